@@ -1,0 +1,55 @@
+#include "FolderLayout.h"
+
+#include "ApplicationUtils.h"
+#include "ProtocolManager.h"
+#include "SafeFileWrite.h"
+
+namespace korvanta {
+
+namespace {
+QString withoutSlash(QString folder) {
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
+}
+} // namespace
+
+bool CheckFolder(QString* errorText) {
+    InitSpecialFolders();
+    const QString programFolder = GetProgramFolder();
+    const bool installed = IsInstalledProgramFolder(programFolder);
+    if (installed) {
+        MyFileFolder = withoutSlash(PersonalFolder) + QStringLiteral("/Korvanta") + ApplicationSubFolder;
+        MyAppFolder = withoutSlash(AppDataFolder) + QStringLiteral("/Korvanta") + ApplicationSubFolder;
+        ShareAppFolder = withoutSlash(CommonFilesFolder) + QStringLiteral("/Korvanta") + ApplicationSubFolder;
+    } else {
+        MyFileFolder = programFolder;
+        MyAppFolder = programFolder;
+        ShareAppFolder = programFolder;
+    }
+    MyFileSystemFolder = MyFileFolder + QStringLiteral("/System");
+    MyAppSystemFolder = MyAppFolder + QStringLiteral("/System");
+    RegistryFolder = MyAppFolder + QStringLiteral("/Registry");
+    HelpFolder = MyAppFolder + QStringLiteral("/Help");
+    ReportsFolder = MyAppFolder + QStringLiteral("/Reports");
+    UpdatesFolder = MyAppFolder + QStringLiteral("/Updates");
+    BackGrndFolder = MyAppFolder + QStringLiteral("/BackGrnd");
+    ProtocolFolder = MyAppFolder + QStringLiteral("/Protocol");
+    ImagesFolder = programFolder + QStringLiteral("/Images");
+    ProtocolManager().SetDBErrorFolder((installed ? ProtocolFolder : programFolder + QStringLiteral("/Protocol")) +
+                                       QStringLiteral("/DBError"));
+
+    for (const QString& folder : {MyFileFolder, MyAppFolder, MyFileSystemFolder, MyAppSystemFolder, RegistryFolder,
+                                  HelpFolder, ReportsFolder, UpdatesFolder, BackGrndFolder, ProtocolFolder}) {
+        if (!CreateFolder(folder, true)) {
+            const QString error = QStringLiteral("Ordner ") + folder + QStringLiteral(" kann nicht angelegt werden");
+            ProtocolManager().SendToMainThread(ptException, QStringLiteral("TMyApplicationManager.CheckFolder... ") + error);
+            if (errorText)
+                *errorText = error;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace korvanta

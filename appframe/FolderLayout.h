@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace korvanta {
+
+// Lays out the data tree of the client and the service and fills the folder variables before any
+// settings file is read. A writable program folder (a build tree, a portable copy) holds all data
+// below itself; an installed program (its folder not writable) keeps its data in the user's XDG
+// data folder + "/Korvanta" + ApplicationSubFolder and its documents in the user's documents
+// folder. Database error files go to the program folder's "Protocol/DBError" when it is writable,
+// else to the data tree's. The data folders are created private to the user.
+// On failure reports "TMyApplicationManager.CheckFolder... " + the error and returns false with
+// the error text in *errorText for the window to show.
+bool CheckFolder(QString* errorText = nullptr);
+
+} // namespace korvanta

@@ -1,0 +1,51 @@
+#include "ProtocolReceiver.h"
+
+#include "Clock.h"
+
+namespace korvanta {
+
+TProtocolReceiver::TProtocolReceiver(QObject* parent) : QObject(parent) {}
+
+bool TProtocolReceiver::event(QEvent* e) {
+    if (e->type() != EventType(WM_PROTOCOL))
+        return QObject::event(e);
+    TakeReport(static_cast<TProtocolEvent*>(e)->TakeReport());
+    return true;
+}
+
+void TProtocolReceiver::addLine(const TProtocolItem& item) {
+    m_lines.append(item);
+    if (OnLineAdded)
+        OnLineAdded(item);
+}
+
+void TProtocolReceiver::TakeReport(std::unique_ptr<TProtocolClass> report) {
+    // Reports with another routing tag belong to other views; freed here all the same.
+    if (!report || report->ID != 0)
+        return;
+    TProtocolManager& channel = ProtocolManager();
+    if (m_lines.size() > MaxProtocolLines) {
+        if (SaveProtocolOnTrim && !ProtocolFolder.isEmpty()) {
+            const QString stamp = Clock().Now().toString(QStringLiteral("yyyy_MM_dd-hh_mm"));
+            channel.SaveProtocol(ProtocolFolder + QStringLiteral("/Protocol_") + stamp + QStringLiteral(".txt"));
+        }
+        m_lines.clear();
+        channel.WithProtocolItems([](TProtocolItems& items) { items.Clear(); });
+        if (OnLinesCleared)
+            OnLinesCleared();
+    }
+    if (m_lines.isEmpty()) {
+        const QList<TProtocolItem> stored = channel.WithProtocolItems([](TProtocolItems& items) {
+            QList<TProtocolItem> copy;
+            for (int i = 0; i < items.Count(); ++i)
+                copy.append(items[i]);
+            return copy;
+        });
+        for (const TProtocolItem& item : stored)
+            addLine(item);
+    }
+    if (const std::optional<TProtocolItem> stored = channel.AddItem(std::move(report)))
+        addLine(*stored);
+}
+
+} // namespace korvanta

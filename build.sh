@@ -1,0 +1,61 @@
+#!/bin/sh
+# Sets up a Debian 12 machine for Korvanta, builds it and runs it or its tests.
+#   ./build.sh run    install what is missing, build, start the client on its embedded defaults
+#   ./build.sh test   install what is missing, build, run every test
+# BUILD_DIR (default: build) and JOBS (default: all cores) may be set in the environment.
+set -eu
+
+cd "$(dirname "$0")"
+ROOT=$(pwd)
+BUILD_DIR=${BUILD_DIR:-$ROOT/build}
+JOBS=${JOBS:-$(nproc)}
+MODE=${1:-}
+
+case "$MODE" in
+  run|test|build) ;;
+  *) echo "usage: $0 run|test|build" >&2; exit 2 ;;
+esac
+
+install_missing_packages() {
+  missing=""
+  for pkg in $(grep -v '^#' tools/debian-packages.txt); do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing="$missing $pkg"
+    fi
+  done
+  [ -z "$missing" ] && return 0
+  echo "Installing Debian packages:$missing"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+}
+
+install_missing_packages
+
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR="$ROOT"
+  export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+fi
+
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$BUILD_DIR" -j "$JOBS"
+
+case "$MODE" in
+  test)
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
+    ;;
+  run)
+    if [ -x "$BUILD_DIR/bin/KorvantaClient" ]; then
+      exec "$BUILD_DIR/bin/KorvantaClient"
+    fi
+    echo
+    echo "Built the libraries and their tests; the client program is not part of the build yet."
+    echo "What there is to run:"
+    ls "$BUILD_DIR/bin" 2>/dev/null | sed 's/^/  bin\//' || true
+    ls "$BUILD_DIR/tests" 2>/dev/null | sed 's/^/  tests\//' || true
+    echo "Run the tests with: ./build.sh test"
+    ;;
+esac

@@ -1,0 +1,55 @@
+#include "FormatSettings.h"
+
+namespace korvanta {
+
+TFormatSettings TFormatSettings::German() {
+    TFormatSettings s;
+    s.ShortMonthNames = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+    s.LongMonthNames = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                        "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    s.ShortDayNames = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
+    s.LongDayNames = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
+    return s;
+}
+
+TFormatSettings TFormatSettings::English() {
+    TFormatSettings s;
+    s.DecimalSeparator = u'.';
+    s.ThousandSeparator = u',';
+    s.DateSeparator = u'/';
+    s.ListSeparator = u',';
+    s.ShortDateFormat = QStringLiteral("mm/dd/yyyy");
+    s.LongDateFormat = QStringLiteral("dddd, mmmm d, yyyy");
+    s.ShortTimeFormat = QStringLiteral("h:nn AMPM");
+    s.LongTimeFormat = QStringLiteral("h:nn:ss AMPM");
+    s.TimeAMString = QStringLiteral("AM");
+    s.TimePMString = QStringLiteral("PM");
+    s.CurrencyString = QStringLiteral("$");
+    s.CurrencyFormat = 0;
+    s.NegCurrFormat = 0;
+    s.ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    s.LongMonthNames = {"January", "February", "March",     "April",   "May",      "June",
+                        "July",    "August",   "September", "October", "November", "December"};
+    s.ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    s.LongDayNames = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    return s;
+}
+
+namespace {
+TFormatSettings& current() {
+    static TFormatSettings settings = TFormatSettings::German();
+    return settings;
+}
+} // namespace
+
+const TFormatSettings& FormatSettings() { return current(); }
+
+void SetFormatSettings(const TFormatSettings& settings) { current() = settings; }
+
+ScopedFormatSettings::ScopedFormatSettings(const TFormatSettings& settings) : m_saved(FormatSettings()) {
+    SetFormatSettings(settings);
+}
+
+ScopedFormatSettings::~ScopedFormatSettings() { SetFormatSettings(m_saved); }
+
+} // namespace korvanta

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace korvanta {
+
+// Replaces a file's content without ever leaving it half-written: the bytes go to a temporary file
+// beside it, which is flushed and renamed over the old one. With ownerOnly a new file is readable
+// by its owner alone (traces, error files and settings may hold patient data). On failure the old
+// file stays as it was, the function returns false and *error (when given) says why.
+[[nodiscard]] bool WriteFileAtomic(const QString& fileName, const QByteArray& data, bool ownerOnly,
+                                   QString* error = nullptr);
+
+// Creates a folder with its missing parents; with ownerOnly the folders it creates are private to
+// the owner. True when the folder exists afterwards.
+bool CreateFolder(const QString& folder, bool ownerOnly);
+
+} // namespace korvanta

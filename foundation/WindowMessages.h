@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QEvent>
+
+namespace korvanta {
+
+// The original's posted window messages become Qt events that keep their numbers.
+enum TWindowMessage : int {
+    WM_PROTOCOL = 2024,       // a report (TProtocolEvent)
+    WM_TRAYICON = 2324,       // notification-area icon
+    WM_SOCKETEVENT = 9054,    // socket-thread event
+    WM_CONNECTORRESPONSE = 9143, // connector response
+};
+
+constexpr QEvent::Type EventType(int message) { return QEvent::Type(message); }
+
+// A posted message without a payload object: the number and its two arguments.
+class TWindowMessageEvent : public QEvent {
+public:
+    TWindowMessageEvent(int message, qintptr wParam, qintptr lParam)
+        : QEvent(EventType(message)), WParam(wParam), LParam(lParam) {}
+    qintptr WParam;
+    qintptr LParam;
+};
+
+} // namespace korvanta

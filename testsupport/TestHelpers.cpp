@@ -1,0 +1,33 @@
+#include "TestHelpers.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+
+namespace korvanta::test {
+
+QByteArray ReadFileBytes(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void WriteFileBytes(const QString& fileName, const QByteArray& bytes) {
+    QFile file(fileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!pred() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return pred();
+}
+
+QString TestDataPath(const char* dataDir, const QString& name) {
+    return QString::fromUtf8(dataDir) + QLatin1Char('/') + name;
+}
+
+} // namespace korvanta::test

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace korvanta::test {
+
+// Whole content of a file; empty when it cannot be read.
+QByteArray ReadFileBytes(const QString& fileName);
+void WriteFileBytes(const QString& fileName, const QByteArray& bytes);
+
+// Runs the event loop until pred is true or timeoutMs passes; returns pred().
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+
+// Path of a fixture file in the folder's tests/data.
+QString TestDataPath(const char* dataDir, const QString& name);
+
+} // namespace korvanta::test

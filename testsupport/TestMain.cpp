@@ -1,0 +1,14 @@
+#include "Globals.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    korvanta::StartFoundationGlobals();
+    const int result = RUN_ALL_TESTS();
+    korvanta::ShutdownGlobals();
+    return result;
+}
