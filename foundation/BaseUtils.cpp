@@ -1,5 +1,11 @@
 #include "BaseUtils.h"
 
+#include "FormatSettings.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
 namespace korvanta {
 
 namespace {
@@ -7,13 +13,125 @@ std::function<void()>& beepHandler() {
     static std::function<void()> handler;
     return handler;
 }
+
+int hexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
 } // namespace
 
-void SetBeepHandler(std::function<void()> handler) { beepHandler() = std::move(handler); }
+void SetBeepHandler(std::function<void()> handler) {
+    beepHandler() = std::move(handler);
+}
 
 void SignalBeep() {
     if (beepHandler())
         beepHandler()();
+}
+
+QString CommaToPoint(const QString& S) {
+    QString result = S;
+    result.replace(u',', u'.');
+    return result;
+}
+
+qint32 StrToLongDef(const QString& S, qint32 Default) {
+    qsizetype i = 0;
+    const qsizetype n = S.size();
+    while (i < n && S[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (S[i] == u'+' || S[i] == u'-')) {
+        negative = S[i] == u'-';
+        ++i;
+    }
+    bool hex = false;
+    if (i < n && (S[i] == u'$' || S[i] == u'x' || S[i] == u'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < n && S[i] == u'0' && (S[i + 1] == u'x' || S[i + 1] == u'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= n)
+        return Default;
+
+    quint64 value = 0;
+    for (; i < n; ++i) {
+        const char16_t u = S[i].unicode();
+        const int digit = hex ? hexValue(S[i]) : (u >= u'0' && u <= u'9' ? u - u'0' : -1);
+        if (digit < 0)
+            return Default;
+        value = value * (hex ? 16 : 10) + quint64(digit);
+        if (value > 0xFFFFFFFFull)
+            return Default;
+    }
+    if (hex) {
+        const qint32 bits = qint32(quint32(value));
+        return negative ? qint32(0u - quint32(bits)) : bits;
+    }
+    if (negative)
+        return value > 2147483648ull ? Default : qint32(-qint64(value));
+    return value > 2147483647ull ? Default : qint32(value);
+}
+
+QString LongToStr(qint64 N) {
+    return QString::number(N);
+}
+
+double StrToFloatDefEx(const QString& S, double Default) {
+    // Step 1: keep only the characters U+002A to U+0039 ("*+,-./" and the digits).
+    QString text;
+    text.reserve(S.size());
+    for (QChar c : S) {
+        if (c.unicode() >= 0x2A && c.unicode() <= 0x39)
+            text.append(c);
+    }
+    // Step 2: with a decimal separator present, drop thousand separators that have at least three
+    // characters behind them; the attempt count is bounded as in the original.
+    const TFormatSettings& fs = FormatSettings();
+    if (text.contains(fs.DecimalSeparator)) {
+        for (int attempt = 0; attempt < 99; ++attempt) {
+            const qsizetype p = text.indexOf(fs.ThousandSeparator);
+            if (p < 0)
+                break;
+            if (text.size() - p - 1 >= 3)
+                text.remove(p, 1);
+        }
+    }
+    text.replace(u',', u'.');
+
+    // Step 4: [sign] digits [. digits], at least one digit.
+    const std::string ascii = text.toStdString();
+    std::size_t pos = 0;
+    bool negative = false;
+    if (pos < ascii.size() && (ascii[pos] == '+' || ascii[pos] == '-')) {
+        negative = ascii[pos] == '-';
+        ++pos;
+    }
+    std::size_t digits = 0;
+    std::size_t k = pos;
+    for (; k < ascii.size() && ascii[k] >= '0' && ascii[k] <= '9'; ++k)
+        ++digits;
+    if (k < ascii.size() && ascii[k] == '.') {
+        for (++k; k < ascii.size() && ascii[k] >= '0' && ascii[k] <= '9'; ++k)
+            ++digits;
+    }
+    if (digits == 0 || k != ascii.size())
+        return Default;
+    // from_chars needs a digit before the point.
+    const std::string number = ascii[pos] == '.' ? "0" + ascii.substr(pos) : ascii.substr(pos);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+        return Default;
+    return negative ? -value : value;
 }
 
 } // namespace korvanta

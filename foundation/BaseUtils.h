@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
+// Integer text with a default, tolerant float parsing, comma-to-point and integer text. Parsing
+// never raises: a fault gives the caller's default.
 namespace korvanta {
 
 // A placeholder that callers invoke in empty branches.
@@ -11,5 +15,23 @@ inline void NoOperation() {}
 // one the call does nothing.
 void SignalBeep();
 void SetBeepHandler(std::function<void()> handler);
+
+// Every "," replaced by ".".
+QString CommaToPoint(const QString& S);
+
+// The integer syntax of the original's run time: leading blanks, an optional sign, then decimal
+// digits or a hexadecimal number after "$", "x", "X", "0x" or "0X". The whole text must be read.
+// Decimal values must fit a signed 32-bit integer; hexadecimal ones may use all 32 bits, values from
+// 80000000h on come back negative. Empty text, any other character or an overflow gives Default.
+qint32 StrToLongDef(const QString& S, qint32 Default);
+
+// N in decimal, "-" for negative values, no grouping.
+QString LongToStr(qint64 N);
+
+// Tolerant reading of a number typed in the program's format settings: every character other than
+// "*+,-./" and the digits is dropped (so "1e3" reads as 13), thousand separators are dropped when
+// the text holds the decimal separator, "," becomes "." and the rest must read as
+// [sign] digits [. digits]. Anything else gives Default.
+double StrToFloatDefEx(const QString& S, double Default);
 
 } // namespace korvanta

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "AnsiString.h"
+
+#include <QString>
+
+// Float text with a number of decimals, point-decimal text for files and scripts, money text and
+// the reading of money amounts. Separators and currency come from the program's format settings
+// (FormatSettings.h) at the moment of each call.
+namespace korvanta {
+
+// Decimals of money text.
+inline int MoneyDecimals = 2;
+// Money text in the currency format of the format settings.
+inline bool MoneyWithCurrency = true;
+
+// X in fixed notation with Decimals decimals, rounded half away from zero, the current decimal
+// separator, no grouping. With StripZeros (and Decimals above 0) trailing zeros go, then a trailing
+// decimal separator. The first argument has no effect (callers pass 10). Decimals is kept within
+// 0 to 18, as the original's formatting did not go further.
+QString FloatToStrDecimals(int Ignored, int Decimals, bool StripZeros, double X);
+
+// X with 9 decimals, right-aligned to at least 8 characters ("%8.9f").
+QString FloatToStrFull(double X);
+
+// FloatToStrDecimals without stripping, with "." as decimal point whatever the settings say.
+QString FloatToPointStr(int Decimals, double X);
+
+// Empty text for 0 when EmptyForZero; otherwise X in the currency format ("1.234,50 €" on German
+// settings), or with MoneyWithCurrency off the plain two-decimal text.
+AnsiString FloatToMoneyStr(bool EmptyForZero, double X);
+
+// Reads a money amount as users type it: an "SFR"/"ÖS" currency prefix and the currency string are
+// dropped, the sign stays. The text is cut at "*", "+", "-" and "/" only to normalise each part;
+// no arithmetic is done, so "10+5" reads as 0. Empty text gives Default.
+double StrToMoneyDef(const QString& S, double Default);
+
+// Occurrences of C in S; with IgnoreCase S is upper-cased by the locale and C, when it is "a" to
+// "z", in ASCII.
+qint32 CountChar(QChar C, const QString& S, bool IgnoreCase);
+
+} // namespace korvanta
