@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShellManager.h"
+
 #include <QObject>
 #include <QString>
 
@@ -217,5 +219,8 @@ inline constexpr char16_t Programmbilderliste48x48[] = u"Programmbilderliste48x4
 inline constexpr char16_t Programmbilderliste64x64[] = u"Programmbilderliste64x64";
 inline constexpr char16_t Programmbilderliste128x128[] = u"Programmbilderliste128x128";
 inline constexpr char16_t Formularkontextmenue[] = u"Formularkontextmenü";
+
+// The client's single-instance guard while it runs (see TShellManager); empty when none.
+inline TMutexHandle MutexHandle;
 
 } // namespace korvanta

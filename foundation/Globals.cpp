@@ -4,6 +4,7 @@
 #include "ApplicationManager.h"
 #include "Logger.h"
 #include "ProtocolManager.h"
+#include "ShellManager.h"
 #include "SpeicherManager.h"
 
 #include <QMetaType>
@@ -50,6 +51,7 @@ void StartFoundationGlobals() {
     static std::once_flag metaTypesOnce;
     std::call_once(metaTypesOnce, registerMetaTypes);
     SpeicherManager();
+    ShellManager();
     ApplicationManager();
     Logger();
     ProtocolManager();

@@ -61,7 +61,7 @@ private:
 };
 
 // Creates the foundation's managers in their fixed order: the live-object counter, then the
-// application state, the logger and the report channel. Registers the foundation's value types
+// shell manager, the application state, the logger and the report channel. Registers the foundation's value types
 // with the meta-object system. Safe to call more than once.
 void StartFoundationGlobals();
 

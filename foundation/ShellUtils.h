@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QtGlobal>
 
 namespace korvanta {
 
@@ -9,5 +11,56 @@ namespace korvanta {
 // (XDG data home), 36 program files (/opt), 40 shared program data (/usr/local/share), 42 shared
 // documents (/var/lib); any other kind gives the desktop.
 QString GetSpecialFolder(int Kind);
+
+// Results of ShellExecuteFile: above 32 is success, as the callers test it.
+inline constexpr int SE_ERR_FNF = 2;
+inline constexpr int SE_ERR_ACCESSDENIED = 5;
+inline constexpr int SE_ERR_NOASSOC = 31;
+inline constexpr int ShellExecuteSucceeded = 42;
+
+// Starts FileName and returns at once. A program (an executable file, or a program name found in
+// the PATH) runs with the given arguments, each handed over unchanged: no shell ever sees them.
+// Any other existing file, and a URL, opens with the desktop's program for its type (xdg-open).
+// The working directory is the file's own folder. Returns ShellExecuteSucceeded, or a value of
+// 32 and below; then GetLastErrorText says why.
+int ShellExecuteFile(const QString& FileName, const QStringList& Arguments);
+// The same with the arguments in one text, split by SplitCommandLineParameters.
+int ShellExecuteFile(const QString& FileName, const QString& Parameters = QString());
+
+// Splits a parameter text the way Windows programs split their command line: blanks and tabs
+// separate; double quotes group (a pair "" inside quotes is one quote); backslashes are literal
+// except before a quote, where each pair gives one backslash and an odd one makes the quote literal.
+QStringList SplitCommandLineParameters(const QString& Parameters);
+
+// The system's message text for the last error code (errno).
+QString GetLastErrorText();
+
+// The fixed version record (Windows' VS_FIXEDFILEINFO) of a file: the Korvanta programs carry one,
+// Windows programs too. Each part keeps its low 8 bits. False, and all parts 0, without a record.
+bool GetFileVersion(const QString& FileName, quint8& Major, quint8& Minor, quint8& Release, quint8& Build);
+// "Major.Minor.Release.Build", empty without a record; CutZeros drops every trailing ".0".
+QString GetFileVersionStr(const QString& FileName, bool CutZeros);
+
+enum TWindowsVersion : int {
+    wvUnknown = 0,
+    wvWin95 = 1,
+    wvWin95OSR2 = 2,
+    wvWin98 = 3,
+    wvWin98SE = 4,
+    wvWinME = 5,
+    wvWinNT3 = 6,
+    wvWinNT4 = 7,
+    wvWin2000 = 8,
+    wvWinXP = 9,
+    wvVista = 10,
+};
+
+// The kind's name: "unknown", "Win95", ... "Vista".
+QString WindowsVersionName(TWindowsVersion Version);
+
+// No Windows here: wvUnknown, VersionName "unknown", and VersionText in the original's form with
+// the kernel's version ("Version 6.1, Build 0" for the kernel 6.1.0). VersionName is written
+// last, so one variable passed twice ends up with the name.
+TWindowsVersion GetWindowsVersion(QString& VersionText, QString& VersionName);
 
 } // namespace korvanta
