@@ -30,4 +30,16 @@ QString TestDataPath(const char* dataDir, const QString& name) {
     return QString::fromUtf8(dataDir) + QLatin1Char('/') + name;
 }
 
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* name, const QByteArray& value)
+    : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_oldValue(qgetenv(name)) {
+    qputenv(name, value);
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
+    if (m_wasSet)
+        qputenv(m_name, m_oldValue);
+    else
+        qunsetenv(m_name);
+}
+
 } // namespace korvanta::test

@@ -17,4 +17,18 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
 // Path of a fixture file in the folder's tests/data.
 QString TestDataPath(const char* dataDir, const QString& name);
 
+// Sets an environment variable for the lifetime of the object and restores the old state.
+class ScopedEnvironmentVariable {
+public:
+    ScopedEnvironmentVariable(const char* name, const QByteArray& value);
+    ~ScopedEnvironmentVariable();
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+
+private:
+    const char* m_name;
+    bool m_wasSet;
+    QByteArray m_oldValue;
+};
+
 } // namespace korvanta::test
