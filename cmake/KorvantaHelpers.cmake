@@ -1,13 +1,19 @@
-# korvanta_add_tests(<folder> SOURCES ... [LIBS ...])
-# One test executable per folder, discovered by CTest; runs on Qt's offscreen platform.
+# korvanta_add_tests(<name> [GUI] SOURCES ... [LIBS ...])
+# One test executable per library (<name>_tests testing korvanta_<name>), discovered by CTest; runs
+# on Qt's offscreen platform. GUI: the tests run inside a QApplication instead of a QCoreApplication.
 function(korvanta_add_tests folder)
   if(NOT KORVANTA_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   set(target ${folder}_tests)
+  if(ARG_GUI)
+    set(test_main korvanta_testsupport_gui)
+  else()
+    set(test_main korvanta_testsupport_main)
+  endif()
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE korvanta_${folder} korvanta_testsupport ${ARG_LIBS})
+  target_link_libraries(${target} PRIVATE korvanta_${folder} korvanta_testsupport ${test_main} ${ARG_LIBS})
   target_compile_definitions(${target} PRIVATE KORVANTA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${target}
