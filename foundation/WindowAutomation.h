@@ -75,7 +75,7 @@ public:
 
     // False for the back end that only reports that nothing is supported.
     virtual bool Supported() const = 0;
-    // In the desktop's stacking order, bottom first.
+    // In the desktop's stacking order, topmost first, as the original enumerated them.
     virtual std::vector<TTopLevelWindow> TopLevelWindows() = 0;
     virtual TWindowHandle ForegroundWindow() = 0;
     // Raises the window and asks for the input focus; false when the desktop refuses.
