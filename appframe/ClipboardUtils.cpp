@@ -29,12 +29,15 @@ QClipboard& clipboard() {
 
 void traceFailure(const char* routine, const std::exception& e) {
     SignalBeep();
-    Logger().WriteException(-1, QLatin1String(routine) + QStringLiteral("... ") + QString::fromLocal8Bit(e.what()));
+    Logger().WriteException(-1, QLatin1String(routine) + QStringLiteral("... ") +
+                                    QString::fromLocal8Bit(e.what()));
 }
 
 } // namespace
 
-TClipboardManager& ClipboardManager() { return g_clipboardManager.Get(); }
+TClipboardManager& ClipboardManager() {
+    return g_clipboardManager.Get();
+}
 
 void GetClipboardText(QString& Text) {
     Text.clear();
@@ -55,7 +58,9 @@ void SetClipboardText(const QString& Text) {
     }
 }
 
-TClipboardManager::~TClipboardManager() { UnInitialisize(); }
+TClipboardManager::~TClipboardManager() {
+    UnInitialisize();
+}
 
 void TClipboardManager::Initialisize(QObject* aApplicationHandle) {
     ApplicationHandle = aApplicationHandle;

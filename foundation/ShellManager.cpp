@@ -15,17 +15,22 @@ namespace {
 constinit GlobalSlot<TShellManager> g_shellManager;
 }
 
-TShellManager& ShellManager() { return g_shellManager.Get(); }
+TShellManager& ShellManager() {
+    return g_shellManager.Get();
+}
 
-QString UserRuntimeFolder() { return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation); }
+QString UserRuntimeFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
 
 TMutexHandle TShellManager::TryCreateMutex(const QString& aMutexString, bool* AlreadyExists) {
     if (AlreadyExists)
         *AlreadyExists = false;
     const QString folder = UserRuntimeFolder();
     if (folder.isEmpty() || aMutexString.isEmpty() || aMutexString.contains(QLatin1Char('/'))) {
-        ProtocolManager().SendToMainThread(ptError, QStringLiteral("TShellManager.DoCreateMutex... ") +
-                                                        QStringLiteral("kein Sperrordner für \"%1\"").arg(aMutexString));
+        ProtocolManager().SendToMainThread(
+            ptError, QStringLiteral("TShellManager.DoCreateMutex... ") +
+                         QStringLiteral("kein Sperrordner für \"%1\"").arg(aMutexString));
         return nullptr;
     }
     auto lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + aMutexString);

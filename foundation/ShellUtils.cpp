@@ -133,7 +133,9 @@ QStringList SplitCommandLineParameters(const QString& Parameters) {
     return result;
 }
 
-QString GetLastErrorText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString GetLastErrorText() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 namespace {
 
@@ -166,7 +168,9 @@ constexpr quint32 FixedFileInfoSignature = 0xFEEF04BD;
 constexpr qsizetype KeyOffset = 6;
 constexpr qsizetype FixedInfoOffset = 40;
 
-constexpr quint32 versionWord(int high, int low) { return quint32(high) << 16 | quint32(low); }
+constexpr quint32 versionWord(int high, int low) {
+    return quint32(high) << 16 | quint32(low);
+}
 
 // Every program that asks for its own version carries this record, so GetFileVersionStr of the
 // program file gives the build's version as it did on Windows.
@@ -194,7 +198,8 @@ constexpr quint32 versionWord(int high, int low) { return quint32(high) << 16 | 
 // Finds the first key followed by a valid fixed record; reads the file in blocks that overlap by
 // one record, so large program files need no more memory than a block.
 bool findFixedVersion(QFile& file, quint32& versionMS, quint32& versionLS) {
-    static const QByteArray key(reinterpret_cast<const char*>(OwnVersionRecord.Key), sizeof OwnVersionRecord.Key);
+    static const QByteArray key(reinterpret_cast<const char*>(OwnVersionRecord.Key),
+                                sizeof OwnVersionRecord.Key);
     constexpr qint64 BlockSize = 1 << 20;
     constexpr qint64 Overlap = sizeof(TVersionRecord);
     QByteArray block;
@@ -247,15 +252,17 @@ QString GetFileVersionStr(const QString& FileName, bool CutZeros) {
 }
 
 QString WindowsVersionName(TWindowsVersion Version) {
-    static const std::array<const char*, 11> names = {"unknown", "Win95",  "Win95OSR2", "Win98", "Win98SE", "WinME",
-                                                      "WinNT3",  "WinNT4", "Win2000",   "WinXP", "Vista"};
+    static const std::array<const char*, 11> names = {"unknown", "Win95", "Win95OSR2", "Win98",
+                                                      "Win98SE", "WinME", "WinNT3",    "WinNT4",
+                                                      "Win2000", "WinXP", "Vista"};
     const int i = int(Version);
     return QString::fromLatin1(i >= 0 && i < int(names.size()) ? names[i] : names[0]);
 }
 
 TWindowsVersion GetWindowsVersion(QString& VersionText, QString& VersionName) {
     // "6.1.0-18-amd64": major, minor and the third number as the build.
-    const QStringList parts = QSysInfo::kernelVersion().split(QLatin1Char('-')).value(0).split(QLatin1Char('.'));
+    const QStringList parts =
+        QSysInfo::kernelVersion().split(QLatin1Char('-')).value(0).split(QLatin1Char('.'));
     VersionText = QStringLiteral("Version %1.%2, Build %3")
                       .arg(parts.value(0).toInt())
                       .arg(parts.value(1).toInt())

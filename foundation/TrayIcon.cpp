@@ -28,10 +28,17 @@ void AddTrayIcon(QObject* Wnd, int CallbackMessage, const QIcon& Icon, const QSt
     QObject::connect(icon, &QSystemTrayIcon::activated, Wnd, [Wnd, CallbackMessage](auto reason) {
         qintptr button = 0;
         switch (reason) {
-        case QSystemTrayIcon::Trigger: button = WM_LBUTTONUP; break;
-        case QSystemTrayIcon::DoubleClick: button = WM_LBUTTONDBLCLK; break;
-        case QSystemTrayIcon::Context: button = WM_RBUTTONUP; break;
-        default: return;
+        case QSystemTrayIcon::Trigger:
+            button = WM_LBUTTONUP;
+            break;
+        case QSystemTrayIcon::DoubleClick:
+            button = WM_LBUTTONDBLCLK;
+            break;
+        case QSystemTrayIcon::Context:
+            button = WM_RBUTTONUP;
+            break;
+        default:
+            return;
         }
         QCoreApplication::postEvent(Wnd, new TWindowMessageEvent(CallbackMessage, 1, button));
     });

@@ -66,14 +66,16 @@ QByteArray CopyDataMessage(quint64 dwData, const QString& aMessage) {
     return bytes;
 }
 
-TWMCopyDataManager::TWMCopyDataManager(const QString& aViewerClassName) : m_viewerClassName(aViewerClassName) {}
+TWMCopyDataManager::TWMCopyDataManager(const QString& aViewerClassName)
+    : m_viewerClassName(aViewerClassName) {}
 
 void TWMCopyDataManager::SetViewerClassName(const QString& Value) {
     if (Value != m_viewerClassName)
         m_viewerClassName = Value;
 }
 
-void TWMCopyDataManager::WriteStringToWindowHandle(const TCopyDataWindow& aWindowHandle, const QString& aMessage) {
+void TWMCopyDataManager::WriteStringToWindowHandle(const TCopyDataWindow& aWindowHandle,
+                                                   const QString& aMessage) {
     if (m_active && !aWindowHandle.IsNull())
         send(aWindowHandle, 0, aMessage);
 }
@@ -108,7 +110,9 @@ void TWMCopyDataManager::send(const TCopyDataWindow& window, quint64 dwData, con
 
 TWMCopyDataReceiver::TWMCopyDataReceiver(QObject* parent) : QObject(parent) {}
 
-TWMCopyDataReceiver::~TWMCopyDataReceiver() { Close(); }
+TWMCopyDataReceiver::~TWMCopyDataReceiver() {
+    Close();
+}
 
 bool TWMCopyDataReceiver::Listen(const QString& aWindowClassName) {
     Close();
@@ -121,7 +125,8 @@ bool TWMCopyDataReceiver::Listen(const QString& aWindowClassName) {
         QLocalSocket probe;
         probe.connectToServer(path);
         if (probe.waitForConnected(1000)) {
-            report(ptError, QStringLiteral("\"%1\" empfängt schon in einem anderen Prozess").arg(aWindowClassName));
+            report(ptError,
+                   QStringLiteral("\"%1\" empfängt schon in einem anderen Prozess").arg(aWindowClassName));
             return false;
         }
     }
@@ -146,9 +151,13 @@ void TWMCopyDataReceiver::Close() {
     m_server = nullptr;
 }
 
-bool TWMCopyDataReceiver::IsListening() const { return m_server && m_server->isListening(); }
+bool TWMCopyDataReceiver::IsListening() const {
+    return m_server && m_server->isListening();
+}
 
-QString TWMCopyDataReceiver::SocketPath() const { return m_server ? m_server->fullServerName() : QString(); }
+QString TWMCopyDataReceiver::SocketPath() const {
+    return m_server ? m_server->fullServerName() : QString();
+}
 
 void TWMCopyDataReceiver::acceptConnections() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {

@@ -32,8 +32,9 @@ private:
     void reportOnce() {
         if (!m_reported.exchange(true))
             ProtocolManager().SendToMainThread(
-                ptWarning, QStringLiteral("TWindowAutomation... Fenster anderer Programme lassen sich hier nicht "
-                                          "steuern: keine X11-Anzeige (DISPLAY) vorhanden."));
+                ptWarning,
+                QStringLiteral("TWindowAutomation... Fenster anderer Programme lassen sich hier nicht "
+                               "steuern: keine X11-Anzeige (DISPLAY) vorhanden."));
     }
     std::atomic<bool> m_reported{false};
 };
@@ -51,7 +52,9 @@ void sendModifiers(TShiftState Shift, bool Down, std::initializer_list<std::pair
 
 } // namespace
 
-TWindowAutomation& WindowAutomation() { return *backEnd(); }
+TWindowAutomation& WindowAutomation() {
+    return *backEnd();
+}
 
 void SetWindowAutomation(std::unique_ptr<TWindowAutomation> automation) {
     backEnd() = automation ? std::move(automation) : std::make_unique<TUnsupportedWindowAutomation>();
@@ -80,11 +83,17 @@ bool ForceForegroundWindow(TWindowHandle Wnd) {
     return false;
 }
 
-int GetWindowShowCmd(TWindowHandle Wnd) { return WindowAutomation().ShowState(Wnd); }
+int GetWindowShowCmd(TWindowHandle Wnd) {
+    return WindowAutomation().ShowState(Wnd);
+}
 
-bool SetWindowShowCmd(TWindowHandle Wnd, int ShowCmd) { return WindowAutomation().SetShowState(Wnd, ShowCmd); }
+bool SetWindowShowCmd(TWindowHandle Wnd, int ShowCmd) {
+    return WindowAutomation().SetShowState(Wnd, ShowCmd);
+}
 
-bool IsKeyDown(int VirtualKey) { return WindowAutomation().IsVirtualKeyDown(VirtualKey); }
+bool IsKeyDown(int VirtualKey) {
+    return WindowAutomation().IsVirtualKeyDown(VirtualKey);
+}
 
 void PressKey(int Key, TShiftState Shift, bool Extended) {
     sendModifiers(Shift, true, {{ssCtrl, VK_CONTROL}, {ssShift, VK_SHIFT}, {ssAlt, VK_MENU}});

@@ -33,25 +33,44 @@ KeySym keySymForVirtualKey(int vk) {
     if (vk >= VK_F1 && vk <= VK_F24)
         return XK_F1 + (vk - VK_F1);
     switch (vk) {
-    case VK_BACK: return XK_BackSpace;
-    case VK_TAB: return XK_Tab;
-    case VK_RETURN: return XK_Return;
-    case VK_SHIFT: return XK_Shift_L;
-    case VK_CONTROL: return XK_Control_L;
-    case VK_MENU: return XK_Alt_L;
-    case VK_ESCAPE: return XK_Escape;
-    case VK_SPACE: return XK_space;
-    case VK_PRIOR: return XK_Prior;
-    case VK_NEXT: return XK_Next;
-    case VK_END: return XK_End;
-    case VK_HOME: return XK_Home;
-    case VK_LEFT: return XK_Left;
-    case VK_UP: return XK_Up;
-    case VK_RIGHT: return XK_Right;
-    case VK_DOWN: return XK_Down;
-    case VK_INSERT: return XK_Insert;
-    case VK_DELETE: return XK_Delete;
-    default: return NoSymbol;
+    case VK_BACK:
+        return XK_BackSpace;
+    case VK_TAB:
+        return XK_Tab;
+    case VK_RETURN:
+        return XK_Return;
+    case VK_SHIFT:
+        return XK_Shift_L;
+    case VK_CONTROL:
+        return XK_Control_L;
+    case VK_MENU:
+        return XK_Alt_L;
+    case VK_ESCAPE:
+        return XK_Escape;
+    case VK_SPACE:
+        return XK_space;
+    case VK_PRIOR:
+        return XK_Prior;
+    case VK_NEXT:
+        return XK_Next;
+    case VK_END:
+        return XK_End;
+    case VK_HOME:
+        return XK_Home;
+    case VK_LEFT:
+        return XK_Left;
+    case VK_UP:
+        return XK_Up;
+    case VK_RIGHT:
+        return XK_Right;
+    case VK_DOWN:
+        return XK_Down;
+    case VK_INSERT:
+        return XK_Insert;
+    case VK_DELETE:
+        return XK_Delete;
+    default:
+        return NoSymbol;
     }
 }
 
@@ -88,7 +107,8 @@ public:
 
     std::vector<TTopLevelWindow> TopLevelWindows() override {
         std::vector<Window> windows;
-        const std::vector<unsigned long> stacking = cardinals(m_root, atom("_NET_CLIENT_LIST_STACKING"), XA_WINDOW);
+        const std::vector<unsigned long> stacking =
+            cardinals(m_root, atom("_NET_CLIENT_LIST_STACKING"), XA_WINDOW);
         if (!stacking.empty()) {
             windows.assign(stacking.rbegin(), stacking.rend());
         } else {
@@ -123,7 +143,8 @@ public:
 
     TWindowHandle ForegroundWindow() override {
         if (windowManagerRuns()) {
-            const std::vector<unsigned long> active = cardinals(m_root, atom("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+            const std::vector<unsigned long> active =
+                cardinals(m_root, atom("_NET_ACTIVE_WINDOW"), XA_WINDOW);
             return active.empty() ? 0 : active[0];
         }
         Window focus = 0;
@@ -266,8 +287,8 @@ private:
         unsigned char* data = nullptr;
         std::vector<unsigned long> result;
         g_lastError = 0;
-        if (XGetWindowProperty(m_display, w, property, 0, 1 << 16, False, type, &actualType, &format, &count, &after,
-                               &data) == Success &&
+        if (XGetWindowProperty(m_display, w, property, 0, 1 << 16, False, type, &actualType, &format, &count,
+                               &after, &data) == Success &&
             data) {
             if (format == 32) {
                 const auto* values = reinterpret_cast<const unsigned long*>(data);
@@ -299,7 +320,9 @@ private:
         return result;
     }
 
-    bool windowManagerRuns() { return !cardinals(m_root, atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW).empty(); }
+    bool windowManagerRuns() {
+        return !cardinals(m_root, atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW).empty();
+    }
 
     void sendToRoot(Window w, Atom type, std::initializer_list<long> values) {
         XEvent event{};

@@ -44,10 +44,14 @@ bool TFakeWindowAutomation::KeyForCharacter(QChar Character, quint32& NativeKey,
 }
 
 void TFakeWindowAutomation::SendNativeKey(quint32 NativeKey, bool Down) {
-    Events << QStringLiteral("%1 key %2").arg(Down ? QStringLiteral("down") : QStringLiteral("up")).arg(NativeKey);
+    Events << QStringLiteral("%1 key %2")
+                  .arg(Down ? QStringLiteral("down") : QStringLiteral("up"))
+                  .arg(NativeKey);
 }
 
-void TFakeWindowAutomation::MoveMouseTo(int X, int Y) { Events << QStringLiteral("move %1,%2").arg(X).arg(Y); }
+void TFakeWindowAutomation::MoveMouseTo(int X, int Y) {
+    Events << QStringLiteral("move %1,%2").arg(X).arg(Y);
+}
 
 void TFakeWindowAutomation::SendMouseButton(bool Left, bool Down) {
     Events << QStringLiteral("%1 %2")

@@ -54,7 +54,8 @@ TEST(ClipboardBytes, PutInClipboardReplacesTheContentWithTheBytes) {
     SetClipboardText(QStringLiteral("alt"));
     const QByteArray bytes("\x00\x01\xff Daten", 9);
     ClipboardManager().PutInClipboard(QStringLiteral("application/x-korvanta-test"), bytes);
-    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("application/x-korvanta-test")), bytes);
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("application/x-korvanta-test")),
+              bytes);
     EXPECT_EQ(clipboardText(), QString());
 }
 

@@ -18,10 +18,12 @@ TEST(ProcessUtils, ListingFindsOwnChildAndKillEndsIt) {
     child.start(QStringLiteral("sleep"), {QStringLiteral("60")});
     ASSERT_TRUE(child.waitForStarted());
     const qint64 pid = child.processId();
-    const QString program = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath();
+    const QString program =
+        QFileInfo(QStandardPaths::findExecutable(QStringLiteral("sleep"))).canonicalFilePath();
 
     const std::vector<TProcessEntry> entries = GetProcessEntries();
-    const auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.ProcessID == pid; });
+    const auto entry =
+        std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.ProcessID == pid; });
     ASSERT_NE(entry, entries.end());
     EXPECT_EQ(entry->ExeName, program);
 

@@ -30,12 +30,17 @@ TEST(SplitCommandLineParameters, FollowsTheWindowsRules) {
     const Case cases[] = {
         {"empty text gives no argument", QString(), {}},
         {"blanks and tabs separate, runs fold", QStringLiteral("  a \t b  "), {"a", "b"}},
-        {"quotes group blanks and semicolons", QStringLiteral("\"mit Leer zeichen\" a;b"), {"mit Leer zeichen", "a;b"}},
-        {"quotes inside a word join it", QStringLiteral("Patient=\"Anna Maier\"PZ"), {"Patient=Anna MaierPZ"}},
+        {"quotes group blanks and semicolons",
+         QStringLiteral("\"mit Leer zeichen\" a;b"),
+         {"mit Leer zeichen", "a;b"}},
+        {"quotes inside a word join it",
+         QStringLiteral("Patient=\"Anna Maier\"PZ"),
+         {"Patient=Anna MaierPZ"}},
         {"empty quotes are an empty argument", QStringLiteral("\"\" x"), {"", "x"}},
         {"backslash before quote makes it literal", QStringLiteral("\\\"zitiert\\\""), {"\"zitiert\""}},
         {"paired quote inside quotes is one quote", QStringLiteral("\"a \"\" b\""), {"a \" b"}},
-        {"backslashes elsewhere are literal", QStringLiteral("C:\\Praxis\\GDT\\ \\\\server\\x"),
+        {"backslashes elsewhere are literal",
+         QStringLiteral("C:\\Praxis\\GDT\\ \\\\server\\x"),
          {"C:\\Praxis\\GDT\\", "\\\\server\\x"}},
         {"two backslashes before a quote give one", QStringLiteral("\"a\\\\\" b"), {"a\\", "b"}},
         {"three backslashes before a quote give one and the quote", QStringLiteral("a\\\\\\\"b"), {"a\\\"b"}},
@@ -48,11 +53,12 @@ TEST(SplitCommandLineParameters, FollowsTheWindowsRules) {
 // A version resource as Windows programs carry it: VS_VERSIONINFO's header and key, padding,
 // VS_FIXEDFILEINFO; written byte by byte from the format, behind some other content.
 QByteArray versionRecord(quint16 major, quint16 minor, quint16 release, quint16 build) {
-    QByteArray bytes = QByteArray::fromHex("5c00 3400 0000"                                          // lengths, type
-                                           "5600 5300 5f00 5600 4500 5200 5300 4900 4f00 4e00 5f00" // VS_VERSION_
-                                           "4900 4e00 4600 4f00 0000"                               // INFO
-                                           "0000"                                                   // padding
-                                           "bd04effe 00000100");                                    // signature
+    QByteArray bytes =
+        QByteArray::fromHex("5c00 3400 0000"                                         // lengths, type
+                            "5600 5300 5f00 5600 4500 5200 5300 4900 4f00 4e00 5f00" // VS_VERSION_
+                            "4900 4e00 4600 4f00 0000"                               // INFO
+                            "0000"                                                   // padding
+                            "bd04effe 00000100");                                    // signature
     auto word = [](quint16 high, quint16 low) {
         QByteArray b(4, '\0');
         qToLittleEndian<quint32>(quint32(high) << 16 | low, b.data());
@@ -92,8 +98,8 @@ TEST_F(FileVersion, TextOfTheRecordWithAndWithoutCutZeros) {
         {"a part above 255 keeps its low 8 bits", {300, 1, 0, 0}, "44.1.0.0", "44.1"},
     };
     for (const Case& c : cases) {
-        const QString name =
-            file(QByteArray(333, 'x') + versionRecord(c.parts[0], c.parts[1], c.parts[2], c.parts[3]) + "tail");
+        const QString name = file(QByteArray(333, 'x') +
+                                  versionRecord(c.parts[0], c.parts[1], c.parts[2], c.parts[3]) + "tail");
         EXPECT_EQ(GetFileVersionStr(name, false), QString::fromLatin1(c.full)) << c.name;
         EXPECT_EQ(GetFileVersionStr(name, true), QString::fromLatin1(c.cut)) << c.name;
     }
@@ -161,9 +167,10 @@ protected:
 
 TEST_F(ShellExecute, ArgumentsReachTheProgramUnchanged) {
     const QString probe = writeProbe(QStringLiteral("probe with blank.sh"));
-    const QStringList arguments = {QStringLiteral("mit Leerzeichen"), QStringLiteral("\"zitiert\""),
-                                   QStringLiteral("cmd;file.gdt"),    QString(),
-                                   QStringLiteral("$HOME `id` *"),    QStringLiteral("Müller & Söhne | x > y")};
+    const QStringList arguments = {
+        QStringLiteral("mit Leerzeichen"), QStringLiteral("\"zitiert\""),
+        QStringLiteral("cmd;file.gdt"),    QString(),
+        QStringLiteral("$HOME `id` *"),    QStringLiteral("Müller & Söhne | x > y")};
     EXPECT_GT(ShellExecuteFile(probe, arguments), 32);
     EXPECT_EQ(recordedArguments(probe), arguments);
     EXPECT_EQ(ReadFileBytes(probe + QStringLiteral(".cwd")).trimmed(), QFile::encodeName(dir.path()))
@@ -172,7 +179,8 @@ TEST_F(ShellExecute, ArgumentsReachTheProgramUnchanged) {
 
 TEST_F(ShellExecute, ParameterTextIsSplitByTheWindowsRules) {
     const QString probe = writeProbe(QStringLiteral("pvsstub"));
-    EXPECT_GT(ShellExecuteFile(probe, QStringLiteral("PatientenAufruf=12PZ \"C:\\GDT Dateien\\a;b.gdt\" \\\"x\\\"")),
+    EXPECT_GT(ShellExecuteFile(probe,
+                               QStringLiteral("PatientenAufruf=12PZ \"C:\\GDT Dateien\\a;b.gdt\" \\\"x\\\"")),
               32);
     EXPECT_EQ(recordedArguments(probe),
               (QStringList{QStringLiteral("PatientenAufruf=12PZ"), QStringLiteral("C:\\GDT Dateien\\a;b.gdt"),

@@ -65,7 +65,9 @@ protected:
     }
 };
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(text);
+}
 
 TEST(CopyDataMessage, IsTheTextInUtf16WithItsZeroAfterDwDataAndCbData) {
     struct Case {
@@ -77,12 +79,14 @@ TEST(CopyDataMessage, IsTheTextInUtf16WithItsZeroAfterDwDataAndCbData) {
     const Case cases[] = {
         {"empty text is one zero character", 0, QString(), hex("0000000000000000 02000000 0000")},
         {"ab with tab number 7", 7, QStringLiteral("ab"), hex("0700000000000000 06000000 610062000000")},
-        {"umlaut and euro stay UTF-16", 0, QStringLiteral("ä€"), hex("0000000000000000 06000000 e400ac200000")},
+        {"umlaut and euro stay UTF-16", 0, QStringLiteral("ä€"),
+         hex("0000000000000000 06000000 e400ac200000")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CopyDataMessage(c.dwData, c.text), c.bytes) << c.name;
     // cbData = 2 x characters + 2.
-    EXPECT_EQ(qFromLittleEndian<quint32>(CopyDataMessage(0, QStringLiteral("0123456789")).constData() + 8), 22u);
+    EXPECT_EQ(qFromLittleEndian<quint32>(CopyDataMessage(0, QStringLiteral("0123456789")).constData() + 8),
+              22u);
 }
 
 TEST_F(SingleInstance, SecondGuardOfTheSameNameIsRefusedUntilReleased) {
@@ -139,7 +143,8 @@ TEST_F(SingleInstance, ReceiverGetsTextDwDataAndAnswers) {
         manager.WriteString(3, QStringLiteral("zweite"));
         manager.WriteStringToWindowHandle(FindCopyDataWindow(QStringLiteral("TfrmKorvantaClientMain")),
                                           QString::fromUtf16(u"vor\0nach", 8));
-        manager.WriteStringToWindowHandle(FindCopyDataWindow(QStringLiteral("TfrmKorvantaClientMain")), QString());
+        manager.WriteStringToWindowHandle(FindCopyDataWindow(QStringLiteral("TfrmKorvantaClientMain")),
+                                          QString());
     });
     ASSERT_EQ(received.size(), 4u);
     EXPECT_EQ(received[0].dwData, 0u);
@@ -162,7 +167,8 @@ TEST_F(SingleInstance, NothingIsSentWhileInactiveOrWithoutClassOrWindow) {
         manager.SetViewerClassName(QString());
         manager.WriteString(0, QStringLiteral("x"));
         manager.WriteStringToWindowHandle(TCopyDataWindow{}, QStringLiteral("x"));
-        manager.WriteStringToWindowHandle(FindCopyDataWindow(QStringLiteral("NiemandHoertZu")), QStringLiteral("x"));
+        manager.WriteStringToWindowHandle(FindCopyDataWindow(QStringLiteral("NiemandHoertZu")),
+                                          QStringLiteral("x"));
     });
     QCoreApplication::processEvents();
     EXPECT_TRUE(received.empty());
@@ -194,7 +200,8 @@ TEST_F(SingleInstance, OversizedMessageIsRefusedBeforeItIsRead) {
         socket.write(header);
         socket.waitForBytesWritten(2000);
         socket.waitForDisconnected(5000);
-        closedWithoutAnswer = socket.state() == QLocalSocket::UnconnectedState && socket.bytesAvailable() == 0;
+        closedWithoutAnswer =
+            socket.state() == QLocalSocket::UnconnectedState && socket.bytesAvailable() == 0;
     });
     EXPECT_TRUE(closedWithoutAnswer);
     EXPECT_TRUE(received.empty());
@@ -239,7 +246,8 @@ protected:
         const QByteArray message = CopyDataMessage(0, QStringLiteral("EVIL;/tmp/x.gdt"));
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), std::min<size_t>(path.size(), sizeof address.sun_path - 1));
+        std::memcpy(address.sun_path, path.constData(),
+                    std::min<size_t>(path.size(), sizeof address.sun_path - 1));
 
         const pid_t child = fork();
         if (child == 0) {
@@ -265,8 +273,9 @@ protected:
     void SetUp() override {
         SingleInstance::SetUp();
         if (geteuid() != 0)
-            GTEST_SKIP() << "acting as another user needs root; run the tests as root to check the hand-over's "
-                            "permissions";
+            GTEST_SKIP()
+                << "acting as another user needs root; run the tests as root to check the hand-over's "
+                   "permissions";
         ASSERT_TRUE(receiver.Listen(QStringLiteral("TfrmKorvantaClientMain")));
         // Let the other user through the folder, so that only the socket's own protection is tested.
         ASSERT_EQ(::chmod(QFile::encodeName(runtime.path()).constData(), 0711), 0);
@@ -324,7 +333,8 @@ TEST_F(TwoInstances, SecondStartWithoutParameterShowsTheMessageAndEnds) {
     startHelper(second, {QStringLiteral("second")});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(second.readAllStandardError().contains("Diese Applikation kann nur einmal gestartet werden!"));
+    EXPECT_TRUE(
+        second.readAllStandardError().contains("Diese Applikation kann nur einmal gestartet werden!"));
     first.kill();
     first.waitForFinished();
 }

@@ -1,5 +1,5 @@
-#include "TestHelpers.h"
 #include "TrayIcon.h"
+#include "TestHelpers.h"
 #include "WindowMessages.h"
 
 #include <QCoreApplication>
@@ -39,7 +39,7 @@ TEST(TrayIcon, ClicksReachTheWindowAsItsCallbackMessage) {
     ASSERT_TRUE(test::WaitUntil([&] { return window.messages.size() >= 2; }, 2000));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.messages, (std::vector<std::pair<int, qintptr>>{{WM_TRAYICON, WM_LBUTTONUP},
-                                                                      {WM_TRAYICON, WM_RBUTTONUP}}));
+                                                                     {WM_TRAYICON, WM_RBUTTONUP}}));
 
     AddTrayIcon(&window, WM_TRAYICON, QIcon(picture), QStringLiteral("Korvanta Derudi Client"));
     EXPECT_EQ(TrayIconOf(&window), icon) << "one icon per window";

@@ -1,6 +1,6 @@
+#include "WindowAutomation.h"
 #include "FakeWindowAutomation.h"
 #include "ProtocolManager.h"
-#include "WindowAutomation.h"
 #include "WindowsModule.h"
 
 #include <QCoreApplication>
@@ -25,8 +25,8 @@ protected:
 
 TEST_F(WindowAutomationTest, PressKeyWrapsTheKeyInModifiersInTheirOrder) {
     PressKey('A', ssCtrl | ssShift | ssAlt, false);
-    EXPECT_EQ(fake->Events, (QStringList{"down VK 0x11", "down VK 0x10", "down VK 0x12", "down VK 0x41", "up VK 0x41",
-                                         "up VK 0x12", "up VK 0x10", "up VK 0x11"}));
+    EXPECT_EQ(fake->Events, (QStringList{"down VK 0x11", "down VK 0x10", "down VK 0x12", "down VK 0x41",
+                                         "up VK 0x41", "up VK 0x12", "up VK 0x10", "up VK 0x11"}));
     fake->Events.clear();
     PressKey(VK_DELETE, 0, true);
     EXPECT_EQ(fake->Events, (QStringList{"down VK 0x2e ext", "up VK 0x2e ext"}));
@@ -36,11 +36,10 @@ TEST_F(WindowAutomationTest, PressKeyWrapsTheKeyInModifiersInTheirOrder) {
 TEST_F(WindowAutomationTest, TypeTextPressesWhatTheLayoutNeedsAndLeavesOutWhatItCannotType) {
     fake->Layout = {{QChar('a'), {38, 0}}, {QChar('B'), {56, ssShift}}, {QChar('@'), {24, ssCtrl | ssAlt}}};
     TypeText(QStringLiteral("a€B@"), 0);
-    EXPECT_EQ(fake->Events,
-              (QStringList{"down key 38", "up key 38",                                         // a
-                           "down VK 0x10", "down key 56", "up key 56", "up VK 0x10",           // B
-                           "down VK 0x11", "down VK 0x12", "down key 24", "up key 24", "up VK 0x12",
-                           "up VK 0x11"}));                                                    // @ with AltGr
+    EXPECT_EQ(fake->Events, (QStringList{"down key 38", "up key 38",                               // a
+                                         "down VK 0x10", "down key 56", "up key 56", "up VK 0x10", // B
+                                         "down VK 0x11", "down VK 0x12", "down key 24", "up key 24",
+                                         "up VK 0x12", "up VK 0x11"})); // @ with AltGr
 }
 
 TEST_F(WindowAutomationTest, ClickMovesThenPressesAndReleases) {
@@ -69,7 +68,8 @@ TEST_F(WindowAutomationTest, ForceForegroundRestoresAMinimisedWindowAndRetriesOn
 
 TEST_F(WindowAutomationTest, WindowListAndModulesComeFromTheDesktop) {
     const qint64 ownPid = QCoreApplication::applicationPid();
-    fake->Windows = {{"TfrmKorvantaClientMain", "Korvanta", 11, ownPid, ownPid}, {"Turbomed", "Praxis", 12, 0, 0}};
+    fake->Windows = {{"TfrmKorvantaClientMain", "Korvanta", 11, ownPid, ownPid},
+                     {"Turbomed", "Praxis", 12, 0, 0}};
     EXPECT_FALSE(GetWindowList(nullptr));
     std::vector<TWindowListLine> list = {{"alt", 1}};
     ASSERT_TRUE(GetWindowList(&list));
@@ -92,9 +92,8 @@ TEST(WindowAutomationUnsupported, EveryRoutineFailsAndTheReasonIsReportedOnce) {
     SetWindowAutomation(nullptr);
     ResetProtocolManager();
     QStringList reports;
-    ProtocolManager().SetOnSendProtocol([&](TProtocolManager&, std::unique_ptr<TProtocolClass> report) {
-        reports << report->Text;
-    });
+    ProtocolManager().SetOnSendProtocol(
+        [&](TProtocolManager&, std::unique_ptr<TProtocolClass> report) { reports << report->Text; });
     std::vector<TWindowListLine> list = {{"alt", 1}};
     EXPECT_FALSE(WindowAutomation().Supported());
     EXPECT_TRUE(GetWindowList(&list));

@@ -1,5 +1,5 @@
-#include "WindowsModule.h"
 #include "X11WindowAutomation.h"
+#include "WindowsModule.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -27,7 +27,8 @@ protected:
     static void SetUpTestSuite() {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty()) {
-            skipReason = QStringLiteral("Xvfb is not installed (Debian package xvfb): the X11 back end is not tested");
+            skipReason =
+                QStringLiteral("Xvfb is not installed (Debian package xvfb): the X11 back end is not tested");
             return;
         }
         server = new QProcess;
@@ -36,7 +37,8 @@ protected:
                              QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
                              QStringLiteral("tcp")});
         if (!server->waitForReadyRead(15000)) {
-            skipReason = QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(server->readAllStandardError());
+            skipReason = QStringLiteral("Xvfb did not start: ") +
+                         QString::fromLocal8Bit(server->readAllStandardError());
             return;
         }
         displayName = ":" + server->readLine().trimmed();
@@ -78,8 +80,8 @@ protected:
                         XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()));
         const long pid = long(QCoreApplication::applicationPid());
-        XChangeProperty(display, w, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&pid), 1);
+        XChangeProperty(display, w, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
         XSelectInput(display, w, KeyPressMask | ButtonPressMask);
         XMapWindow(display, w);
         XSync(display, False);
