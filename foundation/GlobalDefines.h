@@ -200,9 +200,7 @@ using namespace GlobalDefines;
 // Set of TMessageTrigger, bit n = member n.
 using TMessageTriggers = std::uint64_t;
 
-constexpr TMessageTriggers MessageTriggerBit(TMessageTrigger t) {
-    return TMessageTriggers(1) << t;
-}
+constexpr TMessageTriggers MessageTriggerBit(TMessageTrigger t) { return TMessageTriggers(1) << t; }
 
 // A point of the linear-regression routine.
 struct TRegressionValueRec {
