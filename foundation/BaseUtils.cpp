@@ -41,7 +41,11 @@ QString CommaToPoint(const QString& S) {
     return result;
 }
 
-qint32 StrToLongDef(const QString& S, qint32 Default) {
+namespace {
+// The run time's integer syntax for a result of Bits bits (see StrToLongDef).
+template <int Bits> bool parseInteger(const QString& S, qint64& Value) {
+    constexpr quint64 kAllBits = ~0ull >> (64 - Bits);
+    constexpr quint64 kMaxPositive = kAllBits >> 1;
     qsizetype i = 0;
     const qsizetype n = S.size();
     while (i < n && S[i] == u' ')
@@ -60,25 +64,52 @@ qint32 StrToLongDef(const QString& S, qint32 Default) {
         i += 2;
     }
     if (i >= n)
-        return Default;
+        return false;
 
+    const quint64 base = hex ? 16 : 10;
     quint64 value = 0;
     for (; i < n; ++i) {
         const char16_t u = S[i].unicode();
         const int digit = hex ? hexValue(S[i]) : (u >= u'0' && u <= u'9' ? u - u'0' : -1);
-        if (digit < 0)
-            return Default;
-        value = value * (hex ? 16 : 10) + quint64(digit);
-        if (value > 0xFFFFFFFFull)
-            return Default;
+        if (digit < 0 || value > (kAllBits - quint64(digit)) / base)
+            return false;
+        value = value * base + quint64(digit);
     }
     if (hex) {
-        const qint32 bits = qint32(quint32(value));
-        return negative ? qint32(0u - quint32(bits)) : bits;
+        // All bits may be used; the top bit makes the value negative.
+        constexpr int shift = 64 - Bits;
+        const quint64 bits = negative ? 0ull - value : value;
+        Value = qint64(bits << shift) >> shift;
+        return true;
     }
-    if (negative)
-        return value > 2147483648ull ? Default : qint32(-qint64(value));
-    return value > 2147483647ull ? Default : qint32(value);
+    if (negative) {
+        if (value > kMaxPositive + 1)
+            return false;
+        Value = qint64(0ull - value);
+        return true;
+    }
+    if (value > kMaxPositive)
+        return false;
+    Value = qint64(value);
+    return true;
+}
+} // namespace
+
+bool TryStrToLong(const QString& S, qint32& Value) {
+    qint64 v = 0;
+    if (!parseInteger<32>(S, v))
+        return false;
+    Value = qint32(v);
+    return true;
+}
+
+bool TryStrToInt64(const QString& S, qint64& Value) {
+    return parseInteger<64>(S, Value);
+}
+
+qint32 StrToLongDef(const QString& S, qint32 Default) {
+    qint32 value = 0;
+    return TryStrToLong(S, value) ? value : Default;
 }
 
 QString LongToStr(qint64 N) {

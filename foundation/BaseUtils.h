@@ -24,6 +24,10 @@ QString CommaToPoint(const QString& S);
 // Decimal values must fit a signed 32-bit integer; hexadecimal ones may use all 32 bits, values from
 // 80000000h on come back negative. Empty text, any other character or an overflow gives Default.
 qint32 StrToLongDef(const QString& S, qint32 Default);
+// The same syntax; false instead of a default. The 64-bit form takes decimal values of 64 bits
+// and hexadecimal ones of up to 16 digits.
+bool TryStrToLong(const QString& S, qint32& Value);
+bool TryStrToInt64(const QString& S, qint64& Value);
 
 // N in decimal, "-" for negative values, no grouping.
 QString LongToStr(qint64 N);

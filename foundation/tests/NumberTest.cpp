@@ -78,6 +78,23 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{"TwoPoints", "1.2.3", 7, 7}, FloatCase{"Operator", "2*3", 7, 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(TryStrToInt64, SixtyFourBitLimits) {
+    qint64 v = 0;
+    EXPECT_TRUE(TryStrToInt64(QStringLiteral("9223372036854775807"), v));
+    EXPECT_EQ(v, std::numeric_limits<qint64>::max());
+    EXPECT_TRUE(TryStrToInt64(QStringLiteral("-9223372036854775808"), v));
+    EXPECT_EQ(v, std::numeric_limits<qint64>::min());
+    EXPECT_TRUE(TryStrToInt64(QStringLiteral("1099511627776"), v));
+    EXPECT_EQ(v, qint64(1) << 40);
+    EXPECT_TRUE(TryStrToInt64(QStringLiteral("$FFFFFFFFFFFFFFFF"), v));
+    EXPECT_EQ(v, -1);
+    v = 7;
+    EXPECT_FALSE(TryStrToInt64(QStringLiteral("9223372036854775808"), v));
+    EXPECT_FALSE(TryStrToInt64(QStringLiteral("$10000000000000000"), v));
+    EXPECT_FALSE(TryStrToInt64(QStringLiteral("12x"), v));
+    EXPECT_EQ(v, 7);
+}
+
 TEST(StrToFloatDefEx, EnglishSettingsSwapTheSeparators) {
     ScopedFormatSettings english(TFormatSettings::English());
     EXPECT_DOUBLE_EQ(StrToFloatDefEx(QStringLiteral("1,234.56"), 0), 1234.56);
