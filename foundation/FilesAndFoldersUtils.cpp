@@ -5,12 +5,16 @@
 #include "Logger.h"
 #include "ProtocolManager.h"
 #include "SafeFileWrite.h"
+#include "ShellUtils.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
@@ -168,6 +172,22 @@ void ReportFolderFailure(const char* routine, const QString& source, const QStri
     ProtocolManager().SendToMainThread(
         ptException,
         QStringLiteral("%1... %2 to %3... %4").arg(QLatin1String(routine), source, target, error));
+}
+
+// Calls a method of the desktop's file manager (org.freedesktop.FileManager1) on one file; false
+// when there is no session bus or no file manager answers. Without a session bus address nothing
+// is tried, so that a service never makes D-Bus start a bus of its own.
+bool CallFileManager(const QString& method, const QString& path) {
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), method);
+    call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
+    return bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace
@@ -642,6 +662,17 @@ bool Str2File(const QByteArray& Data, const QString& FileName) {
     ProtocolManager().SendToMainThread(ptException,
                                        QStringLiteral("Str2File... %1: %2").arg(FileName, error));
     return false;
+}
+
+int ShowFileInExplorer(const QString& FileName) {
+    if (FileName.isEmpty())
+        return -1;
+    const QFileInfo info(ResolveFileNameCase(FileName));
+    if (!info.exists())
+        return -1;
+    if (CallFileManager(QStringLiteral("ShowItems"), info.absoluteFilePath()))
+        return ShellExecuteSucceeded;
+    return ShellExecuteFile(info.absolutePath());
 }
 
 bool SetFileTimes(const QString& Name, double D) {

@@ -164,6 +164,10 @@ bool ForceFolder(const QString& Folder);
 QByteArray File2Str(const QString& FileName);
 // Writes Data as the whole file through a temporary file; false for an empty name.
 bool Str2File(const QByteArray& Data, const QString& FileName);
+// Shows the file's folder in the desktop's file manager, with the file selected where the file
+// manager offers that (its D-Bus interface); otherwise opens the folder. Returns the result of
+// ShellExecuteFile (above 32 on success), -1 for an empty name or a file that does not exist.
+int ShowFileInExplorer(const QString& FileName);
 // Sets the last access and last write times of a file or folder to D (local, 2-second
 // resolution). Linux keeps no settable creation time.
 bool SetFileTimes(const QString& Name, double D);

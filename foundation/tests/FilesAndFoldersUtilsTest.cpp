@@ -397,6 +397,11 @@ TEST_F(FilesTest, FolderCreation) {
     EXPECT_EQ(reports.size(), 3u);
 }
 
+TEST_F(FilesTest, ShowFileInExplorerNeedsAnExistingFile) {
+    EXPECT_EQ(ShowFileInExplorer(""), -1);
+    EXPECT_EQ(ShowFileInExplorer(Path("missing.txt")), -1);
+}
+
 TEST_F(FilesTest, OpenModesOfTheLowLevelFileRoutines) {
     const QString file = MakeFile("m.txt", "abc");
     struct Case {
