@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstring>
 #include <exception>
 
 namespace korvanta {
@@ -31,6 +32,30 @@ public:
 class EListError : public Exception {
 public:
     using Exception::Exception;
+};
+
+// A file that cannot be created or opened for a stream.
+class EFCreateError : public Exception {
+public:
+    using Exception::Exception;
+};
+class EFOpenError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A failed system call, with the system's code and text.
+class EOSError : public Exception {
+public:
+    explicit EOSError(int code)
+        : Exception(QStringLiteral("System Error. Code: %1.\n%2")
+                        .arg(code)
+                        .arg(QString::fromLocal8Bit(std::strerror(code)))),
+          m_code(code) {}
+    int ErrorCode() const noexcept { return m_code; }
+
+private:
+    int m_code;
 };
 
 } // namespace korvanta

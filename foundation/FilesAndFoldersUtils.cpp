@@ -2,6 +2,7 @@
 
 #include "ApplicationUtils.h"
 #include "DateUtils.h"
+#include "Exception.h"
 #include "Logger.h"
 #include "ProtocolManager.h"
 #include "SafeFileWrite.h"
@@ -673,6 +674,15 @@ int ShowFileInExplorer(const QString& FileName) {
     if (CallFileManager(QStringLiteral("ShowItems"), info.absoluteFilePath()))
         return ShellExecuteSucceeded;
     return ShellExecuteFile(info.absolutePath());
+}
+
+bool ShowFileProperties(const QString& FileName) {
+    const QFileInfo info(ResolveFileNameCase(FileName));
+    if (FileName.isEmpty() || !info.exists())
+        throw EOSError(ENOENT);
+    if (!CallFileManager(QStringLiteral("ShowItemProperties"), info.absoluteFilePath()))
+        throw EOSError(ENOTSUP);
+    return true;
 }
 
 bool SetFileTimes(const QString& Name, double D) {

@@ -168,6 +168,9 @@ bool Str2File(const QByteArray& Data, const QString& FileName);
 // manager offers that (its D-Bus interface); otherwise opens the folder. Returns the result of
 // ShellExecuteFile (above 32 on success), -1 for an empty name or a file that does not exist.
 int ShowFileInExplorer(const QString& FileName);
+// Opens the desktop file manager's properties dialog of the file (over D-Bus); true. A missing file
+// (ENOENT) or no file manager to ask (ENOTSUP) raises EOSError.
+bool ShowFileProperties(const QString& FileName);
 // Sets the last access and last write times of a file or folder to D (local, 2-second
 // resolution). Linux keeps no settable creation time.
 bool SetFileTimes(const QString& Name, double D);

@@ -1,5 +1,6 @@
 #include "FilesAndFoldersUtils.h"
 #include "DateUtils.h"
+#include "Exception.h"
 #include "ProtocolManager.h"
 #include "TestHelpers.h"
 #include "UnicodeFileUtils.h"
@@ -400,6 +401,7 @@ TEST_F(FilesTest, FolderCreation) {
 TEST_F(FilesTest, ShowFileInExplorerNeedsAnExistingFile) {
     EXPECT_EQ(ShowFileInExplorer(""), -1);
     EXPECT_EQ(ShowFileInExplorer(Path("missing.txt")), -1);
+    EXPECT_THROW(ShowFileProperties(Path("missing.txt")), EOSError);
 }
 
 TEST_F(FilesTest, OpenModesOfTheLowLevelFileRoutines) {
