@@ -594,4 +594,180 @@ double KVQuartalToDate(const AnsiString& S) {
     return GetQuartalStartDate(year, quarter);
 }
 
+namespace {
+
+// A cursor over the text, with the original's scanning steps.
+struct Scanner {
+    const QString& s;
+    qsizetype pos = 0;
+
+    void blanks() {
+        while (pos < s.size() && s[pos] == u' ')
+            ++pos;
+    }
+    bool atEnd() const { return pos >= s.size(); }
+    bool character(QChar c) {
+        blanks();
+        if (pos < s.size() && s[pos] == c) {
+            ++pos;
+            return true;
+        }
+        return false;
+    }
+    // Up to four digits.
+    bool number(int& value, int& length) {
+        qsizetype i = pos;
+        int n = 0;
+        while (i < s.size() && s[i] >= u'0' && s[i] <= u'9' && n < 1000) {
+            n = n * 10 + (s[i].unicode() - u'0');
+            ++i;
+        }
+        if (i == pos)
+            return false;
+        length = int(i - pos);
+        value = n;
+        pos = i;
+        return true;
+    }
+    // -1 without a marker, else 0 for AM and 12 for PM.
+    int amPm() {
+        blanks();
+        const TFormatSettings& fs = FormatSettings();
+        const std::pair<QString, int> markers[] = {{fs.TimeAMString, 0},
+                                                   {fs.TimePMString, 12},
+                                                   {QStringLiteral("AM"), 0},
+                                                   {QStringLiteral("PM"), 12}};
+        for (const auto& [marker, base] : markers) {
+            if (!marker.isEmpty() && QStringView(s).mid(pos).startsWith(marker, Qt::CaseInsensitive)) {
+                pos += marker.size();
+                return base;
+            }
+        }
+        return -1;
+    }
+};
+
+enum class DateOrder { DMY, MDY, YMD };
+
+DateOrder dateOrder(const QString& format) {
+    for (QChar c : format) {
+        const char16_t u = c.toLower().unicode();
+        if (u == u'd')
+            return DateOrder::DMY;
+        if (u == u'm')
+            return DateOrder::MDY;
+        if (u == u'y')
+            return DateOrder::YMD;
+    }
+    return DateOrder::DMY;
+}
+
+bool scanDate(Scanner& sc, double& value) {
+    const TFormatSettings& fs = FormatSettings();
+    int n1 = 0, n2 = 0, n3 = 0, l1 = 0, l2 = 0, l3 = 0;
+    sc.blanks();
+    if (!(sc.number(n1, l1) && sc.character(fs.DateSeparator) && (sc.blanks(), sc.number(n2, l2))))
+        return false;
+    const DateOrder order = dateOrder(fs.ShortDateFormat);
+    int year = 0, month = 0, day = 0;
+    const int currentYear = Clock().Now().date().year();
+    if (sc.character(fs.DateSeparator)) {
+        sc.blanks();
+        if (!sc.number(n3, l3))
+            return false;
+        int yearLength = l3;
+        switch (order) {
+        case DateOrder::MDY:
+            year = n3, month = n1, day = n2;
+            break;
+        case DateOrder::DMY:
+            year = n3, month = n2, day = n1;
+            break;
+        case DateOrder::YMD:
+            year = n1, month = n2, day = n3, yearLength = l1;
+            break;
+        }
+        if (yearLength <= 2) {
+            const int centuryBase = currentYear - fs.TwoDigitYearCenturyWindow;
+            year += centuryBase / 100 * 100;
+            if (fs.TwoDigitYearCenturyWindow > 0 && year < centuryBase)
+                year += 100;
+        }
+    } else {
+        year = currentYear;
+        month = order == DateOrder::MDY ? n1 : n2;
+        day = order == DateOrder::MDY ? n2 : n1;
+    }
+    sc.character(fs.DateSeparator);
+    sc.blanks();
+    return TryEncodeDate(year, month, day, value);
+}
+
+bool scanTime(Scanner& sc, double& value) {
+    const TFormatSettings& fs = FormatSettings();
+    int baseHour = sc.amPm();
+    int hour = 0, minute = 0, second = 0, msec = 0, length = 0;
+    sc.blanks();
+    if (!sc.number(hour, length))
+        return false;
+    if (sc.character(fs.TimeSeparator)) {
+        sc.blanks();
+        if (!sc.number(minute, length))
+            return false;
+        if (sc.character(fs.TimeSeparator)) {
+            sc.blanks();
+            if (!sc.number(second, length))
+                return false;
+            if (sc.character(fs.DecimalSeparator) && !sc.number(msec, length))
+                return false;
+        }
+    }
+    if (baseHour < 0)
+        baseHour = sc.amPm();
+    if (baseHour >= 0) {
+        if (hour == 0 || hour > 12)
+            return false;
+        hour = (hour == 12 ? 0 : hour) + baseHour;
+    }
+    sc.blanks();
+    return TryEncodeTime(hour, minute, second, msec, value);
+}
+
+} // namespace
+
+bool TryStrToDate(const QString& S, double& Value) {
+    Scanner sc{S};
+    double date = 0;
+    if (!scanDate(sc, date) || !sc.atEnd())
+        return false;
+    Value = date;
+    return true;
+}
+
+bool TryStrToTime(const QString& S, double& Value) {
+    Scanner sc{S};
+    double time = 0;
+    if (!scanTime(sc, time) || !sc.atEnd())
+        return false;
+    Value = time;
+    return true;
+}
+
+bool TryStrToDateTime(const QString& S, double& Value) {
+    Scanner sc{S};
+    double date = 0;
+    double time = 0;
+    if (!scanDate(sc, date)) {
+        Scanner timeOnly{S};
+        if (!scanTime(timeOnly, time) || !timeOnly.atEnd())
+            return false;
+        Value = time;
+        return true;
+    }
+    if (!sc.atEnd() && (!scanTime(sc, time) || !sc.atEnd()))
+        return false;
+    Value = combine(date, time);
+    return true;
+}
+
 } // namespace korvanta

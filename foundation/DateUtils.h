@@ -152,4 +152,14 @@ double TextToQuartalDate(const QString& S);
 // quarter or year characters are no number.
 double KVQuartalToDate(const AnsiString& S);
 
+// Text in the short date and time formats of the format settings, read as the original's run time
+// did: day, month and year in the order of ShortDateFormat, separated by DateSeparator (without the
+// year: the current one; a year of one or two digits falls into the century window), a time of
+// hour[:minute[:second[<decimal separator>milliseconds]]] with an optional AM/PM marker. Blanks
+// around the parts are allowed; anything else makes the text no date.
+bool TryStrToDate(const QString& S, double& Value);
+bool TryStrToTime(const QString& S, double& Value);
+// A date followed by an optional time, or a time alone.
+bool TryStrToDateTime(const QString& S, double& Value);
+
 } // namespace korvanta
