@@ -22,6 +22,13 @@ private:
     QByteArray m_utf8;
 };
 
+// The text of any exception, for reports: our own message, else what() of a standard one.
+inline QString ExceptionMessage(const std::exception& e) {
+    if (const auto* own = dynamic_cast<const Exception*>(&e))
+        return own->Message();
+    return QString::fromUtf8(e.what());
+}
+
 // A text that does not convert to the number or date asked for.
 class EConvertError : public Exception {
 public:

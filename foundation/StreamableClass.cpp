@@ -1,0 +1,423 @@
+#include "StreamableClass.h"
+
+#include "Exception.h"
+#include "ProtocolManager.h"
+#include "StreamUtils.h"
+#include "TypeInfo.h"
+#include "WMisc.h"
+
+#include <QBuffer>
+#include <QScopeGuard>
+
+#include <limits>
+
+namespace korvanta {
+
+namespace {
+
+bool sameName(const QByteArray& propertyName, const QString& name) {
+    return !name.isEmpty() && QLatin1StringView(propertyName).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+void report(TProtocolType type, const QString& text) {
+    ProtocolManager().SendToMainThread(type, text);
+}
+
+void writeAnsi(QIODevice& F, const AnsiString& text) {
+    if (!WriteAnsiStringToStream(F, text))
+        throw EStreamWriteError(QStringLiteral("Stream-Schreibfehler an Position ") +
+                                QString::number(F.pos()));
+}
+
+void writeUnicode(QIODevice& F, const QString& text) {
+    if (!WriteUnicodeStringToStream(F, text))
+        throw EStreamWriteError(QStringLiteral("Stream-Schreibfehler an Position ") +
+                                QString::number(F.pos()));
+}
+
+// A string list as the original's list text: every line followed by CR LF.
+AnsiString stringListText(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return AnsiString(text);
+}
+
+// Lines split at CR LF, CR or LF; a final line break does not start another line.
+QStringList stringListFromText(const AnsiString& text) {
+    const QString s = text.toQString();
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] != u'\r' && s[i] != u'\n')
+            continue;
+        lines.append(s.mid(start, i - start));
+        if (s[i] == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < s.size())
+        lines.append(s.mid(start));
+    return lines;
+}
+
+// The rows of the nested-object tables: what a held object of each class does in a block.
+bool saveNested(QObject* held, QIODevice& F) {
+    if (auto* streamable = qobject_cast<TStreamableClass*>(held))
+        return streamable->SaveToStream(F);
+    return true;
+}
+
+bool loadNested(QObject* held, QIODevice& F) {
+    if (auto* streamable = qobject_cast<TStreamableClass*>(held))
+        return streamable->LoadFromStream(F);
+    return true;
+}
+
+int sizeNested(const QObject* held) {
+    if (const auto* streamable = qobject_cast<const TStreamableClass*>(held))
+        return streamable->Size();
+    return 0;
+}
+
+void assignNested(const QObject* source, QObject* target, bool NewID) {
+    if (qobject_cast<const TStreamableClass*>(source)) {
+        if (auto* streamable = qobject_cast<TStreamableClass*>(target))
+            streamable->Assign(source);
+        else if (target)
+            AssignStreamableClass(source, target, false);
+        return;
+    }
+    AssignStreamableClass(source, target, NewID);
+}
+
+// Writes one published property; Result turns false when a nested object's write fails, after
+// which no further nested object of the block is written.
+void writeProperty(QObject* Obj, const TPropInfo& info, QIODevice& F, const QString& IgnoreClass,
+                   const QString& IgnoreProperty, bool& Result) {
+    switch (info.Kind) {
+    case tkInteger:
+    case tkEnumeration:
+    case tkSet:
+        WriteIntegerToStream(F, GetOrdProp(Obj, info));
+        return;
+    case tkFloat:
+        WriteDoubleToStream(F, GetFloatProp(Obj, info));
+        return;
+    case tkInt64:
+        WriteInt64ToStream(F, GetInt64Prop(Obj, info));
+        return;
+    case tkUString:
+        writeUnicode(F, GetUnicodeStrProp(Obj, info));
+        return;
+    case tkClass:
+        if (sameName(info.Name, IgnoreClass))
+            return;
+        switch (info.ClassValue) {
+        case TClassValue::StringList:
+            writeAnsi(F, stringListText(GetStringListProp(Obj, info)));
+            return;
+        case TClassValue::ByteStream:
+            writeAnsi(F, AnsiString::fromBytes(GetByteStreamProp(Obj, info)));
+            return;
+        case TClassValue::Object:
+            if (QObject* held = GetObjectProp(Obj, info); held && Result)
+                Result = saveNested(held, F);
+            return;
+        case TClassValue::None:
+            return;
+        }
+        return;
+    default:
+        if (IsAnsiStringKind(info.Kind))
+            writeAnsi(F, sameName(info.Name, IgnoreProperty) ? AnsiString() : GetAnsiStrProp(Obj, info));
+        return;
+    }
+}
+
+// Reads one published property; false when a nested object's read failed.
+bool readProperty(QObject* Obj, const TPropInfo& info, QIODevice& F, const QString& IgnoreClass) {
+    switch (info.Kind) {
+    case tkInteger:
+    case tkEnumeration:
+    case tkSet:
+        SetOrdProp(Obj, info, ReadIntegerFromStream(F));
+        return true;
+    case tkFloat:
+        SetFloatProp(Obj, info, ReadDoubleFromStream(F));
+        return true;
+    case tkInt64:
+        SetInt64Prop(Obj, info, ReadInt64FromStream(F));
+        return true;
+    case tkUString:
+        // Through the ANSI code page, as the original did: characters the page lacks do not survive.
+        SetUnicodeStrProp(Obj, info, AnsiString(ReadCheckedUnicodeString(F)).toQString());
+        return true;
+    case tkClass:
+        if (sameName(info.Name, IgnoreClass))
+            return true;
+        switch (info.ClassValue) {
+        case TClassValue::StringList:
+            SetStringListProp(Obj, info, stringListFromText(ReadCheckedAnsiString(F)));
+            return true;
+        case TClassValue::ByteStream:
+            SetByteStreamProp(Obj, info, ReadCheckedAnsiString(F).bytes());
+            return true;
+        case TClassValue::Object:
+            if (QObject* held = GetObjectProp(Obj, info))
+                return loadNested(held, F);
+            return true;
+        case TClassValue::None:
+            return true;
+        }
+        return true;
+    default:
+        if (IsAnsiStringKind(info.Kind))
+            SetAnsiStrProp(Obj, info, ReadCheckedAnsiString(F));
+        return true;
+    }
+}
+
+[[noreturn]] void throwBadEnd(qint64 end) {
+    throw EStreamReadError(QStringLiteral("Ungültiges Blockende ") + QString::number(end));
+}
+
+} // namespace
+
+bool SaveStreamableClassToStream(QObject* Obj, QIODevice& F, const QString& IgnoreClass,
+                                 const QString& IgnoreProperty) {
+    if (!Obj)
+        return false;
+    try {
+        const qint64 start = F.pos();
+        WriteIntegerToStream(F, 0);
+        bool result = true;
+        for (const TPropInfo& info : GetStreamableProperties(Obj->metaObject())) {
+            if (info.Published)
+                writeProperty(Obj, info, F, IgnoreClass, IgnoreProperty, result);
+        }
+        const qint64 end = F.pos();
+        if (!F.seek(start))
+            throw EStreamWriteError(QStringLiteral("Stream-Schreibfehler an Position ") +
+                                    QString::number(start));
+        // The format keeps the low 32 bits of the position.
+        WriteIntegerToStream(F, qint32(quint32(end)));
+        if (!F.seek(end))
+            throw EStreamWriteError(QStringLiteral("Stream-Schreibfehler an Position ") +
+                                    QString::number(end));
+        return result;
+    } catch (const std::exception& e) {
+        report(ptException, QStringLiteral("SaveStreamableClassToStream... (") + ClassNameOf(Obj) +
+                                QStringLiteral(") ") + ExceptionMessage(e));
+        return false;
+    }
+}
+
+bool LoadStreamableClassFromStream(QObject* Obj, QIODevice& F, bool& IsReadOnly, const QString& IgnoreClass) {
+    if (!Obj)
+        return false;
+    const TPropInfo* current = nullptr;
+    try {
+        const qint64 end = ReadIntegerFromStream(F);
+        // An end before the properties or beyond the stream is damage; seeking there would read
+        // the same bytes again or grow the stream.
+        if (end < F.pos() || (!F.isSequential() && end > F.size()))
+            throwBadEnd(end);
+        bool result = true;
+        for (const TPropInfo& info : GetStreamableProperties(Obj->metaObject())) {
+            if (F.pos() >= end)
+                break;
+            if (!info.Published)
+                continue;
+            current = &info;
+            // After a nested block failed the position inside this block is unknown: reading on
+            // would fill the later properties with foreign bytes, so the rest keeps its values.
+            if (!readProperty(Obj, info, F, IgnoreClass)) {
+                result = false;
+                break;
+            }
+        }
+        current = nullptr;
+        if (result) {
+            if (F.pos() > end)
+                throwBadEnd(end);
+            if (F.pos() < end)
+                IsReadOnly = true;
+        }
+        if (!F.seek(end))
+            throwBadEnd(end);
+        return result;
+    } catch (const std::exception& e) {
+        report(ptException, QStringLiteral("LoadStreamableClassFromStream... (") + ClassNameOf(Obj) +
+                                QStringLiteral(", ") +
+                                (current ? QString::fromLatin1(current->Name) : QString()) +
+                                QStringLiteral(", Position ") + QString::number(F.pos()) +
+                                QStringLiteral(") ") + ExceptionMessage(e));
+        return false;
+    }
+}
+
+void AssignStreamableClass(const QObject* Source, QObject* Target, bool NewID,
+                           const QString& IgnoreClassName) {
+    if (!Source) {
+        report(ptError, QStringLiteral("AssignStreamableClass... SourceClass = nil!"));
+        return;
+    }
+    if (!Target) {
+        report(ptError, QStringLiteral("AssignStreamableClass... TargetClass = nil! ") + ClassNameOf(Source));
+        return;
+    }
+    try {
+        for (const TPropInfo& info : GetStreamableProperties(Source->metaObject())) {
+            if (!info.Published)
+                continue;
+            const TPropInfo* target =
+                FindPropInfo(Target->metaObject(), QString::fromLatin1(info.Name), /*PublishedOnly=*/false);
+            if (!target)
+                continue;
+            switch (info.Kind) {
+            case tkInteger:
+            case tkEnumeration:
+            case tkSet:
+                SetOrdProp(Target, *target, GetOrdProp(Source, info));
+                break;
+            case tkFloat:
+                SetFloatProp(Target, *target, GetFloatProp(Source, info));
+                break;
+            case tkInt64:
+                SetInt64Prop(Target, *target, GetInt64Prop(Source, info));
+                break;
+            case tkUString:
+                SetUnicodeStrProp(Target, *target, GetUnicodeStrProp(Source, info));
+                break;
+            case tkClass:
+                if (info.ClassValue == TClassValue::StringList &&
+                    target->ClassValue == TClassValue::StringList) {
+                    SetStringListProp(Target, *target, GetStringListProp(Source, info));
+                } else if (info.ClassValue == TClassValue::ByteStream &&
+                           target->ClassValue == TClassValue::ByteStream) {
+                    SetByteStreamProp(Target, *target, GetByteStreamProp(Source, info));
+                } else if (info.ClassValue == TClassValue::Object) {
+                    const QObject* held = GetObjectProp(Source, info);
+                    if (held && !sameName(ClassNameOf(held).toLatin1(), IgnoreClassName))
+                        assignNested(held, GetObjectProp(Target, *target), NewID);
+                }
+                break;
+            default:
+                if (!IsAnsiStringKind(info.Kind))
+                    break;
+                SetAnsiStrProp(Target, *target, GetAnsiStrProp(Source, info));
+                if (NewID && info.Name.compare("ID", Qt::CaseInsensitive) == 0)
+                    SetAnsiStrProp(Target, *target, CreateGUIDHex());
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        report(ptException, QStringLiteral("AssignStreamableClass... ") + ExceptionMessage(e) +
+                                QStringLiteral(" / ") + ClassNameOf(Source) + QStringLiteral(" / ") +
+                                ClassNameOf(Target));
+    }
+}
+
+int StreamableClassSize(const QObject* Obj, const QString& IgnoreClass) {
+    int size = 0;
+    if (!Obj)
+        return size;
+    try {
+        for (const TPropInfo& info : GetStreamableProperties(Obj->metaObject())) {
+            if (!info.Published)
+                continue;
+            switch (info.Kind) {
+            case tkInteger:
+            case tkEnumeration:
+            case tkSet:
+                size += 4;
+                break;
+            case tkFloat:
+            case tkInt64:
+                size += 8;
+                break;
+            case tkUString:
+                size += 4 + 2 * int(GetUnicodeStrProp(Obj, info).size());
+                break;
+            case tkClass:
+                if (info.ClassValue == TClassValue::Object && !sameName(info.Name, IgnoreClass))
+                    size += sizeNested(GetObjectProp(Obj, info));
+                break;
+            default:
+                if (IsAnsiStringKind(info.Kind))
+                    size += 4 + int(GetAnsiStrProp(Obj, info).size());
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        report(ptException, QStringLiteral("StreamableClassSize... ") + ExceptionMessage(e));
+    }
+    return size;
+}
+
+TStreamableClass::TStreamableClass(QObject* parent) : QObject(parent) {}
+
+TStreamableClass::~TStreamableClass() = default;
+
+void TStreamableClass::Assign(const QObject* Source) {
+    AssignStreamableClass(Source, this, false);
+}
+
+void TStreamableClass::Change() {
+    Changed = true;
+    if (OnChange)
+        OnChange(this);
+}
+
+void TStreamableClass::OnChanged(QObject*) {
+    Change();
+}
+
+bool TStreamableClass::LoadFromStream(QIODevice& F) {
+    RTTILoaded = true;
+    const auto done = qScopeGuard([this] { RTTILoaded = false; });
+    // The flag describes the last block read; a fully understood block makes the object savable again.
+    FIsReadOnly = false;
+    return LoadStreamableClassFromStream(this, F, FIsReadOnly);
+}
+
+bool TStreamableClass::SaveToStream(QIODevice& F) {
+    if (SpeicherManager().GlobalApplicationError)
+        return false;
+    if (FIsReadOnly) {
+        report(ptError,
+               ClassNameOf(this) +
+                   QStringLiteral(".SaveToStream... Die Daten stammen von einer neueren Programmversion "
+                                  "und werden nicht gespeichert."));
+        return false;
+    }
+    return SaveStreamableClassToStream(this, F);
+}
+
+bool TStreamableClass::LoadFromString(const AnsiString& Source) {
+    if (Source.isEmpty())
+        return false;
+    QBuffer stream;
+    stream.setData(Source.bytes());
+    stream.open(QIODevice::ReadOnly);
+    return LoadFromStream(stream);
+}
+
+AnsiString TStreamableClass::SaveToString() {
+    try {
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        if (SaveToStream(stream))
+            return AnsiString::fromBytes(stream.data());
+    } catch (const std::exception& e) {
+        report(ptException, ClassNameOf(this) + QStringLiteral(".SaveToString... ") + ExceptionMessage(e));
+    }
+    return {};
+}
+
+int TStreamableClass::Size() const {
+    return StreamableClassSize(this);
+}
+
+} // namespace korvanta

@@ -1,0 +1,266 @@
+#include "TypeInfo.h"
+
+#include "ByteStream.h"
+
+#include <QMetaClassInfo>
+#include <QObject>
+#include <QVariant>
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace korvanta {
+
+namespace {
+
+constexpr char OurNamespace[] = "korvanta::";
+constexpr char EventsClassInfo[] = "korvanta.events";
+
+bool isOurClass(const QMetaObject* mo) {
+    return QByteArrayView(mo->className()).startsWith(OurNamespace);
+}
+
+TTypeKind kindOf(const QMetaProperty& p, TClassValue& classValue) {
+    if (p.isFlagType())
+        return tkSet;
+    if (p.isEnumType())
+        return tkEnumeration;
+    const QMetaType t = p.metaType();
+    if (t.flags() & QMetaType::PointerToQObject) {
+        classValue = TClassValue::Object;
+        return tkClass;
+    }
+    if (t.flags() & QMetaType::IsEnumeration)
+        return tkEnumeration;
+    if (t == QMetaType::fromType<AnsiString>())
+        return tkLString;
+    if (t == QMetaType::fromType<TByteStream>()) {
+        classValue = TClassValue::ByteStream;
+        return tkClass;
+    }
+    switch (t.id()) {
+    case QMetaType::Bool:
+        return tkEnumeration;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return tkInteger;
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return tkInt64;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return tkFloat;
+    case QMetaType::Char:
+        return tkChar;
+    case QMetaType::QChar:
+    case QMetaType::Char16:
+        return tkWChar;
+    case QMetaType::QString:
+        return tkUString;
+    case QMetaType::QByteArray:
+        return tkLString;
+    case QMetaType::QStringList:
+        classValue = TClassValue::StringList;
+        return tkClass;
+    default:
+        return tkUnknown;
+    }
+}
+
+void appendClass(const QMetaObject* mo, TPropList& list) {
+    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
+        TPropInfo info;
+        info.Property = mo->property(i);
+        info.Name = info.Property.name();
+        info.Kind = kindOf(info.Property, info.ClassValue);
+        info.Published = info.Property.isStored();
+        list.push_back(std::move(info));
+    }
+    for (int i = mo->classInfoOffset(); i < mo->classInfoCount(); ++i) {
+        const QMetaClassInfo classInfo = mo->classInfo(i);
+        if (qstrcmp(classInfo.name(), EventsClassInfo) != 0)
+            continue;
+        for (const QByteArray& name : QByteArray(classInfo.value()).simplified().split(' ')) {
+            if (name.isEmpty())
+                continue;
+            TPropInfo info;
+            info.Name = name;
+            info.Kind = tkMethod;
+            info.Published = true;
+            list.push_back(std::move(info));
+        }
+    }
+}
+
+std::unique_ptr<TPropList> buildList(const QMetaObject* Class) {
+    std::vector<const QMetaObject*> chain;
+    for (const QMetaObject* mo = Class; mo; mo = mo->superClass())
+        chain.push_back(mo);
+    auto list = std::make_unique<TPropList>();
+    bool ours = false;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        ours = ours || isOurClass(*it);
+        if (ours)
+            appendClass(*it, *list);
+    }
+    return list;
+}
+
+[[noreturn]] void throwNotSettable(const QObject* Obj, const TPropInfo& Info) {
+    throw EPropertyError(QStringLiteral("Property ") + QString::fromLatin1(Info.Name) +
+                         QStringLiteral(" kann in Klasse ") + ClassNameOf(Obj) +
+                         QStringLiteral(" nicht gesetzt werden!"));
+}
+
+QVariant readValue(const QObject* Obj, const TPropInfo& Info) {
+    return Info.Property.isValid() ? Info.Property.read(Obj) : QVariant();
+}
+
+void writeValue(QObject* Obj, const TPropInfo& Info, const QVariant& value) {
+    if (!Info.Property.isValid() || !Info.Property.isWritable() || !Info.Property.write(Obj, value))
+        throwNotSettable(Obj, Info);
+}
+
+bool holds(const TPropInfo& Info, QMetaType type) {
+    return Info.Property.metaType() == type;
+}
+
+} // namespace
+
+const TPropList& GetStreamableProperties(const QMetaObject* Class) {
+    static std::mutex mutex;
+    static std::unordered_map<const QMetaObject*, std::unique_ptr<TPropList>> cache;
+    std::lock_guard lock(mutex);
+    std::unique_ptr<TPropList>& entry = cache[Class];
+    if (!entry)
+        entry = buildList(Class);
+    return *entry;
+}
+
+const TPropInfo* FindPropInfo(const QMetaObject* Class, QStringView Name, bool PublishedOnly) {
+    if (!Class || Name.isEmpty())
+        return nullptr;
+    for (const TPropInfo& info : GetStreamableProperties(Class)) {
+        if ((info.Published || !PublishedOnly) &&
+            QLatin1StringView(info.Name).compare(Name, Qt::CaseInsensitive) == 0)
+            return &info;
+    }
+    return nullptr;
+}
+
+QString ClassNameOf(const QMetaObject* Class) {
+    if (!Class)
+        return {};
+    const QByteArrayView name(Class->className());
+    const qsizetype colon = name.lastIndexOf("::");
+    return QString::fromLatin1(colon < 0 ? name : name.sliced(colon + 2));
+}
+
+QString ClassNameOf(const QObject* Obj) {
+    return Obj ? ClassNameOf(Obj->metaObject()) : QString();
+}
+
+int GetOrdProp(const QObject* Obj, const TPropInfo& Info) {
+    return readValue(Obj, Info).toInt();
+}
+
+void SetOrdProp(QObject* Obj, const TPropInfo& Info, int Value) {
+    if (Info.IsBoolean())
+        writeValue(Obj, Info, QVariant(Value != 0));
+    else
+        writeValue(Obj, Info, QVariant(Value));
+}
+
+qint64 GetInt64Prop(const QObject* Obj, const TPropInfo& Info) {
+    return readValue(Obj, Info).toLongLong();
+}
+
+void SetInt64Prop(QObject* Obj, const TPropInfo& Info, qint64 Value) {
+    writeValue(Obj, Info, QVariant(Value));
+}
+
+double GetFloatProp(const QObject* Obj, const TPropInfo& Info) {
+    return readValue(Obj, Info).toDouble();
+}
+
+void SetFloatProp(QObject* Obj, const TPropInfo& Info, double Value) {
+    writeValue(Obj, Info, QVariant(Value));
+}
+
+AnsiString GetAnsiStrProp(const QObject* Obj, const TPropInfo& Info) {
+    const QVariant value = readValue(Obj, Info);
+    if (value.metaType() == QMetaType::fromType<AnsiString>())
+        return value.value<AnsiString>();
+    if (value.metaType().id() == QMetaType::QByteArray)
+        return AnsiString::fromBytes(value.toByteArray());
+    if (value.metaType().id() == QMetaType::Char)
+        return AnsiString::fromBytes(QByteArray(1, value.value<char>()));
+    return AnsiString(value.toString());
+}
+
+void SetAnsiStrProp(QObject* Obj, const TPropInfo& Info, const AnsiString& Value) {
+    if (holds(Info, QMetaType::fromType<AnsiString>()))
+        writeValue(Obj, Info, QVariant::fromValue(Value));
+    else if (holds(Info, QMetaType::fromType<QByteArray>()))
+        writeValue(Obj, Info, QVariant(Value.bytes()));
+    else if (holds(Info, QMetaType::fromType<char>()))
+        writeValue(Obj, Info, QVariant::fromValue(Value.isEmpty() ? char(0) : Value.at(0)));
+    else
+        SetUnicodeStrProp(Obj, Info, Value.toQString());
+}
+
+QString GetUnicodeStrProp(const QObject* Obj, const TPropInfo& Info) {
+    const QVariant value = readValue(Obj, Info);
+    if (value.metaType().id() == QMetaType::QString)
+        return value.toString();
+    return GetAnsiStrProp(Obj, Info).toQString();
+}
+
+void SetUnicodeStrProp(QObject* Obj, const TPropInfo& Info, const QString& Value) {
+    if (holds(Info, QMetaType::fromType<AnsiString>()) || holds(Info, QMetaType::fromType<QByteArray>()) ||
+        holds(Info, QMetaType::fromType<char>()))
+        SetAnsiStrProp(Obj, Info, AnsiString(Value));
+    else if (holds(Info, QMetaType::fromType<QChar>()) || holds(Info, QMetaType::fromType<char16_t>()))
+        writeValue(Obj, Info, QVariant::fromValue(Value.isEmpty() ? QChar() : Value.at(0)));
+    else
+        writeValue(Obj, Info, QVariant(Value));
+}
+
+QObject* GetObjectProp(const QObject* Obj, const TPropInfo& Info) {
+    if (Info.ClassValue != TClassValue::Object)
+        return nullptr;
+    return qvariant_cast<QObject*>(readValue(Obj, Info));
+}
+
+void SetObjectProp(QObject* Obj, const TPropInfo& Info, QObject* Value) {
+    const QMetaObject* pointee = Info.Property.metaType().metaObject();
+    if (Info.ClassValue != TClassValue::Object ||
+        (Value && pointee && !Value->metaObject()->inherits(pointee)))
+        throwNotSettable(Obj, Info);
+    writeValue(Obj, Info, QVariant::fromValue(Value));
+}
+
+QStringList GetStringListProp(const QObject* Obj, const TPropInfo& Info) {
+    return readValue(Obj, Info).toStringList();
+}
+
+void SetStringListProp(QObject* Obj, const TPropInfo& Info, const QStringList& Value) {
+    writeValue(Obj, Info, QVariant(Value));
+}
+
+QByteArray GetByteStreamProp(const QObject* Obj, const TPropInfo& Info) {
+    return readValue(Obj, Info).value<TByteStream>().Data;
+}
+
+void SetByteStreamProp(QObject* Obj, const TPropInfo& Info, const QByteArray& Value) {
+    writeValue(Obj, Info, QVariant::fromValue(TByteStream{Value}));
+}
+
+} // namespace korvanta

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ProtocolManager.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace korvanta::test {
+
+// Collects every report delivered through the report channel while it lives; the channel starts
+// fresh and is reset again at the end.
+class TReportRecorder {
+public:
+    struct Report {
+        TProtocolType Type;
+        QString Text;
+    };
+
+    TReportRecorder();
+    ~TReportRecorder();
+    TReportRecorder(const TReportRecorder&) = delete;
+    TReportRecorder& operator=(const TReportRecorder&) = delete;
+
+    const std::vector<Report>& Reports() const { return m_reports; }
+    // True when a report of that type contains Text.
+    bool Contains(TProtocolType Type, const QString& Text) const;
+    void Clear() { m_reports.clear(); }
+
+private:
+    std::vector<Report> m_reports;
+};
+
+} // namespace korvanta::test
