@@ -119,6 +119,11 @@ std::unique_ptr<TPropList> buildList(const QMetaObject* Class) {
                          QStringLiteral(" nicht gesetzt werden!"));
 }
 
+bool holds(const TPropInfo& Info, QMetaType type) {
+    return Info.Property.metaType() == type;
+}
+
+// Through QMetaProperty, with Qt's conversions, for the types without a direct path below.
 QVariant readValue(const QObject* Obj, const TPropInfo& Info) {
     return Info.Property.isValid() ? Info.Property.read(Obj) : QVariant();
 }
@@ -128,8 +133,33 @@ void writeValue(QObject* Obj, const TPropInfo& Info, const QVariant& value) {
         throwNotSettable(Obj, Info);
 }
 
-bool holds(const TPropInfo& Info, QMetaType type) {
-    return Info.Property.metaType() == type;
+// The getter and setter called through the generated meta-call with a value of exactly the
+// property's type, without a QVariant: the hot path of the stream forms. Callers check the type.
+template <class T> T metaRead(const QObject* Obj, const TPropInfo& Info) {
+    T value{};
+    int status = -1;
+    void* argv[] = {&value, nullptr, &status};
+    QMetaObject::metacall(const_cast<QObject*>(Obj), QMetaObject::ReadProperty, Info.Property.propertyIndex(),
+                          argv);
+    return value;
+}
+
+template <class T> void metaWrite(QObject* Obj, const TPropInfo& Info, T value) {
+    if (!Info.Property.isWritable())
+        throwNotSettable(Obj, Info);
+    QVariant unused;
+    int status = -1;
+    int flags = 0;
+    void* argv[] = {&value, &unused, &status, &flags};
+    QMetaObject::metacall(Obj, QMetaObject::WriteProperty, Info.Property.propertyIndex(), argv);
+}
+
+// Enumerations and sets stored in an int (the generated code passes flags as int as well).
+bool isIntOrdinal(const TPropInfo& Info) {
+    return holds(Info, QMetaType::fromType<int>()) ||
+           ((Info.Kind == tkEnumeration || Info.Kind == tkSet) &&
+            Info.Property.metaType().sizeOf() == sizeof(int) &&
+            (Info.Property.metaType().flags() & QMetaType::IsEnumeration));
 }
 
 } // namespace
@@ -168,36 +198,52 @@ QString ClassNameOf(const QObject* Obj) {
 }
 
 int GetOrdProp(const QObject* Obj, const TPropInfo& Info) {
+    if (isIntOrdinal(Info))
+        return metaRead<int>(Obj, Info);
+    if (Info.IsBoolean())
+        return metaRead<bool>(Obj, Info) ? 1 : 0;
     return readValue(Obj, Info).toInt();
 }
 
 void SetOrdProp(QObject* Obj, const TPropInfo& Info, int Value) {
-    if (Info.IsBoolean())
-        writeValue(Obj, Info, QVariant(Value != 0));
+    if (isIntOrdinal(Info))
+        metaWrite<int>(Obj, Info, Value);
+    else if (Info.IsBoolean())
+        metaWrite<bool>(Obj, Info, Value != 0);
     else
         writeValue(Obj, Info, QVariant(Value));
 }
 
 qint64 GetInt64Prop(const QObject* Obj, const TPropInfo& Info) {
+    if (holds(Info, QMetaType::fromType<qint64>()))
+        return metaRead<qint64>(Obj, Info);
     return readValue(Obj, Info).toLongLong();
 }
 
 void SetInt64Prop(QObject* Obj, const TPropInfo& Info, qint64 Value) {
-    writeValue(Obj, Info, QVariant(Value));
+    if (holds(Info, QMetaType::fromType<qint64>()))
+        metaWrite<qint64>(Obj, Info, Value);
+    else
+        writeValue(Obj, Info, QVariant(Value));
 }
 
 double GetFloatProp(const QObject* Obj, const TPropInfo& Info) {
+    if (holds(Info, QMetaType::fromType<double>()))
+        return metaRead<double>(Obj, Info);
     return readValue(Obj, Info).toDouble();
 }
 
 void SetFloatProp(QObject* Obj, const TPropInfo& Info, double Value) {
-    writeValue(Obj, Info, QVariant(Value));
+    if (holds(Info, QMetaType::fromType<double>()))
+        metaWrite<double>(Obj, Info, Value);
+    else
+        writeValue(Obj, Info, QVariant(Value));
 }
 
 AnsiString GetAnsiStrProp(const QObject* Obj, const TPropInfo& Info) {
+    if (holds(Info, QMetaType::fromType<AnsiString>()))
+        return metaRead<AnsiString>(Obj, Info);
     const QVariant value = readValue(Obj, Info);
-    if (value.metaType() == QMetaType::fromType<AnsiString>())
-        return value.value<AnsiString>();
     if (value.metaType().id() == QMetaType::QByteArray)
         return AnsiString::fromBytes(value.toByteArray());
     if (value.metaType().id() == QMetaType::Char)
@@ -207,7 +253,7 @@ AnsiString GetAnsiStrProp(const QObject* Obj, const TPropInfo& Info) {
 
 void SetAnsiStrProp(QObject* Obj, const TPropInfo& Info, const AnsiString& Value) {
     if (holds(Info, QMetaType::fromType<AnsiString>()))
-        writeValue(Obj, Info, QVariant::fromValue(Value));
+        metaWrite<AnsiString>(Obj, Info, Value);
     else if (holds(Info, QMetaType::fromType<QByteArray>()))
         writeValue(Obj, Info, QVariant(Value.bytes()));
     else if (holds(Info, QMetaType::fromType<char>()))
@@ -217,15 +263,16 @@ void SetAnsiStrProp(QObject* Obj, const TPropInfo& Info, const AnsiString& Value
 }
 
 QString GetUnicodeStrProp(const QObject* Obj, const TPropInfo& Info) {
-    const QVariant value = readValue(Obj, Info);
-    if (value.metaType().id() == QMetaType::QString)
-        return value.toString();
+    if (holds(Info, QMetaType::fromType<QString>()))
+        return metaRead<QString>(Obj, Info);
     return GetAnsiStrProp(Obj, Info).toQString();
 }
 
 void SetUnicodeStrProp(QObject* Obj, const TPropInfo& Info, const QString& Value) {
-    if (holds(Info, QMetaType::fromType<AnsiString>()) || holds(Info, QMetaType::fromType<QByteArray>()) ||
-        holds(Info, QMetaType::fromType<char>()))
+    if (holds(Info, QMetaType::fromType<QString>()))
+        metaWrite<QString>(Obj, Info, Value);
+    else if (holds(Info, QMetaType::fromType<AnsiString>()) ||
+             holds(Info, QMetaType::fromType<QByteArray>()) || holds(Info, QMetaType::fromType<char>()))
         SetAnsiStrProp(Obj, Info, AnsiString(Value));
     else if (holds(Info, QMetaType::fromType<QChar>()) || holds(Info, QMetaType::fromType<char16_t>()))
         writeValue(Obj, Info, QVariant::fromValue(Value.isEmpty() ? QChar() : Value.at(0)));

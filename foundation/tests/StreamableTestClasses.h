@@ -42,9 +42,9 @@ public:
 class TScalars : public TStreamableClass {
     Q_OBJECT
 public:
-    enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+    enum TAlign : int { alNone, alTop, alBottom, alLeft, alRight, alClient };
     Q_ENUM(TAlign)
-    enum TFontStyle { fsBold = 1 << 0, fsItalic = 1 << 1, fsUnderline = 1 << 2, fsStrikeOut = 1 << 3 };
+    enum TFontStyle : int { fsBold = 1 << 0, fsItalic = 1 << 1, fsUnderline = 1 << 2, fsStrikeOut = 1 << 3 };
     Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
     Q_FLAG(TFontStyles)
 
