@@ -291,12 +291,15 @@ TEST_F(StreamableClassTest, HugeValuesAtEveryPositionNeverCrash) {
         for (qsizetype at = 0; at + 4 <= block.size(); ++at) {
             QByteArray damaged = block;
             damaged.replace(at, 4, hex(value));
+            reports.Clear();
             TNested object;
             bool readOnly = false;
             const bool ok = loadBlock(object, damaged, readOnly);
             // Integer fields may hold any value; every end position and positive length is checked.
             if (at == 0 || at == 12 || (positive && (at == 20 || at == 34))) {
                 EXPECT_FALSE(ok) << "value " << value << " at " << at;
+                EXPECT_TRUE(reports.Contains(ptException, QStringLiteral("LoadStreamableClassFromStream...")))
+                    << "value " << value << " at " << at;
             }
         }
     }
