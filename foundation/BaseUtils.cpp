@@ -165,4 +165,46 @@ double StrToFloatDefEx(const QString& S, double Default) {
     return negative ? -value : value;
 }
 
+bool TryStrToFloat(const QString& S, double& Value, const TFormatSettings& Settings) {
+    const QString text = S.trimmed();
+    std::string ascii;
+    ascii.reserve(size_t(text.size()));
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto digits = [&] {
+        const qsizetype start = i;
+        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i)
+            ascii += char(text[i].unicode());
+        return i - start;
+    };
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ascii += char(text[i++].unicode());
+    qsizetype mantissa = digits();
+    if (i < n && text[i] == Settings.DecimalSeparator) {
+        ++i;
+        ascii += '.';
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        ascii += 'e';
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ascii += char(text[i++].unicode());
+        if (digits() == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    // from_chars takes no plus sign.
+    const char* begin = ascii.data() + (ascii.front() == '+' ? 1 : 0);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(begin, ascii.data() + ascii.size(), value);
+    if (ec != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value))
+        return false;
+    Value = value;
+    return true;
+}
+
 } // namespace korvanta

@@ -8,6 +8,8 @@
 // never raises: a fault gives the caller's default.
 namespace korvanta {
 
+struct TFormatSettings;
+
 // A placeholder that callers invoke in empty branches.
 inline void NoOperation() {}
 
@@ -37,5 +39,10 @@ QString LongToStr(qint64 N);
 // the text holds the decimal separator, "," becomes "." and the rest must read as
 // [sign] digits [. digits]. Anything else gives Default.
 double StrToFloatDefEx(const QString& S, double Default);
+
+// The run time's strict float conversion: blanks around, an optional sign, digits with the
+// settings' decimal separator (no grouping), an optional exponent "E[sign]digits". False for
+// anything else and for values beyond the double range.
+bool TryStrToFloat(const QString& S, double& Value, const TFormatSettings& Settings);
 
 } // namespace korvanta

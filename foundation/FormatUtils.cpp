@@ -188,6 +188,46 @@ QString FloatToStrDecimals(int /*Ignored*/, int Decimals, bool StripZeros, doubl
     return text;
 }
 
+QString FloatToStr(double X, const TFormatSettings& Settings) {
+    if (std::isnan(X))
+        return QStringLiteral("NAN");
+    if (std::isinf(X))
+        return X < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (X == 0)
+        return QStringLiteral("0");
+    // 15 significant digits and the exponent of the rounded value; to_chars ignores the C locale.
+    char buffer[40];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(X), std::chars_format::scientific, 14);
+    const std::string text(buffer, result.ptr);
+    const std::size_t e = text.find('e');
+    const int exponent = std::stoi(text.substr(e + 1));
+    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    const QString separator(Settings.DecimalSeparator);
+    QString out = X < 0 ? QStringLiteral("-") : QString();
+    if (exponent >= -5 && exponent < 15) {
+        if (exponent < 0) {
+            out += u'0' + separator + QString(-exponent - 1, u'0') + QString::fromLatin1(digits);
+        } else {
+            const std::size_t whole = std::size_t(exponent) + 1;
+            if (digits.size() < whole)
+                digits.append(whole - digits.size(), '0');
+            out += QString::fromLatin1(digits.substr(0, whole));
+            if (digits.size() > whole)
+                out += separator + QString::fromLatin1(digits.substr(whole));
+        }
+    } else {
+        out += QChar(digits[0]);
+        if (digits.size() > 1)
+            out += separator + QString::fromLatin1(digits.substr(1));
+        out += u'E' + QString::number(exponent);
+    }
+    return out;
+}
+
 QString FloatToStrFull(double X) {
     return signedFixed(X, 9, FormatSettings().DecimalSeparator).rightJustified(8, u' ');
 }

@@ -9,6 +9,8 @@
 // (FormatSettings.h) at the moment of each call.
 namespace korvanta {
 
+struct TFormatSettings;
+
 // Decimals of money text.
 inline int MoneyDecimals = 2;
 // Money text in the currency format of the format settings.
@@ -19,6 +21,10 @@ inline bool MoneyWithCurrency = true;
 // decimal separator. The first argument has no effect (callers pass 10). Decimals is kept within
 // 0 to 18, as the original's formatting did not go further.
 QString FloatToStrDecimals(int Ignored, int Decimals, bool StripZeros, double X);
+
+// X in the run time's general form: up to 15 significant digits, fixed notation for magnitudes
+// from 0.00001 below 10^15, else "1,5E-7" / "1E20"; the decimal separator of Settings.
+QString FloatToStr(double X, const TFormatSettings& Settings);
 
 // X with 9 decimals, right-aligned to at least 8 characters ("%8.9f").
 QString FloatToStrFull(double X);

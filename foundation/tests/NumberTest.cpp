@@ -95,6 +95,60 @@ TEST(TryStrToInt64, SixtyFourBitLimits) {
     EXPECT_EQ(v, 7);
 }
 
+TEST(TryStrToFloat, StrictRunTimeSyntaxWithTheGivenSeparator) {
+    const TFormatSettings german = TFormatSettings::German();
+    const TFormatSettings english = TFormatSettings::English();
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case germanCases[] = {
+        {"1,5", true, 1.5},    {" -2,25 ", true, -2.25}, {"+3", true, 3},      {",5", true, 0.5},
+        {"5,", true, 5},       {"1,5E3", true, 1500},    {"2e-2", true, 0.02}, {"1.5", false, 0},
+        {"1.234,5", false, 0}, {"", false, 0},           {",", false, 0},      {"1E", false, 0},
+        {"1,5x", false, 0},    {"1E999", false, 0},      {"- 1", false, 0},
+    };
+    for (const Case& c : germanCases) {
+        SCOPED_TRACE(c.text);
+        double v = -99;
+        EXPECT_EQ(TryStrToFloat(QString::fromUtf8(c.text), v, german), c.ok);
+        EXPECT_EQ(v, c.ok ? c.value : -99);
+    }
+    double v = 0;
+    EXPECT_TRUE(TryStrToFloat(QStringLiteral("1.5"), v, english));
+    EXPECT_EQ(v, 1.5);
+    EXPECT_FALSE(TryStrToFloat(QStringLiteral("1,5"), v, english));
+}
+
+TEST(FloatToStr, GeneralFormWithFifteenDigits) {
+    const TFormatSettings german = TFormatSettings::German();
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1.5, "1,5"},
+        {-2.25, "-2,25"},
+        {0, "0"},
+        {100, "100"},
+        {0.1, "0,1"},
+        {1.0 / 3, "0,333333333333333"},
+        {123456789012345.0, "123456789012345"},
+        {1234567890123456.0, "1,23456789012346E15"},
+        {1e20, "1E20"},
+        {0.00001, "0,00001"},
+        {0.0000015, "1,5E-6"},
+        {-1.5e-7, "-1,5E-7"},
+        {2.0 / 3 * 1e6, "666666,666666667"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FloatToStr(c.value, german), QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(FloatToStr(1.5, TFormatSettings::English()), QStringLiteral("1.5"));
+}
+
 TEST(StrToFloatDefEx, EnglishSettingsSwapTheSeparators) {
     ScopedFormatSettings english(TFormatSettings::English());
     EXPECT_DOUBLE_EQ(StrToFloatDefEx(QStringLiteral("1,234.56"), 0), 1234.56);
