@@ -1,0 +1,272 @@
+#include "PracticeServer.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include <cstdio>
+
+namespace korvanta::practiceserver {
+
+namespace {
+
+constexpr qint64 kReadBlockSize = 65521;
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+QByteArray Escape(QByteArrayView bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    QByteArray text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            text.append("\\\\");
+        } else if (b >= 0x20 && b < 0x7F) {
+            text.append(c);
+        } else {
+            text.append("\\x");
+            text.append(digits[b >> 4]);
+            text.append(digits[b & 0x0F]);
+        }
+    }
+    return text;
+}
+
+QByteArray Unescape(QByteArrayView text) {
+    QByteArray bytes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\\' || i + 1 >= text.size()) {
+            bytes.append(c);
+            continue;
+        }
+        const char next = text[++i];
+        if (next == 'x' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            bytes.append(char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+            i += 2;
+        } else if (next == 'r') {
+            bytes.append('\r');
+        } else if (next == 'n') {
+            bytes.append('\n');
+        } else if (next == 't') {
+            bytes.append('\t');
+        } else {
+            bytes.append(next);
+        }
+    }
+    return bytes;
+}
+
+TPracticeConnection::TPracticeConnection(TPracticeServer& server, QTcpSocket* socket, int id)
+    : QObject(&server), FServer(server), FSocket(socket), FId(id) {
+    socket->setParent(this);
+    // Small pieces must leave at once, or the split command would be undone by the kernel.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    socket->setReadBufferSize(4 * kReadBlockSize);
+    FReader.MaxMessageSize = server.MaxMessageSize;
+    FReader.ReportPrefix = QStringLiteral("PracticeServer.Read");
+    FJoinTimer.setSingleShot(true);
+    connect(&FJoinTimer, &QTimer::timeout, this, &TPracticeConnection::flushJoined);
+    connect(&FPieceTimer, &QTimer::timeout, this, &TPracticeConnection::writeNextPiece);
+    connect(socket, &QTcpSocket::readyRead, this, &TPracticeConnection::onReadyRead);
+    connect(socket, &QTcpSocket::disconnected, this, &TPracticeConnection::onDisconnected);
+}
+
+TSocketTransferMode TPracticeConnection::SendMode() const {
+    return FReader.SocketTransferMode() != SocketTransferModeNone ? FReader.SocketTransferMode()
+                                                                  : FServer.DefaultMode();
+}
+
+void TPracticeConnection::SendMessage(const QByteArray& payload) {
+    const QByteArray framed = FrameMessage(SendMode(), payload);
+    if (!FServer.Join) {
+        write(framed);
+        return;
+    }
+    FJoined.append(framed);
+    if (!FJoinTimer.isActive())
+        FJoinTimer.start(FServer.JoinWindowMs);
+}
+
+void TPracticeConnection::SendRaw(const QByteArray& bytes) {
+    write(bytes);
+}
+
+void TPracticeConnection::Close() {
+    if (FSocket)
+        FSocket->disconnectFromHost();
+}
+
+void TPracticeConnection::flushJoined() {
+    write(FJoined);
+    FJoined.clear();
+}
+
+void TPracticeConnection::write(const QByteArray& bytes) {
+    if (!FSocket || bytes.isEmpty())
+        return;
+    if (FServer.SplitSize <= 0 && FPieces.isEmpty()) {
+        FServer.Log(FId, "SEND", Escape(bytes));
+        FSocket->write(bytes);
+        return;
+    }
+    const qsizetype size = FServer.SplitSize > 0 ? FServer.SplitSize : bytes.size();
+    for (qsizetype pos = 0; pos < bytes.size(); pos += size)
+        FPieces.append(bytes.mid(pos, size));
+    if (!FPieceTimer.isActive()) {
+        writeNextPiece();
+        FPieceTimer.start(FServer.SplitPauseMs);
+    }
+}
+
+void TPracticeConnection::writeNextPiece() {
+    if (FPieces.isEmpty() || !FSocket) {
+        FPieceTimer.stop();
+        return;
+    }
+    const QByteArray piece = FPieces.takeFirst();
+    FServer.Log(FId, "SEND", Escape(piece));
+    FSocket->write(piece);
+    FSocket->flush();
+}
+
+void TPracticeConnection::onReadyRead() {
+    QList<QByteArray> messages;
+    bool refused = false;
+    while (FSocket && FSocket->bytesAvailable() > 0 && !refused) {
+        const QByteArray block = FSocket->read(kReadBlockSize);
+        FServer.Log(FId, "RECV-RAW", Escape(block));
+        refused = !FReader.ReadBlock(block, messages);
+    }
+    for (const QByteArray& message : messages)
+        FServer.Received(*this, message);
+    if (refused && FSocket)
+        FSocket->abort();
+}
+
+void TPracticeConnection::onDisconnected() {
+    FServer.Closed(*this);
+    deleteLater();
+}
+
+TPracticeServer::TPracticeServer(TSocketTransferMode defaultMode) : FDefaultMode(defaultMode) {
+    connect(&FServer, &QTcpServer::newConnection, this, &TPracticeServer::onNewConnection);
+}
+
+TPracticeServer::~TPracticeServer() = default;
+
+bool TPracticeServer::Listen(quint16 port) {
+    return FServer.listen(QHostAddress::LocalHost, port);
+}
+
+bool TPracticeServer::SetTranscriptFile(const QString& fileName) {
+    auto file = std::make_unique<QFile>(fileName);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    FTranscript = std::move(file);
+    return true;
+}
+
+void TPracticeServer::Log(int connection, const char* kind, QByteArrayView text) {
+    QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss.zzz")).toLatin1();
+    line += " #" + QByteArray::number(connection) + ' ' + kind + ' ';
+    line.append(text);
+    line += '\n';
+    if (FTranscript) {
+        FTranscript->write(line);
+        FTranscript->flush();
+    } else {
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        std::fflush(stdout);
+    }
+}
+
+void TPracticeServer::onNewConnection() {
+    while (QTcpSocket* socket = FServer.nextPendingConnection()) {
+        const int id = FNextId++;
+        FConnections.emplace_back(new TPracticeConnection(*this, socket, id));
+        Log(id, "CONNECT",
+            socket->peerAddress().toString().toLatin1() + ':' + QByteArray::number(socket->peerPort()));
+    }
+}
+
+void TPracticeServer::Closed(TPracticeConnection& connection) {
+    Log(connection.Id(), "CLOSE", "");
+    std::erase_if(FConnections, [&](const auto& c) { return c.isNull() || c.data() == &connection; });
+}
+
+void TPracticeServer::Received(TPracticeConnection& connection, const QByteArray& message) {
+    Log(connection.Id(), "RECV", Escape(message));
+}
+
+void TPracticeServer::answer(TPracticeConnection& connection, const QByteArray& payload) {
+    if (FDropAnswers > 0) {
+        --FDropAnswers;
+        Log(connection.Id(), "DROP", Escape(payload));
+        return;
+    }
+    if (FDelayMs <= 0) {
+        connection.SendMessage(payload);
+        return;
+    }
+    QPointer<TPracticeConnection> target(&connection);
+    QTimer::singleShot(FDelayMs, this, [target, payload] {
+        if (target)
+            target->SendMessage(payload);
+    });
+}
+
+bool TPracticeServer::Control(const QString& line) {
+    const QString trimmed = line.trimmed();
+    const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
+    const QString command = trimmed.left(blank < 0 ? trimmed.size() : blank).toLower();
+    const QString argument = blank < 0 ? QString() : trimmed.mid(blank + 1).trimmed();
+    bool numberOk = true;
+    const int number = argument.isEmpty() ? 0 : argument.toInt(&numberOk);
+
+    if (command.isEmpty() || command.startsWith(QLatin1Char('#')))
+        return true;
+    if (command == QLatin1String("drop") && numberOk) {
+        FDropAnswers = argument.isEmpty() ? 1 : number;
+    } else if (command == QLatin1String("delay") && numberOk && !argument.isEmpty()) {
+        FDelayMs = number;
+    } else if (command == QLatin1String("split") && numberOk && !argument.isEmpty()) {
+        SplitSize = number;
+    } else if (command == QLatin1String("join") &&
+               (argument == QLatin1String("on") || argument == QLatin1String("off"))) {
+        Join = argument == QLatin1String("on");
+    } else if (command == QLatin1String("send") || command == QLatin1String("raw")) {
+        const QByteArray bytes = Unescape(argument.toUtf8());
+        for (const auto& connection : FConnections) {
+            if (!connection)
+                continue;
+            if (command == QLatin1String("send"))
+                connection->SendMessage(bytes);
+            else
+                connection->SendRaw(bytes);
+        }
+    } else if (command == QLatin1String("disconnect")) {
+        for (const auto& connection : FConnections) {
+            if (connection)
+                connection->Close();
+        }
+    } else {
+        Log(0, "ERROR", "unknown or malformed command: " + line.toUtf8());
+        return false;
+    }
+    Log(0, "CONTROL", trimmed.toUtf8());
+    return true;
+}
+
+} // namespace korvanta::practiceserver

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "SocketFraming.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+class QTcpSocket;
+
+namespace korvanta::practiceserver {
+
+// Transcript text of bytes: printable ASCII as it is, a backslash doubled, every other byte as
+// \xHH. Unescape reads the same form back (and \r, \n, \t).
+QByteArray Escape(QByteArrayView bytes);
+QByteArray Unescape(QByteArrayView text);
+
+class TPracticeServer;
+
+// One client connection: its reader, and what waits to be written.
+class TPracticeConnection : public QObject {
+    Q_OBJECT
+public:
+    TPracticeConnection(TPracticeServer& server, QTcpSocket* socket, int id);
+
+    int Id() const { return FId; }
+    // The framing of the client as far as it is known, else the server's default.
+    TSocketTransferMode SendMode() const;
+    // Frames a message and writes it (joined and split as the server is told).
+    void SendMessage(const QByteArray& payload);
+    // Writes bytes as they are.
+    void SendRaw(const QByteArray& bytes);
+    void Close();
+
+private:
+    void onReadyRead();
+    void onDisconnected();
+    void write(const QByteArray& bytes);
+    void writeNextPiece();
+    void flushJoined();
+
+    TPracticeServer& FServer;
+    QPointer<QTcpSocket> FSocket;
+    int FId;
+    TSocketReader FReader;
+    QByteArray FJoined;
+    QTimer FJoinTimer;
+    QList<QByteArray> FPieces;
+    QTimer FPieceTimer;
+};
+
+// The stand-in practice server: listens on 127.0.0.1, speaks both framings (each connection in
+// the framing its client uses), logs a transcript of everything that passes and can be told to
+// misbehave. See README.md for the control commands.
+class TPracticeServer : public QObject {
+    Q_OBJECT
+public:
+    explicit TPracticeServer(TSocketTransferMode defaultMode);
+    ~TPracticeServer() override;
+
+    bool Listen(quint16 port);
+    quint16 Port() const { return FServer.serverPort(); }
+    QString ErrorString() const { return FServer.errorString(); }
+    // Transcript to a file; without one it goes to standard output.
+    bool SetTranscriptFile(const QString& fileName);
+
+    // Runs one control command; false with a transcript line when it is unknown or malformed.
+    bool Control(const QString& line);
+
+    // Transcript line: time, connection, kind, text.
+    void Log(int connection, const char* kind, QByteArrayView text);
+
+    TSocketTransferMode DefaultMode() const { return FDefaultMode; }
+    qint64 MaxMessageSize = DefaultMaxMessageSize;
+    // Misbehaviour, set by the control commands.
+    int SplitSize = 0;
+    int SplitPauseMs = 20;
+    bool Join = false;
+    int JoinWindowMs = 100;
+
+    // A complete message from a connection.
+    void Received(TPracticeConnection& connection, const QByteArray& message);
+    void Closed(TPracticeConnection& connection);
+
+private:
+    void onNewConnection();
+    void answer(TPracticeConnection& connection, const QByteArray& payload);
+
+    QTcpServer FServer;
+    TSocketTransferMode FDefaultMode;
+    std::vector<QPointer<TPracticeConnection>> FConnections;
+    int FNextId = 1;
+    std::unique_ptr<QFile> FTranscript;
+    int FDropAnswers = 0;
+    int FDelayMs = 0;
+};
+
+} // namespace korvanta::practiceserver

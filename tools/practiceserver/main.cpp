@@ -1,0 +1,122 @@
+// The stand-in practice server: see README.md.
+#include "Globals.h"
+#include "PracticeServer.h"
+#include "ProtocolManager.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace korvanta;
+using namespace korvanta::practiceserver;
+
+namespace {
+
+// Control commands arrive on standard input, one per line.
+class StdinReader : public QObject {
+public:
+    StdinReader(TPracticeServer& server) : m_server(server), m_notifier(STDIN_FILENO, QSocketNotifier::Read) {
+        connect(&m_notifier, &QSocketNotifier::activated, this, [this] { read(); });
+    }
+
+private:
+    void read() {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            // Without a controller the server keeps serving.
+            m_notifier.setEnabled(false);
+            return;
+        }
+        m_pending.append(buffer, n);
+        for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
+            const QString line = QString::fromUtf8(m_pending.left(end));
+            m_pending.remove(0, end + 1);
+            if (line.trimmed() == QLatin1String("quit"))
+                QCoreApplication::quit();
+            else
+                m_server.Control(line);
+        }
+    }
+
+    TPracticeServer& m_server;
+    QSocketNotifier m_notifier;
+    QByteArray m_pending;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("KorvantaPracticeServer"));
+    StartFoundationGlobals();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Stand-in practice server on 127.0.0.1 for tests and demos."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(
+        {QStringLiteral("p"), QStringLiteral("port")},
+        QStringLiteral("Port to listen on; 0 picks a free one (default 8091)."), QStringLiteral("port"),
+        QStringLiteral("8091"));
+    const QCommandLineOption framingOption(
+        QStringLiteral("framing"),
+        QStringLiteral(
+            "Framing of messages to a client that has sent nothing yet: lower or length (default lower)."),
+        QStringLiteral("framing"), QStringLiteral("lower"));
+    const QCommandLineOption transcriptOption(QStringLiteral("transcript"),
+                                              QStringLiteral("Append the transcript to this file instead of "
+                                                             "standard output."),
+                                              QStringLiteral("file"));
+    const QCommandLineOption maxOption(
+        QStringLiteral("max-message-size"),
+        QStringLiteral("Largest message a client may send, in bytes (default 64 MB)."),
+        QStringLiteral("bytes"), QString::number(DefaultMaxMessageSize));
+    const QCommandLineOption commandOption({QStringLiteral("c"), QStringLiteral("command")},
+                                           QStringLiteral("A control command to run at start (repeatable)."),
+                                           QStringLiteral("command"));
+    parser.addOptions({portOption, framingOption, transcriptOption, maxOption, commandOption});
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    const QString framing = parser.value(framingOption);
+    bool maxOk = false;
+    const qint64 maxMessageSize = parser.value(maxOption).toLongLong(&maxOk);
+    if (!portOk || port > 65535 ||
+        (framing != QLatin1String("lower") && framing != QLatin1String("length")) || !maxOk ||
+        maxMessageSize < 0) {
+        std::fprintf(stderr, "invalid arguments; see --help\n");
+        return 2;
+    }
+
+    TPracticeServer server(framing == QLatin1String("lower") ? SocketTransferModeLowerLayer
+                                                             : SocketTransferModeSizeable);
+    server.MaxMessageSize = maxMessageSize;
+    if (parser.isSet(transcriptOption) && !server.SetTranscriptFile(parser.value(transcriptOption))) {
+        std::fprintf(stderr, "cannot write the transcript file\n");
+        return 1;
+    }
+    ProtocolManager().SetOnSendProtocol([&server](TProtocolManager&, std::unique_ptr<TProtocolClass> report) {
+        server.Log(0, "REPORT", report->Text.toUtf8());
+    });
+    if (!server.Listen(quint16(port))) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%u: %s\n", port, qPrintable(server.ErrorString()));
+        return 1;
+    }
+    const QByteArray address = "127.0.0.1:" + QByteArray::number(server.Port());
+    server.Log(0, "LISTEN", address);
+    std::fprintf(stderr, "listening on %s\n", address.constData());
+    for (const QString& command : parser.values(commandOption)) {
+        if (!server.Control(command))
+            return 2;
+    }
+
+    StdinReader stdinReader(server);
+    const int result = app.exec();
+    ShutdownGlobals();
+    return result;
+}
