@@ -1,9 +1,9 @@
 #include "LocalBindingsUtils.h"
 
+#include "WMisc.h"
 #include "WSAManagerUtils.h"
 
 #include <QStringList>
-#include <QUuid>
 
 namespace korvanta {
 
@@ -11,9 +11,7 @@ namespace {
 
 const QString kLoopback = QStringLiteral("127.0.0.1");
 
-QString newID() {
-    return QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex().toUpper());
-}
+QString newID() { return CreateGUIDHex().toQString(); }
 
 QString display(const TLocalBinding& binding) {
     return binding.IP() + QLatin1Char(':') + QString::number(binding.Port());

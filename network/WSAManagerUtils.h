@@ -1,25 +1,17 @@
 #pragma once
 
+#include "Exception.h"
 #include "SpeicherManager.h"
 
 #include <QAbstractSocket>
 #include <QString>
 
-#include <exception>
-
 namespace korvanta {
 
 // Raised by the local address lists while the socket layer is not started.
-class EWSAManagerException : public std::exception {
+class EWSAManagerException : public Exception {
 public:
-    explicit EWSAManagerException(QString message)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
-    const QString& Message() const noexcept { return m_message; }
-    const char* what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using Exception::Exception;
 };
 
 // The one owner of the socket layer's start-up, the local address list and the texts of socket
