@@ -17,6 +17,10 @@ struct NormalizeCase {
     const char* result;
 };
 
+void PrintTo(const NormalizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NormalizeIPv4AddressTest : public ::testing::TestWithParam<NormalizeCase> {};
 
 TEST_P(NormalizeIPv4AddressTest, NormalizesOrKeepsTheText) {

@@ -144,6 +144,10 @@ struct SendCase {
     QByteArray onTheWire;
 };
 
+void PrintTo(const SendCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SendFraming : public AgainstPracticeServer, public ::testing::WithParamInterface<SendCase> {};
 
 TEST_P(SendFraming, ServerSeesExactlyTheFramedBytes) {

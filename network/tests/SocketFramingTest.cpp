@@ -28,6 +28,10 @@ struct ExtractCase {
     bool reported;
 };
 
+void PrintTo(const ExtractCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ExtractLengthOfStringTest : public ::testing::TestWithParam<ExtractCase> {};
 
 TEST_P(ExtractLengthOfStringTest, SplitsCountAndPayload) {
@@ -94,6 +98,10 @@ struct ReaderCase {
     TSocketTransferMode modeAfter;
     qsizetype bufferedAfter;
 };
+
+void PrintTo(const ReaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SocketReaderTest : public ::testing::TestWithParam<ReaderCase> {};
 
@@ -256,6 +264,10 @@ struct RefusedCase {
     TSocketTransferMode mode;
     QList<QByteArray> blocks;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SocketReaderRefusesTest : public ::testing::TestWithParam<RefusedCase> {};
 
