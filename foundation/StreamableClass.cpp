@@ -150,8 +150,9 @@ bool readProperty(QObject* Obj, const TPropInfo& info, QIODevice& F, const QStri
         SetInt64Prop(Obj, info, ReadInt64FromStream(F));
         return true;
     case tkUString:
-        // Through the ANSI code page, as the original did: characters the page lacks do not survive.
-        SetUnicodeStrProp(Obj, info, AnsiString(ReadCheckedUnicodeString(F)).toQString());
+        // The block holds the full UTF-16 text; it is read back whole, so that names outside the
+        // ANSI code page survive a save and load.
+        SetUnicodeStrProp(Obj, info, ReadCheckedUnicodeString(F));
         return true;
     case tkClass:
         if (sameName(info.Name, IgnoreClass))

@@ -205,14 +205,14 @@ TEST_F(StreamableClassTest, ObjectReadFromANewerFileRefusesToBeSaved) {
     EXPECT_FALSE(older.SaveToString().isEmpty());
 }
 
-TEST_F(StreamableClassTest, UnicodeTextOutsideTheCodePageIsStoredInFullButReadBackReplaced) {
+TEST_F(StreamableClassTest, UnicodeTextOutsideTheCodePageSurvivesASaveAndLoad) {
     TNamed object;
-    object.SetTitle(QString::fromUtf8("A€Ж"));
+    object.SetTitle(QString::fromUtf8("A€Ж ş"));
     const QByteArray block = saved(object);
-    EXPECT_TRUE(block.endsWith(hex("03000000 4100AC201604")));
+    EXPECT_TRUE(block.endsWith(hex("05000000 4100AC2016042000 5F01")));
     TNamed back;
     ASSERT_TRUE(back.LoadFromString(AnsiString::fromBytes(block)));
-    EXPECT_EQ(back.Title(), QString::fromUtf8("A€?"));
+    EXPECT_EQ(back.Title(), QString::fromUtf8("A€Ж ş"));
 }
 
 TEST_F(StreamableClassTest, IgnorePropertyWritesAnAnsiTextAsEmpty) {
