@@ -8,12 +8,15 @@
 #include "Globals.h"
 #include "Logger.h"
 #include "SafeFileWrite.h"
+#include "XMLLib.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -64,6 +67,46 @@ void sendAcrossThreads(QObject* receiver, QEvent& event) {
         receiver, [receiver, &event] { QCoreApplication::sendEvent(receiver, &event); },
         Qt::BlockingQueuedConnection);
 }
+
+// Writes bytes to a file of its own in folder: stem + suffix, or stem + "_1" + suffix and so on
+// when that name is taken, so that no file ever replaces another. Readable by the owner only.
+// False, with the reason in *error, when no file could be written.
+bool writeNewFile(const QString& folder, const QString& stem, const QString& suffix, const QByteArray& bytes,
+                  QString* error) {
+    for (int sequence = 0; sequence < 1000; ++sequence) {
+        const QString name = folder + QLatin1Char('/') + stem +
+                             (sequence ? QLatin1Char('_') + QString::number(sequence) : QString()) + suffix;
+        const QByteArray path = QFile::encodeName(name);
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            *error = QStringLiteral("%1: %2").arg(name, QString::fromLocal8Bit(strerror(errno)));
+            return false;
+        }
+        const char* data = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t written = ::write(fd, data, size_t(left));
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                *error = QStringLiteral("%1: %2").arg(name, QString::fromLocal8Bit(strerror(errno)));
+                ::close(fd);
+                ::unlink(path.constData());
+                return false;
+            }
+            data += written;
+            left -= written;
+        }
+        ::close(fd);
+        return true;
+    }
+    *error = QStringLiteral("%1: too many files of that name").arg(folder + QLatin1Char('/') + stem + suffix);
+    return false;
+}
+
+QString debugStamp() { return Clock().Now().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss_zzz")); }
 
 } // namespace
 
@@ -136,7 +179,8 @@ bool TProtocolItems::LoadFromFile(const QString& FileName) const {
 bool TProtocolItems::SaveToFile(const QString& Filename) const { return WriteFileAtomic(Filename, QByteArray(), true); }
 
 TProtocolManager::TProtocolManager()
-    : m_dbErrorFolder(GetProgramFolder() + QStringLiteral("/Protocol/DBError")) {}
+    : m_dbErrorFolder(GetProgramFolder() + QStringLiteral("/Protocol/DBError")),
+      m_debugMarkerFile(GetProgramFolder() + QStringLiteral("/Debug.txt")) {}
 
 void TProtocolManager::SetOnServiceMessage(TOnServiceMessage handler) {
     std::lock_guard lock(m_mutex);
@@ -241,34 +285,10 @@ void TProtocolManager::writeDBErrorFile(const QString& text) {
     if (!CreateFolder(folder, true))
         return;
     const QString stamp = Clock().Now().toString(QStringLiteral("yyyy_MM_dd-hh_mm_ss_zzz"));
-    const QByteArray bytes = UnicodeToWindows1252(text);
     // Two errors in one millisecond get two files: a sequence number keeps the second from
     // replacing the first.
-    for (int sequence = 0; sequence < 1000; ++sequence) {
-        const QString name = folder + QLatin1Char('/') + stamp +
-                             (sequence ? QLatin1Char('_') + QString::number(sequence) : QString()) +
-                             QStringLiteral(".txt");
-        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return;
-        }
-        const char* data = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t written = ::write(fd, data, size_t(left));
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                break;
-            }
-            data += written;
-            left -= written;
-        }
-        ::close(fd);
-        return;
-    }
+    QString error;
+    writeNewFile(folder, stamp, QStringLiteral(".txt"), UnicodeToWindows1252(text), &error);
 }
 
 std::optional<TProtocolItem> TProtocolManager::AddItem(std::unique_ptr<TProtocolClass> ProtocolClass) {
@@ -370,6 +390,63 @@ void TProtocolManager::SendMessageToMainThread(int aMessage, qintptr wParam, qin
 bool TProtocolManager::SaveProtocol(const QString& aFileName) const {
     std::lock_guard lock(m_mutex);
     return m_protocolItems.SaveItemsToFile(aFileName);
+}
+
+void TProtocolManager::SetDebugMarkerFile(const QString& fileName) {
+    std::lock_guard lock(m_mutex);
+    m_debugMarkerFile = fileName;
+}
+
+QString TProtocolManager::DebugMarkerFile() const {
+    std::lock_guard lock(m_mutex);
+    return m_debugMarkerFile;
+}
+
+QString TProtocolManager::debugFolder(const QString& subFolder) const {
+    if (!QFileInfo::exists(DebugMarkerFile()))
+        return QString();
+    const QString folder = MyAppFolder + QStringLiteral("/Debug/") + subFolder;
+    // A folder that cannot be made lets the write fail, which is reported there.
+    CreateFolder(folder, true);
+    return folder;
+}
+
+bool TProtocolManager::StringToFile(const AnsiString& Text, const QString& FileName) {
+    QString error;
+    if (WriteFileAtomic(FileName, Text.bytes(), true, &error))
+        return true;
+    SendToMainThread(ptException, QStringLiteral("TProtocolManager.StringToFile... ") + error);
+    return false;
+}
+
+void TProtocolManager::SaveDebugFile(const AnsiString& Text, const QString& FileDescription) {
+    if (Text.isEmpty())
+        return;
+    const QString folder = debugFolder(QStringLiteral("Text"));
+    if (folder.isEmpty())
+        return;
+    QString error;
+    if (!writeNewFile(folder, debugStamp() + QLatin1Char('-') + FileDescription, QStringLiteral(".txt"),
+                      Text.bytes(), &error))
+        SendToMainThread(ptException, QStringLiteral("TProtocolManager.SaveDebugFile... ") + error);
+}
+
+void TProtocolManager::SaveXMLDebugFile(TXMLLib* XMLLib, const QString& FileDescription) {
+    if (!XMLLib)
+        return;
+    const QString folder = debugFolder(QStringLiteral("Xml"));
+    if (folder.isEmpty())
+        return;
+    QString error;
+    try {
+        const QByteArray bytes = XMLLib->ToString();
+        if (writeNewFile(folder, debugStamp() + QLatin1Char('-') + FileDescription, QStringLiteral(".xml"),
+                         bytes, &error))
+            return;
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    SendToMainThread(ptException, QStringLiteral("TProtocolManager.SaveXMLDebugFile... ") + error);
 }
 
 } // namespace korvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnsiString.h"
 #include "SpeicherManager.h"
 #include "WindowMessages.h"
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace korvanta {
+
+class TXMLLib;
 
 enum TProtocolType : int {
     ptUnknown = 0,
@@ -166,12 +169,32 @@ public:
     void PostEventToMainThread(std::unique_ptr<QEvent> event);
 
     bool SaveProtocol(const QString& aFileName) const;
+
+    // Debug dumps for developers, above all of the network messages. They write only while the
+    // marker file exists (DebugMarkerFile: "Debug.txt" in the program folder), each to a new file
+    // named after the local time to the millisecond and the description, below MyAppFolder +
+    // "/Debug". Dumps may hold patient data and credentials: files are created readable by the
+    // owner only (folders likewise), and a dump never replaces another (a second one in the same
+    // millisecond gets "_1" before its extension). Failures are reported as ptException, never
+    // raised.
+    //
+    // Writes Text's bytes to FileName, replacing the file; false (and reported) on failure.
+    bool StringToFile(const AnsiString& Text, const QString& FileName);
+    // Text to "Debug/Text/yyyy_mm_dd_hh_nn_ss_zzz-<FileDescription>.txt"; nothing for empty text.
+    void SaveDebugFile(const AnsiString& Text, const QString& FileDescription);
+    // The document as its own SaveToFile would write it (its current output settings) to
+    // "Debug/Xml/yyyy_mm_dd_hh_nn_ss_zzz-<FileDescription>.xml"; nothing for null.
+    void SaveXMLDebugFile(TXMLLib* XMLLib, const QString& FileDescription);
+    void SetDebugMarkerFile(const QString& fileName);
+    QString DebugMarkerFile() const;
     void LoadProtocol(const QString&) {}
     void NOOP() {}
 
 private:
     std::unique_ptr<TProtocolClass> makeReport(TProtocolType type, const QString& text, int id, void* owner) const;
     void writeDBErrorFile(const QString& text);
+    // The dump folder below MyAppFolder when the marker file exists; empty otherwise.
+    QString debugFolder(const QString& subFolder) const;
     // Queues for the service handler or posts to the receiver; false when there is no target.
     bool routeEvent(std::unique_ptr<QEvent> event, int message, qintptr wParam, qintptr lParam);
 
@@ -183,6 +206,7 @@ private:
     QPointer<QObject> m_threadWindow;
     QPointer<QObject> m_mainForm;
     QString m_dbErrorFolder;
+    QString m_debugMarkerFile;
     int m_updateCount = 0;
 };
 
