@@ -256,7 +256,8 @@ bool TXMLAttributeList::sameName(const AnsiString& a, const AnsiString& b) const
 }
 
 int TXMLAttributeList::IndexOf(const AnsiString& AName) const {
-    if (!m_nameKeys.contains(nameKey(AName)))
+    // Unnamed attributes have no key; a search for the empty name scans.
+    if (!AName.isEmpty() && !m_nameKeys.contains(nameKey(AName)))
         return -1;
     for (qsizetype i = 0; i < qsizetype(m_attributes.size()); ++i) {
         if (sameName(m_attributes[i]->m_name, AName))
@@ -270,10 +271,13 @@ bool TXMLAttributeList::nameTaken(const AnsiString& name) const {
 }
 
 void TXMLAttributeList::keyAdded(const AnsiString& name) {
-    ++m_nameKeys[nameKey(name)];
+    if (!name.isEmpty())
+        ++m_nameKeys[nameKey(name)];
 }
 
 void TXMLAttributeList::keyRemoved(const AnsiString& name) {
+    if (name.isEmpty())
+        return;
     const auto it = m_nameKeys.find(nameKey(name));
     if (it != m_nameKeys.end() && --it.value() <= 0)
         m_nameKeys.erase(it);

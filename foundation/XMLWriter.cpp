@@ -116,8 +116,11 @@ private:
             const TXMLUnknownPI& pi = *list.Items(i);
             if (pi.Position != position)
                 continue;
+            // The target and the pseudo-attribute names are names: written as held, like element
+            // names. A numeric reference there (which the decimal and hexadecimal codings would
+            // make of every letter) is not XML.
             m_out += "<?";
-            adapter.AppendEncoded(m_out, pi.Identifier, sdtPIValues);
+            m_out += pi.Identifier.bytes();
             if (pi.ValueType == uvtRawValue) {
                 QByteArray raw = pi.RawValue.bytes();
                 qsizetype blanks = 0;
@@ -128,7 +131,7 @@ private:
             } else {
                 for (const TXMLAttribute* value : pi.Values()) {
                     m_out += ' ';
-                    adapter.AppendEncoded(m_out, value->Name(), sdtPIValues);
+                    m_out += value->Name().bytes();
                     m_out += "='";
                     adapter.AppendEncoded(m_out, value->Value().AsString(), sdtPIValues);
                     m_out += '\'';
@@ -150,19 +153,29 @@ private:
             break;
         }
         case delSystem:
-            m_out += "<!DOCTYPE " + name + " SYSTEM \"";
-            adapter.AppendEncoded(m_out, dtd.URI, sdtDTD);
-            m_out += "\">";
+            m_out += "<!DOCTYPE " + name + " SYSTEM ";
+            writeLiteral(dtd.URI, adapter);
+            m_out += '>';
             break;
         case delPublic:
-            m_out += "<!DOCTYPE " + name + " PUBLIC \"";
-            adapter.AppendEncoded(m_out, dtd.PublicLiteral, sdtDTD);
-            m_out += "\" \"";
-            adapter.AppendEncoded(m_out, dtd.URI, sdtDTD);
-            m_out += "\">";
+            m_out += "<!DOCTYPE " + name + " PUBLIC ";
+            writeLiteral(dtd.PublicLiteral, adapter);
+            m_out += ' ';
+            writeLiteral(dtd.URI, adapter);
+            m_out += '>';
             break;
         }
         m_out += m_eol;
+    }
+
+    // A DOCTYPE literal: XML resolves no references there, so it is converted but not escaped (a
+    // reference would change the identifier for every other reader, and is no public-id character
+    // at all); it is quoted with apostrophes when it holds a double quote.
+    void writeLiteral(const AnsiString& literal, const TStringAdapter& adapter) {
+        const char quote = literal.indexOf('"') >= 0 ? '\'' : '"';
+        m_out += quote;
+        adapter.AppendEncoded(m_out, literal, sdtCDATA);
+        m_out += quote;
     }
 
     void writeComment(const TXMLComment& comment, int level, const TStringAdapter& adapter) {
@@ -216,20 +229,18 @@ private:
         const TXMLValue& value = node.Value();
         const TStringAdapter& adapter = *node.StringAdapter();
         const bool brTags = m_config.WriteAdditionalBRTagOnValueLF;
-        const qsizetype start = m_out.size();
-        if (value.UseCDATA() && m_config.WriteCDATA) {
-            if (!brTags) {
-                m_out += "<![CDATA[";
-                const qsizetype content = m_out.size();
-                adapter.AppendEncoded(m_out, value.AsString(), sdtCDATA);
-                replaceFrom(m_out, content, "]]>", "]]&gt;");
-                m_out += "]]>";
-                return;
-            }
+        if (value.UseCDATA() && m_config.WriteCDATA && !brTags) {
+            m_out += "<![CDATA[";
+            const qsizetype content = m_out.size();
             adapter.AppendEncoded(m_out, value.AsString(), sdtCDATA);
-        } else {
-            adapter.AppendEncoded(m_out, value.AsString(), sdtNodeValue);
+            replaceFrom(m_out, content, "]]>", "]]&gt;");
+            m_out += "]]>";
+            return;
         }
+        // Text outside a CDATA section is escaped, also where line-break tags stand in for the
+        // section: unescaped "<" or "&" there would break the document.
+        const qsizetype start = m_out.size();
+        adapter.AppendEncoded(m_out, value.AsString(), sdtNodeValue);
         if (QByteArrayView(m_out).sliced(start).indexOf('\n') < 0)
             return;
         replaceFrom(m_out, start, "\r\n", "\n");
