@@ -6,6 +6,8 @@
 
 #include <QCollator>
 
+#include <cstring>
+
 namespace korvanta {
 
 namespace xml_detail {
@@ -166,8 +168,19 @@ void TXMLValue::Clear() {
 }
 
 bool TXMLValue::NeedsCDATA() const {
-    const QByteArray& b = m_value.bytes();
-    return b.contains('\t') || b.contains("\r\n") || b.contains("\n\r");
+    // memchr passes instead of substring searches: the writer asks this of every value, and
+    // values can be megabytes of Base64.
+    const char* begin = m_value.constData();
+    const char* end = begin + m_value.size();
+    if (std::memchr(begin, '\t', size_t(end - begin)))
+        return true;
+    // Every CR LF and LF CR pair holds a line feed.
+    for (auto lf = static_cast<const char*>(std::memchr(begin, '\n', size_t(end - begin))); lf;
+         lf = static_cast<const char*>(std::memchr(lf + 1, '\n', size_t(end - lf - 1)))) {
+        if ((lf > begin && lf[-1] == '\r') || (lf + 1 < end && lf[1] == '\r'))
+            return true;
+    }
+    return false;
 }
 
 void TXMLValue::takeConfiguration(const TXMLLibConfig* config) {

@@ -23,6 +23,20 @@ QByteArray lineBreak(const TXMLLibConfig& config) {
     return config.WriteStandardEOL ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r\n");
 }
 
+// name="value" pairs joined by blanks, values escaped and encoded.
+void appendAttributes(QByteArray& out, const TXMLAttributeList& attributes, const TStringAdapter& adapter) {
+    bool first = true;
+    for (const TXMLAttribute* attribute : attributes) {
+        if (!first)
+            out += ' ';
+        first = false;
+        out += attribute->Name().bytes();
+        out += "=\"";
+        adapter.AppendEncoded(out, attribute->Value().AsString(), sdtAttributeValue);
+        out += '"';
+    }
+}
+
 // Replaces in out, from start on, every before by after.
 void replaceFrom(QByteArray& out, qsizetype start, QByteArrayView before, QByteArrayView after) {
     if (QByteArrayView(out).sliced(start).indexOf(before) < 0)
@@ -213,7 +227,7 @@ private:
         m_out += node.Name().bytes();
         if (node.HasAttributes()) {
             m_out += ' ';
-            m_out += node.AttributesUnchecked().GetAttributesAsString(*node.StringAdapter());
+            appendAttributes(m_out, node.AttributesUnchecked(), *node.StringAdapter());
         }
     }
 
@@ -296,7 +310,8 @@ private:
                     continue;
                 }
                 writeStartText(node);
-                m_out += '>' + m_eol;
+                m_out += '>';
+                m_out += m_eol;
                 frame.nextChild = 0;
             }
             const TXMLNodeList& children = node.Nodes();
@@ -370,13 +385,7 @@ void TXMLAttributeList::PrepareForWrite() {
 
 QByteArray TXMLAttributeList::GetAttributesAsString(const TStringAdapter& AStringAdapter) const {
     QByteArray out;
-    for (const auto& attribute : m_attributes) {
-        out += attribute->m_name.bytes();
-        out += "=\"";
-        AStringAdapter.AppendEncoded(out, attribute->m_value.AsString(), sdtAttributeValue);
-        out += "\" ";
-    }
-    out.chop(out.isEmpty() ? 0 : 1);
+    appendAttributes(out, *this, AStringAdapter);
     return out;
 }
 
@@ -461,7 +470,8 @@ void TXMLLib::SaveToStream(QIODevice* AStream) {
 }
 
 void TXMLLib::SaveToString(QByteArray& AString) {
-    AString.clear();
+    // Keeps the string's memory: writing again into the same string allocates nothing.
+    AString.truncate(0);
     write(nullptr, AString);
 }
 
