@@ -1037,7 +1037,9 @@ TXMLAttributeList& TXMLNode::Attributes() {
 }
 
 const TXMLAttributeList& TXMLNode::Attributes() const {
-    return const_cast<TXMLNode*>(this)->Attributes();
+    if (isRootOfConfiguredTree())
+        throw EXMLInvalidOperation(QStringLiteral("Root node can not have attributes"));
+    return *m_attributes;
 }
 
 bool TXMLNode::HasAttributes() const {

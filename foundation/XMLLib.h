@@ -78,23 +78,50 @@ class EXMLLibException : public Exception {
 public:
     using Exception::Exception;
 };
-#define KORVANTA_XML_EXCEPTION(name)                                                                         \
-    class name : public EXMLLibException {                                                                   \
-    public:                                                                                                  \
-        using EXMLLibException::EXMLLibException;                                                            \
-    };
-KORVANTA_XML_EXCEPTION(EXMLInvalidNodePath)
-KORVANTA_XML_EXCEPTION(EXMLInvalidOperation)
-KORVANTA_XML_EXCEPTION(EXMLNodeNotFound)
-KORVANTA_XML_EXCEPTION(EXMLNodeNameInvalid)
-KORVANTA_XML_EXCEPTION(EXMLNodeIsAlreadyInStructure)
-KORVANTA_XML_EXCEPTION(EXMLNodeAttrNameExists)
-KORVANTA_XML_EXCEPTION(EXMLNodeAttrNameInvalid)
-KORVANTA_XML_EXCEPTION(EXMLInvalidFile)
-KORVANTA_XML_EXCEPTION(EXMLInvalidComment)
-KORVANTA_XML_EXCEPTION(EXMLInvalidProcessingInstructions)
-KORVANTA_XML_EXCEPTION(EXMLInvalidDTD)
-#undef KORVANTA_XML_EXCEPTION
+class EXMLInvalidNodePath : public EXMLLibException {
+public:
+    using EXMLLibException::EXMLLibException;
+};
+class EXMLInvalidOperation : public EXMLLibException {
+public:
+    using EXMLLibException::EXMLLibException;
+};
+class EXMLNodeNotFound : public EXMLLibException {
+public:
+    using EXMLLibException::EXMLLibException;
+};
+class EXMLNodeNameInvalid : public EXMLLibException {
+public:
+    using EXMLLibException::EXMLLibException;
+};
+class EXMLNodeIsAlreadyInStructure : public EXMLLibException {
+public:
+    using EXMLLibException::EXMLLibException;
+};
+class EXMLNodeAttrNameExists : public EXMLLibException {
+public:
+    using EXMLLibException::EXMLLibException;
+};
+class EXMLNodeAttrNameInvalid : public EXMLLibException {
+public:
+    using EXMLLibException::EXMLLibException;
+};
+class EXMLInvalidFile : public EXMLLibException {
+public:
+    using EXMLLibException::EXMLLibException;
+};
+class EXMLInvalidComment : public EXMLLibException {
+public:
+    using EXMLLibException::EXMLLibException;
+};
+class EXMLInvalidProcessingInstructions : public EXMLLibException {
+public:
+    using EXMLLibException::EXMLLibException;
+};
+class EXMLInvalidDTD : public EXMLLibException {
+public:
+    using EXMLLibException::EXMLLibException;
+};
 
 // The parser's line counter: 1 when a parse starts, 0 when it ends. While it is above 0, name
 // errors carry " (Line: n)". Process-wide: two parses at once mix their numbers (messages only).
@@ -409,8 +436,9 @@ public:
 
     // Takes the node over (the caller's pointer is moved from only on success). In an element's
     // list the node becomes that element's child and takes its configuration; a node that has
-    // another parent raises EXMLNodeIsAlreadyInStructure. A list of no element takes the node's
-    // configuration instead. Returns the index.
+    // another parent raises EXMLNodeIsAlreadyInStructure, the element itself or one of its
+    // ancestors EXMLInvalidOperation. A list of no element takes the node's configuration instead.
+    // Returns the index.
     int Add(std::unique_ptr<TXMLNode>&& ANode);
     void Insert(int AIndex, std::unique_ptr<TXMLNode>&& ANode);
     // A new child of the list's element named AName with value AValue; false (nothing added) when
