@@ -188,25 +188,29 @@ QString FloatToStrDecimals(int /*Ignored*/, int Decimals, bool StripZeros, doubl
     return text;
 }
 
-QString FloatToStr(double X, const TFormatSettings& Settings) {
+namespace {
+// The general float form from the significant digits of |X|: Precision digits, or with 0 the
+// fewest that read back as X. to_chars ignores the C locale.
+QString generalFloatText(double X, int Precision, QChar Separator) {
     if (std::isnan(X))
         return QStringLiteral("NAN");
     if (std::isinf(X))
         return X < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     if (X == 0)
         return QStringLiteral("0");
-    // 15 significant digits and the exponent of the rounded value; to_chars ignores the C locale.
     char buffer[40];
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(X), std::chars_format::scientific, 14);
+        Precision > 0
+            ? std::to_chars(buffer, buffer + sizeof buffer, std::fabs(X), std::chars_format::scientific, Precision - 1)
+            : std::to_chars(buffer, buffer + sizeof buffer, std::fabs(X), std::chars_format::scientific);
     const std::string text(buffer, result.ptr);
     const std::size_t e = text.find('e');
     const int exponent = std::stoi(text.substr(e + 1));
-    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+    std::string digits = text.substr(0, 1) + (e > 1 ? text.substr(2, e - 2) : std::string());
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 
-    const QString separator(Settings.DecimalSeparator);
+    const QString separator(Separator);
     QString out = X < 0 ? QStringLiteral("-") : QString();
     if (exponent >= -5 && exponent < 15) {
         if (exponent < 0) {
@@ -226,6 +230,17 @@ QString FloatToStr(double X, const TFormatSettings& Settings) {
         out += u'E' + QString::number(exponent);
     }
     return out;
+}
+} // namespace
+
+QString FloatToStr(double X, const TFormatSettings& Settings) {
+    return generalFloatText(X, 15, Settings.DecimalSeparator);
+}
+
+QString FloatToStrExact(double X, const TFormatSettings& Settings) {
+    // Where fifteen digits hold X, the fewest digits that do are those fifteen without trailing
+    // zeros (no two fifteen-digit decimals fit within one step of a double), so both texts agree.
+    return generalFloatText(X, 0, Settings.DecimalSeparator);
 }
 
 QString FloatToStrFull(double X) {

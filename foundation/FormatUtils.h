@@ -25,6 +25,9 @@ QString FloatToStrDecimals(int Ignored, int Decimals, bool StripZeros, double X)
 // X in the run time's general form: up to 15 significant digits, fixed notation for magnitudes
 // from 0.00001 below 10^15, else "1,5E-7" / "1E20"; the decimal separator of Settings.
 QString FloatToStr(double X, const TFormatSettings& Settings);
+// The same text where fifteen digits hold X exactly; otherwise as many digits (up to 17) as it
+// takes to read back the same double. For data that must survive a write and a read.
+QString FloatToStrExact(double X, const TFormatSettings& Settings);
 
 // X with 9 decimals, right-aligned to at least 8 characters ("%8.9f").
 QString FloatToStrFull(double X);

@@ -149,6 +149,22 @@ TEST(FloatToStr, GeneralFormWithFifteenDigits) {
     EXPECT_EQ(FloatToStr(1.5, TFormatSettings::English()), QStringLiteral("1.5"));
 }
 
+TEST(FloatToStrExact, AgreesWithFifteenDigitsAndKeepsTheRest) {
+    const TFormatSettings german = TFormatSettings::German();
+    for (double x : {1.5, -2.25, 0.1, 100.0, 1e20, 0.00001, 1.5e-7, 123456789012345.0, 45000.5}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(FloatToStrExact(x, german), FloatToStr(x, german));
+    }
+    EXPECT_EQ(FloatToStrExact(0.1 + 0.2, german), QStringLiteral("0,30000000000000004"));
+    EXPECT_EQ(FloatToStrExact(1.0 / 3, german), QStringLiteral("0,3333333333333333"));
+    // Every value reads back as itself, including date-times with milliseconds.
+    for (double x : {1.0 / 3, 2.0 / 3 * 1e6, 46000.123456789012, 1e-300, -1.7976931348623157e308}) {
+        double back = 0;
+        ASSERT_TRUE(TryStrToFloat(FloatToStrExact(x, german), back, german));
+        EXPECT_EQ(back, x);
+    }
+}
+
 TEST(StrToFloatDefEx, EnglishSettingsSwapTheSeparators) {
     ScopedFormatSettings english(TFormatSettings::English());
     EXPECT_DOUBLE_EQ(StrToFloatDefEx(QStringLiteral("1,234.56"), 0), 1234.56);
