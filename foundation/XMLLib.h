@@ -193,6 +193,47 @@ public:
     // Null until the owner is configured; kept alive by the owner.
     const TXMLLibConfig* Options() const { return m_options; }
 
+    // Typed views of the text (XMLTypedValues.cpp), with the owner's configuration (the defaults
+    // for a value of no tree). Reading never raises, except AsDateTime; a text that does not
+    // convert reads as 0, False or empty.
+    //
+    // Integers: the run time's syntax (sign, leading blanks, "$" or "0x" for hexadecimal).
+    // AsLongWord keeps the low 32 bits of the 64-bit reading.
+    qint32 AsInteger() const;
+    void SetAsInteger(qint32 AValue);
+    qint64 AsInt64() const;
+    void SetAsInt64(qint64 AValue);
+    quint32 AsLongWord() const;
+    void SetAsLongWord(quint32 AValue);
+    qint32 AsIntegerDefault(qint32 ADefault) const;
+    qint64 AsInt64Default(qint64 ADefault) const;
+    // The pairs of BooleanEvaluationStrings without regard to case, then an integer other than 0.
+    // Written as the pair at BooleanEvaluationStringIndex, or "1" / "0" when it names none.
+    bool AsBoolean() const;
+    void SetAsBoolean(bool AValue);
+    // Either separator reads unless UseStrictFormatSettings; written in the general form with the
+    // configuration's decimal separator, with as many digits as it takes to read back the same
+    // double (fifteen for all but a few).
+    double AsDouble() const;
+    void SetAsDouble(double AValue);
+    // Reads "yyyy-mm-dd", "dd.mm.yyyy", "ddmmyy" (yy below 50 is 20yy), "yyyymmdd" or "ddmmyyyy",
+    // then an optional "Thh:nn" or "Thh:nn:ss" after the tenth character. A time not introduced by
+    // "T" raises Exception "'<time part>' ist kein gültiges XML-Zeit-Format", a time of another
+    // form "'<time>' ist kein gültiges XML-Zeitformat"; an impossible date raises EConvertError.
+    // Writes "yyyy-mm-dd" for a day, "hh:nn:ss" for a time of day, both joined by "T"; 0 writes
+    // nothing and keeps the text.
+    double AsDateTime() const;
+    void SetAsDateTime(double AValue);
+    // Base64, whatever the binary mode; text that is no Base64 reads as empty.
+    QByteArray AsBinary() const;
+    void SetAsBinary(const QByteArray& AValue);
+    // The bytes from the stream's position to its end, in the binary mode: upper-case hex pairs
+    // (bvmHex) or Base64. False only for a null stream.
+    bool SetBinaryValue(QIODevice* AValueData);
+    // Writes the value's bytes into the stream: hex pairs up to the first character that is none,
+    // or the decoded Base64. Empty text writes nothing. False only for a null stream.
+    bool GetBinaryValue(QIODevice* AValueData) const;
+
 private:
     friend class TXMLNode;
     friend class TXMLAttributeList;
@@ -314,6 +355,11 @@ public:
     AnsiString GetAsString(const AnsiString& AName) const;
     // Sets an existing attribute; a missing one is added only with AddIfNotExist.
     void SetAsString(const AnsiString& AName, const AnsiString& AValue, bool AddIfNotExist);
+    // The same through TXMLValue's AsInteger and AsDateTime; a missing attribute reads as 0.
+    qint32 GetAsInteger(const AnsiString& AName) const;
+    void SetAsInteger(const AnsiString& AName, qint32 AValue, bool AddIfNotExist);
+    double GetAsDateTime(const AnsiString& AName) const;
+    void SetAsDateTime(const AnsiString& AName, double AValue, bool AddIfNotExist);
 
     // Writer: name="value" pairs joined by blanks, values escaped and encoded by AStringAdapter.
     QByteArray GetAttributesAsString(const TStringAdapter& AStringAdapter) const;
@@ -488,6 +534,50 @@ public:
     // Writer's preparation of every entry (see TXMLNode::PrepareForWrite).
     void PrepareForWrite();
 
+    // The V-attribute access of the protocol's messages (XMLTypedValues.cpp), where every data
+    // element carries its value in an attribute "V". The element is GetNode(aNodeName), so
+    // "name[1]" selects the second of that name. The getters read "V", or "v" when there is no
+    // "V", and return whether element and attribute exist; a missing one gives empty text, 0,
+    // False or 0.0 (the Ex forms return the value alone). Only TryGetNodeVAttrDateTime raises, as
+    // TXMLValue::AsDateTime does.
+    bool TryGetNodeString(const AnsiString& aNodeName, AnsiString& Value) const;
+    bool TryGetNodeVAttrString(const AnsiString& aNodeName, AnsiString& Value) const;
+    bool TryGetNodeVAttrInteger(const AnsiString& aNodeName, qint32& Value) const;
+    bool TryGetNodeVAttrBool(const AnsiString& aNodeName, bool& Value) const;
+    bool TryGetNodeVAttrDouble(const AnsiString& aNodeName, double& Value) const;
+    bool TryGetNodeVAttrDateTime(const AnsiString& aNodeName, double& Value) const;
+    bool TryGetNodeVAttrBinary(const AnsiString& aNodeName, QByteArray& Value) const;
+    AnsiString TryGetNodeVAttrStringEx(const AnsiString& aNodeName) const;
+    qint32 TryGetNodeVAttrIntegerEx(const AnsiString& aNodeName) const;
+    bool TryGetNodeVAttrBoolEx(const AnsiString& aNodeName) const;
+    double TryGetNodeVAttrDoubleEx(const AnsiString& aNodeName) const;
+    double TryGetNodeVAttrDateTimeEx(const AnsiString& aNodeName) const;
+    QByteArray TryGetNodeVAttrBinaryEx(const AnsiString& aNodeName) const;
+    // A named attribute of the element (per AttrNameCaseInsensitive), as text or integer.
+    bool TryGetNodeAnyAttrString(const AnsiString& aNodeName, const AnsiString& aAttributeName,
+                                 AnsiString& Value) const;
+    bool TryGetNodeAnyAttrInteger(const AnsiString& aNodeName, const AnsiString& aAttributeName,
+                                  qint32& Value) const;
+    // The attribute, null when element or attribute is missing.
+    bool FindNodeAttribute(const AnsiString& aNodeName, const AnsiString& aAttributeName,
+                           TXMLAttribute*& XMLAttribute) const;
+    // The element (also when its attribute is missing, the result then false) and the attribute.
+    bool FindNodeAndAttribute(const AnsiString& aNodeName, const AnsiString& aAttributeName,
+                              TXMLNode*& XMLNode, TXMLAttribute*& XMLAttribute) const;
+    // The element and its attribute "count", or else "Count", as an integer (0 and false without).
+    bool FindNodeAndCountAttribute(const AnsiString& aNodeName, TXMLNode*& XMLNode, qint32& aCount) const;
+    // Finds the element or appends one named aNodeName, then finds the attribute or appends it.
+    // Always true.
+    bool FindOrAddNodeAndAttribute(const AnsiString& aNodeName, const AnsiString& aAttributeName,
+                                   TXMLAttribute*& XMLAttribute, TXMLNode*& XMLNode);
+    // The same for the attribute "V".
+    bool FindOrAddVAttribute(const AnsiString& aNodeName, TXMLAttribute*& XMLAttribute);
+    // Find or append element and attribute "V", then write it with the typed setter.
+    void SetNodeVAttrString(const AnsiString& aNodeName, const AnsiString& Value);
+    void SetNodeVAttrInteger(const AnsiString& aNodeName, qint32 Value);
+    void SetNodeVAttrBool(const AnsiString& aNodeName, bool Value);
+    void SetNodeVAttrDateTime(const AnsiString& aNodeName, double Value);
+
     const_iterator begin() const { return const_iterator(m_nodes.cbegin()); }
     const_iterator end() const { return const_iterator(m_nodes.cend()); }
 
@@ -527,8 +617,17 @@ public:
     TXMLNode(TXMLNode* ANewParent, const TXMLNode& AOriginalNode);
     // A new child appended to AParent, which owns it. A refused name raises and adds nothing.
     static TXMLNode* Create(TXMLNode& AParent, const AnsiString& aName = AnsiString());
-    // The same with an attribute "V" holding aVAttributeValue.
+    // The same with an attribute "V" holding aVAttributeValue, written with the typed setter of
+    // its type (XMLTypedValues.cpp). A date-time, a double too, has a name of its own.
     static TXMLNode* Create(TXMLNode& AParent, const AnsiString& aName, const AnsiString& aVAttributeValue);
+    // Keeps a text literal from choosing the Boolean form.
+    static TXMLNode* Create(TXMLNode& AParent, const AnsiString& aName, const char* aVAttributeValue) {
+        return Create(AParent, aName, AnsiString(aVAttributeValue));
+    }
+    static TXMLNode* Create(TXMLNode& AParent, const AnsiString& aName, qint32 aVAttributeValue);
+    static TXMLNode* Create(TXMLNode& AParent, const AnsiString& aName, bool aVAttributeValue);
+    static TXMLNode* Create(TXMLNode& AParent, const AnsiString& aName, double aVAttributeValue);
+    static TXMLNode* CreateDateTime(TXMLNode& AParent, const AnsiString& aName, double aVAttributeValue);
     // Takes itself out of its parent's list or its document; destroys its subtree.
     ~TXMLNode();
     TXMLNode(const TXMLNode&) = delete;
