@@ -1,6 +1,7 @@
 #include "FolderLayout.h"
 
 #include "ApplicationUtils.h"
+#include "Defines.h"
 #include "ProtocolManager.h"
 #include "SafeFileWrite.h"
 
@@ -36,11 +37,19 @@ bool CheckFolder(QString* errorText) {
     BackGrndFolder = MyAppFolder + QStringLiteral("/BackGrnd");
     ProtocolFolder = MyAppFolder + QStringLiteral("/Protocol");
     ImagesFolder = programFolder + QStringLiteral("/Images");
+    // The data folders of the local store. An installed program keeps its user forms beside the
+    // database, a portable one inside it.
+    DatabaseFolder = MyAppFolder + QStringLiteral("/Database");
+    ArchiveFolder = MyAppFolder + QStringLiteral("/Archive");
+    AttachmentsFolder = DatabaseFolder + QStringLiteral("/Attachments");
+    UserFormsFolder = (installed ? MyAppFolder : DatabaseFolder) + QStringLiteral("/UserForms");
     ProtocolManager().SetDBErrorFolder((installed ? ProtocolFolder : programFolder + QStringLiteral("/Protocol")) +
                                        QStringLiteral("/DBError"));
 
-    for (const QString& folder : {MyFileFolder, MyAppFolder, MyFileSystemFolder, MyAppSystemFolder, RegistryFolder,
-                                  HelpFolder, ReportsFolder, UpdatesFolder, BackGrndFolder, ProtocolFolder}) {
+    for (const QString& folder :
+         {MyFileFolder, MyAppFolder, MyFileSystemFolder, MyAppSystemFolder, DatabaseFolder, ArchiveFolder,
+          AttachmentsFolder, UserFormsFolder, RegistryFolder, HelpFolder, ReportsFolder, UpdatesFolder,
+          BackGrndFolder, ProtocolFolder}) {
         if (!CreateFolder(folder, true)) {
             const QString error = QStringLiteral("Ordner ") + folder + QStringLiteral(" kann nicht angelegt werden");
             ProtocolManager().SendToMainThread(ptException, QStringLiteral("TMyApplicationManager.CheckFolder... ") + error);

@@ -9,7 +9,8 @@ namespace korvanta {
 // below itself; an installed program (its folder not writable) keeps its data in the user's XDG
 // data folder + "/Korvanta" + ApplicationSubFolder and its documents in the user's documents
 // folder. Database error files go to the program folder's "Protocol/DBError" when it is writable,
-// else to the data tree's. The data folders are created private to the user.
+// else to the data tree's. It also makes the data folders of Defines.h (database, archive,
+// attachments, user forms) absolute. The data folders are created private to the user.
 // On failure reports "TMyApplicationManager.CheckFolder... " + the error and returns false with
 // the error text in *errorText for the window to show.
 bool CheckFolder(QString* errorText = nullptr);

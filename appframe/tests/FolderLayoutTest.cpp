@@ -1,4 +1,5 @@
 #include "ApplicationUtils.h"
+#include "Defines.h"
 #include "FolderLayout.h"
 #include "ProtocolManager.h"
 
@@ -22,6 +23,11 @@ TEST(FolderLayout, AWritableProgramFolderHoldsTheWholeDataTree) {
     EXPECT_EQ(ProtocolFolder, program + QStringLiteral("/Protocol"));
     EXPECT_EQ(RegistryFolder, program + QStringLiteral("/Registry"));
     EXPECT_EQ(ImagesFolder, program + QStringLiteral("/Images"));
+    EXPECT_EQ(DatabaseFolder, program + QStringLiteral("/Database"));
+    EXPECT_EQ(ArchiveFolder, program + QStringLiteral("/Archive"));
+    EXPECT_EQ(AttachmentsFolder, program + QStringLiteral("/Database/Attachments"));
+    EXPECT_EQ(UserFormsFolder, program + QStringLiteral("/Database/UserForms"));
+    EXPECT_TRUE(QFileInfo(UserFormsFolder).isDir());
     EXPECT_EQ(ProtocolManager().DBErrorFolder(), program + QStringLiteral("/Protocol/DBError"));
     EXPECT_TRUE(QFileInfo(MyAppSystemFolder).isDir());
     EXPECT_TRUE(AppDataFolder.endsWith(QLatin1Char('/')));
