@@ -230,8 +230,11 @@ void TIndyClientSocketManager::onConnected() {
 
 void TIndyClientSocketManager::onDisconnected() {
     // The peer closed (or the connection broke) while it was up.
+    const QTcpSocket* closed = FSocket.data();
     raiseStatus(hsDisconnected, QStringLiteral("disconnected"));
-    DoDisconnect();
+    // The owner may have connected anew inside its status event: leave that connection alone.
+    if (FSocket.data() == closed)
+        DoDisconnect();
 }
 
 void TIndyClientSocketManager::onErrorOccurred() {

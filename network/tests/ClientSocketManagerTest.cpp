@@ -230,6 +230,25 @@ TEST_F(AgainstPracticeServer, PeerCloseIsReported) {
     EXPECT_TRUE(server.WaitFor("CONNECT"));
 }
 
+TEST_F(AgainstPracticeServer, ReconnectInsideTheCloseStatusKeepsTheNewConnection) {
+    RecordedManager m;
+    ASSERT_TRUE(m.ConnectTo(server.Port()));
+    ASSERT_TRUE(server.WaitFor("CONNECT"));
+    bool reconnected = false;
+    m.manager->OnClientSocketStatus = [&](TIndyClientSocketManager*, TIdStatus status, const QString&) {
+        if (status == hsDisconnected && !reconnected) {
+            reconnected = true;
+            m.manager->DoConnect(kLoopback, server.Port());
+        }
+    };
+    server.Control("disconnect");
+    ASSERT_TRUE(WaitUntil([&] { return server.Lines("CONNECT").size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return m.manager->Connected(); }));
+    WaitUntil([] { return false; }, 100);
+    EXPECT_TRUE(m.manager->Connected());
+    EXPECT_TRUE(server.Lines("CLOSE").size() == 1);
+}
+
 TEST_F(AgainstPracticeServer, OwnDisconnectStillWritesWhatWasSent) {
     RecordedManager m;
     ASSERT_TRUE(m.ConnectTo(server.Port()));
