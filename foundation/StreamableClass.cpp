@@ -1,8 +1,10 @@
 #include "StreamableClass.h"
 
+#include "DBCollection.h"
 #include "Exception.h"
 #include "ProtocolManager.h"
 #include "StreamUtils.h"
+#include "StreamableCollection.h"
 #include "TypeInfo.h"
 #include "WMisc.h"
 
@@ -63,24 +65,44 @@ QStringList stringListFromText(const AnsiString& text) {
 
 // The rows of the nested-object tables: what a held object of each class does in a block.
 bool saveNested(QObject* held, QIODevice& F) {
+    if (auto* collection = qobject_cast<TStreamableCollection*>(held))
+        return collection->SaveToStream(F);
     if (auto* streamable = qobject_cast<TStreamableClass*>(held))
         return streamable->SaveToStream(F);
     return true;
 }
 
 bool loadNested(QObject* held, QIODevice& F) {
+    if (auto* collection = qobject_cast<TStreamableCollection*>(held))
+        return collection->LoadFromStream(F);
     if (auto* streamable = qobject_cast<TStreamableClass*>(held))
         return streamable->LoadFromStream(F);
     return true;
 }
 
 int sizeNested(const QObject* held) {
+    if (const auto* collection = qobject_cast<const TStreamableCollection*>(held))
+        return collection->Size();
     if (const auto* streamable = qobject_cast<const TStreamableClass*>(held))
         return streamable->Size();
     return 0;
 }
 
 void assignNested(const QObject* source, QObject* target, bool NewID) {
+    if (const auto* sourceCollection = qobject_cast<const TStreamableCollection*>(source)) {
+        auto* targetCollection = qobject_cast<TStreamableCollection*>(target);
+        if (!targetCollection)
+            return;
+        // Database collections take the key of the object that owns them along.
+        const auto* sourceDB = qobject_cast<const TDBCollection*>(sourceCollection);
+        if (auto* targetDB = qobject_cast<TDBCollection*>(targetCollection); sourceDB && targetDB)
+            targetDB->ParentID = sourceDB->ParentID;
+        if (NewID)
+            targetCollection->AssignWithNewID(sourceCollection);
+        else
+            targetCollection->Assign(sourceCollection);
+        return;
+    }
     if (qobject_cast<const TStreamableClass*>(source)) {
         if (auto* streamable = qobject_cast<TStreamableClass*>(target))
             streamable->Assign(source);

@@ -30,6 +30,7 @@ using TNotifyEvent = std::function<void(QObject* Sender)>;
 //                        string list (QStringList)                    ANSI string, each line + CR LF
 //                        byte stream (TByteStream)                    Int32 byte count + bytes
 //                        nested TStreamableClass                      its own block
+//                        nested TStreamableCollection                 Int32 count + one block per item
 //                        nil object, any other class, events          nothing
 //
 // The end position is absolute: a block reads back only from a stream in which it stands at the
