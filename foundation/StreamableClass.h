@@ -12,6 +12,9 @@ class QIODevice;
 
 namespace korvanta {
 
+class TXMLLib;
+class TXMLNode;
+
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 
 // The streamable object format: every ".Bin" settings and data file, stored user form and
@@ -107,6 +110,11 @@ public:
     virtual bool LoadFromStream(QIODevice& F);
     // False, writing nothing, while the application-wide error flag is set or the object is read-only.
     virtual bool SaveToStream(QIODevice& F);
+    // The XML form (StreamableXML.h): appends this object's element to ParentNode, or fills the
+    // object from its own element. Both return false at once, doing nothing, while the
+    // application-wide error flag is set.
+    virtual bool SaveToXML(TXMLLib* XMLLib, TXMLNode* ParentNode);
+    virtual bool LoadFromXML(TXMLLib* XMLLib, TXMLNode* RootNode);
 
     // The string form is the block's bytes in an 8-bit string (NUL bytes included), not text.
     bool LoadFromString(const AnsiString& Source);

@@ -13,7 +13,8 @@
 
 namespace korvanta::test {
 
-// Generates a stored field with getter and setter that raises the change notification.
+// Generates a stored field with getter and setter that raises the change notification; other test
+// files use it for classes of their own.
 #define KORVANTA_TEST_FIELD(Type, Name, Init)                                                                \
 public:                                                                                                      \
     Type Name() const {                                                                                      \
@@ -253,8 +254,6 @@ public:
 private:
     int FExtra = 0;
 };
-
-#undef KORVANTA_TEST_FIELD
 
 } // namespace korvanta::test
 
