@@ -17,8 +17,9 @@ namespace korvanta {
 // the program sets none of them, so it counts the nation-wide holidays (and Buß- und Bettag before
 // 1995) only; a stored calendar object may carry flags.
 //
-// Every query recomputes the table of the queried year; queries never raise and give false and
-// an empty name for a date outside the date range. Main thread only.
+// Every query recomputes the table of the queried year in the object's own table (the original
+// shared one table between all calendar objects); queries never raise and give false and an empty
+// name for a date outside the date range. Main thread only.
 class TCalendarManager : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(bool BadenWuerttemberg READ BadenWuerttemberg WRITE SetBadenWuerttemberg)

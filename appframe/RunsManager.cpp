@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DateUtils.h"
 #include "Exception.h"
+#include "FilesAndFoldersUtils.h"
 #include "Globals.h"
 #include "ProtocolManager.h"
 #include "SafeFileWrite.h"
@@ -63,7 +64,7 @@ void TRunsManager::writeLine(const char* method, const char* kind) {
         if (!CreateFolder(ProtocolFolder, true))
             throw Exception(QStringLiteral("Ordner ") + ProtocolFolder +
                             QStringLiteral(" kann nicht angelegt werden"));
-        const QString fileName = FileName();
+        const QString fileName = ResolveFileNameCase(FileName());
         const QByteArray old = readExistingLog(fileName);
         const AnsiString stamp(
             FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), ToDateTime(Clock().Now())));
