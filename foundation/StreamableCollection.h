@@ -140,6 +140,14 @@ public:
     virtual bool LoadFromString(const AnsiString& Source);
     // Empty when the save fails.
     virtual AnsiString SaveToString();
+    // The XML form (StreamableXML.h): an element named after the collection's class under RootNode,
+    // with the attribute "count" and the items' elements. SaveToXML is false while the
+    // application-wide error flag is set (writing nothing) or when an item cannot be written.
+    // LoadFromXML replaces the items by those of the first such element under RootNode (none when
+    // there is no such element or it has no "count"); the count's missing item elements give items
+    // with constructor values. On failure the collection keeps the items it had.
+    virtual bool SaveToXML(TXMLLib* XMLLib, TXMLNode* RootNode);
+    virtual bool LoadFromXML(TXMLLib* XMLLib, TXMLNode* RootNode);
     // 4 plus the size estimate of every item.
     int Size() const;
 
@@ -214,6 +222,10 @@ public:
     // False, writing nothing, while the application-wide error flag is set or the item is read-only.
     virtual bool SaveToStream(QIODevice& F, const QString& IgnoreClass = {},
                               const QString& IgnoreProperty = {});
+    // The XML form: the object's (TStreamableClass::SaveToXML), and its reading inside the update
+    // bracket, after which Changed is cleared.
+    virtual bool SaveToXML(TXMLLib* XMLLib, TXMLNode* ParentNode);
+    virtual bool LoadFromXML(TXMLLib* XMLLib, TXMLNode* Node);
     // False for an empty string.
     bool LoadFromString(const AnsiString& Source, const QString& IgnoreClass = {});
     // Empty when the save fails.

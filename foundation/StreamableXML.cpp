@@ -4,11 +4,18 @@
 #include "ProtocolManager.h"
 #include "SpeicherManager.h"
 #include "StreamableClass.h"
+#include "StreamableCollection.h"
+#include "StreamableCollection_p.h"
 #include "TypeInfo.h"
+
+#include <QScopeGuard>
 
 namespace korvanta {
 
 namespace {
+
+// Items that a collection's count may name beyond the item elements present.
+constexpr qint64 MaxMissingXMLItems = 1000;
 
 void report(const QString& text) {
     ProtocolManager().SendToMainThread(ptException, text);
@@ -93,7 +100,11 @@ void readValue(QObject* Obj, const TPropInfo& info, TXMLLib* XMLLib, TXMLNode& N
         return;
     case tkClass:
         if (info.ClassValue == TClassValue::Object) {
-            if (auto* nested = qobject_cast<TStreamableClass*>(GetObjectProp(Obj, info))) {
+            QObject* held = GetObjectProp(Obj, info);
+            if (auto* collection = qobject_cast<TStreamableCollection*>(held)) {
+                // The collection finds its own element beside the property's.
+                collection->LoadFromXML(XMLLib, &Node);
+            } else if (auto* nested = qobject_cast<TStreamableClass*>(held)) {
                 if (TXMLNode* own =
                         Node.Nodes().GetNode(AnsiString("T") + AnsiString(QString::fromLatin1(info.Name))))
                     nested->LoadFromXML(XMLLib, own);
@@ -125,7 +136,10 @@ bool SaveStreamableClassToXML(QObject* Obj, TXMLLib* XMLLib, TXMLNode* ParentNod
             if (info.Kind != tkClass) {
                 writeValue(Obj, info, *child);
             } else if (info.ClassValue == TClassValue::Object) {
-                if (auto* nested = qobject_cast<TStreamableClass*>(GetObjectProp(Obj, info)))
+                QObject* held = GetObjectProp(Obj, info);
+                if (auto* collection = qobject_cast<TStreamableCollection*>(held))
+                    collection->SaveToXML(XMLLib, element);
+                else if (auto* nested = qobject_cast<TStreamableClass*>(held))
                     nested->SaveToXML(XMLLib, element);
             }
         }
@@ -172,6 +186,89 @@ bool TStreamableClass::LoadFromXML(TXMLLib* XMLLib, TXMLNode* RootNode) {
     if (SpeicherManager().GlobalApplicationError)
         return false;
     return LoadStreamableClassFromXML(this, XMLLib, RootNode);
+}
+
+bool TStreamableCollectionItem::SaveToXML(TXMLLib* XMLLib, TXMLNode* ParentNode) {
+    if (SpeicherManager().GlobalApplicationError)
+        return false;
+    return SaveStreamableClassToXML(this, XMLLib, ParentNode);
+}
+
+bool TStreamableCollectionItem::LoadFromXML(TXMLLib* XMLLib, TXMLNode* Node) {
+    BeginUpdate();
+    const bool result = LoadStreamableClassFromXML(this, XMLLib, Node);
+    EndUpdate();
+    SetChanged(false);
+    return result;
+}
+
+bool TStreamableCollection::SaveToXML(TXMLLib* XMLLib, TXMLNode* RootNode) {
+    if (SpeicherManager().GlobalApplicationError || !XMLLib)
+        return false;
+    try {
+        if (!RootNode)
+            throw Exception(QStringLiteral("RootNode = nil"));
+        const int count = Count();
+        TXMLNode* element = TXMLNode::Create(*RootNode, AnsiString(ClassNameOf(this)));
+        element->Attributes().Add("count")->Value().SetAsInteger(count);
+        TCollectionProgress progress(this, count, 0, count - 1, QStringLiteral("Daten speichern..."));
+        for (int i = 0; i < count; ++i) {
+            progress.Step(i);
+            // A collection with a missing item is no collection: the caller must not keep it.
+            if (!Items(i)->SaveToXML(XMLLib, element))
+                return false;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        report(ClassNameOf(this) + QStringLiteral(".SaveToXML... ") + ExceptionMessage(e));
+        return false;
+    }
+}
+
+bool TStreamableCollection::LoadFromXML(TXMLLib* XMLLib, TXMLNode* RootNode) {
+    if (!XMLLib)
+        return false;
+    if (!RootNode) {
+        report(ClassNameOf(this) + QStringLiteral(".LoadFromXML... RootNode = nil"));
+        return false;
+    }
+    BeginUpdate();
+    const auto endUpdate = qScopeGuard([this] { EndUpdate(); });
+    // The items read replace the old ones only when the whole collection could be read.
+    QList<TStreamableCollectionItem*> previous = TakeItems();
+    bool result = false;
+    try {
+        TXMLNode* element = nullptr;
+        TXMLAttribute* countAttribute = nullptr;
+        if (RootNode->Nodes().FindNodeAndAttribute(AnsiString(ClassNameOf(this)), "count", element,
+                                                   countAttribute)) {
+            const qint32 count = countAttribute->Value().AsInteger();
+            QList<TXMLNode*> itemElements;
+            element->Nodes().GetNodes(AnsiString(ClassNameOf(ItemClass().MetaObject)), &itemElements);
+            // Items the count names beyond their elements come with constructor values, but a
+            // count far beyond them is damage, and believing it would create billions of items.
+            if (qint64(count) > qint64(itemElements.size()) + MaxMissingXMLItems)
+                throw Exception(QStringLiteral("Ungültige Anzahl ") + QString::number(count));
+            TCollectionProgress progress(this, count, 1, count, QStringLiteral("Daten laden..."));
+            for (int i = 0; i < count; ++i) {
+                progress.Step(i);
+                TStreamableCollectionItem* item = Add();
+                if (i < itemElements.size())
+                    item->LoadFromXML(XMLLib, itemElements[i]);
+            }
+        }
+        result = true;
+    } catch (const std::exception& e) {
+        report(ClassNameOf(this) + QStringLiteral(".LoadFromXML... ") + ExceptionMessage(e));
+    }
+    if (!result) {
+        Clear();
+        PutBackItems(std::move(previous));
+        return false;
+    }
+    FreeItems(previous);
+    Changed = false;
+    return true;
 }
 
 } // namespace korvanta

@@ -1,7 +1,10 @@
 // The XML form of streamable objects: the elements written per property kind, reading by name,
 // nested objects, failures, and the round trip against the stream form.
 #include "StreamableXML.h"
+#include "CollectionTestClasses.h"
 #include "DateUtils.h"
+#include "IDCollection.h"
+#include "ProgressManager.h"
 #include "ReportRecorder.h"
 #include "SpeicherManager.h"
 #include "StreamableTestClasses.h"
@@ -71,6 +74,44 @@ class TFixed : public TStreamableClass {
 
 public:
     int Fixed() const { return 7; }
+};
+
+// An object with a nested object, a collection and identified items that hold collections of their
+// own, as settings and transfer objects are built.
+class TPractice : public TStreamableClass {
+    Q_OBJECT
+    Q_PROPERTY(korvanta::AnsiString Name READ Name WRITE SetName)
+    Q_PROPERTY(korvanta::test::TInner* Inner READ Inner)
+    Q_PROPERTY(korvanta::TStreamableCollection* People READ People)
+    Q_PROPERTY(korvanta::TIDCollection* Folders READ Folders)
+    Q_PROPERTY(double Since READ Since WRITE SetSince)
+    KORVANTA_TEST_FIELD(AnsiString, Name, {})
+    KORVANTA_TEST_FIELD(double, Since, 0)
+
+public:
+    TInner* Inner() const { return FInner; }
+    TStreamableCollection* People() const { return FPeople; }
+    TIDCollection* Folders() const { return FFolders; }
+
+private:
+    TInner* FInner = new TInner(this);
+    TStreamableCollection* FPeople = new TStreamableCollection(TItemClass::Of<TPerson>(), this);
+    TIDCollection* FFolders = new TIDCollection(TItemClass::Of<TFolderItem>(), this);
+};
+
+// Two collections of the same class.
+class TTwoLists : public TStreamableClass {
+    Q_OBJECT
+    Q_PROPERTY(korvanta::TStreamableCollection* First READ First)
+    Q_PROPERTY(korvanta::TStreamableCollection* Second READ Second)
+
+public:
+    TStreamableCollection* First() const { return FFirst; }
+    TStreamableCollection* Second() const { return FSecond; }
+
+private:
+    TStreamableCollection* FFirst = new TStreamableCollection(TItemClass::Of<TPerson>(), this);
+    TStreamableCollection* FSecond = new TStreamableCollection(TItemClass::Of<TPerson>(), this);
 };
 
 } // namespace korvanta::test
@@ -246,6 +287,200 @@ TEST_F(XmlForm, FailuresAndRefusals) {
     TXMLNode::Create(*element, "Name", "neu");
     EXPECT_FALSE(person.LoadFromXML(&xml, element));
     EXPECT_EQ(person.Name(), AnsiString());
+}
+
+// ---- Collections ----
+
+TPerson* addPerson(TStreamableCollection& people, const char* name, int age) {
+    auto* person = static_cast<TPerson*>(people.Add());
+    person->SetName(name);
+    person->SetAge(age);
+    return person;
+}
+
+TEST_F(XmlForm, CollectionElementCarriesCountAndItems) {
+    TRoster roster;
+    roster.SetA(1);
+    addPerson(*roster.People(), "Anna", 41);
+    addPerson(*roster.People(), "Ben", 7);
+    roster.SetB(2);
+    ASSERT_TRUE(roster.SaveToXML(&xml, xml.Root()));
+    EXPECT_EQ(text(), QStringLiteral("<root>\r\n"
+                                     "  <TRoster>\r\n"
+                                     "    <A TypeKind=\"integer\" V=\"1\" />\r\n"
+                                     "    <People />\r\n"
+                                     "    <TStreamableCollection count=\"2\">\r\n"
+                                     "      <TPerson>\r\n"
+                                     "        <Name TypeKind=\"string\" V=\"Anna\" />\r\n"
+                                     "        <Age TypeKind=\"integer\" V=\"41\" />\r\n"
+                                     "      </TPerson>\r\n"
+                                     "      <TPerson>\r\n"
+                                     "        <Name TypeKind=\"string\" V=\"Ben\" />\r\n"
+                                     "        <Age TypeKind=\"integer\" V=\"7\" />\r\n"
+                                     "      </TPerson>\r\n"
+                                     "    </TStreamableCollection>\r\n"
+                                     "    <B TypeKind=\"integer\" V=\"2\" />\r\n"
+                                     "  </TRoster>\r\n"
+                                     "</root>\r\n"));
+
+    TRoster back;
+    addPerson(*back.People(), "replaced", 1);
+    ASSERT_TRUE(back.LoadFromXML(&xml, element()));
+    ASSERT_EQ(back.People()->Count(), 2);
+    EXPECT_EQ(static_cast<TPerson*>(back.People()->Items(1))->Name(), AnsiString("Ben"));
+    EXPECT_FALSE(back.People()->Changed);
+    EXPECT_FALSE(back.People()->Items(0)->Changed());
+}
+
+TEST_F(XmlForm, ObjectWithNestedObjectsAndCollectionsReadsBackToTheSameStreamForm) {
+    TPractice practice;
+    practice.SetName("Praxis Dr. Weber");
+    practice.SetSince(ToDateTime(QDateTime(QDate(2019, 10, 1), QTime(8, 15, 30, 250))));
+    practice.Inner()->SetText("Hausarztpraxis");
+    addPerson(*practice.People(), "Anna", 41);
+    addPerson(*practice.People(), "Jürgen", 63);
+    for (const char* version : {"1", "2"}) {
+        auto* folder = static_cast<TFolderItem*>(practice.Folders()->Add());
+        folder->SetVersion(version);
+        folder->Children()->Add();
+        folder->Children()->Add();
+    }
+    ASSERT_TRUE(practice.SaveToXML(&xml, xml.Root()));
+
+    TPractice back;
+    ASSERT_TRUE(back.LoadFromXML(&xml, element()));
+    EXPECT_EQ(back.Folders()->Count(), 2);
+    EXPECT_EQ(static_cast<TFolderItem*>(back.Folders()->Items(1))->Children()->Count(), 2);
+    EXPECT_EQ(streamForm(back), streamForm(practice));
+    EXPECT_TRUE(reports.Reports().empty());
+}
+
+TEST_F(XmlForm, TwoCollectionsOfOneClassReadTheFirstElement) {
+    TTwoLists lists;
+    addPerson(*lists.First(), "erste", 1);
+    addPerson(*lists.Second(), "zweite", 2);
+    addPerson(*lists.Second(), "dritte", 3);
+    ASSERT_TRUE(lists.SaveToXML(&xml, xml.Root()));
+    QList<TXMLNode*> written;
+    EXPECT_EQ(element()->Nodes().GetNodes("TStreamableCollection", &written), 2);
+
+    TTwoLists back;
+    ASSERT_TRUE(back.LoadFromXML(&xml, element()));
+    ASSERT_EQ(back.First()->Count(), 1);
+    ASSERT_EQ(back.Second()->Count(), 1);
+    EXPECT_EQ(static_cast<TPerson*>(back.Second()->Items(0))->Name(), AnsiString("erste"));
+}
+
+TEST_F(XmlForm, CountBeyondTheItemElementsGivesConstructorValues) {
+    TXMLNode* list = TXMLNode::Create(*xml.Root(), "TStreamableCollection");
+    list->Attributes().Add("count")->Value().SetAsInteger(3);
+    TXMLNode::Create(*TXMLNode::Create(*list, "TPerson"), "Name", "Anna");
+    TXMLNode::Create(*list, "Other");
+    TStreamableCollection people(TItemClass::Of<TPerson>());
+    ASSERT_TRUE(people.LoadFromXML(&xml, xml.Root()));
+    ASSERT_EQ(people.Count(), 3);
+    EXPECT_EQ(static_cast<TPerson*>(people.Items(0))->Name(), AnsiString("Anna"));
+    EXPECT_EQ(static_cast<TPerson*>(people.Items(2))->Name(), AnsiString());
+
+    // A count far beyond the elements is damage: reported, and the items stay as they were.
+    list->Attributes().SetAsInteger("count", 2000000000, false);
+    EXPECT_FALSE(people.LoadFromXML(&xml, xml.Root()));
+    EXPECT_EQ(people.Count(), 3);
+    EXPECT_TRUE(reports.Contains(ptException,
+                                 QStringLiteral("TStreamableCollection.LoadFromXML... Ungültige Anzahl")));
+}
+
+TEST_F(XmlForm, CollectionWithoutElementOrCountIsEmpty) {
+    TStreamableCollection people(TItemClass::Of<TPerson>());
+    addPerson(people, "Anna", 41);
+    ASSERT_TRUE(people.LoadFromXML(&xml, xml.Root()));
+    EXPECT_EQ(people.Count(), 0);
+
+    addPerson(people, "Anna", 41);
+    TXMLNode::Create(*xml.Root(), "TStreamableCollection");
+    ASSERT_TRUE(people.LoadFromXML(&xml, xml.Root()));
+    EXPECT_EQ(people.Count(), 0);
+}
+
+TEST_F(XmlForm, CollectionWithoutParentKeepsItsItemsAndItsEvents) {
+    TStreamableCollection people(TItemClass::Of<TPerson>());
+    addPerson(people, "Anna", 41);
+    int changes = 0;
+    people.OnChange = [&](QObject*) { ++changes; };
+    EXPECT_FALSE(people.LoadFromXML(&xml, nullptr));
+    EXPECT_FALSE(people.LoadFromXML(nullptr, xml.Root()));
+    EXPECT_EQ(people.Count(), 1);
+    EXPECT_EQ(people.UpdateCount, 0);
+    people.Add();
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(XmlForm, CollectionRefusalsAndFailures) {
+    TStreamableCollection people(TItemClass::Of<TPerson>());
+    addPerson(people, "Anna", 41);
+    EXPECT_FALSE(people.SaveToXML(nullptr, xml.Root()));
+    EXPECT_FALSE(people.SaveToXML(&xml, nullptr));
+    EXPECT_TRUE(reports.Contains(ptException, QStringLiteral("TStreamableCollection.SaveToXML... ")));
+
+    SpeicherManager().GlobalApplicationError = true;
+    const auto restore = qScopeGuard([] { SpeicherManager().GlobalApplicationError = false; });
+    EXPECT_FALSE(people.SaveToXML(&xml, xml.Root()));
+    EXPECT_FALSE(people.Items(0)->SaveToXML(&xml, xml.Root()));
+    EXPECT_EQ(xml.Root()->Nodes().Count(), 0);
+}
+
+TEST_F(XmlForm, ItemReadsInsideItsUpdateBracket) {
+    TStreamableCollection people(TItemClass::Of<TPerson>());
+    TPerson* person = addPerson(people, "Anna", 41);
+    int changes = 0;
+    person->OnChange = [&](QObject*) { ++changes; };
+    TXMLNode* element = TXMLNode::Create(*xml.Root(), "TPerson");
+    TXMLNode::Create(*element, "Name", "Berta");
+    TXMLNode::Create(*element, "Age", qint32(50));
+    ASSERT_TRUE(person->LoadFromXML(&xml, element));
+    EXPECT_EQ(person->Name(), AnsiString("Berta"));
+    EXPECT_EQ(person->Age(), 50);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(person->Changed());
+    EXPECT_EQ(person->UpdateCount, 0);
+}
+
+// Records the ranges and hints the progress manager shows.
+class RangeBar : public IProgressBar {
+public:
+    void SetVisible(bool) override {}
+    void SetRange(int min, int max) override {
+        minimum = min;
+        events << QStringLiteral("range %1 %2").arg(min).arg(max);
+    }
+    int Minimum() const override { return minimum; }
+    void SetPosition(int) override {}
+    void SetHint(const QString& hint) override {
+        if (!hint.isEmpty())
+            events << hint;
+    }
+    void SetBounds(int, int, int, int) override {}
+    void SetWidth(int) override {}
+
+    QStringList events;
+    int minimum = 0;
+};
+
+TEST_F(XmlForm, LargeCollectionsShowTheirProgress) {
+    RangeBar bar;
+    ProgressManager().Initialisize(&bar, 0, nullptr, 0);
+    const auto detach = qScopeGuard([] { ProgressManager().Initialisize(nullptr, 0, nullptr, 0); });
+    TStreamableCollection people(TItemClass::Of<TPerson>());
+    for (int i = 0; i < 1001; ++i)
+        people.Add();
+    ASSERT_TRUE(people.SaveToXML(&xml, xml.Root()));
+    EXPECT_TRUE(bar.events.contains(QStringLiteral("Daten speichern...")));
+    EXPECT_TRUE(bar.events.contains(QStringLiteral("range 0 1000")));
+    bar.events.clear();
+    ASSERT_TRUE(people.LoadFromXML(&xml, xml.Root()));
+    EXPECT_EQ(people.Count(), 1001);
+    EXPECT_TRUE(bar.events.contains(QStringLiteral("Daten laden...")));
+    EXPECT_TRUE(bar.events.contains(QStringLiteral("range 1 1001")));
 }
 
 } // namespace
