@@ -1,0 +1,335 @@
+#pragma once
+
+#include "AnsiString.h"
+#include "SpeicherManager.h"
+#include "StreamableClass.h"
+#include "WStrings.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The xDT file model: the one reader and writer of GDT, BDT and KVDT/ADT files.
+//
+// An xDT file is a sequence of lines, one field per line:
+//
+//   bytes 1-3   line length in decimal, three digits, "0"-padded: every byte of the line, the
+//               three digits and the line end included (9 + content length for a 4-digit id)
+//   bytes 4-7   field id (Feldkennung), such as "8000" or "3101"
+//   bytes 8-    content (Wert), any length, possibly none
+//   then CR LF
+//
+// A line with the id "8000" starts a record; its content is the record type (Satzart: "6310",
+// "0101", "besa" ...). The following lines up to the next "8000" line are the record's fields.
+// Field "9106" names the file's character code; contents are translated from it into the ANSI
+// code page on reading (and back on writing) one byte for one, so lengths do not change.
+//
+// Three readers: LoadBDTFile reads a whole file; LoadBDTFileEx with ParseNextBDTSatz hands out
+// records one at a time over the file's lines held in memory; OpenBDTFileDOS with
+// ParseNextBDTSatzDOS holds only one record at a time and keeps memory flat for files of any size.
+//
+//   TBDTDatei gdt;
+//   TBDTSatz* satz = gdt.BDTSaetze().AddEx("8000", "6310");
+//   satz->BDTFelder().AddEx("8100", "00000");
+//   satz->BDTFelder().AddEx("3000", "4711");
+//   satz->UpdateSatzlaenge();
+//   gdt.SaveBDTFile(fileName, ccISO8859);
+//
+// Ownership: the file object owns its records, each record its fields; records and fields know
+// their collection through Parent. Pointers to records and fields stay valid until the record or
+// field is removed (Clear, a new load, or the next record of ParseNextBDTSatzDOS). One object
+// serves one thread at a time.
+namespace korvanta {
+
+class TBDTDatei;
+class TBDTFelder;
+class TBDTSaetze;
+class TBDTSatz;
+
+// One field: one line of the file.
+class TBDTFeld : private TCountedObject {
+public:
+    explicit TBDTFeld(TBDTFelder* Collection);
+
+    TBDTFelder* Parent = nullptr;
+
+    const AnsiString& Kennung() const { return FKennung; }
+    void SetKennung(const AnsiString& Value);
+    const AnsiString& Wert() const { return FWert; }
+    void SetWert(const AnsiString& Value);
+
+    bool Changed() const { return FChanged; }
+    // Marks the field changed and passes the change up to its record and file.
+    void Change();
+
+    // The line without its line end: length digits, Kennung, Wert.
+    AnsiString ToString() const;
+    // Length of the field's line, a four-digit id assumed.
+    int LineLength() const { return int(FWert.size()) + 9; }
+    // What the xDT viewer shows: date fields (by the dictionary) in the short date format, every
+    // other field its content. DisplayHint is the content.
+    QString DisplayString() const;
+    AnsiString DisplayHint() const { return FWert; }
+
+    // The content as a date: "ddmmyyyy" or, when that reading is implausible, "yyyymmdd", either
+    // optionally followed by " hh:nn"; also "ddmmyy". 0 when it forms no date.
+    double GetAsDate() const;
+    // The content becomes "yyyymmdd", or empty for a value without a day.
+    void SetAsDate(double Value);
+    // GetAsDate as "dd.mm.yyyy"; "30.12.1899" when the content forms no date.
+    AnsiString GetAsFormatDate() const;
+    // "hhnn" or "hhnnss" (":", "," and "." ignored); 0 otherwise.
+    double GetAsTime() const;
+    void SetAsTime(double Value);
+    bool GetAsBoolean() const { return FWert == AnsiString("1"); }
+    void SetAsBoolean(bool Value);
+    // The person's sex as "m", "w", "d" or "u" (unknown).
+    AnsiString GetAsGeschlecht() const;
+
+private:
+    friend class TBDTFelder;
+    friend class TBDTSatz;
+    AnsiString FKennung;
+    AnsiString FWert;
+    bool FChanged = false;
+};
+
+// The fields of one record, in file order.
+class TBDTFelder : private TCountedObject {
+public:
+    explicit TBDTFelder(TBDTSatz* AOwner);
+    ~TBDTFelder();
+    TBDTFelder(const TBDTFelder&) = delete;
+    TBDTFelder& operator=(const TBDTFelder&) = delete;
+
+    TBDTSatz* Parent = nullptr;
+
+    int Count() const { return int(FItems.size()); }
+    // Null for an index outside the list.
+    TBDTFeld* GetItem(int Index) const;
+    // Copies id and content of Value into the field at Index.
+    void SetItem(int Index, const TBDTFeld& Value);
+    TBDTFeld* Items(int Index) const { return GetItem(Index); }
+
+    TBDTFeld* Add();
+    TBDTFeld* AddEx(const AnsiString& aKennung, const AnsiString& aValue);
+    TBDTFeld* AddDate(const AnsiString& aKennung, double aDate);
+    void Clear();
+
+    // Content of the first field with exactly this id; empty when there is none.
+    AnsiString ValueFromKennung(const AnsiString& aKennung) const;
+    // GetAsFormatDate of the first field with this id; empty when there is none.
+    AnsiString DateFromKennung(const AnsiString& aKennung) const;
+    // DateFromKennung read back as a date; 0 when there is no such field or no date.
+    double DateFromKennungEx(const AnsiString& aKennung) const;
+
+    bool Changed() const { return FChanged; }
+    void Change();
+
+    auto begin() const { return FItems.begin(); }
+    auto end() const { return FItems.end(); }
+
+private:
+    friend class TBDTDatei;
+    // Appends a field read from a file, without change notifications.
+    void append(AnsiString&& aKennung, AnsiString&& aWert);
+
+    std::vector<std::unique_ptr<TBDTFeld>> FItems;
+    bool FChanged = false;
+};
+
+// One record: its head line ("8000" and the record type) and its fields.
+class TBDTSatz : private TCountedObject {
+public:
+    explicit TBDTSatz(TBDTSaetze* Collection);
+
+    TBDTSaetze* Parent = nullptr;
+
+    TBDTFelder& BDTFelder() { return FBDTFelder; }
+    const TBDTFelder& BDTFelder() const { return FBDTFelder; }
+    // Id of the head line, "8000" for records read from a file.
+    const AnsiString& Kennung() const { return FKennung; }
+    void SetKennung(const AnsiString& Value);
+    // The record type.
+    const AnsiString& Wert() const { return FWert; }
+    void SetWert(const AnsiString& Value);
+    // Whether the xDT viewer shows the record expanded; no change notification.
+    bool Expanded() const { return FExpanded; }
+    void SetExpanded(bool Value) { FExpanded = Value; }
+
+    bool Changed() const { return FChanged; }
+    void Change();
+
+    // The head line without its line end.
+    AnsiString ToString() const;
+    // Sets the last field "8100" to the record's length in bytes, five digits. Callers add "8100"
+    // with "00000" first, so that the total counts that line with its final length.
+    void UpdateSatzlaenge();
+    // The record's size in bytes, four-digit ids assumed.
+    qint64 GesamtgroesseInByte() const;
+    // Content of the first field "0201" (practice number) or "0212" (doctor number).
+    AnsiString ScanBSNR() const { return FBDTFelder.ValueFromKennung("0201"); }
+    AnsiString ScanLANR() const { return FBDTFelder.ValueFromKennung("0212"); }
+
+private:
+    friend class TBDTSaetze;
+    TBDTFelder FBDTFelder;
+    AnsiString FKennung;
+    AnsiString FWert;
+    bool FExpanded = false;
+    bool FChanged = false;
+};
+
+// The records of one file, in file order.
+class TBDTSaetze : private TCountedObject {
+public:
+    explicit TBDTSaetze(TBDTDatei* AOwner);
+    ~TBDTSaetze();
+    TBDTSaetze(const TBDTSaetze&) = delete;
+    TBDTSaetze& operator=(const TBDTSaetze&) = delete;
+
+    TBDTDatei* Parent = nullptr;
+
+    int Count() const { return int(FItems.size()); }
+    TBDTSatz* GetItem(int Index) const;
+    // Copies head line and fields of Value into the record at Index.
+    void SetItem(int Index, const TBDTSatz& Value);
+    TBDTSatz* Items(int Index) const { return GetItem(Index); }
+
+    TBDTSatz* Add();
+    TBDTSatz* AddEx(const AnsiString& aKennung, const AnsiString& aWert);
+    void Clear();
+
+    // Index of the first record whose Kennung and Wert equal the texts without regard to case;
+    // -1 when there is none.
+    int IndexOfKennungAndWert(const AnsiString& aKennung, const AnsiString& aWert) const;
+    TBDTSatz* BDTSatzOfKennungAndWert(const AnsiString& aKennung, const AnsiString& aWert) const;
+    // Index of the first record whose type equals aWert without regard to case; -1 when none.
+    int IndexOfWert(const AnsiString& aWert) const;
+
+    bool Changed() const { return FChanged; }
+    void Change();
+
+    auto begin() const { return FItems.begin(); }
+    auto end() const { return FItems.end(); }
+
+private:
+    friend class TBDTDatei;
+    TBDTSatz* append(AnsiString&& aKennung, AnsiString&& aWert);
+
+    std::vector<std::unique_ptr<TBDTSatz>> FItems;
+    bool FChanged = false;
+};
+
+// An xDT file.
+class TBDTDatei : public TStreamableClass {
+    Q_OBJECT
+    Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
+    Q_PROPERTY(int CharCode READ charCodeOrdinal WRITE setCharCodeOrdinal)
+    Q_CLASSINFO("korvanta.events", "OnNewBDTSatz")
+
+public:
+    using TOnNewBDTSatz = std::function<void(TBDTDatei* Sender, TBDTSatz* BDTSatz)>;
+
+    explicit TBDTDatei(QObject* AOwner = nullptr);
+    ~TBDTDatei() override;
+
+    TBDTSaetze& BDTSaetze() { return FBDTSaetze; }
+    const TBDTSaetze& BDTSaetze() const { return FBDTSaetze; }
+    const QString& FileName() const { return FFileName; }
+    void SetFileName(const QString& Value) { SetField(FFileName, Value); }
+    TCharCode CharCode() const { return FCharCode; }
+    void SetCharCode(TCharCode Value) { SetField(FCharCode, Value); }
+    // The owner given to the constructor.
+    QObject* Parent() const { return parent(); }
+
+    // Raised by the whole-file reader for each finished record.
+    TOnNewBDTSatz OnNewBDTSatz;
+
+    // Results of the last counts.
+    int BSNRCount = 0;
+    int LANRCount = 0;
+    int PatientCount = 0;
+    AnsiString BSNRsString;
+    AnsiString LANRsString;
+
+    // The whole-file readers stop with a report before their records or lines would take more
+    // memory than this (estimated), so that a huge or hostile file cannot exhaust the machine:
+    // such files are read with OpenBDTFileDOS. Half the physical memory by default.
+    qint64 MaxMemory;
+    // The record-by-record reader from an open file cuts a record whose fields would take more
+    // memory than this (estimated), with a report: no real record comes near it.
+    qint64 MaxRecordMemory = qint64(256) << 20;
+
+    // Reads a whole file and appends its records; with OnlyHeader reading stops at the first
+    // record that is not a header record. True on success.
+    bool LoadBDTFile(const QString& aFileName, bool OnlyHeader, TCharCode aCharCode);
+    // Builds records from the lines T (ANSI text without line ends); false without a list.
+    bool Parse(const QList<AnsiString>* T, bool OnlyHeader);
+
+    // Reads the file's lines into Lines for ParseNextBDTSatz; false for a missing file.
+    bool LoadBDTFileEx(const QString& aFileName, TCharCode aCharCode);
+    // The next record from Lines, appended to BDTSaetze; null when no line is left.
+    TBDTSatz* ParseNextBDTSatz();
+    TBDTSatz* GetBDTSatz() { return ParseNextBDTSatz(); }
+    QList<AnsiString> Lines;
+    int LinesCounter = 0;
+
+    // Opens a file for reading one record at a time; false for a missing file. A file that
+    // exists but cannot be opened raises Exception.
+    bool OpenBDTFileDOS(const QString& aFileName, TCharCode aCharCode);
+    // The next record of the open file, the only one in BDTSaetze; null at the end. Apostrophes
+    // in contents come back as acute accents (byte B4h).
+    TBDTSatz* ParseNextBDTSatzDOS();
+    TBDTSatz* GetBDTSatzDOS() { return ParseNextBDTSatzDOS(); }
+    bool CloseBDTFileDOS();
+
+    // Writes all records, replacing the file as a whole (never half-written). Neither "8100" nor
+    // "9106" is computed or checked: the caller sets both. A failure raises Exception.
+    bool SaveBDTFile(const QString& aFileName, TCharCode aCharCode);
+    // The same lines as one text, each followed by CR LF.
+    AnsiString SaveBDTToString(TCharCode aCharCode);
+
+    // Distinct patient numbers (field "3000", without regard to case); Mehrfache counts repeats.
+    int AnzahlPatienten(int& Mehrfache);
+    // Distinct practice numbers ("0201") and doctor numbers ("0212"), listed in BSNRsString and
+    // LANRsString.
+    int AnzahlBSNRs();
+    int AnzahlLANRs();
+    AnsiString BSNRs();
+    AnsiString LANRs();
+    AnsiString FirstBSNR() const;
+    AnsiString FirstLANR() const;
+    AnsiString BSNRFromAbrechnungsdatensatz() const;
+    AnsiString LANRFromAbrechnungsdatensatz() const;
+    AnsiString AbrechnungsQuartalFromAbrechnungsdatensatz() const;
+    int AerztlicheBehandlungenCount() const { return countRecords("0101"); }
+    int UeberweisungsfaelleCount() const { return countRecords("0102"); }
+    int NotfalldienstVertretungCount() const { return countRecords("0104"); }
+    qint64 GesamtgroesseInByte() const;
+
+private:
+    int charCodeOrdinal() const { return int(FCharCode); }
+    void setCharCodeOrdinal(int Value) { SetCharCode(TCharCode(Value)); }
+
+    int countRecords(const char* aSatzart) const;
+    AnsiString firstFieldInRecords(const char* aSatzart, const char* aKennung) const;
+    QByteArray buildText();
+    bool parseLines(const std::function<bool(QByteArrayView&)>& nextLine, bool OnlyHeader, qint64 progressMax,
+                    const std::function<qint64()>& progressPosition);
+
+    TBDTSaetze FBDTSaetze;
+    QString FFileName;
+    TCharCode FCharCode = ccASCII7;
+
+    // The open file of the record-by-record reader and its pending line.
+    struct TDOSFile;
+    std::unique_ptr<TDOSFile> FTextFile;
+};
+
+} // namespace korvanta

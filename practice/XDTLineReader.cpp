@@ -1,0 +1,131 @@
+#include "XDTLineReader_p.h"
+
+#include "AnsiCodePage.h"
+#include "Exception.h"
+
+#include <QIODevice>
+#include <QString>
+
+#include <algorithm>
+
+namespace korvanta {
+
+namespace {
+constexpr qint64 BlockSize = 256 * 1024;
+
+qsizetype findLineEnd(const char* data, qsizetype from, qsizetype size) {
+    for (qsizetype i = from; i < size; ++i) {
+        const char c = data[i];
+        if (c == '\n' || c == '\r')
+            return i;
+    }
+    return size;
+}
+} // namespace
+
+TXDTLineReader::TXDTLineReader(QIODevice& Device) : m_device(Device) {}
+
+TXDTLineReader::~TXDTLineReader() = default;
+
+bool TXDTLineReader::fill() {
+    m_pos = 0;
+    // The buffers keep their capacity from block to block: no allocation per block.
+    m_block.resize(0);
+    while (m_block.isEmpty()) {
+        if (m_deviceAtEnd)
+            return false;
+        QByteArray& target = m_encoding == Encoding::Utf16 || !m_started ? m_raw : m_block;
+        // A small file needs no large block.
+        const qint64 blockSize = m_device.isSequential()
+                                     ? BlockSize
+                                     : std::clamp<qint64>(m_device.size() - m_position, 1, BlockSize);
+        target.resize(blockSize);
+        const qint64 n = m_device.read(target.data(), blockSize);
+        if (n < 0)
+            throw Exception(m_device.errorString());
+        if (n == 0)
+            m_deviceAtEnd = true;
+        target.resize(n);
+        m_position += n;
+        if (!m_started) {
+            m_started = true;
+            detectEncoding();
+            if (m_encoding != Encoding::Utf16)
+                m_block.swap(m_raw);
+        }
+        if (m_encoding == Encoding::Utf16)
+            m_block = QString(m_utf16->decode(m_raw)).toUtf8();
+    }
+    return true;
+}
+
+void TXDTLineReader::detectEncoding() {
+    if (m_raw.startsWith("\xEF\xBB\xBF")) {
+        m_encoding = Encoding::Utf8;
+        m_raw.remove(0, 3);
+    } else if (m_raw.startsWith("\xFF\xFE") || m_raw.startsWith("\xFE\xFF")) {
+        m_encoding = Encoding::Utf16;
+        m_utf16 = std::make_unique<QStringDecoder>(m_raw.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                                                : QStringConverter::Utf16BE);
+        m_raw.remove(0, 2);
+    }
+}
+
+bool TXDTLineReader::AtEnd() {
+    for (;;) {
+        if (m_pos >= m_block.size() && !fill())
+            return true;
+        if (m_skipLF) {
+            m_skipLF = false;
+            if (m_block.at(m_pos) == '\n') {
+                ++m_pos;
+                continue;
+            }
+        }
+        return false;
+    }
+}
+
+bool TXDTLineReader::ReadLine(QByteArrayView& Line) {
+    if (AtEnd())
+        return false;
+    m_line.clear();
+    bool accumulated = false;
+    for (;;) {
+        const char* data = m_block.constData();
+        const qsizetype size = m_block.size();
+        const qsizetype start = m_pos;
+        const qsizetype end = findLineEnd(data, start, size);
+        const qsizetype take = std::min(end - start, MaxLineBytes - m_line.size());
+        if (end < size) {
+            if (data[end] == '\r') {
+                if (end + 1 < size) {
+                    m_pos = data[end + 1] == '\n' ? end + 2 : end + 1;
+                } else {
+                    m_pos = end + 1;
+                    m_skipLF = true;
+                }
+            } else {
+                m_pos = end + 1;
+            }
+            if (!accumulated && m_encoding == Encoding::Ansi) {
+                // The common case: the whole line lies in the block, no copy needed.
+                Line = QByteArrayView(data + start, std::min(end - start, MaxLineBytes));
+                return true;
+            }
+            m_line.append(data + start, take);
+            break;
+        }
+        m_line.append(data + start, take);
+        accumulated = true;
+        m_pos = size;
+        if (!fill())
+            break;
+    }
+    if (m_encoding != Encoding::Ansi)
+        m_line = UnicodeToWindows1252(QString::fromUtf8(m_line));
+    Line = QByteArrayView(m_line);
+    return true;
+}
+
+} // namespace korvanta

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringDecoder>
+
+#include <memory>
+
+class QIODevice;
+
+namespace korvanta {
+
+// Reads the lines of an xDT file one at a time, holding no more than one block of the file and
+// one line. The bytes are the system's ANSI code page, unless the file begins with the signature
+// of UTF-8 or UTF-16 (either byte order), in which case the lines are converted to the ANSI code
+// page. A line ends at CR LF, LF or CR; a final line end adds no empty line, a missing one loses
+// nothing.
+//
+// Files come from other programs and may be damaged or hostile: a line longer than MaxLineBytes
+// keeps its first MaxLineBytes bytes and the rest up to its line end is skipped, so that a file
+// without any line end does not grow memory. xDT readers cut a content at 4096 characters anyway.
+//
+// The device must stay open while the reader is used. A read error of the device raises
+// Exception with the device's error text.
+class TXDTLineReader {
+public:
+    static constexpr qsizetype MaxLineBytes = 64 * 1024;
+
+    explicit TXDTLineReader(QIODevice& Device);
+    ~TXDTLineReader();
+    TXDTLineReader(const TXDTLineReader&) = delete;
+    TXDTLineReader& operator=(const TXDTLineReader&) = delete;
+
+    // The next line without its line end, in the ANSI code page; valid until the next call.
+    // False when no line is left.
+    bool ReadLine(QByteArrayView& Line);
+    // True when no line is left.
+    bool AtEnd();
+    // Bytes of the device consumed so far, for progress displays.
+    qint64 Position() const { return m_position; }
+
+private:
+    enum class Encoding { Ansi, Utf8, Utf16 };
+
+    bool fill();
+    void detectEncoding();
+
+    QIODevice& m_device;
+    Encoding m_encoding = Encoding::Ansi;
+    std::unique_ptr<QStringDecoder> m_utf16;
+    QByteArray m_block;
+    QByteArray m_raw;
+    qsizetype m_pos = 0;
+    bool m_deviceAtEnd = false;
+    bool m_started = false;
+    // The last line ended with CR at the end of a block: a LF at the start of the next one
+    // belongs to it.
+    bool m_skipLF = false;
+    qint64 m_position = 0;
+    QByteArray m_line;
+};
+
+} // namespace korvanta
