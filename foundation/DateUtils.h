@@ -90,6 +90,18 @@ int GetQuartalOfDate(double D);
 // First day of the quarter; 0 for a quarter outside 1 to 4 or a year outside 1 to 9999.
 double GetQuartalStartDate(int Year, int Quarter);
 
+// The weekday names in the user's language, Monday first: German full names in both tables until
+// the language manager replaces them with the words of the Library word list at start. Written on
+// the main thread before other threads run.
+inline QString ShortWeekDayNames[7] = {QStringLiteral("Montag"),   QStringLiteral("Dienstag"),
+                                       QStringLiteral("Mittwoch"), QStringLiteral("Donnerstag"),
+                                       QStringLiteral("Freitag"),  QStringLiteral("Samstag"),
+                                       QStringLiteral("Sonntag")};
+inline QString LongWeekDayNames[7] = {QStringLiteral("Montag"),   QStringLiteral("Dienstag"),
+                                      QStringLiteral("Mittwoch"), QStringLiteral("Donnerstag"),
+                                      QStringLiteral("Freitag"),  QStringLiteral("Samstag"),
+                                      QStringLiteral("Sonntag")};
+
 // The German weekday name for 1 (Montag) to 7 (Sonntag), empty text otherwise. Both forms give
 // the full name.
 QString GetWeekDayName(int N, bool LongForm);

@@ -92,6 +92,9 @@ bool IsJaText(const QString& S) {
     static const char* const kYesWords[] = {"JA",        "WAHR", "YES",   "JAU", "J",
                                             "VONMIRAUS", "TRUE", "AKTIV", "1"};
     const QString upper = UpperCase(S);
+    // An empty yes word (a damaged word list) must not make the empty text read as yes.
+    if (!JaUpperWord.isEmpty() && upper == JaUpperWord)
+        return true;
     for (const char* word : kYesWords) {
         if (upper == QLatin1String(word))
             return true;
@@ -134,8 +137,8 @@ bool HasAlphaChar(const QString& S) {
 
 QString BoolToJaNein(qint32 Value, bool KeepEmpty) {
     if (Value == 1)
-        return QStringLiteral("Ja");
-    return KeepEmpty ? QString() : QStringLiteral("Nein");
+        return JaWord;
+    return KeepEmpty ? QString() : NeinWord;
 }
 
 QString CountWithNoun(qint32 N, const QString& Singular, const QString& Plural) {

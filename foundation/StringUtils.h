@@ -12,6 +12,18 @@ namespace korvanta {
 
 inline const QString CRLF = QStringLiteral("\r\n");
 
+// The global words: German until the language manager replaces them with the words of the
+// Library word list at start, after the word lists are loaded. Written on the main thread before
+// other threads run.
+inline QString JaUpperWord = QStringLiteral("JA");
+inline QString NeinUpperWord = QStringLiteral("NEIN");
+inline QString JaWord = QStringLiteral("Ja");
+inline QString NeinWord = QStringLiteral("Nein");
+inline QString UndWord = QStringLiteral("und");
+inline QString OderWord = QStringLiteral("oder");
+inline QString UndCapitalWord = QStringLiteral("Und");
+inline QString OderCapitalWord = QStringLiteral("Oder");
+
 // "a" to "z" upper-cased, every other character kept (the original's UpperCase / LowerCase).
 QString UpperCase(const QString& S);
 QString LowerCase(const QString& S);
@@ -26,8 +38,9 @@ AnsiString AnsiLowerCase(const AnsiString& S);
 // Blanks and control characters (U+0000 to U+0020) cut from both ends, as the original's Trim.
 QString Trim(const QString& S);
 
-// True when S, upper-cased in ASCII, is one of the program's yes words: "JA", "WAHR", "YES",
-// "JAU", "J", "VONMIRAUS", "TRUE", "AKTIV", "1". The one tolerant reading of a Boolean from text.
+// True when S, upper-cased in ASCII, is the upper-case yes word (JaUpperWord) or one of the
+// program's fixed yes words: "JA", "WAHR", "YES", "JAU", "J", "VONMIRAUS", "TRUE", "AKTIV", "1".
+// The one tolerant reading of a Boolean from text.
 bool IsJaText(const QString& S);
 inline bool StrToBoolean(const QString& S) {
     return IsJaText(S);
@@ -57,7 +70,7 @@ inline QString BooleanToStr(bool B) {
 inline QString ChooseStr(bool B, const QString& A, const QString& C) {
     return B ? A : C;
 }
-// "Ja" when Value is 1; otherwise "Nein", or empty text with KeepEmpty.
+// The yes word ("Ja") when Value is 1; otherwise the no word ("Nein"), or empty text with KeepEmpty.
 QString BoolToJaNein(qint32 Value, bool KeepEmpty);
 
 // "1 " + Singular for 1, else N + " " + Plural (0 takes the plural).
