@@ -572,12 +572,16 @@ bool TLanguages::SaveToFile(const QString& Filename) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
+        const bool changed = m_changed;
         if (SaveToStream(buffer)) {
             QString error;
             result = WriteFileAtomic(fileName, bytes, false, &error);
-            if (!result)
+            if (!result) {
+                // Nothing reached the file: the changes are still unsaved.
+                m_changed = changed;
                 ProtocolManager().SendToMainThread(
                     ptError, QStringLiteral("TLanguages.SaveToFile... %1: %2").arg(fileName, error));
+            }
         }
         ShowDefaultCursor();
     }

@@ -200,6 +200,16 @@ TEST(LanguageFile, AnEmptyListNeverReplacesAFile) {
     EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("Wortliste ist leer")));
 }
 
+TEST(LanguageFile, AFailedWriteKeepsTheChangesUnsaved) {
+    TReportRecorder reports;
+    TLanguages list(nullptr, QString());
+    fillMinimalList(list);
+    ASSERT_TRUE(list.Changed());
+    EXPECT_FALSE(list.SaveToFile(QStringLiteral("/nonexistent/folder/Library.Lan")));
+    EXPECT_TRUE(list.Changed());
+    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("/nonexistent/folder/Library.Lan")));
+}
+
 TEST(LanguageFile, AMissingFileLoadsNothing) {
     TLanguages list(nullptr, QString());
     EXPECT_FALSE(list.LoadFromFile(QStringLiteral("/nonexistent/Application.Lan")));
