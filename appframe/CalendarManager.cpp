@@ -37,14 +37,21 @@ QString codeName(int code) {
     return {};
 }
 
-// Gauss's Easter rule with M = 24 and N = 5, the constants of the years 1900 to 2099. Raises
-// EConvertError for a year that makes no date.
+// Easter Sunday by Gauss's rule. The rule as the original wrote it carried the constants of the
+// years 1900 to 2099 (M = 24, N = 5) and gave wrong dates outside them; the constants are computed
+// from the century here, which gives the same dates within those years. Raises EConvertError for a
+// year that makes no date.
 double ostersonntag(int Y) {
+    const int k = Y / 100;
+    const int p = (13 + 8 * k) / 25;
+    const int q = k / 4;
+    const int M = (15 + k - p - q) % 30;
+    const int N = (4 + k - q) % 7;
     const int a = Y % 19;
     const int b = Y % 4;
     const int c = Y % 7;
-    const int d = (19 * a + 24) % 30;
-    const int e = (2 * b + 4 * c + 6 * d + 5) % 7;
+    const int d = (19 * a + M) % 30;
+    const int e = (2 * b + 4 * c + 6 * d + N) % 7;
     int month = 3;
     int day = 22 + d + e;
     if (day > 31) {
@@ -52,7 +59,7 @@ double ostersonntag(int Y) {
         day = d + e - 9;
         if (day == 26)
             day = 19;
-        else if (day == 25 && d == 28 && e == 6 && a > 10)
+        else if (day == 25 && d == 28 && e == 6 && (11 * M + 11) % 30 < 19)
             day = 18;
     }
     return EncodeDate(Y, month, day);

@@ -96,6 +96,16 @@ TEST(CalendarManager, HolidaysOfEveryYearFrom1954To2076AgreeWithAnIndependentCom
     }
 }
 
+TEST(CalendarManager, EasterOutsideTheTwentiethAndTwentyFirstCenturies) {
+    // Gauss's rule with the constants of 1900 to 2099 alone would miss these years.
+    TCalendarManager calendar;
+    for (int y : {1583, 1700, 1818, 1876, 1899, 2100, 2106, 2200, 2285, 2400, 4099}) {
+        const QDate easter = easterMeeus(y);
+        EXPECT_EQ(feiertag(calendar, easter), "Ostersonntag") << y;
+        EXPECT_EQ(feiertag(calendar, easter.addDays(-2)), "Karfreitag") << y;
+    }
+}
+
 struct NamedDay {
     const char* what;
     QDate date;
