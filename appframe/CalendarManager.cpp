@@ -3,6 +3,7 @@
 #include "DateUtils.h"
 #include "Exception.h"
 #include "Globals.h"
+#include "WordLists.h"
 
 #include <cmath>
 
@@ -197,6 +198,14 @@ int TCalendarManager::WeekDayOfDate(double aDate) {
         return 0;
     const int iso = GetIsoDayOfWeek(aDate);
     return iso == 0 ? 0 : iso - 1;
+}
+
+QString TCalendarManager::DisplayWeekDay(int aWeekDay, bool ShortString, bool Plural) {
+    if (aWeekDay < 0 || aWeekDay > 6)
+        return {};
+    if (ShortString)
+        return Gw(LibraryLanguages(), 753 + aWeekDay);
+    return Gw(LibraryLanguages(), 116 + aWeekDay) + (Plural ? QStringLiteral("s") : QString());
 }
 
 } // namespace korvanta

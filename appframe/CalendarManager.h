@@ -57,6 +57,9 @@ public:
     static bool IsWochenende(double aDate);
     // 0 Monday ... 6 Sunday; 0 for a value that is no date.
     static int WeekDayOfDate(double aDate);
+    // The name of weekday aWeekDay (0 Monday ... 6 Sunday) from the Library word list: the short
+    // one, or the long one with "s" appended for Plural ("Montags"); empty for other values.
+    static QString DisplayWeekDay(int aWeekDay, bool ShortString, bool Plural);
 
     bool BadenWuerttemberg() const { return FStates[0]; }
     void SetBadenWuerttemberg(bool Value) { setState(0, Value); }

@@ -1,9 +1,11 @@
 #include "CalendarManager.h"
 
 #include "DateUtils.h"
+#include "WordLists.h"
 
 #include <QBuffer>
 #include <QDate>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -256,4 +258,22 @@ TEST(CalendarManager, AValueThatIsNoDateGivesFalseAndNoName) {
         EXPECT_EQ(TCalendarManager::WeekDayOfDate(value), 0);
         EXPECT_EQ(TCalendarManager::TagImJahr(value), 0);
     }
+}
+
+TEST(CalendarManager, WeekdayNamesComeFromTheLibraryWordList) {
+    ResetWordLists();
+    const auto reset = qScopeGuard([] { ResetWordLists(); });
+    auto library = std::make_unique<TLanguages>(nullptr, QString());
+    TLanguage& german = library->Add();
+    for (int i = 0; i < 760; ++i)
+        german.WordItems().Add().SetText(QStringLiteral("W%1").arg(i));
+    library->SetActiveLanguageGUID(german.GUID());
+    WordLists().Library = std::move(library);
+
+    EXPECT_EQ(TCalendarManager::DisplayWeekDay(0, true, true), QStringLiteral("W753"));
+    EXPECT_EQ(TCalendarManager::DisplayWeekDay(6, true, false), QStringLiteral("W759"));
+    EXPECT_EQ(TCalendarManager::DisplayWeekDay(0, false, false), QStringLiteral("W116"));
+    EXPECT_EQ(TCalendarManager::DisplayWeekDay(6, false, true), QStringLiteral("W122s"));
+    EXPECT_EQ(TCalendarManager::DisplayWeekDay(7, false, false), QString());
+    EXPECT_EQ(TCalendarManager::DisplayWeekDay(-1, true, false), QString());
 }
