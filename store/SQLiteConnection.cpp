@@ -1,0 +1,295 @@
+#include "SQLiteConnection.h"
+
+#include "AnsiString.h"
+#include "SafeFileWrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace korvanta {
+
+namespace {
+
+QString messageOf(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+bool bindOne(sqlite3_stmt* stmt, int index, const QVariant& v) {
+    if (!v.isValid())
+        return sqlite3_bind_null(stmt, index) == SQLITE_OK;
+    const int type = v.metaType().id();
+    switch (type) {
+    case QMetaType::Nullptr:
+        return sqlite3_bind_null(stmt, index) == SQLITE_OK;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return sqlite3_bind_int64(stmt, index, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(stmt, index, v.toDouble()) == SQLITE_OK;
+    case QMetaType::QString: {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+        // A null pointer would bind NULL; an empty blob is still a value.
+        if (b.isEmpty())
+            return sqlite3_bind_zeroblob(stmt, index, 0) == SQLITE_OK;
+        return sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    default:
+        break;
+    }
+    if (type == qMetaTypeId<AnsiString>()) {
+        const QString s = static_cast<const AnsiString*>(v.constData())->toQString();
+        return sqlite3_bind_text16(stmt, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    return false;
+}
+
+// A new database file gets its owner's rights only; SQLite gives its journal and WAL files the
+// rights of the database file.
+bool createPrivateFile(const QString& fileName, QString* error) {
+    const QFileInfo info(fileName);
+    if (info.exists())
+        return true;
+    if (!CreateFolder(info.absolutePath(), true)) {
+        *error = QStringLiteral("unable to create folder %1").arg(info.absolutePath());
+        return false;
+    }
+    const int fd =
+        ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return true;
+        *error =
+            QStringLiteral("unable to create database file: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+} // namespace
+
+TSQLiteStatement::~TSQLiteStatement() {
+    Finalize();
+}
+
+TSQLiteStatement::TSQLiteStatement(TSQLiteStatement&& other) noexcept : m_stmt(other.m_stmt) {
+    other.m_stmt = nullptr;
+}
+
+TSQLiteStatement& TSQLiteStatement::operator=(TSQLiteStatement&& other) noexcept {
+    if (this != &other) {
+        Finalize();
+        m_stmt = other.m_stmt;
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+bool TSQLiteStatement::PrepareNext(sqlite3* db, const char*& next, const char* end, QString* error) {
+    Finalize();
+    if (!db) {
+        *error = QStringLiteral("no database connection");
+        return false;
+    }
+    while (next < end) {
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, next, int(end - next), &m_stmt, &tail) != SQLITE_OK) {
+            *error = messageOf(db);
+            Finalize();
+            return false;
+        }
+        const bool consumed = tail > next;
+        next = tail;
+        if (m_stmt || !consumed)
+            break;
+    }
+    return true;
+}
+
+bool TSQLiteStatement::Bind(const TSQLParams& params, QString* error) {
+    const int expected = sqlite3_bind_parameter_count(m_stmt);
+    if (params.size() != expected) {
+        *error =
+            QStringLiteral("statement has %1 parameters, %2 values given").arg(expected).arg(params.size());
+        return false;
+    }
+    for (int i = 0; i < expected; ++i) {
+        if (!bindOne(m_stmt, i + 1, params[i])) {
+            *error = QStringLiteral("parameter %1 of type %2 cannot be bound")
+                         .arg(i + 1)
+                         .arg(QString::fromLatin1(params[i].typeName()));
+            return false;
+        }
+    }
+    return true;
+}
+
+int TSQLiteStatement::Step() {
+    return sqlite3_step(m_stmt);
+}
+
+void TSQLiteStatement::Reset() {
+    sqlite3_reset(m_stmt);
+}
+
+void TSQLiteStatement::Finalize() {
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+}
+
+int TSQLiteStatement::ColumnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
+
+QString TSQLiteStatement::ColumnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
+
+int TSQLiteStatement::ColumnType(int i) const {
+    return sqlite3_column_type(m_stmt, i);
+}
+
+qint64 TSQLiteStatement::ColumnInt64(int i) const {
+    return sqlite3_column_int64(m_stmt, i);
+}
+
+double TSQLiteStatement::ColumnDouble(int i) const {
+    return sqlite3_column_double(m_stmt, i);
+}
+
+QString TSQLiteStatement::ColumnText(int i) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i));
+}
+
+QByteArray TSQLiteStatement::ColumnBlob(int i) const {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
+    return QByteArray(data, sqlite3_column_bytes(m_stmt, i));
+}
+
+QVariant TSQLiteStatement::ColumnValue(int i) const {
+    switch (ColumnType(i)) {
+    case SQLITE_INTEGER:
+        return ColumnInt64(i);
+    case SQLITE_FLOAT:
+        return ColumnDouble(i);
+    case SQLITE_TEXT:
+        return ColumnText(i);
+    case SQLITE_BLOB:
+        return ColumnBlob(i);
+    default:
+        return {};
+    }
+}
+
+TSQLiteConnection::~TSQLiteConnection() {
+    Close();
+}
+
+bool TSQLiteConnection::Open(const QString& fileName, QString* error) {
+    Close();
+    if (!createPrivateFile(fileName, error))
+        return false;
+    const QByteArray name = QFile::encodeName(fileName);
+    if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        *error = m_db ? messageOf(m_db) : QStringLiteral("out of memory");
+        Close();
+        return false;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    // Reads the header (and rolls back a hot journal that an interrupted writer left), so a damaged
+    // or foreign file fails now.
+    if (!Exec(QStringLiteral("PRAGMA journal_mode=WAL;"), {}, error)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void TSQLiteConnection::Close() {
+    // With statements still alive SQLite keeps the connection until the last one is finalised.
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool TSQLiteConnection::Exec(const QString& sql, const TSQLParams& params, QString* error, int* changes) {
+    if (changes)
+        *changes = 0;
+    if (!m_db) {
+        *error = QStringLiteral("no database connection");
+        return false;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    const char* next = utf8.constData();
+    const char* const end = next + utf8.size();
+    TSQLiteStatement statement;
+    if (!statement.PrepareNext(m_db, next, end, error))
+        return false;
+    if (!params.isEmpty()) {
+        // Parameters belong to one statement; a second one could not take them.
+        const char* probe = next;
+        TSQLiteStatement rest;
+        QString ignored;
+        if (!rest.PrepareNext(m_db, probe, end, &ignored) || !rest.IsNull()) {
+            *error = QStringLiteral("a statement with parameters must stand alone");
+            return false;
+        }
+    }
+    bool first = true;
+    while (!statement.IsNull()) {
+        if (!statement.Bind(first ? params : TSQLParams{}, error))
+            return false;
+        int rc;
+        while ((rc = statement.Step()) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            *error = messageOf(m_db);
+            return false;
+        }
+        if (changes)
+            *changes = sqlite3_stmt_readonly(statement.Handle()) ? 0 : sqlite3_changes(m_db);
+        first = false;
+        // The next statement is prepared only now: it may need what this one created.
+        if (!statement.PrepareNext(m_db, next, end, error))
+            return false;
+    }
+    return true;
+}
+
+QString TSQLiteConnection::ErrorMessage() const {
+    return m_db ? messageOf(m_db) : QString();
+}
+
+qint64 TSQLiteConnection::LastInsertRowId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+bool TSQLiteConnection::InTransaction() const {
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+} // namespace korvanta

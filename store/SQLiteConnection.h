@@ -1,0 +1,99 @@
+#pragma once
+
+#include "SpeicherManager.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace korvanta {
+
+// The thin layer over SQLite's C API that the store's manager stands on: a connection and its
+// prepared statements, each owning its handle. Values only ever reach SQL as bound parameters.
+
+// Values for the "?" placeholders of one statement, in order. A null QVariant binds NULL; bool,
+// the integer types, double, QString, AnsiString and QByteArray (a blob) are understood.
+using TSQLParams = QVariantList;
+
+// One prepared statement. Move-only; finalised by its destructor. A statement may outlive the
+// connection object it came from (SQLite keeps the closed connection until the last statement is
+// finalised), but must not be stepped after the connection was closed.
+class TSQLiteStatement {
+public:
+    TSQLiteStatement() = default;
+    ~TSQLiteStatement();
+    TSQLiteStatement(TSQLiteStatement&& other) noexcept;
+    TSQLiteStatement& operator=(TSQLiteStatement&& other) noexcept;
+    TSQLiteStatement(const TSQLiteStatement&) = delete;
+    TSQLiteStatement& operator=(const TSQLiteStatement&) = delete;
+
+    // Prepares the next statement of the UTF-8 text [next, end), passing over empty ones (a lone
+    // ";", a comment), and moves next behind it. At the end of the text the statement stays null
+    // (IsNull()). On failure *error holds SQLite's message.
+    [[nodiscard]] bool PrepareNext(sqlite3* db, const char*& next, const char* end, QString* error);
+    // Binds the values to the placeholders 1..n; the count must match exactly.
+    [[nodiscard]] bool Bind(const TSQLParams& params, QString* error);
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step();
+    // Back to before the first row; the bindings stay.
+    void Reset();
+    void Finalize();
+
+    bool IsNull() const { return m_stmt == nullptr; }
+    sqlite3_stmt* Handle() const { return m_stmt; }
+
+    // The current row. Type is SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
+    int ColumnCount() const;
+    QString ColumnName(int i) const;
+    int ColumnType(int i) const;
+    qint64 ColumnInt64(int i) const;
+    double ColumnDouble(int i) const;
+    QString ColumnText(int i) const;
+    QByteArray ColumnBlob(int i) const;
+    // Null, qint64, double, QString or QByteArray after the cell's storage class.
+    QVariant ColumnValue(int i) const;
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// One connection to a database file, closed by its destructor.
+//
+// Opening sets what the client and the service need to share one file: write-ahead logging (a
+// reader never blocks the writer), normal (never exclusive) locking and a busy time-out of 10 s
+// during which a statement waits for the other process's lock instead of failing. A missing file
+// is created readable by its owner only, in a folder created the same way.
+class TSQLiteConnection : private TCountedObject {
+public:
+    TSQLiteConnection() = default;
+    ~TSQLiteConnection();
+    TSQLiteConnection(const TSQLiteConnection&) = delete;
+    TSQLiteConnection& operator=(const TSQLiteConnection&) = delete;
+
+    static constexpr int BusyTimeoutMs = 10000;
+
+    // Opens and reads the file's header, so a file that is no database fails here, not later.
+    [[nodiscard]] bool Open(const QString& fileName, QString* error);
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    sqlite3* Handle() const { return m_db; }
+
+    // Runs every statement of the text in order and stops at the first failure. With parameters
+    // the text must hold exactly one statement. *changes (when given) receives the rows the last
+    // statement changed.
+    [[nodiscard]] bool Exec(const QString& sql, const TSQLParams& params, QString* error,
+                            int* changes = nullptr);
+
+    QString ErrorMessage() const;
+    qint64 LastInsertRowId() const;
+    // Whether a transaction is open on this connection.
+    bool InTransaction() const;
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace korvanta

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Exception.h"
+#include "SQLiteConnection.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+namespace korvanta {
+
+// A failure of the database layer that reaches the store's operations, which catch and report it
+// (a field that the row does not have).
+class EDatabaseError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TSQLiteQuery;
+
+// One field of the query's current row, as the store reads it. Values convert as SQLite converts
+// them; NULL reads as 0 or empty text.
+class TSQLiteField {
+public:
+    TSQLiteField(const TSQLiteQuery& query, int index) : m_query(&query), m_index(index) {}
+    int Index() const { return m_index; }
+    bool IsNull() const;
+    int AsInteger() const;
+    qint64 AsLargeInt() const;
+    double AsFloat() const;
+    QString AsString() const;
+    QVariant Value() const;
+
+private:
+    const TSQLiteQuery* m_query;
+    int m_index;
+};
+
+// A query on one connection: a forward cursor over the rows of one statement, with its values bound
+// as parameters. It stands where the original used its data-access library's query object: open,
+// row count, fields by name (without regard to case) and by position.
+//
+//   auto query = manager.CreateFDQuery();
+//   if (manager.Open(query.get(), "Select Inc from Patients where AISID = ?", {aAISID}))
+//       for (; !query->Eof(); query->Next())
+//           use(query->FieldByName("Inc").AsInteger());
+//
+// The query holds its connection weakly: once the connection is closed, the query fails instead of
+// touching it.
+class TSQLiteQuery : private TCountedObject {
+public:
+    explicit TSQLiteQuery(std::weak_ptr<TSQLiteConnection> connection)
+        : m_connection(std::move(connection)) {}
+
+    // Prepares, binds and moves to the first row. False with LastError() on failure.
+    [[nodiscard]] bool Open(const QString& sql, const TSQLParams& params = {});
+    void Close();
+    bool Active() const { return !m_statement.IsNull(); }
+    const QString& SQL() const { return m_sql; }
+    const QString& LastError() const { return m_lastError; }
+
+    // True behind the last row (and when the statement gave none).
+    bool Eof() const { return m_eof; }
+    // Moves to the next row; false (and Eof) at the end or on failure, which LastError() tells.
+    bool Next();
+    // Back to the first row, running the statement again.
+    bool First();
+    // The number of rows, counted by running the statement once more; the cursor ends on the first
+    // row. -1 on failure.
+    int RecordCount();
+
+    int FieldCount() const { return m_statement.IsNull() ? 0 : m_statement.ColumnCount(); }
+    QString FieldName(int index) const { return m_statement.ColumnName(index); }
+    // The position of the field of that name without regard to case; -1 when there is none.
+    int FindField(const QString& name) const;
+    // Raises EDatabaseError for a name the row does not have.
+    TSQLiteField FieldByName(const QString& name) const;
+    TSQLiteField Fields(int index) const { return TSQLiteField(*this, index); }
+
+    const TSQLiteStatement& Statement() const { return m_statement; }
+
+private:
+    bool step();
+
+    std::weak_ptr<TSQLiteConnection> m_connection;
+    TSQLiteStatement m_statement;
+    QString m_sql;
+    QString m_lastError;
+    QHash<QString, int> m_fieldIndex;
+    bool m_eof = true;
+};
+
+} // namespace korvanta

@@ -1,0 +1,175 @@
+#include "SQLiteAccess.h"
+#include "StoreTestSupport.h"
+#include "TestHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace korvanta;
+using korvanta::test::ExecScript;
+using korvanta::test::QueryColumn;
+using korvanta::test::ReportRecorder;
+using korvanta::test::StatementTrace;
+
+namespace {
+
+class SQLiteAccessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store.SQLiteManager.OnRetryWait = [](int) {};
+    }
+
+    QString schemaOf(const QString& fileName) {
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {fileName, QStringLiteral(".schema")});
+        if (!sqlite.waitForFinished(10000) || sqlite.exitCode() != 0)
+            return QStringLiteral("sqlite3 failed: ") + QString::fromLocal8Bit(sqlite.readAllStandardError());
+        return QString::fromUtf8(sqlite.readAllStandardOutput());
+    }
+
+    QTemporaryDir dir;
+    ReportRecorder recorder{dir.filePath(QStringLiteral("Protocol/DBError"))};
+    QString folder = dir.filePath(QStringLiteral("Database"));
+    TSQLiteAccess store{folder, QStringLiteral("KorvantaClient")};
+};
+
+TEST_F(SQLiteAccessTest, NewStoreMatchesTheGoldenSchema) {
+    EXPECT_EQ(store.DatabaseFileName(), folder + QStringLiteral("/KorvantaClient.Fdb"));
+    ASSERT_TRUE(store.OpenDatabase());
+    ASSERT_TRUE(store.CheckTables());
+    store.CloseDatabase();
+
+    const QString file = store.DatabaseFileName();
+    EXPECT_EQ(schemaOf(file), QString::fromUtf8(test::ReadFileBytes(test::TestDataPath(
+                                  KORVANTA_TEST_DATA_DIR, QStringLiteral("KorvantaClient.schema")))));
+    EXPECT_EQ(QueryColumn(file, QStringLiteral("Select count(*) from sqlite_master where type = 'index'")),
+              QStringList{QStringLiteral("37")});
+
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    EXPECT_EQ(recorder.Texts(ptDebug), QStringList{QStringLiteral("Open SQLite-Database KorvantaClient")});
+    QStringList checked;
+    for (const TTable* t : store.TablesInCheckOrder())
+        checked.append(QStringLiteral("Tabelle ") + t->TableName + QStringLiteral(" wird überprüft..."));
+    EXPECT_EQ(recorder.Texts(ptInfo), checked);
+    EXPECT_TRUE(recorder.Texts(ptException).isEmpty());
+    EXPECT_TRUE(recorder.Texts(ptError).isEmpty());
+}
+
+TEST_F(SQLiteAccessTest, OlderFileIsUpgradedInPlace) {
+    QDir().mkpath(folder);
+    const QString file = store.DatabaseFileName();
+    ExecScript(file, QString::fromUtf8(test::ReadFileBytes(
+                         test::TestDataPath(KORVANTA_TEST_DATA_DIR, QStringLiteral("older-store.sql")))));
+
+    ASSERT_TRUE(store.OpenDatabase());
+    const StatementTrace trace(store.SQLiteManager.FDConnection()->Handle());
+    ASSERT_TRUE(store.CheckTables());
+    store.CloseDatabase();
+
+    EXPECT_EQ(trace.statements.filter(QStringLiteral("Alter")),
+              QStringList{QStringLiteral("Alter Table Karte Add IsExport Integer;")});
+    EXPECT_TRUE(recorder.Texts(ptInfoDetail)
+                    .contains(QStringLiteral("Feld IsExport wird zu Tabelle Karte hinzugefügt...")));
+    // Rows kept; the new column is empty in them.
+    EXPECT_EQ(
+        QueryColumn(file, QStringLiteral("Select Text || '|' || Datum || '|' || ifnull(IsExport, 'null') "
+                                         "from Karte order by Inc")),
+        (QStringList{QStringLiteral("Befund vom Labor|45000.5|null"),
+                     QStringLiteral("Röntgenbefund|45001.25|null")}));
+    EXPECT_EQ(QueryColumn(file, QStringLiteral("Select Nachname from Patients")),
+              QStringList{QStringLiteral("Mustermann")});
+    // The index under the expected name stays on its old column; the missing ones were added.
+    EXPECT_EQ(
+        QueryColumn(file, QStringLiteral("Select name from pragma_index_info('idx_PatientenInc_Insurance')")),
+        QStringList{QStringLiteral("AISID")});
+    EXPECT_EQ(QueryColumn(file, QStringLiteral("Select count(*) from sqlite_master where type = 'index'")),
+              QStringList{QStringLiteral("37")});
+    EXPECT_EQ(QueryColumn(file, QStringLiteral("Select count(*) from sqlite_master where type = 'table'")),
+              QStringList{QStringLiteral("13")});
+    EXPECT_TRUE(recorder.Texts(ptException).isEmpty());
+}
+
+TEST_F(SQLiteAccessTest, TableInSmallLettersCountsAsPresent) {
+    QDir().mkpath(folder);
+    ExecScript(store.DatabaseFileName(), QStringLiteral("Create Table patients (inc Integer Primary Key);"));
+    ASSERT_TRUE(store.OpenDatabase());
+    ASSERT_TRUE(store.CheckTables());
+    store.CloseDatabase();
+    EXPECT_EQ(
+        QueryColumn(
+            store.DatabaseFileName(),
+            QStringLiteral("Select name from sqlite_master where type = 'table' and name like 'patients'")),
+        QStringList{QStringLiteral("patients")});
+    EXPECT_TRUE(recorder.Texts(ptError).isEmpty());
+}
+
+TEST_F(SQLiteAccessTest, HostileValuesAreStoredAsValues) {
+    ASSERT_TRUE(store.OpenDatabase());
+    ASSERT_TRUE(store.CheckTables());
+    const QString hostile = QStringLiteral("O'Brien \"Bob\"; x'); drop table Patienten; --");
+    const QString hostile2 = QStringLiteral("'); drop table Patients; --");
+    ASSERT_TRUE(store.SQLiteManager.ExecSql(QStringLiteral("Insert into Patients (Nachname, Vorname, AISID) "
+                                                           "Values (?, ?, ?)"),
+                                            {hostile, hostile2, QStringLiteral("1")}));
+    int rows = 0;
+    ASSERT_TRUE(
+        store.OpenSQLStatement(QStringLiteral("Select * from Patients where Nachname = ?"), rows, {hostile}));
+    EXPECT_EQ(rows, 1);
+
+    auto query = store.SQLiteManager.CreateFDQuery();
+    ASSERT_TRUE(
+        store.SQLiteManager.Open(query.get(), QStringLiteral("Select Nachname, Vorname from Patients")));
+    EXPECT_EQ(query->FieldByName(QStringLiteral("Nachname")).AsString(), hostile);
+    EXPECT_EQ(query->FieldByName(QStringLiteral("Vorname")).AsString(), hostile2);
+    query.reset();
+    store.CloseDatabase();
+    EXPECT_EQ(QueryColumn(store.DatabaseFileName(),
+                          QStringLiteral("Select count(*) from sqlite_master where type = 'table'")),
+              QStringList{QStringLiteral("13")});
+}
+
+TEST_F(SQLiteAccessTest, RawStatementsReportTheirOutcome) {
+    ASSERT_TRUE(store.OpenDatabase());
+    ASSERT_TRUE(store.CheckTables());
+    for (const char* ais : {"1", "2", "3"})
+        ASSERT_TRUE(store.SQLiteManager.ExecSql(
+            QStringLiteral("Insert into Patients (AISID, Ort) Values (?, 'Kiel')"),
+            {QString::fromLatin1(ais)}));
+    int rows = -1;
+    EXPECT_TRUE(store.OpenSQLStatement(QStringLiteral("Select * from Patients"), rows));
+    EXPECT_EQ(rows, 3);
+    EXPECT_TRUE(store.ExecuteSQLStatement(
+        QStringLiteral("Update Patients set Ort = 'Bonn' where AISID <> '2'"), rows));
+    EXPECT_EQ(rows, 2);
+
+    // A statement that fails is a failure, with the manager's report.
+    EXPECT_FALSE(store.OpenSQLStatement(QStringLiteral("Selec * from Patients"), rows));
+    EXPECT_EQ(rows, 0);
+    EXPECT_FALSE(store.ExecuteSQLStatement(QStringLiteral("Update Nothing set X = 1"), rows));
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(recorder.Texts(ptException).size(), 2);
+}
+
+TEST_F(SQLiteAccessTest, ReopensTheSameFileAfterClosing) {
+    ASSERT_TRUE(store.OpenDatabase());
+    ASSERT_TRUE(store.CheckTables());
+    ASSERT_TRUE(store.CloseDatabase());
+    EXPECT_FALSE(store.Connected());
+    ASSERT_TRUE(store.ReOpenDatabase());
+    EXPECT_TRUE(store.Connected());
+    EXPECT_EQ(store.SQLiteManager.TableCount(store.tblZiffern), 0);
+    ASSERT_TRUE(store.CloseDatabase());
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ProtocolManager.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct sqlite3;
+
+namespace korvanta::test {
+
+// Collects every report of the channel while it lives (all types admitted) and sends database
+// error files into a folder of the test's own.
+class ReportRecorder {
+public:
+    struct Report {
+        TProtocolType type;
+        QString text;
+    };
+
+    explicit ReportRecorder(const QString& dbErrorFolder);
+    ~ReportRecorder();
+    ReportRecorder(const ReportRecorder&) = delete;
+    ReportRecorder& operator=(const ReportRecorder&) = delete;
+
+    std::vector<Report> reports;
+    QStringList Texts(TProtocolType type) const;
+    // The contents of the database error files, oldest first.
+    QStringList DBErrorFiles() const;
+    void Clear() { reports.clear(); }
+
+private:
+    QString m_dbErrorFolder;
+    TProtocolTypes m_savedTypes;
+};
+
+// The statements a connection runs, as written (with their placeholders).
+class StatementTrace {
+public:
+    explicit StatementTrace(sqlite3* db);
+    ~StatementTrace();
+    StatementTrace(const StatementTrace&) = delete;
+    StatementTrace& operator=(const StatementTrace&) = delete;
+
+    QStringList statements;
+
+private:
+    sqlite3* m_db;
+};
+
+// Runs a statement on the file with the bare C API (no layer of ours); the first column of every
+// row, as text. Fails the test on error.
+QStringList QueryColumn(const QString& fileName, const QString& sql);
+// Runs statements on the file with the bare C API; fails the test on error.
+void ExecScript(const QString& fileName, const QString& sql);
+
+} // namespace korvanta::test
