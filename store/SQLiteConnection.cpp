@@ -231,9 +231,28 @@ bool TSQLiteConnection::Open(const QString& fileName, QString* error) {
 }
 
 void TSQLiteConnection::Close() {
+    m_prepared.clear();
     // With statements still alive SQLite keeps the connection until the last one is finalised.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+}
+
+bool TSQLiteConnection::run(TSQLiteStatement& statement, const TSQLParams& params, QString* error,
+                            int* changes) {
+    if (!statement.Bind(params, error))
+        return false;
+    int rc;
+    while ((rc = statement.Step()) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        *error = messageOf(m_db);
+        statement.Reset();
+        return false;
+    }
+    if (changes)
+        *changes = sqlite3_stmt_readonly(statement.Handle()) ? 0 : sqlite3_changes(m_db);
+    statement.Reset();
+    return true;
 }
 
 bool TSQLiteConnection::Exec(const QString& sql, const TSQLParams& params, QString* error, int* changes) {
@@ -243,38 +262,37 @@ bool TSQLiteConnection::Exec(const QString& sql, const TSQLParams& params, QStri
         *error = QStringLiteral("no database connection");
         return false;
     }
+    if (const auto cached = m_prepared.value(sql))
+        return run(*cached, params, error, changes);
+
     const QByteArray utf8 = sql.toUtf8();
     const char* next = utf8.constData();
     const char* const end = next + utf8.size();
-    TSQLiteStatement statement;
-    if (!statement.PrepareNext(m_db, next, end, error))
+    auto statement = std::make_shared<TSQLiteStatement>();
+    if (!statement->PrepareNext(m_db, next, end, error))
         return false;
-    if (!params.isEmpty()) {
-        // Parameters belong to one statement; a second one could not take them.
-        const char* probe = next;
-        TSQLiteStatement rest;
-        QString ignored;
-        if (!rest.PrepareNext(m_db, probe, end, &ignored) || !rest.IsNull()) {
-            *error = QStringLiteral("a statement with parameters must stand alone");
-            return false;
-        }
+    // Whether the text holds more statements: parameters belong to one, and only a text of one
+    // statement is kept prepared.
+    const char* probe = next;
+    TSQLiteStatement rest;
+    QString restError;
+    const bool single = rest.PrepareNext(m_db, probe, end, &restError) && rest.IsNull();
+    rest.Finalize();
+    if (!params.isEmpty() && !single) {
+        *error = QStringLiteral("a statement with parameters must stand alone");
+        return false;
     }
-    bool first = true;
-    while (!statement.IsNull()) {
-        if (!statement.Bind(first ? params : TSQLParams{}, error))
+    if (single && !statement->IsNull()) {
+        if (m_prepared.size() >= MaxPrepared)
+            m_prepared.clear();
+        m_prepared.insert(sql, statement);
+        return run(*statement, params, error, changes);
+    }
+    while (!statement->IsNull()) {
+        if (!run(*statement, {}, error, changes))
             return false;
-        int rc;
-        while ((rc = statement.Step()) == SQLITE_ROW) {
-        }
-        if (rc != SQLITE_DONE) {
-            *error = messageOf(m_db);
-            return false;
-        }
-        if (changes)
-            *changes = sqlite3_stmt_readonly(statement.Handle()) ? 0 : sqlite3_changes(m_db);
-        first = false;
         // The next statement is prepared only now: it may need what this one created.
-        if (!statement.PrepareNext(m_db, next, end, error))
+        if (!statement->PrepareNext(m_db, next, end, error))
             return false;
     }
     return true;

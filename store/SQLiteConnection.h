@@ -2,9 +2,12 @@
 
 #include "SpeicherManager.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -93,7 +96,13 @@ public:
     bool InTransaction() const;
 
 private:
+    bool run(TSQLiteStatement& statement, const TSQLParams& params, QString* error, int* changes);
+
     sqlite3* m_db = nullptr;
+    // Statements of single-statement texts, kept prepared by their text: the row operations run the
+    // same few statements again and again, and preparing costs as much as running.
+    QHash<QString, std::shared_ptr<TSQLiteStatement>> m_prepared;
+    static constexpr int MaxPrepared = 64;
 };
 
 } // namespace korvanta

@@ -1,10 +1,14 @@
 #include "SQLiteManager.h"
 
 #include "Logger.h"
+#include "ProgressManager.h"
 #include "ProtocolManager.h"
 #include "Table.h"
+#include "TypeInfo.h"
 
 #include <QThread>
+
+#include <sqlite3.h>
 
 #include <cmath>
 #include <limits>
@@ -33,6 +37,167 @@ public:
 private:
     int m_index;
 };
+
+// How a published property maps to a column.
+enum class Mapping { None, Integer, Int64, Ordinal, Float, Text };
+
+Mapping mappingOf(const TPropInfo& info) {
+    switch (info.Kind) {
+    case tkInteger:
+        return Mapping::Integer;
+    case tkInt64:
+        return Mapping::Int64;
+    case tkEnumeration:
+    case tkSet:
+        return Mapping::Ordinal;
+    case tkFloat:
+        return Mapping::Float;
+    case tkChar:
+    case tkWChar:
+    case tkString:
+    case tkLString:
+    case tkWString:
+    case tkUString:
+        return Mapping::Text;
+    default:
+        return Mapping::None;
+    }
+}
+
+bool nameIs(const QByteArray& name, const char* other) {
+    return qstricmp(name.constData(), other) == 0;
+}
+
+bool isKey(const QByteArray& name) {
+    return nameIs(name, "Inc") || nameIs(name, "DBInc");
+}
+
+struct MappedProperty {
+    const TPropInfo* info;
+    Mapping mapping;
+};
+
+// The published properties of the class that have a column, in walk order.
+std::vector<MappedProperty> mappedProperties(const QMetaObject* Class) {
+    std::vector<MappedProperty> mapped;
+    for (const TPropInfo& info : GetStreamableProperties(Class)) {
+        if (!info.Published || nameIs(info.Name, "IntegerA") || nameIs(info.Name, "IntegerB") ||
+            nameIs(info.Name, "IntegerC"))
+            continue;
+        const Mapping mapping = mappingOf(info);
+        if (mapping != Mapping::None)
+            mapped.push_back({&info, mapping});
+    }
+    return mapped;
+}
+
+QString columnName(const TPropInfo& info) {
+    return QString::fromLatin1(info.Name);
+}
+
+QVariant columnValue(const QObject* obj, const MappedProperty& p) {
+    switch (p.mapping) {
+    case Mapping::Integer:
+    case Mapping::Ordinal:
+        return GetOrdProp(obj, *p.info);
+    case Mapping::Int64:
+        return GetInt64Prop(obj, *p.info);
+    case Mapping::Float:
+        return GetFloatProp(obj, *p.info);
+    case Mapping::Text:
+        return TSQLiteManager::ChangeHex39(GetUnicodeStrProp(obj, *p.info));
+    case Mapping::None:
+        break;
+    }
+    return {};
+}
+
+[[noreturn]] void throwNoNumber(const TPropInfo& info) {
+    // The value itself stays out of the message: it may be patient data.
+    throw EDatabaseError(QStringLiteral("Field '%1' holds no number").arg(columnName(info)));
+}
+
+// The field as a number for a number property; text must be a number as a whole.
+double numberOf(const TSQLiteField& field, const TPropInfo& info, bool* isInteger, qint64* integer) {
+    *isInteger = false;
+    switch (field.Type()) {
+    case SQLITE_NULL:
+        *isInteger = true;
+        *integer = 0;
+        return 0;
+    case SQLITE_INTEGER:
+        *isInteger = true;
+        *integer = field.AsLargeInt();
+        return double(*integer);
+    case SQLITE_FLOAT:
+        return field.AsFloat();
+    case SQLITE_TEXT: {
+        const QString text = field.AsString().trimmed();
+        bool ok = false;
+        *integer = text.toLongLong(&ok);
+        if (ok) {
+            *isInteger = true;
+            return double(*integer);
+        }
+        const double value = text.toDouble(&ok);
+        if (ok)
+            return value;
+        break;
+    }
+    default:
+        break;
+    }
+    throwNoNumber(info);
+}
+
+// Stores the field into the property; raises EDatabaseError or EPropertyError.
+void storeField(QObject* obj, const MappedProperty& p, const TSQLiteField& field) {
+    if (p.mapping == Mapping::Text) {
+        SetUnicodeStrProp(obj, *p.info, field.AsString());
+        return;
+    }
+    bool isInteger = false;
+    qint64 integer = 0;
+    const double number = numberOf(field, *p.info, &isInteger, &integer);
+    if (!isInteger)
+        integer = qint64(number);
+    switch (p.mapping) {
+    case Mapping::Integer:
+    case Mapping::Ordinal:
+        SetOrdProp(obj, *p.info, int(integer));
+        break;
+    case Mapping::Int64:
+        SetInt64Prop(obj, *p.info, integer);
+        break;
+    case Mapping::Float:
+        SetFloatProp(obj, *p.info, number);
+        break;
+    default:
+        break;
+    }
+}
+
+// The mapped properties with the positions of their fields in the query (-1: no such field).
+struct BoundProperty {
+    MappedProperty property;
+    int field;
+};
+
+std::vector<BoundProperty> bindFields(const QMetaObject* Class, const TSQLiteQuery& query) {
+    std::vector<BoundProperty> bound;
+    for (const MappedProperty& p : mappedProperties(Class))
+        bound.push_back({p, query.FindField(columnName(*p.info))});
+    return bound;
+}
+
+// Fills the object in walk order; a missing field ends the walk with EDatabaseError.
+void fillObject(QObject* obj, const TSQLiteQuery& query, const std::vector<BoundProperty>& bound) {
+    for (const BoundProperty& b : bound) {
+        if (b.field < 0)
+            throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(columnName(*b.property.info)));
+        storeField(obj, b.property, query.Fields(b.field));
+    }
+}
 
 bool isIdentifierChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_' || c == u'$';
@@ -321,6 +486,146 @@ int TSQLiteManager::TableCount(const TTable& aTable) {
         return -1;
     }
     return query->Fields(0).AsInteger();
+}
+
+bool TSQLiteManager::CreateTableStrucOverRTTI(const QMetaObject& aClass, const QString& aTableName,
+                                              TTable& aTable) {
+    aTable.TableName = aTableName;
+    aTable.FieldItems.Clear();
+    aTable.IndexItems.Clear();
+    for (const MappedProperty& p : mappedProperties(&aClass)) {
+        const QString name = columnName(*p.info);
+        const bool key =
+            isKey(p.info->Name) && (p.mapping == Mapping::Integer || p.mapping == Mapping::Int64);
+        QString type;
+        switch (p.mapping) {
+        case Mapping::Integer:
+        case Mapping::Int64:
+        case Mapping::Ordinal:
+            type = QStringLiteral("Integer");
+            break;
+        case Mapping::Float:
+            type = QStringLiteral("Float");
+            break;
+        default:
+            type = QStringLiteral("VarChar");
+            break;
+        }
+        if (key) {
+            type = QStringLiteral("Integer Primary Key AutoIncrement");
+            aTable.IndexItems.AddItem(QStringLiteral("idx_Inc_") + aTableName, name, true);
+        }
+        aTable.FieldItems.AddItem(name, type);
+    }
+    return true;
+}
+
+TSQLCommand TSQLiteManager::InsertIntoStatementOverRTTI(const QObject* aClass, const TTable& aTable,
+                                                        bool OrReplace) {
+    TSQLCommand command;
+    command.SQL = QStringLiteral("Insert");
+    if (OrReplace)
+        command.SQL += QStringLiteral(" or replace");
+    command.SQL += QStringLiteral(" into ") + aTable.TableName + QLatin1Char('(');
+    try {
+        QString placeholders;
+        for (const MappedProperty& p : mappedProperties(aClass->metaObject())) {
+            if (isKey(p.info->Name))
+                continue;
+            command.SQL += columnName(*p.info) + QLatin1Char(',');
+            placeholders += QStringLiteral("?,");
+            command.Params.append(columnValue(aClass, p));
+        }
+        command.SQL.chop(command.SQL.endsWith(QLatin1Char(',')) ? 1 : 0);
+        placeholders.chop(placeholders.isEmpty() ? 0 : 1);
+        command.SQL += QStringLiteral(") Values (") + placeholders + QLatin1Char(')');
+    } catch (const std::exception& e) {
+        reportException(QStringLiteral("InsertIntoStatementOverRTTI"), QString::fromUtf8(e.what()));
+    }
+    return command;
+}
+
+TSQLCommand TSQLiteManager::UpdateStatementOverRTTI(const QObject* aClass, const TTable& aTable,
+                                                    const QString& WhereKlausel,
+                                                    const TSQLParams& WhereParams) {
+    TSQLCommand command;
+    command.SQL = QStringLiteral("Update ") + aTable.TableName + QStringLiteral(" set ");
+    try {
+        for (const MappedProperty& p : mappedProperties(aClass->metaObject())) {
+            if (nameIs(p.info->Name, "DBInc"))
+                continue;
+            command.SQL += columnName(*p.info) + QStringLiteral(" = ?, ");
+            command.Params.append(columnValue(aClass, p));
+        }
+        if (command.SQL.endsWith(QLatin1String(", ")))
+            command.SQL.chop(2);
+        command.SQL += QLatin1Char(' ') + WhereKlausel;
+        command.Params += WhereParams;
+    } catch (const std::exception& e) {
+        reportException(QStringLiteral("UpdateStatementOverRTTI"), QString::fromUtf8(e.what()));
+    }
+    return command;
+}
+
+bool TSQLiteManager::RecordsetToClassOverRTTI(QObject* aClass, const TSQLiteQuery& FDQuery) {
+    try {
+        if (FDQuery.Eof())
+            throw EDatabaseError(QStringLiteral("no current row"));
+        fillObject(aClass, FDQuery, bindFields(aClass->metaObject(), FDQuery));
+        return true;
+    } catch (const std::exception& e) {
+        reportException(QStringLiteral("ReadOverRTTI"), QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool TSQLiteManager::SelectToClassOverRTTI(const QString& aSql, QObject* aClass, const TSQLParams& Params) {
+    const auto query = CreateFDQuery();
+    if (!Open(query.get(), aSql, Params) || query->Eof())
+        return false;
+    return RecordsetToClassOverRTTI(aClass, *query);
+}
+
+bool TSQLiteManager::readCollection(const QString& aSql, const TSQLParams& Params,
+                                    const std::function<void()>& clear, const std::function<QObject*()>& add,
+                                    const TOnReadCollectionItem& OnReadCollectionItem) {
+    const auto query = CreateFDQuery();
+    if (!Open(query.get(), aSql, Params))
+        return false;
+    const QString hint = QStringLiteral("Read Collection...");
+    bool progress = false;
+    bool result = false;
+    try {
+        const int count = query->RecordCount();
+        if (count < 0)
+            throw EDatabaseError(query->LastError());
+        clear();
+        progress = count > 1000;
+        if (progress)
+            ProgressManager().Run(nullptr, 1, count, hint);
+        std::vector<BoundProperty> bound;
+        int position = 0;
+        for (; !query->Eof(); query->Next()) {
+            QObject* item = add();
+            if (position == 0)
+                bound = bindFields(item->metaObject(), *query);
+            // A row that does not fit its item ends the read: the rest would fail alike.
+            fillObject(item, *query, bound);
+            if (OnReadCollectionItem)
+                OnReadCollectionItem(this, item);
+            ++position;
+            if (progress && position % 100 == 0)
+                ProgressManager().Change(nullptr, 1, count, position, hint);
+        }
+        if (!query->LastError().isEmpty())
+            throw EDatabaseError(query->LastError());
+        result = true;
+    } catch (const std::exception& e) {
+        reportException(QStringLiteral("ReadCollection"), QString::fromUtf8(e.what()));
+    }
+    if (progress)
+        ProgressManager().Stop(nullptr);
+    return result;
 }
 
 bool TSQLiteManager::StartTransaction() {

@@ -4,6 +4,7 @@
 #include "SQLiteQuery.h"
 #include "SpeicherManager.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +13,17 @@
 
 namespace korvanta {
 
+class TSQLiteManager;
 class TTable;
+
+// A statement with the values for its placeholders, as the object mapping builds it.
+struct TSQLCommand {
+    QString SQL;
+    TSQLParams Params;
+};
+
+// Called by ReadCollection for every item just filled; the result is not evaluated.
+using TOnReadCollectionItem = std::function<bool(TSQLiteManager* Sender, QObject* CollectionItem)>;
 
 // The names of the tables found in the open file, the engine's own (sqlite_sequence) included.
 class TSQLiteTables : private TCountedObject {
@@ -97,6 +108,7 @@ public:
 
     // Statements and queries. Params fill the "?" placeholders in order.
     bool ExecSql(const QString& aSql, const TSQLParams& Params = {});
+    bool ExecSql(const TSQLCommand& aCommand) { return ExecSql(aCommand.SQL, aCommand.Params); }
     bool ExecSqlEx(const QString& aSql, int& RowsAffected, const TSQLParams& Params = {});
     // A new query on the open connection, owned by the caller; null while closed.
     std::unique_ptr<TSQLiteQuery> CreateFDQuery();
@@ -107,6 +119,42 @@ public:
     // connection itself, so an insert by another process in between cannot hand out its key.
     int GetLastAutoInc(const TTable& aTable);
     int TableCount(const TTable& aTable);
+
+    // Object mapping: the published properties of an object (foundation/TypeInfo.h) as columns of
+    // a table. Integers, enumerations (Booleans included) and sets are "Integer" columns holding the
+    // ordinal, 64-bit integers "Integer", floats and dates "Float", every text kind "VarChar"; other
+    // kinds are left out, and so are properties named IntegerA, IntegerB or IntegerC. An integer
+    // property named Inc or DBInc is the table's key.
+
+    // Fills aTable from the class: a column per mapped property, and a unique index
+    // "idx_Inc_" + table name on the key.
+    bool CreateTableStrucOverRTTI(const QMetaObject& aClass, const QString& aTableName, TTable& aTable);
+    // "Insert [or replace] into T(A,B) Values (?,?)" with the object's values; the key is left out
+    // for the engine to number. Text values have every apostrophe replaced by the acute accent, as
+    // the original stored them.
+    TSQLCommand InsertIntoStatementOverRTTI(const QObject* aClass, const TTable& aTable, bool OrReplace);
+    // "Update T set A = ?, B = ? " + WhereKlausel (the complete condition with its keyword, whose
+    // placeholders take WhereParams). Every mapped property but DBInc is written.
+    TSQLCommand UpdateStatementOverRTTI(const QObject* aClass, const TTable& aTable,
+                                        const QString& WhereKlausel, const TSQLParams& WhereParams = {});
+    // Fills the object from the query's current row, each property from the field of its name. A
+    // missing field or a value that is no number for a number property ends the walk with a
+    // report; the properties set so far keep their new values.
+    bool RecordsetToClassOverRTTI(QObject* aClass, const TSQLiteQuery& FDQuery);
+    // Fills the object from the first row of the statement; false without a row.
+    bool SelectToClassOverRTTI(const QString& aSql, QObject* aClass, const TSQLParams& Params = {});
+    // Replaces the collection's items by one per row of the statement, each filled by
+    // RecordsetToClassOverRTTI and then handed to OnReadCollectionItem. Above 1000 rows the
+    // progress display runs ("Read Collection...", moved every 100 rows). When the statement fails,
+    // the collection is left untouched. Collection: Clear() and Add() returning the new item.
+    template <class Collection>
+    bool ReadCollection(const QString& aSql, Collection& aStreamableCollection,
+                        const TOnReadCollectionItem& OnReadCollectionItem = {},
+                        const TSQLParams& Params = {}) {
+        return readCollection(
+            aSql, Params, [&] { aStreamableCollection.Clear(); },
+            [&]() -> QObject* { return aStreamableCollection.Add(); }, OnReadCollectionItem);
+    }
 
     // Transactions: a change of several statements runs in one, so that a failure or a killed
     // process leaves nothing half-done. They nest (inner ones are savepoints). The outermost takes
@@ -126,6 +174,9 @@ private:
     // One open attempt of the stored file.
     bool openConnection(const QString& method, bool readTables);
     bool endTransaction(bool commit);
+    bool readCollection(const QString& aSql, const TSQLParams& Params, const std::function<void()>& clear,
+                        const std::function<QObject*()>& add,
+                        const TOnReadCollectionItem& OnReadCollectionItem);
 
     QString memDatabase;
     QString memUserName;

@@ -4,6 +4,10 @@
 
 namespace korvanta {
 
+int TSQLiteField::Type() const {
+    return m_query->Statement().ColumnType(m_index);
+}
+
 bool TSQLiteField::IsNull() const {
     return m_query->Statement().ColumnType(m_index) == SQLITE_NULL;
 }
@@ -59,9 +63,11 @@ bool TSQLiteQuery::Open(const QString& sql, const TSQLParams& params) {
     }
     // Of two fields with one name (a join) the first counts.
     for (int i = 0; i < m_statement.ColumnCount(); ++i) {
-        const QString name = m_statement.ColumnName(i).toLower();
+        const QString name = m_statement.ColumnName(i);
         if (!m_fieldIndex.contains(name))
             m_fieldIndex.insert(name, i);
+        if (!m_fieldIndexLower.contains(name.toLower()))
+            m_fieldIndexLower.insert(name.toLower(), i);
     }
     if (!step()) {
         m_statement.Finalize();
@@ -73,6 +79,7 @@ bool TSQLiteQuery::Open(const QString& sql, const TSQLParams& params) {
 void TSQLiteQuery::Close() {
     m_statement.Finalize();
     m_fieldIndex.clear();
+    m_fieldIndexLower.clear();
     m_lastError.clear();
     m_eof = true;
 }
@@ -122,7 +129,10 @@ int TSQLiteQuery::RecordCount() {
 }
 
 int TSQLiteQuery::FindField(const QString& name) const {
-    return m_fieldIndex.value(name.toLower(), -1);
+    const auto exact = m_fieldIndex.constFind(name);
+    if (exact != m_fieldIndex.cend())
+        return *exact;
+    return m_fieldIndexLower.value(name.toLower(), -1);
 }
 
 TSQLiteField TSQLiteQuery::FieldByName(const QString& name) const {

@@ -25,6 +25,8 @@ class TSQLiteField {
 public:
     TSQLiteField(const TSQLiteQuery& query, int index) : m_query(&query), m_index(index) {}
     int Index() const { return m_index; }
+    // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
+    int Type() const;
     bool IsNull() const;
     int AsInteger() const;
     qint64 AsLargeInt() const;
@@ -87,7 +89,9 @@ private:
     TSQLiteStatement m_statement;
     QString m_sql;
     QString m_lastError;
+    // Field positions by name as the statement spells it, and in small letters for the rest.
     QHash<QString, int> m_fieldIndex;
+    QHash<QString, int> m_fieldIndexLower;
     bool m_eof = true;
 };
 

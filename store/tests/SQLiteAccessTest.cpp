@@ -73,11 +73,15 @@ TEST_F(SQLiteAccessTest, OlderFileIsUpgradedInPlace) {
                          test::TestDataPath(KORVANTA_TEST_DATA_DIR, QStringLiteral("older-store.sql")))));
 
     ASSERT_TRUE(store.OpenDatabase());
-    const StatementTrace trace(store.SQLiteManager.FDConnection()->Handle());
-    ASSERT_TRUE(store.CheckTables());
+    QStringList statements;
+    {
+        const StatementTrace trace(store.SQLiteManager.FDConnection()->Handle());
+        ASSERT_TRUE(store.CheckTables());
+        statements = trace.statements;
+    }
     store.CloseDatabase();
 
-    EXPECT_EQ(trace.statements.filter(QStringLiteral("Alter")),
+    EXPECT_EQ(statements.filter(QStringLiteral("Alter")),
               QStringList{QStringLiteral("Alter Table Karte Add IsExport Integer;")});
     EXPECT_TRUE(recorder.Texts(ptInfoDetail)
                     .contains(QStringLiteral("Feld IsExport wird zu Tabelle Karte hinzugefügt...")));

@@ -218,6 +218,20 @@ TEST_F(SQLiteManagerTest, ParametersMustMatchTheirStatement) {
               QStringList{QStringLiteral("1")});
 }
 
+TEST_F(SQLiteManagerTest, RepeatedStatementsFollowSchemaChanges) {
+    ASSERT_TRUE(openNew());
+    const QString insert = QStringLiteral("Insert into T (Name) Values (?)");
+    ASSERT_TRUE(manager.ExecSql(insert, {QStringLiteral("a")}));
+    ASSERT_TRUE(manager.ExecSql(insert, {QStringLiteral("b")}));
+    // The statement kept prepared meets a table built anew, with another column order.
+    ASSERT_TRUE(manager.ExecSql(QStringLiteral("Drop Table T")));
+    EXPECT_FALSE(manager.ExecSql(insert, {QStringLiteral("lost")}));
+    ASSERT_TRUE(manager.ExecSql(QStringLiteral("Create Table T (Extra Integer, Name VarChar)")));
+    ASSERT_TRUE(manager.ExecSql(insert, {QStringLiteral("c")}));
+    EXPECT_EQ(column(QStringLiteral("Select ifnull(Extra, '-') || Name from T")),
+              QStringList{QStringLiteral("-c")});
+}
+
 TEST_F(SQLiteManagerTest, ValuesOfEveryKindRoundTrip) {
     ASSERT_TRUE(manager.InitialisizeDatabase(fileName, QString(), QString()));
     ASSERT_TRUE(

@@ -36,7 +36,8 @@ private:
     TProtocolTypes m_savedTypes;
 };
 
-// The statements a connection runs, as written (with their placeholders).
+// The statements a connection runs, as written (with their placeholders). Must end before the
+// connection is closed.
 class StatementTrace {
 public:
     explicit StatementTrace(sqlite3* db);
