@@ -57,6 +57,12 @@ bool TSQLiteQuery::Open(const QString& sql, const TSQLParams& params) {
         m_statement.Finalize();
         return false;
     }
+    // A change of data is no query: opening it would run it, and counting its rows run it again.
+    if (m_statement.ColumnCount() == 0) {
+        m_lastError = QStringLiteral("the statement returns no rows");
+        m_statement.Finalize();
+        return false;
+    }
     if (!m_statement.Bind(params, &m_lastError)) {
         m_statement.Finalize();
         return false;
@@ -112,6 +118,10 @@ bool TSQLiteQuery::Next() {
 bool TSQLiteQuery::First() {
     if (m_statement.IsNull())
         return false;
+    if (!sqlite3_stmt_readonly(m_statement.Handle())) {
+        m_lastError = QStringLiteral("the statement changes data and is not run again");
+        return false;
+    }
     m_statement.Reset();
     return step();
 }

@@ -55,7 +55,8 @@ public:
     explicit TSQLiteQuery(std::weak_ptr<TSQLiteConnection> connection)
         : m_connection(std::move(connection)) {}
 
-    // Prepares, binds and moves to the first row. False with LastError() on failure.
+    // Prepares, binds and moves to the first row. False with LastError() on failure, and for a
+    // statement that returns no rows (a change of data belongs to ExecSql).
     [[nodiscard]] bool Open(const QString& sql, const TSQLParams& params = {});
     void Close();
     bool Active() const { return !m_statement.IsNull(); }
@@ -66,7 +67,8 @@ public:
     bool Eof() const { return m_eof; }
     // Moves to the next row; false (and Eof) at the end or on failure, which LastError() tells.
     bool Next();
-    // Back to the first row, running the statement again.
+    // Back to the first row, running the statement again; refused for a statement that changes
+    // data (an "Insert ... Returning").
     bool First();
     // The number of rows, counted by running the statement once more; the cursor ends on the first
     // row. -1 on failure.

@@ -162,7 +162,15 @@ TEST_F(SQLiteAccessTest, RawStatementsReportTheirOutcome) {
     EXPECT_EQ(rows, 0);
     EXPECT_FALSE(store.ExecuteSQLStatement(QStringLiteral("Update Nothing set X = 1"), rows));
     EXPECT_EQ(rows, 0);
-    EXPECT_EQ(recorder.Texts(ptException).size(), 2);
+    // A change given as a query is refused, not run (and not run again to count its rows).
+    EXPECT_FALSE(store.OpenSQLStatement(QStringLiteral("Update Patients set Ort = 'Rom'"), rows));
+    EXPECT_FALSE(store.OpenSQLStatement(
+        QStringLiteral("Insert into Patients (AISID) Values ('4') Returning Inc"), rows));
+    EXPECT_EQ(recorder.Texts(ptException).size(), 4);
+    ASSERT_TRUE(store.OpenSQLStatement(QStringLiteral("Select * from Patients where Ort = 'Rom'"), rows));
+    EXPECT_EQ(rows, 0);
+    ASSERT_TRUE(store.OpenSQLStatement(QStringLiteral("Select * from Patients"), rows));
+    EXPECT_EQ(rows, 4);
 }
 
 TEST_F(SQLiteAccessTest, ReopensTheSameFileAfterClosing) {
