@@ -9,25 +9,20 @@
 namespace korvanta::test {
 
 ReportRecorder::ReportRecorder(const QString& dbErrorFolder)
-    : m_dbErrorFolder(dbErrorFolder), m_savedTypes(ProtocolTypes.load()) {
-    ResetProtocolManager();
+    : m_savedTypes(ProtocolTypes.load()), m_dbErrorFolder(dbErrorFolder) {
     ProtocolTypes = 0xFFFF;
     ProtocolManager().SetDBErrorFolder(dbErrorFolder);
-    ProtocolManager().SetOnSendProtocol([this](TProtocolManager&, std::unique_ptr<TProtocolClass> report) {
-        reports.push_back({report->ProtocolType, report->Text});
-    });
 }
 
 ReportRecorder::~ReportRecorder() {
-    ResetProtocolManager();
     ProtocolTypes = m_savedTypes;
 }
 
 QStringList ReportRecorder::Texts(TProtocolType type) const {
     QStringList texts;
-    for (const auto& r : reports)
-        if (r.type == type)
-            texts.append(r.text);
+    for (const auto& r : m_recorder.Reports())
+        if (r.Type == type)
+            texts.append(r.Text);
     return texts;
 }
 

@@ -1,39 +1,34 @@
 #pragma once
 
 #include "ProtocolManager.h"
+#include "ReportRecorder.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <vector>
 
 struct sqlite3;
 
 namespace korvanta::test {
 
-// Collects every report of the channel while it lives (all types admitted) and sends database
-// error files into a folder of the test's own.
+// Collects every report of the channel while it lives, with every report type admitted, and sends
+// database error files into a folder of the test's own.
 class ReportRecorder {
 public:
-    struct Report {
-        TProtocolType type;
-        QString text;
-    };
-
     explicit ReportRecorder(const QString& dbErrorFolder);
     ~ReportRecorder();
     ReportRecorder(const ReportRecorder&) = delete;
     ReportRecorder& operator=(const ReportRecorder&) = delete;
 
-    std::vector<Report> reports;
+    // The texts of the reports of one type, in order.
     QStringList Texts(TProtocolType type) const;
     // The contents of the database error files, oldest first.
     QStringList DBErrorFiles() const;
-    void Clear() { reports.clear(); }
+    void Clear() { m_recorder.Clear(); }
 
 private:
-    QString m_dbErrorFolder;
     TProtocolTypes m_savedTypes;
+    TReportRecorder m_recorder;
+    QString m_dbErrorFolder;
 };
 
 // The statements a connection runs, as written (with their placeholders). Must end before the
