@@ -1,5 +1,6 @@
 #include "MappingTestClasses.h"
 #include "ProgressManager.h"
+#include "SQLiteAccess.h"
 #include "SQLiteManager.h"
 #include "StoreTestSupport.h"
 #include "Table.h"
@@ -54,7 +55,11 @@ protected:
         v->SetDBInc(500);
         v->SetID("{ID-1}");
         v->SetCreated(45000.123456789);
+        v->SetTimeStamp(45002.25);
+        v->SetImageIndex(3);
         v->SetMarked(true);
+        v->SetUserColor(0xFF);
+        v->SetOrderIndex(4);
         v->SetPatientenInc(7);
         v->SetTestident("HB");
         v->SetErgebnistext(text);
@@ -81,7 +86,9 @@ TEST_F(ObjectMappingTest, DerivesColumnsFromPublishedProperties) {
     EXPECT_EQ(columns,
               (QStringList{QStringLiteral("DBInc Integer Primary Key AutoIncrement"),
                            QStringLiteral("ID VarChar"), QStringLiteral("Created Float"),
-                           QStringLiteral("Marked Integer"), QStringLiteral("PatientenInc Integer"),
+                           QStringLiteral("TimeStamp Float"), QStringLiteral("ImageIndex Integer"),
+                           QStringLiteral("Marked Integer"), QStringLiteral("UserColor Integer"),
+                           QStringLiteral("OrderIndex Integer"), QStringLiteral("PatientenInc Integer"),
                            QStringLiteral("Testident VarChar"), QStringLiteral("Ergebnistext VarChar"),
                            QStringLiteral("Abnahmedatum Float"), QStringLiteral("Status Integer"),
                            QStringLiteral("Flags Integer"), QStringLiteral("Big Integer")}));
@@ -95,21 +102,23 @@ TEST_F(ObjectMappingTest, BuildsStatementsWithPlaceholders) {
     const auto v = sample(QStringLiteral("O'Brien"));
     const TSQLCommand insert = manager.InsertIntoStatementOverRTTI(v.get(), table, false);
     EXPECT_EQ(insert.SQL,
-              QStringLiteral("Insert into Lab(ID,Created,Marked,PatientenInc,Testident,Ergebnistext,"
-                             "Abnahmedatum,Status,Flags,Big) Values (?,?,?,?,?,?,?,?,?,?)"));
-    EXPECT_EQ(insert.Params,
-              (TSQLParams{QStringLiteral("{ID-1}"), 45000.123456789, 1, 7, QStringLiteral("HB"),
-                          QStringLiteral("O\u00B4Brien"), 45001.5, 2, 5, qint64(1) << 40}));
+              QStringLiteral("Insert into Lab(ID,Created,TimeStamp,ImageIndex,Marked,UserColor,OrderIndex,"
+                             "PatientenInc,Testident,Ergebnistext,Abnahmedatum,Status,Flags,Big) "
+                             "Values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    EXPECT_EQ(insert.Params, (TSQLParams{QStringLiteral("{ID-1}"), 45000.123456789, 45002.25, 3, 1, 0xFF, 4,
+                                         7, QStringLiteral("HB"), QStringLiteral("O\u00B4Brien"), 45001.5, 2,
+                                         5, qint64(1) << 40}));
     EXPECT_TRUE(manager.InsertIntoStatementOverRTTI(v.get(), table, true)
                     .SQL.startsWith(QStringLiteral("Insert or replace into Lab(ID,")));
 
     const TSQLCommand update =
         manager.UpdateStatementOverRTTI(v.get(), table, QStringLiteral("where DBInc = ?"), {500});
-    EXPECT_EQ(update.SQL,
-              QStringLiteral("Update Lab set ID = ?, Created = ?, Marked = ?, PatientenInc = ?, "
-                             "Testident = ?, Ergebnistext = ?, Abnahmedatum = ?, Status = ?, Flags = ?, "
-                             "Big = ? where DBInc = ?"));
-    EXPECT_EQ(update.Params.size(), 11);
+    EXPECT_EQ(
+        update.SQL,
+        QStringLiteral("Update Lab set ID = ?, Created = ?, TimeStamp = ?, ImageIndex = ?, Marked = ?, "
+                       "UserColor = ?, OrderIndex = ?, PatientenInc = ?, Testident = ?, Ergebnistext = ?, "
+                       "Abnahmedatum = ?, Status = ?, Flags = ?, Big = ? where DBInc = ?"));
+    EXPECT_EQ(update.Params.size(), 15);
     EXPECT_EQ(update.Params.back(), QVariant(500));
 
     // Only DBInc is kept out of an update; an Inc key is written like any column.
@@ -135,7 +144,11 @@ TEST_F(ObjectMappingTest, ObjectsRoundTripAndHostileTextStaysAValue) {
     EXPECT_EQ(back.DBInc(), key);
     EXPECT_EQ(back.ID(), AnsiString("{ID-1}"));
     EXPECT_EQ(back.Created(), 45000.123456789);
+    EXPECT_EQ(back.TimeStamp(), 45002.25);
+    EXPECT_EQ(back.ImageIndex(), 3);
     EXPECT_TRUE(back.Marked());
+    EXPECT_EQ(back.UserColor(), 0xFF);
+    EXPECT_EQ(back.OrderIndex(), 4);
     EXPECT_EQ(back.PatientenInc(), 7);
     EXPECT_EQ(back.Testident(), AnsiString("HB"));
     // The apostrophe is stored as the acute accent, as the original did on this path; the rest
@@ -165,7 +178,7 @@ TEST_F(ObjectMappingTest, ObjectsRoundTripAndHostileTextStaysAValue) {
 
 TEST_F(ObjectMappingTest, RowThatDoesNotFitEndsTheWalk) {
     auto query = manager.CreateFDQuery();
-    // No field Marked: the properties before it are set, the walk ends there.
+    // No field TimeStamp: the properties before it are set, the walk ends there.
     ASSERT_TRUE(manager.Open(query.get(), QStringLiteral("Select 3 as DBInc, 'x' as ID, 1.5 as Created")));
     TTestLabValue v;
     EXPECT_FALSE(manager.RecordsetToClassOverRTTI(&v, *query));
@@ -173,7 +186,7 @@ TEST_F(ObjectMappingTest, RowThatDoesNotFitEndsTheWalk) {
     EXPECT_EQ(v.ID(), AnsiString("x"));
     EXPECT_EQ(v.Created(), 1.5);
     EXPECT_EQ(recorder.Texts(ptException),
-              QStringList{QStringLiteral("TSQLiteManager.ReadOverRTTI... Field 'Marked' not found")});
+              QStringList{QStringLiteral("TSQLiteManager.ReadOverRTTI... Field 'TimeStamp' not found")});
 
     // Text that is no number, in a number column.
     ASSERT_TRUE(manager.ExecSql(QStringLiteral("Insert into Lab (PatientenInc) Values ('Müller')")));
@@ -202,22 +215,23 @@ TEST_P(ReadCollectionTest, FillsItemsAndShowsProgressAboveAThousand) {
                 manager.InsertIntoStatementOverRTTI(sample(QString::number(i)).get(), table, false)));
         ASSERT_TRUE(t.Commit());
     }
-    TTestCollection<TTestLabValue> list;
+    TDBCollection list(TItemClass::Of<TTestLabValue>());
     list.Add();
     int events = 0;
     ASSERT_TRUE(manager.ReadCollection(QStringLiteral("Select * from Lab order by DBInc"), list,
                                        [&](TSQLiteManager* sender, QObject* item) {
                                            EXPECT_EQ(sender, &manager);
-                                           EXPECT_EQ(item, list.items.back().get());
+                                           EXPECT_EQ(item, list.Items(list.Count() - 1));
                                            ++events;
                                            return true;
                                        }));
     ProgressManager().Initialisize(nullptr, 0, nullptr, 0);
 
-    ASSERT_EQ(int(list.items.size()), GetParam().rows);
+    ASSERT_EQ(list.Count(), GetParam().rows);
     EXPECT_EQ(events, GetParam().rows);
-    EXPECT_EQ(list.items.back()->DBInc(), GetParam().rows);
-    EXPECT_EQ(list.items.back()->Ergebnistext(), QString::number(GetParam().rows - 1));
+    const auto* last = static_cast<TTestLabValue*>(list.Items(list.Count() - 1));
+    EXPECT_EQ(last->DBInc(), GetParam().rows);
+    EXPECT_EQ(last->Ergebnistext(), QString::number(GetParam().rows - 1));
     EXPECT_EQ(bar.positions, GetParam().positions);
     EXPECT_FALSE(bar.visible);
     if (!bar.positions.empty()) {
@@ -235,11 +249,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectMappingTest, FailingReadLeavesTheCollectionAlone) {
-    TTestCollection<TTestLabValue> list;
-    list.Add()->SetID("kept");
+    TDBCollection list(TItemClass::Of<TTestLabValue>());
+    static_cast<TTestLabValue*>(list.Add())->SetID("kept");
     EXPECT_FALSE(manager.ReadCollection(QStringLiteral("Select * from Nothing"), list));
-    ASSERT_EQ(list.items.size(), 1u);
-    EXPECT_EQ(list.items[0]->ID(), AnsiString("kept"));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(static_cast<TTestLabValue*>(list.Items(0))->ID(), AnsiString("kept"));
 
     // Rows that do not fit their items end the read once, not once per row.
     for (int i = 0; i < 3; ++i)
@@ -248,6 +262,27 @@ TEST_F(ObjectMappingTest, FailingReadLeavesTheCollectionAlone) {
     EXPECT_FALSE(manager.ReadCollection(QStringLiteral("Select DBInc, ID from Lab"), list));
     EXPECT_EQ(recorder.Texts(ptException),
               QStringList{QStringLiteral("TSQLiteManager.ReadCollection... Field 'Created' not found")});
+}
+
+TEST(MedicalTablesTest, StoreDeclaresWhatTheMappingDerives) {
+    TSQLiteAccess store(QStringLiteral("/nonexistent"), QStringLiteral("KorvantaClient"));
+    const std::pair<const QMetaObject*, const TTable*> tables[] = {
+        {&TTestLaborwert::staticMetaObject, &store.tblLaborwerte},
+        {&TTestMedikament::staticMetaObject, &store.tblMedikamente},
+        {&TTestDiagnose::staticMetaObject, &store.tblDiagnosen},
+        {&TTestZiffer::staticMetaObject, &store.tblZiffern}};
+    for (const auto& [meta, declared] : tables) {
+        TTable derived;
+        ASSERT_TRUE(store.SQLiteManager.CreateTableStrucOverRTTI(*meta, declared->TableName, derived));
+        EXPECT_EQ(derived.GetSQLTableStruc(QStringLiteral("SQLite")),
+                  declared->GetSQLTableStruc(QStringLiteral("SQLite")));
+        // The derivation proposes the unique key index; the store keeps its one index on the patient.
+        EXPECT_EQ(derived.GetSQLTableIndexStruc(QStringLiteral("SQLite")),
+                  QStringLiteral("Create Unique Index idx_Inc_%1 on %1 (DBInc);").arg(declared->TableName));
+        EXPECT_EQ(declared->GetSQLTableIndexStruc(QStringLiteral("SQLite")),
+                  QStringLiteral("Create  Index idx_PatientenInc_%1 on %1 (PatientenInc);")
+                      .arg(declared->TableName));
+    }
 }
 
 } // namespace
