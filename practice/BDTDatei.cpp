@@ -485,6 +485,25 @@ void TBDTSaetze::Change() {
         Parent->Change();
 }
 
+// ---- TBDTLines ----
+
+QByteArrayView TBDTLines::Line(int Index) const {
+    if (Index < 0 || Index >= Count())
+        return {};
+    const qsizetype begin = Index == 0 ? 0 : FEnds[size_t(Index) - 1];
+    return QByteArrayView(FText.constData() + begin, FEnds[size_t(Index)] - begin);
+}
+
+void TBDTLines::Append(QByteArrayView Line) {
+    FText.append(Line.data(), Line.size());
+    FEnds.push_back(FText.size());
+}
+
+void TBDTLines::Clear() {
+    FText = QByteArray();
+    FEnds = std::vector<qsizetype>();
+}
+
 // ---- TBDTDatei ----
 
 TBDTDatei::TBDTDatei(QObject* AOwner)
@@ -600,24 +619,27 @@ bool TBDTDatei::LoadBDTFileEx(const QString& aFileName, TCharCode aCharCode) {
     if (!QFileInfo(aFileName).isFile())
         return false;
     SetFileName(aFileName);
-    Lines.clear();
+    Lines.Clear();
     LinesCounter = 0;
     try {
         QFile file(aFileName);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw Exception(file.errorString());
+        // The records that ParseNextBDTSatz builds from the lines come on top of them.
+        if (2 * file.size() > MaxMemory)
+            throw tooLargeForMemory(MaxMemory);
+        Lines.Reserve(file.size());
         TXDTLineReader reader(file);
         QByteArrayView line;
         qint64 memory = 0;
         while (reader.ReadLine(line)) {
-            // The records that ParseNextBDTSatz builds from the lines come on top.
-            memory += 2 * (ItemOverhead + line.size());
+            memory += ItemOverhead + 2 * line.size();
             if (memory > MaxMemory)
                 throw tooLargeForMemory(MaxMemory);
-            Lines.append(AnsiString::fromBytes(line.toByteArray()));
+            Lines.Append(line);
         }
     } catch (const std::exception& e) {
-        Lines.clear();
+        Lines.Clear();
         Changed = false;
         ShellManager().ShowMessage(ExceptionMessage(e));
         return false;
@@ -631,8 +653,8 @@ TBDTSatz* TBDTDatei::ParseNextBDTSatz() {
     try {
         AnsiString kennung;
         AnsiString wert;
-        while (LinesCounter >= 0 && LinesCounter < Lines.size()) {
-            splitLine(Lines[LinesCounter++].bytes(), FCharCode, kennung, wert);
+        while (LinesCounter >= 0 && LinesCounter < Lines.Count()) {
+            splitLine(Lines.Line(LinesCounter++), FCharCode, kennung, wert);
             if (kennung == SatzKennung()) {
                 if (result) {
                     --LinesCounter;

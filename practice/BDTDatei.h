@@ -226,6 +226,24 @@ private:
     bool FChanged = false;
 };
 
+// The lines of a file held in memory (ANSI text without line ends): one text and where each line
+// ends, a fraction of the memory of a list of strings for a file of millions of lines.
+class TBDTLines {
+public:
+    int Count() const { return int(FEnds.size()); }
+    bool IsEmpty() const { return FEnds.empty(); }
+    // Valid until the list changes.
+    QByteArrayView Line(int Index) const;
+    void Append(QByteArrayView Line);
+    void Clear();
+    // Room for Bytes of text, when known ahead.
+    void Reserve(qsizetype Bytes) { FText.reserve(Bytes); }
+
+private:
+    QByteArray FText;
+    std::vector<qsizetype> FEnds;
+};
+
 // An xDT file.
 class TBDTDatei : public TStreamableClass {
     Q_OBJECT
@@ -277,7 +295,7 @@ public:
     // The next record from Lines, appended to BDTSaetze; null when no line is left.
     TBDTSatz* ParseNextBDTSatz();
     TBDTSatz* GetBDTSatz() { return ParseNextBDTSatz(); }
-    QList<AnsiString> Lines;
+    TBDTLines Lines;
     int LinesCounter = 0;
 
     // Opens a file for reading one record at a time; false for a missing file. A file that

@@ -117,7 +117,8 @@ TEST_F(AISTemplates, NamesAreFoundWithoutRegardToCase) {
     WriteFileBytes(program + QStringLiteral("/gdtexporttemplate.gdt"), "3000\r\n");
     AnsiString folder(pvs);
     AISManager().CheckAISSystem(psIsynet, folder, program);
-    EXPECT_EQ(QDir(pvs + QStringLiteral("/VORLAGE")).entryList(QDir::Files), QStringList{"korvanta_import.TPL"});
+    EXPECT_EQ(QDir(pvs + QStringLiteral("/VORLAGE")).entryList(QDir::Files),
+              QStringList{"korvanta_import.TPL"});
     EXPECT_EQ(QDir(program).entryList(QDir::Files), QStringList{"gdtexporttemplate.gdt"});
 }
 

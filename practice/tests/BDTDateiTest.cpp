@@ -246,7 +246,9 @@ TEST(BDTReading, RecordByRecordFromLinesKeepsTheRecordsAndStepsBackAtTheNextReco
     WriteFileBytes(fileName, "0133000skip\r\n01380006100\r\n0133000471\r\n01380006200\r\n");
     TBDTDatei datei;
     ASSERT_TRUE(datei.LoadBDTFileEx(fileName, ccISO8859));
-    EXPECT_EQ(datei.Lines.size(), 4);
+    EXPECT_EQ(datei.Lines.Count(), 4);
+    EXPECT_EQ(datei.Lines.Line(1), QByteArrayView("01380006100"));
+    EXPECT_EQ(datei.Lines.Line(4), QByteArrayView());
     TBDTSatz* first = datei.ParseNextBDTSatz();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(datei.LinesCounter, 3);

@@ -302,7 +302,7 @@ TEST(XDTFile, WholeFileReadersStopWithAReportBeyondTheirMemoryLimit) {
     EXPECT_FALSE(datei.LoadBDTFileEx(fileName, ccISO8859));
     ShellManager().OnShowMessage = nullptr;
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Die Datei ist zu groß")));
-    EXPECT_TRUE(datei.Lines.isEmpty());
+    EXPECT_TRUE(datei.Lines.IsEmpty());
 }
 
 TEST(XDTFile, RecordByRecordReaderCutsARecordBeyondAllReasonAndGoesOn) {
