@@ -13,6 +13,10 @@ bool WriteFileAtomic(const QString& fileName, const QByteArray& data, bool owner
         ok = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (ok)
         ok = file.write(data) == data.size();
+    // The last buffered bytes reach the disk only now. Qt's commit renames even when this final
+    // flush fails (disk full, file size limit), which would put a cut-off file in place of the old.
+    if (ok)
+        ok = file.flush();
     if (ok)
         ok = file.commit();
     if (!ok) {

@@ -5,6 +5,7 @@
 #include "ProtocolManager.h"
 #include "StreamUtils.h"
 #include "StreamableCollection.h"
+#include "StreamableFile_p.h"
 #include "TypeInfo.h"
 #include "WMisc.h"
 
@@ -406,6 +407,8 @@ bool TStreamableClass::LoadFromStream(QIODevice& F) {
 }
 
 bool TStreamableClass::SaveToStream(QIODevice& F) {
+    if (detail::TakingUndoCopy())
+        return SaveStreamableClassToStream(this, F);
     if (SpeicherManager().GlobalApplicationError)
         return false;
     if (FIsReadOnly) {
@@ -441,6 +444,60 @@ AnsiString TStreamableClass::SaveToString() {
 
 int TStreamableClass::Size() const {
     return StreamableClassSize(this);
+}
+
+bool TStreamableClass::LoadFromFile(const QString& FileName, const QString& Kennung,
+                                    const AnsiString& AnsiKennung, int StartIndex) {
+    const detail::TFileOperation operation(this, ".LoadFromFile...", FileName);
+    try {
+        std::optional<QByteArray> content = detail::ReadStreamableFile(FileName);
+        if (!content)
+            return false;
+        const std::optional<bool> crypted = detail::TakeCryptedTrailer(*content);
+        if (detail::Decipher(OnGetCryptKey, this, *content) == detail::TCipherStep::Cancelled)
+            return false;
+        if (!detail::IdentifierMatches(*content, Kennung, AnsiKennung, StartIndex))
+            return false;
+        detail::TLoadUndo undo(*this);
+        if (!undo.Taken())
+            return false;
+        const bool wasChanged = Changed;
+        const bool wasReadOnly = FIsReadOnly;
+        QBuffer stream(&*content);
+        stream.open(QIODevice::ReadOnly);
+        if (!LoadFromStream(stream)) {
+            undo.Restore();
+            Changed = wasChanged;
+            FIsReadOnly = wasReadOnly;
+            return false;
+        }
+        if (crypted)
+            IsCrypted = *crypted;
+        Changed = false;
+        return true;
+    } catch (const std::exception& e) {
+        report(ptException, ClassNameOf(this) + QStringLiteral(".LoadFromFile... ") + ExceptionMessage(e));
+        return false;
+    }
+}
+
+bool TStreamableClass::SaveToFile(const QString& FileName) {
+    const detail::TFileOperation operation(this, ".SaveToFile...", FileName);
+    try {
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        if (!SaveToStream(stream))
+            return false;
+        QByteArray content = stream.data();
+        if (detail::Encipher(OnGetCryptKey, this, content, IsCrypted) == detail::TCipherStep::Cancelled)
+            return false;
+        detail::WriteStreamableFile(FileName, content);
+        Changed = false;
+        return true;
+    } catch (const std::exception& e) {
+        report(ptException, ClassNameOf(this) + QStringLiteral(".SaveToFile... ") + ExceptionMessage(e));
+        return false;
+    }
 }
 
 } // namespace korvanta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "CryptUtils.h"
 #include "SpeicherManager.h"
 
 #include <QObject>
@@ -16,6 +17,12 @@ class TXMLLib;
 class TXMLNode;
 
 using TNotifyEvent = std::function<void(QObject* Sender)>;
+
+// Asked each time a settings file is read or written. Key arrives empty, CryptMethode as
+// CryptMethodeLbDES and Cancel false. A handler that wants the file enciphered sets Key and
+// CryptMethode; one that wants the operation dropped sets Cancel. An empty Key means the plain form.
+using TOnGetCryptKey =
+    std::function<void(QObject* Sender, AnsiString& Key, TCryptMethode& CryptMethode, bool& Cancel)>;
 
 // The streamable object format: every ".Bin" settings and data file, stored user form and
 // transfer document is a tree of blocks written here.
@@ -80,6 +87,7 @@ int StreamableClassSize(const QObject* Obj, const QString& IgnoreClass = {});
 // Counted in the live-object counter.
 class TStreamableClass : public QObject, private TCountedObject {
     Q_OBJECT
+    Q_CLASSINFO("korvanta.events", "OnGetCryptKey")
     // Reserved; the first stored property of every block.
     Q_PROPERTY(int Integer1 READ Integer1 WRITE SetInteger1)
 
@@ -89,6 +97,8 @@ public:
 
     // Called by Change; owners wire it to their own OnChanged so that changes bubble up.
     TNotifyEvent OnChange;
+    // Chooses the cipher of the file forms; see TOnGetCryptKey.
+    TOnGetCryptKey OnGetCryptKey;
     // Set by Change, cleared after a successful file load or save.
     bool Changed = false;
     // True while LoadFromStream runs, so that setters can tell loading from editing.
@@ -121,6 +131,18 @@ public:
     // Empty when the save fails.
     AnsiString SaveToString();
     int Size() const;
+
+    // The file forms (".Bin" settings files): the stream form, optionally enciphered as the
+    // OnGetCryptKey handler chooses (plain; DES; the AES text, followed by the "Crypted" trailer
+    // when IsCrypted). Loading strips and notes the trailer and, when Kennung (Unicode) or else
+    // AnsiKennung (ANSI) is given, loads only when the stream form carries that text at StartIndex.
+    // A load that fails, is cancelled or finds another identifier leaves the object as it was; a
+    // missing file is traced as "File not found...". A save writes a temporary file beside the old
+    // one and renames it, so the old file stays whole when anything fails; nothing is written while
+    // the application-wide error flag is set. Both clear Changed on success.
+    bool LoadFromFile(const QString& FileName, const QString& Kennung = {},
+                      const AnsiString& AnsiKennung = {}, int StartIndex = 0);
+    bool SaveToFile(const QString& FileName);
 
 protected:
     template <class T> void SetField(T& Field, const T& Value) {

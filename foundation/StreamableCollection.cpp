@@ -7,6 +7,7 @@
 #include "ProgressManager.h"
 #include "ProtocolManager.h"
 #include "StreamUtils.h"
+#include "StreamableFile_p.h"
 
 #include <QBuffer>
 #include <QScopeGuard>
@@ -281,7 +282,7 @@ bool TStreamableCollection::LoadFromStream(QIODevice& F, const QString&) {
 }
 
 bool TStreamableCollection::SaveToStream(QIODevice& F, const QString& IgnoreProperty) {
-    if (SpeicherManager().GlobalApplicationError)
+    if (SpeicherManager().GlobalApplicationError && !detail::TakingUndoCopy())
         return false;
     try {
         const int count = Count();
@@ -293,7 +294,8 @@ bool TStreamableCollection::SaveToStream(QIODevice& F, const QString& IgnoreProp
             if (!Items(i)->SaveToStream(F, {}, IgnoreProperty))
                 return false;
         }
-        Changed = false;
+        if (!detail::TakingUndoCopy())
+            Changed = false;
         return true;
     } catch (const std::exception& e) {
         report(ptException, QStringLiteral("TStreamableCollection.SaveToStream... ClassName = ") +
@@ -333,6 +335,58 @@ int TStreamableCollection::Size() const {
     for (int i = 0; i < Count(); ++i)
         size += Items(i)->Size();
     return size;
+}
+
+bool TStreamableCollection::LoadFromFile(const QString& FileName) {
+    const detail::TFileOperation operation(this, ".LoadFromFile...", FileName);
+    BeginUpdate();
+    const auto endUpdate = qScopeGuard([this] { EndUpdate(); });
+    try {
+        std::optional<QByteArray> content = detail::ReadStreamableFile(FileName);
+        if (!content)
+            return false;
+        if (detail::Decipher(OnGetCryptKey, this, *content) == detail::TCipherStep::Cancelled)
+            return false;
+        QBuffer stream(&*content);
+        stream.open(QIODevice::ReadOnly);
+        if (!LoadFromStream(stream))
+            return false;
+        Changed = false;
+        return true;
+    } catch (const std::exception& e) {
+        report(ptException, ClassNameOf(this) + QStringLiteral(".LoadFromFile... ") + ExceptionMessage(e));
+        return false;
+    }
+}
+
+bool TStreamableCollection::SaveToFile(const QString& FileName, const QString& IgnoreProperty) {
+    if (SpeicherManager().GlobalApplicationError)
+        return false;
+    const detail::TFileOperation operation(this, ".SaveToFile...", FileName);
+    BeginUpdate();
+    const auto endUpdate = qScopeGuard([this] { EndUpdate(); });
+    // The stream save clears Changed; until the file is written the changes are not kept anywhere.
+    const bool wasChanged = Changed;
+    try {
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        if (!SaveToStream(stream, IgnoreProperty)) {
+            Changed = wasChanged;
+            return false;
+        }
+        QByteArray content = stream.data();
+        if (detail::Encipher(OnGetCryptKey, this, content, false) == detail::TCipherStep::Cancelled) {
+            Changed = wasChanged;
+            return false;
+        }
+        detail::WriteStreamableFile(FileName, content);
+        Changed = false;
+        return true;
+    } catch (const std::exception& e) {
+        report(ptException, ClassNameOf(this) + QStringLiteral(".SaveToFile... ") + ExceptionMessage(e));
+        Changed = wasChanged;
+        return false;
+    }
 }
 
 int TStreamableCollection::Compare(TStreamableCollectionItem* Item1, TStreamableCollectionItem* Item2,
@@ -438,6 +492,8 @@ bool TStreamableCollectionItem::LoadFromStream(QIODevice& F, const QString& Igno
 
 bool TStreamableCollectionItem::SaveToStream(QIODevice& F, const QString& IgnoreClass,
                                              const QString& IgnoreProperty) {
+    if (detail::TakingUndoCopy())
+        return SaveStreamableClassToStream(this, F, IgnoreClass, IgnoreProperty);
     if (SpeicherManager().GlobalApplicationError)
         return false;
     if (FIsReadOnly) {
@@ -478,6 +534,54 @@ AnsiString TStreamableCollectionItem::SaveToString(const QString& IgnoreClass) {
 
 int TStreamableCollectionItem::Size(const QString& IgnoreClass) const {
     return StreamableClassSize(this, IgnoreClass);
+}
+
+bool TStreamableCollectionItem::LoadFromFile(const QString& FileName) {
+    const detail::TFileOperation operation(this, ".LoadFromFile...", FileName);
+    try {
+        std::optional<QByteArray> content = detail::ReadStreamableFile(FileName);
+        if (!content)
+            return false;
+        detail::TLoadUndo undo(*this);
+        if (!undo.Taken())
+            return false;
+        const bool wasChanged = FChanged;
+        const bool wasReadOnly = FIsReadOnly;
+        QBuffer stream(&*content);
+        stream.open(QIODevice::ReadOnly);
+        // The original reported success whatever the load gave.
+        if (!LoadFromStream(stream)) {
+            undo.Restore();
+            FChanged = wasChanged;
+            FIsReadOnly = wasReadOnly;
+            return false;
+        }
+        SetChanged(false);
+        return true;
+    } catch (const std::exception& e) {
+        report(ptException, ClassNameOf(this) + QStringLiteral(".LoadFromFile... ") + ExceptionMessage(e));
+        return false;
+    }
+}
+
+bool TStreamableCollectionItem::SaveToFile(const QString& FileName) {
+    if (SpeicherManager().GlobalApplicationError)
+        return false;
+    const detail::TFileOperation operation(this, ".SaveToFile...", FileName);
+    const bool wasChanged = FChanged;
+    try {
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        if (SaveToStream(stream)) {
+            detail::WriteStreamableFile(FileName, stream.data());
+            SetChanged(false);
+            return true;
+        }
+    } catch (const std::exception& e) {
+        report(ptException, ClassNameOf(this) + QStringLiteral(".SaveToFile... ") + ExceptionMessage(e));
+    }
+    FChanged = wasChanged;
+    return false;
 }
 
 } // namespace korvanta

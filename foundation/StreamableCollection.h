@@ -95,7 +95,7 @@ private:
 // A collection with change notification, copying, and the stream and string forms.
 class TStreamableCollection : public TSortableCollection {
     Q_OBJECT
-    Q_CLASSINFO("korvanta.events", "OnAssign")
+    Q_CLASSINFO("korvanta.events", "OnAssign OnGetCryptKey")
 
 public:
     explicit TStreamableCollection(TItemClass ItemClass, QObject* parent = nullptr);
@@ -105,6 +105,8 @@ public:
     TNotifyEvent OnChange;
     // Fired by Assign and AssignWithNewID before the items are replaced.
     TNotifyEvent OnAssign;
+    // Chooses the cipher of the file forms; see TOnGetCryptKey.
+    TOnGetCryptKey OnGetCryptKey;
     // Set by Change; cleared by a successful stream load or save and by the file forms.
     bool Changed = false;
     // Change does nothing while above 0.
@@ -150,6 +152,13 @@ public:
     virtual bool LoadFromXML(TXMLLib* XMLLib, TXMLNode* RootNode);
     // 4 plus the size estimate of every item.
     int Size() const;
+
+    // The file forms: the stream form, optionally enciphered as OnGetCryptKey chooses (plain, DES
+    // or the AES text; never a trailer). A load that fails or is cancelled keeps the items; a save
+    // writes a temporary file beside the old one and renames it, and writes nothing while the
+    // application-wide error flag is set. Both clear Changed on success.
+    virtual bool LoadFromFile(const QString& FileName);
+    virtual bool SaveToFile(const QString& FileName, const QString& IgnoreProperty = {});
 
     // By the property's kind: integers and enumerations as numbers, floats as numbers, texts
     // case-insensitively for the ASCII letters only; every other kind compares equal.
@@ -231,6 +240,12 @@ public:
     // Empty when the save fails.
     AnsiString SaveToString(const QString& IgnoreClass = {});
     virtual int Size(const QString& IgnoreClass = {}) const;
+
+    // The item alone as a file: the plain stream form. A load that fails leaves the item as it was;
+    // a save replaces the file through a temporary file and writes nothing while the
+    // application-wide error flag is set. Both clear Changed on success.
+    bool LoadFromFile(const QString& FileName);
+    bool SaveToFile(const QString& FileName);
 
 protected:
     template <class T> void SetField(T& Field, const T& Value) {
