@@ -87,7 +87,6 @@ int StreamableClassSize(const QObject* Obj, const QString& IgnoreClass = {});
 // Counted in the live-object counter.
 class TStreamableClass : public QObject, private TCountedObject {
     Q_OBJECT
-    Q_CLASSINFO("korvanta.events", "OnGetCryptKey")
     // Reserved; the first stored property of every block.
     Q_PROPERTY(int Integer1 READ Integer1 WRITE SetInteger1)
 
@@ -97,7 +96,8 @@ public:
 
     // Called by Change; owners wire it to their own OnChanged so that changes bubble up.
     TNotifyEvent OnChange;
-    // Chooses the cipher of the file forms; see TOnGetCryptKey.
+    // Chooses the cipher of the file forms; see TOnGetCryptKey. Not listed among the published
+    // events, so the XML form and the property lists do not show it.
     TOnGetCryptKey OnGetCryptKey;
     // Set by Change, cleared after a successful file load or save.
     bool Changed = false;

@@ -237,7 +237,7 @@ TEST(PropInfoList, KeepsThePublishedPropertiesOfTheFilteredKinds) {
     QStringList names;
     for (int i = 0; i < list.Count(); ++i)
         names << QString::fromLatin1(list.Get(i)->Name);
-    EXPECT_EQ(names, (QStringList{"Integer1", "OnGetCryptKey", "Count", "Font", "OnClick", "OnChange"}));
+    EXPECT_EQ(names, (QStringList{"Integer1", "Count", "Font", "OnClick", "OnChange"}));
     EXPECT_EQ(TPropInfoList(nullptr, tkAny).Count(), 0);
     EXPECT_EQ(TPropInfoList::GetPropListUnSort(control.metaObject(), TypeKindBit(tkSet), nullptr), 1);
 }

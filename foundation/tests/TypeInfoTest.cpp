@@ -21,8 +21,8 @@ QStringList names(const QMetaObject* mo, bool publishedOnly) {
 
 TEST(PropertyWalk, AncestorsFirstThenDeclarationOrderWithEventsAfterTheirClass) {
     EXPECT_EQ(names(&TControlLike::staticMetaObject, false),
-              (QStringList{"Integer1", "OnGetCryptKey", "Count", "Active", "Align", "Style", "Ratio", "Big",
-                           "Caption", "Font", "Handle", "Accel", "OnClick", "OnChange"}));
+              (QStringList{"Integer1", "Count", "Active", "Align", "Style", "Ratio", "Big", "Caption", "Font",
+                           "Handle", "Accel", "OnClick", "OnChange"}));
 }
 
 TEST(PropertyWalk, StoredFalseIsPublicButNotPublished) {
