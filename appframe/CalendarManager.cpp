@@ -105,7 +105,8 @@ void TCalendarManager::FeiertageBerechnen(int Y) {
         put(easter - 7, -8);
         put(easter - 3, -9);
         const double april30 = EncodeDate(Y, 4, 30);
-        double muttertag = april30 - isoWeekday(april30) + 14;
+        // The second Sunday in May, also when 30 April is itself a Sunday.
+        double muttertag = april30 - isoWeekday(april30) % 7 + 14;
         if (muttertag == easter + 49)
             muttertag -= 7;
         put(muttertag, -10);

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         NamedDay{"WinterStarts21December2022", QDate(2022, 12, 21), false, "Winteranfang"},
         NamedDay{"FirstAdvent2025", QDate(2025, 11, 30), false, "1. Advent"},
         NamedDay{"MothersDay2025", QDate(2025, 5, 11), false, "Muttertag"},
-        NamedDay{"MothersDay2023ByTheRule", QDate(2023, 5, 7), false, "Muttertag"},
+        NamedDay{"MothersDay2023WhenApril30IsASunday", QDate(2023, 5, 14), false, "Muttertag"},
         NamedDay{"MothersDayMovesOffWhitSunday2008", QDate(2008, 5, 4), false, "Muttertag"},
         NamedDay{"ChristmasEveOnASundayIsNotFourthAdvent", QDate(2023, 12, 24), false, "Heiligabend"},
         NamedDay{"Weiberfastnacht2024", QDate(2024, 2, 8), false, "Weiberfastnacht"},
