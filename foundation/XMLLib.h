@@ -127,6 +127,10 @@ public:
 // errors carry " (Line: n)". Process-wide: two parses at once mix their numbers (messages only).
 inline std::atomic<int> ParserLineNumber{0};
 
+// The parser refuses elements nested deeper than this (EXMLInvalidFile): no document of the system
+// comes near it, and whoever walks a parsed tree recursively stays within a bounded stack.
+inline constexpr int XMLMaxNestingDepth = 256;
+
 // The options of one document, shared by every object of its tree.
 class TXMLLibConfig : private TCountedObject {
 public:
@@ -894,9 +898,25 @@ public:
     // or writing raises.
     [[nodiscard]] bool SaveToFile(const QString& AFileName);
 
+    // The parser (XMLParser.cpp), for the documents the system writes and the practice server's
+    // messages, with its input taken as hostile. Each replaces the root by the element read and
+    // returns true; false, and no root, for data without an element (empty, or a declaration
+    // alone). Malformed data raises this library's and the adapter's exceptions and leaves the
+    // document without root (instructions and DOCTYPE keep what was read). Data that ends inside an
+    // element, a tag, a comment, an instruction, a CDATA section or a DOCTYPE is malformed: a
+    // truncated message never passes as complete.
+    bool LoadFromString(const QByteArray& AString);
+    // A QBuffer or a mapped file is read in place from its position, which stays; any other
+    // stream is read to its end first. False for null.
+    bool LoadFromStream(QIODevice* AStream);
+    // False when the file does not exist; otherwise it is mapped and read whole. A file that
+    // cannot be opened raises EFOpenError.
+    bool LoadFromFile(const QString& AFileName);
+
 private:
     friend class TXMLNode;
     void write(QIODevice* device, QByteArray& out);
+    bool parseBuffer(const char* begin, const char* end);
 
     std::shared_ptr<TXMLLibConfig> m_options;
     std::unique_ptr<TXMLNode> m_root;
