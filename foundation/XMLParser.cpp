@@ -120,7 +120,10 @@ public:
     bool Run();
 
 private:
-    enum class Place { BeforeRoot, InsideRoot, AfterRoot };
+    // Where a tag is looked for: instructions and DOCTYPE are read at the document's level and
+    // directly inside the root, where no child element may follow them (as the original accepted
+    // them there only after the root's last child).
+    enum class Place { BeforeRoot, InRoot, Deeper, AfterRoot };
 
     TStringAdapter& adapter() const { return *m_document.Root()->StringAdapter(); }
     // Moves forward, counting the line feeds passed.
@@ -155,6 +158,9 @@ private:
     const char* const m_end;
     std::string m_tagBuffer;
     TXMLCommentList m_pending;
+    // An instruction or a DOCTYPE was read inside the root: no further child of the root may come.
+    bool m_instructionInRoot = false;
+    bool m_doctypeInRoot = false;
 };
 
 void Parser::moveTo(const char* to) {
@@ -195,7 +201,7 @@ bool Parser::Run() {
     while (!open.empty()) {
         TXMLNode& top = *open.back();
         m_pending.Clear();
-        if (!readTag(m_pending, Place::InsideRoot, tag))
+        if (!readTag(m_pending, &top == &root ? Place::InRoot : Place::Deeper, tag))
             throw EXMLInvalidFile(WithLine(
                 QStringLiteral("invalid file! element \"%1\" is not closed").arg(top.Name().toQString())));
         if (!tag.empty() && tag.front() == '/') {
@@ -207,6 +213,11 @@ bool Parser::Run() {
             open.pop_back();
             continue;
         }
+        if (&top == &root && m_instructionInRoot)
+            throw EXMLInvalidProcessingInstructions(
+                QStringLiteral("invalid processing instructions position"));
+        if (&top == &root && m_doctypeInRoot)
+            throw EXMLInvalidDTD(QStringLiteral("invalid document type description"));
         if (int(open.size()) >= XMLMaxNestingDepth)
             throw EXMLInvalidFile(
                 WithLine(QStringLiteral("invalid file! elements nested deeper than %1 levels")
@@ -235,8 +246,9 @@ bool Parser::readTag(TXMLCommentList& comments, Place place, Bytes& tag) {
         } else if (startsWithNoCase(rest, "<?")) {
             readInstruction(place);
         } else if (startsWithNoCase(rest, "<!DOCTYPE")) {
-            if (place == Place::InsideRoot)
+            if (place == Place::Deeper)
                 throw EXMLInvalidDTD(QStringLiteral("invalid document type description"));
+            m_doctypeInRoot = m_doctypeInRoot || place == Place::InRoot;
             readDoctype();
         } else if (startsWithNoCase(rest, "<![CDATA[")) {
             // Text that is not an element's first content: skipped like any other such text.
@@ -318,8 +330,9 @@ void Parser::readComment(TXMLCommentList& comments) {
 }
 
 void Parser::readInstruction(Place place) {
-    if (place == Place::InsideRoot)
+    if (place == Place::Deeper)
         throw EXMLInvalidProcessingInstructions(QStringLiteral("invalid processing instructions position"));
+    m_instructionInRoot = m_instructionInRoot || place == Place::InRoot;
     const char* close = find(m_p + 2, m_end, "?>");
     if (!close)
         truncated("processing instruction");
@@ -439,7 +452,8 @@ void Parser::readUnknownInstruction(Bytes text, Place place) {
     size_t i = 0;
     while (i < text.size() && !isWhite(text[i]))
         ++i;
-    auto pi = std::make_unique<TXMLUnknownPI>(toAnsi(text.substr(0, i)),
+    // The writer escapes identifier, names and values alike, so each is decoded.
+    auto pi = std::make_unique<TXMLUnknownPI>(decode(text.substr(0, i), sdtPIValues),
                                               place == Place::BeforeRoot ? uppPrefix : uppSuffix);
     while (i < text.size() && isWhite(text[i]))
         ++i;
@@ -456,7 +470,7 @@ void Parser::readUnknownInstruction(Bytes text, Place place) {
         const size_t start = j;
         while (j < raw.size() && !isWhite(raw[j]) && raw[j] != '=')
             ++j;
-        const AnsiString name = toAnsi(raw.substr(start, j - start));
+        const AnsiString name = decode(raw.substr(start, j - start), sdtPIValues);
         Bytes value;
         valueList = readQuotedValue(raw, j, true, true, value);
         if (valueList && !pi->Values().Exists(name)) {

@@ -38,6 +38,10 @@ struct ParseCase {
     std::function<void(TXMLLibConfig&)> configure = {};
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Parses : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(Parses, IntoTheModel) {
@@ -186,6 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(s->Title, "a \"b\"");
                       EXPECT_TRUE(s->Alternate);
                   }},
+        ParseCase{"InstructionInsideTheRootAfterItsLastChild",
+                  "<a><b/><?xml-stylesheet href=\"a\" type=\"b\"?><!--c--></a>"_b, true,
+                  [](TXMLLib& x) { EXPECT_EQ(x.ProcessingInstructions().StyleSheets().Count(), 1); }},
         ParseCase{"DoctypeSystem", "<!DOCTYPE note SYSTEM \"note.dtd\">\n<note/>"_b, true,
                   [](TXMLLib& x) {
                       EXPECT_EQ(x.DTD().Location, delSystem);
@@ -225,6 +232,10 @@ struct ErrorCase {
 
 template <class E> std::function<void()> Raises() {
     return [] { throw E(QString()); };
+}
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 class Refuses : public ::testing::TestWithParam<ErrorCase> {};
@@ -289,8 +300,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "Comment illegal due ending with \"-\" character!"},
         ErrorCase{"InstructionBelowTheRoot", "<a><b><?pi x?></b></a>"_b,
                   Raises<EXMLInvalidProcessingInstructions>(), "invalid processing instructions position"},
-        ErrorCase{"InstructionInsideTheRoot", "<a><b/><?xml-stylesheet href=\"a\" type=\"b\"?></a>"_b,
+        ErrorCase{"InstructionInsideTheRootBeforeAChild",
+                  "<a><b/><?xml-stylesheet href=\"a\" type=\"b\"?><c/></a>"_b,
                   Raises<EXMLInvalidProcessingInstructions>(), "invalid processing instructions position"},
+        ErrorCase{"DoctypeInsideTheRootBeforeAChild", "<a><!DOCTYPE a><c/></a>"_b, Raises<EXMLInvalidDTD>(),
+                  "invalid document type description"},
         ErrorCase{"UnknownInstruction", "<?pi x?><a/>"_b, Raises<EXMLInvalidProcessingInstructions>(),
                   "unknown processing instruction \"pi\""},
         ErrorCase{"UnknownInstructionNamedUpToEquals", "<a/><?pi=x y?>"_b,
@@ -311,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"StyleSheetWithoutType", "<?xml-stylesheet href=\"a.css\"?><a/>"_b,
                   Raises<EXMLInvalidProcessingInstructions>(),
                   "xml stylesheet: missing required href and/or type tag"},
-        ErrorCase{"DoctypeInsideTheRoot", "<a><!DOCTYPE a></a>"_b, Raises<EXMLInvalidDTD>(),
+        ErrorCase{"DoctypeBelowTheRoot", "<a><b><!DOCTYPE a></b></a>"_b, Raises<EXMLInvalidDTD>(),
                   "invalid document type description"},
         ErrorCase{"DoctypePublicWithoutLiteral", "<!DOCTYPE a PUBLIC><a/>"_b, Raises<EXMLInvalidDTD>(),
                   "DOCTYPE: invalid public id literal"},
@@ -360,6 +374,118 @@ INSTANTIATE_TEST_SUITE_P(
                   Raises<EXMLInvalidFile>(),
                   "invalid file! elements nested deeper than 256 levels (Line: 1)"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+// Documents as the writer makes them: written, read back and written again, the bytes stay.
+struct RoundTripCase {
+    const char* name;
+    std::function<void(TXMLLib&)> build;
+    std::function<void(TXMLLibConfig&)> configure = {};
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTrip, WriteParseWriteKeepsTheBytes) {
+    const RoundTripCase& c = GetParam();
+    TXMLLib written;
+    TXMLLib read;
+    if (c.configure) {
+        c.configure(written.Options());
+        c.configure(read.Options());
+    }
+    c.build(written);
+    const QByteArray first = written.ToString();
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(read.LoadFromString(first)) << first.toStdString();
+    EXPECT_EQ(read.ToString().toStdString(), first.toStdString());
+}
+
+void Message(TXMLLib& x) {
+    x.SetRoot(std::make_unique<TXMLNode>("korvanta"));
+    TXMLNode::Create(*x.Root(), "messageid", "ABC");
+    TXMLNode::Create(*x.Root(), "messagemode", "request");
+}
+
+void RichDocument(TXMLLib& x) {
+    x.ProcessingInstructions().Standalone = pisYes;
+    auto sheet = std::make_unique<TXMLStyleSheet>();
+    sheet->HREF = "befund.css";
+    sheet->DataType = "text/css";
+    sheet->Title = "Befund \"A\" & <B>";
+    x.ProcessingInstructions().StyleSheets().Add(std::move(sheet));
+    auto before = std::make_unique<TXMLUnknownPI>("korvanta-pre", uppPrefix);
+    before->ValueType = uvtValueList;
+    before->Values().SetAsString("status", "ok & <gut>", true);
+    x.ProcessingInstructions().Unknown().Add(std::move(before));
+    auto after = std::make_unique<TXMLUnknownPI>("korvanta-post", uppSuffix);
+    after->RawValue = "raw text <here>";
+    x.ProcessingInstructions().Unknown().Add(std::move(after));
+    x.DTD().Location = delInternal;
+    x.DTD().Content = "<!ELEMENT befund ANY>";
+
+    x.SetRoot(std::make_unique<TXMLNode>("befund"));
+    TXMLNode& root = *x.Root();
+    root.Comments().Add(QStringLiteral("Kopf\r\nzweite Zeile"));
+    TXMLNode* head = TXMLNode::Create(root, "kopf");
+    head->Attributes().SetAsString("patient", "Müller & Söhne <GmbH> \"x\" 'y'", true);
+    head->Value().SetAsString("Blutbild  12,50");
+    TXMLNode* empty = TXMLNode::Create(root, "leer");
+    empty->Comments().Add(TXMLComment(QStringLiteral("innen"), cpInsideNode));
+    TXMLNode* note = TXMLNode::Create(root, "notiz");
+    note->Value().SetAsString("Zeile 1\r\nZeile 2 mit ]]> und <Klammern>");
+    note->Comments().Add(TXMLComment(QStringLiteral("davor"), cpPreNode));
+    TXMLNode* list = TXMLNode::Create(root, "werte");
+    for (int i = 0; i < 3; ++i) {
+        TXMLNode* value = TXMLNode::Create(*list, "wert", AnsiString(QString::number(i)));
+        value->Value().SetAsString("  mit Leerzeichen  ");
+    }
+    TXMLNode::Create(*list, "flag")->Value().SetAsString("x");
+    list->Nodes().Last()->Value().SetUseCDATA(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RoundTrip,
+    ::testing::Values(RoundTripCase{"MessageOnOneLine", Message},
+                      RoundTripCase{"MessageWithLineBreaks", Message,
+                                    [](TXMLLibConfig& o) { o.WriteEOL = true; }},
+                      RoundTripCase{"MessageWithLineFeeds", Message,
+                                    [](TXMLLibConfig& o) {
+                                        o.WriteEOL = true;
+                                        o.WriteStandardEOL = true;
+                                    }},
+                      RoundTripCase{"RichOnOneLine", RichDocument,
+                                    [](TXMLLibConfig& o) { o.AllowUnknownProcessingInstructions = true; }},
+                      RoundTripCase{"RichWithBomAndLineBreaks", RichDocument,
+                                    [](TXMLLibConfig& o) {
+                                        o.AllowUnknownProcessingInstructions = true;
+                                        o.WriteUnicodeBOM = true;
+                                        o.WriteEOL = true;
+                                        o.WriteEmptyNodesInFullForm = true;
+                                    }},
+                      RoundTripCase{"RichWithDecimalReferencesAndApostrophes", RichDocument,
+                                    [](TXMLLibConfig& o) {
+                                        o.AllowUnknownProcessingInstructions = true;
+                                        o.StringAdapter->EntityCoding = saecDecimal;
+                                        o.StringAdapter->ExcludeApostroph = true;
+                                        o.WriteEOL = true;
+                                    }},
+                      RoundTripCase{"DoctypeSystem",
+                                    [](TXMLLib& x) {
+                                        Message(x);
+                                        x.DTD().Location = delSystem;
+                                        x.DTD().URI = "korvanta.dtd";
+                                    }},
+                      RoundTripCase{"DoctypePublic",
+                                    [](TXMLLib& x) {
+                                        Message(x);
+                                        x.DTD().Location = delPublic;
+                                        x.DTD().PublicLiteral = "-//Korvanta//DTD Message//DE";
+                                        x.DTD().URI = "http://example.invalid/m.dtd";
+                                    }}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
 TEST(XMLParser, NestingUpToTheLimitLoads) {
     TXMLLib xml;
