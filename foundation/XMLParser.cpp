@@ -86,6 +86,15 @@ AnsiString toAnsi(Bytes b) {
     return AnsiString::fromBytes(toBytes(b));
 }
 
+// A name the writer can put back where the reader finds it again: no quote (which would open a
+// value in the written tag), no control byte (which ends the name in a DOCTYPE), no "/" at its end
+// (which would make the tag an empty element) and no "?" or "!" at its start (which would make it
+// an instruction, a comment or a declaration).
+bool isWritableName(Bytes name) {
+    return !name.empty() && name.back() != '/' && name.front() != '?' && name.front() != '!' &&
+           std::none_of(name.begin(), name.end(), [](char c) { return isLow(c) || c == '"' || c == '\''; });
+}
+
 QString quoted(Bytes b) {
     return QString::fromLatin1(b.data(), qsizetype(b.size()));
 }
@@ -293,7 +302,7 @@ Bytes Parser::scanTag() {
         } else if (c == '"' || c == '\'') {
             quote = c;
         }
-        normalize = normalize || isLineBreakOrTab(c);
+        normalize = normalize || (!quote && isLineBreakOrTab(c));
     }
     if (q >= m_end)
         truncated("tag");
@@ -301,16 +310,15 @@ Bytes Parser::scanTag() {
     moveTo(q + 1);
     if (!normalize)
         return trimmed(raw);
-    // TAB, CR and LF separate like blanks between names and attributes; inside a quoted value
-    // they are dropped, as the original did.
+    // TAB, CR and LF separate like blanks between names and attributes. Inside a quoted value they
+    // stay: the writer puts them there literally, and they are part of the value.
     m_tagBuffer.clear();
     quote = 0;
     for (const char c : raw) {
         if (quote) {
             if (c == quote)
                 quote = 0;
-            if (!isLineBreakOrTab(c))
-                m_tagBuffer += c;
+            m_tagBuffer += c;
         } else {
             if (c == '"' || c == '\'')
                 quote = c;
@@ -360,9 +368,11 @@ void Parser::readDeclaration(Bytes text) {
         Bytes value;
         if (startsWithNoCase(rest, "version")) {
             i += 7;
-            if (!readQuotedValue(text, i, true, true, value))
+            // The writer puts the version back as it stands, so only plain ASCII text passes.
+            const auto plain = [](char c) { return c > ' ' && c < 0x7F && c != '"' && c != '\'' && c != '&' && c != '<'; };
+            if (!readQuotedValue(text, i, true, true, value) || !std::all_of(value.begin(), value.end(), plain))
                 throw EXMLInvalidProcessingInstructions(QStringLiteral("xml header: invalid version tag"));
-            pi.Version = decode(value, sdtPIValues);
+            pi.Version = toAnsi(value);
         } else if (startsWithNoCase(rest, "encoding")) {
             i += 8;
             if (!readQuotedValue(text, i, true, true, value))
@@ -572,9 +582,8 @@ bool Parser::startElement(TXMLNode& node, Bytes tag, bool isRoot, TXMLNode* pare
     const size_t blank = tag.find(' ');
     const Bytes name = tag.substr(0, blank);
     const Bytes attributes = blank == Bytes::npos ? Bytes() : tag.substr(blank);
-    // A nameless element could not be written back; a name beginning with "/" is an end tag
-    // where none belongs.
-    if (name.empty() || name.front() == '/')
+    // A name beginning with "/" is an end tag where none belongs.
+    if (!isWritableName(name) || name.front() == '/')
         throw EXMLNodeNameInvalid(WithLine(QStringLiteral("node name \"%1\" is invalid!").arg(quoted(name))));
     TXMLNode* element = &node;
     if (isRoot)
@@ -616,6 +625,9 @@ void Parser::readAttributes(TXMLAttributeList& attributes, Bytes text) {
         const size_t close = text.find(quote, i);
         if (close == Bytes::npos)
             return;
+        if (!name.empty() && !isWritableName(name))
+            throw EXMLNodeAttrNameInvalid(WithLine(
+                QStringLiteral("TXMLAttribute.SetName(): Attribute name (\"%1\") is invalid!").arg(quoted(name))));
         // Empty and repeated names raise here, with the line.
         attributes.Add(toAnsi(name))
             ->Value()
