@@ -269,8 +269,16 @@ bool TXMLAttributeList::sameName(const AnsiString& a, const AnsiString& b) const
 }
 
 int TXMLAttributeList::IndexOf(const AnsiString& AName) const {
+    constexpr qsizetype indexFrom = 16;
+    if (!m_indexed && qsizetype(m_attributes.size()) >= indexFrom) {
+        for (const auto& a : m_attributes) {
+            if (!a->m_name.isEmpty())
+                ++m_nameKeys[nameKey(a->m_name)];
+        }
+        m_indexed = true;
+    }
     // Unnamed attributes have no key; a search for the empty name scans.
-    if (!AName.isEmpty() && !m_nameKeys.contains(nameKey(AName)))
+    if (m_indexed && !AName.isEmpty() && !m_nameKeys.contains(nameKey(AName)))
         return -1;
     for (qsizetype i = 0; i < qsizetype(m_attributes.size()); ++i) {
         if (sameName(m_attributes[i]->m_name, AName))
@@ -284,12 +292,12 @@ bool TXMLAttributeList::nameTaken(const AnsiString& name) const {
 }
 
 void TXMLAttributeList::keyAdded(const AnsiString& name) {
-    if (!name.isEmpty())
+    if (m_indexed && !name.isEmpty())
         ++m_nameKeys[nameKey(name)];
 }
 
 void TXMLAttributeList::keyRemoved(const AnsiString& name) {
-    if (name.isEmpty())
+    if (!m_indexed || name.isEmpty())
         return;
     const auto it = m_nameKeys.find(nameKey(name));
     if (it != m_nameKeys.end() && --it.value() <= 0)
@@ -381,6 +389,7 @@ void TXMLAttributeList::Clear() {
         a->m_list = nullptr;
     m_attributes.clear();
     m_nameKeys.clear();
+    m_indexed = false;
 }
 
 bool TXMLAttributeList::SimpleAdd(const AnsiString& AName, const AnsiString& AValue) {

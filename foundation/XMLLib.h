@@ -309,9 +309,9 @@ private:
 };
 
 // The attributes of an element (or the pseudo-attributes of a processing instruction), in order,
-// names unique per AttrNameCaseInsensitive. Lookups by name are linear; an index of name keys
-// keeps the uniqueness check of a new name constant-time, so building a million attributes stays
-// linear.
+// names unique per AttrNameCaseInsensitive. Lookups by name are linear; once a list is long, an
+// index of name keys keeps the uniqueness check of a new name constant-time, so building a million
+// attributes stays linear.
 class TXMLAttributeList : private TCountedObject {
 public:
     using const_iterator = TPointerListIterator<TXMLAttribute>;
@@ -391,8 +391,11 @@ private:
     void copyFrom(const TXMLAttributeList& other);
 
     std::vector<std::unique_ptr<TXMLAttribute>> m_attributes;
-    // How many names share each case-folded key: a name whose key is absent is new.
-    QHash<QByteArray, int> m_nameKeys;
+    // How many names share each case-folded key: a name whose key is absent is new. Kept only for
+    // lists that have grown long; a short list is scanned, as an index costs more than it saves
+    // there (and most elements carry a few attributes at most).
+    mutable QHash<QByteArray, int> m_nameKeys;
+    mutable bool m_indexed = false;
     TXMLNode* m_node = nullptr;
     // The configuration while the list belongs to no element.
     std::shared_ptr<TXMLLibConfig> m_options;

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace korvanta {
@@ -80,6 +81,11 @@ const char* find(const char* from, const char* end, Bytes what) {
 
 QByteArray toBytes(Bytes b) {
     return QByteArray(b.data(), qsizetype(b.size()));
+}
+
+// The bytes where they lie, for a conversion that only reads them.
+QByteArray viewOf(Bytes b) {
+    return QByteArray::fromRawData(b.data(), qsizetype(b.size()));
 }
 
 AnsiString toAnsi(Bytes b) {
@@ -159,6 +165,11 @@ private:
     void placeClosingComments(TXMLNode& node, const TXMLCommentList& comments);
 
     AnsiString decode(Bytes raw, TStringDataType type) const;
+    // A DOCTYPE literal: converted, but no reference is resolved there (as XML has it, and as the
+    // writer leaves them unescaped).
+    AnsiString decodeLiteral(Bytes raw) const { return decode(raw, sdtCDATA); }
+    // Element and attribute names repeat: each distinct name is made once and shared.
+    AnsiString name(Bytes raw);
     QString decodeText(Bytes raw, TStringDataType type) const;
 
     TXMLLib& m_document;
@@ -167,6 +178,7 @@ private:
     const char* const m_end;
     std::string m_tagBuffer;
     TXMLCommentList m_pending;
+    std::unordered_map<std::string_view, AnsiString> m_names;
     // An instruction or a DOCTYPE was read inside the root: no further child of the root may come.
     bool m_instructionInRoot = false;
     bool m_doctypeInRoot = false;
@@ -192,11 +204,24 @@ AnsiString Parser::decode(Bytes raw, TStringDataType type) const {
     });
     if (plain)
         return toAnsi(raw);
-    return AnsiString(adapter().StringDecode(toBytes(raw), type));
+    return AnsiString(adapter().StringDecode(viewOf(raw), type));
+}
+
+AnsiString Parser::name(Bytes raw) {
+    const auto it = m_names.find(raw);
+    if (it != m_names.end())
+        return it->second;
+    // A hostile document could use a new name for every element; the cache stays bounded.
+    if (m_names.size() >= 4096)
+        m_names.clear();
+    // The key lies in the cached name's own bytes, which do not move while the entry lives.
+    AnsiString made = toAnsi(raw);
+    const Bytes key(made.constData(), size_t(made.size()));
+    return m_names.emplace(key, std::move(made)).first->second;
 }
 
 QString Parser::decodeText(Bytes raw, TStringDataType type) const {
-    return adapter().StringDecode(toBytes(raw), type);
+    return adapter().StringDecode(viewOf(raw), type);
 }
 
 bool Parser::Run() {
@@ -369,8 +394,11 @@ void Parser::readDeclaration(Bytes text) {
         if (startsWithNoCase(rest, "version")) {
             i += 7;
             // The writer puts the version back as it stands, so only plain ASCII text passes.
-            const auto plain = [](char c) { return c > ' ' && c < 0x7F && c != '"' && c != '\'' && c != '&' && c != '<'; };
-            if (!readQuotedValue(text, i, true, true, value) || !std::all_of(value.begin(), value.end(), plain))
+            const auto plain = [](char c) {
+                return c > ' ' && c < 0x7F && c != '"' && c != '\'' && c != '&' && c != '<';
+            };
+            if (!readQuotedValue(text, i, true, true, value) ||
+                !std::all_of(value.begin(), value.end(), plain))
                 throw EXMLInvalidProcessingInstructions(QStringLiteral("xml header: invalid version tag"));
             pi.Version = toAnsi(value);
         } else if (startsWithNoCase(rest, "encoding")) {
@@ -462,8 +490,8 @@ void Parser::readUnknownInstruction(Bytes text, Place place) {
     size_t i = 0;
     while (i < text.size() && !isWhite(text[i]))
         ++i;
-    // The writer escapes identifier, names and values alike, so each is decoded.
-    auto pi = std::make_unique<TXMLUnknownPI>(decode(text.substr(0, i), sdtPIValues),
+    // Target and names are taken as they stand, as the writer writes them; values are decoded.
+    auto pi = std::make_unique<TXMLUnknownPI>(toAnsi(text.substr(0, i)),
                                               place == Place::BeforeRoot ? uppPrefix : uppSuffix);
     while (i < text.size() && isWhite(text[i]))
         ++i;
@@ -480,7 +508,7 @@ void Parser::readUnknownInstruction(Bytes text, Place place) {
         const size_t start = j;
         while (j < raw.size() && !isWhite(raw[j]) && raw[j] != '=')
             ++j;
-        const AnsiString name = decode(raw.substr(start, j - start), sdtPIValues);
+        const AnsiString name = toAnsi(raw.substr(start, j - start));
         Bytes value;
         valueList = readQuotedValue(raw, j, true, true, value);
         if (valueList && !pi->Values().Exists(name)) {
@@ -556,10 +584,10 @@ void Parser::readDoctype() {
         dtd.Location = delPublic;
         if (!readLiteral(q, literal))
             throw EXMLInvalidDTD(QStringLiteral("DOCTYPE: invalid public id literal"));
-        dtd.PublicLiteral = decode(literal, sdtDTD);
+        dtd.PublicLiteral = decodeLiteral(literal);
         if (!readLiteral(q, literal))
             throw EXMLInvalidDTD(QStringLiteral("DOCTYPE: invalid uri literal"));
-        dtd.URI = decode(literal, sdtDTD);
+        dtd.URI = decodeLiteral(literal);
     } else if (startsWithNoCase(rest, "SYSTEM") || !rest.starts_with('>')) {
         if (startsWithNoCase(rest, "SYSTEM")) {
             q += 6;
@@ -567,7 +595,7 @@ void Parser::readDoctype() {
         }
         if (!readLiteral(q, literal))
             throw EXMLInvalidDTD(QStringLiteral("DOCTYPE: invalid uri literal"));
-        dtd.URI = decode(literal, sdtDTD);
+        dtd.URI = decodeLiteral(literal);
     }
     const char* gt = static_cast<const char*>(std::memchr(q, '>', size_t(m_end - q)));
     if (!gt)
@@ -587,9 +615,9 @@ bool Parser::startElement(TXMLNode& node, Bytes tag, bool isRoot, TXMLNode* pare
         throw EXMLNodeNameInvalid(WithLine(QStringLiteral("node name \"%1\" is invalid!").arg(quoted(name))));
     TXMLNode* element = &node;
     if (isRoot)
-        node.SetName(toAnsi(name));
+        node.SetName(this->name(name));
     else
-        element = *created = TXMLNode::Create(*parent, toAnsi(name));
+        element = *created = TXMLNode::Create(*parent, this->name(name));
     // The root keeps its attributes also where it may not show them.
     readAttributes(element->AttributesUnchecked(), attributes);
     if (empty)
@@ -626,10 +654,11 @@ void Parser::readAttributes(TXMLAttributeList& attributes, Bytes text) {
         if (close == Bytes::npos)
             return;
         if (!name.empty() && !isWritableName(name))
-            throw EXMLNodeAttrNameInvalid(WithLine(
-                QStringLiteral("TXMLAttribute.SetName(): Attribute name (\"%1\") is invalid!").arg(quoted(name))));
+            throw EXMLNodeAttrNameInvalid(
+                WithLine(QStringLiteral("TXMLAttribute.SetName(): Attribute name (\"%1\") is invalid!")
+                             .arg(quoted(name))));
         // Empty and repeated names raise here, with the line.
-        attributes.Add(toAnsi(name))
+        attributes.Add(this->name(name))
             ->Value()
             .SetAsString(decode(text.substr(i, close - i), sdtAttributeValue));
         i = close + 1;

@@ -195,10 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"InstructionInsideTheRootAfterItsLastChild",
                   "<a><b/><?xml-stylesheet href=\"a\" type=\"b\"?><!--c--></a>"_b, true,
                   [](TXMLLib& x) { EXPECT_EQ(x.ProcessingInstructions().StyleSheets().Count(), 1); }},
-        ParseCase{"DoctypeSystem", "<!DOCTYPE note SYSTEM \"note.dtd\">\n<note/>"_b, true,
+        ParseCase{"DoctypeSystemResolvesNoReferences", "<!DOCTYPE note SYSTEM \"note.dtd?a=1&amp;b\">\n<note/>"_b, true,
                   [](TXMLLib& x) {
                       EXPECT_EQ(x.DTD().Location, delSystem);
-                      EXPECT_EQ(x.DTD().URI, "note.dtd");
+                      EXPECT_EQ(x.DTD().URI, "note.dtd?a=1&amp;b");
                   }},
         ParseCase{"DoctypePublic", "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0//EN\" 'x.dtd'><html/>"_b, true,
                   [](TXMLLib& x) {
