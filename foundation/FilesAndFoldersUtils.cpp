@@ -1,4 +1,5 @@
 #include "FilesAndFoldersUtils.h"
+#include "FilesAndFoldersUtils_p.h"
 
 #include "ApplicationUtils.h"
 #include "DateUtils.h"
@@ -7,6 +8,7 @@
 #include "ProtocolManager.h"
 #include "SafeFileWrite.h"
 #include "ShellUtils.h"
+#include "StringUtils.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -25,6 +27,16 @@
 #include <unistd.h>
 
 namespace korvanta {
+
+namespace files_detail {
+
+qint64 TwoSecondTime(double D) {
+    const QDateTime local = FromDateTime(D);
+    const QTime t = local.time();
+    return QDateTime(local.date(), QTime(t.hour(), t.minute(), t.second() & ~1)).toSecsSinceEpoch();
+}
+
+} // namespace files_detail
 
 namespace {
 
@@ -685,11 +697,24 @@ bool ShowFileProperties(const QString& FileName) {
     return true;
 }
 
+QByteArray FileToBase64(const QString& FileName) {
+    const QString name = ResolveFileNameCase(FileName);
+    if (!QFileInfo(name).isFile()) {
+        ProtocolManager().SendToMainThread(
+            ptError, QStringLiteral("FileToBase64: Datei %1 existiert nicht!").arg(FileName));
+        return {};
+    }
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {};
+    return EncodeBase64Str(data).toLatin1();
+}
+
 bool SetFileTimes(const QString& Name, double D) {
-    const QDateTime local = FromDateTime(D);
-    const QTime t = local.time();
-    const QDateTime even(local.date(), QTime(t.hour(), t.minute(), t.second() & ~1));
-    const struct timespec time = {time_t(even.toSecsSinceEpoch()), 0};
+    const struct timespec time = {time_t(files_detail::TwoSecondTime(D)), 0};
     const struct timespec times[2] = {time, time};
     return !Name.isEmpty() &&
            ::utimensat(AT_FDCWD, QFile::encodeName(ResolveFileNameCase(Name)).constData(), times, 0) == 0;

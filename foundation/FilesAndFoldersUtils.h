@@ -164,6 +164,9 @@ bool ForceFolder(const QString& Folder);
 QByteArray File2Str(const QString& FileName);
 // Writes Data as the whole file through a temporary file; false for an empty name.
 bool Str2File(const QByteArray& Data, const QString& FileName);
+// The file's bytes as MIME Base64 (lines of 76 characters, CR LF between them); empty when it
+// cannot be read, and reported when it does not exist.
+QByteArray FileToBase64(const QString& FileName);
 // Shows the file's folder in the desktop's file manager, with the file selected where the file
 // manager offers that (its D-Bus interface); otherwise opens the folder. Returns the result of
 // ShellExecuteFile (above 32 on success), -1 for an empty name or a file that does not exist.

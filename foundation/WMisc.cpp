@@ -1,10 +1,17 @@
 #include "WMisc.h"
 
+#include "FilesAndFoldersUtils.h"
+#include "FilesAndFoldersUtils_p.h"
+#include "UnicodeFileUtils.h"
+
 #include <QCoreApplication>
 #include <QMutex>
 #include <QNetworkInterface>
 #include <QUuid>
 #include <QtEndian>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace korvanta {
 
@@ -58,6 +65,22 @@ QString GetMACAddress(const QString& Separator) {
 void ProcessAppMessages() {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
+}
+
+double GetFileAgeDateTime(const QString& FileName) {
+    return GetFileDateTime(FileName);
+}
+
+bool SetFileDateTime(const QString& FileName, double D) {
+    if (FileName.isEmpty())
+        return false;
+    const int handle = FileOpenW(FileName, fmOpenWrite);
+    if (handle < 0)
+        return false;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(files_detail::TwoSecondTime(D)), 0}};
+    const bool ok = ::futimens(handle, times) == 0;
+    ::close(handle);
+    return ok;
 }
 
 } // namespace korvanta

@@ -45,4 +45,11 @@ inline void SwapChars(QChar& A, QChar& B) {
 // Lets the application handle its pending events, when an application object exists.
 void ProcessAppMessages();
 
+// Last write time of an existing file at the 2-second resolution of the original's file times;
+// 0 when there is no such file. Names are found as in FilesAndFoldersUtils.h.
+double GetFileAgeDateTime(const QString& FileName);
+// Opens the file for writing and sets its last write time to D (local, 2-second resolution);
+// false when the file cannot be opened or changed.
+bool SetFileDateTime(const QString& FileName, double D);
+
 } // namespace korvanta

@@ -4,6 +4,7 @@
 #include "ProtocolManager.h"
 #include "TestHelpers.h"
 #include "UnicodeFileUtils.h"
+#include "WMisc.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -383,6 +384,33 @@ TEST_F(FilesTest, FileTimesAndSizes) {
     EXPECT_EQ(GetFileDateTime(Path("missing")), 0);
     EXPECT_EQ(GetFileSizeByName(file), 5);
     EXPECT_EQ(GetFileSizeByName(Path("missing")), 0);
+}
+
+TEST_F(FilesTest, FileToBase64InLinesOf76) {
+    const QByteArray bytes(100, '\xA5');
+    const QByteArray text = FileToBase64(MakeFile("b.bin", bytes));
+    const QList<QByteArray> lines = text.split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], bytes.left(57).toBase64() + "\r");
+    EXPECT_EQ(lines[1], bytes.mid(57).toBase64());
+    EXPECT_TRUE(reports.empty());
+
+    EXPECT_TRUE(FileToBase64(Path("missing.bin")).isEmpty());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].type, ptError);
+    EXPECT_EQ(reports[0].text, "FileToBase64: Datei " + Path("missing.bin") + " existiert nicht!");
+}
+
+TEST_F(FilesTest, FileAgeAndWriteTimeOfWMisc) {
+    const QString file = MakeFile("age.txt");
+    const QDateTime time(QDate(2022, 2, 3), QTime(4, 5, 7));
+    EXPECT_TRUE(SetFileDateTime(Path("AGE.txt"), ToDateTime(time)));
+    EXPECT_EQ(QFileInfo(file).lastModified(), time.addSecs(-1));
+    EXPECT_EQ(FromDateTime(GetFileAgeDateTime(file)), time.addSecs(-1));
+    EXPECT_EQ(GetFileAgeDateTime(Path("missing")), 0);
+    EXPECT_FALSE(SetFileDateTime(Path("missing"), ToDateTime(time)));
+    // A folder cannot be opened for writing.
+    EXPECT_FALSE(SetFileDateTime(Path(""), ToDateTime(time)));
 }
 
 TEST_F(FilesTest, FolderCreation) {
