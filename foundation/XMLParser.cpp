@@ -610,8 +610,9 @@ bool Parser::startElement(TXMLNode& node, Bytes tag, bool isRoot, TXMLNode* pare
     const size_t blank = tag.find(' ');
     const Bytes name = tag.substr(0, blank);
     const Bytes attributes = blank == Bytes::npos ? Bytes() : tag.substr(blank);
-    // A name beginning with "/" is an end tag where none belongs.
-    if (!isWritableName(name) || name.front() == '/')
+    // A name beginning with "/" is an end tag where none belongs; a "[" would end the name where
+    // the writer repeats it in a DOCTYPE.
+    if (!isWritableName(name) || name.front() == '/' || name.find('[') != Bytes::npos)
         throw EXMLNodeNameInvalid(WithLine(QStringLiteral("node name \"%1\" is invalid!").arg(quoted(name))));
     TXMLNode* element = &node;
     if (isRoot)

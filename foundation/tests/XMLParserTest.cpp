@@ -5,6 +5,7 @@
 #include "XMLLib.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -368,6 +369,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "node name \"?xml\" is invalid! (Line: 1)"},
         ErrorCase{"ControlByteInAnElementName", "<r><a\x01b/></r>"_b, Raises<EXMLNodeNameInvalid>(),
                   "node name \"a\x01b\" is invalid! (Line: 1)"},
+        ErrorCase{"BracketInAnElementName", "<a[1]/>"_b, Raises<EXMLNodeNameInvalid>(),
+                  "node name \"a[1]\" is invalid! (Line: 1)"},
         ErrorCase{"QuoteInAnAttributeName", "<r><a b'c'=\"1\"/></r>"_b, Raises<EXMLNodeAttrNameInvalid>(),
                   "TXMLAttribute.SetName(): Attribute name (\"b'c'\") is invalid! (Line: 1)"},
         ErrorCase{"UnterminatedTag", "<a><b c=\"1\""_b, Raises<EXMLInvalidFile>(),
@@ -561,6 +564,12 @@ TEST(XMLParser, ReadsStreamsAndFiles) {
         EXPECT_EQ(xml.Root()->Name(), "korvanta");
         EXPECT_EQ(mapped.pos(), 38);
     }
+
+    // Any other stream is read to its end first.
+    QFile plain(file);
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(xml.LoadFromStream(&plain));
+    EXPECT_TRUE(plain.atEnd());
 
     WriteFileBytes(dir.filePath("empty.xml"), QByteArray());
     EXPECT_FALSE(xml.LoadFromFile(dir.filePath("empty.xml")));
