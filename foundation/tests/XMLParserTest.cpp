@@ -504,6 +504,38 @@ INSTANTIATE_TEST_SUITE_P(
                                     }}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
+// The writer's golden documents, read with the options they were written with, are written back
+// byte for byte.
+TEST(XMLParser, WritersGoldenDocumentsReadAndWriteBack) {
+    struct Golden {
+        const char* file;
+        std::function<void(TXMLLibConfig&)> configure;
+    } goldens[] = {
+        {"protocol-one-line.xml", [](TXMLLibConfig&) {}},
+        {"protocol-crlf.xml", [](TXMLLibConfig& o) { o.WriteEOL = true; }},
+        {"protocol-lf.xml",
+         [](TXMLLibConfig& o) {
+             o.WriteEOL = true;
+             o.WriteStandardEOL = true;
+         }},
+        {"full-document-crlf.xml",
+         [](TXMLLibConfig& o) {
+             o.WriteEOL = true;
+             o.AllowUnknownProcessingInstructions = true;
+         }},
+    };
+    for (const Golden& g : goldens) {
+        SCOPED_TRACE(g.file);
+        const QByteArray golden = korvanta::test::ReadFileBytes(korvanta::test::TestDataPath(
+            KORVANTA_TEST_DATA_DIR, QStringLiteral("xml/") + QLatin1String(g.file)));
+        ASSERT_FALSE(golden.isEmpty());
+        TXMLLib xml;
+        g.configure(xml.Options());
+        ASSERT_TRUE(xml.LoadFromString(golden));
+        EXPECT_EQ(xml.ToString().toStdString(), golden.toStdString());
+    }
+}
+
 TEST(XMLParser, NestingUpToTheLimitLoads) {
     TXMLLib xml;
     ASSERT_TRUE(xml.LoadFromString(QByteArray::fromStdString(Nested(XMLMaxNestingDepth))));
