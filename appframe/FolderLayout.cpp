@@ -30,7 +30,10 @@ bool CheckFolder(QString* errorText) {
     }
     MyFileSystemFolder = MyFileFolder + QStringLiteral("/System");
     MyAppSystemFolder = MyAppFolder + QStringLiteral("/System");
-    RegistryFolder = MyAppFolder + QStringLiteral("/Registry");
+    // The client keeps its window settings and local options per user even when it runs portable;
+    // the service keeps them in its own data tree.
+    RegistryFolder = ServiceMode ? MyAppFolder + QStringLiteral("/Registry")
+                                 : withoutSlash(AppDataFolder) + QStringLiteral("/Korvanta/Client/Registry");
     HelpFolder = MyAppFolder + QStringLiteral("/Help");
     ReportsFolder = MyAppFolder + QStringLiteral("/Reports");
     UpdatesFolder = MyAppFolder + QStringLiteral("/Updates");

@@ -18,6 +18,9 @@ inline double ApplicationStartTime = 0;
 inline double ApplicationFileDate = 0;
 // "/Client" in the client, "/KorvantaClientService" in the service.
 inline QString ApplicationSubFolder;
+// The service flag: true in the service, which sets it before its folders are laid out; false in
+// the client. It moves the Registry folder and "LocalOptions.Bin" into the service's data tree.
+inline bool ServiceMode = false;
 
 // With trailing slash (InitSpecialFolders).
 inline QString DesktopFolder = QStringLiteral("/Desktop");
