@@ -39,6 +39,31 @@ void report(TProtocolType type, const QString& text) {
     ProtocolManager().SendToMainThread(type, text);
 }
 
+// The string forms of rows and row lists: their stream form as 8-bit text.
+template <class T> bool loadFromString(T& target, const AnsiString& source) {
+    if (source.isEmpty())
+        return false;
+    QBuffer stream;
+    stream.setData(source.bytes());
+    stream.open(QIODevice::ReadOnly);
+    return target.LoadFromStream(stream);
+}
+
+template <class T> AnsiString saveToString(const T& source, const char* className) {
+    if (SpeicherManager().GlobalApplicationError)
+        return {};
+    try {
+        QBuffer stream;
+        stream.open(QIODevice::ReadWrite);
+        if (source.SaveToStream(stream))
+            return AnsiString::fromBytes(stream.data());
+    } catch (const std::exception& e) {
+        report(ptException,
+               QLatin1String(className) + QStringLiteral(".SaveToString... ") + ExceptionMessage(e));
+    }
+    return {};
+}
+
 [[noreturn]] void throwIndexError(int index) {
     throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
@@ -71,32 +96,6 @@ const TBinaryColumn* columnOf(const TBinaryGrid* grid, int index) {
 // The string list a class cell holds, null for none or an object of another class.
 TBinaryStringList* stringListOf(const TDynValue& cell) {
     return qobject_cast<TBinaryStringList*>(ObjectRegistry().ObjectOf(std::uint32_t(cellInt(cell))));
-}
-
-// Lines each followed by CR LF, as the original's list text.
-AnsiString linesText(const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines)
-        text += line + CRLF;
-    return AnsiString(text);
-}
-
-// Lines split at CR LF, CR or LF; a final line break starts no further line.
-QStringList linesFromText(const AnsiString& text) {
-    const QString s = text.toQString();
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] != u'\r' && s[i] != u'\n')
-            continue;
-        lines.append(s.mid(start, i - start));
-        if (s[i] == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < s.size())
-        lines.append(s.mid(start));
-    return lines;
 }
 
 // The display texts of the listed columns (indices separated by ";", each read as a number, 0 when
@@ -310,7 +309,7 @@ int TBinaryRow::Size() const {
             case BinaryValueTypeClass: {
                 QObject* held = ObjectRegistry().ObjectOf(std::uint32_t(cellInt(V[size_t(i)])));
                 if (const auto* list = qobject_cast<const TBinaryStringList*>(held))
-                    size += int(linesText(list->Lines).toQString().size());
+                    size += int(LinesToText(list->Lines).size());
                 else if (const auto* rows = qobject_cast<const TBinaryRows*>(held))
                     size += rows->Size();
                 else if (const auto* object = qobject_cast<const TStreamableClass*>(held))
@@ -361,7 +360,7 @@ bool TBinaryRow::readBlock(QIODevice& F) {
             cell.X[0] = ReadByteFromStream(F);
             break;
         case BinaryValueTypeClass:
-            stringListOf(cell)->Lines = linesFromText(ReadCheckedAnsiString(F));
+            stringListOf(cell)->Lines = TextToLines(ReadCheckedAnsiString(F).toQString());
             break;
         default:
             setCellFloat(cell, ReadDoubleFromStream(F));
@@ -410,7 +409,7 @@ bool TBinaryRow::SaveToStream(QIODevice& F) const {
                 break;
             case BinaryValueTypeClass:
                 if (const TBinaryStringList* list = stringListOf(cell))
-                    writeAnsi(F, linesText(list->Lines));
+                    writeAnsi(F, AnsiString(LinesToText(list->Lines)));
                 break;
             default:
                 WriteDoubleToStream(F, cellFloat(cell));
@@ -436,26 +435,11 @@ bool TBinaryRow::SaveToStream(QIODevice& F) const {
 }
 
 bool TBinaryRow::LoadFromString(const AnsiString& Source) {
-    if (Source.isEmpty())
-        return false;
-    QBuffer stream;
-    stream.setData(Source.bytes());
-    stream.open(QIODevice::ReadOnly);
-    return LoadFromStream(stream);
+    return loadFromString(*this, Source);
 }
 
 AnsiString TBinaryRow::SaveToString() const {
-    if (SpeicherManager().GlobalApplicationError)
-        return {};
-    try {
-        QBuffer stream;
-        stream.open(QIODevice::ReadWrite);
-        if (SaveToStream(stream))
-            return AnsiString::fromBytes(stream.data());
-    } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("TBinaryRow.SaveToString... ") + ExceptionMessage(e));
-    }
-    return {};
+    return saveToString(*this, "TBinaryRow");
 }
 
 // ---- TBinaryRows ----------------------------------------------------------------------------------
@@ -611,26 +595,11 @@ bool TBinaryRows::SaveToStream(QIODevice& F) const {
 }
 
 bool TBinaryRows::LoadFromString(const AnsiString& Source) {
-    if (Source.isEmpty())
-        return false;
-    QBuffer stream;
-    stream.setData(Source.bytes());
-    stream.open(QIODevice::ReadOnly);
-    return LoadFromStream(stream);
+    return loadFromString(*this, Source);
 }
 
 AnsiString TBinaryRows::SaveToString() const {
-    if (SpeicherManager().GlobalApplicationError)
-        return {};
-    try {
-        QBuffer stream;
-        stream.open(QIODevice::ReadWrite);
-        if (SaveToStream(stream))
-            return AnsiString::fromBytes(stream.data());
-    } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("TBinaryRows.SaveToString... ") + ExceptionMessage(e));
-    }
-    return {};
+    return saveToString(*this, "TBinaryRows");
 }
 
 bool TBinaryRows::LoadFromFile(const QString& FileName) {

@@ -11,7 +11,6 @@
 #include "StringUtils.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace korvanta {
 
@@ -28,7 +27,7 @@ const QByteArray kLineEnd("\r\n");
 // absent.
 QString iniValue(const QString& text, const QString& section, const QString& key) {
     bool inSection = false;
-    for (const QString& rawLine : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+    for (const QString& rawLine : TextToLines(text)) {
         const QString line = rawLine.trimmed();
         if (line.startsWith('[') && line.endsWith(']')) {
             inSection = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
@@ -41,18 +40,15 @@ QString iniValue(const QString& text, const QString& section, const QString& key
     return QString();
 }
 
-QStringList splitLines(const QString& text) {
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the line end after the last line starts no new line
-    return lines;
-}
-
 } // namespace
 
-TLogger& Logger() { return g_logger.Get(); }
+TLogger& Logger() {
+    return g_logger.Get();
+}
 
-void ResetLogger() { g_logger.Reset(); }
+void ResetLogger() {
+    g_logger.Reset();
+}
 
 TLogger::TLogger() : m_lastLogTime(Clock().TickCount()) {}
 
@@ -161,7 +157,9 @@ void TLogger::CheckActive(const QString& ExistingFileName, const QString& OwnLog
     reportFailure(failure);
 }
 
-QString TLogger::indentation() const { return QString(m_level > 0 ? m_level : 0, QLatin1Char(' ')); }
+QString TLogger::indentation() const {
+    return QString(m_level > 0 ? m_level : 0, QLatin1Char(' '));
+}
 
 QString TLogger::formatLine(const QString& S) const {
     const qsizetype count = LogFileMode == LogFileModeStringList ? m_rows.size() : 0;
@@ -236,7 +234,9 @@ void TLogger::WriteEmptyRow() {
     writeEmptyRowLocked();
 }
 
-void TLogger::WriteException(int, const QString& S) { Write(QStringLiteral("Exception ") + S); }
+void TLogger::WriteException(int, const QString& S) {
+    Write(QStringLiteral("Exception ") + S);
+}
 
 int TLogger::EnterMethode(const QString& S) {
     QString failure;
@@ -308,8 +308,9 @@ QString TLogger::loadFromFileLocked() {
         if (!file.exists())
             return QString();
         if (!file.open(QIODevice::ReadOnly))
-            return QStringLiteral("TLogger.LoadFromFile... ") + m_fileName + QStringLiteral(": ") + file.errorString();
-        m_rows = splitLines(Windows1252ToUnicode(file.readAll()));
+            return QStringLiteral("TLogger.LoadFromFile... ") + m_fileName + QStringLiteral(": ") +
+                   file.errorString();
+        m_rows = TextToLines(Windows1252ToUnicode(file.readAll()));
         m_failureReported = false;
         return QString();
     }

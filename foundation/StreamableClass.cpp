@@ -6,6 +6,7 @@
 #include "StreamUtils.h"
 #include "StreamableCollection.h"
 #include "StreamableFile_p.h"
+#include "StringUtils.h"
 #include "TypeInfo.h"
 #include "WMisc.h"
 
@@ -36,32 +37,6 @@ void writeUnicode(QIODevice& F, const QString& text) {
     if (!WriteUnicodeStringToStream(F, text))
         throw EStreamWriteError(QStringLiteral("Stream-Schreibfehler an Position ") +
                                 QString::number(F.pos()));
-}
-
-// A string list as the original's list text: every line followed by CR LF.
-AnsiString stringListText(const QStringList& lines) {
-    QString text;
-    for (const QString& line : lines)
-        text += line + QStringLiteral("\r\n");
-    return AnsiString(text);
-}
-
-// Lines split at CR LF, CR or LF; a final line break does not start another line.
-QStringList stringListFromText(const AnsiString& text) {
-    const QString s = text.toQString();
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] != u'\r' && s[i] != u'\n')
-            continue;
-        lines.append(s.mid(start, i - start));
-        if (s[i] == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < s.size())
-        lines.append(s.mid(start));
-    return lines;
 }
 
 // The rows of the nested-object tables: what a held object of each class does in a block.
@@ -138,7 +113,7 @@ void writeProperty(QObject* Obj, const TPropInfo& info, QIODevice& F, const QStr
             return;
         switch (info.ClassValue) {
         case TClassValue::StringList:
-            writeAnsi(F, stringListText(GetStringListProp(Obj, info)));
+            writeAnsi(F, AnsiString(LinesToText(GetStringListProp(Obj, info))));
             return;
         case TClassValue::ByteStream:
             writeAnsi(F, AnsiString::fromBytes(GetByteStreamProp(Obj, info)));
@@ -182,7 +157,7 @@ bool readProperty(QObject* Obj, const TPropInfo& info, QIODevice& F, const QStri
             return true;
         switch (info.ClassValue) {
         case TClassValue::StringList:
-            SetStringListProp(Obj, info, stringListFromText(ReadCheckedAnsiString(F)));
+            SetStringListProp(Obj, info, TextToLines(ReadCheckedAnsiString(F).toQString()));
             return true;
         case TClassValue::ByteStream:
             SetByteStreamProp(Obj, info, ReadCheckedAnsiString(F).bytes());
@@ -458,19 +433,8 @@ bool TStreamableClass::LoadFromFile(const QString& FileName, const QString& Kenn
             return false;
         if (!detail::IdentifierMatches(*content, Kennung, AnsiKennung, StartIndex))
             return false;
-        detail::TLoadUndo undo(*this);
-        if (!undo.Taken())
+        if (!detail::LoadWithUndo(*this, *content, Changed, FIsReadOnly))
             return false;
-        const bool wasChanged = Changed;
-        const bool wasReadOnly = FIsReadOnly;
-        QBuffer stream(&*content);
-        stream.open(QIODevice::ReadOnly);
-        if (!LoadFromStream(stream)) {
-            undo.Restore();
-            Changed = wasChanged;
-            FIsReadOnly = wasReadOnly;
-            return false;
-        }
         if (crypted)
             IsCrypted = *crypted;
         Changed = false;

@@ -542,20 +542,9 @@ bool TStreamableCollectionItem::LoadFromFile(const QString& FileName) {
         std::optional<QByteArray> content = detail::ReadStreamableFile(FileName);
         if (!content)
             return false;
-        detail::TLoadUndo undo(*this);
-        if (!undo.Taken())
-            return false;
-        const bool wasChanged = FChanged;
-        const bool wasReadOnly = FIsReadOnly;
-        QBuffer stream(&*content);
-        stream.open(QIODevice::ReadOnly);
         // The original reported success whatever the load gave.
-        if (!LoadFromStream(stream)) {
-            undo.Restore();
-            FChanged = wasChanged;
-            FIsReadOnly = wasReadOnly;
+        if (!detail::LoadWithUndo(*this, *content, FChanged, FIsReadOnly))
             return false;
-        }
         SetChanged(false);
         return true;
     } catch (const std::exception& e) {

@@ -88,4 +88,22 @@ private:
     bool m_taken = false;
 };
 
+// Loads the stream form Content into Obj. A failed load puts back Obj's stored state and the two
+// flags, so that a damaged file never leaves half an object behind.
+template <class T> bool LoadWithUndo(T& Obj, QByteArray& Content, bool& ChangedFlag, bool& ReadOnlyFlag) {
+    TLoadUndo undo(Obj);
+    if (!undo.Taken())
+        return false;
+    const bool wasChanged = ChangedFlag;
+    const bool wasReadOnly = ReadOnlyFlag;
+    QBuffer stream(&Content);
+    stream.open(QIODevice::ReadOnly);
+    if (Obj.LoadFromStream(stream))
+        return true;
+    undo.Restore();
+    ChangedFlag = wasChanged;
+    ReadOnlyFlag = wasReadOnly;
+    return false;
+}
+
 } // namespace korvanta::detail

@@ -58,6 +58,29 @@ char32_t toLower(char32_t c) {
 
 } // namespace
 
+QString LinesToText(const QStringList& Lines) {
+    QString text;
+    for (const QString& line : Lines)
+        text += line + CRLF;
+    return text;
+}
+
+QStringList TextToLines(const QString& Text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        if (Text[i] != u'\r' && Text[i] != u'\n')
+            continue;
+        lines.append(Text.mid(start, i - start));
+        if (Text[i] == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < Text.size())
+        lines.append(Text.mid(start));
+    return lines;
+}
+
 QString UpperCase(const QString& S) {
     return mapAscii(S, u'a', u'z', -32);
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The German-flavoured text routines of the program, and the case and trim helpers that the
 // original took from its run time. Casing keeps one character for one (ß stays ß), so positions
@@ -34,6 +35,12 @@ QString AnsiUpperCase(const QString& S);
 QString AnsiLowerCase(const QString& S);
 AnsiString AnsiUpperCase(const AnsiString& S);
 AnsiString AnsiLowerCase(const AnsiString& S);
+
+// A string list's text: every line followed by CR LF.
+QString LinesToText(const QStringList& Lines);
+// The lines of a string list's text, split at CR LF, CR or LF; a line break at the end starts no
+// further line.
+QStringList TextToLines(const QString& Text);
 
 // Blanks and control characters (U+0000 to U+0020) cut from both ends, as the original's Trim.
 QString Trim(const QString& S);

@@ -89,23 +89,6 @@ QString defaultEncoding() {
     return TStringAdapter::IsCodingAvailable(QStringLiteral("UTF-8")) ? QStringLiteral("UTF-8") : QString();
 }
 
-QStringList splitLines(const QString& text) {
-    QStringList lines;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const qsizetype start = i;
-        while (i < n && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
-            ++i;
-        lines.append(text.mid(start, i - start));
-        if (i < n && text[i] == QLatin1Char('\r'))
-            ++i;
-        if (i < n && text[i] == QLatin1Char('\n'))
-            ++i;
-    }
-    return lines;
-}
-
 } // namespace
 
 // --- TXMLLibConfig ---
@@ -455,7 +438,7 @@ void TXMLAttributeList::takeConfiguration() {
 // --- TXMLComment, TXMLCommentList ---
 
 TXMLComment::TXMLComment(const QString& AText, TXMLCommentPosition APosition)
-    : m_lines(splitLines(AText)), m_position(APosition) {}
+    : m_lines(TextToLines(AText)), m_position(APosition) {}
 
 QString TXMLComment::Text() const {
     QString text;
@@ -465,7 +448,7 @@ QString TXMLComment::Text() const {
 }
 
 void TXMLComment::SetText(const QString& AText) {
-    m_lines = splitLines(AText);
+    m_lines = TextToLines(AText);
 }
 
 void TXMLComment::Assign(const TXMLComment& AComment) {

@@ -155,6 +155,18 @@ TEST(StringUtils, TrailingCharacters) {
     EXPECT_EQ(StripTrailingCharA(AnsiString("\\"), '\\'), AnsiString("\\"));
 }
 
+TEST(StringUtils, ListTextAndLines) {
+    const QStringList lines{QStringLiteral("a"), QString(), QStringLiteral("b")};
+    EXPECT_EQ(LinesToText(lines), QStringLiteral("a\r\n\r\nb\r\n"));
+    EXPECT_EQ(TextToLines(LinesToText(lines)), lines);
+    // Every line break form splits; one at the end starts no further line.
+    EXPECT_EQ(TextToLines(QStringLiteral("a\rb\nc\n\rd")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QString(),
+                           QStringLiteral("d")}));
+    EXPECT_EQ(TextToLines(QStringLiteral("a\r\n\r\n")), (QStringList{QStringLiteral("a"), QString()}));
+    EXPECT_TRUE(TextToLines(QString()).isEmpty());
+}
+
 struct WordsCase {
     const char* number;
     const char* words;
