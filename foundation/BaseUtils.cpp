@@ -13,18 +13,17 @@ std::function<void()>& beepHandler() {
     static std::function<void()> handler;
     return handler;
 }
+} // namespace
 
-int hexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
+int HexDigitValue(char16_t c) {
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
     return -1;
 }
-} // namespace
 
 void SetBeepHandler(std::function<void()> handler) {
     beepHandler() = std::move(handler);
@@ -70,7 +69,7 @@ template <int Bits> bool parseInteger(const QString& S, qint64& Value) {
     quint64 value = 0;
     for (; i < n; ++i) {
         const char16_t u = S[i].unicode();
-        const int digit = hex ? hexValue(S[i]) : (u >= u'0' && u <= u'9' ? u - u'0' : -1);
+        const int digit = hex ? HexDigitValue(S[i].unicode()) : (u >= u'0' && u <= u'9' ? u - u'0' : -1);
         if (digit < 0 || value > (kAllBits - quint64(digit)) / base)
             return false;
         value = value * base + quint64(digit);

@@ -31,6 +31,10 @@ qint32 StrToLongDef(const QString& S, qint32 Default);
 bool TryStrToLong(const QString& S, qint32& Value);
 bool TryStrToInt64(const QString& S, qint64& Value);
 
+// The value of a hexadecimal digit (0-9, a-f, A-F); -1 for any other character. A char passed in
+// stays below 0x80 or lands above 0xFF00, so bytes convert without a cast.
+int HexDigitValue(char16_t c);
+
 // N in decimal, "-" for negative values, no grouping.
 QString LongToStr(qint64 N);
 

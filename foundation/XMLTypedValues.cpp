@@ -22,16 +22,6 @@ template <class F> auto withOptions(const TXMLValue& value, F&& f) {
     return f(defaults);
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Digits of a date part; nullopt when they do not convert.
 std::optional<int> number(const QString& text) {
     qint32 value = 0;
@@ -239,8 +229,8 @@ bool TXMLValue::GetBinaryValue(QIODevice* AValueData) const {
         const QByteArray& text = m_value.bytes();
         bytes.reserve(text.size() / 2);
         for (qsizetype i = 0; i + 1 < text.size(); i += 2) {
-            const int high = hexDigit(text[i]);
-            const int low = hexDigit(text[i + 1]);
+            const int high = HexDigitValue(text[i]);
+            const int low = HexDigitValue(text[i + 1]);
             if (high < 0 || low < 0)
                 break;
             bytes.append(char(high << 4 | low));

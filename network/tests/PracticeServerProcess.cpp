@@ -1,36 +1,9 @@
 #include "PracticeServerProcess.h"
 
+#include "PracticeServer.h"
 #include "TestHelpers.h"
 
 namespace korvanta::test {
-
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
-
-QByteArray UnescapeTranscript(QByteArrayView text) {
-    QByteArray bytes;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
-            bytes.append('\\');
-            ++i;
-        } else if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
-            bytes.append(char(hexValue(text[i + 2]) * 16 + hexValue(text[i + 3])));
-            i += 3;
-        } else {
-            bytes.append(text[i]);
-        }
-    }
-    return bytes;
-}
 
 PracticeServerProcess::PracticeServerProcess(const QStringList& arguments) {
     QObject::connect(&m_process, &QProcess::readyReadStandardError,
@@ -103,7 +76,7 @@ QByteArray PracticeServerProcess::ReceivedBytes(int connection) {
     QByteArray bytes;
     for (const Line& line : Lines("RECV-RAW")) {
         if (line.connection == connection)
-            bytes += UnescapeTranscript(line.text);
+            bytes += practiceserver::Unescape(line.text);
     }
     return bytes;
 }

@@ -15,7 +15,7 @@ public:
     struct Line {
         int connection;
         QByteArray kind;
-        QByteArray text; // transcript form: see PracticeServer's Escape
+        QByteArray text; // transcript form: practiceserver::Unescape gives the bytes
     };
 
     explicit PracticeServerProcess(const QStringList& arguments = {});
@@ -45,8 +45,5 @@ private:
     QByteArray m_stderr;
     QList<Line> m_lines;
 };
-
-// The transcript form back to bytes.
-QByteArray UnescapeTranscript(QByteArrayView text);
 
 } // namespace korvanta::test

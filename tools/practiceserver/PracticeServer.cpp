@@ -1,5 +1,7 @@
 #include "PracticeServer.h"
 
+#include "BaseUtils.h"
+
 #include <QDateTime>
 #include <QHostAddress>
 #include <QTcpSocket>
@@ -11,16 +13,6 @@ namespace korvanta::practiceserver {
 namespace {
 
 constexpr qint64 kReadBlockSize = 65521;
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -52,8 +44,9 @@ QByteArray Unescape(QByteArrayView text) {
             continue;
         }
         const char next = text[++i];
-        if (next == 'x' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            bytes.append(char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+        if (next == 'x' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 &&
+            HexDigitValue(text[i + 2]) >= 0) {
+            bytes.append(char(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2])));
             i += 2;
         } else if (next == 'r') {
             bytes.append('\r');
@@ -208,6 +201,27 @@ void TPracticeServer::Closed(TPracticeConnection& connection) {
 
 void TPracticeServer::Received(TPracticeConnection& connection, const QByteArray& message) {
     Log(connection.Id(), "RECV", Escape(message));
+    const TAnswer reply = Answers.Answer(
+        connection.ReceiveMode() == SocketTransferModeLowerLayer ? ExcludeFrame(message) : message);
+    if (reply.Text.isEmpty()) {
+        Log(connection.Id(), "IGNORE", reply.Problem.toUtf8());
+        return;
+    }
+    Log(connection.Id(), "ANSWER",
+        Escape(reply.Command.bytes()) + ' ' + Escape(reply.MessageID.bytes()) +
+            (reply.ErrorCode == aeNone ? QByteArray(" acknowledge")
+                                       : " errorcode " + QByteArray::number(reply.ErrorCode)));
+    answer(connection, reply.Text);
+}
+
+void TPracticeServer::sendEvent(const AnsiString& name, const AnsiString& updateFolder) {
+    const QByteArray message = TPracticeAnswers::EventMessage(name, updateFolder);
+    for (const auto& connection : FConnections) {
+        if (!connection)
+            continue;
+        Log(connection->Id(), "EVENT", Escape(name.bytes()));
+        connection->SendMessage(message);
+    }
 }
 
 void TPracticeServer::answer(TPracticeConnection& connection, const QByteArray& payload) {
@@ -234,6 +248,10 @@ bool TPracticeServer::Control(const QString& line) {
     const QString argument = blank < 0 ? QString() : trimmed.mid(blank + 1).trimmed();
     bool numberOk = true;
     const int number = argument.isEmpty() ? 0 : argument.toInt(&numberOk);
+    // "error CODE [TEXT]": the code and the rest of the line.
+    const qsizetype codeEnd = argument.indexOf(QLatin1Char(' '));
+    const int errorCode = argument.left(codeEnd < 0 ? argument.size() : codeEnd).toInt();
+    const QString errorText = codeEnd < 0 ? QString() : argument.mid(codeEnd + 1).trimmed();
 
     if (command.isEmpty() || command.startsWith(QLatin1Char('#')))
         return true;
@@ -256,6 +274,13 @@ bool TPracticeServer::Control(const QString& line) {
             else
                 connection->SendRaw(bytes);
         }
+    } else if ((command == QLatin1String("error") || command == QLatin1String("rooterror")) &&
+               errorCode != 0) {
+        Answers.FailNext(errorCode, AnsiString(errorText), command == QLatin1String("rooterror"));
+    } else if (command == QLatin1String("event") && !argument.isEmpty()) {
+        const qsizetype space = argument.indexOf(QLatin1Char(' '));
+        sendEvent(AnsiString(argument.left(space < 0 ? argument.size() : space)),
+                  AnsiString(space < 0 ? QString() : argument.mid(space + 1).trimmed()));
     } else if (command == QLatin1String("disconnect")) {
         for (const auto& connection : FConnections) {
             if (connection)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PracticeAnswers.h"
 #include "SocketFraming.h"
 
 #include <QByteArray>
@@ -33,6 +34,8 @@ public:
     int Id() const { return FId; }
     // The framing of the client as far as it is known, else the server's default.
     TSocketTransferMode SendMode() const;
+    // The framing detected in what the client sent (none until it sent something framed).
+    TSocketTransferMode ReceiveMode() const { return FReader.SocketTransferMode(); }
     // Frames a message and writes it (joined and split as the server is told).
     void SendMessage(const QByteArray& payload);
     // Writes bytes as they are.
@@ -57,8 +60,8 @@ private:
 };
 
 // The stand-in practice server: listens on 127.0.0.1, speaks both framings (each connection in
-// the framing its client uses), logs a transcript of everything that passes and can be told to
-// misbehave. See README.md for the control commands.
+// the framing its client uses), answers every request (TPracticeAnswers), logs a transcript of
+// everything that passes and can be told to misbehave. See README.md for the control commands.
 class TPracticeServer : public QObject {
     Q_OBJECT
 public:
@@ -78,6 +81,8 @@ public:
     void Log(int connection, const char* kind, QByteArrayView text);
 
     TSocketTransferMode DefaultMode() const { return FDefaultMode; }
+    // What the server knows and answers; main loads the fixtures into it.
+    TPracticeAnswers Answers;
     qint64 MaxMessageSize = DefaultMaxMessageSize;
     // Misbehaviour, set by the control commands.
     int SplitSize = 0;
@@ -92,6 +97,7 @@ public:
 private:
     void onNewConnection();
     void answer(TPracticeConnection& connection, const QByteArray& payload);
+    void sendEvent(const AnsiString& name, const AnsiString& updateFolder);
 
     QTcpServer FServer;
     TSocketTransferMode FDefaultMode;

@@ -75,10 +75,15 @@ int main(int argc, char** argv) {
         QStringLiteral("max-message-size"),
         QStringLiteral("Largest message a client may send, in bytes (default 64 MB)."),
         QStringLiteral("bytes"), QString::number(DefaultMaxMessageSize));
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"),
+        QStringLiteral("Folder of the participant and network lists and documents the server serves "
+                       "(participants.xml, networks.xml, documents/*.xml)."),
+        QStringLiteral("folder"));
     const QCommandLineOption commandOption({QStringLiteral("c"), QStringLiteral("command")},
                                            QStringLiteral("A control command to run at start (repeatable)."),
                                            QStringLiteral("command"));
-    parser.addOptions({portOption, framingOption, transcriptOption, maxOption, commandOption});
+    parser.addOptions({portOption, framingOption, transcriptOption, maxOption, dataOption, commandOption});
     parser.process(app);
 
     bool portOk = false;
@@ -96,6 +101,11 @@ int main(int argc, char** argv) {
     TPracticeServer server(framing == QLatin1String("lower") ? SocketTransferModeLowerLayer
                                                              : SocketTransferModeSizeable);
     server.MaxMessageSize = maxMessageSize;
+    QString dataError;
+    if (parser.isSet(dataOption) && !server.Answers.LoadFixtures(parser.value(dataOption), dataError)) {
+        std::fprintf(stderr, "cannot read the data folder: %s\n", qPrintable(dataError));
+        return 1;
+    }
     if (parser.isSet(transcriptOption) && !server.SetTranscriptFile(parser.value(transcriptOption))) {
         std::fprintf(stderr, "cannot write the transcript file\n");
         return 1;
