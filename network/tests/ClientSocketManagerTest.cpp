@@ -13,7 +13,7 @@
 
 using namespace korvanta;
 using korvanta::test::PracticeServerProcess;
-using korvanta::test::ReportRecorder;
+using korvanta::test::TReportRecorder;
 using korvanta::test::WaitUntil;
 
 namespace {
@@ -61,17 +61,17 @@ struct RecordedManager {
 
 class ClientSocketManagerTest : public ::testing::Test {
 protected:
-    ReportRecorder recorder;
+    TReportRecorder recorder;
 };
 
 TEST_F(ClientSocketManagerTest, EmptyAddressOrPortZeroIsRefusedWithoutASocket) {
     RecordedManager m;
     EXPECT_FALSE(m.manager->DoConnect(QString(), 8091));
-    EXPECT_TRUE(
-        recorder.Has(ptError, QStringLiteral("TIndyClientSocketManager.DoConnect: ungültige IP-Adresse!")));
+    EXPECT_TRUE(recorder.Contains(
+        ptError, QStringLiteral("TIndyClientSocketManager.DoConnect: ungültige IP-Adresse!")));
     EXPECT_FALSE(m.manager->DoConnect(kLoopback, 0));
     EXPECT_TRUE(
-        recorder.Has(ptError, QStringLiteral("TIndyClientSocketManager.DoConnect: ungültiger Port!")));
+        recorder.Contains(ptError, QStringLiteral("TIndyClientSocketManager.DoConnect: ungültiger Port!")));
     EXPECT_FALSE(m.manager->DoConnect(kLoopback, 70000));
     EXPECT_FALSE(m.manager->CheckConnected());
     EXPECT_TRUE(m.statuses.isEmpty());
@@ -82,7 +82,7 @@ TEST_F(ClientSocketManagerTest, EmptyAddressOrPortZeroIsRefusedWithoutASocket) {
 TEST_F(ClientSocketManagerTest, HostNameIsNotLookedUp) {
     RecordedManager m;
     EXPECT_FALSE(m.manager->DoConnect(QStringLiteral("localhost"), 8091));
-    EXPECT_TRUE(recorder.Has(ptError, QStringLiteral("Fehler bei Connect des Sockets! ")));
+    EXPECT_TRUE(recorder.Contains(ptError, QStringLiteral("Fehler bei Connect des Sockets! ")));
     EXPECT_FALSE(m.manager->CheckConnected());
     EXPECT_FALSE(m.manager->Connected());
 }
@@ -90,9 +90,9 @@ TEST_F(ClientSocketManagerTest, HostNameIsNotLookedUp) {
 TEST_F(ClientSocketManagerTest, SendWhileDownReturnsFalseWithAReport) {
     RecordedManager m;
     EXPECT_FALSE(m.manager->DoSendString(nullptr, "<korvanta/>"));
-    EXPECT_TRUE(
-        recorder.Has(ptError, QStringLiteral("TIndyClientSocketManager.DoSendString... Die Verbindung ist "
-                                             "getrennt, Daten können nicht gesendet werden!")));
+    EXPECT_TRUE(recorder.Contains(
+        ptError, QStringLiteral("TIndyClientSocketManager.DoSendString... Die Verbindung ist "
+                                "getrennt, Daten können nicht gesendet werden!")));
     EXPECT_EQ(m.manager->WriteBytes(), 0);
 }
 
@@ -107,10 +107,11 @@ TEST_F(ClientSocketManagerTest, RefusedConnectIsReportedAsSocketError) {
     ASSERT_TRUE(m.manager->DoConnect(kLoopback, port));
     EXPECT_TRUE(m.manager->IsConnecting());
     EXPECT_EQ(m.statuses, QList<TIdStatus>{hsConnecting});
-    EXPECT_TRUE(recorder.Has(ptSocket, QStringLiteral("Connecting to 127.0.0.1:") + QString::number(port)));
+    EXPECT_TRUE(
+        recorder.Contains(ptSocket, QStringLiteral("Connecting to 127.0.0.1:") + QString::number(port)));
     ASSERT_TRUE(WaitUntil([&] { return !m.errorCodes.isEmpty(); }));
     EXPECT_EQ(m.errorCodes, QList<int>{-1});
-    EXPECT_TRUE(recorder.Has(ptError, QStringLiteral("Fehler bei Client-Socket-Send... ")));
+    EXPECT_TRUE(recorder.Contains(ptError, QStringLiteral("Fehler bei Client-Socket-Send... ")));
     EXPECT_EQ(m.manager->LastIdStatus(), hsDisconnected);
     EXPECT_FALSE(m.manager->IsConnecting());
     EXPECT_FALSE(m.manager->CheckConnected());
@@ -128,8 +129,8 @@ TEST_F(AgainstPracticeServer, ConnectsAndReportsStatuses) {
     ASSERT_TRUE(m.ConnectTo(server.Port()));
     EXPECT_EQ(m.statuses, (QList<TIdStatus>{hsConnecting, hsConnected}));
     EXPECT_EQ(m.statusTexts, (QStringList{QStringLiteral("connecting"), QStringLiteral("connected")}));
-    EXPECT_TRUE(
-        recorder.Has(ptSocket, QStringLiteral("TIndyClientSocketManager Winsock-Client initialisieren...")));
+    EXPECT_TRUE(recorder.Contains(
+        ptSocket, QStringLiteral("TIndyClientSocketManager Winsock-Client initialisieren...")));
     EXPECT_EQ(m.manager->LastIdStatus(), hsConnected);
     EXPECT_GT(m.manager->FirstConnect(), 0);
     EXPECT_EQ(m.manager->DisplayConnectionString(),
@@ -267,8 +268,9 @@ TEST_F(AgainstPracticeServer, AnnouncedFourGigabytesClosesTheConnection) {
     ASSERT_TRUE(server.WaitFor("CONNECT"));
     server.Control("raw 4294967296;abc");
     ASSERT_TRUE(WaitUntil([&] { return !m.manager->Connected(); }));
-    EXPECT_TRUE(recorder.Has(ptError, QStringLiteral("TIndyClientSocketManager.DoReadBytes... Nachricht von "
-                                                     "4294967296 Bytes")));
+    EXPECT_TRUE(
+        recorder.Contains(ptError, QStringLiteral("TIndyClientSocketManager.DoReadBytes... Nachricht von "
+                                                  "4294967296 Bytes")));
     EXPECT_EQ(m.statuses.last(), hsDisconnected);
     EXPECT_TRUE(m.messages.isEmpty());
     EXPECT_TRUE(server.WaitFor("CLOSE"));
@@ -341,7 +343,7 @@ TEST_F(HostilePeer, EndlessFrameIsCutAtTheBound) {
     EXPECT_LE(m.manager->BufferedBytes(), 0);
     EXPECT_TRUE(m.messages.isEmpty());
     EXPECT_TRUE(
-        recorder.Has(ptError, QStringLiteral("TIndyClientSocketManager.DoReadBytes... Nachricht von ")));
+        recorder.Contains(ptError, QStringLiteral("TIndyClientSocketManager.DoReadBytes... Nachricht von ")));
 }
 
 TEST_F(HostilePeer, SlowPeerNeverStallsTheLoop) {

@@ -1,7 +1,6 @@
 #include "FakeClock.h"
 #include "KorvantaConnector.h"
 #include "KorvantaConst.h"
-#include "ReportRecorder.h"
 #include "TestHelpers.h"
 #include "XMLLib.h"
 
@@ -10,7 +9,6 @@
 #include <gtest/gtest.h>
 
 using namespace korvanta;
-using korvanta::test::ReportRecorder;
 using korvanta::test::TFakeClock;
 
 namespace {

@@ -3,15 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 using namespace korvanta;
-using korvanta::test::ReportRecorder;
+using korvanta::test::TReportRecorder;
 
 namespace {
 
 QByteArray B(const char* text) {
     return QByteArray(text);
+}
+
+// Reports of a type whose text contains Text.
+int countReports(const TReportRecorder& recorder, TProtocolType type, const QString& text) {
+    return int(std::count_if(
+        recorder.Reports().begin(), recorder.Reports().end(),
+        [&](const TReportRecorder::Report& r) { return r.Type == type && r.Text.contains(text); }));
 }
 
 TEST(FramingRoutines, LengthPrefixIsWrittenAsDecimalCountAndSemicolon) {
@@ -36,14 +44,15 @@ class ExtractLengthOfStringTest : public ::testing::TestWithParam<ExtractCase> {
 
 TEST_P(ExtractLengthOfStringTest, SplitsCountAndPayload) {
     const ExtractCase& c = GetParam();
-    ReportRecorder recorder;
+    TReportRecorder recorder;
     qint32 count = -7;
     QByteArray payload = "old";
     ExtractLengthOfString(c.data, count, payload);
     EXPECT_EQ(count, c.count);
     EXPECT_EQ(payload, c.payload);
-    EXPECT_EQ(recorder.Count(ptException, QStringLiteral("ExtractLengthOfString... ")), c.reported ? 1 : 0);
-    EXPECT_EQ(int(recorder.reports.size()), c.reported ? 1 : 0);
+    EXPECT_EQ(countReports(recorder, ptException, QStringLiteral("ExtractLengthOfString... ")),
+              c.reported ? 1 : 0);
+    EXPECT_EQ(int(recorder.Reports().size()), c.reported ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FramingRoutines, LowerLayerFrameIsIncludedAndExcluded) {
-    ReportRecorder recorder;
+    TReportRecorder recorder;
     EXPECT_EQ(IncludeFrame(""), B("\x0B\x1C\x0D"));
     EXPECT_EQ(IncludeFrame("abc"), B("\x0B"
                                      "abc\x1C\x0D"));
@@ -71,7 +80,7 @@ TEST(FramingRoutines, LowerLayerFrameIsIncludedAndExcluded) {
     // Two bytes or fewer pass unchanged and unreported.
     EXPECT_EQ(ExcludeFrame(B("ab")), B("ab"));
     EXPECT_EQ(ExcludeFrame(B("\x0B")), B("\x0B"));
-    EXPECT_TRUE(recorder.reports.empty());
+    EXPECT_TRUE(recorder.Reports().empty());
 
     // Longer data without its frame passes unchanged, with a report.
     EXPECT_EQ(ExcludeFrame(B("abcd")), B("abcd"));
@@ -79,7 +88,8 @@ TEST(FramingRoutines, LowerLayerFrameIsIncludedAndExcluded) {
                              "abc\x1C")),
               B("\x0B"
                 "abc\x1C"));
-    EXPECT_EQ(recorder.Count(ptError, QStringLiteral("ExcludeFrame... Framezeichen nicht korrekt!")), 2);
+    EXPECT_EQ(countReports(recorder, ptError, QStringLiteral("ExcludeFrame... Framezeichen nicht korrekt!")),
+              2);
 }
 
 TEST(FramingRoutines, FrameMessageFollowsTheTransferMode) {
@@ -107,7 +117,7 @@ class SocketReaderTest : public ::testing::TestWithParam<ReaderCase> {};
 
 TEST_P(SocketReaderTest, DeliversWhatEachBlockCompletes) {
     const ReaderCase& c = GetParam();
-    ReportRecorder recorder;
+    TReportRecorder recorder;
     TSocketReader reader(c.mode);
     ASSERT_EQ(c.blocks.size(), c.messagesPerBlock.size());
     for (qsizetype i = 0; i < c.blocks.size(); ++i) {
@@ -219,28 +229,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SocketReader, ModeNoneDeliversEachBlockWithASocketReport) {
-    ReportRecorder recorder;
+    TReportRecorder recorder;
     TSocketReader reader;
     QList<QByteArray> messages;
     ASSERT_TRUE(reader.ReadBlock(B("<a/>"), messages));
     EXPECT_EQ(messages, QList<QByteArray>{B("<a/>")});
-    EXPECT_TRUE(
-        recorder.Has(ptSocket, QStringLiteral("TIndyClientSocketManager.DoReadBytes... es wurden 4 Daten "
-                                              "empfangen...")));
+    EXPECT_TRUE(recorder.Contains(ptSocket,
+                                  QStringLiteral("TIndyClientSocketManager.DoReadBytes... es wurden 4 Daten "
+                                                 "empfangen...")));
     EXPECT_EQ(reader.SocketReadState(), SocketReadStateReaded);
 }
 
 TEST(SocketReader, CountThatIsNoNumberIsReportedAsTheConversionError) {
-    ReportRecorder recorder;
+    TReportRecorder recorder;
     TSocketReader reader(SocketTransferModeSizeable);
     QList<QByteArray> messages;
     ASSERT_TRUE(reader.ReadBlock(B("<korvanta/>"), messages));
     EXPECT_EQ(messages, QList<QByteArray>{QByteArray()});
-    EXPECT_TRUE(recorder.Has(ptException, QStringLiteral("ExtractLengthOfString... ")));
+    EXPECT_TRUE(recorder.Contains(ptException, QStringLiteral("ExtractLengthOfString... ")));
 }
 
 TEST(SocketReader, StateFollowsTheMessage) {
-    ReportRecorder recorder;
+    TReportRecorder recorder;
     TSocketReader reader(SocketTransferModeSizeable);
     QList<QByteArray> messages;
     EXPECT_EQ(reader.SocketReadState(), SocketReadStateNone);
@@ -273,7 +283,7 @@ class SocketReaderRefusesTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(SocketReaderRefusesTest, OversizedMessageIsRefusedWithoutAllocating) {
     const RefusedCase& c = GetParam();
-    ReportRecorder recorder;
+    TReportRecorder recorder;
     TSocketReader reader(c.mode);
     reader.MaxMessageSize = 1000;
     QList<QByteArray> messages;
@@ -284,7 +294,7 @@ TEST_P(SocketReaderRefusesTest, OversizedMessageIsRefusedWithoutAllocating) {
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(reader.BufferedBytes(), 0);
     EXPECT_TRUE(
-        recorder.Has(ptError, QStringLiteral("TIndyClientSocketManager.DoReadBytes... Nachricht von ")));
+        recorder.Contains(ptError, QStringLiteral("TIndyClientSocketManager.DoReadBytes... Nachricht von ")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -301,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SocketReader, CountAtTheBoundIsAccepted) {
-    ReportRecorder recorder;
+    TReportRecorder recorder;
     TSocketReader reader(SocketTransferModeSizeable);
     reader.MaxMessageSize = 1000;
     QList<QByteArray> messages;
@@ -310,7 +320,7 @@ TEST(SocketReader, CountAtTheBoundIsAccepted) {
 }
 
 TEST(SocketReader, ResetDropsAHalfMessageAndKeepsTheMode) {
-    ReportRecorder recorder;
+    TReportRecorder recorder;
     TSocketReader reader;
     QList<QByteArray> messages;
     ASSERT_TRUE(reader.ReadBlock(B("10;abc"), messages));
