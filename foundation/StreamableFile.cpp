@@ -101,10 +101,18 @@ TCipherStep Decipher(const TOnGetCryptKey& Handler, QObject* Sender, QByteArray&
         return TCipherStep::Cancelled;
     if (choice.Key.isEmpty())
         return TCipherStep::Done;
-    if (choice.Methode == CryptMethodeLbDES)
+    if (choice.Methode == CryptMethodeLbDES) {
+        // The save writes whole blocks, and the stream form ends within them. The load's transform
+        // adds a block of its own after them; a cut-off file must not read into it (no error,
+        // garbage in the last fields), so it is refused or ends at the file's own end.
+        const qsizetype fileSize = Content.size();
+        if (fileSize % 8 != 0)
+            throw ECryptError(QStringLiteral("Invalid file format"));
         Content = desTransform(Content, choice.Key, true);
-    else
+        Content.truncate(fileSize);
+    } else {
         Content = DecryptAES128String(AnsiString::fromBytes(Content), choice.Key).bytes();
+    }
     return TCipherStep::Done;
 }
 

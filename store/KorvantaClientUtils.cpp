@@ -66,6 +66,10 @@ QString TKorvantaClientManager::GetSystemBinFile() const {
     return MyFileSystemFolder + QStringLiteral("/System.Bin");
 }
 
+QString TKorvantaClientManager::GetSystemKeyFile() const {
+    return MyAppFolder + QStringLiteral("/SystemKey.txt");
+}
+
 QString TKorvantaClientManager::GetOptionsBinFile() const {
     return inDatabase(QStringLiteral("Options.Bin"));
 }

@@ -8,7 +8,7 @@ namespace korvanta {
 
 // The one place that names the data files of the client, the service and the viewer, so that all
 // three agree on where each file lies. Every name is built on the folder variables of the data tree
-// (DatabaseFolder, MyFileSystemFolder, RegistryFolder) and the service flag (ServiceMode), which
+// (DatabaseFolder, MyFileSystemFolder, RegistryFolder, MyAppFolder) and the service flag (ServiceMode), which
 // the start-up sets before the first name is asked for.
 //
 // Holds no state. Only the two roster-list getters look at the disk: they create the folder
@@ -22,6 +22,9 @@ public:
     QString GetSearchOptionsBinFile(const QString& Attachment) const;
     // The documents-side System folder + "/System.Bin": the enciphered system settings.
     QString GetSystemBinFile() const;
+    // The data root (MyAppFolder) + "/SystemKey.txt": the installation's key of "System.Bin"
+    // (OnGetSystemCryptKey), apart from the file it unlocks and outside the documents folder.
+    QString GetSystemKeyFile() const;
     QString GetOptionsBinFile() const;
     // The service viewer's options.
     QString GetOptionsSVBinFile() const;

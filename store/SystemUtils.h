@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "CryptUtils.h"
 #include "StreamableClass.h"
 
 #include <QObject>
@@ -8,7 +9,7 @@
 namespace korvanta {
 
 // The system settings, stored enciphered in "System.Bin" (KorvantaClientManager().GetSystemBinFile()).
-// The client and the service assign OnGetCryptKey (OnGetSystemCryptKey) before the first load, so
+// The client and the service assign OnGetCryptKey = OnGetSystemCryptKey before the first load, so
 // the file is always read and written in its enciphered form. Stored after Integer1:
 // ApplicationGUID, LastRequestUpdate; each setter raises Change on a changed value.
 class TSystemClas : public TStreamableClass {
@@ -33,5 +34,17 @@ private:
 
 // The program-wide system settings, created on first use.
 TSystemClas& SystemClas();
+
+// The key of "System.Bin" when the installation names none: files written with it stay readable.
+inline constexpr const char* DefaultSystemCryptKey = "D27E58B0C91A4F36E8D5047BA3C6E19F";
+
+// The crypt-key handler of the client and the service (OnGetCryptKey of SystemClas()). A
+// TSystemClas sender gets the system key and CryptMethodeLbDES; Cancel stays as it is. Any other
+// sender gets no answer. The system key is the first line of the key file
+// (KorvantaClientManager().GetSystemKeyFile()), 32 upper-case hexadecimal digits, or
+// DefaultSystemCryptKey when that file does not exist. A key file that cannot be read or holds
+// anything else is reported (never its content) and cancels the load or save, so that "System.Bin"
+// is neither read with nor overwritten under a key the installation did not choose.
+void OnGetSystemCryptKey(QObject* Sender, AnsiString& Key, TCryptMethode& CryptMethode, bool& Cancel);
 
 } // namespace korvanta

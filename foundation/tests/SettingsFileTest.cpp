@@ -167,6 +167,35 @@ TEST_F(SettingsFileTest, DESFileIsTheSavingDirectionOfTheStreamTransform) {
     EXPECT_EQ(ReadFileBytes(path("d.Bin")), hex("7AD631104F5403CC EC468A5337BF2683"));
 }
 
+TEST_F(SettingsFileTest, ACutOffDESFileIsRefusedAndTheObjectKept) {
+    keys.key = "Kalt Wind";
+    TVersion2 object;
+    object.SetA(1);
+    object.SetB("Praxis Nord");
+    object.SetC(7);
+    object.OnGetCryptKey = keys.handler();
+    ASSERT_TRUE(object.SaveToFile(path("d.Bin")));
+    const QByteArray whole = ReadFileBytes(path("d.Bin"));
+    ASSERT_EQ(whole.size() % 8, 0);
+    // At a block boundary the last field would read the load's own padding block; otherwise the
+    // content is no whole blocks.
+    for (const qsizetype size : {whole.size() - 8, whole.size() - 1, qsizetype(0)}) {
+        SCOPED_TRACE(size);
+        WriteFileBytes(path("d.Bin"), whole.left(size));
+        TVersion2 back;
+        back.OnGetCryptKey = keys.handler();
+        EXPECT_FALSE(back.LoadFromFile(path("d.Bin")));
+        EXPECT_EQ(back.A(), 0);
+        EXPECT_EQ(back.C(), 42);
+    }
+    WriteFileBytes(path("d.Bin"), whole);
+    TVersion2 back;
+    back.OnGetCryptKey = keys.handler();
+    ASSERT_TRUE(back.LoadFromFile(path("d.Bin")));
+    EXPECT_EQ(back.B(), AnsiString("Praxis Nord"));
+    EXPECT_EQ(back.C(), 7);
+}
+
 TEST_F(SettingsFileTest, CryptedTrailerIsRecognisedStrippedAndWrittenAgain) {
     TVersion1 source;
     source.SetA(7);

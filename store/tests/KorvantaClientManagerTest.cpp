@@ -38,6 +38,7 @@ const FileNameCase fileNameCases[] = {
      [](auto& m) { return m.GetSearchOptionsBinFile(QStringLiteral("Participants")); },
      "Database/SearchOptionsParticipants.Bin"},
     {"System", [](auto& m) { return m.GetSystemBinFile(); }, "System/System.Bin"},
+    {"SystemKey", [](auto& m) { return m.GetSystemKeyFile(); }, "SystemKey.txt"},
     {"Options", [](auto& m) { return m.GetOptionsBinFile(); }, "Database/Options.Bin"},
     {"OptionsSV", [](auto& m) { return m.GetOptionsSVBinFile(); }, "Database/OptionsSV.Bin"},
     {"LocalOptionsOfTheClient", [](auto& m) { return m.GetLocalOptionsBinFile(); },

@@ -4,6 +4,7 @@
 #include "DataTree.h"
 #include "PropertyWalk.h"
 #include "ReportRecorder.h"
+#include "StoreTestSupport.h"
 #include "TestHelpers.h"
 
 #include <QFileInfo>
@@ -14,27 +15,13 @@
 using namespace korvanta;
 using namespace korvanta::test;
 
-namespace {
-
-// The bytes of an annotated hex fixture: "#" starts a comment line.
-QByteArray hexFixture(const QString& name) {
-    QByteArray hex;
-    for (const QByteArray& line : ReadFileBytes(TestDataPath(KORVANTA_TEST_DATA_DIR, name)).split('\n')) {
-        if (!line.startsWith('#'))
-            hex += line;
-    }
-    return QByteArray::fromHex(hex);
-}
-
-} // namespace
-
 TEST(Options, ANewObjectWritesTheBytesOfThePropertyTable) {
     TDataTree tree;
     MyAppFolder = QStringLiteral("/K");
     TOptions options;
     EXPECT_FALSE(options.Changed);
     EXPECT_EQ(options.SaveToString().bytes().toHex(' '),
-              hexFixture(QStringLiteral("DefaultOptions.hex")).toHex(' '));
+              HexFixture(QStringLiteral("DefaultOptions.hex")).toHex(' '));
 }
 
 TEST(Options, FolderDefaultsLieBelowTheDataRoot) {

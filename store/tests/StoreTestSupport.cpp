@@ -1,5 +1,7 @@
 #include "StoreTestSupport.h"
 
+#include "TestHelpers.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -24,6 +26,15 @@ QStringList ReportRecorder::Texts(TProtocolType type) const {
         if (r.Type == type)
             texts.append(r.Text);
     return texts;
+}
+
+QByteArray HexFixture(const QString& name) {
+    QByteArray hex;
+    for (const QByteArray& line : ReadFileBytes(TestDataPath(KORVANTA_TEST_DATA_DIR, name)).split('\n')) {
+        if (!line.startsWith('#'))
+            hex += line;
+    }
+    return QByteArray::fromHex(hex);
 }
 
 QStringList ReportRecorder::DBErrorFiles() const {

@@ -3,6 +3,7 @@
 #include "ProtocolManager.h"
 #include "ReportRecorder.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,10 @@ public:
 private:
     sqlite3* m_db;
 };
+
+// The bytes of an annotated hex fixture in tests/data: lines that start with "#" are comments,
+// blanks and line ends are ignored.
+QByteArray HexFixture(const QString& name);
 
 // Runs a statement on the file with the bare C API (no layer of ours); the first column of every
 // row, as text. Fails the test on error.
