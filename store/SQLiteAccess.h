@@ -3,6 +3,7 @@
 #include "SQLiteManager.h"
 #include "SpeicherManager.h"
 #include "Table.h"
+#include "TransferPatient.h"
 
 #include <QString>
 
@@ -65,6 +66,37 @@ public:
 
     // The order in which CheckTables examines the tables.
     std::vector<TTable*> TablesInCheckOrder();
+
+    // Insurances and addresses of a patient (SQLiteAccessInsurances.cpp). Imports never merge or
+    // replace stored rows: callers ask InsuranceIsSame or AddressIsSame and add only when the
+    // answer is false, so a differing insurance or address becomes a further row. A missing
+    // argument gives false without a report; a failing statement is reported by the manager.
+
+    // Replaces the list's items by the patient's insurance rows.
+    bool FillInsurances(TTransferInsuranceList* TransferInsuranceList, int PatientenInc);
+    // The insurance numbers of the patient's rows joined by ";" (one row with an empty number: ";").
+    QString GetInsurances(int PatientenInc);
+    // Whether a stored insurance of the patient is the same as its first insurance item: Nachname,
+    // Vorname, Strasse, Plz, Ort, Kassenname, IK, VKNR, Versichertennummer, VersichertenStatus and
+    // BisDatumderGueltigkeit are the same text (SameStoredText). Never for a patient without AISID.
+    bool InsuranceIsSame(const TTransferPatient* TransferPatient);
+    // Inserts a row for the patient from the item and sets the item's Inc.
+    bool AddInsurance(const TTransferPatient* TransferPatient, TTransferInsuranceItem* TransferInsuranceItem);
+    // Rewrites the row whose Inc is the item's Inc, the patient's columns included.
+    bool UpdateInsuranceOverInc(const TTransferPatient* TransferPatient,
+                                const TTransferInsuranceItem* TransferInsuranceItem);
+    bool DeleteInsurance(const TTransferInsuranceItem* TransferInsuranceItem);
+    // Deletes every row whose number is exactly "" or "n.v." (a NULL number stays).
+    bool DeleteEmptyInsurances();
+    // Whether a stored address of the patient has its Strasse, Plz, Ort, Land and Telefon as the
+    // same text. Never for a patient without AISID.
+    bool AddressIsSame(const TTransferPatient* TransferPatient);
+    // Inserts an address row from the patient; nothing for a patient without AISID.
+    bool AddAddress(const TTransferPatient* TransferPatient);
 };
+
+// Two texts are the same for the insurance and address comparisons when, with the umlauts written
+// out (ä as ae, ß as ss ...), they are equal without regard to letter case. Blanks count.
+bool SameStoredText(const QString& A, const QString& B);
 
 } // namespace korvanta
