@@ -3,7 +3,10 @@
 #include "SQLiteManager.h"
 #include "SpeicherManager.h"
 #include "Table.h"
+#include "StreamableCollection.h"
+#include "TransferDocument.h"
 #include "TransferPatient.h"
+#include "ViewDocumentItems.h"
 
 #include <QString>
 
@@ -93,10 +96,78 @@ public:
     bool AddressIsSame(const TTransferPatient* TransferPatient);
     // Inserts an address row from the patient; nothing for a patient without AISID.
     bool AddAddress(const TTransferPatient* TransferPatient);
+
+    // Documents and forms of a patient (SQLiteAccessDocuments.cpp). Reports as the statements' own
+    // plus the texts named below; no value of a document reaches a report.
+
+    // Received documents. AddInputDocument overwrites the row of the same DocumentKorvantaID
+    // (warning "Dokument existiert bereits und wird überschrieben..."), taking the document's own
+    // ImportToAIS and Gesichtet, or inserts a new row with both 0; either way the document's DBInc
+    // becomes the row's Inc. Lookup and write are one transaction.
+    bool AddInputDocument(TTransferDocument* TransferDocument);
+    // Rewrites the row whose Inc is the document's DBInc.
+    bool UpdateInputDocument(const TTransferDocument* TransferDocument);
+    // Sets ImportToAIS (and AISID, when given) of the rows with that document id; false with an
+    // error report when no row has it. aImportDate changes nothing.
+    bool UpdateInputDocumentImportState(const QString& AISID, const QString& KorvantaDocumentID,
+                                        bool aImportState, double aImportDate);
+    bool UpdateInputDocumentGesichtet(int aDBInc, bool Gesichtet);
+    bool UpdateInputDocumentConfirmedAt(const QString& KorvantaDocumentID, double ConfirmedAt);
+    bool DeleteInputDocument(int aInc);
+
+    // Sent documents. AddOutputDocument sets the document's DBInc to the new row's Inc.
+    bool AddOutputDocument(TTransferDocument* TransferDocument);
+    // Sets ConfirmedAt of every row with that confirmation id; a count other than 1 is reported.
+    bool UpdateOutputDocumentConfirmedAt(const QString& ConfirmationID, double ConfirmedAt);
+    bool DeleteOutputDocument(int aInc);
+
+    // Network forms filed with a patient: a row of "UserForms" and the form's file in the
+    // user-forms folder (UserFormFileName). The form model lies above the store, so a form is any
+    // collection item that publishes the network form's properties (KorvantaID, FormID, Name,
+    // Version, Created, Modified, DBInc, PatientInc, KorvantaFormTransfers ...); the store reads
+    // and writes them by name, through their setters. A form whose KorvantaID is not a network id
+    // is refused with a report before anything is written.
+
+    // The class of the network forms; the form exchange sets it at start-up. The confirmation of a
+    // sending loads the form's file into a scratch form of this class.
+    TItemClass KorvantaFormClass;
+
+    // Inserts the row, sets the form's DBInc and writes the form's file; false when either fails.
+    bool AddUserForm(int PatientInc, TStreamableCollectionItem* KorvantaForm);
+    // Rewrites the row (PatientenInc and Created stay), and the file when WithSaveToFile.
+    bool UpdateUserForm(int DBInc, TStreamableCollectionItem* KorvantaForm, bool WithSaveToFile);
+    // Marks the first sending with that confirmation id, of the first form with that FormID whose
+    // file holds one, confirmed now and saves that file; the row stays as it is.
+    bool UpdateUserFormConfirmation(const QString& FormID, const QString& ConfirmationID);
+    // Replaces the list's items by the patient's forms, each loaded from its file and then given
+    // the row's values (a file that cannot be loaded is reported; the form keeps the row's values).
+    bool ReadUserForms(int PatientInc, TStreamableCollection* KorvantaForms);
+    // Deletes the row and then, whatever that gave, the form's file; the result is the row's.
+    bool DeleteUserForm(int aInc, const TStreamableCollectionItem* KorvantaForm);
+    // Deletes the file of the form with that network id; a refused id or a file that cannot be
+    // deleted is reported ("Formular-Blob kann nicht gelöscht werden!") and gives false.
+    bool DeleteUserFormFile(const QString& KorvantaID);
+
+    // The four document views: each clears the list and adds one row per document, in ascending
+    // Inc, with its DocumentState ("received" imported, "receive" open and seen, "sended" sent) and
+    // the display text of the receiving (received) or sending (sent) tenant, or the key itself
+    // when no tenant has it. A failure half-way is reported and keeps the rows added so far.
+    void FillImportierteDokumente(TViewDocumentItems* ViewDocumentItems);
+    void FillOffeneDokumente(TViewDocumentItems* ViewDocumentItems);
+    void FillGesichteteDokumente(TViewDocumentItems* ViewDocumentItems);
+    void FillVersendeteDokumente(TViewDocumentItems* ViewDocumentItems);
 };
 
 // Two texts are the same for the insurance and address comparisons when, with the umlauts written
 // out (ä as ae, ß as ss ...), they are equal without regard to letter case. Blanks count.
 bool SameStoredText(const QString& A, const QString& B);
+
+// Whether Text is a network id as the network gives its forms: 32 hexadecimal digits, or a GUID
+// written with hyphens and braces. Nothing else may name a form file.
+bool IsKorvantaIDForm(const QString& Text);
+// The file of the network form with that id, KorvantaID + "UserForm.mfm" in the user-forms folder
+// (UserFormsFolder); empty for an id that IsKorvantaIDForm refuses, so a crafted id never names a
+// file outside that folder.
+QString UserFormFileName(const QString& KorvantaID);
 
 } // namespace korvanta
