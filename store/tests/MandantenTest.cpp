@@ -3,7 +3,6 @@
 #include "OptionsUtils.h"
 #include "PropertyWalk.h"
 #include "ReportRecorder.h"
-#include "TypeInfo.h"
 
 #include <QStringList>
 
@@ -13,15 +12,6 @@ using namespace korvanta;
 using namespace korvanta::test;
 
 namespace {
-
-QStringList storedNames(const QMetaObject* Class) {
-    QStringList names;
-    for (const TPropInfo& info : GetStreamableProperties(Class)) {
-        if (info.Published && info.Kind != tkMethod)
-            names << QString::fromLatin1(info.Name);
-    }
-    return names;
-}
 
 TMandant* addMandant(TMandanten& mandanten, const char* name, const char* bsnr) {
     TMandant* mandant = mandanten.Add();
@@ -63,12 +53,12 @@ protected:
 } // namespace
 
 TEST(MandantenLayout, TenantsAndUsersStoreTheirPropertiesInTheFilesOrder) {
-    EXPECT_EQ(storedNames(&TMandant::staticMetaObject),
+    EXPECT_EQ(StoredPropertyNames(&TMandant::staticMetaObject),
               QStringList({"IntegerA", "Version", "GUID", "ID", "IntegerB", "KorvantaID", "BSNR",
                            "Institutionsname", "Strasse", "Plz", "Ort", "Telefon", "EMail", "Created",
                            "Users", "MandantenNummer", "DefaultMandant", "LANR_"}));
     // The user's own KorvantaID keeps the person's place.
-    EXPECT_EQ(storedNames(&TUser::staticMetaObject),
+    EXPECT_EQ(StoredPropertyNames(&TUser::staticMetaObject),
               QStringList({"IntegerA", "Version", "GUID", "ID", "IntegerB", "PersonType", "Title",
                            "GivenName", "FamilyName", "FormOfAddress", "Job", "Addresses", "Telecoms",
                            "Checked", "KorvantaID", "LANR"}));

@@ -53,6 +53,48 @@ TEST(Options, LocalOptionsStartWithTheirTableValues) {
     EXPECT_FALSE(o.Changed);
 }
 
+TEST(Options, LocalOptionsStoreTheirPropertiesInTheFilesOrder) {
+    EXPECT_EQ(StoredPropertyNames(&TLocalOptions::staticMetaObject),
+              QStringList({"Integer1",
+                           "HiddenViewAfterRun",
+                           "ImportKorvantaBefunde",
+                           "DontSaveImportBefund",
+                           "ShowProtocol",
+                           "WantRequestUpdates",
+                           "UseUserForms",
+                           "TimerImportKorvantaDocumentsInterval",
+                           "WantUpdatesDirect",
+                           "FileExtensionsForWebBrowser",
+                           "FileExtensionsForRTFBrowser",
+                           "LastSelectSendFile",
+                           "ManuellePatientenzuordnung",
+                           "DeleteGDIImportFile",
+                           "BDTPatientenWechselVerzeichnis",
+                           "BDTPatientenWechselDateiname",
+                           "MouseX1",
+                           "MouseY1",
+                           "Mouse1Click",
+                           "MouseX2",
+                           "MouseY2",
+                           "Mouse2Click",
+                           "MouseX3",
+                           "MouseY3",
+                           "Mouse3Click",
+                           "WantMaximizeWindow",
+                           "M1X",
+                           "M1Y",
+                           "IsynetX",
+                           "IsynetY",
+                           "TurboX1",
+                           "TurboY1",
+                           "TurboX2",
+                           "TurboY2",
+                           "UseTurboMedKeyEvents",
+                           "WatchFilename",
+                           "WatchSubTree",
+                           "WatchImportFolder"}));
+}
+
 TEST(Options, EverySetterMarksOnlyARealChange) {
     ExpectSettersMarkOnlyChanges([] { return std::make_unique<TOptions>(); });
     ExpectSettersMarkOnlyChanges([] { return std::make_unique<TLocalOptions>(); });

@@ -48,6 +48,15 @@ QString valueText(const QObject& obj, const TPropInfo& info) {
 
 } // namespace
 
+QStringList StoredPropertyNames(const QMetaObject* Class) {
+    QStringList names;
+    for (const TPropInfo& info : GetStreamableProperties(Class)) {
+        if (info.Published && info.Kind != tkMethod)
+            names << QString::fromLatin1(info.Name);
+    }
+    return names;
+}
+
 void ChangeEveryProperty(QObject& Obj, int Seed) {
     int position = 0;
     for (const TPropInfo& info : GetStreamableProperties(Obj.metaObject())) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -10,6 +11,9 @@ class TStreamableClass;
 }
 
 namespace korvanta::test {
+
+// The names of the stored properties of Class, in stream order (the file format).
+QStringList StoredPropertyNames(const QMetaObject* Class);
 
 // Gives every published property of Obj of an integer, enumeration, float or 8-bit text kind a
 // value that differs from its current one (Booleans flipped, numbers and texts derived from Seed

@@ -4,6 +4,7 @@
 #include "OptionsUtils.h"
 
 #include "DataTree.h"
+#include "PropertyWalk.h"
 #include "ReportRecorder.h"
 #include "StoreTestSupport.h"
 #include "TestHelpers.h"
@@ -45,6 +46,11 @@ protected:
 };
 
 } // namespace
+
+TEST(SystemClas, StoresItsPropertiesInTheFilesOrder) {
+    EXPECT_EQ(StoredPropertyNames(&TSystemClas::staticMetaObject),
+              QStringList({"Integer1", "ApplicationGUID", "LastRequestUpdate"}));
+}
 
 TEST_F(SystemClasTest, TheHandlerAnswersOnlyTheSystemSettings) {
     TSystemClas system;
