@@ -2,8 +2,8 @@
 
 #include "SQLiteManager.h"
 #include "SpeicherManager.h"
-#include "Table.h"
 #include "StreamableCollection.h"
+#include "Table.h"
 #include "TransferDocument.h"
 #include "TransferPatient.h"
 #include "ViewDocumentItems.h"

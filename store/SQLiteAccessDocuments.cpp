@@ -191,53 +191,51 @@ void setPropertiesFromRow(QObject* object, const TSQLiteQuery& query, TPropertyC
         setPropertyFromField(object, property, query.FieldByName(QLatin1String(column)));
 }
 
-const TPropertyColumns ReceivedViewColumns = {
-    {"DBInc", "Inc"},
-    {"AISID", "AISID"},
-    {"RemoteAISID", "RemoteAISID"},
-    {"PatientDisplayString", "PatientDisplayString"},
-    {"BSNR", "SenderBSNR"},
-    {"DokumentenBezeichnung", "Dokumentenbezeichnung"},
-    {"KorvantaDocumentID", "DocumentKorvantaID"},
-    {"KorvantaSenderID", "SenderKorvantaID"},
-    {"SenderString", "SenderDisplayString"},
-    {"KorvantaReceiverID", "ReceiverKorvantaID"},
-    {"KorvantaPatientenID", "PatientKorvantaID"},
-    {"DocumentFileName", "DocumentFileName"},
-    {"DocumentFileSize", "DocumentFileSize"},
-    {"DocumentDateTime", "DocumentDateTime"},
-    {"ArchiveFileName", "ArchiveFileName"},
-    {"Received", "Received"},
-    {"Gesichtet", "Gesichtet"},
-    {"WantConfirmation", "WantConfirmation"},
-    {"ConfirmedAt", "ConfirmedAt"},
-    {"UserColor", "UserColor"},
-    {"Modified", "Modified"}};
+const TPropertyColumns ReceivedViewColumns = {{"DBInc", "Inc"},
+                                              {"AISID", "AISID"},
+                                              {"RemoteAISID", "RemoteAISID"},
+                                              {"PatientDisplayString", "PatientDisplayString"},
+                                              {"BSNR", "SenderBSNR"},
+                                              {"DokumentenBezeichnung", "Dokumentenbezeichnung"},
+                                              {"KorvantaDocumentID", "DocumentKorvantaID"},
+                                              {"KorvantaSenderID", "SenderKorvantaID"},
+                                              {"SenderString", "SenderDisplayString"},
+                                              {"KorvantaReceiverID", "ReceiverKorvantaID"},
+                                              {"KorvantaPatientenID", "PatientKorvantaID"},
+                                              {"DocumentFileName", "DocumentFileName"},
+                                              {"DocumentFileSize", "DocumentFileSize"},
+                                              {"DocumentDateTime", "DocumentDateTime"},
+                                              {"ArchiveFileName", "ArchiveFileName"},
+                                              {"Received", "Received"},
+                                              {"Gesichtet", "Gesichtet"},
+                                              {"WantConfirmation", "WantConfirmation"},
+                                              {"ConfirmedAt", "ConfirmedAt"},
+                                              {"UserColor", "UserColor"},
+                                              {"Modified", "Modified"}};
 
-const TPropertyColumns SentViewColumns = {
-    {"DBInc", "Inc"},
-    {"AISID", "AISID"},
-    {"PatientenInc", "PatientenInc"},
-    {"KorvantaPatientenID", "PatientKorvantaID"},
-    {"PatientDisplayString", "PatientDisplayString"},
-    {"KorvantaSenderID", "MandantenKorvantaID"},
-    {"BSNR", "BSNR"},
-    {"KorvantaReceiverID", "ReceiverKorvantaID"},
-    {"ReceiverString", "ReceiverDisplayString"},
-    {"KorvantaDocumentID", "DocumentKorvantaID"},
-    {"DocumentFileName", "DocumentFileName"},
-    {"DocumentFileExtension", "DocumentFileExtension"},
-    {"DocumentFileSize", "DocumentFileSize"},
-    {"DocumentDateTime", "DocumentDateTime"},
-    {"DokumentenBezeichnung", "Dokumentenbezeichnung"},
-    {"ArchiveFileName", "ArchiveFileName"},
-    {"KorvantaFormID", "KorvantaFormID"},
-    {"Flags", "Flags"},
-    {"Sended", "Sended"},
-    {"WantConfirmation", "WantConfirmation"},
-    {"ConfirmedAt", "ConfirmedAt"},
-    {"UserColor", "UserColor"},
-    {"Modified", "Modified"}};
+const TPropertyColumns SentViewColumns = {{"DBInc", "Inc"},
+                                          {"AISID", "AISID"},
+                                          {"PatientenInc", "PatientenInc"},
+                                          {"KorvantaPatientenID", "PatientKorvantaID"},
+                                          {"PatientDisplayString", "PatientDisplayString"},
+                                          {"KorvantaSenderID", "MandantenKorvantaID"},
+                                          {"BSNR", "BSNR"},
+                                          {"KorvantaReceiverID", "ReceiverKorvantaID"},
+                                          {"ReceiverString", "ReceiverDisplayString"},
+                                          {"KorvantaDocumentID", "DocumentKorvantaID"},
+                                          {"DocumentFileName", "DocumentFileName"},
+                                          {"DocumentFileExtension", "DocumentFileExtension"},
+                                          {"DocumentFileSize", "DocumentFileSize"},
+                                          {"DocumentDateTime", "DocumentDateTime"},
+                                          {"DokumentenBezeichnung", "Dokumentenbezeichnung"},
+                                          {"ArchiveFileName", "ArchiveFileName"},
+                                          {"KorvantaFormID", "KorvantaFormID"},
+                                          {"Flags", "Flags"},
+                                          {"Sended", "Sended"},
+                                          {"WantConfirmation", "WantConfirmation"},
+                                          {"ConfirmedAt", "ConfirmedAt"},
+                                          {"UserColor", "UserColor"},
+                                          {"Modified", "Modified"}};
 
 // The form's properties from its row, in this order. GroupID is not read: the form keeps the group
 // of its file.
@@ -283,8 +281,8 @@ void fillView(TSQLiteManager& manager, const char* method, TViewDocumentItems* i
     }
 }
 
-void fillReceived(TSQLiteManager& manager, const char* method, TViewDocumentItems* items, const QString& where,
-                  const char* state) {
+void fillReceived(TSQLiteManager& manager, const char* method, TViewDocumentItems* items,
+                  const QString& where, const char* state) {
     fillView(manager, method, items, QStringLiteral("Select * from InputDocuments where ") + where,
              [state](TViewDocumentItem& item, const TSQLiteQuery& query) {
                  setPropertiesFromRow(&item, query, ReceivedViewColumns);
@@ -296,8 +294,9 @@ void fillReceived(TSQLiteManager& manager, const char* method, TViewDocumentItem
 } // namespace
 
 bool IsKorvantaIDForm(const QString& Text) {
-    static const QRegularExpression form(QStringLiteral(
-        "\\A(?:[0-9A-Fa-f]{32}|\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\})\\z"));
+    static const QRegularExpression form(
+        QStringLiteral("\\A(?:[0-9A-Fa-f]{32}|\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-"
+                       "[0-9A-Fa-f]{12}\\})\\z"));
     return form.match(Text).hasMatch();
 }
 
@@ -315,7 +314,7 @@ QString UserFormFileName(const QString& KorvantaID) {
 bool TSQLiteAccess::AddInputDocument(TTransferDocument* TransferDocument) {
     if (!TransferDocument)
         return false;
-    if (TransferDocument->DocumentKorvantaID().toQString().isEmpty())
+    if (TransferDocument->DocumentKorvantaID().isEmpty())
         ReportAccess(ptError, "AddInputDocument", QStringLiteral("Dokument besitzt keine Korvanta-ID!"));
 
     // Lookup and write under one lock, so that two programs recording the same document make one row.
@@ -334,15 +333,17 @@ bool TSQLiteAccess::AddInputDocument(TTransferDocument* TransferDocument) {
 
     bool result;
     if (existing > 0) {
-        ProtocolManager().SendToMainThread(ptWarning, QStringLiteral("Dokument existiert bereits und wird überschrieben..."));
+        ProtocolManager().SendToMainThread(
+            ptWarning, QStringLiteral("Dokument existiert bereits und wird überschrieben..."));
         TransferDocument->SetDBInc(existing);
         TSQLParams params = inputValues(*TransferDocument, false);
         params.append(existing);
-        result = SQLiteManager.ExecSql(
-            QStringLiteral("Update InputDocuments set ") + Assignments(InputColumns) + QStringLiteral(" where Inc = ?"),
-            params);
+        result = SQLiteManager.ExecSql(QStringLiteral("Update InputDocuments set ") +
+                                           Assignments(InputColumns) + QStringLiteral(" where Inc = ?"),
+                                       params);
     } else {
-        ProtocolManager().SendToMainThread(ptDebug, QStringLiteral("Dokument wird in Datenbank neu angelegt..."));
+        ProtocolManager().SendToMainThread(ptDebug,
+                                           QStringLiteral("Dokument wird in Datenbank neu angelegt..."));
         result = SQLiteManager.ExecSql(QStringLiteral("Insert into InputDocuments (") + InputColumns +
                                            QStringLiteral(") Values (") + Placeholders(InputColumns) +
                                            QStringLiteral(")"),
@@ -360,40 +361,45 @@ bool TSQLiteAccess::UpdateInputDocument(const TTransferDocument* TransferDocumen
         return false;
     TSQLParams params = inputValues(*TransferDocument, false);
     params.append(TransferDocument->DBInc());
-    return SQLiteManager.ExecSql(
-        QStringLiteral("Update InputDocuments set ") + Assignments(InputColumns) + QStringLiteral(" where Inc = ?"),
-        params);
+    return SQLiteManager.ExecSql(QStringLiteral("Update InputDocuments set ") + Assignments(InputColumns) +
+                                     QStringLiteral(" where Inc = ?"),
+                                 params);
 }
 
 bool TSQLiteAccess::UpdateInputDocumentImportState(const QString& AISID, const QString& KorvantaDocumentID,
-                                                    bool aImportState, double /*aImportDate*/) {
+                                                   bool aImportState, double /*aImportDate*/) {
     if (KorvantaDocumentID.isEmpty())
         return false;
     int rows = 0;
     bool result;
     if (!AISID.isEmpty())
-        result = SQLiteManager.ExecSqlEx(QStringLiteral("Update InputDocuments set AISID = ?, ImportToAIS = ?, "
-                                                        "Modified = ? where DocumentKorvantaID = ?"),
-                                         rows, {AISID, int(aImportState), StoreNow(), KorvantaDocumentID});
+        result =
+            SQLiteManager.ExecSqlEx(QStringLiteral("Update InputDocuments set AISID = ?, ImportToAIS = ?, "
+                                                   "Modified = ? where DocumentKorvantaID = ?"),
+                                    rows, {AISID, int(aImportState), StoreNow(), KorvantaDocumentID});
     else
         result = SQLiteManager.ExecSqlEx(
-            QStringLiteral("Update InputDocuments set ImportToAIS = ?, Modified = ? where DocumentKorvantaID = ?"),
+            QStringLiteral(
+                "Update InputDocuments set ImportToAIS = ?, Modified = ? where DocumentKorvantaID = ?"),
             rows, {int(aImportState), StoreNow(), KorvantaDocumentID});
     if (rows == 0) {
-        ReportAccess(ptError, "UpdateInputDocumentImportState", QStringLiteral("Importstatus konnte nicht gesetzt werden!"));
+        ReportAccess(ptError, "UpdateInputDocumentImportState",
+                     QStringLiteral("Importstatus konnte nicht gesetzt werden!"));
         return false;
     }
     return result;
 }
 
 bool TSQLiteAccess::UpdateInputDocumentGesichtet(int aDBInc, bool Gesichtet) {
-    return SQLiteManager.ExecSql(QStringLiteral("Update InputDocuments set Gesichtet = ?, Modified = ? where Inc = ?"),
-                                 {int(Gesichtet), StoreNow(), aDBInc});
+    return SQLiteManager.ExecSql(
+        QStringLiteral("Update InputDocuments set Gesichtet = ?, Modified = ? where Inc = ?"),
+        {int(Gesichtet), StoreNow(), aDBInc});
 }
 
 bool TSQLiteAccess::UpdateInputDocumentConfirmedAt(const QString& KorvantaDocumentID, double ConfirmedAt) {
     return SQLiteManager.ExecSql(
-        QStringLiteral("Update InputDocuments set ConfirmedAt = ?, Modified = ? where DocumentKorvantaID = ?"),
+        QStringLiteral(
+            "Update InputDocuments set ConfirmedAt = ?, Modified = ? where DocumentKorvantaID = ?"),
         {ConfirmedAt, StoreNow(), KorvantaDocumentID});
 }
 
@@ -406,9 +412,9 @@ bool TSQLiteAccess::DeleteInputDocument(int aInc) {
 bool TSQLiteAccess::AddOutputDocument(TTransferDocument* TransferDocument) {
     if (!TransferDocument)
         return false;
-    const bool result = SQLiteManager.ExecSql(QStringLiteral("Insert into OutputDocuments (") + OutputColumns +
-                                                  QStringLiteral(") Values (") + Placeholders(OutputColumns) +
-                                                  QStringLiteral(")"),
+    const bool result = SQLiteManager.ExecSql(QStringLiteral("Insert into OutputDocuments (") +
+                                                  OutputColumns + QStringLiteral(") Values (") +
+                                                  Placeholders(OutputColumns) + QStringLiteral(")"),
                                               outputValues(*TransferDocument));
     if (result)
         TransferDocument->SetDBInc(SQLiteManager.GetLastAutoInc(tblOutputDocuments));
@@ -420,8 +426,8 @@ bool TSQLiteAccess::UpdateOutputDocumentConfirmedAt(const QString& ConfirmationI
         return false;
     int rows = 0;
     const bool result = SQLiteManager.ExecSqlEx(
-        QStringLiteral("Update OutputDocuments set ConfirmedAt = ?, Modified = ? where ConfirmationID = ?"), rows,
-        {ConfirmedAt, StoreNow(), ConfirmationID});
+        QStringLiteral("Update OutputDocuments set ConfirmedAt = ?, Modified = ? where ConfirmationID = ?"),
+        rows, {ConfirmedAt, StoreNow(), ConfirmationID});
     if (rows != 1)
         ProtocolManager().SendToMainThread(
             ptError, QStringLiteral("TSQLiteAccess.UpdateOutputDocumentConfirmedAt...RowsAffected = ") +
@@ -440,10 +446,10 @@ bool TSQLiteAccess::AddUserForm(int PatientInc, TStreamableCollectionItem* Korva
         return false;
     TSQLParams params = {PatientInc, StoreNow()};
     params.append(formValues(KorvantaForm));
-    const bool inserted = SQLiteManager.ExecSql(QStringLiteral("Insert into UserForms (PatientenInc,Created,") +
-                                                    FormColumns + QStringLiteral(") Values (") +
-                                                    Placeholders(FormColumns) + QStringLiteral(",?,?)"),
-                                                params);
+    const bool inserted = SQLiteManager.ExecSql(
+        QStringLiteral("Insert into UserForms (PatientenInc,Created,") + FormColumns +
+            QStringLiteral(") Values (") + Placeholders(FormColumns) + QStringLiteral(",?,?)"),
+        params);
     if (inserted)
         KorvantaForm->setProperty("DBInc", SQLiteManager.GetLastAutoInc(tblUserForms));
     const bool saved = saveFormFile("AddUserForm", KorvantaForm);
@@ -456,7 +462,8 @@ bool TSQLiteAccess::UpdateUserForm(int DBInc, TStreamableCollectionItem* Korvant
     TSQLParams params = formValues(KorvantaForm);
     params.append(DBInc);
     const bool updated = SQLiteManager.ExecSql(
-        QStringLiteral("Update UserForms set ") + Assignments(FormColumns) + QStringLiteral(" where Inc = ?"), params);
+        QStringLiteral("Update UserForms set ") + Assignments(FormColumns) + QStringLiteral(" where Inc = ?"),
+        params);
     const bool saved = !WithSaveToFile || saveFormFile("UpdateUserForm", KorvantaForm);
     return updated && saved;
 }
@@ -465,7 +472,8 @@ bool TSQLiteAccess::UpdateUserFormConfirmation(const QString& FormID, const QStr
     if (FormID.isEmpty() || ConfirmationID.isEmpty())
         return false;
     if (!KorvantaFormClass.Create) {
-        ReportAccess(ptException, "UpdateUserFormConfirmation", QStringLiteral("Keine Formularklasse gesetzt!"));
+        ReportAccess(ptException, "UpdateUserFormConfirmation",
+                     QStringLiteral("Keine Formularklasse gesetzt!"));
         return false;
     }
     TStreamableCollection scratch(KorvantaFormClass);
@@ -473,15 +481,16 @@ bool TSQLiteAccess::UpdateUserFormConfirmation(const QString& FormID, const QStr
     bool result = false;
     try {
         const auto query = SQLiteManager.CreateFDQuery();
-        if (!SQLiteManager.Open(query.get(), QStringLiteral("Select KorvantaID from UserForms where FormID = ?"),
-                                {FormID}))
+        if (!SQLiteManager.Open(
+                query.get(), QStringLiteral("Select KorvantaID from UserForms where FormID = ?"), {FormID}))
             return false;
         for (; !result && !query->Eof(); query->Next()) {
             setPropertyFromField(form, "KorvantaID", query->Fields(0));
             if (!loadFormFile(form))
                 continue;
             const TPropInfo* info = FindPropInfo(form->metaObject(), u"KorvantaFormTransfers");
-            const auto* transfers = info ? qobject_cast<TSortableCollection*>(GetObjectProp(form, *info)) : nullptr;
+            const auto* transfers =
+                info ? qobject_cast<TSortableCollection*>(GetObjectProp(form, *info)) : nullptr;
             for (int i = 0; transfers && i < transfers->Count(); ++i) {
                 TStreamableCollectionItem* transfer = transfers->Items(i);
                 if (transfer->property("ConfirmationID").toString() != ConfirmationID)
@@ -537,8 +546,8 @@ bool TSQLiteAccess::DeleteUserForm(int aInc, const TStreamableCollectionItem* Ko
 // ---- Document views ----
 
 void TSQLiteAccess::FillImportierteDokumente(TViewDocumentItems* ViewDocumentItems) {
-    fillReceived(SQLiteManager, "FillImportierteDokumente", ViewDocumentItems, QStringLiteral("ImportToAIS > 0"),
-                 "received");
+    fillReceived(SQLiteManager, "FillImportierteDokumente", ViewDocumentItems,
+                 QStringLiteral("ImportToAIS > 0"), "received");
 }
 
 void TSQLiteAccess::FillOffeneDokumente(TViewDocumentItems* ViewDocumentItems) {
@@ -553,7 +562,8 @@ void TSQLiteAccess::FillGesichteteDokumente(TViewDocumentItems* ViewDocumentItem
 
 void TSQLiteAccess::FillVersendeteDokumente(TViewDocumentItems* ViewDocumentItems) {
     fillView(SQLiteManager, "FillVersendeteDokumente", ViewDocumentItems,
-             QStringLiteral("Select * from OutputDocuments"), [](TViewDocumentItem& item, const TSQLiteQuery& query) {
+             QStringLiteral("Select * from OutputDocuments"),
+             [](TViewDocumentItem& item, const TSQLiteQuery& query) {
                  setPropertiesFromRow(&item, query, SentViewColumns);
                  item.SetSenderString(Mandanten().DisplayMandantOfBSNR(item.BSNR()));
                  item.SetDocumentState("sended");

@@ -13,10 +13,10 @@ namespace {
 using detail::StoreNow;
 
 // The insurance columns in statement order; the values below follow it.
-const QString InsuranceColumns = QStringLiteral(
-    "PatientenInc,KorvantaID,AISID,Titel,Vorname,Nachname,Zusatz,Geburtsdatum,Strasse,Plz,Ort,"
-    "Kassenname,VKNR,IK,Versichertennummer,VersichertenStatus,Statusergaenzung,"
-    "BisDatumderGueltigkeit,KVKEinlesedatum,Modified");
+const QString InsuranceColumns =
+    QStringLiteral("PatientenInc,KorvantaID,AISID,Titel,Vorname,Nachname,Zusatz,Geburtsdatum,Strasse,Plz,Ort,"
+                   "Kassenname,VKNR,IK,Versichertennummer,VersichertenStatus,Statusergaenzung,"
+                   "BisDatumderGueltigkeit,KVKEinlesedatum,Modified");
 
 TSQLParams insuranceValues(const TTransferPatient& patient, const TTransferInsuranceItem& item) {
     return {patient.DBInc(),
@@ -41,12 +41,35 @@ TSQLParams insuranceValues(const TTransferPatient& patient, const TTransferInsur
             StoreNow()};
 }
 
+// Columns with the incoming values they are compared with, in the order of comparison.
+using TFieldValues = std::vector<std::pair<QString, QString>>;
+
 // Whether a row of the open query has every field as the same text as its incoming value.
-bool sameRow(const TSQLiteQuery& query, const std::vector<std::pair<QString, QString>>& fields) {
+bool sameRow(const TSQLiteQuery& query, const TFieldValues& fields) {
     for (const auto& [column, incoming] : fields)
         if (!SameStoredText(query.FieldByName(column).AsString(), incoming))
             return false;
     return true;
+}
+
+// Whether a row of the patient in the table is the same as the incoming values; an error is
+// reported as the method's and answers false.
+bool storedRowIsSame(TSQLiteManager& manager, const char* method, const QString& table, int patientInc,
+                     const TFieldValues& fields) {
+    try {
+        const auto query = manager.CreateFDQuery();
+        if (!manager.Open(query.get(),
+                          QStringLiteral("Select * from ") + table +
+                              QStringLiteral(" where PatientenInc = ?"),
+                          {patientInc}))
+            return false;
+        for (; !query->Eof(); query->Next())
+            if (sameRow(*query, fields))
+                return true;
+    } catch (const std::exception& e) {
+        detail::ReportAccess(ptException, method, ExceptionMessage(e));
+    }
+    return false;
 }
 
 } // namespace
@@ -66,9 +89,10 @@ QString TSQLiteAccess::GetInsurances(int PatientenInc) {
     QString result;
     try {
         const auto query = SQLiteManager.CreateFDQuery();
-        if (SQLiteManager.Open(query.get(),
-                               QStringLiteral("Select Versichertennummer from Insurance where PatientenInc = ?"),
-                               {PatientenInc}))
+        if (SQLiteManager.Open(
+                query.get(),
+                QStringLiteral("Select Versichertennummer from Insurance where PatientenInc = ?"),
+                {PatientenInc}))
             for (; !query->Eof(); query->Next())
                 result += query->Fields(0).AsString() + QLatin1Char(';');
     } catch (const std::exception& e) {
@@ -78,11 +102,11 @@ QString TSQLiteAccess::GetInsurances(int PatientenInc) {
 }
 
 bool TSQLiteAccess::InsuranceIsSame(const TTransferPatient* TransferPatient) {
-    if (!TransferPatient || TransferPatient->AISID().toQString().isEmpty() ||
+    if (!TransferPatient || TransferPatient->AISID().isEmpty() ||
         TransferPatient->TransferInsuranceList()->Count() == 0)
         return false;
     const TTransferInsuranceItem& item = *TransferPatient->TransferInsuranceList()->GetItem(0);
-    const std::vector<std::pair<QString, QString>> fields = {
+    const TFieldValues fields = {
         {QStringLiteral("Nachname"), item.Nachname().toQString()},
         {QStringLiteral("Vorname"), item.Vorname().toQString()},
         {QStringLiteral("Strasse"), item.Strasse().toQString()},
@@ -94,18 +118,8 @@ bool TSQLiteAccess::InsuranceIsSame(const TTransferPatient* TransferPatient) {
         {QStringLiteral("Versichertennummer"), item.Versichertennummer().toQString()},
         {QStringLiteral("VersichertenStatus"), item.VersichertenStatus().toQString()},
         {QStringLiteral("BisDatumderGueltigkeit"), item.BisDatumderGueltigkeit().toQString()}};
-    try {
-        const auto query = SQLiteManager.CreateFDQuery();
-        if (!SQLiteManager.Open(query.get(), QStringLiteral("Select * from Insurance where PatientenInc = ?"),
-                                {TransferPatient->DBInc()}))
-            return false;
-        for (; !query->Eof(); query->Next())
-            if (sameRow(*query, fields))
-                return true;
-    } catch (const std::exception& e) {
-        detail::ReportAccess(ptException, "InsuranceIsSame", ExceptionMessage(e));
-    }
-    return false;
+    return storedRowIsSame(SQLiteManager, "InsuranceIsSame", QStringLiteral("Insurance"),
+                           TransferPatient->DBInc(), fields);
 }
 
 bool TSQLiteAccess::AddInsurance(const TTransferPatient* TransferPatient,
@@ -113,8 +127,8 @@ bool TSQLiteAccess::AddInsurance(const TTransferPatient* TransferPatient,
     if (!TransferPatient || !TransferInsuranceItem)
         return false;
     const bool result = SQLiteManager.ExecSql(
-        QStringLiteral("Insert into Insurance (") + InsuranceColumns +
-            QStringLiteral(") Values (") + detail::Placeholders(InsuranceColumns) + QStringLiteral(")"),
+        QStringLiteral("Insert into Insurance (") + InsuranceColumns + QStringLiteral(") Values (") +
+            detail::Placeholders(InsuranceColumns) + QStringLiteral(")"),
         insuranceValues(*TransferPatient, *TransferInsuranceItem));
     if (result)
         TransferInsuranceItem->SetInc(SQLiteManager.GetLastAutoInc(tblInsurance));
@@ -127,10 +141,9 @@ bool TSQLiteAccess::UpdateInsuranceOverInc(const TTransferPatient* TransferPatie
         return false;
     TSQLParams params = insuranceValues(*TransferPatient, *TransferInsuranceItem);
     params.append(TransferInsuranceItem->Inc());
-    return SQLiteManager.ExecSql(
-        QStringLiteral("Update Insurance set ") + detail::Assignments(InsuranceColumns) +
-            QStringLiteral(" where Inc = ?"),
-        params);
+    return SQLiteManager.ExecSql(QStringLiteral("Update Insurance set ") +
+                                     detail::Assignments(InsuranceColumns) + QStringLiteral(" where Inc = ?"),
+                                 params);
 }
 
 bool TSQLiteAccess::DeleteInsurance(const TTransferInsuranceItem* TransferInsuranceItem) {
@@ -147,37 +160,27 @@ bool TSQLiteAccess::DeleteEmptyInsurances() {
 }
 
 bool TSQLiteAccess::AddressIsSame(const TTransferPatient* TransferPatient) {
-    if (!TransferPatient || TransferPatient->AISID().toQString().isEmpty())
+    if (!TransferPatient || TransferPatient->AISID().isEmpty())
         return false;
-    const std::vector<std::pair<QString, QString>> fields = {
-        {QStringLiteral("Strasse"), TransferPatient->Strasse().toQString()},
-        {QStringLiteral("Plz"), TransferPatient->Plz().toQString()},
-        {QStringLiteral("Ort"), TransferPatient->Ort().toQString()},
-        {QStringLiteral("Land"), TransferPatient->Land().toQString()},
-        {QStringLiteral("Telefon"), TransferPatient->Telefon().toQString()}};
-    try {
-        const auto query = SQLiteManager.CreateFDQuery();
-        if (!SQLiteManager.Open(query.get(), QStringLiteral("Select * from Address where PatientenInc = ?"),
-                                {TransferPatient->DBInc()}))
-            return false;
-        for (; !query->Eof(); query->Next())
-            if (sameRow(*query, fields))
-                return true;
-    } catch (const std::exception& e) {
-        detail::ReportAccess(ptException, "AddressIsSame", ExceptionMessage(e));
-    }
-    return false;
+    const TFieldValues fields = {{QStringLiteral("Strasse"), TransferPatient->Strasse().toQString()},
+                                 {QStringLiteral("Plz"), TransferPatient->Plz().toQString()},
+                                 {QStringLiteral("Ort"), TransferPatient->Ort().toQString()},
+                                 {QStringLiteral("Land"), TransferPatient->Land().toQString()},
+                                 {QStringLiteral("Telefon"), TransferPatient->Telefon().toQString()}};
+    return storedRowIsSame(SQLiteManager, "AddressIsSame", QStringLiteral("Address"),
+                           TransferPatient->DBInc(), fields);
 }
 
 bool TSQLiteAccess::AddAddress(const TTransferPatient* TransferPatient) {
-    if (!TransferPatient || TransferPatient->AISID().toQString().isEmpty())
+    if (!TransferPatient || TransferPatient->AISID().isEmpty())
         return false;
     return SQLiteManager.ExecSql(
         QStringLiteral("Insert into Address (PatientenInc,KorvantaID,AISID,Strasse,Plz,Ort,Land,Telefon,"
                        "Modified) Values (?,?,?,?,?,?,?,?,?)"),
-        {TransferPatient->DBInc(), TransferPatient->KorvantaID().toQString(), TransferPatient->AISID().toQString(),
-         TransferPatient->Strasse().toQString(), TransferPatient->Plz().toQString(), TransferPatient->Ort().toQString(), TransferPatient->Land().toQString(),
-         TransferPatient->Telefon().toQString(), StoreNow()});
+        {TransferPatient->DBInc(), TransferPatient->KorvantaID().toQString(),
+         TransferPatient->AISID().toQString(), TransferPatient->Strasse().toQString(),
+         TransferPatient->Plz().toQString(), TransferPatient->Ort().toQString(),
+         TransferPatient->Land().toQString(), TransferPatient->Telefon().toQString(), StoreNow()});
 }
 
 } // namespace korvanta

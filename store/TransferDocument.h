@@ -116,14 +116,16 @@ private:
 class TTransferDocument : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(int DBInc READ DBInc WRITE SetDBInc)
-    Q_PROPERTY(korvanta::AnsiString DokumentenBezeichnung READ DokumentenBezeichnung WRITE SetDokumentenBezeichnung)
+    Q_PROPERTY(
+        korvanta::AnsiString DokumentenBezeichnung READ DokumentenBezeichnung WRITE SetDokumentenBezeichnung)
     Q_PROPERTY(korvanta::AnsiString DocumentKorvantaID READ DocumentKorvantaID WRITE SetDocumentKorvantaID)
     Q_PROPERTY(korvanta::AnsiString KorvantaFormID READ KorvantaFormID WRITE SetKorvantaFormID)
     Q_PROPERTY(korvanta::AnsiString KorvantaSenderID READ KorvantaSenderID WRITE SetKorvantaSenderID)
     Q_PROPERTY(korvanta::AnsiString SenderDisplayString READ SenderDisplayString WRITE SetSenderDisplayString)
     Q_PROPERTY(korvanta::AnsiString KorvantaReceiverID READ KorvantaReceiverID WRITE SetKorvantaReceiverID)
     Q_PROPERTY(korvanta::AnsiString DocumentFileName READ DocumentFileName WRITE SetDocumentFileName)
-    Q_PROPERTY(korvanta::AnsiString DocumentFileExtension READ DocumentFileExtension WRITE SetDocumentFileExtension)
+    Q_PROPERTY(
+        korvanta::AnsiString DocumentFileExtension READ DocumentFileExtension WRITE SetDocumentFileExtension)
     Q_PROPERTY(int DocumentFileSize READ DocumentFileSize WRITE SetDocumentFileSize)
     Q_PROPERTY(double DocumentDateTime READ DocumentDateTime WRITE SetDocumentDateTime)
     Q_PROPERTY(double Received READ Received WRITE SetReceived)

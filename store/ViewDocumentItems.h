@@ -19,9 +19,11 @@ class TViewDocumentItem : public TIDCollectionItem {
     Q_PROPERTY(korvanta::AnsiString AISID READ AISID WRITE SetAISID)
     Q_PROPERTY(int PatientenInc READ PatientenInc WRITE SetPatientenInc)
     Q_PROPERTY(korvanta::AnsiString RemoteAISID READ RemoteAISID WRITE SetRemoteAISID)
-    Q_PROPERTY(korvanta::AnsiString PatientDisplayString READ PatientDisplayString WRITE SetPatientDisplayString)
+    Q_PROPERTY(
+        korvanta::AnsiString PatientDisplayString READ PatientDisplayString WRITE SetPatientDisplayString)
     Q_PROPERTY(korvanta::AnsiString BSNR READ BSNR WRITE SetBSNR)
-    Q_PROPERTY(korvanta::AnsiString DokumentenBezeichnung READ DokumentenBezeichnung WRITE SetDokumentenBezeichnung)
+    Q_PROPERTY(
+        korvanta::AnsiString DokumentenBezeichnung READ DokumentenBezeichnung WRITE SetDokumentenBezeichnung)
     Q_PROPERTY(korvanta::AnsiString KorvantaDocumentID READ KorvantaDocumentID WRITE SetKorvantaDocumentID)
     Q_PROPERTY(korvanta::AnsiString KorvantaSenderID READ KorvantaSenderID WRITE SetKorvantaSenderID)
     Q_PROPERTY(korvanta::AnsiString SenderString READ SenderString WRITE SetSenderString)
@@ -29,7 +31,8 @@ class TViewDocumentItem : public TIDCollectionItem {
     Q_PROPERTY(korvanta::AnsiString KorvantaPatientenID READ KorvantaPatientenID WRITE SetKorvantaPatientenID)
     Q_PROPERTY(korvanta::AnsiString DocumentState READ DocumentState WRITE SetDocumentState)
     Q_PROPERTY(korvanta::AnsiString DocumentFileName READ DocumentFileName WRITE SetDocumentFileName)
-    Q_PROPERTY(korvanta::AnsiString DocumentFileExtension READ DocumentFileExtension WRITE SetDocumentFileExtension)
+    Q_PROPERTY(
+        korvanta::AnsiString DocumentFileExtension READ DocumentFileExtension WRITE SetDocumentFileExtension)
     Q_PROPERTY(int DocumentFileSize READ DocumentFileSize WRITE SetDocumentFileSize)
     Q_PROPERTY(double DocumentDateTime READ DocumentDateTime WRITE SetDocumentDateTime)
     Q_PROPERTY(korvanta::AnsiString ArchiveFileName READ ArchiveFileName WRITE SetArchiveFileName)

@@ -75,13 +75,14 @@ protected:
 
     QString inputRow(int inc) {
         const QStringList rows = Column(
-            QStringLiteral("Select AISID||'|'||RemoteAISID||'|'||PatientenInc||'|'||PatientKorvantaID||'|'||"
-                           "PatientDisplayString||'|'||SenderBSNR||'|'||DocumentKorvantaID||'|'||SenderKorvantaID||"
-                           "'|'||SenderDisplayString||'|'||ReceiverKorvantaID||'|'||DocumentFileName||'|'||"
-                           "DocumentFileExtension||'|'||DocumentFileSize||'|'||DocumentDateTime||'|'||"
-                           "Dokumentenbezeichnung||'|'||ArchiveFileName||'|'||Received||'|'||ImportToAIS||'|'||"
-                           "Gesichtet||'|'||WantConfirmation||'|'||ConfirmationID||'|'||ConfirmedAt||'|'||"
-                           "ifnull(Flags,'null')||'|'||ifnull(UserColor,'null')||'|'||(Modified = ") +
+            QStringLiteral(
+                "Select AISID||'|'||RemoteAISID||'|'||PatientenInc||'|'||PatientKorvantaID||'|'||"
+                "PatientDisplayString||'|'||SenderBSNR||'|'||DocumentKorvantaID||'|'||SenderKorvantaID||"
+                "'|'||SenderDisplayString||'|'||ReceiverKorvantaID||'|'||DocumentFileName||'|'||"
+                "DocumentFileExtension||'|'||DocumentFileSize||'|'||DocumentDateTime||'|'||"
+                "Dokumentenbezeichnung||'|'||ArchiveFileName||'|'||Received||'|'||ImportToAIS||'|'||"
+                "Gesichtet||'|'||WantConfirmation||'|'||ConfirmationID||'|'||ConfirmedAt||'|'||"
+                "ifnull(Flags,'null')||'|'||ifnull(UserColor,'null')||'|'||(Modified = ") +
             NowLiteral() + QStringLiteral(") from InputDocuments where Inc = ") + QString::number(inc));
         return rows.value(0);
     }
@@ -97,10 +98,12 @@ TEST_F(DocumentsTest, ReceivedDocumentIsRecordedWithEveryColumn) {
     ASSERT_TRUE(store.AddInputDocument(&d));
     EXPECT_EQ(d.DBInc(), 1);
     // A new row starts open and unseen, whatever the document says.
-    EXPECT_EQ(inputRow(1), QStringLiteral("4711|R-12|7|PAT-7|Müller, Jürgen 17.05.1970|111111100|DOC-1|SENDER|"
-                                          "Praxis Dr. Schulz|MANDANT-1|Befund.pdf|pdf|1234|45000.5|Laborbefund|"
-                                          "A/Befund.pdf|45001.25|0|0|1|CONF-1|0.0|null|null|1"));
-    EXPECT_EQ(recorder.Texts(ptDebug), QStringList{QStringLiteral("Dokument wird in Datenbank neu angelegt...")});
+    EXPECT_EQ(inputRow(1),
+              QStringLiteral("4711|R-12|7|PAT-7|Müller, Jürgen 17.05.1970|111111100|DOC-1|SENDER|"
+                             "Praxis Dr. Schulz|MANDANT-1|Befund.pdf|pdf|1234|45000.5|Laborbefund|"
+                             "A/Befund.pdf|45001.25|0|0|1|CONF-1|0.0|null|null|1"));
+    EXPECT_EQ(recorder.Texts(ptDebug),
+              QStringList{QStringLiteral("Dokument wird in Datenbank neu angelegt...")});
     EXPECT_TRUE(recorder.Texts(ptWarning).isEmpty());
     EXPECT_FALSE(store.AddInputDocument(nullptr));
 }
@@ -120,9 +123,10 @@ TEST_F(DocumentsTest, ReceivedDocumentRecordedTwiceOverwritesItsRow) {
     EXPECT_EQ(again.DBInc(), 2);
     EXPECT_EQ(recorder.Texts(ptWarning),
               QStringList{QStringLiteral("Dokument existiert bereits und wird überschrieben...")});
-    EXPECT_EQ(Column(QStringLiteral("Select Inc||'|'||Dokumentenbezeichnung||'|'||ImportToAIS||'|'||Gesichtet "
-                                    "from InputDocuments order by Inc")),
-              (QStringList{QStringLiteral("1|Laborbefund|0|0"), QStringLiteral("2|Laborbefund, korrigiert|1|1")}));
+    EXPECT_EQ(
+        Column(QStringLiteral("Select Inc||'|'||Dokumentenbezeichnung||'|'||ImportToAIS||'|'||Gesichtet "
+                              "from InputDocuments order by Inc")),
+        (QStringList{QStringLiteral("1|Laborbefund|0|0"), QStringLiteral("2|Laborbefund, korrigiert|1|1")}));
     EXPECT_EQ(Column(QStringLiteral("Select Modified = ") + NowLiteral() +
                      QStringLiteral(" from InputDocuments where Inc = 2")),
               QStringList{QStringLiteral("1")});
@@ -130,11 +134,13 @@ TEST_F(DocumentsTest, ReceivedDocumentRecordedTwiceOverwritesItsRow) {
 
 TEST_F(DocumentsTest, ReceivedDocumentWithoutIdIsReportedAndRecorded) {
     ASSERT_EQ(addInput(""), 1);
-    EXPECT_EQ(recorder.Texts(ptError),
-              QStringList{QStringLiteral("TSQLiteAccess.AddInputDocument... Dokument besitzt keine Korvanta-ID!")});
+    EXPECT_EQ(
+        recorder.Texts(ptError),
+        QStringList{QStringLiteral("TSQLiteAccess.AddInputDocument... Dokument besitzt keine Korvanta-ID!")});
     // As the protocol has it, a second document without id takes the first one's row.
     EXPECT_EQ(addInput(""), 1);
-    EXPECT_EQ(Column(QStringLiteral("Select count(*) from InputDocuments")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(Column(QStringLiteral("Select count(*) from InputDocuments")),
+              QStringList{QStringLiteral("1")});
 }
 
 TEST_F(DocumentsTest, ImportStateIsSetByDocumentId) {
@@ -142,15 +148,18 @@ TEST_F(DocumentsTest, ImportStateIsSetByDocumentId) {
     ASSERT_TRUE(store.UpdateInputDocumentImportState(QString(), QStringLiteral("DOC-1"), true, 0));
     EXPECT_EQ(Column(QStringLiteral("Select AISID||'|'||ImportToAIS from InputDocuments")),
               QStringList{QStringLiteral("4711|1")});
-    ASSERT_TRUE(store.UpdateInputDocumentImportState(QStringLiteral("0815"), QStringLiteral("DOC-1"), false, 0));
+    ASSERT_TRUE(
+        store.UpdateInputDocumentImportState(QStringLiteral("0815"), QStringLiteral("DOC-1"), false, 0));
     EXPECT_EQ(Column(QStringLiteral("Select AISID||'|'||ImportToAIS from InputDocuments")),
               QStringList{QStringLiteral("0815|0")});
     EXPECT_TRUE(recorder.Texts(ptError).isEmpty());
 
-    EXPECT_FALSE(store.UpdateInputDocumentImportState(QStringLiteral("0815"), QStringLiteral("DOC-9"), true, 0));
-    EXPECT_EQ(recorder.Texts(ptError),
-              QStringList{QStringLiteral(
-                  "TSQLiteAccess.UpdateInputDocumentImportState... Importstatus konnte nicht gesetzt werden!")});
+    EXPECT_FALSE(
+        store.UpdateInputDocumentImportState(QStringLiteral("0815"), QStringLiteral("DOC-9"), true, 0));
+    EXPECT_EQ(
+        recorder.Texts(ptError),
+        QStringList{QStringLiteral(
+            "TSQLiteAccess.UpdateInputDocumentImportState... Importstatus konnte nicht gesetzt werden!")});
     recorder.Clear();
     EXPECT_FALSE(store.UpdateInputDocumentImportState(QStringLiteral("0815"), QString(), true, 0));
     EXPECT_TRUE(recorder.Texts(ptError).isEmpty());
@@ -175,21 +184,24 @@ TEST_F(DocumentsTest, SentDocumentIsRecordedWithEveryColumn) {
     ASSERT_TRUE(store.AddOutputDocument(&d));
     EXPECT_EQ(d.DBInc(), 1);
     EXPECT_EQ(
-        Column(QStringLiteral("Select AISID||'|'||PatientenInc||'|'||PatientKorvantaID||'|'||PatientDisplayString||"
-                              "'|'||MandantenKorvantaID||'|'||BSNR||'|'||ReceiverKorvantaID||'|'||"
-                              "ReceiverDisplayString||'|'||DocumentKorvantaID||'|'||DocumentFileName||'|'||"
-                              "DocumentFileExtension||'|'||DocumentFileSize||'|'||DocumentDateTime||'|'||"
-                              "ArchiveFileName||'|'||Dokumentenbezeichnung||'|'||KorvantaFormID||'|'||"
-                              "WantConfirmation||'|'||ConfirmationID||'|'||ConfirmedAt||'|'||UserColor||'|'||"
-                              "ifnull(Flags,'null')||'|'||(Sended = ") +
+        Column(QStringLiteral(
+                   "Select AISID||'|'||PatientenInc||'|'||PatientKorvantaID||'|'||PatientDisplayString||"
+                   "'|'||MandantenKorvantaID||'|'||BSNR||'|'||ReceiverKorvantaID||'|'||"
+                   "ReceiverDisplayString||'|'||DocumentKorvantaID||'|'||DocumentFileName||'|'||"
+                   "DocumentFileExtension||'|'||DocumentFileSize||'|'||DocumentDateTime||'|'||"
+                   "ArchiveFileName||'|'||Dokumentenbezeichnung||'|'||KorvantaFormID||'|'||"
+                   "WantConfirmation||'|'||ConfirmationID||'|'||ConfirmedAt||'|'||UserColor||'|'||"
+                   "ifnull(Flags,'null')||'|'||(Sended = ") +
                NowLiteral() + QStringLiteral(")||'|'||(Modified = ") + NowLiteral() +
                QStringLiteral(") from OutputDocuments")),
-        QStringList{QStringLiteral("4711|7|PAT-7|Müller, Jürgen 17.05.1970|SENDER-PRAXIS|111111100|RECEIVER-PRAXIS|"
-                                   "Praxis Dr. Weber|DOC-1|Befund.pdf|pdf|1234|45000.5|A/Befund.pdf|Laborbefund|"
-                                   "FORM-1|1|CONF-1|0.0|0|null|1|1")});
+        QStringList{
+            QStringLiteral("4711|7|PAT-7|Müller, Jürgen 17.05.1970|SENDER-PRAXIS|111111100|RECEIVER-PRAXIS|"
+                           "Praxis Dr. Weber|DOC-1|Befund.pdf|pdf|1234|45000.5|A/Befund.pdf|Laborbefund|"
+                           "FORM-1|1|CONF-1|0.0|0|null|1|1")});
     EXPECT_FALSE(store.AddOutputDocument(nullptr));
     ASSERT_TRUE(store.DeleteOutputDocument(1));
-    EXPECT_EQ(Column(QStringLiteral("Select count(*) from OutputDocuments")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Column(QStringLiteral("Select count(*) from OutputDocuments")),
+              QStringList{QStringLiteral("0")});
 }
 
 TEST_F(DocumentsTest, ConfirmationOfSentDocumentsReportsOtherCountsThanOne) {
@@ -203,14 +215,16 @@ TEST_F(DocumentsTest, ConfirmationOfSentDocumentsReportsOtherCountsThanOne) {
     EXPECT_TRUE(recorder.Texts(ptError).isEmpty());
 
     EXPECT_TRUE(store.UpdateOutputDocumentConfirmedAt(QStringLiteral("CONF-2"), 45300.5));
-    EXPECT_EQ(recorder.Texts(ptError),
-              QStringList{QStringLiteral("TSQLiteAccess.UpdateOutputDocumentConfirmedAt...RowsAffected = 2")});
+    EXPECT_EQ(
+        recorder.Texts(ptError),
+        QStringList{QStringLiteral("TSQLiteAccess.UpdateOutputDocumentConfirmedAt...RowsAffected = 2")});
     EXPECT_EQ(Column(QStringLiteral("Select ConfirmedAt from OutputDocuments order by Inc")),
               (QStringList{QStringLiteral("45200.5"), QStringLiteral("45300.5"), QStringLiteral("45300.5")}));
     recorder.Clear();
     EXPECT_TRUE(store.UpdateOutputDocumentConfirmedAt(QStringLiteral("CONF-9"), 45300.5));
-    EXPECT_EQ(recorder.Texts(ptError),
-              QStringList{QStringLiteral("TSQLiteAccess.UpdateOutputDocumentConfirmedAt...RowsAffected = 0")});
+    EXPECT_EQ(
+        recorder.Texts(ptError),
+        QStringList{QStringLiteral("TSQLiteAccess.UpdateOutputDocumentConfirmedAt...RowsAffected = 0")});
     EXPECT_FALSE(store.UpdateOutputDocumentConfirmedAt(QString(), 45300.5));
 }
 
@@ -244,7 +258,7 @@ TEST_F(DocumentsTest, ViewsListTheirDocumentsWithTheirStates) {
     ASSERT_TRUE(store.AddOutputDocument(&sent));
 
     TViewDocumentItems imported, open, seen, sentView;
-    imported.Add();  // a fill starts from an empty list
+    imported.Add(); // a fill starts from an empty list
     store.FillImportierteDokumente(&imported);
     store.FillOffeneDokumente(&open);
     store.FillGesichteteDokumente(&seen);
@@ -253,7 +267,8 @@ TEST_F(DocumentsTest, ViewsListTheirDocumentsWithTheirStates) {
 
     EXPECT_EQ(viewRows(imported),
               (QStringList{QStringLiteral("IMPORTED|received"), QStringLiteral("IMPORTED-SEEN|received")}));
-    EXPECT_EQ(viewRows(open), (QStringList{QStringLiteral("OPEN|receive"), QStringLiteral("OPEN-SEEN|receive")}));
+    EXPECT_EQ(viewRows(open),
+              (QStringList{QStringLiteral("OPEN|receive"), QStringLiteral("OPEN-SEEN|receive")}));
     EXPECT_EQ(viewRows(seen),
               (QStringList{QStringLiteral("OPEN-SEEN|receive"), QStringLiteral("IMPORTED-SEEN|receive")}));
     EXPECT_EQ(viewRows(sentView), QStringList{QStringLiteral("SENT|sended")});
@@ -357,7 +372,8 @@ TEST_F(DocumentsTest, FillShowsItsProgressEveryTenthRow) {
     EXPECT_EQ(bar.ranges.front(), (std::pair<int, int>(1, 25)));
     // The start, then before rows 10 and 20, then the stop.
     ASSERT_GE(bar.positions.size(), 3u);
-    EXPECT_EQ(std::vector<int>(bar.positions.begin(), bar.positions.begin() + 3), (std::vector<int>{1, 10, 20}));
+    EXPECT_EQ(std::vector<int>(bar.positions.begin(), bar.positions.begin() + 3),
+              (std::vector<int>{1, 10, 20}));
     EXPECT_EQ(bar.positions.size(), 4u);
     EXPECT_FALSE(bar.visible);
 }
@@ -376,11 +392,12 @@ TEST_F(DocumentsTest, PatientTableIsLaidOutForTheSearch) {
                            .arg(int(c.Alignment()))
                            .arg(c.Reference()));
     }
-    EXPECT_EQ(columns, (QStringList{QStringLiteral("Nachname 0 1 1 120 0 0"), QStringLiteral("Vorname 0 1 1 100 0 0"),
-                                    QStringLiteral("Geb.-Datum 5 1 0 100 0 0"), QStringLiteral("PatNr 0 1 0 90 0 0"),
-                                    QStringLiteral("eGK 0 1 0 90 0 0"), QStringLiteral("DBInc 1 0 0 300 0 0"),
-                                    QStringLiteral("KorvantaID 0 0 0 300 0 0"), QStringLiteral("Object 1 0 0 10 1 0"),
-                                    QStringLiteral("ImageIndex 1 0 0 50 1 0"), QStringLiteral("ID 0 0 0 50 0 0")}));
+    EXPECT_EQ(columns,
+              (QStringList{QStringLiteral("Nachname 0 1 1 120 0 0"), QStringLiteral("Vorname 0 1 1 100 0 0"),
+                           QStringLiteral("Geb.-Datum 5 1 0 100 0 0"), QStringLiteral("PatNr 0 1 0 90 0 0"),
+                           QStringLiteral("eGK 0 1 0 90 0 0"), QStringLiteral("DBInc 1 0 0 300 0 0"),
+                           QStringLiteral("KorvantaID 0 0 0 300 0 0"), QStringLiteral("Object 1 0 0 10 1 0"),
+                           QStringLiteral("ImageIndex 1 0 0 50 1 0"), QStringLiteral("ID 0 0 0 50 0 0")}));
     EXPECT_EQ(grid.SearchColumns(), AnsiString("0;1"));
 
     TBinaryGrid copy;

@@ -48,14 +48,17 @@ TEST_F(InsurancesTest, AddInsuranceWritesEveryColumnAndTheKey) {
     ASSERT_TRUE(store.AddInsurance(&patient, &item()));
     EXPECT_EQ(item().Inc(), 2);
 
-    EXPECT_EQ(Column(QStringLiteral(
-                  "Select Inc||'|'||PatientenInc||'|'||KorvantaID||'|'||AISID||'|'||Titel||'|'||Vorname||'|'||"
-                  "Nachname||'|'||Zusatz||'|'||Geburtsdatum||'|'||Strasse||'|'||Plz||'|'||Ort||'|'||Kassenname"
-                  "||'|'||VKNR||'|'||IK||'|'||Versichertennummer||'|'||Versichertenstatus||'|'||"
-                  "Statusergaenzung||'|'||BisDatumderGueltigkeit||'|'||KVKEinlesedatum||'|'||"
-                  "(Modified = ") + NowLiteral() + QStringLiteral(") from Insurance where Inc = 1")),
-              QStringList{QStringLiteral("1|7|K-7|4711|Dr.|Jürgen|Müller|von|20000.0|Hauptstraße 1|12345|Köln|"
-                                         "AOK Rheinland|38825|104212505|A123456789|1000|0|1225|01012024|1")});
+    EXPECT_EQ(
+        Column(
+            QStringLiteral(
+                "Select Inc||'|'||PatientenInc||'|'||KorvantaID||'|'||AISID||'|'||Titel||'|'||Vorname||'|'||"
+                "Nachname||'|'||Zusatz||'|'||Geburtsdatum||'|'||Strasse||'|'||Plz||'|'||Ort||'|'||Kassenname"
+                "||'|'||VKNR||'|'||IK||'|'||Versichertennummer||'|'||Versichertenstatus||'|'||"
+                "Statusergaenzung||'|'||BisDatumderGueltigkeit||'|'||KVKEinlesedatum||'|'||"
+                "(Modified = ") +
+            NowLiteral() + QStringLiteral(") from Insurance where Inc = 1")),
+        QStringList{QStringLiteral("1|7|K-7|4711|Dr.|Jürgen|Müller|von|20000.0|Hauptstraße 1|12345|Köln|"
+                                   "AOK Rheinland|38825|104212505|A123456789|1000|0|1225|01012024|1")});
 }
 
 TEST_F(InsurancesTest, MissingArgumentsWriteNothing) {
@@ -87,7 +90,8 @@ TEST_F(InsurancesTest, InsuranceIsSameComparesTheNamedFieldsAsText) {
         {"ü against ue", [](TTransferInsuranceItem& i) { i.SetNachname("Mueller"); }, true},
         {"ß against ss, other case", [](TTransferInsuranceItem& i) { i.SetStrasse("HAUPTSTRASSE 1"); }, true},
         {"ö against oe in the town", [](TTransferInsuranceItem& i) { i.SetOrt("koeln"); }, true},
-        {"trailing blank in the street", [](TTransferInsuranceItem& i) { i.SetStrasse("Hauptstraße 1 "); }, false},
+        {"trailing blank in the street", [](TTransferInsuranceItem& i) { i.SetStrasse("Hauptstraße 1 "); },
+         false},
         {"leading blank in the name", [](TTransferInsuranceItem& i) { i.SetVorname(" Jürgen"); }, false},
         {"new Statusergaenzung", [](TTransferInsuranceItem& i) { i.SetStatusergaenzung("9"); }, true},
         {"new KVKEinlesedatum", [](TTransferInsuranceItem& i) { i.SetKVKEinlesedatum("02022025"); }, true},
@@ -183,7 +187,7 @@ TEST_F(InsurancesTest, UpdateRewritesTheRowAndCanMoveItToAnotherPatient) {
     ASSERT_TRUE(store.UpdateInsuranceOverInc(&other, &item()));
     EXPECT_EQ(Column(QStringLiteral("Select Inc||'|'||PatientenInc||'|'||KorvantaID||'|'||AISID||'|'||"
                                     "Versichertennummer||'|'||(Modified = ") +
-                         NowLiteral() + QStringLiteral(") from Insurance")),
+                     NowLiteral() + QStringLiteral(") from Insurance")),
               QStringList{QStringLiteral("1|9|K-9|815|B987654321|1")});
 }
 
@@ -201,8 +205,9 @@ TEST_F(InsurancesTest, DeleteEmptyInsurancesRemovesExactlyEmptyAndNotAvailableNu
         item().SetVersichertennummer(number);
         ASSERT_TRUE(store.AddInsurance(&patient, &item()));
     }
-    test::ExecScript(store.DatabaseFileName(),
-                     QStringLiteral("Insert into Insurance (PatientenInc, Versichertennummer) Values (7, NULL);"));
+    test::ExecScript(
+        store.DatabaseFileName(),
+        QStringLiteral("Insert into Insurance (PatientenInc, Versichertennummer) Values (7, NULL);"));
     ASSERT_TRUE(store.DeleteEmptyInsurances());
     EXPECT_EQ(Column(QStringLiteral("Select ifnull(Versichertennummer, 'NULL') from Insurance order by Inc")),
               (QStringList{QStringLiteral("N.V."), QStringLiteral("n.v. "), QStringLiteral("A123456789"),
@@ -254,10 +259,11 @@ TEST_F(InsurancesTest, AddressesAreComparedAsTextAndAddedAsRows) {
     patient.SetTelefon("0221 123");
     EXPECT_FALSE(store.AddressIsSame(&patient));
     ASSERT_TRUE(store.AddAddress(&patient));
-    EXPECT_EQ(Column(QStringLiteral("Select PatientenInc||'|'||KorvantaID||'|'||AISID||'|'||Strasse||'|'||Plz||"
-                                    "'|'||Ort||'|'||Land||'|'||Telefon||'|'||(Modified = ") +
-                         NowLiteral() + QStringLiteral(") from Address")),
-              QStringList{QStringLiteral("7|K-7|4711|Hauptstraße 1|12345|Köln|D|0221 123|1")});
+    EXPECT_EQ(
+        Column(QStringLiteral("Select PatientenInc||'|'||KorvantaID||'|'||AISID||'|'||Strasse||'|'||Plz||"
+                              "'|'||Ort||'|'||Land||'|'||Telefon||'|'||(Modified = ") +
+               NowLiteral() + QStringLiteral(") from Address")),
+        QStringList{QStringLiteral("7|K-7|4711|Hauptstraße 1|12345|Köln|D|0221 123|1")});
 
     patient.SetStrasse("HAUPTSTRASSE 1");
     patient.SetOrt("koeln");

@@ -43,7 +43,8 @@ class TTestKorvantaForm : public TStreamableCollectionItem {
     Q_PROPERTY(korvanta::AnsiString OwnerBSNR READ OwnerBSNR WRITE SetOwnerBSNR)
     Q_PROPERTY(korvanta::AnsiString OwnerLANR READ OwnerLANR WRITE SetOwnerLANR)
     Q_PROPERTY(korvanta::AnsiString ReceivedFromID READ ReceivedFromID WRITE SetReceivedFromID)
-    Q_PROPERTY(korvanta::AnsiString KorvantaFormIDFromSender READ KorvantaFormIDFromSender WRITE SetKorvantaFormIDFromSender)
+    Q_PROPERTY(korvanta::AnsiString KorvantaFormIDFromSender READ KorvantaFormIDFromSender WRITE
+                   SetKorvantaFormIDFromSender)
     Q_PROPERTY(korvanta::AnsiString GroupID READ GroupID WRITE SetGroupID)
     Q_PROPERTY(int DBInc READ DBInc WRITE SetDBInc)
     Q_PROPERTY(int PatientInc READ PatientInc WRITE SetPatientInc)

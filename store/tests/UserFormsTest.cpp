@@ -53,7 +53,9 @@ protected:
         f.SetContent("only in the file");
     }
 
-    QString fileOf(const char* id) const { return forms + QLatin1Char('/') + QLatin1String(id) + "UserForm.mfm"; }
+    QString fileOf(const char* id) const {
+        return forms + QLatin1Char('/') + QLatin1String(id) + "UserForm.mfm";
+    }
 
     QString forms;
     QString savedUserFormsFolder;
@@ -65,16 +67,19 @@ TEST_F(UserFormsTest, FormIsFiledWithItsRowAndFile) {
     ASSERT_TRUE(store.AddUserForm(7, &form));
     EXPECT_EQ(form.DBInc(), 1);
     EXPECT_TRUE(QFileInfo::exists(fileOf(IdA)));
-    EXPECT_EQ(Column(QStringLiteral(
-                  "Select PatientenInc||'|'||PatientID||'|'||FormID||'|'||Version||'|'||KorvantaID||'|'||"
-                  "InheritedID||'|'||CreatorID||'|'||FormName||'|'||BlobName||'|'||ImageIndex||'|'||HerstellerID||"
-                  "'|'||OwnerID||'|'||OwnerBSNR||'|'||OwnerLANR||'|'||ReceivedFromID||'|'||"
-                  "KorvantaFormIDFromSender||'|'||GroupID||'|'||TvSortIndex||'|'||UserColor||'|'||(Created = ") +
-                     NowLiteral() + QStringLiteral(")||'|'||(Modified = ") + NowLiteral() +
-                     QStringLiteral(") from UserForms")),
-              QStringList{QStringLiteral("7|4711|FORM-A|1.2|") + QLatin1String(IdA) +
-                          QStringLiteral("|INH|CRE|Überweisung|") + QLatin1String(IdA) +
-                          QStringLiteral("UserForm.mfm|3|HER|OWN|111111100|999999901|RCV|SND|GRP|5|255|1|1")});
+    EXPECT_EQ(
+        Column(QStringLiteral(
+                   "Select PatientenInc||'|'||PatientID||'|'||FormID||'|'||Version||'|'||KorvantaID||'|'||"
+                   "InheritedID||'|'||CreatorID||'|'||FormName||'|'||BlobName||'|'||ImageIndex||'|'||"
+                   "HerstellerID||"
+                   "'|'||OwnerID||'|'||OwnerBSNR||'|'||OwnerLANR||'|'||ReceivedFromID||'|'||"
+                   "KorvantaFormIDFromSender||'|'||GroupID||'|'||TvSortIndex||'|'||UserColor||'|'||(Created "
+                   "= ") +
+               NowLiteral() + QStringLiteral(")||'|'||(Modified = ") + NowLiteral() +
+               QStringLiteral(") from UserForms")),
+        QStringList{QStringLiteral("7|4711|FORM-A|1.2|") + QLatin1String(IdA) +
+                    QStringLiteral("|INH|CRE|Überweisung|") + QLatin1String(IdA) +
+                    QStringLiteral("UserForm.mfm|3|HER|OWN|111111100|999999901|RCV|SND|GRP|5|255|1|1")});
 
     EXPECT_FALSE(store.AddUserForm(0, &form));
     EXPECT_FALSE(store.AddUserForm(7, nullptr));
@@ -135,8 +140,8 @@ TEST_F(UserFormsTest, UpdateRewritesRowAndOptionallyTheFile) {
     form.SetContent("changed");
     ASSERT_TRUE(store.UpdateUserForm(form.DBInc(), &form, false));
     EXPECT_EQ(Column(QStringLiteral("Select PatientenInc||'|'||FormName||'|'||(Created = ") +
-                     QString::number(created, 'g', 17) + QStringLiteral(")||'|'||(Modified = ") + NowLiteral() +
-                     QStringLiteral(") from UserForms")),
+                     QString::number(created, 'g', 17) + QStringLiteral(")||'|'||(Modified = ") +
+                     NowLiteral() + QStringLiteral(") from UserForms")),
               QStringList{QStringLiteral("7|Neu|1|1")});
     TTestKorvantaForm fromFile;
     ASSERT_TRUE(fromFile.LoadFromFile(fileOf(IdA)));
@@ -196,7 +201,8 @@ TEST_F(UserFormsTest, DeleteRemovesRowAndFileAndTheFileEvenWithoutTheDatabase) {
 
     recorder.Clear();
     EXPECT_FALSE(store.DeleteUserFormFile(QLatin1String(IdB)));
-    EXPECT_EQ(recorder.Texts(ptError), QStringList{QStringLiteral("Formular-Blob kann nicht gelöscht werden!")});
+    EXPECT_EQ(recorder.Texts(ptError),
+              QStringList{QStringLiteral("Formular-Blob kann nicht gelöscht werden!")});
 }
 
 TEST_F(UserFormsTest, OnlyNetworkIdsNameFormFiles) {
@@ -243,17 +249,20 @@ TEST_F(UserFormsTest, CraftedFormIdsTouchNothingOutsideTheFormsFolder) {
         recorder.Clear();
         EXPECT_FALSE(store.AddUserForm(7, &form));
         EXPECT_EQ(recorder.Texts(ptError),
-                  QStringList{QStringLiteral("TSQLiteAccess.AddUserForm... Formular besitzt keine gültige Korvanta-ID!")});
+                  QStringList{QStringLiteral(
+                      "TSQLiteAccess.AddUserForm... Formular besitzt keine gültige Korvanta-ID!")});
         EXPECT_FALSE(store.UpdateUserForm(1, &form, true));
         EXPECT_FALSE(store.DeleteUserFormFile(id));
         // A row holding such an id reads, confirms and deletes without reaching the file either.
         ASSERT_TRUE(store.SQLiteManager.ExecSql(
-            QStringLiteral("Insert into UserForms (PatientenInc, FormID, KorvantaID) Values (7, 'F', ?)"), {id}));
+            QStringLiteral("Insert into UserForms (PatientenInc, FormID, KorvantaID) Values (7, 'F', ?)"),
+            {id}));
         TStreamableCollection list(TItemClass::Of<TTestKorvantaForm>());
         ASSERT_TRUE(store.ReadUserForms(7, &list));
         EXPECT_FALSE(store.UpdateUserFormConfirmation(QStringLiteral("F"), QStringLiteral("C")));
         ASSERT_EQ(list.Count(), 1);
-        EXPECT_TRUE(store.DeleteUserForm(static_cast<TTestKorvantaForm*>(list.Items(0))->DBInc(), list.Items(0)));
+        EXPECT_TRUE(
+            store.DeleteUserForm(static_cast<TTestKorvantaForm*>(list.Items(0))->DBInc(), list.Items(0)));
     }
     EXPECT_EQ(test::ReadFileBytes(victim), QByteArray("keep"));
     EXPECT_EQ(test::ReadFileBytes(absoluteVictim), QByteArray("keep"));
