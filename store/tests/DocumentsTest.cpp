@@ -340,6 +340,23 @@ TEST_F(DocumentsTest, ViewRowsCarryTheRowsValuesAndTenantNames) {
     EXPECT_EQ(sentView.GetItem(1)->SenderString(), AnsiString("999999900"));
 }
 
+TEST_F(DocumentsTest, FillThatFailsKeepsTheRowsAddedBeforeTheError) {
+    addInput("DOC-1");
+    addInput("DOC-2");
+    // A file from which a column has gone (as an older or damaged file may be).
+    store.CloseDatabase();
+    test::ExecScript(store.DatabaseFileName(),
+                     QStringLiteral("Alter Table InputDocuments Drop Column Modified;"));
+    TViewDocumentItems open;
+    ASSERT_TRUE(store.ReOpenDatabase());
+    store.FillOffeneDokumente(&open);
+    EXPECT_EQ(open.Count(), 1);
+    ASSERT_EQ(recorder.Texts(ptException).size(), 1);
+    EXPECT_TRUE(recorder.Texts(ptException)
+                    .at(0)
+                    .startsWith(QStringLiteral("TSQLiteAccess.FillOffeneDokumente... ")));
+}
+
 // Remembers every position a progress bar is moved to.
 class PositionsBar : public IProgressBar {
 public:
