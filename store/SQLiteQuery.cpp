@@ -67,17 +67,19 @@ bool TSQLiteQuery::Open(const QString& sql, const TSQLParams& params) {
         m_statement.Finalize();
         return false;
     }
-    // Of two fields with one name (a join) the first counts.
+    if (!step()) {
+        m_statement.Finalize();
+        return false;
+    }
+    // Named after the first step: when another connection changed the schema since the prepare,
+    // the step prepared the statement again and "Select *" may have other columns now. Of two
+    // fields with one name (a join) the first counts.
     for (int i = 0; i < m_statement.ColumnCount(); ++i) {
         const QString name = m_statement.ColumnName(i);
         if (!m_fieldIndex.contains(name))
             m_fieldIndex.insert(name, i);
         if (!m_fieldIndexLower.contains(name.toLower()))
             m_fieldIndexLower.insert(name.toLower(), i);
-    }
-    if (!step()) {
-        m_statement.Finalize();
-        return false;
     }
     return true;
 }

@@ -232,6 +232,19 @@ TEST_F(SQLiteManagerTest, RepeatedStatementsFollowSchemaChanges) {
               QStringList{QStringLiteral("-c")});
 }
 
+TEST_F(SQLiteManagerTest, QueryNamesTheColumnsOfAnotherProgramsNewSchema) {
+    ASSERT_TRUE(openNew());
+    ASSERT_TRUE(manager.ExecSql(QStringLiteral("Insert into T (Name, Wert) Values ('a', 1.5)")));
+    // The other program rebuilds the table while this connection still knows the old schema.
+    test::ExecScript(fileName, QStringLiteral("Alter Table T Drop Column Name; Alter Table T Add Neu VarChar;"
+                                              "Update T set Neu = 'n';"));
+    auto query = manager.CreateFDQuery();
+    ASSERT_TRUE(manager.Open(query.get(), QStringLiteral("Select * from T")));
+    EXPECT_EQ(query->FieldByName(QStringLiteral("Wert")).AsFloat(), 1.5);
+    EXPECT_EQ(query->FieldByName(QStringLiteral("Neu")).AsString(), QStringLiteral("n"));
+    EXPECT_THROW(query->FieldByName(QStringLiteral("Name")), EDatabaseError);
+}
+
 TEST_F(SQLiteManagerTest, ValuesOfEveryKindRoundTrip) {
     ASSERT_TRUE(manager.InitialisizeDatabase(fileName, QString(), QString()));
     ASSERT_TRUE(
