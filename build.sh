@@ -35,6 +35,8 @@ install_missing_packages
 
 if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR="$ROOT"
+  # Debug info names the build folder; without this, a second checkout never hits the cache.
+  export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 fi
 

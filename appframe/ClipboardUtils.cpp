@@ -78,9 +78,11 @@ void TClipboardManager::UnInitialisize() {
 }
 
 void TClipboardManager::PutInClipboard(const QString& ClipboardFormat, const QByteArray& Buffer) {
+    // The clipboard first: without one it throws, and the data must not be left behind.
+    QClipboard& board = clipboard();
     auto* data = new QMimeData;
     data->setData(ClipboardFormat, Buffer);
-    clipboard().setMimeData(data);
+    board.setMimeData(data);
 }
 
 QStringList TClipboardManager::GetFiles() {
@@ -100,9 +102,10 @@ void TClipboardManager::SetFiles(const QString& Files) {
     QList<QUrl> urls;
     for (const QString& name : Files.split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts))
         urls << QUrl::fromLocalFile(name);
+    QClipboard& board = clipboard();
     auto* data = new QMimeData;
     data->setUrls(urls);
-    clipboard().setMimeData(data);
+    board.setMimeData(data);
 }
 
 } // namespace korvanta

@@ -316,12 +316,10 @@ QString TLogger::loadFromFileLocked() {
     }
     m_logFile.close();
     m_logFile.setFileName(m_fileName);
-    const bool existed = m_logFile.exists();
-    if (!m_logFile.open(QIODevice::WriteOnly | QIODevice::Append))
+    // A new log is private from its first byte on.
+    if (!m_logFile.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return QStringLiteral("TLogger.LoadFromFile... ") + m_fileName + QStringLiteral(": ") +
                m_logFile.errorString();
-    if (!existed)
-        m_logFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_failureReported = false;
     return QString();
 }

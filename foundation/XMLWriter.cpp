@@ -498,6 +498,12 @@ bool TXMLLib::SaveToFile(const QString& AFileName) {
         file.cancelWriting();
         return false;
     }
+    // Qt's commit renames even when its final flush fails, which would put a cut-off document in
+    // place of the old one.
+    if (!file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

@@ -160,6 +160,10 @@ void TSQLiteStatement::Finalize() {
     m_stmt = nullptr;
 }
 
+bool TSQLiteStatement::IsReadOnly() const {
+    return sqlite3_stmt_readonly(m_stmt) != 0;
+}
+
 int TSQLiteStatement::ColumnCount() const {
     return sqlite3_column_count(m_stmt);
 }

@@ -46,6 +46,8 @@ public:
     void Finalize();
 
     bool IsNull() const { return m_stmt == nullptr; }
+    // True when running the statement changes no data (a select, a reading pragma).
+    bool IsReadOnly() const;
     sqlite3_stmt* Handle() const { return m_stmt; }
 
     // The current row. Type is SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.

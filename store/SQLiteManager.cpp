@@ -711,12 +711,13 @@ QString SQLWithoutValues(const QString& aSql) {
     while (i < n) {
         const QChar c = aSql[i];
         const QChar previous = out.isEmpty() ? QChar() : out.back();
-        if (c == u'\'') {
-            // A text or blob literal: X'..' loses its content like any other.
+        if (c == u'\'' || c == u'"') {
+            // A text or blob literal: X'..' loses its content like any other. Double quotes mask
+            // too: SQLite reads "..." as text where no column has that name.
             ++i;
             while (i < n) {
-                if (aSql[i++] == u'\'') {
-                    if (i < n && aSql[i] == u'\'') {
+                if (aSql[i++] == c) {
+                    if (i < n && aSql[i] == c) {
                         ++i;
                         continue;
                     }
@@ -724,7 +725,7 @@ QString SQLWithoutValues(const QString& aSql) {
                 }
             }
             out += u'?';
-        } else if (c == u'"' || c == u'`') {
+        } else if (c == u'`') {
             copyQuoted(c);
         } else if (c == u'[') {
             copyQuoted(u']');

@@ -57,9 +57,15 @@ bool TSQLiteQuery::Open(const QString& sql, const TSQLParams& params) {
         m_statement.Finalize();
         return false;
     }
-    // A change of data is no query: opening it would run it, and counting its rows run it again.
+    // A change of data is no query, even one that returns rows: opening it would run it, and
+    // counting its rows run it again. Pragmas answer as queries, also those SQLite counts as writing.
     if (m_statement.ColumnCount() == 0) {
         m_lastError = QStringLiteral("the statement returns no rows");
+        m_statement.Finalize();
+        return false;
+    }
+    if (!m_statement.IsReadOnly() && !sql.trimmed().startsWith(QLatin1String("pragma"), Qt::CaseInsensitive)) {
+        m_lastError = QStringLiteral("the statement changes data");
         m_statement.Finalize();
         return false;
     }

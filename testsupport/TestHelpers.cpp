@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
+#include <csignal>
+
 namespace korvanta::test {
 
 QByteArray ReadFileBytes(const QString& fileName) {
@@ -40,6 +42,19 @@ ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
         qputenv(m_name, m_oldValue);
     else
         qunsetenv(m_name);
+}
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &m_saved);
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit reduced = m_saved;
+    reduced.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &reduced);
+}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_saved);
+    std::signal(SIGXFSZ, m_handler);
 }
 
 } // namespace korvanta::test

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include <sys/resource.h>
+
 namespace korvanta::test {
 
 // Whole content of a file; empty when it cannot be read.
@@ -29,6 +31,20 @@ private:
     const char* m_name;
     bool m_wasSet;
     QByteArray m_oldValue;
+};
+
+// Files may grow only to limit bytes while it lives: a write beyond fails, as when the disk is full
+// or the process dies in the middle of a save.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t limit);
+    ~ScopedFileSizeLimit();
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
 };
 
 } // namespace korvanta::test

@@ -209,6 +209,10 @@ TEST_F(LoggerTest, FileModeWritesIntoTheFileOfTheStartDay) {
     EXPECT_EQ(logger.FileName(), expected);
     EXPECT_EQ(logger.DatePartFileName(), QStringLiteral("2024-03-02"));
     logger.Write(QStringLiteral("one"));
+    // Private from the start: no one else may read the trace.
+    EXPECT_EQ(QFileInfo(expected).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                   QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
     logger.WriteEmptyRow();
     clock.Advance(24 * 3600 * 1000); // past midnight: still the same file
     logger.Write(QStringLiteral("two"));

@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace korvanta;
 using namespace korvanta::test;
@@ -48,27 +46,6 @@ struct KeyHandler {
 struct ScopedApplicationError {
     ScopedApplicationError() { SpeicherManager().GlobalApplicationError = true; }
     ~ScopedApplicationError() { SpeicherManager().GlobalApplicationError = false; }
-};
-
-// Files may grow only to Limit bytes while it lives: a write beyond fails, as when the disk is full
-// or the process dies in the middle of a save.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit reduced = m_saved;
-        reduced.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &reduced);
-    }
-    ~ScopedFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
 };
 
 class SettingsFileTest : public ::testing::Test {

@@ -6,26 +6,13 @@
 #include "AnsiString.h"
 #include "ByteStream.h"
 #include "StreamableClass.h"
+#include "TestField.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 
 namespace korvanta::test {
-
-// Generates a stored field with getter and setter that raises the change notification; other test
-// files use it for classes of their own.
-#define KORVANTA_TEST_FIELD(Type, Name, Init)                                                                \
-public:                                                                                                      \
-    Type Name() const {                                                                                      \
-        return F##Name;                                                                                      \
-    }                                                                                                        \
-    void Set##Name(const Type& v) {                                                                          \
-        SetField(F##Name, v);                                                                                \
-    }                                                                                                        \
-                                                                                                             \
-private:                                                                                                     \
-    Type F##Name = Init;
 
 // Text in both kinds.
 class TNamed : public TStreamableClass {

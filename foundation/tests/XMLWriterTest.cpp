@@ -414,6 +414,17 @@ TEST(XMLWriter, SaveToFileReplacesAndReportsFailureAsFalse) {
     EXPECT_EQ(ReadFileBytes(file), golden("protocol-one-line.xml"));
     EXPECT_FALSE(xml.SaveToFile(dir.filePath(QStringLiteral("missing/message.xml"))));
 
+    // A write that fails at the disk, even only in the last buffered bytes, leaves the old file.
+    {
+        TXMLLib big;
+        big.SetRoot(std::make_unique<TXMLNode>("root"));
+        TXMLNode::Create(*big.Root(), "text", AnsiString::fromBytes(QByteArray(5000, 'x')));
+        test::ScopedFileSizeLimit limit(1024);
+        EXPECT_FALSE(big.SaveToFile(file));
+    }
+    EXPECT_EQ(ReadFileBytes(file), golden("protocol-one-line.xml"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"message.xml"});
+
     // A write that raises leaves the old file untouched.
     TXMLNode::Create(*xml.Root(), "bad")->Attributes().Add();
     EXPECT_FALSE(xml.SaveToFile(file));

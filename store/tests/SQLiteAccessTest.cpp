@@ -170,7 +170,7 @@ TEST_F(SQLiteAccessTest, RawStatementsReportTheirOutcome) {
     ASSERT_TRUE(store.OpenSQLStatement(QStringLiteral("Select * from Patients where Ort = 'Rom'"), rows));
     EXPECT_EQ(rows, 0);
     ASSERT_TRUE(store.OpenSQLStatement(QStringLiteral("Select * from Patients"), rows));
-    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(rows, 3);
 }
 
 TEST_F(SQLiteAccessTest, ReopensTheSameFileAfterClosing) {
