@@ -122,6 +122,10 @@ QString TKorvantaClientManager::GetMandantenBinFile() const {
     return inDatabase(QStringLiteral("Mandanten.Bin"));
 }
 
+QString TKorvantaClientManager::GetDatabaseEngineBinFile() const {
+    return inDatabase(QStringLiteral("DatabaseEngine.Bin"));
+}
+
 QString TKorvantaClientManager::GetZeitsprungFileName(const QString& aID) const {
     return RegistryFolder + QLatin1Char('/') + GetComputerNameCached() + QStringLiteral("/Zeitsprung") + aID +
            QStringLiteral(".Bin");

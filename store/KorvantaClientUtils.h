@@ -40,6 +40,8 @@ public:
     QString GetZiffernKatalogItemsBinFile() const;
     QString GetKorvantaFormGroupsBinFile() const;
     QString GetMandantenBinFile() const;
+    // The database facade's settings.
+    QString GetDatabaseEngineBinFile() const;
     // Registry + "/" + computer name + "/Zeitsprung" + aID + ".Bin": the date-jump settings of one
     // window on this computer (the main window's id is "MainForm"). The folder is not created.
     QString GetZeitsprungFileName(const QString& aID) const;

@@ -238,9 +238,9 @@ void TSQLiteAccess::CreateTableDefinitions() {
             {"idx_InheritedID_UserForms", "InheritedID", false}});
 
     // The four tables of medical values have the columns that the published properties of the
-    // network's transfer classes map to (the database item's properties, the patient's key, then
-    // the values). Those classes live above this library, so the columns are declared here as the
-    // mapping yields them; their one index is on the patient's key.
+    // medical transfer classes (TransferMedical.h) map to: the database item's properties, the
+    // patient's key, then the values. They are declared here as the mapping yields them, so the
+    // schema stays readable beside the others; their one index is on the patient's key.
     const auto medical = [](TTable& table, const QString& name, const Columns& values) {
         Columns columns = {{"DBInc", K},     {"ID", T},         {"Created", F},
                            {"TimeStamp", F}, {"ImageIndex", I}, {"Marked", I},

@@ -9,8 +9,63 @@
 #include "ViewDocumentItems.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
 
 namespace korvanta {
+
+class TDBPatient;
+class TDBPatienten;
+class TTransferDiagnose;
+class TTransferDiagnosen;
+class TTransferKarteItem;
+class TTransferKarteItems;
+class TTransferLaborwert;
+class TTransferLaborwerte;
+class TTransferMedikament;
+class TTransferMedikamente;
+class TTransferZiffer;
+class TTransferZiffern;
+
+// The node data of one row of the record-entry tree (FillTvKarte).
+struct TKarteNodeRecord {
+    int RowNumber = 0;
+    int Inc = 0;
+    QString BSNR;
+    QString LANR;
+    QString RemoteBSNR;
+    QString MandantenNummer;
+    int PatientenInc = 0;
+    double Datum = 0;
+    QString Kuerzel;
+    QString Text;
+    bool Neueintrag = false;
+    QString Link;
+    int ImageIndex = 0;
+    bool Reserved = false;
+    bool ImportToAIS = false;
+    double LinkImportDatum = 0;
+    QString KorvantaDocumentID;
+    QString KorvantaFormID;
+    bool IsExport = false;
+    int UserColor = 0;
+    double Modified = 0;
+};
+
+// The record-entry tree of the main window as FillTvKarte fills it; the tree control implements
+// it. The picture of a row without a linked file, of a linked form, and the file icon of a linked
+// document (by the file's full name) come from the program's image lists.
+class IKarteTree {
+public:
+    virtual ~IKarteTree() = default;
+    virtual void Clear() = 0;
+    virtual void AddNode(const TKarteNodeRecord& Record) = 0;
+    virtual int NothingImageIndex() const = 0;
+    virtual int FormImageIndex() const = 0;
+    virtual int FileIconIndex(const QString& FileName) = 0;
+};
 
 // The password of the original engine's page encryption. SQLite cannot read such files; the value
 // is kept as the default of the store's password setting for the day an encrypted engine is chosen.
@@ -66,6 +121,96 @@ public:
     // the statement changed; the result is false when the statement fails.
     bool OpenSQLStatement(const QString& aSQLStatement, int& RowsAffected, const TSQLParams& Params = {});
     bool ExecuteSQLStatement(const QString& aSQLStatement, int& RowsAffected, const TSQLParams& Params = {});
+
+    // ---- Patients ----
+    // A patient is one row of "Patients"; its Inc is the patient's key in every other table
+    // (PatientenInc) and the objects' DBInc. Finding: the first row (lowest Inc) that matches.
+
+    // aInc -1 and aKorvantaID empty first; then those of the row whose AISID is aAISID.
+    bool PatientExistOverAISID(const QString& aAISID, int& aInc, QString& aKorvantaID);
+    // By the trimmed insurance number of an insurance row whose patient exists. A number that is
+    // empty after trimming leaves aInc and aKorvantaID as they were.
+    bool PatientExistOverVersichertenNummer(const QString& aVersichertenNummer, int& aInc, QString& aKorvantaID);
+    // By exactly equal first name and surname and the same day of birth; a row whose practice-system
+    // number or insurance number contradicts the patient's is another person and never matches.
+    // No match leaves aInc and aKorvantaID as they were.
+    bool PatientExistOverStammdaten(const TTransferPatient* TransferPatient, int& aInc, QString& aKorvantaID);
+    // Refreshes the row with the patient's network id, or inserts a new row; sets DBInc.
+    bool AddPatient(TTransferPatient* TransferPatient);
+    // Takes the row with the same master data (writing the patient's practice-system number into
+    // it when it differs), or inserts a new row; sets DBInc.
+    bool AddPatientOverStammdaten(TTransferPatient* TransferPatient);
+    bool UpdateAISIDOverInc(const TTransferPatient* TransferPatient);
+    bool UpdatePatientOverInc(const TTransferPatient* TransferPatient);
+    bool ResponseRegisterPatient(const TTransferPatient* TransferPatient);
+    // Deletes the patient, its rows in every dependent table and its form files. The rows go in one
+    // transaction; the form files only after it committed. False when any step failed; then no row
+    // is gone.
+    bool DeletePatient(int aDBInc);
+    // "Nachname,Vorname dd.mm.yyyy" (the short date of the format settings), or "?".
+    QString GetPatientDisplayStringOverAISID(const QString& aAISID);
+    QString GetPatientDisplayStringOverDBInc(int aDBInc);
+    // A new patient (never null, owned by the caller) with its insurances, medical values and record
+    // entries; DBInc 0 when no row has that number.
+    std::unique_ptr<TDBPatient> ReadPatient(const QString& aAISID);
+    // Replaces the list's content with all patients. Von and Bis (day numbers, 0 for none) and
+    // KuerzelList (null or empty for all) choose the record entries; KuerzelList also chooses the
+    // medical tables ("L", "M", "D", "Z"). OnlyWithDatas drops patients with nothing of either.
+    bool ReadPatienten(TDBPatienten* DBPatienten, double Von, double Bis, const QStringList* KuerzelList,
+                       bool OnlyWithDatas, Qt::CaseSensitivity KuerzelCase = Qt::CaseInsensitive);
+    // A new patient (never null, owned by the caller) filled from the row with that Inc; empty when
+    // there is none. Every column is read, so a changed object written back keeps the address.
+    std::unique_ptr<TTransferPatient> FillTransferPatient(int aDBInc);
+    // Fills the object from the row of its DBInc; false (object unchanged) when there is none.
+    bool FillActivePatient(TTransferPatient* TransferPatient);
+
+    // ---- Record entries ("Karte") ----
+
+    // Inserts the entry ("B" for an empty abbreviation, on the item too); sets its DBInc.
+    bool AddKarte(TTransferKarteItem* TransferKarteItem);
+    // Rewrites the entry of the item's DBInc; dates are cut to their day.
+    bool UpdateKarte(const TTransferKarteItem* TransferKarteItem);
+    // The entries of a received and of a sent document or form; set the document's DBInc.
+    bool SaveKorvantaImportDocumentToKarte(TTransferDocument* TransferDocument);
+    bool SaveKorvantaExportDocumentToKarte(TTransferDocument* TransferDocument);
+    // Rewrites an entry after its finding was handed to the practice system.
+    bool UpdateKarteItem(const TTransferDocument* TransferDocument, const TTransferKarteItem* TransferKarteItem);
+    bool UpdateKarteImportState(int aInc, bool aImportState, double aImportDate);
+    // The linked file stays.
+    bool DeleteKarte(int aInc);
+    // Replaces the list's content with the patient's entries.
+    bool ReadKarte(int PatientInc, TTransferKarteItems* TransferKarteItems);
+    // Copies the entry into the item; no entry of that Inc leaves the item as it was (still true).
+    bool ReadKarteItem(int DBInc, TTransferKarteItem* TransferKarteItem);
+    // Adds the patient's entries to its list (emptied first with ClearItems).
+    void FillKarteItems(TTransferPatient* TransferPatient, bool ClearItems);
+    // Replaces the patient's entries with those from the start of Von's day to the start of the
+    // day after Bis (both 0: every date) whose abbreviation is in KuerzelList (null or empty: all).
+    void FillKarteItemsEx(TDBPatient* DBPatient, double Von, double Bis, const QStringList* KuerzelList,
+                          Qt::CaseSensitivity KuerzelCase = Qt::CaseInsensitive);
+    // One node per entry of the patient; links are relative to the options' documents folder.
+    void FillTvKarte(IKarteTree* aTv, int aPatientInc);
+
+    // ---- Medical tables ----
+    // Fill replaces the list's content with the patient's rows; SaveNew inserts and sets DBInc;
+    // Update rewrites the row of the item's DBInc; Delete removes the row of that DBInc.
+
+    bool FillLaborwerte(TTransferLaborwerte* Laborwerte, int PatientenInc);
+    bool SaveNewLaborwert(TTransferLaborwert* aLaborwert);
+    bool UpdateLaborwert(const TTransferLaborwert* aLaborwert);
+    bool DeleteLaborwert(int aInc);
+    bool FillMedikamente(TTransferMedikamente* Medikamente, int PatientenInc);
+    bool SaveNewMedikament(TTransferMedikament* aMedikament);
+    bool UpdateMedikament(const TTransferMedikament* aMedikament);
+    bool DeleteMedikament(int aInc);
+    bool FillDiagnosen(TTransferDiagnosen* Diagnosen, int PatientenInc);
+    bool SaveNewDiagnose(TTransferDiagnose* aDiagnose);
+    bool UpdateDiagnose(const TTransferDiagnose* aDiagnose);
+    bool DeleteDiagnose(int aInc);
+    bool FillZiffern(TTransferZiffern* Ziffern, int PatientenInc);
+    bool SaveNewZiffer(TTransferZiffer* aZiffer);
+    bool UpdateZiffer(const TTransferZiffer* aZiffer);
+    bool DeleteZiffer(int aInc);
 
     // The order in which CheckTables examines the tables.
     std::vector<TTable*> TablesInCheckOrder();
@@ -156,6 +301,15 @@ public:
     void FillOffeneDokumente(TViewDocumentItems* ViewDocumentItems);
     void FillGesichteteDokumente(TViewDocumentItems* ViewDocumentItems);
     void FillVersendeteDokumente(TViewDocumentItems* ViewDocumentItems);
+
+private:
+    bool findOverStammdaten(const TTransferPatient* TransferPatient, int& aInc, QString& aKorvantaID,
+                            QString& aAISID);
+    bool insertPatient(TTransferPatient* TransferPatient);
+    QString displayString(const QString& where, const TSQLParams& params, const QString& method);
+    void fillDBPatient(TDBPatient* patient, double Von, double Bis, const QStringList* KuerzelList,
+                       Qt::CaseSensitivity KuerzelCase);
+    bool fillPatientOverInc(TTransferPatient* TransferPatient, int aDBInc, const QString& method);
 };
 
 // Two texts are the same for the insurance and address comparisons when, with the umlauts written

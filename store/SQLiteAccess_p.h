@@ -3,11 +3,17 @@
 // Helpers shared by the row operations of the patient store.
 
 #include "Clock.h"
+#include "AnsiString.h"
 #include "DateUtils.h"
+#include "Exception.h"
+#include "Logger.h"
 #include "ProtocolManager.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <exception>
 
 namespace korvanta::detail {
 
@@ -32,6 +38,30 @@ inline QString Placeholders(const QString& Columns) {
     QStringList marks;
     marks.fill(QStringLiteral("?"), Columns.count(QLatin1Char(',')) + 1);
     return marks.join(QLatin1Char(','));
+}
+
+inline void Report(TProtocolType type, const QString& text) {
+    ProtocolManager().SendToMainThread(type, text);
+}
+
+// An error caught inside an operation: the operation's text, then the error's message.
+inline void ReportError(const QString& text, const std::exception& e) {
+    Report(ptException, text + ExceptionMessage(e));
+}
+
+// A trace line, written only while tracing is on.
+inline void Trace(const QString& text) {
+    if (Logger().Active())
+        Logger().WriteWithLevel(text);
+}
+
+inline int AsBool(bool value) {
+    return value ? 1 : 0;
+}
+
+// An 8-bit text as a statement value.
+inline QVariant Text(const AnsiString& value) {
+    return QVariant::fromValue(value);
 }
 
 } // namespace korvanta::detail

@@ -16,8 +16,10 @@ TTransferInsuranceItem* TTransferInsuranceList::GetItem(int Index) const {
 }
 
 TTransferPatient::TTransferPatient(QObject* AOwner)
-    : TStreamableClass(AOwner), FTransferInsuranceList(new TTransferInsuranceList(this)) {
+    : TStreamableClass(AOwner), FTransferInsuranceList(new TTransferInsuranceList(this)),
+      FTransferKarteItems(new TTransferKarteItems(this)) {
     FTransferInsuranceList->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
+    FTransferKarteItems->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
 }
 
 QString TTransferPatient::DisplayString() const {

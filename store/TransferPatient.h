@@ -3,6 +3,7 @@
 #include "AnsiString.h"
 #include "StreamableClass.h"
 #include "StreamableCollection.h"
+#include "TransferKarteItem.h"
 
 #include <QObject>
 
@@ -104,8 +105,8 @@ public:
 };
 
 // The patient. DBInc is the key of its row in the store's table "Patients" (0 for one that is not
-// stored). Stored after Integer1 in the order of the properties below; the insurance list is
-// owned, and its changes are changes of the patient.
+// stored). Stored after Integer1 in the order of the properties below; the insurance list and
+// the record entries are owned, and their changes are changes of the patient.
 class TTransferPatient : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(int DBInc READ DBInc WRITE SetDBInc)
@@ -125,6 +126,7 @@ class TTransferPatient : public TStreamableClass {
     Q_PROPERTY(korvanta::AnsiString Land READ Land WRITE SetLand)
     Q_PROPERTY(korvanta::AnsiString Telefon READ Telefon WRITE SetTelefon)
     Q_PROPERTY(korvanta::TTransferInsuranceList* TransferInsuranceList READ TransferInsuranceList)
+    Q_PROPERTY(korvanta::TTransferKarteItems* TransferKarteItems READ TransferKarteItems)
     Q_PROPERTY(int UserColor READ UserColor WRITE SetUserColor)
     Q_PROPERTY(double Modified READ Modified WRITE SetModified)
 
@@ -164,6 +166,7 @@ public:
     AnsiString Telefon() const { return FTelefon; }
     void SetTelefon(const AnsiString& Value) { SetField(FTelefon, Value); }
     TTransferInsuranceList* TransferInsuranceList() const { return FTransferInsuranceList; }
+    TTransferKarteItems* TransferKarteItems() const { return FTransferKarteItems; }
     int UserColor() const { return FUserColor; }
     void SetUserColor(int Value) { SetField(FUserColor, Value); }
     double Modified() const { return FModified; }
@@ -190,6 +193,7 @@ private:
     AnsiString FLand;
     AnsiString FTelefon;
     TTransferInsuranceList* FTransferInsuranceList;
+    TTransferKarteItems* FTransferKarteItems;
     int FUserColor = 0;
     double FModified = 0;
 };

@@ -4,6 +4,7 @@
 #include "SQLiteManager.h"
 #include "StoreTestSupport.h"
 #include "Table.h"
+#include "TransferMedical.h"
 
 #include <QTemporaryDir>
 
@@ -267,10 +268,10 @@ TEST_F(ObjectMappingTest, FailingReadLeavesTheCollectionAlone) {
 TEST(MedicalTablesTest, StoreDeclaresWhatTheMappingDerives) {
     TSQLiteAccess store(QStringLiteral("/nonexistent"), QStringLiteral("KorvantaClient"));
     const std::pair<const QMetaObject*, const TTable*> tables[] = {
-        {&TTestLaborwert::staticMetaObject, &store.tblLaborwerte},
-        {&TTestMedikament::staticMetaObject, &store.tblMedikamente},
-        {&TTestDiagnose::staticMetaObject, &store.tblDiagnosen},
-        {&TTestZiffer::staticMetaObject, &store.tblZiffern}};
+        {&TTransferLaborwert::staticMetaObject, &store.tblLaborwerte},
+        {&TTransferMedikament::staticMetaObject, &store.tblMedikamente},
+        {&TTransferDiagnose::staticMetaObject, &store.tblDiagnosen},
+        {&TTransferZiffer::staticMetaObject, &store.tblZiffern}};
     for (const auto& [meta, declared] : tables) {
         TTable derived;
         ASSERT_TRUE(store.SQLiteManager.CreateTableStrucOverRTTI(*meta, declared->TableName, derived));

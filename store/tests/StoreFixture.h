@@ -28,6 +28,8 @@ protected:
     QString NowLiteral() const { return QString::number(Now(), 'g', 17); }
     // The first column of every row of the statement, as text, through the bare C API.
     QStringList Column(const QString& sql) { return QueryColumn(store.DatabaseFileName(), sql); }
+    // Runs statements through the bare C API, beside the store's own connection.
+    void Exec(const QString& sql) { ExecScript(store.DatabaseFileName(), sql); }
 
     QTemporaryDir dir;
     TFakeClock clock;

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "AnsiString.h"
+#include "IDCollection.h"
+#include "TransferFields_p.h"
+#include "TransferKarteItem.h"
+#include "TransferMedical.h"
+#include "TransferPatient.h"
+
+#include <QObject>
+
+namespace korvanta {
+
+// A patient as the store reads it for forms, sending and search: the transfer patient's fields
+// (its UserColor is the visible item's) and the lists of everything that hangs on it, all owned.
+class TDBPatient : public TVisibleCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(int DBInc READ DBInc WRITE SetDBInc)
+    Q_PROPERTY(korvanta::AnsiString KorvantaID READ KorvantaID WRITE SetKorvantaID)
+    Q_PROPERTY(korvanta::AnsiString AISID READ AISID WRITE SetAISID)
+    Q_PROPERTY(korvanta::AnsiString RemoteAISID READ RemoteAISID WRITE SetRemoteAISID)
+    Q_PROPERTY(korvanta::AnsiString Anrede READ Anrede WRITE SetAnrede)
+    Q_PROPERTY(korvanta::AnsiString Titel READ Titel WRITE SetTitel)
+    Q_PROPERTY(korvanta::AnsiString Vorname READ Vorname WRITE SetVorname)
+    Q_PROPERTY(korvanta::AnsiString Nachname READ Nachname WRITE SetNachname)
+    Q_PROPERTY(korvanta::AnsiString Zusatz READ Zusatz WRITE SetZusatz)
+    Q_PROPERTY(double Geburtsdatum READ Geburtsdatum WRITE SetGeburtsdatum)
+    Q_PROPERTY(korvanta::AnsiString Geschlecht READ Geschlecht WRITE SetGeschlecht)
+    Q_PROPERTY(korvanta::AnsiString Strasse READ Strasse WRITE SetStrasse)
+    Q_PROPERTY(korvanta::AnsiString Plz READ Plz WRITE SetPlz)
+    Q_PROPERTY(korvanta::AnsiString Ort READ Ort WRITE SetOrt)
+    Q_PROPERTY(korvanta::AnsiString Land READ Land WRITE SetLand)
+    Q_PROPERTY(korvanta::AnsiString Telefon READ Telefon WRITE SetTelefon)
+    Q_PROPERTY(double Modified READ Modified WRITE SetModified)
+    Q_PROPERTY(korvanta::TTransferInsuranceList* TransferInsuranceList READ TransferInsuranceList)
+    Q_PROPERTY(korvanta::TTransferKarteItems* TransferKarteItems READ TransferKarteItems)
+    Q_PROPERTY(korvanta::TTransferLaborwerte* TransferLaborwerte READ TransferLaborwerte)
+    Q_PROPERTY(korvanta::TTransferMedikamente* TransferMedikamente READ TransferMedikamente)
+    Q_PROPERTY(korvanta::TTransferDiagnosen* TransferDiagnosen READ TransferDiagnosen)
+    Q_PROPERTY(korvanta::TTransferZiffern* TransferZiffern READ TransferZiffern)
+
+public:
+    explicit TDBPatient(TSortableCollection* Collection = nullptr);
+
+    KORVANTA_TRANSFER_FIELD(int, DBInc)
+    KORVANTA_TRANSFER_FIELD(AnsiString, KorvantaID)
+    KORVANTA_TRANSFER_FIELD(AnsiString, AISID)
+    KORVANTA_TRANSFER_FIELD(AnsiString, RemoteAISID)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Anrede)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Titel)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Vorname)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Nachname)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Zusatz)
+    KORVANTA_TRANSFER_FIELD(double, Geburtsdatum)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Geschlecht)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Strasse)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Plz)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Ort)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Land)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Telefon)
+    KORVANTA_TRANSFER_FIELD(double, Modified)
+
+public:
+    TTransferInsuranceList* TransferInsuranceList() const { return FTransferInsuranceList; }
+    TTransferKarteItems* TransferKarteItems() const { return FTransferKarteItems; }
+    TTransferLaborwerte* TransferLaborwerte() const { return FTransferLaborwerte; }
+    TTransferMedikamente* TransferMedikamente() const { return FTransferMedikamente; }
+    TTransferDiagnosen* TransferDiagnosen() const { return FTransferDiagnosen; }
+    TTransferZiffern* TransferZiffern() const { return FTransferZiffern; }
+
+private:
+    TTransferInsuranceList* FTransferInsuranceList;
+    TTransferKarteItems* FTransferKarteItems;
+    TTransferLaborwerte* FTransferLaborwerte;
+    TTransferMedikamente* FTransferMedikamente;
+    TTransferDiagnosen* FTransferDiagnosen;
+    TTransferZiffern* FTransferZiffern;
+};
+
+class TDBPatienten : public TVisibleCollection {
+    Q_OBJECT
+
+public:
+    explicit TDBPatienten(QObject* parent = nullptr);
+    TDBPatient* Add() override;
+    TDBPatient* Items(int Index) const;
+};
+
+} // namespace korvanta

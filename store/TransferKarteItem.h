@@ -1,0 +1,65 @@
+#pragma once
+
+#include "IDCollection.h"
+#include "TransferFields_p.h"
+
+#include <QObject>
+#include "AnsiString.h"
+
+namespace korvanta {
+
+// One entry of a patient's record ("Karte"), as the store reads and writes the rows of "Karte":
+// DBInc is the row's Inc, PatientenInc the patient's. Dates are date-time doubles. Only what the
+// store needs; the network client and the practice-system link build on it.
+class TTransferKarteItem : public TIDCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(int DBInc READ DBInc WRITE SetDBInc)
+    Q_PROPERTY(int PatientenInc READ PatientenInc WRITE SetPatientenInc)
+    Q_PROPERTY(korvanta::AnsiString BSNR READ BSNR WRITE SetBSNR)
+    Q_PROPERTY(korvanta::AnsiString LANR READ LANR WRITE SetLANR)
+    Q_PROPERTY(korvanta::AnsiString RemoteBSNR READ RemoteBSNR WRITE SetRemoteBSNR)
+    Q_PROPERTY(double Datum READ Datum WRITE SetDatum)
+    Q_PROPERTY(korvanta::AnsiString Kuerzel READ Kuerzel WRITE SetKuerzel)
+    Q_PROPERTY(korvanta::AnsiString Text READ Text WRITE SetText)
+    Q_PROPERTY(bool Neueintrag READ Neueintrag WRITE SetNeueintrag)
+    Q_PROPERTY(korvanta::AnsiString Link READ Link WRITE SetLink)
+    Q_PROPERTY(bool ImportToAIS READ ImportToAIS WRITE SetImportToAIS)
+    Q_PROPERTY(double ImportLinkDatum READ ImportLinkDatum WRITE SetImportLinkDatum)
+    Q_PROPERTY(korvanta::AnsiString KorvantaDocumentID READ KorvantaDocumentID WRITE SetKorvantaDocumentID)
+    Q_PROPERTY(korvanta::AnsiString KorvantaFormID READ KorvantaFormID WRITE SetKorvantaFormID)
+    Q_PROPERTY(bool IsExport READ IsExport WRITE SetIsExport)
+    Q_PROPERTY(int UserColor READ UserColor WRITE SetUserColor)
+    Q_PROPERTY(double Modified READ Modified WRITE SetModified)
+
+public:
+    using TIDCollectionItem::TIDCollectionItem;
+
+    KORVANTA_TRANSFER_FIELD(int, DBInc)
+    KORVANTA_TRANSFER_FIELD(int, PatientenInc)
+    KORVANTA_TRANSFER_FIELD(AnsiString, BSNR)
+    KORVANTA_TRANSFER_FIELD(AnsiString, LANR)
+    KORVANTA_TRANSFER_FIELD(AnsiString, RemoteBSNR)
+    KORVANTA_TRANSFER_FIELD(double, Datum)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Kuerzel)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Text)
+    KORVANTA_TRANSFER_FIELD(bool, Neueintrag)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Link)
+    KORVANTA_TRANSFER_FIELD(bool, ImportToAIS)
+    KORVANTA_TRANSFER_FIELD(double, ImportLinkDatum)
+    KORVANTA_TRANSFER_FIELD(AnsiString, KorvantaDocumentID)
+    KORVANTA_TRANSFER_FIELD(AnsiString, KorvantaFormID)
+    KORVANTA_TRANSFER_FIELD(bool, IsExport)
+    KORVANTA_TRANSFER_FIELD(int, UserColor)
+    KORVANTA_TRANSFER_FIELD(double, Modified)
+};
+
+class TTransferKarteItems : public TIDCollection {
+    Q_OBJECT
+
+public:
+    explicit TTransferKarteItems(QObject* parent = nullptr);
+    TTransferKarteItem* Add() override;
+    TTransferKarteItem* Items(int Index) const;
+};
+
+} // namespace korvanta

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "DBCollection.h"
+#include "TransferFields_p.h"
+
+#include <QObject>
+#include "AnsiString.h"
+
+// The network's medical values of a patient: laboratory values, medications, diagnoses and fee
+// numbers. The store keeps them in the tables "Laborwerte", "Medikamente", "Diagnosen" and "Ziffern",
+// whose columns are these classes' published properties (the database item's, then the ones
+// below, in this order). Dates are date-time doubles. Only what the store needs; the network
+// client builds its messages on them.
+namespace korvanta {
+
+class TTransferLaborwert : public TDBCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(int PatientenInc READ PatientenInc WRITE SetPatientenInc)
+    Q_PROPERTY(korvanta::AnsiString Testident READ Testident WRITE SetTestident)
+    Q_PROPERTY(korvanta::AnsiString Testbezeichnung READ Testbezeichnung WRITE SetTestbezeichnung)
+    Q_PROPERTY(korvanta::AnsiString Teststatus READ Teststatus WRITE SetTeststatus)
+    Q_PROPERTY(korvanta::AnsiString Ergebniswert READ Ergebniswert WRITE SetErgebniswert)
+    Q_PROPERTY(korvanta::AnsiString Ergebnistext READ Ergebnistext WRITE SetErgebnistext)
+    Q_PROPERTY(korvanta::AnsiString Einheit READ Einheit WRITE SetEinheit)
+    Q_PROPERTY(korvanta::AnsiString Normbereich READ Normbereich WRITE SetNormbereich)
+    Q_PROPERTY(korvanta::AnsiString Grenzwertindikator READ Grenzwertindikator WRITE SetGrenzwertindikator)
+    Q_PROPERTY(double Abnahmedatum READ Abnahmedatum WRITE SetAbnahmedatum)
+    Q_PROPERTY(korvanta::AnsiString Normalwerttext READ Normalwerttext WRITE SetNormalwerttext)
+    Q_PROPERTY(korvanta::AnsiString NormalwertUntereGrenze READ NormalwertUntereGrenze WRITE SetNormalwertUntereGrenze)
+    Q_PROPERTY(korvanta::AnsiString NormalwertObereGrenze READ NormalwertObereGrenze WRITE SetNormalwertObereGrenze)
+
+public:
+    using TDBCollectionItem::TDBCollectionItem;
+
+    KORVANTA_TRANSFER_FIELD(int, PatientenInc)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Testident)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Testbezeichnung)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Teststatus)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Ergebniswert)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Ergebnistext)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Einheit)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Normbereich)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Grenzwertindikator)
+    KORVANTA_TRANSFER_FIELD(double, Abnahmedatum)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Normalwerttext)
+    KORVANTA_TRANSFER_FIELD(AnsiString, NormalwertUntereGrenze)
+    KORVANTA_TRANSFER_FIELD(AnsiString, NormalwertObereGrenze)
+};
+
+class TTransferMedikament : public TDBCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(int PatientenInc READ PatientenInc WRITE SetPatientenInc)
+    Q_PROPERTY(korvanta::AnsiString Bezeichnung READ Bezeichnung WRITE SetBezeichnung)
+    Q_PROPERTY(korvanta::AnsiString Handelsname READ Handelsname WRITE SetHandelsname)
+    Q_PROPERTY(korvanta::AnsiString Wirkstoff READ Wirkstoff WRITE SetWirkstoff)
+    Q_PROPERTY(korvanta::AnsiString PZN READ PZN WRITE SetPZN)
+    Q_PROPERTY(korvanta::AnsiString Darreichung READ Darreichung WRITE SetDarreichung)
+    Q_PROPERTY(korvanta::AnsiString Inhalt READ Inhalt WRITE SetInhalt)
+    Q_PROPERTY(korvanta::AnsiString Einnahmedauer READ Einnahmedauer WRITE SetEinnahmedauer)
+    Q_PROPERTY(double Verordnungsdatum READ Verordnungsdatum WRITE SetVerordnungsdatum)
+    Q_PROPERTY(double Abgesetztdatum READ Abgesetztdatum WRITE SetAbgesetztdatum)
+    Q_PROPERTY(korvanta::AnsiString DerudiKorvantaID READ DerudiKorvantaID WRITE SetDerudiKorvantaID)
+
+public:
+    using TDBCollectionItem::TDBCollectionItem;
+
+    KORVANTA_TRANSFER_FIELD(int, PatientenInc)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Bezeichnung)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Handelsname)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Wirkstoff)
+    KORVANTA_TRANSFER_FIELD(AnsiString, PZN)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Darreichung)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Inhalt)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Einnahmedauer)
+    KORVANTA_TRANSFER_FIELD(double, Verordnungsdatum)
+    KORVANTA_TRANSFER_FIELD(double, Abgesetztdatum)
+    KORVANTA_TRANSFER_FIELD(AnsiString, DerudiKorvantaID)
+};
+
+class TTransferDiagnose : public TDBCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(int PatientenInc READ PatientenInc WRITE SetPatientenInc)
+    Q_PROPERTY(korvanta::AnsiString Code READ Code WRITE SetCode)
+    Q_PROPERTY(korvanta::AnsiString Sicherheit READ Sicherheit WRITE SetSicherheit)
+    Q_PROPERTY(korvanta::AnsiString Seitenlokalisation READ Seitenlokalisation WRITE SetSeitenlokalisation)
+    Q_PROPERTY(double Datum READ Datum WRITE SetDatum)
+    Q_PROPERTY(bool DauerDiagnose READ DauerDiagnose WRITE SetDauerDiagnose)
+    Q_PROPERTY(korvanta::AnsiString DerudiKorvantaID READ DerudiKorvantaID WRITE SetDerudiKorvantaID)
+    Q_PROPERTY(korvanta::AnsiString BSNR READ BSNR WRITE SetBSNR)
+
+public:
+    using TDBCollectionItem::TDBCollectionItem;
+
+    KORVANTA_TRANSFER_FIELD(int, PatientenInc)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Code)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Sicherheit)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Seitenlokalisation)
+    KORVANTA_TRANSFER_FIELD(double, Datum)
+    KORVANTA_TRANSFER_FIELD(bool, DauerDiagnose)
+    KORVANTA_TRANSFER_FIELD(AnsiString, DerudiKorvantaID)
+    KORVANTA_TRANSFER_FIELD(AnsiString, BSNR)
+};
+
+class TTransferZiffer : public TDBCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(int PatientenInc READ PatientenInc WRITE SetPatientenInc)
+    Q_PROPERTY(korvanta::AnsiString Ziffer READ Ziffer WRITE SetZiffer)
+    Q_PROPERTY(double Datum READ Datum WRITE SetDatum)
+    Q_PROPERTY(korvanta::AnsiString DerudiKorvantaID READ DerudiKorvantaID WRITE SetDerudiKorvantaID)
+    Q_PROPERTY(korvanta::AnsiString BSNR READ BSNR WRITE SetBSNR)
+    Q_PROPERTY(korvanta::AnsiString LANR READ LANR WRITE SetLANR)
+
+public:
+    using TDBCollectionItem::TDBCollectionItem;
+
+    KORVANTA_TRANSFER_FIELD(int, PatientenInc)
+    KORVANTA_TRANSFER_FIELD(AnsiString, Ziffer)
+    KORVANTA_TRANSFER_FIELD(double, Datum)
+    KORVANTA_TRANSFER_FIELD(AnsiString, DerudiKorvantaID)
+    KORVANTA_TRANSFER_FIELD(AnsiString, BSNR)
+    KORVANTA_TRANSFER_FIELD(AnsiString, LANR)
+};
+
+class TTransferLaborwerte : public TDBCollection {
+    Q_OBJECT
+
+public:
+    explicit TTransferLaborwerte(QObject* parent = nullptr);
+    TTransferLaborwert* Add() override;
+    TTransferLaborwert* Items(int Index) const;
+};
+
+class TTransferMedikamente : public TDBCollection {
+    Q_OBJECT
+
+public:
+    explicit TTransferMedikamente(QObject* parent = nullptr);
+    TTransferMedikament* Add() override;
+    TTransferMedikament* Items(int Index) const;
+};
+
+class TTransferDiagnosen : public TDBCollection {
+    Q_OBJECT
+
+public:
+    explicit TTransferDiagnosen(QObject* parent = nullptr);
+    TTransferDiagnose* Add() override;
+    TTransferDiagnose* Items(int Index) const;
+};
+
+class TTransferZiffern : public TDBCollection {
+    Q_OBJECT
+
+public:
+    explicit TTransferZiffern(QObject* parent = nullptr);
+    TTransferZiffer* Add() override;
+    TTransferZiffer* Items(int Index) const;
+};
+
+} // namespace korvanta
