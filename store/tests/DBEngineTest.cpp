@@ -230,7 +230,7 @@ TEST_F(DBEngineTest, MarkerFilesActAtStart) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(DBEngineTest, FailedServiceStartIsReported) {
+TEST_F(DBEngineTest, FailedStartIsReportedByTheServiceAndShownByTheClient) {
     // A file that is no database.
     const QString folder = program.filePath(QStringLiteral("db"));
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -243,6 +243,13 @@ TEST_F(DBEngineTest, FailedServiceStartIsReported) {
     EXPECT_FALSE(engine.Active());
     EXPECT_EQ(recorder.Texts(ptError).size(), 1);
     EXPECT_TRUE(messages.isEmpty());
+
+    // The client shows it instead, and runs on.
+    recorder.Clear();
+    engine.SQLiteAccess()->SQLiteManager.OnRetryWait = [](int) {};
+    EXPECT_FALSE(engine.OpenAtStart(true));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(recorder.Texts(ptError).isEmpty());
 }
 
 } // namespace
