@@ -144,6 +144,14 @@ TEST_F(DBEngineTest, OpensCreatesAndBracketsTheStore) {
     {
         TDBEngineBracket bracket(engine);
         EXPECT_TRUE(engine.GetPatientDisplayStringOverDBInc(patient.DBInc()).startsWith(QLatin1Char(',')));
+        // The one operation whose name differs from the store's.
+        TTransferDocument document;
+        document.SetDocumentKorvantaID("DOC");
+        ASSERT_TRUE(engine.AddInputDocument(&document));
+        ASSERT_TRUE(engine.UpdateImputDocumentGesichtet(document.DBInc(), true));
+        TViewDocumentItems seen;
+        engine.FillGesichteteDokumente(&seen);
+        EXPECT_EQ(seen.Count(), 1);
     }
     EXPECT_FALSE(engine.Active());
     EXPECT_TRUE(messages.isEmpty());
