@@ -144,8 +144,8 @@ public:
     bool UpdatePatientOverInc(const TTransferPatient* TransferPatient);
     bool ResponseRegisterPatient(const TTransferPatient* TransferPatient);
     // Deletes the patient, its rows in every dependent table and its form files. The rows go in one
-    // transaction; the form files only after it committed. False when any step failed; then no row
-    // is gone.
+    // transaction, the form files only after it committed. False when any step failed: a failed
+    // statement leaves every row in place; a form file that stays behind is reported.
     bool DeletePatient(int aDBInc);
     // "Nachname,Vorname dd.mm.yyyy" (the short date of the format settings), or "?".
     QString GetPatientDisplayStringOverAISID(const QString& aAISID);
