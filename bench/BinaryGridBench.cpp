@@ -3,10 +3,8 @@
 // structs sorted with the same German collation keys and searched the same way. The difference is
 // the cost of the grid's typed cells and column look-ups.
 #include "BinaryGrid.h"
-#include "Globals.h"
 
 #include <QCollator>
-#include <QCoreApplication>
 #include <QLocale>
 
 #include <benchmark/benchmark.h>
@@ -174,15 +172,3 @@ BENCHMARK(BM_VectorSearchByID)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace korvanta::bench
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    korvanta::StartFoundationGlobals();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    korvanta::ShutdownGlobals();
-    return 0;
-}

@@ -5,10 +5,7 @@
 // delivered (patient, insurance, entries: five per patient) in both.
 #include "DBEngine.h"
 #include "DBPatient.h"
-#include "Globals.h"
-#include "ProtocolManager.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -139,15 +136,3 @@ BENCHMARK(BM_HandWrittenJoin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPatientenThroughFacade)->Unit(benchmark::kMillisecond);
 
 } // namespace korvanta::bench
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    korvanta::StartFoundationGlobals();
-    // The reports of the store go nowhere while measuring.
-    korvanta::ProtocolTypes = 0;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    korvanta::ShutdownGlobals();
-    return 0;
-}

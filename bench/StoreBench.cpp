@@ -3,11 +3,8 @@
 // through the bare sqlite3 C API in the same run. Every insert run is one transaction into a fresh
 // file; the ratio of the times is the cost of the layer.
 #include "AnsiString.h"
-#include "Globals.h"
-#include "ProtocolManager.h"
 #include "SQLiteAccess.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -350,17 +347,5 @@ BENCHMARK(BM_ManagerRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCollection)->Unit(benchmark::kMillisecond);
 
 } // namespace korvanta::bench
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    korvanta::StartFoundationGlobals();
-    // The reports of the store go nowhere while measuring.
-    korvanta::ProtocolTypes = 0;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    korvanta::ShutdownGlobals();
-    return 0;
-}
 
 #include "StoreBench.moc"

@@ -2,11 +2,9 @@
 // format, beside the same data written and read with QDataStream through the same getters and
 // setters. The difference is the cost of the published-property walk.
 #include "AnsiString.h"
-#include "Globals.h"
 #include "StreamableClass.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDataStream>
 
 #include <benchmark/benchmark.h>
@@ -194,15 +192,5 @@ BENCHMARK(BM_QDataStreamLoad)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace korvanta::bench
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    korvanta::StartFoundationGlobals();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    korvanta::ShutdownGlobals();
-    return 0;
-}
 
 #include "StreamableBench.moc"
