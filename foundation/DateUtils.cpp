@@ -11,7 +11,8 @@
 namespace korvanta {
 
 namespace {
-const QDate kEpoch(1899, 12, 30);
+// 30.12.1899 as a constant, so dates encode right also while other files' globals are initialised.
+constexpr QDate kEpoch = QDate::fromJulianDay(2415019);
 constexpr qint64 kMsPerDay = 86400000;
 // 01.01.0001 and 31.12.9999 as date-time values.
 constexpr double kMinDateTime = -693593.0;

@@ -37,6 +37,13 @@ const WeekCase kWeeksOfDateCommand[] = {
     {1900, 1, 1, 1},    {2000, 1, 2, 52},  {2199, 12, 31, 1},
 };
 
+// Encoded while the globals of the test files are initialised, before any test runs.
+const double kEncodedAtStart = EncodeDate(2024, 1, 1);
+
+TEST(EncodeDate, GivesTheDayNumberAlsoDuringStaticInitialisation) {
+    EXPECT_EQ(kEncodedAtStart, 45292.0);
+}
+
 TEST(IsoWeek, MatchesTheDateCommand) {
     for (const WeekCase& c : kWeeksOfDateCommand) {
         SCOPED_TRACE(QStringLiteral("%1-%2-%3").arg(c.y).arg(c.m).arg(c.d).toStdString());
