@@ -135,10 +135,12 @@ public:
     // number or insurance number contradicts the patient's is another person and never matches.
     // No match leaves aInc and aKorvantaID as they were.
     bool PatientExistOverStammdaten(const TTransferPatient* TransferPatient, int& aInc, QString& aKorvantaID);
-    // Refreshes the row with the patient's network id, or inserts a new row; sets DBInc.
+    // Refreshes the row with the patient's network id, or inserts a new row; sets DBInc. False when
+    // the refresh or the insert fails.
     bool AddPatient(TTransferPatient* TransferPatient);
     // Takes the row with the same master data (writing the patient's practice-system number into
-    // it when it differs), or inserts a new row; sets DBInc.
+    // it when it differs), or inserts a new row; sets DBInc. False when that number or the insert
+    // cannot be written.
     bool AddPatientOverStammdaten(TTransferPatient* TransferPatient);
     bool UpdateAISIDOverInc(const TTransferPatient* TransferPatient);
     bool UpdatePatientOverInc(const TTransferPatient* TransferPatient);
@@ -282,7 +284,8 @@ public:
     // Rewrites the row (PatientenInc and Created stay), and the file when WithSaveToFile.
     bool UpdateUserForm(int DBInc, TStreamableCollectionItem* KorvantaForm, bool WithSaveToFile);
     // Marks the first sending with that confirmation id, of the first form with that FormID whose
-    // file holds one, confirmed now and saves that file; the row stays as it is.
+    // file holds one, confirmed now and saves that file; the row stays as it is. False when that
+    // file cannot be saved.
     bool UpdateUserFormConfirmation(const QString& FormID, const QString& ConfirmationID);
     // Replaces the list's items by the patient's forms, each loaded from its file and then given
     // the row's values (a file that cannot be loaded is reported; the form keeps the row's values).

@@ -496,7 +496,9 @@ bool TSQLiteAccess::UpdateUserFormConfirmation(const QString& FormID, const QStr
                 if (transfer->property("ConfirmationID").toString() != ConfirmationID)
                     continue;
                 transfer->setProperty("ConfirmedAt", StoreNow());
-                saveFormFile("UpdateUserFormConfirmation", form);
+                // A confirmation that did not reach the file is not recorded: say so, and stop.
+                if (!saveFormFile("UpdateUserFormConfirmation", form))
+                    return false;
                 result = true;
                 break;
             }

@@ -240,8 +240,8 @@ bool TSQLiteAccess::AddPatient(TTransferPatient* TransferPatient) {
                                     QStringLiteral(", ") + TransferPatient->Vorname().toQString() +
                                     QStringLiteral(" wird in Datenbank aktualisiert..."));
                 TransferPatient->SetDBInc(query->Fields(0).AsInteger());
-                UpdatePatientOverInc(TransferPatient);
-                return true;
+                // A refresh that failed is not a refreshed patient.
+                return UpdatePatientOverInc(TransferPatient);
             }
         } catch (const std::exception& e) {
             ReportError(QStringLiteral("TSQLiteAccess.AddPatient... "), e);
@@ -265,10 +265,12 @@ bool TSQLiteAccess::AddPatientOverStammdaten(TTransferPatient* TransferPatient) 
             const QString aisid = TransferPatient->AISID().toQString();
             if (aisid.isEmpty()) {
                 Report(ptDebug, QStringLiteral("Patientendaten enthalten keine AIS-ID..."));
-            } else if (aisid != storedAISID &&
-                       SQLiteManager.ExecSql(
-                           QStringLiteral("Update Patients set AISID = ?, Modified = ? where Inc = ?"),
-                           {aisid, StoreNow(), inc})) {
+            } else if (aisid != storedAISID) {
+                // The number not written is a failure: the next call would not find the patient by it.
+                if (!SQLiteManager.ExecSql(
+                        QStringLiteral("Update Patients set AISID = ?, Modified = ? where Inc = ?"),
+                        {aisid, StoreNow(), inc}))
+                    return false;
                 Trace(QStringLiteral("TSQLiteAccess.AddPatientOverStammdaten... AISID ") + aisid +
                       QStringLiteral(" wurde nachgetragen..."));
             }

@@ -102,6 +102,30 @@ TEST_F(PatientsTest, NetworkPatientIsRefreshedByItsNetworkId) {
     EXPECT_EQ(Column(QStringLiteral("Select count(*) from Patients")), QStringList{"2"});
 }
 
+TEST_F(PatientsTest, RefreshThatCannotBeWrittenIsAFailure) {
+    struct Case {
+        const char* name;
+        bool (TSQLiteAccess::*add)(TTransferPatient*);
+        std::unique_ptr<TTransferPatient> patient;
+    };
+    Case cases[] = {
+        {"by network id", &TSQLiteAccess::AddPatient, makePatient("Lena", "Meier", Birth, "", "K-1")},
+        {"by master data", &TSQLiteAccess::AddPatientOverStammdaten,
+         makePatient("Anna", "Meier", Birth, "4711")},
+    };
+    const int inc = addStored("Anna", "Meier", "", "K-1");
+    Exec(QStringLiteral("Create Trigger KeepPatient Before Update on Patients "
+                        "Begin Select Raise(Abort, 'injected'); End"));
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE((store.*c.add)(c.patient.get()));
+        EXPECT_EQ(c.patient->DBInc(), inc);
+        EXPECT_EQ(row(inc),
+                  (QStringList{"K-1", "", "Anna", "Meier", "Hauptstr. 1", "91052", "Erlangen", "09131 1"}));
+        EXPECT_EQ(Column(QStringLiteral("Select count(*) from Patients")), QStringList{"1"});
+    }
+}
+
 TEST_F(PatientsTest, MasterDataMatchOnlyWhereNothingSaysItIsAnotherPerson) {
     const int meier = addStored("Anna", "Meier", "4711");
     addInsurance(meier, QStringLiteral("A123456789"));

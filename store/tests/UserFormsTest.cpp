@@ -1,4 +1,5 @@
 #include "Defines.h"
+#include "SpeicherManager.h"
 #include "StoreFixture.h"
 #include "TestHelpers.h"
 #include "TestKorvantaForm.h"
@@ -183,6 +184,25 @@ TEST_F(UserFormsTest, ConfirmationMarksTheFirstMatchingSendingInTheFile) {
     // The row is not touched.
     EXPECT_EQ(Column(QStringLiteral("Select count(*) from UserForms where Modified = ") + NowLiteral()),
               QStringList{QStringLiteral("0")});
+}
+
+TEST_F(UserFormsTest, ConfirmationThatCannotBeWrittenIsNotReportedAsDone) {
+    TTestKorvantaForm holder;
+    fillForm(holder, IdA);
+    static_cast<test::TTestFormTransfer*>(holder.KorvantaFormTransfers()->Add())->SetConfirmationID("C-1");
+    ASSERT_TRUE(store.AddUserForm(7, &holder));
+    const QByteArray before = test::ReadFileBytes(fileOf(IdA));
+    recorder.Clear();
+
+    // Files are refused while the application is in error; the confirmation is then lost.
+    SpeicherManager().GlobalApplicationError = true;
+    const bool result = store.UpdateUserFormConfirmation(QStringLiteral("FORM-A"), QStringLiteral("C-1"));
+    SpeicherManager().GlobalApplicationError = false;
+    EXPECT_FALSE(result);
+    EXPECT_EQ(test::ReadFileBytes(fileOf(IdA)), before);
+    EXPECT_EQ(recorder.Texts(ptError),
+              QStringList{QStringLiteral(
+                  "TSQLiteAccess.UpdateUserFormConfirmation... Formular kann nicht gespeichert werden!")});
 }
 
 TEST_F(UserFormsTest, DeleteRemovesRowAndFileAndTheFileEvenWithoutTheDatabase) {
