@@ -8,7 +8,7 @@
 
 namespace korvanta {
 
-// The base of the exceptions that the Parts let reach a caller (the original platform's Exception):
+// The base of the exceptions that reach a caller (the original platform's Exception):
 // a message text and nothing else. Libraries that report instead of raising catch it at their
 // boundary and hand Message() to the report channel.
 class Exception : public std::exception {

@@ -309,6 +309,11 @@ private:
     bool findOverStammdaten(const TTransferPatient* TransferPatient, int& aInc, QString& aKorvantaID,
                             QString& aAISID);
     bool insertPatient(TTransferPatient* TransferPatient);
+    bool addPatientOverKorvantaID(TTransferPatient* TransferPatient);
+    bool addPatientOverStammdaten(TTransferPatient* TransferPatient);
+    // Runs a look-up and its write under one lock, so that the client and the service recording
+    // the same new patient make one row. A change not committed leaves the patient's key as it was.
+    bool lookUpAndWrite(TTransferPatient* TransferPatient, bool (TSQLiteAccess::*change)(TTransferPatient*));
     QString displayString(const QString& where, const TSQLParams& params, const QString& method);
     void fillDBPatient(TDBPatient* patient, double Von, double Bis, const QStringList* KuerzelList,
                        Qt::CaseSensitivity KuerzelCase);

@@ -226,9 +226,26 @@ bool TSQLiteAccess::insertPatient(TTransferPatient* TransferPatient) {
     return true;
 }
 
+bool TSQLiteAccess::lookUpAndWrite(TTransferPatient* TransferPatient,
+                                   bool (TSQLiteAccess::*change)(TTransferPatient*)) {
+    const int key = TransferPatient->DBInc();
+    TSQLiteTransaction transaction(SQLiteManager);
+    if (!(this->*change)(TransferPatient))
+        return false;
+    if (transaction.Active() && !transaction.Commit()) {
+        TransferPatient->SetDBInc(key);
+        return false;
+    }
+    return true;
+}
+
 bool TSQLiteAccess::AddPatient(TTransferPatient* TransferPatient) {
     if (!TransferPatient)
         return false;
+    return lookUpAndWrite(TransferPatient, &TSQLiteAccess::addPatientOverKorvantaID);
+}
+
+bool TSQLiteAccess::addPatientOverKorvantaID(TTransferPatient* TransferPatient) {
     if (!TransferPatient->KorvantaID().isEmpty()) {
         try {
             const auto query = SQLiteManager.CreateFDQuery();
@@ -255,6 +272,10 @@ bool TSQLiteAccess::AddPatientOverStammdaten(TTransferPatient* TransferPatient) 
         Report(ptError, QStringLiteral("TSQLiteAccess.AddPatientOverStammdaten... TransferPatient = nil! exit"));
         return false;
     }
+    return lookUpAndWrite(TransferPatient, &TSQLiteAccess::addPatientOverStammdaten);
+}
+
+bool TSQLiteAccess::addPatientOverStammdaten(TTransferPatient* TransferPatient) {
     try {
         int inc = -1;
         QString korvantaID;

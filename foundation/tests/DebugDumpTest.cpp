@@ -93,7 +93,7 @@ TEST_F(DebugDump, EmptyTextWritesNothing) {
     EXPECT_TRUE(files("Xml").isEmpty());
 }
 
-// Two dumps in one millisecond must not replace each other (the Part lets the second win).
+// Two dumps in one millisecond must not replace each other (the original let the second win).
 TEST_F(DebugDump, SameMillisecondKeepsBothDumps) {
     createMarker();
     ProtocolManager().SaveDebugFile("first", QStringLiteral("answer"));

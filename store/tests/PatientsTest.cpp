@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <memory>
+#include <thread>
 
 using namespace korvanta;
 using korvanta::test::StoreFixture;
@@ -123,6 +125,46 @@ TEST_F(PatientsTest, RefreshThatCannotBeWrittenIsAFailure) {
         EXPECT_EQ(row(inc),
                   (QStringList{"K-1", "", "Anna", "Meier", "Hauptstr. 1", "91052", "Erlangen", "09131 1"}));
         EXPECT_EQ(Column(QStringLiteral("Select count(*) from Patients")), QStringList{"1"});
+    }
+}
+
+TEST_F(PatientsTest, TwoProgramsAddingTheSameNewPatientMakeOneRow) {
+    struct Case {
+        const char* name;
+        bool (TSQLiteAccess::*add)(TTransferPatient*);
+        const char* aisid;
+        const char* korvantaID;
+    };
+    const Case cases[] = {
+        {"by network id", &TSQLiteAccess::AddPatient, "", "K-9"},
+        {"by master data", &TSQLiteAccess::AddPatientOverStammdaten, "4711", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("Delete from Patients"));
+        // The other program (the service) holds the write lock and is about to store the patient.
+        TSQLiteAccess other{dir.filePath(QStringLiteral("Database")), QStringLiteral("KorvantaClient")};
+        ASSERT_TRUE(other.OpenDatabase());
+        auto lock = std::make_unique<TSQLiteTransaction>(other.SQLiteManager);
+        ASSERT_TRUE(lock->Active());
+
+        auto mine = makePatient("Anna", "Meier", Birth, c.aisid, c.korvantaID);
+        bool added = false;
+        std::thread program([&] { added = (store.*c.add)(mine.get()); });
+        // This program looks for the patient meanwhile, or waits for the lock to do so.
+        QThread::msleep(300);
+        auto theirs = makePatient("Anna", "Meier", Birth, c.aisid, c.korvantaID);
+        const bool theyAdded = (other.*c.add)(theirs.get());
+        const bool committed = lock->Commit();
+        program.join();
+
+        EXPECT_TRUE(theyAdded);
+        EXPECT_TRUE(committed);
+        EXPECT_TRUE(added);
+        EXPECT_EQ(Column(QStringLiteral("Select count(*) from Patients")), QStringList{"1"});
+        EXPECT_EQ(mine->DBInc(), theirs->DBInc());
+        lock.reset();
+        other.CloseDatabase();
     }
 }
 
