@@ -1,21 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "StoredField.h"
 
-// Getter, change-raising setter and field of one stored property of the transfer classes. Used
-// inside a class of TStreamableClass or TStreamableCollectionItem (both have SetField); leaves the
-// access at private.
-#define KORVANTA_TRANSFER_FIELD(Type, Name)                                                                  \
-public:                                                                                                      \
-    Type Name() const {                                                                                      \
-        return F##Name;                                                                                      \
-    }                                                                                                        \
-    void Set##Name(const Type& Value) {                                                                      \
-        SetField(F##Name, Value);                                                                            \
-    }                                                                                                        \
-                                                                                                             \
-private:                                                                                                     \
-    Type F##Name{};
+#include <QObject>
 
 namespace korvanta {
 

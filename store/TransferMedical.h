@@ -32,19 +32,19 @@ class TTransferLaborwert : public TDBCollectionItem {
 public:
     using TDBCollectionItem::TDBCollectionItem;
 
-    KORVANTA_TRANSFER_FIELD(int, PatientenInc)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Testident)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Testbezeichnung)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Teststatus)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Ergebniswert)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Ergebnistext)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Einheit)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Normbereich)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Grenzwertindikator)
-    KORVANTA_TRANSFER_FIELD(double, Abnahmedatum)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Normalwerttext)
-    KORVANTA_TRANSFER_FIELD(AnsiString, NormalwertUntereGrenze)
-    KORVANTA_TRANSFER_FIELD(AnsiString, NormalwertObereGrenze)
+    KORVANTA_STORED_FIELD(int, PatientenInc, {})
+    KORVANTA_STORED_FIELD(AnsiString, Testident, {})
+    KORVANTA_STORED_FIELD(AnsiString, Testbezeichnung, {})
+    KORVANTA_STORED_FIELD(AnsiString, Teststatus, {})
+    KORVANTA_STORED_FIELD(AnsiString, Ergebniswert, {})
+    KORVANTA_STORED_FIELD(AnsiString, Ergebnistext, {})
+    KORVANTA_STORED_FIELD(AnsiString, Einheit, {})
+    KORVANTA_STORED_FIELD(AnsiString, Normbereich, {})
+    KORVANTA_STORED_FIELD(AnsiString, Grenzwertindikator, {})
+    KORVANTA_STORED_FIELD(double, Abnahmedatum, {})
+    KORVANTA_STORED_FIELD(AnsiString, Normalwerttext, {})
+    KORVANTA_STORED_FIELD(AnsiString, NormalwertUntereGrenze, {})
+    KORVANTA_STORED_FIELD(AnsiString, NormalwertObereGrenze, {})
 };
 
 class TTransferMedikament : public TDBCollectionItem {
@@ -64,17 +64,17 @@ class TTransferMedikament : public TDBCollectionItem {
 public:
     using TDBCollectionItem::TDBCollectionItem;
 
-    KORVANTA_TRANSFER_FIELD(int, PatientenInc)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Bezeichnung)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Handelsname)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Wirkstoff)
-    KORVANTA_TRANSFER_FIELD(AnsiString, PZN)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Darreichung)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Inhalt)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Einnahmedauer)
-    KORVANTA_TRANSFER_FIELD(double, Verordnungsdatum)
-    KORVANTA_TRANSFER_FIELD(double, Abgesetztdatum)
-    KORVANTA_TRANSFER_FIELD(AnsiString, DerudiKorvantaID)
+    KORVANTA_STORED_FIELD(int, PatientenInc, {})
+    KORVANTA_STORED_FIELD(AnsiString, Bezeichnung, {})
+    KORVANTA_STORED_FIELD(AnsiString, Handelsname, {})
+    KORVANTA_STORED_FIELD(AnsiString, Wirkstoff, {})
+    KORVANTA_STORED_FIELD(AnsiString, PZN, {})
+    KORVANTA_STORED_FIELD(AnsiString, Darreichung, {})
+    KORVANTA_STORED_FIELD(AnsiString, Inhalt, {})
+    KORVANTA_STORED_FIELD(AnsiString, Einnahmedauer, {})
+    KORVANTA_STORED_FIELD(double, Verordnungsdatum, {})
+    KORVANTA_STORED_FIELD(double, Abgesetztdatum, {})
+    KORVANTA_STORED_FIELD(AnsiString, DerudiKorvantaID, {})
 };
 
 class TTransferDiagnose : public TDBCollectionItem {
@@ -91,14 +91,14 @@ class TTransferDiagnose : public TDBCollectionItem {
 public:
     using TDBCollectionItem::TDBCollectionItem;
 
-    KORVANTA_TRANSFER_FIELD(int, PatientenInc)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Code)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Sicherheit)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Seitenlokalisation)
-    KORVANTA_TRANSFER_FIELD(double, Datum)
-    KORVANTA_TRANSFER_FIELD(bool, DauerDiagnose)
-    KORVANTA_TRANSFER_FIELD(AnsiString, DerudiKorvantaID)
-    KORVANTA_TRANSFER_FIELD(AnsiString, BSNR)
+    KORVANTA_STORED_FIELD(int, PatientenInc, {})
+    KORVANTA_STORED_FIELD(AnsiString, Code, {})
+    KORVANTA_STORED_FIELD(AnsiString, Sicherheit, {})
+    KORVANTA_STORED_FIELD(AnsiString, Seitenlokalisation, {})
+    KORVANTA_STORED_FIELD(double, Datum, {})
+    KORVANTA_STORED_FIELD(bool, DauerDiagnose, {})
+    KORVANTA_STORED_FIELD(AnsiString, DerudiKorvantaID, {})
+    KORVANTA_STORED_FIELD(AnsiString, BSNR, {})
 };
 
 class TTransferZiffer : public TDBCollectionItem {
@@ -113,12 +113,12 @@ class TTransferZiffer : public TDBCollectionItem {
 public:
     using TDBCollectionItem::TDBCollectionItem;
 
-    KORVANTA_TRANSFER_FIELD(int, PatientenInc)
-    KORVANTA_TRANSFER_FIELD(AnsiString, Ziffer)
-    KORVANTA_TRANSFER_FIELD(double, Datum)
-    KORVANTA_TRANSFER_FIELD(AnsiString, DerudiKorvantaID)
-    KORVANTA_TRANSFER_FIELD(AnsiString, BSNR)
-    KORVANTA_TRANSFER_FIELD(AnsiString, LANR)
+    KORVANTA_STORED_FIELD(int, PatientenInc, {})
+    KORVANTA_STORED_FIELD(AnsiString, Ziffer, {})
+    KORVANTA_STORED_FIELD(double, Datum, {})
+    KORVANTA_STORED_FIELD(AnsiString, DerudiKorvantaID, {})
+    KORVANTA_STORED_FIELD(AnsiString, BSNR, {})
+    KORVANTA_STORED_FIELD(AnsiString, LANR, {})
 };
 
 class TTransferLaborwerte : public TDBCollection {

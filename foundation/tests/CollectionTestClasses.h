@@ -6,7 +6,7 @@
 #include "IDCollection.h"
 #include "StreamableClass.h"
 #include "StreamableCollection.h"
-#include "TestField.h"
+#include "StoredField.h"
 
 #include <QStringList>
 
@@ -16,8 +16,8 @@ class TPerson : public TStreamableCollectionItem {
     Q_OBJECT
     Q_PROPERTY(korvanta::AnsiString Name READ Name WRITE SetName)
     Q_PROPERTY(int Age READ Age WRITE SetAge)
-    KORVANTA_TEST_FIELD(AnsiString, Name, {})
-    KORVANTA_TEST_FIELD(int, Age, 0)
+    KORVANTA_STORED_FIELD(AnsiString, Name, {})
+    KORVANTA_STORED_FIELD(int, Age, 0)
 
 public:
     using TStreamableCollectionItem::TStreamableCollectionItem;
@@ -30,10 +30,10 @@ class TPersonV2 : public TStreamableCollectionItem {
     Q_PROPERTY(int Age READ Age WRITE SetAge)
     Q_PROPERTY(korvanta::AnsiString Note READ Note WRITE SetNote)
     Q_PROPERTY(int Extra READ Extra WRITE SetExtra)
-    KORVANTA_TEST_FIELD(AnsiString, Name, {})
-    KORVANTA_TEST_FIELD(int, Age, 0)
-    KORVANTA_TEST_FIELD(AnsiString, Note, {})
-    KORVANTA_TEST_FIELD(int, Extra, 0)
+    KORVANTA_STORED_FIELD(AnsiString, Name, {})
+    KORVANTA_STORED_FIELD(int, Age, 0)
+    KORVANTA_STORED_FIELD(AnsiString, Note, {})
+    KORVANTA_STORED_FIELD(int, Extra, 0)
 
 public:
     using TStreamableCollectionItem::TStreamableCollectionItem;
@@ -51,14 +51,14 @@ class TSortable : public TStreamableCollectionItem {
     Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines)
     // Identifies an item across a sort.
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
-    KORVANTA_TEST_FIELD(int, Number, 0)
-    KORVANTA_TEST_FIELD(bool, Flag, false)
-    KORVANTA_TEST_FIELD(double, Amount, 0)
-    KORVANTA_TEST_FIELD(AnsiString, Text, {})
-    KORVANTA_TEST_FIELD(QString, Title, {})
-    KORVANTA_TEST_FIELD(qint64, Big, 0)
-    KORVANTA_TEST_FIELD(QStringList, Lines, {})
-    KORVANTA_TEST_FIELD(int, Tag, 0)
+    KORVANTA_STORED_FIELD(int, Number, 0)
+    KORVANTA_STORED_FIELD(bool, Flag, false)
+    KORVANTA_STORED_FIELD(double, Amount, 0)
+    KORVANTA_STORED_FIELD(AnsiString, Text, {})
+    KORVANTA_STORED_FIELD(QString, Title, {})
+    KORVANTA_STORED_FIELD(qint64, Big, 0)
+    KORVANTA_STORED_FIELD(QStringList, Lines, {})
+    KORVANTA_STORED_FIELD(int, Tag, 0)
 
 public:
     using TStreamableCollectionItem::TStreamableCollectionItem;

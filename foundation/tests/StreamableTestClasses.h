@@ -6,7 +6,7 @@
 #include "AnsiString.h"
 #include "ByteStream.h"
 #include "StreamableClass.h"
-#include "TestField.h"
+#include "StoredField.h"
 
 #include <QObject>
 #include <QStringList>
@@ -19,8 +19,8 @@ class TNamed : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(korvanta::AnsiString Name READ Name WRITE SetName)
     Q_PROPERTY(QString Title READ Title WRITE SetTitle)
-    KORVANTA_TEST_FIELD(AnsiString, Name, {})
-    KORVANTA_TEST_FIELD(QString, Title, {})
+    KORVANTA_STORED_FIELD(AnsiString, Name, {})
+    KORVANTA_STORED_FIELD(QString, Title, {})
 
 public:
     using TStreamableClass::TStreamableClass;
@@ -43,12 +43,12 @@ private:
     Q_PROPERTY(TFontStyles Style READ Style WRITE SetStyle)
     Q_PROPERTY(double Ratio READ Ratio WRITE SetRatio)
     Q_PROPERTY(qint64 Big READ Big WRITE SetBig)
-    KORVANTA_TEST_FIELD(int, Count, 0)
-    KORVANTA_TEST_FIELD(bool, Active, false)
-    KORVANTA_TEST_FIELD(TAlign, Align, alNone)
-    KORVANTA_TEST_FIELD(TFontStyles, Style, {})
-    KORVANTA_TEST_FIELD(double, Ratio, 0)
-    KORVANTA_TEST_FIELD(qint64, Big, 0)
+    KORVANTA_STORED_FIELD(int, Count, 0)
+    KORVANTA_STORED_FIELD(bool, Active, false)
+    KORVANTA_STORED_FIELD(TAlign, Align, alNone)
+    KORVANTA_STORED_FIELD(TFontStyles, Style, {})
+    KORVANTA_STORED_FIELD(double, Ratio, 0)
+    KORVANTA_STORED_FIELD(qint64, Big, 0)
 };
 
 // A nested object between two integers; the child is owned by the parent.
@@ -57,8 +57,8 @@ class TNested : public TStreamableClass {
     Q_PROPERTY(int A READ A WRITE SetA)
     Q_PROPERTY(korvanta::test::TNamed* Child READ Child)
     Q_PROPERTY(int B READ B WRITE SetB)
-    KORVANTA_TEST_FIELD(int, A, 0)
-    KORVANTA_TEST_FIELD(int, B, 0)
+    KORVANTA_STORED_FIELD(int, A, 0)
+    KORVANTA_STORED_FIELD(int, B, 0)
 
 public:
     TNamed* Child() const { return FChild; }
@@ -73,7 +73,7 @@ class TTwoChildren : public TStreamableClass {
     Q_PROPERTY(korvanta::test::TNamed* First READ First)
     Q_PROPERTY(korvanta::test::TNamed* Second READ Second)
     Q_PROPERTY(int B READ B WRITE SetB)
-    KORVANTA_TEST_FIELD(int, B, 0)
+    KORVANTA_STORED_FIELD(int, B, 0)
 
 public:
     TNamed* First() const { return FFirst; }
@@ -93,16 +93,16 @@ class TListAndStream : public TStreamableClass {
     Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines)
     Q_PROPERTY(korvanta::TByteStream Data READ Data WRITE SetData)
     Q_PROPERTY(int After READ After WRITE SetAfter)
-    KORVANTA_TEST_FIELD(QStringList, Lines, {})
-    KORVANTA_TEST_FIELD(TByteStream, Data, {})
-    KORVANTA_TEST_FIELD(int, After, 0)
+    KORVANTA_STORED_FIELD(QStringList, Lines, {})
+    KORVANTA_STORED_FIELD(TByteStream, Data, {})
+    KORVANTA_STORED_FIELD(int, After, 0)
 };
 
 // The same class in two program versions: the newer one appends two properties.
 class TVersion1 : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(int A READ A WRITE SetA)
-    KORVANTA_TEST_FIELD(int, A, 0)
+    KORVANTA_STORED_FIELD(int, A, 0)
 };
 
 class TVersion2 : public TStreamableClass {
@@ -110,9 +110,9 @@ class TVersion2 : public TStreamableClass {
     Q_PROPERTY(int A READ A WRITE SetA)
     Q_PROPERTY(korvanta::AnsiString B READ B WRITE SetB)
     Q_PROPERTY(int C READ C WRITE SetC)
-    KORVANTA_TEST_FIELD(int, A, 0)
-    KORVANTA_TEST_FIELD(AnsiString, B, "constructed")
-    KORVANTA_TEST_FIELD(int, C, 42)
+    KORVANTA_STORED_FIELD(int, A, 0)
+    KORVANTA_STORED_FIELD(AnsiString, B, "constructed")
+    KORVANTA_STORED_FIELD(int, C, 42)
 };
 
 // An identified object with a nested one of the same kind.
@@ -121,8 +121,8 @@ class TIdentified : public TStreamableClass {
     Q_PROPERTY(korvanta::AnsiString ID READ ID WRITE SetID)
     Q_PROPERTY(korvanta::AnsiString Name READ Name WRITE SetName)
     Q_PROPERTY(korvanta::test::TNamed* Child READ Child)
-    KORVANTA_TEST_FIELD(AnsiString, ID, {})
-    KORVANTA_TEST_FIELD(AnsiString, Name, {})
+    KORVANTA_STORED_FIELD(AnsiString, ID, {})
+    KORVANTA_STORED_FIELD(AnsiString, Name, {})
 
 public:
     TNamed* Child() const { return FChild; }
@@ -137,9 +137,9 @@ class TOther : public TStreamableClass {
     Q_PROPERTY(korvanta::AnsiString Name READ Name WRITE SetName)
     Q_PROPERTY(int Title READ Title WRITE SetTitle STORED false)
     Q_PROPERTY(int Other READ Other WRITE SetOther)
-    KORVANTA_TEST_FIELD(AnsiString, Name, {})
-    KORVANTA_TEST_FIELD(int, Title, 0)
-    KORVANTA_TEST_FIELD(int, Other, 0)
+    KORVANTA_STORED_FIELD(AnsiString, Name, {})
+    KORVANTA_STORED_FIELD(int, Title, 0)
+    KORVANTA_STORED_FIELD(int, Other, 0)
 };
 
 // A published property without a setter.
@@ -198,8 +198,8 @@ class TControlLike : public TScalars {
     Q_PROPERTY(korvanta::test::TFontLike* Font READ Font WRITE SetFont)
     Q_PROPERTY(int Handle READ Handle STORED false)
     Q_PROPERTY(QChar Accel READ Accel WRITE SetAccel)
-    KORVANTA_TEST_FIELD(QString, Caption, {})
-    KORVANTA_TEST_FIELD(QChar, Accel, {})
+    KORVANTA_STORED_FIELD(QString, Caption, {})
+    KORVANTA_STORED_FIELD(QChar, Accel, {})
 
 public:
     TFontLike* Font() const { return FFont; }

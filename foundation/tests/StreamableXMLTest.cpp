@@ -24,16 +24,16 @@ class TPatient : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(korvanta::AnsiString Name READ Name WRITE SetName)
     Q_PROPERTY(bool Active READ Active WRITE SetActive)
-    KORVANTA_TEST_FIELD(AnsiString, Name, {})
-    KORVANTA_TEST_FIELD(bool, Active, false)
+    KORVANTA_STORED_FIELD(AnsiString, Name, {})
+    KORVANTA_STORED_FIELD(bool, Active, false)
 };
 
 class TInner : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(korvanta::AnsiString Text READ Text WRITE SetText)
     Q_PROPERTY(double When READ When WRITE SetWhen)
-    KORVANTA_TEST_FIELD(AnsiString, Text, {})
-    KORVANTA_TEST_FIELD(double, When, 0)
+    KORVANTA_STORED_FIELD(AnsiString, Text, {})
+    KORVANTA_STORED_FIELD(double, When, 0)
 
 public:
     using TStreamableClass::TStreamableClass;
@@ -49,10 +49,10 @@ class TOuter : public TStreamableClass {
     Q_PROPERTY(korvanta::test::TInner* Other READ Other)
     Q_PROPERTY(QStringList Lines READ Lines WRITE SetLines)
     Q_PROPERTY(qint64 Big READ Big WRITE SetBig)
-    KORVANTA_TEST_FIELD(int, IntegerA, 0)
-    KORVANTA_TEST_FIELD(QString, Title, {})
-    KORVANTA_TEST_FIELD(QStringList, Lines, {})
-    KORVANTA_TEST_FIELD(qint64, Big, 0)
+    KORVANTA_STORED_FIELD(int, IntegerA, 0)
+    KORVANTA_STORED_FIELD(QString, Title, {})
+    KORVANTA_STORED_FIELD(QStringList, Lines, {})
+    KORVANTA_STORED_FIELD(qint64, Big, 0)
 
 public:
     TInner* Inner() const { return FInner; }
@@ -69,8 +69,8 @@ class TFixed : public TStreamableClass {
     Q_PROPERTY(int First READ First WRITE SetFirst)
     Q_PROPERTY(int Fixed READ Fixed)
     Q_PROPERTY(int Last READ Last WRITE SetLast)
-    KORVANTA_TEST_FIELD(int, First, 0)
-    KORVANTA_TEST_FIELD(int, Last, 0)
+    KORVANTA_STORED_FIELD(int, First, 0)
+    KORVANTA_STORED_FIELD(int, Last, 0)
 
 public:
     int Fixed() const { return 7; }
@@ -85,8 +85,8 @@ class TPractice : public TStreamableClass {
     Q_PROPERTY(korvanta::TStreamableCollection* People READ People)
     Q_PROPERTY(korvanta::TIDCollection* Folders READ Folders)
     Q_PROPERTY(double Since READ Since WRITE SetSince)
-    KORVANTA_TEST_FIELD(AnsiString, Name, {})
-    KORVANTA_TEST_FIELD(double, Since, 0)
+    KORVANTA_STORED_FIELD(AnsiString, Name, {})
+    KORVANTA_STORED_FIELD(double, Since, 0)
 
 public:
     TInner* Inner() const { return FInner; }

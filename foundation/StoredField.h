@@ -1,14 +1,14 @@
 #pragma once
 
-// Generates a stored field of a test class with getter and setter that raises the change
-// notification.
-#define KORVANTA_TEST_FIELD(Type, Name, Init)                                                                \
+// Getter, change-raising setter and field of one stored property, inside a class with SetField
+// (TStreamableClass, TStreamableCollectionItem); leaves the access at private.
+#define KORVANTA_STORED_FIELD(Type, Name, Init)                                                              \
 public:                                                                                                      \
     Type Name() const {                                                                                      \
         return F##Name;                                                                                      \
     }                                                                                                        \
-    void Set##Name(const Type& v) {                                                                          \
-        SetField(F##Name, v);                                                                                \
+    void Set##Name(const Type& Value) {                                                                      \
+        SetField(F##Name, Value);                                                                            \
     }                                                                                                        \
                                                                                                              \
 private:                                                                                                     \
