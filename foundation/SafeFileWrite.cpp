@@ -13,18 +13,22 @@ bool WriteFileAtomic(const QString& fileName, const QByteArray& data, bool owner
         ok = file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (ok)
         ok = file.write(data) == data.size();
-    // The last buffered bytes reach the disk only now. Qt's commit renames even when this final
-    // flush fails (disk full, file size limit), which would put a cut-off file in place of the old.
-    if (ok)
-        ok = file.flush();
-    if (ok)
-        ok = file.commit();
     if (!ok) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();
+        return false;
     }
-    return ok;
+    return CommitSaveFile(file, error);
+}
+
+bool CommitSaveFile(QSaveFile& file, QString* error) {
+    if (file.flush() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    file.cancelWriting();
+    return false;
 }
 
 bool CreateFolder(const QString& folder, bool ownerOnly) {

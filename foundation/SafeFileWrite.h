@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QSaveFile;
+
 namespace korvanta {
 
 // Replaces a file's content without ever leaving it half-written: the bytes go to a temporary file
@@ -11,6 +13,11 @@ namespace korvanta {
 // file stays as it was, the function returns false and *error (when given) says why.
 [[nodiscard]] bool WriteFileAtomic(const QString& fileName, const QByteArray& data, bool ownerOnly,
                                    QString* error = nullptr);
+
+// Puts a written QSaveFile in place of the old file, or cancels it: the last buffered bytes are
+// flushed and checked first, since Qt's commit renames even when that final flush fails (disk full,
+// file size limit) and would put a cut-off file in place of the old one.
+[[nodiscard]] bool CommitSaveFile(QSaveFile& file, QString* error = nullptr);
 
 // Creates a folder with its missing parents; with ownerOnly the folders it creates are private to
 // the owner. True when the folder exists afterwards.

@@ -3,6 +3,7 @@
 #include "XMLLib.h"
 
 #include "AnsiCodePage.h"
+#include "SafeFileWrite.h"
 #include "XMLLib_p.h"
 
 #include <QIODevice>
@@ -498,13 +499,7 @@ bool TXMLLib::SaveToFile(const QString& AFileName) {
         file.cancelWriting();
         return false;
     }
-    // Qt's commit renames even when its final flush fails, which would put a cut-off document in
-    // place of the old one.
-    if (!file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return CommitSaveFile(file);
 }
 
 } // namespace korvanta
