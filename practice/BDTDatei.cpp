@@ -10,13 +10,13 @@
 #include "Logger.h"
 #include "ProgressManager.h"
 #include "ProtocolManager.h"
+#include "SafeFileWrite.h"
 #include "ShellManager.h"
 #include "StringUtils.h"
 #include "XDTLineReader_p.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -769,9 +769,9 @@ bool TBDTDatei::SaveBDTFile(const QString& aFileName, TCharCode aCharCode) {
     const QByteArray text = buildText();
     SetFileName(aFileName);
     // Practice systems poll their exchange folders: they must never see a half-written file.
-    QSaveFile file(aFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw Exception(aFileName + QStringLiteral(": ") + file.errorString());
+    QString error;
+    if (!WriteFileAtomic(aFileName, text, false, &error))
+        throw Exception(aFileName + QStringLiteral(": ") + error);
     return true;
 }
 

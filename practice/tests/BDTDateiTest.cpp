@@ -7,6 +7,7 @@
 #include "ReportRecorder.h"
 #include "TestHelpers.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -113,6 +114,18 @@ TEST(BDTLineForm, SaveReplacesAFileAndRaisesWhenItCannotWrite) {
     EXPECT_EQ(ReadFileBytes(fileName), QByteArray("01380006310\r\n01330004711\r\n"));
     EXPECT_EQ(datei.FileName(), fileName);
     EXPECT_THROW(datei.SaveBDTFile(dir.filePath(QStringLiteral("missing/answer.gdt")), ccISO8859), Exception);
+
+    // A write that fails at the disk, even only in the last buffered bytes, leaves the old file.
+    TBDTDatei big;
+    auto* satz = big.BDTSaetze().AddEx("8000", "6310");
+    for (int i = 0; i < 100; ++i)
+        satz->BDTFelder().AddEx("6220", "Befundtext einer langen Zeile");
+    {
+        korvanta::test::ScopedFileSizeLimit limit(1024);
+        EXPECT_THROW(big.SaveBDTFile(fileName, ccISO8859), Exception);
+    }
+    EXPECT_EQ(ReadFileBytes(fileName), QByteArray("01380006310\r\n01330004711\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"answer.gdt"});
 }
 
 // ---- Reading ----
