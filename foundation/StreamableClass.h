@@ -2,6 +2,7 @@
 
 #include "AnsiString.h"
 #include "CryptUtils.h"
+#include "NotifyEvent.h"
 #include "SpeicherManager.h"
 
 #include <QObject>
@@ -15,8 +16,6 @@ namespace korvanta {
 
 class TXMLLib;
 class TXMLNode;
-
-using TNotifyEvent = std::function<void(QObject* Sender)>;
 
 // Asked each time a settings file is read or written. Key arrives empty, CryptMethode as
 // CryptMethodeLbDES and Cancel false. A handler that wants the file enciphered sets Key and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VirtualKey.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -28,34 +30,8 @@ enum TShowCmd : int {
     SW_RESTORE = 9,
 };
 
-// The original's virtual-key codes that the routines name.
-enum TVirtualKey : int {
-    VK_LBUTTON = 0x01,
-    VK_RBUTTON = 0x02,
-    VK_BACK = 0x08,
-    VK_TAB = 0x09,
-    VK_RETURN = 0x0D,
-    VK_SHIFT = 0x10,
-    VK_CONTROL = 0x11,
-    VK_MENU = 0x12,
-    VK_ESCAPE = 0x1B,
-    VK_SPACE = 0x20,
-    VK_PRIOR = 0x21,
-    VK_NEXT = 0x22,
-    VK_END = 0x23,
-    VK_HOME = 0x24,
-    VK_LEFT = 0x25,
-    VK_UP = 0x26,
-    VK_RIGHT = 0x27,
-    VK_DOWN = 0x28,
-    VK_INSERT = 0x2D,
-    VK_DELETE = 0x2E,
-    // '0'..'9' and 'A'..'Z' are their characters' codes.
-    VK_F1 = 0x70, // VK_F1 + n - 1 up to VK_F24
-    VK_F24 = 0x87,
-};
-
-// The modifier set of PressKey and of a character's key.
+// The modifier set of PressKey and of a character's key; the bits of the component layer's
+// TShiftState (platform/VclEnums.h).
 enum TShiftStateFlag : int { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 using TShiftState = int;
 

@@ -1,0 +1,90 @@
+#include "Font.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
+namespace korvanta {
+
+namespace {
+
+// Number * Numerator / Denominator rounded to the nearest integer, halves away from zero, as the
+// original platform's MulDiv. Denominator is never 0 here.
+int fontMulDiv(int Number, int Numerator, int Denominator) {
+    const std::int64_t product = std::int64_t(Number) * Numerator;
+    const std::int64_t half = std::llabs(Denominator) / 2;
+    const bool negative = (product < 0) != (Denominator < 0);
+    // Clamped, so that a script's absurd size cannot overflow, nor the caller's negation.
+    const std::int64_t magnitude =
+        std::min<std::int64_t>((std::llabs(product) + half) / std::llabs(Denominator), INT_MAX);
+    return int(negative ? -magnitude : magnitude);
+}
+
+} // namespace
+
+TFont::TFont(QObject* Parent) : QObject(Parent) {}
+
+void TFont::Assign(const TFont& Source) {
+    if (&Source != this) {
+        FCharset = Source.FCharset;
+        FColor = Source.FColor;
+        FHeight = Source.FHeight;
+        FName = Source.FName;
+        FOrientation = Source.FOrientation;
+        FPitch = Source.FPitch;
+        FStyle = Source.FStyle;
+    }
+    changed();
+}
+
+template <class T> void TFont::change(T& field, const T& value) {
+    if (field == value)
+        return;
+    field = value;
+    changed();
+}
+
+void TFont::changed() {
+    if (OnChange)
+        OnChange(this);
+}
+
+void TFont::SetCharset(int Value) {
+    change(FCharset, Value);
+}
+
+void TFont::SetColor(TColor Value) {
+    change(FColor, Value);
+}
+
+void TFont::SetHeight(int Value) {
+    change(FHeight, Value);
+}
+
+void TFont::SetName(const QString& Value) {
+    if (!Value.isEmpty())
+        change(FName, Value);
+}
+
+void TFont::SetOrientation(int Value) {
+    change(FOrientation, Value);
+}
+
+void TFont::SetPitch(vcl::TFontPitch Value) {
+    change(FPitch, Value);
+}
+
+int TFont::Size() const {
+    return -fontMulDiv(FHeight, 72, kPixelsPerInch);
+}
+
+void TFont::SetSize(int Value) {
+    SetHeight(-fontMulDiv(Value, kPixelsPerInch, 72));
+}
+
+void TFont::SetStyle(vcl::TFontStyles Value) {
+    change(FStyle, Value);
+}
+
+} // namespace korvanta
