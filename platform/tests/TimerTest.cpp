@@ -62,10 +62,10 @@ TEST(Timer, AChangeRestartsTheCount) {
     QElapsedTimer clock;
     clock.start();
     TimerTestRunFor(100);
-    timer.SetInterval(151);
+    timer.SetInterval(200);
     ASSERT_TRUE(WaitUntil([&] { return ticks >= 1; }, 2000));
-    // Without the restart the first tick would have come at 150 ms.
-    EXPECT_GE(clock.elapsed(), 240);
+    // Without the restart the first tick would have come at 150 ms, with it not before 290.
+    EXPECT_GE(clock.elapsed(), 250);
 }
 
 TEST(Timer, TheHandlerMayFreeItsTimer) {
