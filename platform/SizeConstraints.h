@@ -16,7 +16,6 @@ class TSizeConstraints : public QObject {
     Q_PROPERTY(int MaxWidth READ MaxWidth WRITE SetMaxWidth)
     Q_PROPERTY(int MinHeight READ MinHeight WRITE SetMinHeight)
     Q_PROPERTY(int MinWidth READ MinWidth WRITE SetMinWidth)
-    Q_CLASSINFO("korvanta.events", "OnChange")
 
 public:
     explicit TSizeConstraints(QObject* Parent = nullptr);

@@ -22,16 +22,16 @@ public:
     bool* sawDestroying = nullptr;
 };
 
-struct NameCase {
+struct ComponentNameCase {
     const char* name;
     bool valid;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) {
+void PrintTo(const ComponentNameCase& c, std::ostream* os) {
     *os << '"' << c.name << '"';
 }
 
-class ComponentName : public ::testing::TestWithParam<NameCase> {};
+class ComponentName : public ::testing::TestWithParam<ComponentNameCase> {};
 
 } // namespace
 
@@ -52,12 +52,13 @@ TEST_P(ComponentName, IsAnIdentifierOrRefusedKeepingTheOldName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ComponentName,
-                         ::testing::Values(NameCase{"Button1", true}, NameCase{"_x", true},
-                                           NameCase{"a_1_", true}, NameCase{"Ärztin", true},
-                                           NameCase{"Größe2", true}, NameCase{"__", true},
-                                           NameCase{"1abc", false}, NameCase{"a b", false},
-                                           NameCase{"a-b", false}, NameCase{"a.b", false},
-                                           NameCase{" a", false}, NameCase{"Preis€", false}),
+                         ::testing::Values(ComponentNameCase{"Button1", true}, ComponentNameCase{"_x", true},
+                                           ComponentNameCase{"a_1_", true}, ComponentNameCase{"Ärztin", true},
+                                           ComponentNameCase{"Größe2", true}, ComponentNameCase{"__", true},
+                                           ComponentNameCase{"1abc", false}, ComponentNameCase{"a b", false},
+                                           ComponentNameCase{"a-b", false}, ComponentNameCase{"a.b", false},
+                                           ComponentNameCase{" a", false},
+                                           ComponentNameCase{"Preis€", false}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Component, ANameTakenInTheOwnerIsRefusedWhateverItsCase) {

@@ -8,19 +8,19 @@ using namespace korvanta;
 
 namespace {
 
-struct TextCase {
+struct ShortCutTextCase {
     const char* text;
     TShortCut value;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) {
+void PrintTo(const ShortCutTextCase& c, std::ostream* os) {
     *os << '"' << c.text << '"';
 }
 
-class TextToShortCutCase : public ::testing::TestWithParam<TextCase> {};
-class ShortCutToTextCase : public ::testing::TestWithParam<TextCase> {};
+class TextToShortCutCase : public ::testing::TestWithParam<ShortCutTextCase> {};
+class ShortCutToTextCase : public ::testing::TestWithParam<ShortCutTextCase> {};
 
-std::string caseName(const char* text, TShortCut value) {
+std::string keysCaseName(const char* text, TShortCut value) {
     std::string name = "x" + QString::number(value, 16).toStdString() + "_";
     for (const char* p = text; *p; ++p)
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -35,30 +35,34 @@ TEST_P(TextToShortCutCase, ConvertsLikeTheClassLibrary) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextToShortCutCase,
-    ::testing::Values(TextCase{"Strg+N", 0x404E}, TextCase{"strg+entf", 0x402E}, TextCase{"^N", 0x404E},
+    ::testing::Values(ShortCutTextCase{"Strg+N", 0x404E}, ShortCutTextCase{"strg+entf", 0x402E},
+                      ShortCutTextCase{"^N", 0x404E},
                       // The Return key's name is "Eingabe".
-                      TextCase{"Strg+Enter", 0}, TextCase{"Strg+Eingabe", 0x400D},
-                      TextCase{"Strg+Umsch+A", 0x6041}, TextCase{"Umsch+Strg+A", 0x6041},
-                      TextCase{"umsch+strg+e", 0x6045}, TextCase{"Strg+Alt+U", 0xC055},
+                      ShortCutTextCase{"Strg+Enter", 0}, ShortCutTextCase{"Strg+Eingabe", 0x400D},
+                      ShortCutTextCase{"Strg+Umsch+A", 0x6041}, ShortCutTextCase{"Umsch+Strg+A", 0x6041},
+                      ShortCutTextCase{"umsch+strg+e", 0x6045}, ShortCutTextCase{"Strg+Alt+U", 0xC055},
                       // A digit is the main keyboard's, never the keypad's.
-                      TextCase{"Strg+5", 0x4035}, TextCase{"Esc", 0x001B}, TextCase{"F24", 0x0087},
-                      TextCase{"Alt+Alt+F4", 0x8073}, TextCase{"Strg+ü", 0x40BA}, TextCase{"Strg++", 0x40BB},
-                      TextCase{"Umsch+Num +", 0x206B}, TextCase{"", 0}, TextCase{"Strg+", 0},
-                      TextCase{"Strg+ N", 0}, TextCase{"Ctrl+S", 0}, TextCase{"F25", 0}),
-    [](const auto& info) { return caseName(info.param.text, info.param.value); });
+                      ShortCutTextCase{"Strg+5", 0x4035}, ShortCutTextCase{"Esc", 0x001B},
+                      ShortCutTextCase{"F24", 0x0087}, ShortCutTextCase{"Alt+Alt+F4", 0x8073},
+                      ShortCutTextCase{"Strg+ü", 0x40BA}, ShortCutTextCase{"Strg++", 0x40BB},
+                      ShortCutTextCase{"Umsch+Num +", 0x206B}, ShortCutTextCase{"", 0},
+                      ShortCutTextCase{"Strg+", 0}, ShortCutTextCase{"Strg+ N", 0},
+                      ShortCutTextCase{"Ctrl+S", 0}, ShortCutTextCase{"F25", 0}),
+    [](const auto& info) { return keysCaseName(info.param.text, info.param.value); });
 
 TEST_P(ShortCutToTextCase, WritesShiftCtrlAltThenTheKeyName) {
     EXPECT_EQ(ShortCutToText(GetParam().value), QString::fromUtf8(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ShortCutToTextCase,
-                         ::testing::Values(TextCase{"Umsch+Strg+F5", 0x6074}, TextCase{"Strg+5", 0x4065},
-                                           TextCase{"", 0x4000}, TextCase{"", 0},
-                                           TextCase{"Strg+Alt+0", 0xC030}, TextCase{"Strg+Eingabe", 0x400D},
-                                           TextCase{"Esc", 0x001B}, TextCase{"Umsch+Strg+Alt+A", 0xE041},
-                                           TextCase{"Umsch+Ä", 0x20DE}, TextCase{"Rück", 0x0008},
-                                           TextCase{"Pos1", 0x0024}, TextCase{"", 0x00FF}),
-                         [](const auto& info) { return caseName(info.param.text, info.param.value); });
+INSTANTIATE_TEST_SUITE_P(
+    Values, ShortCutToTextCase,
+    ::testing::Values(ShortCutTextCase{"Umsch+Strg+F5", 0x6074}, ShortCutTextCase{"Strg+5", 0x4065},
+                      ShortCutTextCase{"", 0x4000}, ShortCutTextCase{"", 0},
+                      ShortCutTextCase{"Strg+Alt+0", 0xC030}, ShortCutTextCase{"Strg+Eingabe", 0x400D},
+                      ShortCutTextCase{"Esc", 0x001B}, ShortCutTextCase{"Umsch+Strg+Alt+A", 0xE041},
+                      ShortCutTextCase{"Umsch+Ä", 0x20DE}, ShortCutTextCase{"Rück", 0x0008},
+                      ShortCutTextCase{"Pos1", 0x0024}, ShortCutTextCase{"", 0x00FF}),
+    [](const auto& info) { return keysCaseName(info.param.text, info.param.value); });
 
 TEST(ShortCutText, EveryNamedKeyConvertsBackWithEveryModifierSet) {
     for (int code = VK_BACK; code <= 0xFF; ++code) {

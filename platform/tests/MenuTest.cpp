@@ -22,10 +22,10 @@ protected:
     TPopupMenu* menu = new TPopupMenu(&owner);
 };
 
-class ScopedPresenter {
+class MenuTestPresenter {
 public:
-    explicit ScopedPresenter(TPopupMenuPresenter presenter) { SetPopupMenuPresenter(std::move(presenter)); }
-    ~ScopedPresenter() { SetPopupMenuPresenter({}); }
+    explicit MenuTestPresenter(TPopupMenuPresenter presenter) { SetPopupMenuPresenter(std::move(presenter)); }
+    ~MenuTestPresenter() { SetPopupMenuPresenter({}); }
 };
 
 } // namespace
@@ -200,7 +200,7 @@ TEST_F(MenuTest, TheClickHandlerMayFreeItsItem) {
 TEST_F(MenuTest, PopupRaisesOnPopupThenCallsThePresenter) {
     std::vector<std::string> calls;
     QPoint shownAt;
-    ScopedPresenter presenter([&](TPopupMenu& shown, QPoint at) {
+    MenuTestPresenter presenter([&](TPopupMenu& shown, QPoint at) {
         EXPECT_EQ(&shown, menu);
         calls.push_back("presenter:" + std::to_string(shown.Items()->Count()));
         shownAt = at;
@@ -217,7 +217,7 @@ TEST_F(MenuTest, PopupRaisesOnPopupThenCallsThePresenter) {
 
 TEST_F(MenuTest, AMenuFreedByItsOnPopupIsNotShown) {
     bool presented = false;
-    ScopedPresenter presenter([&](TPopupMenu&, QPoint) { presented = true; });
+    MenuTestPresenter presenter([&](TPopupMenu&, QPoint) { presented = true; });
     menu->OnPopup = [](QObject* sender) { delete sender; };
     menu->Popup(0, 0);
     EXPECT_FALSE(presented);
