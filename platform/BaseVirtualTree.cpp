@@ -1,0 +1,327 @@
+#include "BaseVirtualTree.h"
+
+#include "Exception.h"
+#include "ProtocolManager.h"
+#include "VTHeader.h"
+#include "VTHeaderView_p.h"
+#include "VTItemModel_p.h"
+#include "VirtualTreeColumns.h"
+
+#include <QEvent>
+#include <QScrollBar>
+
+#include <vector>
+
+namespace korvanta {
+
+TBaseVirtualTree::TBaseVirtualTree(QWidget* Parent)
+    : QTreeView(Parent), m_Store(new TVTNodeStore(static_cast<TVTNodeStoreListener*>(this), this)),
+      m_Model(std::make_unique<TVTItemModel>(*this, *m_Store)), m_Header(std::make_unique<TVTHeader>(*this)) {
+    setModel(m_Model.get());
+    setUniformRowHeights(true);
+    m_Header->ShowColumns();
+    connect(this, &QTreeView::expanded, this, &TBaseVirtualTree::ViewExpansionChanged);
+    connect(this, &QTreeView::collapsed, this, &TBaseVirtualTree::ViewExpansionChanged);
+}
+
+TBaseVirtualTree::~TBaseVirtualTree() {
+    // The header view's sections go with the model; the columns keep their widths. The view lets
+    // go of the model first, so freeing the nodes lays out nothing.
+    m_Header->m_View->Detach();
+    setModel(nullptr);
+    m_Store->Clear();
+    m_Store->SetListener(nullptr);
+}
+
+void TBaseVirtualTree::Free() {
+    if (m_HandlerDepth > 0) {
+        hide();
+        deleteLater();
+    } else {
+        delete this;
+    }
+}
+
+void TBaseVirtualTree::ReportHandlerException(const char* EventName, const std::exception* Exception) const {
+    ProtocolManager().SendToMainThread(
+        ptException,
+        QStringLiteral("%1.%2... %3")
+            .arg(m_Store->ReportName(), QLatin1String(EventName),
+                 Exception ? ExceptionMessage(*Exception) : QStringLiteral("unknown exception")));
+}
+
+// --- events ---
+
+void TBaseVirtualTree::DoFreeNode(PVirtualNode Node) {
+    CallHandler("OnFreeNode", OnFreeNode, this, Node);
+}
+
+void TBaseVirtualTree::DoExpanded(PVirtualNode Node) {
+    CallHandler("OnExpanded", OnExpanded, this, Node);
+}
+
+void TBaseVirtualTree::DoCollapsed(PVirtualNode Node) {
+    CallHandler("OnCollapsed", OnCollapsed, this, Node);
+}
+
+void TBaseVirtualTree::DoHeaderClick(const TVTHeaderHitInfo& HitInfo) {
+    CallHandler("OnHeaderClick", OnHeaderClick, m_Header.get(), HitInfo);
+}
+
+void TBaseVirtualTree::DoHeaderMouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) {
+    CallHandler("OnHeaderMouseDown", OnHeaderMouseDown, m_Header.get(), Button, Shift, X, Y);
+}
+
+void TBaseVirtualTree::DoHeaderMouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) {
+    CallHandler("OnHeaderMouseUp", OnHeaderMouseUp, m_Header.get(), Button, Shift, X, Y);
+}
+
+void TBaseVirtualTree::DoColumnResize(TColumnIndex Column) {
+    CallHandler("OnColumnResize", OnColumnResize, m_Header.get(), Column);
+}
+
+void TBaseVirtualTree::DoHeaderDragged(TColumnIndex Column, int OldPosition) {
+    CallHandler("OnHeaderDragged", OnHeaderDragged, m_Header.get(), Column, OldPosition);
+}
+
+QString TBaseVirtualTree::CellText(PVirtualNode, TColumnIndex) const {
+    return {};
+}
+
+// --- the view follows the store ---
+
+QModelIndex TBaseVirtualTree::IndexOf(PVirtualNode Node, TColumnIndex Column) const {
+    return m_Model->IndexOf(Node, SectionOf(Column));
+}
+
+int TBaseVirtualTree::SectionOf(TColumnIndex Column) const {
+    if (m_Header->Columns()->Items(Column))
+        return Column;
+    return std::max(0, m_Header->MainColumn());
+}
+
+void TBaseVirtualTree::NodesAboutToBeInserted(PVirtualNode Parent, int First, int Last) {
+    m_Model->BeginInsertNodes(Parent, First, Last);
+}
+
+void TBaseVirtualTree::NodesInserted(PVirtualNode Parent, int First, int Last) {
+    m_Model->EndInsertNodes();
+    RestoreExpansion(Parent, First, Last);
+}
+
+void TBaseVirtualTree::NodesAboutToBeRemoved(PVirtualNode Parent, int First, int Last) {
+    m_Model->BeginRemoveNodes(Parent, First, Last);
+}
+
+void TBaseVirtualTree::NodesRemoved() {
+    m_Model->EndRemoveNodes();
+}
+
+void TBaseVirtualTree::NodeAboutToBeMoved(PVirtualNode SourceParent, int SourceRow,
+                                          PVirtualNode DestinationParent, int DestinationRow) {
+    m_MoveDestination = DestinationParent;
+    m_Model->BeginMoveNode(SourceParent, SourceRow, DestinationParent, DestinationRow);
+}
+
+void TBaseVirtualTree::NodeMoved() {
+    m_Model->EndMoveNode();
+    // A parent that got its first child may be expanded in the store already.
+    RestoreExpansion(m_MoveDestination, 0, -1);
+}
+
+void TBaseVirtualTree::AboutToReset() {
+    PVirtualNode current = m_Model->NodeOf(currentIndex());
+    m_CurrentBeforeReset = current;
+    m_CurrentSerialBeforeReset = current ? current->Serial() : 0;
+    m_CurrentColumnBeforeReset = std::max(0, currentIndex().column());
+    m_InReset = true;
+    m_Model->BeginReset();
+}
+
+void TBaseVirtualTree::ResetDone() {
+    m_Model->EndReset();
+    m_InReset = false;
+    setUniformRowHeights(m_Store->OwnHeightCount() == 0);
+    RestoreExpansion(nullptr, 0, m_Store->VisibleChildCount(nullptr) - 1);
+    if (m_Store->IsValidNode(m_CurrentBeforeReset, m_CurrentSerialBeforeReset) &&
+        m_Store->IsVisibleBranch(m_CurrentBeforeReset))
+        selectionModel()->setCurrentIndex(m_Model->IndexOf(m_CurrentBeforeReset, m_CurrentColumnBeforeReset),
+                                          QItemSelectionModel::NoUpdate);
+    m_CurrentBeforeReset = nullptr;
+}
+
+void TBaseVirtualTree::ExpandInView(PVirtualNode Node, bool& Relayout) {
+    const QModelIndex index = m_Model->IndexOf(Node);
+    if (isExpanded(index))
+        return;
+    // Laid out once afterwards instead of once per expanded node.
+    if (!Relayout) {
+        scheduleDelayedItemsLayout();
+        Relayout = true;
+    }
+    m_SyncingView = true;
+    expand(index);
+    m_SyncingView = false;
+}
+
+// The view forgets the expansion of rows it did not have; the store's is given back to the rows
+// First .. Last of Parent and everything below them, and to Parent itself.
+void TBaseVirtualTree::RestoreExpansion(PVirtualNode Parent, int First, int Last) {
+    bool relayout = false;
+    if (Parent && m_Store->Expanded(Parent) && m_Store->IsVisibleBranch(Parent))
+        ExpandInView(Parent, relayout);
+    std::vector<PVirtualNode> pending;
+    for (int row = First; row <= Last; ++row)
+        pending.push_back(m_Store->VisibleChild(Parent, row));
+    while (!pending.empty()) {
+        PVirtualNode node = pending.back();
+        pending.pop_back();
+        const int children = m_Store->VisibleChildCount(node);
+        if (children == 0)
+            continue;
+        if (m_Store->Expanded(node))
+            ExpandInView(node, relayout);
+        for (int row = 0; row < children; ++row)
+            pending.push_back(m_Store->VisibleChild(node, row));
+    }
+}
+
+void TBaseVirtualTree::NodeExpansionChanged(PVirtualNode Node) {
+    const bool expanded = m_Store->Expanded(Node);
+    if (!m_InReset && m_Store->IsVisibleBranch(Node)) {
+        const QModelIndex index = m_Model->IndexOf(Node);
+        if (isExpanded(index) != expanded) {
+            m_SyncingView = true;
+            setExpanded(index, expanded);
+            m_SyncingView = false;
+        }
+    }
+    if (expanded)
+        DoExpanded(Node);
+    else
+        DoCollapsed(Node);
+}
+
+// The user opened or closed a node in the view: the store decides and the view follows it.
+void TBaseVirtualTree::ViewExpansionChanged(const QModelIndex& Index) {
+    if (m_SyncingView)
+        return;
+    PVirtualNode node = m_Model->NodeOf(Index);
+    m_Store->SetExpanded(node, isExpanded(Index));
+    if (isExpanded(Index) != m_Store->Expanded(node)) {
+        m_SyncingView = true;
+        setExpanded(Index, m_Store->Expanded(node));
+        m_SyncingView = false;
+    }
+}
+
+void TBaseVirtualTree::NodeChanged(PVirtualNode Node) {
+    HeightsChanged();
+    if (Node && m_Store->IsVisibleBranch(Node))
+        m_Model->NodeChanged(Node);
+    else if (!Node)
+        scheduleDelayedItemsLayout();
+}
+
+void TBaseVirtualTree::HeightsChanged() {
+    const bool uniform = m_Store->OwnHeightCount() == 0;
+    if (uniform != uniformRowHeights()) {
+        setUniformRowHeights(uniform);
+        scheduleDelayedItemsLayout();
+    }
+}
+
+void TBaseVirtualTree::FreeNode(PVirtualNode Node) {
+    DoFreeNode(Node);
+}
+
+// --- geometry ---
+
+int TBaseVirtualTree::ClientWidth() const {
+    return viewport()->width();
+}
+
+bool TBaseVirtualTree::viewportEvent(QEvent* Event) {
+    const bool handled = QTreeView::viewportEvent(Event);
+    if (Event->type() == QEvent::Resize)
+        m_Header->AdjustWidths();
+    return handled;
+}
+
+PVirtualNode TBaseVirtualTree::GetNodeAt(const QPoint& P, int* NodeTop) const {
+    if (m_InReset)
+        return nullptr;
+    // Any shown section finds the row; the node is the row's whatever the column.
+    const QHeaderView* view = header();
+    for (int visual = 0; visual < view->count(); ++visual) {
+        const int section = view->logicalIndex(visual);
+        if (view->isSectionHidden(section))
+            continue;
+        const QModelIndex index = indexAt(QPoint(view->sectionViewportPosition(section), P.y()));
+        if (!index.isValid())
+            return nullptr;
+        if (NodeTop)
+            *NodeTop = visualRect(index).top();
+        return m_Model->NodeOf(index);
+    }
+    return nullptr;
+}
+
+THitInfo TBaseVirtualTree::GetHitTestInfoAt(int X, int Y) const {
+    using vt::THitPosition;
+    THitInfo info;
+    info.HitNode = GetNodeAt(X, Y);
+    info.HitColumn = m_Header->Columns()->ColumnFromPosition(QPoint(X, Y));
+    if (!info.HitNode) {
+        info.HitPositions = THitPosition::hiNowhere;
+        return info;
+    }
+    info.HitPositions = THitPosition::hiOnItem;
+    const int section = header()->logicalIndexAt(X);
+    if (section < 0)
+        return info;
+    if (section != SectionOf(m_Header->MainColumn())) {
+        info.HitPositions |= THitPosition::hiOnItemLabel;
+        return info;
+    }
+    // In the main column the content starts behind the indentation, whose last step holds the
+    // expand button of a node with children.
+    const int contentLeft = visualRect(IndexOf(info.HitNode, m_Header->MainColumn())).left();
+    if (X >= contentLeft)
+        info.HitPositions |= THitPosition::hiOnItemLabel;
+    else if (X >= contentLeft - indentation() && m_Store->VisibleChildCount(info.HitNode) > 0 &&
+             (rootIsDecorated() || info.HitNode->Parent()))
+        info.HitPositions |= THitPosition::hiOnItemButton;
+    else
+        info.HitPositions |= THitPosition::hiOnItemIndent;
+    return info;
+}
+
+QRect TBaseVirtualTree::GetDisplayRect(PVirtualNode Node, TColumnIndex Column, bool TextOnly) const {
+    if (m_InReset || !m_Store->FullyVisible(Node))
+        return {};
+    const int section = SectionOf(Column);
+    QRect rect = visualRect(m_Model->IndexOf(Node, section));
+    if (!TextOnly && rect.isValid()) {
+        rect.setLeft(columnViewportPosition(section));
+        rect.setWidth(columnWidth(section));
+    }
+    return rect;
+}
+
+void TBaseVirtualTree::ScrollIntoView(PVirtualNode Node, bool Center, bool Horizontally) {
+    if (m_InReset || !m_Store->IsValidNode(Node) || !m_Store->IsVisibleBranch(Node))
+        return;
+    std::vector<PVirtualNode> collapsed;
+    for (PVirtualNode parent = Node->Parent(); parent; parent = parent->Parent())
+        if (!m_Store->Expanded(parent))
+            collapsed.push_back(parent);
+    for (auto it = collapsed.rbegin(); it != collapsed.rend(); ++it)
+        m_Store->SetExpanded(*it, true);
+    const int horizontal = horizontalScrollBar()->value();
+    scrollTo(IndexOf(Node, m_Header->MainColumn()), Center ? PositionAtCenter : EnsureVisible);
+    if (!Horizontally)
+        horizontalScrollBar()->setValue(horizontal);
+}
+
+} // namespace korvanta
