@@ -151,13 +151,18 @@ void TVTHeader::AdjustAutoSize() {
         ShowWidth(*column, width);
 }
 
-void TVTHeader::ColumnWidthChanged(TVirtualTreeColumn& Column) {
+// A new width of Column, whoever set it: its share of the client width, and the auto-size column.
+void TVTHeader::WidthTaken(TVirtualTreeColumn& Column) {
     const int clientWidth = m_Tree.ClientWidth();
     if (m_Tree.ColumnWidthsInPercent && clientWidth > 0)
         Column.WidthPercent = Column.Width() * 100.0 / clientWidth;
-    ShowWidth(Column, Column.Width());
     if (Column.Index() != m_AutoSizeIndex)
         AdjustAutoSize();
+}
+
+void TVTHeader::ColumnWidthChanged(TVirtualTreeColumn& Column) {
+    ShowWidth(Column, Column.Width());
+    WidthTaken(Column);
     m_Tree.DoColumnResize(Column.Index());
 }
 
@@ -216,11 +221,7 @@ void TVTHeader::SectionResized(int Section, int NewSize) {
     if (width == column->m_Width)
         return;
     column->m_Width = width;
-    const int clientWidth = m_Tree.ClientWidth();
-    if (m_Tree.ColumnWidthsInPercent && clientWidth > 0)
-        column->WidthPercent = width * 100.0 / clientWidth;
-    if (Section != m_AutoSizeIndex)
-        AdjustAutoSize();
+    WidthTaken(*column);
     if (m_View->Tracking())
         m_View->NoteResized(Section);
     else

@@ -56,6 +56,7 @@ private:
     // Percent widths and the auto-size column after the client width or a column changed.
     void AdjustWidths();
     void AdjustAutoSize();
+    void WidthTaken(TVirtualTreeColumn& Column);
     // A column's width changed through its setter: shown, reported, the others adjusted.
     void ColumnWidthChanged(TVirtualTreeColumn& Column);
     // Caption, alignment or options changed.
