@@ -19,8 +19,22 @@ public:
     TClassEvent OnAllocClass;
     TClassEvent OnFreeClass;
 
-    // Live objects of the system's own classes.
-    std::atomic<int> GlobalAllocCounter{0};
+    // Live objects of the system's own classes. Counted objects (TCountedObject) are counted by
+    // each thread in a counter of its own, a plain add without an atomic read-modify-write, since
+    // they are made by the million; reading the program-wide manager's count adds those counters
+    // to the count kept here.
+    class TAllocCounter {
+    public:
+        explicit TAllocCounter(const TSpeicherManager& Owner) : m_owner(Owner) {}
+        int load() const;
+        operator int() const { return load(); }
+
+    private:
+        friend class TSpeicherManager;
+        const TSpeicherManager& m_owner;
+        std::atomic<int> m_count{0};
+    };
+    TAllocCounter GlobalAllocCounter{*this};
     // The logger's and the report channel's own objects, kept apart so that tracing does not
     // change the count that the trace lines show.
     std::atomic<int> GlobalSpecialAllocCounter{0};
@@ -39,14 +53,22 @@ public:
 
 TSpeicherManager& SpeicherManager();
 
+namespace detail {
+// A counted object made or destroyed: the calling thread's counter of the program-wide manager,
+// and the spy events while they are switched on. The object is not const: a const pointer to an
+// object not yet made reads to the compiler as a use of uninitialised memory.
+void CountObjectCreated(void* Object);
+void CountObjectDestroyed(void* Object);
+} // namespace detail
+
 // Base of counted classes: counts one live object from construction (copies included) to
 // destruction in the general counter.
 class TCountedObject {
 protected:
-    TCountedObject() { SpeicherManager().IncGlobalAllocCounter(this); }
+    TCountedObject() { detail::CountObjectCreated(this); }
     TCountedObject(const TCountedObject&) : TCountedObject() {}
     TCountedObject& operator=(const TCountedObject&) = default;
-    ~TCountedObject() { SpeicherManager().DecGlobalAllocCounter(this); }
+    ~TCountedObject() { detail::CountObjectDestroyed(this); }
 };
 
 // The same in the special counter, for the logger's and report channel's own objects.
