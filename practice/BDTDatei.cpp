@@ -13,6 +13,7 @@
 #include "SafeFileWrite.h"
 #include "ShellManager.h"
 #include "StringUtils.h"
+#include "TextBlocks.h"
 #include "XDTLineReader_p.h"
 
 #include <QFile>
@@ -20,8 +21,10 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <unistd.h>
@@ -121,9 +124,20 @@ int yearWindowEnd() {
 
 namespace {
 
-// The id of a line. Four-digit ids share one string each, which spares an allocation per field of
-// a large file; the shared strings are kept per thread (their reference counts are atomic, so
-// fields may travel between threads).
+// The ids "0000" to "9999", each followed by a zero byte.
+constexpr std::array<char, 5 * 10000> XDTNumericIds = [] {
+    std::array<char, 5 * 10000> ids{};
+    for (int n = 0; n < 10000; ++n) {
+        ids[size_t(5 * n)] = char('0' + n / 1000);
+        ids[size_t(5 * n + 1)] = char('0' + n / 100 % 10);
+        ids[size_t(5 * n + 2)] = char('0' + n / 10 % 10);
+        ids[size_t(5 * n + 3)] = char('0' + n % 10);
+    }
+    return ids;
+}();
+
+// The id of a line. Four-digit ids refer to the constant table instead of a copy of their own:
+// no allocation and no reference count per field of a large file.
 AnsiString kennungOf(QByteArrayView Text) {
     if (Text.size() == 4) {
         int n = 0;
@@ -132,42 +146,66 @@ AnsiString kennungOf(QByteArrayView Text) {
                 return AnsiString::fromBytes(Text.toByteArray());
             n = n * 10 + (c - '0');
         }
-        thread_local std::vector<AnsiString> shared(10000);
-        AnsiString& kennung = shared[size_t(n)];
-        if (kennung.isEmpty())
-            kennung = AnsiString::fromBytes(Text.toByteArray());
-        return kennung;
+        return AnsiString::fromBytes(QByteArray::fromRawData(XDTNumericIds.data() + 5 * n, 4));
     }
     return AnsiString::fromBytes(Text.toByteArray());
 }
 
-// Splits a line into id (positions 4-7) and content (from position 8, at most 4096 characters),
-// translates the content from the character code Code and follows a "9106" switch of the code.
-void splitLine(QByteArrayView Line, TCharCode& Code, AnsiString& Kennung, AnsiString& Wert) {
+// The id of a line: positions 4-7, fewer when the line is shorter.
+QByteArrayView kennungView(QByteArrayView Line) {
     const qsizetype size = Line.size();
-    Kennung = kennungOf(size > 3 ? Line.sliced(3, std::min<qsizetype>(4, size - 3)) : QByteArrayView());
-    const QByteArrayView content =
-        size > 7 ? Line.sliced(7, std::min<qsizetype>(MaxContentLength, size - 7)) : QByteArrayView();
-    Wert = AnsiString::fromBytes(content.toByteArray());
-    if (translates(Code) && !Wert.isEmpty())
-        translate(Wert.bytes().data(), Wert.size(), codeTables(Code).ToAnsi);
-    if (Kennung.size() == 4 && Kennung.bytes() == "9106") {
-        const QByteArray& v = Wert.bytes();
-        if (v == "1")
-            Code = ccASCII7;
-        else if (v == "2")
-            Code = ccASCII8;
-        else if (v == "3" || v == "4")
-            Code = ccISO8859;
-    }
+    return size > 3 ? Line.sliced(3, std::min<qsizetype>(4, size - 3)) : QByteArrayView();
+}
+
+bool isSatzKennung(QByteArrayView Line) {
+    return kennungView(Line) == QByteArrayView("8000");
 }
 
 } // namespace
 
+// What the readers keep between lines: the contents of the fields they read, packed into shared
+// blocks (the millions of fields of a billing file take a few thousand allocations), and the fields
+// of the record being read.
+struct TBDTDatei::TContentBlocks {
+    TTextBlocks Texts;
+    // Id and content of each field, handed to the record when it is complete: its fields then take
+    // one block of the size they need.
+    std::vector<std::pair<AnsiString, AnsiString>> Fields;
+
+    // Splits a line into id (positions 4-7) and content (from position 8, at most 4096
+    // characters), translates the content from the character code Code, turns apostrophes into
+    // acute accents (byte B4h) when asked and follows a "9106" switch of the code.
+    void ReadField(QByteArrayView Line, TCharCode& Code, bool Accents, AnsiString& Kennung,
+                   AnsiString& Wert) {
+        const QByteArrayView id = kennungView(Line);
+        Kennung = kennungOf(id);
+        const qsizetype size = Line.size();
+        const QByteArrayView content =
+            size > 7 ? Line.sliced(7, std::min<qsizetype>(MaxContentLength, size - 7)) : QByteArrayView();
+        const qsizetype n = content.size();
+        char* data = Texts.Reserve(n);
+        std::copy(content.begin(), content.end(), data);
+        if (translates(Code))
+            translate(data, n, codeTables(Code).ToAnsi);
+        if (Accents)
+            std::replace(data, data + n, '\'', '\xB4');
+        Wert = AnsiString::fromBytes(Texts.Take(n));
+        if (id == QByteArrayView("9106")) {
+            const QByteArray& v = Wert.bytes();
+            if (v == "1")
+                Code = ccASCII7;
+            else if (v == "2")
+                Code = ccASCII8;
+            else if (v == "3" || v == "4")
+                Code = ccISO8859;
+        }
+    }
+};
+
 struct TBDTDatei::TDOSFile {
     QFile File;
     std::unique_ptr<TXDTLineReader> Reader;
-    // LastDOSLine: read but not yet handled.
+    // LastDOSLine: read but not yet handled, always the head line of the next record.
     QByteArray PendingLine;
     bool HasPendingLine = false;
 };
@@ -287,7 +325,7 @@ TBDTFelder::TBDTFelder(TBDTSatz* AOwner) : Parent(AOwner) {}
 TBDTFelder::~TBDTFelder() = default;
 
 TBDTFeld* TBDTFelder::GetItem(int Index) const {
-    return Index >= 0 && Index < Count() ? FItems[size_t(Index)].get() : nullptr;
+    return Index >= 0 && Index < Count() ? FItems[size_t(Index)] : nullptr;
 }
 
 void TBDTFelder::SetItem(int Index, const TBDTFeld& Value) {
@@ -297,10 +335,28 @@ void TBDTFelder::SetItem(int Index, const TBDTFeld& Value) {
     }
 }
 
+void TBDTFelder::reserveBlock(size_t Count) {
+    if (!FBlocks.empty() && FBlocks.back().capacity() - FBlocks.back().size() >= Count)
+        return;
+    FBlocks.emplace_back().reserve(Count);
+    FItems.reserve(FItems.size() + Count);
+}
+
+TBDTFeld* TBDTFelder::newField() {
+    if (!FSpare.empty()) {
+        TBDTFeld* feld = FSpare.back();
+        FSpare.pop_back();
+        return FItems.emplace_back(feld);
+    }
+    if (FBlocks.empty() || FBlocks.back().size() == FBlocks.back().capacity())
+        reserveBlock(FBlocks.empty() ? 4 : 2 * FBlocks.back().capacity());
+    return FItems.emplace_back(&FBlocks.back().emplace_back(this));
+}
+
 TBDTFeld* TBDTFelder::Add() {
-    FItems.push_back(std::make_unique<TBDTFeld>(this));
+    TBDTFeld* feld = newField();
     Change();
-    return FItems.back().get();
+    return feld;
 }
 
 TBDTFeld* TBDTFelder::AddEx(const AnsiString& aKennung, const AnsiString& aValue) {
@@ -320,17 +376,45 @@ TBDTFeld* TBDTFelder::AddDate(const AnsiString& aKennung, double aDate) {
 }
 
 void TBDTFelder::Clear() {
-    if (FItems.empty())
-        return;
+    const bool hadFields = !FItems.empty();
     FItems.clear();
-    Change();
+    FSpare.clear();
+    FBlocks.clear();
+    if (hadFields)
+        Change();
 }
 
-void TBDTFelder::append(AnsiString&& aKennung, AnsiString&& aWert) {
-    auto feld = std::make_unique<TBDTFeld>(this);
-    feld->FKennung = std::move(aKennung);
-    feld->FWert = std::move(aWert);
-    FItems.push_back(std::move(feld));
+void TBDTFelder::append(std::vector<std::pair<AnsiString, AnsiString>>& Read) {
+    if (Read.empty())
+        return;
+    // The count is known: one block that fits, instead of blocks of doubling size.
+    reserveBlock(Read.size());
+    for (auto& [kennung, wert] : Read) {
+        TBDTFeld* feld = newField();
+        feld->FKennung = std::move(kennung);
+        feld->FWert = std::move(wert);
+    }
+    Read.clear();
+}
+
+void TBDTFelder::refill(std::vector<std::pair<AnsiString, AnsiString>>& Read) {
+    while (FItems.size() > Read.size()) {
+        TBDTFeld* spare = FItems.back();
+        FItems.pop_back();
+        // Spare fields hold no contents: the blocks of a large record are not kept alive by them.
+        spare->FKennung.clear();
+        spare->FWert.clear();
+        FSpare.push_back(spare);
+    }
+    const size_t held = FItems.size();
+    for (size_t i = 0; i < Read.size(); ++i) {
+        TBDTFeld* feld = i < held ? FItems[i] : newField();
+        feld->FKennung = std::move(Read[i].first);
+        feld->FWert = std::move(Read[i].second);
+        feld->FChanged = false;
+    }
+    FChanged = false;
+    Read.clear();
 }
 
 AnsiString TBDTFelder::ValueFromKennung(const AnsiString& aKennung) const {
@@ -392,7 +476,7 @@ void TBDTSatz::UpdateSatzlaenge() {
     for (const auto& feld : FBDTFelder) {
         total += feld->LineLength();
         if (feld->Kennung().bytes() == "8100")
-            satzlaenge = feld.get();
+            satzlaenge = feld;
     }
     if (satzlaenge)
         satzlaenge->FWert = AnsiString::fromBytes(QByteArray::number(total).left(5).rightJustified(5, '0'));
@@ -456,6 +540,21 @@ TBDTSatz* TBDTSaetze::append(AnsiString&& aKennung, AnsiString&& aWert) {
     return FItems.back().get();
 }
 
+TBDTSatz* TBDTSaetze::replaceAll(AnsiString&& aKennung, AnsiString&& aWert) {
+    if (FItems.size() != 1) {
+        Clear();
+        return append(std::move(aKennung), std::move(aWert));
+    }
+    // The change Clear would have raised.
+    Change();
+    TBDTSatz& satz = *FItems.front();
+    satz.FKennung = std::move(aKennung);
+    satz.FWert = std::move(aWert);
+    satz.FExpanded = false;
+    satz.FChanged = false;
+    return &satz;
+}
+
 int TBDTSaetze::IndexOfKennungAndWert(const AnsiString& aKennung, const AnsiString& aWert) const {
     const AnsiString kennung = AnsiUpperCase(aKennung);
     const AnsiString wert = AnsiUpperCase(aWert);
@@ -507,7 +606,8 @@ void TBDTLines::Clear() {
 // ---- TBDTDatei ----
 
 TBDTDatei::TBDTDatei(QObject* AOwner)
-    : TStreamableClass(AOwner), MaxMemory(defaultMaxMemory()), FBDTSaetze(this) {}
+    : TStreamableClass(AOwner), MaxMemory(defaultMaxMemory()), FBDTSaetze(this),
+      FContents(std::make_unique<TContentBlocks>()) {}
 
 TBDTDatei::~TBDTDatei() = default;
 
@@ -519,7 +619,14 @@ bool TBDTDatei::parseLines(const std::function<bool(QByteArrayView&)>& nextLine,
 
     TBDTSatz* current = nullptr;
     bool added = false;
+    std::vector<std::pair<AnsiString, AnsiString>>& read = FContents->Fields;
+    read.clear();
+    auto takeFields = [&] {
+        if (current)
+            current->BDTFelder().append(read);
+    };
     auto finishRecord = [&] {
+        takeFields();
         if (current && OnNewBDTSatz)
             OnNewBDTSatz(this, current);
         current = nullptr;
@@ -535,7 +642,7 @@ bool TBDTDatei::parseLines(const std::function<bool(QByteArrayView&)>& nextLine,
                 ProgressManager().Change(this, 0, maximum, int(std::min<qint64>(progressPosition(), maximum)),
                                          FFileName);
             ++index;
-            splitLine(line, FCharCode, kennung, wert);
+            FContents->ReadField(line, FCharCode, false, kennung, wert);
             memory += ItemOverhead + wert.size();
             if (memory > MaxMemory)
                 throw tooLargeForMemory(MaxMemory);
@@ -546,12 +653,13 @@ bool TBDTDatei::parseLines(const std::function<bool(QByteArrayView&)>& nextLine,
                 current = FBDTSaetze.append(std::move(kennung), std::move(wert));
                 added = true;
             } else if (current) {
-                current->BDTFelder().append(std::move(kennung), std::move(wert));
+                read.emplace_back(kennung, std::move(wert));
                 added = true;
             }
         }
         finishRecord();
     } catch (const std::exception& e) {
+        takeFields();
         if (added)
             Change();
         reportException(QStringLiteral("TBDTDatei.Parse... "), e);
@@ -650,25 +758,31 @@ bool TBDTDatei::LoadBDTFileEx(const QString& aFileName, TCharCode aCharCode) {
 
 TBDTSatz* TBDTDatei::ParseNextBDTSatz() {
     TBDTSatz* result = nullptr;
+    std::vector<std::pair<AnsiString, AnsiString>>& read = FContents->Fields;
+    read.clear();
     try {
         AnsiString kennung;
         AnsiString wert;
         while (LinesCounter >= 0 && LinesCounter < Lines.Count()) {
-            splitLine(Lines.Line(LinesCounter++), FCharCode, kennung, wert);
-            if (kennung == SatzKennung()) {
-                if (result) {
-                    --LinesCounter;
-                    return result;
-                }
+            const QByteArrayView line = Lines.Line(LinesCounter++);
+            const bool head = isSatzKennung(line);
+            if (head && result) {
+                --LinesCounter;
+                break;
+            }
+            FContents->ReadField(line, FCharCode, false, kennung, wert);
+            if (head) {
                 result = FBDTSaetze.append(std::move(kennung), std::move(wert));
                 FBDTSaetze.Change();
             } else if (result) {
-                result->BDTFelder().append(std::move(kennung), std::move(wert));
+                read.emplace_back(kennung, std::move(wert));
             }
         }
     } catch (const std::exception& e) {
         reportException(QStringLiteral("TBDTDatei.ParseNextBDTSatz... "), e);
     }
+    if (result)
+        result->BDTFelder().append(read);
     return result;
 }
 
@@ -692,26 +806,36 @@ TBDTSatz* TBDTDatei::ParseNextBDTSatzDOS() {
         return nullptr;
     TDOSFile& textFile = *FTextFile;
     TBDTSatz* result = nullptr;
+    std::vector<std::pair<AnsiString, AnsiString>>& read = FContents->Fields;
+    read.clear();
+    // The fields gathered go into the record however the loop ends.
+    const auto takeFields = qScopeGuard([&] {
+        if (result)
+            result->BDTFelder().refill(read);
+    });
     try {
         QByteArrayView line;
-        if (!textFile.HasPendingLine) {
-            if (!textFile.Reader->ReadLine(line))
-                return nullptr;
-            textFile.PendingLine = line.toByteArray();
-            textFile.HasPendingLine = true;
-        }
+        if (textFile.HasPendingLine)
+            line = textFile.PendingLine;
+        else if (!textFile.Reader->ReadLine(line))
+            return nullptr;
+        // Handled from here on: a line that fails is done with, and the next call goes on after it.
+        textFile.HasPendingLine = false;
         qint64 memory = 0;
         AnsiString kennung;
         AnsiString wert;
         for (;;) {
-            splitLine(textFile.PendingLine, FCharCode, kennung, wert);
-            if (wert.indexOf('\'') >= 0)
-                wert.bytes().replace('\'', '\xB4');
-            if (kennung == SatzKennung()) {
-                if (result)
-                    return result;
-                FBDTSaetze.Clear();
-                result = FBDTSaetze.append(std::move(kennung), std::move(wert));
+            const bool head = isSatzKennung(line);
+            if (head && result) {
+                // The next record's head line waits for the next call; its copy keeps its capacity.
+                textFile.PendingLine.resize(line.size());
+                std::copy(line.begin(), line.end(), textFile.PendingLine.begin());
+                textFile.HasPendingLine = true;
+                return result;
+            }
+            FContents->ReadField(line, FCharCode, true, kennung, wert);
+            if (head) {
+                result = FBDTSaetze.replaceAll(std::move(kennung), std::move(wert));
                 FBDTSaetze.Change();
             } else if (result) {
                 // One record is held at a time; a record beyond all reason is cut rather than let
@@ -722,19 +846,13 @@ TBDTSatz* TBDTDatei::ParseNextBDTSatzDOS() {
                         QStringLiteral("Satz zu groß (mehr als %1 MB Speicher), der Rest des Satzes "
                                        "wird übergangen.")
                             .arg(MaxRecordMemory >> 20));
-                result->BDTFelder().append(std::move(kennung), std::move(wert));
+                read.emplace_back(kennung, std::move(wert));
             }
-            if (!textFile.Reader->ReadLine(line)) {
-                textFile.HasPendingLine = false;
+            if (!textFile.Reader->ReadLine(line))
                 return result;
-            }
-            textFile.PendingLine.resize(line.size());
-            std::copy(line.begin(), line.end(), textFile.PendingLine.begin());
         }
     } catch (const std::exception& e) {
         reportException(QStringLiteral("TBDTDatei.ParseNextBDTSatzDOS... "), e);
-        // The line that failed is done with; the next call goes on after it.
-        textFile.HasPendingLine = false;
     }
     return result;
 }

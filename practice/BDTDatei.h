@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The xDT file model: the one reader and writer of GDT, BDT and KVDT/ADT files.
@@ -136,10 +137,25 @@ public:
 
 private:
     friend class TBDTDatei;
-    // Appends a field read from a file, without change notifications.
-    void append(AnsiString&& aKennung, AnsiString&& aWert);
+    // Appends the fields of a record read from a file (id, content), without change
+    // notifications, and empties Read.
+    void append(std::vector<std::pair<AnsiString, AnsiString>>& Read);
+    // Makes the list the fields read, unchanged, reusing the field objects it holds, and empties
+    // Read: the record-by-record reader refills its one record instead of building a new one.
+    void refill(std::vector<std::pair<AnsiString, AnsiString>>& Read);
+    // A new field at the end of the list.
+    TBDTFeld* newField();
+    // Makes room for Count more fields in the last block.
+    void reserveBlock(size_t Count);
 
-    std::vector<std::unique_ptr<TBDTFeld>> FItems;
+    // The fields in file order. They live in FBlocks, blocks of doubling size that never grow
+    // beyond what they reserved: a record's fields take a few allocations instead of one each,
+    // and a field never moves while it exists.
+    std::vector<TBDTFeld*> FItems;
+    std::vector<std::vector<TBDTFeld>> FBlocks;
+    // Field objects of the blocks kept for reuse after refill shortened the list, the next one
+    // to use last; their texts are empty.
+    std::vector<TBDTFeld*> FSpare;
     bool FChanged = false;
 };
 
@@ -221,6 +237,9 @@ public:
 private:
     friend class TBDTDatei;
     TBDTSatz* append(AnsiString&& aKennung, AnsiString&& aWert);
+    // The record-by-record reader's next record: Clear and append, but the record held is reused
+    // when it is the only one (its fields are refilled by the reader).
+    TBDTSatz* replaceAll(AnsiString&& aKennung, AnsiString&& aWert);
 
     std::vector<std::unique_ptr<TBDTSatz>> FItems;
     bool FChanged = false;
@@ -348,6 +367,9 @@ private:
     // The open file of the record-by-record reader and its pending line.
     struct TDOSFile;
     std::unique_ptr<TDOSFile> FTextFile;
+    // Where the readers put the contents of the fields they read.
+    struct TContentBlocks;
+    std::unique_ptr<TContentBlocks> FContents;
 };
 
 } // namespace korvanta

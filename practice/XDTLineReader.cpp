@@ -7,28 +7,38 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstring>
 
 namespace korvanta {
 
 namespace {
-constexpr qint64 BlockSize = 256 * 1024;
-
-qsizetype findLineEnd(const char* data, qsizetype from, qsizetype size) {
-    for (qsizetype i = from; i < size; ++i) {
-        const char c = data[i];
-        if (c == '\n' || c == '\r')
-            return i;
-    }
-    return size;
-}
+constexpr qint64 XDTLineReaderBlockSize = 256 * 1024;
 } // namespace
 
 TXDTLineReader::TXDTLineReader(QIODevice& Device) : m_device(Device) {}
 
 TXDTLineReader::~TXDTLineReader() = default;
 
+qsizetype TXDTLineReader::findLineEnd(qsizetype from) {
+    const char* data = m_block.constData();
+    const qsizetype size = m_block.size();
+    // Each position found stays valid until the reader passes it: memchr sees every byte of a
+    // block at most once per character, also in a file that has only one kind of line end.
+    const auto next = [&](qsizetype& found, char c) {
+        if (found < from) {
+            const void* hit = std::memchr(data + from, c, size_t(size - from));
+            found = hit ? static_cast<const char*>(hit) - data : size;
+        }
+    };
+    next(m_nextCR, '\r');
+    next(m_nextLF, '\n');
+    return std::min(m_nextCR, m_nextLF);
+}
+
 bool TXDTLineReader::fill() {
     m_pos = 0;
+    m_nextCR = -1;
+    m_nextLF = -1;
     // The buffers keep their capacity from block to block: no allocation per block.
     m_block.resize(0);
     while (m_block.isEmpty()) {
@@ -36,9 +46,9 @@ bool TXDTLineReader::fill() {
             return false;
         QByteArray& target = m_encoding == Encoding::Utf16 || !m_started ? m_raw : m_block;
         // A small file needs no large block.
-        const qint64 blockSize = m_device.isSequential()
-                                     ? BlockSize
-                                     : std::clamp<qint64>(m_device.size() - m_position, 1, BlockSize);
+        const qint64 blockSize = m_device.isSequential() ? XDTLineReaderBlockSize
+                                                         : std::clamp<qint64>(m_device.size() - m_position, 1,
+                                                                              XDTLineReaderBlockSize);
         target.resize(blockSize);
         const qint64 n = m_device.read(target.data(), blockSize);
         if (n < 0)
@@ -95,7 +105,7 @@ bool TXDTLineReader::ReadLine(QByteArrayView& Line) {
         const char* data = m_block.constData();
         const qsizetype size = m_block.size();
         const qsizetype start = m_pos;
-        const qsizetype end = findLineEnd(data, start, size);
+        const qsizetype end = findLineEnd(start);
         const qsizetype take = std::min(end - start, MaxLineBytes - m_line.size());
         if (end < size) {
             if (data[end] == '\r') {

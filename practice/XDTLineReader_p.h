@@ -44,6 +44,8 @@ private:
 
     bool fill();
     void detectEncoding();
+    // Position of the first CR or LF at or after from in the block; the block's size when none.
+    qsizetype findLineEnd(qsizetype from);
 
     QIODevice& m_device;
     Encoding m_encoding = Encoding::Ansi;
@@ -51,6 +53,9 @@ private:
     QByteArray m_block;
     QByteArray m_raw;
     qsizetype m_pos = 0;
+    // The next CR and LF in the block at or after some earlier position; -1 after a fill.
+    qsizetype m_nextCR = -1;
+    qsizetype m_nextLF = -1;
     bool m_deviceAtEnd = false;
     bool m_started = false;
     // The last line ended with CR at the end of a block: a LF at the start of the next one
