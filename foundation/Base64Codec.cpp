@@ -1,6 +1,8 @@
 #include "Base64Codec.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace korvanta {
 
@@ -29,46 +31,63 @@ qsizetype Base64EncodedLength(qsizetype bytes, int lineLength) {
     return lineLength > 0 && chars > 0 ? chars + (chars - 1) / lineLength * 2 : chars;
 }
 
+namespace {
+
+// Two characters of the alphabet for every 12-bit value: three bytes take two look-ups and two
+// stores instead of four of each.
+template <typename Char> using TBase64Pair = std::array<Char, 2>;
+
+template <typename Char> constexpr std::array<TBase64Pair<Char>, 4096> makeBase64Pairs() {
+    std::array<TBase64Pair<Char>, 4096> pairs{};
+    for (int v = 0; v < 4096; ++v)
+        pairs[size_t(v)] = {Char(kAlphabet[v >> 6]), Char(kAlphabet[v & 63])};
+    return pairs;
+}
+
+template <typename Char> constexpr std::array<TBase64Pair<Char>, 4096> kBase64Pairs = makeBase64Pairs<Char>();
+
+// The groups of three bytes at in, four characters each; returns the end of the output.
+template <typename Char> Char* encodeBase64Groups(const unsigned char* in, qsizetype groups, Char* out) {
+    const auto& pairs = kBase64Pairs<Char>;
+    for (qsizetype g = 0; g < groups; ++g, in += 3, out += 4) {
+        const quint32 v = (quint32(in[0]) << 16) | (quint32(in[1]) << 8) | in[2];
+        std::memcpy(out, pairs[v >> 12].data(), sizeof(TBase64Pair<Char>));
+        std::memcpy(out + 2, pairs[v & 0xFFF].data(), sizeof(TBase64Pair<Char>));
+    }
+    return out;
+}
+
+} // namespace
+
 template <typename Char> void Base64EncodeTo(const QByteArray& S, Char* out, int lineLength) {
     const auto* in = reinterpret_cast<const unsigned char*>(S.constData());
     const qsizetype n = S.size();
-    int column = 0;
-    const auto put = [&](char c) {
-        if (lineLength > 0 && column == lineLength) {
+    const qsizetype groups = n / 3;
+    // Lines are written whole, a CR LF before each but the first.
+    const qsizetype groupsPerLine = lineLength > 0 ? lineLength / 4 : groups;
+    qsizetype done = 0;
+    while (done < groups) {
+        if (done > 0) {
             *out++ = Char('\r');
             *out++ = Char('\n');
-            column = 0;
         }
-        *out++ = Char(c);
-        ++column;
-    };
-    qsizetype i = 0;
-    if (lineLength <= 0) {
-        // The common case without line breaks, kept free of the column test.
-        for (; i + 3 <= n; i += 3) {
-            const quint32 v = (quint32(in[i]) << 16) | (quint32(in[i + 1]) << 8) | in[i + 2];
-            out[0] = Char(kAlphabet[v >> 18]);
-            out[1] = Char(kAlphabet[(v >> 12) & 63]);
-            out[2] = Char(kAlphabet[(v >> 6) & 63]);
-            out[3] = Char(kAlphabet[v & 63]);
-            out += 4;
-        }
-    } else {
-        for (; i + 3 <= n; i += 3) {
-            const quint32 v = (quint32(in[i]) << 16) | (quint32(in[i + 1]) << 8) | in[i + 2];
-            put(kAlphabet[v >> 18]);
-            put(kAlphabet[(v >> 12) & 63]);
-            put(kAlphabet[(v >> 6) & 63]);
-            put(kAlphabet[v & 63]);
-        }
+        const qsizetype take = std::min(groupsPerLine, groups - done);
+        out = encodeBase64Groups(in + 3 * done, take, out);
+        done += take;
     }
-    if (i < n) {
-        const quint32 v = (quint32(in[i]) << 16) | (i + 1 < n ? quint32(in[i + 1]) << 8 : 0);
-        put(kAlphabet[v >> 18]);
-        put(kAlphabet[(v >> 12) & 63]);
-        put(i + 1 < n ? kAlphabet[(v >> 6) & 63] : '=');
-        put('=');
+    const qsizetype rest = n - 3 * groups;
+    if (rest == 0)
+        return;
+    if (lineLength > 0 && groups > 0 && groups % groupsPerLine == 0) {
+        *out++ = Char('\r');
+        *out++ = Char('\n');
     }
+    const unsigned char* last = in + 3 * groups;
+    const quint32 v = (quint32(last[0]) << 16) | (rest == 2 ? quint32(last[1]) << 8 : 0);
+    out[0] = Char(kAlphabet[v >> 18]);
+    out[1] = Char(kAlphabet[(v >> 12) & 63]);
+    out[2] = Char(rest == 2 ? kAlphabet[(v >> 6) & 63] : '=');
+    out[3] = Char('=');
 }
 
 template void Base64EncodeTo<char>(const QByteArray&, char*, int);

@@ -20,7 +20,7 @@ QByteArray Base64DecodeAnsi(const QByteArray& S);
 QByteArray Base64DecodeLenient(const QByteArray& S);
 
 // The encoding written to out (Base64EncodedLength characters), with CR LF between lines of
-// lineLength characters when lineLength is above 0.
+// lineLength characters when lineLength is above 0; lineLength is then a multiple of 4.
 qsizetype Base64EncodedLength(qsizetype bytes, int lineLength);
 template <typename Char> void Base64EncodeTo(const QByteArray& S, Char* out, int lineLength);
 
