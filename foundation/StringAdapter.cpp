@@ -1,6 +1,9 @@
 #include "StringAdapter.h"
 
 #include "AnsiCodePage.h"
+#include "TextBlocks.h"
+
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <vector>
@@ -67,6 +70,193 @@ bool isDigit(QChar c, bool hex) {
     return hex && ((u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F'));
 }
 
+// The length of the UTF-8 sequence a byte starts; 0: no sequence starts with it.
+int utf8SequenceLength(unsigned char b) {
+    if (b < 0x80)
+        return 1;
+    if ((b >> 5) == 6)
+        return 2;
+    if ((b >> 4) == 14)
+        return 3;
+    if ((b >> 3) == 30)
+        return 4;
+    return 0;
+}
+
+// The UTF-16 units of UTF-8 text; raises for a byte that starts no sequence unless such bytes
+// are ignored.
+qsizetype countUtf8Units(const unsigned char* s, qsizetype n, const TStringAdapterOptions& o) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < n; ++count) {
+        const int len = utf8SequenceLength(s[i]);
+        if (len == 0 && !o.IgnoreIllegalCharacter)
+            throw ESAIllegalCharacterException(
+                QStringLiteral("illegal character \"%1\" found!").arg(QChar(Windows1252ByteToUnicode(s[i]))));
+        i += len ? len : 1;
+    }
+    return count;
+}
+
+// Writes the units of text countUtf8Units has passed (at most n) and returns their number.
+qsizetype writeUtf8Units(const unsigned char* s, qsizetype n, const TStringAdapterOptions& o, QChar* out) {
+    const QChar defaultCharacter = o.DefaultCharacter;
+    QChar* d = out;
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = s[i];
+        const int len = utf8SequenceLength(b);
+        if (len == 0) {
+            *d++ = QChar(char16_t(b));
+            ++i;
+            continue;
+        }
+        if (i + len > n) {
+            // A sequence cut off by the end of the data: never read past it.
+            *d++ = defaultCharacter;
+            break;
+        }
+        switch (len) {
+        case 1:
+            *d++ = QChar(char16_t(b));
+            break;
+        case 2:
+            *d++ = QChar(char16_t(((b & 0x1F) << 6) | (s[i + 1] & 0x3F)));
+            break;
+        case 3: {
+            const char16_t u = char16_t(((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
+            *d++ = u == 0xFFFF ? defaultCharacter : QChar(u);
+            break;
+        }
+        default:
+            *d++ = defaultCharacter;
+            break;
+        }
+        i += len;
+    }
+    return d - out;
+}
+
+// The entity step over UTF-16 units (TStringAdapter::DecodeEntities), each unit of the result
+// handed to put. Unit is QChar or char16_t.
+template <class Unit, class Put>
+void decodeEntityUnits(const Unit* s, qsizetype n, QChar defaultCharacter, Put&& put) {
+    qsizetype i = 0;
+    while (i < n) {
+        if (s[i] != u'&') {
+            put(QChar(s[i++]));
+            continue;
+        }
+        if (i + 1 < n && s[i + 1] == u'#') {
+            qsizetype j = i + 2;
+            const bool hex = j < n && s[j] == u'x';
+            if (hex)
+                ++j;
+            const qsizetype start = j;
+            while (j < n && isDigit(s[j], hex))
+                ++j;
+            if (j > start && j < n && s[j] == u';') {
+                QChar units[2];
+                QChar* d = units;
+                TBaseStringAdapter::DecodeEntity(d, referenceNumber(QStringView(s + start, j - start), hex),
+                                                 defaultCharacter);
+                for (const QChar* u = units; u < d; ++u)
+                    put(*u);
+                i = j + 1;
+                continue;
+            }
+            put(QChar(s[i]));
+            put(QChar(s[i + 1]));
+            i += 2;
+            continue;
+        }
+        // A name has at most 11 characters: the ";" lies within the twelve after the "&".
+        const qsizetype limit = std::min(n, i + 13);
+        qsizetype semicolon = -1;
+        for (qsizetype k = i + 1; k < limit; ++k) {
+            if (s[k] == u';') {
+                semicolon = k;
+                break;
+            }
+        }
+        if (semicolon < 0) {
+            put(QChar(s[i++]));
+            continue;
+        }
+        QChar unit;
+        QChar* d = &unit;
+        if (TBaseStringAdapter::DecodeEntity(d, QStringView(s + i + 1, semicolon - i - 1))) {
+            put(unit);
+        } else {
+            for (qsizetype k = i; k <= semicolon; ++k)
+                put(QChar(s[k]));
+        }
+        i = semicolon + 1;
+    }
+}
+
+// UTF-16 units into the ANSI code page as UnicodeToWindows1252 converts a text: a surrogate pair,
+// or a surrogate alone, becomes one "?".
+struct TAnsiUnitWriter {
+    char* Out;
+    bool SkipLowSurrogate = false;
+
+    void operator()(QChar c) {
+        const char16_t u = c.unicode();
+        if (SkipLowSurrogate) {
+            SkipLowSurrogate = false;
+            if (QChar::isLowSurrogate(u))
+                return;
+        }
+        // ASCII and Latin-1 letters are the page's bytes of the same value.
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            *Out++ = char(u);
+            return;
+        }
+        if (QChar::isHighSurrogate(u)) {
+            *Out++ = '?';
+            SkipLowSurrogate = true;
+            return;
+        }
+        const int b = UnicodeToWindows1252Byte(u);
+        *Out++ = b < 0 ? '?' : char(b);
+    }
+};
+
+// UTF-8 without references straight into the ANSI code page: what writeUtf8Units and the writer
+// make of it, in one pass. Raises for a byte that starts no sequence unless such bytes are ignored.
+void writeUtf8AsAnsi(const unsigned char* s, qsizetype n, const TStringAdapterOptions& o,
+                     TAnsiUnitWriter& writer) {
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            writer(QChar(char16_t(b)));
+            ++i;
+            continue;
+        }
+        const int len = utf8SequenceLength(b);
+        if (len == 0) {
+            if (!o.IgnoreIllegalCharacter)
+                throw ESAIllegalCharacterException(QStringLiteral("illegal character \"%1\" found!")
+                                                       .arg(QChar(Windows1252ByteToUnicode(b))));
+            writer(QChar(char16_t(b)));
+            ++i;
+            continue;
+        }
+        if (i + len > n) {
+            writer(o.DefaultCharacter);
+            return;
+        }
+        if (len == 2) {
+            writer(QChar(char16_t(((b & 0x1F) << 6) | (s[i + 1] & 0x3F))));
+        } else if (len == 3) {
+            const char16_t u = char16_t(((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
+            writer(u == 0xFFFF ? o.DefaultCharacter : QChar(u));
+        } else {
+            writer(o.DefaultCharacter);
+        }
+        i += len;
+    }
+}
+
 } // namespace
 
 void TStringAdapterOptions::SetDefaults() {
@@ -78,9 +268,9 @@ void TStringAdapterOptions::SetDefaults() {
 
 // --- TBaseStringAdapter ---
 
-void TBaseStringAdapter::SetOptions(std::shared_ptr<TStringAdapterOptions> AOptions) {
+void TBaseStringAdapter::SetOptions(const std::shared_ptr<TStringAdapterOptions>& AOptions) {
     if (!m_options && AOptions)
-        m_options = std::move(AOptions);
+        m_options = AOptions;
 }
 
 const TStringAdapterOptions& TBaseStringAdapter::options() const {
@@ -169,65 +359,10 @@ QByteArray TUTF_8Adapter::Encode(const QString& AString) const {
 }
 
 QString TUTF_8Adapter::Decode(const QByteArray& AString) const {
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(AString.constData());
+    const auto* s = reinterpret_cast<const unsigned char*>(AString.constData());
     const qsizetype n = AString.size();
-    const bool ignoreIllegal = options().IgnoreIllegalCharacter;
-    // The length of the sequence a byte starts; 0: no sequence starts with it.
-    auto sequenceLength = [](unsigned char b) -> int {
-        if (b < 0x80)
-            return 1;
-        if ((b >> 5) == 6)
-            return 2;
-        if ((b >> 4) == 14)
-            return 3;
-        if ((b >> 3) == 30)
-            return 4;
-        return 0;
-    };
-
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < n; ++count) {
-        const int len = sequenceLength(s[i]);
-        if (len == 0 && !ignoreIllegal)
-            throw ESAIllegalCharacterException(
-                QStringLiteral("illegal character \"%1\" found!").arg(QChar(Windows1252ByteToUnicode(s[i]))));
-        i += len ? len : 1;
-    }
-
-    const QChar defaultCharacter = options().DefaultCharacter;
-    QString out(count, Qt::Uninitialized);
-    QChar* d = out.data();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char b = s[i];
-        const int len = sequenceLength(b);
-        if (len == 0) {
-            *d++ = QChar(char16_t(b));
-            ++i;
-            continue;
-        }
-        if (i + len > n) {
-            // A sequence cut off by the end of the data: never read past it.
-            *d++ = defaultCharacter;
-            break;
-        }
-        switch (len) {
-        case 1:
-            *d++ = QChar(char16_t(b));
-            break;
-        case 2:
-            *d++ = QChar(char16_t(((b & 0x1F) << 6) | (s[i + 1] & 0x3F)));
-            break;
-        case 3: {
-            const char16_t u = char16_t(((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
-            *d++ = u == 0xFFFF ? defaultCharacter : QChar(u);
-            break;
-        }
-        default:
-            *d++ = defaultCharacter;
-            break;
-        }
-        i += len;
-    }
+    QString out(countUtf8Units(s, n, options()), Qt::Uninitialized);
+    out.truncate(writeUtf8Units(s, n, options(), out.data()));
     return out;
 }
 
@@ -283,10 +418,10 @@ void TStringAdapter::SetEncodingID(const QString& AEncoding) {
     m_encoding = AEncoding;
 }
 
-void TStringAdapter::SetOptions(std::shared_ptr<TStringAdapterOptions> AOptions) {
+void TStringAdapter::SetOptions(const std::shared_ptr<TStringAdapterOptions>& AOptions) {
     if (m_options || !AOptions)
         return;
-    m_options = std::move(AOptions);
+    m_options = AOptions;
     if (m_encoder)
         m_encoder->SetOptions(m_options);
 }
@@ -306,61 +441,51 @@ QByteArray TStringAdapter::StringEncode(const QString& AEncodedString, TStringDa
 }
 
 QString TStringAdapter::DecodeEntities(const QString& AText) const {
-    const qsizetype n = AText.size();
     if (!AText.contains(QLatin1Char('&')))
         return AText;
-    const QChar* s = AText.constData();
     // A reference is never shorter than the character it stands for.
-    QString out(n, Qt::Uninitialized);
+    QString out(AText.size(), Qt::Uninitialized);
     QChar* d = out.data();
-    const QChar defaultCharacter = options().DefaultCharacter;
-    qsizetype i = 0;
-    while (i < n) {
-        if (s[i] != QLatin1Char('&')) {
-            *d++ = s[i++];
-            continue;
-        }
-        if (i + 1 < n && s[i + 1] == QLatin1Char('#')) {
-            qsizetype j = i + 2;
-            const bool hex = j < n && s[j] == QLatin1Char('x');
-            if (hex)
-                ++j;
-            const qsizetype start = j;
-            while (j < n && isDigit(s[j], hex))
-                ++j;
-            if (j > start && j < n && s[j] == QLatin1Char(';')) {
-                TBaseStringAdapter::DecodeEntity(d, referenceNumber(QStringView(s + start, j - start), hex),
-                                                 defaultCharacter);
-                i = j + 1;
-                continue;
-            }
-            *d++ = s[i];
-            *d++ = s[i + 1];
-            i += 2;
-            continue;
-        }
-        // A name has at most 11 characters: the ";" lies within the twelve after the "&".
-        const qsizetype limit = std::min(n, i + 13);
-        qsizetype semicolon = -1;
-        for (qsizetype k = i + 1; k < limit; ++k) {
-            if (s[k] == QLatin1Char(';')) {
-                semicolon = k;
-                break;
-            }
-        }
-        if (semicolon < 0) {
-            *d++ = s[i++];
-            continue;
-        }
-        const QStringView name(s + i + 1, semicolon - i - 1);
-        if (!TBaseStringAdapter::DecodeEntity(d, name)) {
-            for (qsizetype k = i; k <= semicolon; ++k)
-                *d++ = s[k];
-        }
-        i = semicolon + 1;
-    }
+    decodeEntityUnits(AText.constData(), AText.size(), options().DefaultCharacter,
+                      [&d](QChar c) { *d++ = c; });
     out.truncate(d - out.constData());
     return out;
+}
+
+AnsiString TStringAdapter::DecodeToAnsi(QByteArrayView ACodedString, TStringDataType ADataType,
+                                        TTextBlocks& ATexts) const {
+    const TStringAdapterMetaClass* encoder = m_encoder ? &m_encoder->MetaClass() : nullptr;
+    const bool utf8 = encoder == &TUTF_8Adapter::Class();
+    if (encoder && !utf8 && encoder != &TDefaultAdapter::Class())
+        return AnsiString::fromBytes(
+            ATexts.Copy(AnsiString(StringDecode(ACodedString.toByteArray(), ADataType)).bytes()));
+    const auto* s = reinterpret_cast<const unsigned char*>(ACodedString.data());
+    const qsizetype n = ACodedString.size();
+    const bool references = ADataType != sdtCDATA && ACodedString.contains('&');
+    // The code page's bytes come back as they are when no reference changes them.
+    if (!utf8 && !references)
+        return AnsiString::fromBytes(ATexts.Copy(ACodedString));
+    const TStringAdapterOptions* encoderOptions = m_encoder ? m_encoder->Options() : nullptr;
+    const TStringAdapterOptions& o = encoderOptions ? *encoderOptions : defaultOptions();
+    // No step makes the text longer: at most one byte for every byte read.
+    TAnsiUnitWriter writer{ATexts.Reserve(n)};
+    char* const begin = writer.Out;
+    if (!references) {
+        writeUtf8AsAnsi(s, n, o, writer);
+    } else {
+        // References are found among the decoded characters, as StringDecode does.
+        QVarLengthArray<char16_t, 512> units(n);
+        qsizetype count = n;
+        if (utf8) {
+            countUtf8Units(s, n, o);
+            count = writeUtf8Units(s, n, o, reinterpret_cast<QChar*>(units.data()));
+        } else {
+            for (qsizetype i = 0; i < n; ++i)
+                units[i] = Windows1252ByteToUnicode(s[i]);
+        }
+        decodeEntityUnits(units.constData(), count, options().DefaultCharacter, writer);
+    }
+    return AnsiString::fromBytes(ATexts.Take(writer.Out - begin));
 }
 
 QString TStringAdapter::EncodeEntities(const QString& AText, TStringDataType ADataType) const {

@@ -5,6 +5,7 @@
 #include "SpeicherManager.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,8 @@
 //   QByteArray bytes = adapter.StringEncode(QStringLiteral("Müller & Söhne"), sdtAttributeValue);
 //   // "M&#252;ller &amp; S&#246;hne"
 namespace korvanta {
+
+class TTextBlocks;
 
 enum TSAEntityCoding : int { saecNamed, saecDecimal, saecHexadecimal, saecDisabled };
 
@@ -96,7 +99,7 @@ public:
 
     // Set only while unset, and only to an object.
     const TStringAdapterOptions* Options() const { return m_options.get(); }
-    void SetOptions(std::shared_ptr<TStringAdapterOptions> AOptions);
+    void SetOptions(const std::shared_ptr<TStringAdapterOptions>& AOptions);
 
 protected:
     // The options in force: the set ones or the defaults.
@@ -152,7 +155,7 @@ public:
     void SetEncodingID(const QString& AEncoding);
     const TStringAdapterOptions* Options() const { return m_options.get(); }
     // Taken only while no options are set, and only an object; handed on to the encoder.
-    void SetOptions(std::shared_ptr<TStringAdapterOptions> AOptions);
+    void SetOptions(const std::shared_ptr<TStringAdapterOptions>& AOptions);
     // Null only after a failed change of identifier.
     const TBaseStringAdapter* Encoder() const { return m_encoder.get(); }
 
@@ -164,6 +167,10 @@ public:
     // The same for 8-bit text in the ANSI code page, appended to out: StringEncode of
     // text.toQString(), one table look-up per byte instead of three passes over the text.
     void AppendEncoded(QByteArray& out, const AnsiString& text, TStringDataType ADataType) const;
+    // StringDecode into the ANSI code page, AnsiString(StringDecode(...)), without the QStrings
+    // between the steps; the text is made in ATexts.
+    AnsiString DecodeToAnsi(QByteArrayView ACodedString, TStringDataType ADataType,
+                            TTextBlocks& ATexts) const;
 
 protected:
     QString DecodeEntities(const QString& AText) const;

@@ -1060,6 +1060,9 @@ void TXMLNode::SetEncodingID(const QString& AEncodingID) {
             if (child)
                 pending.push_back(child.get());
         }
+        node = pending.empty() ? nullptr : pending.back();
+        if (node)
+            pending.pop_back();
     }
 }
 
@@ -1116,10 +1119,9 @@ std::unique_ptr<TXMLNode> TXMLNode::Detach() {
 }
 
 void TXMLNode::applyConfiguration(TXMLNode* top, const std::shared_ptr<TXMLLibConfig>& config) {
-    std::vector<TXMLNode*> pending{top};
-    while (!pending.empty()) {
-        TXMLNode* node = pending.back();
-        pending.pop_back();
+    // The work list is only needed below a node with children: a new leaf takes no allocation.
+    std::vector<TXMLNode*> pending;
+    for (TXMLNode* node = top; node;) {
         node->m_level = node->m_parent ? node->m_parent->m_level + 1 : 0;
         if (config) {
             if (node->m_options != config)
@@ -1133,6 +1135,9 @@ void TXMLNode::applyConfiguration(TXMLNode* top, const std::shared_ptr<TXMLLibCo
             if (child)
                 pending.push_back(child.get());
         }
+        node = pending.empty() ? nullptr : pending.back();
+        if (node)
+            pending.pop_back();
     }
 }
 

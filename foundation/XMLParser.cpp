@@ -12,12 +12,14 @@
 #include "XMLLib.h"
 
 #include "EnhancedStreams.h"
+#include "TextBlocks.h"
 #include "UnicodeFileUtils.h"
 #include "XMLLib_p.h"
 
 #include <QBuffer>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -79,6 +81,30 @@ const char* find(const char* from, const char* end, Bytes what) {
     return static_cast<const char*>(::memmem(from, size_t(end - from), what.data(), what.size()));
 }
 
+// What ends a stretch of a tag outside quotes: its end, a quote, or a TAB, CR or LF that
+// separates like a blank.
+constexpr std::array<bool, 256> xmlTagStops = [] {
+    std::array<bool, 256> stops{};
+    for (const char c : {'>', '"', '\'', '\t', '\r', '\n'})
+        stops[uchar(c)] = true;
+    return stops;
+}();
+
+// Whether any byte is at or above 0x80, eight bytes at a time.
+bool xmlHasHighBytes(Bytes b) {
+    const char* p = b.data();
+    const char* const end = p + b.size();
+    quint64 bits = 0;
+    for (; end - p >= 8; p += 8) {
+        quint64 word;
+        std::memcpy(&word, p, sizeof word);
+        bits |= word;
+    }
+    for (; p < end; ++p)
+        bits |= uchar(*p);
+    return (bits & 0x8080808080808080ULL) != 0;
+}
+
 QByteArray toBytes(Bytes b) {
     return QByteArray(b.data(), qsizetype(b.size()));
 }
@@ -130,7 +156,8 @@ bool readQuotedValue(Bytes text, size_t& i, bool requireEquals, bool allowApostr
 class Parser {
 public:
     Parser(TXMLLib& document, const char* begin, const char* end)
-        : m_document(document), m_options(document.Options()), m_p(begin), m_end(end) {}
+        : m_document(document), m_options(document.Options()), m_p(begin), m_end(end),
+          m_texts(std::clamp<qsizetype>(end - begin, 256, 64 * 1024)) {}
 
     bool Run();
 
@@ -164,10 +191,10 @@ private:
     bool isEndTagOf(Bytes tag, const TXMLNode& node) const;
     void placeClosingComments(TXMLNode& node, const TXMLCommentList& comments);
 
-    AnsiString decode(Bytes raw, TStringDataType type) const;
+    AnsiString decode(Bytes raw, TStringDataType type);
     // A DOCTYPE literal: converted, but no reference is resolved there (as XML has it, and as the
     // writer leaves them unescaped).
-    AnsiString decodeLiteral(Bytes raw) const { return decode(raw, sdtCDATA); }
+    AnsiString decodeLiteral(Bytes raw) { return decode(raw, sdtCDATA); }
     // Element and attribute names repeat: each distinct name is made once and shared.
     AnsiString name(Bytes raw);
     QString decodeText(Bytes raw, TStringDataType type) const;
@@ -177,6 +204,8 @@ private:
     const char* m_p;
     const char* const m_end;
     std::string m_tagBuffer;
+    // Names and values of the tree are made here, a few allocations for all of them.
+    TTextBlocks m_texts;
     TXMLCommentList m_pending;
     std::unordered_map<std::string_view, AnsiString> m_names;
     // An instruction or a DOCTYPE was read inside the root: no further child of the root may come.
@@ -185,9 +214,11 @@ private:
 };
 
 void Parser::moveTo(const char* to) {
-    const auto lines = std::count(m_p, to, '\n');
+    int lines = 0;
+    for (const char* lf = m_p; (lf = static_cast<const char*>(std::memchr(lf, '\n', size_t(to - lf)))); ++lf)
+        ++lines;
     if (lines > 0)
-        ParserLineNumber.fetch_add(int(lines), std::memory_order_relaxed);
+        ParserLineNumber.fetch_add(lines, std::memory_order_relaxed);
     m_p = to;
 }
 
@@ -197,14 +228,12 @@ void Parser::truncated(const char* where) {
         WithLine(QStringLiteral("invalid file! unexpected end of data in %1").arg(QLatin1String(where))));
 }
 
-AnsiString Parser::decode(Bytes raw, TStringDataType type) const {
+AnsiString Parser::decode(Bytes raw, TStringDataType type) {
     // Plain ASCII without references is the same text in every encoding: taken over as it is.
-    const bool plain = std::none_of(raw.begin(), raw.end(), [type](char c) {
-        return uchar(c) >= 0x80 || (c == '&' && type != sdtCDATA);
-    });
+    const bool plain = (type == sdtCDATA || raw.find('&') == Bytes::npos) && !xmlHasHighBytes(raw);
     if (plain)
-        return toAnsi(raw);
-    return AnsiString(adapter().StringDecode(viewOf(raw), type));
+        return AnsiString::fromBytes(m_texts.Copy(QByteArrayView(raw.data(), qsizetype(raw.size()))));
+    return adapter().DecodeToAnsi(QByteArrayView(raw.data(), qsizetype(raw.size())), type, m_texts);
 }
 
 AnsiString Parser::name(Bytes raw) {
@@ -315,19 +344,20 @@ void Parser::skipText(int& illegalChars) {
 Bytes Parser::scanTag() {
     // Quotes are followed, so a ">" inside an attribute value does not end the tag.
     const char* q = m_p + 1;
-    char quote = 0;
     bool normalize = false;
-    for (; q < m_end; ++q) {
-        const char c = *q;
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '>') {
+    for (;;) {
+        while (q < m_end && !xmlTagStops[uchar(*q)])
+            ++q;
+        if (q >= m_end || *q == '>')
             break;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
+        if (*q == '"' || *q == '\'') {
+            const void* close = std::memchr(q + 1, *q, size_t(m_end - q - 1));
+            q = close ? static_cast<const char*>(close) + 1 : m_end;
+            continue;
         }
-        normalize = normalize || (!quote && isLineBreakOrTab(c));
+        // TAB, CR or LF outside quotes.
+        normalize = true;
+        ++q;
     }
     if (q >= m_end)
         truncated("tag");
@@ -338,7 +368,7 @@ Bytes Parser::scanTag() {
     // TAB, CR and LF separate like blanks between names and attributes. Inside a quoted value they
     // stay: the writer puts them there literally, and they are part of the value.
     m_tagBuffer.clear();
-    quote = 0;
+    char quote = 0;
     for (const char c : raw) {
         if (quote) {
             if (c == quote)
@@ -692,7 +722,9 @@ void Parser::readValue(TXMLNode& node) {
 
 void Parser::storeValue(TXMLNode& node, Bytes raw, bool cdata) {
     const bool dropLineBreaks = !cdata && !m_options.KeepCRLFInNodeValues;
-    const bool hasLineBreaks = dropLineBreaks && raw.find_first_of("\r\n") != Bytes::npos;
+    const bool hasLineBreaks =
+        dropLineBreaks && !raw.empty() &&
+        (std::memchr(raw.data(), '\r', raw.size()) || std::memchr(raw.data(), '\n', raw.size()));
     const bool hasEscapedEnd = raw.find("]]&") != Bytes::npos;
     std::string text;
     if (hasLineBreaks || hasEscapedEnd) {

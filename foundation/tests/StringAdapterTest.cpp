@@ -1,7 +1,10 @@
 #include "StringAdapter.h"
 #include "AnsiCodePage.h"
+#include "TextBlocks.h"
 
 #include <gtest/gtest.h>
+
+#include <typeinfo>
 
 using namespace korvanta;
 
@@ -145,6 +148,71 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"SequenceCutOffAtTheEndIsTheDefaultCharacter", "A\xC3", sdtNodeValue, u"A?"},
         DecodeCase{"ThreeByteSequenceCutOff", "A\xE2\x82", sdtNodeValue, u"A?"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// What a decoding gives: the 8-bit text, or the kind and message of what it raised.
+struct DecodedAnsi {
+    QByteArray text;
+    QString raised;
+    bool operator==(const DecodedAnsi&) const = default;
+};
+
+void PrintTo(const DecodedAnsi& d, std::ostream* os) {
+    *os << d.text.toHex().constData() << " " << d.raised.toStdString();
+}
+
+template <class Decode> DecodedAnsi decodedAnsi(Decode decode) {
+    try {
+        return {decode().bytes(), {}};
+    } catch (const Exception& e) {
+        return {{}, QString::fromLatin1(typeid(e).name()) + QLatin1Char(' ') + e.Message()};
+    }
+}
+
+} // namespace
+
+// The conversion straight into the ANSI code page must give what the general path gives, for
+// any bytes: references, surrogates made of references or of UTF-8 or of both, bytes that start
+// no sequence, and the window in which a reference's name is looked for.
+TEST(StringAdapter, DecodeToAnsiAgreesWithTheGeneralPath) {
+    QList<QByteArray> inputs{"&#xD83D;&#xDE00;",
+                             "&#xD83D;x",
+                             "\xED\xA0\xBD&#xDE00;",
+                             "\xED\xA0\xBD\xED\xB8\x80",
+                             "a&#xDC00;\xED\xB8\x80",
+                             "&x&amp;",
+                             "&\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC;&amp;",
+                             "\xE2\x80\x93 \xC3\xBC&lt;\xE2\x82\xAC\xC2\x81",
+                             "\x80\x81\xFF&amp;",
+                             "&#2147483648;\x80",
+                             "\x80&#2147483648;",
+                             "A\xC3"};
+    // Random texts over an alphabet that makes references, sequences and their faults likely.
+    const QByteArray alphabet = "&#x;ampltg0123456789ADd\x80\x81\x9D\xA0\xBC\xC3\xE2\xED\xEF\xF0\xBF\xB8";
+    quint32 seed = 22;
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray text;
+        for (int n = int((seed = seed * 1103515245 + 12345) >> 16) % 24; n > 0; --n)
+            text += alphabet[int((seed = seed * 1103515245 + 12345) >> 16) % alphabet.size()];
+        inputs << text;
+    }
+    for (const char* encoding : {"UTF-8", ""}) {
+        for (const bool ignore : {false, true}) {
+            auto o = options(saecNamed, false, ignore);
+            o->DefaultCharacter = QChar(0x2013);
+            TStringAdapter adapter(QString::fromLatin1(encoding), o);
+            for (const TStringDataType type : {sdtNodeValue, sdtCDATA, sdtAttributeValue}) {
+                for (const QByteArray& input : inputs) {
+                    TTextBlocks texts(64);
+                    EXPECT_EQ(decodedAnsi([&] { return adapter.DecodeToAnsi(input, type, texts); }),
+                              decodedAnsi([&] { return AnsiString(adapter.StringDecode(input, type)); }))
+                        << encoding << " " << ignore << " " << type << " " << input.toHex().constData();
+                }
+            }
+        }
+    }
+}
 
 TEST(StringAdapter, NumericReferenceBeyond32BitsRaisesTheConversionError) {
     TStringAdapter adapter(QStringLiteral("UTF-8"), options());
