@@ -208,6 +208,160 @@ void WriteZeroBytes(QIODevice& F, qint64 N) {
     }
 }
 
+// ---- TStreamBuffer ----
+
+namespace {
+template <class T> void appendLittleEndian(QVarLengthArray<char, 512>& Bytes, T Value) {
+    char bytes[sizeof(T)];
+    qToLittleEndian<T>(Value, bytes);
+    Bytes.append(bytes, sizeof(T));
+}
+} // namespace
+
+void TStreamBuffer::WriteInteger(qint32 Value) {
+    appendLittleEndian<qint32>(Bytes, Value);
+}
+
+void TStreamBuffer::WriteInt64(qint64 Value) {
+    appendLittleEndian<qint64>(Bytes, Value);
+}
+
+void TStreamBuffer::WriteDouble(double Value) {
+    quint64 bits;
+    std::memcpy(&bits, &Value, sizeof bits);
+    appendLittleEndian<quint64>(Bytes, bits);
+}
+
+bool TStreamBuffer::WriteAnsiString(const AnsiString& S) {
+    if (S.size() > std::numeric_limits<qint32>::max())
+        return false;
+    WriteInteger(qint32(S.size()));
+    Bytes.append(S.constData(), S.size());
+    return true;
+}
+
+bool TStreamBuffer::WriteUnicodeString(const QString& S) {
+    if (S.size() > std::numeric_limits<qint32>::max() / 2)
+        return false;
+    WriteInteger(qint32(S.size()));
+    const qsizetype start = Bytes.size();
+    Bytes.resize(start + 2 * S.size());
+    qToLittleEndian<quint16>(S.utf16(), S.size(), Bytes.data() + start);
+    return true;
+}
+
+// ---- TStreamReader ----
+
+TStreamReader::TStreamReader(QIODevice& F) : m_device(F) {
+    attach();
+}
+
+void TStreamReader::attach() {
+    auto* buffer = qobject_cast<QBuffer*>(&m_device);
+    if (!buffer || !buffer->isReadable() || buffer->isTextModeEnabled()) {
+        m_data = nullptr;
+        return;
+    }
+    m_data = buffer->data().constData();
+    m_size = buffer->data().size();
+    m_pos = buffer->pos();
+}
+
+void TStreamReader::Sync() {
+    if (m_data && m_device.pos() != m_pos)
+        m_device.seek(m_pos);
+}
+
+QIODevice& TStreamReader::Device() {
+    Sync();
+    return m_device;
+}
+
+void TStreamReader::Resume() {
+    attach();
+}
+
+bool TStreamReader::Seek(qint64 Pos) {
+    if (m_data && Pos >= 0 && Pos <= m_size) {
+        m_pos = Pos;
+        return true;
+    }
+    // Beyond the memory the stream decides (a writable buffer grows, others refuse).
+    const bool done = Device().seek(Pos);
+    attach();
+    return done;
+}
+
+void TStreamReader::fail() {
+    Sync();
+    throwReadError(m_device);
+}
+
+void TStreamReader::take(char* Data, qint64 N) {
+    if (!m_data) {
+        readExactly(m_device, Data, N);
+        return;
+    }
+    // As a short read of the stream: what there is is consumed, then the read fails.
+    const qint64 got = std::clamp<qint64>(m_size - m_pos, 0, N);
+    std::memcpy(Data, m_data + m_pos, size_t(got));
+    m_pos += got;
+    if (got != N)
+        fail();
+}
+
+QByteArray TStreamReader::takeCounted(qint64 N) {
+    if (N > m_size - m_pos)
+        fail();
+    const QByteArray bytes(m_data + m_pos, N);
+    m_pos += N;
+    return bytes;
+}
+
+qint32 TStreamReader::ReadInteger() {
+    char bytes[sizeof(qint32)];
+    take(bytes, sizeof bytes);
+    return qFromLittleEndian<qint32>(bytes);
+}
+
+qint64 TStreamReader::ReadInt64() {
+    char bytes[sizeof(qint64)];
+    take(bytes, sizeof bytes);
+    return qFromLittleEndian<qint64>(bytes);
+}
+
+double TStreamReader::ReadDouble() {
+    char bytes[sizeof(quint64)];
+    take(bytes, sizeof bytes);
+    const quint64 bits = qFromLittleEndian<quint64>(bytes);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+AnsiString TStreamReader::ReadCheckedAnsiString() {
+    if (!m_data)
+        return korvanta::ReadCheckedAnsiString(m_device);
+    const qint32 count = ReadInteger();
+    if (count <= 0)
+        return {};
+    return AnsiString::fromBytes(takeCounted(count));
+}
+
+QString TStreamReader::ReadCheckedUnicodeString() {
+    if (!m_data)
+        return korvanta::ReadCheckedUnicodeString(m_device);
+    const qint32 count = ReadInteger();
+    if (count <= 0)
+        return {};
+    if (2 * qint64(count) > m_size - m_pos)
+        fail();
+    QString text(count, Qt::Uninitialized);
+    qFromLittleEndian<quint16>(m_data + m_pos, count, text.data());
+    m_pos += 2 * qint64(count);
+    return text;
+}
+
 std::unique_ptr<QBuffer> StringToMemoryStream(const AnsiString& S) {
     auto stream = std::make_unique<QBuffer>();
     stream->setData(S.bytes());

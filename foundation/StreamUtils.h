@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QIODevice>
+#include <QVarLengthArray>
 
 #include <memory>
 
@@ -79,6 +80,72 @@ QString ReadCheckedUnicodeString(QIODevice& F);
 // or less, which reads nothing).
 void SkipStreamBytes(QIODevice& F, qint64 N);
 void WriteZeroBytes(QIODevice& F, qint64 N);
+
+// Typed values appended to memory in the encodings above, for a writer that hands a whole block
+// to its stream in one write.
+class TStreamBuffer {
+public:
+    // Most blocks fit in the room kept inside: no allocation per block.
+    QVarLengthArray<char, 512> Bytes;
+
+    void WriteInteger(qint32 Value);
+    void WriteInt64(qint64 Value);
+    void WriteDouble(double Value);
+    // False, and nothing written, for a string longer than the count can say.
+    [[nodiscard]] bool WriteAnsiString(const AnsiString& S);
+    [[nodiscard]] bool WriteUnicodeString(const QString& S);
+};
+
+// Reads the values above from a stream as the functions above do: the same values, the same
+// failures and the stream at the same position afterwards. Where the stream is a QBuffer open for
+// reading (not in text mode), the values are taken from its memory, so a block of values costs no
+// call into the stream per value; any other stream is read through the functions above. The
+// stream's position follows the reader's when the reader is done (Sync, or its destructor) and
+// before anything else reads it (Device).
+//
+//   TStreamReader reader(F);
+//   const qint32 end = reader.ReadInteger();
+//   loadNested(held, reader.Device());   // a reader of its own goes on from here
+//   reader.Resume();                     // and this one goes on behind it
+class TStreamReader {
+public:
+    explicit TStreamReader(QIODevice& F);
+    ~TStreamReader() { Sync(); }
+    TStreamReader(const TStreamReader&) = delete;
+    TStreamReader& operator=(const TStreamReader&) = delete;
+
+    qint64 Pos() const { return m_data ? m_pos : m_device.pos(); }
+    qint64 Size() const { return m_data ? m_size : m_device.size(); }
+    bool IsSequential() const { return m_device.isSequential(); }
+    // False where the stream's seek fails.
+    [[nodiscard]] bool Seek(qint64 Pos);
+
+    qint32 ReadInteger();
+    qint64 ReadInt64();
+    double ReadDouble();
+    AnsiString ReadCheckedAnsiString();
+    QString ReadCheckedUnicodeString();
+
+    // The stream at the reader's position.
+    QIODevice& Device();
+    // Goes on from the stream's position after others read it.
+    void Resume();
+    // Sets the stream's position to the reader's.
+    void Sync();
+
+private:
+    void attach();
+    // A short read and a count beyond the memory fail as the stream's reads do.
+    void take(char* Data, qint64 N);
+    QByteArray takeCounted(qint64 N);
+    [[noreturn]] void fail();
+
+    QIODevice& m_device;
+    // The QBuffer's bytes; null when the stream is read through its functions.
+    const char* m_data = nullptr;
+    qint64 m_size = 0;
+    qint64 m_pos = 0;
+};
 
 // A new open memory stream holding the string's bytes, positioned at the end.
 std::unique_ptr<QBuffer> StringToMemoryStream(const AnsiString& S);

@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QScopeGuard>
+#include <QtEndian>
 
 #include <limits>
 
@@ -27,17 +28,34 @@ void report(TProtocolType type, const QString& text) {
     ProtocolManager().SendToMainThread(type, text);
 }
 
-void writeAnsi(QIODevice& F, const AnsiString& text) {
-    if (!WriteAnsiStringToStream(F, text))
-        throw EStreamWriteError(QStringLiteral("Stream-Schreibfehler an Position ") +
-                                QString::number(F.pos()));
+[[noreturn]] void throwWriteError(qint64 Position) {
+    throw EStreamWriteError(QStringLiteral("Stream-Schreibfehler an Position ") + QString::number(Position));
 }
 
-void writeUnicode(QIODevice& F, const QString& text) {
-    if (!WriteUnicodeStringToStream(F, text))
-        throw EStreamWriteError(QStringLiteral("Stream-Schreibfehler an Position ") +
-                                QString::number(F.pos()));
-}
+// A block's values are collected and handed to the stream in one write; a nested object writes
+// into the stream itself, so what is collected goes first.
+struct TBlockWriter {
+    QIODevice& F;
+    TStreamBuffer Buffer;
+    bool Flushed = false;
+
+    // The stream's position of the next value.
+    qint64 Position() const { return F.pos() + Buffer.Bytes.size(); }
+    void Flush() {
+        if (F.write(Buffer.Bytes.constData(), Buffer.Bytes.size()) != Buffer.Bytes.size())
+            throwWriteError(F.pos());
+        Buffer.Bytes.clear();
+        Flushed = true;
+    }
+    void WriteAnsi(const AnsiString& text) {
+        if (!Buffer.WriteAnsiString(text))
+            throwWriteError(Position());
+    }
+    void WriteUnicode(const QString& text) {
+        if (!Buffer.WriteUnicodeString(text))
+            throwWriteError(Position());
+    }
+};
 
 // The rows of the nested-object tables: what a held object of each class does in a block.
 bool saveNested(QObject* held, QIODevice& F) {
@@ -91,36 +109,38 @@ void assignNested(const QObject* source, QObject* target, bool NewID) {
 
 // Writes one published property; Result turns false when a nested object's write fails, after
 // which no further nested object of the block is written.
-void writeProperty(QObject* Obj, const TPropInfo& info, QIODevice& F, const QString& IgnoreClass,
+void writeProperty(QObject* Obj, const TPropInfo& info, TBlockWriter& W, const QString& IgnoreClass,
                    const QString& IgnoreProperty, bool& Result) {
     switch (info.Kind) {
     case tkInteger:
     case tkEnumeration:
     case tkSet:
-        WriteIntegerToStream(F, GetOrdProp(Obj, info));
+        W.Buffer.WriteInteger(GetOrdProp(Obj, info));
         return;
     case tkFloat:
-        WriteDoubleToStream(F, GetFloatProp(Obj, info));
+        W.Buffer.WriteDouble(GetFloatProp(Obj, info));
         return;
     case tkInt64:
-        WriteInt64ToStream(F, GetInt64Prop(Obj, info));
+        W.Buffer.WriteInt64(GetInt64Prop(Obj, info));
         return;
     case tkUString:
-        writeUnicode(F, GetUnicodeStrProp(Obj, info));
+        W.WriteUnicode(GetUnicodeStrProp(Obj, info));
         return;
     case tkClass:
         if (sameName(info.Name, IgnoreClass))
             return;
         switch (info.ClassValue) {
         case TClassValue::StringList:
-            writeAnsi(F, AnsiString(LinesToText(GetStringListProp(Obj, info))));
+            W.WriteAnsi(AnsiString(LinesToText(GetStringListProp(Obj, info))));
             return;
         case TClassValue::ByteStream:
-            writeAnsi(F, AnsiString::fromBytes(GetByteStreamProp(Obj, info)));
+            W.WriteAnsi(AnsiString::fromBytes(GetByteStreamProp(Obj, info)));
             return;
         case TClassValue::Object:
-            if (QObject* held = GetObjectProp(Obj, info); held && Result)
-                Result = saveNested(held, F);
+            if (QObject* held = GetObjectProp(Obj, info); held && Result) {
+                W.Flush();
+                Result = saveNested(held, W.F);
+            }
             return;
         case TClassValue::None:
             return;
@@ -128,43 +148,46 @@ void writeProperty(QObject* Obj, const TPropInfo& info, QIODevice& F, const QStr
         return;
     default:
         if (IsAnsiStringKind(info.Kind))
-            writeAnsi(F, sameName(info.Name, IgnoreProperty) ? AnsiString() : GetAnsiStrProp(Obj, info));
+            W.WriteAnsi(sameName(info.Name, IgnoreProperty) ? AnsiString() : GetAnsiStrProp(Obj, info));
         return;
     }
 }
 
 // Reads one published property; false when a nested object's read failed.
-bool readProperty(QObject* Obj, const TPropInfo& info, QIODevice& F, const QString& IgnoreClass) {
+bool readProperty(QObject* Obj, const TPropInfo& info, TStreamReader& R, const QString& IgnoreClass) {
     switch (info.Kind) {
     case tkInteger:
     case tkEnumeration:
     case tkSet:
-        SetOrdProp(Obj, info, ReadIntegerFromStream(F));
+        SetOrdProp(Obj, info, R.ReadInteger());
         return true;
     case tkFloat:
-        SetFloatProp(Obj, info, ReadDoubleFromStream(F));
+        SetFloatProp(Obj, info, R.ReadDouble());
         return true;
     case tkInt64:
-        SetInt64Prop(Obj, info, ReadInt64FromStream(F));
+        SetInt64Prop(Obj, info, R.ReadInt64());
         return true;
     case tkUString:
         // The block holds the full UTF-16 text; it is read back whole, so that names outside the
         // ANSI code page survive a save and load.
-        SetUnicodeStrProp(Obj, info, ReadCheckedUnicodeString(F));
+        SetUnicodeStrProp(Obj, info, R.ReadCheckedUnicodeString());
         return true;
     case tkClass:
         if (sameName(info.Name, IgnoreClass))
             return true;
         switch (info.ClassValue) {
         case TClassValue::StringList:
-            SetStringListProp(Obj, info, TextToLines(ReadCheckedAnsiString(F).toQString()));
+            SetStringListProp(Obj, info, TextToLines(R.ReadCheckedAnsiString().toQString()));
             return true;
         case TClassValue::ByteStream:
-            SetByteStreamProp(Obj, info, ReadCheckedAnsiString(F).bytes());
+            SetByteStreamProp(Obj, info, R.ReadCheckedAnsiString().bytes());
             return true;
         case TClassValue::Object:
-            if (QObject* held = GetObjectProp(Obj, info))
-                return loadNested(held, F);
+            if (QObject* held = GetObjectProp(Obj, info)) {
+                const bool loaded = loadNested(held, R.Device());
+                R.Resume();
+                return loaded;
+            }
             return true;
         case TClassValue::None:
             return true;
@@ -172,7 +195,7 @@ bool readProperty(QObject* Obj, const TPropInfo& info, QIODevice& F, const QStri
         return true;
     default:
         if (IsAnsiStringKind(info.Kind))
-            SetAnsiStrProp(Obj, info, ReadCheckedAnsiString(F));
+            SetAnsiStrProp(Obj, info, R.ReadCheckedAnsiString());
         return true;
     }
 }
@@ -189,12 +212,21 @@ bool SaveStreamableClassToStream(QObject* Obj, QIODevice& F, const QString& Igno
         return false;
     try {
         const qint64 start = F.pos();
-        WriteIntegerToStream(F, 0);
+        TBlockWriter writer{F, {}};
+        writer.Buffer.WriteInteger(0);
         bool result = true;
         for (const TPropInfo& info : GetStreamableProperties(Obj->metaObject())) {
             if (info.Published)
-                writeProperty(Obj, info, F, IgnoreClass, IgnoreProperty, result);
+                writeProperty(Obj, info, writer, IgnoreClass, IgnoreProperty, result);
         }
+        if (!writer.Flushed) {
+            // Nothing written yet: the end position goes into the block, and the block in one write.
+            qToLittleEndian<qint32>(qint32(quint32(start + writer.Buffer.Bytes.size())),
+                                    writer.Buffer.Bytes.data());
+            writer.Flush();
+            return result;
+        }
+        writer.Flush();
         const qint64 end = F.pos();
         if (!F.seek(start))
             throw EStreamWriteError(QStringLiteral("Stream-Schreibfehler an Position ") +
@@ -216,37 +248,39 @@ bool LoadStreamableClassFromStream(QObject* Obj, QIODevice& F, bool& IsReadOnly,
     if (!Obj)
         return false;
     const TPropInfo* current = nullptr;
+    TStreamReader reader(F);
     try {
-        const qint64 end = ReadIntegerFromStream(F);
+        const qint64 end = reader.ReadInteger();
         // An end before the properties or beyond the stream is damage; seeking there would read
         // the same bytes again or grow the stream.
-        if (end < F.pos() || (!F.isSequential() && end > F.size()))
+        if (end < reader.Pos() || (!reader.IsSequential() && end > reader.Size()))
             throwBadEnd(end);
         bool result = true;
         for (const TPropInfo& info : GetStreamableProperties(Obj->metaObject())) {
-            if (F.pos() >= end)
+            if (reader.Pos() >= end)
                 break;
             if (!info.Published)
                 continue;
             current = &info;
             // After a nested block failed the position inside this block is unknown: reading on
             // would fill the later properties with foreign bytes, so the rest keeps its values.
-            if (!readProperty(Obj, info, F, IgnoreClass)) {
+            if (!readProperty(Obj, info, reader, IgnoreClass)) {
                 result = false;
                 break;
             }
         }
         current = nullptr;
         if (result) {
-            if (F.pos() > end)
+            if (reader.Pos() > end)
                 throwBadEnd(end);
-            if (F.pos() < end)
+            if (reader.Pos() < end)
                 IsReadOnly = true;
         }
-        if (!F.seek(end))
+        if (!reader.Seek(end))
             throwBadEnd(end);
         return result;
     } catch (const std::exception& e) {
+        reader.Sync();
         report(ptException, QStringLiteral("LoadStreamableClassFromStream... (") + ClassNameOf(Obj) +
                                 QStringLiteral(", ") +
                                 (current ? QString::fromLatin1(current->Name) : QString()) +

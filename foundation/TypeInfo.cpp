@@ -81,6 +81,9 @@ void appendClass(const QMetaObject* mo, TPropList& list) {
         info.Name = info.Property.name();
         info.Kind = kindOf(info.Property, info.ClassValue);
         info.Published = info.Property.isStored();
+        info.Type = info.Property.metaType();
+        info.Index = info.Property.propertyIndex();
+        info.Writable = info.Property.isWritable();
         list.push_back(std::move(info));
     }
     for (int i = mo->classInfoOffset(); i < mo->classInfoCount(); ++i) {
@@ -120,7 +123,7 @@ std::unique_ptr<TPropList> buildList(const QMetaObject* Class) {
 }
 
 bool holds(const TPropInfo& Info, QMetaType type) {
-    return Info.Property.metaType() == type;
+    return Info.Type == type;
 }
 
 // Through QMetaProperty, with Qt's conversions, for the types without a direct path below.
@@ -139,38 +142,44 @@ template <class T> T metaRead(const QObject* Obj, const TPropInfo& Info) {
     T value{};
     int status = -1;
     void* argv[] = {&value, nullptr, &status};
-    QMetaObject::metacall(const_cast<QObject*>(Obj), QMetaObject::ReadProperty, Info.Property.propertyIndex(),
-                          argv);
+    QMetaObject::metacall(const_cast<QObject*>(Obj), QMetaObject::ReadProperty, Info.Index, argv);
     return value;
 }
 
 template <class T> void metaWrite(QObject* Obj, const TPropInfo& Info, T value) {
-    if (!Info.Property.isWritable())
+    if (!Info.Writable)
         throwNotSettable(Obj, Info);
     QVariant unused;
     int status = -1;
     int flags = 0;
     void* argv[] = {&value, &unused, &status, &flags};
-    QMetaObject::metacall(Obj, QMetaObject::WriteProperty, Info.Property.propertyIndex(), argv);
+    QMetaObject::metacall(Obj, QMetaObject::WriteProperty, Info.Index, argv);
 }
 
 // Enumerations and sets stored in an int (the generated code passes flags as int as well).
 bool isIntOrdinal(const TPropInfo& Info) {
     return holds(Info, QMetaType::fromType<int>()) ||
-           ((Info.Kind == tkEnumeration || Info.Kind == tkSet) &&
-            Info.Property.metaType().sizeOf() == sizeof(int) &&
-            (Info.Property.metaType().flags() & QMetaType::IsEnumeration));
+           ((Info.Kind == tkEnumeration || Info.Kind == tkSet) && Info.Type.sizeOf() == sizeof(int) &&
+            (Info.Type.flags() & QMetaType::IsEnumeration));
 }
 
 } // namespace
 
 const TPropList& GetStreamableProperties(const QMetaObject* Class) {
+    // The list of the class asked for last, per thread: a collection's items are of one class, and
+    // finding it again takes no lock. Lists are never freed, so the pointer stays good.
+    [[gnu::tls_model("initial-exec")]] thread_local const QMetaObject* lastClass = nullptr;
+    [[gnu::tls_model("initial-exec")]] thread_local const TPropList* lastList = nullptr;
+    if (Class == lastClass && lastList)
+        return *lastList;
     static std::mutex mutex;
     static std::unordered_map<const QMetaObject*, std::unique_ptr<TPropList>> cache;
     std::lock_guard lock(mutex);
     std::unique_ptr<TPropList>& entry = cache[Class];
     if (!entry)
         entry = buildList(Class);
+    lastClass = Class;
+    lastList = entry.get();
     return *entry;
 }
 

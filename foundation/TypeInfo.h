@@ -81,8 +81,13 @@ struct TPropInfo {
     bool Published = false;
     // Invalid for events.
     QMetaProperty Property;
+    // Property's type, index and whether it has a setter, taken once: the stream forms ask for
+    // them for every value.
+    QMetaType Type;
+    int Index = -1;
+    bool Writable = false;
 
-    bool IsBoolean() const { return Property.isValid() && Property.metaType().id() == QMetaType::Bool; }
+    bool IsBoolean() const { return Type.id() == QMetaType::Bool; }
 };
 
 using TPropList = std::vector<TPropInfo>;

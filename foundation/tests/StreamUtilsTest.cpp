@@ -1,6 +1,7 @@
 #include "StreamUtils.h"
 
 #include <QBuffer>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -217,4 +218,53 @@ TEST(MemoryStreams, StreamToAnsiStringTakesEverythingFromTheStart) {
     EXPECT_EQ(stream.pos(), 4);
     StreamToAnsiString(nullptr, s);
     EXPECT_TRUE(s.isEmpty());
+}
+
+namespace {
+
+// Every value a reader gives until it fails, the failure and where the stream stands after it.
+QStringList readAll(TStreamReader& reader, QIODevice& device) {
+    QStringList seen;
+    try {
+        for (;;) {
+            seen << QString::number(reader.ReadInteger()) << reader.ReadCheckedAnsiString().toQString()
+                 << reader.ReadCheckedUnicodeString() << QString::number(reader.ReadInt64())
+                 << QString::number(reader.ReadDouble());
+        }
+    } catch (const EStreamReadError& e) {
+        seen << e.Message();
+    }
+    reader.Sync();
+    seen << QString::number(device.pos());
+    return seen;
+}
+
+} // namespace
+
+// The reader takes a QBuffer's values from its memory; every value, failure and position must be
+// what the stream's own reads give, for the block cut at every length.
+TEST(StreamReader, ReadsFromMemoryAsFromTheStream) {
+    const QByteArray block = written([](QIODevice& F) {
+        for (int i = 0; i < 2; ++i) {
+            WriteIntegerToStream(F, 7 - i);
+            (void)WriteAnsiStringToStream(F, AnsiString("Müller"));
+            (void)WriteUnicodeStringToStream(F, QStringLiteral("Jürgen"));
+            WriteInt64ToStream(F, -5);
+            WriteDoubleToStream(F, 0.25);
+        }
+        WriteIntegerToStream(F, 0x7FFFFFFF);
+    });
+    for (qsizetype length = 0; length <= block.size(); ++length) {
+        QByteArray bytes = block.left(length);
+        QBuffer memory(&bytes);
+        memory.open(QIODevice::ReadOnly);
+        TStreamReader fromMemory(memory);
+        // A file is read through its own reads.
+        QTemporaryFile file;
+        ASSERT_TRUE(file.open());
+        file.write(bytes);
+        file.seek(0);
+        TStreamReader fromStream(file);
+        EXPECT_EQ(readAll(fromMemory, memory), readAll(fromStream, file)) << length;
+    }
 }
