@@ -33,24 +33,34 @@ int UnicodeToWindows1252Byte(char16_t codePoint) {
 QString Windows1252ToUnicode(const QByteArray& bytes) {
     QString result(bytes.size(), Qt::Uninitialized);
     QChar* out = result.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
     for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[i] = QChar(Windows1252ByteToUnicode(static_cast<unsigned char>(bytes[i])));
+        out[i] = QChar(Windows1252ByteToUnicode(in[i]));
     return result;
 }
 
 QByteArray UnicodeToWindows1252(const QString& text) {
-    QByteArray result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+    // One byte per character at most: written in place, no append per character.
+    QByteArray result(text.size(), Qt::Uninitialized);
+    char* out = result.data();
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        // ASCII and Latin-1 letters are the page's bytes of the same value.
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            *out++ = char(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
             ++i; // one character outside the page, one '?'
-            result.append('?');
+            *out++ = '?';
             continue;
         }
         const int b = UnicodeToWindows1252Byte(c);
-        result.append(b < 0 ? '?' : char(b));
+        *out++ = b < 0 ? '?' : char(b);
     }
+    result.truncate(out - result.constData());
     return result;
 }
 
