@@ -41,7 +41,26 @@ void mergeCollections(Collection& Self, const Collection* Other, bool& HasAdded,
 // ---- TIDCollectionItem ------------------------------------------------------------------------------
 
 TIDCollectionItem::TIDCollectionItem(TSortableCollection* Collection)
-    : TStreamableCollectionItem(Collection), FVersion("1"), FGUID(CreateGUIDHex()), FID(CreateGUIDHex()) {}
+    : TStreamableCollectionItem(Collection), FVersion("1") {}
+
+const AnsiString& TIDCollectionItem::drawn(TDrawnID& Field) const {
+    if (!Field.Drawn) {
+        Field.Value = CreateGUIDHex();
+        Field.Drawn = true;
+    }
+    return Field.Value;
+}
+
+void TIDCollectionItem::setDrawn(TDrawnID& Field, const AnsiString& Value) {
+    // An identifier not yet drawn differs from every value, as a drawn one would.
+    if (!Field.Drawn) {
+        Field.Value = Value;
+        Field.Drawn = true;
+        Change();
+        return;
+    }
+    SetField(Field.Value, Value);
+}
 
 TIDCollection* TIDCollectionItem::Parent() const {
     return qobject_cast<TIDCollection*>(Collection());
@@ -51,8 +70,8 @@ void TIDCollectionItem::Merge(const TIDCollectionItem* Other) {
     if (!Other)
         return;
     FVersion = Other->FVersion;
-    FGUID = Other->FGUID;
-    FID = Other->FID;
+    FGUID = {Other->GUID(), true};
+    FID = {Other->ID(), true};
 }
 
 // ---- TIDCollection ----------------------------------------------------------------------------------

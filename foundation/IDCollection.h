@@ -27,10 +27,10 @@ public:
 
     AnsiString Version() const { return FVersion; }
     void SetVersion(const AnsiString& Value) { SetField(FVersion, Value); }
-    AnsiString GUID() const { return FGUID; }
-    void SetGUID(const AnsiString& Value) { SetField(FGUID, Value); }
-    AnsiString ID() const { return FID; }
-    void SetID(const AnsiString& Value) { SetField(FID, Value); }
+    AnsiString GUID() const { return drawn(FGUID); }
+    void SetGUID(const AnsiString& Value) { setDrawn(FGUID, Value); }
+    AnsiString ID() const { return drawn(FID); }
+    void SetID(const AnsiString& Value) { setDrawn(FID, Value); }
     int IntegerB() const { return FIntegerB; }
     void SetIntegerB(int Value) { FIntegerB = Value; }
 
@@ -38,9 +38,18 @@ public:
     void Merge(const TIDCollectionItem* Other);
 
 private:
+    // An identifier that is drawn when first asked for: an item filled from a row or a stream
+    // right after it is made would only overwrite it.
+    struct TDrawnID {
+        AnsiString Value;
+        bool Drawn = false;
+    };
+    const AnsiString& drawn(TDrawnID& Field) const;
+    void setDrawn(TDrawnID& Field, const AnsiString& Value);
+
     AnsiString FVersion;
-    AnsiString FGUID;
-    AnsiString FID;
+    mutable TDrawnID FGUID;
+    mutable TDrawnID FID;
     int FIntegerB = 0;
 };
 

@@ -95,7 +95,8 @@ TSQLiteStatement::~TSQLiteStatement() {
     Finalize();
 }
 
-TSQLiteStatement::TSQLiteStatement(TSQLiteStatement&& other) noexcept : m_stmt(other.m_stmt) {
+TSQLiteStatement::TSQLiteStatement(TSQLiteStatement&& other) noexcept
+    : m_stmt(other.m_stmt), m_columns(std::move(other.m_columns)) {
     other.m_stmt = nullptr;
 }
 
@@ -103,6 +104,7 @@ TSQLiteStatement& TSQLiteStatement::operator=(TSQLiteStatement&& other) noexcept
     if (this != &other) {
         Finalize();
         m_stmt = other.m_stmt;
+        m_columns = std::move(other.m_columns);
         other.m_stmt = nullptr;
     }
     return *this;
@@ -158,6 +160,7 @@ void TSQLiteStatement::Reset() {
 void TSQLiteStatement::Finalize() {
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
+    m_columns.reset();
 }
 
 bool TSQLiteStatement::IsReadOnly() const {
@@ -192,6 +195,43 @@ QString TSQLiteStatement::ColumnText(int i) const {
 QByteArray TSQLiteStatement::ColumnBlob(int i) const {
     const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
     return QByteArray(data, sqlite3_column_bytes(m_stmt, i));
+}
+
+const TSQLiteStatement::TColumnIndex& TSQLiteStatement::columns() const {
+    const int reprepared = sqlite3_stmt_status(m_stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (!m_columns || m_columns->Reprepared != reprepared) {
+        m_columns = std::make_unique<TColumnIndex>();
+        m_columns->Reprepared = reprepared;
+        for (int i = 0; i < ColumnCount(); ++i) {
+            const QString column = ColumnName(i);
+            m_columns->Names.append(column);
+            if (!m_columns->Exact.contains(column))
+                m_columns->Exact.insert(column, i);
+            if (!m_columns->Lower.contains(column.toLower()))
+                m_columns->Lower.insert(column.toLower(), i);
+        }
+    }
+    return *m_columns;
+}
+
+int TSQLiteStatement::FindColumn(const QString& name) const {
+    if (!m_stmt)
+        return -1;
+    const TColumnIndex& index = columns();
+    const auto exact = index.Exact.constFind(name);
+    if (exact != index.Exact.cend())
+        return *exact;
+    return index.Lower.value(name.toLower(), -1);
+}
+
+int TSQLiteStatement::FindColumn(QLatin1StringView name) const {
+    if (!m_stmt)
+        return -1;
+    const TColumnIndex& index = columns();
+    for (qsizetype i = 0; i < index.Names.size(); ++i)
+        if (index.Names[i] == name)
+            return int(i);
+    return index.Lower.value(QString(name).toLower(), -1);
 }
 
 QVariant TSQLiteStatement::ColumnValue(int i) const {
@@ -259,6 +299,38 @@ bool TSQLiteConnection::run(TSQLiteStatement& statement, const TSQLParams& param
     return true;
 }
 
+std::shared_ptr<TSQLiteStatement> TSQLiteConnection::PrepareSingle(const QString& sql, QString* error,
+                                                                   int* statements) {
+    if (const auto kept = m_prepared.constFind(sql); kept != m_prepared.cend() && kept->use_count() == 1) {
+        *statements = 1;
+        return *kept;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    const char* next = utf8.constData();
+    const char* const end = next + utf8.size();
+    auto statement = std::make_shared<TSQLiteStatement>();
+    if (!statement->PrepareNext(m_db, next, end, error))
+        return nullptr;
+    if (statement->IsNull()) {
+        *statements = 0;
+        return nullptr;
+    }
+    // Whether the text holds more statements: one that does not prepare counts as one.
+    TSQLiteStatement rest;
+    QString restError;
+    if (!rest.PrepareNext(m_db, next, end, &restError) || !rest.IsNull()) {
+        *statements = 2;
+        return nullptr;
+    }
+    *statements = 1;
+    if (!m_prepared.contains(sql)) {
+        if (m_prepared.size() >= MaxPrepared)
+            m_prepared.clear();
+        m_prepared.insert(sql, statement);
+    }
+    return statement;
+}
+
 bool TSQLiteConnection::Exec(const QString& sql, const TSQLParams& params, QString* error, int* changes) {
     if (changes)
         *changes = 0;
@@ -266,37 +338,31 @@ bool TSQLiteConnection::Exec(const QString& sql, const TSQLParams& params, QStri
         *error = QStringLiteral("no database connection");
         return false;
     }
-    if (const auto cached = m_prepared.value(sql))
-        return run(*cached, params, error, changes);
-
-    const QByteArray utf8 = sql.toUtf8();
-    const char* next = utf8.constData();
-    const char* const end = next + utf8.size();
-    auto statement = std::make_shared<TSQLiteStatement>();
-    if (!statement->PrepareNext(m_db, next, end, error))
+    QString prepareError;
+    int statements = 0;
+    if (const auto statement = PrepareSingle(sql, &prepareError, &statements))
+        return run(*statement, params, error, changes);
+    if (!prepareError.isEmpty()) {
+        *error = prepareError;
         return false;
-    // Whether the text holds more statements: parameters belong to one, and only a text of one
-    // statement is kept prepared.
-    const char* probe = next;
-    TSQLiteStatement rest;
-    QString restError;
-    const bool single = rest.PrepareNext(m_db, probe, end, &restError) && rest.IsNull();
-    rest.Finalize();
-    if (!params.isEmpty() && !single) {
+    }
+    if (statements == 0)
+        return true;
+    if (!params.isEmpty()) {
         *error = QStringLiteral("a statement with parameters must stand alone");
         return false;
     }
-    if (single && !statement->IsNull()) {
-        if (m_prepared.size() >= MaxPrepared)
-            m_prepared.clear();
-        m_prepared.insert(sql, statement);
-        return run(*statement, params, error, changes);
-    }
-    while (!statement->IsNull()) {
-        if (!run(*statement, {}, error, changes))
+    const QByteArray utf8 = sql.toUtf8();
+    const char* next = utf8.constData();
+    const char* const end = next + utf8.size();
+    TSQLiteStatement statement;
+    if (!statement.PrepareNext(m_db, next, end, error))
+        return false;
+    while (!statement.IsNull()) {
+        if (!run(statement, {}, error, changes))
             return false;
         // The next statement is prepared only now: it may need what this one created.
-        if (!statement->PrepareNext(m_db, next, end, error))
+        if (!statement.PrepareNext(m_db, next, end, error))
             return false;
     }
     return true;

@@ -53,6 +53,10 @@ public:
     // The current row. Type is SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
     int ColumnCount() const;
     QString ColumnName(int i) const;
+    // The position of the column of that name as the statement spells it, else without regard to
+    // case; -1 when there is none. Of two columns of one name (a join) the first counts. Asked
+    // after a step: the names are taken then and kept while SQLite has not prepared the statement
+    // anew (when another connection changed the schema, "Select *" may have other columns).
     int ColumnType(int i) const;
     qint64 ColumnInt64(int i) const;
     double ColumnDouble(int i) const;
@@ -61,8 +65,21 @@ public:
     // Null, qint64, double, QString or QByteArray after the cell's storage class.
     QVariant ColumnValue(int i) const;
 
+    int FindColumn(const QString& name) const;
+    // The same for a name the program spells, without making a QString of it.
+    int FindColumn(QLatin1StringView name) const;
+
 private:
+    struct TColumnIndex {
+        int Reprepared = 0;
+        QList<QString> Names;
+        QHash<QString, int> Exact;
+        QHash<QString, int> Lower;
+    };
+    const TColumnIndex& columns() const;
+
     sqlite3_stmt* m_stmt = nullptr;
+    mutable std::unique_ptr<TColumnIndex> m_columns;
 };
 
 // One connection to a database file, closed by its destructor.
@@ -91,6 +108,13 @@ public:
     // statement changed.
     [[nodiscard]] bool Exec(const QString& sql, const TSQLParams& params, QString* error,
                             int* changes = nullptr);
+
+    // The prepared statement of a text that holds exactly one statement (*statements 1). It is kept
+    // by its text: the store runs the same few statements again and again, and preparing costs as
+    // much as running. While someone holds it, a second user of the text gets a statement of its
+    // own; whoever holds it resets it when done. Null with *error when the text does not prepare,
+    // and null with *statements 0 or 2 for a text of no statement or of several.
+    std::shared_ptr<TSQLiteStatement> PrepareSingle(const QString& sql, QString* error, int* statements);
 
     QString ErrorMessage() const;
     qint64 LastInsertRowId() const;

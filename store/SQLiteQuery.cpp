@@ -40,62 +40,50 @@ bool TSQLiteQuery::Open(const QString& sql, const TSQLParams& params) {
         m_lastError = QStringLiteral("no database connection");
         return false;
     }
-    const QByteArray utf8 = sql.toUtf8();
-    const char* next = utf8.constData();
-    const char* const end = next + utf8.size();
-    if (!m_statement.PrepareNext(connection->Handle(), next, end, &m_lastError))
-        return false;
-    if (m_statement.IsNull()) {
-        m_lastError = QStringLiteral("no statement to open");
-        return false;
-    }
-    // A second statement would be silently ignored; it must not hide behind the first.
-    TSQLiteStatement rest;
-    QString ignored;
-    if (!rest.PrepareNext(connection->Handle(), next, end, &ignored) || !rest.IsNull()) {
-        m_lastError = QStringLiteral("a query holds one statement only");
-        m_statement.Finalize();
+    int statements = 0;
+    m_statement = connection->PrepareSingle(sql, &m_lastError, &statements);
+    if (!m_statement) {
+        // A second statement would be silently ignored; it must not hide behind the first.
+        if (m_lastError.isEmpty())
+            m_lastError = statements == 0 ? QStringLiteral("no statement to open")
+                                          : QStringLiteral("a query holds one statement only");
         return false;
     }
     // A change of data is no query, even one that returns rows: opening it would run it, and
     // counting its rows run it again. Pragmas answer as queries, also those SQLite counts as writing.
-    if (m_statement.ColumnCount() == 0) {
+    if (m_statement->ColumnCount() == 0) {
         m_lastError = QStringLiteral("the statement returns no rows");
-        m_statement.Finalize();
+        release();
         return false;
     }
-    if (!m_statement.IsReadOnly() && !sql.trimmed().startsWith(QLatin1String("pragma"), Qt::CaseInsensitive)) {
+    if (!m_statement->IsReadOnly() &&
+        !sql.trimmed().startsWith(QLatin1String("pragma"), Qt::CaseInsensitive)) {
         m_lastError = QStringLiteral("the statement changes data");
-        m_statement.Finalize();
+        release();
         return false;
     }
-    if (!m_statement.Bind(params, &m_lastError)) {
-        m_statement.Finalize();
+    if (!m_statement->Bind(params, &m_lastError) || !step()) {
+        release();
         return false;
-    }
-    if (!step()) {
-        m_statement.Finalize();
-        return false;
-    }
-    // Named after the first step: when another connection changed the schema since the prepare,
-    // the step prepared the statement again and "Select *" may have other columns now. Of two
-    // fields with one name (a join) the first counts.
-    for (int i = 0; i < m_statement.ColumnCount(); ++i) {
-        const QString name = m_statement.ColumnName(i);
-        if (!m_fieldIndex.contains(name))
-            m_fieldIndex.insert(name, i);
-        if (!m_fieldIndexLower.contains(name.toLower()))
-            m_fieldIndexLower.insert(name.toLower(), i);
     }
     return true;
 }
 
 void TSQLiteQuery::Close() {
-    m_statement.Finalize();
-    m_fieldIndex.clear();
-    m_fieldIndexLower.clear();
+    release();
     m_lastError.clear();
     m_eof = true;
+}
+
+void TSQLiteQuery::release() {
+    if (m_statement)
+        m_statement->Reset();
+    m_statement.reset();
+}
+
+const TSQLiteStatement& TSQLiteQuery::Statement() const {
+    static const TSQLiteStatement closed;
+    return m_statement ? *m_statement : closed;
 }
 
 bool TSQLiteQuery::step() {
@@ -105,7 +93,7 @@ bool TSQLiteQuery::step() {
         m_eof = true;
         return false;
     }
-    const int rc = m_statement.Step();
+    const int rc = m_statement->Step();
     if (rc == SQLITE_ROW) {
         m_eof = false;
         return true;
@@ -124,13 +112,13 @@ bool TSQLiteQuery::Next() {
 }
 
 bool TSQLiteQuery::First() {
-    if (m_statement.IsNull())
+    if (!Active())
         return false;
-    if (!sqlite3_stmt_readonly(m_statement.Handle())) {
+    if (!m_statement->IsReadOnly()) {
         m_lastError = QStringLiteral("the statement changes data and is not run again");
         return false;
     }
-    m_statement.Reset();
+    m_statement->Reset();
     return step();
 }
 
@@ -147,10 +135,18 @@ int TSQLiteQuery::RecordCount() {
 }
 
 int TSQLiteQuery::FindField(const QString& name) const {
-    const auto exact = m_fieldIndex.constFind(name);
-    if (exact != m_fieldIndex.cend())
-        return *exact;
-    return m_fieldIndexLower.value(name.toLower(), -1);
+    return m_statement ? m_statement->FindColumn(name) : -1;
+}
+
+int TSQLiteQuery::FindField(QLatin1StringView name) const {
+    return m_statement ? m_statement->FindColumn(name) : -1;
+}
+
+TSQLiteField TSQLiteQuery::FieldByName(QLatin1StringView name) const {
+    const int index = FindField(name);
+    if (index < 0)
+        throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+    return TSQLiteField(*this, index);
 }
 
 TSQLiteField TSQLiteQuery::FieldByName(const QString& name) const {

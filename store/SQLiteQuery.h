@@ -54,12 +54,15 @@ class TSQLiteQuery : private TCountedObject {
 public:
     explicit TSQLiteQuery(std::weak_ptr<TSQLiteConnection> connection)
         : m_connection(std::move(connection)) {}
+    ~TSQLiteQuery() { release(); }
+    TSQLiteQuery(const TSQLiteQuery&) = delete;
+    TSQLiteQuery& operator=(const TSQLiteQuery&) = delete;
 
     // Prepares, binds and moves to the first row. False with LastError() on failure, and for a
     // statement that returns no rows (a change of data belongs to ExecSql).
     [[nodiscard]] bool Open(const QString& sql, const TSQLParams& params = {});
     void Close();
-    bool Active() const { return !m_statement.IsNull(); }
+    bool Active() const { return m_statement && !m_statement->IsNull(); }
     const QString& SQL() const { return m_sql; }
     const QString& LastError() const { return m_lastError; }
 
@@ -74,26 +77,29 @@ public:
     // row. -1 on failure.
     int RecordCount();
 
-    int FieldCount() const { return m_statement.IsNull() ? 0 : m_statement.ColumnCount(); }
-    QString FieldName(int index) const { return m_statement.ColumnName(index); }
+    int FieldCount() const { return Active() ? m_statement->ColumnCount() : 0; }
+    QString FieldName(int index) const { return Active() ? m_statement->ColumnName(index) : QString(); }
     // The position of the field of that name without regard to case; -1 when there is none.
     int FindField(const QString& name) const;
+    int FindField(QLatin1StringView name) const;
     // Raises EDatabaseError for a name the row does not have.
     TSQLiteField FieldByName(const QString& name) const;
+    TSQLiteField FieldByName(QLatin1StringView name) const;
     TSQLiteField Fields(int index) const { return TSQLiteField(*this, index); }
 
-    const TSQLiteStatement& Statement() const { return m_statement; }
+    // A null statement while the query is closed.
+    const TSQLiteStatement& Statement() const;
 
 private:
     bool step();
+    // Hands the statement back to the connection's keeping, reset.
+    void release();
 
     std::weak_ptr<TSQLiteConnection> m_connection;
-    TSQLiteStatement m_statement;
+    // Kept prepared by the connection while the query is closed.
+    std::shared_ptr<TSQLiteStatement> m_statement;
     QString m_sql;
     QString m_lastError;
-    // Field positions by name as the statement spells it, and in small letters for the rest.
-    QHash<QString, int> m_fieldIndex;
-    QHash<QString, int> m_fieldIndexLower;
     bool m_eof = true;
 };
 

@@ -114,6 +114,21 @@ TEST(CollectionItemLayout, SettingAValueItAlreadyHasRaisesNoChange) {
     EXPECT_EQ(changes, 1);
 }
 
+// Identifiers are drawn when first read; a value set before that replaces one all the same.
+TEST(CollectionItemLayout, AnIdentifierSetBeforeItIsReadIsAChangeAndOneReadStays) {
+    TIDCollection ids;
+    TIDCollectionItem* item = ids.Add();
+    int changes = 0;
+    ids.OnChange = [&](QObject*) { ++changes; };
+    item->SetGUID(AnsiString());
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(item->GUID().isEmpty());
+    const AnsiString id = item->ID();
+    EXPECT_EQ(item->ID(), id);
+    item->SetID(id);
+    EXPECT_EQ(changes, 1);
+}
+
 // ---- finding ----------------------------------------------------------------------------------------
 
 TEST(IDCollection, FindsIDsWithoutRegardToCaseButImageIndexOnlyExactly) {

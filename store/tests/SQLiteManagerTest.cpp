@@ -245,6 +245,31 @@ TEST_F(SQLiteManagerTest, QueryNamesTheColumnsOfAnotherProgramsNewSchema) {
     EXPECT_THROW(query->FieldByName(QStringLiteral("Name")), EDatabaseError);
 }
 
+// Queries keep their statements prepared by text: two open queries of one text must not share a
+// cursor, and a kept statement must name the columns of a schema changed meanwhile.
+TEST_F(SQLiteManagerTest, KeptQueryStatementsServeOneQueryAtATimeAndFollowSchemaChanges) {
+    ASSERT_TRUE(openNew());
+    ASSERT_TRUE(manager.ExecSql(QStringLiteral("Insert into T (Name) Values ('a'), ('b')")));
+    const QString sql = QStringLiteral("Select * from T order by Inc");
+    auto first = manager.CreateFDQuery();
+    auto second = manager.CreateFDQuery();
+    ASSERT_TRUE(manager.Open(first.get(), sql));
+    ASSERT_TRUE(manager.Open(second.get(), sql));
+    ASSERT_TRUE(second->Next());
+    EXPECT_EQ(first->FieldByName(QLatin1String("Name")).AsString(), QStringLiteral("a"));
+    EXPECT_EQ(second->FieldByName(QLatin1String("Name")).AsString(), QStringLiteral("b"));
+    first.reset();
+    second.reset();
+
+    test::ExecScript(fileName, QStringLiteral("Alter Table T Add Neu VarChar; Update T set Neu = 'n';"));
+    auto again = manager.CreateFDQuery();
+    ASSERT_TRUE(manager.Open(again.get(), sql));
+    EXPECT_EQ(again->FieldCount(), 4);
+    EXPECT_EQ(again->FieldByName(QLatin1String("NEU")).AsString(), QStringLiteral("n"));
+    EXPECT_EQ(again->FieldByName(QStringLiteral("neu")).AsString(), QStringLiteral("n"));
+    EXPECT_THROW(again->FieldByName(QLatin1String("Missing")), EDatabaseError);
+}
+
 TEST_F(SQLiteManagerTest, ValuesOfEveryKindRoundTrip) {
     ASSERT_TRUE(manager.InitialisizeDatabase(fileName, QString(), QString()));
     ASSERT_TRUE(
