@@ -17,6 +17,10 @@ namespace korvanta {
 //   const qsizetype n = convert(raw, out);
 //   QByteArray text = blocks.Take(n);          // the n bytes written at out
 //
+// A text kept for long keeps its whole block alive, at most 64 KiB by default; a reader of small
+// documents asks for blocks no larger than the document. Smaller blocks cost more than their
+// allocations: the allocator merges their freed neighbours over and over when a tree goes.
+//
 // One thread at a time.
 class TTextBlocks {
 public:
