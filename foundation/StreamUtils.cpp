@@ -210,28 +210,6 @@ void WriteZeroBytes(QIODevice& F, qint64 N) {
 
 // ---- TStreamBuffer ----
 
-namespace {
-template <class T> void appendLittleEndian(QVarLengthArray<char, 512>& Bytes, T Value) {
-    char bytes[sizeof(T)];
-    qToLittleEndian<T>(Value, bytes);
-    Bytes.append(bytes, sizeof(T));
-}
-} // namespace
-
-void TStreamBuffer::WriteInteger(qint32 Value) {
-    appendLittleEndian<qint32>(Bytes, Value);
-}
-
-void TStreamBuffer::WriteInt64(qint64 Value) {
-    appendLittleEndian<qint64>(Bytes, Value);
-}
-
-void TStreamBuffer::WriteDouble(double Value) {
-    quint64 bits;
-    std::memcpy(&bits, &Value, sizeof bits);
-    appendLittleEndian<quint64>(Bytes, bits);
-}
-
 bool TStreamBuffer::WriteAnsiString(const AnsiString& S) {
     if (S.size() > std::numeric_limits<qint32>::max())
         return false;

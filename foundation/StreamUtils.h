@@ -6,6 +6,9 @@
 #include <QBuffer>
 #include <QIODevice>
 #include <QVarLengthArray>
+#include <QtEndian>
+
+#include <bit>
 
 #include <memory>
 
@@ -88,12 +91,19 @@ public:
     // Most blocks fit in the room kept inside: no allocation per block.
     QVarLengthArray<char, 512> Bytes;
 
-    void WriteInteger(qint32 Value);
-    void WriteInt64(qint64 Value);
-    void WriteDouble(double Value);
+    void WriteInteger(qint32 Value) { put<qint32>(Value); }
+    void WriteInt64(qint64 Value) { put<qint64>(Value); }
+    void WriteDouble(double Value) { put<quint64>(std::bit_cast<quint64>(Value)); }
     // False, and nothing written, for a string longer than the count can say.
     [[nodiscard]] bool WriteAnsiString(const AnsiString& S);
     [[nodiscard]] bool WriteUnicodeString(const QString& S);
+
+private:
+    template <class T> void put(T Value) {
+        const qsizetype at = Bytes.size();
+        Bytes.resize(at + qsizetype(sizeof(T)));
+        qToLittleEndian<T>(Value, Bytes.data() + at);
+    }
 };
 
 // Reads the values above from a stream as the functions above do: the same values, the same

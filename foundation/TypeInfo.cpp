@@ -74,6 +74,17 @@ TTypeKind kindOf(const QMetaProperty& p, TClassValue& classValue) {
     }
 }
 
+bool holds(const TPropInfo& Info, QMetaType type) {
+    return Info.Type == type;
+}
+
+// Enumerations and sets stored in an int (the generated code passes flags as int as well).
+bool isIntOrdinal(const TPropInfo& Info) {
+    return holds(Info, QMetaType::fromType<int>()) ||
+           ((Info.Kind == tkEnumeration || Info.Kind == tkSet) && Info.Type.sizeOf() == sizeof(int) &&
+            (Info.Type.flags() & QMetaType::IsEnumeration));
+}
+
 void appendClass(const QMetaObject* mo, TPropList& list) {
     for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
         TPropInfo info;
@@ -84,6 +95,7 @@ void appendClass(const QMetaObject* mo, TPropList& list) {
         info.Type = info.Property.metaType();
         info.Index = info.Property.propertyIndex();
         info.Writable = info.Property.isWritable();
+        info.IntOrdinal = isIntOrdinal(info);
         list.push_back(std::move(info));
     }
     for (int i = mo->classInfoOffset(); i < mo->classInfoCount(); ++i) {
@@ -122,10 +134,6 @@ std::unique_ptr<TPropList> buildList(const QMetaObject* Class) {
                          QStringLiteral(" nicht gesetzt werden!"));
 }
 
-bool holds(const TPropInfo& Info, QMetaType type) {
-    return Info.Type == type;
-}
-
 // Through QMetaProperty, with Qt's conversions, for the types without a direct path below.
 QVariant readValue(const QObject* Obj, const TPropInfo& Info) {
     return Info.Property.isValid() ? Info.Property.read(Obj) : QVariant();
@@ -154,13 +162,6 @@ template <class T> void metaWrite(QObject* Obj, const TPropInfo& Info, T value) 
     int flags = 0;
     void* argv[] = {&value, &unused, &status, &flags};
     QMetaObject::metacall(Obj, QMetaObject::WriteProperty, Info.Index, argv);
-}
-
-// Enumerations and sets stored in an int (the generated code passes flags as int as well).
-bool isIntOrdinal(const TPropInfo& Info) {
-    return holds(Info, QMetaType::fromType<int>()) ||
-           ((Info.Kind == tkEnumeration || Info.Kind == tkSet) && Info.Type.sizeOf() == sizeof(int) &&
-            (Info.Type.flags() & QMetaType::IsEnumeration));
 }
 
 } // namespace
@@ -207,7 +208,7 @@ QString ClassNameOf(const QObject* Obj) {
 }
 
 int GetOrdProp(const QObject* Obj, const TPropInfo& Info) {
-    if (isIntOrdinal(Info))
+    if (Info.IntOrdinal)
         return metaRead<int>(Obj, Info);
     if (Info.IsBoolean())
         return metaRead<bool>(Obj, Info) ? 1 : 0;
@@ -215,7 +216,7 @@ int GetOrdProp(const QObject* Obj, const TPropInfo& Info) {
 }
 
 void SetOrdProp(QObject* Obj, const TPropInfo& Info, int Value) {
-    if (isIntOrdinal(Info))
+    if (Info.IntOrdinal)
         metaWrite<int>(Obj, Info, Value);
     else if (Info.IsBoolean())
         metaWrite<bool>(Obj, Info, Value != 0);

@@ -86,6 +86,8 @@ struct TPropInfo {
     QMetaType Type;
     int Index = -1;
     bool Writable = false;
+    // An integer, or an enumeration or set held in an int: read and written as an int.
+    bool IntOrdinal = false;
 
     bool IsBoolean() const { return Type.id() == QMetaType::Bool; }
 };
