@@ -28,7 +28,7 @@ void report(TProtocolType type, const QString& text) {
     ProtocolManager().SendToMainThread(type, text);
 }
 
-[[noreturn]] void throwWriteError(qint64 Position) {
+[[noreturn]] void throwBlockWriteError(qint64 Position) {
     throw EStreamWriteError(QStringLiteral("Stream-Schreibfehler an Position ") + QString::number(Position));
 }
 
@@ -43,17 +43,17 @@ struct TBlockWriter {
     qint64 Position() const { return F.pos() + Buffer.Bytes.size(); }
     void Flush() {
         if (F.write(Buffer.Bytes.constData(), Buffer.Bytes.size()) != Buffer.Bytes.size())
-            throwWriteError(F.pos());
+            throwBlockWriteError(F.pos());
         Buffer.Bytes.clear();
         Flushed = true;
     }
     void WriteAnsi(const AnsiString& text) {
         if (!Buffer.WriteAnsiString(text))
-            throwWriteError(Position());
+            throwBlockWriteError(Position());
     }
     void WriteUnicode(const QString& text) {
         if (!Buffer.WriteUnicodeString(text))
-            throwWriteError(Position());
+            throwBlockWriteError(Position());
     }
 };
 
