@@ -1,5 +1,6 @@
 #include "BaseUtils.h"
 
+#include "Exception.h"
 #include "FormatSettings.h"
 
 #include <charconv>
@@ -100,6 +101,13 @@ bool TryStrToLong(const QString& S, qint32& Value) {
         return false;
     Value = qint32(v);
     return true;
+}
+
+qint32 StrToInt(const QString& S) {
+    qint32 value = 0;
+    if (!TryStrToLong(S, value))
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(S));
+    return value;
 }
 
 bool TryStrToInt64(const QString& S, qint64& Value) {

@@ -29,6 +29,8 @@ qint32 StrToLongDef(const QString& S, qint32 Default);
 // The same syntax; false instead of a default. The 64-bit form takes decimal values of 64 bits
 // and hexadecimal ones of up to 16 digits.
 bool TryStrToLong(const QString& S, qint32& Value);
+// The run time's strict form of the same syntax: raises EConvertError for a text that is no number.
+qint32 StrToInt(const QString& S);
 bool TryStrToInt64(const QString& S, qint64& Value);
 
 // The value of a hexadecimal digit (0-9, a-f, A-F); -1 for any other character. A char passed in

@@ -7,10 +7,10 @@
 #include "FilesAndFoldersUtils.h"
 #include "FormatUtils.h"
 #include "ObjectRegistry.h"
-#include "ProgressManager.h"
 #include "ProtocolManager.h"
 #include "SafeFileWrite.h"
 #include "StreamUtils.h"
+#include "StreamableCollection_p.h"
 #include "StringUtils.h"
 #include "TypeInfo.h"
 
@@ -31,12 +31,10 @@ namespace korvanta {
 
 namespace {
 
-// Row lists above this many rows show their progress, updated every ProgressStep rows.
-constexpr int ProgressThreshold = 1000;
-constexpr int ProgressStep = 200;
-
-void report(TProtocolType type, const QString& text) {
-    ProtocolManager().SendToMainThread(type, text);
+void writeAnsi(QIODevice& F, const AnsiString& text) {
+    if (!WriteAnsiStringToStream(F, text))
+        throw EStreamWriteError(QStringLiteral("Stream-Schreibfehler an Position ") +
+                                QString::number(F.pos()));
 }
 
 // The string forms of rows and row lists: their stream form as 8-bit text.
@@ -58,14 +56,10 @@ template <class T> AnsiString saveToString(const T& source, const char* classNam
         if (source.SaveToStream(stream))
             return AnsiString::fromBytes(stream.data());
     } catch (const std::exception& e) {
-        report(ptException,
+        Report(ptException,
                QLatin1String(className) + QStringLiteral(".SaveToString... ") + ExceptionMessage(e));
     }
     return {};
-}
-
-[[noreturn]] void throwIndexError(int index) {
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
 qint32 cellInt(const TDynValue& cell) {
@@ -89,7 +83,7 @@ void setCellFloat(TDynValue& cell, double value) {
 // The column at Index of the row's grid; EListError outside the columns or without a grid.
 const TBinaryColumn* columnOf(const TBinaryGrid* grid, int index) {
     if (!grid)
-        throwIndexError(index);
+        throw EListError::OutOfBounds(index);
     return grid->BinaryColumns()->Items(index);
 }
 
@@ -106,41 +100,6 @@ AnsiString joinedValues(const TBinaryRow& row, const AnsiString& columns) {
         result += row.GetValue(StrToLongDef(QString::fromLatin1(part), 0)) + AnsiString(" ");
     return result.left(result.size() - 1);
 }
-
-void writeAnsi(QIODevice& F, const AnsiString& text) {
-    if (!WriteAnsiStringToStream(F, text))
-        throw EStreamWriteError(QStringLiteral("Stream-Schreibfehler an Position ") +
-                                QString::number(F.pos()));
-}
-
-// The progress display of large row lists; nothing for small ones.
-class TRowsProgress {
-public:
-    TRowsProgress(QObject* sender, int count, int max, QString hint)
-        : m_sender(sender), m_active(count > ProgressThreshold), m_max(max), m_hint(std::move(hint)) {
-        if (m_active)
-            ProgressManager().Run(m_sender, 0, m_max, m_hint);
-    }
-    ~TRowsProgress() {
-        if (m_active)
-            ProgressManager().Stop(m_sender);
-    }
-    TRowsProgress(const TRowsProgress&) = delete;
-    TRowsProgress& operator=(const TRowsProgress&) = delete;
-
-    // The original also let the application handle its pending messages here, so that timers could
-    // change or save the rows in the middle of their own load or save; the display is only updated.
-    void Step(int index) {
-        if (m_active && index % ProgressStep == 0)
-            ProgressManager().Change(m_sender, 0, m_max, index, m_hint);
-    }
-
-private:
-    QObject* m_sender;
-    bool m_active;
-    int m_max;
-    QString m_hint;
-};
 
 } // namespace
 
@@ -285,7 +244,7 @@ AnsiString TBinaryRow::ToString() const {
             result += GetValue(i) + AnsiString(";");
         return result;
     } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("TBinaryRow.ToString... ") + ExceptionMessage(e));
+        Report(ptException, QStringLiteral("TBinaryRow.ToString... ") + ExceptionMessage(e));
         return {};
     }
 }
@@ -323,7 +282,7 @@ int TBinaryRow::Size() const {
         }
         return size;
     } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("TBinaryRow.Size... ") + ExceptionMessage(e));
+        Report(ptException, QStringLiteral("TBinaryRow.Size... ") + ExceptionMessage(e));
         return 0;
     }
 }
@@ -381,7 +340,7 @@ bool TBinaryRow::LoadFromStream(QIODevice& F) {
     try {
         return readBlock(F);
     } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("TBinaryRow.LoadFromStream... ") + ExceptionMessage(e));
+        Report(ptException, QStringLiteral("TBinaryRow.LoadFromStream... ") + ExceptionMessage(e));
         return false;
     }
 }
@@ -429,7 +388,7 @@ bool TBinaryRow::SaveToStream(QIODevice& F) const {
                                     QString::number(end));
         return true;
     } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("TBinaryRow.SaveToStream... ") + ExceptionMessage(e));
+        Report(ptException, QStringLiteral("TBinaryRow.SaveToStream... ") + ExceptionMessage(e));
         return false;
     }
 }
@@ -450,7 +409,7 @@ TBinaryRows::~TBinaryRows() = default;
 
 void TBinaryRows::checkIndex(int Index) const {
     if (Index < 0 || Index >= Count())
-        throwIndexError(Index);
+        throw EListError::OutOfBounds(Index);
 }
 
 TBinaryRow* TBinaryRows::Add() {
@@ -512,7 +471,7 @@ int TBinaryRows::ION(const AnsiString& aName) const {
         if (SameTextA(columns->Items(i)->Name(), aName))
             return i;
     }
-    report(ptError, QStringLiteral("TBinaryRows.ION... Feldname ") + aName.toQString() +
+    Report(ptError, QStringLiteral("TBinaryRows.ION... Feldname ") + aName.toQString() +
                         QStringLiteral(" kann nicht aufgelöst werden!"));
     return -1;
 }
@@ -559,7 +518,7 @@ bool TBinaryRows::LoadFromStream(QIODevice& F) {
         // it would loop billions of times.
         if (count > 0 && qint64(count) * 4 > F.bytesAvailable())
             throw EStreamReadError(QStringLiteral("Ungültige Anzahl ") + QString::number(count));
-        TRowsProgress progress(this, count, count, QStringLiteral("Daten laden..."));
+        TCollectionProgress progress(this, count, 0, count, QStringLiteral("Daten laden..."));
         for (int i = 0; i < count; ++i) {
             progress.Step(i);
             // A row block that ends early is kept with the cells it had; a damaged one fails the load.
@@ -568,7 +527,7 @@ bool TBinaryRows::LoadFromStream(QIODevice& F) {
         }
         return complete;
     } catch (const std::exception& e) {
-        report(ptException, ClassNameOf(this) + QStringLiteral(".LoadFromStream... ") + ExceptionMessage(e));
+        Report(ptException, ClassNameOf(this) + QStringLiteral(".LoadFromStream... ") + ExceptionMessage(e));
         List = std::move(previous);
         return false;
     }
@@ -580,8 +539,8 @@ bool TBinaryRows::SaveToStream(QIODevice& F) const {
     try {
         const int count = Count();
         WriteIntegerToStream(F, count);
-        TRowsProgress progress(const_cast<TBinaryRows*>(this), count, count - 1,
-                               QStringLiteral("Daten speichern..."));
+        TCollectionProgress progress(const_cast<TBinaryRows*>(this), count, 0, count - 1,
+                                     QStringLiteral("Daten speichern..."));
         for (int i = 0; i < count; ++i) {
             progress.Step(i);
             if (!List[size_t(i)]->SaveToStream(F))
@@ -589,7 +548,7 @@ bool TBinaryRows::SaveToStream(QIODevice& F) const {
         }
         return true;
     } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("TBinaryRows.SaveToStream...") + ExceptionMessage(e));
+        Report(ptException, QStringLiteral("TBinaryRows.SaveToStream...") + ExceptionMessage(e));
         return false;
     }
 }
@@ -614,7 +573,7 @@ bool TBinaryRows::LoadFromFile(const QString& FileName) {
                               QStringLiteral(" kann nicht geöffnet werden: ") + file.errorString());
         return LoadFromStream(file);
     } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("TBinaryRows.LoadFromFile... ") + ExceptionMessage(e));
+        Report(ptException, QStringLiteral("TBinaryRows.LoadFromFile... ") + ExceptionMessage(e));
         return false;
     }
 }
@@ -634,7 +593,7 @@ bool TBinaryRows::SaveToFile(const QString& FileName) const {
             throw EFCreateError(error);
         return true;
     } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("TBinaryRows.SaveToFile... ") + ExceptionMessage(e));
+        Report(ptException, QStringLiteral("TBinaryRows.SaveToFile... ") + ExceptionMessage(e));
         return false;
     }
 }
@@ -766,7 +725,7 @@ void TBinaryGrid::Sort(int Column, bool Aufsteigend) {
         for (int i = 0; i < count; ++i)
             rows[size_t(i)]->V = std::move(cells[size_t(i)]);
     } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("TBinaryGrid.Sort... ") + ExceptionMessage(e));
+        Report(ptException, QStringLiteral("TBinaryGrid.Sort... ") + ExceptionMessage(e));
     }
 }
 

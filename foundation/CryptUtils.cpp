@@ -115,7 +115,7 @@ void transformFile(const QString& SourceFile, const QString& TargetFile, const A
         throw EFCreateError(QStringLiteral("Datei %1 kann nicht erstellt werden. %2").arg(TargetFile, error));
 }
 
-void report(const QString& text) {
+void reportCipherError(const QString& text) {
     ProtocolManager().SendToMainThread(ptError, text);
 }
 
@@ -174,11 +174,11 @@ AnsiString DecryptStringDES(const AnsiString& Text, const AnsiString& KeyText) {
 
 AnsiString EncryptAES128String(const AnsiString& Source, const AnsiString& KeyAES) {
     if (Source.isEmpty()) {
-        report(QStringLiteral("EncryptAES128String... Source = empty!"));
+        reportCipherError(QStringLiteral("EncryptAES128String... Source = empty!"));
         return {};
     }
     if (KeyAES.isEmpty()) {
-        report(QStringLiteral("EncryptAES128String... KeyAES = empty!"));
+        reportCipherError(QStringLiteral("EncryptAES128String... KeyAES = empty!"));
         return {};
     }
     const QByteArray salt = randomBytes(AesSaltSize);
@@ -199,7 +199,7 @@ AnsiString DecryptAES128String(const AnsiString& Source, const AnsiString& KeyAE
     if (Source.isEmpty())
         return {};
     if (KeyAES.isEmpty()) {
-        report(QStringLiteral("DecryptAES128String... KeyAES = empty!"));
+        reportCipherError(QStringLiteral("DecryptAES128String... KeyAES = empty!"));
         return {};
     }
     const QByteArray raw = Base64DecodeAnsi(Source.bytes());

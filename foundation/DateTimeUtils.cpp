@@ -15,14 +15,6 @@ namespace korvanta {
 
 namespace {
 
-// The run time's strict integer conversion: EConvertError for a text that is no number.
-int strictInt(const QString& S) {
-    qint32 value = 0;
-    if (!TryStrToLong(S, value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(S));
-    return value;
-}
-
 std::optional<QTimeZone>& injectedZone() {
     static std::optional<QTimeZone> zone;
     return zone;
@@ -211,7 +203,7 @@ double XDTDateToDate(const QString& S, int Window, bool FixZeros) {
     if (second >= 0) {
         const QString year = text.mid(second + 1, 4);
         if (year.size() == 2) {
-            const int yy = strictInt(year);
+            const int yy = StrToInt(year);
             text = text.left(second + 1) + (yy > Window ? QStringLiteral("19") : QStringLiteral("20")) + year;
         }
     }
@@ -223,8 +215,8 @@ double XDTTimeToTime(const QString& S) {
     digits.remove(u':').remove(u',').remove(u'.');
     if (digits.size() != 4 && digits.size() != 6)
         return 0;
-    const int second = digits.size() == 6 ? strictInt(digits.mid(4, 2)) : 0;
-    return EncodeTime(strictInt(digits.left(2)), strictInt(digits.mid(2, 2)), second, 0);
+    const int second = digits.size() == 6 ? StrToInt(digits.mid(4, 2)) : 0;
+    return EncodeTime(StrToInt(digits.left(2)), StrToInt(digits.mid(2, 2)), second, 0);
 }
 
 double YYYYMMDDToDate(const QString& S) {

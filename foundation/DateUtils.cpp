@@ -542,14 +542,6 @@ namespace {
 int quarterOfMonth(double D) {
     return (GetMonthOfDate(D) - 1) / 3 + 1;
 }
-
-// The run time's strict integer conversion: EConvertError for a text that is no number.
-int strictInt(const QString& S) {
-    qint32 value = 0;
-    if (!TryStrToLong(S, value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(S));
-    return value;
-}
 } // namespace
 
 AnsiString DateToQuartalStr(bool YearFirst, double D) {
@@ -582,7 +574,7 @@ double TextToQuartalDate(const QString& S) {
     if (S.size() != 6)
         return 0;
     const int quarter = StrToLongDef(S.left(1), 1);
-    const int year = strictInt(S.mid(2, 4));
+    const int year = StrToInt(S.mid(2, 4));
     return EncodeDate(year, (quarter - 1) * 3 + 1, 1);
 }
 
@@ -590,8 +582,8 @@ double KVQuartalToDate(const AnsiString& S) {
     const QString text = S.toQString();
     if (text.size() != 3 && text.size() != 5)
         return 0;
-    const int quarter = strictInt(text.left(1));
-    const int year = text.size() == 3 ? 1900 + strictInt(text.mid(1, 2)) : strictInt(text.mid(1, 4));
+    const int quarter = StrToInt(text.left(1));
+    const int year = text.size() == 3 ? 1900 + StrToInt(text.mid(1, 2)) : StrToInt(text.mid(1, 4));
     return GetQuartalStartDate(year, quarter);
 }
 

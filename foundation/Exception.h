@@ -39,6 +39,10 @@ public:
 class EListError : public Exception {
 public:
     using Exception::Exception;
+    // With the run time's message for Index.
+    static EListError OutOfBounds(int Index) {
+        return EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+    }
 };
 
 // A file that cannot be created or opened for a stream.

@@ -45,7 +45,9 @@ constexpr TypeTexts kTypeTexts[] = {
 };
 constexpr int kTypeCount = int(std::size(kTypeTexts));
 
-bool isKnownType(TProtocolType type) { return type >= 0 && type < kTypeCount; }
+bool isKnownType(TProtocolType type) {
+    return type >= 0 && type < kTypeCount;
+}
 
 QString lines(const TProtocolItems& items) {
     QString text;
@@ -106,20 +108,32 @@ bool writeNewFile(const QString& folder, const QString& stem, const QString& suf
     return false;
 }
 
-QString debugStamp() { return Clock().Now().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss_zzz")); }
+QString debugStamp() {
+    return Clock().Now().toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss_zzz"));
+}
 
 } // namespace
 
-TProtocolManager& ProtocolManager() { return g_protocolManager.Get(); }
+TProtocolManager& ProtocolManager() {
+    return g_protocolManager.Get();
+}
 
-void ResetProtocolManager() { g_protocolManager.Reset(); }
+void ResetProtocolManager() {
+    g_protocolManager.Reset();
+}
+
+void Report(TProtocolType type, const QString& text) {
+    ProtocolManager().SendToMainThread(type, text);
+}
 
 QString ProtocolTypToString(TProtocolType type) {
-    return isKnownType(type) ? QString::fromUtf8(kTypeTexts[type].caption) : QStringLiteral("unknown ProtocolType!");
+    return isKnownType(type) ? QString::fromUtf8(kTypeTexts[type].caption)
+                             : QStringLiteral("unknown ProtocolType!");
 }
 
 QString ProtocolTypToHint(TProtocolType type) {
-    return isKnownType(type) ? QString::fromUtf8(kTypeTexts[type].hint) : QStringLiteral("unknown ProtocolType!");
+    return isKnownType(type) ? QString::fromUtf8(kTypeTexts[type].hint)
+                             : QStringLiteral("unknown ProtocolType!");
 }
 
 TProtocolType ProtocolStringToTyp(const QString& caption) {
@@ -176,7 +190,9 @@ bool TProtocolItems::LoadFromFile(const QString& FileName) const {
     return file.open(QIODevice::ReadOnly);
 }
 
-bool TProtocolItems::SaveToFile(const QString& Filename) const { return WriteFileAtomic(Filename, QByteArray(), true); }
+bool TProtocolItems::SaveToFile(const QString& Filename) const {
+    return WriteFileAtomic(Filename, QByteArray(), true);
+}
 
 TProtocolManager::TProtocolManager()
     : m_dbErrorFolder(GetProgramFolder() + QStringLiteral("/Protocol/DBError")),
@@ -223,8 +239,9 @@ std::unique_ptr<TProtocolClass> TProtocolManager::makeReport(TProtocolType type,
     return report;
 }
 
-void TProtocolManager::SendToMainThread(TProtocolType ProtocolType, const QString& aMessage, bool /*WriteToLogger*/,
-                                        bool EgalObShutDown, int ProtocolClassID, void* aOwner, bool DBError) {
+void TProtocolManager::SendToMainThread(TProtocolType ProtocolType, const QString& aMessage,
+                                        bool /*WriteToLogger*/, bool EgalObShutDown, int ProtocolClassID,
+                                        void* aOwner, bool DBError) {
     if (!EgalObShutDown && ApplicationManager().WantShutDown())
         return;
 
@@ -254,7 +271,8 @@ void TProtocolManager::SendToMainThread(TProtocolType ProtocolType, const QStrin
         // The service's handler gets every report, whatever its type.
         auto item = std::make_unique<TPostMessageItem>();
         item->WM_Message = WM_PROTOCOL;
-        item->Event = std::make_unique<TProtocolEvent>(makeReport(ProtocolType, aMessage, ProtocolClassID, aOwner));
+        item->Event =
+            std::make_unique<TProtocolEvent>(makeReport(ProtocolType, aMessage, ProtocolClassID, aOwner));
         {
             std::lock_guard lock(m_mutex);
             m_postMessageItems.push_back(std::move(item));
@@ -262,15 +280,15 @@ void TProtocolManager::SendToMainThread(TProtocolType ProtocolType, const QStrin
         service(*this);
     } else if (threadWindow) {
         if (deliver)
-            QCoreApplication::postEvent(threadWindow,
-                                        new TProtocolEvent(makeReport(ProtocolType, aMessage, ProtocolClassID, aOwner)));
+            QCoreApplication::postEvent(threadWindow, new TProtocolEvent(makeReport(
+                                                          ProtocolType, aMessage, ProtocolClassID, aOwner)));
     } else if (send) {
         if (deliver)
             send(*this, makeReport(ProtocolType, aMessage, ProtocolClassID, aOwner));
     } else if (mainForm) {
         if (deliver)
-            QCoreApplication::postEvent(mainForm,
-                                        new TProtocolEvent(makeReport(ProtocolType, aMessage, ProtocolClassID, aOwner)));
+            QCoreApplication::postEvent(
+                mainForm, new TProtocolEvent(makeReport(ProtocolType, aMessage, ProtocolClassID, aOwner)));
     } else if (deliver) {
         // Before the main window exists: kept until the window shows its first report.
         AddItem(makeReport(ProtocolType, aMessage, ProtocolClassID, aOwner));
@@ -325,7 +343,8 @@ std::vector<std::unique_ptr<TPostMessageItem>> TProtocolManager::TakePostMessage
     return std::exchange(m_postMessageItems, {});
 }
 
-bool TProtocolManager::routeEvent(std::unique_ptr<QEvent> event, int message, qintptr wParam, qintptr lParam) {
+bool TProtocolManager::routeEvent(std::unique_ptr<QEvent> event, int message, qintptr wParam,
+                                  qintptr lParam) {
     TOnServiceMessage service;
     QObject* target = nullptr;
     {

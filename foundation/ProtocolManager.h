@@ -123,7 +123,8 @@ struct TPostMessageItem : private TSpecialCountedObject {
 // ProtocolTypes admits it (see SendToMainThread). Thread-safe.
 class TProtocolManager {
 public:
-    using TOnSendProtocol = std::function<void(TProtocolManager& Sender, std::unique_ptr<TProtocolClass> report)>;
+    using TOnSendProtocol =
+        std::function<void(TProtocolManager& Sender, std::unique_ptr<TProtocolClass> report)>;
     using TOnServiceMessage = std::function<void(TProtocolManager& Sender)>;
 
     TProtocolManager();
@@ -155,8 +156,7 @@ public:
     bool Updated() const;
 
     // Runs f on the stored reports under the channel's lock.
-    template <class F>
-    auto WithProtocolItems(F&& f) {
+    template <class F> auto WithProtocolItems(F&& f) {
         std::lock_guard lock(m_mutex);
         return f(m_protocolItems);
     }
@@ -191,7 +191,8 @@ public:
     void NOOP() {}
 
 private:
-    std::unique_ptr<TProtocolClass> makeReport(TProtocolType type, const QString& text, int id, void* owner) const;
+    std::unique_ptr<TProtocolClass> makeReport(TProtocolType type, const QString& text, int id,
+                                               void* owner) const;
     void writeDBErrorFile(const QString& text);
     // The dump folder below MyAppFolder when the marker file exists; empty otherwise.
     QString debugFolder(const QString& subFolder) const;
@@ -211,6 +212,8 @@ private:
 };
 
 TProtocolManager& ProtocolManager();
+// The libraries' plain report: ProtocolManager().SendToMainThread(type, text).
+void Report(TProtocolType type, const QString& text);
 // Replaces the report channel by a fresh one (tests).
 void ResetProtocolManager();
 

@@ -24,10 +24,6 @@ bool sameName(const QByteArray& propertyName, const QString& name) {
     return !name.isEmpty() && QLatin1StringView(propertyName).compare(name, Qt::CaseInsensitive) == 0;
 }
 
-void report(TProtocolType type, const QString& text) {
-    ProtocolManager().SendToMainThread(type, text);
-}
-
 [[noreturn]] void throwBlockWriteError(qint64 Position) {
     throw EStreamWriteError(QStringLiteral("Stream-Schreibfehler an Position ") + QString::number(Position));
 }
@@ -238,7 +234,7 @@ bool SaveStreamableClassToStream(QObject* Obj, QIODevice& F, const QString& Igno
                                     QString::number(end));
         return result;
     } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("SaveStreamableClassToStream... (") + ClassNameOf(Obj) +
+        Report(ptException, QStringLiteral("SaveStreamableClassToStream... (") + ClassNameOf(Obj) +
                                 QStringLiteral(") ") + ExceptionMessage(e));
         return false;
     }
@@ -281,7 +277,7 @@ bool LoadStreamableClassFromStream(QObject* Obj, QIODevice& F, bool& IsReadOnly,
         return result;
     } catch (const std::exception& e) {
         reader.Sync();
-        report(ptException, QStringLiteral("LoadStreamableClassFromStream... (") + ClassNameOf(Obj) +
+        Report(ptException, QStringLiteral("LoadStreamableClassFromStream... (") + ClassNameOf(Obj) +
                                 QStringLiteral(", ") +
                                 (current ? QString::fromLatin1(current->Name) : QString()) +
                                 QStringLiteral(", Position ") + QString::number(F.pos()) +
@@ -293,11 +289,11 @@ bool LoadStreamableClassFromStream(QObject* Obj, QIODevice& F, bool& IsReadOnly,
 void AssignStreamableClass(const QObject* Source, QObject* Target, bool NewID,
                            const QString& IgnoreClassName) {
     if (!Source) {
-        report(ptError, QStringLiteral("AssignStreamableClass... SourceClass = nil!"));
+        Report(ptError, QStringLiteral("AssignStreamableClass... SourceClass = nil!"));
         return;
     }
     if (!Target) {
-        report(ptError, QStringLiteral("AssignStreamableClass... TargetClass = nil! ") + ClassNameOf(Source));
+        Report(ptError, QStringLiteral("AssignStreamableClass... TargetClass = nil! ") + ClassNameOf(Source));
         return;
     }
     try {
@@ -346,7 +342,7 @@ void AssignStreamableClass(const QObject* Source, QObject* Target, bool NewID,
             }
         }
     } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("AssignStreamableClass... ") + ExceptionMessage(e) +
+        Report(ptException, QStringLiteral("AssignStreamableClass... ") + ExceptionMessage(e) +
                                 QStringLiteral(" / ") + ClassNameOf(Source) + QStringLiteral(" / ") +
                                 ClassNameOf(Target));
     }
@@ -384,7 +380,7 @@ int StreamableClassSize(const QObject* Obj, const QString& IgnoreClass) {
             }
         }
     } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("StreamableClassSize... ") + ExceptionMessage(e));
+        Report(ptException, QStringLiteral("StreamableClassSize... ") + ExceptionMessage(e));
     }
     return size;
 }
@@ -421,7 +417,7 @@ bool TStreamableClass::SaveToStream(QIODevice& F) {
     if (SpeicherManager().GlobalApplicationError)
         return false;
     if (FIsReadOnly) {
-        report(ptError,
+        Report(ptError,
                ClassNameOf(this) +
                    QStringLiteral(".SaveToStream... Die Daten stammen von einer neueren Programmversion "
                                   "und werden nicht gespeichert."));
@@ -446,7 +442,7 @@ AnsiString TStreamableClass::SaveToString() {
         if (SaveToStream(stream))
             return AnsiString::fromBytes(stream.data());
     } catch (const std::exception& e) {
-        report(ptException, ClassNameOf(this) + QStringLiteral(".SaveToString... ") + ExceptionMessage(e));
+        Report(ptException, ClassNameOf(this) + QStringLiteral(".SaveToString... ") + ExceptionMessage(e));
     }
     return {};
 }
@@ -474,7 +470,7 @@ bool TStreamableClass::LoadFromFile(const QString& FileName, const QString& Kenn
         Changed = false;
         return true;
     } catch (const std::exception& e) {
-        report(ptException, ClassNameOf(this) + QStringLiteral(".LoadFromFile... ") + ExceptionMessage(e));
+        Report(ptException, ClassNameOf(this) + QStringLiteral(".LoadFromFile... ") + ExceptionMessage(e));
         return false;
     }
 }
@@ -493,7 +489,7 @@ bool TStreamableClass::SaveToFile(const QString& FileName) {
         Changed = false;
         return true;
     } catch (const std::exception& e) {
-        report(ptException, ClassNameOf(this) + QStringLiteral(".SaveToFile... ") + ExceptionMessage(e));
+        Report(ptException, ClassNameOf(this) + QStringLiteral(".SaveToFile... ") + ExceptionMessage(e));
         return false;
     }
 }

@@ -18,14 +18,6 @@ namespace korvanta {
 
 namespace {
 
-void report(TProtocolType type, const QString& text) {
-    ProtocolManager().SendToMainThread(type, text);
-}
-
-[[noreturn]] void throwIndexError(int index) {
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
-}
-
 // The kinds whose values Compare cannot order; sorting by them changes nothing.
 bool isUnsortableKind(TTypeKind kind) {
     switch (kind) {
@@ -104,7 +96,7 @@ TSortableCollection::~TSortableCollection() {
 
 TStreamableCollectionItem* TSortableCollection::Items(int Index) const {
     if (Index < 0 || Index >= FItems.size())
-        throwIndexError(Index);
+        throw EListError::OutOfBounds(Index);
     return FItems[Index];
 }
 
@@ -118,7 +110,7 @@ void TSortableCollection::Clear() {
 
 void TSortableCollection::Delete(int Index) {
     if (Index < 0 || Index >= FItems.size())
-        throwIndexError(Index);
+        throw EListError::OutOfBounds(Index);
     TStreamableCollectionItem* item = FItems.takeAt(Index);
     item->FCollection = nullptr;
     delete item;
@@ -171,7 +163,7 @@ void TSortableCollection::Sort(const QString& aPropName) {
         });
         FItems = QList<TStreamableCollectionItem*>(sorted.cbegin(), sorted.cend());
     } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("TSortableCollection.Sort... ") + ExceptionMessage(e));
+        Report(ptException, QStringLiteral("TSortableCollection.Sort... ") + ExceptionMessage(e));
     }
 }
 
@@ -268,7 +260,7 @@ bool TStreamableCollection::LoadFromStream(QIODevice& F, const QString&) {
             result = Add()->LoadFromStream(F);
         }
     } catch (const std::exception& e) {
-        report(ptException, ClassNameOf(this) + QStringLiteral(".LoadFromStream... ") + ExceptionMessage(e));
+        Report(ptException, ClassNameOf(this) + QStringLiteral(".LoadFromStream... ") + ExceptionMessage(e));
         result = false;
     }
     if (!result) {
@@ -298,7 +290,7 @@ bool TStreamableCollection::SaveToStream(QIODevice& F, const QString& IgnoreProp
             Changed = false;
         return true;
     } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("TStreamableCollection.SaveToStream... ClassName = ") +
+        Report(ptException, QStringLiteral("TStreamableCollection.SaveToStream... ClassName = ") +
                                 ClassNameOf(this) + QStringLiteral("... ") + ExceptionMessage(e));
         return false;
     }
@@ -324,7 +316,7 @@ AnsiString TStreamableCollection::SaveToString() {
         if (SaveToStream(stream))
             return AnsiString::fromBytes(stream.data());
     } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("TStreamableCollection.SaveToString... ClassName = ") +
+        Report(ptException, QStringLiteral("TStreamableCollection.SaveToString... ClassName = ") +
                                 ClassNameOf(this) + QStringLiteral("... ") + ExceptionMessage(e));
     }
     return {};
@@ -354,7 +346,7 @@ bool TStreamableCollection::LoadFromFile(const QString& FileName) {
         Changed = false;
         return true;
     } catch (const std::exception& e) {
-        report(ptException, ClassNameOf(this) + QStringLiteral(".LoadFromFile... ") + ExceptionMessage(e));
+        Report(ptException, ClassNameOf(this) + QStringLiteral(".LoadFromFile... ") + ExceptionMessage(e));
         return false;
     }
 }
@@ -383,7 +375,7 @@ bool TStreamableCollection::SaveToFile(const QString& FileName, const QString& I
         Changed = false;
         return true;
     } catch (const std::exception& e) {
-        report(ptException, ClassNameOf(this) + QStringLiteral(".SaveToFile... ") + ExceptionMessage(e));
+        Report(ptException, ClassNameOf(this) + QStringLiteral(".SaveToFile... ") + ExceptionMessage(e));
         Changed = wasChanged;
         return false;
     }
@@ -439,7 +431,7 @@ void TStreamableCollectionItem::SetIndex(int Value) {
     if (current < 0 || current == Value)
         return;
     if (Value < 0 || Value >= FCollection->Count())
-        throwIndexError(Value);
+        throw EListError::OutOfBounds(Value);
     FCollection->FItems.move(current, Value);
 }
 
@@ -497,7 +489,7 @@ bool TStreamableCollectionItem::SaveToStream(QIODevice& F, const QString& Ignore
     if (SpeicherManager().GlobalApplicationError)
         return false;
     if (FIsReadOnly) {
-        report(ptError,
+        Report(ptError,
                ClassNameOf(this) +
                    QStringLiteral(".SaveToStream... Die Daten stammen von einer neueren Programmversion "
                                   "und werden nicht gespeichert."));
@@ -527,7 +519,7 @@ AnsiString TStreamableCollectionItem::SaveToString(const QString& IgnoreClass) {
         if (SaveToStream(stream, IgnoreClass))
             return AnsiString::fromBytes(stream.data());
     } catch (const std::exception& e) {
-        report(ptException, ClassNameOf(this) + QStringLiteral(".SaveToString... ") + ExceptionMessage(e));
+        Report(ptException, ClassNameOf(this) + QStringLiteral(".SaveToString... ") + ExceptionMessage(e));
     }
     return {};
 }
@@ -548,7 +540,7 @@ bool TStreamableCollectionItem::LoadFromFile(const QString& FileName) {
         SetChanged(false);
         return true;
     } catch (const std::exception& e) {
-        report(ptException, ClassNameOf(this) + QStringLiteral(".LoadFromFile... ") + ExceptionMessage(e));
+        Report(ptException, ClassNameOf(this) + QStringLiteral(".LoadFromFile... ") + ExceptionMessage(e));
         return false;
     }
 }
@@ -567,7 +559,7 @@ bool TStreamableCollectionItem::SaveToFile(const QString& FileName) {
             return true;
         }
     } catch (const std::exception& e) {
-        report(ptException, ClassNameOf(this) + QStringLiteral(".SaveToFile... ") + ExceptionMessage(e));
+        Report(ptException, ClassNameOf(this) + QStringLiteral(".SaveToFile... ") + ExceptionMessage(e));
     }
     FChanged = wasChanged;
     return false;

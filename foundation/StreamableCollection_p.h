@@ -1,6 +1,7 @@
 #pragma once
 
-// Shared by the stream and XML forms of collections; not for other libraries.
+// Shared by the stream and XML forms of collections and by the binary grid's row lists; not for
+// other libraries.
 
 #include "ProgressManager.h"
 
@@ -11,11 +12,11 @@
 
 namespace korvanta {
 
-// Collections above this many items show their progress, updated every ProgressStep items.
+// Collections and row lists above this many items show their progress, updated every ProgressStep items.
 inline constexpr int ProgressThreshold = 1000;
 inline constexpr int ProgressStep = 200;
 
-// The progress display of large collections; nothing for small ones.
+// The progress display of large collections and row lists; nothing for small ones.
 class TCollectionProgress {
 public:
     TCollectionProgress(QObject* sender, int count, int min, int max, QString hint)

@@ -17,7 +17,7 @@ namespace {
 // Items that a collection's count may name beyond the item elements present.
 constexpr qint64 MaxMissingXMLItems = 1000;
 
-void report(const QString& text) {
+void reportXMLException(const QString& text) {
     ProtocolManager().SendToMainThread(ptException, text);
 }
 
@@ -145,8 +145,8 @@ bool SaveStreamableClassToXML(QObject* Obj, TXMLLib* XMLLib, TXMLNode* ParentNod
         }
         return true;
     } catch (const std::exception& e) {
-        report(QStringLiteral("SaveStreamableClassToXML... (") + ClassNameOf(Obj) + QStringLiteral(") ") +
-               ExceptionMessage(e));
+        reportXMLException(QStringLiteral("SaveStreamableClassToXML... (") + ClassNameOf(Obj) +
+                           QStringLiteral(") ") + ExceptionMessage(e));
         return false;
     }
 }
@@ -163,15 +163,16 @@ bool LoadStreamableClassFromXML(QObject* Obj, TXMLLib* XMLLib, TXMLNode* Node) {
                 if (element)
                     readValue(Obj, info, XMLLib, *Node, *element);
             } catch (const std::exception& e) {
-                report(QStringLiteral("LoadStreamableClassFromXML... (ClassName = ") + ClassNameOf(Obj) +
-                       QStringLiteral(", Property = ") + QString::fromLatin1(info.Name) +
-                       QStringLiteral(") ") + ExceptionMessage(e));
+                reportXMLException(QStringLiteral("LoadStreamableClassFromXML... (ClassName = ") +
+                                   ClassNameOf(Obj) + QStringLiteral(", Property = ") +
+                                   QString::fromLatin1(info.Name) + QStringLiteral(") ") +
+                                   ExceptionMessage(e));
             }
         }
         return true;
     } catch (const std::exception& e) {
-        report(QStringLiteral("LoadStreamableClassFromXML... (") + ClassNameOf(Obj) + QStringLiteral(") ") +
-               ExceptionMessage(e));
+        reportXMLException(QStringLiteral("LoadStreamableClassFromXML... (") + ClassNameOf(Obj) +
+                           QStringLiteral(") ") + ExceptionMessage(e));
         return false;
     }
 }
@@ -220,7 +221,7 @@ bool TStreamableCollection::SaveToXML(TXMLLib* XMLLib, TXMLNode* RootNode) {
         }
         return true;
     } catch (const std::exception& e) {
-        report(ClassNameOf(this) + QStringLiteral(".SaveToXML... ") + ExceptionMessage(e));
+        reportXMLException(ClassNameOf(this) + QStringLiteral(".SaveToXML... ") + ExceptionMessage(e));
         return false;
     }
 }
@@ -229,7 +230,7 @@ bool TStreamableCollection::LoadFromXML(TXMLLib* XMLLib, TXMLNode* RootNode) {
     if (!XMLLib)
         return false;
     if (!RootNode) {
-        report(ClassNameOf(this) + QStringLiteral(".LoadFromXML... RootNode = nil"));
+        reportXMLException(ClassNameOf(this) + QStringLiteral(".LoadFromXML... RootNode = nil"));
         return false;
     }
     BeginUpdate();
@@ -259,7 +260,7 @@ bool TStreamableCollection::LoadFromXML(TXMLLib* XMLLib, TXMLNode* RootNode) {
         }
         result = true;
     } catch (const std::exception& e) {
-        report(ClassNameOf(this) + QStringLiteral(".LoadFromXML... ") + ExceptionMessage(e));
+        reportXMLException(ClassNameOf(this) + QStringLiteral(".LoadFromXML... ") + ExceptionMessage(e));
     }
     if (!result) {
         Clear();

@@ -29,7 +29,7 @@ bool peerIsSameUser(qintptr descriptor) {
            credentials.uid == geteuid();
 }
 
-void report(TProtocolType type, const QString& text) {
+void reportCopyData(TProtocolType type, const QString& text) {
     ProtocolManager().SendToMainThread(type, QStringLiteral("TWMCopyDataManager... ") + text);
 }
 
@@ -118,15 +118,16 @@ bool TWMCopyDataReceiver::Listen(const QString& aWindowClassName) {
     Close();
     const QString path = CopyDataSocketPath(aWindowClassName);
     if (path.isEmpty()) {
-        report(ptError, QStringLiteral("kein Empfang für \"%1\" möglich").arg(aWindowClassName));
+        reportCopyData(ptError, QStringLiteral("kein Empfang für \"%1\" möglich").arg(aWindowClassName));
         return false;
     }
     {
         QLocalSocket probe;
         probe.connectToServer(path);
         if (probe.waitForConnected(1000)) {
-            report(ptError,
-                   QStringLiteral("\"%1\" empfängt schon in einem anderen Prozess").arg(aWindowClassName));
+            reportCopyData(
+                ptError,
+                QStringLiteral("\"%1\" empfängt schon in einem anderen Prozess").arg(aWindowClassName));
             return false;
         }
     }
@@ -134,7 +135,7 @@ bool TWMCopyDataReceiver::Listen(const QString& aWindowClassName) {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(path)) {
-        report(ptError, path + QStringLiteral(": ") + m_server->errorString());
+        reportCopyData(ptError, path + QStringLiteral(": ") + m_server->errorString());
         delete m_server;
         m_server = nullptr;
         return false;
@@ -163,7 +164,7 @@ void TWMCopyDataReceiver::acceptConnections() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (!peerIsSameUser(socket->socketDescriptor())) {
-            report(ptWarning, QStringLiteral("Übergabe eines anderen Benutzers abgewiesen"));
+            reportCopyData(ptWarning, QStringLiteral("Übergabe eines anderen Benutzers abgewiesen"));
             socket->abort();
             socket->deleteLater();
             continue;
@@ -182,7 +183,7 @@ void TWMCopyDataReceiver::readMessage(QLocalSocket* socket) {
     const quint64 dwData = qFromLittleEndian<quint64>(header.constData());
     const quint32 cbData = qFromLittleEndian<quint32>(header.constData() + 8);
     if (cbData > MaxMessageBytes) {
-        report(ptWarning, QStringLiteral("Übergabe von %1 Bytes abgewiesen").arg(cbData));
+        reportCopyData(ptWarning, QStringLiteral("Übergabe von %1 Bytes abgewiesen").arg(cbData));
         socket->abort();
         return;
     }

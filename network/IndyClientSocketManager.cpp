@@ -28,10 +28,6 @@ double now() {
     return ToDateTime(Clock().Now());
 }
 
-void report(TProtocolType type, const QString& text) {
-    ProtocolManager().SendToMainThread(type, text);
-}
-
 } // namespace
 
 TIndyClientSocketManager::TIndyClientSocketManager(QObject* Parent, TTCPSocketMode Mode)
@@ -63,17 +59,17 @@ bool TIndyClientSocketManager::DoConnect(const QString& IP, int Port) {
     FRemoteIP = IP;
     FRemotePort = Port;
     if (IP.isEmpty()) {
-        report(ptError, QStringLiteral("TIndyClientSocketManager.DoConnect: ungültige IP-Adresse!"));
+        Report(ptError, QStringLiteral("TIndyClientSocketManager.DoConnect: ungültige IP-Adresse!"));
         return false;
     }
     if (Port <= 0 || Port > 65535) {
-        report(ptError, QStringLiteral("TIndyClientSocketManager.DoConnect: ungültiger Port!"));
+        Report(ptError, QStringLiteral("TIndyClientSocketManager.DoConnect: ungültiger Port!"));
         return false;
     }
     if (FTCPSocketMode == TCPSocketModeICSSSL)
         return false;
     try {
-        report(ptSocket, QStringLiteral("TIndyClientSocketManager Winsock-Client initialisieren..."));
+        Report(ptSocket, QStringLiteral("TIndyClientSocketManager Winsock-Client initialisieren..."));
         // The original opened a new socket over the old one, which stayed connected; let it go.
         releaseSocket(false);
         FConnected = false;
@@ -88,7 +84,7 @@ bool TIndyClientSocketManager::DoConnect(const QString& IP, int Port) {
 
         QHostAddress address;
         if (!address.setAddress(IP) || address.protocol() != QAbstractSocket::IPv4Protocol) {
-            report(ptError,
+            Report(ptError,
                    QStringLiteral("Fehler bei Connect des Sockets! ") +
                        TWSAManager::WSAGetLastErrorText(QAbstractSocket::HostNotFoundError,
                                                         QStringLiteral("keine IPv4-Adresse: ") + IP));
@@ -98,11 +94,11 @@ bool TIndyClientSocketManager::DoConnect(const QString& IP, int Port) {
             return false;
         }
         FSocket->connectToHost(address, quint16(Port));
-        report(ptSocket, QStringLiteral("Connecting to ") + DisplayConnectionString());
+        Report(ptSocket, QStringLiteral("Connecting to ") + DisplayConnectionString());
         raiseStatus(hsConnecting, QStringLiteral("connecting"));
         return true;
     } catch (const std::exception& e) {
-        report(ptException,
+        Report(ptException,
                QStringLiteral("TIndyClientSocketManager.DoConnect... ") + QString::fromLocal8Bit(e.what()));
         return false;
     }
@@ -121,7 +117,7 @@ bool TIndyClientSocketManager::DoDisconnect() {
 bool TIndyClientSocketManager::DoSendString(const void* SendObject, const QByteArray& Text) {
     FLastSendObject = SendObject;
     if (!Connected()) {
-        report(ptError,
+        Report(ptError,
                QStringLiteral("TIndyClientSocketManager.DoSendString... Die Verbindung ist getrennt, "
                               "Daten können nicht gesendet werden!"));
         return false;
@@ -143,7 +139,7 @@ bool TIndyClientSocketManager::DoSendString(const void* SendObject, const QByteA
         FWriteBytes += framed.size();
         return true;
     } catch (const std::exception& e) {
-        report(ptException, QStringLiteral("TIndyClientSocketManager.DoSendString... ") +
+        Report(ptException, QStringLiteral("TIndyClientSocketManager.DoSendString... ") +
                                 QString::fromLocal8Bit(e.what()));
         return false;
     }
@@ -209,7 +205,7 @@ bool TIndyClientSocketManager::event(QEvent* e) {
     try {
         TakeThreadEvent(static_cast<TIdTCPClientThreadMessage*>(e));
     } catch (const std::exception& ex) {
-        report(ptException, QStringLiteral("TIndyClientSocketManager.TakeThreadEvent... ") +
+        Report(ptException, QStringLiteral("TIndyClientSocketManager.TakeThreadEvent... ") +
                                 QString::fromLocal8Bit(ex.what()));
     }
     return true;
@@ -242,7 +238,7 @@ void TIndyClientSocketManager::onErrorOccurred() {
     if (!FSocket || !Connecting || FSocket->state() == QAbstractSocket::ConnectedState)
         return;
     const QString text = TWSAManager::WSAGetLastErrorText(*FSocket);
-    report(ptError, QStringLiteral("Fehler bei Client-Socket-Send... ") + text);
+    Report(ptError, QStringLiteral("Fehler bei Client-Socket-Send... ") + text);
     if (OnClientSocketErrorEvent)
         OnClientSocketErrorEvent(this, -1, text);
     releaseSocket(false);
@@ -287,7 +283,7 @@ void TIndyClientSocketManager::DoReadBytes() {
             raiseStatus(hsDisconnected, QStringLiteral("disconnected"));
         }
     } catch (const std::exception& e) {
-        report(ptException,
+        Report(ptException,
                QStringLiteral("TIndyClientSocketManager.DoReadBytes... ") + QString::fromLocal8Bit(e.what()));
     }
 }

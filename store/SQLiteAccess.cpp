@@ -36,10 +36,6 @@ void define(TTable& table, const QString& name, const Columns& columns,
                                  index.unique);
 }
 
-void report(TProtocolType type, const QString& text) {
-    ProtocolManager().SendToMainThread(type, text);
-}
-
 } // namespace
 
 TSQLiteAccess::TSQLiteAccess(const QString& aDatabasePath, const QString& aDatabaseName)
@@ -292,29 +288,29 @@ std::vector<TTable*> TSQLiteAccess::TablesInCheckOrder() {
 }
 
 bool TSQLiteAccess::OpenDatabase() {
-    report(ptDebug, QStringLiteral("Open SQLite-Database ") + DatabaseName);
+    Report(ptDebug, QStringLiteral("Open SQLite-Database ") + DatabaseName);
     return SQLiteManager.InitialisizeDatabase(DatabaseFileName(), QStringLiteral("SYSDBA"), DatabasePassword);
 }
 
 bool TSQLiteAccess::CheckTables() {
     TSQLiteTransaction transaction(SQLiteManager);
     if (!transaction.Active()) {
-        report(ptException, QStringLiteral("TSQLiteAccess.OpenTables... ") +
+        Report(ptException, QStringLiteral("TSQLiteAccess.OpenTables... ") +
                                 QStringLiteral("the database cannot be locked for the check"));
         return false;
     }
     // Another process may have changed the file since it was opened; the lock holds it still now.
     SQLiteManager.ReadTables();
     for (TTable* table : TablesInCheckOrder()) {
-        report(ptInfo, QStringLiteral("Tabelle ") + table->TableName + QStringLiteral(" wird überprüft..."));
+        Report(ptInfo, QStringLiteral("Tabelle ") + table->TableName + QStringLiteral(" wird überprüft..."));
         if (SQLiteManager.TableExist(*table))
             SQLiteManager.CheckTableFields(*table);
         else if (!SQLiteManager.CreateTable(*table))
-            report(ptError, QStringLiteral("Tabelle ") + table->TableName +
+            Report(ptError, QStringLiteral("Tabelle ") + table->TableName +
                                 QStringLiteral(" kann nicht erstellt werden!"));
     }
     if (!transaction.Commit()) {
-        report(ptException, QStringLiteral("TSQLiteAccess.OpenTables... ") +
+        Report(ptException, QStringLiteral("TSQLiteAccess.OpenTables... ") +
                                 QStringLiteral("the changes of the check could not be saved"));
         return false;
     }
@@ -337,7 +333,7 @@ bool TSQLiteAccess::OpenSQLStatement(const QString& aSQLStatement, int& RowsAffe
         return false;
     const int count = query->RecordCount();
     if (count < 0) {
-        report(ptException, QStringLiteral("TSQLiteAccess.OpenSQLStatement... ") + query->LastError());
+        Report(ptException, QStringLiteral("TSQLiteAccess.OpenSQLStatement... ") + query->LastError());
         return false;
     }
     RowsAffected = count;

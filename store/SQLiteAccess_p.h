@@ -2,8 +2,8 @@
 
 // Helpers shared by the row operations of the patient store.
 
-#include "Clock.h"
 #include "AnsiString.h"
+#include "Clock.h"
 #include "DateUtils.h"
 #include "Exception.h"
 #include "Logger.h"
@@ -38,10 +38,6 @@ inline QString Placeholders(const QString& Columns) {
     QStringList marks;
     marks.fill(QStringLiteral("?"), Columns.count(QLatin1Char(',')) + 1);
     return marks.join(QLatin1Char(','));
-}
-
-inline void Report(TProtocolType type, const QString& text) {
-    ProtocolManager().SendToMainThread(type, text);
 }
 
 // An error caught inside an operation: the operation's text, then the error's message.

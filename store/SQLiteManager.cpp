@@ -17,13 +17,14 @@ namespace korvanta {
 
 namespace {
 
-void report(TProtocolType type, const QString& text, bool dbError) {
+void reportSQL(TProtocolType type, const QString& text, bool dbError) {
     ProtocolManager().SendToMainThread(type, text, false, false, 0, nullptr, dbError);
 }
 
 // A failure of the manager: class and method, "... ", the message; always with the error file.
 void reportException(const QString& method, const QString& message) {
-    report(ptException, QStringLiteral("TSQLiteManager.") + method + QStringLiteral("... ") + message, true);
+    reportSQL(ptException, QStringLiteral("TSQLiteManager.") + method + QStringLiteral("... ") + message,
+              true);
 }
 
 // Traces a method's entry and its exit on every path.
@@ -256,7 +257,7 @@ bool TSQLiteManager::InitialisizeDatabase(const QString& Database, const QString
     const QString method = QStringLiteral("InitialisizeDatabase");
     bool opened = openConnection(method, true);
     if (!opened) {
-        report(ptInfo, QStringLiteral("TSQLiteManager.InitialisizeDatabase... zweiter Versuch..."), true);
+        reportSQL(ptInfo, QStringLiteral("TSQLiteManager.InitialisizeDatabase... zweiter Versuch..."), true);
         for (int attempt = 0; attempt < OpenRetries && !opened; ++attempt) {
             OnRetryWait(RetryWaitMs);
             opened = openConnection(method, true);
@@ -356,10 +357,10 @@ bool TSQLiteManager::CheckTableFields(const TTable& aTable) {
     for (const auto& field : aTable.FieldItems) {
         if (contains(columns, field->FieldName))
             continue;
-        report(ptInfoDetail,
-               QStringLiteral("Feld ") + field->FieldName + QStringLiteral(" wird zu Tabelle ") + table +
-                   QStringLiteral(" hinzugefügt..."),
-               false);
+        reportSQL(ptInfoDetail,
+                  QStringLiteral("Feld ") + field->FieldName + QStringLiteral(" wird zu Tabelle ") + table +
+                      QStringLiteral(" hinzugefügt..."),
+                  false);
         QString error;
         const QString sql = QStringLiteral("Alter Table ") + table + QStringLiteral(" Add ") +
                             field->FieldName + QLatin1Char(' ') + field->FieldType + QLatin1Char(';');
@@ -377,11 +378,11 @@ bool TSQLiteManager::CheckTableFields(const TTable& aTable) {
                             (index->Unique ? QStringLiteral("Unique") : QString()) +
                             QStringLiteral(" Index ") + index->IndexName + QStringLiteral(" on ") + table +
                             QStringLiteral(" (") + index->FieldNames + QStringLiteral(");");
-        report(ptInfoDetail,
-               QStringLiteral("Index ") + index->IndexName + QStringLiteral(" wird zu Tabelle ") + table +
-                   QStringLiteral(" hinzugefügt..."),
-               false);
-        report(ptInfoDetail, sql, false);
+        reportSQL(ptInfoDetail,
+                  QStringLiteral("Index ") + index->IndexName + QStringLiteral(" wird zu Tabelle ") + table +
+                      QStringLiteral(" hinzugefügt..."),
+                  false);
+        reportSQL(ptInfoDetail, sql, false);
         QString error;
         if (!m_connection->Exec(sql, {}, &error)) {
             // The remaining indexes wait for the next open.
@@ -402,7 +403,7 @@ bool TSQLiteManager::ClearTable(const TTable& aTable) {
 }
 
 bool TSQLiteManager::VACUUM() {
-    report(ptInfoDetail, QStringLiteral("Datenbank wird gepackt..."), false);
+    reportSQL(ptInfoDetail, QStringLiteral("Datenbank wird gepackt..."), false);
     return ExecSql(QStringLiteral("VACUUM;"));
 }
 
@@ -431,8 +432,8 @@ std::unique_ptr<TSQLiteQuery> TSQLiteManager::CreateFDQuery() {
     if (!m_connection) {
         // The original handed out a query on a closed connection and said so; there is no
         // connection to bind one to here, but the report stays, so a closed store is visible.
-        report(ptError, QStringLiteral("TSQLiteManager.CreateFDQuery... FFDConnection.Connected = false!"),
-               false);
+        reportSQL(ptError, QStringLiteral("TSQLiteManager.CreateFDQuery... FFDConnection.Connected = false!"),
+                  false);
         return nullptr;
     }
     return std::make_unique<TSQLiteQuery>(m_connection);
@@ -444,7 +445,7 @@ bool TSQLiteManager::Open(TSQLiteQuery* aFDQuery, const QString& aSql, const TSQ
     if (aFDQuery->Open(aSql, Params))
         return true;
     reportException(QStringLiteral("Open"), aFDQuery->LastError());
-    report(ptError, SQLWithoutValues(aSql), false);
+    reportSQL(ptError, SQLWithoutValues(aSql), false);
     return false;
 }
 
@@ -465,7 +466,7 @@ int TSQLiteManager::RowsAffected(const QString& aSql, const TSQLParams& Params) 
 int TSQLiteManager::GetLastAutoInc(const TTable& aTable) {
     const qint64 key = m_connection ? m_connection->LastInsertRowId() : 0;
     if (key <= 0) {
-        report(ptException, QStringLiteral("select seq from sqlite_sequence fehlgeschlagen!"), false);
+        reportSQL(ptException, QStringLiteral("select seq from sqlite_sequence fehlgeschlagen!"), false);
         return -1;
     }
     if (key > std::numeric_limits<int>::max()) {

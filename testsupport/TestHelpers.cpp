@@ -1,12 +1,32 @@
 #include "TestHelpers.h"
 
+#include "DateUtils.h"
+#include "SpeicherManager.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 
+#include <cmath>
 #include <csignal>
 
 namespace korvanta::test {
+
+double D(int y, int m, int d, int h, int n, int s, int z) {
+    return EncodeDate(y, m, d) + EncodeTime(h, n, s, z);
+}
+
+qint64 Ms(double value) {
+    return std::llround(value * 86400000.0);
+}
+
+ScopedApplicationError::ScopedApplicationError() {
+    SpeicherManager().GlobalApplicationError = true;
+}
+
+ScopedApplicationError::~ScopedApplicationError() {
+    SpeicherManager().GlobalApplicationError = false;
+}
 
 QByteArray ReadFileBytes(const QString& fileName) {
     QFile file(fileName);

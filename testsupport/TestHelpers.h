@@ -9,6 +9,34 @@
 
 namespace korvanta::test {
 
+// Bytes from their hexadecimal text ("0a ff" and "0aff" alike), for golden byte fixtures.
+inline QByteArray Hex(const char* text) {
+    return QByteArray::fromHex(text);
+}
+
+// A date-time value from its parts, for expected values.
+double D(int y, int m, int d, int h = 0, int n = 0, int s = 0, int z = 0);
+// Milliseconds since the epoch: compares date-time values that were reached by different sums.
+qint64 Ms(double value);
+
+// The message of the exception of class E that f raises; "<no exception>" when it raises none.
+template <class E> QString MessageOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const E& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<no exception>");
+}
+
+// Marks the application as failed while it lives, as after a crash report.
+struct ScopedApplicationError {
+    ScopedApplicationError();
+    ~ScopedApplicationError();
+    ScopedApplicationError(const ScopedApplicationError&) = delete;
+    ScopedApplicationError& operator=(const ScopedApplicationError&) = delete;
+};
+
 // Whole content of a file; empty when it cannot be read.
 QByteArray ReadFileBytes(const QString& fileName);
 void WriteFileBytes(const QString& fileName, const QByteArray& bytes);

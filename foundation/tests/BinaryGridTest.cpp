@@ -563,7 +563,7 @@ TEST(BinaryGridSort, NothingHappensWithoutAnOrderableColumn) {
 
 namespace {
 
-class RecordingBar : public IProgressBar {
+class RowsRecordingBar : public IProgressBar {
 public:
     void SetVisible(bool) override {}
     void SetRange(int min, int max) override {
@@ -586,7 +586,7 @@ protected:
     BinaryGridProgress() { ProgressManager().Initialisize(&bar, 0, nullptr, 0); }
     ~BinaryGridProgress() override { ProgressManager().Initialisize(nullptr, 0, nullptr, 0); }
 
-    RecordingBar bar;
+    RowsRecordingBar bar;
 };
 
 } // namespace

@@ -4,9 +4,9 @@
 
 #include "AnsiString.h"
 #include "IDCollection.h"
+#include "StoredField.h"
 #include "StreamableClass.h"
 #include "StreamableCollection.h"
-#include "StoredField.h"
 
 #include <QStringList>
 
@@ -99,5 +99,13 @@ public:
 private:
     TIDCollection* FChildren = new TIDCollection(this);
 };
+
+// Adds a person with name and age to a collection of TPerson items.
+inline TPerson* AddPerson(TStreamableCollection& people, const char* name, int age) {
+    auto* person = static_cast<TPerson*>(people.Add());
+    person->SetName(name);
+    person->SetAge(age);
+    return person;
+}
 
 } // namespace korvanta::test

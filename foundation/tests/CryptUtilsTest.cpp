@@ -15,10 +15,6 @@ using namespace korvanta::test;
 
 namespace {
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
-
 AnsiString bytes(const QByteArray& data) {
     return AnsiString::fromBytes(data);
 }
@@ -57,11 +53,11 @@ const KnownAnswer DesKnownAnswers[] = {
 TEST(CryptDES, KnownAnswersInBothDirections) {
     for (const KnownAnswer& v : DesKnownAnswers) {
         SCOPED_TRACE(v.name);
-        const AnsiString key = bytes(hex(v.key));
+        const AnsiString key = bytes(Hex(v.key));
         // The padded encryption of one whole block starts with that block's cipher.
-        EXPECT_EQ(EncryptStringDES(bytes(hex(v.plain)), key).bytes().left(8), hex(v.cipher));
+        EXPECT_EQ(EncryptStringDES(bytes(Hex(v.plain)), key).bytes().left(8), Hex(v.cipher));
         // The saving direction of the stream transform decrypts whole blocks as they are.
-        EXPECT_EQ(cryptStream(hex(v.cipher), key, false), hex(v.plain));
+        EXPECT_EQ(cryptStream(Hex(v.cipher), key, false), Hex(v.plain));
     }
 }
 
@@ -81,7 +77,7 @@ TEST(CryptDES, KeyTextIsCutOrFilledWithBlanksToEightBytes) {
 
 TEST(CryptDES, PaddedEncryptionAddsOneBlockWithTheCountOfTheRest) {
     // "abc" with key "Kalt Win": the block 61 62 63 00 00 00 00 03.
-    EXPECT_EQ(EncryptStringDES("abc", "Kalt Win").bytes(), hex("18339C6E195FA4E8"));
+    EXPECT_EQ(EncryptStringDES("abc", "Kalt Win").bytes(), Hex("18339C6E195FA4E8"));
 
     const AnsiString eight = "12345678";
     const AnsiString cipher = EncryptStringDES(eight, "key");
@@ -133,7 +129,7 @@ TEST(CryptDES, DecryptingWhatPaddedEncryptionCannotMakeIsAnInvalidFileFormat) {
         {"a partial block", cipher.bytes().left(13), "right"},
         {"nothing", QByteArray(), "right"},
         // decrypts to a final count of 0xF9
-        {"a final count above 7", EncryptStringDES(bytes(hex("00000000000000F9")), "k").bytes().left(8), "k"},
+        {"a final count above 7", EncryptStringDES(bytes(Hex("00000000000000F9")), "k").bytes().left(8), "k"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,22 +6,17 @@
 #include "FakeClock.h"
 #include "FormatSettings.h"
 #include "ShellManager.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace korvanta;
+using korvanta::test::D;
+using korvanta::test::Ms;
 
 namespace {
-
-double D(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
-    return EncodeDate(y, m, d) + EncodeTime(h, n, s, 0);
-}
-
-qint64 Ms(double value) {
-    return std::llround(value * 86400000.0);
-}
 
 struct TextCase {
     const char* input;

@@ -4,23 +4,17 @@
 #include "Exception.h"
 #include "FakeClock.h"
 #include "FormatSettings.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace korvanta;
+using korvanta::test::D;
+using korvanta::test::Ms;
 
 namespace {
-
-double D(int y, int m, int d, int h = 0, int n = 0, int s = 0, int z = 0) {
-    return EncodeDate(y, m, d) + EncodeTime(h, n, s, z);
-}
-
-// Milliseconds since the epoch: compares values that were reached by different sums.
-qint64 Ms(double value) {
-    return std::llround(value * 86400000.0);
-}
 
 // ---- ISO weeks ----
 

@@ -4,6 +4,7 @@
 #include "DateUtils.h"
 #include "FakeClock.h"
 #include "ReportRecorder.h"
+#include "TestHelpers.h"
 
 #include <QRegularExpression>
 
@@ -13,10 +14,6 @@ using namespace korvanta;
 using namespace korvanta::test;
 
 namespace {
-
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
 
 bool isIdentifier(const AnsiString& text) {
     static const QRegularExpression pattern(QStringLiteral("^[0-9A-F]{32}$"));
@@ -50,7 +47,7 @@ TEST(CollectionItemLayout, EachItemClassStoresItsPropertiesInTheFixedOrder) {
     v->SetMarked(true);
     v->SetUserColor(0x00FF00);
     v->SetImageIndex(4);
-    EXPECT_EQ(v->SaveToString().bytes(), hex("27000000 01000000 01000000 32 01000000 47 01000000 49 03000000"
+    EXPECT_EQ(v->SaveToString().bytes(), Hex("27000000 01000000 01000000 32 01000000 47 01000000 49 03000000"
                                              "01000000 00FF0000 04000000"));
 
     TDBCollection db;
@@ -64,7 +61,7 @@ TEST(CollectionItemLayout, EachItemClassStoresItsPropertiesInTheFixedOrder) {
     d->SetUserColor(5);
     d->SetOrderIndex(6);
     EXPECT_EQ(d->SaveToString().bytes(),
-              hex("31000000 00000000 07000000 01000000 49"
+              Hex("31000000 00000000 07000000 01000000 49"
                   "000000000000F83F 0000000000000040 FFFFFFFF 00000000 05000000 06000000"));
 
     TBlobCollection blobs;
@@ -73,7 +70,7 @@ TEST(CollectionItemLayout, EachItemClassStoresItsPropertiesInTheFixedOrder) {
     b->SetUserColor(2);
     b->SetIntegerB(3);
     b->SetIntegerC(4);
-    EXPECT_EQ(b->SaveToString().bytes(), hex("18000000 00000000 01000000 02000000 03000000 04000000"));
+    EXPECT_EQ(b->SaveToString().bytes(), Hex("18000000 00000000 01000000 02000000 03000000 04000000"));
 }
 
 // ---- new items --------------------------------------------------------------------------------------

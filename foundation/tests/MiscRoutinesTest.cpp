@@ -68,16 +68,16 @@ TEST(Choosers, PickAndSwap) {
     EXPECT_EQ(x, u'y');
 }
 
-struct MaskCase {
+struct StrMaskCase {
     const char* mask;
     QString text;
     bool matches;
 };
-void PrintTo(const MaskCase& c, std::ostream* os) {
+void PrintTo(const StrMaskCase& c, std::ostream* os) {
     *os << c.mask << " ~ " << c.text.left(20).toStdString();
 }
 
-class StrMatchesMaskCases : public ::testing::TestWithParam<MaskCase> {};
+class StrMatchesMaskCases : public ::testing::TestWithParam<StrMaskCase> {};
 
 TEST_P(StrMatchesMaskCases, Matches) {
     EXPECT_EQ(StrMatchesMask(QString::fromUtf8(GetParam().mask), GetParam().text), GetParam().matches);
@@ -85,13 +85,14 @@ TEST_P(StrMatchesMaskCases, Matches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StrMatchesMaskCases,
-    ::testing::Values(MaskCase{"*.xml", "Data.XML", true}, MaskCase{"a?c", "abc", true},
-                      MaskCase{"a?c", "ac", false}, MaskCase{"*", QString(300, u'x'), false},
-                      MaskCase{"*", QString(150, u'x'), true}, MaskCase{"*", QString(), true},
-                      MaskCase{"", QString(), true}, MaskCase{"", "a", false}, MaskCase{"a*?", "abcd", true},
-                      MaskCase{"a*?", "a", false}, MaskCase{"*?", "ab", true}, MaskCase{"ÄB*", "äb", false},
-                      MaskCase{"*b*d", "abcd", true}, MaskCase{"a*b", "axxbxxc", false},
-                      MaskCase{"x*", QString(300, u'x'), true}, MaskCase{"?", "", false}),
+    ::testing::Values(StrMaskCase{"*.xml", "Data.XML", true}, StrMaskCase{"a?c", "abc", true},
+                      StrMaskCase{"a?c", "ac", false}, StrMaskCase{"*", QString(300, u'x'), false},
+                      StrMaskCase{"*", QString(150, u'x'), true}, StrMaskCase{"*", QString(), true},
+                      StrMaskCase{"", QString(), true}, StrMaskCase{"", "a", false},
+                      StrMaskCase{"a*?", "abcd", true}, StrMaskCase{"a*?", "a", false},
+                      StrMaskCase{"*?", "ab", true}, StrMaskCase{"ÄB*", "äb", false},
+                      StrMaskCase{"*b*d", "abcd", true}, StrMaskCase{"a*b", "axxbxxc", false},
+                      StrMaskCase{"x*", QString(300, u'x'), true}, StrMaskCase{"?", "", false}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(SortStringList, IntegerKindReadsBadEntriesAsZero) {

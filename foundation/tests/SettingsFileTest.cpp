@@ -12,15 +12,10 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace korvanta;
 using namespace korvanta::test;
 
 namespace {
-
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
 
 // A handler that hands over a fixed answer and counts its calls.
 struct KeyHandler {
@@ -43,11 +38,6 @@ struct KeyHandler {
 };
 
 // Sets the application-wide error flag for a test and clears it again.
-struct ScopedApplicationError {
-    ScopedApplicationError() { SpeicherManager().GlobalApplicationError = true; }
-    ~ScopedApplicationError() { SpeicherManager().GlobalApplicationError = false; }
-};
-
 class SettingsFileTest : public ::testing::Test {
 protected:
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
@@ -141,7 +131,7 @@ TEST_F(SettingsFileTest, DESFileIsTheSavingDirectionOfTheStreamTransform) {
     object.OnGetCryptKey = keys.handler();
     ASSERT_TRUE(object.SaveToFile(path("d.Bin")));
     // 0C000000 00000000 01000000 filled to 16 bytes, each block DES-decrypted with "Kalt Win".
-    EXPECT_EQ(ReadFileBytes(path("d.Bin")), hex("7AD631104F5403CC EC468A5337BF2683"));
+    EXPECT_EQ(ReadFileBytes(path("d.Bin")), Hex("7AD631104F5403CC EC468A5337BF2683"));
 }
 
 TEST_F(SettingsFileTest, ACutOffDESFileIsRefusedAndTheObjectKept) {
@@ -304,7 +294,7 @@ TEST_F(SettingsFileTest, FailedLoadLeavesTheObjectAsItWas) {
     object.Changed = true;
     // A = 9 is read, then the child's block claims an end beyond the outer block.
     WriteFileBytes(path("f.Bin"),
-                   hex("21000000 00000000 09000000 FF000000 00000000 01000000 78 00000000 02000000"));
+                   Hex("21000000 00000000 09000000 FF000000 00000000 01000000 78 00000000 02000000"));
     EXPECT_FALSE(object.LoadFromFile(path("f.Bin")));
     EXPECT_EQ(object.A(), 1);
     EXPECT_EQ(object.Child()->Name(), AnsiString("old child"));
@@ -317,7 +307,7 @@ TEST_F(SettingsFileTest, FailedLoadLeavesTheObjectAsItWas) {
     roster.SetA(1);
     static_cast<TPerson*>(roster.People()->Add())->SetName("Carol");
     WriteFileBytes(path("r.Bin"),
-                   hex("20000000 00000000 09000000 01000000 1C000000 00000000 FF000000 02000000"));
+                   Hex("20000000 00000000 09000000 01000000 1C000000 00000000 FF000000 02000000"));
     {
         ScopedApplicationError error;
         EXPECT_FALSE(roster.LoadFromFile(path("r.Bin")));
@@ -415,11 +405,11 @@ TEST_F(SettingsFileTest, CollectionLoadThatFailsKeepsTheItems) {
     carol->SetName("Carol");
     people.Changed = true;
 
-    WriteFileBytes(path("d.Bin"), hex("01000000 FF"));
+    WriteFileBytes(path("d.Bin"), Hex("01000000 FF"));
     EXPECT_FALSE(people.LoadFromFile(path("d.Bin")));
     keys.cancel = true;
     people.OnGetCryptKey = keys.handler();
-    WriteFileBytes(path("ok.Bin"), hex("00000000"));
+    WriteFileBytes(path("ok.Bin"), Hex("00000000"));
     EXPECT_FALSE(people.LoadFromFile(path("ok.Bin")));
     EXPECT_FALSE(people.LoadFromFile(path("missing.Bin")));
     ASSERT_EQ(people.Count(), 1);
@@ -428,7 +418,7 @@ TEST_F(SettingsFileTest, CollectionLoadThatFailsKeepsTheItems) {
     EXPECT_EQ(people.UpdateCount, 0);
 
     EXPECT_FALSE(people.SaveToFile(path("ok.Bin")));
-    EXPECT_EQ(ReadFileBytes(path("ok.Bin")), hex("00000000"));
+    EXPECT_EQ(ReadFileBytes(path("ok.Bin")), Hex("00000000"));
 }
 
 // ---- items ------------------------------------------------------------------------------------------
@@ -439,7 +429,7 @@ TEST_F(SettingsFileTest, ItemFilesAreThePlainBlock) {
     person.SetAge(30);
     ASSERT_TRUE(person.SaveToFile(path("p.Bin")));
     EXPECT_FALSE(person.Changed());
-    EXPECT_EQ(ReadFileBytes(path("p.Bin")), hex("13000000 00000000 03000000 416E6E 1E000000"));
+    EXPECT_EQ(ReadFileBytes(path("p.Bin")), Hex("13000000 00000000 03000000 416E6E 1E000000"));
 
     TPerson back;
     ASSERT_TRUE(back.LoadFromFile(path("p.Bin")));
@@ -447,7 +437,7 @@ TEST_F(SettingsFileTest, ItemFilesAreThePlainBlock) {
 
     // The original reported success for a damaged file; now the item stays as it was.
     back.SetAge(31);
-    WriteFileBytes(path("bad.Bin"), hex("13000000 00000000 FF000000 416E6E 1E000000"));
+    WriteFileBytes(path("bad.Bin"), Hex("13000000 00000000 FF000000 416E6E 1E000000"));
     EXPECT_FALSE(back.LoadFromFile(path("bad.Bin")));
     EXPECT_EQ(back.Name(), AnsiString("Ann"));
     EXPECT_EQ(back.Age(), 31);

@@ -25,6 +25,7 @@
 #include <thread>
 
 using namespace korvanta;
+using korvanta::test::Hex;
 using korvanta::test::ScopedEnvironmentVariable;
 using korvanta::test::WaitUntil;
 
@@ -65,10 +66,6 @@ protected:
     }
 };
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
-
 TEST(CopyDataMessage, IsTheTextInUtf16WithItsZeroAfterDwDataAndCbData) {
     struct Case {
         const char* name;
@@ -77,10 +74,10 @@ TEST(CopyDataMessage, IsTheTextInUtf16WithItsZeroAfterDwDataAndCbData) {
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"empty text is one zero character", 0, QString(), hex("0000000000000000 02000000 0000")},
-        {"ab with tab number 7", 7, QStringLiteral("ab"), hex("0700000000000000 06000000 610062000000")},
+        {"empty text is one zero character", 0, QString(), Hex("0000000000000000 02000000 0000")},
+        {"ab with tab number 7", 7, QStringLiteral("ab"), Hex("0700000000000000 06000000 610062000000")},
         {"umlaut and euro stay UTF-16", 0, QStringLiteral("ä€"),
-         hex("0000000000000000 06000000 e400ac200000")},
+         Hex("0000000000000000 06000000 e400ac200000")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CopyDataMessage(c.dwData, c.text), c.bytes) << c.name;
@@ -257,7 +254,8 @@ protected:
             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
             if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
                 _exit(errno == EACCES ? ConnectRefused : ConnectFailed);
-            if (write(fd, message.constData(), size_t(message.size())) < 0)
+            // The receiver may already have hung up: a write would then end the child by SIGPIPE.
+            if (send(fd, message.constData(), size_t(message.size()), MSG_NOSIGNAL) < 0)
                 _exit(NoAnswer);
             char answer[8];
             size_t got = 0;

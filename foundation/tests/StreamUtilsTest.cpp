@@ -1,4 +1,5 @@
 #include "StreamUtils.h"
+#include "TestHelpers.h"
 
 #include <QBuffer>
 #include <QTemporaryFile>
@@ -8,12 +9,9 @@
 #include <functional>
 
 using namespace korvanta;
+using korvanta::test::Hex;
 
 namespace {
-
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
 
 QByteArray written(const std::function<void(QIODevice&)>& write) {
     QBuffer buffer;
@@ -46,7 +44,7 @@ class Encodings : public ::testing::TestWithParam<EncodingCase> {};
 } // namespace
 
 TEST_P(Encodings, WriteTheBytesOfTheFormatTable) {
-    EXPECT_EQ(written(GetParam().write), hex(GetParam().bytes));
+    EXPECT_EQ(written(GetParam().write), Hex(GetParam().bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,13 +99,13 @@ TEST(StreamReads, GiveBackWhatWasWritten) {
 }
 
 TEST(StreamReads, AnyNonZeroByteIsTrue) {
-    Reader r(hex("02 00"));
+    Reader r(Hex("02 00"));
     EXPECT_TRUE(ReadBooleanFromStream(r.buffer));
     EXPECT_FALSE(ReadBooleanFromStream(r.buffer));
 }
 
 TEST(StreamReads, AnInt32AtTheEndRaisesWithThePosition) {
-    Reader r(hex("01000000"));
+    Reader r(Hex("01000000"));
     ReadIntegerFromStream(r.buffer);
     try {
         ReadIntegerFromStream(r.buffer);
@@ -118,7 +116,7 @@ TEST(StreamReads, AnInt32AtTheEndRaisesWithThePosition) {
 }
 
 TEST(StreamReads, AValueCutShortIsAFailureNotAValue) {
-    Reader r(hex("0102"));
+    Reader r(Hex("0102"));
     EXPECT_THROW(ReadIntegerFromStream(r.buffer), EStreamReadError);
 }
 
@@ -142,7 +140,7 @@ void PrintTo(const StringReadCase& c, std::ostream* os) {
 class AnsiStringReads : public ::testing::TestWithParam<StringReadCase> {};
 
 TEST_P(AnsiStringReads, GiveTheTextOrStreamReadError) {
-    Reader r(hex(GetParam().bytes));
+    Reader r(Hex(GetParam().bytes));
     AnsiString s;
     ReadAnsiStringFromStream(r.buffer, s);
     EXPECT_EQ(s.bytes(), QByteArray(GetParam().expected));
@@ -161,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UnicodeStringReads, HugeOrCutShortGiveStreamReadError) {
     for (const char* bytes : {"FFFFFF7F 6100", "02000000 6100", "FFFFFF3F"}) {
-        Reader r(hex(bytes));
+        Reader r(Hex(bytes));
         QString s;
         ReadUnicodeStringFromStream(r.buffer, s);
         EXPECT_EQ(s, QStringLiteral("StreamReadError")) << bytes;
@@ -169,14 +167,14 @@ TEST(UnicodeStringReads, HugeOrCutShortGiveStreamReadError) {
 }
 
 TEST(CheckedStringReads, RaiseInsteadOfStreamReadError) {
-    Reader ansi(hex("05000000 6162"));
+    Reader ansi(Hex("05000000 6162"));
     EXPECT_THROW(ReadCheckedAnsiString(ansi.buffer), EStreamReadError);
-    Reader unicode(hex("FFFFFF7F"));
+    Reader unicode(Hex("FFFFFF7F"));
     EXPECT_THROW(ReadCheckedUnicodeString(unicode.buffer), EStreamReadError);
 }
 
 TEST(SkipStreamBytes, SkipsOrFails) {
-    Reader r(hex("0102030405"));
+    Reader r(Hex("0102030405"));
     SkipStreamBytes(r.buffer, 3);
     EXPECT_EQ(r.buffer.pos(), 3);
     EXPECT_THROW(SkipStreamBytes(r.buffer, 0), EStreamReadError);

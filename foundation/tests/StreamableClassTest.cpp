@@ -3,6 +3,7 @@
 #include "ReportRecorder.h"
 #include "SpeicherManager.h"
 #include "StreamableTestClasses.h"
+#include "TestHelpers.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
@@ -13,10 +14,6 @@ using namespace korvanta;
 using namespace korvanta::test;
 
 namespace {
-
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
 
 QByteArray saved(TStreamableClass& object) {
     return object.SaveToString().bytes();
@@ -60,19 +57,19 @@ protected:
 TEST_F(StreamableClassTest, OnlyInteger1IsEightBytes) {
     TStreamableClass object;
     object.SetInteger1(0x01020304);
-    EXPECT_EQ(saved(object), hex("08000000 04030201"));
+    EXPECT_EQ(saved(object), Hex("08000000 04030201"));
 }
 
 TEST_F(StreamableClassTest, EmptyStringsAreFourZeroBytesEach) {
     TNamed object;
-    EXPECT_EQ(saved(object), hex("10000000 00000000 00000000 00000000"));
+    EXPECT_EQ(saved(object), Hex("10000000 00000000 00000000 00000000"));
 }
 
 TEST_F(StreamableClassTest, AbcAsAnsiAndAsUnicode) {
     TNamed object;
     object.SetName("abc");
     object.SetTitle(QStringLiteral("abc"));
-    EXPECT_EQ(saved(object), hex("19000000 00000000 03000000 616263 03000000 610062006300"));
+    EXPECT_EQ(saved(object), Hex("19000000 00000000 03000000 616263 03000000 610062006300"));
 }
 
 TEST_F(StreamableClassTest, ScalarKinds) {
@@ -83,7 +80,7 @@ TEST_F(StreamableClassTest, ScalarKinds) {
     object.SetStyle(boldUnderline());
     object.SetRatio(1.5);
     object.SetBig(0x0102030405060708);
-    EXPECT_EQ(saved(object), hex("28000000 00000000 FEFFFFFF 01000000 05000000 05000000"
+    EXPECT_EQ(saved(object), Hex("28000000 00000000 FEFFFFFF 01000000 05000000 05000000"
                                  "000000000000F83F 0807060504030201"));
 }
 
@@ -93,7 +90,7 @@ TEST_F(StreamableClassTest, NestedObjectIsABlockWithItsOwnEndPosition) {
     object.Child()->SetName("x");
     object.SetB(2);
     // outer end 33; the child's block starts at 12 and ends at 29
-    EXPECT_EQ(saved(object), hex("21000000 00000000 01000000"
+    EXPECT_EQ(saved(object), Hex("21000000 00000000 01000000"
                                  "1D000000 00000000 01000000 78 00000000"
                                  "02000000"));
 }
@@ -103,14 +100,14 @@ TEST_F(StreamableClassTest, StringListAndStream) {
     object.SetLines({QStringLiteral("a"), QString::fromUtf8("bä")});
     object.SetData({QByteArray("\x00\xFF", 2)});
     object.SetAfter(7);
-    EXPECT_EQ(saved(object), hex("1D000000 00000000 07000000 610D0A 62E40D0A 02000000 00FF 07000000"));
+    EXPECT_EQ(saved(object), Hex("1D000000 00000000 07000000 610D0A 62E40D0A 02000000 00FF 07000000"));
 }
 
 TEST_F(StreamableClassTest, NilNestedObjectWritesNothing) {
     TTwoChildren object;
     object.DropSecond();
     object.SetB(3);
-    EXPECT_EQ(saved(object), hex("1C000000 00000000 18000000 00000000 00000000 00000000 03000000"));
+    EXPECT_EQ(saved(object), Hex("1C000000 00000000 18000000 00000000 00000000 00000000 03000000"));
 }
 
 // ---- reading ---------------------------------------------------------------------------------------
@@ -146,7 +143,7 @@ TEST_F(StreamableClassTest, StringListTextSplitsAtEveryKindOfLineBreak) {
     bool readOnly = false;
     // Lines "a\r\nb\rc\nd" (no final break), then an empty stream and After = 5.
     ASSERT_TRUE(
-        loadBlock(object, hex("1C000000 00000000 08000000 610D0A620D630A64 00000000 05000000"), readOnly));
+        loadBlock(object, Hex("1C000000 00000000 08000000 610D0A620D630A64 00000000 05000000"), readOnly));
     EXPECT_EQ(object.Lines(), (QStringList{"a", "b", "c", "d"}));
     EXPECT_TRUE(object.Data().Data.isEmpty());
     EXPECT_EQ(object.After(), 5);
@@ -170,7 +167,7 @@ TEST_F(StreamableClassTest, BlockFromANewerWriterIsSkippedToItsEnd) {
     TVersion1 older;
     bool readOnly = false;
     qint64 end = 0;
-    ASSERT_TRUE(loadBlock(older, block + hex("DEADBEEF"), readOnly, &end));
+    ASSERT_TRUE(loadBlock(older, block + Hex("DEADBEEF"), readOnly, &end));
     EXPECT_EQ(older.A(), 1);
     EXPECT_EQ(end, block.size());
     EXPECT_TRUE(readOnly);
@@ -183,7 +180,7 @@ TEST_F(StreamableClassTest, BlockFromAnOlderWriterKeepsConstructorValues) {
     bool readOnly = false;
     qint64 end = 0;
     const QByteArray block = saved(older);
-    ASSERT_TRUE(loadBlock(newer, block + hex("01000000"), readOnly, &end));
+    ASSERT_TRUE(loadBlock(newer, block + Hex("01000000"), readOnly, &end));
     EXPECT_EQ(newer.A(), 5);
     EXPECT_EQ(newer.B(), AnsiString("constructed"));
     EXPECT_EQ(newer.C(), 42);
@@ -209,7 +206,7 @@ TEST_F(StreamableClassTest, UnicodeTextOutsideTheCodePageSurvivesASaveAndLoad) {
     TNamed object;
     object.SetTitle(QString::fromUtf8("A€Ж ş"));
     const QByteArray block = saved(object);
-    EXPECT_TRUE(block.endsWith(hex("05000000 4100AC2016042000 5F01")));
+    EXPECT_TRUE(block.endsWith(Hex("05000000 4100AC2016042000 5F01")));
     TNamed back;
     ASSERT_TRUE(back.LoadFromString(AnsiString::fromBytes(block)));
     EXPECT_EQ(back.Title(), QString::fromUtf8("A€Ж ş"));
@@ -237,7 +234,7 @@ TEST_F(StreamableClassTest, IgnoreClassLeavesANestedObjectOutOnBothSides) {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     ASSERT_TRUE(SaveStreamableClassToStream(&object, buffer, QStringLiteral("child")));
-    EXPECT_EQ(buffer.data(), hex("10000000 00000000 01000000 02000000"));
+    EXPECT_EQ(buffer.data(), Hex("10000000 00000000 01000000 02000000"));
 
     TNested back;
     back.Child()->SetName("untouched");
@@ -256,7 +253,7 @@ TEST_F(StreamableClassTest, SetterRunsWhileLoadingAndRttiLoadedIsClearedAfterwar
     EXPECT_EQ(object.Value(), 4);
     EXPECT_TRUE(object.SetDuringLoad);
     EXPECT_FALSE(object.RTTILoaded);
-    EXPECT_FALSE(object.LoadFromString(AnsiString::fromBytes(hex("0C000000"))));
+    EXPECT_FALSE(object.LoadFromString(AnsiString::fromBytes(Hex("0C000000"))));
     EXPECT_FALSE(object.RTTILoaded);
 }
 
@@ -290,7 +287,7 @@ TEST_F(StreamableClassTest, HugeValuesAtEveryPositionNeverCrash) {
     for (const auto& [value, positive] : values) {
         for (qsizetype at = 0; at + 4 <= block.size(); ++at) {
             QByteArray damaged = block;
-            damaged.replace(at, 4, hex(value));
+            damaged.replace(at, 4, Hex(value));
             reports.Clear();
             TNested object;
             bool readOnly = false;
@@ -308,8 +305,8 @@ TEST_F(StreamableClassTest, HugeValuesAtEveryPositionNeverCrash) {
 TEST_F(StreamableClassTest, EndPositionBeforeTheBlockOrBeyondTheStreamFails) {
     TVersion1 object;
     bool readOnly = false;
-    EXPECT_FALSE(loadBlock(object, hex("03000000 01000000"), readOnly));
-    EXPECT_FALSE(loadBlock(object, hex("09000000 01000000"), readOnly));
+    EXPECT_FALSE(loadBlock(object, Hex("03000000 01000000"), readOnly));
+    EXPECT_FALSE(loadBlock(object, Hex("09000000 01000000"), readOnly));
     EXPECT_TRUE(reports.Contains(ptException, QStringLiteral("Ungültiges Blockende 9")));
 }
 
@@ -317,12 +314,12 @@ TEST_F(StreamableClassTest, AStringThatRunsPastTheEndPositionFails) {
     TNamed object;
     bool readOnly = false;
     // End position 10 lies inside Name's bytes.
-    EXPECT_FALSE(loadBlock(object, hex("0A000000 00000000 03000000 616263 00000000"), readOnly));
+    EXPECT_FALSE(loadBlock(object, Hex("0A000000 00000000 03000000 616263 00000000"), readOnly));
 }
 
 TEST_F(StreamableClassTest, FailedNestedReadLeavesLaterPropertiesAlone) {
     // The child's end position (0x7F) lies beyond the stream.
-    const QByteArray block = hex("21000000 00000000 01000000"
+    const QByteArray block = Hex("21000000 00000000 01000000"
                                  "7F000000 00000000 01000000 78 00000000"
                                  "02000000");
     TNested object;
@@ -342,14 +339,14 @@ TEST_F(StreamableClassTest, FailedNestedWriteStopsLaterNestedObjectsOnly) {
     TTwoChildren object;
     // A TNamed block with one more integer than this program knows: the child becomes read-only.
     ASSERT_TRUE(object.First()->LoadFromString(
-        AnsiString::fromBytes(hex("14000000 00000000 00000000 00000000 05000000"))));
+        AnsiString::fromBytes(Hex("14000000 00000000 00000000 00000000 05000000"))));
     ASSERT_TRUE(object.First()->IsReadOnly());
     object.SetB(3);
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     EXPECT_FALSE(SaveStreamableClassToStream(&object, buffer));
     // Neither child block is written; B still is.
-    EXPECT_EQ(buffer.data(), hex("0C000000 00000000 03000000"));
+    EXPECT_EQ(buffer.data(), Hex("0C000000 00000000 03000000"));
 }
 
 TEST_F(StreamableClassTest, NothingIsSavedWhileTheApplicationErrorFlagIsSet) {

@@ -4,6 +4,7 @@
 #include "ProgressManager.h"
 #include "ReportRecorder.h"
 #include "SpeicherManager.h"
+#include "TestHelpers.h"
 
 #include <QBuffer>
 
@@ -16,17 +17,6 @@ using namespace korvanta;
 using namespace korvanta::test;
 
 namespace {
-
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
-
-TPerson* addPerson(TStreamableCollection& people, const char* name, int age) {
-    auto* person = static_cast<TPerson*>(people.Add());
-    person->SetName(name);
-    person->SetAge(age);
-    return person;
-}
 
 TPerson* person(const TStreamableCollection& people, int index) {
     return static_cast<TPerson*>(people.Items(index));
@@ -51,29 +41,24 @@ protected:
 };
 
 // Sets the application-wide error flag for a test and clears it again.
-struct ScopedApplicationError {
-    ScopedApplicationError() { SpeicherManager().GlobalApplicationError = true; }
-    ~ScopedApplicationError() { SpeicherManager().GlobalApplicationError = false; }
-};
-
 } // namespace
 
 // ---- golden bytes -----------------------------------------------------------------------------------
 
 TEST_F(StreamableCollectionTest, EmptyCollectionIsFourZeroBytes) {
-    EXPECT_EQ(people.SaveToString().bytes(), hex("00000000"));
-    addPerson(people, "old", 1);
-    ASSERT_TRUE(people.LoadFromString(AnsiString::fromBytes(hex("00000000"))));
+    EXPECT_EQ(people.SaveToString().bytes(), Hex("00000000"));
+    AddPerson(people, "old", 1);
+    ASSERT_TRUE(people.LoadFromString(AnsiString::fromBytes(Hex("00000000"))));
     EXPECT_EQ(people.Count(), 0);
 }
 
 TEST_F(StreamableCollectionTest, TwoItemsAreTheCountAndOneBlockEach) {
-    addPerson(people, "Ann", 30);
-    addPerson(people, "Bo", 5);
-    EXPECT_EQ(people.SaveToString().bytes(), hex(TwoPeople));
+    AddPerson(people, "Ann", 30);
+    AddPerson(people, "Bo", 5);
+    EXPECT_EQ(people.SaveToString().bytes(), Hex(TwoPeople));
 
     TStreamableCollection back(TItemClass::Of<TPerson>());
-    ASSERT_TRUE(back.LoadFromString(AnsiString::fromBytes(hex(TwoPeople))));
+    ASSERT_TRUE(back.LoadFromString(AnsiString::fromBytes(Hex(TwoPeople))));
     EXPECT_EQ(names(back), (QStringList{"Ann", "Bo"}));
     EXPECT_EQ(person(back, 1)->Age(), 5);
     EXPECT_EQ(back.Size(), 4 + (4 + 7 + 4) + (4 + 6 + 4));
@@ -82,7 +67,7 @@ TEST_F(StreamableCollectionTest, TwoItemsAreTheCountAndOneBlockEach) {
 TEST_F(StreamableCollectionTest, ItemsOfANewerClassAreReadAndSkippedToTheirEnd) {
     // Ann (30, note "n", extra 7) and Bo (5, empty note, extra 0), written by the newer item class:
     // blocks ending at 32 and 58.
-    const QByteArray newer = hex("02000000"
+    const QByteArray newer = Hex("02000000"
                                  "20000000 00000000 03000000 416E6E 1E000000 01000000 6E 07000000"
                                  "3A000000 00000000 02000000 426F 05000000 00000000 00000000");
     TStreamableCollection written(TItemClass::Of<TPersonV2>());
@@ -108,7 +93,7 @@ TEST_F(StreamableCollectionTest, ItemsOfANewerClassAreReadAndSkippedToTheirEnd) 
 
 TEST_F(StreamableCollectionTest, ItemsOfAnOlderClassKeepTheirConstructorValues) {
     TStreamableCollection newer(TItemClass::Of<TPersonV2>());
-    ASSERT_TRUE(newer.LoadFromString(AnsiString::fromBytes(hex(TwoPeople))));
+    ASSERT_TRUE(newer.LoadFromString(AnsiString::fromBytes(Hex(TwoPeople))));
     ASSERT_EQ(newer.Count(), 2);
     const auto* bo = static_cast<TPersonV2*>(newer.Items(1));
     EXPECT_EQ(bo->Name(), AnsiString("Bo"));
@@ -119,16 +104,16 @@ TEST_F(StreamableCollectionTest, ItemsOfAnOlderClassKeepTheirConstructorValues) 
 TEST_F(StreamableCollectionTest, CollectionInsideAnObjectBlock) {
     TRoster roster;
     roster.SetA(1);
-    addPerson(*roster.People(), "Ann", 30);
+    AddPerson(*roster.People(), "Ann", 30);
     roster.SetB(2);
     // the object ends at 39; its collection starts at 12 with one block ending at 35
-    const QByteArray bytes = hex("27000000 00000000 01000000"
+    const QByteArray bytes = Hex("27000000 00000000 01000000"
                                  "01000000 23000000 00000000 03000000 416E6E 1E000000"
                                  "02000000");
     EXPECT_EQ(roster.SaveToString().bytes(), bytes);
 
     TRoster back;
-    addPerson(*back.People(), "old", 1);
+    AddPerson(*back.People(), "old", 1);
     ASSERT_TRUE(back.LoadFromString(AnsiString::fromBytes(bytes)));
     EXPECT_EQ(names(*back.People()), QStringList{"Ann"});
     EXPECT_EQ(back.B(), 2);
@@ -144,15 +129,15 @@ TEST_F(StreamableCollectionTest, FailedLoadKeepsTheItemsItHadBefore) {
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"count cut short", hex("0200")},
-        {"second item missing", hex("02000000 17000000 00000000 03000000 416E6E 1E000000")},
-        {"name longer than the stream", hex("01000000 17000000 00000000 FF000000 416E6E 1E000000")},
-        {"count beyond what the bytes can hold", hex("FFFFFF7F 00000000")},
+        {"count cut short", Hex("0200")},
+        {"second item missing", Hex("02000000 17000000 00000000 03000000 416E6E 1E000000")},
+        {"name longer than the stream", Hex("01000000 17000000 00000000 FF000000 416E6E 1E000000")},
+        {"count beyond what the bytes can hold", Hex("FFFFFF7F 00000000")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TStreamableCollection kept(TItemClass::Of<TPerson>());
-        TPerson* carol = addPerson(kept, "Carol", 40);
+        TPerson* carol = AddPerson(kept, "Carol", 40);
         kept.Changed = true;
         EXPECT_FALSE(kept.LoadFromString(AnsiString::fromBytes(c.bytes)));
         ASSERT_EQ(kept.Count(), 1);
@@ -164,8 +149,8 @@ TEST_F(StreamableCollectionTest, FailedLoadKeepsTheItemsItHadBefore) {
 }
 
 TEST_F(StreamableCollectionTest, NegativeCountLoadsNothing) {
-    addPerson(people, "old", 1);
-    ASSERT_TRUE(people.LoadFromString(AnsiString::fromBytes(hex("FEFFFFFF"))));
+    AddPerson(people, "old", 1);
+    ASSERT_TRUE(people.LoadFromString(AnsiString::fromBytes(Hex("FEFFFFFF"))));
     EXPECT_EQ(people.Count(), 0);
 }
 
@@ -177,7 +162,7 @@ TEST_F(StreamableCollectionTest, ChangesOfItemsReachTheCollectionAndItsOwner) {
     roster.OnChange = [&](QObject*) { ++rosterChanges; };
     TStreamableCollection& list = *roster.People();
 
-    TPerson* ann = addPerson(list, "Ann", 30); // Add, then two setters
+    TPerson* ann = AddPerson(list, "Ann", 30); // Add, then two setters
     EXPECT_EQ(rosterChanges, 3);
     EXPECT_TRUE(list.Changed);
     EXPECT_TRUE(ann->Changed());
@@ -199,7 +184,7 @@ TEST_F(StreamableCollectionTest, LoadingRaisesNoChangeEventsAndClearsTheFlags) {
     int changes = 0;
     people.OnChange = [&](QObject*) { ++changes; };
     people.Changed = true;
-    ASSERT_TRUE(people.LoadFromString(AnsiString::fromBytes(hex(TwoPeople))));
+    ASSERT_TRUE(people.LoadFromString(AnsiString::fromBytes(Hex(TwoPeople))));
     EXPECT_EQ(changes, 0);
     EXPECT_FALSE(people.Changed);
     EXPECT_FALSE(person(people, 0)->Changed());
@@ -210,9 +195,9 @@ TEST_F(StreamableCollectionTest, LoadingRaisesNoChangeEventsAndClearsTheFlags) {
 }
 
 TEST_F(StreamableCollectionTest, DeletingAnItemTakesItOut) {
-    addPerson(people, "Ann", 30);
-    TPerson* bo = addPerson(people, "Bo", 5);
-    addPerson(people, "Cy", 7);
+    AddPerson(people, "Ann", 30);
+    TPerson* bo = AddPerson(people, "Bo", 5);
+    AddPerson(people, "Cy", 7);
     people.Changed = false;
     people.Delete(0);
     EXPECT_EQ(names(people), (QStringList{"Bo", "Cy"}));
@@ -234,10 +219,10 @@ TEST_F(StreamableCollectionTest, DeletingAnItemTakesItOut) {
 // ---- copying ----------------------------------------------------------------------------------------
 
 TEST_F(StreamableCollectionTest, AssignReplacesTheItemsWithCopies) {
-    addPerson(people, "old", 1);
+    AddPerson(people, "old", 1);
     TStreamableCollection source(TItemClass::Of<TPerson>());
-    addPerson(source, "Ann", 30);
-    addPerson(source, "Bo", 5);
+    AddPerson(source, "Ann", 30);
+    AddPerson(source, "Bo", 5);
     int assigns = 0;
     people.OnAssign = [&](QObject* sender) {
         EXPECT_EQ(sender, &people);
@@ -278,7 +263,7 @@ TEST_F(StreamableCollectionTest, AssignWithNewIDRenewsEveryIDDownTheTree) {
 // ---- the application-wide error flag ----------------------------------------------------------------
 
 TEST_F(StreamableCollectionTest, NothingIsSavedWhileTheApplicationErrorFlagIsSet) {
-    addPerson(people, "Ann", 30);
+    AddPerson(people, "Ann", 30);
     ScopedApplicationError error;
     QBuffer stream;
     stream.open(QIODevice::ReadWrite);
@@ -367,7 +352,7 @@ TEST_F(SortTest, KindsWithoutAnOrderAndUnknownNamesChangeNothing) {
 namespace {
 
 // Remembers every call of the progress manager on the first status-bar bar.
-class RecordingBar : public IProgressBar {
+class CollectionRecordingBar : public IProgressBar {
 public:
     void SetVisible(bool v) override { events.push_back(v ? "show" : "hide"); }
     void SetRange(int min, int max) override {
@@ -400,7 +385,7 @@ protected:
         return people.SaveToString().bytes();
     }
 
-    RecordingBar bar;
+    CollectionRecordingBar bar;
 };
 
 } // namespace

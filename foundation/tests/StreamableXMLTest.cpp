@@ -291,18 +291,11 @@ TEST_F(XmlForm, FailuresAndRefusals) {
 
 // ---- Collections ----
 
-TPerson* addPerson(TStreamableCollection& people, const char* name, int age) {
-    auto* person = static_cast<TPerson*>(people.Add());
-    person->SetName(name);
-    person->SetAge(age);
-    return person;
-}
-
 TEST_F(XmlForm, CollectionElementCarriesCountAndItems) {
     TRoster roster;
     roster.SetA(1);
-    addPerson(*roster.People(), "Anna", 41);
-    addPerson(*roster.People(), "Ben", 7);
+    AddPerson(*roster.People(), "Anna", 41);
+    AddPerson(*roster.People(), "Ben", 7);
     roster.SetB(2);
     ASSERT_TRUE(roster.SaveToXML(&xml, xml.Root()));
     EXPECT_EQ(text(), QStringLiteral("<root>\r\n"
@@ -324,7 +317,7 @@ TEST_F(XmlForm, CollectionElementCarriesCountAndItems) {
                                      "</root>\r\n"));
 
     TRoster back;
-    addPerson(*back.People(), "replaced", 1);
+    AddPerson(*back.People(), "replaced", 1);
     ASSERT_TRUE(back.LoadFromXML(&xml, element()));
     ASSERT_EQ(back.People()->Count(), 2);
     EXPECT_EQ(static_cast<TPerson*>(back.People()->Items(1))->Name(), AnsiString("Ben"));
@@ -337,8 +330,8 @@ TEST_F(XmlForm, ObjectWithNestedObjectsAndCollectionsReadsBackToTheSameStreamFor
     practice.SetName("Praxis Dr. Weber");
     practice.SetSince(ToDateTime(QDateTime(QDate(2019, 10, 1), QTime(8, 15, 30, 250))));
     practice.Inner()->SetText("Hausarztpraxis");
-    addPerson(*practice.People(), "Anna", 41);
-    addPerson(*practice.People(), "Jürgen", 63);
+    AddPerson(*practice.People(), "Anna", 41);
+    AddPerson(*practice.People(), "Jürgen", 63);
     for (const char* version : {"1", "2"}) {
         auto* folder = static_cast<TFolderItem*>(practice.Folders()->Add());
         folder->SetVersion(version);
@@ -357,9 +350,9 @@ TEST_F(XmlForm, ObjectWithNestedObjectsAndCollectionsReadsBackToTheSameStreamFor
 
 TEST_F(XmlForm, TwoCollectionsOfOneClassReadTheFirstElement) {
     TTwoLists lists;
-    addPerson(*lists.First(), "erste", 1);
-    addPerson(*lists.Second(), "zweite", 2);
-    addPerson(*lists.Second(), "dritte", 3);
+    AddPerson(*lists.First(), "erste", 1);
+    AddPerson(*lists.Second(), "zweite", 2);
+    AddPerson(*lists.Second(), "dritte", 3);
     ASSERT_TRUE(lists.SaveToXML(&xml, xml.Root()));
     QList<TXMLNode*> written;
     EXPECT_EQ(element()->Nodes().GetNodes("TStreamableCollection", &written), 2);
@@ -392,11 +385,11 @@ TEST_F(XmlForm, CountBeyondTheItemElementsGivesConstructorValues) {
 
 TEST_F(XmlForm, CollectionWithoutElementOrCountIsEmpty) {
     TStreamableCollection people(TItemClass::Of<TPerson>());
-    addPerson(people, "Anna", 41);
+    AddPerson(people, "Anna", 41);
     ASSERT_TRUE(people.LoadFromXML(&xml, xml.Root()));
     EXPECT_EQ(people.Count(), 0);
 
-    addPerson(people, "Anna", 41);
+    AddPerson(people, "Anna", 41);
     TXMLNode::Create(*xml.Root(), "TStreamableCollection");
     ASSERT_TRUE(people.LoadFromXML(&xml, xml.Root()));
     EXPECT_EQ(people.Count(), 0);
@@ -404,7 +397,7 @@ TEST_F(XmlForm, CollectionWithoutElementOrCountIsEmpty) {
 
 TEST_F(XmlForm, CollectionWithoutParentKeepsItsItemsAndItsEvents) {
     TStreamableCollection people(TItemClass::Of<TPerson>());
-    addPerson(people, "Anna", 41);
+    AddPerson(people, "Anna", 41);
     int changes = 0;
     people.OnChange = [&](QObject*) { ++changes; };
     EXPECT_FALSE(people.LoadFromXML(&xml, nullptr));
@@ -417,7 +410,7 @@ TEST_F(XmlForm, CollectionWithoutParentKeepsItsItemsAndItsEvents) {
 
 TEST_F(XmlForm, CollectionRefusalsAndFailures) {
     TStreamableCollection people(TItemClass::Of<TPerson>());
-    addPerson(people, "Anna", 41);
+    AddPerson(people, "Anna", 41);
     EXPECT_FALSE(people.SaveToXML(nullptr, xml.Root()));
     EXPECT_FALSE(people.SaveToXML(&xml, nullptr));
     EXPECT_TRUE(reports.Contains(ptException, QStringLiteral("TStreamableCollection.SaveToXML... ")));
@@ -431,7 +424,7 @@ TEST_F(XmlForm, CollectionRefusalsAndFailures) {
 
 TEST_F(XmlForm, ItemReadsInsideItsUpdateBracket) {
     TStreamableCollection people(TItemClass::Of<TPerson>());
-    TPerson* person = addPerson(people, "Anna", 41);
+    TPerson* person = AddPerson(people, "Anna", 41);
     int changes = 0;
     person->OnChange = [&](QObject*) { ++changes; };
     TXMLNode* element = TXMLNode::Create(*xml.Root(), "TPerson");

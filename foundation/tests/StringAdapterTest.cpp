@@ -1,5 +1,6 @@
 #include "StringAdapter.h"
 #include "AnsiCodePage.h"
+#include "TestHelpers.h"
 #include "TextBlocks.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <typeinfo>
 
 using namespace korvanta;
+using korvanta::test::Hex;
 
 namespace {
 
@@ -17,10 +19,6 @@ std::shared_ptr<TStringAdapterOptions> options(TSAEntityCoding coding = saecName
     o->ExcludeApostroph = excludeApostroph;
     o->IgnoreIllegalCharacter = ignoreIllegal;
     return o;
-}
-
-QByteArray hex(const char* h) {
-    return QByteArray::fromHex(h);
 }
 
 struct EncodeCase {
@@ -65,21 +63,21 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"UmlautsBecomeDecimalReferences", u"Grüße", sdtNodeValue, saecNamed, false,
                                  "UTF-8", "Gr&#252;&#223;e"},
                       EncodeCase{"DisabledGivesUtf8Bytes", u"Grüße", sdtNodeValue, saecDisabled, false,
-                                 "UTF-8", hex("4772C3BCC39F65")},
+                                 "UTF-8", Hex("4772C3BCC39F65")},
                       EncodeCase{"DisabledLeavesSpecials", u"<&>", sdtNodeValue, saecDisabled, false, "UTF-8",
                                  "<&>"},
                       EncodeCase{"EuroSignDisabledIsThreeBytes", u"\u20AC", sdtNodeValue, saecDisabled, false,
-                                 "UTF-8", hex("E282AC")},
+                                 "UTF-8", Hex("E282AC")},
                       EncodeCase{"EuroSignNamedIsDecimalReference", u"\u20AC", sdtNodeValue, saecNamed, false,
                                  "UTF-8", "&#8364;"},
                       EncodeCase{"NoBreakSpaceIsFirstReference", u"\u009F\u00A0", sdtNodeValue, saecNamed,
-                                 false, "UTF-8", hex("C29F") + "&#160;"},
+                                 false, "UTF-8", Hex("C29F") + "&#160;"},
                       EncodeCase{"ControlCharactersStayLiteral", u"\t\r\n\u0001\u007F", sdtNodeValue,
-                                 saecNamed, false, "UTF-8", hex("090D0A017F")},
+                                 saecNamed, false, "UTF-8", Hex("090D0A017F")},
                       EncodeCase{"SurrogatePairBecomesTwoReferences", u"\U0001F600", sdtNodeValue, saecNamed,
                                  false, "UTF-8", "&#55357;&#56832;"},
                       EncodeCase{"SurrogatePairDisabledIsTwoThreeByteSequences", u"\U0001F600", sdtNodeValue,
-                                 saecDisabled, false, "UTF-8", hex("EDA0BDEDB880")},
+                                 saecDisabled, false, "UTF-8", Hex("EDA0BDEDB880")},
                       EncodeCase{"DecimalCodesEveryCharacter", u"Ab'", sdtNodeValue, saecDecimal, false,
                                  "UTF-8", "&#65;&#98;&#39;"},
                       EncodeCase{"DecimalKeepsExcludedApostroph", u"A'", sdtNodeValue, saecDecimal, true,
@@ -87,9 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"HexadecimalUpperCaseWithoutZeros", u"A\u00FC\u20AC", sdtNodeValue,
                                  saecHexadecimal, false, "UTF-8", "&#x41;&#xFC;&#x20AC;"},
                       EncodeCase{"CdataIsNotEscaped", u"1 < 2 & \u00FC", sdtCDATA, saecNamed, false, "UTF-8",
-                                 "1 < 2 & " + hex("C3BC")},
+                                 "1 < 2 & " + Hex("C3BC")},
                       EncodeCase{"AnsiEncoderGivesCodePageBytes", u"\u00FC\u20AC", sdtNodeValue, saecDisabled,
-                                 false, "", hex("FC80")},
+                                 false, "", Hex("FC80")},
                       EncodeCase{"AnsiEncoderReplacesWhatThePageLacks", u"\u03A9", sdtNodeValue, saecDisabled,
                                  false, "", "?"},
                       EncodeCase{"AnsiEncoderAfterReferences", u"\u00FC&", sdtNodeValue, saecNamed, false, "",
@@ -224,21 +222,21 @@ TEST(StringAdapter, NumericReferenceBeyond32BitsRaisesTheConversionError) {
 TEST(StringAdapter, IllegalUtf8LeadByteRaisesUnlessIgnored) {
     TStringAdapter strict(QStringLiteral("UTF-8"), options());
     try {
-        strict.StringDecode(hex("418042"), sdtNodeValue);
+        strict.StringDecode(Hex("418042"), sdtNodeValue);
         FAIL() << "no exception";
     } catch (const ESAIllegalCharacterException& e) {
         // The byte as a character of the ANSI code page: 0x80 is the euro sign.
         EXPECT_EQ(e.Message(), QString::fromUtf8("illegal character \"€\" found!"));
     }
     TStringAdapter lenient(QStringLiteral("UTF-8"), options(saecNamed, false, true));
-    EXPECT_EQ(lenient.StringDecode(hex("418042"), sdtNodeValue), QString::fromUtf16(u"A\u0080B"));
-    EXPECT_EQ(lenient.StringDecode(hex("FF"), sdtNodeValue), QString::fromUtf16(u"\u00FF"));
+    EXPECT_EQ(lenient.StringDecode(Hex("418042"), sdtNodeValue), QString::fromUtf16(u"A\u0080B"));
+    EXPECT_EQ(lenient.StringDecode(Hex("FF"), sdtNodeValue), QString::fromUtf16(u"\u00FF"));
 }
 
 TEST(StringAdapter, EuroSignRoundTripsThroughUtf8) {
     TStringAdapter adapter(QStringLiteral("utf-8"), options(saecDisabled));
     const QByteArray bytes = adapter.StringEncode(QStringLiteral("\u20AC"), sdtNodeValue);
-    EXPECT_EQ(bytes, hex("E282AC"));
+    EXPECT_EQ(bytes, Hex("E282AC"));
     EXPECT_EQ(adapter.StringDecode(bytes, sdtNodeValue), QStringLiteral("\u20AC"));
 }
 
@@ -264,17 +262,17 @@ TEST(StringAdapter, ChangingTheIdentifierTrimsTheLookupButKeepsTheText) {
     TStringAdapter adapter(QString(), options(saecDisabled));
     adapter.SetEncodingID(QStringLiteral(" utf-8 "));
     EXPECT_EQ(adapter.EncodingID(), QStringLiteral(" utf-8 "));
-    EXPECT_EQ(adapter.StringEncode(QStringLiteral("\u00FC"), sdtNodeValue), hex("C3BC"));
+    EXPECT_EQ(adapter.StringEncode(QStringLiteral("\u00FC"), sdtNodeValue), Hex("C3BC"));
 
     EXPECT_THROW(adapter.SetEncodingID(QStringLiteral("UTF-16")), ESAWrongEncodingException);
     // The old identifier stays; without encoder the adapter converts through the ANSI code page.
     EXPECT_EQ(adapter.EncodingID(), QStringLiteral(" utf-8 "));
     EXPECT_EQ(adapter.Encoder(), nullptr);
-    EXPECT_EQ(adapter.StringEncode(QStringLiteral("\u00FC"), sdtNodeValue), hex("FC"));
-    EXPECT_EQ(adapter.StringDecode(hex("FC"), sdtNodeValue), QStringLiteral("\u00FC"));
+    EXPECT_EQ(adapter.StringEncode(QStringLiteral("\u00FC"), sdtNodeValue), Hex("FC"));
+    EXPECT_EQ(adapter.StringDecode(Hex("FC"), sdtNodeValue), QStringLiteral("\u00FC"));
     QByteArray viaAnsi;
     adapter.AppendEncoded(viaAnsi, AnsiString("ü"), sdtNodeValue);
-    EXPECT_EQ(viaAnsi, hex("FC"));
+    EXPECT_EQ(viaAnsi, Hex("FC"));
 }
 
 TEST(StringAdapter, OptionsAreTakenOnceAndHandedToTheEncoder) {
@@ -290,7 +288,7 @@ TEST(StringAdapter, OptionsAreTakenOnceAndHandedToTheEncoder) {
     EXPECT_EQ(adapter.Encoder()->Options(), first.get());
     EXPECT_EQ(adapter.StringEncode(QStringLiteral("<"), sdtNodeValue), QByteArray("<"));
     // IgnoreIllegalCharacter reaches the decoder.
-    EXPECT_EQ(adapter.StringDecode(hex("80"), sdtNodeValue), QString::fromUtf16(u"\u0080"));
+    EXPECT_EQ(adapter.StringDecode(Hex("80"), sdtNodeValue), QString::fromUtf16(u"\u0080"));
 }
 
 TEST(StringAdapter, RegistryListsUtf8ThenTheAnsiPage) {

@@ -207,16 +207,16 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-struct MaskCase {
+struct WildcardCase {
     const char* text;
     const char* mask;
     bool matches;
 };
-void PrintTo(const MaskCase& c, std::ostream* os) {
+void PrintTo(const WildcardCase& c, std::ostream* os) {
     *os << c.text << " ~ " << c.mask;
 }
 
-class MatchesWildcardCases : public ::testing::TestWithParam<MaskCase> {};
+class MatchesWildcardCases : public ::testing::TestWithParam<WildcardCase> {};
 
 TEST_P(MatchesWildcardCases, Matches) {
     EXPECT_EQ(MatchesWildcard(QString::fromUtf8(GetParam().text), QString::fromUtf8(GetParam().mask)),
@@ -224,13 +224,15 @@ TEST_P(MatchesWildcardCases, Matches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MatchesWildcardCases,
-                         ::testing::Values(MaskCase{"abc", "a?c", true}, MaskCase{"ac", "a?c", false},
-                                           MaskCase{"abc", "*", true}, MaskCase{"", "*", true},
-                                           MaskCase{"", "", true}, MaskCase{"a", "", false},
-                                           MaskCase{"abcabd", "*abd", true}, MaskCase{"abcabd", "a**d", true},
-                                           MaskCase{"abc", "ABC", false}, MaskCase{"abc", "ab", false},
-                                           MaskCase{"abc", "abc*", true}, MaskCase{"was?", "?", true},
-                                           MaskCase{"a", "?", false}, MaskCase{"a?b", "a?b", true}));
+                         ::testing::Values(WildcardCase{"abc", "a?c", true}, WildcardCase{"ac", "a?c", false},
+                                           WildcardCase{"abc", "*", true}, WildcardCase{"", "*", true},
+                                           WildcardCase{"", "", true}, WildcardCase{"a", "", false},
+                                           WildcardCase{"abcabd", "*abd", true},
+                                           WildcardCase{"abcabd", "a**d", true},
+                                           WildcardCase{"abc", "ABC", false},
+                                           WildcardCase{"abc", "ab", false},
+                                           WildcardCase{"abc", "abc*", true}, WildcardCase{"was?", "?", true},
+                                           WildcardCase{"a", "?", false}, WildcardCase{"a?b", "a?b", true}));
 
 TEST(MatchesMaskUmlaut, FoldsCaseAndUmlauts) {
     EXPECT_TRUE(MatchesMaskUmlaut(QStringLiteral("Müller"), QStringLiteral("MUE*")));

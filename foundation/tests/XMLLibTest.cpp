@@ -1,8 +1,10 @@
 #include "XMLLib.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 using namespace korvanta;
+using korvanta::test::MessageOf;
 
 namespace {
 
@@ -31,15 +33,6 @@ QStringList childNames(const TXMLNode& node) {
     for (const TXMLNode* n : node)
         result << (n ? n->Name().toQString() : QStringLiteral("<null>"));
     return result;
-}
-
-template <class E> QString messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no exception>");
 }
 
 } // namespace
@@ -91,7 +84,7 @@ TEST(XMLLib, CreatePathAndNodeRefusesASecondRoot) {
     TXMLLib xml;
     TXMLNode* node = nullptr;
     xml.CreatePathAndNode(QStringLiteral("a/b"), node);
-    EXPECT_EQ(messageOf<EXMLInvalidNodePath>([&] { xml.CreatePathAndNode(QStringLiteral("x/b"), node); }),
+    EXPECT_EQ(MessageOf<EXMLInvalidNodePath>([&] { xml.CreatePathAndNode(QStringLiteral("x/b"), node); }),
               QStringLiteral("More than one root node is not allowed"));
     EXPECT_EQ(node, nullptr);
     EXPECT_TRUE(xml.CreatePathAndNode(QStringLiteral("a"), node));
@@ -144,7 +137,7 @@ TEST(XMLNode, GetNodeReturnsRaisesOrCreates) {
 
     TXMLNode empty("e");
     EXPECT_EQ(empty.GetNode("a/b"), nullptr);
-    EXPECT_EQ(messageOf<EXMLNodeNotFound>([&] { empty.GetNode("a/b", nhRaiseException); }),
+    EXPECT_EQ(MessageOf<EXMLNodeNotFound>([&] { empty.GetNode("a/b", nhRaiseException); }),
               QStringLiteral("node \"a/b\" not found!"));
     TXMLNode* b = empty.GetNode("a/b", nhCreateNode, 3);
     ASSERT_NE(b, nullptr);
@@ -153,7 +146,7 @@ TEST(XMLNode, GetNodeReturnsRaisesOrCreates) {
     // A bracketed sub-index is not part of a created name.
     TXMLNode* c = empty.GetNode("a/ c[2] ", nhCreateNode);
     EXPECT_EQ(c->Name(), AnsiString("c"));
-    EXPECT_EQ(messageOf<EXMLNodeNotFound>([&] { empty.GetNode("a/x/y", nhRaiseException); }),
+    EXPECT_EQ(MessageOf<EXMLNodeNotFound>([&] { empty.GetNode("a/x/y", nhRaiseException); }),
               QStringLiteral("node \"x/y\" not found!"));
 }
 
@@ -161,7 +154,7 @@ TEST(XMLNode, RootOfADocumentHasNoAttributesUnlessAllowed) {
     TXMLLib xml;
     xml.SetRoot(std::make_unique<TXMLNode>("root"));
     EXPECT_FALSE(xml.Root()->HasAttributes());
-    EXPECT_EQ(messageOf<EXMLInvalidOperation>([&] { xml.Root()->Attributes(); }),
+    EXPECT_EQ(MessageOf<EXMLInvalidOperation>([&] { xml.Root()->Attributes(); }),
               QStringLiteral("Root node can not have attributes"));
     xml.Options().AllowAttrOnRootNode = true;
     xml.Root()->Attributes().SimpleAdd("a", "1");
@@ -176,12 +169,12 @@ TEST(XMLAttribute, NamesAreUniqueAndNotEmpty) {
     TXMLNode node("n");
     TXMLAttributeList& attributes = node.Attributes();
     TXMLAttribute* v = attributes.Add("V");
-    EXPECT_EQ(messageOf<EXMLNodeAttrNameExists>([&] { attributes.Add("V"); }),
+    EXPECT_EQ(MessageOf<EXMLNodeAttrNameExists>([&] { attributes.Add("V"); }),
               QStringLiteral("TXMLAttribute.SetName(): Attribute with the name (\"V\") already exist!"));
     EXPECT_EQ(attributes.Count(), 1);
-    EXPECT_EQ(messageOf<EXMLNodeAttrNameExists>([&] { v->SetName("V"); }),
+    EXPECT_EQ(MessageOf<EXMLNodeAttrNameExists>([&] { v->SetName("V"); }),
               QStringLiteral("TXMLAttribute.SetName(): Attribute with the name (\"V\") already exist!"));
-    EXPECT_EQ(messageOf<EXMLNodeAttrNameInvalid>([&] { v->SetName(""); }),
+    EXPECT_EQ(MessageOf<EXMLNodeAttrNameInvalid>([&] { v->SetName(""); }),
               QStringLiteral("TXMLAttribute.SetName(): Attribute name can not be empty!"));
     EXPECT_TRUE(attributes.Add("v") != nullptr);
     EXPECT_FALSE(attributes.SimpleAdd("V", "x"));
@@ -194,12 +187,12 @@ TEST(XMLAttribute, NamesAreUniqueAndNotEmpty) {
 
     ParserLineNumber = 7;
     EXPECT_EQ(
-        messageOf<EXMLNodeAttrNameExists>([&] { attributes.Add("W"); }),
+        MessageOf<EXMLNodeAttrNameExists>([&] { attributes.Add("W"); }),
         QStringLiteral("TXMLAttribute.SetName(): Attribute with the name (\"W\") already exist! (Line: 7)"));
-    EXPECT_EQ(messageOf<EXMLNodeAttrNameInvalid>([&] { attributes.Add(""); }),
+    EXPECT_EQ(MessageOf<EXMLNodeAttrNameInvalid>([&] { attributes.Add(""); }),
               QStringLiteral("TXMLAttribute.SetName(): Attribute name can not be empty! (Line: 7)"));
     ParserLineNumber = 0;
-    EXPECT_EQ(messageOf<EXMLNodeAttrNameInvalid>([&] { v->Assign(nullptr); }),
+    EXPECT_EQ(MessageOf<EXMLNodeAttrNameInvalid>([&] { v->Assign(nullptr); }),
               QStringLiteral("can not assign nil to a xml attribute"));
 }
 
@@ -215,7 +208,7 @@ TEST(XMLAttribute, CaseInsensitiveNamesAndTheNameCheck) {
     EXPECT_TRUE(attributes.SimpleAdd("GRÖSSE", "x"));
     EXPECT_EQ(attributes.IndexOf("GRÖßE"), 0);
     xml.Options().EnableAttrNameValidityCheck = true;
-    EXPECT_EQ(messageOf<EXMLNodeAttrNameInvalid>([&] { attributes.Add("a.b"); }),
+    EXPECT_EQ(MessageOf<EXMLNodeAttrNameInvalid>([&] { attributes.Add("a.b"); }),
               QStringLiteral("TXMLAttribute.SetName(): Attribute name (\"a.b\") is invalid!"));
     EXPECT_TRUE(attributes.SimpleAdd("a-b", "1"));
 }
@@ -233,7 +226,7 @@ TEST(XMLAttributeList, AccessByIndexNameAndAsText) {
     a.SetAsString("x", "3", false);
     EXPECT_EQ(a.GetAsString("x"), AnsiString("3"));
     EXPECT_EQ(a.GetAsString("none"), AnsiString());
-    EXPECT_EQ(messageOf<EListError>([&] { a.Attributes(2); }),
+    EXPECT_EQ(MessageOf<EListError>([&] { a.Attributes(2); }),
               QStringLiteral("TXMLAttributesList.GetAttributeByIndex(): Index out of range"));
     TXMLAttribute* created = a.AttributeByName("z");
     ASSERT_NE(created, nullptr);
@@ -381,11 +374,11 @@ TEST(XMLNode, NameCheckRefusesWithoutLeavingANode) {
     TXMLLib xml;
     xml.Options().EnableNodeNameValidityCheck = true;
     xml.SetRoot(std::make_unique<TXMLNode>("r"));
-    EXPECT_EQ(messageOf<EXMLNodeNameInvalid>([&] { TXMLNode::Create(*xml.Root(), "a.b"); }),
+    EXPECT_EQ(MessageOf<EXMLNodeNameInvalid>([&] { TXMLNode::Create(*xml.Root(), "a.b"); }),
               QStringLiteral("node name \"a.b\" is invalid!"));
     EXPECT_FALSE(xml.Root()->HasChildren());
     ParserLineNumber = 3;
-    EXPECT_EQ(messageOf<EXMLNodeNameInvalid>([&] { xml.Root()->SetName("xmlRoot"); }),
+    EXPECT_EQ(MessageOf<EXMLNodeNameInvalid>([&] { xml.Root()->SetName("xmlRoot"); }),
               QStringLiteral("node name \"xmlRoot\" is invalid! (Line: 3)"));
     ParserLineNumber = 0;
     EXPECT_EQ(xml.Root()->Name(), AnsiString("r"));
@@ -407,9 +400,9 @@ TEST(XMLNode, StripQuotes) {
 
 TEST(XMLCommentList, ChecksTheText) {
     TXMLCommentList comments;
-    EXPECT_EQ(messageOf<EXMLInvalidComment>([&] { comments.Add(QStringLiteral("a--b")); }),
+    EXPECT_EQ(MessageOf<EXMLInvalidComment>([&] { comments.Add(QStringLiteral("a--b")); }),
               QStringLiteral("Comment illegal due containing \"--\"!"));
-    EXPECT_EQ(messageOf<EXMLInvalidComment>([&] { comments.Add(QStringLiteral("abc-")); }),
+    EXPECT_EQ(MessageOf<EXMLInvalidComment>([&] { comments.Add(QStringLiteral("abc-")); }),
               QStringLiteral("Comment illegal due ending with \"-\" character!"));
     EXPECT_EQ(comments.Add(QStringLiteral("   ")), -1);
     // The text form looks at the text as passed; the object form trims first.

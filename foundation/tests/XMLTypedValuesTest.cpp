@@ -2,6 +2,7 @@
 // access of the protocol's messages.
 #include "DateUtils.h"
 #include "FormatSettings.h"
+#include "TestHelpers.h"
 #include "XMLLib.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,10 @@
 #include <cmath>
 
 using namespace korvanta;
+using korvanta::test::D;
+using korvanta::test::Ms;
 
 namespace {
-
-double D(int y, int m, int d, int h = 0, int n = 0, int s = 0) {
-    return EncodeDate(y, m, d) + EncodeTime(h, n, s, 0);
-}
-
-qint64 Ms(double value) {
-    return std::llround(value * 86400000.0);
-}
 
 // A document whose root "korvanta" holds the elements of a test.
 class XmlDocument : public ::testing::Test {

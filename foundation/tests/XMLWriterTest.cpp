@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace korvanta;
+using korvanta::test::MessageOf;
 using korvanta::test::ReadFileBytes;
 using korvanta::test::TestDataPath;
 using korvanta::test::WriteFileBytes;
@@ -37,15 +38,6 @@ struct Fragment {
     TXMLLib xml;
     TXMLNode* a;
 };
-
-template <class E> QString messageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no exception>");
-}
 
 } // namespace
 
@@ -365,7 +357,7 @@ TEST(XMLWriter, BlankNamesAreRefusedBeforeAnythingIsWritten) {
     xml.SetRoot(std::make_unique<TXMLNode>("  "));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    EXPECT_EQ(messageOf<EXMLNodeNameInvalid>([&] { xml.SaveToStream(&buffer); }),
+    EXPECT_EQ(MessageOf<EXMLNodeNameInvalid>([&] { xml.SaveToStream(&buffer); }),
               QStringLiteral("Node name can not be empty!"));
     EXPECT_TRUE(buffer.data().isEmpty());
 
@@ -373,12 +365,12 @@ TEST(XMLWriter, BlankNamesAreRefusedBeforeAnythingIsWritten) {
     TXMLNode* a = TXMLNode::Create(*xml.Root(), "a");
     a->Attributes().SimpleAdd("ok", "1");
     a->Attributes().Add();
-    EXPECT_EQ(messageOf<EXMLNodeAttrNameInvalid>([&] { xml.ToString(); }),
+    EXPECT_EQ(MessageOf<EXMLNodeAttrNameInvalid>([&] { xml.ToString(); }),
               QStringLiteral("Attribute name can not be empty! (node a, attribute number 1)"));
 
     TXMLAttributeList loose;
     loose.Add();
-    EXPECT_EQ(messageOf<EXMLNodeAttrNameInvalid>([&] { loose.PrepareForWrite(); }),
+    EXPECT_EQ(MessageOf<EXMLNodeAttrNameInvalid>([&] { loose.PrepareForWrite(); }),
               QStringLiteral("Attribute name can not be empty! (node <unkown>, attribute number 0)"));
 }
 

@@ -6,6 +6,7 @@
 #include "FakeClock.h"
 #include "ReportRecorder.h"
 #include "TestHelpers.h"
+#include "XDTDump.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace korvanta;
+using korvanta::test::DumpRecords;
 using korvanta::test::ReadFileBytes;
 using korvanta::test::WriteFileBytes;
 
@@ -23,16 +25,6 @@ QList<AnsiString> lines(std::initializer_list<const char*> texts) {
     for (const char* t : texts)
         result << AnsiString::fromBytes(QByteArray(t));
     return result;
-}
-
-QList<QByteArray> dump(const TBDTDatei& datei) {
-    QList<QByteArray> out;
-    for (const auto& satz : datei.BDTSaetze()) {
-        out << satz->Kennung().bytes() + "|" + satz->Wert().bytes();
-        for (const auto& feld : satz->BDTFelder())
-            out << "  " + feld->Kennung().bytes() + "|" + feld->Wert().bytes();
-    }
-    return out;
 }
 
 // ---- Line form ----
@@ -80,7 +72,7 @@ TEST(BDTLineForm, UpdateSatzlaengeCountsTheWholeRecordItsOwnLineIncluded) {
     TBDTSatz* ohne = datei.BDTSaetze().AddEx("8000", "6100");
     ohne->BDTFelder().AddEx("3000", "47");
     ohne->UpdateSatzlaenge();
-    EXPECT_EQ(dump(datei).last(), QByteArray("  3000|47"));
+    EXPECT_EQ(DumpRecords(datei).last(), QByteArray("  3000|47"));
     TBDTSatz* zwei = datei.BDTSaetze().AddEx("8000", "6100");
     zwei->BDTFelder().AddEx("8100", "x");
     zwei->BDTFelder().AddEx("8100", "00000");
@@ -135,7 +127,7 @@ TEST(BDTReading, SplitsIdAndContentByPosition) {
     const QList<AnsiString> text = lines({"01380006100", "0153101Muller", "01230", "", "xyz8000"});
     ASSERT_TRUE(datei.Parse(&text, false));
     // "xyz8000" has the id 8000 at positions 4-7: a record of empty type.
-    EXPECT_EQ(dump(datei), (QList<QByteArray>{"8000|6100", "  3101|Muller", "  30|", "  |", "8000|"}));
+    EXPECT_EQ(DumpRecords(datei), (QList<QByteArray>{"8000|6100", "  3101|Muller", "  30|", "  |", "8000|"}));
 }
 
 TEST(BDTReading, WithoutALineListParseFails) {
@@ -175,7 +167,7 @@ TEST(BDTReading, AutoDetectLeavesContentsUntranslated) {
     datei.SetCharCode(ccAutoDetect);
     QList<AnsiString> text = lines({"01380000020", "0103101\x81{~"});
     ASSERT_TRUE(datei.Parse(&text, false));
-    EXPECT_EQ(dump(datei).last(), QByteArray("  3101|\x81{~"));
+    EXPECT_EQ(DumpRecords(datei).last(), QByteArray("  3101|\x81{~"));
 }
 
 TEST(BDTReading, HeaderOnlyStopsAtTheFirstRecordThatIsNoHeader) {
@@ -228,7 +220,7 @@ TEST(BDTReading, LoadingAppendsToTheRecordsHeldAndClearsTheChangedFlag) {
     TBDTDatei datei;
     ASSERT_TRUE(datei.LoadBDTFile(first, false, ccISO8859));
     ASSERT_TRUE(datei.LoadBDTFile(second, false, ccISO8859));
-    EXPECT_EQ(dump(datei), (QList<QByteArray>{"8000|6310", "8000|6311", "8000|6302"}));
+    EXPECT_EQ(DumpRecords(datei), (QList<QByteArray>{"8000|6310", "8000|6311", "8000|6302"}));
     EXPECT_EQ(datei.FileName(), second);
     EXPECT_FALSE(datei.Changed);
 
@@ -268,7 +260,7 @@ TEST(BDTReading, RecordByRecordFromLinesKeepsTheRecordsAndStepsBackAtTheNextReco
     TBDTSatz* second = datei.GetBDTSatz();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(datei.ParseNextBDTSatz(), nullptr);
-    EXPECT_EQ(dump(datei), (QList<QByteArray>{"8000|6100", "  3000|471", "8000|6200"}));
+    EXPECT_EQ(DumpRecords(datei), (QList<QByteArray>{"8000|6100", "  3000|471", "8000|6200"}));
 }
 
 TEST(BDTReading, RecordByRecordFromTheOpenFileHoldsOneRecordAtATime) {
@@ -283,7 +275,7 @@ TEST(BDTReading, RecordByRecordFromTheOpenFileHoldsOneRecordAtATime) {
     EXPECT_EQ(first->BDTFelder().ValueFromKennung("3101").bytes(), QByteArray("O\xB4Neil"));
     TBDTSatz* second = datei.GetBDTSatzDOS();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(dump(datei), (QList<QByteArray>{"8000|6200", "  3000|471"}));
+    EXPECT_EQ(DumpRecords(datei), (QList<QByteArray>{"8000|6200", "  3000|471"}));
     EXPECT_EQ(datei.ParseNextBDTSatzDOS(), nullptr);
     EXPECT_TRUE(datei.CloseBDTFileDOS());
     EXPECT_EQ(datei.ParseNextBDTSatzDOS(), nullptr);

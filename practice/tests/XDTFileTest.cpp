@@ -5,6 +5,7 @@
 #include "ReportRecorder.h"
 #include "ShellManager.h"
 #include "TestHelpers.h"
+#include "XDTDump.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,6 +14,8 @@
 #include <iconv.h>
 
 using namespace korvanta;
+using korvanta::test::DumpRecord;
+using korvanta::test::DumpRecords;
 using korvanta::test::ReadFileBytes;
 using korvanta::test::TestDataPath;
 using korvanta::test::WriteFileBytes;
@@ -23,30 +26,12 @@ QString fixture(const char* name) {
     return TestDataPath(KORVANTA_TEST_DATA_DIR, QString::fromLatin1(name));
 }
 
-// The records of a file object as lines "id|content", a record's head line first.
-QList<QByteArray> dump(const TBDTDatei& datei) {
-    QList<QByteArray> lines;
-    for (const auto& satz : datei.BDTSaetze()) {
-        lines << satz->Kennung().bytes() + "|" + satz->Wert().bytes();
-        for (const auto& feld : satz->BDTFelder())
-            lines << "  " + feld->Kennung().bytes() + "|" + feld->Wert().bytes();
-    }
-    return lines;
-}
-
-QList<QByteArray> dumpRecord(const TBDTSatz& satz) {
-    QList<QByteArray> lines{satz.Kennung().bytes() + "|" + satz.Wert().bytes()};
-    for (const auto& feld : satz.BDTFelder())
-        lines << "  " + feld->Kennung().bytes() + "|" + feld->Wert().bytes();
-    return lines;
-}
-
 QList<QByteArray> readWithLines(const QString& fileName, TCharCode code) {
     TBDTDatei datei;
     EXPECT_TRUE(datei.LoadBDTFileEx(fileName, code));
     QList<QByteArray> lines;
     while (TBDTSatz* satz = datei.ParseNextBDTSatz())
-        lines << dumpRecord(*satz);
+        lines << DumpRecord(*satz);
     return lines;
 }
 
@@ -55,7 +40,7 @@ QList<QByteArray> readRecordByRecord(const QString& fileName, TCharCode code) {
     EXPECT_TRUE(datei.OpenBDTFileDOS(fileName, code));
     QList<QByteArray> lines;
     while (TBDTSatz* satz = datei.ParseNextBDTSatzDOS())
-        lines << dumpRecord(*satz);
+        lines << DumpRecord(*satz);
     datei.CloseBDTFileDOS();
     return lines;
 }
@@ -129,8 +114,8 @@ TEST_P(XDTFixture, ReadsTheUmlautsAndWritesTheSameBytesBack) {
     EXPECT_EQ(datei.GesamtgroesseInByte(), original.size());
 
     // The record-by-record readers give the same records.
-    EXPECT_EQ(readWithLines(fixture(c.file), c.callerCode), dump(datei));
-    EXPECT_EQ(readRecordByRecord(fixture(c.file), c.callerCode), dump(datei));
+    EXPECT_EQ(readWithLines(fixture(c.file), c.callerCode), DumpRecords(datei));
+    EXPECT_EQ(readRecordByRecord(fixture(c.file), c.callerCode), DumpRecords(datei));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,7 +146,7 @@ TEST(XDTFile, RecordLengthFieldOfTheFixtureIsWhatUpdateSatzlaengeComputes) {
 struct HostileCase {
     const char* name;
     QByteArray bytes;
-    // The records the readers find, as in dump().
+    // The records the readers find, as in DumpRecords().
     QList<QByteArray> records;
 };
 
@@ -179,7 +164,7 @@ TEST_P(XDTHostile, AllThreeReadersGiveTheSameRecords) {
 
     TBDTDatei datei;
     EXPECT_TRUE(datei.LoadBDTFile(fileName, false, ccISO8859));
-    EXPECT_EQ(dump(datei), c.records);
+    EXPECT_EQ(DumpRecords(datei), c.records);
     EXPECT_EQ(readWithLines(fileName, ccISO8859), c.records);
     // The record-by-record reader from the open file turns apostrophes into acute accents.
     QList<QByteArray> expectedDOS = c.records;
@@ -325,7 +310,7 @@ TEST(XDTFile, RecordByRecordReaderCutsARecordBeyondAllReasonAndGoesOn) {
         reports.Contains(ptException, QStringLiteral("TBDTDatei.ParseNextBDTSatzDOS... Satz zu groß")));
     TBDTSatz* second = datei.ParseNextBDTSatzDOS();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(dumpRecord(*second), (QList<QByteArray>{"8000|6200", "  3000|471"}));
+    EXPECT_EQ(DumpRecord(*second), (QList<QByteArray>{"8000|6200", "  3000|471"}));
     EXPECT_EQ(datei.ParseNextBDTSatzDOS(), nullptr);
 }
 

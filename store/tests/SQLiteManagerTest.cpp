@@ -437,13 +437,13 @@ TEST(SQLiteManagerTextTest, ChangeHex39AndPrepareDate) {
     EXPECT_EQ(TSQLiteManager::PrepareDate(-1.5), -1.0);
 }
 
-struct MaskCase {
+struct SQLMaskCase {
     const char* name;
     const char* sql;
     const char* masked;
 };
 
-class SQLWithoutValuesTest : public ::testing::TestWithParam<MaskCase> {};
+class SQLWithoutValuesTest : public ::testing::TestWithParam<SQLMaskCase> {};
 
 TEST_P(SQLWithoutValuesTest, MasksLiteralValues) {
     EXPECT_EQ(SQLWithoutValues(QString::fromUtf8(GetParam().sql)), QString::fromUtf8(GetParam().masked));
@@ -452,19 +452,19 @@ TEST_P(SQLWithoutValuesTest, MasksLiteralValues) {
 INSTANTIATE_TEST_SUITE_P(
     Statements, SQLWithoutValuesTest,
     ::testing::Values(
-        MaskCase{"PlaceholdersStay", "Update Patients set AISID = ?, Nachname = ?3 where Inc = :inc",
-                 "Update Patients set AISID = ?, Nachname = ?3 where Inc = :inc"},
-        MaskCase{"TextWithDoubledQuotes", "select * from P where N = 'O''Brien; drop' and V = 'x'",
-                 "select * from P where N = ? and V = ?"},
-        MaskCase{"Numbers", "Update T set Wert = 45000.5, X = -1e+5, Y = .5, Z = 0x1F where Inc = 7",
-                 "Update T set Wert = ?, X = -?, Y = ?, Z = ? where Inc = ?"},
-        MaskCase{"NamesWithDigitsStay", "Select idx_2, `Col 3`, [a'b] from T2 limit 10",
-                 "Select idx_2, `Col 3`, [a'b] from T2 limit ?"},
-        MaskCase{"DoubleQuotedTextIsMasked", "select * from P where N = \"M\"\"üller\" and \"Col\" = 1",
-                 "select * from P where N = ? and ? = ?"},
-        MaskCase{"BlobsAndComments", "Insert into T Values (X'0A0B') -- Müller\n/* 4711 */;",
-                 "Insert into T Values (X?) \n;"},
-        MaskCase{"UnterminatedText", "Select 'Müller", "Select ?"}),
+        SQLMaskCase{"PlaceholdersStay", "Update Patients set AISID = ?, Nachname = ?3 where Inc = :inc",
+                    "Update Patients set AISID = ?, Nachname = ?3 where Inc = :inc"},
+        SQLMaskCase{"TextWithDoubledQuotes", "select * from P where N = 'O''Brien; drop' and V = 'x'",
+                    "select * from P where N = ? and V = ?"},
+        SQLMaskCase{"Numbers", "Update T set Wert = 45000.5, X = -1e+5, Y = .5, Z = 0x1F where Inc = 7",
+                    "Update T set Wert = ?, X = -?, Y = ?, Z = ? where Inc = ?"},
+        SQLMaskCase{"NamesWithDigitsStay", "Select idx_2, `Col 3`, [a'b] from T2 limit 10",
+                    "Select idx_2, `Col 3`, [a'b] from T2 limit ?"},
+        SQLMaskCase{"DoubleQuotedTextIsMasked", "select * from P where N = \"M\"\"üller\" and \"Col\" = 1",
+                    "select * from P where N = ? and ? = ?"},
+        SQLMaskCase{"BlobsAndComments", "Insert into T Values (X'0A0B') -- Müller\n/* 4711 */;",
+                    "Insert into T Values (X?) \n;"},
+        SQLMaskCase{"UnterminatedText", "Select 'Müller", "Select ?"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
