@@ -3,6 +3,8 @@
 #   ./build.sh run    install what is missing, build, start the client on its embedded defaults
 #   ./build.sh test   install what is missing, build, run every test
 # BUILD_DIR (default: build) and JOBS (default: all cores) may be set in the environment.
+# UNITY=1 compiles each library in a few large batches of its files: a cold build takes about half
+# the time, a rebuild after touching one file longer. CI uses it; developers usually don't.
 set -eu
 
 cd "$(dirname "$0")"
@@ -38,12 +40,20 @@ if command -v ccache >/dev/null 2>&1; then
   # Debug info names the build folder; without this, a second checkout never hits the cache.
   export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+  # Files that use the precompiled headers (cmake/pch) are cached only with these.
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 fi
 
+START=$(date +%s)
+UNITY_BUILD=OFF
+[ "${UNITY:-0}" = 1 ] && UNITY_BUILD=ON
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=$UNITY_BUILD
+elif ! grep -q "^CMAKE_UNITY_BUILD:BOOL=$UNITY_BUILD\$" "$BUILD_DIR/CMakeCache.txt"; then
+  cmake "$BUILD_DIR" -DCMAKE_UNITY_BUILD=$UNITY_BUILD
 fi
 cmake --build "$BUILD_DIR" -j "$JOBS"
+echo "Build took $(( $(date +%s) - START )) s (JOBS=$JOBS, unity build $UNITY_BUILD)."
 
 case "$MODE" in
   test)
