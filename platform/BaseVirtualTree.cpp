@@ -1,9 +1,14 @@
 #include "BaseVirtualTree.h"
 
+#include "Canvas.h"
+#include "ColorConvert.h"
+#include "CustomImageList.h"
 #include "Exception.h"
+#include "FontConvert.h"
 #include "ProtocolManager.h"
 #include "VTHeader.h"
 #include "VTHeaderView_p.h"
+#include "VTItemDelegate_p.h"
 #include "VTItemModel_p.h"
 #include "VirtualTreeColumns.h"
 
@@ -16,9 +21,22 @@ namespace korvanta {
 
 TBaseVirtualTree::TBaseVirtualTree(QWidget* Parent)
     : QTreeView(Parent), m_Store(new TVTNodeStore(static_cast<TVTNodeStoreListener*>(this), this)),
-      m_Model(std::make_unique<TVTItemModel>(*this, *m_Store)), m_Header(std::make_unique<TVTHeader>(*this)) {
+      m_Model(std::make_unique<TVTItemModel>(*this, *m_Store)), m_Header(std::make_unique<TVTHeader>(*this)),
+      m_Delegate(std::make_unique<TVTItemDelegate>(*this)), m_Canvas(new TCanvas(this)),
+      m_Font(new TFont(this)) {
     setModel(m_Model.get());
+    setItemDelegate(m_Delegate.get());
     setUniformRowHeights(true);
+    // Selection and focus are the nodes'; Qt's selection model stays empty and its current index
+    // only follows the focused node.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setIndentation(18);
+    m_Font->OnChange = [this](QObject*) {
+        setFont(ToQFont(*m_Font));
+        viewport()->update();
+    };
+    setFont(ToQFont(*m_Font));
+    SetColor(m_Color);
     m_Header->ShowColumns();
     connect(this, &QTreeView::expanded, this, &TBaseVirtualTree::ViewExpansionChanged);
     connect(this, &QTreeView::collapsed, this, &TBaseVirtualTree::ViewExpansionChanged);
@@ -28,9 +46,18 @@ TBaseVirtualTree::~TBaseVirtualTree() {
     // The header view's sections go with the model; the columns keep their widths. The view lets
     // go of the model first, so freeing the nodes lays out nothing.
     m_Header->m_View->Detach();
+    setItemDelegate(nullptr);
     setModel(nullptr);
+    m_Font->OnChange = nullptr;
     m_Store->Clear();
     m_Store->SetListener(nullptr);
+}
+
+void TBaseVirtualTree::EndUpdate() {
+    // Sorts put off during the update join its one reset.
+    if (m_Store->UpdateCount() == 1)
+        SortPending();
+    m_Store->EndUpdate();
 }
 
 void TBaseVirtualTree::Free() {
@@ -84,8 +111,100 @@ void TBaseVirtualTree::DoHeaderDragged(TColumnIndex Column, int OldPosition) {
     CallHandler("OnHeaderDragged", OnHeaderDragged, m_Header.get(), Column, OldPosition);
 }
 
-QString TBaseVirtualTree::CellText(PVirtualNode, TColumnIndex) const {
+void TBaseVirtualTree::DoHeaderDrawQueryElements(THeaderPaintInfo& PaintInfo,
+                                                 vt::THeaderPaintElements& Elements) {
+    CallHandler("OnHeaderDrawQueryElements", OnHeaderDrawQueryElements, m_Header.get(), PaintInfo, Elements);
+}
+
+void TBaseVirtualTree::DoAdvancedHeaderDraw(THeaderPaintInfo& PaintInfo, vt::THeaderPaintElements Elements) {
+    CallHandler("OnAdvancedHeaderDraw", OnAdvancedHeaderDraw, m_Header.get(), PaintInfo, Elements);
+}
+
+QString TBaseVirtualTree::CellText(PVirtualNode, TColumnIndex, vt::TVSTTextType) const {
     return {};
+}
+
+void TBaseVirtualTree::DoOwnerSearch(PVirtualNode aNode, TColumnIndex aColumn, const QString& aSearchString,
+                                     bool& IsReady) {
+    IsReady = false;
+    CallHandler("OnOwnerSearch", OnOwnerSearch, this, aNode, aColumn, aSearchString, IsReady);
+}
+
+// --- look and options ---
+
+void TBaseVirtualTree::SetColor(TColor Value) {
+    m_Color = Value;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Base, ToQColor(Value, Qt::white));
+    setPalette(palette);
+    viewport()->update();
+}
+
+void TBaseVirtualTree::SetFont(TFont* Value) {
+    if (Value)
+        m_Font->Assign(*Value);
+}
+
+void TBaseVirtualTree::SetColors(const TVTColors& Value) {
+    m_Colors = Value;
+    viewport()->update();
+}
+
+void TBaseVirtualTree::SetIndent(int Value) {
+    setIndentation(std::max(0, Value));
+}
+
+void TBaseVirtualTree::SetMargin(int Value) {
+    m_Margin = std::max(0, Value);
+    viewport()->update();
+}
+
+void TBaseVirtualTree::SetTextMargin(int Value) {
+    m_TextMargin = std::max(0, Value);
+    viewport()->update();
+}
+
+void TBaseVirtualTree::SetImages(TCustomImageList* Value) {
+    m_Images = Value;
+    viewport()->update();
+}
+
+void TBaseVirtualTree::SetBackground(const QImage& Value) {
+    m_Background = Value;
+    viewport()->update();
+}
+
+void TBaseVirtualTree::SetBackgroundOffsetX(int Value) {
+    m_BackgroundOffsetX = Value;
+    viewport()->update();
+}
+
+void TBaseVirtualTree::SetBackgroundOffsetY(int Value) {
+    m_BackgroundOffsetY = Value;
+    viewport()->update();
+}
+
+void TBaseVirtualTree::SetAutoOptions(vt::TVTAutoOptions Value) {
+    const bool sorted = AutoSorting();
+    m_AutoOptions = Value;
+    if (!sorted)
+        SortOrderChanged();
+}
+
+void TBaseVirtualTree::SetMiscOptions(vt::TVTMiscOptions Value) {
+    m_MiscOptions = Value;
+    viewport()->update();
+}
+
+void TBaseVirtualTree::SetPaintOptions(vt::TVTPaintOptions Value) {
+    m_PaintOptions = Value;
+    setRootIsDecorated(Value.testFlag(vt::TVTPaintOption::toShowRoot));
+    viewport()->update();
+}
+
+void TBaseVirtualTree::SetSelectionOptions(vt::TVTSelectionOptions Value) {
+    m_SelectionOptions = Value;
+    viewport()->update();
 }
 
 // --- the view follows the store ---
@@ -130,10 +249,6 @@ void TBaseVirtualTree::NodeMoved() {
 }
 
 void TBaseVirtualTree::AboutToReset() {
-    PVirtualNode current = m_Model->NodeOf(currentIndex());
-    m_CurrentBeforeReset = current;
-    m_CurrentSerialBeforeReset = current ? current->Serial() : 0;
-    m_CurrentColumnBeforeReset = std::max(0, currentIndex().column());
     m_InReset = true;
     m_Model->BeginReset();
 }
@@ -143,11 +258,15 @@ void TBaseVirtualTree::ResetDone() {
     m_InReset = false;
     setUniformRowHeights(m_Store->OwnHeightCount() == 0);
     RestoreExpansion(nullptr, 0, m_Store->VisibleChildCount(nullptr) - 1);
-    if (m_Store->IsValidNode(m_CurrentBeforeReset, m_CurrentSerialBeforeReset) &&
-        m_Store->IsVisibleBranch(m_CurrentBeforeReset))
-        selectionModel()->setCurrentIndex(m_Model->IndexOf(m_CurrentBeforeReset, m_CurrentColumnBeforeReset),
-                                          QItemSelectionModel::NoUpdate);
-    m_CurrentBeforeReset = nullptr;
+    ShowFocusInView();
+}
+
+void TBaseVirtualTree::NodesAboutToBeSorted() {
+    m_Model->BeginSortNodes();
+}
+
+void TBaseVirtualTree::NodesSorted() {
+    m_Model->EndSortNodes();
 }
 
 void TBaseVirtualTree::ExpandInView(PVirtualNode Node, bool& Relayout) {
@@ -232,6 +351,14 @@ void TBaseVirtualTree::HeightsChanged() {
 }
 
 void TBaseVirtualTree::FreeNode(PVirtualNode Node) {
+    if (Node == m_FocusedNode)
+        m_FocusedNode = nullptr;
+    if (Node == m_Anchor)
+        m_Anchor = nullptr;
+    if (Node == m_CheckPress)
+        m_CheckPress = nullptr;
+    if (!m_SortPending.empty())
+        m_SortPending.erase(Node);
     DoFreeNode(Node);
 }
 
@@ -249,6 +376,7 @@ bool TBaseVirtualTree::viewportEvent(QEvent* Event) {
 }
 
 PVirtualNode TBaseVirtualTree::GetNodeAt(const QPoint& P, int* NodeTop) const {
+    Settled();
     if (m_InReset)
         return nullptr;
     // Any shown section finds the row; the node is the row's whatever the column.
@@ -270,7 +398,8 @@ PVirtualNode TBaseVirtualTree::GetNodeAt(const QPoint& P, int* NodeTop) const {
 THitInfo TBaseVirtualTree::GetHitTestInfoAt(int X, int Y) const {
     using vt::THitPosition;
     THitInfo info;
-    info.HitNode = GetNodeAt(X, Y);
+    int top = 0;
+    info.HitNode = GetNodeAt(QPoint(X, Y), &top);
     info.HitColumn = m_Header->Columns()->ColumnFromPosition(QPoint(X, Y));
     if (!info.HitNode) {
         info.HitPositions = THitPosition::hiNowhere;
@@ -280,25 +409,32 @@ THitInfo TBaseVirtualTree::GetHitTestInfoAt(int X, int Y) const {
     const int section = header()->logicalIndexAt(X);
     if (section < 0)
         return info;
-    if (section != SectionOf(m_Header->MainColumn())) {
-        info.HitPositions |= THitPosition::hiOnItemLabel;
-        return info;
-    }
+    const TColumnIndex column = m_Model->ColumnOf(section);
+    const QRect cell = SectionRect(section, top, m_Store->NodeHeight(info.HitNode));
     // In the main column the content starts behind the indentation, whose last step holds the
     // expand button of a node with children.
-    const int contentLeft = visualRect(IndexOf(info.HitNode, m_Header->MainColumn())).left();
-    if (X >= contentLeft)
-        info.HitPositions |= THitPosition::hiOnItemLabel;
-    else if (X >= contentLeft - indentation() && m_Store->VisibleChildCount(info.HitNode) > 0 &&
-             (rootIsDecorated() || info.HitNode->Parent()))
-        info.HitPositions |= THitPosition::hiOnItemButton;
+    const int indentationEnd = cell.left() + IndentOf(info.HitNode);
+    if (IsMainColumn(column) && X < indentationEnd) {
+        const bool button = m_PaintOptions.testFlag(vt::TVTPaintOption::toShowButtons) &&
+                            X >= indentationEnd - indentation() &&
+                            m_Store->VisibleChildCount(info.HitNode) > 0;
+        info.HitPositions |= button ? THitPosition::hiOnItemButton : THitPosition::hiOnItemIndent;
+        return info;
+    }
+    // The picture's index comes from the paint events, as when the cell is painted.
+    TCellLayout layout = CellLayout(info.HitNode, column, cell);
+    const_cast<TBaseVirtualTree*>(this)->PlaceContent(layout, info.HitNode, column);
+    if (layout.CheckBox.contains(X, Y))
+        info.HitPositions |= THitPosition::hiOnItemCheckbox;
+    else if (layout.Image.contains(X, Y))
+        info.HitPositions |= THitPosition::hiOnNormalIcon;
     else
-        info.HitPositions |= THitPosition::hiOnItemIndent;
+        info.HitPositions |= THitPosition::hiOnItemLabel;
     return info;
 }
 
 QRect TBaseVirtualTree::GetDisplayRect(PVirtualNode Node, TColumnIndex Column, bool TextOnly) const {
-    if (m_InReset || !m_Store->FullyVisible(Node))
+    if (m_InReset || !Settled().FullyVisible(Node))
         return {};
     const int section = SectionOf(Column);
     QRect rect = visualRect(m_Model->IndexOf(Node, section));
@@ -310,7 +446,7 @@ QRect TBaseVirtualTree::GetDisplayRect(PVirtualNode Node, TColumnIndex Column, b
 }
 
 void TBaseVirtualTree::ScrollIntoView(PVirtualNode Node, bool Center, bool Horizontally) {
-    if (m_InReset || !m_Store->IsValidNode(Node) || !m_Store->IsVisibleBranch(Node))
+    if (m_InReset || !Settled().IsValidNode(Node) || !m_Store->IsVisibleBranch(Node))
         return;
     std::vector<PVirtualNode> collapsed;
     for (PVirtualNode parent = Node->Parent(); parent; parent = parent->Parent())
@@ -319,7 +455,8 @@ void TBaseVirtualTree::ScrollIntoView(PVirtualNode Node, bool Center, bool Horiz
     for (auto it = collapsed.rbegin(); it != collapsed.rend(); ++it)
         m_Store->SetExpanded(*it, true);
     const int horizontal = horizontalScrollBar()->value();
-    scrollTo(IndexOf(Node, m_Header->MainColumn()), Center ? PositionAtCenter : EnsureVisible);
+    scrollTo(IndexOf(Node, Horizontally ? FocusedColumn() : m_Header->MainColumn()),
+             Center ? PositionAtCenter : EnsureVisible);
     if (!Horizontally)
         horizontalScrollBar()->setValue(horizontal);
 }

@@ -23,7 +23,7 @@ int fontMulDiv(int Number, int Numerator, int Denominator) {
 
 } // namespace
 
-TFont::TFont(QObject* Parent) : QObject(Parent) {}
+TFont::TFont(QObject* Parent) : TGraphicsObject(Parent) {}
 
 void TFont::Assign(const TFont& Source) {
     if (&Source != this) {
@@ -35,44 +35,32 @@ void TFont::Assign(const TFont& Source) {
         FPitch = Source.FPitch;
         FStyle = Source.FStyle;
     }
-    changed();
-}
-
-template <class T> void TFont::change(T& field, const T& value) {
-    if (field == value)
-        return;
-    field = value;
-    changed();
-}
-
-void TFont::changed() {
-    if (OnChange)
-        OnChange(this);
+    Changed();
 }
 
 void TFont::SetCharset(int Value) {
-    change(FCharset, Value);
+    Change(FCharset, Value);
 }
 
 void TFont::SetColor(TColor Value) {
-    change(FColor, Value);
+    Change(FColor, Value);
 }
 
 void TFont::SetHeight(int Value) {
-    change(FHeight, Value);
+    Change(FHeight, Value);
 }
 
 void TFont::SetName(const QString& Value) {
     if (!Value.isEmpty())
-        change(FName, Value);
+        Change(FName, Value);
 }
 
 void TFont::SetOrientation(int Value) {
-    change(FOrientation, Value);
+    Change(FOrientation, Value);
 }
 
 void TFont::SetPitch(vcl::TFontPitch Value) {
-    change(FPitch, Value);
+    Change(FPitch, Value);
 }
 
 int TFont::Size() const {
@@ -84,7 +72,7 @@ void TFont::SetSize(int Value) {
 }
 
 void TFont::SetStyle(vcl::TFontStyles Value) {
-    change(FStyle, Value);
+    Change(FStyle, Value);
 }
 
 } // namespace korvanta

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Color.h"
-#include "NotifyEvent.h"
+#include "GraphicsObject.h"
 #include "VclEnums.h"
 
-#include <QObject>
 #include <QString>
 
 namespace korvanta {
@@ -17,7 +16,7 @@ namespace korvanta {
 //
 //   font.SetStyle(font.Style() | vcl::TFontStyle::fsBold);   // OnChange once
 //   label->Font()->Assign(font);                              // OnChange once
-class TFont : public QObject {
+class TFont : public TGraphicsObject {
     Q_OBJECT
     Q_PROPERTY(int Charset READ Charset WRITE SetCharset)
     Q_PROPERTY(int Color READ Color WRITE SetColor)
@@ -59,12 +58,7 @@ public:
     void SetStyle(vcl::TFontStyles Value);
     int PixelsPerInch() const { return kPixelsPerInch; }
 
-    TNotifyEvent OnChange;
-
 private:
-    template <class T> void change(T& field, const T& value);
-    void changed();
-
     int FCharset = DEFAULT_CHARSET;
     TColor FColor = clWindowText;
     int FHeight = -11;

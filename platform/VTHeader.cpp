@@ -74,6 +74,32 @@ void TVTHeader::SetOptions(vt::TVTHeaderOptions Value) {
     ShowColumns();
 }
 
+// --- sorting ---
+
+void TVTHeader::SetSortColumn(TColumnIndex Value) {
+    Value = std::clamp(Value, NoColumn, std::max(NoColumn, m_Columns->Count() - 1));
+    if (Value == m_SortColumn)
+        return;
+    m_SortColumn = Value;
+    m_View->viewport()->update();
+    m_Tree.SortOrderChanged();
+    m_Columns->LastSubSortColumnsIndex = -1;
+}
+
+void TVTHeader::SetSortDirection(vt::TSortDirection Value) {
+    if (Value == m_SortDirection)
+        return;
+    m_SortDirection = Value;
+    m_View->viewport()->update();
+    m_Tree.SortOrderChanged();
+}
+
+void TVTHeader::ClearSortColumns() {
+    SetSortColumn(NoColumn);
+    m_Columns->SubSortColumns.clear();
+    m_View->viewport()->update();
+}
+
 // --- showing the columns in the view ---
 
 void TVTHeader::ShowColumns() {
@@ -189,6 +215,7 @@ void TVTHeader::BeforeColumnsChange(TColumnIndex Index, bool Insert) {
 
 void TVTHeader::AfterColumnsChange(TColumnIndex Index, bool Insert) {
     const int count = m_Columns->Count();
+    const bool sortColumnGone = !Insert && m_SortColumn == Index;
     if (Insert && count > 1)
         m_Tree.m_Model->EndInsertColumn();
     else if (!Insert && count > 0)
@@ -204,6 +231,9 @@ void TVTHeader::AfterColumnsChange(TColumnIndex Index, bool Insert) {
     };
     follow(m_MainColumn, 0);
     follow(m_AutoSizeIndex, NoColumn);
+    follow(m_SortColumn, NoColumn);
+    if (sortColumnGone)
+        m_Columns->LastSubSortColumnsIndex = -1;
     --m_Showing;
     ShowColumns();
     m_Tree.viewport()->update();

@@ -41,6 +41,16 @@ public:
     vt::TVTHeaderOptions Options() const { return m_Options; }
     void SetOptions(vt::TVTHeaderOptions Value);
 
+    // The column the tree is sorted by, NoColumn for none. A new value is kept within NoColumn ..
+    // count - 1; a real change repaints the header, sorts the tree again (toAutoSort) and then sets
+    // the columns' LastSubSortColumnsIndex to -1. Setting the same value again changes nothing.
+    TColumnIndex SortColumn() const { return m_SortColumn; }
+    void SetSortColumn(TColumnIndex Value);
+    vt::TSortDirection SortDirection() const { return m_SortDirection; }
+    void SetSortDirection(vt::TSortDirection Value);
+    // No sort column (through SetSortColumn) and an empty sub-sort list; the saved sets stay.
+    void ClearSortColumns();
+
 private:
     friend class TBaseVirtualTree;
     friend class TVTHeaderView;
@@ -75,6 +85,8 @@ private:
     std::unique_ptr<TFont> m_Font;
     TColumnIndex m_MainColumn = 0;
     TColumnIndex m_AutoSizeIndex = NoColumn;
+    TColumnIndex m_SortColumn = NoColumn;
+    vt::TSortDirection m_SortDirection = vt::TSortDirection::sdAscending;
     int m_Height = 19;
     vt::TVTHeaderOptions m_Options = vt::TVTHeaderOption::hoColumnResize | vt::TVTHeaderOption::hoDrag |
                                      vt::TVTHeaderOption::hoShowSortGlyphs;

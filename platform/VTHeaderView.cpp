@@ -1,13 +1,16 @@
 #include "VTHeaderView_p.h"
 
 #include "BaseVirtualTree.h"
+#include "Canvas.h"
 #include "Keys.h"
 #include "VTHeader.h"
 #include "VirtualTreeColumns.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 
@@ -74,6 +77,66 @@ bool TVTHeaderView::Clickable(TColumnIndex Column) const {
     const TVirtualTreeColumn* column = m_Header->Columns()->Items(Column);
     return !column || (column->Options().testFlag(vt::TVTColumnOption::coAllowClick) &&
                        column->Options().testFlag(vt::TVTColumnOption::coEnabled));
+}
+
+// A sub-sort column shows its own direction, every other column the header's.
+vt::TSortDirection TVTHeaderView::GlyphDirection(TColumnIndex Column) const {
+    if (Column != m_Header->SortColumn())
+        for (const TSubSortColumn& entry : m_Header->Columns()->SubSortColumns)
+            if (entry.ColumnIndex == Column)
+                return entry.SortDirection;
+    return m_Header->SortDirection();
+}
+
+// The style's section, label and arrow, drawn one by one, so that a column can show the arrow that
+// Qt's single sort indicator would not give it, and an owner-drawing handler can take any part over.
+void TVTHeaderView::paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const {
+    TVirtualTreeColumn* column = m_Header ? m_Header->Columns()->Items(LogicalIndex) : nullptr;
+    if (!column || !Rect.isValid()) {
+        QHeaderView::paintSection(Painter, Rect, LogicalIndex);
+        return;
+    }
+    TBaseVirtualTree& tree = m_Header->m_Tree;
+    THeaderPaintInfo info;
+    info.Column = column;
+    info.PaintRectangle = Rect;
+    info.IsDownIndex = m_Press == TPress::Section && m_PressColumn == LogicalIndex;
+    info.ShowSortGlyph = LogicalIndex == m_Header->SortColumn() &&
+                         m_Header->Options().testFlag(vt::TVTHeaderOption::hoShowSortGlyphs);
+    vt::THeaderPaintElements elements;
+    if (m_Header->Options().testFlag(vt::TVTHeaderOption::hoOwnerDraw) && tree.OnAdvancedHeaderDraw)
+        tree.DoHeaderDrawQueryElements(info, elements);
+    const bool glyph = info.ShowSortGlyph;
+
+    QStyleOptionHeaderV2 option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, LogicalIndex);
+    option.rect = Rect;
+    if (glyph)
+        option.sortIndicator = GlyphDirection(LogicalIndex) == vt::TSortDirection::sdAscending
+                                   ? QStyleOptionHeader::SortUp
+                                   : QStyleOptionHeader::SortDown;
+    const QPointF brushOrigin = Painter->brushOrigin();
+    if (!elements.testFlag(vt::THeaderPaintElement::hpeBackground))
+        style()->drawControl(QStyle::CE_HeaderSection, &option, Painter, this);
+    if (!elements.testFlag(vt::THeaderPaintElement::hpeText)) {
+        QStyleOptionHeader label = option;
+        label.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
+        style()->drawControl(QStyle::CE_HeaderLabel, &label, Painter, this);
+    }
+    if (glyph && !elements.testFlag(vt::THeaderPaintElement::hpeSortGlyph)) {
+        QStyleOptionHeader arrow = option;
+        arrow.rect = style()->subElementRect(QStyle::SE_HeaderArrow, &option, this);
+        style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, Painter, this);
+    }
+    Painter->setBrushOrigin(brushOrigin);
+    if (elements) {
+        TCanvas canvas;
+        canvas.SetPainter(Painter);
+        info.TargetCanvas = &canvas;
+        tree.DoAdvancedHeaderDraw(info, elements);
+        canvas.SetPainter(nullptr);
+    }
 }
 
 void TVTHeaderView::mousePressEvent(QMouseEvent* Event) {

@@ -12,8 +12,10 @@ class TVTHeader;
 
 // The header view of a tree. It turns presses, releases and double-clicks into the tree's header
 // events with the click's own button, keys and position (Qt's section signals know neither), and
-// passes the sizes and places the user gives the sections to the header's columns. The tree owns
-// the view as a child widget; the header detaches itself when it goes first.
+// passes the sizes and places the user gives the sections to the header's columns. It paints the
+// sort glyphs itself: on the sort column, and on every column OnHeaderDrawQueryElements asks for,
+// each with its own direction. The tree owns the view as a child widget; the header detaches
+// itself when it goes first.
 class TVTHeaderView final : public QHeaderView {
     Q_OBJECT
 
@@ -27,6 +29,7 @@ public:
     void NoteMoved() { m_Moved = true; }
 
 protected:
+    void paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
@@ -38,6 +41,7 @@ private:
     TColumnIndex ColumnAt(int X) const;
     bool OnDivider(int X) const;
     bool Clickable(TColumnIndex Column) const;
+    vt::TSortDirection GlyphDirection(TColumnIndex Column) const;
 
     TVTHeader* m_Header;
     TPress m_Press = TPress::None;

@@ -8,22 +8,6 @@
 
 namespace korvanta {
 
-namespace {
-
-Qt::Alignment ItemModelAlignment(vcl::TAlignment Alignment) {
-    switch (Alignment) {
-    case vcl::TAlignment::taRightJustify:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case vcl::TAlignment::taCenter:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    case vcl::TAlignment::taLeftJustify:
-        break;
-    }
-    return Qt::AlignLeft | Qt::AlignVCenter;
-}
-
-} // namespace
-
 TVTItemModel::TVTItemModel(const TBaseVirtualTree& Tree, const TVTNodeStore& Store)
     : m_Tree(Tree), m_Store(Store) {}
 
@@ -64,7 +48,7 @@ QVariant TVTItemModel::data(const QModelIndex& Index, int Role) const {
         return QSize(0, m_Store.NodeHeight(node));
     case Qt::TextAlignmentRole:
         if (const TVirtualTreeColumn* column = m_Tree.Header()->Columns()->Items(ColumnOf(Index.column())))
-            return QVariant::fromValue(ItemModelAlignment(column->Alignment()));
+            return QVariant::fromValue(AlignmentOf(column->Alignment()));
         break;
     default:
         break;
@@ -88,7 +72,7 @@ QVariant TVTItemModel::headerData(int Section, Qt::Orientation Orientation, int 
     case Qt::DisplayRole:
         return column->Text();
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(ItemModelAlignment(column->Alignment()));
+        return QVariant::fromValue(AlignmentOf(column->Alignment()));
     default:
         return {};
     }
@@ -98,8 +82,35 @@ QModelIndex TVTItemModel::IndexOf(PVirtualNode Node, int Section) const {
     return Node ? createIndex(m_Store.VisibleRow(Node), Section, Node) : QModelIndex();
 }
 
+Qt::Alignment TVTItemModel::AlignmentOf(vcl::TAlignment Alignment) {
+    switch (Alignment) {
+    case vcl::TAlignment::taRightJustify:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case vcl::TAlignment::taCenter:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case vcl::TAlignment::taLeftJustify:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
 TColumnIndex TVTItemModel::ColumnOf(int Section) const {
     return m_Tree.Header()->Columns()->Count() == 0 ? NoColumn : Section;
+}
+
+void TVTItemModel::BeginSortNodes() {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_SortedIndexes = persistentIndexList();
+}
+
+void TVTItemModel::EndSortNodes() {
+    QModelIndexList moved;
+    moved.reserve(m_SortedIndexes.size());
+    for (const QModelIndex& index : m_SortedIndexes)
+        moved.append(IndexOf(NodeOf(index), index.column()));
+    changePersistentIndexList(m_SortedIndexes, moved);
+    m_SortedIndexes.clear();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void TVTItemModel::NodeChanged(PVirtualNode Node) {

@@ -34,6 +34,8 @@ public:
     }
     // The tree's column of a section: NoColumn for the one section of a tree without columns.
     TColumnIndex ColumnOf(int Section) const;
+    // How a column's text lies in its cell.
+    static Qt::Alignment AlignmentOf(vcl::TAlignment Alignment);
 
     void BeginInsertNodes(PVirtualNode Parent, int First, int Last) {
         beginInsertRows(IndexOf(Parent), First, Last);
@@ -55,6 +57,10 @@ public:
     void EndInsertColumn() { endInsertColumns(); }
     void BeginRemoveColumn(int Section) { beginRemoveColumns(QModelIndex(), Section, Section); }
     void EndRemoveColumn() { endRemoveColumns(); }
+    // Around a sort: rows keep their nodes; persistent indexes (the view's current, expanded and
+    // open rows) follow their nodes to the new places.
+    void BeginSortNodes();
+    void EndSortNodes();
     // A shown node's cells need repainting or measuring again.
     void NodeChanged(PVirtualNode Node);
     void HeaderChanged(int First, int Last) { emit headerDataChanged(Qt::Horizontal, First, Last); }
@@ -62,6 +68,7 @@ public:
 private:
     const TBaseVirtualTree& m_Tree;
     const TVTNodeStore& m_Store;
+    QModelIndexList m_SortedIndexes;
 };
 
 } // namespace korvanta

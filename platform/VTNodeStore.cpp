@@ -92,6 +92,8 @@ PVirtualNode TVTNodeStore::NewNode() {
     node->FIndex = 0;
     node->FHiddenChildCount = 0;
     node->FNodeHeight = 0;
+    node->FCheckType = 0;
+    node->FCheckState = 0;
     node->FSerial = m_NextSerial++;
     return node;
 }
@@ -127,6 +129,8 @@ void TVTNodeStore::FreeBranch(PVirtualNode Node) {
         PVirtualNode node = *it;
         node->FChildren.clear();
         node->FStates |= TVirtualNodeState::vsDeleting;
+        if (node->FStates & TVirtualNodeState::vsSelected)
+            --m_SelectedCount;
         if (m_Listener)
             m_Listener->FreeNode(node);
         ReleaseSlot(node);
@@ -176,7 +180,11 @@ bool TVTNodeStore::Refused(const char* Operation) const {
 bool TVTNodeStore::RefusedNode(const char* Operation, PVirtualNode Node, bool NullAllowed) const {
     if (Refused(Operation))
         return true;
-    if ((!Node && NullAllowed) || IsValidNode(Node))
+    return (Node || !NullAllowed) && UnknownNode(Operation, Node);
+}
+
+bool TVTNodeStore::UnknownNode(const char* Operation, PVirtualNode Node) const {
+    if (IsValidNode(Node))
         return false;
     Report(QStringLiteral("%1.%2... refused: the node is not one of this tree's")
                .arg(ReportName(), QLatin1String(Operation)));
@@ -843,6 +851,144 @@ void TVTNodeStore::SetDefaultNodeHeight(int Value) {
     m_DefaultNodeHeight = Value;
     if (m_Listener && !m_ResetPending)
         m_Listener->NodeChanged(nullptr);
+}
+
+// --- selection ---
+
+bool TVTNodeStore::Selected(PVirtualNode Node) const {
+    return Node && (Node->FStates & TVirtualNodeState::vsSelected);
+}
+
+bool TVTNodeStore::SetSelected(PVirtualNode Node, bool Value) {
+    if (UnknownNode("Selected", Node) || Selected(Node) == Value)
+        return false;
+    Node->FStates.setFlag(TVirtualNodeState::vsSelected, Value);
+    m_SelectedCount += Value ? 1 : -1;
+    return true;
+}
+
+PVirtualNode TVTNodeStore::GetFirstSelected() const {
+    PVirtualNode first = GetFirst();
+    return Selected(first) ? first : GetNextSelected(first);
+}
+
+PVirtualNode TVTNodeStore::GetNextSelected(PVirtualNode Node) const {
+    if (m_SelectedCount == 0)
+        return nullptr;
+    for (PVirtualNode node = GetNext(Node); node; node = GetNext(node))
+        if (Selected(node))
+            return node;
+    return nullptr;
+}
+
+// --- check boxes ---
+
+void TVTNodeStore::StateChanged(PVirtualNode Node) {
+    if (m_Listener && !m_ResetPending)
+        m_Listener->NodeChanged(Node);
+}
+
+vt::TCheckType TVTNodeStore::CheckType(PVirtualNode Node) const {
+    return Node ? Node->CheckType() : vt::TCheckType::ctNone;
+}
+
+void TVTNodeStore::SetCheckType(PVirtualNode Node, vt::TCheckType Value) {
+    if (UnknownNode("CheckType", Node) || CheckType(Node) == Value)
+        return;
+    Node->FCheckType = quint8(Value);
+    StateChanged(Node);
+}
+
+vt::TCheckState TVTNodeStore::CheckState(PVirtualNode Node) const {
+    return Node ? Node->CheckState() : vt::TCheckState::csUncheckedNormal;
+}
+
+void TVTNodeStore::SetCheckState(PVirtualNode Node, vt::TCheckState Value) {
+    if (UnknownNode("CheckState", Node) || CheckState(Node) == Value)
+        return;
+    Node->FCheckState = quint8(Value);
+    StateChanged(Node);
+}
+
+PVirtualNode TVTNodeStore::GetFirstChecked(vt::TCheckState State) const {
+    PVirtualNode first = GetFirst();
+    return first && first->CheckState() == State ? first : GetNextChecked(first, State);
+}
+
+PVirtualNode TVTNodeStore::GetNextChecked(PVirtualNode Node, vt::TCheckState State) const {
+    for (PVirtualNode node = GetNext(Node); node; node = GetNext(node))
+        if (node->CheckState() == State)
+            return node;
+    return nullptr;
+}
+
+// --- sorting ---
+
+void TVTNodeStore::SortChildren(const std::vector<PVirtualNode>& Parents, bool Recursive,
+                                const TSiblingOrder& BFirst) {
+    if (Refused("Sort"))
+        return;
+    for (PVirtualNode parent : Parents)
+        if (parent && UnknownNode("Sort", parent))
+            return;
+    TVTNodeStoreListener* listener = !Batched() ? m_Listener : nullptr;
+    if (listener)
+        listener->NodesAboutToBeSorted();
+    {
+        TBusyScope busy(*this, "OnCompareNodes");
+        std::vector<PVirtualNode> buffer;
+        std::vector<TVirtualNode*> pending;
+        for (PVirtualNode parent : Parents)
+            pending.push_back(Owner(parent));
+        while (!pending.empty()) {
+            TVirtualNode* parent = pending.back();
+            pending.pop_back();
+            SortSiblings(parent, buffer, BFirst);
+            if (Recursive)
+                for (PVirtualNode child : parent->FChildren)
+                    if (!child->FChildren.empty())
+                        pending.push_back(child);
+        }
+    }
+    if (listener)
+        listener->NodesSorted();
+}
+
+// Bottom-up merge of runs of 1, 2, 4 ... between the children and Buffer. Equal nodes take the
+// earlier run's first, so the sort is stable; the only question put to BFirst is which of two run
+// heads goes next, so no answer can take an index out of its run.
+void TVTNodeStore::SortSiblings(TVirtualNode* Parent, std::vector<PVirtualNode>& Buffer,
+                                const TSiblingOrder& BFirst) {
+    std::vector<PVirtualNode>& children = Parent->FChildren;
+    const std::size_t count = children.size();
+    if (count < 2)
+        return;
+    if (Buffer.size() < count)
+        Buffer.resize(count);
+    PVirtualNode* from = children.data();
+    PVirtualNode* to = Buffer.data();
+    for (std::size_t width = 1; width < count; width *= 2) {
+        for (std::size_t left = 0; left < count; left += 2 * width) {
+            const std::size_t middle = std::min(left + width, count);
+            const std::size_t right = std::min(left + 2 * width, count);
+            std::size_t a = left;
+            std::size_t b = middle;
+            std::size_t out = left;
+            while (a < middle && b < right)
+                to[out++] = BFirst(from[a], from[b]) ? from[b++] : from[a++];
+            while (a < middle)
+                to[out++] = from[a++];
+            while (b < right)
+                to[out++] = from[b++];
+        }
+        std::swap(from, to);
+    }
+    if (from != children.data())
+        std::copy(from, from + count, children.data());
+    for (quint32 i = 0; i < count; ++i)
+        children[i]->FIndex = i;
+    m_AbsoluteDirty = true;
+    ShownChanged(Parent);
 }
 
 } // namespace korvanta

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     virtual void NodeChanged(PVirtualNode Node) = 0;
     // The node leaves the tree; its record is destroyed right after this call.
     virtual void FreeNode(PVirtualNode Node) = 0;
+    // Around a sort made outside an update: every row keeps its node, the order of siblings changes.
+    virtual void NodesAboutToBeSorted() = 0;
+    virtual void NodesSorted() = 0;
 
 protected:
     ~TVTNodeStoreListener() = default;
@@ -177,6 +181,37 @@ public:
     // Nodes with a height of their own; while there are none every row has the default height.
     int OwnHeightCount() const { return m_OwnHeightCount; }
 
+    // --- selection: the vsSelected flags, which the tree sets by its selection options ---
+    bool Selected(PVirtualNode Node) const;
+    // True when the flag changed.
+    bool SetSelected(PVirtualNode Node, bool Value);
+    int SelectedCount() const { return m_SelectedCount; }
+    // The selected nodes in full order, hidden ones included.
+    PVirtualNode GetFirstSelected() const;
+    PVirtualNode GetNextSelected(PVirtualNode Node) const;
+
+    // --- check boxes: type and state as stored; the tree adds the events and the rules between nodes ---
+    vt::TCheckType CheckType(PVirtualNode Node) const;
+    void SetCheckType(PVirtualNode Node, vt::TCheckType Value);
+    vt::TCheckState CheckState(PVirtualNode Node) const;
+    void SetCheckState(PVirtualNode Node, vt::TCheckState Value);
+    // The nodes in that state, in full order.
+    PVirtualNode GetFirstChecked(vt::TCheckState State = vt::TCheckState::csCheckedNormal) const;
+    PVirtualNode GetNextChecked(PVirtualNode Node,
+                                vt::TCheckState State = vt::TCheckState::csCheckedNormal) const;
+
+    // --- sorting ---
+    // Whether B, from the later of two runs, goes before A, from the earlier one.
+    using TSiblingOrder = std::function<bool(PVirtualNode A, PVirtualNode B)>;
+    // Sorts the children of each of Parents (nullptr: the top level), and with Recursive every sibling
+    // list below them, by a bottom-up merge: equal nodes keep their order, and since BFirst only picks
+    // between two run heads, whatever it answers leaves each list a permutation of itself. Changes
+    // are refused meanwhile ("OnCompareNodes"); the listener hears of the whole sort once.
+    void SortChildren(const std::vector<PVirtualNode>& Parents, bool Recursive, const TSiblingOrder& BFirst);
+
+    // The work that refuses changes now (see TBusyScope); nullptr when none runs.
+    const char* BusyWith() const { return m_BusyWith; }
+
     // While one lives, the store refuses and reports changes: What names the work ("OnGetText").
     class TBusyScope {
     public:
@@ -204,6 +239,9 @@ private:
     void FreeBranch(PVirtualNode Node);
     bool Refused(const char* Operation) const;
     bool RefusedNode(const char* Operation, PVirtualNode Node, bool NullAllowed) const;
+    bool UnknownNode(const char* Operation, PVirtualNode Node) const;
+    void StateChanged(PVirtualNode Node);
+    void SortSiblings(TVirtualNode* Parent, std::vector<PVirtualNode>& Buffer, const TSiblingOrder& BFirst);
     void Report(const QString& Text) const;
     bool Batched();
     void Unlink(PVirtualNode Node);
@@ -239,6 +277,7 @@ private:
 
     quint64 m_NextSerial = 1;
     int m_TotalCount = 0;
+    int m_SelectedCount = 0;
     int m_UpdateCount = 0;
     bool m_ResetPending = false;
     int m_DefaultNodeHeight = 18;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "NotifyEvent.h"
+#include "TreeViewTypes.h"
 #include "VclEnums.h"
 
 #include <QFlags>
+#include <QList>
 #include <QObject>
+#include <QRect>
 
 #include <functional>
 
@@ -18,7 +22,10 @@
 namespace korvanta {
 
 class TBaseVirtualTree;
+class TCanvas;
+class TCustomImageList;
 class TVTHeader;
+class TVirtualTreeColumn;
 struct TVirtualNode;
 
 // A node of a tree; it lives until it is deleted or the tree is cleared (see TVTNodeStore).
@@ -225,7 +232,37 @@ struct TVTHeaderHitInfo {
     int Y = 0;
 };
 
-// Events: one handler each, Sender first, the original's var parameters as references.
+// One entry of a sub-sort list: a column that breaks ties of the sort column, with its own
+// direction, and the header's sort column and direction when the entry was made. Field order and
+// types are those of stored layouts.
+struct TSubSortColumn {
+    qint32 ColumnIndex = 0;
+    vt::TSortDirection SortDirection = vt::TSortDirection::sdAscending;
+    qint32 MainColumn = 0;
+    vt::TSortDirection MainColumnSortDirection = vt::TSortDirection::sdAscending;
+
+    friend bool operator==(const TSubSortColumn&, const TSubSortColumn&) = default;
+};
+// Value types: a saved set assigned to the current list is a copy, which later edits of the list
+// leave alone.
+using TSubSortColumns = QList<TSubSortColumn>;
+using TSubSortColumnsRegistry = QList<TSubSortColumns>;
+
+// What the header asks OnHeaderDrawQueryElements about one column it paints: a handler may switch
+// ShowSortGlyph on (sub-sort columns) and name elements it draws itself in OnAdvancedHeaderDraw,
+// where TargetCanvas draws on the section.
+struct THeaderPaintInfo {
+    TCanvas* TargetCanvas = nullptr;
+    TVirtualTreeColumn* Column = nullptr;
+    QRect PaintRectangle;
+    bool IsDownIndex = false;
+    bool IsHoverIndex = false;
+    bool ShowSortGlyph = false;
+};
+
+// Events: one handler each, Sender first, the original's var parameters as references. Rectangles
+// are in the viewport's coordinates; a QRect covers the pixels the original's rectangle did, so
+// its bottom() is the original's Bottom - 1.
 using TVTChangeEvent = std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node)>;
 using TVTFreeNodeEvent = std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node)>;
 using TVSTGetTextEvent = std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
@@ -235,6 +272,57 @@ using TVTHeaderMouseEvent =
     std::function<void(TVTHeader* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y)>;
 using TVTHeaderNotifyEvent = std::function<void(TVTHeader* Sender, TColumnIndex Column)>;
 using TVTHeaderDraggedEvent = std::function<void(TVTHeader* Sender, TColumnIndex Column, int OldPosition)>;
+using TVTHeaderPaintQueryElementsEvent =
+    std::function<void(TVTHeader* Sender, THeaderPaintInfo& PaintInfo, vt::THeaderPaintElements& Elements)>;
+using TVTAdvancedHeaderPaintEvent =
+    std::function<void(TVTHeader* Sender, THeaderPaintInfo& PaintInfo, vt::THeaderPaintElements Elements)>;
+
+// Sorting: Result < 0 puts Node1 first in an ascending sort, > 0 Node2, 0 keeps their order.
+using TVTCompareEvent = std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node1, PVirtualNode Node2,
+                                           TColumnIndex Column, int& Result)>;
+
+// Focus: Allowed false keeps the focused node and column, and the selection.
+using TVTFocusChangingEvent =
+    std::function<void(TBaseVirtualTree* Sender, PVirtualNode OldNode, PVirtualNode NewNode,
+                       TColumnIndex OldColumn, TColumnIndex NewColumn, bool& Allowed)>;
+using TVTFocusChangeEvent =
+    std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column)>;
+
+// Check boxes: a handler may refuse (Allowed false) or change the state about to be set.
+using TVTCheckChangingEvent = std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node,
+                                                 vt::TCheckState& NewState, bool& Allowed)>;
+
+// Painting, in this order for a row: OnBeforeItemErase; per visible cell OnBeforeCellPaint,
+// OnPaintText (cells with text), OnAfterCellPaint; then OnAfterItemPaint.
+using TVTBeforeItemEraseEvent =
+    std::function<void(TBaseVirtualTree* Sender, TCanvas& TargetCanvas, PVirtualNode Node,
+                       const QRect& ItemRect, TColor& ItemColor, TItemEraseAction& EraseAction)>;
+using TVTBeforeCellPaintEvent = std::function<void(
+    TBaseVirtualTree* Sender, TCanvas& TargetCanvas, PVirtualNode Node, TColumnIndex Column,
+    vt::TVTCellPaintMode CellPaintMode, const QRect& CellRect, QRect& ContentRect)>;
+using TVTAfterCellPaintEvent =
+    std::function<void(TBaseVirtualTree* Sender, TCanvas& TargetCanvas, PVirtualNode Node,
+                       TColumnIndex Column, const QRect& CellRect)>;
+using TVTAfterItemPaintEvent = std::function<void(TBaseVirtualTree* Sender, TCanvas& TargetCanvas,
+                                                  PVirtualNode Node, const QRect& ItemRect)>;
+using TVTPaintText = std::function<void(TBaseVirtualTree* Sender, TCanvas& TargetCanvas, PVirtualNode Node,
+                                        TColumnIndex Column, vt::TVSTTextType TextType)>;
+using TVTGetImageEvent =
+    std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node, vt::TVTImageKind Kind,
+                       TColumnIndex Column, bool& Ghosted, int& ImageIndex)>;
+using TVTGetImageExEvent =
+    std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node, vt::TVTImageKind Kind,
+                       TColumnIndex Column, bool& Ghosted, int& ImageIndex, TCustomImageList*& ImageList)>;
+
+// The events through which the shared tree routines call back into the window that owns a tree.
+using TOnFillTv = std::function<void(TBaseVirtualTree* Sender, TColumnIndex Column)>;
+using TOnOwnerSearch = std::function<void(TBaseVirtualTree* Sender, PVirtualNode aNode, TColumnIndex aColumn,
+                                          const QString& aSearchString, bool& IsReady)>;
+using TSimpleEvent = std::function<void()>;
+using TOnDragUpDownNode = std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node, bool Up)>;
+using TOnExportCellProperties =
+    std::function<void(TBaseVirtualTree* Sender, PVirtualNode aNode, TColumnIndex aColumn, int& aBackColor)>;
+using TOnTabEnd = TNotifyEvent;
 
 } // namespace korvanta
 

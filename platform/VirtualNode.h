@@ -23,6 +23,8 @@ public:
     vt::TVirtualNodeStates States() const { return FStates; }
     // The node's own height; 0 while it follows the tree's default height.
     quint16 NodeHeight() const { return FNodeHeight; }
+    vt::TCheckType CheckType() const { return vt::TCheckType(FCheckType); }
+    vt::TCheckState CheckState() const { return vt::TCheckState(FCheckState); }
     // Unique for the tree's lifetime and never reused, so a window that keeps a node across a
     // refill can tell a new node at the old address from the one it kept (IsValidNode).
     quint64 Serial() const { return FSerial; }
@@ -42,6 +44,9 @@ private:
     quint32 FAbsoluteIndex = 0;
     vt::TVirtualNodeStates FStates;
     quint16 FNodeHeight = 0;
+    // Kept in the bytes the alignment leaves free.
+    quint8 FCheckType = 0;
+    quint8 FCheckState = 0;
 };
 
 } // namespace korvanta

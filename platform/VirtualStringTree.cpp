@@ -19,8 +19,15 @@ void TVirtualStringTree::DoGetText(PVirtualNode Node, TColumnIndex Column, vt::T
     CallHandler("OnGetText", OnGetText, self, Node, Column, TextType, CellText);
 }
 
-QString TVirtualStringTree::CellText(PVirtualNode Node, TColumnIndex Column) const {
-    return Text(Node, Column);
+void TVirtualStringTree::DoPaintText(TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column,
+                                     vt::TVSTTextType TextType) {
+    const auto busy = Busy("OnPaintText");
+    CallHandler("OnPaintText", OnPaintText, this, Canvas, Node, Column, TextType);
+}
+
+QString TVirtualStringTree::CellText(PVirtualNode Node, TColumnIndex Column,
+                                     vt::TVSTTextType TextType) const {
+    return Text(Node, Column, TextType);
 }
 
 } // namespace korvanta

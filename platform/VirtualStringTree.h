@@ -22,13 +22,20 @@ public:
                  vt::TVSTTextType TextType = vt::TVSTTextType::ttNormal) const;
 
     TVSTGetTextEvent OnGetText;
+    // Before a cell's text is drawn, on a canvas whose font is the tree's, in the colour of a
+    // selected or disabled node where the cell shows one; the handler may change the font.
+    TVTPaintText OnPaintText;
+    // Fired by the shared tree routines when Tab leaves the last cell, not by the tree.
+    TOnTabEnd OnTabEnd;
 
 protected:
     // Changes of the tree from inside OnGetText are refused.
     virtual void DoGetText(PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType TextType,
                            QString& CellText) const;
+    void DoPaintText(TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column,
+                     vt::TVSTTextType TextType) override;
 
-    QString CellText(PVirtualNode Node, TColumnIndex Column) const override;
+    QString CellText(PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType TextType) const override;
 
 private:
     QString m_DefaultText;

@@ -114,6 +114,14 @@ public:
     // The widths of the visible columns added up.
     int TotalWidth() const;
 
+    // Columns that break ties of the header's sort column, first entry first; meaningful while the
+    // header has a sort column. The sort reads it as it stands when the sort begins.
+    TSubSortColumns SubSortColumns;
+    // The saved sort sets; the first entry of a set carries its main sort column and direction.
+    TSubSortColumnsRegistry SubSortColumnsRegistry;
+    // The saved set applied last; -1 for none, and again whenever the sort column changes.
+    int LastSubSortColumnsIndex = -1;
+
 private:
     friend class TVirtualTreeColumn;
     friend class TVTHeader;

@@ -61,6 +61,8 @@ public:
             OnExpansion();
     }
     void NodeChanged(PVirtualNode Node) override { Log << QStringLiteral("changed %1").arg(Name(Node)); }
+    void NodesAboutToBeSorted() override { Log << QStringLiteral("sort"); }
+    void NodesSorted() override { Log << QStringLiteral("sorted"); }
     void FreeNode(PVirtualNode Node) override {
         Log << QStringLiteral("free %1").arg(Name(Node));
         if (OnFree)

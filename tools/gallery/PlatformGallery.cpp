@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "Canvas.h"
 #include "VTHeader.h"
 #include "VirtualStringTree.h"
 #include "VirtualTreeColumns.h"
@@ -16,15 +17,29 @@ struct GalleryPatient {
     QString City;
 };
 
-// Practices with their patients, three levels deep; two patients who moved away are hidden, one
-// practice stays collapsed.
+// The shared tree routines' row colours: alternating by the node's absolute index.
+void GalleryRowColors(TBaseVirtualTree* Sender, TCanvas&, PVirtualNode Node, const QRect&, TColor& ItemColor,
+                      TItemEraseAction& EraseAction) {
+    ItemColor = Sender->AbsoluteIndex(Node) % 2 ? TColor(0x00F0FFFF) : TColor(0x00FBFCEB);
+    EraseAction = eaColor;
+}
+
+// Practices with their patients, three levels deep, sorted by city and then by name; two patients
+// who moved away are hidden, one practice stays collapsed. Patients carry check boxes, practices
+// tri-state ones; two patients are selected, one of them focused.
 std::unique_ptr<QWidget> GalleryStringTree() {
     auto tree = std::make_unique<TVirtualStringTree>();
     tree->resize(560, 330);
     tree->SetNodeDataType<GalleryPatient>();
+    tree->SetDefaultNodeHeight(20);
+    tree->SetMiscOptions(tree->MiscOptions() | vt::TVTMiscOption::toCheckSupport);
+    tree->SetPaintOptions(tree->PaintOptions() | vt::TVTPaintOption::toShowVertGridLines);
+    tree->SetSelectionOptions(vt::TVTSelectionOption::toMultiSelect |
+                              vt::TVTSelectionOption::toFullRowSelect);
+    tree->OnBeforeItemErase = GalleryRowColors;
     TVTHeader* header = tree->Header();
     header->SetOptions(header->Options() | vt::TVTHeaderOption::hoVisible |
-                       vt::TVTHeaderOption::hoAutoResize);
+                       vt::TVTHeaderOption::hoAutoResize | vt::TVTHeaderOption::hoOwnerDraw);
     header->SetHeight(22);
     const struct {
         const char* Text;
@@ -45,6 +60,29 @@ std::unique_ptr<QWidget> GalleryStringTree() {
         const GalleryPatient* record = Sender->GetNodeData<GalleryPatient>(Node);
         CellText = Column == 0 ? record->Name : Column == 1 ? record->Born : record->City;
     };
+    tree->OnCompareNodes = [](TBaseVirtualTree* Sender, PVirtualNode A, PVirtualNode B, TColumnIndex Column,
+                              int& Result) {
+        const auto* tree = static_cast<TVirtualStringTree*>(Sender);
+        Result = QString::compare(tree->Text(A, Column), tree->Text(B, Column), Qt::CaseInsensitive);
+    };
+    // Practices in bold.
+    tree->OnPaintText = [](TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node, TColumnIndex,
+                           vt::TVSTTextType) {
+        if (Sender->GetNodeLevel(Node) < 2)
+            Canvas.Font()->SetStyle(vcl::TFontStyle::fsBold);
+    };
+    // Sub-sort columns show their sort glyph too.
+    tree->OnHeaderDrawQueryElements = [](TVTHeader* Sender, THeaderPaintInfo& PaintInfo,
+                                         vt::THeaderPaintElements&) {
+        for (const TSubSortColumn& entry : Sender->Columns()->SubSortColumns)
+            if (PaintInfo.Column && entry.ColumnIndex == PaintInfo.Column->Index())
+                PaintInfo.ShowSortGlyph = true;
+    };
+    tree->OnAdvancedHeaderDraw = [](TVTHeader*, THeaderPaintInfo&, vt::THeaderPaintElements) {};
+    header->Columns()->SubSortColumns = {
+        {0, vt::TSortDirection::sdAscending, 2, vt::TSortDirection::sdDescending}};
+    header->SetSortDirection(vt::TSortDirection::sdDescending);
+    header->SetSortColumn(2);
 
     auto add = [&](PVirtualNode Parent, const char* Name, const char* Born = "", const char* City = "") {
         PVirtualNode node = tree->AddChild(Parent);
@@ -55,7 +93,7 @@ std::unique_ptr<QWidget> GalleryStringTree() {
     tree->BeginUpdate();
     PVirtualNode north = add(nullptr, "Region Nord");
     PVirtualNode meier = add(north, "Praxis Dr. Meier", "", "Hamburg");
-    add(meier, "Müller, Anna", "12.03.1961", "Hamburg");
+    PVirtualNode mueller = add(meier, "Müller, Anna", "12.03.1961", "Hamburg");
     add(meier, "Schäfer, Jürgen", "01.11.1948", "Norderstedt");
     tree->SetIsVisible(add(meier, "Krause, Heinz", "30.06.1935", "verzogen"), false);
     add(meier, "Öztürk, Elif", "17.08.1990", "Hamburg");
@@ -64,14 +102,25 @@ std::unique_ptr<QWidget> GalleryStringTree() {
     add(brandt, "Weiß, Greta", "23.02.2001", "Bad Schwartau");
     PVirtualNode south = add(nullptr, "Region Süd");
     PVirtualNode huber = add(south, "Praxis Dr. Huber", "", "München");
-    add(huber, "Bauer, Franz", "09.09.1952", "München");
+    PVirtualNode bauer = add(huber, "Bauer, Franz", "09.09.1952", "München");
     tree->SetIsVisible(add(huber, "Maier, Sepp", "14.04.1944", "verzogen"), false);
-    add(huber, "Hofmann, Lena", "28.12.1986", "Freising");
+    PVirtualNode hofmann = add(huber, "Hofmann, Lena", "28.12.1986", "Freising");
     PVirtualNode koch = add(south, "Praxis Dr. Koch", "", "Augsburg");
-    add(koch, "Zimmermann, Ida", "03.07.1970", "Augsburg");
+    PVirtualNode zimmermann = add(koch, "Zimmermann, Ida", "03.07.1970", "Augsburg");
     tree->FullExpand();
     tree->SetExpanded(brandt, false);
+    for (PVirtualNode node = tree->GetFirst(); node; node = tree->GetNext(node))
+        tree->SetCheckStateSilent(node,
+                                  tree->GetNodeLevel(node) < 2 ? vt::TCheckType::ctTriStateCheckBox
+                                                               : vt::TCheckType::ctCheckBox,
+                                  vt::TCheckState::csUncheckedNormal);
     tree->EndUpdate();
+    tree->SetCheckState(mueller, vt::TCheckState::csCheckedNormal);
+    tree->SetCheckState(zimmermann, vt::TCheckState::csCheckedNormal);
+    tree->SetSelected(bauer, true);
+    tree->SetSelected(hofmann, true);
+    tree->SetFocusedNode(hofmann);
+    tree->setFocus();
     return tree;
 }
 
