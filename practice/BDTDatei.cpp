@@ -857,6 +857,10 @@ TBDTSatz* TBDTDatei::ParseNextBDTSatzDOS() {
     return result;
 }
 
+qint64 TBDTDatei::DOSFilePosition() const {
+    return FTextFile ? FTextFile->Reader->Position() : 0;
+}
+
 bool TBDTDatei::CloseBDTFileDOS() {
     FTextFile.reset();
     return true;

@@ -325,6 +325,8 @@ public:
     TBDTSatz* ParseNextBDTSatzDOS();
     TBDTSatz* GetBDTSatzDOS() { return ParseNextBDTSatzDOS(); }
     bool CloseBDTFileDOS();
+    // Bytes of the open file read so far, for progress displays; 0 without an open file.
+    qint64 DOSFilePosition() const;
 
     // Writes all records, replacing the file as a whole (never half-written). Neither "8100" nor
     // "9106" is computed or checked: the caller sets both. A failure raises Exception.

@@ -1,0 +1,633 @@
+#include "BDT_Statistik.h"
+
+#include "DateUtils.h"
+#include "Exception.h"
+#include "StringUtils.h"
+
+#include <QSet>
+
+namespace korvanta {
+
+namespace {
+
+QByteArray bdtLanrKey(const TStreamableCollectionItem* Item) {
+    return BDT_FoldCase(static_cast<const TBDT_Arzt*>(Item)->LANR().bytes());
+}
+
+QByteArray bdtBsnrKey(const TStreamableCollectionItem* Item) {
+    return BDT_FoldCase(static_cast<const TBDT_Derudi*>(Item)->BSNR().bytes());
+}
+
+QByteArray bdtZifferGesamtKey(const TStreamableCollectionItem* Item) {
+    return BDT_FoldCase(static_cast<const TBDT_ZifferGesamt*>(Item)->Ziffer().bytes());
+}
+
+// Code and flag; an empty code stays empty, so it is never indexed.
+QByteArray bdtDiagnoseGesamtKey(const AnsiString& Code, bool DauerDiagnose) {
+    if (Code.isEmpty())
+        return {};
+    return BDT_FoldCase(Code.bytes()) + (DauerDiagnose ? '\1' : '\0');
+}
+
+QByteArray bdtDiagnoseGesamtItemKey(const TStreamableCollectionItem* Item) {
+    const auto* gesamt = static_cast<const TBDT_DiagnoseGesamt*>(Item);
+    return bdtDiagnoseGesamtKey(gesamt->Code(), gesamt->DauerDiagnose());
+}
+
+QByteArray bdtPatientKey(const TStreamableCollectionItem* Item) {
+    return static_cast<const TBDT_Patient*>(Item)->PVSPatientennummer().bytes();
+}
+
+// The "dd/mm/yyyy" of the hints: "/" is the locale's date separator.
+QString bdtHintDate(double Datum) {
+    return FormatDateTime(QStringLiteral("dd/mm/yyyy"), Datum);
+}
+
+// The patients listed in a total, looked up in the statistics that hold it.
+QList<const TBDT_Patient*> bdtListedPatients(const TBDT_Statistik* Statistik, const AnsiString& Indizes) {
+    QList<const TBDT_Patient*> result;
+    if (!Statistik || Indizes.isEmpty())
+        return result;
+    for (const QByteArray& entry : Indizes.bytes().split(',')) {
+        if (entry.isEmpty())
+            continue;
+        if (const TBDT_Patient* patient =
+                Statistik->BDT_Patienten()->PatientOfPVSPatientennummer(AnsiString::fromBytes(entry)))
+            result << patient;
+    }
+    return result;
+}
+
+AnsiString bdtJoinPatients(const QList<const TBDT_Patient*>& Patients, const char* Separator) {
+    AnsiString result;
+    for (const TBDT_Patient* patient : Patients) {
+        if (!result.isEmpty())
+            result.bytes().append(Separator);
+        result += patient->DisplayString();
+    }
+    return result;
+}
+
+const TBDT_Statistik* bdtStatistikOfDerudi(const TBDT_Derudi* Derudi) {
+    const TBDT_Praxen* praxen = Derudi ? Derudi->Parent() : nullptr;
+    return praxen ? praxen->Parent : nullptr;
+}
+
+} // namespace
+
+// ---- TBDT_DiagnoseGesamt ----
+
+TBDT_DiagnoseGesamt::TBDT_DiagnoseGesamt(TSortableCollection* Collection)
+    : TStreamableCollectionItem(Collection) {}
+
+TBDT_DiagnosenGesamt* TBDT_DiagnoseGesamt::Parent() const {
+    return qobject_cast<TBDT_DiagnosenGesamt*>(Collection());
+}
+
+void TBDT_DiagnoseGesamt::SetCode(const AnsiString& Value) {
+    if (FCode == Value)
+        return;
+    FCode = Value;
+    if (TBDT_DiagnosenGesamt* list = Parent())
+        list->FIndex.Invalidate();
+    Change();
+}
+
+void TBDT_DiagnoseGesamt::SetDauerDiagnose(bool Value) {
+    if (FDauerDiagnose == Value)
+        return;
+    FDauerDiagnose = Value;
+    if (TBDT_DiagnosenGesamt* list = Parent())
+        list->FIndex.Invalidate();
+    Change();
+}
+
+void TBDT_DiagnoseGesamt::SetPatientenIndizes(const AnsiString& Value) {
+    if (FPatienten.Text() == Value)
+        return;
+    FPatienten.SetText(Value);
+    Change();
+}
+
+void TBDT_DiagnoseGesamt::AddPatient(const AnsiString& aPVSPatientennummer) {
+    ++FAnzahl;
+    FPatienten.Add(aPVSPatientennummer);
+    Change();
+}
+
+AnsiString TBDT_DiagnoseGesamt::DisplayPatienten() const {
+    const TBDT_DiagnosenGesamt* list = Parent();
+    return bdtJoinPatients(
+        bdtListedPatients(bdtStatistikOfDerudi(list ? list->Parent : nullptr), FPatienten.Text()), ",");
+}
+
+AnsiString TBDT_DiagnoseGesamt::DisplayPatientenHint() const {
+    const TBDT_DiagnosenGesamt* list = Parent();
+    return bdtJoinPatients(
+        bdtListedPatients(bdtStatistikOfDerudi(list ? list->Parent : nullptr), FPatienten.Text()), "\r\n");
+}
+
+// ---- TBDT_ZifferGesamt ----
+
+TBDT_ZifferGesamt::TBDT_ZifferGesamt(TSortableCollection* Collection)
+    : TStreamableCollectionItem(Collection) {}
+
+TBDT_ZiffernGesamt* TBDT_ZifferGesamt::Parent() const {
+    return qobject_cast<TBDT_ZiffernGesamt*>(Collection());
+}
+
+void TBDT_ZifferGesamt::SetZiffer(const AnsiString& Value) {
+    if (FZiffer == Value)
+        return;
+    FZiffer = Value;
+    if (TBDT_ZiffernGesamt* list = Parent())
+        list->FIndex.Invalidate();
+    Change();
+}
+
+void TBDT_ZifferGesamt::SetPatientenIndizes(const AnsiString& Value) {
+    if (FPatienten.Text() == Value)
+        return;
+    FPatienten.SetText(Value);
+    Change();
+}
+
+void TBDT_ZifferGesamt::AddPatient(const AnsiString& aPVSPatientennummer) {
+    ++FAnzahl;
+    FPatienten.Add(aPVSPatientennummer);
+    Change();
+}
+
+namespace {
+const TBDT_Statistik* bdtStatistikOfZifferGesamt(const TBDT_ZifferGesamt* Gesamt) {
+    const TBDT_ZiffernGesamt* list = Gesamt->Parent();
+    const TBDT_Arzt* arzt = list ? list->Parent : nullptr;
+    const TBDT_Aerzte* aerzte = arzt ? arzt->Parent() : nullptr;
+    return bdtStatistikOfDerudi(aerzte ? aerzte->Parent : nullptr);
+}
+} // namespace
+
+AnsiString TBDT_ZifferGesamt::DisplayPatienten() const {
+    return bdtJoinPatients(bdtListedPatients(bdtStatistikOfZifferGesamt(this), FPatienten.Text()), ",");
+}
+
+AnsiString TBDT_ZifferGesamt::DisplayPatientenHint() const {
+    return bdtJoinPatients(bdtListedPatients(bdtStatistikOfZifferGesamt(this), FPatienten.Text()), "\r\n");
+}
+
+// ---- TBDT_DiagnosenGesamt ----
+
+TBDT_DiagnosenGesamt::TBDT_DiagnosenGesamt(TBDT_Derudi* AOwner)
+    : TStreamableCollection(TItemClass::Of<TBDT_DiagnoseGesamt>(), AOwner), Parent(AOwner),
+      FIndex(bdtDiagnoseGesamtItemKey) {}
+
+TBDT_DiagnosenGesamt::~TBDT_DiagnosenGesamt() = default;
+
+TBDT_DiagnoseGesamt* TBDT_DiagnosenGesamt::Items(int Index) const {
+    return static_cast<TBDT_DiagnoseGesamt*>(TStreamableCollection::Items(Index));
+}
+
+TBDT_DiagnoseGesamt* TBDT_DiagnosenGesamt::Add(const AnsiString& aDiagnoseCode, bool aDauerdiagnose) {
+    auto* item = static_cast<TBDT_DiagnoseGesamt*>(TSortableCollection::Add());
+    item->FCode = aDiagnoseCode;
+    item->FDauerDiagnose = aDauerdiagnose;
+    FIndex.Appended(*this, bdtDiagnoseGesamtKey(aDiagnoseCode, aDauerdiagnose));
+    return item;
+}
+
+int TBDT_DiagnosenGesamt::IndexOfCodeAndDauerdiagnose(const AnsiString& aCode, bool aDauerDiagnose) const {
+    if (aCode.isEmpty()) {
+        // The one key the index leaves out.
+        for (int i = 0; i < Count(); ++i)
+            if (Items(i)->Code().isEmpty() && Items(i)->DauerDiagnose() == aDauerDiagnose)
+                return i;
+        return -1;
+    }
+    return FIndex.Find(*this, bdtDiagnoseGesamtKey(aCode, aDauerDiagnose));
+}
+
+TBDT_DiagnoseGesamt* TBDT_DiagnosenGesamt::DiagnoseGesamtOf(const AnsiString& aCode,
+                                                            bool aDauerDiagnose) const {
+    const int index = IndexOfCodeAndDauerdiagnose(aCode, aDauerDiagnose);
+    return index < 0 ? nullptr : Items(index);
+}
+
+int TBDT_DiagnosenGesamt::GesamtCount() {
+    if (FGesamtCount < 0) {
+        FGesamtCount = 0;
+        for (int i = 0; i < Count(); ++i)
+            FGesamtCount += Items(i)->Anzahl();
+    }
+    return FGesamtCount;
+}
+
+// ---- TBDT_ZiffernGesamt ----
+
+TBDT_ZiffernGesamt::TBDT_ZiffernGesamt(TBDT_Arzt* AOwner)
+    : TStreamableCollection(TItemClass::Of<TBDT_ZifferGesamt>(), AOwner), Parent(AOwner),
+      FIndex(bdtZifferGesamtKey) {}
+
+TBDT_ZiffernGesamt::~TBDT_ZiffernGesamt() = default;
+
+TBDT_ZifferGesamt* TBDT_ZiffernGesamt::Items(int Index) const {
+    return static_cast<TBDT_ZifferGesamt*>(TStreamableCollection::Items(Index));
+}
+
+TBDT_ZifferGesamt* TBDT_ZiffernGesamt::Add(const AnsiString& aZiffer) {
+    auto* item = static_cast<TBDT_ZifferGesamt*>(TSortableCollection::Add());
+    item->FZiffer = aZiffer;
+    FIndex.Appended(*this, BDT_FoldCase(aZiffer.bytes()));
+    return item;
+}
+
+int TBDT_ZiffernGesamt::IndexOfZiffer(const AnsiString& aZiffer) const {
+    return FIndex.Find(*this, BDT_FoldCase(aZiffer.bytes()));
+}
+
+TBDT_ZifferGesamt* TBDT_ZiffernGesamt::ZifferGesamtOf(const AnsiString& aZiffer) const {
+    const int index = IndexOfZiffer(aZiffer);
+    return index < 0 ? nullptr : Items(index);
+}
+
+int TBDT_ZiffernGesamt::GesamtCount() {
+    if (FGesamtCount < 0) {
+        FGesamtCount = 0;
+        for (int i = 0; i < Count(); ++i)
+            FGesamtCount += Items(i)->Anzahl();
+    }
+    return FGesamtCount;
+}
+
+// ---- TBDT_Arzt, TBDT_Aerzte ----
+
+TBDT_Arzt::TBDT_Arzt(TSortableCollection* Collection)
+    : TStreamableCollectionItem(Collection), FZiffernGesamt(new TBDT_ZiffernGesamt(this)) {
+    FZiffernGesamt->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
+    FChanged = false;
+}
+
+TBDT_Aerzte* TBDT_Arzt::Parent() const {
+    return qobject_cast<TBDT_Aerzte*>(Collection());
+}
+
+void TBDT_Arzt::SetLANR(const AnsiString& Value) {
+    if (FLANR == Value)
+        return;
+    FLANR = Value;
+    if (TBDT_Aerzte* list = Parent())
+        list->FIndex.Invalidate();
+    Change();
+}
+
+AnsiString TBDT_Arzt::DisplayString() const {
+    AnsiString result = FVorname + AnsiString(" ") + FNachname;
+    if (!FTitel.isEmpty())
+        result = FTitel + AnsiString(" ") + result;
+    return result;
+}
+
+AnsiString TBDT_Arzt::DisplayHint() const {
+    return FLANR + AnsiString(" ") + DisplayString();
+}
+
+TBDT_Aerzte::TBDT_Aerzte(TBDT_Derudi* AOwner)
+    : TStreamableCollection(TItemClass::Of<TBDT_Arzt>(), AOwner), Parent(AOwner), FIndex(bdtLanrKey) {}
+
+TBDT_Aerzte::~TBDT_Aerzte() = default;
+
+TBDT_Arzt* TBDT_Aerzte::Items(int Index) const {
+    return static_cast<TBDT_Arzt*>(TStreamableCollection::Items(Index));
+}
+
+TBDT_Arzt* TBDT_Aerzte::Add(const AnsiString& aLANR) {
+    auto* item = static_cast<TBDT_Arzt*>(TSortableCollection::Add());
+    item->FLANR = aLANR;
+    FIndex.Appended(*this, BDT_FoldCase(aLANR.bytes()));
+    return item;
+}
+
+int TBDT_Aerzte::IndexOfLANR(const AnsiString& aLANR) const {
+    return FIndex.Find(*this, BDT_FoldCase(aLANR.bytes()));
+}
+
+TBDT_Arzt* TBDT_Aerzte::ArztOfLANR(const AnsiString& aLANR) const {
+    const int index = IndexOfLANR(aLANR);
+    return index < 0 ? nullptr : Items(index);
+}
+
+// ---- TBDT_Derudi, TBDT_Praxen ----
+
+TBDT_Derudi::TBDT_Derudi(TSortableCollection* Collection)
+    : TStreamableCollectionItem(Collection), FAerzte(new TBDT_Aerzte(this)),
+      FDiagnosenGesamt(new TBDT_DiagnosenGesamt(this)) {
+    FAerzte->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
+    FDiagnosenGesamt->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
+    FChanged = false;
+}
+
+TBDT_Praxen* TBDT_Derudi::Parent() const {
+    return qobject_cast<TBDT_Praxen*>(Collection());
+}
+
+void TBDT_Derudi::SetBSNR(const AnsiString& Value) {
+    if (FBSNR == Value)
+        return;
+    FBSNR = Value;
+    if (TBDT_Praxen* list = Parent())
+        list->FIndex.Invalidate();
+    Change();
+}
+
+AnsiString TBDT_Derudi::DisplayHint() const {
+    return FBSNR + AnsiString(" ") + FDerudibezeichnung;
+}
+
+AnsiString TBDT_Derudi::NameUndAnschrift() const {
+    return FDerudibezeichnung + AnsiString(", ") + FStrasse + AnsiString(" - ") + FPlz + AnsiString(" ") +
+           FOrt;
+}
+
+TBDT_Praxen::TBDT_Praxen(TBDT_Statistik* AOwner)
+    : TStreamableCollection(TItemClass::Of<TBDT_Derudi>(), AOwner), Parent(AOwner), FIndex(bdtBsnrKey) {}
+
+TBDT_Praxen::~TBDT_Praxen() {
+    Clear();
+}
+
+TBDT_Derudi* TBDT_Praxen::Items(int Index) const {
+    return static_cast<TBDT_Derudi*>(TStreamableCollection::Items(Index));
+}
+
+TBDT_Derudi* TBDT_Praxen::Add(const AnsiString& aBSNR) {
+    auto* item = static_cast<TBDT_Derudi*>(TSortableCollection::Add());
+    item->FBSNR = aBSNR;
+    FIndex.Appended(*this, BDT_FoldCase(aBSNR.bytes()));
+    Change();
+    return item;
+}
+
+int TBDT_Praxen::IndexOfBSNR(const AnsiString& aBSNR) const {
+    return FIndex.Find(*this, BDT_FoldCase(aBSNR.bytes()));
+}
+
+TBDT_Derudi* TBDT_Praxen::DerudiOfBSNR(const AnsiString& aBSNR) const {
+    const int index = IndexOfBSNR(aBSNR);
+    return index < 0 ? nullptr : Items(index);
+}
+
+int TBDT_Praxen::AerzteCount() const {
+    int result = 0;
+    for (int i = 0; i < Count(); ++i)
+        result += Items(i)->BDT_Aerzte()->Count();
+    return result;
+}
+
+// ---- TBDT_Diagnose, TBDT_Diagnosen ----
+
+TBDT_Diagnosen* TBDT_Diagnose::Parent() const {
+    return qobject_cast<TBDT_Diagnosen*>(Collection());
+}
+
+QString TBDT_Diagnose::DisplayString() const {
+    return FCode.toQString() + u' ' + FSicherheit.toQString() + u' ' + FLokalisation.toQString() + u' ' +
+           DateToStr(FDatum);
+}
+
+TBDT_Diagnosen::TBDT_Diagnosen(TBDT_Patient* AOwner)
+    : TStreamableCollection(TItemClass::Of<TBDT_Diagnose>(), AOwner), Parent(AOwner) {}
+
+TBDT_Diagnose* TBDT_Diagnosen::Items(int Index) const {
+    return static_cast<TBDT_Diagnose*>(TStreamableCollection::Items(Index));
+}
+
+TBDT_Diagnose* TBDT_Diagnosen::Add(const AnsiString& aDiagnoseCode, const AnsiString& aBSNR) {
+    auto* item = static_cast<TBDT_Diagnose*>(TSortableCollection::Add());
+    item->SetCode(aDiagnoseCode);
+    item->SetBSNR(aBSNR);
+    return item;
+}
+
+// A patient holds a handful of diagnoses: these scans stay short.
+int TBDT_Diagnosen::IndexOfCode(const AnsiString& aCode) const {
+    for (int i = 0; i < Count(); ++i)
+        if (SameTextA(Items(i)->Code(), aCode))
+            return i;
+    return -1;
+}
+
+int TBDT_Diagnosen::IndexOfCodeEx(const AnsiString& aCode, bool Dauerdiagnose) const {
+    if (aCode.isEmpty())
+        return -1;
+    for (int i = 0; i < Count(); ++i)
+        if (Items(i)->DauerDiagnose() == Dauerdiagnose && SameTextA(Items(i)->Code(), aCode))
+            return i;
+    return -1;
+}
+
+QString TBDT_Diagnosen::DisplayHint() const {
+    QString result;
+    for (int i = 0; i < Count(); ++i) {
+        const TBDT_Diagnose* d = Items(i);
+        result += d->Code().toQString() + QStringLiteral(", ") + bdtHintDate(d->Datum()) + u' ' +
+                  d->Sicherheit().toQString() + u' ' + d->Lokalisation().toQString() + u' ' +
+                  (d->DauerDiagnose() ? QStringLiteral("Dauerdiagnose") : QString()) + QStringLiteral("\r\n");
+    }
+    if (result.endsWith(QStringLiteral("\r\n")))
+        result.chop(2);
+    return result;
+}
+
+// ---- TBDT_Ziffer, TBDT_Ziffern ----
+
+TBDT_Ziffern* TBDT_Ziffer::Parent() const {
+    return qobject_cast<TBDT_Ziffern*>(Collection());
+}
+
+TBDT_Ziffern::TBDT_Ziffern(TBDT_Patient* AOwner)
+    : TStreamableCollection(TItemClass::Of<TBDT_Ziffer>(), AOwner), Parent(AOwner) {}
+
+TBDT_Ziffer* TBDT_Ziffern::Items(int Index) const {
+    return static_cast<TBDT_Ziffer*>(TStreamableCollection::Items(Index));
+}
+
+TBDT_Ziffer* TBDT_Ziffern::Add(const AnsiString& aZiffer) {
+    auto* item = static_cast<TBDT_Ziffer*>(TSortableCollection::Add());
+    item->SetZiffer(aZiffer);
+    return item;
+}
+
+int TBDT_Ziffern::IndexOfZiffer(const AnsiString& aZiffer) const {
+    for (int i = 0; i < Count(); ++i)
+        if (SameTextA(Items(i)->Ziffer(), aZiffer))
+            return i;
+    return -1;
+}
+
+QString TBDT_Ziffern::DisplayHint() const {
+    QString result;
+    for (int i = 0; i < Count(); ++i) {
+        const TBDT_Ziffer* z = Items(i);
+        result += z->Ziffer().toQString() + QStringLiteral(", ") + bdtHintDate(z->Datum()) + u' ' +
+                  z->BSNR().toQString() + u' ' + z->LANR().toQString() + QStringLiteral("\r\n");
+    }
+    if (result.endsWith(QStringLiteral("\r\n")))
+        result.chop(2);
+    return result;
+}
+
+// ---- TBDT_Patient, TBDT_Patienten ----
+
+TBDT_Patient::TBDT_Patient(TSortableCollection* Collection)
+    : TStreamableCollectionItem(Collection), FDiagnosen(new TBDT_Diagnosen(this)),
+      FZiffern(new TBDT_Ziffern(this)) {
+    FDiagnosen->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
+    FZiffern->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
+    FChanged = false;
+}
+
+TBDT_Patienten* TBDT_Patient::Parent() const {
+    return qobject_cast<TBDT_Patienten*>(Collection());
+}
+
+void TBDT_Patient::SetText(TText Which, const AnsiString& Value) {
+    if (Which == txPVSPatientennummer) {
+        SetPVSPatientennummer(Value);
+        return;
+    }
+    SetField(FTexts[Which], Value);
+}
+
+void TBDT_Patient::SetPVSPatientennummer(const AnsiString& Value) {
+    if (FTexts[txPVSPatientennummer] == Value)
+        return;
+    FTexts[txPVSPatientennummer] = Value;
+    if (TBDT_Patienten* list = Parent())
+        list->FIndex.Invalidate();
+    Change();
+}
+
+AnsiString TBDT_Patient::DisplayString() const {
+    return Nachname() + AnsiString(", ") + Vorname() + AnsiString(" ") + Geburtsdatum();
+}
+
+AnsiString TBDT_Patient::GetVersichertenNummer() const {
+    return VersicherungsnummerEGK().isEmpty() ? Versicherungsnummer() : VersicherungsnummerEGK();
+}
+
+double TBDT_Patient::RechnungsSumme() const {
+    double result = 0;
+    for (int i = 0; i < FZiffern->Count(); ++i)
+        result += FZiffern->Items(i)->Wert();
+    return result;
+}
+
+TBDT_Patienten::TBDT_Patienten(TBDT_Statistik* AOwner)
+    : TStreamableCollection(TItemClass::Of<TBDT_Patient>(), AOwner), Parent(AOwner), FIndex(bdtPatientKey) {}
+
+TBDT_Patienten::~TBDT_Patienten() = default;
+
+TBDT_Patient* TBDT_Patienten::Items(int Index) const {
+    return static_cast<TBDT_Patient*>(TStreamableCollection::Items(Index));
+}
+
+TBDT_Patient* TBDT_Patienten::Add(const AnsiString& aVersicherungsnummer) {
+    auto* item = static_cast<TBDT_Patient*>(TSortableCollection::Add());
+    item->FTexts[TBDT_Patient::txVersicherungsnummer] = aVersicherungsnummer;
+    FIndex.Appended(*this, QByteArray());
+    return item;
+}
+
+int TBDT_Patienten::IndexOfPVSPatientennummer(const AnsiString& aPVSPatientennummer) const {
+    return FIndex.Find(*this, aPVSPatientennummer.bytes());
+}
+
+TBDT_Patient* TBDT_Patienten::PatientOfPVSPatientennummer(const AnsiString& aPVSPatientennummer) const {
+    const int index = IndexOfPVSPatientennummer(aPVSPatientennummer);
+    return index < 0 ? nullptr : Items(index);
+}
+
+int TBDT_Patienten::IndexOfVersicherungsnummer(const AnsiString& aVersicherungsnummer) const {
+    for (int i = 0; i < Count(); ++i) {
+        const TBDT_Patient* p = Items(i);
+        if (SameTextA(p->Versicherungsnummer(), aVersicherungsnummer) ||
+            SameTextA(p->VersicherungsnummerEGK(), aVersicherungsnummer))
+            return i;
+    }
+    return -1;
+}
+
+TBDT_Patient* TBDT_Patienten::PatientOfScheinnummer(const AnsiString& aScheinNummer) const {
+    for (int i = 0; i < Count(); ++i) {
+        TBDT_Patient* p = Items(i);
+        for (const QByteArray& nummer : p->ScheinInkrement().bytes().split(';'))
+            if (SameTextA(AnsiString::fromBytes(nummer), aScheinNummer))
+                return p;
+    }
+    return nullptr;
+}
+
+int TBDT_Patienten::DiagnosenCount() const {
+    int result = 0;
+    for (int i = 0; i < Count(); ++i)
+        result += Items(i)->BDT_Diagnosen()->Count();
+    return result;
+}
+
+int TBDT_Patienten::ZiffernCount() const {
+    int result = 0;
+    for (int i = 0; i < Count(); ++i)
+        result += Items(i)->BDT_Ziffern()->Count();
+    return result;
+}
+
+int TBDT_Patienten::ZiffernCountOfBSNRAndLANR(const AnsiString& aBSNR, const AnsiString& aLANR) const {
+    int result = 0;
+    for (int i = 0; i < Count(); ++i) {
+        const TBDT_Ziffern* ziffern = Items(i)->BDT_Ziffern();
+        for (int j = 0; j < ziffern->Count(); ++j)
+            if (ziffern->Items(j)->BSNR() == aBSNR && ziffern->Items(j)->LANR() == aLANR)
+                ++result;
+    }
+    return result;
+}
+
+int TBDT_Patienten::PatientenCountOfBSNRAndLANR(const AnsiString& aBSNR, const AnsiString& aLANR) const {
+    int result = 0;
+    for (int i = 0; i < Count(); ++i) {
+        const TBDT_Ziffern* ziffern = Items(i)->BDT_Ziffern();
+        for (int j = 0; j < ziffern->Count(); ++j)
+            if (ziffern->Items(j)->BSNR() == aBSNR && ziffern->Items(j)->LANR() == aLANR) {
+                ++result;
+                break;
+            }
+    }
+    return result;
+}
+
+// ---- TBDT_Statistik ----
+
+TBDT_Statistik::TBDT_Statistik(QObject* AOwner, TBDTDatei* aBDTDatei)
+    : TStreamableClass(AOwner), BDTDatei(aBDTDatei), FPraxen(new TBDT_Praxen(this)),
+      FPatienten(new TBDT_Patienten(this)) {
+    FPraxen->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
+    FPatienten->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
+}
+
+TBDT_Statistik::~TBDT_Statistik() {
+    delete FPatienten;
+    delete FPraxen;
+}
+
+void TBDT_Statistik::ClearProperties() {
+    FPraxen->Clear();
+}
+
+double TBDT_Statistik::QuartalToDate() const {
+    try {
+        return KVQuartalToDate(FBDT_Quartal);
+    } catch (const EConvertError&) {
+        return 0;
+    }
+}
+
+} // namespace korvanta

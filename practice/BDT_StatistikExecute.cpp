@@ -1,0 +1,534 @@
+// The run of the billing statistics over an xDT billing file: one pass over the records that
+// fills the practices, doctors, patients and their totals.
+#include "BDTDatei.h"
+#include "BDT_Statistik.h"
+#include "DateUtils.h"
+#include "Exception.h"
+#include "ProgressManager.h"
+#include "ProtocolManager.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
+
+namespace korvanta {
+
+namespace {
+
+// The quarter prompt was cancelled: the run ends with false.
+struct TBDT_QuartalAbbruch {};
+
+// Progress is shown once per this many records: a billing file has hundreds of thousands.
+constexpr int BDTStatistikProgressStep = 4096;
+
+// A four-digit field id as a number (8000 for "8000"), -1 for any other id.
+int bdtFieldNumber(const AnsiString& Kennung) {
+    if (Kennung.size() != 4)
+        return -1;
+    int result = 0;
+    for (qsizetype i = 0; i < 4; ++i) {
+        const char c = Kennung.at(i);
+        if (c < '0' || c > '9')
+            return -1;
+        result = result * 10 + (c - '0');
+    }
+    return result;
+}
+
+// The patient's text each case-record field sets as it stands; -1 for the other fields.
+int bdtPatientText(int Feld) {
+    switch (Feld) {
+    case 3003:
+        return TBDT_Patient::txScheinInkrement;
+    case 3004:
+        return TBDT_Patient::txEGKFlag;
+    case 3006:
+        return TBDT_Patient::txVersionEGKDaten;
+    case 3101:
+        return TBDT_Patient::txNachname;
+    case 3102:
+        return TBDT_Patient::txVorname;
+    case 3105:
+        return TBDT_Patient::txVersicherungsnummer;
+    case 3107:
+        return TBDT_Patient::txStrasse;
+    case 3108:
+        return TBDT_Patient::txVersichertenartMFR;
+    case 3112:
+        return TBDT_Patient::txPlz;
+    case 3113:
+        return TBDT_Patient::txOrt;
+    case 3114:
+        return TBDT_Patient::txLaenderkennung;
+    case 3116:
+        return TBDT_Patient::txWOB;
+    case 3119:
+        return TBDT_Patient::txVersicherungsnummerEGK;
+    case 4104:
+        return TBDT_Patient::txVKNR;
+    case 4106:
+        return TBDT_Patient::txKostentraegeruntergruppe;
+    case 4110:
+        return TBDT_Patient::txKVKGueltigkeit;
+    case 4111:
+        return TBDT_Patient::txIK;
+    case 4112:
+        return TBDT_Patient::txVersichertenstatus;
+    case 4113:
+        return TBDT_Patient::txDMPKennzeichen_ehemals_OstWestStatus;
+    case 4121:
+        return TBDT_Patient::txGebuehrenordnung;
+    case 4122:
+        return TBDT_Patient::txAbrechnungsgebiet;
+    case 4131:
+        return TBDT_Patient::txBesonderePersonengruppe;
+    case 4132:
+        return TBDT_Patient::txDMP_Kennzeichen;
+    case 4239:
+        return TBDT_Patient::txScheinuntergruppe;
+    default:
+        return -1;
+    }
+}
+
+bool bdtIsCaseRecord(const AnsiString& Satzart) {
+    static const char* const kinds[] = {"0101", "0102", "0103", "0104", "0190", "0199", "6100", "6200"};
+    for (const char* kind : kinds)
+        if (Satzart.bytes() == kind)
+            return true;
+    return false;
+}
+
+// A text of its own, so that the model does not keep the reader's text blocks alive.
+AnsiString bdtOwnCopy(const AnsiString& Text) {
+    return AnsiString::fromBytes(QByteArray(Text.constData(), Text.size()));
+}
+
+} // namespace
+
+class TBDT_Statistik::TRun {
+public:
+    TRun(TBDT_Statistik& Statistik, bool DiagnosenDuerfenMehrfachVorkommen)
+        : S(Statistik), FMehrfach(DiagnosenDuerfenMehrfachVorkommen) {}
+
+    void Satz(const TBDTSatz& satz) {
+        if (satz.Kennung().bytes() != "8000")
+            return;
+        const AnsiString& art = satz.Wert();
+        if (art.bytes() == "besa" || art.bytes() == "0010") {
+            try {
+                Praxissatz(satz);
+            } catch (const std::exception& e) {
+                Report(ptException, QStringLiteral("5... ") + ExceptionMessage(e));
+            }
+        } else if (art.bytes() == "adt0") {
+            for (const auto& feld : satz.BDTFelder())
+                if (feld->Kennung().bytes() == "9204")
+                    S.SetBDT_Quartal(bdtOwnCopy(feld->Wert()));
+        } else if (bdtIsCaseRecord(art)) {
+            try {
+                Fallsatz(satz);
+            } catch (const std::exception& e) {
+                Report(ptException, QStringLiteral("TBDT_Statistik.Execute... ") + ExceptionMessage(e));
+            }
+        }
+    }
+
+    // Fee numbers without practice or doctor go to the first practice and its first doctor.
+    void Abschluss() {
+        if (S.BDT_Praxen()->Count() == 0)
+            return;
+        const TBDT_Derudi* erste = S.BDT_Praxen()->Items(0);
+        if (erste->BDT_Aerzte()->Count() == 0)
+            return;
+        const AnsiString& bsnr = erste->BSNR();
+        const AnsiString& lanr = erste->BDT_Aerzte()->Items(0)->LANR();
+        const TBDT_Patienten* patienten = S.BDT_Patienten();
+        for (int i = 0; i < patienten->Count(); ++i) {
+            const TBDT_Ziffern* ziffern = patienten->Items(i)->BDT_Ziffern();
+            for (int j = 0; j < ziffern->Count(); ++j) {
+                TBDT_Ziffer* ziffer = ziffern->Items(j);
+                if (ziffer->BSNR().isEmpty())
+                    ziffer->SetBSNR(bsnr);
+                if (ziffer->LANR().isEmpty())
+                    ziffer->SetLANR(lanr);
+            }
+        }
+    }
+
+private:
+    // Practice and doctor numbers, fee numbers and codes repeat throughout a file: one text each.
+    const AnsiString& Intern(const AnsiString& Text) {
+        auto it = FInterned.find(Text.bytes());
+        if (it == FInterned.end())
+            it = FInterned.insert(QByteArray(Text.constData(), Text.size()),
+                                  AnsiString::fromBytes(QByteArray(Text.constData(), Text.size())));
+        return *it;
+    }
+
+    TBDT_Derudi* DerudiOf(const AnsiString& BSNR) {
+        if (TBDT_Derudi* derudi = S.BDT_Praxen()->DerudiOfBSNR(BSNR))
+            return derudi;
+        return S.BDT_Praxen()->Add(Intern(BSNR));
+    }
+
+    void Praxissatz(const TBDTSatz& satz) {
+        TBDT_Derudi* derudi = nullptr;
+        TBDT_Arzt* arzt = nullptr;
+        for (const auto& feld : satz.BDTFelder()) {
+            const AnsiString& wert = feld->Wert();
+            switch (bdtFieldNumber(feld->Kennung())) {
+            case 201:
+                if (wert.isEmpty())
+                    break;
+                derudi = S.BDT_Praxen()->DerudiOfBSNR(wert);
+                if (derudi)
+                    Report(ptWarning, QStringLiteral("BSNR %1 kommt mehrfach vor!").arg(wert.toQString()));
+                else
+                    derudi = S.BDT_Praxen()->Add(Intern(wert));
+                break;
+            case 203:
+                if (!derudi)
+                    break;
+                if (derudi->Derudibezeichnung().isEmpty())
+                    derudi->SetDerudibezeichnung(bdtOwnCopy(wert));
+                else
+                    Report(ptWarning,
+                           QStringLiteral(
+                               "Derudibezeichnung %1 ist bereits belegt und wird nicht mit %2 überschrieben!")
+                               .arg(derudi->Derudibezeichnung().toQString(), wert.toQString()));
+                break;
+            case 205:
+                if (derudi)
+                    derudi->SetStrasse(bdtOwnCopy(wert));
+                break;
+            case 215:
+                if (derudi)
+                    derudi->SetPlz(bdtOwnCopy(wert));
+                break;
+            case 216:
+                if (derudi)
+                    derudi->SetOrt(bdtOwnCopy(wert));
+                break;
+            case 208:
+                if (derudi)
+                    derudi->SetTelefon(bdtOwnCopy(wert));
+                break;
+            case 209:
+                if (derudi)
+                    derudi->SetFax(bdtOwnCopy(wert));
+                break;
+            case 212:
+                if (!derudi || wert.isEmpty())
+                    break;
+                arzt = derudi->BDT_Aerzte()->ArztOfLANR(wert);
+                if (arzt)
+                    Report(ptWarning, QStringLiteral("LANR %1 kommt mehrfach vor!").arg(wert.toQString()));
+                else
+                    arzt = derudi->BDT_Aerzte()->Add(Intern(wert));
+                break;
+            case 219:
+                ArztText(arzt, &TBDT_Arzt::Titel, &TBDT_Arzt::SetTitel, wert, "Arzt-Titel");
+                break;
+            case 211:
+                ArztText(arzt, &TBDT_Arzt::Nachname, &TBDT_Arzt::SetNachname, wert, "Arzt-Nachname");
+                break;
+            case 220:
+                ArztText(arzt, &TBDT_Arzt::Vorname, &TBDT_Arzt::SetVorname, wert, "Arzt-Vorname");
+                break;
+            default:
+                break;
+            }
+        }
+        AnsiString lanr;
+        if (derudi && derudi->BDT_Aerzte()->Count() == 0 &&
+            S.Einstellungen.DefaultArztOfDerudi(derudi->BSNR(), lanr))
+            derudi->BDT_Aerzte()->Add(lanr);
+    }
+
+    // The first value wins; a second is reported.
+    void ArztText(TBDT_Arzt* arzt, const AnsiString& (TBDT_Arzt::*get)() const,
+                  void (TBDT_Arzt::*set)(const AnsiString&), const AnsiString& wert, const char* name) {
+        if (!arzt)
+            return;
+        const AnsiString& alt = (arzt->*get)();
+        if (alt.isEmpty())
+            (arzt->*set)(bdtOwnCopy(wert));
+        else
+            Report(ptWarning, QStringLiteral("%1 %2 ist bereits belegt und wird nicht mit %3 überschrieben!")
+                                  .arg(QLatin1String(name), alt.toQString(), wert.toQString()));
+    }
+
+    void Fallsatz(const TBDTSatz& satz) {
+        FDerudi = nullptr;
+        FArzt = nullptr;
+        FPatient = nullptr;
+        FLeistungsdatum = 0;
+        FZiffer = nullptr;
+        FDiagnose = nullptr;
+        if (satz.BDTFelder().ValueFromKennung("3000").isEmpty()) {
+            ++FZaehler;
+            FPatient = S.BDT_Patienten()->Add(AnsiString());
+            FPatient->SetPVSPatientennummer(AnsiString::fromBytes(QByteArray::number(FZaehler)));
+        }
+        for (const auto& feld : satz.BDTFelder()) {
+            const int nummer = bdtFieldNumber(feld->Kennung());
+            if (nummer == 3000) {
+                Patient(feld->Wert());
+                continue;
+            }
+            if (!FPatient)
+                continue;
+            const int text = bdtPatientText(nummer);
+            if (text >= 0) {
+                SetPatientText(TBDT_Patient::TText(text), feld->Wert());
+                continue;
+            }
+            Fallfeld(nummer, *feld);
+        }
+    }
+
+    void Patient(const AnsiString& nummer) {
+        if (nummer.isEmpty()) {
+            Report(ptError, QStringLiteral("PVS-Patientennummer(3000) ist leer!"));
+            return;
+        }
+        FPatient = S.BDT_Patienten()->PatientOfPVSPatientennummer(nummer);
+        if (!FPatient) {
+            FPatient = S.BDT_Patienten()->Add(AnsiString());
+            FPatient->SetPVSPatientennummer(bdtOwnCopy(nummer));
+        }
+    }
+
+    void SetPatientText(TBDT_Patient::TText text, const AnsiString& wert) {
+        if (FPatient->Text(text) != wert)
+            FPatient->SetText(text, bdtOwnCopy(wert));
+    }
+
+    void Fallfeld(int nummer, const TBDTFeld& feld) {
+        const AnsiString& wert = feld.Wert();
+        switch (nummer) {
+        case 3103:
+            SetPatientText(TBDT_Patient::txGeburtsdatum, feld.GetAsFormatDate());
+            break;
+        case 4109:
+            SetPatientText(TBDT_Patient::txLetztesEinlesedatum, feld.GetAsFormatDate());
+            break;
+        case 3110:
+            SetPatientText(TBDT_Patient::txGeschlecht, feld.GetAsGeschlecht());
+            break;
+        case 5000:
+        case 6200:
+            FLeistungsdatum = feld.GetAsDate();
+            if (S.BDT_Quartal().isEmpty())
+                FrageQuartal();
+            break;
+        case 5001:
+            FZiffer = FPatient->BDT_Ziffern()->Add(Intern(wert));
+            FZiffer->SetDatum(FLeistungsdatum);
+            break;
+        case 5098:
+            try {
+                FLetzteBSNR = Intern(wert);
+                if (!wert.isEmpty()) {
+                    if (FZiffer)
+                        FZiffer->SetBSNR(FLetzteBSNR);
+                    FDerudi = DerudiOf(FLetzteBSNR);
+                }
+            } catch (const std::exception& e) {
+                Report(ptException, QStringLiteral("4... ") + ExceptionMessage(e));
+            }
+            break;
+        case 5099:
+            try {
+                Leistung(wert);
+            } catch (const std::exception& e) {
+                Report(ptException, QStringLiteral("3... ") + ExceptionMessage(e));
+            }
+            break;
+        case 6001:
+            Diagnose(wert, false);
+            break;
+        case 3673:
+            try {
+                Diagnose(wert, true);
+            } catch (const std::exception& e) {
+                Report(ptException, QStringLiteral("1... ") + ExceptionMessage(e));
+            }
+            break;
+        case 3674:
+        case 6003:
+            if (FDiagnose)
+                FDiagnose->SetSicherheit(Intern(wert));
+            break;
+        case 6004:
+            if (FDiagnose)
+                FDiagnose->SetLokalisation(Intern(wert));
+            break;
+        case 6020:
+            if (FDiagnose)
+                FDiagnose->SetDatum(feld.GetAsDate());
+            break;
+        default:
+            break;
+        }
+    }
+
+    void FrageQuartal() {
+        QString eingabe = DateToStr(FLeistungsdatum);
+        if (!S.OnInputQuery ||
+            !S.OnInputQuery(QStringLiteral("Bitte geben Sie das Quartal an?"),
+                            QStringLiteral("Beginn des Quartals? (z. B. 01.04.2015)"), eingabe))
+            throw TBDT_QuartalAbbruch{};
+        double datum = 0;
+        if (!TryStrToDate(eingabe, datum))
+            throw EConvertError(
+                QStringLiteral("'%1' ist kein gültiges Datum; der Fall wird übergangen").arg(eingabe));
+        S.SetBDT_Quartal(AnsiString::fromBytes(QByteArray::number(GetQuartalOfDate(datum)) +
+                                               QByteArray::number(GetYearOfDate(datum))));
+    }
+
+    // Field 5099: the doctor who billed the current fee number.
+    void Leistung(const AnsiString& doctor) {
+        AnsiString lanr = doctor;
+        AnsiString ziel;
+        if (S.Einstellungen.ServiceDerudiRemap(FLetzteBSNR, lanr, ziel)) {
+            const AnsiString& bsnr = Intern(ziel);
+            if (FZiffer)
+                FZiffer->SetBSNR(bsnr);
+            FDerudi = DerudiOf(bsnr);
+        } else if (S.Einstellungen.ServiceArztRemap(FLetzteBSNR, lanr, ziel)) {
+            lanr = ziel;
+            if (FZiffer)
+                FZiffer->SetLANR(Intern(lanr));
+        }
+        if (!FDerudi) {
+            Report(ptError, QStringLiteral("BSNR zu LANR %1 fehlt!").arg(lanr.toQString()));
+            return;
+        }
+        if (lanr.isEmpty())
+            return;
+        FArzt = FDerudi->BDT_Aerzte()->ArztOfLANR(lanr);
+        if (!FArzt)
+            FArzt = FDerudi->BDT_Aerzte()->Add(Intern(lanr));
+        if (!FZiffer)
+            return;
+        FZiffer->SetLANR(Intern(lanr));
+        TBDT_ZifferGesamt* gesamt = FArzt->BDT_ZiffernGesamt()->ZifferGesamtOf(FZiffer->Ziffer());
+        if (!gesamt)
+            gesamt = FArzt->BDT_ZiffernGesamt()->Add(FZiffer->Ziffer());
+        gesamt->AddPatient(FPatient->PVSPatientennummer());
+    }
+
+    // Fields 6001 and 3673 (Dauer).
+    void Diagnose(const AnsiString& code, bool Dauer) {
+        if (!FDerudi)
+            FDerudi = S.BDT_Praxen()->Items(0);
+        TBDT_Diagnosen* diagnosen = FPatient->BDT_Diagnosen();
+        if (!Dauer && !FMehrfach) {
+            const int vorhanden = diagnosen->IndexOfCode(code);
+            if (vorhanden >= 0) {
+                FDiagnose = diagnosen->Items(vorhanden);
+                return;
+            }
+        }
+        FDiagnose = diagnosen->Add(Intern(code), FDerudi->BSNR());
+        if (Dauer)
+            FDiagnose->SetDauerDiagnose(true);
+        TBDT_DiagnosenGesamt* gesamte = FDerudi->BDT_DiagnosenGesamt();
+        TBDT_DiagnoseGesamt* gesamt = gesamte->DiagnoseGesamtOf(code, Dauer);
+        if (!gesamt)
+            gesamt = gesamte->Add(Intern(code), Dauer);
+        gesamt->AddPatient(FPatient->PVSPatientennummer());
+    }
+
+    TBDT_Statistik& S;
+    const bool FMehrfach;
+    QHash<QByteArray, AnsiString> FInterned;
+    int FZaehler = 100000;
+    AnsiString FLetzteBSNR;
+    // The state of the record being analysed.
+    TBDT_Derudi* FDerudi = nullptr;
+    TBDT_Arzt* FArzt = nullptr;
+    TBDT_Patient* FPatient = nullptr;
+    double FLeistungsdatum = 0;
+    TBDT_Ziffer* FZiffer = nullptr;
+    TBDT_Diagnose* FDiagnose = nullptr;
+
+public:
+    // Runs over the records that Next hands out, the first one being the file's header; Position
+    // tells the progress display how far the run is, of Maximum.
+    template <class TNext, class TPosition> bool Over(TNext&& Next, TPosition&& Position, qint64 Maximum) {
+        const QString fileName = S.BDTDatei->FileName();
+        const TBDTSatz* erster = Next();
+        if (!erster) {
+            Report(
+                ptError,
+                QStringLiteral("TBDT_Statistik.Execute... Datei %1 enthält keine Datensätze!").arg(fileName));
+            return false;
+        }
+        if (erster->BDTFelder().Count() == 0) {
+            Report(ptError,
+                   QStringLiteral("TBDT_Statistik.Execute... Datei %1 enthält im ersten Satz keine Daten!")
+                       .arg(fileName));
+            return false;
+        }
+        const int maximum = int(std::min<qint64>(Maximum, INT_MAX));
+        ProgressManager().Run(&S, 0, maximum, QStringLiteral("BDT-Datei analysieren..."));
+        const auto stopProgress = qScopeGuard([this] { ProgressManager().Stop(&S); });
+        bool alleGelesen = false;
+        try {
+            int n = 0;
+            while (const TBDTSatz* satz = Next()) {
+                if (++n % BDTStatistikProgressStep == 0)
+                    ProgressManager().Change(&S, 0, maximum, int(std::min<qint64>(Position(), maximum)),
+                                             QStringLiteral("BDT-Datei analysieren..."));
+                Satz(*satz);
+            }
+            alleGelesen = true;
+            Abschluss();
+        } catch (const TBDT_QuartalAbbruch&) {
+            return false;
+        } catch (const std::exception& e) {
+            Report(ptException, QStringLiteral("TBDT_Statistik.Execute... ") + ExceptionMessage(e));
+            return alleGelesen;
+        }
+        return true;
+    }
+};
+
+bool TBDT_Statistik::Execute(bool DiagnosenDuerfenMehrfachVorkommen) {
+    ClearProperties();
+    if (!BDTDatei)
+        return false;
+    const TBDTSaetze& saetze = BDTDatei->BDTSaetze();
+    int index = 0;
+    TRun run(*this, DiagnosenDuerfenMehrfachVorkommen);
+    return run.Over(
+        [&]() -> const TBDTSatz* { return index < saetze.Count() ? saetze.Items(index++) : nullptr; },
+        [&] { return qint64(index); }, saetze.Count());
+}
+
+bool TBDT_Statistik::ExecuteFile(const QString& aFileName, TCharCode aCharCode,
+                                 bool DiagnosenDuerfenMehrfachVorkommen) {
+    ClearProperties();
+    if (!BDTDatei)
+        return false;
+    try {
+        if (!BDTDatei->OpenBDTFileDOS(aFileName, aCharCode)) {
+            Report(ptError, QStringLiteral("TBDT_Statistik.Execute... Datei %1 enthält keine Datensätze!")
+                                .arg(aFileName));
+            return false;
+        }
+    } catch (const std::exception& e) {
+        Report(ptException, QStringLiteral("TBDT_Statistik.Execute... ") + ExceptionMessage(e));
+        return false;
+    }
+    const auto close = qScopeGuard([this] { BDTDatei->CloseBDTFileDOS(); });
+    TRun run(*this, DiagnosenDuerfenMehrfachVorkommen);
+    // Progress in KiB of the file.
+    return run.Over([&]() -> const TBDTSatz* { return BDTDatei->ParseNextBDTSatzDOS(); },
+                    [&] { return BDTDatei->DOSFilePosition() / 1024; }, QFileInfo(aFileName).size() / 1024);
+}
+
+} // namespace korvanta

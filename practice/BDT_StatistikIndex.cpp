@@ -1,0 +1,124 @@
+#include "BDT_StatistikIndex.h"
+
+#include "StreamableCollection.h"
+#include "StringUtils.h"
+
+#include <array>
+
+namespace korvanta {
+
+namespace {
+
+// AnsiUpperCase maps one byte to one byte, so its table folds any text byte by byte.
+const std::array<char, 256>& bdtFoldTable() {
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> t{};
+        QByteArray all(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            all[i] = char(i);
+        const QByteArray upper = AnsiUpperCase(AnsiString::fromBytes(all)).bytes();
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = upper.size() == 256 ? upper[i] : char(i);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+QByteArray BDT_FoldCase(QByteArrayView Text) {
+    const auto& table = bdtFoldTable();
+    QByteArray result(Text.size(), Qt::Uninitialized);
+    char* out = result.data();
+    for (qsizetype i = 0; i < Text.size(); ++i)
+        out[i] = table[uchar(Text[i])];
+    return result;
+}
+
+// ---- TBDT_KeyIndex ----
+
+void TBDT_KeyIndex::rebuild(const TSortableCollection& List) {
+    FMap.clear();
+    const int count = List.Count();
+    FMap.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray key = FKeyOf(List.Items(i));
+        if (!key.isEmpty() && !FMap.contains(key))
+            FMap.insert(key, i);
+    }
+    FCount = count;
+}
+
+int TBDT_KeyIndex::Find(const TSortableCollection& List, const QByteArray& Key) {
+    if (Key.isEmpty()) {
+        for (int i = 0; i < List.Count(); ++i)
+            if (FKeyOf(List.Items(i)).isEmpty())
+                return i;
+        return -1;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (FCount != List.Count())
+            rebuild(List);
+        const auto it = FMap.constFind(Key);
+        if (it == FMap.constEnd())
+            return -1;
+        if (*it < List.Count() && FKeyOf(List.Items(*it)) == Key)
+            return *it;
+        // The list was rearranged without a change of its count.
+        FCount = -1;
+    }
+    return -1;
+}
+
+void TBDT_KeyIndex::Appended(const TSortableCollection& List, const QByteArray& Key) {
+    if (FCount != List.Count() - 1) {
+        FCount = -1;
+        return;
+    }
+    if (!Key.isEmpty() && !FMap.contains(Key))
+        FMap.insert(Key, List.Count() - 1);
+    FCount = List.Count();
+}
+
+// ---- TBDT_PatientenIndizes ----
+
+void TBDT_PatientenIndizes::SetText(const AnsiString& Value) {
+    FText = Value;
+    FEntries.clear();
+    FCount = 0;
+    const QByteArray& text = Value.bytes();
+    if (text.isEmpty())
+        return;
+    // Split at ",": n commas give n + 1 pieces, of which a closing empty one does not count.
+    const int pieces = int(text.count(',')) + 1;
+    FCount = text.endsWith(',') ? pieces - 1 : pieces;
+    qsizetype start = 0;
+    for (int i = 0; i < FCount; ++i) {
+        qsizetype comma = text.indexOf(',', start);
+        if (comma < 0)
+            comma = text.size();
+        FEntries.insert(text.mid(start, comma - start));
+        start = comma + 1;
+    }
+}
+
+bool TBDT_PatientenIndizes::Add(const AnsiString& PVSPatientennummer) {
+    const QByteArray& number = PVSPatientennummer.bytes();
+    if (FEntries.contains(number))
+        return false;
+    if (!FText.isEmpty() && !FText.bytes().endsWith(',')) {
+        // Appending to a text without its closing comma joins the last entry: split afresh.
+        SetText(FText + PVSPatientennummer + AnsiString(","));
+        return true;
+    }
+    FText.bytes().append(number).append(',');
+    if (number.contains(','))
+        SetText(FText);
+    else {
+        FEntries.insert(number);
+        ++FCount;
+    }
+    return true;
+}
+
+} // namespace korvanta

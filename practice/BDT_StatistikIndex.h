@@ -1,0 +1,66 @@
+#pragma once
+
+#include "AnsiString.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QSet>
+
+namespace korvanta {
+
+class TSortableCollection;
+class TStreamableCollectionItem;
+
+// The letter-case-blind form of an 8-bit text, byte for byte as AnsiUpperCase maps it: two texts
+// are equal without regard to case (SameTextA) exactly when their folded forms are equal.
+QByteArray BDT_FoldCase(QByteArrayView Text);
+
+// The position of the first item of a list by its key, kept beside the list of the billing
+// statistics so that a look-up costs one hash probe instead of a scan. The answer is the first
+// match a scan from the front would give: positions are checked against the list on every hit and
+// the index is rebuilt in list order when the list changed behind its back (an item added, removed
+// or moved other than through the list's own Add, a key edited). Empty keys are never indexed;
+// their look-up is a scan.
+class TBDT_KeyIndex {
+public:
+    // The key of an item as the index compares it (folded already where case does not count).
+    using TKeyOf = QByteArray (*)(const TStreamableCollectionItem* Item);
+
+    explicit TBDT_KeyIndex(TKeyOf KeyOf) : FKeyOf(KeyOf) {}
+
+    // Position of the first item whose key is Key; -1 when none.
+    int Find(const TSortableCollection& List, const QByteArray& Key);
+    // The list's own Add appended an item with Key at its end.
+    void Appended(const TSortableCollection& List, const QByteArray& Key);
+    // A key was edited: the index is rebuilt before its next use.
+    void Invalidate() { FCount = -1; }
+
+private:
+    void rebuild(const TSortableCollection& List);
+
+    TKeyOf FKeyOf;
+    QHash<QByteArray, int> FMap;
+    // The list's count when the index was last complete; -1 when it must be rebuilt.
+    int FCount = -1;
+};
+
+// PatientenIndizes of a total: the PVS numbers of the counted patients, each followed by ",", and
+// beside the text the set of its entries, so that adding a patient does not search the growing
+// text. The text stays exactly what appending to it would give.
+class TBDT_PatientenIndizes {
+public:
+    const AnsiString& Text() const { return FText; }
+    void SetText(const AnsiString& Value);
+    // The entries of the text split at ",", the closing "," adding none.
+    int Count() const { return FCount; }
+    // Appends the number and "," unless it stands in the text as a whole entry; true when it did.
+    bool Add(const AnsiString& PVSPatientennummer);
+
+private:
+    AnsiString FText;
+    QSet<QByteArray> FEntries;
+    int FCount = 0;
+};
+
+} // namespace korvanta

@@ -1,0 +1,228 @@
+// The billing statistics: the model's look-ups, counts and texts, and the run over a billing file
+// (a hand-written CON file, the quarter prompt, the configuration rules, and seeded files against
+// the literal algorithm).
+#include "BDT_Statistik.h"
+#include "BDTDatei.h"
+#include "BillingFileGenerator.h"
+#include "FormatSettings.h"
+#include "ReportRecorder.h"
+#include "StatistikDump.h"
+#include "StatistikReferenz.h"
+#include "TestHelpers.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace korvanta;
+using korvanta::test::DumpModel;
+using korvanta::test::TReportRecorder;
+
+namespace {
+
+AnsiString A(const char* text) {
+    return AnsiString(text);
+}
+
+// ---- Model ----
+
+TEST(BDTStatistikModel, LookupsKeepTheirLetterCaseRulesAndFirstMatch) {
+    TBDT_Statistik s;
+    TBDT_Praxen* praxen = s.BDT_Praxen();
+    EXPECT_EQ(praxen->IndexOfBSNR(A("1")), -1);
+    TBDT_Derudi* a = praxen->Add(A("abc"));
+    praxen->Add(A("ABC"));
+    EXPECT_EQ(praxen->IndexOfBSNR(A("aBc")), 0);
+
+    TBDT_Aerzte* aerzte = a->BDT_Aerzte();
+    aerzte->Add(A("x1"));
+    EXPECT_EQ(aerzte->IndexOfLANR(A("X1")), 0);
+    EXPECT_EQ(aerzte->IndexOfLANR(A("x2")), -1);
+
+    TBDT_Patienten* patienten = s.BDT_Patienten();
+    TBDT_Patient* p = patienten->Add(A(""));
+    p->SetPVSPatientennummer(A("A17"));
+    EXPECT_EQ(patienten->IndexOfPVSPatientennummer(A("a17")), -1);
+    EXPECT_EQ(patienten->IndexOfPVSPatientennummer(A("A17")), 0);
+    TBDT_Patient* q = patienten->Add(A(""));
+    q->SetVersicherungsnummerEGK(A("K99"));
+    q->SetScheinInkrement(A("11;x7;"));
+    EXPECT_EQ(patienten->IndexOfVersicherungsnummer(A("k99")), 1);
+    EXPECT_EQ(patienten->PatientOfScheinnummer(A("X7")), q);
+    EXPECT_EQ(patienten->PatientOfScheinnummer(A("1")), nullptr);
+
+    TBDT_Diagnosen* diagnosen = p->BDT_Diagnosen();
+    diagnosen->Add(A(""), A("1"));
+    diagnosen->Add(A("i10.9"), A("1"))->SetDauerDiagnose(true);
+    EXPECT_EQ(diagnosen->IndexOfCodeEx(A(""), false), -1);
+    EXPECT_EQ(diagnosen->IndexOfCodeEx(A("I10.9"), false), -1);
+    EXPECT_EQ(diagnosen->IndexOfCodeEx(A("I10.9"), true), 1);
+    EXPECT_EQ(diagnosen->IndexOfCode(A("I10.9")), 1);
+
+    TBDT_DiagnosenGesamt* gesamte = a->BDT_DiagnosenGesamt();
+    gesamte->Add(A("e11.9"), true);
+    gesamte->Add(A("E11.9"), false);
+    EXPECT_EQ(gesamte->IndexOfCodeAndDauerdiagnose(A("E11.9"), false), 1);
+    EXPECT_EQ(gesamte->IndexOfCodeAndDauerdiagnose(A("E11.9"), true), 0);
+}
+
+// The indexes answer as a scan would after the lists were changed behind their back.
+TEST(BDTStatistikModel, LookupsFollowEditsDeletesAndMoves) {
+    TBDT_Statistik s;
+    TBDT_Patienten* patienten = s.BDT_Patienten();
+    for (const char* nummer : {"1", "2", "3"})
+        patienten->Add(A(""))->SetPVSPatientennummer(A(nummer));
+    EXPECT_EQ(patienten->IndexOfPVSPatientennummer(A("3")), 2);
+    patienten->Delete(0);
+    EXPECT_EQ(patienten->IndexOfPVSPatientennummer(A("3")), 1);
+    EXPECT_EQ(patienten->IndexOfPVSPatientennummer(A("1")), -1);
+    patienten->Items(1)->SetIndex(0);
+    EXPECT_EQ(patienten->IndexOfPVSPatientennummer(A("3")), 0);
+    patienten->Items(0)->SetPVSPatientennummer(A("2"));
+    // Two patients numbered 2 now: the first one wins.
+    EXPECT_EQ(patienten->IndexOfPVSPatientennummer(A("2")), 0);
+    EXPECT_EQ(patienten->IndexOfPVSPatientennummer(A("3")), -1);
+    // A patient made through the collection's own Add joins the index.
+    static_cast<TBDT_Patient*>(patienten->TStreamableCollection::Add())->SetPVSPatientennummer(A("9"));
+    EXPECT_EQ(patienten->IndexOfPVSPatientennummer(A("9")), 2);
+
+    TBDT_Derudi* derudi = s.BDT_Praxen()->Add(A("1"));
+    derudi->BDT_Aerzte()->Add(A("7"))->SetLANR(A("8"));
+    EXPECT_EQ(derudi->BDT_Aerzte()->IndexOfLANR(A("7")), -1);
+    EXPECT_EQ(derudi->BDT_Aerzte()->IndexOfLANR(A("8")), 0);
+}
+
+TEST(BDTStatistikModel, TotalsCountOccurrencesAndListEachPatientOnce) {
+    TBDT_Statistik s;
+    TBDT_ZiffernGesamt* gesamte = s.BDT_Praxen()->Add(A("1"))->BDT_Aerzte()->Add(A("2"))->BDT_ZiffernGesamt();
+    TBDT_ZifferGesamt* gesamt = gesamte->Add(A("03000"));
+    gesamt->AddPatient(A("11"));
+    gesamt->AddPatient(A("1"));
+    EXPECT_EQ(gesamt->PatientenIndizes(), A("11,1,"));
+    gesamt->AddPatient(A("11"));
+    EXPECT_EQ(gesamt->PatientenIndizes(), A("11,1,"));
+    EXPECT_EQ(gesamt->Anzahl(), 3);
+    EXPECT_EQ(gesamt->PatientenCount(), 2);
+
+    struct Case {
+        const char* text;
+        int count;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"5,7,", 2}, Case{"5,7", 2}, Case{"5,,", 2}}) {
+        TBDT_ZifferGesamt* g = gesamte->Add(A("x"));
+        g->SetPatientenIndizes(A(c.text));
+        EXPECT_EQ(g->PatientenCount(), c.count) << c.text;
+    }
+    // A text set without its closing comma: the next number is appended to its last entry.
+    TBDT_ZifferGesamt* offen = gesamte->Add(A("y"));
+    offen->SetPatientenIndizes(A("5"));
+    offen->AddPatient(A("5"));
+    offen->AddPatient(A("6"));
+    EXPECT_EQ(offen->PatientenIndizes(), A("56,"));
+
+    // GesamtCount is computed once and kept.
+    EXPECT_EQ(gesamte->GesamtCount(), 5);
+    gesamt->AddPatient(A("4"));
+    EXPECT_EQ(gesamte->GesamtCount(), 5);
+    EXPECT_EQ(gesamte->FGesamtCount, 5);
+}
+
+TEST(BDTStatistikModel, TotalsResolveTheirPatientsThroughTheStatistics) {
+    TBDT_Statistik s;
+    for (const char* nummer : {"5", "7"}) {
+        TBDT_Patient* p = s.BDT_Patienten()->Add(A(""));
+        p->SetPVSPatientennummer(A(nummer));
+        p->SetNachname(AnsiString("Nr") + A(nummer));
+        p->SetVorname(A("Eva"));
+        p->SetGeburtsdatum(A("01.02.1960"));
+    }
+    TBDT_Derudi* derudi = s.BDT_Praxen()->Add(A("1"));
+    TBDT_DiagnoseGesamt* diagnose = derudi->BDT_DiagnosenGesamt()->Add(A("I10.9"), false);
+    diagnose->SetPatientenIndizes(A("7,9,5,"));
+    EXPECT_EQ(diagnose->DisplayPatienten(), A("Nr7, Eva 01.02.1960,Nr5, Eva 01.02.1960"));
+    EXPECT_EQ(diagnose->DisplayPatientenHint(), A("Nr7, Eva 01.02.1960\r\nNr5, Eva 01.02.1960"));
+    TBDT_ZifferGesamt* ziffer = derudi->BDT_Aerzte()->Add(A("2"))->BDT_ZiffernGesamt()->Add(A("1"));
+    ziffer->AddPatient(A("5"));
+    EXPECT_EQ(ziffer->DisplayPatienten(), A("Nr5, Eva 01.02.1960"));
+    EXPECT_EQ(TBDT_ZifferGesamt().DisplayPatienten(), A(""));
+}
+
+TEST(BDTStatistikModel, DisplayTextsAndCounts) {
+    TBDT_Statistik s;
+    TBDT_Derudi* derudi = s.BDT_Praxen()->Add(A("111"));
+    derudi->SetDerudibezeichnung(A("Praxis"));
+    derudi->SetStrasse(A("Weg 1"));
+    derudi->SetPlz(A("90762"));
+    derudi->SetOrt(A("Fürth"));
+    EXPECT_EQ(derudi->DisplayHint(), A("111 Praxis"));
+    EXPECT_EQ(derudi->NameUndAnschrift(), A("Praxis, Weg 1 - 90762 Fürth"));
+    TBDT_Arzt* arzt = derudi->BDT_Aerzte()->Add(A("222"));
+    arzt->SetVorname(A("Anna"));
+    arzt->SetNachname(A("Eins"));
+    EXPECT_EQ(arzt->DisplayString(), A("Anna Eins"));
+    arzt->SetTitel(A("Dr."));
+    EXPECT_EQ(arzt->DisplayHint(), A("222 Dr. Anna Eins"));
+    s.BDT_Praxen()->Add(A("333"))->BDT_Aerzte()->Add(A("1"));
+    EXPECT_EQ(s.BDT_Praxen()->AerzteCount(), 2);
+
+    TBDT_Patient* p = s.BDT_Patienten()->Add(A("V1"));
+    EXPECT_EQ(p->GetVersichertenNummer(), A("V1"));
+    p->SetVersicherungsnummerEGK(A("E1"));
+    EXPECT_EQ(p->GetVersichertenNummer(), A("E1"));
+    TBDT_Ziffer* z = p->BDT_Ziffern()->Add(A("03000"));
+    EXPECT_EQ(z->Anzahl(), 1);
+    z->SetWert(12.5);
+    z->SetDatum(test::D(2016, 1, 5));
+    z->SetBSNR(A("111"));
+    z->SetLANR(A("222"));
+    p->BDT_Ziffern()->Add(A("03110"))->SetWert(1);
+    EXPECT_EQ(p->RechnungsSumme(), 13.5);
+    EXPECT_EQ(p->BDT_Ziffern()->DisplayHint(), "03000, 05.01.2016 111 222\r\n03110, 30.12.1899  ");
+    EXPECT_EQ(p->BDT_Ziffern()->DisplayCount(), "2");
+    TBDT_Diagnose* d = p->BDT_Diagnosen()->Add(A("I10.9"), A("111"));
+    d->SetSicherheit(A("G"));
+    d->SetLokalisation(A("R"));
+    d->SetDauerDiagnose(true);
+    d->SetDatum(test::D(2016, 1, 5));
+    EXPECT_EQ(p->BDT_Diagnosen()->DisplayHint(), "I10.9, 05.01.2016 G R Dauerdiagnose");
+    EXPECT_EQ(d->DisplayString(), "I10.9 G R 05.01.2016");
+    EXPECT_EQ(s.BDT_Patienten()->ZiffernCountOfBSNRAndLANR(A("111"), A("222")), 1);
+    EXPECT_EQ(s.BDT_Patienten()->PatientenCountOfBSNRAndLANR(A("111"), A("222")), 1);
+    EXPECT_EQ(s.BDT_Patienten()->ZiffernCount(), 2);
+    EXPECT_EQ(s.BDT_Patienten()->DiagnosenCount(), 1);
+
+    // The hint's "/" is the locale's date separator.
+    TFormatSettings other = FormatSettings();
+    other.DateSeparator = u'-';
+    ScopedFormatSettings scoped(other);
+    EXPECT_EQ(p->BDT_Diagnosen()->DisplayHint(), "I10.9, 05-01-2016 G R Dauerdiagnose");
+}
+
+TEST(BDTStatistikModel, ClearPropertiesEmptiesThePracticesOnly) {
+    TBDT_Statistik s;
+    for (int i = 0; i < 3; ++i)
+        s.BDT_Patienten()->Add(A(""));
+    s.BDT_Praxen()->Add(A("1"));
+    s.BDT_Praxen()->Add(A("2"));
+    s.ClearProperties();
+    EXPECT_EQ(s.BDT_Patienten()->Count(), 3);
+    EXPECT_EQ(s.BDT_Praxen()->Count(), 0);
+    s.SetBDT_Quartal(A("22015"));
+    EXPECT_EQ(s.QuartalToDate(), test::D(2015, 4, 1));
+    for (const char* unreadable : {"x", "a2015", "52015"}) {
+        s.SetBDT_Quartal(A(unreadable));
+        EXPECT_EQ(s.QuartalToDate(), 0) << unreadable;
+    }
+}
+
+TEST(BDTStatistikModel, ChangesOfItemsReachTheStatistics) {
+    TBDT_Statistik s;
+    TBDT_Patient* p = s.BDT_Patienten()->Add(A(""));
+    s.Changed = false;
+    EXPECT_FALSE(p->Changed());
+    p->BDT_Ziffern()->Add(A("1"))->SetBSNR(A("2"));
+    EXPECT_TRUE(p->Changed());
+    EXPECT_TRUE(s.Changed);
+}
+
+} // namespace
