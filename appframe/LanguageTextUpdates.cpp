@@ -17,10 +17,10 @@
 #include "Logger.h"
 #include "SortUtils.h"
 #include "StringUtils.h"
+#include "UnicodeFileUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace korvanta {
 
@@ -30,39 +30,6 @@ namespace {
 constexpr qint64 MaxTextUpdateSize = 64 * 1024 * 1024;
 
 const QString LineBreakMarker = QStringLiteral("#>");
-
-QString decodeText(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
-    return AnsiString::fromBytes(bytes).toQString();
-}
-
-// The file's lines; raises Exception when it cannot be read.
-QStringList readTextLines(const QString& FileName) {
-    QFile file(ResolveFileNameCase(FileName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(file.fileName() + QStringLiteral(": ") + file.errorString());
-    if (file.size() > MaxTextUpdateSize)
-        throw Exception(file.fileName() + QStringLiteral(": Datei zu groß (%1 Bytes)").arg(file.size()));
-    const QString text = decodeText(file.readAll());
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            lines.append(text.mid(start, i - start));
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
-}
 
 QString field(const QStringList& fields, int Index) {
     return Index < fields.size() ? fields[Index] : QString();
@@ -83,7 +50,7 @@ QString TWordItems::Text() const {
 
 bool TLanguage::LoadFromFile(const QString& FileName) {
     try {
-        QStringList lines = readTextLines(FileName);
+        QStringList lines = LoadTextFileLines(FileName, MaxTextUpdateSize);
         const TLanguage* first = m_parent && m_parent->Count() > 0 ? &m_parent->Items(0) : this;
         const bool isFirst = first == this;
         if (!isFirst) {
@@ -179,7 +146,7 @@ void TLanguages::importWords(const QString& LanguageName, const QString& Folder,
         const bool isFirst = language == m_items.front().get();
         TWordItems& words = language->WordItems();
 
-        const QStringList lines = readTextLines(FileName);
+        const QStringList lines = LoadTextFileLines(FileName, MaxTextUpdateSize);
         for (const QString& line : lines) {
             const QStringList fields = line.split(u'|');
             const qint32 n = StrToLongDef(field(fields, 0), 0);

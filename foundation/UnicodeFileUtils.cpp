@@ -1,9 +1,12 @@
 #include "UnicodeFileUtils.h"
 
+#include "AnsiString.h"
+#include "Exception.h"
 #include "FilesAndFoldersUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <fcntl.h>
 
@@ -39,6 +42,41 @@ qint32 GetFileAttributesWA(const QString& Name) {
 bool FileExistsW(const QString& Name) {
     const qint32 attr = GetFileAttributesWA(Name);
     return attr != -1 && (attr & faDirectory) == 0;
+}
+
+QString DecodeTextFileBytes(const QByteArray& Bytes) {
+    if (Bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(Bytes.mid(3));
+    if (Bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringConverter::Utf16LE).decode(Bytes.mid(2));
+    if (Bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringConverter::Utf16BE).decode(Bytes.mid(2));
+    return AnsiString::fromBytes(Bytes).toQString();
+}
+
+QStringList SplitTextLines(const QString& Text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        if (Text[i] == u'\r' || Text[i] == u'\n') {
+            lines.append(Text.mid(start, i - start));
+            if (Text[i] == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < Text.size())
+        lines.append(Text.mid(start));
+    return lines;
+}
+
+QStringList LoadTextFileLines(const QString& FileName, qint64 MaxSize) {
+    QFile file(ResolveFileNameCase(FileName));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(file.fileName() + QStringLiteral(": ") + file.errorString());
+    if (file.size() > MaxSize)
+        throw Exception(file.fileName() + QStringLiteral(": Datei zu groß (%1 Bytes)").arg(file.size()));
+    return SplitTextLines(DecodeTextFileBytes(file.readAll()));
 }
 
 } // namespace korvanta

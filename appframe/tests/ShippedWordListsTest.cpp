@@ -42,12 +42,15 @@ void addGlobalWords(Citations& cited) {
 }
 
 // Every "Gw(XLanguages(), n)", "Gwa(XLanguages(), n, ...)" and "XLanguages()->Gw(n)" of the
-// program's code (tests excluded), comments left out.
+// program's code, and every InterRun number a script error is raised with (tests excluded),
+// comments left out.
 Citations citedInCode() {
     static const QRegularExpression freeForm(
         QStringLiteral(R"(\bGwa?\(\s*(Application|Library|InterRun|Printer)Languages\(\)\s*,\s*(\d+))"));
     static const QRegularExpression memberForm(
         QStringLiteral(R"(\b(Application|Library|InterRun|Printer)Languages\(\)\s*->\s*Gwa?\(\s*(\d+))"));
+    // The script interpreter's errors: "EInterRun(52, ...)", "EInterRun::AfterWord(52, ...)".
+    static const QRegularExpression scriptError(QStringLiteral(R"(\bEInterRun(?:::\w+)?\(\s*(\d+))"));
     static const QRegularExpression blockComment(QStringLiteral(R"(/\*.*?\*/)"),
                                                  QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression lineComment(QStringLiteral(R"(//[^\n]*)"));
@@ -69,6 +72,8 @@ Citations citedInCode() {
                 cited[match.captured(1)].insert(match.captured(2).toInt());
             }
         }
+        for (auto m = scriptError.globalMatch(code); m.hasNext();)
+            cited[QStringLiteral("InterRun")].insert(m.next().captured(1).toInt());
     }
     return cited;
 }

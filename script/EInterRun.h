@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Exception.h"
+#include "FormatText.h"
+
+#include <vector>
+
+// The run-time error of a script: the number of its text in the word list "InterRun" with the
+// arguments it was formatted with, and the message they make. Every failure of a script run is one
+// of these; a host reports it and a try block of the script catches it.
+//
+//   throw EInterRun(91, {name});                        // "Unbekannte globale Variable: X"
+//   throw EInterRun::AfterWord(52, GetUserCommand(u"endif"_s));   // "endif fehlt!"
+//   throw EInterRun::Literal(QStringLiteral("While-Anweisung im Quellcode nicht gefunden!"));
+namespace korvanta {
+
+class EInterRun : public Exception {
+public:
+    // InterRun text Number formatted with Args.
+    explicit EInterRun(int Number, TFormatArgs Args = {});
+    // Word, a blank and InterRun text Number: the messages that name a missing keyword.
+    static EInterRun AfterWord(int Number, const QString& Word);
+    // A fixed message; its number is 0.
+    static EInterRun Literal(const QString& Message);
+
+    int Number() const noexcept { return m_number; }
+    const std::vector<TFormatArg>& Args() const noexcept { return m_args; }
+
+private:
+    EInterRun(QString Message, int Number, std::vector<TFormatArg> Args);
+
+    int m_number;
+    std::vector<TFormatArg> m_args;
+};
+
+} // namespace korvanta

@@ -1,0 +1,165 @@
+#include "InterPr.h"
+
+#include "EInterRun.h"
+#include "InterPrBlocks.h"
+#include "InterPrProcedures.h"
+#include "InterPrReader.h"
+#include "Keywords.h"
+#include "ScriptHost.h"
+#include "UnicodeFileUtils.h"
+#include "VirtualKey.h"
+#include "WordLists.h"
+
+namespace korvanta {
+
+TInterPr::TInterPr() = default;
+
+TInterPr::~TInterPr() {
+    // Try records may still be on the program-wide stack after a failed run.
+    InterPrFreeTryRecords(*this);
+}
+
+std::unique_ptr<TInterPr> InterPrCreate(const QString& Source, QObject* ParentWindow) {
+    auto I = std::make_unique<TInterPr>();
+    I->ParentWindow = ParentWindow;
+    I->T = SplitTextLines(Source);
+    return I;
+}
+
+void InterPrFree(std::unique_ptr<TInterPr>& InterPr) {
+    InterPr.reset();
+}
+
+void InterPrRun(TInterPr& InterPr) {
+    TScriptHost& host = ScriptHost();
+    if (host.KeyDown(VK_SHIFT) && host.KeyDown(VK_MENU))
+        return;
+    InterPrPrepare(InterPr);
+    InterPr.Z = 0;
+    InterPr.S = 1;
+}
+
+void InterPrPrepare(TInterPr& I) {
+    InterPrClearProcedures(I);
+    InterPrClearLoops(I);
+    InterPrClearIfs(I);
+    InterPrClearElses(I);
+    InterPrClearCases(I);
+    InterPrClearWhiles(I);
+    I.StackListe.clear();
+    I.VariablenListe.clear();
+    InterPrFreeTryRecords(I);
+    I.S = 1;
+    I.Z = 0;
+    I.Debug = false;
+    while (I.Z < I.T.size()) {
+        I.BeforeWordS = I.S;
+        I.BeforeWordZ = I.Z;
+        const QString word = InterPrReadUpperWord(I, u" ");
+        if (word.isEmpty())
+            continue;
+        if (IsKeyword(word, TKeyword::kw_if)) {
+            InterPrScanIf(I);
+        } else if (IsKeyword(word, TKeyword::kw_else)) {
+            InterPrScanElse(I);
+        } else if (IsKeyword(word, TKeyword::kw_selectcase)) {
+            InterPrScanSelectCase(I);
+        } else if (IsKeyword(word, TKeyword::kw_while)) {
+            InterPrScanWhile(I);
+        } else if (IsKeyword(word, TKeyword::kw_try)) {
+            InterPrScanTry(I);
+        } else {
+            const bool isFunction = IsKeyword(word, TKeyword::kw_function);
+            if (!isFunction && !IsKeyword(word, TKeyword::kw_procedure))
+                continue;
+            const QString name = InterPrReadWord(I, u" (");
+            const QString upperName = InterPrUpperCase(name);
+            if (InterPrIsReservedWord(name))
+                throw EInterRun(53, {name});
+            if (InterPrFindOwnProcedure(I, upperName)) {
+                if (isFunction)
+                    throw EInterRun(55, {name});
+                throw EInterRun(54, {name});
+            }
+            InterPrDeclareProcedure(I, upperName, name, isFunction);
+        }
+    }
+    I.Compiliert = true;
+}
+
+QString InterPrErrorText(const TInterPr& InterPr, const QString& Message) {
+    const QString line =
+        InterPr.Z >= 0 && InterPr.Z < InterPr.T.size() ? InterPr.T.at(InterPr.Z).trimmed() : QString();
+    const QString text = Gwa(InterRunLanguages(), 39, {Message, InterPr.Z + 1, InterPr.S, line});
+    if (InterPr.ProgramName.isEmpty())
+        return text;
+    return QStringLiteral("Programm ") + InterPr.ProgramName + QStringLiteral(": ") + text;
+}
+
+bool InterPrSetIntResult(TInterPr& InterPr, qint32 Value, TFuncTyp& R) {
+    InterPr.IntCache = Value;
+    InterPr.IntCacheFlag = true;
+    R = ftZahl;
+    return true;
+}
+
+bool InterPrSetDoubleResult(TInterPr& InterPr, TFuncTyp& R, double Value) {
+    InterPr.DoubleCache = Value;
+    InterPr.DoubleCacheFlag = true;
+    R = ftZahl;
+    return true;
+}
+
+bool InterPrSetStrResult(TInterPr& InterPr, const QString& Value, TFuncTyp& R) {
+    InterPr.StrCache = Value;
+    InterPr.StrCacheFlag = true;
+    R = ftText;
+    return true;
+}
+
+bool InterPrSetBoolResult(TInterPr& InterPr, bool Value, TFuncTyp& R) {
+    InterPr.BoolCache = Value;
+    InterPr.BoolCacheFlag = true;
+    R = ftBool;
+    return true;
+}
+
+bool InterPrCallProgrammerInterface(TInterPr& InterPr, const QString& Word, QString& Text) {
+    if (!InterPr.FOnProgrammerInterface)
+        return false;
+    return InterPr.FOnProgrammerInterface(Word, Text, InterPr.ProgrammerInterfaceUserObject);
+}
+
+void RaiseOpenParenExpected() {
+    throw EInterRun(77);
+}
+
+void RaiseIndexOutOfRange(int Index, int HighestIndex) {
+    throw EInterRun(93, {QString::number(Index), QString::number(HighestIndex)});
+}
+
+void RaiseUnknownProperty(const QString& Name) {
+    throw EInterRun(48, {Name});
+}
+
+void RaiseIndexSyntaxError() {
+    throw EInterRun(32);
+}
+
+void RaiseDotExpected() {
+    throw EInterRun(10);
+}
+
+void RaiseItemIndexSyntaxError() {
+    throw EInterRun(36);
+}
+
+void RaiseUnknownGlobalVariable(const QString& Name) {
+    throw EInterRun(91, {Name});
+}
+
+void RaiseUnknownWord(const QString& Word) {
+    throw EInterRun(97, {Word});
+}
+
+} // namespace korvanta

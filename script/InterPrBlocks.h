@@ -1,0 +1,42 @@
+#pragma once
+
+// The block tables of the prepare pass. Each scanner is called right behind its keyword, records
+// where its block starts (behind the keyword and the blanks, comments and line ends after it) and
+// ends, and leaves the reading position where it found it. Scanners read words up to a blank, so a
+// keyword counts wherever a blank, a line end or a comment follows it, also inside a text literal.
+//
+//   if ... endif [else ... endelse]     selectcase ... case ... endcase
+//   while ... wend                      try ... except ... [finally ...] endtry
+//
+// A block without its end word raises EInterRun with the reading position put back on the block's
+// start, so the host reports where the unclosed block begins.
+namespace korvanta {
+
+struct TInterPr;
+
+// +1 on if, -1 on endif; the end lies behind endif, or behind the else word that follows it.
+// Missing: the endif spelling, a blank and InterRun 52.
+void InterPrScanIf(TInterPr& I);
+// +1 on else, -1 on endelse. Missing: the endelse spelling and " erwartet!".
+void InterPrScanElse(TInterPr& I);
+// +1 on selectcase, -1 on endcase; a label record behind each case word of the block's own level.
+// Missing: the endcase spelling, a blank and InterRun 52.
+void InterPrScanSelectCase(TInterPr& I);
+// Also records the position before the while word (BeforeWordS/Z) and ends behind wend and the
+// blanks after it. Missing: the wend spelling and " erwartet!".
+void InterPrScanWhile(TInterPr& I);
+// Records the last except before the endtry. Missing endtry or except: its spelling, a blank and
+// InterRun 52.
+void InterPrScanTry(TInterPr& I);
+
+// Free the records of their table and empty it.
+void InterPrClearProcedures(TInterPr& I);
+void InterPrClearLoops(TInterPr& I);
+void InterPrClearIfs(TInterPr& I);
+void InterPrClearCases(TInterPr& I);
+void InterPrClearElses(TInterPr& I);
+void InterPrClearWhiles(TInterPr& I);
+// Also takes the records off the program-wide try stack.
+void InterPrFreeTryRecords(TInterPr& I);
+
+} // namespace korvanta

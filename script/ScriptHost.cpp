@@ -1,0 +1,94 @@
+#include "ScriptHost.h"
+
+#include "ApplicationUtils.h"
+#include "EInterRun.h"
+#include "Globals.h"
+#include "ObjectRegistry.h"
+#include "ProtocolManager.h"
+#include "WindowAutomation.h"
+
+#include <QCoreApplication>
+#include <QObject>
+
+namespace korvanta {
+
+namespace {
+
+struct TScriptHostSlot {
+    std::unique_ptr<TScriptHost> Host = std::make_unique<TScriptHost>();
+};
+
+constinit GlobalSlot<TScriptHostSlot> g_scriptHost;
+
+} // namespace
+
+QString ScriptAccessName(TScriptAccess Access) {
+    static const char* const names[] = {"FileRead",     "FileInfo",     "FileWrite",    "FileDelete",
+                                        "FolderWrite",  "FolderDelete", "RegistryRead", "RegistryWrite",
+                                        "ProcessStart", "ProcessList",  "ProcessExit",  "Clipboard",
+                                        "Mail",         "Network"};
+    return QString::fromLatin1(names[int(Access)]);
+}
+
+TScriptMessageEvent::TScriptMessageEvent(int Message, qintptr WParam, qintptr LParam, QString Text,
+                                         TInterPr* Instance)
+    : QEvent(QEvent::Type(Message)), Message(Message), WParam(WParam), LParam(LParam), Text(std::move(Text)),
+      Instance(Instance) {}
+
+bool TScriptGate::Allow(const TInterPr&, TScriptAccess, const QString&) {
+    return true;
+}
+
+TScriptHost::TScriptHost() : m_gate(std::make_unique<TScriptGate>()) {}
+
+TScriptHost::~TScriptHost() = default;
+
+void TScriptHost::ShowMessage(const QString& Text) {
+    Report(ptInfo, Text);
+}
+
+bool TScriptHost::KeyDown(int VirtualKey) {
+    return IsKeyDown(VirtualKey);
+}
+
+void TScriptHost::Wait(int Milliseconds) {
+    WaitWithMessages(unsigned(qMax(0, Milliseconds)));
+}
+
+qintptr TScriptHost::SendMessage(std::uint32_t Handle, int Message, qintptr WParam, qintptr LParam,
+                                 const QString& Text, TInterPr* Instance) {
+    QObject* receiver = ObjectRegistry().ObjectOf(Handle);
+    if (!receiver)
+        return 0;
+    TScriptMessageEvent event(Message, WParam, LParam, Text, Instance);
+    QCoreApplication::sendEvent(receiver, &event);
+    return event.Result;
+}
+
+bool TScriptHost::PostMessage(std::uint32_t Handle, int Message, qintptr WParam, qintptr LParam,
+                              const QString& Text) {
+    QObject* receiver = ObjectRegistry().ObjectOf(Handle);
+    if (!receiver)
+        return false;
+    QCoreApplication::postEvent(receiver, new TScriptMessageEvent(Message, WParam, LParam, Text));
+    return true;
+}
+
+void TScriptHost::SetGate(std::unique_ptr<TScriptGate> Gate) {
+    m_gate = Gate ? std::move(Gate) : std::make_unique<TScriptGate>();
+}
+
+TScriptHost& ScriptHost() {
+    return *g_scriptHost.Get().Host;
+}
+
+void SetScriptHost(std::unique_ptr<TScriptHost> Host) {
+    g_scriptHost.Get().Host = Host ? std::move(Host) : std::make_unique<TScriptHost>();
+}
+
+void CheckScriptAccess(const TInterPr& InterPr, TScriptAccess Access, const QString& Target) {
+    if (!ScriptHost().Gate().Allow(InterPr, Access, Target))
+        throw EInterRun(103, {ScriptAccessName(Access), Target});
+}
+
+} // namespace korvanta

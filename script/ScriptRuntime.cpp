@@ -1,0 +1,20 @@
+#include "ScriptRuntime.h"
+
+#include "Globals.h"
+
+namespace korvanta {
+
+namespace {
+constinit GlobalSlot<TScriptRuntime> g_scriptRuntime;
+} // namespace
+
+void TScriptRuntime::ResetRunState() {
+    CallDepth = 0;
+    TryStack.clear();
+}
+
+TScriptRuntime& ScriptRuntime() {
+    return g_scriptRuntime.Get();
+}
+
+} // namespace korvanta

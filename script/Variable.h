@@ -1,0 +1,73 @@
+#pragma once
+
+#include "AnsiString.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+// One script variable: program, local and global variables, parameters, function results and the
+// values of selectors. Every number is held as a double whatever its declared type word says.
+namespace korvanta {
+
+struct TInterPr;
+struct TObjVariable;
+
+enum TVariableTyp : int {
+    vtNone = 0,
+    vtText = 1,
+    vtZahl = 2,
+    vtBool = 3,
+    vtObject = 4,
+    vtProc = 5,
+    vtClass = 6,
+};
+
+// The number type word that declared a number variable.
+enum TVariableTypeExact : int {
+    vteNone = 0,
+    vteInteger = 1,
+    vteSingle = 2,
+    vteDouble = 3,
+    vteFloat = 4,
+    vteByte = 5,
+};
+
+// The result type of built-ins and form members.
+enum TFuncTyp : int {
+    ftNone = 0,
+    ftZahl = 1,
+    ftText = 2,
+    ftBool = 3,
+};
+
+// One array element: a number, a Boolean or a text, as the array's type says.
+struct TAchtBytes {
+    double Zahl = 0;
+    bool Bool = false;
+    QString Text;
+};
+
+// Names are cut to this many characters.
+inline constexpr int MaxVariableNameLength = 64;
+
+struct TVariable {
+    AnsiString CaseSentitiveName;
+    TInterPr* Owner = nullptr;
+    TVariableTyp Typ = vtNone;
+    TVariableTypeExact ExactTyp = vteNone;
+    // The caller's variable of a by-reference parameter; it outlives the call.
+    TVariable* ByReference = nullptr;
+    std::uint16_t Von = 0;
+    std::uint16_t Bis = 0;
+    QString Text;
+    double Zahl = 0;
+    bool Bool = false;
+    // The script object record; its life belongs to the object library.
+    TObjVariable* Obj = nullptr;
+    QList<TAchtBytes> List;
+    bool HasList = false;
+};
+
+} // namespace korvanta
