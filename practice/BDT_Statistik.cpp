@@ -87,18 +87,20 @@ TBDT_DiagnosenGesamt* TBDT_DiagnoseGesamt::Parent() const {
 void TBDT_DiagnoseGesamt::SetCode(const AnsiString& Value) {
     if (FCode == Value)
         return;
+    const QByteArray oldKey = bdtDiagnoseGesamtKey(FCode, FDauerDiagnose);
     FCode = Value;
     if (TBDT_DiagnosenGesamt* list = Parent())
-        list->FIndex.Invalidate();
+        list->FIndex.KeyChanged(*list, this, oldKey, bdtDiagnoseGesamtKey(FCode, FDauerDiagnose));
     Change();
 }
 
 void TBDT_DiagnoseGesamt::SetDauerDiagnose(bool Value) {
     if (FDauerDiagnose == Value)
         return;
+    const QByteArray oldKey = bdtDiagnoseGesamtKey(FCode, FDauerDiagnose);
     FDauerDiagnose = Value;
     if (TBDT_DiagnosenGesamt* list = Parent())
-        list->FIndex.Invalidate();
+        list->FIndex.KeyChanged(*list, this, oldKey, bdtDiagnoseGesamtKey(FCode, FDauerDiagnose));
     Change();
 }
 
@@ -139,9 +141,10 @@ TBDT_ZiffernGesamt* TBDT_ZifferGesamt::Parent() const {
 void TBDT_ZifferGesamt::SetZiffer(const AnsiString& Value) {
     if (FZiffer == Value)
         return;
+    const QByteArray oldKey = BDT_FoldCase(FZiffer.bytes());
     FZiffer = Value;
     if (TBDT_ZiffernGesamt* list = Parent())
-        list->FIndex.Invalidate();
+        list->FIndex.KeyChanged(*list, this, oldKey, BDT_FoldCase(FZiffer.bytes()));
     Change();
 }
 
@@ -273,9 +276,10 @@ TBDT_Aerzte* TBDT_Arzt::Parent() const {
 void TBDT_Arzt::SetLANR(const AnsiString& Value) {
     if (FLANR == Value)
         return;
+    const QByteArray oldKey = BDT_FoldCase(FLANR.bytes());
     FLANR = Value;
     if (TBDT_Aerzte* list = Parent())
-        list->FIndex.Invalidate();
+        list->FIndex.KeyChanged(*list, this, oldKey, BDT_FoldCase(FLANR.bytes()));
     Change();
 }
 
@@ -332,9 +336,10 @@ TBDT_Praxen* TBDT_Derudi::Parent() const {
 void TBDT_Derudi::SetBSNR(const AnsiString& Value) {
     if (FBSNR == Value)
         return;
+    const QByteArray oldKey = BDT_FoldCase(FBSNR.bytes());
     FBSNR = Value;
     if (TBDT_Praxen* list = Parent())
-        list->FIndex.Invalidate();
+        list->FIndex.KeyChanged(*list, this, oldKey, BDT_FoldCase(FBSNR.bytes()));
     Change();
 }
 
@@ -410,7 +415,7 @@ TBDT_Diagnose* TBDT_Diagnosen::Add(const AnsiString& aDiagnoseCode, const AnsiSt
 // A patient holds a handful of diagnoses: these scans stay short.
 int TBDT_Diagnosen::IndexOfCode(const AnsiString& aCode) const {
     for (int i = 0; i < Count(); ++i)
-        if (SameTextA(Items(i)->Code(), aCode))
+        if (BDT_SameText(Items(i)->Code().bytes(), aCode.bytes()))
             return i;
     return -1;
 }
@@ -419,7 +424,8 @@ int TBDT_Diagnosen::IndexOfCodeEx(const AnsiString& aCode, bool Dauerdiagnose) c
     if (aCode.isEmpty())
         return -1;
     for (int i = 0; i < Count(); ++i)
-        if (Items(i)->DauerDiagnose() == Dauerdiagnose && SameTextA(Items(i)->Code(), aCode))
+        if (Items(i)->DauerDiagnose() == Dauerdiagnose &&
+            BDT_SameText(Items(i)->Code().bytes(), aCode.bytes()))
             return i;
     return -1;
 }
@@ -458,7 +464,7 @@ TBDT_Ziffer* TBDT_Ziffern::Add(const AnsiString& aZiffer) {
 
 int TBDT_Ziffern::IndexOfZiffer(const AnsiString& aZiffer) const {
     for (int i = 0; i < Count(); ++i)
-        if (SameTextA(Items(i)->Ziffer(), aZiffer))
+        if (BDT_SameText(Items(i)->Ziffer().bytes(), aZiffer.bytes()))
             return i;
     return -1;
 }
@@ -500,9 +506,10 @@ void TBDT_Patient::SetText(TText Which, const AnsiString& Value) {
 void TBDT_Patient::SetPVSPatientennummer(const AnsiString& Value) {
     if (FTexts[txPVSPatientennummer] == Value)
         return;
+    const QByteArray oldKey = FTexts[txPVSPatientennummer].bytes();
     FTexts[txPVSPatientennummer] = Value;
     if (TBDT_Patienten* list = Parent())
-        list->FIndex.Invalidate();
+        list->FIndex.KeyChanged(*list, this, oldKey, FTexts[txPVSPatientennummer].bytes());
     Change();
 }
 

@@ -166,6 +166,28 @@ private:
         return *it;
     }
 
+    // A quarter's services fall on a few dozen days and every patient comes back: reading a date
+    // field costs a clock query and a text parse, so each content is read once. Contents that give
+    // no date are read (and reported) every time.
+    double Date(const TBDTFeld& feld) {
+        const auto it = FDates.constFind(feld.Wert().bytes());
+        if (it != FDates.constEnd())
+            return *it;
+        const double result = feld.GetAsDate();
+        if (result != 0)
+            FDates.insert(bdtOwnCopy(feld.Wert()).bytes(), result);
+        return result;
+    }
+    AnsiString FormatDate(const TBDTFeld& feld) {
+        const auto it = FFormatDates.constFind(feld.Wert().bytes());
+        if (it != FFormatDates.constEnd())
+            return *it;
+        const AnsiString result = feld.GetAsFormatDate();
+        if (Date(feld) != 0)
+            FFormatDates.insert(bdtOwnCopy(feld.Wert()).bytes(), result);
+        return result;
+    }
+
     TBDT_Derudi* DerudiOf(const AnsiString& BSNR) {
         if (TBDT_Derudi* derudi = S.BDT_Praxen()->DerudiOfBSNR(BSNR))
             return derudi;
@@ -309,17 +331,17 @@ private:
         const AnsiString& wert = feld.Wert();
         switch (nummer) {
         case 3103:
-            SetPatientText(TBDT_Patient::txGeburtsdatum, feld.GetAsFormatDate());
+            SetPatientText(TBDT_Patient::txGeburtsdatum, FormatDate(feld));
             break;
         case 4109:
-            SetPatientText(TBDT_Patient::txLetztesEinlesedatum, feld.GetAsFormatDate());
+            SetPatientText(TBDT_Patient::txLetztesEinlesedatum, FormatDate(feld));
             break;
         case 3110:
             SetPatientText(TBDT_Patient::txGeschlecht, feld.GetAsGeschlecht());
             break;
         case 5000:
         case 6200:
-            FLeistungsdatum = feld.GetAsDate();
+            FLeistungsdatum = Date(feld);
             if (S.BDT_Quartal().isEmpty())
                 FrageQuartal();
             break;
@@ -367,7 +389,7 @@ private:
             break;
         case 6020:
             if (FDiagnose)
-                FDiagnose->SetDatum(feld.GetAsDate());
+                FDiagnose->SetDatum(Date(feld));
             break;
         default:
             break;
@@ -445,6 +467,8 @@ private:
     TBDT_Statistik& S;
     const bool FMehrfach;
     QHash<QByteArray, AnsiString> FInterned;
+    QHash<QByteArray, double> FDates;
+    QHash<QByteArray, AnsiString> FFormatDates;
     int FZaehler = 100000;
     AnsiString FLetzteBSNR;
     // The state of the record being analysed.

@@ -35,6 +35,16 @@ QByteArray BDT_FoldCase(QByteArrayView Text) {
     return result;
 }
 
+bool BDT_SameText(QByteArrayView A, QByteArrayView B) {
+    if (A.size() != B.size())
+        return false;
+    const auto& table = bdtFoldTable();
+    for (qsizetype i = 0; i < A.size(); ++i)
+        if (table[uchar(A[i])] != table[uchar(B[i])])
+            return false;
+    return true;
+}
+
 // ---- TBDT_KeyIndex ----
 
 void TBDT_KeyIndex::rebuild(const TSortableCollection& List) {
@@ -78,6 +88,19 @@ void TBDT_KeyIndex::Appended(const TSortableCollection& List, const QByteArray& 
     if (!Key.isEmpty() && !FMap.contains(Key))
         FMap.insert(Key, List.Count() - 1);
     FCount = List.Count();
+}
+
+void TBDT_KeyIndex::KeyChanged(const TSortableCollection& List, const TStreamableCollectionItem* Item,
+                               const QByteArray& OldKey, const QByteArray& NewKey) {
+    const int last = List.Count() - 1;
+    if (FCount != List.Count() || last < 0)
+        return;
+    if (List.Items(last) != Item || (!OldKey.isEmpty() && FMap.value(OldKey, -1) == last)) {
+        FCount = -1;
+        return;
+    }
+    if (!NewKey.isEmpty() && !FMap.contains(NewKey))
+        FMap.insert(NewKey, last);
 }
 
 // ---- TBDT_PatientenIndizes ----

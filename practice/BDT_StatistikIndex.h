@@ -15,6 +15,8 @@ class TStreamableCollectionItem;
 // The letter-case-blind form of an 8-bit text, byte for byte as AnsiUpperCase maps it: two texts
 // are equal without regard to case (SameTextA) exactly when their folded forms are equal.
 QByteArray BDT_FoldCase(QByteArrayView Text);
+// SameTextA without a copy of either text.
+bool BDT_SameText(QByteArrayView A, QByteArrayView B);
 
 // The position of the first item of a list by its key, kept beside the list of the billing
 // statistics so that a look-up costs one hash probe instead of a scan. The answer is the first
@@ -33,8 +35,10 @@ public:
     int Find(const TSortableCollection& List, const QByteArray& Key);
     // The list's own Add appended an item with Key at its end.
     void Appended(const TSortableCollection& List, const QByteArray& Key);
-    // A key was edited: the index is rebuilt before its next use.
-    void Invalidate() { FCount = -1; }
+    // Item's key changed from OldKey to NewKey. A new item at the end (a patient gets its number
+    // after Add) joins the index; any other edit has it rebuilt before its next use.
+    void KeyChanged(const TSortableCollection& List, const TStreamableCollectionItem* Item,
+                    const QByteArray& OldKey, const QByteArray& NewKey);
 
 private:
     void rebuild(const TSortableCollection& List);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Every published property of a billing statistics (or any streamable object) as lines
+// Every published property of a billing statistics (or any streamable object or collection) as lines
 // "path=value", nested objects and list items below their parent, so that two models compare in
 // one readable list.
 
@@ -51,6 +51,12 @@ inline void DumpObject(const QObject* Obj, const QByteArray& Path, QList<QByteAr
 inline QList<QByteArray> DumpModel(const QObject* Obj) {
     QList<QByteArray> lines;
     DumpObject(Obj, "", lines);
+    return lines;
+}
+
+inline QList<QByteArray> DumpCollectionLines(const TSortableCollection& List) {
+    QList<QByteArray> lines;
+    DumpCollection(&List, "", lines);
     return lines;
 }
 

@@ -1,0 +1,196 @@
+// The billing statistics over seeded KVDT billing files of 2, 25 and 200 MB (3 practices, 30
+// doctors, at 200 MB about 40 000 patients in 220 000 cases): file to filled model, read record by
+// record, in MB/s, with the peak resident memory; beside `wc -l` and an `awk` script that counts
+// the same things (patients, records 0101/0102/0104, fee numbers per practice and doctor, diagnosis
+// totals per practice with their distinct patients). Each file's counts from the model must equal
+// awk's; a difference fails the benchmark.
+#include "BDTDatei.h"
+#include "BDT_Statistik.h"
+#include "BillingFileGenerator.h"
+#include "ProcessUtils.h"
+#include "ProtocolManager.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+using namespace korvanta;
+
+namespace {
+
+struct BillingFiles {
+    QTemporaryDir dir;
+    std::map<int, QString> names;
+    const QString& file(int megabytes) {
+        auto it = names.find(megabytes);
+        if (it == names.end()) {
+            const QString name = dir.filePath(QStringLiteral("abrechnung%1.con").arg(megabytes));
+            test::WriteBillingFile(name, qint64(megabytes) << 20, 2024);
+            it = names.emplace(megabytes, name).first;
+        }
+        return it->second;
+    }
+};
+
+BillingFiles& billingFiles() {
+    static BillingFiles files;
+    return files;
+}
+
+// The statistics' counts as sorted lines, in the form the awk script prints.
+QList<QByteArray> modelCounts(TBDT_Statistik& s) {
+    QList<QByteArray> lines;
+    lines << "P " + QByteArray::number(s.BDT_Patienten()->Count());
+    QHash<QByteArray, int> ziffern;
+    for (int i = 0; i < s.BDT_Patienten()->Count(); ++i) {
+        const TBDT_Ziffern* z = s.BDT_Patienten()->Items(i)->BDT_Ziffern();
+        for (int j = 0; j < z->Count(); ++j)
+            ++ziffern[z->Items(j)->BSNR().bytes() + ' ' + z->Items(j)->LANR().bytes()];
+    }
+    for (auto it = ziffern.begin(); it != ziffern.end(); ++it)
+        lines << "Z " + it.key() + ' ' + QByteArray::number(it.value());
+    for (int i = 0; i < s.BDT_Praxen()->Count(); ++i) {
+        TBDT_DiagnosenGesamt* gesamte = s.BDT_Praxen()->Items(i)->BDT_DiagnosenGesamt();
+        int patienten = 0;
+        for (int j = 0; j < gesamte->Count(); ++j)
+            patienten += gesamte->Items(j)->PatientenCount();
+        if (gesamte->Count())
+            lines << "D " + s.BDT_Praxen()->Items(i)->BSNR().bytes() + ' ' +
+                         QByteArray::number(gesamte->GesamtCount()) + ' ' + QByteArray::number(patienten);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// Patients, fee numbers per practice and doctor and the diagnosis totals of each practice, counted
+// as the statistics count them with diagnoses once per patient; the record counts go to stderr.
+const char* const BillingAwk = R"(LC_ALL=C awk '
+{ id = substr($0, 4, 4); v = substr($0, 8); sub(/\r$/, "", v) }
+id == "8000" {
+  fall = (v == "0101" || v == "0102" || v == "0103" || v == "0104" || v == "0190" || v == "0199" || v == "6100" || v == "6200")
+  if (v == "0101" || v == "0102" || v == "0104") r[v]++
+  prax = ""; pat = ""; ziffer = 0
+  if (fall) ohne = 1
+  next
+}
+!fall || id == "8100" { next }
+id == "3000" { if (v != "") { pat = v; ohne = 0; if (!(pat in pats)) { pats[pat] = 1; np++ } } next }
+ohne { ohne = 0; pat = "#" (++gen); np++ }
+id == "5001" { ziffer = 1; next }
+id == "5098" { last = v; if (v != "") prax = v; next }
+id == "5099" { if (prax != "" && v != "" && ziffer) z[last " " v]++; next }
+id == "6001" || id == "3673" {
+  dauer = (id == "3673")
+  if (!dauer && ((pat, v) in seen)) next
+  seen[pat, v] = 1
+  d[prax]++
+  k = prax SUBSEP v SUBSEP dauer SUBSEP pat
+  if (!(k in dp)) { dp[k] = 1; dn[prax]++ }
+}
+END {
+  print "P " np
+  for (k in z) print "Z " k " " z[k]
+  for (p in d) print "D " p " " d[p] " " dn[p]
+  for (k in r) print "R " k " " r[k] > "/dev/stderr"
+}' '%1' 2>/dev/null | LC_ALL=C sort)";
+
+QList<QByteArray> awkCounts(const QString& file) {
+    QList<QByteArray> lines;
+    FILE* pipe = popen(QString::fromLatin1(BillingAwk).arg(file).toLocal8Bit().constData(), "r");
+    if (!pipe)
+        return lines;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe))
+        lines << QByteArray(buffer).trimmed();
+    pclose(pipe);
+    return lines;
+}
+
+qint64 peakResidentMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+void BM_StatistikExecuteFile(benchmark::State& state) {
+    const QString& file = billingFiles().file(int(state.range(0)));
+    const qint64 size = QFile(file).size();
+    ProtocolTypes = 0;
+    QList<QByteArray> counts;
+    qint64 growth = 0;
+    int patienten = 0;
+    for (auto _ : state) {
+        const qint64 before = GetProcessMemoryUsage();
+        auto datei = std::make_unique<TBDTDatei>();
+        auto statistik = std::make_unique<TBDT_Statistik>(nullptr, datei.get());
+        if (!statistik->ExecuteFile(file, ccASCII8, false)) {
+            state.SkipWithError("Execute failed");
+            return;
+        }
+        state.PauseTiming();
+        growth = std::max(growth, GetProcessMemoryUsage() - before);
+        patienten = statistik->BDT_Patienten()->Count();
+        counts = modelCounts(*statistik);
+        statistik.reset();
+        state.ResumeTiming();
+    }
+    if (counts != awkCounts(file))
+        state.SkipWithError("the model's counts differ from awk's");
+    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["patients"] = patienten;
+    state.counters["model_MB"] = double(growth) / (1 << 20);
+    state.counters["peak_rss_MB"] = double(peakResidentMB());
+}
+
+void runBillingCommand(benchmark::State& state, const QString& command) {
+    const QString& file = billingFiles().file(int(state.range(0)));
+    const QByteArray cmd = command.arg(file).toLocal8Bit();
+    for (auto _ : state)
+        if (std::system(cmd.constData()) != 0) {
+            state.SkipWithError("command failed");
+            return;
+        }
+    state.SetBytesProcessed(state.iterations() * QFile(file).size());
+}
+
+void BM_BillingWcLines(benchmark::State& state) {
+    runBillingCommand(state, QStringLiteral("wc -l '%1' > /dev/null"));
+}
+
+void BM_BillingAwk(benchmark::State& state) {
+    runBillingCommand(state, QString::fromLatin1(BillingAwk) + QStringLiteral(" > /dev/null"));
+}
+
+} // namespace
+
+BENCHMARK(BM_BillingWcLines)
+    ->Arg(2)
+    ->Arg(25)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_BillingAwk)
+    ->Arg(2)
+    ->Arg(25)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_StatistikExecuteFile)
+    ->Arg(2)
+    ->Arg(25)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+BENCHMARK_MAIN();
