@@ -35,7 +35,8 @@ TEST_P(TextToShortCutCase, ConvertsLikeTheClassLibrary) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextToShortCutCase,
-    ::testing::Values(ShortCutTextCase{"Strg+N", 0x404E}, ShortCutTextCase{"strg+entf", 0x402E},
+    ::testing::Values(ShortCutTextCase{"Strg+N", 0x404E}, ShortCutTextCase{"strg+n", 0x404E},
+                      ShortCutTextCase{"Strg+Entf", 0x402E}, ShortCutTextCase{"strg+entf", 0x402E},
                       ShortCutTextCase{"^N", 0x404E},
                       // The Return key's name is "Eingabe".
                       ShortCutTextCase{"Strg+Enter", 0}, ShortCutTextCase{"Strg+Eingabe", 0x400D},
@@ -46,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortCutTextCase{"F24", 0x0087}, ShortCutTextCase{"Alt+Alt+F4", 0x8073},
                       ShortCutTextCase{"Strg+ü", 0x40BA}, ShortCutTextCase{"Strg++", 0x40BB},
                       ShortCutTextCase{"Umsch+Num +", 0x206B}, ShortCutTextCase{"", 0},
+                      ShortCutTextCase{"Umsch+Strg+Alt+0", 0xE030}, ShortCutTextCase{"Strg+Foo", 0},
                       ShortCutTextCase{"Strg+", 0}, ShortCutTextCase{"Strg+ N", 0},
                       ShortCutTextCase{"Ctrl+S", 0}, ShortCutTextCase{"F25", 0}),
     [](const auto& info) { return keysCaseName(info.param.text, info.param.value); });
@@ -60,8 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortCutTextCase{"", 0x4000}, ShortCutTextCase{"", 0},
                       ShortCutTextCase{"Strg+Alt+0", 0xC030}, ShortCutTextCase{"Strg+Eingabe", 0x400D},
                       ShortCutTextCase{"Esc", 0x001B}, ShortCutTextCase{"Umsch+Strg+Alt+A", 0xE041},
-                      ShortCutTextCase{"Umsch+Ä", 0x20DE}, ShortCutTextCase{"Rück", 0x0008},
-                      ShortCutTextCase{"Pos1", 0x0024}, ShortCutTextCase{"", 0x00FF}),
+                      ShortCutTextCase{"Umsch+Strg+E", 0x6045}, ShortCutTextCase{"Umsch+Ä", 0x20DE},
+                      ShortCutTextCase{"Rück", 0x0008}, ShortCutTextCase{"Pos1", 0x0024},
+                      ShortCutTextCase{"", 0x00FF}),
     [](const auto& info) { return keysCaseName(info.param.text, info.param.value); });
 
 TEST(ShortCutText, EveryNamedKeyConvertsBackWithEveryModifierSet) {

@@ -1,0 +1,57 @@
+#include "ShortCutItemsUtils.h"
+
+#include "Globals.h"
+#include "ItemTables.h"
+
+#include <functional>
+
+namespace korvanta {
+
+namespace {
+constinit GlobalSlot<TShortCutItems> g_shortCutItems;
+} // namespace
+
+TShortCutItems& ShortCutItems() {
+    return g_shortCutItems.Get();
+}
+
+TShortCutItems::TShortCutItems(QObject* parent) : TIDCollection(TItemClass::Of<TShortCutItem>(), parent) {}
+
+TShortCutItem* TShortCutItems::Add() {
+    return static_cast<TShortCutItem*>(TIDCollection::Add());
+}
+
+TShortCutItem* TShortCutItems::Items(int Index) const {
+    return static_cast<TShortCutItem*>(TIDCollection::Items(Index));
+}
+
+int TShortCutItems::IndexOfHotKey(const AnsiString& aHotKey) const {
+    return IndexOfItemText(*this, std::mem_fn(&TShortCutItem::HotKey), aHotKey);
+}
+
+int TShortCutItems::IndexOfShortCut(TShortCut aShortCut) const {
+    for (int i = 0; i < Count(); ++i) {
+        if (TextToShortCut(Items(i)->HotKey().toQString()) == aShortCut)
+            return i;
+    }
+    return -1;
+}
+
+TShortCut TShortCutItems::FindShortCutOverGUID(const AnsiString& aGUID) const {
+    const int index = IndexOfGUID(aGUID);
+    return index < 0 ? 0 : TextToShortCut(Items(index)->HotKey().toQString());
+}
+
+bool TShortCutItems::AddNewItemsFromFile(const QString& FileName) {
+    return ApplyAdditionsFile(*this, FileName, [this](const QStringList& Fields) {
+        const AnsiString guid(AdditionsField(Fields, 0));
+        if (IndexOfGUID(guid) >= 0)
+            return;
+        TShortCutItem* item = Add();
+        item->SetGUID(guid);
+        item->SetHotKey(AnsiString(AdditionsField(Fields, 1)));
+        item->SetDescription(AnsiString(AdditionsField(Fields, 2)));
+    });
+}
+
+} // namespace korvanta
