@@ -21,6 +21,17 @@ void abrechnungsRule(QHash<QByteArray, AnsiString>& Rules, const QByteArray& Key
         Rules.insert(Key, Value);
 }
 
+bool abrechnungsTarget(const QHash<QByteArray, AnsiString>& Rules, const QByteArray& Key,
+                       AnsiString& Target) {
+    if (Rules.isEmpty())
+        return false;
+    const auto it = Rules.constFind(Key);
+    if (it == Rules.constEnd())
+        return false;
+    Target = *it;
+    return true;
+}
+
 } // namespace
 
 QString TAbrechnungsEinstellungen::DefaultFileName() {
@@ -88,35 +99,17 @@ void TAbrechnungsEinstellungen::AddServiceArztRemap(const AnsiString& BSNR, cons
 }
 
 bool TAbrechnungsEinstellungen::DefaultArztOfDerudi(const AnsiString& BSNR, AnsiString& LANR) const {
-    if (FDefaultArztOfDerudi.isEmpty())
-        return false;
-    const auto it = FDefaultArztOfDerudi.constFind(BDT_FoldCase(BSNR.bytes().trimmed()));
-    if (it == FDefaultArztOfDerudi.constEnd())
-        return false;
-    LANR = *it;
-    return true;
+    return abrechnungsTarget(FDefaultArztOfDerudi, BDT_FoldCase(BSNR.bytes().trimmed()), LANR);
 }
 
 bool TAbrechnungsEinstellungen::ServiceDerudiRemap(const AnsiString& BSNR, const AnsiString& LANR,
                                                    AnsiString& ZielBSNR) const {
-    if (FServiceDerudiRemap.isEmpty())
-        return false;
-    const auto it = FServiceDerudiRemap.constFind(abrechnungsKey(BSNR, LANR));
-    if (it == FServiceDerudiRemap.constEnd())
-        return false;
-    ZielBSNR = *it;
-    return true;
+    return abrechnungsTarget(FServiceDerudiRemap, abrechnungsKey(BSNR, LANR), ZielBSNR);
 }
 
 bool TAbrechnungsEinstellungen::ServiceArztRemap(const AnsiString& BSNR, const AnsiString& LANR,
                                                  AnsiString& ZielLANR) const {
-    if (FServiceArztRemap.isEmpty())
-        return false;
-    const auto it = FServiceArztRemap.constFind(abrechnungsKey(BSNR, LANR));
-    if (it == FServiceArztRemap.constEnd())
-        return false;
-    ZielLANR = *it;
-    return true;
+    return abrechnungsTarget(FServiceArztRemap, abrechnungsKey(BSNR, LANR), ZielLANR);
 }
 
 } // namespace korvanta

@@ -68,6 +68,16 @@ AnsiString bdtJoinPatients(const QList<const TBDT_Patient*>& Patients, const cha
     return result;
 }
 
+// The sum of Anzahl over a list of totals, computed on the first call and kept in Cache.
+template <class TList> int bdtGesamtCount(const TList& List, int& Cache) {
+    if (Cache < 0) {
+        Cache = 0;
+        for (int i = 0; i < List.Count(); ++i)
+            Cache += List.Items(i)->Anzahl();
+    }
+    return Cache;
+}
+
 const TBDT_Statistik* bdtStatistikOfDerudi(const TBDT_Derudi* Derudi) {
     const TBDT_Praxen* praxen = Derudi ? Derudi->Parent() : nullptr;
     return praxen ? praxen->Parent : nullptr;
@@ -216,12 +226,7 @@ TBDT_DiagnoseGesamt* TBDT_DiagnosenGesamt::DiagnoseGesamtOf(const AnsiString& aC
 }
 
 int TBDT_DiagnosenGesamt::GesamtCount() {
-    if (FGesamtCount < 0) {
-        FGesamtCount = 0;
-        for (int i = 0; i < Count(); ++i)
-            FGesamtCount += Items(i)->Anzahl();
-    }
-    return FGesamtCount;
+    return bdtGesamtCount(*this, FGesamtCount);
 }
 
 // ---- TBDT_ZiffernGesamt ----
@@ -253,12 +258,7 @@ TBDT_ZifferGesamt* TBDT_ZiffernGesamt::ZifferGesamtOf(const AnsiString& aZiffer)
 }
 
 int TBDT_ZiffernGesamt::GesamtCount() {
-    if (FGesamtCount < 0) {
-        FGesamtCount = 0;
-        for (int i = 0; i < Count(); ++i)
-            FGesamtCount += Items(i)->Anzahl();
-    }
-    return FGesamtCount;
+    return bdtGesamtCount(*this, FGesamtCount);
 }
 
 // ---- TBDT_Arzt, TBDT_Aerzte ----

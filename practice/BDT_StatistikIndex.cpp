@@ -108,13 +108,16 @@ void TBDT_KeyIndex::KeyChanged(const TSortableCollection& List, const TStreamabl
 void TBDT_PatientenIndizes::SetText(const AnsiString& Value) {
     FText = Value;
     FEntries.clear();
-    FCount = 0;
     const QByteArray& text = Value.bytes();
-    if (text.isEmpty())
-        return;
     // Split at ",": n commas give n + 1 pieces, of which a closing empty one does not count.
-    const int pieces = int(text.count(',')) + 1;
-    FCount = text.endsWith(',') ? pieces - 1 : pieces;
+    FCount = text.isEmpty() ? 0 : int(text.count(',')) + (text.endsWith(',') ? 0 : 1);
+    if (FCount >= SetFrom)
+        fillEntries();
+}
+
+void TBDT_PatientenIndizes::fillEntries() {
+    const QByteArray& text = FText.bytes();
+    FEntries.reserve(FCount * 2);
     qsizetype start = 0;
     for (int i = 0; i < FCount; ++i) {
         qsizetype comma = text.indexOf(',', start);
@@ -125,22 +128,38 @@ void TBDT_PatientenIndizes::SetText(const AnsiString& Value) {
     }
 }
 
+bool TBDT_PatientenIndizes::contains(const QByteArray& Number) const {
+    if (FCount >= SetFrom)
+        return FEntries.contains(Number);
+    const QByteArray& text = FText.bytes();
+    qsizetype start = 0;
+    for (int i = 0; i < FCount; ++i) {
+        qsizetype comma = text.indexOf(',', start);
+        if (comma < 0)
+            comma = text.size();
+        if (QByteArrayView(text).sliced(start, comma - start) == Number)
+            return true;
+        start = comma + 1;
+    }
+    return false;
+}
+
 bool TBDT_PatientenIndizes::Add(const AnsiString& PVSPatientennummer) {
     const QByteArray& number = PVSPatientennummer.bytes();
-    if (FEntries.contains(number))
+    if (contains(number))
         return false;
-    if (!FText.isEmpty() && !FText.bytes().endsWith(',')) {
-        // Appending to a text without its closing comma joins the last entry: split afresh.
+    if ((!FText.isEmpty() && !FText.bytes().endsWith(',')) || number.contains(',')) {
+        // Appending to a text without its closing comma joins its last entry, and a number with
+        // a comma makes two: split afresh.
         SetText(FText + PVSPatientennummer + AnsiString(","));
         return true;
     }
     FText.bytes().append(number).append(',');
-    if (number.contains(','))
-        SetText(FText);
-    else {
+    ++FCount;
+    if (FCount == SetFrom)
+        fillEntries();
+    else if (FCount > SetFrom)
         FEntries.insert(number);
-        ++FCount;
-    }
     return true;
 }
 

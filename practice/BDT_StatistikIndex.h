@@ -49,9 +49,10 @@ private:
     int FCount = -1;
 };
 
-// PatientenIndizes of a total: the PVS numbers of the counted patients, each followed by ",", and
-// beside the text the set of its entries, so that adding a patient does not search the growing
-// text. The text stays exactly what appending to it would give.
+// PatientenIndizes of a total: the PVS numbers of the counted patients, each followed by ",", and,
+// once the text holds more than a few entries, the set of its entries beside it, so that adding a
+// patient does not search the growing text. Most totals list a handful of patients; a set for each
+// would cost more than the text. The text stays exactly what appending to it would give.
 class TBDT_PatientenIndizes {
 public:
     const AnsiString& Text() const { return FText; }
@@ -62,7 +63,13 @@ public:
     bool Add(const AnsiString& PVSPatientennummer);
 
 private:
+    // Below this many entries the text is searched.
+    static constexpr int SetFrom = 16;
+    bool contains(const QByteArray& Number) const;
+    void fillEntries();
+
     AnsiString FText;
+    // Empty until the text holds SetFrom entries.
     QSet<QByteArray> FEntries;
     int FCount = 0;
 };

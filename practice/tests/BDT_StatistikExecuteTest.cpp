@@ -13,14 +13,11 @@
 #include <gtest/gtest.h>
 
 using namespace korvanta;
+using korvanta::test::A;
 using korvanta::test::DumpModel;
 using korvanta::test::TReportRecorder;
 
 namespace {
-
-AnsiString A(const char* text) {
-    return AnsiString(text);
-}
 
 // An xDT file from lines "id content" (the content as UTF-8 source text).
 QByteArray XdtText(std::initializer_list<const char*> lines) {

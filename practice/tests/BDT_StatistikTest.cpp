@@ -15,14 +15,11 @@
 #include <gtest/gtest.h>
 
 using namespace korvanta;
+using korvanta::test::A;
 using korvanta::test::DumpModel;
 using korvanta::test::TReportRecorder;
 
 namespace {
-
-AnsiString A(const char* text) {
-    return AnsiString(text);
-}
 
 // ---- Model ----
 

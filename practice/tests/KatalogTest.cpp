@@ -10,15 +10,12 @@
 #include <gtest/gtest.h>
 
 using namespace korvanta;
+using korvanta::test::A;
 using korvanta::test::D;
 using korvanta::test::Hex;
 using korvanta::test::TReportRecorder;
 
 namespace {
-
-AnsiString A(const char* text) {
-    return AnsiString(text);
-}
 
 // ---- Diagnoses ----
 

@@ -12,6 +12,11 @@
 
 namespace korvanta::test {
 
+// An 8-bit text from source text, for expected values.
+inline AnsiString A(const char* Text) {
+    return AnsiString(Text);
+}
+
 inline void DumpObject(const QObject* Obj, const QByteArray& Path, QList<QByteArray>& Lines);
 
 inline void DumpCollection(const TSortableCollection* List, const QByteArray& Path,
