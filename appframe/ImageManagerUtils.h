@@ -13,7 +13,33 @@ inline int ImageIndexBulletBallRed = -1;
 inline int ImageIndexBulletBallYellow = -1;
 inline int ImageIndexEmpty = -1;
 
+// The network directory's pictures, one per image file ("fax_machine.png": ImageIndexFaxMachine).
+inline int ImageIndexTelephone = -1;
+inline int ImageIndexHandy = -1;
+inline int ImageIndexFaxMachine = -1;
+inline int ImageIndexEMail = -1;
+inline int ImageIndexPciCard = -1;
+inline int ImageIndexIExplore = -1;
+inline int ImageIndexOfficeChair = -1;
+inline int ImageIndexZuhause = -1;
+inline int ImageIndexPalme = -1;
 inline int ImageIndexHelp = -1;
+inline int ImageIndexWhite = -1;
+inline int ImageIndexDoctor = -1;
+inline int ImageIndexPatient = -1;
+inline int ImageIndexScrewdriver = -1;
+inline int ImageIndexSecurityAgent = -1;
+inline int ImageIndexNetworks = -1;
+inline int ImageIndexScientist = -1;
+inline int ImageIndexTestNetwork = -1;
+inline int ImageIndexHouse = -1;
+inline int ImageIndexHospital = -1;
+inline int ImageIndexAtom = -1;
+inline int ImageIndexPotionBlue = -1;
+inline int ImageIndexBed = -1;
+inline int ImageIndexScales = -1;
+inline int ImageIndexOfficeBuilding = -1;
+inline int ImageIndexOffice = -1;
 // The standard actions' pictures, named after their files ("New.bmp", "tick.png" ...); "Help.bmp"
 // is ImageIndexHelp above.
 inline int ImageIndexNew = -1;

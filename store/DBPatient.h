@@ -11,8 +11,9 @@
 
 namespace korvanta {
 
-// A patient as the store reads it for forms, sending and search: the transfer patient's fields
-// (its UserColor is the visible item's) and the lists of everything that hangs on it, all owned.
+// A patient as the store reads it for forms, sending, search and statistics: the transfer patient's
+// fields without XMLData (its UserColor is the visible item's) and the eight lists of everything that
+// hangs on it, all owned, then Modified. DBInc is -1 while the patient is not stored.
 class TDBPatient : public TVisibleCollectionItem {
     Q_OBJECT
     Q_PROPERTY(int DBInc READ DBInc WRITE SetDBInc)
@@ -31,18 +32,20 @@ class TDBPatient : public TVisibleCollectionItem {
     Q_PROPERTY(korvanta::AnsiString Ort READ Ort WRITE SetOrt)
     Q_PROPERTY(korvanta::AnsiString Land READ Land WRITE SetLand)
     Q_PROPERTY(korvanta::AnsiString Telefon READ Telefon WRITE SetTelefon)
-    Q_PROPERTY(double Modified READ Modified WRITE SetModified)
     Q_PROPERTY(korvanta::TTransferInsuranceList* TransferInsuranceList READ TransferInsuranceList)
+    Q_PROPERTY(korvanta::TTransferParticipants* TransferParticipants READ TransferParticipants)
+    Q_PROPERTY(korvanta::TTransferNetworks* TransferNetworks READ TransferNetworks)
     Q_PROPERTY(korvanta::TTransferKarteItems* TransferKarteItems READ TransferKarteItems)
     Q_PROPERTY(korvanta::TTransferLaborwerte* TransferLaborwerte READ TransferLaborwerte)
     Q_PROPERTY(korvanta::TTransferMedikamente* TransferMedikamente READ TransferMedikamente)
     Q_PROPERTY(korvanta::TTransferDiagnosen* TransferDiagnosen READ TransferDiagnosen)
     Q_PROPERTY(korvanta::TTransferZiffern* TransferZiffern READ TransferZiffern)
+    Q_PROPERTY(double Modified READ Modified WRITE SetModified)
 
 public:
     explicit TDBPatient(TSortableCollection* Collection = nullptr);
 
-    KORVANTA_STORED_FIELD(int, DBInc, {})
+    KORVANTA_STORED_FIELD(int, DBInc, -1)
     KORVANTA_STORED_FIELD(AnsiString, KorvantaID, {})
     KORVANTA_STORED_FIELD(AnsiString, AISID, {})
     KORVANTA_STORED_FIELD(AnsiString, RemoteAISID, {})
@@ -62,14 +65,24 @@ public:
 
 public:
     TTransferInsuranceList* TransferInsuranceList() const { return FTransferInsuranceList; }
+    TTransferParticipants* TransferParticipants() const { return FTransferParticipants; }
+    TTransferNetworks* TransferNetworks() const { return FTransferNetworks; }
     TTransferKarteItems* TransferKarteItems() const { return FTransferKarteItems; }
     TTransferLaborwerte* TransferLaborwerte() const { return FTransferLaborwerte; }
     TTransferMedikamente* TransferMedikamente() const { return FTransferMedikamente; }
     TTransferDiagnosen* TransferDiagnosen() const { return FTransferDiagnosen; }
     TTransferZiffern* TransferZiffern() const { return FTransferZiffern; }
 
+    // Nachname, ", " and Vorname, also when both are empty.
+    QString DisplayString() const;
+
+    // Check state in lists; run time only.
+    bool Checked = false;
+
 private:
     TTransferInsuranceList* FTransferInsuranceList;
+    TTransferParticipants* FTransferParticipants;
+    TTransferNetworks* FTransferNetworks;
     TTransferKarteItems* FTransferKarteItems;
     TTransferLaborwerte* FTransferLaborwerte;
     TTransferMedikamente* FTransferMedikamente;
@@ -84,6 +97,9 @@ public:
     explicit TDBPatienten(QObject* parent = nullptr);
     TDBPatient* Add() override;
     TDBPatient* Items(int Index) const;
+
+    // The patients whose Checked is set.
+    int CheckedCount() const;
 };
 
 } // namespace korvanta

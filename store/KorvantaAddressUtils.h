@@ -6,8 +6,7 @@
 
 #include <QObject>
 
-// Addresses of the network directory's persons and participants. Only what the tenants' users
-// (MandantenUtils.h) need so far: the stored properties and their change rules.
+// Addresses of the network directory's persons and participants.
 namespace korvanta {
 namespace KorvantaAddressUtils {
 Q_NAMESPACE
@@ -21,6 +20,10 @@ enum TAddressType : int {
 };
 Q_ENUM_NS(TAddressType)
 
+// "Beruflich", "Privat", "Urlaub", "Sonstiges"; "Typ nicht erkannt" for any other number.
+AnsiString AddressTypeToText(TAddressType Value);
+int AddressTypeToImageIndex(TAddressType Value);
+
 } // namespace KorvantaAddressUtils
 using namespace KorvantaAddressUtils;
 
@@ -28,7 +31,8 @@ class TKorvantaAddresses;
 
 // One address. Stored after the identified item's properties: AddressType, Street, ZipCode, City,
 // PoBox, ZipOfPoBox, CountryCode (setters raise Change), Telecoms (owned; a change of an entry is
-// a change of the address), Checked (a plain field).
+// a change of the address), Checked (a plain field). A type number outside the enumeration is kept
+// as its low byte. A new address is unchanged.
 class TKorvantaAddress : public TIDCollectionItem {
     Q_OBJECT
     Q_PROPERTY(korvanta::KorvantaAddressUtils::TAddressType AddressType READ AddressType WRITE SetAddressType)
@@ -47,7 +51,7 @@ public:
     TKorvantaAddresses* Parent() const;
 
     TAddressType AddressType() const { return FAddressType; }
-    void SetAddressType(TAddressType Value) { SetField(FAddressType, Value); }
+    void SetAddressType(TAddressType Value) { SetField(FAddressType, TAddressType(int(Value) & 0xFF)); }
     AnsiString Street() const { return FStreet; }
     void SetStreet(const AnsiString& Value) { SetField(FStreet, Value); }
     AnsiString ZipCode() const { return FZipCode; }
@@ -63,6 +67,13 @@ public:
     TKorvantaTelecoms* Telecoms() const { return FTelecoms; }
     bool Checked() const { return FChecked; }
     void SetChecked(bool Value) { FChecked = Value; }
+
+    // Street, ", ", ZipCode, " ", City, separators also between empty fields.
+    AnsiString AddressLine() const;
+    // The address line and, with a country code, " (" and the country's name ")".
+    AnsiString DisplayAddress() const;
+    AnsiString DisplayTyp() const { return AddressTypeToText(FAddressType); }
+    int GetAddressTypeImageIndex() const { return AddressTypeToImageIndex(FAddressType); }
 
 private:
     TAddressType FAddressType = AddressTypeJob;
@@ -86,6 +97,23 @@ public:
 
     TKorvantaAddress* Add() override;
     TKorvantaAddress* Items(int Index) const;
+
+    // The address line of the first or the last address.
+    AnsiString DisplayString() const;
+    AnsiString DisplayLastKorvantaAddress() const;
+    // Every address line, joined by CR LF.
+    AnsiString DisplayAllHint() const;
+    // The first address line and, when that address has entries, ", " and their first hint.
+    AnsiString DisplayFirstHint() const;
+    // Every entry of every address as its hint, joined by CR LF.
+    AnsiString DisplayAllPhones() const;
+    // A field of the first address; empty without one.
+    AnsiString DisplayFirstStreet() const;
+    AnsiString DisplayFirstZipCode() const;
+    AnsiString DisplayFirstCity() const;
+    // The first phone (not mobile) or e-mail entry of the first address; empty without one.
+    AnsiString DisplayFirstPhone() const;
+    AnsiString DisplayFirstEMail() const;
 };
 
 } // namespace korvanta

@@ -1,12 +1,45 @@
 #include "KorvantaPersonUtils.h"
 
+#include "ImageManagerUtils.h"
+#include "KorvantaTypeTable.h"
+
+#include <QStringList>
+
 namespace korvanta {
+
+namespace KorvantaPersonUtils {
+
+static const TKorvantaTypeEntry& personTypeEntry(TPersonType Value) {
+    static const TKorvantaTypeEntry entries[] = {
+        {"unbekannt", &ImageIndexWhite},
+        {"Arzt", &ImageIndexDoctor},
+        {"Patient", &ImageIndexPatient},
+        {"Helfer", &ImageIndexScrewdriver},
+        {"Administrator", &ImageIndexSecurityAgent},
+        {"Berater", &ImageIndexScrewdriver},
+        {"Sonstiges", &ImageIndexScrewdriver},
+    };
+    // The server may send any number; the other directory types fall back to "unbekannt" alike.
+    static const TKorvantaTypeEntry fallback = {"unbekannt", &ImageIndexHelp};
+    return KorvantaTypeEntry(entries, int(Value), fallback);
+}
+
+QString PersonTypeToText(TPersonType Value) {
+    return QString::fromUtf8(personTypeEntry(Value).Text);
+}
+
+int PersonTypeToImageIndex(TPersonType Value) {
+    return *personTypeEntry(Value).ImageIndex;
+}
+
+} // namespace KorvantaPersonUtils
 
 TKorvantaPerson::TKorvantaPerson(TSortableCollection* Collection)
     : TIDCollectionItem(Collection), FAddresses(new TKorvantaAddresses(this)),
       FTelecoms(new TKorvantaTelecoms(this)) {
     FAddresses->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
     FTelecoms->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
+    SetChanged(false);
 }
 
 TKorvantaPersons* TKorvantaPerson::Parent() const {
@@ -32,6 +65,28 @@ TKorvantaPerson* TKorvantaPersons::Add() {
 
 TKorvantaPerson* TKorvantaPersons::Items(int Index) const {
     return static_cast<TKorvantaPerson*>(TIDCollection::Items(Index));
+}
+
+QString TKorvantaPersons::DisplayText() const {
+    QStringList names;
+    for (int i = 0; i < Count(); ++i)
+        names.append(Items(i)->GivenName().toQString() + QLatin1Char(' ') +
+                     Items(i)->FamilyName().toQString());
+    return names.join(QLatin1Char(','));
+}
+
+QString TKorvantaPersons::DisplayHint() const {
+    QStringList lines;
+    for (int i = 0; i < Count(); ++i) {
+        const TKorvantaPerson* person = Items(i);
+        QString line = person->GivenName().toQString() + QLatin1Char(' ') + person->FamilyName().toQString();
+        if (person->Addresses()->Count() > 0)
+            line += QStringLiteral(", ") + person->Addresses()->DisplayFirstHint().toQString();
+        if (person->Telecoms()->Count() > 0)
+            line += QStringLiteral(", ") + person->Telecoms()->DisplayFirstHint().toQString();
+        lines.append(line);
+    }
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 } // namespace korvanta

@@ -10,8 +10,7 @@
 
 // Persons of the network directory: the base of the participants' doctors and of the tenants'
 // users (MandantenUtils.h). It lives in the store, below the network client, because the tenants
-// derive from it. Only what the tenants' users need so far: the stored properties, their change
-// rules and the display text.
+// derive from it.
 namespace korvanta {
 namespace KorvantaPersonUtils {
 Q_NAMESPACE
@@ -28,6 +27,11 @@ enum TPersonType : int {
 };
 Q_ENUM_NS(TPersonType)
 
+// "unbekannt", "Arzt", "Patient", "Helfer", "Administrator", "Berater", "Sonstiges"; "unbekannt"
+// for any other number too, with the help picture.
+QString PersonTypeToText(TPersonType Value);
+int PersonTypeToImageIndex(TPersonType Value);
+
 } // namespace KorvantaPersonUtils
 using namespace KorvantaPersonUtils;
 
@@ -36,7 +40,8 @@ class TKorvantaPersons;
 // One person. Stored after the identified item's properties: PersonType, Title, GivenName,
 // FamilyName, FormOfAddress, Job (setters raise Change), Addresses and Telecoms (owned; their
 // changes are changes of the person), Checked and KorvantaID (plain fields; a descendant may give
-// KorvantaID a setter of its own by overriding SetKorvantaID, keeping its place in the stream).
+// KorvantaID a setter of its own by overriding SetKorvantaID, keeping its place in the stream). A
+// type number outside the enumeration is kept as its low byte. A new person is unchanged.
 class TKorvantaPerson : public TIDCollectionItem {
     Q_OBJECT
     Q_PROPERTY(korvanta::KorvantaPersonUtils::TPersonType PersonType READ PersonType WRITE SetPersonType)
@@ -56,7 +61,7 @@ public:
     TKorvantaPersons* Parent() const;
 
     TPersonType PersonType() const { return FPersonType; }
-    void SetPersonType(TPersonType Value) { SetField(FPersonType, Value); }
+    void SetPersonType(TPersonType Value) { SetField(FPersonType, TPersonType(int(Value) & 0xFF)); }
     AnsiString Title() const { return FTitle; }
     void SetTitle(const AnsiString& Value) { SetField(FTitle, Value); }
     AnsiString GivenName() const { return FGivenName; }
@@ -76,6 +81,8 @@ public:
 
     // Title and a blank when there is a title, then given name, a blank and family name.
     QString DisplayString() const;
+    QString DisplayTyp() const { return PersonTypeToText(FPersonType); }
+    int GetPersonTypeImageIndex() const { return PersonTypeToImageIndex(FPersonType); }
 
 protected:
     AnsiString FKorvantaID;
@@ -105,6 +112,12 @@ public:
 
     TKorvantaPerson* Add() override;
     TKorvantaPerson* Items(int Index) const;
+
+    // Given name, " ", family name of every person, joined by ",".
+    QString DisplayText() const;
+    // One line per person: given name and family name, then ", " and the first address hint and
+    // ", " and the first entry hint where the person has them; lines joined by CR LF.
+    QString DisplayHint() const;
 };
 
 } // namespace korvanta

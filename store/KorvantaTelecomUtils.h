@@ -5,8 +5,7 @@
 
 #include <QObject>
 
-// Phone, fax, e-mail and link entries of the network directory's persons and addresses. Only what
-// the tenants' users (MandantenUtils.h) need so far: the stored properties and their change rules.
+// Phone, fax, e-mail and link entries of the network directory's persons and addresses.
 namespace korvanta {
 namespace KorvantaTelecomUtils {
 Q_NAMESPACE
@@ -22,13 +21,19 @@ enum TTelecomType : int {
 };
 Q_ENUM_NS(TTelecomType)
 
+// "Phone", "Handy", "Fax", "E-Mail", "IP-Adresse", "Link"; "unbekannter Typ" for any other number.
+AnsiString TelecomTypeToText(TTelecomType Value);
+// The picture of the type; that of the phone for any other number.
+int TelecomTypeToImageIndex(TTelecomType Value);
+
 } // namespace KorvantaTelecomUtils
 using namespace KorvantaTelecomUtils;
 
 class TKorvantaTelecoms;
 
 // One entry. Stored after the identified item's properties: TelecomType, ConnectionString,
-// Description; each setter raises Change on a changed value.
+// Description; each setter raises Change on a changed value. A type number outside the enumeration
+// is kept as its low byte.
 class TKorvantaTelecom : public TIDCollectionItem {
     Q_OBJECT
     Q_PROPERTY(korvanta::KorvantaTelecomUtils::TTelecomType TelecomType READ TelecomType WRITE SetTelecomType)
@@ -36,16 +41,23 @@ class TKorvantaTelecom : public TIDCollectionItem {
     Q_PROPERTY(korvanta::AnsiString Description READ Description WRITE SetDescription)
 
 public:
-    using TIDCollectionItem::TIDCollectionItem;
+    // A new entry is unchanged.
+    explicit TKorvantaTelecom(TSortableCollection* Collection = nullptr);
 
     TKorvantaTelecoms* Parent() const;
 
     TTelecomType TelecomType() const { return FTelecomType; }
-    void SetTelecomType(TTelecomType Value) { SetField(FTelecomType, Value); }
+    void SetTelecomType(TTelecomType Value) { SetField(FTelecomType, TTelecomType(int(Value) & 0xFF)); }
     AnsiString ConnectionString() const { return FConnectionString; }
     void SetConnectionString(const AnsiString& Value) { SetField(FConnectionString, Value); }
     AnsiString Description() const { return FDescription; }
     void SetDescription(const AnsiString& Value) { SetField(FDescription, Value); }
+
+    AnsiString DisplayConnection() const { return FConnectionString; }
+    AnsiString DisplayTyp() const { return TelecomTypeToText(FTelecomType); }
+    // ConnectionString, " (", type text, ")", and ", " Description when there is one.
+    AnsiString DisplayHint() const;
+    int TelecomTypeImageIndex() const { return TelecomTypeToImageIndex(FTelecomType); }
 
 private:
     TTelecomType FTelecomType = TelecomTypePhone;
@@ -62,6 +74,17 @@ public:
 
     TKorvantaTelecom* Add() override;
     TKorvantaTelecom* Items(int Index) const;
+
+    // Every ConnectionString followed by ",", without the last ",".
+    AnsiString DisplayString() const;
+    // One line per entry: ConnectionString, " (", type text, ") ", Description; lines joined by CR LF.
+    AnsiString DisplayHint() const;
+    // The first entry's ConnectionString, " (", type text and ")"; empty without entries.
+    AnsiString DisplayFirstHint() const;
+    // ConnectionString of the first phone entry (not mobile) or of the first e-mail entry; empty
+    // when there is none.
+    AnsiString DisplayFirstPhoneString() const;
+    AnsiString DisplayFirstEMailString() const;
 };
 
 } // namespace korvanta

@@ -2,7 +2,10 @@
 
 #include "AnsiString.h"
 #include "StreamableClass.h"
+#include "TransferFields_p.h"
 #include "TransferPatient.h"
+
+#include <QByteArray>
 
 #include <QObject>
 
@@ -10,6 +13,8 @@
 // practices that send and receive it. The network client builds on these classes; they live in the
 // store, below it, because the store's document operations read them.
 namespace korvanta {
+
+class TMandant;
 
 // A practice of the network. Stored after Integer1 in the order of the properties below.
 class TTransferDerudi : public TStreamableClass {
@@ -112,9 +117,12 @@ private:
 
 // The document. DBInc is the key of its row in the store's table of received or sent documents.
 // Stored after Integer1 in the order of the properties below; the patient and the two practices are
-// owned, and their changes are changes of the document.
+// owned, and their changes are changes of the document. DocumentData and XMLData are bytes (the
+// content and the message as they are). Mandant, the tenant the document belongs to, is a plain
+// reference: it is not stored, and a copy does not carry one tenant onto another.
 class TTransferDocument : public TStreamableClass {
     Q_OBJECT
+    Q_PROPERTY(korvanta::AnsiString MessageID READ MessageID WRITE SetMessageID)
     Q_PROPERTY(int DBInc READ DBInc WRITE SetDBInc)
     Q_PROPERTY(
         korvanta::AnsiString DokumentenBezeichnung READ DokumentenBezeichnung WRITE SetDokumentenBezeichnung)
@@ -123,88 +131,75 @@ class TTransferDocument : public TStreamableClass {
     Q_PROPERTY(korvanta::AnsiString KorvantaSenderID READ KorvantaSenderID WRITE SetKorvantaSenderID)
     Q_PROPERTY(korvanta::AnsiString SenderDisplayString READ SenderDisplayString WRITE SetSenderDisplayString)
     Q_PROPERTY(korvanta::AnsiString KorvantaReceiverID READ KorvantaReceiverID WRITE SetKorvantaReceiverID)
+    Q_PROPERTY(korvanta::AnsiString DocumentState READ DocumentState WRITE SetDocumentState)
     Q_PROPERTY(korvanta::AnsiString DocumentFileName READ DocumentFileName WRITE SetDocumentFileName)
     Q_PROPERTY(
         korvanta::AnsiString DocumentFileExtension READ DocumentFileExtension WRITE SetDocumentFileExtension)
     Q_PROPERTY(int DocumentFileSize READ DocumentFileSize WRITE SetDocumentFileSize)
+    Q_PROPERTY(int AttachmentIndex READ AttachmentIndex WRITE SetAttachmentIndex)
     Q_PROPERTY(double DocumentDateTime READ DocumentDateTime WRITE SetDocumentDateTime)
-    Q_PROPERTY(double Received READ Received WRITE SetReceived)
-    Q_PROPERTY(double ConfirmedAt READ ConfirmedAt WRITE SetConfirmedAt)
     Q_PROPERTY(korvanta::AnsiString ArchiveFileName READ ArchiveFileName WRITE SetArchiveFileName)
-    Q_PROPERTY(korvanta::AnsiString ConfirmationID READ ConfirmationID WRITE SetConfirmationID)
-    Q_PROPERTY(korvanta::AnsiString Kuerzel READ Kuerzel WRITE SetKuerzel)
+    Q_PROPERTY(korvanta::AnsiString ArchiveXMLFileName READ ArchiveXMLFileName WRITE SetArchiveXMLFileName)
+    Q_PROPERTY(double Received READ Received WRITE SetReceived)
     Q_PROPERTY(bool ImportToAIS READ ImportToAIS WRITE SetImportToAIS)
     Q_PROPERTY(bool Gesichtet READ Gesichtet WRITE SetGesichtet)
-    Q_PROPERTY(bool WantConfirmation READ WantConfirmation WRITE SetWantConfirmation)
+    Q_PROPERTY(korvanta::AnsiString BinFileName READ BinFileName WRITE SetBinFileName)
+    Q_PROPERTY(korvanta::AnsiString SenderKarteneintrag READ SenderKarteneintrag WRITE SetSenderKarteneintrag)
+    Q_PROPERTY(QByteArray DocumentData READ DocumentData WRITE SetDocumentData)
+    Q_PROPERTY(QByteArray XMLData READ XMLData WRITE SetXMLData)
     Q_PROPERTY(korvanta::TTransferPatient* TransferPatient READ TransferPatient)
     Q_PROPERTY(korvanta::TTransferDerudi* SenderDerudi READ SenderDerudi)
     Q_PROPERTY(korvanta::TTransferDerudi* ReceiverDerudi READ ReceiverDerudi)
+    Q_PROPERTY(korvanta::AnsiString DokumentenBezeichnungReceiver READ DokumentenBezeichnungReceiver WRITE
+                   SetDokumentenBezeichnungReceiver)
+    Q_PROPERTY(korvanta::AnsiString Kuerzel READ Kuerzel WRITE SetKuerzel)
+    Q_PROPERTY(bool WantConfirmation READ WantConfirmation WRITE SetWantConfirmation)
+    Q_PROPERTY(korvanta::AnsiString ConfirmationID READ ConfirmationID WRITE SetConfirmationID)
+    Q_PROPERTY(double ConfirmedAt READ ConfirmedAt WRITE SetConfirmedAt)
 
 public:
     explicit TTransferDocument(QObject* AOwner = nullptr);
 
-    int DBInc() const { return FDBInc; }
-    void SetDBInc(int Value) { SetField(FDBInc, Value); }
-    AnsiString DokumentenBezeichnung() const { return FDokumentenBezeichnung; }
-    void SetDokumentenBezeichnung(const AnsiString& Value) { SetField(FDokumentenBezeichnung, Value); }
-    AnsiString DocumentKorvantaID() const { return FDocumentKorvantaID; }
-    void SetDocumentKorvantaID(const AnsiString& Value) { SetField(FDocumentKorvantaID, Value); }
-    AnsiString KorvantaFormID() const { return FKorvantaFormID; }
-    void SetKorvantaFormID(const AnsiString& Value) { SetField(FKorvantaFormID, Value); }
-    AnsiString KorvantaSenderID() const { return FKorvantaSenderID; }
-    void SetKorvantaSenderID(const AnsiString& Value) { SetField(FKorvantaSenderID, Value); }
-    AnsiString SenderDisplayString() const { return FSenderDisplayString; }
-    void SetSenderDisplayString(const AnsiString& Value) { SetField(FSenderDisplayString, Value); }
-    AnsiString KorvantaReceiverID() const { return FKorvantaReceiverID; }
-    void SetKorvantaReceiverID(const AnsiString& Value) { SetField(FKorvantaReceiverID, Value); }
-    AnsiString DocumentFileName() const { return FDocumentFileName; }
-    void SetDocumentFileName(const AnsiString& Value) { SetField(FDocumentFileName, Value); }
-    AnsiString DocumentFileExtension() const { return FDocumentFileExtension; }
-    void SetDocumentFileExtension(const AnsiString& Value) { SetField(FDocumentFileExtension, Value); }
-    int DocumentFileSize() const { return FDocumentFileSize; }
-    void SetDocumentFileSize(int Value) { SetField(FDocumentFileSize, Value); }
-    double DocumentDateTime() const { return FDocumentDateTime; }
-    void SetDocumentDateTime(double Value) { SetField(FDocumentDateTime, Value); }
-    double Received() const { return FReceived; }
-    void SetReceived(double Value) { SetField(FReceived, Value); }
-    double ConfirmedAt() const { return FConfirmedAt; }
-    void SetConfirmedAt(double Value) { SetField(FConfirmedAt, Value); }
-    AnsiString ArchiveFileName() const { return FArchiveFileName; }
-    void SetArchiveFileName(const AnsiString& Value) { SetField(FArchiveFileName, Value); }
-    AnsiString ConfirmationID() const { return FConfirmationID; }
-    void SetConfirmationID(const AnsiString& Value) { SetField(FConfirmationID, Value); }
-    AnsiString Kuerzel() const { return FKuerzel; }
-    void SetKuerzel(const AnsiString& Value) { SetField(FKuerzel, Value); }
-    bool ImportToAIS() const { return FImportToAIS; }
-    void SetImportToAIS(bool Value) { SetField(FImportToAIS, Value); }
-    bool Gesichtet() const { return FGesichtet; }
-    void SetGesichtet(bool Value) { SetField(FGesichtet, Value); }
-    bool WantConfirmation() const { return FWantConfirmation; }
-    void SetWantConfirmation(bool Value) { SetField(FWantConfirmation, Value); }
+    KORVANTA_STORED_FIELD(AnsiString, MessageID, {})
+    KORVANTA_STORED_FIELD(int, DBInc, {})
+    KORVANTA_STORED_FIELD(AnsiString, DokumentenBezeichnung, {})
+    KORVANTA_STORED_FIELD(AnsiString, DocumentKorvantaID, {})
+    KORVANTA_STORED_FIELD(AnsiString, KorvantaFormID, {})
+    KORVANTA_STORED_FIELD(AnsiString, KorvantaSenderID, {})
+    KORVANTA_STORED_FIELD(AnsiString, SenderDisplayString, {})
+    KORVANTA_STORED_FIELD(AnsiString, KorvantaReceiverID, {})
+    KORVANTA_STORED_FIELD(AnsiString, DocumentState, {})
+    KORVANTA_STORED_FIELD(AnsiString, DocumentFileName, {})
+    KORVANTA_STORED_FIELD(AnsiString, DocumentFileExtension, {})
+    KORVANTA_STORED_FIELD(int, DocumentFileSize, {})
+    KORVANTA_STORED_FIELD(int, AttachmentIndex, {})
+    KORVANTA_STORED_FIELD(double, DocumentDateTime, {})
+    KORVANTA_STORED_FIELD(AnsiString, ArchiveFileName, {})
+    KORVANTA_STORED_FIELD(AnsiString, ArchiveXMLFileName, {})
+    KORVANTA_STORED_FIELD(double, Received, {})
+    KORVANTA_STORED_FIELD(bool, ImportToAIS, {})
+    KORVANTA_STORED_FIELD(bool, Gesichtet, {})
+    KORVANTA_STORED_FIELD(AnsiString, BinFileName, {})
+    KORVANTA_STORED_FIELD(AnsiString, SenderKarteneintrag, {})
+    KORVANTA_STORED_FIELD(QByteArray, DocumentData, {})
+    KORVANTA_STORED_FIELD(QByteArray, XMLData, {})
+    KORVANTA_STORED_FIELD(AnsiString, DokumentenBezeichnungReceiver, {})
+    KORVANTA_STORED_FIELD(AnsiString, Kuerzel, {})
+    KORVANTA_STORED_FIELD(bool, WantConfirmation, {})
+    KORVANTA_STORED_FIELD(AnsiString, ConfirmationID, {})
+    KORVANTA_STORED_FIELD(double, ConfirmedAt, {})
+
+public:
     TTransferPatient* TransferPatient() const { return FTransferPatient; }
     TTransferDerudi* SenderDerudi() const { return FSenderDerudi; }
     TTransferDerudi* ReceiverDerudi() const { return FReceiverDerudi; }
 
+    // Not owned.
+    TMandant* Mandant = nullptr;
+
+    AnsiString DisplayString() const { return DocumentFileName(); }
+
 private:
-    int FDBInc = 0;
-    AnsiString FDokumentenBezeichnung;
-    AnsiString FDocumentKorvantaID;
-    AnsiString FKorvantaFormID;
-    AnsiString FKorvantaSenderID;
-    AnsiString FSenderDisplayString;
-    AnsiString FKorvantaReceiverID;
-    AnsiString FDocumentFileName;
-    AnsiString FDocumentFileExtension;
-    int FDocumentFileSize = 0;
-    double FDocumentDateTime = 0;
-    double FReceived = 0;
-    double FConfirmedAt = 0;
-    AnsiString FArchiveFileName;
-    AnsiString FConfirmationID;
-    AnsiString FKuerzel;
-    bool FImportToAIS = false;
-    bool FGesichtet = false;
-    bool FWantConfirmation = false;
     TTransferPatient* FTransferPatient;
     TTransferDerudi* FSenderDerudi;
     TTransferDerudi* FReceiverDerudi;

@@ -3,14 +3,14 @@
 #include "IDCollection.h"
 #include "TransferFields_p.h"
 
-#include <QObject>
 #include "AnsiString.h"
+#include <QObject>
 
 namespace korvanta {
 
 // One entry of a patient's record ("Karte"), as the store reads and writes the rows of "Karte":
-// DBInc is the row's Inc, PatientenInc the patient's. Dates are date-time doubles. Only what the
-// store needs; the network client and the practice-system link build on it.
+// DBInc is the row's Inc (-1 while the entry is not stored), PatientenInc the patient's. Dates are
+// date-time doubles.
 class TTransferKarteItem : public TIDCollectionItem {
     Q_OBJECT
     Q_PROPERTY(int DBInc READ DBInc WRITE SetDBInc)
@@ -34,7 +34,7 @@ class TTransferKarteItem : public TIDCollectionItem {
 public:
     using TIDCollectionItem::TIDCollectionItem;
 
-    KORVANTA_STORED_FIELD(int, DBInc, {})
+    KORVANTA_STORED_FIELD(int, DBInc, -1)
     KORVANTA_STORED_FIELD(int, PatientenInc, {})
     KORVANTA_STORED_FIELD(AnsiString, BSNR, {})
     KORVANTA_STORED_FIELD(AnsiString, LANR, {})
@@ -51,6 +51,14 @@ public:
     KORVANTA_STORED_FIELD(bool, IsExport, {})
     KORVANTA_STORED_FIELD(int, UserColor, {})
     KORVANTA_STORED_FIELD(double, Modified, {})
+
+public:
+    // Run time only: to be taken over in the current import run, the finding file handed to the
+    // practice system with the entry, and the check state in lists.
+    bool WantImportToAIS = false;
+    QString ExportBinaryFile;
+    QString ExportBinaryFileExt;
+    bool Checked = false;
 };
 
 class TTransferKarteItems : public TIDCollection {
@@ -60,6 +68,15 @@ public:
     explicit TTransferKarteItems(QObject* parent = nullptr);
     TTransferKarteItem* Add() override;
     TTransferKarteItem* Items(int Index) const;
+
+    // The first entry whose day lies in the calendar quarter of aDate (both ends included) and whose
+    // Kuerzel equals aKuerzel without regard to case; -1 when none does.
+    int IndexOfKuerzelAndQuartal(const AnsiString& aKuerzel, double aDate) const;
+
+    // Run time only, counted by the current import run: entries with a link not yet taken over, and
+    // entries taken over.
+    int CountOfLinks = 0;
+    int CountOfImported = 0;
 };
 
 } // namespace korvanta

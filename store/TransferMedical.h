@@ -3,14 +3,14 @@
 #include "DBCollection.h"
 #include "TransferFields_p.h"
 
-#include <QObject>
 #include "AnsiString.h"
+#include <QObject>
 
 // The network's medical values of a patient: laboratory values, medications, diagnoses and fee
 // numbers. The store keeps them in the tables "Laborwerte", "Medikamente", "Diagnosen" and "Ziffern",
 // whose columns are these classes' published properties (the database item's, then the ones
-// below, in this order). Dates are date-time doubles. Only what the store needs; the network
-// client builds its messages on them.
+// below, in this order). Dates are date-time doubles. The network client builds its messages on
+// them.
 namespace korvanta {
 
 class TTransferLaborwert : public TDBCollectionItem {
@@ -26,8 +26,10 @@ class TTransferLaborwert : public TDBCollectionItem {
     Q_PROPERTY(korvanta::AnsiString Grenzwertindikator READ Grenzwertindikator WRITE SetGrenzwertindikator)
     Q_PROPERTY(double Abnahmedatum READ Abnahmedatum WRITE SetAbnahmedatum)
     Q_PROPERTY(korvanta::AnsiString Normalwerttext READ Normalwerttext WRITE SetNormalwerttext)
-    Q_PROPERTY(korvanta::AnsiString NormalwertUntereGrenze READ NormalwertUntereGrenze WRITE SetNormalwertUntereGrenze)
-    Q_PROPERTY(korvanta::AnsiString NormalwertObereGrenze READ NormalwertObereGrenze WRITE SetNormalwertObereGrenze)
+    Q_PROPERTY(korvanta::AnsiString NormalwertUntereGrenze READ NormalwertUntereGrenze WRITE
+                   SetNormalwertUntereGrenze)
+    Q_PROPERTY(
+        korvanta::AnsiString NormalwertObereGrenze READ NormalwertObereGrenze WRITE SetNormalwertObereGrenze)
 
 public:
     using TDBCollectionItem::TDBCollectionItem;
@@ -45,6 +47,10 @@ public:
     KORVANTA_STORED_FIELD(AnsiString, Normalwerttext, {})
     KORVANTA_STORED_FIELD(AnsiString, NormalwertUntereGrenze, {})
     KORVANTA_STORED_FIELD(AnsiString, NormalwertObereGrenze, {})
+
+public:
+    // Check state in lists; run time only.
+    bool Checked = false;
 };
 
 class TTransferMedikament : public TDBCollectionItem {
@@ -75,6 +81,10 @@ public:
     KORVANTA_STORED_FIELD(double, Verordnungsdatum, {})
     KORVANTA_STORED_FIELD(double, Abgesetztdatum, {})
     KORVANTA_STORED_FIELD(AnsiString, DerudiKorvantaID, {})
+
+public:
+    // Check state in lists; run time only.
+    bool Checked = false;
 };
 
 class TTransferDiagnose : public TDBCollectionItem {
@@ -99,6 +109,10 @@ public:
     KORVANTA_STORED_FIELD(bool, DauerDiagnose, {})
     KORVANTA_STORED_FIELD(AnsiString, DerudiKorvantaID, {})
     KORVANTA_STORED_FIELD(AnsiString, BSNR, {})
+
+public:
+    // Check state in lists; run time only.
+    bool Checked = false;
 };
 
 class TTransferZiffer : public TDBCollectionItem {
@@ -119,6 +133,10 @@ public:
     KORVANTA_STORED_FIELD(AnsiString, DerudiKorvantaID, {})
     KORVANTA_STORED_FIELD(AnsiString, BSNR, {})
     KORVANTA_STORED_FIELD(AnsiString, LANR, {})
+
+public:
+    // Check state in lists; run time only.
+    bool Checked = false;
 };
 
 class TTransferLaborwerte : public TDBCollection {

@@ -15,16 +15,29 @@ TTransferInsuranceItem* TTransferInsuranceList::GetItem(int Index) const {
     return static_cast<TTransferInsuranceItem*>(TStreamableCollection::Items(Index));
 }
 
-TTransferPatient::TTransferPatient(QObject* AOwner)
-    : TStreamableClass(AOwner), FTransferInsuranceList(new TTransferInsuranceList(this)),
-      FTransferKarteItems(new TTransferKarteItems(this)) {
-    FTransferInsuranceList->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
-    FTransferKarteItems->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
+AnsiString TTransferInsuranceList::DisplayFirstVersichertennummer() const {
+    return Count() > 0 ? GetItem(0)->Versichertennummer() : AnsiString();
 }
 
+AnsiString TTransferInsuranceList::DisplayLastVersichertennummer() const {
+    return Count() > 0 ? GetItem(Count() - 1)->Versichertennummer() : AnsiString();
+}
+
+TTransferPatient::TTransferPatient(QObject* AOwner)
+    : TStreamableClass(AOwner), FTransferInsuranceList(TransferOwned(this, new TTransferInsuranceList(this))),
+      FTransferParticipants(TransferOwned(this, new TTransferParticipants(this))),
+      FTransferNetworks(TransferOwned(this, new TTransferNetworks(this))),
+      FTransferKarteItems(TransferOwned(this, new TTransferKarteItems(this))),
+      FTransferLaborwerte(TransferOwned(this, new TTransferLaborwerte(this))),
+      FTransferMedikamente(TransferOwned(this, new TTransferMedikamente(this))),
+      FTransferDiagnosen(TransferOwned(this, new TTransferDiagnosen(this))),
+      FTransferZiffern(TransferOwned(this, new TTransferZiffern(this))) {}
+
 QString TTransferPatient::DisplayString() const {
-    return FNachname.toQString() + QStringLiteral(", ") + FVorname.toQString() + QLatin1Char(' ') +
-           DateToStr(FGeburtsdatum);
+    QString text = FNachname.toQString() + QStringLiteral(", ") + FVorname.toQString();
+    if (FGeburtsdatum > 1.0)
+        text += QLatin1Char(' ') + DateToStr(FGeburtsdatum);
+    return text;
 }
 
 } // namespace korvanta

@@ -4,12 +4,18 @@
 #include "StreamableClass.h"
 #include "StreamableCollection.h"
 #include "TransferKarteItem.h"
+#include "TransferMedical.h"
+#include "TransferNetwork.h"
+#include "TransferParticipant.h"
+
+#include <QByteArray>
 
 #include <QObject>
 
 // A patient as it travels between the practice system, the store and the network, with the
-// insurances read from the card or the GDT file. The network client builds on these classes; they
-// live in the store, below it, because the store's row operations take and fill them.
+// insurances read from the card or the GDT file, its registrations and its medical values. The network client
+// builds on these classes; they live in the store, below it, because the store's row operations take and fill
+// them.
 namespace korvanta {
 
 // One insurance of a patient. Inc is the key of its row in the store's table "Insurance" (0 for
@@ -73,6 +79,8 @@ public:
     AnsiString KVKEinlesedatum() const { return FKVKEinlesedatum; }
     void SetKVKEinlesedatum(const AnsiString& Value) { SetField(FKVKEinlesedatum, Value); }
 
+    AnsiString DisplayString() const { return FVersichertennummer; }
+
 private:
     int FInc = 0;
     AnsiString FVorname;
@@ -102,11 +110,15 @@ public:
     TTransferInsuranceItem* Add() override;
     TTransferInsuranceItem* GetItem(int Index) const;
     TTransferInsuranceItem* Items(int Index) const { return GetItem(Index); }
+
+    // Versichertennummer of the first or the last insurance; empty for an empty list.
+    AnsiString DisplayFirstVersichertennummer() const;
+    AnsiString DisplayLastVersichertennummer() const;
 };
 
-// The patient. DBInc is the key of its row in the store's table "Patients" (0 for one that is not
-// stored). Stored after Integer1 in the order of the properties below; the insurance list and
-// the record entries are owned, and their changes are changes of the patient.
+// The patient. DBInc is the key of its row in the store's table "Patients" (-1 while it is not
+// stored). Stored after Integer1 in the order of the properties below; the eight lists are owned,
+// and their changes are changes of the patient. XMLData is carried along and interpreted by nothing.
 class TTransferPatient : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(int DBInc READ DBInc WRITE SetDBInc)
@@ -126,76 +138,63 @@ class TTransferPatient : public TStreamableClass {
     Q_PROPERTY(korvanta::AnsiString Land READ Land WRITE SetLand)
     Q_PROPERTY(korvanta::AnsiString Telefon READ Telefon WRITE SetTelefon)
     Q_PROPERTY(korvanta::TTransferInsuranceList* TransferInsuranceList READ TransferInsuranceList)
+    Q_PROPERTY(korvanta::TTransferParticipants* TransferParticipants READ TransferParticipants)
+    Q_PROPERTY(korvanta::TTransferNetworks* TransferNetworks READ TransferNetworks)
     Q_PROPERTY(korvanta::TTransferKarteItems* TransferKarteItems READ TransferKarteItems)
+    Q_PROPERTY(korvanta::TTransferLaborwerte* TransferLaborwerte READ TransferLaborwerte)
+    Q_PROPERTY(korvanta::TTransferMedikamente* TransferMedikamente READ TransferMedikamente)
+    Q_PROPERTY(korvanta::TTransferDiagnosen* TransferDiagnosen READ TransferDiagnosen)
+    Q_PROPERTY(korvanta::TTransferZiffern* TransferZiffern READ TransferZiffern)
+    Q_PROPERTY(QByteArray XMLData READ XMLData WRITE SetXMLData)
     Q_PROPERTY(int UserColor READ UserColor WRITE SetUserColor)
     Q_PROPERTY(double Modified READ Modified WRITE SetModified)
 
 public:
     explicit TTransferPatient(QObject* AOwner = nullptr);
 
-    int DBInc() const { return FDBInc; }
-    void SetDBInc(int Value) { SetField(FDBInc, Value); }
-    AnsiString KorvantaID() const { return FKorvantaID; }
-    void SetKorvantaID(const AnsiString& Value) { SetField(FKorvantaID, Value); }
-    AnsiString AISID() const { return FAISID; }
-    void SetAISID(const AnsiString& Value) { SetField(FAISID, Value); }
-    AnsiString RemoteAISID() const { return FRemoteAISID; }
-    void SetRemoteAISID(const AnsiString& Value) { SetField(FRemoteAISID, Value); }
-    AnsiString Anrede() const { return FAnrede; }
-    void SetAnrede(const AnsiString& Value) { SetField(FAnrede, Value); }
-    AnsiString Titel() const { return FTitel; }
-    void SetTitel(const AnsiString& Value) { SetField(FTitel, Value); }
-    AnsiString Vorname() const { return FVorname; }
-    void SetVorname(const AnsiString& Value) { SetField(FVorname, Value); }
-    AnsiString Nachname() const { return FNachname; }
-    void SetNachname(const AnsiString& Value) { SetField(FNachname, Value); }
-    AnsiString Zusatz() const { return FZusatz; }
-    void SetZusatz(const AnsiString& Value) { SetField(FZusatz, Value); }
-    double Geburtsdatum() const { return FGeburtsdatum; }
-    void SetGeburtsdatum(double Value) { SetField(FGeburtsdatum, Value); }
-    AnsiString Geschlecht() const { return FGeschlecht; }
-    void SetGeschlecht(const AnsiString& Value) { SetField(FGeschlecht, Value); }
-    AnsiString Strasse() const { return FStrasse; }
-    void SetStrasse(const AnsiString& Value) { SetField(FStrasse, Value); }
-    AnsiString Plz() const { return FPlz; }
-    void SetPlz(const AnsiString& Value) { SetField(FPlz, Value); }
-    AnsiString Ort() const { return FOrt; }
-    void SetOrt(const AnsiString& Value) { SetField(FOrt, Value); }
-    AnsiString Land() const { return FLand; }
-    void SetLand(const AnsiString& Value) { SetField(FLand, Value); }
-    AnsiString Telefon() const { return FTelefon; }
-    void SetTelefon(const AnsiString& Value) { SetField(FTelefon, Value); }
-    TTransferInsuranceList* TransferInsuranceList() const { return FTransferInsuranceList; }
-    TTransferKarteItems* TransferKarteItems() const { return FTransferKarteItems; }
-    int UserColor() const { return FUserColor; }
-    void SetUserColor(int Value) { SetField(FUserColor, Value); }
-    double Modified() const { return FModified; }
-    void SetModified(double Value) { SetField(FModified, Value); }
+    KORVANTA_STORED_FIELD(int, DBInc, -1)
+    KORVANTA_STORED_FIELD(AnsiString, KorvantaID, {})
+    KORVANTA_STORED_FIELD(AnsiString, AISID, {})
+    KORVANTA_STORED_FIELD(AnsiString, RemoteAISID, {})
+    KORVANTA_STORED_FIELD(AnsiString, Anrede, {})
+    KORVANTA_STORED_FIELD(AnsiString, Titel, {})
+    KORVANTA_STORED_FIELD(AnsiString, Vorname, {})
+    KORVANTA_STORED_FIELD(AnsiString, Nachname, {})
+    KORVANTA_STORED_FIELD(AnsiString, Zusatz, {})
+    KORVANTA_STORED_FIELD(double, Geburtsdatum, {})
+    KORVANTA_STORED_FIELD(AnsiString, Geschlecht, {})
+    KORVANTA_STORED_FIELD(AnsiString, Strasse, {})
+    KORVANTA_STORED_FIELD(AnsiString, Plz, {})
+    KORVANTA_STORED_FIELD(AnsiString, Ort, {})
+    KORVANTA_STORED_FIELD(AnsiString, Land, {})
+    KORVANTA_STORED_FIELD(AnsiString, Telefon, {})
+    KORVANTA_STORED_FIELD(QByteArray, XMLData, {})
+    KORVANTA_STORED_FIELD(int, UserColor, {})
+    KORVANTA_STORED_FIELD(double, Modified, {})
 
-    // Nachname, ", ", Vorname, " " and the birth date as a short date of the format settings.
+public:
+    TTransferInsuranceList* TransferInsuranceList() const { return FTransferInsuranceList; }
+    TTransferParticipants* TransferParticipants() const { return FTransferParticipants; }
+    TTransferNetworks* TransferNetworks() const { return FTransferNetworks; }
+    TTransferKarteItems* TransferKarteItems() const { return FTransferKarteItems; }
+    TTransferLaborwerte* TransferLaborwerte() const { return FTransferLaborwerte; }
+    TTransferMedikamente* TransferMedikamente() const { return FTransferMedikamente; }
+    TTransferDiagnosen* TransferDiagnosen() const { return FTransferDiagnosen; }
+    TTransferZiffern* TransferZiffern() const { return FTransferZiffern; }
+
+    // Nachname, ", ", Vorname; after 31 December 1899 a blank and the birth date as a short date of
+    // the format settings.
     QString DisplayString() const;
 
 private:
-    int FDBInc = 0;
-    AnsiString FKorvantaID;
-    AnsiString FAISID;
-    AnsiString FRemoteAISID;
-    AnsiString FAnrede;
-    AnsiString FTitel;
-    AnsiString FVorname;
-    AnsiString FNachname;
-    AnsiString FZusatz;
-    double FGeburtsdatum = 0;
-    AnsiString FGeschlecht;
-    AnsiString FStrasse;
-    AnsiString FPlz;
-    AnsiString FOrt;
-    AnsiString FLand;
-    AnsiString FTelefon;
     TTransferInsuranceList* FTransferInsuranceList;
+    TTransferParticipants* FTransferParticipants;
+    TTransferNetworks* FTransferNetworks;
     TTransferKarteItems* FTransferKarteItems;
-    int FUserColor = 0;
-    double FModified = 0;
+    TTransferLaborwerte* FTransferLaborwerte;
+    TTransferMedikamente* FTransferMedikamente;
+    TTransferDiagnosen* FTransferDiagnosen;
+    TTransferZiffern* FTransferZiffern;
 };
 
 } // namespace korvanta

@@ -100,48 +100,48 @@ TEST(WSAManager, AddressHelpers) {
 
 TEST(LocalBindings, FirstActiveAndPublicBindings) {
     TLocalBindings bindings;
-    EXPECT_EQ(bindings.GetFirstIP(), QString());
+    EXPECT_EQ(bindings.GetFirstIP(), AnsiString());
     EXPECT_EQ(bindings.GetFirstPort(), 0);
-    EXPECT_EQ(bindings.GetFirstPublicIP(), QString());
+    EXPECT_EQ(bindings.GetFirstPublicIP(), AnsiString());
 
-    TLocalBinding& a = bindings.Add();
-    EXPECT_EQ(a.IP(), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(a.Port(), 8091);
-    EXPECT_TRUE(a.Active());
-    EXPECT_FALSE(a.IsPublic());
-    a.SetActive(false);
-    TLocalBinding& b = bindings.Add();
-    b.SetIP(QStringLiteral("10.0.0.2"));
-    b.SetPort(9000);
-    TLocalBinding& c = bindings.Add();
-    c.SetIP(QStringLiteral("10.0.0.3"));
-    c.SetPort(0);
+    TLocalBinding* a = bindings.Add();
+    EXPECT_EQ(a->IP(), AnsiString("127.0.0.1"));
+    EXPECT_EQ(a->Port(), 8091);
+    EXPECT_TRUE(a->Active());
+    EXPECT_FALSE(a->IsPublic());
+    a->SetActive(false);
+    TLocalBinding* b = bindings.Add();
+    b->SetIP(AnsiString("10.0.0.2"));
+    b->SetPort(9000);
+    TLocalBinding* c = bindings.Add();
+    c->SetIP(AnsiString("10.0.0.3"));
+    c->SetPort(0);
 
-    EXPECT_EQ(bindings.GetFirstIP(), QStringLiteral("10.0.0.2"));
+    EXPECT_EQ(bindings.GetFirstIP(), AnsiString("10.0.0.2"));
     EXPECT_EQ(bindings.GetFirstPort(), 9000);
     EXPECT_EQ(bindings.GetFirstPublicPort(), 0);
-    c.SetIsPublic(true);
-    b.SetIsPublic(true);
-    EXPECT_FALSE(c.IsPublic()) << "one public binding per list";
-    EXPECT_EQ(bindings.GetFirstPublicIP(), QStringLiteral("10.0.0.2"));
+    c->SetIsPublic(true);
+    b->SetIsPublic(true);
+    EXPECT_FALSE(c->IsPublic()) << "one public binding per list";
+    EXPECT_EQ(bindings.GetFirstPublicIP(), AnsiString("10.0.0.2"));
     EXPECT_EQ(bindings.ActiveCount(), 2);
-    EXPECT_EQ(bindings.IndexOfIP(QStringLiteral("10.0.0.3")), 2);
-    EXPECT_EQ(bindings.IndexOfIP(QStringLiteral("10.0.0.30")), -1);
+    EXPECT_EQ(bindings.IndexOfIP(AnsiString("10.0.0.3")), 2);
+    EXPECT_EQ(bindings.IndexOfIP(AnsiString("10.0.0.30")), -1);
     EXPECT_EQ(bindings.IndexOfPort(9000), 1);
     EXPECT_EQ(bindings.IndexOfPort(1), -1);
-    EXPECT_EQ(bindings.LocalBindingOfID(b.ID().toLower()), &b);
-    EXPECT_EQ(bindings.LocalBindingOfID(QStringLiteral("none")), nullptr);
-    EXPECT_EQ(b.ID().size(), 32);
-    EXPECT_NE(a.ID(), b.ID());
+    EXPECT_EQ(bindings.LocalBindingOfID(AnsiString(b->ID().toQString().toLower())), b);
+    EXPECT_EQ(bindings.LocalBindingOfID(AnsiString("none")), nullptr);
+    EXPECT_EQ(b->ID().size(), 32);
+    EXPECT_NE(a->ID(), b->ID());
 
     EXPECT_EQ(bindings.DisplayActivePorts(), QStringLiteral("10.0.0.2:9000"));
     EXPECT_EQ(bindings.DisplayString(QStringLiteral("\r\n")), QStringLiteral("10.0.0.2:9000\r\n10.0.0.3:0"));
 
     bindings.Changed = false;
     bindings.ClearPublicItems();
-    EXPECT_FALSE(b.IsPublic());
+    EXPECT_FALSE(b->IsPublic());
     EXPECT_FALSE(bindings.Changed) << "clearing the public flags is not a change";
-    b.SetPort(9001);
+    b->SetPort(9001);
     EXPECT_TRUE(bindings.Changed);
 }
 
@@ -149,17 +149,17 @@ TEST(LocalBindings, AddLocalIPsOnlyOnAnEmptyList) {
     TLocalBindings bindings;
     bindings.AddLocalIPs(8090);
     ASSERT_GE(bindings.Count(), 1);
-    EXPECT_EQ(bindings[0].IP(), QStringLiteral("127.0.0.1"));
-    EXPECT_FALSE(bindings[0].Active());
-    EXPECT_FALSE(bindings[0].IsPublic());
+    EXPECT_EQ(bindings.Items(0)->IP(), AnsiString("127.0.0.1"));
+    EXPECT_FALSE(bindings.Items(0)->Active());
+    EXPECT_FALSE(bindings.Items(0)->IsPublic());
     int publicCount = 0;
     for (int i = 0; i < bindings.Count(); ++i) {
-        EXPECT_EQ(bindings[i].Port(), 8090);
-        publicCount += bindings[i].IsPublic() ? 1 : 0;
+        EXPECT_EQ(bindings.Items(i)->Port(), 8090);
+        publicCount += bindings.Items(i)->IsPublic() ? 1 : 0;
     }
     EXPECT_EQ(publicCount, bindings.Count() > 1 ? 1 : 0);
     if (bindings.Count() > 1) {
-        EXPECT_TRUE(bindings[bindings.Count() - 1].IsPublic()) << "the last address stays public";
+        EXPECT_TRUE(bindings.Items(bindings.Count() - 1)->IsPublic()) << "the last address stays public";
     }
 
     TLocalBindings one;

@@ -173,7 +173,7 @@ TEST_P(DirectoryAnswers, InitAndTheDirectoryListsInTheClientsFraming) {
     ASSERT_TRUE(participants);
     EXPECT_EQ(verdictOf(*participants), kAcknowledged);
     const TXMLNode* list = child(participants->Root(), kc::participantlist);
-    ASSERT_EQ(countOf(list), 2);
+    ASSERT_EQ(countOf(list), 3);
     const TXMLNode* berger = list->Nodes().GetNode(kc::participant, 0);
     EXPECT_EQ(valueOf(berger, kc::korvantaid), kBerger);
     EXPECT_EQ(valueOf(child(child(berger, kc::addresslist), kc::address), kc::street),
@@ -181,6 +181,17 @@ TEST_P(DirectoryAnswers, InitAndTheDirectoryListsInTheClientsFraming) {
     EXPECT_EQ(countOf(child(berger, kc::networklist)), 1);
     EXPECT_EQ(valueOf(list->Nodes().GetNode(kc::participant, 1), kc::name),
               AnsiString("Praxis Dr. Jonas Keller"));
+    // The third carries what a directory must survive: no site number, a doctor number that the
+    // first participant's doctor has too, and type numbers outside their enumerations.
+    const TXMLNode* third = list->Nodes().GetNode(kc::participant, 2);
+    EXPECT_EQ(child(third, kc::bsnr), nullptr);
+    const TXMLNode* address = child(child(third, kc::addresslist), kc::address);
+    EXPECT_EQ(child(address, kc::countrycode), nullptr);
+    EXPECT_EQ(valueOf(child(child(address, kc::telecomlist), kc::telecom), kc::type), AnsiString("9"));
+    const TXMLNode* employee = child(child(third, kc::employeelist), kc::employee);
+    EXPECT_EQ(valueOf(employee, kc::type), AnsiString("7"));
+    EXPECT_EQ(valueOf(employee, kc::lanr), AnsiString("123456701"));
+
 
     const auto networks = client->Request(kc::getnetworklist);
     ASSERT_TRUE(networks);

@@ -88,7 +88,7 @@ std::vector<Forwarded> forwardedOperations() {
              e.FillOffeneDokumente(&view);
              return view.Count() == 1;
          }},
-        {"AddKarte", [](TDBEngine& e) { return !e.AddKarte(&item) && item.DBInc() == 0; }},
+        {"AddKarte", [](TDBEngine& e) { return !e.AddKarte(&item) && item.DBInc() == -1; }},
         {"SaveKorvantaImportDocumentToKarte",
          [](TDBEngine& e) { return !e.SaveKorvantaImportDocumentToKarte(&document) && document.DBInc() == 0; }},
         {"FillLaborwerte", [](TDBEngine& e) { return !e.FillLaborwerte(&labor, 1); }},

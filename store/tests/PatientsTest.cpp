@@ -258,7 +258,7 @@ TEST_F(PatientsTest, PatientReadAndWrittenBackKeepsItsAddress) {
     active.SetDBInc(inc + 100);
     EXPECT_FALSE(store.FillActivePatient(&active));
     EXPECT_EQ(active.Vorname(), AnsiString("Anne"));
-    EXPECT_EQ(store.FillTransferPatient(inc + 100)->DBInc(), 0);
+    EXPECT_EQ(store.FillTransferPatient(inc + 100)->DBInc(), -1);
 }
 
 TEST_F(PatientsTest, UpdatesNeedAStoredPatient) {
@@ -366,7 +366,7 @@ TEST_F(PatientWithEverything, ReadPatientenChoosesTheMedicalTablesAndDropsPatien
     EXPECT_EQ(read->DBInc(), inc);
     EXPECT_EQ(read->TransferKarteItems()->Count(), 2);
     EXPECT_EQ(read->TransferInsuranceList()->Count(), 1);
-    EXPECT_EQ(store.ReadPatient(QStringLiteral("9"))->DBInc(), 0);
+    EXPECT_EQ(store.ReadPatient(QStringLiteral("9"))->DBInc(), -1);
 }
 
 } // namespace

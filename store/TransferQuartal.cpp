@@ -1,0 +1,12 @@
+#include "TransferQuartal.h"
+
+#include "Clock.h"
+#include "DateUtils.h"
+
+namespace korvanta {
+
+TTransferQuartal::TTransferQuartal(QObject* AOwner)
+    : TStreamableClass(AOwner), FQuartal(GetFirstDayOfQuartal(ToDateTime(Clock().Now()))),
+      FTransferDerudi(new TTransferDerudi(this)), FDBPatienten(new TDBPatienten(this)) {}
+
+} // namespace korvanta
