@@ -112,8 +112,10 @@ void ComponentCore::SetName(const QString& Name) {
     if (FOwner && !Name.isEmpty() && Name.compare(FName, Qt::CaseInsensitive) != 0 &&
         FOwner->FindComponent(Name))
         throw EComponentError(QStringLiteral("A component named %1 already exists").arg(Name));
+    const QString oldName = FName;
     FName = Name;
     FSelf.setObjectName(Name);
+    NameChanged(oldName);
 }
 
 void ComponentCore::SetTagObject(QObject* Object) {

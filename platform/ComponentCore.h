@@ -81,6 +81,10 @@ public:
 
     vcl::TComponentState ComponentState() const { return FComponentState; }
 
+protected:
+    // After SetName took a new name (controls whose caption follows the name).
+    virtual void NameChanged(const QString& OldName) { Q_UNUSED(OldName); }
+
 private:
     bool ownsIndirectly(const ComponentCore& Component) const;
 

@@ -1,27 +1,8 @@
 #include "Font.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdint>
-#include <cstdlib>
+#include "MulDiv.h"
 
 namespace korvanta {
-
-namespace {
-
-// Number * Numerator / Denominator rounded to the nearest integer, halves away from zero, as the
-// original platform's MulDiv. Denominator is never 0 here.
-int fontMulDiv(int Number, int Numerator, int Denominator) {
-    const std::int64_t product = std::int64_t(Number) * Numerator;
-    const std::int64_t half = std::llabs(Denominator) / 2;
-    const bool negative = (product < 0) != (Denominator < 0);
-    // Clamped, so that a script's absurd size cannot overflow, nor the caller's negation.
-    const std::int64_t magnitude =
-        std::min<std::int64_t>((std::llabs(product) + half) / std::llabs(Denominator), INT_MAX);
-    return int(negative ? -magnitude : magnitude);
-}
-
-} // namespace
 
 TFont::TFont(QObject* Parent) : TGraphicsObject(Parent) {}
 
@@ -64,11 +45,11 @@ void TFont::SetPitch(vcl::TFontPitch Value) {
 }
 
 int TFont::Size() const {
-    return -fontMulDiv(FHeight, 72, kPixelsPerInch);
+    return -MulDiv(FHeight, 72, kPixelsPerInch);
 }
 
 void TFont::SetSize(int Value) {
-    SetHeight(-fontMulDiv(Value, kPixelsPerInch, 72));
+    SetHeight(-MulDiv(Value, kPixelsPerInch, 72));
 }
 
 void TFont::SetStyle(vcl::TFontStyles Value) {

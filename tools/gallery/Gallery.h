@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -10,14 +11,19 @@ class QWidget;
 
 namespace korvanta::gallery {
 
-// One picture of the gallery: a window or control with sample content, made when its turn comes.
-// Make gives the widget its size; the gallery shows it offscreen and saves what it paints.
+// One scene of the gallery: a window or control with sample content, made when its turn comes.
+// Make gives the widget its size; with Sizes the gallery shows it at each of them in turn (one
+// picture "<name>-<w>x<h>.png" each), as a user would resize the window. Windows the scene opens
+// besides its widget (a tool window over a main window) are children of it and appear in its
+// picture where they stand.
 struct TGalleryEntry {
     QString Name;
     std::function<std::unique_ptr<QWidget>()> Make;
+    std::vector<QSize> Sizes = {};
 };
 
-// Each GUI library's entries, in a file of their own beside this one; main lists these functions.
+// Each GUI library's scenes, in a file of their own beside this one; main lists these functions.
 std::vector<TGalleryEntry> PlatformGalleryEntries();
+std::vector<TGalleryEntry> FormGalleryEntries();
 
 } // namespace korvanta::gallery

@@ -127,7 +127,7 @@ std::unique_ptr<QWidget> GalleryStringTree() {
 } // namespace
 
 std::vector<TGalleryEntry> PlatformGalleryEntries() {
-    return {{QStringLiteral("VirtualStringTree"), GalleryStringTree}};
+    return {{QStringLiteral("tree"), GalleryStringTree}};
 }
 
 } // namespace korvanta::gallery

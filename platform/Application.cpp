@@ -1,0 +1,36 @@
+#include "Application.h"
+
+#include "CustomForm.h"
+#include "Globals.h"
+#include "WMisc.h"
+
+#include <QCoreApplication>
+
+namespace korvanta {
+
+namespace {
+constinit GlobalSlot<TApplication> g_Application;
+}
+
+TApplication& Application() {
+    return g_Application.Get();
+}
+
+TCustomForm* TApplication::MainForm() const {
+    return m_MainForm;
+}
+
+void TApplication::SetMainForm(TCustomForm* Value) {
+    m_MainForm = Value;
+}
+
+void TApplication::ProcessMessages() {
+    ProcessAppMessages();
+}
+
+void TApplication::Terminate() {
+    m_Terminated = true;
+    QCoreApplication::quit();
+}
+
+} // namespace korvanta

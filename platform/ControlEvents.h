@@ -1,0 +1,41 @@
+#pragma once
+
+#include "NotifyEvent.h"
+#include "VclEnums.h"
+
+#include <QChar>
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+// The input events of the class library's controls, as their handlers receive them: keys are
+// virtual-key codes and 0 (or QChar() for a typed character) stops the key's further handling;
+// mouse positions are in the control's client coordinates.
+namespace korvanta {
+
+using TKeyEvent = std::function<void(QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(QObject* Sender, QChar& Key)>;
+using TMouseEvent =
+    std::function<void(QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(QObject* Sender, vcl::TShiftState Shift, int X, int Y)>;
+// Resize false keeps the old size; the handler may also change the new one.
+using TCanResizeEvent = std::function<void(QObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
+// Handled true keeps the popup menu from being shown.
+using TContextPopupEvent = std::function<void(QObject* Sender, int X, int Y, bool& Handled)>;
+
+// A handler that a window hands to a control which may outlive it (controls made by scripts, a
+// rebuild that failed): it runs only while Window lives.
+//
+//   edit->OnChange = GuardedHandler(*window, TNotifyEvent([w = window](QObject* s) { w->Changed(s); }));
+template <class... TArgs>
+std::function<void(TArgs...)> GuardedHandler(QObject& Window, std::function<void(TArgs...)> Handler) {
+    return [window = QPointer<QObject>(&Window), handler = std::move(Handler)](TArgs... Args) {
+        if (window && handler)
+            handler(std::forward<TArgs>(Args)...);
+    };
+}
+
+} // namespace korvanta

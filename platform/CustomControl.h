@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Canvas.h"
+#include "ControlCore.h"
+#include "PublishMacros.h"
+
+#include <QWidget>
+
+namespace korvanta {
+
+// A windowed control that paints itself on a canvas (the class library's TCustomControl): the
+// base of panels, splitters and the controls the program draws. Paint runs inside Qt's paint
+// event with the canvas lent a painter on the widget; drawing outside it does nothing.
+class TCustomControl : public QWidget, public ControlCore {
+    Q_OBJECT
+    KORVANTA_PUBLISH_COMPONENT
+    KORVANTA_PUBLISH_TCONTROL
+    Q_CLASSINFO("korvanta.events", KORVANTA_WINCONTROL_EVENTS)
+
+public:
+    explicit TCustomControl(ComponentCore* Owner = nullptr);
+
+    TCanvas* Canvas() const { return m_Canvas; }
+
+protected:
+    // Draws the control on Canvas(); the background is already filled with Color.
+    virtual void Paint() {}
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    TCanvas* m_Canvas;
+};
+
+} // namespace korvanta
