@@ -47,7 +47,7 @@ void InterPrPrepare(TInterPr& I) {
     InterPrClearCases(I);
     InterPrClearWhiles(I);
     I.StackListe.clear();
-    I.VariablenListe.clear();
+    I.VariablenListe.Clear();
     InterPrFreeTryRecords(I);
     I.S = 1;
     I.Z = 0;

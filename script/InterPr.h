@@ -152,9 +152,6 @@ struct TLoopRecord {
     int Direction = 1;
 };
 
-// Variables by upper-cased name, in order of declaration.
-using TVariableList = std::vector<std::pair<QString, std::unique_ptr<TVariable>>>;
-
 struct TInterPr {
     TInterPr();
     ~TInterPr();

@@ -26,6 +26,33 @@ TProcedureRecord* InterPrFindOwnProcedure(const TInterPr& I, const QString& Uppe
     return nullptr;
 }
 
+std::unique_ptr<TVariable> InterPrNewVariable(TInterPr& I, const QString& Name) {
+    auto variable = std::make_unique<TVariable>();
+    variable->CaseSentitiveName = procedureNamePart(Name);
+    variable->Owner = &I;
+    return variable;
+}
+
+TVariable* InterPrNewVariable(TInterPr& I, TVariableList& List, const QString& UpperName,
+                              const QString& Name) {
+    return List.Add(UpperName, InterPrNewVariable(I, Name));
+}
+
+bool InterPrFindLocalVariable(const TInterPr& I, TVariable*& Variable, const QString& Name,
+                              bool SkipInnermost, bool InnermostOnly) {
+    Variable = nullptr;
+    const QString upperName = InterPrUpperCase(Name);
+    int frame = int(I.StackListe.size()) - 1 - (SkipInnermost ? 1 : 0);
+    const int last = InnermostOnly ? frame : 0;
+    for (; frame >= last && frame >= 0; --frame) {
+        if (TVariable* found = I.StackListe[frame]->Locals.Find(upperName)) {
+            Variable = found;
+            return true;
+        }
+    }
+    return false;
+}
+
 void InterPrDeclareProcedure(TInterPr& I, const QString& UpperName, const QString& Name, bool IsFunction) {
     auto owned = std::make_unique<TProcedureRecord>();
     TProcedureRecord& procedure = *owned;

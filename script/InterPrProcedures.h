@@ -43,6 +43,18 @@ struct TCallFrame {
     int ReturnLine = 0;
 };
 
+// A new variable named Name (cut to 64 characters), owned by the instance's program, of no type
+// and empty: added to List under UpperName, or handed to the caller.
+TVariable* InterPrNewVariable(TInterPr& I, TVariableList& List, const QString& UpperName,
+                              const QString& Name);
+std::unique_ptr<TVariable> InterPrNewVariable(TInterPr& I, const QString& Name);
+// The local variable of that name (compared without regard to case) in the call frames of the
+// instance, from the innermost outwards (or from the one below it with SkipInnermost), or in the
+// innermost frame only; so a procedure sees the locals of the procedures of its program that called
+// it.
+bool InterPrFindLocalVariable(const TInterPr& I, TVariable*& Variable, const QString& Name,
+                              bool SkipInnermost, bool InnermostOnly);
+
 // The procedure of that upper-cased name in the instance's own table, or null.
 TProcedureRecord* InterPrFindOwnProcedure(const TInterPr& I, const QString& UpperName);
 

@@ -2,10 +2,14 @@
 
 #include "AnsiString.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 // One script variable: program, local and global variables, parameters, function results and the
 // values of selectors. Every number is held as a double whatever its declared type word says.
@@ -68,6 +72,24 @@ struct TVariable {
     TObjVariable* Obj = nullptr;
     QList<TAchtBytes> List;
     bool HasList = false;
+};
+
+// Variables by upper-cased name, in order of declaration: a program's variables, a call's locals,
+// the global variables. Owns them.
+class TVariableList {
+public:
+    // The first variable of that upper-cased name, or null.
+    TVariable* Find(const QString& UpperName) const;
+    // Appends Variable under UpperName and returns it.
+    TVariable* Add(const QString& UpperName, std::unique_ptr<TVariable> Variable);
+    void Clear();
+    int Count() const { return int(m_items.size()); }
+    TVariable* Items(int Index) const { return m_items.at(Index).second.get(); }
+    const QString& Names(int Index) const { return m_items.at(Index).first; }
+
+private:
+    std::vector<std::pair<QString, std::unique_ptr<TVariable>>> m_items;
+    QHash<QString, TVariable*> m_byName;
 };
 
 } // namespace korvanta

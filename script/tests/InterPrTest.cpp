@@ -3,6 +3,7 @@
 
 #include "InterPr.h"
 #include "EInterRun.h"
+#include "InterPrProcedures.h"
 #include "ScriptTestSupport.h"
 
 #include <functional>
@@ -115,6 +116,43 @@ TEST_F(InterPrInstance, TheHostsReportNamesProgramLineColumnAndSourceLine) {
     I->Z = 5;
     EXPECT_EQ(InterPrErrorText(*I, QStringLiteral("Fehler")),
               QStringLiteral("Programm Rechnung: Fehler\r\nZeile: 6, Spalte: 7\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InterPrInstance, LocalsAreFoundFromTheInnermostCallOutwards) {
+    auto I = InterPrCreate(QString(), nullptr);
+    for (const char* name : {"Aussen", "Innen"}) {
+        auto frame = std::make_unique<TCallFrame>();
+        frame->Name = QString::fromLatin1(name);
+        I->StackListe.push_back(std::move(frame));
+    }
+    TVariable* outerX =
+        InterPrNewVariable(*I, I->StackListe[0]->Locals, QStringLiteral("X"), QStringLiteral("x"));
+    TVariable* outerY =
+        InterPrNewVariable(*I, I->StackListe[0]->Locals, QStringLiteral("Y"), QStringLiteral("y"));
+    TVariable* innerX =
+        InterPrNewVariable(*I, I->StackListe[1]->Locals, QStringLiteral("X"), QStringLiteral("X"));
+    EXPECT_EQ(innerX->Owner, I.get());
+    EXPECT_EQ(innerX->CaseSentitiveName, AnsiString("X"));
+
+    TVariable* found = nullptr;
+    EXPECT_TRUE(InterPrFindLocalVariable(*I, found, QStringLiteral("x"), false, false));
+    EXPECT_EQ(found, innerX);
+    EXPECT_TRUE(InterPrFindLocalVariable(*I, found, QStringLiteral("x"), true, false));
+    EXPECT_EQ(found, outerX);
+    EXPECT_TRUE(InterPrFindLocalVariable(*I, found, QStringLiteral("Y"), false, false)) << "a caller's local";
+    EXPECT_EQ(found, outerY);
+    EXPECT_FALSE(InterPrFindLocalVariable(*I, found, QStringLiteral("y"), false, true));
+    EXPECT_EQ(found, nullptr);
+    EXPECT_TRUE(InterPrFindLocalVariable(*I, found, QStringLiteral("y"), true, true))
+        << "the frame below only";
+    EXPECT_EQ(found, outerY);
+
+    const QString longName(80, u'n');
+    EXPECT_EQ(InterPrNewVariable(*I, longName)->CaseSentitiveName.size(), 64) << "names are cut to 64";
 }
 
 } // namespace

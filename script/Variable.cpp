@@ -1,0 +1,22 @@
+#include "Variable.h"
+
+namespace korvanta {
+
+TVariable* TVariableList::Find(const QString& UpperName) const {
+    return m_byName.value(UpperName, nullptr);
+}
+
+TVariable* TVariableList::Add(const QString& UpperName, std::unique_ptr<TVariable> Variable) {
+    TVariable* added = Variable.get();
+    m_items.emplace_back(UpperName, std::move(Variable));
+    if (!m_byName.contains(UpperName))
+        m_byName.insert(UpperName, added);
+    return added;
+}
+
+void TVariableList::Clear() {
+    m_byName.clear();
+    m_items.clear();
+}
+
+} // namespace korvanta
