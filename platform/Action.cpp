@@ -4,7 +4,21 @@
 
 namespace korvanta {
 
-TAction::TAction(ComponentCore* Owner) : TComponent(Owner) {}
+namespace {
+TActionViewInstaller& actionViewInstaller() {
+    static TActionViewInstaller installer;
+    return installer;
+}
+} // namespace
+
+void SetActionViewInstaller(TActionViewInstaller Installer) {
+    actionViewInstaller() = std::move(Installer);
+}
+
+TAction::TAction(ComponentCore* Owner) : TComponent(Owner) {
+    if (const TActionViewInstaller& installer = actionViewInstaller())
+        installer(*this);
+}
 
 TAction::~TAction() {
     Destroying();

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 namespace korvanta {
 
 // The class library's action: a command with the caption, hint, picture, shortcut and state that
@@ -15,6 +17,9 @@ namespace korvanta {
 //
 // Checked actions of one list with the same GroupIndex above 0 are exclusive; AutoCheck toggles
 // Checked on each execution (a checked action of a group stays checked).
+//
+// Without a display an action is a model only; the widget layer installs a view for every new
+// action (SetActionViewInstaller), which gives it its shortcut in its owner's window.
 class TAction : public TComponent {
     Q_OBJECT
     Q_PROPERTY(QString Category READ Category WRITE SetCategory)
@@ -95,5 +100,10 @@ private:
     bool FVisible = true;
     QPointer<TActionList> FActionList;
 };
+
+// Called at the end of every TAction's construction (the owner is set by then); the layer with a
+// display installs one, null removes it.
+using TActionViewInstaller = std::function<void(TAction& Action)>;
+void SetActionViewInstaller(TActionViewInstaller Installer);
 
 } // namespace korvanta

@@ -1,0 +1,43 @@
+#include "ActionButtons.h"
+
+#include "ActionLink.h"
+#include "ComponentCore.h"
+
+#include <QPushButton>
+
+namespace korvanta {
+
+namespace {
+
+template <class Matches> QPushButton* actionButtonsFind(const ComponentCore& Owner, Matches matches) {
+    for (int i = 0; i < Owner.ComponentCount(); ++i) {
+        auto* button = qobject_cast<QPushButton*>(&Owner.Components(i)->Self());
+        if (button && matches(ButtonAction(*button)))
+            return button;
+    }
+    return nullptr;
+}
+
+QString actionButtonsWithoutAccelerators(QString Caption) {
+    return Caption.remove(u'&');
+}
+
+} // namespace
+
+QPushButton* ActionButtonOverCaption(const ComponentCore& aOwner, const QString& aCaption) {
+    const QString caption = actionButtonsWithoutAccelerators(aCaption);
+    return actionButtonsFind(aOwner, [&](const TAction* action) {
+        return action &&
+               actionButtonsWithoutAccelerators(action->Caption()).compare(caption, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QPushButton* ActionButtonOverAction(const ComponentCore& aOwner, const TAction* aAction) {
+    return actionButtonsFind(aOwner, [&](const TAction* action) { return action == aAction; });
+}
+
+QPushButton* GetActionButtonOverAction(const ComponentCore* Owner, const TAction* aAction) {
+    return Owner ? ActionButtonOverAction(*Owner, aAction) : nullptr;
+}
+
+} // namespace korvanta
