@@ -13,12 +13,10 @@ using korvanta::test::TFakeClock;
 
 namespace {
 
-TKorvantaConnector headerValues() {
-    TKorvantaConnector connector;
+void setHeaderValues(TKorvantaConnector& connector) {
     connector.Workstation = "PRAXIS-PC1";
     connector.ApplicationName = "Korvanta Derudi-Client";
     connector.MyParticipantID = "11111111111111111111111111111111";
-    return connector;
 }
 
 const QRegularExpression kId(QStringLiteral("^[0-9A-F]{32}$"));
@@ -26,8 +24,10 @@ const QRegularExpression kId(QStringLiteral("^[0-9A-F]{32}$"));
 TEST(Envelope, HeaderElementsInTheirOrder) {
     TFakeClock clock(QDateTime(QDate(2024, 3, 2), QTime(14, 3, 7, 45)));
     ScopedClock scoped(clock);
+    TKorvantaConnector connector(nullptr, TCPSocketModeWinSock);
+    setHeaderValues(connector);
     AnsiString messageID;
-    const std::unique_ptr<TXMLLib> xml = headerValues().CreateDefaultXMLHeader("request", messageID);
+    const std::unique_ptr<TXMLLib> xml = connector.CreateDefaultXMLHeader("request", messageID);
     ASSERT_TRUE(kId.match(messageID.toQString()).hasMatch());
     QByteArray text = xml->ToString();
     text.replace(messageID.bytes(), "{MESSAGEID}");
@@ -38,7 +38,8 @@ TEST(Envelope, HeaderElementsInTheirOrder) {
 TEST(Envelope, TwoMessagesInOneSecondHaveTheirOwnIds) {
     TFakeClock clock;
     ScopedClock scoped(clock);
-    const TKorvantaConnector connector = headerValues();
+    TKorvantaConnector connector(nullptr, TCPSocketModeWinSock);
+    setHeaderValues(connector);
     AnsiString first;
     AnsiString second;
     const auto a = connector.CreateDefaultXMLHeader("command", first);

@@ -111,7 +111,7 @@ public:
 
 private:
     TIndyClientSocketManager m_manager;
-    TKorvantaConnector m_connector;
+    TKorvantaConnector m_connector{nullptr, TCPSocketModeWinSock};
     QList<QByteArray> m_messages;
     QByteArray m_lastSent;
     bool m_connected = false;

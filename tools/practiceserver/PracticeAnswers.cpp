@@ -216,7 +216,11 @@ TAnswer TPracticeAnswers::Answer(const QByteArray& Message) {
     }
     TXMLNode::Create(*TXMLNode::Create(out, kc::command), kc::commandtext, answer.Command);
     TXMLNode& response = *TXMLNode::Create(out, kc::response);
-    TXMLNode::Create(response, kc::acknowledge, true);
+    const bool omitAcknowledge = FOmitAcknowledge > 0;
+    if (omitAcknowledge)
+        --FOmitAcknowledge;
+    else
+        TXMLNode::Create(response, kc::acknowledge, true);
 
     QString errorText;
     if (forced != aeNone) {
@@ -226,10 +230,13 @@ TAnswer TPracticeAnswers::Answer(const QByteArray& Message) {
         answer.ErrorCode = aeMissingValue;
         errorText = QStringLiteral("Nachricht ohne Kommando!");
     } else {
+        FNote.clear();
         answer.ErrorCode = answerCommand(TRequest{root, command, answer.Command, Message}, out, errorText);
+        answer.Note = std::exchange(FNote, QByteArray());
     }
     if (answer.ErrorCode != aeNone) {
-        response.Nodes().SetNodeVAttrBool(kc::acknowledge, false);
+        if (!omitAcknowledge)
+            response.Nodes().SetNodeVAttrBool(kc::acknowledge, false);
         if (!forcedUnderRoot) {
             TXMLNode::Create(response, kc::errorcode, answer.ErrorCode);
             TXMLNode::Create(response, kc::errortext, AnsiString(errorText));
@@ -239,16 +246,37 @@ TAnswer TPracticeAnswers::Answer(const QByteArray& Message) {
     return answer;
 }
 
-QByteArray TPracticeAnswers::EventMessage(const AnsiString& Name, const AnsiString& UpdateFolder) {
+QByteArray TPracticeAnswers::EventMessage(int Count, const QList<AnsiString>& Names,
+                                          const AnsiString& UpdateFolder) {
     TXMLLib xml;
     xml.SetRoot(std::make_unique<TXMLNode>(kc::korvanta));
     TXMLNode& root = *xml.Root();
     TXMLNode::Create(root, kc::messageid, CreateGUIDHex());
-    TXMLNode& event = *TXMLNode::Create(createList(root, kc::eventlist, 1), kc::event);
-    TXMLNode::Create(event, kc::eventname, Name);
-    if (!UpdateFolder.isEmpty())
-        TXMLNode::Create(event, kc::updatefoldername, UpdateFolder);
+    TXMLNode& list = createList(root, kc::eventlist, Count);
+    for (const AnsiString& name : Names) {
+        TXMLNode& event = *TXMLNode::Create(list, kc::event);
+        TXMLNode::Create(event, kc::eventname, name);
+        if (!UpdateFolder.isEmpty())
+            TXMLNode::Create(event, kc::updatefoldername, UpdateFolder);
+    }
     return xml.ToString();
+}
+
+// Acknowledged without content; the note tells the data-linker flag and every extended datum as
+// name=value@datetime.
+int TPracticeAnswers::init(const TRequest& request, TXMLNode&, QString&) {
+    FNote = "datalinker=" + request.Param(kc::datalinker).bytes();
+    const TXMLNode* block = request.Child(kc::extendeddatas);
+    FNote +=
+        " count=" + (block ? block->AttributesUnchecked().GetAsString(kc::count).bytes() : QByteArray("-"));
+    if (!block)
+        return aeNone;
+    for (const TXMLNode* data : *block) {
+        FNote += ' ' + data->AttributesUnchecked().GetAsString(kc::name).bytes() + '=' +
+                 data->AttributesUnchecked().GetAsString(kc::V).bytes() + '@' +
+                 data->AttributesUnchecked().GetAsString(kc::datetime).bytes();
+    }
+    return aeNone;
 }
 
 // Each handler either adds the answer's content below the root and returns aeNone, or adds nothing
@@ -260,7 +288,7 @@ int TPracticeAnswers::answerCommand(const TRequest& request, TXMLNode& root, QSt
         THandler Handler; // null: acknowledged without content
     };
     static const TEntry kCommands[] = {
-        {kInit, nullptr},
+        {kInit, &TPracticeAnswers::init},
         {kc::getparticipantlist, &TPracticeAnswers::participantList},
         {kc::getnetworklist, &TPracticeAnswers::networkList},
         {kc::getdocumentlist, &TPracticeAnswers::listDocuments},

@@ -3,6 +3,7 @@
 #include "AnsiString.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -32,6 +33,8 @@ struct TAnswer {
     AnsiString MessageID;
     int ErrorCode = aeNone;
     QString Problem;
+    // What the transcript tells of the request besides the answer (the init's extended data).
+    QByteArray Note;
 };
 
 // What the stand-in server answers, and what it knows: the participant and network lists and the
@@ -60,10 +63,13 @@ public:
     // The next answer fails with this code and text instead of doing its work; UnderRoot puts them
     // directly under the root instead of into "response".
     void FailNext(int Code, const AnsiString& Text, bool UnderRoot);
+    // The next Count answers carry "response" without "acknowledge".
+    void OmitAcknowledge(int Count) { FOmitAcknowledge = Count; }
 
-    // A server event: "eventlist" with count 1 and one "event" named Name; UpdateFolder, when not
-    // empty, as its "updatefoldername".
-    static QByteArray EventMessage(const AnsiString& Name, const AnsiString& UpdateFolder);
+    // A server event message: "eventlist" with the attribute "count" Count (whatever the number
+    // of events) holding one "event" per name, each with UpdateFolder, when not empty, as its
+    // "updatefoldername".
+    static QByteArray EventMessage(int Count, const QList<AnsiString>& Names, const AnsiString& UpdateFolder);
 
     int DocumentCount() const { return int(FDocuments.size()); }
 
@@ -74,6 +80,7 @@ private:
     struct TRequest;
 
     int answerCommand(const TRequest& request, TXMLNode& root, QString& errorText);
+    int init(const TRequest& request, TXMLNode& root, QString& errorText);
     int participantList(const TRequest& request, TXMLNode& root, QString& errorText);
     int networkList(const TRequest& request, TXMLNode& root, QString& errorText);
     int updateFileList(const TRequest& request, TXMLNode& root, QString& errorText);
@@ -101,6 +108,9 @@ private:
     int FFailCode = aeNone;
     AnsiString FFailText;
     bool FFailUnderRoot = false;
+    int FOmitAcknowledge = 0;
+    // The note of the request being answered.
+    QByteArray FNote;
 };
 
 } // namespace korvanta::practiceserver

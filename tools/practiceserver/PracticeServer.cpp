@@ -207,6 +207,8 @@ void TPracticeServer::Received(TPracticeConnection& connection, const QByteArray
         Log(connection.Id(), "IGNORE", reply.Problem.toUtf8());
         return;
     }
+    if (!reply.Note.isEmpty())
+        Log(connection.Id(), "NOTE", Escape(reply.Note));
     Log(connection.Id(), "ANSWER",
         Escape(reply.Command.bytes()) + ' ' + Escape(reply.MessageID.bytes()) +
             (reply.ErrorCode == aeNone ? QByteArray(" acknowledge")
@@ -214,12 +216,15 @@ void TPracticeServer::Received(TPracticeConnection& connection, const QByteArray
     answer(connection, reply.Text);
 }
 
-void TPracticeServer::sendEvent(const AnsiString& name, const AnsiString& updateFolder) {
-    const QByteArray message = TPracticeAnswers::EventMessage(name, updateFolder);
+void TPracticeServer::sendEvent(int count, const QList<AnsiString>& names, const AnsiString& updateFolder) {
+    const QByteArray message = TPracticeAnswers::EventMessage(count, names, updateFolder);
+    QByteArray text = QByteArray::number(count);
+    for (const AnsiString& name : names)
+        text += ' ' + Escape(name.bytes());
     for (const auto& connection : FConnections) {
         if (!connection)
             continue;
-        Log(connection->Id(), "EVENT", Escape(name.bytes()));
+        Log(connection->Id(), "EVENT", text);
         connection->SendMessage(message);
     }
 }
@@ -279,8 +284,22 @@ bool TPracticeServer::Control(const QString& line) {
         Answers.FailNext(errorCode, AnsiString(errorText), command == QLatin1String("rooterror"));
     } else if (command == QLatin1String("event") && !argument.isEmpty()) {
         const qsizetype space = argument.indexOf(QLatin1Char(' '));
-        sendEvent(AnsiString(argument.left(space < 0 ? argument.size() : space)),
+        sendEvent(1, {AnsiString(argument.left(space < 0 ? argument.size() : space))},
                   AnsiString(space < 0 ? QString() : argument.mid(space + 1).trimmed()));
+    } else if (command == QLatin1String("events") && !argument.isEmpty()) {
+        QStringList words = argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool countOk = false;
+        const int count = words.takeFirst().toInt(&countOk);
+        if (!countOk) {
+            Log(0, "ERROR", "unknown or malformed command: " + line.toUtf8());
+            return false;
+        }
+        QList<AnsiString> names;
+        for (const QString& word : std::as_const(words))
+            names.append(AnsiString(word));
+        sendEvent(count, names, AnsiString());
+    } else if (command == QLatin1String("noack") && numberOk) {
+        Answers.OmitAcknowledge(argument.isEmpty() ? 1 : number);
     } else if (command == QLatin1String("disconnect")) {
         for (const auto& connection : FConnections) {
             if (connection)

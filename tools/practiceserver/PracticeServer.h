@@ -97,7 +97,7 @@ public:
 private:
     void onNewConnection();
     void answer(TPracticeConnection& connection, const QByteArray& payload);
-    void sendEvent(const AnsiString& name, const AnsiString& updateFolder);
+    void sendEvent(int count, const QList<AnsiString>& names, const AnsiString& updateFolder);
 
     QTcpServer FServer;
     TSocketTransferMode FDefaultMode;
