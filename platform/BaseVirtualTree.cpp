@@ -6,13 +6,16 @@
 #include "Exception.h"
 #include "FontConvert.h"
 #include "ProtocolManager.h"
+#include "VTEdit.h"
 #include "VTHeader.h"
 #include "VTHeaderView_p.h"
+#include "VTHookChain_p.h"
 #include "VTItemDelegate_p.h"
 #include "VTItemModel_p.h"
 #include "VirtualTreeColumns.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QScrollBar>
 
 #include <vector>
@@ -23,10 +26,13 @@ TBaseVirtualTree::TBaseVirtualTree(QWidget* Parent)
     : QTreeView(Parent), m_Store(new TVTNodeStore(static_cast<TVTNodeStoreListener*>(this), this)),
       m_Model(std::make_unique<TVTItemModel>(*this, *m_Store)), m_Header(std::make_unique<TVTHeader>(*this)),
       m_Delegate(std::make_unique<TVTItemDelegate>(*this)), m_Canvas(new TCanvas(this)),
-      m_Font(new TFont(this)) {
+      m_Font(new TFont(this)), m_Hooks(std::make_unique<THooks>()) {
+    RegisterTree(true);
     setModel(m_Model.get());
     setItemDelegate(m_Delegate.get());
     setUniformRowHeights(true);
+    // By pixels, as the original scrolled; scrollContentsBy moves the viewport's children by it.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Selection and focus are the nodes'; Qt's selection model stays empty and its current index
     // only follows the focused node.
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -40,11 +46,29 @@ TBaseVirtualTree::TBaseVirtualTree(QWidget* Parent)
     m_Header->ShowColumns();
     connect(this, &QTreeView::expanded, this, &TBaseVirtualTree::ViewExpansionChanged);
     connect(this, &QTreeView::collapsed, this, &TBaseVirtualTree::ViewExpansionChanged);
+    // The editor follows its cell when columns change; scrolling moves it with the viewport.
+    connect(header(), &QHeaderView::sectionResized, this, &TBaseVirtualTree::PlaceEditor);
+    connect(header(), &QHeaderView::sectionMoved, this, &TBaseVirtualTree::PlaceEditor);
+    m_EditTimer.setSingleShot(true);
+    connect(&m_EditTimer, &QTimer::timeout, this, [this] {
+        if (m_FocusedNode)
+            EditNode(m_FocusedNode, FocusedColumn());
+    });
+    // Drops reach the tree, whose OnDragOver and OnDragDrop decide about them.
+    viewport()->setAcceptDrops(true);
+    m_DropExpandTimer.setSingleShot(true);
+    m_DropExpandTimer.setInterval(1000);
+    connect(&m_DropExpandTimer, &QTimer::timeout, this, [this] {
+        if (m_DropTarget)
+            SetExpanded(m_DropTarget, true);
+    });
 }
 
 TBaseVirtualTree::~TBaseVirtualTree() {
     // The header view's sections go with the model; the columns keep their widths. The view lets
     // go of the model first, so freeing the nodes lays out nothing.
+    RegisterTree(false);
+    CloseEditor();
     m_Header->m_View->Detach();
     setItemDelegate(nullptr);
     setModel(nullptr);
@@ -104,6 +128,7 @@ void TBaseVirtualTree::DoHeaderMouseUp(vcl::TMouseButton Button, vcl::TShiftStat
 }
 
 void TBaseVirtualTree::DoColumnResize(TColumnIndex Column) {
+    RunColumnResizeHooks(Column);
     CallHandler("OnColumnResize", OnColumnResize, m_Header.get(), Column);
 }
 
@@ -357,6 +382,14 @@ void TBaseVirtualTree::FreeNode(PVirtualNode Node) {
         m_Anchor = nullptr;
     if (Node == m_CheckPress)
         m_CheckPress = nullptr;
+    if (Node == m_HotNode)
+        m_HotNode = nullptr;
+    if (Node == m_PressNode)
+        m_PressNode = nullptr;
+    if (Node == m_DropTarget)
+        m_DropTarget = nullptr;
+    if (m_Editor && m_Editor->Node() == Node)
+        CancelEditNode();
     if (!m_SortPending.empty())
         m_SortPending.erase(Node);
     DoFreeNode(Node);
@@ -368,7 +401,23 @@ int TBaseVirtualTree::ClientWidth() const {
     return viewport()->width();
 }
 
+// Qt repaints instead of scrolling the viewport when the step is larger than the viewport, and its
+// children (the editor, controls over cells) would then stay where they were.
+void TBaseVirtualTree::scrollContentsBy(int DX, int DY) {
+    const QList<QWidget*> children = viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    std::vector<QPoint> before;
+    before.reserve(size_t(children.size()));
+    for (QWidget* child : children)
+        before.push_back(child->pos());
+    QTreeView::scrollContentsBy(DX, DY);
+    for (qsizetype i = 0; i < children.size(); ++i)
+        if (children.at(i)->pos() == before[size_t(i)])
+            children.at(i)->move(before[size_t(i)] + QPoint(DX, DY));
+}
+
 bool TBaseVirtualTree::viewportEvent(QEvent* Event) {
+    if (Event->type() == QEvent::ToolTip)
+        return ShowHintAt(static_cast<QHelpEvent*>(Event));
     const bool handled = QTreeView::viewportEvent(Event);
     if (Event->type() == QEvent::Resize)
         m_Header->AdjustWidths();

@@ -2,12 +2,15 @@
 
 #include "Color.h"
 #include "CustomImageList.h"
+#include "Exception.h"
 #include "Font.h"
 #include "VTNodeStore.h"
 #include "VTTypes.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
+#include <QTimer>
 #include <QTreeView>
 
 #include <exception>
@@ -17,10 +20,17 @@
 namespace korvanta {
 
 class TCanvas;
+class TVTEdit;
 class TVTHeader;
 class TVTHeaderView;
 class TVTItemDelegate;
 class TVTItemModel;
+
+// A call the tree cannot follow: a missing node or a column it does not have.
+class EVirtualTreeError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 // The colours the tree paints with besides its Color and the font's colour.
 struct TVTColors {
@@ -30,6 +40,8 @@ struct TVTColors {
     TColor SelectionTextColor = clHighlightText;
     TColor TreeLineColor = clBtnShadow;
     TColor UnfocusedSelectionColor = clBtnFace;
+    TColor DropMarkColor = clHighlight;
+    TColor HotColor = clHighlight;
 };
 
 // What a cell would show, as its paint events choose it (see GetCellAppearance).
@@ -239,6 +251,13 @@ public:
     void SetFont(TFont* Value);
     const TVTColors& Colors() const { return m_Colors; }
     void SetColors(const TVTColors& Value);
+    // bsSingle: the sunken frame around the rows; bsNone: none.
+    vcl::TBorderStyle BorderStyle() const {
+        return frameShape() == QFrame::NoFrame ? vcl::TBorderStyle::bsNone : vcl::TBorderStyle::bsSingle;
+    }
+    void SetBorderStyle(vcl::TBorderStyle Value) {
+        setFrameShape(Value == vcl::TBorderStyle::bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+    }
     // The width of one level of indentation.
     int Indent() const { return indentation(); }
     void SetIndent(int Value);
@@ -276,6 +295,96 @@ public:
     // what the handlers chose. For exports and printing.
     void GetCellAppearance(PVirtualNode Node, TColumnIndex Column, TCellAppearance& Result,
                            vt::TVSTTextType TextType = vt::TVSTTextType::ttNormal);
+
+    // --- editing in place ---
+    // Opens the editor on a cell (NoColumn: the main column) with its text selected; a FirstChar
+    // other than QChar() is then typed into it, replacing the text. Needs toEditable, an enabled
+    // node and OnEditing's consent; a running edit is ended first. True while the tree edits.
+    // Raises EVirtualTreeError for a node of no tree and a column outside -1 .. count - 1.
+    bool EditNode(PVirtualNode Node, TColumnIndex Column, QChar FirstChar = QChar());
+    // Takes the editor's text over: OnNewText, then OnEdited. False when nothing was edited.
+    bool EndEditNode();
+    // Closes the editor without taking the text: OnEditCancelled.
+    void CancelEditNode();
+    bool IsEditing() const { return m_Editor != nullptr; }
+    // The open editor, or nullptr; owned by the tree's viewport.
+    TVTEdit* Editor() const { return m_Editor; }
+    // How long after a click on the focused cell its editing starts (toEditOnClick).
+    int EditDelay() const { return m_EditDelay; }
+    void SetEditDelay(int Milliseconds) { m_EditDelay = std::max(0, Milliseconds); }
+    // Controls placed over cells belong here: they scroll with the rows.
+    QWidget* CellWidgetParent() const { return viewport(); }
+
+    // --- incremental search ---
+    // Typed text looks for the next node whose focused column starts with it (or that
+    // OnIncrementalSearch answers 0 for), from the focused node on, wrapping; text typed within
+    // the timeout adds to the search.
+    vt::TVTIncrementalSearch IncrementalSearch() const { return m_IncrementalSearch; }
+    void SetIncrementalSearch(vt::TVTIncrementalSearch Value) { m_IncrementalSearch = Value; }
+    int IncrementalSearchTimeout() const { return m_SearchTimeout; }
+    void SetIncrementalSearchTimeout(int Milliseconds) { m_SearchTimeout = std::max(0, Milliseconds); }
+    // The next typed text starts a new search.
+    void ResetIncrementalSearch() { m_SearchText.clear(); }
+
+    // --- hints ---
+    vt::TVTHintMode HintMode() const { return m_HintMode; }
+    void SetHintMode(vt::TVTHintMode Value) { m_HintMode = Value; }
+    // The hint the tree shows over a cell in its hint mode; empty for none.
+    QString HintText(PVirtualNode Node, TColumnIndex Column);
+
+    // --- drag and drop ---
+    // dmAutomatic: a press moved beyond the drag distance starts a drag unless OnDragAllowed
+    // refuses; dmManual: only when OnDragAllowed allows it.
+    vcl::TDragMode DragMode() const { return m_DragMode; }
+    void SetDragMode(vcl::TDragMode Value) { m_DragMode = Value; }
+    // Ends any running drag of the program.
+    void CancelDrag();
+    // The node under a drag over the tree and where on it, while a drag is over it.
+    PVirtualNode DropTargetNode() const { return m_DropTarget; }
+    vt::TDropMode DropMode() const { return m_DropMode; }
+    // What a drag of the selection carries: the tree's registry number and the nodes' serials
+    // (DragMimeType), and the selected rows as text. The caller owns it.
+    QMimeData* MimeDataForSelection();
+    static constexpr const char* DragMimeType = "application/x-korvanta-vtnodes";
+    // The tree a drag came from, by the registry number it carries; nullptr for another drag.
+    static TBaseVirtualTree* DragSourceTree(const QMimeData* DataObject);
+    // The nodes it carries that are still alive in that tree, in the order carried.
+    static std::vector<PVirtualNode> DraggedNodes(const QMimeData* DataObject);
+    // The local files of a drop from the file manager.
+    static QStringList DroppedFiles(const QMimeData* DataObject);
+
+    // --- content as text, HTML and RTF ---
+    // The visible columns in display order, a header line first while the header shows; rows of
+    // the nodes of Source (tstAll: every node, tstVisible: the shown ones, tstSelected: the
+    // selected ones); every line ends with CR LF.
+    QString ContentToText(vt::TVSTTextSourceType Source, const QString& Separator);
+    // A table with the column captions and the cells as their paint events style them.
+    QString ContentToHTML(vt::TVSTTextSourceType Source, const QString& Caption = QString());
+    // An RTF document (ASCII, other characters as \u escapes) holding the same table.
+    QByteArray ContentToRTF(vt::TVSTTextSourceType Source);
+    // The width the column needs to show the widest of its shown cells in full.
+    int GetMaxColumnWidth(TColumnIndex Column);
+
+    // --- hook chains for cell pickers ---
+    // A picker joins an event with a hook instead of taking the event over: the window's handler
+    // and every other hook stay, whatever order pickers come and go in. A hook goes with
+    // RemoveHook or when Context is destroyed. AfterCellPaint, AfterItemPaint, Click, DblClick
+    // and the mouse hooks run after the window's handler, oldest first; key-press hooks run
+    // newest first before OnKeyPress and may take the key (QChar()); column-resize hooks run
+    // newest first before OnColumnResize.
+    THookId AddAfterCellPaintHook(TVTAfterCellPaintEvent Hook, QObject* Context = nullptr);
+    THookId AddAfterItemPaintHook(TVTAfterItemPaintEvent Hook, QObject* Context = nullptr);
+    THookId AddClickHook(TNotifyEvent Hook, QObject* Context = nullptr);
+    THookId AddDblClickHook(TNotifyEvent Hook, QObject* Context = nullptr);
+    THookId AddMouseDownHook(TMouseEvent Hook, QObject* Context = nullptr);
+    THookId AddMouseUpHook(TMouseEvent Hook, QObject* Context = nullptr);
+    THookId AddMouseMoveHook(TMouseMoveEvent Hook, QObject* Context = nullptr);
+    THookId AddKeyPressHook(TKeyPressEvent Hook, QObject* Context = nullptr);
+    THookId AddColumnResizeHook(TVTHeaderNotifyEvent Hook, QObject* Context = nullptr);
+    void RemoveHook(THookId Id);
+
+    // Every tree alive, oldest first.
+    static QList<TBaseVirtualTree*> AllVirtualTrees();
 
     // --- what the shared tree routines keep on every tree ---
     // The column the owning window groups its rows by; -1 for none.
@@ -323,6 +432,31 @@ public:
     TNotifyEvent OnactEdit;
     TOnDragUpDownNode OnDragUpDownNode;
     TOnExportCellProperties OnExportCellProperties;
+    TVTEditChangingEvent OnEditing;
+    TVTEditChangeEvent OnEdited;
+    TVTEditCancelEvent OnEditCancelled;
+    TVTIncrementalSearchEvent OnIncrementalSearch;
+    // Key and mouse events; Key is a virtual-key code. For a key: OnKeyDown (Key 0 stops),
+    // OnKeyAction (DoDefault false stops), for a typed character the key-press hooks and
+    // OnKeyPress (QChar() stops), then the tree's own keys and the incremental search.
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+    TVTKeyActionEvent OnKeyAction;
+    // A press: the tree selects, then OnMouseDown; a release: OnClick (left button), OnMouseUp.
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+    // The focus came into the tree or left it; a move into the tree's own editor is neither.
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TNotifyEvent OnResize;
+    TVTDragAllowedEvent OnDragAllowed;
+    // Accept starts true while OnDragDrop is assigned; the tree never moves nodes itself.
+    TVTDragOverEvent OnDragOver;
+    TVTDragDropEvent OnDragDrop;
 
 protected:
     virtual void DoFreeNode(PVirtualNode Node);
@@ -355,6 +489,16 @@ protected:
     virtual void DoFocusChanged(PVirtualNode Node, TColumnIndex Column);
     virtual bool DoChecking(PVirtualNode Node, vt::TCheckState& NewState);
     virtual void DoChecked(PVirtualNode Node);
+    virtual bool DoEditing(PVirtualNode Node, TColumnIndex Column);
+    // The string tree fires OnNewText.
+    virtual void DoNewText(PVirtualNode Node, TColumnIndex Column, const QString& Text);
+    virtual void DoEdited(PVirtualNode Node, TColumnIndex Column);
+    virtual void DoEditCancelled(TColumnIndex Column);
+    // 0 when Node matches SearchText.
+    virtual int DoIncrementalSearch(PVirtualNode Node, const QString& SearchText);
+    // The string tree fires OnGetHint.
+    virtual void DoGetHint(PVirtualNode Node, TColumnIndex Column,
+                           vt::TVTTooltipLineBreakStyle& LineBreakStyle, QString& HintText);
 
     // The text a cell shows; the string tree gives its OnGetText.
     virtual QString CellText(PVirtualNode Node, TColumnIndex Column,
@@ -381,6 +525,7 @@ protected:
     TVTNodeStore::TBusyScope Busy(const char* What) const { return {*m_Store, What}; }
 
     bool viewportEvent(QEvent* Event) override;
+    void scrollContentsBy(int DX, int DY) override;
     void paintEvent(QPaintEvent* Event) override;
     // Each row: erased, its cells through the item delegate, finished.
     void drawRow(QPainter* Painter, const QStyleOptionViewItem& Option,
@@ -397,12 +542,22 @@ protected:
     // The selection's colour follows the focus.
     void focusInEvent(QFocusEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
+    void keyReleaseEvent(QKeyEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dragLeaveEvent(QDragLeaveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     friend class TVTHeader;
     friend class TVTHeaderView;
     friend class TVTItemDelegate;
     friend class TVTItemModel;
+    friend class TVTEdit;
+    struct THooks;
 
     // Where a cell's parts go: Content leaves out the indentation, the margin and grid lines; check
     // box, picture and text follow each other in it.
@@ -433,6 +588,7 @@ private:
     void PaintBackground(const QRegion& Region);
     void DrawBranches(QPainter& Painter, const QRect& Indentation, PVirtualNode Node) const;
     void DrawCheckBox(QPainter& Painter, const QRect& Box, PVirtualNode Node) const;
+    void DrawDropMark(QPainter& Painter) const;
 
     // Selection and focus (BaseVirtualTreeSelection.cpp).
     bool AllowFocus(TColumnIndex Column) const;
@@ -441,6 +597,8 @@ private:
     void SelectNodes(const std::vector<PVirtualNode>& Nodes, bool Replace, PVirtualNode Reference);
     void ShowFocusInView();
     bool HandleNavigationKey(QKeyEvent* Event);
+    void PressSelect(QMouseEvent* Event);
+    void ReleaseCheck(QMouseEvent* Event);
 
     // Check boxes (BaseVirtualTreeCheck.cpp).
     vt::TCheckState NextCheckState(PVirtualNode Node) const;
@@ -461,6 +619,37 @@ private:
     void HeightsChanged();
     QModelIndex IndexOf(PVirtualNode Node, TColumnIndex Column = NoColumn) const;
     int SectionOf(TColumnIndex Column) const;
+
+    // Keys, mouse, focus, search, hints and hooks (BaseVirtualTreeInput.cpp).
+    bool HandleOwnKey(QKeyEvent* Event, QChar Typed);
+    void IncrementalSearchFor(const QString& Text);
+    void RunAfterCellPaintHooks(TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column,
+                                const QRect& CellRect);
+    void RunAfterItemPaintHooks(TCanvas& Canvas, PVirtualNode Node, const QRect& ItemRect);
+    bool RunKeyPressHooks(QChar& Key);
+    void RunColumnResizeHooks(TColumnIndex Column);
+    void FireMouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, QPoint Point);
+    void FireMouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, QPoint Point);
+    void FireClick();
+    void FireDblClick();
+    THookId NextHookId();
+    void RegisterTree(bool Alive);
+    bool ShowHintAt(QHelpEvent* Event);
+
+    // Editing (BaseVirtualTreeEdit.cpp).
+    void EditorFocusLost();
+    void PlaceEditor();
+    void CloseEditor();
+
+    // Drag and drop (BaseVirtualTreeDrag.cpp).
+    void StartDragIfMoved(QMouseEvent* Event);
+    bool TakeDrag(QDropEvent* Event, vt::TDragState State);
+    vt::TDropMode DropModeAt(QPoint Point, PVirtualNode& Node) const;
+    void SetDropTarget(PVirtualNode Node, vt::TDropMode Mode);
+
+    // Content (BaseVirtualTreeContent.cpp).
+    std::vector<PVirtualNode> ContentNodes(vt::TVSTTextSourceType Source);
+    std::vector<TColumnIndex> ContentColumns() const;
 
     // TVTNodeStoreListener
     void NodesAboutToBeInserted(PVirtualNode Parent, int First, int Last) override;
@@ -530,6 +719,31 @@ private:
     // Parents (nullptr: the top level) whose children wait for the automatic sort, or all of them.
     std::unordered_set<PVirtualNode> m_SortPending;
     bool m_SortTreePending = false;
+
+    std::unique_ptr<THooks> m_Hooks;
+    // Owned by the viewport; deleted later when closed, since it may be inside its own event.
+    TVTEdit* m_Editor = nullptr;
+    int m_EditDelay = 1000;
+    QTimer m_EditTimer;
+    // Set between a double-click and its release, which is no click.
+    bool m_DoubleClicked = false;
+    // Whether OnEnter came without OnExit since.
+    bool m_Entered = false;
+    PVirtualNode m_HotNode = nullptr;
+
+    vt::TVTIncrementalSearch m_IncrementalSearch = vt::TVTIncrementalSearch::isNone;
+    int m_SearchTimeout = 1000;
+    QString m_SearchText;
+    QElapsedTimer m_SearchClock;
+    vt::TVTHintMode m_HintMode = vt::TVTHintMode::hmDefault;
+
+    vcl::TDragMode m_DragMode = vcl::TDragMode::dmManual;
+    // Where the left button went down on a node, for a drag that may start.
+    QPoint m_PressPoint;
+    PVirtualNode m_PressNode = nullptr;
+    PVirtualNode m_DropTarget = nullptr;
+    vt::TDropMode m_DropMode = vt::TDropMode::dmNowhere;
+    QTimer m_DropExpandTimer;
 };
 
 } // namespace korvanta

@@ -121,6 +121,32 @@ void TBaseVirtualTree::paintEvent(QPaintEvent* Event) {
     if (m_PaintOptions.testFlag(TVTPaintOption::toShowBackground) && !m_Background.isNull())
         PaintBackground(Event->region());
     QTreeView::paintEvent(Event);
+    if (m_DropTarget && m_PaintOptions.testFlag(TVTPaintOption::toShowDropmark)) {
+        QPainter painter(viewport());
+        DrawDropMark(painter);
+    }
+}
+
+// A line above or below the target row, or a frame around it for a drop on it.
+void TBaseVirtualTree::DrawDropMark(QPainter& Painter) const {
+    const QRect row = GetDisplayRect(m_DropTarget, NoColumn, false);
+    if (row.isEmpty())
+        return;
+    const QRect line(0, row.top(), viewport()->width(), row.height());
+    const QColor color = ToQColor(m_Colors.DropMarkColor);
+    switch (m_DropMode) {
+    case vt::TDropMode::dmAbove:
+        Painter.fillRect(QRect(line.left(), line.top(), line.width(), 2), color);
+        break;
+    case vt::TDropMode::dmBelow:
+        Painter.fillRect(QRect(line.left(), line.bottom() - 1, line.width(), 2), color);
+        break;
+    case vt::TDropMode::dmOnNode:
+        FillFrame(Painter, line, QBrush(color));
+        break;
+    case vt::TDropMode::dmNowhere:
+        break;
+    }
 }
 
 void TBaseVirtualTree::PaintBackground(const QRegion& Region) {
@@ -283,11 +309,13 @@ void TBaseVirtualTree::DoAfterCellPaint(TCanvas& Canvas, PVirtualNode Node, TCol
                                         const QRect& CellRect) {
     const auto busy = Busy("OnAfterCellPaint");
     CallHandler("OnAfterCellPaint", OnAfterCellPaint, this, Canvas, Node, Column, CellRect);
+    RunAfterCellPaintHooks(Canvas, Node, Column, CellRect);
 }
 
 void TBaseVirtualTree::DoAfterItemPaint(TCanvas& Canvas, PVirtualNode Node, const QRect& ItemRect) {
     const auto busy = Busy("OnAfterItemPaint");
     CallHandler("OnAfterItemPaint", OnAfterItemPaint, this, Canvas, Node, ItemRect);
+    RunAfterItemPaintHooks(Canvas, Node, ItemRect);
 }
 
 void TBaseVirtualTree::DoPaintText(TCanvas&, PVirtualNode, TColumnIndex, vt::TVSTTextType) {}

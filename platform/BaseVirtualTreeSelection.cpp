@@ -190,7 +190,7 @@ void TBaseVirtualTree::DoFocusChanged(PVirtualNode Node, TColumnIndex Column) {
 
 // Qt's own press handling is left out: it would select by Qt's rules, move its current index and
 // toggle expansion a second time on release.
-void TBaseVirtualTree::mousePressEvent(QMouseEvent* Event) {
+void TBaseVirtualTree::PressSelect(QMouseEvent* Event) {
     using vt::THitPosition;
     if (focusPolicy() & Qt::ClickFocus)
         setFocus(Qt::MouseFocusReason);
@@ -237,8 +237,7 @@ void TBaseVirtualTree::mousePressEvent(QMouseEvent* Event) {
     }
 }
 
-void TBaseVirtualTree::mouseReleaseEvent(QMouseEvent* Event) {
-    QAbstractItemView::mouseReleaseEvent(Event);
+void TBaseVirtualTree::ReleaseCheck(QMouseEvent* Event) {
     PVirtualNode pressed = std::exchange(m_CheckPress, nullptr);
     if (!pressed || Event->button() != Qt::LeftButton)
         return;
@@ -246,11 +245,6 @@ void TBaseVirtualTree::mouseReleaseEvent(QMouseEvent* Event) {
     const THitInfo hit = GetHitTestInfoAt(point.x(), point.y());
     if (hit.HitNode == pressed && hit.HitPositions.testFlag(vt::THitPosition::hiOnItemCheckbox))
         CheckClick(pressed);
-}
-
-void TBaseVirtualTree::keyPressEvent(QKeyEvent* Event) {
-    if (!HandleNavigationKey(Event))
-        QTreeView::keyPressEvent(Event);
 }
 
 bool TBaseVirtualTree::HandleNavigationKey(QKeyEvent* Event) {
@@ -384,16 +378,6 @@ QModelIndex TBaseVirtualTree::moveCursor(CursorAction Action, Qt::KeyboardModifi
     if (!target)
         target = focused;
     return target ? IndexOf(target, column) : QModelIndex();
-}
-
-void TBaseVirtualTree::focusInEvent(QFocusEvent* Event) {
-    QTreeView::focusInEvent(Event);
-    viewport()->update();
-}
-
-void TBaseVirtualTree::focusOutEvent(QFocusEvent* Event) {
-    QTreeView::focusOutEvent(Event);
-    viewport()->update();
 }
 
 } // namespace korvanta

@@ -247,6 +247,17 @@ vcl::TShiftState ShiftStateFrom(Qt::KeyboardModifiers Modifiers, Qt::MouseButton
     return shift;
 }
 
+vcl::TMouseButton MouseButtonFrom(Qt::MouseButton Button) {
+    switch (Button) {
+    case Qt::RightButton:
+        return vcl::TMouseButton::mbRight;
+    case Qt::MiddleButton:
+        return vcl::TMouseButton::mbMiddle;
+    default:
+        return vcl::TMouseButton::mbLeft;
+    }
+}
+
 QString KeyName(std::uint8_t VirtualKey) {
     if ((VirtualKey >= '0' && VirtualKey <= '9') || (VirtualKey >= 'A' && VirtualKey <= 'Z'))
         return QString(QChar(VirtualKey));

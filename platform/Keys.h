@@ -29,6 +29,8 @@ QKeyCombination QtKeyFromVirtualKey(std::uint16_t VirtualKey);
 
 // The shift state of an input event: Shift, Alt, Ctrl and the pressed mouse buttons.
 vcl::TShiftState ShiftStateFrom(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons = {});
+// The button of a mouse event; the left one for any other than right and middle.
+vcl::TMouseButton MouseButtonFrom(Qt::MouseButton Button);
 
 // The German name of a key ("Eingabe", "Entf", "F5", "Ä"); empty for a code without name.
 QString KeyName(std::uint8_t VirtualKey);

@@ -267,4 +267,13 @@ void TVTHeader::SectionMoved(int Section, int OldVisualIndex) {
     m_Tree.DoHeaderDragged(Section, OldVisualIndex);
 }
 
+// Animation is the original's eye candy; the widths are set at once.
+void TVTHeader::AutoFitColumns(bool, TColumnIndex RangeStart, TColumnIndex RangeEnd) {
+    const TColumnIndex first = RangeStart == NoColumn ? 0 : RangeStart;
+    const TColumnIndex last = RangeEnd == NoColumn ? m_Columns->Count() - 1 : RangeEnd;
+    for (TColumnIndex index = std::max(0, first); index <= last; ++index)
+        if (TVirtualTreeColumn* column = m_Columns->Items(index); column && column->Visible())
+            column->SetWidth(m_Tree.GetMaxColumnWidth(index));
+}
+
 } // namespace korvanta

@@ -50,6 +50,10 @@ public:
     void SetSortDirection(vt::TSortDirection Value);
     // No sort column (through SetSortColumn) and an empty sub-sort list; the saved sets stay.
     void ClearSortColumns();
+    // Each visible column of the range (NoColumn: from the first, to the last) as wide as its
+    // widest shown cell (TBaseVirtualTree::GetMaxColumnWidth).
+    void AutoFitColumns(bool Animated = false, TColumnIndex RangeStart = NoColumn,
+                        TColumnIndex RangeEnd = NoColumn);
 
 private:
     friend class TBaseVirtualTree;

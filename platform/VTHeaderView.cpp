@@ -16,21 +16,6 @@
 
 namespace korvanta {
 
-namespace {
-
-vcl::TMouseButton HeaderViewButton(Qt::MouseButton Button) {
-    switch (Button) {
-    case Qt::RightButton:
-        return vcl::TMouseButton::mbRight;
-    case Qt::MiddleButton:
-        return vcl::TMouseButton::mbMiddle;
-    default:
-        return vcl::TMouseButton::mbLeft;
-    }
-}
-
-} // namespace
-
 TVTHeaderView::TVTHeaderView(TVTHeader& Header, QWidget* Parent)
     : QHeaderView(Qt::Horizontal, Parent), m_Header(&Header) {
     // The columns keep their own limits (MinWidth, MaxWidth).
@@ -159,7 +144,7 @@ void TVTHeaderView::mousePressEvent(QMouseEvent* Event) {
                            (!column || column->Options().testFlag(vt::TVTColumnOption::coDraggable)));
     }
     QHeaderView::mousePressEvent(Event);
-    m_Header->m_Tree.DoHeaderMouseDown(HeaderViewButton(Event->button()),
+    m_Header->m_Tree.DoHeaderMouseDown(MouseButtonFrom(Event->button()),
                                        ShiftStateFrom(Event->modifiers(), Event->buttons()), point.x(),
                                        point.y());
 }
@@ -183,7 +168,7 @@ void TVTHeaderView::mouseReleaseEvent(QMouseEvent* Event) {
     m_Resized.clear();
 
     TBaseVirtualTree& tree = m_Header->m_Tree;
-    const vcl::TMouseButton button = HeaderViewButton(Event->button());
+    const vcl::TMouseButton button = MouseButtonFrom(Event->button());
     const vcl::TShiftState shift = ShiftStateFrom(Event->modifiers(), Event->buttons());
     for (TColumnIndex column : resized)
         tree.DoColumnResize(column);
@@ -206,7 +191,7 @@ void TVTHeaderView::mouseDoubleClickEvent(QMouseEvent* Event) {
     m_PressPoint = point;
 
     TBaseVirtualTree& tree = m_Header->m_Tree;
-    const vcl::TMouseButton button = HeaderViewButton(Event->button());
+    const vcl::TMouseButton button = MouseButtonFrom(Event->button());
     const vcl::TShiftState shift =
         ShiftStateFrom(Event->modifiers(), Event->buttons()) | vcl::TShiftFlag::ssDouble;
     tree.DoHeaderMouseDown(button, shift, point.x(), point.y());

@@ -73,6 +73,10 @@ QVariant TVTItemModel::headerData(int Section, Qt::Orientation Orientation, int 
         return column->Text();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(AlignmentOf(column->Alignment()));
+    case Qt::ToolTipRole:
+        if (m_Tree.Header()->Options().testFlag(vt::TVTHeaderOption::hoShowHint))
+            return column->Hint();
+        return {};
     default:
         return {};
     }

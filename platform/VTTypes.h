@@ -7,8 +7,11 @@
 #include <QFlags>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
+#include <QStringList>
 
+#include <cstdint>
 #include <functional>
 
 // The types of the tree and grid control (TBaseVirtualTree, TVirtualStringTree): its enumerations
@@ -19,6 +22,8 @@
 // As in VclEnums.h every enumeration is an enum class with the identifiers in their order, and a
 // set is a Q_FLAG whose element at ordinal i is 1 << i. Never reorder or renumber: layouts and
 // designer forms keep these values. Write `using enum vt::TVTNodeAttachMode;` where many are used.
+class QMimeData;
+
 namespace korvanta {
 
 class TBaseVirtualTree;
@@ -323,6 +328,45 @@ using TOnDragUpDownNode = std::function<void(TBaseVirtualTree* Sender, PVirtualN
 using TOnExportCellProperties =
     std::function<void(TBaseVirtualTree* Sender, PVirtualNode aNode, TColumnIndex aColumn, int& aBackColor)>;
 using TOnTabEnd = TNotifyEvent;
+
+// Editing: OnEditing may refuse; OnNewText takes the text an edit ends with, before OnEdited.
+using TVTEditChangingEvent =
+    std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, bool& Allowed)>;
+using TVTEditChangeEvent =
+    std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column)>;
+using TVTEditCancelEvent = std::function<void(TBaseVirtualTree* Sender, TColumnIndex Column)>;
+using TVSTNewTextEvent = std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
+                                            const QString& NewText)>;
+// Incremental search: Result 0 means the node matches SearchText.
+using TVTIncrementalSearchEvent =
+    std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node, const QString& SearchText, int& Result)>;
+using TVSTGetHintEvent = std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
+                                            vt::TVTTooltipLineBreakStyle& LineBreakStyle, QString& HintText)>;
+
+// Keys and mouse as the class library's controls give them: Key is a virtual-key code, and 0 (or
+// QChar() for a typed character) stops the key's further handling.
+using TKeyEvent = std::function<void(QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(QObject* Sender, QChar& Key)>;
+using TMouseEvent =
+    std::function<void(QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(QObject* Sender, vcl::TShiftState Shift, int X, int Y)>;
+// DoDefault false stops the key's further handling.
+using TVTKeyActionEvent = std::function<void(TBaseVirtualTree* Sender, std::uint16_t& CharCode,
+                                             vcl::TShiftState& Shift, bool& DoDefault)>;
+
+// Drag and drop. Source is the tree a drag came from inside the program, nullptr for a drop from
+// outside; Effect is a set of Qt::DropAction values; Pt is in viewport coordinates.
+using TVTDragAllowedEvent =
+    std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, bool& Allowed)>;
+using TVTDragOverEvent =
+    std::function<void(TBaseVirtualTree* Sender, QObject* Source, vcl::TShiftState Shift,
+                       vt::TDragState State, QPoint Pt, vt::TDropMode Mode, int& Effect, bool& Accept)>;
+using TVTDragDropEvent = std::function<void(
+    TBaseVirtualTree* Sender, QObject* Source, const QMimeData* DataObject, const QStringList& Formats,
+    vcl::TShiftState Shift, QPoint Pt, int& Effect, vt::TDropMode Mode)>;
+
+// A hook a cell picker joined a tree's event with (see TBaseVirtualTree::AddClickHook); 0 is none.
+using THookId = quint32;
 
 } // namespace korvanta
 

@@ -1,5 +1,7 @@
 #include "VirtualStringTree.h"
 
+#include <QPointer>
+
 namespace korvanta {
 
 TVirtualStringTree::TVirtualStringTree(QWidget* Parent) : TBaseVirtualTree(Parent) {}
@@ -28,6 +30,33 @@ void TVirtualStringTree::DoPaintText(TCanvas& Canvas, PVirtualNode Node, TColumn
 QString TVirtualStringTree::CellText(PVirtualNode Node, TColumnIndex Column,
                                      vt::TVSTTextType TextType) const {
     return Text(Node, Column, TextType);
+}
+
+void TVirtualStringTree::DoNewText(PVirtualNode Node, TColumnIndex Column, const QString& Text) {
+    CallHandler("OnNewText", OnNewText, this, Node, Column, Text);
+}
+
+void TVirtualStringTree::DoGetHint(PVirtualNode Node, TColumnIndex Column,
+                                   vt::TVTTooltipLineBreakStyle& LineBreakStyle, QString& HintText) {
+    CallHandler("OnGetHint", OnGetHint, this, Node, Column, LineBreakStyle, HintText);
+}
+
+namespace {
+
+QPointer<TVirtualStringTree>& LastFocusedStringTreeSlot() {
+    static QPointer<TVirtualStringTree> tree;
+    return tree;
+}
+
+} // namespace
+
+void TVirtualStringTree::focusInEvent(QFocusEvent* Event) {
+    LastFocusedStringTreeSlot() = this;
+    TBaseVirtualTree::focusInEvent(Event);
+}
+
+TVirtualStringTree* LastFocusedStringTree() {
+    return LastFocusedStringTreeSlot();
 }
 
 } // namespace korvanta

@@ -27,6 +27,10 @@ public:
     TVTPaintText OnPaintText;
     // Fired by the shared tree routines when Tab leaves the last cell, not by the tree.
     TOnTabEnd OnTabEnd;
+    // The text an edit of the cell ended with; the tree keeps no text, so the handler stores it.
+    TVSTNewTextEvent OnNewText;
+    // The hint of a cell in the hint modes hmHint and hmHintAndDefault.
+    TVSTGetHintEvent OnGetHint;
 
 protected:
     // Changes of the tree from inside OnGetText are refused.
@@ -36,9 +40,16 @@ protected:
                      vt::TVSTTextType TextType) override;
 
     QString CellText(PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType TextType) const override;
+    void DoNewText(PVirtualNode Node, TColumnIndex Column, const QString& Text) override;
+    void DoGetHint(PVirtualNode Node, TColumnIndex Column, vt::TVTTooltipLineBreakStyle& LineBreakStyle,
+                   QString& HintText) override;
+    void focusInEvent(QFocusEvent* Event) override;
 
 private:
     QString m_DefaultText;
 };
+
+// The string tree that last got the input focus; nullptr before any did and once it is destroyed.
+TVirtualStringTree* LastFocusedStringTree();
 
 } // namespace korvanta
