@@ -192,7 +192,6 @@ TEST_P(DirectoryAnswers, InitAndTheDirectoryListsInTheClientsFraming) {
     EXPECT_EQ(valueOf(employee, kc::type), AnsiString("7"));
     EXPECT_EQ(valueOf(employee, kc::lanr), AnsiString("123456701"));
 
-
     const auto networks = client->Request(kc::getnetworklist);
     ASSERT_TRUE(networks);
     const TXMLNode* networkList = child(networks->Root(), kc::networklist);
