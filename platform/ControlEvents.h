@@ -21,6 +21,8 @@ using TKeyPressEvent = std::function<void(QObject* Sender, QChar& Key)>;
 using TMouseEvent =
     std::function<void(QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(QObject* Sender, vcl::TShiftState Shift, int X, int Y)>;
+// A hook joined to a tree's or a form's event (AddClickHook, AddKeyDownHook ...); 0 is none.
+using THookId = quint32;
 // Resize false keeps the old size; the handler may also change the new one.
 using TCanResizeEvent = std::function<void(QObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
 // Handled true keeps the popup menu from being shown.

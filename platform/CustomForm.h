@@ -32,7 +32,6 @@ inline constexpr TModalResult mrYesToAll = 10;
 
 using TCloseEvent = std::function<void(QObject* Sender, vcl::TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(QObject* Sender, bool& CanClose)>;
-using THookId = quint32;
 
 // A window of the program (the class library's TCustomForm; TForm publishes it). A form is a
 // top-level window, the widget of a sub-window in the main form's MDI area (fsMDIChild), or the

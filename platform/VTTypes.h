@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlEvents.h"
 #include "NotifyEvent.h"
 #include "TreeViewTypes.h"
 #include "VclEnums.h"
@@ -343,13 +344,6 @@ using TVTIncrementalSearchEvent =
 using TVSTGetHintEvent = std::function<void(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
                                             vt::TVTTooltipLineBreakStyle& LineBreakStyle, QString& HintText)>;
 
-// Keys and mouse as the class library's controls give them: Key is a virtual-key code, and 0 (or
-// QChar() for a typed character) stops the key's further handling.
-using TKeyEvent = std::function<void(QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift)>;
-using TKeyPressEvent = std::function<void(QObject* Sender, QChar& Key)>;
-using TMouseEvent =
-    std::function<void(QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y)>;
-using TMouseMoveEvent = std::function<void(QObject* Sender, vcl::TShiftState Shift, int X, int Y)>;
 // DoDefault false stops the key's further handling.
 using TVTKeyActionEvent = std::function<void(TBaseVirtualTree* Sender, std::uint16_t& CharCode,
                                              vcl::TShiftState& Shift, bool& DoDefault)>;
@@ -364,9 +358,6 @@ using TVTDragOverEvent =
 using TVTDragDropEvent = std::function<void(
     TBaseVirtualTree* Sender, QObject* Source, const QMimeData* DataObject, const QStringList& Formats,
     vcl::TShiftState Shift, QPoint Pt, int& Effect, vt::TDropMode Mode)>;
-
-// A hook a cell picker joined a tree's event with (see TBaseVirtualTree::AddClickHook); 0 is none.
-using THookId = quint32;
 
 } // namespace korvanta
 
