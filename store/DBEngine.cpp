@@ -206,6 +206,10 @@ bool TDBEngine::ResponseRegisterPatient(const TTransferPatient* TransferPatient)
     return KORVANTA_FORWARD(ResponseRegisterPatient, false, TransferPatient);
 }
 
+bool TDBEngine::AddDerudi(TTransferDerudi* TransferDerudi) {
+    return KORVANTA_FORWARD(AddDerudi, false, TransferDerudi);
+}
+
 bool TDBEngine::DeletePatient(int aDBInc) {
     return KORVANTA_FORWARD(DeletePatient, false, aDBInc);
 }

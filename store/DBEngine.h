@@ -125,6 +125,9 @@ public:
     bool AddressIsSame(const TTransferPatient* TransferPatient);
     bool AddAddress(const TTransferPatient* TransferPatient);
 
+    // ---- Practices ----
+    bool AddDerudi(TTransferDerudi* TransferDerudi);
+
     // ---- Documents and forms ----
     bool AddInputDocument(TTransferDocument* TransferDocument);
     bool UpdateInputDocument(const TTransferDocument* TransferDocument);

@@ -244,6 +244,11 @@ public:
     // Inserts an address row from the patient; nothing for a patient without AISID.
     bool AddAddress(const TTransferPatient* TransferPatient);
 
+    // Practices of the network (SQLiteAccessPraxen.cpp). AddDerudi updates the row whose KorvantaID
+    // equals the practice's byte for byte, or inserts one and sets the practice's DBInc; MandantenNummer
+    // and Blocked are not stored. The result is the statement's.
+    bool AddDerudi(TTransferDerudi* TransferDerudi);
+
     // Documents and forms of a patient (SQLiteAccessDocuments.cpp). Reports as the statements' own
     // plus the texts named below; no value of a document reaches a report.
 

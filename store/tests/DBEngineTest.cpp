@@ -70,6 +70,11 @@ std::vector<Forwarded> forwardedOperations() {
         {"PatientExistOverStammdaten",
          [=](TDBEngine& e) mutable { return !e.PatientExistOverStammdaten(&patient, inc, id) && unchanged(inc, id); }},
         {"AddPatient", [](TDBEngine& e) { return !e.AddPatient(&patient); }},
+        {"AddDerudi",
+         [](TDBEngine& e) {
+             TTransferDerudi derudi;
+             return !e.AddDerudi(&derudi) && derudi.DBInc() == 0;
+         }},
         {"DeletePatient", [](TDBEngine& e) { return !e.DeletePatient(1); }},
         {"GetPatientDisplayStringOverDBInc", [](TDBEngine& e) { return e.GetPatientDisplayStringOverDBInc(1).isEmpty(); }},
         {"ReadPatient", [](TDBEngine& e) { return e.ReadPatient("1") == nullptr; }},
