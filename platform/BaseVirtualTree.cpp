@@ -7,6 +7,7 @@
 #include "FontConvert.h"
 #include "ProtocolManager.h"
 #include "VTEdit.h"
+#include "VTFixedColumnView_p.h"
 #include "VTHeader.h"
 #include "VTHeaderView_p.h"
 #include "VTHookChain_p.h"
@@ -49,6 +50,8 @@ TBaseVirtualTree::TBaseVirtualTree(QWidget* Parent)
     // The editor follows its cell when columns change; scrolling moves it with the viewport.
     connect(header(), &QHeaderView::sectionResized, this, &TBaseVirtualTree::PlaceEditor);
     connect(header(), &QHeaderView::sectionMoved, this, &TBaseVirtualTree::PlaceEditor);
+    connect(header(), &QHeaderView::sectionResized, this, &TBaseVirtualTree::PlaceFixedColumn);
+    connect(header(), &QHeaderView::sectionMoved, this, &TBaseVirtualTree::PlaceFixedColumn);
     m_EditTimer.setSingleShot(true);
     connect(&m_EditTimer, &QTimer::timeout, this, [this] {
         if (m_FocusedNode)
@@ -69,6 +72,9 @@ TBaseVirtualTree::~TBaseVirtualTree() {
     // go of the model first, so freeing the nodes lays out nothing.
     RegisterTree(false);
     CloseEditor();
+    // It paints through the tree, which is going.
+    delete m_FixedView;
+    m_FixedView = nullptr;
     m_Header->m_View->Detach();
     setItemDelegate(nullptr);
     setModel(nullptr);
@@ -413,6 +419,33 @@ void TBaseVirtualTree::scrollContentsBy(int DX, int DY) {
     for (qsizetype i = 0; i < children.size(); ++i)
         if (children.at(i)->pos() == before[size_t(i)])
             children.at(i)->move(before[size_t(i)] + QPoint(DX, DY));
+    if (DX != 0)
+        PlaceFixedColumn();
+}
+
+void TBaseVirtualTree::updateGeometries() {
+    QTreeView::updateGeometries();
+    PlaceFixedColumn();
+}
+
+bool TBaseVirtualTree::OverRows(QPoint Point) const {
+    if (viewport()->rect().contains(Point))
+        return true;
+    if (!m_FixedView || !m_FixedView->isVisible())
+        return false;
+    const int left = columnViewportPosition(m_FixedView->Section());
+    return QRect(left, 0, m_FixedView->width(), viewport()->height()).contains(Point);
+}
+
+void TBaseVirtualTree::PlaceFixedColumn() {
+    const TVirtualTreeColumns& columns = *m_Header->Columns();
+    const TVirtualTreeColumn* first = columns.Items(columns.GetFirstVisibleColumn());
+    const bool fixed = first && first->Options().testFlag(vt::TVTColumnOption::coFixed);
+    if (!fixed && !m_FixedView)
+        return;
+    if (!m_FixedView)
+        m_FixedView = new TVTFixedColumnView(*this);
+    m_FixedView->Place(fixed ? SectionOf(first->Index()) : -1);
 }
 
 bool TBaseVirtualTree::viewportEvent(QEvent* Event) {

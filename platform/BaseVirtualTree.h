@@ -21,6 +21,7 @@ namespace korvanta {
 
 class TCanvas;
 class TVTEdit;
+class TVTFixedColumnView;
 class TVTHeader;
 class TVTHeaderView;
 class TVTItemDelegate;
@@ -392,7 +393,8 @@ public:
     bool ShowIcons = false;
     // Typing edits the focused cell instead of searching.
     bool DirectInput = false;
-    // The first visible column stands still when the tree scrolls sideways.
+    // Kept for the tree's stored layout; the column that stands still when the tree scrolls sideways
+    // is the first visible one while it has coFixed.
     bool FixedColumn = false;
     QString BackgroundFilename;
     // IsReady false, then OnOwnerSearch: IsReady true tells the search bar the owner has decided
@@ -550,6 +552,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* Event) override;
     void dragLeaveEvent(QDragLeaveEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;
+    void updateGeometries() override;
 
 private:
     friend class TVTHeader;
@@ -557,6 +560,7 @@ private:
     friend class TVTItemDelegate;
     friend class TVTItemModel;
     friend class TVTEdit;
+    friend class TVTFixedColumnView;
     struct THooks;
 
     // Where a cell's parts go: Content leaves out the indentation, the margin and grid lines; check
@@ -589,6 +593,18 @@ private:
     void DrawBranches(QPainter& Painter, const QRect& Indentation, PVirtualNode Node) const;
     void DrawCheckBox(QPainter& Painter, const QRect& Box, PVirtualNode Node) const;
     void DrawDropMark(QPainter& Painter) const;
+    // One row; OnlySection >= 0 paints that section's cell wherever it lies, else every cell on
+    // screen.
+    void PaintRow(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index,
+                  int OnlySection) const;
+    // The fixed column's cells of the rows on screen, in viewport coordinates.
+    void PaintFixedColumn(QPainter& Painter, int Section, int Height) const;
+    // Shows the fixed column's strip while its column has scrolled away, creating it when a column
+    // is fixed.
+    void PlaceFixedColumn();
+    // Whether a point of the viewport lies over the rows on screen: in the viewport, or where the
+    // fixed column's strip shows that column's cells (left of the viewport).
+    bool OverRows(QPoint Point) const;
 
     // Selection and focus (BaseVirtualTreeSelection.cpp).
     bool AllowFocus(TColumnIndex Column) const;
@@ -723,6 +739,8 @@ private:
     std::unique_ptr<THooks> m_Hooks;
     // Owned by the viewport; deleted later when closed, since it may be inside its own event.
     TVTEdit* m_Editor = nullptr;
+    // A child of the tree, made when a column is first fixed.
+    TVTFixedColumnView* m_FixedView = nullptr;
     int m_EditDelay = 1000;
     QTimer m_EditTimer;
     // Set between a double-click and its release, which is no click.

@@ -291,8 +291,7 @@ void TBaseVirtualTree::mouseReleaseEvent(QMouseEvent* Event) {
     ReleaseCheck(Event);
     m_PressNode = nullptr;
     const QPoint point = Event->position().toPoint();
-    if (Event->button() == Qt::LeftButton && !std::exchange(m_DoubleClicked, false) &&
-        viewport()->rect().contains(point))
+    if (Event->button() == Qt::LeftButton && !std::exchange(m_DoubleClicked, false) && OverRows(point))
         FireClick();
     FireMouseUp(MouseButtonFrom(Event->button()), ShiftStateFrom(Event->modifiers(), Event->buttons()),
                 point);

@@ -174,6 +174,27 @@ void TBaseVirtualTree::PaintBackground(const QRegion& Region) {
 
 void TBaseVirtualTree::drawRow(QPainter* Painter, const QStyleOptionViewItem& Option,
                                const QModelIndex& Index) const {
+    PaintRow(Painter, Option, Index, -1);
+}
+
+void TBaseVirtualTree::PaintFixedColumn(QPainter& Painter, int Section, int Height) const {
+    QStyleOptionViewItem option;
+    const_cast<TBaseVirtualTree*>(this)->initViewItemOption(&option);
+    for (int y = 0; y < Height;) {
+        PVirtualNode node = GetNodeAt(QPoint(0, y));
+        if (!node)
+            break;
+        const QModelIndex index = m_Model->IndexOf(node, Section);
+        option.rect = visualRect(index);
+        if (option.rect.height() <= 0)
+            break;
+        PaintRow(&Painter, option, index, Section);
+        y = option.rect.bottom() + 1;
+    }
+}
+
+void TBaseVirtualTree::PaintRow(QPainter* Painter, const QStyleOptionViewItem& Option,
+                                const QModelIndex& Index, int OnlySection) const {
     auto* self = const_cast<TBaseVirtualTree*>(this);
     PVirtualNode node = TVTItemModel::NodeOf(Index);
     const int top = Option.rect.top();
@@ -206,7 +227,8 @@ void TBaseVirtualTree::drawRow(QPainter* Painter, const QStyleOptionViewItem& Op
             continue;
         const QRect cell = SectionRect(section, top, height);
         // Only cells on screen are painted, so that no text is asked for in vain.
-        if (cell.isEmpty() || cell.right() < 0 || cell.left() >= viewportWidth)
+        if (OnlySection >= 0 ? section != OnlySection
+                             : cell.isEmpty() || cell.right() < 0 || cell.left() >= viewportWidth)
             continue;
         option.rect = cell;
         const QModelIndex index = m_Model->IndexOf(node, section);

@@ -118,6 +118,7 @@ void TVTHeader::ShowColumns() {
         ShowMainColumn();
     }
     AdjustAutoSize();
+    m_Tree.PlaceFixedColumn();
 }
 
 void TVTHeader::ShowColumn(const TVirtualTreeColumn& Column) {
@@ -200,6 +201,7 @@ void TVTHeader::ColumnShapeChanged(const TVirtualTreeColumn& Column) {
     AdjustAutoSize();
     m_Tree.m_Model->HeaderChanged(Column.Index(), Column.Index());
     m_Tree.viewport()->update();
+    m_Tree.PlaceFixedColumn();
 }
 
 void TVTHeader::BeforeColumnsChange(TColumnIndex Index, bool Insert) {

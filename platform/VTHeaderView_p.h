@@ -27,6 +27,10 @@ public:
     bool Tracking() const { return m_Press != TPress::None; }
     void NoteResized(TColumnIndex Column);
     void NoteMoved() { m_Moved = true; }
+    // A section painted elsewhere, as the header paints it (the tree's fixed column).
+    void PaintSectionOn(QPainter* Painter, const QRect& Rect, int LogicalIndex) const {
+        paintSection(Painter, Rect, LogicalIndex);
+    }
 
 protected:
     void paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const override;

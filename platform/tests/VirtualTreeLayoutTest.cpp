@@ -1,5 +1,9 @@
+#include "Canvas.h"
 #include "NamedTree.h"
+#include "VTEdit.h"
 
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -209,4 +213,95 @@ TEST(VirtualTreeLayout, EveryLayoutValueCopiedToAFreshTreeReadsTheSame) {
     }
     for (const LayoutValue& value : LayoutValues())
         EXPECT_EQ(value.Read(*fresh.Tree), value.Read(*source.Tree)) << value.Name;
+}
+
+// Three columns of 100 pixels in a tree 200 wide, each column's cells in a colour of its own, the
+// header shown: scrolled fully to the right, the viewport shows the second half of column 1 and all
+// of column 2.
+class VirtualTreeFixedColumnTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TVirtualStringTree& t = *tree.Tree;
+        t.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t.Header()->SetOptions(t.Header()->Options() | vt::TVTHeaderOption::hoVisible);
+        t.SetSelectionOptions(vt::TVTSelectionOption::toExtendedFocus);
+        tree.Add(nullptr, QStringLiteral("a"));
+        tree.Add(nullptr, QStringLiteral("b"));
+        t.OnBeforeCellPaint = [](TBaseVirtualTree*, TCanvas& Canvas, PVirtualNode, TColumnIndex Column,
+                                 vt::TVTCellPaintMode, const QRect& CellRect, QRect&) {
+            static const TColor colors[] = {TColor(0x000000FF), TColor(0x00FF0000), TColor(0x0000FF00)};
+            Canvas.Brush()->SetColor(colors[Column]);
+            Canvas.FillRect(CellRect);
+        };
+        tree.Settle();
+    }
+    void Fix(bool Fixed) {
+        TVirtualTreeColumn* first = tree.Tree->Header()->Columns()->Items(0);
+        vt::TVTColumnOptions options = first->Options();
+        options.setFlag(vt::TVTColumnOption::coFixed, Fixed);
+        first->SetOptions(options);
+        tree.Settle();
+    }
+    void ScrollRight() {
+        tree.Tree->horizontalScrollBar()->setValue(tree.Tree->horizontalScrollBar()->maximum());
+        tree.Settle();
+    }
+    // A point of the rows in the tree's own coordinates, and the colour the tree shows there.
+    QPoint Rows(int X, int Y) const { return tree.Tree->viewport()->geometry().topLeft() + QPoint(X, Y); }
+    QColor Shown(int X, int Y) const { return tree.Tree->grab().toImage().pixelColor(Rows(X, Y)); }
+
+    TNamedTree tree{3, QSize(200, 120)};
+};
+
+TEST_F(VirtualTreeFixedColumnTest, TheFixedColumnStaysAtTheLeftEdgeWhileTheOthersScroll) {
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
+    const QColor green(0, 255, 0);
+    ScrollRight();
+    ASSERT_EQ(tree.Tree->horizontalScrollBar()->value(), 100);
+    EXPECT_EQ(Shown(50, 5), blue); // a plain column scrolls away
+
+    Fix(true);
+    EXPECT_EQ(Shown(0, 5), red);
+    EXPECT_EQ(Shown(50, 25), red);
+    EXPECT_EQ(Shown(150, 5), green);
+    tree.Tree->horizontalScrollBar()->setValue(40);
+    tree.Settle();
+    EXPECT_EQ(Shown(50, 5), red);
+    EXPECT_EQ(Shown(150, 5), blue);
+
+    // Back at the start the column is where it always was; unfixed it scrolls like the others.
+    tree.Tree->horizontalScrollBar()->setValue(0);
+    tree.Settle();
+    EXPECT_EQ(Shown(50, 5), red);
+    ScrollRight();
+    Fix(false);
+    EXPECT_EQ(Shown(50, 5), blue);
+}
+
+TEST_F(VirtualTreeFixedColumnTest, AClickOnTheScrolledFixedColumnFocusesItsCellInTheTree) {
+    TVirtualStringTree& t = *tree.Tree;
+    t.SetFocusedNode(tree.Node(QStringLiteral("a")));
+    t.SetFocusedColumn(2);
+    Fix(true);
+    ScrollRight();
+    QObject* clicked = nullptr;
+    t.OnClick = [&](QObject* Sender) { clicked = Sender; };
+
+    QWidget* strip = t.childAt(Rows(50, 25));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_NE(strip, t.viewport());
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->mapFrom(&t, Rows(50, 25)));
+    EXPECT_EQ(tree.Name(t.FocusedNode()), QStringLiteral("b"));
+    EXPECT_EQ(t.FocusedColumn(), 0);
+    EXPECT_EQ(clicked, &t);
+    EXPECT_EQ(t.horizontalScrollBar()->value(), 100); // the click scrolls nothing
+
+    // The editor would lie under the strip: editing the column scrolls it back first.
+    t.SetMiscOptions(t.MiscOptions() | vt::TVTMiscOption::toEditable);
+    ASSERT_TRUE(t.EditNode(t.FocusedNode(), 0));
+    tree.Settle();
+    EXPECT_EQ(t.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(t.childAt(Rows(50, 25)), t.Editor());
 }

@@ -5,6 +5,9 @@
 #include "VirtualStringTree.h"
 #include "VirtualTreeColumns.h"
 
+#include <QScrollBar>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 namespace korvanta::gallery {
@@ -124,10 +127,78 @@ std::unique_ptr<QWidget> GalleryStringTree() {
     return tree;
 }
 
+struct GalleryGridRow {
+    QStringList Cells;
+};
+
+// A patient list wider than its window: the name column is fixed and stays at the left while the
+// list is scrolled to the street column; a telephone number is open in the in-place editor.
+std::unique_ptr<QWidget> GalleryFixedColumnGrid() {
+    auto tree = std::make_unique<TVirtualStringTree>();
+    tree->resize(520, 200);
+    tree->SetNodeDataType<GalleryGridRow>();
+    tree->SetDefaultNodeHeight(20);
+    tree->SetMiscOptions(tree->MiscOptions() | vt::TVTMiscOption::toEditable);
+    tree->SetPaintOptions(
+        (tree->PaintOptions() | vt::TVTPaintOption::toShowVertGridLines |
+         vt::TVTPaintOption::toShowHorzGridLines) &
+        ~vt::TVTPaintOptions(vt::TVTPaintOption::toShowRoot | vt::TVTPaintOption::toShowTreeLines));
+    tree->SetSelectionOptions(vt::TVTSelectionOption::toExtendedFocus);
+    tree->OnBeforeItemErase = GalleryRowColors;
+    TVTHeader* header = tree->Header();
+    header->SetOptions(header->Options() | vt::TVTHeaderOption::hoVisible);
+    header->SetHeight(22);
+    const struct {
+        const char* Text;
+        int Width;
+    } columns[] = {{"Name", 180},   {"Geburtsdatum", 100}, {"Ort", 130},
+                   {"Straße", 170}, {"Telefon", 120},      {"Kasse", 160}};
+    for (const auto& c : columns) {
+        TVirtualTreeColumn* column = header->Columns()->Add();
+        column->SetText(QString::fromUtf8(c.Text));
+        column->SetWidth(c.Width);
+    }
+    TVirtualTreeColumn* name = header->Columns()->Items(0);
+    name->SetOptions(name->Options() | vt::TVTColumnOption::coFixed);
+    tree->FixedColumn = true;
+    tree->OnGetText = [](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType,
+                         QString& CellText) {
+        CellText = Sender->GetNodeData<GalleryGridRow>(Node)->Cells.value(Column);
+    };
+    const char* const rows[][6] = {
+        {"Müller, Anna", "12.03.1961", "Hamburg", "Elbchaussee 12", "040 123456", "AOK Nordwest"},
+        {"Schäfer, Jürgen", "01.11.1948", "Norderstedt", "Ulzburger Str. 7", "040 523311", "TK"},
+        {"Öztürk, Elif", "17.08.1990", "Hamburg", "Osterstraße 88", "040 401122", "Barmer"},
+        {"Wagner, Paul", "05.05.1977", "Lübeck", "Breite Straße 3", "0451 70020", "DAK"},
+        {"Weiß, Greta", "23.02.2001", "Bad Schwartau", "Lübecker Str. 41", "0451 28833", "IKK classic"},
+        {"Bauer, Franz", "09.09.1952", "München", "Leopoldstraße 150", "089 3302211", "AOK Bayern"},
+        {"Hofmann, Lena", "28.12.1986", "Freising", "Obere Hauptstr. 9", "08161 4711", "TK"},
+    };
+    PVirtualNode edited = nullptr;
+    for (const auto& row : rows) {
+        PVirtualNode node = tree->AddChild(nullptr);
+        for (const char* cell : row)
+            tree->GetNodeData<GalleryGridRow>(node)->Cells << QString::fromUtf8(cell);
+        if (!edited && QString::fromUtf8(row[0]).startsWith(QLatin1String("Wagner")))
+            edited = node;
+    }
+    tree->SetSelected(edited, true);
+    tree->SetFocusedNode(edited);
+    tree->SetFocusedColumn(4);
+    // Once the window is shown and laid out: scrolled until the street column follows the fixed
+    // one, and the telephone number open in the editor.
+    TVirtualStringTree* shown = tree.get();
+    QTimer::singleShot(0, shown, [shown, edited] {
+        shown->horizontalScrollBar()->setValue(230);
+        shown->EditNode(edited, 4);
+    });
+    return tree;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> PlatformGalleryEntries() {
-    return {{QStringLiteral("tree"), GalleryStringTree}};
+    return {{QStringLiteral("tree"), GalleryStringTree}, {QStringLiteral("grid"), GalleryFixedColumnGrid}};
 }
 
 } // namespace korvanta::gallery
