@@ -146,6 +146,15 @@ public:
     void SetParentShowHint(bool Value);
     TCursor Cursor() const { return FCursor; }
     void SetCursor(TCursor Value);
+    // The three-dimensional look of the original's windows: kept for the forms that store it, and
+    // taken from the parent while ParentCtl3D is set (setting Ctl3D clears it).
+    bool Ctl3D() const { return FParentCtl3D && FParent ? FParent->Ctl3D() : FCtl3D; }
+    void SetCtl3D(bool Value) {
+        FCtl3D = Value;
+        FParentCtl3D = false;
+    }
+    bool ParentCtl3D() const { return FParentCtl3D; }
+    void SetParentCtl3D(bool Value) { FParentCtl3D = Value; }
     // Not owned; null once the menu is gone.
     TPopupMenu* PopupMenu() const;
     void SetPopupMenu(TPopupMenu* Value);
@@ -251,6 +260,9 @@ protected:
     virtual bool DoKeyDown(std::uint16_t& Key, vcl::TShiftState Shift);
     virtual bool DoKeyUp(std::uint16_t& Key, vcl::TShiftState Shift);
     virtual bool DoKeyPress(QChar& Key);
+    // A left button released inside the control: OnClick. Controls whose widget tells its own
+    // clicks (buttons, check boxes, lists) raise OnClick from there instead.
+    virtual void MouseClick() { CallHandler("OnClick", OnClick, &Self()); }
     void DoMouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, QPoint Pos);
     void DoMouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, QPoint Pos);
     // Answers true when a popup menu was shown or the handler took the request.
@@ -327,6 +339,8 @@ private:
     bool FShowHint = false;
     bool FParentShowHint = true;
     TCursor FCursor = crDefault;
+    bool FCtl3D = true;
+    bool FParentCtl3D = true;
     QPointer<TPopupMenu> FPopupMenu;
     int FHelpContext = 0;
     vcl::TDragMode FDragMode = vcl::TDragMode::dmManual;

@@ -188,7 +188,7 @@ bool TControlInputFilter::mouse(QObject* Watched, ControlCore& Control, QEvent* 
                            Control.ClientRect().contains(pos);
         Control.FClickPending = false;
         if (click)
-            Control.CallHandler("OnClick", Control.OnClick, &Control.Self());
+            Control.MouseClick();
         if (alive)
             Control.DoMouseUp(*button, shift, pos);
         break;

@@ -1,6 +1,7 @@
 #include "CustomForm.h"
 
 #include "Application.h"
+#include "Button.h"
 #include "Canvas.h"
 #include "ControlInputFilter_p.h"
 #include "Screen.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
@@ -169,6 +171,18 @@ void TCustomForm::Close() {
 
 void TCustomForm::Release() {
     deleteLater();
+}
+
+void TCustomForm::keyPressEvent(QKeyEvent* Event) {
+    const bool cancel = Event->key() == Qt::Key_Escape;
+    const bool enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = Event->modifiers() & ~Qt::KeypadModifier;
+    if ((cancel || enter) && modifiers == Qt::NoModifier)
+        if (TButton* button = FormDialogButton(*this, cancel)) {
+            button->click();
+            return;
+        }
+    TScrollingWinControl::keyPressEvent(Event);
 }
 
 void TCustomForm::closeEvent(QCloseEvent* Event) {

@@ -146,6 +146,8 @@ protected:
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
+    // Return and Esc that the focused control left to its form click the Default or Cancel button.
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     struct TKeyDownHook {

@@ -27,6 +27,11 @@ void TLabel::applyAlignment() {
     setAlignment(horizontal | vertical);
 }
 
+void TLabel::SetFocusControl(QObject* Value) {
+    const ControlCore* control = AsControl(Value);
+    setBuddy(control && control->IsWinControl() ? &control->Widget() : nullptr);
+}
+
 void TLabel::SetTransparent(bool Value) {
     m_Transparent = Value;
     ApplyColor();

@@ -19,7 +19,9 @@ class TLabel : public QLabel, public ControlCore {
     Q_PROPERTY(korvanta::vcl::TAlignment Alignment READ Alignment WRITE SetAlignment)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
     Q_PROPERTY(QString Caption READ Text WRITE SetText)
+    Q_PROPERTY(QObject* FocusControl READ FocusControl WRITE SetFocusControl)
     Q_PROPERTY(korvanta::vcl::TTextLayout Layout READ Layout WRITE SetLayout)
+    Q_PROPERTY(bool ShowAccelChar READ ShowAccelChar WRITE SetShowAccelChar)
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
     Q_CLASSINFO("korvanta.events", KORVANTA_CONTROL_EVENTS)
@@ -29,11 +31,18 @@ public:
 
     vcl::TAlignment Alignment() const { return m_Alignment; }
     void SetAlignment(vcl::TAlignment Value);
+    // The windowed control that the caption's accelerator (Alt and the letter after "&") focuses;
+    // not owned, null once it is gone. Anything but a windowed control counts as null.
+    QObject* FocusControl() const { return buddy(); }
+    void SetFocusControl(QObject* Value);
     vcl::TTextLayout Layout() const { return m_Layout; }
     void SetLayout(vcl::TTextLayout Value);
     // Transparent: the parent shows through instead of Color.
     bool Transparent() const { return m_Transparent; }
     void SetTransparent(bool Value);
+    // Kept; the caption shows "&" as it is either way.
+    bool ShowAccelChar() const { return m_ShowAccelChar; }
+    void SetShowAccelChar(bool Value) { m_ShowAccelChar = Value; }
     bool WordWrap() const { return wordWrap(); }
     void SetWordWrap(bool Value);
 
@@ -50,6 +59,7 @@ private:
     vcl::TAlignment m_Alignment = vcl::TAlignment::taLeftJustify;
     vcl::TTextLayout m_Layout = vcl::TTextLayout::tlTop;
     bool m_Transparent = false;
+    bool m_ShowAccelChar = true;
 };
 
 } // namespace korvanta

@@ -60,6 +60,10 @@
     Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)                                                 \
     Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
 
+#define KORVANTA_PUBLISH_CTL3D                                                                               \
+    Q_PROPERTY(bool Ctl3D READ Ctl3D WRITE SetCtl3D)                                                         \
+    Q_PROPERTY(bool ParentCtl3D READ ParentCtl3D WRITE SetParentCtl3D)
+
 // The events every control publishes; a class adds its own in its Q_CLASSINFO.
 #define KORVANTA_CONTROL_EVENTS                                                                              \
     "OnClick OnDblClick OnMouseDown OnMouseMove OnMouseUp OnMouseEnter OnMouseLeave OnResize OnCanResize "   \

@@ -191,6 +191,37 @@ Q_ENUM_NS(TButtonLayout)
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 Q_ENUM_NS(TMouseButton)
 
+enum class TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+Q_ENUM_NS(TEditCharCase)
+
+enum class TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+Q_ENUM_NS(TBiDiMode)
+
+enum class TImeMode {
+    imDisable,
+    imClose,
+    imOpen,
+    imDontCare,
+    imSAlpha,
+    imAlpha,
+    imHira,
+    imSKata,
+    imKata,
+    imChinese,
+    imSHanguel,
+    imHanguel
+};
+Q_ENUM_NS(TImeMode)
+
+enum class TDTDateMode { dmComboBox, dmUpDown };
+Q_ENUM_NS(TDTDateMode)
+
+enum class TDTDateFormat { dfShort, dfLong };
+Q_ENUM_NS(TDTDateFormat)
+
+enum class TDTCalAlignment { dtaLeft, dtaRight };
+Q_ENUM_NS(TDTCalAlignment)
+
 // Sets: element at ordinal i = 1 << i.
 
 enum class TAnchorKind { akLeft = 1 << 0, akTop = 1 << 1, akRight = 1 << 2, akBottom = 1 << 3 };

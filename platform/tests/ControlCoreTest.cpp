@@ -27,12 +27,14 @@ QStringList publishedNames(const QMetaObject* Class) {
 } // namespace
 
 TEST(ControlCore, ALabelPublishesOnlyOurPropertiesInTheirOrder) {
-    const QStringList expected = {"Name",       "Tag",         "Left",     "Top",         "Width",
-                                  "Height",     "Cursor",      "Hint",     "HelpContext", "Align",
-                                  "Anchors",    "Constraints", "Color",    "ParentColor", "Font",
-                                  "ParentFont", "Visible",     "Enabled",  "ShowHint",    "ParentShowHint",
-                                  "PopupMenu",  "DragCursor",  "DragKind", "DragMode",    "Alignment",
-                                  "AutoSize",   "Caption",     "Layout",   "Transparent", "WordWrap"};
+    const QStringList expected = {"Name",        "Tag",           "Left",        "Top",
+                                  "Width",       "Height",        "Cursor",      "Hint",
+                                  "HelpContext", "Align",         "Anchors",     "Constraints",
+                                  "Color",       "ParentColor",   "Font",        "ParentFont",
+                                  "Visible",     "Enabled",       "ShowHint",    "ParentShowHint",
+                                  "PopupMenu",   "DragCursor",    "DragKind",    "DragMode",
+                                  "Alignment",   "AutoSize",      "Caption",     "FocusControl",
+                                  "Layout",      "ShowAccelChar", "Transparent", "WordWrap"};
     EXPECT_EQ(publishedNames(&TLabel::staticMetaObject), expected);
 
     // "Alignment" is ours, not QLabel's Qt::Alignment; the public-only ones are there, unpublished.

@@ -1,0 +1,100 @@
+#include "SpeedButton.h"
+
+#include "ActionLink.h"
+#include "Bitmap.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace korvanta {
+
+QIcon GlyphIcon(const TBitmap& Glyph, int NumGlyphs) {
+    if (Glyph.Empty())
+        return {};
+    const QImage image = Glyph.TransparentImage();
+    return QIcon(
+        QPixmap::fromImage(image.copy(0, 0, image.width() / std::max(NumGlyphs, 1), image.height())));
+}
+
+TSpeedButton::TSpeedButton(ComponentCore* Owner)
+    : QToolButton(), ControlCore(*this, Owner, false), m_Glyph(new TBitmap(this)) {
+    setFocusPolicy(Qt::NoFocus);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_Glyph->OnChange = [this](QObject*) { applyGlyph(); };
+    SetBounds(0, 0, 23, 22);
+    connect(this, &QToolButton::clicked, this, [this] { CallHandler("OnClick", OnClick, this); });
+}
+
+TAction* TSpeedButton::Action() const {
+    return ButtonAction(*this);
+}
+
+void TSpeedButton::SetAction(TAction* Value) {
+    SetButtonAction(*this, Value);
+}
+
+template <class F> void TSpeedButton::forGroup(F&& Action) const {
+    if (m_GroupIndex == 0 || !Parent())
+        return;
+    for (int i = 0; i < Parent()->ControlCount(); ++i)
+        if (auto* other = dynamic_cast<TSpeedButton*>(Parent()->Controls(i));
+            other && other != this && other->m_GroupIndex == m_GroupIndex)
+            Action(*other);
+}
+
+void TSpeedButton::SetAllowAllUp(bool Value) {
+    m_AllowAllUp = Value;
+    forGroup([Value](TSpeedButton& other) { other.m_AllowAllUp = Value; });
+}
+
+void TSpeedButton::SetDown(bool Value) {
+    if (m_GroupIndex == 0)
+        Value = false;
+    if (Value == isChecked() || (isChecked() && !m_AllowAllUp))
+        return;
+    setChecked(Value);
+    if (Value)
+        forGroup([](TSpeedButton& other) { other.setChecked(false); });
+}
+
+void TSpeedButton::SetGroupIndex(int Value) {
+    m_GroupIndex = Value;
+    setCheckable(Value != 0);
+    if (Value == 0)
+        setChecked(false);
+}
+
+void TSpeedButton::nextCheckState() {
+    if (!isChecked()) {
+        setChecked(true);
+        forGroup([](TSpeedButton& other) { other.setChecked(false); });
+    } else if (m_AllowAllUp) {
+        setChecked(false);
+    }
+}
+
+void TSpeedButton::SetGlyph(TBitmap* Value) {
+    if (Value != m_Glyph)
+        m_Glyph->Assign(Value);
+}
+
+void TSpeedButton::SetLayout(vcl::TButtonLayout Value) {
+    m_Layout = Value;
+    applyGlyph();
+}
+
+void TSpeedButton::SetNumGlyphs(int Value) {
+    m_NumGlyphs = std::clamp(Value, 1, 4);
+    applyGlyph();
+}
+
+void TSpeedButton::applyGlyph() {
+    setIcon(GlyphIcon(*m_Glyph, m_NumGlyphs));
+    setToolButtonStyle(m_Layout == vcl::TButtonLayout::blGlyphTop ||
+                               m_Layout == vcl::TButtonLayout::blGlyphBottom
+                           ? Qt::ToolButtonTextUnderIcon
+                           : Qt::ToolButtonTextBesideIcon);
+    setLayoutDirection(m_Layout == vcl::TButtonLayout::blGlyphRight ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+} // namespace korvanta
