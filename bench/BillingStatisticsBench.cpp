@@ -2,8 +2,8 @@
 // doctors, at 200 MB about 40 000 patients in 220 000 cases): file to filled model, read record by
 // record, in MB/s, with the peak resident memory; beside `wc -l` and an `awk` script that counts
 // the same things (patients, records 0101/0102/0104, fee numbers per practice and doctor, diagnosis
-// totals per practice with their distinct patients). Each file's counts from the model must equal
-// awk's; a difference fails the benchmark.
+// totals per practice with their distinct patients), and the record-by-record reader alone. Each
+// file's counts from the model must equal awk's; a difference fails the benchmark.
 #include "BDTDatei.h"
 #include "BDT_Statistik.h"
 #include "BillingFileGenerator.h"
@@ -45,18 +45,21 @@ BillingFiles& billingFiles() {
     return files;
 }
 
-// The statistics' counts as sorted lines, in the form the awk script prints.
+// The statistics' counts as sorted lines, in the form the awk script prints. Fee numbers are
+// counted per practice and doctor of the model, without making the patients' lists; fee numbers of
+// a pair that is no practice's doctor would show as a difference.
 QList<QByteArray> modelCounts(TBDT_Statistik& s) {
     QList<QByteArray> lines;
-    lines << "P " + QByteArray::number(s.BDT_Patienten()->Count());
-    QHash<QByteArray, int> ziffern;
-    for (int i = 0; i < s.BDT_Patienten()->Count(); ++i) {
-        const TBDT_Ziffern* z = s.BDT_Patienten()->Items(i)->BDT_Ziffern();
-        for (int j = 0; j < z->Count(); ++j)
-            ++ziffern[z->Items(j)->BSNR().bytes() + ' ' + z->Items(j)->LANR().bytes()];
+    const TBDT_Patienten* patienten = s.BDT_Patienten();
+    lines << "P " + QByteArray::number(patienten->Count());
+    for (int i = 0; i < s.BDT_Praxen()->Count(); ++i) {
+        const TBDT_Derudi* praxis = s.BDT_Praxen()->Items(i);
+        for (int j = 0; j < praxis->BDT_Aerzte()->Count(); ++j) {
+            const AnsiString& lanr = praxis->BDT_Aerzte()->Items(j)->LANR();
+            if (const int n = patienten->ZiffernCountOfBSNRAndLANR(praxis->BSNR(), lanr))
+                lines << "Z " + praxis->BSNR().bytes() + ' ' + lanr.bytes() + ' ' + QByteArray::number(n);
+        }
     }
-    for (auto it = ziffern.begin(); it != ziffern.end(); ++it)
-        lines << "Z " + it.key() + ' ' + QByteArray::number(it.value());
     for (int i = 0; i < s.BDT_Praxen()->Count(); ++i) {
         TBDT_DiagnosenGesamt* gesamte = s.BDT_Praxen()->Items(i)->BDT_DiagnosenGesamt();
         int patienten = 0;
@@ -150,6 +153,25 @@ void BM_StatistikExecuteFile(benchmark::State& state) {
     state.counters["peak_rss_MB"] = double(peakResidentMB());
 }
 
+// The record-by-record reader alone over the same file: the floor under the statistics.
+void BM_BillingReader(benchmark::State& state) {
+    const QString& file = billingFiles().file(int(state.range(0)));
+    qint64 felder = 0;
+    for (auto _ : state) {
+        TBDTDatei datei;
+        if (!datei.OpenBDTFileDOS(file, ccASCII8)) {
+            state.SkipWithError("open failed");
+            return;
+        }
+        felder = 0;
+        while (const TBDTSatz* satz = datei.ParseNextBDTSatzDOS())
+            felder += satz->BDTFelder().Count();
+        datei.CloseBDTFileDOS();
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(file).size());
+    state.counters["fields"] = double(felder);
+}
+
 void runBillingCommand(benchmark::State& state, const QString& command) {
     const QString& file = billingFiles().file(int(state.range(0)));
     const QByteArray cmd = command.arg(file).toLocal8Bit();
@@ -179,6 +201,13 @@ BENCHMARK(BM_BillingWcLines)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(BM_BillingAwk)
+    ->Arg(2)
+    ->Arg(25)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_BillingReader)
     ->Arg(2)
     ->Arg(25)
     ->Arg(200)

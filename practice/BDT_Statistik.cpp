@@ -483,12 +483,150 @@ QString TBDT_Ziffern::DisplayHint() const {
 
 // ---- TBDT_Patient, TBDT_Patienten ----
 
-TBDT_Patient::TBDT_Patient(TSortableCollection* Collection)
-    : TStreamableCollectionItem(Collection), FDiagnosen(new TBDT_Diagnosen(this)),
-      FZiffern(new TBDT_Ziffern(this)) {
-    FDiagnosen->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
-    FZiffern->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
-    FChanged = false;
+TBDT_Patient::TBDT_Patient(TSortableCollection* Collection) : TStreamableCollectionItem(Collection) {}
+
+// The lists belong to the patient however they came about; making them is no change of it.
+TBDT_Diagnosen* TBDT_Patient::BDT_Diagnosen() const {
+    if (FDiagnosen)
+        return FDiagnosen;
+    auto* self = const_cast<TBDT_Patient*>(this);
+    FDiagnosen = new TBDT_Diagnosen(self);
+    for (const TDiagnoseDaten& d : FDiagnosenDaten) {
+        TBDT_Diagnose* item = FDiagnosen->Add(*d.Code, *d.BSNR);
+        item->SetSicherheit(*d.Sicherheit);
+        item->SetDatum(d.Datum);
+        item->SetLokalisation(*d.Lokalisation);
+        item->SetDauerDiagnose(d.DauerDiagnose);
+    }
+    FDiagnosenDaten = {};
+    FDiagnosen->OnChange = [self](QObject* Sender) { self->OnChanged(Sender); };
+    return FDiagnosen;
+}
+
+TBDT_Ziffern* TBDT_Patient::BDT_Ziffern() const {
+    if (FZiffern)
+        return FZiffern;
+    auto* self = const_cast<TBDT_Patient*>(this);
+    FZiffern = new TBDT_Ziffern(self);
+    for (const TZifferDaten& z : FZiffernDaten) {
+        TBDT_Ziffer* item = FZiffern->Add(*z.Ziffer);
+        item->SetDatum(z.Datum);
+        item->SetBSNR(*z.BSNR);
+        item->SetLANR(*z.LANR);
+    }
+    FZiffernDaten = {};
+    FZiffern->OnChange = [self](QObject* Sender) { self->OnChanged(Sender); };
+    return FZiffern;
+}
+
+int TBDT_Patient::ZiffernAnzahl() const {
+    return FZiffern ? FZiffern->Count() : int(FZiffernDaten.size());
+}
+
+int TBDT_Patient::AddZifferDaten(const AnsiString& Ziffer, double Datum) {
+    if (FZiffern) {
+        FZiffern->Add(Ziffer)->SetDatum(Datum);
+        return FZiffern->Count() - 1;
+    }
+    static const AnsiString leer;
+    // A patient comes with a few cases of several fee numbers each.
+    if (FZiffernDaten.empty())
+        FZiffernDaten.reserve(16);
+    FZiffernDaten.push_back({&Ziffer, &leer, &leer, Datum});
+    Change();
+    return int(FZiffernDaten.size()) - 1;
+}
+
+const AnsiString& TBDT_Patient::ZifferText(int Index) const {
+    return FZiffern ? FZiffern->Items(Index)->Ziffer() : *FZiffernDaten[size_t(Index)].Ziffer;
+}
+
+const AnsiString& TBDT_Patient::ZifferBSNR(int Index) const {
+    return FZiffern ? FZiffern->Items(Index)->BSNR() : *FZiffernDaten[size_t(Index)].BSNR;
+}
+
+const AnsiString& TBDT_Patient::ZifferLANR(int Index) const {
+    return FZiffern ? FZiffern->Items(Index)->LANR() : *FZiffernDaten[size_t(Index)].LANR;
+}
+
+void TBDT_Patient::SetZifferBSNR(int Index, const AnsiString& Value) {
+    if (FZiffern) {
+        FZiffern->Items(Index)->SetBSNR(Value);
+    } else if (*FZiffernDaten[size_t(Index)].BSNR != Value) {
+        FZiffernDaten[size_t(Index)].BSNR = &Value;
+        Change();
+    }
+}
+
+void TBDT_Patient::SetZifferLANR(int Index, const AnsiString& Value) {
+    if (FZiffern) {
+        FZiffern->Items(Index)->SetLANR(Value);
+    } else if (*FZiffernDaten[size_t(Index)].LANR != Value) {
+        FZiffernDaten[size_t(Index)].LANR = &Value;
+        Change();
+    }
+}
+
+int TBDT_Patient::ZiffernOf(const AnsiString& aBSNR, const AnsiString& aLANR, bool First) const {
+    int result = 0;
+    for (int i = 0; i < ZiffernAnzahl(); ++i)
+        if (ZifferBSNR(i) == aBSNR && ZifferLANR(i) == aLANR) {
+            ++result;
+            if (First)
+                break;
+        }
+    return result;
+}
+
+int TBDT_Patient::DiagnosenAnzahl() const {
+    return FDiagnosen ? FDiagnosen->Count() : int(FDiagnosenDaten.size());
+}
+
+int TBDT_Patient::IndexOfDiagnoseCode(const AnsiString& Code) const {
+    if (FDiagnosen)
+        return FDiagnosen->IndexOfCode(Code);
+    for (size_t i = 0; i < FDiagnosenDaten.size(); ++i)
+        if (BDT_SameText(FDiagnosenDaten[i].Code->bytes(), Code.bytes()))
+            return int(i);
+    return -1;
+}
+
+int TBDT_Patient::AddDiagnoseDaten(const AnsiString& Code, const AnsiString& BSNR, bool DauerDiagnose) {
+    if (FDiagnosen) {
+        FDiagnosen->Add(Code, BSNR)->SetDauerDiagnose(DauerDiagnose);
+        return FDiagnosen->Count() - 1;
+    }
+    static const AnsiString leer;
+    FDiagnosenDaten.push_back({&Code, &leer, &leer, &BSNR, 0, DauerDiagnose});
+    Change();
+    return int(FDiagnosenDaten.size()) - 1;
+}
+
+void TBDT_Patient::SetDiagnoseSicherheit(int Index, const AnsiString& Value) {
+    if (FDiagnosen) {
+        FDiagnosen->Items(Index)->SetSicherheit(Value);
+    } else if (*FDiagnosenDaten[size_t(Index)].Sicherheit != Value) {
+        FDiagnosenDaten[size_t(Index)].Sicherheit = &Value;
+        Change();
+    }
+}
+
+void TBDT_Patient::SetDiagnoseLokalisation(int Index, const AnsiString& Value) {
+    if (FDiagnosen) {
+        FDiagnosen->Items(Index)->SetLokalisation(Value);
+    } else if (*FDiagnosenDaten[size_t(Index)].Lokalisation != Value) {
+        FDiagnosenDaten[size_t(Index)].Lokalisation = &Value;
+        Change();
+    }
+}
+
+void TBDT_Patient::SetDiagnoseDatum(int Index, double Value) {
+    if (FDiagnosen) {
+        FDiagnosen->Items(Index)->SetDatum(Value);
+    } else if (FDiagnosenDaten[size_t(Index)].Datum != Value) {
+        FDiagnosenDaten[size_t(Index)].Datum = Value;
+        Change();
+    }
 }
 
 TBDT_Patienten* TBDT_Patient::Parent() const {
@@ -522,6 +660,9 @@ AnsiString TBDT_Patient::GetVersichertenNummer() const {
 }
 
 double TBDT_Patient::RechnungsSumme() const {
+    // Recorded fee numbers have no value yet.
+    if (!FZiffern)
+        return 0;
     double result = 0;
     for (int i = 0; i < FZiffern->Count(); ++i)
         result += FZiffern->Items(i)->Wert();
@@ -573,41 +714,32 @@ TBDT_Patient* TBDT_Patienten::PatientOfScheinnummer(const AnsiString& aScheinNum
     return nullptr;
 }
 
+// The counts read the recorded fee numbers and diagnoses without making their lists.
 int TBDT_Patienten::DiagnosenCount() const {
     int result = 0;
     for (int i = 0; i < Count(); ++i)
-        result += Items(i)->BDT_Diagnosen()->Count();
+        result += Items(i)->DiagnosenAnzahl();
     return result;
 }
 
 int TBDT_Patienten::ZiffernCount() const {
     int result = 0;
     for (int i = 0; i < Count(); ++i)
-        result += Items(i)->BDT_Ziffern()->Count();
+        result += Items(i)->ZiffernAnzahl();
     return result;
 }
 
 int TBDT_Patienten::ZiffernCountOfBSNRAndLANR(const AnsiString& aBSNR, const AnsiString& aLANR) const {
     int result = 0;
-    for (int i = 0; i < Count(); ++i) {
-        const TBDT_Ziffern* ziffern = Items(i)->BDT_Ziffern();
-        for (int j = 0; j < ziffern->Count(); ++j)
-            if (ziffern->Items(j)->BSNR() == aBSNR && ziffern->Items(j)->LANR() == aLANR)
-                ++result;
-    }
+    for (int i = 0; i < Count(); ++i)
+        result += Items(i)->ZiffernOf(aBSNR, aLANR, false);
     return result;
 }
 
 int TBDT_Patienten::PatientenCountOfBSNRAndLANR(const AnsiString& aBSNR, const AnsiString& aLANR) const {
     int result = 0;
-    for (int i = 0; i < Count(); ++i) {
-        const TBDT_Ziffern* ziffern = Items(i)->BDT_Ziffern();
-        for (int j = 0; j < ziffern->Count(); ++j)
-            if (ziffern->Items(j)->BSNR() == aBSNR && ziffern->Items(j)->LANR() == aLANR) {
-                ++result;
-                break;
-            }
-    }
+    for (int i = 0; i < Count(); ++i)
+        result += Items(i)->ZiffernOf(aBSNR, aLANR, true);
     return result;
 }
 

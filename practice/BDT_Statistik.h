@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // The billing statistics: what one analysis of a practice's billing data found. The quarter, the
 // practices (TBDT_Derudi) with their doctors (TBDT_Arzt), the patients (TBDT_Patient) with their
@@ -543,12 +544,9 @@ public:
     KORVANTA_BDT_PATIENT_TEXT(BesonderePersonengruppe)
     KORVANTA_BDT_PATIENT_TEXT(DMP_Kennzeichen)
 #undef KORVANTA_BDT_PATIENT_TEXT
-    TBDT_Diagnosen* BDT_Diagnosen() const {
-        return FDiagnosen;
-    }
-    TBDT_Ziffern* BDT_Ziffern() const {
-        return FZiffern;
-    }
+    // Made on the first call, from what the statistics run recorded.
+    TBDT_Diagnosen* BDT_Diagnosen() const;
+    TBDT_Ziffern* BDT_Ziffern() const;
 
     // Nachname, ", ", Vorname, " ", Geburtsdatum.
     AnsiString DisplayString() const;
@@ -559,9 +557,52 @@ public:
 
 private:
     friend class TBDT_Patienten;
+    friend class TBDT_Statistik;
+
+    // A fee number or diagnosis as the statistics run records it, its texts in the run's text pool.
+    struct TZifferDaten {
+        const AnsiString* Ziffer;
+        const AnsiString* BSNR;
+        const AnsiString* LANR;
+        double Datum;
+    };
+    struct TDiagnoseDaten {
+        const AnsiString* Code;
+        const AnsiString* Sicherheit;
+        const AnsiString* Lokalisation;
+        const AnsiString* BSNR;
+        double Datum;
+        bool DauerDiagnose;
+    };
+
+    // The run's access to the fee numbers and diagnoses by position, in whichever form they are
+    // held. Texts handed in must live in the statistics' text pool.
+    int ZiffernAnzahl() const;
+    int AddZifferDaten(const AnsiString& Ziffer, double Datum);
+    const AnsiString& ZifferText(int Index) const;
+    const AnsiString& ZifferBSNR(int Index) const;
+    const AnsiString& ZifferLANR(int Index) const;
+    void SetZifferBSNR(int Index, const AnsiString& Value);
+    void SetZifferLANR(int Index, const AnsiString& Value);
+    // The fee numbers whose BSNR and LANR equal the arguments exactly; with First at most 1.
+    int ZiffernOf(const AnsiString& aBSNR, const AnsiString& aLANR, bool First) const;
+    int DiagnosenAnzahl() const;
+    // IndexOfCode of the diagnoses.
+    int IndexOfDiagnoseCode(const AnsiString& Code) const;
+    int AddDiagnoseDaten(const AnsiString& Code, const AnsiString& BSNR, bool DauerDiagnose);
+    void SetDiagnoseSicherheit(int Index, const AnsiString& Value);
+    void SetDiagnoseLokalisation(int Index, const AnsiString& Value);
+    void SetDiagnoseDatum(int Index, double Value);
+
     AnsiString FTexts[txCount];
-    TBDT_Diagnosen* FDiagnosen;
-    TBDT_Ziffern* FZiffern;
+    // A billing file has a million fee numbers: an item object each would be most of the run's
+    // time and memory, and a window looks at a few patients. So the run records them as plain
+    // data here, and the lists are made, with their items, when first asked for; from then on
+    // they hold everything and the data stay empty.
+    mutable std::vector<TZifferDaten> FZiffernDaten;
+    mutable std::vector<TDiagnoseDaten> FDiagnosenDaten;
+    mutable TBDT_Diagnosen* FDiagnosen = nullptr;
+    mutable TBDT_Ziffern* FZiffern = nullptr;
 };
 
 class TBDT_Patienten : public TStreamableCollection {
@@ -642,6 +683,9 @@ public:
 
 private:
     class TRun;
+    // Numbers and codes of the run, each text once; the patients' recorded fee numbers and
+    // diagnoses point into it, so it outlives them.
+    TBDT_TextPool FTexte;
     AnsiString FBDT_Quartal;
     TBDT_Praxen* FPraxen;
     TBDT_Patienten* FPatienten;

@@ -6,6 +6,7 @@
 #include "Exception.h"
 #include "ProgressManager.h"
 #include "ProtocolManager.h"
+#include "TextBlocks.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -141,30 +142,26 @@ public:
         const TBDT_Derudi* erste = S.BDT_Praxen()->Items(0);
         if (erste->BDT_Aerzte()->Count() == 0)
             return;
-        const AnsiString& bsnr = erste->BSNR();
-        const AnsiString& lanr = erste->BDT_Aerzte()->Items(0)->LANR();
+        const AnsiString& bsnr = Intern(erste->BSNR());
+        const AnsiString& lanr = Intern(erste->BDT_Aerzte()->Items(0)->LANR());
         const TBDT_Patienten* patienten = S.BDT_Patienten();
         for (int i = 0; i < patienten->Count(); ++i) {
-            const TBDT_Ziffern* ziffern = patienten->Items(i)->BDT_Ziffern();
-            for (int j = 0; j < ziffern->Count(); ++j) {
-                TBDT_Ziffer* ziffer = ziffern->Items(j);
-                if (ziffer->BSNR().isEmpty())
-                    ziffer->SetBSNR(bsnr);
-                if (ziffer->LANR().isEmpty())
-                    ziffer->SetLANR(lanr);
+            TBDT_Patient* patient = patienten->Items(i);
+            for (int j = 0; j < patient->ZiffernAnzahl(); ++j) {
+                if (patient->ZifferBSNR(j).isEmpty())
+                    patient->SetZifferBSNR(j, bsnr);
+                if (patient->ZifferLANR(j).isEmpty())
+                    patient->SetZifferLANR(j, lanr);
             }
         }
     }
 
 private:
     // Practice and doctor numbers, fee numbers and codes repeat throughout a file: one text each.
-    const AnsiString& Intern(const AnsiString& Text) {
-        auto it = FInterned.find(Text.bytes());
-        if (it == FInterned.end())
-            it = FInterned.insert(QByteArray(Text.constData(), Text.size()),
-                                  AnsiString::fromBytes(QByteArray(Text.constData(), Text.size())));
-        return *it;
-    }
+    const AnsiString& Intern(const AnsiString& Text) { return S.FTexte.Intern(Text); }
+    // The patients' texts, packed into blocks of their own rather than an allocation each (tens of
+    // thousands of patients with a dozen texts): the blocks live as long as the model.
+    AnsiString Copy(const AnsiString& Text) { return AnsiString::fromBytes(FBlocks.Copy(Text.bytes())); }
 
     // A quarter's services fall on a few dozen days and every patient comes back: reading a date
     // field costs a clock query and a text parse, so each content is read once. Contents that give
@@ -188,10 +185,61 @@ private:
         return result;
     }
 
+    // The look-ups of a service or diagnosis, remembered by the pooled texts of their keys: the
+    // model's own look-up folds the key's case and hashes it, a million times per file. Items
+    // only join the lists during the run, so an answer stays the first match; only the quarter
+    // prompt runs code of others, and the answers are forgotten after it.
+    template <class TKey, class TValue, class TFind>
+    static TValue Remembered(QHash<TKey, TValue>& Answers, const std::type_identity_t<TKey>& Key,
+                             TFind&& Find) {
+        const auto it = Answers.constFind(Key);
+        if (it != Answers.constEnd())
+            return *it;
+        const TValue result = Find();
+        Answers.insert(Key, result);
+        return result;
+    }
+    void Forget() {
+        FDerudiOf.clear();
+        FArztOf.clear();
+        FZifferGesamtOf.clear();
+        FDiagnoseGesamtOf.clear();
+        FUmbuchungOf.clear();
+        FBSNROf.clear();
+    }
+
+    // The practice of the pooled number, created when missing.
     TBDT_Derudi* DerudiOf(const AnsiString& BSNR) {
-        if (TBDT_Derudi* derudi = S.BDT_Praxen()->DerudiOfBSNR(BSNR))
-            return derudi;
-        return S.BDT_Praxen()->Add(Intern(BSNR));
+        return Remembered(FDerudiOf, &BSNR, [&] {
+            if (TBDT_Derudi* derudi = S.BDT_Praxen()->DerudiOfBSNR(BSNR))
+                return derudi;
+            return S.BDT_Praxen()->Add(BSNR);
+        });
+    }
+    // The doctor of the practice with the pooled number, created when missing.
+    TBDT_Arzt* ArztOf(TBDT_Derudi* Derudi, const AnsiString& LANR) {
+        return Remembered(FArztOf, TPaar(Derudi, &LANR), [&] {
+            if (TBDT_Arzt* arzt = Derudi->BDT_Aerzte()->ArztOfLANR(LANR))
+                return arzt;
+            return Derudi->BDT_Aerzte()->Add(LANR);
+        });
+    }
+    // Where the rules book a service of the pooled practice and doctor: the target practice or,
+    // failing that, the target doctor; null for none.
+    struct TUmbuchung {
+        const AnsiString* Derudi = nullptr;
+        const AnsiString* Arzt = nullptr;
+    };
+    TUmbuchung UmbuchungOf(const AnsiString& BSNR, const AnsiString& LANR) {
+        return Remembered(FUmbuchungOf, TPaar(&BSNR, &LANR), [&] {
+            TUmbuchung result;
+            AnsiString ziel;
+            if (S.Einstellungen.ServiceDerudiRemap(BSNR, LANR, ziel))
+                result.Derudi = &Intern(ziel);
+            else if (S.Einstellungen.ServiceArztRemap(BSNR, LANR, ziel))
+                result.Arzt = &Intern(ziel);
+            return result;
+        });
     }
 
     void Praxissatz(const TBDTSatz& satz) {
@@ -286,8 +334,8 @@ private:
         FArzt = nullptr;
         FPatient = nullptr;
         FLeistungsdatum = 0;
-        FZiffer = nullptr;
-        FDiagnose = nullptr;
+        FZiffer = -1;
+        FDiagnose = -1;
         if (satz.BDTFelder().ValueFromKennung("3000").isEmpty()) {
             ++FZaehler;
             FPatient = S.BDT_Patienten()->Add(AnsiString());
@@ -318,13 +366,13 @@ private:
         FPatient = S.BDT_Patienten()->PatientOfPVSPatientennummer(nummer);
         if (!FPatient) {
             FPatient = S.BDT_Patienten()->Add(AnsiString());
-            FPatient->SetPVSPatientennummer(bdtOwnCopy(nummer));
+            FPatient->SetPVSPatientennummer(Copy(nummer));
         }
     }
 
     void SetPatientText(TBDT_Patient::TText text, const AnsiString& wert) {
         if (FPatient->Text(text) != wert)
-            FPatient->SetText(text, bdtOwnCopy(wert));
+            FPatient->SetText(text, Copy(wert));
     }
 
     void Fallfeld(int nummer, const TBDTFeld& feld) {
@@ -342,20 +390,23 @@ private:
         case 5000:
         case 6200:
             FLeistungsdatum = Date(feld);
-            if (S.BDT_Quartal().isEmpty())
+            if (S.BDT_Quartal().isEmpty()) {
                 FrageQuartal();
+                Forget();
+            }
             break;
         case 5001:
-            FZiffer = FPatient->BDT_Ziffern()->Add(Intern(wert));
-            FZiffer->SetDatum(FLeistungsdatum);
+            FZifferPatient = FPatient;
+            FZifferText = &Intern(wert);
+            FZiffer = FPatient->AddZifferDaten(*FZifferText, FLeistungsdatum);
             break;
         case 5098:
             try {
-                FLetzteBSNR = Intern(wert);
+                FLetzteBSNR = &Intern(wert);
                 if (!wert.isEmpty()) {
-                    if (FZiffer)
-                        FZiffer->SetBSNR(FLetzteBSNR);
-                    FDerudi = DerudiOf(FLetzteBSNR);
+                    if (FZiffer >= 0)
+                        FZifferPatient->SetZifferBSNR(FZiffer, *FLetzteBSNR);
+                    FDerudi = DerudiOf(*FLetzteBSNR);
                 }
             } catch (const std::exception& e) {
                 Report(ptException, QStringLiteral("4... ") + ExceptionMessage(e));
@@ -380,16 +431,16 @@ private:
             break;
         case 3674:
         case 6003:
-            if (FDiagnose)
-                FDiagnose->SetSicherheit(Intern(wert));
+            if (FDiagnose >= 0)
+                FDiagnosePatient->SetDiagnoseSicherheit(FDiagnose, Intern(wert));
             break;
         case 6004:
-            if (FDiagnose)
-                FDiagnose->SetLokalisation(Intern(wert));
+            if (FDiagnose >= 0)
+                FDiagnosePatient->SetDiagnoseLokalisation(FDiagnose, Intern(wert));
             break;
         case 6020:
-            if (FDiagnose)
-                FDiagnose->SetDatum(Date(feld));
+            if (FDiagnose >= 0)
+                FDiagnosePatient->SetDiagnoseDatum(FDiagnose, Date(feld));
             break;
         default:
             break;
@@ -412,33 +463,33 @@ private:
 
     // Field 5099: the doctor who billed the current fee number.
     void Leistung(const AnsiString& doctor) {
-        AnsiString lanr = doctor;
-        AnsiString ziel;
-        if (S.Einstellungen.ServiceDerudiRemap(FLetzteBSNR, lanr, ziel)) {
-            const AnsiString& bsnr = Intern(ziel);
-            if (FZiffer)
-                FZiffer->SetBSNR(bsnr);
-            FDerudi = DerudiOf(bsnr);
-        } else if (S.Einstellungen.ServiceArztRemap(FLetzteBSNR, lanr, ziel)) {
-            lanr = ziel;
-            if (FZiffer)
-                FZiffer->SetLANR(Intern(lanr));
+        const AnsiString* lanr = &Intern(doctor);
+        const TUmbuchung umbuchung = UmbuchungOf(*FLetzteBSNR, *lanr);
+        if (umbuchung.Derudi) {
+            if (FZiffer >= 0)
+                FZifferPatient->SetZifferBSNR(FZiffer, *umbuchung.Derudi);
+            FDerudi = DerudiOf(*umbuchung.Derudi);
+        } else if (umbuchung.Arzt) {
+            lanr = umbuchung.Arzt;
+            if (FZiffer >= 0)
+                FZifferPatient->SetZifferLANR(FZiffer, *lanr);
         }
         if (!FDerudi) {
-            Report(ptError, QStringLiteral("BSNR zu LANR %1 fehlt!").arg(lanr.toQString()));
+            Report(ptError, QStringLiteral("BSNR zu LANR %1 fehlt!").arg(lanr->toQString()));
             return;
         }
-        if (lanr.isEmpty())
+        if (lanr->isEmpty())
             return;
-        FArzt = FDerudi->BDT_Aerzte()->ArztOfLANR(lanr);
-        if (!FArzt)
-            FArzt = FDerudi->BDT_Aerzte()->Add(Intern(lanr));
-        if (!FZiffer)
+        FArzt = ArztOf(FDerudi, *lanr);
+        if (FZiffer < 0)
             return;
-        FZiffer->SetLANR(Intern(lanr));
-        TBDT_ZifferGesamt* gesamt = FArzt->BDT_ZiffernGesamt()->ZifferGesamtOf(FZiffer->Ziffer());
-        if (!gesamt)
-            gesamt = FArzt->BDT_ZiffernGesamt()->Add(FZiffer->Ziffer());
+        FZifferPatient->SetZifferLANR(FZiffer, *lanr);
+        TBDT_ZiffernGesamt* gesamte = FArzt->BDT_ZiffernGesamt();
+        TBDT_ZifferGesamt* gesamt = Remembered(FZifferGesamtOf, TPaar(FArzt, FZifferText), [&] {
+            if (TBDT_ZifferGesamt* vorhanden = gesamte->ZifferGesamtOf(*FZifferText))
+                return vorhanden;
+            return gesamte->Add(*FZifferText);
+        });
         gesamt->AddPatient(FPatient->PVSPatientennummer());
     }
 
@@ -446,38 +497,57 @@ private:
     void Diagnose(const AnsiString& code, bool Dauer) {
         if (!FDerudi)
             FDerudi = S.BDT_Praxen()->Items(0);
-        TBDT_Diagnosen* diagnosen = FPatient->BDT_Diagnosen();
         if (!Dauer && !FMehrfach) {
-            const int vorhanden = diagnosen->IndexOfCode(code);
+            const int vorhanden = FPatient->IndexOfDiagnoseCode(code);
             if (vorhanden >= 0) {
-                FDiagnose = diagnosen->Items(vorhanden);
+                FDiagnosePatient = FPatient;
+                FDiagnose = vorhanden;
                 return;
             }
         }
-        FDiagnose = diagnosen->Add(Intern(code), FDerudi->BSNR());
-        if (Dauer)
-            FDiagnose->SetDauerDiagnose(true);
+        const AnsiString& pooled = Intern(code);
+        FDiagnosePatient = FPatient;
+        const AnsiString* bsnr = Remembered(FBSNROf, FDerudi, [&] { return &Intern(FDerudi->BSNR()); });
+        FDiagnose = FPatient->AddDiagnoseDaten(pooled, *bsnr, Dauer);
         TBDT_DiagnosenGesamt* gesamte = FDerudi->BDT_DiagnosenGesamt();
-        TBDT_DiagnoseGesamt* gesamt = gesamte->DiagnoseGesamtOf(code, Dauer);
-        if (!gesamt)
-            gesamt = gesamte->Add(Intern(code), Dauer);
+        // The pooled texts are at least 2-aligned: the flag takes the lowest bit.
+        const TPaar key(FDerudi, reinterpret_cast<const void*>(quintptr(&pooled) | quintptr(Dauer)));
+        TBDT_DiagnoseGesamt* gesamt = Remembered(FDiagnoseGesamtOf, key, [&] {
+            if (TBDT_DiagnoseGesamt* vorhanden = gesamte->DiagnoseGesamtOf(pooled, Dauer))
+                return vorhanden;
+            return gesamte->Add(pooled, Dauer);
+        });
         gesamt->AddPatient(FPatient->PVSPatientennummer());
     }
 
     TBDT_Statistik& S;
     const bool FMehrfach;
-    QHash<QByteArray, AnsiString> FInterned;
+    TTextBlocks FBlocks;
     QHash<QByteArray, double> FDates;
     QHash<QByteArray, AnsiString> FFormatDates;
     int FZaehler = 100000;
-    AnsiString FLetzteBSNR;
+    // The last 5098 practice number, pooled.
+    const AnsiString* FLetzteBSNR = &S.FTexte.Intern(AnsiString());
+    using TPaar = std::pair<const void*, const void*>;
+    QHash<const AnsiString*, TBDT_Derudi*> FDerudiOf;
+    QHash<TPaar, TBDT_Arzt*> FArztOf;
+    QHash<TPaar, TBDT_ZifferGesamt*> FZifferGesamtOf;
+    QHash<TPaar, TBDT_DiagnoseGesamt*> FDiagnoseGesamtOf;
+    QHash<TPaar, TUmbuchung> FUmbuchungOf;
+    // The pooled number of a practice.
+    QHash<const TBDT_Derudi*, const AnsiString*> FBSNROf;
     // The state of the record being analysed.
     TBDT_Derudi* FDerudi = nullptr;
     TBDT_Arzt* FArzt = nullptr;
     TBDT_Patient* FPatient = nullptr;
     double FLeistungsdatum = 0;
-    TBDT_Ziffer* FZiffer = nullptr;
-    TBDT_Diagnose* FDiagnose = nullptr;
+    // The current fee number and diagnosis: the patient that holds it (which need not be the current
+    // one when a field 3000 follows) and its position there; -1 for none.
+    TBDT_Patient* FZifferPatient = nullptr;
+    int FZiffer = -1;
+    const AnsiString* FZifferText = nullptr;
+    TBDT_Patient* FDiagnosePatient = nullptr;
+    int FDiagnose = -1;
 
 public:
     // Runs over the records that Next hands out, the first one being the file's header; Position

@@ -103,11 +103,24 @@ void TBDT_KeyIndex::KeyChanged(const TSortableCollection& List, const TStreamabl
         FMap.insert(NewKey, last);
 }
 
+// ---- TBDT_TextPool ----
+
+const AnsiString& TBDT_TextPool::Intern(const AnsiString& Text) {
+    const auto it = FIndex.constFind(Text.bytes());
+    if (it != FIndex.constEnd())
+        return **it;
+    // A copy of its own, so that the pool does not keep a reader's text block alive.
+    const QByteArray own(Text.constData(), Text.size());
+    const AnsiString& kept = FTexts.emplace_back(AnsiString::fromBytes(own));
+    FIndex.insert(own, &kept);
+    return kept;
+}
+
 // ---- TBDT_PatientenIndizes ----
 
 void TBDT_PatientenIndizes::SetText(const AnsiString& Value) {
     FText = Value;
-    FEntries.clear();
+    FSlots.clear();
     const QByteArray& text = Value.bytes();
     // Split at ",": n commas give n + 1 pieces, of which a closing empty one does not count.
     FCount = text.isEmpty() ? 0 : int(text.count(',')) + (text.endsWith(',') ? 0 : 1);
@@ -115,38 +128,67 @@ void TBDT_PatientenIndizes::SetText(const AnsiString& Value) {
         fillEntries();
 }
 
-void TBDT_PatientenIndizes::fillEntries() {
+QByteArrayView TBDT_PatientenIndizes::entryAt(qsizetype Start) const {
     const QByteArray& text = FText.bytes();
-    FEntries.reserve(FCount * 2);
+    qsizetype comma = text.indexOf(',', Start);
+    if (comma < 0)
+        comma = text.size();
+    return QByteArrayView(text).sliced(Start, comma - Start);
+}
+
+void TBDT_PatientenIndizes::insertEntry(qsizetype Start, size_t Hash) {
+    const size_t mask = FSlots.size() - 1;
+    size_t i = Hash & mask;
+    while (FSlots[i] != 0)
+        i = (i + 1) & mask;
+    FSlots[i] = (quint64(quint32(Hash >> 32)) << 32) | quint64(Start + 1);
+}
+
+void TBDT_PatientenIndizes::fillEntries() {
+    size_t size = 64;
+    while (size < size_t(FCount) * 2 + 2)
+        size *= 2;
+    FSlots.assign(size, 0);
     qsizetype start = 0;
     for (int i = 0; i < FCount; ++i) {
-        qsizetype comma = text.indexOf(',', start);
-        if (comma < 0)
-            comma = text.size();
-        FEntries.insert(text.mid(start, comma - start));
-        start = comma + 1;
+        const QByteArrayView entry = entryAt(start);
+        insertEntry(start, qHash(entry));
+        start += entry.size() + 1;
     }
 }
 
-bool TBDT_PatientenIndizes::contains(const QByteArray& Number) const {
-    if (FCount >= SetFrom)
-        return FEntries.contains(Number);
-    const QByteArray& text = FText.bytes();
+bool TBDT_PatientenIndizes::contains(QByteArrayView Number, size_t Hash) const {
+    if (FCount >= SetFrom) {
+        const size_t mask = FSlots.size() - 1;
+        const QByteArray& text = FText.bytes();
+        const qsizetype n = Number.size();
+        const quint32 bits = quint32(Hash >> 32);
+        for (size_t i = Hash & mask; FSlots[i] != 0; i = (i + 1) & mask) {
+            if (quint32(FSlots[i] >> 32) != bits)
+                continue;
+            // The entry at start equals Number when the text holds Number there and the entry ends
+            // behind it.
+            const qsizetype start = qsizetype(quint32(FSlots[i])) - 1;
+            if (start + n <= text.size() && (start + n == text.size() || text[start + n] == ',') &&
+                QByteArrayView(text).sliced(start, n) == Number)
+                return true;
+        }
+        return false;
+    }
     qsizetype start = 0;
     for (int i = 0; i < FCount; ++i) {
-        qsizetype comma = text.indexOf(',', start);
-        if (comma < 0)
-            comma = text.size();
-        if (QByteArrayView(text).sliced(start, comma - start) == Number)
+        const QByteArrayView entry = entryAt(start);
+        if (entry == Number)
             return true;
-        start = comma + 1;
+        start += entry.size() + 1;
     }
     return false;
 }
 
 bool TBDT_PatientenIndizes::Add(const AnsiString& PVSPatientennummer) {
     const QByteArray& number = PVSPatientennummer.bytes();
-    if (contains(number))
+    const size_t hash = qHash(QByteArrayView(number));
+    if (contains(number, hash))
         return false;
     if ((!FText.isEmpty() && !FText.bytes().endsWith(',')) || number.contains(',')) {
         // Appending to a text without its closing comma joins its last entry, and a number with
@@ -154,12 +196,19 @@ bool TBDT_PatientenIndizes::Add(const AnsiString& PVSPatientennummer) {
         SetText(FText + PVSPatientennummer + AnsiString(","));
         return true;
     }
-    FText.bytes().append(number).append(',');
+    const qsizetype start = FText.size();
+    // Bytes, not the text: appending a text to an empty one shares it, and the next append would
+    // copy the whole block a reader's text may lie in.
+    FText.bytes().append(QByteArrayView(number)).append(',');
     ++FCount;
     if (FCount == SetFrom)
         fillEntries();
-    else if (FCount > SetFrom)
-        FEntries.insert(number);
+    else if (FCount > SetFrom) {
+        if (size_t(FCount) * 2 > FSlots.size())
+            fillEntries();
+        else
+            insertEntry(start, hash);
+    }
     return true;
 }
 

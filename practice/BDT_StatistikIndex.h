@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
-#include <QSet>
+
+#include <deque>
+#include <vector>
 
 namespace korvanta {
 
@@ -49,10 +51,22 @@ private:
     int FCount = -1;
 };
 
+// Texts that repeat through a billing file (practice and doctor numbers, fee numbers, codes), each
+// kept once as a text of its own. A text handed out stays where it is while the pool lives.
+class TBDT_TextPool {
+public:
+    const AnsiString& Intern(const AnsiString& Text);
+
+private:
+    QHash<QByteArray, const AnsiString*> FIndex;
+    std::deque<AnsiString> FTexts;
+};
+
 // PatientenIndizes of a total: the PVS numbers of the counted patients, each followed by ",", and,
-// once the text holds more than a few entries, the set of its entries beside it, so that adding a
-// patient does not search the growing text. Most totals list a handful of patients; a set for each
-// would cost more than the text. The text stays exactly what appending to it would give.
+// once the text holds more than a few entries, a hash set of where its entries start, so that
+// adding a patient does not search the growing text. Most totals list a handful of patients and
+// the largest tens of thousands: positions in the text cost 16 bytes an entry where a set of
+// texts would cost a hundred. The text stays exactly what appending to it would give.
 class TBDT_PatientenIndizes {
 public:
     const AnsiString& Text() const { return FText; }
@@ -65,12 +79,16 @@ public:
 private:
     // Below this many entries the text is searched.
     static constexpr int SetFrom = 16;
-    bool contains(const QByteArray& Number) const;
+    bool contains(QByteArrayView Number, size_t Hash) const;
+    QByteArrayView entryAt(qsizetype Start) const;
+    void insertEntry(qsizetype Start, size_t Hash);
     void fillEntries();
 
     AnsiString FText;
-    // Empty until the text holds SetFrom entries.
-    QSet<QByteArray> FEntries;
+    // Open addressing over a power-of-two table, at most half full: the high half of the entry's
+    // hash over the start of the entry plus one, 0 for a free slot. Empty until the text holds
+    // SetFrom entries.
+    std::vector<quint64> FSlots;
     int FCount = 0;
 };
 

@@ -313,7 +313,22 @@ TEST_P(TSeededFile, ProductionAndReferenceBuildTheSameModel) {
     TBDT_Statistik geladen(nullptr, &datei);
     geladen.Einstellungen = regeln;
     ASSERT_TRUE(geladen.Execute(GetParam()));
+    // The counts read what the run recorded, before any list of fee numbers or diagnoses is made.
+    const TBDT_Patienten* erwartet = referenz.BDT_Patienten();
+    const TBDT_Patienten* patienten = geladen.BDT_Patienten();
+    const AnsiString bsnr = a(test::BillingBSNR(1)), lanr = a(test::BillingLANR(1, 5));
+    EXPECT_EQ(patienten->DiagnosenCount(), erwartet->DiagnosenCount());
+    EXPECT_EQ(patienten->ZiffernCount(), erwartet->ZiffernCount());
+    EXPECT_EQ(patienten->ZiffernCountOfBSNRAndLANR(bsnr, lanr),
+              erwartet->ZiffernCountOfBSNRAndLANR(bsnr, lanr));
+    EXPECT_EQ(patienten->PatientenCountOfBSNRAndLANR(bsnr, lanr),
+              erwartet->PatientenCountOfBSNRAndLANR(bsnr, lanr));
     EXPECT_EQ(DumpModel(&geladen), expected);
+
+    // A second run over the same statistics adds to patients whose lists were made by then.
+    ASSERT_TRUE(test::TStatistikReferenz(referenz, GetParam()).Run(datei));
+    ASSERT_TRUE(geladen.Execute(GetParam()));
+    EXPECT_EQ(DumpModel(&geladen), DumpModel(&referenz));
 
     TBDTDatei strom;
     TBDT_Statistik gelesen(nullptr, &strom);

@@ -10,6 +10,7 @@
 #include "StatistikReferenz.h"
 #include "TestHelpers.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -117,11 +118,36 @@ TEST(BDTStatistikModel, TotalsCountOccurrencesAndListEachPatientOnce) {
     offen->AddPatient(A("6"));
     EXPECT_EQ(offen->PatientenIndizes(), A("56,"));
 
+    // Long lists, built by adding or set as a text, find whole entries only (1 is not 11 or 12).
+    TBDT_ZifferGesamt* lang = gesamte->Add(A("z"));
+    QByteArray erwartet;
+    QSet<int> gesehen;
+    for (int i = 0; i < 300; ++i) {
+        const int nummer = (i * 37) % 120 + 1;
+        lang->AddPatient(AnsiString::fromBytes(QByteArray::number(nummer)));
+        if (!gesehen.contains(nummer)) {
+            gesehen.insert(nummer);
+            erwartet += QByteArray::number(nummer) + ',';
+        }
+    }
+    EXPECT_EQ(lang->PatientenIndizes().bytes(), erwartet);
+    EXPECT_EQ(lang->PatientenCount(), 120);
+    TBDT_ZifferGesamt* gesetzt = gesamte->Add(A("w"));
+    QByteArray text;
+    for (int i = 10; i < 40; ++i)
+        text += QByteArray::number(i) + ',';
+    gesetzt->SetPatientenIndizes(AnsiString::fromBytes(text));
+    gesetzt->AddPatient(A("39"));
+    gesetzt->AddPatient(A("3"));
+    gesetzt->AddPatient(A("10"));
+    EXPECT_EQ(gesetzt->PatientenIndizes().bytes(), text + "3,");
+    EXPECT_EQ(gesetzt->PatientenCount(), 31);
+
     // GesamtCount is computed once and kept.
-    EXPECT_EQ(gesamte->GesamtCount(), 5);
+    EXPECT_EQ(gesamte->GesamtCount(), 5 + 300 + 3);
     gesamt->AddPatient(A("4"));
-    EXPECT_EQ(gesamte->GesamtCount(), 5);
-    EXPECT_EQ(gesamte->FGesamtCount, 5);
+    EXPECT_EQ(gesamte->GesamtCount(), 5 + 300 + 3);
+    EXPECT_EQ(gesamte->FGesamtCount, 5 + 300 + 3);
 }
 
 TEST(BDTStatistikModel, TotalsResolveTheirPatientsThroughTheStatistics) {
@@ -217,6 +243,10 @@ TEST(BDTStatistikModel, ChangesOfItemsReachTheStatistics) {
     TBDT_Patient* p = s.BDT_Patienten()->Add(A(""));
     s.Changed = false;
     EXPECT_FALSE(p->Changed());
+    // Asking for a list is no change.
+    p->BDT_Diagnosen();
+    EXPECT_FALSE(p->Changed());
+    EXPECT_FALSE(s.Changed);
     p->BDT_Ziffern()->Add(A("1"))->SetBSNR(A("2"));
     EXPECT_TRUE(p->Changed());
     EXPECT_TRUE(s.Changed);
