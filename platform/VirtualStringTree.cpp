@@ -1,5 +1,8 @@
 #include "VirtualStringTree.h"
 
+#include "VTHeader.h"
+#include "VirtualTreeColumns.h"
+
 #include <QPointer>
 
 namespace korvanta {
@@ -57,6 +60,21 @@ void TVirtualStringTree::focusInEvent(QFocusEvent* Event) {
 
 TVirtualStringTree* LastFocusedStringTree() {
     return LastFocusedStringTreeSlot();
+}
+
+void SetTvFixedColumn(bool FixedColumn, TBaseVirtualTree* Tv) {
+    if (!Tv)
+        return;
+    Tv->FixedColumn = FixedColumn;
+    TVirtualTreeColumns& columns = *Tv->Header()->Columns();
+    const TColumnIndex first = columns.GetFirstVisibleColumn();
+    for (int i = 0; i < columns.Count(); ++i) {
+        TVirtualTreeColumn& column = *columns.Items(i);
+        const bool fixed = FixedColumn && i == first;
+        if (column.Options().testFlag(vt::TVTColumnOption::coFixed) != fixed)
+            column.SetOptions(column.Options().setFlag(vt::TVTColumnOption::coFixed, fixed));
+    }
+    Tv->viewport()->update();
 }
 
 } // namespace korvanta

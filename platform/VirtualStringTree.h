@@ -52,4 +52,8 @@ private:
 // The string tree that last got the input focus; nullptr before any did and once it is destroyed.
 TVirtualStringTree* LastFocusedStringTree();
 
+// Keeps the flag in the tree; true fixes the first visible column, false frees every column.
+// Nothing for no tree.
+void SetTvFixedColumn(bool FixedColumn, TBaseVirtualTree* Tv);
+
 } // namespace korvanta
