@@ -45,6 +45,10 @@ TDBEngine& DBEngine() {
     return g_dbEngine.Get();
 }
 
+void ResetDBEngine() {
+    g_dbEngine.Reset();
+}
+
 TDBEngine::TDBEngine(QObject* AOwner)
     : TStreamableClass(AOwner), ProgramFolder(GetProgramFolder()),
       // Below the data root, where the original had them below the program folder (see

@@ -197,6 +197,8 @@ private:
 };
 
 TDBEngine& DBEngine();
+// Destroys the facade and its store (tests); the next DBEngine() makes a fresh one.
+void ResetDBEngine();
 
 // One bracket of the facade for a scope: ReOpenDatabase in the constructor and, when that opened,
 // CloseDatabase in the destructor, on every path.

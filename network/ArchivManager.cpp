@@ -1,0 +1,320 @@
+#include "ArchivManager.h"
+
+#include "Clock.h"
+#include "DateUtils.h"
+#include "Exception.h"
+#include "FilesAndFoldersUtils.h"
+#include "Globals.h"
+#include "Logger.h"
+#include "OptionsUtils.h"
+#include "ProtocolManager.h"
+#include "SafeFileWrite.h"
+#include "TransferDocument.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+namespace korvanta {
+
+namespace {
+
+constinit GlobalSlot<TArchivManager> g_archivManager;
+
+// Export and documents folders never hold this many documents of one second.
+constexpr int ArchivMaxFoldersPerSecond = 1000;
+
+double archivNow() {
+    return ToDateTime(Clock().Now());
+}
+
+// A folder option without a trailing separator.
+QString archivFolder(const AnsiString& Option) {
+    QString folder = Option.toQString();
+    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+        folder.chop(1);
+    return folder;
+}
+
+bool archivWrite(const QString& FileName, const QByteArray& Data, const QString& Operation) {
+    QString error;
+    if (WriteFileAtomic(FileName, Data, false, &error))
+        return true;
+    Report(ptError, QStringLiteral("TArchivManager.") + Operation + QStringLiteral("... ") + error);
+    return false;
+}
+
+bool archivForceFolder(const QString& Folder, const QString& Operation) {
+    if (ForceFolder(Folder))
+        return true;
+    Report(ptError, QStringLiteral("TArchivManager.") + Operation + QStringLiteral("... Verzeichnis ") +
+                        Folder + QStringLiteral(" kann nicht erstellt werden!"));
+    return false;
+}
+
+// The content's name: id, "-", index, ".", extension, each part of the sender made safe.
+QString archivContentName(const TTransferDocument& d) {
+    return KorvantaSafeFileNamePart(d.DocumentKorvantaID().toQString()) + QLatin1Char('-') +
+           QString::number(d.AttachmentIndex()) + QLatin1Char('.') +
+           KorvantaSafeFileNamePart(d.DocumentFileExtension().toQString());
+}
+
+void archivException(const QString& Operation, const std::exception& e) {
+    Report(ptException,
+           QStringLiteral("TArchivManager.") + Operation + QStringLiteral("... ") + ExceptionMessage(e));
+}
+
+} // namespace
+
+TArchivManager& ArchivManager() {
+    return g_archivManager.Get();
+}
+
+QString KorvantaSafeFileNamePart(const QString& Part) {
+    QString result;
+    result.reserve(Part.size());
+    for (const QChar c : Part) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"\\/:*?\"<>|").contains(c))
+            continue;
+        result.append(c);
+    }
+    // Removing one ".." can join two dots into another.
+    while (result.contains(QLatin1String("..")))
+        result.replace(QLatin1String(".."), QString());
+    return result;
+}
+
+QString TArchivManager::CreateDatedFolder(const QString& Parent) {
+    if (!ForceFolder(Parent))
+        return {};
+    const QString base =
+        Parent + QLatin1Char('/') + FormatDateTime(QStringLiteral("yyyymmdd_hhnnss"), archivNow());
+    for (int n = 1; n <= ArchivMaxFoldersPerSecond; ++n) {
+        const QString folder = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        // mkdir fails on an existing name, so the folder is this document's alone.
+        if (QDir().mkdir(folder))
+            return folder;
+        if (!QFileInfo::exists(folder))
+            return {};
+    }
+    return {};
+}
+
+bool TArchivManager::archiveOutgoing(TTransferDocument& TransferDocument, const QString& Parent,
+                                     bool WithRequest, const TGDTFileWriter& WriteGDT,
+                                     const QString& Operation) {
+    const QString folder = CreateDatedFolder(Parent);
+    if (folder.isEmpty()) {
+        Report(ptError, QStringLiteral("TArchivManager.") + Operation +
+                            QStringLiteral("... Verzeichnis in ") + Parent +
+                            QStringLiteral(" kann nicht erstellt werden!"));
+        return false;
+    }
+    const QString name = archivContentName(TransferDocument);
+    TransferDocument.SetArchiveFileName(AnsiString(name));
+    const QString id = KorvantaSafeFileNamePart(TransferDocument.DocumentKorvantaID().toQString());
+    if (!archivWrite(folder + QLatin1Char('/') + name, TransferDocument.DocumentData(), Operation))
+        return false;
+    if (WithRequest &&
+        !archivWrite(folder + QLatin1Char('/') + id + QLatin1Char('-') +
+                         QString::number(TransferDocument.AttachmentIndex()) + QStringLiteral(".xml"),
+                     TransferDocument.XMLData(), Operation))
+        return false;
+    if (!TransferDocument.SaveToFile(folder + QLatin1Char('/') + id + QStringLiteral(".Bin")))
+        return false;
+    if (WriteGDT && !WriteGDT(folder + QStringLiteral("/export.gdt"))) {
+        Report(ptError, QStringLiteral("TArchivManager.") + Operation +
+                            QStringLiteral("... export.gdt kann nicht geschrieben werden!"));
+        return false;
+    }
+    return true;
+}
+
+bool TArchivManager::DoArchiveKorvantaExportDocument(TTransferDocument* TransferDocument,
+                                                     const TGDTFileWriter& WriteGDT) {
+    if (!TransferDocument)
+        return false;
+    try {
+        const QString parent = archivFolder(Options().KorvantaExportFolder());
+        if (parent.isEmpty()) {
+            Report(ptError,
+                   QStringLiteral(
+                       "Das Export-Verzeichnis für ausgehende Korvanta-Dokumente ist nicht festgelegt!"));
+            return false;
+        }
+        return archiveOutgoing(*TransferDocument, parent, false, WriteGDT,
+                               QStringLiteral("DoArchiveKorvantaExportDocument"));
+    } catch (const std::exception& e) {
+        archivException(QStringLiteral("DoArchiveKorvantaExportDocument"), e);
+        return false;
+    }
+}
+
+bool TArchivManager::DoArchiveKorvantaSendDocument(TTransferDocument* TransferDocument,
+                                                   const TGDTFileWriter& WriteGDT) {
+    if (!TransferDocument)
+        return false;
+    try {
+        const QString parent = archivFolder(Options().DocumentsFolder());
+        if (parent.isEmpty()) {
+            Report(ptError,
+                   QStringLiteral(
+                       "Das Dokumenten-Verzeichnis für versendete Korvanta-Dokumente ist nicht festgelegt!"));
+            return false;
+        }
+        return archiveOutgoing(*TransferDocument, parent, true, WriteGDT,
+                               QStringLiteral("DoArchiveKorvantaSendDocument"));
+    } catch (const std::exception& e) {
+        archivException(QStringLiteral("DoArchiveKorvantaSendDocument"), e);
+        return false;
+    }
+}
+
+bool TArchivManager::DoArchiveKorvantaXMLImportDocument(TTransferDocument* TransferDocument) {
+    const QString operation = QStringLiteral("DoArchiveKorvantaXMLImportDocument");
+    if (!TransferDocument)
+        return false;
+    try {
+        const QString folder = archivFolder(Options().KorvantaImportFolder());
+        if (folder.isEmpty()) {
+            Report(ptError,
+                   QStringLiteral(
+                       "Das Import-Verzeichnis für eingehende Korvanta-Dokumente ist nicht festgelegt!"));
+            return false;
+        }
+        if (!archivForceFolder(folder, operation))
+            return false;
+        const QString name = KorvantaSafeFileNamePart(TransferDocument->DocumentKorvantaID().toQString()) +
+                             QStringLiteral(".xml");
+        TransferDocument->SetArchiveXMLFileName(AnsiString(name));
+        return archivWrite(folder + QLatin1Char('/') + name, TransferDocument->XMLData(), operation);
+    } catch (const std::exception& e) {
+        archivException(operation, e);
+        return false;
+    }
+}
+
+bool TArchivManager::DoArchiveKorvantaImportDocument(TTransferDocument* TransferDocument) {
+    const QString operation = QStringLiteral("DoArchiveKorvantaImportDocument");
+    if (!TransferDocument)
+        return false;
+    try {
+        const TTransferDocument& d = *TransferDocument;
+        const QString folder = archivFolder(Options().KorvantaImportFolder());
+        if (folder.isEmpty()) {
+            Report(ptError,
+                   QStringLiteral(
+                       "Das Import-Verzeichnis für eingehende Korvanta-Dokumente ist nicht festgelegt!"));
+            return false;
+        }
+        if (!archivForceFolder(folder, operation))
+            return false;
+        const QString name = archivContentName(d);
+        TransferDocument->SetArchiveFileName(AnsiString(name));
+        if (!archivWrite(folder + QLatin1Char('/') + name, d.DocumentData(), operation))
+            return false;
+
+        const QString redundant = archivFolder(Options().KorvantaImportFolderRedundance());
+        if (!redundant.isEmpty() && archivForceFolder(redundant, operation))
+            archivWrite(redundant + QLatin1Char('/') + name, d.DocumentData(), operation);
+
+        if (Options().ExportToStarcArchiv()) {
+            const QString starc = archivFolder(Options().StarcArchiveFolder());
+            if (starc.isEmpty()) {
+                Report(ptError,
+                       QStringLiteral("Das STARC-Verzeichnis ist nicht belegt! Eingehender Befund kann "
+                                      "nicht importiert werden!"));
+            } else if (archivForceFolder(starc, operation)) {
+                const QString separator = Options().StarcFeldtrennzeichen().toQString();
+                const TTransferPatient& p = *d.TransferPatient();
+                QString practice = d.SenderDerudi()->DerudiName().toQString();
+                for (const QChar c : separator)
+                    practice.remove(c);
+                const QString starcName = KorvantaSafeFileNamePart(p.Nachname().toQString()) + separator +
+                                          KorvantaSafeFileNamePart(p.Vorname().toQString()) + separator +
+                                          FormatDateTime(QStringLiteral("yyyymmdd"), p.Geburtsdatum()) +
+                                          separator + KorvantaSafeFileNamePart(p.Geschlecht().toQString()) +
+                                          separator + QStringLiteral("Externer Befund von ") +
+                                          KorvantaSafeFileNamePart(practice) + QLatin1Char('.') +
+                                          KorvantaSafeFileNamePart(d.DocumentFileExtension().toQString());
+                if (archivWrite(starc + QLatin1Char('/') + starcName, d.DocumentData(), operation))
+                    Report(ptInfo, QStringLiteral("Dokument an STARC-Import übergeben..."));
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        archivException(operation, e);
+        return false;
+    }
+}
+
+bool TArchivManager::DoArchiveDocumentInGlobalFolder(TTransferDocument* TransferDocument) {
+    const QString operation = QStringLiteral("DoArchiveDocumentInGlobalFolder");
+    if (!TransferDocument)
+        return false;
+    try {
+        const QString folder = archivFolder(Options().DocumentsFolder());
+        if (folder.isEmpty()) {
+            Report(ptError, QStringLiteral("Das globale Dokumenten-Verzeichnis ist nicht festgelegt!"));
+            return false;
+        }
+        if (!archivForceFolder(folder, operation))
+            return false;
+        const QString name = archivContentName(*TransferDocument);
+        TransferDocument->SetArchiveFileName(AnsiString(name));
+        return archivWrite(folder + QLatin1Char('/') + name, TransferDocument->DocumentData(), operation);
+    } catch (const std::exception& e) {
+        archivException(operation, e);
+        return false;
+    }
+}
+
+bool TArchivManager::DoArchiveImportGDT(const QString& FileName) {
+    if (Logger().Active())
+        Logger().WriteWithLevel(QStringLiteral("TArchivManager.DoArchiveImportGDT... Enter"));
+    bool result = false;
+    try {
+        if (FileName.isEmpty())
+            return false;
+        const QString gdtFolder = archivFolder(Options().GDTImportFolder());
+        if (gdtFolder.isEmpty()) {
+            Report(ptError, QStringLiteral("GDT-Archiv-Verzeichnis ist leer!"));
+            return false;
+        }
+        try {
+            const double now = archivNow();
+            // The calendar year with the ISO week: 31 December in week 1 files under that year's "_01".
+            const QString folder = gdtFolder + QStringLiteral("/Archiv/Week") +
+                                   FormatDateTime(QStringLiteral("yyyy"), now) + QLatin1Char('_') +
+                                   QStringLiteral("%1").arg(CalcWeekOfYear(now), 2, 10, QLatin1Char('0'));
+            ForceFolder(folder);
+            const QString target = folder + QLatin1Char('/') +
+                                   FormatDateTime(QStringLiteral("yyyy_mm_dd_hh_nn_ss"), now) +
+                                   QLatin1Char('_') + QFileInfo(FileName).fileName();
+            errno = 0;
+            if (CopyFile(FileName, target)) {
+                Report(ptInfo, QStringLiteral("GDT-Datei ") + FileName + QStringLiteral(" wird nach ") +
+                                   target + QStringLiteral(" archiviert..."));
+                result = true;
+            } else {
+                const int error = errno ? errno : ENOENT;
+                Report(ptError, QStringLiteral("GDT-Datei ") + FileName +
+                                    QStringLiteral(" kann nicht nach ") + target +
+                                    QStringLiteral(" archiviert werden! ") +
+                                    QString::fromLocal8Bit(std::strerror(error)));
+            }
+        } catch (const std::exception& e) {
+            archivException(QStringLiteral("DoArchiveImportGDT"), e);
+        }
+    } catch (const std::exception& e) {
+        Report(ptException, QStringLiteral("DoArchiveImportGDT... ") + ExceptionMessage(e));
+    }
+    if (Logger().Active())
+        Logger().WriteWithLevel(QStringLiteral("TArchivManager.DoArchiveImportGDT... Exit"));
+    return result;
+}
+
+} // namespace korvanta

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "SpeicherManager.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace korvanta {
+
+class TTransferDocument;
+
+// Writes a GDT file of the practice system under the given full name; true when it was written.
+// The caller's xDT model fulfils it (the network client does not read xDT files itself); an empty
+// function stands for "no GDT file".
+using TGDTFileWriter = std::function<bool(const QString& FileName)>;
+
+// A name part that came from another practice (document id, extension, patient or practice name)
+// without path separators, characters a Windows file name cannot hold, control characters and
+// "..": whatever a sender puts there, the file stays in the folder it is written to.
+QString KorvantaSafeFileNamePart(const QString& Part);
+
+// Files documents: outgoing ones into a new dated folder of the export folder and, once sent, of
+// the documents folder; received ones (their answer XML and content) into the import folder with
+// its redundant copy and the outside archive, and their content into the global documents folder;
+// copies of imported GDT files by week. Folders come from the options. Every operation returns
+// true when done; failures are reported and give false. Files are replaced through a temporary
+// file, never half-written. One instance for the program (ArchivManager()); main thread only.
+class TArchivManager : private TCountedObject {
+public:
+    // A new folder "yyyymmdd_hhnnss" of the export folder with the content "<id>-<index>.<ext>",
+    // the transfer record "<id>.Bin" and, with a writer, "export.gdt".
+    bool DoArchiveKorvantaExportDocument(TTransferDocument* TransferDocument, const TGDTFileWriter& WriteGDT);
+    // The same into the documents folder after sending, with the request text "<id>-<index>.xml".
+    bool DoArchiveKorvantaSendDocument(TTransferDocument* TransferDocument, const TGDTFileWriter& WriteGDT);
+    // The answer XML "<id>.xml" into the import folder.
+    bool DoArchiveKorvantaXMLImportDocument(TTransferDocument* TransferDocument);
+    // The content into the import folder, the redundant import folder and the outside archive.
+    bool DoArchiveKorvantaImportDocument(TTransferDocument* TransferDocument);
+    // The content into the global documents folder.
+    bool DoArchiveDocumentInGlobalFolder(TTransferDocument* TransferDocument);
+    // A copy of an imported GDT file in "<GDT folder>/Archiv/Week<yyyy>_<ww>", named
+    // "yyyy_mm_dd_hh_nn_ss_" + its name, with its file date.
+    bool DoArchiveImportGDT(const QString& FileName);
+
+    // A new dated folder "yyyymmdd_hhnnss" below Parent, made by this call alone: when that name
+    // is taken (two documents in one second) "-2", "-3", ... follow it. Empty when none can be made.
+    static QString CreateDatedFolder(const QString& Parent);
+
+private:
+    // Writes the document's content, the request text (WithRequest), the transfer record and the GDT
+    // file into a new dated folder of Parent.
+    bool archiveOutgoing(TTransferDocument& TransferDocument, const QString& Parent, bool WithRequest,
+                         const TGDTFileWriter& WriteGDT, const QString& Operation);
+};
+
+TArchivManager& ArchivManager();
+
+} // namespace korvanta
