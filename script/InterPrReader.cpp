@@ -95,7 +95,10 @@ QChar InterPrReadNextChar(TInterPr& I) {
     return InterPrPeekChar(I);
 }
 
-QString InterPrReadWord(TInterPr& I, QStringView Delimiters) {
+namespace {
+
+// InterPrReadWord with a delimiter test that may look at the word read so far.
+template <typename IsDelimiter> QString readScriptWord(TInterPr& I, IsDelimiter isDelimiter) {
     const int startS = I.S;
     const int startZ = I.Z;
     for (;;) {
@@ -113,7 +116,8 @@ QString InterPrReadWord(TInterPr& I, QStringView Delimiters) {
         const QString& line = I.T.at(I.Z);
         const int begin = I.S - 1;
         int end = begin;
-        while (end < line.size() && !Delimiters.contains(line.at(end)) && line.at(end) != u'|')
+        while (end < line.size() && line.at(end) != u'|' &&
+               !isDelimiter(line.at(end), QStringView(line).mid(begin, end - begin)))
             ++end;
         if (end < line.size() && line.at(end) == u'|') {
             // A word that runs into a comment is dropped.
@@ -128,6 +132,45 @@ QString InterPrReadWord(TInterPr& I, QStringView Delimiters) {
         }
         return line.mid(begin, end - begin);
     }
+}
+
+} // namespace
+
+QString InterPrReadWord(TInterPr& I, QStringView Delimiters) {
+    return readScriptWord(I, [Delimiters](QChar c, QStringView) { return Delimiters.contains(c); });
+}
+
+QString InterPrReadNumberToken(TInterPr& I) {
+    // Past the first character the token is a word once it holds anything but digits and "-".
+    return readScriptWord(I, [wordLike = false](QChar c, QStringView token) mutable {
+        if (token.isEmpty())
+            wordLike = false;
+        else if (!isScriptDigit(token.back()) && token.back() != u'-')
+            wordLike = true;
+        switch (c.unicode()) {
+        case u' ':
+        case u'\t':
+        case u',':
+        case u'(':
+        case u')':
+        case u'[':
+        case u']':
+        case u'+':
+        case u'/':
+        case u'*':
+        case u':':
+        case u';':
+        case u'>':
+        case u'^':
+            return true;
+        case u'-':
+            return !token.isEmpty() && token.front() != u'-';
+        case u'.':
+            return wordLike;
+        default:
+            return false;
+        }
+    });
 }
 
 QString InterPrReadUpperWord(TInterPr& I, QStringView Delimiters) {

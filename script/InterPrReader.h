@@ -31,6 +31,10 @@ QChar InterPrReadNextChar(TInterPr& I);
 // no blank before it, moves to the start of the next line.
 QString InterPrReadWord(TInterPr& I, QStringView Delimiters);
 QString InterPrReadUpperWord(TInterPr& I, QStringView Delimiters);
+// A token of a numeric expression, read as InterPrReadWord reads: it ends at a blank, tab, ",",
+// "(", ")", "[", "]", "+", "-", "/", "*", ":", ";", ">" or "^"; a "-" does not end a token that
+// begins with "-", and a "." ends one that holds anything but digits and "-" (a member follows).
+QString InterPrReadNumberToken(TInterPr& I);
 // One upper-case character for one (ß stays), so positions found in the result hold for Text.
 QString InterPrUpperCase(const QString& Text);
 

@@ -1,15 +1,22 @@
 #pragma once
 
+#include "InterPr.h"
+#include "Variable.h"
+
 #include <QList>
 #include <QString>
 
-// The state that all script programs of the process share: the call depth of script procedures,
-// the try blocks that are running and the message a try block caught last. Main thread only.
+// The state that all script programs of the process share: the global variables, the call depth
+// of script procedures, the try blocks that are running, the message a try block caught last, the
+// variable an expression read last, and the callbacks of the plain formula evaluators. Main thread
+// only.
 namespace korvanta {
 
 struct TTryRecord;
 
 struct TScriptRuntime {
+    // The variables hosts pass into and out of programs; no owner.
+    TVariableList GlobalVariableList;
     // Script procedure calls in progress.
     int CallDepth = 0;
     // The try blocks that are running, innermost last. The records belong to the instances'
@@ -17,6 +24,18 @@ struct TScriptRuntime {
     QList<TTryRecord*> TryStack;
     // What the built-in exceptionmessage gives.
     QString LastExceptionMessage;
+    // The variable whose value the running evaluator read last; null when it read none. A call
+    // copies its array into a parameter right after evaluating the argument.
+    TVariable* LastReadVariable = nullptr;
+    // Parentheses and evaluations nested inside one another right now.
+    int ExpressionNesting = 0;
+
+    // Taken by InterPrEvalStringText, InterPrEvalNumberText and InterPrEvalIntegerText; the
+    // user-form window assigns them.
+    TGetModulProgram FOnGetMainModul;
+    TGetModulProgram FOnGetModulProgram;
+    TGetFormProperty FOnGetFormProperty;
+    TIfFormPropertyExist FOnIfFormPropertyExist;
 
     // What a host does around a run: call depth 0, no running try block.
     void ResetRunState();

@@ -1,0 +1,388 @@
+#include "InterPrEval.h"
+
+#include "BaseUtils.h"
+#include "EInterRun.h"
+#include "FormatSettings.h"
+#include "FormatUtils.h"
+#include "InterPrExpression.h"
+#include "InterPrProcedures.h"
+#include "InterPrReader.h"
+#include "Keywords.h"
+#include "NumberBaseUtils.h"
+#include "ScriptRuntime.h"
+#include "StringUtils.h"
+
+#include <cmath>
+
+namespace korvanta {
+
+namespace {
+
+// Where a word of each evaluator ends. A tab ends every word, as it is a blank everywhere else.
+constexpr QStringView interPrTextWordDelimiters = u" .()[,:+-/*<>\t";
+constexpr QStringView interPrBoolWordDelimiters = u" ()[,:+-./*<>\t";
+constexpr QStringView interPrComparisonWordDelimiters = u" +-*/,.[]()=\t";
+constexpr QStringView interPrMemberDelimiters = u" .()[],+-*/:;<>=^\t";
+constexpr int interPrMaxNesting = 256;
+
+// Parentheses, indexes and arguments nested in one another; beyond the limit InterRun 102.
+class TInterPrNesting {
+public:
+    TInterPrNesting() {
+        if (++ScriptRuntime().ExpressionNesting > interPrMaxNesting) {
+            --ScriptRuntime().ExpressionNesting;
+            throw EInterRun(102, {interPrMaxNesting});
+        }
+    }
+    ~TInterPrNesting() { --ScriptRuntime().ExpressionNesting; }
+    TInterPrNesting(const TInterPrNesting&) = delete;
+    TInterPrNesting& operator=(const TInterPrNesting&) = delete;
+};
+
+bool interPrFindVariable(TInterPr& I, TVariable*& Variable, const QString& UpperWord) {
+    return InterPrFindLocalVariable(I, Variable, UpperWord, false, false) ||
+           InterPrLookupVariable(I, Variable, UpperWord);
+}
+
+bool interPrIsQuote(QChar c) {
+    return c == u'"' || c == u'\'';
+}
+
+bool interPrIsArithmetic(QChar c) {
+    return c == u'+' || c == u'-' || c == u'*' || c == u'/';
+}
+
+// "[" integer "]", with the "[" at the reading position.
+int interPrReadIndex(TInterPr& I) {
+    InterPrReadChar(I);
+    const TInterPrNesting nesting;
+    const int index = InterPrEvalInteger(I, false);
+    InterPrExpectCloseBracket(I);
+    return index;
+}
+
+QString interPrCharacterOf(const QString& Text, int Index) {
+    if (Index < 1 || Index > Text.size())
+        RaiseIndexOutOfRange(Index, int(Text.size()));
+    return QString(Text.at(Index - 1));
+}
+
+// The member behind "." of a text, number or Boolean variable: only count, the array's length.
+double interPrCountMember(TInterPr& I, const TVariable& Variable) {
+    InterPrReadChar(I);
+    const QString member = InterPrReadUpperWord(I, interPrMemberDelimiters);
+    if (!IsKeyword(member, TKeyword::kw_count))
+        RaiseUnknownProperty(member);
+    return double(Variable.List.size());
+}
+
+bool interPrIsPlainType(const TVariable& Variable) {
+    return Variable.Typ == vtText || Variable.Typ == vtZahl || Variable.Typ == vtBool;
+}
+
+bool interPrIsNumberLiteral(const QString& Token) {
+    const QChar separator = FormatSettings().DecimalSeparator;
+    for (QChar c : Token) {
+        if (!(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'.' && c != separator)
+            return false;
+    }
+    return true;
+}
+
+// One operand that is no parenthesis: a hexadecimal or decimal literal, or a word.
+double interPrNumberOperand(TInterPr& I) {
+    const QString token = InterPrReadNumberToken(I);
+    if (token.startsWith(u'#')) {
+        // Only capitals are hexadecimal letters; HexToDecStr counts the others all the same.
+        return InterPrParseNumber(HexToDecStr(token.mid(1, 1024)));
+    }
+    if (interPrIsNumberLiteral(token))
+        return InterPrParseNumber(token);
+    const QString word = InterPrUpperCase(token);
+    TVariable* variable = nullptr;
+    if (interPrFindVariable(I, variable, word)) {
+        if (interPrIsPlainType(*variable) && InterPrReadNextChar(I) == u'.')
+            return interPrCountMember(I, *variable);
+        const double value = InterPrVariableNumber(I, *variable);
+        ScriptRuntime().LastReadVariable = variable;
+        return value;
+    }
+    QString text;
+    if (InterPrCallProgrammerInterface(I, word, text))
+        return StrToFloatDefEx(text, 0);
+    RaiseUnknownWord(word);
+}
+
+enum class TInterPrComparisonKind { Number, Text, Bool };
+
+TInterPrComparisonKind interPrKindOfType(TVariableTyp Typ) {
+    switch (Typ) {
+    case vtText:
+        return TInterPrComparisonKind::Text;
+    case vtZahl:
+        return TInterPrComparisonKind::Number;
+    case vtBool:
+        return TInterPrComparisonKind::Bool;
+    default:
+        // Object paths in conditions come with the object library.
+        throw EInterRun(59);
+    }
+}
+
+TInterPrComparisonKind interPrComparisonKind(TInterPr& I) {
+    const QChar first = InterPrPeekChar(I);
+    if (interPrIsQuote(first))
+        return TInterPrComparisonKind::Text;
+    // A sign ends the first word before it begins; what follows is a number.
+    if (first == u'+' || first == u'-')
+        return TInterPrComparisonKind::Number;
+    const QString word = InterPrReadUpperWord(I, interPrComparisonWordDelimiters);
+    TVariable* variable = nullptr;
+    if (interPrFindVariable(I, variable, word)) {
+        if (interPrIsPlainType(*variable) && InterPrReadNextChar(I) == u'.') {
+            interPrCountMember(I, *variable);
+            return TInterPrComparisonKind::Number;
+        }
+        return interPrKindOfType(variable->Typ);
+    }
+    if (I.FOnIfFormPropertyExist) {
+        TAppContr control;
+        bool exists = false;
+        I.FOnIfFormPropertyExist(&I, word, control, exists);
+        if (exists)
+            return interPrKindOfType(control.PropTyp);
+    }
+    if (!word.isEmpty() && word.front().isDigit())
+        return TInterPrComparisonKind::Number;
+    throw EInterRun(58, {word});
+}
+
+QString interPrComparisonOperator(TInterPr& I) {
+    InterPrSkipBlanks(I);
+    QString op;
+    for (QChar c = InterPrPeekChar(I); c == u'<' || c == u'=' || c == u'>'; c = InterPrPeekChar(I)) {
+        op += c;
+        InterPrReadChar(I);
+    }
+    return op;
+}
+
+template <typename T> bool interPrCompare(const QString& Operator, const T& Left, const T& Right) {
+    if (Operator == u"<")
+        return Left < Right;
+    if (Operator == u"<=")
+        return Left <= Right;
+    if (Operator == u"=")
+        return Left == Right;
+    if (Operator == u">=")
+        return Left >= Right;
+    if (Operator == u">")
+        return Left > Right;
+    if (Operator == u"<>")
+        return !(Left == Right);
+    return false;
+}
+
+} // namespace
+
+double InterPrEvalNumber(TInterPr& I, bool ExpectEquals) {
+    ScriptRuntime().LastReadVariable = nullptr;
+    if (ExpectEquals)
+        InterPrExpectEquals(I);
+    TNumericExpression expression;
+    for (bool first = true;; first = false) {
+        double operand = 0;
+        const QChar next = InterPrReadNextChar(I);
+        if (next == u'(') {
+            InterPrReadChar(I);
+            const TInterPrNesting nesting;
+            operand = InterPrEvalNumber(I, false);
+            InterPrExpectCloseParen(I);
+        } else if (next == u'-' && first) {
+            // A leading minus is 0 minus the rest.
+        } else {
+            if (next == u'+')
+                InterPrReadChar(I);
+            operand = interPrNumberOperand(I);
+        }
+        InterPrSkipBlanks(I);
+        const QChar op = InterPrPeekChar(I);
+        if (!interPrIsArithmetic(op)) {
+            expression.Add(operand, QChar());
+            return expression.Value();
+        }
+        InterPrReadChar(I);
+        expression.Add(operand, op);
+    }
+}
+
+qint32 InterPrNumberToInteger(double Value) {
+    // -2^63, the indefinite integer of a conversion out of range, has 0 as its low 32 bits.
+    if (!std::isfinite(Value) || Value >= 9223372036854775808.0 || Value < -9223372036854775808.0)
+        return 0;
+    double rounded = std::floor(Value);
+    const double rest = Value - rounded;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(rounded, 2) != 0))
+        rounded += 1;
+    if (rounded >= 9223372036854775808.0)
+        return 0;
+    return qint32(quint32(quint64(qint64(rounded))));
+}
+
+qint32 InterPrEvalInteger(TInterPr& I, bool ExpectEquals) {
+    return InterPrNumberToInteger(InterPrEvalNumber(I, ExpectEquals));
+}
+
+void InterPrEvalString(TInterPr& I, bool ExpectEquals, bool WordAsText, QString& Text) {
+    ScriptRuntime().LastReadVariable = nullptr;
+    Text.clear();
+    if (ExpectEquals)
+        InterPrExpectEquals(I);
+    for (;;) {
+        const QChar next = InterPrReadNextChar(I);
+        if (interPrIsQuote(next)) {
+            // To the same quote or the line end; no escapes.
+            const QString& line = I.T.at(I.Z);
+            const qsizetype begin = I.S;
+            const qsizetype end = line.indexOf(next, begin);
+            if (end < 0) {
+                Text += QStringView(line).mid(begin);
+                I.S = int(line.size()) + 1;
+            } else {
+                Text += QStringView(line).mid(begin, end - begin);
+                I.S = int(end) + 2;
+            }
+        } else {
+            const QString word = InterPrReadUpperWord(I, interPrTextWordDelimiters);
+            TVariable* variable = nullptr;
+            QString piece;
+            if (interPrFindVariable(I, variable, word)) {
+                InterPrVariableText(I, *variable, piece);
+                ScriptRuntime().LastReadVariable = variable;
+                Text += piece;
+            } else if (InterPrCallProgrammerInterface(I, word, piece)) {
+                Text += piece;
+            } else if (WordAsText) {
+                Text = word;
+            } else {
+                throw EInterRun(71, {word});
+            }
+        }
+        InterPrSkipBlanks(I);
+        const QChar op = InterPrPeekChar(I);
+        if (op == u'+') {
+            InterPrReadChar(I);
+            continue;
+        }
+        if (interPrIsArithmetic(op))
+            throw EInterRun::Literal(QStringLiteral("Falscher Operator!"));
+        return;
+    }
+}
+
+bool InterPrEvalBool(TInterPr& I, bool ExpectEquals) {
+    ScriptRuntime().LastReadVariable = nullptr;
+    if (ExpectEquals)
+        InterPrExpectEquals(I);
+    const QString word = InterPrReadUpperWord(I, interPrBoolWordDelimiters);
+    TVariable* variable = nullptr;
+    if (interPrFindVariable(I, variable, word)) {
+        const bool value = InterPrVariableBool(I, *variable);
+        ScriptRuntime().LastReadVariable = variable;
+        return value;
+    }
+    QString text;
+    if (InterPrCallProgrammerInterface(I, word, text))
+        return StrToBoolean(text);
+    throw EInterRun(71, {word});
+}
+
+QChar InterPrEvalChar(TInterPr& I, bool ExpectEquals) {
+    QString text;
+    InterPrEvalString(I, ExpectEquals, false, text);
+    return text.isEmpty() ? QChar() : text.front();
+}
+
+bool InterPrEvalComparison(TInterPr& I) {
+    InterPrSkipBlanks(I);
+    const int startS = I.S;
+    const int startZ = I.Z;
+    const TInterPrComparisonKind kind = interPrComparisonKind(I);
+    I.S = startS;
+    I.Z = startZ;
+    switch (kind) {
+    case TInterPrComparisonKind::Number: {
+        const double left = InterPrEvalNumber(I, false);
+        const QString op = interPrComparisonOperator(I);
+        if (op.isEmpty())
+            return false;
+        return interPrCompare(op, left, InterPrEvalNumber(I, false));
+    }
+    case TInterPrComparisonKind::Text: {
+        QString left;
+        InterPrEvalString(I, false, false, left);
+        const QString op = interPrComparisonOperator(I);
+        if (op.isEmpty())
+            return false;
+        QString right;
+        InterPrEvalString(I, false, false, right);
+        return interPrCompare(op, left, right);
+    }
+    case TInterPrComparisonKind::Bool:
+        break;
+    }
+    const bool left = InterPrEvalBool(I, false);
+    const QString op = interPrComparisonOperator(I);
+    if (op.isEmpty())
+        return left;
+    if (op != u"=" && op != u"<>")
+        return false;
+    const bool right = InterPrEvalBool(I, false);
+    return op == u"=" ? left == right : left != right;
+}
+
+void InterPrVariableText(TInterPr& I, TVariable& Variable, QString& Text) {
+    switch (Variable.Typ) {
+    case vtText:
+        if (InterPrReadNextChar(I) != u'[') {
+            Text = Variable.Text;
+        } else if (Variable.HasList) {
+            const int index = interPrReadIndex(I);
+            InterPrCheckIndex(Variable, index);
+            const QString element = Variable.List.at(index).Text;
+            Text =
+                InterPrReadNextChar(I) == u'[' ? interPrCharacterOf(element, interPrReadIndex(I)) : element;
+        } else {
+            Text = interPrCharacterOf(Variable.Text, interPrReadIndex(I));
+        }
+        return;
+    case vtZahl:
+        Text = FloatToStrDecimals(10, 10, true, Variable.Zahl);
+        return;
+    default:
+        // Object values come with the object library.
+        throw EInterRun(6);
+    }
+}
+
+double InterPrVariableNumber(TInterPr& I, TVariable& Variable) {
+    if (Variable.Typ != vtZahl)
+        throw EInterRun(6);
+    if (!Variable.HasList || InterPrReadNextChar(I) != u'[')
+        return Variable.Zahl;
+    const int index = interPrReadIndex(I);
+    InterPrCheckIndex(Variable, index);
+    return Variable.List.at(index).Zahl;
+}
+
+bool InterPrVariableBool(TInterPr& I, TVariable& Variable) {
+    if (Variable.Typ != vtBool)
+        throw EInterRun(6);
+    if (!Variable.HasList || InterPrReadNextChar(I) != u'[')
+        return Variable.Bool;
+    const int index = interPrReadIndex(I);
+    InterPrCheckIndex(Variable, index);
+    return Variable.List.at(index).Bool;
+}
+
+} // namespace korvanta

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+// The arithmetic of a numeric script expression once its operands have been read. The language
+// computes on text: every operand is written with nine decimals (FloatToStrFull), joined with its
+// operator into an expression text, and that text is split from the right at "+", then "-", then
+// "*", then "/" and read back leaf by leaf (StrToFloatDefEx). So every operand is rounded to nine
+// decimals, "*" and "/" bind more strongly than "+" and "-", a*b/c is a*(b/c) and a+b-c is a+(b-c).
+//
+//   TNumericExpression e;
+//   e.Add(2, u'+');  e.Add(3, u'*');  e.Add(4, QChar());
+//   e.Value();   // 14
+//
+// Value() computes the same doubles as the text would give without writing it, as long as every
+// operand is finite; an infinite or NaN operand, whose text holds no digits and a stray "-", is
+// evaluated through the text itself (InterPrExpressionText, InterPrEvalExpressionText).
+namespace korvanta {
+
+class TNumericExpression {
+public:
+    // The next operand and the operator behind it (a null character after the last operand).
+    void Add(double Operand, QChar Operator);
+    void Clear();
+    int Count() const { return int(m_operands.size()); }
+    double Value() const;
+
+private:
+    struct Operand {
+        double Raw;
+        // Raw rounded as its nine-decimal text reads back.
+        double Rounded;
+        QChar Operator;
+    };
+    std::vector<Operand> m_operands;
+    bool m_allFinite = true;
+};
+
+// The expression text of operands and their operators (Operators[i] stands behind Operands[i]; the
+// last is ignored), with every negative number behind "*" or "/" put in parentheses.
+QString InterPrExpressionText(const std::vector<double>& Operands, QStringView Operators);
+// The value of an expression text: split from the right at the first of "+", "-", "*", "/" found
+// outside parentheses ("--" splits at the first "-"), a leading "-" reads as "0-", a text in
+// parentheses is its content, and a leaf is StrToFloatDefEx with 0.
+double InterPrEvalExpressionText(QStringView Text);
+// X as its nine-decimal text reads back.
+double InterPrRoundOperand(double X);
+
+} // namespace korvanta
