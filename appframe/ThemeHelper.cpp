@@ -1,0 +1,21 @@
+#include "ThemeHelper.h"
+
+#include "Globals.h"
+
+namespace korvanta {
+
+namespace {
+
+constinit GlobalSlot<TThemeHelper> g_themeHelper;
+
+} // namespace
+
+void TThemeHelper::Initialisize() {
+    ThemesInUse = true;
+}
+
+TThemeHelper& ThemeHelper() {
+    return g_themeHelper.Get();
+}
+
+} // namespace korvanta
