@@ -12,6 +12,7 @@ TComboBox::TComboBox(ComponentCore* Owner)
     : QComboBox(), ControlCore(*this, Owner, true), m_Items(new TItemModelStrings(*this, *model())) {
     // The items are the program's: Return in the edit adds none.
     setInsertPolicy(NoInsert);
+    SetColor(clWindow);
     SetDropDownCount(8);
     SetStyle(vcl::TComboBoxStyle::csDropDown);
     SetBounds(0, 0, 145, 21);

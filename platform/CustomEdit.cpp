@@ -28,6 +28,7 @@ private:
 
 TCustomEdit::TCustomEdit(ComponentCore* Owner) : QLineEdit(), ControlCore(*this, Owner, true) {
     SetMaxLength(0);
+    SetColor(clWindow);
     SetBounds(0, 0, 121, 21);
     connect(this, &QLineEdit::textChanged, this, [this] { CallHandler("OnChange", OnChange, this); });
 }

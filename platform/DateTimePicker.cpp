@@ -34,6 +34,7 @@ double pickerCombine(double Days, double TimeOfDay) {
 
 TDateTimePicker::TDateTimePicker(ComponentCore* Owner) : QDateTimeEdit(), ControlCore(*this, Owner, true) {
     setTimeSpec(Qt::UTC);
+    SetColor(clWindow);
     setLocale(QLocale(QLocale::German, QLocale::Germany));
     if (auto* edit = findChild<QLineEdit*>())
         AddInternalWidget(*edit);

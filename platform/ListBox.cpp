@@ -32,6 +32,8 @@ public:
         TCanvas& canvas = *m_List.m_Canvas;
         Painter->save();
         canvas.Font()->Assign(*m_List.Font());
+        // Each item starts with the list's font and a solid brush, whatever the last one left.
+        canvas.Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
         canvas.Brush()->SetColor(state.testFlag(TOwnerDrawStateFlag::odSelected) ? clHighlight
                                                                                  : m_List.Color());
         canvas.SetPainter(Painter);
@@ -55,6 +57,7 @@ TListBox::TListBox(ComponentCore* Owner)
     : QListWidget(), ControlCore(*this, Owner, true), m_Items(new TItemModelStrings(*this, *model())),
       m_Canvas(new TCanvas(this)) {
     AddInternalWidget(*viewport());
+    SetColor(clWindow);
     setItemDelegate(new TListBoxItemDelegate(*this));
     applySelectionMode();
     SetBounds(0, 0, 121, 97);

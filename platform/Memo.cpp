@@ -12,6 +12,7 @@ namespace korvanta {
 TMemo::TMemo(ComponentCore* Owner)
     : QPlainTextEdit(), ControlCore(*this, Owner, true), m_Lines(new TMemoStrings(*this)) {
     AddInternalWidget(*viewport());
+    SetColor(clWindow);
     SetScrollBars(vcl::TScrollStyle::ssNone);
     SetWantTabs(false);
     SetBounds(0, 0, 185, 89);

@@ -1,9 +1,19 @@
 #include "Gallery.h"
 
 #include "Application.h"
+#include "BitBtn.h"
+#include "Canvas.h"
+#include "CheckBox.h"
+#include "ComboBox.h"
+#include "CustomEdit.h"
 #include "CustomForm.h"
+#include "DateTimePicker.h"
 #include "Label.h"
+#include "ListBox.h"
+#include "Memo.h"
+#include "PaintBox.h"
 #include "Panel.h"
+#include "SpeedButton.h"
 #include "Splitter.h"
 
 #include <QWidget>
@@ -194,12 +204,151 @@ std::unique_ptr<QWidget> GalleryForms() {
     return main;
 }
 
+// Labels, edits, a memo, check boxes, buttons, speed buttons, lists, drop-down lists, date and
+// time pickers and a paint box, as a form in run state shows them.
+std::unique_ptr<QWidget> GalleryInput() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("input"));
+    form->SetClientWidth(640);
+    form->SetClientHeight(360);
+
+    const struct {
+        const char* Caption;
+        const char* Text;
+        QChar PasswordChar;
+        bool ReadOnly;
+        vcl::TEditCharCase CharCase;
+    } edits[] = {
+        {"Name", "Müller-Lüdenscheidt", QChar(), false, vcl::TEditCharCase::ecNormal},
+        {"Kennwort", "geheim", QLatin1Char('*'), false, vcl::TEditCharCase::ecNormal},
+        {"Kürzel", "bsnr", QChar(), false, vcl::TEditCharCase::ecUpperCase},
+        {"Nur lesen", "123456789", QChar(), true, vcl::TEditCharCase::ecNormal},
+    };
+    int y = 12;
+    for (const auto& e : edits) {
+        GalleryLabel(*form, *form, {12, y + 4}, QString::fromUtf8(e.Caption));
+        auto* edit = GalleryPlace<TEdit>(*form, *form, {84, y, 150, 21});
+        edit->SetCharCase(e.CharCase);
+        edit->SetText(QString::fromUtf8(e.Text));
+        edit->SetPasswordChar(e.PasswordChar);
+        edit->SetReadOnly(e.ReadOnly);
+        if (e.ReadOnly)
+            edit->SetColor(clBtnFace);
+        y += 28;
+    }
+
+    auto* memo = GalleryPlace<TMemo>(*form, *form, {12, 128, 222, 84});
+    memo->SetScrollBars(vcl::TScrollStyle::ssVertical);
+    memo->Lines()->SetText(
+        QStringLiteral("Befund vom 12.03.2024:\r\nBlutdruck 120/80\r\nKeine Auffälligkeiten."));
+
+    const struct {
+        const char* Caption;
+        vcl::TCheckBoxState State;
+    } boxes[] = {{"nicht gewählt", vcl::TCheckBoxState::cbUnchecked},
+                 {"gewählt", vcl::TCheckBoxState::cbChecked},
+                 {"unbestimmt", vcl::TCheckBoxState::cbGrayed}};
+    y = 222;
+    for (const auto& b : boxes) {
+        auto* box = GalleryPlace<TCheckBox>(*form, *form, {12, y, 120, 17}, QString::fromUtf8(b.Caption));
+        box->SetState(b.State);
+        y += 22;
+    }
+    auto* left = GalleryPlace<TCheckBox>(*form, *form, {140, 222, 94, 17}, QStringLiteral("links"));
+    left->SetAlignment(vcl::TAlignment::taLeftJustify);
+    left->SetChecked(true);
+
+    auto* list = GalleryPlace<TListBox>(*form, *form, {250, 12, 150, 110});
+    list->Items()->SetText(
+        QStringLiteral("Allgemeinmedizin\r\nInnere Medizin\r\nKardiologie\r\nOrthopädie\r\n"
+                       "Pädiatrie\r\nRadiologie"));
+    list->SetItemIndex(2);
+
+    auto* drawn = GalleryPlace<TListBox>(*form, *form, {250, 130, 150, 82});
+    drawn->SetStyle(vcl::TListBoxStyle::lbOwnerDrawFixed);
+    drawn->SetItemHeight(20);
+    drawn->Items()->SetText(QStringLiteral("Rot\r\nGrün\r\nBlau\r\nGelb"));
+    const TColor swatches[] = {clRed, clGreen, clBlue, clYellow};
+    drawn->OnDrawItem = [drawn, swatches](QObject*, int Index, QRect Rect, TOwnerDrawState State) {
+        TCanvas& canvas = *drawn->Canvas();
+        canvas.Brush()->SetColor(State.testFlag(TOwnerDrawStateFlag::odSelected) ? clHighlight : clWindow);
+        canvas.FillRect(Rect);
+        canvas.Brush()->SetColor(swatches[Index % 4]);
+        canvas.FillRect(QRect(Rect.left() + 3, Rect.top() + 3, 24, Rect.height() - 6));
+        canvas.Brush()->SetStyle(vcl::TBrushStyle::bsClear);
+        canvas.Font()->SetColor(State.testFlag(TOwnerDrawStateFlag::odSelected) ? clHighlightText
+                                                                                : clWindowText);
+        canvas.TextOut(Rect.left() + 34, Rect.top() + 3, drawn->Items()->Strings(Index));
+    };
+    drawn->SetItemIndex(1);
+
+    auto* editable = GalleryPlace<TComboBox>(*form, *form, {250, 222, 150, 21});
+    editable->Items()->SetText(QStringLiteral("Hausbesuch\r\nSprechstunde\r\nTelefon"));
+    editable->SetText(QStringLiteral("Sprechstunde"));
+    auto* choice = GalleryPlace<TComboBox>(*form, *form, {250, 250, 150, 21});
+    choice->SetStyle(vcl::TComboBoxStyle::csDropDownList);
+    choice->Items()->SetText(QStringLiteral("Quartal 1/2024\r\nQuartal 2/2024\r\nQuartal 3/2024"));
+    choice->SetItemIndex(1);
+
+    auto* date = GalleryPlace<TDateTimePicker>(*form, *form, {250, 280, 150, 21});
+    date->SetDate(45363); // 12.03.2024
+    auto* time = GalleryPlace<TDateTimePicker>(*form, *form, {250, 308, 150, 21});
+    time->SetKind(vcl::TDateTimeKind::dtkTime);
+    time->SetDateTime(45363 + 0.4375); // 10:30
+
+    auto* bar = GalleryPlace<TPanel>(*form, *form, {416, 12, 212, 30});
+    bar->SetText(QString());
+    const char* glyphs[] = {"L", "M", "R", "B"};
+    for (int i = 0; i < 4; ++i) {
+        auto* button =
+            GalleryPlace<TSpeedButton>(*form, *bar, {4 + i * 26, 4, 23, 22}, QString::fromLatin1(glyphs[i]));
+        button->SetGroupIndex(i < 3 ? 1 : 0);
+        button->SetFlat(i == 3);
+    }
+    static_cast<TSpeedButton*>(bar->Controls(1))->SetDown(true);
+
+    auto* box = GalleryPlace<TPaintBox>(*form, *form, {416, 56, 212, 156});
+    box->OnPaint = [box](QObject*) {
+        TCanvas& canvas = *box->Canvas();
+        canvas.Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
+        canvas.Brush()->SetColor(clWindow);
+        canvas.Pen()->SetColor(clBtnShadow);
+        canvas.Rectangle(0, 0, box->Width(), box->Height());
+        const int values[] = {40, 95, 70, 120, 55, 88};
+        for (int i = 0; i < 6; ++i) {
+            canvas.Brush()->SetColor(i % 2 ? TColor(0x00B48246) : TColor(0x0050B0F0));
+            canvas.Rectangle(16 + i * 31, box->Height() - 12 - values[i], 40 + i * 31, box->Height() - 12);
+        }
+        canvas.Brush()->SetStyle(vcl::TBrushStyle::bsClear);
+        canvas.TextOut(8, 6, QStringLiteral("Patienten je Monat"));
+    };
+
+    auto* glyph = GalleryPlace<TBitBtn>(*form, *form, {416, 230, 120, 27}, QStringLiteral("Drucken"));
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(QColor(0xFF, 0x00, 0xFF));
+    for (int x = 2; x < 14; ++x)
+        for (int yy = 5; yy < 12; ++yy)
+            picture.setPixel(x, yy, yy == 5 || yy == 11 || x == 2 || x == 13 ? 0xFF404040 : 0xFFD0D0D0);
+    glyph->Glyph()->SetImage(picture);
+    glyph->Glyph()->SetTransparent(true);
+    glyph->Glyph()->SetTransparentColor(TColor(0x00FF00FF));
+
+    auto* ok = GalleryPlace<TButton>(*form, *form, {464, 322, 80, 25}, QStringLiteral("OK"));
+    ok->SetDefault(true);
+    ok->SetModalResult(mrOk);
+    auto* cancel = GalleryPlace<TButton>(*form, *form, {550, 322, 80, 25}, QStringLiteral("Abbrechen"));
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> FormGalleryEntries() {
     return {{QStringLiteral("look"), GalleryLook},
             {QStringLiteral("layout"), GalleryLayout, {QSize(600, 400), QSize(900, 600)}},
-            {QStringLiteral("forms"), GalleryForms}};
+            {QStringLiteral("forms"), GalleryForms},
+            {QStringLiteral("input"), GalleryInput}};
 }
 
 } // namespace korvanta::gallery
