@@ -2,6 +2,7 @@
 
 #include "EInterRun.h"
 #include "InterPrBlocks.h"
+#include "InterPrExpression.h"
 #include "InterPrProcedures.h"
 #include "InterPrReader.h"
 #include "Keywords.h"

@@ -42,6 +42,7 @@ struct TProcedureRecord;
 struct TCallFrame;
 struct TTryRecord;
 struct TInterPr;
+class TNumberExpressionCache;
 
 using PInterPr = TInterPr*;
 
@@ -210,6 +211,8 @@ struct TInterPr {
     TOnCheckSetApplicationObj FOnCheckSetApplicationObj;
     // An instance whose variables and procedures this one also reaches; not owned.
     TInterPr* SubModul = nullptr;
+    // What numeric expressions read at each position, for the next evaluation there.
+    std::unique_ptr<TNumberExpressionCache> NumberCache;
 };
 
 // A new instance of Source (split into lines as a string list splits text) in ParentWindow.

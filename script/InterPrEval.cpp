@@ -89,28 +89,149 @@ bool interPrIsNumberLiteral(const QString& Token) {
     return true;
 }
 
-// One operand that is no parenthesis: a hexadecimal or decimal literal, or a word.
-double interPrNumberOperand(TInterPr& I) {
-    const QString token = InterPrReadNumberToken(I);
-    if (token.startsWith(u'#')) {
-        // Only capitals are hexadecimal letters; HexToDecStr counts the others all the same.
-        return InterPrParseNumber(HexToDecStr(token.mid(1, 1024)));
+// What an evaluation read, for the instance's number cache; Keep goes false at anything the cache
+// does not replay (an index, a member, a word the host answers).
+struct TInterPrNumberReading {
+    TNumberExpressionCache::Entry Entry;
+    bool Keep = true;
+
+    void Add(TNumberExpressionCache::ItemKind Kind, double Value = 0) {
+        Entry.Items.push_back({Kind, QChar(), Value, InterPrRoundOperand(Value), {}, nullptr, 0});
     }
-    if (interPrIsNumberLiteral(token))
-        return InterPrParseNumber(token);
+};
+
+// One operand that is no parenthesis: a hexadecimal or decimal literal, or a word.
+double interPrNumberOperand(TInterPr& I, TInterPrNumberReading* Reading) {
+    const QString token = InterPrReadNumberToken(I);
+    if (token.startsWith(u'#') || interPrIsNumberLiteral(token)) {
+        // Only capitals are hexadecimal letters; HexToDecStr counts the others all the same.
+        const double value =
+            InterPrParseNumber(token.startsWith(u'#') ? HexToDecStr(token.mid(1, 1024)) : token);
+        if (Reading)
+            Reading->Add(TNumberExpressionCache::ItemKind::Literal, value);
+        return value;
+    }
     const QString word = InterPrUpperCase(token);
     TVariable* variable = nullptr;
-    if (interPrFindVariable(I, variable, word)) {
-        if (interPrIsPlainType(*variable) && InterPrReadNextChar(I) == u'.')
+    // Locals and the program's own variables stay what a name finds until a variable list changes;
+    // what the other places give is the host's to change at any time.
+    bool stays = InterPrFindLocalVariable(I, variable, word, false, false);
+    if (!stays) {
+        variable = I.VariablenListe.Find(word);
+        stays = variable != nullptr;
+    }
+    if (variable || InterPrLookupVariable(I, variable, word)) {
+        if (interPrIsPlainType(*variable) && InterPrReadNextChar(I) == u'.') {
+            if (Reading)
+                Reading->Keep = false;
             return interPrCountMember(I, *variable);
+        }
+        if (Reading) {
+            if (variable->Typ == vtZahl && InterPrReadNextChar(I) != u'[') {
+                Reading->Add(TNumberExpressionCache::ItemKind::Variable);
+                TNumberExpressionCache::Item& item = Reading->Entry.Items.back();
+                item.UpperName = word;
+                if (stays) {
+                    item.Variable = variable;
+                    item.Generation = TVariableList::Generation;
+                }
+            } else {
+                Reading->Keep = false;
+            }
+        }
         const double value = InterPrVariableNumber(I, *variable);
         ScriptRuntime().LastReadVariable = variable;
         return value;
     }
+    if (Reading)
+        Reading->Keep = false;
     QString text;
     if (InterPrCallProgrammerInterface(I, word, text))
         return StrToFloatDefEx(text, 0);
     RaiseUnknownWord(word);
+}
+
+double interPrEvalNumberRead(TInterPr& I, TInterPrNumberReading* Reading) {
+    TNumericExpression expression;
+    for (bool first = true;; first = false) {
+        double operand = 0;
+        const QChar next = InterPrReadNextChar(I);
+        if (next == u'(') {
+            InterPrReadChar(I);
+            const TInterPrNesting nesting;
+            ScriptRuntime().LastReadVariable = nullptr;
+            if (Reading)
+                Reading->Add(TNumberExpressionCache::ItemKind::Open);
+            operand = interPrEvalNumberRead(I, Reading);
+            InterPrExpectCloseParen(I);
+            if (Reading)
+                Reading->Add(TNumberExpressionCache::ItemKind::Close);
+        } else if (next == u'-' && first) {
+            // A leading minus is 0 minus the rest.
+            if (Reading)
+                Reading->Add(TNumberExpressionCache::ItemKind::Literal, 0);
+        } else {
+            if (next == u'+')
+                InterPrReadChar(I);
+            operand = interPrNumberOperand(I, Reading);
+        }
+        InterPrSkipBlanks(I);
+        const QChar op = InterPrPeekChar(I);
+        if (!interPrIsArithmetic(op)) {
+            expression.Add(operand, QChar());
+            return expression.Value();
+        }
+        InterPrReadChar(I);
+        if (Reading && !Reading->Entry.Items.empty())
+            Reading->Entry.Items.back().Operator = op;
+        expression.Add(operand, op);
+    }
+}
+
+// The value of what the cache kept, or false when a variable is no longer what it was (the
+// evaluation then reads the source).
+bool interPrReplayNumber(TInterPr& I, const TNumberExpressionCache::Entry& Entry, double& Value) {
+    std::vector<TNumericExpression>& levels = I.NumberCache->Levels();
+    std::size_t level = 0;
+    if (levels.empty())
+        levels.resize(1);
+    levels[0].Clear();
+    TVariable* lastRead = nullptr;
+    for (const TNumberExpressionCache::Item& item : Entry.Items) {
+        switch (item.Kind) {
+        case TNumberExpressionCache::ItemKind::Literal:
+            levels[level].Add(item.Value, item.Rounded, item.Operator);
+            break;
+        case TNumberExpressionCache::ItemKind::Variable: {
+            TVariable* variable = item.Variable;
+            if (!variable || item.Generation != TVariableList::Generation) {
+                if (!interPrFindVariable(I, variable, item.UpperName))
+                    return false;
+            }
+            if (variable->Typ != vtZahl)
+                return false;
+            levels[level].Add(variable->Zahl, item.Operator);
+            lastRead = variable;
+            break;
+        }
+        case TNumberExpressionCache::ItemKind::Open:
+            if (++level == levels.size())
+                levels.resize(level + 1);
+            levels[level].Clear();
+            lastRead = nullptr;
+            break;
+        case TNumberExpressionCache::ItemKind::Close: {
+            const double inner = levels[level].Value();
+            levels[--level].Add(inner, item.Operator);
+            break;
+        }
+        }
+    }
+    Value = levels[0].Value();
+    ScriptRuntime().LastReadVariable = lastRead;
+    I.S = Entry.EndS;
+    I.Z = Entry.EndZ;
+    return true;
 }
 
 enum class TInterPrComparisonKind { Number, Text, Bool };
@@ -187,33 +308,33 @@ template <typename T> bool interPrCompare(const QString& Operator, const T& Left
 
 double InterPrEvalNumber(TInterPr& I, bool ExpectEquals) {
     ScriptRuntime().LastReadVariable = nullptr;
+    // A single step pauses at every line the reading enters: such a run reads the source.
+    if (I.Debug)
+        I.NumberCache.reset();
+    const int startS = I.S;
+    const int startZ = I.Z;
+    if (I.NumberCache) {
+        if (const TNumberExpressionCache::Entry* entry =
+                I.NumberCache->Find(I.T, startZ, startS, ExpectEquals)) {
+            double value = 0;
+            if (interPrReplayNumber(I, *entry, value))
+                return value;
+        }
+    }
     if (ExpectEquals)
         InterPrExpectEquals(I);
-    TNumericExpression expression;
-    for (bool first = true;; first = false) {
-        double operand = 0;
-        const QChar next = InterPrReadNextChar(I);
-        if (next == u'(') {
-            InterPrReadChar(I);
-            const TInterPrNesting nesting;
-            operand = InterPrEvalNumber(I, false);
-            InterPrExpectCloseParen(I);
-        } else if (next == u'-' && first) {
-            // A leading minus is 0 minus the rest.
-        } else {
-            if (next == u'+')
-                InterPrReadChar(I);
-            operand = interPrNumberOperand(I);
-        }
-        InterPrSkipBlanks(I);
-        const QChar op = InterPrPeekChar(I);
-        if (!interPrIsArithmetic(op)) {
-            expression.Add(operand, QChar());
-            return expression.Value();
-        }
-        InterPrReadChar(I);
-        expression.Add(operand, op);
+    if (I.Debug)
+        return interPrEvalNumberRead(I, nullptr);
+    TInterPrNumberReading reading;
+    const double value = interPrEvalNumberRead(I, &reading);
+    if (reading.Keep) {
+        reading.Entry.EndS = I.S;
+        reading.Entry.EndZ = I.Z;
+        if (!I.NumberCache)
+            I.NumberCache = std::make_unique<TNumberExpressionCache>();
+        I.NumberCache->Store(I.T, startZ, startS, ExpectEquals, std::move(reading.Entry));
     }
+    return value;
 }
 
 qint32 InterPrNumberToInteger(double Value) {

@@ -146,7 +146,11 @@ double InterPrRoundOperand(double X) {
 }
 
 void TNumericExpression::Add(double Operand, QChar Operator) {
-    m_operands.push_back({Operand, InterPrRoundOperand(Operand), Operator});
+    Add(Operand, InterPrRoundOperand(Operand), Operator);
+}
+
+void TNumericExpression::Add(double Operand, double Rounded, QChar Operator) {
+    m_operands.push_back({Operand, Rounded, Operator});
     if (!std::isfinite(Operand))
         m_allFinite = false;
 }
@@ -217,6 +221,33 @@ double TNumericExpression::Value() const {
     closePiece();
     closeChunk();
     return sum;
+}
+
+namespace {
+
+std::uint64_t numberCacheKey(int Z, int S, bool ExpectEquals) {
+    return (std::uint64_t(std::uint32_t(Z)) << 33) | (std::uint64_t(std::uint32_t(S)) << 1) |
+           (ExpectEquals ? 1 : 0);
+}
+
+} // namespace
+
+const TNumberExpressionCache::Entry* TNumberExpressionCache::Find(const QStringList& Source, int Z, int S,
+                                                                  bool ExpectEquals) {
+    if (!m_source.isSharedWith(Source)) {
+        m_entries.clear();
+        return nullptr;
+    }
+    const auto it = m_entries.find(numberCacheKey(Z, S, ExpectEquals));
+    return it == m_entries.end() ? nullptr : &it->second;
+}
+
+void TNumberExpressionCache::Store(const QStringList& Source, int Z, int S, bool ExpectEquals, Entry Read) {
+    if (!m_source.isSharedWith(Source)) {
+        m_entries.clear();
+        m_source = Source;
+    }
+    m_entries[numberCacheKey(Z, S, ExpectEquals)] = std::move(Read);
 }
 
 } // namespace korvanta

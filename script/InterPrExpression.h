@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 // The arithmetic of a numeric script expression once its operands have been read. The language
@@ -20,10 +23,14 @@
 // evaluated through the text itself (InterPrExpressionText, InterPrEvalExpressionText).
 namespace korvanta {
 
+struct TVariable;
+
 class TNumericExpression {
 public:
     // The next operand and the operator behind it (a null character after the last operand).
     void Add(double Operand, QChar Operator);
+    // The same with the operand's InterPrRoundOperand known.
+    void Add(double Operand, double Rounded, QChar Operator);
     void Clear();
     int Count() const { return int(m_operands.size()); }
     double Value() const;
@@ -48,5 +55,42 @@ QString InterPrExpressionText(const std::vector<double>& Operands, QStringView O
 double InterPrEvalExpressionText(QStringView Text);
 // X as its nine-decimal text reads back.
 double InterPrRoundOperand(double X);
+
+// What numeric expressions of one instance read, by position, so that evaluating the same text
+// again (a loop's body) skips the reading: literals with their values, variables with where they
+// were found, parentheses, operators, and where the reading ended. Only expressions of literals,
+// number variables without index or member, parentheses and + - * / are kept; the entries go
+// when the source changes.
+class TNumberExpressionCache {
+public:
+    enum class ItemKind : std::uint8_t { Literal, Variable, Open, Close };
+    struct Item {
+        ItemKind Kind;
+        // Behind this operand or closing parenthesis; null at the end of a level.
+        QChar Operator;
+        double Value = 0;
+        double Rounded = 0;
+        QString UpperName;
+        // Found among the locals or the program's own variables: valid while no variable list
+        // changed (TVariableList::Generation). Elsewhere the name is looked up each time.
+        TVariable* Variable = nullptr;
+        std::uint64_t Generation = 0;
+    };
+    struct Entry {
+        std::vector<Item> Items;
+        int EndS = 0;
+        int EndZ = 0;
+    };
+
+    const Entry* Find(const QStringList& Source, int Z, int S, bool ExpectEquals);
+    void Store(const QStringList& Source, int Z, int S, bool ExpectEquals, Entry Read);
+    // One expression per parenthesis level while an entry is replayed.
+    std::vector<TNumericExpression>& Levels() { return m_levels; }
+
+private:
+    QStringList m_source;
+    std::unordered_map<std::uint64_t, Entry> m_entries;
+    std::vector<TNumericExpression> m_levels;
+};
 
 } // namespace korvanta

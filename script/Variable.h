@@ -78,6 +78,15 @@ struct TVariable {
 // the global variables. Owns them.
 class TVariableList {
 public:
+    TVariableList() = default;
+    ~TVariableList();
+    TVariableList(const TVariableList&) = delete;
+    TVariableList& operator=(const TVariableList&) = delete;
+
+    // Counts every change of any list (a variable added, a list emptied or gone), so that a name
+    // found once is known to find the same variable while it stays the same.
+    static inline std::uint64_t Generation = 0;
+
     // The first variable of that upper-cased name, or null.
     TVariable* Find(const QString& UpperName) const;
     // Appends Variable under UpperName and returns it.

@@ -311,6 +311,42 @@ TEST_F(ScriptExpressions, TheLastReadVariableIsTheLastWhoseValueWasRead) {
     EXPECT_EQ(ScriptRuntime().LastReadVariable, K->VariablenListe.Find(QStringLiteral("B")));
 }
 
+TEST_F(ScriptExpressions, AnExpressionReadAgainFollowsItsVariables) {
+    auto I = WithVariables(QStringLiteral("(a + 1) * x\n| next line"));
+    auto evaluate = [&] {
+        I->Z = 0;
+        I->S = 1;
+        const double value = InterPrEvalNumber(*I, false);
+        // Behind the comment line, or the end of the one line.
+        EXPECT_EQ(std::tie(I->Z, I->S), I->T.size() == 2 ? std::make_tuple(2, 1) : std::make_tuple(0, 6));
+        return value;
+    };
+    EXPECT_EQ(evaluate(), 8);
+    EXPECT_EQ(evaluate(), 8);
+    EXPECT_EQ(ScriptRuntime().LastReadVariable, I->VariablenListe.Find(QStringLiteral("X")));
+    I->VariablenListe.Find(QStringLiteral("A"))->Zahl = 4;
+    EXPECT_EQ(evaluate(), 10);
+    // A local of a running call hides the program's variable, and is gone with its call.
+    auto frame = std::make_unique<TCallFrame>();
+    AddVariable(*I, frame->Locals, QStringLiteral("a"), vtZahl)->Zahl = -1;
+    I->StackListe.push_back(std::move(frame));
+    EXPECT_EQ(evaluate(), 0);
+    I->StackListe.clear();
+    EXPECT_EQ(evaluate(), 10);
+    // A global found by the look-up is asked for each time.
+    auto J = InterPrCreate(QStringLiteral("g * 2"), nullptr);
+    TVariable* g = AddVariable(*J, ScriptRuntime().GlobalVariableList, QStringLiteral("g"), vtZahl);
+    g->Zahl = 1;
+    EXPECT_EQ(InterPrEvalNumber(*J, false), 2);
+    g->Typ = vtText;
+    J->S = 1;
+    ExpectError([&] { InterPrEvalNumber(*J, false); }, 6, {});
+    ScriptRuntime().GlobalVariableList.Clear();
+    // Another text is read anew.
+    I->T = QStringList{QStringLiteral("a - x")};
+    EXPECT_EQ(evaluate(), 2);
+}
+
 TEST_F(ScriptExpressions, ComparisonsTakeTheirTypeFromTheFirstWord) {
     const struct {
         const char* Source;
