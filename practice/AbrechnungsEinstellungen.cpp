@@ -2,10 +2,8 @@
 
 #include "ApplicationUtils.h"
 #include "BDT_StatistikIndex.h"
-#include "FilesAndFoldersUtils.h"
+#include "MemIniFile.h"
 #include "ProtocolManager.h"
-
-#include <QFile>
 
 namespace korvanta {
 
@@ -46,41 +44,34 @@ void TAbrechnungsEinstellungen::Clear() {
 
 bool TAbrechnungsEinstellungen::LoadFromFile(const QString& FileName) {
     Clear();
-    QFile file(ResolveFileNameCase(FileName));
-    if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly)) {
+    const TMemIniFile ini(FileName);
+    if (!ini.ReadError().isEmpty()) {
         Report(ptError, QStringLiteral("TAbrechnungsEinstellungen.LoadFromFile... %1: %2")
-                            .arg(FileName, file.errorString()));
+                            .arg(FileName, ini.ReadError()));
         return false;
     }
-    // A rules file is a few lines; anything beyond a megabyte is not one.
-    const QByteArray text = file.read(1 << 20);
-    QByteArray section;
-    for (QByteArray line : text.split('\n')) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(';'))
-            continue;
-        if (line.startsWith('[') && line.endsWith(']')) {
-            section = BDT_FoldCase(line.mid(1, line.size() - 2).trimmed());
-            continue;
+    const auto pairs = [&ini](const QString& Section, const auto& Add) {
+        for (const QString& key : ini.ReadSection(Section)) {
+            const qsizetype semicolon = key.indexOf(QLatin1Char(';'));
+            Add(AnsiString(semicolon < 0 ? key : key.left(semicolon)),
+                AnsiString(semicolon < 0 ? QString() : key.mid(semicolon + 1)), semicolon >= 0,
+                AnsiString(ini.ReadString(Section, key, QString())));
         }
-        const qsizetype equals = line.indexOf('=');
-        if (equals < 0)
-            continue;
-        const QByteArray key = line.left(equals).trimmed();
-        const AnsiString value = AnsiString::fromBytes(line.mid(equals + 1).trimmed());
-        const qsizetype semicolon = key.indexOf(';');
-        const AnsiString first = AnsiString::fromBytes(semicolon < 0 ? key : key.left(semicolon));
-        const AnsiString second =
-            AnsiString::fromBytes(semicolon < 0 ? QByteArray() : key.mid(semicolon + 1));
-        if (section == "DEFAULTARZTOFDERUDI")
-            AddDefaultArztOfDerudi(first, value);
-        else if (section == "SERVICEDERUDIREMAP" && semicolon >= 0)
-            AddServiceDerudiRemap(first, second, value);
-        else if (section == "SERVICEARZTREMAP" && semicolon >= 0)
-            AddServiceArztRemap(first, second, value);
-    }
+    };
+    pairs(QStringLiteral("DefaultArztOfDerudi"),
+          [this](const AnsiString& BSNR, const AnsiString&, bool, const AnsiString& Value) {
+              AddDefaultArztOfDerudi(BSNR, Value);
+          });
+    pairs(QStringLiteral("ServiceDerudiRemap"),
+          [this](const AnsiString& BSNR, const AnsiString& LANR, bool HasLANR, const AnsiString& Value) {
+              if (HasLANR)
+                  AddServiceDerudiRemap(BSNR, LANR, Value);
+          });
+    pairs(QStringLiteral("ServiceArztRemap"),
+          [this](const AnsiString& BSNR, const AnsiString& LANR, bool HasLANR, const AnsiString& Value) {
+              if (HasLANR)
+                  AddServiceArztRemap(BSNR, LANR, Value);
+          });
     return true;
 }
 
