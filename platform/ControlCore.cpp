@@ -67,6 +67,7 @@ void ControlCore::SetParent(ControlCore* Value) {
     if (Value && (Value == this || isParentOf(*Value)))
         throw EInvalidOperation(
             QStringLiteral("A control cannot have itself or one of its children as parent"));
+    CheckParent(Value);
     ControlCore* old = FParent;
     if (old) {
         std::erase(old->FControls, this);
@@ -96,6 +97,7 @@ void ControlCore::SetParent(ControlCore* Value) {
         Value->applyTabChain();
         Value->childrenChanged(this);
     }
+    ParentChanged(old);
 }
 
 QObject* ControlCore::ParentObject() const {
@@ -244,7 +246,9 @@ void ControlCore::captureAnchorRules() {
         FAnchorRules = {GetBounds(), QSize()};
         return;
     }
-    FAnchorRules = {GetBounds().translated(FParent->ScrollOffset()), FParent->ClientRect().size()};
+    QRect parentRect = FParent->ClientRect();
+    FParent->AdjustClientRect(parentRect);
+    FAnchorRules = {GetBounds().translated(FParent->ScrollOffset()), parentRect.size()};
 }
 
 void ControlCore::Realign() {
@@ -263,6 +267,7 @@ void ControlCore::RealignFor(ControlCore* Trigger) {
     for (int pass = 0; pass < 3; ++pass) {
         FAlignPending = false;
         QRect rect = ClientRect();
+        AdjustClientRect(rect);
         AlignControls(Trigger, rect);
         if (!FAlignPending)
             break;

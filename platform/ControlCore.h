@@ -242,6 +242,9 @@ protected:
     // The size AutoSize gives the control.
     virtual QSize AutoSizeExtent() const;
     void AdjustSize();
+    // The part of the client rectangle Rect that the children align in and anchor to (inside a
+    // panel's bevels, below a group box's caption).
+    virtual void AdjustClientRect(QRect& Rect) const { Q_UNUSED(Rect); }
     // Puts the children where Align and Anchors say, inside Rect (the client rectangle); Rect
     // leaves with what the aligned children did not take. Trigger is the child whose change
     // caused the pass, or null.
@@ -254,6 +257,10 @@ protected:
     virtual void WidgetResized() { SizeChanged(); }
     // Another child's tab order, visibility or bounds changed (a scrolling parent's range).
     virtual void ChildBoundsChanged() {}
+    // Before the parent changes: raises EInvalidOperation for a parent the control cannot live in
+    // (a tab sheet outside a page control). After it changed, with the old one (or null).
+    virtual void CheckParent(ControlCore* Value) const { Q_UNUSED(Value); }
+    virtual void ParentChanged(ControlCore* OldParent) { Q_UNUSED(OldParent); }
 
     // The events, as the input filter and subclasses raise them; DoKeyDown answers false when the
     // key was taken (set to 0).

@@ -17,6 +17,13 @@ TSplitter::TSplitter(ComponentCore* Owner) : TCustomControl(Owner) {
     SetCursor(crHSplit);
 }
 
+void TSplitter::SetAlign(vcl::TAlign Value) {
+    ControlCore::SetAlign(Value);
+    if (Cursor() != crHSplit && Cursor() != crVSplit)
+        return;
+    SetCursor(Value == vcl::TAlign::alTop || Value == vcl::TAlign::alBottom ? crVSplit : crHSplit);
+}
+
 void TSplitter::SetBeveled(bool Value) {
     m_Beveled = Value;
     Invalidate();
@@ -114,13 +121,47 @@ void TSplitter::mouseMoveEvent(QMouseEvent* Event) {
         m_StartSize + ((Align() == vcl::TAlign::alLeft || Align() == vcl::TAlign::alTop) ? 1 : -1) *
                           (horizontal() ? moved.x() : moved.y());
     const int delta = wanted - sizeOf(*control);
-    MoveBy(Align() == vcl::TAlign::alLeft || Align() == vcl::TAlign::alTop ? delta : -delta);
+    const int move = Align() == vcl::TAlign::alLeft || Align() == vcl::TAlign::alTop ? delta : -delta;
+    if (m_ResizeStyle == TResizeStyle::rsUpdate) {
+        MoveBy(move);
+        return;
+    }
+    m_PendingDelta = horizontal() ? moved.x() : moved.y();
+    showFeedback(m_PendingDelta);
+}
+
+void TSplitter::showFeedback(int Delta) {
+    if (m_ResizeStyle == TResizeStyle::rsNone || !Parent())
+        return;
+    if (!m_Feedback) {
+        m_Feedback = new QWidget(&Parent()->ClientWidget());
+        m_Feedback->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_Feedback->setAutoFillBackground(true);
+        QPalette palette = m_Feedback->palette();
+        palette.setBrush(QPalette::Window, m_ResizeStyle == TResizeStyle::rsPattern
+                                               ? QBrush(Qt::darkGray, Qt::Dense4Pattern)
+                                               : QBrush(Qt::darkGray));
+        m_Feedback->setPalette(palette);
+    }
+    const QRect at = geometry().translated(horizontal() ? QPoint(Delta, 0) : QPoint(0, Delta));
+    m_Feedback->setGeometry(horizontal() && m_ResizeStyle == TResizeStyle::rsLine
+                                ? at.adjusted(0, 0, 1 - at.width(), 0)
+                            : m_ResizeStyle == TResizeStyle::rsLine ? at.adjusted(0, 0, 0, 1 - at.height())
+                                                                    : at);
+    m_Feedback->show();
+    m_Feedback->raise();
 }
 
 void TSplitter::mouseReleaseEvent(QMouseEvent* Event) {
     if (Event->button() != Qt::LeftButton || !m_Dragged)
         return;
     m_Dragged = nullptr;
+    delete m_Feedback;
+    if (m_ResizeStyle != TResizeStyle::rsUpdate && m_PendingDelta != 0) {
+        const int delta = m_PendingDelta;
+        m_PendingDelta = 0;
+        MoveBy(delta);
+    }
     CallHandler("OnMoved", OnMoved, this);
 }
 

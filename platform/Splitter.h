@@ -8,16 +8,30 @@ namespace korvanta {
 // control (the class library's TSplitter). It is aligned to the same side as the control it
 // resizes, which is the sibling aligned to that side whose edge touches it. The control keeps at
 // least MinSize (or snaps to 0 below it with AutoSnap), and leaves MinSize for the rest.
+//
+// ResizeStyle rsUpdate resizes while the mouse moves; rsLine and rsPattern show where the bar will
+// go (a line, a hatched bar) and resize at the release, rsNone only at the release. Beveled draws
+// a raised edge. Aligned to the left or right it shows the horizontal-split cursor, to the top or
+// bottom the vertical one, unless another cursor was chosen.
 class TSplitter : public TCustomControl {
     Q_OBJECT
     KORVANTA_PUBLISH_STANDARD
     Q_PROPERTY(bool AutoSnap READ AutoSnap WRITE SetAutoSnap)
     Q_PROPERTY(bool Beveled READ Beveled WRITE SetBeveled)
     Q_PROPERTY(int MinSize READ MinSize WRITE SetMinSize)
+    Q_PROPERTY(korvanta::TSplitter::TResizeStyle ResizeStyle READ ResizeStyle WRITE SetResizeStyle)
     Q_CLASSINFO("korvanta.events", "OnCanResize OnMoved")
 
 public:
+    enum class TResizeStyle { rsNone, rsLine, rsUpdate, rsPattern };
+    Q_ENUM(TResizeStyle)
+
     explicit TSplitter(ComponentCore* Owner = nullptr);
+
+    // The control core's, and the split cursor that goes with it.
+    void SetAlign(vcl::TAlign Value);
+    TResizeStyle ResizeStyle() const { return m_ResizeStyle; }
+    void SetResizeStyle(TResizeStyle Value) { m_ResizeStyle = Value; }
 
     bool AutoSnap() const { return m_AutoSnap; }
     void SetAutoSnap(bool Value) { m_AutoSnap = Value; }
@@ -47,6 +61,12 @@ private:
     bool horizontal() const;
     int sizeOf(const ControlCore& Control) const;
 
+    // Where the bar would go while a drag that resizes at the release runs.
+    void showFeedback(int Delta);
+
+    TResizeStyle m_ResizeStyle = TResizeStyle::rsPattern;
+    QPointer<QWidget> m_Feedback;
+    int m_PendingDelta = 0;
     bool m_AutoSnap = true;
     bool m_Beveled = false;
     int m_MinSize = 30;
