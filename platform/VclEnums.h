@@ -161,6 +161,9 @@ enum class TBrushStyle {
 };
 Q_ENUM_NS(TBrushStyle)
 
+enum class TFillStyle { fsSurface, fsBorder };
+Q_ENUM_NS(TFillStyle)
+
 enum class TFontPitch { fpDefault, fpVariable, fpFixed };
 Q_ENUM_NS(TFontPitch)
 
