@@ -118,6 +118,18 @@ void TGauge::paintEvent(QPaintEvent*) {
         painter.setFont(font());
         painter.setPen(ToQColor(Font()->Color()));
         painter.drawText(rect, Qt::AlignCenter, PercentText());
+        // Over the done part of a bar the text takes the background's colour, to stay readable.
+        QRect done;
+        if (m_Kind == vcl::TGaugeKind::gkHorizontalBar)
+            done = QRect(rect.left(), rect.top(), rect.width() * percent / 100, rect.height());
+        else if (m_Kind == vcl::TGaugeKind::gkVerticalBar)
+            done = QRect(rect.left(), rect.bottom() + 1 - rect.height() * percent / 100, rect.width(),
+                         rect.height() * percent / 100);
+        if (!done.isEmpty()) {
+            painter.setClipRect(done);
+            painter.setPen(back);
+            painter.drawText(rect, Qt::AlignCenter, PercentText());
+        }
     }
 }
 

@@ -5,16 +5,25 @@
 #include "Canvas.h"
 #include "CheckBox.h"
 #include "ComboBox.h"
+#include "CoolBar.h"
 #include "CustomEdit.h"
 #include "CustomForm.h"
 #include "DateTimePicker.h"
+#include "Gauge.h"
+#include "GroupBox.h"
+#include "Image.h"
 #include "Label.h"
 #include "ListBox.h"
 #include "Memo.h"
+#include "PageControl.h"
 #include "PaintBox.h"
 #include "Panel.h"
+#include "RadioGroup.h"
+#include "ScrollBox.h"
 #include "SpeedButton.h"
 #include "Splitter.h"
+#include "StatusBar.h"
+#include "ToolBar.h"
 
 #include <QWidget>
 
@@ -342,13 +351,139 @@ std::unique_ptr<QWidget> GalleryInput() {
     return form;
 }
 
+// A tool bar and a cool bar, pages with a group box and a radio group, panels with their bevels,
+// gauges, an image, a scrolled box and a status bar with its panels, as a form in run state shows
+// them.
+std::unique_ptr<QWidget> GalleryContainers() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("containers"));
+    form->SetClientWidth(640);
+    form->SetClientHeight(420);
+
+    auto* toolBar = new TToolBar(form.get());
+    toolBar->SetParent(form.get());
+    toolBar->SetShowCaptions(true);
+    toolBar->SetButtonWidth(60);
+    const struct {
+        const char* Caption;
+        vcl::TToolButtonStyle Style;
+        bool Down;
+    } buttons[] = {{"Neu", vcl::TToolButtonStyle::tbsButton, false},
+                   {"Öffnen", vcl::TToolButtonStyle::tbsButton, false},
+                   {"", vcl::TToolButtonStyle::tbsDivider, false},
+                   {"Links", vcl::TToolButtonStyle::tbsCheck, true},
+                   {"Mitte", vcl::TToolButtonStyle::tbsCheck, false}};
+    int left = 0;
+    for (const auto& b : buttons) {
+        auto* button = new TToolButton(form.get());
+        button->SetStyle(b.Style);
+        button->SetGrouped(b.Style == vcl::TToolButtonStyle::tbsCheck);
+        button->SetLeft(left += 100);
+        button->SetParent(toolBar);
+        button->SetText(QString::fromUtf8(b.Caption));
+        button->SetDown(b.Down);
+    }
+
+    auto* coolBar = new TCoolBar(form.get());
+    // Below the tool bar: aligned bars keep the order of their Top.
+    coolBar->SetTop(100);
+    coolBar->SetParent(form.get());
+    coolBar->SetAutoSize(true);
+    for (const char* caption : {"Suche", "Filter"}) {
+        auto* panel = GalleryPlace<TPanel>(*form, *coolBar, {0, 0, 120, 21}, QString::fromUtf8(caption));
+        panel->SetBevelOuter(vcl::TBevelCut::bvLowered);
+        panel->SetColor(clWindow);
+        coolBar->Bands()->FindBand(panel)->SetText(QString::fromUtf8(caption));
+        coolBar->Bands()->FindBand(panel)->SetBreak(false);
+        coolBar->Bands()->FindBand(panel)->SetWidth(220);
+    }
+
+    auto* statusBar = new TStatusBar(form.get());
+    statusBar->SetParent(form.get());
+    for (const auto& [text, width] :
+         {std::pair{"Bereit", 100}, std::pair{"3 Patienten", 120}, std::pair{"Quartal 4/2026", 0}}) {
+        TStatusPanel* panel = statusBar->Panels()->Add();
+        panel->SetText(QString::fromUtf8(text));
+        panel->SetWidth(width);
+    }
+
+    auto* pages = GalleryPlace<TPageControl>(*form, *form, {8, 80, 300, 300});
+    for (const char* caption : {"Patient", "Abrechnung", "Notizen"}) {
+        auto* sheet = new TTabSheet(form.get());
+        sheet->SetPageControl(pages);
+        sheet->SetText(QString::fromUtf8(caption));
+    }
+    auto* group =
+        GalleryPlace<TGroupBox>(*form, *pages->Pages(0), {8, 8, 270, 90}, QStringLiteral("Anschrift"));
+    GalleryLabel(*form, *group, {12, 24}, QStringLiteral("Hauptstraße 1"));
+    GalleryLabel(*form, *group, {12, 44}, QStringLiteral("12345 Musterstadt"));
+    auto* radio = GalleryPlace<TRadioGroup>(*form, *pages->Pages(0), {8, 106, 270, 110},
+                                            QStringLiteral("Versicherung"));
+    radio->Items()->SetText(QStringLiteral("Gesetzlich\r\nPrivat\r\nBerufsgenossenschaft\r\n"));
+    radio->SetItemIndex(1);
+    auto* columns =
+        GalleryPlace<TRadioGroup>(*form, *pages->Pages(0), {8, 222, 270, 40}, QStringLiteral("Spalten"));
+    columns->SetColumns(3);
+    columns->Items()->SetText(QStringLiteral("A\r\nB\r\nC\r\n"));
+
+    const struct {
+        const char* Caption;
+        vcl::TBevelCut Outer, Inner;
+        vcl::TBorderStyle Border;
+    } panels[] = {
+        {"raised", vcl::TBevelCut::bvRaised, vcl::TBevelCut::bvNone, vcl::TBorderStyle::bsNone},
+        {"lowered", vcl::TBevelCut::bvLowered, vcl::TBevelCut::bvNone, vcl::TBorderStyle::bsNone},
+        {"frame", vcl::TBevelCut::bvRaised, vcl::TBevelCut::bvLowered, vcl::TBorderStyle::bsSingle}};
+    int x = 320;
+    for (const auto& p : panels) {
+        auto* panel = GalleryPlace<TPanel>(*form, *form, {x, 84, 100, 40}, QString::fromLatin1(p.Caption));
+        panel->SetBevelOuter(p.Outer);
+        panel->SetBevelInner(p.Inner);
+        panel->SetBorderStyle(p.Border);
+        panel->SetBorderWidth(p.Inner == vcl::TBevelCut::bvNone ? 0 : 2);
+        x += 104;
+    }
+
+    const struct {
+        vcl::TGaugeKind Kind;
+        QRect Bounds;
+        int Progress;
+    } gauges[] = {{vcl::TGaugeKind::gkHorizontalBar, {320, 134, 200, 22}, 50},
+                  {vcl::TGaugeKind::gkVerticalBar, {528, 134, 22, 90}, 33},
+                  {vcl::TGaugeKind::gkPie, {558, 134, 70, 70}, 75},
+                  {vcl::TGaugeKind::gkText, {320, 164, 200, 22}, 100}};
+    for (const auto& g : gauges) {
+        auto* gauge = GalleryPlace<TGauge>(*form, *form, g.Bounds);
+        gauge->SetKind(g.Kind);
+        gauge->SetForeColor(clNavy);
+        gauge->SetProgress(g.Progress);
+    }
+
+    QImage picture(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int px = 0; px < 64; ++px)
+            picture.setPixel(px, y, qRgb(px * 4, y * 4, 160));
+    auto* image = GalleryPlace<TImage>(*form, *form, {320, 196, 100, 80});
+    image->SetStretch(true);
+    image->SetProportional(true);
+    image->SetCenter(true);
+    image->Picture()->Bitmap()->SetImage(picture);
+
+    auto* box = GalleryPlace<TScrollBox>(*form, *form, {430, 232, 198, 140});
+    auto* wide = GalleryPlace<TPanel>(*form, *box, {8, 8, 320, 200}, QStringLiteral("gescrollt"));
+    wide->SetColor(clInfoBk);
+    box->HorzScrollBar()->SetPosition(40);
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> FormGalleryEntries() {
     return {{QStringLiteral("look"), GalleryLook},
             {QStringLiteral("layout"), GalleryLayout, {QSize(600, 400), QSize(900, 600)}},
             {QStringLiteral("forms"), GalleryForms},
-            {QStringLiteral("input"), GalleryInput}};
+            {QStringLiteral("input"), GalleryInput},
+            {QStringLiteral("containers"), GalleryContainers}};
 }
 
 } // namespace korvanta::gallery
