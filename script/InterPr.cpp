@@ -5,6 +5,7 @@
 #include "InterPrExpression.h"
 #include "InterPrProcedures.h"
 #include "InterPrReader.h"
+#include "InterPrStatements.h"
 #include "Keywords.h"
 #include "ScriptHost.h"
 #include "UnicodeFileUtils.h"
@@ -38,6 +39,7 @@ void InterPrRun(TInterPr& InterPr) {
     InterPrPrepare(InterPr);
     InterPr.Z = 0;
     InterPr.S = 1;
+    InterPrExecute(InterPr, 1, 0);
 }
 
 void InterPrPrepare(TInterPr& I) {
@@ -56,7 +58,7 @@ void InterPrPrepare(TInterPr& I) {
     while (I.Z < I.T.size()) {
         I.BeforeWordS = I.S;
         I.BeforeWordZ = I.Z;
-        const QString word = InterPrReadUpperWord(I, u" ");
+        const QString word = InterPrReadScanWord(I);
         if (word.isEmpty())
             continue;
         if (IsKeyword(word, TKeyword::kw_if)) {

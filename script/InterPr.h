@@ -220,9 +220,9 @@ std::unique_ptr<TInterPr> InterPrCreate(const QString& Source, QObject* ParentWi
 // Releases everything the instance holds and empties the pointer; nothing for an empty one.
 void InterPrFree(std::unique_ptr<TInterPr>& InterPr);
 
-// Runs the prepare pass and puts the reading position on the first line. Returns at once, touching
-// nothing, while Shift and Alt are both held down (a user's way out of a program that fails at
-// every start). Raises EInterRun; the instance keeps the position of the failure.
+// Runs the prepare pass and then the statements from the first line (InterPrStatements.h). Returns
+// at once, touching nothing, while Shift and Alt are both held down (a user's way out of a program
+// that fails at every start). Raises EInterRun; the instance keeps the position of the failure.
 void InterPrRun(TInterPr& InterPr);
 // Records the procedures and block positions of the whole source; see InterPrBlocks.h.
 void InterPrPrepare(TInterPr& InterPr);

@@ -21,7 +21,7 @@ bool scanBlockToEnd(TInterPr& I, TKeyword Open, TKeyword Close,
                     const std::function<void(const QString& Word, int Level)>& OtherWord = {}) {
     int level = 1;
     while (I.Z < I.T.size()) {
-        const QString word = InterPrReadUpperWord(I, u" ");
+        const QString word = InterPrReadScanWord(I);
         if (IsKeyword(word, Open)) {
             ++level;
         } else if (IsKeyword(word, Close)) {
@@ -52,6 +52,24 @@ struct TBlockScanStart {
 
 } // namespace
 
+QString InterPrReadScanWord(TInterPr& I) {
+    const QString word = InterPrReadUpperWord(I, u" ");
+    // A text literal left open in the word runs to its closing quote or the line end.
+    QChar open;
+    for (QChar c : word) {
+        if (open.isNull() && (c == u'\'' || c == u'"'))
+            open = c;
+        else if (c == open)
+            open = QChar();
+    }
+    if (!open.isNull() && I.Z < I.T.size()) {
+        const QString& line = I.T.at(I.Z);
+        const qsizetype close = line.indexOf(open, I.S - 1);
+        I.S = close < 0 ? int(line.size()) + 1 : int(close) + 2;
+    }
+    return word;
+}
+
 namespace {
 
 // The record of an if or else block, its end right behind the Close at level 0. Failure is raised
@@ -76,7 +94,7 @@ void InterPrScanIf(TInterPr& I) {
     TIfRecord record = scanPlainBlock(I, start, TKeyword::kw_if, TKeyword::kw_endif, [] {
         return EInterRun::AfterWord(52, GetUserCommand(KeywordName(TKeyword::kw_endif)));
     });
-    if (IsKeyword(InterPrReadUpperWord(I, u" "), TKeyword::kw_else)) {
+    if (IsKeyword(InterPrReadScanWord(I), TKeyword::kw_else)) {
         record.EndLine = I.Z;
         record.EndColumn = I.S;
     }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QString>
+
 // The block tables of the prepare pass. Each scanner is called right behind its keyword, records
 // where its block starts (behind the keyword and the blanks, comments and line ends after it) and
 // ends, and leaves the reading position where it found it. Scanners read words up to a blank, so a
-// keyword counts wherever a blank, a line end or a comment follows it, also inside a text literal.
+// keyword counts wherever a blank, a line end or a comment follows it, but not inside a text
+// literal.
 //
 //   if ... endif [else ... endelse]     selectcase ... case ... endcase
 //   while ... wend                      try ... except ... [finally ...] endtry
@@ -28,6 +31,11 @@ void InterPrScanWhile(TInterPr& I);
 // Records the last except before the endtry. Missing endtry or except: its spelling, a blank and
 // InterRun 52.
 void InterPrScanTry(TInterPr& I);
+
+// A word up to a blank, upper-cased, as the prepare pass and the scanners read them; a text literal
+// that the word opens is passed over to its closing quote (or the line end), so keywords inside
+// texts count for nothing.
+QString InterPrReadScanWord(TInterPr& I);
 
 // Free the records of their table and empty it.
 void InterPrClearProcedures(TInterPr& I);

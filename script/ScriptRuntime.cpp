@@ -11,6 +11,7 @@ constinit GlobalSlot<TScriptRuntime> g_scriptRuntime;
 void TScriptRuntime::ResetRunState() {
     CallDepth = 0;
     TryStack.clear();
+    StatementCount = 0;
 }
 
 TScriptRuntime& ScriptRuntime() {

@@ -29,6 +29,10 @@ struct TScriptRuntime {
     TVariable* LastReadVariable = nullptr;
     // Parentheses and evaluations nested inside one another right now.
     int ExpressionNesting = 0;
+    // Statements a run may execute before InterRun 104 ends it; 0 for no limit (fuzzing sets one).
+    qint64 StatementBudget = 0;
+    // Statements executed since ResetRunState.
+    qint64 StatementCount = 0;
 
     // Taken by InterPrEvalStringText, InterPrEvalNumberText and InterPrEvalIntegerText; the
     // user-form window assigns them.
@@ -37,7 +41,7 @@ struct TScriptRuntime {
     TGetFormProperty FOnGetFormProperty;
     TIfFormPropertyExist FOnIfFormPropertyExist;
 
-    // What a host does around a run: call depth 0, no running try block.
+    // What a host does around a run: call depth 0, no running try block, no statement counted.
     void ResetRunState();
 };
 

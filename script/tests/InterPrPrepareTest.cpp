@@ -65,10 +65,12 @@ TEST_F(PreparePass, RecordsEveryBlockAndProcedureOfA200LineProgram) {
         EXPECT_TRUE(before.endsWith(QStringLiteral("endif")) || before.endsWith(QStringLiteral("else")))
             << before.toStdString();
     }
-    // Keywords between blanks in a text literal count; those in comments do not.
-    EXPECT_EQ(ifs, MarkersAfter(text, "if", "c"));
+    // Keywords in text literals and comments count for nothing.
+    std::set<QString> expected = MarkersAfter(text, "if", "c");
+    for (const char* inLiteral : {"c3x", "c10x", "c17x", "c24x"})
+        EXPECT_EQ(expected.erase(QString::fromLatin1(inLiteral)), 1u) << inLiteral;
+    EXPECT_EQ(ifs, expected);
     EXPECT_EQ(ifs.size(), I->IfListe.size());
-    EXPECT_TRUE(ifs.contains(QStringLiteral("c3x")));
 
     std::set<QString> elses;
     for (const TElseRecord& r : I->ElseListe) {
@@ -263,20 +265,20 @@ TEST_F(PreparePass, ErrorsLeaveThePositionWhereTheHostReportsIt) {
 }
 
 TEST_F(PreparePass, ARunWithShiftAndAltHeldDoesNothing) {
-    auto I = InterPrCreate(QStringLiteral("procedure P\nendprocedure\nx = 1"), nullptr);
+    auto I = InterPrCreate(QStringLiteral("try\nexcept\nendtry"), nullptr);
     I->Z = 2;
     I->S = 3;
     host->HeldKeys = {VK_SHIFT, VK_MENU};
     InterPrRun(*I);
     EXPECT_FALSE(I->Compiliert);
-    EXPECT_TRUE(I->SubMethodeListe.empty());
+    EXPECT_TRUE(I->TryListe.empty());
     EXPECT_EQ(std::tie(I->Z, I->S), std::make_tuple(2, 3));
 
     host->HeldKeys = {VK_SHIFT};
     InterPrRun(*I);
     EXPECT_TRUE(I->Compiliert);
-    EXPECT_EQ(I->SubMethodeListe.size(), 1u);
-    EXPECT_EQ(std::tie(I->Z, I->S), std::make_tuple(0, 1));
+    EXPECT_EQ(I->TryListe.size(), 1u);
+    EXPECT_EQ(std::tie(I->Z, I->S), std::make_tuple(3, 1));
 }
 
 TEST_F(PreparePass, ARepeatedPassReplacesTheTablesAndFreedTryRecordsLeaveTheTryStack) {

@@ -1,0 +1,117 @@
+#include "InterPrStatements.h"
+
+#include "EInterRun.h"
+#include "InterPr.h"
+#include "InterPrEval.h"
+#include "InterPrReader.h"
+#include "Keywords.h"
+#include "Variable.h"
+
+#include <optional>
+
+namespace korvanta {
+
+namespace {
+
+std::optional<int> interPrAssignIndex(TInterPr& I) {
+    if (InterPrReadNextChar(I) != u'[')
+        return std::nullopt;
+    InterPrReadChar(I);
+    const int index = InterPrEvalInteger(I, false);
+    InterPrExpectCloseBracket(I);
+    return index;
+}
+
+// The character Index (from 1) of Text becomes the first of Value; an empty value changes nothing.
+void interPrAssignCharacter(QString& Text, int Index, const QString& Value) {
+    if (Value.isEmpty())
+        return;
+    if (Index < 1 || Index > Text.size())
+        RaiseIndexOutOfRange(Index, int(Text.size()));
+    Text[Index - 1] = Value.front();
+}
+
+// The list's new length: texts keep theirs and new cells are empty; numbers 0, Booleans false.
+void interPrAssignCount(TInterPr& I, TVariable& Variable) {
+    const int count = InterPrEvalInteger(I, true);
+    if (count < 0)
+        throw EInterRun(51, {count});
+    Variable.List.resize(count);
+}
+
+} // namespace
+
+void InterPrAssignVariable(TInterPr& I, TVariable& Variable) {
+    if (Variable.Typ == vtObject) {
+        // Object paths arrive with the object library.
+        throw EInterRun(70, {I.Z, I.S, Variable.CaseSentitiveName.toQString()});
+    }
+    if (InterPrReadNextChar(I) == u'.') {
+        InterPrReadChar(I);
+        const QString member = InterPrReadUpperWord(I, u" .()[]\t");
+        InterPrReadChar(I);
+        if (IsKeyword(member, TKeyword::kw_count)) {
+            interPrAssignCount(I, Variable);
+            return;
+        }
+        // Any other member is passed over: the statement assigns the variable itself.
+    }
+    const std::optional<int> first = interPrAssignIndex(I);
+    const std::optional<int> second = first ? interPrAssignIndex(I) : std::nullopt;
+    InterPrExpectEquals(I);
+    switch (Variable.Typ) {
+    case vtText: {
+        if (Variable.HasList && !first) {
+            const int S = I.S;
+            const int Z = I.Z;
+            const QString next = InterPrReadUpperWord(I, u" (");
+            I.S = S;
+            I.Z = Z;
+            if (IsKeyword(next, TKeyword::kw_split)) {
+                // The split statement arrives with the procedures and variables.
+                throw EInterRun(70, {I.Z, I.S, next});
+            }
+        }
+        if (Variable.HasList && first)
+            InterPrCheckIndex(Variable, *first);
+        QString value;
+        InterPrEvalString(I, false, false, value);
+        if (Variable.HasList && first) {
+            QString& element = Variable.List[*first].Text;
+            if (second)
+                interPrAssignCharacter(element, *second, value);
+            else
+                element = value;
+        } else if (first) {
+            interPrAssignCharacter(Variable.Text, *first, value);
+        } else {
+            Variable.Text = value;
+        }
+        return;
+    }
+    case vtZahl: {
+        const double value = InterPrEvalNumber(I, false);
+        if (Variable.HasList && first) {
+            InterPrCheckIndex(Variable, *first);
+            Variable.List[*first].Zahl = value;
+        } else {
+            Variable.Zahl = value;
+        }
+        return;
+    }
+    case vtBool: {
+        const bool value = InterPrEvalBool(I, false);
+        if (Variable.HasList && first) {
+            InterPrCheckIndex(Variable, *first);
+            Variable.List[*first].Bool = value;
+        } else {
+            Variable.Bool = value;
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+} // namespace korvanta

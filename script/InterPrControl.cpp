@@ -1,0 +1,313 @@
+#include "InterPrStatements.h"
+
+#include "EInterRun.h"
+#include "InterCommands.h"
+#include "InterPr.h"
+#include "InterPrBlocks.h"
+#include "InterPrEval.h"
+#include "InterPrProcedures.h"
+#include "InterPrReader.h"
+#include "Keywords.h"
+#include "ScriptRuntime.h"
+
+#include <algorithm>
+
+namespace korvanta {
+
+namespace {
+
+struct TInterPrPosition {
+    int S;
+    int Z;
+};
+
+TInterPrPosition interPrPosition(const TInterPr& I) {
+    return {I.S, I.Z};
+}
+
+void interPrGoTo(TInterPr& I, int S, int Z) {
+    I.S = S;
+    I.Z = Z;
+}
+
+void interPrGoTo(TInterPr& I, TInterPrPosition Position) {
+    interPrGoTo(I, Position.S, Position.Z);
+}
+
+bool interPrReadKeyword(TInterPr& I, TKeyword Keyword) {
+    return IsKeyword(InterPrReadUpperWord(I, u" "), Keyword);
+}
+
+QString interPrUserSpelling(TKeyword Keyword) {
+    return GetUserCommand(KeywordName(Keyword));
+}
+
+void interPrDropLoopRecord(TInterPr& I) {
+    if (!I.SchleifenListe.empty())
+        I.SchleifenListe.pop_back();
+}
+
+// Behind the next that closes the innermost loop, counting for and next on the way.
+void interPrSkipBehindNext(TInterPr& I) {
+    int level = 1;
+    while (I.Z < I.T.size()) {
+        const QString word = InterPrReadScanWord(I);
+        if (IsKeyword(word, TKeyword::kw_for)) {
+            ++level;
+        } else if (IsKeyword(word, TKeyword::kw_next) && --level == 0) {
+            interPrDropLoopRecord(I);
+            return;
+        }
+    }
+    throw EInterRun::AfterWord(52, InterPrUpperCase(interPrUserSpelling(TKeyword::kw_next)));
+}
+
+// The variable a name finds among the locals of the running calls or by the look-up.
+TVariable* interPrFindStatementVariable(TInterPr& I, const QString& Name) {
+    TVariable* variable = nullptr;
+    if (InterPrFindLocalVariable(I, variable, Name, false, false) || InterPrLookupVariable(I, variable, Name))
+        return variable;
+    return nullptr;
+}
+
+} // namespace
+
+bool InterPrConditionList(TInterPr& I) {
+    const bool first = InterPrEvalComparison(I);
+    TInterPrPosition before = interPrPosition(I);
+    QString word = InterPrReadUpperWord(I, u" ");
+    if (first) {
+        if (IsKeyword(word, TKeyword::kw_and)) {
+            if (!InterPrEvalComparison(I))
+                return false;
+            before = interPrPosition(I);
+            if (interPrReadKeyword(I, TKeyword::kw_and))
+                return InterPrEvalComparison(I);
+            interPrGoTo(I, before);
+            return true;
+        }
+        if (IsKeyword(word, TKeyword::kw_or)) {
+            // The rest is read and not used, up to the third term.
+            for (int term = 2; term <= 3; ++term) {
+                InterPrEvalComparison(I);
+                before = interPrPosition(I);
+                if (!interPrReadKeyword(I, TKeyword::kw_or))
+                    break;
+            }
+        }
+        interPrGoTo(I, before);
+        return true;
+    }
+    if (!IsKeyword(word, TKeyword::kw_or))
+        return false;
+    const bool second = InterPrEvalComparison(I);
+    before = interPrPosition(I);
+    const bool orFollows = interPrReadKeyword(I, TKeyword::kw_or);
+    if (!second)
+        return orFollows && InterPrEvalComparison(I);
+    if (orFollows) {
+        InterPrEvalComparison(I);
+        before = interPrPosition(I);
+    }
+    interPrGoTo(I, before);
+    return true;
+}
+
+void InterPrIfStatement(TInterPr& I) {
+    InterPrSkipBlanks(I);
+    const auto record = std::find_if(I.IfListe.begin(), I.IfListe.end(), [&](const TIfRecord& r) {
+        return r.StartLine == I.Z && r.StartColumn == I.S;
+    });
+    if (record == I.IfListe.end())
+        throw EInterRun(60);
+    if (!InterPrConditionList(I))
+        interPrGoTo(I, record->EndColumn, record->EndLine);
+}
+
+void InterPrElseStatement(TInterPr& I) {
+    InterPrSkipBlanks(I);
+    const auto record = std::find_if(I.ElseListe.begin(), I.ElseListe.end(), [&](const TElseRecord& r) {
+        return r.StartLine == I.Z && r.StartColumn == I.S;
+    });
+    if (record == I.ElseListe.end())
+        throw EInterRun(86);
+    interPrGoTo(I, record->EndColumn, record->EndLine);
+}
+
+void InterPrSelectCaseStatement(TInterPr& I) {
+    InterPrSkipBlanks(I);
+    const auto record = std::find_if(I.CaseListe.begin(), I.CaseListe.end(),
+                                     [&](const TCase& r) { return r.Za == I.Z && r.Sa == I.S; });
+    if (record == I.CaseListe.end())
+        throw EInterRun(64);
+    const QString word = InterPrReadUpperWord(I, u" (");
+    const TVariable* selector = interPrFindStatementVariable(I, word);
+    // Procedures and built-ins as selectors arrive with their Parts.
+    if (!selector)
+        throw EInterRun(65, {word});
+    TVariable& v = record->V;
+    v.Typ = selector->Typ;
+    v.Text = selector->Text;
+    v.Zahl = selector->Zahl;
+    v.Bool = selector->Bool;
+    for (const TCaseLabel& label : record->CaseMarkenListe) {
+        interPrGoTo(I, label.Column, label.Line);
+        bool equal = false;
+        switch (v.Typ) {
+        case vtZahl:
+            equal = InterPrEvalNumber(I, false) == v.Zahl;
+            break;
+        case vtText: {
+            QString text;
+            InterPrEvalString(I, false, false, text);
+            equal = text == v.Text;
+            break;
+        }
+        case vtBool:
+            equal = InterPrEvalBool(I, false) == v.Bool;
+            break;
+        default:
+            break;
+        }
+        if (equal)
+            return;
+    }
+    interPrGoTo(I, record->Se, record->Ze);
+}
+
+void InterPrCaseStatement(TInterPr& I) {
+    InterPrSkipBlanks(I);
+    for (const TCase& record : I.CaseListe) {
+        for (const TCaseLabel& label : record.CaseMarkenListe) {
+            if (label.Line == I.Z && label.Column == I.S) {
+                interPrGoTo(I, record.Se, record.Ze);
+                return;
+            }
+        }
+    }
+    throw EInterRun(87);
+}
+
+void InterPrWhileStatement(TInterPr& I) {
+    InterPrSkipBlanks(I);
+    const auto record = std::find_if(I.WhileListe.begin(), I.WhileListe.end(), [&](const TWhileRecord& r) {
+        return r.ConditionLine == I.Z && r.ConditionColumn == I.S;
+    });
+    if (record == I.WhileListe.end())
+        throw EInterRun::Literal(QStringLiteral("While-Anweisung im Quellcode nicht gefunden!"));
+    if (!InterPrConditionList(I))
+        interPrGoTo(I, record->EndColumn, record->EndLine);
+}
+
+void InterPrWendStatement(TInterPr& I) {
+    if (I.WhileListe.empty())
+        throw EInterRun(89);
+    InterPrSkipBlanks(I);
+    for (auto record = I.WhileListe.rbegin(); record != I.WhileListe.rend(); ++record) {
+        if (record->EndLine == I.Z && record->EndColumn == I.S) {
+            interPrGoTo(I, record->WhileColumn, record->WhileLine);
+            if (I.Debug)
+                InterPrDebugStep(I);
+            return;
+        }
+    }
+}
+
+void InterPrForStatement(TInterPr& I) {
+    const QString name = InterPrReadUpperWord(I, u" ");
+    TVariable* counter = interPrFindStatementVariable(I, name);
+    if (!counter)
+        throw EInterRun(17, {name});
+    if (counter->Typ != vtZahl)
+        throw EInterRun(63, {name});
+    counter->Zahl = InterPrEvalNumber(I, true);
+    const QString direction = InterPrReadUpperWord(I, u" ");
+    const bool up = IsKeyword(direction, TKeyword::kw_to);
+    if (!up && !IsKeyword(direction, TKeyword::kw_downto)) {
+        throw EInterRun::AfterWord(52, interPrUserSpelling(TKeyword::kw_to) + QStringLiteral(" oder ") +
+                                           interPrUserSpelling(TKeyword::kw_downto));
+    }
+    I.SchleifenListe.push_back(TLoopRecord{});
+    TLoopRecord& loop = I.SchleifenListe.back();
+    loop.Counter = counter;
+    // End and step are single precision, as the loops always compared.
+    loop.EndValue = float(InterPrEvalNumber(I, false));
+    loop.BodyColumn = I.S;
+    loop.BodyLine = I.Z;
+    if (up ? counter->Zahl > loop.EndValue : counter->Zahl < loop.EndValue) {
+        interPrSkipBehindNext(I);
+        return;
+    }
+    loop.Direction = up ? 1 : 0;
+    loop.Step = 1;
+    const TInterPrPosition beforeWord = interPrPosition(I);
+    if (interPrReadKeyword(I, TKeyword::kw_step)) {
+        loop.Step = float(InterPrEvalNumber(I, false));
+        loop.BodyColumn = I.S;
+        loop.BodyLine = I.Z;
+    } else {
+        interPrGoTo(I, beforeWord);
+    }
+}
+
+void InterPrNextStatement(TInterPr& I) {
+    if (I.SchleifenListe.empty())
+        throw EInterRun(88);
+    TLoopRecord& loop = I.SchleifenListe.back();
+    double& counter = loop.Counter->Zahl;
+    const bool goesOn = loop.Direction == 1 ? counter < loop.EndValue : counter > loop.EndValue;
+    if (!goesOn) {
+        interPrDropLoopRecord(I);
+        return;
+    }
+    counter = loop.Direction == 1 ? counter + loop.Step : counter - loop.Step;
+    interPrGoTo(I, loop.BodyColumn, loop.BodyLine);
+    if (I.Debug)
+        InterPrDebugStep(I);
+}
+
+void InterPrBreakStatement(TInterPr& I) {
+    interPrSkipBehindNext(I);
+}
+
+void InterPrTryEnter(TInterPr& I) {
+    for (const auto& record : I.TryListe) {
+        if (record->StartLine == I.Z && record->StartColumn == I.S) {
+            record->CallDepth = ScriptRuntime().CallDepth;
+            ScriptRuntime().TryStack.append(record.get());
+            return;
+        }
+    }
+}
+
+void InterPrTryLeave(TInterPr& I) {
+    // The block whose except or endtry this is, else the innermost block around a finally.
+    TTryRecord* own = nullptr;
+    for (const auto& record : I.TryListe) {
+        const bool exceptOrEnd = (record->ExceptLine == I.Z && record->ExceptColumn == I.S) ||
+                                 (record->EndLine == I.Z && record->EndColumn == I.S);
+        if (exceptOrEnd) {
+            own = record.get();
+            break;
+        }
+        const auto starts = std::make_pair(record->StartLine, record->StartColumn);
+        const auto here = std::make_pair(I.Z, I.S);
+        if (starts <= here && here <= std::make_pair(record->EndLine, record->EndColumn) &&
+            (!own || starts > std::make_pair(own->StartLine, own->StartColumn)))
+            own = record.get();
+    }
+    if (own)
+        ScriptRuntime().TryStack.removeAll(own);
+}
+
+void InterPrExceptStatement(TInterPr& I) {
+    for (const auto& record : I.TryListe) {
+        if (record->ExceptLine == I.Z && record->ExceptColumn == I.S) {
+            interPrGoTo(I, record->EndColumn, record->EndLine);
+            return;
+        }
+    }
+    throw EInterRun(86);
+}
+
+} // namespace korvanta

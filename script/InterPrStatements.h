@@ -1,0 +1,47 @@
+#pragma once
+
+// The statement executor and the control statements. The executor reads the first word of each
+// statement from the source and lets the statement read the rest of itself; control statements
+// jump by setting the reading position, finding where their block ends in the tables of the prepare
+// pass (InterPrBlocks.h).
+//
+//   if a < 5 then ... endif else ... endelse      selectcase n case 1 ... case 2 ... endcase
+//   while i < 10 ... wend                         for i = 1 to 10 step 2 ... next   break
+//   try ... except ... finally ... endtry         exit   stop
+//
+// A statement that raises while a try block runs continues behind that block's except; the try
+// stack and the call depth are program-wide (ScriptRuntime.h).
+namespace korvanta {
+
+struct TInterPr;
+struct TVariable;
+
+// Runs statements from (Z, S) until the source ends (then the editor gets message 6522), or exit,
+// endprocedure, endfunction or stop ends this run. A word that is no statement raises InterRun 70
+// with the line, the column behind the word and the word.
+void InterPrExecute(TInterPr& I, int S, int Z);
+
+// The control statements, each called with the reading position right behind its keyword.
+void InterPrIfStatement(TInterPr& I);
+void InterPrElseStatement(TInterPr& I);
+void InterPrSelectCaseStatement(TInterPr& I);
+void InterPrCaseStatement(TInterPr& I);
+void InterPrWhileStatement(TInterPr& I);
+void InterPrWendStatement(TInterPr& I);
+void InterPrForStatement(TInterPr& I);
+void InterPrNextStatement(TInterPr& I);
+void InterPrBreakStatement(TInterPr& I);
+void InterPrTryEnter(TInterPr& I);
+// Takes the try block of the except, finally or endtry at the reading position off the try stack
+// (only that block's record, never an enclosing one's).
+void InterPrTryLeave(TInterPr& I);
+void InterPrExceptStatement(TInterPr& I);
+// One to three comparison terms joined by and or or; a word behind them that is no part of the
+// list is put back, so a fourth and or or meets the executor as a statement word.
+bool InterPrConditionList(TInterPr& I);
+
+// The assignment to a text, number or Boolean variable, the position right behind its name:
+// name [.count] ['[' i ']' ['[' j ']']] = value.
+void InterPrAssignVariable(TInterPr& I, TVariable& Variable);
+
+} // namespace korvanta

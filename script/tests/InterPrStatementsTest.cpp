@@ -1,0 +1,320 @@
+// The statement executor: loops, branches, selection, try blocks, the end of a run and the
+// assignment to text, number and Boolean variables. Programs get their variables as globals.
+
+#include "InterPrStatements.h"
+#include "EInterRun.h"
+#include "InterPrEval.h"
+#include "InterPrProcedures.h"
+#include "ObjectRegistry.h"
+#include "ScriptRuntime.h"
+#include "ScriptTestSupport.h"
+
+#include <QObject>
+
+#include <type_traits>
+#include <variant>
+
+using namespace korvanta;
+using namespace korvanta::test;
+
+namespace {
+
+class ScriptStatements : public TScriptTest {
+protected:
+    ScriptStatements() {
+        ScriptRuntime().ResetRunState();
+        AddGlobal(QStringLiteral("i"), vtZahl);
+        AddGlobal(QStringLiteral("j"), vtZahl);
+        AddGlobal(QStringLiteral("n"), vtZahl);
+        AddGlobal(QStringLiteral("m"), vtZahl);
+        AddGlobal(QStringLiteral("r"), vtZahl);
+        AddGlobal(QStringLiteral("a"), vtZahl)->Zahl = 1;
+        AddGlobal(QStringLiteral("s"), vtText);
+        AddGlobal(QStringLiteral("b"), vtBool)->Bool = true;
+    }
+    ~ScriptStatements() override {
+        ScriptRuntime().GlobalVariableList.Clear();
+        ScriptRuntime().ResetRunState();
+    }
+
+    TVariable* AddGlobal(const QString& Name, TVariableTyp Typ) {
+        auto variable = std::make_unique<TVariable>();
+        variable->Typ = Typ;
+        return ScriptRuntime().GlobalVariableList.Add(Name.toUpper(), std::move(variable));
+    }
+    TVariable& Global(const char* Name) {
+        return *ScriptRuntime().GlobalVariableList.Find(QString::fromLatin1(Name).toUpper());
+    }
+
+    std::unique_ptr<TInterPr> Run(const QString& Source) {
+        auto I = InterPrCreate(Source, nullptr);
+        InterPrRun(*I);
+        return I;
+    }
+
+    // The error a program raises, with the position it leaves.
+    EInterRun Failure(const QString& Source, int* Z = nullptr, int* S = nullptr) {
+        auto I = InterPrCreate(Source, nullptr);
+        try {
+            InterPrRun(*I);
+        } catch (const EInterRun& e) {
+            if (Z)
+                *Z = I->Z;
+            if (S)
+                *S = I->S;
+            return e;
+        }
+        ADD_FAILURE() << "no error: " << qPrintable(Source);
+        return EInterRun::Literal(QString());
+    }
+};
+
+QStringList ArgsOf(const EInterRun& e) {
+    QStringList args;
+    for (const TFormatArg& arg : e.Args()) {
+        std::visit(
+            [&](const auto& value) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QString>)
+                    args << value;
+                else
+                    args << QString::number(value);
+            },
+            arg.Value());
+    }
+    return args;
+}
+
+TEST_F(ScriptStatements, ForLoopsTestAtNext) {
+    Run(QStringLiteral("for i = 1 to 3\n  n = n + 1\nnext"));
+    EXPECT_EQ(Global("n").Zahl, 3);
+    EXPECT_EQ(Global("i").Zahl, 3);
+
+    Global("n").Zahl = 0;
+    Run(QStringLiteral("for i = 3 to 1\n  n = n + 1\nnext\nm = 7"));
+    EXPECT_EQ(Global("n").Zahl, 0);
+    EXPECT_EQ(Global("m").Zahl, 7);
+
+    Run(QStringLiteral("for i = 3 downto 1\n  s = s + i\nnext"));
+    EXPECT_EQ(Global("s").Text, QStringLiteral("321"));
+
+    // End and step in single precision: a double step would run 12 times.
+    Global("n").Zahl = 0;
+    Run(QStringLiteral("for i = 0 to 1 step 0.1\n  n = n + 1\nnext"));
+    EXPECT_EQ(Global("n").Zahl, 11);
+    EXPECT_EQ(Global("i").Zahl, 1.0000000149011612);
+}
+
+TEST_F(ScriptStatements, BreakLeavesOnlyTheInnerLoop) {
+    Run(QStringLiteral("for i = 1 to 3\n for j = 1 to 5\n  if j > 1\n   break\n  endif\n  n = n + 1\n next\n"
+                       " m = m + 1\nnext"));
+    EXPECT_EQ(Global("n").Zahl, 3);
+    EXPECT_EQ(Global("m").Zahl, 3);
+    EXPECT_EQ(Global("i").Zahl, 3);
+}
+
+TEST_F(ScriptStatements, StatementsRaiseWhatTheyCannotDo) {
+    const struct {
+        const char* Source;
+        int Number;
+        QStringList Args;
+    } rows[] = {
+        {"next", 88, {}},
+        {"for x = 1 to 2\nnext", 17, {"X"}},
+        {"for s = 1 to 2\nnext", 63, {"S"}},
+        {"wend", 89, {}},
+        {"  unbekannt = 1", 70, {"0", "12", "UNBEKANNT"}},
+        {"i = 1\nline(1)", 70, {"1", "5", "LINE"}},
+        {"if a = 1 and a = 1 and a = 1 and a = 1\nendif", 70, {"0", "33", "AND"}},
+        {"if a = 1 or a = 2 or a = 3 or a = 4\nendif", 70, {"0", "30", "OR"}},
+        {"selectcase wort\ncase 1\nendcase", 65, {"WORT"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Source);
+        const EInterRun e = Failure(QString::fromUtf8(row.Source));
+        EXPECT_EQ(e.Number(), row.Number) << qPrintable(e.Message());
+        EXPECT_EQ(ArgsOf(e), row.Args);
+    }
+    const EInterRun missingTo = Failure(QStringLiteral("for i = 1 bis 3\nnext"));
+    EXPECT_EQ(missingTo.Message(), EInterRun::AfterWord(52, QStringLiteral("to oder downto")).Message());
+}
+
+TEST_F(ScriptStatements, IfRunsItsBlockOrTheElseBranch) {
+    const QString program = QStringLiteral("if a = 1\n  r = 1\nendif\nelse\n  r = 2\nendelse\nm = 5");
+    Run(program);
+    EXPECT_EQ(Global("r").Zahl, 1);
+    EXPECT_EQ(Global("m").Zahl, 5);
+    Global("a").Zahl = 3;
+    Run(program);
+    EXPECT_EQ(Global("r").Zahl, 2);
+
+    Global("r").Zahl = 0;
+    Run(QStringLiteral("if a = 1 then\n  r = 1\nendif\nm = 6"));
+    EXPECT_EQ(Global("r").Zahl, 0);
+    EXPECT_EQ(Global("m").Zahl, 6);
+
+    Run(QStringLiteral("if a = 5 or a = 3 or a = 7\n  r = 8\nendif"));
+    EXPECT_EQ(Global("r").Zahl, 8);
+    Run(QStringLiteral("if a = 3 and b and s = ''\n  r = 9\nendif"));
+    EXPECT_EQ(Global("r").Zahl, 9);
+    Run(QStringLiteral("if a = 3 and b = false_\n  r = 10\nendif")
+            .replace(QStringLiteral("b = false_"), QStringLiteral("s = 'x'")));
+    EXPECT_EQ(Global("r").Zahl, 9);
+}
+
+TEST_F(ScriptStatements, KeywordsInTextLiteralsAreText) {
+    Run(QStringLiteral("s = 'what if not'\nr = 4"));
+    EXPECT_EQ(Global("s").Text, QStringLiteral("what if not"));
+    EXPECT_EQ(Global("r").Zahl, 4);
+}
+
+TEST_F(ScriptStatements, SelectCaseRunsOnlyTheMatchingCase) {
+    const QString numbers = QStringLiteral("selectcase a\ncase 1\n r = 10\ncase 2\n r = 20\nendcase\nm = 1");
+    Global("a").Zahl = 2;
+    Run(numbers);
+    EXPECT_EQ(Global("r").Zahl, 20);
+    Global("a").Zahl = 9;
+    Global("r").Zahl = 0;
+    Run(numbers);
+    EXPECT_EQ(Global("r").Zahl, 0);
+    EXPECT_EQ(Global("m").Zahl, 1);
+
+    Global("s").Text = QStringLiteral("b");
+    Run(QStringLiteral("selectcase s\ncase 'a'\n r = 1\ncase 'b'\n r = 2\nendcase"));
+    EXPECT_EQ(Global("r").Zahl, 2);
+    Run(QStringLiteral("selectcase b\ncase b\n r = 3\nendcase"));
+    EXPECT_EQ(Global("r").Zahl, 3);
+}
+
+TEST_F(ScriptStatements, WhileFindsItsRecordInAnyLayout) {
+    Run(QStringLiteral("while\n  i < 3\n  i = i + 1\nwend\nm = i"));
+    EXPECT_EQ(Global("m").Zahl, 3);
+    Run(QStringLiteral("while i < 5 { comment } i = i + 1 wend"));
+    EXPECT_EQ(Global("i").Zahl, 5);
+}
+
+TEST_F(ScriptStatements, TryBlocksCatchTheirOwnErrors) {
+    Run(QStringLiteral("try\n  zz\n  r = 99\nexcept\n  r = 1\nendtry\nm = 2"));
+    EXPECT_EQ(Global("r").Zahl, 1);
+    EXPECT_EQ(Global("m").Zahl, 2);
+    EXPECT_EQ(ScriptRuntime().LastExceptionMessage, EInterRun(70, {1, 5, QStringLiteral("ZZ")}).Message());
+    EXPECT_TRUE(ScriptRuntime().TryStack.isEmpty());
+
+    // The inner block catches; a later error of the outer protected part lands in the outer except.
+    Run(QStringLiteral("try\n try\n  zz\n except\n  r = 1\n endtry\n yy\nexcept\n r = r + 10\nendtry"));
+    EXPECT_EQ(Global("r").Zahl, 11);
+    EXPECT_TRUE(ScriptRuntime().TryStack.isEmpty());
+
+    // Without an error the except part is passed over, and finally runs only after an exception.
+    Global("r").Zahl = 0;
+    Run(QStringLiteral("try\n r = 1\nexcept\n r = 2\nfinally\n r = 3\nendtry"));
+    EXPECT_EQ(Global("r").Zahl, 1);
+    Run(QStringLiteral("try\n zz\nexcept\n r = 2\nfinally\n m = 3\nendtry"));
+    EXPECT_EQ(Global("r").Zahl, 2);
+    EXPECT_EQ(Global("m").Zahl, 3);
+    EXPECT_TRUE(ScriptRuntime().TryStack.isEmpty());
+}
+
+TEST_F(ScriptStatements, AnErrorOutsideTryEndsTheRunAtTheFault) {
+    int Z = -1;
+    int S = -1;
+    auto I = InterPrCreate(QStringLiteral("r = 1\nr = 2 + zz\nr = 3"), nullptr);
+    I->ProgramName = QStringLiteral("Test");
+    try {
+        InterPrRun(*I);
+        ADD_FAILURE();
+    } catch (const EInterRun& e) {
+        Z = I->Z;
+        S = I->S;
+        EXPECT_EQ(InterPrErrorText(*I, e.Message()),
+                  QStringLiteral("Programm Test: ") +
+                      EInterRun(39, {e.Message(), 2, S, QStringLiteral("r = 2 + zz")}).Message());
+    }
+    EXPECT_EQ(Z, 1);
+    EXPECT_EQ(Global("r").Zahl, 1);
+}
+
+TEST_F(ScriptStatements, OnlyARunThatReachesTheEndTellsTheEditor) {
+    TScriptMessageRecorder editor;
+    QObject memo;
+    for (const char* source : {"r = 1", "r = 1\nexit\nr = 2", "r = 1\nstop\nr = 2"}) {
+        host->Sent.clear();
+        auto I = InterPrCreate(QString::fromLatin1(source), nullptr);
+        I->EditorHwnd = editor.Handle();
+        I->DCMemo = &memo;
+        InterPrRun(*I);
+        EXPECT_EQ(Global("r").Zahl, 1);
+        if (QByteArray(source) == "r = 1") {
+            ASSERT_EQ(host->Sent.size(), 1u);
+            EXPECT_EQ(host->Sent[0].Message, WM_INTERPR_DEBUGMODE);
+            EXPECT_EQ(host->Sent[0].WParam, 0);
+            EXPECT_EQ(host->Sent[0].LParam, qintptr(ObjectRegistry().IdOf(&memo)));
+        } else {
+            EXPECT_TRUE(host->Sent.empty()) << source;
+        }
+    }
+}
+
+TEST_F(ScriptStatements, AStatementBudgetEndsARun) {
+    ScriptRuntime().StatementBudget = 50;
+    const EInterRun e = Failure(QStringLiteral("while a = 1\nwend"));
+    EXPECT_EQ(e.Number(), 104);
+    ScriptRuntime().StatementBudget = 0;
+}
+
+class ScriptAssignment : public ScriptStatements {
+protected:
+    ScriptAssignment() {
+        TVariable* list = AddGlobal(QStringLiteral("l"), vtText);
+        list->HasList = true;
+        list->List = {TAchtBytes{0, false, QStringLiteral("x")}, TAchtBytes{0, false, QStringLiteral("y")},
+                      TAchtBytes{0, false, QStringLiteral("z")}};
+        TVariable* numbers = AddGlobal(QStringLiteral("zahlen"), vtZahl);
+        numbers->HasList = true;
+        numbers->List.resize(2);
+        TVariable* flags = AddGlobal(QStringLiteral("flags"), vtBool);
+        flags->HasList = true;
+        flags->List.resize(2);
+        Global("s").Text = QStringLiteral("abc");
+    }
+    QStringList Texts(const char* Name) {
+        QStringList texts;
+        for (const TAchtBytes& cell : Global(Name).List)
+            texts << cell.Text;
+        return texts;
+    }
+};
+
+TEST_F(ScriptAssignment, CountResizesAList) {
+    Run(QStringLiteral("l.count = 5"));
+    EXPECT_EQ(Texts("l"), (QStringList{"x", "y", "z", "", ""}));
+    Run(QStringLiteral("l.count = 0"));
+    EXPECT_TRUE(Global("l").List.isEmpty());
+    EXPECT_EQ(Failure(QStringLiteral("l.count = -1")).Number(), 51);
+    Run(QStringLiteral("s.count = 2"));
+    EXPECT_EQ(Global("s").List.size(), 2);
+    EXPECT_EQ(Global("s").Text, QStringLiteral("abc"));
+}
+
+TEST_F(ScriptAssignment, ElementsCharactersAndMembers) {
+    Run(QStringLiteral("l[1] = 'neu'\nl[2][1] = 'Q'\nzahlen[1] = 2.5\nflags[0] = b\ns[2] = 'XY'\ns[3] = ''"));
+    EXPECT_EQ(Texts("l"), (QStringList{"x", "neu", "Q"}));
+    EXPECT_EQ(Global("zahlen").List[1].Zahl, 2.5);
+    EXPECT_TRUE(Global("flags").List[0].Bool);
+    EXPECT_EQ(Global("s").Text, QStringLiteral("aXc"));
+
+    Run(QStringLiteral("a.foo = 4"));
+    EXPECT_EQ(Global("a").Zahl, 4);
+    EXPECT_EQ(Failure(QStringLiteral("a.count=2")).Number(), 78);
+
+    const EInterRun element = Failure(QStringLiteral("l[3] = 'x'"));
+    EXPECT_EQ(element.Number(), 93);
+    EXPECT_EQ(ArgsOf(element), (QStringList{"3", "2"}));
+    const EInterRun character = Failure(QStringLiteral("s[9] = 'x'"));
+    EXPECT_EQ(character.Number(), 93);
+    EXPECT_EQ(ArgsOf(character), (QStringList{"9", "3"}));
+    EXPECT_EQ(Global("s").Text, QStringLiteral("aXc"));
+    EXPECT_EQ(Failure(QStringLiteral("zahlen[2] = 1")).Number(), 93);
+    EXPECT_EQ(Failure(QStringLiteral("a 5")).Number(), 78);
+}
+
+} // namespace
