@@ -191,35 +191,16 @@ void BM_BillingAwk(benchmark::State& state) {
     runBillingCommand(state, QString::fromLatin1(BillingAwk) + QStringLiteral(" > /dev/null"));
 }
 
+// The three file sizes in MB, each run once.
+void billingSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(2)->Arg(25)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+
 } // namespace
 
-BENCHMARK(BM_BillingWcLines)
-    ->Arg(2)
-    ->Arg(25)
-    ->Arg(200)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK(BM_BillingAwk)
-    ->Arg(2)
-    ->Arg(25)
-    ->Arg(200)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK(BM_BillingReader)
-    ->Arg(2)
-    ->Arg(25)
-    ->Arg(200)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
-BENCHMARK(BM_StatistikExecuteFile)
-    ->Arg(2)
-    ->Arg(25)
-    ->Arg(200)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+BENCHMARK(BM_BillingWcLines)->Apply(billingSizes);
+BENCHMARK(BM_BillingAwk)->Apply(billingSizes);
+BENCHMARK(BM_BillingReader)->Apply(billingSizes);
+BENCHMARK(BM_StatistikExecuteFile)->Apply(billingSizes);
 
 BENCHMARK_MAIN();
