@@ -252,9 +252,9 @@ void SortText_QStandardItemModel(benchmark::State& State) {
         model->setSortRole(Qt::DisplayRole);
         State.ResumeTiming();
         model->sort(0);
-        State.PauseTiming();
-        model.reset();
-        State.ResumeTiming();
+        // Freeing a sorted model is quadratic in Qt (ClearAfterSort_QStandardItemModel measures it
+        // at 20 000 rows); at 200 000 rows it would take the run's time, so the model stays.
+        benchmark::DoNotOptimize(model.release());
     }
 }
 BENCHMARK(SortText_QStandardItemModel)->Unit(benchmark::kMillisecond)->Iterations(1);
