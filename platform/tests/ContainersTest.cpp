@@ -1,6 +1,7 @@
 #include "ColorConvert.h"
 #include "CoolBar.h"
 #include "CustomForm.h"
+#include "EventDetachScope.h"
 #include "Gauge.h"
 #include "GroupBox.h"
 #include "Label.h"
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 using namespace korvanta;
 using vcl::TAlign;
@@ -439,4 +441,51 @@ TEST(Splitter, TakesTheSplitCursorOfItsAlignment) {
     splitter.SetCursor(crHandPoint);
     splitter.SetAlign(TAlign::alLeft);
     EXPECT_EQ(splitter.Cursor(), crHandPoint) << "a cursor of one's own stays";
+}
+
+TEST(Containers, CodeRaisesEventsAsTheClassLibraryAndNoneUnderADetachScope) {
+    TRadioGroup radio;
+    radio.Items()->SetText("A\r\nB\r\n");
+    TPageControl pages;
+    TTabSheet first, second;
+    first.SetPageControl(&pages);
+    second.SetPageControl(&pages);
+    TToolButton button;
+    button.SetStyle(vcl::TToolButtonStyle::tbsCheck);
+    std::vector<std::string> log;
+    radio.OnClick = [&](QObject*) { log.push_back("radio OnClick"); };
+    pages.OnChange = [&](QObject*) { log.push_back("pages OnChange"); };
+    button.OnClick = [&](QObject*) { log.push_back("button OnClick"); };
+    const struct {
+        const char* Write;
+        std::function<void()> Run;
+        std::vector<std::string> Log;
+    } cases[] = {
+        {"radio ItemIndex", [&] { radio.SetItemIndex(1); }, {"radio OnClick"}},
+        {"radio ItemIndex unchanged", [&] { radio.SetItemIndex(1); }, {}},
+        {"pages ActivePageIndex", [&] { pages.SetActivePageIndex(1); }, {}},
+        {"tool button Down", [&] { button.SetDown(true); }, {}},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        c.Run();
+        EXPECT_EQ(log, c.Log) << c.Write;
+    }
+
+    log.clear();
+    {
+        EventDetachScope silent(radio.OnClick);
+        radio.SetItemIndex(0);
+    }
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(radio.ItemIndex(), 0);
+    try {
+        EventDetachScope silent(radio.OnClick);
+        radio.SetItemIndex(1);
+        throw std::runtime_error("from the setter's caller");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(log.empty());
+    radio.SetItemIndex(0);
+    EXPECT_EQ(log, std::vector<std::string>{"radio OnClick"}) << "the handler is back";
 }
