@@ -1,10 +1,14 @@
 // Script expressions of 10, 50 and 200 operands (mixed operators, parentheses, variables), each
 // evaluated 10^5 times from its source, beside awk and python3 (when installed) computing the same
 // expressions over the same variables 10^5 times in one process. Time per operand is the figure to
-// compare across lengths.
+// compare across lengths. Loops: a for of 10^5 and 10^6 iterations with arithmetic and an if, a
+// while of 10^5 joining texts, beside the same loops in awk and python3; the prepare pass over
+// programs of 10 000 and 20 000 lines.
 #include "InterPr.h"
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
+#include "Keywords.h"
+#include "ScriptRuntime.h"
 
 #include <QStandardPaths>
 #include <QString>
@@ -68,7 +72,7 @@ void BM_ScriptEvalNumber(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["ns_per_operand"] =
+    state.counters["ns_per_unit"] =
         benchmark::Counter(double(operands) * ScriptBenchRepeats,
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -82,8 +86,9 @@ QString scriptBenchAssignments(const QString& Separator) {
     return assignments.join(Separator);
 }
 
-void scriptBenchCommand(benchmark::State& state, const QString& Command) {
-    const int operands = int(state.range(0));
+// Runs Command once per iteration; Units (operands times repeats, or loop iterations) give the
+// counter "ns_per_unit".
+void scriptBenchCommand(benchmark::State& state, const QString& Command, double Units) {
     const QByteArray command = Command.toLocal8Bit();
     for (auto _ : state) {
         if (std::system(command.constData()) != 0) {
@@ -91,9 +96,8 @@ void scriptBenchCommand(benchmark::State& state, const QString& Command) {
             return;
         }
     }
-    state.counters["ns_per_operand"] =
-        benchmark::Counter(double(operands) * ScriptBenchRepeats,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_unit"] = benchmark::Counter(Units, benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
 }
 
 void BM_ScriptAwk(benchmark::State& state) {
@@ -101,7 +105,8 @@ void BM_ScriptAwk(benchmark::State& state) {
                                 .arg(scriptBenchAssignments(QStringLiteral("; ")))
                                 .arg(ScriptBenchRepeats)
                                 .arg(scriptBenchExpression(int(state.range(0))));
-    scriptBenchCommand(state, QStringLiteral("awk '%1' > /dev/null").arg(program));
+    scriptBenchCommand(state, QStringLiteral("awk '%1' > /dev/null").arg(program),
+                       double(state.range(0)) * ScriptBenchRepeats);
 }
 
 void BM_ScriptPython(benchmark::State& state) {
@@ -113,7 +118,120 @@ void BM_ScriptPython(benchmark::State& state) {
                                 .arg(scriptBenchAssignments(QStringLiteral("\n")))
                                 .arg(ScriptBenchRepeats)
                                 .arg(scriptBenchExpression(int(state.range(0))));
-    scriptBenchCommand(state, QStringLiteral("python3 -c '%1' > /dev/null").arg(program));
+    scriptBenchCommand(state, QStringLiteral("python3 -c '%1' > /dev/null").arg(program),
+                       double(state.range(0)) * ScriptBenchRepeats);
+}
+
+// The loops' programs in the script language, awk and python3; %1 is the number of iterations.
+const char* const ScriptBenchForLoop =
+    "for i = 1 to %1\n  x = x + i * 2 - 1\n  if x > 1000\n    x = x - 1000\n"
+    "  endif\nnext\n";
+const char* const ScriptBenchAwkForLoop =
+    "BEGIN { for (i = 1; i <= %1; i++) { x = x + i * 2 - 1; if (x > 1000) x = x - 1000 } print x }";
+const char* const ScriptBenchPythonForLoop = "x = 0\nfor i in range(1, %1 + 1):\n    x = x + i * 2 - 1\n    "
+                                             "if x > 1000:\n        x = x - 1000\nprint(x)";
+const char* const ScriptBenchWhileLoop = "while i < %1\n  i = i + 1\n  s = s + 'ab'\nwend\n";
+const char* const ScriptBenchAwkWhileLoop =
+    "BEGIN { while (i < %1) { i = i + 1; s = s \"ab\" } print length(s) }";
+const char* const ScriptBenchPythonWhileLoop =
+    "i = 0\ns = \"\"\nwhile i < %1:\n    i = i + 1\n    s = s + \"ab\"\nprint(len(s))";
+
+void scriptBenchLoop(benchmark::State& state, const char* Program) {
+    TScriptRuntime& runtime = ScriptRuntime();
+    for (const char* name : {"I", "X"}) {
+        auto variable = std::make_unique<TVariable>();
+        variable->Typ = vtZahl;
+        runtime.GlobalVariableList.Add(QString::fromLatin1(name), std::move(variable));
+    }
+    auto text = std::make_unique<TVariable>();
+    text->Typ = vtText;
+    TVariable* s = runtime.GlobalVariableList.Add(QStringLiteral("S"), std::move(text));
+    // The language's words, spelt as the shipped keyword file spells them.
+    for (int k = 0; k < KeywordCount; ++k)
+        SetKeywordValue(TKeyword(k), QString(KeywordName(TKeyword(k))).toUpper());
+    auto I = InterPrCreate(QString::fromLatin1(Program).arg(state.range(0)), nullptr);
+    for (auto _ : state) {
+        runtime.GlobalVariableList.Find(QStringLiteral("I"))->Zahl = 0;
+        s->Text.clear();
+        runtime.ResetRunState();
+        InterPrRun(*I);
+    }
+    runtime.GlobalVariableList.Clear();
+    state.counters["ns_per_unit"] = benchmark::Counter(
+        double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_ScriptForLoop(benchmark::State& state) {
+    scriptBenchLoop(state, ScriptBenchForLoop);
+}
+void BM_ScriptWhileLoop(benchmark::State& state) {
+    scriptBenchLoop(state, ScriptBenchWhileLoop);
+}
+void BM_ScriptAwkForLoop(benchmark::State& state) {
+    scriptBenchCommand(state,
+                       QStringLiteral("awk '%1' > /dev/null")
+                           .arg(QString::fromLatin1(ScriptBenchAwkForLoop).arg(state.range(0))),
+                       double(state.range(0)));
+}
+void BM_ScriptAwkWhileLoop(benchmark::State& state) {
+    scriptBenchCommand(state,
+                       QStringLiteral("awk '%1' > /dev/null")
+                           .arg(QString::fromLatin1(ScriptBenchAwkWhileLoop).arg(state.range(0))),
+                       double(state.range(0)));
+}
+void BM_ScriptPythonForLoop(benchmark::State& state) {
+    scriptBenchCommand(state,
+                       QStringLiteral("python3 -c '%1' > /dev/null")
+                           .arg(QString::fromLatin1(ScriptBenchPythonForLoop).arg(state.range(0))),
+                       double(state.range(0)));
+}
+void BM_ScriptPythonWhileLoop(benchmark::State& state) {
+    scriptBenchCommand(state,
+                       QStringLiteral("python3 -c '%1' > /dev/null")
+                           .arg(QString::fromLatin1(ScriptBenchPythonWhileLoop).arg(state.range(0))),
+                       double(state.range(0)));
+}
+
+// Procedures of ten nested blocks each (if, while, try, selectcase in turn), as many as make the
+// lines asked for.
+QString scriptBenchNestedProgram(int Lines) {
+    QStringList lines;
+    int procedure = 0;
+    while (lines.size() < Lines) {
+        lines << QStringLiteral("procedure P%1").arg(procedure++);
+        QStringList closing;
+        for (int depth = 0; depth < 10; ++depth) {
+            switch (depth % 4) {
+            case 0:
+                lines << QStringLiteral("if a = %1").arg(depth);
+                closing.prepend(QStringLiteral("endif"));
+                break;
+            case 1:
+                lines << QStringLiteral("while a < %1").arg(depth);
+                closing.prepend(QStringLiteral("wend"));
+                break;
+            case 2:
+                lines << QStringLiteral("try");
+                closing.prepend(QStringLiteral("except\nendtry"));
+                break;
+            default:
+                lines << QStringLiteral("selectcase a\ncase 1");
+                closing.prepend(QStringLiteral("endcase"));
+                break;
+            }
+        }
+        lines << QStringLiteral("a = a + 1") << closing << QStringLiteral("endprocedure");
+        lines = lines.join(u'\n').split(u'\n');
+    }
+    return lines.join(u'\n');
+}
+
+void BM_ScriptPrepare(benchmark::State& state) {
+    auto I = InterPrCreate(scriptBenchNestedProgram(int(state.range(0))), nullptr);
+    for (auto _ : state)
+        InterPrPrepare(*I);
+    state.counters["lines"] = double(I->T.size());
+    state.counters["procedures"] = double(I->SubMethodeListe.size());
 }
 
 } // namespace
@@ -136,6 +254,34 @@ BENCHMARK(BM_ScriptEvalNumber)
     ->Arg(10)
     ->Arg(50)
     ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+BENCHMARK(BM_ScriptAwkForLoop)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_ScriptPythonForLoop)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_ScriptForLoop)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_ScriptAwkWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ScriptPythonWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ScriptWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ScriptPrepare)
+    ->Arg(10000)
+    ->Arg(20000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
