@@ -128,33 +128,70 @@ void TFileRegistry::changed() {
         FIniFile->Change();
 }
 
-bool TFileRegistry::ReadBool(const QString& Name, bool Default) {
+template <class Read, class T>
+T TFileRegistry::readValue(Read Reader, const QString& Name, const T& Default) {
     TMemIniFileEx* ini = iniFile();
-    return ini ? ini->ReadBool(FileRegistryDefault, Name, Default) : Default;
+    return ini ? (ini->*Reader)(FileRegistryDefault, Name, Default) : Default;
+}
+
+template <class Write, class T>
+void TFileRegistry::writeValue(Write Writer, const QString& Name, const T& Value) {
+    if (TMemIniFileEx* ini = iniFile()) {
+        (ini->*Writer)(FileRegistryDefault, Name, Value);
+        changed();
+    }
+}
+
+bool TFileRegistry::ReadBool(const QString& Name, bool Default) {
+    return readValue(&TMemIniFile::ReadBool, Name, Default);
 }
 
 void TFileRegistry::WriteBool(const QString& Name, bool Value) {
-    if (TMemIniFileEx* ini = iniFile()) {
-        ini->WriteBool(FileRegistryDefault, Name, Value);
-        changed();
-    }
+    writeValue(&TMemIniFile::WriteBool, Name, Value);
 }
 
 int TFileRegistry::ReadInteger(const QString& Name, int Default) {
-    TMemIniFileEx* ini = iniFile();
-    return ini ? ini->ReadInteger(FileRegistryDefault, Name, Default) : Default;
+    return readValue(&TMemIniFile::ReadInteger, Name, Default);
 }
 
 void TFileRegistry::WriteInteger(const QString& Name, int Value) {
-    if (TMemIniFileEx* ini = iniFile()) {
-        ini->WriteInteger(FileRegistryDefault, Name, Value);
-        changed();
-    }
+    writeValue(&TMemIniFile::WriteInteger, Name, Value);
+}
+
+double TFileRegistry::ReadFloat(const QString& Name, double Default) {
+    return readValue(&TMemIniFile::ReadFloat, Name, Default);
+}
+
+void TFileRegistry::WriteFloat(const QString& Name, double Value) {
+    writeValue(&TMemIniFile::WriteFloat, Name, Value);
+}
+
+double TFileRegistry::ReadDate(const QString& Name, double Default) {
+    return readValue(&TMemIniFile::ReadDate, Name, Default);
+}
+
+void TFileRegistry::WriteDate(const QString& Name, double Value) {
+    writeValue(&TMemIniFile::WriteDate, Name, Value);
+}
+
+double TFileRegistry::ReadTime(const QString& Name, double Default) {
+    return readValue(&TMemIniFile::ReadTime, Name, Default);
+}
+
+void TFileRegistry::WriteTime(const QString& Name, double Value) {
+    writeValue(&TMemIniFile::WriteTime, Name, Value);
+}
+
+double TFileRegistry::ReadDateTime(const QString& Name, double Default) {
+    return readValue(&TMemIniFile::ReadDateTime, Name, Default);
+}
+
+void TFileRegistry::WriteDateTime(const QString& Name, double Value) {
+    writeValue(&TMemIniFile::WriteDateTime, Name, Value);
 }
 
 QString TFileRegistry::ReadString(const QString& Name, const QString& Default, QChar Delimiter) {
-    TMemIniFileEx* ini = iniFile();
-    QString text = ini ? ini->ReadString(FileRegistryDefault, Name, Default) : Default;
+    QString text = readValue(&TMemIniFile::ReadString, Name, Default);
     if (!Delimiter.isNull() && text.startsWith(Delimiter)) {
         text.remove(0, 1);
         const qsizetype next = text.indexOf(Delimiter);
@@ -165,58 +202,7 @@ QString TFileRegistry::ReadString(const QString& Name, const QString& Default, Q
 }
 
 void TFileRegistry::WriteString(const QString& Name, const QString& Value) {
-    if (TMemIniFileEx* ini = iniFile()) {
-        ini->WriteString(FileRegistryDefault, Name, Value);
-        changed();
-    }
-}
-
-double TFileRegistry::ReadFloat(const QString& Name, double Default) {
-    TMemIniFileEx* ini = iniFile();
-    return ini ? ini->ReadFloat(FileRegistryDefault, Name, Default) : Default;
-}
-
-void TFileRegistry::WriteFloat(const QString& Name, double Value) {
-    if (TMemIniFileEx* ini = iniFile()) {
-        ini->WriteFloat(FileRegistryDefault, Name, Value);
-        changed();
-    }
-}
-
-double TFileRegistry::ReadDate(const QString& Name, double Default) {
-    TMemIniFileEx* ini = iniFile();
-    return ini ? ini->ReadDate(FileRegistryDefault, Name, Default) : Default;
-}
-
-void TFileRegistry::WriteDate(const QString& Name, double Value) {
-    if (TMemIniFileEx* ini = iniFile()) {
-        ini->WriteDate(FileRegistryDefault, Name, Value);
-        changed();
-    }
-}
-
-double TFileRegistry::ReadTime(const QString& Name, double Default) {
-    TMemIniFileEx* ini = iniFile();
-    return ini ? ini->ReadTime(FileRegistryDefault, Name, Default) : Default;
-}
-
-void TFileRegistry::WriteTime(const QString& Name, double Value) {
-    if (TMemIniFileEx* ini = iniFile()) {
-        ini->WriteTime(FileRegistryDefault, Name, Value);
-        changed();
-    }
-}
-
-double TFileRegistry::ReadDateTime(const QString& Name, double Default) {
-    TMemIniFileEx* ini = iniFile();
-    return ini ? ini->ReadDateTime(FileRegistryDefault, Name, Default) : Default;
-}
-
-void TFileRegistry::WriteDateTime(const QString& Name, double Value) {
-    if (TMemIniFileEx* ini = iniFile()) {
-        ini->WriteDateTime(FileRegistryDefault, Name, Value);
-        changed();
-    }
+    writeValue(&TMemIniFile::WriteString, Name, Value);
 }
 
 void TFileRegistry::ReadStringList(const QString& Name, const QString& Default, QStringList* Items) {

@@ -156,6 +156,9 @@ private:
     // The ini object, opening when needed; null when the file cannot be read.
     TMemIniFileEx* iniFile();
     void changed();
+    // A typed read or write of section "Default" through one of the ini object's members.
+    template <class Read, class T> T readValue(Read Reader, const QString& Name, const T& Default);
+    template <class Write, class T> void writeValue(Write Writer, const QString& Name, const T& Value);
 
     QPointer<TCustomForm> FForm;
     TMemIniFileEx* FIniFile = nullptr;

@@ -48,9 +48,7 @@ void TFontItem::SetStyle(vcl::TFontStyles Value) {
     FWeight = Value.testFlag(vcl::TFontStyle::fsBold) ? 700 : 50;
 }
 
-void TFontItem::ToFont(TFont* aFont) const {
-    if (!aFont)
-        return;
+vcl::TFontStyles TFontItem::FontStyles() const {
     vcl::TFontStyles style;
     if (FItalic)
         style |= vcl::TFontStyle::fsItalic;
@@ -60,12 +58,18 @@ void TFontItem::ToFont(TFont* aFont) const {
         style |= vcl::TFontStyle::fsStrikeOut;
     if (FWeight >= 700)
         style |= vcl::TFontStyle::fsBold;
+    return style;
+}
+
+void TFontItem::ToFont(TFont* aFont) const {
+    if (!aFont)
+        return;
     TFont font;
     font.Assign(*aFont);
     font.SetName(FFontName.toQString());
     font.SetSize(FSize);
     font.SetColor(FForeColor);
-    font.SetStyle(style);
+    font.SetStyle(FontStyles());
     aFont->Assign(font);
 }
 

@@ -70,6 +70,8 @@ public:
     void ToFont(TFont* aFont) const;
     // "Times New Roman (8)".
     AnsiString DisplayText() const;
+    // The style a platform font gets: the three style bytes, bold from weight 700 on.
+    vcl::TFontStyles FontStyles() const;
 
     // The font dialog preset with this description; OK takes name, size, colour and style back
     // (weight 700 with bold, else 50) and raises the change notification (FontItemDraw.cpp).

@@ -54,21 +54,12 @@ void TFontItem::MakeFont(TCanvas* Dc, double XStretch, double YStretch, bool ToP
         size = int(std::nearbyint(FSize * PrintFac));
         escapement = -escapement;
     }
-    vcl::TFontStyles style;
-    if (FWeight >= 700)
-        style |= vcl::TFontStyle::fsBold;
-    if (FItalic)
-        style |= vcl::TFontStyle::fsItalic;
-    if (FUnderLine)
-        style |= vcl::TFontStyle::fsUnderline;
-    if (FStrikeOut)
-        style |= vcl::TFontStyle::fsStrikeOut;
     TFont font;
     font.SetName(FFontName.toQString());
     // A positive height is the character cell's, as the size given to the system's font call was.
     font.SetHeight(int(std::nearbyint(size * XStretch)));
     font.SetOrientation(escapement);
-    font.SetStyle(style);
+    font.SetStyle(FontStyles());
     font.SetColor(FForeColor);
     Dc->Font()->Assign(font);
     Dc->Brush()->SetColor(FBackColor);
