@@ -41,6 +41,8 @@ TVariable* InterPrNewVariable(TInterPr& I, TVariableList& List, const QString& U
 bool InterPrFindLocalVariable(const TInterPr& I, TVariable*& Variable, const QString& Name,
                               bool SkipInnermost, bool InnermostOnly) {
     Variable = nullptr;
+    if (I.StackListe.empty())
+        return false;
     const QString upperName = InterPrUpperCase(Name);
     int frame = int(I.StackListe.size()) - 1 - (SkipInnermost ? 1 : 0);
     const int last = InnermostOnly ? frame : 0;

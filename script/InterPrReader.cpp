@@ -178,7 +178,24 @@ QString InterPrReadUpperWord(TInterPr& I, QStringView Delimiters) {
 }
 
 QString InterPrUpperCase(const QString& Text) {
-    return AnsiUpperCase(Text);
+    // Most words are plain ASCII, and many are capitals already: those need no case mapping.
+    qsizetype firstLower = -1;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char16_t c = Text.at(i).unicode();
+        if (c >= 0x80)
+            return AnsiUpperCase(Text);
+        if (firstLower < 0 && c >= u'a' && c <= u'z')
+            firstLower = i;
+    }
+    if (firstLower < 0)
+        return Text;
+    QString upper = Text;
+    for (qsizetype i = firstLower; i < upper.size(); ++i) {
+        const char16_t c = upper.at(i).unicode();
+        if (c >= u'a' && c <= u'z')
+            upper[i] = QChar(char16_t(c - u'a' + u'A'));
+    }
+    return upper;
 }
 
 void InterPrExpectOpenParen(TInterPr& I) {
