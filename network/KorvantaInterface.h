@@ -17,13 +17,15 @@ namespace korvanta {
 
 class TTransferDocument;
 class TTransferMail;
+class TTransferPatient;
+class TXMLNode;
 class TXMLLib;
 
 // One answer of a synchronous request (a patient in the streamable text form), kept for the
 // request whose message id it answers.
 struct TCallBackStackEntry {
     AnsiString MessageID;
-    QByteArray Text;
+    AnsiString Text;
     int Tag = 0;
 };
 
@@ -71,11 +73,16 @@ public:
     TNotifyEvent OnDoRestart;
     TNotifyEvent OnDownloadFromNetServer;
     TOnImportConfirmation OnImportConfirmation;
+    // The shell's import of a received document; true when it was imported. Only then is the
+    // document marked "received" on the server.
+    std::function<bool(TTransferDocument* TransferDocument)> OnImportKorvantaDocument;
 
     // The connector while the link is on; owned (a child), null while it is off.
     TKorvantaConnector* KorvantaConnector() const { return FKorvantaConnector; }
-    // Answers of synchronous requests, oldest first.
+    // Answers of synchronous requests, oldest first, each with its request's message id. Only
+    // answers to a request listed in WaitingRequestIDs are kept; the others are dropped.
     QList<TCallBackStackEntry> CallBackStack;
+    QList<AnsiString> WaitingRequestIDs;
     // Ids of received documents taken from a list during this run; never emptied.
     QStringList LastOpenKorvantaDocumentIDStringList;
     // The document the next CheckImportReceiveDocuments fetches; empty: none.
@@ -117,6 +124,12 @@ public:
 
     // The answer dispatcher of every request (KorvantaInterfaceResponse.cpp).
     void CallbackResponse(QObject* Sender, const AnsiString& RequestID, TXMLLib* XMLLib);
+    // The patient answers: the registration's id goes into the store; the others go onto
+    // CallBackStack (tag 1) for the request RequestID when someone waits for it.
+    void XMLGetRegisterPatient(TXMLLib* XMLLib);
+    void XMLGetPatientExist(const AnsiString& RequestID, TXMLLib* XMLLib);
+    void XMLGetPatientInsuranceExist(const AnsiString& RequestID, TXMLLib* XMLLib);
+    void XMLGetPatientParticipants(const AnsiString& RequestID, TXMLLib* XMLLib);
     // CallbackResponse as a connector callback.
     TOnCallBackResponse ResponseCallback();
 
@@ -130,6 +143,10 @@ public:
     void DoUpdateParticipants(QObject* Sender);
 
 private:
+    void documentList(const TXMLNode& Root);
+    void receiveDocument(TXMLLib& XMLLib);
+    void confirmationList(const TXMLNode& Root);
+    void pushPatient(const AnsiString& RequestID, TTransferPatient& TransferPatient);
     bool passRequest(const QByteArray& XMLString, const AnsiString& MessageID);
     void connectionReport(const char* Prefix);
 

@@ -97,7 +97,8 @@ struct TPracticeAnswers::TPatient {
     AnsiString KorvantaID;
     AnsiString InsuranceID;
     AnsiString PolicyNumber;
-    AnsiString ParticipantID;
+    // The practices that registered the patient, first registration first.
+    QList<AnsiString> ParticipantIDs;
     // The networks of the registration ("networklist"), or null.
     std::unique_ptr<TXMLNode> Networks;
 };
@@ -529,8 +530,10 @@ int TPracticeAnswers::registerPatient(const TRequest& request, TXMLNode& root, Q
     patient->InsuranceID = valueOf(insurance, kc::insuranceid);
     patient->PolicyNumber = valueOf(insurance, kc::policynumber);
     const TXMLNode* participant = request.Child(kc::participant);
-    patient->ParticipantID =
+    const AnsiString participantID =
         participant ? valueOf(participant, kc::korvantaid) : valueOf(&request.Root, kc::participantid);
+    if (!patient->ParticipantIDs.contains(participantID))
+        patient->ParticipantIDs.append(participantID);
     const TXMLNode* networks = childOf(participant, kc::networklist);
     patient->Networks = networks ? std::make_unique<TXMLNode>(nullptr, *networks) : nullptr;
 
@@ -569,7 +572,7 @@ int TPracticeAnswers::patientExist(const TRequest& request, TXMLNode& root, QStr
     return aeNone;
 }
 
-// The networks of the registration, and the registering practice as the one participant.
+// The networks of the last registration, and every practice that registered the patient.
 int TPracticeAnswers::patientParticipants(const TRequest& request, TXMLNode& root, QString& errorText) {
     const AnsiString id = valueOf(request.Child(kc::patient), kc::korvantaid);
     const TPatient* patient = findPatient(id);
@@ -580,10 +583,12 @@ int TPracticeAnswers::patientParticipants(const TRequest& request, TXMLNode& roo
     TXMLNode& answer = *TXMLNode::Create(root, kc::patient);
     TXMLNode::Create(answer, kc::responsekorvantaid, patient->KorvantaID);
     appendList(answer, patient->Networks.get(), kc::networklist);
-    TXMLNode& participant =
-        *TXMLNode::Create(createList(answer, kc::patientparticipantList, 1), kc::patientparticipant);
-    TXMLNode::Create(participant, kc::korvanta, patient->ParticipantID);
-    appendList(participant, patient->Networks.get(), kc::networklist);
+    TXMLNode& list = createList(answer, kc::patientparticipantList, int(patient->ParticipantIDs.size()));
+    for (const AnsiString& participantID : std::as_const(patient->ParticipantIDs)) {
+        TXMLNode& participant = *TXMLNode::Create(list, kc::patientparticipant);
+        TXMLNode::Create(participant, kc::korvanta, participantID);
+        appendList(participant, patient->Networks.get(), kc::networklist);
+    }
     return aeNone;
 }
 

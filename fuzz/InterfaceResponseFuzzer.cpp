@@ -1,0 +1,41 @@
+// An answer of the practice server given to the network interface's dispatcher, as the connector
+// hands it over for a request that waits: none may crash, hang or write outside the import folder,
+// whatever it holds. Input: the message text as it comes from the socket.
+#include "KorvantaInterface.h"
+#include "OptionsUtils.h"
+#include "TransferDocument.h"
+#include "XMLLib.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <exception>
+
+using namespace korvanta;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static QTemporaryDir folder;
+    static const bool configured = [] {
+        Options().SetKorvantaImportFolder(AnsiString(folder.filePath(QStringLiteral("Import"))));
+        KorvantaInterface().OnImportKorvantaDocument = [](TTransferDocument* document) {
+            return !document->DocumentData().isEmpty();
+        };
+        KorvantaInterface().OnImportConfirmation = [](QObject*, const AnsiString&, const QByteArray&) {};
+        return true;
+    }();
+    (void)configured;
+
+    TXMLLib xml;
+    try {
+        if (!xml.LoadFromString(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
+            return 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+    TKorvantaInterface& korvantaInterface = KorvantaInterface();
+    korvantaInterface.WaitingRequestIDs = {AnsiString("1")};
+    korvantaInterface.CallbackResponse(nullptr, "1", &xml);
+    korvantaInterface.CallBackStack.clear();
+    return 0;
+}
