@@ -10,12 +10,16 @@ TCustomControl::TCustomControl(ComponentCore* Owner)
 }
 
 void TCustomControl::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    m_Canvas->Font()->Assign(*Font());
-    m_Canvas->Brush()->SetColor(Color());
-    m_Canvas->SetPainter(&painter);
+    PaintOnLentCanvas(*this, *m_Canvas, [this] { Paint(); });
+}
+
+void PaintOnLentCanvas(ControlCore& Control, TCanvas& Canvas, const std::function<void()>& Paint) {
+    QPainter painter(&Control.Widget());
+    Canvas.Font()->Assign(*Control.Font());
+    Canvas.Brush()->SetColor(Control.Color());
+    Canvas.SetPainter(&painter);
     Paint();
-    m_Canvas->SetPainter(nullptr);
+    Canvas.SetPainter(nullptr);
 }
 
 } // namespace korvanta

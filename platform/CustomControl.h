@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace korvanta {
 
 // A windowed control that paints itself on a canvas (the class library's TCustomControl): the
@@ -30,5 +32,9 @@ protected:
 private:
     TCanvas* m_Canvas;
 };
+
+// Lends Canvas a painter on Control's widget for one paint event, with the control's font and its
+// colour as the brush, and runs Paint; the painter goes before this returns.
+void PaintOnLentCanvas(ControlCore& Control, TCanvas& Canvas, const std::function<void()>& Paint);
 
 } // namespace korvanta

@@ -2,6 +2,8 @@
 
 #include "DateUtils.h"
 
+#include <QCalendarWidget>
+#include <QEvent>
 #include <QLineEdit>
 #include <QLocale>
 
@@ -89,6 +91,19 @@ void TDateTimePicker::SetDateFormat(vcl::TDTDateFormat Value) {
 void TDateTimePicker::SetDateMode(vcl::TDTDateMode Value) {
     m_DateMode = Value;
     setCalendarPopup(Value == vcl::TDTDateMode::dmComboBox && m_Kind == vcl::TDateTimeKind::dtkDate);
+    // The calendar sits in a popup window of its own, made with the calendar.
+    if (calendarPopup())
+        if (QWidget* popup = calendarWidget() ? calendarWidget()->window() : nullptr;
+            popup && popup != window())
+            popup->installEventFilter(this);
+}
+
+bool TDateTimePicker::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::Show)
+        CallHandler("OnDropDown", OnDropDown, this);
+    else if (Event->type() == QEvent::Hide)
+        CallHandler("OnCloseUp", OnCloseUp, this);
+    return QDateTimeEdit::eventFilter(Watched, Event);
 }
 
 void TDateTimePicker::SetKind(vcl::TDateTimeKind Value) {

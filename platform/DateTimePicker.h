@@ -10,7 +10,8 @@ namespace korvanta {
 // A date or time field with a calendar to drop down (the class library's TDateTimePicker, on
 // QDateTimeEdit). The value is a date-time double (DateUtils.h): Date is its whole days, Time its
 // fraction; Kind decides which the field shows and the user edits. Date and Time set by code
-// raise OnChange when the value changes, as the user's edits do.
+// raise OnChange when the value changes, as the user's edits do. A date field opens a calendar
+// (DateMode dmComboBox), telling OnDropDown and OnCloseUp.
 //
 // MinDate and MaxDate limit the day (0: no limit); a value outside them, set or already there when
 // a limit is set, is moved to the limit, so that a stored form with an old date still opens.
@@ -29,7 +30,7 @@ class TDateTimePicker : public QDateTimeEdit, public ControlCore {
     Q_PROPERTY(double MaxDate READ MaxDate WRITE SetMaxDate)
     Q_PROPERTY(double MinDate READ MinDate WRITE SetMinDate)
     Q_PROPERTY(double DateTime READ DateTime WRITE SetDateTime STORED false)
-    Q_CLASSINFO("korvanta.events", KORVANTA_WINCONTROL_EVENTS " OnChange")
+    Q_CLASSINFO("korvanta.events", KORVANTA_WINCONTROL_EVENTS " OnChange OnCloseUp OnDropDown")
 
 public:
     explicit TDateTimePicker(ComponentCore* Owner = nullptr);
@@ -56,6 +57,12 @@ public:
     void SetMinDate(double Value);
 
     TNotifyEvent OnChange;
+    // The calendar opens and closes.
+    TNotifyEvent OnDropDown;
+    TNotifyEvent OnCloseUp;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     double clamped(double Value) const;

@@ -1,8 +1,7 @@
 #include "PaintBox.h"
 
 #include "Canvas.h"
-
-#include <QPainter>
+#include "CustomControl.h"
 
 namespace korvanta {
 
@@ -17,12 +16,7 @@ void TPaintBox::Paint() {
 }
 
 void TPaintBox::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    m_Canvas->Font()->Assign(*Font());
-    m_Canvas->Brush()->SetColor(Color());
-    m_Canvas->SetPainter(&painter);
-    Paint();
-    m_Canvas->SetPainter(nullptr);
+    PaintOnLentCanvas(*this, *m_Canvas, [this] { Paint(); });
 }
 
 } // namespace korvanta

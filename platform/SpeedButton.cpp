@@ -1,26 +1,13 @@
 #include "SpeedButton.h"
 
 #include "ActionLink.h"
-#include "Bitmap.h"
-
-#include <QIcon>
-#include <QPixmap>
 
 namespace korvanta {
 
-QIcon GlyphIcon(const TBitmap& Glyph, int NumGlyphs) {
-    if (Glyph.Empty())
-        return {};
-    const QImage image = Glyph.TransparentImage();
-    return QIcon(
-        QPixmap::fromImage(image.copy(0, 0, image.width() / std::max(NumGlyphs, 1), image.height())));
-}
-
 TSpeedButton::TSpeedButton(ComponentCore* Owner)
-    : QToolButton(), ControlCore(*this, Owner, false), m_Glyph(new TBitmap(this)) {
+    : QToolButton(), ControlCore(*this, Owner, false), ButtonGlyph(static_cast<QToolButton&>(*this)) {
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_Glyph->OnChange = [this](QObject*) { applyGlyph(); };
     SetBounds(0, 0, 23, 22);
     connect(this, &QToolButton::clicked, this, [this] { CallHandler("OnClick", OnClick, this); });
 }
@@ -73,28 +60,12 @@ void TSpeedButton::nextCheckState() {
     }
 }
 
-void TSpeedButton::SetGlyph(TBitmap* Value) {
-    if (Value != m_Glyph)
-        m_Glyph->Assign(Value);
-}
-
-void TSpeedButton::SetLayout(vcl::TButtonLayout Value) {
-    m_Layout = Value;
-    applyGlyph();
-}
-
-void TSpeedButton::SetNumGlyphs(int Value) {
-    m_NumGlyphs = std::clamp(Value, 1, 4);
-    applyGlyph();
-}
-
-void TSpeedButton::applyGlyph() {
-    setIcon(GlyphIcon(*m_Glyph, m_NumGlyphs));
-    setToolButtonStyle(m_Layout == vcl::TButtonLayout::blGlyphTop ||
-                               m_Layout == vcl::TButtonLayout::blGlyphBottom
+void TSpeedButton::ApplyGlyph() {
+    ButtonGlyph::ApplyGlyph();
+    setToolButtonStyle(Layout() == vcl::TButtonLayout::blGlyphTop ||
+                               Layout() == vcl::TButtonLayout::blGlyphBottom
                            ? Qt::ToolButtonTextUnderIcon
                            : Qt::ToolButtonTextBesideIcon);
-    setLayoutDirection(m_Layout == vcl::TButtonLayout::blGlyphRight ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 } // namespace korvanta

@@ -12,6 +12,7 @@
 #include "Panel.h"
 #include "SpeedButton.h"
 
+#include <QCalendarWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -123,6 +124,14 @@ TEST_F(StandardControlsInput, ADateKindPickerHoldsWholeDaysWithinItsLimits) {
     picker->SetMinDate(0);
     picker->SetDate(40000);
     EXPECT_EQ(picker->Date(), 40000);
+
+    // The calendar tells when it opens and closes.
+    picker->OnDropDown = logger(QStringLiteral("drop down"));
+    picker->OnCloseUp = logger(QStringLiteral("close up"));
+    QWidget* calendar = picker->calendarWidget()->window();
+    calendar->show();
+    calendar->hide();
+    EXPECT_EQ(log, (QStringList{"drop down", "close up"}));
 
     picker->SetKind(vcl::TDateTimeKind::dtkTime);
     picker->SetTime(0.5);
