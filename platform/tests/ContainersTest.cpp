@@ -12,6 +12,7 @@
 #include "ScrollBox.h"
 #include "Splitter.h"
 #include "StatusBar.h"
+#include "SurfaceCase.h"
 #include "TabSheet.h"
 #include "ToolBar.h"
 #include "TypeInfo.h"
@@ -32,133 +33,101 @@ using vcl::TAlign;
 
 namespace {
 
-using TContainerMake = std::function<std::unique_ptr<QObject>()>;
+using test::make;
+using test::SurfaceCase;
 
-template <class T> TContainerMake makeContainer() {
-    return [] { return std::make_unique<T>(); };
-}
-
-// One published name of one class: its type kind, its default as the property manager reads it,
-// and a value written by name with what reads back.
-struct ContainerSurfaceCase {
-    const char* Name;
-    TContainerMake Make;
-    const char* Property;
-    TTypeKind Kind;
-    const char* ByDefault;
-    const char* Written;
-    const char* ReadBack;
-};
-
-void PrintTo(const ContainerSurfaceCase& c, std::ostream* os) {
-    *os << c.Name;
-}
-
-class ContainerSurface : public ::testing::TestWithParam<ContainerSurfaceCase> {};
+class ContainerSurface : public ::testing::TestWithParam<SurfaceCase> {};
 
 } // namespace
 
 TEST_P(ContainerSurface, PublishesTheNameWithItsKindAndDefaultAndRoundTripsIt) {
-    const ContainerSurfaceCase& c = GetParam();
-    const std::unique_ptr<QObject> control = c.Make();
-    const QString property = QString::fromLatin1(c.Property);
-    ASSERT_TRUE(PropManager().PropertyExists(control.get(), property));
-    EXPECT_EQ(PropManager().GetPropertyTypeKind(control.get(), property), c.Kind);
-    if (c.ByDefault) {
-        EXPECT_EQ(PropManager().GetProperty(control.get(), property).toQString(),
-                  QString::fromUtf8(c.ByDefault));
-    }
-    if (c.Written) {
-        PropManager().SetProperty(control.get(), property, AnsiString(QString::fromUtf8(c.Written)));
-        EXPECT_EQ(PropManager().GetProperty(control.get(), property).toQString(),
-                  QString::fromUtf8(c.ReadBack));
-    }
+    test::ExpectSurface(GetParam());
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Classes, ContainerSurface, ::testing::Values(
-    ContainerSurfaceCase{"PanelCaption", makeContainer<TPanel>(), "Caption", tkUString, "", "Praxis", "Praxis"},
-    ContainerSurfaceCase{"PanelAlignment", makeContainer<TPanel>(), "Alignment", tkEnumeration, "2", "taLeftJustify", "0"},
-    ContainerSurfaceCase{"PanelAutoSize", makeContainer<TPanel>(), "AutoSize", tkEnumeration, "0", nullptr, nullptr},
-    ContainerSurfaceCase{"PanelBevelInner", makeContainer<TPanel>(), "BevelInner", tkEnumeration, "0", "bvLowered", "1"},
-    ContainerSurfaceCase{"PanelBevelOuter", makeContainer<TPanel>(), "BevelOuter", tkEnumeration, "2", "bvNone", "0"},
-    ContainerSurfaceCase{"PanelBevelWidth", makeContainer<TPanel>(), "BevelWidth", tkInteger, "1", "0", "1"},
-    ContainerSurfaceCase{"PanelBorderStyle", makeContainer<TPanel>(), "BorderStyle", tkEnumeration, "0", "bsSingle", "1"},
-    ContainerSurfaceCase{"PanelBorderWidth", makeContainer<TPanel>(), "BorderWidth", tkInteger, "0", "3", "3"},
-    ContainerSurfaceCase{"PanelParentBackground", makeContainer<TPanel>(), "ParentBackground", tkEnumeration, "1", "0", "0"},
-    ContainerSurfaceCase{"PanelCtl3D", makeContainer<TPanel>(), "Ctl3D", tkEnumeration, "1", "0", "0"},
-    ContainerSurfaceCase{"PanelSize", makeContainer<TPanel>(), "Height", tkInteger, "41", nullptr, nullptr},
-    ContainerSurfaceCase{"GroupBoxCaption", makeContainer<TGroupBox>(), "Caption", tkUString, "", "Adresse", "Adresse"},
-    ContainerSurfaceCase{"GroupBoxSize", makeContainer<TGroupBox>(), "Width", tkInteger, "185", nullptr, nullptr},
-    ContainerSurfaceCase{"RadioGroupItems", makeContainer<TRadioGroup>(), "Items", tkClass, nullptr, nullptr, nullptr},
-    ContainerSurfaceCase{"RadioGroupItemIndex", makeContainer<TRadioGroup>(), "ItemIndex", tkInteger, "-1", "3", "-1"},
-    ContainerSurfaceCase{"RadioGroupColumns", makeContainer<TRadioGroup>(), "Columns", tkInteger, "1", "0", "1"},
-    ContainerSurfaceCase{"ScrollBoxAutoScroll", makeContainer<TScrollBox>(), "AutoScroll", tkEnumeration, "1", "0", "0"},
-    ContainerSurfaceCase{"ScrollBoxHorzScrollBar", makeContainer<TScrollBox>(), "HorzScrollBar", tkClass, nullptr, nullptr, nullptr},
-    ContainerSurfaceCase{"PageControlActivePageIndex", makeContainer<TPageControl>(), "ActivePageIndex", tkInteger, "-1", "4", "-1"},
-    ContainerSurfaceCase{"PageControlStyle", makeContainer<TPageControl>(), "Style", tkEnumeration, "0", "tsButtons", "1"},
-    ContainerSurfaceCase{"PageControlTabPosition", makeContainer<TPageControl>(), "TabPosition", tkEnumeration, "0", "tpBottom", "1"},
-    ContainerSurfaceCase{"PageControlHotTrack", makeContainer<TPageControl>(), "HotTrack", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"PageControlMultiLine", makeContainer<TPageControl>(), "MultiLine", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"PageControlTabHeight", makeContainer<TPageControl>(), "TabHeight", tkInteger, "0", "20", "20"},
-    ContainerSurfaceCase{"PageControlTabWidth", makeContainer<TPageControl>(), "TabWidth", tkInteger, "0", "60", "60"},
-    ContainerSurfaceCase{"PageControlPageCount", makeContainer<TPageControl>(), "PageCount", tkInteger, "0", nullptr, nullptr},
-    ContainerSurfaceCase{"PageControlImages", makeContainer<TPageControl>(), "Images", tkClass, "0", nullptr, nullptr},
-    ContainerSurfaceCase{"TabSheetTabVisible", makeContainer<TTabSheet>(), "TabVisible", tkEnumeration, "1", "0", "0"},
-    ContainerSurfaceCase{"TabSheetPageIndex", makeContainer<TTabSheet>(), "PageIndex", tkInteger, "-1", "2", "-1"},
-    ContainerSurfaceCase{"TabSheetImageIndex", makeContainer<TTabSheet>(), "ImageIndex", tkInteger, "-1", "2", "2"},
-    ContainerSurfaceCase{"TabSheetHighlighted", makeContainer<TTabSheet>(), "Highlighted", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"TabSheetPageControl", makeContainer<TTabSheet>(), "PageControl", tkClass, "0", nullptr, nullptr},
-    ContainerSurfaceCase{"StatusBarAlign", makeContainer<TStatusBar>(), "Align", tkEnumeration, "2", "alTop", "1"},
-    ContainerSurfaceCase{"StatusBarSimpleText", makeContainer<TStatusBar>(), "SimpleText", tkUString, "", "Bereit", "Bereit"},
-    ContainerSurfaceCase{"StatusBarSimplePanel", makeContainer<TStatusBar>(), "SimplePanel", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"StatusBarAutoHint", makeContainer<TStatusBar>(), "AutoHint", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"StatusBarBorderWidth", makeContainer<TStatusBar>(), "BorderWidth", tkInteger, "0", "2", "2"},
-    ContainerSurfaceCase{"StatusBarPanels", makeContainer<TStatusBar>(), "Panels", tkClass, nullptr, nullptr, nullptr},
-    ContainerSurfaceCase{"ToolBarAlign", makeContainer<TToolBar>(), "Align", tkEnumeration, "1", nullptr, nullptr},
-    ContainerSurfaceCase{"ToolBarWrapable", makeContainer<TToolBar>(), "WrapAble", tkEnumeration, "1", "0", "0"},
-    ContainerSurfaceCase{"ToolBarButtonHeight", makeContainer<TToolBar>(), "ButtonHeight", tkInteger, "22", "30", "30"},
-    ContainerSurfaceCase{"ToolBarButtonWidth", makeContainer<TToolBar>(), "ButtonWidth", tkInteger, "23", "40", "40"},
-    ContainerSurfaceCase{"ToolBarEdgeBorders", makeContainer<TToolBar>(), "EdgeBorders", tkSet, "2", nullptr, nullptr},
-    ContainerSurfaceCase{"ToolBarEdgeInner", makeContainer<TToolBar>(), "EdgeInner", tkEnumeration, "1", "esNone", "0"},
-    ContainerSurfaceCase{"ToolBarEdgeOuter", makeContainer<TToolBar>(), "EdgeOuter", tkEnumeration, "2", "esRaised", "1"},
-    ContainerSurfaceCase{"ToolBarFlat", makeContainer<TToolBar>(), "Flat", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"ToolBarList", makeContainer<TToolBar>(), "List", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"ToolBarShowCaptions", makeContainer<TToolBar>(), "ShowCaptions", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"ToolBarTransparent", makeContainer<TToolBar>(), "Transparent", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"ToolBarCaption", makeContainer<TToolBar>(), "Caption", tkUString, "", "Werkzeuge", "Werkzeuge"},
-    ContainerSurfaceCase{"ToolButtonStyle", makeContainer<TToolButton>(), "Style", tkEnumeration, "0", "tbsDivider", "4"},
-    ContainerSurfaceCase{"ToolButtonDown", makeContainer<TToolButton>(), "Down", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"ToolButtonGrouped", makeContainer<TToolButton>(), "Grouped", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"ToolButtonAllowAllUp", makeContainer<TToolButton>(), "AllowAllUp", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"ToolButtonIndeterminate", makeContainer<TToolButton>(), "Indeterminate", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"ToolButtonMarked", makeContainer<TToolButton>(), "Marked", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"ToolButtonImageIndex", makeContainer<TToolButton>(), "ImageIndex", tkInteger, "-1", "3", "3"},
-    ContainerSurfaceCase{"ToolButtonDropdownMenu", makeContainer<TToolButton>(), "DropdownMenu", tkClass, "0", nullptr, nullptr},
-    ContainerSurfaceCase{"ToolButtonParentToolBar", makeContainer<TToolButton>(), "ParentToolBar", tkClass, "0", nullptr, nullptr},
-    ContainerSurfaceCase{"CoolBarBands", makeContainer<TCoolBar>(), "Bands", tkClass, nullptr, nullptr, nullptr},
-    ContainerSurfaceCase{"CoolBarBitmap", makeContainer<TCoolBar>(), "Bitmap", tkClass, nullptr, nullptr, nullptr},
-    ContainerSurfaceCase{"CoolBarBandBorderStyle", makeContainer<TCoolBar>(), "BandBorderStyle", tkEnumeration, "1", "bsNone", "0"},
-    ContainerSurfaceCase{"CoolBarBandMaximize", makeContainer<TCoolBar>(), "BandMaximize", tkEnumeration, "1", "bmDblClick", "2"},
-    ContainerSurfaceCase{"CoolBarEdgeBorders", makeContainer<TCoolBar>(), "EdgeBorders", tkSet, "15", nullptr, nullptr},
-    ContainerSurfaceCase{"CoolBarFixedOrder", makeContainer<TCoolBar>(), "FixedOrder", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"CoolBarFixedSize", makeContainer<TCoolBar>(), "FixedSize", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"CoolBarShowText", makeContainer<TCoolBar>(), "ShowText", tkEnumeration, "1", "0", "0"},
-    ContainerSurfaceCase{"CoolBarVertical", makeContainer<TCoolBar>(), "Vertical", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"CoolBarAlign", makeContainer<TCoolBar>(), "Align", tkEnumeration, "1", nullptr, nullptr},
-    ContainerSurfaceCase{"GaugeKind", makeContainer<TGauge>(), "Kind", tkEnumeration, "1", "gkPie", "3"},
-    ContainerSurfaceCase{"GaugeMinValue", makeContainer<TGauge>(), "MinValue", tkInteger, "0", "10", "10"},
-    ContainerSurfaceCase{"GaugeMaxValue", makeContainer<TGauge>(), "MaxValue", tkInteger, "100", "200", "200"},
-    ContainerSurfaceCase{"GaugeProgress", makeContainer<TGauge>(), "Progress", tkInteger, "0", "150", "100"},
-    ContainerSurfaceCase{"GaugeForeColor", makeContainer<TGauge>(), "ForeColor", tkInteger, "0", "255", "255"},
-    ContainerSurfaceCase{"GaugeBackColor", makeContainer<TGauge>(), "BackColor", tkInteger, "16777215", nullptr, nullptr},
-    ContainerSurfaceCase{"GaugeShowText", makeContainer<TGauge>(), "ShowText", tkEnumeration, "1", "0", "0"},
-    ContainerSurfaceCase{"GaugeBorderStyle", makeContainer<TGauge>(), "BorderStyle", tkEnumeration, "1", "bsNone", "0"},
-    ContainerSurfaceCase{"SplitterAlign", makeContainer<TSplitter>(), "Align", tkEnumeration, "3", nullptr, nullptr},
-    ContainerSurfaceCase{"SplitterBeveled", makeContainer<TSplitter>(), "Beveled", tkEnumeration, "0", "1", "1"},
-    ContainerSurfaceCase{"SplitterResizeStyle", makeContainer<TSplitter>(), "ResizeStyle", tkEnumeration, "3", "rsUpdate", "2"},
-    ContainerSurfaceCase{"SplitterMinSize", makeContainer<TSplitter>(), "MinSize", tkInteger, "30", "10", "10"},
-    ContainerSurfaceCase{"SplitterAutoSnap", makeContainer<TSplitter>(), "AutoSnap", tkEnumeration, "1", "0", "0"}));
+    SurfaceCase{"PanelCaption", make<TPanel>(), "Caption", tkUString, "", "Praxis", "Praxis"},
+    SurfaceCase{"PanelAlignment", make<TPanel>(), "Alignment", tkEnumeration, "2", "taLeftJustify", "0"},
+    SurfaceCase{"PanelAutoSize", make<TPanel>(), "AutoSize", tkEnumeration, "0", nullptr, nullptr},
+    SurfaceCase{"PanelBevelInner", make<TPanel>(), "BevelInner", tkEnumeration, "0", "bvLowered", "1"},
+    SurfaceCase{"PanelBevelOuter", make<TPanel>(), "BevelOuter", tkEnumeration, "2", "bvNone", "0"},
+    SurfaceCase{"PanelBevelWidth", make<TPanel>(), "BevelWidth", tkInteger, "1", "0", "1"},
+    SurfaceCase{"PanelBorderStyle", make<TPanel>(), "BorderStyle", tkEnumeration, "0", "bsSingle", "1"},
+    SurfaceCase{"PanelBorderWidth", make<TPanel>(), "BorderWidth", tkInteger, "0", "3", "3"},
+    SurfaceCase{"PanelParentBackground", make<TPanel>(), "ParentBackground", tkEnumeration, "1", "0", "0"},
+    SurfaceCase{"PanelCtl3D", make<TPanel>(), "Ctl3D", tkEnumeration, "1", "0", "0"},
+    SurfaceCase{"PanelSize", make<TPanel>(), "Height", tkInteger, "41", nullptr, nullptr},
+    SurfaceCase{"GroupBoxCaption", make<TGroupBox>(), "Caption", tkUString, "", "Adresse", "Adresse"},
+    SurfaceCase{"GroupBoxSize", make<TGroupBox>(), "Width", tkInteger, "185", nullptr, nullptr},
+    SurfaceCase{"RadioGroupItems", make<TRadioGroup>(), "Items", tkClass, nullptr, nullptr, nullptr},
+    SurfaceCase{"RadioGroupItemIndex", make<TRadioGroup>(), "ItemIndex", tkInteger, "-1", "3", "-1"},
+    SurfaceCase{"RadioGroupColumns", make<TRadioGroup>(), "Columns", tkInteger, "1", "0", "1"},
+    SurfaceCase{"ScrollBoxAutoScroll", make<TScrollBox>(), "AutoScroll", tkEnumeration, "1", "0", "0"},
+    SurfaceCase{"ScrollBoxHorzScrollBar", make<TScrollBox>(), "HorzScrollBar", tkClass, nullptr, nullptr, nullptr},
+    SurfaceCase{"PageControlActivePageIndex", make<TPageControl>(), "ActivePageIndex", tkInteger, "-1", "4", "-1"},
+    SurfaceCase{"PageControlStyle", make<TPageControl>(), "Style", tkEnumeration, "0", "tsButtons", "1"},
+    SurfaceCase{"PageControlTabPosition", make<TPageControl>(), "TabPosition", tkEnumeration, "0", "tpBottom", "1"},
+    SurfaceCase{"PageControlHotTrack", make<TPageControl>(), "HotTrack", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"PageControlMultiLine", make<TPageControl>(), "MultiLine", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"PageControlTabHeight", make<TPageControl>(), "TabHeight", tkInteger, "0", "20", "20"},
+    SurfaceCase{"PageControlTabWidth", make<TPageControl>(), "TabWidth", tkInteger, "0", "60", "60"},
+    SurfaceCase{"PageControlPageCount", make<TPageControl>(), "PageCount", tkInteger, "0", nullptr, nullptr},
+    SurfaceCase{"PageControlImages", make<TPageControl>(), "Images", tkClass, "0", nullptr, nullptr},
+    SurfaceCase{"TabSheetTabVisible", make<TTabSheet>(), "TabVisible", tkEnumeration, "1", "0", "0"},
+    SurfaceCase{"TabSheetPageIndex", make<TTabSheet>(), "PageIndex", tkInteger, "-1", "2", "-1"},
+    SurfaceCase{"TabSheetImageIndex", make<TTabSheet>(), "ImageIndex", tkInteger, "-1", "2", "2"},
+    SurfaceCase{"TabSheetHighlighted", make<TTabSheet>(), "Highlighted", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"TabSheetPageControl", make<TTabSheet>(), "PageControl", tkClass, "0", nullptr, nullptr},
+    SurfaceCase{"StatusBarAlign", make<TStatusBar>(), "Align", tkEnumeration, "2", "alTop", "1"},
+    SurfaceCase{"StatusBarSimpleText", make<TStatusBar>(), "SimpleText", tkUString, "", "Bereit", "Bereit"},
+    SurfaceCase{"StatusBarSimplePanel", make<TStatusBar>(), "SimplePanel", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"StatusBarAutoHint", make<TStatusBar>(), "AutoHint", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"StatusBarBorderWidth", make<TStatusBar>(), "BorderWidth", tkInteger, "0", "2", "2"},
+    SurfaceCase{"StatusBarPanels", make<TStatusBar>(), "Panels", tkClass, nullptr, nullptr, nullptr},
+    SurfaceCase{"ToolBarAlign", make<TToolBar>(), "Align", tkEnumeration, "1", nullptr, nullptr},
+    SurfaceCase{"ToolBarWrapable", make<TToolBar>(), "WrapAble", tkEnumeration, "1", "0", "0"},
+    SurfaceCase{"ToolBarButtonHeight", make<TToolBar>(), "ButtonHeight", tkInteger, "22", "30", "30"},
+    SurfaceCase{"ToolBarButtonWidth", make<TToolBar>(), "ButtonWidth", tkInteger, "23", "40", "40"},
+    SurfaceCase{"ToolBarEdgeBorders", make<TToolBar>(), "EdgeBorders", tkSet, "2", nullptr, nullptr},
+    SurfaceCase{"ToolBarEdgeInner", make<TToolBar>(), "EdgeInner", tkEnumeration, "1", "esNone", "0"},
+    SurfaceCase{"ToolBarEdgeOuter", make<TToolBar>(), "EdgeOuter", tkEnumeration, "2", "esRaised", "1"},
+    SurfaceCase{"ToolBarFlat", make<TToolBar>(), "Flat", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"ToolBarList", make<TToolBar>(), "List", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"ToolBarShowCaptions", make<TToolBar>(), "ShowCaptions", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"ToolBarTransparent", make<TToolBar>(), "Transparent", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"ToolBarCaption", make<TToolBar>(), "Caption", tkUString, "", "Werkzeuge", "Werkzeuge"},
+    SurfaceCase{"ToolButtonStyle", make<TToolButton>(), "Style", tkEnumeration, "0", "tbsDivider", "4"},
+    SurfaceCase{"ToolButtonDown", make<TToolButton>(), "Down", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"ToolButtonGrouped", make<TToolButton>(), "Grouped", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"ToolButtonAllowAllUp", make<TToolButton>(), "AllowAllUp", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"ToolButtonIndeterminate", make<TToolButton>(), "Indeterminate", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"ToolButtonMarked", make<TToolButton>(), "Marked", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"ToolButtonImageIndex", make<TToolButton>(), "ImageIndex", tkInteger, "-1", "3", "3"},
+    SurfaceCase{"ToolButtonDropdownMenu", make<TToolButton>(), "DropdownMenu", tkClass, "0", nullptr, nullptr},
+    SurfaceCase{"ToolButtonParentToolBar", make<TToolButton>(), "ParentToolBar", tkClass, "0", nullptr, nullptr},
+    SurfaceCase{"CoolBarBands", make<TCoolBar>(), "Bands", tkClass, nullptr, nullptr, nullptr},
+    SurfaceCase{"CoolBarBitmap", make<TCoolBar>(), "Bitmap", tkClass, nullptr, nullptr, nullptr},
+    SurfaceCase{"CoolBarBandBorderStyle", make<TCoolBar>(), "BandBorderStyle", tkEnumeration, "1", "bsNone", "0"},
+    SurfaceCase{"CoolBarBandMaximize", make<TCoolBar>(), "BandMaximize", tkEnumeration, "1", "bmDblClick", "2"},
+    SurfaceCase{"CoolBarEdgeBorders", make<TCoolBar>(), "EdgeBorders", tkSet, "15", nullptr, nullptr},
+    SurfaceCase{"CoolBarFixedOrder", make<TCoolBar>(), "FixedOrder", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"CoolBarFixedSize", make<TCoolBar>(), "FixedSize", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"CoolBarShowText", make<TCoolBar>(), "ShowText", tkEnumeration, "1", "0", "0"},
+    SurfaceCase{"CoolBarVertical", make<TCoolBar>(), "Vertical", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"CoolBarAlign", make<TCoolBar>(), "Align", tkEnumeration, "1", nullptr, nullptr},
+    SurfaceCase{"GaugeKind", make<TGauge>(), "Kind", tkEnumeration, "1", "gkPie", "3"},
+    SurfaceCase{"GaugeMinValue", make<TGauge>(), "MinValue", tkInteger, "0", "10", "10"},
+    SurfaceCase{"GaugeMaxValue", make<TGauge>(), "MaxValue", tkInteger, "100", "200", "200"},
+    SurfaceCase{"GaugeProgress", make<TGauge>(), "Progress", tkInteger, "0", "150", "100"},
+    SurfaceCase{"GaugeForeColor", make<TGauge>(), "ForeColor", tkInteger, "0", "255", "255"},
+    SurfaceCase{"GaugeBackColor", make<TGauge>(), "BackColor", tkInteger, "16777215", nullptr, nullptr},
+    SurfaceCase{"GaugeShowText", make<TGauge>(), "ShowText", tkEnumeration, "1", "0", "0"},
+    SurfaceCase{"GaugeBorderStyle", make<TGauge>(), "BorderStyle", tkEnumeration, "1", "bsNone", "0"},
+    SurfaceCase{"SplitterAlign", make<TSplitter>(), "Align", tkEnumeration, "3", nullptr, nullptr},
+    SurfaceCase{"SplitterBeveled", make<TSplitter>(), "Beveled", tkEnumeration, "0", "1", "1"},
+    SurfaceCase{"SplitterResizeStyle", make<TSplitter>(), "ResizeStyle", tkEnumeration, "3", "rsUpdate", "2"},
+    SurfaceCase{"SplitterMinSize", make<TSplitter>(), "MinSize", tkInteger, "30", "10", "10"},
+    SurfaceCase{"SplitterAutoSnap", make<TSplitter>(), "AutoSnap", tkEnumeration, "1", "0", "0"}));
 // clang-format on
 
 TEST(ScrollBox, ScrollsByAPathToItsBarsPosition) {

@@ -12,6 +12,7 @@
 #include "PropManager.h"
 #include "SpeedButton.h"
 #include "StringList.h"
+#include "SurfaceCase.h"
 #include "TypeInfo.h"
 
 #include <gtest/gtest.h>
@@ -24,46 +25,16 @@ using namespace korvanta;
 
 namespace {
 
-using TMake = std::function<std::unique_ptr<QObject>()>;
-
-template <class T> TMake make() {
-    return [] { return std::make_unique<T>(); };
-}
-
-// One published name of one class: its type kind, its default as the property manager reads it,
-// and a value written by name with what reads back.
-struct SurfaceCase {
-    const char* name;
-    TMake make;
-    const char* property;
-    TTypeKind kind;
-    const char* byDefault;
-    const char* written;
-    const char* readBack;
-};
-
-void PrintTo(const SurfaceCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using test::make;
+using test::TMake;
+using test::SurfaceCase;
 
 class StandardControlSurface : public ::testing::TestWithParam<SurfaceCase> {};
 
 } // namespace
 
 TEST_P(StandardControlSurface, PublishesTheNameWithItsKindAndDefaultAndRoundTripsIt) {
-    const SurfaceCase& c = GetParam();
-    const std::unique_ptr<QObject> control = c.make();
-    const QString property = QString::fromLatin1(c.property);
-    ASSERT_TRUE(PropManager().PropertyExists(control.get(), property));
-    EXPECT_EQ(PropManager().GetPropertyTypeKind(control.get(), property), c.kind);
-    if (c.byDefault)
-        EXPECT_EQ(PropManager().GetProperty(control.get(), property).toQString(),
-                  QString::fromUtf8(c.byDefault));
-    if (c.written) {
-        PropManager().SetProperty(control.get(), property, AnsiString(QString::fromUtf8(c.written)));
-        EXPECT_EQ(PropManager().GetProperty(control.get(), property).toQString(),
-                  QString::fromUtf8(c.readBack));
-    }
+    test::ExpectSurface(GetParam());
 }
 
 // clang-format off
