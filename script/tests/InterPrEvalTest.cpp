@@ -12,8 +12,6 @@
 
 #include <cmath>
 #include <limits>
-#include <type_traits>
-#include <variant>
 
 using namespace korvanta;
 using namespace korvanta::test;
@@ -158,18 +156,7 @@ void ExpectError(const std::function<void()>& Evaluate, int Number, const QStrin
         ADD_FAILURE() << "no error";
     } catch (const EInterRun& e) {
         EXPECT_EQ(e.Number(), Number) << qPrintable(e.Message());
-        QStringList args;
-        for (const TFormatArg& arg : e.Args()) {
-            std::visit(
-                [&](const auto& value) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QString>)
-                        args << value;
-                    else
-                        args << QString::number(value);
-                },
-                arg.Value());
-        }
-        EXPECT_EQ(args, Args);
+        EXPECT_EQ(ArgsOf(e), Args);
     }
 }
 

@@ -11,9 +11,6 @@
 
 #include <QObject>
 
-#include <type_traits>
-#include <variant>
-
 using namespace korvanta;
 using namespace korvanta::test;
 
@@ -68,21 +65,6 @@ protected:
         return EInterRun::Literal(QString());
     }
 };
-
-QStringList ArgsOf(const EInterRun& e) {
-    QStringList args;
-    for (const TFormatArg& arg : e.Args()) {
-        std::visit(
-            [&](const auto& value) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QString>)
-                    args << value;
-                else
-                    args << QString::number(value);
-            },
-            arg.Value());
-    }
-    return args;
-}
 
 TEST_F(ScriptStatements, ForLoopsTestAtNext) {
     Run(QStringLiteral("for i = 1 to 3\n  n = n + 1\nnext"));

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <type_traits>
+#include <variant>
+
 namespace korvanta::test {
 
 QString ShippedCommandsFile() {
@@ -34,6 +37,21 @@ void TScriptTest::SetUpTestSuite() {
 void TScriptTest::TearDownTestSuite() {
     ResetInterCommands();
     ResetWordLists();
+}
+
+QStringList ArgsOf(const EInterRun& Error) {
+    QStringList args;
+    for (const TFormatArg& arg : Error.Args()) {
+        std::visit(
+            [&](const auto& value) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QString>)
+                    args << value;
+                else
+                    args << QString::number(value);
+            },
+            arg.Value());
+    }
+    return args;
 }
 
 std::unique_ptr<TInterPr> Prepared(const QString& Source) {

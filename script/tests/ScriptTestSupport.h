@@ -1,9 +1,11 @@
 #pragma once
 
+#include "EInterRun.h"
 #include "FakeScriptHost.h"
 #include "InterPr.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,9 @@ protected:
 QString ShippedCommandsFile();
 // The program's German word lists loaded from appframe/languages.
 void LoadShippedWordLists();
+
+// The arguments an error was formatted with, as texts.
+QStringList ArgsOf(const EInterRun& Error);
 
 // The instance of Source after InterPrPrepare.
 std::unique_ptr<TInterPr> Prepared(const QString& Source);
