@@ -57,7 +57,7 @@ private:
 };
 
 // The button of Form that takes Return (Default) or Esc (Cancel): the first visible and enabled
-// one in creation order; null when none.
+// one among the form's widgets; null when none.
 class TCustomForm;
 TButton* FormDialogButton(const TCustomForm& Form, bool Cancel);
 

@@ -79,14 +79,11 @@ void TComboBox::SetItemIndex(int Value) {
 }
 
 void TComboBox::SetTextValue(const QString& Value) {
-    if (isEditable()) {
-        const int index = findText(Value, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-        if (index >= 0 && index != currentIndex())
-            setCurrentIndex(index);
+    // A typed text leaves the pick alone; a list-only combo shows an item or nothing.
+    if (isEditable())
         setEditText(Value);
-    } else {
+    else
         setCurrentIndex(findText(Value, Qt::MatchFixedString | Qt::MatchCaseSensitive));
-    }
 }
 
 bool TComboBox::DoKeyPress(QChar& Key) {

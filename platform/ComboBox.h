@@ -13,8 +13,9 @@ class TItemModelStrings;
 // A drop-down list (the class library's TComboBox, on QComboBox). Items is owned and set by
 // assigning. csDropDown and csSimple take typed text, csDropDownList and the owner-drawn styles
 // only the items. A pick from the list sets Text and raises OnClick, then OnSelect (or OnChange
-// without one); typing raises OnChange. Code setting ItemIndex or Text raises nothing; Text of a
-// list-only style picks the item with that text (none when no item has it). DropDownCount is how
+// without one); typing raises OnChange. Code setting ItemIndex or Text raises nothing; Text of an
+// editable style is the typed text (the pick stays), of a list-only style it picks the item with
+// that text (none when no item has it). DropDownCount is how
 // many items the list shows without scrolling. Sorted keeps the items in order without regard to
 // case.
 class TComboBox : public QComboBox, public ControlCore {
