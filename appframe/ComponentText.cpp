@@ -11,22 +11,31 @@
 #include "ComboBox.h"
 #include "Component.h"
 #include "ControlCore.h"
+#include "CoolBar.h"
 #include "CustomEdit.h"
 #include "CustomForm.h"
 #include "DateTimePicker.h"
+#include "Gauge.h"
+#include "GroupBox.h"
 #include "Image.h"
 #include "Label.h"
 #include "ListBox.h"
 #include "Memo.h"
 #include "MenuItem.h"
+#include "PageControl.h"
 #include "PaintBox.h"
 #include "Panel.h"
 #include "PopupMenu.h"
+#include "RadioGroup.h"
 #include "ScrollBox.h"
 #include "SpeedButton.h"
 #include "Splitter.h"
+#include "StatusBar.h"
 #include "Strings.h"
+#include "TabSheet.h"
 #include "Timer.h"
+#include "ToolBar.h"
+#include "ToolButton.h"
 #include "TypeInfo.h"
 
 #include <QHash>
@@ -76,6 +85,15 @@ QHash<QString, ComponentClassEntry>& componentClasses() {
         KORVANTA_COMPONENT_CLASS(TDateTimePicker);
         KORVANTA_COMPONENT_CLASS(TPaintBox);
         KORVANTA_COMPONENT_CLASS(TImage);
+        KORVANTA_COMPONENT_CLASS(TGroupBox);
+        KORVANTA_COMPONENT_CLASS(TRadioGroup);
+        KORVANTA_COMPONENT_CLASS(TPageControl);
+        KORVANTA_COMPONENT_CLASS(TTabSheet);
+        KORVANTA_COMPONENT_CLASS(TStatusBar);
+        KORVANTA_COMPONENT_CLASS(TToolBar);
+        KORVANTA_COMPONENT_CLASS(TToolButton);
+        KORVANTA_COMPONENT_CLASS(TCoolBar);
+        KORVANTA_COMPONENT_CLASS(TGauge);
 #undef KORVANTA_COMPONENT_CLASS
     }
     return classes;

@@ -9,6 +9,7 @@
 #include "ListBox.h"
 #include "Memo.h"
 #include "PropManager.h"
+#include "RadioGroup.h"
 #include "ShellManager.h"
 
 #include <QAbstractSlider>
@@ -56,7 +57,9 @@ struct SilentEventScope {
 };
 
 void setSilently(QWidget* Control, const QString& Text, bool Checked, int Index, double Value) {
-    if (auto* dateTime = qobject_cast<QDateTimeEdit*>(Control)) {
+    if (auto* radioGroup = dynamic_cast<TRadioGroup*>(Control)) {
+        radioGroup->SetItemIndex(Index);
+    } else if (auto* dateTime = qobject_cast<QDateTimeEdit*>(Control)) {
         const bool timeOnly = !(dateTime->displayedSections() & QDateTimeEdit::DateSections_Mask);
         if (auto* picker = dynamic_cast<TDateTimePicker*>(Control)) {
             if (picker->Kind() == vcl::TDateTimeKind::dtkTime)

@@ -25,8 +25,8 @@ public:
 // time part), line edit (Text), plain and rich text edit (Text), check box and radio button
 // (Checked), spin box (Text when given, else Index), double spin box (Value), calendar (the date of
 // Value), combo box (Text selects its item when found and becomes the text; without Text, Index),
-// list (Index), slider and scroll bar (Index). Setters registered by the extended controls are
-// tried first. Any other control gives the message "SVNE ist unbekannt! " and its class name.
+// list and radio group (Index), slider and scroll bar (Index). Setters registered by the extended controls
+// are tried first. Any other control gives the message "SVNE ist unbekannt! " and its class name.
 void SetControlValueSilent(QWidget* Control, const QString& Text, bool Checked, int Index, double Value);
 void SetControlTextSilent(QWidget* Control, const QString& Text, bool SelectAll);
 void SetControlCheckedSilent(QWidget* Control, bool Checked);

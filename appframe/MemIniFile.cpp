@@ -127,6 +127,13 @@ const QString* TMemIniFile::findValue(const QString& Section, const QString& Ide
     return it == section->Index.constEnd() ? nullptr : &section->Values[*it].second;
 }
 
+double TMemIniFile::readDouble(const QString& Section, const QString& Ident, double Default,
+                               bool (*TryRead)(const QString&, double&)) const {
+    const QString* text = findValue(Section, Ident);
+    double value = 0;
+    return text && TryRead(*text, value) ? value : Default;
+}
+
 bool TMemIniFile::SectionExists(const QString& Section) const {
     return findSection(Section) != nullptr;
 }
@@ -187,9 +194,9 @@ void TMemIniFile::WriteBool(const QString& Section, const QString& Ident, bool V
 }
 
 double TMemIniFile::ReadFloat(const QString& Section, const QString& Ident, double Default) const {
-    const QString* text = findValue(Section, Ident);
-    double value = 0;
-    return text && TryStrToFloat(*text, value, FormatSettings()) ? value : Default;
+    return readDouble(Section, Ident, Default, [](const QString& Text, double& Value) {
+        return TryStrToFloat(Text, Value, FormatSettings());
+    });
 }
 
 void TMemIniFile::WriteFloat(const QString& Section, const QString& Ident, double Value) {
@@ -197,9 +204,7 @@ void TMemIniFile::WriteFloat(const QString& Section, const QString& Ident, doubl
 }
 
 double TMemIniFile::ReadDate(const QString& Section, const QString& Ident, double Default) const {
-    const QString* text = findValue(Section, Ident);
-    double value = 0;
-    return text && TryStrToDate(*text, value) ? value : Default;
+    return readDouble(Section, Ident, Default, TryStrToDate);
 }
 
 void TMemIniFile::WriteDate(const QString& Section, const QString& Ident, double Value) {
@@ -207,9 +212,7 @@ void TMemIniFile::WriteDate(const QString& Section, const QString& Ident, double
 }
 
 double TMemIniFile::ReadTime(const QString& Section, const QString& Ident, double Default) const {
-    const QString* text = findValue(Section, Ident);
-    double value = 0;
-    return text && TryStrToTime(*text, value) ? value : Default;
+    return readDouble(Section, Ident, Default, TryStrToTime);
 }
 
 void TMemIniFile::WriteTime(const QString& Section, const QString& Ident, double Value) {
@@ -217,9 +220,7 @@ void TMemIniFile::WriteTime(const QString& Section, const QString& Ident, double
 }
 
 double TMemIniFile::ReadDateTime(const QString& Section, const QString& Ident, double Default) const {
-    const QString* text = findValue(Section, Ident);
-    double value = 0;
-    return text && TryStrToDateTime(*text, value) ? value : Default;
+    return readDouble(Section, Ident, Default, TryStrToDateTime);
 }
 
 void TMemIniFile::WriteDateTime(const QString& Section, const QString& Ident, double Value) {

@@ -81,6 +81,8 @@ private:
     const IniSection* findSection(const QString& Section) const;
     IniSection& sectionFor(const QString& Section);
     const QString* findValue(const QString& Section, const QString& Ident) const;
+    double readDouble(const QString& Section, const QString& Ident, double Default,
+                      bool (*TryRead)(const QString&, double&)) const;
 
     QString FFileName;
     QString FReadError;

@@ -7,6 +7,7 @@
 #include "DateUtils.h"
 #include "ListBox.h"
 #include "Memo.h"
+#include "RadioGroup.h"
 #include "ShellManager.h"
 #include "Strings.h"
 #include "TestHelpers.h"
@@ -159,17 +160,23 @@ TEST(ControlUtilsTest, LayerControlsRaiseNoEventAndGetTheirHandlerBack) {
     list.OnClick = count;
     TDateTimePicker picker;
     picker.OnChange = count;
+    TRadioGroup group;
+    group.Items()->Add("a");
+    group.Items()->Add("b");
+    group.OnClick = count;
     SetControlTextSilent(&edit, "text", false);
     SetControlTextSilent(&memo, "text", false);
     SetControlCheckedSilent(&check, true);
     SetControlTextSilent(&combo, "zwei", false);
     SetControlItemIndexSilent(&list, 0);
     SetControlDateSilent(&picker, test::D(2023, 3, 4, 5, 6));
+    SetControlItemIndexSilent(&group, 1);
     EXPECT_EQ(events, 0);
     EXPECT_EQ(edit.Text(), QStringLiteral("text"));
     EXPECT_TRUE(check.Checked());
     EXPECT_EQ(combo.ItemIndex(), 1);
     EXPECT_DOUBLE_EQ(picker.Date(), test::D(2023, 3, 4));
+    EXPECT_EQ(group.ItemIndex(), 1);
     edit.SetText("again");
     check.SetChecked(false);
     EXPECT_EQ(events, 2) << "the handlers are back";

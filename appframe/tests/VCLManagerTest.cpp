@@ -6,9 +6,11 @@
 #include "Font.h"
 #include "Label.h"
 #include "ListBox.h"
+#include "PageControl.h"
 #include "Panel.h"
 #include "ShellManager.h"
 #include "Strings.h"
+#include "TabSheet.h"
 #include "Timer.h"
 #include "VclEnums.h"
 
@@ -49,6 +51,16 @@ TEST(VCLManagerTest, PageIndexOutsideThePagesSelectsTheFirst) {
     VCLManager().SetPageControlActivePageIndex(&tabs, 5);
     EXPECT_EQ(tabs.currentIndex(), 0);
     VCLManager().SetPageControlActivePageIndex(nullptr, 1);
+
+    TPageControl pages;
+    for (int i = 0; i < 3; ++i) {
+        auto* sheet = new TTabSheet(&pages);
+        sheet->SetPageControl(&pages);
+    }
+    VCLManager().SetPageControlActivePageIndex(&pages, 1);
+    EXPECT_EQ(pages.ActivePageIndex(), 1);
+    VCLManager().SetPageControlActivePageIndex(&pages, 5);
+    EXPECT_EQ(pages.ActivePageIndex(), 0);
 }
 
 TEST(VCLManagerTest, SmallHelpers) {
