@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <functional>
 
 namespace korvanta {
 
@@ -66,6 +67,29 @@ void archivException(const QString& Operation, const std::exception& e) {
     Report(ptException,
            QStringLiteral("TArchivManager.") + Operation + QStringLiteral("... ") + ExceptionMessage(e));
 }
+
+// One operation on a document in the folder of a folder option: MissingText is reported when the
+// option is empty, an exception with the operation's name; false then, else Body's result.
+bool archivInFolder(const TTransferDocument* TransferDocument, const QString& Operation,
+                    const AnsiString& Option, const char* MissingText,
+                    const std::function<bool(const QString& Folder)>& Body) {
+    if (!TransferDocument)
+        return false;
+    try {
+        const QString folder = archivFolder(Option);
+        if (folder.isEmpty()) {
+            Report(ptError, QString::fromUtf8(MissingText));
+            return false;
+        }
+        return Body(folder);
+    } catch (const std::exception& e) {
+        archivException(Operation, e);
+        return false;
+    }
+}
+
+const char* const ArchivNoImportFolder =
+    "Das Import-Verzeichnis für eingehende Korvanta-Dokumente ist nicht festgelegt!";
 
 } // namespace
 
@@ -135,141 +159,98 @@ bool TArchivManager::archiveOutgoing(TTransferDocument& TransferDocument, const 
 
 bool TArchivManager::DoArchiveKorvantaExportDocument(TTransferDocument* TransferDocument,
                                                      const TGDTFileWriter& WriteGDT) {
-    if (!TransferDocument)
-        return false;
-    try {
-        const QString parent = archivFolder(Options().KorvantaExportFolder());
-        if (parent.isEmpty()) {
-            Report(ptError,
-                   QStringLiteral(
-                       "Das Export-Verzeichnis für ausgehende Korvanta-Dokumente ist nicht festgelegt!"));
-            return false;
-        }
-        return archiveOutgoing(*TransferDocument, parent, false, WriteGDT,
-                               QStringLiteral("DoArchiveKorvantaExportDocument"));
-    } catch (const std::exception& e) {
-        archivException(QStringLiteral("DoArchiveKorvantaExportDocument"), e);
-        return false;
-    }
+    const QString operation = QStringLiteral("DoArchiveKorvantaExportDocument");
+    return archivInFolder(TransferDocument, operation, Options().KorvantaExportFolder(),
+                          "Das Export-Verzeichnis für ausgehende Korvanta-Dokumente ist nicht festgelegt!",
+                          [&](const QString& parent) {
+                              return archiveOutgoing(*TransferDocument, parent, false, WriteGDT, operation);
+                          });
 }
 
 bool TArchivManager::DoArchiveKorvantaSendDocument(TTransferDocument* TransferDocument,
                                                    const TGDTFileWriter& WriteGDT) {
-    if (!TransferDocument)
-        return false;
-    try {
-        const QString parent = archivFolder(Options().DocumentsFolder());
-        if (parent.isEmpty()) {
-            Report(ptError,
-                   QStringLiteral(
-                       "Das Dokumenten-Verzeichnis für versendete Korvanta-Dokumente ist nicht festgelegt!"));
-            return false;
-        }
-        return archiveOutgoing(*TransferDocument, parent, true, WriteGDT,
-                               QStringLiteral("DoArchiveKorvantaSendDocument"));
-    } catch (const std::exception& e) {
-        archivException(QStringLiteral("DoArchiveKorvantaSendDocument"), e);
-        return false;
-    }
+    const QString operation = QStringLiteral("DoArchiveKorvantaSendDocument");
+    return archivInFolder(
+        TransferDocument, operation, Options().DocumentsFolder(),
+        "Das Dokumenten-Verzeichnis für versendete Korvanta-Dokumente ist nicht festgelegt!",
+        [&](const QString& parent) {
+            return archiveOutgoing(*TransferDocument, parent, true, WriteGDT, operation);
+        });
 }
 
 bool TArchivManager::DoArchiveKorvantaXMLImportDocument(TTransferDocument* TransferDocument) {
     const QString operation = QStringLiteral("DoArchiveKorvantaXMLImportDocument");
-    if (!TransferDocument)
-        return false;
-    try {
-        const QString folder = archivFolder(Options().KorvantaImportFolder());
-        if (folder.isEmpty()) {
-            Report(ptError,
-                   QStringLiteral(
-                       "Das Import-Verzeichnis für eingehende Korvanta-Dokumente ist nicht festgelegt!"));
-            return false;
-        }
-        if (!archivForceFolder(folder, operation))
-            return false;
-        const QString name = KorvantaSafeFileNamePart(TransferDocument->DocumentKorvantaID().toQString()) +
-                             QStringLiteral(".xml");
-        TransferDocument->SetArchiveXMLFileName(AnsiString(name));
-        return archivWrite(folder + QLatin1Char('/') + name, TransferDocument->XMLData(), operation);
-    } catch (const std::exception& e) {
-        archivException(operation, e);
-        return false;
-    }
+    return archivInFolder(
+        TransferDocument, operation, Options().KorvantaImportFolder(), ArchivNoImportFolder,
+        [&](const QString& folder) {
+            if (!archivForceFolder(folder, operation))
+                return false;
+            const QString name =
+                KorvantaSafeFileNamePart(TransferDocument->DocumentKorvantaID().toQString()) +
+                QStringLiteral(".xml");
+            TransferDocument->SetArchiveXMLFileName(AnsiString(name));
+            return archivWrite(folder + QLatin1Char('/') + name, TransferDocument->XMLData(), operation);
+        });
 }
 
 bool TArchivManager::DoArchiveKorvantaImportDocument(TTransferDocument* TransferDocument) {
     const QString operation = QStringLiteral("DoArchiveKorvantaImportDocument");
-    if (!TransferDocument)
-        return false;
-    try {
-        const TTransferDocument& d = *TransferDocument;
-        const QString folder = archivFolder(Options().KorvantaImportFolder());
-        if (folder.isEmpty()) {
-            Report(ptError,
-                   QStringLiteral(
-                       "Das Import-Verzeichnis für eingehende Korvanta-Dokumente ist nicht festgelegt!"));
-            return false;
-        }
-        if (!archivForceFolder(folder, operation))
-            return false;
-        const QString name = archivContentName(d);
-        TransferDocument->SetArchiveFileName(AnsiString(name));
-        if (!archivWrite(folder + QLatin1Char('/') + name, d.DocumentData(), operation))
-            return false;
+    return archivInFolder(
+        TransferDocument, operation, Options().KorvantaImportFolder(), ArchivNoImportFolder,
+        [&](const QString& folder) {
+            const TTransferDocument& d = *TransferDocument;
+            if (!archivForceFolder(folder, operation))
+                return false;
+            const QString name = archivContentName(d);
+            TransferDocument->SetArchiveFileName(AnsiString(name));
+            if (!archivWrite(folder + QLatin1Char('/') + name, d.DocumentData(), operation))
+                return false;
 
-        const QString redundant = archivFolder(Options().KorvantaImportFolderRedundance());
-        if (!redundant.isEmpty() && archivForceFolder(redundant, operation))
-            archivWrite(redundant + QLatin1Char('/') + name, d.DocumentData(), operation);
+            const QString redundant = archivFolder(Options().KorvantaImportFolderRedundance());
+            if (!redundant.isEmpty() && archivForceFolder(redundant, operation))
+                archivWrite(redundant + QLatin1Char('/') + name, d.DocumentData(), operation);
 
-        if (Options().ExportToStarcArchiv()) {
-            const QString starc = archivFolder(Options().StarcArchiveFolder());
-            if (starc.isEmpty()) {
-                Report(ptError,
-                       QStringLiteral("Das STARC-Verzeichnis ist nicht belegt! Eingehender Befund kann "
-                                      "nicht importiert werden!"));
-            } else if (archivForceFolder(starc, operation)) {
-                const QString separator = Options().StarcFeldtrennzeichen().toQString();
-                const TTransferPatient& p = *d.TransferPatient();
-                QString practice = d.SenderDerudi()->DerudiName().toQString();
-                for (const QChar c : separator)
-                    practice.remove(c);
-                const QString starcName = KorvantaSafeFileNamePart(p.Nachname().toQString()) + separator +
-                                          KorvantaSafeFileNamePart(p.Vorname().toQString()) + separator +
-                                          FormatDateTime(QStringLiteral("yyyymmdd"), p.Geburtsdatum()) +
-                                          separator + KorvantaSafeFileNamePart(p.Geschlecht().toQString()) +
-                                          separator + QStringLiteral("Externer Befund von ") +
-                                          KorvantaSafeFileNamePart(practice) + QLatin1Char('.') +
-                                          KorvantaSafeFileNamePart(d.DocumentFileExtension().toQString());
-                if (archivWrite(starc + QLatin1Char('/') + starcName, d.DocumentData(), operation))
-                    Report(ptInfo, QStringLiteral("Dokument an STARC-Import übergeben..."));
-            }
-        }
-        return true;
-    } catch (const std::exception& e) {
-        archivException(operation, e);
-        return false;
-    }
+            if (Options().ExportToStarcArchiv())
+                archiveOutside(d, operation);
+            return true;
+        });
 }
 
 bool TArchivManager::DoArchiveDocumentInGlobalFolder(TTransferDocument* TransferDocument) {
     const QString operation = QStringLiteral("DoArchiveDocumentInGlobalFolder");
-    if (!TransferDocument)
-        return false;
-    try {
-        const QString folder = archivFolder(Options().DocumentsFolder());
-        if (folder.isEmpty()) {
-            Report(ptError, QStringLiteral("Das globale Dokumenten-Verzeichnis ist nicht festgelegt!"));
-            return false;
-        }
-        if (!archivForceFolder(folder, operation))
-            return false;
-        const QString name = archivContentName(*TransferDocument);
-        TransferDocument->SetArchiveFileName(AnsiString(name));
-        return archivWrite(folder + QLatin1Char('/') + name, TransferDocument->DocumentData(), operation);
-    } catch (const std::exception& e) {
-        archivException(operation, e);
-        return false;
+    return archivInFolder(
+        TransferDocument, operation, Options().DocumentsFolder(),
+        "Das globale Dokumenten-Verzeichnis ist nicht festgelegt!", [&](const QString& folder) {
+            if (!archivForceFolder(folder, operation))
+                return false;
+            const QString name = archivContentName(*TransferDocument);
+            TransferDocument->SetArchiveFileName(AnsiString(name));
+            return archivWrite(folder + QLatin1Char('/') + name, TransferDocument->DocumentData(), operation);
+        });
+}
+
+void TArchivManager::archiveOutside(const TTransferDocument& d, const QString& Operation) {
+    const QString starc = archivFolder(Options().StarcArchiveFolder());
+    if (starc.isEmpty()) {
+        Report(ptError, QStringLiteral("Das STARC-Verzeichnis ist nicht belegt! Eingehender Befund kann "
+                                       "nicht importiert werden!"));
+        return;
     }
+    if (!archivForceFolder(starc, Operation))
+        return;
+    const QString separator = Options().StarcFeldtrennzeichen().toQString();
+    const TTransferPatient& p = *d.TransferPatient();
+    QString practice = d.SenderDerudi()->DerudiName().toQString();
+    for (const QChar c : separator)
+        practice.remove(c);
+    const QString name = KorvantaSafeFileNamePart(p.Nachname().toQString()) + separator +
+                         KorvantaSafeFileNamePart(p.Vorname().toQString()) + separator +
+                         FormatDateTime(QStringLiteral("yyyymmdd"), p.Geburtsdatum()) + separator +
+                         KorvantaSafeFileNamePart(p.Geschlecht().toQString()) + separator +
+                         QStringLiteral("Externer Befund von ") + KorvantaSafeFileNamePart(practice) +
+                         QLatin1Char('.') + KorvantaSafeFileNamePart(d.DocumentFileExtension().toQString());
+    if (archivWrite(starc + QLatin1Char('/') + name, d.DocumentData(), Operation))
+        Report(ptInfo, QStringLiteral("Dokument an STARC-Import übergeben..."));
 }
 
 bool TArchivManager::DoArchiveImportGDT(const QString& FileName) {

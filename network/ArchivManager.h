@@ -52,6 +52,8 @@ private:
     // file into a new dated folder of Parent.
     bool archiveOutgoing(TTransferDocument& TransferDocument, const QString& Parent, bool WithRequest,
                          const TGDTFileWriter& WriteGDT, const QString& Operation);
+    // The copy for the outside archive program, named from the patient and the sending practice.
+    void archiveOutside(const TTransferDocument& TransferDocument, const QString& Operation);
 };
 
 TArchivManager& ArchivManager();

@@ -66,19 +66,10 @@ protected:
             return c && c->KorvantaParticipants()->Updated != 0;
         }));
     }
-    QList<QByteArray> answered() {
-        QList<QByteArray> commands;
-        for (const auto& line : server->Lines("ANSWER"))
-            commands.append(line.text.left(line.text.indexOf(' ')));
-        return commands;
-    }
-    bool waitAnswers(int Count) {
-        return WaitUntil([&] { return answered().size() >= Count; });
-    }
     // One document step and its answer.
     bool step() {
-        const int before = int(answered().size());
-        return KorvantaInterface().CheckImportReceiveDocuments() && waitAnswers(before + 1) &&
+        const int before = int(server->AnsweredCommands().size());
+        return KorvantaInterface().CheckImportReceiveDocuments() && server->WaitForAnswers(before + 1) &&
                WaitUntil([] { return false; }, 100);
     }
 
@@ -92,8 +83,8 @@ TEST_F(Incoming, DocumentIsFetchedInTwoStepsImportedAndThenMarkedReceived) {
     EXPECT_EQ(KorvantaInterface().LastOpenKorvantaDocumentID, FormDocument);
     EXPECT_TRUE(reports.Contains(ptInfoDetail, QStringLiteral("1 Dokument steht zum Import bereit...")));
     step();
-    ASSERT_TRUE(waitAnswers(6));
-    EXPECT_EQ(answered().mid(3),
+    ASSERT_TRUE(server->WaitForAnswers(6));
+    EXPECT_EQ(server->AnsweredCommands().mid(3),
               (QList<QByteArray>{"getdocumentlist", "getdocument", "changedocumentstate"}));
     EXPECT_TRUE(server->ReceivedBytes(1).contains("<newstate V=\"received\" />"));
 
@@ -138,7 +129,7 @@ TEST_F(Incoming, DocumentTheImportRefusesStaysToBeReceivedAndIsSkippedForTheRun)
     step();
     step();
     ASSERT_EQ(imported.size(), 1u);
-    EXPECT_FALSE(answered().contains("changedocumentstate"));
+    EXPECT_FALSE(server->AnsweredCommands().contains("changedocumentstate"));
     EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("Dokument ") + FormDocument.toQString() +
                                               QStringLiteral(" wurde nicht importiert")));
     step();
@@ -275,9 +266,9 @@ protected:
         insurance.SetVersichertennummer("M123456789");
         AnsiString messageID;
         ASSERT_TRUE(KorvantaXMLManager().CreateXMLRegisterPatient(&patient, messageID));
-        const int before = int(answered().size());
+        const int before = int(server->AnsweredCommands().size());
         ASSERT_TRUE(KorvantaInterface().RegisterPatient(patient.XMLData(), messageID));
-        ASSERT_TRUE(waitAnswers(before + 1));
+        ASSERT_TRUE(server->WaitForAnswers(before + 1));
     }
     int storedInc = 0;
 };

@@ -59,16 +59,6 @@ protected:
         });
     }
     static TKorvantaConnector& connector() { return *KorvantaInterface().KorvantaConnector(); }
-    // Waits until the server answered Count messages.
-    bool waitAnswers(int Count) {
-        return WaitUntil([&] { return answered().size() >= Count; });
-    }
-    QList<QByteArray> answered() {
-        QList<QByteArray> commands;
-        for (const auto& line : server->Lines("ANSWER"))
-            commands.append(line.text.left(line.text.indexOf(' ')));
-        return commands;
-    }
 
     std::unique_ptr<PracticeServerProcess> server;
 };
@@ -192,7 +182,7 @@ TEST_F(InterfaceOnLoopback, DocumentStepsAskForTheListOrFetchThePendingDocument)
     ASSERT_TRUE(activateAndLoadDirectory());
     TKorvantaInterface& i = KorvantaInterface();
     ASSERT_TRUE(i.CheckImportReceiveDocuments());
-    ASSERT_TRUE(waitAnswers(4));
+    ASSERT_TRUE(server->WaitForAnswers(4));
 
     i.LastOpenKorvantaDocumentID = "C4E1B2A3D5F64789A0B1C2D3E4F50617";
     i.LastOpenKorvantaSenderID = "0D3E7B14C95A4F2E8B61A7C3D2E9F482";
@@ -201,12 +191,13 @@ TEST_F(InterfaceOnLoopback, DocumentStepsAskForTheListOrFetchThePendingDocument)
     EXPECT_TRUE(i.LastOpenKorvantaDocumentID.isEmpty());
     EXPECT_TRUE(i.LastOpenKorvantaSenderID.isEmpty());
     EXPECT_TRUE(i.LastOpenKorvantaReceiverID.isEmpty());
-    ASSERT_TRUE(waitAnswers(5));
+    ASSERT_TRUE(server->WaitForAnswers(5));
     ASSERT_TRUE(i.CheckImportReceiveDocuments());
     ASSERT_TRUE(i.CheckImportReceiveConfirmations());
-    ASSERT_TRUE(waitAnswers(7));
-    EXPECT_EQ(answered().mid(3), (QList<QByteArray>{"getdocumentlist", "getdocument", "getdocumentlist",
-                                                    "getconfirmationlist"}));
+    ASSERT_TRUE(server->WaitForAnswers(7));
+    EXPECT_EQ(
+        server->AnsweredCommands().mid(3),
+        (QList<QByteArray>{"getdocumentlist", "getdocument", "getdocumentlist", "getconfirmationlist"}));
     const QByteArray sent = server->ReceivedBytes(1);
     EXPECT_TRUE(sent.contains("<documentid V=\"C4E1B2A3D5F64789A0B1C2D3E4F50617\" />"));
 }

@@ -72,6 +72,17 @@ bool PracticeServerProcess::WaitFor(const QByteArray& kind, const QByteArray& te
         timeoutMs);
 }
 
+QList<QByteArray> PracticeServerProcess::AnsweredCommands() {
+    QList<QByteArray> commands;
+    for (const Line& line : Lines("ANSWER"))
+        commands.append(line.text.left(line.text.indexOf(' ')));
+    return commands;
+}
+
+bool PracticeServerProcess::WaitForAnswers(int Count, int timeoutMs) {
+    return WaitUntil([&] { return AnsweredCommands().size() >= Count; }, timeoutMs);
+}
+
 QByteArray PracticeServerProcess::ReceivedBytes(int connection) {
     QByteArray bytes;
     for (const Line& line : Lines("RECV-RAW")) {

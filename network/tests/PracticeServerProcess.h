@@ -32,6 +32,10 @@ public:
     QList<Line> Lines(const QByteArray& kind);
     // Waits until a line of that kind (and, when given, text) has arrived.
     bool WaitFor(const QByteArray& kind, const QByteArray& text = QByteArray(), int timeoutMs = 5000);
+    // The command of every ANSWER line so far, in order.
+    QList<QByteArray> AnsweredCommands();
+    // Waits until the server answered Count messages.
+    bool WaitForAnswers(int Count, int timeoutMs = 5000);
     // Every RECV-RAW block of a connection joined and unescaped: the bytes the server saw.
     QByteArray ReceivedBytes(int connection);
     QByteArray StandardError() const { return m_stderr; }

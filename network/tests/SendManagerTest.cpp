@@ -90,16 +90,6 @@ protected:
         sendFillDocument(d, id);
         ASSERT_TRUE(ArchivManager().DoArchiveKorvantaExportDocument(&d, writer));
     }
-    // The messages the server answered, by command.
-    QList<QByteArray> answered() {
-        QList<QByteArray> commands;
-        for (const auto& line : server->Lines("ANSWER"))
-            commands.append(line.text.left(line.text.indexOf(' ')));
-        return commands;
-    }
-    bool waitAnswers(int Count) {
-        return WaitUntil([&] { return answered().size() >= Count; });
-    }
 
     QString exportFolder;
     QString documentsFolder;
@@ -122,8 +112,8 @@ TEST_F(SendRoad, ExportedDocumentIsSentFiledAndItsFolderDeleted) {
 
     connect();
     SendManager().CheckFolders();
-    ASSERT_TRUE(waitAnswers(4));
-    EXPECT_EQ(answered(),
+    ASSERT_TRUE(server->WaitForAnswers(4));
+    EXPECT_EQ(server->AnsweredCommands(),
               (QList<QByteArray>{"init", "getparticipantlist", "getnetworklist", "senddocument"}));
 
     // Filed under the id of the sending, with the request text the server received.
@@ -162,9 +152,9 @@ TEST_F(SendRoad, KeptFolderGetsAnUnderscoreAndIsNeverSentAgain) {
     // The kept folder holds the request text of its sending beside the record.
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("_/22222222222222222222222222222222.xml")));
     SendManager().CheckFolders();
-    ASSERT_TRUE(waitAnswers(4));
+    ASSERT_TRUE(server->WaitForAnswers(4));
     WaitUntil([] { return false; }, 200);
-    EXPECT_EQ(answered().count("senddocument"), 1);
+    EXPECT_EQ(server->AnsweredCommands().count("senddocument"), 1);
 }
 
 TEST_F(SendRoad, WithoutServerTheFolderStaysAndTheNextTryIsANewDocument) {
@@ -203,9 +193,9 @@ TEST_F(SendRoad, StepsTakeFoldersOldestFirstPassingOverKeptOnesAndThoseWithoutRe
     SendManager().CheckFolders();
     SendManager().CheckFolders();
     SendManager().CheckFolders();
-    ASSERT_TRUE(waitAnswers(5));
+    ASSERT_TRUE(server->WaitForAnswers(5));
     WaitUntil([] { return false; }, 200);
-    EXPECT_EQ(answered().count("senddocument"), 2);
+    EXPECT_EQ(server->AnsweredCommands().count("senddocument"), 2);
     QStringList left;
     GetSubFolders(left, exportFolder, false);
     left.sort();
