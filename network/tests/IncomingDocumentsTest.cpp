@@ -23,18 +23,18 @@
 #include <memory>
 
 using namespace korvanta;
+using korvanta::test::BergerID;
 using korvanta::test::D;
 using korvanta::test::InterfaceFixture;
+using korvanta::test::KellerID;
 using korvanta::test::PracticeServerProcess;
 using korvanta::test::ReadFileBytes;
 using korvanta::test::WaitUntil;
 
 namespace {
 
-const AnsiString Berger = "6F1C2A90B3D84E5FA1C7D2E39B4F5A01";
-const AnsiString Keller = "0D3E7B14C95A4F2E8B61A7C3D2E9F482";
-const AnsiString FormDocument = "F0F0F0F0A1A1A1A1B2B2B2B2C3C3C3C3";
-const AnsiString Patient = "E7D6C5B4A3924180F1E2D3C4B5A69788";
+const AnsiString IncomingFormDocument = "F0F0F0F0A1A1A1A1B2B2B2B2C3C3C3C3";
+const AnsiString IncomingPatient = "E7D6C5B4A3924180F1E2D3C4B5A69788";
 
 // What the import handler was given.
 struct ImportedDocument {
@@ -47,7 +47,7 @@ protected:
         InterfaceFixture::SetUp();
         // The client speaks as Anna Berger's practice, to which the documents are addressed.
         TMandant& m = *Mandanten().Add();
-        m.SetKorvantaID(Berger);
+        m.SetKorvantaID(BergerID);
         m.SetBSNR("201234500");
         m.SetMandantenNummer("1");
         m.SetDefaultMandant(true);
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(Incoming, DocumentIsFetchedInTwoStepsImportedAndThenMarkedReceived) {
     step();
-    EXPECT_EQ(KorvantaInterface().LastOpenKorvantaDocumentID, FormDocument);
+    EXPECT_EQ(KorvantaInterface().LastOpenKorvantaDocumentID, IncomingFormDocument);
     EXPECT_TRUE(reports.Contains(ptInfoDetail, QStringLiteral("1 Dokument steht zum Import bereit...")));
     step();
     ASSERT_TRUE(server->WaitForAnswers(6));
@@ -90,8 +90,8 @@ TEST_F(Incoming, DocumentIsFetchedInTwoStepsImportedAndThenMarkedReceived) {
 
     ASSERT_EQ(imported.size(), 1u);
     const TTransferDocument& d = imported[0]->Document;
-    EXPECT_EQ(d.DocumentKorvantaID(), FormDocument);
-    EXPECT_EQ(d.SenderDerudi()->KorvantaID(), Keller);
+    EXPECT_EQ(d.DocumentKorvantaID(), IncomingFormDocument);
+    EXPECT_EQ(d.SenderDerudi()->KorvantaID(), KellerID);
     EXPECT_EQ(d.SenderDerudi()->BSNR(), AnsiString("209876500"));
     EXPECT_EQ(d.SenderDerudi()->DerudiName(), AnsiString("Praxis Dr. Jonas Keller"));
     EXPECT_EQ(d.SenderDerudi()->Strasse(), AnsiString("Holstenstraße 40"));
@@ -100,7 +100,7 @@ TEST_F(Incoming, DocumentIsFetchedInTwoStepsImportedAndThenMarkedReceived) {
     EXPECT_EQ(d.ReceiverDerudi()->DerudiName(), AnsiString("Praxis Dr. Anna Berger"));
     EXPECT_EQ(d.SenderDisplayString(), AnsiString("Praxis Dr. Jonas Keller, Holstenstraße 40, 24103 Kiel"));
     const TTransferPatient& p = *d.TransferPatient();
-    EXPECT_EQ(p.KorvantaID(), Patient);
+    EXPECT_EQ(p.KorvantaID(), IncomingPatient);
     EXPECT_EQ(p.RemoteAISID(), AnsiString("4711"));
     EXPECT_EQ(p.Nachname(), AnsiString("Mustermann"));
     EXPECT_EQ(p.Titel(), AnsiString("Dr."));
@@ -113,9 +113,9 @@ TEST_F(Incoming, DocumentIsFetchedInTwoStepsImportedAndThenMarkedReceived) {
     EXPECT_EQ(d.DocumentData(), QByteArray("Formular 1"));
     EXPECT_EQ(d.DocumentFileSize(), 10);
     EXPECT_EQ(d.Kuerzel(), AnsiString("Frm"));
-    EXPECT_EQ(d.ArchiveXMLFileName(), FormDocument + AnsiString(".xml"));
-    const QByteArray archived =
-        ReadFileBytes(Path(QStringLiteral("Import/")) + FormDocument.toQString() + QStringLiteral(".xml"));
+    EXPECT_EQ(d.ArchiveXMLFileName(), IncomingFormDocument + AnsiString(".xml"));
+    const QByteArray archived = ReadFileBytes(Path(QStringLiteral("Import/")) +
+                                              IncomingFormDocument.toQString() + QStringLiteral(".xml"));
     EXPECT_TRUE(archived.contains("<content V=\"Rm9ybXVsYXIgMQ==\" />"));
 
     // Received now: the next list no longer names it.
@@ -130,12 +130,12 @@ TEST_F(Incoming, DocumentTheImportRefusesStaysToBeReceivedAndIsSkippedForTheRun)
     step();
     ASSERT_EQ(imported.size(), 1u);
     EXPECT_FALSE(server->AnsweredCommands().contains("changedocumentstate"));
-    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("Dokument ") + FormDocument.toQString() +
+    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("Dokument ") + IncomingFormDocument.toQString() +
                                               QStringLiteral(" wurde nicht importiert")));
     step();
     EXPECT_TRUE(
         reports.Contains(ptError, QStringLiteral("TKorvantaInterface.CallbackResponse... Dokument ") +
-                                      FormDocument.toQString() +
+                                      IncomingFormDocument.toQString() +
                                       QStringLiteral(" wurde heute bereits abgefragt... Dokument wird in "
                                                      "Liste ignoriert!")));
     EXPECT_EQ(KorvantaInterface().LastOpenKorvantaDocumentID, AnsiString());
@@ -231,14 +231,14 @@ protected:
         Incoming::SetUp();
         TKorvantaParticipants& participants =
             *KorvantaInterface().KorvantaConnector()->KorvantaParticipants();
-        participants.ParticipantOfKorvantaID(Berger)->NetworkItems()->Items(0)->SetChecked(true);
+        participants.ParticipantOfKorvantaID(BergerID)->NetworkItems()->Items(0)->SetChecked(true);
         registerWith();
         TMandant& keller = *Mandanten().Add();
-        keller.SetKorvantaID(Keller);
+        keller.SetKorvantaID(KellerID);
         keller.SetBSNR("209876500");
         Mandanten().Items(0)->SetDefaultMandant(false);
         keller.SetDefaultMandant(true);
-        TKorvantaNetworkItems& items = *participants.ParticipantOfKorvantaID(Keller)->NetworkItems();
+        TKorvantaNetworkItems& items = *participants.ParticipantOfKorvantaID(KellerID)->NetworkItems();
         TKorvantaNetworkItem& item = *items.Add();
         item.SetKorvantaID("9A8B7C6D5E4F40312A1B2C3D4E5F6071");
         item.SetChecked(true);
@@ -246,7 +246,7 @@ protected:
 
         // The same patient in the store, with an insurance the server knows.
         TTransferPatient stored;
-        stored.SetKorvantaID(Patient);
+        stored.SetKorvantaID(IncomingPatient);
         stored.SetAISID("4711");
         stored.SetVorname("Erika");
         stored.SetNachname("Mustermann");
@@ -260,7 +260,7 @@ protected:
     }
     void registerWith() {
         TTransferPatient patient;
-        patient.SetKorvantaID(Patient);
+        patient.SetKorvantaID(IncomingPatient);
         TTransferInsuranceItem& insurance = *patient.TransferInsuranceList()->Add();
         insurance.SetIK("103411401");
         insurance.SetVersichertennummer("M123456789");
@@ -275,18 +275,18 @@ protected:
 
 TEST_F(SyncRequests, AnswersComeWithinTheWaitAndTwoParticipantsMakeTwoLines) {
     QString text;
-    KorvantaSycRequestManager().DisplayPatientParticipants(Patient, text);
+    KorvantaSycRequestManager().DisplayPatientParticipants(IncomingPatient, text);
     EXPECT_EQ(text, QStringLiteral("Praxis Dr. Anna Berger\r\nPraxis Dr. Jonas Keller"));
     const std::unique_ptr<TTransferPatient> patient =
-        KorvantaSycRequestManager().SyncPatientParticipants(Patient);
+        KorvantaSycRequestManager().SyncPatientParticipants(IncomingPatient);
     ASSERT_NE(patient, nullptr);
     EXPECT_EQ(patient->TransferNetworks()->Count(), 1);
     ASSERT_EQ(patient->TransferParticipants()->Count(), 2);
-    EXPECT_EQ(patient->TransferParticipants()->Items(1)->ParticipantID(), Keller);
+    EXPECT_EQ(patient->TransferParticipants()->Items(1)->ParticipantID(), KellerID);
     EXPECT_TRUE(KorvantaSycRequestManager().SyncPatientExistOverKorvantaID(storedInc));
     AnsiString id;
     EXPECT_TRUE(KorvantaSycRequestManager().SyncPatientExistOverInsurance(storedInc, id));
-    EXPECT_EQ(id, Patient);
+    EXPECT_EQ(id, IncomingPatient);
     EXPECT_TRUE(KorvantaInterface().CallBackStack.isEmpty());
     EXPECT_TRUE(KorvantaInterface().WaitingRequestIDs.isEmpty());
 }
@@ -295,7 +295,7 @@ TEST_F(SyncRequests, LateAnswerIsNoneAfterFiveSecondsAndIgnoredLater) {
     server->Control("delay 6000");
     QElapsedTimer waited;
     waited.start();
-    EXPECT_EQ(KorvantaSycRequestManager().SyncPatientParticipants(Patient), nullptr);
+    EXPECT_EQ(KorvantaSycRequestManager().SyncPatientParticipants(IncomingPatient), nullptr);
     EXPECT_GE(waited.elapsed(), 4900);
     EXPECT_LT(waited.elapsed(), 8000);
     server->Control("delay 0");
@@ -306,7 +306,7 @@ TEST_F(SyncRequests, LateAnswerIsNoneAfterFiveSecondsAndIgnoredLater) {
     EXPECT_TRUE(KorvantaInterface().CallBackStack.isEmpty());
     AnsiString id;
     EXPECT_TRUE(KorvantaSycRequestManager().SyncPatientExistOverInsurance(storedInc, id));
-    EXPECT_EQ(id, Patient);
+    EXPECT_EQ(id, IncomingPatient);
 }
 
 TEST_F(SyncRequests, RequestStartedInsideAnotherWaitGetsItsOwnAnswer) {
@@ -317,11 +317,11 @@ TEST_F(SyncRequests, RequestStartedInsideAnotherWaitGetsItsOwnAnswer) {
         innerFound = KorvantaSycRequestManager().SyncPatientExistOverInsurance(storedInc, innerID);
     });
     const std::unique_ptr<TTransferPatient> outer =
-        KorvantaSycRequestManager().SyncPatientParticipants(Patient);
+        KorvantaSycRequestManager().SyncPatientParticipants(IncomingPatient);
     ASSERT_NE(outer, nullptr);
     EXPECT_EQ(outer->TransferParticipants()->Count(), 2);
     EXPECT_TRUE(innerFound);
-    EXPECT_EQ(innerID, Patient);
+    EXPECT_EQ(innerID, IncomingPatient);
 }
 
 } // namespace

@@ -16,6 +16,10 @@
 
 namespace korvanta::test {
 
+// Network ids of the two practices of the fixtures: Anna Berger's and Jonas Keller's.
+inline const AnsiString BergerID = "6F1C2A90B3D84E5FA1C7D2E39B4F5A01";
+inline const AnsiString KellerID = "0D3E7B14C95A4F2E8B61A7C3D2E9F482";
+
 // The network interface on a temporary data tree: its database folder with an opened patient
 // store, the exchange folders of the options below it, no tenants, a fake clock (2 March 2024,
 // 14:03:07) and every report of every type recorded. Interface, store, options and tenants are put back

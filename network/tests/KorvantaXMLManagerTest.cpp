@@ -16,15 +16,14 @@
 #include <gtest/gtest.h>
 
 using namespace korvanta;
+using korvanta::test::BergerID;
 using korvanta::test::D;
 using korvanta::test::InterfaceFixture;
+using korvanta::test::KellerID;
 using korvanta::test::ReadFileBytes;
 using korvanta::test::TestDataPath;
 
 namespace {
-
-const AnsiString Berger = "6F1C2A90B3D84E5FA1C7D2E39B4F5A01";
-const AnsiString Keller = "0D3E7B14C95A4F2E8B61A7C3D2E9F482";
 
 class XMLManagerTest : public InterfaceFixture {
 protected:
@@ -92,10 +91,10 @@ protected:
     // The default tenant is Anna Berger's practice, with the networks the test checks.
     void defaultTenant(std::initializer_list<int> checked) {
         TMandant& m = *Mandanten().Add();
-        m.SetKorvantaID(Berger);
+        m.SetKorvantaID(BergerID);
         m.SetDefaultMandant(true);
         TKorvantaNetworkItems& items =
-            *connector()->KorvantaParticipants()->ParticipantOfKorvantaID(Berger)->NetworkItems();
+            *connector()->KorvantaParticipants()->ParticipantOfKorvantaID(BergerID)->NetworkItems();
         for (int i : checked)
             items.Items(i)->SetChecked(true);
     }
@@ -152,10 +151,10 @@ TEST_F(XMLManagerTest, PatientQuestions) {
 
 TEST_F(XMLManagerTest, DocumentWithItsPracticesPatientAndContent) {
     TTransferDocument d;
-    d.SenderDerudi()->SetKorvantaID(Berger);
-    d.ReceiverDerudi()->SetKorvantaID(Keller);
-    d.SetKorvantaSenderID(Berger);
-    d.SetKorvantaReceiverID(Keller);
+    d.SenderDerudi()->SetKorvantaID(BergerID);
+    d.ReceiverDerudi()->SetKorvantaID(KellerID);
+    d.SetKorvantaSenderID(BergerID);
+    d.SetKorvantaReceiverID(KellerID);
     d.SetConfirmationID("C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0");
     fillPatient(*d.TransferPatient(), true);
     d.SetDocumentFileName("Befund.txt");
@@ -192,8 +191,8 @@ TEST_F(XMLManagerTest, DocumentBlocksForUnknownPracticesAndFormContent) {
 
 TEST_F(XMLManagerTest, MailWithAttachments) {
     TTransferMail m;
-    m.SetSenderID(Berger);
-    m.SetReceiverIDs(Keller);
+    m.SetSenderID(BergerID);
+    m.SetReceiverIDs(KellerID);
     m.SetSubject("Quartalsabrechnung");
     m.SetBody("Anbei die Abrechnung.");
     m.SetBinaryType(KorvantaBinaryTypeAscii);

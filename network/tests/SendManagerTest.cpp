@@ -22,16 +22,15 @@
 #include <memory>
 
 using namespace korvanta;
+using korvanta::test::BergerID;
 using korvanta::test::D;
 using korvanta::test::InterfaceFixture;
+using korvanta::test::KellerID;
 using korvanta::test::PracticeServerProcess;
 using korvanta::test::ReadFileBytes;
 using korvanta::test::WaitUntil;
 
 namespace {
-
-const AnsiString Berger = "6F1C2A90B3D84E5FA1C7D2E39B4F5A01";
-const AnsiString Keller = "0D3E7B14C95A4F2E8B61A7C3D2E9F482";
 
 // The files below Folder, as paths relative to it, sorted.
 QStringList sendFilesBelow(const QString& Folder) {
@@ -45,10 +44,10 @@ QStringList sendFilesBelow(const QString& Folder) {
 
 void sendFillDocument(TTransferDocument& d, const char* id) {
     d.SetDocumentKorvantaID(id);
-    d.SenderDerudi()->SetKorvantaID(Berger);
-    d.ReceiverDerudi()->SetKorvantaID(Keller);
-    d.SetKorvantaSenderID(Berger);
-    d.SetKorvantaReceiverID(Keller);
+    d.SenderDerudi()->SetKorvantaID(BergerID);
+    d.ReceiverDerudi()->SetKorvantaID(KellerID);
+    d.SetKorvantaSenderID(BergerID);
+    d.SetKorvantaReceiverID(KellerID);
     d.TransferPatient()->SetKorvantaID("E7D6C5B4A3924180F1E2D3C4B5A69788");
     d.TransferPatient()->SetNachname("Müller");
     d.SetDocumentFileName("Befund.txt");
