@@ -3,6 +3,7 @@
 #include "AnsiString.h"
 #include "Exception.h"
 #include "FilesAndFoldersUtils.h"
+#include "StringUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -54,29 +55,13 @@ QString DecodeTextFileBytes(const QByteArray& Bytes) {
     return AnsiString::fromBytes(Bytes).toQString();
 }
 
-QStringList SplitTextLines(const QString& Text) {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        if (Text[i] == u'\r' || Text[i] == u'\n') {
-            lines.append(Text.mid(start, i - start));
-            if (Text[i] == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < Text.size())
-        lines.append(Text.mid(start));
-    return lines;
-}
-
 QStringList LoadTextFileLines(const QString& FileName, qint64 MaxSize) {
     QFile file(ResolveFileNameCase(FileName));
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(file.fileName() + QStringLiteral(": ") + file.errorString());
     if (file.size() > MaxSize)
         throw Exception(file.fileName() + QStringLiteral(": Datei zu groß (%1 Bytes)").arg(file.size()));
-    return SplitTextLines(DecodeTextFileBytes(file.readAll()));
+    return TextToLines(DecodeTextFileBytes(file.readAll()));
 }
 
 } // namespace korvanta

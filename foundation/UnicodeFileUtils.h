@@ -40,8 +40,6 @@ bool FileExistsW(const QString& Name);
 // A text file's characters: a signature picks UTF-8, UTF-16 LE or UTF-16 BE; without one the bytes
 // are the ANSI code page.
 QString DecodeTextFileBytes(const QByteArray& Bytes);
-// Lines end at CR LF, LF or CR; a final line end adds no empty line (a string list's text).
-QStringList SplitTextLines(const QString& Text);
 // The lines of a text file (found as FilesAndFoldersUtils finds names, decoded as above). Raises
 // Exception when it cannot be read or holds more than MaxSize bytes.
 QStringList LoadTextFileLines(const QString& FileName, qint64 MaxSize);

@@ -8,7 +8,7 @@
 #include "InterPrStatements.h"
 #include "Keywords.h"
 #include "ScriptHost.h"
-#include "UnicodeFileUtils.h"
+#include "StringUtils.h"
 #include "VirtualKey.h"
 #include "WordLists.h"
 
@@ -24,7 +24,7 @@ TInterPr::~TInterPr() {
 std::unique_ptr<TInterPr> InterPrCreate(const QString& Source, QObject* ParentWindow) {
     auto I = std::make_unique<TInterPr>();
     I->ParentWindow = ParentWindow;
-    I->T = SplitTextLines(Source);
+    I->T = TextToLines(Source);
     return I;
 }
 
