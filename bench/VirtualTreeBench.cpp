@@ -4,8 +4,6 @@
 // heap each row takes. The two cases that are quadratic or very slow in Qt's models (clear after
 // sort, hiding every row of a QTreeWidget) run at 20 000 rows.
 #include "Canvas.h"
-#include "Globals.h"
-#include "ProtocolManager.h"
 #include "VTHeader.h"
 #include "VirtualStringTree.h"
 #include "VirtualTreeColumns.h"
@@ -434,17 +432,3 @@ BENCHMARK(AbsoluteIndexAfterInsert_Ours)->Unit(benchmark::kMicrosecond)->Iterati
 
 } // namespace
 } // namespace korvanta::bench
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    korvanta::StartFoundationGlobals();
-    korvanta::ProtocolTypes = 0;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    korvanta::ShutdownGlobals();
-    return 0;
-}
