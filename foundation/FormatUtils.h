@@ -35,9 +35,23 @@ QString FloatToStrFull(double X);
 // FloatToStrDecimals without stripping, with "." as decimal point whatever the settings say.
 QString FloatToPointStr(int Decimals, double X);
 
+// X with Decimals decimals (0 to 18) in the money format of the format settings ("%m"): the
+// currency string placed and the sign shown as CurrencyFormat and NegCurrFormat say, as Windows'
+// locale numbers them ("-1.234,50 €" on German settings).
+QString CurrencyText(double X, int Decimals);
+
 // Empty text for 0 when EmptyForZero; otherwise X in the currency format ("1.234,50 €" on German
 // settings), or with MoneyWithCurrency off the plain two-decimal text.
 AnsiString FloatToMoneyStr(bool EmptyForZero, double X);
+
+// Value through a number format of the original's run time: up to three sections split by ";"
+// (positive, negative, zero; an empty or missing one is served by the first, which then puts "-"
+// before a negative value); "0" a digit always shown, "#" a digit shown when it counts, "." the
+// place of the decimal separator, "," anywhere thousands grouping, "E+"/"E-" with "0"s the
+// exponent, text in double or single quotes as it stands, every other character itself. An empty
+// section and values of 10^18 and more take FloatToStr's general form. Rounds half away from zero
+// on the double's exact value; separators from the program's format settings.
+QString FormatFloat(const QString& Format, double Value);
 
 // Reads a money amount as users type it: an "SFR"/"ÖS" currency prefix and the currency string are
 // dropped, the sign stays. The text is cut at "*", "+", "-" and "/" only to normalise each part;
