@@ -1,0 +1,21 @@
+#include "ExcelHlp.h"
+
+#include "Exception.h"
+
+namespace korvanta {
+
+QString GetExcelColString(int Column) {
+    if (Column < 1)
+        throw Exception(QStringLiteral("function GetExcelColString... Celle ist kleiner 1"));
+    const auto letter = [](int Number) { return QChar(char16_t(u'A' + Number - 1)); };
+    if (Column <= 26)
+        return QString(letter(Column));
+    if (Column > 702)
+        Column = 702;
+    // Z ends each run of 26: 52 is AZ, not B@.
+    const int first = (Column - 1) / 26;
+    const int second = (Column - 1) % 26 + 1;
+    return QString(letter(first)) + letter(second);
+}
+
+} // namespace korvanta
