@@ -1,6 +1,8 @@
 // An answer of the practice server given to the network interface's dispatcher, as the connector
-// hands it over for a request that waits: none may crash, hang or write outside the import folder,
-// whatever it holds. Input: the message text as it comes from the socket.
+// hands it over for a request that waits: none may crash, hang, write outside the import folder or
+// store an update file no signature vouches for, whatever it holds. Input: the message text as it
+// comes from the socket.
+#include "ApplicationUtils.h"
 #include "KorvantaInterface.h"
 #include "OptionsUtils.h"
 #include "TransferDocument.h"
@@ -18,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QTemporaryDir folder;
     static const bool configured = [] {
         Options().SetKorvantaImportFolder(AnsiString(folder.filePath(QStringLiteral("Import"))));
+        // Update answers may name any path; whatever slips through stays in here.
+        KorvantaInterface().ProgramFolder = folder.filePath(QStringLiteral("Program"));
+        UpdatesFolder = folder.filePath(QStringLiteral("Updates"));
         KorvantaInterface().OnImportKorvantaDocument = [](TTransferDocument* document) {
             return !document->DocumentData().isEmpty();
         };

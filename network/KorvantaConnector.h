@@ -294,6 +294,11 @@ public:
     // Writes Text to a new "<id>.xml" in SendingBufferFolder; reported when no folder is set.
     void DoBufferSendDocument(const QByteArray& Text);
 
+    // The item elements of Parent's list element, up to the list's "count" ("Count" too when
+    // AcceptCapitalCount); none when the list element or its count is missing.
+    static std::optional<QList<const TXMLNode*>> ListItems(const TXMLNode* Parent, const char* ListName,
+                                                           const char* ItemName, bool AcceptCapitalCount);
+
 protected:
     bool event(QEvent* e) override;
 
@@ -308,10 +313,6 @@ private:
     bool sendWithoutText(QObject* Sender, const QByteArray& Text, const AnsiString& MessageID,
                          const TOnCallBackResponse& Callback, const QString& Name,
                          const QString& Announcement, bool UseBuffer);
-    // The item elements of Parent's list element, up to the list's "count" ("Count" too when
-    // AcceptCapitalCount); none when the list element or its count is missing.
-    static std::optional<QList<const TXMLNode*>> ListItems(const TXMLNode* Parent, const char* ListName,
-                                                           const char* ItemName, bool AcceptCapitalCount);
     QString cacheFileName(const QString& RootFolder, const QString& IDExtension, bool CreateFolder) const;
     void applyFraming();
 

@@ -50,7 +50,8 @@ void ResetKorvantaInterface() {
     g_korvantaInterface.Reset();
 }
 
-TKorvantaInterface::TKorvantaInterface(QObject* AOwner) : TStreamableClass(AOwner) {}
+TKorvantaInterface::TKorvantaInterface(QObject* AOwner)
+    : TStreamableClass(AOwner), ProgramFolder(GetProgramFolder()) {}
 
 TKorvantaInterface::~TKorvantaInterface() {
     delete FKorvantaConnector.data();
@@ -114,6 +115,9 @@ void TKorvantaInterface::DoActivate(bool Value) {
         };
         connector.OnUpdateParticipants = [this](QObject* sender) { DoUpdateParticipants(sender); };
         connector.OnUpdateNetworks = [](QObject*) {};
+        connector.OnKorvantaEvent = [this](QObject* sender, TXMLLib* document) {
+            OnKorvantaEvent(sender, document);
+        };
 
         connector.SetActive(true);
         LoadKorvantaConnectorDatas();

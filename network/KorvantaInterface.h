@@ -77,6 +77,12 @@ public:
     // document marked "received" on the server.
     std::function<bool(TTransferDocument* TransferDocument)> OnImportKorvantaDocument;
 
+    // The folder whose files program updates replace: the program's own (tests choose another).
+    QString ProgramFolder;
+    // The publisher's public key that program updates must be signed with (64 hexadecimal
+    // digits); a relative name is taken in ProgramFolder. A run-time setting, not stored.
+    QString ForeignUpdatePublicKeyFile = QStringLiteral("ForeignUpdateKey.pub");
+
     // The connector while the link is on; owned (a child), null while it is off.
     TKorvantaConnector* KorvantaConnector() const { return FKorvantaConnector; }
     // Answers of synchronous requests, oldest first, each with its request's message id. Only
@@ -130,6 +136,20 @@ public:
     void XMLGetPatientExist(const AnsiString& RequestID, TXMLLib* XMLLib);
     void XMLGetPatientInsuranceExist(const AnsiString& RequestID, TXMLLib* XMLLib);
     void XMLGetPatientParticipants(const AnsiString& RequestID, TXMLLib* XMLLib);
+    // A server event: "onforeignupdate" of the folder "KorvantaClient" fires
+    // OnDownloadFromNetServer.
+    void OnKorvantaEvent(QObject* Sender, TXMLLib* XMLLib);
+    // The update list ("getforeignupdates"): OnDownloadForeignUpdate when a listed file is newer
+    // than the program folder's.
+    void XMLGetLocalForeignUpdates(TXMLLib* XMLLib);
+    // The update files with their contents ("downloadforeignupdates"), stored only as far as the
+    // publisher's signed manifest confirms them (TForeignUpdateManifest): nothing without a valid
+    // signature, no file that differs from its entry, and no program file at all when one program
+    // file is not confirmed. With WantUpdatesDirect and a writable program folder the files
+    // replace the program's (old programs moved to "Remove" first; asExitProcess and OnDoRestart
+    // when a program was replaced); otherwise they wait in the updates folder of the data tree
+    // for the restart (OnDoRestart when one was stored). Dates come from the manifest.
+    void XMLGetDownloadLocalForeignUpdates(TXMLLib* XMLLib);
     // CallbackResponse as a connector callback.
     TOnCallBackResponse ResponseCallback();
 
@@ -149,6 +169,7 @@ private:
     void pushPatient(const AnsiString& RequestID, TTransferPatient& TransferPatient);
     bool passRequest(const QByteArray& XMLString, const AnsiString& MessageID);
     void connectionReport(const char* Prefix);
+    QString foreignUpdateKeyFileName() const;
 
     bool FActive = false;
     AnsiString FIP = "127.0.0.1";

@@ -185,9 +185,14 @@ void TKorvantaInterface::CallbackResponse(QObject*, const AnsiString& RequestID,
             XMLGetPatientInsuranceExist(RequestID, XMLLib);
         else if (is(kc::patientparticipants))
             XMLGetPatientParticipants(RequestID, XMLLib);
+        else if (is(kc::getforeignupdates))
+            XMLGetLocalForeignUpdates(XMLLib);
+        else if (is(kc::downloadforeignupdates))
+            XMLGetDownloadLocalForeignUpdates(XMLLib);
         if (is(kc::getdocumentlist) || is(kc::getdocument) || is(kc::getconfirmationlist) ||
             is(kc::registerpatient) || is(kc::patientexist) || is(kc::patientinsuranceexist) ||
-            is(kc::patientparticipants) || is(kc::changedocumentstate))
+            is(kc::patientparticipants) || is(kc::changedocumentstate) || is(kc::getforeignupdates) ||
+            is(kc::downloadforeignupdates))
             return;
         if (is(kc::checkforeignupdates)) {
             Report(ptInfoDetail, QStringLiteral("Updateanfrage wird bearbeitet..."));

@@ -5,6 +5,7 @@
 #include "DateUtils.h"
 #include "Exception.h"
 #include "FilesAndFoldersUtils.h"
+#include "ForeignUpdateFiles.h"
 #include "Globals.h"
 #include "KorvantaAddressUtils.h"
 #include "KorvantaConnector.h"
@@ -13,6 +14,7 @@
 #include "KorvantaInterface.h"
 #include "KorvantaNetworkUtils.h"
 #include "KorvantaParticipantsUtils.h"
+#include "Logger.h"
 #include "MandantenUtils.h"
 #include "ProtocolManager.h"
 #include "TransferDocument.h"
@@ -383,6 +385,69 @@ bool TKorvantaXMLManager::CreateXMLMail(TTransferMail* TransferMail) {
         xmlManagerException(QStringLiteral("CreateXMLMMail"), e);
         return false;
     }
+}
+
+bool TKorvantaXMLManager::foreignUpdateRequest(const char* Command, const QString& Operation,
+                                               const QString& Description, AnsiString& MessageID,
+                                               QByteArray& XMLString, bool WithFileList) {
+    XMLString.clear();
+    try {
+        TKorvantaConnector* connector = xmlManagerConnector(Operation);
+        if (!connector)
+            return false;
+        const std::unique_ptr<TXMLLib> xml = connector->CreateDefaultXMLHeader(kc::request, MessageID);
+        TXMLNode& root = *xml->Root();
+        TXMLNode& command = *TXMLNode::Create(root, kc::command);
+        TXMLNode::Create(command, kc::commandtext, Command);
+        TXMLNode::Create(command, kc::updatefoldername, TForeignUpdateFiles::UpdateFolderName);
+        if (WithFileList) {
+            const auto files = TForeignUpdateFiles::Files();
+            const QString programFolder = KorvantaInterface().ProgramFolder;
+            TXMLNode& list = *TXMLNode::Create(root, kc::updatefilelist);
+            list.Attributes().SetAsInteger(kc::count, qint32(files.size()), true);
+            for (const TForeignUpdateFiles::TFile& file : files) {
+                TXMLNode& node = *TXMLNode::Create(list, kc::updatefile);
+                TXMLNode::Create(node, kc::extension, file.Extension);
+                TXMLNode::Create(node, kc::filename, file.FileName);
+                TXMLNode::Create(node, kc::targetfolder, file.TargetFolder);
+                TXMLNode::CreateDateTime(
+                    node, kc::datetime,
+                    GetFileDateTime(programFolder + QLatin1Char('/') +
+                                    TForeignUpdateFiles::LocalPath(QLatin1String(file.LocalFile))));
+            }
+        }
+        XMLString = xml->ToString();
+        if (!Description.isEmpty())
+            SaveMaskedXMLDebugFile(xml.get(), Description);
+        return true;
+    } catch (const std::exception& e) {
+        xmlManagerException(Operation, e);
+        XMLString.clear();
+        return false;
+    }
+}
+
+bool TKorvantaXMLManager::CreateXMLCheckForeignUpdate(AnsiString& MessageID, QByteArray& XMLString) {
+    Report(ptInfo, QStringLiteral("Updateanfrage..."));
+    if (Logger().Active())
+        Logger().WriteWithLevel(QStringLiteral("TKorvantaXMLManager.CreateXMLCheckForeignUpdate... Enter"));
+    const bool result = foreignUpdateRequest(
+        kc::checkforeignupdates, QStringLiteral("CreateXMLCheckForeignUpdate"),
+        QStringLiteral("KorvantaXMLManager.CreateXMLCheckForeignUpdate"), MessageID, XMLString, true);
+    if (Logger().Active())
+        Logger().WriteWithLevel(QStringLiteral("TKorvantaXMLManager.CreateXMLCheckForeignUpdate... Exit"));
+    return result;
+}
+
+bool TKorvantaXMLManager::CreateXMLGetForeignUpdate(AnsiString& MessageID, QByteArray& XMLString) {
+    return foreignUpdateRequest(kc::getforeignupdates, QStringLiteral("CreateXMLGetForeignUpdate"),
+                                QStringLiteral("KorvantaXMLManager.CreateXMLGetForeignUpdate"), MessageID,
+                                XMLString, false);
+}
+
+bool TKorvantaXMLManager::CreateXMLDownloadForeignUpdate(AnsiString& MessageID, QByteArray& XMLString) {
+    return foreignUpdateRequest(kc::downloadforeignupdates, QStringLiteral("CreateXMLDownloadForeignUpdate"),
+                                QString(), MessageID, XMLString, false);
 }
 
 } // namespace korvanta

@@ -40,6 +40,13 @@ public:
     bool CreateXMLDocument(TTransferDocument* TransferDocument);
     // "sendmail": a new KorvantaID and MessageID for the mail.
     bool CreateXMLMail(TTransferMail* TransferMail);
+    // The three requests of program updates through the server: "checkforeignupdates" with the
+    // dates of the program folder's files (TForeignUpdateFiles), "getforeignupdates" and
+    // "downloadforeignupdates". Each gives its message id and text; the text is empty when the
+    // message could not be built.
+    bool CreateXMLCheckForeignUpdate(AnsiString& MessageID, QByteArray& XMLString);
+    bool CreateXMLGetForeignUpdate(AnsiString& MessageID, QByteArray& XMLString);
+    bool CreateXMLDownloadForeignUpdate(AnsiString& MessageID, QByteArray& XMLString);
 
     // The blocks below Parent; each returns whether it added its block (the receiver adds an empty
     // "receiver" when the id is set but nobody in Participants has it).
@@ -52,6 +59,9 @@ public:
     static void CreateXMLPatient(TXMLNode& Parent, const TTransferPatient& TransferPatient);
 
 private:
+    // A request of the update folder: its command, and the debug copy when Description is set.
+    bool foreignUpdateRequest(const char* Command, const QString& Operation, const QString& Description,
+                              AnsiString& MessageID, QByteArray& XMLString, bool WithFileList);
     // The three patient questions that share the "patient" block.
     bool patientRequest(TTransferPatient* TransferPatient, AnsiString& MessageID, const char* Command,
                         const QString& Operation, const QString& Description);

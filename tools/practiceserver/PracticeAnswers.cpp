@@ -1,6 +1,7 @@
 #include "PracticeAnswers.h"
 
 #include "Base64Codec.h"
+#include "DateUtils.h"
 #include "Exception.h"
 #include "KorvantaConst.h"
 #include "StringUtils.h"
@@ -8,6 +9,8 @@
 #include "XMLLib.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 #include <utility>
@@ -354,9 +357,30 @@ int TPracticeAnswers::networkList(const TRequest&, TXMLNode& root, QString&) {
     return aeNone;
 }
 
-// The server offers no program files.
-int TPracticeAnswers::updateFileList(const TRequest&, TXMLNode& root, QString&) {
-    createList(root, kc::updatefilelist, 0);
+int TPracticeAnswers::updateFileList(const TRequest& request, TXMLNode& root, QString&) {
+    QStringList paths;
+    if (!UpdateFolder.isEmpty()) {
+        const QDir folder(UpdateFolder);
+        for (QDirIterator it(UpdateFolder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            paths.append(folder.relativeFilePath(it.next()));
+        paths.sort();
+    }
+    const bool withContent = SameTextA(request.CommandText, kc::downloadforeignupdates);
+    TXMLNode& list = createList(root, kc::updatefilelist, int(paths.size()));
+    for (const QString& path : std::as_const(paths)) {
+        const QFileInfo info(QDir(UpdateFolder).filePath(path));
+        TXMLNode& file = *TXMLNode::Create(list, kc::updatefile);
+        TXMLNode::Create(file, kc::extension, AnsiString(info.suffix()));
+        TXMLNode::Create(file, kc::filename,
+                         AnsiString(QStringLiteral("KorvantaClient\\") + QString(path).replace('/', '\\')));
+        TXMLNode::CreateDateTime(file, kc::datetime, ToDateTime(info.lastModified()));
+        if (!withContent)
+            continue;
+        QFile content(info.filePath());
+        const QByteArray bytes = content.open(QIODevice::ReadOnly) ? content.readAll() : QByteArray();
+        TXMLNode::Create(file, kc::filesize, FUpdateSizes.value(path, qint32(bytes.size())));
+        TXMLNode::Create(file, kc::binary, AnsiString::fromBytes(Base64EncodeAnsi(bytes)));
+    }
     return aeNone;
 }
 

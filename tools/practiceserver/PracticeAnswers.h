@@ -3,6 +3,7 @@
 #include "AnsiString.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -73,6 +74,14 @@ public:
 
     int DocumentCount() const { return int(FDocuments.size()); }
 
+    // The program files "getforeignupdates" and "downloadforeignupdates" offer: every file below
+    // the folder, named "KorvantaClient\" and its path with "\", dated by its last change, with
+    // size and content (Base64 without line breaks) in the download. Empty: none.
+    QString UpdateFolder;
+    // The size the download announces for a path of the update folder ("/" separators) instead of
+    // the file's own.
+    void SetUpdateSize(const QString& Path, qint32 Size) { FUpdateSizes.insert(Path, Size); }
+
 private:
     struct TDocument;
     struct TConfirmation;
@@ -109,6 +118,7 @@ private:
     AnsiString FFailText;
     bool FFailUnderRoot = false;
     int FOmitAcknowledge = 0;
+    QHash<QString, qint32> FUpdateSizes;
     // The note of the request being answered.
     QByteArray FNote;
 };

@@ -1,6 +1,8 @@
 #include "PracticeServer.h"
 
 #include "BaseUtils.h"
+#include "KorvantaConst.h"
+#include "StringUtils.h"
 
 #include <QDateTime>
 #include <QHostAddress>
@@ -214,6 +216,8 @@ void TPracticeServer::Received(TPracticeConnection& connection, const QByteArray
             (reply.ErrorCode == aeNone ? QByteArray(" acknowledge")
                                        : " errorcode " + QByteArray::number(reply.ErrorCode)));
     answer(connection, reply.Text);
+    if (Announce && reply.ErrorCode == aeNone && SameTextA(reply.Command, kc::checkforeignupdates))
+        sendEvent(1, {AnsiString(kc::onforeignupdate)}, AnsiString("KorvantaClient"));
 }
 
 void TPracticeServer::sendEvent(int count, const QList<AnsiString>& names, const AnsiString& updateFolder) {
@@ -298,6 +302,19 @@ bool TPracticeServer::Control(const QString& line) {
         for (const QString& word : std::as_const(words))
             names.append(AnsiString(word));
         sendEvent(count, names, AnsiString());
+    } else if (command == QLatin1String("announce") &&
+               (argument == QLatin1String("on") || argument == QLatin1String("off"))) {
+        Announce = argument == QLatin1String("on");
+    } else if (command == QLatin1String("updatesize") && codeEnd > 0) {
+        // "updatesize PATH N": the path may hold blanks, the size is the last word.
+        const qsizetype last = argument.lastIndexOf(QLatin1Char(' '));
+        bool sizeOk = false;
+        const int size = argument.mid(last + 1).toInt(&sizeOk);
+        if (!sizeOk) {
+            Log(0, "ERROR", "unknown or malformed command: " + line.toUtf8());
+            return false;
+        }
+        Answers.SetUpdateSize(argument.left(last).trimmed(), size);
     } else if (command == QLatin1String("noack") && numberOk) {
         Answers.OmitAcknowledge(argument.isEmpty() ? 1 : number);
     } else if (command == QLatin1String("disconnect")) {

@@ -89,6 +89,8 @@ public:
     int SplitPauseMs = 20;
     bool Join = false;
     int JoinWindowMs = 100;
+    // After the answer to "checkforeignupdates": the event "onforeignupdate" of "KorvantaClient".
+    bool Announce = false;
 
     // A complete message from a connection.
     void Received(TPracticeConnection& connection, const QByteArray& message);

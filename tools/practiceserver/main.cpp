@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <cstdio>
@@ -80,10 +81,15 @@ int main(int argc, char** argv) {
         QStringLiteral("Folder of the participant and network lists and documents the server serves "
                        "(participants.xml, networks.xml, documents/*.xml)."),
         QStringLiteral("folder"));
+    const QCommandLineOption updatesOption(
+        QStringLiteral("updates"),
+        QStringLiteral("Folder of the program files the server offers to update (every file below it)."),
+        QStringLiteral("folder"));
     const QCommandLineOption commandOption({QStringLiteral("c"), QStringLiteral("command")},
                                            QStringLiteral("A control command to run at start (repeatable)."),
                                            QStringLiteral("command"));
-    parser.addOptions({portOption, framingOption, transcriptOption, maxOption, dataOption, commandOption});
+    parser.addOptions(
+        {portOption, framingOption, transcriptOption, maxOption, dataOption, updatesOption, commandOption});
     parser.process(app);
 
     bool portOk = false;
@@ -105,6 +111,13 @@ int main(int argc, char** argv) {
     if (parser.isSet(dataOption) && !server.Answers.LoadFixtures(parser.value(dataOption), dataError)) {
         std::fprintf(stderr, "cannot read the data folder: %s\n", qPrintable(dataError));
         return 1;
+    }
+    if (parser.isSet(updatesOption)) {
+        server.Answers.UpdateFolder = parser.value(updatesOption);
+        if (!QFileInfo(server.Answers.UpdateFolder).isDir()) {
+            std::fprintf(stderr, "the update folder does not exist\n");
+            return 1;
+        }
     }
     if (parser.isSet(transcriptOption) && !server.SetTranscriptFile(parser.value(transcriptOption))) {
         std::fprintf(stderr, "cannot write the transcript file\n");
