@@ -90,8 +90,9 @@ private:
     QProxyStyle* m_PasswordStyle = nullptr;
 };
 
-// What the class library's TEdit publishes, for the edits derived from TCustomEdit.
-#define KORVANTA_PUBLISH_EDIT                                                                                \
+// What the class library's TEdit publishes, for the edits derived from TCustomEdit; the money edit
+// keeps its text to itself.
+#define KORVANTA_PUBLISH_EDIT_WITHOUT_TEXT                                                                   \
     KORVANTA_PUBLISH_STANDARD                                                                                \
     KORVANTA_PUBLISH_TABS                                                                                    \
     KORVANTA_PUBLISH_CTL3D                                                                                   \
@@ -108,7 +109,9 @@ private:
     Q_PROPERTY(bool OEMConvert READ OEMConvert WRITE SetOEMConvert)                                          \
     Q_PROPERTY(bool ParentBiDiMode READ ParentBiDiMode WRITE SetParentBiDiMode)                              \
     Q_PROPERTY(QChar PasswordChar READ PasswordChar WRITE SetPasswordChar)                                   \
-    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)                                                \
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+#define KORVANTA_PUBLISH_EDIT                                                                                \
+    KORVANTA_PUBLISH_EDIT_WITHOUT_TEXT                                                                       \
     Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 // The class library's TEdit: a TCustomEdit with the edit's published list. AutoSize (on) fits

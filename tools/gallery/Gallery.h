@@ -25,5 +25,6 @@ struct TGalleryEntry {
 // Each GUI library's scenes, in a file of their own beside this one; main lists these functions.
 std::vector<TGalleryEntry> PlatformGalleryEntries();
 std::vector<TGalleryEntry> FormGalleryEntries();
+std::vector<TGalleryEntry> ControlsGalleryEntries();
 
 } // namespace korvanta::gallery

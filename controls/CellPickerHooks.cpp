@@ -1,0 +1,55 @@
+#include "CellPickerHooks.h"
+
+#include "BaseVirtualTree.h"
+#include "CustomForm.h"
+
+namespace korvanta {
+
+void TCellPickerHooks::Attach(TBaseVirtualTree& Tree, TCustomForm* Form,
+                              const TCellPickerHandlers& Handlers) {
+    Detach();
+    m_Tree = &Tree;
+    m_Form = Form;
+    QObject* context = &m_Context;
+    if (Handlers.AfterCellPaint)
+        m_TreeHooks.push_back(Tree.AddAfterCellPaintHook(Handlers.AfterCellPaint, context));
+    if (Handlers.Click)
+        m_TreeHooks.push_back(Tree.AddClickHook(Handlers.Click, context));
+    if (Handlers.DblClick)
+        m_TreeHooks.push_back(Tree.AddDblClickHook(Handlers.DblClick, context));
+    if (Handlers.MouseDown)
+        m_TreeHooks.push_back(Tree.AddMouseDownHook(Handlers.MouseDown, context));
+    if (Handlers.MouseUp)
+        m_TreeHooks.push_back(Tree.AddMouseUpHook(Handlers.MouseUp, context));
+    if (Handlers.MouseMove)
+        m_TreeHooks.push_back(Tree.AddMouseMoveHook(Handlers.MouseMove, context));
+    if (Handlers.KeyPress)
+        m_TreeHooks.push_back(Tree.AddKeyPressHook(Handlers.KeyPress, context));
+    if (Handlers.ColumnResize)
+        m_TreeHooks.push_back(Tree.AddColumnResizeHook(Handlers.ColumnResize, context));
+    if (Form && Handlers.FormKeyDown)
+        m_FormHooks.push_back(Form->AddKeyDownHook(Handlers.FormKeyDown, context));
+}
+
+void TCellPickerHooks::Detach() {
+    if (auto* tree = Tree())
+        for (THookId id : m_TreeHooks)
+            tree->RemoveHook(id);
+    if (auto* form = Form())
+        for (THookId id : m_FormHooks)
+            form->RemoveHook(id);
+    m_TreeHooks.clear();
+    m_FormHooks.clear();
+    m_Tree = nullptr;
+    m_Form = nullptr;
+}
+
+TBaseVirtualTree* TCellPickerHooks::Tree() const {
+    return static_cast<TBaseVirtualTree*>(m_Tree.data());
+}
+
+TCustomForm* TCellPickerHooks::Form() const {
+    return static_cast<TCustomForm*>(m_Form.data());
+}
+
+} // namespace korvanta

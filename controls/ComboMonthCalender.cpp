@@ -1,0 +1,133 @@
+#include "ComboMonthCalender.h"
+
+#include "BaseUtils.h"
+#include "CustomEdit.h"
+#include "DateUtils.h"
+#include "ThemeHelper.h"
+#include "VirtualKey.h"
+
+#include <QCalendarWidget>
+#include <QMouseEvent>
+
+#include <cmath>
+
+namespace korvanta {
+
+double CalendarDate(const QCalendarWidget& Calendar) {
+    const QDate date = Calendar.selectedDate();
+    return EncodeDate(date.year(), date.month(), date.day());
+}
+
+void SetCalendarDate(QCalendarWidget& Calendar, double Value) {
+    Calendar.setSelectedDate(FromDateTime(std::floor(Value)).date());
+}
+
+void MakeDropDownWindow(TCustomForm& Form) {
+    Form.SetBorderStyle(vcl::TFormBorderStyle::bsNone);
+    Form.SetFormStyle(vcl::TFormStyle::fsStayOnTop);
+    Form.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    Form.SetKeyPreview(true);
+}
+
+TfrmComboMonthCalender::TfrmComboMonthCalender(ComponentCore* Owner)
+    : TForm(Owner), FMonthCalendar(new QCalendarWidget(this)) {
+    MakeDropDownWindow(*this);
+    SetColor(clBtnFace);
+    FMonthCalendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    FMonthCalendar->setFirstDayOfWeek(Qt::Monday);
+    FMonthCalendar->move(0, 0);
+    FMonthCalendar->resize(FMonthCalendar->sizeHint());
+    FMonthCalendar->installEventFilter(this);
+    for (QWidget* inner : FMonthCalendar->findChildren<QWidget*>())
+        inner->installEventFilter(this);
+    SetClientWidth(FMonthCalendar->width());
+    SetClientHeight(FMonthCalendar->height());
+}
+
+double TfrmComboMonthCalender::Date() const {
+    return CalendarDate(*FMonthCalendar);
+}
+
+void TfrmComboMonthCalender::SetDate(double Value) {
+    SetCalendarDate(*FMonthCalendar, Value);
+}
+
+void TfrmComboMonthCalender::SetMinDate(double Value) {
+    FMinDate = Value;
+    FMonthCalendar->setMinimumDate(Value > 0 ? FromDateTime(std::floor(Value)).date() : QDate(100, 1, 1));
+}
+
+void TfrmComboMonthCalender::SetMaxDate(double Value) {
+    FMaxDate = Value;
+    FMonthCalendar->setMaximumDate(Value > 0 ? FromDateTime(std::floor(Value)).date() : QDate(9999, 12, 31));
+}
+
+void TfrmComboMonthCalender::showEvent(QShowEvent* Event) {
+    TForm::showEvent(Event);
+    const QSize size = FMonthCalendar->size();
+    resize(size);
+    if (ComboEdit) {
+        const QPoint origin = ComboEdit->mapToGlobal(QPoint(0, 0));
+        move(origin.x() - (ThemesInUse ? 5 : 3), origin.y() + ComboEdit->height() - 1);
+    }
+}
+
+void TfrmComboMonthCalender::step(int Days, bool Refused) {
+    if (Refused)
+        SignalBeep();
+    else
+        SetDate(Date() + Days);
+}
+
+bool TfrmComboMonthCalender::DoKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {
+    if (!TForm::DoKeyDown(Key, Shift))
+        return false;
+    const double date = Date();
+    switch (Key) {
+    case VK_LEFT:
+        step(-1, date <= FMinDate);
+        break;
+    case VK_RIGHT:
+        step(1, FMaxDate > 1 && date >= FMaxDate);
+        break;
+    case VK_UP:
+        step(-7, date <= FMinDate + 7);
+        break;
+    case VK_DOWN:
+        step(7, FMaxDate > 1 && date >= FMaxDate - 7);
+        break;
+    case VK_ESCAPE:
+        Abort();
+        break;
+    case VK_RETURN:
+        Take();
+        break;
+    default:
+        return true;
+    }
+    // The form stepped: the calendar does not step again.
+    Key = 0;
+    return false;
+}
+
+bool TfrmComboMonthCalender::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::MouseButtonDblClick && Watched->isWidgetType()) {
+        auto* mouse = static_cast<QMouseEvent*>(Event);
+        const QPoint pos = FMonthCalendar->mapFromGlobal(
+            static_cast<QWidget*>(Watched)->mapToGlobal(mouse->position().toPoint()));
+        if (pos.y() > CalendarTitleHeight)
+            Take();
+        return true;
+    }
+    return TForm::eventFilter(Watched, Event);
+}
+
+void TfrmComboMonthCalender::Take() {
+    CallHandler("OnTake", OnTake, this, Date());
+}
+
+void TfrmComboMonthCalender::Abort() {
+    CallHandler("OnAbort", OnAbort, this);
+}
+
+} // namespace korvanta

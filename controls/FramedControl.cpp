@@ -1,0 +1,46 @@
+#include "FramedControl.h"
+
+#include "ControlCore.h"
+#include "Label.h"
+#include "PaintBox.h"
+#include "RoundControlManager.h"
+
+#include <QRegion>
+#include <QWidget>
+
+namespace korvanta {
+
+void TFramedControl::SetRoundedRect(bool Value) {
+    if (m_RoundedRect == Value)
+        return;
+    m_RoundedRect = Value;
+    if (!Value)
+        m_Control.Widget().clearMask();
+    FrameResized();
+    if (RoundBox)
+        RoundBox->SetVisible(Value && m_Control.Visible());
+}
+
+void TFramedControl::FrameResized() {
+    const bool framed = FrameWanted();
+    if (framed)
+        TRoundControlManager::CreateReg(m_Control);
+    SetEditRect();
+    if (framed)
+        TRoundControlManager::DrawRoundImage(m_Control, RoundBox, NewFrameColor());
+}
+
+void TFramedControl::FrameMoved() {
+    if (FrameWanted())
+        TRoundControlManager::DrawRoundImage(m_Control, RoundBox, NewFrameColor());
+}
+
+void TFramedControl::FrameVisibleChanged() {
+    const bool visible = m_Control.Visible();
+    if (OwnLabel)
+        OwnLabel->SetVisible(visible);
+    if (RoundBox)
+        RoundBox->SetVisible(visible);
+}
+
+} // namespace korvanta

@@ -1,0 +1,270 @@
+#include "PickDP.h"
+
+#include "BaseUtils.h"
+#include "Canvas.h"
+#include "Clock.h"
+#include "ComboMonthCalender.h"
+#include "ControlUtils.h"
+#include "DateTimeEdit.h"
+#include "DateUtils.h"
+#include "ProgramImageList.h"
+#include "VTHeader.h"
+#include "VirtualKey.h"
+#include "VirtualStringTree.h"
+#include "VirtualTreeColumns.h"
+
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+namespace korvanta {
+
+namespace {
+
+// A click that closed the picker must not open it again.
+constexpr quint32 pickDPReopenDelay = 200;
+
+} // namespace
+
+QPoint PickDPPlacement(const QRect& Cell, const QSize& PickerSize, const QRect& Screen) {
+    int left = Cell.left();
+    const int top = Cell.bottom() + 1 + PickerSize.height() > Screen.height() - 24
+                        ? Cell.top() - PickerSize.height()
+                        : Cell.bottom() + 1;
+    while (left + PickerSize.width() > Screen.width() - 2)
+        left -= 2;
+    return {left, top};
+}
+
+TfrmPickDP::TfrmPickDP(ComponentCore* Owner)
+    : TForm(Owner), FMonthCalendar(new QCalendarWidget(this)), m_Hooks(*this) {
+    MakeDropDownWindow(*this);
+    SetColor(clBtnFace);
+    FMonthCalendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    FMonthCalendar->setFirstDayOfWeek(Qt::Monday);
+    FMonthCalendar->move(0, 0);
+    FMonthCalendar->resize(FMonthCalendar->sizeHint());
+    FMonthCalendar->installEventFilter(this);
+    for (QWidget* inner : FMonthCalendar->findChildren<QWidget*>())
+        inner->installEventFilter(this);
+    SetClientWidth(FMonthCalendar->width());
+    SetClientHeight(FMonthCalendar->height());
+    OnDeactivate = [this](QObject*) { Collapsed(); };
+}
+
+void TfrmPickDP::Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv) {
+    if (!aTv)
+        return;
+    Hide();
+    FMonthCalendar->setFont(aTv->font());
+    if (aForm)
+        aForm->SetKeyPreview(true);
+    TCellPickerHandlers handlers;
+    handlers.AfterCellPaint = [this](TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
+                                     TColumnIndex Column, const QRect& CellRect) {
+        TVAfterCellPaint(Sender, Canvas, Node, Column, CellRect);
+    };
+    handlers.MouseDown = [this](QObject*, vcl::TMouseButton, vcl::TShiftState, int X, int Y) {
+        TVMouseDown(X, Y);
+    };
+    handlers.Click = [this](QObject*) { TVClick(); };
+    handlers.DblClick = [this](QObject*) { TVDblClick(); };
+    handlers.ColumnResize = [this](TVTHeader*, TColumnIndex) { Collapsed(); };
+    handlers.FormKeyDown = [this](QObject*, std::uint16_t& Key, vcl::TShiftState Shift) {
+        ParentFormKeyDown(Key, Shift);
+    };
+    m_Hooks.Attach(*aTv, aForm, handlers);
+}
+
+QObject* TfrmPickDP::ParentFormObject() const {
+    return ParentForm();
+}
+
+TVirtualStringTree* TfrmPickDP::TV() const {
+    return qobject_cast<TVirtualStringTree*>(m_Hooks.Tree());
+}
+
+QObject* TfrmPickDP::TVObject() const {
+    return TV();
+}
+
+void TfrmPickDP::SetIsDead(bool Value) {
+    FIsDead = Value;
+    if (Value)
+        m_Hooks.Detach();
+}
+
+TPickDPCanVisibleAnswer TfrmPickDP::canVisible(PVirtualNode Node, TColumnIndex Column) {
+    TPickDPCanVisibleAnswer answer;
+    CallHandler("OnCanVisible", OnCanVisible, this, TV(), Node, Column, answer);
+    return answer;
+}
+
+bool TfrmPickDP::canDropped(PVirtualNode Node, TColumnIndex Column) {
+    bool can = true;
+    CallHandler("OnCanDropped", OnCanDropped, this, TV(), Node, Column, can);
+    return can;
+}
+
+void TfrmPickDP::TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
+                                  TColumnIndex Column, const QRect& CellRect) {
+    if (FIsDead || !TV() || !canVisible(Node, Column).CanVisible)
+        return;
+    if (Node != Sender->FocusedNode() || Column != Sender->FocusedColumn())
+        return;
+    QPainter* painter = Canvas.Painter();
+    if (!painter)
+        return;
+    const QPoint at(CellRect.right() + 1 - 16, CellRect.top() + (CellRect.bottom() + 1 - 16) / 2);
+    if (!DrawProgramPicture(*painter, at, ImageIndexNavigateClose, Sender->Color()))
+        DrawComboDropDownButton(*painter, *Sender, QRect(at, QSize(16, 16)), false, true);
+}
+
+void TfrmPickDP::TVMouseDown(int X, int Y) {
+    if (FIsDead)
+        return;
+    LastMouseX = X;
+    LastMouseY = Y;
+}
+
+void TfrmPickDP::TVClick() {
+    TVirtualStringTree* tree = TV();
+    if (FIsDead || !tree)
+        return;
+    if (isVisible()) {
+        Collapsed();
+        FDroppedDown = false;
+        return;
+    }
+    PVirtualNode node = tree->GetNodeAt(LastMouseX, LastMouseY);
+    if (!node)
+        return;
+    const TColumnIndex column = tree->FocusedColumn();
+    const TPickDPCanVisibleAnswer answer = canVisible(node, column);
+    if (answer.CanVisible && answer.CanEnabled &&
+        LastMouseX > tree->GetDisplayRect(node, column, false).right() + 1 - 16)
+        DropDown();
+}
+
+void TfrmPickDP::TVDblClick() {
+    TVirtualStringTree* tree = TV();
+    if (FIsDead || !tree || !OnCanDropped)
+        return;
+    PVirtualNode node = tree->GetNodeAt(LastMouseX, LastMouseY);
+    if (!node)
+        return;
+    const TColumnIndex column = tree->Header()->Columns()->ColumnFromPosition(QPoint(LastMouseX, LastMouseY));
+    if (canDropped(node, column))
+        DropDown();
+}
+
+void TfrmPickDP::ParentFormKeyDown(std::uint16_t Key, vcl::TShiftState Shift) {
+    TVirtualStringTree* tree = TV();
+    if (FIsDead || !tree || !OnCanDropped)
+        return;
+    if ((Key == VK_DOWN || Key == VK_UP) && Shift == vcl::TShiftState(vcl::TShiftFlag::ssAlt) &&
+        canDropped(tree->FocusedNode(), tree->FocusedColumn()))
+        DropDown();
+}
+
+void TfrmPickDP::DropDown() {
+    TVirtualStringTree* tree = TV();
+    if (FIsDead || EditMode || !tree)
+        return;
+    if (FCollapsedOnce && Clock().TickCount() - LastCollapsedTime < pickDPReopenDelay)
+        return;
+    FDroppedDown = true;
+    tree->CancelDrag();
+    FMonthCalendar->setFont(tree->font());
+    FMonthCalendar->move(0, 0);
+    FMonthCalendar->resize(FMonthCalendar->sizeHint());
+    SetClientWidth(FMonthCalendar->width());
+    SetClientHeight(FMonthCalendar->height());
+
+    PVirtualNode node = tree->FocusedNode();
+    const TColumnIndex column = tree->FocusedColumn();
+    const QRect cell = tree->GetDisplayRect(node, column, false);
+    const QRect screenCell(tree->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    move(PickDPPlacement(screenCell, frameGeometry().size(), screenRect));
+
+    OldDate = 0;
+    bool read = false;
+    if (tree->OnGetText && node) {
+        const QString text = GetTvCellText(tree, node, column);
+        if (text.isEmpty()) {
+            SetControlDateSilent(FMonthCalendar, std::floor(ToDateTime(Clock().Now())));
+            read = true;
+        } else {
+            double date = 0;
+            if (TryStrToDate(text, date))
+                SetCalendarDate(*FMonthCalendar, date);
+        }
+    }
+    if (!read)
+        OldDate = CalendarDate(*FMonthCalendar);
+    Show();
+    FMonthCalendar->setFocus();
+}
+
+void TfrmPickDP::Collapsed() {
+    if (FIsDead)
+        return;
+    Hide();
+    FDroppedDown = false;
+    LastCollapsedTime = Clock().TickCount();
+    FCollapsedOnce = true;
+}
+
+void TfrmPickDP::Take() {
+    if (FIsDead)
+        return;
+    Collapsed();
+    TVirtualStringTree* tree = TV();
+    const double date = CalendarDate(*FMonthCalendar);
+    if (tree && date != OldDate && tree->OnNewText) {
+        tree->OnNewText(tree, tree->FocusedNode(), tree->FocusedColumn(), ShortDateText(date));
+        tree->viewport()->update();
+    }
+    if (TV())
+        TV()->setFocus();
+}
+
+bool TfrmPickDP::DoKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {
+    if (!TForm::DoKeyDown(Key, Shift))
+        return false;
+    if (Key == VK_RETURN)
+        Take();
+    else if (Key == VK_ESCAPE)
+        Collapsed();
+    else
+        return true;
+    Key = 0;
+    return false;
+}
+
+bool TfrmPickDP::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::MouseButtonDblClick && Watched->isWidgetType()) {
+        auto* mouse = static_cast<QMouseEvent*>(Event);
+        const QPoint pos = FMonthCalendar->mapFromGlobal(
+            static_cast<QWidget*>(Watched)->mapToGlobal(mouse->position().toPoint()));
+        if (pos.y() > CalendarTitleHeight)
+            Take();
+        return true;
+    }
+    return TForm::eventFilter(Watched, Event);
+}
+
+void TfrmPickDP::closeEvent(QCloseEvent* Event) {
+    // A close request collapses the picker; it lives as long as its tree control.
+    Event->ignore();
+    Collapsed();
+}
+
+} // namespace korvanta

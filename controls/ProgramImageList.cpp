@@ -1,0 +1,69 @@
+#include "ProgramImageList.h"
+
+#include "Canvas.h"
+#include "ColorConvert.h"
+#include "CustomImageList.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QWidget>
+
+namespace korvanta {
+
+namespace {
+
+QPointer<TCustomImageList>& programImageList() {
+    static QPointer<TCustomImageList> list;
+    return list;
+}
+
+} // namespace
+
+TCustomImageList* ImageList16x16() {
+    return programImageList();
+}
+
+void SetImageList16x16(TCustomImageList* List) {
+    programImageList() = List;
+}
+
+bool DrawProgramPicture(QPainter& Painter, QPoint At, int Index, TColor Background) {
+    TCustomImageList* list = ImageList16x16();
+    if (!list || Index < 0 || Index >= list->Count() || list->Width() < 1 || list->Height() < 1)
+        return false;
+    QImage image(list->Width(), list->Height(), QImage::Format_RGB32);
+    image.fill(QColor(0xFF, 0x00, 0xFF));
+    {
+        QPainter painter(&image);
+        TCanvas canvas;
+        canvas.SetPainter(&painter);
+        list->Draw(canvas, 0, 0, Index);
+        canvas.ReleasePainter();
+    }
+    const QRgb transparent = image.pixel(image.width() - 1, image.height() - 1);
+    const QRgb background = ToQColor(Background).rgb();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == transparent)
+                image.setPixel(x, y, background);
+    Painter.drawImage(At, image);
+    return true;
+}
+
+void DrawComboDropDownButton(QPainter& Painter, const QWidget& Widget, const QRect& Rect, bool Hot,
+                             bool Enabled) {
+    QStyleOption option;
+    option.initFrom(&Widget);
+    option.rect = Rect;
+    option.state = Enabled ? QStyle::State_Enabled : QStyle::State_None;
+    if (Hot && Enabled) {
+        option.state |= QStyle::State_MouseOver | QStyle::State_Raised;
+        Widget.style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &Painter, &Widget);
+    }
+    option.rect = Rect.adjusted(3, 3, -3, -3);
+    Widget.style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &Painter, &Widget);
+}
+
+} // namespace korvanta
