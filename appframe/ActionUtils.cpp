@@ -44,8 +44,9 @@ TActionEx::~TActionEx() {
 
 TActionEx* TActionManager::CreateAction(ComponentCore* Owner, TActionList* ActionList,
                                         const QString& aCaption, const QString& aHint, TShortCut aShortCut,
-                                        int aImageIndex, TNotifyEvent aExecute, const QString& ActionName,
-                                        bool CanShowInBottomBar, bool DefaultShowInBottomBar) {
+                                        int aImageIndex, TNotifyEvent aExecute, TMainMenu* MainMenu,
+                                        const QString& ActionName, bool CanShowInBottomBar,
+                                        bool DefaultShowInBottomBar) {
     auto action = std::make_unique<TActionEx>(Owner);
     // A refused name leaves no nameless action behind in the owner.
     action->SetName(ActionName);
@@ -57,6 +58,8 @@ TActionEx* TActionManager::CreateAction(ComponentCore* Owner, TActionList* Actio
     action->SetCanShowInBottomBar(CanShowInBottomBar);
     action->SetDefaultShowInBottomBar(DefaultShowInBottomBar);
     action->OnExecute = std::move(aExecute);
+    if (MainMenu)
+        SetMenuAction(MainMenu, aCaption, action.get());
     return action.release();
 }
 
@@ -66,7 +69,7 @@ TActionEx* TActionManager::CreateNewAction(ComponentCore* aOwner, TActionList* a
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.NewCaption, actionUtilsHint(aHint, c.NewHint),
                         actionUtilsDefaultShortCut(0), actionUtilsImage(ImageIndex, ImageIndexNew),
-                        std::move(aExecute), QStringLiteral("actNew"), true, DefaultShowInBottomBar);
+                        std::move(aExecute), nullptr, QStringLiteral("actNew"), true, DefaultShowInBottomBar);
 }
 
 TActionEx* TActionManager::CreateEditAction(ComponentCore* aOwner, TActionList* aActionList,
@@ -75,7 +78,8 @@ TActionEx* TActionManager::CreateEditAction(ComponentCore* aOwner, TActionList* 
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.EditCaption, actionUtilsHint(aHint, c.EditHint),
                         actionUtilsDefaultShortCut(1), actionUtilsImage(ImageIndex, ImageIndexEdit),
-                        std::move(aExecute), QStringLiteral("actEdit"), true, DefaultShowInBottomBar);
+                        std::move(aExecute), nullptr, QStringLiteral("actEdit"), true,
+                        DefaultShowInBottomBar);
 }
 
 TActionEx* TActionManager::CreateDeleteAction(ComponentCore* aOwner, TActionList* aActionList,
@@ -84,7 +88,8 @@ TActionEx* TActionManager::CreateDeleteAction(ComponentCore* aOwner, TActionList
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.DeleteCaption, actionUtilsHint(aHint, c.DeleteHint),
                         actionUtilsDefaultShortCut(2), actionUtilsImage(ImageIndex, ImageIndexDelete),
-                        std::move(aExecute), QStringLiteral("actDelete"), true, DefaultShowInBottomBar);
+                        std::move(aExecute), nullptr, QStringLiteral("actDelete"), true,
+                        DefaultShowInBottomBar);
 }
 
 TActionEx* TActionManager::CreateSaveAction(ComponentCore* aOwner, TActionList* aActionList,
@@ -93,7 +98,8 @@ TActionEx* TActionManager::CreateSaveAction(ComponentCore* aOwner, TActionList* 
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.SaveCaption, actionUtilsHint(aHint, c.SaveHint),
                         actionUtilsDefaultShortCut(9), actionUtilsImage(ImageIndex, ImageIndexSave),
-                        std::move(aExecute), QStringLiteral("actSave"), true, DefaultShowInBottomBar);
+                        std::move(aExecute), nullptr, QStringLiteral("actSave"), true,
+                        DefaultShowInBottomBar);
 }
 
 TActionEx* TActionManager::CreateCancelAction(ComponentCore* aOwner, TActionList* aActionList,
@@ -102,7 +108,8 @@ TActionEx* TActionManager::CreateCancelAction(ComponentCore* aOwner, TActionList
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.CancelCaption, actionUtilsHint(aHint, c.CancelHint),
                         actionUtilsDefaultShortCut(4), actionUtilsImage(ImageIndex, ImageIndexCancel),
-                        std::move(aExecute), QStringLiteral("actCancel"), true, DefaultShowInBottomBar);
+                        std::move(aExecute), nullptr, QStringLiteral("actCancel"), true,
+                        DefaultShowInBottomBar);
 }
 
 TActionEx* TActionManager::CreateTakeAction(ComponentCore* aOwner, TActionList* aActionList,
@@ -111,42 +118,45 @@ TActionEx* TActionManager::CreateTakeAction(ComponentCore* aOwner, TActionList* 
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.TakeCaption, actionUtilsHint(aHint, c.TakeHint),
                         actionUtilsDefaultShortCut(6), actionUtilsImage(ImageIndex, ImageIndexTick),
-                        std::move(aExecute), QStringLiteral("actTake"), true, DefaultShowInBottomBar);
+                        std::move(aExecute), nullptr, QStringLiteral("actTake"), true,
+                        DefaultShowInBottomBar);
 }
 
 TActionEx* TActionManager::CreateRefreshAction(ComponentCore* aOwner, TActionList* aActionList,
                                                TNotifyEvent aExecute) {
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.RefreshCaption, c.RefreshHint, actionUtilsDefaultShortCut(25),
-                        ImageIndexRefresh, std::move(aExecute), QStringLiteral("actRefresh"), true, true);
+                        ImageIndexRefresh, std::move(aExecute), nullptr, QStringLiteral("actRefresh"), true,
+                        true);
 }
 
 TActionEx* TActionManager::CreateCloseAction(ComponentCore* aOwner, TActionList* aActionList,
                                              TNotifyEvent aExecute) {
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.CloseCaption, c.CloseHint, actionUtilsDefaultShortCut(5),
-                        ImageIndexClose, std::move(aExecute), QStringLiteral("actClose"), true, true);
+                        ImageIndexClose, std::move(aExecute), nullptr, QStringLiteral("actClose"), true,
+                        true);
 }
 
 TActionEx* TActionManager::CreateCopyAction(ComponentCore* aOwner, TActionList* aActionList,
                                             TNotifyEvent aExecute) {
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.CopyCaption, c.CopyHint, 0, ImageIndexCopy,
-                        std::move(aExecute), QStringLiteral("actCopy"), true, true);
+                        std::move(aExecute), nullptr, QStringLiteral("actCopy"), true, true);
 }
 
 TActionEx* TActionManager::CreatePasteAction(ComponentCore* aOwner, TActionList* aActionList,
                                              TNotifyEvent aExecute) {
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.PasteCaption, c.PasteHint, 0, ImageIndexPaste,
-                        std::move(aExecute), QStringLiteral("actPaste"), true, true);
+                        std::move(aExecute), nullptr, QStringLiteral("actPaste"), true, true);
 }
 
 TActionEx* TActionManager::CreateDuplizierenAction(ComponentCore* aOwner, TActionList* aActionList,
                                                    TNotifyEvent aExecute) {
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.DuplizierenCaption, c.DuplizierenHint,
-                        actionUtilsDefaultShortCut(13), -1, std::move(aExecute),
+                        actionUtilsDefaultShortCut(13), -1, std::move(aExecute), nullptr,
                         QStringLiteral("actDuplizieren"), true, true);
 }
 
@@ -154,48 +164,52 @@ TActionEx* TActionManager::CreateOpenAction(ComponentCore* aOwner, TActionList* 
                                             TNotifyEvent aExecute) {
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.OpenCaption, c.OpenHint, actionUtilsDefaultShortCut(16),
-                        ImageIndexFolderYellowOpen, std::move(aExecute), {}, false, false);
+                        ImageIndexFolderYellowOpen, std::move(aExecute), nullptr, {}, false, false);
 }
 
 TActionEx* TActionManager::CreateOptionsAction(ComponentCore* aOwner, TActionList* aActionList,
                                                TNotifyEvent aExecute) {
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.OptionsCaption, c.OptionsHint, actionUtilsDefaultShortCut(15),
-                        ImageIndexOptionen, std::move(aExecute), {}, false, false);
+                        ImageIndexOptionen, std::move(aExecute), nullptr, {}, false, false);
 }
 
 TActionEx* TActionManager::CreateAnsichtAction(ComponentCore* aOwner, TActionList* aActionList,
                                                TNotifyEvent aExecute) {
     return CreateAction(aOwner, aActionList, QStringLiteral("Ansicht"), QStringLiteral("Ansicht"), 0,
-                        ImageIndexForm, std::move(aExecute), QStringLiteral("actAnsicht"), true, true);
+                        ImageIndexForm, std::move(aExecute), nullptr, QStringLiteral("actAnsicht"), true,
+                        true);
 }
 
 TActionEx* TActionManager::CreateImportAction(ComponentCore* aOwner, TActionList* aActionList,
                                               TNotifyEvent aExecute) {
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.ImportCaption, c.ImportHint, actionUtilsDefaultShortCut(19),
-                        ImageIndexImport, std::move(aExecute), QStringLiteral("actImport"), true, true);
+                        ImageIndexImport, std::move(aExecute), nullptr, QStringLiteral("actImport"), true,
+                        true);
 }
 
 TActionEx* TActionManager::CreateExportAction(ComponentCore* aOwner, TActionList* aActionList,
                                               TNotifyEvent aExecute) {
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.ExportCaption, c.ExportHint, actionUtilsDefaultShortCut(20),
-                        ImageIndexExport, std::move(aExecute), QStringLiteral("actExport"), true, true);
+                        ImageIndexExport, std::move(aExecute), nullptr, QStringLiteral("actExport"), true,
+                        true);
 }
 
 TActionEx* TActionManager::CreatePrintAction(ComponentCore* aOwner, TActionList* aActionList,
                                              TNotifyEvent aExecute) {
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.PrintCaption, c.PrintHint, actionUtilsDefaultShortCut(28),
-                        ImageIndexPrint, std::move(aExecute), QStringLiteral("actPrint"), true, true);
+                        ImageIndexPrint, std::move(aExecute), nullptr, QStringLiteral("actPrint"), true,
+                        true);
 }
 
 TActionEx* TActionManager::CreatePrintReportAction(ComponentCore* aOwner, TActionList* aActionList,
                                                    TNotifyEvent aExecute) {
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.PrintReportCaption, c.PrintReportHint,
-                        actionUtilsDefaultShortCut(29), ImageIndexPrintRep, std::move(aExecute),
+                        actionUtilsDefaultShortCut(29), ImageIndexPrintRep, std::move(aExecute), nullptr,
                         QStringLiteral("actPrintReport"), true, true);
 }
 
@@ -203,65 +217,67 @@ TActionEx* TActionManager::CreateMarkedAction(ComponentCore* aOwner, TActionList
                                               TNotifyEvent aExecute) {
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.MarkedCaption, c.MarkedHint, actionUtilsDefaultShortCut(26),
-                        ImageIndexColor, std::move(aExecute), QStringLiteral("actMarked"), true, true);
+                        ImageIndexColor, std::move(aExecute), nullptr, QStringLiteral("actMarked"), true,
+                        true);
 }
 
 TActionEx* TActionManager::CreateColorAction(ComponentCore* aOwner, TActionList* aActionList,
                                              TNotifyEvent aExecute) {
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.ColorCaption, c.ColorHint, actionUtilsDefaultShortCut(30),
-                        ImageIndexColor, std::move(aExecute), QStringLiteral("actColor"), true, true);
+                        ImageIndexColor, std::move(aExecute), nullptr, QStringLiteral("actColor"), true,
+                        true);
 }
 
 TActionEx* TActionManager::CreateBackgroundAction(ComponentCore* aOwner, TActionList* aActionList,
                                                   TNotifyEvent aExecute) {
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.BackgroundCaption, c.BackgroundHint, 0, ImageIndexBackground,
-                        std::move(aExecute), {}, false, false);
+                        std::move(aExecute), nullptr, {}, false, false);
 }
 
 TActionEx* TActionManager::CreateFontTvAction(ComponentCore* aOwner, TActionList* aActionList,
                                               TNotifyEvent aExecute) {
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.FontTvCaption, c.FontTvHint, 0, ImageIndexFont,
-                        std::move(aExecute), {}, false, false);
+                        std::move(aExecute), nullptr, {}, false, false);
 }
 
 TActionEx* TActionManager::CreateSwitchRowColorAction(ComponentCore* aOwner, TActionList* aActionList,
                                                       TNotifyEvent aExecute) {
     const TStandardActionCaptions& c = StandardActionCaptions();
     return CreateAction(aOwner, aActionList, c.SwitchRowColorCaption, c.SwitchRowColorHint, 0,
-                        ImageIndexSwitchRowColor, std::move(aExecute), {}, false, false);
+                        ImageIndexSwitchRowColor, std::move(aExecute), nullptr, {}, false, false);
 }
 
 TActionEx* TActionManager::CreateFixedColumnAction(ComponentCore* aOwner, TActionList* aActionList,
                                                    TNotifyEvent aExecute) {
     return CreateAction(aOwner, aActionList, Gw(LibraryLanguages(), 190), Gw(LibraryLanguages(), 191), 0,
-                        ImageIndexFixedFirstColumn, std::move(aExecute), {}, false, false);
+                        ImageIndexFixedFirstColumn, std::move(aExecute), nullptr, {}, false, false);
 }
 
 TActionEx* TActionManager::CreateUserFieldsAction(ComponentCore* aOwner, TActionList* aActionList,
                                                   TNotifyEvent aExecute) {
     return CreateAction(aOwner, aActionList, Gw(LibraryLanguages(), 188), Gw(LibraryLanguages(), 189),
-                        TextToShortCut(u"Strg+Alt+U"), -1, std::move(aExecute), {}, false, false);
+                        TextToShortCut(u"Strg+Alt+U"), -1, std::move(aExecute), nullptr, {}, false, false);
 }
 
 TActionEx* TActionManager::CreateShowIconsAction(ComponentCore* aOwner, TActionList* aActionList,
                                                  TNotifyEvent aExecute) {
     return CreateAction(aOwner, aActionList, Gw(LibraryLanguages(), 68), Gw(LibraryLanguages(), 137), 0, -1,
-                        std::move(aExecute), {}, false, false);
+                        std::move(aExecute), nullptr, {}, false, false);
 }
 
 TActionEx* TActionManager::CreateShowDocumentsAction(ComponentCore* aOwner, TActionList* aActionList,
                                                      TNotifyEvent aExecute) {
     return CreateAction(aOwner, aActionList, Gw(LibraryLanguages(), 74), Gw(LibraryLanguages(), 587), 0,
-                        ImageIndexDocuments, std::move(aExecute), {}, false, false);
+                        ImageIndexDocuments, std::move(aExecute), nullptr, {}, false, false);
 }
 
 TActionEx* TActionManager::CreateQuickHelpAction(ComponentCore* aOwner, TActionList* aActionList,
                                                  TNotifyEvent aExecute) {
     return CreateAction(aOwner, aActionList, {}, Gw(LibraryLanguages(), 760), 0, ImageIndexHelp,
-                        std::move(aExecute), {}, false, false);
+                        std::move(aExecute), nullptr, {}, false, false);
 }
 
 void TActionManager::CreateToggleWindowFormStyleActions(ComponentCore* aOwner, TActionList* aActionList,
@@ -269,14 +285,14 @@ void TActionManager::CreateToggleWindowFormStyleActions(ComponentCore* aOwner, T
                                                         TNotifyEvent actActionExecute) {
     actAction = CreateAction(aOwner, aActionList, Gw(LibraryLanguages(), 186), Gw(LibraryLanguages(), 187),
                              TextToShortCut(u"Umsch+Strg+P"), iiToggleWindowFormStyle,
-                             std::move(actActionExecute), {}, false, false);
+                             std::move(actActionExecute), nullptr, {}, false, false);
 }
 
 void TActionManager::CreateTVBackgroundAction(ComponentCore* aOwner, TActionList* aActionList,
                                               TNotifyEvent aExecute, TActionEx*& aAction, QObject* aTv,
                                               bool aEnabled, int iiBackground) {
     aAction = CreateAction(aOwner, aActionList, Gw(LibraryLanguages(), 1033), Gw(LibraryLanguages(), 1034), 0,
-                           iiBackground, std::move(aExecute), {}, false, false);
+                           iiBackground, std::move(aExecute), nullptr, {}, false, false);
     aAction->SetTagObject(aTv);
     aAction->SetEnabled(aEnabled);
 }
@@ -352,6 +368,15 @@ void TActionManager::RefreshActionEx(TAction* Action, bool Enabled, bool Checked
 void TActionManager::SetActionChecked(TAction* aAction, bool Value) {
     if (aAction)
         aAction->SetChecked(Value);
+}
+
+void TActionManager::SetMenuAction(TMainMenu* MainMenu, const QString& aCaption, TAction* aAction) {
+    TMenuItem* item = MainMenu ? MainMenu->FindMenuItem(aCaption) : nullptr;
+    if (!item)
+        return;
+    item->SetImageIndex(-1);
+    item->SetCaption(QString());
+    item->SetAction(aAction);
 }
 
 } // namespace korvanta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Action.h"
+#include "MainMenu.h"
 #include "NotifyEvent.h"
 
 #include <QPointer>
@@ -114,10 +115,12 @@ TStandardActionCaptions& StandardActionCaptions();
 // its row; a name already taken in aOwner raises EComponentError and leaves nothing behind.
 class TActionManager {
 public:
-    // The action, owned by Owner, named ActionName (empty: unnamed), in ActionList.
+    // The action, owned by Owner, named ActionName (empty: unnamed), in ActionList; with a MainMenu
+    // it is bound to the menu's item captioned aCaption (SetMenuAction).
     TActionEx* CreateAction(ComponentCore* Owner, TActionList* ActionList, const QString& aCaption,
                             const QString& aHint, TShortCut aShortCut, int aImageIndex, TNotifyEvent aExecute,
-                            const QString& ActionName, bool CanShowInBottomBar, bool DefaultShowInBottomBar);
+                            TMainMenu* MainMenu, const QString& ActionName, bool CanShowInBottomBar,
+                            bool DefaultShowInBottomBar);
 
     // An empty aHint takes the row's hint, ImageIndex -1 the row's picture.
     TActionEx* CreateNewAction(ComponentCore* aOwner, TActionList* aActionList, TNotifyEvent aExecute,
@@ -178,6 +181,9 @@ public:
     void RefreshAction(TAction* Action, bool Enabled);
     void RefreshActionEx(TAction* Action, bool Enabled, bool Checked);
     void SetActionChecked(TAction* aAction, bool Value);
+    // The item captioned aCaption anywhere below MainMenu's top-level items loses its picture and
+    // caption and is bound to aAction, which supplies them; nothing when there is none.
+    void SetMenuAction(TMainMenu* MainMenu, const QString& aCaption, TAction* aAction);
 };
 
 TActionManager& ActionManager();

@@ -65,6 +65,11 @@ inline int ImageIndexFont = -1;
 inline int ImageIndexSwitchRowColor = -1;
 inline int ImageIndexFixedFirstColumn = -1;
 inline int ImageIndexDocuments = -1;
+// The menus' pictures: the edit commands, the extras item and the local addresses.
+inline int ImageIndexUndo = -1;
+inline int ImageIndexCut = -1;
+inline int ImageIndexExtras = -1;
+inline int ImageIndexMac = -1;
 
 // The image manager. Only its part without pictures lives here so far: the services that load and
 // draw pictures need a display and belong in the GUI library beside it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControlCore.h"
+#include "OwnerDrawState.h"
 #include "PublishMacros.h"
 #include "Strings.h"
 
@@ -11,15 +12,6 @@ namespace korvanta {
 class TCanvas;
 class TItemModelStrings;
 
-// The state of an item drawn by its owner.
-enum class TOwnerDrawStateFlag {
-    odSelected = 1 << 0,
-    odGrayed = 1 << 1,
-    odDisabled = 1 << 2,
-    odChecked = 1 << 3,
-    odFocused = 1 << 4
-};
-Q_DECLARE_FLAGS(TOwnerDrawState, TOwnerDrawStateFlag)
 // Draws item Index into Rect on the control's Canvas.
 using TDrawItemEvent = std::function<void(QObject* Control, int Index, QRect Rect, TOwnerDrawState State)>;
 
@@ -108,5 +100,3 @@ private:
 };
 
 } // namespace korvanta
-
-Q_DECLARE_OPERATORS_FOR_FLAGS(korvanta::TOwnerDrawState)

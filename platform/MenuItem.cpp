@@ -1,10 +1,24 @@
 #include "MenuItem.h"
 
-#include "PopupMenu.h"
+#include "Menu.h"
 
 #include <algorithm>
 
 namespace korvanta {
+
+QString StripHotkey(const QString& Caption) {
+    QString result;
+    result.reserve(Caption.size());
+    for (qsizetype i = 0; i < Caption.size(); ++i) {
+        if (Caption[i] == QLatin1Char('&')) {
+            ++i;
+            if (i == Caption.size())
+                break;
+        }
+        result += Caption[i];
+    }
+    return result;
+}
 
 TMenuItem::TMenuItem(ComponentCore* Owner) : TComponent(Owner) {}
 
@@ -31,11 +45,36 @@ int TMenuItem::IndexOf(const TMenuItem* Item) const {
     return found == FItems.end() ? -1 : int(found - FItems.begin());
 }
 
-TPopupMenu* TMenuItem::GetParentMenu() const {
+TMenu* TMenuItem::GetParentMenu() const {
     const TMenuItem* root = this;
     while (root->FParent)
         root = root->FParent;
     return root->FMenu;
+}
+
+QObject* TMenuItem::GetImageList() const {
+    for (const TMenuItem* item = FParent; item; item = item->FParent)
+        if (item->FSubMenuImages)
+            return item->FSubMenuImages;
+    const TMenu* menu = GetParentMenu();
+    return menu ? menu->Images() : nullptr;
+}
+
+TMenuItem* TMenuItem::Find(const QString& ACaption) const {
+    const QString wanted = StripHotkey(ACaption);
+    for (TMenuItem* item : FItems)
+        if (StripHotkey(item->FCaption).compare(wanted, Qt::CaseInsensitive) == 0)
+            return item;
+    return nullptr;
+}
+
+TMenuItem* TMenuItem::FindNested(const QString& ACaption) const {
+    if (TMenuItem* found = Find(ACaption))
+        return found;
+    for (const TMenuItem* item : FItems)
+        if (TMenuItem* found = item->FindNested(ACaption))
+            return found;
+    return nullptr;
 }
 
 void TMenuItem::Add(TMenuItem& Item) {
@@ -88,7 +127,7 @@ void TMenuItem::Click() {
 void TMenuItem::menuChanged(bool rebuild) {
     if (destroying())
         return;
-    TPopupMenu* menu = GetParentMenu();
+    TMenu* menu = GetParentMenu();
     if (menu)
         menu->itemsChanged(FParent ? this : nullptr, rebuild);
 }

@@ -5,15 +5,28 @@
 #include "Exception.h"
 #include "Keys.h"
 #include "NotifyEvent.h"
+#include "OwnerDrawState.h"
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QRect>
 
+#include <functional>
 #include <vector>
 
 namespace korvanta {
 
-class TPopupMenu;
+class TCanvas;
+class TMenu;
+
+// Draws an item into ARect on ACanvas (odSelected while it is the menu's current item).
+using TAdvancedMenuDrawItemEvent =
+    std::function<void(QObject* Sender, TCanvas* ACanvas, QRect ARect, TOwnerDrawState State)>;
+// Width and Height come with the size the menu gives the item and may be changed.
+using TMenuMeasureItemEvent = std::function<void(QObject* Sender, TCanvas* ACanvas, int& Width, int& Height)>;
+
+// Caption without its "&" marks; "&&" stands for one "&".
+QString StripHotkey(const QString& Caption);
 
 // A menu index outside the items, an item inserted twice or into itself, an item that is not there.
 class EMenuError : public Exception {
@@ -29,7 +42,8 @@ public:
 // follows each later change of a value it still shares with the action (one set on the item
 // itself stays). Checking a RadioItem unchecks its siblings of the same GroupIndex.
 //
-// The popup menu the item tree belongs to hears of every change (TPopupMenu::OnChange).
+// The menu the item tree belongs to hears of every change (TMenu::OnChange). An item with
+// OnAdvancedDrawItem is drawn by that handler, measured by OnMeasureItem when it has one.
 class TMenuItem : public TComponent {
     Q_OBJECT
     Q_PROPERTY(korvanta::TAction* Action READ Action WRITE SetAction)
@@ -49,7 +63,7 @@ class TMenuItem : public TComponent {
     Q_PROPERTY(int ShortCut READ ShortCut WRITE SetShortCut)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_PROPERTY(int MenuIndex READ MenuIndex WRITE SetMenuIndex STORED false)
-    Q_CLASSINFO("korvanta.events", "OnClick")
+    Q_CLASSINFO("korvanta.events", "OnAdvancedDrawItem OnClick OnMeasureItem")
 
 public:
     explicit TMenuItem(ComponentCore* Owner = nullptr);
@@ -60,8 +74,16 @@ public:
     TMenuItem* Items(int Index) const;
     int IndexOf(const TMenuItem* Item) const;
     TMenuItem* Parent() const { return FParent; }
-    // The popup menu whose tree holds this item; null for a loose tree.
-    TPopupMenu* GetParentMenu() const;
+    // The menu whose tree holds this item; null for a loose tree.
+    TMenu* GetParentMenu() const;
+    // The image list the item draws its picture from: the SubMenuImages of the nearest parent that
+    // has them, else the menu's Images; null without either.
+    QObject* GetImageList() const;
+    // The first sub-item whose caption without "&" marks equals ACaption without them, ignoring
+    // case; null when none does.
+    TMenuItem* Find(const QString& ACaption) const;
+    // Find in this item, else the same search in each sub-item in turn; the first result found.
+    TMenuItem* FindNested(const QString& ACaption) const;
 
     void Add(TMenuItem& Item);
     // Raises EMenuError when Item already has a parent or would hold itself, or for an index
@@ -115,9 +137,11 @@ public:
     void SetMenuIndex(int Value);
 
     TNotifyEvent OnClick;
+    TAdvancedMenuDrawItemEvent OnAdvancedDrawItem;
+    TMenuMeasureItemEvent OnMeasureItem;
 
 private:
-    friend class TPopupMenu;
+    friend class TMenu;
 
     // The values an action gives its items, as last taken from the action.
     struct ActionValues {
@@ -139,8 +163,8 @@ private:
 
     std::vector<TMenuItem*> FItems;
     TMenuItem* FParent = nullptr;
-    // Set on the root item of a popup menu only.
-    TPopupMenu* FMenu = nullptr;
+    // Set on the root item of a menu only.
+    TMenu* FMenu = nullptr;
 
     QPointer<TAction> FAction;
     QMetaObject::Connection FActionConnection;

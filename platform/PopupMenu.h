@@ -1,18 +1,17 @@
 #pragma once
 
-#include "MenuItem.h"
+#include "Menu.h"
 
 #include <QPoint>
 
 #include <functional>
-#include <memory>
 
 namespace korvanta {
 
-// A context menu: a tree of items under a root item (Items) that the menu owns, and the way it is
-// shown. Popup raises OnPopup (which may rebuild the tree) and then hands the menu to the presenter
-// that the program with a display installed (SetPopupMenuPresenter); without one nothing is shown.
-class TPopupMenu : public TComponent {
+// A context menu: the item tree of TMenu and the way it is shown. Popup raises OnPopup (which may
+// rebuild the tree) and then hands the menu to the presenter that the program with a display
+// installed (SetPopupMenuPresenter); without one nothing is shown.
+class TPopupMenu : public TMenu {
     Q_OBJECT
     Q_PROPERTY(korvanta::vcl::TPopupAlignment Alignment READ Alignment WRITE SetAlignment)
     Q_PROPERTY(korvanta::vcl::TMenuItemAutoFlag AutoHotkeys READ AutoHotkeys WRITE SetAutoHotkeys)
@@ -28,10 +27,6 @@ class TPopupMenu : public TComponent {
 
 public:
     explicit TPopupMenu(ComponentCore* Owner = nullptr);
-    ~TPopupMenu() override;
-
-    // The root item; its sub-items are the menu's top-level items.
-    TMenuItem* Items() const { return FItems.get(); }
 
     // Shows the menu at a screen position: OnPopup, then the presenter. The handler may free the
     // menu; then nothing is shown.
@@ -39,19 +34,10 @@ public:
 
     vcl::TPopupAlignment Alignment() const { return FAlignment; }
     void SetAlignment(vcl::TPopupAlignment Value) { FAlignment = Value; }
-    vcl::TMenuItemAutoFlag AutoHotkeys() const { return FAutoHotkeys; }
-    void SetAutoHotkeys(vcl::TMenuItemAutoFlag Value) { FAutoHotkeys = Value; }
-    vcl::TMenuItemAutoFlag AutoLineReduction() const { return FAutoLineReduction; }
-    void SetAutoLineReduction(vcl::TMenuItemAutoFlag Value) { FAutoLineReduction = Value; }
     bool AutoPopup() const { return FAutoPopup; }
     void SetAutoPopup(bool Value) { FAutoPopup = Value; }
-    // An image list; not owned.
-    QObject* Images() const { return FImages; }
-    void SetImages(QObject* Value) { FImages = Value; }
     vcl::TMenuAnimation MenuAnimation() const { return FMenuAnimation; }
     void SetMenuAnimation(vcl::TMenuAnimation Value) { FMenuAnimation = Value; }
-    bool OwnerDraw() const { return FOwnerDraw; }
-    void SetOwnerDraw(bool Value) { FOwnerDraw = Value; }
     vcl::TTrackButton TrackButton() const { return FTrackButton; }
     void SetTrackButton(vcl::TTrackButton Value) { FTrackButton = Value; }
     // The control that last opened the menu; set by the control, null once it is gone.
@@ -59,22 +45,11 @@ public:
     void SetPopupComponent(QObject* Value) { FPopupComponent = Value; }
 
     TNotifyEvent OnPopup;
-    // An item of the tree changed (Source; null when the change concerns the top level as a whole);
-    // Rebuild when items came or went.
-    std::function<void(QObject* Sender, TMenuItem* Source, bool Rebuild)> OnChange;
 
 private:
-    friend class TMenuItem;
-    void itemsChanged(TMenuItem* Source, bool Rebuild);
-
-    std::unique_ptr<TMenuItem> FItems;
     vcl::TPopupAlignment FAlignment = vcl::TPopupAlignment::paLeft;
-    vcl::TMenuItemAutoFlag FAutoHotkeys = vcl::TMenuItemAutoFlag::maAutomatic;
-    vcl::TMenuItemAutoFlag FAutoLineReduction = vcl::TMenuItemAutoFlag::maAutomatic;
     bool FAutoPopup = true;
-    QPointer<QObject> FImages;
     vcl::TMenuAnimation FMenuAnimation;
-    bool FOwnerDraw = false;
     vcl::TTrackButton FTrackButton = vcl::TTrackButton::tbRightButton;
     QPointer<QObject> FPopupComponent;
 };

@@ -134,8 +134,9 @@ TEST(EventHandlerTest, EachOperationForwardsToItsEventOrDoesNothing) {
         QObject* seen = nullptr;
         const bool unassigned = row.call(hub, &caller);
         EXPECT_EQ(seen, nullptr) << row.operation;
-        if (row.hasResult)
+        if (row.hasResult) {
             EXPECT_FALSE(unassigned) << row.operation << ": unassigned answers false";
+        }
         row.assign(hub, seen);
         EXPECT_TRUE(row.call(hub, &caller)) << row.operation;
         EXPECT_EQ(seen, row.hubIsSender ? static_cast<QObject*>(&hub) : &caller) << row.operation;
