@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "ControlUtils.h"
 #include "DropDownEdit.h"
 
 #include <QPointer>
@@ -17,8 +18,10 @@ class TfrmComboMonthCalender;
 // brings back the text the edit was entered with, a text that reads as no date stays, beeps and is
 // written to the trace. Up and Down (and the wheel) step the day, month or year under the caret
 // inside the limits. The calendar is created at a drop-down, hidden when it closes and freed
-// 300 ms later; a drop-down while one is open or closing does nothing.
-class TDateTimeEdit : public TCustomDropDownEdit {
+// 300 ms later; a drop-down while one is open or closing does nothing. A form closes an open
+// calendar through CollapseDroppedDownEdits; SetControlDateSilent sets the date (the time in time
+// mode) without OnChange.
+class TDateTimeEdit : public TCustomDropDownEdit, public IDroppedDownEdit {
     Q_OBJECT
     Q_PROPERTY(double Date READ Date WRITE SetDate)
     Q_PROPERTY(double Time READ Time WRITE SetTime)
@@ -72,9 +75,9 @@ public:
 
     void DropDown() override;
     // Closes a shown calendar as if it had lost the activation.
-    void Collapsed();
+    void Collapsed() override;
     // The calendar shown or not yet freed.
-    bool DroppedDown() const { return FDropped; }
+    bool DroppedDown() const override { return FDropped; }
     // The calendar form while it lives; owned by the edit until it is freed.
     TfrmComboMonthCalender* Calendar() const { return FCalendar; }
 

@@ -2,6 +2,7 @@
 // folder edits, on shown forms (offscreen) with a fake clock and counted beeps.
 #include "BaseUtils.h"
 #include "ComboMonthCalender.h"
+#include "ControlUtils.h"
 #include "CustomForm.h"
 #include "DateTimeEdit.h"
 #include "DateUtils.h"
@@ -173,6 +174,26 @@ TEST_F(DateDropDowns, AltDownOpensTheCalendarOnceUnderTheEdit) {
     QTest::keyClick(edit->Calendar()->MonthCalendar(), Qt::Key_Escape);
     EXPECT_FALSE(edit->Calendar()->isVisible());
     EXPECT_EQ(edit->Text(), QStringLiteral("07.03.2024"));
+
+    // The form closes an open calendar.
+    clock.Advance(300);
+    edit->DropDown();
+    EXPECT_TRUE(CollapseDroppedDownEdits(&form));
+    EXPECT_FALSE(edit->Calendar()->isVisible());
+}
+
+TEST_F(DateDropDowns, SilentSettersSetTheDateOrTheTimeWithoutOnChange) {
+    auto* edit = place<TDateTimeEdit>(10, 10, 120, 21);
+    int changes = 0;
+    edit->OnChange = [&](QObject*) { ++changes; };
+    SetControlDateSilent(edit, EncodeDate(2024, 3, 5));
+    EXPECT_EQ(edit->Text(), QStringLiteral("05.03.2024"));
+    edit->SetDateTimeMode(TDateTimeEdit::DateTimeModeTime);
+    SetControlDateSilent(edit, EncodeTime(9, 30, 0, 0));
+    EXPECT_EQ(edit->Text(), QStringLiteral("09:30"));
+    SetControlTextSilent(edit, QString(), false);
+    EXPECT_EQ(edit->Text(), QString());
+    EXPECT_EQ(changes, 0);
 }
 
 TEST_F(DateDropDowns, ARefusedDropDownAndAnEditWithoutDirectInput) {
