@@ -3,7 +3,9 @@
 // record, in MB/s, with the peak resident memory; beside `wc -l` and an `awk` script that counts
 // the same things (patients, records 0101/0102/0104, fee numbers per practice and doctor, diagnosis
 // totals per practice with their distinct patients), and the record-by-record reader alone. Each
-// file's counts from the model must equal awk's; a difference fails the benchmark.
+// file's counts from the model must equal awk's; a difference fails the benchmark. Beside them, a
+// practice system's CSV export of 100 000 rows (layout 4) imported, against `awk -F';'` counting
+// the same diagnoses per patient.
 #include "BDTDatei.h"
 #include "BDT_Statistik.h"
 #include "BillingFileGenerator.h"
@@ -18,6 +20,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -105,9 +108,9 @@ END {
   for (k in r) print "R " k " " r[k] > "/dev/stderr"
 }' '%1' 2>/dev/null | LC_ALL=C sort)";
 
-QList<QByteArray> awkCounts(const QString& file) {
+QList<QByteArray> awkCounts(const QString& file, const char* script = BillingAwk) {
     QList<QByteArray> lines;
-    FILE* pipe = popen(QString::fromLatin1(BillingAwk).arg(file).toLocal8Bit().constData(), "r");
+    FILE* pipe = popen(QString::fromLatin1(script).arg(file).toLocal8Bit().constData(), "r");
     if (!pipe)
         return lines;
     char buffer[512];
@@ -191,6 +194,82 @@ void BM_BillingAwk(benchmark::State& state) {
     runBillingCommand(state, QString::fromLatin1(BillingAwk) + QStringLiteral(" > /dev/null"));
 }
 
+// A layout-4 CSV export of Rows rows (seeded): 20 practices' doctors, a patient per five rows on
+// average, codes from a list of 500, one row in ten without a code.
+QString writeCSVExport(const QString& Dir, int Rows) {
+    const QString name = Dir + QStringLiteral("/CSVBENCH-1-2024-export.csv");
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray out = "Export\r\nQuartal 1/2024\r\n\r\nBSNR;LANR;Fall;Art;Name;Vorname;Geburtsdatum;KVNR;ICD;"
+                     "Sicherheit;Datum;GOP\r\n";
+    quint32 seed = 4711;
+    const auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int i = 0; i < Rows; ++i) {
+        const quint32 patient = next(quint32(Rows / 5));
+        const quint32 praxis = patient % 20;
+        out += QByteArray::number(100000000 + praxis * 100) + ';' +
+               QByteArray::number(100000001 + praxis * 100 + next(3)) + ";1;K;Name" +
+               QByteArray::number(patient) + ";Vorname;01.01.1960;X" + QByteArray::number(patient) + ';';
+        if (next(10) != 0)
+            out += 'A' + QByteArray::number(10 + next(500) / 10) + '.' + QByteArray::number(next(10));
+        out += ";G;" + QByteArray::number(1 + next(28)) + ".01.2024;" + QByteArray::number(3000 + next(50)) +
+               "\r\n";
+    }
+    file.write(out);
+    return name;
+}
+
+// The diagnoses per patient as the import counts them (each code once per patient), and the number
+// of patients with diagnoses, as sorted lines.
+const char* const CSVAwk =
+    R"(LC_ALL=C awk -F';' 'NR >= 5 && $9 != "" { k = $8 SUBSEP $9; if (!(k in s)) { s[k] = 1; d[$8]++ } }
+END { for (p in d) print p " " d[p] }' '%1' | LC_ALL=C sort)";
+
+void BM_StatistikExecuteCSV(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = writeCSVExport(dir.path(), int(state.range(0)));
+    ProtocolTypes = 0;
+    QList<QByteArray> counts;
+    for (auto _ : state) {
+        TBDT_Statistik statistik;
+        statistik.Einstellungen.CSVLayouts[3].Key = QStringLiteral("CSVBENCH");
+        if (!statistik.ExecuteCSV(file, false)) {
+            state.SkipWithError("ExecuteCSV failed");
+            return;
+        }
+        state.PauseTiming();
+        counts.clear();
+        for (int i = 0; i < statistik.BDT_Patienten()->Count(); ++i) {
+            TBDT_Patient* patient = statistik.BDT_Patienten()->Items(i);
+            if (const int n = patient->BDT_Diagnosen()->Count())
+                counts << patient->VersicherungsnummerEGK().bytes() + ' ' + QByteArray::number(n);
+        }
+        std::sort(counts.begin(), counts.end());
+        state.ResumeTiming();
+    }
+    if (counts != awkCounts(file, CSVAwk))
+        state.SkipWithError("the model's diagnoses per patient differ from awk's");
+    state.SetBytesProcessed(state.iterations() * QFile(file).size());
+    state.counters["patients"] = double(counts.size());
+}
+
+void BM_StatistikCSVAwk(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = writeCSVExport(dir.path(), int(state.range(0)));
+    const QByteArray cmd =
+        (QString::fromLatin1(CSVAwk).arg(file) + QStringLiteral(" > /dev/null")).toLocal8Bit();
+    for (auto _ : state)
+        if (std::system(cmd.constData()) != 0) {
+            state.SkipWithError("awk failed");
+            return;
+        }
+    state.SetBytesProcessed(state.iterations() * QFile(file).size());
+}
+
 // The three file sizes in MB, each run once.
 void billingSizes(benchmark::internal::Benchmark* b) {
     b->Arg(2)->Arg(25)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -202,5 +281,8 @@ BENCHMARK(BM_BillingWcLines)->Apply(billingSizes);
 BENCHMARK(BM_BillingAwk)->Apply(billingSizes);
 BENCHMARK(BM_BillingReader)->Apply(billingSizes);
 BENCHMARK(BM_StatistikExecuteFile)->Apply(billingSizes);
+// A practice system's CSV export of 100 000 rows (layout 4), once.
+BENCHMARK(BM_StatistikCSVAwk)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_StatistikExecuteCSV)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();

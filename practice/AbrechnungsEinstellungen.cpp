@@ -40,6 +40,10 @@ void TAbrechnungsEinstellungen::Clear() {
     FDefaultArztOfDerudi.clear();
     FServiceDerudiRemap.clear();
     FServiceArztRemap.clear();
+    FCSVArztRemap.clear();
+    CSVLayouts = {};
+    CSVDiagName.clear();
+    CSVDiagSuffix.clear();
 }
 
 bool TAbrechnungsEinstellungen::LoadFromFile(const QString& FileName) {
@@ -72,6 +76,21 @@ bool TAbrechnungsEinstellungen::LoadFromFile(const QString& FileName) {
               if (HasLANR)
                   AddServiceArztRemap(BSNR, LANR, Value);
           });
+    const QString csv = QStringLiteral("CSVImport");
+    for (int i = 0; i < int(CSVLayouts.size()); ++i) {
+        const QString nummer = QString::number(i + 1);
+        CSVImportLayout& layout = CSVLayouts[size_t(i)];
+        layout.Key = ini.ReadString(csv, QStringLiteral("Layout") + nummer, QString()).trimmed().toUpper();
+        layout.BSNR = AnsiString(ini.ReadString(csv, QStringLiteral("BSNR") + nummer, QString()).trimmed());
+        layout.LANR = AnsiString(ini.ReadString(csv, QStringLiteral("LANR") + nummer, QString()).trimmed());
+    }
+    CSVDiagName = ini.ReadString(csv, QStringLiteral("DiagName2"), QString()).trimmed();
+    CSVDiagSuffix = ini.ReadString(csv, QStringLiteral("DiagSuffix2"), QString()).trimmed();
+    const QString remap = QStringLiteral("CSVArztRemap.");
+    for (const QString& key : ini.ReadSection(csv))
+        if (key.startsWith(remap, Qt::CaseInsensitive))
+            AddCSVArztRemap(AnsiString(key.mid(remap.size())),
+                            AnsiString(ini.ReadString(csv, key, QString())));
     return true;
 }
 
@@ -87,6 +106,14 @@ void TAbrechnungsEinstellungen::AddServiceDerudiRemap(const AnsiString& BSNR, co
 void TAbrechnungsEinstellungen::AddServiceArztRemap(const AnsiString& BSNR, const AnsiString& LANR,
                                                     const AnsiString& ZielLANR) {
     abrechnungsRule(FServiceArztRemap, abrechnungsKey(BSNR, LANR), ZielLANR);
+}
+
+void TAbrechnungsEinstellungen::AddCSVArztRemap(const AnsiString& LANR, const AnsiString& ZielLANR) {
+    abrechnungsRule(FCSVArztRemap, BDT_FoldCase(LANR.bytes().trimmed()), ZielLANR);
+}
+
+bool TAbrechnungsEinstellungen::CSVArztRemap(const AnsiString& LANR, AnsiString& ZielLANR) const {
+    return abrechnungsTarget(FCSVArztRemap, BDT_FoldCase(LANR.bytes().trimmed()), ZielLANR);
 }
 
 bool TAbrechnungsEinstellungen::DefaultArztOfDerudi(const AnsiString& BSNR, AnsiString& LANR) const {

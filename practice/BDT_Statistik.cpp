@@ -591,6 +591,18 @@ int TBDT_Patient::IndexOfDiagnoseCode(const AnsiString& Code) const {
     return -1;
 }
 
+int TBDT_Patient::IndexOfDiagnoseCodeEx(const AnsiString& Code, bool DauerDiagnose) const {
+    if (FDiagnosen)
+        return FDiagnosen->IndexOfCodeEx(Code, DauerDiagnose);
+    if (Code.isEmpty())
+        return -1;
+    for (size_t i = 0; i < FDiagnosenDaten.size(); ++i)
+        if (FDiagnosenDaten[i].DauerDiagnose == DauerDiagnose &&
+            BDT_SameText(FDiagnosenDaten[i].Code->bytes(), Code.bytes()))
+            return int(i);
+    return -1;
+}
+
 int TBDT_Patient::AddDiagnoseDaten(const AnsiString& Code, const AnsiString& BSNR, bool DauerDiagnose) {
     if (FDiagnosen) {
         FDiagnosen->Add(Code, BSNR)->SetDauerDiagnose(DauerDiagnose);
@@ -759,6 +771,35 @@ TBDT_Statistik::~TBDT_Statistik() {
 
 void TBDT_Statistik::ClearProperties() {
     FPraxen->Clear();
+}
+
+TBDT_Derudi* TBDT_Statistik::ImportDerudi(const AnsiString& BSNR) {
+    if (TBDT_Derudi* derudi = FPraxen->DerudiOfBSNR(BSNR))
+        return derudi;
+    return FPraxen->Add(FTexte.Intern(BSNR));
+}
+
+TBDT_Arzt* TBDT_Statistik::ImportArzt(TBDT_Derudi* Derudi, const AnsiString& LANR, bool* Neu) {
+    TBDT_Arzt* arzt = Derudi->BDT_Aerzte()->ArztOfLANR(LANR);
+    if (Neu)
+        *Neu = !arzt;
+    return arzt ? arzt : Derudi->BDT_Aerzte()->Add(FTexte.Intern(LANR));
+}
+
+void TBDT_Statistik::ImportDiagnose(TBDT_Patient* Patient, const AnsiString& Code, const AnsiString& BSNR,
+                                    bool DauerDiagnose, const AnsiString& Sicherheit,
+                                    const AnsiString& Lokalisation, double Datum) {
+    const int index = Patient->AddDiagnoseDaten(FTexte.Intern(Code), FTexte.Intern(BSNR), DauerDiagnose);
+    Patient->SetDiagnoseSicherheit(index, FTexte.Intern(Sicherheit));
+    Patient->SetDiagnoseLokalisation(index, FTexte.Intern(Lokalisation));
+    Patient->SetDiagnoseDatum(index, Datum);
+}
+
+void TBDT_Statistik::ImportZiffer(TBDT_Patient* Patient, const AnsiString& Ziffer, double Datum,
+                                  const AnsiString& BSNR, const AnsiString& LANR) {
+    const int index = Patient->AddZifferDaten(FTexte.Intern(Ziffer), Datum);
+    Patient->SetZifferBSNR(index, FTexte.Intern(BSNR));
+    Patient->SetZifferLANR(index, FTexte.Intern(LANR));
 }
 
 double TBDT_Statistik::QuartalToDate() const {

@@ -587,8 +587,9 @@ private:
     // The fee numbers whose BSNR and LANR equal the arguments exactly; with First at most 1.
     int ZiffernOf(const AnsiString& aBSNR, const AnsiString& aLANR, bool First) const;
     int DiagnosenAnzahl() const;
-    // IndexOfCode of the diagnoses.
+    // IndexOfCode and IndexOfCodeEx of the diagnoses.
     int IndexOfDiagnoseCode(const AnsiString& Code) const;
+    int IndexOfDiagnoseCodeEx(const AnsiString& Code, bool DauerDiagnose) const;
     int AddDiagnoseDaten(const AnsiString& Code, const AnsiString& BSNR, bool DauerDiagnose);
     void SetDiagnoseSicherheit(int Index, const AnsiString& Value);
     void SetDiagnoseLokalisation(int Index, const AnsiString& Value);
@@ -681,8 +682,31 @@ public:
     // 9106 names one.
     bool ExecuteFile(const QString& aFileName, TCharCode aCharCode, bool DiagnosenDuerfenMehrfachVorkommen);
 
+    // Fills the model from a practice system's CSV export: the file name chooses the layout
+    // (Einstellungen.CSVLayouts) and names the quarter ("<key>...-<quarter>-<year>-..."). True when
+    // the file was read to its end, also when no layout's key matches it (nothing is read then);
+    // false for a missing, short or refused file, a quarter or year that cannot be read and any
+    // failure, reported. The encoding is the file's byte-order mark, else UTF-8 when the file is
+    // valid UTF-8 beyond ASCII, else Windows-1252.
+    bool ExecuteCSV(const QString& FileName, bool DiagnosenDuerfenMehrfachVorkommen);
+    // Fills the model from a quarter transfer file (TTransferQuartal) of another practice. False
+    // for a missing or unreadable file and any failure, reported.
+    bool ExecuteBIN(const QString& FileName, bool DiagnosenDuerfenMehrfachVorkommen);
+
 private:
     class TRun;
+    class TCSVRun;
+
+    // The imports' steps: a practice or one of its doctors found or else made (Neu tells which),
+    // a diagnosis and a fee number with all their values, its texts pooled.
+    TBDT_Derudi* ImportDerudi(const AnsiString& BSNR);
+    TBDT_Arzt* ImportArzt(TBDT_Derudi* Derudi, const AnsiString& LANR, bool* Neu = nullptr);
+    void ImportDiagnose(TBDT_Patient* Patient, const AnsiString& Code, const AnsiString& BSNR,
+                        bool DauerDiagnose, const AnsiString& Sicherheit, const AnsiString& Lokalisation,
+                        double Datum);
+    void ImportZiffer(TBDT_Patient* Patient, const AnsiString& Ziffer, double Datum, const AnsiString& BSNR,
+                      const AnsiString& LANR);
+
     // Numbers and codes of the run, each text once; the patients' recorded fee numbers and
     // diagnoses point into it, so it outlives them.
     TBDT_TextPool FTexte;

@@ -53,8 +53,11 @@ QString NBL_QuartalText(double Quartal);
 
 // The lines of a roster file: a UTF-8 or UTF-16 file by its byte-order mark, else Windows-1252;
 // lines end at CR LF, LF or CR, a break at the end starts no further line. A file over 256 MB or a
-// line over 64 KB is refused: false, with the reason in Error.
-bool ReadNetzbestandslisteLines(const QString& FileName, QStringList& Lines, QString& Error);
+// line over 64 KB is refused: false, with the reason in Error. With ErkenneUTF8 (the CSV exports of
+// practice systems, which come either way) a file without a mark that is valid UTF-8 and holds a
+// character beyond ASCII is read as UTF-8.
+bool ReadNetzbestandslisteLines(const QString& FileName, QStringList& Lines, QString& Error,
+                                bool ErkenneUTF8 = false);
 
 // One enrolled patient. Stored after IntegerB: Vorname, Nachname, Geburtsdatum, Geschlecht, IK_weg,
 // VersichertenStatus, Beginn, Ende_weg, KVNRs, NBL_ChagedMode, NachDTAExportiert, CanBAA,

@@ -13,8 +13,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
+#include <QStringDecoder>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace korvanta {
 
@@ -118,13 +121,26 @@ struct TNBL_Fehlfelder {
     }
 };
 
+// The text of valid UTF-8 with at least one multi-byte sequence; nothing for plain ASCII (which
+// stays with the code page) and for anything else.
+std::optional<QString> nblUTF8Text(const QByteArray& Bytes) {
+    if (std::all_of(Bytes.begin(), Bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(Bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 QString nblField(const QStringList& Fields, int Number) {
     return Number <= Fields.size() ? Fields.at(Number - 1) : QString();
 }
 
 } // namespace
 
-bool ReadNetzbestandslisteLines(const QString& FileName, QStringList& Lines, QString& Error) {
+bool ReadNetzbestandslisteLines(const QString& FileName, QStringList& Lines, QString& Error,
+                                bool ErkenneUTF8) {
     Lines.clear();
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -147,7 +163,9 @@ bool ReadNetzbestandslisteLines(const QString& FileName, QStringList& Lines, QSt
         for (qsizetype i = 0; i + 1 < swapped.size(); i += 2)
             std::swap(swapped[i], swapped[i + 1]);
         text = QString::fromUtf16(reinterpret_cast<const char16_t*>(swapped.constData()), swapped.size() / 2);
-    } else
+    } else if (std::optional<QString> utf8 = ErkenneUTF8 ? nblUTF8Text(bytes) : std::nullopt)
+        text = std::move(*utf8);
+    else
         text = AnsiString::fromBytes(bytes).toQString();
     qsizetype start = 0;
     while (start < text.size()) {
