@@ -22,27 +22,38 @@ void SetCalendarDate(QCalendarWidget& Calendar, double Value) {
     Calendar.setSelectedDate(FromDateTime(std::floor(Value)).date());
 }
 
-void MakeDropDownWindow(TCustomForm& Form) {
+QCalendarWidget* CreateDropDownCalendar(TCustomForm& Form, QObject& Filter) {
     Form.SetBorderStyle(vcl::TFormBorderStyle::bsNone);
     Form.SetFormStyle(vcl::TFormStyle::fsStayOnTop);
     Form.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     Form.SetKeyPreview(true);
+    Form.SetColor(clBtnFace);
+    auto* calendar = new QCalendarWidget(&Form);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->move(0, 0);
+    calendar->resize(calendar->sizeHint());
+    calendar->installEventFilter(&Filter);
+    for (QWidget* inner : calendar->findChildren<QWidget*>())
+        inner->installEventFilter(&Filter);
+    Form.SetClientWidth(calendar->width());
+    Form.SetClientHeight(calendar->height());
+    return calendar;
+}
+
+bool CalendarDoubleClick(const QCalendarWidget& Calendar, QObject* Watched, QEvent* Event, bool& Take) {
+    if (Event->type() != QEvent::MouseButtonDblClick || !Watched->isWidgetType())
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(Event);
+    const QPoint pos =
+        Calendar.mapFromGlobal(static_cast<QWidget*>(Watched)->mapToGlobal(mouse->position().toPoint()));
+    // The month title and the day names end here.
+    Take = pos.y() > 45;
+    return true;
 }
 
 TfrmComboMonthCalender::TfrmComboMonthCalender(ComponentCore* Owner)
-    : TForm(Owner), FMonthCalendar(new QCalendarWidget(this)) {
-    MakeDropDownWindow(*this);
-    SetColor(clBtnFace);
-    FMonthCalendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
-    FMonthCalendar->setFirstDayOfWeek(Qt::Monday);
-    FMonthCalendar->move(0, 0);
-    FMonthCalendar->resize(FMonthCalendar->sizeHint());
-    FMonthCalendar->installEventFilter(this);
-    for (QWidget* inner : FMonthCalendar->findChildren<QWidget*>())
-        inner->installEventFilter(this);
-    SetClientWidth(FMonthCalendar->width());
-    SetClientHeight(FMonthCalendar->height());
-}
+    : TForm(Owner), FMonthCalendar(CreateDropDownCalendar(*this, *this)) {}
 
 double TfrmComboMonthCalender::Date() const {
     return CalendarDate(*FMonthCalendar);
@@ -111,15 +122,12 @@ bool TfrmComboMonthCalender::DoKeyDown(std::uint16_t& Key, vcl::TShiftState Shif
 }
 
 bool TfrmComboMonthCalender::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Event->type() == QEvent::MouseButtonDblClick && Watched->isWidgetType()) {
-        auto* mouse = static_cast<QMouseEvent*>(Event);
-        const QPoint pos = FMonthCalendar->mapFromGlobal(
-            static_cast<QWidget*>(Watched)->mapToGlobal(mouse->position().toPoint()));
-        if (pos.y() > CalendarTitleHeight)
-            Take();
-        return true;
-    }
-    return TForm::eventFilter(Watched, Event);
+    bool take = false;
+    if (!CalendarDoubleClick(*FMonthCalendar, Watched, Event, take))
+        return TForm::eventFilter(Watched, Event);
+    if (take)
+        Take();
+    return true;
 }
 
 void TfrmComboMonthCalender::Take() {

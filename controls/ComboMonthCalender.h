@@ -62,9 +62,12 @@ private:
 // The dates of a calendar widget as day numbers (whole days) and back.
 double CalendarDate(const QCalendarWidget& Calendar);
 void SetCalendarDate(QCalendarWidget& Calendar, double Value);
-// The frameless, stay-on-top tool window of the drop-down calendars.
-void MakeDropDownWindow(TCustomForm& Form);
-// The height of a calendar's month title and day names, above which a double click takes nothing.
-inline constexpr int CalendarTitleHeight = 45;
+// The month calendar of a drop-down calendar window: Form becomes a frameless, stay-on-top tool
+// window with key preview, holding at (0, 0) a calendar with ISO week numbers, sized to it; Filter
+// sees the calendar's mouse events (for CalendarBodyDoubleClick).
+QCalendarWidget* CreateDropDownCalendar(TCustomForm& Form, QObject& Filter);
+// A double click on the calendar (or one of its parts) below the month title (y above 45): true
+// when Event is one; Take tells whether it lay below the title.
+bool CalendarDoubleClick(const QCalendarWidget& Calendar, QObject* Watched, QEvent* Event, bool& Take);
 
 } // namespace korvanta

@@ -16,7 +16,6 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -42,18 +41,7 @@ QPoint PickDPPlacement(const QRect& Cell, const QSize& PickerSize, const QRect& 
 }
 
 TfrmPickDP::TfrmPickDP(ComponentCore* Owner)
-    : TForm(Owner), FMonthCalendar(new QCalendarWidget(this)), m_Hooks(*this) {
-    MakeDropDownWindow(*this);
-    SetColor(clBtnFace);
-    FMonthCalendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
-    FMonthCalendar->setFirstDayOfWeek(Qt::Monday);
-    FMonthCalendar->move(0, 0);
-    FMonthCalendar->resize(FMonthCalendar->sizeHint());
-    FMonthCalendar->installEventFilter(this);
-    for (QWidget* inner : FMonthCalendar->findChildren<QWidget*>())
-        inner->installEventFilter(this);
-    SetClientWidth(FMonthCalendar->width());
-    SetClientHeight(FMonthCalendar->height());
+    : TForm(Owner), FMonthCalendar(CreateDropDownCalendar(*this, *this)), m_Hooks(*this) {
     OnDeactivate = [this](QObject*) { Collapsed(); };
 }
 
@@ -250,15 +238,12 @@ bool TfrmPickDP::DoKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {
 }
 
 bool TfrmPickDP::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Event->type() == QEvent::MouseButtonDblClick && Watched->isWidgetType()) {
-        auto* mouse = static_cast<QMouseEvent*>(Event);
-        const QPoint pos = FMonthCalendar->mapFromGlobal(
-            static_cast<QWidget*>(Watched)->mapToGlobal(mouse->position().toPoint()));
-        if (pos.y() > CalendarTitleHeight)
-            Take();
-        return true;
-    }
-    return TForm::eventFilter(Watched, Event);
+    bool take = false;
+    if (!CalendarDoubleClick(*FMonthCalendar, Watched, Event, take))
+        return TForm::eventFilter(Watched, Event);
+    if (take)
+        Take();
+    return true;
 }
 
 void TfrmPickDP::closeEvent(QCloseEvent* Event) {

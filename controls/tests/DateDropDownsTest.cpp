@@ -11,6 +11,7 @@
 #include "FormatSettings.h"
 #include "Logger.h"
 #include "PickDP.h"
+#include "ShownFormTest.h"
 #include "TestHelpers.h"
 #include "VTHeader.h"
 #include "VirtualStringTree.h"
@@ -27,25 +28,14 @@ using namespace korvanta;
 
 namespace {
 
-class DateDropDowns : public ::testing::Test {
+class DateDropDowns : public test::ShownFormTest {
 protected:
     void SetUp() override {
-        SetBeepHandler([this] { ++beeps; });
+        ShownFormTest::SetUp();
         form.SetBounds(0, 0, 500, 400);
         other = place<TEdit>(380, 350, 100, 21);
     }
-    void TearDown() override { SetBeepHandler(nullptr); }
 
-    template <class T> T* place(int Left, int Top, int Width, int Height) {
-        auto* control = new T(&form);
-        control->SetParent(&form);
-        control->SetBounds(Left, Top, Width, Height);
-        return control;
-    }
-    void show() {
-        form.Show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
     // Enters the edit with Text, as if typed, and leaves it.
     void typeAndLeave(TDateTimeEdit& Edit, const QString& Text) {
         Edit.SetFocus();
@@ -54,12 +44,9 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    ScopedFormatSettings german{TFormatSettings::German()};
     test::TFakeClock clock{QDateTime(QDate(2024, 3, 2), QTime(14, 3, 7))};
     ScopedClock scopedClock{clock};
-    TForm form;
     TEdit* other = nullptr;
-    int beeps = 0;
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Label.h"
 #include "MySpinEdit.h"
 #include "PaintBox.h"
+#include "ShownFormTest.h"
 #include "Timer.h"
 #include "XEEdit.h"
 
@@ -25,12 +26,11 @@ using namespace korvanta;
 
 namespace {
 
-// A shown, active form with a second edit to leave to; beeps and clicks of its default button
-// are counted.
-class NumberEdits : public ::testing::Test {
+// A second edit to leave to; clicks of the form's default button are counted.
+class NumberEdits : public test::ShownFormTest {
 protected:
     void SetUp() override {
-        SetBeepHandler([this] { ++beeps; });
+        ShownFormTest::SetUp();
         form.SetBounds(0, 0, 420, 300);
         other = place<TEdit>(300, 250, 100, 21);
         auto* button = place<TButton>(300, 200, 100, 25);
@@ -38,20 +38,10 @@ protected:
         button->OnClick = [this](QObject*) { ++defaultClicks; };
     }
     void TearDown() override {
-        SetBeepHandler(nullptr);
+        ShownFormTest::TearDown();
         EventHandler().OnExecuteColorDialog = nullptr;
     }
 
-    template <class T> T* place(int Left, int Top, int Width, int Height) {
-        auto* control = new T(&form);
-        control->SetParent(&form);
-        control->SetBounds(Left, Top, Width, Height);
-        return control;
-    }
-    void show() {
-        form.Show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
     void enter(ControlCore& Control) {
         Control.SetFocus();
         ASSERT_TRUE(Control.Focused());
@@ -61,10 +51,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    ScopedFormatSettings german{TFormatSettings::German()};
-    TForm form;
     TEdit* other = nullptr;
-    int beeps = 0;
     int defaultClicks = 0;
 };
 
