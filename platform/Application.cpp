@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Canvas.h"
 #include "CustomForm.h"
 #include "Globals.h"
 #include "WMisc.h"
@@ -25,7 +26,8 @@ void TApplication::SetMainForm(TCustomForm* Value) {
 }
 
 void TApplication::ProcessMessages() {
-    ProcessAppMessages();
+    if (!TCanvas::Painting())
+        ProcessAppMessages();
 }
 
 void TApplication::Terminate() {

@@ -14,7 +14,8 @@ public:
     TCustomForm* MainForm() const;
     void SetMainForm(TCustomForm* Value);
 
-    // Lets the application handle its pending events.
+    // Lets the application handle its pending events; inside a paint event it does nothing (Qt
+    // paints no widget while another one paints).
     void ProcessMessages();
     // Ends the event loop; Terminated tells the program's loops to stop.
     void Terminate();

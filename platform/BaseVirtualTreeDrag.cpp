@@ -2,6 +2,7 @@
 // itself: OnDragDrop decides what a drop does.
 #include "BaseVirtualTree.h"
 
+#include "DragManager.h"
 #include "Keys.h"
 #include "ObjectRegistry.h"
 #include "VTItemModel_p.h"
@@ -13,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
-#include <QUrl>
 
 #include <unordered_map>
 
@@ -60,13 +60,7 @@ std::vector<PVirtualNode> TBaseVirtualTree::DraggedNodes(const QMimeData* DataOb
 }
 
 QStringList TBaseVirtualTree::DroppedFiles(const QMimeData* DataObject) {
-    QStringList files;
-    if (!DataObject)
-        return files;
-    for (const QUrl& url : DataObject->urls())
-        if (url.isLocalFile())
-            files << url.toLocalFile();
-    return files;
+    return TDragManager::DroppedFiles(DataObject);
 }
 
 void TBaseVirtualTree::CancelDrag() {
@@ -121,7 +115,8 @@ vt::TDropMode TBaseVirtualTree::DropModeAt(QPoint Point, PVirtualNode& Node) con
 
 bool TBaseVirtualTree::TakeDrag(QDropEvent* Event, vt::TDragState State) {
     const QMimeData* mime = Event->mimeData();
-    TBaseVirtualTree* source = DragSourceTree(mime);
+    // Controls dragged onto the tree as well as nodes of a tree.
+    QObject* source = DragManager().SourceOf(mime);
     if (!source && !m_MiscOptions.testFlag(vt::TVTMiscOption::toAcceptOLEDrop)) {
         SetDropTarget(nullptr, TDropMode::dmNowhere);
         Event->ignore();
@@ -140,8 +135,8 @@ bool TBaseVirtualTree::TakeDrag(QDropEvent* Event, vt::TDragState State) {
     }
     int effect = int(Event->proposedAction());
     bool accept = bool(OnDragDrop);
-    CallHandler("OnDragOver", OnDragOver, this, static_cast<QObject*>(source),
-                ShiftStateFrom(Event->modifiers(), Event->buttons()), State, point, mode, effect, accept);
+    CallHandler("OnDragOver", OnDragOver, this, source, ShiftStateFrom(Event->modifiers(), Event->buttons()),
+                State, point, mode, effect, accept);
     if (!accept) {
         Event->ignore();
         return false;
@@ -171,7 +166,7 @@ void TBaseVirtualTree::dragLeaveEvent(QDragLeaveEvent* Event) {
 
 void TBaseVirtualTree::dropEvent(QDropEvent* Event) {
     const QMimeData* mime = Event->mimeData();
-    TBaseVirtualTree* source = DragSourceTree(mime);
+    QObject* source = DragManager().SourceOf(mime);
     const QPoint point = Event->position().toPoint();
     PVirtualNode node = nullptr;
     const TDropMode mode = DropModeAt(point, node);
@@ -181,7 +176,7 @@ void TBaseVirtualTree::dropEvent(QDropEvent* Event) {
         return;
     }
     int effect = int(Event->dropAction());
-    CallHandler("OnDragDrop", OnDragDrop, this, static_cast<QObject*>(source), mime, mime->formats(),
+    CallHandler("OnDragDrop", OnDragDrop, this, source, mime, mime->formats(),
                 ShiftStateFrom(Event->modifiers(), Event->buttons()), point, effect, mode);
     Event->setDropAction(Qt::DropAction(effect));
     Event->accept();

@@ -22,6 +22,16 @@ QList<QRgb> bitmapVgaPalette() {
 // Pictures larger than this are refused when sized (4 GiB of 32-bit pixels would not fit an int).
 constexpr qint64 BitmapMaxPixels = qint64(1) << 28;
 
+// A picture drawn in 32 bits, stored in the format's storage; indexed formats keep Palette when
+// it is given.
+QImage bitmapStore(const QImage& Drawn, vcl::TPixelFormat Format, const QList<QRgb>& Palette) {
+    if ((Format == vcl::TPixelFormat::pf4bit || Format == vcl::TPixelFormat::pf8bit ||
+         Format == vcl::TPixelFormat::pf1bit) &&
+        !Palette.isEmpty())
+        return Drawn.convertToFormat(StorageFormatOf(Format), Palette, Qt::ThresholdDither | Qt::AvoidDither);
+    return ConvertToPixelFormat(Drawn, Format);
+}
+
 } // namespace
 
 QImage::Format StorageFormatOf(vcl::TPixelFormat Format) {
@@ -87,15 +97,48 @@ QImage ConvertToPixelFormat(const QImage& Image, vcl::TPixelFormat Format) {
     }
 }
 
-TBitmap::TBitmap(QObject* Parent) : QObject(Parent) {}
+TBitmap::TBitmap(QObject* Parent) : QObject(Parent), FCanvas(new TCanvas(this)) {
+    FCanvas->SetTargetSource([this]() -> QImage* {
+        if (FImage.isNull())
+            return nullptr;
+        // Indexed and 16-bit storages take no painter, and raster modes need 32 bits.
+        if (FWork.isNull())
+            FWork = FImage.convertToFormat(FPixelFormat == vcl::TPixelFormat::pf32bit ? QImage::Format_ARGB32
+                                                                                      : QImage::Format_RGB32);
+        return &FWork;
+    });
+    FCanvas->OnChange = [this](QObject*) { Changed(); };
+}
+
+TBitmap::~TBitmap() {
+    // The canvas goes after us and its painter must not outlive the working copy.
+    FCanvas->OnChange = nullptr;
+    FCanvas->SetTargetSource({});
+}
+
+void TBitmap::Settle() const {
+    if (FWork.isNull())
+        return;
+    FCanvas->ReleasePainter();
+    // A monochrome picture keeps its two colours; other indexed ones take the colours drawn.
+    FImage = bitmapStore(FWork, FPixelFormat,
+                         FPixelFormat == vcl::TPixelFormat::pf1bit ? FImage.colorTable() : QList<QRgb>());
+    FWork = QImage();
+}
+
+void TBitmap::DropDrawing() {
+    FCanvas->ReleasePainter();
+    FWork = QImage();
+}
 
 void TBitmap::Assign(const TBitmap* Source) {
     if (Source == this)
         return;
+    DropDrawing();
     if (!Source) {
         FImage = QImage();
     } else {
-        FImage = Source->FImage;
+        FImage = Source->Image();
         FPixelFormat = Source->FPixelFormat;
         FTransparent = Source->FTransparent;
         FTransparentColor = Source->FTransparentColor;
@@ -111,6 +154,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
         return;
     if (qint64(AWidth) * AHeight > BitmapMaxPixels)
         throw EInvalidGraphic(QStringLiteral("Bitmap too large (%1 x %2)").arg(AWidth).arg(AHeight));
+    Settle();
     if (AWidth == 0 || AHeight == 0) {
         FImage = QImage();
         Changed();
@@ -125,21 +169,14 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, FImage.convertToFormat(sized.format()));
     }
-    if (FPixelFormat == vcl::TPixelFormat::pf4bit || FPixelFormat == vcl::TPixelFormat::pf8bit ||
-        FPixelFormat == vcl::TPixelFormat::pf1bit) {
-        const QList<QRgb> palette = FImage.isNull() ? QList<QRgb>() : FImage.colorTable();
-        FImage = palette.isEmpty() ? ConvertToPixelFormat(sized, FPixelFormat)
-                                   : sized.convertToFormat(StorageFormatOf(FPixelFormat), palette,
-                                                           Qt::ThresholdDither | Qt::AvoidDither);
-    } else {
-        FImage = sized.convertToFormat(StorageFormatOf(FPixelFormat));
-    }
+    FImage = bitmapStore(sized, FPixelFormat, FImage.colorTable());
     Changed();
 }
 
 void TBitmap::SetPixelFormat(vcl::TPixelFormat Value) {
     if (Value == FPixelFormat || Value == vcl::TPixelFormat::pfCustom)
         return;
+    Settle();
     FPixelFormat = Value;
     FImage = ConvertToPixelFormat(FImage, Value);
     Changed();
@@ -166,7 +203,8 @@ TColor TBitmap::TransparentColor() const {
         return clWhite;
     if (FImage.isNull())
         return clDefault;
-    return FromQColor(FImage.pixelColor(0, FImage.height() - 1));
+    const QImage& image = Image();
+    return FromQColor(image.pixelColor(0, image.height() - 1));
 }
 
 void TBitmap::SetTransparentColor(TColor Value) {
@@ -182,12 +220,14 @@ void TBitmap::SetTransparentMode(vcl::TTransparentMode Value) {
 }
 
 void TBitmap::SetImage(const QImage& Image) {
+    DropDrawing();
     FPixelFormat = PixelFormatOf(Image);
     FImage = ConvertToPixelFormat(Image, FPixelFormat);
     Changed();
 }
 
 QImage TBitmap::TransparentImage() const {
+    Settle();
     if (!FTransparent || FImage.isNull())
         return FImage;
     const QRgb transparent = ToQColor(TransparentColor(), Qt::white).rgb() & 0x00FFFFFFu;
@@ -212,12 +252,13 @@ void TBitmap::SaveToStream(QIODevice& Stream) const {
 }
 
 QByteArray TBitmap::SaveToBytes() const {
-    return EncodeBmp(FImage, FPixelFormat);
+    return EncodeBmp(Image(), FPixelFormat);
 }
 
 void TBitmap::LoadFromBytes(const QByteArray& Bytes) {
     vcl::TPixelFormat format = FPixelFormat;
     QImage image = DecodeBmp(Bytes, format);
+    DropDrawing();
     FImage = std::move(image);
     FPixelFormat = format;
     Changed();

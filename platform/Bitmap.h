@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Canvas.h"
 #include "Color.h"
 #include "Exception.h"
 #include "NotifyEvent.h"
@@ -35,11 +36,16 @@ public:
 // 24 and 32 bits, uncompressed, bit fields or RLE, and takes PixelFormat from the file. A stream
 // that is no BMP, or a cut-off one, raises EInvalidGraphic and leaves the bitmap as it was.
 //
+// Canvas draws into the picture (through a 32-bit working copy that goes back into the storage of
+// PixelFormat when the picture is next read); each drawing call raises OnChange. Drawing on an
+// empty bitmap does nothing.
+//
 // Every change raises OnChange and sets Modified. Main thread only.
 class TBitmap : public QObject {
     Q_OBJECT
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(korvanta::TCanvas* Canvas READ Canvas STORED false)
     Q_PROPERTY(bool Monochrome READ Monochrome WRITE SetMonochrome)
     Q_PROPERTY(korvanta::vcl::TPixelFormat PixelFormat READ PixelFormat WRITE SetPixelFormat)
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
@@ -51,6 +57,7 @@ class TBitmap : public QObject {
 
 public:
     explicit TBitmap(QObject* Parent = nullptr);
+    ~TBitmap() override;
 
     // Takes picture, pixel format and transparency of Source (a null one empties the bitmap).
     void Assign(const TBitmap* Source);
@@ -62,6 +69,8 @@ public:
     void SetHeight(int Value) { SetSize(Width(), Value); }
     void SetSize(int AWidth, int AHeight);
     bool Empty() const { return FImage.isNull(); }
+    // Owned by the bitmap.
+    TCanvas* Canvas() const { return FCanvas; }
 
     // Converts the picture; pfCustom cannot be chosen and changes nothing.
     vcl::TPixelFormat PixelFormat() const { return FPixelFormat; }
@@ -84,7 +93,10 @@ public:
     void SetModified(bool Value) { FModified = Value; }
 
     // The picture in the storage of PixelFormat.
-    const QImage& Image() const { return FImage; }
+    const QImage& Image() const {
+        Settle();
+        return FImage;
+    }
     // Takes Image; PixelFormat follows its format (formats without one of their own are stored
     // as pf32bit when they have alpha, else as pfDevice).
     void SetImage(const QImage& Image);
@@ -109,7 +121,15 @@ public:
     TNotifyEvent OnChange;
 
 private:
-    QImage FImage;
+    // The canvas's drawings go back into the picture; before the picture is read or changed.
+    void Settle() const;
+    // The canvas's working copy is dropped: the picture is replaced.
+    void DropDrawing();
+
+    mutable QImage FImage;
+    // What the canvas draws on while it draws; null when the picture holds every drawing.
+    mutable QImage FWork;
+    TCanvas* FCanvas;
     vcl::TPixelFormat FPixelFormat = vcl::TPixelFormat::pfDevice;
     bool FTransparent = false;
     TColor FTransparentColor = clDefault;

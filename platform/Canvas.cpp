@@ -2,6 +2,7 @@
 
 #include "Bitmap.h"
 #include "ColorConvert.h"
+#include "ControlCore.h"
 #include "FontConvert.h"
 #include "ObjectRegistry.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace korvanta {
@@ -136,21 +138,55 @@ void FillFrame(QPainter& Painter, const QRect& Rect, const QBrush& Brush) {
 TCanvas::TCanvas(QObject* Parent)
     : QObject(Parent), m_Brush(new TBrush(this)), m_Font(new TFont(this)), m_Pen(new TPen(this)) {}
 
-TCanvas::~TCanvas() = default;
+class TCanvas::DrawingScope {
+public:
+    explicit DrawingScope(TCanvas& Canvas) : m_Canvas(Canvas) { ++m_Canvas.m_DrawingDepth; }
+    ~DrawingScope() {
+        if (--m_Canvas.m_DrawingDepth == 0 && std::exchange(m_Canvas.m_DrewOwn, false) && m_Canvas.OnChange)
+            m_Canvas.OnChange(&m_Canvas);
+    }
+    DrawingScope(const DrawingScope&) = delete;
+    DrawingScope& operator=(const DrawingScope&) = delete;
+
+private:
+    TCanvas& m_Canvas;
+};
+
+TCanvas::~TCanvas() {
+    SetPainter(nullptr);
+}
 
 QPainter* TCanvas::Painter() {
     if (m_Painter)
         return m_Painter;
-    if (!m_Target || m_Target->isNull())
+    if (!m_OwnPainter) {
+        QImage* image = m_TargetSource ? m_TargetSource() : m_Target;
+        if (!image || image->isNull())
+            return nullptr;
+        m_OwnPainter = std::make_unique<QPainter>(image);
+    }
+    if (!m_OwnPainter->isActive())
         return nullptr;
-    if (!m_OwnPainter)
-        m_OwnPainter = std::make_unique<QPainter>(m_Target);
-    return m_OwnPainter->isActive() ? m_OwnPainter.get() : nullptr;
+    if (m_DrawingDepth > 0)
+        m_DrewOwn = true;
+    return m_OwnPainter.get();
+}
+
+void TCanvas::SetPainter(QPainter* Painter) {
+    s_LentPainters += (Painter != nullptr) - (m_Painter != nullptr);
+    m_Painter = Painter;
 }
 
 void TCanvas::SetTargetImage(QImage* Image) {
     ReleasePainter();
+    m_TargetSource = {};
     m_Target = Image;
+}
+
+void TCanvas::SetTargetSource(std::function<QImage*()> Source) {
+    ReleasePainter();
+    m_Target = nullptr;
+    m_TargetSource = std::move(Source);
 }
 
 void TCanvas::ReleasePainter() {
@@ -229,6 +265,7 @@ void TCanvas::MoveTo(int X, int Y) {
 }
 
 void TCanvas::LineTo(int X, int Y) {
+    const DrawingScope drawing(*this);
     const QPoint from = m_PenPos;
     const QPoint to(X, Y);
     m_PenPos = to;
@@ -266,6 +303,7 @@ void TCanvas::LineTo(int X, int Y) {
 }
 
 void TCanvas::FillRect(const QRect& Rect) {
+    const DrawingScope drawing(*this);
     QPainter* painter = Begin();
     if (!painter || m_Brush->Style() == vcl::TBrushStyle::bsClear)
         return;
@@ -273,6 +311,7 @@ void TCanvas::FillRect(const QRect& Rect) {
 }
 
 void TCanvas::FrameRect(const QRect& Rect) {
+    const DrawingScope drawing(*this);
     QPainter* painter = Begin();
     if (painter && m_Brush->Style() != vcl::TBrushStyle::bsClear)
         FillFrame(*painter, Rect, ToQColor(m_Brush->Color()));
@@ -284,6 +323,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
 }
 
 void TCanvas::Rectangle(const QRect& Rect) {
+    const DrawingScope drawing(*this);
     if (Rect.isEmpty())
         return;
     QPainter* painter = BeginShape(true);
@@ -307,6 +347,7 @@ void TCanvas::Rectangle(const QRect& Rect) {
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
+    const DrawingScope drawing(*this);
     QPainter* painter = BeginShape(true);
     if (!painter)
         return;
@@ -319,6 +360,7 @@ void TCanvas::Ellipse(const QRect& Rect) {
 }
 
 void TCanvas::DrawArc(int Kind, int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4) {
+    const DrawingScope drawing(*this);
     QPainter* painter = BeginShape(Kind != 0);
     if (!painter)
         return;
@@ -352,6 +394,7 @@ void TCanvas::Pie(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4
 }
 
 void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
+    const DrawingScope drawing(*this);
     QPainter* painter = BeginShape(true);
     if (!painter)
         return;
@@ -360,6 +403,7 @@ void TCanvas::RoundRect(int X1, int Y1, int X2, int Y2, int X3, int Y3) {
 }
 
 void TCanvas::Polygon(const QVector<QPoint>& Points) {
+    const DrawingScope drawing(*this);
     if (Points.size() < 2)
         return;
     QPainter* painter = BeginShape(true);
@@ -370,6 +414,7 @@ void TCanvas::Polygon(const QVector<QPoint>& Points) {
 }
 
 void TCanvas::Polyline(const QVector<QPoint>& Points) {
+    const DrawingScope drawing(*this);
     if (Points.isEmpty())
         return;
     const QPoint pos = m_PenPos;
@@ -380,6 +425,7 @@ void TCanvas::Polyline(const QVector<QPoint>& Points) {
 }
 
 void TCanvas::PolyBezier(const QVector<QPoint>& Points) {
+    const DrawingScope drawing(*this);
     if (Points.size() < 4)
         return;
     QPainter* painter = BeginShape(false);
@@ -403,6 +449,7 @@ void TCanvas::PolyBezierTo(const QVector<QPoint>& Points) {
 }
 
 void TCanvas::DrawFocusRect(const QRect& Rect) {
+    const DrawingScope drawing(*this);
     QPainter* painter = Begin();
     if (!painter || Rect.isEmpty())
         return;
@@ -423,6 +470,7 @@ void TCanvas::DrawFocusRect(const QRect& Rect) {
 }
 
 void TCanvas::TextOut(int X, int Y, const QString& Text) {
+    const DrawingScope drawing(*this);
     const QFont font = ToQFont(*m_Font);
     const QFontMetrics metrics(font);
     if (QPainter* painter = Begin()) {
@@ -437,6 +485,7 @@ void TCanvas::TextOut(int X, int Y, const QString& Text) {
 }
 
 void TCanvas::TextRect(const QRect& Rect, int X, int Y, const QString& Text) {
+    const DrawingScope drawing(*this);
     QPainter* painter = Begin();
     if (!painter)
         return;
@@ -451,11 +500,13 @@ void TCanvas::TextRect(const QRect& Rect, int X, int Y, const QString& Text) {
 }
 
 void TCanvas::Draw(int X, int Y, const QImage& Image) {
+    const DrawingScope drawing(*this);
     if (QPainter* painter = Begin())
         painter->drawImage(QPoint(X, Y), Image);
 }
 
 void TCanvas::StretchDraw(const QRect& Rect, const QImage& Image) {
+    const DrawingScope drawing(*this);
     QPainter* painter = Begin();
     if (!painter)
         return;
@@ -474,6 +525,7 @@ void TCanvas::StretchDraw(const QRect& Rect, const TBitmap& Bitmap) {
 }
 
 void TCanvas::CopyRect(const QRect& Dest, TCanvas& Canvas, const QRect& Source) {
+    const DrawingScope drawing(*this);
     if (Dest.isEmpty() || Source.isEmpty())
         return;
     QPoint sourceAt;
@@ -521,11 +573,13 @@ TColor TCanvas::Pixels(int X, int Y) {
 }
 
 void TCanvas::SetPixels(int X, int Y, TColor Value) {
+    const DrawingScope drawing(*this);
     if (QPainter* painter = Begin())
         painter->fillRect(QRect(X, Y, 1, 1), ToQColor(Value));
 }
 
 void TCanvas::FloodFill(int X, int Y, TColor Color, vcl::TFillStyle FillStyle) {
+    const DrawingScope drawing(*this);
     QPoint start;
     const QImage* image = DrawnImage(&start, QPoint(X, Y));
     if (!image || !image->rect().contains(start) || m_Brush->Style() == vcl::TBrushStyle::bsClear)
@@ -596,9 +650,8 @@ TCanvas* CanvasOfDC(std::uint32_t DC) {
 }
 
 std::uint32_t GetDC(std::uint32_t Window) {
-    QObject* window = ObjectRegistry().ObjectOf(Window);
-    TCanvas* canvas = window ? window->findChild<TCanvas*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    return canvas ? ObjectRegistry().IdOf(canvas) : 0;
+    ControlCore* control = AsControl(ObjectRegistry().ObjectOf(Window));
+    return control ? ObjectRegistry().IdOf(&control->WindowCanvas()) : 0;
 }
 
 int ReleaseDC(std::uint32_t, std::uint32_t DC) {

@@ -2,6 +2,7 @@
 
 #include "Brush.h"
 #include "Font.h"
+#include "NotifyEvent.h"
 #include "Pen.h"
 
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QBrush;
@@ -78,16 +80,19 @@ public:
     // without one, the canvas's own painter on its target image, opened here on demand; nullptr
     // when there is neither.
     QPainter* Painter();
-    void SetPainter(QPainter* Painter) { m_Painter = Painter; }
-    bool CanDraw() const { return m_Painter != nullptr || m_Target != nullptr; }
-    // An image the canvas draws into by itself (bitmaps and overlays; not owned). Its owner calls
-    // ReleasePainter before it reads, draws or resizes the image, and detaches it (nullptr)
-    // before the image goes.
+    void SetPainter(QPainter* Painter);
+    bool CanDraw() const { return m_Painter != nullptr || m_Target != nullptr || m_TargetSource; }
+    // An image the canvas draws into by itself (not owned). Its owner calls ReleasePainter before
+    // it reads, draws or resizes the image, and detaches it (nullptr) before the image goes.
     void SetTargetImage(QImage* Image);
-    QImage* TargetImage() const { return m_Target; }
+    // The same for an image that its owner makes or prepares when the canvas opens its painter
+    // (a bitmap's working copy, a control's overlay): Source gives the image, or nullptr for none.
+    void SetTargetSource(std::function<QImage*()> Source);
     // Ends the canvas's own painter, so the target image holds every drawing; the next drawing
     // opens it again.
     void ReleasePainter();
+    // True while any canvas is lent a painter: code runs inside a paint event.
+    static bool Painting() { return s_LentPainters > 0; }
 
     // The tools are owned by the canvas; the setters take the values of the one given.
     TBrush* Brush() const { return m_Brush; }
@@ -166,7 +171,14 @@ public:
     int TextHeight(const QString& Text) const;
     QSize TextExtent(const QString& Text) const;
 
+    // After a drawing call that drew into the canvas's own target (not a lent painter): a
+    // bitmap's picture changed, an overlay wants showing.
+    TNotifyEvent OnChange;
+
 private:
+    // Counts a public drawing call and its nested ones; the outermost raises OnChange when it
+    // drew into the own target.
+    class DrawingScope;
     // The painter to draw with, with the pixel rules set; nullptr for none.
     QPainter* Begin();
     // The painter ready for a shape: pen and brush of the canvas, composition by the pen's Mode.
@@ -181,7 +193,11 @@ private:
 
     QPainter* m_Painter = nullptr;
     QImage* m_Target = nullptr;
+    std::function<QImage*()> m_TargetSource;
     std::unique_ptr<QPainter> m_OwnPainter;
+    int m_DrawingDepth = 0;
+    bool m_DrewOwn = false;
+    static inline int s_LentPainters = 0;
     int m_TextFlags = 0;
     TBrush* m_Brush;
     TFont* m_Font;
@@ -194,7 +210,8 @@ private:
 // ObjectRegistry() is its DC, a control's Handle its window. A number that names no live canvas
 // or window gives nullptr or 0, so nothing is drawn through it.
 TCanvas* CanvasOfDC(std::uint32_t DC);
-// The canvas of the window; 0 for a number that names none or a window without a canvas.
+// The control's canvas (ControlCore::WindowCanvas) of the window; 0 for a number that names no
+// control.
 std::uint32_t GetDC(std::uint32_t Window);
 // Nothing to give back: a DC lives as long as its canvas. 1 while DC names a canvas, else 0.
 int ReleaseDC(std::uint32_t Window, std::uint32_t DC);

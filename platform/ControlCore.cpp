@@ -1,9 +1,13 @@
 #include "ControlCore.h"
 
+#include "Canvas.h"
 #include "ColorConvert.h"
 #include "ControlInputFilter_p.h"
+#include "ControlOverlay_p.h"
 #include "CursorConvert.h"
 #include "CustomForm.h"
+#include "DesignHook.h"
+#include "DragManager.h"
 #include "Font.h"
 #include "FontConvert.h"
 #include "ObjectRegistry.h"
@@ -13,6 +17,7 @@
 #include "TypeInfo.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QWidget>
 
 #include <algorithm>
@@ -26,6 +31,8 @@ ControlCore::ControlCore(QWidget& Self, ComponentCore* Owner, bool Windowed)
     FFont->OnChange = [this](QObject*) { fontChanged(); };
     // The class library never hands a mouse event on to the parent.
     Self.setAttribute(Qt::WA_NoMousePropagation);
+    // Drags reach every control; the drag manager decides what a control takes.
+    Self.setAcceptDrops(true);
     if (!Windowed)
         Self.setFocusPolicy(Qt::NoFocus);
     TControlInputFilter::Install();
@@ -34,7 +41,13 @@ ControlCore::ControlCore(QWidget& Self, ComponentCore* Owner, bool Windowed)
 }
 
 ControlCore::~ControlCore() {
+    designCaptureLost();
     Destroying();
+    // The canvas's painter must end before the overlay, which Qt frees later, takes its image along.
+    if (FWindowCanvas) {
+        FWindowCanvas->OnChange = nullptr;
+        FWindowCanvas->SetTargetSource({});
+    }
     FFont->OnChange = nullptr;
     FConstraints->OnChange = nullptr;
     TControlInputFilter::Forget(*this);
@@ -526,10 +539,14 @@ void ControlCore::NameChanged(const QString& OldName) {
 // --- acting on the control ---
 
 void ControlCore::Invalidate() {
+    if (FOverlay)
+        FOverlay->Clear();
     FWidget.update();
 }
 
 void ControlCore::Repaint() {
+    if (FOverlay)
+        FOverlay->Clear();
     FWidget.repaint();
 }
 
@@ -547,6 +564,8 @@ void ControlCore::BringToFront() {
 
 void ControlCore::SendToBack() {
     FWidget.lower();
+    if (FParent && FParent->FOverlay)
+        FParent->FOverlay->Restack();
     if (FParent) {
         std::erase(FParent->FControls, this);
         FParent->FControls.insert(FParent->FControls.begin(), this);
@@ -646,6 +665,64 @@ Qt::Alignment HorizontalAlignment(vcl::TAlignment Alignment) {
 
 ControlCore* AsControl(const QObject* Object) {
     return dynamic_cast<ControlCore*>(const_cast<QObject*>(Object));
+}
+
+// --- drawing, design mode, dragging ---
+
+void ControlCore::BeginDrag(bool Immediate) {
+    DragManager().BeginDrag(*this, Immediate, QCursor::pos());
+}
+
+TCanvas& ControlCore::WindowCanvas() {
+    if (!FWindowCanvas)
+        SetWindowCanvas(*new TCanvas(&Self()));
+    return *FWindowCanvas;
+}
+
+void ControlCore::SetWindowCanvas(TCanvas& Canvas) {
+    FWindowCanvas = &Canvas;
+    Canvas.SetTargetSource([this] { return overlay().DrawingImage(); });
+    // update() merges: one repaint per turn of the event loop, however much is drawn.
+    Canvas.OnChange = [this](QObject*) { overlay().update(); };
+}
+
+TControlOverlay& ControlCore::overlay() {
+    if (!FOverlay)
+        FOverlay = new TControlOverlay(*this, WindowCanvas());
+    return *FOverlay;
+}
+
+void ControlCore::clientResized() {
+    if (FOverlay)
+        FOverlay->FitClient();
+}
+
+void ControlCore::SetDesignHook(IDesignHook* Hook) {
+    if (Hook == FDesignHook)
+        return;
+    FDesignHook = Hook;
+    FDesignPressed = false;
+    if (Hook || FOverlay) {
+        overlay().Restack();
+        FOverlay->update();
+    }
+}
+
+void ControlCore::designCaptureLost() {
+    if (!std::exchange(FDesignPressed, false) || !FDesignHook)
+        return;
+    DesignEvent lost(TDesignEventKind::CaptureLost, *this);
+    FDesignHook->HandleEvent(lost);
+}
+
+void ControlCore::Moved() {
+    if (FDesignHook)
+        FDesignHook->Moved(*this);
+}
+
+void ControlCore::Sized() {
+    if (FDesignHook)
+        FDesignHook->Sized(*this);
 }
 
 } // namespace korvanta

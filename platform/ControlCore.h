@@ -21,6 +21,9 @@ class QWidget;
 
 namespace korvanta {
 
+class IDesignHook;
+class TCanvas;
+class TControlOverlay;
 class TCustomForm;
 class TFont;
 class TPopupMenu;
@@ -52,6 +55,18 @@ public:
 // OnKeyDown ... with virtual-key codes and client coordinates; a form with KeyPreview sees keys
 // first. A handler that throws is reported (ptException) and the control goes on. A control that
 // raises its own VCL events switches this off for them (SetRaisesOwnInputEvents).
+//
+// Drawing: WindowCanvas() (the control's DC) draws into the control's paint while its paint
+// handlers run and otherwise into an overlay above the control's internal widgets and below its
+// child controls; the overlay keeps those drawings until Invalidate, Repaint, Refresh or a size
+// change, and asks one repaint per turn of the event loop.
+//
+// Design mode: with a design hook (DesignHook.h) the control's input goes to the hook, which
+// decides what of the control's own handling runs; drags and drops still reach the control.
+//
+// Drag and drop (DragManager.h): BeginDrag, DragMode dmAutomatic (a left press starts a drag once
+// the mouse moved 5 pixels), OnStartDrag, OnDragOver, OnDragDrop, OnEndDrag; OnFilesDropped
+// takes files dropped from outside while it is assigned.
 //
 // Main thread only.
 class ControlCore : public ComponentCore {
@@ -160,7 +175,6 @@ public:
     void SetPopupMenu(TPopupMenu* Value);
     int HelpContext() const { return FHelpContext; }
     void SetHelpContext(int Value) { FHelpContext = Value; }
-    // Kept for the drag and drop that reads them.
     vcl::TDragMode DragMode() const { return FDragMode; }
     void SetDragMode(vcl::TDragMode Value) { FDragMode = Value; }
     vcl::TDragKind DragKind() const { return FDragKind; }
@@ -198,6 +212,18 @@ public:
     // Deletes the control; inside one of its own handlers it is hidden, leaves its parent and goes
     // when the event loop comes back, so the handler's caller still finds it.
     void Free();
+    // Starts dragging the control: at once, or once the mouse moved 5 pixels with the button held.
+    void BeginDrag(bool Immediate);
+
+    // --- drawing ---
+    // The control's canvas, as above; the one of its Canvas property where it has one, else made
+    // here on first use. Owned by the control.
+    TCanvas& WindowCanvas();
+
+    // --- design mode ---
+    // Not owned: the hook outlives the control or is removed (nullptr) first.
+    void SetDesignHook(IDesignHook* Hook);
+    IDesignHook* DesignHook() const { return FDesignHook; }
 
     // --- input ---
     // Qt-internal children whose input counts as the control's (a scroll area's viewport, the
@@ -222,6 +248,11 @@ public:
     TKeyPressEvent OnKeyPress;
     TCanResizeEvent OnCanResize;
     TContextPopupEvent OnContextPopup;
+    TStartDragEvent OnStartDrag;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
+    TFilesDroppedEvent OnFilesDropped;
 
 protected:
     // The bounds as the parent sees them, and their application to the widget; forms use their
@@ -274,6 +305,12 @@ protected:
     void DoMouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, QPoint Pos);
     // Answers true when a popup menu was shown or the handler took the request.
     bool DoContextPopup(QPoint Pos, QPoint ScreenPos);
+    // After the platform moved or resized the control, in run and design mode; they tell the
+    // design hook.
+    virtual void Moved();
+    virtual void Sized();
+    // A class with a Canvas of its own makes it the control's canvas (in its constructor).
+    void SetWindowCanvas(TCanvas& Canvas);
 
     // Runs Handler, when assigned and the control is not being destroyed, counted as inside the
     // control's own handlers (see Free); an exception it throws is reported with the class and
@@ -303,7 +340,9 @@ protected:
     void NameChanged(const QString& OldName) override;
 
 private:
+    friend class DesignEvent;
     friend class TControlInputFilter;
+    friend class TDragManager;
 
     bool isParentOf(const ControlCore& Control) const;
     void applyBoundsChecked(QRect Bounds, bool FromAlign);
@@ -319,6 +358,11 @@ private:
     void fontChanged();
     void applyCursor();
     void reportHandlerException(const char* EventName, const std::exception* Exception) const;
+    TControlOverlay& overlay();
+    // The client area changed size: the overlay follows and its drawings go.
+    void clientResized();
+    // A press the hook saw will see no release.
+    void designCaptureLost();
 
     QWidget& FWidget;
     const bool FWindowed;
@@ -359,6 +403,11 @@ private:
     int FHandlerDepth = 0;
     // The button pressed inside the control, for OnClick at its release.
     bool FClickPending = false;
+    QPointer<TCanvas> FWindowCanvas;
+    QPointer<TControlOverlay> FOverlay;
+    IDesignHook* FDesignHook = nullptr;
+    // A press went to the design hook and its release has not.
+    bool FDesignPressed = false;
 };
 
 // The horizontal Qt alignment of a text aligned the class library's way.

@@ -5,7 +5,9 @@
 
 #include <QChar>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +27,16 @@ using TMouseMoveEvent = std::function<void(QObject* Sender, vcl::TShiftState Shi
 using THookId = quint32;
 // Resize false keeps the old size; the handler may also change the new one.
 using TCanResizeEvent = std::function<void(QObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
+// Drags between controls: Source is the dragged control (or the tree whose nodes are dragged), X
+// and Y the target's client coordinates. Accept starts true; false refuses the drop there.
+using TDragOverEvent =
+    std::function<void(QObject* Sender, QObject* Source, int X, int Y, vcl::TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(QObject* Sender, QObject* Source, int X, int Y)>;
+using TStartDragEvent = std::function<void(QObject* Sender)>;
+// Target is null when the drag ended without a drop.
+using TEndDragEvent = std::function<void(QObject* Sender, QObject* Target, int X, int Y)>;
+// Files of the local file system dropped on the control, in the order of the drop.
+using TFilesDroppedEvent = std::function<void(QObject* Sender, const QStringList& Files, QPoint Pos)>;
 // Handled true keeps the popup menu from being shown.
 using TContextPopupEvent = std::function<void(QObject* Sender, int X, int Y, bool& Handled)>;
 

@@ -2,6 +2,8 @@
 
 #include "ControlCore.h"
 #include "CustomForm.h"
+#include "DesignHook.h"
+#include "DragManager.h"
 #include "Keys.h"
 
 #include <QApplication>
@@ -9,9 +11,11 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 namespace korvanta {
 
@@ -27,16 +31,23 @@ bool inputFilterIsAncestor(const QObject* Ancestor, const QObject* Object) {
     return false;
 }
 
-std::optional<vcl::TMouseButton> inputFilterButton(Qt::MouseButton Button) {
-    switch (Button) {
-    case Qt::LeftButton:
-        return vcl::TMouseButton::mbLeft;
-    case Qt::RightButton:
-        return vcl::TMouseButton::mbRight;
-    case Qt::MiddleButton:
-        return vcl::TMouseButton::mbMiddle;
+// The events a design hook takes instead of the control.
+bool inputFilterIsDesignInput(QEvent::Type Type) {
+    switch (Type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::ContextMenu:
+        return true;
     default:
-        return std::nullopt;
+        return false;
     }
 }
 
@@ -85,7 +96,60 @@ ControlCore* TControlInputFilter::controlOf(const QObject* Object) const {
     return m_Internal.value(Object);
 }
 
+void TControlInputFilter::RaisePlatformEvents(QObject* Receiver, ControlCore& Control, QEvent* Event) {
+    if (!g_ControlInputFilter || !Receiver)
+        return;
+    if (Event->type() == QEvent::KeyPress || Event->type() == QEvent::KeyRelease) {
+        g_ControlInputFilter->m_KeepCharacter = true;
+        g_ControlInputFilter->key(Receiver, static_cast<QKeyEvent*>(Event));
+        g_ControlInputFilter->m_KeepCharacter = false;
+    } else if (Event->type() != QEvent::Wheel) {
+        g_ControlInputFilter->mouse(Receiver, Control, Event);
+    }
+}
+
+void TControlInputFilter::PassNative(QObject* Receiver, QEvent* Event) {
+    if (!g_ControlInputFilter || !Receiver)
+        return;
+    const QEvent* passing = std::exchange(g_ControlInputFilter->m_Passing, Event);
+    QCoreApplication::sendEvent(Receiver, Event);
+    if (g_ControlInputFilter)
+        g_ControlInputFilter->m_Passing = passing;
+}
+
 bool TControlInputFilter::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event == m_Passing)
+        return false;
+    TDragManager& drags = DragManager();
+    if (drags.Pending()) {
+        // A drag begun without Immediate starts, or goes with the release or Esc.
+        if (Event->type() == QEvent::MouseMove)
+            drags.MouseMoved(static_cast<QMouseEvent*>(Event)->globalPosition().toPoint());
+        else if (Event->type() == QEvent::MouseButtonRelease)
+            return drags.MouseReleased();
+        else if (Event->type() == QEvent::KeyPress &&
+                 static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) {
+            drags.CancelDrag();
+            return true;
+        }
+    }
+    switch (Event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        if (ControlCore* control = controlOf(Watched))
+            return drags.HandleDragEvent(*control, *static_cast<QWidget*>(Watched), Event);
+        return false;
+    case QEvent::WindowDeactivate:
+        windowDeactivated(Watched);
+        return false;
+    default:
+        break;
+    }
+    if (inputFilterIsDesignInput(Event->type()))
+        if (ControlCore* control = controlOf(Watched); control && control->FDesignHook)
+            return design(Watched, *control, Event);
     switch (Event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -100,6 +164,7 @@ bool TControlInputFilter::eventFilter(QObject* Watched, QEvent* Event) {
     case QEvent::FocusOut:
     case QEvent::ContextMenu:
     case QEvent::Resize:
+    case QEvent::Move:
         if (ControlCore* control = controlOf(Watched))
             return mouse(Watched, *control, Event);
         return false;
@@ -117,9 +182,20 @@ bool TControlInputFilter::mouse(QObject* Watched, ControlCore& Control, QEvent* 
     };
     switch (Event->type()) {
     case QEvent::Resize:
+        if (widget == &Control.ClientWidget())
+            Control.clientResized();
         if (widget == &Control.Widget() || widget == &Control.ClientWidget())
             Control.WidgetResized();
+        if (widget == &Control.Widget())
+            Control.Sized();
         return false;
+    case QEvent::Move: {
+        // Qt also tells a resize that kept the place as a move.
+        const auto* move = static_cast<QMoveEvent*>(Event);
+        if (widget == &Control.Widget() && move->pos() != move->oldPos())
+            Control.Moved();
+        return false;
+    }
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
         // Coming back to the window is no entering of the control.
@@ -163,34 +239,41 @@ bool TControlInputFilter::mouse(QObject* Watched, ControlCore& Control, QEvent* 
         break;
     }
     auto* mouseEvent = static_cast<QMouseEvent*>(Event);
-    const std::optional<vcl::TMouseButton> button = inputFilterButton(mouseEvent->button());
-    if (!button)
+    const Qt::MouseButton qtButton = mouseEvent->button();
+    if (qtButton != Qt::LeftButton && qtButton != Qt::RightButton && qtButton != Qt::MiddleButton)
         return false;
+    const vcl::TMouseButton button = MouseButtonFrom(qtButton);
     const QPoint pos = clientPos(mouseEvent->position());
     vcl::TShiftState shift = ShiftStateFrom(mouseEvent->modifiers(), mouseEvent->buttons());
+    // The class library's automatic dragging takes the left press for itself.
+    if (button == vcl::TMouseButton::mbLeft && Control.DragMode() == vcl::TDragMode::dmAutomatic &&
+        (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick)) {
+        DragManager().BeginAutoDrag(Control, mouseEvent->globalPosition().toPoint());
+        return true;
+    }
     // A QPointer: a handler may free the control (deferred, but its parent may go at once).
     const QPointer<QWidget> alive(&Control.Widget());
     switch (Event->type()) {
     case QEvent::MouseButtonPress:
-        Control.FClickPending = *button == vcl::TMouseButton::mbLeft;
-        Control.DoMouseDown(*button, shift, pos);
+        Control.FClickPending = button == vcl::TMouseButton::mbLeft;
+        Control.DoMouseDown(button, shift, pos);
         break;
     case QEvent::MouseButtonDblClick:
         // The class library's order: OnDblClick, then the second press with ssDouble.
         Control.FClickPending = false;
-        if (*button == vcl::TMouseButton::mbLeft)
+        if (button == vcl::TMouseButton::mbLeft)
             Control.CallHandler("OnDblClick", Control.OnDblClick, &Control.Self());
         if (alive)
-            Control.DoMouseDown(*button, shift | vcl::TShiftFlag::ssDouble, pos);
+            Control.DoMouseDown(button, shift | vcl::TShiftFlag::ssDouble, pos);
         break;
     case QEvent::MouseButtonRelease: {
-        const bool click = Control.FClickPending && *button == vcl::TMouseButton::mbLeft &&
+        const bool click = Control.FClickPending && button == vcl::TMouseButton::mbLeft &&
                            Control.ClientRect().contains(pos);
         Control.FClickPending = false;
         if (click)
             Control.MouseClick();
         if (alive)
-            Control.DoMouseUp(*button, shift, pos);
+            Control.DoMouseUp(button, shift, pos);
         break;
     }
     default:
@@ -249,7 +332,7 @@ bool TControlInputFilter::key(QObject* Watched, QKeyEvent* Event) {
         return true;
     if (control && !control->DoKeyPress(character))
         return true;
-    if (character == text.front())
+    if (character == text.front() || m_KeepCharacter)
         return false;
     // A handler changed the character: the widget gets that one instead.
     QKeyEvent changed(Event->type(), Event->key(), Event->modifiers(), QString(character),
@@ -258,6 +341,65 @@ bool TControlInputFilter::key(QObject* Watched, QKeyEvent* Event) {
     QCoreApplication::sendEvent(Watched, &changed);
     m_Resending = false;
     return true;
+}
+
+bool TControlInputFilter::design(QObject* Watched, ControlCore& Control, QEvent* Event) {
+    std::optional<TDesignEventKind> kind;
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+        kind = TDesignEventKind::MouseDown;
+        break;
+    case QEvent::MouseButtonDblClick:
+        kind = TDesignEventKind::DblClick;
+        break;
+    case QEvent::MouseButtonRelease:
+        kind = TDesignEventKind::MouseUp;
+        break;
+    case QEvent::MouseMove:
+        kind = TDesignEventKind::MouseMove;
+        break;
+    case QEvent::Wheel:
+        kind = TDesignEventKind::MouseWheel;
+        break;
+    case QEvent::KeyPress:
+        kind = TDesignEventKind::KeyDown;
+        break;
+    case QEvent::KeyRelease:
+        kind = TDesignEventKind::KeyUp;
+        break;
+    case QEvent::FocusIn:
+        kind = TDesignEventKind::Enter;
+        break;
+    case QEvent::FocusOut:
+        kind = TDesignEventKind::Exit;
+        break;
+    case QEvent::ContextMenu:
+        kind = TDesignEventKind::ContextPopup;
+        break;
+    default:
+        // A shortcut the widget would keep for itself (Ctrl+C in an edit) goes to the window.
+        return true;
+    }
+    if (*kind == TDesignEventKind::MouseDown || *kind == TDesignEventKind::DblClick) {
+        Control.FDesignPressed = true;
+        m_DesignPressed = &Control.Widget();
+    } else if (*kind == TDesignEventKind::MouseUp &&
+               static_cast<QMouseEvent*>(Event)->buttons() == Qt::NoButton) {
+        Control.FDesignPressed = false;
+        m_DesignPressed = nullptr;
+    }
+    DesignEvent event(*kind, Control, Watched, Event);
+    Control.FDesignHook->HandleEvent(event);
+    return true;
+}
+
+void TControlInputFilter::windowDeactivated(QObject* Window) {
+    if (!m_DesignPressed || m_DesignPressed->window() != Window)
+        return;
+    ControlCore* control = AsControl(m_DesignPressed);
+    m_DesignPressed = nullptr;
+    if (control)
+        control->designCaptureLost();
 }
 
 } // namespace korvanta

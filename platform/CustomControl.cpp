@@ -6,6 +6,7 @@ namespace korvanta {
 
 TCustomControl::TCustomControl(ComponentCore* Owner)
     : ControlCore(*this, Owner, true), m_Canvas(new TCanvas(this)) {
+    SetWindowCanvas(*m_Canvas);
     m_Canvas->Font()->Assign(*Font());
 }
 

@@ -12,7 +12,8 @@ namespace korvanta {
 
 // A windowed control that paints itself on a canvas (the class library's TCustomControl): the
 // base of panels, splitters and the controls the program draws. Paint runs inside Qt's paint
-// event with the canvas lent a painter on the widget; drawing outside it does nothing.
+// event with the canvas lent a painter on the widget; drawing outside it goes into the control's
+// overlay (ControlCore).
 class TCustomControl : public QWidget, public ControlCore {
     Q_OBJECT
     KORVANTA_PUBLISH_COMPONENT

@@ -20,6 +20,7 @@
 namespace korvanta {
 
 TCustomForm::TCustomForm(ComponentCore* Owner) : TScrollingWinControl(Owner), m_Canvas(new TCanvas(this)) {
+    SetWindowCanvas(*m_Canvas);
     SetParentColor(false);
     SetVisible(false);
     applyWindowFlags();

@@ -114,7 +114,7 @@ public:
     void SetClientWidth(int Value) override;
     void SetClientHeight(int Value) override;
 
-    // Valid inside OnPaint.
+    // Draws on the client area inside OnPaint, and outside it into the form's overlay.
     TCanvas* Canvas() const { return m_Canvas; }
 
     THookId AddKeyDownHook(TKeyEvent Hook, QObject* Context = nullptr);

@@ -56,6 +56,7 @@ private:
 TListBox::TListBox(ComponentCore* Owner)
     : QListWidget(), ControlCore(*this, Owner, true), m_Items(new TItemModelStrings(*this, *model())),
       m_Canvas(new TCanvas(this)) {
+    SetWindowCanvas(*m_Canvas);
     AddInternalWidget(*viewport());
     SetColor(clWindow);
     setItemDelegate(new TListBoxItemDelegate(*this));

@@ -7,6 +7,7 @@ namespace korvanta {
 
 TPaintBox::TPaintBox(ComponentCore* Owner)
     : QWidget(), ControlCore(*this, Owner, false), m_Canvas(new TCanvas(this)) {
+    SetWindowCanvas(*m_Canvas);
     ApplyColor();
     SetBounds(0, 0, 105, 105);
 }

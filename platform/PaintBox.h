@@ -12,7 +12,7 @@ class TCanvas;
 // A surface the program draws on (the class library's TPaintBox): a graphic control without a
 // background of its own. Whenever it is painted, Paint runs with Canvas lent a painter on it, the
 // canvas's font and brush colour taken from the box; Paint raises OnPaint. Drawing on Canvas
-// outside painting does nothing.
+// outside painting goes into the box's overlay (ControlCore).
 class TPaintBox : public QWidget, public ControlCore {
     Q_OBJECT
     KORVANTA_PUBLISH_COMPONENT

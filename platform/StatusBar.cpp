@@ -106,6 +106,7 @@ void TStatusPanels::changed() {
 TStatusBar::TStatusBar(ComponentCore* Owner)
     : QWidget(), ControlCore(*this, Owner, true), m_Panels(new TStatusPanels(*this)),
       m_Canvas(new TCanvas(this)) {
+    SetWindowCanvas(*m_Canvas);
     SetTabStop(false);
     SetBounds(0, 0, 200, 19);
     SetAlign(vcl::TAlign::alBottom);

@@ -95,8 +95,8 @@ Q_ENUM_NS(TVSTTextSourceType)
 enum class TDropMode { dmNowhere, dmAbove, dmOnNode, dmBelow };
 Q_ENUM_NS(TDropMode)
 
-enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
-Q_ENUM_NS(TDragState)
+// The class library's drag states, which the tree's drag events share.
+using vcl::TDragState;
 
 // Sets: element at ordinal i = 1 << i.
 

@@ -83,6 +83,9 @@ Q_ENUM_NS(TDragMode)
 enum class TDragKind { dkDrag, dkDock };
 Q_ENUM_NS(TDragKind)
 
+enum class TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+Q_ENUM_NS(TDragState)
+
 enum class TScrollBarVisibility { svAlways, svHidden, svAuto };
 Q_ENUM_NS(TScrollBarVisibility)
 

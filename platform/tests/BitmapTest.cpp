@@ -238,3 +238,55 @@ TEST(Bitmap, PublishesItsSettingsByName) {
     EXPECT_EQ(PropManager().GetPropertyTypeKind(&bitmap, "PixelFormat"), tkEnumeration);
     EXPECT_EQ(PropManager().GetPropertyTypeKind(&bitmap, "Palette"), tkUnknown);
 }
+
+// Drawing on the canvas changes the picture in its own storage, raises OnChange per call and
+// reads back through every reader; pixel formats without a painter of their own draw as well.
+TEST(Bitmap, CanvasDrawsIntoThePictureAndTellsOnChange) {
+    const struct {
+        const char* Name;
+        TPixelFormat Format;
+    } cases[] = {{"24 bits", TPixelFormat::pf24bit},
+                 {"32 bits", TPixelFormat::pf32bit},
+                 {"8 bits", TPixelFormat::pf8bit},
+                 {"device", TPixelFormat::pfDevice}};
+    for (const auto& c : cases) {
+        TBitmap bitmap;
+        bitmap.SetSize(4, 2);
+        bitmap.SetPixelFormat(c.Format);
+        int changes = 0;
+        bitmap.OnChange = [&](QObject*) { ++changes; };
+        bitmap.SetModified(false);
+        TCanvas* canvas = bitmap.Canvas();
+        canvas->Brush()->SetColor(clRed);
+        canvas->FillRect(QRect(0, 0, 2, 1));
+        canvas->Pen()->SetColor(clBlue);
+        canvas->Rectangle(2, 0, 4, 2);
+        EXPECT_EQ(changes, 2) << c.Name << ": once per call, nested lines counted in";
+        EXPECT_TRUE(bitmap.Modified()) << c.Name;
+        EXPECT_EQ(bitmap.Image().format(), StorageFormatOf(c.Format)) << c.Name;
+        EXPECT_EQ(ArgbOf(bitmap.Image().convertToFormat(QImage::Format_RGB32)),
+                  (std::vector<QRgb>{0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFFFFFFFF, 0xFFFFFFFF,
+                                     0xFF0000FF, 0xFF0000FF}))
+            << c.Name;
+        EXPECT_EQ(canvas->Pixels(0, 0), clRed) << c.Name;
+
+        // A raster mode after a read, and the bitmap saved with the drawing in it.
+        canvas->Pen()->SetMode(vcl::TPenMode::pmXor);
+        canvas->Pen()->SetColor(clWhite);
+        canvas->MoveTo(0, 1);
+        canvas->LineTo(1, 1);
+        EXPECT_EQ(canvas->Pixels(0, 1), clBlack) << c.Name;
+        TBitmap read;
+        read.LoadFromBytes(bitmap.SaveToBytes());
+        EXPECT_EQ(read.Image().pixelColor(0, 1), QColor(Qt::black)) << c.Name;
+        EXPECT_EQ(read.Image().pixelColor(0, 0), QColor(Qt::red)) << c.Name;
+    }
+
+    TBitmap empty;
+    int changes = 0;
+    empty.OnChange = [&](QObject*) { ++changes; };
+    empty.Canvas()->FillRect(QRect(0, 0, 5, 5));
+    EXPECT_TRUE(empty.Empty());
+    EXPECT_EQ(changes, 0) << "nothing to draw on";
+    EXPECT_EQ(empty.property("Canvas").value<TCanvas*>(), empty.Canvas());
+}

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -310,7 +311,11 @@ TEST(CustomForm, OnPaintDrawsOnTheFormsCanvas) {
     const QImage image = form.grab().toImage();
     EXPECT_EQ(image.pixelColor(15, 15), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::white));
-    EXPECT_EQ(form.Canvas()->Painter(), nullptr) << "lent only while OnPaint runs";
+    // The paint event's painter is lent only while OnPaint runs; afterwards the canvas draws on
+    // the form's overlay image.
+    const QPainter* outside = form.Canvas()->Painter();
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ(outside->device()->devType(), QInternal::Image);
 }
 
 TEST(CustomForm, BoundsAreTheFrameAndClientSizesTheInside) {

@@ -26,5 +26,6 @@ struct TGalleryEntry {
 std::vector<TGalleryEntry> PlatformGalleryEntries();
 std::vector<TGalleryEntry> FormGalleryEntries();
 std::vector<TGalleryEntry> ControlsGalleryEntries();
+std::vector<TGalleryEntry> DrawingGalleryEntries();
 
 } // namespace korvanta::gallery

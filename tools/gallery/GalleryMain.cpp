@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
         folderName = arguments.takeFirst();
     }
     std::vector<TGalleryEntry> entries;
-    for (auto libraryEntries : {PlatformGalleryEntries, FormGalleryEntries, ControlsGalleryEntries})
+    for (auto libraryEntries :
+         {PlatformGalleryEntries, FormGalleryEntries, ControlsGalleryEntries, DrawingGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));
     const auto known = [&](const QString& name) {
