@@ -31,7 +31,10 @@ TOwnerDrawState menuViewDrawState(const TMenuItem& Item, const QStyleOption& Opt
     return state;
 }
 
-void menuViewDrawItem(TMenuItem& Item, QPainter& Painter, const QStyleOption& Option) {
+// The item by its handler; the arrow of a sub-menu is the platform's, drawn over it as the system
+// drew it after the owner.
+void menuViewDrawItem(TMenuItem& Item, QPainter& Painter, const QStyleOptionMenuItem& Option,
+                      const QWidget* Widget) {
     TCanvas canvas;
     canvas.SetPainter(&Painter);
     Painter.save();
@@ -40,6 +43,14 @@ void menuViewDrawItem(TMenuItem& Item, QPainter& Painter, const QStyleOption& Op
         handler(&Item, &canvas, Option.rect, menuViewDrawState(Item, Option));
     Painter.restore();
     canvas.SetPainter(nullptr);
+    if (Option.menuItemType == QStyleOptionMenuItem::SubMenu && Widget) {
+        QStyleOption arrow = Option;
+        const int size = Option.rect.height() / 2;
+        arrow.rect = QRect(Option.rect.right() - size - 2,
+                           Option.rect.top() + (Option.rect.height() - size) / 2, size, size);
+        arrow.palette.setColor(QPalette::ButtonText, Qt::black);
+        Widget->style()->drawPrimitive(QStyle::PE_IndicatorArrowRight, &arrow, &Painter, Widget);
+    }
 }
 
 // The style of every menu view: items with their own draw and measure handlers go to them, all
@@ -51,7 +62,8 @@ public:
         if (Element == CE_MenuItem)
             if (const auto* view = qobject_cast<const TMenuView*>(Widget))
                 if (TMenuItem* item = view->StyledItem(); menuViewOwnerDrawn(item)) {
-                    menuViewDrawItem(*item, *Painter, *Option);
+                    if (const auto* menuOption = qstyleoption_cast<const QStyleOptionMenuItem*>(Option))
+                        menuViewDrawItem(*item, *Painter, *menuOption, Widget);
                     return;
                 }
         QProxyStyle::drawControl(Element, Option, Painter, Widget);
@@ -169,7 +181,7 @@ void TMenuView::paintEvent(QPaintEvent* Event) {
     initStyleOption(&option, current);
     option.rect = actionGeometry(current);
     QPainter painter(this);
-    menuViewDrawItem(*item, painter, option);
+    menuViewDrawItem(*item, painter, option, this);
 }
 
 void InstallMenuViews() {

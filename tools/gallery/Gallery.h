@@ -26,6 +26,7 @@ struct TGalleryEntry {
 std::vector<TGalleryEntry> PlatformGalleryEntries();
 std::vector<TGalleryEntry> FormGalleryEntries();
 std::vector<TGalleryEntry> ControlsGalleryEntries();
+std::vector<TGalleryEntry> MenuGalleryEntries();
 std::vector<TGalleryEntry> DrawingGalleryEntries();
 
 } // namespace korvanta::gallery

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     }
     std::vector<TGalleryEntry> entries;
     for (auto libraryEntries :
-         {PlatformGalleryEntries, FormGalleryEntries, ControlsGalleryEntries, DrawingGalleryEntries})
+         {PlatformGalleryEntries, FormGalleryEntries, ControlsGalleryEntries, DrawingGalleryEntries, MenuGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));
     const auto known = [&](const QString& name) {
