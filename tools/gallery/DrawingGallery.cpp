@@ -19,16 +19,6 @@ namespace korvanta::gallery {
 
 namespace {
 
-template <class T>
-T* DrawingPlace(TCustomForm& Form, ControlCore& Parent, QRect Bounds, const QString& Caption = {}) {
-    auto* control = new T(&Form);
-    control->SetParent(&Parent);
-    control->SetBounds(Bounds.left(), Bounds.top(), Bounds.width(), Bounds.height());
-    if (!Caption.isNull())
-        control->SetText(Caption);
-    return control;
-}
-
 // The shapes of the canvas in one picture: outlines and fills, raster modes, text on a brush.
 void DrawingShapes(TCanvas& Canvas) {
     Canvas.Brush()->SetColor(clWhite);
@@ -69,11 +59,11 @@ std::unique_ptr<QWidget> GalleryCanvas() {
     form->SetText(QStringLiteral("canvas"));
     form->SetClientWidth(640);
     form->SetClientHeight(260);
-    auto* painted = DrawingPlace<TPaintBox>(*form, *form, {10, 30, 300, 200});
+    auto* painted = GalleryPlace<TPaintBox>(*form, *form, {10, 30, 300, 200});
     painted->OnPaint = [painted](QObject*) { DrawingShapes(*painted->Canvas()); };
-    DrawingPlace<TLabel>(*form, *form, {10, 10, 300, 16}, QStringLiteral("OnPaint"));
+    GalleryPlace<TLabel>(*form, *form, {10, 10, 300, 16}, QStringLiteral("OnPaint"));
 
-    auto* outside = DrawingPlace<TPanel>(*form, *form, {330, 30, 140, 200}, QStringLiteral("Panel"));
+    auto* outside = GalleryPlace<TPanel>(*form, *form, {330, 30, 140, 200}, QStringLiteral("Panel"));
     outside->SetColor(clWindow);
     TCanvas& canvas = outside->WindowCanvas();
     canvas.Pen()->SetColor(clGreen);
@@ -82,7 +72,7 @@ std::unique_ptr<QWidget> GalleryCanvas() {
         canvas.MoveTo(10, 10 + i * 20);
         canvas.LineTo(130, 30 + i * 20);
     }
-    DrawingPlace<TLabel>(*form, *form, {330, 10, 140, 16}, QStringLiteral("GetDC, außerhalb"));
+    GalleryPlace<TLabel>(*form, *form, {330, 10, 140, 16}, QStringLiteral("GetDC, außerhalb"));
 
     auto* bitmap = new TBitmap(form.get());
     bitmap->SetSize(60, 60);
@@ -94,12 +84,12 @@ std::unique_ptr<QWidget> GalleryCanvas() {
     drawing->Ellipse(10, 10, 50, 50);
     drawing->Brush()->SetColor(clMaroon);
     drawing->FloodFill(2, 2, clTeal, vcl::TFillStyle::fsSurface);
-    auto* shown = DrawingPlace<TPaintBox>(*form, *form, {490, 30, 140, 200});
+    auto* shown = GalleryPlace<TPaintBox>(*form, *form, {490, 30, 140, 200});
     shown->OnPaint = [shown, bitmap](QObject*) {
         shown->Canvas()->Draw(0, 0, *bitmap);
         shown->Canvas()->StretchDraw(QRect(0, 70, 120, 120), *bitmap);
     };
-    DrawingPlace<TLabel>(*form, *form, {490, 10, 140, 16}, QStringLiteral("TBitmap.Canvas"));
+    GalleryPlace<TLabel>(*form, *form, {490, 10, 140, 16}, QStringLiteral("TBitmap.Canvas"));
     return form;
 }
 
@@ -132,14 +122,14 @@ std::unique_ptr<QWidget> GalleryDesign() {
     form->SetText(QStringLiteral("design"));
     form->SetClientWidth(480);
     form->SetClientHeight(260);
-    auto* edit = DrawingPlace<TEdit>(*form, *form, {20, 20, 160, 24}, QStringLiteral("Müller, Anna"));
-    auto* check = DrawingPlace<TCheckBox>(*form, *form, {20, 60, 160, 22}, QStringLiteral("Privatpatient"));
-    auto* combo = DrawingPlace<TComboBox>(*form, *form, {20, 100, 160, 24});
+    auto* edit = GalleryPlace<TEdit>(*form, *form, {20, 20, 160, 24}, QStringLiteral("Müller, Anna"));
+    auto* check = GalleryPlace<TCheckBox>(*form, *form, {20, 60, 160, 22}, QStringLiteral("Privatpatient"));
+    auto* combo = GalleryPlace<TComboBox>(*form, *form, {20, 100, 160, 24});
     combo->Items()->SetText(QStringLiteral("AOK\nTK\nBarmer"));
     combo->SetItemIndex(1);
-    auto* panel = DrawingPlace<TPanel>(*form, *form, {220, 20, 240, 160}, QString());
+    auto* panel = GalleryPlace<TPanel>(*form, *form, {220, 20, 240, 160}, QString());
     panel->SetColor(clInfoBk);
-    auto* label = DrawingPlace<TLabel>(*form, *panel, {20, 20, 120, 16}, QStringLiteral("Bezeichnung"));
+    auto* label = GalleryPlace<TLabel>(*form, *panel, {20, 20, 120, 16}, QStringLiteral("Bezeichnung"));
     for (ControlCore* control : std::initializer_list<ControlCore*>{edit, check, combo, panel, label})
         control->SetDesignHook(&hook);
     // A move in progress: the band over the window, fed screen rectangles.

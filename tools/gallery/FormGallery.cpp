@@ -31,16 +31,6 @@ namespace korvanta::gallery {
 
 namespace {
 
-template <class T>
-T* GalleryPlace(TCustomForm& Form, ControlCore& Parent, QRect Bounds, const QString& Caption = {}) {
-    auto* control = new T(&Form);
-    control->SetParent(&Parent);
-    control->SetBounds(Bounds.left(), Bounds.top(), Bounds.width(), Bounds.height());
-    if (!Caption.isNull())
-        control->SetText(Caption);
-    return control;
-}
-
 TLabel* GalleryLabel(TCustomForm& Form, ControlCore& Parent, QPoint At, const QString& Caption) {
     return GalleryPlace<TLabel>(Form, Parent, QRect(At, QSize()), Caption);
 }

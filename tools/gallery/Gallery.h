@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -9,7 +10,24 @@
 
 class QWidget;
 
+namespace korvanta {
+class ControlCore;
+class TCustomForm;
+} // namespace korvanta
+
 namespace korvanta::gallery {
+
+// A control of the scene's form, owned by the form, inside Parent at Bounds, with Caption unless
+// it is null.
+template <class T>
+T* GalleryPlace(TCustomForm& Form, ControlCore& Parent, QRect Bounds, const QString& Caption = {}) {
+    auto* control = new T(&Form);
+    control->SetParent(&Parent);
+    control->SetBounds(Bounds.left(), Bounds.top(), Bounds.width(), Bounds.height());
+    if (!Caption.isNull())
+        control->SetText(Caption);
+    return control;
+}
 
 // One scene of the gallery: a window or control with sample content, made when its turn comes.
 // Make gives the widget its size; with Sizes the gallery shows it at each of them in turn (one
