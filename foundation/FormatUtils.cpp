@@ -88,8 +88,10 @@ QString signedFixed(double x, int decimals, QChar decimalSeparator) {
     return negative ? u'-' + text : text;
 }
 
-// The currency format of Windows' locale settings, which the original's "%m" followed.
-QString currencyText(double x, int decimals) {
+} // namespace
+
+QString CurrencyText(double x, int decimals) {
+    decimals = std::clamp(decimals, 0, 18);
     const TFormatSettings& fs = FormatSettings();
     bool negative = false;
     const QString n = formatFixed(x, decimals, fs.DecimalSeparator, fs.ThousandSeparator, negative);
@@ -141,6 +143,8 @@ QString currencyText(double x, int decimals) {
         return u'-' + n + u' ' + c;
     }
 }
+
+namespace {
 
 bool isMoneySegmentChar(QChar c, const TFormatSettings& fs) {
     return c == u' ' || c == u'(' || c == u')' || (c >= u'0' && c <= u'9') || c == fs.DecimalSeparator ||
@@ -257,8 +261,8 @@ AnsiString FloatToMoneyStr(bool EmptyForZero, double X) {
     if (!MoneyWithCurrency)
         return AnsiString(FloatToStrDecimals(10, 2, false, X));
     if (MoneyDecimals == 2)
-        return AnsiString(currencyText(X, FormatSettings().CurrencyDecimals));
-    return AnsiString(currencyText(X, std::clamp(MoneyDecimals, 0, 18)).rightJustified(8, u' '));
+        return AnsiString(CurrencyText(X, FormatSettings().CurrencyDecimals));
+    return AnsiString(CurrencyText(X, std::clamp(MoneyDecimals, 0, 18)).rightJustified(8, u' '));
 }
 
 double StrToMoneyDef(const QString& S, double Default) {

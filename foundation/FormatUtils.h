@@ -35,6 +35,11 @@ QString FloatToStrFull(double X);
 // FloatToStrDecimals without stripping, with "." as decimal point whatever the settings say.
 QString FloatToPointStr(int Decimals, double X);
 
+// X with Decimals decimals (0 to 18) in the money format of the format settings ("%m"): the
+// currency string placed and the sign shown as CurrencyFormat and NegCurrFormat say, as Windows'
+// locale numbers them ("-1.234,50 €" on German settings).
+QString CurrencyText(double X, int Decimals);
+
 // Empty text for 0 when EmptyForZero; otherwise X in the currency format ("1.234,50 €" on German
 // settings), or with MoneyWithCurrency off the plain two-decimal text.
 AnsiString FloatToMoneyStr(bool EmptyForZero, double X);

@@ -63,7 +63,7 @@ bool looksLikeUrl(const QString& FileName) {
 
 } // namespace
 
-int ShellExecuteFile(const QString& FileName, const QStringList& Arguments) {
+int ShellExecuteFile(const QString& FileName, const QStringList& Arguments, const QString& WorkingFolder) {
     if (FileName.isEmpty())
         return failWith(ENOENT, SE_ERR_FNF);
     QString path = FileName;
@@ -75,7 +75,9 @@ int ShellExecuteFile(const QString& FileName, const QStringList& Arguments) {
     const QFileInfo info(path);
     if (!info.exists())
         return looksLikeUrl(FileName) ? openWithDesktop(FileName, QString()) : failWith(ENOENT, SE_ERR_FNF);
-    const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    const QString folder = !WorkingFolder.isEmpty() ? WorkingFolder
+                           : info.isDir()           ? info.absoluteFilePath()
+                                                    : info.absolutePath();
     if (info.isFile() && info.isExecutable())
         return startDetached(info.absoluteFilePath(), Arguments, folder);
     if (!info.isReadable())

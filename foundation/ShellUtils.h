@@ -21,9 +21,10 @@ inline constexpr int ShellExecuteSucceeded = 42;
 // Starts FileName and returns at once. A program (an executable file, or a program name found in
 // the PATH) runs with the given arguments, each handed over unchanged: no shell ever sees them.
 // Any other existing file, and a URL, opens with the desktop's program for its type (xdg-open).
-// The working directory is the file's own folder. Returns ShellExecuteSucceeded, or a value of
-// 32 and below; then GetLastErrorText says why.
-int ShellExecuteFile(const QString& FileName, const QStringList& Arguments);
+// The working directory is WorkingFolder, or the file's own folder when that is empty. Returns
+// ShellExecuteSucceeded, or a value of 32 and below; then GetLastErrorText says why.
+int ShellExecuteFile(const QString& FileName, const QStringList& Arguments,
+                     const QString& WorkingFolder = QString());
 // The same with the arguments in one text, split by SplitCommandLineParameters.
 int ShellExecuteFile(const QString& FileName, const QString& Parameters = QString());
 

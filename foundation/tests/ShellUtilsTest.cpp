@@ -177,6 +177,17 @@ TEST_F(ShellExecute, ArgumentsReachTheProgramUnchanged) {
         << "the working folder is the program's own";
 }
 
+TEST_F(ShellExecute, GivenWorkingFolderReplacesTheProgramsOwn) {
+    const QString probe = writeProbe(QStringLiteral("probe.sh"));
+    QDir().mkpath(dir.filePath(QStringLiteral("arbeit")));
+    EXPECT_GT(
+        ShellExecuteFile(probe, QStringList{QStringLiteral("a")}, dir.filePath(QStringLiteral("arbeit"))),
+        32);
+    EXPECT_EQ(recordedArguments(probe), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(ReadFileBytes(probe + QStringLiteral(".cwd")).trimmed(),
+              QFile::encodeName(dir.filePath(QStringLiteral("arbeit"))));
+}
+
 TEST_F(ShellExecute, ParameterTextIsSplitByTheWindowsRules) {
     const QString probe = writeProbe(QStringLiteral("pvsstub"));
     EXPECT_GT(ShellExecuteFile(probe,
