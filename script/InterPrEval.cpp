@@ -4,6 +4,7 @@
 #include "EInterRun.h"
 #include "FormatSettings.h"
 #include "FormatUtils.h"
+#include "InterPrBuiltins.h"
 #include "InterPrExpression.h"
 #include "InterPrProcedures.h"
 #include "InterPrReader.h"
@@ -145,6 +146,8 @@ double interPrNumberOperand(TInterPr& I, TInterPrNumberReading* Reading) {
     }
     if (Reading)
         Reading->Keep = false;
+    if (InterPrGetBuiltinType(I, word) == ftZahl)
+        return InterPrEvalNumberBuiltin(I, word);
     QString text;
     if (InterPrCallProgrammerInterface(I, word, text))
         return StrToFloatDefEx(text, 0);
@@ -273,6 +276,16 @@ TInterPrComparisonKind interPrComparisonKind(TInterPr& I) {
         if (exists)
             return interPrKindOfType(control.PropTyp);
     }
+    switch (InterPrGetBuiltinType(I, word)) {
+    case ftZahl:
+        return TInterPrComparisonKind::Number;
+    case ftText:
+        return TInterPrComparisonKind::Text;
+    case ftBool:
+        return TInterPrComparisonKind::Bool;
+    case ftNone:
+        break;
+    }
     if (!word.isEmpty() && word.front().isDigit())
         return TInterPrComparisonKind::Number;
     throw EInterRun(58, {word});
@@ -381,6 +394,9 @@ void InterPrEvalString(TInterPr& I, bool ExpectEquals, bool WordAsText, QString&
                 InterPrVariableText(I, *variable, piece);
                 ScriptRuntime().LastReadVariable = variable;
                 Text += piece;
+            } else if (InterPrGetBuiltinType(I, word) == ftText) {
+                InterPrEvalTextBuiltin(I, word, piece);
+                Text += piece;
             } else if (InterPrCallProgrammerInterface(I, word, piece)) {
                 Text += piece;
             } else if (WordAsText) {
@@ -412,6 +428,8 @@ bool InterPrEvalBool(TInterPr& I, bool ExpectEquals) {
         ScriptRuntime().LastReadVariable = variable;
         return value;
     }
+    if (InterPrGetBuiltinType(I, word) == ftBool)
+        return InterPrEvalBoolBuiltin(I, word);
     QString text;
     if (InterPrCallProgrammerInterface(I, word, text))
         return StrToBoolean(text);

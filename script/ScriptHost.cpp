@@ -74,6 +74,72 @@ bool TScriptHost::PostMessage(std::uint32_t Handle, int Message, qintptr WParam,
     return true;
 }
 
+int TScriptHost::MessageDlg(const QString& Text, TMsgDlgType, TMsgDlgButtons, int) {
+    Report(ptInfo, Text);
+    // mrCancel
+    return 2;
+}
+
+bool TScriptHost::InputQuery(const QString&, const QString&, QString&) {
+    return false;
+}
+
+QString TScriptHost::OpenFileDialog(const TScriptFileDialog&) {
+    return QString();
+}
+
+QString TScriptHost::SaveFileDialog(const TScriptFileDialog&) {
+    return QString();
+}
+
+QString TScriptHost::SelectDirectory(const QString& StartFolder, const QString&) {
+    return StartFolder;
+}
+
+TCustomImageList* TScriptHost::ApplicationImageList(int) {
+    return nullptr;
+}
+
+QPoint TScriptHost::CursorPos() {
+    return QPoint(0, 0);
+}
+
+QString TScriptHost::ClipboardText() {
+    return QString();
+}
+
+std::uint32_t TScriptHost::CreatePen(int, int, int) {
+    return 0;
+}
+
+std::uint32_t TScriptHost::CreateBrush(int, int) {
+    return 0;
+}
+
+std::uint32_t TScriptHost::CreateFont(const QString&, int, int, int, bool, bool, bool) {
+    return 0;
+}
+
+std::uint32_t TScriptHost::SelectObject(std::uint32_t, std::uint32_t) {
+    return 0;
+}
+
+std::uint32_t TScriptHost::GetDC(std::uint32_t) {
+    return 0;
+}
+
+bool TScriptHost::ReleaseDC(std::uint32_t, std::uint32_t) {
+    return false;
+}
+
+bool TScriptHost::DeleteObject(std::uint32_t) {
+    return false;
+}
+
+int TScriptHost::ScreenValue(TScreenValue) {
+    return 0;
+}
+
 void TScriptHost::SetGate(std::unique_ptr<TScriptGate> Gate) {
     m_gate = Gate ? std::move(Gate) : std::make_unique<TScriptGate>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QEvent>
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 namespace korvanta {
 
 struct TInterPr;
+class TCustomImageList;
 
 // What a built-in is about to do outside the program.
 enum class TScriptAccess {
@@ -53,6 +55,43 @@ public:
     qintptr Result = 0;
 };
 
+// The type of a message dialog, numbered as scripts pass it.
+enum TMsgDlgType : int {
+    mtWarning = 0,
+    mtError = 1,
+    mtInformation = 2,
+    mtConfirmation = 3,
+    mtCustom = 4,
+};
+
+// The buttons of a message dialog, one bit each; the dialog shows them in this order.
+enum TMsgDlgBtn : int {
+    mbYes = 1 << 0,
+    mbNo = 1 << 1,
+    mbOK = 1 << 2,
+    mbCancel = 1 << 3,
+    mbAbort = 1 << 4,
+    mbRetry = 1 << 5,
+    mbIgnore = 1 << 6,
+    mbAll = 1 << 7,
+    mbHelp = 1 << 8,
+};
+using TMsgDlgButtons = int;
+
+// The values of the screen object.
+enum class TScreenValue { Width, Height, MonitorCount, FormCount };
+
+// What an open or save dialog starts with; empty texts are left out.
+struct TScriptFileDialog {
+    QString Folder;
+    // Added to a name typed without extension.
+    QString DefaultExt;
+    // Pairs of description and pattern joined by "|".
+    QString Filter;
+    QString FileName;
+    QString Title;
+};
+
 // Decides whether a program may reach outside itself. The default allows everything; a host that
 // runs programs of other origin installs a stricter one.
 class TScriptGate {
@@ -79,6 +118,40 @@ public:
     // Queues the message for that object; false for a handle that names no living object.
     virtual bool PostMessage(std::uint32_t Handle, int Message, qintptr WParam, qintptr LParam,
                              const QString& Text = {});
+
+    // The modal message dialog; the modal result (mrOk ...) of the button that closed it.
+    // Headless: an information report, and mrCancel.
+    virtual int MessageDlg(const QString& Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int HelpContext);
+    // The modal input dialog with Value as the edited text; false when cancelled (headless always).
+    virtual bool InputQuery(const QString& Caption, const QString& Prompt, QString& Value);
+    // The chosen file with its full path; empty when cancelled (headless always).
+    virtual QString OpenFileDialog(const TScriptFileDialog& Dialog);
+    virtual QString SaveFileDialog(const TScriptFileDialog& Dialog);
+    // The folder picker; the chosen folder, or StartFolder when cancelled (headless always).
+    virtual QString SelectDirectory(const QString& StartFolder, const QString& Caption);
+    // The application's image list of that picture size (16, 32, 48, 64, 128), owned by the client;
+    // none headless.
+    virtual TCustomImageList* ApplicationImageList(int Size);
+    // The mouse cursor in screen coordinates; (0, 0) headless.
+    virtual QPoint CursorPos();
+    // The clipboard's text; empty when it holds none (and headless).
+    virtual QString ClipboardText();
+
+    // Drawing objects and device contexts, each a number of ObjectRegistry(); 0 when none could be
+    // made (always headless). Weight is 700 for bold, 0 for the default.
+    virtual std::uint32_t CreatePen(int Style, int Width, int Color);
+    virtual std::uint32_t CreateBrush(int Style, int Color);
+    virtual std::uint32_t CreateFont(const QString& FaceName, int Height, int Weight, int Escapement,
+                                     bool Italic, bool Underline, bool StrikeOut);
+    // The object selected before.
+    virtual std::uint32_t SelectObject(std::uint32_t DC, std::uint32_t Object);
+    // Window 0: the screen.
+    virtual std::uint32_t GetDC(std::uint32_t Window);
+    virtual bool ReleaseDC(std::uint32_t Window, std::uint32_t DC);
+    // Deletes a drawing object; false when there is none of that number.
+    virtual bool DeleteObject(std::uint32_t Object);
+    // The screen's size in pixels, its monitors, the application's forms; 0 headless.
+    virtual int ScreenValue(TScreenValue Value);
 
     TScriptGate& Gate() const { return *m_gate; }
     // An empty pointer installs the gate that allows everything.

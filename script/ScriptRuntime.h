@@ -1,10 +1,14 @@
 #pragma once
 
+#include "ERegistry.h"
 #include "InterPr.h"
 #include "Variable.h"
 
 #include <QList>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 // The state that all script programs of the process share: the global variables, the call depth
 // of script procedures, the try blocks that are running, the message a try block caught last, the
@@ -40,6 +44,22 @@ struct TScriptRuntime {
     TGetModulProgram FOnGetModulProgram;
     TGetFormProperty FOnGetFormProperty;
     TIfFormPropertyExist FOnIfFormPropertyExist;
+
+    // The one registry key all scripts share (registryopen); null while none is open.
+    std::unique_ptr<TERegistry> ScriptRegistry;
+
+    // Hooks of the print templates and the form windows; nothing assigns them yet. showmodal
+    // gives -1 while ShowModalHook is unassigned.
+    std::function<int(TInterPr& InterPr)> ShowModalHook;
+    std::function<bool(const QString& Name, const QString& Text, bool Flag1, bool Flag2)> PrintTemplateHook;
+    std::function<void(int Number, const QString& Text)> PrintErrorHook;
+
+    // Set by the print templates while one is printed (stretch 2.6, the template's zoom); the
+    // built-ins read them.
+    double PrinterStretch = 0;
+    double PrinterXZoom = 1.0;
+    double PrinterYZoom = 1.0;
+    bool ScriptPrintingActive = false;
 
     // What a host does around a run: call depth 0, no running try block, no statement counted.
     void ResetRunState();

@@ -3,6 +3,8 @@
 #include "ObjectRegistry.h"
 #include "VirtualKey.h"
 
+#include <QVariant>
+
 namespace korvanta::test {
 
 void TFakeScriptHost::ShowMessage(const QString& Text) {
@@ -27,6 +29,90 @@ qintptr TFakeScriptHost::SendMessage(std::uint32_t Handle, int Message, qintptr 
                                      const QString& Text, TInterPr* Instance) {
     Sent.push_back({Handle, Message, WParam, LParam, Instance});
     return TScriptHost::SendMessage(Handle, Message, WParam, LParam, Text, Instance);
+}
+
+namespace {
+
+// "Name(a,b,...)" with Booleans as 0 and 1.
+template <typename... T> QString fakeHostCall(const char* Name, const T&... Args) {
+    QStringList args;
+    (args.append(QVariant::fromValue(Args).toString()), ...);
+    return QString::fromLatin1(Name) + u'(' + args.join(u',') + u')';
+}
+
+} // namespace
+
+int TFakeScriptHost::MessageDlg(const QString& Text, TMsgDlgType Type, TMsgDlgButtons Buttons,
+                                int HelpContext) {
+    Calls.append(fakeHostCall("MessageDlg", Text, int(Type), Buttons, HelpContext));
+    return DialogAnswer;
+}
+
+bool TFakeScriptHost::InputQuery(const QString& Caption, const QString& Prompt, QString& Value) {
+    Calls.append(fakeHostCall("InputQuery", Caption, Prompt, Value));
+    if (!InputAnswer)
+        return false;
+    Value = *InputAnswer;
+    return true;
+}
+
+QString TFakeScriptHost::OpenFileDialog(const TScriptFileDialog& Dialog) {
+    Calls.append(fakeHostCall("OpenFileDialog", Dialog.Folder, Dialog.DefaultExt, Dialog.Filter,
+                              Dialog.FileName, Dialog.Title));
+    return PickedPath;
+}
+
+QString TFakeScriptHost::SaveFileDialog(const TScriptFileDialog& Dialog) {
+    Calls.append(fakeHostCall("SaveFileDialog", Dialog.Folder, Dialog.DefaultExt, Dialog.Filter,
+                              Dialog.FileName, Dialog.Title));
+    return PickedPath;
+}
+
+QString TFakeScriptHost::SelectDirectory(const QString& StartFolder, const QString& Caption) {
+    Calls.append(fakeHostCall("SelectDirectory", StartFolder, Caption));
+    return PickedPath.isEmpty() ? StartFolder : PickedPath;
+}
+
+TCustomImageList* TFakeScriptHost::ApplicationImageList(int Size) {
+    Calls.append(fakeHostCall("ApplicationImageList", Size));
+    return nullptr;
+}
+
+std::uint32_t TFakeScriptHost::CreatePen(int Style, int Width, int Color) {
+    Calls.append(fakeHostCall("CreatePen", Style, Width, Color));
+    return NextHandle++;
+}
+
+std::uint32_t TFakeScriptHost::CreateBrush(int Style, int Color) {
+    Calls.append(fakeHostCall("CreateBrush", Style, Color));
+    return NextHandle++;
+}
+
+std::uint32_t TFakeScriptHost::CreateFont(const QString& FaceName, int Height, int Weight, int Escapement,
+                                          bool Italic, bool Underline, bool StrikeOut) {
+    Calls.append(fakeHostCall("CreateFont", FaceName, Height, Weight, Escapement, int(Italic), int(Underline),
+                              int(StrikeOut)));
+    return NextHandle++;
+}
+
+std::uint32_t TFakeScriptHost::SelectObject(std::uint32_t DC, std::uint32_t Object) {
+    Calls.append(fakeHostCall("SelectObject", DC, Object));
+    return NextHandle++;
+}
+
+std::uint32_t TFakeScriptHost::GetDC(std::uint32_t Window) {
+    Calls.append(fakeHostCall("GetDC", Window));
+    return NextHandle++;
+}
+
+bool TFakeScriptHost::ReleaseDC(std::uint32_t Window, std::uint32_t DC) {
+    Calls.append(fakeHostCall("ReleaseDC", Window, DC));
+    return true;
+}
+
+bool TFakeScriptHost::DeleteObject(std::uint32_t Object) {
+    Calls.append(fakeHostCall("DeleteObject", Object));
+    return Object != 0;
 }
 
 TScopedFakeScriptHost::TScopedFakeScriptHost() : m_host(new TFakeScriptHost) {

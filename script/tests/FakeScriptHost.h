@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace korvanta::test {
@@ -32,12 +33,42 @@ public:
     std::vector<int> Waits;
     // Called at every wait, before the keys change.
     std::function<void()> OnWait;
+    // Dialogs and drawing calls as "Name(argument,...)", in order.
+    QStringList Calls;
+    // What the dialogs answer: MessageDlg's modal result, InputQuery's text (cancel when unset),
+    // the file and folder pickers' choice (cancel when empty).
+    int DialogAnswer = 2;
+    std::optional<QString> InputAnswer;
+    QString PickedPath;
+    QPoint Cursor;
+    QString Clipboard;
+    // Width, height, monitors and forms of the screen.
+    int Screen[4] = {1920, 1080, 2, 3};
+    // The number the next drawing object or device context gets.
+    std::uint32_t NextHandle = 7001;
 
     void ShowMessage(const QString& Text) override;
     bool KeyDown(int VirtualKey) override;
     void Wait(int Milliseconds) override;
     qintptr SendMessage(std::uint32_t Handle, int Message, qintptr WParam, qintptr LParam,
                         const QString& Text, TInterPr* Instance) override;
+    int MessageDlg(const QString& Text, TMsgDlgType Type, TMsgDlgButtons Buttons, int HelpContext) override;
+    bool InputQuery(const QString& Caption, const QString& Prompt, QString& Value) override;
+    QString OpenFileDialog(const TScriptFileDialog& Dialog) override;
+    QString SaveFileDialog(const TScriptFileDialog& Dialog) override;
+    QString SelectDirectory(const QString& StartFolder, const QString& Caption) override;
+    TCustomImageList* ApplicationImageList(int Size) override;
+    QPoint CursorPos() override { return Cursor; }
+    QString ClipboardText() override { return Clipboard; }
+    std::uint32_t CreatePen(int Style, int Width, int Color) override;
+    std::uint32_t CreateBrush(int Style, int Color) override;
+    std::uint32_t CreateFont(const QString& FaceName, int Height, int Weight, int Escapement, bool Italic,
+                             bool Underline, bool StrikeOut) override;
+    std::uint32_t SelectObject(std::uint32_t DC, std::uint32_t Object) override;
+    std::uint32_t GetDC(std::uint32_t Window) override;
+    bool ReleaseDC(std::uint32_t Window, std::uint32_t DC) override;
+    bool DeleteObject(std::uint32_t Object) override;
+    int ScreenValue(TScreenValue Value) override { return Screen[int(Value)]; }
 
 private:
     int m_pressed = 0;

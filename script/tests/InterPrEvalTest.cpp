@@ -236,8 +236,8 @@ TEST_F(ScriptExpressions, BooleansAreOneWord) {
     EXPECT_TRUE(InterPrEvalBool(*I, false));
     auto J = WithVariables(QStringLiteral("c"));
     EXPECT_FALSE(InterPrEvalBool(*J, false));
-    auto K = WithVariables(QStringLiteral("nein"));
-    ExpectError([&] { InterPrEvalBool(*K, false); }, 71, {"NEIN"});
+    auto K = WithVariables(QStringLiteral("vielleicht"));
+    ExpectError([&] { InterPrEvalBool(*K, false); }, 71, {"VIELLEICHT"});
     auto L = WithVariables(QStringLiteral("a"));
     ExpectError([&] { InterPrEvalBool(*L, false); }, 6, {});
 }

@@ -60,4 +60,18 @@ std::unique_ptr<TInterPr> Prepared(const QString& Source) {
     return I;
 }
 
+bool TRecordingGate::Allow(const TInterPr&, TScriptAccess Access, const QString& Target) {
+    Asked.append(ScriptAccessName(Access) + u' ' + Target);
+    return !Refuse;
+}
+
+TScopedRecordingGate::TScopedRecordingGate(bool Refuse) : m_gate(new TRecordingGate) {
+    m_gate->Refuse = Refuse;
+    ScriptHost().SetGate(std::unique_ptr<TScriptGate>(m_gate));
+}
+
+TScopedRecordingGate::~TScopedRecordingGate() {
+    ScriptHost().SetGate(nullptr);
+}
+
 } // namespace korvanta::test

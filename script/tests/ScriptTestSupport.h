@@ -3,6 +3,7 @@
 #include "EInterRun.h"
 #include "FakeScriptHost.h"
 #include "InterPr.h"
+#include "ScriptHost.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,5 +33,24 @@ QStringList ArgsOf(const EInterRun& Error);
 
 // The instance of Source after InterPrPrepare.
 std::unique_ptr<TInterPr> Prepared(const QString& Source);
+
+// A gate that remembers what it was asked ("ProcessStart prog") and refuses everything while
+// Refuse is set.
+class TRecordingGate : public TScriptGate {
+public:
+    QStringList Asked;
+    bool Refuse = false;
+    bool Allow(const TInterPr& InterPr, TScriptAccess Access, const QString& Target) override;
+};
+// Installs a recording gate for its lifetime.
+class TScopedRecordingGate {
+public:
+    explicit TScopedRecordingGate(bool Refuse);
+    ~TScopedRecordingGate();
+    TRecordingGate* operator->() const { return m_gate; }
+
+private:
+    TRecordingGate* m_gate;
+};
 
 } // namespace korvanta::test

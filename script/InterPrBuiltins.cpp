@@ -1,0 +1,23 @@
+#include "InterPrBuiltins.h"
+
+#include "EInterRun.h"
+#include "FilesAndFoldersUtils.h"
+#include "ScriptRuntime.h"
+
+namespace korvanta {
+
+TERegistry& InterPrScriptRegistry() {
+    if (!ScriptRuntime().ScriptRegistry)
+        throw EInterRun(42);
+    return *ScriptRuntime().ScriptRegistry;
+}
+
+QString InterPrScriptPath(const QString& Path) {
+    if (Path.isEmpty())
+        return Path;
+    QString path = Path;
+    path.replace(u'\\', u'/');
+    return ResolveFileNameCase(path);
+}
+
+} // namespace korvanta

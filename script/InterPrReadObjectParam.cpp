@@ -1,0 +1,109 @@
+#include "InterPrBuiltins.h"
+
+#include "EInterRun.h"
+#include "GlobalDefines.h"
+#include "InterPrEval.h"
+#include "InterPrProcedures.h"
+#include "InterPrReader.h"
+#include "ScriptHost.h"
+#include "StringUtils.h"
+
+namespace korvanta {
+
+namespace {
+
+bool objectParamIsNothing(const QString& UpperName) {
+    return UpperName == u"NOTHING";
+}
+
+// The name of an object argument and, in assignment form, the member behind it.
+struct TObjectParamName {
+    QString Name;
+    QString Member;
+};
+
+TObjectParamName objectParamReadName(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,
+                                     bool Comma, bool WithMember) {
+    TObjectParamName result;
+    if (AssignmentForm) {
+        InterPrExpectEquals(I);
+        result.Name = Trim(InterPrReadUpperWord(I, u" .,"));
+        if (WithMember && InterPrReadNextChar(I) == u'.') {
+            InterPrReadChar(I);
+            result.Member = Trim(InterPrReadUpperWord(I, u" .,"));
+        }
+        return result;
+    }
+    if (OpenParen)
+        InterPrExpectOpenParen(I);
+    result.Name = InterPrReadUpperWord(I, u",.:()");
+    if (Comma)
+        InterPrExpectComma(I);
+    if (CloseParen)
+        InterPrExpectCloseParen(I);
+    return result;
+}
+
+// The variable an object argument names: the program's and the places InterPrLookupVariable
+// searches, then the innermost call's locals; InterRun 6 when there is none.
+TVariable& objectParamVariable(TInterPr& I, const QString& UpperName) {
+    TVariable* variable = nullptr;
+    if (InterPrLookupVariable(I, variable, UpperName) ||
+        InterPrFindLocalVariable(I, variable, UpperName, false, true))
+        return *variable;
+    throw EInterRun(6);
+}
+
+// The size of the application's image list a name (and member) stands for; 0 for none.
+int objectParamApplicationImageList(const TObjectParamName& Name) {
+    static constexpr struct {
+        QStringView Name;
+        QStringView Member;
+        int Size;
+    } lists[] = {
+        {Programmbilderliste, {}, 16},
+        {u"Application", u"ImageList", 16},
+        {u"Application", u"ImageList16x16", 16},
+        {Programmbilderliste32x32, {}, 32},
+        {u"Application", u"ImageList32x32", 32},
+        {Programmbilderliste48x48, {}, 48},
+        {u"Application", u"ImageList48x48", 48},
+        {Programmbilderliste64x64, {}, 64},
+        {u"Application", u"ImageList64x64", 64},
+        {Programmbilderliste128x128, {}, 128},
+        {u"Application", u"ImageList128x128", 128},
+    };
+    for (const auto& list : lists) {
+        // A list named without "Application" takes any member.
+        if (Name.Name.compare(list.Name, Qt::CaseInsensitive) == 0 &&
+            (list.Member.isEmpty() || Name.Member.compare(list.Member, Qt::CaseInsensitive) == 0))
+            return list.Size;
+    }
+    return 0;
+}
+
+} // namespace
+
+TVariable* InterPrReadObjectParam(TInterPr& I) {
+    const QString name = InterPrReadUpperWord(I, u",.:()[");
+    if (objectParamIsNothing(name))
+        return nullptr;
+    TVariable* variable = nullptr;
+    if (InterPrFindLocalVariable(I, variable, name, false, false) || InterPrLookupVariable(I, variable, name))
+        return variable;
+    throw EInterRun(6);
+}
+
+TCustomImageList* InterPrReadImageListParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,
+                                            bool Comma) {
+    const TObjectParamName name = objectParamReadName(I, AssignmentForm, OpenParen, CloseParen, Comma, true);
+    if (objectParamIsNothing(name.Name))
+        return nullptr;
+    if (const int size = objectParamApplicationImageList(name))
+        return ScriptHost().ApplicationImageList(size);
+    objectParamVariable(I, name.Name);
+    // Image-list objects come with the object library: no variable is one yet.
+    throw EInterRun(6);
+}
+
+} // namespace korvanta
