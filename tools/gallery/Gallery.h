@@ -46,5 +46,6 @@ std::vector<TGalleryEntry> FormGalleryEntries();
 std::vector<TGalleryEntry> ControlsGalleryEntries();
 std::vector<TGalleryEntry> MenuGalleryEntries();
 std::vector<TGalleryEntry> DrawingGalleryEntries();
+std::vector<TGalleryEntry> StoreGalleryEntries();
 
 } // namespace korvanta::gallery

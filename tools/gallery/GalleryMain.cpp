@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     }
     std::vector<TGalleryEntry> entries;
     for (auto libraryEntries :
-         {PlatformGalleryEntries, FormGalleryEntries, ControlsGalleryEntries, DrawingGalleryEntries, MenuGalleryEntries})
+         {PlatformGalleryEntries, FormGalleryEntries, ControlsGalleryEntries, DrawingGalleryEntries, MenuGalleryEntries,
+          StoreGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));
     const auto known = [&](const QString& name) {
