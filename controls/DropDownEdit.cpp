@@ -13,12 +13,12 @@ namespace korvanta {
 
 namespace {
 
-TFileChooser& fileChooser() {
+TFileChooser& dropDownFileChooser() {
     static TFileChooser chooser;
     return chooser;
 }
 
-TFolderChooser& folderChooser() {
+TFolderChooser& dropDownFolderChooser() {
     static TFolderChooser chooser;
     return chooser;
 }
@@ -46,11 +46,11 @@ bool dropDownDefaultFolderChooser(QWidget* Parent, const QString& Title, QString
 } // namespace
 
 void SetFileChooser(TFileChooser Chooser) {
-    fileChooser() = std::move(Chooser);
+    dropDownFileChooser() = std::move(Chooser);
 }
 
 void SetFolderChooser(TFolderChooser Chooser) {
-    folderChooser() = std::move(Chooser);
+    dropDownFolderChooser() = std::move(Chooser);
 }
 
 QString QtFileDialogFilter(const QString& Filter) {
@@ -237,7 +237,7 @@ void TFileEdit::DropDown() {
     choice.Title = FTitel;
     choice.Picture = FFilter.contains(QLatin1String("bmp")) || FFilter.contains(QLatin1String("png")) ||
                      FFilter.contains(QLatin1String("jpg"));
-    const TFileChooser& chooser = fileChooser();
+    const TFileChooser& chooser = dropDownFileChooser();
     const QPointer<TFileEdit> alive(this);
     const bool confirmed = chooser ? chooser(this, choice) : dropDownDefaultFileChooser(this, choice);
     if (!alive)
@@ -254,7 +254,7 @@ void TFileEdit::DropDown() {
 
 void TFolderEdit::DropDown() {
     QString folder = text();
-    const TFolderChooser& chooser = folderChooser();
+    const TFolderChooser& chooser = dropDownFolderChooser();
     const QPointer<TFolderEdit> alive(this);
     const QString title = QStringLiteral("Verzeichnis wählen");
     const bool confirmed =
