@@ -2,8 +2,10 @@
 // filling, sorting, hiding, expanding, painting and clearing 200 000 rows of five columns (a
 // surname with umlauts and a number, an integer, a date and two texts with many ties), and the
 // heap each row takes. The two cases that are quadratic or very slow in Qt's models (clear after
-// sort, hiding every row of a QTreeWidget) run at 20 000 rows.
+// sort, hiding every row of a QTreeWidget) run at 20 000 rows. A window's saved sort set restored
+// after a refill (RestoreTvSubSort) runs beside SortTree with the same sub-sort list.
 #include "Canvas.h"
+#include "TvColumnsMenu.h"
 #include "VTHeader.h"
 #include "VirtualStringTree.h"
 #include "VirtualTreeColumns.h"
@@ -215,6 +217,38 @@ BENCHMARK(SortWithSubSort_Ours)
     ->ArgName("subsort")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// A window's refill restoring its saved sort set (group column, then three sub-sort columns) beside
+// the tree sorted with the same list by SortTree.
+const TSubSortColumns benchThreeColumnSet = {
+    {4, vt::TSortDirection::sdAscending, 3, vt::TSortDirection::sdAscending},
+    {0, vt::TSortDirection::sdDescending, 3, vt::TSortDirection::sdAscending},
+    {1, vt::TSortDirection::sdAscending, 3, vt::TSortDirection::sdAscending}};
+
+void RestoreTvSubSort_Ours(benchmark::State& State) {
+    for (auto _ : State) {
+        State.PauseTiming();
+        OurTree tree(ManyRows);
+        TVirtualTreeColumns& columns = *tree.Tree->Header()->Columns();
+        tree.Tree->Header()->SetSortColumn(3);
+        columns.SubSortColumnsRegistry = {benchThreeColumnSet};
+        columns.LastSubSortColumnsIndex = 0;
+        State.ResumeTiming();
+        RestoreTvSubSort(tree.Tree.get());
+    }
+}
+BENCHMARK(RestoreTvSubSort_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void SortTreeThreeSubSort_Ours(benchmark::State& State) {
+    for (auto _ : State) {
+        State.PauseTiming();
+        OurTree tree(ManyRows);
+        tree.Tree->Header()->Columns()->SubSortColumns = benchThreeColumnSet;
+        State.ResumeTiming();
+        tree.Tree->SortTree(3, vt::TSortDirection::sdAscending);
+    }
+}
+BENCHMARK(SortTreeThreeSubSort_Ours)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The floor for the same comparisons: a stable sort of a plain vector by the group column.
 void SortGroup_PlainStableSort(benchmark::State& State) {

@@ -167,6 +167,8 @@ public:
     void SetNodeHeight(PVirtualNode Node, int Value) { m_Store->SetNodeHeight(Node, Value); }
     int DefaultNodeHeight() const { return m_Store->DefaultNodeHeight(); }
     void SetDefaultNodeHeight(int Value) { m_Store->SetDefaultNodeHeight(Value); }
+    // Nodes with a height of their own; while there are none every row has the default height.
+    int OwnHeightCount() const { return m_Store->OwnHeightCount(); }
 
     // --- selection and focus ---
     // Selection and focus go by node and survive sorting, hiding and the reset of an update. A

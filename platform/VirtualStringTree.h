@@ -56,4 +56,25 @@ TVirtualStringTree* LastFocusedStringTree();
 // Nothing for no tree.
 void SetTvFixedColumn(bool FixedColumn, TBaseVirtualTree* Tv);
 
+// A cell's text as the string tree's OnGetText gives it; empty for no tree, no node or a tree that
+// is no string tree.
+QString GetTvCellText(TBaseVirtualTree* Tv, PVirtualNode Node, TColumnIndex Column);
+
+// Switches the background picture on or off (toShowBackground).
+void SetTvShowBackground(TBaseVirtualTree* Tv, bool Show);
+// Shows the picture of the tree's BackgroundFilename when that file exists and reads as a picture;
+// otherwise the tree shows none. Name and Mode are accepted for the callers and change nothing.
+void LoadTvBackground(TBaseVirtualTree* Tv, const QString& Name = QString(), int Mode = 0);
+
+// Tab in a cell editor: ends the edit (its text taken over) and moves on to the next visible
+// column, or to the first one of the next visible row; Backward goes to the previous column, or
+// to the last one of the previous row (from the first row: of the last). The next edit starts one
+// turn of the event loop later, once the closed editor is gone. Past the last cell of the last row
+// the tree's OnTabEnd fires instead and no row stays selected. Otherwise the focused node ends up
+// selected alone. Nothing unless the tree is editing.
+void MoveTvEditToNextCell(TBaseVirtualTree* Tv, bool Backward);
+// For the Tab key while the focus is in a tree's cell editor: MoveTvEditToNextCell and true;
+// false when the focus is anywhere else. Backward is Shift of the key's own event.
+bool HandleTvEditTab(bool Backward);
+
 } // namespace korvanta

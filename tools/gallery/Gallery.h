@@ -43,6 +43,7 @@ struct TGalleryEntry {
 // Each GUI library's scenes, in a file of their own beside this one; main lists these functions.
 std::vector<TGalleryEntry> PlatformGalleryEntries();
 std::vector<TGalleryEntry> FormGalleryEntries();
+std::vector<TGalleryEntry> TreeJobsGalleryEntries();
 std::vector<TGalleryEntry> ControlsGalleryEntries();
 std::vector<TGalleryEntry> MenuGalleryEntries();
 std::vector<TGalleryEntry> DrawingGalleryEntries();

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     }
     std::vector<TGalleryEntry> entries;
     for (auto libraryEntries :
-         {PlatformGalleryEntries, FormGalleryEntries, ControlsGalleryEntries, DrawingGalleryEntries, MenuGalleryEntries,
+         {PlatformGalleryEntries, FormGalleryEntries, TreeJobsGalleryEntries, ControlsGalleryEntries, DrawingGalleryEntries, MenuGalleryEntries,
           StoreGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));

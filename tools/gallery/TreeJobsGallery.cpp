@@ -1,0 +1,130 @@
+#include "Gallery.h"
+
+#include "MenuItem.h"
+#include "PopupMenu.h"
+#include "TVJobs.h"
+#include "TvColumnsMenu.h"
+#include "WordLists.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QWidget>
+
+namespace korvanta::gallery {
+
+namespace {
+
+struct GalleryVisit {
+    QString Patient;
+    QString Date;
+    QString Kind;
+};
+
+// Every entry of the column menu as a menu widget placed in the scene, as the open menu shows it.
+void GalleryShowMenu(QWidget& Scene, TPopupMenu& Menu, QPoint At) {
+    auto* menu = new QMenu(&Scene);
+    menu->setWindowFlags(Qt::Widget);
+    const std::function<void(QMenu*, TMenuItem*)> add = [&add](QMenu* Into, TMenuItem* Parent) {
+        for (int i = 0; i < Parent->Count(); ++i) {
+            TMenuItem* item = Parent->Items(i);
+            if (item->Caption() == QLatin1String("-")) {
+                Into->addSeparator();
+            } else if (item->Count()) {
+                QMenu* sub = Into->addMenu(item->Caption());
+                sub->setEnabled(item->Enabled());
+                add(sub, item);
+            } else {
+                QAction* action = Into->addAction(item->Caption());
+                action->setEnabled(item->Enabled());
+                action->setCheckable(item->Checked());
+                action->setChecked(item->Checked());
+            }
+        }
+    };
+    add(menu, Menu.Items());
+    menu->move(At);
+    menu->show();
+}
+
+// The shipped Library words, read from a copy of the program folder's word list (the import moves
+// what it read aside), so the menu shows its German captions.
+void GalleryLoadLibraryWords() {
+    if (LibraryLanguages() && LibraryLanguages()->Gw(501) != QLatin1String("Language-Error"))
+        return;
+    static QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("German"));
+    QFile::copy(QCoreApplication::applicationDirPath() +
+                    QStringLiteral("/System/Languages/German/Library.txt"),
+                folder.filePath(QStringLiteral("German/Library.txt")));
+    WordLists().Library = LoadLanguage(nullptr, folder.path(), QStringLiteral("Library"));
+}
+
+// Visits of a practice wired by the shared hub: alternating rows, sorted by kind with date and
+// patient as sub-sort columns (three glyphs), one saved sort set, and the column menu opened over
+// the header.
+std::unique_ptr<QWidget> GalleryTreeJobs() {
+    GalleryLoadLibraryWords();
+    auto scene = std::make_unique<QWidget>();
+    scene->resize(620, 360);
+    TVirtualStringTree* tv = CreateTv(scene.get(), QStringLiteral("tvVisits"), nullptr, nullptr);
+    tv->setGeometry(0, 0, 620, 360);
+    tv->SetNodeDataType<GalleryVisit>();
+    tv->SetDefaultNodeHeight(20);
+    tv->SetDefaultText(QStringLiteral("1"));
+    TVGlobalEventHandler().SetDefaultEvents(tv, nullptr, nullptr, true, true, true, true, true, true, true,
+                                            true, true, true, true, true, true, nullptr);
+    AddTvColumn(tv, QStringLiteral("Art"), 150, vcl::TAlignment::taLeftJustify, 0);
+    AddTvColumn(tv, QStringLiteral("Datum"), 120, vcl::TAlignment::taRightJustify, 0);
+    AddTvColumn(tv, QStringLiteral("Patient"), 240, vcl::TAlignment::taLeftJustify, 0);
+    tv->OnGetText = [](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType,
+                       QString& Text) {
+        const GalleryVisit& visit = *Sender->GetNodeData<GalleryVisit>(Node);
+        Text = Column == 0 ? visit.Kind : Column == 1 ? visit.Date : visit.Patient;
+    };
+    tv->OnCompareNodes = [](TBaseVirtualTree* Sender, PVirtualNode A, PVirtualNode B, TColumnIndex Column,
+                            int& Result) {
+        const GalleryVisit& a = *Sender->GetNodeData<GalleryVisit>(A);
+        const GalleryVisit& b = *Sender->GetNodeData<GalleryVisit>(B);
+        const auto key = [Column](const GalleryVisit& V) {
+            return Column == 0   ? V.Kind
+                   : Column == 1 ? V.Date.right(4) + V.Date.mid(3, 2) + V.Date.left(2)
+                                 : V.Patient;
+        };
+        Result = QString::compare(key(a), key(b), Qt::CaseInsensitive);
+    };
+    const char* const visits[][3] = {
+        {"Müller, Anna", "12.03.2026", "Befund"},     {"Schäfer, Jürgen", "12.03.2026", "Überweisung"},
+        {"Öztürk, Elif", "02.02.2026", "Befund"},     {"Wagner, Paul", "12.03.2026", "Befund"},
+        {"Weiß, Greta", "30.01.2026", "Arztbrief"},   {"Bauer, Franz", "02.02.2026", "Überweisung"},
+        {"Hofmann, Lena", "30.01.2026", "Befund"},    {"Zimmermann, Ida", "30.01.2026", "Arztbrief"},
+        {"Krause, Heinz", "12.03.2026", "Arztbrief"}, {"Meier, Karl", "02.02.2026", "Befund"},
+    };
+    for (const auto& visit : visits)
+        *tv->GetNodeData<GalleryVisit>(tv->AddChild(nullptr)) = {
+            QString::fromUtf8(visit[0]), QString::fromUtf8(visit[1]), QString::fromUtf8(visit[2])};
+    TVirtualTreeColumns& columns = *tv->Header()->Columns();
+    tv->Header()->SetSortColumn(0);
+    columns.SubSortColumns = {{1, vt::TSortDirection::sdDescending, 0, vt::TSortDirection::sdAscending},
+                              {2, vt::TSortDirection::sdAscending, 0, vt::TSortDirection::sdAscending}};
+    columns.SubSortColumnsRegistry = {columns.SubSortColumns};
+    columns.LastSubSortColumnsIndex = 0;
+    RestoreTvSubSort(tv);
+    // The hub's right press on the date column's header; the scene shows the menu in place.
+    TVGlobalEventHandler().OnHeaderMouseDown(tv->Header(), vcl::TMouseButton::mbRight, {},
+                                             tv->header()->sectionViewportPosition(1) + 20, 5);
+    GalleryShowMenu(*scene, *TvColumnsMenu()->PopupMenu(), QPoint(170, 24));
+    return scene;
+}
+
+} // namespace
+
+std::vector<TGalleryEntry> TreeJobsGalleryEntries() {
+    return {{QStringLiteral("treejobs"), GalleryTreeJobs}};
+}
+
+} // namespace korvanta::gallery
