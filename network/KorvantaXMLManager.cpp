@@ -51,6 +51,19 @@ TKorvantaConnector* xmlManagerConnector(const QString& Operation) {
     return connector;
 }
 
+// A request's header and its "command" with "commandtext" Command; null (reported) while the link
+// is off.
+std::unique_ptr<TXMLLib> xmlManagerRequest(const QString& Operation, const char* Command,
+                                           AnsiString& MessageID, TXMLNode*& CommandNode) {
+    TKorvantaConnector* connector = xmlManagerConnector(Operation);
+    if (!connector)
+        return nullptr;
+    std::unique_ptr<TXMLLib> xml = connector->CreateDefaultXMLHeader(kc::request, MessageID);
+    CommandNode = TXMLNode::Create(*xml->Root(), kc::command);
+    TXMLNode::Create(*CommandNode, kc::commandtext, Command);
+    return xml;
+}
+
 // The participant's address block: street, zip code, city, phone and e-mail of its first address.
 void xmlManagerAddress(TXMLNode& Parent, const TKorvantaParticipant& Participant) {
     const TKorvantaAddresses& addresses = *Participant.Addresses();
@@ -217,13 +230,12 @@ bool TKorvantaXMLManager::patientRequest(TTransferPatient* TransferPatient, Ansi
     if (!TransferPatient)
         return false;
     try {
-        TKorvantaConnector* connector = xmlManagerConnector(Operation);
-        if (!connector)
+        TXMLNode* commandNode = nullptr;
+        const std::unique_ptr<TXMLLib> xml = xmlManagerRequest(Operation, Command, MessageID, commandNode);
+        if (!xml)
             return false;
-        const std::unique_ptr<TXMLLib> xml = connector->CreateDefaultXMLHeader(kc::request, MessageID);
         TXMLNode& root = *xml->Root();
-        TXMLNode& command = *TXMLNode::Create(root, kc::command);
-        TXMLNode::Create(command, kc::commandtext, Command);
+        TXMLNode& command = *commandNode;
         if (qstrcmp(Command, kc::patientparticipants) == 0) {
             TXMLNode& patient = *TXMLNode::Create(root, kc::patient);
             TXMLNode::Create(patient, kc::korvantaid, TransferPatient->KorvantaID());
@@ -392,14 +404,12 @@ bool TKorvantaXMLManager::foreignUpdateRequest(const char* Command, const QStrin
                                                QByteArray& XMLString, bool WithFileList) {
     XMLString.clear();
     try {
-        TKorvantaConnector* connector = xmlManagerConnector(Operation);
-        if (!connector)
+        TXMLNode* command = nullptr;
+        const std::unique_ptr<TXMLLib> xml = xmlManagerRequest(Operation, Command, MessageID, command);
+        if (!xml)
             return false;
-        const std::unique_ptr<TXMLLib> xml = connector->CreateDefaultXMLHeader(kc::request, MessageID);
         TXMLNode& root = *xml->Root();
-        TXMLNode& command = *TXMLNode::Create(root, kc::command);
-        TXMLNode::Create(command, kc::commandtext, Command);
-        TXMLNode::Create(command, kc::updatefoldername, TForeignUpdateFiles::UpdateFolderName);
+        TXMLNode::Create(*command, kc::updatefoldername, TForeignUpdateFiles::UpdateFolderName);
         if (WithFileList) {
             const auto files = TForeignUpdateFiles::Files();
             const QString programFolder = KorvantaInterface().ProgramFolder;
