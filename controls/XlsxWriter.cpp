@@ -20,32 +20,13 @@ public:
         const quint32 crc =
             crc32(0, reinterpret_cast<const Bytef*>(Content.constData()), uInt(Content.size()));
         const quint32 offset = quint32(m_Data.size());
-        // Local header: signature, version 2.0, flags (UTF-8 names), deflate, 1980-01-01 00:00.
         Put32(m_Data, 0x04034b50);
-        Put16(m_Data, 20);
-        Put16(m_Data, 0x0800);
-        Put16(m_Data, 8);
-        Put16(m_Data, 0);
-        Put16(m_Data, 0x21);
-        Put32(m_Data, crc);
-        Put32(m_Data, quint32(packed.size()));
-        Put32(m_Data, quint32(Content.size()));
-        Put16(m_Data, quint16(name.size()));
-        Put16(m_Data, 0);
+        PutEntry(m_Data, crc, packed.size(), Content.size(), name.size());
         m_Data += name;
         m_Data += packed;
         Put32(m_Central, 0x02014b50);
         Put16(m_Central, 20);
-        Put16(m_Central, 20);
-        Put16(m_Central, 0x0800);
-        Put16(m_Central, 8);
-        Put16(m_Central, 0);
-        Put16(m_Central, 0x21);
-        Put32(m_Central, crc);
-        Put32(m_Central, quint32(packed.size()));
-        Put32(m_Central, quint32(Content.size()));
-        Put16(m_Central, quint16(name.size()));
-        Put16(m_Central, 0);
+        PutEntry(m_Central, crc, packed.size(), Content.size(), name.size());
         Put16(m_Central, 0);
         Put16(m_Central, 0);
         Put16(m_Central, 0);
@@ -68,6 +49,21 @@ public:
     }
 
 private:
+    // The fields local and central headers share: version 2.0, flags (UTF-8 names), deflate,
+    // 1980-01-01 00:00, checksum, sizes, name length, no extra field.
+    static void PutEntry(QByteArray& Into, quint32 Crc, qsizetype Packed, qsizetype Size,
+                         qsizetype NameSize) {
+        Put16(Into, 20);
+        Put16(Into, 0x0800);
+        Put16(Into, 8);
+        Put16(Into, 0);
+        Put16(Into, 0x21);
+        Put32(Into, Crc);
+        Put32(Into, quint32(Packed));
+        Put32(Into, quint32(Size));
+        Put16(Into, quint16(NameSize));
+        Put16(Into, 0);
+    }
     static void Put16(QByteArray& Into, quint16 Value) {
         const quint16 le = qToLittleEndian(Value);
         Into.append(reinterpret_cast<const char*>(&le), 2);
