@@ -43,12 +43,7 @@ protected:
         return InterPrEvalBool(*I, false);
     }
     static int errorOf(const QString& Source) {
-        try {
-            valueOf(Source);
-        } catch (const EInterRun& e) {
-            return e.Number();
-        }
-        return 0;
+        return ErrorOf([&] { valueOf(Source); }).Number();
     }
 };
 

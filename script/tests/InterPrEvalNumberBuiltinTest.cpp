@@ -38,12 +38,7 @@ protected:
         return InterPrEvalNumber(*I, false);
     }
     static EInterRun errorOf(const QString& Source) {
-        try {
-            valueOf(Source);
-        } catch (const EInterRun& e) {
-            return e;
-        }
-        return EInterRun::Literal(QStringLiteral("<no error>"));
+        return ErrorOf([&] { valueOf(Source); });
     }
 };
 

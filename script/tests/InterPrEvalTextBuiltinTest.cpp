@@ -32,12 +32,7 @@ protected:
         return text;
     }
     static EInterRun errorOf(const QString& Source) {
-        try {
-            textOf(Source);
-        } catch (const EInterRun& e) {
-            return e;
-        }
-        return EInterRun::Literal(QStringLiteral("<no error>"));
+        return ErrorOf([&] { textOf(Source); });
     }
 };
 

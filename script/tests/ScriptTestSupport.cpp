@@ -54,6 +54,15 @@ QStringList ArgsOf(const EInterRun& Error) {
     return args;
 }
 
+EInterRun ErrorOf(const std::function<void()>& Evaluate) {
+    try {
+        Evaluate();
+    } catch (const EInterRun& e) {
+        return e;
+    }
+    return EInterRun::Literal(QStringLiteral("<no error>"));
+}
+
 std::unique_ptr<TInterPr> Prepared(const QString& Source) {
     auto I = InterPrCreate(Source, nullptr);
     InterPrPrepare(*I);

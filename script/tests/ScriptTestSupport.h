@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace korvanta::test {
@@ -30,6 +31,9 @@ void LoadShippedWordLists();
 
 // The arguments an error was formatted with, as texts.
 QStringList ArgsOf(const EInterRun& Error);
+
+// The script error Evaluate raises; a fixed message "<no error>" (number 0) when it raises none.
+EInterRun ErrorOf(const std::function<void()>& Evaluate);
 
 // The instance of Source after InterPrPrepare.
 std::unique_ptr<TInterPr> Prepared(const QString& Source);
