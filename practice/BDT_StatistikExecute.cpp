@@ -12,6 +12,10 @@
 #include <QHash>
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
 namespace korvanta {
 
 namespace {
@@ -490,7 +494,7 @@ private:
                 return vorhanden;
             return gesamte->Add(*FZifferText);
         });
-        gesamt->AddPatient(FPatient->PVSPatientennummer());
+        gesamt->CountPatient(FPatient->PVSPatientennummer(), Joins(gesamt));
     }
 
     // Fields 6001 and 3673 (Dauer).
@@ -517,7 +521,27 @@ private:
                 return vorhanden;
             return gesamte->Add(pooled, Dauer);
         });
-        gesamt->AddPatient(FPatient->PVSPatientennummer());
+        gesamt->CountPatient(FPatient->PVSPatientennummer(), Joins(gesamt));
+    }
+
+    // Whether the current patient's number joins the total now. The totals are the run's own (the
+    // practices were emptied), so what the run recorded is what their lists hold; a patient's totals
+    // are few and looked at while it is current, where a probe of a total's set of thousands of
+    // numbers missed the cache. Patients that share a number (a counted one and a read one) share
+    // the record of the first.
+    bool Joins(const void* Gesamt) {
+        const AnsiString& nummer = FPatient->PVSPatientennummer();
+        if (nummer.bytes().contains(','))
+            return true;
+        if (FBeigetreten.first != FPatient) {
+            const TBDT_Patient* erster = S.BDT_Patienten()->PatientOfPVSPatientennummer(nummer);
+            FBeigetreten = {FPatient, &FGesamteOf[erster ? erster : FPatient]};
+        }
+        std::vector<const void*>& gesamte = *FBeigetreten.second;
+        if (std::find(gesamte.begin(), gesamte.end(), Gesamt) != gesamte.end())
+            return false;
+        gesamte.push_back(Gesamt);
+        return true;
     }
 
     TBDT_Statistik& S;
@@ -536,6 +560,10 @@ private:
     QHash<TPaar, TUmbuchung> FUmbuchungOf;
     // The pooled number of a practice.
     QHash<const TBDT_Derudi*, const AnsiString*> FBSNROf;
+    // The totals each patient (the first of its number) has joined in this run, and the current
+    // patient's.
+    std::unordered_map<const TBDT_Patient*, std::vector<const void*>> FGesamteOf;
+    std::pair<const TBDT_Patient*, std::vector<const void*>*> FBeigetreten{nullptr, nullptr};
     // The state of the record being analysed.
     TBDT_Derudi* FDerudi = nullptr;
     TBDT_Arzt* FArzt = nullptr;

@@ -185,9 +185,23 @@ bool TBDT_PatientenIndizes::contains(QByteArrayView Number, size_t Hash) const {
     return false;
 }
 
+void TBDT_PatientenIndizes::AddNew(const AnsiString& PVSPatientennummer) {
+    const QByteArray& number = PVSPatientennummer.bytes();
+    if ((!FText.isEmpty() && !FText.bytes().endsWith(',')) || number.contains(',')) {
+        Add(PVSPatientennummer);
+        return;
+    }
+    FText.bytes().append(QByteArrayView(number)).append(',');
+    ++FCount;
+    if (!FSlots.empty())
+        FSlots = {};
+}
+
 bool TBDT_PatientenIndizes::Add(const AnsiString& PVSPatientennummer) {
     const QByteArray& number = PVSPatientennummer.bytes();
     const size_t hash = qHash(QByteArrayView(number));
+    if (FCount >= SetFrom && FSlots.empty())
+        fillEntries();
     if (contains(number, hash))
         return false;
     if ((!FText.isEmpty() && !FText.bytes().endsWith(',')) || number.contains(',')) {

@@ -75,6 +75,9 @@ public:
     int Count() const { return FCount; }
     // Appends the number and "," unless it stands in the text as a whole entry; true when it did.
     bool Add(const AnsiString& PVSPatientennummer);
+    // Appends a number the caller knows is not in the text yet (the statistics run keeps track per
+    // patient); the set of entries is rebuilt when Add next needs it.
+    void AddNew(const AnsiString& PVSPatientennummer);
 
 private:
     // Below this many entries the text is searched.
@@ -87,7 +90,7 @@ private:
     AnsiString FText;
     // Open addressing over a power-of-two table, at most half full: the high half of the entry's
     // hash over the start of the entry plus one, 0 for a free slot. Empty until the text holds
-    // SetFrom entries.
+    // SetFrom entries, and after AddNew until Add needs it again.
     std::vector<quint64> FSlots;
     int FCount = 0;
 };

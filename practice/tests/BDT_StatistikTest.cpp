@@ -150,6 +150,23 @@ TEST(BDTStatistikModel, TotalsCountOccurrencesAndListEachPatientOnce) {
     EXPECT_EQ(gesamte->FGesamtCount, 5 + 300 + 3);
 }
 
+// The run appends numbers it knows are new without searching; a later Add still finds them.
+TEST(BDTStatistikModel, NumbersAppendedAsNewAreFoundByALaterAdd) {
+    TBDT_PatientenIndizes indizes;
+    QByteArray text;
+    for (int i = 1; i <= 40; ++i) {
+        indizes.AddNew(AnsiString::fromBytes(QByteArray::number(i)));
+        text += QByteArray::number(i) + ',';
+    }
+    EXPECT_FALSE(indizes.Add(A("5")));
+    EXPECT_FALSE(indizes.Add(A("40")));
+    EXPECT_TRUE(indizes.Add(A("41")));
+    indizes.AddNew(A("42"));
+    EXPECT_FALSE(indizes.Add(A("42")));
+    EXPECT_EQ(indizes.Text().bytes(), text + "41,42,");
+    EXPECT_EQ(indizes.Count(), 42);
+}
+
 TEST(BDTStatistikModel, TotalsResolveTheirPatientsThroughTheStatistics) {
     TBDT_Statistik s;
     for (const char* nummer : {"5", "7"}) {
