@@ -16,7 +16,7 @@ using namespace korvanta::test;
 
 namespace {
 
-QString word(int Number) {
+QString libraryWord(int Number) {
     return Gw(LibraryLanguages(), Number);
 }
 
@@ -75,7 +75,7 @@ protected:
     TMenuItem* entry(int Word) const {
         TMenuItem* items = TvColumnsMenu()->PopupMenu()->Items();
         for (int i = 0; i < items->Count(); ++i)
-            if (items->Items(i)->Caption().startsWith(word(Word)))
+            if (items->Items(i)->Caption().startsWith(libraryWord(Word)))
                 return items->Items(i);
         return nullptr;
     }
@@ -94,13 +94,14 @@ TEST_F(TvColumnsMenuTest, TheHubsMenuOffersColumnsGroupAndSortSets) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(menu->Tv, tv);
     EXPECT_EQ(menu->RightMouseClickColumn, 1);
-    EXPECT_EQ(entries(menu->PopupMenu()->Items()),
-              QStringList({word(493), word(494) + " (Strg+Alt+G)", "-", word(101) + " (off)",
-                           word(495) + " (off)", word(496) + " (off)"})
-                  .join(" | "));
-    EXPECT_EQ(entry(494)->Hint(), word(497));
-    EXPECT_EQ(entry(101)->Hint(), word(498));
-    EXPECT_EQ(word(494), "Nach dieser Spalte gruppieren") << "the shipped words are loaded";
+    EXPECT_EQ(
+        entries(menu->PopupMenu()->Items()),
+        QStringList({libraryWord(493), libraryWord(494) + " (Strg+Alt+G)", "-", libraryWord(101) + " (off)",
+                     libraryWord(495) + " (off)", libraryWord(496) + " (off)"})
+            .join(" | "));
+    EXPECT_EQ(entry(494)->Hint(), libraryWord(497));
+    EXPECT_EQ(entry(101)->Hint(), libraryWord(498));
+    EXPECT_EQ(libraryWord(494), "Nach dieser Spalte gruppieren") << "the shipped words are loaded";
 
     QObject* columnsFor = nullptr;
     EventHandler().OnExecuteTvColumns = [&](QObject*, QObject* aTv) { columnsFor = aTv; };

@@ -14,7 +14,7 @@ using namespace korvanta;
 namespace {
 
 // Debian's Python, where the distribution's openpyxl lives, before any other on the path.
-QString Python() {
+QString XlsxTestPython() {
     return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
                                                              : QStringLiteral("python3");
 }
@@ -22,7 +22,7 @@ QString Python() {
 // What openpyxl reads back from the file: per cell its value (numbers as numbers), number format,
 // boldness, size, alignment, fill and border; per column its width; the sheet's name and
 // orientation.
-QJsonObject ReadBack(const QString& FileName) {
+QJsonObject XlsxReadBack(const QString& FileName) {
     const char* script = R"(
 import json, sys, openpyxl
 book = openpyxl.load_workbook(sys.argv[1])
@@ -40,19 +40,19 @@ print(json.dumps({'sheet': sheet.title, 'cells': cells, 'widths': widths,
                   'orientation': sheet.page_setup.orientation or ''}))
 )";
     QProcess python;
-    python.start(Python(), {QStringLiteral("-c"), QString::fromUtf8(script), FileName});
+    python.start(XlsxTestPython(), {QStringLiteral("-c"), QString::fromUtf8(script), FileName});
     python.waitForFinished(30000);
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
-bool OpenpyxlAvailable() {
+bool XlsxOpenpyxlAvailable() {
     QProcess python;
-    python.start(Python(), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+    python.start(XlsxTestPython(), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
     return python.waitForFinished(30000) && python.exitCode() == 0;
 }
 
 TEST(XlsxWriter, ASpreadsheetReadsBackWithItsValuesFormatsAndWidths) {
-    if (!OpenpyxlAvailable())
+    if (!XlsxOpenpyxlAvailable())
         GTEST_SKIP() << "python3-openpyxl is not installed";
     TXlsxWriter writer(QStringLiteral("Export"));
     TXlsxCellFormat header;
@@ -84,7 +84,7 @@ TEST(XlsxWriter, ASpreadsheetReadsBackWithItsValuesFormatsAndWidths) {
     out.write(writer.Save());
     ASSERT_TRUE(out.commit());
 
-    const QJsonObject book = ReadBack(file);
+    const QJsonObject book = XlsxReadBack(file);
     EXPECT_EQ(book[QStringLiteral("sheet")].toString(), "Export");
     EXPECT_EQ(book[QStringLiteral("orientation")].toString(), "landscape");
     const QJsonObject cells = book[QStringLiteral("cells")].toObject();
