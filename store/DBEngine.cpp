@@ -214,6 +214,10 @@ bool TDBEngine::AddDerudi(TTransferDerudi* TransferDerudi) {
     return KORVANTA_FORWARD(AddDerudi, false, TransferDerudi);
 }
 
+QString TDBEngine::GetParticipantIDOverInc(int aInc) {
+    return KORVANTA_FORWARD(GetParticipantIDOverInc, QString(), aInc);
+}
+
 bool TDBEngine::DeletePatient(int aDBInc) {
     return KORVANTA_FORWARD(DeletePatient, false, aDBInc);
 }

@@ -127,6 +127,7 @@ public:
 
     // ---- Practices ----
     bool AddDerudi(TTransferDerudi* TransferDerudi);
+    QString GetParticipantIDOverInc(int aInc);
 
     // ---- Documents and forms ----
     bool AddInputDocument(TTransferDocument* TransferDocument);

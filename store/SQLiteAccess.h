@@ -248,6 +248,8 @@ public:
     // equals the practice's byte for byte, or inserts one and sets the practice's DBInc; MandantenNummer
     // and Blocked are not stored. The result is the statement's.
     bool AddDerudi(TTransferDerudi* TransferDerudi);
+    // The KorvantaID of the practice row aInc; empty when there is none.
+    QString GetParticipantIDOverInc(int aInc);
 
     // Documents and forms of a patient (SQLiteAccessDocuments.cpp). Reports as the statements' own
     // plus the texts named below; no value of a document reaches a report.

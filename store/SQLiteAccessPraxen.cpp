@@ -61,4 +61,18 @@ bool TSQLiteAccess::AddDerudi(TTransferDerudi* TransferDerudi) {
     return inserted;
 }
 
+QString TSQLiteAccess::GetParticipantIDOverInc(int aInc) {
+    QString result;
+    try {
+        const auto query = SQLiteManager.CreateFDQuery();
+        if (SQLiteManager.Open(query.get(), QStringLiteral("Select KorvantaID from Praxen where Inc = ?"),
+                               {aInc}) &&
+            !query->Eof())
+            result = query->FieldByName(QStringLiteral("KorvantaID")).AsString();
+    } catch (const std::exception& e) {
+        detail::ReportError(QStringLiteral("TSQLiteAccess.GetParticipantIDOverInc... "), e);
+    }
+    return result;
+}
+
 } // namespace korvanta

@@ -94,6 +94,9 @@ TEST_F(PraxenTest, LookUpIsExactAndAnEmptyIdIsOneRow) {
               (QStringList{QStringLiteral("=Wieder ohne Kennung"), QStringLiteral("a1=klein"),
                            QStringLiteral("A1=GROSS")}));
     EXPECT_FALSE(store.AddDerudi(nullptr));
+
+    EXPECT_EQ(store.GetParticipantIDOverInc(upper.DBInc()), QStringLiteral("A1"));
+    EXPECT_EQ(store.GetParticipantIDOverInc(upper.DBInc() + 100), QString());
 }
 
 } // namespace
