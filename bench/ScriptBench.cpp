@@ -3,7 +3,9 @@
 // expressions over the same variables 10^5 times in one process. Time per operand is the figure to
 // compare across lengths. Loops: a for of 10^5 and 10^6 iterations with arithmetic and an if, a
 // while of 10^5 joining texts, beside the same loops in awk and python3; the prepare pass over
-// programs of 10 000 and 20 000 lines.
+// programs of 10 000 and 20 000 lines. Calls: 10^5 calls of a procedure with two by-reference
+// parameters and the recursive fib(20) (21 891 calls), beside the same functions in awk (whose
+// functions take arrays by reference, so the two values travel in one).
 #include "InterPr.h"
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
@@ -192,6 +194,62 @@ void BM_ScriptPythonWhileLoop(benchmark::State& state) {
                        double(state.range(0)));
 }
 
+// The calls' programs; %1 is the number of calls, or fib's argument.
+const char* const ScriptBenchCalls = "var a : integer\nvar b : integer\nvar k : integer\n"
+                                     "procedure Swap(var x, y : integer)\n  var t : integer = x\n  x = y\n"
+                                     "  y = t + 1\nendprocedure\nfor k = 1 to %1\n  Swap(a, b)\nnext\n";
+const char* const ScriptBenchAwkCalls = "function swap(v,  t) { t = v[1]; v[1] = v[2]; v[2] = t + 1 }\n"
+                                        "BEGIN { for (k = 1; k <= %1; k++) swap(v); print v[1] }";
+const char* const ScriptBenchFib =
+    "function fib(n : integer) : integer\n  if n < 2\n    result = n\n  endif\n"
+    "  else\n    result = fib(n - 1) + fib(n - 2)\n  endelse\nendfunction\n"
+    "var r : integer = fib(%1)\n";
+const char* const ScriptBenchAwkFib =
+    "function fib(n) { return n < 2 ? n : fib(n - 1) + fib(n - 2) }\nBEGIN { print fib(%1) }";
+
+// Calls that fib(n) makes, itself included.
+double scriptBenchFibCalls(int n) {
+    double previous = 1;
+    double calls = 1;
+    for (int i = 2; i <= n; ++i) {
+        const double next = calls + previous + 1;
+        previous = calls;
+        calls = next;
+    }
+    return calls;
+}
+
+void scriptBenchCalls(benchmark::State& state, const char* Program, double Calls) {
+    for (int k = 0; k < KeywordCount; ++k)
+        SetKeywordValue(TKeyword(k), QString(KeywordName(TKeyword(k))).toUpper());
+    auto I = InterPrCreate(QString::fromLatin1(Program).arg(state.range(0)), nullptr);
+    for (auto _ : state) {
+        ScriptRuntime().ResetRunState();
+        InterPrRun(*I);
+    }
+    state.counters["ns_per_unit"] = benchmark::Counter(Calls, benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
+}
+
+void BM_ScriptCalls(benchmark::State& state) {
+    scriptBenchCalls(state, ScriptBenchCalls, double(state.range(0)));
+}
+void BM_ScriptFib(benchmark::State& state) {
+    scriptBenchCalls(state, ScriptBenchFib, scriptBenchFibCalls(int(state.range(0))));
+}
+void BM_ScriptAwkCalls(benchmark::State& state) {
+    scriptBenchCommand(state,
+                       QStringLiteral("awk '%1' > /dev/null")
+                           .arg(QString::fromLatin1(ScriptBenchAwkCalls).arg(state.range(0))),
+                       double(state.range(0)));
+}
+void BM_ScriptAwkFib(benchmark::State& state) {
+    scriptBenchCommand(state,
+                       QStringLiteral("awk '%1' > /dev/null")
+                           .arg(QString::fromLatin1(ScriptBenchAwkFib).arg(state.range(0))),
+                       scriptBenchFibCalls(int(state.range(0))));
+}
+
 // Procedures of ten nested blocks each (if, while, try, selectcase in turn), as many as make the
 // lines asked for.
 QString scriptBenchNestedProgram(int Lines) {
@@ -285,5 +343,10 @@ BENCHMARK(BM_ScriptPrepare)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+BENCHMARK(BM_ScriptAwkCalls)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ScriptCalls)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ScriptAwkFib)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ScriptFib)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

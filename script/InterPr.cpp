@@ -8,17 +8,39 @@
 #include "InterPrStatements.h"
 #include "Keywords.h"
 #include "ScriptHost.h"
+#include "ScriptRuntime.h"
 #include "StringUtils.h"
 #include "VirtualKey.h"
 #include "WordLists.h"
 
 namespace korvanta {
 
-TInterPr::TInterPr() = default;
+TInterPr::TInterPr() {
+    ScriptRuntime().LiveInstances.append(this);
+}
 
 TInterPr::~TInterPr() {
+    TScriptRuntime& runtime = ScriptRuntime();
+    runtime.LiveInstances.removeOne(this);
     // Try records may still be on the program-wide stack after a failed run.
     InterPrFreeTryRecords(*this);
+    // Calls and loops of other programs may still name variables of this one (a library that
+    // unuses frees): they lose them instead of reaching freed memory.
+    for (TInterPr* other : std::as_const(runtime.LiveInstances)) {
+        for (const auto& frame : other->StackListe) {
+            for (int i = 0; i < frame->Locals.Count(); ++i) {
+                TVariable* local = frame->Locals.Items(i);
+                if (local->ByReference && local->ByReference->Owner == this)
+                    local->ByReference = nullptr;
+            }
+        }
+        for (TLoopRecord& loop : other->SchleifenListe) {
+            if (loop.Counter && loop.Counter->Owner == this)
+                loop.Counter = nullptr;
+        }
+    }
+    if (runtime.LastReadVariable && runtime.LastReadVariable->Owner == this)
+        runtime.LastReadVariable = nullptr;
 }
 
 std::unique_ptr<TInterPr> InterPrCreate(const QString& Source, QObject* ParentWindow) {

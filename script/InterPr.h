@@ -2,6 +2,7 @@
 
 #include "Variable.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,7 @@ struct TCallFrame;
 struct TTryRecord;
 struct TInterPr;
 class TNumberExpressionCache;
+class TStatementWordCache;
 
 using PInterPr = TInterPr*;
 
@@ -161,9 +163,12 @@ struct TInterPr {
 
     QString ProgramName;
     QStringList T;
-    // Imported libraries by full file name; the program objects belong to the library list.
-    QList<std::pair<QString, TProgram*>> UsesListe;
+    // Imported libraries by full file name. The program objects belong to the library list; an entry
+    // whose library unuses freed is null and passed over.
+    QList<std::pair<QString, QPointer<TProgram>>> UsesListe;
     std::vector<std::unique_ptr<TProcedureRecord>> SubMethodeListe;
+    // The records of SubMethodeListe by upper-cased name (the first of a name).
+    QHash<QString, TProcedureRecord*> SubMethodeIndex;
     std::vector<TIfRecord> IfListe;
     std::vector<TElseRecord> ElseListe;
     std::vector<TCase> CaseListe;
@@ -213,6 +218,11 @@ struct TInterPr {
     TInterPr* SubModul = nullptr;
     // What numeric expressions read at each position, for the next evaluation there.
     std::unique_ptr<TNumberExpressionCache> NumberCache;
+    // What the statement word at each position read, for the next statement there.
+    std::unique_ptr<TStatementWordCache> StatementCache;
+    // Runs of the executor on this instance in progress (its top level and calls into it); a
+    // library that runs is not freed by unuses.
+    int Running = 0;
 };
 
 // A new instance of Source (split into lines as a string list splits text) in ParentWindow.

@@ -3,6 +3,7 @@
 #include "EInterRun.h"
 #include "InterPr.h"
 #include "InterPrEval.h"
+#include "InterPrProcedures.h"
 #include "InterPrReader.h"
 #include "Keywords.h"
 #include "Variable.h"
@@ -68,8 +69,8 @@ void InterPrAssignVariable(TInterPr& I, TVariable& Variable) {
             I.S = S;
             I.Z = Z;
             if (IsKeyword(next, TKeyword::kw_split)) {
-                // The split statement arrives with the procedures and variables.
-                throw EInterRun(70, {I.Z, I.S, next});
+                InterPrSplitToArray(I, Variable);
+                return;
             }
         }
         if (Variable.HasList && first)

@@ -174,6 +174,7 @@ void InterPrScanTry(TInterPr& I) {
 }
 
 void InterPrClearProcedures(TInterPr& I) {
+    I.SubMethodeIndex.clear();
     I.SubMethodeListe.clear();
 }
 

@@ -142,7 +142,17 @@ void InterPrSelectCaseStatement(TInterPr& I) {
         throw EInterRun(64);
     const QString word = InterPrReadUpperWord(I, u" (");
     const TVariable* selector = interPrFindStatementVariable(I, word);
-    // Procedures and built-ins as selectors arrive with their Parts.
+    TVariable called;
+    TProcedureRecord* procedure = nullptr;
+    if (!selector && InterPrFindProcedure(I, word, procedure)) {
+        // A function gives the value of this call, not what its last call left.
+        if (procedure->IsFunction)
+            InterPrCallFunction(I, word, *procedure, &called, true);
+        else
+            called = procedure->ResultVariable;
+        selector = &called;
+    }
+    // Built-ins as selectors arrive with their Part.
     if (!selector)
         throw EInterRun(65, {word});
     TVariable& v = record->V;
@@ -254,6 +264,11 @@ void InterPrNextStatement(TInterPr& I) {
     if (I.SchleifenListe.empty())
         throw EInterRun(88);
     TLoopRecord& loop = I.SchleifenListe.back();
+    // The counter's program is gone (unuses freed the library that declared it): the loop ends.
+    if (!loop.Counter) {
+        interPrDropLoopRecord(I);
+        return;
+    }
     double& counter = loop.Counter->Zahl;
     const bool goesOn = loop.Direction == 1 ? counter < loop.EndValue : counter > loop.EndValue;
     if (!goesOn) {

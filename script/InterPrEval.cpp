@@ -45,6 +45,17 @@ bool interPrFindVariable(TInterPr& I, TVariable*& Variable, const QString& Upper
            InterPrLookupVariable(I, Variable, UpperWord);
 }
 
+// A script function (or procedure) named by UpperWord, called with the arguments behind it.
+bool interPrCallScriptFunction(TInterPr& I, const QString& UpperWord, TVariable& Result) {
+    TProcedureRecord* procedure = nullptr;
+    if (!InterPrFindProcedure(I, UpperWord, procedure))
+        return false;
+    InterPrCallFunction(I, UpperWord, *procedure, &Result, true);
+    // What the call read lived in its frame, which is gone.
+    ScriptRuntime().LastReadVariable = nullptr;
+    return true;
+}
+
 bool interPrIsQuote(QChar c) {
     return c == u'"' || c == u'\'';
 }
@@ -148,6 +159,9 @@ double interPrNumberOperand(TInterPr& I, TInterPrNumberReading* Reading) {
         Reading->Keep = false;
     if (InterPrGetBuiltinType(I, word) == ftZahl)
         return InterPrEvalNumberBuiltin(I, word);
+    TVariable result;
+    if (interPrCallScriptFunction(I, word, result))
+        return result.Zahl;
     QString text;
     if (InterPrCallProgrammerInterface(I, word, text))
         return StrToFloatDefEx(text, 0);
@@ -276,6 +290,9 @@ TInterPrComparisonKind interPrComparisonKind(TInterPr& I) {
         if (exists)
             return interPrKindOfType(control.PropTyp);
     }
+    TProcedureRecord* procedure = nullptr;
+    if (InterPrFindProcedure(I, word, procedure))
+        return interPrKindOfType(procedure->ResultVariable.Typ);
     switch (InterPrGetBuiltinType(I, word)) {
     case ftZahl:
         return TInterPrComparisonKind::Number;
@@ -397,6 +414,8 @@ void InterPrEvalString(TInterPr& I, bool ExpectEquals, bool WordAsText, QString&
             } else if (InterPrGetBuiltinType(I, word) == ftText) {
                 InterPrEvalTextBuiltin(I, word, piece);
                 Text += piece;
+            } else if (TVariable result; interPrCallScriptFunction(I, word, result)) {
+                Text += result.Text;
             } else if (InterPrCallProgrammerInterface(I, word, piece)) {
                 Text += piece;
             } else if (WordAsText) {
@@ -430,6 +449,9 @@ bool InterPrEvalBool(TInterPr& I, bool ExpectEquals) {
     }
     if (InterPrGetBuiltinType(I, word) == ftBool)
         return InterPrEvalBoolBuiltin(I, word);
+    TVariable result;
+    if (interPrCallScriptFunction(I, word, result))
+        return result.Bool;
     QString text;
     if (InterPrCallProgrammerInterface(I, word, text))
         return StrToBoolean(text);

@@ -35,8 +35,6 @@ bool interPrIsStatementBeforeVariables(TKeyword Keyword) {
     case TKeyword::kw_ellipse:
     case TKeyword::kw_line:
     case TKeyword::kw_createobject:
-    case TKeyword::kw_inc:
-    case TKeyword::kw_dec:
     case TKeyword::kw_cursorx:
     case TKeyword::kw_cursory:
         return true;
@@ -60,12 +58,35 @@ void interPrLeaveTriesOfCallDepth() {
 // Returns from the innermost call of this instance, when there is one.
 void interPrReturnFromCall(TInterPr& I) {
     interPrLeaveTriesOfCallDepth();
-    if (I.StackListe.empty())
-        return;
-    I.S = I.StackListe.back()->ReturnColumn;
-    I.Z = I.StackListe.back()->ReturnLine;
-    I.StackListe.pop_back();
+    InterPrReturnFromCall(I);
 }
+
+// var, then every following statement of the form name ":" as a declaration too.
+void interPrDeclarationBlock(TInterPr& I, QStringView StatementDelimiters) {
+    for (;;) {
+        InterPrDeclareVariables(I);
+        const int S = I.S;
+        const int Z = I.Z;
+        const bool declares =
+            !InterPrReadWord(I, StatementDelimiters).isEmpty() && InterPrReadNextChar(I) == u':';
+        I.S = S;
+        I.Z = Z;
+        if (!declares)
+            return;
+    }
+}
+
+// Counts the runs of the executor on an instance while they last.
+class TInterPrRunning {
+public:
+    explicit TInterPrRunning(TInterPr& I) : m_instance(I) { ++I.Running; }
+    ~TInterPrRunning() { --m_instance.Running; }
+    TInterPrRunning(const TInterPrRunning&) = delete;
+    TInterPrRunning& operator=(const TInterPrRunning&) = delete;
+
+private:
+    TInterPr& m_instance;
+};
 
 void interPrCountStatement() {
     TScriptRuntime& runtime = ScriptRuntime();
@@ -73,15 +94,48 @@ void interPrCountStatement() {
         throw EInterRun(104, {qint64(runtime.StatementBudget)});
 }
 
+constexpr QStringView interPrStatementDelimiters = u" ([+-*/,=<>:.^\t";
+
+// Every name the instance can reach lies in a variable list or its own procedure table, so what a
+// look-up found (or did not) holds while TVariableList::Generation stays.
+bool interPrNamesStay(const TInterPr& I) {
+    return I.UsesListe.isEmpty() && !I.SubModul && !I.FOnGetFormModul && !I.FOnGetLocalModulProgram &&
+           !I.FOnGetModulProgram && !I.FOnGetMainModul;
+}
+
+// The statement word at the reading position, read or replayed from the instance's cache. A single
+// step reads the source, as it pauses at the lines the reading enters.
+TStatementWordCache::Entry* interPrStatementWord(TInterPr& I, QString& Word,
+                                                 std::optional<TKeyword>& Keyword) {
+    if (!I.Debug && I.StatementCache) {
+        if (TStatementWordCache::Entry* entry = I.StatementCache->Find(I.T, I.Z, I.S)) {
+            Word = entry->Word;
+            Keyword = entry->Keyword;
+            I.S = entry->EndS;
+            I.Z = entry->EndZ;
+            return entry;
+        }
+    }
+    const int S = I.S;
+    const int Z = I.Z;
+    Word = InterPrReadUpperWord(I, interPrStatementDelimiters);
+    Keyword = Word.isEmpty() ? std::nullopt : KeywordOf(Word);
+    if (I.Debug)
+        return nullptr;
+    if (!I.StatementCache)
+        I.StatementCache = std::make_unique<TStatementWordCache>();
+    return &I.StatementCache->Store(I.T, Z, S, {Word, Keyword, I.S, I.Z});
+}
+
 TInterPrRun interPrStatement(TInterPr& I) {
-    static constexpr QStringView statementDelimiters = u" ([+-*/,=<>:.^\t";
     I.BeforeWordS = I.S;
     I.BeforeWordZ = I.Z;
-    const QString word = InterPrReadUpperWord(I, statementDelimiters);
+    QString word;
+    std::optional<TKeyword> keyword;
+    TStatementWordCache::Entry* cached = interPrStatementWord(I, word, keyword);
     if (word.isEmpty())
         return TInterPrRun::Goes;
     interPrCountStatement();
-    const std::optional<TKeyword> keyword = KeywordOf(word);
     if (keyword) {
         switch (*keyword) {
         case TKeyword::kw_try:
@@ -96,16 +150,44 @@ TInterPrRun interPrStatement(TInterPr& I) {
         case TKeyword::kw_endtry:
             InterPrTryLeave(I);
             return TInterPrRun::Goes;
+        case TKeyword::kw_inc:
+        case TKeyword::kw_dec:
+            InterPrIncDec(I, *keyword == TKeyword::kw_inc);
+            return TInterPrRun::Goes;
         default:
             if (interPrIsStatementBeforeVariables(*keyword))
                 interPrUnknownStatement(I, word);
             break;
         }
     }
+    const bool declaration = keyword == TKeyword::kw_procedure || keyword == TKeyword::kw_function;
     TVariable* variable = nullptr;
-    if (InterPrFindLocalVariable(I, variable, word, false, false) ||
-        InterPrLookupVariable(I, variable, word)) {
+    TProcedureRecord* procedure = nullptr;
+    if (cached && cached->Resolved && cached->Generation == TVariableList::Generation) {
+        variable = cached->Variable;
+        procedure = cached->Procedure;
+    } else {
+        if (!InterPrFindLocalVariable(I, variable, word, false, false))
+            InterPrLookupVariable(I, variable, word);
+        if (!variable && !declaration)
+            InterPrFindProcedure(I, word, procedure);
+        if (cached && interPrNamesStay(I)) {
+            cached->Resolved = true;
+            cached->Variable = variable;
+            cached->Procedure = procedure;
+            cached->Generation = TVariableList::Generation;
+        }
+    }
+    if (variable) {
         InterPrAssignVariable(I, *variable);
+        return TInterPrRun::Goes;
+    }
+    if (declaration) {
+        InterPrSkipDeclaration(I);
+        return TInterPrRun::Goes;
+    }
+    if (procedure) {
+        InterPrCallFunction(I, word, *procedure, nullptr, false);
         return TInterPrRun::Goes;
     }
     if (!keyword)
@@ -147,22 +229,52 @@ TInterPrRun interPrStatement(TInterPr& I) {
     case TKeyword::kw_case:
         InterPrCaseStatement(I);
         return TInterPrRun::Goes;
+    case TKeyword::kw_uses:
+        InterPrUses(I);
+        return TInterPrRun::Goes;
+    case TKeyword::kw_unuses:
+        InterPrUnuses(I);
+        return TInterPrRun::Goes;
+    case TKeyword::kw_result:
+        InterPrResultStatement(I);
+        return TInterPrRun::Goes;
     case TKeyword::kw_break:
         InterPrBreakStatement(I);
         return TInterPrRun::Goes;
+    case TKeyword::kw_var:
+        interPrDeclarationBlock(I, interPrStatementDelimiters);
+        return TInterPrRun::Goes;
     default:
-        // Declarations, calls, uses, debug, result, var, messages, form members, the screen and
-        // the simple statements arrive with their Parts.
+        // Debug, messages, form members, the screen and the simple statements arrive with their
+        // Parts.
         interPrUnknownStatement(I, word);
     }
 }
 
 } // namespace
 
+TStatementWordCache::Entry* TStatementWordCache::Find(const QStringList& Source, int Z, int S) {
+    if (!m_source.isSharedWith(Source)) {
+        m_entries.clear();
+        return nullptr;
+    }
+    const auto it = m_entries.find((std::uint64_t(std::uint32_t(Z)) << 32) | std::uint32_t(S));
+    return it == m_entries.end() ? nullptr : &it->second;
+}
+
+TStatementWordCache::Entry& TStatementWordCache::Store(const QStringList& Source, int Z, int S, Entry Read) {
+    if (!m_source.isSharedWith(Source)) {
+        m_entries.clear();
+        m_source = Source;
+    }
+    return m_entries[(std::uint64_t(std::uint32_t(Z)) << 32) | std::uint32_t(S)] = std::move(Read);
+}
+
 void InterPrExecute(TInterPr& I, int S, int Z) {
     I.S = S;
     I.Z = Z;
     TScriptRuntime& runtime = ScriptRuntime();
+    const TInterPrRunning running(I);
     while (I.Z < I.T.size()) {
         if (I.S > I.T.at(I.Z).size()) {
             I.S = 1;
@@ -182,14 +294,9 @@ void InterPrExecute(TInterPr& I, int S, int Z) {
             // Another program's try block (a library run from a look-up) is its own run's to catch.
             const bool own = std::any_of(I.TryListe.begin(), I.TryListe.end(),
                                          [&](const auto& mine) { return mine.get() == record; });
-            if (record->CallDepth < runtime.CallDepth) {
-                // Raised in a procedure called inside the try block: the caller's run meets it.
-                if (!I.StackListe.empty())
-                    I.StackListe.pop_back();
-                --runtime.CallDepth;
-                throw;
-            }
-            if (!own)
+            // Raised in a procedure called inside the try block: the call ends (taking its frame
+            // and its depth with it, InterPrCallFunction) and the caller's run meets it.
+            if (record->CallDepth < runtime.CallDepth || !own)
                 throw;
             runtime.TryStack.removeLast();
             I.Z = record->ExceptLine;

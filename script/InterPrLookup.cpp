@@ -1,5 +1,6 @@
 #include "InterPrEval.h"
 
+#include "InterPrProcedures.h"
 #include "InterPrReader.h"
 #include "Program.h"
 #include "ScriptRuntime.h"
@@ -30,15 +31,12 @@ bool InterPrLookupVariable(TInterPr& I, TVariable*& Variable, const QString& Nam
     Variable = I.VariablenListe.Find(upperName);
     if (Variable)
         return true;
-    for (auto it = I.UsesListe.crbegin(); it != I.UsesListe.crend(); ++it) {
-        TProgram* library = it->second;
+    for (qsizetype i = I.UsesListe.size() - 1; i >= 0; --i) {
+        TProgram* library = I.UsesListe.at(i).second;
         if (!library)
             continue;
-        if (!library->InterPr) {
-            library->InterPr = InterPrCreate(library->Source, nullptr);
-            InterPrRun(*library->InterPr);
-        }
-        if (interPrFindInProgram(library, Variable, upperName))
+        Variable = InterPrLibraryInstance(*library).VariablenListe.Find(upperName);
+        if (Variable)
             return true;
     }
     if (I.FOnGetFormModul) {

@@ -2,6 +2,7 @@
 
 #include "EInterRun.h"
 #include "InterCommands.h"
+#include "InterPrEval.h"
 #include "InterPrReader.h"
 #include "Keywords.h"
 
@@ -18,12 +19,9 @@ AnsiString procedureNamePart(const QString& Name) {
 } // namespace
 
 TProcedureRecord* InterPrFindOwnProcedure(const TInterPr& I, const QString& UpperName) {
-    const AnsiString key = procedureNamePart(UpperName);
-    for (const auto& procedure : I.SubMethodeListe) {
-        if (procedure->UpperName == key)
-            return procedure.get();
-    }
-    return nullptr;
+    if (I.SubMethodeIndex.isEmpty())
+        return nullptr;
+    return I.SubMethodeIndex.value(UpperName.left(MaxVariableNameLength), nullptr);
 }
 
 std::unique_ptr<TVariable> InterPrNewVariable(TInterPr& I, const QString& Name) {
@@ -62,10 +60,13 @@ void InterPrDeclareProcedure(TInterPr& I, const QString& UpperName, const QStrin
     procedure.UpperName = procedureNamePart(UpperName);
     procedure.Name = procedureNamePart(Name);
     procedure.IsFunction = IsFunction;
+    I.SubMethodeIndex.insert(UpperName.left(MaxVariableNameLength), owned.get());
     I.SubMethodeListe.push_back(std::move(owned));
 
     if (InterPrReadNextChar(I) == u'(') {
         InterPrReadChar(I);
+        procedure.ParameterColumn = I.S;
+        procedure.ParameterLine = I.Z;
         int parameters = 0;
         if (InterPrReadNextChar(I) != u')') {
             int groupStart = 0;
@@ -100,6 +101,19 @@ void InterPrDeclareProcedure(TInterPr& I, const QString& UpperName, const QStrin
         InterPrReadType(I, procedure.ResultVariable);
     procedure.BodyLine = I.Z;
     procedure.BodyColumn = I.S;
+
+    const QString clause = InterPrReadWord(I, u" ();");
+    if (clause.compare(u"External", Qt::CaseInsensitive) == 0) {
+        procedure.IsExternal = true;
+        procedure.LibraryName = AnsiString(InterPrStringArgFirst(I).left(20));
+        procedure.RoutineName = AnsiString(InterPrStringArgNext(I).left(64));
+        procedure.CallingConvention = AnsiString(InterPrStringArgLast(I).left(10));
+        procedure.BodyLine = I.Z;
+        procedure.BodyColumn = I.S;
+    } else {
+        I.Z = procedure.BodyLine;
+        I.S = procedure.BodyColumn;
+    }
 
     const TKeyword open = IsFunction ? TKeyword::kw_function : TKeyword::kw_procedure;
     const TKeyword close = IsFunction ? TKeyword::kw_endfunction : TKeyword::kw_endprocedure;

@@ -1,5 +1,14 @@
 #pragma once
 
+#include "Keywords.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
 // The statement executor and the control statements. The executor reads the first word of each
 // statement from the source and lets the statement read the rest of itself; control statements
 // jump by setting the reading position, finding where their block ends in the tables of the prepare
@@ -15,6 +24,33 @@ namespace korvanta {
 
 struct TInterPr;
 struct TVariable;
+struct TProcedureRecord;
+
+// What the statement word at each position of one instance read, so that a loop's body does not
+// read and classify its words again: the word, where it ended, its keyword, and once looked up the
+// variable or procedure it names. A look-up is kept only while no variable list changed
+// (TVariableList::Generation) and only for an instance whose names all lie in variable lists
+// (no libraries, modules or SubModul). The entries go when the source changes.
+class TStatementWordCache {
+public:
+    struct Entry {
+        QString Word;
+        std::optional<TKeyword> Keyword;
+        int EndS = 0;
+        int EndZ = 0;
+        bool Resolved = false;
+        TVariable* Variable = nullptr;
+        TProcedureRecord* Procedure = nullptr;
+        std::uint64_t Generation = 0;
+    };
+
+    Entry* Find(const QStringList& Source, int Z, int S);
+    Entry& Store(const QStringList& Source, int Z, int S, Entry Read);
+
+private:
+    QStringList m_source;
+    std::unordered_map<std::uint64_t, Entry> m_entries;
+};
 
 // Runs statements from (Z, S) until the source ends (then the editor gets message 6522), or exit,
 // endprocedure, endfunction or stop ends this run. A word that is no statement raises InterRun 70

@@ -1,26 +1,115 @@
 #pragma once
 
+#include "StoredField.h"
+#include "StreamableClass.h"
+
 #include <QString>
 
 #include <memory>
 
-// A script program object as the interpreter meets it: a library imported with uses, or a form
-// module that a host hands out. It owns its interpreter instance once one was made for it. The
-// user-form model gives it its stored properties and its place in a form.
+// A script program object: the module and event programs of a user form, an auto-fill program, a
+// library imported with uses. Its stored form is a streamable block (Integer1, Source, Column,
+// Line, Activate, ShowError, Hide); a library file holds one such block. While a host works on it,
+// it owns the interpreter instance that runs it. The user-form model adds its own fields here.
 namespace korvanta {
 
 struct TInterPr;
 
-class TProgram {
-public:
-    TProgram();
-    ~TProgram();
-    TProgram(const TProgram&) = delete;
-    TProgram& operator=(const TProgram&) = delete;
+// The event a program serves; the ordinals are stored and shown in event tables.
+enum TComponentEventType : int {
+    cetNone,
+    cetOnClick,
+    cetOnDblClick,
+    cetOnChange,
+    cetOnKeyDown,
+    cetOnKeyPress,
+    cetOnKeyUp,
+    cetOnMouseDown,
+    cetOnMouseMove,
+    cetOnMouseUp,
+    cetOnEnter,
+    cetOnExit,
+    cetOnCloseUp,
+    cetOnResize,
+    cetOnActivate,
+    cetOnDeactivate,
+    cetOnCanResize,
+    cetOnPaint,
+    cetOnRefresh,
+    cetOnOpenWindow,
+    cetOnAfterOpenWindow,
+    cetOnCloseWindow,
+    cetOnAfterDraw,
+    cetOnAllowScroll,
+    cetOnBeforeDrawAxes,
+    cetOnBeforeDrawSeries,
+    cetOnClickAxis,
+    cetOnClickBackground,
+    cetOnClickLegend,
+    cetOnClickSeries,
+    cetOnGetAxisLabel,
+    cetOnGetLegendText,
+    cetOnGetNextAxisLabel,
+    cetOnMouseWheel,
+    cetOnChecked,
+    cetOnFocused,
+    cetOnEditing,
+    cetOnGetHint,
+    cetOnGetImageIndex,
+    cetOnGetText,
+    cetOnNewText,
+    cetOnBeforeNewRow,
+    cetOnNewRow,
+    cetOnBeforeNewCol,
+    cetOnNewCol,
+    cetOnBeforeDeleteRow,
+    cetOnDeleteRow,
+    cetOnBeforeDeleteCol,
+    cetOnDeleteCol,
+    cetOnOpenDropDownList,
+    cetOnPopup,
+    cetOnMenuItemClick,
+    cetOnExecute,
+    cetOnUpdateActions,
+    cetOnTimer,
+};
 
-    QString Source;
-    // The instance that runs this program; none until it is made.
+class TProgram : public TStreamableClass {
+    Q_OBJECT
+    Q_PROPERTY(QString Source READ Source WRITE SetSource)
+    Q_PROPERTY(int Column READ Column WRITE SetColumn)
+    Q_PROPERTY(int Line READ Line WRITE SetLine)
+    Q_PROPERTY(bool Activate READ Activate WRITE SetActivate)
+    Q_PROPERTY(bool ShowError READ ShowError WRITE SetShowError)
+    Q_PROPERTY(bool Hide READ Hide WRITE SetHide)
+
+    // Source, Activate and Hide notify; the reported position and ShowError are stored silently.
+    KORVANTA_STORED_FIELD(QString, Source, {})
+    KORVANTA_STORED_FIELD(bool, Activate, true)
+    KORVANTA_STORED_FIELD(bool, Hide, false)
+
+public:
+    explicit TProgram(QObject* Owner = nullptr);
+    ~TProgram() override;
+
+    int Column() const { return FColumn; }
+    void SetColumn(int Value) { FColumn = Value; }
+    int Line() const { return FLine; }
+    void SetLine(int Value) { FLine = Value; }
+    bool ShowError() const { return FShowError; }
+    void SetShowError(bool Value) { FShowError = Value; }
+
+    // The instance that runs this program; none until a host or uses makes one.
     std::unique_ptr<TInterPr> InterPr;
+    TComponentEventType ComponentEventType = cetNone;
+    // A library loaded by uses, and the file it came from (unuses saves it there when changed).
+    bool IsUsed = false;
+    QString FileName;
+
+private:
+    int FColumn = 0;
+    int FLine = 0;
+    bool FShowError = true;
 };
 
 } // namespace korvanta

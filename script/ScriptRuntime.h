@@ -11,12 +11,16 @@
 #include <memory>
 
 // The state that all script programs of the process share: the global variables, the call depth
-// of script procedures, the try blocks that are running, the message a try block caught last, the
-// variable an expression read last, and the callbacks of the plain formula evaluators. Main thread
-// only.
+// of script procedures (at most MaxCallDepth nested), the try blocks that are running, the message a try
+// block caught last, the variable an expression read last, and the callbacks of the plain formula evaluators.
+// Main thread only.
 namespace korvanta {
 
 struct TTryRecord;
+
+// Script procedure calls nest their statement runs; this many fit the stack of any thread with room
+// to spare (a test runs them under the address sanitizer).
+inline constexpr int MaxCallDepth = 500;
 
 struct TScriptRuntime {
     // The variables hosts pass into and out of programs; no owner.
@@ -37,6 +41,11 @@ struct TScriptRuntime {
     qint64 StatementBudget = 0;
     // Statements executed since ResetRunState.
     qint64 StatementCount = 0;
+    // Where uses finds a library named without a folder; empty for the data tree's "System"
+    // folder (MyAppSystemFolder).
+    QString ScriptLibraryFolder;
+    // Every instance that exists, so that one that goes can be forgotten by the others' calls.
+    QList<TInterPr*> LiveInstances;
 
     // Taken by InterPrEvalStringText, InterPrEvalNumberText and InterPrEvalIntegerText; the
     // user-form window assigns them.

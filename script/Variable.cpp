@@ -19,6 +19,22 @@ TVariable* TVariableList::Add(const QString& UpperName, std::unique_ptr<TVariabl
     return added;
 }
 
+bool TVariableList::Remove(const QString& UpperName) {
+    TVariable* variable = m_byName.take(UpperName);
+    if (!variable)
+        return false;
+    ++Generation;
+    std::erase_if(m_items, [&](const auto& item) { return item.second.get() == variable; });
+    // A later variable of the same name is found from now on.
+    for (const auto& [name, item] : m_items) {
+        if (name == UpperName) {
+            m_byName.insert(name, item.get());
+            break;
+        }
+    }
+    return true;
+}
+
 void TVariableList::Clear() {
     ++Generation;
     m_byName.clear();

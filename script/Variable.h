@@ -91,6 +91,8 @@ public:
     TVariable* Find(const QString& UpperName) const;
     // Appends Variable under UpperName and returns it.
     TVariable* Add(const QString& UpperName, std::unique_ptr<TVariable> Variable);
+    // Frees the first variable of that upper-cased name; false when there is none.
+    bool Remove(const QString& UpperName);
     void Clear();
     int Count() const { return int(m_items.size()); }
     TVariable* Items(int Index) const { return m_items.at(Index).second.get(); }

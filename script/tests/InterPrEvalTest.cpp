@@ -493,7 +493,7 @@ TEST_F(VariableLookup, EachPlaceHidesThoseAfterIt) {
     first.InterPr = InterPrCreate(QString(), nullptr);
     AddVariable(*first.InterPr, QStringLiteral("v"), vtZahl)->Zahl = 2;
     TProgram second;
-    second.Source = QStringLiteral("| library without variables yet");
+    second.SetSource(QStringLiteral("| library without variables yet"));
     I->UsesListe = {{QStringLiteral("/lib/first"), &first}, {QStringLiteral("/lib/second"), &second}};
     EXPECT_EQ(ReadV(*I), 2);
     ASSERT_TRUE(second.InterPr);
