@@ -21,7 +21,7 @@ using namespace korvanta::test;
 namespace {
 
 // Records the window messages that reach the main window.
-class TMainWindowRecorder : public QObject {
+class TUsesMainWindowRecorder : public QObject {
 public:
     QList<std::pair<int, qintptr>> Messages;
 
@@ -36,9 +36,9 @@ protected:
 };
 
 // Refuses every access and remembers what it was asked.
-class TRefusingGate : public TScriptGate {
+class TUsesRefusingGate : public TScriptGate {
 public:
-    explicit TRefusingGate(QStringList& Asked) : m_asked(Asked) {}
+    explicit TUsesRefusingGate(QStringList& Asked) : m_asked(Asked) {}
     bool Allow(const TInterPr&, TScriptAccess Access, const QString& Target) override {
         m_asked << ScriptAccessName(Access) + u' ' + Target;
         return false;
@@ -134,7 +134,7 @@ TEST_F(ScriptUses, UsesRaisesForATwiceImportedOrMissingLibrary) {
 
 TEST_F(ScriptUses, ARefusingGateKeepsTheFileUnread) {
     QStringList asked;
-    ScriptHost().SetGate(std::make_unique<TRefusingGate>(asked));
+    ScriptHost().SetGate(std::make_unique<TUsesRefusingGate>(asked));
     try {
         Run(QStringLiteral("uses 'Tools.prg'"));
         ADD_FAILURE() << "no error";
@@ -148,7 +148,7 @@ TEST_F(ScriptUses, ARefusingGateKeepsTheFileUnread) {
 }
 
 TEST_F(ScriptUses, UnusesSavesFreesAndTellsTheMainWindow) {
-    TMainWindowRecorder mainWindow;
+    TUsesMainWindowRecorder mainWindow;
     ProtocolManager().SetMainFormReceiver(&mainWindow);
     auto user = Run(QStringLiteral("uses 'Tools.prg'\nvar r : integer = shared"));
     TProgram* library = ProgramLibraryList().Items(0);
