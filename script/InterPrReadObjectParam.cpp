@@ -56,7 +56,7 @@ TVariable& objectParamVariable(TInterPr& I, const QString& UpperName) {
 
 // The size of the application's image list a name (and member) stands for; 0 for none.
 int objectParamApplicationImageList(const TObjectParamName& Name) {
-    static constexpr struct {
+    static const struct {
         QStringView Name;
         QStringView Member;
         int Size;

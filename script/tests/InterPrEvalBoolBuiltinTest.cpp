@@ -154,14 +154,20 @@ TEST_F(BoolBuiltins, DeleteDirectoryRefusesWhatItMustNotTouch) {
     QDir().mkpath(folder);
     ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/verweis")));
     QDir().mkpath(path(QStringLiteral("a/b")));
+    // The data folder lies inside the test folder, so a refusal that fails deletes nothing else.
+    const QString savedAppFolder = MyAppFolder;
+    MyAppFolder = path(QStringLiteral("Daten"));
+    QDir().mkpath(path(QStringLiteral("Daten/Unterordner")));
     const QString home = QDir::homePath();
     for (const QString& target :
          {QString(), QStringLiteral("/"), QStringLiteral("a/b"), home, home + QStringLiteral("/."),
-          path(QStringLiteral("ordner/..")) + QStringLiteral("/.."), path(QStringLiteral("fehlt"))}) {
+          path(QStringLiteral("Daten/Unterordner/..")), path(QStringLiteral("fehlt"))}) {
         SCOPED_TRACE(target.toStdString());
         EXPECT_FALSE(valueOf(QStringLiteral("deletedirectory('") + target + QStringLiteral("')")));
     }
+    MyAppFolder = savedAppFolder;
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("a/b"))));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("Daten/Unterordner"))));
     EXPECT_TRUE(valueOf(QStringLiteral("deletedirectory('") + folder + QStringLiteral("')")));
     EXPECT_FALSE(QFile::exists(folder));
     EXPECT_TRUE(QFile::exists(outside + QStringLiteral("/bleibt.txt"))) << "a link inside is not followed";
