@@ -7,6 +7,7 @@
 #include "VirtualKey.h"
 
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -29,6 +30,8 @@ QCalendarWidget* CreateDropDownCalendar(TCustomForm& Form, QObject& Filter) {
     Form.SetKeyPreview(true);
     Form.SetColor(clBtnFace);
     auto* calendar = new QCalendarWidget(&Form);
+    // Month and day names in German, as the date picker of the standard controls shows them.
+    calendar->setLocale(QLocale(QLocale::German, QLocale::Germany));
     calendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     calendar->setFirstDayOfWeek(Qt::Monday);
     calendar->move(0, 0);
