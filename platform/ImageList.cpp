@@ -85,6 +85,14 @@ int TImageList::AddImage(const QImage& Image) {
     return Image.isNull() ? -1 : Append({Fitted(Image)});
 }
 
+void TImageList::ReplaceImage(int Index, const QImage& Image) {
+    CheckIndex(Index);
+    if (Image.isNull())
+        return;
+    m_Items[size_t(Index)] = {Fitted(Image), {}};
+    Changed();
+}
+
 void TImageList::Insert(int Index, const TBitmap& Image, const TBitmap* Mask) {
     CheckIndex(Index, true);
     const std::vector<QImage> pictures = Pictures(Image, Mask, clNone);
@@ -175,6 +183,15 @@ int TPngImageList::AddPng(const QByteArray& Png) {
         return -1;
     // Bytes of another size are no longer the picture's.
     return Append({Fitted(image)}, image.size() == QSize(Width(), Height()) ? Png : QByteArray());
+}
+
+void TPngImageList::ReplacePng(int Index, const QByteArray& Png) {
+    CheckIndex(Index);
+    QImage image;
+    if (!Png.startsWith("\x89PNG\r\n\x1a\n") || !image.loadFromData(Png, "PNG"))
+        throw EInvalidGraphic(QStringLiteral("PNG image is not valid"));
+    m_Items[size_t(Index)] = {Fitted(image), image.size() == QSize(Width(), Height()) ? Png : QByteArray()};
+    Changed();
 }
 
 QByteArray TPngImageList::PngData(int Index) const {

@@ -52,6 +52,8 @@ public:
     int AddMasked(const TBitmap& Image, TColor MaskColor);
     // A picture with its alpha, scaled to the list's size when it has another.
     int AddImage(const QImage& Image);
+    // Picture Index becomes Image (with its alpha, fitted as AddImage does).
+    void ReplaceImage(int Index, const QImage& Image);
     void Insert(int Index, const TBitmap& Image, const TBitmap* Mask = nullptr);
     void Replace(int Index, const TBitmap& Image, const TBitmap* Mask = nullptr);
     void Delete(int Index);
@@ -123,6 +125,9 @@ public:
 
     // The picture of the PNG bytes; -1 (nothing added) for bytes that hold no PNG.
     int AddPng(const QByteArray& Png);
+    // Picture Index becomes the PNG of the bytes, which it keeps; EInvalidGraphic ("PNG image is
+    // not valid") for bytes that hold no PNG, the picture then unchanged.
+    void ReplacePng(int Index, const QByteArray& Png);
     // The PNG of picture Index: the bytes it came from, or its picture encoded anew.
     QByteArray PngData(int Index) const;
 };
