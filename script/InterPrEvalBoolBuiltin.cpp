@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace korvanta {
 
@@ -140,6 +141,8 @@ bool boolBuiltinCryptFile(TInterPr& I, bool Encrypt) {
     const QString to = boolBuiltinPath(I, TScriptAccess::FileWrite, target);
     if (!QFileInfo(from).isFile())
         return false;
+    ShowHourglass();
+    const auto cursor = qScopeGuard([] { ShowDefaultCursor(); });
     try {
         if (Encrypt)
             EncryptFileDES(from, to, AnsiString(key));

@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 namespace korvanta {
 
@@ -215,6 +216,8 @@ bool InterPrCryptString(TInterPr& I, bool Encrypt, QString& Text) {
     const QString key = InterPrStringArgLast(I);
     if (text.isEmpty() || key.isEmpty())
         return false;
+    ShowHourglass();
+    const auto cursor = qScopeGuard([] { ShowDefaultCursor(); });
     try {
         const AnsiString result = Encrypt ? EncryptStringDES(AnsiString(text), AnsiString(key))
                                           : DecryptStringDES(AnsiString(text), AnsiString(key));

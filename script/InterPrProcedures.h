@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+class QObject;
+
 // Procedures and functions of a script program and its variables: the record the prepare pass
 // makes for each declaration, calls with their frames, the var statement, type words, the names
 // that cannot be declared, uses libraries and the global variables through which hosts pass values.
@@ -152,6 +154,12 @@ void InterPrUses(TInterPr& I);
 void InterPrUnuses(TInterPr& I);
 // The library's instance, made from its source and run once when it has none yet.
 TInterPr& InterPrLibraryInstance(TProgram& Library);
+
+// The form designer's code editor asks for the uses file at its cursor. No name is found there
+// (always ""), so a uses file is never offered for opening; a name would be offered when it is a
+// loaded library or an existing file. Control is the editor; null is no editor.
+QString GetUsesFileNameAtCursor(const QObject* Control);
+bool CanOpenUsesFileAtCursor(const QObject* Control);
 
 // The global variables through which hosts pass values into and out of event programs. Types:
 // vtText (the initial text itself), vtZahl (read by StrToFloatDefEx, 0 by default), vtBool (read

@@ -102,4 +102,18 @@ void InterPrUnuses(TInterPr& I) {
     }
 }
 
+QString GetUsesFileNameAtCursor(const QObject* /*Control*/) {
+    return {};
+}
+
+bool CanOpenUsesFileAtCursor(const QObject* Control) {
+    if (!Control)
+        return false;
+    const QString name = GetUsesFileNameAtCursor(Control);
+    if (name.isEmpty())
+        return false;
+    const QString fileName = interPrLibraryFileName(name);
+    return ProgramLibraryList().Find(fileName) || QFileInfo(fileName).isFile();
+}
+
 } // namespace korvanta

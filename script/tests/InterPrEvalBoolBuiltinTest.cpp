@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -196,6 +197,38 @@ TEST_F(BoolBuiltins, FilesAreEncryptedWithTheSystemsDes) {
                          QStringLiteral("', 'k')")))
         << "no cipher text";
     EXPECT_FALSE(QFile::exists(none));
+}
+
+TEST_F(BoolBuiltins, EncryptionShowsTheHourglassWhileItWorks) {
+    QList<bool> cursor;
+    SetBusyCursorHandler([&](bool Busy) { cursor << Busy; });
+    const auto restore = qScopeGuard([] { SetBusyCursorHandler({}); });
+    const QString plain = path(QStringLiteral("klar.txt"));
+    WriteFileBytes(plain, "Befund\n");
+    const QString secret =
+        QStringLiteral("', '") + path(QStringLiteral("geheim.bin")) + QStringLiteral("', ");
+    const struct {
+        QString Source;
+        QList<bool> Cursor;
+    } rows[] = {
+        {QStringLiteral("cryptfile('") + plain + secret + QStringLiteral("'k')"), {true, false}},
+        {QStringLiteral("uncryptfile('") + plain + secret + QStringLiteral("'k')"), {true, false}},
+        {QStringLiteral("cryptfile('") + plain + secret + QStringLiteral("'')"), {}},
+        {QStringLiteral("cryptstring('a', 'k')"), {true, false}},
+        {QStringLiteral("uncryptstring('abc', 'k')"), {true, false}},
+        {QStringLiteral("cryptstring('a', '')"), {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Source.toStdString());
+        cursor.clear();
+        auto I = InterPrCreate(row.Source, nullptr);
+        QString text;
+        if (row.Source.contains(QStringLiteral("string")))
+            InterPrEvalString(*I, false, false, text);
+        else
+            InterPrEvalBool(*I, false);
+        EXPECT_EQ(cursor, row.Cursor);
+    }
 }
 
 TEST_F(BoolBuiltins, TheOneRegistryKeyOfAllScripts) {

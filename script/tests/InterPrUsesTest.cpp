@@ -188,6 +188,15 @@ TEST_F(ScriptUses, AVariableOfAFreedLibraryPassedByReferenceIsLetGo) {
     EXPECT_EQ(ProgramLibraryList().Count(), 0);
 }
 
+TEST_F(ScriptUses, TheEditorIsNeverOfferedAUsesFileAtItsCursor) {
+    // Even with the library loaded and on disk, no name is found at the cursor.
+    Run(QStringLiteral("uses 'Tools.prg'"));
+    QObject editor;
+    EXPECT_EQ(GetUsesFileNameAtCursor(&editor), QString());
+    EXPECT_FALSE(CanOpenUsesFileAtCursor(&editor));
+    EXPECT_FALSE(CanOpenUsesFileAtCursor(nullptr));
+}
+
 TEST(ScriptProgram, StoresItsPropertiesInOrder) {
     TProgram program;
     EXPECT_TRUE(program.Activate());
