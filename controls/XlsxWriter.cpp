@@ -4,6 +4,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 #include <zlib.h>
 
 namespace korvanta {
@@ -172,6 +174,14 @@ void TXlsxWriter::SetNumber(int Row, int Column, double Value, const TXlsxCellFo
     m_Cells[{Row, Column}] = {true, QString(), Value, StyleOf(Format)};
 }
 
+void TXlsxWriter::AddPicture(int Row, int Column, const QByteArray& Png, int Width, int Height,
+                             double Offset) {
+    auto media = std::find(m_Media.begin(), m_Media.end(), Png);
+    if (media == m_Media.end())
+        media = m_Media.insert(m_Media.end(), Png);
+    m_Pictures.push_back({Row, Column, int(media - m_Media.begin()), Width, Height, Offset});
+}
+
 void TXlsxWriter::SetColumnWidth(int Column, double Width) {
     m_Widths[Column] = Width;
 }
@@ -194,8 +204,14 @@ QByteArray TXlsxWriter::Save() const {
              "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
              "<Override PartName=\"/xl/styles.xml\" "
-             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-             "</Types>"))
+             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>") +
+         (m_Pictures.empty()
+              ? QString()
+              : QStringLiteral(
+                    "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+                    "<Override PartName=\"/xl/drawings/drawing1.xml\" "
+                    "ContentType=\"application/vnd.openxmlformats-officedocument.drawing+xml\"/>")) +
+         QStringLiteral("</Types>"))
             .toUtf8());
     zip.Add(
         QStringLiteral("_rels/.rels"),
@@ -282,7 +298,7 @@ QByteArray TXlsxWriter::Save() const {
                              "</cellStyles></styleSheet>");
     zip.Add(QStringLiteral("xl/styles.xml"), styles.toUtf8());
 
-    QString sheet = head + QStringLiteral("<worksheet xmlns=\"%1\">").arg(main);
+    QString sheet = head + QStringLiteral("<worksheet xmlns=\"%1\" xmlns:r=\"%2\">").arg(main, rel);
     if (!m_Widths.empty()) {
         sheet += QStringLiteral("<cols>");
         for (const auto& [column, width] : m_Widths)
@@ -318,8 +334,68 @@ QByteArray TXlsxWriter::Save() const {
     sheet += QStringLiteral("</sheetData>");
     if (m_Landscape)
         sheet += QStringLiteral("<pageSetup orientation=\"landscape\"/>");
+    if (!m_Pictures.empty())
+        sheet += QStringLiteral("<drawing r:id=\"rId1\"/>");
     sheet += QStringLiteral("</worksheet>");
     zip.Add(QStringLiteral("xl/worksheets/sheet1.xml"), sheet.toUtf8());
+    if (m_Pictures.empty())
+        return zip.Finish();
+
+    // The pictures: one drawing anchored at their cells, each picture file once.
+    const QString drawingRels =
+        QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
+                       "2006/relationships\">");
+    zip.Add(
+        QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels"),
+        (head + drawingRels +
+         QStringLiteral("<Relationship Id=\"rId1\" Type=\"%1/drawing\" Target=\"../drawings/drawing1.xml\"/>"
+                        "</Relationships>")
+             .arg(rel))
+            .toUtf8());
+    QString media = head + drawingRels;
+    for (size_t i = 0; i < m_Media.size(); ++i) {
+        media +=
+            QStringLiteral("<Relationship Id=\"rId%1\" Type=\"%2/image\" Target=\"../media/image%1.png\"/>")
+                .arg(i + 1)
+                .arg(rel);
+        zip.Add(QStringLiteral("xl/media/image%1.png").arg(i + 1), m_Media[i]);
+    }
+    zip.Add(QStringLiteral("xl/drawings/_rels/drawing1.xml.rels"),
+            (media + QStringLiteral("</Relationships>")).toUtf8());
+    // Lengths in EMU: 12700 per point, 9525 per pixel at 96 dpi.
+    QString drawing =
+        head +
+        QStringLiteral("<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/"
+                       "spreadsheetDrawing\" xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/"
+                       "main\" xmlns:r=\"%1\">")
+            .arg(rel);
+    int id = 1;
+    for (const TPicture& picture : m_Pictures) {
+        const qint64 offset = qRound64(picture.Offset * 12700);
+        const qint64 cx = qint64(picture.Width) * 9525;
+        const qint64 cy = qint64(picture.Height) * 9525;
+        ++id;
+        drawing +=
+            QStringLiteral("<xdr:oneCellAnchor><xdr:from><xdr:col>%1</xdr:col><xdr:colOff>%3</xdr:colOff>"
+                           "<xdr:row>%2</xdr:row><xdr:rowOff>%3</xdr:rowOff></xdr:from>"
+                           "<xdr:ext cx=\"%4\" cy=\"%5\"/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"%6\" "
+                           "name=\"Picture %7\"/><xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/>"
+                           "</xdr:cNvPicPr></xdr:nvPicPr><xdr:blipFill><a:blip r:embed=\"rId%8\"/>"
+                           "<a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr><a:xfrm>"
+                           "<a:off x=\"0\" y=\"0\"/><a:ext cx=\"%4\" cy=\"%5\"/></a:xfrm>"
+                           "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>"
+                           "<xdr:clientData/></xdr:oneCellAnchor>")
+                .arg(picture.Column)
+                .arg(picture.Row)
+                .arg(offset)
+                .arg(cx)
+                .arg(cy)
+                .arg(id)
+                .arg(id - 1)
+                .arg(picture.Media + 1);
+    }
+    drawing += QStringLiteral("</xdr:wsDr>");
+    zip.Add(QStringLiteral("xl/drawings/drawing1.xml"), drawing.toUtf8());
     return zip.Finish();
 }
 

@@ -32,8 +32,8 @@ struct TXlsxCellFormat {
 
 // One worksheet written as a spreadsheet file (.xlsx: Office Open XML in a zip archive, deflated
 // with zlib): texts and numbers in cells with their number format, font, fill, border and
-// alignment, column widths and the page orientation. Rows and columns count from 0. What Save
-// gives is the whole file; writing it is the caller's (WriteFileAtomic).
+// alignment, column widths, pictures over cells and the page orientation. Rows and columns count from 0. What
+// Save gives is the whole file; writing it is the caller's (WriteFileAtomic).
 class TXlsxWriter {
 public:
     explicit TXlsxWriter(const QString& SheetName);
@@ -43,6 +43,9 @@ public:
     // In characters of the default font, as the spreadsheet counts them.
     void SetColumnWidth(int Column, double Width);
     void SetLandscape(bool Landscape) { m_Landscape = Landscape; }
+    // A PNG picture of Width x Height pixels over the cell, its top-left corner Offset points
+    // right of and below the cell's; equal pictures are stored once.
+    void AddPicture(int Row, int Column, const QByteArray& Png, int Width, int Height, double Offset);
 
     QByteArray Save() const;
 
@@ -59,6 +62,16 @@ private:
     std::map<std::pair<int, int>, TCell> m_Cells;
     std::map<int, double> m_Widths;
     std::vector<TXlsxCellFormat> m_Styles;
+    struct TPicture {
+        int Row = 0;
+        int Column = 0;
+        int Media = 0;
+        int Width = 0;
+        int Height = 0;
+        double Offset = 0;
+    };
+    std::vector<TPicture> m_Pictures;
+    std::vector<QByteArray> m_Media;
     bool m_Landscape = false;
 };
 

@@ -1,55 +1,16 @@
 #include "XlsxWriter.h"
+#include "XlsxReadBack.h"
 
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace korvanta;
+using namespace korvanta::test;
 
 namespace {
-
-// Debian's Python, where the distribution's openpyxl lives, before any other on the path.
-QString XlsxTestPython() {
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                             : QStringLiteral("python3");
-}
-
-// What openpyxl reads back from the file: per cell its value (numbers as numbers), number format,
-// boldness, size, alignment, fill and border; per column its width; the sheet's name and
-// orientation.
-QJsonObject XlsxReadBack(const QString& FileName) {
-    const char* script = R"(
-import json, sys, openpyxl
-book = openpyxl.load_workbook(sys.argv[1])
-sheet = book.worksheets[0]
-cells = {}
-for row in sheet.iter_rows():
-    for c in row:
-        if c.value is None: continue
-        fill = c.fill.fgColor.rgb if c.fill.fill_type == 'solid' else ''
-        cells[c.coordinate] = {'value': c.value, 'format': c.number_format, 'bold': bool(c.font.b),
-                               'size': c.font.sz, 'align': c.alignment.horizontal or 'general', 'fill': fill,
-                               'border': c.border.left.style or '', 'font': c.font.name}
-widths = {k: v.width for k, v in sheet.column_dimensions.items() if v.customWidth}
-print(json.dumps({'sheet': sheet.title, 'cells': cells, 'widths': widths,
-                  'orientation': sheet.page_setup.orientation or ''}))
-)";
-    QProcess python;
-    python.start(XlsxTestPython(), {QStringLiteral("-c"), QString::fromUtf8(script), FileName});
-    python.waitForFinished(30000);
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-}
-
-bool XlsxOpenpyxlAvailable() {
-    QProcess python;
-    python.start(XlsxTestPython(), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-    return python.waitForFinished(30000) && python.exitCode() == 0;
-}
 
 TEST(XlsxWriter, ASpreadsheetReadsBackWithItsValuesFormatsAndWidths) {
     if (!XlsxOpenpyxlAvailable())
@@ -135,3 +96,28 @@ TEST(XlsxWriter, TheSameSheetGivesTheSameBytes) {
 }
 
 } // namespace
+
+TEST(XlsxWriter, PicturesSitOverTheirCellsOffsetByTwoPoints) {
+    if (!XlsxOpenpyxlAvailable())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    // A red square of 16 x 16 pixels.
+    const QByteArray png =
+        QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAYAAAAf8/"
+                               "9hAAAAHUlEQVR4nGP8z8Dwn4ECwESJ5lEDRg0YNWAwGQAAWG0CHvXMz6IAAAAASUVORK5CYII=");
+    TXlsxWriter writer(QStringLiteral("Export"));
+    writer.SetText(1, 1, QStringLiteral("      Symbol"));
+    writer.AddPicture(1, 1, png, 16, 16, 2.0);
+    writer.AddPicture(4, 0, png, 16, 16, 2.0);
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("p.xlsx"));
+    QSaveFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(writer.Save());
+    ASSERT_TRUE(out.commit());
+    const QJsonObject book = XlsxReadBack(file);
+    EXPECT_EQ(book[QStringLiteral("pictures")].toVariant().toStringList(),
+              QStringList({QStringLiteral("B2+25400+25400 16x16"), QStringLiteral("A5+25400+25400 16x16")}));
+    EXPECT_EQ(book[QStringLiteral("cells")][QStringLiteral("B2")][QStringLiteral("value")].toString(),
+              "      Symbol");
+}
