@@ -39,8 +39,6 @@ TInterPr::~TInterPr() {
                 loop.Counter = nullptr;
         }
     }
-    if (runtime.LastReadVariable && runtime.LastReadVariable->Owner == this)
-        runtime.LastReadVariable = nullptr;
 }
 
 std::unique_ptr<TInterPr> InterPrCreate(const QString& Source, QObject* ParentWindow) {

@@ -294,12 +294,8 @@ void InterPrPopFrame(TInterPr& I) {
         return;
     const std::unique_ptr<TCallFrame> frame = std::move(I.StackListe.back());
     I.StackListe.pop_back();
-    TScriptRuntime& runtime = ScriptRuntime();
     for (int i = 0; i < frame->Locals.Count(); ++i) {
         const TVariable& local = *frame->Locals.Items(i);
-        // The marker of the variable read last must not outlive the frame's locals.
-        if (runtime.LastReadVariable == &local)
-            runtime.LastReadVariable = nullptr;
         TVariable* target = local.ByReference;
         if (!target)
             continue;

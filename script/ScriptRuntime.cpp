@@ -18,4 +18,12 @@ TScriptRuntime& ScriptRuntime() {
     return g_scriptRuntime.Get();
 }
 
+void ScriptRuntimeForgetVariable(const TVariable& Variable) {
+    if (!g_scriptRuntime.Exists())
+        return;
+    TScriptRuntime& runtime = g_scriptRuntime.Get();
+    if (runtime.LastReadVariable == &Variable)
+        runtime.LastReadVariable = nullptr;
+}
+
 } // namespace korvanta

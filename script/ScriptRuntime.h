@@ -76,4 +76,8 @@ struct TScriptRuntime {
 
 TScriptRuntime& ScriptRuntime();
 
+// Every variable list calls this for each variable it frees, so that no marker of the runtime
+// outlives its variable. Does nothing while no runtime exists (its own globals going with it).
+void ScriptRuntimeForgetVariable(const TVariable& Variable);
+
 } // namespace korvanta

@@ -1,5 +1,7 @@
 #include "Variable.h"
 
+#include "ScriptRuntime.h"
+
 namespace korvanta {
 
 TVariable* TVariableList::Find(const QString& UpperName) const {
@@ -7,7 +9,7 @@ TVariable* TVariableList::Find(const QString& UpperName) const {
 }
 
 TVariableList::~TVariableList() {
-    ++Generation;
+    Clear();
 }
 
 TVariable* TVariableList::Add(const QString& UpperName, std::unique_ptr<TVariable> Variable) {
@@ -24,6 +26,7 @@ bool TVariableList::Remove(const QString& UpperName) {
     if (!variable)
         return false;
     ++Generation;
+    ScriptRuntimeForgetVariable(*variable);
     std::erase_if(m_items, [&](const auto& item) { return item.second.get() == variable; });
     // A later variable of the same name is found from now on.
     for (const auto& [name, item] : m_items) {
@@ -37,6 +40,8 @@ bool TVariableList::Remove(const QString& UpperName) {
 
 void TVariableList::Clear() {
     ++Generation;
+    for (const auto& item : m_items)
+        ScriptRuntimeForgetVariable(*item.second);
     m_byName.clear();
     m_items.clear();
 }

@@ -298,6 +298,47 @@ TEST_F(ScriptExpressions, TheLastReadVariableIsTheLastWhoseValueWasRead) {
     EXPECT_EQ(ScriptRuntime().LastReadVariable, K->VariablenListe.Find(QStringLiteral("B")));
 }
 
+// However a variable is freed, the runtime forgets it as the one read last: a global list emptied
+// by a host left the marker dangling until the next instance that went read it.
+TEST_F(ScriptExpressions, AFreedVariableIsNoLongerTheLastRead) {
+    struct TFreeRow {
+        const char* Name;
+        // Where the variable lives, before a reads it.
+        std::function<TVariable*(TInterPr& I)> Declare;
+        std::function<void(std::unique_ptr<TInterPr>& I)> Free;
+    };
+    const auto programVariable = [](TInterPr& I) { return AddVariable(I, QStringLiteral("a"), vtZahl); };
+    const auto globalVariable = [](TInterPr&) {
+        AddGlobalVariable(QStringLiteral("a"), vtZahl, QString());
+        return ScriptRuntime().GlobalVariableList.Find(QStringLiteral("A"));
+    };
+    const auto callLocal = [](TInterPr& I) {
+        auto frame = std::make_unique<TCallFrame>();
+        TVariable* local = AddVariable(I, frame->Locals, QStringLiteral("a"), vtZahl);
+        I.StackListe.push_back(std::move(frame));
+        return local;
+    };
+    const TFreeRow rows[] = {
+        {"removed from its program", programVariable,
+         [](auto& I) { I->VariablenListe.Remove(QStringLiteral("A")); }},
+        {"its program prepared again", programVariable, [](auto& I) { InterPrPrepare(*I); }},
+        {"its program freed", programVariable, [](auto& I) { I.reset(); }},
+        {"a global deleted", globalVariable, [](auto&) { DeleteGlobalVariable(QStringLiteral("a")); }},
+        {"the globals emptied", globalVariable, [](auto&) { ScriptRuntime().GlobalVariableList.Clear(); }},
+        {"the call's frame gone", callLocal, [](auto& I) { InterPrPopFrame(*I); }},
+    };
+    for (const TFreeRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        auto I = InterPrCreate(QStringLiteral("a"), nullptr);
+        const TVariable* read = row.Declare(*I);
+        InterPrEvalNumber(*I, false);
+        ASSERT_EQ(ScriptRuntime().LastReadVariable, read);
+        row.Free(I);
+        EXPECT_EQ(ScriptRuntime().LastReadVariable, nullptr);
+        ScriptRuntime().GlobalVariableList.Clear();
+    }
+}
+
 TEST_F(ScriptExpressions, AnExpressionReadAgainFollowsItsVariables) {
     auto I = WithVariables(QStringLiteral("(a + 1) * x\n| next line"));
     auto evaluate = [&] {
