@@ -14,22 +14,6 @@ namespace korvanta {
 
 namespace {
 
-bool interPrFindInModule(TProgram* Module, const QString& UpperName, TProcedureRecord*& Procedure) {
-    if (!Module || !Module->InterPr)
-        return false;
-    Procedure = InterPrFindOwnProcedure(*Module->InterPr, UpperName);
-    return Procedure != nullptr;
-}
-
-bool interPrFindInModule(const TGetModulProgram& GetModule, const QString& UpperName,
-                         TProcedureRecord*& Procedure) {
-    if (!GetModule)
-        return false;
-    TProgram* module = nullptr;
-    GetModule(module);
-    return interPrFindInModule(module, UpperName, Procedure);
-}
-
 // The parameter list of the declaration, from behind its "(" in the declaring instance.
 std::vector<TProcedureParameter> interPrReadParameters(TInterPr& D, const TProcedureRecord& Procedure) {
     std::vector<TProcedureParameter> parameters;
@@ -169,30 +153,11 @@ bool InterPrFindProcedure(TInterPr& I, const QString& UpperName, TProcedureRecor
     Procedure = InterPrFindOwnProcedure(I, UpperName);
     if (Procedure || OwnOnly)
         return Procedure != nullptr;
-    for (qsizetype i = I.UsesListe.size() - 1; i >= 0; --i) {
-        TProgram* library = I.UsesListe.at(i).second;
-        if (!library)
-            continue;
-        Procedure = InterPrFindOwnProcedure(InterPrLibraryInstance(*library), UpperName);
-        if (Procedure)
-            return true;
-    }
-    if (I.FOnGetFormModul) {
-        int index = 0;
-        do {
-            TProgram* module = nullptr;
-            I.FOnGetFormModul(module, index);
-            if (interPrFindInModule(module, UpperName, Procedure))
-                return true;
-        } while (index >= 0);
-    }
-    if (interPrFindInModule(I.FOnGetLocalModulProgram, UpperName, Procedure) ||
-        interPrFindInModule(I.FOnGetModulProgram, UpperName, Procedure) ||
-        interPrFindInModule(I.FOnGetMainModul, UpperName, Procedure))
-        return true;
-    if (I.SubModul)
-        Procedure = InterPrFindOwnProcedure(*I.SubModul, UpperName);
-    return Procedure != nullptr;
+    const auto found = [&](TInterPr& Module) {
+        Procedure = InterPrFindOwnProcedure(Module, UpperName);
+        return Procedure != nullptr;
+    };
+    return InterPrSearchModules(I, found);
 }
 
 void InterPrCallFunction(TInterPr& I, const QString& Name, TProcedureRecord& Procedure, TVariable* Result,

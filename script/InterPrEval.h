@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The expression evaluators. Each reads one expression straight from the source at the reading
 // position of the instance and leaves the position behind it; every failure raises EInterRun.
 //
@@ -64,6 +66,13 @@ bool InterPrVariableBool(TInterPr& I, TVariable& Variable);
 // FOnGetFormModul, the local module, the module and the main module, SubModul, and the global
 // variables. Locals of running calls are not part of it (InterPrFindLocalVariable).
 bool InterPrLookupVariable(TInterPr& I, TVariable*& Variable, const QString& Name);
+
+// The programs beside I where the run-time look-ups of variables and procedures search a name I
+// does not hold itself, in their order: the uses libraries from the last to the first (given an
+// instance when they have none), every form module of FOnGetFormModul, the programs of
+// FOnGetLocalModulProgram, FOnGetModulProgram and FOnGetMainModul, SubModul. True as soon as
+// Visit is true for one of them.
+bool InterPrSearchModules(TInterPr& I, const std::function<bool(TInterPr& Module)>& Visit);
 
 // Formulas kept as text (documents, report fields, form windows), evaluated in an instance of
 // their own. A formula that fails gives the text itself (texts, with Error set) or the text read

@@ -9,34 +9,25 @@ namespace korvanta {
 
 namespace {
 
-bool interPrFindInProgram(TProgram* Program, TVariable*& Variable, const QString& UpperName) {
-    if (!Program || !Program->InterPr)
-        return false;
-    Variable = Program->InterPr->VariablenListe.Find(UpperName);
-    return Variable != nullptr;
+bool interPrVisitProgram(TProgram* Program, const std::function<bool(TInterPr& Module)>& Visit) {
+    return Program && Program->InterPr && Visit(*Program->InterPr);
 }
 
-bool interPrFindInModule(const TGetModulProgram& GetModule, TVariable*& Variable, const QString& UpperName) {
+bool interPrVisitModule(const TGetModulProgram& GetModule,
+                        const std::function<bool(TInterPr& Module)>& Visit) {
     if (!GetModule)
         return false;
     TProgram* program = nullptr;
     GetModule(program);
-    return interPrFindInProgram(program, Variable, UpperName);
+    return interPrVisitProgram(program, Visit);
 }
 
 } // namespace
 
-bool InterPrLookupVariable(TInterPr& I, TVariable*& Variable, const QString& Name) {
-    const QString upperName = InterPrUpperCase(Name);
-    Variable = I.VariablenListe.Find(upperName);
-    if (Variable)
-        return true;
+bool InterPrSearchModules(TInterPr& I, const std::function<bool(TInterPr& Module)>& Visit) {
     for (qsizetype i = I.UsesListe.size() - 1; i >= 0; --i) {
         TProgram* library = I.UsesListe.at(i).second;
-        if (!library)
-            continue;
-        Variable = InterPrLibraryInstance(*library).VariablenListe.Find(upperName);
-        if (Variable)
+        if (library && Visit(InterPrLibraryInstance(*library)))
             return true;
     }
     if (I.FOnGetFormModul) {
@@ -44,19 +35,26 @@ bool InterPrLookupVariable(TInterPr& I, TVariable*& Variable, const QString& Nam
         do {
             TProgram* module = nullptr;
             I.FOnGetFormModul(module, index);
-            if (interPrFindInProgram(module, Variable, upperName))
+            if (interPrVisitProgram(module, Visit))
                 return true;
         } while (index >= 0);
     }
-    if (interPrFindInModule(I.FOnGetLocalModulProgram, Variable, upperName) ||
-        interPrFindInModule(I.FOnGetModulProgram, Variable, upperName) ||
-        interPrFindInModule(I.FOnGetMainModul, Variable, upperName))
+    return interPrVisitModule(I.FOnGetLocalModulProgram, Visit) ||
+           interPrVisitModule(I.FOnGetModulProgram, Visit) || interPrVisitModule(I.FOnGetMainModul, Visit) ||
+           (I.SubModul && Visit(*I.SubModul));
+}
+
+bool InterPrLookupVariable(TInterPr& I, TVariable*& Variable, const QString& Name) {
+    const QString upperName = InterPrUpperCase(Name);
+    Variable = I.VariablenListe.Find(upperName);
+    if (Variable)
         return true;
-    if (I.SubModul) {
-        Variable = I.SubModul->VariablenListe.Find(upperName);
-        if (Variable)
-            return true;
-    }
+    const auto found = [&](TInterPr& Module) {
+        Variable = Module.VariablenListe.Find(upperName);
+        return Variable != nullptr;
+    };
+    if (InterPrSearchModules(I, found))
+        return true;
     Variable = ScriptRuntime().GlobalVariableList.Find(upperName);
     return Variable != nullptr;
 }
