@@ -1,5 +1,10 @@
 #include "FormatSettings.h"
 
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+
 namespace korvanta {
 
 TFormatSettings TFormatSettings::German() {
@@ -36,20 +41,45 @@ TFormatSettings TFormatSettings::English() {
 }
 
 namespace {
-TFormatSettings& current() {
-    static TFormatSettings settings = TFormatSettings::German();
+// Every settings object ever published stays alive until exit: a reader on another thread may
+// still hold a reference to one that a script has since replaced.
+struct TPublishedSettings {
+    std::mutex Lock;
+    std::deque<std::unique_ptr<const TFormatSettings>> Kept;
+    std::atomic<const TFormatSettings*> Current;
+
+    TPublishedSettings() {
+        Kept.push_back(std::make_unique<const TFormatSettings>(TFormatSettings::German()));
+        Current.store(Kept.back().get());
+    }
+};
+
+TPublishedSettings& published() {
+    static TPublishedSettings settings;
     return settings;
 }
 } // namespace
 
-const TFormatSettings& FormatSettings() { return current(); }
+const TFormatSettings& FormatSettings() {
+    return *published().Current.load(std::memory_order_acquire);
+}
 
-void SetFormatSettings(const TFormatSettings& settings) { current() = settings; }
+void SetFormatSettings(const TFormatSettings& settings) {
+    TPublishedSettings& p = published();
+    const std::lock_guard<std::mutex> lock(p.Lock);
+    // A script that sets the same value in a loop publishes nothing new.
+    if (*p.Current.load(std::memory_order_relaxed) == settings)
+        return;
+    p.Kept.push_back(std::make_unique<const TFormatSettings>(settings));
+    p.Current.store(p.Kept.back().get(), std::memory_order_release);
+}
 
 ScopedFormatSettings::ScopedFormatSettings(const TFormatSettings& settings) : m_saved(FormatSettings()) {
     SetFormatSettings(settings);
 }
 
-ScopedFormatSettings::~ScopedFormatSettings() { SetFormatSettings(m_saved); }
+ScopedFormatSettings::~ScopedFormatSettings() {
+    SetFormatSettings(m_saved);
+}
 
 } // namespace korvanta

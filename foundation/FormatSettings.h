@@ -37,14 +37,18 @@ struct TFormatSettings {
     QStringList ShortDayNames;
     QStringList LongDayNames;
 
+    bool operator==(const TFormatSettings&) const = default;
+
     static TFormatSettings German();
     // Point decimal separator, comma grouping, English names: for tests that prove no routine
     // hard-codes the German separators.
     static TFormatSettings English();
 };
 
-// The program-wide settings; German unless replaced. Read from any thread; replaced only at start
-// or in tests, while no other thread runs.
+// The program-wide settings; German unless replaced. Read from any thread. Scripts replace them
+// while other threads read: each change publishes a new object atomically, and a reference once
+// handed out stays valid until exit (the objects replaced are kept, so frequent changes cost
+// memory).
 const TFormatSettings& FormatSettings();
 void SetFormatSettings(const TFormatSettings& settings);
 

@@ -22,8 +22,6 @@ TInterPr::TInterPr() {
 TInterPr::~TInterPr() {
     TScriptRuntime& runtime = ScriptRuntime();
     runtime.LiveInstances.removeOne(this);
-    // Try records may still be on the program-wide stack after a failed run.
-    InterPrFreeTryRecords(*this);
     // Calls and loops of other programs may still name variables of this one (a library that
     // unuses frees): they lose them instead of reaching freed memory.
     for (TInterPr* other : std::as_const(runtime.LiveInstances)) {
@@ -39,6 +37,8 @@ TInterPr::~TInterPr() {
                 loop.Counter = nullptr;
         }
     }
+    // Try records may still be on the program-wide stack after a failed run.
+    InterPrFreeContents(this);
 }
 
 std::unique_ptr<TInterPr> InterPrCreate(const QString& Source, QObject* ParentWindow) {
@@ -63,15 +63,8 @@ void InterPrRun(TInterPr& InterPr) {
 }
 
 void InterPrPrepare(TInterPr& I) {
-    InterPrClearProcedures(I);
-    InterPrClearLoops(I);
-    InterPrClearIfs(I);
-    InterPrClearElses(I);
-    InterPrClearCases(I);
+    InterPrFreeContents(&I);
     InterPrClearWhiles(I);
-    I.StackListe.clear();
-    I.VariablenListe.Clear();
-    InterPrFreeTryRecords(I);
     I.S = 1;
     I.Z = 0;
     I.Debug = false;

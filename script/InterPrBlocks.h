@@ -16,6 +16,7 @@
 namespace korvanta {
 
 struct TInterPr;
+class TVariableList;
 
 // +1 on if, -1 on endif; the end lies behind endif, or behind the else word that follows it.
 // Missing: the endif spelling, a blank and InterRun 52.
@@ -46,5 +47,14 @@ void InterPrClearElses(TInterPr& I);
 void InterPrClearWhiles(TInterPr& I);
 // Also takes the records off the program-wide try stack.
 void InterPrFreeTryRecords(TInterPr& I);
+
+// The release of what an instance holds, before it is prepared again or freed. Each does nothing
+// without its list or instance. A variable list is emptied, the list itself stays with its owner;
+// the call frames go with their locals.
+void InterPrFreeVariableList(TVariableList* List);
+void InterPrFreeCallFrames(TInterPr* I);
+// In this order: the program's variables, the procedures, the call frames, the loops, the if, case
+// and else blocks, the try blocks.
+void InterPrFreeContents(TInterPr* I);
 
 } // namespace korvanta

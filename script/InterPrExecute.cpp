@@ -2,9 +2,12 @@
 
 #include "EInterRun.h"
 #include "InterPr.h"
+#include "InterPrBuiltins.h"
+#include "InterPrDrawing.h"
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
 #include "InterPrReader.h"
+#include "InterPrSimpleStatements.h"
 #include "Keywords.h"
 #include "ObjectRegistry.h"
 #include "ScriptHost.h"
@@ -17,31 +20,6 @@ namespace korvanta {
 namespace {
 
 enum class TInterPrRun { Goes, Ends };
-
-// Statements of rows whose Parts are not built here yet: each keeps its place in the dispatch
-// order (so a variable named like it stays hidden by it) and raises InterRun 70.
-bool interPrIsStatementBeforeVariables(TKeyword Keyword) {
-    switch (Keyword) {
-    case TKeyword::kw_moveto:
-    case TKeyword::kw_lineto:
-    case TKeyword::kw_selectobject:
-    case TKeyword::kw_deleteobject:
-    case TKeyword::kw_getdc:
-    case TKeyword::kw_releasedc:
-    case TKeyword::kw_drawtext:
-    case TKeyword::kw_textcolor:
-    case TKeyword::kw_textmode:
-    case TKeyword::kw_rectangle:
-    case TKeyword::kw_ellipse:
-    case TKeyword::kw_line:
-    case TKeyword::kw_createobject:
-    case TKeyword::kw_cursorx:
-    case TKeyword::kw_cursory:
-        return true;
-    default:
-        return false;
-    }
-}
 
 [[noreturn]] void interPrUnknownStatement(const TInterPr& I, const QString& Word) {
     throw EInterRun(70, {I.Z, I.S, Word});
@@ -155,8 +133,8 @@ TInterPrRun interPrStatement(TInterPr& I) {
             InterPrIncDec(I, *keyword == TKeyword::kw_inc);
             return TInterPrRun::Goes;
         default:
-            if (interPrIsStatementBeforeVariables(*keyword))
-                interPrUnknownStatement(I, word);
+            if (InterPrDrawingStatement(I, *keyword) || InterPrEarlyStatement(I, *keyword))
+                return TInterPrRun::Goes;
             break;
         }
     }
@@ -190,65 +168,85 @@ TInterPrRun interPrStatement(TInterPr& I) {
         InterPrCallFunction(I, word, *procedure, nullptr, false);
         return TInterPrRun::Goes;
     }
-    if (!keyword)
-        interPrUnknownStatement(I, word);
-    switch (*keyword) {
-    case TKeyword::kw_exit:
-    case TKeyword::kw_endprocedure:
-    case TKeyword::kw_endfunction:
-        interPrReturnFromCall(I);
-        return TInterPrRun::Ends;
-    case TKeyword::kw_stop:
-        return TInterPrRun::Ends;
-    case TKeyword::kw_if:
-        InterPrIfStatement(I);
-        return TInterPrRun::Goes;
-    case TKeyword::kw_endif:
-    case TKeyword::kw_endelse:
-    case TKeyword::kw_endcase:
-    case TKeyword::kw_then:
-        return TInterPrRun::Goes;
-    case TKeyword::kw_else:
-        InterPrElseStatement(I);
-        return TInterPrRun::Goes;
-    case TKeyword::kw_for:
-        InterPrForStatement(I);
-        return TInterPrRun::Goes;
-    case TKeyword::kw_next:
-        InterPrNextStatement(I);
-        return TInterPrRun::Goes;
-    case TKeyword::kw_while:
-        InterPrWhileStatement(I);
-        return TInterPrRun::Goes;
-    case TKeyword::kw_wend:
-        InterPrWendStatement(I);
-        return TInterPrRun::Goes;
-    case TKeyword::kw_selectcase:
-        InterPrSelectCaseStatement(I);
-        return TInterPrRun::Goes;
-    case TKeyword::kw_case:
-        InterPrCaseStatement(I);
-        return TInterPrRun::Goes;
-    case TKeyword::kw_uses:
-        InterPrUses(I);
-        return TInterPrRun::Goes;
-    case TKeyword::kw_unuses:
-        InterPrUnuses(I);
-        return TInterPrRun::Goes;
-    case TKeyword::kw_result:
-        InterPrResultStatement(I);
-        return TInterPrRun::Goes;
-    case TKeyword::kw_break:
-        InterPrBreakStatement(I);
-        return TInterPrRun::Goes;
-    case TKeyword::kw_var:
-        interPrDeclarationBlock(I, interPrStatementDelimiters);
-        return TInterPrRun::Goes;
-    default:
-        // Debug, messages, form members, the screen and the simple statements arrive with their
-        // Parts.
-        interPrUnknownStatement(I, word);
+    if (keyword) {
+        switch (*keyword) {
+        case TKeyword::kw_exit:
+        case TKeyword::kw_endprocedure:
+        case TKeyword::kw_endfunction:
+            interPrReturnFromCall(I);
+            return TInterPrRun::Ends;
+        case TKeyword::kw_stop:
+            return TInterPrRun::Ends;
+        case TKeyword::kw_if:
+            InterPrIfStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_endif:
+        case TKeyword::kw_endelse:
+        case TKeyword::kw_endcase:
+        case TKeyword::kw_then:
+            return TInterPrRun::Goes;
+        case TKeyword::kw_else:
+            InterPrElseStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_for:
+            InterPrForStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_next:
+            InterPrNextStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_while:
+            InterPrWhileStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_wend:
+            InterPrWendStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_selectcase:
+            InterPrSelectCaseStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_case:
+            InterPrCaseStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_uses:
+            InterPrUses(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_unuses:
+            InterPrUnuses(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_debug:
+            InterPrDebugStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_result:
+            InterPrResultStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_break:
+            InterPrBreakStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_var:
+            interPrDeclarationBlock(I, interPrStatementDelimiters);
+            return TInterPrRun::Goes;
+        default:
+            break;
+        }
     }
+    if (keyword && InterPrMessageStatement(I, *keyword))
+        return TInterPrRun::Goes;
+    TAppContr control;
+    if (InterPrFormPropertyExists(I, word, control)) {
+        InterPrSetFormProperty(I, word, control);
+        return TInterPrRun::Goes;
+    }
+    TAppClass app;
+    if (InterPrIsScreenObject(I, word, app))
+        InterPrSetScreenProperty(app.Prop);
+    switch (InterPrSimpleStatement(I, word, keyword)) {
+    case TInterPrSimpleStatement::Goes:
+        return TInterPrRun::Goes;
+    case TInterPrSimpleStatement::Ends:
+        return TInterPrRun::Ends;
+    case TInterPrSimpleStatement::NotOne:
+        break;
+    }
+    interPrUnknownStatement(I, word);
 }
 
 } // namespace

@@ -3,12 +3,17 @@
 #include "ApplicationUtils.h"
 #include "EInterRun.h"
 #include "Globals.h"
+#include "Logger.h"
 #include "ObjectRegistry.h"
 #include "ProtocolManager.h"
 #include "WindowAutomation.h"
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace korvanta {
 
@@ -138,6 +143,75 @@ bool TScriptHost::DeleteObject(std::uint32_t) {
 
 int TScriptHost::ScreenValue(TScreenValue) {
     return 0;
+}
+
+bool TScriptHost::MoveTo(std::uint32_t, int, int) {
+    return false;
+}
+
+bool TScriptHost::LineTo(std::uint32_t, int, int) {
+    return false;
+}
+
+bool TScriptHost::Rectangle(std::uint32_t, int, int, int, int) {
+    return false;
+}
+
+bool TScriptHost::Ellipse(std::uint32_t, int, int, int, int) {
+    return false;
+}
+
+int TScriptHost::DrawText(std::uint32_t, const QString&, const QRect&, unsigned) {
+    return 0;
+}
+
+void TScriptHost::SetTextColor(std::uint32_t, int) {}
+
+void TScriptHost::SetBkMode(std::uint32_t, int) {}
+
+std::uint32_t TScriptHost::ControlDC(QObject*, bool& Release) {
+    Release = false;
+    return 0;
+}
+
+void TScriptHost::TextOutOnWindow(std::uint32_t, const QString&, int) {}
+
+void TScriptHost::Beep(int) {}
+
+void TScriptHost::SetCursorPos(const QPoint&) {}
+
+void TScriptHost::ShowHint(const QString&, const QPoint&) {}
+
+void TScriptHost::RepaintWindow(QObject*) {}
+
+void TScriptHost::ProcessEvents() {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+void TScriptHost::Sleep(int Milliseconds) {
+    if (Milliseconds > 0)
+        QThread::msleep(unsigned(Milliseconds));
+}
+
+void TScriptHost::Halt() {
+    if (Logger().Active())
+        Logger().SaveToFile();
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+void TScriptHost::SendMail(const QString& Recipient, const QString& Subject, const QString&,
+                           const QStringList& Attachments, bool) {
+    Report(
+        ptInfo,
+        QStringLiteral("sendmail: %1, \"%2\", %3 Anhänge").arg(Recipient, Subject).arg(Attachments.size()));
+}
+
+void TScriptHost::SetClipboardText(const QString&) {}
+
+QList<TSynEdit*> TScriptHost::ScriptEditors() {
+    return {};
 }
 
 void TScriptHost::SetGate(std::unique_ptr<TScriptGate> Gate) {

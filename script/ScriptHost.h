@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QEvent>
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +19,7 @@ namespace korvanta {
 
 struct TInterPr;
 class TCustomImageList;
+class TSynEdit;
 
 // What a built-in is about to do outside the program.
 enum class TScriptAccess {
@@ -152,6 +156,49 @@ public:
     virtual bool DeleteObject(std::uint32_t Object);
     // The screen's size in pixels, its monitors, the application's forms; 0 headless.
     virtual int ScreenValue(TScreenValue Value);
+
+    // Drawing on a device context; an unknown DC (0 headless) draws nothing. Coordinates are the
+    // DC's logical units, colours Windows values 0x00BBGGRR.
+    virtual bool MoveTo(std::uint32_t DC, int X, int Y);
+    virtual bool LineTo(std::uint32_t DC, int X, int Y);
+    virtual bool Rectangle(std::uint32_t DC, int X1, int Y1, int X2, int Y2);
+    virtual bool Ellipse(std::uint32_t DC, int X1, int Y1, int X2, int Y2);
+    // Format: the system's text-drawing flags (DrawTextFormat.h); the height of the drawn text.
+    virtual int DrawText(std::uint32_t DC, const QString& Text, const QRect& Rect, unsigned Format);
+    virtual void SetTextColor(std::uint32_t DC, int Color);
+    // Mode: 1 transparent, 2 opaque.
+    virtual void SetBkMode(std::uint32_t DC, int Mode);
+    // The DC to draw on a form control: a windowed control's window (Release: give it back with
+    // ReleaseDC(its registry number, DC) after drawing) or an image control's picture (kept).
+    // 0 for any other control (always headless).
+    virtual std::uint32_t ControlDC(QObject* Control, bool& Release);
+    // Writes Text on the window of that registry number at Row (a console's line).
+    virtual void TextOutOnWindow(std::uint32_t Window, const QString& Text, int Row);
+
+    // The system sound of that number; 0 the default one. Headless nothing.
+    virtual void Beep(int Sound);
+    // Moves the mouse cursor (screen coordinates); headless nothing.
+    virtual void SetCursorPos(const QPoint& Pos);
+    // Shows Text as the application's hint at the screen point; headless nothing.
+    virtual void ShowHint(const QString& Text, const QPoint& Pos);
+    // Repaints the window at once; headless nothing.
+    virtual void RepaintWindow(QObject* Window);
+    // Processes the application's pending events.
+    virtual void ProcessEvents();
+    // Suspends the program without processing events.
+    virtual void Sleep(int Milliseconds);
+    // Ends the process at once with exit code 0: the trace log is written, nothing else is
+    // cleaned up.
+    [[noreturn]] virtual void Halt();
+    // Hands a mail to the desktop's mail program, Show asking it to show its dialog; headless a
+    // report.
+    virtual void SendMail(const QString& Recipient, const QString& Subject, const QString& Body,
+                          const QStringList& Attachments, bool Show);
+    // Puts the text on the clipboard; headless nothing.
+    virtual void SetClipboardText(const QString& Text);
+    // The script editors owned by the forms on the screen, in the screen's order of forms and each
+    // form's order of components; none headless.
+    virtual QList<TSynEdit*> ScriptEditors();
 
     TScriptGate& Gate() const { return *m_gate; }
     // An empty pointer installs the gate that allows everything.

@@ -3,6 +3,7 @@
 #include "ObjectRegistry.h"
 #include "VirtualKey.h"
 
+#include <QRect>
 #include <QVariant>
 
 namespace korvanta::test {
@@ -113,6 +114,90 @@ bool TFakeScriptHost::ReleaseDC(std::uint32_t Window, std::uint32_t DC) {
 bool TFakeScriptHost::DeleteObject(std::uint32_t Object) {
     Calls.append(fakeHostCall("DeleteObject", Object));
     return Object != 0;
+}
+
+bool TFakeScriptHost::MoveTo(std::uint32_t DC, int X, int Y) {
+    Calls.append(fakeHostCall("MoveTo", DC, X, Y));
+    return true;
+}
+
+bool TFakeScriptHost::LineTo(std::uint32_t DC, int X, int Y) {
+    Calls.append(fakeHostCall("LineTo", DC, X, Y));
+    return true;
+}
+
+bool TFakeScriptHost::Rectangle(std::uint32_t DC, int X1, int Y1, int X2, int Y2) {
+    Calls.append(fakeHostCall("Rectangle", DC, X1, Y1, X2, Y2));
+    return true;
+}
+
+bool TFakeScriptHost::Ellipse(std::uint32_t DC, int X1, int Y1, int X2, int Y2) {
+    Calls.append(fakeHostCall("Ellipse", DC, X1, Y1, X2, Y2));
+    return true;
+}
+
+int TFakeScriptHost::DrawText(std::uint32_t DC, const QString& Text, const QRect& Rect, unsigned Format) {
+    Calls.append(fakeHostCall("DrawText", DC, Text, Rect.left(), Rect.top(), Rect.right() + 1,
+                              Rect.bottom() + 1, Format));
+    return 13;
+}
+
+void TFakeScriptHost::SetTextColor(std::uint32_t DC, int Color) {
+    Calls.append(fakeHostCall("SetTextColor", DC, Color));
+}
+
+void TFakeScriptHost::SetBkMode(std::uint32_t DC, int Mode) {
+    Calls.append(fakeHostCall("SetBkMode", DC, Mode));
+}
+
+std::uint32_t TFakeScriptHost::ControlDC(QObject* Control, bool& Release) {
+    Release = Control->objectName() == u"Window";
+    Calls.append(fakeHostCall("ControlDC", Control->objectName()));
+    return Release || Control->objectName() == u"Image" ? NextHandle++ : 0;
+}
+
+void TFakeScriptHost::TextOutOnWindow(std::uint32_t Window, const QString& Text, int Row) {
+    Calls.append(fakeHostCall("TextOutOnWindow", Window, Text, Row));
+}
+
+void TFakeScriptHost::Beep(int Sound) {
+    Calls.append(fakeHostCall("Beep", Sound));
+}
+
+void TFakeScriptHost::SetCursorPos(const QPoint& Pos) {
+    Calls.append(fakeHostCall("SetCursorPos", Pos.x(), Pos.y()));
+    Cursor = Pos;
+}
+
+void TFakeScriptHost::ShowHint(const QString& Text, const QPoint& Pos) {
+    Calls.append(fakeHostCall("ShowHint", Text, Pos.x(), Pos.y()));
+}
+
+void TFakeScriptHost::RepaintWindow(QObject*) {
+    Calls.append(fakeHostCall("RepaintWindow"));
+}
+
+void TFakeScriptHost::ProcessEvents() {
+    Calls.append(fakeHostCall("ProcessEvents"));
+}
+
+void TFakeScriptHost::Sleep(int Milliseconds) {
+    Calls.append(fakeHostCall("Sleep", Milliseconds));
+}
+
+void TFakeScriptHost::Halt() {
+    Calls.append(fakeHostCall("Halt"));
+    throw TFakeHalt();
+}
+
+void TFakeScriptHost::SendMail(const QString& Recipient, const QString& Subject, const QString& Body,
+                               const QStringList& Attachments, bool Show) {
+    Calls.append(fakeHostCall("SendMail", Recipient, Subject, Body, Attachments.join(u'|'), int(Show)));
+}
+
+void TFakeScriptHost::SetClipboardText(const QString& Text) {
+    Calls.append(fakeHostCall("SetClipboardText", Text));
+    Clipboard = Text;
 }
 
 TScopedFakeScriptHost::TScopedFakeScriptHost() : m_host(new TFakeScriptHost) {

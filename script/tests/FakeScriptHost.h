@@ -69,10 +69,37 @@ public:
     bool ReleaseDC(std::uint32_t Window, std::uint32_t DC) override;
     bool DeleteObject(std::uint32_t Object) override;
     int ScreenValue(TScreenValue Value) override { return Screen[int(Value)]; }
+    bool MoveTo(std::uint32_t DC, int X, int Y) override;
+    bool LineTo(std::uint32_t DC, int X, int Y) override;
+    bool Rectangle(std::uint32_t DC, int X1, int Y1, int X2, int Y2) override;
+    bool Ellipse(std::uint32_t DC, int X1, int Y1, int X2, int Y2) override;
+    int DrawText(std::uint32_t DC, const QString& Text, const QRect& Rect, unsigned Format) override;
+    void SetTextColor(std::uint32_t DC, int Color) override;
+    void SetBkMode(std::uint32_t DC, int Mode) override;
+    // A control named "Window" gets a window's DC (released), "Image" a picture's (kept).
+    std::uint32_t ControlDC(QObject* Control, bool& Release) override;
+    void TextOutOnWindow(std::uint32_t Window, const QString& Text, int Row) override;
+    void Beep(int Sound) override;
+    void SetCursorPos(const QPoint& Pos) override;
+    void ShowHint(const QString& Text, const QPoint& Pos) override;
+    void RepaintWindow(QObject* Window) override;
+    void ProcessEvents() override;
+    void Sleep(int Milliseconds) override;
+    // Records "Halt()" and throws TFakeHalt instead of ending the test process.
+    [[noreturn]] void Halt() override;
+    void SendMail(const QString& Recipient, const QString& Subject, const QString& Body,
+                  const QStringList& Attachments, bool Show) override;
+    void SetClipboardText(const QString& Text) override;
+    QList<TSynEdit*> ScriptEditors() override { return Editors; }
+
+    QList<TSynEdit*> Editors;
 
 private:
     int m_pressed = 0;
 };
+
+// What the fake host's Halt throws.
+struct TFakeHalt {};
 
 // Installs a fake host for its lifetime, then the headless one again.
 class TScopedFakeScriptHost {

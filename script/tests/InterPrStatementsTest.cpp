@@ -105,7 +105,7 @@ TEST_F(ScriptStatements, StatementsRaiseWhatTheyCannotDo) {
         {"for s = 1 to 2\nnext", 63, {"S"}},
         {"wend", 89, {}},
         {"  unbekannt = 1", 70, {"0", "12", "UNBEKANNT"}},
-        {"i = 1\nline(1)", 70, {"1", "5", "LINE"}},
+        {"i = 1\nunbekannt(1)", 70, {"1", "10", "UNBEKANNT"}},
         {"if a = 1 and a = 1 and a = 1 and a = 1\nendif", 70, {"0", "33", "AND"}},
         {"if a = 1 or a = 2 or a = 3 or a = 4\nendif", 70, {"0", "30", "OR"}},
         {"selectcase wort\ncase 1\nendcase", 65, {"WORT"}},

@@ -3,7 +3,9 @@
 
 #include "InterPr.h"
 #include "EInterRun.h"
+#include "InterPrBlocks.h"
 #include "InterPrProcedures.h"
+#include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
 
 #include <functional>
@@ -153,6 +155,36 @@ TEST_F(InterPrInstance, LocalsAreFoundFromTheInnermostCallOutwards) {
 
     const QString longName(80, u'n');
     EXPECT_EQ(InterPrNewVariable(*I, longName)->CaseSentitiveName.size(), 64) << "names are cut to 64";
+}
+
+// A run that stopped inside a try block and a for loop leaves their records behind, and a host may
+// free an instance while a call of it runs; the release takes every record, the try record off the
+// program-wide stack too, so a later error cannot jump into the freed program.
+TEST_F(InterPrInstance, ReleasingTheContentsLeavesNothingBehind) {
+    auto I = InterPrCreate(QStringLiteral("var a: integer\nprocedure P\nendprocedure\ntry\n"
+                                          "  for a = 1 to 3\n    if a = 1 then\n      stop\n    endif\n"
+                                          "  next\nexcept\nendtry\nselectcase a\ncase 1\nendcase"),
+                           nullptr);
+    ScriptRuntime().ResetRunState();
+    InterPrRun(*I);
+    auto frame = std::make_unique<TCallFrame>();
+    InterPrNewVariable(*I, frame->Locals, QStringLiteral("X"), QStringLiteral("x"));
+    I->StackListe.push_back(std::move(frame));
+    ASSERT_FALSE(ScriptRuntime().TryStack.isEmpty());
+    ASSERT_FALSE(I->SchleifenListe.empty());
+    InterPrFreeContents(I.get());
+    EXPECT_EQ(I->VariablenListe.Count(), 0);
+    EXPECT_TRUE(I->SubMethodeListe.empty());
+    EXPECT_TRUE(I->StackListe.empty());
+    EXPECT_TRUE(I->SchleifenListe.empty());
+    EXPECT_TRUE(I->IfListe.empty());
+    EXPECT_TRUE(I->CaseListe.empty());
+    EXPECT_TRUE(I->TryListe.empty());
+    EXPECT_TRUE(ScriptRuntime().TryStack.isEmpty());
+    InterPrFreeContents(nullptr);
+    InterPrFreeCallFrames(nullptr);
+    InterPrFreeVariableList(nullptr);
+    ScriptRuntime().ResetRunState();
 }
 
 } // namespace
