@@ -202,6 +202,21 @@ using TMessageTriggers = std::uint64_t;
 
 constexpr TMessageTriggers MessageTriggerBit(TMessageTrigger t) { return TMessageTriggers(1) << t; }
 
+// Font attributes for text drawn on a device context. Format holds the text-drawing flags.
+struct TFontAttrs {
+    qint32 Color = 0;
+    qint32 BColor = 0;
+    qint32 Size = 0;
+    qint32 Weight = 0;
+    qint32 Escapement = 0;
+    quint8 Italic = 0;
+    quint8 UnderLine = 0;
+    QString FontName;
+    qint32 Format = 0;
+    bool Transparent = false;
+    qint32 ExtendedInteger = 0;
+};
+
 // A point of the linear-regression routine.
 struct TRegressionValueRec {
     double X = 0;

@@ -654,6 +654,14 @@ std::uint32_t GetDC(std::uint32_t Window) {
     return control ? ObjectRegistry().IdOf(&control->WindowCanvas()) : 0;
 }
 
+int TextOutOnWindow(std::uint32_t Window, const QString& S, int Y) {
+    if (TCanvas* canvas = CanvasOfDC(GetDC(Window))) {
+        canvas->Brush()->SetStyle(vcl::TBrushStyle::bsSolid);
+        canvas->TextOut(2, Y, S);
+    }
+    return 0;
+}
+
 int ReleaseDC(std::uint32_t, std::uint32_t DC) {
     return CanvasOfDC(DC) ? 1 : 0;
 }

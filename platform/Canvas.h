@@ -213,6 +213,9 @@ TCanvas* CanvasOfDC(std::uint32_t DC);
 // The control's canvas (ControlCore::WindowCanvas) of the window; 0 for a number that names no
 // control.
 std::uint32_t GetDC(std::uint32_t Window);
+// S at (2, Y) of the window's canvas, on the canvas's brush colour (opaque); drawn outside painting
+// it lands in the control's overlay. Nothing for a number that names no control. Returns 0.
+int TextOutOnWindow(std::uint32_t Window, const QString& S, int Y);
 // Nothing to give back: a DC lives as long as its canvas. 1 while DC names a canvas, else 0.
 int ReleaseDC(std::uint32_t Window, std::uint32_t DC);
 

@@ -84,6 +84,18 @@ TEST_F(ControlCanvas, GetDCOfAnEditDrawsOverItsText) {
     EXPECT_EQ(edit->Text(), QStringLiteral("Text"));
 }
 
+// A line of text on a window, outside painting, on the canvas's brush colour.
+TEST_F(ControlCanvas, TextOutOnWindowWritesIntoTheOverlayOnAnOpaqueBackground) {
+    auto* panel = new TPanel(&form);
+    panel->SetBounds(10, 130, 100, 30);
+    panel->SetParent(&form);
+    const std::uint32_t window = std::uint32_t(panel->Handle());
+    CanvasOfDC(GetDC(window))->Brush()->SetColor(clLime);
+    EXPECT_EQ(TextOutOnWindow(window, QStringLiteral("Hallo"), 5), 0);
+    EXPECT_EQ(panel->grab().toImage().pixelColor(2, 5), QColor(Qt::green)) << "the background behind the text";
+    EXPECT_EQ(TextOutOnWindow(999999u, QStringLiteral("x"), 0), 0);
+}
+
 // Numbers of freed controls, 0 and numbers never given draw nothing and crash nothing.
 TEST_F(ControlCanvas, NumbersOfNothingDrawNothing) {
     auto* gone = new TPanel(&form);
