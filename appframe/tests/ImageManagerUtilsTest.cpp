@@ -610,4 +610,31 @@ TEST_F(ImageManagerTest, AFormIsPicturedByItself) {
     EXPECT_FALSE(ImageManager().SaveMonitorToBitmap(bitmap, 99));
 }
 
+// Every picture the application frame's parts name, as the program ships it.
+TEST_F(ImageManagerTest, EveryShippedPictureLoads) {
+    const QDir folder(QStringLiteral(KORVANTA_SOURCE_DIR "/appframe/images/16x16"));
+    const QStringList names =
+        QStringLiteral("RombusAqua.png RombusBlue.png RombusBrown.png RombusOrange.png RombusPetrol.png "
+                       "RombusRed.png RombusYellow.png New.bmp Edit.png Delete.png Save.png Cancel.png "
+                       "tick.png Refresh.png Close.png Copy.png Paste.png FolderYellowOpen.png Optionen.png "
+                       "Form.png Import.png Export.png Print.png PrintRep.png Color.bmp Background.png "
+                       "Font.bmp SwitchRowColor.png FixedFirstColumn.png Documents.png Help.bmp Extras.png "
+                       "Undo.png Cut.png Mac.bmp Bullet_ball_green.png Bullet_ball_red.png "
+                       "Bullet_ball_yellow.png Empty.bmp Fernglas.png Up.png Down.png Taeglich.png "
+                       "Woechentlich.png Monatlich.png Quartalsweise.png Jaehrlich.png")
+            .split(QLatin1Char(' '));
+    TPngImageList list;
+    for (const QString& name : names) {
+        int index = -1;
+        EXPECT_TRUE(ImageManager().LoadBitmapInImageList(folder.filePath(name), &list, index, clFuchsia, -1))
+            << name.toStdString();
+    }
+    EXPECT_EQ(ImageLoadErrorCount, 0) << ImageLoadErrors.toStdString();
+    EXPECT_TRUE(Messages.isEmpty());
+    TPngImageList all;
+    EXPECT_TRUE(ImageManager().LoadAllBitmapsFromFolderInImageList(folder.path(), &all));
+    EXPECT_EQ(all.Count(), names.size()) << "nothing else in the folder";
+    EXPECT_EQ(qAlpha(list.Image(38).pixel(8, 8)), 0) << "Empty.bmp is fuchsia, left out";
+}
+
 } // namespace

@@ -162,6 +162,39 @@ TEST(StandardControls, ListPropertiesAreSetByAssigningAndKeepTheirOwnObject) {
     EXPECT_EQ(button.icon().availableSizes().value(0), QSize(16, 16));
 }
 
+// Each kind gives its caption, result, default or cancel role and its picture from the resources.
+TEST(StandardControls, BitBtnKindsGiveCaptionResultRoleAndPicture) {
+    using K = vcl::TBitBtnKind;
+    const struct {
+        K Kind;
+        const char* Caption;
+        int ModalResult;
+        bool Default;
+        bool Cancel;
+    } rows[] = {{K::bkOK, "OK", 1, true, false},           {K::bkCancel, "Abbrechen", 2, false, true},
+                {K::bkHelp, "&Hilfe", 0, false, false},     {K::bkYes, "&Ja", 6, true, false},
+                {K::bkNo, "&Nein", 7, false, true},         {K::bkClose, "&Schließen", 0, false, false},
+                {K::bkAbort, "Abbrechen", 3, false, false}, {K::bkRetry, "&Wiederholen", 4, false, false},
+                {K::bkIgnore, "&Ignorieren", 5, false, false}, {K::bkAll, "&Alle", 12, false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Caption);
+        TBitBtn button;
+        button.SetKind(row.Kind);
+        EXPECT_EQ(button.Text(), QString::fromUtf8(row.Caption));
+        EXPECT_EQ(button.ModalResult(), row.ModalResult);
+        EXPECT_EQ(button.Default(), row.Default);
+        EXPECT_EQ(button.Cancel(), row.Cancel);
+        EXPECT_EQ(button.Glyph()->Width(), 16);
+        EXPECT_EQ(qAlpha(button.Glyph()->TransparentImage().pixel(0, 0)), 0) << "fuchsia is left out";
+        EXPECT_FALSE(button.icon().isNull());
+    }
+    TBitBtn custom;
+    custom.SetText(QStringLiteral("Eigen"));
+    custom.SetKind(K::bkCustom);
+    EXPECT_EQ(custom.Text(), QStringLiteral("Eigen"));
+    EXPECT_TRUE(custom.Glyph()->Empty());
+}
+
 TEST(StandardControls, ControlListsAddWhereTheControlSortsAndRaiseListErrors) {
     TComboBox combo;
     combo.SetSorted(true);

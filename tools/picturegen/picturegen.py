@@ -1,0 +1,309 @@
+#!/usr/bin/env python3
+"""Makes the program's own 16-pixel pictures: copies the named Tango icons (public domain) and
+draws the rest (rhombuses, bullets, ticks, period pictures ...) with plain Python, no libraries.
+
+    tools/picturegen/picturegen.py TANGO_16x16_FOLDER appframe/images/16x16 platform/images
+
+PNG files keep their alpha; ".bmp" pictures are written as 24-bit BMP on fuchsia (0xFF00FF), the
+colour the image lists leave out. Run it again to remake every file the same way."""
+
+import math
+import os
+import struct
+import sys
+import zlib
+
+FUCHSIA = (255, 0, 255)
+SIZE = 16
+SUB = 4  # samples per pixel and axis when drawing
+
+
+# ---- files -------------------------------------------------------------------------------------
+
+def write_png(path, pixels):
+    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in pixels)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    ihdr = struct.pack(">IIBBBBB", len(pixels[0]), len(pixels), 8, 6, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def read_png(path):
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat, width, height, kind = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, = struct.unpack(">I", data[pos:pos + 4])
+        tag = data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + length]
+        if tag == b"IHDR":
+            width, height, depth, kind = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and kind in (2, 6), path
+        elif tag == b"IDAT":
+            idat += body
+        pos += 12 + length
+    channels = 4 if kind == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        filt = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if filt == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif filt == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif filt == 3:
+                line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif filt == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        rows.append([tuple(line[x * channels:x * channels + channels]) + ((255,) if channels == 3 else ())
+                     for x in range(width)])
+        prev = line
+    return rows
+
+
+def write_bmp(path, pixels):
+    """24 bits, every pixel blended onto fuchsia; fully transparent pixels are fuchsia."""
+    height, width = len(pixels), len(pixels[0])
+    stride = (width * 3 + 3) // 4 * 4
+    body = b""
+    for row in reversed(pixels):
+        line = b""
+        for r, g, b, a in row:
+            if a < 128:
+                r, g, b = FUCHSIA
+            line += bytes((b, g, r))
+        body += line.ljust(stride, b"\x00")
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(body), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(body), 0, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + body)
+
+
+# ---- drawing -----------------------------------------------------------------------------------
+
+def render(shapes):
+    """shapes: list of (inside(x, y) -> bool, colour(x, y) -> (r, g, b)), later ones on top."""
+    pixels = []
+    for py in range(SIZE):
+        row = []
+        for px in range(SIZE):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(SUB):
+                for sx in range(SUB):
+                    x = px + (sx + 0.5) / SUB
+                    y = py + (sy + 0.5) / SUB
+                    for inside, colour in reversed(shapes):
+                        if inside(x, y):
+                            c = colour(x, y)
+                            acc[0] += c[0]
+                            acc[1] += c[1]
+                            acc[2] += c[2]
+                            acc[3] += 1
+                            break
+            n = acc[3]
+            row.append((round(acc[0] / n), round(acc[1] / n), round(acc[2] / n), round(255 * n / SUB / SUB))
+                       if n else (0, 0, 0, 0))
+        pixels.append(row)
+    return pixels
+
+
+def solid(rgb):
+    return lambda x, y: rgb
+
+
+def shade(rgb, cx, cy, r):
+    """Lighter towards the upper left: a ball's or gem's light."""
+    def colour(x, y):
+        d = math.hypot(x - (cx - r / 3), y - (cy - r / 3)) / (1.6 * r)
+        k = max(0.0, 1.0 - d)
+        return tuple(min(255, round(c + (255 - c) * 0.75 * k * k)) for c in rgb)
+    return colour
+
+
+def darker(rgb, f=0.55):
+    return tuple(round(c * f) for c in rgb)
+
+
+def rhombus(rgb):
+    outer = lambda x, y: abs(x - 8) / 7.5 + abs(y - 8) / 7.5 <= 1
+    inner = lambda x, y: abs(x - 8) / 6.3 + abs(y - 8) / 6.3 <= 1
+    return render([(outer, solid(darker(rgb))), (inner, shade(rgb, 8, 8, 6.3))])
+
+
+def bullet(rgb):
+    outer = lambda x, y: math.hypot(x - 8, y - 8) <= 6.5
+    inner = lambda x, y: math.hypot(x - 8, y - 8) <= 5.5
+    return render([(outer, solid(darker(rgb))), (inner, shade(rgb, 8, 8, 5.5))])
+
+
+def segment(ax, ay, bx, by, width):
+    def inside(x, y):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(x - (ax + t * dx), y - (ay + t * dy)) <= width / 2
+    return inside
+
+
+def either(*insides):
+    return lambda x, y: any(f(x, y) for f in insides)
+
+
+def tick(rgb=(78, 154, 6), offset=0.0):
+    path = either(segment(2.5 + offset, 8.5, 6 + offset, 12.5, 3), segment(6 + offset, 12.5, 13.5 + offset, 3.5, 3))
+    return render([(path, solid(rgb))])
+
+
+def cross(rgb=(204, 0, 0)):
+    path = either(segment(3.5, 3.5, 12.5, 12.5, 3), segment(12.5, 3.5, 3.5, 12.5, 3))
+    return render([(path, solid(rgb))])
+
+
+def rectangle(l, t, r, b):
+    return lambda x, y: l <= x < r and t <= y < b
+
+
+def rows_picture(fixed_column):
+    shapes = [(rectangle(1, 2, 15, 14), solid((136, 138, 133))), (rectangle(2, 3, 14, 13), solid((255, 255, 255)))]
+    for i, top in enumerate(range(3, 13, 2)):
+        if i % 2:
+            shapes.append((rectangle(2, top, 14, top + 2), solid((186, 208, 236))))
+    if fixed_column:
+        shapes.append((rectangle(2, 3, 6, 13), solid((211, 215, 207))))
+        shapes.append((rectangle(6, 3, 7, 13), solid((85, 87, 83))))
+    return render(shapes)
+
+
+def colours_picture():
+    bands = [(239, 41, 41), (252, 233, 79), (138, 226, 52), (114, 159, 207)]
+    shapes = [(rectangle(1, 1, 15, 15), solid((46, 52, 54)))]
+    for i, rgb in enumerate(bands):
+        shapes.append((rectangle(2 + 3 * i, 2, 5 + 3 * i, 14), solid(rgb)))
+    return render(shapes)
+
+
+# Strokes of the few letters the period pictures need, on a 3 x 5 grid.
+LETTERS = {
+    "T": [(0, 0, 2, 0), (1, 0, 1, 4)],
+    "W": [(0, 0, 0.5, 4), (0.5, 4, 1, 1.5), (1, 1.5, 1.5, 4), (1.5, 4, 2, 0)],
+    "M": [(0, 4, 0, 0), (0, 0, 1, 2), (1, 2, 2, 0), (2, 0, 2, 4)],
+    "Q": [(0, 0, 2, 0), (2, 0, 2, 4), (2, 4, 0, 4), (0, 4, 0, 0), (1, 3, 2, 5)],
+    "J": [(2, 0, 2, 4), (2, 4, 0, 4), (0, 4, 0, 3)],
+}
+
+
+def period_picture(letter, rgb):
+    shapes = [(rectangle(1, 2, 15, 15), solid((136, 138, 133))), (rectangle(2, 5, 14, 14), solid((255, 255, 255))),
+              (rectangle(2, 3, 14, 5), solid(rgb))]
+    strokes = [segment(5.5 + 2.5 * ax, 6.8 + 1.4 * ay, 5.5 + 2.5 * bx, 6.8 + 1.4 * by, 1.4)
+               for ax, ay, bx, by in LETTERS[letter]]
+    shapes.append((either(*strokes), solid((46, 52, 54))))
+    return render(shapes)
+
+
+def empty():
+    return [[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)]
+
+
+def two_ticks():
+    first = either(segment(1.5, 8.5, 4.5, 12, 2.4), segment(4.5, 12, 10, 4, 2.4))
+    second = either(segment(6, 8.5, 9, 12, 2.4), segment(9, 12, 14.5, 4, 2.4))
+    return render([(either(first, second), solid((78, 154, 6)))])
+
+
+def arrow_skip():
+    path = either(segment(2, 8, 13, 8, 2.4), segment(13, 8, 9, 4, 2.4), segment(13, 8, 9, 12, 2.4))
+    return render([(path, solid((32, 74, 135)))])
+
+
+# ---- the pictures ------------------------------------------------------------------------------
+
+# Name: Tango icon (folder/file below the 16x16 folder) or a drawing.
+PROGRAM = {
+    "RombusAqua.png": lambda: rhombus((0, 200, 200)),
+    "RombusBlue.png": lambda: rhombus((52, 101, 164)),
+    "RombusBrown.png": lambda: rhombus((143, 89, 2)),
+    "RombusOrange.png": lambda: rhombus((245, 121, 0)),
+    "RombusPetrol.png": lambda: rhombus((0, 110, 120)),
+    "RombusRed.png": lambda: rhombus((204, 0, 0)),
+    "RombusYellow.png": lambda: rhombus((237, 212, 0)),
+    "New.bmp": "actions/document-new.png",
+    "Edit.png": "apps/accessories-text-editor.png",
+    "Delete.png": "actions/edit-delete.png",
+    "Save.png": "actions/document-save.png",
+    "Cancel.png": "actions/process-stop.png",
+    "tick.png": lambda: tick(),
+    "Refresh.png": "actions/view-refresh.png",
+    "Close.png": "actions/system-log-out.png",
+    "Copy.png": "actions/edit-copy.png",
+    "Paste.png": "actions/edit-paste.png",
+    "FolderYellowOpen.png": "actions/document-open.png",
+    "Optionen.png": "categories/preferences-system.png",
+    "Form.png": "mimetypes/x-office-document.png",
+    "Import.png": "actions/go-bottom.png",
+    "Export.png": "actions/go-top.png",
+    "Print.png": "actions/document-print.png",
+    "PrintRep.png": "actions/document-print-preview.png",
+    "Color.bmp": colours_picture,
+    "Background.png": "apps/preferences-desktop-wallpaper.png",
+    "Font.bmp": "apps/preferences-desktop-font.png",
+    "SwitchRowColor.png": lambda: rows_picture(False),
+    "FixedFirstColumn.png": lambda: rows_picture(True),
+    "Documents.png": "places/folder.png",
+    "Help.bmp": "apps/help-browser.png",
+    "Extras.png": "categories/applications-accessories.png",
+    "Undo.png": "actions/edit-undo.png",
+    "Cut.png": "actions/edit-cut.png",
+    "Mac.bmp": "devices/network-wired.png",
+    "Bullet_ball_green.png": lambda: bullet((78, 154, 6)),
+    "Bullet_ball_red.png": lambda: bullet((204, 0, 0)),
+    "Bullet_ball_yellow.png": lambda: bullet((237, 212, 0)),
+    "Empty.bmp": empty,
+    "Fernglas.png": "actions/system-search.png",
+    "Up.png": "actions/go-up.png",
+    "Down.png": "actions/go-down.png",
+    "Taeglich.png": lambda: period_picture("T", (204, 0, 0)),
+    "Woechentlich.png": lambda: period_picture("W", (245, 121, 0)),
+    "Monatlich.png": lambda: period_picture("M", (78, 154, 6)),
+    "Quartalsweise.png": lambda: period_picture("Q", (52, 101, 164)),
+    "Jaehrlich.png": lambda: period_picture("J", (117, 80, 123)),
+}
+
+# The bitmap buttons' kind pictures, as 16 x 16 BMP on fuchsia.
+KINDS = {
+    "BBOK.bmp": lambda: tick(),
+    "BBCANCEL.bmp": lambda: cross(),
+    "BBHELP.bmp": "apps/help-browser.png",
+    "BBYES.bmp": lambda: tick(),
+    "BBNO.bmp": lambda: cross(),
+    "BBCLOSE.bmp": "actions/system-log-out.png",
+    "BBABORT.bmp": "actions/process-stop.png",
+    "BBRETRY.bmp": "actions/view-refresh.png",
+    "BBIGNORE.bmp": arrow_skip,
+    "BBALL.bmp": two_ticks,
+}
+
+
+def make(table, tango, target):
+    os.makedirs(target, exist_ok=True)
+    for name, source in sorted(table.items()):
+        pixels = read_png(os.path.join(tango, source)) if isinstance(source, str) else source()
+        path = os.path.join(target, name)
+        (write_bmp if name.endswith(".bmp") else write_png)(path, pixels)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    make(PROGRAM, sys.argv[1], sys.argv[2])
+    make(KINDS, sys.argv[1], sys.argv[3])
