@@ -28,6 +28,10 @@ QAction* ActionQAction(const TAction& Action);
 // child of the button; the action is not owned and may die first, which leaves the button as it is.
 // Push buttons, tool buttons and check boxes take it through SetButtonAction.
 class TButtonActionLink : public QObject {
+    // Found among the button's children by its class: without its own meta-object any other child
+    // object (a layer button's font or constraints) would pass for the link.
+    Q_OBJECT
+
 public:
     TButtonActionLink(QAbstractButton& Button, TAction& Action);
 

@@ -3,6 +3,7 @@
 #include "Keys.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -135,6 +136,20 @@ TEST_F(ActionLink, AButtonOutlivesItsActionAndANewLinkReplacesTheOld) {
     EXPECT_EQ(otherRuns, 1);
     SetButtonAction(*button, nullptr);
     EXPECT_EQ(ButtonAction(*button), nullptr);
+}
+
+TEST_F(ActionLink, OtherChildObjectsOfTheButtonAreNeverTakenForItsLink) {
+    TActionLinkForm form;
+    int runs = 0;
+    TAction* action = newAction(form, runs);
+    auto* button = new QPushButton(&form);
+    QPointer<QObject> font = new QObject(button);
+    EXPECT_EQ(ButtonAction(*button), nullptr);
+    SetButtonAction(*button, action);
+    EXPECT_FALSE(font.isNull());
+    EXPECT_EQ(ButtonAction(*button), action);
+    SetButtonAction(*button, nullptr);
+    EXPECT_FALSE(font.isNull());
 }
 
 TEST(ActionLinkWithoutViews, AnActionMadeWithoutViewsHasNoQAction) {
