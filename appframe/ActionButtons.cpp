@@ -1,6 +1,7 @@
 #include "ActionButtons.h"
 
 #include "ActionLink.h"
+#include "BitBtn.h"
 #include "ComponentCore.h"
 
 #include <QPushButton>
@@ -9,9 +10,10 @@ namespace korvanta {
 
 namespace {
 
-template <class Matches> QPushButton* actionButtonsFind(const ComponentCore& Owner, Matches matches) {
+template <class Button = QPushButton, class Matches>
+Button* actionButtonsFind(const ComponentCore& Owner, Matches matches) {
     for (int i = 0; i < Owner.ComponentCount(); ++i) {
-        auto* button = qobject_cast<QPushButton*>(&Owner.Components(i)->Self());
+        auto* button = qobject_cast<Button*>(&Owner.Components(i)->Self());
         if (button && matches(ButtonAction(*button)))
             return button;
     }
@@ -38,6 +40,12 @@ QPushButton* ActionButtonOverAction(const ComponentCore& aOwner, const TAction* 
 
 QPushButton* GetActionButtonOverAction(const ComponentCore* Owner, const TAction* aAction) {
     return Owner ? ActionButtonOverAction(*Owner, aAction) : nullptr;
+}
+
+TBitBtn* GetActionBitBtnOverAction(const ComponentCore* Owner, const TAction* aAction) {
+    return Owner
+               ? actionButtonsFind<TBitBtn>(*Owner, [&](const TAction* action) { return action == aAction; })
+               : nullptr;
 }
 
 } // namespace korvanta

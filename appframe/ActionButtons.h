@@ -11,6 +11,7 @@ namespace korvanta {
 
 class ComponentCore;
 class TAction;
+class TBitBtn;
 
 // The first push button whose action's caption equals aCaption without regard to case, the "&"
 // accelerator marks of both left out; buttons without action are passed over. Null if none.
@@ -19,5 +20,7 @@ QPushButton* ActionButtonOverCaption(const ComponentCore& aOwner, const QString&
 QPushButton* ActionButtonOverAction(const ComponentCore& aOwner, const TAction* aAction);
 // The same; null without an owner.
 QPushButton* GetActionButtonOverAction(const ComponentCore* Owner, const TAction* aAction);
+// The same among the bitmap buttons only.
+TBitBtn* GetActionBitBtnOverAction(const ComponentCore* Owner, const TAction* aAction);
 
 } // namespace korvanta

@@ -1,5 +1,6 @@
 #include "ActionButtons.h"
 #include "ActionLink.h"
+#include "BitBtn.h"
 #include "Component.h"
 
 #include <QPushButton>
@@ -43,4 +44,12 @@ TEST(ActionButtons, FindPushButtonsByTheirActionOrItsCaptionInComponentOrder) {
     EXPECT_EQ(GetActionButtonOverAction(nullptr, &save), nullptr);
     TAction unlinked;
     EXPECT_EQ(ActionButtonOverAction(form, &unlinked), nullptr);
+
+    // Only bitmap buttons count for the bitmap-button finder.
+    EXPECT_EQ(GetActionBitBtnOverAction(&form, &save), nullptr);
+    auto* bitBtn = new TBitBtn(&form);
+    SetButtonAction(*bitBtn, &save);
+    EXPECT_EQ(GetActionBitBtnOverAction(&form, &save), bitBtn);
+    EXPECT_EQ(GetActionButtonOverAction(&form, &save), first);
+    EXPECT_EQ(GetActionBitBtnOverAction(nullptr, &save), nullptr);
 }
