@@ -243,15 +243,12 @@ void TImageManager::LoadImageAndDrawToBitmap(const QString& aFileName, TBitmap* 
 }
 
 void TImageManager::LoadImageAndAssignToPNGObject(const QString& aFileName, QImage* aPNGObject) {
-    if (!aPNGObject || !QFileInfo(aFileName).isFile())
+    if (!aPNGObject)
         return;
-    try {
-        TBitmap loaded;
-        imageManagerLoadByExtension(aFileName, loaded);
+    TBitmap loaded;
+    LoadImageAndDrawToBitmap(aFileName, &loaded);
+    if (!loaded.Empty())
         ConvertBMPToPNG(loaded, *aPNGObject);
-    } catch (const std::exception& e) {
-        ShellManager().ShowMessage(QString::fromUtf8(e.what()));
-    }
 }
 
 std::unique_ptr<TBitmap> TImageManager::LoadImageAndTakeToBitmap(const QString& aFileName, bool ShowError) {

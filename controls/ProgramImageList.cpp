@@ -30,16 +30,20 @@ void SetImageList16x16(TCustomImageList* List) {
 }
 
 bool DrawProgramPicture(QPainter& Painter, QPoint At, int Index, TColor Background) {
-    TCustomImageList* list = ImageList16x16();
-    if (!list || Index < 0 || Index >= list->Count() || list->Width() < 1 || list->Height() < 1)
+    return DrawListPicture(Painter, ImageList16x16(), At, Index, Background);
+}
+
+bool DrawListPicture(QPainter& Painter, const TCustomImageList* List, QPoint At, int Index,
+                     TColor Background) {
+    if (!List || Index < 0 || Index >= List->Count() || List->Width() < 1 || List->Height() < 1)
         return false;
-    QImage image(list->Width(), list->Height(), QImage::Format_RGB32);
+    QImage image(List->Width(), List->Height(), QImage::Format_RGB32);
     image.fill(QColor(0xFF, 0x00, 0xFF));
     {
         QPainter painter(&image);
         TCanvas canvas;
         canvas.SetPainter(&painter);
-        list->Draw(canvas, 0, 0, Index);
+        List->Draw(canvas, 0, 0, Index);
         canvas.ReleasePainter();
     }
     const QRgb transparent = image.pixel(image.width() - 1, image.height() - 1);

@@ -20,9 +20,12 @@ TCustomImageList* ImageList16x16();
 void SetImageList16x16(TCustomImageList* List);
 inline int ImageIndexNavigateClose = -1;
 
-// Picture Index of the program list with its top-left corner at At, every pixel of the colour of
-// its bottom-right pixel painted in Background instead. False, and nothing drawn, without the list
-// or for an index outside it.
+// Picture Index of List with its top-left corner at At, every pixel of the colour of its
+// bottom-right pixel painted in Background instead. False, and nothing drawn, without a list or for
+// an index outside it.
+bool DrawListPicture(QPainter& Painter, const TCustomImageList* List, QPoint At, int Index,
+                     TColor Background);
+// The same from the program list.
 bool DrawProgramPicture(QPainter& Painter, QPoint At, int Index, TColor Background);
 
 // The style's drop-down button of a combo box in Rect: hot while the mouse is over it, greyed when
