@@ -12,6 +12,7 @@
 #include "TestHelpers.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -172,6 +173,37 @@ TEST_F(SimpleStatements, HostStatementsReachTheHost) {
                                         "SetClipboardText(Kopie)", "ProcessEvents()", "Sleep(20)"}));
     EXPECT_EQ(host->Waits, std::vector<int>{30});
     EXPECT_EQ(host->Messages, (QStringList{"ok", "sm"}));
+}
+
+TEST_F(SimpleStatements, HooksAndTheFormObjectCallbackAreCalledOnlyWhenAssigned) {
+    const QString source = QStringLiteral(
+        "createobject\nshowmodal\nprinttemplate('Rezept', 'Text', true, false)\nprinterror('kaputt')");
+    Run(source);
+    QStringList calls;
+    TScriptRuntime& runtime = ScriptRuntime();
+    runtime.ShowModalHook = [&](TInterPr&) {
+        calls << QStringLiteral("showmodal");
+        return 1;
+    };
+    runtime.PrintTemplateHook = [&](const QString& Name, const QString& Text, bool Flag1, bool Flag2) {
+        calls << QStringLiteral("printtemplate %1 %2 %3 %4").arg(Name, Text).arg(Flag1).arg(Flag2);
+        return true;
+    };
+    runtime.PrintErrorHook = [&](int Number, const QString& Text) {
+        calls << QStringLiteral("printerror %1 %2").arg(Number).arg(Text);
+    };
+    const auto resetHooks = qScopeGuard([&] {
+        runtime.ShowModalHook = nullptr;
+        runtime.PrintTemplateHook = nullptr;
+        runtime.PrintErrorHook = nullptr;
+    });
+    auto I = InterPrCreate(source, nullptr);
+    I->FOnCreateFormObject = [&](PInterPr InterPr) {
+        calls << QStringLiteral("createobject %1").arg(InterPr == I.get());
+    };
+    InterPrRun(*I);
+    EXPECT_EQ(calls, (QStringList{"createobject 1", "showmodal", "printtemplate Rezept Text 1 0",
+                                  "printerror 0 kaputt"}));
 }
 
 TEST_F(SimpleStatements, CloseAsksTheParentWindowToCloseAndEndsTheRun) {
