@@ -35,6 +35,15 @@ QByteArray ReadFileBytes(const QString& fileName) {
     return file.readAll();
 }
 
+QByteArray ReadHexFile(const QString& fileName) {
+    QByteArray hex;
+    for (const QByteArray& line : ReadFileBytes(fileName).split('\n')) {
+        const qsizetype comment = line.indexOf('#');
+        hex += comment < 0 ? line : line.left(comment);
+    }
+    return QByteArray::fromHex(hex);
+}
+
 void WriteFileBytes(const QString& fileName, const QByteArray& bytes) {
     QFile file(fileName);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -40,6 +40,9 @@ struct ScopedApplicationError {
 // Whole content of a file; empty when it cannot be read.
 QByteArray ReadFileBytes(const QString& fileName);
 void WriteFileBytes(const QString& fileName, const QByteArray& bytes);
+// The bytes of a golden-byte fixture written as hexadecimal text; "#" starts a comment to the end
+// of its line.
+QByteArray ReadHexFile(const QString& fileName);
 
 // Runs the event loop until pred is true or timeoutMs passes; returns pred().
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);

@@ -521,6 +521,61 @@ Pat Schmidt, Max 01.02.1960||4712|
                      QStringLiteral("E Keine Versichertendaten zu Schmidt, Max")}));
 }
 
+// The quarter file of tests/data/quartal.hex, written by hand from the stream format, so that a
+// writer and a reader agreeing on a wrong layout do not pass.
+QByteArray QuarterFileGoldenBytes() {
+    return test::ReadHexFile(test::TestDataPath(KORVANTA_TEST_DATA_DIR, QStringLiteral("quartal.hex")));
+}
+
+TEST_F(QuarterFile, AHandWrittenFileIsReadByTheImport) {
+    const QString name = dir.filePath(QStringLiteral("golden.bin"));
+    test::WriteFileBytes(name, QuarterFileGoldenBytes());
+    ASSERT_TRUE(statistik.ExecuteBIN(name, false));
+    // "DD" counts into the total of the not-permanent code.
+    EXPECT_EQ(ImportDump(statistik).toStdString(), R"(Q 22023
+P 123456700|Praxis am Markt
+  A 123456701|
+  G E11.9|1|4711,
+  G I10.9|1|4711,
+  G I25.1|1|4711,
+Pat Muster, Max 01.02.1960|A100|4711|
+  D E11.9|G||12.04.2023|123456700
+  D I10.9|||12.04.2023|123456700
+  D I25.1|||12.04.2023|123456700 DD
+  Z 03000|12.04.2023|999999900|123456701)");
+    const TBDT_Patient* muster = statistik.BDT_Patienten()->Items(0);
+    EXPECT_EQ(muster->Geschlecht(), A("M"));
+    EXPECT_EQ(muster->Versichertenstatus(), A("1"));
+    EXPECT_EQ(muster->Strasse(), A("Weg 1"));
+    EXPECT_EQ(muster->Plz(), A("90762"));
+    EXPECT_EQ(muster->Ort(), A("Fürth"));
+    EXPECT_EQ(ImportReports(reports), QStringList{QStringLiteral("E PVS-Patientennummer ist leer!")});
+}
+
+TEST_F(QuarterFile, TheWriterWritesTheHandWrittenBytes) {
+    quartal.TransferDerudi()->SetDerudiName(A("Praxis am Markt"));
+    const auto identified = [](TIDCollectionItem* Item) {
+        Item->SetGUID(AnsiString());
+        Item->SetID(AnsiString());
+    };
+    TDBPatient* ohne = Patient("", "Ohnenummer");
+    ohne->SetVorname(A("Eva"));
+    ohne->SetGeburtsdatum(EncodeDate(1975, 7, 15));
+    ohne->SetGeschlecht(A("W"));
+    Eintrag(ohne, "D", "J45.0", EncodeDate(2023, 4, 12));
+    TDBPatient* muster = Patient("4711", "Muster");
+    Versicherung(muster, "A100");
+    Eintrag(muster, "D", "E11.9G, I10.9", EncodeDate(2023, 4, 12));
+    Eintrag(muster, "DD", "I25.1", EncodeDate(2023, 4, 12));
+    Eintrag(muster, "Z", "03000", EncodeDate(2023, 4, 12), "999999900");
+    for (TDBPatient* p : {ohne, muster}) {
+        identified(p);
+        for (int i = 0; i < p->TransferKarteItems()->Count(); ++i)
+            identified(p->TransferKarteItems()->Items(i));
+    }
+    EXPECT_EQ(quartal.SaveToString().bytes().toHex(' '), QuarterFileGoldenBytes().toHex(' '));
+}
+
 TEST_F(QuarterFile, AMissingOrDamagedFileGivesFalse) {
     EXPECT_FALSE(statistik.ExecuteBIN(dir.filePath(QStringLiteral("fehlt.bin")), false));
     EXPECT_TRUE(reports.Reports().empty());

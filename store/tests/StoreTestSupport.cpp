@@ -29,12 +29,7 @@ QStringList ReportRecorder::Texts(TProtocolType type) const {
 }
 
 QByteArray HexFixture(const QString& name) {
-    QByteArray hex;
-    for (const QByteArray& line : ReadFileBytes(TestDataPath(KORVANTA_TEST_DATA_DIR, name)).split('\n')) {
-        if (!line.startsWith('#'))
-            hex += line;
-    }
-    return QByteArray::fromHex(hex);
+    return ReadHexFile(TestDataPath(KORVANTA_TEST_DATA_DIR, name));
 }
 
 QStringList ReportRecorder::DBErrorFiles() const {
