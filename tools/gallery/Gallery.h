@@ -48,5 +48,6 @@ std::vector<TGalleryEntry> ControlsGalleryEntries();
 std::vector<TGalleryEntry> MenuGalleryEntries();
 std::vector<TGalleryEntry> DrawingGalleryEntries();
 std::vector<TGalleryEntry> StoreGalleryEntries();
+std::vector<TGalleryEntry> ImageGalleryEntries();
 
 } // namespace korvanta::gallery
