@@ -1,6 +1,8 @@
 #include "KBVComboBoxes.h"
 
+#include "ComboBox.h"
 #include "KBVManager.h"
+#include "Strings.h"
 
 #include <QComboBox>
 
@@ -12,10 +14,20 @@ template <class TTabelle>
 void kbvFillComboBox(const TTabelle& Tabelle, QComboBox* ComboBox, const QString& Code) {
     if (!ComboBox)
         return;
-    ComboBox->clear();
+    // The standard controls' combo takes its items through Items, which keeps a sorted one sorted.
+    TStrings* items = nullptr;
+    if (auto* standard = qobject_cast<TComboBox*>(ComboBox))
+        items = standard->Items();
+    if (items)
+        items->Clear();
+    else
+        ComboBox->clear();
     QString text;
     for (int i = 0; i < Tabelle.Count(); ++i) {
-        ComboBox->addItem(Tabelle.GetItem(i)->Text());
+        if (items)
+            items->Add(Tabelle.GetItem(i)->Text());
+        else
+            ComboBox->addItem(Tabelle.GetItem(i)->Text());
         if (text.isNull() && !Code.isEmpty() && Tabelle.GetItem(i)->Code() == Code)
             text = Tabelle.GetItem(i)->Text();
     }
