@@ -2,6 +2,7 @@
 
 #include "CellPickerHooks.h"
 #include "CustomForm.h"
+#include "ScreenManager.h"
 #include "VirtualNode.h"
 
 #include <QPointer>
@@ -39,7 +40,7 @@ using TfrmPickDPCanDropped = std::function<void(TfrmPickDP* Sender, TVirtualStri
 // column resize or a click on the tree closes it, and for 200 ms after closing it does not open
 // again. SetIsDead(true) leaves every hook (and so the window's handlers and other pickers) and
 // makes every handler of the picker do nothing.
-class TfrmPickDP : public TForm {
+class TfrmPickDP : public TForm, public IPickForm {
     Q_OBJECT
     Q_PROPERTY(QObject* ParentForm READ ParentFormObject STORED false)
     Q_PROPERTY(QObject* TV READ TVObject STORED false)
@@ -56,6 +57,7 @@ public:
     void Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv);
 
     TCustomForm* ParentForm() const { return m_Hooks.Form(); }
+    TCustomForm* PickParentForm() const override { return ParentForm(); }
     QObject* ParentFormObject() const;
     TVirtualStringTree* TV() const;
     QObject* TVObject() const;

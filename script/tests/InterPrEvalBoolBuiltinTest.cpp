@@ -21,6 +21,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <vector>
+
 using namespace korvanta;
 using namespace korvanta::test;
 
@@ -200,8 +202,9 @@ TEST_F(BoolBuiltins, FilesAreEncryptedWithTheSystemsDes) {
 }
 
 TEST_F(BoolBuiltins, EncryptionShowsTheHourglassWhileItWorks) {
-    QList<bool> cursor;
-    SetBusyCursorHandler([&](bool Busy) { cursor << Busy; });
+    // std::vector: comparing two empty QList<bool> passes null to memcmp (undefined behaviour).
+    std::vector<bool> cursor;
+    SetBusyCursorHandler([&](bool Busy) { cursor.push_back(Busy); });
     const auto restore = qScopeGuard([] { SetBusyCursorHandler({}); });
     const QString plain = path(QStringLiteral("klar.txt"));
     WriteFileBytes(plain, "Befund\n");
@@ -209,7 +212,7 @@ TEST_F(BoolBuiltins, EncryptionShowsTheHourglassWhileItWorks) {
         QStringLiteral("', '") + path(QStringLiteral("geheim.bin")) + QStringLiteral("', ");
     const struct {
         QString Source;
-        QList<bool> Cursor;
+        std::vector<bool> Cursor;
     } rows[] = {
         {QStringLiteral("cryptfile('") + plain + secret + QStringLiteral("'k')"), {true, false}},
         {QStringLiteral("uncryptfile('") + plain + secret + QStringLiteral("'k')"), {true, false}},

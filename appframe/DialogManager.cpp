@@ -1,0 +1,149 @@
+#include "DialogManager.h"
+
+#include "Globals.h"
+#include "Password.h"
+#include "WordLists.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace korvanta {
+
+namespace {
+
+constinit GlobalSlot<TDialogManager> g_dialogManager;
+
+QMessageBox::Icon dialogManagerIcon(vcl::TMsgDlgType Type) {
+    switch (Type) {
+    case vcl::TMsgDlgType::mtWarning:
+        return QMessageBox::Warning;
+    case vcl::TMsgDlgType::mtError:
+        return QMessageBox::Critical;
+    case vcl::TMsgDlgType::mtInformation:
+        return QMessageBox::Information;
+    case vcl::TMsgDlgType::mtConfirmation:
+        return QMessageBox::Question;
+    case vcl::TMsgDlgType::mtCustom:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The box in front of the active window, titled as the program is.
+int dialogManagerBox(QMessageBox::Icon Icon, const QString& Text, QMessageBox::StandardButtons Buttons,
+                     QMessageBox::StandardButton Escape) {
+    QMessageBox box(Icon, QApplication::applicationDisplayName(), Text, Buttons,
+                    QApplication::activeWindow());
+    box.setEscapeButton(Escape);
+    return box.exec();
+}
+
+TModalResult dialogManagerResult(int Button) {
+    switch (Button) {
+    case QMessageBox::Yes:
+        return mrYes;
+    case QMessageBox::No:
+        return mrNo;
+    case QMessageBox::Ok:
+        return mrOk;
+    default:
+        return mrCancel;
+    }
+}
+
+// Runs the password window in Mode; the window goes in every case, also when the run throws.
+bool dialogManagerRunPassword(TPasswordMode Mode, const QString& Description,
+                              const std::function<void(TfrmPassword&)>& Prepare, QString* ReturnPassword) {
+    auto form = std::make_unique<TfrmPassword>();
+    form->PasswordMode = Mode;
+    form->Description = Description;
+    Prepare(*form);
+    const bool ok = form->ShowModal() == mrOk;
+    if (ok && ReturnPassword)
+        *ReturnPassword = form->ReturnPassword;
+    return ok;
+}
+
+} // namespace
+
+TPasswordVerifier PasswordEquals(const QString& Passwort) {
+    // Only the digest is kept; comparing digests of equal length in full leaks neither the length
+    // nor the place of the first difference.
+    const QByteArray known = QCryptographicHash::hash(Passwort.toUtf8(), QCryptographicHash::Sha256);
+    return [known](const QString& Password) {
+        const QByteArray typed = QCryptographicHash::hash(Password.toUtf8(), QCryptographicHash::Sha256);
+        unsigned char difference = 0;
+        for (qsizetype i = 0; i < known.size(); ++i)
+            difference |= static_cast<unsigned char>(known[i] ^ typed[i]);
+        return difference == 0;
+    };
+}
+
+TDialogManager& DialogManager() {
+    return g_dialogManager.Get();
+}
+
+TModalResult TDialogManager::JaNeinBox(const QString& aCaption, vcl::TMsgDlgType MsgDlgType) {
+    return dialogManagerResult(dialogManagerBox(dialogManagerIcon(MsgDlgType), aCaption,
+                                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No));
+}
+
+bool TDialogManager::InputQueryBox(const QString& aCaption, const QString& aPrompt, QString& ReturnText) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), aCaption, aPrompt,
+                                               QLineEdit::Normal, ReturnText, &ok);
+    if (ok)
+        ReturnText = text;
+    return ok;
+}
+
+TModalResult TDialogManager::AenderungenSpeichernDialog(bool ResultModeNew) {
+    Q_UNUSED(ResultModeNew);
+    return dialogManagerResult(dialogManagerBox(QMessageBox::Warning, Gw(LibraryLanguages(), 517),
+                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                                QMessageBox::Cancel));
+}
+
+bool TDialogManager::GetPasswort(const QString& ExistPassword, QString& ReturnPassword,
+                                 const QString& Description) {
+    return dialogManagerRunPassword(
+        TPasswordMode::PasswordModeNew, Description,
+        [&ExistPassword](TfrmPassword& Form) {
+            Form.ExistPassword = ExistPassword;
+            Form.WritePassword = true;
+        },
+        &ReturnPassword);
+}
+
+bool TDialogManager::CheckPasswort(const QString& Passwort, const QString& Description) {
+    if (Passwort.isEmpty())
+        return true;
+    return CheckPasswort(PasswordEquals(Passwort), Description);
+}
+
+bool TDialogManager::CheckPasswort(const TPasswordVerifier& Verifier, const QString& Description) {
+    if (!Verifier)
+        return true;
+    return dialogManagerRunPassword(
+        TPasswordMode::PasswordModeExist, Description,
+        [&Verifier](TfrmPassword& Form) { Form.Verifier = Verifier; }, nullptr);
+}
+
+bool TDialogManager::TryPasswort(QString& ReturnPassword, const QString& Description) {
+    return dialogManagerRunPassword(
+        TPasswordMode::PasswordModeTry, Description, [](TfrmPassword&) {}, &ReturnPassword);
+}
+
+void TDialogManager::ShowNoDragAndDrop() {
+    dialogManagerBox(QMessageBox::NoIcon, Gw(LibraryLanguages(), 518), QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void TDialogManager::ShowWarning(const QString& aInfo) {
+    dialogManagerBox(QMessageBox::Warning, aInfo, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+} // namespace korvanta
