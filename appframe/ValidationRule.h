@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 // What the input checks of the dialogs decide, as pure functions of the text (each true for valid
 // input), the kinds of check, the sex values and their texts, and the stored description of the
 // check that belongs to one control. The checks that read a control and show the decision on it
@@ -126,6 +128,15 @@ class TValidationRule : public TStreamableClass {
 
 public:
     explicit TValidationRule(QObject* parent = nullptr) : TStreamableClass(parent) {}
+
+    // Stores the nine values and, with DoValidate, checks aWinControl by them.
+    void Initialisize(TValidationType aValidationType, int aMinChars, const AnsiString& aBadChars,
+                      bool aCanEmptyValue, double aMinValue, double aMaxValue, double aMinDate,
+                      double aMaxDate, bool aMustExist, bool DoValidate, QWidget* aWinControl);
+    // The check of the rule's kind on the control through ValidationManager(), which shows the
+    // decision on it; true for no control, and for the kinds None and Land without a check. Both
+    // live in korvanta_appframe_gui.
+    bool Validate(QWidget* aWinControl) const;
 
     TValidationType ValidationType() const { return FValidationType; }
     void SetValidationType(TValidationType Value) { SetField(FValidationType, Value); }
