@@ -1,0 +1,67 @@
+#include "DynControlsUtils.h"
+
+#include "BaseUtils.h"
+#include "DateUtils.h"
+#include "PropManager.h"
+#include "ShellManager.h"
+#include "StringUtils.h"
+#include "ValidationRule.h"
+
+namespace korvanta {
+
+namespace {
+
+void writeText(const TDynBinding& Control, const QString& Value) {
+    PropManager().SetPropertyStr(Control.Obj, Control.PropName, AnsiString(Value));
+}
+
+void writeInt(const TDynBinding& Control, int Value) {
+    PropManager().SetPropertyInt(Control.Obj, Control.PropName, Value);
+}
+
+} // namespace
+
+void TDynHelper::OnControlsChange(QObject* Sender) {
+    if (auto* edit = qobject_cast<TDynEdit*>(Sender)) {
+        writeText(*edit, Trim(edit->Text()));
+        edit->ValidationRule->Validate(edit);
+    } else if (auto* intEdit = qobject_cast<TDynIntEdit*>(Sender)) {
+        writeInt(*intEdit, StrToLongDef(Trim(intEdit->Text()), 0));
+        intEdit->ValidationRule->Validate(intEdit);
+    } else if (auto* richEdit = qobject_cast<TDynRichEdit*>(Sender)) {
+        writeText(*richEdit, Trim(richEdit->Text()));
+    } else if (auto* dateEdit = qobject_cast<TDynDateEdit*>(Sender)) {
+        const QString text = Trim(dateEdit->Text());
+        double date = 0;
+        if (text.isEmpty() || TryStrToDate(text, date))
+            PropManager().SetPropertyFloat(dateEdit->Obj, dateEdit->PropName, date);
+    } else if (auto* checkBox = qobject_cast<TDynCheckBox*>(Sender)) {
+        PropManager().SetPropertyBool(checkBox->Obj, checkBox->PropName, checkBox->Checked());
+    } else if (auto* radioGroup = qobject_cast<TDynRadioGroup*>(Sender)) {
+        writeInt(*radioGroup, radioGroup->ItemIndex());
+    } else if (auto* comboBox = qobject_cast<TDynIndexComboBox*>(Sender)) {
+        writeInt(*comboBox, comboBox->ItemIndex());
+    } else if (auto* spinEdit = qobject_cast<TDynSpinEdit*>(Sender)) {
+        if (!spinEdit->Text().isEmpty())
+            writeInt(*spinEdit, spinEdit->Value());
+    } else if (auto* picker = qobject_cast<TDynDateTimePicker*>(Sender)) {
+        PropManager().SetPropertyFloat(picker->Obj, picker->PropName, picker->DateTime());
+    } else if (auto* folderEdit = qobject_cast<TDynFolderEdit*>(Sender)) {
+        writeText(*folderEdit, folderEdit->Text());
+    } else if (auto* colorPanel = qobject_cast<TDynColorPickPanel*>(Sender)) {
+        writeInt(*colorPanel, colorPanel->ForeColor());
+    } else {
+        // The class name as the program knows it, without our namespace.
+        QString name = Sender ? QString::fromLatin1(Sender->metaObject()->className()) : QString();
+        name = name.mid(name.lastIndexOf(u':') + 1);
+        ShellManager().ShowMessage(QStringLiteral("TDynHelper.OnControlsChange: Objekt nicht erkannt! ") +
+                                   name);
+    }
+}
+
+TDynHelper& DynHelper() {
+    static TDynHelper helper;
+    return helper;
+}
+
+} // namespace korvanta
