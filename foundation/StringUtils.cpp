@@ -419,17 +419,18 @@ bool MatchesWildcard(const QString& S, const QString& Mask) {
     return m == Mask.size();
 }
 
+QString UmlautUpperCase(const QString& S) {
+    QString upper = AnsiUpperCase(S);
+    upper.replace(u'Ä', QLatin1String("AE"))
+        .replace(u'Ö', QLatin1String("OE"))
+        .replace(u'Ü', QLatin1String("UE"));
+    return upper;
+}
+
 bool MatchesMaskUmlaut(const QString& S, const QString& Mask) {
     if (Mask.isEmpty())
         return true;
-    const auto fold = [](const QString& text) {
-        QString upper = AnsiUpperCase(text);
-        upper.replace(u'Ä', QLatin1String("AE"))
-            .replace(u'Ö', QLatin1String("OE"))
-            .replace(u'Ü', QLatin1String("UE"));
-        return upper;
-    };
-    return MatchesWildcard(fold(S), fold(Mask));
+    return MatchesWildcard(UmlautUpperCase(S), UmlautUpperCase(Mask));
 }
 
 QString ShiftStateToStr(int Shift) {

@@ -111,9 +111,11 @@ QString RemoveChars(const QString& S, const QString& Chars);
 // Case-sensitive match of the whole text: "*" any run (also none), "?" one character. The mask "?"
 // alone is true when S contains a "?" (the search bars' way to look for the character itself).
 bool MatchesWildcard(const QString& S, const QString& Mask);
-// True for an empty mask; otherwise MatchesWildcard after upper-casing both texts and writing
-// Ä Ö Ü as AE OE UE in both.
+// True for an empty mask; otherwise MatchesWildcard of both texts' UmlautUpperCase.
 bool MatchesMaskUmlaut(const QString& S, const QString& Mask);
+// S upper-cased with Ä Ö Ü written as AE OE UE: how MatchesMaskUmlaut compares. Searches over many
+// rows prepare their texts with it once.
+QString UmlautUpperCase(const QString& S);
 
 // "True"/"False" for Shift, Ctrl and Alt, joined by ",". Shift is the bit image of the original's
 // shift-state set: 1 Shift, 2 Alt, 4 Ctrl.

@@ -7,15 +7,22 @@
 #include "CustomForm.h"
 #include "DateTimeEdit.h"
 #include "DropDownEdit.h"
+#include "DynControlsUtils.h"
+#include "ImageList.h"
 #include "Label.h"
 #include "MySpinEdit.h"
+#include "PaintBoxItems.h"
+#include "Panel.h"
 #include "PickDP.h"
 #include "VTHeader.h"
 #include "VirtualStringTree.h"
 #include "VirtualTreeColumns.h"
 #include "XEEdit.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QHash>
+#include <QPainter>
 
 namespace korvanta::gallery {
 
@@ -137,12 +144,98 @@ std::unique_ptr<QWidget> GalleryCellDatePicker() {
     return form;
 }
 
+
+// A painted button bar: buttons with captions, a divider, a checked, a disabled and a hovered
+// button (its hover picture shown), and one with its caption over the picture.
+std::unique_ptr<QWidget> GalleryButtonBar() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("buttonbar"));
+    form->SetClientWidth(620);
+    form->SetClientHeight(70);
+    auto* panel = controlsGalleryPut<TPanel>(*form, {0, 0, 620, 56});
+    panel->SetBevelOuter(vcl::TBevelCut::bvNone);
+    auto* images = new TPngImageList(form.get());
+    images->SetSize(32, 32);
+    for (const QColor& colour : {QColor(40, 110, 200), QColor(30, 150, 80), QColor(220, 120, 30)}) {
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(colour);
+        painter.setPen(colour.darker(140));
+        painter.drawRoundedRect(QRectF(2.5, 2.5, 27, 27), 6, 6);
+        images->AddImage(picture);
+    }
+    auto* bar = new TPaintBoxItems(form.get());
+    bar->SetPanel(panel);
+    bar->SetButtonDividerColor(0x808080);
+    const TNotifyEvent click = [](QObject*) {};
+    bar->AddItem(images, 0, QStringLiteral("Neu"), true, nullptr, 0, click, 0);
+    bar->AddItem(images, 1, QStringLiteral("Speichern"), true, nullptr, 0, click, 0);
+    bar->AddItem(nullptr, -1, {}, true, nullptr, 0, nullptr, 0);
+    bar->AddItem(images, 0, QStringLiteral("Aktiv"), true, nullptr, 0, click, 0)->PaintBoxImage()->SetChecked(true);
+    bar->AddItem(images, 1, QStringLiteral("Gesperrt"), true, nullptr, 0, click, 0)->PaintBoxImage()->SetEnabled(false);
+    TPaintBoxImage* hovered = bar->AddItem(images, 0, QStringLiteral("Zeiger"), true, nullptr, 0, click, 0)->PaintBoxImage();
+    hovered->SetImageIndexMouseOver(2);
+    TPaintBoxItem* over = bar->AddItem(images, 1, QStringLiteral("Text"), true, nullptr, 0, click, 0);
+    over->TextOverImage = true;
+    bar->FontColor = 0xFFFFFF;
+    form->Show();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(hovered, &enter);
+    return form;
+}
+
+// An options page built as the dialogs build theirs: a rounded panel holding one control of each
+// kind, each under its caption, placed one after the other.
+std::unique_ptr<QWidget> GalleryDynOptions() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("dynoptions"));
+    form->SetClientWidth(560);
+    form->SetClientHeight(520);
+    TForm* f = form.get();
+    auto* page = new TDynRoundPanel(f, 8, 8, -8, -8, true, true, DynOutColor, DynInColor, DynCornerSize,
+                                    DynBorderSize, {}, nullptr, f);
+    const int left = 24;
+    const int right = 290;
+    AddDynEdit(f, left, 16, 240, false, QStringLiteral("Praxisname"), QStringLiteral("Gemeinschaftspraxis Nord"),
+               nullptr, {}, page, nullptr, 60, vcl::TAlignment::taLeftJustify);
+    AddDynIntEdit(f, right, 16, 100, false, QStringLiteral("Wartezeit"), 15, nullptr, {}, page, nullptr, 4, false);
+    AddDynDateEdit(f, left, 16 + DynRowHeight, QStringLiteral("Gültig ab"), 45356, nullptr, {}, page, nullptr, 110);
+    AddDynSpinEdit(f, right, 16 + DynRowHeight, 80, QStringLiteral("Abstand"), 1, 60, 10, nullptr, {}, page,
+                   nullptr, "Minuten");
+    AddDynIndexComboBox(f, left, 16 + 2 * DynRowHeight, 240, false, QStringLiteral("Modus"),
+                        QStringLiteral("Aus;Ein;Automatisch"), QStringLiteral("Ein"), nullptr, {}, page, nullptr);
+    AddDynDateTimePicker(f, right, 16 + 2 * DynRowHeight, 110, QStringLiteral("Uhrzeit"), 0, 2958465, 0.375, nullptr,
+                         {}, page, nullptr, vcl::TDateTimeKind::dtkTime);
+    AddDynColorPickPanel(f, left, 16 + 3 * DynRowHeight, 120, QStringLiteral("Farbe"), 0x003080E0, nullptr, {}, page,
+                         nullptr);
+    AddDynFolderEdit(f, right, 16 + 3 * DynRowHeight, 230, false, QStringLiteral("Ordner"),
+                     QStringLiteral("/home/praxis"), nullptr, {}, page, nullptr);
+    new TDynCheckBox(f, left, 16 + 4 * DynRowHeight + 8, 240, QStringLiteral("Beim Start verbinden"), true, nullptr,
+                     {}, page, nullptr, {});
+    new TDynRadioGroup(f, right, 16 + 4 * DynRowHeight, 230, 70, false, false, QStringLiteral(" Ansicht "),
+                       QStringLiteral("Liste;Karten"), 0, nullptr, {}, page, nullptr);
+    AddDynRichEdit(f, left, 16 + 5 * DynRowHeight + 30, 240, 80, {}, true, QStringLiteral("Hinweis"),
+                   QStringLiteral("Zeile eins\nZeile zwei"), nullptr, {}, page, nullptr, 0);
+    AddDynVirtualStringTree(f, right, 16 + 5 * DynRowHeight + 30, 230, 80, false, false, QStringLiteral("Liste"),
+                            page);
+    auto* group = new TDynGroupBox(f, left, 16 + 7 * DynRowHeight + 40, -24, 0, true, false,
+                                   QStringLiteral(" Schaltflächen "), nullptr, page);
+    new TDynButton(f, 12, 20, 120, 30, QStringLiteral("Prüfen"), QStringLiteral("check"), group, nullptr);
+    group->SetHeight(0);
+    group->CheckPosition();
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> ControlsGalleryEntries() {
     return {{QStringLiteral("numberedits"), GalleryNumberEdits},
             {QStringLiteral("calendar"), GalleryCalendar},
-            {QStringLiteral("celldatepicker"), GalleryCellDatePicker}};
+            {QStringLiteral("celldatepicker"), GalleryCellDatePicker},
+            {QStringLiteral("buttonbar"), GalleryButtonBar},
+            {QStringLiteral("dynoptions"), GalleryDynOptions}};
 }
 
 } // namespace korvanta::gallery
