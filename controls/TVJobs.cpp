@@ -348,6 +348,10 @@ TTvFontChooser SetTvFontChooser(TTvFontChooser Chooser) {
     return std::exchange(TvFontChooserSlot(), std::move(Chooser));
 }
 
+bool ChooseTvFont(TFont& Font) {
+    return TvJobsChooseFont(Font);
+}
+
 bool HandleTvKeyDown(QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift,
                      const TOnDragUpDownNode& OnDragUpDownNode) {
     auto* tv = qobject_cast<TBaseVirtualTree*>(Sender);
@@ -561,18 +565,22 @@ TVirtualStringTree* CreateTv(QWidget* Owner, const QString& Name, QWidget* Paren
                                            THeaderPaintElements& Elements) {
         hub.OnHeaderDrawQueryElements(Sender, Info, Elements);
     };
-    if (PopupMenu) {
-        tv->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(tv, &QWidget::customContextMenuRequested, PopupMenu,
-                         [tv, menu = QPointer<TPopupMenu>(PopupMenu)](const QPoint& Point) {
-                             if (!menu)
-                                 return;
-                             menu->SetPopupComponent(tv);
-                             const QPoint global = tv->viewport()->mapToGlobal(Point);
-                             menu->Popup(global.x(), global.y());
-                         });
-    }
+    SetTvPopupMenu(tv, PopupMenu);
     return tv;
+}
+
+void SetTvPopupMenu(TBaseVirtualTree* Tv, TPopupMenu* PopupMenu) {
+    if (!Tv || !PopupMenu)
+        return;
+    Tv->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(Tv, &QWidget::customContextMenuRequested, PopupMenu,
+                     [Tv, menu = QPointer<TPopupMenu>(PopupMenu)](const QPoint& Point) {
+                         if (!menu)
+                             return;
+                         menu->SetPopupComponent(Tv);
+                         const QPoint global = Tv->viewport()->mapToGlobal(Point);
+                         menu->Popup(global.x(), global.y());
+                     });
 }
 
 void InvalidateAllTrees() {

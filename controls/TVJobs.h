@@ -132,6 +132,8 @@ inline constexpr TColor TvEvenRowColor = 0x00FBFCEB;
 // A string tree with the program's standard options and the hub's header-draw handlers, on
 // Parent (else on Owner), with the popup menu shown on a right click.
 TVirtualStringTree* CreateTv(QWidget* Owner, const QString& Name, QWidget* Parent, TPopupMenu* PopupMenu);
+// The popup menu opens on the tree's context-menu request, with the tree as PopupComponent.
+void SetTvPopupMenu(TBaseVirtualTree* Tv, TPopupMenu* PopupMenu);
 // Repaints every visible string tree.
 void InvalidateAllTrees();
 // Deletes the controls placed over the tree's cells, except its cell editor.
@@ -140,6 +142,8 @@ void FreeTvChildControls(TVirtualStringTree* Tv);
 // font dialog; tests put their own in (SetTvFontChooser answers the one it replaced).
 using TTvFontChooser = std::function<bool(TFont& Font)>;
 TTvFontChooser SetTvFontChooser(TTvFontChooser Chooser);
+// Font through the chooser, changed only when the user took one.
+bool ChooseTvFont(TFont& Font);
 
 // --- editing ---
 // Selects the node (without focusing the tree) and edits the cell, Key its first character
