@@ -34,8 +34,13 @@ void interPrGoTo(TInterPr& I, TInterPrPosition Position) {
     interPrGoTo(I, Position.S, Position.Z);
 }
 
+bool interPrIsKeyword(QStringView Word, TKeyword Keyword) {
+    const QString& value = KeywordValue(Keyword);
+    return !value.isEmpty() && InterPrUpperCaseIs(Word, value);
+}
+
 bool interPrReadKeyword(TInterPr& I, TKeyword Keyword) {
-    return IsKeyword(InterPrReadUpperWord(I, u" "), Keyword);
+    return interPrIsKeyword(InterPrReadWordView(I, u" "), Keyword);
 }
 
 QString interPrUserSpelling(TKeyword Keyword) {
@@ -75,9 +80,9 @@ TVariable* interPrFindStatementVariable(TInterPr& I, const QString& Name) {
 bool InterPrConditionList(TInterPr& I) {
     const bool first = InterPrEvalComparison(I);
     TInterPrPosition before = interPrPosition(I);
-    QString word = InterPrReadUpperWord(I, u" ");
+    const QStringView word = InterPrReadWordView(I, u" ");
     if (first) {
-        if (IsKeyword(word, TKeyword::kw_and)) {
+        if (interPrIsKeyword(word, TKeyword::kw_and)) {
             if (!InterPrEvalComparison(I))
                 return false;
             before = interPrPosition(I);
@@ -86,7 +91,7 @@ bool InterPrConditionList(TInterPr& I) {
             interPrGoTo(I, before);
             return true;
         }
-        if (IsKeyword(word, TKeyword::kw_or)) {
+        if (interPrIsKeyword(word, TKeyword::kw_or)) {
             // The rest is read and not used, up to the third term.
             for (int term = 2; term <= 3; ++term) {
                 InterPrEvalComparison(I);
@@ -98,7 +103,7 @@ bool InterPrConditionList(TInterPr& I) {
         interPrGoTo(I, before);
         return true;
     }
-    if (!IsKeyword(word, TKeyword::kw_or))
+    if (!interPrIsKeyword(word, TKeyword::kw_or))
         return false;
     const bool second = InterPrEvalComparison(I);
     before = interPrPosition(I);

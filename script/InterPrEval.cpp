@@ -45,6 +45,23 @@ bool interPrFindVariable(TInterPr& I, TVariable*& Variable, const QString& Upper
            InterPrLookupVariable(I, Variable, UpperWord);
 }
 
+// Where interPrFindVariable found a variable, for how long a cache may keep it: a local or one of
+// the program's own stays what the name finds until a variable list changes, a global as long as
+// the instance reaches no other program, and what the other programs give is the host's to change
+// at any time.
+enum class TInterPrFoundIn { Nowhere, Own, Global, Elsewhere };
+
+TInterPrFoundIn interPrFindVariableIn(TInterPr& I, TVariable*& Variable, const QString& UpperWord) {
+    if (InterPrFindLocalVariable(I, Variable, UpperWord, false, false))
+        return TInterPrFoundIn::Own;
+    Variable = I.VariablenListe.Find(UpperWord);
+    if (Variable)
+        return TInterPrFoundIn::Own;
+    if (!InterPrLookupVariable(I, Variable, UpperWord))
+        return TInterPrFoundIn::Nowhere;
+    return InterPrNamesStay(I) ? TInterPrFoundIn::Global : TInterPrFoundIn::Elsewhere;
+}
+
 // A script function (or procedure) named by UpperWord, called with the arguments behind it.
 bool interPrCallScriptFunction(TInterPr& I, const QString& UpperWord, TVariable& Result) {
     TProcedureRecord* procedure = nullptr;
@@ -125,14 +142,8 @@ double interPrNumberOperand(TInterPr& I, TInterPrNumberReading* Reading) {
     }
     const QString word = InterPrUpperCase(token);
     TVariable* variable = nullptr;
-    // Locals and the program's own variables stay what a name finds until a variable list changes;
-    // what the other places give is the host's to change at any time.
-    bool stays = InterPrFindLocalVariable(I, variable, word, false, false);
-    if (!stays) {
-        variable = I.VariablenListe.Find(word);
-        stays = variable != nullptr;
-    }
-    if (variable || InterPrLookupVariable(I, variable, word)) {
+    const TInterPrFoundIn foundIn = interPrFindVariableIn(I, variable, word);
+    if (variable) {
         if (interPrIsPlainType(*variable) && InterPrReadNextChar(I) == u'.') {
             if (Reading)
                 Reading->Keep = false;
@@ -143,9 +154,10 @@ double interPrNumberOperand(TInterPr& I, TInterPrNumberReading* Reading) {
                 Reading->Add(TNumberExpressionCache::ItemKind::Variable);
                 TNumberExpressionCache::Item& item = Reading->Entry.Items.back();
                 item.UpperName = word;
-                if (stays) {
+                if (foundIn == TInterPrFoundIn::Own || foundIn == TInterPrFoundIn::Global) {
                     item.Variable = variable;
                     item.Generation = TVariableList::Generation;
+                    item.Global = foundIn == TInterPrFoundIn::Global;
                 }
             } else {
                 Reading->Keep = false;
@@ -207,23 +219,30 @@ double interPrEvalNumberRead(TInterPr& I, TInterPrNumberReading* Reading) {
 
 // The value of what the cache kept, or false when a variable is no longer what it was (the
 // evaluation then reads the source).
-bool interPrReplayNumber(TInterPr& I, const TNumberExpressionCache::Entry& Entry, double& Value) {
+bool interPrReplayNumber(TInterPr& I, TNumberExpressionCache::Entry& Entry, double& Value) {
     std::vector<TNumericExpression>& levels = I.NumberCache->Levels();
     std::size_t level = 0;
     if (levels.empty())
         levels.resize(1);
     levels[0].Clear();
     TVariable* lastRead = nullptr;
-    for (const TNumberExpressionCache::Item& item : Entry.Items) {
+    for (TNumberExpressionCache::Item& item : Entry.Items) {
         switch (item.Kind) {
         case TNumberExpressionCache::ItemKind::Literal:
             levels[level].Add(item.Value, item.Rounded, item.Operator);
             break;
         case TNumberExpressionCache::ItemKind::Variable: {
             TVariable* variable = item.Variable;
-            if (!variable || item.Generation != TVariableList::Generation) {
-                if (!interPrFindVariable(I, variable, item.UpperName))
+            if (!variable || item.Generation != TVariableList::Generation ||
+                (item.Global && !InterPrNamesStay(I))) {
+                // A call's frame changes the lists: what the name finds now is kept for the next pass.
+                const TInterPrFoundIn foundIn = interPrFindVariableIn(I, variable, item.UpperName);
+                if (!variable)
                     return false;
+                const bool keep = foundIn == TInterPrFoundIn::Own || foundIn == TInterPrFoundIn::Global;
+                item.Variable = keep ? variable : nullptr;
+                item.Generation = TVariableList::Generation;
+                item.Global = foundIn == TInterPrFoundIn::Global;
             }
             if (variable->Typ != vtZahl)
                 return false;
@@ -308,29 +327,57 @@ TInterPrComparisonKind interPrComparisonKind(TInterPr& I) {
     throw EInterRun(58, {word});
 }
 
-QString interPrComparisonOperator(TInterPr& I) {
+// The run of "<", "=" and ">" behind blanks; any run but the six operators compares false.
+enum class TInterPrComparison { None, Less, LessEqual, Equal, GreaterEqual, Greater, NotEqual, Other };
+
+TInterPrComparison interPrComparisonOperator(TInterPr& I) {
     InterPrSkipBlanks(I);
-    QString op;
+    char16_t first = 0;
+    char16_t second = 0;
+    int count = 0;
     for (QChar c = InterPrPeekChar(I); c == u'<' || c == u'=' || c == u'>'; c = InterPrPeekChar(I)) {
-        op += c;
+        (count == 0 ? first : second) = c.unicode();
+        ++count;
         InterPrReadChar(I);
     }
-    return op;
+    if (count == 0)
+        return TInterPrComparison::None;
+    if (count > 2)
+        return TInterPrComparison::Other;
+    const auto is = [&](char16_t First, char16_t Second) { return first == First && second == Second; };
+    if (is(u'<', 0))
+        return TInterPrComparison::Less;
+    if (is(u'<', u'='))
+        return TInterPrComparison::LessEqual;
+    if (is(u'=', 0))
+        return TInterPrComparison::Equal;
+    if (is(u'>', u'='))
+        return TInterPrComparison::GreaterEqual;
+    if (is(u'>', 0))
+        return TInterPrComparison::Greater;
+    if (is(u'<', u'>'))
+        return TInterPrComparison::NotEqual;
+    return TInterPrComparison::Other;
 }
 
-template <typename T> bool interPrCompare(const QString& Operator, const T& Left, const T& Right) {
-    if (Operator == u"<")
+template <typename T> bool interPrCompare(TInterPrComparison Operator, const T& Left, const T& Right) {
+    switch (Operator) {
+    case TInterPrComparison::Less:
         return Left < Right;
-    if (Operator == u"<=")
+    case TInterPrComparison::LessEqual:
         return Left <= Right;
-    if (Operator == u"=")
+    case TInterPrComparison::Equal:
         return Left == Right;
-    if (Operator == u">=")
+    case TInterPrComparison::GreaterEqual:
         return Left >= Right;
-    if (Operator == u">")
+    case TInterPrComparison::Greater:
         return Left > Right;
-    if (Operator == u"<>")
+    case TInterPrComparison::NotEqual:
         return !(Left == Right);
+    case TInterPrComparison::None:
+    case TInterPrComparison::Other:
+        break;
+    }
     return false;
 }
 
@@ -344,8 +391,7 @@ double InterPrEvalNumber(TInterPr& I, bool ExpectEquals) {
     const int startS = I.S;
     const int startZ = I.Z;
     if (I.NumberCache) {
-        if (const TNumberExpressionCache::Entry* entry =
-                I.NumberCache->Find(I.T, startZ, startS, ExpectEquals)) {
+        if (TNumberExpressionCache::Entry* entry = I.NumberCache->Find(I.T, startZ, startS, ExpectEquals)) {
             double value = 0;
             if (interPrReplayNumber(I, *entry, value))
                 return value;
@@ -474,16 +520,16 @@ bool InterPrEvalComparison(TInterPr& I) {
     switch (kind) {
     case TInterPrComparisonKind::Number: {
         const double left = InterPrEvalNumber(I, false);
-        const QString op = interPrComparisonOperator(I);
-        if (op.isEmpty())
+        const TInterPrComparison op = interPrComparisonOperator(I);
+        if (op == TInterPrComparison::None)
             return false;
         return interPrCompare(op, left, InterPrEvalNumber(I, false));
     }
     case TInterPrComparisonKind::Text: {
         QString left;
         InterPrEvalString(I, false, false, left);
-        const QString op = interPrComparisonOperator(I);
-        if (op.isEmpty())
+        const TInterPrComparison op = interPrComparisonOperator(I);
+        if (op == TInterPrComparison::None)
             return false;
         QString right;
         InterPrEvalString(I, false, false, right);
@@ -493,13 +539,13 @@ bool InterPrEvalComparison(TInterPr& I) {
         break;
     }
     const bool left = InterPrEvalBool(I, false);
-    const QString op = interPrComparisonOperator(I);
-    if (op.isEmpty())
+    const TInterPrComparison op = interPrComparisonOperator(I);
+    if (op == TInterPrComparison::None)
         return left;
-    if (op != u"=" && op != u"<>")
+    if (op != TInterPrComparison::Equal && op != TInterPrComparison::NotEqual)
         return false;
     const bool right = InterPrEvalBool(I, false);
-    return op == u"=" ? left == right : left != right;
+    return op == TInterPrComparison::Equal ? left == right : left != right;
 }
 
 void InterPrVariableText(TInterPr& I, TVariable& Variable, QString& Text) {

@@ -74,13 +74,6 @@ void interPrCountStatement() {
 
 constexpr QStringView interPrStatementDelimiters = u" ([+-*/,=<>:.^\t";
 
-// Every name the instance can reach lies in a variable list or its own procedure table, so what a
-// look-up found (or did not) holds while TVariableList::Generation stays.
-bool interPrNamesStay(const TInterPr& I) {
-    return I.UsesListe.isEmpty() && !I.SubModul && !I.FOnGetFormModul && !I.FOnGetLocalModulProgram &&
-           !I.FOnGetModulProgram && !I.FOnGetMainModul;
-}
-
 // The statement word at the reading position, read or replayed from the instance's cache. A single
 // step reads the source, as it pauses at the lines the reading enters.
 TStatementWordCache::Entry* interPrStatementWord(TInterPr& I, QString& Word,
@@ -141,7 +134,9 @@ TInterPrRun interPrStatement(TInterPr& I) {
     const bool declaration = keyword == TKeyword::kw_procedure || keyword == TKeyword::kw_function;
     TVariable* variable = nullptr;
     TProcedureRecord* procedure = nullptr;
-    if (cached && cached->Resolved && cached->Generation == TVariableList::Generation) {
+    // A program the host hands over later may hide what was found.
+    if (cached && cached->Resolved && cached->Generation == TVariableList::Generation &&
+        InterPrNamesStay(I)) {
         variable = cached->Variable;
         procedure = cached->Procedure;
     } else {
@@ -149,7 +144,7 @@ TInterPrRun interPrStatement(TInterPr& I) {
             InterPrLookupVariable(I, variable, word);
         if (!variable && !declaration)
             InterPrFindProcedure(I, word, procedure);
-        if (cached && interPrNamesStay(I)) {
+        if (cached && InterPrNamesStay(I)) {
             cached->Resolved = true;
             cached->Variable = variable;
             cached->Procedure = procedure;

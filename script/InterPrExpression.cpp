@@ -232,8 +232,8 @@ std::uint64_t numberCacheKey(int Z, int S, bool ExpectEquals) {
 
 } // namespace
 
-const TNumberExpressionCache::Entry* TNumberExpressionCache::Find(const QStringList& Source, int Z, int S,
-                                                                  bool ExpectEquals) {
+TNumberExpressionCache::Entry* TNumberExpressionCache::Find(const QStringList& Source, int Z, int S,
+                                                            bool ExpectEquals) {
     if (!m_source.isSharedWith(Source)) {
         m_entries.clear();
         return nullptr;

@@ -71,10 +71,12 @@ public:
         double Value = 0;
         double Rounded = 0;
         QString UpperName;
-        // Found among the locals or the program's own variables: valid while no variable list
-        // changed (TVariableList::Generation). Elsewhere the name is looked up each time.
+        // Found among the locals, the program's own variables or the global variables: valid while
+        // no variable list changed (TVariableList::Generation), a global only while the instance
+        // reaches no other program (InterPrNamesStay). Elsewhere the name is looked up each time.
         TVariable* Variable = nullptr;
         std::uint64_t Generation = 0;
+        bool Global = false;
     };
     struct Entry {
         std::vector<Item> Items;
@@ -82,7 +84,7 @@ public:
         int EndZ = 0;
     };
 
-    const Entry* Find(const QStringList& Source, int Z, int S, bool ExpectEquals);
+    Entry* Find(const QStringList& Source, int Z, int S, bool ExpectEquals);
     void Store(const QStringList& Source, int Z, int S, bool ExpectEquals, Entry Read);
     // One expression per parenthesis level while an entry is replayed.
     std::vector<TNumericExpression>& Levels() { return m_levels; }

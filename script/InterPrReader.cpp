@@ -4,6 +4,8 @@
 #include "InterPr.h"
 #include "StringUtils.h"
 
+#include <algorithm>
+
 namespace korvanta {
 
 namespace {
@@ -97,20 +99,21 @@ QChar InterPrReadNextChar(TInterPr& I) {
 
 namespace {
 
-// InterPrReadWord with a delimiter test that may look at the word read so far.
-template <typename IsDelimiter> QString readScriptWord(TInterPr& I, IsDelimiter isDelimiter) {
+// InterPrReadWord with a delimiter test that may look at the word read so far; the word is a view
+// of its source line.
+template <typename IsDelimiter> QStringView readScriptWord(TInterPr& I, IsDelimiter isDelimiter) {
     const int startS = I.S;
     const int startZ = I.Z;
     for (;;) {
         InterPrSkipBlanks(I);
         const int count = int(I.T.size());
         if (I.Z < 0 || I.Z >= count)
-            return QString();
+            return {};
         if (I.S > I.T.at(I.Z).size()) {
             // Only the last line ends here after a skip.
             nextScriptLine(I);
             if (I.Z >= count)
-                return QString();
+                return {};
             continue;
         }
         const QString& line = I.T.at(I.Z);
@@ -130,19 +133,19 @@ template <typename IsDelimiter> QString readScriptWord(TInterPr& I, IsDelimiter 
             I.S = 1;
             ++I.Z;
         }
-        return line.mid(begin, end - begin);
+        return QStringView(line).mid(begin, end - begin);
     }
 }
 
 } // namespace
 
 QString InterPrReadWord(TInterPr& I, QStringView Delimiters) {
-    return readScriptWord(I, [Delimiters](QChar c, QStringView) { return Delimiters.contains(c); });
+    return InterPrReadWordView(I, Delimiters).toString();
 }
 
 QString InterPrReadNumberToken(TInterPr& I) {
     // Past the first character the token is a word once it holds anything but digits and "-".
-    return readScriptWord(I, [wordLike = false](QChar c, QStringView token) mutable {
+    auto isDelimiter = [wordLike = false](QChar c, QStringView token) mutable {
         if (token.isEmpty())
             wordLike = false;
         else if (!isScriptDigit(token.back()) && token.back() != u'-')
@@ -170,11 +173,32 @@ QString InterPrReadNumberToken(TInterPr& I) {
         default:
             return false;
         }
-    });
+    };
+    return readScriptWord(I, isDelimiter).toString();
 }
 
 QString InterPrReadUpperWord(TInterPr& I, QStringView Delimiters) {
     return InterPrUpperCase(InterPrReadWord(I, Delimiters));
+}
+
+QStringView InterPrReadWordView(TInterPr& I, QStringView Delimiters) {
+    // A plain loop: the sets are a few characters, asked once per character read.
+    return readScriptWord(I, [Delimiters](QChar c, QStringView) {
+        return std::find(Delimiters.begin(), Delimiters.end(), c) != Delimiters.end();
+    });
+}
+
+bool InterPrUpperCaseIs(QStringView Word, const QString& UpperWord) {
+    if (Word.size() != UpperWord.size())
+        return false;
+    for (qsizetype i = 0; i < Word.size(); ++i) {
+        const char16_t c = Word.at(i).unicode();
+        if (c >= 0x80)
+            return InterPrUpperCase(Word.toString()) == UpperWord;
+        if ((c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c) != UpperWord.at(i).unicode())
+            return false;
+    }
+    return true;
 }
 
 QString InterPrUpperCase(const QString& Text) {

@@ -31,12 +31,16 @@ QChar InterPrReadNextChar(TInterPr& I);
 // no blank before it, moves to the start of the next line.
 QString InterPrReadWord(TInterPr& I, QStringView Delimiters);
 QString InterPrReadUpperWord(TInterPr& I, QStringView Delimiters);
+// InterPrReadWord as a view of its source line, valid while the source stays.
+QStringView InterPrReadWordView(TInterPr& I, QStringView Delimiters);
 // A token of a numeric expression, read as InterPrReadWord reads: it ends at a blank, tab, ",",
 // "(", ")", "[", "]", "+", "-", "/", "*", ":", ";", ">" or "^"; a "-" does not end a token that
 // begins with "-", and a "." ends one that holds anything but digits and "-" (a member follows).
 QString InterPrReadNumberToken(TInterPr& I);
 // One upper-case character for one (ß stays), so positions found in the result hold for Text.
 QString InterPrUpperCase(const QString& Text);
+// InterPrUpperCase(Word) == UpperWord, without making the upper-case word.
+bool InterPrUpperCaseIs(QStringView Word, const QString& UpperWord);
 
 // Skip blanks and consume one character, which must be the one named; otherwise EInterRun 77, 78,
 // 80, 81, 82, 83 or 10. The wrong character is consumed too.

@@ -555,6 +555,46 @@ TEST_F(VariableLookup, EachPlaceHidesThoseAfterIt) {
     EXPECT_TRUE(asked.isEmpty());
 }
 
+// An expression read again keeps the global it found while no other program is reachable; a
+// program the host hands over later, made before the first reading, hides it at once.
+TEST_F(VariableLookup, AKeptGlobalGivesWayToAProgramHandedOverLater) {
+    const struct {
+        const char* Name;
+        std::function<void(TInterPr& I, TProgram* Module)> HandOver;
+    } rows[] = {
+        {"sub-module", [](TInterPr& I, TProgram* Module) { I.SubModul = Module->InterPr.get(); }},
+        {"module program",
+         [](TInterPr& I, TProgram* Module) {
+             I.FOnGetModulProgram = [Module](TProgram*& Program) { Program = Module; };
+         }},
+        {"form module",
+         [](TInterPr& I, TProgram* Module) {
+             I.FOnGetFormModul = [Module](TProgram*& Program, int& Index) {
+                 Program = Module;
+                 Index = -1;
+             };
+         }},
+        {"uses library",
+         [](TInterPr& I, TProgram* Module) {
+             I.UsesListe = {{QStringLiteral("/lib/m"), Module}};
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        auto module = Module(6);
+        AddVariable(*InterPrCreate(QString(), nullptr), ScriptRuntime().GlobalVariableList,
+                    QStringLiteral("v"), vtZahl)
+            ->Zahl = 9;
+        auto I = InterPrCreate(QStringLiteral("v + 1"), nullptr);
+        EXPECT_EQ(ReadV(*I), 10);
+        ScriptRuntime().GlobalVariableList.Find(QStringLiteral("V"))->Zahl = 10;
+        EXPECT_EQ(ReadV(*I), 11) << "replayed";
+        row.HandOver(*I, module.get());
+        EXPECT_EQ(ReadV(*I), 7);
+        ScriptRuntime().GlobalVariableList.Clear();
+    }
+}
+
 TEST_F(VariableLookup, NothingFoundIsNoVariable) {
     auto I = InterPrCreate(QString(), nullptr);
     TVariable* variable = reinterpret_cast<TVariable*>(&variable);

@@ -6,6 +6,7 @@
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
 #include "ObjectRegistry.h"
+#include "Program.h"
 #include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
 
@@ -241,6 +242,24 @@ TEST_F(ScriptStatements, AStatementBudgetEndsARun) {
     const EInterRun e = Failure(QStringLiteral("while a = 1\nwend"));
     EXPECT_EQ(e.Number(), 104);
     ScriptRuntime().StatementBudget = 0;
+}
+
+// A statement run again keeps the global it assigns while no other program is reachable; a
+// program the host hands over later hides it at once.
+TEST_F(ScriptStatements, AKeptAssignmentGivesWayToAProgramHandedOverLater) {
+    TProgram module;
+    module.InterPr = InterPrCreate(QString(), nullptr);
+    TVariable* hidden = InterPrNewVariable(*module.InterPr, module.InterPr->VariablenListe,
+                                           QStringLiteral("N"), QStringLiteral("n"));
+    hidden->Typ = vtZahl;
+    auto I = InterPrCreate(QStringLiteral("n = n + 1"), nullptr);
+    InterPrRun(*I);
+    InterPrRun(*I);
+    EXPECT_EQ(Global("n").Zahl, 2);
+    I->FOnGetModulProgram = [&](TProgram*& Program) { Program = &module; };
+    InterPrRun(*I);
+    EXPECT_EQ(Global("n").Zahl, 2);
+    EXPECT_EQ(hidden->Zahl, 1);
 }
 
 class ScriptAssignment : public ScriptStatements {
