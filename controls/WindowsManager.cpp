@@ -1,0 +1,67 @@
+#include "WindowsManager.h"
+
+#include "EditTvColumnsFrm.h"
+#include "TVExport.h"
+#include "VCLManager.h"
+#include "VirtualStringTree.h"
+#include "WindowsVersion.h"
+
+#include <memory>
+
+namespace korvanta {
+
+void TWindowsManager::ExecuteTvAnsicht(QObject*, QObject* aTv, QObject* aZeitsprung) {
+    auto* tv = qobject_cast<TVirtualStringTree*>(aTv);
+    if (!tv)
+        return;
+    const auto dialog = std::make_unique<TfrmEditTvColumns>(nullptr);
+    dialog->Tv = tv;
+    dialog->Zeitsprung = aZeitsprung;
+    dialog->ShowModal();
+}
+
+void TWindowsManager::ExecuteEditTvColumns(QObject*, QObject* aTv) {
+    auto* tv = qobject_cast<TVirtualStringTree*>(aTv);
+    if (!tv)
+        return;
+    TCustomForm* form = new TfrmEditTvColumns(nullptr);
+    try {
+        static_cast<TfrmEditTvColumns*>(form)->Tv = tv;
+        form->ShowModal();
+    } catch (...) {
+        VCLManager().ReleaseAndNil(form);
+        throw;
+    }
+    VCLManager().ReleaseAndNil(form);
+}
+
+void TWindowsManager::ExecuteTvExport(QObject*, QObject* aTv) {
+    auto* tv = qobject_cast<TVirtualStringTree*>(aTv);
+    if (!tv)
+        return;
+    const auto dialog = std::make_unique<TfrmTVExport>(nullptr);
+    dialog->Tv = tv;
+    dialog->ShowModal();
+}
+
+bool TWindowsManager::ExecuteColorDialog(QObject* Sender, int aColor, int& ResultColor,
+                                         const TOnChangeFarbauswahl& aOnChangeFarbauswahl) {
+    return EventHandler().ExecuteColorDialog(
+        Sender, aColor, ResultColor, aOnChangeFarbauswahl ? aOnChangeFarbauswahl : OnChangeFarbauswahl);
+}
+
+void TWindowsManager::ChangeFarbauswahl(QObject*, int Color) {
+    if (OnChangeFarbauswahl)
+        OnChangeFarbauswahl(this, Color);
+}
+
+bool TWindowsManager::GetWindowsVersion(controls::TWindowsVersion& WindowsVersion) {
+    return controls::GetWindowsVersion(WindowsVersion);
+}
+
+TWindowsManager& WindowsManager() {
+    static TWindowsManager manager;
+    return manager;
+}
+
+} // namespace korvanta
