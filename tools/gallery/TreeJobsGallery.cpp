@@ -1,7 +1,15 @@
 #include "Gallery.h"
 
+#include "ActionUtils.h"
+#include "CheckBox.h"
+#include "ColorPickPanel.h"
+#include "CustomEdit.h"
+#include "DropDownEdit.h"
+#include "EditTvColumnsFrm.h"
 #include "MenuItem.h"
+#include "PageControl.h"
 #include "PopupMenu.h"
+#include "TVExport.h"
 #include "TVJobs.h"
 #include "TvColumnsMenu.h"
 #include "WordLists.h"
@@ -121,10 +129,73 @@ std::unique_ptr<QWidget> GalleryTreeJobs() {
     return scene;
 }
 
+// The tree the export and view dialogs work on: five visits, alternating rows, one hidden column.
+TVirtualStringTree* GalleryVisitsTree(QWidget& Owner) {
+    TVirtualStringTree* tv = CreateTv(&Owner, QStringLiteral("tvVisits"), nullptr, nullptr);
+    tv->hide();
+    tv->SetNodeDataType<GalleryVisit>();
+    AddTvColumn(tv, QStringLiteral("Art"), 150, vcl::TAlignment::taLeftJustify, 0);
+    AddTvColumn(tv, QStringLiteral("Datum"), 120, vcl::TAlignment::taRightJustify, 0);
+    AddTvColumn(tv, QStringLiteral("Patient"), 240, vcl::TAlignment::taLeftJustify, 0);
+    TVirtualTreeColumn* hidden =
+        AddTvColumn(tv, QStringLiteral("Praxis"), 100, vcl::TAlignment::taLeftJustify, 0);
+    hidden->SetHint(QStringLiteral("Die überweisende Praxis"));
+    hidden->SetOptions(hidden->Options().setFlag(vt::TVTColumnOption::coVisible, false));
+    tv->ActiveGroupColumn = 0;
+    tv->SetDefaultText(QStringLiteral("1"));
+    tv->SetDefaultNodeHeight(22);
+    return tv;
+}
+
+// The export dialog on Page with its stored defaults, as it opens for a list of visits.
+std::unique_ptr<QWidget> GalleryTvExport(int Page) {
+    GalleryLoadLibraryWords();
+    ActionManager().LocalisizeCaptions();
+    auto form = std::make_unique<TfrmTVExport>();
+    form->Tv = GalleryVisitsTree(*form);
+    form->Show();
+    form->PageControl1->SetActivePageIndex(Page);
+    form->FilenameEditText->SetText(QStringLiteral("/home/praxis/Korvanta/Export/Besuche"));
+    form->FilenameEditRTF->SetText(QStringLiteral("/home/praxis/Korvanta/Export/Besuche"));
+    form->FilenameEditHTML->SetText(QStringLiteral("/home/praxis/Korvanta/Export/Besuche"));
+    form->EditTrennzeichen->SetText(QStringLiteral(";"));
+    form->EditWaehrungsformat->SetText(QStringLiteral("0,00"));
+    form->EditGanzzahlformat->SetText(QStringLiteral("0"));
+    form->EditDezimalformat->SetText(QStringLiteral("#.##0,000"));
+    form->chkWithSymbols->SetChecked(true);
+    form->chkZelltextFormatieren->SetChecked(true);
+    return form;
+}
+
+// The view dialog of the visits tree on Page; the rows page with its date-change lines object.
+std::unique_ptr<QWidget> GalleryTvAnsicht(int Page) {
+    GalleryLoadLibraryWords();
+    ActionManager().LocalisizeCaptions();
+    auto form = std::make_unique<TfrmEditTvColumns>();
+    form->Tv = GalleryVisitsTree(*form);
+    auto* zeitsprung = new QObject(form.get());
+    zeitsprung->setProperty("ZeitsprungModes", 0b00101);
+    zeitsprung->setProperty("TaeglichColor", 0x00C0C0C0);
+    zeitsprung->setProperty("WoechentlichColor", 0x0000C000);
+    zeitsprung->setProperty("MonatlichColor", 0x000000C0);
+    zeitsprung->setProperty("QuartalsweiseColor", 0x00C00000);
+    zeitsprung->setProperty("JaehrlichColor", 0x00008080);
+    form->Zeitsprung = zeitsprung;
+    form->Show();
+    form->PageControl1->SetActivePageIndex(Page);
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> TreeJobsGalleryEntries() {
-    return {{QStringLiteral("treejobs"), GalleryTreeJobs}};
+    return {{QStringLiteral("treejobs"), GalleryTreeJobs},
+            {QStringLiteral("tvexport-text"), [] { return GalleryTvExport(0); }},
+            {QStringLiteral("tvexport-rtf"), [] { return GalleryTvExport(1); }},
+            {QStringLiteral("tvexport-html"), [] { return GalleryTvExport(2); }},
+            {QStringLiteral("tvexport-excel"), [] { return GalleryTvExport(3); }},
+            {QStringLiteral("tvansicht-spalten"), [] { return GalleryTvAnsicht(0); }},
+            {QStringLiteral("tvansicht-zeilen"), [] { return GalleryTvAnsicht(1); }}};
 }
 
 } // namespace korvanta::gallery
