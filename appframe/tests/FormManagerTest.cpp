@@ -284,3 +284,27 @@ TEST(FormManager, DefaultDesignGivesEachKindOfControlItsApplicationFont) {
     labelFont->SetFontName(labelName);
     editFont->SetFontName(editName);
 }
+
+TEST(FormManager, ToggleWindowFormStyleSwitchesBetweenMDIChildAndToolWindowKeepingTheBounds) {
+    TForm main;
+    main.SetFormStyle(vcl::TFormStyle::fsMDIForm);
+    main.SetBounds(0, 0, 900, 700);
+    Application().SetMainForm(&main);
+    main.Show();
+    TForm form;
+    form.SetFormStyle(vcl::TFormStyle::fsMDIChild);
+    form.Show();
+    form.SetBounds(30, 40, 300, 200);
+
+    FormManager().ToggleWindowFormStyle(&form);
+    EXPECT_EQ(form.FormStyle(), vcl::TFormStyle::fsStayOnTop);
+    EXPECT_EQ(form.BorderStyle(), vcl::TFormBorderStyle::bsSizeToolWin);
+    EXPECT_EQ(form.BoundsRect(), QRect(30, 40, 300, 200));
+
+    FormManager().ToggleWindowFormStyle(&form);
+    EXPECT_EQ(form.FormStyle(), vcl::TFormStyle::fsMDIChild);
+    EXPECT_EQ(form.BorderStyle(), vcl::TFormBorderStyle::bsSizeable);
+    EXPECT_EQ(form.BoundsRect(), QRect(30, 40, 300, 200));
+    EXPECT_EQ(FormManager().FindForm(TForm::staticMetaObject), &main);
+    Application().SetMainForm(nullptr);
+}
