@@ -39,7 +39,8 @@ std::optional<qint32> drawingOptionalNumber(TInterPr& I) {
 // The device context a drawing routine draws on, given back when it was a window's.
 class TDrawingDC {
 public:
-    // With a control: its DC, then "(" (InterRun 77); without: "(" and the DC number ",".
+    // With a control: "(" (InterRun 77), its DC comes with Acquire; without: "(", the DC number
+    // and ",".
     TDrawingDC(TInterPr& I, QObject* Control) : m_control(Control) {
         if (!Control) {
             m_dc = drawingHandle(InterPrNumberArgFirst(I));
