@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvanta {
@@ -46,6 +47,12 @@ void TComboEditItems::AddItem(const QString& Caption, const QString& HiddenValue
         Text = Text.isEmpty() ? Caption : Text + CheckedDelimiter + Caption;
 }
 
+void TComboEditItems::Sort() {
+    std::stable_sort(Items.begin(), Items.end(), [](const QString& A, const QString& B) {
+        return A.compare(B, Qt::CaseInsensitive) < 0;
+    });
+}
+
 int TComboEditItems::IndexOf(const QString& aText) const {
     for (int i = 0; i < Items.size(); ++i)
         if (Caption(i).compare(aText, Qt::CaseInsensitive) == 0)
@@ -63,9 +70,34 @@ int TComboEditItems::IndexOfObject(QObject* aObject) const {
     return -1;
 }
 
-QObject* TComboEditItems::SelectedObjectOfIndex(int aIndex) const {
-    const int id = StrToLongDef(Field(aIndex, 4), 0);
+QObject* TComboEditItems::ObjectOfField(const QString& Field) {
+    const int id = StrToLongDef(Field, 0);
     return id > 0 ? ObjectRegistry().ObjectOf(quint32(id)) : nullptr;
+}
+
+QObject* TComboEditItems::SelectedObjectOfIndex(int aIndex) const {
+    return ObjectOfField(Field(aIndex, 4));
+}
+
+void TComboEditItems::SetField(int Index, int N, const QString& Value) {
+    if (Index < 0 || Index >= Items.size() || N < 0)
+        return;
+    QString& line = Items[Index];
+    // Replaced in place, so a trailing "|" of the line stays.
+    qsizetype start = 0;
+    for (int field = 0; field < N; ++field) {
+        const qsizetype separator = line.indexOf(u'|', start);
+        if (separator < 0) {
+            line += QString(N - field, u'|');
+            line += Value;
+            return;
+        }
+        start = separator + 1;
+    }
+    qsizetype end = line.indexOf(u'|', start);
+    if (end < 0)
+        end = line.size();
+    line.replace(start, end - start, Value);
 }
 
 void TComboEditItems::SetItemIndex(int Value) {

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
-class QObject;
-
 namespace korvanta {
 
-enum class TComboEditPickMode { cepNormal, cepCheckMode };
+namespace ComboEditItemsTypes {
+Q_NAMESPACE
+// Normal: one item is picked, its caption is the text. Check mode: the checked captions joined.
+enum TComboEditPickMode : int { cepNormal, cepCheckMode };
+Q_ENUM_NS(TComboEditPickMode)
+} // namespace ComboEditItemsTypes
+using namespace ComboEditItemsTypes;
 
 // Pictures of the date lists in the program image list; -1 until the client loads them.
 inline int ImageIndexDay = -1;
@@ -36,6 +41,11 @@ public:
     int ImageIndex(int Index) const;
     // "0" disables; empty and anything else enable.
     bool ItemEnabled(int Index) const { return Field(Index, 5) != QStringLiteral("0"); }
+    // Field N (from 0) of item Index becomes Value; the other fields and separators stay, missing
+    // ones are added empty. Nothing outside the list.
+    void SetField(int Index, int N, const QString& Value);
+    // The object an object field names: a live registry number above 0; else none.
+    static QObject* ObjectOfField(const QString& Field);
 
     // Appends the seven fields (so without extra columns the line ends with "|"); in check mode a
     // Hint "1" adds the caption to the text.
@@ -43,6 +53,8 @@ public:
                  QObject* Object, bool Enabled, const QString& ExtraColumns);
     // Empties the items; ItemIndex and Text stay.
     void Clear() { Items.clear(); }
+    // Whole lines regardless of case (so in effect by caption); equal lines keep their order.
+    void Sort();
     // The first caption equal to aText regardless of case; -1 for none.
     int IndexOf(const QString& aText) const;
     // The first item holding the object; -1 for none or null.
