@@ -293,14 +293,35 @@ TInterPrComparisonKind interPrComparisonKind(TInterPr& I) {
     // A sign ends the first word before it begins; what follows is a number.
     if (first == u'+' || first == u'-')
         return TInterPrComparisonKind::Number;
+    const int startS = I.S;
+    const int startZ = I.Z;
+    if (I.NumberCache && !I.Debug) {
+        if (const TNumberExpressionCache::ComparisonEntry* entry =
+                I.NumberCache->FindComparison(I.T, startZ, startS)) {
+            TVariable* variable = entry->Variable;
+            if (entry->Generation == TVariableList::Generation && (!entry->Global || InterPrNamesStay(I))) {
+                if (!entry->MemberFollows)
+                    return interPrKindOfType(variable->Typ);
+                if (interPrIsPlainType(*variable))
+                    return TInterPrComparisonKind::Number;
+            }
+        }
+    }
     const QString word = InterPrReadUpperWord(I, interPrComparisonWordDelimiters);
     TVariable* variable = nullptr;
-    if (interPrFindVariable(I, variable, word)) {
-        if (interPrIsPlainType(*variable) && InterPrReadNextChar(I) == u'.') {
+    const TInterPrFoundIn foundIn = interPrFindVariableIn(I, variable, word);
+    if (variable) {
+        const bool member = interPrIsPlainType(*variable) && InterPrReadNextChar(I) == u'.';
+        if (member)
             interPrCountMember(I, *variable);
-            return TInterPrComparisonKind::Number;
+        if ((foundIn == TInterPrFoundIn::Own || foundIn == TInterPrFoundIn::Global) && !I.Debug) {
+            if (!I.NumberCache)
+                I.NumberCache = std::make_unique<TNumberExpressionCache>();
+            I.NumberCache->StoreComparison(
+                I.T, startZ, startS,
+                {variable, TVariableList::Generation, foundIn == TInterPrFoundIn::Global, member});
         }
-        return interPrKindOfType(variable->Typ);
+        return member ? TInterPrComparisonKind::Number : interPrKindOfType(variable->Typ);
     }
     if (I.FOnIfFormPropertyExist) {
         TAppContr control;

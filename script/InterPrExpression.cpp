@@ -234,20 +234,41 @@ std::uint64_t numberCacheKey(int Z, int S, bool ExpectEquals) {
 
 TNumberExpressionCache::Entry* TNumberExpressionCache::Find(const QStringList& Source, int Z, int S,
                                                             bool ExpectEquals) {
-    if (!m_source.isSharedWith(Source)) {
-        m_entries.clear();
+    if (!sameSource(Source))
         return nullptr;
-    }
     const auto it = m_entries.find(numberCacheKey(Z, S, ExpectEquals));
     return it == m_entries.end() ? nullptr : &it->second;
 }
 
 void TNumberExpressionCache::Store(const QStringList& Source, int Z, int S, bool ExpectEquals, Entry Read) {
-    if (!m_source.isSharedWith(Source)) {
-        m_entries.clear();
-        m_source = Source;
-    }
+    takeSource(Source);
     m_entries[numberCacheKey(Z, S, ExpectEquals)] = std::move(Read);
+}
+
+TNumberExpressionCache::ComparisonEntry* TNumberExpressionCache::FindComparison(const QStringList& Source,
+                                                                                int Z, int S) {
+    if (!sameSource(Source))
+        return nullptr;
+    const auto it = m_comparisons.find(numberCacheKey(Z, S, false));
+    return it == m_comparisons.end() ? nullptr : &it->second;
+}
+
+void TNumberExpressionCache::StoreComparison(const QStringList& Source, int Z, int S, ComparisonEntry Read) {
+    takeSource(Source);
+    m_comparisons[numberCacheKey(Z, S, false)] = Read;
+}
+
+bool TNumberExpressionCache::sameSource(const QStringList& Source) {
+    if (m_source.isSharedWith(Source))
+        return true;
+    m_entries.clear();
+    m_comparisons.clear();
+    return false;
+}
+
+void TNumberExpressionCache::takeSource(const QStringList& Source) {
+    if (!sameSource(Source))
+        m_source = Source;
 }
 
 } // namespace korvanta

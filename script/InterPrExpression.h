@@ -59,8 +59,8 @@ double InterPrRoundOperand(double X);
 // What numeric expressions of one instance read, by position, so that evaluating the same text
 // again (a loop's body) skips the reading: literals with their values, variables with where they
 // were found, parentheses, operators, and where the reading ended. Only expressions of literals,
-// number variables without index or member, parentheses and + - * / are kept; the entries go
-// when the source changes.
+// number variables without index or member, parentheses and + - * / are kept. Beside them, the
+// variable that decided a comparison's kind. The entries go when the source changes.
 class TNumberExpressionCache {
 public:
     enum class ItemKind : std::uint8_t { Literal, Variable, Open, Close };
@@ -84,14 +84,30 @@ public:
         int EndZ = 0;
     };
 
+    // The variable whose type decided the kind of a comparison at a position (its first word),
+    // kept as Item::Variable is; MemberFollows when ".count" stood behind it.
+    struct ComparisonEntry {
+        TVariable* Variable = nullptr;
+        std::uint64_t Generation = 0;
+        bool Global = false;
+        bool MemberFollows = false;
+    };
+
     Entry* Find(const QStringList& Source, int Z, int S, bool ExpectEquals);
     void Store(const QStringList& Source, int Z, int S, bool ExpectEquals, Entry Read);
+    ComparisonEntry* FindComparison(const QStringList& Source, int Z, int S);
+    void StoreComparison(const QStringList& Source, int Z, int S, ComparisonEntry Read);
     // One expression per parenthesis level while an entry is replayed.
     std::vector<TNumericExpression>& Levels() { return m_levels; }
 
 private:
+    // Whether the entries belong to Source; they go when not.
+    bool sameSource(const QStringList& Source);
+    void takeSource(const QStringList& Source);
+
     QStringList m_source;
     std::unordered_map<std::uint64_t, Entry> m_entries;
+    std::unordered_map<std::uint64_t, ComparisonEntry> m_comparisons;
     std::vector<TNumericExpression> m_levels;
 };
 

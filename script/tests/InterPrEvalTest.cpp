@@ -595,6 +595,31 @@ TEST_F(VariableLookup, AKeptGlobalGivesWayToAProgramHandedOverLater) {
     }
 }
 
+// A comparison read again takes its kind from what its first word finds now and from that
+// variable's type now.
+TEST_F(VariableLookup, AComparisonReadAgainTakesItsKindFromTheVariableItFindsNow) {
+    TVariable* global = AddVariable(*InterPrCreate(QString(), nullptr), ScriptRuntime().GlobalVariableList,
+                                    QStringLiteral("v"), vtZahl);
+    global->Zahl = 9;
+    TProgram module;
+    module.InterPr = InterPrCreate(QString(), nullptr);
+    AddVariable(*module.InterPr, QStringLiteral("v"), vtText)->Text = QStringLiteral("9");
+    // Compared as numbers, a text variable raises.
+    auto I = InterPrCreate(QStringLiteral("v = v"), nullptr);
+    const auto compare = [&] {
+        I->Z = 0;
+        I->S = 1;
+        return InterPrEvalComparison(*I);
+    };
+    EXPECT_TRUE(compare());
+    EXPECT_TRUE(compare());
+    I->SubModul = module.InterPr.get();
+    EXPECT_TRUE(compare()) << "the module's text";
+    I->SubModul = nullptr;
+    global->Typ = vtText;
+    EXPECT_TRUE(compare()) << "the global's text";
+}
+
 TEST_F(VariableLookup, NothingFoundIsNoVariable) {
     auto I = InterPrCreate(QString(), nullptr);
     TVariable* variable = reinterpret_cast<TVariable*>(&variable);
