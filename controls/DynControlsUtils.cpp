@@ -207,6 +207,40 @@ TDynIndexComboBox* AddDynIndexComboBox(ComponentCore* aForm, int aX, int aY, int
     return withLabel(aForm, combo, label);
 }
 
+TDynTvComboEdit* AddDynTvComboEdit(ComponentCore* aForm, int aX, int aY, int aWidth, bool aWantAkRight,
+                                   const QString& aCaption, const QString& aItems, const QString& aItemText,
+                                   TCustomImageList* aImageList, QObject* aObj, const QString& aPropName,
+                                   ControlCore* aParent, TNotifyEvent aOnChange,
+                                   TComboEditPickMode aComboEditPickMode) {
+    TDynLabel* label = captionLabel(aForm, aX, aY, aCaption, aParent);
+    auto* edit = new TDynTvComboEdit(aForm, aX, aY + DynLabelOffset + label->YOffset, aWidth, aWantAkRight,
+                                     aItems, aItemText, aImageList, aObj, aPropName, aParent,
+                                     std::move(aOnChange), aComboEditPickMode, DynRoundedRect);
+    return withLabel(aForm, edit, label);
+}
+
+TDynTvIDComboEdit* AddDynTvIDComboEdit(ComponentCore* aForm, int aX, int aY, int aWidth, bool aWantAkRight,
+                                       const QString& aCaption, const QString& aItems,
+                                       const QString& aSelectedID, TCustomImageList* aImageList,
+                                       QObject* aObj, const QString& aPropName, ControlCore* aParent,
+                                       TNotifyEvent aOnChange, int aDefaultNodeHeight) {
+    TDynLabel* label = captionLabel(aForm, aX, aY, aCaption, aParent);
+    auto* edit = new TDynTvIDComboEdit(aForm, aX, aY + DynLabelOffset + label->YOffset, aWidth, aWantAkRight,
+                                       aItems, aSelectedID, aImageList, aObj, aPropName, aParent,
+                                       std::move(aOnChange), aDefaultNodeHeight, DynRoundedRect);
+    return withLabel(aForm, edit, label);
+}
+
+TDynFontNamesEdit* AddDynFontNamesEdit(ComponentCore* aForm, int aX, int aY, int aWidth,
+                                       const QString& aCaption, const QString& aFontName, QObject* aObj,
+                                       const QString& aPropName, ControlCore* aParent,
+                                       TNotifyEvent aOnChange) {
+    TDynLabel* label = captionLabel(aForm, aX, aY, aCaption, aParent);
+    auto* edit = new TDynFontNamesEdit(aForm, aX, aY + DynLabelOffset + label->YOffset, aWidth, aFontName,
+                                       aObj, aPropName, aParent, std::move(aOnChange), DynRoundedRect);
+    return withLabel(aForm, edit, label);
+}
+
 TDynColorPickPanel* AddDynColorPickPanel(ComponentCore* aForm, int aX, int aY, int aWidth,
                                          const QString& aCaption, TColor aColor, QObject* aObj,
                                          const QString& aPropName, ControlCore* aParent,

@@ -8,12 +8,14 @@
 #include "ControlEvents.h"
 #include "DateTimePicker.h"
 #include "DropDownEdit.h"
+#include "FontNamesEdit.h"
 #include "GroupBox.h"
 #include "Label.h"
 #include "Memo.h"
 #include "PaintBox.h"
 #include "Panel.h"
 #include "RadioGroup.h"
+#include "TvComboEdit.h"
 #include "VirtualStringTree.h"
 #include "XEEdit.h"
 
@@ -206,6 +208,48 @@ public:
     QPointer<TLabel> OwnLabel;
 };
 
+// ";"-separated items; an item "Caption|ID|Picture|Extra..." switches to ID mode. Normal mode
+// shows the item whose caption is ItemText; check mode takes ItemText as ";"-separated IDs, checks
+// their items and shows their captions joined by ",".
+class TDynTvComboEdit : public TTvComboEdit, public TDynBinding {
+    Q_OBJECT
+
+public:
+    TDynTvComboEdit(ComponentCore* AOwner, int aX, int aY, int aWidth, bool aWantAKRight,
+                    const QString& aItems, const QString& ItemText, TCustomImageList* aImageList,
+                    QObject* aObj, const QString& aPropName, ControlCore* aParent, TNotifyEvent aOnChange,
+                    TComboEditPickMode aComboEditPickMode, bool aRoundedRect);
+
+    TValidationRule* const ValidationRule;
+};
+
+// ";"-separated items "Caption|ID|Picture" in ID mode; the item of SelectedID is chosen.
+class TDynTvIDComboEdit : public TTvComboEdit, public TDynBinding {
+    Q_OBJECT
+
+public:
+    TDynTvIDComboEdit(ComponentCore* AOwner, int aX, int aY, int aWidth, bool aWantAKRight,
+                      const QString& aItems, const QString& SelectedID, TCustomImageList* aImageList,
+                      QObject* aObj, const QString& aPropName, ControlCore* aParent, TNotifyEvent aOnChange,
+                      int aDefaultNodeHeight, bool aRoundedRect);
+
+    TValidationRule* const ValidationRule;
+    // Replaces items and text by aItems without raising OnChange.
+    void ReFill(const QString& aItems, const QString& SelectedID);
+
+private:
+    void fill(const QString& aItems, const QString& SelectedID);
+};
+
+class TDynFontNamesEdit : public TFontNamesEdit, public TDynBinding {
+    Q_OBJECT
+
+public:
+    TDynFontNamesEdit(ComponentCore* AOwner, int aX, int aY, int aWidth, const QString& aFontName,
+                      QObject* aObj, const QString& aPropName, ControlCore* aParent, TNotifyEvent aOnChange,
+                      bool aRoundedRect);
+};
+
 class TDynColorPickPanel : public TColorPickPanel, public TDynBinding {
     Q_OBJECT
 
@@ -332,6 +376,20 @@ TDynIndexComboBox* AddDynIndexComboBox(ComponentCore* aForm, int aX, int aY, int
                                        const QString& aCaption, const QString& aItems,
                                        const QString& aItemText, QObject* aObj, const QString& aPropName,
                                        ControlCore* aParent, TNotifyEvent aOnChange);
+TDynTvComboEdit* AddDynTvComboEdit(ComponentCore* aForm, int aX, int aY, int aWidth, bool aWantAkRight,
+                                   const QString& aCaption, const QString& aItems, const QString& aItemText,
+                                   TCustomImageList* aImageList, QObject* aObj, const QString& aPropName,
+                                   ControlCore* aParent, TNotifyEvent aOnChange,
+                                   TComboEditPickMode aComboEditPickMode);
+TDynTvIDComboEdit* AddDynTvIDComboEdit(ComponentCore* aForm, int aX, int aY, int aWidth, bool aWantAkRight,
+                                       const QString& aCaption, const QString& aItems,
+                                       const QString& aSelectedID, TCustomImageList* aImageList,
+                                       QObject* aObj, const QString& aPropName, ControlCore* aParent,
+                                       TNotifyEvent aOnChange, int aDefaultNodeHeight);
+TDynFontNamesEdit* AddDynFontNamesEdit(ComponentCore* aForm, int aX, int aY, int aWidth,
+                                       const QString& aCaption, const QString& aFontName, QObject* aObj,
+                                       const QString& aPropName, ControlCore* aParent,
+                                       TNotifyEvent aOnChange);
 TDynColorPickPanel* AddDynColorPickPanel(ComponentCore* aForm, int aX, int aY, int aWidth,
                                          const QString& aCaption, TColor aColor, QObject* aObj,
                                          const QString& aPropName, ControlCore* aParent,

@@ -46,8 +46,15 @@ void TDynHelper::OnControlsChange(QObject* Sender) {
             writeInt(*spinEdit, spinEdit->Value());
     } else if (auto* picker = qobject_cast<TDynDateTimePicker*>(Sender)) {
         PropManager().SetPropertyFloat(picker->Obj, picker->PropName, picker->DateTime());
+    } else if (auto* comboEdit = qobject_cast<TDynTvComboEdit*>(Sender)) {
+        writeText(*comboEdit, comboEdit->ComboEditPickMode() == cepCheckMode ? comboEdit->GetCheckedString()
+                                                                             : comboEdit->Text());
+    } else if (auto* idComboEdit = qobject_cast<TDynTvIDComboEdit*>(Sender)) {
+        writeText(*idComboEdit, idComboEdit->GetID());
     } else if (auto* folderEdit = qobject_cast<TDynFolderEdit*>(Sender)) {
         writeText(*folderEdit, folderEdit->Text());
+    } else if (auto* fontEdit = qobject_cast<TDynFontNamesEdit*>(Sender)) {
+        writeText(*fontEdit, fontEdit->Text());
     } else if (auto* colorPanel = qobject_cast<TDynColorPickPanel*>(Sender)) {
         writeInt(*colorPanel, colorPanel->ForeColor());
     } else {

@@ -152,6 +152,52 @@ TEST_F(DynControls, TheIndexComboChoosesItsItemWithoutCase) {
     EXPECT_EQ(settings.Count(), 2);
 }
 
+TEST_F(DynControls, TreeComboEditsShowTheirPickOrTheCheckedCaptions) {
+    TDynTvComboEdit* checks = AddDynTvComboEdit(
+        &form, 12, 12, 200, false, QStringLiteral("Tage"), QStringLiteral("Mo|1|0;Di|2|0;Mi|3|0"),
+        QStringLiteral("1;3"), nullptr, &settings, QStringLiteral("Name"), panel, writeBack(), cepCheckMode);
+    EXPECT_TRUE(checks->IsIDMode());
+    EXPECT_EQ(checks->Text(), QStringLiteral("Mo,Mi"));
+    EXPECT_EQ(settings.Name(), QStringLiteral("alt")) << "filling writes nothing";
+    DynHelper().OnControlsChange(checks);
+    EXPECT_EQ(settings.Name(), QStringLiteral("Mo,Mi"));
+
+    TDynTvComboEdit* plain = AddDynTvComboEdit(&form, 12, 60, 200, false, QStringLiteral("Modus"),
+                                               QStringLiteral("Aus;Ein"), QStringLiteral("ein"), nullptr,
+                                               &settings, QStringLiteral("Name"), panel, nullptr, cepNormal);
+    EXPECT_FALSE(plain->IsIDMode());
+    EXPECT_EQ(plain->Text(), QStringLiteral("Ein"));
+    DynHelper().OnControlsChange(plain);
+    EXPECT_EQ(settings.Name(), QStringLiteral("Ein"));
+}
+
+TEST_F(DynControls, TheIDComboEditWritesTheIDAndRefillsSilently) {
+    int changes = 0;
+    TDynTvIDComboEdit* edit = AddDynTvIDComboEdit(
+        &form, 12, 12, 200, false, QStringLiteral("Praxis"), QStringLiteral("Nord|n1|0;Süd|s2|1"),
+        QStringLiteral("s2"), nullptr, &settings, QStringLiteral("Name"), panel,
+        [&changes](QObject*) { ++changes; }, 20);
+    EXPECT_EQ(edit->Text(), QStringLiteral("Süd"));
+    EXPECT_EQ(edit->DefaultNodeHeight(), 20);
+    DynHelper().OnControlsChange(edit);
+    EXPECT_EQ(settings.Name(), QStringLiteral("s2"));
+
+    edit->ReFill(QStringLiteral("Ost|o3|0;West|w4|0"), QStringLiteral("w4"));
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(edit->Text(), QStringLiteral("West"));
+    EXPECT_EQ(edit->GetID(), QStringLiteral("w4"));
+    EXPECT_EQ(edit->Items().size(), 2);
+}
+
+TEST_F(DynControls, TheFontNameEditWritesItsText) {
+    TDynFontNamesEdit* edit =
+        AddDynFontNamesEdit(&form, 12, 12, 200, QStringLiteral("Schrift"), QStringLiteral("x"), &settings,
+                            QStringLiteral("Name"), panel, nullptr);
+    edit->SetText(QStringLiteral("Verdana"));
+    DynHelper().OnControlsChange(edit);
+    EXPECT_EQ(settings.Name(), QStringLiteral("Verdana"));
+}
+
 // Each row makes one control bound to a property, changes it as a user would and passes it to the
 // change handler.
 struct WriteBackCase {

@@ -187,12 +187,12 @@ std::unique_ptr<QWidget> GalleryButtonBar() {
 }
 
 // An options page built as the dialogs build theirs: a rounded panel holding one control of each
-// kind, each under its caption, placed one after the other.
+// kind, each under its caption, placed one after the other, the tree combo edits last.
 std::unique_ptr<QWidget> GalleryDynOptions() {
     auto form = std::make_unique<TForm>();
     form->SetText(QStringLiteral("dynoptions"));
     form->SetClientWidth(560);
-    form->SetClientHeight(520);
+    form->SetClientHeight(600);
     TForm* f = form.get();
     auto* page = new TDynRoundPanel(f, 8, 8, -8, -8, true, true, DynOutColor, DynInColor, DynCornerSize,
                                     DynBorderSize, {}, nullptr, f);
@@ -225,6 +225,15 @@ std::unique_ptr<QWidget> GalleryDynOptions() {
     new TDynButton(f, 12, 20, 120, 30, QStringLiteral("Prüfen"), QStringLiteral("check"), group, nullptr);
     group->SetHeight(0);
     group->CheckPosition();
+    const int comboRow = DynNextY + 4;
+    AddDynTvComboEdit(f, left, comboRow, 240, false, QStringLiteral("Sprechtage"),
+                      QStringLiteral("Montag|1|0;Dienstag|2|0;Mittwoch|3|0"), QStringLiteral("1;3"), nullptr, nullptr,
+                      {}, page, nullptr, cepCheckMode);
+    AddDynTvIDComboEdit(f, right, comboRow, 230, false, QStringLiteral("Praxis"),
+                        QStringLiteral("Praxis Nord|n1|0;Praxis Süd|s2|0"), QStringLiteral("s2"), nullptr, nullptr,
+                        {}, page, nullptr, 18);
+    AddDynFontNamesEdit(f, left, comboRow + DynRowHeight, 240, QStringLiteral("Schrift"), QStringLiteral("Verdana"),
+                        nullptr, {}, page, nullptr);
     return form;
 }
 
