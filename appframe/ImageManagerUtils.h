@@ -66,6 +66,9 @@ inline int ImageIndexPaste = -1;
 inline int ImageIndexFolderYellowOpen = -1;
 inline int ImageIndexOptionen = -1;
 inline int ImageIndexForm = -1;
+// The pictures of patient rows without a picture of their own and of filed forms.
+inline int ImageIndexNothing = -1;
+inline int ImageIndexFormBlue = -1;
 inline int ImageIndexImport = -1;
 inline int ImageIndexExport = -1;
 inline int ImageIndexPrint = -1;

@@ -388,6 +388,18 @@ void TDBEngine::ReadKarte(int PatientInc, TTransferKarteItems* TransferKarteItem
     KORVANTA_FORWARD(ReadKarte, false, PatientInc, TransferKarteItems);
 }
 
+void TDBEngine::forwardWithoutResult(const char* name, const std::function<void(TSQLiteAccess&)>& call) {
+    forward(name, 0, [&](TSQLiteAccess& store) {
+        call(store);
+        return 0;
+    });
+}
+
+void TDBEngine::FillPatientenBinaryGrid() {
+    forwardWithoutResult("FillPatientenBinaryGrid",
+                         [](TSQLiteAccess& store) { store.FillPatientenBinaryGrid(); });
+}
+
 void TDBEngine::FillTvKarte(IKarteTree* aTv, int aPatientInc) {
     forward("FillTvKarte", 0, [&](TSQLiteAccess& store) {
         store.FillTvKarte(aTv, aPatientInc);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace korvanta {
@@ -128,6 +129,15 @@ public:
     // ---- Practices ----
     bool AddDerudi(TTransferDerudi* TransferDerudi);
     QString GetParticipantIDOverInc(int aInc);
+    // Defined in korvanta_store_gui (DBEngineWindows.cpp), as the next three of the patient views.
+    void FillPraxenToComboBox(TComboBox* aComboBox);
+    void FillPraxenToTv(TVirtualStringTree* aTv, vt::TCheckType CheckType);
+    void FillPraxenToTvSearchEdit(TTvSearchEdit* aTvSearchEdit, const TNotifyEvent& OnChange);
+
+    // ---- Patient views ----
+    void FillTvPatients(TVirtualStringTree* aTv);
+    void PrepareTvSearchEditPatients(TTvSearchEdit* aTvSearchEdit, const TNotifyEvent& OnTake, int DBInc);
+    void FillPatientenBinaryGrid();
 
     // ---- Documents and forms ----
     bool AddInputDocument(TTransferDocument* TransferDocument);
@@ -186,6 +196,8 @@ private:
     // The guards and the trace of a forwarded operation; the store when the call goes through.
     TSQLiteAccess* target() const;
     template <class R, class Call> R forward(const char* name, R idle, Call&& call);
+    // The forward of the operations without a result, for the window ones defined elsewhere.
+    void forwardWithoutResult(const char* name, const std::function<void(TSQLiteAccess&)>& call);
 
     bool FActive = false;
     TDatabaseEngine FEngine = dbeSQLite;

@@ -6,16 +6,19 @@
 #include "Table.h"
 #include "TransferDocument.h"
 #include "TransferPatient.h"
+#include "VTTypes.h"
 #include "ViewDocumentItems.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace korvanta {
 
+class TComboBox;
 class TDBPatient;
 class TDBPatienten;
 class TTransferDiagnose;
@@ -28,6 +31,8 @@ class TTransferMedikament;
 class TTransferMedikamente;
 class TTransferZiffer;
 class TTransferZiffern;
+class TTvSearchEdit;
+class TVirtualStringTree;
 
 // The node data of one row of the record-entry tree (FillTvKarte).
 struct TKarteNodeRecord {
@@ -50,6 +55,35 @@ struct TKarteNodeRecord {
     QString KorvantaDocumentID;
     QString KorvantaFormID;
     bool IsExport = false;
+    int UserColor = 0;
+    double Modified = 0;
+};
+
+// The node data of one practice of a practice tree (FillPraxenToTv), and one practice row as the
+// practice lists read it.
+struct TDerudiNodeRecord {
+    int Inc = 0;
+    QString Derudiname;
+    QString BSNR;
+    // Strasse, ", ", Plz, " ", Ort.
+    QString Anschrift;
+    QString KorvantaID;
+};
+
+// The node data of one patient of the main window's patient tree (FillTvPatients).
+struct TPatientNodeRecord {
+    int RowNumber = 0;
+    int Inc = 0;
+    QString KorvantaID;
+    QString Reserved;
+    QString AISID;
+    QString Titel;
+    QString Vorname;
+    QString Nachname;
+    QString Zusatz;
+    double Geburtsdatum = 0;
+    QString Geschlecht;
+    int ImageIndex = -1;
     int UserColor = 0;
     double Modified = 0;
 };
@@ -250,6 +284,30 @@ public:
     bool AddDerudi(TTransferDerudi* TransferDerudi);
     // The KorvantaID of the practice row aInc; empty when there is none.
     QString GetParticipantIDOverInc(int aInc);
+    // Every practice row in table order, as the practice lists show it; a failure is reported as
+    // "TSQLiteAccess.<Operation>... " and the message, the rows handed over until then stay.
+    void ReadPraxen(const char* Operation, const std::function<void(const TDerudiNodeRecord&)>& Row);
+    // The practice lists of the windows (korvanta_store_gui, SQLiteAccessWindows.cpp). The combo
+    // box gets one item per practice, its Inc as the item's data, without being emptied first; the
+    // tree is refilled with unchecked boxes of CheckType; the search edit's own grid is refilled
+    // (name, address, BSNR; sorted by name; searched over all three) and OnChange becomes its
+    // OnTake. Nothing for a missing control.
+    void FillPraxenToComboBox(TComboBox* aComboBox);
+    void FillPraxenToTv(TVirtualStringTree* aTv, vt::TCheckType CheckType);
+    void FillPraxenToTvSearchEdit(TTvSearchEdit* aTvSearchEdit, const TNotifyEvent& OnChange);
+
+    // Patient views (SQLiteAccessPatientViews.cpp; the window ones in SQLiteAccessWindows.cpp).
+    // Every patient row in Inc order, numbered from 1, with the progress display updated on every
+    // tenth; a failure is reported as "TSQLiteAccess.FillTvPatients... ".
+    void ReadPatientNodes(const std::function<void(const TPatientNodeRecord&)>& Node);
+    // Refills PatientBinaryGrid() with every patient ordered by surname: the insurance numbers
+    // joined by ";" as GetInsurances gives them, in two queries for the whole table.
+    void FillPatientenBinaryGrid();
+    // One node per patient (ReadPatientNodes); nothing for no tree.
+    void FillTvPatients(TVirtualStringTree* aTv);
+    // Binds the search edit to PatientBinaryGrid() (borrowed, sorted by its first column), selects
+    // the row whose "DBInc" is DBInc (-1: none) and sets OnTake. Nothing for no edit.
+    void PrepareTvSearchEditPatients(TTvSearchEdit* aTvSearchEdit, const TNotifyEvent& OnTake, int DBInc);
 
     // Documents and forms of a patient (SQLiteAccessDocuments.cpp). Reports as the statements' own
     // plus the texts named below; no value of a document reaches a report.

@@ -75,4 +75,28 @@ QString TSQLiteAccess::GetParticipantIDOverInc(int aInc) {
     return result;
 }
 
+void TSQLiteAccess::ReadPraxen(const char* Operation,
+                               const std::function<void(const TDerudiNodeRecord&)>& Row) {
+    try {
+        const auto query = SQLiteManager.CreateFDQuery();
+        if (!SQLiteManager.Open(
+                query.get(),
+                QStringLiteral("Select Inc,Derudiname,BSNR,Strasse,Plz,Ort,KorvantaID from Praxen")))
+            return;
+        for (; !query->Eof(); query->Next()) {
+            TDerudiNodeRecord record;
+            record.Inc = query->Fields(0).AsInteger();
+            record.Derudiname = query->Fields(1).AsString();
+            record.BSNR = query->Fields(2).AsString();
+            record.Anschrift = query->Fields(3).AsString() + QStringLiteral(", ") +
+                               query->Fields(4).AsString() + QLatin1Char(' ') + query->Fields(5).AsString();
+            record.KorvantaID = query->Fields(6).AsString();
+            Row(record);
+        }
+    } catch (const std::exception& e) {
+        detail::ReportError(
+            QStringLiteral("TSQLiteAccess.") + QLatin1String(Operation) + QStringLiteral("... "), e);
+    }
+}
+
 } // namespace korvanta
