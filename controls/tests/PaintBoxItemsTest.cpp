@@ -10,6 +10,7 @@
 #include "ShownFormTest.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -25,9 +26,11 @@ protected:
         panel = place<TPanel>(0, 0, 600, 56);
         bar.SetPanel(panel);
         images.SetSize(32, 32);
-        QImage red(32, 32, QImage::Format_ARGB32);
-        red.fill(Qt::red);
-        images.AddImage(red);
+        for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+            QImage picture(32, 32, QImage::Format_ARGB32);
+            picture.fill(colour);
+            images.AddImage(picture);
+        }
     }
 
     TPaintBoxImage* button(
@@ -202,6 +205,28 @@ TEST_F(PaintBoxBar, TheCheckedFrameIsTranslucentAtTheEdgesAndClearAtTheCorners) 
     EXPECT_EQ(qAlpha(painted.pixel(0, 0)), 0);
     // The picture sits centred at the top, the caption under it.
     EXPECT_EQ(painted.pixel(42, 3 + 16), qRgb(255, 0, 0));
+}
+
+TEST_F(PaintBoxBar, HoverShowsTheHoverPictureAndDisabledGreysTheNormalOne) {
+    TPaintBoxImage* target = button(QStringLiteral("Los"));
+    target->SetImageIndexMouseOver(1);
+    TPaintBoxImage* line = divider();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(line, &enter);
+    EXPECT_FALSE(line->IsMouseOver()) << "a divider ignores the mouse";
+
+    const QPoint centre(42, 3 + 16);
+    EXPECT_EQ(rendered(target).pixel(centre), qRgb(255, 0, 0));
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(target->IsMouseOver());
+    EXPECT_EQ(rendered(target).pixel(centre), qRgb(0, 0, 255));
+    target->SetEnabled(false);
+    const QRgb greyed = rendered(target).pixel(centre);
+    EXPECT_EQ(qRed(greyed), qGreen(greyed)) << "the normal picture, greyed";
+    EXPECT_EQ(qGreen(greyed), qBlue(greyed));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(target, &leave);
+    EXPECT_FALSE(target->IsMouseOver());
 }
 
 TEST_F(PaintBoxBar, ADividerDrawsOnlyItsCentreLine) {
