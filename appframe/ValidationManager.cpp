@@ -117,6 +117,7 @@ TErrorShape* validationNewShape(QWidget* Control, const QString& Name, const QSt
 
 TErrorShape::TErrorShape(ComponentCore* Owner) : QWidget(), ControlCore(*this, Owner, false) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    ApplyColor();
 }
 
 void TErrorShape::SetShape(TShapeType Value) {

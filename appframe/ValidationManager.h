@@ -43,6 +43,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
+    // Only the shape is painted; the dialog shows through the rest.
+    void ApplyColor() override { setAutoFillBackground(false); }
 
 private:
     TShapeType m_Shape = TShapeType::stRectangle;

@@ -68,8 +68,9 @@ TEST_F(ValidationIndicators, AnInvalidControlGetsOneFrameAndOneCircleBesideIt) {
     EXPECT_EQ(frame->Anchors(),
               (vcl::TAnchors{vcl::TAnchorKind::akLeft, vcl::TAnchorKind::akTop, vcl::TAnchorKind::akRight}));
     EXPECT_EQ(circle->Anchors(), (vcl::TAnchors{vcl::TAnchorKind::akTop, vcl::TAnchorKind::akRight}));
-    // The frame lets clicks through to the edit inside it.
+    // The frame lets clicks through to the edit inside it, and the edit shows through the frame.
     EXPECT_TRUE(frame->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_FALSE(frame->autoFillBackground());
 
     edit->SetText(QStringLiteral("12345"));
     EXPECT_TRUE(ValidationManager().CheckPlz(edit, false));

@@ -49,5 +49,6 @@ std::vector<TGalleryEntry> MenuGalleryEntries();
 std::vector<TGalleryEntry> DrawingGalleryEntries();
 std::vector<TGalleryEntry> StoreGalleryEntries();
 std::vector<TGalleryEntry> ImageGalleryEntries();
+std::vector<TGalleryEntry> DialogGalleryEntries();
 
 } // namespace korvanta::gallery
