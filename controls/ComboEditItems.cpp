@@ -23,9 +23,20 @@ QStringList TComboEditItems::SplitFields(const QString& Line, const QString& Sep
 }
 
 QString TComboEditItems::Field(int Index, int N) const {
-    if (Index < 0 || Index >= Items.size())
+    if (Index < 0 || Index >= Items.size() || N < 0)
         return {};
-    return SplitFields(Items[Index]).value(N);
+    // The text between the N-th and the next "|": what the tokenizer's field N is, without
+    // splitting the whole line (every look-up walks all lines).
+    const QString& line = Items[Index];
+    qsizetype start = 0;
+    for (int field = 0; field < N; ++field) {
+        start = line.indexOf(u'|', start);
+        if (start < 0)
+            return {};
+        ++start;
+    }
+    const qsizetype end = line.indexOf(u'|', start);
+    return line.mid(start, end < 0 ? -1 : end - start);
 }
 
 int TComboEditItems::ImageIndex(int Index) const {

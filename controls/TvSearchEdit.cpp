@@ -92,6 +92,14 @@ TTvSearchEdit::~TTvSearchEdit() {
 
 // --- properties ---
 
+TCustomImageList* TTvSearchEdit::ImageList() const {
+    return FImageList;
+}
+
+TVirtualStringTree* TTvSearchEdit::PickTv() const {
+    return FPickTv;
+}
+
 void TTvSearchEdit::SetImageList(TCustomImageList* Value) {
     if (FImageList == Value)
         return;

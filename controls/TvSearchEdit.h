@@ -82,7 +82,7 @@ public:
     void SetCheckedDelimiter(const QString& Value) { FCheckedDelimiter = Value; }
     bool DroppedDown() const override { return FDroppedDown; }
     // Not owned; a list that goes leaves the edit without pictures.
-    TCustomImageList* ImageList() const { return FImageList; }
+    TCustomImageList* ImageList() const;
     void SetImageList(TCustomImageList* Value);
     bool AutoHeight() const { return FAutoHeight; }
     void SetAutoHeight(bool Value) { FAutoHeight = Value; }
@@ -130,7 +130,7 @@ public:
     int ForeignImageIndex = -1;
 
     // The pick list: made on first need on the parent form, then kept; null before.
-    TVirtualStringTree* PickTv() const { return FPickTv; }
+    TVirtualStringTree* PickTv() const;
 
     // --- columns and rows ---
     TBinaryColumn* AddColumn(const AnsiString& aName, TBinaryValueType aBinaryValueType,

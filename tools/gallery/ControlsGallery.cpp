@@ -14,12 +14,15 @@
 #include "PaintBoxItems.h"
 #include "Panel.h"
 #include "PickDP.h"
+#include "TvComboEdit.h"
+#include "TvSpeedButton.h"
 #include "VTHeader.h"
 #include "VirtualStringTree.h"
 #include "VirtualTreeColumns.h"
 #include "XEEdit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QHash>
 #include <QPainter>
@@ -144,7 +147,6 @@ std::unique_ptr<QWidget> GalleryCellDatePicker() {
     return form;
 }
 
-
 // A painted button bar: buttons with captions, a divider, a checked, a disabled and a hovered
 // button (its hover picture shown), and one with its caption over the picture.
 std::unique_ptr<QWidget> GalleryButtonBar() {
@@ -173,9 +175,14 @@ std::unique_ptr<QWidget> GalleryButtonBar() {
     bar->AddItem(images, 0, QStringLiteral("Neu"), true, nullptr, 0, click, 0);
     bar->AddItem(images, 1, QStringLiteral("Speichern"), true, nullptr, 0, click, 0);
     bar->AddItem(nullptr, -1, {}, true, nullptr, 0, nullptr, 0);
-    bar->AddItem(images, 0, QStringLiteral("Aktiv"), true, nullptr, 0, click, 0)->PaintBoxImage()->SetChecked(true);
-    bar->AddItem(images, 1, QStringLiteral("Gesperrt"), true, nullptr, 0, click, 0)->PaintBoxImage()->SetEnabled(false);
-    TPaintBoxImage* hovered = bar->AddItem(images, 0, QStringLiteral("Zeiger"), true, nullptr, 0, click, 0)->PaintBoxImage();
+    bar->AddItem(images, 0, QStringLiteral("Aktiv"), true, nullptr, 0, click, 0)
+        ->PaintBoxImage()
+        ->SetChecked(true);
+    bar->AddItem(images, 1, QStringLiteral("Gesperrt"), true, nullptr, 0, click, 0)
+        ->PaintBoxImage()
+        ->SetEnabled(false);
+    TPaintBoxImage* hovered =
+        bar->AddItem(images, 0, QStringLiteral("Zeiger"), true, nullptr, 0, click, 0)->PaintBoxImage();
     hovered->SetImageIndexMouseOver(2);
     TPaintBoxItem* over = bar->AddItem(images, 1, QStringLiteral("Text"), true, nullptr, 0, click, 0);
     over->TextOverImage = true;
@@ -198,28 +205,32 @@ std::unique_ptr<QWidget> GalleryDynOptions() {
                                     DynBorderSize, {}, nullptr, f);
     const int left = 24;
     const int right = 290;
-    AddDynEdit(f, left, 16, 240, false, QStringLiteral("Praxisname"), QStringLiteral("Gemeinschaftspraxis Nord"),
-               nullptr, {}, page, nullptr, 60, vcl::TAlignment::taLeftJustify);
-    AddDynIntEdit(f, right, 16, 100, false, QStringLiteral("Wartezeit"), 15, nullptr, {}, page, nullptr, 4, false);
-    AddDynDateEdit(f, left, 16 + DynRowHeight, QStringLiteral("Gültig ab"), 45356, nullptr, {}, page, nullptr, 110);
+    AddDynEdit(f, left, 16, 240, false, QStringLiteral("Praxisname"),
+               QStringLiteral("Gemeinschaftspraxis Nord"), nullptr, {}, page, nullptr, 60,
+               vcl::TAlignment::taLeftJustify);
+    AddDynIntEdit(f, right, 16, 100, false, QStringLiteral("Wartezeit"), 15, nullptr, {}, page, nullptr, 4,
+                  false);
+    AddDynDateEdit(f, left, 16 + DynRowHeight, QStringLiteral("Gültig ab"), 45356, nullptr, {}, page, nullptr,
+                   110);
     AddDynSpinEdit(f, right, 16 + DynRowHeight, 80, QStringLiteral("Abstand"), 1, 60, 10, nullptr, {}, page,
                    nullptr, "Minuten");
     AddDynIndexComboBox(f, left, 16 + 2 * DynRowHeight, 240, false, QStringLiteral("Modus"),
-                        QStringLiteral("Aus;Ein;Automatisch"), QStringLiteral("Ein"), nullptr, {}, page, nullptr);
-    AddDynDateTimePicker(f, right, 16 + 2 * DynRowHeight, 110, QStringLiteral("Uhrzeit"), 0, 2958465, 0.375, nullptr,
-                         {}, page, nullptr, vcl::TDateTimeKind::dtkTime);
-    AddDynColorPickPanel(f, left, 16 + 3 * DynRowHeight, 120, QStringLiteral("Farbe"), 0x003080E0, nullptr, {}, page,
-                         nullptr);
+                        QStringLiteral("Aus;Ein;Automatisch"), QStringLiteral("Ein"), nullptr, {}, page,
+                        nullptr);
+    AddDynDateTimePicker(f, right, 16 + 2 * DynRowHeight, 110, QStringLiteral("Uhrzeit"), 0, 2958465, 0.375,
+                         nullptr, {}, page, nullptr, vcl::TDateTimeKind::dtkTime);
+    AddDynColorPickPanel(f, left, 16 + 3 * DynRowHeight, 120, QStringLiteral("Farbe"), 0x003080E0, nullptr,
+                         {}, page, nullptr);
     AddDynFolderEdit(f, right, 16 + 3 * DynRowHeight, 230, false, QStringLiteral("Ordner"),
                      QStringLiteral("/home/praxis"), nullptr, {}, page, nullptr);
-    new TDynCheckBox(f, left, 16 + 4 * DynRowHeight + 8, 240, QStringLiteral("Beim Start verbinden"), true, nullptr,
-                     {}, page, nullptr, {});
+    new TDynCheckBox(f, left, 16 + 4 * DynRowHeight + 8, 240, QStringLiteral("Beim Start verbinden"), true,
+                     nullptr, {}, page, nullptr, {});
     new TDynRadioGroup(f, right, 16 + 4 * DynRowHeight, 230, 70, false, false, QStringLiteral(" Ansicht "),
                        QStringLiteral("Liste;Karten"), 0, nullptr, {}, page, nullptr);
     AddDynRichEdit(f, left, 16 + 5 * DynRowHeight + 30, 240, 80, {}, true, QStringLiteral("Hinweis"),
                    QStringLiteral("Zeile eins\nZeile zwei"), nullptr, {}, page, nullptr, 0);
-    AddDynVirtualStringTree(f, right, 16 + 5 * DynRowHeight + 30, 230, 80, false, false, QStringLiteral("Liste"),
-                            page);
+    AddDynVirtualStringTree(f, right, 16 + 5 * DynRowHeight + 30, 230, 80, false, false,
+                            QStringLiteral("Liste"), page);
     auto* group = new TDynGroupBox(f, left, 16 + 7 * DynRowHeight + 40, -24, 0, true, false,
                                    QStringLiteral(" Schaltflächen "), nullptr, page);
     new TDynButton(f, 12, 20, 120, 30, QStringLiteral("Prüfen"), QStringLiteral("check"), group, nullptr);
@@ -227,13 +238,113 @@ std::unique_ptr<QWidget> GalleryDynOptions() {
     group->CheckPosition();
     const int comboRow = DynNextY + 4;
     AddDynTvComboEdit(f, left, comboRow, 240, false, QStringLiteral("Sprechtage"),
-                      QStringLiteral("Montag|1|0;Dienstag|2|0;Mittwoch|3|0"), QStringLiteral("1;3"), nullptr, nullptr,
-                      {}, page, nullptr, cepCheckMode);
+                      QStringLiteral("Montag|1|0;Dienstag|2|0;Mittwoch|3|0"), QStringLiteral("1;3"), nullptr,
+                      nullptr, {}, page, nullptr, cepCheckMode);
     AddDynTvIDComboEdit(f, right, comboRow, 230, false, QStringLiteral("Praxis"),
-                        QStringLiteral("Praxis Nord|n1|0;Praxis Süd|s2|0"), QStringLiteral("s2"), nullptr, nullptr,
-                        {}, page, nullptr, 18);
-    AddDynFontNamesEdit(f, left, comboRow + DynRowHeight, 240, QStringLiteral("Schrift"), QStringLiteral("Verdana"),
-                        nullptr, {}, page, nullptr);
+                        QStringLiteral("Praxis Nord|n1|0;Praxis Süd|s2|0"), QStringLiteral("s2"), nullptr,
+                        nullptr, {}, page, nullptr, 18);
+    AddDynFontNamesEdit(f, left, comboRow + DynRowHeight, 240, QStringLiteral("Schrift"),
+                        QStringLiteral("Verdana"), nullptr, {}, page, nullptr);
+    return form;
+}
+
+// Four 16-pixel pictures: coloured discs with a white letter, for the item lists.
+TImageList* controlsGalleryPictures(ComponentCore* Owner) {
+    auto* images = new TImageList(Owner);
+    const QColor colours[] = {QColor(0, 140, 60), QColor(30, 90, 200), QColor(200, 120, 0),
+                              QColor(190, 30, 40)};
+    const char letters[] = "ABCD";
+    for (int i = 0; i < 4; ++i) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(colours[i]);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(1, 1, 14, 14);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(10);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString(QLatin1Char(letters[i])));
+        painter.end();
+        images->AddImage(image);
+    }
+    return images;
+}
+
+// Lets a list that unrolls on a timer reach its full height.
+void controlsGallerySettle() {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 400)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Combo edits: one with its item's picture, a quarter list, and a check-mode list with an extra
+// column dropped down with two items checked.
+std::unique_ptr<QWidget> GalleryComboEdit() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("comboedit"));
+    form->SetClientWidth(420);
+    form->SetClientHeight(260);
+    TImageList* images = controlsGalleryPictures(form.get());
+
+    controlsGalleryCaption(*form, {12, 16}, QStringLiteral("Arzt"));
+    auto* doctor = controlsGalleryPut<TTvComboEdit>(*form, {110, 12, 180, 21});
+    doctor->SetImageList(images);
+    doctor->SetIsIDMode(true);
+    doctor->AddItem(QStringLiteral("Dr. Meier"), QStringLiteral("4711"), QString(), 0, nullptr, true,
+                    QString());
+    doctor->AddItem(QStringLiteral("Dr. Huber"), QStringLiteral("4712"), QString(), 1, nullptr, true,
+                    QString());
+    doctor->SetID(QStringLiteral("4712"));
+
+    controlsGalleryCaption(*form, {12, 46}, QStringLiteral("Quartal"));
+    auto* quarter = controlsGalleryPut<TTvComboEdit>(*form, {110, 42, 180, 21});
+    quarter->FillQuartale(45000, 45290, 45200);
+
+    controlsGalleryCaption(*form, {12, 76}, QStringLiteral("Leistungen"));
+    auto* services = controlsGalleryPut<TTvComboEdit>(*form, {110, 72, 180, 21});
+    services->SetImageList(images);
+    services->SetComboEditPickMode(TComboEditPickMode::cepCheckMode);
+    services->SetAutoWidth(true);
+    services->AddItem(QStringLiteral("Beratung"), QStringLiteral("B"), QStringLiteral("1"), 0, nullptr, true,
+                      QStringLiteral("Dauer~60"));
+    services->AddItem(QStringLiteral("Untersuchung"), QStringLiteral("U"), QStringLiteral("0"), 1, nullptr,
+                      true, QStringLiteral("20"));
+    services->AddItem(QStringLiteral("Impfung"), QStringLiteral("I"), QStringLiteral("1"), 2, nullptr, true,
+                      QStringLiteral("5"));
+    services->AddItem(QStringLiteral("Hausbesuch"), QStringLiteral("H"), QString(), 3, nullptr, false,
+                      QStringLiteral("45"));
+    form->Show();
+    services->CreatePopupForm();
+    services->DropDown();
+    controlsGallerySettle();
+    return form;
+}
+
+// The protocol filter: a speed button on a panel with its check-mode list dropped down.
+std::unique_ptr<QWidget> GallerySpeedButton() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("speedbutton"));
+    form->SetClientWidth(320);
+    form->SetClientHeight(240);
+    TImageList* images = controlsGalleryPictures(form.get());
+    auto* panel = controlsGalleryPut<TPanel>(*form, {0, 0, 320, 24});
+    panel->SetText(QStringLiteral("Protokoll"));
+    auto* button = new TTvSpeedButton(form.get());
+    button->SetImageList(images);
+    button->Initialisize(panel, 296, SpeedButtonPickModeCheckMode, 1, QString());
+    const QStringList kinds{QStringLiteral("Fehler"), QStringLiteral("Warnungen"),
+                            QStringLiteral("Meldungen"), QStringLiteral("Ablauf")};
+    for (int i = 0; i < kinds.size(); ++i)
+        button->AddItem(kinds[i], QString(), QStringLiteral("Einträge: ") + kinds[i], i, nullptr, true);
+    button->SetClickText(QStringLiteral("Fehler,Meldungen"));
+    form->Show();
+    button->Click();
+    controlsGallerySettle();
     return form;
 }
 
@@ -244,7 +355,9 @@ std::vector<TGalleryEntry> ControlsGalleryEntries() {
             {QStringLiteral("calendar"), GalleryCalendar},
             {QStringLiteral("celldatepicker"), GalleryCellDatePicker},
             {QStringLiteral("buttonbar"), GalleryButtonBar},
-            {QStringLiteral("dynoptions"), GalleryDynOptions}};
+            {QStringLiteral("dynoptions"), GalleryDynOptions},
+            {QStringLiteral("comboedit"), GalleryComboEdit},
+            {QStringLiteral("speedbutton"), GallerySpeedButton}};
 }
 
 } // namespace korvanta::gallery

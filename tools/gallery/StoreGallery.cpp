@@ -1,9 +1,13 @@
 #include "Gallery.h"
 
 #include "ApplicationUtils.h"
+#include "CustomForm.h"
 #include "Defines.h"
+#include "Label.h"
 #include "SQLiteAccess.h"
 #include "SQLiteViewer.h"
+#include "TvSearchEdit.h"
+#include "ViewDocumentItems.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -24,15 +28,19 @@ TSQLiteAccess& storeGalleryStore() {
         if (!store.OpenDatabase() || !store.CheckTables())
             return false;
         store.SQLiteManager.ReadTables();
-        const char* rows[][3] = {{"Berger", "Anna", "24103"},
-                                 {"Keller", "Jonas", "24105"},
-                                 {"Müller", "Hanna", "24114"},
-                                 {"Mueller", "Hans", "24118"},
-                                 {"Lange", "Erika", "24143"}};
+        const char* rows[][5] = {
+            {"Berger", "Anna", "24103", "1001", "22000"},  {"Keller", "Jonas", "24105", "1002", "31000"},
+            {"Müller", "Hanna", "24114", "1003", "24500"}, {"Mueller", "Hans", "24118", "1004", "19800"},
+            {"Lange", "Erika", "24143", "1005", "27300"},  {"Möller", "Harald", "25746", "1006", "30100"}};
         for (const auto& row : rows)
-            store.SQLiteManager.ExecSql(
-                QStringLiteral("Insert into Patients (Nachname, Vorname, Plz) values (?, ?, ?)"),
-                {QString::fromUtf8(row[0]), QString::fromUtf8(row[1]), QString::fromUtf8(row[2])});
+            store.SQLiteManager.ExecSql(QStringLiteral("Insert into Patients (Nachname, Vorname, Plz, AISID, "
+                                                       "Geburtsdatum) values (?, ?, ?, ?, ?)"),
+                                        {QString::fromUtf8(row[0]), QString::fromUtf8(row[1]),
+                                         QString::fromUtf8(row[2]), QString::fromUtf8(row[3]),
+                                         QString::fromUtf8(row[4]).toInt()});
+        store.SQLiteManager.ExecSql(
+            QStringLiteral("Insert into Insurance (PatientenInc, Versichertennummer) values "
+                           "(3, 'A123456789'), (3, 'B987654321'), (4, 'C555000111')"));
         return true;
     }();
     (void)filled;
@@ -50,11 +58,35 @@ std::unique_ptr<QWidget> GallerySQLConsole() {
     return viewer;
 }
 
+// The patient search of a window, open: "m,ha" typed, the patients whose surname begins with M
+// (umlauts written out) and first name with Ha shown, the first focused.
+std::unique_ptr<QWidget> GalleryPatientSearch() {
+    TSQLiteAccess& store = storeGalleryStore();
+    store.FillPatientenBinaryGrid();
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("patientsearch"));
+    form->SetClientWidth(640);
+    form->SetClientHeight(260);
+    GalleryPlace<TLabel>(*form, *form, {12, 16, 60, 17}, QStringLiteral("Patient"));
+    auto* edit = GalleryPlace<TTvSearchEdit>(*form, *form, {80, 12, 260, 21});
+    edit->SetName(QStringLiteral("edtPatient"));
+    edit->SetHint(QStringLiteral("Suchen: Nachname,Vorname"));
+    edit->SetMultiSearch(true);
+    store.PrepareTvSearchEditPatients(edit, nullptr, -1);
+    form->Show();
+    edit->SetFocus();
+    edit->DropDown();
+    edit->SetTextOhneChange(QStringLiteral("m,ha"));
+    edit->DoInkrementelleSuche();
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> StoreGalleryEntries() {
     return {
         {QStringLiteral("sqlconsole"), GallerySQLConsole},
+        {QStringLiteral("patientsearch"), GalleryPatientSearch},
     };
 }
 
