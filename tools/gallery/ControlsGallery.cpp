@@ -22,8 +22,8 @@
 #include "XEEdit.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEnterEvent>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPainter>
 
@@ -147,6 +147,7 @@ std::unique_ptr<QWidget> GalleryCellDatePicker() {
     return form;
 }
 
+
 // A painted button bar: buttons with captions, a divider, a checked, a disabled and a hovered
 // button (its hover picture shown), and one with its caption over the picture.
 std::unique_ptr<QWidget> GalleryButtonBar() {
@@ -175,14 +176,9 @@ std::unique_ptr<QWidget> GalleryButtonBar() {
     bar->AddItem(images, 0, QStringLiteral("Neu"), true, nullptr, 0, click, 0);
     bar->AddItem(images, 1, QStringLiteral("Speichern"), true, nullptr, 0, click, 0);
     bar->AddItem(nullptr, -1, {}, true, nullptr, 0, nullptr, 0);
-    bar->AddItem(images, 0, QStringLiteral("Aktiv"), true, nullptr, 0, click, 0)
-        ->PaintBoxImage()
-        ->SetChecked(true);
-    bar->AddItem(images, 1, QStringLiteral("Gesperrt"), true, nullptr, 0, click, 0)
-        ->PaintBoxImage()
-        ->SetEnabled(false);
-    TPaintBoxImage* hovered =
-        bar->AddItem(images, 0, QStringLiteral("Zeiger"), true, nullptr, 0, click, 0)->PaintBoxImage();
+    bar->AddItem(images, 0, QStringLiteral("Aktiv"), true, nullptr, 0, click, 0)->PaintBoxImage()->SetChecked(true);
+    bar->AddItem(images, 1, QStringLiteral("Gesperrt"), true, nullptr, 0, click, 0)->PaintBoxImage()->SetEnabled(false);
+    TPaintBoxImage* hovered = bar->AddItem(images, 0, QStringLiteral("Zeiger"), true, nullptr, 0, click, 0)->PaintBoxImage();
     hovered->SetImageIndexMouseOver(2);
     TPaintBoxItem* over = bar->AddItem(images, 1, QStringLiteral("Text"), true, nullptr, 0, click, 0);
     over->TextOverImage = true;
@@ -205,32 +201,28 @@ std::unique_ptr<QWidget> GalleryDynOptions() {
                                     DynBorderSize, {}, nullptr, f);
     const int left = 24;
     const int right = 290;
-    AddDynEdit(f, left, 16, 240, false, QStringLiteral("Praxisname"),
-               QStringLiteral("Gemeinschaftspraxis Nord"), nullptr, {}, page, nullptr, 60,
-               vcl::TAlignment::taLeftJustify);
-    AddDynIntEdit(f, right, 16, 100, false, QStringLiteral("Wartezeit"), 15, nullptr, {}, page, nullptr, 4,
-                  false);
-    AddDynDateEdit(f, left, 16 + DynRowHeight, QStringLiteral("Gültig ab"), 45356, nullptr, {}, page, nullptr,
-                   110);
+    AddDynEdit(f, left, 16, 240, false, QStringLiteral("Praxisname"), QStringLiteral("Gemeinschaftspraxis Nord"),
+               nullptr, {}, page, nullptr, 60, vcl::TAlignment::taLeftJustify);
+    AddDynIntEdit(f, right, 16, 100, false, QStringLiteral("Wartezeit"), 15, nullptr, {}, page, nullptr, 4, false);
+    AddDynDateEdit(f, left, 16 + DynRowHeight, QStringLiteral("Gültig ab"), 45356, nullptr, {}, page, nullptr, 110);
     AddDynSpinEdit(f, right, 16 + DynRowHeight, 80, QStringLiteral("Abstand"), 1, 60, 10, nullptr, {}, page,
                    nullptr, "Minuten");
     AddDynIndexComboBox(f, left, 16 + 2 * DynRowHeight, 240, false, QStringLiteral("Modus"),
-                        QStringLiteral("Aus;Ein;Automatisch"), QStringLiteral("Ein"), nullptr, {}, page,
-                        nullptr);
-    AddDynDateTimePicker(f, right, 16 + 2 * DynRowHeight, 110, QStringLiteral("Uhrzeit"), 0, 2958465, 0.375,
-                         nullptr, {}, page, nullptr, vcl::TDateTimeKind::dtkTime);
-    AddDynColorPickPanel(f, left, 16 + 3 * DynRowHeight, 120, QStringLiteral("Farbe"), 0x003080E0, nullptr,
-                         {}, page, nullptr);
+                        QStringLiteral("Aus;Ein;Automatisch"), QStringLiteral("Ein"), nullptr, {}, page, nullptr);
+    AddDynDateTimePicker(f, right, 16 + 2 * DynRowHeight, 110, QStringLiteral("Uhrzeit"), 0, 2958465, 0.375, nullptr,
+                         {}, page, nullptr, vcl::TDateTimeKind::dtkTime);
+    AddDynColorPickPanel(f, left, 16 + 3 * DynRowHeight, 120, QStringLiteral("Farbe"), 0x003080E0, nullptr, {}, page,
+                         nullptr);
     AddDynFolderEdit(f, right, 16 + 3 * DynRowHeight, 230, false, QStringLiteral("Ordner"),
                      QStringLiteral("/home/praxis"), nullptr, {}, page, nullptr);
-    new TDynCheckBox(f, left, 16 + 4 * DynRowHeight + 8, 240, QStringLiteral("Beim Start verbinden"), true,
-                     nullptr, {}, page, nullptr, {});
+    new TDynCheckBox(f, left, 16 + 4 * DynRowHeight + 8, 240, QStringLiteral("Beim Start verbinden"), true, nullptr,
+                     {}, page, nullptr, {});
     new TDynRadioGroup(f, right, 16 + 4 * DynRowHeight, 230, 70, false, false, QStringLiteral(" Ansicht "),
                        QStringLiteral("Liste;Karten"), 0, nullptr, {}, page, nullptr);
     AddDynRichEdit(f, left, 16 + 5 * DynRowHeight + 30, 240, 80, {}, true, QStringLiteral("Hinweis"),
                    QStringLiteral("Zeile eins\nZeile zwei"), nullptr, {}, page, nullptr, 0);
-    AddDynVirtualStringTree(f, right, 16 + 5 * DynRowHeight + 30, 230, 80, false, false,
-                            QStringLiteral("Liste"), page);
+    AddDynVirtualStringTree(f, right, 16 + 5 * DynRowHeight + 30, 230, 80, false, false, QStringLiteral("Liste"),
+                            page);
     auto* group = new TDynGroupBox(f, left, 16 + 7 * DynRowHeight + 40, -24, 0, true, false,
                                    QStringLiteral(" Schaltflächen "), nullptr, page);
     new TDynButton(f, 12, 20, 120, 30, QStringLiteral("Prüfen"), QStringLiteral("check"), group, nullptr);
@@ -238,13 +230,13 @@ std::unique_ptr<QWidget> GalleryDynOptions() {
     group->CheckPosition();
     const int comboRow = DynNextY + 4;
     AddDynTvComboEdit(f, left, comboRow, 240, false, QStringLiteral("Sprechtage"),
-                      QStringLiteral("Montag|1|0;Dienstag|2|0;Mittwoch|3|0"), QStringLiteral("1;3"), nullptr,
-                      nullptr, {}, page, nullptr, cepCheckMode);
+                      QStringLiteral("Montag|1|0;Dienstag|2|0;Mittwoch|3|0"), QStringLiteral("1;3"), nullptr, nullptr,
+                      {}, page, nullptr, cepCheckMode);
     AddDynTvIDComboEdit(f, right, comboRow, 230, false, QStringLiteral("Praxis"),
-                        QStringLiteral("Praxis Nord|n1|0;Praxis Süd|s2|0"), QStringLiteral("s2"), nullptr,
-                        nullptr, {}, page, nullptr, 18);
-    AddDynFontNamesEdit(f, left, comboRow + DynRowHeight, 240, QStringLiteral("Schrift"),
-                        QStringLiteral("Verdana"), nullptr, {}, page, nullptr);
+                        QStringLiteral("Praxis Nord|n1|0;Praxis Süd|s2|0"), QStringLiteral("s2"), nullptr, nullptr,
+                        {}, page, nullptr, 18);
+    AddDynFontNamesEdit(f, left, comboRow + DynRowHeight, 240, QStringLiteral("Schrift"), QStringLiteral("Verdana"),
+                        nullptr, {}, page, nullptr);
     return form;
 }
 
