@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "CustomEdit.h"
 #include "CustomForm.h"
+#include "FormManager.h"
 #include "PageControl.h"
 #include "TabSheet.h"
 #include "VTHeader.h"
@@ -170,4 +171,23 @@ TEST_F(KeyboardManagerForm, TheHookDropsOnlyTheKeysTheTableHandled) {
     QTest::keyClick(edit, Qt::Key_A);
     KeyboardManager().RemoveHook();
     EXPECT_EQ(edit->Text(), QStringLiteral("a"));
+}
+
+TEST_F(KeyboardManagerForm, CtrlTabFromAStayOnTopFormActivatesTheNextVisibleForm) {
+    TForm first;
+    TForm hidden;
+    TForm second;
+    for (TForm* form : {&first, &second})
+        form->SetFormStyle(vcl::TFormStyle::fsStayOnTop);
+    second.Show();
+    showActive(first);
+
+    bool handled = false;
+    FormManager().HandleStrgTab(handled, false);
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&second));
+
+    // Backwards from the second, past the hidden one, round to the first.
+    FormManager().HandleStrgTab(handled, true);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&first));
 }
