@@ -1,0 +1,277 @@
+#include "PickRTF.h"
+
+#include "Canvas.h"
+#include "Clock.h"
+#include "ProgramImageList.h"
+#include "StringUtils.h"
+#include "VTHeader.h"
+#include "VirtualKey.h"
+#include "VirtualTreeColumns.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTimer>
+
+namespace korvanta {
+
+namespace {
+
+// After closing the editor does not open again for this long (the click that closed it).
+constexpr quint32 pickRTFReopenDelay = 200;
+// A key this soon after opening is the one that opened it.
+constexpr quint32 pickRTFKeySwallow = 300;
+constexpr int pickRTFGrowStep = 6;
+constexpr int pickRTFGrowInterval = 5;
+
+} // namespace
+
+TfrmPickRTF::TfrmPickRTF(ComponentCore* Owner)
+    : TForm(Owner), FRichEdit(new QPlainTextEdit(&ClientWidget())), m_Hooks(*this),
+      m_GrowTimer(new QTimer(this)) {
+    SetBorderStyle(vcl::TFormBorderStyle::bsNone);
+    SetFormStyle(vcl::TFormStyle::fsStayOnTop);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    SetKeyPreview(true);
+    SetClientWidth(219);
+    SetClientHeight(158);
+    OnResize = [this](QObject*) { FRichEdit->setGeometry(ClientWidget().rect()); };
+    FRichEdit->setGeometry(ClientWidget().rect());
+    FRichEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    FRichEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FRichEdit->installEventFilter(this);
+    connect(FRichEdit, &QPlainTextEdit::textChanged, this, [this] {
+        if (!FSilent)
+            Take(false);
+    });
+    OnDeactivate = [this](QObject*) { Collapsed(); };
+    m_GrowTimer->setInterval(pickRTFGrowInterval);
+    connect(m_GrowTimer, &QTimer::timeout, this, [this] { growStep(); });
+}
+
+void TfrmPickRTF::Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv, int aWantWidth) {
+    if (!aTv)
+        return;
+    Hide();
+    FWantWidth = aWantWidth;
+    FRichEdit->setFont(aTv->font());
+    if (aForm)
+        aForm->SetKeyPreview(true);
+    TCellPickerHandlers handlers;
+    handlers.AfterCellPaint = [this](TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
+                                     TColumnIndex Column, const QRect& CellRect) {
+        TVAfterCellPaint(Sender, Canvas, Node, Column, CellRect);
+    };
+    handlers.MouseDown = [this](QObject*, vcl::TMouseButton, vcl::TShiftState, int X, int Y) {
+        if (!FIsDead) {
+            LastMouseX = X;
+            LastMouseY = Y;
+        }
+    };
+    handlers.Click = [this](QObject*) { TVClick(); };
+    handlers.DblClick = [this](QObject*) { TVDblClick(); };
+    handlers.ColumnResize = [this](TVTHeader*, TColumnIndex) { Collapsed(); };
+    handlers.FormKeyDown = [this](QObject*, std::uint16_t& Key, vcl::TShiftState Shift) {
+        ParentFormKeyDown(Key, Shift);
+    };
+    m_Hooks.Attach(*aTv, aForm, handlers);
+}
+
+QObject* TfrmPickRTF::ParentFormObject() const {
+    return ParentForm();
+}
+
+TVirtualStringTree* TfrmPickRTF::TV() const {
+    return qobject_cast<TVirtualStringTree*>(m_Hooks.Tree());
+}
+
+QObject* TfrmPickRTF::TVObject() const {
+    return TV();
+}
+
+void TfrmPickRTF::SetIsDead(bool Value) {
+    FIsDead = Value;
+    if (Value)
+        m_Hooks.Detach();
+}
+
+TPickRTFCanVisibleAnswer TfrmPickRTF::canVisible(PVirtualNode Node, TColumnIndex Column) {
+    TPickRTFCanVisibleAnswer answer;
+    CallHandler("OnCanVisible", OnCanVisible, this, TV(), Node, Column, answer);
+    return answer;
+}
+
+bool TfrmPickRTF::canDropped(PVirtualNode Node, TColumnIndex Column) {
+    bool can = true;
+    CallHandler("OnCanDropped", OnCanDropped, this, TV(), Node, Column, can);
+    return can;
+}
+
+void TfrmPickRTF::TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
+                                   TColumnIndex Column, const QRect& CellRect) {
+    if (FIsDead || !TV() || Node != Sender->FocusedNode() || Column != Sender->FocusedColumn())
+        return;
+    QPainter* painter = Canvas.Painter();
+    if (!painter || !canVisible(Node, Column).CanVisible)
+        return;
+    const QPoint at(CellRect.right() + 1 - 16, CellRect.top() + (CellRect.bottom() + 1 - 16) / 2);
+    if (!DrawProgramPicture(*painter, at, ImageIndexNavigateClose, Sender->Color()))
+        DrawComboDropDownButton(*painter, *Sender, QRect(at, QSize(16, 16)), false, true);
+}
+
+void TfrmPickRTF::TVClick() {
+    TVirtualStringTree* tree = TV();
+    if (FIsDead || !tree)
+        return;
+    if (isVisible()) {
+        Collapsed();
+        return;
+    }
+    PVirtualNode node = tree->GetNodeAt(LastMouseX, LastMouseY);
+    if (!node)
+        return;
+    const TColumnIndex column = tree->FocusedColumn();
+    const TPickRTFCanVisibleAnswer answer = canVisible(node, column);
+    if (answer.CanVisible && answer.CanEnabled &&
+        LastMouseX > tree->GetDisplayRect(node, column, false).right() + 1 - 16)
+        DropDown();
+}
+
+void TfrmPickRTF::TVDblClick() {
+    TVirtualStringTree* tree = TV();
+    if (FIsDead || !tree || !OnCanDropped)
+        return;
+    PVirtualNode node = tree->GetNodeAt(LastMouseX, LastMouseY);
+    if (!node)
+        return;
+    const TColumnIndex column = tree->Header()->Columns()->ColumnFromPosition(QPoint(LastMouseX, 1));
+    if (canDropped(node, column))
+        DropDown();
+}
+
+void TfrmPickRTF::ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {
+    TVirtualStringTree* tree = TV();
+    if (FIsDead || !tree || !OnCanDropped)
+        return;
+    if ((Key == VK_DOWN || Key == VK_UP) && Shift == vcl::TShiftState(vcl::TShiftFlag::ssAlt) &&
+        canDropped(tree->FocusedNode(), tree->FocusedColumn())) {
+        Key = 0;
+        DropDown();
+    }
+}
+
+void TfrmPickRTF::setTextSilently(const QString& Text) {
+    FSilent = true;
+    FRichEdit->setPlainText(Text);
+    FSilent = false;
+}
+
+void TfrmPickRTF::DropDown() {
+    TVirtualStringTree* tree = TV();
+    if (FIsDead || EditMode || !tree)
+        return;
+    if (FCollapsedOnce && Clock().TickCount() - LastCollapsedTime < pickRTFReopenDelay)
+        return;
+    FDroppedDown = true;
+    tree->CancelDrag();
+    setTextSilently(QString());
+    FRichEdit->setFont(tree->font());
+
+    PVirtualNode node = tree->FocusedNode();
+    const TColumnIndex column = tree->FocusedColumn();
+    const QRect cell = tree->GetDisplayRect(node, column, false);
+    const QPoint topLeft = tree->viewport()->mapToGlobal(cell.topLeft());
+    const QScreen* screen = tree->screen() ? tree->screen() : QGuiApplication::primaryScreen();
+    const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    QRect bounds(topLeft, QSize(std::max(cell.width() + 2, FWantWidth), DesignHeight));
+    while (bounds.right() + 1 > screenRect.right() + 1)
+        bounds.translate(-2, 0);
+    const int below = topLeft.y() + cell.height();
+    m_Upwards = below + DesignHeight > screenRect.bottom() + 1 - 24;
+    bounds.moveTop(m_Upwards ? topLeft.y() - DesignHeight : below);
+    m_FinalBounds = bounds;
+    // Unrolls from the cell's edge; a window system needs at least one pixel of height.
+    SetBounds(bounds.x(), m_Upwards ? topLeft.y() - 1 : below, bounds.width(), 1);
+    Show();
+    activateWindow();
+
+    if (tree->OnGetText && node) {
+        const QString text = GetTvCellText(tree, node, column);
+        if (!text.isEmpty())
+            setTextSilently(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    }
+    LastDropDownTimer = Clock().TickCount();
+    OldText = FRichEdit->toPlainText();
+    FRichEdit->setFocus();
+    m_GrowTimer->start();
+}
+
+void TfrmPickRTF::growStep() {
+    QRect bounds = geometry();
+    if (bounds.height() + pickRTFGrowStep >= m_FinalBounds.height()) {
+        m_GrowTimer->stop();
+        SetBounds(m_FinalBounds.x(), m_FinalBounds.y(), m_FinalBounds.width(), m_FinalBounds.height());
+        return;
+    }
+    if (m_Upwards)
+        bounds.setTop(bounds.top() - pickRTFGrowStep);
+    else
+        bounds.setHeight(bounds.height() + pickRTFGrowStep);
+    SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+}
+
+void TfrmPickRTF::Collapsed() {
+    if (FIsDead)
+        return;
+    m_GrowTimer->stop();
+    Hide();
+    FDroppedDown = false;
+    LastCollapsedTime = Clock().TickCount();
+    FCollapsedOnce = true;
+}
+
+void TfrmPickRTF::Take(bool WithCollapsed) {
+    if (FIsDead)
+        return;
+    if (WithCollapsed)
+        Collapsed();
+    TVirtualStringTree* tree = TV();
+    const QString text = FRichEdit->toPlainText();
+    if (text == OldText || !tree || !tree->OnNewText)
+        return;
+    // Cells keep line breaks as CR LF, as the texts of the system do.
+    const QString cellText = RemoveTrailingCRLF(QString(text).replace(u'\n', QStringLiteral("\r\n")));
+    tree->OnNewText(tree, tree->FocusedNode(), tree->FocusedColumn(), cellText);
+    tree->viewport()->update();
+}
+
+bool TfrmPickRTF::DoKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {
+    if (!TForm::DoKeyDown(Key, Shift))
+        return false;
+    if (Key != VK_ESCAPE || FIsDead)
+        return true;
+    Key = 0;
+    Collapsed();
+    return false;
+}
+
+bool TfrmPickRTF::eventFilter(QObject* Watched, QEvent* Event) {
+    // The key that opened the editor is not typed into it.
+    if (Watched == FRichEdit && Event->type() == QEvent::KeyPress &&
+        !static_cast<QKeyEvent*>(Event)->text().isEmpty() &&
+        Clock().TickCount() - LastDropDownTimer < pickRTFKeySwallow)
+        return true;
+    return TForm::eventFilter(Watched, Event);
+}
+
+void TfrmPickRTF::closeEvent(QCloseEvent* Event) {
+    // A close request collapses the editor; it lives as long as its owner.
+    Event->ignore();
+    Collapsed();
+}
+
+} // namespace korvanta

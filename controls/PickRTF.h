@@ -1,0 +1,123 @@
+#pragma once
+
+#include "CellPickerHooks.h"
+#include "CustomForm.h"
+#include "ScreenManager.h"
+#include "VirtualStringTree.h"
+
+#include <functional>
+
+class QPlainTextEdit;
+class QTimer;
+
+namespace korvanta {
+
+class TfrmPickRTF;
+
+// Whether a cell shows the drop-down picture (CanVisible) and a click on it opens (CanEnabled).
+struct TPickRTFCanVisibleAnswer {
+    bool CanVisible = true;
+    bool CanEnabled = true;
+};
+using TfrmPickRTFCanVisible =
+    std::function<void(TfrmPickRTF* Sender, TVirtualStringTree* aTv, PVirtualNode aNode, TColumnIndex aColumn,
+                       TPickRTFCanVisibleAnswer& Answer)>;
+// Whether a double click or Alt+Down may open the editor on a cell; starts true.
+using TfrmPickRTFCanDropped = std::function<void(TfrmPickRTF* Sender, TVirtualStringTree* aTv,
+                                                 PVirtualNode aNode, TColumnIndex aColumn, bool& CanDropped)>;
+
+// A multi-line text editor for the cells of a tree: a frameless, stay-on-top tool window with a
+// plain-text edit (no wrapping) that drops down under the focused cell, or above it near the
+// bottom of the screen, as wide as the cell + 2 or WantWidth and DesignHeight high, moved left in
+// 2-pixel steps until it fits the screen. Every change of the text goes to the tree's OnNewText at
+// once (a final CR LF removed), unless it is the text seen at opening; there is no accept key. A
+// key within 300 ms after opening is swallowed (the key that opened it). It opens on a click on the
+// right 16 pixels of the focused cell (where OnCanVisible allows), a double click or Alt+Down/Up on
+// the form (where OnCanDropped allows); Escape, deactivation, a column resize or a click on the
+// tree closes it, and for 200 ms after closing it does not open again. Initialisize joins the
+// tree's and the form's events as hooks (CellPickerHooks.h); SetIsDead(true) leaves exactly them.
+class TfrmPickRTF : public TForm, public IPickForm {
+    Q_OBJECT
+    Q_PROPERTY(QObject* ParentForm READ ParentFormObject STORED false)
+    Q_PROPERTY(QObject* TV READ TVObject STORED false)
+    Q_PROPERTY(bool DroppedDown READ DroppedDown WRITE SetDroppedDown)
+    Q_PROPERTY(bool WantF2 READ WantF2 WRITE SetWantF2)
+    Q_PROPERTY(int WantWidth READ WantWidth WRITE SetWantWidth)
+    Q_PROPERTY(bool IsDead READ IsDead WRITE SetIsDead)
+    Q_CLASSINFO("korvanta.events", KORVANTA_WINCONTROL_EVENTS
+                " OnCreate OnShow OnHide OnActivate OnDeactivate OnCloseQuery OnClose OnDestroy OnPaint"
+                " OnCanVisible OnCanDropped")
+
+public:
+    explicit TfrmPickRTF(ComponentCore* Owner = nullptr);
+
+    // aTv must be given; aForm may be null (no keys then).
+    void Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv, int aWantWidth);
+
+    TCustomForm* ParentForm() const { return m_Hooks.Form(); }
+    TCustomForm* PickParentForm() const override { return ParentForm(); }
+    QObject* ParentFormObject() const;
+    TVirtualStringTree* TV() const;
+    QObject* TVObject() const;
+    bool DroppedDown() const { return FDroppedDown; }
+    void SetDroppedDown(bool Value) { FDroppedDown = Value; }
+    // Kept for the window; the editor does not read it.
+    bool WantF2() const { return FWantF2; }
+    void SetWantF2(bool Value) { FWantF2 = Value; }
+    int WantWidth() const { return FWantWidth; }
+    void SetWantWidth(int Value) { FWantWidth = Value; }
+    bool IsDead() const { return FIsDead; }
+    void SetIsDead(bool Value);
+
+    void DropDown();
+    void Collapsed();
+    // The text to the tree's focused cell when it differs from the text at opening.
+    void Take(bool WithCollapsed);
+
+    QPlainTextEdit* RichEdit1() const { return FRichEdit; }
+
+    // Height of the open editor.
+    int DesignHeight = 140;
+    // Tick count of the last drop-down.
+    quint32 LastDropDownTimer = 0;
+    // While true the editor does not open.
+    bool EditMode = false;
+
+    TfrmPickRTFCanVisible OnCanVisible;
+    TfrmPickRTFCanDropped OnCanDropped;
+
+protected:
+    bool DoKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    TPickRTFCanVisibleAnswer canVisible(PVirtualNode Node, TColumnIndex Column);
+    bool canDropped(PVirtualNode Node, TColumnIndex Column);
+    void TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column,
+                          const QRect& CellRect);
+    void TVClick();
+    void TVDblClick();
+    void ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift);
+    void setTextSilently(const QString& Text);
+    void growStep();
+
+    QPlainTextEdit* FRichEdit;
+    TCellPickerHooks m_Hooks;
+    bool FDroppedDown = false;
+    bool FIsDead = false;
+    bool FWantF2 = true;
+    int FWantWidth = 0;
+    bool FSilent = false;
+    QString OldText;
+    bool FCollapsedOnce = false;
+    quint32 LastCollapsedTime = 0;
+    int LastMouseX = 0;
+    int LastMouseY = 0;
+    QTimer* m_GrowTimer;
+    // The bounds the growth ends at; upwards the bottom stays on the cell's top.
+    QRect m_FinalBounds;
+    bool m_Upwards = false;
+};
+
+} // namespace korvanta
