@@ -4,17 +4,28 @@
 #include "CheckBox.h"
 #include "ColorPickPanel.h"
 #include "CustomEdit.h"
+#include "CustomForm.h"
+#include "DateUtils.h"
 #include "DropDownEdit.h"
 #include "EditTvColumnsFrm.h"
+#include "Farbauswahl.h"
 #include "MenuItem.h"
 #include "PageControl.h"
+#include "Panel.h"
 #include "PopupMenu.h"
+#include "SearchBarClas.h"
 #include "TVExport.h"
 #include "TVJobs.h"
 #include "TvColumnsMenu.h"
+#include "VTHeader.h"
+#include "VirtualStringTree.h"
+#include "VirtualTreeColumns.h"
 #include "WordLists.h"
+#include "ZeitsprungUtils.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -186,6 +197,103 @@ std::unique_ptr<QWidget> GalleryTvAnsicht(int Page) {
     return form;
 }
 
+// The colour dialog for red with a second group; the first group's list holds two dropped colours.
+std::unique_ptr<QWidget> GalleryFarbauswahl() {
+    GalleryLoadLibraryWords();
+    ActionManager().LocalisizeCaptions();
+    auto form = std::make_unique<TfrmFarbauswahl>();
+    form->ExecuteColor = 0x0000FF;
+    form->Show();
+    form->actNewGroupExecute();
+    form->PageControl1->SetActivePageIndex(0);
+    TVirtualStringTree* tv = form->ActiveTv();
+    form->DropColor(tv, nullptr, 0x0000FF);
+    form->DropColor(tv, nullptr, 0x00C0FF);
+    form->DropColor(tv, nullptr, 0x00806020);
+    return form;
+}
+
+// A tree of dated rows (one text column, the date in its node record) on a form of its own.
+struct GalleryDatedRow {
+    QString Text;
+    QDate Date;
+};
+
+TVirtualStringTree* GalleryDatedTree(TForm& Form, QRect Bounds, const std::vector<GalleryDatedRow>& Rows) {
+    auto* tree = new TVirtualStringTree(&Form);
+    tree->setGeometry(Bounds);
+    tree->SetNodeDataType<GalleryDatedRow>();
+    tree->Header()->SetOptions(tree->Header()->Options() | vt::TVTHeaderOption::hoVisible);
+    for (const char* caption : {"Datum", "Eintrag"})
+        tree->Header()->Columns()->Add()->SetText(QString::fromLatin1(caption));
+    tree->Header()->Columns()->Items(0)->SetWidth(100);
+    tree->Header()->Columns()->Items(1)->SetWidth(Bounds.width() - 104);
+    for (const GalleryDatedRow& row : Rows)
+        *tree->GetNodeData<GalleryDatedRow>(tree->AddChild(nullptr)) = row;
+    tree->OnGetText = [tree](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType,
+                             QString& CellText) {
+        const GalleryDatedRow* row = tree->GetNodeData<GalleryDatedRow>(Node);
+        CellText = Column == 0 ? row->Date.toString(QStringLiteral("dd.MM.yyyy")) : row->Text;
+    };
+    return tree;
+}
+
+// Date-change lines under a list sorted by date: daily (yellow), monthly, quarterly and yearly on.
+std::unique_ptr<QWidget> GalleryZeitsprung() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("zeitsprung"));
+    form->SetClientWidth(360);
+    form->SetClientHeight(250);
+    TVirtualStringTree* tree = GalleryDatedTree(*form, {8, 8, 344, 234},
+                                                {{QStringLiteral("Befund Labor"), {2023, 12, 28}},
+                                                 {QStringLiteral("Arztbrief"), {2023, 12, 28}},
+                                                 {QStringLiteral("Überweisung"), {2023, 12, 29}},
+                                                 {QStringLiteral("Rezept"), {2024, 1, 2}},
+                                                 {QStringLiteral("Befund Röntgen"), {2024, 1, 31}},
+                                                 {QStringLiteral("Arztbrief"), {2024, 2, 1}},
+                                                 {QStringLiteral("Befund Labor"), {2024, 3, 28}},
+                                                 {QStringLiteral("Überweisung"), {2024, 4, 2}}});
+    auto* zeitsprung = new TZeitsprung(form.get(), nullptr, tree, -1, -1, -1, -1, -1);
+    zeitsprung->setParent(form.get());
+    zeitsprung->SetZeitsprungModes(TZeitsprung::zmTaeglich | TZeitsprung::zmMonatlich |
+                                   TZeitsprung::zmQuartalsweise | TZeitsprung::zmJaehrlich);
+    zeitsprung->SetQuartalsweiseColor(0x00C08000);
+    zeitsprung->OnGetNodeDates = [tree](TBaseVirtualTree*, PVirtualNode Node, double& Date1, double& Date2,
+                                        bool& Ready) {
+        PVirtualNode next = tree->GetNext(Node);
+        if (!next)
+            return;
+        Date1 = ToDateTime(tree->GetNodeData<GalleryDatedRow>(Node)->Date.startOfDay());
+        Date2 = ToDateTime(tree->GetNodeData<GalleryDatedRow>(next)->Date.startOfDay());
+        Ready = true;
+    };
+    return form;
+}
+
+// The search bar docked under a tree after searching "brief" downwards: the hit focused.
+std::unique_ptr<QWidget> GallerySearchBar() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("searchbar"));
+    form->SetClientWidth(560);
+    form->SetClientHeight(260);
+    TVirtualStringTree* tree = GalleryDatedTree(*form, {8, 8, 544, 210},
+                                                {{QStringLiteral("Befund Labor"), {2024, 1, 8}},
+                                                 {QStringLiteral("Überweisung Kardiologie"), {2024, 1, 9}},
+                                                 {QStringLiteral("Arztbrief Müller"), {2024, 1, 15}},
+                                                 {QStringLiteral("Rezept"), {2024, 2, 1}},
+                                                 {QStringLiteral("Arztbrief Mueller"), {2024, 2, 3}}});
+    auto* search = new TSearchOptions(form.get(), form.get(), true, false, AnsiString());
+    search->setParent(form.get());
+    search->CreateSearchPanel(form.get(), form.get(), nullptr);
+    search->DesignBottomCoolBar();
+    search->SetSearchDirection(TSearchOptions::dDescending);
+    form->Show();
+    search->BottomCoolBar->SetVisible(true);
+    search->ComboBox->setEditText(QStringLiteral("brief"));
+    search->OnSearchClick(form.get(), tree);
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> TreeJobsGalleryEntries() {
@@ -195,7 +303,8 @@ std::vector<TGalleryEntry> TreeJobsGalleryEntries() {
             {QStringLiteral("tvexport-html"), [] { return GalleryTvExport(2); }},
             {QStringLiteral("tvexport-excel"), [] { return GalleryTvExport(3); }},
             {QStringLiteral("tvansicht-spalten"), [] { return GalleryTvAnsicht(0); }},
-            {QStringLiteral("tvansicht-zeilen"), [] { return GalleryTvAnsicht(1); }}};
+            {QStringLiteral("tvansicht-zeilen"), [] { return GalleryTvAnsicht(1); }},
+            {QStringLiteral("farbauswahl"), GalleryFarbauswahl}};
 }
 
 } // namespace korvanta::gallery
