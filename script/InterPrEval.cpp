@@ -298,13 +298,13 @@ TInterPrComparisonKind interPrComparisonKind(TInterPr& I) {
     if (I.NumberCache && !I.Debug) {
         if (const TNumberExpressionCache::ComparisonEntry* entry =
                 I.NumberCache->FindComparison(I.T, startZ, startS)) {
+            // Kept only for a text, number or Boolean variable, which is the one case where the
+            // member behind it was looked for.
             TVariable* variable = entry->Variable;
-            if (entry->Generation == TVariableList::Generation && (!entry->Global || InterPrNamesStay(I))) {
-                if (!entry->MemberFollows)
-                    return interPrKindOfType(variable->Typ);
-                if (interPrIsPlainType(*variable))
-                    return TInterPrComparisonKind::Number;
-            }
+            if (entry->Generation == TVariableList::Generation && (!entry->Global || InterPrNamesStay(I)) &&
+                interPrIsPlainType(*variable))
+                return entry->MemberFollows ? TInterPrComparisonKind::Number
+                                            : interPrKindOfType(variable->Typ);
         }
     }
     const QString word = InterPrReadUpperWord(I, interPrComparisonWordDelimiters);
@@ -314,7 +314,8 @@ TInterPrComparisonKind interPrComparisonKind(TInterPr& I) {
         const bool member = interPrIsPlainType(*variable) && InterPrReadNextChar(I) == u'.';
         if (member)
             interPrCountMember(I, *variable);
-        if ((foundIn == TInterPrFoundIn::Own || foundIn == TInterPrFoundIn::Global) && !I.Debug) {
+        if ((foundIn == TInterPrFoundIn::Own || foundIn == TInterPrFoundIn::Global) &&
+            interPrIsPlainType(*variable) && !I.Debug) {
             if (!I.NumberCache)
                 I.NumberCache = std::make_unique<TNumberExpressionCache>();
             I.NumberCache->StoreComparison(

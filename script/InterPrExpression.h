@@ -84,8 +84,9 @@ public:
         int EndZ = 0;
     };
 
-    // The variable whose type decided the kind of a comparison at a position (its first word),
-    // kept as Item::Variable is; MemberFollows when ".count" stood behind it.
+    // The text, number or Boolean variable whose type decided the kind of a comparison at a
+    // position (its first word), kept as Item::Variable is; MemberFollows when ".count" stood
+    // behind it.
     struct ComparisonEntry {
         TVariable* Variable = nullptr;
         std::uint64_t Generation = 0;
