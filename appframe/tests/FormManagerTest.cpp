@@ -3,9 +3,11 @@
 #include "ActionUtils.h"
 #include "Application.h"
 #include "ApplicationFonts.h"
+#include "ApplicationUtils.h"
 #include "BitBtnEx.h"
 #include "CustomEdit.h"
 #include "CustomForm.h"
+#include "FileRegistry.h"
 #include "Font.h"
 #include "FontItem.h"
 #include "GroupBox.h"
@@ -20,6 +22,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -307,4 +310,29 @@ TEST(FormManager, ToggleWindowFormStyleSwitchesBetweenMDIChildAndToolWindowKeepi
     EXPECT_EQ(form.BoundsRect(), QRect(30, 40, 300, 200));
     EXPECT_EQ(FormManager().FindForm(TForm::staticMetaObject), &main);
     Application().SetMainForm(nullptr);
+}
+
+TEST(FormManager, CheckStayOnTopModeFollowsTheFormsSetting) {
+    QTemporaryDir dir;
+    const QString savedFolder = RegistryFolder;
+    RegistryFolder = dir.filePath(QStringLiteral("Registry"));
+    ResetRegistriesList();
+    TForm form;
+    form.SetName(QStringLiteral("frmListe"));
+
+    FormManager().CheckStayOnTopMode(&form, true, {});
+    EXPECT_EQ(form.FormStyle(), vcl::TFormStyle::fsNormal);
+    {
+        TFileRegistry registry(&form, true, false);
+        registry.WriteBool(QStringLiteral("StayOnTop"), true);
+    }
+    // Another file's setting is not the form's.
+    FormManager().CheckStayOnTopMode(&form, true, QStringLiteral("Andere"));
+    EXPECT_EQ(form.FormStyle(), vcl::TFormStyle::fsNormal);
+    FormManager().CheckStayOnTopMode(&form, true, {});
+    EXPECT_EQ(form.FormStyle(), vcl::TFormStyle::fsStayOnTop);
+    EXPECT_EQ(form.BorderStyle(), vcl::TFormBorderStyle::bsSizeToolWin);
+
+    ResetRegistriesList();
+    RegistryFolder = savedFolder;
 }
