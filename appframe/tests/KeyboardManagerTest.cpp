@@ -191,3 +191,24 @@ TEST_F(KeyboardManagerForm, CtrlTabFromAStayOnTopFormActivatesTheNextVisibleForm
     FormManager().HandleStrgTab(handled, true);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&first));
 }
+
+TEST_F(KeyboardManagerForm, CtrlShiftAltZLaysTheActiveChildOverTheMainWindowAndLetsTheKeyGoOn) {
+    TForm main;
+    main.SetFormStyle(vcl::TFormStyle::fsMDIForm);
+    main.SetBounds(0, 0, 800, 600);
+    Application().SetMainForm(&main);
+    showActive(main);
+    TForm child;
+    child.SetFormStyle(vcl::TFormStyle::fsMDIChild);
+    child.Show();
+    child.SetWindowState(vcl::TWindowState::wsMaximized);
+    QApplication::processEvents();
+    ASSERT_EQ(main.ActiveMDIChild(), &child);
+
+    const TKeyboardManagerPress press =
+        keyboardManagerPress(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_FALSE(press.result);
+    EXPECT_FALSE(press.handled);
+    EXPECT_EQ(child.WindowState(), vcl::TWindowState::wsNormal);
+    EXPECT_EQ(child.BoundsRect(), QRect(5, 5, main.ClientWidth() - 100, main.ClientHeight() - 60));
+}
