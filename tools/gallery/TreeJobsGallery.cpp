@@ -273,10 +273,11 @@ std::unique_ptr<QWidget> GalleryZeitsprung() {
 // The search bar docked under a tree after searching "brief" downwards: the hit focused.
 std::unique_ptr<QWidget> GallerySearchBar() {
     auto form = std::make_unique<TForm>();
+    GalleryLoadLibraryWords();
     form->SetText(QStringLiteral("searchbar"));
-    form->SetClientWidth(560);
+    form->SetClientWidth(640);
     form->SetClientHeight(260);
-    TVirtualStringTree* tree = GalleryDatedTree(*form, {8, 8, 544, 210},
+    TVirtualStringTree* tree = GalleryDatedTree(*form, {8, 8, 624, 210},
                                                 {{QStringLiteral("Befund Labor"), {2024, 1, 8}},
                                                  {QStringLiteral("Überweisung Kardiologie"), {2024, 1, 9}},
                                                  {QStringLiteral("Arztbrief Müller"), {2024, 1, 15}},
@@ -304,7 +305,9 @@ std::vector<TGalleryEntry> TreeJobsGalleryEntries() {
             {QStringLiteral("tvexport-excel"), [] { return GalleryTvExport(3); }},
             {QStringLiteral("tvansicht-spalten"), [] { return GalleryTvAnsicht(0); }},
             {QStringLiteral("tvansicht-zeilen"), [] { return GalleryTvAnsicht(1); }},
-            {QStringLiteral("farbauswahl"), GalleryFarbauswahl}};
+            {QStringLiteral("farbauswahl"), GalleryFarbauswahl},
+            {QStringLiteral("zeitsprung"), GalleryZeitsprung},
+            {QStringLiteral("searchbar"), GallerySearchBar}};
 }
 
 } // namespace korvanta::gallery
