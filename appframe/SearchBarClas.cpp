@@ -504,6 +504,11 @@ bool TSearchOptions::searchTree(TVirtualStringTree* aTv, const QString& Text) {
     }
 
     const QString mask = CheckMaskMode(Text);
+    // MatchesMaskUmlaut with the mask folded once for the whole walk.
+    const QString foldedMask = UmlautUpperCase(mask);
+    const auto matches = [&](const QString& Cell) {
+        return mask.isEmpty() || MatchesWildcard(UmlautUpperCase(Cell), foldedMask);
+    };
     std::vector<QWidget*> visited;
     int pass = 1;
     for (;;) {
@@ -514,7 +519,7 @@ bool TSearchOptions::searchTree(TVirtualStringTree* aTv, const QString& Text) {
                     tv->OnGetText(tv, node, c, vt::TVSTTextType::ttNormal, cell);
                 if (OnAlternateGetText)
                     OnAlternateGetText(this, tv, node, c, cell);
-                if (MatchesMaskUmlaut(cell, mask) || ReadyOnOwnerSearch(tv, node, c, mask)) {
+                if (matches(cell) || ReadyOnOwnerSearch(tv, node, c, mask)) {
                     tv->ClearSelection();
                     tv->SetSelected(node, true);
                     tv->SetFocusedNode(node);
