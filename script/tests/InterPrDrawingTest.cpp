@@ -14,10 +14,6 @@ namespace {
 
 class ScriptDrawing : public TScriptTest {
 protected:
-    void Run(const QString& Source) {
-        auto I = InterPrCreate(Source, nullptr);
-        InterPrRun(*I);
-    }
     // An instance reading Arguments from its start, as the user-form runtime hands a method over.
     static std::unique_ptr<TInterPr> At(const QString& Arguments) {
         auto I = InterPrCreate(Arguments, nullptr);
@@ -81,7 +77,7 @@ TEST_F(ScriptDrawing, StatementsMakeTheGdiCallsInOrder) {
         SCOPED_TRACE(row.Source);
         host->Calls.clear();
         host->NextHandle = 7001;
-        Run(QString::fromUtf8(row.Source));
+        Ran(QString::fromUtf8(row.Source));
         EXPECT_EQ(host->Calls, row.Calls);
     }
 }
@@ -99,7 +95,7 @@ TEST_F(ScriptDrawing, AFaultyArgumentListRaisesBeforeAnythingIsDrawn) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Source);
         host->Calls.clear();
-        EXPECT_EQ(ErrorOf([&] { Run(QString::fromUtf8(row.Source)); }).Number(), row.Number);
+        EXPECT_EQ(ErrorOf([&] { Ran(QString::fromUtf8(row.Source)); }).Number(), row.Number);
         EXPECT_TRUE(host->Calls.isEmpty());
     }
 }

@@ -22,23 +22,6 @@ protected:
         ScriptRuntime().ResetRunState();
     }
 
-    std::unique_ptr<TInterPr> Run(const QString& Source) {
-        auto I = InterPrCreate(Source, nullptr);
-        InterPrRun(*I);
-        return I;
-    }
-
-    EInterRun Failure(const QString& Source) {
-        auto I = InterPrCreate(Source, nullptr);
-        try {
-            InterPrRun(*I);
-        } catch (const EInterRun& e) {
-            return e;
-        }
-        ADD_FAILURE() << "no error: " << qPrintable(Source);
-        return EInterRun::Literal(QString());
-    }
-
     static TVariable& Var(const TInterPr& I, const char* Name) {
         TVariable* variable = I.VariablenListe.Find(QString::fromLatin1(Name).toUpper());
         if (!variable)
@@ -110,7 +93,7 @@ TEST_F(ScriptProcedures, ProgramsComputeWhatTheirCallsReturn) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
         try {
-            auto I = Run(QString::fromUtf8(row.Source));
+            auto I = Ran(QString::fromUtf8(row.Source));
             EXPECT_EQ(Var(*I, "r").Zahl, row.R);
             EXPECT_TRUE(I->StackListe.empty());
             EXPECT_EQ(ScriptRuntime().CallDepth, 0);
@@ -122,7 +105,7 @@ TEST_F(ScriptProcedures, ProgramsComputeWhatTheirCallsReturn) {
 
 TEST_F(ScriptProcedures, ArraysPassByValueAsCopiesAndByReferenceBack) {
     auto I =
-        Run(QStringLiteral("procedure Change(v[] : integer)\n  v[0] = 99\nendprocedure\n"
+        Ran(QStringLiteral("procedure Change(v[] : integer)\n  v[0] = 99\nendprocedure\n"
                            "procedure Fill(var v[] : integer; var t[] : string)\n  v[1] = 5\n  v.count = 3\n"
                            "  t[0] = 'neu'\n  t.count = 4\nendprocedure\n"
                            "var n[2] : integer = (1, 2)\nvar s[2] : string = ('a', 'b')\nvar c[2] : integer\n"
@@ -134,7 +117,7 @@ TEST_F(ScriptProcedures, ArraysPassByValueAsCopiesAndByReferenceBack) {
 }
 
 TEST_F(ScriptProcedures, VarDeclaresNamesWithTheLastNamesTypeAndValue) {
-    auto I = Run(QStringLiteral("var a, b: integer = 5\nvar n[2]: integer = (1, 2)\nvar t[3] : string\n"
+    auto I = Ran(QStringLiteral("var a, b: integer = 5\nvar n[2]: integer = (1, 2)\nvar t[3] : string\n"
                                 "var yes : boolean = true\nvar o : object\nvar s, u : string = 'x'\n"
                                 "var p : integer\n  q : string\nvar e[0] : double = ()"));
     EXPECT_EQ(Var(*I, "a").Zahl, 5);
@@ -174,7 +157,7 @@ TEST_F(ScriptProcedures, DeclarationsAndCallsRaiseWhatTheyCannotDo) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Source);
-        const EInterRun e = Failure(QString::fromUtf8(row.Source));
+        const EInterRun e = ErrorOf([&] { Ran(QString::fromUtf8(row.Source)); });
         EXPECT_EQ(e.Number(), row.Number) << qPrintable(e.Message());
         EXPECT_EQ(ArgsOf(e), row.Args);
         EXPECT_EQ(ScriptRuntime().CallDepth, 0);
@@ -184,7 +167,7 @@ TEST_F(ScriptProcedures, DeclarationsAndCallsRaiseWhatTheyCannotDo) {
 TEST_F(ScriptProcedures, CallsNestUpToTheirLimit) {
     const QString program = QStringLiteral("var depth : integer\nprocedure Down(n : integer)\n  depth = n\n"
                                            "  if n < %1\n    Down(n + 1)\n  endif\nendprocedure\nDown(1)");
-    auto I = Run(program.arg(MaxCallDepth));
+    auto I = Ran(program.arg(MaxCallDepth));
     EXPECT_EQ(Var(*I, "depth").Zahl, MaxCallDepth);
 
     auto deeper = InterPrCreate(program.arg(MaxCallDepth + 1), nullptr);
@@ -202,7 +185,7 @@ TEST_F(ScriptProcedures, CallsNestUpToTheirLimit) {
 }
 
 TEST_F(ScriptProcedures, AnErrorInACallLandsInTheCallersExcept) {
-    auto I = Run(QStringLiteral("var r : integer\nvar n[2] : integer\n"
+    auto I = Ran(QStringLiteral("var r : integer\nvar n[2] : integer\n"
                                 "procedure Fail(var v[] : integer)\n  var y : integer\n  v[1] = 8\n"
                                 "  r = unbekannt\nendprocedure\n"
                                 "procedure Outer\n  Fail(n)\n  r = 3\nendprocedure\n"
@@ -217,7 +200,7 @@ TEST_F(ScriptProcedures, AnErrorInACallLandsInTheCallersExcept) {
 }
 
 TEST_F(ScriptProcedures, IncDecAndSplit) {
-    auto I = Run(QStringLiteral("var a, b, c, d : integer = 10\ninc(a)\ninc(b, 2.6)\ndec(c)\ndec(d, 2.5)\n"
+    auto I = Ran(QStringLiteral("var a, b, c, d : integer = 10\ninc(a)\ninc(b, 2.6)\ndec(c)\ndec(d, 2.5)\n"
                                 "var t[5] : string\nt = split('a;;b;', ';')\nvar u[0] : string\n"
                                 "u = split(';x y,z', '; ,')"));
     EXPECT_EQ(Var(*I, "a").Zahl, 11);
@@ -263,7 +246,7 @@ TEST_F(ScriptProcedures, HostsPassValuesThroughGlobalVariables) {
     EXPECT_EQ(text, QStringLiteral("Wert"));
 
     EXPECT_TRUE(AddGlobalVariable(QStringLiteral("Key"), vtText, QStringLiteral("a")));
-    auto I = Run(QStringLiteral("Key = Key + 'b'"));
+    auto I = Ran(QStringLiteral("Key = Key + 'b'"));
     GetGlobalVariableText(QStringLiteral("Key"), text);
     EXPECT_EQ(text, QStringLiteral("ab"));
 
@@ -288,7 +271,7 @@ TEST_F(ScriptProcedures, HostsPassValuesThroughGlobalVariables) {
 
 TEST_F(ScriptProcedures, ExternalRoutinesAreLookedUpButNeverLoaded) {
     auto I =
-        Run(QStringLiteral(
+        Ran(QStringLiteral(
                 "function T(a : integer) : string External('a-library-of-a-long-name.so', "
                 "'%1', 'stdcall-and-more')\nendfunction\n"
                 "function Num : double external('lib', 'routine', 'cdecl')\nendfunction\n"

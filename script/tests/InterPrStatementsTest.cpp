@@ -44,12 +44,6 @@ protected:
         return *ScriptRuntime().GlobalVariableList.Find(QString::fromLatin1(Name).toUpper());
     }
 
-    std::unique_ptr<TInterPr> Run(const QString& Source) {
-        auto I = InterPrCreate(Source, nullptr);
-        InterPrRun(*I);
-        return I;
-    }
-
     // The error a program raises, with the position it leaves.
     EInterRun Failure(const QString& Source, int* Z = nullptr, int* S = nullptr) {
         auto I = InterPrCreate(Source, nullptr);
@@ -68,27 +62,27 @@ protected:
 };
 
 TEST_F(ScriptStatements, ForLoopsTestAtNext) {
-    Run(QStringLiteral("for i = 1 to 3\n  n = n + 1\nnext"));
+    Ran(QStringLiteral("for i = 1 to 3\n  n = n + 1\nnext"));
     EXPECT_EQ(Global("n").Zahl, 3);
     EXPECT_EQ(Global("i").Zahl, 3);
 
     Global("n").Zahl = 0;
-    Run(QStringLiteral("for i = 3 to 1\n  n = n + 1\nnext\nm = 7"));
+    Ran(QStringLiteral("for i = 3 to 1\n  n = n + 1\nnext\nm = 7"));
     EXPECT_EQ(Global("n").Zahl, 0);
     EXPECT_EQ(Global("m").Zahl, 7);
 
-    Run(QStringLiteral("for i = 3 downto 1\n  s = s + i\nnext"));
+    Ran(QStringLiteral("for i = 3 downto 1\n  s = s + i\nnext"));
     EXPECT_EQ(Global("s").Text, QStringLiteral("321"));
 
     // End and step in single precision: a double step would run 12 times.
     Global("n").Zahl = 0;
-    Run(QStringLiteral("for i = 0 to 1 step 0.1\n  n = n + 1\nnext"));
+    Ran(QStringLiteral("for i = 0 to 1 step 0.1\n  n = n + 1\nnext"));
     EXPECT_EQ(Global("n").Zahl, 11);
     EXPECT_EQ(Global("i").Zahl, 1.0000000149011612);
 }
 
 TEST_F(ScriptStatements, BreakLeavesOnlyTheInnerLoop) {
-    Run(QStringLiteral("for i = 1 to 3\n for j = 1 to 5\n  if j > 1\n   break\n  endif\n  n = n + 1\n next\n"
+    Ran(QStringLiteral("for i = 1 to 3\n for j = 1 to 5\n  if j > 1\n   break\n  endif\n  n = n + 1\n next\n"
                        " m = m + 1\nnext"));
     EXPECT_EQ(Global("n").Zahl, 3);
     EXPECT_EQ(Global("m").Zahl, 3);
@@ -123,29 +117,29 @@ TEST_F(ScriptStatements, StatementsRaiseWhatTheyCannotDo) {
 
 TEST_F(ScriptStatements, IfRunsItsBlockOrTheElseBranch) {
     const QString program = QStringLiteral("if a = 1\n  r = 1\nendif\nelse\n  r = 2\nendelse\nm = 5");
-    Run(program);
+    Ran(program);
     EXPECT_EQ(Global("r").Zahl, 1);
     EXPECT_EQ(Global("m").Zahl, 5);
     Global("a").Zahl = 3;
-    Run(program);
+    Ran(program);
     EXPECT_EQ(Global("r").Zahl, 2);
 
     Global("r").Zahl = 0;
-    Run(QStringLiteral("if a = 1 then\n  r = 1\nendif\nm = 6"));
+    Ran(QStringLiteral("if a = 1 then\n  r = 1\nendif\nm = 6"));
     EXPECT_EQ(Global("r").Zahl, 0);
     EXPECT_EQ(Global("m").Zahl, 6);
 
-    Run(QStringLiteral("if a = 5 or a = 3 or a = 7\n  r = 8\nendif"));
+    Ran(QStringLiteral("if a = 5 or a = 3 or a = 7\n  r = 8\nendif"));
     EXPECT_EQ(Global("r").Zahl, 8);
-    Run(QStringLiteral("if a = 3 and b and s = ''\n  r = 9\nendif"));
+    Ran(QStringLiteral("if a = 3 and b and s = ''\n  r = 9\nendif"));
     EXPECT_EQ(Global("r").Zahl, 9);
-    Run(QStringLiteral("if a = 3 and b = false_\n  r = 10\nendif")
+    Ran(QStringLiteral("if a = 3 and b = false_\n  r = 10\nendif")
             .replace(QStringLiteral("b = false_"), QStringLiteral("s = 'x'")));
     EXPECT_EQ(Global("r").Zahl, 9);
 }
 
 TEST_F(ScriptStatements, KeywordsInTextLiteralsAreText) {
-    Run(QStringLiteral("s = 'what if not'\nr = 4"));
+    Ran(QStringLiteral("s = 'what if not'\nr = 4"));
     EXPECT_EQ(Global("s").Text, QStringLiteral("what if not"));
     EXPECT_EQ(Global("r").Zahl, 4);
 }
@@ -153,45 +147,45 @@ TEST_F(ScriptStatements, KeywordsInTextLiteralsAreText) {
 TEST_F(ScriptStatements, SelectCaseRunsOnlyTheMatchingCase) {
     const QString numbers = QStringLiteral("selectcase a\ncase 1\n r = 10\ncase 2\n r = 20\nendcase\nm = 1");
     Global("a").Zahl = 2;
-    Run(numbers);
+    Ran(numbers);
     EXPECT_EQ(Global("r").Zahl, 20);
     Global("a").Zahl = 9;
     Global("r").Zahl = 0;
-    Run(numbers);
+    Ran(numbers);
     EXPECT_EQ(Global("r").Zahl, 0);
     EXPECT_EQ(Global("m").Zahl, 1);
 
     Global("s").Text = QStringLiteral("b");
-    Run(QStringLiteral("selectcase s\ncase 'a'\n r = 1\ncase 'b'\n r = 2\nendcase"));
+    Ran(QStringLiteral("selectcase s\ncase 'a'\n r = 1\ncase 'b'\n r = 2\nendcase"));
     EXPECT_EQ(Global("r").Zahl, 2);
-    Run(QStringLiteral("selectcase b\ncase b\n r = 3\nendcase"));
+    Ran(QStringLiteral("selectcase b\ncase b\n r = 3\nendcase"));
     EXPECT_EQ(Global("r").Zahl, 3);
 }
 
 TEST_F(ScriptStatements, WhileFindsItsRecordInAnyLayout) {
-    Run(QStringLiteral("while\n  i < 3\n  i = i + 1\nwend\nm = i"));
+    Ran(QStringLiteral("while\n  i < 3\n  i = i + 1\nwend\nm = i"));
     EXPECT_EQ(Global("m").Zahl, 3);
-    Run(QStringLiteral("while i < 5 { comment } i = i + 1 wend"));
+    Ran(QStringLiteral("while i < 5 { comment } i = i + 1 wend"));
     EXPECT_EQ(Global("i").Zahl, 5);
 }
 
 TEST_F(ScriptStatements, TryBlocksCatchTheirOwnErrors) {
-    Run(QStringLiteral("try\n  zz\n  r = 99\nexcept\n  r = 1\nendtry\nm = 2"));
+    Ran(QStringLiteral("try\n  zz\n  r = 99\nexcept\n  r = 1\nendtry\nm = 2"));
     EXPECT_EQ(Global("r").Zahl, 1);
     EXPECT_EQ(Global("m").Zahl, 2);
     EXPECT_EQ(ScriptRuntime().LastExceptionMessage, EInterRun(70, {1, 5, QStringLiteral("ZZ")}).Message());
     EXPECT_TRUE(ScriptRuntime().TryStack.isEmpty());
 
     // The inner block catches; a later error of the outer protected part lands in the outer except.
-    Run(QStringLiteral("try\n try\n  zz\n except\n  r = 1\n endtry\n yy\nexcept\n r = r + 10\nendtry"));
+    Ran(QStringLiteral("try\n try\n  zz\n except\n  r = 1\n endtry\n yy\nexcept\n r = r + 10\nendtry"));
     EXPECT_EQ(Global("r").Zahl, 11);
     EXPECT_TRUE(ScriptRuntime().TryStack.isEmpty());
 
     // Without an error the except part is passed over, and finally runs only after an exception.
     Global("r").Zahl = 0;
-    Run(QStringLiteral("try\n r = 1\nexcept\n r = 2\nfinally\n r = 3\nendtry"));
+    Ran(QStringLiteral("try\n r = 1\nexcept\n r = 2\nfinally\n r = 3\nendtry"));
     EXPECT_EQ(Global("r").Zahl, 1);
-    Run(QStringLiteral("try\n zz\nexcept\n r = 2\nfinally\n m = 3\nendtry"));
+    Ran(QStringLiteral("try\n zz\nexcept\n r = 2\nfinally\n m = 3\nendtry"));
     EXPECT_EQ(Global("r").Zahl, 2);
     EXPECT_EQ(Global("m").Zahl, 3);
     EXPECT_TRUE(ScriptRuntime().TryStack.isEmpty());
@@ -286,24 +280,24 @@ protected:
 };
 
 TEST_F(ScriptAssignment, CountResizesAList) {
-    Run(QStringLiteral("l.count = 5"));
+    Ran(QStringLiteral("l.count = 5"));
     EXPECT_EQ(Texts("l"), (QStringList{"x", "y", "z", "", ""}));
-    Run(QStringLiteral("l.count = 0"));
+    Ran(QStringLiteral("l.count = 0"));
     EXPECT_TRUE(Global("l").List.isEmpty());
     EXPECT_EQ(Failure(QStringLiteral("l.count = -1")).Number(), 51);
-    Run(QStringLiteral("s.count = 2"));
+    Ran(QStringLiteral("s.count = 2"));
     EXPECT_EQ(Global("s").List.size(), 2);
     EXPECT_EQ(Global("s").Text, QStringLiteral("abc"));
 }
 
 TEST_F(ScriptAssignment, ElementsCharactersAndMembers) {
-    Run(QStringLiteral("l[1] = 'neu'\nl[2][1] = 'Q'\nzahlen[1] = 2.5\nflags[0] = b\ns[2] = 'XY'\ns[3] = ''"));
+    Ran(QStringLiteral("l[1] = 'neu'\nl[2][1] = 'Q'\nzahlen[1] = 2.5\nflags[0] = b\ns[2] = 'XY'\ns[3] = ''"));
     EXPECT_EQ(Texts("l"), (QStringList{"x", "neu", "Q"}));
     EXPECT_EQ(Global("zahlen").List[1].Zahl, 2.5);
     EXPECT_TRUE(Global("flags").List[0].Bool);
     EXPECT_EQ(Global("s").Text, QStringLiteral("aXc"));
 
-    Run(QStringLiteral("a.foo = 4"));
+    Ran(QStringLiteral("a.foo = 4"));
     EXPECT_EQ(Global("a").Zahl, 4);
     EXPECT_EQ(Failure(QStringLiteral("a.count=2")).Number(), 78);
 

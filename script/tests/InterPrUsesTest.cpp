@@ -73,32 +73,20 @@ protected:
         return fileName;
     }
 
-    std::unique_ptr<TInterPr> Run(const QString& Source) {
-        auto I = InterPrCreate(Source, nullptr);
-        InterPrRun(*I);
-        return I;
-    }
-
-    QString FailureMessage(const QString& Source) {
-        auto I = InterPrCreate(Source, nullptr);
-        try {
-            InterPrRun(*I);
-        } catch (const EInterRun& e) {
-            return e.Message();
-        }
-        return QStringLiteral("<no error>");
+    static QString FailureMessage(const QString& Source) {
+        return ErrorOf([&] { Ran(Source); }).Message();
     }
 
     QTemporaryDir folder;
 };
 
 TEST_F(ScriptUses, ALibraryLoadsOnceForEveryProgramThatUsesIt) {
-    auto first = Run(QStringLiteral("uses 'Tools.prg'\nvar r : integer = Twice(shared)"));
+    auto first = Ran(QStringLiteral("uses 'Tools.prg'\nvar r : integer = Twice(shared)"));
     // Any case and either slash find the same file.
     QString path = folder.filePath(QStringLiteral("TOOLS.PRG"));
     path.replace(u'/', u'\\');
     auto second =
-        Run(QStringLiteral("uses '%1'\nvar shared : integer = 1\nvar r : integer = Twice(shared)").arg(path));
+        Ran(QStringLiteral("uses '%1'\nvar shared : integer = 1\nvar r : integer = Twice(shared)").arg(path));
     EXPECT_EQ(first->VariablenListe.Find(QStringLiteral("R"))->Zahl, 84);
     // A program's own variable may be named like a library's, and hides it.
     EXPECT_EQ(second->VariablenListe.Find(QStringLiteral("R"))->Zahl, 2);
@@ -110,7 +98,7 @@ TEST_F(ScriptUses, ALibraryLoadsOnceForEveryProgramThatUsesIt) {
     EXPECT_EQ(first->UsesListe.at(0).second, library);
     EXPECT_EQ(second->UsesListe.at(0).second, library);
 
-    auto third = Run(QStringLiteral("uses 'tools.prg'\nvar r : integer = shared"));
+    auto third = Ran(QStringLiteral("uses 'tools.prg'\nvar r : integer = shared"));
     EXPECT_EQ(third->VariablenListe.Find(QStringLiteral("R"))->Zahl, 42);
     EXPECT_EQ(GetGlobalVariableNumber(QStringLiteral("loads")), 1);
 }
@@ -123,7 +111,7 @@ TEST_F(ScriptUses, UsesRaisesForATwiceImportedOrMissingLibrary) {
     EXPECT_EQ(FailureMessage(QStringLiteral("uses 'Fehlt.prg'")),
               QStringLiteral("Bibliothek ") + missing + QStringLiteral(" in Uses-Anweisung nicht gefunden!"));
     // A run again of the same instance keeps its uses list.
-    auto I = Run(QStringLiteral("uses 'Tools.prg'"));
+    auto I = Ran(QStringLiteral("uses 'Tools.prg'"));
     try {
         InterPrRun(*I);
         ADD_FAILURE() << "no error";
@@ -136,7 +124,7 @@ TEST_F(ScriptUses, ARefusingGateKeepsTheFileUnread) {
     QStringList asked;
     ScriptHost().SetGate(std::make_unique<TUsesRefusingGate>(asked));
     try {
-        Run(QStringLiteral("uses 'Tools.prg'"));
+        Ran(QStringLiteral("uses 'Tools.prg'"));
         ADD_FAILURE() << "no error";
     } catch (const EInterRun& e) {
         EXPECT_EQ(e.Number(), 103);
@@ -150,11 +138,11 @@ TEST_F(ScriptUses, ARefusingGateKeepsTheFileUnread) {
 TEST_F(ScriptUses, UnusesSavesFreesAndTellsTheMainWindow) {
     TUsesMainWindowRecorder mainWindow;
     ProtocolManager().SetMainFormReceiver(&mainWindow);
-    auto user = Run(QStringLiteral("uses 'Tools.prg'\nvar r : integer = shared"));
+    auto user = Ran(QStringLiteral("uses 'Tools.prg'\nvar r : integer = shared"));
     TProgram* library = ProgramLibraryList().Items(0);
     const std::uint32_t number = ObjectRegistry().IdOf(library);
     library->SetSource(library->Source() + QStringLiteral("\n| geändert"));
-    Run(QStringLiteral("unuses"));
+    Ran(QStringLiteral("unuses"));
     ProtocolManager().SetMainFormReceiver(nullptr);
 
     EXPECT_EQ(ProgramLibraryList().Count(), 0);
@@ -182,7 +170,7 @@ TEST_F(ScriptUses, UnusesSavesFreesAndTellsTheMainWindow) {
 TEST_F(ScriptUses, AVariableOfAFreedLibraryPassedByReferenceIsLetGo) {
     WriteLibrary(QStringLiteral("Free.prg"), QStringLiteral("var counter : integer = 1"));
     auto I =
-        Run(QStringLiteral("uses 'Free.prg'\nprocedure P(var c : integer)\n  c = 5\n  unuses\nendprocedure\n"
+        Ran(QStringLiteral("uses 'Free.prg'\nprocedure P(var c : integer)\n  c = 5\n  unuses\nendprocedure\n"
                            "var i : integer\nfor counter = 1 to 3\n  P(counter)\nnext\nvar r : integer = 7"));
     EXPECT_EQ(I->VariablenListe.Find(QStringLiteral("R"))->Zahl, 7);
     EXPECT_EQ(ProgramLibraryList().Count(), 0);
@@ -190,7 +178,7 @@ TEST_F(ScriptUses, AVariableOfAFreedLibraryPassedByReferenceIsLetGo) {
 
 TEST_F(ScriptUses, TheEditorIsNeverOfferedAUsesFileAtItsCursor) {
     // Even with the library loaded and on disk, no name is found at the cursor.
-    Run(QStringLiteral("uses 'Tools.prg'"));
+    Ran(QStringLiteral("uses 'Tools.prg'"));
     QObject editor;
     EXPECT_EQ(GetUsesFileNameAtCursor(&editor), QString());
     EXPECT_FALSE(CanOpenUsesFileAtCursor(&editor));

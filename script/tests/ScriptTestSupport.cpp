@@ -69,6 +69,12 @@ std::unique_ptr<TInterPr> Prepared(const QString& Source) {
     return I;
 }
 
+std::unique_ptr<TInterPr> Ran(const QString& Source) {
+    auto I = InterPrCreate(Source, nullptr);
+    InterPrRun(*I);
+    return I;
+}
+
 bool TRecordingGate::Allow(const TInterPr&, TScriptAccess Access, const QString& Target) {
     Asked.append(ScriptAccessName(Access) + u' ' + Target);
     return !Refuse;

@@ -37,6 +37,8 @@ EInterRun ErrorOf(const std::function<void()>& Evaluate);
 
 // The instance of Source after InterPrPrepare.
 std::unique_ptr<TInterPr> Prepared(const QString& Source);
+// The instance of Source after InterPrRun.
+std::unique_ptr<TInterPr> Ran(const QString& Source);
 
 // A gate that remembers what it was asked ("ProcessStart prog") and refuses everything while
 // Refuse is set.
