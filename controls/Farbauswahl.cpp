@@ -325,7 +325,10 @@ void TfrmFarbauswahl::FormShow() {
     OldColor = ExecuteColor;
     try {
         TFileRegistry registry(this, false, true);
+        // Selecting each list's first row while the tabs are built picks no colour.
+        IsLeftKlick = false;
         CreateColorTabs();
+        IsLeftKlick = true;
         const int page = registry.ReadInteger(QStringLiteral("PageControl1.ActivePageIndex"), 0);
         VCLManager().SetPageControlActivePageIndex(PageControl1,
                                                    page >= 0 && page < PageControl1->PageCount() ? page : 0);

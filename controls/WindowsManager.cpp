@@ -1,6 +1,7 @@
 #include "WindowsManager.h"
 
 #include "EditTvColumnsFrm.h"
+#include "Farbauswahl.h"
 #include "TVExport.h"
 #include "VCLManager.h"
 #include "VirtualStringTree.h"
@@ -44,10 +45,10 @@ void TWindowsManager::ExecuteTvExport(QObject*, QObject* aTv) {
     dialog->ShowModal();
 }
 
-bool TWindowsManager::ExecuteColorDialog(QObject* Sender, int aColor, int& ResultColor,
+bool TWindowsManager::ExecuteColorDialog(QObject*, int aColor, int& ResultColor,
                                          const TOnChangeFarbauswahl& aOnChangeFarbauswahl) {
-    return EventHandler().ExecuteColorDialog(
-        Sender, aColor, ResultColor, aOnChangeFarbauswahl ? aOnChangeFarbauswahl : OnChangeFarbauswahl);
+    return TfrmFarbauswahl::Execute(aColor, ResultColor,
+                                    aOnChangeFarbauswahl ? aOnChangeFarbauswahl : OnChangeFarbauswahl);
 }
 
 void TWindowsManager::ChangeFarbauswahl(QObject*, int Color) {

@@ -28,8 +28,8 @@ public:
     // The view dialog for aTv without date-change lines, as the column menu opens it.
     void ExecuteEditTvColumns(QObject* Sender, QObject* aTv);
     void ExecuteTvExport(QObject* Sender, QObject* aTv);
-    // The colour dialog of the event hub for aColor with aOnChangeFarbauswahl, or OnChangeFarbauswahl
-    // when none is given; ResultColor the chosen colour, the answer the dialog's.
+    // The colour dialog for aColor with aOnChangeFarbauswahl, or OnChangeFarbauswahl when none is
+    // given; ResultColor the chosen colour, the answer the dialog's.
     bool ExecuteColorDialog(QObject* Sender, int aColor, int& ResultColor,
                             const TOnChangeFarbauswahl& aOnChangeFarbauswahl);
     // OnChangeFarbauswahl with the manager as sender.

@@ -1,5 +1,8 @@
 #include "EditTvColumnsFrm.h"
 
+#include "CustomEdit.h"
+#include "Farbauswahl.h"
+
 #include "ApplicationUtils.h"
 #include "CheckBox.h"
 #include "ColorPickPanel.h"
@@ -259,21 +262,27 @@ TEST_F(EditTvColumnsFrmTest, TheWindowsManagerOpensItsDialogsForStringTrees) {
     EXPECT_EQ(seen, QStringList({"view 1 1", "view 1 0", "export 1"}));
 }
 
+// The colour dialog reports each change to the caller's callback, or to the manager's without one.
 TEST_F(EditTvColumnsFrmTest, TheColourDialogGetsTheManagersCallbackWhenTheCallerGivesNone) {
-    const TOnExecuteColorDialog saved = EventHandler().OnExecuteColorDialog;
-    QStringList calls;
-    EventHandler().OnExecuteColorDialog = [&](QObject*, int aColor, int& ResultColor,
-                                              TOnChangeFarbauswahl aOnChangeFarbauswahl) {
-        aOnChangeFarbauswahl(nullptr, aColor + 1);
-        ResultColor = aColor + 2;
-        return true;
+    const QString savedSystem = MyAppSystemFolder;
+    MyAppSystemFolder = folder.path();
+    const auto chooseTwelve = [] {
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<TfrmFarbauswahl*>(QApplication::activeModalWidget())) {
+                dialog->EditDezimal->SetText(QStringLiteral("12"));
+                dialog->actTakeExecute();
+            }
+        });
     };
+    QStringList calls;
     WindowsManager().OnChangeFarbauswahl = [&](QObject*, int Color) {
         calls << QStringLiteral("manager %1").arg(Color);
     };
     int result = 0;
+    chooseTwelve();
     EXPECT_TRUE(WindowsManager().ExecuteColorDialog(nullptr, 10, result, nullptr));
     EXPECT_EQ(result, 12);
+    chooseTwelve();
     EXPECT_TRUE(WindowsManager().ExecuteColorDialog(
         nullptr, 20, result, [&](QObject*, int Color) { calls << QStringLiteral("caller %1").arg(Color); }));
     QObject* sender = nullptr;
@@ -283,9 +292,9 @@ TEST_F(EditTvColumnsFrmTest, TheColourDialogGetsTheManagersCallbackWhenTheCaller
     };
     WindowsManager().ChangeFarbauswahl(nullptr, 5);
     EXPECT_EQ(sender, &WindowsManager());
-    EXPECT_EQ(calls, QStringList({"manager 11", "caller 21", "changed 5"}));
+    EXPECT_EQ(calls, QStringList({"manager 10", "manager 12", "caller 20", "caller 12", "changed 5"}));
     WindowsManager().OnChangeFarbauswahl = nullptr;
-    EventHandler().OnExecuteColorDialog = saved;
+    MyAppSystemFolder = savedSystem;
 }
 
 } // namespace
