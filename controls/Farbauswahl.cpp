@@ -7,6 +7,7 @@
 #include "Bitmap.h"
 #include "ColorGroups.h"
 #include "CustomEdit.h"
+#include "DragManager.h"
 #include "EventDetachScope.h"
 #include "FarbauswahlImages.h"
 #include "FileRegistry.h"
@@ -232,8 +233,13 @@ TfrmFarbauswahl::TfrmFarbauswahl(ComponentCore* AOwner) : TForm(AOwner) {
     PanelPickColor->OnMouseUp = [this](QObject*, vcl::TMouseButton, vcl::TShiftState, int, int) {
         PanelPickColorMousePressed = false;
     };
-    ImageOldColor->OnMouseDown = [this](QObject*, vcl::TMouseButton, vcl::TShiftState, int, int) {
+    // Both previews can be dragged onto a list. A press of any button on the old colour takes it
+    // back, so its drag is begun by hand and starts only once the mouse moves.
+    ImageExecute->SetDragMode(vcl::TDragMode::dmAutomatic);
+    ImageOldColor->OnMouseDown = [this](QObject*, vcl::TMouseButton Button, vcl::TShiftState, int X, int Y) {
         ImageOldColorClick();
+        if (Button == vcl::TMouseButton::mbLeft)
+            DragManager().BeginDrag(*ImageOldColor, false, ImageOldColor->mapToGlobal(QPoint(X, Y)));
     };
 
     ActionList1 = new TActionList(this);

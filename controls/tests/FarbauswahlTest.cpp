@@ -6,7 +6,9 @@
 #include "ClipboardUtils.h"
 #include "ColorGroups.h"
 #include "CustomEdit.h"
+#include "DragManager.h"
 #include "FileRegistry.h"
+#include "Image.h"
 #include "PageControl.h"
 #include "ProtocolManager.h"
 #include "ShellManager.h"
@@ -18,7 +20,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -129,8 +133,11 @@ TEST_F(FarbauswahlTest, PickingSurfacesSetTheColour) {
     EXPECT_EQ(form->ExecuteColor, FarbauswahlRgb(255, 0, 0));
     form->PickGradient(QPoint(0, 0));
     EXPECT_EQ(form->ExecuteColor, FarbauswahlRgb(255, 255, 255));
-    form->ImageOldColorClick();
-    EXPECT_EQ(form->ExecuteColor, FarbauswahlRgb(200, 100, 50));
+    QTest::mouseClick(form->ImageOldColor, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(form->ExecuteColor, FarbauswahlRgb(200, 100, 50)) << "a click on the old colour";
+    form->PickHelligkeit(0);
+    QTest::mouseClick(form->ImageOldColor, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(form->ExecuteColor, FarbauswahlRgb(200, 100, 50)) << "any button";
 
     const TScreenPixelReader saved = SetFarbauswahlScreenPixelReader([](QPoint, int& Color) {
         Color = 0x123456;
@@ -295,6 +302,23 @@ TEST_F(FarbauswahlTest, APreviewDroppedOnARowOrOnEmptySpace) {
     EXPECT_EQ(form->ActiveGroup()->ColorItems()->GetItem(0)->Color(), 0x112233);
     EXPECT_EQ(form->ActiveGroup()->ColorItems()->Count(), 3);
     EXPECT_TRUE(form->ColorGroups->Changed);
+}
+
+// The new-colour preview dragged onto the list's empty space below its rows, as Qt delivers it.
+TEST_F(FarbauswahlTest, ThePreviewDropsThroughTheDragEventsOfTheList) {
+    auto form = open(0x336699);
+    form->resize(674, 492);
+    QCoreApplication::processEvents();
+    TVirtualStringTree* tv = form->ActiveTv();
+    const std::unique_ptr<QMimeData> data(DragManager().MimeDataFor(*form->ImageExecute));
+    const QPoint below(20, tv->viewport()->height() - 5);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(below, actions, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tv->viewport(), &enter);
+    QDropEvent drop(QPointF(below), actions, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tv->viewport(), &drop);
+    ASSERT_EQ(form->ActiveGroup()->ColorItems()->Count(), 3);
+    EXPECT_EQ(form->ActiveGroup()->ColorItems()->GetItem(2)->Color(), 0x336699);
 }
 
 TEST_F(FarbauswahlTest, AListCellOutOfRangeIsRefusedAndAHexCellSetsTheValue) {
