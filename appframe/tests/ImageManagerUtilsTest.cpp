@@ -5,16 +5,17 @@
 #include "Canvas.h"
 #include "ImageList.h"
 #include "ShellManager.h"
+#include "TestHelpers.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace korvanta;
+using namespace korvanta::test;
 
 namespace {
 
@@ -52,28 +53,13 @@ QByteArray imageManagerPng(QRgb Colour, int Width = 16, int Height = 16) {
     return bytes;
 }
 
-void imageManagerWrite(const QString& FileName, const QByteArray& Bytes) {
-    QFile file(FileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(Bytes);
-}
-
-QByteArray imageManagerRead(const QString& FileName) {
-    QFile file(FileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray imageManagerHex(const char* Hex) {
-    return QByteArray::fromHex(QByteArray(Hex).replace(' ', ""));
-}
-
 TEST_F(ImageManagerTest, AMissingPngKeepsItsSlotSoLaterPicturesStayWhereTheyWouldHaveBeen) {
     TPngImageList list;
     QStringList names;
     for (int i = 1; i <= 10; ++i) {
         names << Path(QStringLiteral("p%1.png").arg(i));
         if (i != 4)
-            imageManagerWrite(names.last(), imageManagerPng(qRgba(i * 20, 0, 0, 255)));
+            WriteFileBytes(names.last(), imageManagerPng(qRgba(i * 20, 0, 0, 255)));
     }
     for (int i = 0; i < 10; ++i) {
         int index = -2;
@@ -110,7 +96,7 @@ TEST_P(ImageManagerLoad, AnswersAndCollectsAsTheFileKindSays) {
     const ImageManagerLoadCase& c = GetParam();
     const QString file = Path(QString::fromLatin1(c.File));
     if (!c.Content.isEmpty())
-        imageManagerWrite(file, c.Content);
+        WriteFileBytes(file, c.Content);
     TPngImageList pngList;
     TImageList plainList;
     TImageList& list = c.PngList ? pngList : plainList;
@@ -219,11 +205,11 @@ TEST_F(ImageManagerTest, TheExVariantOnlyCountsWhenItDoesNotLoad) {
 }
 
 TEST_F(ImageManagerTest, AFolderLoadTakesPngAndBmpFilesOnly) {
-    imageManagerWrite(Path("a.png"), imageManagerPng(0xFF00FF00));
-    imageManagerWrite(Path("b.bmp"), imageManagerBmp());
-    imageManagerWrite(Path("c.txt"), "text");
+    WriteFileBytes(Path("a.png"), imageManagerPng(0xFF00FF00));
+    WriteFileBytes(Path("b.bmp"), imageManagerBmp());
+    WriteFileBytes(Path("c.txt"), "text");
     QDir(Dir.path()).mkdir("sub");
-    imageManagerWrite(Path("sub/d.png"), imageManagerPng(0xFF00FF00));
+    WriteFileBytes(Path("sub/d.png"), imageManagerPng(0xFF00FF00));
     TPngImageList list;
     EXPECT_TRUE(ImageManager().LoadAllBitmapsFromFolderInImageList(Dir.path(), &list));
     EXPECT_EQ(list.Count(), 2);
@@ -236,7 +222,7 @@ TEST_F(ImageManagerTest, LoadsByExtensionAndByContent) {
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(Qt::green);
     ASSERT_TRUE(image.save(Path("Photo.jpeg"), "JPEG"));
-    imageManagerWrite(Path("scan.tif"), imageManagerPng(0xFF0000FF, 5, 4));
+    WriteFileBytes(Path("scan.tif"), imageManagerPng(0xFF0000FF, 5, 4));
     TBitmap bitmap;
     ImageManager().LoadImageAndDrawToBitmap(Path("Photo.jpeg"), &bitmap);
     EXPECT_EQ(bitmap.Width(), 8);
@@ -246,7 +232,7 @@ TEST_F(ImageManagerTest, LoadsByExtensionAndByContent) {
     EXPECT_EQ(bitmap.Image().pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
     EXPECT_TRUE(Messages.isEmpty());
 
-    imageManagerWrite(Path("broken.jpg"), "no jpeg");
+    WriteFileBytes(Path("broken.jpg"), "no jpeg");
     ImageManager().LoadImageAndDrawToBitmap(Path("broken.jpg"), &bitmap);
     EXPECT_EQ(bitmap.Width(), 5) << "a failed load leaves the bitmap as it was";
     EXPECT_EQ(Messages.size(), 1);
@@ -272,12 +258,12 @@ TEST_F(ImageManagerTest, TheImageListStreamHasTheseBytes) {
     QBuffer stream(&bytes);
     stream.open(QIODevice::WriteOnly);
     ImageManager().ImageListSaveToStream(&list, &stream);
-    EXPECT_EQ(bytes.toHex(' '), imageManagerHex("01000000"
-                                                "424D 46000000 00000000 36000000"
-                                                "28000000 02000000 02000000 0100 1800 00000000 10000000"
-                                                "00000000 00000000 00000000 00000000"
-                                                "FF0000 00FF00 0000"
-                                                "0000FF FFFFFF 0000")
+    EXPECT_EQ(bytes.toHex(' '), Hex("01000000"
+                                    "424D 46000000 00000000 36000000"
+                                    "28000000 02000000 02000000 0100 1800 00000000 10000000"
+                                    "00000000 00000000 00000000 00000000"
+                                    "FF0000 00FF00 0000"
+                                    "0000FF FFFFFF 0000")
                                     .toHex(' '));
 
     // Read back, each bitmap masked with its bottom-left colour (blue).
@@ -295,7 +281,7 @@ TEST_F(ImageManagerTest, TheImageListStreamHasTheseBytes) {
     QBuffer noneStream(&none);
     noneStream.open(QIODevice::WriteOnly);
     ImageManager().ImageListSaveToStream(nullptr, &noneStream);
-    EXPECT_EQ(none, imageManagerHex("00000000"));
+    EXPECT_EQ(none, Hex("00000000"));
 }
 
 TEST_F(ImageManagerTest, ADamagedImageListStreamKeepsThePicturesReadSoFar) {
@@ -309,7 +295,7 @@ TEST_F(ImageManagerTest, ADamagedImageListStreamKeepsThePicturesReadSoFar) {
     ImageManager().ImageListSaveToStream(&list, &stream);
     stream.close();
     bytes.chop(10);
-    bytes.replace(0, 4, imageManagerHex("FFFFFF7F"));
+    bytes.replace(0, 4, Hex("FFFFFF7F"));
     stream.open(QIODevice::ReadOnly);
     TImageList back;
     back.SetSize(2, 2);
@@ -325,18 +311,16 @@ TEST_F(ImageManagerTest, OnePictureEntriesHaveTheseBytes) {
     QImage red(1, 1, QImage::Format_ARGB32);
     red.fill(0xFFFF0000);
     list.AddImage(red);
-    const QByteArray bmp = imageManagerHex("424D 3A000000 00000000 36000000"
-                                           "28000000 01000000 01000000 0100 1800 00000000 04000000"
-                                           "00000000 00000000 00000000 00000000"
-                                           "0000FF 00");
+    const QByteArray bmp = Hex("424D 3A000000 00000000 36000000"
+                               "28000000 01000000 01000000 0100 1800 00000000 04000000"
+                               "00000000 00000000 00000000 00000000"
+                               "0000FF 00");
     struct {
         int Index;
         bool InvertEmpty;
         QByteArray Bytes;
-    } rows[] = {{0, false, imageManagerHex("00") + bmp},
-                {0, true, imageManagerHex("01") + bmp},
-                {5, false, imageManagerHex("01")},
-                {5, true, imageManagerHex("00")}};
+    } rows[] = {
+        {0, false, Hex("00") + bmp}, {0, true, Hex("01") + bmp}, {5, false, Hex("01")}, {5, true, Hex("00")}};
     for (const auto& row : rows) {
         QByteArray bytes;
         QBuffer stream(&bytes);
@@ -373,12 +357,12 @@ TEST_F(ImageManagerTest, OnePictureEntriesHaveTheseBytes) {
 }
 
 TEST_F(ImageManagerTest, TheTextFormPutsTwoBytesInEachCharacterAndPadsWithZeros) {
-    const QString text = TImageManager::BytesToText(imageManagerHex("01 02 03"));
+    const QString text = TImageManager::BytesToText(Hex("01 02 03"));
     ASSERT_EQ(text.size(), 3);
     EXPECT_EQ(text[0].unicode(), 0x0201);
     EXPECT_EQ(text[1].unicode(), 0x0003);
     EXPECT_EQ(text[2].unicode(), 0x0000);
-    EXPECT_EQ(TImageManager::TextToBytes(text), imageManagerHex("01 02 03"));
+    EXPECT_EQ(TImageManager::TextToBytes(text), Hex("01 02 03"));
 }
 
 TEST_F(ImageManagerTest, APngListTravelsAsTextAndComesBack) {
@@ -390,7 +374,7 @@ TEST_F(ImageManagerTest, APngListTravelsAsTextAndComesBack) {
     const QString text = ImageManager().ImageListBitmapsToString(&list);
     EXPECT_EQ(text.size(), 12 + first.size() + second.size());
     const QByteArray bytes = TImageManager::TextToBytes(text);
-    EXPECT_EQ(bytes.left(12), imageManagerHex("02000000 10000000 10000000"));
+    EXPECT_EQ(bytes.left(12), Hex("02000000 10000000 10000000"));
     EXPECT_EQ(bytes.mid(12), first + second);
 
     TPngImageList back;
@@ -415,8 +399,8 @@ TEST_F(ImageManagerTest, ADamagedTextFormKeepsThePicturesReadSoFar) {
     EXPECT_EQ(back.Count(), 1);
 
     // A size no list has stops the read before anything is made.
-    ImageManager().StringBitmapsToImageList(
-        TImageManager::BytesToText(imageManagerHex("05000000 FFFFFF7F 10000000")), &back);
+    ImageManager().StringBitmapsToImageList(TImageManager::BytesToText(Hex("05000000 FFFFFF7F 10000000")),
+                                            &back);
     EXPECT_EQ(back.Count(), 0);
 }
 
@@ -465,23 +449,23 @@ TEST_F(ImageManagerTest, PicturesCopyBetweenListsOfEitherKind) {
 TEST_F(ImageManagerTest, ScramblingAPngTwiceChangesItOnceAndUnscramblingGivesItBack) {
     const QString file = Path("s.png");
     const QByteArray original = imageManagerPng(0xFF00FF00);
-    imageManagerWrite(file, original);
+    WriteFileBytes(file, original);
 
     std::unique_ptr<QBuffer> stream = ImageManager().CryptPngFile(file);
-    const QByteArray scrambled = imageManagerRead(file);
+    const QByteArray scrambled = ReadFileBytes(file);
     EXPECT_FALSE(scrambled.startsWith(PngSignature));
     EXPECT_EQ(stream->buffer(), scrambled);
     ImageManager().CryptPngFile(file);
-    EXPECT_EQ(imageManagerRead(file), scrambled);
+    EXPECT_EQ(ReadFileBytes(file), scrambled);
 
     ImageManager().UnCryptPngFile(file);
-    const QByteArray back = imageManagerRead(file);
+    const QByteArray back = ReadFileBytes(file);
     EXPECT_TRUE(back.startsWith(original));
     EXPECT_LE(back.size() - original.size(), 15);
     QImage image;
     EXPECT_TRUE(image.loadFromData(back, "PNG")) << "readers ignore what follows the end";
     ImageManager().UnCryptPngFile(file);
-    EXPECT_EQ(imageManagerRead(file), back);
+    EXPECT_EQ(ReadFileBytes(file), back);
 
     EXPECT_TRUE(ImageManager().CryptPngFile(Path("missing.png"))->buffer().isEmpty());
 }
