@@ -2,6 +2,7 @@
 
 #include "EditTvColumnsFrm.h"
 #include "Farbauswahl.h"
+#include "SetBackgroundPicture.h"
 #include "TVExport.h"
 #include "VCLManager.h"
 #include "VirtualStringTree.h"
@@ -43,6 +44,18 @@ void TWindowsManager::ExecuteTvExport(QObject*, QObject* aTv) {
     const auto dialog = std::make_unique<TfrmTVExport>(nullptr);
     dialog->Tv = tv;
     dialog->ShowModal();
+}
+
+void TWindowsManager::ExecuteTvBackground(QObject*, QObject* aTv) {
+    TCustomForm* form = new TfrmSetBackgroundPicture(nullptr);
+    try {
+        static_cast<TfrmSetBackgroundPicture*>(form)->Tv = qobject_cast<TVirtualStringTree*>(aTv);
+        form->ShowModal();
+    } catch (...) {
+        VCLManager().ReleaseAndNil(form);
+        throw;
+    }
+    VCLManager().ReleaseAndNil(form);
 }
 
 bool TWindowsManager::ExecuteColorDialog(QObject*, int aColor, int& ResultColor,

@@ -11,6 +11,7 @@
 #include "MySpinEdit.h"
 #include "NamedTree.h"
 #include "PageControl.h"
+#include "SetBackgroundPicture.h"
 #include "TVExport.h"
 #include "TVJobs.h"
 #include "WindowsManager.h"
@@ -245,6 +246,10 @@ TEST_F(EditTvColumnsFrmTest, TheWindowsManagerOpensItsDialogsForStringTrees) {
             } else if (auto* exportForm = qobject_cast<TfrmTVExport*>(QApplication::activeModalWidget())) {
                 seen << QStringLiteral("export %1").arg(exportForm->Tv == tv);
                 exportForm->actCancelExecute();
+            } else if (auto* background =
+                           qobject_cast<TfrmSetBackgroundPicture*>(QApplication::activeModalWidget())) {
+                seen << QStringLiteral("background %1").arg(background->Tv == tv);
+                background->actCloseExecute();
             }
         });
     };
@@ -259,7 +264,9 @@ TEST_F(EditTvColumnsFrmTest, TheWindowsManagerOpensItsDialogsForStringTrees) {
     WindowsManager().ExecuteEditTvColumns(nullptr, tv);
     closeModal();
     WindowsManager().ExecuteTvExport(nullptr, tv);
-    EXPECT_EQ(seen, QStringList({"view 1 1", "view 1 0", "export 1"}));
+    closeModal();
+    WindowsManager().ExecuteTvBackground(nullptr, tv);
+    EXPECT_EQ(seen, QStringList({"view 1 1", "view 1 0", "export 1", "background 1"}));
 }
 
 // The colour dialog reports each change to the caller's callback, or to the manager's without one.
