@@ -15,6 +15,7 @@
 #include "TVExport.h"
 #include "TVJobs.h"
 #include "WindowsManager.h"
+#include "ZeitsprungUtils.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -183,27 +184,28 @@ TEST_F(EditTvColumnsFrmTest, TheDateChangeGroupShowsAndWritesTheObjectsModesAndC
         auto form = open();
         EXPECT_TRUE(form->GroupBoxZeitsprung->isHidden()) << "no date-change object";
     }
-    QObject zeitsprung;
-    zeitsprung.setProperty("ZeitsprungModes", 0b00101);
-    zeitsprung.setProperty("TaeglichColor", 0x0000FF);
-    zeitsprung.setProperty("WoechentlichColor", 0x00FF00);
-    zeitsprung.setProperty("MonatlichColor", 0xFF0000);
-    zeitsprung.setProperty("QuartalsweiseColor", 0x123456);
-    zeitsprung.setProperty("JaehrlichColor", 0x654321);
+    // The tree's own date-change lines object.
+    TZeitsprung zeitsprung(nullptr, nullptr, nullptr, 0, 0, 0, 0, 0);
+    zeitsprung.SetZeitsprungModes(TZeitsprung::zmTaeglich | TZeitsprung::zmMonatlich);
+    zeitsprung.SetTaeglichColor(0x0000FF);
+    zeitsprung.SetWoechentlichColor(0x00FF00);
+    zeitsprung.SetMonatlichColor(0xFF0000);
+    zeitsprung.SetQuartalsweiseColor(0x123456);
+    zeitsprung.SetJaehrlichColor(0x654321);
     auto form = open(&zeitsprung);
     EXPECT_FALSE(form->GroupBoxZeitsprung->isHidden());
     EXPECT_TRUE(form->chkTageswechsel->Checked());
     EXPECT_FALSE(form->chkWochenwechsel->Checked());
     EXPECT_TRUE(form->chkMonatswechsel->Checked());
     EXPECT_EQ(form->ColorPickPanelQuartalswechsel->Color(), 0x123456);
-    EXPECT_EQ(zeitsprung.property("ZeitsprungModes").toInt(), 0b00101) << "showing writes nothing back";
+    EXPECT_EQ(int(zeitsprung.ZeitsprungModes()), 0b00101) << "showing writes nothing back";
 
     form->chkJahreswechsel->SetChecked(true);
-    EXPECT_EQ(zeitsprung.property("ZeitsprungModes").toInt(), 0b10101);
+    EXPECT_EQ(int(zeitsprung.ZeitsprungModes()), 0b10101);
     form->ColorPickPanelWochenwechsel->SetColor(0x0F0F0F);
     form->ColorPickPanelWochenwechsel->OnChange(form->ColorPickPanelWochenwechsel);
-    EXPECT_EQ(zeitsprung.property("WoechentlichColor").toInt(), 0x0F0F0F);
-    EXPECT_EQ(zeitsprung.property("JaehrlichColor").toInt(), 0x654321);
+    EXPECT_EQ(zeitsprung.WoechentlichColor(), 0x0F0F0F);
+    EXPECT_EQ(zeitsprung.JaehrlichColor(), 0x654321);
 }
 
 TEST_F(EditTvColumnsFrmTest, TheFontActionSetsTreeAndHeaderFontThroughTheChooser) {
