@@ -26,15 +26,15 @@ class TBitmap;
 // The one-pixel frame along the inner edge of Rect.
 void FillFrame(QPainter& Painter, const QRect& Rect, const QBrush& Brush);
 
-// A drawing surface as the original's class library offered it: Brush, Font and Pen, drawing calls
-// with the platform's pixel rules, text sizes. It draws through a QPainter that its user lends for
-// a while (SetPainter) and does not own, or else into a target image (SetTargetImage); without
-// either, drawing calls do nothing while the tools keep their values, so code can run paint
-// handlers only to learn the font and colours they choose.
+// A drawing surface with Brush, Font and Pen, drawing calls with the pixel rules below, text
+// sizes. It draws through a QPainter that its user lends for a while (SetPainter) and does not
+// own, or else into a target image (SetTargetImage); without either, drawing calls do nothing
+// while the tools keep their values, so code can run paint handlers only to learn the font and
+// colours they choose.
 //
-// Pixel rules: no anti-aliasing; a QRect stands for the pixels it covers, which is the original's
-// rectangle without its right and bottom edge; LineTo leaves out its end point; pen widths are
-// device pixels. Colours are TColor values, resolved when drawn.
+// Pixel rules: no anti-aliasing; a QRect stands for the pixels it covers, which is a TRect (right
+// and bottom the first coordinates outside) without its right and bottom edge; LineTo leaves out
+// its end point; pen widths are device pixels. Colours are TColor values, resolved when drawn.
 //
 //   TCanvas canvas;
 //   QPainter painter(&image);

@@ -54,8 +54,8 @@ public:
     int IndexOfName(const QString& Name) const;
 };
 
-// One library. Stored after IntegerA: LibraryName, LibraryHandle (32 bits, as the stored form of
-// the original's handles), MethodeItems.
+// One library. Stored after IntegerA: LibraryName, LibraryHandle (32 bits, as stored files hold
+// it), MethodeItems.
 class TLibraryItem : public TStreamableCollectionItem {
     Q_OBJECT
     Q_PROPERTY(QString LibraryName READ LibraryName WRITE SetLibraryName)
