@@ -13,6 +13,8 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -189,6 +191,24 @@ private:
         return result;
     }
 
+    // The sex of a one-letter content, made once per letter: the conversion builds a text each time.
+    AnsiString Geschlecht(const TBDTFeld& feld) {
+        if (feld.Wert().size() != 1)
+            return feld.GetAsGeschlecht();
+        std::optional<AnsiString>& result = FGeschlechter[uchar(feld.Wert().at(0))];
+        if (!result)
+            result = feld.GetAsGeschlecht();
+        return *result;
+    }
+
+    // The pooled text of a content that mostly repeats the one before at the same place (the
+    // practice and doctor of a case's services): compared before it is looked up.
+    const AnsiString& InternWie(const AnsiString*& Letzter, const AnsiString& Text) {
+        if (!Letzter || *Letzter != Text)
+            Letzter = &Intern(Text);
+        return *Letzter;
+    }
+
     // The look-ups of a service or diagnosis, remembered by the pooled texts of their keys: the
     // model's own look-up folds the key's case and hashes it, a million times per file. Items
     // only join the lists during the run, so an answer stays the first match; only the quarter
@@ -337,10 +357,11 @@ private:
         FDerudi = nullptr;
         FArzt = nullptr;
         FPatient = nullptr;
+        FErster = nullptr;
         FLeistungsdatum = 0;
         FZiffer = -1;
         FDiagnose = -1;
-        if (satz.BDTFelder().ValueFromKennung("3000").isEmpty()) {
+        if (PVSNummerLeer(satz)) {
             ++FZaehler;
             FPatient = S.BDT_Patienten()->Add(AnsiString());
             FPatient->SetPVSPatientennummer(AnsiString::fromBytes(QByteArray::number(FZaehler)));
@@ -362,6 +383,15 @@ private:
         }
     }
 
+    // Whether the record's first field 3000 is missing or empty, compared as bytes: a text of the
+    // id made per record cost more than the search.
+    static bool PVSNummerLeer(const TBDTSatz& satz) {
+        for (const auto& feld : satz.BDTFelder())
+            if (feld->Kennung().bytes() == "3000")
+                return feld->Wert().isEmpty();
+        return true;
+    }
+
     void Patient(const AnsiString& nummer) {
         if (nummer.isEmpty()) {
             Report(ptError, QStringLiteral("PVS-Patientennummer(3000) ist leer!"));
@@ -372,6 +402,7 @@ private:
             FPatient = S.BDT_Patienten()->Add(AnsiString());
             FPatient->SetPVSPatientennummer(Copy(nummer));
         }
+        FErster = FPatient;
     }
 
     void SetPatientText(TBDT_Patient::TText text, const AnsiString& wert) {
@@ -389,7 +420,7 @@ private:
             SetPatientText(TBDT_Patient::txLetztesEinlesedatum, FormatDate(feld));
             break;
         case 3110:
-            SetPatientText(TBDT_Patient::txGeschlecht, feld.GetAsGeschlecht());
+            SetPatientText(TBDT_Patient::txGeschlecht, Geschlecht(feld));
             break;
         case 5000:
         case 6200:
@@ -406,7 +437,7 @@ private:
             break;
         case 5098:
             try {
-                FLetzteBSNR = &Intern(wert);
+                FLetzteBSNR = &InternWie(FLetzte5098, wert);
                 if (!wert.isEmpty()) {
                     if (FZiffer >= 0)
                         FZifferPatient->SetZifferBSNR(FZiffer, *FLetzteBSNR);
@@ -467,7 +498,7 @@ private:
 
     // Field 5099: the doctor who billed the current fee number.
     void Leistung(const AnsiString& doctor) {
-        const AnsiString* lanr = &Intern(doctor);
+        const AnsiString* lanr = &InternWie(FLetzte5099, doctor);
         const TUmbuchung umbuchung = UmbuchungOf(*FLetzteBSNR, *lanr);
         if (umbuchung.Derudi) {
             if (FZiffer >= 0)
@@ -534,7 +565,8 @@ private:
         if (nummer.bytes().contains(','))
             return true;
         if (FBeigetreten.first != FPatient) {
-            const TBDT_Patient* erster = S.BDT_Patienten()->PatientOfPVSPatientennummer(nummer);
+            const TBDT_Patient* erster =
+                FErster == FPatient ? FPatient : S.BDT_Patienten()->PatientOfPVSPatientennummer(nummer);
             FBeigetreten = {FPatient, &FGesamteOf[erster ? erster : FPatient]};
         }
         std::vector<const void*>& gesamte = *FBeigetreten.second;
@@ -549,6 +581,10 @@ private:
     TTextBlocks FBlocks;
     QHash<QByteArray, double> FDates;
     QHash<QByteArray, AnsiString> FFormatDates;
+    std::array<std::optional<AnsiString>, 256> FGeschlechter;
+    // The pooled texts of the last fields 5098 and 5099.
+    const AnsiString* FLetzte5098 = nullptr;
+    const AnsiString* FLetzte5099 = nullptr;
     int FZaehler = 100000;
     // The last 5098 practice number, pooled.
     const AnsiString* FLetzteBSNR = &S.FTexte.Intern(AnsiString());
@@ -568,6 +604,8 @@ private:
     TBDT_Derudi* FDerudi = nullptr;
     TBDT_Arzt* FArzt = nullptr;
     TBDT_Patient* FPatient = nullptr;
+    // FPatient when a field 3000 found it as the first of its number; null when not known.
+    const TBDT_Patient* FErster = nullptr;
     double FLeistungsdatum = 0;
     // The current fee number and diagnosis: the patient that holds it (which need not be the current
     // one when a field 3000 follows) and its position there; -1 for none.
