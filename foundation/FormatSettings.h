@@ -33,7 +33,7 @@ struct TFormatSettings {
     // Index 0 is January.
     QStringList ShortMonthNames;
     QStringList LongMonthNames;
-    // Index 0 is Sunday, as in the original's tables.
+    // Index 0 is Sunday.
     QStringList ShortDayNames;
     QStringList LongDayNames;
 
