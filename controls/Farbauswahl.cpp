@@ -19,6 +19,7 @@
 #include "Keys.h"
 #include "Label.h"
 #include "MenuItem.h"
+#include "MenuManagerUtils.h"
 #include "PageControl.h"
 #include "Panel.h"
 #include "Picture.h"
@@ -247,8 +248,15 @@ TfrmFarbauswahl::TfrmFarbauswahl(ComponentCore* AOwner) : TForm(AOwner) {
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->SetName(QStringLiteral("PopupMenu1"));
     PopupMenu1->OnPopup = [this](QObject*) { PopupMenu1Popup(); };
+    // The picking surfaces and edits offer only the standard edit entries.
     PopupMenuEmpty = new TPopupMenu(this);
     PopupMenuEmpty->SetName(QStringLiteral("PopupMenuEmpty"));
+    PopupMenuEmpty->OnPopup = [this](QObject*) {
+        MenuManager().ClearPopupMenuItems(this, PopupMenuEmpty, true);
+    };
+    for (ControlCore* control : std::initializer_list<ControlCore*>{
+             GradientIMG, SmallGradientIMG, EditRot, EditGruen, EditBlau, EditHex, EditHexWeb, EditDezimal})
+        control->SetPopupMenu(PopupMenuEmpty);
     TimerWriteColorTest = new QTimer(this);
     TimerWriteColorTest->setInterval(1000);
     connect(TimerWriteColorTest, &QTimer::timeout, this, [this] { TimerWriteColorTestTimer(); });

@@ -9,7 +9,9 @@
 #include "DragManager.h"
 #include "FileRegistry.h"
 #include "Image.h"
+#include "MenuItem.h"
 #include "PageControl.h"
+#include "PopupMenu.h"
 #include "ProtocolManager.h"
 #include "ShellManager.h"
 #include "ShippedLibraryWords.h"
@@ -334,6 +336,38 @@ TEST_F(FarbauswahlTest, AListCellOutOfRangeIsRefusedAndAHexCellSetsTheValue) {
     form->TvColorNewText(tv, tv->GetFirst(), 5, QStringLiteral("FF"));
     EXPECT_EQ(form->ActiveGroup()->ColorItems()->GetItem(1)->Color(), 255);
     EXPECT_EQ(form->ExecuteColor, 255);
+}
+
+// The menu over a list offers the list's entries and a move submenu without the current tab; the
+// picking surfaces and edits only the standard edit entries.
+TEST_F(FarbauswahlTest, TheListMenuIsBuiltForTheListItOpensOver) {
+    auto form = open(0);
+    form->actNewGroupExecute();
+    form->PageControl1->SetActivePageIndex(0);
+    TVirtualStringTree* tv = form->ActiveTv();
+    form->PopupMenu1->SetPopupComponent(tv);
+    form->PopupMenu1Popup();
+    QStringList captions;
+    TMenuItem* move = nullptr;
+    for (int i = 0; i < form->PopupMenu1->Items()->Count(); ++i) {
+        TMenuItem* item = form->PopupMenu1->Items()->Items(i);
+        captions << item->Caption();
+        if (item->Count() > 0)
+            move = item;
+    }
+    for (const char* caption : {"Kopieren", "Einfügen", "Exportieren", "Gruppe löschen", "Keine Farbe"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << caption;
+    ASSERT_NE(move, nullptr);
+    ASSERT_EQ(move->Count(), 2);
+    EXPECT_FALSE(move->Items(0)->Enabled()) << "the current tab";
+    EXPECT_TRUE(move->Items(1)->Enabled());
+
+    form->PopupMenu1->SetPopupComponent(form.get());
+    form->PopupMenu1Popup();
+    for (int i = 0; i < form->PopupMenu1->Items()->Count(); ++i)
+        EXPECT_NE(form->PopupMenu1->Items()->Items(i)->Caption(), "Kopieren")
+            << "no list entries off the lists";
+    EXPECT_EQ(form->EditHex->PopupMenu(), form->PopupMenuEmpty);
 }
 
 // The colour test file is written only while the program's debug marker exists, below the
