@@ -13,7 +13,10 @@
 #include "MySpinEdit.h"
 #include "PaintBoxItems.h"
 #include "Panel.h"
+#include "PickCheckTv.h"
 #include "PickDP.h"
+#include "PickRTF.h"
+#include "PickTV.h"
 #include "TvComboEdit.h"
 #include "TvSpeedButton.h"
 #include "VTHeader.h"
@@ -340,6 +343,87 @@ std::unique_ptr<QWidget> GallerySpeedButton() {
     return form;
 }
 
+// A list of findings: check cells in column 2 (checked, unchecked, disabled, none) and the pick
+// list of column 1 open under the focused cell, whose button shows.
+std::unique_ptr<QWidget> GalleryCellPickers() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("cellpickers"));
+    form->SetClientWidth(440);
+    form->SetClientHeight(260);
+    auto* tree = new TVirtualStringTree(form.get());
+    tree->setGeometry(8, 8, 424, 244);
+    const QStringList captions{QStringLiteral("Befund"), QStringLiteral("Ergebnis"), QStringLiteral("Erledigt")};
+    for (int i = 0; i < captions.size(); ++i) {
+        TVirtualTreeColumn* column = tree->Header()->Columns()->Add();
+        column->SetText(captions[i]);
+        column->SetWidth(i == 0 ? 140 : 130);
+    }
+    tree->Header()->SetOptions(tree->Header()->Options() | vt::TVTHeaderOption::hoVisible);
+    const QStringList rows{QStringLiteral("Labor"), QStringLiteral("Röntgen"), QStringLiteral("EKG"),
+                           QStringLiteral("Sonografie")};
+    const QStringList results{QStringLiteral("unauffällig"), QStringLiteral("Kontrolle"), QString(), QString()};
+    QHash<PVirtualNode, int> index;
+    for (int i = 0; i < rows.size(); ++i)
+        index.insert(tree->AddChild(nullptr), i);
+    tree->OnGetText = [index, rows, results](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
+                                             vt::TVSTTextType, QString& Text) {
+        Text = Column == 0 ? rows.value(index.value(Node)) : Column == 1 ? results.value(index.value(Node)) : QString();
+    };
+    auto* check = new TPickCheckTv(form.get());
+    check->OnCanVisible = [index](TPickCheckTv*, TVirtualStringTree*, PVirtualNode Node, TColumnIndex Column,
+                                  TPickCheckCanVisibleAnswer& Answer) {
+        const int row = index.value(Node);
+        Answer.CanVisible = Column == 2 && row < 3;
+        Answer.IsChecked = row != 1;
+        Answer.CanEnabled = row != 2;
+    };
+    check->Initialisize(tree);
+    auto* list = new TfrmPickTV(form.get());
+    list->OnCanVisible = [](TfrmPickTV*, TVirtualStringTree*, PVirtualNode, TColumnIndex Column,
+                            TPickTVCanVisibleAnswer& Answer) { Answer = {Column == 1, Column == 1}; };
+    list->Initialisize(form.get(), tree, nullptr, false, tpmNormal, 0, false, 1);
+    for (const char* item : {"unauffällig", "Kontrolle", "auffällig", "nicht beurteilbar"})
+        list->AddNode(QString::fromUtf8(item), QString());
+    tree->SetFocusedNode(index.key(0));
+    tree->SetFocusedColumn(1);
+    form->Show();
+    list->DropDown();
+    controlsGallerySettle();
+    return form;
+}
+
+// The multi-line text editor open under the focused note cell, holding two lines.
+std::unique_ptr<QWidget> GalleryCellTextEditor() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("celltexteditor"));
+    form->SetClientWidth(420);
+    form->SetClientHeight(260);
+    auto* tree = new TVirtualStringTree(form.get());
+    tree->setGeometry(8, 8, 404, 244);
+    for (int width : {120, 220})
+        tree->Header()->Columns()->Add()->SetWidth(width);
+    tree->Header()->Columns()->Items(0)->SetText(QStringLiteral("Datum"));
+    tree->Header()->Columns()->Items(1)->SetText(QStringLiteral("Notiz"));
+    tree->Header()->SetOptions(tree->Header()->Options() | vt::TVTHeaderOption::hoVisible);
+    PVirtualNode first = tree->AddChild(nullptr);
+    tree->AddChild(nullptr);
+    tree->OnGetText = [first](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType,
+                              QString& Text) {
+        if (Node == first)
+            Text = Column == 0 ? QStringLiteral("05.03.2024") : QStringLiteral("Rückruf vereinbart\r\nBefund folgt");
+        else
+            Text = Column == 0 ? QStringLiteral("11.03.2024") : QStringLiteral("Termin verschoben");
+    };
+    auto* editor = new TfrmPickRTF(form.get());
+    editor->Initialisize(form.get(), tree, 0);
+    tree->SetFocusedNode(first);
+    tree->SetFocusedColumn(1);
+    form->Show();
+    editor->DropDown();
+    controlsGallerySettle();
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> ControlsGalleryEntries() {
@@ -349,7 +433,9 @@ std::vector<TGalleryEntry> ControlsGalleryEntries() {
             {QStringLiteral("buttonbar"), GalleryButtonBar},
             {QStringLiteral("dynoptions"), GalleryDynOptions},
             {QStringLiteral("comboedit"), GalleryComboEdit},
-            {QStringLiteral("speedbutton"), GallerySpeedButton}};
+            {QStringLiteral("speedbutton"), GallerySpeedButton},
+            {QStringLiteral("cellpickers"), GalleryCellPickers},
+            {QStringLiteral("celltexteditor"), GalleryCellTextEditor}};
 }
 
 } // namespace korvanta::gallery
