@@ -269,3 +269,28 @@ TEST_F(PickTVTest, ReadyMadeListsUseTheLibraryWordsAndEditingShowsWhyNot) {
     EXPECT_EQ(messages, QStringList{QStringLiteral(
                             "Die Einträge dieser Auswahlliste können hier nicht bearbeitet werden.")});
 }
+
+TEST_F(PickTVTest, CtrlOnACheckBoxGivesEverySelectedItemItsStateAndTellsTheWindow) {
+    show();
+    picker->Clear();
+    for (const char* caption : {"A", "B", "C", "D"})
+        picker->AddNodeEx(QString::fromLatin1(caption), QString(), 0, true, false, QString(), QString(),
+                          QString(), QString(), nullptr);
+    QStringList told;
+    picker->OnfrmPickTvOnChecked = [&](TfrmPickTV*, TVirtualStringTree* aTv, PVirtualNode,
+                                       TColumnIndex aColumn, TPickNodeRecord* Record) {
+        told << QStringLiteral("%1@%2").arg(Record->Caption).arg(aColumn);
+        EXPECT_EQ(aTv, tree);
+    };
+    altDown();
+    TVirtualStringTree* list = picker->TVPick();
+    for (int i = 0; i < 3; ++i)
+        list->SetSelected(item(i), true);
+    const QRect content = list->GetDisplayRect(item(1), 0, true);
+    const int size = list->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(content.left() + list->Margin() + size / 2, content.center().y()));
+    EXPECT_EQ(written, QStringList{QStringLiteral("A,B,C")});
+    EXPECT_EQ(told, QStringList{QStringLiteral("B@1")});
+    EXPECT_TRUE(picker->DroppedDown()) << "checking keeps the list open";
+}
