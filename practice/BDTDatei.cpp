@@ -157,8 +157,14 @@ QByteArrayView kennungView(QByteArrayView Line) {
     return size > 3 ? Line.sliced(3, std::min<qsizetype>(4, size - 3)) : QByteArrayView();
 }
 
+// Four bytes compared in place: this runs for every line of a file, and the library's comparison
+// is a call.
+bool isKennung(QByteArrayView Id, const char (&Expected)[5]) {
+    return Id.size() == 4 && std::memcmp(Id.data(), Expected, 4) == 0;
+}
+
 bool isSatzKennung(QByteArrayView Line) {
-    return kennungView(Line) == QByteArrayView("8000");
+    return isKennung(kennungView(Line), "8000");
 }
 
 } // namespace
@@ -190,7 +196,7 @@ struct TBDTDatei::TContentBlocks {
         if (Accents)
             std::replace(data, data + n, '\'', '\xB4');
         Wert = AnsiString::fromBytes(Texts.Take(n));
-        if (id == QByteArrayView("9106")) {
+        if (isKennung(id, "9106")) {
             const QByteArray& v = Wert.bytes();
             if (v == "1")
                 Code = ccASCII7;

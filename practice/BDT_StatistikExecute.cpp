@@ -387,7 +387,7 @@ private:
     // id made per record cost more than the search.
     static bool PVSNummerLeer(const TBDTSatz& satz) {
         for (const auto& feld : satz.BDTFelder())
-            if (feld->Kennung().bytes() == "3000")
+            if (bdtFieldNumber(feld->Kennung()) == 3000)
                 return feld->Wert().isEmpty();
         return true;
     }
