@@ -1,6 +1,8 @@
 // The tree pick form on a shown form (offscreen): how it opens on a host cell, what a pick or a
 // check hands back through the host's OnNewText, tree mode, refusals and a dead form.
 #include "PickTV.h"
+#include "Action.h"
+#include "ActionList.h"
 #include "FakeClock.h"
 #include "ShellManager.h"
 #include "ShippedLibraryWords.h"
@@ -57,10 +59,13 @@ protected:
         tree->SetFocusedColumn(1);
     }
 
-    // Waits until an opened list stopped unrolling.
+    // Waits until an opened list stopped unrolling: its height stays the same for 60 ms.
     void settle() {
-        QTRY_VERIFY(!picker->DroppedDown() || picker->height() > 1);
-        QTest::qWait(60);
+        for (int same = 0, last = -1, i = 0; picker->DroppedDown() && same < 3 && i < 200; ++i) {
+            QTest::qWait(20);
+            same = picker->height() == last && last > 1 ? same + 1 : 0;
+            last = picker->height();
+        }
     }
     QPoint inCell(int FromLeft) const {
         const QRect cell = tree->GetDisplayRect(first, 1, false);
@@ -293,4 +298,33 @@ TEST_F(PickTVTest, CtrlOnACheckBoxGivesEverySelectedItemItsStateAndTellsTheWindo
     EXPECT_EQ(written, QStringList{QStringLiteral("A,B,C")});
     EXPECT_EQ(told, QStringList{QStringLiteral("B@1")});
     EXPECT_TRUE(picker->DroppedDown()) << "checking keeps the list open";
+}
+
+TEST_F(PickTVTest, ActionListsBecomeGroupsThatCannotBePicked) {
+    show();
+    TActionList actions(&form);
+    actions.SetName(QStringLiteral("Karteiaktionen"));
+    for (const char* name : {"actNeu", "actDrucken", ""}) {
+        auto* action = new TAction(&form);
+        action->SetName(QString::fromLatin1(name));
+        action->SetCaption(QString::fromLatin1(name).mid(3));
+        action->SetActionList(&actions);
+    }
+    picker->InitialisizeActionLists(&form, tree, nullptr, false, tpmNormal, {&actions}, 0);
+    TVirtualStringTree* list = picker->TVPick();
+    QStringList shown;
+    for (PVirtualNode node = list->GetFirst(); node; node = list->GetNext(node))
+        shown << picker->ConcatNodeString(node);
+    // An action without name is left out; the list is sorted by caption.
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("(keine)"), QStringLiteral("Karteiaktionen"),
+                           QStringLiteral("Karteiaktionen.Drucken"), QStringLiteral("Karteiaktionen.Neu")}));
+    EXPECT_TRUE(list->GetNodeData<TPickNodeRecord>(item(1))->IgnoreClick);
+    EXPECT_NE(list->GetNodeData<TPickNodeRecord>(item(2))->O, nullptr);
+
+    altDown();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetDisplayRect(item(1), 0, true).center());
+    EXPECT_TRUE(written.isEmpty()) << "a group is not picked";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->GetDisplayRect(item(3), 0, true).center());
+    EXPECT_EQ(written, QStringList{QStringLiteral("Karteiaktionen.Neu")});
 }
