@@ -13,6 +13,7 @@
 #include "MySpinEdit.h"
 #include "PaintBoxItems.h"
 #include "Panel.h"
+#include "PickChart.h"
 #include "PickCheckTv.h"
 #include "PickDP.h"
 #include "PickRTF.h"
@@ -28,6 +29,7 @@
 #include <QEnterEvent>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace korvanta::gallery {
@@ -148,6 +150,81 @@ std::unique_ptr<QWidget> GalleryCellDatePicker() {
     form->Show();
     picker->DropDown();
     return form;
+}
+
+// A grid of monthly values with a bar chart in every value cell; with Open the focused cell's
+// chart window is dropped down below it.
+std::unique_ptr<QWidget> galleryQuickCharts(const QString& Name, bool Open) {
+    auto form = std::make_unique<TForm>();
+    form->SetName(QStringLiteral("frmGalleryCharts"));
+    form->SetText(Name);
+    form->SetClientWidth(480);
+    form->SetClientHeight(Open ? 360 : 150);
+    auto* tree = new TVirtualStringTree(form.get());
+    tree->setParent(form.get());
+    tree->setGeometry(10, 10, 460, 130);
+    tree->SetDefaultNodeHeight(36);
+    const QStringList captions{QStringLiteral("Wert"), QStringLiteral("Verlauf")};
+    for (int i = 0; i < captions.size(); ++i) {
+        TVirtualTreeColumn* column = tree->Header()->Columns()->Add();
+        column->SetText(captions[i]);
+        column->SetWidth(i == 0 ? 140 : 300);
+    }
+    tree->Header()->SetOptions(tree->Header()->Options() | vt::TVTHeaderOption::hoVisible);
+    const QStringList rows{QStringLiteral("Blutdruck systolisch"), QStringLiteral("Puls"),
+                           QStringLiteral("Gewicht")};
+    const QList<QList<double>> values{
+        {128, 135, 142, 131, 124, 138}, {72, 80, 68, 75, 90, 77}, {82, 81, 80, 79, 80, 78}};
+    const QStringList months{QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mär"),
+                             QStringLiteral("Apr"), QStringLiteral("Mai"), QStringLiteral("Jun")};
+    QHash<PVirtualNode, int> index;
+    PVirtualNode focused = nullptr;
+    for (int i = 0; i < rows.size(); ++i) {
+        PVirtualNode node = tree->AddChild(nullptr);
+        index.insert(node, i);
+        if (i == 0)
+            focused = node;
+    }
+    tree->OnGetText = [index, rows](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
+                                    vt::TVSTTextType, QString& Text) {
+        Text = Column == 0 ? rows.value(index.value(Node)) : QString();
+    };
+    auto* picker = new TfrmPickChart(form.get());
+    picker->OnCanVisible = [index, values, months](TfrmPickChart*, TVirtualStringTree*, PVirtualNode Node,
+                                                   TColumnIndex Column, TPickChartCanVisibleAnswer& Answer) {
+        Answer.CanVisible = Column == 1;
+        const QList<double> series = values.value(index.value(Node));
+        for (int i = 0; i < series.size(); ++i)
+            Answer.Values.append({series[i], 0, months[i]});
+        Answer.MaxValue = 160;
+    };
+    picker->OnCanDropped = [](TfrmPickChart*, TVirtualStringTree*, PVirtualNode, TColumnIndex, bool&,
+                              QString& aCaption, QString& aTitel) {
+        aCaption = QStringLiteral("Quick-Diagramm");
+        aTitel = QStringLiteral("Blutdruck systolisch 2024");
+    };
+    picker->Initialisize(form.get(), tree);
+    tree->SetFocusedNode(focused);
+    tree->SetFocusedColumn(1);
+    form->Show();
+    if (Open) {
+        // Alt+Down asks the host for the caption and the title, as a user would open it.
+        QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+        QCoreApplication::sendEvent(form.get(), &altDown);
+        picker->SetMinAxisAutomatic(false);
+        picker->SetMinAxisValue(100);
+        picker->SetBounds(picker->Left(), picker->Top(), 300, 190);
+        picker->RefreshCharts();
+    }
+    return form;
+}
+
+std::unique_ptr<QWidget> GalleryCellCharts() {
+    return galleryQuickCharts(QStringLiteral("cellcharts"), false);
+}
+
+std::unique_ptr<QWidget> GalleryChartWindow() {
+    return galleryQuickCharts(QStringLiteral("chartwindow"), true);
 }
 
 
@@ -430,6 +507,8 @@ std::vector<TGalleryEntry> ControlsGalleryEntries() {
     return {{QStringLiteral("numberedits"), GalleryNumberEdits},
             {QStringLiteral("calendar"), GalleryCalendar},
             {QStringLiteral("celldatepicker"), GalleryCellDatePicker},
+            {QStringLiteral("cellcharts"), GalleryCellCharts},
+            {QStringLiteral("chartwindow"), GalleryChartWindow},
             {QStringLiteral("buttonbar"), GalleryButtonBar},
             {QStringLiteral("dynoptions"), GalleryDynOptions},
             {QStringLiteral("comboedit"), GalleryComboEdit},

@@ -1,0 +1,411 @@
+#include "PickChart.h"
+
+#include "ActionList.h"
+#include "ActionUtils.h"
+#include "Canvas.h"
+#include "Clock.h"
+#include "ColorConvert.h"
+#include "Exception.h"
+#include "FileRegistry.h"
+#include "FormManager.h"
+#include "MenuManagerUtils.h"
+#include "PickChartEdit.h"
+#include "PopupMenu.h"
+#include "ProgramImageList.h"
+#include "ShellManager.h"
+#include "VTHeader.h"
+#include "VirtualKey.h"
+#include "VirtualStringTree.h"
+#include "VirtualTreeColumns.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+
+namespace korvanta {
+
+namespace {
+
+// A click that closed the window must not drop it down again.
+constexpr quint32 pickChartReopenDelay = 200;
+constexpr int pickChartGlyph = 16;
+constexpr int pickChartLegendeLength = 16;
+
+QRect primaryScreenRect() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+// The drop-down chart, filling the window's client area.
+class PickChartView : public QWidget {
+public:
+    PickChartView(const TQuickBarChart& Chart, QWidget* Parent) : QWidget(Parent), m_Chart(Chart) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        m_Chart.Draw(painter, rect());
+    }
+
+private:
+    const TQuickBarChart& m_Chart;
+};
+
+} // namespace
+
+QPoint PickChartPlacement(const QRect& Cell, const QSize& Size, const QRect& Screen) {
+    int left = Cell.left();
+    while (left + Size.width() > Screen.width() - 2)
+        left -= 4;
+    const int top = Cell.bottom() + 1 + Size.height() > Screen.height() - 24 ? Cell.top() - Size.height()
+                                                                             : Cell.bottom() + 1;
+    return {left, top};
+}
+
+TfrmPickChart::TfrmPickChart(ComponentCore* Owner)
+    : TForm(Owner), FChart2View(new PickChartView(Chart2, &ClientWidget())),
+      ActionList1(new TActionList(this)), PopupMenu1(new TPopupMenu(this)), m_Hooks(*this) {
+    SetBorderStyle(vcl::TFormBorderStyle::bsSizeToolWin);
+    SetFormStyle(vcl::TFormStyle::fsStayOnTop);
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
+    SetClientWidth(452);
+    SetClientHeight(209);
+
+    Chart1.ShowAxes = false;
+    Chart1.ShowLabels = false;
+    Chart2.BottomWallColor = ToQColor(15924661);
+    Chart2.LeftWallColor = ToQColor(12967166);
+    Chart2.BarOutline = true;
+    FChart2View->hide();
+    FChart2View->setGeometry(ClientWidget().rect());
+    OnResize = [this](QObject*) { FChart2View->setGeometry(ClientWidget().rect()); };
+
+    ActionList1->SetName(QStringLiteral("ActionList1"));
+    ActionList1->SetImages(ImageList16x16());
+    actEdit = ActionManager().CreateEditAction(
+        this, ActionList1, [this](QObject*) { actEditExecute(); }, QString(), false, -1);
+    actPrint = ActionManager().CreatePrintAction(this, ActionList1, [this](QObject*) { actPrintExecute(); });
+    actClose = ActionManager().CreateCloseAction(this, ActionList1, [this](QObject*) { Collapsed(); });
+    PopupMenu1->SetName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->SetImages(ImageList16x16());
+    MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actEdit, QString());
+    MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, nullptr, QStringLiteral("-"));
+    MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actPrint, QString());
+    MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, nullptr, QStringLiteral("-"));
+    MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actClose, QString());
+    SetPopupMenu(PopupMenu1);
+    FormManager().SetDefaultFormDesign(this);
+    OnDeactivate = [this](QObject*) { FormDeactivate(); };
+}
+
+TfrmPickChart::~TfrmPickChart() = default;
+
+void TfrmPickChart::Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv) {
+    if (!aTv)
+        return;
+    Hide();
+    if (aForm)
+        aForm->SetKeyPreview(true);
+    TCellPickerHandlers handlers;
+    handlers.AfterCellPaint = [this](TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
+                                     TColumnIndex Column, const QRect& CellRect) {
+        TVAfterCellPaint(Sender, Canvas, Node, Column, CellRect);
+    };
+    handlers.MouseDown = [this](QObject*, vcl::TMouseButton, vcl::TShiftState, int X, int Y) {
+        TVMouseDown(X, Y);
+    };
+    handlers.Click = [this](QObject*) { TVClick(); };
+    handlers.DblClick = [this](QObject*) { TVDblClick(); };
+    handlers.ColumnResize = [this](TVTHeader*, TColumnIndex) { Collapsed(); };
+    handlers.FormKeyDown = [this](QObject*, std::uint16_t& Key, vcl::TShiftState Shift) {
+        ParentFormKeyDown(Key, Shift);
+    };
+    m_Hooks.Attach(*aTv, aForm, handlers);
+}
+
+QObject* TfrmPickChart::ParentFormObject() const {
+    return ParentForm();
+}
+
+TVirtualStringTree* TfrmPickChart::TV() const {
+    return qobject_cast<TVirtualStringTree*>(m_Hooks.Tree());
+}
+
+QObject* TfrmPickChart::TVObject() const {
+    return TV();
+}
+
+void TfrmPickChart::SetIsDead(bool Value) {
+    FIsDead = Value;
+    if (Value)
+        m_Hooks.Detach();
+}
+
+TPickChartCanVisibleAnswer TfrmPickChart::canVisible(PVirtualNode Node, TColumnIndex Column) {
+    TPickChartCanVisibleAnswer answer;
+    CallHandler("OnCanVisible", OnCanVisible, this, TV(), Node, Column, answer);
+    return answer;
+}
+
+bool TfrmPickChart::canDropped(PVirtualNode Node, TColumnIndex Column) {
+    bool can = true;
+    QString caption;
+    QString titel = FTitel;
+    CallHandler("OnCanDropped", OnCanDropped, this, TV(), Node, Column, can, caption, titel);
+    if (can) {
+        SetText(caption);
+        FTitel = titel;
+    }
+    return can;
+}
+
+void TfrmPickChart::takeAutomaticLimits(const TPickChartCanVisibleAnswer& Answer) {
+    if (FMinAxisAutomatic)
+        FMinAxisValue = Answer.MinValue;
+    if (FMaxAxisAutomatic)
+        FMaxAxisValue = Answer.MaxValue;
+}
+
+void TfrmPickChart::TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
+                                     TColumnIndex Column, const QRect& CellRect) {
+    if (FIsDead || !TV())
+        return;
+    const TPickChartCanVisibleAnswer answer = canVisible(Node, Column);
+    if (!answer.CanVisible)
+        return;
+    QPainter* painter = Canvas.Painter();
+    if (!painter)
+        return;
+    takeAutomaticLimits(answer);
+    painter->fillRect(CellRect, Qt::white);
+    DrawChart(CellRect, *painter, answer.Values);
+    if (Node != Sender->FocusedNode() || Column != Sender->FocusedColumn())
+        return;
+    const QPoint at(CellRect.right() + 1 - pickChartGlyph,
+                    CellRect.top() + (CellRect.bottom() + 1 - pickChartGlyph) / 2);
+    if (!DrawProgramPicture(*painter, at, ImageIndexNavigateClose, Sender->Color()))
+        DrawComboDropDownButton(*painter, *Sender, QRect(at, QSize(pickChartGlyph, pickChartGlyph)), false,
+                                true);
+}
+
+void TfrmPickChart::DrawChart(const QRect& CellRect, QPainter& TargetCanvas,
+                              const TChartSeriesValues& Values) {
+    CopyValuesToLocalValues(Values);
+    Chart1.BackColor = Qt::white;
+    Chart1.Bars.clear();
+    for (const TChartSeriesValue& value : Values)
+        Chart1.Bars.append({value.Value, QString()});
+    Chart1.SeriesColor = ToQColor(FSeriesColor);
+    if (FMinAxisValue > FMaxAxisValue)
+        FMinAxisValue = FMaxAxisValue;
+    Chart1.SetAxisLimits(FMinAxisValue, FMaxAxisValue);
+    const QRect area(CellRect.topLeft(), QSize(CellRect.width() - pickChartGlyph, CellRect.height() - 1));
+    if (area.width() > 0 && area.height() > 0)
+        Chart1.Draw(TargetCanvas, area);
+}
+
+void TfrmPickChart::RefreshCharts() {
+    TVirtualStringTree* tree = TV();
+    if (FIsDead || !tree)
+        return;
+    tree->viewport()->update();
+    const TPickChartCanVisibleAnswer answer = canVisible(tree->FocusedNode(), tree->FocusedColumn());
+    if (answer.CanVisible) {
+        CopyValuesToLocalValues(answer.Values);
+        takeAutomaticLimits(answer);
+        Chart2.Bars.clear();
+        for (const TChartSeriesValue& value : answer.Values)
+            Chart2.Bars.append({value.Value, value.Legende.left(pickChartLegendeLength)});
+        Chart2.SeriesColor = ToQColor(FSeriesColor);
+        Chart2.BackColor = Qt::white;
+        Chart2.Title = FTitel;
+        FChart2View->setGeometry(ClientWidget().rect());
+        // A minimum above the maximum is refused here: the axis keeps its last limits.
+        Chart2.SetAxisLimits(FMinAxisValue, FMaxAxisValue);
+    }
+    FChart2View->update();
+}
+
+void TfrmPickChart::TVMouseDown(int X, int Y) {
+    if (FIsDead)
+        return;
+    LastMouseX = X;
+    LastMouseY = Y;
+}
+
+void TfrmPickChart::TVClick() {
+    TVirtualStringTree* tree = TV();
+    if (FIsDead || !tree)
+        return;
+    if (FDroppedDown) {
+        Collapsed();
+        return;
+    }
+    PVirtualNode node = tree->GetNodeAt(LastMouseX, LastMouseY);
+    if (!node)
+        return;
+    const TColumnIndex column = tree->FocusedColumn();
+    if (canDropped(node, column) &&
+        LastMouseX > tree->GetDisplayRect(node, column, false).right() + 1 - pickChartGlyph)
+        DropDown();
+}
+
+void TfrmPickChart::TVDblClick() {
+    TVirtualStringTree* tree = TV();
+    if (FIsDead || !tree || !OnCanDropped)
+        return;
+    PVirtualNode node = tree->GetNodeAt(LastMouseX, LastMouseY);
+    if (!node)
+        return;
+    const TColumnIndex column = tree->Header()->Columns()->ColumnFromPosition(QPoint(LastMouseX, LastMouseY));
+    if (canDropped(node, column))
+        DropDown();
+}
+
+void TfrmPickChart::ParentFormKeyDown(std::uint16_t Key, vcl::TShiftState Shift) {
+    TVirtualStringTree* tree = TV();
+    if (FIsDead || !tree || !OnCanDropped)
+        return;
+    if ((Key == VK_DOWN || Key == VK_UP) && Shift == vcl::TShiftState(vcl::TShiftFlag::ssAlt) &&
+        canDropped(tree->FocusedNode(), tree->FocusedColumn()))
+        DropDown();
+}
+
+void TfrmPickChart::DropDown() {
+    TVirtualStringTree* tree = TV();
+    if (FIsDead || EditMode || !tree)
+        return;
+    if (FCollapsedOnce && Clock().TickCount() - LastCollapsedTime < pickChartReopenDelay)
+        return;
+    FDroppedDown = true;
+    tree->CancelDrag();
+    // The first chart already shows the stored limits and colour.
+    readSettingsOnce();
+    RefreshCharts();
+    FChart2View->show();
+    placeWindow();
+    Show();
+    placeWindow();
+    activateWindow();
+    FChart2View->setFocus();
+}
+
+void TfrmPickChart::placeWindow() {
+    TVirtualStringTree* tree = TV();
+    if (!tree)
+        return;
+    const QRect cell = tree->GetDisplayRect(tree->FocusedNode(), tree->FocusedColumn(), false);
+    const QRect screenCell(tree->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    move(PickChartPlacement(screenCell, frameGeometry().size(), primaryScreenRect()));
+}
+
+void TfrmPickChart::Collapsed() {
+    if (FIsDead)
+        return;
+    Hide();
+    FDroppedDown = false;
+    LastCollapsedTime = Clock().TickCount();
+    FCollapsedOnce = true;
+    FChart2View->hide();
+}
+
+void TfrmPickChart::showEvent(QShowEvent* Event) {
+    TForm::showEvent(Event);
+    readSettingsOnce();
+}
+
+void TfrmPickChart::readSettingsOnce() {
+    if (PositionHasReaded)
+        return;
+    PositionHasReaded = true;
+    readSettings();
+}
+
+QString TfrmPickChart::settingsName() const {
+    const TCustomForm* form = ParentForm();
+    return (form ? form->Name() : QString()) + QStringLiteral("PickDiagramm");
+}
+
+void TfrmPickChart::readSettings() {
+    try {
+        TFileRegistry registry(this, true, true, settingsName());
+        FMinAxisValue = registry.ReadFloat(QStringLiteral("MinAxisValue"), 0);
+        FMaxAxisValue = registry.ReadFloat(QStringLiteral("MaxAxisValue"), 0);
+        FMinAxisAutomatic = registry.ReadBool(QStringLiteral("MinAxisAutomatic"), true);
+        FMaxAxisAutomatic = registry.ReadBool(QStringLiteral("MaxAxisAutomatic"), true);
+        FSeriesColor = registry.ReadInteger(QStringLiteral("SeriesColor"), 14399487);
+        SetWidth(ClampValue(30, 1000, registry.ReadInteger(QStringLiteral("Width"), 300)));
+        SetHeight(ClampValue(30, 700, registry.ReadInteger(QStringLiteral("Height"), 170)));
+    } catch (const std::exception& e) {
+        ShellManager().ShowMessage(ExceptionMessage(e));
+    }
+}
+
+void TfrmPickChart::writeSettings() {
+    try {
+        TFileRegistry registry(this, true, false, settingsName());
+        registry.SaveWindow();
+        registry.WriteFloat(QStringLiteral("MinAxisValue"), FMinAxisValue);
+        registry.WriteFloat(QStringLiteral("MaxAxisValue"), FMaxAxisValue);
+        registry.WriteBool(QStringLiteral("MinAxisAutomatic"), FMinAxisAutomatic);
+        registry.WriteBool(QStringLiteral("MaxAxisAutomatic"), FMaxAxisAutomatic);
+        registry.WriteInteger(QStringLiteral("SeriesColor"), FSeriesColor);
+        registry.WriteInteger(QStringLiteral("Width"), Width());
+        registry.WriteInteger(QStringLiteral("Height"), Height());
+    } catch (const std::exception&) {
+        // The chart's layout is a convenience; a store that cannot be written changes nothing.
+    }
+}
+
+void TfrmPickChart::FormDeactivate() {
+    if (FIsDead || NoCollapsed)
+        return;
+    writeSettings();
+    Collapsed();
+}
+
+void TfrmPickChart::actEditExecute() {
+    NoCollapsed = true;
+    {
+        TfrmPickChartEdit dialog(this);
+        dialog.ShowModal();
+    }
+    NoCollapsed = false;
+    RefreshCharts();
+}
+
+void TfrmPickChart::actPrintExecute() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintChart(printer);
+}
+
+void TfrmPickChart::PrintChart(QPrinter& Printer) {
+    QPainter painter;
+    if (!painter.begin(&Printer))
+        return;
+    const QRect page = painter.viewport();
+    // The chart keeps the window's proportions, widened to the page.
+    const QSize view = FChart2View->size().isEmpty() ? QSize(452, 209) : FChart2View->size();
+    const QSize size = view.scaled(page.size(), Qt::KeepAspectRatio);
+    painter.setWindow(QRect(QPoint(0, 0), view));
+    painter.setViewport(QRect(page.topLeft(), size));
+    Chart2.Draw(painter, QRect(QPoint(0, 0), view));
+    painter.end();
+}
+
+void TfrmPickChart::closeEvent(QCloseEvent* Event) {
+    if (FIsDead) {
+        TForm::closeEvent(Event);
+        return;
+    }
+    // A close request collapses the window; it lives as long as its host keeps it.
+    Event->ignore();
+    Collapsed();
+}
+
+} // namespace korvanta

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "CellPickerHooks.h"
+#include "CustomForm.h"
+#include "QuickBarChart.h"
+#include "ScreenManager.h"
+#include "VirtualNode.h"
+
+#include <QVector>
+
+#include <functional>
+
+class QPrinter;
+
+namespace korvanta {
+
+class TActionEx;
+class TActionList;
+class TBaseVirtualTree;
+class TPopupMenu;
+class TVirtualStringTree;
+class TfrmPickChart;
+
+// One bar of a cell's series. Legende is shown with its first 16 characters.
+struct TChartSeriesValue {
+    double Value = 0;
+    double LegendeDate = 0;
+    QString Legende;
+};
+using TChartSeriesValues = QVector<TChartSeriesValue>;
+
+// The owner's answer for a cell: whether it shows a chart, its values and the axis limits the
+// chart takes where its own limits are automatic.
+struct TPickChartCanVisibleAnswer {
+    bool CanVisible = true;
+    bool CanEnabled = true;
+    TChartSeriesValues Values;
+    double MinValue = 0;
+    double MaxValue = 100;
+};
+using TfrmPickChartCanVisible =
+    std::function<void(TfrmPickChart* Sender, TVirtualStringTree* aTv, PVirtualNode aNode,
+                       TColumnIndex aColumn, TPickChartCanVisibleAnswer& Answer)>;
+// Whether the cell may drop the chart down; aCaption becomes the window's caption, aTitel (the
+// current title on entry) the chart's title.
+using TfrmPickChartCanDropped =
+    std::function<void(TfrmPickChart* Sender, TVirtualStringTree* aTv, PVirtualNode aNode,
+                       TColumnIndex aColumn, bool& CanDropped, QString& aCaption, QString& aTitel)>;
+
+// The quick chart of a tree's cells. Every cell for which OnCanVisible answers yes gets a small bar
+// chart of its values, the focused one the drop-down picture at its right edge. A click on that
+// picture, a double click on a cell or Alt+Down/Alt+Up on the form (where OnCanDropped allows)
+// drops down a sizeable stay-on-top tool window under the cell (above it near the screen's bottom)
+// with a larger, labelled and titled chart of the same values; its menu edits the axis limits and
+// the colour (TfrmPickChartEdit), prints the chart or closes it. Losing the focus stores the
+// settings (per computer, in "<host form name>PickDiagramm") and collapses it; for 200 ms after
+// that it does not drop down again. The picker joins the tree's and the form's events as hooks
+// (CellPickerHooks.h); SetIsDead(true) leaves them all and turns every handler into a no-op.
+class TfrmPickChart : public TForm, public IPickForm {
+    Q_OBJECT
+    Q_PROPERTY(QObject* ParentForm READ ParentFormObject STORED false)
+    Q_PROPERTY(QObject* TV READ TVObject STORED false)
+    Q_PROPERTY(bool DroppedDown READ DroppedDown WRITE SetDroppedDown)
+    Q_PROPERTY(double MinAxisValue READ MinAxisValue WRITE SetMinAxisValue)
+    Q_PROPERTY(double MaxAxisValue READ MaxAxisValue WRITE SetMaxAxisValue)
+    Q_PROPERTY(bool MinAxisAutomatic READ MinAxisAutomatic WRITE SetMinAxisAutomatic)
+    Q_PROPERTY(bool MaxAxisAutomatic READ MaxAxisAutomatic WRITE SetMaxAxisAutomatic)
+    Q_PROPERTY(int SeriesColor READ SeriesColor WRITE SetSeriesColor)
+    Q_PROPERTY(bool IsDead READ IsDead WRITE SetIsDead)
+    Q_CLASSINFO("korvanta.events", KORVANTA_WINCONTROL_EVENTS
+                " OnCreate OnShow OnHide OnActivate OnDeactivate OnCloseQuery OnClose OnDestroy OnPaint"
+                " OnCanVisible OnCanDropped")
+
+public:
+    explicit TfrmPickChart(ComponentCore* Owner = nullptr);
+    ~TfrmPickChart() override;
+
+    // aTv must be given; aForm may be null (no keys then).
+    void Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv);
+
+    TCustomForm* ParentForm() const { return m_Hooks.Form(); }
+    TCustomForm* PickParentForm() const override { return ParentForm(); }
+    QObject* ParentFormObject() const;
+    TVirtualStringTree* TV() const;
+    QObject* TVObject() const;
+    bool DroppedDown() const { return FDroppedDown; }
+    void SetDroppedDown(bool Value) { FDroppedDown = Value; }
+    double MinAxisValue() const { return FMinAxisValue; }
+    void SetMinAxisValue(double Value) { FMinAxisValue = Value; }
+    double MaxAxisValue() const { return FMaxAxisValue; }
+    void SetMaxAxisValue(double Value) { FMaxAxisValue = Value; }
+    bool MinAxisAutomatic() const { return FMinAxisAutomatic; }
+    void SetMinAxisAutomatic(bool Value) { FMinAxisAutomatic = Value; }
+    bool MaxAxisAutomatic() const { return FMaxAxisAutomatic; }
+    void SetMaxAxisAutomatic(bool Value) { FMaxAxisAutomatic = Value; }
+    // A Windows colour (0x00BBGGRR).
+    int SeriesColor() const { return FSeriesColor; }
+    void SetSeriesColor(int Value) { FSeriesColor = Value; }
+    bool IsDead() const { return FIsDead; }
+    void SetIsDead(bool Value);
+
+    void DropDown();
+    void Collapsed();
+    void RefreshCharts();
+    void DrawChart(const QRect& CellRect, QPainter& TargetCanvas, const TChartSeriesValues& Values);
+    void CopyValuesToLocalValues(const TChartSeriesValues& Values) { FLocalValues = Values; }
+    // The drop-down chart on the printer's page, as large as the page allows.
+    void PrintChart(QPrinter& Printer);
+
+    // The chart last drawn into a cell and the drop-down chart.
+    const TQuickBarChart& CellChart() const { return Chart1; }
+    const TQuickBarChart& DropDownChart() const { return Chart2; }
+    QWidget* DropDownChartView() const { return FChart2View; }
+    QString Titel() const { return FTitel; }
+    TActionEx* EditAction() const { return actEdit; }
+    TActionEx* PrintAction() const { return actPrint; }
+    TActionEx* CloseAction() const { return actClose; }
+
+    // While true the window does not drop down.
+    bool EditMode = false;
+
+    TfrmPickChartCanVisible OnCanVisible;
+    TfrmPickChartCanDropped OnCanDropped;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    TPickChartCanVisibleAnswer canVisible(PVirtualNode Node, TColumnIndex Column);
+    bool canDropped(PVirtualNode Node, TColumnIndex Column);
+    void takeAutomaticLimits(const TPickChartCanVisibleAnswer& Answer);
+    void placeWindow();
+    QString settingsName() const;
+    void readSettingsOnce();
+    void readSettings();
+    void writeSettings();
+    void FormDeactivate();
+    void actEditExecute();
+    void actPrintExecute();
+    void TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column,
+                          const QRect& CellRect);
+    void TVMouseDown(int X, int Y);
+    void TVClick();
+    void TVDblClick();
+    void ParentFormKeyDown(std::uint16_t Key, vcl::TShiftState Shift);
+
+    TQuickBarChart Chart1;
+    TQuickBarChart Chart2;
+    QWidget* FChart2View;
+    TActionList* ActionList1;
+    TPopupMenu* PopupMenu1;
+    TActionEx* actEdit = nullptr;
+    TActionEx* actPrint = nullptr;
+    TActionEx* actClose = nullptr;
+    TCellPickerHooks m_Hooks;
+    TChartSeriesValues FLocalValues;
+    QString FTitel;
+    double FMinAxisValue = 0;
+    double FMaxAxisValue = 0;
+    bool FMinAxisAutomatic = true;
+    bool FMaxAxisAutomatic = true;
+    int FSeriesColor = 14399487;
+    bool FDroppedDown = false;
+    bool FIsDead = false;
+    bool PositionHasReaded = false;
+    bool NoCollapsed = false;
+    quint32 LastCollapsedTime = 0;
+    bool FCollapsedOnce = false;
+    int LastMouseX = 0;
+    int LastMouseY = 0;
+};
+
+// Where the drop-down window (Size, frame included) goes for a cell whose screen rectangle is Cell:
+// below it, or above it when it would end within 24 pixels of the screen's bottom; moved left in
+// steps of 4 until it ends within 2 pixels of the screen's right edge.
+QPoint PickChartPlacement(const QRect& Cell, const QSize& Size, const QRect& Screen);
+
+} // namespace korvanta
