@@ -263,6 +263,30 @@ TEST(BDTStatistikExecute, AnEntryThatIsNoDateSkipsItsCaseRecordVisibly) {
     EXPECT_EQ(run.Patient("2")->BDT_Ziffern()->Count(), 1);
 }
 
+// A counted patient that gets the number of a read one, and a read patient whose number a counted
+// one took first: each total lists the number once, as the literal algorithm does.
+TEST(BDTStatistikExecute, PatientsOfOneNumberJoinATotalOnce) {
+    TStatistikRun run(
+        XdtText({"8000 con0", "9103 01012016", "8000 adt0", "9204 12016",
+                 // read 100002; counted 100001 and 100002; read 100001
+                 "8000 0101", "3000 100002", "5000 05012016", "5001 03000", "5098 100", "5099 1",
+                 "6001 I10.9", "8000 0101", "5000 05012016", "5001 03000", "5098 100", "5099 1", "6001 I10.9",
+                 "8000 0101", "5000 06012016", "5001 03000", "5098 100", "5099 1", "6001 I10.9", "8000 0101",
+                 "3000 100001", "5000 07012016", "5001 03000", "5098 100", "5099 1", "6001 I10.9"}));
+    run.NoPrompt();
+    ASSERT_TRUE(run.statistik.Execute(false));
+    EXPECT_EQ(run.statistik.BDT_Patienten()->Count(), 3);
+    const TBDT_ZifferGesamt* ziffer =
+        run.Praxis("100")->BDT_Aerzte()->ArztOfLANR(A("1"))->BDT_ZiffernGesamt()->ZifferGesamtOf(A("03000"));
+    ASSERT_NE(ziffer, nullptr);
+    EXPECT_EQ(ziffer->PatientenIndizes(), A("100002,100001,"));
+    EXPECT_EQ(run.Diagnosetotale("100"), QList<QByteArray>{"I10.9 3 100002,100001,"});
+
+    TBDT_Statistik referenz(nullptr, &run.datei);
+    ASSERT_TRUE(test::TStatistikReferenz(referenz, false).Run(run.datei));
+    EXPECT_EQ(DumpModel(&run.statistik), DumpModel(&referenz));
+}
+
 // ---- Configuration ----
 
 TEST(BDTStatistikExecute, ServicesAreRemappedByPracticeAndDoctor) {
