@@ -4,7 +4,6 @@
 #include "ActionUtils.h"
 #include "ApplicationUtils.h"
 #include "Bitmap.h"
-#include "DialogManager.h"
 #include "FileRegistry.h"
 #include "FormManager.h"
 #include "Image.h"

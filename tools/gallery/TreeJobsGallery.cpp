@@ -14,6 +14,7 @@
 #include "Panel.h"
 #include "PopupMenu.h"
 #include "SearchBarClas.h"
+#include "SetBackgroundPicture.h"
 #include "TVExport.h"
 #include "TVJobs.h"
 #include "TvColumnsMenu.h"
@@ -28,6 +29,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <QHeaderView>
@@ -295,6 +298,34 @@ std::unique_ptr<QWidget> GallerySearchBar() {
     return form;
 }
 
+// The background dialog after a picture was opened for a tree: the preview in its scroll box.
+std::unique_ptr<QWidget> GalleryBackgroundPicture() {
+    GalleryLoadLibraryWords();
+    static QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Wolken.png"));
+    QImage picture(420, 240, QImage::Format_RGB32);
+    QLinearGradient sky(0, 0, 0, 240);
+    sky.setColorAt(0, QColor(70, 130, 200));
+    sky.setColorAt(1, QColor(200, 225, 250));
+    QPainter painter(&picture);
+    painter.fillRect(picture.rect(), sky);
+    painter.setBrush(Qt::white);
+    painter.setPen(Qt::NoPen);
+    for (const QRect& cloud : {QRect(60, 60, 120, 40), QRect(110, 45, 90, 50), QRect(250, 120, 140, 45)})
+        painter.drawEllipse(cloud);
+    painter.end();
+    picture.save(file);
+    auto* tree = new TVirtualStringTree;
+    auto dialog = std::make_unique<TfrmSetBackgroundPicture>();
+    tree->setParent(dialog.get());
+    tree->hide();
+    dialog->Tv = tree;
+    dialog->ChooseFile = [file](QWidget*, const QString&) { return file; };
+    dialog->Show();
+    dialog->actOpenExecute();
+    return dialog;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> TreeJobsGalleryEntries() {
@@ -307,7 +338,8 @@ std::vector<TGalleryEntry> TreeJobsGalleryEntries() {
             {QStringLiteral("tvansicht-zeilen"), [] { return GalleryTvAnsicht(1); }},
             {QStringLiteral("farbauswahl"), GalleryFarbauswahl},
             {QStringLiteral("zeitsprung"), GalleryZeitsprung},
-            {QStringLiteral("searchbar"), GallerySearchBar}};
+            {QStringLiteral("searchbar"), GallerySearchBar},
+            {QStringLiteral("backgroundpicture"), GalleryBackgroundPicture}};
 }
 
 } // namespace korvanta::gallery
