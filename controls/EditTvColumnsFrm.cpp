@@ -112,7 +112,8 @@ TfrmEditTvColumns::TfrmEditTvColumns(ComponentCore* AOwner) : TForm(AOwner) {
     TvColumns->SetNodeDataType<TEditTvColumnsRow>();
     TvColumns->SetMiscOptions(TvColumns->MiscOptions() | TVTMiscOption::toCheckSupport);
     // A flat list: no tree lines, no root buttons.
-    TvColumns->SetPaintOptions(TvColumns->PaintOptions().setFlag(TVTPaintOption::toShowTreeLines, false)
+    TvColumns->SetPaintOptions(TvColumns->PaintOptions()
+                                   .setFlag(TVTPaintOption::toShowTreeLines, false)
                                    .setFlag(TVTPaintOption::toShowRoot, false));
     TvColumns->SetSelectionOptions(TVTSelectionOption::toFullRowSelect | TVTSelectionOption::toMultiSelect);
     TvColumns->SetEditDelay(500);
