@@ -3,6 +3,7 @@
 // its stored forms, and the search over a form's edits.
 #include "SearchBarClas.h"
 
+#include "Action.h"
 #include "BaseUtils.h"
 #include "CustomForm.h"
 #include "FileRegistry.h"
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -342,4 +344,23 @@ TEST_F(SearchBarTest, WithoutATreeTheFormsEditsAreSearchedAndTheWalkWrapsOnce) {
     EXPECT_EQ(options->RunAnyComponent.data(), edits[2]);
     options->OnSearchClick(&form, nullptr);
     EXPECT_EQ(options->RunAnyComponent.data(), edits[0]) << "after the last hit the walk starts over once";
+}
+
+TEST(SearchBarButtonsTest, EnterAndTheButtonsRunTheOwnersSearchAction) {
+    TForm bar;
+    TSearchOptions own(&bar, &bar, false, false, AnsiString());
+    TAction search;
+    QStringList runs;
+    search.OnExecute = [&](QObject*) {
+        runs << (own.SearchDirection() == TSearchOptions::dAscending ? QStringLiteral("up")
+                                                                     : QStringLiteral("down"));
+    };
+    own.CreateSearchPanel(&bar, &bar, &search);
+    own.SpeedButtonDown->click();
+    own.SpeedButtonUp->click();
+    QTest::keyClick(own.ComboBox->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(runs, (QStringList{QStringLiteral("down"), QStringLiteral("up"), QStringLiteral("up")}));
+    own.BottomCoolBar->SetVisible(true);
+    own.SpeedButtonClose->click();
+    EXPECT_FALSE(own.BottomCoolBar->Visible());
 }
