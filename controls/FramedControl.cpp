@@ -2,7 +2,6 @@
 
 #include "ControlCore.h"
 #include "Label.h"
-#include "PaintBox.h"
 #include "RoundControlManager.h"
 
 #include <QRegion>
@@ -19,6 +18,13 @@ void TFramedControl::SetRoundedRect(bool Value) {
     FrameResized();
     if (RoundBox)
         RoundBox->SetVisible(Value && m_Control.Visible());
+}
+
+void TFramedControl::SetRoundBoxColor(TColor Value) {
+    if (!RoundBox || !RoundedRect())
+        return;
+    RoundBox->FrameColor = Value;
+    RoundBox->Repaint();
 }
 
 void TFramedControl::FrameResized() {

@@ -12,7 +12,7 @@ namespace korvanta {
 
 class ControlCore;
 class TLabel;
-class TPaintBox;
+class TRoundFrameBox;
 
 // Asked before a drop-down opens; a handler sets CanDroppedDown to false to refuse it.
 using TOnBeforeDroppedDown = std::function<void(QObject* Sender, bool& CanDroppedDown)>;
@@ -33,7 +33,9 @@ public:
     // Placed and owned by the creator; null once it is gone.
     QPointer<TLabel> OwnLabel;
     // The frame box: null until the first rounded sizing; owned by the control.
-    QPointer<TPaintBox> RoundBox;
+    QPointer<TRoundFrameBox> RoundBox;
+    // The outline of an existing frame box becomes Value, repainted while the frame is on.
+    void SetRoundBoxColor(TColor Value);
 
 protected:
     virtual bool FrameWanted() const { return m_RoundedRect; }

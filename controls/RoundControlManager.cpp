@@ -1,13 +1,9 @@
 #include "RoundControlManager.h"
 
+#include "BackgroundImages.h"
 #include "Canvas.h"
 #include "ColorConvert.h"
 #include "ControlCore.h"
-#include "CustomForm.h"
-#include "GroupBox.h"
-#include "PaintBox.h"
-#include "Panel.h"
-#include "ScrollBox.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -24,23 +20,13 @@ QPainterPath roundFramePath(const QRectF& Rect) {
     return path;
 }
 
-// The fill behind the outline: the parent's own colour for the containers that paint one,
-// the window colour elsewhere (a tab sheet shows the page's face).
-TColor roundFrameBackground(const ControlCore& Parent) {
-    const QObject& self = Parent.Self();
-    if (qobject_cast<const TPanel*>(&self) || qobject_cast<const TScrollBox*>(&self) ||
-        qobject_cast<const TGroupBox*>(&self) || qobject_cast<const TCustomForm*>(&self))
-        return Parent.Color();
-    return clWindow;
-}
-
-void roundFramePaint(TPaintBox& Box) {
+void roundFramePaint(TRoundFrameBox& Box) {
     QPainter& painter = *Box.Canvas()->Painter();
     const QRect rect(0, 0, Box.Width(), Box.Height());
-    if (ControlCore* parent = Box.Parent())
-        painter.fillRect(rect, ToQColor(roundFrameBackground(*parent)));
+    // The box stands in the control's parent, so its own parent colour is the control's.
+    painter.fillRect(rect, ToQColor(RoundedControlParentColor(&Box)));
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(ToQColor(TColor(Box.Tag())), 1));
+    painter.setPen(QPen(ToQColor(Box.FrameColor), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(roundFramePath(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5)));
 }
@@ -54,12 +40,12 @@ void TRoundControlManager::CreateReg(ControlCore& Control) {
     Control.Widget().setMask(QRegion(roundFramePath(rect).toFillPolygon().toPolygon()));
 }
 
-void TRoundControlManager::DrawRoundImage(ControlCore& Control, QPointer<TPaintBox>& Box,
+void TRoundControlManager::DrawRoundImage(ControlCore& Control, QPointer<TRoundFrameBox>& Box,
                                           TColor NewBoxColor) {
     if (!Box) {
-        Box = new TPaintBox(&Control);
-        Box->SetTag(int(NewBoxColor));
-        TPaintBox* box = Box;
+        Box = new TRoundFrameBox(&Control);
+        Box->FrameColor = NewBoxColor;
+        TRoundFrameBox* box = Box;
         Box->OnPaint = [box](QObject*) { roundFramePaint(*box); };
     }
     if (!Control.Parent())

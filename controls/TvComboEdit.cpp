@@ -2,7 +2,6 @@
 
 #include "CustomForm.h"
 #include "EventDetachScope.h"
-#include "PaintBox.h"
 #include "ProgramImageList.h"
 #include "VirtualKey.h"
 #include "VirtualStringTree.h"
@@ -101,10 +100,7 @@ void TTvComboEdit::SetFrameColor(int Value) {
     if (Value == m_FrameColor)
         return;
     m_FrameColor = Value;
-    if (RoundBox && RoundedRect()) {
-        RoundBox->SetTag(Value);
-        RoundBox->Repaint();
-    }
+    SetRoundBoxColor(TColor(Value));
 }
 
 // --- items, selection, values ---

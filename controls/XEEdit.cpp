@@ -1,7 +1,6 @@
 #include "XEEdit.h"
 
 #include "BaseUtils.h"
-#include "PaintBox.h"
 
 namespace korvanta {
 
@@ -18,10 +17,7 @@ void TXEEdit::SetFrameColor(int Value) {
     if (Value == FFrameColor)
         return;
     FFrameColor = Value;
-    if (RoundBox && RoundedRect()) {
-        RoundBox->SetTag(Value);
-        RoundBox->Repaint();
-    }
+    SetRoundBoxColor(TColor(Value));
 }
 
 void TXEEdit::SetEditRect() {

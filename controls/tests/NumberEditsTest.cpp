@@ -273,11 +273,11 @@ TEST_F(NumberEdits, ARoundedFrameNeedsNoBorderAndFollowsTheEdit) {
     ASSERT_NE(edit->RoundBox, nullptr);
     EXPECT_FALSE(edit->mask().isEmpty());
     // A frame color stored before the box existed is its outline.
-    EXPECT_EQ(edit->RoundBox->Tag(), 0x0000FF);
+    EXPECT_EQ(edit->RoundBox->FrameColor, TColor(0x0000FF));
     EXPECT_EQ(edit->RoundBox->Parent(), &form);
     EXPECT_EQ(edit->RoundBox->BoundsRect(), QRect(9, 49, 101, 22));
     edit->SetFrameColor(0x00FF00);
-    EXPECT_EQ(edit->RoundBox->Tag(), 0x00FF00);
+    EXPECT_EQ(edit->RoundBox->FrameColor, TColor(0x00FF00));
     show();
     edit->SetLeft(30);
     EXPECT_EQ(edit->RoundBox->Left(), 29);
@@ -295,7 +295,7 @@ TEST_F(NumberEdits, ARoundedFrameNeedsNoBorderAndFollowsTheEdit) {
     spin->SetBorderStyle(vcl::TBorderStyle::bsNone);
     spin->SetRoundedRect(true);
     ASSERT_NE(spin->RoundBox, nullptr);
-    EXPECT_EQ(spin->RoundBox->Tag(), 0xC0C0C0);
+    EXPECT_EQ(spin->RoundBox->FrameColor, TColor(0xC0C0C0));
     spin->SetVisible(false);
     EXPECT_FALSE(spin->RoundBox->Visible());
 }
