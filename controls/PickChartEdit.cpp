@@ -54,33 +54,33 @@ TfrmPickChartEdit::TfrmPickChartEdit(TfrmPickChart* aPicker) : TForm(aPicker), f
     Panel1->SetBevelOuter(vcl::TBevelCut::bvNone);
     const QString format = QStringLiteral(",0.00;-,0.00");
     GroupBoxMinimalwert =
-        PickChartEditPlace<TGroupBox>(*this, *Panel1, "GroupBoxMinimalwert", QRect(16, 12, 441, 80));
+        PickChartEditPlace<TGroupBox>(*this, *Panel1, "GroupBoxMinimalwert", QRect(16, 8, 441, 74));
     GroupBoxMinimalwert->SetText(QStringLiteral(" X-Achse Minimalwert "));
     chkMinimalwertAutomatisch = PickChartEditPlace<TCheckBox>(
-        *this, *GroupBoxMinimalwert, "chkMinimalwertAutomatisch", QRect(16, 24, 250, 19));
+        *this, *GroupBoxMinimalwert, "chkMinimalwertAutomatisch", QRect(16, 22, 250, 19));
     chkMinimalwertAutomatisch->SetText(QStringLiteral("Minimalwert automatisch"));
     LabelMinimalwert = PickChartEditLabel(*this, *GroupBoxMinimalwert, "LabelMinimalwert",
-                                          QRect(16, 52, 120, 17), QStringLiteral("Minimalwert:"));
+                                          QRect(16, 48, 120, 17), QStringLiteral("Minimalwert:"));
     CurrencyMinimalwert = PickChartEditPlace<TCurrency>(*this, *GroupBoxMinimalwert, "CurrencyMinimalwert",
-                                                        QRect(150, 48, 140, 23));
+                                                        QRect(150, 44, 140, 23));
     GroupBoxMaximalwert =
-        PickChartEditPlace<TGroupBox>(*this, *Panel1, "GroupBoxMaximalwert", QRect(16, 100, 441, 80));
+        PickChartEditPlace<TGroupBox>(*this, *Panel1, "GroupBoxMaximalwert", QRect(16, 88, 441, 74));
     GroupBoxMaximalwert->SetText(QStringLiteral(" Y-Achse Maximalwert"));
     chkMaximalwertAutomatisch = PickChartEditPlace<TCheckBox>(
-        *this, *GroupBoxMaximalwert, "chkMaximalwertAutomatisch", QRect(16, 24, 250, 19));
+        *this, *GroupBoxMaximalwert, "chkMaximalwertAutomatisch", QRect(16, 22, 250, 19));
     chkMaximalwertAutomatisch->SetText(QStringLiteral("Maximalwert automatisch"));
     LabelMaximalwert = PickChartEditLabel(*this, *GroupBoxMaximalwert, "LabelMaximalwert",
-                                          QRect(16, 52, 120, 17), QStringLiteral("Maximalwert:"));
+                                          QRect(16, 48, 120, 17), QStringLiteral("Maximalwert:"));
     CurrencyMaximalwert = PickChartEditPlace<TCurrency>(*this, *GroupBoxMaximalwert, "CurrencyMaximalwert",
-                                                        QRect(150, 48, 140, 23));
+                                                        QRect(150, 44, 140, 23));
     for (TCurrency* edit : {CurrencyMinimalwert, CurrencyMaximalwert}) {
         edit->SetDisplayFormat(format);
         edit->OnExit = [this](QObject*) { CurrencyExit(); };
     }
     LabelFarbe =
-        PickChartEditLabel(*this, *Panel1, "LabelFarbe", QRect(32, 194, 100, 17), QStringLiteral("Farbe:"));
+        PickChartEditLabel(*this, *Panel1, "LabelFarbe", QRect(32, 176, 100, 17), QStringLiteral("Farbe:"));
     ColorPickPanelSeriesColor = PickChartEditPlace<TColorPickPanel>(
-        *this, *Panel1, "ColorPickPanelSeriesColor", QRect(166, 190, 140, 23));
+        *this, *Panel1, "ColorPickPanelSeriesColor", QRect(166, 172, 140, 23));
     ColorPickPanelSeriesColor->SetShowButton(true);
     ColorPickPanelSeriesColor->OnChange = [this](QObject*) {
         if (frmPickChart)
@@ -113,6 +113,7 @@ void TfrmPickChartEdit::FormShow() {
     PopupMenu1->SetImages(ImageList16x16());
     MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actClose, QString());
     SetPopupMenu(PopupMenu1);
+    RebuildBottomBar(true);
     try {
         TFileRegistry registry(this, true, true);
         registry.ReadBottomBarActions(this);

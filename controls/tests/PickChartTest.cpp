@@ -1,6 +1,7 @@
 // The quick chart on a tree's cells: the cell charts and their axis limits, when the window drops
 // down and collapses, its settings, printing, the edit dialog, and pickers leaving in any order.
 #include "PickChart.h"
+#include "ActionUtils.h"
 #include "ApplicationUtils.h"
 #include "CheckBox.h"
 #include "ColorPickPanel.h"
@@ -14,12 +15,14 @@
 #include "VirtualStringTree.h"
 #include "VirtualTreeColumns.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -297,6 +300,32 @@ TEST_F(PickChartTest, TheEditDialogShowsAndSetsTheLimitsAndTheColour) {
     dialog.ColorPickPanelSeriesColor->SetForeColor(0x00FF00);
     dialog.ColorPickPanelSeriesColor->OnChange(dialog.ColorPickPanelSeriesColor);
     EXPECT_EQ(picker->SeriesColor(), 0x00FF00);
+}
+
+TEST_F(PickChartTest, TheWindowStaysDroppedDownWhileItsEditDialogIsOpenAndRefreshesAfter) {
+    show();
+    picker->DropDown();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(picker));
+    bool droppedWhileEditing = false;
+    bool dialogSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TfrmPickChartEdit*>(QApplication::activeModalWidget());
+        dialogSeen = dialog != nullptr;
+        if (!dialog)
+            return;
+        // The dialog takes the focus from the window, which must not collapse for it.
+        dialogSeen = QTest::qWaitForWindowActive(dialog);
+        droppedWhileEditing = picker->DroppedDown();
+        QTest::mouseClick(dialog->chkMaximalwertAutomatisch, Qt::LeftButton);
+        dialog->CurrencyMaximalwert->SetText(QStringLiteral("50"));
+        dialog->CurrencyMaximalwert->OnExit(dialog->CurrencyMaximalwert);
+        dialog->actClose->Execute();
+    });
+    picker->EditAction()->Execute();
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_TRUE(droppedWhileEditing);
+    EXPECT_FALSE(picker->MaxAxisAutomatic());
+    EXPECT_EQ(picker->DropDownChart().AxisMaximum(), 50);
 }
 
 TEST_F(PickChartTest, TheDropDownChartKeepsItsLimitsWhenTheMinimumExceedsTheMaximum) {

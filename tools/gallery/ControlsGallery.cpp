@@ -14,6 +14,7 @@
 #include "PaintBoxItems.h"
 #include "Panel.h"
 #include "PickChart.h"
+#include "PickChartEdit.h"
 #include "PickCheckTv.h"
 #include "PickDP.h"
 #include "PickRTF.h"
@@ -225,6 +226,21 @@ std::unique_ptr<QWidget> GalleryCellCharts() {
 
 std::unique_ptr<QWidget> GalleryChartWindow() {
     return galleryQuickCharts(QStringLiteral("chartwindow"), true);
+}
+
+// The quick chart's edit dialog over its host form: an automatic minimum, a fixed maximum of 160.
+std::unique_ptr<QWidget> GalleryChartEditDialog() {
+    auto host = std::make_unique<TForm>();
+    host->SetName(QStringLiteral("frmGalleryCharts"));
+    host->SetText(QStringLiteral("charteditdialog"));
+    auto* picker = new TfrmPickChart(host.get());
+    picker->SetMaxAxisAutomatic(false);
+    picker->SetMaxAxisValue(160);
+    auto* dialog = new TfrmPickChartEdit(picker);
+    host->Show();
+    dialog->Show();
+    host->SetBounds(dialog->Left(), dialog->Top(), dialog->Width(), dialog->Height());
+    return host;
 }
 
 
@@ -509,6 +525,7 @@ std::vector<TGalleryEntry> ControlsGalleryEntries() {
             {QStringLiteral("celldatepicker"), GalleryCellDatePicker},
             {QStringLiteral("cellcharts"), GalleryCellCharts},
             {QStringLiteral("chartwindow"), GalleryChartWindow},
+            {QStringLiteral("charteditdialog"), GalleryChartEditDialog},
             {QStringLiteral("buttonbar"), GalleryButtonBar},
             {QStringLiteral("dynoptions"), GalleryDynOptions},
             {QStringLiteral("comboedit"), GalleryComboEdit},
