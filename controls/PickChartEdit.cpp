@@ -5,6 +5,7 @@
 #include "CheckBox.h"
 #include "ColorPickPanel.h"
 #include "ControlUtils.h"
+#include "CustomImageList.h"
 #include "Currency.h"
 #include "FileRegistry.h"
 #include "Font.h"

@@ -11,7 +11,7 @@
 #include "FormatSettings.h"
 #include "Label.h"
 #include "MySpinEdit.h"
-#include "PaintBox.h"
+#include "RoundControlManager.h"
 #include "ShownFormTest.h"
 #include "Timer.h"
 #include "XEEdit.h"
