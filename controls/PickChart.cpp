@@ -3,7 +3,6 @@
 #include "ActionList.h"
 #include "ActionUtils.h"
 #include "Canvas.h"
-#include "Clock.h"
 #include "ColorConvert.h"
 #include "Exception.h"
 #include "FileRegistry.h"
@@ -29,8 +28,6 @@ namespace korvanta {
 
 namespace {
 
-// A click that closed the window must not drop it down again.
-constexpr quint32 pickChartReopenDelay = 200;
 constexpr int pickChartGlyph = 16;
 constexpr int pickChartLegendeLength = 16;
 
@@ -66,8 +63,8 @@ QPoint PickChartPlacement(const QRect& Cell, const QSize& Size, const QRect& Scr
 }
 
 TfrmPickChart::TfrmPickChart(ComponentCore* Owner)
-    : TForm(Owner), FChart2View(new PickChartView(Chart2, &ClientWidget())),
-      ActionList1(new TActionList(this)), PopupMenu1(new TPopupMenu(this)), m_Hooks(*this) {
+    : TForm(Owner), TCellPicker(this), FChart2View(new PickChartView(Chart2, &ClientWidget())),
+      ActionList1(new TActionList(this)), PopupMenu1(new TPopupMenu(this)) {
     SetBorderStyle(vcl::TFormBorderStyle::bsSizeToolWin);
     SetFormStyle(vcl::TFormStyle::fsStayOnTop);
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
@@ -107,41 +104,7 @@ void TfrmPickChart::Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv) {
     if (!aTv)
         return;
     Hide();
-    if (aForm)
-        aForm->SetKeyPreview(true);
-    TCellPickerHandlers handlers;
-    handlers.AfterCellPaint = [this](TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
-                                     TColumnIndex Column, const QRect& CellRect) {
-        TVAfterCellPaint(Sender, Canvas, Node, Column, CellRect);
-    };
-    handlers.MouseDown = [this](QObject*, vcl::TMouseButton, vcl::TShiftState, int X, int Y) {
-        TVMouseDown(X, Y);
-    };
-    handlers.Click = [this](QObject*) { TVClick(); };
-    handlers.DblClick = [this](QObject*) { TVDblClick(); };
-    handlers.ColumnResize = [this](TVTHeader*, TColumnIndex) { Collapsed(); };
-    handlers.FormKeyDown = [this](QObject*, std::uint16_t& Key, vcl::TShiftState Shift) {
-        ParentFormKeyDown(Key, Shift);
-    };
-    m_Hooks.Attach(*aTv, aForm, handlers);
-}
-
-QObject* TfrmPickChart::ParentFormObject() const {
-    return ParentForm();
-}
-
-TVirtualStringTree* TfrmPickChart::TV() const {
-    return qobject_cast<TVirtualStringTree*>(m_Hooks.Tree());
-}
-
-QObject* TfrmPickChart::TVObject() const {
-    return TV();
-}
-
-void TfrmPickChart::SetIsDead(bool Value) {
-    FIsDead = Value;
-    if (Value)
-        m_Hooks.Detach();
+    attachHost(aForm, *aTv);
 }
 
 TPickChartCanVisibleAnswer TfrmPickChart::canVisible(PVirtualNode Node, TColumnIndex Column) {
@@ -184,11 +147,7 @@ void TfrmPickChart::TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, 
     DrawChart(CellRect, *painter, answer.Values);
     if (Node != Sender->FocusedNode() || Column != Sender->FocusedColumn())
         return;
-    const QPoint at(CellRect.right() + 1 - pickChartGlyph,
-                    CellRect.top() + (CellRect.bottom() + 1 - pickChartGlyph) / 2);
-    if (!DrawProgramPicture(*painter, at, ImageIndexNavigateClose, Sender->Color()))
-        DrawComboDropDownButton(*painter, *Sender, QRect(at, QSize(pickChartGlyph, pickChartGlyph)), false,
-                                true);
+    DrawCellPickerButton(*painter, *Sender, CellPickerButtonAt(CellRect));
 }
 
 void TfrmPickChart::DrawChart(const QRect& CellRect, QPainter& TargetCanvas,
@@ -229,13 +188,6 @@ void TfrmPickChart::RefreshCharts() {
     FChart2View->update();
 }
 
-void TfrmPickChart::TVMouseDown(int X, int Y) {
-    if (FIsDead)
-        return;
-    LastMouseX = X;
-    LastMouseY = Y;
-}
-
 void TfrmPickChart::TVClick() {
     TVirtualStringTree* tree = TV();
     if (FIsDead || !tree)
@@ -265,7 +217,7 @@ void TfrmPickChart::TVDblClick() {
         DropDown();
 }
 
-void TfrmPickChart::ParentFormKeyDown(std::uint16_t Key, vcl::TShiftState Shift) {
+void TfrmPickChart::ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {
     TVirtualStringTree* tree = TV();
     if (FIsDead || !tree || !OnCanDropped)
         return;
@@ -278,7 +230,7 @@ void TfrmPickChart::DropDown() {
     TVirtualStringTree* tree = TV();
     if (FIsDead || EditMode || !tree)
         return;
-    if (FCollapsedOnce && Clock().TickCount() - LastCollapsedTime < pickChartReopenDelay)
+    if (reopenPaused())
         return;
     FDroppedDown = true;
     tree->CancelDrag();
@@ -307,8 +259,7 @@ void TfrmPickChart::Collapsed() {
         return;
     Hide();
     FDroppedDown = false;
-    LastCollapsedTime = Clock().TickCount();
-    FCollapsedOnce = true;
+    noteCollapsed();
     FChart2View->hide();
 }
 

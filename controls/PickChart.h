@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CellPickerHooks.h"
+#include "CellPicker.h"
 #include "CustomForm.h"
 #include "QuickBarChart.h"
 #include "ScreenManager.h"
@@ -56,7 +56,7 @@ using TfrmPickChartCanDropped =
 // settings (per computer, in "<host form name>PickDiagramm") and collapses it; for 200 ms after
 // that it does not drop down again. The picker joins the tree's and the form's events as hooks
 // (CellPickerHooks.h); SetIsDead(true) leaves them all and turns every handler into a no-op.
-class TfrmPickChart : public TForm, public IPickForm {
+class TfrmPickChart : public TForm, public TCellPicker {
     Q_OBJECT
     Q_PROPERTY(QObject* ParentForm READ ParentFormObject STORED false)
     Q_PROPERTY(QObject* TV READ TVObject STORED false)
@@ -74,15 +74,12 @@ class TfrmPickChart : public TForm, public IPickForm {
 public:
     explicit TfrmPickChart(ComponentCore* Owner = nullptr);
     ~TfrmPickChart() override;
+    // The host form the picker joined, not the window the picker sits in.
+    using TCellPicker::ParentForm;
 
     // aTv must be given; aForm may be null (no keys then).
     void Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv);
 
-    TCustomForm* ParentForm() const { return m_Hooks.Form(); }
-    TCustomForm* PickParentForm() const override { return ParentForm(); }
-    QObject* ParentFormObject() const;
-    TVirtualStringTree* TV() const;
-    QObject* TVObject() const;
     bool DroppedDown() const { return FDroppedDown; }
     void SetDroppedDown(bool Value) { FDroppedDown = Value; }
     double MinAxisValue() const { return FMinAxisValue; }
@@ -96,11 +93,9 @@ public:
     // A Windows colour (0x00BBGGRR).
     int SeriesColor() const { return FSeriesColor; }
     void SetSeriesColor(int Value) { FSeriesColor = Value; }
-    bool IsDead() const { return FIsDead; }
-    void SetIsDead(bool Value);
 
     void DropDown();
-    void Collapsed();
+    void Collapsed() override;
     void RefreshCharts();
     void DrawChart(const QRect& CellRect, QPainter& TargetCanvas, const TChartSeriesValues& Values);
     void CopyValuesToLocalValues(const TChartSeriesValues& Values) { FLocalValues = Values; }
@@ -139,11 +134,10 @@ private:
     void actEditExecute();
     void actPrintExecute();
     void TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column,
-                          const QRect& CellRect);
-    void TVMouseDown(int X, int Y);
-    void TVClick();
-    void TVDblClick();
-    void ParentFormKeyDown(std::uint16_t Key, vcl::TShiftState Shift);
+                          const QRect& CellRect) override;
+    void TVClick() override;
+    void TVDblClick() override;
+    void ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) override;
 
     TQuickBarChart Chart1;
     TQuickBarChart Chart2;
@@ -153,7 +147,6 @@ private:
     TActionEx* actEdit = nullptr;
     TActionEx* actPrint = nullptr;
     TActionEx* actClose = nullptr;
-    TCellPickerHooks m_Hooks;
     TChartSeriesValues FLocalValues;
     QString FTitel;
     double FMinAxisValue = 0;
@@ -162,13 +155,8 @@ private:
     bool FMaxAxisAutomatic = true;
     int FSeriesColor = 14399487;
     bool FDroppedDown = false;
-    bool FIsDead = false;
     bool PositionHasReaded = false;
     bool NoCollapsed = false;
-    quint32 LastCollapsedTime = 0;
-    bool FCollapsedOnce = false;
-    int LastMouseX = 0;
-    int LastMouseY = 0;
 };
 
 // Where the drop-down window (Size, frame included) goes for a cell whose screen rectangle is Cell:

@@ -7,7 +7,6 @@
 #include "ControlUtils.h"
 #include "DateTimeEdit.h"
 #include "DateUtils.h"
-#include "ProgramImageList.h"
 #include "VTHeader.h"
 #include "VirtualKey.h"
 #include "VirtualStringTree.h"
@@ -23,13 +22,6 @@
 
 namespace korvanta {
 
-namespace {
-
-// A click that closed the picker must not open it again.
-constexpr quint32 pickDPReopenDelay = 200;
-
-} // namespace
-
 QPoint PickDPPlacement(const QRect& Cell, const QSize& PickerSize, const QRect& Screen) {
     int left = Cell.left();
     const int top = Cell.bottom() + 1 + PickerSize.height() > Screen.height() - 24
@@ -41,7 +33,7 @@ QPoint PickDPPlacement(const QRect& Cell, const QSize& PickerSize, const QRect& 
 }
 
 TfrmPickDP::TfrmPickDP(ComponentCore* Owner)
-    : TForm(Owner), FMonthCalendar(CreateDropDownCalendar(*this, *this)), m_Hooks(*this) {
+    : TForm(Owner), TCellPicker(this), FMonthCalendar(CreateDropDownCalendar(*this, *this)) {
     OnDeactivate = [this](QObject*) { Collapsed(); };
 }
 
@@ -50,41 +42,7 @@ void TfrmPickDP::Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv) {
         return;
     Hide();
     FMonthCalendar->setFont(aTv->font());
-    if (aForm)
-        aForm->SetKeyPreview(true);
-    TCellPickerHandlers handlers;
-    handlers.AfterCellPaint = [this](TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
-                                     TColumnIndex Column, const QRect& CellRect) {
-        TVAfterCellPaint(Sender, Canvas, Node, Column, CellRect);
-    };
-    handlers.MouseDown = [this](QObject*, vcl::TMouseButton, vcl::TShiftState, int X, int Y) {
-        TVMouseDown(X, Y);
-    };
-    handlers.Click = [this](QObject*) { TVClick(); };
-    handlers.DblClick = [this](QObject*) { TVDblClick(); };
-    handlers.ColumnResize = [this](TVTHeader*, TColumnIndex) { Collapsed(); };
-    handlers.FormKeyDown = [this](QObject*, std::uint16_t& Key, vcl::TShiftState Shift) {
-        ParentFormKeyDown(Key, Shift);
-    };
-    m_Hooks.Attach(*aTv, aForm, handlers);
-}
-
-QObject* TfrmPickDP::ParentFormObject() const {
-    return ParentForm();
-}
-
-TVirtualStringTree* TfrmPickDP::TV() const {
-    return qobject_cast<TVirtualStringTree*>(m_Hooks.Tree());
-}
-
-QObject* TfrmPickDP::TVObject() const {
-    return TV();
-}
-
-void TfrmPickDP::SetIsDead(bool Value) {
-    FIsDead = Value;
-    if (Value)
-        m_Hooks.Detach();
+    attachHost(aForm, *aTv);
 }
 
 TPickDPCanVisibleAnswer TfrmPickDP::canVisible(PVirtualNode Node, TColumnIndex Column) {
@@ -108,16 +66,7 @@ void TfrmPickDP::TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVi
     QPainter* painter = Canvas.Painter();
     if (!painter)
         return;
-    const QPoint at(CellRect.right() + 1 - 16, CellRect.top() + (CellRect.bottom() + 1 - 16) / 2);
-    if (!DrawProgramPicture(*painter, at, ImageIndexNavigateClose, Sender->Color()))
-        DrawComboDropDownButton(*painter, *Sender, QRect(at, QSize(16, 16)), false, true);
-}
-
-void TfrmPickDP::TVMouseDown(int X, int Y) {
-    if (FIsDead)
-        return;
-    LastMouseX = X;
-    LastMouseY = Y;
+    DrawCellPickerButton(*painter, *Sender, CellPickerButtonAt(CellRect));
 }
 
 void TfrmPickDP::TVClick() {
@@ -151,7 +100,7 @@ void TfrmPickDP::TVDblClick() {
         DropDown();
 }
 
-void TfrmPickDP::ParentFormKeyDown(std::uint16_t Key, vcl::TShiftState Shift) {
+void TfrmPickDP::ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {
     TVirtualStringTree* tree = TV();
     if (FIsDead || !tree || !OnCanDropped)
         return;
@@ -164,7 +113,7 @@ void TfrmPickDP::DropDown() {
     TVirtualStringTree* tree = TV();
     if (FIsDead || EditMode || !tree)
         return;
-    if (FCollapsedOnce && Clock().TickCount() - LastCollapsedTime < pickDPReopenDelay)
+    if (reopenPaused())
         return;
     FDroppedDown = true;
     tree->CancelDrag();
@@ -206,8 +155,7 @@ void TfrmPickDP::Collapsed() {
         return;
     Hide();
     FDroppedDown = false;
-    LastCollapsedTime = Clock().TickCount();
-    FCollapsedOnce = true;
+    noteCollapsed();
 }
 
 void TfrmPickDP::Take() {

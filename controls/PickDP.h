@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CellPickerHooks.h"
+#include "CellPicker.h"
 #include "CustomForm.h"
 #include "ScreenManager.h"
 #include "VirtualNode.h"
@@ -40,7 +40,7 @@ using TfrmPickDPCanDropped = std::function<void(TfrmPickDP* Sender, TVirtualStri
 // column resize or a click on the tree closes it, and for 200 ms after closing it does not open
 // again. SetIsDead(true) leaves every hook (and so the window's handlers and other pickers) and
 // makes every handler of the picker do nothing.
-class TfrmPickDP : public TForm, public IPickForm {
+class TfrmPickDP : public TForm, public TCellPicker {
     Q_OBJECT
     Q_PROPERTY(QObject* ParentForm READ ParentFormObject STORED false)
     Q_PROPERTY(QObject* TV READ TVObject STORED false)
@@ -52,22 +52,17 @@ class TfrmPickDP : public TForm, public IPickForm {
 
 public:
     explicit TfrmPickDP(ComponentCore* Owner = nullptr);
+    // The host form the picker joined, not the window the picker sits in.
+    using TCellPicker::ParentForm;
 
     // aTv must be given; aForm may be null (no keys then).
     void Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv);
 
-    TCustomForm* ParentForm() const { return m_Hooks.Form(); }
-    TCustomForm* PickParentForm() const override { return ParentForm(); }
-    QObject* ParentFormObject() const;
-    TVirtualStringTree* TV() const;
-    QObject* TVObject() const;
     bool DroppedDown() const { return FDroppedDown; }
     void SetDroppedDown(bool Value) { FDroppedDown = Value; }
-    bool IsDead() const { return FIsDead; }
-    void SetIsDead(bool Value);
 
     void DropDown();
-    void Collapsed();
+    void Collapsed() override;
     void Take();
 
     QCalendarWidget* MonthCalendar() const { return FMonthCalendar; }
@@ -87,21 +82,14 @@ private:
     TPickDPCanVisibleAnswer canVisible(PVirtualNode Node, TColumnIndex Column);
     bool canDropped(PVirtualNode Node, TColumnIndex Column);
     void TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column,
-                          const QRect& CellRect);
-    void TVMouseDown(int X, int Y);
-    void TVClick();
-    void TVDblClick();
-    void ParentFormKeyDown(std::uint16_t Key, vcl::TShiftState Shift);
+                          const QRect& CellRect) override;
+    void TVClick() override;
+    void TVDblClick() override;
+    void ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) override;
 
     QCalendarWidget* FMonthCalendar;
-    TCellPickerHooks m_Hooks;
     bool FDroppedDown = false;
-    bool FIsDead = false;
     double OldDate = 0;
-    quint32 LastCollapsedTime = 0;
-    bool FCollapsedOnce = false;
-    int LastMouseX = 0;
-    int LastMouseY = 0;
 };
 
 // Where the picker opens for a cell whose screen rectangle is Cell: below it, or above it when the

@@ -2,7 +2,6 @@
 
 #include "Canvas.h"
 #include "Clock.h"
-#include "ProgramImageList.h"
 #include "StringUtils.h"
 #include "VTHeader.h"
 #include "VirtualKey.h"
@@ -20,8 +19,6 @@ namespace korvanta {
 
 namespace {
 
-// After closing the editor does not open again for this long (the click that closed it).
-constexpr quint32 pickRTFReopenDelay = 200;
 // A key this soon after opening is the one that opened it.
 constexpr quint32 pickRTFKeySwallow = 300;
 constexpr int pickRTFGrowStep = 6;
@@ -30,7 +27,7 @@ constexpr int pickRTFGrowInterval = 5;
 } // namespace
 
 TfrmPickRTF::TfrmPickRTF(ComponentCore* Owner)
-    : TForm(Owner), FRichEdit(new QPlainTextEdit(&ClientWidget())), m_Hooks(*this),
+    : TForm(Owner), TCellPicker(this), FRichEdit(new QPlainTextEdit(&ClientWidget())),
       m_GrowTimer(new QTimer(this)) {
     SetBorderStyle(vcl::TFormBorderStyle::bsNone);
     SetFormStyle(vcl::TFormStyle::fsStayOnTop);
@@ -59,44 +56,7 @@ void TfrmPickRTF::Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv, int 
     Hide();
     FWantWidth = aWantWidth;
     FRichEdit->setFont(aTv->font());
-    if (aForm)
-        aForm->SetKeyPreview(true);
-    TCellPickerHandlers handlers;
-    handlers.AfterCellPaint = [this](TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
-                                     TColumnIndex Column, const QRect& CellRect) {
-        TVAfterCellPaint(Sender, Canvas, Node, Column, CellRect);
-    };
-    handlers.MouseDown = [this](QObject*, vcl::TMouseButton, vcl::TShiftState, int X, int Y) {
-        if (!FIsDead) {
-            LastMouseX = X;
-            LastMouseY = Y;
-        }
-    };
-    handlers.Click = [this](QObject*) { TVClick(); };
-    handlers.DblClick = [this](QObject*) { TVDblClick(); };
-    handlers.ColumnResize = [this](TVTHeader*, TColumnIndex) { Collapsed(); };
-    handlers.FormKeyDown = [this](QObject*, std::uint16_t& Key, vcl::TShiftState Shift) {
-        ParentFormKeyDown(Key, Shift);
-    };
-    m_Hooks.Attach(*aTv, aForm, handlers);
-}
-
-QObject* TfrmPickRTF::ParentFormObject() const {
-    return ParentForm();
-}
-
-TVirtualStringTree* TfrmPickRTF::TV() const {
-    return qobject_cast<TVirtualStringTree*>(m_Hooks.Tree());
-}
-
-QObject* TfrmPickRTF::TVObject() const {
-    return TV();
-}
-
-void TfrmPickRTF::SetIsDead(bool Value) {
-    FIsDead = Value;
-    if (Value)
-        m_Hooks.Detach();
+    attachHost(aForm, *aTv);
 }
 
 TPickRTFCanVisibleAnswer TfrmPickRTF::canVisible(PVirtualNode Node, TColumnIndex Column) {
@@ -118,9 +78,7 @@ void TfrmPickRTF::TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PV
     QPainter* painter = Canvas.Painter();
     if (!painter || !canVisible(Node, Column).CanVisible)
         return;
-    const QPoint at(CellRect.right() + 1 - 16, CellRect.top() + (CellRect.bottom() + 1 - 16) / 2);
-    if (!DrawProgramPicture(*painter, at, ImageIndexNavigateClose, Sender->Color()))
-        DrawComboDropDownButton(*painter, *Sender, QRect(at, QSize(16, 16)), false, true);
+    DrawCellPickerButton(*painter, *Sender, CellPickerButtonAt(CellRect));
 }
 
 void TfrmPickRTF::TVClick() {
@@ -174,7 +132,7 @@ void TfrmPickRTF::DropDown() {
     TVirtualStringTree* tree = TV();
     if (FIsDead || EditMode || !tree)
         return;
-    if (FCollapsedOnce && Clock().TickCount() - LastCollapsedTime < pickRTFReopenDelay)
+    if (reopenPaused())
         return;
     FDroppedDown = true;
     tree->CancelDrag();
@@ -230,8 +188,7 @@ void TfrmPickRTF::Collapsed() {
     m_GrowTimer->stop();
     Hide();
     FDroppedDown = false;
-    LastCollapsedTime = Clock().TickCount();
-    FCollapsedOnce = true;
+    noteCollapsed();
 }
 
 void TfrmPickRTF::Take(bool WithCollapsed) {

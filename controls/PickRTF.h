@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CellPickerHooks.h"
+#include "CellPicker.h"
 #include "CustomForm.h"
 #include "ScreenManager.h"
 #include "VirtualStringTree.h"
@@ -36,7 +36,7 @@ using TfrmPickRTFCanDropped = std::function<void(TfrmPickRTF* Sender, TVirtualSt
 // the form (where OnCanDropped allows); Escape, deactivation, a column resize or a click on the
 // tree closes it, and for 200 ms after closing it does not open again. Initialisize joins the
 // tree's and the form's events as hooks (CellPickerHooks.h); SetIsDead(true) leaves exactly them.
-class TfrmPickRTF : public TForm, public IPickForm {
+class TfrmPickRTF : public TForm, public TCellPicker {
     Q_OBJECT
     Q_PROPERTY(QObject* ParentForm READ ParentFormObject STORED false)
     Q_PROPERTY(QObject* TV READ TVObject STORED false)
@@ -50,15 +50,12 @@ class TfrmPickRTF : public TForm, public IPickForm {
 
 public:
     explicit TfrmPickRTF(ComponentCore* Owner = nullptr);
+    // The host form the picker joined, not the window the picker sits in.
+    using TCellPicker::ParentForm;
 
     // aTv must be given; aForm may be null (no keys then).
     void Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv, int aWantWidth);
 
-    TCustomForm* ParentForm() const { return m_Hooks.Form(); }
-    TCustomForm* PickParentForm() const override { return ParentForm(); }
-    QObject* ParentFormObject() const;
-    TVirtualStringTree* TV() const;
-    QObject* TVObject() const;
     bool DroppedDown() const { return FDroppedDown; }
     void SetDroppedDown(bool Value) { FDroppedDown = Value; }
     // Kept for the window; the editor does not read it.
@@ -66,11 +63,9 @@ public:
     void SetWantF2(bool Value) { FWantF2 = Value; }
     int WantWidth() const { return FWantWidth; }
     void SetWantWidth(int Value) { FWantWidth = Value; }
-    bool IsDead() const { return FIsDead; }
-    void SetIsDead(bool Value);
 
     void DropDown();
-    void Collapsed();
+    void Collapsed() override;
     // The text to the tree's focused cell when it differs from the text at opening.
     void Take(bool WithCollapsed);
 
@@ -95,25 +90,19 @@ private:
     TPickRTFCanVisibleAnswer canVisible(PVirtualNode Node, TColumnIndex Column);
     bool canDropped(PVirtualNode Node, TColumnIndex Column);
     void TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column,
-                          const QRect& CellRect);
-    void TVClick();
-    void TVDblClick();
-    void ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift);
+                          const QRect& CellRect) override;
+    void TVClick() override;
+    void TVDblClick() override;
+    void ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) override;
     void setTextSilently(const QString& Text);
     void growStep();
 
     QPlainTextEdit* FRichEdit;
-    TCellPickerHooks m_Hooks;
     bool FDroppedDown = false;
-    bool FIsDead = false;
     bool FWantF2 = true;
     int FWantWidth = 0;
     bool FSilent = false;
     QString OldText;
-    bool FCollapsedOnce = false;
-    quint32 LastCollapsedTime = 0;
-    int LastMouseX = 0;
-    int LastMouseY = 0;
     QTimer* m_GrowTimer;
     // The bounds the growth ends at; upwards the bottom stays on the cell's top.
     QRect m_FinalBounds;

@@ -3,11 +3,9 @@
 #include "ActionList.h"
 #include "BaseUtils.h"
 #include "Canvas.h"
-#include "Clock.h"
 #include "ComboEditItems.h"
 #include "CustomImageList.h"
 #include "Languages.h"
-#include "ProgramImageList.h"
 #include "ShellManager.h"
 #include "StringUtils.h"
 #include "VTHeader.h"
@@ -28,8 +26,6 @@ namespace korvanta {
 
 namespace {
 
-// After closing the list does not open again for this long (the click that closed it).
-constexpr quint32 pickTVReopenDelay = 200;
 constexpr int pickTVRows = 16;
 constexpr int pickTVButton = 16;
 constexpr int pickTVGrowStep = 6;
@@ -53,7 +49,7 @@ QString pickTVText(const TPickNodeRecord& Record, TColumnIndex Column) {
 } // namespace
 
 TfrmPickTV::TfrmPickTV(ComponentCore* Owner)
-    : TForm(Owner), FTVPick(new TVirtualStringTree(&ClientWidget())), m_Hooks(*this),
+    : TForm(Owner), TCellPicker(this), FTVPick(new TVirtualStringTree(&ClientWidget())),
       m_GrowTimer(new QTimer(this)) {
     SetBorderStyle(vcl::TFormBorderStyle::bsNone);
     SetFormStyle(vcl::TFormStyle::fsStayOnTop);
@@ -118,26 +114,7 @@ void TfrmPickTV::Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv, TCust
     FTVPick->Clear();
     FColumns = std::max(aColumns, 1);
     CheckColumns();
-    if (aForm)
-        aForm->SetKeyPreview(true);
-    TCellPickerHandlers handlers;
-    handlers.AfterCellPaint = [this](TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
-                                     TColumnIndex aColumn, const QRect& CellRect) {
-        TVAfterCellPaint(Sender, Canvas, Node, aColumn, CellRect);
-    };
-    handlers.MouseDown = [this](QObject*, vcl::TMouseButton, vcl::TShiftState, int X, int Y) {
-        if (!FIsDead) {
-            LastMouseX = X;
-            LastMouseY = Y;
-        }
-    };
-    handlers.Click = [this](QObject*) { TVClick(); };
-    handlers.DblClick = [this](QObject*) { TVDblClick(); };
-    handlers.ColumnResize = [this](TVTHeader*, TColumnIndex) { Collapsed(); };
-    handlers.FormKeyDown = [this](QObject*, std::uint16_t& Key, vcl::TShiftState Shift) {
-        ParentFormKeyDown(Key, Shift);
-    };
-    m_Hooks.Attach(*aTv, aForm, handlers);
+    attachHost(aForm, *aTv);
 }
 
 void TfrmPickTV::fillTexts(const QStringList& Captions) {
@@ -305,26 +282,8 @@ void TfrmPickTV::AutoFormWidth() {
 
 // --- reading ---
 
-QObject* TfrmPickTV::ParentFormObject() const {
-    return ParentForm();
-}
-
 QObject* TfrmPickTV::ImageListObject() const {
     return m_ImageList;
-}
-
-TVirtualStringTree* TfrmPickTV::TV() const {
-    return qobject_cast<TVirtualStringTree*>(m_Hooks.Tree());
-}
-
-QObject* TfrmPickTV::TVObject() const {
-    return TV();
-}
-
-void TfrmPickTV::SetIsDead(bool Value) {
-    FIsDead = Value;
-    if (Value)
-        m_Hooks.Detach();
 }
 
 QString TfrmPickTV::ConcatNodeString(PVirtualNode Node) const {
@@ -379,8 +338,7 @@ void TfrmPickTV::TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVi
     const int left = FPickAlignment == vcl::TAlignment::taRightJustify ? CellRect.right() + 1 - pickTVButton
                                                                        : CellRect.left();
     const QPoint at(left, CellRect.top() + (CellRect.height() - pickTVButton) / 2);
-    if (!DrawProgramPicture(*painter, at, ImageIndexNavigateClose, Sender->Color()))
-        DrawComboDropDownButton(*painter, *Sender, QRect(at, QSize(pickTVButton, pickTVButton)), false, true);
+    DrawCellPickerButton(*painter, *Sender, at);
 }
 
 void TfrmPickTV::TVClick() {
@@ -468,7 +426,7 @@ void TfrmPickTV::dropDownFrom(bool Keyboard) {
     TVirtualStringTree* tree = TV();
     if (FIsDead || EditMode || !tree)
         return;
-    if (FCollapsedOnce && Clock().TickCount() - LastCollapsedTime < pickTVReopenDelay)
+    if (reopenPaused())
         return;
     FDroppedDown = true;
     ClearCheckedNodes();
@@ -571,8 +529,7 @@ void TfrmPickTV::Collapsed() {
     m_GrowTimer->stop();
     Hide();
     FDroppedDown = false;
-    LastCollapsedTime = Clock().TickCount();
-    FCollapsedOnce = true;
+    noteCollapsed();
 }
 
 void TfrmPickTV::Take() {

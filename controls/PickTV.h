@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CellPickerHooks.h"
+#include "CellPicker.h"
 #include "CustomForm.h"
 #include "ScreenManager.h"
 #include "TVJobs.h"
@@ -90,7 +90,7 @@ using TActionLists = QList<TActionList*>;
 // opening hands nothing; 200 ms after closing it does not open again. Initialisize joins the
 // host's and the form's events as hooks (CellPickerHooks.h) beside the window's own handlers;
 // SetIsDead(true) leaves exactly them. Closing hides; the form lives as long as its owner.
-class TfrmPickTV : public TForm, public IPickForm {
+class TfrmPickTV : public TForm, public TCellPicker {
     Q_OBJECT
     Q_PROPERTY(QObject* ParentForm READ ParentFormObject STORED false)
     Q_PROPERTY(QObject* ImageList READ ImageListObject STORED false)
@@ -114,6 +114,8 @@ class TfrmPickTV : public TForm, public IPickForm {
 
 public:
     explicit TfrmPickTV(ComponentCore* Owner = nullptr);
+    // The host form the picker joined, not the window the picker sits in.
+    using TCellPicker::ParentForm;
 
     // Binds to aTv (required) and aForm (may be null: no keys then); aColumns list columns.
     void Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv, TCustomImageList* aImageList,
@@ -152,7 +154,7 @@ public:
 
     void DropDown();
     void Take();
-    void Collapsed();
+    void Collapsed() override;
     // Check mode: the checked captions (paths in tree mode) of all levels, joined.
     QString GetCheckedString() const;
     // The captions from the top-level ancestor down to Node, joined by TreeDelimiter.
@@ -162,13 +164,8 @@ public:
     void CheckColumns();
     void AutoFormWidth();
 
-    TCustomForm* ParentForm() const { return m_Hooks.Form(); }
-    TCustomForm* PickParentForm() const override { return ParentForm(); }
-    QObject* ParentFormObject() const;
     TCustomImageList* ImageList() const { return m_ImageList; }
     QObject* ImageListObject() const;
-    TVirtualStringTree* TV() const;
-    QObject* TVObject() const;
     TVirtualStringTree* TVPick() const { return FTVPick; }
     bool DroppedDown() const { return FDroppedDown; }
     void SetDroppedDown(bool Value) { FDroppedDown = Value; }
@@ -184,9 +181,6 @@ public:
     void SetWantWidth(int Value) { FWantWidth = Value; }
     bool TreeMode() const { return FTreeMode; }
     void SetTreeMode(bool Value) { FTreeMode = Value; }
-    bool IsDead() const { return FIsDead; }
-    // True leaves the host's and the form's events; false only clears the flag.
-    void SetIsDead(bool Value);
     vcl::TAlignment PickAlignment() const { return FPickAlignment; }
     void SetPickAlignment(vcl::TAlignment Value) { FPickAlignment = Value; }
     bool NoAutoCheck() const { return FNoAutoCheck; }
@@ -223,10 +217,10 @@ private:
     // Whether the cell may show and open the list; Keyboard starts both answers false.
     TPickTVCanVisibleAnswer canVisible(PVirtualNode Node, TColumnIndex aColumn, bool Keyboard);
     void TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node, TColumnIndex aColumn,
-                          const QRect& CellRect);
-    void TVClick();
-    void TVDblClick();
-    void ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift);
+                          const QRect& CellRect) override;
+    void TVClick() override;
+    void TVDblClick() override;
+    void ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) override;
     void wirePickList();
     void pickChecked(PVirtualNode Node);
     void pickClick();
@@ -235,7 +229,6 @@ private:
     void fillTexts(const QStringList& Captions);
 
     TVirtualStringTree* FTVPick;
-    TCellPickerHooks m_Hooks;
     QPointer<TCustomImageList> m_ImageList;
     bool FDroppedDown = false;
     TTvPickMode FTvPickMode = tpmNormal;
@@ -244,17 +237,12 @@ private:
     bool FWantF2 = true;
     int FWantWidth = 0;
     bool FTreeMode = false;
-    bool FIsDead = false;
     vcl::TAlignment FPickAlignment = vcl::TAlignment::taLeftJustify;
     bool FNoAutoCheck = false;
     bool FAutoWidth = false;
     bool FReturnOnlyHiddenValue = false;
 
     int FColumns = 1;
-    int LastMouseX = 0;
-    int LastMouseY = 0;
-    bool FCollapsedOnce = false;
-    quint32 LastCollapsedTime = 0;
     bool FFromKeyboard = false;
     PVirtualNode OldNode = nullptr;
     QString OldCheckedString;

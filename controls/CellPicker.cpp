@@ -1,0 +1,79 @@
+#include "CellPicker.h"
+
+#include "BaseVirtualTree.h"
+#include "Clock.h"
+#include "CustomForm.h"
+#include "ProgramImageList.h"
+#include "VirtualStringTree.h"
+
+namespace korvanta {
+
+namespace {
+
+constexpr quint32 cellPickerReopenDelay = 200;
+constexpr int cellPickerButton = 16;
+
+} // namespace
+
+QObject* TCellPicker::ParentFormObject() const {
+    return ParentForm();
+}
+
+TVirtualStringTree* TCellPicker::TV() const {
+    return qobject_cast<TVirtualStringTree*>(m_Hooks.Tree());
+}
+
+QObject* TCellPicker::TVObject() const {
+    return TV();
+}
+
+void TCellPicker::SetIsDead(bool Value) {
+    FIsDead = Value;
+    if (Value)
+        m_Hooks.Detach();
+}
+
+void TCellPicker::attachHost(TCustomForm* aForm, TVirtualStringTree& aTv) {
+    if (aForm)
+        aForm->SetKeyPreview(true);
+    TCellPickerHandlers handlers;
+    handlers.AfterCellPaint = [this](TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
+                                     TColumnIndex Column, const QRect& CellRect) {
+        TVAfterCellPaint(Sender, Canvas, Node, Column, CellRect);
+    };
+    handlers.MouseDown = [this](QObject*, vcl::TMouseButton, vcl::TShiftState, int X, int Y) {
+        if (!FIsDead) {
+            LastMouseX = X;
+            LastMouseY = Y;
+        }
+    };
+    handlers.Click = [this](QObject*) { TVClick(); };
+    handlers.DblClick = [this](QObject*) { TVDblClick(); };
+    handlers.ColumnResize = [this](TVTHeader*, TColumnIndex) { Collapsed(); };
+    handlers.FormKeyDown = [this](QObject*, std::uint16_t& Key, vcl::TShiftState Shift) {
+        ParentFormKeyDown(Key, Shift);
+    };
+    m_Hooks.Attach(aTv, aForm, handlers);
+}
+
+void TCellPicker::noteCollapsed() {
+    LastCollapsedTime = Clock().TickCount();
+    FCollapsedOnce = true;
+}
+
+bool TCellPicker::reopenPaused() const {
+    return FCollapsedOnce && Clock().TickCount() - LastCollapsedTime < cellPickerReopenDelay;
+}
+
+QPoint CellPickerButtonAt(const QRect& CellRect) {
+    return {CellRect.right() + 1 - cellPickerButton,
+            CellRect.top() + (CellRect.bottom() + 1 - cellPickerButton) / 2};
+}
+
+void DrawCellPickerButton(QPainter& Painter, TBaseVirtualTree& Tree, const QPoint& At) {
+    if (!DrawProgramPicture(Painter, At, ImageIndexNavigateClose, Tree.Color()))
+        DrawComboDropDownButton(Painter, Tree, QRect(At, QSize(cellPickerButton, cellPickerButton)), false,
+                                true);
+}
+
+} // namespace korvanta

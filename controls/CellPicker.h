@@ -1,0 +1,66 @@
+#pragma once
+
+#include "CellPickerHooks.h"
+#include "ScreenManager.h"
+#include "VirtualNode.h"
+
+#include <cstdint>
+
+class QPainter;
+
+namespace korvanta {
+
+class TCanvas;
+class TCustomForm;
+class TVirtualStringTree;
+
+// What the drop-down pickers for a tree's cells share beside their window: the host tree and form
+// they joined (TCellPickerHooks), the dead flag, the tree's last mouse-down point and the short
+// pause after collapsing in which they do not open again (the click that closed one must not open
+// it). A picker derives from its window class first and from this second.
+class TCellPicker : public IPickForm {
+public:
+    TCustomForm* ParentForm() const { return m_Hooks.Form(); }
+    TCustomForm* PickParentForm() const override { return ParentForm(); }
+    QObject* ParentFormObject() const;
+    TVirtualStringTree* TV() const;
+    QObject* TVObject() const;
+    bool IsDead() const { return FIsDead; }
+    // True leaves the host's and the form's events; false only clears the flag.
+    void SetIsDead(bool Value);
+
+    virtual void Collapsed() = 0;
+
+protected:
+    // Self is the picker's window; the hooks go with it.
+    explicit TCellPicker(QObject* Self) : m_Hooks(*Self) {}
+
+    // Joins aTv's and aForm's events (aForm may be null: no keys then) and turns on the form's key
+    // preview; a column resize collapses the picker.
+    void attachHost(TCustomForm* aForm, TVirtualStringTree& aTv);
+    // Starts the pause in which the picker does not open again.
+    void noteCollapsed();
+    bool reopenPaused() const;
+
+    virtual void TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
+                                  TColumnIndex Column, const QRect& CellRect) = 0;
+    virtual void TVClick() = 0;
+    virtual void TVDblClick() = 0;
+    virtual void ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) = 0;
+
+    bool FIsDead = false;
+    int LastMouseX = 0;
+    int LastMouseY = 0;
+
+private:
+    TCellPickerHooks m_Hooks;
+    bool FCollapsedOnce = false;
+    quint32 LastCollapsedTime = 0;
+};
+
+// Where the 16-pixel drop-down picture goes at the right edge of a cell.
+QPoint CellPickerButtonAt(const QRect& CellRect);
+// The drop-down picture at At, or the combo box's button where the picture is missing.
+void DrawCellPickerButton(QPainter& Painter, TBaseVirtualTree& Tree, const QPoint& At);
+
+} // namespace korvanta
