@@ -43,6 +43,17 @@ protected:
         Form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
     }
+    // Main becomes the shown main window (an MDI form) and Child its maximized MDI child.
+    void showMaximizedChild(TForm& Main, TForm& Child) {
+        Main.SetFormStyle(vcl::TFormStyle::fsMDIForm);
+        Main.SetBounds(0, 0, 800, 600);
+        Application().SetMainForm(&Main);
+        showActive(Main);
+        Child.SetFormStyle(vcl::TFormStyle::fsMDIChild);
+        Child.Show();
+        Child.SetWindowState(vcl::TWindowState::wsMaximized);
+        QApplication::processEvents();
+    }
     void TearDown() override { Application().SetMainForm(nullptr); }
 };
 
@@ -116,15 +127,8 @@ TEST_F(KeyboardManagerForm, F4CopiesTheFocusedCellAndIsLeftAloneWithoutAFocusedN
 
 TEST_F(KeyboardManagerForm, ShiftF4RestoresAMaximizedMDIChild) {
     TForm main;
-    main.SetFormStyle(vcl::TFormStyle::fsMDIForm);
-    main.SetBounds(0, 0, 800, 600);
-    Application().SetMainForm(&main);
-    showActive(main);
     TForm child;
-    child.SetFormStyle(vcl::TFormStyle::fsMDIChild);
-    child.Show();
-    child.SetWindowState(vcl::TWindowState::wsMaximized);
-    QApplication::processEvents();
+    showMaximizedChild(main, child);
     ASSERT_EQ(main.ActiveMDIChild(), &child);
 
     EXPECT_TRUE(keyboardManagerPress(Qt::Key_F4, Qt::ShiftModifier).result);
@@ -194,15 +198,8 @@ TEST_F(KeyboardManagerForm, CtrlTabFromAStayOnTopFormActivatesTheNextVisibleForm
 
 TEST_F(KeyboardManagerForm, CtrlShiftAltZLaysTheActiveChildOverTheMainWindowAndLetsTheKeyGoOn) {
     TForm main;
-    main.SetFormStyle(vcl::TFormStyle::fsMDIForm);
-    main.SetBounds(0, 0, 800, 600);
-    Application().SetMainForm(&main);
-    showActive(main);
     TForm child;
-    child.SetFormStyle(vcl::TFormStyle::fsMDIChild);
-    child.Show();
-    child.SetWindowState(vcl::TWindowState::wsMaximized);
-    QApplication::processEvents();
+    showMaximizedChild(main, child);
     ASSERT_EQ(main.ActiveMDIChild(), &child);
 
     const TKeyboardManagerPress press =

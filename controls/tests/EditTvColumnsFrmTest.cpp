@@ -14,6 +14,7 @@
 #include "SetBackgroundPicture.h"
 #include "TVExport.h"
 #include "TVJobs.h"
+#include "TreeCheckBoxClick.h"
 #include "WindowsManager.h"
 #include "ZeitsprungUtils.h"
 
@@ -71,11 +72,7 @@ protected:
     }
     static void clickCheckBox(TfrmEditTvColumns& Form, PVirtualNode Node,
                               Qt::KeyboardModifiers Modifiers = {}) {
-        TVirtualStringTree& list = *Form.TvColumns;
-        const QRect content = list.GetDisplayRect(Node, 0, true);
-        const int size = list.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &list);
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, Modifiers,
-                          QPoint(content.left() + list.Margin() + size / 2, content.center().y()));
+        ClickCheckBox(*Form.TvColumns, Node, Modifiers);
     }
 
     QTemporaryDir folder;

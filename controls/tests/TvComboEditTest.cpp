@@ -7,13 +7,13 @@
 #include "FontNamesEdit.h"
 #include "ShownFormTest.h"
 #include "TVJobs.h"
+#include "TreeCheckBoxClick.h"
 #include "VTHeader.h"
 #include "VirtualStringTree.h"
 #include "VirtualTreeColumns.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -57,11 +57,7 @@ protected:
                           tv->GetDisplayRect(node(Index), 0, true).center());
     }
     void clickCheckBox(int Index, Qt::KeyboardModifiers Modifiers = {}) {
-        TVirtualStringTree* tv = edit->PickTv();
-        const QRect content = tv->GetDisplayRect(node(Index), 0, true);
-        const int size = tv->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, tv);
-        QTest::mouseClick(tv->viewport(), Qt::LeftButton, Modifiers,
-                          QPoint(content.left() + tv->Margin() + size / 2, content.center().y()));
+        test::ClickCheckBox(*edit->PickTv(), node(Index), Modifiers);
     }
 
     test::TFakeClock clock;

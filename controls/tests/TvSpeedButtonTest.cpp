@@ -5,6 +5,7 @@
 #include "ShellManager.h"
 #include "ShownFormTest.h"
 #include "TVJobs.h"
+#include "TreeCheckBoxClick.h"
 #include "VirtualStringTree.h"
 
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QImage>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,11 +54,7 @@ protected:
     PVirtualNode node(int Index) { return NodeOfIndex(button->PickTv(), Index); }
     QPoint nodeCentre(int Index) { return button->PickTv()->GetDisplayRect(node(Index), 0, true).center(); }
     void clickCheckBox(int Index, Qt::KeyboardModifiers Modifiers = {}) {
-        TVirtualStringTree* tv = button->PickTv();
-        const QRect content = tv->GetDisplayRect(node(Index), 0, true);
-        const int size = tv->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, tv);
-        QTest::mouseClick(tv->viewport(), Qt::LeftButton, Modifiers,
-                          QPoint(content.left() + tv->Margin() + size / 2, content.center().y()));
+        test::ClickCheckBox(*button->PickTv(), node(Index), Modifiers);
     }
 
     test::TFakeClock clock;

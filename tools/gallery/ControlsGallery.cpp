@@ -27,11 +27,14 @@
 #include "XEEdit.h"
 
 #include <QApplication>
-#include <QEnterEvent>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
+
+#include <initializer_list>
+#include <utility>
 
 namespace korvanta::gallery {
 
@@ -44,19 +47,38 @@ template <class T> T* controlsGalleryPut(TCustomForm& Form, QRect Bounds) {
     return control;
 }
 
+std::unique_ptr<TForm> controlsGalleryForm(const QString& Name, int ClientWidth, int ClientHeight) {
+    auto form = std::make_unique<TForm>();
+    form->SetText(Name);
+    form->SetClientWidth(ClientWidth);
+    form->SetClientHeight(ClientHeight);
+    return form;
+}
+
 TLabel* controlsGalleryCaption(TCustomForm& Form, QPoint At, const QString& Caption) {
     auto* label = controlsGalleryPut<TLabel>(Form, QRect(At, QSize(100, 15)));
     label->SetText(Caption);
     return label;
 }
 
+// A tree with a visible header of the given captions and widths.
+TVirtualStringTree* controlsGalleryTree(TCustomForm& Form, QRect Geometry,
+                                        std::initializer_list<std::pair<QString, int>> Columns) {
+    auto* tree = new TVirtualStringTree(&Form);
+    tree->setGeometry(Geometry);
+    for (const auto& [caption, width] : Columns) {
+        TVirtualTreeColumn* column = tree->Header()->Columns()->Add();
+        column->SetText(caption);
+        column->SetWidth(width);
+    }
+    tree->Header()->SetOptions(tree->Header()->Options() | vt::TVTHeaderOption::hoVisible);
+    return tree;
+}
+
 // Money and spin edits, framed edits with their labels and rounded frames, colour panels and the
 // check box, as an option dialog shows them.
 std::unique_ptr<QWidget> GalleryNumberEdits() {
-    auto form = std::make_unique<TForm>();
-    form->SetText(QStringLiteral("numberedits"));
-    form->SetClientWidth(420);
-    form->SetClientHeight(250);
+    auto form = controlsGalleryForm(QStringLiteral("numberedits"), 420, 250);
 
     controlsGalleryCaption(*form, {12, 16}, QStringLiteral("Betrag"));
     controlsGalleryPut<TCurrency>(*form, {110, 12, 120, 21})->SetValue(1234.5);
@@ -98,10 +120,7 @@ std::unique_ptr<QWidget> GalleryNumberEdits() {
 
 // A date edit with its calendar dropped down, beside a file and a folder edit.
 std::unique_ptr<QWidget> GalleryCalendar() {
-    auto form = std::make_unique<TForm>();
-    form->SetText(QStringLiteral("calendar"));
-    form->SetClientWidth(420);
-    form->SetClientHeight(300);
+    auto form = controlsGalleryForm(QStringLiteral("calendar"), 420, 300);
     controlsGalleryCaption(*form, {12, 16}, QStringLiteral("Datei"));
     controlsGalleryPut<TFileEdit>(*form, {110, 12, 200, 21})
         ->SetText(QStringLiteral("/home/praxis/Brief.png"));
@@ -117,19 +136,9 @@ std::unique_ptr<QWidget> GalleryCalendar() {
 
 // A grid whose date column has the picker dropped down over its focused cell.
 std::unique_ptr<QWidget> GalleryCellDatePicker() {
-    auto form = std::make_unique<TForm>();
-    form->SetText(QStringLiteral("celldatepicker"));
-    form->SetClientWidth(420);
-    form->SetClientHeight(320);
-    auto* tree = new TVirtualStringTree(form.get());
-    tree->setGeometry(8, 8, 404, 304);
-    const QStringList captions{QStringLiteral("Befund"), QStringLiteral("Datum")};
-    for (int i = 0; i < captions.size(); ++i) {
-        TVirtualTreeColumn* column = tree->Header()->Columns()->Add();
-        column->SetText(captions[i]);
-        column->SetWidth(i == 0 ? 140 : 110);
-    }
-    tree->Header()->SetOptions(tree->Header()->Options() | vt::TVTHeaderOption::hoVisible);
+    auto form = controlsGalleryForm(QStringLiteral("celldatepicker"), 420, 320);
+    auto* tree = controlsGalleryTree(*form, {8, 8, 404, 304},
+                                     {{QStringLiteral("Befund"), 140}, {QStringLiteral("Datum"), 110}});
     const QStringList rows{QStringLiteral("Labor"), QStringLiteral("Röntgen"), QStringLiteral("EKG")};
     const QStringList dates{QStringLiteral("05.03.2024"), QStringLiteral("11.03.2024"), QString()};
     QHash<PVirtualNode, int> index;
@@ -243,14 +252,10 @@ std::unique_ptr<QWidget> GalleryChartEditDialog() {
     return host;
 }
 
-
 // A painted button bar: buttons with captions, a divider, a checked, a disabled and a hovered
 // button (its hover picture shown), and one with its caption over the picture.
 std::unique_ptr<QWidget> GalleryButtonBar() {
-    auto form = std::make_unique<TForm>();
-    form->SetText(QStringLiteral("buttonbar"));
-    form->SetClientWidth(620);
-    form->SetClientHeight(70);
+    auto form = controlsGalleryForm(QStringLiteral("buttonbar"), 620, 70);
     auto* panel = controlsGalleryPut<TPanel>(*form, {0, 0, 620, 56});
     panel->SetBevelOuter(vcl::TBevelCut::bvNone);
     auto* images = new TPngImageList(form.get());
@@ -272,9 +277,14 @@ std::unique_ptr<QWidget> GalleryButtonBar() {
     bar->AddItem(images, 0, QStringLiteral("Neu"), true, nullptr, 0, click, 0);
     bar->AddItem(images, 1, QStringLiteral("Speichern"), true, nullptr, 0, click, 0);
     bar->AddItem(nullptr, -1, {}, true, nullptr, 0, nullptr, 0);
-    bar->AddItem(images, 0, QStringLiteral("Aktiv"), true, nullptr, 0, click, 0)->PaintBoxImage()->SetChecked(true);
-    bar->AddItem(images, 1, QStringLiteral("Gesperrt"), true, nullptr, 0, click, 0)->PaintBoxImage()->SetEnabled(false);
-    TPaintBoxImage* hovered = bar->AddItem(images, 0, QStringLiteral("Zeiger"), true, nullptr, 0, click, 0)->PaintBoxImage();
+    bar->AddItem(images, 0, QStringLiteral("Aktiv"), true, nullptr, 0, click, 0)
+        ->PaintBoxImage()
+        ->SetChecked(true);
+    bar->AddItem(images, 1, QStringLiteral("Gesperrt"), true, nullptr, 0, click, 0)
+        ->PaintBoxImage()
+        ->SetEnabled(false);
+    TPaintBoxImage* hovered =
+        bar->AddItem(images, 0, QStringLiteral("Zeiger"), true, nullptr, 0, click, 0)->PaintBoxImage();
     hovered->SetImageIndexMouseOver(2);
     TPaintBoxItem* over = bar->AddItem(images, 1, QStringLiteral("Text"), true, nullptr, 0, click, 0);
     over->TextOverImage = true;
@@ -288,37 +298,38 @@ std::unique_ptr<QWidget> GalleryButtonBar() {
 // An options page built as the dialogs build theirs: a rounded panel holding one control of each
 // kind, each under its caption, placed one after the other, the tree combo edits last.
 std::unique_ptr<QWidget> GalleryDynOptions() {
-    auto form = std::make_unique<TForm>();
-    form->SetText(QStringLiteral("dynoptions"));
-    form->SetClientWidth(560);
-    form->SetClientHeight(600);
+    auto form = controlsGalleryForm(QStringLiteral("dynoptions"), 560, 600);
     TForm* f = form.get();
     auto* page = new TDynRoundPanel(f, 8, 8, -8, -8, true, true, DynOutColor, DynInColor, DynCornerSize,
                                     DynBorderSize, {}, nullptr, f);
     const int left = 24;
     const int right = 290;
-    AddDynEdit(f, left, 16, 240, false, QStringLiteral("Praxisname"), QStringLiteral("Gemeinschaftspraxis Nord"),
-               nullptr, {}, page, nullptr, 60, vcl::TAlignment::taLeftJustify);
-    AddDynIntEdit(f, right, 16, 100, false, QStringLiteral("Wartezeit"), 15, nullptr, {}, page, nullptr, 4, false);
-    AddDynDateEdit(f, left, 16 + DynRowHeight, QStringLiteral("Gültig ab"), 45356, nullptr, {}, page, nullptr, 110);
+    AddDynEdit(f, left, 16, 240, false, QStringLiteral("Praxisname"),
+               QStringLiteral("Gemeinschaftspraxis Nord"), nullptr, {}, page, nullptr, 60,
+               vcl::TAlignment::taLeftJustify);
+    AddDynIntEdit(f, right, 16, 100, false, QStringLiteral("Wartezeit"), 15, nullptr, {}, page, nullptr, 4,
+                  false);
+    AddDynDateEdit(f, left, 16 + DynRowHeight, QStringLiteral("Gültig ab"), 45356, nullptr, {}, page, nullptr,
+                   110);
     AddDynSpinEdit(f, right, 16 + DynRowHeight, 80, QStringLiteral("Abstand"), 1, 60, 10, nullptr, {}, page,
                    nullptr, "Minuten");
     AddDynIndexComboBox(f, left, 16 + 2 * DynRowHeight, 240, false, QStringLiteral("Modus"),
-                        QStringLiteral("Aus;Ein;Automatisch"), QStringLiteral("Ein"), nullptr, {}, page, nullptr);
-    AddDynDateTimePicker(f, right, 16 + 2 * DynRowHeight, 110, QStringLiteral("Uhrzeit"), 0, 2958465, 0.375, nullptr,
-                         {}, page, nullptr, vcl::TDateTimeKind::dtkTime);
-    AddDynColorPickPanel(f, left, 16 + 3 * DynRowHeight, 120, QStringLiteral("Farbe"), 0x003080E0, nullptr, {}, page,
-                         nullptr);
+                        QStringLiteral("Aus;Ein;Automatisch"), QStringLiteral("Ein"), nullptr, {}, page,
+                        nullptr);
+    AddDynDateTimePicker(f, right, 16 + 2 * DynRowHeight, 110, QStringLiteral("Uhrzeit"), 0, 2958465, 0.375,
+                         nullptr, {}, page, nullptr, vcl::TDateTimeKind::dtkTime);
+    AddDynColorPickPanel(f, left, 16 + 3 * DynRowHeight, 120, QStringLiteral("Farbe"), 0x003080E0, nullptr,
+                         {}, page, nullptr);
     AddDynFolderEdit(f, right, 16 + 3 * DynRowHeight, 230, false, QStringLiteral("Ordner"),
                      QStringLiteral("/home/praxis"), nullptr, {}, page, nullptr);
-    new TDynCheckBox(f, left, 16 + 4 * DynRowHeight + 8, 240, QStringLiteral("Beim Start verbinden"), true, nullptr,
-                     {}, page, nullptr, {});
+    new TDynCheckBox(f, left, 16 + 4 * DynRowHeight + 8, 240, QStringLiteral("Beim Start verbinden"), true,
+                     nullptr, {}, page, nullptr, {});
     new TDynRadioGroup(f, right, 16 + 4 * DynRowHeight, 230, 70, false, false, QStringLiteral(" Ansicht "),
                        QStringLiteral("Liste;Karten"), 0, nullptr, {}, page, nullptr);
     AddDynRichEdit(f, left, 16 + 5 * DynRowHeight + 30, 240, 80, {}, true, QStringLiteral("Hinweis"),
                    QStringLiteral("Zeile eins\nZeile zwei"), nullptr, {}, page, nullptr, 0);
-    AddDynVirtualStringTree(f, right, 16 + 5 * DynRowHeight + 30, 230, 80, false, false, QStringLiteral("Liste"),
-                            page);
+    AddDynVirtualStringTree(f, right, 16 + 5 * DynRowHeight + 30, 230, 80, false, false,
+                            QStringLiteral("Liste"), page);
     auto* group = new TDynGroupBox(f, left, 16 + 7 * DynRowHeight + 40, -24, 0, true, false,
                                    QStringLiteral(" Schaltflächen "), nullptr, page);
     new TDynButton(f, 12, 20, 120, 30, QStringLiteral("Prüfen"), QStringLiteral("check"), group, nullptr);
@@ -326,13 +337,13 @@ std::unique_ptr<QWidget> GalleryDynOptions() {
     group->CheckPosition();
     const int comboRow = DynNextY + 4;
     AddDynTvComboEdit(f, left, comboRow, 240, false, QStringLiteral("Sprechtage"),
-                      QStringLiteral("Montag|1|0;Dienstag|2|0;Mittwoch|3|0"), QStringLiteral("1;3"), nullptr, nullptr,
-                      {}, page, nullptr, cepCheckMode);
+                      QStringLiteral("Montag|1|0;Dienstag|2|0;Mittwoch|3|0"), QStringLiteral("1;3"), nullptr,
+                      nullptr, {}, page, nullptr, cepCheckMode);
     AddDynTvIDComboEdit(f, right, comboRow, 230, false, QStringLiteral("Praxis"),
-                        QStringLiteral("Praxis Nord|n1|0;Praxis Süd|s2|0"), QStringLiteral("s2"), nullptr, nullptr,
-                        {}, page, nullptr, 18);
-    AddDynFontNamesEdit(f, left, comboRow + DynRowHeight, 240, QStringLiteral("Schrift"), QStringLiteral("Verdana"),
-                        nullptr, {}, page, nullptr);
+                        QStringLiteral("Praxis Nord|n1|0;Praxis Süd|s2|0"), QStringLiteral("s2"), nullptr,
+                        nullptr, {}, page, nullptr, 18);
+    AddDynFontNamesEdit(f, left, comboRow + DynRowHeight, 240, QStringLiteral("Schrift"),
+                        QStringLiteral("Verdana"), nullptr, {}, page, nullptr);
     return form;
 }
 
@@ -373,10 +384,7 @@ void controlsGallerySettle() {
 // Combo edits: one with its item's picture, a quarter list, and a check-mode list with an extra
 // column dropped down with two items checked.
 std::unique_ptr<QWidget> GalleryComboEdit() {
-    auto form = std::make_unique<TForm>();
-    form->SetText(QStringLiteral("comboedit"));
-    form->SetClientWidth(420);
-    form->SetClientHeight(260);
+    auto form = controlsGalleryForm(QStringLiteral("comboedit"), 420, 260);
     TImageList* images = controlsGalleryPictures(form.get());
 
     controlsGalleryCaption(*form, {12, 16}, QStringLiteral("Arzt"));
@@ -415,10 +423,7 @@ std::unique_ptr<QWidget> GalleryComboEdit() {
 
 // The protocol filter: a speed button on a panel with its check-mode list dropped down.
 std::unique_ptr<QWidget> GallerySpeedButton() {
-    auto form = std::make_unique<TForm>();
-    form->SetText(QStringLiteral("speedbutton"));
-    form->SetClientWidth(320);
-    form->SetClientHeight(240);
+    auto form = controlsGalleryForm(QStringLiteral("speedbutton"), 320, 240);
     TImageList* images = controlsGalleryPictures(form.get());
     auto* panel = controlsGalleryPut<TPanel>(*form, {0, 0, 320, 24});
     panel->SetText(QStringLiteral("Protokoll"));
@@ -439,28 +444,23 @@ std::unique_ptr<QWidget> GallerySpeedButton() {
 // A list of findings: check cells in column 2 (checked, unchecked, disabled, none) and the pick
 // list of column 1 open under the focused cell, whose button shows.
 std::unique_ptr<QWidget> GalleryCellPickers() {
-    auto form = std::make_unique<TForm>();
-    form->SetText(QStringLiteral("cellpickers"));
-    form->SetClientWidth(440);
-    form->SetClientHeight(260);
-    auto* tree = new TVirtualStringTree(form.get());
-    tree->setGeometry(8, 8, 424, 244);
-    const QStringList captions{QStringLiteral("Befund"), QStringLiteral("Ergebnis"), QStringLiteral("Erledigt")};
-    for (int i = 0; i < captions.size(); ++i) {
-        TVirtualTreeColumn* column = tree->Header()->Columns()->Add();
-        column->SetText(captions[i]);
-        column->SetWidth(i == 0 ? 140 : 130);
-    }
-    tree->Header()->SetOptions(tree->Header()->Options() | vt::TVTHeaderOption::hoVisible);
+    auto form = controlsGalleryForm(QStringLiteral("cellpickers"), 440, 260);
+    auto* tree = controlsGalleryTree(*form, {8, 8, 424, 244},
+                                     {{QStringLiteral("Befund"), 140},
+                                      {QStringLiteral("Ergebnis"), 130},
+                                      {QStringLiteral("Erledigt"), 130}});
     const QStringList rows{QStringLiteral("Labor"), QStringLiteral("Röntgen"), QStringLiteral("EKG"),
                            QStringLiteral("Sonografie")};
-    const QStringList results{QStringLiteral("unauffällig"), QStringLiteral("Kontrolle"), QString(), QString()};
+    const QStringList results{QStringLiteral("unauffällig"), QStringLiteral("Kontrolle"), QString(),
+                              QString()};
     QHash<PVirtualNode, int> index;
     for (int i = 0; i < rows.size(); ++i)
         index.insert(tree->AddChild(nullptr), i);
     tree->OnGetText = [index, rows, results](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
                                              vt::TVSTTextType, QString& Text) {
-        Text = Column == 0 ? rows.value(index.value(Node)) : Column == 1 ? results.value(index.value(Node)) : QString();
+        Text = Column == 0   ? rows.value(index.value(Node))
+               : Column == 1 ? results.value(index.value(Node))
+                             : QString();
     };
     auto* check = new TPickCheckTv(form.get());
     check->OnCanVisible = [index](TPickCheckTv*, TVirtualStringTree*, PVirtualNode Node, TColumnIndex Column,
@@ -473,7 +473,9 @@ std::unique_ptr<QWidget> GalleryCellPickers() {
     check->Initialisize(tree);
     auto* list = new TfrmPickTV(form.get());
     list->OnCanVisible = [](TfrmPickTV*, TVirtualStringTree*, PVirtualNode, TColumnIndex Column,
-                            TPickTVCanVisibleAnswer& Answer) { Answer = {Column == 1, Column == 1}; };
+                            TPickTVCanVisibleAnswer& Answer) {
+        Answer = {Column == 1, Column == 1};
+    };
     list->Initialisize(form.get(), tree, nullptr, false, tpmNormal, 0, false, 1);
     for (const char* item : {"unauffällig", "Kontrolle", "auffällig", "nicht beurteilbar"})
         list->AddNode(QString::fromUtf8(item), QString());
@@ -487,23 +489,16 @@ std::unique_ptr<QWidget> GalleryCellPickers() {
 
 // The multi-line text editor open under the focused note cell, holding two lines.
 std::unique_ptr<QWidget> GalleryCellTextEditor() {
-    auto form = std::make_unique<TForm>();
-    form->SetText(QStringLiteral("celltexteditor"));
-    form->SetClientWidth(420);
-    form->SetClientHeight(260);
-    auto* tree = new TVirtualStringTree(form.get());
-    tree->setGeometry(8, 8, 404, 244);
-    for (int width : {120, 220})
-        tree->Header()->Columns()->Add()->SetWidth(width);
-    tree->Header()->Columns()->Items(0)->SetText(QStringLiteral("Datum"));
-    tree->Header()->Columns()->Items(1)->SetText(QStringLiteral("Notiz"));
-    tree->Header()->SetOptions(tree->Header()->Options() | vt::TVTHeaderOption::hoVisible);
+    auto form = controlsGalleryForm(QStringLiteral("celltexteditor"), 420, 260);
+    auto* tree = controlsGalleryTree(*form, {8, 8, 404, 244},
+                                     {{QStringLiteral("Datum"), 120}, {QStringLiteral("Notiz"), 220}});
     PVirtualNode first = tree->AddChild(nullptr);
     tree->AddChild(nullptr);
     tree->OnGetText = [first](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType,
                               QString& Text) {
         if (Node == first)
-            Text = Column == 0 ? QStringLiteral("05.03.2024") : QStringLiteral("Rückruf vereinbart\r\nBefund folgt");
+            Text = Column == 0 ? QStringLiteral("05.03.2024")
+                               : QStringLiteral("Rückruf vereinbart\r\nBefund folgt");
         else
             Text = Column == 0 ? QStringLiteral("11.03.2024") : QStringLiteral("Termin verschoben");
     };
