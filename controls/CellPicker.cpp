@@ -4,7 +4,10 @@
 #include "Clock.h"
 #include "CustomForm.h"
 #include "ProgramImageList.h"
+#include "VTHeader.h"
+#include "VirtualKey.h"
 #include "VirtualStringTree.h"
+#include "VirtualTreeColumns.h"
 
 namespace korvanta {
 
@@ -63,6 +66,22 @@ void TCellPicker::noteCollapsed() {
 
 bool TCellPicker::reopenPaused() const {
     return FCollapsedOnce && Clock().TickCount() - LastCollapsedTime < cellPickerReopenDelay;
+}
+
+PVirtualNode TCellPicker::nodeAtMouse(TVirtualStringTree& Tree) const {
+    return Tree.GetNodeAt(LastMouseX, LastMouseY);
+}
+
+TColumnIndex TCellPicker::columnAtMouse(TVirtualStringTree& Tree) const {
+    return Tree.Header()->Columns()->ColumnFromPosition(QPoint(LastMouseX, LastMouseY));
+}
+
+bool TCellPicker::mouseOnButton(TVirtualStringTree& Tree, PVirtualNode Node, TColumnIndex Column) const {
+    return LastMouseX > Tree.GetDisplayRect(Node, Column, false).right() + 1 - cellPickerButton;
+}
+
+bool TCellPicker::isDropKey(std::uint16_t Key, vcl::TShiftState Shift) {
+    return (Key == VK_DOWN || Key == VK_UP) && Shift == vcl::TShiftState(vcl::TShiftFlag::ssAlt);
 }
 
 QPoint CellPickerButtonAt(const QRect& CellRect) {

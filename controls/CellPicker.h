@@ -41,6 +41,13 @@ protected:
     // Starts the pause in which the picker does not open again.
     void noteCollapsed();
     bool reopenPaused() const;
+    // The row and the column under the tree's last mouse-down point.
+    PVirtualNode nodeAtMouse(TVirtualStringTree& Tree) const;
+    TColumnIndex columnAtMouse(TVirtualStringTree& Tree) const;
+    // Whether the last mouse-down point lies on the drop-down picture at the cell's right edge.
+    bool mouseOnButton(TVirtualStringTree& Tree, PVirtualNode Node, TColumnIndex Column) const;
+    // Alt+Down or Alt+Up, the keys that open a picker from the form.
+    static bool isDropKey(std::uint16_t Key, vcl::TShiftState Shift);
 
     virtual void TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
                                   TColumnIndex Column, const QRect& CellRect) = 0;

@@ -12,10 +12,8 @@
 #include "PopupMenu.h"
 #include "ProgramImageList.h"
 #include "ShellManager.h"
-#include "VTHeader.h"
 #include "VirtualKey.h"
 #include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -196,12 +194,11 @@ void TfrmPickChart::TVClick() {
         Collapsed();
         return;
     }
-    PVirtualNode node = tree->GetNodeAt(LastMouseX, LastMouseY);
+    PVirtualNode node = nodeAtMouse(*tree);
     if (!node)
         return;
     const TColumnIndex column = tree->FocusedColumn();
-    if (canDropped(node, column) &&
-        LastMouseX > tree->GetDisplayRect(node, column, false).right() + 1 - pickChartGlyph)
+    if (canDropped(node, column) && mouseOnButton(*tree, node, column))
         DropDown();
 }
 
@@ -209,10 +206,10 @@ void TfrmPickChart::TVDblClick() {
     TVirtualStringTree* tree = TV();
     if (FIsDead || !tree || !OnCanDropped)
         return;
-    PVirtualNode node = tree->GetNodeAt(LastMouseX, LastMouseY);
+    PVirtualNode node = nodeAtMouse(*tree);
     if (!node)
         return;
-    const TColumnIndex column = tree->Header()->Columns()->ColumnFromPosition(QPoint(LastMouseX, LastMouseY));
+    const TColumnIndex column = columnAtMouse(*tree);
     if (canDropped(node, column))
         DropDown();
 }
@@ -221,8 +218,7 @@ void TfrmPickChart::ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift
     TVirtualStringTree* tree = TV();
     if (FIsDead || !tree || !OnCanDropped)
         return;
-    if ((Key == VK_DOWN || Key == VK_UP) && Shift == vcl::TShiftState(vcl::TShiftFlag::ssAlt) &&
-        canDropped(tree->FocusedNode(), tree->FocusedColumn()))
+    if (isDropKey(Key, Shift) && canDropped(tree->FocusedNode(), tree->FocusedColumn()))
         DropDown();
 }
 

@@ -7,10 +7,8 @@
 #include "ControlUtils.h"
 #include "DateTimeEdit.h"
 #include "DateUtils.h"
-#include "VTHeader.h"
 #include "VirtualKey.h"
 #include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
 
 #include <QCalendarWidget>
 #include <QCloseEvent>
@@ -78,13 +76,12 @@ void TfrmPickDP::TVClick() {
         FDroppedDown = false;
         return;
     }
-    PVirtualNode node = tree->GetNodeAt(LastMouseX, LastMouseY);
+    PVirtualNode node = nodeAtMouse(*tree);
     if (!node)
         return;
     const TColumnIndex column = tree->FocusedColumn();
     const TPickDPCanVisibleAnswer answer = canVisible(node, column);
-    if (answer.CanVisible && answer.CanEnabled &&
-        LastMouseX > tree->GetDisplayRect(node, column, false).right() + 1 - 16)
+    if (answer.CanVisible && answer.CanEnabled && mouseOnButton(*tree, node, column))
         DropDown();
 }
 
@@ -92,10 +89,10 @@ void TfrmPickDP::TVDblClick() {
     TVirtualStringTree* tree = TV();
     if (FIsDead || !tree || !OnCanDropped)
         return;
-    PVirtualNode node = tree->GetNodeAt(LastMouseX, LastMouseY);
+    PVirtualNode node = nodeAtMouse(*tree);
     if (!node)
         return;
-    const TColumnIndex column = tree->Header()->Columns()->ColumnFromPosition(QPoint(LastMouseX, LastMouseY));
+    const TColumnIndex column = columnAtMouse(*tree);
     if (canDropped(node, column))
         DropDown();
 }
@@ -104,8 +101,7 @@ void TfrmPickDP::ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {
     TVirtualStringTree* tree = TV();
     if (FIsDead || !tree || !OnCanDropped)
         return;
-    if ((Key == VK_DOWN || Key == VK_UP) && Shift == vcl::TShiftState(vcl::TShiftFlag::ssAlt) &&
-        canDropped(tree->FocusedNode(), tree->FocusedColumn()))
+    if (isDropKey(Key, Shift) && canDropped(tree->FocusedNode(), tree->FocusedColumn()))
         DropDown();
 }
 

@@ -3,9 +3,7 @@
 #include "Canvas.h"
 #include "Clock.h"
 #include "StringUtils.h"
-#include "VTHeader.h"
 #include "VirtualKey.h"
-#include "VirtualTreeColumns.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -89,13 +87,12 @@ void TfrmPickRTF::TVClick() {
         Collapsed();
         return;
     }
-    PVirtualNode node = tree->GetNodeAt(LastMouseX, LastMouseY);
+    PVirtualNode node = nodeAtMouse(*tree);
     if (!node)
         return;
     const TColumnIndex column = tree->FocusedColumn();
     const TPickRTFCanVisibleAnswer answer = canVisible(node, column);
-    if (answer.CanVisible && answer.CanEnabled &&
-        LastMouseX > tree->GetDisplayRect(node, column, false).right() + 1 - 16)
+    if (answer.CanVisible && answer.CanEnabled && mouseOnButton(*tree, node, column))
         DropDown();
 }
 
@@ -103,10 +100,10 @@ void TfrmPickRTF::TVDblClick() {
     TVirtualStringTree* tree = TV();
     if (FIsDead || !tree || !OnCanDropped)
         return;
-    PVirtualNode node = tree->GetNodeAt(LastMouseX, LastMouseY);
+    PVirtualNode node = nodeAtMouse(*tree);
     if (!node)
         return;
-    const TColumnIndex column = tree->Header()->Columns()->ColumnFromPosition(QPoint(LastMouseX, 1));
+    const TColumnIndex column = columnAtMouse(*tree);
     if (canDropped(node, column))
         DropDown();
 }
@@ -115,8 +112,7 @@ void TfrmPickRTF::ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) 
     TVirtualStringTree* tree = TV();
     if (FIsDead || !tree || !OnCanDropped)
         return;
-    if ((Key == VK_DOWN || Key == VK_UP) && Shift == vcl::TShiftState(vcl::TShiftFlag::ssAlt) &&
-        canDropped(tree->FocusedNode(), tree->FocusedColumn())) {
+    if (isDropKey(Key, Shift) && canDropped(tree->FocusedNode(), tree->FocusedColumn())) {
         Key = 0;
         DropDown();
     }

@@ -351,7 +351,7 @@ void TfrmPickTV::TVClick() {
         if (!tree->FocusedNode() && !hadFocus)
             return;
     }
-    PVirtualNode node = tree->GetNodeAt(LastMouseX, LastMouseY);
+    PVirtualNode node = nodeAtMouse(*tree);
     if (!node)
         return;
     const TColumnIndex column = tree->FocusedColumn();
@@ -376,7 +376,7 @@ void TfrmPickTV::TVDblClick() {
     TVirtualStringTree* tree = TV();
     if (FIsDead || !tree || NoDblClick)
         return;
-    PVirtualNode node = tree->GetNodeAt(LastMouseX, LastMouseY);
+    PVirtualNode node = nodeAtMouse(*tree);
     if (!node)
         return;
     if (FOnlyCell) {
@@ -386,7 +386,7 @@ void TfrmPickTV::TVDblClick() {
     }
     if (!OnCanDropped)
         return;
-    const TColumnIndex column = tree->Header()->Columns()->ColumnFromPosition(QPoint(LastMouseX, LastMouseY));
+    const TColumnIndex column = columnAtMouse(*tree);
     bool canDropped = true;
     CallHandler("OnCanDropped", OnCanDropped, this, tree, node, column, canDropped);
     if (canDropped)
@@ -397,8 +397,7 @@ void TfrmPickTV::ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {
     TVirtualStringTree* tree = TV();
     if (FIsDead || EditMode || !tree)
         return;
-    const bool altArrow =
-        (Key == VK_DOWN || Key == VK_UP) && Shift == vcl::TShiftState(vcl::TShiftFlag::ssAlt);
+    const bool altArrow = isDropKey(Key, Shift);
     const bool f2 = Key == VK_F1 + 1 && FWantF2 && Shift == vcl::TShiftState();
     // The host must be the window's active control.
     if ((!altArrow && !f2) || tree->window()->focusWidget() != tree)
