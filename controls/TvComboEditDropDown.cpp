@@ -6,6 +6,7 @@
 #include "BaseUtils.h"
 #include "CustomForm.h"
 #include "EventDetachScope.h"
+#include "OwnedTimer.h"
 #include "PopupMenu.h"
 #include "TVJobs.h"
 #include "VTHeader.h"
@@ -290,12 +291,7 @@ void TTvComboEdit::DropDown() {
     m_OldNode = tv->FocusedNode();
     m_OldCheckedString = GetCheckedString();
     tv->setFocus();
-    if (!m_GrowTimer) {
-        m_GrowTimer = new QTimer(this);
-        m_GrowTimer->setInterval(tvComboEditGrowInterval);
-        connect(m_GrowTimer, &QTimer::timeout, this, [this] { growStep(); });
-    }
-    m_GrowTimer->start();
+    StartOwnedTimer(m_GrowTimer, this, tvComboEditGrowInterval, false, [this] { growStep(); });
 }
 
 void TTvComboEdit::growStep() {
@@ -357,13 +353,7 @@ void TTvComboEdit::Collapsed() {
     if (!m_PopupForm)
         return;
     m_PopupForm->Hide();
-    if (!m_FreePopupFormTimer) {
-        m_FreePopupFormTimer = new QTimer(this);
-        m_FreePopupFormTimer->setSingleShot(true);
-        m_FreePopupFormTimer->setInterval(tvComboEditFreeDelay);
-        connect(m_FreePopupFormTimer, &QTimer::timeout, this, [this] { FreePopupForm(); });
-    }
-    m_FreePopupFormTimer->start();
+    StartOwnedTimer(m_FreePopupFormTimer, this, tvComboEditFreeDelay, true, [this] { FreePopupForm(); });
 }
 
 void TTvComboEdit::FreePopupForm() {

@@ -7,6 +7,7 @@
 #include "ImageList.h"
 #include "ImageManagerUtils.h"
 #include "ObjectRegistry.h"
+#include "OwnedTimer.h"
 #include "PopupMenu.h"
 #include "ProgramImageList.h"
 #include "ShellManager.h"
@@ -344,12 +345,7 @@ void TTvSpeedButton::DropDown() {
     tv->setFocus();
     FOldNode = tv->FocusedNode();
     FOldCheckedString = GetCheckedString();
-    if (!m_GrowTimer) {
-        m_GrowTimer = new QTimer(this);
-        m_GrowTimer->setInterval(tvSpeedButtonGrowInterval);
-        connect(m_GrowTimer, &QTimer::timeout, this, [this] { growStep(); });
-    }
-    m_GrowTimer->start();
+    StartOwnedTimer(m_GrowTimer, this, tvSpeedButtonGrowInterval, false, [this] { growStep(); });
 }
 
 void TTvSpeedButton::growStep() {
@@ -412,13 +408,7 @@ void TTvSpeedButton::Collapsed() {
 }
 
 void TTvSpeedButton::startFreeTimer() {
-    if (!m_FreeTimer) {
-        m_FreeTimer = new QTimer(this);
-        m_FreeTimer->setSingleShot(true);
-        m_FreeTimer->setInterval(tvSpeedButtonFreeDelay);
-        connect(m_FreeTimer, &QTimer::timeout, this, [this] { freePopup(); });
-    }
-    m_FreeTimer->start();
+    StartOwnedTimer(m_FreeTimer, this, tvSpeedButtonFreeDelay, true, [this] { freePopup(); });
 }
 
 void TTvSpeedButton::freePopup() {
