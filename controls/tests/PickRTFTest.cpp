@@ -1,14 +1,9 @@
 // The multi-line cell editor on a shown form (offscreen): write-back while typing, the swallowed
 // opening key, where it opens near the screen's edges, and a dead editor.
 #include "PickRTF.h"
-#include "FakeClock.h"
-#include "ShownFormTest.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "CellPickerHostTest.h"
 
 #include <QGuiApplication>
-#include <QHash>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
@@ -19,31 +14,17 @@ using namespace korvanta;
 
 namespace {
 
-// A tree of two rows whose column 1 (120 pixels) holds the texts kept here, with the editor bound.
-class PickRTFTest : public test::ShownFormTest {
+// The host tree's first row holds "Hallo" in column 1, with the editor bound.
+class PickRTFTest : public test::CellPickerHostTest {
 protected:
     void SetUp() override {
-        ShownFormTest::SetUp();
-        form.SetBounds(20, 20, 400, 300);
-        tree = new TVirtualStringTree(&form);
-        tree->setGeometry(10, 10, 300, 200);
-        for (int width : {100, 120})
-            tree->Header()->Columns()->Add()->SetWidth(width);
-        first = tree->AddChild(nullptr);
+        CellPickerHostTest::SetUp();
         texts = {{first, QStringLiteral("Hallo")}};
-        tree->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType,
-                                 QString& Text) {
-            Text = Column == 1 ? texts.value(Node) : QStringLiteral("Name");
-        };
-        tree->OnNewText = [this](TBaseVirtualTree*, PVirtualNode, TColumnIndex, const QString& Text) {
-            written << Text;
-        };
         picker = new TfrmPickRTF(&form);
         picker->OnCanDropped = [](TfrmPickRTF*, TVirtualStringTree*, PVirtualNode, TColumnIndex Column,
                                   bool& Can) { Can = Column == 1; };
         picker->Initialisize(&form, tree, 0);
-        tree->SetFocusedNode(first);
-        tree->SetFocusedColumn(1);
+        focusCell();
     }
 
     // Opens as Alt+Down on the form does and lets the window unroll.
@@ -58,12 +39,6 @@ protected:
         return QRect(tree->viewport()->mapToGlobal(cell.topLeft()), cell.size());
     }
 
-    test::TFakeClock clock;
-    ScopedClock scopedClock{clock};
-    TVirtualStringTree* tree = nullptr;
-    PVirtualNode first = nullptr;
-    QHash<PVirtualNode, QString> texts;
-    QStringList written;
     TfrmPickRTF* picker = nullptr;
 };
 

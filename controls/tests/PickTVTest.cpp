@@ -3,16 +3,11 @@
 #include "PickTV.h"
 #include "Action.h"
 #include "ActionList.h"
-#include "FakeClock.h"
+#include "CellPickerHostTest.h"
 #include "ShellManager.h"
 #include "ShippedLibraryWords.h"
-#include "ShownFormTest.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
 
 #include <QGuiApplication>
-#include <QHash>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
@@ -24,26 +19,12 @@ using namespace korvanta;
 
 namespace {
 
-// A host tree of two rows whose column 1 (120 pixels) holds the texts kept here, with the pick
-// form bound and filled with A, B (hidden value "b") and C.
-class PickTVTest : public test::ShownFormTest {
+// A host tree of two rows, with the pick form bound and filled with A, B (hidden value "b") and C.
+class PickTVTest : public test::CellPickerHostTest {
 protected:
     void SetUp() override {
-        ShownFormTest::SetUp();
-        form.SetBounds(20, 20, 400, 300);
-        tree = new TVirtualStringTree(&form);
-        tree->setGeometry(10, 10, 300, 200);
-        for (int width : {100, 120})
-            tree->Header()->Columns()->Add()->SetWidth(width);
-        first = tree->AddChild(nullptr);
+        CellPickerHostTest::SetUp();
         tree->AddChild(nullptr);
-        tree->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType,
-                                 QString& Text) {
-            Text = Column == 1 ? texts.value(Node) : QStringLiteral("Name");
-        };
-        tree->OnNewText = [this](TBaseVirtualTree*, PVirtualNode, TColumnIndex, const QString& Text) {
-            written << Text;
-        };
         picker = new TfrmPickTV(&form);
         picker->OnCanVisible = [](TfrmPickTV*, TVirtualStringTree*, PVirtualNode, TColumnIndex Column,
                                   TPickTVCanVisibleAnswer& Answer) {
@@ -55,8 +36,7 @@ protected:
         picker->AddNode(QStringLiteral("A"), QString());
         picker->AddNode(QStringLiteral("B"), QStringLiteral("b"));
         picker->AddNode(QStringLiteral("C"), QString());
-        tree->SetFocusedNode(first);
-        tree->SetFocusedColumn(1);
+        focusCell();
     }
 
     // Waits until an opened list stopped unrolling: its height stays the same for 60 ms.
@@ -95,12 +75,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     }
 
-    test::TFakeClock clock;
-    ScopedClock scopedClock{clock};
-    TVirtualStringTree* tree = nullptr;
-    PVirtualNode first = nullptr;
-    QHash<PVirtualNode, QString> texts;
-    QStringList written;
     TfrmPickTV* picker = nullptr;
 };
 
