@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QTimer>
 
 namespace korvanta {
 
@@ -19,14 +18,11 @@ namespace {
 
 // A key this soon after opening is the one that opened it.
 constexpr quint32 pickRTFKeySwallow = 300;
-constexpr int pickRTFGrowStep = 6;
-constexpr int pickRTFGrowInterval = 5;
 
 } // namespace
 
 TfrmPickRTF::TfrmPickRTF(ComponentCore* Owner)
-    : TForm(Owner), TCellPicker(this), FRichEdit(new QPlainTextEdit(&ClientWidget())),
-      m_GrowTimer(new QTimer(this)) {
+    : TForm(Owner), TCellPicker(this), FRichEdit(new QPlainTextEdit(&ClientWidget())), m_Unroll(*this) {
     SetBorderStyle(vcl::TFormBorderStyle::bsNone);
     SetFormStyle(vcl::TFormStyle::fsStayOnTop);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -44,8 +40,6 @@ TfrmPickRTF::TfrmPickRTF(ComponentCore* Owner)
             Take(false);
     });
     OnDeactivate = [this](QObject*) { Collapsed(); };
-    m_GrowTimer->setInterval(pickRTFGrowInterval);
-    connect(m_GrowTimer, &QTimer::timeout, this, [this] { growStep(); });
 }
 
 void TfrmPickRTF::Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv, int aWantWidth) {
@@ -145,11 +139,9 @@ void TfrmPickRTF::DropDown() {
     while (bounds.right() + 1 > screenRect.right() + 1)
         bounds.translate(-2, 0);
     const int below = topLeft.y() + cell.height();
-    m_Upwards = below + DesignHeight > screenRect.bottom() + 1 - 24;
-    bounds.moveTop(m_Upwards ? topLeft.y() - DesignHeight : below);
-    m_FinalBounds = bounds;
-    // Unrolls from the cell's edge; a window system needs at least one pixel of height.
-    SetBounds(bounds.x(), m_Upwards ? topLeft.y() - 1 : below, bounds.width(), 1);
+    const bool upwards = below + DesignHeight > screenRect.bottom() + 1 - 24;
+    bounds.moveTop(upwards ? topLeft.y() - DesignHeight : below);
+    m_Unroll.Start(bounds, upwards);
     Show();
     activateWindow();
 
@@ -161,27 +153,12 @@ void TfrmPickRTF::DropDown() {
     LastDropDownTimer = Clock().TickCount();
     OldText = FRichEdit->toPlainText();
     FRichEdit->setFocus();
-    m_GrowTimer->start();
-}
-
-void TfrmPickRTF::growStep() {
-    QRect bounds = geometry();
-    if (bounds.height() + pickRTFGrowStep >= m_FinalBounds.height()) {
-        m_GrowTimer->stop();
-        SetBounds(m_FinalBounds.x(), m_FinalBounds.y(), m_FinalBounds.width(), m_FinalBounds.height());
-        return;
-    }
-    if (m_Upwards)
-        bounds.setTop(bounds.top() - pickRTFGrowStep);
-    else
-        bounds.setHeight(bounds.height() + pickRTFGrowStep);
-    SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
 }
 
 void TfrmPickRTF::Collapsed() {
     if (FIsDead)
         return;
-    m_GrowTimer->stop();
+    m_Unroll.Stop();
     Hide();
     FDroppedDown = false;
     noteCollapsed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellPicker.h"
+#include "CellPickerUnroll.h"
 #include "CustomForm.h"
 #include "ScreenManager.h"
 #include "VirtualStringTree.h"
@@ -8,7 +9,6 @@
 #include <functional>
 
 class QPlainTextEdit;
-class QTimer;
 
 namespace korvanta {
 
@@ -95,7 +95,6 @@ private:
     void TVDblClick() override;
     void ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) override;
     void setTextSilently(const QString& Text);
-    void growStep();
 
     QPlainTextEdit* FRichEdit;
     bool FDroppedDown = false;
@@ -103,10 +102,7 @@ private:
     int FWantWidth = 0;
     bool FSilent = false;
     QString OldText;
-    QTimer* m_GrowTimer;
-    // The bounds the growth ends at; upwards the bottom stays on the cell's top.
-    QRect m_FinalBounds;
-    bool m_Upwards = false;
+    TCellPickerUnroll m_Unroll;
 };
 
 } // namespace korvanta

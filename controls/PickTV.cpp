@@ -18,7 +18,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -28,8 +27,6 @@ namespace {
 
 constexpr int pickTVRows = 16;
 constexpr int pickTVButton = 16;
-constexpr int pickTVGrowStep = 6;
-constexpr int pickTVGrowInterval = 5;
 
 QString pickTVText(const TPickNodeRecord& Record, TColumnIndex Column) {
     switch (Column) {
@@ -50,7 +47,10 @@ QString pickTVText(const TPickNodeRecord& Record, TColumnIndex Column) {
 
 TfrmPickTV::TfrmPickTV(ComponentCore* Owner)
     : TForm(Owner), TCellPicker(this), FTVPick(new TVirtualStringTree(&ClientWidget())),
-      m_GrowTimer(new QTimer(this)) {
+      m_Unroll(*this, [this] {
+          if (PVirtualNode focused = FTVPick->FocusedNode())
+              FTVPick->ScrollIntoView(focused, false);
+      }) {
     SetBorderStyle(vcl::TFormBorderStyle::bsNone);
     SetFormStyle(vcl::TFormStyle::fsStayOnTop);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -91,8 +91,6 @@ TfrmPickTV::TfrmPickTV(ComponentCore* Owner)
     tv->setMouseTracking(true);
     tv->setGeometry(ClientWidget().rect());
     wirePickList();
-    m_GrowTimer->setInterval(pickTVGrowInterval);
-    connect(m_GrowTimer, &QTimer::timeout, this, [this] { growStep(); });
 }
 
 // --- binding and filling ---
@@ -459,9 +457,9 @@ void TfrmPickTV::dropDownFrom(bool Keyboard) {
     const QScreen* screen = tree->screen() ? tree->screen() : QGuiApplication::primaryScreen();
     const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     const int below = topLeft.y() + cell.height();
-    m_Upwards = below + height > screenRect.bottom() + 1 - 24;
-    m_FinalBounds = QRect(topLeft.x(), m_Upwards ? topLeft.y() - height : below,
-                          std::max(cell.width() + 2, FWantWidth), height);
+    const bool upwards = below + height > screenRect.bottom() + 1 - 24;
+    QRect bounds(topLeft.x(), upwards ? topLeft.y() - height : below, std::max(cell.width() + 2, FWantWidth),
+                 height);
 
     // Preselection from the cell's text.
     const QString text = tree->OnGetText && hostNode ? GetTvCellText(tree, hostNode, hostColumn) : QString();
@@ -494,38 +492,20 @@ void TfrmPickTV::dropDownFrom(bool Keyboard) {
         tv->Header()->AutoFitColumns(false);
         if (FAutoWidth) {
             AutoFormWidth();
-            m_FinalBounds.setWidth(Width());
+            bounds.setWidth(Width());
         }
     }
     OldNode = tv->FocusedNode();
     OldCheckedString = GetCheckedString();
 
-    // Unrolls from the cell's edge on a timer; a window system needs at least one pixel of height.
-    SetBounds(m_FinalBounds.x(), m_Upwards ? topLeft.y() - 1 : below, m_FinalBounds.width(), 1);
+    m_Unroll.Start(bounds, upwards);
     Show();
     activateWindow();
     tv->setFocus();
-    m_GrowTimer->start();
-}
-
-void TfrmPickTV::growStep() {
-    QRect bounds = geometry();
-    if (bounds.height() + pickTVGrowStep >= m_FinalBounds.height()) {
-        m_GrowTimer->stop();
-        SetBounds(m_FinalBounds.x(), m_FinalBounds.y(), m_FinalBounds.width(), m_FinalBounds.height());
-        if (PVirtualNode focused = FTVPick->FocusedNode())
-            FTVPick->ScrollIntoView(focused, false);
-        return;
-    }
-    if (m_Upwards)
-        bounds.setTop(bounds.top() - pickTVGrowStep);
-    else
-        bounds.setHeight(bounds.height() + pickTVGrowStep);
-    SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
 }
 
 void TfrmPickTV::Collapsed() {
-    m_GrowTimer->stop();
+    m_Unroll.Stop();
     Hide();
     FDroppedDown = false;
     noteCollapsed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CellPicker.h"
+#include "CellPickerUnroll.h"
 #include "CustomForm.h"
 #include "ScreenManager.h"
 #include "TVJobs.h"
@@ -9,8 +10,6 @@
 #include <QPointer>
 
 #include <functional>
-
-class QTimer;
 
 namespace korvanta {
 
@@ -225,7 +224,6 @@ private:
     void pickChecked(PVirtualNode Node);
     void pickClick();
     void dropDownFrom(bool Keyboard);
-    void growStep();
     void fillTexts(const QStringList& Captions);
 
     TVirtualStringTree* FTVPick;
@@ -249,9 +247,7 @@ private:
     PVirtualNode FOnlyNode = nullptr;
     TColumnIndex FOnlyColumn = NoColumn;
     bool FOnlyCell = false;
-    QTimer* m_GrowTimer;
-    QRect m_FinalBounds;
-    bool m_Upwards = false;
+    TCellPickerUnroll m_Unroll;
 };
 
 } // namespace korvanta
