@@ -18,11 +18,6 @@ namespace korvanta {
 
 namespace {
 
-// Items of a dialog's list text: ";"-separated, empty parts kept.
-QStringList dynItems(const QString& Items) {
-    return Items.isEmpty() ? QStringList() : Items.split(u';');
-}
-
 template <class T> void bind(T& Control, QObject* aObj, const QString& aPropName) {
     Control.Obj = aObj;
     Control.PropName = aPropName;
@@ -217,7 +212,7 @@ TDynRadioGroup::TDynRadioGroup(ComponentCore* AOwner, int aX, int aY, int aWidth
                dyn::HeightOf(aParent, aY, aHeight, aY));
     dyn::AddAnchors(*this, WantAkRight, WantAKBottom);
     SetText(aCaption);
-    for (const QString& item : dynItems(aItems))
+    for (const QString& item : dyn::Items(aItems))
         Items()->Add(item);
     SetItemIndex(aItemIndex);
     bind(*this, aObj, aPropName);
@@ -238,7 +233,7 @@ TDynIndexComboBox::TDynIndexComboBox(ComponentCore* AOwner, int aX, int aY, int 
     dyn::AddAnchors(*this, aWantAKRight, false);
     SetStyle(vcl::TComboBoxStyle::csDropDownList);
     int chosen = -1;
-    for (const QString& item : dynItems(aItems)) {
+    for (const QString& item : dyn::Items(aItems)) {
         const int index = Items()->Add(item);
         if (QString::compare(item, ItemText, Qt::CaseInsensitive) == 0)
             chosen = index;

@@ -25,10 +25,6 @@ TDynItem splitItem(const QString& Item) {
     return result;
 }
 
-QStringList dynItems(const QString& Items) {
-    return Items.isEmpty() ? QStringList() : Items.split(u';');
-}
-
 template <class T>
 void beginComboEdit(T& Edit, ControlCore* aParent, int aX, int aY, int aWidth, bool aWantAKRight,
                     bool aRoundedRect) {
@@ -55,10 +51,10 @@ TDynTvComboEdit::TDynTvComboEdit(ComponentCore* AOwner, int aX, int aY, int aWid
     SetText(QString());
     SetComboEditPickMode(aComboEditPickMode);
     const bool checkMode = aComboEditPickMode == cepCheckMode;
-    const QStringList checkedIDs = checkMode ? dynItems(ItemText) : QStringList();
+    const QStringList checkedIDs = checkMode ? dyn::Items(ItemText) : QStringList();
     QStringList checkedCaptions;
     int chosen = -1;
-    for (const QString& line : dynItems(aItems)) {
+    for (const QString& line : dyn::Items(aItems)) {
         if (!line.contains(u'|')) {
             AddItem(line, QString(), QString(), -1, nullptr, true, QString());
             if (QString::compare(line, ItemText, Qt::CaseInsensitive) == 0)
@@ -108,7 +104,7 @@ TDynTvIDComboEdit::TDynTvIDComboEdit(ComponentCore* AOwner, int aX, int aY, int 
 
 void TDynTvIDComboEdit::fill(const QString& aItems, const QString& SelectedID) {
     int chosen = -1;
-    for (const QString& line : dynItems(aItems)) {
+    for (const QString& line : dyn::Items(aItems)) {
         const TDynItem item = splitItem(line);
         AddItem(item.Caption, item.ID, QString(), item.ImageIndex, nullptr, true, QString());
         if (item.ID == SelectedID)

@@ -65,6 +65,10 @@ void CheckPosition(ControlCore& Control, int Offset) {
     DynNextY = Control.Top() + Control.Height() + DynGapY;
 }
 
+QStringList Items(const QString& aItems) {
+    return aItems.isEmpty() ? QStringList() : aItems.split(u';');
+}
+
 } // namespace dyn
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "ControlCore.h"
 
+#include <QStringList>
+
 class QWidget;
 
 namespace korvanta::dyn {
@@ -20,5 +22,7 @@ void AddAnchors(ControlCore& Control, bool Right, bool Bottom);
 // A size of 0 or less grows to fit: the width to the parent's client width less twice Left, the
 // height to Offset below the lowest child (at least 10); then DynNextY.
 void CheckPosition(ControlCore& Control, int Offset);
+// Items of a dialog's list text: ";"-separated, empty parts kept; none for an empty text.
+QStringList Items(const QString& aItems);
 
 } // namespace korvanta::dyn

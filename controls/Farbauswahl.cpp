@@ -487,8 +487,10 @@ void TfrmFarbauswahl::TimerWriteColorTestTimer() {
     if (!QFile::exists(ProtocolManager().DebugMarkerFile()))
         return;
     const QString folder = MyAppFolder + QStringLiteral("/Debug");
+    // A debugging aid only: a failed write changes nothing for the user.
     if (ForceFolder(folder))
-        WriteFileAtomic(folder + QStringLiteral("/Color.txt"), QByteArray::number(ExecuteColor), true);
+        static_cast<void>(
+            WriteFileAtomic(folder + QStringLiteral("/Color.txt"), QByteArray::number(ExecuteColor), true));
 }
 
 void TfrmFarbauswahl::actSaveExecute() {
