@@ -142,7 +142,7 @@ double numberBuiltinShellExecute(TInterPr& I) {
 }
 
 // Starts the program with the parameters split into arguments, never through a shell, and waits
-// for its end without processing events; 0, or the error the original reported: 2 not found, 5
+// for its end without processing events; 0, or the error number scripts test for: 2 not found, 5
 // not permitted, 193 not executable.
 double numberBuiltinCreateProcess(TInterPr& I) {
     const QString folder = InterPrScriptPath(InterPrStringArgFirst(I));

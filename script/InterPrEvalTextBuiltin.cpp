@@ -161,7 +161,7 @@ QString textBuiltinLoadText(TInterPr& I, const QString& FileName) {
     }
 }
 
-// The last write in local time, in the two-second steps the original's file times had.
+// The last write in local time, in two-second steps, as the file times scripts compare with are stored.
 QString textBuiltinFileDate(TInterPr& I, const QString& FileName) {
     CheckScriptAccess(I, TScriptAccess::FileInfo, FileName);
     const QFileInfo info(InterPrScriptPath(FileName));
