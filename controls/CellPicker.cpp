@@ -84,6 +84,24 @@ bool TCellPicker::isDropKey(std::uint16_t Key, vcl::TShiftState Shift) {
     return (Key == VK_DOWN || Key == VK_UP) && Shift == vcl::TShiftState(vcl::TShiftFlag::ssAlt);
 }
 
+void TCellPicker::TVDblClick() {
+    TVirtualStringTree* tree = TV();
+    if (FIsDead || !tree)
+        return;
+    PVirtualNode node = nodeAtMouse(*tree);
+    if (node && hostAllowsDrop(node, columnAtMouse(*tree)))
+        DropDown();
+}
+
+bool TCellPicker::openOnDropKey(std::uint16_t Key, vcl::TShiftState Shift) {
+    TVirtualStringTree* tree = TV();
+    if (FIsDead || !tree || !isDropKey(Key, Shift) ||
+        !hostAllowsDrop(tree->FocusedNode(), tree->FocusedColumn()))
+        return false;
+    DropDown();
+    return true;
+}
+
 QPoint CellPickerButtonAt(const QRect& CellRect) {
     return {CellRect.right() + 1 - cellPickerButton,
             CellRect.top() + (CellRect.bottom() + 1 - cellPickerButton) / 2};

@@ -30,6 +30,7 @@ public:
     void SetIsDead(bool Value);
 
     virtual void Collapsed() = 0;
+    virtual void DropDown() = 0;
 
 protected:
     // Self is the picker's window; the hooks go with it.
@@ -52,8 +53,13 @@ protected:
     virtual void TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
                                   TColumnIndex Column, const QRect& CellRect) = 0;
     virtual void TVClick() = 0;
-    virtual void TVDblClick() = 0;
+    // Opens on the cell under the mouse when the host allows it there.
+    virtual void TVDblClick();
     virtual void ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) = 0;
+    // Whether the host's CanDropped handler lets the picker open on the cell; false without one.
+    virtual bool hostAllowsDrop(PVirtualNode Node, TColumnIndex Column) = 0;
+    // Alt+Down or Alt+Up opens on the focused cell when the host allows it there; true then.
+    bool openOnDropKey(std::uint16_t Key, vcl::TShiftState Shift);
 
     bool FIsDead = false;
     int LastMouseX = 0;

@@ -123,6 +123,10 @@ bool TfrmPickChart::canDropped(PVirtualNode Node, TColumnIndex Column) {
     return can;
 }
 
+bool TfrmPickChart::hostAllowsDrop(PVirtualNode Node, TColumnIndex Column) {
+    return OnCanDropped && canDropped(Node, Column);
+}
+
 void TfrmPickChart::takeAutomaticLimits(const TPickChartCanVisibleAnswer& Answer) {
     if (FMinAxisAutomatic)
         FMinAxisValue = Answer.MinValue;
@@ -202,24 +206,8 @@ void TfrmPickChart::TVClick() {
         DropDown();
 }
 
-void TfrmPickChart::TVDblClick() {
-    TVirtualStringTree* tree = TV();
-    if (FIsDead || !tree || !OnCanDropped)
-        return;
-    PVirtualNode node = nodeAtMouse(*tree);
-    if (!node)
-        return;
-    const TColumnIndex column = columnAtMouse(*tree);
-    if (canDropped(node, column))
-        DropDown();
-}
-
 void TfrmPickChart::ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {
-    TVirtualStringTree* tree = TV();
-    if (FIsDead || !tree || !OnCanDropped)
-        return;
-    if (isDropKey(Key, Shift) && canDropped(tree->FocusedNode(), tree->FocusedColumn()))
-        DropDown();
+    openOnDropKey(Key, Shift);
 }
 
 void TfrmPickChart::DropDown() {

@@ -94,7 +94,7 @@ public:
     int SeriesColor() const { return FSeriesColor; }
     void SetSeriesColor(int Value) { FSeriesColor = Value; }
 
-    void DropDown();
+    void DropDown() override;
     void Collapsed() override;
     void RefreshCharts();
     void DrawChart(const QRect& CellRect, QPainter& TargetCanvas, const TChartSeriesValues& Values);
@@ -124,6 +124,7 @@ protected:
 private:
     TPickChartCanVisibleAnswer canVisible(PVirtualNode Node, TColumnIndex Column);
     bool canDropped(PVirtualNode Node, TColumnIndex Column);
+    bool hostAllowsDrop(PVirtualNode Node, TColumnIndex Column) override;
     void takeAutomaticLimits(const TPickChartCanVisibleAnswer& Answer);
     void placeWindow();
     QString settingsName() const;
@@ -136,7 +137,6 @@ private:
     void TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column,
                           const QRect& CellRect) override;
     void TVClick() override;
-    void TVDblClick() override;
     void ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) override;
 
     TQuickBarChart Chart1;

@@ -55,6 +55,10 @@ bool TfrmPickDP::canDropped(PVirtualNode Node, TColumnIndex Column) {
     return can;
 }
 
+bool TfrmPickDP::hostAllowsDrop(PVirtualNode Node, TColumnIndex Column) {
+    return OnCanDropped && canDropped(Node, Column);
+}
+
 void TfrmPickDP::TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
                                   TColumnIndex Column, const QRect& CellRect) {
     if (FIsDead || !TV() || !canVisible(Node, Column).CanVisible)
@@ -85,24 +89,8 @@ void TfrmPickDP::TVClick() {
         DropDown();
 }
 
-void TfrmPickDP::TVDblClick() {
-    TVirtualStringTree* tree = TV();
-    if (FIsDead || !tree || !OnCanDropped)
-        return;
-    PVirtualNode node = nodeAtMouse(*tree);
-    if (!node)
-        return;
-    const TColumnIndex column = columnAtMouse(*tree);
-    if (canDropped(node, column))
-        DropDown();
-}
-
 void TfrmPickDP::ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {
-    TVirtualStringTree* tree = TV();
-    if (FIsDead || !tree || !OnCanDropped)
-        return;
-    if (isDropKey(Key, Shift) && canDropped(tree->FocusedNode(), tree->FocusedColumn()))
-        DropDown();
+    openOnDropKey(Key, Shift);
 }
 
 void TfrmPickDP::DropDown() {

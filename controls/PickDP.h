@@ -61,7 +61,7 @@ public:
     bool DroppedDown() const { return FDroppedDown; }
     void SetDroppedDown(bool Value) { FDroppedDown = Value; }
 
-    void DropDown();
+    void DropDown() override;
     void Collapsed() override;
     void Take();
 
@@ -81,10 +81,10 @@ protected:
 private:
     TPickDPCanVisibleAnswer canVisible(PVirtualNode Node, TColumnIndex Column);
     bool canDropped(PVirtualNode Node, TColumnIndex Column);
+    bool hostAllowsDrop(PVirtualNode Node, TColumnIndex Column) override;
     void TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column,
                           const QRect& CellRect) override;
     void TVClick() override;
-    void TVDblClick() override;
     void ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) override;
 
     QCalendarWidget* FMonthCalendar;

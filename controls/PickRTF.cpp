@@ -63,6 +63,10 @@ bool TfrmPickRTF::canDropped(PVirtualNode Node, TColumnIndex Column) {
     return can;
 }
 
+bool TfrmPickRTF::hostAllowsDrop(PVirtualNode Node, TColumnIndex Column) {
+    return OnCanDropped && canDropped(Node, Column);
+}
+
 void TfrmPickRTF::TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
                                    TColumnIndex Column, const QRect& CellRect) {
     if (FIsDead || !TV() || Node != Sender->FocusedNode() || Column != Sender->FocusedColumn())
@@ -90,26 +94,9 @@ void TfrmPickRTF::TVClick() {
         DropDown();
 }
 
-void TfrmPickRTF::TVDblClick() {
-    TVirtualStringTree* tree = TV();
-    if (FIsDead || !tree || !OnCanDropped)
-        return;
-    PVirtualNode node = nodeAtMouse(*tree);
-    if (!node)
-        return;
-    const TColumnIndex column = columnAtMouse(*tree);
-    if (canDropped(node, column))
-        DropDown();
-}
-
 void TfrmPickRTF::ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {
-    TVirtualStringTree* tree = TV();
-    if (FIsDead || !tree || !OnCanDropped)
-        return;
-    if (isDropKey(Key, Shift) && canDropped(tree->FocusedNode(), tree->FocusedColumn())) {
+    if (openOnDropKey(Key, Shift))
         Key = 0;
-        DropDown();
-    }
 }
 
 void TfrmPickRTF::setTextSilently(const QString& Text) {

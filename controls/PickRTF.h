@@ -64,7 +64,7 @@ public:
     int WantWidth() const { return FWantWidth; }
     void SetWantWidth(int Value) { FWantWidth = Value; }
 
-    void DropDown();
+    void DropDown() override;
     void Collapsed() override;
     // The text to the tree's focused cell when it differs from the text at opening.
     void Take(bool WithCollapsed);
@@ -89,10 +89,10 @@ protected:
 private:
     TPickRTFCanVisibleAnswer canVisible(PVirtualNode Node, TColumnIndex Column);
     bool canDropped(PVirtualNode Node, TColumnIndex Column);
+    bool hostAllowsDrop(PVirtualNode Node, TColumnIndex Column) override;
     void TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column,
                           const QRect& CellRect) override;
     void TVClick() override;
-    void TVDblClick() override;
     void ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) override;
     void setTextSilently(const QString& Text);
 

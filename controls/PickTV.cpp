@@ -382,13 +382,16 @@ void TfrmPickTV::TVDblClick() {
             dropDownFrom(false);
         return;
     }
-    if (!OnCanDropped)
-        return;
-    const TColumnIndex column = columnAtMouse(*tree);
-    bool canDropped = true;
-    CallHandler("OnCanDropped", OnCanDropped, this, tree, node, column, canDropped);
-    if (canDropped)
+    if (hostAllowsDrop(node, columnAtMouse(*tree)))
         dropDownFrom(false);
+}
+
+bool TfrmPickTV::hostAllowsDrop(PVirtualNode Node, TColumnIndex Column) {
+    if (!OnCanDropped)
+        return false;
+    bool canDropped = true;
+    CallHandler("OnCanDropped", OnCanDropped, this, TV(), Node, Column, canDropped);
+    return canDropped;
 }
 
 void TfrmPickTV::ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {

@@ -151,7 +151,7 @@ public:
     // From now on only this cell shows the button and opens the list.
     void ShowButtonOnlyByThisNodeAndColumn(PVirtualNode Node, TColumnIndex aColumn);
 
-    void DropDown();
+    void DropDown() override;
     void Take();
     void Collapsed() override;
     // Check mode: the checked captions (paths in tree mode) of all levels, joined.
@@ -219,6 +219,7 @@ private:
                           const QRect& CellRect) override;
     void TVClick() override;
     void TVDblClick() override;
+    bool hostAllowsDrop(PVirtualNode Node, TColumnIndex Column) override;
     void ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) override;
     void wirePickList();
     void pickChecked(PVirtualNode Node);
