@@ -40,18 +40,50 @@ void interPrAssignCount(TInterPr& I, TVariable& Variable) {
     Variable.List.resize(count);
 }
 
+// The value behind the "=" of an assignment without member or index; a text list has split first.
+void interPrAssignPlain(TInterPr& I, TVariable& Variable) {
+    switch (Variable.Typ) {
+    case vtText: {
+        QString value;
+        InterPrEvalString(I, false, false, value);
+        Variable.Text = value;
+        return;
+    }
+    case vtZahl:
+        Variable.Zahl = InterPrEvalNumber(I, false);
+        return;
+    case vtBool:
+        Variable.Bool = InterPrEvalBool(I, false);
+        return;
+    default:
+        return;
+    }
+}
+
+bool interPrAssignsPlain(const TVariable& Variable) {
+    return Variable.Typ == vtZahl || Variable.Typ == vtBool || (Variable.Typ == vtText && !Variable.HasList);
+}
+
 } // namespace
 
-void InterPrAssignVariable(TInterPr& I, TVariable& Variable) {
+void InterPrAssignVariable(TInterPr& I, TVariable& Variable, TStatementWordCache::Entry* Kept) {
+    // The same source reads the same up to the value, for any variable of the type.
+    if (Kept && Kept->ValueTyp == Variable.Typ && interPrAssignsPlain(Variable)) {
+        I.S = Kept->ValueS;
+        I.Z = Kept->ValueZ;
+        interPrAssignPlain(I, Variable);
+        return;
+    }
     if (Variable.Typ == vtObject) {
         // Object paths arrive with the object library.
         throw EInterRun(70, {I.Z, I.S, Variable.CaseSentitiveName.toQString()});
     }
-    if (InterPrReadNextChar(I) == u'.') {
+    const bool member = InterPrReadNextChar(I) == u'.';
+    if (member) {
         InterPrReadChar(I);
-        const QString member = InterPrReadUpperWord(I, u" .()[]\t");
+        const QString name = InterPrReadUpperWord(I, u" .()[]\t");
         InterPrReadChar(I);
-        if (IsKeyword(member, TKeyword::kw_count)) {
+        if (IsKeyword(name, TKeyword::kw_count)) {
             interPrAssignCount(I, Variable);
             return;
         }
@@ -60,6 +92,15 @@ void InterPrAssignVariable(TInterPr& I, TVariable& Variable) {
     const std::optional<int> first = interPrAssignIndex(I);
     const std::optional<int> second = first ? interPrAssignIndex(I) : std::nullopt;
     InterPrExpectEquals(I);
+    if (!member && !first && interPrAssignsPlain(Variable)) {
+        if (Kept) {
+            Kept->ValueTyp = Variable.Typ;
+            Kept->ValueS = I.S;
+            Kept->ValueZ = I.Z;
+        }
+        interPrAssignPlain(I, Variable);
+        return;
+    }
     switch (Variable.Typ) {
     case vtText: {
         if (Variable.HasList && !first) {

@@ -75,8 +75,11 @@ bool InterPrLookupVariable(TInterPr& I, TVariable*& Variable, const QString& Nam
 bool InterPrSearchModules(TInterPr& I, const std::function<bool(TInterPr& Module)>& Visit);
 // True when InterPrSearchModules has no program to visit: every name I reaches then lies in a
 // variable list or its own procedure table, so what a look-up found (or did not) holds while
-// TVariableList::Generation stays.
-bool InterPrNamesStay(const TInterPr& I);
+// TVariableList::Generation stays. Inline, as every replay of a kept look-up asks.
+inline bool InterPrNamesStay(const TInterPr& I) {
+    return I.UsesListe.isEmpty() && !I.SubModul && !I.FOnGetFormModul && !I.FOnGetLocalModulProgram &&
+           !I.FOnGetModulProgram && !I.FOnGetMainModul;
+}
 
 // Formulas kept as text (documents, report fields, form windows), evaluated in an instance of
 // their own. A formula that fails gives the text itself (texts, with Error set) or the text read

@@ -74,13 +74,14 @@ void interPrCountStatement() {
 
 constexpr QStringView interPrStatementDelimiters = u" ([+-*/,=<>:.^\t";
 
-// The statement word at the reading position, read or replayed from the instance's cache. A single
-// step reads the source, as it pauses at the lines the reading enters.
-TStatementWordCache::Entry* interPrStatementWord(TInterPr& I, QString& Word,
+// The statement word at the reading position, read or replayed from the instance's cache; Read
+// holds a word that is not kept. A single step reads the source, as it pauses at the lines the
+// reading enters.
+TStatementWordCache::Entry* interPrStatementWord(TInterPr& I, QString& Read, const QString*& Word,
                                                  std::optional<TKeyword>& Keyword) {
     if (!I.Debug && I.StatementCache) {
         if (TStatementWordCache::Entry* entry = I.StatementCache->Find(I.T, I.Z, I.S)) {
-            Word = entry->Word;
+            Word = &entry->Word;
             Keyword = entry->Keyword;
             I.S = entry->EndS;
             I.Z = entry->EndZ;
@@ -89,21 +90,24 @@ TStatementWordCache::Entry* interPrStatementWord(TInterPr& I, QString& Word,
     }
     const int S = I.S;
     const int Z = I.Z;
-    Word = InterPrReadUpperWord(I, interPrStatementDelimiters);
-    Keyword = Word.isEmpty() ? std::nullopt : KeywordOf(Word);
+    Read = InterPrReadUpperWord(I, interPrStatementDelimiters);
+    Word = &Read;
+    Keyword = Read.isEmpty() ? std::nullopt : KeywordOf(Read);
     if (I.Debug)
         return nullptr;
     if (!I.StatementCache)
         I.StatementCache = std::make_unique<TStatementWordCache>();
-    return &I.StatementCache->Store(I.T, Z, S, {Word, Keyword, I.S, I.Z});
+    return I.StatementCache->Store(I.T, Z, S, {Read, Keyword, I.S, I.Z});
 }
 
 TInterPrRun interPrStatement(TInterPr& I) {
     I.BeforeWordS = I.S;
     I.BeforeWordZ = I.Z;
-    QString word;
+    QString read;
+    const QString* wordRead = nullptr;
     std::optional<TKeyword> keyword;
-    TStatementWordCache::Entry* cached = interPrStatementWord(I, word, keyword);
+    TStatementWordCache::Entry* cached = interPrStatementWord(I, read, wordRead, keyword);
+    const QString& word = *wordRead;
     if (word.isEmpty())
         return TInterPrRun::Goes;
     interPrCountStatement();
@@ -126,8 +130,13 @@ TInterPrRun interPrStatement(TInterPr& I) {
             InterPrIncDec(I, *keyword == TKeyword::kw_inc);
             return TInterPrRun::Goes;
         default:
+            // Which statements these are depends on the keyword alone.
+            if (cached && cached->NoEarlyStatement)
+                break;
             if (InterPrDrawingStatement(I, *keyword) || InterPrEarlyStatement(I, *keyword))
                 return TInterPrRun::Goes;
+            if (cached)
+                cached->NoEarlyStatement = true;
             break;
         }
     }
@@ -152,7 +161,7 @@ TInterPrRun interPrStatement(TInterPr& I) {
         }
     }
     if (variable) {
-        InterPrAssignVariable(I, *variable);
+        InterPrAssignVariable(I, *variable, cached);
         return TInterPrRun::Goes;
     }
     if (declaration) {
@@ -248,19 +257,18 @@ TInterPrRun interPrStatement(TInterPr& I) {
 
 TStatementWordCache::Entry* TStatementWordCache::Find(const QStringList& Source, int Z, int S) {
     if (!m_source.isSharedWith(Source)) {
-        m_entries.clear();
+        m_entries.Clear();
         return nullptr;
     }
-    const auto it = m_entries.find((std::uint64_t(std::uint32_t(Z)) << 32) | std::uint32_t(S));
-    return it == m_entries.end() ? nullptr : &it->second;
+    return m_entries.Find(Z, S);
 }
 
-TStatementWordCache::Entry& TStatementWordCache::Store(const QStringList& Source, int Z, int S, Entry Read) {
+TStatementWordCache::Entry* TStatementWordCache::Store(const QStringList& Source, int Z, int S, Entry Read) {
     if (!m_source.isSharedWith(Source)) {
-        m_entries.clear();
+        m_entries.Clear();
         m_source = Source;
     }
-    return m_entries[(std::uint64_t(std::uint32_t(Z)) << 32) | std::uint32_t(S)] = std::move(Read);
+    return m_entries.Store(Z, S, std::move(Read));
 }
 
 void InterPrExecute(TInterPr& I, int S, int Z) {

@@ -225,9 +225,8 @@ double TNumericExpression::Value() const {
 
 namespace {
 
-std::uint64_t numberCacheKey(int Z, int S, bool ExpectEquals) {
-    return (std::uint64_t(std::uint32_t(Z)) << 33) | (std::uint64_t(std::uint32_t(S)) << 1) |
-           (ExpectEquals ? 1 : 0);
+int numberCacheKey(int S, bool ExpectEquals) {
+    return S * 2 + (ExpectEquals ? 1 : 0);
 }
 
 } // namespace
@@ -236,33 +235,31 @@ TNumberExpressionCache::Entry* TNumberExpressionCache::Find(const QStringList& S
                                                             bool ExpectEquals) {
     if (!sameSource(Source))
         return nullptr;
-    const auto it = m_entries.find(numberCacheKey(Z, S, ExpectEquals));
-    return it == m_entries.end() ? nullptr : &it->second;
+    return m_entries.Find(Z, numberCacheKey(S, ExpectEquals));
 }
 
 void TNumberExpressionCache::Store(const QStringList& Source, int Z, int S, bool ExpectEquals, Entry Read) {
     takeSource(Source);
-    m_entries[numberCacheKey(Z, S, ExpectEquals)] = std::move(Read);
+    m_entries.Store(Z, numberCacheKey(S, ExpectEquals), std::move(Read));
 }
 
 TNumberExpressionCache::ComparisonEntry* TNumberExpressionCache::FindComparison(const QStringList& Source,
                                                                                 int Z, int S) {
     if (!sameSource(Source))
         return nullptr;
-    const auto it = m_comparisons.find(numberCacheKey(Z, S, false));
-    return it == m_comparisons.end() ? nullptr : &it->second;
+    return m_comparisons.Find(Z, numberCacheKey(S, false));
 }
 
 void TNumberExpressionCache::StoreComparison(const QStringList& Source, int Z, int S, ComparisonEntry Read) {
     takeSource(Source);
-    m_comparisons[numberCacheKey(Z, S, false)] = Read;
+    m_comparisons.Store(Z, numberCacheKey(S, false), Read);
 }
 
 bool TNumberExpressionCache::sameSource(const QStringList& Source) {
     if (m_source.isSharedWith(Source))
         return true;
-    m_entries.clear();
-    m_comparisons.clear();
+    m_entries.Clear();
+    m_comparisons.Clear();
     return false;
 }
 

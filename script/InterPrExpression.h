@@ -4,8 +4,9 @@
 #include <QStringList>
 #include <QStringView>
 
+#include "InterPrPositionMap.h"
+
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 // The arithmetic of a numeric script expression once its operands have been read. The language
@@ -107,8 +108,9 @@ private:
     void takeSource(const QStringList& Source);
 
     QStringList m_source;
-    std::unordered_map<std::uint64_t, Entry> m_entries;
-    std::unordered_map<std::uint64_t, ComparisonEntry> m_comparisons;
+    // By line, and by column with the expected "=" as the lowest bit.
+    TInterPrPositionMap<Entry> m_entries;
+    TInterPrPositionMap<ComparisonEntry> m_comparisons;
     std::vector<TNumericExpression> m_levels;
 };
 

@@ -44,11 +44,6 @@ bool InterPrSearchModules(TInterPr& I, const std::function<bool(TInterPr& Module
            (I.SubModul && Visit(*I.SubModul));
 }
 
-bool InterPrNamesStay(const TInterPr& I) {
-    return I.UsesListe.isEmpty() && !I.SubModul && !I.FOnGetFormModul && !I.FOnGetLocalModulProgram &&
-           !I.FOnGetModulProgram && !I.FOnGetMainModul;
-}
-
 bool InterPrLookupVariable(TInterPr& I, TVariable*& Variable, const QString& Name) {
     const QString upperName = InterPrUpperCase(Name);
     Variable = I.VariablenListe.Find(upperName);

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "InterPrPositionMap.h"
 #include "Keywords.h"
+#include "Variable.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
 // The statement executor and the control statements. The executor reads the first word of each
 // statement from the source and lets the statement read the rest of itself; control statements
@@ -42,14 +43,21 @@ public:
         TVariable* Variable = nullptr;
         TProcedureRecord* Procedure = nullptr;
         std::uint64_t Generation = 0;
+        // The keyword is none of the drawing and early statements, which the dispatch asks first.
+        bool NoEarlyStatement = false;
+        // A plain assignment (no member, no index) to a variable of this type reads its value from
+        // (ValueZ, ValueS), behind the "="; vtNone until one ran.
+        TVariableTyp ValueTyp = vtNone;
+        int ValueS = 0;
+        int ValueZ = 0;
     };
 
     Entry* Find(const QStringList& Source, int Z, int S);
-    Entry& Store(const QStringList& Source, int Z, int S, Entry Read);
+    Entry* Store(const QStringList& Source, int Z, int S, Entry Read);
 
 private:
     QStringList m_source;
-    std::unordered_map<std::uint64_t, Entry> m_entries;
+    TInterPrPositionMap<Entry> m_entries;
 };
 
 // Runs statements from (Z, S) until the source ends (then the editor gets message 6522), or exit,
@@ -77,7 +85,8 @@ void InterPrExceptStatement(TInterPr& I);
 bool InterPrConditionList(TInterPr& I);
 
 // The assignment to a text, number or Boolean variable, the position right behind its name:
-// name [.count] ['[' i ']' ['[' j ']']] = value.
-void InterPrAssignVariable(TInterPr& I, TVariable& Variable);
+// name [.count] ['[' i ']' ['[' j ']']] = value. Kept, the statement word's cache entry, records
+// where the value of a plain assignment begins, and the next assignment there starts reading it.
+void InterPrAssignVariable(TInterPr& I, TVariable& Variable, TStatementWordCache::Entry* Kept = nullptr);
 
 } // namespace korvanta

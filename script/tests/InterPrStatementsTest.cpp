@@ -47,16 +47,20 @@ protected:
     // The error a program raises, with the position it leaves.
     EInterRun Failure(const QString& Source, int* Z = nullptr, int* S = nullptr) {
         auto I = InterPrCreate(Source, nullptr);
+        return Failure(*I, Z, S);
+    }
+    // The same for a program run before, with what it kept.
+    EInterRun Failure(TInterPr& I, int* Z = nullptr, int* S = nullptr) {
         try {
-            InterPrRun(*I);
+            InterPrRun(I);
         } catch (const EInterRun& e) {
             if (Z)
-                *Z = I->Z;
+                *Z = I.Z;
             if (S)
-                *S = I->S;
+                *S = I.S;
             return e;
         }
-        ADD_FAILURE() << "no error: " << qPrintable(Source);
+        ADD_FAILURE() << "no error: " << qPrintable(I.T.join(u'\n'));
         return EInterRun::Literal(QString());
     }
 };
@@ -310,6 +314,24 @@ TEST_F(ScriptAssignment, ElementsCharactersAndMembers) {
     EXPECT_EQ(Global("s").Text, QStringLiteral("aXc"));
     EXPECT_EQ(Failure(QStringLiteral("zahlen[2] = 1")).Number(), 93);
     EXPECT_EQ(Failure(QStringLiteral("a 5")).Number(), 78);
+}
+
+// An assignment run again reads its value as its variable's type asks now, and a variable whose
+// type takes no plain value still raises at its name.
+TEST_F(ScriptAssignment, AnAssignmentRunAgainReadsAsItsVariableIsNow) {
+    TVariable* v = AddGlobal(QStringLiteral("v"), vtZahl);
+    auto I = InterPrCreate(QStringLiteral("v = a"), nullptr);
+    InterPrRun(*I);
+    EXPECT_EQ(v->Zahl, 1);
+    v->Typ = vtText;
+    InterPrRun(*I);
+    EXPECT_EQ(v->Text, QStringLiteral("1"));
+    v->Typ = vtBool;
+    EXPECT_EQ(Failure(*I).Number(), 6);
+    v->Typ = vtObject;
+    int S = 0;
+    EXPECT_EQ(Failure(*I, nullptr, &S).Number(), 70);
+    EXPECT_EQ(S, 2);
 }
 
 } // namespace
