@@ -39,8 +39,50 @@ bool interPrIsKeyword(QStringView Word, TKeyword Keyword) {
     return !value.isEmpty() && InterPrUpperCaseIs(Word, value);
 }
 
+// The word behind a condition's term or a for's end, read or replayed from the statement cache (a single step
+// reads, as it pauses at the lines the reading enters).
+QStringView interPrReadConditionWord(TInterPr& I) {
+    if (I.Debug || !I.StatementCache)
+        return InterPrReadWordView(I, u" ");
+    if (const TStatementWordCache::WordEntry* entry = I.StatementCache->FindWord(I.T, I.Z, I.S)) {
+        I.S = entry->EndS;
+        I.Z = entry->EndZ;
+        return entry->Word;
+    }
+    const int S = I.S;
+    const int Z = I.Z;
+    const QStringView word = InterPrReadWordView(I, u" ");
+    I.StatementCache->StoreWord(I.T, Z, S, {word, I.S, I.Z});
+    return word;
+}
+
 bool interPrReadKeyword(TInterPr& I, TKeyword Keyword) {
-    return interPrIsKeyword(InterPrReadWordView(I, u" "), Keyword);
+    return interPrIsKeyword(interPrReadConditionWord(I), Keyword);
+}
+
+// Where the condition of an if or while at the reading position begins, and the index of its
+// record in Records (found by Matches), kept in the statement word's entry; -1 for none.
+template <typename Record, typename Match>
+int interPrBlockRecord(TInterPr& I, const std::vector<Record>& Records, TStatementWordCache::Entry* Kept,
+                       Match Matches) {
+    if (Kept && Kept->Record >= 0 && std::size_t(Kept->Record) < Records.size() &&
+        Matches(Records[std::size_t(Kept->Record)], Kept->ConditionZ, Kept->ConditionS)) {
+        I.S = Kept->ConditionS;
+        I.Z = Kept->ConditionZ;
+        return Kept->Record;
+    }
+    InterPrSkipBlanks(I);
+    const auto found =
+        std::find_if(Records.begin(), Records.end(), [&](const Record& r) { return Matches(r, I.Z, I.S); });
+    if (found == Records.end())
+        return -1;
+    const int index = int(found - Records.begin());
+    if (Kept) {
+        Kept->ConditionS = I.S;
+        Kept->ConditionZ = I.Z;
+        Kept->Record = index;
+    }
+    return index;
 }
 
 QString interPrUserSpelling(TKeyword Keyword) {
@@ -80,7 +122,7 @@ TVariable* interPrFindStatementVariable(TInterPr& I, const QString& Name) {
 bool InterPrConditionList(TInterPr& I) {
     const bool first = InterPrEvalComparison(I);
     TInterPrPosition before = interPrPosition(I);
-    const QStringView word = InterPrReadWordView(I, u" ");
+    const QStringView word = interPrReadConditionWord(I);
     if (first) {
         if (interPrIsKeyword(word, TKeyword::kw_and)) {
             if (!InterPrEvalComparison(I))
@@ -118,15 +160,16 @@ bool InterPrConditionList(TInterPr& I) {
     return true;
 }
 
-void InterPrIfStatement(TInterPr& I) {
-    InterPrSkipBlanks(I);
-    const auto record = std::find_if(I.IfListe.begin(), I.IfListe.end(), [&](const TIfRecord& r) {
-        return r.StartLine == I.Z && r.StartColumn == I.S;
+void InterPrIfStatement(TInterPr& I, TStatementWordCache::Entry* Kept) {
+    const int index = interPrBlockRecord(I, I.IfListe, Kept, [](const TIfRecord& r, int Z, int S) {
+        return r.StartLine == Z && r.StartColumn == S;
     });
-    if (record == I.IfListe.end())
+    if (index < 0)
         throw EInterRun(60);
-    if (!InterPrConditionList(I))
-        interPrGoTo(I, record->EndColumn, record->EndLine);
+    if (!InterPrConditionList(I)) {
+        const TIfRecord& record = I.IfListe[std::size_t(index)];
+        interPrGoTo(I, record.EndColumn, record.EndLine);
+    }
 }
 
 void InterPrElseStatement(TInterPr& I) {
@@ -203,15 +246,16 @@ void InterPrCaseStatement(TInterPr& I) {
     throw EInterRun(87);
 }
 
-void InterPrWhileStatement(TInterPr& I) {
-    InterPrSkipBlanks(I);
-    const auto record = std::find_if(I.WhileListe.begin(), I.WhileListe.end(), [&](const TWhileRecord& r) {
-        return r.ConditionLine == I.Z && r.ConditionColumn == I.S;
+void InterPrWhileStatement(TInterPr& I, TStatementWordCache::Entry* Kept) {
+    const int index = interPrBlockRecord(I, I.WhileListe, Kept, [](const TWhileRecord& r, int Z, int S) {
+        return r.ConditionLine == Z && r.ConditionColumn == S;
     });
-    if (record == I.WhileListe.end())
+    if (index < 0)
         throw EInterRun::Literal(QStringLiteral("While-Anweisung im Quellcode nicht gefunden!"));
-    if (!InterPrConditionList(I))
-        interPrGoTo(I, record->EndColumn, record->EndLine);
+    if (!InterPrConditionList(I)) {
+        const TWhileRecord& record = I.WhileListe[std::size_t(index)];
+        interPrGoTo(I, record.EndColumn, record.EndLine);
+    }
 }
 
 void InterPrWendStatement(TInterPr& I) {

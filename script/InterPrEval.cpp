@@ -217,19 +217,22 @@ double interPrEvalNumberRead(TInterPr& I, TInterPrNumberReading* Reading) {
     }
 }
 
-// The value of what the cache kept, or false when a variable is no longer what it was (the
-// evaluation then reads the source).
-bool interPrReplayNumber(TInterPr& I, TNumberExpressionCache::Entry& Entry, double& Value) {
-    std::vector<TNumericExpression>& levels = I.NumberCache->Levels();
+// The value of what the cache kept, or false when a variable is no longer what it was or a value
+// is not finite (the evaluation then reads the source, which computes such values through text).
+bool interPrReplayNumber(TInterPr& I, TScriptRuntime& Runtime, TNumberExpressionCache::Entry& Entry,
+                         double& Value) {
+    // The outermost level folds on the stack, the levels in parentheses in the cache's.
+    TNumericFold top;
+    std::vector<TNumericFold>& inner = I.NumberCache->Levels();
     std::size_t level = 0;
-    if (levels.empty())
-        levels.resize(1);
-    levels[0].Clear();
+    const auto fold = [&]() -> TNumericFold& { return level == 0 ? top : inner[level - 1]; };
     TVariable* lastRead = nullptr;
     for (TNumberExpressionCache::Item& item : Entry.Items) {
         switch (item.Kind) {
         case TNumberExpressionCache::ItemKind::Literal:
-            levels[level].Add(item.Value, item.Rounded, item.Operator);
+            if (!std::isfinite(item.Value))
+                return false;
+            fold().Push(item.Rounded, item.Operator);
             break;
         case TNumberExpressionCache::ItemKind::Variable: {
             TVariable* variable = item.Variable;
@@ -244,27 +247,30 @@ bool interPrReplayNumber(TInterPr& I, TNumberExpressionCache::Entry& Entry, doub
                 item.Generation = TVariableList::Generation;
                 item.Global = foundIn == TInterPrFoundIn::Global;
             }
-            if (variable->Typ != vtZahl)
+            if (variable->Typ != vtZahl || !std::isfinite(variable->Zahl))
                 return false;
-            levels[level].Add(variable->Zahl, item.Operator);
+            fold().Push(InterPrRoundOperand(variable->Zahl), item.Operator);
             lastRead = variable;
             break;
         }
         case TNumberExpressionCache::ItemKind::Open:
-            if (++level == levels.size())
-                levels.resize(level + 1);
-            levels[level].Clear();
+            if (++level > inner.size())
+                inner.resize(level);
+            inner[level - 1] = TNumericFold();
             lastRead = nullptr;
             break;
         case TNumberExpressionCache::ItemKind::Close: {
-            const double inner = levels[level].Value();
-            levels[--level].Add(inner, item.Operator);
+            const double value = fold().Value();
+            if (!std::isfinite(value))
+                return false;
+            --level;
+            fold().Push(InterPrRoundOperand(value), item.Operator);
             break;
         }
         }
     }
-    Value = levels[0].Value();
-    ScriptRuntime().LastReadVariable = lastRead;
+    Value = top.Value();
+    Runtime.LastReadVariable = lastRead;
     I.S = Entry.EndS;
     I.Z = Entry.EndZ;
     return true;
@@ -350,9 +356,18 @@ TInterPrComparisonKind interPrComparisonKind(TInterPr& I) {
 }
 
 // The run of "<", "=" and ">" behind blanks; any run but the six operators compares false.
-enum class TInterPrComparison { None, Less, LessEqual, Equal, GreaterEqual, Greater, NotEqual, Other };
+enum class TInterPrComparison : std::uint8_t {
+    None,
+    Less,
+    LessEqual,
+    Equal,
+    GreaterEqual,
+    Greater,
+    NotEqual,
+    Other
+};
 
-TInterPrComparison interPrComparisonOperator(TInterPr& I) {
+TInterPrComparison interPrReadComparisonOperator(TInterPr& I) {
     InterPrSkipBlanks(I);
     char16_t first = 0;
     char16_t second = 0;
@@ -382,6 +397,26 @@ TInterPrComparison interPrComparisonOperator(TInterPr& I) {
     return TInterPrComparison::Other;
 }
 
+// The operator read or replayed from the number cache; a single step reads.
+TInterPrComparison interPrComparisonOperator(TInterPr& I) {
+    if (I.Debug)
+        return interPrReadComparisonOperator(I);
+    if (I.NumberCache) {
+        if (const TNumberExpressionCache::OperatorEntry* entry = I.NumberCache->FindOperator(I.T, I.Z, I.S)) {
+            I.S = entry->EndS;
+            I.Z = entry->EndZ;
+            return TInterPrComparison(entry->Operator);
+        }
+    } else {
+        I.NumberCache = std::make_unique<TNumberExpressionCache>();
+    }
+    const int S = I.S;
+    const int Z = I.Z;
+    const TInterPrComparison op = interPrReadComparisonOperator(I);
+    I.NumberCache->StoreOperator(I.T, Z, S, {std::uint8_t(op), I.S, I.Z});
+    return op;
+}
+
 template <typename T> bool interPrCompare(TInterPrComparison Operator, const T& Left, const T& Right) {
     switch (Operator) {
     case TInterPrComparison::Less:
@@ -406,7 +441,8 @@ template <typename T> bool interPrCompare(TInterPrComparison Operator, const T& 
 } // namespace
 
 double InterPrEvalNumber(TInterPr& I, bool ExpectEquals) {
-    ScriptRuntime().LastReadVariable = nullptr;
+    TScriptRuntime& runtime = ScriptRuntime();
+    runtime.LastReadVariable = nullptr;
     // A single step pauses at every line the reading enters: such a run reads the source.
     if (I.Debug)
         I.NumberCache.reset();
@@ -415,7 +451,7 @@ double InterPrEvalNumber(TInterPr& I, bool ExpectEquals) {
     if (I.NumberCache) {
         if (TNumberExpressionCache::Entry* entry = I.NumberCache->Find(I.T, startZ, startS, ExpectEquals)) {
             double value = 0;
-            if (interPrReplayNumber(I, *entry, value))
+            if (interPrReplayNumber(I, runtime, *entry, value))
                 return value;
         }
     }

@@ -66,10 +66,9 @@ private:
     TInterPr& m_instance;
 };
 
-void interPrCountStatement() {
-    TScriptRuntime& runtime = ScriptRuntime();
-    if (runtime.StatementBudget > 0 && ++runtime.StatementCount > runtime.StatementBudget)
-        throw EInterRun(104, {qint64(runtime.StatementBudget)});
+void interPrCountStatement(TScriptRuntime& Runtime) {
+    if (Runtime.StatementBudget > 0 && ++Runtime.StatementCount > Runtime.StatementBudget)
+        throw EInterRun(104, {qint64(Runtime.StatementBudget)});
 }
 
 constexpr QStringView interPrStatementDelimiters = u" ([+-*/,=<>:.^\t";
@@ -100,7 +99,7 @@ TStatementWordCache::Entry* interPrStatementWord(TInterPr& I, QString& Read, con
     return I.StatementCache->Store(I.T, Z, S, {Read, Keyword, I.S, I.Z});
 }
 
-TInterPrRun interPrStatement(TInterPr& I) {
+TInterPrRun interPrStatement(TInterPr& I, TScriptRuntime& Runtime) {
     I.BeforeWordS = I.S;
     I.BeforeWordZ = I.Z;
     QString read;
@@ -110,7 +109,7 @@ TInterPrRun interPrStatement(TInterPr& I) {
     const QString& word = *wordRead;
     if (word.isEmpty())
         return TInterPrRun::Goes;
-    interPrCountStatement();
+    interPrCountStatement(Runtime);
     if (keyword) {
         switch (*keyword) {
         case TKeyword::kw_try:
@@ -182,7 +181,7 @@ TInterPrRun interPrStatement(TInterPr& I) {
         case TKeyword::kw_stop:
             return TInterPrRun::Ends;
         case TKeyword::kw_if:
-            InterPrIfStatement(I);
+            InterPrIfStatement(I, cached);
             return TInterPrRun::Goes;
         case TKeyword::kw_endif:
         case TKeyword::kw_endelse:
@@ -199,7 +198,7 @@ TInterPrRun interPrStatement(TInterPr& I) {
             InterPrNextStatement(I);
             return TInterPrRun::Goes;
         case TKeyword::kw_while:
-            InterPrWhileStatement(I);
+            InterPrWhileStatement(I, cached);
             return TInterPrRun::Goes;
         case TKeyword::kw_wend:
             InterPrWendStatement(I);
@@ -255,20 +254,18 @@ TInterPrRun interPrStatement(TInterPr& I) {
 
 } // namespace
 
-TStatementWordCache::Entry* TStatementWordCache::Find(const QStringList& Source, int Z, int S) {
-    if (!m_source.isSharedWith(Source)) {
-        m_entries.Clear();
-        return nullptr;
-    }
-    return m_entries.Find(Z, S);
-}
-
 TStatementWordCache::Entry* TStatementWordCache::Store(const QStringList& Source, int Z, int S, Entry Read) {
     if (!m_source.isSharedWith(Source)) {
         m_entries.Clear();
+        m_words.Clear();
         m_source = Source;
     }
     return m_entries.Store(Z, S, std::move(Read));
+}
+
+void TStatementWordCache::StoreWord(const QStringList& Source, int Z, int S, WordEntry Read) {
+    if (m_source.isSharedWith(Source))
+        m_words.Store(Z, S, Read);
 }
 
 void InterPrExecute(TInterPr& I, int S, int Z) {
@@ -285,7 +282,7 @@ void InterPrExecute(TInterPr& I, int S, int Z) {
             continue;
         }
         try {
-            if (interPrStatement(I) == TInterPrRun::Ends)
+            if (interPrStatement(I, runtime) == TInterPrRun::Ends)
                 return;
         } catch (const Exception& e) {
             if (runtime.TryStack.isEmpty())

@@ -115,11 +115,7 @@ double InterPrEvalExpressionText(QStringView Text) {
     return StrToFloatDefEx(text.toString(), 0);
 }
 
-double InterPrRoundOperand(double X) {
-    if (!std::isfinite(X))
-        return X;
-    if (X == std::trunc(X))
-        return X + 0.0; // an integer's text reads back exactly; -0 has no sign in text
+double InterPrRoundFraction(double X) {
     // X = m * 2^-k with an integer m of 53 bits. The text rounds the shortest decimal form of X
     // half away from zero; that agrees with rounding the exact binary value unless the exact
     // value lies within half a unit of the last place of a half: such cases take the text.
@@ -172,95 +168,31 @@ double TNumericExpression::Value() const {
         }
         return InterPrEvalExpressionText(InterPrExpressionText(values, operators));
     }
-    // The text's splits as a fold from the left: "+" chunks of "-" pieces of "*" factors of "/"
-    // chains. A piece that begins with a negative number begins with "-" in the text, which reads
-    // as 0 minus the piece with the number's magnitude ("--" as minus such a piece).
-    double sum = 0;
-    bool firstChunk = true;
-    double chunk = 0;
-    bool firstPiece = true;
-    double product = 0;
-    bool hasProduct = false;
-    double quotient = 0;
-    bool negatedPiece = false;
-    auto closePiece = [&] {
-        const double piece = hasProduct ? product * quotient : quotient;
-        if (firstPiece)
-            chunk = negatedPiece ? 0 - piece : piece;
-        else
-            chunk = negatedPiece ? chunk - (0 - piece) : chunk - piece;
-    };
-    auto closeChunk = [&] {
-        sum = firstChunk ? chunk : sum + chunk;
-        firstChunk = false;
-    };
-    QChar previous;
-    for (const Operand& o : m_operands) {
-        if (previous == u'/') {
-            quotient = quotient / o.Rounded;
-        } else if (previous == u'*') {
-            product = hasProduct ? product * quotient : quotient;
-            hasProduct = true;
-            quotient = o.Rounded;
-        } else {
-            if (!previous.isNull()) {
-                closePiece();
-                if (previous == u'+') {
-                    closeChunk();
-                    firstPiece = true;
-                } else {
-                    firstPiece = false;
-                }
-            }
-            negatedPiece = o.Rounded < 0;
-            quotient = negatedPiece ? -o.Rounded : o.Rounded;
-            hasProduct = false;
-        }
-        previous = o.Operator;
-    }
-    closePiece();
-    closeChunk();
-    return sum;
-}
-
-namespace {
-
-int numberCacheKey(int S, bool ExpectEquals) {
-    return S * 2 + (ExpectEquals ? 1 : 0);
-}
-
-} // namespace
-
-TNumberExpressionCache::Entry* TNumberExpressionCache::Find(const QStringList& Source, int Z, int S,
-                                                            bool ExpectEquals) {
-    if (!sameSource(Source))
-        return nullptr;
-    return m_entries.Find(Z, numberCacheKey(S, ExpectEquals));
+    TNumericFold fold;
+    for (const Operand& o : m_operands)
+        fold.Push(o.Rounded, o.Operator);
+    return fold.Value();
 }
 
 void TNumberExpressionCache::Store(const QStringList& Source, int Z, int S, bool ExpectEquals, Entry Read) {
     takeSource(Source);
-    m_entries.Store(Z, numberCacheKey(S, ExpectEquals), std::move(Read));
-}
-
-TNumberExpressionCache::ComparisonEntry* TNumberExpressionCache::FindComparison(const QStringList& Source,
-                                                                                int Z, int S) {
-    if (!sameSource(Source))
-        return nullptr;
-    return m_comparisons.Find(Z, numberCacheKey(S, false));
+    m_entries.Store(Z, Key(S, ExpectEquals), std::move(Read));
 }
 
 void TNumberExpressionCache::StoreComparison(const QStringList& Source, int Z, int S, ComparisonEntry Read) {
     takeSource(Source);
-    m_comparisons.Store(Z, numberCacheKey(S, false), Read);
+    m_comparisons.Store(Z, Key(S, false), Read);
 }
 
-bool TNumberExpressionCache::sameSource(const QStringList& Source) {
-    if (m_source.isSharedWith(Source))
-        return true;
+void TNumberExpressionCache::StoreOperator(const QStringList& Source, int Z, int S, OperatorEntry Read) {
+    takeSource(Source);
+    m_operators.Store(Z, S, Read);
+}
+
+void TNumberExpressionCache::clear() {
     m_entries.Clear();
     m_comparisons.Clear();
-    return false;
+    m_operators.Clear();
 }
 
 void TNumberExpressionCache::takeSource(const QStringList& Source) {

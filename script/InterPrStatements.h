@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 #include <optional>
@@ -50,14 +51,37 @@ public:
         TVariableTyp ValueTyp = vtNone;
         int ValueS = 0;
         int ValueZ = 0;
+        // An if or while: its condition's position and its block record's index, checked at use.
+        int ConditionS = 0;
+        int ConditionZ = 0;
+        int Record = -1;
+    };
+    // A word that a statement read to see whether it goes on (a condition's and or or), as a view
+    // of its source line, and the position behind it.
+    struct WordEntry {
+        QStringView Word;
+        int EndS = 0;
+        int EndZ = 0;
     };
 
-    Entry* Find(const QStringList& Source, int Z, int S);
+    Entry* Find(const QStringList& Source, int Z, int S) {
+        if (m_source.isSharedWith(Source))
+            return m_entries.Find(Z, S);
+        m_entries.Clear();
+        m_words.Clear();
+        return nullptr;
+    }
     Entry* Store(const QStringList& Source, int Z, int S, Entry Read);
+    WordEntry* FindWord(const QStringList& Source, int Z, int S) {
+        return m_source.isSharedWith(Source) ? m_words.Find(Z, S) : nullptr;
+    }
+    // Kept only while the statements' entries belong to Source.
+    void StoreWord(const QStringList& Source, int Z, int S, WordEntry Read);
 
 private:
     QStringList m_source;
     TInterPrPositionMap<Entry> m_entries;
+    TInterPrPositionMap<WordEntry> m_words;
 };
 
 // Runs statements from (Z, S) until the source ends (then the editor gets message 6522), or exit,
@@ -65,12 +89,13 @@ private:
 // with the line, the column behind the word and the word.
 void InterPrExecute(TInterPr& I, int S, int Z);
 
-// The control statements, each called with the reading position right behind its keyword.
-void InterPrIfStatement(TInterPr& I);
+// The control statements, each called with the reading position right behind its keyword. If and
+// while keep where their condition begins and their record in Kept, the statement word's entry.
+void InterPrIfStatement(TInterPr& I, TStatementWordCache::Entry* Kept = nullptr);
 void InterPrElseStatement(TInterPr& I);
 void InterPrSelectCaseStatement(TInterPr& I);
 void InterPrCaseStatement(TInterPr& I);
-void InterPrWhileStatement(TInterPr& I);
+void InterPrWhileStatement(TInterPr& I, TStatementWordCache::Entry* Kept = nullptr);
 void InterPrWendStatement(TInterPr& I);
 void InterPrForStatement(TInterPr& I);
 void InterPrNextStatement(TInterPr& I);

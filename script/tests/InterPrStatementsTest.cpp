@@ -12,6 +12,8 @@
 
 #include <QObject>
 
+#include <tuple>
+
 using namespace korvanta;
 using namespace korvanta::test;
 
@@ -240,6 +242,34 @@ TEST_F(ScriptStatements, AStatementBudgetEndsARun) {
     const EInterRun e = Failure(QStringLiteral("while a = 1\nwend"));
     EXPECT_EQ(e.Number(), 104);
     ScriptRuntime().StatementBudget = 0;
+}
+
+// A loop's body run again from what its statements kept computes what the same statements give
+// read once each, unrolled: fractions, parentheses and signs, a value that grows past the finite
+// numbers (then read through text), conditions of two and three terms.
+TEST_F(ScriptStatements, ALoopComputesWhatItsBodyUnrolledComputes) {
+    const char* const bodies[] = {
+        "  r = (r + i / 3) * -2.5 - (i - 0.1)\n",
+        "  r = r * 100000000000000000000 + 1 / 3\n",
+        "  if r > 3 or r < -3 or i = 2\n    n = n + 1\n  endif\n  r = r - i * 1.5\n",
+        "  if i > 1 and i < 4 and r <> 0\n    n = n + i\n  endif\n  r = r + 0.7\n",
+        "  while n < i and r < 5\n    n = n + 1\n  wend\n  s = s + 'x'\n",
+    };
+    const auto outcome = [&](const QString& Source) {
+        Global("r").Zahl = 0;
+        Global("n").Zahl = 0;
+        Global("s").Text.clear();
+        Ran(Source);
+        return std::make_tuple(Global("r").Zahl, Global("n").Zahl, Global("s").Text);
+    };
+    for (const char* body : bodies) {
+        QString unrolled;
+        for (int pass = 1; pass <= 20; ++pass)
+            unrolled += QStringLiteral("i = %1\n").arg(pass) + QLatin1String(body);
+        const auto looped =
+            outcome(QStringLiteral("for i = 1 to 20\n") + QLatin1String(body) + QStringLiteral("next\n"));
+        EXPECT_EQ(looped, outcome(unrolled)) << body;
+    }
 }
 
 // A statement run again keeps the global it assigns while no other program is reachable; a
