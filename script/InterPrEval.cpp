@@ -276,6 +276,27 @@ bool interPrReplayNumber(TInterPr& I, TScriptRuntime& Runtime, TNumberExpression
     return true;
 }
 
+// InterPrEvalNumber reading the source, and keeping what it read for the next evaluation at the
+// position. Never inlined, so that a replay does not pay for the stack and clean-up of a reading.
+Q_NEVER_INLINE double interPrEvalNumberFromSource(TInterPr& I, bool ExpectEquals) {
+    const int startS = I.S;
+    const int startZ = I.Z;
+    if (ExpectEquals)
+        InterPrExpectEquals(I);
+    if (I.Debug)
+        return interPrEvalNumberRead(I, nullptr);
+    TInterPrNumberReading reading;
+    const double value = interPrEvalNumberRead(I, &reading);
+    if (reading.Keep) {
+        reading.Entry.EndS = I.S;
+        reading.Entry.EndZ = I.Z;
+        if (!I.NumberCache)
+            I.NumberCache = std::make_unique<TNumberExpressionCache>();
+        I.NumberCache->Store(I.T, startZ, startS, ExpectEquals, std::move(reading.Entry));
+    }
+    return value;
+}
+
 enum class TInterPrComparisonKind { Number, Text, Bool };
 
 TInterPrComparisonKind interPrKindOfType(TVariableTyp Typ) {
@@ -446,29 +467,14 @@ double InterPrEvalNumber(TInterPr& I, bool ExpectEquals) {
     // A single step pauses at every line the reading enters: such a run reads the source.
     if (I.Debug)
         I.NumberCache.reset();
-    const int startS = I.S;
-    const int startZ = I.Z;
     if (I.NumberCache) {
-        if (TNumberExpressionCache::Entry* entry = I.NumberCache->Find(I.T, startZ, startS, ExpectEquals)) {
+        if (TNumberExpressionCache::Entry* entry = I.NumberCache->Find(I.T, I.Z, I.S, ExpectEquals)) {
             double value = 0;
             if (interPrReplayNumber(I, runtime, *entry, value))
                 return value;
         }
     }
-    if (ExpectEquals)
-        InterPrExpectEquals(I);
-    if (I.Debug)
-        return interPrEvalNumberRead(I, nullptr);
-    TInterPrNumberReading reading;
-    const double value = interPrEvalNumberRead(I, &reading);
-    if (reading.Keep) {
-        reading.Entry.EndS = I.S;
-        reading.Entry.EndZ = I.Z;
-        if (!I.NumberCache)
-            I.NumberCache = std::make_unique<TNumberExpressionCache>();
-        I.NumberCache->Store(I.T, startZ, startS, ExpectEquals, std::move(reading.Entry));
-    }
-    return value;
+    return interPrEvalNumberFromSource(I, ExpectEquals);
 }
 
 qint32 InterPrNumberToInteger(double Value) {

@@ -99,6 +99,31 @@ TStatementWordCache::Entry* interPrStatementWord(TInterPr& I, QString& Read, con
     return I.StatementCache->Store(I.T, Z, S, {Read, Keyword, I.S, I.Z});
 }
 
+// The rows behind the keywords: messages, form members, the screen and the simple statements.
+// Never inlined, so that the frequent statements do not pay for the stack their records take.
+Q_NEVER_INLINE TInterPrRun interPrOtherStatement(TInterPr& I, const QString& Word,
+                                                 std::optional<TKeyword> Keyword) {
+    if (Keyword && InterPrMessageStatement(I, *Keyword))
+        return TInterPrRun::Goes;
+    TAppContr control;
+    if (InterPrFormPropertyExists(I, Word, control)) {
+        InterPrSetFormProperty(I, Word, control);
+        return TInterPrRun::Goes;
+    }
+    TAppClass app;
+    if (InterPrIsScreenObject(I, Word, app))
+        InterPrSetScreenProperty(app.Prop);
+    switch (InterPrSimpleStatement(I, Word, Keyword)) {
+    case TInterPrSimpleStatement::Goes:
+        return TInterPrRun::Goes;
+    case TInterPrSimpleStatement::Ends:
+        return TInterPrRun::Ends;
+    case TInterPrSimpleStatement::NotOne:
+        break;
+    }
+    interPrUnknownStatement(I, Word);
+}
+
 TInterPrRun interPrStatement(TInterPr& I, TScriptRuntime& Runtime) {
     I.BeforeWordS = I.S;
     I.BeforeWordZ = I.Z;
@@ -231,25 +256,7 @@ TInterPrRun interPrStatement(TInterPr& I, TScriptRuntime& Runtime) {
             break;
         }
     }
-    if (keyword && InterPrMessageStatement(I, *keyword))
-        return TInterPrRun::Goes;
-    TAppContr control;
-    if (InterPrFormPropertyExists(I, word, control)) {
-        InterPrSetFormProperty(I, word, control);
-        return TInterPrRun::Goes;
-    }
-    TAppClass app;
-    if (InterPrIsScreenObject(I, word, app))
-        InterPrSetScreenProperty(app.Prop);
-    switch (InterPrSimpleStatement(I, word, keyword)) {
-    case TInterPrSimpleStatement::Goes:
-        return TInterPrRun::Goes;
-    case TInterPrSimpleStatement::Ends:
-        return TInterPrRun::Ends;
-    case TInterPrSimpleStatement::NotOne:
-        break;
-    }
-    interPrUnknownStatement(I, word);
+    return interPrOtherStatement(I, word, keyword);
 }
 
 } // namespace
