@@ -32,7 +32,9 @@ struct TProcedureRecord;
 // read and classify its words again: the word, where it ended, its keyword, and once looked up the
 // variable or procedure it names. A look-up is kept only while no variable list changed
 // (TVariableList::Generation) and only for an instance whose names all lie in variable lists
-// (no libraries, modules or SubModul). The entries go when the source changes.
+// (no libraries, modules or SubModul). Beside it, positions that the same source always reads to
+// (where an assignment's value or a condition begins, the words behind a condition's terms), which
+// hold whatever the variables are. The entries go when the source changes.
 class TStatementWordCache {
 public:
     struct Entry {
@@ -56,8 +58,8 @@ public:
         int ConditionZ = 0;
         int Record = -1;
     };
-    // A word that a statement read to see whether it goes on (a condition's and or or), as a view
-    // of its source line, and the position behind it.
+    // A word that a statement read to see whether it goes on (a condition's and or or, a for's
+    // step), as a view of its source line, and the position behind it.
     struct WordEntry {
         QStringView Word;
         int EndS = 0;
