@@ -1,14 +1,22 @@
 #include "TextBlocks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <utility>
 
 namespace korvanta {
 
 char* TTextBlocks::Reserve(qsizetype Size) {
     // One byte more for the zero behind the text.
     if (m_block.isNull() || m_used + Size + 1 > m_block.size()) {
-        m_block = QByteArray(std::max(m_blockSize, Size + 1), Qt::Uninitialized);
+        const qsizetype size = std::max(m_blockSize, Size + 1);
+        if (m_spare.isDetached() && m_spare.size() >= size) {
+            // Texts may have been let go of in another thread: their reads come before our writes.
+            std::atomic_thread_fence(std::memory_order_acquire);
+            std::swap(m_block, m_spare);
+        } else
+            m_spare = std::exchange(m_block, QByteArray(size, Qt::Uninitialized));
         m_base = m_block.data();
         m_used = 0;
     }

@@ -38,6 +38,10 @@ public:
 private:
     qsizetype m_blockSize;
     QByteArray m_block;
+    // The block filled before m_block. Once no text refers to it any more it is filled again: a
+    // reader that lets go of its texts soon cycles through two blocks instead of allocating (and
+    // faulting in) one after another.
+    QByteArray m_spare;
     // The block's bytes, written behind the texts handed out without detaching the block.
     char* m_base = nullptr;
     qsizetype m_used = 0;

@@ -82,6 +82,24 @@ const TCodeTables& codeTables(TCharCode Code) {
     return Code == ccASCII7 ? ascii7 : ascii8;
 }
 
+// What each byte of a field's content becomes as it is read: its translation from Code, then an
+// apostrophe as an acute accent when Accents asks for it. One pass over the content does both.
+const std::array<char, 256>& contentTable(TCharCode Code, bool Accents) {
+    static const auto build = [](TCharCode code, bool accents) {
+        std::array<char, 256> t;
+        for (int b = 0; b < 256; ++b) {
+            const char c = translates(code) ? codeTables(code).ToAnsi[size_t(b)] : char(b);
+            t[size_t(b)] = accents && c == '\'' ? '\xB4' : c;
+        }
+        return t;
+    };
+    static const std::array<std::array<char, 256>, 6> tables = {
+        build(ccASCII7, false), build(ccASCII7, true),   build(ccASCII8, false),
+        build(ccASCII8, true),  build(ccISO8859, false), build(ccISO8859, true)};
+    const size_t code = Code == ccASCII7 ? 0 : Code == ccASCII8 ? 2 : 4;
+    return tables[code + (Accents ? 1 : 0)];
+}
+
 void translate(char* Data, qsizetype Size, const std::array<char, 256>& Table) {
     for (qsizetype i = 0; i < Size; ++i)
         Data[i] = Table[static_cast<unsigned char>(Data[i])];
@@ -190,11 +208,9 @@ struct TBDTDatei::TContentBlocks {
             size > 7 ? Line.sliced(7, std::min<qsizetype>(MaxContentLength, size - 7)) : QByteArrayView();
         const qsizetype n = content.size();
         char* data = Texts.Reserve(n);
-        std::copy(content.begin(), content.end(), data);
-        if (translates(Code))
-            translate(data, n, codeTables(Code).ToAnsi);
-        if (Accents)
-            std::replace(data, data + n, '\'', '\xB4');
+        const std::array<char, 256>& table = contentTable(Code, Accents);
+        for (qsizetype i = 0; i < n; ++i)
+            data[i] = table[uchar(content[i])];
         Wert = AnsiString::fromBytes(Texts.Take(n));
         if (isKennung(id, "9106")) {
             const QByteArray& v = Wert.bytes();

@@ -497,7 +497,14 @@ QString TBDT_Ziffern::DisplayHint() const {
 
 // ---- TBDT_Patient, TBDT_Patienten ----
 
-TBDT_Patient::TBDT_Patient(TSortableCollection* Collection) : TStreamableCollectionItem(Collection) {}
+std::pmr::memory_resource* TBDT_Patient::SpeicherOf(TSortableCollection* Collection) {
+    const auto* patienten = qobject_cast<TBDT_Patienten*>(Collection);
+    return patienten && patienten->Parent ? &patienten->Parent->FSpeicher : std::pmr::get_default_resource();
+}
+
+TBDT_Patient::TBDT_Patient(TSortableCollection* Collection)
+    : TStreamableCollectionItem(Collection), FZiffernDaten(SpeicherOf(Collection)),
+      FDiagnosenDaten(SpeicherOf(Collection)) {}
 
 // The lists belong to the patient however they came about; making them is no change of it.
 TBDT_Diagnosen* TBDT_Patient::BDT_Diagnosen() const {
@@ -512,7 +519,8 @@ TBDT_Diagnosen* TBDT_Patient::BDT_Diagnosen() const {
         item->SetLokalisation(*d.Lokalisation);
         item->SetDauerDiagnose(d.DauerDiagnose);
     }
-    FDiagnosenDaten = {};
+    FDiagnosenDaten.clear();
+    FDiagnosenDaten.shrink_to_fit();
     FDiagnosen->OnChange = [self](QObject* Sender) { self->OnChanged(Sender); };
     return FDiagnosen;
 }
@@ -528,7 +536,8 @@ TBDT_Ziffern* TBDT_Patient::BDT_Ziffern() const {
         item->SetBSNR(*z.BSNR);
         item->SetLANR(*z.LANR);
     }
-    FZiffernDaten = {};
+    FZiffernDaten.clear();
+    FZiffernDaten.shrink_to_fit();
     FZiffern->OnChange = [self](QObject* Sender) { self->OnChanged(Sender); };
     return FZiffern;
 }
@@ -596,11 +605,13 @@ int TBDT_Patient::DiagnosenAnzahl() const {
     return FDiagnosen ? FDiagnosen->Count() : int(FDiagnosenDaten.size());
 }
 
-int TBDT_Patient::IndexOfDiagnoseCode(const AnsiString& Code) const {
+int TBDT_Patient::IndexOfDiagnoseCode(const TBDT_TextPool& Pool, const AnsiString& Pooled) const {
     if (FDiagnosen)
-        return FDiagnosen->IndexOfCode(Code);
+        return FDiagnosen->IndexOfCode(Pooled);
+    // The recorded codes are pooled too: equal without regard to case is one key.
+    const void* key = Pool.FoldKey(Pooled);
     for (size_t i = 0; i < FDiagnosenDaten.size(); ++i)
-        if (BDT_SameText(FDiagnosenDaten[i].Code->bytes(), Code.bytes()))
+        if (Pool.FoldKey(*FDiagnosenDaten[i].Code) == key)
             return int(i);
     return -1;
 }

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory_resource>
 #include <vector>
 
 // The billing statistics: what one analysis of a practice's billing data found. The quarter, the
@@ -592,21 +593,27 @@ private:
     // The fee numbers whose BSNR and LANR equal the arguments exactly; with First at most 1.
     int ZiffernOf(const AnsiString& aBSNR, const AnsiString& aLANR, bool First) const;
     int DiagnosenAnzahl() const;
-    // IndexOfCode and IndexOfCodeEx of the diagnoses.
-    int IndexOfDiagnoseCode(const AnsiString& Code) const;
+    // IndexOfCode of the diagnoses for a code from the statistics' text pool.
+    int IndexOfDiagnoseCode(const TBDT_TextPool& Pool, const AnsiString& Pooled) const;
+    // IndexOfCodeEx of the diagnoses.
     int IndexOfDiagnoseCodeEx(const AnsiString& Code, bool DauerDiagnose) const;
     int AddDiagnoseDaten(const AnsiString& Code, const AnsiString& BSNR, bool DauerDiagnose);
     void SetDiagnoseSicherheit(int Index, const AnsiString& Value);
     void SetDiagnoseLokalisation(int Index, const AnsiString& Value);
     void SetDiagnoseDatum(int Index, double Value);
 
+    // The memory pool of the statistics that holds Collection, else the general heap.
+    static std::pmr::memory_resource* SpeicherOf(TSortableCollection* Collection);
+
     AnsiString FTexts[txCount];
     // A billing file has a million fee numbers: an item object each would be most of the run's
     // time and memory, and a window looks at a few patients. So the run records them as plain
     // data here, and the lists are made, with their items, when first asked for; from then on
     // they hold everything and the data stay empty.
-    mutable std::vector<TZifferDaten> FZiffernDaten;
-    mutable std::vector<TDiagnoseDaten> FDiagnosenDaten;
+    // From the statistics' own memory pool: patients with a growing list each would otherwise
+    // leave the general heap in pieces.
+    mutable std::pmr::vector<TZifferDaten> FZiffernDaten;
+    mutable std::pmr::vector<TDiagnoseDaten> FDiagnosenDaten;
     mutable TBDT_Diagnosen* FDiagnosen = nullptr;
     mutable TBDT_Ziffern* FZiffern = nullptr;
 };
@@ -712,9 +719,12 @@ private:
     void ImportZiffer(TBDT_Patient* Patient, const AnsiString& Ziffer, double Datum, const AnsiString& BSNR,
                       const AnsiString& LANR);
 
+    friend class TBDT_Patient;
     // Numbers and codes of the run, each text once; the patients' recorded fee numbers and
     // diagnoses point into it, so it outlives them.
     TBDT_TextPool FTexte;
+    // Where the patients keep their recorded fee numbers and diagnoses; outlives them too.
+    std::pmr::unsynchronized_pool_resource FSpeicher;
     AnsiString FBDT_Quartal;
     TBDT_Praxen* FPraxen;
     TBDT_Patienten* FPatienten;

@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace korvanta {
@@ -169,25 +169,48 @@ private:
     // thousands of patients with a dozen texts): the blocks live as long as the model.
     AnsiString Copy(const AnsiString& Text) { return AnsiString::fromBytes(FBlocks.Copy(Text.bytes())); }
 
+    // Known dates by content. A date field's content is "ddmmyyyy": eight bytes are kept as a
+    // number, which spares hashing a text; other contents as texts.
+    template <class TValue> struct TDateCache {
+        QHash<quint64, TValue> Acht;
+        QHash<QByteArray, TValue> Andere;
+        const TValue* Find(const AnsiString& Wert) const {
+            if (Wert.size() == 8) {
+                const auto it = Acht.constFind(acht(Wert));
+                return it == Acht.constEnd() ? nullptr : &*it;
+            }
+            const auto it = Andere.constFind(Wert.bytes());
+            return it == Andere.constEnd() ? nullptr : &*it;
+        }
+        void Insert(const AnsiString& Wert, const TValue& Value) {
+            if (Wert.size() == 8)
+                Acht.insert(acht(Wert), Value);
+            else
+                Andere.insert(bdtOwnCopy(Wert).bytes(), Value);
+        }
+        static quint64 acht(const AnsiString& Wert) {
+            quint64 key;
+            std::memcpy(&key, Wert.constData(), sizeof key);
+            return key;
+        }
+    };
     // A quarter's services fall on a few dozen days and every patient comes back: reading a date
     // field costs a clock query and a text parse, so each content is read once. Contents that give
     // no date are read (and reported) every time.
     double Date(const TBDTFeld& feld) {
-        const auto it = FDates.constFind(feld.Wert().bytes());
-        if (it != FDates.constEnd())
-            return *it;
+        if (const double* known = FDates.Find(feld.Wert()))
+            return *known;
         const double result = feld.GetAsDate();
         if (result != 0)
-            FDates.insert(bdtOwnCopy(feld.Wert()).bytes(), result);
+            FDates.Insert(feld.Wert(), result);
         return result;
     }
     AnsiString FormatDate(const TBDTFeld& feld) {
-        const auto it = FFormatDates.constFind(feld.Wert().bytes());
-        if (it != FFormatDates.constEnd())
-            return *it;
+        if (const AnsiString* known = FFormatDates.Find(feld.Wert()))
+            return *known;
         const AnsiString result = feld.GetAsFormatDate();
         if (Date(feld) != 0)
-            FFormatDates.insert(bdtOwnCopy(feld.Wert()).bytes(), result);
+            FFormatDates.Insert(feld.Wert(), result);
         return result;
     }
 
@@ -357,13 +380,14 @@ private:
         FDerudi = nullptr;
         FArzt = nullptr;
         FPatient = nullptr;
-        FErster = nullptr;
+        FErster = -1;
         FLeistungsdatum = 0;
         FZiffer = -1;
         FDiagnose = -1;
         if (PVSNummerLeer(satz)) {
             ++FZaehler;
             FPatient = S.BDT_Patienten()->Add(AnsiString());
+            FPosition = S.BDT_Patienten()->Count() - 1;
             FPatient->SetPVSPatientennummer(AnsiString::fromBytes(QByteArray::number(FZaehler)));
         }
         for (const auto& feld : satz.BDTFelder()) {
@@ -397,12 +421,16 @@ private:
             Report(ptError, QStringLiteral("PVS-Patientennummer(3000) ist leer!"));
             return;
         }
-        FPatient = S.BDT_Patienten()->PatientOfPVSPatientennummer(nummer);
-        if (!FPatient) {
-            FPatient = S.BDT_Patienten()->Add(AnsiString());
+        TBDT_Patienten* patienten = S.BDT_Patienten();
+        FPosition = patienten->IndexOfPVSPatientennummer(nummer);
+        if (FPosition >= 0) {
+            FPatient = patienten->Items(FPosition);
+        } else {
+            FPatient = patienten->Add(AnsiString());
+            FPosition = patienten->Count() - 1;
             FPatient->SetPVSPatientennummer(Copy(nummer));
         }
-        FErster = FPatient;
+        FErster = FPosition;
     }
 
     void SetPatientText(TBDT_Patient::TText text, const AnsiString& wert) {
@@ -532,15 +560,15 @@ private:
     void Diagnose(const AnsiString& code, bool Dauer) {
         if (!FDerudi)
             FDerudi = S.BDT_Praxen()->Items(0);
+        const AnsiString& pooled = Intern(code);
         if (!Dauer && !FMehrfach) {
-            const int vorhanden = FPatient->IndexOfDiagnoseCode(code);
+            const int vorhanden = FPatient->IndexOfDiagnoseCode(S.FTexte, pooled);
             if (vorhanden >= 0) {
                 FDiagnosePatient = FPatient;
                 FDiagnose = vorhanden;
                 return;
             }
         }
-        const AnsiString& pooled = Intern(code);
         FDiagnosePatient = FPatient;
         const AnsiString* bsnr = Remembered(FBSNROf, FDerudi, [&] { return &Intern(FDerudi->BSNR()); });
         FDiagnose = FPatient->AddDiagnoseDaten(pooled, *bsnr, Dauer);
@@ -565,9 +593,15 @@ private:
         if (nummer.bytes().contains(','))
             return true;
         if (FBeigetreten.first != FPatient) {
-            const TBDT_Patient* erster =
-                FErster == FPatient ? FPatient : S.BDT_Patienten()->PatientOfPVSPatientennummer(nummer);
-            FBeigetreten = {FPatient, &FGesamteOf[erster ? erster : FPatient]};
+            int erster = FErster;
+            if (erster < 0) {
+                erster = S.BDT_Patienten()->IndexOfPVSPatientennummer(nummer);
+                if (erster < 0)
+                    erster = FPosition;
+            }
+            if (size_t(erster) >= FGesamteOf.size())
+                FGesamteOf.resize(size_t(S.BDT_Patienten()->Count()));
+            FBeigetreten = {FPatient, &FGesamteOf[size_t(erster)]};
         }
         std::vector<const void*>& gesamte = *FBeigetreten.second;
         if (std::find(gesamte.begin(), gesamte.end(), Gesamt) != gesamte.end())
@@ -579,8 +613,8 @@ private:
     TBDT_Statistik& S;
     const bool FMehrfach;
     TTextBlocks FBlocks;
-    QHash<QByteArray, double> FDates;
-    QHash<QByteArray, AnsiString> FFormatDates;
+    TDateCache<double> FDates;
+    TDateCache<AnsiString> FFormatDates;
     std::array<std::optional<AnsiString>, 256> FGeschlechter;
     // The pooled texts of the last fields 5098 and 5099.
     const AnsiString* FLetzte5098 = nullptr;
@@ -596,16 +630,18 @@ private:
     QHash<TPaar, TUmbuchung> FUmbuchungOf;
     // The pooled number of a practice.
     QHash<const TBDT_Derudi*, const AnsiString*> FBSNROf;
-    // The totals each patient (the first of its number) has joined in this run, and the current
-    // patient's.
-    std::unordered_map<const TBDT_Patient*, std::vector<const void*>> FGesamteOf;
+    // The totals each patient (the first of its number, by its position in the list) has joined in
+    // this run, and the current patient's.
+    std::vector<std::vector<const void*>> FGesamteOf;
     std::pair<const TBDT_Patient*, std::vector<const void*>*> FBeigetreten{nullptr, nullptr};
     // The state of the record being analysed.
     TBDT_Derudi* FDerudi = nullptr;
     TBDT_Arzt* FArzt = nullptr;
     TBDT_Patient* FPatient = nullptr;
-    // FPatient when a field 3000 found it as the first of its number; null when not known.
-    const TBDT_Patient* FErster = nullptr;
+    // FPatient's position in the list.
+    int FPosition = -1;
+    // FPosition when a field 3000 found the patient as the first of its number; -1 when not known.
+    int FErster = -1;
     double FLeistungsdatum = 0;
     // The current fee number and diagnosis: the patient that holds it (which need not be the current
     // one when a field 3000 follows) and its position there; -1 for none.
@@ -636,6 +672,17 @@ public:
         const int maximum = int(std::min<qint64>(Maximum, INT_MAX));
         ProgressManager().Run(&S, 0, maximum, QStringLiteral("BDT-Datei analysieren..."));
         const auto stopProgress = qScopeGuard([this] { ProgressManager().Stop(&S); });
+        // Every recorded value would notify the statistics' owner, millions of times per file: the
+        // two lists hold their notifications back and give one each when the run ends.
+        TStreamableCollection* const listen[] = {S.BDT_Praxen(), S.BDT_Patienten()};
+        for (TStreamableCollection* liste : listen)
+            liste->BeginUpdate();
+        const auto notify = qScopeGuard([&listen] {
+            for (TStreamableCollection* liste : listen) {
+                liste->EndUpdate();
+                liste->Change();
+            }
+        });
         bool alleGelesen = false;
         try {
             int n = 0;

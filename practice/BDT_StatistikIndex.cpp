@@ -4,6 +4,7 @@
 #include "StringUtils.h"
 
 #include <array>
+#include <type_traits>
 
 namespace korvanta {
 
@@ -105,15 +106,63 @@ void TBDT_KeyIndex::KeyChanged(const TSortableCollection& List, const TStreamabl
 
 // ---- TBDT_TextPool ----
 
+TBDT_TextPool::TBDT_TextPool() : FSlots(64) {}
+
+TBDT_TextPool::TEntry& TBDT_TextPool::find(QByteArrayView Text, size_t Hash, bool& Neu) {
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = Hash & mask;; i = (i + 1) & mask) {
+        TSlot& slot = FSlots[i];
+        if (!slot.Entry) {
+            // A copy of its own, so that the pool does not keep a reader's text block alive.
+            slot = {Hash, &FEntries.emplace_back(TEntry{AnsiString::fromBytes(Text.toByteArray()), nullptr})};
+            ++FCount;
+            Neu = true;
+            return *slot.Entry;
+        }
+        if (slot.Hash == Hash && QByteArrayView(slot.Entry->Text.bytes()) == Text) {
+            Neu = false;
+            return *slot.Entry;
+        }
+    }
+}
+
+void TBDT_TextPool::grow() {
+    std::vector<TSlot> old(FSlots.size() * 2);
+    old.swap(FSlots);
+    const size_t mask = FSlots.size() - 1;
+    for (const TSlot& slot : old) {
+        if (!slot.Entry)
+            continue;
+        size_t i = slot.Hash & mask;
+        while (FSlots[i].Entry)
+            i = (i + 1) & mask;
+        FSlots[i] = slot;
+    }
+}
+
 const AnsiString& TBDT_TextPool::Intern(const AnsiString& Text) {
-    const auto it = FIndex.constFind(Text.bytes());
-    if (it != FIndex.constEnd())
-        return **it;
-    // A copy of its own, so that the pool does not keep a reader's text block alive.
-    const QByteArray own(Text.constData(), Text.size());
-    const AnsiString& kept = FTexts.emplace_back(AnsiString::fromBytes(own));
-    FIndex.insert(own, &kept);
-    return kept;
+    if ((FCount + 2) * 2 > FSlots.size())
+        grow();
+    const QByteArrayView bytes(Text.bytes());
+    bool neu = false;
+    TEntry& entry = find(bytes, qHash(bytes), neu);
+    if (neu) {
+        const QByteArray folded = BDT_FoldCase(bytes);
+        if (folded == bytes) {
+            entry.Folded = &entry;
+        } else {
+            TEntry& form = find(folded, qHash(QByteArrayView(folded)), neu);
+            form.Folded = &form;
+            entry.Folded = &form;
+        }
+    }
+    return entry.Text;
+}
+
+const void* TBDT_TextPool::FoldKey(const AnsiString& Pooled) const {
+    static_assert(std::is_standard_layout_v<TEntry>);
+    // The text is the first member of its entry.
+    return reinterpret_cast<const TEntry*>(&Pooled)->Folded;
 }
 
 // ---- TBDT_PatientenIndizes ----

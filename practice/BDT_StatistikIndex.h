@@ -55,11 +55,32 @@ private:
 // kept once as a text of its own. A text handed out stays where it is while the pool lives.
 class TBDT_TextPool {
 public:
+    TBDT_TextPool();
+    TBDT_TextPool(const TBDT_TextPool&) = delete;
+    TBDT_TextPool& operator=(const TBDT_TextPool&) = delete;
+
     const AnsiString& Intern(const AnsiString& Text);
+    // The letter-case-blind form of a text Intern handed out, as an identity: two pooled texts are
+    // equal without regard to case (SameTextA) exactly when their keys are the same.
+    const void* FoldKey(const AnsiString& Pooled) const;
 
 private:
-    QHash<QByteArray, const AnsiString*> FIndex;
-    std::deque<AnsiString> FTexts;
+    struct TEntry {
+        AnsiString Text;
+        // The entry of the text's folded form; itself when the text is folded already.
+        const TEntry* Folded = nullptr;
+    };
+    TEntry& find(QByteArrayView Text, size_t Hash, bool& Neu);
+    void grow();
+
+    // Open addressing over a power-of-two table, at most half full: entries with their hash.
+    struct TSlot {
+        size_t Hash = 0;
+        TEntry* Entry = nullptr;
+    };
+    std::vector<TSlot> FSlots;
+    size_t FCount = 0;
+    std::deque<TEntry> FEntries;
 };
 
 // PatientenIndizes of a total: the PVS numbers of the counted patients, each followed by ",", and,
