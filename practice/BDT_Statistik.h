@@ -723,8 +723,10 @@ private:
     // Numbers and codes of the run, each text once; the patients' recorded fee numbers and
     // diagnoses point into it, so it outlives them.
     TBDT_TextPool FTexte;
-    // Where the patients keep their recorded fee numbers and diagnoses; outlives them too.
-    std::pmr::unsynchronized_pool_resource FSpeicher;
+    // Where the patients keep their recorded fee numbers and diagnoses; outlives them too. The
+    // pool's own memory comes from the arena, which outlives the pool.
+    TBDT_Arena FArena;
+    std::pmr::unsynchronized_pool_resource FSpeicher{&FArena};
     AnsiString FBDT_Quartal;
     TBDT_Praxen* FPraxen;
     TBDT_Patienten* FPatienten;

@@ -3,8 +3,12 @@
 #include "StreamableCollection.h"
 #include "StringUtils.h"
 
+#include <algorithm>
 #include <array>
+#include <new>
 #include <type_traits>
+
+#include <sys/mman.h>
 
 namespace korvanta {
 
@@ -273,6 +277,47 @@ bool TBDT_PatientenIndizes::Add(const AnsiString& PVSPatientennummer) {
             insertEntry(start, hash);
     }
     return true;
+}
+
+// ---- TBDT_Arena ----
+
+namespace {
+constexpr size_t bdtHugePage = size_t(2) << 20;
+// The largest chunk: a run's data come to hundreds of MB, and a chunk is only address space until
+// it is written.
+constexpr size_t bdtArenaChunkMax = size_t(64) << 20;
+} // namespace
+
+TBDT_Arena::~TBDT_Arena() {
+    for (const TChunk& chunk : FChunks)
+        munmap(chunk.Base, chunk.Size);
+}
+
+void* TBDT_Arena::do_allocate(size_t Bytes, size_t Alignment) {
+    const auto aligned = [&](char* p) {
+        return reinterpret_cast<char*>((reinterpret_cast<quintptr>(p) + Alignment - 1) &
+                                       ~quintptr(Alignment - 1));
+    };
+    if (!FNext || Bytes > size_t(FEnd - aligned(FNext))) {
+        size_t size = std::min(bdtArenaChunkMax, bdtHugePage << std::min<size_t>(FChunks.size(), 5));
+        while (size < Bytes + Alignment)
+            size += bdtHugePage;
+        // One huge page more, so that the chunk can start on a huge-page boundary.
+        const size_t mapped = size + bdtHugePage;
+        void* base = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base == MAP_FAILED)
+            throw std::bad_alloc();
+        FChunks.push_back({base, mapped});
+        char* start = reinterpret_cast<char*>((reinterpret_cast<quintptr>(base) + bdtHugePage - 1) &
+                                              ~quintptr(bdtHugePage - 1));
+        // Only a request: without huge pages the chunk is ordinary memory.
+        madvise(start, size, MADV_HUGEPAGE);
+        FNext = start;
+        FEnd = start + size;
+    }
+    char* result = aligned(FNext);
+    FNext = result + Bytes;
+    return result;
 }
 
 } // namespace korvanta

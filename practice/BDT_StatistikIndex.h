@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <deque>
+#include <memory_resource>
 #include <vector>
 
 namespace korvanta {
@@ -114,6 +115,35 @@ private:
     // SetFrom entries, and after AddNew until Add needs it again.
     std::vector<quint64> FSlots;
     int FCount = 0;
+};
+
+// Memory for the bulk data of a statistics run (the patients' recorded fee numbers and
+// diagnoses, hundreds of MB for a large file): taken from the system in 2 MiB-aligned chunks
+// asked to be backed by huge pages, handed out in order and given back all at once when the arena
+// goes. The data are written in the random order the file names patients in, so each 4 KiB page
+// would cost a fault and a translation miss of its own. Nothing is given back before the end: the
+// pool above it keeps what its users free for reuse.
+class TBDT_Arena : public std::pmr::memory_resource {
+public:
+    TBDT_Arena() = default;
+    TBDT_Arena(const TBDT_Arena&) = delete;
+    TBDT_Arena& operator=(const TBDT_Arena&) = delete;
+    ~TBDT_Arena() override;
+
+private:
+    void* do_allocate(size_t Bytes, size_t Alignment) override;
+    void do_deallocate(void*, size_t, size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource& Other) const noexcept override {
+        return this == &Other;
+    }
+
+    struct TChunk {
+        void* Base;
+        size_t Size;
+    };
+    std::vector<TChunk> FChunks;
+    char* FNext = nullptr;
+    char* FEnd = nullptr;
 };
 
 } // namespace korvanta

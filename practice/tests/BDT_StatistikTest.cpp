@@ -13,6 +13,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace korvanta;
@@ -165,6 +169,34 @@ TEST(BDTStatistikModel, NumbersAppendedAsNewAreFoundByALaterAdd) {
     EXPECT_FALSE(indizes.Add(A("42")));
     EXPECT_EQ(indizes.Text().bytes(), text + "41,42,");
     EXPECT_EQ(indizes.Count(), 42);
+}
+
+// The arena under the run's data: aligned, non-overlapping blocks, also across chunks and for a
+// block larger than any chunk; all of them writable until the arena goes.
+TEST(BDTStatistikModel, ArenaHandsOutSeparateAlignedBlocks) {
+    TBDT_Arena arena;
+    struct TBlock {
+        char* p;
+        size_t size;
+    };
+    std::vector<TBlock> blocks;
+    const auto take = [&](size_t size, size_t alignment) {
+        char* p = static_cast<char*>(arena.allocate(size, alignment));
+        ASSERT_EQ(reinterpret_cast<quintptr>(p) % alignment, 0u);
+        std::memset(p, int(blocks.size()), size);
+        blocks.push_back({p, size});
+    };
+    const std::pair<size_t, size_t> small[] = {{1, 1}, {24, 8}, {100, 64}, {4096, 4096}, {3, 16}};
+    for (int round = 0; round < 500; ++round)
+        for (const auto& [size, alignment] : small)
+            take(size, alignment);
+    take(size_t(3) << 20, 64);
+    take(size_t(80) << 20, 8);
+    arena.deallocate(blocks.back().p, blocks.back().size, 8);
+    take(17, 8);
+    std::sort(blocks.begin(), blocks.end(), [](const TBlock& a, const TBlock& b) { return a.p < b.p; });
+    for (size_t i = 1; i < blocks.size(); ++i)
+        ASSERT_LE(blocks[i - 1].p + blocks[i - 1].size, blocks[i].p);
 }
 
 TEST(BDTStatistikModel, TotalsResolveTheirPatientsThroughTheStatistics) {
