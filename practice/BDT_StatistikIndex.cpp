@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -112,18 +113,34 @@ void TBDT_KeyIndex::KeyChanged(const TSortableCollection& List, const TStreamabl
 
 TBDT_TextPool::TBDT_TextPool() : FSlots(64) {}
 
+bool TBDT_TextPool::matches(const TSlot& Slot, QByteArrayView Text, quint32 Hash) {
+    if (Slot.Hash != Hash)
+        return false;
+    if (Text.size() <= SlotBytes)
+        return Slot.Length == Text.size() && std::memcmp(Slot.Bytes, Text.data(), size_t(Text.size())) == 0;
+    return Slot.Length > SlotBytes && QByteArrayView(Slot.Entry->Text.bytes()) == Text;
+}
+
 TBDT_TextPool::TEntry& TBDT_TextPool::find(QByteArrayView Text, size_t Hash, bool& Neu) {
     const size_t mask = FSlots.size() - 1;
+    const quint32 hash = quint32(Hash);
     for (size_t i = Hash & mask;; i = (i + 1) & mask) {
         TSlot& slot = FSlots[i];
         if (!slot.Entry) {
             // A copy of its own, so that the pool does not keep a reader's text block alive.
-            slot = {Hash, &FEntries.emplace_back(TEntry{AnsiString::fromBytes(Text.toByteArray()), nullptr})};
+            slot.Entry = &FEntries.emplace_back(TEntry{AnsiString::fromBytes(Text.toByteArray()), nullptr});
+            slot.Hash = hash;
+            if (Text.size() <= SlotBytes) {
+                slot.Length = quint8(Text.size());
+                std::memcpy(slot.Bytes, Text.data(), size_t(Text.size()));
+            } else {
+                slot.Length = SlotBytes + 1;
+            }
             ++FCount;
             Neu = true;
             return *slot.Entry;
         }
-        if (slot.Hash == Hash && QByteArrayView(slot.Entry->Text.bytes()) == Text) {
+        if (matches(slot, Text, hash)) {
             Neu = false;
             return *slot.Entry;
         }
@@ -137,6 +154,7 @@ void TBDT_TextPool::grow() {
     for (const TSlot& slot : old) {
         if (!slot.Entry)
             continue;
+        // The slot keeps the low half of the hash, which is all the mask takes.
         size_t i = slot.Hash & mask;
         while (FSlots[i].Entry)
             i = (i + 1) & mask;

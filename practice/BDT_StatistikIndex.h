@@ -74,11 +74,19 @@ private:
     TEntry& find(QByteArrayView Text, size_t Hash, bool& Neu);
     void grow();
 
-    // Open addressing over a power-of-two table, at most half full: entries with their hash.
+    // Open addressing over a power-of-two table, at most half full: entries with their hash and,
+    // for short texts (numbers and codes are), their bytes, so that a hit is compared in the slot
+    // instead of through the entry and its text.
+    static constexpr qsizetype SlotBytes = 19;
     struct TSlot {
-        size_t Hash = 0;
         TEntry* Entry = nullptr;
+        quint32 Hash = 0;
+        // The text's length when it is at most SlotBytes, else SlotBytes + 1.
+        quint8 Length = 0;
+        char Bytes[SlotBytes];
     };
+    static_assert(sizeof(TSlot) == 32);
+    static bool matches(const TSlot& Slot, QByteArrayView Text, quint32 Hash);
     std::vector<TSlot> FSlots;
     size_t FCount = 0;
     std::deque<TEntry> FEntries;

@@ -171,6 +171,34 @@ TEST(BDTStatistikModel, NumbersAppendedAsNewAreFoundByALaterAdd) {
     EXPECT_EQ(indizes.Count(), 42);
 }
 
+// One pooled text per content, short texts (compared in the table) and long ones alike, and texts
+// equal but for letter case share their case-blind key.
+TEST(BDTStatistikModel, TextPoolKeepsOneTextPerContent) {
+    TBDT_TextPool pool;
+    std::vector<const AnsiString*> pooled;
+    const auto text = [](int length, char c) { return AnsiString::fromBytes(QByteArray(length, c)); };
+    // Enough texts for the table to grow several times.
+    for (int length = 0; length <= 40; ++length)
+        for (char c : {'a', 'b', 'C'})
+            pooled.push_back(&pool.Intern(text(length, c)));
+    size_t i = 0;
+    for (int length = 0; length <= 40; ++length)
+        for (char c : {'a', 'b', 'C'}) {
+            const AnsiString& again = pool.Intern(text(length, c));
+            EXPECT_EQ(&again, pooled[i]) << length << c;
+            EXPECT_EQ(again, text(length, c));
+            ++i;
+        }
+    QSet<const AnsiString*> distinct(pooled.begin() + 3, pooled.end());
+    EXPECT_EQ(distinct.size(), qsizetype(pooled.size()) - 3);
+    for (int length : {1, 19, 20, 33}) {
+        EXPECT_EQ(pool.FoldKey(pool.Intern(text(length, 'c'))), pool.FoldKey(pool.Intern(text(length, 'C'))));
+        EXPECT_NE(pool.FoldKey(pool.Intern(text(length, 'a'))), pool.FoldKey(pool.Intern(text(length, 'b'))));
+        // A text one byte longer than another is not the same text.
+        EXPECT_NE(&pool.Intern(text(length, 'a')), &pool.Intern(text(length + 1, 'a')));
+    }
+}
+
 // The arena under the run's data: aligned, non-overlapping blocks, also across chunks and for a
 // block larger than any chunk; all of them writable until the arena goes.
 TEST(BDTStatistikModel, ArenaHandsOutSeparateAlignedBlocks) {
