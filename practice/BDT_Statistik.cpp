@@ -127,13 +127,6 @@ void TBDT_DiagnoseGesamt::AddPatient(const AnsiString& aPVSPatientennummer) {
     Change();
 }
 
-void TBDT_DiagnoseGesamt::CountPatient(const AnsiString& aPVSPatientennummer, bool Neu) {
-    ++FAnzahl;
-    if (Neu)
-        FPatienten.AddNew(aPVSPatientennummer);
-    Change();
-}
-
 AnsiString TBDT_DiagnoseGesamt::DisplayPatienten() const {
     const TBDT_DiagnosenGesamt* list = Parent();
     return bdtJoinPatients(
@@ -175,13 +168,6 @@ void TBDT_ZifferGesamt::SetPatientenIndizes(const AnsiString& Value) {
 void TBDT_ZifferGesamt::AddPatient(const AnsiString& aPVSPatientennummer) {
     ++FAnzahl;
     FPatienten.Add(aPVSPatientennummer);
-    Change();
-}
-
-void TBDT_ZifferGesamt::CountPatient(const AnsiString& aPVSPatientennummer, bool Neu) {
-    ++FAnzahl;
-    if (Neu)
-        FPatienten.AddNew(aPVSPatientennummer);
     Change();
 }
 

@@ -84,9 +84,8 @@ public:
 
 private:
     friend class TBDT_DiagnosenGesamt;
+    // The statistics run writes its counts and patients directly, knowing which are listed already.
     friend class TBDT_Statistik;
-    // AddPatient for the statistics run, which knows whether the patient is listed already.
-    void CountPatient(const AnsiString& aPVSPatientennummer, bool Neu);
     AnsiString FCode;
     bool FDauerDiagnose = false;
     int FAnzahl = 0;
@@ -120,7 +119,6 @@ public:
 private:
     friend class TBDT_ZiffernGesamt;
     friend class TBDT_Statistik;
-    void CountPatient(const AnsiString& aPVSPatientennummer, bool Neu);
     AnsiString FZiffer;
     int FAnzahl = 0;
     TBDT_PatientenIndizes FPatienten;

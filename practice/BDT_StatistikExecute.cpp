@@ -16,6 +16,7 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace korvanta {
@@ -253,6 +254,8 @@ private:
         FDiagnoseGesamtOf.clear();
         FUmbuchungOf.clear();
         FBSNROf.clear();
+        FZaehlungen.clear();
+        FZaehlungOf.clear();
     }
 
     // The practice of the pooled number, created when missing.
@@ -511,6 +514,8 @@ private:
     }
 
     void FrageQuartal() {
+        // The prompt's handler may look at the model: it holds what was counted so far.
+        Zaehlen();
         QString eingabe = DateToStr(FLeistungsdatum);
         if (!S.OnInputQuery ||
             !S.OnInputQuery(QStringLiteral("Bitte geben Sie das Quartal an?"),
@@ -548,12 +553,12 @@ private:
             return;
         FZifferPatient->SetZifferLANR(FZiffer, *lanr);
         TBDT_ZiffernGesamt* gesamte = FArzt->BDT_ZiffernGesamt();
-        TBDT_ZifferGesamt* gesamt = Remembered(FZifferGesamtOf, TPaar(FArzt, FZifferText), [&] {
-            if (TBDT_ZifferGesamt* vorhanden = gesamte->ZifferGesamtOf(*FZifferText))
-                return vorhanden;
-            return gesamte->Add(*FZifferText);
-        });
-        gesamt->CountPatient(FPatient->PVSPatientennummer(), Joins(gesamt));
+        Zaehle(Remembered(FZifferGesamtOf, TPaar(FArzt, FZifferText), [&] {
+            TBDT_ZifferGesamt* gesamt = gesamte->ZifferGesamtOf(*FZifferText);
+            if (!gesamt)
+                gesamt = gesamte->Add(*FZifferText);
+            return ZaehlungOf(gesamt, true);
+        }));
     }
 
     // Fields 6001 and 3673 (Dauer).
@@ -575,12 +580,93 @@ private:
         TBDT_DiagnosenGesamt* gesamte = FDerudi->BDT_DiagnosenGesamt();
         // The pooled texts are at least 2-aligned: the flag takes the lowest bit.
         const TPaar key(FDerudi, reinterpret_cast<const void*>(quintptr(&pooled) | quintptr(Dauer)));
-        TBDT_DiagnoseGesamt* gesamt = Remembered(FDiagnoseGesamtOf, key, [&] {
-            if (TBDT_DiagnoseGesamt* vorhanden = gesamte->DiagnoseGesamtOf(pooled, Dauer))
-                return vorhanden;
-            return gesamte->Add(pooled, Dauer);
-        });
-        gesamt->CountPatient(FPatient->PVSPatientennummer(), Joins(gesamt));
+        Zaehle(Remembered(FDiagnoseGesamtOf, key, [&] {
+            TBDT_DiagnoseGesamt* gesamt = gesamte->DiagnoseGesamtOf(pooled, Dauer);
+            if (!gesamt)
+                gesamt = gesamte->Add(pooled, Dauer);
+            return ZaehlungOf(gesamt, false);
+        }));
+    }
+
+    // A total the run counts into: the total and its number in FZaehlungen.
+    struct TGezaehlt {
+        void* Gesamt = nullptr;
+        int Zaehlung = -1;
+    };
+    // Counting into a total directly would visit its cold object and the end of its patient list,
+    // a million times per file in random order. The run counts by a number of its own per total
+    // and collects the patients that join, and Zaehlen writes both into the totals in one pass.
+    struct TZaehlung {
+        void* Gesamt;
+        bool Ziffer;
+        int Anzahl;
+    };
+    struct TBeitritt {
+        int Zaehlung;
+        // The patient's number: its bytes when they fit, else (-1) the patient's text.
+        int Laenge;
+        union {
+            char Bytes[8];
+            const AnsiString* Text;
+        };
+    };
+    TGezaehlt ZaehlungOf(void* Gesamt, bool Ziffer) {
+        auto it = FZaehlungOf.constFind(Gesamt);
+        if (it == FZaehlungOf.constEnd()) {
+            FZaehlungen.push_back({Gesamt, Ziffer, 0});
+            it = FZaehlungOf.insert(Gesamt, int(FZaehlungen.size()) - 1);
+        }
+        return {Gesamt, *it};
+    }
+    void Zaehle(const TGezaehlt& Gezaehlt) {
+        ++FZaehlungen[size_t(Gezaehlt.Zaehlung)].Anzahl;
+        if (!Joins(Gezaehlt.Gesamt))
+            return;
+        const AnsiString& nummer = FPatient->PVSPatientennummer();
+        TBeitritt beitritt;
+        beitritt.Zaehlung = Gezaehlt.Zaehlung;
+        if (nummer.size() <= qsizetype(sizeof beitritt.Bytes)) {
+            beitritt.Laenge = int(nummer.size());
+            std::memcpy(beitritt.Bytes, nummer.constData(), size_t(nummer.size()));
+        } else {
+            beitritt.Laenge = -1;
+            beitritt.Text = &nummer;
+        }
+        FBeitritte.push_back(beitritt);
+    }
+    // Writes what was counted into the totals: the counts, and the joined patients of each total
+    // in the order they joined (the collected ones sorted by total, stably).
+    void Zaehlen() {
+        std::vector<size_t> ende(FZaehlungen.size() + 1, 0);
+        for (const TBeitritt& beitritt : FBeitritte)
+            ++ende[size_t(beitritt.Zaehlung) + 1];
+        for (size_t i = 1; i < ende.size(); ++i)
+            ende[i] += ende[i - 1];
+        std::vector<TBeitritt> sortiert(FBeitritte.size());
+        for (const TBeitritt& beitritt : FBeitritte)
+            sortiert[ende[size_t(beitritt.Zaehlung)]++] = beitritt;
+        FBeitritte.clear();
+        size_t von = 0;
+        for (size_t i = 0; i < FZaehlungen.size(); ++i) {
+            TZaehlung& zaehlung = FZaehlungen[i];
+            const auto beigetreten = std::span(sortiert).subspan(von, ende[i] - von);
+            von = ende[i];
+            if (zaehlung.Ziffer)
+                Schreibe(static_cast<TBDT_ZifferGesamt*>(zaehlung.Gesamt), zaehlung.Anzahl, beigetreten);
+            else
+                Schreibe(static_cast<TBDT_DiagnoseGesamt*>(zaehlung.Gesamt), zaehlung.Anzahl, beigetreten);
+            zaehlung.Anzahl = 0;
+        }
+    }
+    template <class TGesamt>
+    static void Schreibe(TGesamt* Gesamt, int Anzahl, std::span<const TBeitritt> Beigetreten) {
+        if (Anzahl == 0 && Beigetreten.empty())
+            return;
+        Gesamt->FAnzahl += Anzahl;
+        for (const TBeitritt& beitritt : Beigetreten)
+            Gesamt->FPatienten.AddNew(beitritt.Laenge >= 0 ? QByteArrayView(beitritt.Bytes, beitritt.Laenge)
+                                                           : QByteArrayView(beitritt.Text->bytes()));
+        Gesamt->Change();
     }
 
     // Whether the current patient's number joins the total now. The totals are the run's own (the
@@ -625,11 +711,15 @@ private:
     using TPaar = std::pair<const void*, const void*>;
     QHash<const AnsiString*, TBDT_Derudi*> FDerudiOf;
     QHash<TPaar, TBDT_Arzt*> FArztOf;
-    QHash<TPaar, TBDT_ZifferGesamt*> FZifferGesamtOf;
-    QHash<TPaar, TBDT_DiagnoseGesamt*> FDiagnoseGesamtOf;
+    QHash<TPaar, TGezaehlt> FZifferGesamtOf;
+    QHash<TPaar, TGezaehlt> FDiagnoseGesamtOf;
     QHash<TPaar, TUmbuchung> FUmbuchungOf;
     // The pooled number of a practice.
     QHash<const TBDT_Derudi*, const AnsiString*> FBSNROf;
+    // The totals counted into, by their number, and what was counted since Zaehlen last ran.
+    std::vector<TZaehlung> FZaehlungen;
+    QHash<const void*, int> FZaehlungOf;
+    std::vector<TBeitritt> FBeitritte;
     // The totals each patient (the first of its number, by its position in the list) has joined in
     // this run, and the current patient's.
     std::vector<std::vector<const void*>> FGesamteOf;
@@ -683,6 +773,8 @@ public:
                 liste->Change();
             }
         });
+        // However the run ends, the totals get what it counted before the lists notify.
+        const auto zaehlen = qScopeGuard([this] { Zaehlen(); });
         bool alleGelesen = false;
         try {
             int n = 0;

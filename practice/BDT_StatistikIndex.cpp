@@ -256,13 +256,12 @@ bool TBDT_PatientenIndizes::contains(QByteArrayView Number, size_t Hash) const {
     return false;
 }
 
-void TBDT_PatientenIndizes::AddNew(const AnsiString& PVSPatientennummer) {
-    const QByteArray& number = PVSPatientennummer.bytes();
-    if ((!FText.isEmpty() && !FText.bytes().endsWith(',')) || number.contains(',')) {
-        Add(PVSPatientennummer);
+void TBDT_PatientenIndizes::AddNew(QByteArrayView PVSPatientennummer) {
+    if ((!FText.isEmpty() && !FText.bytes().endsWith(',')) || PVSPatientennummer.contains(',')) {
+        Add(AnsiString::fromBytes(PVSPatientennummer.toByteArray()));
         return;
     }
-    FText.bytes().append(QByteArrayView(number)).append(',');
+    FText.bytes().append(PVSPatientennummer).append(',');
     ++FCount;
     if (!FSlots.empty())
         FSlots = {};

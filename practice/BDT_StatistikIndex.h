@@ -107,7 +107,7 @@ public:
     bool Add(const AnsiString& PVSPatientennummer);
     // Appends a number the caller knows is not in the text yet (the statistics run keeps track per
     // patient); the set of entries is rebuilt when Add next needs it.
-    void AddNew(const AnsiString& PVSPatientennummer);
+    void AddNew(QByteArrayView PVSPatientennummer);
 
 private:
     // Below this many entries the text is searched.

@@ -246,6 +246,26 @@ TEST(BDTStatistikExecute, TheQuarterPromptSetsTheQuarterOrCancelsTheRun) {
     EXPECT_EQ(eingabe.statistik.BDT_Patienten()->ZiffernCount(), 2);
 }
 
+// The prompt's handler sees the totals as counted so far, and what it saw is counted once.
+TEST(BDTStatistikExecute, TheQuarterPromptSeesTheTotalsCountedSoFar) {
+    TStatistikRun run{
+        XdtText({"8000 con0", "9106 3", "8000 besa", "0201 100", "8000 0101", "3000 1", "6001 I10.9",
+                 "5000 05012016", "5001 03000", "8000 0101", "3000 2", "6001 I10.9", "6001 K54.1"})};
+    const auto total = [&](int i) { return run.Praxis("100")->BDT_DiagnosenGesamt()->Items(i); };
+    QList<QByteArray> seen;
+    run.statistik.OnInputQuery = [&](const QString&, const QString&, QString& value) {
+        seen << QByteArray::number(total(0)->Anzahl()) + ' ' + total(0)->PatientenIndizes().bytes();
+        value = QStringLiteral("01.01.2016");
+        return true;
+    };
+    EXPECT_TRUE(run.statistik.Execute(false));
+    EXPECT_EQ(seen, QList<QByteArray>{"1 1,"});
+    EXPECT_EQ(total(0)->Anzahl(), 2);
+    EXPECT_EQ(total(0)->PatientenIndizes(), A("1,2,"));
+    EXPECT_EQ(total(1)->Anzahl(), 1);
+    EXPECT_EQ(total(1)->PatientenIndizes(), A("2,"));
+}
+
 // An entry that is no date skips the rest of its case record, with a report; the next service
 // date asks again.
 TEST(BDTStatistikExecute, AnEntryThatIsNoDateSkipsItsCaseRecordVisibly) {

@@ -159,13 +159,13 @@ TEST(BDTStatistikModel, NumbersAppendedAsNewAreFoundByALaterAdd) {
     TBDT_PatientenIndizes indizes;
     QByteArray text;
     for (int i = 1; i <= 40; ++i) {
-        indizes.AddNew(AnsiString::fromBytes(QByteArray::number(i)));
+        indizes.AddNew(QByteArray::number(i));
         text += QByteArray::number(i) + ',';
     }
     EXPECT_FALSE(indizes.Add(A("5")));
     EXPECT_FALSE(indizes.Add(A("40")));
     EXPECT_TRUE(indizes.Add(A("41")));
-    indizes.AddNew(A("42"));
+    indizes.AddNew("42");
     EXPECT_FALSE(indizes.Add(A("42")));
     EXPECT_EQ(indizes.Text().bytes(), text + "41,42,");
     EXPECT_EQ(indizes.Count(), 42);
