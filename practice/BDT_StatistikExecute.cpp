@@ -642,7 +642,7 @@ private:
             ++ende[size_t(beitritt.Zaehlung) + 1];
         for (size_t i = 1; i < ende.size(); ++i)
             ende[i] += ende[i - 1];
-        std::vector<TBeitritt> sortiert(FBeitritte.size());
+        std::pmr::vector<TBeitritt> sortiert(FBeitritte.size(), &FLaufSpeicher);
         for (const TBeitritt& beitritt : FBeitritte)
             sortiert[ende[size_t(beitritt.Zaehlung)]++] = beitritt;
         FBeitritte.clear();
@@ -689,7 +689,7 @@ private:
                 FGesamteOf.resize(size_t(S.BDT_Patienten()->Count()));
             FBeigetreten = {FPatient, &FGesamteOf[size_t(erster)]};
         }
-        std::vector<const void*>& gesamte = *FBeigetreten.second;
+        std::pmr::vector<const void*>& gesamte = *FBeigetreten.second;
         if (std::find(gesamte.begin(), gesamte.end(), Gesamt) != gesamte.end())
             return false;
         gesamte.push_back(Gesamt);
@@ -698,6 +698,9 @@ private:
 
     TBDT_Statistik& S;
     const bool FMehrfach;
+    // The run's own bulk data (the joined totals per patient, the collected joins): hundreds of
+    // thousands of small lists and tens of MB, gone with the run.
+    TBDT_Arena FLaufSpeicher;
     TTextBlocks FBlocks;
     TDateCache<double> FDates;
     TDateCache<AnsiString> FFormatDates;
@@ -719,11 +722,11 @@ private:
     // The totals counted into, by their number, and what was counted since Zaehlen last ran.
     std::vector<TZaehlung> FZaehlungen;
     QHash<const void*, int> FZaehlungOf;
-    std::vector<TBeitritt> FBeitritte;
+    std::pmr::vector<TBeitritt> FBeitritte{&FLaufSpeicher};
     // The totals each patient (the first of its number, by its position in the list) has joined in
     // this run, and the current patient's.
-    std::vector<std::vector<const void*>> FGesamteOf;
-    std::pair<const TBDT_Patient*, std::vector<const void*>*> FBeigetreten{nullptr, nullptr};
+    std::pmr::vector<std::pmr::vector<const void*>> FGesamteOf{&FLaufSpeicher};
+    std::pair<const TBDT_Patient*, std::pmr::vector<const void*>*> FBeigetreten{nullptr, nullptr};
     // The state of the record being analysed.
     TBDT_Derudi* FDerudi = nullptr;
     TBDT_Arzt* FArzt = nullptr;
