@@ -112,6 +112,63 @@ AnsiString bdtOwnCopy(const AnsiString& Text) {
     return AnsiString::fromBytes(QByteArray(Text.constData(), Text.size()));
 }
 
+// Answers by a pair of pointers (pooled texts, model objects), neither null: open addressing over
+// a power-of-two table at most half full, key and answer side by side, so that a look-up reads one
+// slot where a QHash reads its span's offsets, then its entry.
+template <class TValue> class TPaarTabelle {
+public:
+    using TPaar = std::pair<const void*, const void*>;
+
+    const TValue* Find(const TPaar& Key) const {
+        if (FSlots.empty())
+            return nullptr;
+        const size_t mask = FSlots.size() - 1;
+        for (size_t i = hash(Key) & mask; FSlots[i].Key.first; i = (i + 1) & mask)
+            if (FSlots[i].Key == Key)
+                return &FSlots[i].Value;
+        return nullptr;
+    }
+    // Key must not be in the table yet.
+    void Insert(const TPaar& Key, const TValue& Value) {
+        if ((FCount + 1) * 2 > FSlots.size())
+            grow();
+        place(Key, Value);
+        ++FCount;
+    }
+    void Clear() {
+        FSlots.clear();
+        FCount = 0;
+    }
+
+private:
+    struct TSlot {
+        TPaar Key{nullptr, nullptr};
+        TValue Value{};
+    };
+    static size_t hash(const TPaar& Key) {
+        const quint64 h = quint64(quintptr(Key.first)) * 0x9E3779B97F4A7C15ull ^
+                          quint64(quintptr(Key.second)) * 0xC2B2AE3D27D4EB4Full;
+        return size_t(h ^ (h >> 29));
+    }
+    void place(const TPaar& Key, const TValue& Value) {
+        const size_t mask = FSlots.size() - 1;
+        size_t i = hash(Key) & mask;
+        while (FSlots[i].Key.first)
+            i = (i + 1) & mask;
+        FSlots[i] = {Key, Value};
+    }
+    void grow() {
+        std::vector<TSlot> old(std::max<size_t>(64, FSlots.size() * 2));
+        old.swap(FSlots);
+        for (const TSlot& slot : old)
+            if (slot.Key.first)
+                place(slot.Key, slot.Value);
+    }
+
+    std::vector<TSlot> FSlots;
+    size_t FCount = 0;
+};
+
 } // namespace
 
 class TBDT_Statistik::TRun {
@@ -247,12 +304,21 @@ private:
         Answers.insert(Key, result);
         return result;
     }
+    template <class TValue, class TFind>
+    static TValue Remembered(TPaarTabelle<TValue>& Answers, const typename TPaarTabelle<TValue>::TPaar& Key,
+                             TFind&& Find) {
+        if (const TValue* known = Answers.Find(Key))
+            return *known;
+        const TValue result = Find();
+        Answers.Insert(Key, result);
+        return result;
+    }
     void Forget() {
         FDerudiOf.clear();
-        FArztOf.clear();
-        FZifferGesamtOf.clear();
-        FDiagnoseGesamtOf.clear();
-        FUmbuchungOf.clear();
+        FArztOf.Clear();
+        FZifferGesamtOf.Clear();
+        FDiagnoseGesamtOf.Clear();
+        FUmbuchungOf.Clear();
         FBSNROf.clear();
         FZaehlungen.clear();
         FZaehlungOf.clear();
@@ -713,10 +779,10 @@ private:
     const AnsiString* FLetzteBSNR = &S.FTexte.Intern(AnsiString());
     using TPaar = std::pair<const void*, const void*>;
     QHash<const AnsiString*, TBDT_Derudi*> FDerudiOf;
-    QHash<TPaar, TBDT_Arzt*> FArztOf;
-    QHash<TPaar, TGezaehlt> FZifferGesamtOf;
-    QHash<TPaar, TGezaehlt> FDiagnoseGesamtOf;
-    QHash<TPaar, TUmbuchung> FUmbuchungOf;
+    TPaarTabelle<TBDT_Arzt*> FArztOf;
+    TPaarTabelle<TGezaehlt> FZifferGesamtOf;
+    TPaarTabelle<TGezaehlt> FDiagnoseGesamtOf;
+    TPaarTabelle<TUmbuchung> FUmbuchungOf;
     // The pooled number of a practice.
     QHash<const TBDT_Derudi*, const AnsiString*> FBSNROf;
     // The totals counted into, by their number, and what was counted since Zaehlen last ran.
