@@ -169,6 +169,94 @@ private:
     size_t FCount = 0;
 };
 
+// The patients by number as IndexOfPVSPatientennummer finds them (the first of a number), kept by
+// the run beside the list: a case looks its patient up, and the list's own index hashes a copy of
+// the key and checks its answer through the item. A slot holds the patient and, for numbers that
+// fit, their bytes, so that a hit is decided in the slot.
+class TPatientenTabelle {
+public:
+    // The list's position of the first patient with Nummer and the patient; -1 when none.
+    int Find(QByteArrayView Nummer, TBDT_Patient*& Patient) const {
+        const quint32 hash = quint32(qHash(Nummer));
+        const size_t mask = FSlots.size() - 1;
+        for (size_t i = hash & mask; FSlots[i].Patient; i = (i + 1) & mask) {
+            const TSlot& slot = FSlots[i];
+            if (slot.Hash != hash)
+                continue;
+            if (Nummer.size() <= SlotBytes
+                    ? slot.Laenge == Nummer.size() &&
+                          std::memcmp(slot.Bytes, Nummer.data(), size_t(Nummer.size())) == 0
+                    : slot.Laenge > SlotBytes &&
+                          QByteArrayView(slot.Patient->PVSPatientennummer().bytes()) == Nummer) {
+                Patient = slot.Patient;
+                return slot.Position;
+            }
+        }
+        return -1;
+    }
+    // The patient at Position joins unless an earlier one has its number; empty numbers never do.
+    void Add(TBDT_Patient* Patient, int Position) {
+        const QByteArrayView nummer(Patient->PVSPatientennummer().bytes());
+        TBDT_Patient* vorhanden = nullptr;
+        if (nummer.isEmpty() || Find(nummer, vorhanden) >= 0)
+            return;
+        if ((FCount + 1) * 2 > FSlots.size())
+            grow();
+        place(TSlot::Of(Patient, Position, nummer));
+        ++FCount;
+    }
+    // The table of the list as it stands.
+    void Fill(const TBDT_Patienten& Patienten) {
+        FSlots.assign(64, TSlot());
+        FCount = 0;
+        for (int i = 0; i < Patienten.Count(); ++i)
+            Add(Patienten.Items(i), i);
+    }
+
+private:
+    static constexpr qsizetype SlotBytes = 15;
+    struct TSlot {
+        TBDT_Patient* Patient = nullptr;
+        int Position = 0;
+        quint32 Hash = 0;
+        // The number's length when it is at most SlotBytes, else SlotBytes + 1.
+        quint8 Laenge = 0;
+        char Bytes[SlotBytes] = {};
+
+        static TSlot Of(TBDT_Patient* Patient, int Position, QByteArrayView Nummer) {
+            TSlot slot;
+            slot.Patient = Patient;
+            slot.Position = Position;
+            slot.Hash = quint32(qHash(Nummer));
+            if (Nummer.size() <= SlotBytes) {
+                slot.Laenge = quint8(Nummer.size());
+                std::memcpy(slot.Bytes, Nummer.data(), size_t(Nummer.size()));
+            } else {
+                slot.Laenge = SlotBytes + 1;
+            }
+            return slot;
+        }
+    };
+    static_assert(sizeof(TSlot) == 32);
+    void place(const TSlot& Slot) {
+        const size_t mask = FSlots.size() - 1;
+        size_t i = Slot.Hash & mask;
+        while (FSlots[i].Patient)
+            i = (i + 1) & mask;
+        FSlots[i] = Slot;
+    }
+    void grow() {
+        std::vector<TSlot> old(FSlots.size() * 2);
+        old.swap(FSlots);
+        for (const TSlot& slot : old)
+            if (slot.Patient)
+                place(slot);
+    }
+
+    std::vector<TSlot> FSlots = std::vector<TSlot>(64);
+    size_t FCount = 0;
+};
+
 } // namespace
 
 class TBDT_Statistik::TRun {
@@ -322,6 +410,7 @@ private:
         FBSNROf.clear();
         FZaehlungen.clear();
         FZaehlungOf.clear();
+        FPatientenOf.Fill(*S.BDT_Patienten());
     }
 
     // The practice of the pooled number, created when missing.
@@ -458,6 +547,7 @@ private:
             FPatient = S.BDT_Patienten()->Add(AnsiString());
             FPosition = S.BDT_Patienten()->Count() - 1;
             FPatient->SetPVSPatientennummer(AnsiString::fromBytes(QByteArray::number(FZaehler)));
+            FPatientenOf.Add(FPatient, FPosition);
         }
         for (const auto& feld : satz.BDTFelder()) {
             const int nummer = bdtFieldNumber(feld->Kennung());
@@ -491,13 +581,12 @@ private:
             return;
         }
         TBDT_Patienten* patienten = S.BDT_Patienten();
-        FPosition = patienten->IndexOfPVSPatientennummer(nummer);
-        if (FPosition >= 0) {
-            FPatient = patienten->Items(FPosition);
-        } else {
+        FPosition = FPatientenOf.Find(nummer.bytes(), FPatient);
+        if (FPosition < 0) {
             FPatient = patienten->Add(AnsiString());
             FPosition = patienten->Count() - 1;
             FPatient->SetPVSPatientennummer(Copy(nummer));
+            FPatientenOf.Add(FPatient, FPosition);
         }
         FErster = FPosition;
     }
@@ -747,7 +836,8 @@ private:
         if (FBeigetreten.first != FPatient) {
             int erster = FErster;
             if (erster < 0) {
-                erster = S.BDT_Patienten()->IndexOfPVSPatientennummer(nummer);
+                TBDT_Patient* patient = nullptr;
+                erster = FPatientenOf.Find(nummer.bytes(), patient);
                 if (erster < 0)
                     erster = FPosition;
             }
@@ -792,6 +882,7 @@ private:
     // The totals each patient (the first of its number, by its position in the list) has joined in
     // this run, and the current patient's.
     std::pmr::vector<std::pmr::vector<const void*>> FGesamteOf{&FLaufSpeicher};
+    TPatientenTabelle FPatientenOf;
     std::pair<const TBDT_Patient*, std::pmr::vector<const void*>*> FBeigetreten{nullptr, nullptr};
     // The state of the record being analysed.
     TBDT_Derudi* FDerudi = nullptr;
@@ -829,6 +920,7 @@ public:
             return false;
         }
         const int maximum = int(std::min<qint64>(Maximum, INT_MAX));
+        FPatientenOf.Fill(*S.BDT_Patienten());
         ProgressManager().Run(&S, 0, maximum, QStringLiteral("BDT-Datei analysieren..."));
         const auto stopProgress = qScopeGuard([this] { ProgressManager().Stop(&S); });
         // Every recorded value would notify the statistics' owner, millions of times per file: the

@@ -246,6 +246,29 @@ TEST(BDTStatistikExecute, TheQuarterPromptSetsTheQuarterOrCancelsTheRun) {
     EXPECT_EQ(eingabe.statistik.BDT_Patienten()->ZiffernCount(), 2);
 }
 
+// The patients stay from run to run: a case finds the first patient of its number already listed,
+// also one the quarter prompt's handler added.
+TEST(BDTStatistikExecute, CasesFindThePatientsListedBefore) {
+    TStatistikRun run{
+        XdtText({"8000 con0", "9106 3", "8000 besa", "0201 100", "8000 0101", "3000 1", "3101 Neu",
+                 "5000 05012016", "5001 03000", "8000 0101", "3000 2", "3101 Zwei", "6001 I10.9"})};
+    TBDT_Patienten* patienten = run.statistik.BDT_Patienten();
+    for (const char* nummer : {"1", "1"})
+        patienten->Add(A(""))->SetPVSPatientennummer(A(nummer));
+    run.statistik.OnInputQuery = [&](const QString&, const QString&, QString& value) {
+        patienten->Add(A(""))->SetPVSPatientennummer(A("2"));
+        value = QStringLiteral("01.01.2016");
+        return true;
+    };
+    EXPECT_TRUE(run.statistik.Execute(false));
+    ASSERT_EQ(patienten->Count(), 3);
+    EXPECT_EQ(patienten->Items(0)->Nachname(), A("Neu"));
+    EXPECT_EQ(patienten->Items(0)->BDT_Ziffern()->Count(), 1);
+    EXPECT_EQ(patienten->Items(1)->Nachname(), A(""));
+    EXPECT_EQ(patienten->Items(2)->Nachname(), A("Zwei"));
+    EXPECT_EQ(run.Praxis("100")->BDT_DiagnosenGesamt()->Items(0)->PatientenIndizes(), A("2,"));
+}
+
 // The prompt's handler sees the totals as counted so far, and what it saw is counted once.
 TEST(BDTStatistikExecute, TheQuarterPromptSeesTheTotalsCountedSoFar) {
     TStatistikRun run{
