@@ -410,6 +410,7 @@ private:
         FBSNROf.clear();
         FZaehlungen.clear();
         FZaehlungOf.clear();
+        FNummern.clear();
         FPatientenOf.Fill(*S.BDT_Patienten());
     }
 
@@ -613,7 +614,6 @@ private:
             FLeistungsdatum = Date(feld);
             if (S.BDT_Quartal().isEmpty()) {
                 FrageQuartal();
-                Forget();
             }
             break;
         case 5001:
@@ -672,9 +672,13 @@ private:
         // The prompt's handler may look at the model: it holds what was counted so far.
         Zaehlen();
         QString eingabe = DateToStr(FLeistungsdatum);
-        if (!S.OnInputQuery ||
-            !S.OnInputQuery(QStringLiteral("Bitte geben Sie das Quartal an?"),
-                            QStringLiteral("Beginn des Quartals? (z. B. 01.04.2015)"), eingabe))
+        const bool eingegeben =
+            S.OnInputQuery &&
+            S.OnInputQuery(QStringLiteral("Bitte geben Sie das Quartal an?"),
+                           QStringLiteral("Beginn des Quartals? (z. B. 01.04.2015)"), eingabe);
+        // Whatever the handler did to the model, also when its entry is refused.
+        Forget();
+        if (!eingegeben)
             throw TBDT_QuartalAbbruch{};
         double datum = 0;
         if (!TryStrToDate(eingabe, datum))
@@ -756,14 +760,22 @@ private:
         bool Ziffer;
         int Anzahl;
     };
+    // A patient joined a total: the total's number and the patient's position in the list.
     struct TBeitritt {
         int Zaehlung;
-        // The patient's number: its bytes when they fit, else (-1) the patient's text.
-        int Laenge;
+        int Patient;
+    };
+    // The number of a patient that joined a total, by its position: its bytes when they fit, else
+    // the patient's text. Looked up by position when the joins are written, where the patients'
+    // objects would be visited once more in random order.
+    struct TNummer {
+        static constexpr int Leer = -2;
+        int Laenge = Leer;
         union {
-            char Bytes[8];
+            char Bytes[12];
             const AnsiString* Text;
         };
+        QByteArrayView View() const { return Laenge >= 0 ? QByteArrayView(Bytes, Laenge) : Text->bytes(); }
     };
     TGezaehlt ZaehlungOf(void* Gesamt, bool Ziffer) {
         auto it = FZaehlungOf.constFind(Gesamt);
@@ -777,16 +789,20 @@ private:
         ++FZaehlungen[size_t(Gezaehlt.Zaehlung)].Anzahl;
         if (!Joins(Gezaehlt.Gesamt))
             return;
-        const AnsiString& nummer = FPatient->PVSPatientennummer();
-        TBeitritt beitritt;
-        beitritt.Zaehlung = Gezaehlt.Zaehlung;
-        if (nummer.size() <= qsizetype(sizeof beitritt.Bytes)) {
-            beitritt.Laenge = int(nummer.size());
-            std::memcpy(beitritt.Bytes, nummer.constData(), size_t(nummer.size()));
-        } else {
-            beitritt.Laenge = -1;
-            beitritt.Text = &nummer;
+        if (size_t(FPosition) >= FNummern.size())
+            FNummern.resize(size_t(S.BDT_Patienten()->Count()));
+        TNummer& eintrag = FNummern[size_t(FPosition)];
+        if (eintrag.Laenge == TNummer::Leer) {
+            const AnsiString& nummer = FPatient->PVSPatientennummer();
+            if (nummer.size() <= qsizetype(sizeof eintrag.Bytes)) {
+                eintrag.Laenge = int(nummer.size());
+                std::memcpy(eintrag.Bytes, nummer.constData(), size_t(nummer.size()));
+            } else {
+                eintrag.Laenge = -1;
+                eintrag.Text = &nummer;
+            }
         }
+        const TBeitritt beitritt{Gezaehlt.Zaehlung, FPosition};
         FBeitritte.push_back(beitritt);
     }
     // Writes what was counted into the totals: the counts, and the joined patients of each total
@@ -814,13 +830,12 @@ private:
         }
     }
     template <class TGesamt>
-    static void Schreibe(TGesamt* Gesamt, int Anzahl, std::span<const TBeitritt> Beigetreten) {
+    void Schreibe(TGesamt* Gesamt, int Anzahl, std::span<const TBeitritt> Beigetreten) const {
         if (Anzahl == 0 && Beigetreten.empty())
             return;
         Gesamt->FAnzahl += Anzahl;
         for (const TBeitritt& beitritt : Beigetreten)
-            Gesamt->FPatienten.AddNew(beitritt.Laenge >= 0 ? QByteArrayView(beitritt.Bytes, beitritt.Laenge)
-                                                           : QByteArrayView(beitritt.Text->bytes()));
+            Gesamt->FPatienten.AddNew(FNummern[size_t(beitritt.Patient)].View());
         Gesamt->Change();
     }
 
@@ -857,6 +872,8 @@ private:
     // The run's own bulk data (the joined totals per patient, the collected joins): hundreds of
     // thousands of small lists and tens of MB, gone with the run.
     TBDT_Arena FLaufSpeicher;
+    // The small lists among them, whose outgrown buffers are reused.
+    std::pmr::unsynchronized_pool_resource FLaufListen{&FLaufSpeicher};
     TTextBlocks FBlocks;
     TDateCache<double> FDates;
     TDateCache<AnsiString> FFormatDates;
@@ -879,9 +896,10 @@ private:
     std::vector<TZaehlung> FZaehlungen;
     QHash<const void*, int> FZaehlungOf;
     std::pmr::vector<TBeitritt> FBeitritte{&FLaufSpeicher};
+    std::pmr::vector<TNummer> FNummern{&FLaufSpeicher};
     // The totals each patient (the first of its number, by its position in the list) has joined in
     // this run, and the current patient's.
-    std::pmr::vector<std::pmr::vector<const void*>> FGesamteOf{&FLaufSpeicher};
+    std::pmr::vector<std::pmr::vector<const void*>> FGesamteOf{&FLaufListen};
     TPatientenTabelle FPatientenOf;
     std::pair<const TBDT_Patient*, std::pmr::vector<const void*>*> FBeigetreten{nullptr, nullptr};
     // The state of the record being analysed.
