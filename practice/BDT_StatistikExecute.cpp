@@ -592,11 +592,14 @@ private:
         FErster = FPosition;
         // The case's fields go on to compare and extend the patient's texts and lists, cold in a
         // large file: asked for together, their misses overlap instead of following each other.
+        // The lists' places are read from the object while its lines are on their way.
         const char* objekt = reinterpret_cast<const char*>(FPatient);
         for (size_t i = 0; i < sizeof(TBDT_Patient); i += 64)
             __builtin_prefetch(objekt + i);
         if (size_t(FPosition) < FGesamteOf.size())
-            __builtin_prefetch(&FGesamteOf[size_t(FPosition)]);
+            __builtin_prefetch(FGesamteOf[size_t(FPosition)].data());
+        __builtin_prefetch(FPatient->FZiffernDaten.data() + FPatient->FZiffernDaten.size(), 1);
+        __builtin_prefetch(FPatient->FDiagnosenDaten.data());
     }
 
     void SetPatientText(TBDT_Patient::TText text, const AnsiString& wert) {
