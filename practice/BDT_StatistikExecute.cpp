@@ -600,6 +600,10 @@ private:
             __builtin_prefetch(FGesamteOf[size_t(FPosition)].data());
         __builtin_prefetch(FPatient->FZiffernDaten.data() + FPatient->FZiffernDaten.size(), 1);
         __builtin_prefetch(FPatient->FDiagnosenDaten.data());
+        // The texts the first case gave lie together from the surname on.
+        const char* texte = FPatient->Nachname().constData();
+        for (int i = 0; i < 3; ++i)
+            __builtin_prefetch(texte + 64 * i);
     }
 
     void SetPatientText(TBDT_Patient::TText text, const AnsiString& wert) {
