@@ -538,9 +538,6 @@ int TBDT_Patient::AddZifferDaten(const AnsiString& Ziffer, double Datum) {
         return FZiffern->Count() - 1;
     }
     static const AnsiString leer;
-    // A patient comes with a few cases of several fee numbers each.
-    if (FZiffernDaten.empty())
-        FZiffernDaten.reserve(16);
     FZiffernDaten.push_back({&Ziffer, &leer, &leer, Datum});
     Change();
     return int(FZiffernDaten.size()) - 1;

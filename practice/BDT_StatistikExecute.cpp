@@ -598,8 +598,10 @@ private:
             __builtin_prefetch(objekt + i);
         if (size_t(FPosition) < FGesamteOf.size())
             __builtin_prefetch(FGesamteOf[size_t(FPosition)].data());
-        __builtin_prefetch(FPatient->FZiffernDaten.data() + FPatient->FZiffernDaten.size(), 1);
-        __builtin_prefetch(FPatient->FDiagnosenDaten.data());
+        if (!FPatient->FZiffernDaten.empty())
+            __builtin_prefetch(&FPatient->FZiffernDaten.back() + 1, 1);
+        if (!FPatient->FDiagnosenDaten.empty())
+            __builtin_prefetch(&FPatient->FDiagnosenDaten.front());
         // The texts the first case gave lie together from the surname on.
         const char* texte = FPatient->Nachname().constData();
         for (int i = 0; i < 3; ++i)
