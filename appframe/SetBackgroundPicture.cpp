@@ -69,14 +69,6 @@ TfrmSetBackgroundPicture::TfrmSetBackgroundPicture(ComponentCore* AOwner) : TFor
 
 TfrmSetBackgroundPicture::~TfrmSetBackgroundPicture() = default;
 
-void TfrmSetBackgroundPicture::showEvent(QShowEvent* Event) {
-    TForm::showEvent(Event);
-    if (!FShown) {
-        FShown = true;
-        FormShow();
-    }
-}
-
 void TfrmSetBackgroundPicture::FormShow() {
     TFileRegistry registry(this, true, true, QString(), -1);
     FStartFolder = registry.ReadString(QStringLiteral("BackGroundFolder"),

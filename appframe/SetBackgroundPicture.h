@@ -56,11 +56,10 @@ public:
     QString StartFolder() const { return FStartFolder; }
 
 protected:
-    void showEvent(QShowEvent* Event) override;
+    void FirstShown() override { FormShow(); }
 
 private:
     QString FStartFolder;
-    bool FShown = false;
 };
 
 } // namespace korvanta

@@ -234,14 +234,6 @@ std::array<TfrmEditTvColumns::TZeitsprungRow, 5> TfrmEditTvColumns::zeitsprungRo
              {chkJahreswechsel, ColorPickPanelJahreswechsel, "JaehrlichColor"}}};
 }
 
-void TfrmEditTvColumns::showEvent(QShowEvent* Event) {
-    TForm::showEvent(Event);
-    if (!FShown) {
-        FShown = true;
-        FormShow();
-    }
-}
-
 void TfrmEditTvColumns::FormShow() {
     try {
         TFileRegistry registry(this, true, true);

@@ -94,7 +94,7 @@ public:
     TActionEx* actClose = nullptr;
 
 protected:
-    void showEvent(QShowEvent* Event) override;
+    void FirstShown() override { FormShow(); }
 
 private:
     // The five date changes in mode order.
@@ -105,7 +105,6 @@ private:
     };
     std::array<TZeitsprungRow, 5> zeitsprungRows() const;
 
-    bool FShown = false;
     // While the dialog fills its controls, their change handlers leave the target alone.
     bool FFilling = false;
 };

@@ -325,14 +325,6 @@ void TfrmFarbauswahl::CreateActions() {
         this, ActionList1, [this](QObject*) { actTakeExecute(); }, QString(), true, -1);
 }
 
-void TfrmFarbauswahl::showEvent(QShowEvent* Event) {
-    TForm::showEvent(Event);
-    if (!FShown) {
-        FShown = true;
-        FormShow();
-    }
-}
-
 void TfrmFarbauswahl::FormShow() {
     CreateActions();
     SetPopupMenu(PopupMenu1);

@@ -162,7 +162,7 @@ public:
     TActionEx* actTake = nullptr;
 
 protected:
-    void showEvent(QShowEvent* Event) override;
+    void FirstShown() override { FormShow(); }
 
 private:
     void CreateActions();
@@ -171,8 +171,6 @@ private:
     void ColorPicked(int Color, QObject* Sender = nullptr);
     void ChangeSelectedByPercent(int Step);
     TColorItem* AppendColor(TColorGroup* Group, int Color, const QString& Description);
-
-    bool FShown = false;
 };
 
 } // namespace korvanta

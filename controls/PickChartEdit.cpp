@@ -5,8 +5,8 @@
 #include "CheckBox.h"
 #include "ColorPickPanel.h"
 #include "ControlUtils.h"
-#include "CustomImageList.h"
 #include "Currency.h"
+#include "CustomImageList.h"
 #include "FileRegistry.h"
 #include "Font.h"
 #include "FormManager.h"
@@ -94,14 +94,6 @@ TfrmPickChartEdit::TfrmPickChartEdit(TfrmPickChart* aPicker) : TForm(aPicker), f
 }
 
 TfrmPickChartEdit::~TfrmPickChartEdit() = default;
-
-void TfrmPickChartEdit::showEvent(QShowEvent* Event) {
-    TForm::showEvent(Event);
-    if (!FShown) {
-        FShown = true;
-        FormShow();
-    }
-}
 
 void TfrmPickChartEdit::FormShow() {
     ActionList1 = new TActionList(this);

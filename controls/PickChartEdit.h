@@ -44,7 +44,7 @@ public:
     TGroupBox* BottomBar = nullptr;
 
 protected:
-    void showEvent(QShowEvent* Event) override;
+    void FirstShown() override { FormShow(); }
 
 private:
     void FormShow();
@@ -54,8 +54,6 @@ private:
     void CurrencyExit();
     void RebuildBottomBar(bool ShowDefaultButtons = false);
     void OnPopupMenuBottomBarPopup(QObject* Sender);
-
-    bool FShown = false;
 };
 
 } // namespace korvanta

@@ -252,14 +252,6 @@ void TfrmTVExport::RebuildBottomBar(bool ShowDefaultButtons) {
         ShowDefaultButtons);
 }
 
-void TfrmTVExport::showEvent(QShowEvent* Event) {
-    TForm::showEvent(Event);
-    if (!FShown) {
-        FShown = true;
-        FormShow();
-    }
-}
-
 void TfrmTVExport::FormShow() {
     try {
         TFileRegistry registry(this, true, true);

@@ -110,7 +110,7 @@ public:
     TActionEx* actCancel = nullptr;
 
 protected:
-    void showEvent(QShowEvent* Event) override;
+    void FirstShown() override { FormShow(); }
 
 private:
     void CreateActions();
@@ -122,7 +122,6 @@ private:
     void OpenExportedFile(const QString& FileName);
 
     QString FLastExcelFileName;
-    bool FShown = false;
 };
 
 // The default of the three file names: MyFileFolder + "/Export/TVExport".

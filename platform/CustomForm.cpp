@@ -198,6 +198,8 @@ void TCustomForm::showEvent(QShowEvent* Event) {
         ApplyBounds(bounds);
     if (!Event->spontaneous())
         CallHandler("OnShow", OnShow, this);
+    if (!std::exchange(m_FirstShown, true))
+        FirstShown();
 }
 
 void TCustomForm::hideEvent(QHideEvent* Event) {

@@ -146,10 +146,14 @@ protected:
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
+    // Called once, after OnShow, when the window is first shown: what a form prepares only when
+    // it is first seen (stored settings, lists to fill).
+    virtual void FirstShown() {}
     // Return and Esc that the focused control left to its form click the Default or Cancel button.
     void keyPressEvent(QKeyEvent* Event) override;
 
 private:
+    bool m_FirstShown = false;
     struct TKeyDownHook {
         THookId Id;
         TKeyEvent Hook;

@@ -240,14 +240,6 @@ QString TfrmSQLiteViewer::MemosFileName() {
     return DatabaseFolder + QStringLiteral("/SQLMemos.txt");
 }
 
-void TfrmSQLiteViewer::showEvent(QShowEvent* Event) {
-    TForm::showEvent(Event);
-    if (!FShown) {
-        FShown = true;
-        FormShow();
-    }
-}
-
 void TfrmSQLiteViewer::FormShow() {
     FBracket = std::make_unique<TSQLiteBracket>(SQLiteManager);
     try {

@@ -70,7 +70,7 @@ public:
     static QString MemosFileName();
 
 protected:
-    void showEvent(QShowEvent* Event) override;
+    void FirstShown() override { FormShow(); }
 
 private:
     void createActions();
@@ -93,7 +93,6 @@ private:
     QAction* FactExecSQL = nullptr;
     QAction* FactClose = nullptr;
     std::unique_ptr<TSQLiteBracket> FBracket;
-    bool FShown = false;
 };
 
 // Shows the console modally on Manager when RightsManager() grants Sender the right

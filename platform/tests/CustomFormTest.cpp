@@ -50,6 +50,28 @@ TEST(CustomForm, TheLifeCycleRunsInTheClassLibrarysOrder) {
 }
 
 namespace {
+// A form that logs its first showing beside OnShow.
+class TFirstShownForm : public TForm {
+public:
+    QStringList* Log = nullptr;
+
+protected:
+    void FirstShown() override { *Log << "first"; }
+};
+} // namespace
+
+TEST(CustomForm, FirstShownFollowsTheFirstOnShowOnly) {
+    QStringList log;
+    TFirstShownForm form;
+    form.Log = &log;
+    form.OnShow = [&](QObject*) { log << "show"; };
+    form.Show();
+    form.Hide();
+    form.Show();
+    EXPECT_EQ(log, QStringList({"show", "first", "show"}));
+}
+
+namespace {
 
 struct CloseCase {
     const char* name;
