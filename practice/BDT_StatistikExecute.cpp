@@ -181,13 +181,9 @@ public:
         const size_t mask = FSlots.size() - 1;
         for (size_t i = hash & mask; FSlots[i].Patient; i = (i + 1) & mask) {
             const TSlot& slot = FSlots[i];
-            if (slot.Hash != hash)
-                continue;
-            if (Nummer.size() <= SlotBytes
-                    ? slot.Laenge == Nummer.size() &&
-                          std::memcmp(slot.Bytes, Nummer.data(), size_t(Nummer.size())) == 0
-                    : slot.Laenge > SlotBytes &&
-                          QByteArrayView(slot.Patient->PVSPatientennummer().bytes()) == Nummer) {
+            if (slot.Key.Matches(Nummer, hash, [&] {
+                    return QByteArrayView(slot.Patient->PVSPatientennummer().bytes());
+                })) {
                 Patient = slot.Patient;
                 return slot.Position;
             }
@@ -214,33 +210,23 @@ public:
     }
 
 private:
-    static constexpr qsizetype SlotBytes = 15;
     struct TSlot {
         TBDT_Patient* Patient = nullptr;
         int Position = 0;
-        quint32 Hash = 0;
-        // The number's length when it is at most SlotBytes, else SlotBytes + 1.
-        quint8 Laenge = 0;
-        char Bytes[SlotBytes] = {};
+        TBDT_SlotKey<15> Key;
 
         static TSlot Of(TBDT_Patient* Patient, int Position, QByteArrayView Nummer) {
             TSlot slot;
             slot.Patient = Patient;
             slot.Position = Position;
-            slot.Hash = quint32(qHash(Nummer));
-            if (Nummer.size() <= SlotBytes) {
-                slot.Laenge = quint8(Nummer.size());
-                std::memcpy(slot.Bytes, Nummer.data(), size_t(Nummer.size()));
-            } else {
-                slot.Laenge = SlotBytes + 1;
-            }
+            slot.Key.Set(Nummer, quint32(qHash(Nummer)));
             return slot;
         }
     };
     static_assert(sizeof(TSlot) == 32);
     void place(const TSlot& Slot) {
         const size_t mask = FSlots.size() - 1;
-        size_t i = Slot.Hash & mask;
+        size_t i = Slot.Key.Hash & mask;
         while (FSlots[i].Patient)
             i = (i + 1) & mask;
         FSlots[i] = Slot;

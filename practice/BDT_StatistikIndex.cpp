@@ -113,14 +113,6 @@ void TBDT_KeyIndex::KeyChanged(const TSortableCollection& List, const TStreamabl
 
 TBDT_TextPool::TBDT_TextPool() : FSlots(64) {}
 
-bool TBDT_TextPool::matches(const TSlot& Slot, QByteArrayView Text, quint32 Hash) {
-    if (Slot.Hash != Hash)
-        return false;
-    if (Text.size() <= SlotBytes)
-        return Slot.Length == Text.size() && std::memcmp(Slot.Bytes, Text.data(), size_t(Text.size())) == 0;
-    return Slot.Length > SlotBytes && QByteArrayView(Slot.Entry->Text.bytes()) == Text;
-}
-
 TBDT_TextPool::TEntry& TBDT_TextPool::find(QByteArrayView Text, size_t Hash, bool& Neu) {
     const size_t mask = FSlots.size() - 1;
     const quint32 hash = quint32(Hash);
@@ -129,18 +121,12 @@ TBDT_TextPool::TEntry& TBDT_TextPool::find(QByteArrayView Text, size_t Hash, boo
         if (!slot.Entry) {
             // A copy of its own, so that the pool does not keep a reader's text block alive.
             slot.Entry = &FEntries.emplace_back(TEntry{AnsiString::fromBytes(Text.toByteArray()), nullptr});
-            slot.Hash = hash;
-            if (Text.size() <= SlotBytes) {
-                slot.Length = quint8(Text.size());
-                std::memcpy(slot.Bytes, Text.data(), size_t(Text.size()));
-            } else {
-                slot.Length = SlotBytes + 1;
-            }
+            slot.Key.Set(Text, hash);
             ++FCount;
             Neu = true;
             return *slot.Entry;
         }
-        if (matches(slot, Text, hash)) {
+        if (slot.Key.Matches(Text, hash, [&] { return QByteArrayView(slot.Entry->Text.bytes()); })) {
             Neu = false;
             return *slot.Entry;
         }
@@ -155,7 +141,7 @@ void TBDT_TextPool::grow() {
         if (!slot.Entry)
             continue;
         // The slot keeps the low half of the hash, which is all the mask takes.
-        size_t i = slot.Hash & mask;
+        size_t i = slot.Key.Hash & mask;
         while (FSlots[i].Entry)
             i = (i + 1) & mask;
         FSlots[i] = slot;

@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QHash>
 
+#include <cstring>
+
 #include <deque>
 #include <memory_resource>
 #include <vector>
@@ -52,6 +54,33 @@ private:
     int FCount = -1;
 };
 
+// The hash of a table slot's key and, for a short key, its bytes: a look-up decides a hit in the
+// slot, without visiting the text the slot refers to. Numbers and codes are short.
+template <qsizetype N> struct TBDT_SlotKey {
+    quint32 Hash = 0;
+    // The key's length when it is at most N, else N + 1.
+    quint8 Length = 0;
+    char Bytes[N] = {};
+
+    void Set(QByteArrayView Key, quint32 KeyHash) {
+        Hash = KeyHash;
+        if (Key.size() <= N) {
+            Length = quint8(Key.size());
+            std::memcpy(Bytes, Key.data(), size_t(Key.size()));
+        } else {
+            Length = N + 1;
+        }
+    }
+    // Whether Key with KeyHash is the slot's key; Stored() gives a long key as the slot refers to it.
+    template <class TStored> bool Matches(QByteArrayView Key, quint32 KeyHash, TStored&& Stored) const {
+        if (Hash != KeyHash)
+            return false;
+        if (Key.size() <= N)
+            return Length == Key.size() && std::memcmp(Bytes, Key.data(), size_t(Key.size())) == 0;
+        return Length > N && Stored() == Key;
+    }
+};
+
 // Texts that repeat through a billing file (practice and doctor numbers, fee numbers, codes), each
 // kept once as a text of its own. A text handed out stays where it is while the pool lives.
 class TBDT_TextPool {
@@ -77,16 +106,11 @@ private:
     // Open addressing over a power-of-two table, at most half full: entries with their hash and,
     // for short texts (numbers and codes are), their bytes, so that a hit is compared in the slot
     // instead of through the entry and its text.
-    static constexpr qsizetype SlotBytes = 19;
     struct TSlot {
         TEntry* Entry = nullptr;
-        quint32 Hash = 0;
-        // The text's length when it is at most SlotBytes, else SlotBytes + 1.
-        quint8 Length = 0;
-        char Bytes[SlotBytes];
+        TBDT_SlotKey<19> Key;
     };
     static_assert(sizeof(TSlot) == 32);
-    static bool matches(const TSlot& Slot, QByteArrayView Text, quint32 Hash);
     std::vector<TSlot> FSlots;
     size_t FCount = 0;
     std::deque<TEntry> FEntries;
