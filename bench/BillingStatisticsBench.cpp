@@ -156,7 +156,8 @@ void BM_StatistikExecuteFile(benchmark::State& state) {
     state.counters["peak_rss_MB"] = double(peakResidentMB());
 }
 
-// The record-by-record reader alone over the same file: the floor under the statistics.
+// The record-by-record reader alone over the same file, in the form the statistics read it (each
+// record's lines): the floor under the statistics.
 void BM_BillingReader(benchmark::State& state) {
     const QString& file = billingFiles().file(int(state.range(0)));
     qint64 felder = 0;
@@ -167,8 +168,9 @@ void BM_BillingReader(benchmark::State& state) {
             return;
         }
         felder = 0;
-        while (const TBDTSatz* satz = datei.ParseNextBDTSatzDOS())
-            felder += satz->BDTFelder().Count();
+        for (auto zeilen = datei.ParseNextBDTZeilenDOS(); !zeilen.empty();
+             zeilen = datei.ParseNextBDTZeilenDOS())
+            felder += qint64(zeilen.size()) - 1;
         datei.CloseBDTFileDOS();
     }
     state.SetBytesProcessed(state.iterations() * QFile(file).size());

@@ -195,6 +195,12 @@ struct TBDTDatei::TContentBlocks {
     // Id and content of each field, handed to the record when it is complete: its fields then take
     // one block of the size they need.
     std::vector<std::pair<AnsiString, AnsiString>> Fields;
+    // The lines of the record the record-by-record reader is reading: ids and translated contents
+    // one after the other in one buffer, where each begins beside it (the buffer may move while the
+    // record grows), and the views handed out once it is complete.
+    std::vector<char> Bytes;
+    std::vector<std::pair<qsizetype, qsizetype>> Starts;
+    std::vector<TBDTZeile> Zeilen;
 
     // Splits a line into id (positions 4-7) and content (from position 8, at most 4096
     // characters), translates the content from the character code Code, turns apostrophes into
@@ -203,24 +209,62 @@ struct TBDTDatei::TContentBlocks {
                    AnsiString& Wert) {
         const QByteArrayView id = kennungView(Line);
         Kennung = kennungOf(id);
-        const qsizetype size = Line.size();
-        const QByteArrayView content =
-            size > 7 ? Line.sliced(7, std::min<qsizetype>(MaxContentLength, size - 7)) : QByteArrayView();
+        const QByteArrayView content = ContentView(Line);
         const qsizetype n = content.size();
-        char* data = Texts.Reserve(n);
-        const std::array<char, 256>& table = contentTable(Code, Accents);
-        for (qsizetype i = 0; i < n; ++i)
-            data[i] = table[uchar(content[i])];
+        translateInto(content, Texts.Reserve(n), Code, Accents);
         Wert = AnsiString::fromBytes(Texts.Take(n));
-        if (isKennung(id, "9106")) {
-            const QByteArray& v = Wert.bytes();
-            if (v == "1")
-                Code = ccASCII7;
-            else if (v == "2")
-                Code = ccASCII8;
-            else if (v == "3" || v == "4")
-                Code = ccISO8859;
+        followSwitch(id, Wert.bytes(), Code);
+    }
+
+    // ReadField into Bytes: the line joins the record being read.
+    void AppendZeile(QByteArrayView Line, TCharCode& Code) {
+        const QByteArrayView id = kennungView(Line);
+        const QByteArrayView content = ContentView(Line);
+        const qsizetype start = qsizetype(Bytes.size());
+        Bytes.resize(size_t(start + id.size() + content.size()));
+        char* data = Bytes.data() + start;
+        std::memcpy(data, id.data(), size_t(id.size()));
+        translateInto(content, data + id.size(), Code, true);
+        Starts.emplace_back(start, id.size());
+        followSwitch(id, QByteArrayView(data + id.size(), content.size()), Code);
+    }
+    // The record read into Bytes as views, from its head line on.
+    std::span<const TBDTZeile> TakeZeilen() {
+        Zeilen.resize(Starts.size());
+        for (size_t i = 0; i < Starts.size(); ++i) {
+            const auto [start, idSize] = Starts[i];
+            const qsizetype end = i + 1 < Starts.size() ? Starts[i + 1].first : qsizetype(Bytes.size());
+            const char* data = Bytes.data() + start;
+            Zeilen[i] = {QByteArrayView(data, idSize), QByteArrayView(data + idSize, end - start - idSize)};
         }
+        return Zeilen;
+    }
+    void ClearZeilen() {
+        Bytes.clear();
+        Starts.clear();
+    }
+
+    // The content of a line: from position 8, at most MaxContentLength bytes.
+    static QByteArrayView ContentView(QByteArrayView Line) {
+        const qsizetype size = Line.size();
+        return size > 7 ? Line.sliced(7, std::min<qsizetype>(MaxContentLength, size - 7)) : QByteArrayView();
+    }
+
+private:
+    static void translateInto(QByteArrayView Content, char* Out, TCharCode Code, bool Accents) {
+        const std::array<char, 256>& table = contentTable(Code, Accents);
+        for (qsizetype i = 0; i < Content.size(); ++i)
+            Out[i] = table[uchar(Content[i])];
+    }
+    static void followSwitch(QByteArrayView Id, QByteArrayView Wert, TCharCode& Code) {
+        if (!isKennung(Id, "9106"))
+            return;
+        if (Wert == "1")
+            Code = ccASCII7;
+        else if (Wert == "2")
+            Code = ccASCII8;
+        else if (Wert == "3" || Wert == "4")
+            Code = ccISO8859;
     }
 };
 
@@ -823,59 +867,72 @@ bool TBDTDatei::OpenBDTFileDOS(const QString& aFileName, TCharCode aCharCode) {
     return true;
 }
 
-TBDTSatz* TBDTDatei::ParseNextBDTSatzDOS() {
+std::span<const TBDTZeile> TBDTDatei::ParseNextBDTZeilenDOS() {
     if (!FTextFile)
-        return nullptr;
+        return {};
     TDOSFile& textFile = *FTextFile;
-    TBDTSatz* result = nullptr;
-    std::vector<std::pair<AnsiString, AnsiString>>& read = FContents->Fields;
-    read.clear();
-    // The fields gathered go into the record however the loop ends.
-    const auto takeFields = qScopeGuard([&] {
-        if (result)
-            result->BDTFelder().refill(read);
-    });
+    TContentBlocks& contents = *FContents;
+    contents.ClearZeilen();
+    bool started = false;
     try {
         QByteArrayView line;
         if (textFile.HasPendingLine)
             line = textFile.PendingLine;
         else if (!textFile.Reader->ReadLine(line))
-            return nullptr;
+            return {};
         // Handled from here on: a line that fails is done with, and the next call goes on after it.
         textFile.HasPendingLine = false;
         qint64 memory = 0;
-        AnsiString kennung;
-        AnsiString wert;
         for (;;) {
             const bool head = isSatzKennung(line);
-            if (head && result) {
+            if (head && started) {
                 // The next record's head line waits for the next call; its copy keeps its capacity.
                 textFile.PendingLine.resize(line.size());
                 std::copy(line.begin(), line.end(), textFile.PendingLine.begin());
                 textFile.HasPendingLine = true;
-                return result;
+                break;
             }
-            FContents->ReadField(line, FCharCode, true, kennung, wert);
-            if (head) {
-                result = FBDTSaetze.replaceAll(std::move(kennung), std::move(wert));
-                FBDTSaetze.Change();
-            } else if (result) {
+            if (started) {
                 // One record is held at a time; a record beyond all reason is cut rather than let
                 // a hostile file grow memory without bound.
-                memory += ItemOverhead + wert.size();
+                memory += ItemOverhead + TContentBlocks::ContentView(line).size();
                 if (memory > MaxRecordMemory)
                     throw Exception(
                         QStringLiteral("Satz zu groß (mehr als %1 MB Speicher), der Rest des Satzes "
                                        "wird übergangen.")
                             .arg(MaxRecordMemory >> 20));
-                read.emplace_back(kennung, std::move(wert));
+            }
+            if (head || started) {
+                contents.AppendZeile(line, FCharCode);
+                started = true;
+            } else {
+                // Lines before the first record count only for a switch of the character code.
+                AnsiString kennung;
+                AnsiString wert;
+                contents.ReadField(line, FCharCode, true, kennung, wert);
             }
             if (!textFile.Reader->ReadLine(line))
-                return result;
+                break;
         }
     } catch (const std::exception& e) {
         reportException(QStringLiteral("TBDTDatei.ParseNextBDTSatzDOS... "), e);
     }
+    return contents.TakeZeilen();
+}
+
+TBDTSatz* TBDTDatei::ParseNextBDTSatzDOS() {
+    const std::span<const TBDTZeile> zeilen = ParseNextBDTZeilenDOS();
+    if (zeilen.empty())
+        return nullptr;
+    TTextBlocks& texts = FContents->Texts;
+    TBDTSatz* result = FBDTSaetze.replaceAll(kennungOf(zeilen.front().Kennung),
+                                             AnsiString::fromBytes(texts.Copy(zeilen.front().Wert)));
+    FBDTSaetze.Change();
+    std::vector<std::pair<AnsiString, AnsiString>>& read = FContents->Fields;
+    read.clear();
+    for (const TBDTZeile& zeile : zeilen.subspan(1))
+        read.emplace_back(kennungOf(zeile.Kennung), AnsiString::fromBytes(texts.Copy(zeile.Wert)));
+    result->BDTFelder().refill(read);
     return result;
 }
 

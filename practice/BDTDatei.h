@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,13 @@ class TBDTDatei;
 class TBDTFelder;
 class TBDTSaetze;
 class TBDTSatz;
+
+// A line as the record-by-record reader read it: its id and its translated content, without
+// objects of their own.
+struct TBDTZeile {
+    QByteArrayView Kennung;
+    QByteArrayView Wert;
+};
 
 // One field: one line of the file.
 class TBDTFeld : private TCountedObject {
@@ -324,6 +332,10 @@ public:
     // in contents come back as acute accents (byte B4h).
     TBDTSatz* ParseNextBDTSatzDOS();
     TBDTSatz* GetBDTSatzDOS() { return ParseNextBDTSatzDOS(); }
+    // The same record as its lines, the head line first, without making the record and its
+    // fields: a reader that only looks at each record once saves the objects and copies. Valid
+    // until the next call of either; empty at the end. BDTSaetze is left alone.
+    std::span<const TBDTZeile> ParseNextBDTZeilenDOS();
     bool CloseBDTFileDOS();
     // Bytes of the open file read so far, for progress displays; 0 without an open file.
     qint64 DOSFilePosition() const;

@@ -30,12 +30,12 @@ struct TBDT_QuartalAbbruch {};
 constexpr int BDTStatistikProgressStep = 4096;
 
 // A four-digit field id as a number (8000 for "8000"), -1 for any other id.
-int bdtFieldNumber(const AnsiString& Kennung) {
+int bdtFieldNumber(QByteArrayView Kennung) {
     if (Kennung.size() != 4)
         return -1;
     int result = 0;
     for (qsizetype i = 0; i < 4; ++i) {
-        const char c = Kennung.at(i);
+        const char c = Kennung[i];
         if (c < '0' || c > '9')
             return -1;
         result = result * 10 + (c - '0');
@@ -107,9 +107,38 @@ bool bdtIsCaseRecord(const AnsiString& Satzart) {
     return false;
 }
 
-// A text of its own, so that the model does not keep the reader's text blocks alive.
+// A text of its own: the run's texts are views of the reader's bytes.
 AnsiString bdtOwnCopy(const AnsiString& Text) {
     return AnsiString::fromBytes(QByteArray(Text.constData(), Text.size()));
+}
+
+// A field of the record being analysed: its id as a number (bdtFieldNumber) and its content as a
+// text that refers to the reader's bytes, valid while the record is. What the model keeps of it is
+// copied (bdtOwnCopy, the text pool, the patients' text blocks).
+struct TBDT_Feld {
+    int Nummer;
+    AnsiString Wert;
+};
+
+AnsiString bdtView(QByteArrayView Bytes) {
+    return AnsiString::fromBytes(QByteArray::fromRawData(Bytes.data(), Bytes.size()));
+}
+
+// The conversions of a field's content, made on a field of their own.
+double bdtAsDate(const AnsiString& Wert) {
+    TBDTFeld feld(nullptr);
+    feld.SetWert(Wert);
+    return feld.GetAsDate();
+}
+AnsiString bdtAsFormatDate(const AnsiString& Wert) {
+    TBDTFeld feld(nullptr);
+    feld.SetWert(Wert);
+    return feld.GetAsFormatDate();
+}
+AnsiString bdtAsGeschlecht(const AnsiString& Wert) {
+    TBDTFeld feld(nullptr);
+    feld.SetWert(Wert);
+    return feld.GetAsGeschlecht();
 }
 
 // Answers by a pair of pointers (pooled texts, model objects), neither null: open addressing over
@@ -250,10 +279,15 @@ public:
     TRun(TBDT_Statistik& Statistik, bool DiagnosenDuerfenMehrfachVorkommen)
         : S(Statistik), FMehrfach(DiagnosenDuerfenMehrfachVorkommen) {}
 
-    void Satz(const TBDTSatz& satz) {
-        if (satz.Kennung().bytes() != "8000")
+    // A record's lines, its head line first.
+    void Satz(std::span<const TBDTZeile> Zeilen) {
+        if (Zeilen.front().Kennung != "8000")
             return;
-        const AnsiString& art = satz.Wert();
+        const AnsiString art = bdtView(Zeilen.front().Wert);
+        FFelder.clear();
+        for (const TBDTZeile& zeile : Zeilen.subspan(1))
+            FFelder.push_back({bdtFieldNumber(zeile.Kennung), bdtView(zeile.Wert)});
+        const std::span<const TBDT_Feld> satz(FFelder);
         if (art.bytes() == "besa" || art.bytes() == "0010") {
             try {
                 Praxissatz(satz);
@@ -261,9 +295,9 @@ public:
                 Report(ptException, QStringLiteral("5... ") + ExceptionMessage(e));
             }
         } else if (art.bytes() == "adt0") {
-            for (const auto& feld : satz.BDTFelder())
-                if (feld->Kennung().bytes() == "9204")
-                    S.SetBDT_Quartal(bdtOwnCopy(feld->Wert()));
+            for (const TBDT_Feld& feld : satz)
+                if (feld.Nummer == 9204)
+                    S.SetBDT_Quartal(bdtOwnCopy(feld.Wert));
         } else if (bdtIsCaseRecord(art)) {
             try {
                 Fallsatz(satz);
@@ -329,30 +363,30 @@ private:
     // A quarter's services fall on a few dozen days and every patient comes back: reading a date
     // field costs a clock query and a text parse, so each content is read once. Contents that give
     // no date are read (and reported) every time.
-    double Date(const TBDTFeld& feld) {
-        if (const double* known = FDates.Find(feld.Wert()))
+    double Date(const TBDT_Feld& feld) {
+        if (const double* known = FDates.Find(feld.Wert))
             return *known;
-        const double result = feld.GetAsDate();
+        const double result = bdtAsDate(feld.Wert);
         if (result != 0)
-            FDates.Insert(feld.Wert(), result);
+            FDates.Insert(feld.Wert, result);
         return result;
     }
-    AnsiString FormatDate(const TBDTFeld& feld) {
-        if (const AnsiString* known = FFormatDates.Find(feld.Wert()))
+    AnsiString FormatDate(const TBDT_Feld& feld) {
+        if (const AnsiString* known = FFormatDates.Find(feld.Wert))
             return *known;
-        const AnsiString result = feld.GetAsFormatDate();
+        const AnsiString result = bdtAsFormatDate(feld.Wert);
         if (Date(feld) != 0)
-            FFormatDates.Insert(feld.Wert(), result);
+            FFormatDates.Insert(feld.Wert, result);
         return result;
     }
 
     // The sex of a one-letter content, made once per letter: the conversion builds a text each time.
-    AnsiString Geschlecht(const TBDTFeld& feld) {
-        if (feld.Wert().size() != 1)
-            return feld.GetAsGeschlecht();
-        std::optional<AnsiString>& result = FGeschlechter[uchar(feld.Wert().at(0))];
+    AnsiString Geschlecht(const TBDT_Feld& feld) {
+        if (feld.Wert.size() != 1)
+            return bdtAsGeschlecht(feld.Wert);
+        std::optional<AnsiString>& result = FGeschlechter[uchar(feld.Wert.at(0))];
         if (!result)
-            result = feld.GetAsGeschlecht();
+            result = bdtAsGeschlecht(feld.Wert);
         return *result;
     }
 
@@ -434,12 +468,12 @@ private:
         });
     }
 
-    void Praxissatz(const TBDTSatz& satz) {
+    void Praxissatz(std::span<const TBDT_Feld> satz) {
         TBDT_Derudi* derudi = nullptr;
         TBDT_Arzt* arzt = nullptr;
-        for (const auto& feld : satz.BDTFelder()) {
-            const AnsiString& wert = feld->Wert();
-            switch (bdtFieldNumber(feld->Kennung())) {
+        for (const TBDT_Feld& feld : satz) {
+            const AnsiString& wert = feld.Wert;
+            switch (feld.Nummer) {
             case 201:
                 if (wert.isEmpty())
                     break;
@@ -521,7 +555,7 @@ private:
                                   .arg(QLatin1String(name), alt.toQString(), wert.toQString()));
     }
 
-    void Fallsatz(const TBDTSatz& satz) {
+    void Fallsatz(std::span<const TBDT_Feld> satz) {
         FDerudi = nullptr;
         FArzt = nullptr;
         FPatient = nullptr;
@@ -536,29 +570,28 @@ private:
             FPatient->SetPVSPatientennummer(AnsiString::fromBytes(QByteArray::number(FZaehler)));
             FPatientenOf.Add(FPatient, FPosition);
         }
-        for (const auto& feld : satz.BDTFelder()) {
-            const int nummer = bdtFieldNumber(feld->Kennung());
-            if (nummer == 3000) {
-                Patient(feld->Wert());
+        for (const TBDT_Feld& feld : satz) {
+            if (feld.Nummer == 3000) {
+                Patient(feld.Wert);
                 continue;
             }
             if (!FPatient)
                 continue;
-            const int text = bdtPatientText(nummer);
+            const int text = bdtPatientText(feld.Nummer);
             if (text >= 0) {
-                SetPatientText(TBDT_Patient::TText(text), feld->Wert());
+                SetPatientText(TBDT_Patient::TText(text), feld.Wert);
                 continue;
             }
-            Fallfeld(nummer, *feld);
+            Fallfeld(feld.Nummer, feld);
         }
     }
 
     // Whether the record's first field 3000 is missing or empty, compared as bytes: a text of the
     // id made per record cost more than the search.
-    static bool PVSNummerLeer(const TBDTSatz& satz) {
-        for (const auto& feld : satz.BDTFelder())
-            if (bdtFieldNumber(feld->Kennung()) == 3000)
-                return feld->Wert().isEmpty();
+    static bool PVSNummerLeer(std::span<const TBDT_Feld> satz) {
+        for (const TBDT_Feld& feld : satz)
+            if (feld.Nummer == 3000)
+                return feld.Wert.isEmpty();
         return true;
     }
 
@@ -599,8 +632,8 @@ private:
             FPatient->SetText(text, Copy(wert));
     }
 
-    void Fallfeld(int nummer, const TBDTFeld& feld) {
-        const AnsiString& wert = feld.Wert();
+    void Fallfeld(int nummer, const TBDT_Feld& feld) {
+        const AnsiString& wert = feld.Wert;
         switch (nummer) {
         case 3103:
             SetPatientText(TBDT_Patient::txGeburtsdatum, FormatDate(feld));
@@ -920,20 +953,22 @@ private:
     const AnsiString* FZifferText = nullptr;
     TBDT_Patient* FDiagnosePatient = nullptr;
     int FDiagnose = -1;
+    // The fields of the record being analysed.
+    std::vector<TBDT_Feld> FFelder;
 
 public:
-    // Runs over the records that Next hands out, the first one being the file's header; Position
-    // tells the progress display how far the run is, of Maximum.
+    // Runs over the records that Next hands out as their lines (none at the end), the first one
+    // being the file's header; Position tells the progress display how far the run is, of Maximum.
     template <class TNext, class TPosition> bool Over(TNext&& Next, TPosition&& Position, qint64 Maximum) {
         const QString fileName = S.BDTDatei->FileName();
-        const TBDTSatz* erster = Next();
-        if (!erster) {
+        const std::span<const TBDTZeile> erster = Next();
+        if (erster.empty()) {
             Report(
                 ptError,
                 QStringLiteral("TBDT_Statistik.Execute... Datei %1 enthält keine Datensätze!").arg(fileName));
             return false;
         }
-        if (erster->BDTFelder().Count() == 0) {
+        if (erster.size() == 1) {
             Report(ptError,
                    QStringLiteral("TBDT_Statistik.Execute... Datei %1 enthält im ersten Satz keine Daten!")
                        .arg(fileName));
@@ -959,11 +994,11 @@ public:
         bool alleGelesen = false;
         try {
             int n = 0;
-            while (const TBDTSatz* satz = Next()) {
+            for (std::span<const TBDTZeile> satz = Next(); !satz.empty(); satz = Next()) {
                 if (++n % BDTStatistikProgressStep == 0)
                     ProgressManager().Change(&S, 0, maximum, int(std::min<qint64>(Position(), maximum)),
                                              QStringLiteral("BDT-Datei analysieren..."));
-                Satz(*satz);
+                Satz(satz);
             }
             alleGelesen = true;
             Abschluss();
@@ -983,10 +1018,21 @@ bool TBDT_Statistik::Execute(bool DiagnosenDuerfenMehrfachVorkommen) {
         return false;
     const TBDTSaetze& saetze = BDTDatei->BDTSaetze();
     int index = 0;
+    // The loaded records as the lines the run reads: views of their texts.
+    std::vector<TBDTZeile> zeilen;
+    const auto next = [&]() -> std::span<const TBDTZeile> {
+        zeilen.clear();
+        if (index < saetze.Count()) {
+            const TBDTSatz* satz = saetze.Items(index++);
+            zeilen.push_back({satz->Kennung().bytes(), satz->Wert().bytes()});
+            for (const auto& feld : satz->BDTFelder())
+                zeilen.push_back({feld->Kennung().bytes(), feld->Wert().bytes()});
+        }
+        return zeilen;
+    };
     TRun run(*this, DiagnosenDuerfenMehrfachVorkommen);
     return run.Over(
-        [&]() -> const TBDTSatz* { return index < saetze.Count() ? saetze.Items(index++) : nullptr; },
-        [&] { return qint64(index); }, saetze.Count());
+        next, [&] { return qint64(index); }, saetze.Count());
 }
 
 bool TBDT_Statistik::ExecuteFile(const QString& aFileName, TCharCode aCharCode,
@@ -1007,7 +1053,7 @@ bool TBDT_Statistik::ExecuteFile(const QString& aFileName, TCharCode aCharCode,
     const auto close = qScopeGuard([this] { BDTDatei->CloseBDTFileDOS(); });
     TRun run(*this, DiagnosenDuerfenMehrfachVorkommen);
     // Progress in KiB of the file.
-    return run.Over([&]() -> const TBDTSatz* { return BDTDatei->ParseNextBDTSatzDOS(); },
+    return run.Over([&] { return BDTDatei->ParseNextBDTZeilenDOS(); },
                     [&] { return BDTDatei->DOSFilePosition() / 1024; }, QFileInfo(aFileName).size() / 1024);
 }
 
