@@ -483,14 +483,22 @@ QString TBDT_Ziffern::DisplayHint() const {
 
 // ---- TBDT_Patient, TBDT_Patienten ----
 
-std::pmr::memory_resource* TBDT_Patient::SpeicherOf(TSortableCollection* Collection) {
+TBDT_Statistik* TBDT_Patient::StatistikOf(TSortableCollection* Collection) {
     const auto* patienten = qobject_cast<TBDT_Patienten*>(Collection);
-    return patienten && patienten->Parent ? &patienten->Parent->FSpeicher : std::pmr::get_default_resource();
+    return patienten ? patienten->Parent : nullptr;
+}
+
+std::pmr::memory_resource* TBDT_Patient::Speicher() const {
+    return FStatistik ? &FStatistik->FSpeicher : std::pmr::get_default_resource();
+}
+
+const TBDT_TextPool& TBDT_Patient::Texte() const {
+    return FStatistik->FTexte;
 }
 
 TBDT_Patient::TBDT_Patient(TSortableCollection* Collection)
-    : TStreamableCollectionItem(Collection), FZiffernDaten(SpeicherOf(Collection)),
-      FDiagnosenDaten(SpeicherOf(Collection)) {}
+    : TStreamableCollectionItem(Collection), FStatistik(StatistikOf(Collection)), FZiffernDaten(Speicher()),
+      FDiagnosenDaten(Speicher()) {}
 
 // The lists belong to the patient however they came about; making them is no change of it.
 TBDT_Diagnosen* TBDT_Patient::BDT_Diagnosen() const {
@@ -499,10 +507,10 @@ TBDT_Diagnosen* TBDT_Patient::BDT_Diagnosen() const {
     auto* self = const_cast<TBDT_Patient*>(this);
     FDiagnosen = new TBDT_Diagnosen(self);
     for (const TDiagnoseDaten& d : FDiagnosenDaten) {
-        TBDT_Diagnose* item = FDiagnosen->Add(*d.Code, *d.BSNR);
-        item->SetSicherheit(*d.Sicherheit);
-        item->SetDatum(d.Datum);
-        item->SetLokalisation(*d.Lokalisation);
+        TBDT_Diagnose* item = FDiagnosen->Add(Text(d.Code), Text(d.BSNR));
+        item->SetSicherheit(Text(d.Sicherheit));
+        item->SetDatum(FStatistik->FDaten.Value(d.Datum));
+        item->SetLokalisation(Text(d.Lokalisation));
         item->SetDauerDiagnose(d.DauerDiagnose);
     }
     FDiagnosenDaten.clear();
@@ -517,10 +525,10 @@ TBDT_Ziffern* TBDT_Patient::BDT_Ziffern() const {
     auto* self = const_cast<TBDT_Patient*>(this);
     FZiffern = new TBDT_Ziffern(self);
     for (const TZifferDaten& z : FZiffernDaten) {
-        TBDT_Ziffer* item = FZiffern->Add(*z.Ziffer);
-        item->SetDatum(z.Datum);
-        item->SetBSNR(*z.BSNR);
-        item->SetLANR(*z.LANR);
+        TBDT_Ziffer* item = FZiffern->Add(Text(z.Ziffer));
+        item->SetDatum(FStatistik->FDaten.Value(z.Datum));
+        item->SetBSNR(Text(z.BSNR));
+        item->SetLANR(Text(z.LANR));
     }
     FZiffernDaten.clear();
     FZiffernDaten.shrink_to_fit();
@@ -533,33 +541,37 @@ int TBDT_Patient::ZiffernAnzahl() const {
 }
 
 int TBDT_Patient::AddZifferDaten(const AnsiString& Ziffer, double Datum) {
-    if (FZiffern) {
-        FZiffern->Add(Ziffer)->SetDatum(Datum);
+    if (FZiffern || !FStatistik) {
+        BDT_Ziffern()->Add(Ziffer)->SetDatum(Datum);
         return FZiffern->Count() - 1;
     }
-    static const AnsiString leer;
-    FZiffernDaten.push_back({&Ziffer, &leer, &leer, Datum});
+    // The empty text is the pool's 0.
+    FZiffernDaten.push_back({Texte().Number(Ziffer), 0, 0, FStatistik->FDaten.Number(Datum)});
     Change();
     return int(FZiffernDaten.size()) - 1;
 }
 
 const AnsiString& TBDT_Patient::ZifferText(int Index) const {
-    return FZiffern ? FZiffern->Items(Index)->Ziffer() : *FZiffernDaten[size_t(Index)].Ziffer;
+    return FZiffern ? FZiffern->Items(Index)->Ziffer() : Text(FZiffernDaten[size_t(Index)].Ziffer);
 }
 
 const AnsiString& TBDT_Patient::ZifferBSNR(int Index) const {
-    return FZiffern ? FZiffern->Items(Index)->BSNR() : *FZiffernDaten[size_t(Index)].BSNR;
+    return FZiffern ? FZiffern->Items(Index)->BSNR() : Text(FZiffernDaten[size_t(Index)].BSNR);
 }
 
 const AnsiString& TBDT_Patient::ZifferLANR(int Index) const {
-    return FZiffern ? FZiffern->Items(Index)->LANR() : *FZiffernDaten[size_t(Index)].LANR;
+    return FZiffern ? FZiffern->Items(Index)->LANR() : Text(FZiffernDaten[size_t(Index)].LANR);
 }
 
+// Pooled texts are equal exactly when their numbers are.
 void TBDT_Patient::SetZifferBSNR(int Index, const AnsiString& Value) {
     if (FZiffern) {
         FZiffern->Items(Index)->SetBSNR(Value);
-    } else if (*FZiffernDaten[size_t(Index)].BSNR != Value) {
-        FZiffernDaten[size_t(Index)].BSNR = &Value;
+        return;
+    }
+    const quint32 number = Texte().Number(Value);
+    if (FZiffernDaten[size_t(Index)].BSNR != number) {
+        FZiffernDaten[size_t(Index)].BSNR = number;
         Change();
     }
 }
@@ -567,8 +579,11 @@ void TBDT_Patient::SetZifferBSNR(int Index, const AnsiString& Value) {
 void TBDT_Patient::SetZifferLANR(int Index, const AnsiString& Value) {
     if (FZiffern) {
         FZiffern->Items(Index)->SetLANR(Value);
-    } else if (*FZiffernDaten[size_t(Index)].LANR != Value) {
-        FZiffernDaten[size_t(Index)].LANR = &Value;
+        return;
+    }
+    const quint32 number = Texte().Number(Value);
+    if (FZiffernDaten[size_t(Index)].LANR != number) {
+        FZiffernDaten[size_t(Index)].LANR = number;
         Change();
     }
 }
@@ -591,10 +606,10 @@ int TBDT_Patient::DiagnosenAnzahl() const {
 int TBDT_Patient::IndexOfDiagnoseCode(const TBDT_TextPool& Pool, const AnsiString& Pooled) const {
     if (FDiagnosen)
         return FDiagnosen->IndexOfCode(Pooled);
-    // The recorded codes are pooled too: equal without regard to case is one key.
-    const void* key = Pool.FoldKey(Pooled);
+    // The recorded codes are pooled too: equal without regard to case is one folded number.
+    const quint32 key = Pool.Folded(Pool.Number(Pooled));
     for (size_t i = 0; i < FDiagnosenDaten.size(); ++i)
-        if (Pool.FoldKey(*FDiagnosenDaten[i].Code) == key)
+        if (Pool.Folded(FDiagnosenDaten[i].Code) == key)
             return int(i);
     return -1;
 }
@@ -606,18 +621,18 @@ int TBDT_Patient::IndexOfDiagnoseCodeEx(const AnsiString& Code, bool DauerDiagno
         return -1;
     for (size_t i = 0; i < FDiagnosenDaten.size(); ++i)
         if (FDiagnosenDaten[i].DauerDiagnose == DauerDiagnose &&
-            BDT_SameText(FDiagnosenDaten[i].Code->bytes(), Code.bytes()))
+            BDT_SameText(Text(FDiagnosenDaten[i].Code).bytes(), Code.bytes()))
             return int(i);
     return -1;
 }
 
 int TBDT_Patient::AddDiagnoseDaten(const AnsiString& Code, const AnsiString& BSNR, bool DauerDiagnose) {
-    if (FDiagnosen) {
-        FDiagnosen->Add(Code, BSNR)->SetDauerDiagnose(DauerDiagnose);
+    if (FDiagnosen || !FStatistik) {
+        BDT_Diagnosen()->Add(Code, BSNR)->SetDauerDiagnose(DauerDiagnose);
         return FDiagnosen->Count() - 1;
     }
-    static const AnsiString leer;
-    FDiagnosenDaten.push_back({&Code, &leer, &leer, &BSNR, 0, DauerDiagnose});
+    // The empty text and the date 0 are their pools' 0.
+    FDiagnosenDaten.push_back({Texte().Number(Code), 0, 0, Texte().Number(BSNR), 0, DauerDiagnose});
     Change();
     return int(FDiagnosenDaten.size()) - 1;
 }
@@ -625,8 +640,11 @@ int TBDT_Patient::AddDiagnoseDaten(const AnsiString& Code, const AnsiString& BSN
 void TBDT_Patient::SetDiagnoseSicherheit(int Index, const AnsiString& Value) {
     if (FDiagnosen) {
         FDiagnosen->Items(Index)->SetSicherheit(Value);
-    } else if (*FDiagnosenDaten[size_t(Index)].Sicherheit != Value) {
-        FDiagnosenDaten[size_t(Index)].Sicherheit = &Value;
+        return;
+    }
+    const quint32 number = Texte().Number(Value);
+    if (FDiagnosenDaten[size_t(Index)].Sicherheit != number) {
+        FDiagnosenDaten[size_t(Index)].Sicherheit = number;
         Change();
     }
 }
@@ -634,17 +652,24 @@ void TBDT_Patient::SetDiagnoseSicherheit(int Index, const AnsiString& Value) {
 void TBDT_Patient::SetDiagnoseLokalisation(int Index, const AnsiString& Value) {
     if (FDiagnosen) {
         FDiagnosen->Items(Index)->SetLokalisation(Value);
-    } else if (*FDiagnosenDaten[size_t(Index)].Lokalisation != Value) {
-        FDiagnosenDaten[size_t(Index)].Lokalisation = &Value;
+        return;
+    }
+    const quint32 number = Texte().Number(Value);
+    if (FDiagnosenDaten[size_t(Index)].Lokalisation != number) {
+        FDiagnosenDaten[size_t(Index)].Lokalisation = number;
         Change();
     }
 }
 
+// Compared by value as the item's setter does: 0 and -0 are one date, a NaN is set again.
 void TBDT_Patient::SetDiagnoseDatum(int Index, double Value) {
     if (FDiagnosen) {
         FDiagnosen->Items(Index)->SetDatum(Value);
-    } else if (FDiagnosenDaten[size_t(Index)].Datum != Value) {
-        FDiagnosenDaten[size_t(Index)].Datum = Value;
+        return;
+    }
+    TDiagnoseDaten& d = FDiagnosenDaten[size_t(Index)];
+    if (FStatistik->FDaten.Value(d.Datum) != Value) {
+        d.Datum = FStatistik->FDaten.Number(Value);
         Change();
     }
 }

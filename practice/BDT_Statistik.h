@@ -564,21 +564,24 @@ private:
     friend class TBDT_Patienten;
     friend class TBDT_Statistik;
 
-    // A fee number or diagnosis as the statistics run records it, its texts in the run's text pool.
+    // A fee number or diagnosis as the statistics run records it: its texts by number in the
+    // statistics' text pool, its date by number in its date pool.
     struct TZifferDaten {
-        const AnsiString* Ziffer;
-        const AnsiString* BSNR;
-        const AnsiString* LANR;
-        double Datum;
+        quint32 Ziffer;
+        quint32 BSNR;
+        quint32 LANR;
+        quint32 Datum;
     };
+    static_assert(sizeof(TZifferDaten) == 16);
     struct TDiagnoseDaten {
-        const AnsiString* Code;
-        const AnsiString* Sicherheit;
-        const AnsiString* Lokalisation;
-        const AnsiString* BSNR;
-        double Datum;
+        quint32 Code;
+        quint32 Sicherheit;
+        quint32 Lokalisation;
+        quint32 BSNR;
+        quint32 Datum;
         bool DauerDiagnose;
     };
+    static_assert(sizeof(TDiagnoseDaten) == 24);
 
     // The run's access to the fee numbers and diagnoses by position, in whichever form they are
     // held. Texts handed in must live in the statistics' text pool.
@@ -601,10 +604,19 @@ private:
     void SetDiagnoseLokalisation(int Index, const AnsiString& Value);
     void SetDiagnoseDatum(int Index, double Value);
 
-    // The memory pool of the statistics that holds Collection, else the general heap.
-    static std::pmr::memory_resource* SpeicherOf(TSortableCollection* Collection);
+    // The statistics that hold Collection, else null.
+    static TBDT_Statistik* StatistikOf(TSortableCollection* Collection);
+    // The statistics' memory pool, else the general heap.
+    std::pmr::memory_resource* Speicher() const;
+    const TBDT_TextPool& Texte() const;
+    const AnsiString& Text(quint32 Number) const {
+        return Texte().Text(Number);
+    }
 
     AnsiString FTexts[txCount];
+    // Whose pools number the recorded data. A patient outside a statistics has none and keeps its
+    // fee numbers and diagnoses as items from the first.
+    TBDT_Statistik* const FStatistik;
     // A billing file has a million fee numbers: an item object each would be most of the run's
     // time and memory, and a window looks at a few patients. So the run records them as plain
     // data here, and the lists are made, with their items, when first asked for; from then on
@@ -722,9 +734,10 @@ private:
                       const AnsiString& LANR);
 
     friend class TBDT_Patient;
-    // Numbers and codes of the run, each text once; the patients' recorded fee numbers and
-    // diagnoses point into it, so it outlives them.
+    // Numbers and codes of the run, each text once, and the dates; the patients' recorded fee
+    // numbers and diagnoses refer to them by number, so they outlive them.
     TBDT_TextPool FTexte;
+    TBDT_DatePool FDaten;
     // Where the patients keep their recorded fee numbers and diagnoses; outlives them too. The
     // pool's own memory comes from the arena, which outlives the pool.
     TBDT_Arena FArena;

@@ -111,7 +111,9 @@ void TBDT_KeyIndex::KeyChanged(const TSortableCollection& List, const TStreamabl
 
 // ---- TBDT_TextPool ----
 
-TBDT_TextPool::TBDT_TextPool() : FSlots(64) {}
+TBDT_TextPool::TBDT_TextPool() : FSlots(64) {
+    Intern(AnsiString());
+}
 
 TBDT_TextPool::TEntry& TBDT_TextPool::find(QByteArrayView Text, size_t Hash, bool& Neu) {
     const size_t mask = FSlots.size() - 1;
@@ -119,10 +121,11 @@ TBDT_TextPool::TEntry& TBDT_TextPool::find(QByteArrayView Text, size_t Hash, boo
     for (size_t i = Hash & mask;; i = (i + 1) & mask) {
         TSlot& slot = FSlots[i];
         if (!slot.Entry) {
+            const auto number = quint32(FEntries.size());
             // A copy of its own, so that the pool does not keep a reader's text block alive.
-            slot.Entry = &FEntries.emplace_back(TEntry{AnsiString::fromBytes(Text.toByteArray()), nullptr});
+            slot.Entry = &FEntries.emplace_back(TEntry{AnsiString::fromBytes(Text.toByteArray()), number});
             slot.Key.Set(Text, hash);
-            ++FCount;
+            FFolded.push_back(number);
             Neu = true;
             return *slot.Entry;
         }
@@ -149,28 +152,70 @@ void TBDT_TextPool::grow() {
 }
 
 const AnsiString& TBDT_TextPool::Intern(const AnsiString& Text) {
-    if ((FCount + 2) * 2 > FSlots.size())
+    // Room for the text and its folded form.
+    if ((FEntries.size() + 2) * 2 > FSlots.size())
         grow();
     const QByteArrayView bytes(Text.bytes());
     bool neu = false;
     TEntry& entry = find(bytes, qHash(bytes), neu);
     if (neu) {
         const QByteArray folded = BDT_FoldCase(bytes);
-        if (folded == bytes) {
-            entry.Folded = &entry;
-        } else {
-            TEntry& form = find(folded, qHash(QByteArrayView(folded)), neu);
-            form.Folded = &form;
-            entry.Folded = &form;
+        if (folded != bytes) {
+            const quint32 form = find(folded, qHash(QByteArrayView(folded)), neu).Number;
+            FFolded[form] = form;
+            FFolded[entry.Number] = form;
         }
     }
     return entry.Text;
 }
 
-const void* TBDT_TextPool::FoldKey(const AnsiString& Pooled) const {
+quint32 TBDT_TextPool::Number(const AnsiString& Pooled) const {
     static_assert(std::is_standard_layout_v<TEntry>);
     // The text is the first member of its entry.
-    return reinterpret_cast<const TEntry*>(&Pooled)->Folded;
+    return reinterpret_cast<const TEntry*>(&Pooled)->Number;
+}
+
+// ---- TBDT_DatePool ----
+
+namespace {
+size_t bdtDateSlot(quint64 Bits, size_t Mask) {
+    return size_t((Bits * 0x9E3779B97F4A7C15ull) >> 32) & Mask;
+}
+quint64 bdtDateBits(double Value) {
+    quint64 bits;
+    std::memcpy(&bits, &Value, sizeof bits);
+    return bits;
+}
+} // namespace
+
+TBDT_DatePool::TBDT_DatePool() : FValues{0.0}, FSlots(64) {
+    insert(bdtDateBits(0.0), 0);
+}
+
+void TBDT_DatePool::insert(quint64 Bits, quint32 Number) {
+    const size_t mask = FSlots.size() - 1;
+    size_t i = bdtDateSlot(Bits, mask);
+    while (FSlots[i] != 0)
+        i = (i + 1) & mask;
+    FSlots[i] = Number + 1;
+}
+
+quint32 TBDT_DatePool::Number(double Value) {
+    const quint64 bits = bdtDateBits(Value);
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = bdtDateSlot(bits, mask); FSlots[i] != 0; i = (i + 1) & mask)
+        if (bdtDateBits(FValues[FSlots[i] - 1]) == bits)
+            return FSlots[i] - 1;
+    const auto number = quint32(FValues.size());
+    FValues.push_back(Value);
+    if (FValues.size() * 2 > FSlots.size()) {
+        FSlots.assign(FSlots.size() * 2, 0);
+        for (quint32 n = 0; n < FValues.size(); ++n)
+            insert(bdtDateBits(FValues[n]), n);
+    } else {
+        insert(bits, number);
+    }
+    return number;
 }
 
 // ---- TBDT_PatientenIndizes ----

@@ -82,7 +82,9 @@ template <qsizetype N> struct TBDT_SlotKey {
 };
 
 // Texts that repeat through a billing file (practice and doctor numbers, fee numbers, codes), each
-// kept once as a text of its own. A text handed out stays where it is while the pool lives.
+// kept once as a text of its own and numbered in the order they came, the empty text 0. A text
+// handed out stays where it is while the pool lives. Numbers let a million recorded fee numbers
+// refer to their texts in 4 bytes instead of 8.
 class TBDT_TextPool {
 public:
     TBDT_TextPool();
@@ -90,15 +92,17 @@ public:
     TBDT_TextPool& operator=(const TBDT_TextPool&) = delete;
 
     const AnsiString& Intern(const AnsiString& Text);
-    // The letter-case-blind form of a text Intern handed out, as an identity: two pooled texts are
-    // equal without regard to case (SameTextA) exactly when their keys are the same.
-    const void* FoldKey(const AnsiString& Pooled) const;
+    // The number of a text Intern handed out.
+    quint32 Number(const AnsiString& Pooled) const;
+    const AnsiString& Text(quint32 Number) const { return FEntries[Number].Text; }
+    // The number of the letter-case-blind form of a pooled text: two pooled texts are equal without
+    // regard to case (SameTextA) exactly when their folded numbers are the same.
+    quint32 Folded(quint32 Number) const { return FFolded[Number]; }
 
 private:
     struct TEntry {
         AnsiString Text;
-        // The entry of the text's folded form; itself when the text is folded already.
-        const TEntry* Folded = nullptr;
+        quint32 Number;
     };
     TEntry& find(QByteArrayView Text, size_t Hash, bool& Neu);
     void grow();
@@ -112,8 +116,29 @@ private:
     };
     static_assert(sizeof(TSlot) == 32);
     std::vector<TSlot> FSlots;
-    size_t FCount = 0;
     std::deque<TEntry> FEntries;
+    // By number: the number of the text's folded form, its own when the text is folded already.
+    std::vector<quint32> FFolded;
+};
+
+// The dates of the recorded fee numbers and diagnoses, each value once and numbered, 0 the date 0:
+// a billing file names a few hundred distinct days for a million entries. Values are kept bit for
+// bit, as a date may carry a time of day.
+class TBDT_DatePool {
+public:
+    TBDT_DatePool();
+    TBDT_DatePool(const TBDT_DatePool&) = delete;
+    TBDT_DatePool& operator=(const TBDT_DatePool&) = delete;
+
+    quint32 Number(double Value);
+    double Value(quint32 Number) const { return FValues[Number]; }
+
+private:
+    void insert(quint64 Bits, quint32 Number);
+
+    std::vector<double> FValues;
+    // Open addressing over a power-of-two table, at most half full: the number plus one, 0 free.
+    std::vector<quint32> FSlots;
 };
 
 // PatientenIndizes of a total: the PVS numbers of the counted patients, each followed by ",", and,

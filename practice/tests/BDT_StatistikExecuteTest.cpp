@@ -169,6 +169,34 @@ TEST_F(TConFixture, ReadOneRecordAtATimeTheFileGivesTheSameModel) {
     EXPECT_EQ(DumpModel(&other.statistik), DumpModel(&run.statistik));
 }
 
+// Each statistics numbers its own texts and dates: lists made after another statistics recorded
+// other numbers, codes and days still give their own.
+TEST_F(TConFixture, ListsMadeAfterAnotherRunGiveTheirOwnRecords) {
+    ASSERT_TRUE(run.statistik.Execute(false));
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("andere.con"));
+    test::WriteBillingFile(name, 64 << 10, 3);
+    TBDTDatei strom;
+    TBDT_Statistik andere(nullptr, &strom);
+    ASSERT_TRUE(andere.ExecuteFile(name, ccASCII8, false));
+    ASSERT_GT(andere.BDT_Patienten()->ZiffernCount(), 100);
+
+    EXPECT_EQ(run.Ziffern("4711"), (QList<QByteArray>{"03000 07.01.2016 222222200 222222201",
+                                                      "03230 08.01.2016 111111100 111111101"}));
+    const TBDT_Diagnosen* muster = run.Patient("4711")->BDT_Diagnosen();
+    ASSERT_EQ(muster->Count(), 2);
+    EXPECT_EQ(muster->Items(0)->Code(), A("I10.9"));
+    EXPECT_EQ(muster->Items(0)->BSNR(), A("222222200"));
+    EXPECT_EQ(muster->Items(0)->Lokalisation(), A("R"));
+    EXPECT_EQ(muster->Items(1)->Code(), A("E11.9"));
+    EXPECT_EQ(muster->Items(1)->Sicherheit(), A("V"));
+    EXPECT_EQ(muster->Items(1)->BSNR(), A("111111100"));
+    EXPECT_EQ(muster->Items(1)->Datum(), 0.0);
+    const TBDT_Ziffern* ziffern = andere.BDT_Patienten()->Items(0)->BDT_Ziffern();
+    ASSERT_GT(ziffern->Count(), 0);
+    EXPECT_EQ(ziffern->Items(0)->BSNR().bytes().left(4), "1000");
+}
+
 // ---- Edge files ----
 
 TEST(BDTStatistikExecute, FilesWithNothingToAnalyse) {

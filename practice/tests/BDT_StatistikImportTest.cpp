@@ -521,6 +521,26 @@ Pat Schmidt, Max 01.02.1960||4712|
                      QStringLiteral("E Keine Versichertendaten zu Schmidt, Max")}));
 }
 
+// Record entries carry a time of day: the recorded dates keep it exactly, apart for each entry.
+TEST_F(QuarterFile, DatesKeepTheirTimeOfDay) {
+    const double tag = EncodeDate(2023, 4, 12);
+    TDBPatient* muster = Patient("4711", "Muster");
+    Versicherung(muster, "A100");
+    const double zeiten[] = {tag + 0.375, tag, tag + 0.375 + 1.0 / 86400, tag + 0.5};
+    Eintrag(muster, "Z", "03000", zeiten[0]);
+    Eintrag(muster, "Z", "03000", zeiten[1]);
+    Eintrag(muster, "Z", "03230", zeiten[2]);
+    Eintrag(muster, "D", "I10.9", zeiten[3]);
+    ASSERT_TRUE(statistik.ExecuteBIN(Save(), false));
+    const TBDT_Patient* p = statistik.BDT_Patienten()->Items(0);
+    const TBDT_Ziffern* ziffern = p->BDT_Ziffern();
+    ASSERT_EQ(ziffern->Count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ziffern->Items(i)->Datum(), zeiten[i]) << i;
+    ASSERT_EQ(p->BDT_Diagnosen()->Count(), 1);
+    EXPECT_EQ(p->BDT_Diagnosen()->Items(0)->Datum(), zeiten[3]);
+}
+
 // The quarter file of tests/data/quartal.hex, written by hand from the stream format, so that a
 // writer and a reader agreeing on a wrong layout do not pass.
 QByteArray QuarterFileGoldenBytes() {

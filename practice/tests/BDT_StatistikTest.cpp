@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -191,12 +193,62 @@ TEST(BDTStatistikModel, TextPoolKeepsOneTextPerContent) {
         }
     QSet<const AnsiString*> distinct(pooled.begin() + 3, pooled.end());
     EXPECT_EQ(distinct.size(), qsizetype(pooled.size()) - 3);
+    // Each text has a number of its own that gives it back; the empty text is 0.
+    QSet<quint32> numbers;
+    for (const AnsiString* p : pooled) {
+        numbers.insert(pool.Number(*p));
+        EXPECT_EQ(&pool.Text(pool.Number(*p)), p);
+    }
+    EXPECT_EQ(numbers.size(), distinct.size() + 1);
+    EXPECT_EQ(pool.Number(pool.Intern(AnsiString())), 0u);
+    const auto folded = [&](const AnsiString& t) { return pool.Folded(pool.Number(pool.Intern(t))); };
     for (int length : {1, 19, 20, 33}) {
-        EXPECT_EQ(pool.FoldKey(pool.Intern(text(length, 'c'))), pool.FoldKey(pool.Intern(text(length, 'C'))));
-        EXPECT_NE(pool.FoldKey(pool.Intern(text(length, 'a'))), pool.FoldKey(pool.Intern(text(length, 'b'))));
+        EXPECT_EQ(folded(text(length, 'c')), folded(text(length, 'C')));
+        EXPECT_EQ(folded(text(length, 'C')), pool.Number(pool.Intern(text(length, 'C'))));
+        EXPECT_NE(folded(text(length, 'a')), folded(text(length, 'b')));
         // A text one byte longer than another is not the same text.
         EXPECT_NE(&pool.Intern(text(length, 'a')), &pool.Intern(text(length + 1, 'a')));
     }
+}
+
+// Dates come back bit for bit, a time of day and the sign of 0 included; 0 is the number of 0.
+TEST(BDTStatistikModel, DatePoolKeepsEveryValueExactly) {
+    TBDT_DatePool pool;
+    const auto bits = [](double v) { return std::bit_cast<quint64>(v); };
+    EXPECT_EQ(pool.Number(0.0), 0u);
+    std::vector<double> values{-0.0,
+                               45000.0,
+                               45000.375,
+                               45000.0 + 1.0 / 86400,
+                               1e-300,
+                               -1.5,
+                               std::numeric_limits<double>::quiet_NaN()};
+    // Enough days for the table to grow several times.
+    for (int day = 0; day < 300; ++day)
+        values.push_back(45200.0 + day);
+    std::vector<quint32> numbers;
+    for (double v : values)
+        numbers.push_back(pool.Number(v));
+    EXPECT_EQ(QSet<quint32>(numbers.begin(), numbers.end()).size(), qsizetype(values.size()));
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(pool.Number(values[i]), numbers[i]) << i;
+        EXPECT_EQ(bits(pool.Value(numbers[i])), bits(values[i])) << i;
+    }
+    EXPECT_EQ(pool.Number(0.0), 0u);
+}
+
+// A patient outside a statistics has no pools; its lists are made empty all the same.
+TEST(BDTStatistikModel, PatientsOutsideAStatisticsHaveEmptyLists) {
+    TBDT_Patienten liste;
+    TBDT_Patient* p = liste.Add(A("A1"));
+    TBDT_Patient allein;
+    for (TBDT_Patient* patient : {p, &allein}) {
+        EXPECT_EQ(patient->BDT_Ziffern()->Count(), 0);
+        EXPECT_EQ(patient->BDT_Diagnosen()->Count(), 0);
+        EXPECT_EQ(patient->RechnungsSumme(), 0.0);
+    }
+    EXPECT_EQ(liste.ZiffernCount(), 0);
+    EXPECT_EQ(liste.DiagnosenCount(), 0);
 }
 
 // The arena under the run's data: aligned, non-overlapping blocks, also across chunks and for a
