@@ -204,6 +204,10 @@ private:
 // fit, their bytes, so that a hit is decided in the slot.
 class TPatientenTabelle {
 public:
+    // Speicher: where the slots live (the run's arena: the table grows to MBs in steps, and each
+    // page of the general heap would be a fault of its own).
+    explicit TPatientenTabelle(std::pmr::memory_resource* Speicher) : FSlots(64, Speicher) {}
+
     // The list's position of the first patient with Nummer and the patient; -1 when none.
     int Find(QByteArrayView Nummer, TBDT_Patient*& Patient) const {
         const quint32 hash = quint32(qHash(Nummer));
@@ -261,14 +265,14 @@ private:
         FSlots[i] = Slot;
     }
     void grow() {
-        std::vector<TSlot> old(FSlots.size() * 2);
+        std::pmr::vector<TSlot> old(FSlots.size() * 2, FSlots.get_allocator());
         old.swap(FSlots);
         for (const TSlot& slot : old)
             if (slot.Patient)
                 place(slot);
     }
 
-    std::vector<TSlot> FSlots = std::vector<TSlot>(64);
+    std::pmr::vector<TSlot> FSlots;
     size_t FCount = 0;
 };
 
@@ -935,7 +939,7 @@ private:
     // The totals each patient (the first of its number, by its position in the list) has joined in
     // this run, and the current patient's.
     std::pmr::vector<std::pmr::vector<const void*>> FGesamteOf{&FLaufListen};
-    TPatientenTabelle FPatientenOf;
+    TPatientenTabelle FPatientenOf{&FLaufSpeicher};
     std::pair<const TBDT_Patient*, std::pmr::vector<const void*>*> FBeigetreten{nullptr, nullptr};
     // The state of the record being analysed.
     TBDT_Derudi* FDerudi = nullptr;

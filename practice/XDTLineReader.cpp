@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace korvanta {
@@ -22,23 +23,32 @@ TXDTLineReader::~TXDTLineReader() = default;
 qsizetype TXDTLineReader::findLineEnd(qsizetype from) {
     const char* data = m_block.constData();
     const qsizetype size = m_block.size();
-    // Each position found stays valid until the reader passes it: memchr sees every byte of a
-    // block at most once per character, also in a file that has only one kind of line end.
-    const auto next = [&](qsizetype& found, char c) {
-        if (found < from) {
-            const void* hit = std::memchr(data + from, c, size_t(size - from));
-            found = hit ? static_cast<const char*>(hit) - data : size;
+    // Eight bytes at a time for either line end: xDT lines are short, so a library search per
+    // character costs more in calls than in bytes. A byte is CR or LF when its XOR with that
+    // character is zero; the lowest flagged byte of a word is the first such byte (a borrow only
+    // flags bytes above a zero one).
+    constexpr quint64 ones = 0x0101010101010101ull;
+    constexpr quint64 highs = 0x8080808080808080ull;
+    qsizetype i = from;
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        for (; i + 8 <= size; i += 8) {
+            quint64 word;
+            std::memcpy(&word, data + i, sizeof word);
+            const quint64 cr = word ^ (ones * '\r');
+            const quint64 lf = word ^ (ones * '\n');
+            const quint64 found = (((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & highs;
+            if (found)
+                return i + qsizetype(std::countr_zero(found) / 8);
         }
-    };
-    next(m_nextCR, '\r');
-    next(m_nextLF, '\n');
-    return std::min(m_nextCR, m_nextLF);
+    }
+    for (; i < size; ++i)
+        if (data[i] == '\r' || data[i] == '\n')
+            return i;
+    return size;
 }
 
 bool TXDTLineReader::fill() {
     m_pos = 0;
-    m_nextCR = -1;
-    m_nextLF = -1;
     // The buffers keep their capacity from block to block: no allocation per block.
     m_block.resize(0);
     while (m_block.isEmpty()) {

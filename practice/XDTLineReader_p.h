@@ -53,9 +53,6 @@ private:
     QByteArray m_block;
     QByteArray m_raw;
     qsizetype m_pos = 0;
-    // The next CR and LF in the block at or after some earlier position; -1 after a fill.
-    qsizetype m_nextCR = -1;
-    qsizetype m_nextLF = -1;
     bool m_deviceAtEnd = false;
     bool m_started = false;
     // The last line ended with CR at the end of a block: a LF at the start of the next one

@@ -181,6 +181,22 @@ QByteArray allBytes() {
     return bytes;
 }
 
+// Contents of every length from 0 to 17 bytes, ended by CR, LF and CR LF in turn, so that a line
+// end falls on every place of an eight-byte word; bytes that differ from CR and LF in one bit only
+// are no line ends.
+HostileCase lineEndsEverywhere() {
+    static const char* const ends[] = {"\r", "\n", "\r\n"};
+    HostileCase c{"LineEndsAtEveryPlaceOfAWord", "01380006100\r\n", {"8000|6100"}};
+    for (int n = 0; n < 18; ++n) {
+        QByteArray content;
+        for (int i = 0; i < n; ++i)
+            content += "\x8D\x0C\x8A\x0Ex"[i % 5];
+        c.bytes += "0003101" + content + ends[n % 3];
+        c.records << "  3101|" + content;
+    }
+    return c;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, XDTHostile,
     ::testing::Values(
@@ -234,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "1\0"
                                "\xFC\0",
                                44),
-                    {"8000|6100", "  3101|\xFC"}}),
+                    {"8000|6100", "  3101|\xFC"}},
+        lineEndsEverywhere()),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(XDTFile, AContentIsCutAt4096Characters) {
