@@ -196,9 +196,11 @@ struct TBDTDatei::TContentBlocks {
     // one block of the size they need.
     std::vector<std::pair<AnsiString, AnsiString>> Fields;
     // The lines of the record the record-by-record reader is reading: ids and translated contents
-    // one after the other in one buffer, where each begins beside it (the buffer may move while the
-    // record grows), and the views handed out once it is complete.
+    // one after the other in one buffer (its first Used bytes; it only grows), where each begins
+    // beside it (the buffer may move while the record grows), and the views handed out once it is
+    // complete.
     std::vector<char> Bytes;
+    qsizetype Used = 0;
     std::vector<std::pair<qsizetype, qsizetype>> Starts;
     std::vector<TBDTZeile> Zeilen;
 
@@ -220,11 +222,18 @@ struct TBDTDatei::TContentBlocks {
     void AppendZeile(QByteArrayView Line, TCharCode& Code) {
         const QByteArrayView id = kennungView(Line);
         const QByteArrayView content = ContentView(Line);
-        const qsizetype start = qsizetype(Bytes.size());
-        Bytes.resize(size_t(start + id.size() + content.size()));
+        const qsizetype start = Used;
+        Used += id.size() + content.size();
+        if (Used > qsizetype(Bytes.size()))
+            Bytes.resize(std::max(size_t(Used), 2 * Bytes.size()));
         char* data = Bytes.data() + start;
         std::memcpy(data, id.data(), size_t(id.size()));
-        translateInto(content, data + id.size(), Code, true);
+        if (Code != FTabellenCode) {
+            FTabelle = &contentTable(Code, true);
+            FTabellenCode = Code;
+        }
+        for (qsizetype i = 0; i < content.size(); ++i)
+            data[id.size() + i] = (*FTabelle)[uchar(content[i])];
         Starts.emplace_back(start, id.size());
         followSwitch(id, QByteArrayView(data + id.size(), content.size()), Code);
     }
@@ -233,14 +242,14 @@ struct TBDTDatei::TContentBlocks {
         Zeilen.resize(Starts.size());
         for (size_t i = 0; i < Starts.size(); ++i) {
             const auto [start, idSize] = Starts[i];
-            const qsizetype end = i + 1 < Starts.size() ? Starts[i + 1].first : qsizetype(Bytes.size());
+            const qsizetype end = i + 1 < Starts.size() ? Starts[i + 1].first : Used;
             const char* data = Bytes.data() + start;
             Zeilen[i] = {QByteArrayView(data, idSize), QByteArrayView(data + idSize, end - start - idSize)};
         }
         return Zeilen;
     }
     void ClearZeilen() {
-        Bytes.clear();
+        Used = 0;
         Starts.clear();
     }
 
@@ -251,6 +260,11 @@ struct TBDTDatei::TContentBlocks {
     }
 
 private:
+    // The table AppendZeile translates with, and for which code; the code changes at most with a
+    // "9106" field.
+    const std::array<char, 256>* FTabelle = &contentTable(ccASCII7, true);
+    TCharCode FTabellenCode = ccASCII7;
+
     static void translateInto(QByteArrayView Content, char* Out, TCharCode Code, bool Accents) {
         const std::array<char, 256>& table = contentTable(Code, Accents);
         for (qsizetype i = 0; i < Content.size(); ++i)
