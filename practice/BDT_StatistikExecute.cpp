@@ -148,6 +148,10 @@ template <class TValue> class TPaarTabelle {
 public:
     using TPaar = std::pair<const void*, const void*>;
 
+    // Speicher: where the slots live (the run's arena: the table of the diagnosis totals grows to
+    // MBs in steps, and each page of the general heap would be a fault of its own).
+    explicit TPaarTabelle(std::pmr::memory_resource* Speicher) : FSlots(Speicher) {}
+
     const TValue* Find(const TPaar& Key) const {
         if (FSlots.empty())
             return nullptr;
@@ -187,14 +191,14 @@ private:
         FSlots[i] = {Key, Value};
     }
     void grow() {
-        std::vector<TSlot> old(std::max<size_t>(64, FSlots.size() * 2));
+        std::pmr::vector<TSlot> old(std::max<size_t>(64, FSlots.size() * 2), FSlots.get_allocator());
         old.swap(FSlots);
         for (const TSlot& slot : old)
             if (slot.Key.first)
                 place(slot.Key, slot.Value);
     }
 
-    std::vector<TSlot> FSlots;
+    std::pmr::vector<TSlot> FSlots;
     size_t FCount = 0;
 };
 
@@ -925,10 +929,10 @@ private:
     const AnsiString* FLetzteBSNR = &S.FTexte.Intern(AnsiString());
     using TPaar = std::pair<const void*, const void*>;
     QHash<const AnsiString*, TBDT_Derudi*> FDerudiOf;
-    TPaarTabelle<TBDT_Arzt*> FArztOf;
-    TPaarTabelle<TGezaehlt> FZifferGesamtOf;
-    TPaarTabelle<TGezaehlt> FDiagnoseGesamtOf;
-    TPaarTabelle<TUmbuchung> FUmbuchungOf;
+    TPaarTabelle<TBDT_Arzt*> FArztOf{&FLaufSpeicher};
+    TPaarTabelle<TGezaehlt> FZifferGesamtOf{&FLaufSpeicher};
+    TPaarTabelle<TGezaehlt> FDiagnoseGesamtOf{&FLaufSpeicher};
+    TPaarTabelle<TUmbuchung> FUmbuchungOf{&FLaufSpeicher};
     // The pooled number of a practice.
     QHash<const TBDT_Derudi*, const AnsiString*> FBSNROf;
     // The totals counted into, by their number, and what was counted since Zaehlen last ran.
