@@ -99,45 +99,46 @@ int bdtPatientText(int Feld) {
     }
 }
 
-bool bdtIsCaseRecord(const AnsiString& Satzart) {
+bool bdtIsCaseRecord(QByteArrayView Satzart) {
     static const char* const kinds[] = {"0101", "0102", "0103", "0104", "0190", "0199", "6100", "6200"};
     for (const char* kind : kinds)
-        if (Satzart.bytes() == kind)
+        if (Satzart == kind)
             return true;
     return false;
 }
 
-// A text of its own: the run's texts are views of the reader's bytes.
-AnsiString bdtOwnCopy(const AnsiString& Text) {
-    return AnsiString::fromBytes(QByteArray(Text.constData(), Text.size()));
+// A text of its own: the run's field contents are views of the reader's bytes.
+AnsiString bdtOwnCopy(QByteArrayView Text) {
+    return AnsiString::fromBytes(Text.toByteArray());
 }
 
-// A field of the record being analysed: its id as a number (bdtFieldNumber) and its content as a
-// text that refers to the reader's bytes, valid while the record is. What the model keeps of it is
-// copied (bdtOwnCopy, the text pool, the patients' text blocks).
+// A field of the record being analysed: its id as a number (bdtFieldNumber) and its content, a
+// view of the reader's bytes, valid while the record is. What the model keeps of it is copied
+// (bdtOwnCopy, the text pool, the patients' text blocks).
 struct TBDT_Feld {
     int Nummer;
-    AnsiString Wert;
+    QByteArrayView Wert;
 };
 
+// A content as a text that refers to the reader's bytes, for calls that only look at it.
 AnsiString bdtView(QByteArrayView Bytes) {
     return AnsiString::fromBytes(QByteArray::fromRawData(Bytes.data(), Bytes.size()));
 }
 
 // The conversions of a field's content, made on a field of their own.
-double bdtAsDate(const AnsiString& Wert) {
+double bdtAsDate(QByteArrayView Wert) {
     TBDTFeld feld(nullptr);
-    feld.SetWert(Wert);
+    feld.SetWert(bdtView(Wert));
     return feld.GetAsDate();
 }
-AnsiString bdtAsFormatDate(const AnsiString& Wert) {
+AnsiString bdtAsFormatDate(QByteArrayView Wert) {
     TBDTFeld feld(nullptr);
-    feld.SetWert(Wert);
+    feld.SetWert(bdtView(Wert));
     return feld.GetAsFormatDate();
 }
-AnsiString bdtAsGeschlecht(const AnsiString& Wert) {
+AnsiString bdtAsGeschlecht(QByteArrayView Wert) {
     TBDTFeld feld(nullptr);
-    feld.SetWert(Wert);
+    feld.SetWert(bdtView(Wert));
     return feld.GetAsGeschlecht();
 }
 
@@ -291,18 +292,18 @@ public:
     void Satz(std::span<const TBDTZeile> Zeilen) {
         if (Zeilen.front().Kennung != "8000")
             return;
-        const AnsiString art = bdtView(Zeilen.front().Wert);
+        const QByteArrayView art = Zeilen.front().Wert;
         FFelder.clear();
         for (const TBDTZeile& zeile : Zeilen.subspan(1))
-            FFelder.push_back({bdtFieldNumber(zeile.Kennung), bdtView(zeile.Wert)});
+            FFelder.push_back({bdtFieldNumber(zeile.Kennung), zeile.Wert});
         const std::span<const TBDT_Feld> satz(FFelder);
-        if (art.bytes() == "besa" || art.bytes() == "0010") {
+        if (art == "besa" || art == "0010") {
             try {
                 Praxissatz(satz);
             } catch (const std::exception& e) {
                 Report(ptException, QStringLiteral("5... ") + ExceptionMessage(e));
             }
-        } else if (art.bytes() == "adt0") {
+        } else if (art == "adt0") {
             for (const TBDT_Feld& feld : satz)
                 if (feld.Nummer == 9204)
                     S.SetBDT_Quartal(bdtOwnCopy(feld.Wert));
@@ -322,8 +323,8 @@ public:
         const TBDT_Derudi* erste = S.BDT_Praxen()->Items(0);
         if (erste->BDT_Aerzte()->Count() == 0)
             return;
-        const AnsiString& bsnr = Intern(erste->BSNR());
-        const AnsiString& lanr = Intern(erste->BDT_Aerzte()->Items(0)->LANR());
+        const AnsiString& bsnr = Intern(erste->BSNR().bytes());
+        const AnsiString& lanr = Intern(erste->BDT_Aerzte()->Items(0)->LANR().bytes());
         const TBDT_Patienten* patienten = S.BDT_Patienten();
         for (int i = 0; i < patienten->Count(); ++i) {
             TBDT_Patient* patient = patienten->Items(i);
@@ -338,33 +339,33 @@ public:
 
 private:
     // Practice and doctor numbers, fee numbers and codes repeat throughout a file: one text each.
-    const AnsiString& Intern(const AnsiString& Text) { return S.FTexte.Intern(Text); }
+    const AnsiString& Intern(QByteArrayView Text) { return S.FTexte.Intern(bdtView(Text)); }
     // The patients' texts, packed into blocks of their own rather than an allocation each (tens of
     // thousands of patients with a dozen texts): the blocks live as long as the model.
-    AnsiString Copy(const AnsiString& Text) { return AnsiString::fromBytes(FBlocks.Copy(Text.bytes())); }
+    AnsiString Copy(QByteArrayView Text) { return AnsiString::fromBytes(FBlocks.Copy(Text)); }
 
     // Known dates by content. A date field's content is "ddmmyyyy": eight bytes are kept as a
     // number, which spares hashing a text; other contents as texts.
     template <class TValue> struct TDateCache {
         QHash<quint64, TValue> Acht;
         QHash<QByteArray, TValue> Andere;
-        const TValue* Find(const AnsiString& Wert) const {
+        const TValue* Find(QByteArrayView Wert) const {
             if (Wert.size() == 8) {
                 const auto it = Acht.constFind(acht(Wert));
                 return it == Acht.constEnd() ? nullptr : &*it;
             }
-            const auto it = Andere.constFind(Wert.bytes());
+            const auto it = Andere.constFind(QByteArray::fromRawData(Wert.data(), Wert.size()));
             return it == Andere.constEnd() ? nullptr : &*it;
         }
-        void Insert(const AnsiString& Wert, const TValue& Value) {
+        void Insert(QByteArrayView Wert, const TValue& Value) {
             if (Wert.size() == 8)
                 Acht.insert(acht(Wert), Value);
             else
-                Andere.insert(bdtOwnCopy(Wert).bytes(), Value);
+                Andere.insert(Wert.toByteArray(), Value);
         }
-        static quint64 acht(const AnsiString& Wert) {
+        static quint64 acht(QByteArrayView Wert) {
             quint64 key;
-            std::memcpy(&key, Wert.constData(), sizeof key);
+            std::memcpy(&key, Wert.data(), sizeof key);
             return key;
         }
     };
@@ -379,29 +380,33 @@ private:
             FDates.Insert(feld.Wert, result);
         return result;
     }
-    AnsiString FormatDate(const TBDT_Feld& feld) {
+    // The formatted date, valid until the next call.
+    QByteArrayView FormatDate(const TBDT_Feld& feld) {
         if (const AnsiString* known = FFormatDates.Find(feld.Wert))
-            return *known;
-        const AnsiString result = bdtAsFormatDate(feld.Wert);
+            return known->bytes();
+        FUmgewandelt = bdtAsFormatDate(feld.Wert);
         if (Date(feld) != 0)
-            FFormatDates.Insert(feld.Wert, result);
-        return result;
+            FFormatDates.Insert(feld.Wert, FUmgewandelt);
+        return FUmgewandelt.bytes();
     }
 
     // The sex of a one-letter content, made once per letter: the conversion builds a text each time.
-    AnsiString Geschlecht(const TBDT_Feld& feld) {
-        if (feld.Wert.size() != 1)
-            return bdtAsGeschlecht(feld.Wert);
-        std::optional<AnsiString>& result = FGeschlechter[uchar(feld.Wert.at(0))];
+    // Valid until the next call.
+    QByteArrayView Geschlecht(const TBDT_Feld& feld) {
+        if (feld.Wert.size() != 1) {
+            FUmgewandelt = bdtAsGeschlecht(feld.Wert);
+            return FUmgewandelt.bytes();
+        }
+        std::optional<AnsiString>& result = FGeschlechter[uchar(feld.Wert[0])];
         if (!result)
             result = bdtAsGeschlecht(feld.Wert);
-        return *result;
+        return result->bytes();
     }
 
     // The pooled text of a content that mostly repeats the one before at the same place (the
     // practice and doctor of a case's services): compared before it is looked up.
-    const AnsiString& InternWie(const AnsiString*& Letzter, const AnsiString& Text) {
-        if (!Letzter || *Letzter != Text)
+    const AnsiString& InternWie(const AnsiString*& Letzter, QByteArrayView Text) {
+        if (!Letzter || Letzter->bytes() != Text)
             Letzter = &Intern(Text);
         return *Letzter;
     }
@@ -469,9 +474,9 @@ private:
             TUmbuchung result;
             AnsiString ziel;
             if (S.Einstellungen.ServiceDerudiRemap(BSNR, LANR, ziel))
-                result.Derudi = &Intern(ziel);
+                result.Derudi = &Intern(ziel.bytes());
             else if (S.Einstellungen.ServiceArztRemap(BSNR, LANR, ziel))
-                result.Arzt = &Intern(ziel);
+                result.Arzt = &Intern(ziel.bytes());
             return result;
         });
     }
@@ -480,7 +485,7 @@ private:
         TBDT_Derudi* derudi = nullptr;
         TBDT_Arzt* arzt = nullptr;
         for (const TBDT_Feld& feld : satz) {
-            const AnsiString& wert = feld.Wert;
+            const AnsiString wert = bdtView(feld.Wert);
             switch (feld.Nummer) {
             case 201:
                 if (wert.isEmpty())
@@ -489,13 +494,13 @@ private:
                 if (derudi)
                     Report(ptWarning, QStringLiteral("BSNR %1 kommt mehrfach vor!").arg(wert.toQString()));
                 else
-                    derudi = S.BDT_Praxen()->Add(Intern(wert));
+                    derudi = S.BDT_Praxen()->Add(Intern(feld.Wert));
                 break;
             case 203:
                 if (!derudi)
                     break;
                 if (derudi->Derudibezeichnung().isEmpty())
-                    derudi->SetDerudibezeichnung(bdtOwnCopy(wert));
+                    derudi->SetDerudibezeichnung(bdtOwnCopy(feld.Wert));
                 else
                     Report(ptWarning,
                            QStringLiteral(
@@ -504,23 +509,23 @@ private:
                 break;
             case 205:
                 if (derudi)
-                    derudi->SetStrasse(bdtOwnCopy(wert));
+                    derudi->SetStrasse(bdtOwnCopy(feld.Wert));
                 break;
             case 215:
                 if (derudi)
-                    derudi->SetPlz(bdtOwnCopy(wert));
+                    derudi->SetPlz(bdtOwnCopy(feld.Wert));
                 break;
             case 216:
                 if (derudi)
-                    derudi->SetOrt(bdtOwnCopy(wert));
+                    derudi->SetOrt(bdtOwnCopy(feld.Wert));
                 break;
             case 208:
                 if (derudi)
-                    derudi->SetTelefon(bdtOwnCopy(wert));
+                    derudi->SetTelefon(bdtOwnCopy(feld.Wert));
                 break;
             case 209:
                 if (derudi)
-                    derudi->SetFax(bdtOwnCopy(wert));
+                    derudi->SetFax(bdtOwnCopy(feld.Wert));
                 break;
             case 212:
                 if (!derudi || wert.isEmpty())
@@ -529,7 +534,7 @@ private:
                 if (arzt)
                     Report(ptWarning, QStringLiteral("LANR %1 kommt mehrfach vor!").arg(wert.toQString()));
                 else
-                    arzt = derudi->BDT_Aerzte()->Add(Intern(wert));
+                    arzt = derudi->BDT_Aerzte()->Add(Intern(feld.Wert));
                 break;
             case 219:
                 ArztText(arzt, &TBDT_Arzt::Titel, &TBDT_Arzt::SetTitel, wert, "Arzt-Titel");
@@ -557,7 +562,7 @@ private:
             return;
         const AnsiString& alt = (arzt->*get)();
         if (alt.isEmpty())
-            (arzt->*set)(bdtOwnCopy(wert));
+            (arzt->*set)(bdtOwnCopy(wert.bytes()));
         else
             Report(ptWarning, QStringLiteral("%1 %2 ist bereits belegt und wird nicht mit %3 überschrieben!")
                                   .arg(QLatin1String(name), alt.toQString(), wert.toQString()));
@@ -603,13 +608,13 @@ private:
         return true;
     }
 
-    void Patient(const AnsiString& nummer) {
+    void Patient(QByteArrayView nummer) {
         if (nummer.isEmpty()) {
             Report(ptError, QStringLiteral("PVS-Patientennummer(3000) ist leer!"));
             return;
         }
         TBDT_Patienten* patienten = S.BDT_Patienten();
-        FPosition = FPatientenOf.Find(nummer.bytes(), FPatient);
+        FPosition = FPatientenOf.Find(nummer, FPatient);
         if (FPosition < 0) {
             FPatient = patienten->Add(AnsiString());
             FPosition = patienten->Count() - 1;
@@ -635,13 +640,13 @@ private:
             __builtin_prefetch(texte + 64 * i);
     }
 
-    void SetPatientText(TBDT_Patient::TText text, const AnsiString& wert) {
-        if (FPatient->Text(text) != wert)
+    void SetPatientText(TBDT_Patient::TText text, QByteArrayView wert) {
+        if (FPatient->Text(text).bytes() != wert)
             FPatient->SetText(text, Copy(wert));
     }
 
     void Fallfeld(int nummer, const TBDT_Feld& feld) {
-        const AnsiString& wert = feld.Wert;
+        const QByteArrayView wert = feld.Wert;
         switch (nummer) {
         case 3103:
             SetPatientText(TBDT_Patient::txGeburtsdatum, FormatDate(feld));
@@ -732,7 +737,7 @@ private:
     }
 
     // Field 5099: the doctor who billed the current fee number.
-    void Leistung(const AnsiString& doctor) {
+    void Leistung(QByteArrayView doctor) {
         const AnsiString* lanr = &InternWie(FLetzte5099, doctor);
         const TUmbuchung umbuchung = UmbuchungOf(*FLetzteBSNR, *lanr);
         if (umbuchung.Derudi) {
@@ -764,7 +769,7 @@ private:
     }
 
     // Fields 6001 and 3673 (Dauer).
-    void Diagnose(const AnsiString& code, bool Dauer) {
+    void Diagnose(QByteArrayView code, bool Dauer) {
         if (!FDerudi)
             FDerudi = S.BDT_Praxen()->Items(0);
         const AnsiString& pooled = Intern(code);
@@ -777,7 +782,8 @@ private:
             }
         }
         FDiagnosePatient = FPatient;
-        const AnsiString* bsnr = Remembered(FBSNROf, FDerudi, [&] { return &Intern(FDerudi->BSNR()); });
+        const AnsiString* bsnr =
+            Remembered(FBSNROf, FDerudi, [&] { return &Intern(FDerudi->BSNR().bytes()); });
         FDiagnose = FPatient->AddDiagnoseDaten(pooled, *bsnr, Dauer);
         TBDT_DiagnosenGesamt* gesamte = FDerudi->BDT_DiagnosenGesamt();
         // The pooled texts are at least 2-aligned: the flag takes the lowest bit.
@@ -921,12 +927,14 @@ private:
     TDateCache<double> FDates;
     TDateCache<AnsiString> FFormatDates;
     std::array<std::optional<AnsiString>, 256> FGeschlechter;
+    // The last conversion FormatDate or Geschlecht did not keep.
+    AnsiString FUmgewandelt;
     // The pooled texts of the last fields 5098 and 5099.
     const AnsiString* FLetzte5098 = nullptr;
     const AnsiString* FLetzte5099 = nullptr;
     int FZaehler = 100000;
     // The last 5098 practice number, pooled.
-    const AnsiString* FLetzteBSNR = &S.FTexte.Intern(AnsiString());
+    const AnsiString* FLetzteBSNR = &Intern({});
     using TPaar = std::pair<const void*, const void*>;
     QHash<const AnsiString*, TBDT_Derudi*> FDerudiOf;
     TPaarTabelle<TBDT_Arzt*> FArztOf{&FLaufSpeicher};
