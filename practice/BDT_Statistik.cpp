@@ -506,7 +506,8 @@ TBDT_Diagnosen* TBDT_Patient::BDT_Diagnosen() const {
         return FDiagnosen;
     auto* self = const_cast<TBDT_Patient*>(this);
     FDiagnosen = new TBDT_Diagnosen(self);
-    for (const TDiagnoseDaten& d : FDiagnosenDaten) {
+    for (size_t i = 0; i < FDiagnosenDaten.size(); ++i) {
+        const TDiagnoseDaten& d = FDiagnosenDaten[i];
         TBDT_Diagnose* item = FDiagnosen->Add(Text(d.Code), Text(d.BSNR));
         item->SetSicherheit(Text(d.Sicherheit));
         item->SetDatum(FStatistik->FDaten.Value(d.Datum));
@@ -514,7 +515,6 @@ TBDT_Diagnosen* TBDT_Patient::BDT_Diagnosen() const {
         item->SetDauerDiagnose(d.DauerDiagnose);
     }
     FDiagnosenDaten.clear();
-    FDiagnosenDaten.shrink_to_fit();
     FDiagnosen->OnChange = [self](QObject* Sender) { self->OnChanged(Sender); };
     return FDiagnosen;
 }
@@ -524,14 +524,14 @@ TBDT_Ziffern* TBDT_Patient::BDT_Ziffern() const {
         return FZiffern;
     auto* self = const_cast<TBDT_Patient*>(this);
     FZiffern = new TBDT_Ziffern(self);
-    for (const TZifferDaten& z : FZiffernDaten) {
+    for (size_t i = 0; i < FZiffernDaten.size(); ++i) {
+        const TZifferDaten& z = FZiffernDaten[i];
         TBDT_Ziffer* item = FZiffern->Add(Text(z.Ziffer));
         item->SetDatum(FStatistik->FDaten.Value(z.Datum));
         item->SetBSNR(Text(z.BSNR));
         item->SetLANR(Text(z.LANR));
     }
     FZiffernDaten.clear();
-    FZiffernDaten.shrink_to_fit();
     FZiffern->OnChange = [self](QObject* Sender) { self->OnChanged(Sender); };
     return FZiffern;
 }

@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QString>
 
-#include <deque>
 #include <functional>
 #include <memory_resource>
 #include <vector>
@@ -623,11 +622,8 @@ private:
     // they hold everything and the data stay empty.
     // From the statistics' own memory pool: patients with a growing list each would otherwise
     // leave the general heap in pieces.
-    // In blocks of a fixed size rather than one growing array: the patients' lists grow side by
-    // side in random order, and the pool could give an outgrown array's memory only to a list of
-    // that size, so most of it would stay unused.
-    mutable std::pmr::deque<TZifferDaten> FZiffernDaten;
-    mutable std::pmr::deque<TDiagnoseDaten> FDiagnosenDaten;
+    mutable TBDT_BlockList<TZifferDaten, 8> FZiffernDaten;
+    mutable TBDT_BlockList<TDiagnoseDaten, 8> FDiagnosenDaten;
     mutable TBDT_Diagnosen* FDiagnosen = nullptr;
     mutable TBDT_Ziffern* FZiffern = nullptr;
 };

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <memory_resource>
+#include <type_traits>
 #include <vector>
 
 namespace korvanta {
@@ -172,6 +173,63 @@ private:
     // SetFrom entries, and after AddNew until Add needs it again.
     std::vector<quint64> FSlots;
     int FCount = 0;
+};
+
+// A patient's recorded fee numbers or diagnoses: entries appended in blocks of BlockSize from the
+// statistics' memory pool. The lists of all patients grow side by side, a few dozen entries each:
+// blocks of a few cache lines leave less unused than a deque's 512-byte blocks, and unlike a growing
+// array no outgrown copies behind. The first block and the last entry are reached without the block
+// directory, as the run works on the last entry and most lists fit in a block or two.
+template <class T, size_t BlockSize> class TBDT_BlockList {
+    static_assert(std::is_trivially_copyable_v<T> && (BlockSize & (BlockSize - 1)) == 0);
+
+public:
+    explicit TBDT_BlockList(std::pmr::memory_resource* Resource) : FBlocks(Resource) {}
+    TBDT_BlockList(const TBDT_BlockList&) = delete;
+    TBDT_BlockList& operator=(const TBDT_BlockList&) = delete;
+    ~TBDT_BlockList() { clear(); }
+
+    size_t size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+    T& front() { return *FFirst; }
+    T& back() { return *FLast; }
+    T& operator[](size_t Index) {
+        if (Index + 1 == FSize)
+            return *FLast;
+        if (Index < BlockSize)
+            return FFirst[Index];
+        return FBlocks[Index / BlockSize][Index % BlockSize];
+    }
+    const T& operator[](size_t Index) const { return const_cast<TBDT_BlockList&>(*this)[Index]; }
+
+    void push_back(const T& Value) {
+        if (FSize % BlockSize == 0) {
+            FLast = static_cast<T*>(resource()->allocate(sizeof(T) * BlockSize, alignof(T)));
+            FBlocks.push_back(FLast);
+            FFirst = FBlocks.front();
+        } else {
+            ++FLast;
+        }
+        *FLast = Value;
+        ++FSize;
+    }
+    // Gives the blocks and the directory back to the pool.
+    void clear() {
+        for (T* block : FBlocks)
+            resource()->deallocate(block, sizeof(T) * BlockSize, alignof(T));
+        FBlocks.clear();
+        FBlocks.shrink_to_fit();
+        FFirst = FLast = nullptr;
+        FSize = 0;
+    }
+
+private:
+    std::pmr::memory_resource* resource() const { return FBlocks.get_allocator().resource(); }
+
+    std::pmr::vector<T*> FBlocks;
+    T* FFirst = nullptr;
+    T* FLast = nullptr;
+    size_t FSize = 0;
 };
 
 // Memory for the bulk data of a statistics run (the patients' recorded fee numbers and

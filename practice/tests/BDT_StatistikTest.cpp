@@ -237,6 +237,33 @@ TEST(BDTStatistikModel, DatePoolKeepsEveryValueExactly) {
     EXPECT_EQ(pool.Number(0.0), 0u);
 }
 
+// Entries read back by position across block boundaries, the first and the last without the
+// directory; clear gives every block back to the pool.
+TEST(BDTStatistikModel, BlockListKeepsItsEntriesInOrder) {
+    std::pmr::unsynchronized_pool_resource pool;
+    TBDT_BlockList<quint32, 4> list(&pool);
+    EXPECT_TRUE(list.empty());
+    for (quint32 n = 0; n < 19; ++n) {
+        list.push_back(n * 10);
+        ASSERT_EQ(list.size(), size_t(n) + 1);
+        EXPECT_EQ(list.back(), n * 10);
+        EXPECT_EQ(&list.back(), &list[n]);
+        EXPECT_EQ(list.front(), 0u);
+        for (quint32 i = 0; i <= n; ++i)
+            ASSERT_EQ(list[i], i * 10) << n << ' ' << i;
+    }
+    list[17] = 7;
+    list[5] = 5;
+    EXPECT_EQ(list[17], 7u);
+    EXPECT_EQ(list[5], 5u);
+    EXPECT_EQ(list[18], 180u);
+    list.clear();
+    EXPECT_TRUE(list.empty());
+    list.push_back(1);
+    EXPECT_EQ(list.front(), 1u);
+    EXPECT_EQ(list[0], 1u);
+}
+
 // A patient outside a statistics has no pools; its lists are made empty all the same.
 TEST(BDTStatistikModel, PatientsOutsideAStatisticsHaveEmptyLists) {
     TBDT_Patienten liste;
