@@ -107,6 +107,35 @@ bool bdtIsCaseRecord(QByteArrayView Satzart) {
     return false;
 }
 
+// Whether two contents are the same bytes. Inline for the short texts of a patient, which each case
+// compares with what it holds: the library's comparison is a call per field. Loads overlap rather
+// than read past either text.
+inline bool bdtGleich(QByteArrayView A, QByteArrayView B) {
+    const qsizetype n = A.size();
+    if (n != B.size())
+        return false;
+    const char* a = A.data();
+    const char* b = B.data();
+    const auto gleich = [&](auto wort, qsizetype von) {
+        decltype(wort) x;
+        decltype(wort) y;
+        std::memcpy(&x, a + von, sizeof x);
+        std::memcpy(&y, b + von, sizeof y);
+        return x == y;
+    };
+    if (n >= 8 && n <= 16)
+        return gleich(quint64(), 0) && gleich(quint64(), n - 8);
+    if (n >= 4 && n < 8)
+        return gleich(quint32(), 0) && gleich(quint32(), n - 4);
+    if (n < 4) {
+        for (qsizetype i = 0; i < n; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    return std::memcmp(a, b, size_t(n)) == 0;
+}
+
 // A text of its own: the run's field contents are views of the reader's bytes.
 AnsiString bdtOwnCopy(QByteArrayView Text) {
     return AnsiString::fromBytes(Text.toByteArray());
@@ -406,7 +435,7 @@ private:
     // The pooled text of a content that mostly repeats the one before at the same place (the
     // practice and doctor of a case's services): compared before it is looked up.
     const AnsiString& InternWie(const AnsiString*& Letzter, QByteArrayView Text) {
-        if (!Letzter || Letzter->bytes() != Text)
+        if (!Letzter || !bdtGleich(Letzter->bytes(), Text))
             Letzter = &Intern(Text);
         return *Letzter;
     }
@@ -641,7 +670,7 @@ private:
     }
 
     void SetPatientText(TBDT_Patient::TText text, QByteArrayView wert) {
-        if (FPatient->Text(text).bytes() != wert)
+        if (!bdtGleich(FPatient->Text(text).bytes(), wert))
             FPatient->SetText(text, Copy(wert));
     }
 

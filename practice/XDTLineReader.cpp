@@ -91,7 +91,7 @@ void TXDTLineReader::detectEncoding() {
     }
 }
 
-bool TXDTLineReader::AtEnd() {
+bool TXDTLineReader::atEndSlow() {
     for (;;) {
         if (m_pos >= m_block.size() && !fill())
             return true;

@@ -35,7 +35,7 @@ public:
     // False when no line is left.
     bool ReadLine(QByteArrayView& Line);
     // True when no line is left.
-    bool AtEnd();
+    bool AtEnd() { return (m_pos >= m_block.size() || m_skipLF) && atEndSlow(); }
     // Bytes of the device consumed so far, for progress displays.
     qint64 Position() const { return m_position; }
 
@@ -43,6 +43,8 @@ private:
     enum class Encoding { Ansi, Utf8, Utf16 };
 
     bool fill();
+    // AtEnd when the block is used up or a LF may belong to the last line.
+    bool atEndSlow();
     void detectEncoding();
     // Position of the first CR or LF at or after from in the block; the block's size when none.
     qsizetype findLineEnd(qsizetype from);

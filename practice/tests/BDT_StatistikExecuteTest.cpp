@@ -297,6 +297,29 @@ TEST(BDTStatistikExecute, CasesFindThePatientsListedBefore) {
     EXPECT_EQ(run.Praxis("100")->BDT_DiagnosenGesamt()->Items(0)->PatientenIndizes(), A("2,"));
 }
 
+// A later case's master data replace the patient's texts, also when only their last byte differs,
+// at every length around the eight-byte words the comparison reads.
+TEST(BDTStatistikExecute, ALaterCaseSetsThePatientsTextsWhateverTheirLength) {
+    QByteArray bytes = XdtText({"8000 con0", "9106 3", "8000 adt0", "9204 12016", "8000 besa", "0201 100"});
+    for (int n = 1; n <= 20; ++n) {
+        const QByteArray nummer = QByteArray::number(n);
+        const QByteArray vorher(n, 'a');
+        for (const QByteArray& name : {vorher, vorher.left(n - 1) + 'b'}) {
+            test::AppendXdtLine(bytes, "8000", "0101");
+            test::AppendXdtLine(bytes, "3000", nummer);
+            test::AppendXdtLine(bytes, "3101", name);
+            test::AppendXdtLine(bytes, "5000", "05012016");
+        }
+    }
+    TStatistikRun run{bytes};
+    run.NoPrompt();
+    EXPECT_TRUE(run.statistik.Execute(false));
+    for (int n = 1; n <= 20; ++n)
+        EXPECT_EQ(run.Patient(QByteArray::number(n).constData())->Nachname().bytes(),
+                  QByteArray(n - 1, 'a') + 'b')
+            << n;
+}
+
 // The prompt's handler sees the totals as counted so far, and what it saw is counted once.
 TEST(BDTStatistikExecute, TheQuarterPromptSeesTheTotalsCountedSoFar) {
     TStatistikRun run{
