@@ -2,6 +2,7 @@
 
 #include "AbrechnungsEinstellungen.h"
 #include "AnsiString.h"
+#include "BDT_ObjektSpeicher.h"
 #include "BDT_StatistikIndex.h"
 #include "StreamableClass.h"
 #include "StreamableCollection.h"
@@ -61,6 +62,11 @@ class TBDT_DiagnoseGesamt : public TStreamableCollectionItem {
 
 public:
     explicit TBDT_DiagnoseGesamt(TSortableCollection* Collection = nullptr);
+    // Made by the ten thousand in a run: from the statistics' object memory.
+    static void* operator new(size_t Size) { return TBDT_ObjektSpeicher::Allocate(Size); }
+    static void operator delete(void* P, size_t Size) { TBDT_ObjektSpeicher::Free(P, Size); }
+    static void* operator new(size_t, void* Where) noexcept { return Where; }
+    static void operator delete(void*, void*) noexcept {}
 
     TBDT_DiagnosenGesamt* Parent() const;
 
@@ -101,6 +107,11 @@ class TBDT_ZifferGesamt : public TStreamableCollectionItem {
 
 public:
     explicit TBDT_ZifferGesamt(TSortableCollection* Collection = nullptr);
+    // Made by the ten thousand in a run: from the statistics' object memory.
+    static void* operator new(size_t Size) { return TBDT_ObjektSpeicher::Allocate(Size); }
+    static void operator delete(void* P, size_t Size) { TBDT_ObjektSpeicher::Free(P, Size); }
+    static void* operator new(size_t, void* Where) noexcept { return Where; }
+    static void operator delete(void*, void*) noexcept {}
 
     TBDT_ZiffernGesamt* Parent() const;
 
@@ -500,6 +511,11 @@ public:
     };
 
     explicit TBDT_Patient(TSortableCollection* Collection = nullptr);
+    // Made by the ten thousand in a run: from the statistics' object memory.
+    static void* operator new(size_t Size) { return TBDT_ObjektSpeicher::Allocate(Size); }
+    static void operator delete(void* P, size_t Size) { TBDT_ObjektSpeicher::Free(P, Size); }
+    static void* operator new(size_t, void* Where) noexcept { return Where; }
+    static void operator delete(void*, void*) noexcept {}
 
     TBDT_Patienten* Parent() const;
     // The doctor number recorded when an import first created the patient.
