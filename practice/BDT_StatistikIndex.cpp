@@ -7,7 +7,6 @@
 #include <array>
 #include <cstring>
 #include <new>
-#include <type_traits>
 
 #include <sys/mman.h>
 
@@ -167,12 +166,6 @@ const AnsiString& TBDT_TextPool::Intern(const AnsiString& Text) {
         }
     }
     return entry.Text;
-}
-
-quint32 TBDT_TextPool::Number(const AnsiString& Pooled) const {
-    static_assert(std::is_standard_layout_v<TEntry>);
-    // The text is the first member of its entry.
-    return reinterpret_cast<const TEntry*>(&Pooled)->Number;
 }
 
 // ---- TBDT_DatePool ----

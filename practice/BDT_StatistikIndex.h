@@ -94,7 +94,10 @@ public:
 
     const AnsiString& Intern(const AnsiString& Text);
     // The number of a text Intern handed out.
-    quint32 Number(const AnsiString& Pooled) const;
+    quint32 Number(const AnsiString& Pooled) const {
+        // The text is the first member of its entry.
+        return reinterpret_cast<const TEntry*>(&Pooled)->Number;
+    }
     const AnsiString& Text(quint32 Number) const { return FEntries[Number].Text; }
     // The number of the letter-case-blind form of a pooled text: two pooled texts are equal without
     // regard to case (SameTextA) exactly when their folded numbers are the same.
@@ -105,6 +108,7 @@ private:
         AnsiString Text;
         quint32 Number;
     };
+    static_assert(std::is_standard_layout_v<TEntry>);
     TEntry& find(QByteArrayView Text, size_t Hash, bool& Neu);
     void grow();
 
