@@ -474,6 +474,8 @@ private:
         FZaehlungOf.clear();
         FNummern.clear();
         FPatientenOf.Fill(*S.BDT_Patienten());
+        // The handler may have renumbered the current patient.
+        FKomma = FPatient && FPatient->PVSPatientennummer().bytes().contains(',');
     }
 
     // The practice of the pooled number, created when missing.
@@ -611,6 +613,7 @@ private:
             FPosition = S.BDT_Patienten()->Count() - 1;
             FPatient->SetPVSPatientennummer(AnsiString::fromBytes(QByteArray::number(FZaehler)));
             FPatientenOf.Add(FPatient, FPosition);
+            FKomma = false;
         }
         for (const TBDT_Feld& feld : satz) {
             if (feld.Nummer == 3000) {
@@ -651,6 +654,7 @@ private:
             FPatientenOf.Add(FPatient, FPosition);
         }
         FErster = FPosition;
+        FKomma = nummer.contains(',');
         // The case's fields go on to compare and extend the patient's texts and lists, cold in a
         // large file: asked for together, their misses overlap instead of following each other.
         // The lists' places are read from the object while its lines are on their way.
@@ -907,13 +911,24 @@ private:
             zaehlung.Anzahl = 0;
         }
     }
+    // A number with a "," puts entries into the text that the run did not count as joined (its
+    // parts): a total that got one has each number checked against its text, as the list's own Add
+    // does.
     template <class TGesamt>
     void Schreibe(TGesamt* Gesamt, int Anzahl, std::span<const TBeitritt> Beigetreten) const {
         if (Anzahl == 0 && Beigetreten.empty())
             return;
         Gesamt->FAnzahl += Anzahl;
-        for (const TBeitritt& beitritt : Beigetreten)
-            Gesamt->FPatienten.AddNew(FNummern[size_t(beitritt.Patient)].View());
+        const bool pruefen = std::any_of(Beigetreten.begin(), Beigetreten.end(), [&](const TBeitritt& b) {
+            return FNummern[size_t(b.Patient)].View().contains(',');
+        });
+        for (const TBeitritt& beitritt : Beigetreten) {
+            const QByteArrayView nummer = FNummern[size_t(beitritt.Patient)].View();
+            if (pruefen)
+                Gesamt->FPatienten.Add(AnsiString::fromBytes(nummer.toByteArray()));
+            else
+                Gesamt->FPatienten.AddNew(nummer);
+        }
         Gesamt->Change();
     }
 
@@ -923,14 +938,13 @@ private:
     // numbers missed the cache. Patients that share a number (a counted one and a read one) share
     // the record of the first.
     bool Joins(const void* Gesamt) {
-        const AnsiString& nummer = FPatient->PVSPatientennummer();
-        if (nummer.bytes().contains(','))
+        if (FKomma)
             return true;
         if (FBeigetreten.first != FPatient) {
             int erster = FErster;
             if (erster < 0) {
                 TBDT_Patient* patient = nullptr;
-                erster = FPatientenOf.Find(nummer.bytes(), patient);
+                erster = FPatientenOf.Find(FPatient->PVSPatientennummer().bytes(), patient);
                 if (erster < 0)
                     erster = FPosition;
             }
@@ -990,6 +1004,9 @@ private:
     int FPosition = -1;
     // FPosition when a field 3000 found the patient as the first of its number; -1 when not known.
     int FErster = -1;
+    // Whether FPatient's number holds a ",": such a number joins every total it is counted in (read
+    // from the field that named the patient, as the patient's own text is cold).
+    bool FKomma = false;
     double FLeistungsdatum = 0;
     // The current fee number and diagnosis: the patient that holds it (which need not be the current
     // one when a field 3000 follows) and its position there; -1 for none.

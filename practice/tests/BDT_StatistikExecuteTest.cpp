@@ -320,6 +320,29 @@ TEST(BDTStatistikExecute, ALaterCaseSetsThePatientsTextsWhateverTheirLength) {
             << n;
 }
 
+// A number with a comma stands for several entries of a total's patient list, and a number among
+// them is not appended again: the run counts them as the literal algorithm does.
+TEST(BDTStatistikExecute, NumbersWithACommaJoinTotalsAsTheLiteralRunDoes) {
+    QByteArray bytes =
+        XdtText({"8000 con0", "9106 3", "8000 adt0", "9204 12016", "8000 besa", "0201 100", "0212 101"});
+    for (const char* nummer : {"7,8", "7", "7,8", "8", ",", "9,", "9"}) {
+        test::AppendXdtLine(bytes, "8000", "0101");
+        test::AppendXdtLine(bytes, "3000", nummer);
+        test::AppendXdtLine(bytes, "5000", "05012016");
+        test::AppendXdtLine(bytes, "5001", "03000");
+        test::AppendXdtLine(bytes, "5098", "100");
+        test::AppendXdtLine(bytes, "5099", "101");
+        test::AppendXdtLine(bytes, "6001", "I10.9");
+    }
+    TStatistikRun run{bytes};
+    run.NoPrompt();
+    TBDT_Statistik referenz(nullptr, &run.datei);
+    ASSERT_TRUE(test::TStatistikReferenz(referenz, false).Run(run.datei));
+    EXPECT_TRUE(run.statistik.Execute(false));
+    EXPECT_EQ(DumpModel(&run.statistik), DumpModel(&referenz));
+    EXPECT_EQ(run.Diagnosetotale("100"), QList<QByteArray>{"I10.9 6 7,8,,,9,,"});
+}
+
 // The prompt's handler sees the totals as counted so far, and what it saw is counted once.
 TEST(BDTStatistikExecute, TheQuarterPromptSeesTheTotalsCountedSoFar) {
     TStatistikRun run{
