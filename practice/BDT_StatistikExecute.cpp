@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -473,6 +474,7 @@ private:
         FZaehlungen.clear();
         FZaehlungOf.clear();
         FNummern.clear();
+        FErsterVon = {nullptr, -1};
         FPatientenOf.Fill(*S.BDT_Patienten());
         // The handler may have renumbered the current patient.
         FKomma = FPatient && FPatient->PVSPatientennummer().bytes().contains(',');
@@ -661,8 +663,6 @@ private:
         const char* objekt = reinterpret_cast<const char*>(FPatient);
         for (size_t i = 0; i < sizeof(TBDT_Patient); i += 64)
             __builtin_prefetch(objekt + i);
-        if (size_t(FPosition) < FGesamteOf.size())
-            __builtin_prefetch(FGesamteOf[size_t(FPosition)].data());
         if (!FPatient->FZiffernDaten.empty())
             __builtin_prefetch(&FPatient->FZiffernDaten.back() + 1, 1);
         if (!FPatient->FDiagnosenDaten.empty())
@@ -751,7 +751,7 @@ private:
 
     void FrageQuartal() {
         // The prompt's handler may look at the model: it holds what was counted so far.
-        Zaehlen();
+        Zaehlen(true);
         QString eingabe = DateToStr(FLeistungsdatum);
         const bool eingegeben =
             S.OnInputQuery &&
@@ -857,6 +857,8 @@ private:
             char Bytes[12];
             const AnsiString* Text;
         };
+        // Whether the number holds a ",".
+        bool Komma = false;
         QByteArrayView View() const { return Laenge >= 0 ? QByteArrayView(Bytes, Laenge) : Text->bytes(); }
     };
     TGezaehlt ZaehlungOf(void* Gesamt, bool Ziffer) {
@@ -867,14 +869,17 @@ private:
         }
         return {Gesamt, *it};
     }
+    // Counts into a total for the current patient and records that it joined. Whether it had
+    // joined before is settled when the joins are written: a patient's joins are a few dozen in
+    // a file of millions, and a list per patient to look them up in took more time and memory.
     void Zaehle(const TGezaehlt& Gezaehlt) {
         ++FZaehlungen[size_t(Gezaehlt.Zaehlung)].Anzahl;
-        if (!Joins(Gezaehlt.Gesamt))
-            return;
-        if (size_t(FPosition) >= FNummern.size())
+        const int erster = Erster();
+        if (size_t(erster) >= FNummern.size())
             FNummern.resize(size_t(S.BDT_Patienten()->Count()));
-        TNummer& eintrag = FNummern[size_t(FPosition)];
+        TNummer& eintrag = FNummern[size_t(erster)];
         if (eintrag.Laenge == TNummer::Leer) {
+            // The patient's number is its first's.
             const AnsiString& nummer = FPatient->PVSPatientennummer();
             if (nummer.size() <= qsizetype(sizeof eintrag.Bytes)) {
                 eintrag.Laenge = int(nummer.size());
@@ -883,89 +888,83 @@ private:
                 eintrag.Laenge = -1;
                 eintrag.Text = &nummer;
             }
+            eintrag.Komma = FKomma;
         }
-        const TBeitritt beitritt{Gezaehlt.Zaehlung, FPosition};
-        FBeitritte.push_back(beitritt);
+        FBeitritte.push_back({Gezaehlt.Zaehlung, erster});
     }
-    // Writes what was counted into the totals: the counts, and the joined patients of each total
-    // in the order they joined (the collected ones sorted by total, stably).
-    void Zaehlen() {
+    // The position of the first patient with the current patient's number: patients that share a
+    // number (a counted one and a read one) join a total once.
+    int Erster() {
+        if (FErster >= 0)
+            return FErster;
+        if (FErsterVon.first != FPatient) {
+            TBDT_Patient* patient = nullptr;
+            int erster = FPatientenOf.Find(FPatient->PVSPatientennummer().bytes(), patient);
+            FErsterVon = {FPatient, erster < 0 ? FPosition : erster};
+        }
+        return FErsterVon.second;
+    }
+    // Writes what was counted into the totals: the counts, and the patients that joined each
+    // total in the order they first joined (the collected joins sorted by total, stably; a
+    // patient's later joins of the same total dropped). Merken: another Zaehlen follows, whose
+    // totals must not list again whom this one wrote.
+    void Zaehlen(bool Merken = false) {
         std::vector<size_t> ende(FZaehlungen.size() + 1, 0);
-        for (const TBeitritt& beitritt : FBeitritte)
-            ++ende[size_t(beitritt.Zaehlung) + 1];
+        for (size_t i = 0; i < FBeitritte.size(); ++i)
+            ++ende[size_t(FBeitritte[i].Zaehlung) + 1];
         for (size_t i = 1; i < ende.size(); ++i)
             ende[i] += ende[i - 1];
         std::pmr::vector<TBeitritt> sortiert(FBeitritte.size(), &FLaufSpeicher);
-        for (const TBeitritt& beitritt : FBeitritte)
-            sortiert[ende[size_t(beitritt.Zaehlung)]++] = beitritt;
+        for (size_t i = 0; i < FBeitritte.size(); ++i)
+            sortiert[ende[size_t(FBeitritte[i].Zaehlung)]++] = FBeitritte[i];
         FBeitritte.clear();
+        // The total each patient was last written to.
+        std::vector<int> zuletzt(FNummern.size(), -1);
         size_t von = 0;
         for (size_t i = 0; i < FZaehlungen.size(); ++i) {
             TZaehlung& zaehlung = FZaehlungen[i];
             const auto beigetreten = std::span(sortiert).subspan(von, ende[i] - von);
             von = ende[i];
+            if (zaehlung.Anzahl == 0 && beigetreten.empty())
+                continue;
             if (zaehlung.Ziffer)
-                Schreibe(static_cast<TBDT_ZifferGesamt*>(zaehlung.Gesamt), zaehlung.Anzahl, beigetreten);
+                Schreibe(static_cast<TBDT_ZifferGesamt*>(zaehlung.Gesamt), int(i), zaehlung.Anzahl,
+                         beigetreten, zuletzt);
             else
-                Schreibe(static_cast<TBDT_DiagnoseGesamt*>(zaehlung.Gesamt), zaehlung.Anzahl, beigetreten);
+                Schreibe(static_cast<TBDT_DiagnoseGesamt*>(zaehlung.Gesamt), int(i), zaehlung.Anzahl,
+                         beigetreten, zuletzt);
             zaehlung.Anzahl = 0;
+            if (Merken)
+                FGeschrieben.insert(zaehlung.Gesamt);
         }
     }
-    // A number with a "," puts entries into the text that the run did not count as joined (its
-    // parts): a total that got one has each number checked against its text, as the list's own Add
-    // does.
+    // A number with a "," puts entries into the text that are no patient's (its parts), and a
+    // total written by an earlier Zaehlen holds patients already: such a total has each number
+    // checked against its text, as the list's own Add does.
     template <class TGesamt>
-    void Schreibe(TGesamt* Gesamt, int Anzahl, std::span<const TBeitritt> Beigetreten) const {
-        if (Anzahl == 0 && Beigetreten.empty())
-            return;
+    void Schreibe(TGesamt* Gesamt, int Zaehlung, int Anzahl, std::span<const TBeitritt> Beigetreten,
+                  std::vector<int>& Zuletzt) const {
         Gesamt->FAnzahl += Anzahl;
-        const bool pruefen = std::any_of(Beigetreten.begin(), Beigetreten.end(), [&](const TBeitritt& b) {
-            return FNummern[size_t(b.Patient)].View().contains(',');
-        });
+        const bool pruefen = FGeschrieben.contains(Gesamt) ||
+                             std::any_of(Beigetreten.begin(), Beigetreten.end(), [&](const TBeitritt& b) {
+                                 return FNummern[size_t(b.Patient)].Komma;
+                             });
         for (const TBeitritt& beitritt : Beigetreten) {
             const QByteArrayView nummer = FNummern[size_t(beitritt.Patient)].View();
-            if (pruefen)
+            if (pruefen) {
                 Gesamt->FPatienten.Add(AnsiString::fromBytes(nummer.toByteArray()));
-            else
+            } else if (Zuletzt[size_t(beitritt.Patient)] != Zaehlung) {
+                Zuletzt[size_t(beitritt.Patient)] = Zaehlung;
                 Gesamt->FPatienten.AddNew(nummer);
+            }
         }
         Gesamt->Change();
     }
 
-    // Whether the current patient's number joins the total now. The totals are the run's own (the
-    // practices were emptied), so what the run recorded is what their lists hold; a patient's totals
-    // are few and looked at while it is current, where a probe of a total's set of thousands of
-    // numbers missed the cache. Patients that share a number (a counted one and a read one) share
-    // the record of the first.
-    bool Joins(const void* Gesamt) {
-        if (FKomma)
-            return true;
-        if (FBeigetreten.first != FPatient) {
-            int erster = FErster;
-            if (erster < 0) {
-                TBDT_Patient* patient = nullptr;
-                erster = FPatientenOf.Find(FPatient->PVSPatientennummer().bytes(), patient);
-                if (erster < 0)
-                    erster = FPosition;
-            }
-            if (size_t(erster) >= FGesamteOf.size())
-                FGesamteOf.resize(size_t(S.BDT_Patienten()->Count()));
-            FBeigetreten = {FPatient, &FGesamteOf[size_t(erster)]};
-        }
-        std::pmr::vector<const void*>& gesamte = *FBeigetreten.second;
-        if (std::find(gesamte.begin(), gesamte.end(), Gesamt) != gesamte.end())
-            return false;
-        gesamte.push_back(Gesamt);
-        return true;
-    }
-
     TBDT_Statistik& S;
     const bool FMehrfach;
-    // The run's own bulk data (the joined totals per patient, the collected joins): hundreds of
-    // thousands of small lists and tens of MB, gone with the run.
+    // The run's own bulk data (its tables, the collected joins): tens of MB, gone with the run.
     TBDT_Arena FLaufSpeicher;
-    // The small lists among them, whose outgrown buffers are reused.
-    std::pmr::unsynchronized_pool_resource FLaufListen{&FLaufSpeicher};
     TTextBlocks FBlocks;
     TDateCache<double> FDates;
     TDateCache<AnsiString> FFormatDates;
@@ -989,13 +988,14 @@ private:
     // The totals counted into, by their number, and what was counted since Zaehlen last ran.
     std::vector<TZaehlung> FZaehlungen;
     QHash<const void*, int> FZaehlungOf;
-    std::pmr::vector<TBeitritt> FBeitritte{&FLaufSpeicher};
+    // Millions of joins: in blocks, which a growing array would copy over and over.
+    TBDT_BlockList<TBeitritt, 65536> FBeitritte{&FLaufSpeicher};
     std::pmr::vector<TNummer> FNummern{&FLaufSpeicher};
-    // The totals each patient (the first of its number, by its position in the list) has joined in
-    // this run, and the current patient's.
-    std::pmr::vector<std::pmr::vector<const void*>> FGesamteOf{&FLaufListen};
+    // The totals an earlier Zaehlen wrote patients to.
+    QSet<const void*> FGeschrieben;
     TPatientenTabelle FPatientenOf{&FLaufSpeicher};
-    std::pair<const TBDT_Patient*, std::pmr::vector<const void*>*> FBeigetreten{nullptr, nullptr};
+    // Erster of the last patient whose first was looked up.
+    std::pair<const TBDT_Patient*, int> FErsterVon{nullptr, -1};
     // The state of the record being analysed.
     TBDT_Derudi* FDerudi = nullptr;
     TBDT_Arzt* FArzt = nullptr;
