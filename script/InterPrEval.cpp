@@ -119,13 +119,13 @@ bool interPrIsNumberLiteral(const QString& Token) {
 }
 
 // What an evaluation read, for the instance's number cache; Keep goes false at anything the cache
-// does not replay (an index, a member, a word the host answers).
+// does not replay (an index, a member, a word the host answers, a literal beyond the finite numbers).
 struct TInterPrNumberReading {
     TNumberExpressionCache::Entry Entry;
     bool Keep = true;
 
     void Add(TNumberExpressionCache::ItemKind Kind, double Value = 0) {
-        Entry.Items.push_back({Kind, QChar(), Value, InterPrRoundOperand(Value), {}, nullptr, 0});
+        Entry.Items.push_back({Kind, QChar(), InterPrRoundOperand(Value), {}, nullptr, 0});
     }
 };
 
@@ -136,8 +136,12 @@ double interPrNumberOperand(TInterPr& I, TInterPrNumberReading* Reading) {
         // Only capitals are hexadecimal letters; HexToDecStr counts the others all the same.
         const double value =
             InterPrParseNumber(token.startsWith(u'#') ? HexToDecStr(token.mid(1, 1024)) : token);
-        if (Reading)
+        if (Reading) {
             Reading->Add(TNumberExpressionCache::ItemKind::Literal, value);
+            // The replay folds finite operands only.
+            if (!std::isfinite(value))
+                Reading->Keep = false;
+        }
         return value;
     }
     const QString word = InterPrUpperCase(token);
@@ -230,8 +234,6 @@ bool interPrReplayNumber(TInterPr& I, TScriptRuntime& Runtime, TNumberExpression
     for (TNumberExpressionCache::Item& item : Entry.Items) {
         switch (item.Kind) {
         case TNumberExpressionCache::ItemKind::Literal:
-            if (!std::isfinite(item.Value))
-                return false;
             fold().Push(item.Rounded, item.Operator);
             break;
         case TNumberExpressionCache::ItemKind::Variable: {

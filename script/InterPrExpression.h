@@ -131,9 +131,9 @@ inline double InterPrRoundOperand(double X) {
 
 // What numeric expressions of one instance read, by position, so that evaluating the same text
 // again (a loop's body) skips the reading: literals with their values, variables with where they
-// were found, parentheses, operators, and where the reading ended. Only expressions of literals,
-// number variables without index or member, parentheses and + - * / are kept. Beside them, the
-// variable that decided a comparison's kind. The entries go when the source changes.
+// were found, parentheses, operators, and where the reading ended. Only expressions of finite
+// literals, number variables without index or member, parentheses and + - * / are kept. Beside
+// them, the variable that decided a comparison's kind. The entries go when the source changes.
 class TNumberExpressionCache {
 public:
     enum class ItemKind : std::uint8_t { Literal, Variable, Open, Close };
@@ -141,7 +141,6 @@ public:
         ItemKind Kind;
         // Behind this operand or closing parenthesis; null at the end of a level.
         QChar Operator;
-        double Value = 0;
         double Rounded = 0;
         QString UpperName;
         // Found among the locals, the program's own variables or the global variables: valid while
