@@ -100,9 +100,10 @@ const std::array<char, 256>& contentTable(TCharCode Code, bool Accents) {
     return tables[code + (Accents ? 1 : 0)];
 }
 
-void translate(char* Data, qsizetype Size, const std::array<char, 256>& Table) {
+// Size bytes from In through Table to Out, which may be In.
+void translate(const char* In, qsizetype Size, char* Out, const std::array<char, 256>& Table) {
     for (qsizetype i = 0; i < Size; ++i)
-        Data[i] = Table[static_cast<unsigned char>(Data[i])];
+        Out[i] = Table[static_cast<unsigned char>(In[i])];
 }
 
 // Length digits of a line: the decimal length cut to its first three characters, "0"-padded.
@@ -213,7 +214,7 @@ struct TBDTDatei::TContentBlocks {
         Kennung = kennungOf(id);
         const QByteArrayView content = ContentView(Line);
         const qsizetype n = content.size();
-        translateInto(content, Texts.Reserve(n), Code, Accents);
+        translate(content.data(), n, Texts.Reserve(n), contentTable(Code, Accents));
         Wert = AnsiString::fromBytes(Texts.Take(n));
         followSwitch(id, Wert.bytes(), Code);
     }
@@ -232,8 +233,7 @@ struct TBDTDatei::TContentBlocks {
             FTabelle = &contentTable(Code, true);
             FTabellenCode = Code;
         }
-        for (qsizetype i = 0; i < content.size(); ++i)
-            data[id.size() + i] = (*FTabelle)[uchar(content[i])];
+        translate(content.data(), content.size(), data + id.size(), *FTabelle);
         Starts.emplace_back(start, id.size());
         followSwitch(id, QByteArrayView(data + id.size(), content.size()), Code);
     }
@@ -265,11 +265,6 @@ private:
     const std::array<char, 256>* FTabelle = &contentTable(ccASCII7, true);
     TCharCode FTabellenCode = ccASCII7;
 
-    static void translateInto(QByteArrayView Content, char* Out, TCharCode Code, bool Accents) {
-        const std::array<char, 256>& table = contentTable(Code, Accents);
-        for (qsizetype i = 0; i < Content.size(); ++i)
-            Out[i] = table[uchar(Content[i])];
-    }
     static void followSwitch(QByteArrayView Id, QByteArrayView Wert, TCharCode& Code) {
         if (!isKennung(Id, "9106"))
             return;
@@ -966,7 +961,7 @@ QByteArray TBDTDatei::buildText() {
         const qsizetype start = text.size();
         text += line.bytes();
         if (translates(FCharCode))
-            translate(text.data() + start, line.size(), codeTables(FCharCode).FromAnsi);
+            translate(text.data() + start, line.size(), text.data() + start, codeTables(FCharCode).FromAnsi);
         text += "\r\n";
     };
     for (const auto& satz : FBDTSaetze) {
