@@ -611,10 +611,7 @@ private:
         FDiagnose = -1;
         if (PVSNummerLeer(satz)) {
             ++FZaehler;
-            FPatient = S.BDT_Patienten()->Add(AnsiString());
-            FPosition = S.BDT_Patienten()->Count() - 1;
-            FPatient->SetPVSPatientennummer(AnsiString::fromBytes(QByteArray::number(FZaehler)));
-            FPatientenOf.Add(FPatient, FPosition);
+            NeuerPatient(AnsiString::fromBytes(QByteArray::number(FZaehler)));
             FKomma = false;
         }
         for (const TBDT_Feld& feld : satz) {
@@ -633,8 +630,7 @@ private:
         }
     }
 
-    // Whether the record's first field 3000 is missing or empty, compared as bytes: a text of the
-    // id made per record cost more than the search.
+    // Whether the record's first field 3000 is missing or empty.
     static bool PVSNummerLeer(std::span<const TBDT_Feld> satz) {
         for (const TBDT_Feld& feld : satz)
             if (feld.Nummer == 3000)
@@ -647,14 +643,9 @@ private:
             Report(ptError, QStringLiteral("PVS-Patientennummer(3000) ist leer!"));
             return;
         }
-        TBDT_Patienten* patienten = S.BDT_Patienten();
         FPosition = FPatientenOf.Find(nummer, FPatient);
-        if (FPosition < 0) {
-            FPatient = patienten->Add(AnsiString());
-            FPosition = patienten->Count() - 1;
-            FPatient->SetPVSPatientennummer(Copy(nummer));
-            FPatientenOf.Add(FPatient, FPosition);
-        }
+        if (FPosition < 0)
+            NeuerPatient(Copy(nummer));
         FErster = FPosition;
         FKomma = nummer.contains(',');
         // The case's fields go on to compare and extend the patient's texts and lists, cold in a
@@ -671,6 +662,15 @@ private:
         const char* texte = FPatient->Nachname().constData();
         for (int i = 0; i < 3; ++i)
             __builtin_prefetch(texte + 64 * i);
+    }
+
+    // A patient of the number at the end of the list, made the current one.
+    void NeuerPatient(const AnsiString& Nummer) {
+        TBDT_Patienten* patienten = S.BDT_Patienten();
+        FPatient = patienten->Add(AnsiString());
+        FPosition = patienten->Count() - 1;
+        FPatient->SetPVSPatientennummer(Nummer);
+        FPatientenOf.Add(FPatient, FPosition);
     }
 
     void SetPatientText(TBDT_Patient::TText text, QByteArrayView wert) {
@@ -829,11 +829,6 @@ private:
         }));
     }
 
-    // A total the run counts into: the total and its number in FZaehlungen.
-    struct TGezaehlt {
-        void* Gesamt = nullptr;
-        int Zaehlung = -1;
-    };
     // Counting into a total directly would visit its cold object and the end of its patient list,
     // a million times per file in random order. The run counts by a number of its own per total
     // and collects the patients that join, and Zaehlen writes both into the totals in one pass.
@@ -842,7 +837,8 @@ private:
         bool Ziffer;
         int Anzahl;
     };
-    // A patient joined a total: the total's number and the patient's position in the list.
+    // A patient joined a total: the total's number and the position in the list of the first
+    // patient with the patient's number.
     struct TBeitritt {
         int Zaehlung;
         int Patient;
@@ -861,19 +857,20 @@ private:
         bool Komma = false;
         QByteArrayView View() const { return Laenge >= 0 ? QByteArrayView(Bytes, Laenge) : Text->bytes(); }
     };
-    TGezaehlt ZaehlungOf(void* Gesamt, bool Ziffer) {
+    // The number of a total in FZaehlungen, given when the run first counts into it.
+    int ZaehlungOf(void* Gesamt, bool Ziffer) {
         auto it = FZaehlungOf.constFind(Gesamt);
         if (it == FZaehlungOf.constEnd()) {
             FZaehlungen.push_back({Gesamt, Ziffer, 0});
             it = FZaehlungOf.insert(Gesamt, int(FZaehlungen.size()) - 1);
         }
-        return {Gesamt, *it};
+        return *it;
     }
     // Counts into a total for the current patient and records that it joined. Whether it had
     // joined before is settled when the joins are written: a patient's joins are a few dozen in
     // a file of millions, and a list per patient to look them up in took more time and memory.
-    void Zaehle(const TGezaehlt& Gezaehlt) {
-        ++FZaehlungen[size_t(Gezaehlt.Zaehlung)].Anzahl;
+    void Zaehle(int Zaehlung) {
+        ++FZaehlungen[size_t(Zaehlung)].Anzahl;
         const int erster = Erster();
         if (size_t(erster) >= FNummern.size())
             FNummern.resize(size_t(S.BDT_Patienten()->Count()));
@@ -890,7 +887,7 @@ private:
             }
             eintrag.Komma = FKomma;
         }
-        FBeitritte.push_back({Gezaehlt.Zaehlung, erster});
+        FBeitritte.push_back({Zaehlung, erster});
     }
     // The position of the first patient with the current patient's number: patients that share a
     // number (a counted one and a read one) join a total once.
@@ -980,8 +977,9 @@ private:
     using TPaar = std::pair<const void*, const void*>;
     QHash<const AnsiString*, TBDT_Derudi*> FDerudiOf;
     TPaarTabelle<TBDT_Arzt*> FArztOf{&FLaufSpeicher};
-    TPaarTabelle<TGezaehlt> FZifferGesamtOf{&FLaufSpeicher};
-    TPaarTabelle<TGezaehlt> FDiagnoseGesamtOf{&FLaufSpeicher};
+    // The totals' numbers in FZaehlungen by doctor and fee number, by practice and code.
+    TPaarTabelle<int> FZifferGesamtOf{&FLaufSpeicher};
+    TPaarTabelle<int> FDiagnoseGesamtOf{&FLaufSpeicher};
     TPaarTabelle<TUmbuchung> FUmbuchungOf{&FLaufSpeicher};
     // The pooled number of a practice.
     QHash<const TBDT_Derudi*, const AnsiString*> FBSNROf;

@@ -159,8 +159,8 @@ public:
     int Count() const { return FCount; }
     // Appends the number and "," unless it stands in the text as a whole entry; true when it did.
     bool Add(const AnsiString& PVSPatientennummer);
-    // Appends a number the caller knows is not in the text yet (the statistics run keeps track per
-    // patient); the set of entries is rebuilt when Add next needs it.
+    // Appends a number the caller knows is not in the text yet (the statistics run writes a
+    // patient's first join of a total only); the set of entries is rebuilt when Add next needs it.
     void AddNew(QByteArrayView PVSPatientennummer);
 
 private:
