@@ -53,7 +53,8 @@ class TBDT_ZiffernGesamt;
 // ---- Totals ----
 
 // The diagnoses of one code (and permanent flag) counted in a practice.
-class TBDT_DiagnoseGesamt : public TStreamableCollectionItem {
+// Made by the ten thousand in a run: from the object memory.
+class TBDT_DiagnoseGesamt : public TStreamableCollectionItem, public TBDT_ImObjektSpeicher {
     Q_OBJECT
     Q_PROPERTY(korvanta::AnsiString Code READ Code WRITE SetCode)
     Q_PROPERTY(bool DauerDiagnose READ DauerDiagnose WRITE SetDauerDiagnose)
@@ -62,11 +63,6 @@ class TBDT_DiagnoseGesamt : public TStreamableCollectionItem {
 
 public:
     explicit TBDT_DiagnoseGesamt(TSortableCollection* Collection = nullptr);
-    // Made by the ten thousand in a run: from the statistics' object memory.
-    static void* operator new(size_t Size) { return TBDT_ObjektSpeicher::Allocate(Size); }
-    static void operator delete(void* P, size_t Size) { TBDT_ObjektSpeicher::Free(P, Size); }
-    static void* operator new(size_t, void* Where) noexcept { return Where; }
-    static void operator delete(void*, void*) noexcept {}
 
     TBDT_DiagnosenGesamt* Parent() const;
 
@@ -99,7 +95,8 @@ private:
 };
 
 // The fee numbers of one number counted for a doctor.
-class TBDT_ZifferGesamt : public TStreamableCollectionItem {
+// Made by the ten thousand in a run: from the object memory.
+class TBDT_ZifferGesamt : public TStreamableCollectionItem, public TBDT_ImObjektSpeicher {
     Q_OBJECT
     Q_PROPERTY(korvanta::AnsiString Ziffer READ Ziffer WRITE SetZiffer)
     Q_PROPERTY(int Anzahl READ Anzahl WRITE SetAnzahl)
@@ -107,11 +104,6 @@ class TBDT_ZifferGesamt : public TStreamableCollectionItem {
 
 public:
     explicit TBDT_ZifferGesamt(TSortableCollection* Collection = nullptr);
-    // Made by the ten thousand in a run: from the statistics' object memory.
-    static void* operator new(size_t Size) { return TBDT_ObjektSpeicher::Allocate(Size); }
-    static void operator delete(void* P, size_t Size) { TBDT_ObjektSpeicher::Free(P, Size); }
-    static void* operator new(size_t, void* Where) noexcept { return Where; }
-    static void operator delete(void*, void*) noexcept {}
 
     TBDT_ZiffernGesamt* Parent() const;
 
@@ -435,7 +427,8 @@ public:
     QString DisplayHint() const;
 };
 
-class TBDT_Patient : public TStreamableCollectionItem {
+// Made by the ten thousand in a run: from the object memory.
+class TBDT_Patient : public TStreamableCollectionItem, public TBDT_ImObjektSpeicher {
     Q_OBJECT
     Q_PROPERTY(korvanta::AnsiString PVSPatientennummer READ PVSPatientennummer WRITE SetPVSPatientennummer)
     Q_PROPERTY(korvanta::AnsiString ScheinInkrement READ ScheinInkrement WRITE SetScheinInkrement)
@@ -511,11 +504,6 @@ public:
     };
 
     explicit TBDT_Patient(TSortableCollection* Collection = nullptr);
-    // Made by the ten thousand in a run: from the statistics' object memory.
-    static void* operator new(size_t Size) { return TBDT_ObjektSpeicher::Allocate(Size); }
-    static void operator delete(void* P, size_t Size) { TBDT_ObjektSpeicher::Free(P, Size); }
-    static void* operator new(size_t, void* Where) noexcept { return Where; }
-    static void operator delete(void*, void*) noexcept {}
 
     TBDT_Patienten* Parent() const;
     // The doctor number recorded when an import first created the patient.
