@@ -165,22 +165,11 @@ std::unique_ptr<QWidget> GalleryCellDatePicker() {
 // A grid of monthly values with a bar chart in every value cell; with Open the focused cell's
 // chart window is dropped down below it.
 std::unique_ptr<QWidget> galleryQuickCharts(const QString& Name, bool Open) {
-    auto form = std::make_unique<TForm>();
+    auto form = controlsGalleryForm(Name, 480, Open ? 360 : 150);
     form->SetName(QStringLiteral("frmGalleryCharts"));
-    form->SetText(Name);
-    form->SetClientWidth(480);
-    form->SetClientHeight(Open ? 360 : 150);
-    auto* tree = new TVirtualStringTree(form.get());
-    tree->setParent(form.get());
-    tree->setGeometry(10, 10, 460, 130);
+    auto* tree = controlsGalleryTree(*form, {10, 10, 460, 130},
+                                     {{QStringLiteral("Wert"), 140}, {QStringLiteral("Verlauf"), 300}});
     tree->SetDefaultNodeHeight(36);
-    const QStringList captions{QStringLiteral("Wert"), QStringLiteral("Verlauf")};
-    for (int i = 0; i < captions.size(); ++i) {
-        TVirtualTreeColumn* column = tree->Header()->Columns()->Add();
-        column->SetText(captions[i]);
-        column->SetWidth(i == 0 ? 140 : 300);
-    }
-    tree->Header()->SetOptions(tree->Header()->Options() | vt::TVTHeaderOption::hoVisible);
     const QStringList rows{QStringLiteral("Blutdruck systolisch"), QStringLiteral("Puls"),
                            QStringLiteral("Gewicht")};
     const QList<QList<double>> values{
