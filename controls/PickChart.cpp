@@ -247,11 +247,6 @@ void TfrmPickChart::Collapsed() {
     FChart2View->hide();
 }
 
-void TfrmPickChart::showEvent(QShowEvent* Event) {
-    TForm::showEvent(Event);
-    readSettingsOnce();
-}
-
 void TfrmPickChart::readSettingsOnce() {
     if (PositionHasReaded)
         return;

@@ -118,7 +118,7 @@ public:
     TfrmPickChartCanDropped OnCanDropped;
 
 protected:
-    void showEvent(QShowEvent* Event) override;
+    void FirstShown() override { readSettingsOnce(); }
     void closeEvent(QCloseEvent* Event) override;
 
 private:
