@@ -15,6 +15,7 @@
 #include "MySpinEdit.h"
 #include "PageControl.h"
 #include "Panel.h"
+#include "PlaceControl.h"
 #include "PopupMenu.h"
 #include "ProgramImageList.h"
 #include "SetFocusedAfterEditLink.h"
@@ -40,18 +41,9 @@ struct TEditTvColumnsRow {
     QString Hint;
 };
 
-template <class T>
-T* EditTvColumnsPlace(TfrmEditTvColumns& Form, ControlCore& Parent, const char* Name, QRect Bounds) {
-    auto* control = new T(&Form);
-    control->SetName(QLatin1String(Name));
-    control->SetParent(&Parent);
-    control->SetBounds(Bounds.left(), Bounds.top(), Bounds.width(), Bounds.height());
-    return control;
-}
-
 TCheckBox* EditTvColumnsCheckBox(TfrmEditTvColumns& Form, ControlCore& Parent, const char* Name, QRect Bounds,
                                  const QString& Caption) {
-    auto* box = EditTvColumnsPlace<TCheckBox>(Form, Parent, Name, Bounds);
+    auto* box = PlaceControl<TCheckBox>(Form, Parent, Name, Bounds);
     box->SetText(Caption);
     return box;
 }
@@ -81,7 +73,7 @@ TfrmEditTvColumns::TfrmEditTvColumns(ComponentCore* AOwner) : TForm(AOwner) {
     SetClientWidth(611);
     SetClientHeight(405);
 
-    PageControl1 = EditTvColumnsPlace<TPageControl>(*this, *this, "PageControl1", QRect(0, 0, 611, 352));
+    PageControl1 = PlaceControl<TPageControl>(*this, *this, "PageControl1", QRect(0, 0, 611, 352));
     auto page = [this](const char* Name, const QString& Caption) {
         auto* sheet = new TTabSheet(this);
         sheet->SetName(QLatin1String(Name));
@@ -156,16 +148,16 @@ TfrmEditTvColumns::TfrmEditTvColumns(ComponentCore* AOwner) : TForm(AOwner) {
     };
     TvColumns->OnChecked = [this](TBaseVirtualTree*, PVirtualNode Node) { TvColumnsChecked(Node); };
 
-    Label1 = EditTvColumnsPlace<TLabel>(*this, *TabSheetZeilen, "Label1", QRect(16, 16, 100, 17));
+    Label1 = PlaceControl<TLabel>(*this, *TabSheetZeilen, "Label1", QRect(16, 16, 100, 17));
     Label1->SetText(QStringLiteral("Zeilenhöhe:"));
     SpinEditRowHeight =
-        EditTvColumnsPlace<TMySpinEdit>(*this, *TabSheetZeilen, "SpinEditRowHeight", QRect(120, 12, 80, 23));
+        PlaceControl<TMySpinEdit>(*this, *TabSheetZeilen, "SpinEditRowHeight", QRect(120, 12, 80, 23));
     chkZeilenfarben = EditTvColumnsCheckBox(*this, *TabSheetZeilen, "chkZeilenfarben", QRect(16, 48, 250, 19),
                                             QStringLiteral("Zeilenfarben"));
     chkShowIcons = EditTvColumnsCheckBox(*this, *TabSheetZeilen, "chkShowIcons", QRect(16, 74, 250, 19),
                                          QStringLiteral("Symbole anzeigen"));
     GroupBoxZeitsprung =
-        EditTvColumnsPlace<TGroupBox>(*this, *TabSheetZeilen, "GroupBoxZeitsprung", QRect(16, 106, 300, 176));
+        PlaceControl<TGroupBox>(*this, *TabSheetZeilen, "GroupBoxZeitsprung", QRect(16, 106, 300, 176));
     GroupBoxZeitsprung->SetText(QStringLiteral(" Zeitsprung "));
     const struct {
         const char* Check;
@@ -189,8 +181,8 @@ TfrmEditTvColumns::TfrmEditTvColumns(ComponentCore* AOwner) : TForm(AOwner) {
     for (const auto& j : jumps) {
         *j.CheckField = EditTvColumnsCheckBox(*this, *GroupBoxZeitsprung, j.Check, QRect(12, top, 150, 19),
                                               QString::fromUtf8(j.Caption));
-        *j.PanelField = EditTvColumnsPlace<TColorPickPanel>(*this, *GroupBoxZeitsprung, j.Panel,
-                                                            QRect(170, top - 2, 110, 23));
+        *j.PanelField =
+            PlaceControl<TColorPickPanel>(*this, *GroupBoxZeitsprung, j.Panel, QRect(170, top - 2, 110, 23));
         (*j.PanelField)->SetShowButton(true);
         (*j.PanelField)->SetColor(0);
         (*j.CheckField)->OnClick = [this](QObject*) { ZeitsprungChange(); };

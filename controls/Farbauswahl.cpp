@@ -23,6 +23,7 @@
 #include "PageControl.h"
 #include "Panel.h"
 #include "Picture.h"
+#include "PlaceControl.h"
 #include "PopupMenu.h"
 #include "ProgramImageList.h"
 #include "ProtocolManager.h"
@@ -70,15 +71,6 @@ TFarbauswahlRandom& FarbauswahlRandomSlot() {
     return random;
 }
 
-template <class T>
-T* FarbauswahlPlace(TfrmFarbauswahl& Form, ControlCore& Parent, const char* Name, QRect Bounds) {
-    auto* control = new T(&Form);
-    control->SetName(QLatin1String(Name));
-    control->SetParent(&Parent);
-    control->SetBounds(Bounds.left(), Bounds.top(), Bounds.width(), Bounds.height());
-    return control;
-}
-
 // The colour of an image's pixel; false outside the picture.
 bool FarbauswahlImagePixel(const TImage& Image, QPoint Pos, int& Color) {
     const QImage& picture = Image.Picture()->Bitmap()->Image();
@@ -118,30 +110,29 @@ TfrmFarbauswahl::TfrmFarbauswahl(ComponentCore* AOwner) : TForm(AOwner) {
     SetClientHeight(492);
     setMinimumSize(452, 530 - 18);
 
-    MainPanel = FarbauswahlPlace<TPanel>(*this, *this, "MainPanel", QRect(0, 0, 674, 440));
+    MainPanel = PlaceControl<TPanel>(*this, *this, "MainPanel", QRect(0, 0, 674, 440));
     MainPanel->SetBevelOuter(vcl::TBevelCut::bvLowered);
     MainPanel->SetText(QString());
-    PanelLeft = FarbauswahlPlace<TPanel>(*this, *MainPanel, "PanelLeft", QRect(0, 0, 301, 440));
+    PanelLeft = PlaceControl<TPanel>(*this, *MainPanel, "PanelLeft", QRect(0, 0, 301, 440));
     PanelLeft->SetAlign(vcl::TAlign::alLeft);
     PanelLeft->SetBevelOuter(vcl::TBevelCut::bvNone);
     PanelLeft->SetText(QString());
-    PanelRight = FarbauswahlPlace<TPanel>(*this, *MainPanel, "PanelRight", QRect(301, 0, 373, 440));
+    PanelRight = PlaceControl<TPanel>(*this, *MainPanel, "PanelRight", QRect(301, 0, 373, 440));
     PanelRight->SetAlign(vcl::TAlign::alClient);
     PanelRight->SetBevelOuter(vcl::TBevelCut::bvNone);
     PanelRight->SetText(QString());
 
-    PanelGradient = FarbauswahlPlace<TPanel>(*this, *PanelLeft, "PanelGradient", QRect(9, 9, 257, 258));
+    PanelGradient = PlaceControl<TPanel>(*this, *PanelLeft, "PanelGradient", QRect(9, 9, 257, 258));
     PanelGradient->SetColor(clBlack);
     PanelGradient->SetBevelOuter(vcl::TBevelCut::bvNone);
     PanelGradient->SetText(QString());
-    GradientIMG = FarbauswahlPlace<TImage>(*this, *PanelGradient, "GradientIMG", QRect(1, 1, 255, 256));
+    GradientIMG = PlaceControl<TImage>(*this, *PanelGradient, "GradientIMG", QRect(1, 1, 255, 256));
     GradientIMG->SetCursor(crCross);
-    SmallGradientIMG =
-        FarbauswahlPlace<TImage>(*this, *PanelLeft, "SmallGradientIMG", QRect(270, 10, 19, 256));
+    SmallGradientIMG = PlaceControl<TImage>(*this, *PanelLeft, "SmallGradientIMG", QRect(270, 10, 19, 256));
     SmallGradientIMG->SetCursor(crCross);
     FarbauswahlSetImage(*SmallGradientIMG, MakeHueStrip(19));
-    ImageHelligkeit = FarbauswahlPlace<TImage>(*this, *PanelLeft, "ImageHelligkeit", QRect(10, 271, 255, 19));
-    PanelPickColor = FarbauswahlPlace<TPanel>(*this, *PanelLeft, "PanelPickColor", QRect(270, 271, 19, 19));
+    ImageHelligkeit = PlaceControl<TImage>(*this, *PanelLeft, "ImageHelligkeit", QRect(10, 271, 255, 19));
+    PanelPickColor = PlaceControl<TPanel>(*this, *PanelLeft, "PanelPickColor", QRect(270, 271, 19, 19));
     PanelPickColor->SetCursor(crHandPoint);
     PanelPickColor->SetText(QStringLiteral("+"));
     PanelPickColor->SetHint(QStringLiteral("Farbe holen..."));
@@ -160,9 +151,9 @@ TfrmFarbauswahl::TfrmFarbauswahl(ComponentCore* AOwner) : TForm(AOwner) {
         {"W:", "EditHexWeb", &EditHexWeb, 105, 330, "0"}, {"D:", "EditDezimal", &EditDezimal, 200, 330, "0"},
     };
     for (const auto& e : edits) {
-        auto* label = FarbauswahlPlace<TLabel>(*this, *PanelLeft, "", QRect(e.Left, e.Top + 3, 20, 17));
+        auto* label = PlaceControl<TLabel>(*this, *PanelLeft, "", QRect(e.Left, e.Top + 3, 20, 17));
         label->SetText(QLatin1String(e.Label));
-        *e.Field = FarbauswahlPlace<TEdit>(*this, *PanelLeft, e.Name, QRect(e.Left + 22, e.Top, 68, 23));
+        *e.Field = PlaceControl<TEdit>(*this, *PanelLeft, e.Name, QRect(e.Left + 22, e.Top, 68, 23));
         (*e.Field)->SetText(QLatin1String(e.Text));
     }
     EditRot->OnChange = [this](QObject* Sender) { EditRGBChange(Sender); };
@@ -172,13 +163,13 @@ TfrmFarbauswahl::TfrmFarbauswahl(ComponentCore* AOwner) : TForm(AOwner) {
     EditHexWeb->OnChange = [this](QObject*) { EditHexWebChange(); };
     EditDezimal->OnChange = [this](QObject*) { EditDezimalChange(); };
 
-    ImageOldColor = FarbauswahlPlace<TImage>(*this, *PanelLeft, "ImageOldColor", QRect(10, 366, 137, 59));
-    ImageExecute = FarbauswahlPlace<TImage>(*this, *PanelLeft, "ImageExecute", QRect(152, 366, 137, 59));
+    ImageOldColor = PlaceControl<TImage>(*this, *PanelLeft, "ImageOldColor", QRect(10, 366, 137, 59));
+    ImageExecute = PlaceControl<TImage>(*this, *PanelLeft, "ImageExecute", QRect(152, 366, 137, 59));
 
-    LabelGespeichert = FarbauswahlPlace<TLabel>(*this, *PanelRight, "LabelGespeichert", QRect(0, 8, 373, 17));
+    LabelGespeichert = PlaceControl<TLabel>(*this, *PanelRight, "LabelGespeichert", QRect(0, 8, 373, 17));
     LabelGespeichert->SetAlignment(vcl::TAlignment::taCenter);
     LabelGespeichert->SetText(QStringLiteral("Gespeicherte Farben"));
-    PageControl1 = FarbauswahlPlace<TPageControl>(*this, *PanelRight, "PageControl1", QRect(4, 30, 362, 400));
+    PageControl1 = PlaceControl<TPageControl>(*this, *PanelRight, "PageControl1", QRect(4, 30, 362, 400));
     PageControl1->SetAnchors(vcl::TAnchors{vcl::TAnchorKind::akLeft, vcl::TAnchorKind::akTop,
                                            vcl::TAnchorKind::akRight, vcl::TAnchorKind::akBottom});
     PageControl1->OnChange = [this](QObject*) { SetActions(); };

@@ -16,6 +16,7 @@
 #include "MenuManagerUtils.h"
 #include "Panel.h"
 #include "PickChart.h"
+#include "PlaceControl.h"
 #include "PopupMenu.h"
 #include "ProgramImageList.h"
 
@@ -23,18 +24,9 @@ namespace korvanta {
 
 namespace {
 
-template <class T>
-T* PickChartEditPlace(TfrmPickChartEdit& Form, ControlCore& Parent, const char* Name, QRect Bounds) {
-    auto* control = new T(&Form);
-    control->SetName(QLatin1String(Name));
-    control->SetParent(&Parent);
-    control->SetBounds(Bounds.left(), Bounds.top(), Bounds.width(), Bounds.height());
-    return control;
-}
-
 TLabel* PickChartEditLabel(TfrmPickChartEdit& Form, ControlCore& Parent, const char* Name, QRect Bounds,
                            const QString& Caption) {
-    auto* label = PickChartEditPlace<TLabel>(Form, Parent, Name, Bounds);
+    auto* label = PlaceControl<TLabel>(Form, Parent, Name, Bounds);
     label->SetText(Caption);
     return label;
 }
@@ -50,38 +42,38 @@ TfrmPickChartEdit::TfrmPickChartEdit(TfrmPickChart* aPicker) : TForm(aPicker), f
     Font()->SetName(QStringLiteral("Verdana"));
     Font()->SetSize(10);
 
-    Panel1 = PickChartEditPlace<TPanel>(*this, *this, "Panel1", QRect(0, 0, 473, 259));
+    Panel1 = PlaceControl<TPanel>(*this, *this, "Panel1", QRect(0, 0, 473, 259));
     Panel1->SetAlign(vcl::TAlign::alClient);
     Panel1->SetBevelOuter(vcl::TBevelCut::bvNone);
     const QString format = QStringLiteral(",0.00;-,0.00");
     GroupBoxMinimalwert =
-        PickChartEditPlace<TGroupBox>(*this, *Panel1, "GroupBoxMinimalwert", QRect(16, 8, 441, 74));
+        PlaceControl<TGroupBox>(*this, *Panel1, "GroupBoxMinimalwert", QRect(16, 8, 441, 74));
     GroupBoxMinimalwert->SetText(QStringLiteral(" X-Achse Minimalwert "));
-    chkMinimalwertAutomatisch = PickChartEditPlace<TCheckBox>(
-        *this, *GroupBoxMinimalwert, "chkMinimalwertAutomatisch", QRect(16, 22, 250, 19));
+    chkMinimalwertAutomatisch = PlaceControl<TCheckBox>(*this, *GroupBoxMinimalwert,
+                                                        "chkMinimalwertAutomatisch", QRect(16, 22, 250, 19));
     chkMinimalwertAutomatisch->SetText(QStringLiteral("Minimalwert automatisch"));
     LabelMinimalwert = PickChartEditLabel(*this, *GroupBoxMinimalwert, "LabelMinimalwert",
                                           QRect(16, 48, 120, 17), QStringLiteral("Minimalwert:"));
-    CurrencyMinimalwert = PickChartEditPlace<TCurrency>(*this, *GroupBoxMinimalwert, "CurrencyMinimalwert",
-                                                        QRect(150, 44, 140, 23));
+    CurrencyMinimalwert =
+        PlaceControl<TCurrency>(*this, *GroupBoxMinimalwert, "CurrencyMinimalwert", QRect(150, 44, 140, 23));
     GroupBoxMaximalwert =
-        PickChartEditPlace<TGroupBox>(*this, *Panel1, "GroupBoxMaximalwert", QRect(16, 88, 441, 74));
+        PlaceControl<TGroupBox>(*this, *Panel1, "GroupBoxMaximalwert", QRect(16, 88, 441, 74));
     GroupBoxMaximalwert->SetText(QStringLiteral(" Y-Achse Maximalwert"));
-    chkMaximalwertAutomatisch = PickChartEditPlace<TCheckBox>(
-        *this, *GroupBoxMaximalwert, "chkMaximalwertAutomatisch", QRect(16, 22, 250, 19));
+    chkMaximalwertAutomatisch = PlaceControl<TCheckBox>(*this, *GroupBoxMaximalwert,
+                                                        "chkMaximalwertAutomatisch", QRect(16, 22, 250, 19));
     chkMaximalwertAutomatisch->SetText(QStringLiteral("Maximalwert automatisch"));
     LabelMaximalwert = PickChartEditLabel(*this, *GroupBoxMaximalwert, "LabelMaximalwert",
                                           QRect(16, 48, 120, 17), QStringLiteral("Maximalwert:"));
-    CurrencyMaximalwert = PickChartEditPlace<TCurrency>(*this, *GroupBoxMaximalwert, "CurrencyMaximalwert",
-                                                        QRect(150, 44, 140, 23));
+    CurrencyMaximalwert =
+        PlaceControl<TCurrency>(*this, *GroupBoxMaximalwert, "CurrencyMaximalwert", QRect(150, 44, 140, 23));
     for (TCurrency* edit : {CurrencyMinimalwert, CurrencyMaximalwert}) {
         edit->SetDisplayFormat(format);
         edit->OnExit = [this](QObject*) { CurrencyExit(); };
     }
     LabelFarbe =
         PickChartEditLabel(*this, *Panel1, "LabelFarbe", QRect(32, 176, 100, 17), QStringLiteral("Farbe:"));
-    ColorPickPanelSeriesColor = PickChartEditPlace<TColorPickPanel>(
-        *this, *Panel1, "ColorPickPanelSeriesColor", QRect(166, 172, 140, 23));
+    ColorPickPanelSeriesColor =
+        PlaceControl<TColorPickPanel>(*this, *Panel1, "ColorPickPanelSeriesColor", QRect(166, 172, 140, 23));
     ColorPickPanelSeriesColor->SetShowButton(true);
     ColorPickPanelSeriesColor->OnChange = [this](QObject*) {
         if (frmPickChart)

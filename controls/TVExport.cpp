@@ -20,6 +20,7 @@
 #include "MenuManagerUtils.h"
 #include "PageControl.h"
 #include "Panel.h"
+#include "PlaceControl.h"
 #include "PopupMenu.h"
 #include "ProgramImageList.h"
 #include "ProtocolManager.h"
@@ -50,17 +51,9 @@ const QString TVExportHintFormats =
                    "Das Währungsformat ist vorgegeben mit 0,00.\n"
                    "Zusammengesetzte Formate der Tabellenkalkulation können eingegeben werden.");
 
-template <class T> T* TVExportPlace(TfrmTVExport& Form, ControlCore& Parent, const char* Name, QRect Bounds) {
-    auto* control = new T(&Form);
-    control->SetName(QLatin1String(Name));
-    control->SetParent(&Parent);
-    control->SetBounds(Bounds.left(), Bounds.top(), Bounds.width(), Bounds.height());
-    return control;
-}
-
 TLabel* TVExportLabel(TfrmTVExport& Form, ControlCore& Parent, const char* Name, QRect Bounds,
                       const QString& Caption, bool WordWrap = false) {
-    auto* label = TVExportPlace<TLabel>(Form, Parent, Name, Bounds);
+    auto* label = PlaceControl<TLabel>(Form, Parent, Name, Bounds);
     label->SetWordWrap(WordWrap);
     label->SetText(Caption);
     return label;
@@ -68,14 +61,14 @@ TLabel* TVExportLabel(TfrmTVExport& Form, ControlCore& Parent, const char* Name,
 
 TCheckBox* TVExportCheckBox(TfrmTVExport& Form, ControlCore& Parent, const char* Name, QRect Bounds,
                             const QString& Caption) {
-    auto* box = TVExportPlace<TCheckBox>(Form, Parent, Name, Bounds);
+    auto* box = PlaceControl<TCheckBox>(Form, Parent, Name, Bounds);
     box->SetText(Caption);
     return box;
 }
 
 TFileEdit* TVExportFileEdit(TfrmTVExport& Form, ControlCore& Parent, const char* Name, int Top,
                             const QString& Hint) {
-    auto* edit = TVExportPlace<TFileEdit>(Form, Parent, Name, QRect(16, Top, 520, 23));
+    auto* edit = PlaceControl<TFileEdit>(Form, Parent, Name, QRect(16, Top, 520, 23));
     edit->SetDirectInput(true);
     edit->SetShowButton(true);
     edit->SetFilter(QStringLiteral("*.*|*.*"));
@@ -145,8 +138,7 @@ TfrmTVExport::TfrmTVExport(ComponentCore* AOwner) : TForm(AOwner) {
     FilenameEditText = TVExportFileEdit(*this, *TabSheetText, "FilenameEditText", 100, fileHint);
     Label1 = TVExportLabel(*this, *TabSheetText, "Label1", QRect(16, 140, 200, 17),
                            QStringLiteral("Trennzeichen:"));
-    EditTrennzeichen =
-        TVExportPlace<TEdit>(*this, *TabSheetText, "EditTrennzeichen", QRect(16, 160, 121, 23));
+    EditTrennzeichen = PlaceControl<TEdit>(*this, *TabSheetText, "EditTrennzeichen", QRect(16, 160, 121, 23));
     EditTrennzeichen->SetHint(QStringLiteral("Trennzeichen für die Spaltentrennung"));
     EditTrennzeichen->SetShowHint(true);
 
@@ -204,9 +196,9 @@ TfrmTVExport::TfrmTVExport(ComponentCore* AOwner) : TForm(AOwner) {
         TVExportLabel(*this, excel, "Label13", QRect(186, 214, 150, 17), QStringLiteral("Ganzzahlformat:"));
     Label14 =
         TVExportLabel(*this, excel, "Label14", QRect(356, 214, 150, 17), QStringLiteral("Dezimalformat:"));
-    EditWaehrungsformat = TVExportPlace<TEdit>(*this, excel, "EditWaehrungsformat", QRect(16, 234, 150, 23));
-    EditGanzzahlformat = TVExportPlace<TEdit>(*this, excel, "EditGanzzahlformat", QRect(186, 234, 150, 23));
-    EditDezimalformat = TVExportPlace<TEdit>(*this, excel, "EditDezimalformat", QRect(356, 234, 150, 23));
+    EditWaehrungsformat = PlaceControl<TEdit>(*this, excel, "EditWaehrungsformat", QRect(16, 234, 150, 23));
+    EditGanzzahlformat = PlaceControl<TEdit>(*this, excel, "EditGanzzahlformat", QRect(186, 234, 150, 23));
+    EditDezimalformat = PlaceControl<TEdit>(*this, excel, "EditDezimalformat", QRect(356, 234, 150, 23));
     for (TEdit* edit : {EditWaehrungsformat, EditGanzzahlformat, EditDezimalformat}) {
         edit->SetHint(TVExportHintFormats);
         edit->SetShowHint(true);
