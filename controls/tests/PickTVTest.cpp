@@ -6,11 +6,11 @@
 #include "CellPickerHostTest.h"
 #include "ShellManager.h"
 #include "ShippedLibraryWords.h"
+#include "TreeCheckBoxClick.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -265,10 +265,7 @@ TEST_F(PickTVTest, CtrlOnACheckBoxGivesEverySelectedItemItsStateAndTellsTheWindo
     TVirtualStringTree* list = picker->TVPick();
     for (int i = 0; i < 3; ++i)
         list->SetSelected(item(i), true);
-    const QRect content = list->GetDisplayRect(item(1), 0, true);
-    const int size = list->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      QPoint(content.left() + list->Margin() + size / 2, content.center().y()));
+    test::ClickCheckBox(*list, item(1), Qt::ControlModifier);
     EXPECT_EQ(written, QStringList{QStringLiteral("A,B,C")});
     EXPECT_EQ(told, QStringList{QStringLiteral("B@1")});
     EXPECT_TRUE(picker->DroppedDown()) << "checking keeps the list open";
