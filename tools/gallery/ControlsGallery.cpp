@@ -228,6 +228,7 @@ std::unique_ptr<QWidget> GalleryChartWindow() {
 
 // The quick chart's edit dialog over its host form: an automatic minimum, a fixed maximum of 160.
 std::unique_ptr<QWidget> GalleryChartEditDialog() {
+    GalleryLoadLibraryWords();
     auto host = std::make_unique<TForm>();
     host->SetName(QStringLiteral("frmGalleryCharts"));
     host->SetText(QStringLiteral("charteditdialog"));

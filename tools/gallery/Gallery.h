@@ -29,6 +29,10 @@ T* GalleryPlace(TCustomForm& Form, ControlCore& Parent, QRect Bounds, const QStr
     return control;
 }
 
+// Loads the shipped Library words once, so that standard actions and bottom bars show their German
+// captions whichever scenes run before.
+void GalleryLoadLibraryWords();
+
 // One scene of the gallery: a window or control with sample content, made when its turn comes.
 // Make gives the widget its size; with Sizes the gallery shows it at each of them in turn (one
 // picture "<name>-<w>x<h>.png" each), as a user would resize the window. Windows the scene opens

@@ -39,6 +39,18 @@
 
 namespace korvanta::gallery {
 
+// Read from a copy of the program folder's word list: the import moves what it read aside.
+void GalleryLoadLibraryWords() {
+    if (LibraryLanguages() && LibraryLanguages()->Gw(501) != QLatin1String("Language-Error"))
+        return;
+    static QTemporaryDir folder;
+    QDir(folder.path()).mkpath(QStringLiteral("German"));
+    QFile::copy(QCoreApplication::applicationDirPath() +
+                    QStringLiteral("/System/Languages/German/Library.txt"),
+                folder.filePath(QStringLiteral("German/Library.txt")));
+    WordLists().Library = LoadLanguage(nullptr, folder.path(), QStringLiteral("Library"));
+}
+
 namespace {
 
 struct GalleryVisit {
@@ -71,19 +83,6 @@ void GalleryShowMenu(QWidget& Scene, TPopupMenu& Menu, QPoint At) {
     add(menu, Menu.Items());
     menu->move(At);
     menu->show();
-}
-
-// The shipped Library words, read from a copy of the program folder's word list (the import moves
-// what it read aside), so the menu shows its German captions.
-void GalleryLoadLibraryWords() {
-    if (LibraryLanguages() && LibraryLanguages()->Gw(501) != QLatin1String("Language-Error"))
-        return;
-    static QTemporaryDir folder;
-    QDir(folder.path()).mkpath(QStringLiteral("German"));
-    QFile::copy(QCoreApplication::applicationDirPath() +
-                    QStringLiteral("/System/Languages/German/Library.txt"),
-                folder.filePath(QStringLiteral("German/Library.txt")));
-    WordLists().Library = LoadLanguage(nullptr, folder.path(), QStringLiteral("Library"));
 }
 
 // Visits of a practice wired by the shared hub: alternating rows, sorted by kind with date and
