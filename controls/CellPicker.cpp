@@ -68,6 +68,10 @@ bool TCellPicker::reopenPaused() const {
     return FCollapsedOnce && Clock().TickCount() - LastCollapsedTime < cellPickerReopenDelay;
 }
 
+bool TCellPicker::mayDropDown() const {
+    return !FIsDead && !EditMode && TV() && !reopenPaused();
+}
+
 PVirtualNode TCellPicker::nodeAtMouse(TVirtualStringTree& Tree) const {
     return Tree.GetNodeAt(LastMouseX, LastMouseY);
 }

@@ -15,9 +15,10 @@ class TCustomForm;
 class TVirtualStringTree;
 
 // What the drop-down pickers for a tree's cells share beside their window: the host tree and form
-// they joined (TCellPickerHooks), the dead flag, the tree's last mouse-down point and the short
-// pause after collapsing in which they do not open again (the click that closed one must not open
-// it). A picker derives from its window class first and from this second.
+// they joined (TCellPickerHooks), the dead, dropped-down and edit-mode flags, the tree's last
+// mouse-down point and the short pause after collapsing in which they do not open again (the click
+// that closed one must not open it). A picker derives from its window class first and from this
+// second.
 class TCellPicker : public IPickForm {
 public:
     TCustomForm* ParentForm() const { return m_Hooks.Form(); }
@@ -28,6 +29,11 @@ public:
     bool IsDead() const { return FIsDead; }
     // True leaves the host's and the form's events; false only clears the flag.
     void SetIsDead(bool Value);
+    bool DroppedDown() const { return FDroppedDown; }
+    void SetDroppedDown(bool Value) { FDroppedDown = Value; }
+
+    // While true the picker does not drop down.
+    bool EditMode = false;
 
     virtual void Collapsed() = 0;
     virtual void DropDown() = 0;
@@ -42,6 +48,9 @@ protected:
     // Starts the pause in which the picker does not open again.
     void noteCollapsed();
     bool reopenPaused() const;
+    // Whether the picker may drop down now: alive, joined to a tree, not in edit mode and not in the
+    // pause after collapsing.
+    bool mayDropDown() const;
     // The row and the column under the tree's last mouse-down point.
     PVirtualNode nodeAtMouse(TVirtualStringTree& Tree) const;
     TColumnIndex columnAtMouse(TVirtualStringTree& Tree) const;
@@ -62,6 +71,7 @@ protected:
     bool openOnDropKey(std::uint16_t Key, vcl::TShiftState Shift);
 
     bool FIsDead = false;
+    bool FDroppedDown = false;
     int LastMouseX = 0;
     int LastMouseY = 0;
 

@@ -211,11 +211,9 @@ void TfrmPickChart::ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift
 }
 
 void TfrmPickChart::DropDown() {
+    if (!mayDropDown())
+        return;
     TVirtualStringTree* tree = TV();
-    if (FIsDead || EditMode || !tree)
-        return;
-    if (reopenPaused())
-        return;
     FDroppedDown = true;
     tree->CancelDrag();
     // The first chart already shows the stored limits and colour.

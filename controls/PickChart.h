@@ -80,8 +80,6 @@ public:
     // aTv must be given; aForm may be null (no keys then).
     void Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv);
 
-    bool DroppedDown() const { return FDroppedDown; }
-    void SetDroppedDown(bool Value) { FDroppedDown = Value; }
     double MinAxisValue() const { return FMinAxisValue; }
     void SetMinAxisValue(double Value) { FMinAxisValue = Value; }
     double MaxAxisValue() const { return FMaxAxisValue; }
@@ -110,9 +108,6 @@ public:
     TActionEx* EditAction() const { return actEdit; }
     TActionEx* PrintAction() const { return actPrint; }
     TActionEx* CloseAction() const { return actClose; }
-
-    // While true the window does not drop down.
-    bool EditMode = false;
 
     TfrmPickChartCanVisible OnCanVisible;
     TfrmPickChartCanDropped OnCanDropped;
@@ -154,7 +149,6 @@ private:
     bool FMinAxisAutomatic = true;
     bool FMaxAxisAutomatic = true;
     int FSeriesColor = 14399487;
-    bool FDroppedDown = false;
     bool PositionHasReaded = false;
     bool NoCollapsed = false;
 };

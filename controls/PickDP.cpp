@@ -94,11 +94,9 @@ void TfrmPickDP::ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {
 }
 
 void TfrmPickDP::DropDown() {
+    if (!mayDropDown())
+        return;
     TVirtualStringTree* tree = TV();
-    if (FIsDead || EditMode || !tree)
-        return;
-    if (reopenPaused())
-        return;
     FDroppedDown = true;
     tree->CancelDrag();
     FMonthCalendar->setFont(tree->font());

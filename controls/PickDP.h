@@ -58,17 +58,11 @@ public:
     // aTv must be given; aForm may be null (no keys then).
     void Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv);
 
-    bool DroppedDown() const { return FDroppedDown; }
-    void SetDroppedDown(bool Value) { FDroppedDown = Value; }
-
     void DropDown() override;
     void Collapsed() override;
     void Take();
 
     QCalendarWidget* MonthCalendar() const { return FMonthCalendar; }
-
-    // While true the picker does not open.
-    bool EditMode = false;
 
     TfrmPickDPCanVisible OnCanVisible;
     TfrmPickDPCanDropped OnCanDropped;
@@ -88,7 +82,6 @@ private:
     void ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) override;
 
     QCalendarWidget* FMonthCalendar;
-    bool FDroppedDown = false;
     double OldDate = 0;
 };
 

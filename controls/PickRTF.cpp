@@ -106,11 +106,9 @@ void TfrmPickRTF::setTextSilently(const QString& Text) {
 }
 
 void TfrmPickRTF::DropDown() {
+    if (!mayDropDown())
+        return;
     TVirtualStringTree* tree = TV();
-    if (FIsDead || EditMode || !tree)
-        return;
-    if (reopenPaused())
-        return;
     FDroppedDown = true;
     tree->CancelDrag();
     setTextSilently(QString());

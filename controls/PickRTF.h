@@ -56,8 +56,6 @@ public:
     // aTv must be given; aForm may be null (no keys then).
     void Initialisize(TCustomForm* aForm, TVirtualStringTree* aTv, int aWantWidth);
 
-    bool DroppedDown() const { return FDroppedDown; }
-    void SetDroppedDown(bool Value) { FDroppedDown = Value; }
     // Kept for the window; the editor does not read it.
     bool WantF2() const { return FWantF2; }
     void SetWantF2(bool Value) { FWantF2 = Value; }
@@ -75,8 +73,6 @@ public:
     int DesignHeight = 140;
     // Tick count of the last drop-down.
     quint32 LastDropDownTimer = 0;
-    // While true the editor does not open.
-    bool EditMode = false;
 
     TfrmPickRTFCanVisible OnCanVisible;
     TfrmPickRTFCanDropped OnCanDropped;
@@ -97,7 +93,6 @@ private:
     void setTextSilently(const QString& Text);
 
     QPlainTextEdit* FRichEdit;
-    bool FDroppedDown = false;
     bool FWantF2 = true;
     int FWantWidth = 0;
     bool FSilent = false;

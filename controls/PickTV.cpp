@@ -423,11 +423,9 @@ void TfrmPickTV::DropDown() {
 }
 
 void TfrmPickTV::dropDownFrom(bool Keyboard) {
+    if (!mayDropDown())
+        return;
     TVirtualStringTree* tree = TV();
-    if (FIsDead || EditMode || !tree)
-        return;
-    if (reopenPaused())
-        return;
     FDroppedDown = true;
     ClearCheckedNodes();
     PVirtualNode hostNode = tree->FocusedNode();

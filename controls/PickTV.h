@@ -166,8 +166,6 @@ public:
     TCustomImageList* ImageList() const { return m_ImageList; }
     QObject* ImageListObject() const;
     TVirtualStringTree* TVPick() const { return FTVPick; }
-    bool DroppedDown() const { return FDroppedDown; }
-    void SetDroppedDown(bool Value) { FDroppedDown = Value; }
     TTvPickMode TvPickMode() const { return FTvPickMode; }
     void SetTvPickMode(TTvPickMode Value);
     bool AutoHeight() const { return FAutoHeight; }
@@ -196,8 +194,6 @@ public:
     // For the creating window's own use.
     int Column = 0;
     QPointer<QObject> ForeignObject;
-    // While true the list never opens.
-    bool EditMode = false;
 
     TfrmPickTVCanVisible OnCanVisible;
     TfrmPickTVCanDropped OnCanDropped;
@@ -229,7 +225,6 @@ private:
 
     TVirtualStringTree* FTVPick;
     QPointer<TCustomImageList> m_ImageList;
-    bool FDroppedDown = false;
     TTvPickMode FTvPickMode = tpmNormal;
     bool FAutoHeight = true;
     TPickTvTyp FTyp = ptvUnknown;
