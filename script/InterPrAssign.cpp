@@ -40,40 +40,16 @@ void interPrAssignCount(TInterPr& I, TVariable& Variable) {
     Variable.List.resize(count);
 }
 
-// The value behind the "=" of an assignment without member or index; a text list has split first.
-void interPrAssignPlain(TInterPr& I, TVariable& Variable) {
-    switch (Variable.Typ) {
-    case vtText: {
-        QString value;
-        InterPrEvalString(I, false, false, value);
-        Variable.Text = value;
-        return;
-    }
-    case vtZahl:
-        Variable.Zahl = InterPrEvalNumber(I, false);
-        return;
-    case vtBool:
-        Variable.Bool = InterPrEvalBool(I, false);
-        return;
-    default:
-        return;
-    }
-}
-
 bool interPrAssignsPlain(const TVariable& Variable) {
     return Variable.Typ == vtZahl || Variable.Typ == vtBool || (Variable.Typ == vtText && !Variable.HasList);
 }
 
-} // namespace
-
-void InterPrAssignVariable(TInterPr& I, TVariable& Variable, TStatementWordCache::Entry* Kept) {
-    // The same source reads the same up to the value, for any variable of the type.
-    if (Kept && Kept->ValueTyp == Variable.Typ && interPrAssignsPlain(Variable)) {
-        I.S = Kept->ValueS;
-        I.Z = Kept->ValueZ;
-        interPrAssignPlain(I, Variable);
-        return;
-    }
+// Reads the assignment's target up to behind its "=": a member, an element First and a character
+// Second of it. False when the statement was the assignment of a list's count, done then. Kept
+// records where the value of a plain assignment begins. Never inlined, so that an assignment run
+// again from Kept does not pay for its stack.
+Q_NEVER_INLINE bool interPrAssignTarget(TInterPr& I, TVariable& Variable, TStatementWordCache::Entry* Kept,
+                                        std::optional<int>& First, std::optional<int>& Second) {
     if (Variable.Typ == vtObject) {
         // Object paths arrive with the object library.
         throw EInterRun(70, {I.Z, I.S, Variable.CaseSentitiveName.toQString()});
@@ -85,20 +61,31 @@ void InterPrAssignVariable(TInterPr& I, TVariable& Variable, TStatementWordCache
         InterPrReadChar(I);
         if (IsKeyword(name, TKeyword::kw_count)) {
             interPrAssignCount(I, Variable);
-            return;
+            return false;
         }
         // Any other member is passed over: the statement assigns the variable itself.
     }
-    const std::optional<int> first = interPrAssignIndex(I);
-    const std::optional<int> second = first ? interPrAssignIndex(I) : std::nullopt;
+    First = interPrAssignIndex(I);
+    Second = First ? interPrAssignIndex(I) : std::nullopt;
     InterPrExpectEquals(I);
-    if (!member && !first && interPrAssignsPlain(Variable)) {
-        if (Kept) {
-            Kept->ValueTyp = Variable.Typ;
-            Kept->ValueS = I.S;
-            Kept->ValueZ = I.Z;
-        }
-        interPrAssignPlain(I, Variable);
+    if (Kept && !member && !First && interPrAssignsPlain(Variable)) {
+        Kept->ValueTyp = Variable.Typ;
+        Kept->ValueS = I.S;
+        Kept->ValueZ = I.Z;
+    }
+    return true;
+}
+
+} // namespace
+
+void InterPrAssignVariable(TInterPr& I, TVariable& Variable, TStatementWordCache::Entry* Kept) {
+    std::optional<int> first;
+    std::optional<int> second;
+    // The same source reads the same up to the value, for any variable of the type.
+    if (Kept && Kept->ValueTyp == Variable.Typ && interPrAssignsPlain(Variable)) {
+        I.S = Kept->ValueS;
+        I.Z = Kept->ValueZ;
+    } else if (!interPrAssignTarget(I, Variable, Kept, first, second)) {
         return;
     }
     switch (Variable.Typ) {
