@@ -1,8 +1,8 @@
 #include "ActionButtons.h"
 
-#include "ActionLink.h"
-#include "BitBtn.h"
-#include "ComponentCore.h"
+#include "core/ComponentCore.h"
+#include "menus/ActionLink.h"
+#include "widgets/BitBtn.h"
 
 #include <QPushButton>
 

@@ -1,10 +1,10 @@
 #include "ActionItemsUtils.h"
 
-#include "BaseUtils.h"
-#include "Globals.h"
 #include "ItemTables.h"
 #include "ShortCutItemsUtils.h"
-#include "StringUtils.h"
+#include "runtime/Globals.h"
+#include "text/BaseUtils.h"
+#include "text/StringUtils.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Action.h"
 #include "ActionUtils.h"
-#include "AnsiString.h"
-#include "IDCollection.h"
+#include "core/Action.h"
+#include "stream/IDCollection.h"
+#include "text/AnsiString.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "ActionUtils.h"
 
-#include "Globals.h"
 #include "ImageManagerUtils.h"
 #include "ShortCutUtils.h"
 #include "WordLists.h"
+#include "runtime/Globals.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Action.h"
-#include "MainMenu.h"
-#include "NotifyEvent.h"
+#include "core/Action.h"
+#include "core/MainMenu.h"
+#include "runtime/NotifyEvent.h"
 
 #include <QPointer>
 #include <QString>

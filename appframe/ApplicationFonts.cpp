@@ -1,8 +1,8 @@
 #include "ApplicationFonts.h"
 
-#include "ApplicationUtils.h"
-#include "Font.h"
-#include "Globals.h"
+#include "core/Font.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Globals.h"
 
 namespace korvanta {
 

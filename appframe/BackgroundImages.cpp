@@ -1,15 +1,15 @@
 #include "BackgroundImages.h"
 
-#include "BaseVirtualTree.h"
-#include "Bitmap.h"
-#include "ColorConvert.h"
-#include "ControlCore.h"
-#include "CustomForm.h"
-#include "GroupBox.h"
 #include "ImageManagerUtils.h"
-#include "Panel.h"
-#include "ScrollBox.h"
-#include "VirtualStringTree.h"
+#include "drawing/Bitmap.h"
+#include "drawing/ColorConvert.h"
+#include "forms/ControlCore.h"
+#include "forms/CustomForm.h"
+#include "tree/BaseVirtualTree.h"
+#include "tree/VirtualStringTree.h"
+#include "widgets/GroupBox.h"
+#include "widgets/Panel.h"
+#include "widgets/ScrollBox.h"
 
 #include <QFileInfo>
 #include <QGroupBox>

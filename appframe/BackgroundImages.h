@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "Color.h"
+#include "core/Color.h"
+#include "text/AnsiString.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BitBtn.h"
-#include "ImageList.h"
+#include "drawing/ImageList.h"
+#include "widgets/BitBtn.h"
 
 #include <QPointer>
 

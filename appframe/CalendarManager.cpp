@@ -1,9 +1,9 @@
 #include "CalendarManager.h"
 
-#include "DateUtils.h"
-#include "Exception.h"
-#include "Globals.h"
 #include "WordLists.h"
+#include "runtime/Exception.h"
+#include "runtime/Globals.h"
+#include "text/DateUtils.h"
 
 #include <cmath>
 

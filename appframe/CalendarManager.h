@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StreamableClass.h"
+#include "stream/StreamableClass.h"
 
 #include <QString>
 

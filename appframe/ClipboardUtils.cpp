@@ -1,9 +1,9 @@
 #include "ClipboardUtils.h"
 
-#include "BaseUtils.h"
-#include "Globals.h"
-#include "Logger.h"
-#include "WindowMessages.h"
+#include "runtime/Globals.h"
+#include "runtime/Logger.h"
+#include "runtime/WindowMessages.h"
+#include "text/BaseUtils.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpeicherManager.h"
+#include "runtime/SpeicherManager.h"
 
 #include <QByteArray>
 #include <QMetaObject>

@@ -1,16 +1,16 @@
 #include "ControlUtils.h"
 
-#include "CheckBox.h"
-#include "ComboBox.h"
-#include "CustomEdit.h"
-#include "DateTimePicker.h"
-#include "DateUtils.h"
-#include "EventDetachScope.h"
-#include "ListBox.h"
-#include "Memo.h"
-#include "PropManager.h"
-#include "RadioGroup.h"
-#include "ShellManager.h"
+#include "core/EventDetachScope.h"
+#include "os/ShellManager.h"
+#include "stream/PropManager.h"
+#include "text/DateUtils.h"
+#include "widgets/CheckBox.h"
+#include "widgets/ComboBox.h"
+#include "widgets/CustomEdit.h"
+#include "widgets/DateTimePicker.h"
+#include "widgets/ListBox.h"
+#include "widgets/Memo.h"
+#include "widgets/RadioGroup.h"
 
 #include <QAbstractSlider>
 #include <QCalendarWidget>

@@ -1,8 +1,8 @@
 #include "CountriesManager.h"
 
-#include "Globals.h"
-#include "PropManager.h"
-#include "StringUtils.h"
+#include "runtime/Globals.h"
+#include "stream/PropManager.h"
+#include "text/StringUtils.h"
 
 namespace korvanta {
 

@@ -1,8 +1,8 @@
 #include "DialogManager.h"
 
-#include "Globals.h"
 #include "Password.h"
 #include "WordLists.h"
+#include "runtime/Globals.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

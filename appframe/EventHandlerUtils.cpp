@@ -1,6 +1,6 @@
 #include "EventHandlerUtils.h"
 
-#include "Globals.h"
+#include "runtime/Globals.h"
 
 namespace korvanta {
 

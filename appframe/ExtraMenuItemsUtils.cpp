@@ -1,10 +1,10 @@
 #include "ExtraMenuItemsUtils.h"
 
-#include "BaseVirtualTree.h"
 #include "EventHandlerUtils.h"
-#include "Globals.h"
 #include "ImageManagerUtils.h"
 #include "WordLists.h"
+#include "runtime/Globals.h"
+#include "tree/BaseVirtualTree.h"
 
 #include <QApplication>
 

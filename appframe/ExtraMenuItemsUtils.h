@@ -2,7 +2,7 @@
 
 #include "ActionUtils.h"
 #include "MenuManagerUtils.h"
-#include "SpeicherManager.h"
+#include "runtime/SpeicherManager.h"
 
 #include <QPointer>
 

@@ -1,14 +1,14 @@
 #include "FileRegistry.h"
 
 #include "ActionUtils.h"
-#include "ApplicationUtils.h"
-#include "ComputerUtils.h"
-#include "CustomForm.h"
-#include "FilesAndFoldersUtils.h"
-#include "Globals.h"
-#include "ProtocolManager.h"
-#include "SafeFileWrite.h"
-#include "Tokenizer.h"
+#include "forms/CustomForm.h"
+#include "os/ComputerUtils.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "os/SafeFileWrite.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
+#include "text/Tokenizer.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Component.h"
 #include "MemIniFileEx.h"
-#include "SpeicherManager.h"
-#include "VclEnums.h"
+#include "core/Component.h"
+#include "core/VclEnums.h"
+#include "runtime/SpeicherManager.h"
 
 #include <QHash>
 #include <QPointer>

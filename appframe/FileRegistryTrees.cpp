@@ -1,12 +1,12 @@
 #include "FileRegistry.h"
 
 #include "ApplicationFonts.h"
-#include "Font.h"
 #include "Languages.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
 #include "WordLists.h"
+#include "core/Font.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 namespace korvanta {
 

@@ -1,9 +1,9 @@
 #include "FileRegistry.h"
 
-#include "Application.h"
-#include "BaseUtils.h"
-#include "CustomForm.h"
-#include "Screen.h"
+#include "forms/Application.h"
+#include "forms/CustomForm.h"
+#include "forms/Screen.h"
+#include "text/BaseUtils.h"
 
 #include <QMdiArea>
 

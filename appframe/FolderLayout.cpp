@@ -1,9 +1,9 @@
 #include "FolderLayout.h"
 
-#include "ApplicationUtils.h"
 #include "Defines.h"
-#include "ProtocolManager.h"
-#include "SafeFileWrite.h"
+#include "os/SafeFileWrite.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/ProtocolManager.h"
 
 namespace korvanta {
 

@@ -1,6 +1,6 @@
 #include "FontItem.h"
 
-#include "Font.h"
+#include "core/Font.h"
 
 namespace korvanta {
 

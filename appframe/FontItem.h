@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Color.h"
 #include "DrawTextFormat.h"
-#include "VclEnums.h"
+#include "core/Color.h"
+#include "core/VclEnums.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
 #include "FontItem.h"
 
-#include "BaseUtils.h"
-#include "Brush.h"
-#include "Canvas.h"
-#include "Font.h"
-#include "FontConvert.h"
+#include "core/Font.h"
+#include "drawing/Brush.h"
+#include "drawing/Canvas.h"
+#include "drawing/FontConvert.h"
+#include "text/BaseUtils.h"
 
 #include <QFontDialog>
 

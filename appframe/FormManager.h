@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Color.h"
-#include "NotifyEvent.h"
-#include "VclEnums.h"
+#include "core/Color.h"
+#include "core/VclEnums.h"
+#include "runtime/NotifyEvent.h"
 
 #include <QPointer>
 

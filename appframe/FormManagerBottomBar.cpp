@@ -2,19 +2,19 @@
 // and the popup menu in which the user picks the actions.
 #include "FormManager.h"
 
-#include "ActionList.h"
 #include "ActionUtils.h"
 #include "BitBtnEx.h"
-#include "Bitmap.h"
-#include "CustomForm.h"
-#include "Font.h"
-#include "GroupBox.h"
-#include "ImageList.h"
 #include "ImageManagerUtils.h"
 #include "MenuManagerUtils.h"
-#include "PopupMenu.h"
 #include "ThemeHelper.h"
 #include "WordLists.h"
+#include "core/ActionList.h"
+#include "core/Font.h"
+#include "core/PopupMenu.h"
+#include "drawing/Bitmap.h"
+#include "drawing/ImageList.h"
+#include "forms/CustomForm.h"
+#include "widgets/GroupBox.h"
 
 #include <QFontMetrics>
 

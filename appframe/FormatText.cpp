@@ -1,7 +1,7 @@
 #include "FormatText.h"
 
-#include "FormatSettings.h"
-#include "FormatUtils.h"
+#include "text/FormatSettings.h"
+#include "text/FormatUtils.h"
 
 #include <cmath>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NotifyEvent.h"
+#include "runtime/NotifyEvent.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "ImageManagerUtils.h"
 
-#include "CryptUtils.h"
-#include "FilesAndFoldersUtils.h"
-#include "Globals.h"
-#include "ProtocolManager.h"
-#include "SafeFileWrite.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "os/SafeFileWrite.h"
+#include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
+#include "stream/CryptUtils.h"
 
 #include <QFile>
 #include <QFileInfo>

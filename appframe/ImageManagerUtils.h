@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "Color.h"
-#include "SpeicherManager.h"
+#include "core/Color.h"
+#include "runtime/SpeicherManager.h"
+#include "text/AnsiString.h"
 
 #include <QBuffer>
 #include <QByteArray>

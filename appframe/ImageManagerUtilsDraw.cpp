@@ -1,12 +1,12 @@
 // The image manager's small drawings: a value written into a PNG picture, thumbnails in tree
 // cells, and what it tells of a bitmap.
 
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "ColorConvert.h"
-#include "ImageList.h"
 #include "ImageManagerUtils.h"
-#include "PaintBox.h"
+#include "drawing/Bitmap.h"
+#include "drawing/Canvas.h"
+#include "drawing/ColorConvert.h"
+#include "drawing/ImageList.h"
+#include "widgets/PaintBox.h"
 
 #include <QFont>
 #include <QMetaEnum>

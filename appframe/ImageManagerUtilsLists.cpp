@@ -1,14 +1,14 @@
 // The image manager's loading of picture files and its stream and text forms of image lists.
 
-#include "ApplicationUtils.h"
-#include "Bitmap.h"
-#include "ColorConvert.h"
-#include "FilesAndFoldersUtils.h"
-#include "ImageList.h"
 #include "ImageManagerUtils.h"
-#include "ProtocolManager.h"
-#include "ShellManager.h"
-#include "StreamUtils.h"
+#include "drawing/Bitmap.h"
+#include "drawing/ColorConvert.h"
+#include "drawing/ImageList.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "os/ShellManager.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/ProtocolManager.h"
+#include "stream/StreamUtils.h"
 
 #include <QFileInfo>
 #include <QImageReader>

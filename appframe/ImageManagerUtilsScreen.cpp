@@ -3,11 +3,11 @@
 // screen through QScreen::grabWindow, and a grab that brought nothing is reported and answers
 // false.
 
-#include "Bitmap.h"
-#include "CustomForm.h"
 #include "ImageManagerUtils.h"
-#include "ProtocolManager.h"
-#include "Screen.h"
+#include "drawing/Bitmap.h"
+#include "forms/CustomForm.h"
+#include "forms/Screen.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,15 +1,15 @@
 #include "ItemTables.h"
 
-#include "AnsiString.h"
-#include "Clock.h"
-#include "DateUtils.h"
-#include "Exception.h"
-#include "FilesAndFoldersUtils.h"
-#include "Logger.h"
-#include "ShellManager.h"
-#include "StreamableCollection.h"
-#include "Tokenizer.h"
-#include "WMisc.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "os/ShellManager.h"
+#include "runtime/Clock.h"
+#include "runtime/Exception.h"
+#include "runtime/Logger.h"
+#include "stream/StreamableCollection.h"
+#include "text/AnsiString.h"
+#include "text/DateUtils.h"
+#include "text/Tokenizer.h"
+#include "text/WMisc.h"
 
 #include <QFile>
 #include <QFileInfo>

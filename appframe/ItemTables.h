@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "StringUtils.h"
+#include "text/AnsiString.h"
+#include "text/StringUtils.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,14 +1,14 @@
 #include "KeyboardManager.h"
 
-#include "Application.h"
-#include "ApplicationUtils.h"
 #include "ClipboardUtils.h"
-#include "CustomForm.h"
 #include "FormManager.h"
-#include "Globals.h"
 #include "ImageManagerUtils.h"
 #include "ScreenManager.h"
-#include "VirtualStringTree.h"
+#include "forms/Application.h"
+#include "forms/CustomForm.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Globals.h"
+#include "tree/VirtualStringTree.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 #include "LanguageManager.h"
 
-#include "DateUtils.h"
-#include "Globals.h"
-#include "Logger.h"
-#include "StringUtils.h"
 #include "WordLists.h"
+#include "runtime/Globals.h"
+#include "runtime/Logger.h"
+#include "text/DateUtils.h"
+#include "text/StringUtils.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AnsiString.h"
 #include "FormatText.h"
-#include "SpeicherManager.h"
+#include "runtime/SpeicherManager.h"
+#include "text/AnsiString.h"
 
 namespace korvanta {
 

@@ -8,16 +8,16 @@
 
 #include "Languages.h"
 
-#include "ApplicationUtils.h"
-#include "BaseUtils.h"
-#include "Clock.h"
-#include "DateUtils.h"
-#include "Exception.h"
-#include "FilesAndFoldersUtils.h"
-#include "Logger.h"
-#include "SortUtils.h"
-#include "StringUtils.h"
-#include "UnicodeFileUtils.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "os/UnicodeFileUtils.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Clock.h"
+#include "runtime/Exception.h"
+#include "runtime/Logger.h"
+#include "text/BaseUtils.h"
+#include "text/DateUtils.h"
+#include "text/SortUtils.h"
+#include "text/StringUtils.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 #include "Languages.h"
 
-#include "ApplicationUtils.h"
-#include "Exception.h"
-#include "FilesAndFoldersUtils.h"
-#include "Logger.h"
-#include "ProtocolManager.h"
-#include "SafeFileWrite.h"
-#include "StreamUtils.h"
-#include "StringUtils.h"
-#include "WMisc.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "os/SafeFileWrite.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Exception.h"
+#include "runtime/Logger.h"
+#include "runtime/ProtocolManager.h"
+#include "stream/StreamUtils.h"
+#include "text/StringUtils.h"
+#include "text/WMisc.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FormatText.h"
-#include "SpeicherManager.h"
+#include "runtime/SpeicherManager.h"
 
 #include <QString>
 

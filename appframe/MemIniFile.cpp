@@ -1,12 +1,12 @@
 #include "MemIniFile.h"
 
-#include "AnsiString.h"
-#include "BaseUtils.h"
-#include "DateUtils.h"
-#include "FilesAndFoldersUtils.h"
-#include "FormatSettings.h"
-#include "FormatUtils.h"
-#include "SafeFileWrite.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "os/SafeFileWrite.h"
+#include "text/AnsiString.h"
+#include "text/BaseUtils.h"
+#include "text/DateUtils.h"
+#include "text/FormatSettings.h"
+#include "text/FormatUtils.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 #include "MenuItemsUtils.h"
 
-#include "BaseUtils.h"
-#include "Globals.h"
 #include "ItemTables.h"
-#include "StringUtils.h"
+#include "runtime/Globals.h"
+#include "text/BaseUtils.h"
+#include "text/StringUtils.h"
 
 #include <functional>
 #include <utility>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ActionItemsUtils.h"
-#include "AnsiString.h"
-#include "IDCollection.h"
-#include "Keys.h"
-#include "MenuItem.h"
+#include "core/Keys.h"
+#include "core/MenuItem.h"
+#include "stream/IDCollection.h"
+#include "text/AnsiString.h"
 
 #include <QPointer>
 

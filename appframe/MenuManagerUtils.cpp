@@ -1,11 +1,11 @@
 #include "MenuManagerUtils.h"
 
 #include "ActionUtils.h"
-#include "Exception.h"
-#include "Globals.h"
 #include "ImageManagerUtils.h"
-#include "Tokenizer.h"
 #include "WordLists.h"
+#include "runtime/Exception.h"
+#include "runtime/Globals.h"
+#include "text/Tokenizer.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MainMenu.h"
-#include "PopupMenu.h"
-#include "SpeicherManager.h"
+#include "core/MainMenu.h"
+#include "core/PopupMenu.h"
+#include "runtime/SpeicherManager.h"
 
 #include <QPointer>
 #include <QRect>

@@ -1,9 +1,9 @@
 #include "MenuManagerUtils.h"
 
-#include "Canvas.h"
-#include "ColorConvert.h"
-#include "CustomImageList.h"
-#include "FontConvert.h"
+#include "drawing/Canvas.h"
+#include "drawing/ColorConvert.h"
+#include "drawing/CustomImageList.h"
+#include "drawing/FontConvert.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "MenuManagerUtils.h"
 
 #include "ClipboardUtils.h"
-#include "Exception.h"
 #include "ImageManagerUtils.h"
 #include "WordLists.h"
+#include "runtime/Exception.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 #include "Password.h"
 
-#include "ActionList.h"
 #include "ActionUtils.h"
-#include "CustomEdit.h"
-#include "Font.h"
 #include "FormManager.h"
-#include "GroupBox.h"
-#include "Label.h"
-#include "VirtualKey.h"
+#include "core/ActionList.h"
+#include "core/Font.h"
+#include "os/VirtualKey.h"
+#include "widgets/CustomEdit.h"
+#include "widgets/GroupBox.h"
+#include "widgets/Label.h"
 
 namespace korvanta {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CustomForm.h"
 #include "DialogManager.h"
+#include "forms/CustomForm.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
 #include "PropMannagerUtils.h"
 
-#include "BaseUtils.h"
-#include "FormatSettings.h"
-#include "FormatUtils.h"
-#include "Globals.h"
-#include "ObjectRegistry.h"
-#include "TypeInfo.h"
+#include "runtime/Globals.h"
+#include "runtime/ObjectRegistry.h"
+#include "stream/TypeInfo.h"
+#include "text/BaseUtils.h"
+#include "text/FormatSettings.h"
+#include "text/FormatUtils.h"
 
 namespace korvanta::appframe {
 

@@ -1,6 +1,6 @@
 #include "ProtocolReceiver.h"
 
-#include "Clock.h"
+#include "runtime/Clock.h"
 
 namespace korvanta {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProtocolManager.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QList>
 #include <QObject>

@@ -1,9 +1,9 @@
 #include "RightsUtils.h"
 
-#include "BaseUtils.h"
-#include "Globals.h"
 #include "ImageManagerUtils.h"
-#include "StringUtils.h"
+#include "runtime/Globals.h"
+#include "text/BaseUtils.h"
+#include "text/StringUtils.h"
 
 namespace korvanta {
 

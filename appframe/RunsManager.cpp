@@ -1,12 +1,12 @@
 #include "RunsManager.h"
 
-#include "Clock.h"
-#include "DateUtils.h"
-#include "Exception.h"
-#include "FilesAndFoldersUtils.h"
-#include "Globals.h"
-#include "ProtocolManager.h"
-#include "SafeFileWrite.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "os/SafeFileWrite.h"
+#include "runtime/Clock.h"
+#include "runtime/Exception.h"
+#include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
+#include "text/DateUtils.h"
 
 #include <QFile>
 

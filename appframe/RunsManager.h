@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "SpeicherManager.h"
+#include "runtime/SpeicherManager.h"
+#include "text/AnsiString.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 #include "ScreenManager.h"
 
-#include "Application.h"
-#include "BaseUtils.h"
-#include "CustomForm.h"
 #include "DialogManager.h"
-#include "Globals.h"
-#include "Screen.h"
-#include "SizeConstraints.h"
+#include "core/SizeConstraints.h"
+#include "forms/Application.h"
+#include "forms/CustomForm.h"
+#include "forms/Screen.h"
+#include "runtime/Globals.h"
+#include "text/BaseUtils.h"
 
 namespace korvanta {
 

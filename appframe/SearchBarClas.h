@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "StreamableClass.h"
-#include "StreamableCollection.h"
-#include "VTTypes.h"
+#include "stream/StreamableClass.h"
+#include "stream/StreamableCollection.h"
+#include "text/AnsiString.h"
+#include "tree/VTTypes.h"
 
 #include <QPointer>
 #include <QString>

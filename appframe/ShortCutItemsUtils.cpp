@@ -1,7 +1,7 @@
 #include "ShortCutItemsUtils.h"
 
-#include "Globals.h"
 #include "ItemTables.h"
+#include "runtime/Globals.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "IDCollection.h"
-#include "Keys.h"
+#include "core/Keys.h"
+#include "stream/IDCollection.h"
+#include "text/AnsiString.h"
 
 // The table of global shortcuts ("ShortCutsPro.Bin"): each row a shortcut text of the German form
 // ("Strg+Y") with a description, identified by its GUID. Action items and menu entries name their

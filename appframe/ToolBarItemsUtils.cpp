@@ -1,9 +1,9 @@
 #include "ToolBarItemsUtils.h"
 
-#include "Color.h"
-#include "Font.h"
-#include "Globals.h"
 #include "ItemTables.h"
+#include "core/Color.h"
+#include "core/Font.h"
+#include "runtime/Globals.h"
 
 #include <QVariant>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ActionItemsUtils.h"
-#include "AnsiString.h"
-#include "IDCollection.h"
+#include "stream/IDCollection.h"
+#include "text/AnsiString.h"
 
 #include <QPointer>
 

@@ -1,17 +1,17 @@
 #include "ToolBarManagerUtils.h"
 
 #include "ActionItemsUtils.h"
-#include "Color.h"
-#include "CoolBar.h"
-#include "Font.h"
-#include "Globals.h"
-#include "GraficUtils.h"
-#include "ImageList.h"
-#include "Logger.h"
-#include "PaintBox.h"
-#include "Panel.h"
-#include "PopupMenu.h"
 #include "ToolBarItemsUtils.h"
+#include "core/Color.h"
+#include "core/Font.h"
+#include "core/PopupMenu.h"
+#include "drawing/GraficUtils.h"
+#include "drawing/ImageList.h"
+#include "runtime/Globals.h"
+#include "runtime/Logger.h"
+#include "widgets/CoolBar.h"
+#include "widgets/PaintBox.h"
+#include "widgets/Panel.h"
 
 namespace korvanta {
 

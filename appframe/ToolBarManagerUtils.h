@@ -1,7 +1,7 @@
 #pragma once
 
 #include "IPaintBoxItems.h"
-#include "SpeicherManager.h"
+#include "runtime/SpeicherManager.h"
 
 #include <QPointer>
 

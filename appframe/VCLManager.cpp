@@ -1,14 +1,14 @@
 #include "VCLManager.h"
 
-#include "ControlCore.h"
-#include "CustomForm.h"
-#include "Globals.h"
 #include "Languages.h"
-#include "PropManager.h"
-#include "Screen.h"
-#include "ShellManager.h"
-#include "Timer.h"
 #include "WordLists.h"
+#include "core/Timer.h"
+#include "forms/ControlCore.h"
+#include "forms/CustomForm.h"
+#include "forms/Screen.h"
+#include "os/ShellManager.h"
+#include "runtime/Globals.h"
+#include "stream/PropManager.h"
 
 #include <QApplication>
 #include <QCursor>

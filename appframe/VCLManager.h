@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "runtime/Exception.h"
 
 #include <QPoint>
 #include <QString>

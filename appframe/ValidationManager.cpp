@@ -1,14 +1,14 @@
 #include "ValidationManager.h"
 
-#include "BaseUtils.h"
-#include "ColorConvert.h"
 #include "ControlUtils.h"
-#include "CustomForm.h"
-#include "DateTimePicker.h"
-#include "DateUtils.h"
-#include "Globals.h"
-#include "PageControl.h"
-#include "TabSheet.h"
+#include "drawing/ColorConvert.h"
+#include "forms/CustomForm.h"
+#include "runtime/Globals.h"
+#include "text/BaseUtils.h"
+#include "text/DateUtils.h"
+#include "widgets/DateTimePicker.h"
+#include "widgets/PageControl.h"
+#include "widgets/TabSheet.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

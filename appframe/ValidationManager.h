@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Color.h"
-#include "ControlCore.h"
-#include "PublishMacros.h"
-#include "SpeicherManager.h"
 #include "ValidationRule.h"
+#include "core/Color.h"
+#include "forms/ControlCore.h"
+#include "forms/PublishMacros.h"
+#include "runtime/SpeicherManager.h"
 
 #include <QWidget>
 

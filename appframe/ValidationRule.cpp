@@ -1,12 +1,12 @@
 #include "ValidationRule.h"
 
-#include "BaseUtils.h"
-#include "DateUtils.h"
-#include "FilesAndFoldersUtils.h"
-#include "FormatSettings.h"
-#include "FormatUtils.h"
-#include "StringUtils.h"
-#include "TCPIPUtils.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "os/TCPIPUtils.h"
+#include "text/BaseUtils.h"
+#include "text/DateUtils.h"
+#include "text/FormatSettings.h"
+#include "text/FormatUtils.h"
+#include "text/StringUtils.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "StreamableClass.h"
+#include "stream/StreamableClass.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "WindowManager.h"
 
-#include "Globals.h"
-#include "ShellManager.h"
+#include "os/ShellManager.h"
+#include "runtime/Globals.h"
 
 namespace korvanta {
 

@@ -1,8 +1,8 @@
 #include "WordLists.h"
 
-#include "Globals.h"
-#include "Logger.h"
-#include "ShellManager.h"
+#include "os/ShellManager.h"
+#include "runtime/Globals.h"
+#include "runtime/Logger.h"
 
 #include <cstdlib>
 

@@ -1,15 +1,15 @@
 #include "ZeitsprungUtils.h"
 
 #include "ActionUtils.h"
-#include "Canvas.h"
-#include "DateUtils.h"
 #include "EventHandlerUtils.h"
 #include "ImageManagerUtils.h"
-#include "Keys.h"
 #include "Languages.h"
 #include "MenuManagerUtils.h"
-#include "VirtualStringTree.h"
 #include "WordLists.h"
+#include "core/Keys.h"
+#include "drawing/Canvas.h"
+#include "text/DateUtils.h"
+#include "tree/VirtualStringTree.h"
 
 #include <QDate>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Color.h"
-#include "StreamableClass.h"
-#include "VTTypes.h"
+#include "core/Color.h"
+#include "stream/StreamableClass.h"
+#include "tree/VTTypes.h"
 
 #include <QPointer>
 

@@ -9,8 +9,8 @@
 #include "BDTDatei.h"
 #include "BDT_Statistik.h"
 #include "BillingFileGenerator.h"
-#include "ProcessUtils.h"
-#include "ProtocolManager.h"
+#include "os/ProcessUtils.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QFile>
 #include <QHash>

@@ -2,7 +2,7 @@
 // name, first name, birth date, age, active), beside the same records in a plain std::vector of
 // structs sorted with the same German collation keys and searched the same way. The difference is
 // the cost of the grid's typed cells and column look-ups.
-#include "BinaryGrid.h"
+#include "stream/BinaryGrid.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -3,7 +3,7 @@
 // mpz_get_str), and the shade square of a colour (MakeGradient) beside a bare QImage scanline fill
 // of the same size with a computed gradient.
 #include "FarbauswahlImages.h"
-#include "NumberBaseUtils.h"
+#include "text/NumberBaseUtils.h"
 
 #include <QImage>
 

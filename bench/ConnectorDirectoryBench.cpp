@@ -5,7 +5,7 @@
 
 #include "KorvantaConnector.h"
 #include "KorvantaParticipantsUtils.h"
-#include "XMLLib.h"
+#include "xml/XMLLib.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // them started, and the report channel silent while measuring. Benchmarks of widgets define
 // KORVANTA_BENCH_WIDGETS and get an offscreen QApplication instead.
 
-#include "Globals.h"
-#include "ProtocolManager.h"
+#include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
 
 #ifdef KORVANTA_BENCH_WIDGETS
 #include <QApplication>

@@ -2,9 +2,9 @@
 // PNG with alpha) loaded from a folder into a PNG image list, beside a QImageReader loop over the
 // same files; 1 000 cell thumbnails (a 640 x 480 photo into 46 x 46) beside QImage::scaled with
 // smooth transformation.
-#include "Bitmap.h"
-#include "ImageList.h"
 #include "ImageManagerUtils.h"
+#include "drawing/Bitmap.h"
+#include "drawing/ImageList.h"
 
 #include <QDir>
 #include <QImage>

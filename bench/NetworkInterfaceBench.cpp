@@ -18,7 +18,7 @@
 #include "OptionsUtils.h"
 #include "SendManager.h"
 #include "TransferDocument.h"
-#include "XMLLib.h"
+#include "xml/XMLLib.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,11 +5,11 @@
 // - FillPatientenBinaryGrid (the patients by surname, their insurance numbers joined) beside one
 //   GROUP_CONCAT query over the same tables through the bare sqlite3 C API, its texts copied out.
 // Both searches alternate between two texts, so every pass filters anew.
-#include "CustomForm.h"
 #include "SQLiteAccess.h"
 #include "TvSearchEdit.h"
 #include "ViewDocumentItems.h"
-#include "VirtualStringTree.h"
+#include "forms/CustomForm.h"
+#include "tree/VirtualStringTree.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -5,7 +5,7 @@
 // list's Zugang and Abgang must equal the pipeline's counts, or the benchmark fails.
 #include "Defines.h"
 #include "Netzbestandsliste.h"
-#include "ProtocolManager.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QDir>
 #include <QFile>

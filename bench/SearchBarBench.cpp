@@ -3,12 +3,12 @@
 // beside fnmatch(3) with FNM_CASEFOLD over the same texts, upper-cased with the umlauts written out
 // beforehand, in the same run. The search bar's figure includes asking the tree for every cell's
 // text; fnmatch's is the matching alone.
-#include "CustomForm.h"
 #include "SearchBarClas.h"
-#include "StringUtils.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "forms/CustomForm.h"
+#include "text/StringUtils.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QComboBox>
 

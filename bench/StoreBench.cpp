@@ -2,8 +2,8 @@
 // bound values as the row operations do, and through the object mapping), beside the same rows
 // through the bare sqlite3 C API in the same run. Every insert run is one transaction into a fresh
 // file; the ratio of the times is the cost of the layer.
-#include "AnsiString.h"
 #include "SQLiteAccess.h"
+#include "text/AnsiString.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // Save and load of 100 000 small objects (ten mixed properties each) in the streamable object
 // format, beside the same data written and read with QDataStream through the same getters and
 // setters. The difference is the cost of the published-property walk.
-#include "AnsiString.h"
-#include "StreamableClass.h"
+#include "stream/StreamableClass.h"
+#include "text/AnsiString.h"
 
 #include <QBuffer>
 #include <QDataStream>

@@ -2,14 +2,14 @@
 // a plain QTextStream loop writing the same cells separated by ";" and libxlsxwriter fed the same
 // cells directly (texts, and numbers where the export writes numbers). One run each: the figures
 // are whole-file times, opening the file is left out.
-#include "ApplicationUtils.h"
-#include "CheckBox.h"
 #include "DropDownEdit.h"
-#include "PageControl.h"
 #include "TVExport.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "runtime/ApplicationUtils.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
+#include "widgets/CheckBox.h"
+#include "widgets/PageControl.h"
 
 #include <QFile>
 #include <QTemporaryDir>

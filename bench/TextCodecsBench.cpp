@@ -1,9 +1,9 @@
 // Base64 and tokenizing over 50 MB, beside coreutils' base64 on the same bytes (run as a
 // subprocess, so its times include starting the process and writing to /dev/null) and beside
 // QString::split for the tokenizer.
-#include "Base64Codec.h"
-#include "StringUtils.h"
-#include "Tokenizer.h"
+#include "text/Base64Codec.h"
+#include "text/StringUtils.h"
+#include "text/Tokenizer.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -3,8 +3,8 @@
 // in a vector of captions and hidden values split once; and its pick list built from the lines
 // (FillTv) beside a QComboBox filled with the same captions.
 #include "ComboEditItems.h"
-#include "CustomForm.h"
 #include "TvComboEdit.h"
+#include "forms/CustomForm.h"
 
 #include <QComboBox>
 #include <QStringList>

@@ -4,11 +4,11 @@
 // heap each row takes. The two cases that are quadratic or very slow in Qt's models (clear after
 // sort, hiding every row of a QTreeWidget) run at 20 000 rows. A window's saved sort set restored
 // after a refill (RestoreTvSubSort) runs beside SortTree with the same sub-sort list.
-#include "Canvas.h"
 #include "TvColumnsMenu.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "drawing/Canvas.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QApplication>
 #include <QImage>

@@ -4,7 +4,7 @@
 // 500 MB BDT file in code page 437 through the record-by-record reader, with the growth of the
 // resident memory. The files are generated at the start into a temporary folder.
 #include "BDTDatei.h"
-#include "ProcessUtils.h"
+#include "os/ProcessUtils.h"
 
 #include <QFile>
 #include <QTemporaryDir>

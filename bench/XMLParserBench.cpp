@@ -4,7 +4,7 @@
 // CDATA sections and Base64 values. Each parser builds its whole tree per iteration and frees the
 // previous one.
 
-#include "XMLLib.h"
+#include "xml/XMLLib.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>

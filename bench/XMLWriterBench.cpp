@@ -4,7 +4,7 @@
 // the next, so that the first touch of fresh pages (expensive on virtual machines) is not what is
 // measured.
 
-#include "XMLLib.h"
+#include "xml/XMLLib.h"
 
 #include <QByteArray>
 #include <QRandomGenerator>

@@ -61,6 +61,8 @@ function(korvanta_add_tests folder)
   else()
     korvanta_precompile(${target} Tests)
   endif()
+  # Helpers shared by the tests of several sub-folders lie in tests/ and are included by name.
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE KORVANTA_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # Tests are listed when CTest runs, not after every link: linking stays cheap.

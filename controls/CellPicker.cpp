@@ -1,13 +1,13 @@
 #include "CellPicker.h"
 
-#include "BaseVirtualTree.h"
-#include "Clock.h"
-#include "CustomForm.h"
 #include "ProgramImageList.h"
-#include "VTHeader.h"
-#include "VirtualKey.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "forms/CustomForm.h"
+#include "os/VirtualKey.h"
+#include "runtime/Clock.h"
+#include "tree/BaseVirtualTree.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 namespace korvanta {
 

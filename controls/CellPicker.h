@@ -2,7 +2,7 @@
 
 #include "CellPickerHooks.h"
 #include "ScreenManager.h"
-#include "VirtualNode.h"
+#include "tree/VirtualNode.h"
 
 #include <cstdint>
 

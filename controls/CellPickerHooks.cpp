@@ -1,7 +1,7 @@
 #include "CellPickerHooks.h"
 
-#include "BaseVirtualTree.h"
-#include "CustomForm.h"
+#include "forms/CustomForm.h"
+#include "tree/BaseVirtualTree.h"
 
 namespace korvanta {
 

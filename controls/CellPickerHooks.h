@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ControlEvents.h"
-#include "VTTypes.h"
+#include "core/ControlEvents.h"
+#include "tree/VTTypes.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "CellPickerUnroll.h"
 
-#include "CustomForm.h"
+#include "forms/CustomForm.h"
 
 #include <QTimer>
 

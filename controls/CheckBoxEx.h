@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CheckBox.h"
+#include "widgets/CheckBox.h"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
 #include "ColorPickPanel.h"
 
-#include "ColorConvert.h"
-#include "Font.h"
-#include "Keys.h"
 #include "ProgramImageList.h"
-#include "VirtualKey.h"
+#include "core/Font.h"
+#include "core/Keys.h"
+#include "drawing/ColorConvert.h"
+#include "os/VirtualKey.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

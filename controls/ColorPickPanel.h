@@ -2,7 +2,7 @@
 
 #include "EventHandlerUtils.h"
 #include "FramedControl.h"
-#include "Panel.h"
+#include "widgets/Panel.h"
 
 namespace korvanta {
 

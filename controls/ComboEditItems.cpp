@@ -1,11 +1,11 @@
 #include "ComboEditItems.h"
 
-#include "BaseUtils.h"
-#include "DateUtils.h"
-#include "Exception.h"
-#include "FormatSettings.h"
-#include "ObjectRegistry.h"
-#include "Tokenizer.h"
+#include "runtime/Exception.h"
+#include "runtime/ObjectRegistry.h"
+#include "text/BaseUtils.h"
+#include "text/DateUtils.h"
+#include "text/FormatSettings.h"
+#include "text/Tokenizer.h"
 
 #include <QObject>
 

@@ -1,10 +1,10 @@
 #include "ComboMonthCalender.h"
 
-#include "BaseUtils.h"
-#include "CustomEdit.h"
-#include "DateUtils.h"
 #include "ThemeHelper.h"
-#include "VirtualKey.h"
+#include "os/VirtualKey.h"
+#include "text/BaseUtils.h"
+#include "text/DateUtils.h"
+#include "widgets/CustomEdit.h"
 
 #include <QCalendarWidget>
 #include <QLocale>

@@ -1,12 +1,12 @@
 #include "Currency.h"
 
-#include "BaseUtils.h"
 #include "EditChars.h"
-#include "EventDetachScope.h"
-#include "FormatSettings.h"
-#include "FormatUtils.h"
-#include "VirtualKey.h"
-#include "WStrings.h"
+#include "core/EventDetachScope.h"
+#include "os/VirtualKey.h"
+#include "text/BaseUtils.h"
+#include "text/FormatSettings.h"
+#include "text/FormatUtils.h"
+#include "text/WStrings.h"
 
 #include <QFocusEvent>
 

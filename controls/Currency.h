@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CustomEdit.h"
 #include "FramedControl.h"
+#include "widgets/CustomEdit.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "IDCollection.h"
-#include "StoredField.h"
-#include "StreamableCollection.h"
-#include "VclEnums.h"
+#include "core/VclEnums.h"
+#include "stream/IDCollection.h"
+#include "stream/StoredField.h"
+#include "stream/StreamableCollection.h"
 
 #include <QObject>
 #include <QString>

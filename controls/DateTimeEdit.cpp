@@ -1,15 +1,15 @@
 #include "DateTimeEdit.h"
 
-#include "BaseUtils.h"
-#include "Clock.h"
 #include "ComboMonthCalender.h"
 #include "ControlUtils.h"
-#include "DateTimeUtils.h"
-#include "DateUtils.h"
-#include "Font.h"
-#include "FormatSettings.h"
-#include "Logger.h"
-#include "VirtualKey.h"
+#include "core/Font.h"
+#include "os/VirtualKey.h"
+#include "runtime/Clock.h"
+#include "runtime/Logger.h"
+#include "text/BaseUtils.h"
+#include "text/DateTimeUtils.h"
+#include "text/DateUtils.h"
+#include "text/FormatSettings.h"
 
 #include <QTimer>
 #include <QWheelEvent>

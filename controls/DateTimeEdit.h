@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AnsiString.h"
 #include "ControlUtils.h"
 #include "DropDownEdit.h"
+#include "text/AnsiString.h"
 
 #include <QPointer>
 

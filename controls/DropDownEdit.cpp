@@ -1,9 +1,9 @@
 #include "DropDownEdit.h"
 
-#include "BaseUtils.h"
 #include "EditChars.h"
 #include "ProgramImageList.h"
-#include "VirtualKey.h"
+#include "os/VirtualKey.h"
+#include "text/BaseUtils.h"
 
 #include <QFileDialog>
 #include <QMouseEvent>

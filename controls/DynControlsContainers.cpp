@@ -1,13 +1,13 @@
 #include "DynControlsUtils.h"
 #include "DynControlsUtils_p.h"
 
-#include "Action.h"
 #include "ApplicationFonts.h"
-#include "Canvas.h"
-#include "ColorConvert.h"
 #include "ControlUtils.h"
 #include "FontItem.h"
-#include "WStrings.h"
+#include "core/Action.h"
+#include "drawing/Canvas.h"
+#include "drawing/ColorConvert.h"
+#include "text/WStrings.h"
 
 #include <QPainter>
 

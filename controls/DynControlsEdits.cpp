@@ -1,14 +1,14 @@
 #include "DynControlsUtils.h"
 #include "DynControlsUtils_p.h"
 
-#include "Clock.h"
-#include "DateTimeUtils.h"
-#include "DateUtils.h"
-#include "Exception.h"
-#include "ProtocolManager.h"
-#include "Tokenizer.h"
 #include "ValidationRule.h"
-#include "VirtualKey.h"
+#include "os/VirtualKey.h"
+#include "runtime/Clock.h"
+#include "runtime/Exception.h"
+#include "runtime/ProtocolManager.h"
+#include "text/DateTimeUtils.h"
+#include "text/DateUtils.h"
+#include "text/Tokenizer.h"
 
 #include <QRegularExpressionValidator>
 

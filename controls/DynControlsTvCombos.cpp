@@ -1,9 +1,9 @@
 #include "DynControlsUtils.h"
 #include "DynControlsUtils_p.h"
 
-#include "BaseUtils.h"
-#include "EventDetachScope.h"
 #include "ValidationRule.h"
+#include "core/EventDetachScope.h"
+#include "text/BaseUtils.h"
 
 namespace korvanta {
 

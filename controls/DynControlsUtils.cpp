@@ -1,9 +1,9 @@
 #include "DynControlsUtils.h"
 #include "DynControlsUtils_p.h"
 
-#include "Exception.h"
-#include "FontConvert.h"
-#include "WStrings.h"
+#include "drawing/FontConvert.h"
+#include "runtime/Exception.h"
+#include "text/WStrings.h"
 
 #include <QFontMetrics>
 

@@ -1,11 +1,11 @@
 #include "DynControlsUtils.h"
 
-#include "BaseUtils.h"
-#include "DateUtils.h"
-#include "PropManager.h"
-#include "ShellManager.h"
-#include "StringUtils.h"
 #include "ValidationRule.h"
+#include "os/ShellManager.h"
+#include "stream/PropManager.h"
+#include "text/BaseUtils.h"
+#include "text/DateUtils.h"
+#include "text/StringUtils.h"
 
 namespace korvanta {
 

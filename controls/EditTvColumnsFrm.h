@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CustomForm.h"
-#include "NotifyEvent.h"
 #include "TvColumnsMenu.h"
+#include "forms/CustomForm.h"
+#include "runtime/NotifyEvent.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CustomForm.h"
 #include "EventHandlerUtils.h"
-#include "VirtualStringTree.h"
+#include "forms/CustomForm.h"
+#include "tree/VirtualStringTree.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "FramedControl.h"
 
-#include "ControlCore.h"
-#include "Label.h"
 #include "RoundControlManager.h"
+#include "forms/ControlCore.h"
+#include "widgets/Label.h"
 
 #include <QRegion>
 #include <QWidget>

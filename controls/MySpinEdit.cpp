@@ -1,12 +1,12 @@
 #include "MySpinEdit.h"
 
-#include "BaseUtils.h"
-#include "Bitmap.h"
 #include "EditChars.h"
-#include "FormatSettings.h"
-#include "Keys.h"
-#include "Timer.h"
-#include "VirtualKey.h"
+#include "core/Keys.h"
+#include "core/Timer.h"
+#include "drawing/Bitmap.h"
+#include "os/VirtualKey.h"
+#include "text/BaseUtils.h"
+#include "text/FormatSettings.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

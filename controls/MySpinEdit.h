@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CustomControl.h"
-#include "CustomEdit.h"
-#include "SpeedButton.h"
+#include "forms/CustomControl.h"
+#include "widgets/CustomEdit.h"
+#include "widgets/SpeedButton.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "PaintBoxButton.h"
 
 #include "ActionUtils.h"
-#include "ImageList.h"
 #include "PaintBoxItems.h"
+#include "drawing/ImageList.h"
 
 namespace korvanta {
 

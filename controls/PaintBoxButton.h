@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "NotifyEvent.h"
+#include "runtime/NotifyEvent.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 

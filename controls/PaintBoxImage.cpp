@@ -1,15 +1,15 @@
 #include "PaintBoxImage.h"
 
-#include "Action.h"
-#include "Canvas.h"
-#include "Color.h"
-#include "ColorConvert.h"
-#include "CustomForm.h"
-#include "Font.h"
-#include "FontConvert.h"
-#include "ImageList.h"
-#include "Keys.h"
 #include "PaintBoxItems.h"
+#include "core/Action.h"
+#include "core/Color.h"
+#include "core/Font.h"
+#include "core/Keys.h"
+#include "drawing/Canvas.h"
+#include "drawing/ColorConvert.h"
+#include "drawing/FontConvert.h"
+#include "drawing/ImageList.h"
+#include "forms/CustomForm.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

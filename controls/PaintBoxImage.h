@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ImageList.h"
-#include "NotifyEvent.h"
-#include "PaintBox.h"
+#include "drawing/ImageList.h"
+#include "runtime/NotifyEvent.h"
+#include "widgets/PaintBox.h"
 
 #include <QImage>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "PaintBoxItems.h"
 
-#include "Action.h"
+#include "core/Action.h"
 
 namespace korvanta {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Color.h"
-#include "IDCollection.h"
 #include "IPaintBoxItems.h"
-#include "ImageList.h"
 #include "PaintBoxImage.h"
-#include "Panel.h"
-#include "VclEnums.h"
+#include "core/Color.h"
+#include "core/VclEnums.h"
+#include "drawing/ImageList.h"
+#include "stream/IDCollection.h"
+#include "widgets/Panel.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,19 +1,19 @@
 #include "PickChart.h"
 
-#include "ActionList.h"
 #include "ActionUtils.h"
-#include "Canvas.h"
-#include "ColorConvert.h"
-#include "Exception.h"
 #include "FileRegistry.h"
 #include "FormManager.h"
 #include "MenuManagerUtils.h"
 #include "PickChartEdit.h"
-#include "PopupMenu.h"
 #include "ProgramImageList.h"
-#include "ShellManager.h"
-#include "VirtualKey.h"
-#include "VirtualStringTree.h"
+#include "core/ActionList.h"
+#include "core/PopupMenu.h"
+#include "drawing/Canvas.h"
+#include "drawing/ColorConvert.h"
+#include "os/ShellManager.h"
+#include "os/VirtualKey.h"
+#include "runtime/Exception.h"
+#include "tree/VirtualStringTree.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "CellPicker.h"
-#include "CustomForm.h"
 #include "QuickBarChart.h"
 #include "ScreenManager.h"
-#include "VirtualNode.h"
+#include "forms/CustomForm.h"
+#include "tree/VirtualNode.h"
 
 #include <QVector>
 

@@ -1,9 +1,9 @@
 #include "PickCheckTv.h"
 
-#include "Canvas.h"
-#include "StringUtils.h"
-#include "VTHeader.h"
-#include "VirtualTreeColumns.h"
+#include "drawing/Canvas.h"
+#include "text/StringUtils.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QCursor>
 #include <QPainter>

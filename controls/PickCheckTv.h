@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CellPickerHooks.h"
-#include "VclEnums.h"
-#include "VirtualStringTree.h"
+#include "core/VclEnums.h"
+#include "tree/VirtualStringTree.h"
 
 #include <QObject>
 #include <QRect>

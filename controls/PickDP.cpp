@@ -1,14 +1,14 @@
 #include "PickDP.h"
 
-#include "BaseUtils.h"
-#include "Canvas.h"
-#include "Clock.h"
 #include "ComboMonthCalender.h"
 #include "ControlUtils.h"
 #include "DateTimeEdit.h"
-#include "DateUtils.h"
-#include "VirtualKey.h"
-#include "VirtualStringTree.h"
+#include "drawing/Canvas.h"
+#include "os/VirtualKey.h"
+#include "runtime/Clock.h"
+#include "text/BaseUtils.h"
+#include "text/DateUtils.h"
+#include "tree/VirtualStringTree.h"
 
 #include <QCalendarWidget>
 #include <QCloseEvent>

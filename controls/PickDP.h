@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CellPicker.h"
-#include "CustomForm.h"
 #include "ScreenManager.h"
-#include "VirtualNode.h"
+#include "forms/CustomForm.h"
+#include "tree/VirtualNode.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "PickRTF.h"
 
-#include "Canvas.h"
-#include "Clock.h"
-#include "StringUtils.h"
-#include "VirtualKey.h"
+#include "drawing/Canvas.h"
+#include "os/VirtualKey.h"
+#include "runtime/Clock.h"
+#include "text/StringUtils.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

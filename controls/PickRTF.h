@@ -2,9 +2,9 @@
 
 #include "CellPicker.h"
 #include "CellPickerUnroll.h"
-#include "CustomForm.h"
 #include "ScreenManager.h"
-#include "VirtualStringTree.h"
+#include "forms/CustomForm.h"
+#include "tree/VirtualStringTree.h"
 
 #include <functional>
 

@@ -1,17 +1,17 @@
 #include "PickTV.h"
 
-#include "ActionList.h"
-#include "BaseUtils.h"
-#include "Canvas.h"
 #include "ComboEditItems.h"
-#include "CustomImageList.h"
 #include "Languages.h"
-#include "ShellManager.h"
-#include "StringUtils.h"
-#include "VTHeader.h"
-#include "VirtualKey.h"
-#include "VirtualTreeColumns.h"
 #include "WordLists.h"
+#include "core/ActionList.h"
+#include "drawing/Canvas.h"
+#include "drawing/CustomImageList.h"
+#include "os/ShellManager.h"
+#include "os/VirtualKey.h"
+#include "text/BaseUtils.h"
+#include "text/StringUtils.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>

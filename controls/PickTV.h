@@ -2,10 +2,10 @@
 
 #include "CellPicker.h"
 #include "CellPickerUnroll.h"
-#include "CustomForm.h"
 #include "ScreenManager.h"
 #include "TVJobs.h"
-#include "VirtualStringTree.h"
+#include "forms/CustomForm.h"
+#include "tree/VirtualStringTree.h"
 
 #include <QPointer>
 

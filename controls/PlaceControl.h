@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ControlCore.h"
+#include "forms/ControlCore.h"
 
 #include <QLatin1String>
 #include <QRect>

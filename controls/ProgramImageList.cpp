@@ -1,8 +1,8 @@
 #include "ProgramImageList.h"
 
-#include "Canvas.h"
-#include "ColorConvert.h"
-#include "CustomImageList.h"
+#include "drawing/Canvas.h"
+#include "drawing/ColorConvert.h"
+#include "drawing/CustomImageList.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "QuickBarChart.h"
 
-#include "FormatUtils.h"
+#include "text/FormatUtils.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>

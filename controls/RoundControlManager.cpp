@@ -1,9 +1,9 @@
 #include "RoundControlManager.h"
 
 #include "BackgroundImages.h"
-#include "Canvas.h"
-#include "ColorConvert.h"
-#include "ControlCore.h"
+#include "drawing/Canvas.h"
+#include "drawing/ColorConvert.h"
+#include "forms/ControlCore.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Color.h"
-#include "PaintBox.h"
+#include "core/Color.h"
+#include "widgets/PaintBox.h"
 
 #include <QPointer>
 

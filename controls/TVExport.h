@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CustomForm.h"
 #include "TVJobs.h"
+#include "forms/CustomForm.h"
 
 #include <QPointer>
 

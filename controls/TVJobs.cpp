@@ -1,18 +1,18 @@
 #include "TVJobs.h"
 
-#include "ApplicationUtils.h"
-#include "Canvas.h"
 #include "ClipboardUtils.h"
-#include "FontConvert.h"
 #include "Languages.h"
-#include "MenuItem.h"
-#include "Picture.h"
-#include "PopupMenu.h"
-#include "Tokenizer.h"
 #include "TvColumnsMenu.h"
-#include "VTEdit.h"
-#include "VirtualKey.h"
 #include "WordLists.h"
+#include "core/MenuItem.h"
+#include "core/PopupMenu.h"
+#include "drawing/Canvas.h"
+#include "drawing/FontConvert.h"
+#include "drawing/Picture.h"
+#include "os/VirtualKey.h"
+#include "runtime/ApplicationUtils.h"
+#include "text/Tokenizer.h"
+#include "tree/VTEdit.h"
 
 #include <QApplication>
 #include <QFontDialog>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Font.h"
-#include "NotifyEvent.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "core/Font.h"
+#include "runtime/NotifyEvent.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QList>
 #include <QObject>

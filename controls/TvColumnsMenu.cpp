@@ -1,13 +1,13 @@
 #include "TvColumnsMenu.h"
 
-#include "ApplicationUtils.h"
 #include "EventHandlerUtils.h"
 #include "Languages.h"
 #include "MenuManagerUtils.h"
-#include "PopupMenu.h"
-#include "VTHeader.h"
-#include "VirtualTreeColumns.h"
 #include "WordLists.h"
+#include "core/PopupMenu.h"
+#include "runtime/ApplicationUtils.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QCoreApplication>
 #include <QCursor>

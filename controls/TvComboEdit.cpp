@@ -1,10 +1,10 @@
 #include "TvComboEdit.h"
 
-#include "CustomForm.h"
-#include "EventDetachScope.h"
 #include "ProgramImageList.h"
-#include "VirtualKey.h"
-#include "VirtualStringTree.h"
+#include "core/EventDetachScope.h"
+#include "forms/CustomForm.h"
+#include "os/VirtualKey.h"
+#include "tree/VirtualStringTree.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

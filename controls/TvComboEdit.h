@@ -2,12 +2,12 @@
 
 #include "ComboEditItems.h"
 #include "ControlUtils.h"
-#include "CustomEdit.h"
-#include "CustomForm.h"
-#include "CustomImageList.h"
 #include "FramedControl.h"
-#include "PopupMenu.h"
-#include "VirtualStringTree.h"
+#include "core/PopupMenu.h"
+#include "drawing/CustomImageList.h"
+#include "forms/CustomForm.h"
+#include "tree/VirtualStringTree.h"
+#include "widgets/CustomEdit.h"
 
 #include <QPointer>
 

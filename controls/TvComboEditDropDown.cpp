@@ -2,17 +2,17 @@
 // checking and closing.
 #include "TvComboEdit.h"
 
-#include "ApplicationUtils.h"
-#include "BaseUtils.h"
-#include "CustomForm.h"
-#include "EventDetachScope.h"
 #include "OwnedTimer.h"
-#include "PopupMenu.h"
 #include "TVJobs.h"
-#include "VTHeader.h"
-#include "VirtualKey.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "core/EventDetachScope.h"
+#include "core/PopupMenu.h"
+#include "forms/CustomForm.h"
+#include "os/VirtualKey.h"
+#include "runtime/ApplicationUtils.h"
+#include "text/BaseUtils.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "BinaryGrid.h"
 #include "ControlUtils.h"
-#include "CustomEdit.h"
 #include "FramedControl.h"
-#include "VTTypes.h"
+#include "stream/BinaryGrid.h"
+#include "tree/VTTypes.h"
+#include "widgets/CustomEdit.h"
 
 #include <QPointer>
 #include <QString>

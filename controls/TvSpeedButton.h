@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ComboEditItems.h"
-#include "CustomImageList.h"
-#include "SpeedButton.h"
-#include "VirtualStringTree.h"
+#include "drawing/CustomImageList.h"
+#include "tree/VirtualStringTree.h"
+#include "widgets/SpeedButton.h"
 
 #include <QPointer>
 

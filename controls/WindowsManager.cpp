@@ -5,8 +5,8 @@
 #include "SetBackgroundPicture.h"
 #include "TVExport.h"
 #include "VCLManager.h"
-#include "VirtualStringTree.h"
 #include "WindowsVersion.h"
+#include "tree/VirtualStringTree.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EventHandlerUtils.h"
-#include "SpeicherManager.h"
+#include "runtime/SpeicherManager.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "XEEdit.h"
 
-#include "BaseUtils.h"
+#include "text/BaseUtils.h"
 
 namespace korvanta {
 

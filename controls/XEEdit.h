@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CustomEdit.h"
 #include "FramedControl.h"
 #include "MySpinEdit.h"
+#include "widgets/CustomEdit.h"
 
 namespace korvanta {
 

@@ -5,8 +5,8 @@
 // contents differ).
 #include "BDTDatei.h"
 #include "BDT_Statistik.h"
-#include "ProtocolManager.h"
-#include "TypeInfo.h"
+#include "runtime/ProtocolManager.h"
+#include "stream/TypeInfo.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Reads arbitrary bytes as the stream form of a binary grid's rows (a file the program saved, or one
 // from outside). The rows must either load or fail with a report, never crash, hang or allocate
 // without bound.
-#include "BinaryGrid.h"
-#include "ObjectRegistry.h"
-#include "ProtocolManager.h"
+#include "runtime/ObjectRegistry.h"
+#include "runtime/ProtocolManager.h"
+#include "stream/BinaryGrid.h"
 
 #include <cstddef>
 #include <cstdint>

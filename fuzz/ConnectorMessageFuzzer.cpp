@@ -4,7 +4,7 @@
 #include "KorvantaConnector.h"
 #include "KorvantaNetworkUtils.h"
 #include "KorvantaParticipantsUtils.h"
-#include "XMLLib.h"
+#include "xml/XMLLib.h"
 
 #include <QByteArray>
 

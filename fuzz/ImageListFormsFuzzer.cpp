@@ -1,8 +1,8 @@
 // The image manager's readers of image lists over arbitrary input, as user forms from other
 // practices bring them: the text form of a PNG list, the image-list stream and one-picture
 // entries must read or stop without crashing or allocating beyond what the bytes can hold.
-#include "ImageList.h"
 #include "ImageManagerUtils.h"
+#include "drawing/ImageList.h"
 
 #include <QBuffer>
 #include <QByteArray>

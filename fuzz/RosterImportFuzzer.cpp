@@ -4,7 +4,7 @@
 // bound.
 #include "Defines.h"
 #include "Netzbestandsliste.h"
-#include "ProtocolManager.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QDir>
 #include <QFile>

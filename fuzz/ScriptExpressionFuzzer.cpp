@@ -5,11 +5,11 @@
 // English settings.
 #include "EInterRun.h"
 #include "ExpressionReference.h"
-#include "FormatSettings.h"
 #include "InterPr.h"
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
 #include "Keywords.h"
+#include "text/FormatSettings.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,8 +3,8 @@
 // file), 0 a quarter transfer file. Must give a model or false with reports, never crash, hang or
 // grow without bound.
 #include "BDT_Statistik.h"
-#include "ProtocolManager.h"
-#include "ShellManager.h"
+#include "os/ShellManager.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as a block of the streamable object format (a ".Bin" file's content).
 // A block must either load or fail with a report, never crash, hang or allocate without bound.
-#include "ByteStream.h"
-#include "ProtocolManager.h"
-#include "StreamableClass.h"
+#include "runtime/ProtocolManager.h"
+#include "stream/ByteStream.h"
+#include "stream/StreamableClass.h"
 
 #include <QBuffer>
 #include <QStringList>

@@ -2,10 +2,10 @@
 // a transfer document from an export folder would arrive. Everything must either load or fail with
 // a report or ECryptError: never crash, hang or allocate without bound, and a failed load keeps the
 // items the collection held before.
-#include "CryptUtils.h"
-#include "IDCollection.h"
-#include "ProtocolManager.h"
-#include "StreamableCollection.h"
+#include "runtime/ProtocolManager.h"
+#include "stream/CryptUtils.h"
+#include "stream/IDCollection.h"
+#include "stream/StreamableCollection.h"
 
 #include <QBuffer>
 

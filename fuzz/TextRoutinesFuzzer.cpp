@@ -1,13 +1,13 @@
 // Text, number and Base64 readers over arbitrary input: none may crash, hang or read out of bounds.
 // The first line is also taken as a wildcard mask for the rest.
-#include "Base64Codec.h"
-#include "BaseUtils.h"
-#include "DateUtils.h"
-#include "FormatUtils.h"
-#include "StrMasks.h"
-#include "StringUtils.h"
-#include "Tokenizer.h"
-#include "WStrings.h"
+#include "text/Base64Codec.h"
+#include "text/BaseUtils.h"
+#include "text/DateUtils.h"
+#include "text/FormatUtils.h"
+#include "text/StringUtils.h"
+#include "text/Tokenizer.h"
+#include "text/WStrings.h"
+#include "xml/StrMasks.h"
 
 #include <QByteArray>
 #include <QString>

@@ -5,7 +5,7 @@
 // the character code the caller passes.
 #include "BDTDatei.h"
 #include "BDTManager.h"
-#include "ProtocolManager.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QDir>
 #include <QFile>

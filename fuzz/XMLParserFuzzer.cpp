@@ -3,8 +3,8 @@
 // (which may normalise, as a lone CR in a value is not kept), further rounds give the same bytes,
 // but for line breaks at the end of a comment, of which each round drops one (a comment is held
 // as lines, and a final line break makes no line).
-#include "Exception.h"
-#include "XMLLib.h"
+#include "runtime/Exception.h"
+#include "xml/XMLLib.h"
 
 #include <QRegularExpression>
 

@@ -1,15 +1,15 @@
 #include "ArchivManager.h"
 
-#include "Clock.h"
-#include "DateUtils.h"
-#include "Exception.h"
-#include "FilesAndFoldersUtils.h"
-#include "Globals.h"
-#include "Logger.h"
 #include "OptionsUtils.h"
-#include "ProtocolManager.h"
-#include "SafeFileWrite.h"
 #include "TransferDocument.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "os/SafeFileWrite.h"
+#include "runtime/Clock.h"
+#include "runtime/Exception.h"
+#include "runtime/Globals.h"
+#include "runtime/Logger.h"
+#include "runtime/ProtocolManager.h"
+#include "text/DateUtils.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "ForeignUpdateFiles.h"
 
-#include "FilesAndFoldersUtils.h"
+#include "os/FilesAndFoldersUtils.h"
 
 namespace korvanta {
 

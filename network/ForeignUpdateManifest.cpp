@@ -1,6 +1,6 @@
 #include "ForeignUpdateManifest.h"
 
-#include "DateUtils.h"
+#include "text/DateUtils.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "IndyClientSocketManager.h"
 
-#include "Clock.h"
-#include "DateUtils.h"
-#include "ProtocolManager.h"
 #include "WSAManagerUtils.h"
+#include "runtime/Clock.h"
+#include "runtime/ProtocolManager.h"
+#include "text/DateUtils.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

@@ -2,8 +2,8 @@
 
 #include "SocketEnums.h"
 #include "SocketFraming.h"
-#include "SpeicherManager.h"
-#include "WindowMessages.h"
+#include "runtime/SpeicherManager.h"
+#include "runtime/WindowMessages.h"
 
 #include <QByteArray>
 #include <QEvent>

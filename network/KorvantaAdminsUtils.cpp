@@ -1,9 +1,9 @@
 #include "KorvantaAdminsUtils.h"
 
-#include "Globals.h"
 #include "ImageManagerUtils.h"
 #include "KorvantaTypeTable.h"
-#include "StringUtils.h"
+#include "runtime/Globals.h"
+#include "text/StringUtils.h"
 
 namespace korvanta {
 

@@ -1,8 +1,8 @@
 #include "KorvantaClasses.h"
 
-#include "Logger.h"
-#include "StringUtils.h"
-#include "WMisc.h"
+#include "runtime/Logger.h"
+#include "text/StringUtils.h"
+#include "text/WMisc.h"
 
 namespace korvanta {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "StreamableCollection.h"
+#include "stream/StreamableCollection.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 

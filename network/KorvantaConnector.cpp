@@ -1,18 +1,18 @@
 #include "KorvantaConnector.h"
 
-#include "ApplicationManager.h"
-#include "Clock.h"
-#include "DateUtils.h"
-#include "FilesAndFoldersUtils.h"
 #include "IndyClientSocketManager.h"
 #include "KorvantaConst.h"
 #include "KorvantaNetworkUtils.h"
 #include "KorvantaParticipantsUtils.h"
-#include "ProtocolManager.h"
-#include "SafeFileWrite.h"
-#include "StringUtils.h"
-#include "WMisc.h"
-#include "XMLLib.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "os/SafeFileWrite.h"
+#include "runtime/ApplicationManager.h"
+#include "runtime/Clock.h"
+#include "runtime/ProtocolManager.h"
+#include "text/DateUtils.h"
+#include "text/StringUtils.h"
+#include "text/WMisc.h"
+#include "xml/XMLLib.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AnsiString.h"
 #include "IndyClientSocketManager.h"
-#include "NotifyEvent.h"
 #include "SocketEnums.h"
-#include "SpeicherManager.h"
-#include "WindowMessages.h"
+#include "runtime/NotifyEvent.h"
+#include "runtime/SpeicherManager.h"
+#include "runtime/WindowMessages.h"
+#include "text/AnsiString.h"
 
 #include <QByteArray>
 #include <QEvent>

@@ -2,8 +2,6 @@
 // of the participant and network lists.
 #include "KorvantaConnector.h"
 
-#include "Clock.h"
-#include "DateUtils.h"
 #include "KorvantaAddressUtils.h"
 #include "KorvantaConst.h"
 #include "KorvantaDebugDump.h"
@@ -12,8 +10,10 @@
 #include "KorvantaParticipantsUtils.h"
 #include "KorvantaTelecomUtils.h"
 #include "LocalBindingsUtils.h"
-#include "ProtocolManager.h"
-#include "XMLLib.h"
+#include "runtime/Clock.h"
+#include "runtime/ProtocolManager.h"
+#include "text/DateUtils.h"
+#include "xml/XMLLib.h"
 
 #include <exception>
 

@@ -1,9 +1,9 @@
 #include "KorvantaDebugDump.h"
 
 #include "KorvantaConst.h"
-#include "ProtocolManager.h"
-#include "StringUtils.h"
-#include "XMLLib.h"
+#include "runtime/ProtocolManager.h"
+#include "text/StringUtils.h"
+#include "xml/XMLLib.h"
 
 #include <QFileInfo>
 

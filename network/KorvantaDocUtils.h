@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnsiString.h"
 #include "KorvantaPersonUtils.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 

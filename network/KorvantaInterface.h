@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AnsiString.h"
 #include "KorvantaConnector.h"
-#include "NotifyEvent.h"
-#include "StreamableClass.h"
+#include "runtime/NotifyEvent.h"
+#include "stream/StreamableClass.h"
+#include "text/AnsiString.h"
 
 #include <QByteArray>
 #include <QList>

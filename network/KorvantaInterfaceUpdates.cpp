@@ -2,20 +2,20 @@
 // verified download.
 #include "KorvantaInterface.h"
 
-#include "ApplicationManager.h"
-#include "ApplicationUtils.h"
-#include "Exception.h"
-#include "FilesAndFoldersUtils.h"
 #include "ForeignUpdateFiles.h"
 #include "ForeignUpdateManifest.h"
 #include "KorvantaConst.h"
 #include "KorvantaDebugDump.h"
-#include "Logger.h"
 #include "OptionsUtils.h"
-#include "ProtocolManager.h"
-#include "SafeFileWrite.h"
-#include "StringUtils.h"
-#include "XMLLib.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "os/SafeFileWrite.h"
+#include "runtime/ApplicationManager.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Exception.h"
+#include "runtime/Logger.h"
+#include "runtime/ProtocolManager.h"
+#include "text/StringUtils.h"
+#include "xml/XMLLib.h"
 
 #include <QDir>
 #include <QFile>

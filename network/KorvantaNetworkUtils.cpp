@@ -1,12 +1,12 @@
 #include "KorvantaNetworkUtils.h"
 
-#include "Clock.h"
-#include "DateUtils.h"
 #include "ImageManagerUtils.h"
 #include "KorvantaAdminsUtils.h"
 #include "KorvantaTypeTable.h"
-#include "StringUtils.h"
-#include "Tokenizer.h"
+#include "runtime/Clock.h"
+#include "text/DateUtils.h"
+#include "text/StringUtils.h"
+#include "text/Tokenizer.h"
 
 #include <QStringList>
 

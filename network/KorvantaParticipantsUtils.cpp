@@ -1,9 +1,9 @@
 #include "KorvantaParticipantsUtils.h"
 
-#include "DateUtils.h"
 #include "ImageManagerUtils.h"
 #include "KorvantaTypeTable.h"
-#include "StringUtils.h"
+#include "text/DateUtils.h"
+#include "text/StringUtils.h"
 
 namespace korvanta {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "IDCollection.h"
 #include "KorvantaAddressUtils.h"
 #include "KorvantaDocUtils.h"
 #include "KorvantaNetworkUtils.h"
 #include "LocalBindingsUtils.h"
+#include "stream/IDCollection.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 #include <QString>

@@ -1,17 +1,17 @@
 #include "KorvantaSycRequestManager.h"
 
-#include "ApplicationUtils.h"
-#include "Clock.h"
 #include "DBEngine.h"
-#include "Exception.h"
-#include "Globals.h"
 #include "KorvantaConnector.h"
 #include "KorvantaInterface.h"
 #include "KorvantaParticipantsUtils.h"
 #include "KorvantaXMLManager.h"
-#include "ProtocolManager.h"
 #include "TransferParticipant.h"
 #include "TransferPatient.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Clock.h"
+#include "runtime/Exception.h"
+#include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
 
 #include <exception>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "IDCollection.h"
+#include "stream/IDCollection.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 #include <QString>

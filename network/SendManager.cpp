@@ -1,16 +1,16 @@
 #include "SendManager.h"
 
-#include "ApplicationManager.h"
 #include "ArchivManager.h"
-#include "Exception.h"
-#include "FilesAndFoldersUtils.h"
-#include "Globals.h"
 #include "KorvantaInterface.h"
 #include "KorvantaXMLManager.h"
 #include "OptionsUtils.h"
-#include "ProtocolManager.h"
-#include "SafeFileWrite.h"
 #include "TransferDocument.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "os/SafeFileWrite.h"
+#include "runtime/ApplicationManager.h"
+#include "runtime/Exception.h"
+#include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "SocketFraming.h"
 
-#include "Clock.h"
-#include "DateUtils.h"
-#include "ProtocolManager.h"
+#include "runtime/Clock.h"
+#include "runtime/ProtocolManager.h"
+#include "text/DateUtils.h"
 
 #include <algorithm>
 #include <cstring>

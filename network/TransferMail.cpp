@@ -1,6 +1,6 @@
 #include "TransferMail.h"
 
-#include "WMisc.h"
+#include "text/WMisc.h"
 
 #include <iterator>
 

@@ -1,6 +1,6 @@
 #include "VorschauDokument.h"
 
-#include "Globals.h"
+#include "runtime/Globals.h"
 
 namespace korvanta {
 

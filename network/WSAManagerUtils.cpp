@@ -1,6 +1,6 @@
 #include "WSAManagerUtils.h"
 
-#include "Globals.h"
+#include "runtime/Globals.h"
 
 #include <QHostAddress>
 #include <QHostInfo>

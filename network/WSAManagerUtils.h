@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Exception.h"
-#include "SpeicherManager.h"
+#include "runtime/Exception.h"
+#include "runtime/SpeicherManager.h"
 
 #include <QAbstractSocket>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "AISManager.h"
 
-#include "ApplicationUtils.h"
-#include "FilesAndFoldersUtils.h"
-#include "Globals.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Globals.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #include "AbrechnungsEinstellungen.h"
 
-#include "ApplicationUtils.h"
 #include "BDT_StatistikIndex.h"
 #include "MemIniFile.h"
-#include "ProtocolManager.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/ProtocolManager.h"
 
 namespace korvanta {
 

@@ -1,7 +1,7 @@
 #include "AddOn.h"
 
-#include "DateUtils.h"
-#include "Globals.h"
+#include "runtime/Globals.h"
+#include "text/DateUtils.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AnsiString.h"
 #include "Diagnose.h"
-#include "IDCollection.h"
-#include "StreamableClass.h"
 #include "Ziffer.h"
+#include "stream/IDCollection.h"
+#include "stream/StreamableClass.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 

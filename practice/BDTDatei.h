@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "SpeicherManager.h"
-#include "StreamableClass.h"
-#include "WStrings.h"
+#include "runtime/SpeicherManager.h"
+#include "stream/StreamableClass.h"
+#include "text/AnsiString.h"
+#include "text/WStrings.h"
 
 #include <QByteArrayView>
 #include <QList>

@@ -2,12 +2,12 @@
 
 #include "BDTDatei.h"
 #include "BDTManager_p.h"
-#include "BaseUtils.h"
-#include "DateUtils.h"
-#include "Exception.h"
-#include "Globals.h"
-#include "PropManager.h"
-#include "ProtocolManager.h"
+#include "runtime/Exception.h"
+#include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
+#include "stream/PropManager.h"
+#include "text/BaseUtils.h"
+#include "text/DateUtils.h"
 
 #include <QFileInfo>
 

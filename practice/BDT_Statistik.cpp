@@ -1,8 +1,8 @@
 #include "BDT_Statistik.h"
 
-#include "DateUtils.h"
-#include "Exception.h"
-#include "StringUtils.h"
+#include "runtime/Exception.h"
+#include "text/DateUtils.h"
+#include "text/StringUtils.h"
 
 #include <QSet>
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "AbrechnungsEinstellungen.h"
-#include "AnsiString.h"
 #include "BDT_ObjektSpeicher.h"
 #include "BDT_StatistikIndex.h"
-#include "StreamableClass.h"
-#include "StreamableCollection.h"
-#include "WStrings.h"
+#include "stream/StreamableClass.h"
+#include "stream/StreamableCollection.h"
+#include "text/AnsiString.h"
+#include "text/WStrings.h"
 
 #include <QObject>
 #include <QString>

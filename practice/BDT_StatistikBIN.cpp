@@ -1,12 +1,12 @@
 // The billing statistics filled from a quarter transfer file: one practice, one doctor and the
 // patients with their record entries of one quarter.
 #include "BDT_Statistik.h"
-#include "DateUtils.h"
-#include "Exception.h"
-#include "ProgressManager.h"
-#include "ProtocolManager.h"
-#include "Tokenizer.h"
 #include "TransferQuartal.h"
+#include "runtime/Exception.h"
+#include "runtime/ProgressManager.h"
+#include "runtime/ProtocolManager.h"
+#include "text/DateUtils.h"
+#include "text/Tokenizer.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>

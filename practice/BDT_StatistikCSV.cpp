@@ -1,14 +1,14 @@
 // The billing statistics filled from the CSV exports of practice systems: nine layouts, chosen by
 // the file name's key, each with its own plan of columns.
 #include "BDT_Statistik.h"
-#include "BaseUtils.h"
-#include "DateUtils.h"
-#include "Exception.h"
 #include "Netzbestandsliste.h"
-#include "ProgressManager.h"
-#include "ProtocolManager.h"
-#include "ShellManager.h"
-#include "Tokenizer.h"
+#include "os/ShellManager.h"
+#include "runtime/Exception.h"
+#include "runtime/ProgressManager.h"
+#include "runtime/ProtocolManager.h"
+#include "text/BaseUtils.h"
+#include "text/DateUtils.h"
+#include "text/Tokenizer.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -2,11 +2,11 @@
 // fills the practices, doctors, patients and their totals.
 #include "BDTDatei.h"
 #include "BDT_Statistik.h"
-#include "DateUtils.h"
-#include "Exception.h"
-#include "ProgressManager.h"
-#include "ProtocolManager.h"
-#include "TextBlocks.h"
+#include "runtime/Exception.h"
+#include "runtime/ProgressManager.h"
+#include "runtime/ProtocolManager.h"
+#include "text/DateUtils.h"
+#include "text/TextBlocks.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "BDT_StatistikIndex.h"
 
-#include "StreamableCollection.h"
-#include "StringUtils.h"
+#include "stream/StreamableCollection.h"
+#include "text/StringUtils.h"
 
 #include <algorithm>
 #include <array>

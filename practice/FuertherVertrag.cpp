@@ -1,8 +1,8 @@
 #include "FuertherVertrag.h"
 
-#include "FilesAndFoldersUtils.h"
-#include "Globals.h"
-#include "ProtocolManager.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QFileInfo>
 

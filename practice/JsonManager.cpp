@@ -1,9 +1,9 @@
 #include "JsonManager.h"
 
-#include "BaseUtils.h"
-#include "DateUtils.h"
-#include "Globals.h"
-#include "ProtocolManager.h"
+#include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
+#include "text/BaseUtils.h"
+#include "text/DateUtils.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

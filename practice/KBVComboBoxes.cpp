@@ -1,8 +1,8 @@
 #include "KBVComboBoxes.h"
 
-#include "ComboBox.h"
 #include "KBVManager.h"
-#include "Strings.h"
+#include "core/Strings.h"
+#include "widgets/ComboBox.h"
 
 #include <QComboBox>
 

@@ -1,8 +1,8 @@
 #include "KBVManager.h"
 
-#include "BaseUtils.h"
-#include "Globals.h"
 #include "KBVTabellen_p.h"
+#include "runtime/Globals.h"
+#include "text/BaseUtils.h"
 
 #include <QList>
 #include <QStringList>

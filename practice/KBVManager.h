@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StreamableClass.h"
-#include "StreamableCollection.h"
+#include "stream/StreamableClass.h"
+#include "stream/StreamableCollection.h"
 
 #include <QHash>
 #include <QObject>

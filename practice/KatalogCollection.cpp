@@ -1,8 +1,8 @@
 #include "KatalogCollection.h"
 
-#include "FilesAndFoldersUtils.h"
-#include "ProtocolManager.h"
-#include "TypeInfo.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "runtime/ProtocolManager.h"
+#include "stream/TypeInfo.h"
 
 #include <QFileInfo>
 

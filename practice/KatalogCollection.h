@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IDCollection.h"
+#include "stream/IDCollection.h"
 
 #include <QString>
 

@@ -1,15 +1,15 @@
 #include "Netzbestandsliste.h"
 
 #include "BDT_StatistikIndex.h"
-#include "Clock.h"
-#include "DateUtils.h"
-#include "Exception.h"
-#include "Globals.h"
 #include "KorvantaClientUtils.h"
 #include "MandantenUtils.h"
-#include "ProgressManager.h"
-#include "ProtocolManager.h"
-#include "WMisc.h"
+#include "runtime/Clock.h"
+#include "runtime/Exception.h"
+#include "runtime/Globals.h"
+#include "runtime/ProgressManager.h"
+#include "runtime/ProtocolManager.h"
+#include "text/DateUtils.h"
+#include "text/WMisc.h"
 
 #include <QFile>
 

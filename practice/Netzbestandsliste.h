@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "ColorCollection.h"
+#include "stream/ColorCollection.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 #include <QString>

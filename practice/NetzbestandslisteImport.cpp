@@ -1,13 +1,13 @@
 // Reading a roster file into the roster list of its quarter, and building a quarter's difference
 // list against the quarter before.
 #include "BDT_StatistikIndex.h"
-#include "DateUtils.h"
-#include "Exception.h"
 #include "KorvantaClientUtils.h"
-#include "Logger.h"
 #include "Netzbestandsliste.h"
-#include "ProgressManager.h"
-#include "ProtocolManager.h"
+#include "runtime/Exception.h"
+#include "runtime/Logger.h"
+#include "runtime/ProgressManager.h"
+#include "runtime/ProtocolManager.h"
+#include "text/DateUtils.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "XDTLineReader_p.h"
 
-#include "AnsiCodePage.h"
-#include "Exception.h"
+#include "runtime/Exception.h"
+#include "text/AnsiCodePage.h"
 
 #include <QIODevice>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "Ziffer.h"
 
-#include "DateUtils.h"
-#include "Globals.h"
-#include "StringUtils.h"
+#include "runtime/Globals.h"
+#include "text/DateUtils.h"
+#include "text/StringUtils.h"
 
 #include <cmath>
 

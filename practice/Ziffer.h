@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "IDCollection.h"
 #include "KatalogCollection.h"
+#include "stream/IDCollection.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 #include <QString>

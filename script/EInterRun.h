@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Exception.h"
 #include "FormatText.h"
+#include "runtime/Exception.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "EventTemplates.h"
 
-#include "Exception.h"
 #include "InterCommands.h"
 #include "Keywords.h"
-#include "ProtocolManager.h"
+#include "runtime/Exception.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QStringList>
 

@@ -1,14 +1,14 @@
 #include "InterCommands.h"
 
-#include "ApplicationUtils.h"
-#include "Exception.h"
-#include "Globals.h"
 #include "Keywords.h"
 #include "ScriptHost.h"
 #include "ScriptRuntime.h"
-#include "StringUtils.h"
-#include "Tokenizer.h"
-#include "UnicodeFileUtils.h"
+#include "os/UnicodeFileUtils.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Exception.h"
+#include "runtime/Globals.h"
+#include "text/StringUtils.h"
+#include "text/Tokenizer.h"
 
 namespace korvanta {
 

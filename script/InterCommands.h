@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StreamableCollection.h"
+#include "stream/StreamableCollection.h"
 
 #include <QString>
 

@@ -9,9 +9,9 @@
 #include "Keywords.h"
 #include "ScriptHost.h"
 #include "ScriptRuntime.h"
-#include "StringUtils.h"
-#include "VirtualKey.h"
 #include "WordLists.h"
+#include "os/VirtualKey.h"
+#include "text/StringUtils.h"
 
 namespace korvanta {
 

@@ -1,8 +1,8 @@
 #include "InterPrBuiltins.h"
 
 #include "EInterRun.h"
-#include "FilesAndFoldersUtils.h"
 #include "ScriptRuntime.h"
+#include "os/FilesAndFoldersUtils.h"
 
 namespace korvanta {
 

@@ -1,13 +1,13 @@
 #include "InterPrBuiltins.h"
 
-#include "Clock.h"
-#include "DateUtils.h"
 #include "EInterRun.h"
-#include "Exception.h"
-#include "FormatSettings.h"
 #include "InterPrEval.h"
 #include "InterPrReader.h"
 #include "Keywords.h"
+#include "runtime/Clock.h"
+#include "runtime/Exception.h"
+#include "text/DateUtils.h"
+#include "text/FormatSettings.h"
 
 #include <cmath>
 

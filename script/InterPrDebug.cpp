@@ -1,10 +1,10 @@
 #include "InterPr.h"
 
 #include "EInterRun.h"
-#include "ObjectRegistry.h"
 #include "ScriptHost.h"
-#include "VirtualKey.h"
 #include "WordLists.h"
+#include "os/VirtualKey.h"
+#include "runtime/ObjectRegistry.h"
 
 namespace korvanta {
 

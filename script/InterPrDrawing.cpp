@@ -5,8 +5,8 @@
 #include "InterPrBuiltins.h"
 #include "InterPrEval.h"
 #include "InterPrReader.h"
-#include "ObjectRegistry.h"
 #include "ScriptHost.h"
+#include "runtime/ObjectRegistry.h"
 
 #include <QRect>
 

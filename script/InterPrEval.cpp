@@ -1,17 +1,17 @@
 #include "InterPrEval.h"
 
-#include "BaseUtils.h"
 #include "EInterRun.h"
-#include "FormatSettings.h"
-#include "FormatUtils.h"
 #include "InterPrBuiltins.h"
 #include "InterPrExpression.h"
 #include "InterPrProcedures.h"
 #include "InterPrReader.h"
 #include "Keywords.h"
-#include "NumberBaseUtils.h"
 #include "ScriptRuntime.h"
-#include "StringUtils.h"
+#include "text/BaseUtils.h"
+#include "text/FormatSettings.h"
+#include "text/FormatUtils.h"
+#include "text/NumberBaseUtils.h"
+#include "text/StringUtils.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "InterPrEval.h"
 
-#include "BaseUtils.h"
-#include "Exception.h"
 #include "ScriptRuntime.h"
+#include "runtime/Exception.h"
+#include "text/BaseUtils.h"
 
 #include <cmath>
 

@@ -9,9 +9,9 @@
 #include "InterPrReader.h"
 #include "InterPrSimpleStatements.h"
 #include "Keywords.h"
-#include "ObjectRegistry.h"
 #include "ScriptHost.h"
 #include "ScriptRuntime.h"
+#include "runtime/ObjectRegistry.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "InterPrExpression.h"
 
-#include "BaseUtils.h"
-#include "FormatSettings.h"
-#include "FormatUtils.h"
+#include "text/BaseUtils.h"
+#include "text/FormatSettings.h"
+#include "text/FormatUtils.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "InterPrBuiltins.h"
 
 #include "Keywords.h"
-#include "StringUtils.h"
+#include "text/StringUtils.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "InterPrReader.h"
 #include "Keywords.h"
 #include "ScriptHost.h"
-#include "ShellUtils.h"
+#include "os/ShellUtils.h"
 
 #include <QDir>
 #include <QFile>

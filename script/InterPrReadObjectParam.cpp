@@ -1,12 +1,12 @@
 #include "InterPrBuiltins.h"
 
 #include "EInterRun.h"
-#include "GlobalDefines.h"
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
 #include "InterPrReader.h"
 #include "ScriptHost.h"
-#include "StringUtils.h"
+#include "runtime/GlobalDefines.h"
+#include "text/StringUtils.h"
 
 namespace korvanta {
 

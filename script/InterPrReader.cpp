@@ -2,7 +2,7 @@
 
 #include "EInterRun.h"
 #include "InterPr.h"
-#include "StringUtils.h"
+#include "text/StringUtils.h"
 
 #include <algorithm>
 

@@ -1,19 +1,19 @@
 #include "InterPrSimpleStatements.h"
 
-#include "ApplicationUtils.h"
 #include "EInterRun.h"
-#include "ERegistry.h"
-#include "FilesAndFoldersUtils.h"
-#include "FormatSettings.h"
 #include "InterCommands.h"
 #include "InterPrBuiltins.h"
 #include "InterPrEval.h"
 #include "InterPrReader.h"
 #include "LibraryItems.h"
-#include "ObjectRegistry.h"
 #include "ScriptHost.h"
 #include "ScriptRuntime.h"
-#include "Tokenizer.h"
+#include "os/ERegistry.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/ObjectRegistry.h"
+#include "text/FormatSettings.h"
+#include "text/Tokenizer.h"
 
 #include <QPoint>
 

@@ -1,7 +1,7 @@
 #include "InterPrStrings.h"
 
 #include "InterPrEval.h"
-#include "Strings.h"
+#include "core/Strings.h"
 
 namespace korvanta {
 

@@ -1,16 +1,16 @@
 #include "InterPrProcedures.h"
 
-#include "ApplicationUtils.h"
 #include "EInterRun.h"
-#include "FilesAndFoldersUtils.h"
 #include "InterPrEval.h"
 #include "InterPrReader.h"
-#include "ObjectRegistry.h"
 #include "Program.h"
 #include "ProgramLibraryList.h"
-#include "ProtocolManager.h"
 #include "ScriptHost.h"
 #include "ScriptRuntime.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/ObjectRegistry.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QFileInfo>
 

@@ -1,13 +1,13 @@
 #include "InterPrProcedures.h"
 
-#include "BaseUtils.h"
 #include "EInterRun.h"
 #include "InterPrEval.h"
 #include "InterPrReader.h"
 #include "Program.h"
 #include "ScriptRuntime.h"
-#include "StringUtils.h"
-#include "Tokenizer.h"
+#include "text/BaseUtils.h"
+#include "text/StringUtils.h"
+#include "text/Tokenizer.h"
 
 namespace korvanta {
 

@@ -1,6 +1,6 @@
 #include "Keywords.h"
 
-#include "Globals.h"
+#include "runtime/Globals.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StoredField.h"
-#include "StreamableCollection.h"
+#include "stream/StoredField.h"
+#include "stream/StreamableCollection.h"
 
 #include <QObject>
 #include <QString>

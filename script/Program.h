@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StoredField.h"
-#include "StreamableClass.h"
+#include "stream/StoredField.h"
+#include "stream/StreamableClass.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "ProgramLibraryList.h"
 
-#include "Globals.h"
 #include "InterPr.h"
 #include "Program.h"
 #include "ScriptRuntime.h"
+#include "runtime/Globals.h"
 
 namespace korvanta {
 

@@ -1,12 +1,12 @@
 #include "ScriptHost.h"
 
-#include "ApplicationUtils.h"
 #include "EInterRun.h"
-#include "Globals.h"
-#include "Logger.h"
-#include "ObjectRegistry.h"
-#include "ProtocolManager.h"
-#include "WindowAutomation.h"
+#include "os/WindowAutomation.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Globals.h"
+#include "runtime/Logger.h"
+#include "runtime/ObjectRegistry.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QCoreApplication>
 #include <QObject>

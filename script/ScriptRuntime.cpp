@@ -1,6 +1,6 @@
 #include "ScriptRuntime.h"
 
-#include "Globals.h"
+#include "runtime/Globals.h"
 
 namespace korvanta {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ERegistry.h"
 #include "InterPr.h"
 #include "Variable.h"
+#include "os/ERegistry.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "SynEditOptions.h"
 
-#include "Globals.h"
 #include "ScriptHost.h"
 #include "SynEdit.h"
+#include "runtime/Globals.h"
 
 namespace korvanta {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StreamableClass.h"
+#include "stream/StreamableClass.h"
 
 // The settings of the code editor in which users write script programs, and their application to
 // editor controls. One instance serves the whole run (SynEditOptions()); the designer's options

@@ -1,12 +1,12 @@
 #include "DBEngine.h"
 
-#include "ApplicationUtils.h"
-#include "Globals.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Globals.h"
 #include "KorvantaClientUtils.h"
-#include "Logger.h"
+#include "runtime/Logger.h"
 #include "OptionsUtils.h"
-#include "ProtocolManager.h"
-#include "ShellManager.h"
+#include "runtime/ProtocolManager.h"
+#include "os/ShellManager.h"
 #include "DBPatient.h"
 #include "WordLists.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AnsiString.h"
 #include "SQLiteAccess.h"
-#include "StreamableClass.h"
+#include "stream/StreamableClass.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 #include <QString>

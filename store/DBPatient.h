@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "IDCollection.h"
 #include "TransferFields_p.h"
 #include "TransferKarteItem.h"
 #include "TransferMedical.h"
 #include "TransferPatient.h"
+#include "stream/IDCollection.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "KarteTreeAdapter.h"
 
 #include "ImageManagerUtils.h"
-#include "VirtualStringTree.h"
+#include "tree/VirtualStringTree.h"
 
 namespace korvanta {
 

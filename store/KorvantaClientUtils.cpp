@@ -1,15 +1,15 @@
 #include "KorvantaClientUtils.h"
 
-#include "ApplicationUtils.h"
-#include "Clock.h"
-#include "ComputerUtils.h"
-#include "DateUtils.h"
 #include "Defines.h"
-#include "Exception.h"
-#include "FilesAndFoldersUtils.h"
-#include "Globals.h"
-#include "ProtocolManager.h"
-#include "SafeFileWrite.h"
+#include "os/ComputerUtils.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "os/SafeFileWrite.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Clock.h"
+#include "runtime/Exception.h"
+#include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
+#include "text/DateUtils.h"
 
 namespace korvanta {
 

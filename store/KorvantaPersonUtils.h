@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "IDCollection.h"
 #include "KorvantaAddressUtils.h"
 #include "KorvantaTelecomUtils.h"
+#include "stream/IDCollection.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "ImageManagerUtils.h"
 #include "KorvantaTypeTable.h"
-#include "StringUtils.h"
+#include "text/StringUtils.h"
 
 namespace korvanta {
 

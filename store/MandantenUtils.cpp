@@ -1,9 +1,9 @@
 #include "MandantenUtils.h"
 
-#include "Globals.h"
 #include "OptionsUtils.h"
-#include "ProtocolManager.h"
-#include "StringUtils.h"
+#include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
+#include "text/StringUtils.h"
 
 namespace korvanta {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AnsiString.h"
 #include "Defines.h"
-#include "StreamableClass.h"
-#include "WStrings.h"
+#include "stream/StreamableClass.h"
+#include "text/AnsiString.h"
+#include "text/WStrings.h"
 
 #include <QObject>
 

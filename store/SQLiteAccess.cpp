@@ -1,6 +1,6 @@
 #include "SQLiteAccess.h"
 
-#include "ProtocolManager.h"
+#include "runtime/ProtocolManager.h"
 
 #include <utility>
 #include <vector>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "SQLiteManager.h"
-#include "SpeicherManager.h"
-#include "StreamableCollection.h"
 #include "Table.h"
 #include "TransferDocument.h"
 #include "TransferPatient.h"
-#include "VTTypes.h"
 #include "ViewDocumentItems.h"
+#include "runtime/SpeicherManager.h"
+#include "stream/StreamableCollection.h"
+#include "tree/VTTypes.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "SQLiteAccess.h"
 
 #include "Defines.h"
-#include "Exception.h"
 #include "MandantenUtils.h"
-#include "ProgressManager.h"
 #include "SQLiteAccess_p.h"
-#include "TypeInfo.h"
+#include "runtime/Exception.h"
+#include "runtime/ProgressManager.h"
+#include "stream/TypeInfo.h"
 
 #include <QFile>
 #include <QRegularExpression>

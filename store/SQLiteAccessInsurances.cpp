@@ -1,8 +1,8 @@
 #include "SQLiteAccess.h"
 
-#include "Exception.h"
 #include "SQLiteAccess_p.h"
-#include "StringUtils.h"
+#include "runtime/Exception.h"
+#include "text/StringUtils.h"
 
 #include <exception>
 

@@ -4,7 +4,7 @@
 
 #include "MandantenUtils.h"
 #include "OptionsUtils.h"
-#include "ProgressManager.h"
+#include "runtime/ProgressManager.h"
 #include "SQLiteAccess_p.h"
 #include "TransferDocument.h"
 #include "TransferKarteItem.h"

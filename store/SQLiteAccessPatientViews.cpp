@@ -1,9 +1,9 @@
 #include "SQLiteAccess.h"
 
 #include "ImageManagerUtils.h"
-#include "ProgressManager.h"
 #include "SQLiteAccess_p.h"
-#include "StringUtils.h"
+#include "runtime/ProgressManager.h"
+#include "text/StringUtils.h"
 
 #include <QHash>
 

@@ -2,9 +2,9 @@
 // created, refreshed, read with everything that hangs on them, and deleted.
 #include "SQLiteAccess.h"
 
-#include "ProgressManager.h"
+#include "runtime/ProgressManager.h"
 #include "SQLiteAccess_p.h"
-#include "StringUtils.h"
+#include "text/StringUtils.h"
 #include "DBPatient.h"
 
 #include <QFileInfo>

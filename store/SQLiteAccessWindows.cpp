@@ -2,14 +2,14 @@
 // korvanta_store_gui, so the service, which links the store, never links widgets.
 #include "SQLiteAccess.h"
 
-#include "ComboBox.h"
 #include "ImageManagerUtils.h"
 #include "ProgramImageList.h"
-#include "ProtocolManager.h"
-#include "Strings.h"
 #include "TvSearchEdit.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
+#include "core/Strings.h"
+#include "runtime/ProtocolManager.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "widgets/ComboBox.h"
 
 namespace korvanta {
 

@@ -2,12 +2,12 @@
 
 // Helpers shared by the row operations of the patient store.
 
-#include "AnsiString.h"
-#include "Clock.h"
-#include "DateUtils.h"
-#include "Exception.h"
-#include "Logger.h"
-#include "ProtocolManager.h"
+#include "runtime/Clock.h"
+#include "runtime/Exception.h"
+#include "runtime/Logger.h"
+#include "runtime/ProtocolManager.h"
+#include "text/AnsiString.h"
+#include "text/DateUtils.h"
 
 #include <QString>
 #include <QStringList>

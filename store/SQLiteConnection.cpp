@@ -1,7 +1,7 @@
 #include "SQLiteConnection.h"
 
-#include "AnsiString.h"
-#include "SafeFileWrite.h"
+#include "os/SafeFileWrite.h"
+#include "text/AnsiString.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "SQLiteManager.h"
 
-#include "Logger.h"
-#include "ProgressManager.h"
-#include "ProtocolManager.h"
 #include "Table.h"
-#include "TypeInfo.h"
+#include "runtime/Logger.h"
+#include "runtime/ProgressManager.h"
+#include "runtime/ProtocolManager.h"
+#include "stream/TypeInfo.h"
 
 #include <QThread>
 

@@ -2,7 +2,7 @@
 
 #include "SQLiteConnection.h"
 #include "SQLiteQuery.h"
-#include "SpeicherManager.h"
+#include "runtime/SpeicherManager.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Exception.h"
 #include "SQLiteConnection.h"
+#include "runtime/Exception.h"
 
 #include <QHash>
 #include <QString>

@@ -1,17 +1,17 @@
 #include "SQLiteViewer.h"
 
-#include "AnsiString.h"
 #include "Defines.h"
-#include "Exception.h"
 #include "FileRegistry.h"
-#include "ProtocolManager.h"
 #include "RightsUtils.h"
 #include "SQLSyntaxHighlighter.h"
 #include "SQLiteManager.h"
 #include "SQLiteQuery.h"
 #include "SQLiteQueryModel.h"
-#include "SafeFileWrite.h"
-#include "ShellManager.h"
+#include "os/SafeFileWrite.h"
+#include "os/ShellManager.h"
+#include "runtime/Exception.h"
+#include "runtime/ProtocolManager.h"
+#include "text/AnsiString.h"
 
 #include <QAction>
 #include <QComboBox>

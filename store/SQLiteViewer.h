@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CustomForm.h"
+#include "forms/CustomForm.h"
 
 #include <QPointer>
 

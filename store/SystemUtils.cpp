@@ -1,9 +1,9 @@
 #include "SystemUtils.h"
 
-#include "FilesAndFoldersUtils.h"
-#include "Globals.h"
 #include "KorvantaClientUtils.h"
-#include "ProtocolManager.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QFileInfo>
 

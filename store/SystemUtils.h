@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "CryptUtils.h"
-#include "StreamableClass.h"
+#include "stream/CryptUtils.h"
+#include "stream/StreamableClass.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 

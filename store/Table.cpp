@@ -1,6 +1,6 @@
 #include "Table.h"
 
-#include "ProtocolManager.h"
+#include "runtime/ProtocolManager.h"
 
 namespace korvanta {
 

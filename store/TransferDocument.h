@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "StreamableClass.h"
 #include "TransferFields_p.h"
 #include "TransferPatient.h"
+#include "stream/StreamableClass.h"
+#include "text/AnsiString.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StoredField.h"
+#include "stream/StoredField.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "TransferKarteItem.h"
 
-#include "DateUtils.h"
-#include "StringUtils.h"
+#include "text/DateUtils.h"
+#include "text/StringUtils.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "IDCollection.h"
 #include "TransferFields_p.h"
+#include "stream/IDCollection.h"
 
-#include "AnsiString.h"
+#include "text/AnsiString.h"
 #include <QObject>
 
 namespace korvanta {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DBCollection.h"
 #include "TransferFields_p.h"
+#include "stream/DBCollection.h"
 
-#include "AnsiString.h"
+#include "text/AnsiString.h"
 #include <QObject>
 
 // The network's medical values of a patient: laboratory values, medications, diagnoses and fee

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "StreamableCollection.h"
 #include "TransferFields_p.h"
+#include "stream/StreamableCollection.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 

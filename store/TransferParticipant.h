@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "StreamableCollection.h"
 #include "TransferFields_p.h"
 #include "TransferNetwork.h"
+#include "stream/StreamableCollection.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 

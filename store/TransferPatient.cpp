@@ -1,6 +1,6 @@
 #include "TransferPatient.h"
 
-#include "DateUtils.h"
+#include "text/DateUtils.h"
 
 namespace korvanta {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "StreamableClass.h"
-#include "StreamableCollection.h"
 #include "TransferKarteItem.h"
 #include "TransferMedical.h"
 #include "TransferNetwork.h"
 #include "TransferParticipant.h"
+#include "stream/StreamableClass.h"
+#include "stream/StreamableCollection.h"
+#include "text/AnsiString.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #include "TransferQuartal.h"
 
-#include "Clock.h"
-#include "DateUtils.h"
+#include "runtime/Clock.h"
+#include "text/DateUtils.h"
 
 namespace korvanta {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AnsiString.h"
 #include "DBPatient.h"
-#include "StreamableClass.h"
 #include "TransferDocument.h"
 #include "TransferFields_p.h"
+#include "stream/StreamableClass.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "BinaryGrid.h"
-#include "IDCollection.h"
+#include "stream/BinaryGrid.h"
+#include "stream/IDCollection.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 

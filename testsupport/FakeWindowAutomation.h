@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowAutomation.h"
+#include "os/WindowAutomation.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "TestHelpers.h"
 
-#include "DateUtils.h"
-#include "SpeicherManager.h"
+#include "runtime/SpeicherManager.h"
+#include "text/DateUtils.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "Globals.h"
+#include "runtime/Globals.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "ActionButtons.h"
-#include "ActionLink.h"
-#include "BitBtn.h"
-#include "Component.h"
+#include "core/Component.h"
+#include "menus/ActionLink.h"
+#include "widgets/BitBtn.h"
 
 #include <QPushButton>
 

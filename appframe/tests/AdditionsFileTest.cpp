@@ -2,13 +2,13 @@
 // passed over, when the file goes, and what a broken file does.
 
 #include "ActionItemsUtils.h"
-#include "DateUtils.h"
 #include "FakeClock.h"
 #include "MenuItemsUtils.h"
-#include "ShellManager.h"
 #include "ShortCutItemsUtils.h"
 #include "TestHelpers.h"
-#include "WMisc.h"
+#include "os/ShellManager.h"
+#include "text/DateUtils.h"
+#include "text/WMisc.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "ApplicationFonts.h"
 
-#include "Font.h"
+#include "core/Font.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // The background-picture cache by file name and the colour behind rounded controls.
 #include "BackgroundImages.h"
 
-#include "Bitmap.h"
-#include "CustomForm.h"
-#include "Panel.h"
-#include "VirtualStringTree.h"
+#include "drawing/Bitmap.h"
+#include "forms/CustomForm.h"
+#include "tree/VirtualStringTree.h"
+#include "widgets/Panel.h"
 
 #include <QImage>
 #include <QTabWidget>

@@ -1,6 +1,6 @@
 #include "BitBtnEx.h"
 
-#include "ImageList.h"
+#include "drawing/ImageList.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "CalendarManager.h"
 
-#include "DateUtils.h"
 #include "WordLists.h"
+#include "text/DateUtils.h"
 
 #include <QBuffer>
 #include <QDate>

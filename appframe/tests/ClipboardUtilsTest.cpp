@@ -1,6 +1,6 @@
 #include "ClipboardUtils.h"
 #include "TestHelpers.h"
-#include "WindowMessages.h"
+#include "runtime/WindowMessages.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

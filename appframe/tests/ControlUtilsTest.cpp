@@ -1,16 +1,16 @@
 #include "ControlUtils.h"
 
-#include "CheckBox.h"
-#include "ComboBox.h"
-#include "CustomEdit.h"
-#include "DateTimePicker.h"
-#include "DateUtils.h"
-#include "ListBox.h"
-#include "Memo.h"
-#include "RadioGroup.h"
-#include "ShellManager.h"
-#include "Strings.h"
 #include "TestHelpers.h"
+#include "core/Strings.h"
+#include "os/ShellManager.h"
+#include "text/DateUtils.h"
+#include "widgets/CheckBox.h"
+#include "widgets/ComboBox.h"
+#include "widgets/CustomEdit.h"
+#include "widgets/DateTimePicker.h"
+#include "widgets/ListBox.h"
+#include "widgets/Memo.h"
+#include "widgets/RadioGroup.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "DialogManager.h"
 #include "ActionUtils.h"
-#include "CustomEdit.h"
-#include "Label.h"
 #include "Password.h"
 #include "WordLists.h"
+#include "widgets/CustomEdit.h"
+#include "widgets/Label.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "ExtraMenuItemsUtils.h"
 #include "EventHandlerUtils.h"
-#include "VirtualStringTree.h"
+#include "tree/VirtualStringTree.h"
 
 #include <QApplication>
 #include <QLineEdit>

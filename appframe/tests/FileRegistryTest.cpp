@@ -1,11 +1,11 @@
 #include "FileRegistry.h"
 
 #include "ActionUtils.h"
-#include "ApplicationUtils.h"
-#include "ComputerUtils.h"
-#include "CustomForm.h"
 #include "ReportRecorder.h"
 #include "TestHelpers.h"
+#include "forms/CustomForm.h"
+#include "os/ComputerUtils.h"
+#include "runtime/ApplicationUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,12 +2,12 @@
 
 #include "ActionUtils.h"
 #include "ApplicationFonts.h"
-#include "ApplicationUtils.h"
-#include "CustomForm.h"
 #include "TestHelpers.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "forms/CustomForm.h"
+#include "runtime/ApplicationUtils.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 #include "FolderLayout.h"
-#include "ApplicationUtils.h"
 #include "Defines.h"
-#include "ProtocolManager.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/ProtocolManager.h"
 
 #include "TestHelpers.h"
 

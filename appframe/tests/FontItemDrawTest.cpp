@@ -1,9 +1,9 @@
 #include "FontItem.h"
 
-#include "BaseUtils.h"
-#include "Brush.h"
-#include "Canvas.h"
-#include "Font.h"
+#include "core/Font.h"
+#include "drawing/Brush.h"
+#include "drawing/Canvas.h"
+#include "text/BaseUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "FormatText.h"
-#include "FormatSettings.h"
+#include "text/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "ImageManagerUtils.h"
 
-#include "ApplicationUtils.h"
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "ImageList.h"
-#include "ShellManager.h"
 #include "TestHelpers.h"
+#include "drawing/Bitmap.h"
+#include "drawing/Canvas.h"
+#include "drawing/ImageList.h"
+#include "os/ShellManager.h"
+#include "runtime/ApplicationUtils.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,14 +3,14 @@
 
 #include "ItemTables.h"
 #include "ActionItemsUtils.h"
-#include "Color.h"
-#include "Font.h"
-#include "Logger.h"
 #include "MenuItemsUtils.h"
 #include "ReportRecorder.h"
 #include "ShortCutItemsUtils.h"
 #include "TestHelpers.h"
 #include "ToolBarItemsUtils.h"
+#include "core/Color.h"
+#include "core/Font.h"
+#include "runtime/Logger.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>

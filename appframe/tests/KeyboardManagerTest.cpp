@@ -1,13 +1,13 @@
 #include "KeyboardManager.h"
-#include "Application.h"
-#include "CustomEdit.h"
-#include "CustomForm.h"
 #include "FormManager.h"
-#include "PageControl.h"
-#include "TabSheet.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "forms/Application.h"
+#include "forms/CustomForm.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
+#include "widgets/CustomEdit.h"
+#include "widgets/PageControl.h"
+#include "widgets/TabSheet.h"
 
 #include <QApplication>
 #include <QClipboard>

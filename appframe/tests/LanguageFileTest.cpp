@@ -1,7 +1,7 @@
 #include "Languages.h"
-#include "ProtocolManager.h"
 #include "ReportRecorder.h"
 #include "TestHelpers.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QBuffer>
 #include <QDir>

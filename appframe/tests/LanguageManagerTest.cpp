@@ -1,8 +1,8 @@
 #include "LanguageManager.h"
-#include "DateUtils.h"
-#include "StringUtils.h"
 #include "TestHelpers.h"
 #include "WordLists.h"
+#include "text/DateUtils.h"
+#include "text/StringUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "ApplicationUtils.h"
-#include "DateUtils.h"
 #include "FakeClock.h"
 #include "Languages.h"
-#include "StringUtils.h"
 #include "TestHelpers.h"
 #include "WordLists.h"
+#include "runtime/ApplicationUtils.h"
+#include "text/DateUtils.h"
+#include "text/StringUtils.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "Languages.h"
-#include "Exception.h"
-#include "StringUtils.h"
+#include "runtime/Exception.h"
+#include "text/StringUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "MemIniFile.h"
 
-#include "FormatSettings.h"
 #include "TestHelpers.h"
+#include "text/FormatSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "MenuManagerUtils.h"
 #include "ActionUtils.h"
-#include "Canvas.h"
 #include "ClipboardUtils.h"
-#include "ColorConvert.h"
-#include "ComboBox.h"
-#include "CustomImageList.h"
-#include "Exception.h"
 #include "ImageManagerUtils.h"
-#include "MenuView.h"
+#include "drawing/Canvas.h"
+#include "drawing/ColorConvert.h"
+#include "drawing/CustomImageList.h"
+#include "menus/MenuView.h"
+#include "runtime/Exception.h"
+#include "widgets/ComboBox.h"
 
 #include <QApplication>
 #include <QComboBox>

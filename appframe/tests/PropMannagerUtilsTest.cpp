@@ -1,11 +1,11 @@
 #include "PropMannagerUtils.h"
 
-#include "Exception.h"
-#include "Font.h"
-#include "FormatSettings.h"
-#include "Label.h"
-#include "TypeInfo.h"
-#include "VclEnums.h"
+#include "core/Font.h"
+#include "core/VclEnums.h"
+#include "runtime/Exception.h"
+#include "stream/TypeInfo.h"
+#include "text/FormatSettings.h"
+#include "widgets/Label.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "FakeClock.h"
-#include "ProtocolManager.h"
+#include "runtime/ProtocolManager.h"
 #include "ProtocolReceiver.h"
 #include "TestHelpers.h"
 

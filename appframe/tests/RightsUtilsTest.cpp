@@ -1,7 +1,7 @@
 #include "RightsUtils.h"
 
 #include "ImageManagerUtils.h"
-#include "TypeInfo.h"
+#include "stream/TypeInfo.h"
 
 #include <gtest/gtest.h>
 

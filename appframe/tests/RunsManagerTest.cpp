@@ -1,9 +1,9 @@
 #include "RunsManager.h"
 
 #include "FakeClock.h"
-#include "FormatSettings.h"
 #include "ReportRecorder.h"
 #include "TestHelpers.h"
+#include "text/FormatSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "ScreenManager.h"
-#include "Application.h"
-#include "CustomForm.h"
 #include "DialogManager.h"
-#include "SizeConstraints.h"
+#include "core/SizeConstraints.h"
+#include "forms/Application.h"
+#include "forms/CustomForm.h"
 
 #include <QApplication>
 #include <QInputDialog>

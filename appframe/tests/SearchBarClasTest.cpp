@@ -3,15 +3,15 @@
 // its stored forms, and the search over a form's edits.
 #include "SearchBarClas.h"
 
-#include "Action.h"
-#include "BaseUtils.h"
-#include "CustomForm.h"
 #include "FileRegistry.h"
-#include "FormatSettings.h"
-#include "Panel.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "core/Action.h"
+#include "forms/CustomForm.h"
+#include "text/BaseUtils.h"
+#include "text/FormatSettings.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
+#include "widgets/Panel.h"
 
 #include <QAbstractItemView>
 #include <QBuffer>

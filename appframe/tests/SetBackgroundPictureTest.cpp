@@ -3,11 +3,11 @@
 #include "SetBackgroundPicture.h"
 
 #include "ActionUtils.h"
-#include "ApplicationUtils.h"
 #include "FileRegistry.h"
-#include "Image.h"
-#include "Picture.h"
-#include "VirtualStringTree.h"
+#include "drawing/Picture.h"
+#include "runtime/ApplicationUtils.h"
+#include "tree/VirtualStringTree.h"
+#include "widgets/Image.h"
 
 #include <QDir>
 #include <QImage>

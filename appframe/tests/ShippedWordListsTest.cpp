@@ -1,11 +1,11 @@
 // The program's own word lists (appframe/languages): the numbers the code cites have German texts,
 // and the build puts the files where the programs look for them.
 
-#include "DateUtils.h"
 #include "LanguageManager.h"
-#include "StringUtils.h"
 #include "TestHelpers.h"
 #include "WordLists.h"
+#include "text/DateUtils.h"
+#include "text/StringUtils.h"
 
 #include <QDir>
 #include <QDirIterator>

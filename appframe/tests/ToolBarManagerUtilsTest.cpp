@@ -1,15 +1,15 @@
 #include "ToolBarManagerUtils.h"
 
-#include "Action.h"
 #include "ActionItemsUtils.h"
-#include "Color.h"
-#include "CustomForm.h"
-#include "Font.h"
-#include "GraficUtils.h"
-#include "ImageList.h"
-#include "PaintBox.h"
-#include "Panel.h"
 #include "ToolBarItemsUtils.h"
+#include "core/Action.h"
+#include "core/Color.h"
+#include "core/Font.h"
+#include "drawing/GraficUtils.h"
+#include "drawing/ImageList.h"
+#include "forms/CustomForm.h"
+#include "widgets/PaintBox.h"
+#include "widgets/Panel.h"
 
 #include <gtest/gtest.h>
 

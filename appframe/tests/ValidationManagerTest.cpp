@@ -1,9 +1,9 @@
 #include "ValidationManager.h"
-#include "CustomEdit.h"
-#include "CustomForm.h"
-#include "PageControl.h"
-#include "Panel.h"
-#include "TabSheet.h"
+#include "forms/CustomForm.h"
+#include "widgets/CustomEdit.h"
+#include "widgets/PageControl.h"
+#include "widgets/Panel.h"
+#include "widgets/TabSheet.h"
 
 #include <QApplication>
 #include <QLineEdit>

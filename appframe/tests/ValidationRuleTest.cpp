@@ -1,5 +1,5 @@
 #include "ValidationRule.h"
-#include "DateUtils.h"
+#include "text/DateUtils.h"
 
 #include <QBuffer>
 #include <QDir>

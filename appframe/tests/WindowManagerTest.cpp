@@ -1,5 +1,5 @@
 #include "WindowManager.h"
-#include "ShellManager.h"
+#include "os/ShellManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,17 +2,17 @@
 // (probed on each row's last pixel row), the switches, the colour choice and the sub-menu.
 #include "ZeitsprungUtils.h"
 
-#include "Action.h"
-#include "ActionList.h"
 #include "ActionUtils.h"
-#include "DateUtils.h"
 #include "EventHandlerUtils.h"
-#include "Keys.h"
-#include "MenuItem.h"
-#include "PopupMenu.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "core/Action.h"
+#include "core/ActionList.h"
+#include "core/Keys.h"
+#include "core/MenuItem.h"
+#include "core/PopupMenu.h"
+#include "text/DateUtils.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Clock.h"
 #include "FakeClock.h"
 #include "ShownFormTest.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "runtime/Clock.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QHash>
 #include <QStringList>

@@ -6,9 +6,9 @@
 #include "PickRTF.h"
 #include "PickTV.h"
 #include "ShownFormTest.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QTest>
 

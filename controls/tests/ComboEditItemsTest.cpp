@@ -1,11 +1,11 @@
 // The combo edit's item lines and selection without a window: fields, lookups, the text of a pick,
 // silent fills and the date lists, as tables of the cases the edit relies on.
 #include "ComboEditItems.h"
-#include "DateUtils.h"
-#include "Exception.h"
 #include "FakeClock.h"
-#include "FormatSettings.h"
-#include "ObjectRegistry.h"
+#include "runtime/Exception.h"
+#include "runtime/ObjectRegistry.h"
+#include "text/DateUtils.h"
+#include "text/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // growth and the change veto, names, the XML and stream forms against hand-written documents.
 #include "CustomUserColumnFields.h"
 #include "ReportRecorder.h"
-#include "XMLLib.h"
+#include "xml/XMLLib.h"
 
 #include <gtest/gtest.h>
 

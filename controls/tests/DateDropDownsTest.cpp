@@ -1,21 +1,21 @@
 // The date edit with its drop-down calendar, the cell date picker on a tree, and the file and
 // folder edits, on shown forms (offscreen) with a fake clock and counted beeps.
-#include "BaseUtils.h"
 #include "ComboMonthCalender.h"
 #include "ControlUtils.h"
-#include "CustomForm.h"
 #include "DateTimeEdit.h"
-#include "DateUtils.h"
 #include "DropDownEdit.h"
 #include "FakeClock.h"
-#include "FormatSettings.h"
-#include "Logger.h"
 #include "PickDP.h"
 #include "ShownFormTest.h"
 #include "TestHelpers.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "forms/CustomForm.h"
+#include "runtime/Logger.h"
+#include "text/BaseUtils.h"
+#include "text/DateUtils.h"
+#include "text/FormatSettings.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QCalendarWidget>
 #include <QScopeGuard>

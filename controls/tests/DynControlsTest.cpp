@@ -2,10 +2,10 @@
 // handler writes back into the bound object's property, per control class.
 #include "DynControlsUtils.h"
 
-#include "DateUtils.h"
 #include "FakeClock.h"
-#include "ShellManager.h"
 #include "ShownFormTest.h"
+#include "os/ShellManager.h"
+#include "text/DateUtils.h"
 
 #include <QScopeGuard>
 #include <QVariant>

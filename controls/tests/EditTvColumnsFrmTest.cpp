@@ -1,22 +1,22 @@
 #include "EditTvColumnsFrm.h"
 
-#include "CustomEdit.h"
 #include "Farbauswahl.h"
+#include "widgets/CustomEdit.h"
 
-#include "ApplicationUtils.h"
-#include "CheckBox.h"
 #include "ColorPickPanel.h"
 #include "FileRegistry.h"
-#include "GroupBox.h"
 #include "MySpinEdit.h"
 #include "NamedTree.h"
-#include "PageControl.h"
 #include "SetBackgroundPicture.h"
 #include "TVExport.h"
 #include "TVJobs.h"
 #include "TreeCheckBoxClick.h"
 #include "WindowsManager.h"
 #include "ZeitsprungUtils.h"
+#include "runtime/ApplicationUtils.h"
+#include "widgets/CheckBox.h"
+#include "widgets/GroupBox.h"
+#include "widgets/PageControl.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "ExcelHlp.h"
 
-#include "Exception.h"
+#include "runtime/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,20 @@
 // The money and spin edits, the framed edits, the colour panel: typing, leaving, stepping and
 // their beeps, on a shown form (offscreen).
-#include "BaseUtils.h"
-#include "Button.h"
 #include "CheckBoxEx.h"
-#include "ColorConvert.h"
 #include "ColorPickPanel.h"
 #include "Currency.h"
-#include "CustomForm.h"
 #include "EventHandlerUtils.h"
-#include "FormatSettings.h"
-#include "Label.h"
 #include "MySpinEdit.h"
 #include "RoundControlManager.h"
 #include "ShownFormTest.h"
-#include "Timer.h"
 #include "XEEdit.h"
+#include "core/Timer.h"
+#include "drawing/ColorConvert.h"
+#include "forms/CustomForm.h"
+#include "text/BaseUtils.h"
+#include "text/FormatSettings.h"
+#include "widgets/Button.h"
+#include "widgets/Label.h"
 
 #include <QApplication>
 #include <QClipboard>

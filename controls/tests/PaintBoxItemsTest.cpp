@@ -1,13 +1,13 @@
 // The painted button bar: layout of buttons and dividers, closing gaps, dragging, which clicks fire,
 // the action link, and the painted divider and checked frame (pixel probes).
 #include "PaintBoxItems.h"
-#include "Action.h"
 #include "ActionUtils.h"
-#include "ColorConvert.h"
-#include "ImageList.h"
 #include "PaintBoxButton.h"
-#include "Panel.h"
 #include "ShownFormTest.h"
+#include "core/Action.h"
+#include "drawing/ColorConvert.h"
+#include "drawing/ImageList.h"
+#include "widgets/Panel.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -2,8 +2,6 @@
 // down and collapses, its settings, printing, the edit dialog, and pickers leaving in any order.
 #include "PickChart.h"
 #include "ActionUtils.h"
-#include "ApplicationUtils.h"
-#include "CheckBox.h"
 #include "ColorPickPanel.h"
 #include "Currency.h"
 #include "FakeClock.h"
@@ -11,9 +9,11 @@
 #include "PickChartEdit.h"
 #include "PickDP.h"
 #include "ShownFormTest.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "runtime/ApplicationUtils.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
+#include "widgets/CheckBox.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,9 +2,9 @@
 // OnNewText under the window's answers, and what reaches the window's own key handler.
 #include "PickCheckTv.h"
 #include "ShownFormTest.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 // The tree pick form on a shown form (offscreen): how it opens on a host cell, what a pick or a
 // check hands back through the host's OnNewText, tree mode, refusals and a dead form.
 #include "PickTV.h"
-#include "Action.h"
-#include "ActionList.h"
 #include "CellPickerHostTest.h"
-#include "ShellManager.h"
 #include "ShippedLibraryWords.h"
 #include "TreeCheckBoxClick.h"
+#include "core/Action.h"
+#include "core/ActionList.h"
+#include "os/ShellManager.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>

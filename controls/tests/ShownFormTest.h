@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BaseUtils.h"
-#include "CustomForm.h"
-#include "FormatSettings.h"
+#include "forms/CustomForm.h"
+#include "text/BaseUtils.h"
+#include "text/FormatSettings.h"
 
 #include <QTest>
 

@@ -1,19 +1,19 @@
 #include "TVExport.h"
 
 #include "ActionUtils.h"
-#include "ApplicationUtils.h"
-#include "CheckBox.h"
-#include "CustomEdit.h"
 #include "DropDownEdit.h"
 #include "FileRegistry.h"
-#include "FormatSettings.h"
-#include "PageControl.h"
-#include "ShellManager.h"
 #include "TestHelpers.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
 #include "XlsxReadBack.h"
+#include "os/ShellManager.h"
+#include "runtime/ApplicationUtils.h"
+#include "text/FormatSettings.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
+#include "widgets/CheckBox.h"
+#include "widgets/CustomEdit.h"
+#include "widgets/PageControl.h"
 
 #include <QDir>
 #include <QFile>

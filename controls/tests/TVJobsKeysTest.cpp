@@ -1,9 +1,9 @@
 #include "ClipboardUtils.h"
-#include "Keys.h"
 #include "NamedTree.h"
-#include "SetFocusedAfterEditLink.h"
 #include "TVJobs.h"
-#include "VTEdit.h"
+#include "core/Keys.h"
+#include "tree/SetFocusedAfterEditLink.h"
+#include "tree/VTEdit.h"
 
 #include <QApplication>
 #include <QTest>

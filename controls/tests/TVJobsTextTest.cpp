@@ -1,6 +1,6 @@
 #include "NamedTree.h"
-#include "PopupMenu.h"
 #include "TVJobs.h"
+#include "core/PopupMenu.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VirtualStringTree.h"
+#include "tree/VirtualStringTree.h"
 
 #include <QStyle>
 #include <QTest>

@@ -1,10 +1,10 @@
 #include "TvColumnsMenu.h"
 #include "EventHandlerUtils.h"
-#include "MenuItem.h"
 #include "NamedTree.h"
-#include "PopupMenu.h"
 #include "ShippedLibraryWords.h"
 #include "TVJobs.h"
+#include "core/MenuItem.h"
+#include "core/PopupMenu.h"
 
 #include <QHeaderView>
 #include <QTest>

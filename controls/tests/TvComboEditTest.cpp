@@ -2,15 +2,15 @@
 // keys, wheel and button, and its drop-down pick list with check mode, extra columns and closing.
 #include "TvComboEdit.h"
 #include "ControlUtils.h"
-#include "CustomForm.h"
 #include "FakeClock.h"
 #include "FontNamesEdit.h"
 #include "ShownFormTest.h"
 #include "TVJobs.h"
 #include "TreeCheckBoxClick.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "forms/CustomForm.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,12 +1,12 @@
 // The search edit over a grid on a shown form (offscreen): the three ways of searching, the
 // timers, taking a row, check mode, Tab, the list's placement and its sorting.
 #include "TvSearchEdit.h"
-#include "ObjectRegistry.h"
-#include "Screen.h"
 #include "ShownFormTest.h"
-#include "Timer.h"
-#include "VirtualKey.h"
-#include "VirtualStringTree.h"
+#include "core/Timer.h"
+#include "forms/Screen.h"
+#include "os/VirtualKey.h"
+#include "runtime/ObjectRegistry.h"
+#include "tree/VirtualStringTree.h"
 
 #include <QTest>
 

@@ -2,11 +2,11 @@
 // preselection from ClickText, checking with Ctrl, picking, placement and the background picture.
 #include "TvSpeedButton.h"
 #include "FakeClock.h"
-#include "ShellManager.h"
 #include "ShownFormTest.h"
 #include "TVJobs.h"
 #include "TreeCheckBoxClick.h"
-#include "VirtualStringTree.h"
+#include "os/ShellManager.h"
+#include "tree/VirtualStringTree.h"
 
 #include <QFile>
 #include <QGuiApplication>

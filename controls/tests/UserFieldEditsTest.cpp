@@ -1,6 +1,6 @@
 // The key handler the user-form model gives the edits of user column fields, on real edits.
-#include "CustomEdit.h"
 #include "CustomUserColumnFields.h"
+#include "widgets/CustomEdit.h"
 
 #include <gtest/gtest.h>
 

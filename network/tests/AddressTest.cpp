@@ -1,6 +1,6 @@
 #include "LocalBindingsUtils.h"
-#include "TCPIPUtils.h"
 #include "WSAManagerUtils.h"
+#include "os/TCPIPUtils.h"
 
 #include <QAbstractSocket>
 

@@ -1,17 +1,17 @@
 // The connector's own requests as they go on the wire, its answer to the directory requests, the
 // directory parsers and the masking debug dump.
-#include "ApplicationUtils.h"
-#include "DateUtils.h"
 #include "FakeClock.h"
 #include "KorvantaConnector.h"
 #include "KorvantaConst.h"
 #include "KorvantaDebugDump.h"
 #include "KorvantaNetworkUtils.h"
 #include "KorvantaParticipantsUtils.h"
-#include "ProtocolManager.h"
 #include "ReportRecorder.h"
 #include "TestHelpers.h"
-#include "XMLLib.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/ProtocolManager.h"
+#include "text/DateUtils.h"
+#include "xml/XMLLib.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 #include "KorvantaConnector.h"
 #include "KorvantaConst.h"
 #include "TestHelpers.h"
-#include "XMLLib.h"
+#include "xml/XMLLib.h"
 
 #include <QRegularExpression>
 

@@ -3,9 +3,6 @@
 // which stores nothing the publisher did not sign.
 #include "KorvantaInterface.h"
 
-#include "ApplicationManager.h"
-#include "ApplicationUtils.h"
-#include "DateUtils.h"
 #include "ForeignUpdateFiles.h"
 #include "ForeignUpdateManifest.h"
 #include "InterfaceFixture.h"
@@ -14,7 +11,10 @@
 #include "KorvantaXMLManager.h"
 #include "PracticeServerProcess.h"
 #include "UpdateSigner.h"
-#include "XMLLib.h"
+#include "runtime/ApplicationManager.h"
+#include "runtime/ApplicationUtils.h"
+#include "text/DateUtils.h"
+#include "xml/XMLLib.h"
 
 #include <QDateTime>
 #include <QDir>

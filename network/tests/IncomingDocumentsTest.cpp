@@ -13,7 +13,7 @@
 #include "PracticeServerProcess.h"
 #include "TransferDocument.h"
 #include "TransferParticipant.h"
-#include "XMLLib.h"
+#include "xml/XMLLib.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -1,7 +1,6 @@
 // The connector against the stand-in practice server on loopback: what it sends on connecting,
 // how answers find their requests, events and foreign messages, the reconnect and the cache.
 #include "KorvantaConnector.h"
-#include "DateUtils.h"
 #include "FakeClock.h"
 #include "IndyClientSocketManager.h"
 #include "KorvantaConst.h"
@@ -11,7 +10,8 @@
 #include "PracticeServerProcess.h"
 #include "ReportRecorder.h"
 #include "TestHelpers.h"
-#include "XMLLib.h"
+#include "text/DateUtils.h"
+#include "xml/XMLLib.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "KorvantaParticipantsUtils.h"
 #include "PracticeServerProcess.h"
 #include "SQLiteAccess.h"
-#include "XMLLib.h"
+#include "xml/XMLLib.h"
 
 #include <QtEndian>
 

@@ -9,7 +9,7 @@
 #include "KorvantaParticipantsUtils.h"
 #include "TransferDocument.h"
 #include "TransferMail.h"
-#include "XMLLib.h"
+#include "xml/XMLLib.h"
 
 #include <QRegularExpression>
 

@@ -1,12 +1,12 @@
 // The stand-in practice server's answers, through the client's own socket manager and envelope on
 // loopback, against the fixtures in tools/practiceserver/data.
-#include "Base64Codec.h"
 #include "IndyClientSocketManager.h"
 #include "KorvantaConnector.h"
 #include "KorvantaConst.h"
 #include "PracticeServerProcess.h"
 #include "TestHelpers.h"
-#include "XMLLib.h"
+#include "text/Base64Codec.h"
+#include "xml/XMLLib.h"
 
 #include <QDir>
 #include <QProcess>

@@ -15,8 +15,8 @@
 #include "TransferParticipant.h"
 #include "TransferPatient.h"
 #include "TransferQuartal.h"
-#include "TypeInfo.h"
 #include "VorschauDokument.h"
+#include "stream/TypeInfo.h"
 
 #include <QStringList>
 

@@ -5,14 +5,14 @@
 
 #include "ArchivManager.h"
 #include "BDTDatei.h"
-#include "FilesAndFoldersUtils.h"
 #include "InterfaceFixture.h"
 #include "KorvantaConnector.h"
 #include "KorvantaParticipantsUtils.h"
 #include "PracticeServer.h"
 #include "PracticeServerProcess.h"
 #include "TransferDocument.h"
-#include "WMisc.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "text/WMisc.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

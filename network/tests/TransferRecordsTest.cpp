@@ -1,11 +1,11 @@
 #include "DBPatient.h"
 #include "FakeClock.h"
 #include "KorvantaClasses.h"
-#include "Logger.h"
 #include "TestHelpers.h"
 #include "TransferDocument.h"
 #include "TransferMail.h"
 #include "TransferQuartal.h"
+#include "runtime/Logger.h"
 
 #include <QBuffer>
 #include <QRegularExpression>

@@ -3,9 +3,9 @@
 // A string tree of named nodes for the tree tests: each node carries a name, shown in the first
 // column, and three numbers, shown in the others and compared by column when sorting.
 
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,12 +1,12 @@
 // The xDT model: line form, records, the character-code switch, header-only reading, the
 // record-by-record readers, counts and the typed field values.
 #include "BDTDatei.h"
-#include "DateUtils.h"
-#include "Exception.h"
 #include "FakeClock.h"
 #include "ReportRecorder.h"
 #include "TestHelpers.h"
 #include "XDTDump.h"
+#include "runtime/Exception.h"
+#include "text/DateUtils.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // The xDT dictionary: names and types of fields and records, quarter codes, postcode and street
 // splitting, sex numbers, and the practice number of a billing file.
 #include "BDTManager.h"
-#include "DateUtils.h"
 #include "ReportRecorder.h"
 #include "TestHelpers.h"
+#include "text/DateUtils.h"
 
 #include <QTemporaryDir>
 

@@ -2,11 +2,11 @@
 #include "BDTDatei.h"
 #include "BDT_Statistik.h"
 #include "BillingFileGenerator.h"
-#include "DateUtils.h"
 #include "ReportRecorder.h"
 #include "StatistikDump.h"
 #include "StatistikReferenz.h"
 #include "TestHelpers.h"
+#include "text/DateUtils.h"
 
 #include <QTemporaryDir>
 

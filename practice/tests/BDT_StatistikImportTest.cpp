@@ -1,12 +1,12 @@
 // The billing statistics filled from practice systems' CSV exports and from quarter transfer files.
 #include "BDT_Statistik.h"
-#include "DateUtils.h"
-#include "ProgressManager.h"
 #include "ReportRecorder.h"
-#include "ShellManager.h"
 #include "StatistikDump.h"
 #include "TestHelpers.h"
 #include "TransferQuartal.h"
+#include "os/ShellManager.h"
+#include "runtime/ProgressManager.h"
+#include "text/DateUtils.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -4,11 +4,11 @@
 #include "BDT_Statistik.h"
 #include "BDTDatei.h"
 #include "BillingFileGenerator.h"
-#include "FormatSettings.h"
 #include "ReportRecorder.h"
 #include "StatistikDump.h"
 #include "StatistikReferenz.h"
 #include "TestHelpers.h"
+#include "text/FormatSettings.h"
 
 #include <QSet>
 #include <QTemporaryDir>

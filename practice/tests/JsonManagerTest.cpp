@@ -1,7 +1,7 @@
 // Dates and date-times in the text forms of JSON data.
 #include "JsonManager.h"
-#include "DateUtils.h"
 #include "ReportRecorder.h"
+#include "text/DateUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The KBV tables in combo boxes.
 #include "KBVComboBoxes.h"
-#include "ComboBox.h"
 #include "KBVManager.h"
+#include "widgets/ComboBox.h"
 
 #include <QComboBox>
 

@@ -1,11 +1,11 @@
 // The network's roster lists: their model, files and blobs, the import of a roster file and the
 // difference between two quarters.
 #include "Netzbestandsliste.h"
-#include "DateUtils.h"
 #include "Defines.h"
 #include "ReportRecorder.h"
 #include "StatistikDump.h"
 #include "TestHelpers.h"
+#include "text/DateUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // "path=value", nested objects and list items below their parent, so that two models compare in
 // one readable list.
 
-#include "StreamableCollection.h"
-#include "TypeInfo.h"
+#include "stream/StreamableCollection.h"
+#include "stream/TypeInfo.h"
 
 #include <QByteArray>
 #include <QList>

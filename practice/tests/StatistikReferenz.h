@@ -6,8 +6,8 @@
 
 #include "BDTDatei.h"
 #include "BDT_Statistik.h"
-#include "ProtocolManager.h"
-#include "StringUtils.h"
+#include "runtime/ProtocolManager.h"
+#include "text/StringUtils.h"
 
 namespace korvanta::test {
 

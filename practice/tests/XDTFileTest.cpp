@@ -1,11 +1,11 @@
 // Whole xDT files: the hand-written fixtures in each character code read and written back, the
 // three readers agreeing, and damaged or hostile files.
 #include "BDTDatei.h"
-#include "ProcessUtils.h"
 #include "ReportRecorder.h"
-#include "ShellManager.h"
 #include "TestHelpers.h"
 #include "XDTDump.h"
+#include "os/ProcessUtils.h"
+#include "os/ShellManager.h"
 
 #include <QFile>
 #include <QTemporaryDir>

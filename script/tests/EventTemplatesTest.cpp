@@ -1,10 +1,10 @@
 // The names, headers and templates of event procedures, with the shipped keyword file.
 
 #include "EventTemplates.h"
-#include "Exception.h"
 #include "ReportRecorder.h"
 #include "ScriptTestSupport.h"
 #include "TestHelpers.h"
+#include "runtime/Exception.h"
 
 using namespace korvanta;
 using namespace korvanta::test;

@@ -1,7 +1,7 @@
 #include "FakeScriptHost.h"
 
-#include "ObjectRegistry.h"
-#include "VirtualKey.h"
+#include "os/VirtualKey.h"
+#include "runtime/ObjectRegistry.h"
 
 #include <QRect>
 #include <QVariant>

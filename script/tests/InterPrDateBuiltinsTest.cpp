@@ -1,12 +1,12 @@
 // The date, time and locale built-ins under German settings and a fixed clock.
 
 #include "EInterRun.h"
-#include "Exception.h"
 #include "FakeClock.h"
-#include "FormatSettings.h"
 #include "InterPrBuiltins.h"
 #include "InterPrEval.h"
 #include "ScriptTestSupport.h"
+#include "runtime/Exception.h"
+#include "text/FormatSettings.h"
 
 using namespace korvanta;
 using namespace korvanta::test;

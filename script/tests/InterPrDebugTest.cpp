@@ -3,9 +3,9 @@
 
 #include "EInterRun.h"
 #include "InterPrReader.h"
-#include "ObjectRegistry.h"
 #include "ScriptTestSupport.h"
-#include "VirtualKey.h"
+#include "os/VirtualKey.h"
+#include "runtime/ObjectRegistry.h"
 
 using namespace korvanta;
 using namespace korvanta::test;

@@ -3,9 +3,9 @@
 
 #include "InterPrDrawing.h"
 #include "InterPrStrings.h"
-#include "ObjectRegistry.h"
 #include "ScriptTestSupport.h"
-#include "StringList.h"
+#include "core/StringList.h"
+#include "runtime/ObjectRegistry.h"
 
 using namespace korvanta;
 using namespace korvanta::test;

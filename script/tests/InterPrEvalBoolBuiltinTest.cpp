@@ -1,12 +1,7 @@
 // The Boolean built-ins (tests, files, folders, the registry key, encryption), the screen and
 // folder values, and what a refusing gate leaves untouched.
 
-#include "ApplicationUtils.h"
-#include "CryptUtils.h"
 #include "EInterRun.h"
-#include "ERegistry.h"
-#include "Exception.h"
-#include "FormatSettings.h"
 #include "InterPrBuiltins.h"
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
@@ -14,6 +9,11 @@
 #include "ScriptTestSupport.h"
 #include "TestHelpers.h"
 #include "WordLists.h"
+#include "os/ERegistry.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Exception.h"
+#include "stream/CryptUtils.h"
+#include "text/FormatSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,15 +2,15 @@
 // processes, drawing objects and the linear regression.
 
 #include "EInterRun.h"
-#include "ERegistry.h"
 #include "FakeClock.h"
 #include "InterPrBuiltins.h"
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
 #include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
-#include "ShellUtils.h"
 #include "TestHelpers.h"
+#include "os/ERegistry.h"
+#include "os/ShellUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,12 +3,12 @@
 
 #include "InterPrEval.h"
 #include "EInterRun.h"
-#include "FormatSettings.h"
 #include "InterPrProcedures.h"
 #include "InterPrReader.h"
 #include "Program.h"
 #include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
+#include "text/FormatSettings.h"
 
 #include <cmath>
 #include <limits>

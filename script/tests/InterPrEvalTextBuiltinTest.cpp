@@ -2,14 +2,14 @@
 // encoding and encryption.
 
 #include "EInterRun.h"
-#include "ERegistry.h"
-#include "FormatSettings.h"
 #include "InterPrBuiltins.h"
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
 #include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
 #include "TestHelpers.h"
+#include "os/ERegistry.h"
+#include "text/FormatSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,13 +2,13 @@
 // evaluator must give the same double, bit for bit.
 
 #include "InterPrExpression.h"
-#include "BaseUtils.h"
 #include "ExpressionReference.h"
-#include "FormatSettings.h"
-#include "FormatUtils.h"
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
 #include "ScriptTestSupport.h"
+#include "text/BaseUtils.h"
+#include "text/FormatSettings.h"
+#include "text/FormatUtils.h"
 
 #include <bit>
 #include <charconv>

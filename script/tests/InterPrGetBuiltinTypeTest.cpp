@@ -7,7 +7,7 @@
 #include "InterPrProcedures.h"
 #include "InterPrReader.h"
 #include "ScriptTestSupport.h"
-#include "StringUtils.h"
+#include "text/StringUtils.h"
 
 using namespace korvanta;
 using namespace korvanta::test;

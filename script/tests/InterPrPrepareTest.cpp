@@ -7,7 +7,7 @@
 #include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
 #include "TestHelpers.h"
-#include "VirtualKey.h"
+#include "os/VirtualKey.h"
 
 #include <QRegularExpression>
 

@@ -3,13 +3,13 @@
 // what a refusing gate keeps them from doing.
 
 #include "InterPrSimpleStatements.h"
-#include "ApplicationUtils.h"
-#include "ERegistry.h"
-#include "FormatSettings.h"
-#include "ObjectRegistry.h"
 #include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
 #include "TestHelpers.h"
+#include "os/ERegistry.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/ObjectRegistry.h"
+#include "text/FormatSettings.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>

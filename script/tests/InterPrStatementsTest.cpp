@@ -5,10 +5,10 @@
 #include "EInterRun.h"
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
-#include "ObjectRegistry.h"
 #include "Program.h"
 #include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
+#include "runtime/ObjectRegistry.h"
 
 #include <QObject>
 

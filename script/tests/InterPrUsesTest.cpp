@@ -4,14 +4,14 @@
 #include "EInterRun.h"
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
-#include "ObjectRegistry.h"
 #include "Program.h"
 #include "ProgramLibraryList.h"
-#include "ProtocolManager.h"
 #include "ScriptHost.h"
 #include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
-#include "WindowMessages.h"
+#include "runtime/ObjectRegistry.h"
+#include "runtime/ProtocolManager.h"
+#include "runtime/WindowMessages.h"
 
 #include <QTemporaryDir>
 

@@ -3,9 +3,9 @@
 #include "DataTree.h"
 #include "KorvantaClientUtils.h"
 #include "OptionsUtils.h"
-#include "ShellManager.h"
 #include "StoreTestSupport.h"
 #include "TransferDocument.h"
+#include "os/ShellManager.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "DataTree.h"
 
-#include "ApplicationUtils.h"
 #include "Defines.h"
+#include "runtime/ApplicationUtils.h"
 
 #include <QDir>
 

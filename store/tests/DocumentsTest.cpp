@@ -1,11 +1,11 @@
 #include "Defines.h"
 #include "MandantenUtils.h"
-#include "ProgressManager.h"
 #include "StoreFixture.h"
 #include "TestHelpers.h"
 #include "TestKorvantaForm.h"
 #include "TransferDocument.h"
 #include "ViewDocumentItems.h"
+#include "runtime/ProgressManager.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "KorvantaClientUtils.h"
 
-#include "ApplicationUtils.h"
-#include "ComputerUtils.h"
 #include "DataTree.h"
-#include "DateUtils.h"
 #include "FakeClock.h"
 #include "ReportRecorder.h"
 #include "TestHelpers.h"
+#include "os/ComputerUtils.h"
+#include "runtime/ApplicationUtils.h"
+#include "text/DateUtils.h"
 
 #include <QDir>
 #include <QFileInfo>

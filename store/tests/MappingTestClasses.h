@@ -3,8 +3,8 @@
 // Persistent classes for the tests of the object mapping: database items in the shape of the
 // network's transfer items.
 
-#include "AnsiString.h"
-#include "DBCollection.h"
+#include "stream/DBCollection.h"
+#include "text/AnsiString.h"
 
 #include <QObject>
 #include <QStringList>

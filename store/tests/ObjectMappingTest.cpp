@@ -1,10 +1,10 @@
 #include "MappingTestClasses.h"
-#include "ProgressManager.h"
 #include "SQLiteAccess.h"
 #include "SQLiteManager.h"
 #include "StoreTestSupport.h"
 #include "Table.h"
 #include "TransferMedical.h"
+#include "runtime/ProgressManager.h"
 
 #include <QTemporaryDir>
 

@@ -1,11 +1,11 @@
 #include "OptionsUtils.h"
 
-#include "ApplicationUtils.h"
 #include "DataTree.h"
 #include "PropertyWalk.h"
 #include "ReportRecorder.h"
 #include "StoreTestSupport.h"
 #include "TestHelpers.h"
+#include "runtime/ApplicationUtils.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,18 +1,18 @@
 // The practice and patient lists of the windows, filled from a temporary patient store: the combo
 // box, the trees, the search edits over the practices and over the patient table, the record tree
 // through its adapter, and the facade, which does nothing while the store is not open.
-#include "ComboBox.h"
 #include "DBEngine.h"
 #include "ImageManagerUtils.h"
 #include "KarteTreeAdapter.h"
-#include "ProgressManager.h"
 #include "StoreFixture.h"
 #include "TransferDocument.h"
 #include "TvSearchEdit.h"
-#include "VTHeader.h"
 #include "ViewDocumentItems.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "runtime/ProgressManager.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
+#include "widgets/ComboBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "PropertyWalk.h"
 
-#include "StreamableClass.h"
-#include "TypeInfo.h"
+#include "stream/StreamableClass.h"
+#include "stream/TypeInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "SQLiteManager.h"
-#include "AnsiString.h"
 #include "StoreTestSupport.h"
 #include "Table.h"
 #include "TestHelpers.h"
+#include "text/AnsiString.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,14 +2,14 @@
 // the table browser, and the settings and notes that come back.
 #include "SQLiteViewer.h"
 
-#include "AnsiString.h"
-#include "ApplicationUtils.h"
 #include "Defines.h"
 #include "ReportRecorder.h"
 #include "RightsUtils.h"
 #include "SQLiteAccess.h"
 #include "SQLiteQueryModel.h"
 #include "TestHelpers.h"
+#include "runtime/ApplicationUtils.h"
+#include "text/AnsiString.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DateUtils.h"
 #include "FakeClock.h"
 #include "SQLiteAccess.h"
 #include "StoreTestSupport.h"
+#include "text/DateUtils.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProtocolManager.h"
 #include "ReportRecorder.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "Defines.h"
-#include "SpeicherManager.h"
 #include "StoreFixture.h"
 #include "TestHelpers.h"
 #include "TestKorvantaForm.h"
+#include "runtime/SpeicherManager.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
 #include "Gallery.h"
 
-#include "ActionList.h"
 #include "ActionUtils.h"
-#include "CustomEdit.h"
-#include "CustomForm.h"
 #include "FormManager.h"
-#include "ImageList.h"
-#include "Label.h"
-#include "Panel.h"
 #include "Password.h"
 #include "ValidationManager.h"
+#include "core/ActionList.h"
+#include "drawing/ImageList.h"
+#include "forms/CustomForm.h"
+#include "widgets/CustomEdit.h"
+#include "widgets/Label.h"
+#include "widgets/Panel.h"
 
 #include <QImage>
 #include <QPainter>

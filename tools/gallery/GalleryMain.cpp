@@ -1,5 +1,5 @@
 #include "Gallery.h"
-#include "Globals.h"
+#include "runtime/Globals.h"
 
 #include <QApplication>
 #include <QDir>

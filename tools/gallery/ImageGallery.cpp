@@ -1,11 +1,11 @@
 #include "Gallery.h"
 
 #include "BitBtnEx.h"
-#include "Canvas.h"
-#include "CustomForm.h"
-#include "ImageList.h"
 #include "ImageManagerUtils.h"
-#include "Label.h"
+#include "drawing/Canvas.h"
+#include "drawing/ImageList.h"
+#include "forms/CustomForm.h"
+#include "widgets/Label.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "Gallery.h"
 
-#include "Canvas.h"
-#include "CustomImageList.h"
 #include "MenuManagerUtils.h"
-#include "MenuView.h"
+#include "drawing/Canvas.h"
+#include "drawing/CustomImageList.h"
+#include "menus/MenuView.h"
 
 #include <QPainter>
 #include <QWidget>

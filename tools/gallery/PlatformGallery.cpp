@@ -1,9 +1,9 @@
 #include "Gallery.h"
 
-#include "Canvas.h"
-#include "VTHeader.h"
-#include "VirtualStringTree.h"
-#include "VirtualTreeColumns.h"
+#include "drawing/Canvas.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QScrollBar>
 #include <QStringList>

@@ -1,13 +1,13 @@
 #include "Gallery.h"
 
-#include "ApplicationUtils.h"
-#include "CustomForm.h"
 #include "Defines.h"
-#include "Label.h"
 #include "SQLiteAccess.h"
 #include "SQLiteViewer.h"
 #include "TvSearchEdit.h"
 #include "ViewDocumentItems.h"
+#include "forms/CustomForm.h"
+#include "runtime/ApplicationUtils.h"
+#include "widgets/Label.h"
 
 #include <QAction>
 #include <QPlainTextEdit>

@@ -1,12 +1,12 @@
 #include "PracticeAnswers.h"
 
-#include "Base64Codec.h"
-#include "DateUtils.h"
-#include "Exception.h"
 #include "KorvantaConst.h"
-#include "StringUtils.h"
-#include "WMisc.h"
-#include "XMLLib.h"
+#include "runtime/Exception.h"
+#include "text/Base64Codec.h"
+#include "text/DateUtils.h"
+#include "text/StringUtils.h"
+#include "text/WMisc.h"
+#include "xml/XMLLib.h"
 
 #include <QDir>
 #include <QDirIterator>

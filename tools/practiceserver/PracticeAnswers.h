@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnsiString.h"
+#include "text/AnsiString.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "PracticeServer.h"
 
-#include "BaseUtils.h"
 #include "KorvantaConst.h"
-#include "StringUtils.h"
+#include "text/BaseUtils.h"
+#include "text/StringUtils.h"
 
 #include <QDateTime>
 #include <QHostAddress>

@@ -1,7 +1,7 @@
 // The stand-in practice server: see README.md.
-#include "Globals.h"
 #include "PracticeServer.h"
-#include "ProtocolManager.h"
+#include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

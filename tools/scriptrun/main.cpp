@@ -8,8 +8,8 @@
 #include "InterPr.h"
 #include "ScriptHost.h"
 #include "ScriptRuntime.h"
-#include "UnicodeFileUtils.h"
 #include "WordLists.h"
+#include "os/UnicodeFileUtils.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "UpdateSigner.h"
 
 #include "ForeignUpdateManifest.h"
-#include "SafeFileWrite.h"
+#include "os/SafeFileWrite.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,8 +1,8 @@
 // KorvantaUpdateSigner: makes the publisher's key pair and signs an update folder.
 //   KorvantaUpdateSigner keygen PUBLIC-KEY-FILE PRIVATE-KEY-FILE
 //   KorvantaUpdateSigner sign FOLDER PRIVATE-KEY-FILE
-#include "SafeFileWrite.h"
 #include "UpdateSigner.h"
+#include "os/SafeFileWrite.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "text/AnsiString.h"
+#include "xml/XMLLib.h"
+
+class QObject;
+
+// The readable XML form of streamable objects. An object is an element named after its class with
+// one child per published property (the reserved integers Integer1 to Integer4 and IntegerA to
+// IntegerD left out):
+//
+//   <TOptions>
+//     <Name TypeKind="string" V="Praxis Dr. Weber" />
+//     <Active TypeKind="enum" V="1" />
+//     <Factor TypeKind="float" V="1,5" />
+//     <Inner />                          a class-typed property: an empty element,
+//     <TInner> ... </TInner>             then the held streamable object's own element
+//     <Items />
+//     <TItems count="2"> ... </TItems>   or the held collection's element with its items
+//   </TOptions>
+//
+// TypeKind is "integer", "string", "enum" (Booleans too), "float", "set" or "int64"; V is written
+// with the typed setters of TXMLValue. String lists, byte streams, events and other objects get
+// only the empty element.
+//
+// Unlike the stream form, properties are found by name: added, removed and reordered properties
+// are tolerated. A held object reads back only from a child element named "T" + the property's
+// name, so a nested object comes back only when its class is named so; a held collection reads
+// from the first element named after its class. Text travels as ANSI text (Windows-1252).
+//
+// Failures are reported through the report channel; the routines return false.
+namespace korvanta {
+
+// The document class of the XML form and of the network client. aVonWo names the caller and is
+// not used.
+class TXMLLibEx : public TXMLLib {
+public:
+    explicit TXMLLibEx(const AnsiString& aVonWo = AnsiString());
+};
+
+// Appends Obj's element to ParentNode. False without a document.
+[[nodiscard]] bool SaveStreamableClassToXML(QObject* Obj, TXMLLib* XMLLib, TXMLNode* ParentNode);
+// Fills Obj from the children of its own element Node; properties without a child keep their
+// values. A property that fails to read is reported and the next one is read. False without a
+// document or without Node.
+bool LoadStreamableClassFromXML(QObject* Obj, TXMLLib* XMLLib, TXMLNode* Node);
+
+} // namespace korvanta

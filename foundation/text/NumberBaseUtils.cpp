@@ -1,0 +1,138 @@
+#include "text/NumberBaseUtils.h"
+
+#include "text/BaseUtils.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace korvanta {
+
+namespace {
+
+const QString NumberBaseDigits = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+
+} // namespace
+
+QString AddDecimalStr(const QString& A, const QString& B) {
+    QString a = A;
+    QString b = B;
+    if (b.size() < a.size())
+        b = QString(a.size() - b.size(), u'0') + b;
+    if (a.size() < b.size())
+        a = QString(b.size() - a.size(), u'0') + a;
+    QString result(a.size(), u'0');
+    int carry = 0;
+    for (qsizetype i = a.size() - 1; i >= 0; --i) {
+        const int sum = a.at(i).unicode() + b.at(i).unicode() - 96 + carry;
+        // Unchecked characters can make the sum negative; the digit keeps the original's
+        // truncating arithmetic.
+        result[i] = QChar(char16_t(sum % 10 + 48));
+        carry = sum / 10;
+    }
+    if (carry == 1)
+        result.prepend(u'1');
+    return result;
+}
+
+qint32 BaseStrToInt(const QString& S, int Base) {
+    if (Base < 2 || Base > 36)
+        return -1;
+    long double sum = 0;
+    long double place = 1;
+    for (qsizetype i = S.size() - 1; i >= 0; --i) {
+        const int digit = int(NumberBaseDigits.indexOf(S.at(i)));
+        sum += (long double)(digit)*place;
+        place *= Base;
+    }
+    // Beyond 64 bits the processor's rounding gives its indefinite value, whose low 32 bits are 0.
+    if (!std::isfinite(sum) || std::fabs(sum) >= 9223372036854775808.0L)
+        return 0;
+    return qint32(std::uint32_t(std::uint64_t(std::llrint(sum))));
+}
+
+QString IntToBaseStr(qint32 Value, int Base) {
+    if (Base < 2 || Base > 36 || Value <= 0)
+        return QStringLiteral("0");
+    QString result;
+    while (Value > 0) {
+        result.prepend(NumberBaseDigits.at(Value % Base));
+        Value /= Base;
+    }
+    return result;
+}
+
+QString BinToHex(const QString& S) {
+    QString bits = S;
+    if (bits.size() % 4 != 0)
+        bits.prepend(QString(4 - bits.size() % 4, u'0'));
+    QString result;
+    result.reserve(bits.size() / 4);
+    for (qsizetype i = 0; i < bits.size(); i += 4) {
+        int value = 0;
+        for (int k = 0; k < 4; ++k)
+            value += (bits.at(i + k).unicode() - 48) * (8 >> k);
+        result.append(QChar(char16_t(value < 10 ? value + 48 : value + 55)));
+    }
+    return result;
+}
+
+qint32 BinToInt(const QString& S) {
+    const int length = int(S.size() & 0xFF);
+    std::uint32_t result = 0;
+    for (int i = length; i >= 1; --i) {
+        if (S.at(i - 1) == u'1')
+            result |= 1u << ((length - i) % 32);
+    }
+    return qint32(result);
+}
+
+QString IntToBinDigits(qint32 Value, int Width) {
+    if (Width < 1 || Width > 255)
+        return QString();
+    QString result(Width, u'0');
+    for (int i = 0; i < Width; ++i) {
+        if (std::uint32_t(Value) & (1u << (i % 32)))
+            result[Width - 1 - i] = u'1';
+    }
+    return result;
+}
+
+QString IntToBin(qint32 Value) {
+    const QString digits = IntToBinDigits(Value, 32);
+    const qsizetype first = digits.indexOf(u'1');
+    return first < 0 ? QString() : digits.mid(first);
+}
+
+QString HexToDecStr(const QString& S) {
+    // The original added the place value up to fifteen times per digit in decimal text; the same
+    // number comes from Horner's rule on limbs of nine decimal digits, in linear time per digit.
+    std::vector<std::uint32_t> limbs; // least significant first, base 10^9
+    constexpr std::uint64_t limbBase = 1000000000;
+    for (QChar c : S) {
+        const int code = c.unicode();
+        const int value = code >= u'0' && code <= u'9' ? code - 48 : code - 55;
+        std::uint64_t carry = value > 0 ? std::uint64_t(value) : 0;
+        for (std::uint32_t& limb : limbs) {
+            const std::uint64_t v = std::uint64_t(limb) * 16 + carry;
+            limb = std::uint32_t(v % limbBase);
+            carry = v / limbBase;
+        }
+        while (carry > 0) {
+            limbs.push_back(std::uint32_t(carry % limbBase));
+            carry /= limbBase;
+        }
+    }
+    if (limbs.empty())
+        return QStringLiteral("0");
+    QString result = QString::number(limbs.back());
+    for (auto it = limbs.rbegin() + 1; it != limbs.rend(); ++it)
+        result += QStringLiteral("%1").arg(*it, 9, 10, QChar(u'0'));
+    return result;
+}
+
+QString HexToBin(const QString& S) {
+    return IntToBin(StrToLongDef(HexToDecStr(S), 0));
+}
+
+} // namespace korvanta

@@ -1,0 +1,133 @@
+#include "text/Tokenizer.h"
+
+#include <limits>
+
+namespace korvanta {
+
+namespace {
+const QString& defaultSeparators() {
+    static const QString set = QString(QChar(0x20)) + QChar(0x00) + QChar(0x09) + QChar(0x0A) + QChar(0x0D) +
+                               QChar(0x1A) + QChar(0x8D) + QStringLiteral(",.;:!?/\\<>()#%+-*");
+    return set;
+}
+constexpr qint32 kNoLimit = std::numeric_limits<qint32>::max();
+} // namespace
+
+TTokenizer::TTokenizer(const QString& sQuell, const QString& sTrenn, qint32 lSkipWeite)
+    : sSource(sQuell), sSeparators(sTrenn.isEmpty() ? defaultSeparators() : sTrenn),
+      lSkipWidth(lSkipWeite <= 0 ? kNoLimit : lSkipWeite), lSrcLen(qint32(sQuell.size())) {
+    for (QChar c : sSeparators) {
+        if (c.unicode() < 256)
+            m_latin1Separators[c.unicode() >> 6] |= std::uint64_t(1) << (c.unicode() & 63);
+        else
+            m_hasWideSeparators = true;
+    }
+    Reset();
+}
+
+bool TTokenizer::IsSeparator(QChar c) const {
+    if (c.unicode() < 256)
+        return (m_latin1Separators[c.unicode() >> 6] >> (c.unicode() & 63)) & 1;
+    return m_hasWideSeparators && sSeparators.contains(c);
+}
+
+void TTokenizer::Reset() {
+    lTokenZeiger = 1;
+    SkipSeparators(lSkipWidth - 1);
+}
+
+void TTokenizer::SkipSeparators(qint32 allowance) {
+    for (qint32 skipped = 0;
+         skipped < allowance && lTokenZeiger <= lSrcLen && IsSeparator(CharAt(lTokenZeiger)); ++skipped)
+        ++lTokenZeiger;
+}
+
+QString TTokenizer::ScanToken() {
+    lTokAt = lTokenZeiger;
+    while (lTokenZeiger <= lSrcLen && !IsSeparator(CharAt(lTokenZeiger)))
+        ++lTokenZeiger;
+    if (lTokAt > lSrcLen)
+        return QString();
+    return sSource.mid(lTokAt - 1, lTokenZeiger - lTokAt);
+}
+
+QString TTokenizer::TokenNext() {
+    QString token = ScanToken();
+    SkipSeparators(lSkipWidth);
+    return token;
+}
+
+qint32 TTokenizer::TokenCount() {
+    const qint32 saved = lTokenZeiger;
+    Reset();
+    qint32 count = 0;
+    while (!TokenEnd()) {
+        TokenNext();
+        ++count;
+    }
+    lTokenZeiger = saved;
+    return count;
+}
+
+QString TTokenizer::TokenSep(bool) const {
+    return QString();
+}
+
+QString TETokenizer::ScanToken() {
+    sSepVor.clear();
+    sSepHinter.clear();
+    if (lTokenZeiger >= 2 && lTokenZeiger <= lSrcLen)
+        sSepVor = CharAt(lTokenZeiger - 1);
+    QString token = TTokenizer::ScanToken();
+    if (lTokenZeiger <= lSrcLen)
+        sSepHinter = CharAt(lTokenZeiger);
+    return token;
+}
+
+QString TETokenizer::TokenSep(bool bHinter) const {
+    return bHinter ? sSepHinter : sSepVor;
+}
+
+QString TToken::Token(qint32 lNummer) {
+    if (lNummer <= 0)
+        lNummer = TokenCount();
+    Reset();
+    QString token;
+    for (qint32 i = 1; i <= lNummer; ++i) {
+        if (TokenEnd())
+            return QString();
+        token = TokenNext();
+    }
+    return token;
+}
+
+qint32 TToken::TokenCount() {
+    Reset();
+    qint32 count = 0;
+    while (!TokenEnd()) {
+        TokenNext();
+        ++count;
+    }
+    return count;
+}
+
+qint32 TToken::AtToken(qint32 lNummer) {
+    if (lNummer <= 0)
+        lNummer = TokenCount();
+    if (lNummer <= 0)
+        return lSrcLen + 1;
+    Reset();
+    for (qint32 i = 1; i <= lNummer; ++i) {
+        if (TokenEnd())
+            return lSrcLen + 1;
+        TokenNext();
+    }
+    return lTokAt;
+}
+
+QString GetToken(const QString& sQuell, const QString& sTrenn, qint32 lNummer, qint32 lSkipWeite) {
+    TToken token(sQuell, sTrenn, lSkipWeite);
+    return token.Token(lNummer);
+}
+
+} // namespace korvanta

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "drawing/Bitmap.h"
+
+#include <QByteArray>
+#include <QObject>
+
+namespace korvanta {
+
+// The picture of an image control (the class library's TPicture): one bitmap, filled from any
+// picture file Qt reads. A picture read from a file is written back in its own kind (a PNG as PNG),
+// one that was drawn or assigned as BMP.
+//
+// LoadFromFile reads BMP files through the bitmap (keeping their pixel format) and every other kind
+// through QImageReader within its allocation limit, with alpha as pf32bit; a file that cannot be
+// read or decoded raises (EFOpenError, EInvalidGraphic) and the old picture stays. OnChange follows
+// every change of the bitmap. Main thread only.
+class TPicture : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(korvanta::TBitmap* Bitmap READ Bitmap WRITE SetBitmap)
+    Q_PROPERTY(int Width READ Width STORED false)
+    Q_PROPERTY(int Height READ Height STORED false)
+    Q_CLASSINFO("korvanta.events", "OnChange")
+
+public:
+    explicit TPicture(QObject* Parent = nullptr);
+
+    // Owned; the setter takes the picture of the one given (null empties it).
+    TBitmap* Bitmap() const { return FBitmap; }
+    void SetBitmap(TBitmap* Value);
+    void Assign(const TPicture* Source);
+
+    int Width() const { return FBitmap->Width(); }
+    int Height() const { return FBitmap->Height(); }
+    bool Empty() const { return FBitmap->Empty(); }
+
+    void LoadFromFile(const QString& FileName);
+    // EFCreateError when the file cannot be written; the old file then stays.
+    void SaveToFile(const QString& FileName) const;
+
+    TNotifyEvent OnChange;
+
+private:
+    void bitmapChanged();
+
+    TBitmap* FBitmap;
+    // The Qt image format the picture came in ("png", "jpeg"); empty for BMP and drawn pictures.
+    QByteArray FFileFormat;
+    bool FLoading = false;
+};
+
+} // namespace korvanta

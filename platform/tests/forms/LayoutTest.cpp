@@ -1,0 +1,198 @@
+#include "forms/CustomForm.h"
+#include "widgets/Label.h"
+#include "widgets/Panel.h"
+#include "widgets/ScrollBox.h"
+#include "widgets/Splitter.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace korvanta;
+using vcl::TAlign;
+using vcl::TAnchorKind;
+
+namespace {
+
+// A form that counts its alignment passes.
+class TCountingForm : public TForm {
+public:
+    using TForm::TForm;
+    int Passes = 0;
+
+protected:
+    void AlignControls(ControlCore* Trigger, QRect& Rect) override {
+        ++Passes;
+        TForm::AlignControls(Trigger, Rect);
+    }
+};
+
+template <class T>
+T* layoutPlace(TCustomForm& Form, ControlCore& Parent, QRect Bounds, TAlign Align = TAlign::alNone) {
+    auto* control = new T(&Form);
+    control->SetParent(&Parent);
+    control->SetBounds(Bounds.left(), Bounds.top(), Bounds.width(), Bounds.height());
+    control->SetAlign(Align);
+    return control;
+}
+
+// The window of the gallery's "layout" scene: top bar, left pane, splitter, client panel, and OK
+// and Cancel anchored to the bottom right.
+class Layout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.SetClientWidth(600);
+        form.SetClientHeight(400);
+        top = layoutPlace<TPanel>(form, form, {0, 0, 10, 40}, TAlign::alTop);
+        left = layoutPlace<TPanel>(form, form, {0, 0, 150, 10}, TAlign::alLeft);
+        splitter = layoutPlace<TSplitter>(form, form, {150, 0, 3, 10}, TAlign::alLeft);
+        client = layoutPlace<TPanel>(form, form, {}, TAlign::alClient);
+        ok = layoutPlace<TPanel>(form, *client, {200, 310, 80, 25});
+        ok->SetAnchors(TAnchorKind::akRight | TAnchorKind::akBottom);
+        form.Passes = 0;
+    }
+
+    TCountingForm form;
+    TPanel* top = nullptr;
+    TPanel* left = nullptr;
+    TSplitter* splitter = nullptr;
+    TPanel* client = nullptr;
+    TPanel* ok = nullptr;
+};
+
+} // namespace
+
+TEST_F(Layout, AResizeAlignsOnceAndAnchorsFollow) {
+    EXPECT_EQ(top->BoundsRect(), QRect(0, 0, 600, 40));
+    EXPECT_EQ(left->BoundsRect(), QRect(0, 40, 150, 360));
+    EXPECT_EQ(splitter->BoundsRect(), QRect(150, 40, 3, 360));
+    EXPECT_EQ(client->BoundsRect(), QRect(153, 40, 447, 360));
+
+    form.SetClientWidth(900);
+    EXPECT_EQ(form.Passes, 1);
+    form.SetClientHeight(600);
+    EXPECT_EQ(form.Passes, 2);
+    EXPECT_EQ(client->BoundsRect(), QRect(153, 40, 747, 560));
+    EXPECT_EQ(ok->BoundsRect(), QRect(200 + 300, 310 + 200, 80, 25));
+
+    // From the window system: one pass too.
+    form.Show();
+    form.resize(700, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Passes, 3);
+    EXPECT_EQ(client->BoundsRect(), QRect(153, 40, 547, 460));
+}
+
+TEST_F(Layout, DisableAlignGathersChangesIntoOnePass) {
+    form.DisableAlign();
+    for (int i = 0; i < 3; ++i)
+        layoutPlace<TPanel>(form, form, {0, 0, 10, 20}, TAlign::alBottom);
+    top->SetHeight(60);
+    EXPECT_EQ(form.Passes, 0);
+    EXPECT_EQ(top->Height(), 60);
+    form.EnableAlign();
+    EXPECT_EQ(form.Passes, 1);
+    EXPECT_EQ(client->BoundsRect(), QRect(153, 60, 447, 280));
+}
+
+TEST_F(Layout, TheSplitterKeepsMinSizeOnBothSides) {
+    splitter->SetAutoSnap(false);
+    ASSERT_EQ(splitter->ResizedControl(), left);
+    splitter->MoveBy(40);
+    EXPECT_EQ(left->Width(), 190);
+    EXPECT_EQ(splitter->Left(), 190);
+    splitter->MoveBy(-1000);
+    EXPECT_EQ(left->Width(), 30);
+    splitter->MoveBy(1000);
+    EXPECT_EQ(client->Width(), 30) << "the rest keeps MinSize";
+    EXPECT_EQ(left->Width(), 600 - 3 - 30);
+
+    splitter->SetAutoSnap(true);
+    splitter->MoveBy(-1000);
+    EXPECT_EQ(left->Width(), 0) << "AutoSnap closes the pane";
+
+    int refused = 0;
+    splitter->OnCanResize = [&](QObject*, int&, bool& accept) {
+        ++refused;
+        accept = false;
+    };
+    splitter->MoveBy(100);
+    EXPECT_EQ(left->Width(), 0);
+    EXPECT_EQ(refused, 1);
+}
+
+TEST_F(Layout, DraggingTheSplitterResizesItsNeighbourAndTellsOnMoved) {
+    int moved = 0;
+    splitter->OnMoved = [&](QObject*) { ++moved; };
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(1, 50));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(26, 50), splitter->mapToGlobal(QPointF(26, 50)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QCoreApplication::sendEvent(splitter, &drag);
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(26, 50));
+    EXPECT_EQ(left->Width(), 175);
+    EXPECT_EQ(moved, 1);
+}
+
+namespace {
+
+class Scrolling : public ::testing::TestWithParam<bool> {};
+
+} // namespace
+
+TEST_P(Scrolling, MovesTheChildrenAndBack) {
+    TForm form;
+    form.SetClientWidth(300);
+    form.SetClientHeight(200);
+    TScrollingWinControl* container = nullptr;
+    if (GetParam()) {
+        auto* box = layoutPlace<TScrollBox>(form, form, {0, 0, 100, 100});
+        container = box;
+    } else {
+        form.SetAutoScroll(true);
+        container = &form;
+    }
+    auto* near = layoutPlace<TPanel>(form, *container, {10, 5, 20, 20});
+    auto* far = layoutPlace<TPanel>(form, *container, {350, 10, 50, 20});
+    EXPECT_EQ(container->HorzScrollBar()->Range(), 400);
+    container->HorzScrollBar()->SetPosition(30);
+    EXPECT_EQ(near->Left(), -20);
+    EXPECT_EQ(far->Left(), 320);
+    EXPECT_EQ(container->ScrollOffset(), QPoint(30, 0));
+    container->HorzScrollBar()->SetPosition(0);
+    EXPECT_EQ(near->Left(), 10);
+    EXPECT_EQ(far->Left(), 350);
+
+    // Beyond the range the position stops at its end.
+    container->HorzScrollBar()->SetPosition(100000);
+    EXPECT_EQ(container->HorzScrollBar()->Position(), 400 - container->ClientWidth());
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, Scrolling, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ScrollBox" : "AutoScrollForm");
+                         });
+
+TEST(ScrolledLayout, AnAnchoredChildOfAScrolledBoxKeepsItsPlaceInTheContent) {
+    TForm form;
+    auto* box = layoutPlace<TScrollBox>(form, form, {0, 0, 200, 100});
+    auto* far = layoutPlace<TPanel>(form, *box, {300, 10, 40, 20});
+    box->HorzScrollBar()->SetPosition(50);
+    box->SetHeight(150);
+    EXPECT_EQ(far->Left(), 250) << "an alignment pass leaves the scrolled child where it is";
+}
+
+TEST(LabelAutoSize, AnAutoSizedLabelKeepsAWrittenWidthUntilItsTextChanges) {
+    TLabel label;
+    label.SetText(QStringLiteral("Kurz"));
+    const int shortWidth = label.Width();
+    label.SetText(QStringLiteral("Ein viel längerer Text"));
+    EXPECT_GT(label.Width(), shortWidth);
+    label.SetWidth(300);
+    label.SetLeft(5);
+    EXPECT_EQ(label.Width(), 300);
+    label.SetText(QStringLiteral("Kurz"));
+    EXPECT_LT(label.Width(), 300);
+}

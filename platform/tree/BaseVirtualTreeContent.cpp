@@ -1,0 +1,249 @@
+// TBaseVirtualTree: the tree's content as text, HTML and RTF, and the width a column needs.
+#include "tree/BaseVirtualTree.h"
+
+#include "drawing/FontConvert.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualTreeColumns.h"
+
+#include <QFontMetrics>
+
+namespace korvanta {
+
+using vt::TVSTTextSourceType;
+
+namespace {
+
+const QString VirtualTreeContentLineEnd = QStringLiteral("\r\n");
+
+// "#RRGGBB" of a colour value, system colours resolved.
+QString VirtualTreeHtmlColor(TColor Color) {
+    const TColor rgb = ColorToRGB(Color);
+    return QStringLiteral("#%1%2%3")
+        .arg(rgb & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((rgb >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((rgb >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+// Text as RTF: the control characters escaped, everything beyond ASCII as \uN with "?" for
+// readers without Unicode, line breaks as \line.
+QByteArray VirtualTreeRtfText(const QString& Text) {
+    QByteArray out;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char16_t c = Text.at(i).unicode();
+        if (c == '\\' || c == '{' || c == '}') {
+            out += '\\';
+            out += char(c);
+        } else if (c == '\r' && i + 1 < Text.size() && Text.at(i + 1) == QLatin1Char('\n')) {
+            continue;
+        } else if (c == '\n' || c == '\r') {
+            out += "\\line ";
+        } else if (c < 0x80) {
+            out += char(c);
+        } else {
+            out += "\\u" + QByteArray::number(qint16(c)) + '?';
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<PVirtualNode> TBaseVirtualTree::ContentNodes(TVSTTextSourceType Source) {
+    const TVTNodeStore& store = Settled();
+    std::vector<PVirtualNode> nodes;
+    switch (Source) {
+    case TVSTTextSourceType::tstVisible:
+        for (PVirtualNode node = store.GetFirstVisible(); node; node = store.GetNextVisible(node))
+            nodes.push_back(node);
+        break;
+    case TVSTTextSourceType::tstSelected:
+    case TVSTTextSourceType::tstCutCopySet:
+        for (PVirtualNode node = store.GetFirstSelected(); node; node = store.GetNextSelected(node))
+            nodes.push_back(node);
+        break;
+    case TVSTTextSourceType::tstChecked:
+        for (PVirtualNode node = store.GetFirstChecked(vt::TCheckState::csCheckedNormal); node;
+             node = store.GetNextChecked(node, vt::TCheckState::csCheckedNormal))
+            nodes.push_back(node);
+        break;
+    case TVSTTextSourceType::tstAll:
+    case TVSTTextSourceType::tstInitialized:
+        for (PVirtualNode node = store.GetFirst(); node; node = store.GetNext(node))
+            nodes.push_back(node);
+        break;
+    }
+    return nodes;
+}
+
+// The visible columns in display order; a tree without columns has its one, NoColumn.
+std::vector<TColumnIndex> TBaseVirtualTree::ContentColumns() const {
+    const TVirtualTreeColumns& columns = *m_Header->Columns();
+    if (columns.Count() == 0)
+        return {NoColumn};
+    const QVector<TColumnIndex> visible = columns.GetVisibleColumns();
+    return {visible.begin(), visible.end()};
+}
+
+QString TBaseVirtualTree::ContentToText(TVSTTextSourceType Source, const QString& Separator) {
+    const std::vector<TColumnIndex> columns = ContentColumns();
+    QString text;
+    auto addLine = [&](auto Cell) {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                text += Separator;
+            text += Cell(columns[i]);
+        }
+        text += VirtualTreeContentLineEnd;
+    };
+    if (m_Header->Options().testFlag(vt::TVTHeaderOption::hoVisible) && m_Header->Columns()->Count() > 0)
+        addLine([&](TColumnIndex Column) { return m_Header->Columns()->Items(Column)->Text(); });
+    for (PVirtualNode node : ContentNodes(Source))
+        addLine([&](TColumnIndex Column) { return CellText(node, Column); });
+    return text;
+}
+
+QString TBaseVirtualTree::ContentToHTML(TVSTTextSourceType Source, const QString& Caption) {
+    const std::vector<TColumnIndex> columns = ContentColumns();
+    const QString& end = VirtualTreeContentLineEnd;
+    auto align = [&](TColumnIndex Column) {
+        const TVirtualTreeColumn* item = m_Header->Columns()->Items(Column);
+        switch (item ? item->Alignment() : vcl::TAlignment::taLeftJustify) {
+        case vcl::TAlignment::taRightJustify:
+            return QStringLiteral(" align=\"right\"");
+        case vcl::TAlignment::taCenter:
+            return QStringLiteral(" align=\"center\"");
+        case vcl::TAlignment::taLeftJustify:
+            break;
+        }
+        return QString();
+    };
+    QString html = QStringLiteral("<html>") + end + QStringLiteral("<head>") + end +
+                   QStringLiteral("<meta charset=\"utf-8\">") + end + QStringLiteral("<title>") +
+                   Caption.toHtmlEscaped() + QStringLiteral("</title>") + end + QStringLiteral("</head>") +
+                   end + QStringLiteral("<body>") + end +
+                   QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">") + end;
+    if (m_Header->Columns()->Count() > 0) {
+        html += QStringLiteral("<tr>");
+        for (TColumnIndex column : columns)
+            html += QStringLiteral("<th%1>%2</th>")
+                        .arg(align(column), m_Header->Columns()->Items(column)->Text().toHtmlEscaped());
+        html += QStringLiteral("</tr>") + end;
+    }
+    for (PVirtualNode node : ContentNodes(Source)) {
+        html += QStringLiteral("<tr>");
+        for (TColumnIndex column : columns) {
+            TCellAppearance cell;
+            GetCellAppearance(node, column, cell);
+            QString content = cell.Text.toHtmlEscaped();
+            if (cell.Font.Color() != m_Font->Color())
+                content = QStringLiteral("<font color=\"%1\">%2</font>")
+                              .arg(VirtualTreeHtmlColor(cell.Font.Color()), content);
+            if (cell.Font.Style().testFlag(vcl::TFontStyle::fsItalic))
+                content = QStringLiteral("<i>") + content + QStringLiteral("</i>");
+            if (cell.Font.Style().testFlag(vcl::TFontStyle::fsBold))
+                content = QStringLiteral("<b>") + content + QStringLiteral("</b>");
+            const QString background =
+                cell.BackColor != m_Color
+                    ? QStringLiteral(" bgcolor=\"%1\"").arg(VirtualTreeHtmlColor(cell.BackColor))
+                    : QString();
+            html += QStringLiteral("<td%1%2>%3</td>").arg(align(column), background, content);
+        }
+        html += QStringLiteral("</tr>") + end;
+    }
+    html +=
+        QStringLiteral("</table>") + end + QStringLiteral("</body>") + end + QStringLiteral("</html>") + end;
+    return html;
+}
+
+QByteArray TBaseVirtualTree::ContentToRTF(TVSTTextSourceType Source) {
+    const std::vector<TColumnIndex> columns = ContentColumns();
+    // Colour table entries from 1 on, in the order the cells first use them.
+    QList<TColor> colors;
+    auto colorIndex = [&](TColor Color) {
+        const TColor rgb = ColorToRGB(Color);
+        qsizetype index = colors.indexOf(rgb);
+        if (index < 0) {
+            colors.append(rgb);
+            index = colors.size() - 1;
+        }
+        return QByteArray::number(index + 1);
+    };
+    // The cells' right edges in twips (15 per pixel at 96 dpi).
+    QByteArray edges;
+    int right = 0;
+    for (TColumnIndex column : columns) {
+        const TVirtualTreeColumn* item = m_Header->Columns()->Items(column);
+        right += (item ? item->Width() : ClientWidth()) * 15;
+        edges += "\\cellx" + QByteArray::number(right);
+    }
+    auto paragraph = [&](TColumnIndex Column) -> QByteArray {
+        const TVirtualTreeColumn* item = m_Header->Columns()->Items(Column);
+        switch (item ? item->Alignment() : vcl::TAlignment::taLeftJustify) {
+        case vcl::TAlignment::taRightJustify:
+            return "\\qr";
+        case vcl::TAlignment::taCenter:
+            return "\\qc";
+        case vcl::TAlignment::taLeftJustify:
+            break;
+        }
+        return "\\ql";
+    };
+    QByteArray body;
+    if (m_Header->Columns()->Count() > 0) {
+        body += "\\trowd" + edges + "\r\n";
+        for (TColumnIndex column : columns)
+            body += "\\pard\\intbl" + paragraph(column) + "{\\b " +
+                    VirtualTreeRtfText(m_Header->Columns()->Items(column)->Text()) + "}\\cell\r\n";
+        body += "\\row\r\n";
+    }
+    for (PVirtualNode node : ContentNodes(Source)) {
+        QByteArray row;
+        QByteArray cells;
+        int edge = 0;
+        for (TColumnIndex column : columns) {
+            TCellAppearance cell;
+            GetCellAppearance(node, column, cell);
+            const TVirtualTreeColumn* item = m_Header->Columns()->Items(column);
+            edge += (item ? item->Width() : ClientWidth()) * 15;
+            if (cell.BackColor != m_Color)
+                row += "\\clcbpat" + colorIndex(cell.BackColor);
+            row += "\\cellx" + QByteArray::number(edge);
+            // Character formats in a group of the cell's own, so they end with it.
+            QByteArray format;
+            if (cell.Font.Style().testFlag(vcl::TFontStyle::fsBold))
+                format += "\\b";
+            if (cell.Font.Style().testFlag(vcl::TFontStyle::fsItalic))
+                format += "\\i";
+            if (cell.Font.Color() != m_Font->Color())
+                format += "\\cf" + colorIndex(cell.Font.Color());
+            cells += "\\pard\\intbl" + paragraph(column) + '{' + (format.isEmpty() ? format : format + ' ') +
+                     VirtualTreeRtfText(cell.Text) + "}\\cell\r\n";
+        }
+        body += "\\trowd" + row + "\r\n" + cells + "\\row\r\n";
+    }
+    QByteArray table = "{\\colortbl;";
+    for (TColor color : colors)
+        table += "\\red" + QByteArray::number(color & 0xFF) + "\\green" +
+                 QByteArray::number((color >> 8) & 0xFF) + "\\blue" +
+                 QByteArray::number((color >> 16) & 0xFF) + ';';
+    table += '}';
+    return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 " + VirtualTreeRtfText(m_Font->Name()) + ";}}" +
+           table + "\r\n\\f0\\fs" + QByteArray::number(m_Font->Size() * 2) + "\r\n" + body + "}\r\n";
+}
+
+int TBaseVirtualTree::GetMaxColumnWidth(TColumnIndex Column) {
+    const TVTNodeStore& store = Settled();
+    int widest = 0;
+    for (PVirtualNode node = store.GetFirstVisible(); node; node = store.GetNextVisible(node)) {
+        TCellLayout layout = CellLayout(node, Column, QRect(0, 0, 1 << 20, store.NodeHeight(node)));
+        PlaceContent(layout, node, Column);
+        TCellAppearance cell;
+        GetCellAppearance(node, Column, cell);
+        const int text = QFontMetrics(ToQFont(cell.Font)).horizontalAdvance(cell.Text);
+        widest = std::max(widest, layout.Text.left() + text + m_TextMargin);
+    }
+    return widest;
+}
+
+} // namespace korvanta
