@@ -120,7 +120,7 @@ public:
     int GetLastAutoInc(const TTable& aTable);
     int TableCount(const TTable& aTable);
 
-    // Object mapping: the published properties of an object (foundation/TypeInfo.h) as columns of
+    // Object mapping: the published properties of an object (foundation/stream/TypeInfo.h) as columns of
     // a table. Integers, enumerations (Booleans included) and sets are "Integer" columns holding the
     // ordinal, 64-bit integers "Integer", floats and dates "Float", every text kind "VarChar"; other
     // kinds are left out, and so are properties named IntegerA, IntegerB or IntegerC. An integer

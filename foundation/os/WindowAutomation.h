@@ -31,7 +31,7 @@ enum TShowCmd : int {
 };
 
 // The modifier set of PressKey and of a character's key; the bits of the component layer's
-// TShiftState (platform/VclEnums.h).
+// TShiftState (platform/core/VclEnums.h).
 enum TShiftStateFlag : int { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 using TShiftState = int;
 
