@@ -452,6 +452,9 @@ TBDTFeld* TBDTFelder::AddDate(const AnsiString& aKennung, double aDate) {
 
 void TBDTFelder::Clear() {
     const bool hadFields = !FItems.empty();
+    if (TBDTDatei* datei = Parent ? Parent->Datei() : nullptr)
+        for (const TBDTFeld* feld : FItems)
+            datei->vergessen(feld);
     FItems.clear();
     FSpare.clear();
     FBlocks.clear();
@@ -603,6 +606,8 @@ TBDTSatz* TBDTSaetze::AddEx(const AnsiString& aKennung, const AnsiString& aWert)
 void TBDTSaetze::Clear() {
     if (FItems.empty())
         return;
+    if (Parent)
+        Parent->FMerkmale.clear();
     FItems.clear();
     Change();
 }
@@ -620,8 +625,10 @@ TBDTSatz* TBDTSaetze::replaceAll(AnsiString&& aKennung, AnsiString&& aWert) {
         Clear();
         return append(std::move(aKennung), std::move(aWert));
     }
-    // The change Clear would have raised.
+    // The change Clear would have raised, and the entries it would have dropped.
     Change();
+    if (Parent)
+        Parent->FMerkmale.clear();
     TBDTSatz& satz = *FItems.front();
     satz.FKennung = std::move(aKennung);
     satz.FWert = std::move(aWert);
