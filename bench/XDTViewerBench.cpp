@@ -54,52 +54,49 @@ double peakResidentMB() {
     return double(usage.ru_maxrss) / 1024;
 }
 
-void BM_ViewerOpen(benchmark::State& state) {
+// Runs Open over the file of state's size, each time from a fresh peak of the resident memory;
+// Open answers the rows or records it made, 0 for a failure.
+template <class TOpen> void runOpen(benchmark::State& state, const char* Counter, TOpen Open) {
     const QString& file = viewerFile(int(state.range(0)));
     double peak = 0;
-    int rows = 0;
+    int count = 0;
     for (auto _ : state) {
         state.PauseTiming();
         resetPeakResident();
         state.ResumeTiming();
-        auto viewer = std::make_unique<TfrmBDTViewer>(nullptr, false, file);
+        count = Open(file, [&] {
+            state.PauseTiming();
+            peak = std::max(peak, peakResidentMB());
+        });
+        state.ResumeTiming();
+        if (count == 0)
+            state.SkipWithError("nothing loaded");
+    }
+    state.SetBytesProcessed(state.iterations() * QFile(file).size());
+    state.counters[Counter] = count;
+    state.counters["peak_rss_MB"] = peak;
+}
+
+// The viewer shown, the file loaded into its grid and painted once.
+void BM_ViewerOpen(benchmark::State& state) {
+    runOpen(state, "rows", [](const QString& File, const auto& Measured) {
+        auto viewer = std::make_unique<TfrmBDTViewer>(nullptr, false, File);
         viewer->resize(800, 600);
         viewer->Show();
         viewer->Load();
         QApplication::processEvents();
-        state.PauseTiming();
-        peak = std::max(peak, peakResidentMB());
-        rows = viewer->Tv->RootNodeCount();
-        if (viewer->BDTDatei->BDTSaetze().Count() == 0)
-            state.SkipWithError("nothing loaded");
-        viewer.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * QFile(file).size());
-    state.counters["rows"] = rows;
-    state.counters["peak_rss_MB"] = peak;
+        Measured();
+        return viewer->BDTDatei->BDTSaetze().Count() > 0 ? viewer->Tv->RootNodeCount() : 0;
+    });
 }
 
 void BM_LoadBDTFile(benchmark::State& state) {
-    const QString& file = viewerFile(int(state.range(0)));
-    double peak = 0;
-    int records = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        resetPeakResident();
-        state.ResumeTiming();
+    runOpen(state, "records", [](const QString& File, const auto& Measured) {
         auto datei = std::make_unique<TBDTDatei>();
-        if (!datei->LoadBDTFile(file, false, ccASCII8))
-            state.SkipWithError("LoadBDTFile failed");
-        state.PauseTiming();
-        peak = std::max(peak, peakResidentMB());
-        records = datei->BDTSaetze().Count();
-        datei.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * QFile(file).size());
-    state.counters["records"] = records;
-    state.counters["peak_rss_MB"] = peak;
+        const bool loaded = datei->LoadBDTFile(File, false, ccASCII8);
+        Measured();
+        return loaded ? datei->BDTSaetze().Count() : 0;
+    });
 }
 
 } // namespace

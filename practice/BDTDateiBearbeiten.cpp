@@ -22,6 +22,15 @@ bool insideList(int Index, int Count) {
     return Index >= 0 && Index < Count;
 }
 
+// moveInList when both places lie inside the list and differ; whether it moved.
+template <class TList> bool moveInsideList(TList& List, int From, int To) {
+    const int count = int(List.size());
+    if (!insideList(From, count) || !insideList(To, count) || From == To)
+        return false;
+    moveInList(List, From, To);
+    return true;
+}
+
 } // namespace
 
 // ---- Where an item belongs ----
@@ -63,10 +72,8 @@ void TBDTFelder::Delete(int Index) {
 }
 
 void TBDTFelder::Move(int CurIndex, int NewIndex) {
-    if (!insideList(CurIndex, Count()) || !insideList(NewIndex, Count()) || CurIndex == NewIndex)
-        return;
-    moveInList(FItems, CurIndex, NewIndex);
-    Change();
+    if (moveInsideList(FItems, CurIndex, NewIndex))
+        Change();
 }
 
 int TBDTFelder::IndexOf(const TBDTFeld* Feld) const {
@@ -93,10 +100,8 @@ void TBDTSaetze::Delete(int Index) {
 }
 
 void TBDTSaetze::Move(int CurIndex, int NewIndex) {
-    if (!insideList(CurIndex, Count()) || !insideList(NewIndex, Count()) || CurIndex == NewIndex)
-        return;
-    moveInList(FItems, CurIndex, NewIndex);
-    Change();
+    if (moveInsideList(FItems, CurIndex, NewIndex))
+        Change();
 }
 
 int TBDTSaetze::IndexOf(const TBDTSatz* Satz) const {

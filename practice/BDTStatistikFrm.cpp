@@ -2,6 +2,7 @@
 
 #include "ActionUtils.h"
 #include "BDTDatei.h"
+#include "BDTFrmUtils_p.h"
 #include "BDTStatistikFrm_p.h"
 #include "BDT_Statistik.h"
 #include "DialogManager.h"
@@ -46,14 +47,6 @@ TBDTStatistikNode* nodeOf(TBaseVirtualTree* Tv, PVirtualNode Node) {
     return Node ? Tv->GetNodeData<TBDTStatistikNode>(Node) : nullptr;
 }
 
-// The default widths of a tree's stored layout: the widths its columns were made with.
-QVector<int> columnWidths(TVirtualStringTree* Tv) {
-    QVector<int> widths;
-    for (TColumnIndex c = 0; c < Tv->Header()->Columns()->Count(); ++c)
-        widths << Tv->Header()->Columns()->Items(c)->Width();
-    return widths;
-}
-
 TTimer* makeTimer(TfrmBDTStatistik* Form, const char* Name, int Interval, std::function<void()> OnTimer) {
     auto* timer = new TTimer(Form);
     timer->SetName(QLatin1String(Name));
@@ -88,16 +81,8 @@ TfrmBDTStatistik::TfrmBDTStatistik(ComponentCore* AOwner, const QString& aFileNa
     SetClientWidth(919);
     SetClientHeight(418);
 
-    PopupMenu1 = new TPopupMenu(this);
-    PopupMenu1->SetName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->SetImages(ImageList16x16());
-    PopupMenu1->OnPopup = [this](QObject*) { popupMenu1Popup(); };
-    SetPopupMenu(PopupMenu1);
-
-    GroupBoxMain = new TGroupBox(this);
-    GroupBoxMain->SetName(QStringLiteral("GroupBoxMain"));
-    GroupBoxMain->SetParent(this);
-    GroupBoxMain->SetText(QString());
+    PopupMenu1 = CreateFormPopupMenu(*this, [this](QObject*) { popupMenu1Popup(); });
+    GroupBoxMain = CreateGroupBoxMain(*this, QString());
     PageControl1 = new TPageControl(this);
     PageControl1->SetName(QStringLiteral("PageControl1"));
     PageControl1->SetParent(GroupBoxMain);
@@ -137,8 +122,7 @@ TfrmBDTStatistik::TfrmBDTStatistik(ComponentCore* AOwner, const QString& aFileNa
     createActions();
     BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actClose}, GroupBoxMain, nullptr,
                                                               nullptr, false);
-    GroupBoxMain->SetAnchors(vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop | vcl::TAnchorKind::akRight |
-                             vcl::TAnchorKind::akBottom);
+    AnchorGroupBoxMain(*GroupBoxMain);
 
     for (TVirtualStringTree* tv : {TvPatienten, TvPatZiffs, TvDiagnosen, TvZiffern, TvZusammenfassung}) {
         const bool totals = tv == TvDiagnosen || tv == TvZiffern;
@@ -244,7 +228,7 @@ void TfrmBDTStatistik::FirstShown() {
     try {
         TFileRegistry registry(this, true, true);
         for (TVirtualStringTree* tv : {TvPatienten, TvPatZiffs, TvDiagnosen, TvZiffern, TvZusammenfassung})
-            registry.LoadVirtualStringTreeEx(tv, columnWidths(tv));
+            registry.LoadVirtualStringTreeEx(tv, ColumnWidths(tv));
         VCLManager().SetPageControlActivePageIndex(
             PageControl1, registry.ReadInteger(QStringLiteral("PageControl1.ActivePageIndex"), 0));
     } catch (const std::exception&) {
@@ -381,26 +365,31 @@ void TfrmBDTStatistik::tvKeyDown(std::uint16_t& Key, vcl::TShiftState Shift, QOb
     frmPickTvZifferPatienten->Collapsed();
 }
 
-void TfrmBDTStatistik::actShowDiagnosenExecute() {
+TBDT_Patient* TfrmBDTStatistik::listenPatient() const {
     const TBDTStatistikNode* n = nodeOf(TvPatienten, TvPatienten->FocusedNode());
-    if (ApplicationManager().WantShutDown() || focusWidget() != TvPatienten || !n)
-        return;
-    TfrmEditBDTDiagnosen dialog(this);
-    dialog.PatientenDisplayString = n->Patient->DisplayString().toQString();
-    dialog.BDT_Diagnosen = n->Patient->BDT_Diagnosen();
-    if (dialog.ShowModal() == mrOk)
+    return ApplicationManager().WantShutDown() || focusWidget() != TvPatienten || !n ? nullptr : n->Patient;
+}
+
+void TfrmBDTStatistik::zeigeListe(TfrmEditBDTListe& Dialog, const TBDT_Patient& Patient) {
+    Dialog.PatientenDisplayString = Patient.DisplayString().toQString();
+    if (Dialog.ShowModal() == mrOk)
         TvPatienten->viewport()->update();
 }
 
+void TfrmBDTStatistik::actShowDiagnosenExecute() {
+    if (TBDT_Patient* patient = listenPatient()) {
+        TfrmEditBDTDiagnosen dialog(this);
+        dialog.BDT_Diagnosen = patient->BDT_Diagnosen();
+        zeigeListe(dialog, *patient);
+    }
+}
+
 void TfrmBDTStatistik::actShowZiffernExecute() {
-    const TBDTStatistikNode* n = nodeOf(TvPatienten, TvPatienten->FocusedNode());
-    if (ApplicationManager().WantShutDown() || focusWidget() != TvPatienten || !n)
-        return;
-    TfrmEditBDTZiffern dialog(this);
-    dialog.PatientenDisplayString = n->Patient->DisplayString().toQString();
-    dialog.BDT_Ziffern = n->Patient->BDT_Ziffern();
-    if (dialog.ShowModal() == mrOk)
-        TvPatienten->viewport()->update();
+    if (TBDT_Patient* patient = listenPatient()) {
+        TfrmEditBDTZiffern dialog(this);
+        dialog.BDT_Ziffern = patient->BDT_Ziffern();
+        zeigeListe(dialog, *patient);
+    }
 }
 
 void TfrmBDTStatistik::actCloseExecute() {
@@ -426,16 +415,11 @@ void TfrmBDTStatistik::popupMenu1Popup() {
 
 void TfrmBDTStatistik::formCloseQuery() {
     TSetFocusedAfterEditLink::SleepTimer();
-    try {
-        TFileRegistry registry(this, true, false);
-        registry.SaveWindow();
-        for (TVirtualStringTree* tv : {TvPatienten, TvPatZiffs, TvDiagnosen, TvZiffern, TvZusammenfassung})
-            registry.SaveVirtualStringTreeEx(tv);
-        registry.WriteInteger(QStringLiteral("PageControl1.ActivePageIndex"),
-                              PageControl1->ActivePageIndex());
-    } catch (const std::exception& e) {
-        ShellManager().ShowMessage(ExceptionMessage(e));
-    }
+    SaveFormLayout(*this, {TvPatienten, TvPatZiffs, TvDiagnosen, TvZiffern, TvZusammenfassung},
+                   [this](TFileRegistry& Registry) {
+                       Registry.WriteInteger(QStringLiteral("PageControl1.ActivePageIndex"),
+                                             PageControl1->ActivePageIndex());
+                   });
 }
 
 } // namespace korvanta

@@ -22,6 +22,7 @@ class TPopupMenu;
 class TTabSheet;
 class TTimer;
 class TVirtualStringTree;
+class TfrmEditBDTListe;
 class TfrmPickTV;
 
 // "BDT-Statistik": the statistics of one xDT billing file in five trees on four pages: the
@@ -127,6 +128,10 @@ private:
     void createPicker();
     void popupMenu1Popup();
     void formCloseQuery();
+    // The focused patient for its list windows: none while the program shuts down or the patients
+    // tree is not the active control.
+    TBDT_Patient* listenPatient() const;
+    void zeigeListe(TfrmEditBDTListe& Dialog, const TBDT_Patient& Patient);
     void tvDblClick(TVirtualStringTree* Tv);
     void tvKeyDown(std::uint16_t& Key, vcl::TShiftState Shift, QObject* Sender);
     const TZiffernNachArzt& ziffernNachArzt();

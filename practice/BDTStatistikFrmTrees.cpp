@@ -1,6 +1,6 @@
 // The five trees of the statistics window: their columns, rows, texts, hints, look and order.
 #include "BDTDatei.h"
-#include "BDTFrmVergleich_p.h"
+#include "BDTFrmUtils_p.h"
 #include "BDTManager.h"
 #include "BDTStatistikFrm_p.h"
 #include "BDT_Statistik.h"

@@ -2,6 +2,7 @@
 
 #include "ActionUtils.h"
 #include "BDTDatei.h"
+#include "BDTFrmUtils_p.h"
 #include "BDTManager.h"
 #include "BDTViewerFrm_p.h"
 #include "ExtraMenuItemsUtils.h"
@@ -69,16 +70,8 @@ TfrmBDTViewer::TfrmBDTViewer(ComponentCore* AOwner, bool aCheckPatientsExist, co
         return ShellExecuteFile(QStringLiteral("xdg-open"), QStringList{QFileInfo(aFile).absoluteFilePath()});
     };
 
-    PopupMenu1 = new TPopupMenu(this);
-    PopupMenu1->SetName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->SetImages(ImageList16x16());
-    PopupMenu1->OnPopup = [this](QObject*) { popupMenu1Popup(); };
-    SetPopupMenu(PopupMenu1);
-
-    GroupBoxMain = new TGroupBox(this);
-    GroupBoxMain->SetName(QStringLiteral("GroupBoxMain"));
-    GroupBoxMain->SetParent(this);
-    GroupBoxMain->SetText(QString());
+    PopupMenu1 = CreateFormPopupMenu(*this, [this](QObject*) { popupMenu1Popup(); });
+    GroupBoxMain = CreateGroupBoxMain(*this, QString());
     createTv();
     auto* layout = new QVBoxLayout(GroupBoxMain);
     layout->setContentsMargins(10, 16, 10, 10);
@@ -87,8 +80,7 @@ TfrmBDTViewer::TfrmBDTViewer(ComponentCore* AOwner, bool aCheckPatientsExist, co
     createActions();
     BottomBar = FormManager().CreateFormControlCenterGroupBox(
         this, {actImportPatienten, actStatistik, actSave, actClose}, GroupBoxMain, nullptr, nullptr, false);
-    GroupBoxMain->SetAnchors(vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop | vcl::TAnchorKind::akRight |
-                             vcl::TAnchorKind::akBottom);
+    AnchorGroupBoxMain(*GroupBoxMain);
 
     TimerLoad = new TTimer(this);
     TimerLoad->SetName(QStringLiteral("TimerLoad"));
@@ -101,7 +93,7 @@ TfrmBDTViewer::TfrmBDTViewer(ComponentCore* AOwner, bool aCheckPatientsExist, co
 
     FormManager().SetDefaultFormDesign(this);
     OnCloseQuery = [this](QObject*, bool& CanClose) { formCloseQuery(CanClose); };
-    OnClose = [this](QObject*, vcl::TCloseAction&) { saveLayout(); };
+    OnClose = [this](QObject*, vcl::TCloseAction&) { SaveFormLayout(*this, {Tv}); };
 }
 
 TfrmBDTViewer::~TfrmBDTViewer() {
@@ -498,17 +490,6 @@ void TfrmBDTViewer::popupMenu1Popup() {
     add(actSave);
     add(actSaveAsBinFile);
     add(actClose);
-}
-
-void TfrmBDTViewer::saveLayout() {
-    try {
-        TFileRegistry registry(this, true, false);
-        registry.SaveWindow();
-        registry.SaveVirtualStringTree(Tv);
-        registry.SaveVirtualStringTreeFonts(Tv);
-    } catch (const std::exception& e) {
-        ShellManager().ShowMessage(ExceptionMessage(e));
-    }
 }
 
 } // namespace korvanta

@@ -136,7 +136,6 @@ private:
     void felderZeigen(PVirtualNode Node);
     // The edit dialog on a record or field of the grid; true when taken.
     bool bearbeiten(TBDTSatz* Satz, TBDTFeld* Feld);
-    void saveLayout();
     bool speichern();
 
     // The file was read from its stream form (".Bin"): Save writes that form back.

@@ -63,32 +63,26 @@ void TfrmBDTViewer::actNewExecute() {
     if (ApplicationManager().WantShutDown() || !focused)
         return;
     const bool warGeaendert = BDTDatei->Changed;
-    // The new item comes right after the focused one; a cancelled dialog takes it out again.
-    if (TBDTSatz* satz = SatzOf(focused)) {
-        TBDTSaetze& saetze = BDTDatei->BDTSaetze();
-        TBDTSatz* neu = saetze.Insert(saetze.IndexOf(satz) + 1);
+    // The new item comes right after the focused one in its list (the records, or the focused
+    // field's record) and in the grid; a cancelled dialog takes it out again.
+    const auto einfuegen = [&](auto& Liste, const auto* Nach, auto TBDTViewerNode::*Zeile, auto Bearbeiten) {
+        auto* neu = Liste.Insert(Liste.IndexOf(Nach) + 1);
         PVirtualNode row = Tv->InsertNode(focused, vt::TVTNodeAttachMode::amInsertAfter);
-        Tv->GetNodeData<TBDTViewerNode>(row)->Satz = neu;
+        Tv->GetNodeData<TBDTViewerNode>(row)->*Zeile = neu;
         SelectNode(Tv, row, false);
-        if (!bearbeiten(neu, nullptr)) {
-            Tv->DeleteNode(row);
-            saetze.Delete(saetze.IndexOf(neu));
-            SelectNode(Tv, focused, false);
-            BDTDatei->Changed = warGeaendert;
-        }
-    } else if (TBDTFeld* feld = FeldOf(focused)) {
-        TBDTFelder& felder = *feld->Parent;
-        TBDTFeld* neu = felder.Insert(felder.IndexOf(feld) + 1);
-        PVirtualNode row = Tv->InsertNode(focused, vt::TVTNodeAttachMode::amInsertAfter);
-        Tv->GetNodeData<TBDTViewerNode>(row)->Feld = neu;
-        SelectNode(Tv, row, false);
-        if (!bearbeiten(nullptr, neu)) {
-            Tv->DeleteNode(row);
-            felder.Delete(felder.IndexOf(neu));
-            SelectNode(Tv, focused, false);
-            BDTDatei->Changed = warGeaendert;
-        }
-    }
+        if (Bearbeiten(neu))
+            return;
+        Tv->DeleteNode(row);
+        Liste.Delete(Liste.IndexOf(neu));
+        SelectNode(Tv, focused, false);
+        BDTDatei->Changed = warGeaendert;
+    };
+    if (TBDTSatz* satz = SatzOf(focused))
+        einfuegen(BDTDatei->BDTSaetze(), satz, &TBDTViewerNode::Satz,
+                  [this](TBDTSatz* Neu) { return bearbeiten(Neu, nullptr); });
+    else if (TBDTFeld* feld = FeldOf(focused))
+        einfuegen(*feld->Parent, feld, &TBDTViewerNode::Feld,
+                  [this](TBDTFeld* Neu) { return bearbeiten(nullptr, Neu); });
     SetActions();
     UpdateCaption();
 }

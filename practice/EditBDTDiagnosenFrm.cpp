@@ -1,6 +1,6 @@
 #include "EditBDTDiagnosenFrm.h"
 
-#include "BDTFrmVergleich_p.h"
+#include "BDTFrmUtils_p.h"
 #include "BDT_Statistik.h"
 #include "Diagnose.h"
 #include "text/DateTimeUtils.h"

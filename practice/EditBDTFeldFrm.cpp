@@ -1,6 +1,7 @@
 #include "EditBDTFeldFrm.h"
 
 #include "ActionUtils.h"
+#include "BDTFrmUtils_p.h"
 #include "BDTManager.h"
 #include "DialogManager.h"
 #include "DynControlsUtils.h"
@@ -32,10 +33,7 @@ TfrmEditBDTFeld::TfrmEditBDTFeld(ComponentCore* AOwner)
     SetWidth(473);
     SetHeight(338);
 
-    GroupBoxMain = new TGroupBox(this);
-    GroupBoxMain->SetName(QStringLiteral("GroupBoxMain"));
-    GroupBoxMain->SetParent(this);
-    GroupBoxMain->SetText(QStringLiteral(" BDT-Feld "));
+    GroupBoxMain = CreateGroupBoxMain(*this, QStringLiteral(" BDT-Feld "));
 
     ActionList1 = new TActionList(this);
     ActionList1->SetName(QStringLiteral("ActionList1"));
@@ -46,8 +44,7 @@ TfrmEditBDTFeld::TfrmEditBDTFeld(ComponentCore* AOwner)
         this, ActionList1, [this](QObject*) { actTakeExecute(); }, Gw(LibraryLanguages(), 1016), true, -1);
     BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actCancel, actTake}, GroupBoxMain,
                                                               nullptr, nullptr, false);
-    GroupBoxMain->SetAnchors(vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop | vcl::TAnchorKind::akRight |
-                             vcl::TAnchorKind::akBottom);
+    AnchorGroupBoxMain(*GroupBoxMain);
     FormManager().SetDefaultFormDesign(this);
     OnClose = [this](QObject*, vcl::TCloseAction&) {
         try {

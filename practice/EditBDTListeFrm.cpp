@@ -1,6 +1,7 @@
 #include "EditBDTListeFrm.h"
 
 #include "ActionUtils.h"
+#include "BDTFrmUtils_p.h"
 #include "ExtraMenuItemsUtils.h"
 #include "FileRegistry.h"
 #include "FormManager.h"
@@ -41,10 +42,7 @@ TfrmEditBDTListe::TfrmEditBDTListe(ComponentCore* AOwner, const char* Name, cons
     SetClientWidth(Client.width());
     SetClientHeight(Client.height());
 
-    GroupBoxMain = new TGroupBox(this);
-    GroupBoxMain->SetName(QStringLiteral("GroupBoxMain"));
-    GroupBoxMain->SetParent(this);
-    GroupBoxMain->SetText(GroupCaption);
+    GroupBoxMain = CreateGroupBoxMain(*this, GroupCaption);
     Tv = new TVirtualStringTree(GroupBoxMain);
     Tv->setObjectName(QStringLiteral("Tv"));
     // The grid stretches over the group box with a margin of 12, below its caption.
@@ -87,18 +85,13 @@ TfrmEditBDTListe::TfrmEditBDTListe(ComponentCore* AOwner, const char* Name, cons
     actClose = ActionManager().CreateCloseAction(this, ActionList1, [this](QObject*) { actCloseExecute(); });
     BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actClose}, GroupBoxMain, nullptr,
                                                               nullptr, false);
-    GroupBoxMain->SetAnchors(vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop | vcl::TAnchorKind::akRight |
-                             vcl::TAnchorKind::akBottom);
+    AnchorGroupBoxMain(*GroupBoxMain);
 
-    PopupMenu1 = new TPopupMenu(this);
-    PopupMenu1->SetName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->SetImages(ImageList16x16());
-    PopupMenu1->OnPopup = [this](QObject*) { popupMenu1Popup(); };
-    SetPopupMenu(PopupMenu1);
+    PopupMenu1 = CreateFormPopupMenu(*this, [this](QObject*) { popupMenu1Popup(); });
     SetTvPopupMenu(Tv, PopupMenu1);
 
     FormManager().SetDefaultFormDesign(this);
-    OnClose = [this](QObject*, vcl::TCloseAction&) { formClose(); };
+    OnClose = [this](QObject*, vcl::TCloseAction&) { SaveFormLayout(*this, {Tv}); };
 }
 
 void TfrmEditBDTListe::FirstShown() {
@@ -108,11 +101,7 @@ void TfrmEditBDTListe::FirstShown() {
             SetWidth(FDefaultSize.width());
             SetHeight(FDefaultSize.height());
         }
-        QVector<int> widths;
-        for (TColumnIndex c = 0; c < Tv->Header()->Columns()->Count(); ++c)
-            widths << Tv->Header()->Columns()->Items(c)->Width();
-        registry.LoadVirtualStringTree(Tv, widths);
-        registry.LoadVirtualStringTreeFonts(Tv);
+        registry.LoadVirtualStringTreeEx(Tv, ColumnWidths(Tv));
     } catch (const std::exception&) {
         // Unreadable settings leave the designed place and layout.
     }
@@ -144,17 +133,6 @@ void TfrmEditBDTListe::popupMenu1Popup() {
         return;
     ExtraMenuItemsManager().CreateExtraPopupMenuItems(this, PopupMenu1, nullptr);
     MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actClose, QString());
-}
-
-void TfrmEditBDTListe::formClose() {
-    try {
-        TFileRegistry registry(this, true, false);
-        registry.SaveWindow();
-        registry.SaveVirtualStringTree(Tv);
-        registry.SaveVirtualStringTreeFonts(Tv);
-    } catch (const std::exception& e) {
-        ShellManager().ShowMessage(ExceptionMessage(e));
-    }
 }
 
 } // namespace korvanta

@@ -61,7 +61,6 @@ protected:
     void FirstShown() override;
 
 private:
-    void formClose();
     void popupMenu1Popup();
 
     const int FCaptionWord;

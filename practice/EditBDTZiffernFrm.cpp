@@ -1,6 +1,6 @@
 #include "EditBDTZiffernFrm.h"
 
-#include "BDTFrmVergleich_p.h"
+#include "BDTFrmUtils_p.h"
 #include "BDT_Statistik.h"
 #include "text/DateUtils.h"
 

@@ -27,18 +27,10 @@ using namespace korvanta::test;
 
 namespace {
 
-// An xDT file from lines "id content" (Latin-1 source text).
-QByteArray xdt(std::initializer_list<const char*> Lines) {
-    QByteArray out;
-    for (const char* line : Lines)
-        AppendXdtLine(out, QByteArray(line, 4).constData(), QByteArray(line + 5));
-    return out;
-}
-
 // A file without "adt0" record, so without quarter (the prompt asks for it): three patients of one
 // practice and doctor, one of them without birth date.
 QByteArray ohneAdt0() {
-    return xdt({"8000 con0",  "9106 3",         "8000 besa",      "0201 333333300", "0203 Praxis Drei",
+    return Xdt({"8000 con0",  "9106 3",         "8000 besa",      "0201 333333300", "0203 Praxis Drei",
                 "8000 0101",  "3000 1",         "3101 Zeta",      "3103 02031970",  "5000 05012016",
                 "5001 03000", "5098 333333300", "5099 333333301", "8000 0101",      "3000 2",
                 "3101 Alpha", "5000 06012016",  "5001 03000",     "5098 333333300", "5099 333333301",

@@ -26,23 +26,16 @@ using namespace korvanta::test;
 
 namespace {
 
-QByteArray xdt(std::initializer_list<const char*> Lines) {
-    QByteArray out;
-    for (const char* line : Lines)
-        AppendXdtLine(out, QByteArray(line, 4).constData(), QByteArray(line + 5));
-    return out;
-}
-
 // Patient 4711 in two records, an unknown record type, and the patient records the test strikes.
 QByteArray patienten() {
-    return xdt({"8000 con0", "9106 3", "8000 besa", "0201 123", "0212 456", "8000 0101", "3000 4711",
+    return Xdt({"8000 con0", "9106 3", "8000 besa", "0201 123", "0212 456", "8000 0101", "3000 4711",
                 "3105 A1", "8000 0102", "3000 4711", "3119 B2", "8000 0103", "8000 0104", "8000 6100",
                 "3101 Ohne", "8000 6200", "6200 15032019", "8000 zzzz"});
 }
 
 // Records 0101, 0102, 0103 and 0104 of one field each.
 QByteArray vierSaetze() {
-    return xdt({"8000 0101", "3000 1", "8000 0102", "3000 2", "8000 0103", "3000 3", "8000 0104", "3000 4",
+    return Xdt({"8000 0101", "3000 1", "8000 0102", "3000 2", "8000 0103", "3000 3", "8000 0104", "3000 4",
                 "3101 Vier"});
 }
 
@@ -218,7 +211,7 @@ QByteArray viewerBin(const QString& FileName) {
 }
 
 TEST_F(BDTViewerFrmTest, SaveAsBinWritesTheStreamFormThatReloadsWithMarksColoursAndExpansion) {
-    const QString name = datei(QStringLiteral("eins.con"), xdt({"8000 0101", "3000 47"}));
+    const QString name = datei(QStringLiteral("eins.con"), Xdt({"8000 0101", "3000 47"}));
     auto viewer = open(name);
     TBDTSatz* satz = viewer->BDTDatei->BDTSaetze().GetItem(0);
     TBDTFeld* feld = satz->BDTFelder().GetItem(0);

@@ -3,6 +3,7 @@
 // What the tests of the billing windows share: the shipped German words, settings and data folders
 // of the test's own, German format settings, and the answer to the next modal window.
 
+#include "WhenModal.h"
 #include "WordLists.h"
 #include "runtime/ApplicationUtils.h"
 #include "text/FormatSettings.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -66,19 +66,15 @@ protected:
     QString savedSystem;
 };
 
-// Answers the next modal window as soon as it shows, from the event loop that runs it.
-inline void WhenModal(std::function<void(QWidget&)> Answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, Answer = std::move(Answer)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        Answer(*modal);
-    });
-    timer->start();
+// An xDT file from lines "id content" (Latin-1 text).
+inline QByteArray Xdt(std::initializer_list<const char*> Lines) {
+    QByteArray out;
+    for (const char* line : Lines) {
+        const QByteArray content(line + 5);
+        out += QByteArray::number(9 + content.size()).rightJustified(3, '0') + QByteArray(line, 4) + content +
+               "\r\n";
+    }
+    return out;
 }
 
 // The rows of a tree as "text|text|..." of its columns, children indented by two blanks, in full
