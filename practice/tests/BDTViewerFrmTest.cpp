@@ -122,6 +122,13 @@ TEST_F(BDTViewerFrmTest, UnknownRecordTypesAreRedAndFieldRowsComeWithTheFirstExp
     EXPECT_EQ(tv->Text(tv->GetLastChild(besa), 2), QStringLiteral("456"));
     tv->SetExpanded(besa, false);
     EXPECT_FALSE(viewer->SatzOf(besa)->Expanded());
+
+    // Expanding everything at once (keypad "*") locks the tree: the field rows follow a turn later.
+    tv->FullExpand();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tv->TotalCount(), 9 + 9);
+    for (PVirtualNode node = tv->GetFirst(); node; node = tv->GetNext(node))
+        EXPECT_TRUE(viewer->SatzOf(node) || viewer->FeldOf(node));
 }
 
 TEST_F(BDTViewerFrmTest, UnconfirmedPatientRecordsAreStruckOut) {
