@@ -33,17 +33,24 @@ public:
 private:
     static int socketCallback(void* easy, int socket, int what, void* userp, void* socketp);
     static int timerCallback(void* multi, long timeoutMs, void* userp);
-    void watch(int socket, int what);
+    void watch(void* easy, int socket, int what);
     void socketAction(int socket, int events);
+    void kick();
+    // Hands finished transfers to their sessions; schedules a kick for a transfer that waits on
+    // no socket.
     void collectDone();
 
     struct TWatch {
+        void* Easy = nullptr;
         QSocketNotifier* Read = nullptr;
         QSocketNotifier* Write = nullptr;
     };
     void* m_multi = nullptr;
     QTimer m_timer;
+    QTimer m_kick;
     std::unordered_map<int, TWatch> m_watches;
+    // The sockets libcurl waits on per running transfer (easy handle).
+    std::unordered_map<void*, int> m_socketsOfHandle;
     int m_running = 0;
 };
 

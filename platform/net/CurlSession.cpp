@@ -11,6 +11,8 @@
 
 #include <curl/curl.h>
 
+#include <cstring>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -40,6 +42,9 @@ struct TCurlCallbacks {
         // Only the protocol's lines: libcurl's own remarks, payloads and TLS records are dropped.
         if (type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT)
             static_cast<TCurlSession*>(session)->onTrace(type == CURLINFO_HEADER_OUT, data, size);
+        // The one remark that tells that a connection stands, for the idle watch.
+        else if (type == CURLINFO_TEXT && size >= 13 && std::memcmp(data, "Connected to ", 13) == 0)
+            static_cast<TCurlSession*>(session)->onConnected();
         return 0;
     }
     static curl_socket_t openSocket(void* session, curlsocktype, curl_sockaddr* address) {
@@ -94,6 +99,19 @@ TCurlSession::TCurlSession(TCurlProtocol protocol, QObject* parent) : QObject(pa
     // every other session's.
     m_share = curl_share_init();
     curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    m_idleTimer.setSingleShot(true);
+    connect(&m_idleTimer, &QTimer::timeout, this, [this] {
+        if (!m_running || m_finished)
+            return;
+        if (m_inMulti) {
+            CurlMulti().Remove(this);
+            m_inMulti = false;
+        }
+        fail(TransferErrorTimedOut,
+             QStringLiteral("Seit %1 ms kam nichts von \"%2\".")
+                 .arg(m_idleTimer.interval())
+                 .arg(m_url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery)));
+    });
 }
 
 TCurlSession::~TCurlSession() {
@@ -153,6 +171,7 @@ void TCurlSession::Start(const TSetup& setup) {
         return;
     }
     m_inMulti = true;
+    m_idleTimer.start();
 }
 
 bool TCurlSession::Perform(const TSetup& setup) {
@@ -223,6 +242,9 @@ bool TCurlSession::configure(const TSetup& setup) {
     curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, seconds(idleMs));
     curl_easy_setopt(m_easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, seconds(idleMs));
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    m_idleMs = idleMs;
+    m_connectMs = connectMs;
+    m_idleTimer.setInterval(idleMs);
     if (m_hasUpload) {
         curl_easy_setopt(m_easy, CURLOPT_UPLOAD, 1L);
         if (!m_upload->isSequential())
@@ -332,6 +354,7 @@ void TCurlSession::finished(int curlCode) {
 }
 
 void TCurlSession::endCommand() {
+    m_idleTimer.stop();
     for (curl_slist* list : m_lists)
         curl_slist_free_all(list);
     m_lists.clear();
@@ -409,7 +432,15 @@ int TCurlSession::onOpenSocket(int family, int type, int protocol) {
     const int socket = ::socket(family, type | SOCK_CLOEXEC, protocol);
     if (socket >= 0)
         m_sockets.insert(socket);
+    // A connection being set up has the connect time-out.
+    if (m_idleTimer.isActive())
+        m_idleTimer.start(qMax(m_connectMs, m_idleMs));
     return socket >= 0 ? socket : int(CURL_SOCKET_BAD);
+}
+
+void TCurlSession::onConnected() {
+    if (m_idleTimer.isActive())
+        m_idleTimer.start(m_idleMs);
 }
 
 void TCurlSession::onCloseSocket(int socket) {
@@ -418,6 +449,8 @@ void TCurlSession::onCloseSocket(int socket) {
 }
 
 void TCurlSession::queue(TEvent event) {
+    if (m_idleTimer.isActive())
+        m_idleTimer.start(m_idleMs);
     // Progress that the owner has not seen yet is replaced by the newer one.
     if (event.Kind == TEvent::Progress && !m_events.empty() && m_events.back().Kind == TEvent::Progress)
         m_events.back() = std::move(event);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include <deque>
@@ -138,6 +139,7 @@ private:
     bool onProgress(const TCurlProgress& progress);
     void onTrace(bool sent, const char* data, size_t size);
     int onOpenSocket(int family, int type, int protocol);
+    void onConnected();
     void onCloseSocket(int socket);
 
     // Applies the session's settings and pins; false with the error set when the command must not run.
@@ -169,6 +171,11 @@ private:
     // Sockets libcurl opened for this session's connections; shut down when the session goes.
     std::set<int> m_sockets;
 
+    // Ends a command in which nothing moved for the idle time-out: libcurl itself does not wake up
+    // for a server that stays silent after the connect (a missing greeting or answer).
+    QTimer m_idleTimer;
+    int m_idleMs = 0;
+    int m_connectMs = 0;
     bool m_running = false;
     bool m_inMulti = false;
     bool m_finished = false;

@@ -8,6 +8,8 @@ import struct
 import sys
 import time
 
+# The stand-ins run from the source tree, which gets no compiled files.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from OpenSSL import SSL  # noqa: E402

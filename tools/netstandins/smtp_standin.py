@@ -7,6 +7,8 @@ import logging
 import os
 import sys
 
+# The stand-ins run from the source tree, which gets no compiled files.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword  # noqa: E402

@@ -2,6 +2,7 @@
 #include "NetTestHelpers.h"
 #include "TestHelpers.h"
 #include "net/TransferErrorCodes.h"
+#include "net/TransferSettings.h"
 
 #include <QBuffer>
 #include <QTimer>
@@ -77,6 +78,20 @@ TEST_F(CurlSession, DownloadsOverFtpAndKeepsTheLoginForTheNextCommand) {
     // One connection, one login for both commands.
     EXPECT_EQ(ftp.Lines("CONNECT").size(), 1);
     EXPECT_EQ(ftp.Texts("RECV").count("USER korvanta"), 1);
+}
+
+// libcurl 7.88 sometimes opens the data connection of a command on a reused FTP connection only at
+// its connect time-out; here the idle watch would end such a command after 2 s.
+TEST_F(CurlSession, ManyCommandsOnOneConnectionNeverStall) {
+    WriteServed(QStringLiteral("ftp/a.txt"), "a");
+    TStandInProcess& ftp = StartFtp();
+    KORVANTA_REQUIRE_STANDIN(ftp);
+    TransferSettings().SetIdleTimeoutMs(2000);
+    TransferSettings().SetConnectTimeoutMs(2000);
+    FtpDownload download(ftp.Port(), QStringLiteral("/a.txt"));
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(download.Session.Perform()) << i << ": " << download.Session.ErrorText().toStdString();
+    EXPECT_EQ(download.Buffer.data(), QByteArray(40, 'a'));
 }
 
 TEST_F(CurlSession, SessionsKeepTheirConnectionsApart) {
