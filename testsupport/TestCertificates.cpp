@@ -25,8 +25,12 @@ QString openssl(const QString& folder, const QStringList& arguments) {
 }
 
 QStringList newKey(const QString& keyFile) {
-    return {QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-            QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+    return {QStringLiteral("-newkey"),
+            QStringLiteral("ec"),
+            QStringLiteral("-pkeyopt"),
+            QStringLiteral("ec_paramgen_curve:prime256v1"),
+            QStringLiteral("-nodes"),
+            QStringLiteral("-keyout"),
             keyFile};
 }
 
@@ -50,14 +54,13 @@ TTestCertificates::TTestCertificates() {
     OtherNameCertificate = dir.filePath(QStringLiteral("other.pem"));
     OtherNameKey = dir.filePath(QStringLiteral("other.key"));
 
-    m_error = openssl(folder.path(), QStringList{QStringLiteral("req"), QStringLiteral("-x509")} +
-                                         newKey(QStringLiteral("ca.key")) +
-                                         QStringList{QStringLiteral("-out"), CaFile, QStringLiteral("-days"),
-                                                     QStringLiteral("2"), QStringLiteral("-subj"),
-                                                     QStringLiteral("/CN=Korvanta Test CA"), QStringLiteral("-addext"),
-                                                     QStringLiteral("basicConstraints=critical,CA:TRUE"),
-                                                     QStringLiteral("-addext"),
-                                                     QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")});
+    m_error = openssl(
+        folder.path(),
+        QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + newKey(QStringLiteral("ca.key")) +
+            QStringList{QStringLiteral("-out"), CaFile, QStringLiteral("-days"), QStringLiteral("2"),
+                        QStringLiteral("-subj"), QStringLiteral("/CN=Korvanta Test CA"),
+                        QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
+                        QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")});
     const struct {
         QString Name;
         QString Certificate;
@@ -66,25 +69,28 @@ TTestCertificates::TTestCertificates() {
     } servers[] = {
         {QStringLiteral("localhost"), LocalhostCertificate, LocalhostKey,
          QStringLiteral("DNS:localhost,IP:127.0.0.1")},
-        {QStringLiteral("other.invalid"), OtherNameCertificate, OtherNameKey, QStringLiteral("DNS:other.invalid")},
+        {QStringLiteral("other.invalid"), OtherNameCertificate, OtherNameKey,
+         QStringLiteral("DNS:other.invalid")},
     };
     for (const auto& server : servers) {
         if (!m_error.isEmpty())
             return;
         const QString request = server.Name + QStringLiteral(".csr");
         const QString extensions = server.Name + QStringLiteral(".ext");
-        WriteFileBytes(dir.filePath(extensions), "subjectAltName=" + server.AltNames.toLatin1() +
-                                                     "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
-        m_error = openssl(folder.path(), QStringList{QStringLiteral("req")} + newKey(server.Key) +
-                                             QStringList{QStringLiteral("-out"), request, QStringLiteral("-subj"),
-                                                         QStringLiteral("/CN=") + server.Name});
+        WriteFileBytes(dir.filePath(extensions),
+                       "subjectAltName=" + server.AltNames.toLatin1() +
+                           "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+        m_error =
+            openssl(folder.path(), QStringList{QStringLiteral("req")} + newKey(server.Key) +
+                                       QStringList{QStringLiteral("-out"), request, QStringLiteral("-subj"),
+                                                   QStringLiteral("/CN=") + server.Name});
         if (m_error.isEmpty()) {
-            m_error = openssl(folder.path(),
-                              {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), request,
-                               QStringLiteral("-CA"), CaFile, QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
-                               QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), server.Certificate,
-                               QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
-                               extensions});
+            m_error =
+                openssl(folder.path(), {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                                        request, QStringLiteral("-CA"), CaFile, QStringLiteral("-CAkey"),
+                                        QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
+                                        QStringLiteral("-out"), server.Certificate, QStringLiteral("-days"),
+                                        QStringLiteral("2"), QStringLiteral("-extfile"), extensions});
         }
     }
 }

@@ -55,7 +55,8 @@ bool CurlMultiExists() {
 
 TCurlMulti::TCurlMulti() {
     g_curlGlobal.Get();
-    Q_ASSERT_X(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread(),
+    Q_ASSERT_X(!QCoreApplication::instance() ||
+                   QThread::currentThread() == QCoreApplication::instance()->thread(),
                "CurlMulti", "transfers start and end on the main thread");
     m_multi = curl_multi_init();
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &TCurlMulti::socketCallback);
@@ -83,7 +84,8 @@ bool TCurlMulti::Add(TCurlSession* session) {
 }
 
 void TCurlMulti::Remove(TCurlSession* session) {
-    if (curl_multi_remove_handle(m_multi, session->Easy()) == CURLM_OK && m_socketsOfHandle.erase(session->Easy()))
+    if (curl_multi_remove_handle(m_multi, session->Easy()) == CURLM_OK &&
+        m_socketsOfHandle.erase(session->Easy()))
         --m_running;
 }
 
@@ -129,13 +131,15 @@ void TCurlMulti::watch(void* easy, int socket, int what) {
     const auto notifier = [&](QSocketNotifier*& n, QSocketNotifier::Type type, bool wanted, int event) {
         if (wanted && !n) {
             n = new QSocketNotifier(socket, type, this);
-            connect(n, &QSocketNotifier::activated, this, [this, socket, event] { socketAction(socket, event); });
+            connect(n, &QSocketNotifier::activated, this,
+                    [this, socket, event] { socketAction(socket, event); });
         } else if (n) {
             n->setEnabled(wanted);
         }
     };
     notifier(w.Read, QSocketNotifier::Read, what == CURL_POLL_IN || what == CURL_POLL_INOUT, CURL_CSELECT_IN);
-    notifier(w.Write, QSocketNotifier::Write, what == CURL_POLL_OUT || what == CURL_POLL_INOUT, CURL_CSELECT_OUT);
+    notifier(w.Write, QSocketNotifier::Write, what == CURL_POLL_OUT || what == CURL_POLL_INOUT,
+             CURL_CSELECT_OUT);
 }
 
 void TCurlMulti::socketAction(int socket, int events) {

@@ -32,9 +32,10 @@ struct TCurlCallbacks {
     static size_t read(char* data, size_t size, size_t count, void* session) {
         return static_cast<TCurlSession*>(session)->onRead(data, size * count);
     }
-    static int progress(void* session, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t uploadTotal,
-                        curl_off_t uploadNow) {
-        return static_cast<TCurlSession*>(session)->onProgress({downloadNow, downloadTotal, uploadNow, uploadTotal})
+    static int progress(void* session, curl_off_t downloadTotal, curl_off_t downloadNow,
+                        curl_off_t uploadTotal, curl_off_t uploadNow) {
+        return static_cast<TCurlSession*>(session)->onProgress(
+                   {downloadNow, downloadTotal, uploadNow, uploadTotal})
                    ? 0
                    : 1;
     }
@@ -248,7 +249,8 @@ bool TCurlSession::configure(const TSetup& setup) {
     if (m_hasUpload) {
         curl_easy_setopt(m_easy, CURLOPT_UPLOAD, 1L);
         if (!m_upload->isSequential())
-            curl_easy_setopt(m_easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(m_upload->size() - m_upload->pos()));
+            curl_easy_setopt(m_easy, CURLOPT_INFILESIZE_LARGE,
+                             curl_off_t(m_upload->size() - m_upload->pos()));
     }
     if (m_downloadInMemory)
         curl_easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_maxInMemory));
@@ -287,7 +289,8 @@ void TCurlSession::applyPins() {
     curl_easy_setopt(m_easy, CURLOPT_SSL_OPTIONS, 0L);
     if (!m_trustedPem.isEmpty()) {
         // Added to the system's CA store (libcurl copies the blob).
-        curl_blob blob{const_cast<char*>(m_trustedPem.constData()), size_t(m_trustedPem.size()), CURL_BLOB_COPY};
+        curl_blob blob{const_cast<char*>(m_trustedPem.constData()), size_t(m_trustedPem.size()),
+                       CURL_BLOB_COPY};
         curl_easy_setopt(m_easy, CURLOPT_CAINFO_BLOB, &blob);
     }
     if (m_protocol == TCurlProtocol::Ftp)
@@ -342,8 +345,9 @@ void TCurlSession::finished(int curlCode) {
     QString text = QString::fromUtf8(m_errorBuffer);
     if (m_tooLarge || code == TransferErrorTooLarge) {
         code = TransferErrorTooLarge;
-        text = QStringLiteral("Die Daten sind größer als die %1 Bytes, die im Speicher gehalten werden dürfen.")
-                   .arg(m_maxInMemory);
+        text =
+            QStringLiteral("Die Daten sind größer als die %1 Bytes, die im Speicher gehalten werden dürfen.")
+                .arg(m_maxInMemory);
     } else if (!m_localError.isEmpty()) {
         code = TransferErrorLocalData;
         text = m_localError;
@@ -402,8 +406,10 @@ bool TCurlSession::onProgress(const TCurlProgress& progress) {
         m_tooLarge = true;
         return false;
     }
-    if (progress.DownloadNow != m_lastProgress.DownloadNow || progress.DownloadTotal != m_lastProgress.DownloadTotal ||
-        progress.UploadNow != m_lastProgress.UploadNow || progress.UploadTotal != m_lastProgress.UploadTotal) {
+    if (progress.DownloadNow != m_lastProgress.DownloadNow ||
+        progress.DownloadTotal != m_lastProgress.DownloadTotal ||
+        progress.UploadNow != m_lastProgress.UploadNow ||
+        progress.UploadTotal != m_lastProgress.UploadTotal) {
         m_lastProgress = progress;
         queue({TEvent::Progress, QString(), progress});
     }
@@ -481,8 +487,10 @@ void TCurlSession::deliver() {
             handler(arguments...);
         } catch (const std::exception& e) {
             // The handler may have freed the session: only the stateless masking here.
-            Report(ptException,
-                   MaskSecrets(QStringLiteral("TCurlSession.%1... %2").arg(QLatin1String(event), ExceptionMessage(e))));
+            Report(
+                ptException,
+                MaskSecrets(
+                    QStringLiteral("TCurlSession.%1... %2").arg(QLatin1String(event), ExceptionMessage(e))));
         }
     };
     while (!m_events.empty()) {

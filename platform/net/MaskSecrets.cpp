@@ -21,14 +21,16 @@ const std::vector<TMaskRule>& maskRules() {
         const auto options = QRegularExpression::CaseInsensitiveOption;
         return std::vector<TMaskRule>{
             // FTP and POP3 send the password as the argument of PASS.
-            {QRegularExpression(QStringLiteral("\\b(PASS)[ \\t]+[^\\r\\n]+"), options), QStringLiteral("\\1 ")},
+            {QRegularExpression(QStringLiteral("\\b(PASS)[ \\t]+[^\\r\\n]+"), options),
+             QStringLiteral("\\1 ")},
             // APOP keeps the name; the digest is made from the password.
             {QRegularExpression(QStringLiteral("\\b(APOP[ \\t]+\\S+)[ \\t]+[^\\r\\n]+"), options),
              QStringLiteral("\\1 ")},
             // A SASL mechanism's initial response; a bare "AUTH TLS" has none and stays.
             {QRegularExpression(QStringLiteral("\\b(AUTH[ \\t]+[A-Za-z0-9_-]+)[ \\t]+[^\\r\\n]+"), options),
              QStringLiteral("\\1 ")},
-            {QRegularExpression(QStringLiteral("\\b((?:Proxy-)?Authorization)[ \\t]*:[ \\t]*[^\\r\\n]+"), options),
+            {QRegularExpression(QStringLiteral("\\b((?:Proxy-)?Authorization)[ \\t]*:[ \\t]*[^\\r\\n]+"),
+                                options),
              QStringLiteral("\\1: ")},
             // User info of a URL: "scheme://user:password@".
             {QRegularExpression(QStringLiteral("\\b([A-Za-z][A-Za-z0-9+.-]*://)[^/?#@\\s]*(?=@)")),

@@ -117,14 +117,15 @@ TNetworkAccessManager::TNetworkAccessManager(QObject* parent, bool forCredential
 }
 
 QNetworkReply* TNetworkAccessManager::createRequest(Operation op, const QNetworkRequest& original,
-                                                   QIODevice* outgoingData) {
+                                                    QIODevice* outgoingData) {
     QNetworkRequest request(original);
     QUrl url = request.url();
     if (!isHttpScheme(url)) {
         const QString text = QStringLiteral("Die Adresse \"%1\" ist keine HTTP- oder HTTPS-Adresse.")
                                  .arg(MaskSecrets(url.toString(QUrl::RemoveUserInfo)));
         TraceTransfer(QStringLiteral("HTTP ! ") + text);
-        return new TRefusedReply(op, request, QNetworkReply::ProtocolUnknownError, TransferErrorNotAllowed, text, this);
+        return new TRefusedReply(op, request, QNetworkReply::ProtocolUnknownError, TransferErrorNotAllowed,
+                                 text, this);
     }
     if (!url.userInfo().isEmpty()) {
         if (!request.attribute(kCredentialsAttribute).isValid())
@@ -153,17 +154,21 @@ QNetworkReply* TNetworkAccessManager::createRequest(Operation op, const QNetwork
         QString error;
         if (!TransferSettings().TrustedCertificates(&trusted, &pem, &error)) {
             TraceTransfer(QStringLiteral("HTTP ! ") + error);
-            return new TRefusedReply(op, request, QNetworkReply::SslHandshakeFailedError, TransferErrorTls, error, this);
+            return new TRefusedReply(op, request, QNetworkReply::SslHandshakeFailedError, TransferErrorTls,
+                                     error, this);
         }
         ssl.addCaCertificates(trusted);
     }
     request.setSslConfiguration(ssl);
     // Qt's own transfer time-out ends a reply as cancelled; the layer's says "timed out".
-    const int idleMs = request.transferTimeout() > 0 ? request.transferTimeout() : TransferSettings().IdleTimeoutMs();
+    const int idleMs =
+        request.transferTimeout() > 0 ? request.transferTimeout() : TransferSettings().IdleTimeoutMs();
     request.setTransferTimeout(0);
     // Every relocation is checked below; a caller that follows relocations itself comes back here.
-    if (request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt() != QNetworkRequest::ManualRedirectPolicy)
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    if (request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt() !=
+        QNetworkRequest::ManualRedirectPolicy)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::UserVerifiedRedirectPolicy);
     const QString verb = operationName(op, request);
     TraceTransfer(QStringLiteral("HTTP > ") + verb + QLatin1Char(' ') + MaskSecrets(url.toString()));
     QNetworkReply* reply = QNetworkAccessManager::createRequest(op, request, outgoingData);

@@ -28,7 +28,8 @@ public:
     explicit TNetworkAccessManager(QObject* parent = nullptr);
 
 protected:
-    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* outgoingData) override;
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
+                                 QIODevice* outgoingData) override;
 
 private:
     TNetworkAccessManager(QObject* parent, bool forCredentials);

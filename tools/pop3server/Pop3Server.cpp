@@ -50,7 +50,8 @@ TPop3Connection::TPop3Connection(TPop3Server& server, QSslSocket* socket, int id
         m_server.Log(m_id, "CLOSE", "");
         deleteLater();
     });
-    connect(socket, &QSslSocket::encrypted, this, [this] { m_server.Log(m_id, "TLS", "connection secured"); });
+    connect(socket, &QSslSocket::encrypted, this,
+            [this] { m_server.Log(m_id, "TLS", "connection secured"); });
     connect(socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) {
         for (const QSslError& error : errors)
             m_server.Log(m_id, "TLS-ERROR", standin::Escape(error.errorString().toUtf8()));
@@ -149,7 +150,8 @@ void TPop3Connection::handleAuthorization(const QByteArray& command, const QByte
         const QList<QByteArray> parts = argument.split(' ');
         const QByteArray expected =
             QCryptographicHash::hash(m_timestamp + m_server.Password, QCryptographicHash::Md5).toHex();
-        login(parts.value(0), parts.size() == 2 && parts[0] == m_server.User && parts[1].toLower() == expected);
+        login(parts.value(0),
+              parts.size() == 2 && parts[0] == m_server.User && parts[1].toLower() == expected);
     } else if (command == "AUTH") {
         const qsizetype blank = argument.indexOf(' ');
         const QByteArray mechanism = (blank < 0 ? argument : argument.left(blank)).toUpper();
@@ -248,7 +250,8 @@ void TPop3Connection::handleTransaction(const QByteArray& command, const QByteAr
     } else if (command == "LIST" || command == "UIDL") {
         const bool uidl = command == "UIDL";
         auto value = [uidl](const TPop3Message& m) {
-            return uidl ? QFileInfo(m.FileName).completeBaseName().toUtf8() : QByteArray::number(m.Text.size());
+            return uidl ? QFileInfo(m.FileName).completeBaseName().toUtf8()
+                        : QByteArray::number(m.Text.size());
         };
         if (!argument.isEmpty()) {
             if (TPop3Message* m = message(argument))
@@ -348,7 +351,8 @@ void TPop3Connection::replyMultiLine(const QByteArray& status, const QByteArray&
     }
     bytes.append(".\r\n");
     write(bytes, "SEND",
-          standin::Escape(status) + " [" + QByteArray::number(bytes.size() - status.size() - 2) + " bytes follow]");
+          standin::Escape(status) + " [" + QByteArray::number(bytes.size() - status.size() - 2) +
+              " bytes follow]");
 }
 
 void TPop3Connection::write(const QByteArray& bytes, const char* kind, const QByteArray& transcriptText) {
@@ -364,7 +368,8 @@ void TPop3Connection::write(const QByteArray& bytes, const char* kind, const QBy
     m_socket->write(bytes.left(drop));
     m_socket->flush();
     m_socket->waitForBytesWritten(1000);
-    m_server.Log(m_id, "DROP", "reset after " + QByteArray::number(qMin<qsizetype>(drop, bytes.size())) + " bytes");
+    m_server.Log(m_id, "DROP",
+                 "reset after " + QByteArray::number(qMin<qsizetype>(drop, bytes.size())) + " bytes");
     const linger reset{1, 0};
     ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     m_socket->abort();

@@ -79,7 +79,9 @@ public:
 
     bool Listen(quint16 port);
     bool SetTranscriptFile(const QString& fileName) { return m_transcript.SetFile(fileName); }
-    void Log(int connection, const char* kind, QByteArrayView text) { m_transcript.Log(connection, kind, text); }
+    void Log(int connection, const char* kind, QByteArrayView text) {
+        m_transcript.Log(connection, kind, text);
+    }
     // Loads the certificate and key; false with a reason when either does not read.
     bool SetTls(const QString& certificateFile, const QString& keyFile, QString* error);
     // Runs one control command; false with a transcript line when it is unknown or malformed.

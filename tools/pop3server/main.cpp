@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
                                             QStringLiteral("Folder of the messages (*.eml, by name)."),
                                             QStringLiteral("folder"));
     const QCommandLineOption userOption(QStringLiteral("user"),
-                                        QStringLiteral("Login name (default korvanta)."), QStringLiteral("name"),
-                                        QStringLiteral("korvanta"));
+                                        QStringLiteral("Login name (default korvanta)."),
+                                        QStringLiteral("name"), QStringLiteral("korvanta"));
     const QCommandLineOption passwordOption(QStringLiteral("password"), QStringLiteral("Password of --user."),
                                             QStringLiteral("password"));
     const QCommandLineOption certOption(QStringLiteral("cert"),

@@ -7,7 +7,6 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 
-
 namespace korvanta::practiceserver {
 
 namespace {

@@ -148,7 +148,8 @@ TEST_F(CurlSession, AnFtpDownloadAndAnSmtpSendInterleave) {
     };
 
     download.Session.Start();
-    ASSERT_TRUE(WaitUntil([&] { return !download.Progress.empty() && download.Progress.back().DownloadNow > 0; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !download.Progress.empty() && download.Progress.back().DownloadNow > 0; }));
     send.Start(MailSetup(send, {QStringLiteral("<labor@example.invalid>")}));
     ASSERT_TRUE(WaitUntil([&] { return order.size() == 2; }, 15000));
     EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("smtp"), QStringLiteral("ftp")}));

@@ -1,7 +1,7 @@
 #include "NetTestHelpers.h"
 
-#include "net/CurlMulti.h"
 #include "TestHelpers.h"
+#include "net/CurlMulti.h"
 #include "net/TransferSettings.h"
 
 #include <QDir>
@@ -30,8 +30,9 @@ QString TransferTest::Folder(const QString& name) const {
 TStandInProcess& TransferTest::StartFtp(const QStringList& extra) {
     auto& process = *m_standIns.emplace_back(std::make_unique<TStandInProcess>());
     process.StartPython(QStringLiteral("ftp_standin.py"),
-                        QStringList{QStringLiteral("--root"), Folder(QStringLiteral("ftp")), QStringLiteral("--user"),
-                                    QLatin1String(kUser), QStringLiteral("--password"), QLatin1String(kPassword)} +
+                        QStringList{QStringLiteral("--root"), Folder(QStringLiteral("ftp")),
+                                    QStringLiteral("--user"), QLatin1String(kUser),
+                                    QStringLiteral("--password"), QLatin1String(kPassword)} +
                             extra);
     return process;
 }
@@ -40,8 +41,8 @@ TStandInProcess& TransferTest::StartSmtp(const QStringList& extra) {
     auto& process = *m_standIns.emplace_back(std::make_unique<TStandInProcess>());
     process.StartPython(QStringLiteral("smtp_standin.py"),
                         QStringList{QStringLiteral("--folder"), Folder(QStringLiteral("mails")),
-                                    QStringLiteral("--user"), QLatin1String(kUser), QStringLiteral("--password"),
-                                    QLatin1String(kPassword)} +
+                                    QStringLiteral("--user"), QLatin1String(kUser),
+                                    QStringLiteral("--password"), QLatin1String(kPassword)} +
                             extra);
     return process;
 }
@@ -49,8 +50,9 @@ TStandInProcess& TransferTest::StartSmtp(const QStringList& extra) {
 TStandInProcess& TransferTest::StartHttp(const QStringList& extra) {
     auto& process = *m_standIns.emplace_back(std::make_unique<TStandInProcess>());
     process.StartPython(QStringLiteral("http_standin.py"),
-                        QStringList{QStringLiteral("--root"), Folder(QStringLiteral("http")), QStringLiteral("--user"),
-                                    QLatin1String(kUser), QStringLiteral("--password"), QLatin1String(kPassword)} +
+                        QStringList{QStringLiteral("--root"), Folder(QStringLiteral("http")),
+                                    QStringLiteral("--user"), QLatin1String(kUser),
+                                    QStringLiteral("--password"), QLatin1String(kPassword)} +
                             extra);
     return process;
 }
@@ -58,8 +60,8 @@ TStandInProcess& TransferTest::StartHttp(const QStringList& extra) {
 TStandInProcess& TransferTest::StartPop3(const QStringList& extra) {
     auto& process = *m_standIns.emplace_back(std::make_unique<TStandInProcess>());
     process.StartPop3Server(QStringList{QStringLiteral("--maildrop"), Folder(QStringLiteral("maildrop")),
-                                        QStringLiteral("--user"), QLatin1String(kUser), QStringLiteral("--password"),
-                                        QLatin1String(kPassword)} +
+                                        QStringLiteral("--user"), QLatin1String(kUser),
+                                        QStringLiteral("--password"), QLatin1String(kPassword)} +
                             extra);
     return process;
 }
@@ -103,8 +105,8 @@ quint16 ClosedPort() {
 }
 
 QByteArray TestMail(const QByteArray& subject, const QByteArray& body) {
-    return "From: Praxis <praxis@example.invalid>\r\nTo: Labor <labor@example.invalid>\r\nSubject: " + subject +
-           "\r\n\r\n" + body + "\r\n";
+    return "From: Praxis <praxis@example.invalid>\r\nTo: Labor <labor@example.invalid>\r\nSubject: " +
+           subject + "\r\n\r\n" + body + "\r\n";
 }
 
 } // namespace korvanta::test

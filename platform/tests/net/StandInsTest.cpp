@@ -1,6 +1,6 @@
-#include "net/CurlSession.h"
 #include "NetTestHelpers.h"
 #include "TestHelpers.h"
+#include "net/CurlSession.h"
 #include "net/TransferErrorCodes.h"
 #include "net/TransferSettings.h"
 
@@ -46,7 +46,8 @@ TEST_F(StandIns, OneThatCannotStartFailsItsTestUnderCi) {
 
 // A POP3 session of the stand-in's user on its own connection.
 struct Pop3 {
-    Pop3(quint16 port, const char* loginOptions = nullptr) : Session(TCurlProtocol::Pop3), Options(loginOptions) {
+    Pop3(quint16 port, const char* loginOptions = nullptr)
+        : Session(TCurlProtocol::Pop3), Options(loginOptions) {
         Session.SetUrl(TransferTest::LocalUrl("pop3", port));
         Session.SetCredentials(QLatin1String(TransferTest::kUser), QLatin1String(TransferTest::kPassword));
         Buffer.open(QIODevice::WriteOnly);
@@ -79,7 +80,9 @@ protected:
         WriteServed(QStringLiteral("maildrop/3.eml"), "Subject: drei\r\n\r\nDritter Text\r\n");
     }
     int Remaining() const {
-        return QDir(Folder(QStringLiteral("maildrop"))).entryList({QStringLiteral("*.eml")}, QDir::Files).size();
+        return QDir(Folder(QStringLiteral("maildrop")))
+            .entryList({QStringLiteral("*.eml")}, QDir::Files)
+            .size();
     }
 };
 

@@ -1,7 +1,7 @@
-#include "net/CurlSession.h"
 #include "NetTestHelpers.h"
-#include "net/NetworkAccessManager.h"
 #include "TestHelpers.h"
+#include "net/CurlSession.h"
+#include "net/NetworkAccessManager.h"
 #include "net/TransferErrorCodes.h"
 #include "net/TransferSettings.h"
 
@@ -48,7 +48,8 @@ protected:
             port = silent.Port();
             break;
         case Failure::ResetMidTransfer:
-            standIn = c.road == Road::Ftp    ? &StartFtp({QStringLiteral("--reset-after"), QStringLiteral("100000")})
+            standIn = c.road == Road::Ftp
+                          ? &StartFtp({QStringLiteral("--reset-after"), QStringLiteral("100000")})
                       : c.road == Road::Pop3 ? &StartPop3()
                                              : &StartHttp();
             if (!standIn->Started())
@@ -57,8 +58,9 @@ protected:
             break;
         }
         if (c.road == Road::Http) {
-            QUrl url = LocalUrl("http", port, c.failure == Failure::ResetMidTransfer ? QStringLiteral("/reset/50000")
-                                                                                     : QStringLiteral("/"));
+            QUrl url = LocalUrl("http", port,
+                                c.failure == Failure::ResetMidTransfer ? QStringLiteral("/reset/50000")
+                                                                       : QStringLiteral("/"));
             url.setHost(host);
             QNetworkReply* reply = NetworkAccessManager().get(QNetworkRequest(url));
             WaitUntil([reply] { return reply->isFinished(); }, 15000);
@@ -68,7 +70,8 @@ protected:
         }
         const bool ftp = c.road == Road::Ftp;
         TCurlSession session(ftp ? TCurlProtocol::Ftp : TCurlProtocol::Pop3);
-        QUrl url = LocalUrl(ftp ? "ftp" : "pop3", port, ftp ? QStringLiteral("/big.bin") : QStringLiteral("/1"));
+        QUrl url =
+            LocalUrl(ftp ? "ftp" : "pop3", port, ftp ? QStringLiteral("/big.bin") : QStringLiteral("/1"));
         url.setHost(host);
         session.SetUrl(url);
         session.SetCredentials(QLatin1String(kUser), QLatin1String(kPassword));
@@ -99,18 +102,19 @@ TEST_P(TransferErrors, EndWithTheCodeOfTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, TransferErrors,
-    ::testing::Values(ErrorCase{"FtpClosedPort", Road::Ftp, Failure::ClosedPort, TransferErrorRefused},
-                      ErrorCase{"FtpInvalidName", Road::Ftp, Failure::InvalidName, TransferErrorHostNotFound},
-                      ErrorCase{"FtpSilentServer", Road::Ftp, Failure::SilentServer, TransferErrorTimedOut},
-                      ErrorCase{"FtpResetMidTransfer", Road::Ftp, Failure::ResetMidTransfer, TransferErrorReset},
-                      ErrorCase{"Pop3ClosedPort", Road::Pop3, Failure::ClosedPort, TransferErrorRefused},
-                      ErrorCase{"Pop3InvalidName", Road::Pop3, Failure::InvalidName, TransferErrorHostNotFound},
-                      ErrorCase{"Pop3SilentServer", Road::Pop3, Failure::SilentServer, TransferErrorTimedOut},
-                      ErrorCase{"Pop3ResetMidTransfer", Road::Pop3, Failure::ResetMidTransfer, TransferErrorReset},
-                      ErrorCase{"HttpClosedPort", Road::Http, Failure::ClosedPort, TransferErrorRefused},
-                      ErrorCase{"HttpInvalidName", Road::Http, Failure::InvalidName, TransferErrorHostNotFound},
-                      ErrorCase{"HttpSilentServer", Road::Http, Failure::SilentServer, TransferErrorTimedOut},
-                      ErrorCase{"HttpResetMidTransfer", Road::Http, Failure::ResetMidTransfer, TransferErrorReset}),
+    ::testing::Values(
+        ErrorCase{"FtpClosedPort", Road::Ftp, Failure::ClosedPort, TransferErrorRefused},
+        ErrorCase{"FtpInvalidName", Road::Ftp, Failure::InvalidName, TransferErrorHostNotFound},
+        ErrorCase{"FtpSilentServer", Road::Ftp, Failure::SilentServer, TransferErrorTimedOut},
+        ErrorCase{"FtpResetMidTransfer", Road::Ftp, Failure::ResetMidTransfer, TransferErrorReset},
+        ErrorCase{"Pop3ClosedPort", Road::Pop3, Failure::ClosedPort, TransferErrorRefused},
+        ErrorCase{"Pop3InvalidName", Road::Pop3, Failure::InvalidName, TransferErrorHostNotFound},
+        ErrorCase{"Pop3SilentServer", Road::Pop3, Failure::SilentServer, TransferErrorTimedOut},
+        ErrorCase{"Pop3ResetMidTransfer", Road::Pop3, Failure::ResetMidTransfer, TransferErrorReset},
+        ErrorCase{"HttpClosedPort", Road::Http, Failure::ClosedPort, TransferErrorRefused},
+        ErrorCase{"HttpInvalidName", Road::Http, Failure::InvalidName, TransferErrorHostNotFound},
+        ErrorCase{"HttpSilentServer", Road::Http, Failure::SilentServer, TransferErrorTimedOut},
+        ErrorCase{"HttpResetMidTransfer", Road::Http, Failure::ResetMidTransfer, TransferErrorReset}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 class TransferLimits : public TransferTest {};

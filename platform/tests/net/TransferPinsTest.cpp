@@ -1,7 +1,7 @@
-#include "net/CurlSession.h"
 #include "NetTestHelpers.h"
-#include "net/NetworkAccessManager.h"
 #include "TestHelpers.h"
+#include "net/CurlSession.h"
+#include "net/NetworkAccessManager.h"
 #include "net/TransferErrorCodes.h"
 
 #include <QBuffer>
@@ -63,8 +63,8 @@ TEST_F(TransferPins, AnotherSchemeIsNotFetchedAtAll) {
 
 TEST_F(TransferPins, APasvNamingAnotherAddressStillConnectsToTheServer) {
     WriteServed(QStringLiteral("ftp/a.txt"), "Daten über PASV");
-    TStandInProcess& ftp =
-        StartFtp({QStringLiteral("--pasv-address"), QStringLiteral("127.0.0.2"), QStringLiteral("--no-epsv")});
+    TStandInProcess& ftp = StartFtp(
+        {QStringLiteral("--pasv-address"), QStringLiteral("127.0.0.2"), QStringLiteral("--no-epsv")});
     KORVANTA_REQUIRE_STANDIN(ftp);
     TCurlSession session(TCurlProtocol::Ftp);
     session.SetUrl(LocalUrl("ftp", ftp.Port(), QStringLiteral("/a.txt")));
@@ -96,7 +96,8 @@ TEST_F(TransferPins, ASessionTakesOnlyItsOwnSchemesAndNoCredentialsInTheUrl) {
         session.SetUrl(QUrl(row.Url));
         EXPECT_FALSE(session.Perform()) << row.Url.toStdString();
         EXPECT_EQ(session.ErrorCode(), TransferErrorNotAllowed) << row.Url.toStdString();
-        EXPECT_FALSE(session.ErrorText().contains(QLatin1String(kPassword))) << session.ErrorText().toStdString();
+        EXPECT_FALSE(session.ErrorText().contains(QLatin1String(kPassword)))
+            << session.ErrorText().toStdString();
     }
 }
 

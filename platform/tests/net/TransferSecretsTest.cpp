@@ -1,8 +1,8 @@
-#include "net/CurlSession.h"
 #include "NetTestHelpers.h"
-#include "net/NetworkAccessManager.h"
 #include "ReportRecorder.h"
 #include "TestHelpers.h"
+#include "net/CurlSession.h"
+#include "net/NetworkAccessManager.h"
 #include "net/TransferErrorCodes.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Logger.h"
@@ -27,9 +27,12 @@ struct LoginRow {
     Login login;
 };
 
-const LoginRow kLogins[] = {{"FTP USER/PASS", Login::Ftp},        {"SMTP AUTH PLAIN", Login::SmtpPlain},
-                            {"SMTP AUTH LOGIN", Login::SmtpLogin}, {"POP3 USER/PASS", Login::Pop3User},
-                            {"POP3 APOP", Login::Pop3Apop},       {"POP3 AUTH PLAIN", Login::Pop3Plain},
+const LoginRow kLogins[] = {{"FTP USER/PASS", Login::Ftp},
+                            {"SMTP AUTH PLAIN", Login::SmtpPlain},
+                            {"SMTP AUTH LOGIN", Login::SmtpLogin},
+                            {"POP3 USER/PASS", Login::Pop3User},
+                            {"POP3 APOP", Login::Pop3Apop},
+                            {"POP3 AUTH PLAIN", Login::Pop3Plain},
                             {"HTTP Basic", Login::Http}};
 
 // With the trace log on and the debug marker present, every login of the four stand-ins is tried
@@ -83,7 +86,8 @@ protected:
         for (const QByteArray& line : pop3.Texts("SEND")) {
             const qsizetype start = line.indexOf('<');
             if (start >= 0)
-                m_secrets << QCryptographicHash::hash(line.mid(start) + kPassword, QCryptographicHash::Md5).toHex();
+                m_secrets
+                    << QCryptographicHash::hash(line.mid(start) + kPassword, QCryptographicHash::Md5).toHex();
         }
         return curl(pop3, TCurlProtocol::Pop3, QString(), login == Login::Pop3Apop ? "AUTH=+APOP" : nullptr);
     }
@@ -118,12 +122,15 @@ protected:
     QStringList m_texts;
 
 private:
-    int curl(TStandInProcess& standIn, TCurlProtocol protocol, const QString& path, const char* loginOptions) {
+    int curl(TStandInProcess& standIn, TCurlProtocol protocol, const QString& path,
+             const char* loginOptions) {
         if (!standIn.Started()) {
             ADD_FAILURE() << standIn.FailureText().toStdString();
             return -1;
         }
-        const char* scheme = protocol == TCurlProtocol::Ftp ? "ftp" : protocol == TCurlProtocol::Smtp ? "smtp" : "pop3";
+        const char* scheme = protocol == TCurlProtocol::Ftp    ? "ftp"
+                             : protocol == TCurlProtocol::Smtp ? "smtp"
+                                                               : "pop3";
         TCurlSession session(protocol);
         session.SetUrl(LocalUrl(scheme, standIn.Port(), path));
         session.SetCredentials(QLatin1String(kUser), QLatin1String(kPassword));
@@ -143,7 +150,8 @@ private:
                 curl_easy_setopt(easy, CURLOPT_LOGIN_OPTIONS, loginOptions);
             if (protocol == TCurlProtocol::Smtp) {
                 curl_easy_setopt(easy, CURLOPT_MAIL_FROM, "<praxis@example.invalid>");
-                curl_easy_setopt(easy, CURLOPT_MAIL_RCPT, session.CommandList({QStringLiteral("<a@example.invalid>")}));
+                curl_easy_setopt(easy, CURLOPT_MAIL_RCPT,
+                                 session.CommandList({QStringLiteral("<a@example.invalid>")}));
             }
         });
         m_texts << session.ErrorText() << session.LastResponse();

@@ -1,7 +1,7 @@
-#include "net/CurlSession.h"
 #include "NetTestHelpers.h"
-#include "net/NetworkAccessManager.h"
 #include "TestHelpers.h"
+#include "net/CurlSession.h"
+#include "net/NetworkAccessManager.h"
 #include "net/TransferErrorCodes.h"
 #include "net/TransferSettings.h"
 
@@ -53,8 +53,8 @@ protected:
             ADD_FAILURE() << standIn->FailureText().toStdString();
             return {};
         }
-        Outcome outcome = GetParam() == TlsRoad::Https ? https(standIn->Port(), requested)
-                                                       : curl(standIn->Port(), extra);
+        Outcome outcome =
+            GetParam() == TlsRoad::Https ? https(standIn->Port(), requested) : curl(standIn->Port(), extra);
         outcome.Received = standIn->Texts("RECV");
         return outcome;
     }
@@ -78,7 +78,8 @@ private:
         (void)session.Perform([&](CURL* easy) {
             if (!ftp) {
                 curl_easy_setopt(easy, CURLOPT_MAIL_FROM, "<praxis@example.invalid>");
-                curl_easy_setopt(easy, CURLOPT_MAIL_RCPT, session.CommandList({QStringLiteral("<a@example.invalid>")}));
+                curl_easy_setopt(easy, CURLOPT_MAIL_RCPT,
+                                 session.CommandList({QStringLiteral("<a@example.invalid>")}));
             }
             if (extra)
                 extra(easy);
@@ -101,7 +102,8 @@ private:
 TEST_P(TransferTls, AnUnknownCaFailsWithItsReasonBeforeAnyLogin) {
     const Outcome outcome = Run(TlsArguments());
     EXPECT_EQ(outcome.Code, TransferErrorTls) << outcome.Text.toStdString();
-    EXPECT_TRUE(outcome.Text.contains(QLatin1String("certificate"), Qt::CaseInsensitive)) << outcome.Text.toStdString();
+    EXPECT_TRUE(outcome.Text.contains(QLatin1String("certificate"), Qt::CaseInsensitive))
+        << outcome.Text.toStdString();
     for (const QByteArray& line : outcome.Received) {
         EXPECT_FALSE(line.startsWith("USER") || line.startsWith("PASS") || line.startsWith("AUTH PLAIN") ||
                      line.startsWith("AUTH LOGIN"))
@@ -119,12 +121,14 @@ TEST_P(TransferTls, ATrustedCertificateForAnotherNameFails) {
     TransferSettings().SetTrustedCertificatesFile(TTestCertificates::Get().CaFile);
     const Outcome outcome = Run(TlsArguments(true));
     EXPECT_EQ(outcome.Code, TransferErrorTls);
-    EXPECT_TRUE(outcome.Text.contains(QLatin1String("name"), Qt::CaseInsensitive)) << outcome.Text.toStdString();
+    EXPECT_TRUE(outcome.Text.contains(QLatin1String("name"), Qt::CaseInsensitive))
+        << outcome.Text.toStdString();
 }
 
 TEST_P(TransferTls, AServerOfTls11OnlyFails) {
     TransferSettings().SetTrustedCertificatesFile(TTestCertificates::Get().CaFile);
-    const Outcome outcome = Run(TlsArguments() + QStringList{QStringLiteral("--tls-max"), QStringLiteral("1.1")});
+    const Outcome outcome =
+        Run(TlsArguments() + QStringList{QStringLiteral("--tls-max"), QStringLiteral("1.1")});
     EXPECT_EQ(outcome.Code, TransferErrorTls) << outcome.Text.toStdString();
 }
 
