@@ -26,8 +26,10 @@ const std::vector<TMaskRule>& maskRules() {
             // APOP keeps the name; the digest is made from the password.
             {QRegularExpression(QStringLiteral("\\b(APOP[ \\t]+\\S+)[ \\t]+[^\\r\\n]+"), options),
              QStringLiteral("\\1 ")},
-            // A SASL mechanism's initial response; a bare "AUTH TLS" has none and stays.
-            {QRegularExpression(QStringLiteral("\\b(AUTH[ \\t]+[A-Za-z0-9_-]+)[ \\t]+[^\\r\\n]+"), options),
+            // A SASL mechanism's initial response; a bare "AUTH TLS" has none and stays, and so does
+            // a server's list of mechanisms ("250-AUTH LOGIN PLAIN").
+            {QRegularExpression(
+                 QStringLiteral("(?<![0-9][ -])\\b(AUTH[ \\t]+[A-Za-z0-9_-]+)[ \\t]+[^\\r\\n]+"), options),
              QStringLiteral("\\1 ")},
             {QRegularExpression(QStringLiteral("\\b((?:Proxy-)?Authorization)[ \\t]*:[ \\t]*[^\\r\\n]+"),
                                 options),

@@ -140,8 +140,7 @@ def make_handler(args, transcript):
 def main():
     parser = common.argument_parser("Loopback FTP stand-in with explicit TLS (pyftpdlib).")
     parser.add_argument("--root", required=True, help="folder the user sees as /")
-    parser.add_argument("--user", default="korvanta", help="login name (default korvanta)")
-    parser.add_argument("--password", default="", help="password of --user")
+    common.add_login_arguments(parser, "of the one user")
     parser.add_argument("--tls-required", action="store_true", help="refuse USER, PASS and data without TLS")
     parser.add_argument("--pasv-address", help="address PASV names instead of the server's own")
     parser.add_argument("--no-epsv", action="store_true", help="answer EPSV with 502, so that clients use PASV")

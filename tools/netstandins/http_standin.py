@@ -233,8 +233,7 @@ class Server(ThreadingHTTPServer):
 def main():
     parser = common.argument_parser("Loopback HTTP and HTTPS stand-in.")
     parser.add_argument("--root", help="folder served below /files/")
-    parser.add_argument("--user", default="korvanta", help="login name below /auth/ (default korvanta)")
-    parser.add_argument("--password", default="", help="password below /auth/")
+    common.add_login_arguments(parser, "below /auth/")
     args = parser.parse_args()
 
     Handler.transcript = common.Transcript(args.transcript)

@@ -102,8 +102,7 @@ def make_protocol(args, transcript, mailbox, context):
 def main():
     parser = common.argument_parser("Loopback SMTP stand-in with STARTTLS and AUTH (aiosmtpd).")
     parser.add_argument("--folder", required=True, help="where each message and its envelope are written")
-    parser.add_argument("--user", default="korvanta", help="login name for AUTH (default korvanta)")
-    parser.add_argument("--password", default="", help="password for AUTH")
+    common.add_login_arguments(parser, "for AUTH")
     parser.add_argument("--auth-required", action="store_true", help="refuse mail before AUTH")
     parser.add_argument("--tls-required", action="store_true", help="refuse everything but EHLO before STARTTLS")
     args = parser.parse_args()

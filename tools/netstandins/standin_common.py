@@ -75,6 +75,11 @@ def argument_parser(description):
     return parser
 
 
+def add_login_arguments(parser, what):
+    parser.add_argument("--user", default="korvanta", help="login name %s (default korvanta)" % what)
+    parser.add_argument("--password", default="", help="password of --user")
+
+
 def server_ssl_context(args):
     """The server's TLS context, or None without --cert."""
     if not args.cert:

@@ -1,52 +1,14 @@
 // The stand-in POP3 server: see README.md.
 #include "Pop3Server.h"
+#include "StandInControl.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QSslSocket>
 
 #include <cstdio>
-#include <unistd.h>
 
 using namespace korvanta::pop3server;
-
-namespace {
-
-// Control commands arrive on standard input, one per line.
-class StdinReader : public QObject {
-public:
-    explicit StdinReader(TPop3Server& server)
-        : m_server(server), m_notifier(STDIN_FILENO, QSocketNotifier::Read) {
-        connect(&m_notifier, &QSocketNotifier::activated, this, [this] { read(); });
-    }
-
-private:
-    void read() {
-        char buffer[4096];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) {
-            // Without a controller the server keeps serving.
-            m_notifier.setEnabled(false);
-            return;
-        }
-        m_pending.append(buffer, n);
-        for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
-            const QString line = QString::fromUtf8(m_pending.left(end)).trimmed();
-            m_pending.remove(0, end + 1);
-            if (line == QLatin1String("quit"))
-                QCoreApplication::quit();
-            else if (!line.isEmpty())
-                m_server.Control(line);
-        }
-    }
-
-    TPop3Server& m_server;
-    QSocketNotifier m_notifier;
-    QByteArray m_pending;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -133,6 +95,6 @@ int main(int argc, char** argv) {
             return 2;
     }
 
-    StdinReader stdinReader(server);
+    korvanta::standin::TStandInControl control([&server](const QString& line) { server.Control(line); });
     return app.exec();
 }

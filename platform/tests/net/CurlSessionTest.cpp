@@ -23,19 +23,13 @@ QByteArray Pattern(int size) {
 }
 
 // A session logged in to the FTP stand-in, downloading into its buffer.
-struct FtpDownload {
-    explicit FtpDownload(quint16 port, const QString& path) : Session(TCurlProtocol::Ftp) {
-        Session.SetUrl(TransferTest::LocalUrl("ftp", port, path));
-        Session.SetCredentials(QLatin1String(TransferTest::kUser), QLatin1String(TransferTest::kPassword));
-        Buffer.open(QIODevice::WriteOnly);
-        Session.SetDownloadDevice(&Buffer);
+struct FtpDownload : TestSession {
+    FtpDownload(quint16 port, const QString& path) : TestSession(TCurlProtocol::Ftp, port, path) {
         Session.OnCommand = [this](const QString& line) { Commands << line; };
         Session.OnResponse = [this](const QString& line) { Responses << line; };
         Session.OnProgress = [this](const TCurlProgress& progress) { Progress.push_back(progress); };
         Session.OnDone = [this](int code) { Done.push_back(code); };
     }
-    TCurlSession Session;
-    QBuffer Buffer;
     QStringList Commands;
     QStringList Responses;
     std::vector<TCurlProgress> Progress;
@@ -67,8 +61,7 @@ TEST_F(CurlSession, DownloadsOverFtpAndKeepsTheLoginForTheNextCommand) {
     EXPECT_EQ(download.Done, std::vector<int>{TransferErrorNone});
     EXPECT_EQ(download.Session.ResponseCode(), 226);
 
-    download.Buffer.buffer().clear();
-    download.Buffer.seek(0);
+    download.Clear();
     download.Session.SetUrl(LocalUrl("ftp", ftp.Port(), QStringLiteral("/b.bin")));
     ASSERT_TRUE(download.Session.Perform()) << download.Session.ErrorText().toStdString();
     EXPECT_EQ(download.Buffer.data(), Pattern(300000));
@@ -208,8 +201,7 @@ TEST_F(CurlSession, AbortEndsTheCommandAndTheSessionWorksOn) {
     EXPECT_EQ(download.Session.ErrorCode(), TransferErrorAborted);
     EXPECT_EQ(download.Done, std::vector<int>{TransferErrorAborted});
     download.Session.SetUrl(LocalUrl("ftp", ftp.Port(), QStringLiteral("/a.txt")));
-    download.Buffer.buffer().clear();
-    download.Buffer.seek(0);
+    download.Clear();
     ASSERT_TRUE(download.Session.Perform()) << download.Session.ErrorText().toStdString();
     EXPECT_EQ(download.Buffer.data(), QByteArray("a"));
 }

@@ -30,6 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"AuthLoginInitialResponse", "AUTH LOGIN a29ydmFudGE=", "AUTH LOGIN ****"},
                       MaskCase{"AuthTlsStays", "AUTH TLS", "AUTH TLS"},
                       MaskCase{"AuthMechanismAloneStays", "AUTH PLAIN", "AUTH PLAIN"},
+                      MaskCase{"ServerMechanismListStays", "250-AUTH LOGIN PLAIN", "250-AUTH LOGIN PLAIN"},
                       MaskCase{"ApopKeepsTheName", "APOP korvanta c4c9334bac560ecc979e58001b3e22fb",
                                "APOP korvanta ****"},
                       MaskCase{"Authorization", "Authorization: Basic a29ydmFudGE6R2VoZWltLVdvcnQtNw==",

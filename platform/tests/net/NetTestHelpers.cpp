@@ -27,34 +27,27 @@ QString TransferTest::Folder(const QString& name) const {
     return path;
 }
 
-TStandInProcess& TransferTest::StartFtp(const QStringList& extra) {
+TStandInProcess& TransferTest::startPython(const char* script, const char* folderOption,
+                                           const QString& folder, const QStringList& extra) {
     auto& process = *m_standIns.emplace_back(std::make_unique<TStandInProcess>());
-    process.StartPython(QStringLiteral("ftp_standin.py"),
-                        QStringList{QStringLiteral("--root"), Folder(QStringLiteral("ftp")),
-                                    QStringLiteral("--user"), QLatin1String(kUser),
-                                    QStringLiteral("--password"), QLatin1String(kPassword)} +
+    process.StartPython(QLatin1String(script),
+                        QStringList{QLatin1String(folderOption), Folder(folder), QStringLiteral("--user"),
+                                    QLatin1String(kUser), QStringLiteral("--password"),
+                                    QLatin1String(kPassword)} +
                             extra);
     return process;
+}
+
+TStandInProcess& TransferTest::StartFtp(const QStringList& extra) {
+    return startPython("ftp_standin.py", "--root", QStringLiteral("ftp"), extra);
 }
 
 TStandInProcess& TransferTest::StartSmtp(const QStringList& extra) {
-    auto& process = *m_standIns.emplace_back(std::make_unique<TStandInProcess>());
-    process.StartPython(QStringLiteral("smtp_standin.py"),
-                        QStringList{QStringLiteral("--folder"), Folder(QStringLiteral("mails")),
-                                    QStringLiteral("--user"), QLatin1String(kUser),
-                                    QStringLiteral("--password"), QLatin1String(kPassword)} +
-                            extra);
-    return process;
+    return startPython("smtp_standin.py", "--folder", QStringLiteral("mails"), extra);
 }
 
 TStandInProcess& TransferTest::StartHttp(const QStringList& extra) {
-    auto& process = *m_standIns.emplace_back(std::make_unique<TStandInProcess>());
-    process.StartPython(QStringLiteral("http_standin.py"),
-                        QStringList{QStringLiteral("--root"), Folder(QStringLiteral("http")),
-                                    QStringLiteral("--user"), QLatin1String(kUser),
-                                    QStringLiteral("--password"), QLatin1String(kPassword)} +
-                            extra);
-    return process;
+    return startPython("http_standin.py", "--root", QStringLiteral("http"), extra);
 }
 
 TStandInProcess& TransferTest::StartPop3(const QStringList& extra) {
@@ -86,6 +79,21 @@ QUrl TransferTest::LocalUrl(const char* scheme, quint16 port, const QString& pat
     url.setPort(port);
     url.setPath(path.isEmpty() ? QStringLiteral("/") : path);
     return url;
+}
+
+TestSession::TestSession(TCurlProtocol protocol, quint16 port, const QString& path) : Session(protocol) {
+    const char* scheme = protocol == TCurlProtocol::Ftp    ? "ftp"
+                         : protocol == TCurlProtocol::Smtp ? "smtp"
+                                                           : "pop3";
+    Session.SetUrl(TransferTest::LocalUrl(scheme, port, path));
+    Session.SetCredentials(QLatin1String(TransferTest::kUser), QLatin1String(TransferTest::kPassword));
+    Buffer.open(QIODevice::WriteOnly);
+    Session.SetDownloadDevice(&Buffer);
+}
+
+void TestSession::Clear() {
+    Buffer.buffer().clear();
+    Buffer.seek(0);
 }
 
 TSilentServer::TSilentServer() {

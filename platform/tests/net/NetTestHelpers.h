@@ -2,7 +2,9 @@
 
 #include "StandInProcess.h"
 #include "TestCertificates.h"
+#include "net/CurlSession.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -49,8 +51,20 @@ protected:
     void WriteServed(const QString& relativePath, const QByteArray& bytes);
 
 private:
+    TStandInProcess& startPython(const char* script, const char* folderOption, const QString& folder,
+                                 const QStringList& extra);
+
     QTemporaryDir m_dir;
     std::vector<std::unique_ptr<TStandInProcess>> m_standIns;
+};
+
+// A session of the stand-ins' user to 127.0.0.1, receiving into its buffer.
+struct TestSession {
+    TestSession(TCurlProtocol protocol, quint16 port, const QString& path = QString());
+    // Empties the buffer for the next command.
+    void Clear();
+    TCurlSession Session;
+    QBuffer Buffer;
 };
 
 // A server on 127.0.0.1 that accepts and then says nothing.

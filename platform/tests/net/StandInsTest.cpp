@@ -45,18 +45,12 @@ TEST_F(StandIns, OneThatCannotStartFailsItsTestUnderCi) {
 }
 
 // A POP3 session of the stand-in's user on its own connection.
-struct Pop3 {
-    Pop3(quint16 port, const char* loginOptions = nullptr)
-        : Session(TCurlProtocol::Pop3), Options(loginOptions) {
-        Session.SetUrl(TransferTest::LocalUrl("pop3", port));
-        Session.SetCredentials(QLatin1String(TransferTest::kUser), QLatin1String(TransferTest::kPassword));
-        Buffer.open(QIODevice::WriteOnly);
-        Session.SetDownloadDevice(&Buffer);
-    }
+struct Pop3 : TestSession {
+    explicit Pop3(quint16 port, const char* loginOptions = nullptr)
+        : TestSession(TCurlProtocol::Pop3, port), Options(loginOptions) {}
     // A command with a multi-line answer (into Buffer), or with a one-line answer.
     bool Run(const QString& command, bool multiLine) {
-        Buffer.buffer().clear();
-        Buffer.seek(0);
+        Clear();
         const QByteArray request = command.toLatin1();
         return Session.Perform([&](CURL* easy) {
             if (Options)
@@ -66,9 +60,7 @@ struct Pop3 {
             curl_easy_setopt(easy, CURLOPT_NOBODY, multiLine ? 0L : 1L);
         });
     }
-    TCurlSession Session;
     const char* Options;
-    QBuffer Buffer;
 };
 
 class Pop3Server : public TransferTest {

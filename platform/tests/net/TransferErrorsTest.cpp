@@ -69,15 +69,12 @@ protected:
             return result;
         }
         const bool ftp = c.road == Road::Ftp;
-        TCurlSession session(ftp ? TCurlProtocol::Ftp : TCurlProtocol::Pop3);
+        TestSession test(ftp ? TCurlProtocol::Ftp : TCurlProtocol::Pop3, port);
+        TCurlSession& session = test.Session;
         QUrl url =
             LocalUrl(ftp ? "ftp" : "pop3", port, ftp ? QStringLiteral("/big.bin") : QStringLiteral("/1"));
         url.setHost(host);
         session.SetUrl(url);
-        session.SetCredentials(QLatin1String(kUser), QLatin1String(kPassword));
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        session.SetDownloadDevice(&buffer);
         if (c.road == Road::Pop3 && standIn) {
             // Logged in first, so that the cut falls into the message, not the greeting.
             session.SetUrl(LocalUrl("pop3", port));
@@ -128,15 +125,11 @@ TEST_F(TransferLimits, ThreeHundredMebibytesFailIntoMemoryAndPassIntoAFile) {
     TStandInProcess& ftp = StartFtp();
     KORVANTA_REQUIRE_STANDIN(ftp);
 
-    TCurlSession session(TCurlProtocol::Ftp);
-    session.SetUrl(LocalUrl("ftp", ftp.Port(), QStringLiteral("/big.bin")));
-    session.SetCredentials(QLatin1String(kUser), QLatin1String(kPassword));
-    QBuffer memory;
-    memory.open(QIODevice::WriteOnly);
-    session.SetDownloadDevice(&memory);
+    TestSession test(TCurlProtocol::Ftp, ftp.Port(), QStringLiteral("/big.bin"));
+    TCurlSession& session = test.Session;
     EXPECT_FALSE(session.Perform());
     EXPECT_EQ(session.ErrorCode(), TransferErrorTooLarge) << session.ErrorText().toStdString();
-    EXPECT_EQ(memory.size(), 0);
+    EXPECT_EQ(test.Buffer.size(), 0);
 
     QFile file(Path(QStringLiteral("big.bin")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -151,24 +144,18 @@ TEST_F(TransferLimits, AnUnannouncedSizeIsStoppedAtTheLimit) {
     TransferSettings().SetMaxInMemoryBytes(4096);
     TStandInProcess& pop3 = StartPop3();
     KORVANTA_REQUIRE_STANDIN(pop3);
-    TCurlSession session(TCurlProtocol::Pop3);
-    session.SetUrl(LocalUrl("pop3", pop3.Port(), QStringLiteral("/1")));
-    session.SetCredentials(QLatin1String(kUser), QLatin1String(kPassword));
-    QBuffer memory;
-    memory.open(QIODevice::WriteOnly);
-    session.SetDownloadDevice(&memory);
-    EXPECT_FALSE(session.Perform());
-    EXPECT_EQ(session.ErrorCode(), TransferErrorTooLarge) << session.ErrorText().toStdString();
-    EXPECT_LE(memory.size(), 4096);
+    TestSession test(TCurlProtocol::Pop3, pop3.Port(), QStringLiteral("/1"));
+    EXPECT_FALSE(test.Session.Perform());
+    EXPECT_EQ(test.Session.ErrorCode(), TransferErrorTooLarge) << test.Session.ErrorText().toStdString();
+    EXPECT_LE(test.Buffer.size(), 4096);
 }
 
 TEST_F(TransferLimits, AFullDiskIsALocalDataError) {
     WriteServed(QStringLiteral("ftp/a.bin"), QByteArray(100000, 'a'));
     TStandInProcess& ftp = StartFtp();
     KORVANTA_REQUIRE_STANDIN(ftp);
-    TCurlSession session(TCurlProtocol::Ftp);
-    session.SetUrl(LocalUrl("ftp", ftp.Port(), QStringLiteral("/a.bin")));
-    session.SetCredentials(QLatin1String(kUser), QLatin1String(kPassword));
+    TestSession test(TCurlProtocol::Ftp, ftp.Port(), QStringLiteral("/a.bin"));
+    TCurlSession& session = test.Session;
     QFile file(Path(QStringLiteral("a.bin")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     session.SetDownloadDevice(&file);

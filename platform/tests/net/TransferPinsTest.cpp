@@ -66,14 +66,9 @@ TEST_F(TransferPins, APasvNamingAnotherAddressStillConnectsToTheServer) {
     TStandInProcess& ftp = StartFtp(
         {QStringLiteral("--pasv-address"), QStringLiteral("127.0.0.2"), QStringLiteral("--no-epsv")});
     KORVANTA_REQUIRE_STANDIN(ftp);
-    TCurlSession session(TCurlProtocol::Ftp);
-    session.SetUrl(LocalUrl("ftp", ftp.Port(), QStringLiteral("/a.txt")));
-    session.SetCredentials(QLatin1String(kUser), QLatin1String(kPassword));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    session.SetDownloadDevice(&buffer);
-    ASSERT_TRUE(session.Perform()) << session.ErrorText().toStdString();
-    EXPECT_EQ(buffer.data(), QByteArray("Daten über PASV"));
+    TestSession test(TCurlProtocol::Ftp, ftp.Port(), QStringLiteral("/a.txt"));
+    ASSERT_TRUE(test.Session.Perform()) << test.Session.ErrorText().toStdString();
+    EXPECT_EQ(test.Buffer.data(), QByteArray("Daten über PASV"));
     bool namedOther = false;
     for (const QByteArray& line : ftp.Texts("SEND"))
         namedOther = namedOther || (line.startsWith("227") && line.contains("127,0,0,2"));
