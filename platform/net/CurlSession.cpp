@@ -480,11 +480,13 @@ void TCurlSession::deliver() {
         return;
     m_delivering = true;
     const QPointer<TCurlSession> self(this);
-    auto call = [this](const char* event, const auto& handler, const auto&... arguments) {
+    auto call = [](const char* event, const auto& handler, const auto&... arguments) {
         if (!handler)
             return;
+        // A copy runs: a handler that frees the session frees the member it was called through.
+        const auto running = handler;
         try {
-            handler(arguments...);
+            running(arguments...);
         } catch (const std::exception& e) {
             // The handler may have freed the session: only the stateless masking here.
             Report(
@@ -520,7 +522,8 @@ void TCurlSession::deliver() {
         m_commandWait->Loop.quit();
         m_commandWait = nullptr;
     }
-    call("OnDone", OnDone, m_errorCode);
+    const int code = m_errorCode;
+    call("OnDone", OnDone, code);
 }
 
 } // namespace korvanta

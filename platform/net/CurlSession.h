@@ -2,6 +2,7 @@
 
 #include "net/MaskSecrets.h"
 
+#include <QIODevice>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,9 +14,6 @@
 #include <functional>
 #include <set>
 #include <vector>
-
-class QIODevice;
-class QEventLoop;
 
 // libcurl's own declarations, so that this header does not pull in curl.h.
 typedef void CURL;
