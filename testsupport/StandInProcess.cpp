@@ -19,7 +19,11 @@ bool TStandInProcess::Start(const QString& program, const QStringList& arguments
     m_stderr.clear();
     QObject::connect(&m_process, &QProcess::readyReadStandardError,
                      [this] { m_stderr += m_process.readAllStandardError(); });
-    m_process.start(program, arguments + QStringList{QStringLiteral("--port"), QStringLiteral("0")});
+    // A free port unless the test names one (a server restarted on the port its client knows).
+    const QStringList port = arguments.contains(QStringLiteral("--port"))
+                                 ? QStringList()
+                                 : QStringList{QStringLiteral("--port"), QStringLiteral("0")};
+    m_process.start(program, arguments + port);
     if (!m_process.waitForStarted(timeoutMs))
         return false;
     if (!WaitUntil([this] { return !Lines("LISTEN").isEmpty() || m_process.state() == QProcess::NotRunning; },

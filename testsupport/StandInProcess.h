@@ -30,7 +30,8 @@ public:
     TStandInProcess(const TStandInProcess&) = delete;
     TStandInProcess& operator=(const TStandInProcess&) = delete;
 
-    // Starts the program with the arguments and "--port 0" and waits for its LISTEN line.
+    // Starts the program with the arguments (and "--port 0" unless they name a port) and waits for
+    // its LISTEN line.
     bool Start(const QString& program, const QStringList& arguments, int timeoutMs = 15000);
     // A script of tools/netstandins under Debian's Python (KORVANTA_PYTHON overrides it).
     bool StartPython(const QString& script, const QStringList& arguments);
