@@ -131,6 +131,39 @@ TEST_F(BDTViewerFrmTest, UnknownRecordTypesAreRedAndFieldRowsComeWithTheFirstExp
         EXPECT_TRUE(viewer->SatzOf(node) || viewer->FeldOf(node));
 }
 
+TEST_F(BDTViewerFrmTest, FieldHintsShowTheRawValueAndTheNamesOfPracticesAndDoctors) {
+    auto viewer = open(datei(QStringLiteral("patienten.con"),
+                             Xdt({"8000 besa", "0201 123", "0212 456", "8000 0101", "5098 123", "5099 456",
+                                  "5000 15032019", "8000 0102", "9100 789", "4242 321"})),
+                       false, [](TfrmBDTViewer& Viewer) {
+                           Viewer.OnGetNameOverBSNR = [](QObject*, const AnsiString& BSNR) {
+                               return AnsiString("Praxis ") + BSNR;
+                           };
+                           Viewer.OnGetNameOverLANR = [](QObject*, const AnsiString& LANR) {
+                               return AnsiString("Arzt ") + LANR;
+                           };
+                       });
+    struct Case {
+        int satz, feld;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {0, 0, "123\r\nPraxis 123"}, {0, 1, "456\r\nArzt 456"}, {1, 0, "123\r\nPraxis 123"},
+        {1, 1, "456\r\nArzt 456"},   {1, 2, "15032019"},        {2, 0, "789\r\nPraxis 789"},
+        {2, 1, "321\r\nArzt 321"},
+    };
+    TBDTSaetze& saetze = viewer->BDTDatei->BDTSaetze();
+    for (const Case& c : cases) {
+        PVirtualNode row = viewer->NodeOf(saetze.GetItem(c.satz)->BDTFelder().GetItem(c.feld));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(viewer->Tv->HintText(row, 2), QLatin1String(c.hint)) << c.satz << "/" << c.feld;
+        EXPECT_EQ(viewer->Tv->HintText(row, 1), viewer->Tv->Text(row, 1));
+    }
+    // The cell shows the date as a date; its hint above keeps the raw value.
+    EXPECT_EQ(viewer->Tv->Text(viewer->NodeOf(saetze.GetItem(1)->BDTFelder().GetItem(2)), 2),
+              QStringLiteral("15.03.2019"));
+}
+
 TEST_F(BDTViewerFrmTest, UnconfirmedPatientRecordsAreStruckOut) {
     QStringList asked;
     auto viewer = open(datei(QStringLiteral("patienten.con"), patienten()), true, [&](TfrmBDTViewer& Viewer) {
