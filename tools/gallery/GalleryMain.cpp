@@ -1,3 +1,4 @@
+#include "ApplicationFonts.h"
 #include "Gallery.h"
 #include "runtime/Globals.h"
 
@@ -5,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QWidget>
 
@@ -81,6 +83,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTextStream err(stderr);
     korvanta::StartFoundationGlobals();
+    // The program's default fonts, as the client sets them at start: without them a window that
+    // takes the application's fonts asks for a font without name and gets a fallback serif.
+    const QTemporaryDir fontsFolder;
+    korvanta::LoadApplicationFonts(fontsFolder.filePath(QStringLiteral("ApplicationFonts.Bin")));
     int result = 0;
     for (const QString& name : arguments) {
         if (name.startsWith(QLatin1Char('-'))) {
