@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 using namespace korvanta;
@@ -54,14 +55,17 @@ double peakResidentMB() {
     return double(usage.ru_maxrss) / 1024;
 }
 
-// Runs Open over the file of state's size, each time from a fresh peak of the resident memory;
-// Open answers the rows or records it made, 0 for a failure.
+// Runs Open over the file of state's size, each time from a fresh peak of the resident memory and
+// a heap handed back to the system: otherwise a run whose freed heap stays pinned by small blocks
+// (the viewer's widgets) reuses its pages while the other faults them in anew. Open answers the
+// rows or records it made, 0 for a failure.
 template <class TOpen> void runOpen(benchmark::State& state, const char* Counter, TOpen Open) {
     const QString& file = viewerFile(int(state.range(0)));
     double peak = 0;
     int count = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        malloc_trim(0);
         resetPeakResident();
         state.ResumeTiming();
         count = Open(file, [&] {
