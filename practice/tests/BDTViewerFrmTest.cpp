@@ -14,6 +14,7 @@
 #include "XDTDump.h"
 #include "core/Action.h"
 #include "core/Timer.h"
+#include "tree/VTEdit.h"
 #include "widgets/CustomEdit.h"
 
 #include <QAbstractButton>
@@ -413,6 +414,56 @@ TEST_F(BDTViewerFrmTest, ActionsFollowTheEventsTheRowsAndTheOpener) {
     viewer->actImportPatientenExecute();
     EXPECT_EQ(importiert, viewer->BDTDatei);
     EXPECT_FALSE(viewer->isVisible());
+}
+
+TEST_F(BDTViewerFrmTest, ClosingAChangedFileAsksWhetherToSave) {
+    struct Case {
+        const char* name;
+        QMessageBox::StandardButton answer;
+        bool saved, closed;
+    };
+    const Case cases[] = {
+        {"yes saves and closes", QMessageBox::Yes, true, true},
+        {"no closes without saving", QMessageBox::No, false, true},
+        {"cancel keeps the window", QMessageBox::Cancel, false, false},
+    };
+    for (const Case& c : cases) {
+        const QString name = datei(QStringLiteral("vier.con"), vierSaetze());
+        auto viewer = open(name);
+        viewer->Tv->OnNewText(
+            viewer->Tv, viewer->NodeOf(viewer->BDTDatei->BDTSaetze().GetItem(0)->BDTFelder().GetItem(0)), 2,
+            QStringLiteral("9"));
+        bool asked = false;
+        WhenModal([&](QWidget& Window) {
+            asked = true;
+            qobject_cast<QMessageBox*>(&Window)->button(c.answer)->click();
+        });
+        viewer->actCloseExecute();
+        EXPECT_TRUE(asked) << c.name;
+        EXPECT_EQ(ReadFileBytes(name).contains("3000"
+                                               "9\r\n"),
+                  c.saved)
+            << c.name;
+        EXPECT_EQ(!viewer->isVisible(), c.closed) << c.name;
+    }
+    // Unchanged, the window closes without a question.
+    auto viewer = open(datei(QStringLiteral("vier.con"), vierSaetze()));
+    viewer->actCloseExecute();
+    EXPECT_FALSE(viewer->isVisible());
+}
+
+TEST_F(BDTViewerFrmTest, TypingOnARowOpensItsCellWithTheKey) {
+    auto viewer = open(datei(QStringLiteral("vier.con"), vierSaetze()));
+    TVirtualStringTree* tv = viewer->Tv;
+    tv->setFocus();
+    SelectNode(tv, root(*viewer, 1), false);
+    tv->SetFocusedColumn(2);
+    QTest::sendKeyEvent(QTest::Click, tv, Qt::Key_Adiaeresis, QStringLiteral("ä"), Qt::NoModifier);
+    ASSERT_TRUE(tv->Editor());
+    EXPECT_EQ(tv->Editor()->text(), QStringLiteral("ä"));
+    QTest::keyClick(tv->Editor(), Qt::Key_Return);
+    EXPECT_EQ(viewer->BDTDatei->BDTSaetze().GetItem(1)->Wert(), AnsiString("ä"));
+    EXPECT_TRUE(viewer->actSave->Enabled());
 }
 
 // ---- The edit dialog ----
