@@ -89,17 +89,14 @@ TfrmBDTStatistik::TfrmBDTStatistik(ComponentCore* AOwner, const QString& aFileNa
     auto* layout = new QVBoxLayout(GroupBoxMain);
     layout->setContentsMargins(10, 16, 10, 10);
     layout->addWidget(PageControl1);
-    const auto page = [this](const char* Name, const QString& Caption) {
-        auto* sheet = new TTabSheet(this);
-        sheet->SetName(QLatin1String(Name));
-        sheet->SetPageControl(PageControl1);
-        sheet->SetText(Caption);
-        return sheet;
-    };
-    TabSheetPatienten = page("TabSheetPatienten", QStringLiteral("Patienten"));
-    TabSheet1 = page("TabSheet1", QStringLiteral("Patienten/Ziffern"));
-    TabSheetDiagnosen_Ziffern = page("TabSheetDiagnosen_Ziffern", QStringLiteral("Diagnosen/Ziffern"));
-    TabSheetZusammenfassung = page("TabSheetZusammenfassung", QStringLiteral("Zusammenfassung"));
+    TabSheetPatienten =
+        AddTabSheet(this, PageControl1, QStringLiteral("TabSheetPatienten"), QStringLiteral("Patienten"));
+    TabSheet1 =
+        AddTabSheet(this, PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("Patienten/Ziffern"));
+    TabSheetDiagnosen_Ziffern = AddTabSheet(this, PageControl1, QStringLiteral("TabSheetDiagnosen_Ziffern"),
+                                            QStringLiteral("Diagnosen/Ziffern"));
+    TabSheetZusammenfassung = AddTabSheet(this, PageControl1, QStringLiteral("TabSheetZusammenfassung"),
+                                          QStringLiteral("Zusammenfassung"));
     PanelDiagnosenUndZiffern = new TPanel(this);
     PanelDiagnosenUndZiffern->SetName(QStringLiteral("PanelDiagnosenUndZiffern"));
     PanelDiagnosenUndZiffern->SetParent(TabSheetDiagnosen_Ziffern);
