@@ -43,10 +43,6 @@ namespace korvanta {
 
 namespace {
 
-TBDTStatistikNode* nodeOf(TBaseVirtualTree* Tv, PVirtualNode Node) {
-    return Node ? Tv->GetNodeData<TBDTStatistikNode>(Node) : nullptr;
-}
-
 TTimer* makeTimer(TfrmBDTStatistik* Form, const char* Name, int Interval, std::function<void()> OnTimer) {
     auto* timer = new TTimer(Form);
     timer->SetName(QLatin1String(Name));
@@ -183,7 +179,7 @@ void TfrmBDTStatistik::createPicker() {
         picker->SetPickAlignment(vcl::TAlignment::taLeftJustify);
         const auto totalRow = [PatientenSpalte](TVirtualStringTree* aTv, PVirtualNode aNode,
                                                 TColumnIndex aColumn) {
-            const TBDTStatistikNode* n = nodeOf(aTv, aNode);
+            const TBDTStatistikNode* n = StatistikNodeOf(aTv, aNode);
             return n && aNode == aTv->FocusedNode() && aColumn == PatientenSpalte &&
                    (n->DiagnoseGesamt || n->ZifferGesamt);
         };
@@ -197,7 +193,7 @@ void TfrmBDTStatistik::createPicker() {
         picker->OnGetData = [this](TfrmPickTV* Sender, TVirtualStringTree* aTv, PVirtualNode aNode,
                                    TColumnIndex, bool& HasData) {
             Sender->Clear();
-            const TBDTStatistikNode* n = nodeOf(aTv, aNode);
+            const TBDTStatistikNode* n = StatistikNodeOf(aTv, aNode);
             if (!n || !BDT_Statistik) {
                 HasData = false;
                 return;
@@ -327,7 +323,8 @@ void TfrmBDTStatistik::JumpToPatientEx(const TBDT_Patient* Patient) {
     if (!Patient)
         return;
     for (PVirtualNode node = TvPatienten->GetFirst(); node; node = TvPatienten->GetNextSibling(node)) {
-        if (nodeOf(TvPatienten, node)->Patient->PVSPatientennummer() != Patient->PVSPatientennummer())
+        if (StatistikNodeOf(TvPatienten, node)->Patient->PVSPatientennummer() !=
+            Patient->PVSPatientennummer())
             continue;
         SelectNode(TvPatienten, node, false);
         TvPatienten->ScrollIntoView(node, true);
@@ -345,7 +342,7 @@ void TfrmBDTStatistik::tvDblClick(TVirtualStringTree* Tv) {
         else
             actEdit->Execute();
     } else if (Tv == TvPatZiffs) {
-        const TBDTStatistikNode* n = nodeOf(Tv, Tv->FocusedNode());
+        const TBDTStatistikNode* n = StatistikNodeOf(Tv, Tv->FocusedNode());
         if (n && Tv->FocusedColumn() == 2)
             JumpToPatientEx(n->Patient);
     } else if (Tv == TvZusammenfassung) {
@@ -363,7 +360,7 @@ void TfrmBDTStatistik::tvKeyDown(std::uint16_t& Key, vcl::TShiftState Shift, QOb
 }
 
 TBDT_Patient* TfrmBDTStatistik::listenPatient() const {
-    const TBDTStatistikNode* n = nodeOf(TvPatienten, TvPatienten->FocusedNode());
+    const TBDTStatistikNode* n = StatistikNodeOf(TvPatienten, TvPatienten->FocusedNode());
     return ApplicationManager().WantShutDown() || focusWidget() != TvPatienten || !n ? nullptr : n->Patient;
 }
 
@@ -400,7 +397,8 @@ void TfrmBDTStatistik::popupMenu1Popup() {
     QObject* component = nullptr;
     if (IsPopupTvEditing(PopupMenu1, component))
         return;
-    if (PopupMenu1->PopupComponent() == TvPatienten && nodeOf(TvPatienten, TvPatienten->FocusedNode())) {
+    if (PopupMenu1->PopupComponent() == TvPatienten &&
+        StatistikNodeOf(TvPatienten, TvPatienten->FocusedNode())) {
         MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actShowDiagnosen, QString());
         MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actShowZiffern, QString());
     }

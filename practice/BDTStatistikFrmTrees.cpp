@@ -26,10 +26,6 @@ namespace {
 
 using TNode = TBDTStatistikNode;
 
-TNode* nodeOf(TBaseVirtualTree* Tv, PVirtualNode Node) {
-    return Tv->GetNodeData<TNode>(Node);
-}
-
 // The columns of the patients tree: caption, the full name as hint, and the value of a patient.
 struct TPatientenSpalte {
     const char* Caption;
@@ -267,7 +263,7 @@ TNode& addRow(TVirtualStringTree* Tv, PVirtualNode Parent, PVirtualNode* Row = n
     PVirtualNode node = Tv->AddChild(Parent);
     if (Row)
         *Row = node;
-    TNode& n = *nodeOf(Tv, node);
+    TNode& n = *StatistikNodeOf(Tv, node);
     n.Child = Parent ? 1 : 0;
     return n;
 }
@@ -307,11 +303,11 @@ void TfrmBDTStatistik::createTrees() {
 
     TvPatienten->OnGetText = [](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
                                 vt::TVSTTextType, QString& CellText) {
-        CellText = patientenText(*nodeOf(Sender, Node)->Patient, Column);
+        CellText = patientenText(*StatistikNodeOf(Sender, Node)->Patient, Column);
     };
     TvPatienten->OnGetHint = [](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
                                 vt::TVTTooltipLineBreakStyle&, QString& HintText) {
-        const TBDT_Patient& patient = *nodeOf(Sender, Node)->Patient;
+        const TBDT_Patient& patient = *StatistikNodeOf(Sender, Node)->Patient;
         if (Column == spDiagnosen)
             HintText = patient.BDT_Diagnosen()->DisplayHint();
         else if (Column == spZiffern)
@@ -322,60 +318,63 @@ void TfrmBDTStatistik::createTrees() {
     };
     TvPatienten->OnCompareNodes = [](TBaseVirtualTree* Sender, PVirtualNode Node1, PVirtualNode Node2,
                                      TColumnIndex Column, int& Result) {
-        Result =
-            vergleichePatienten(*nodeOf(Sender, Node1)->Patient, *nodeOf(Sender, Node2)->Patient, Column);
+        Result = vergleichePatienten(*StatistikNodeOf(Sender, Node1)->Patient,
+                                     *StatistikNodeOf(Sender, Node2)->Patient, Column);
     };
 
     TvPatZiffs->OnGetText = [](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
-                               vt::TVSTTextType,
-                               QString& CellText) { CellText = patZiffsText(*nodeOf(Sender, Node), Column); };
+                               vt::TVSTTextType, QString& CellText) {
+        CellText = patZiffsText(*StatistikNodeOf(Sender, Node), Column);
+    };
     TvPatZiffs->OnGetHint = [](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
                                vt::TVTTooltipLineBreakStyle&, QString& HintText) {
-        HintText = patZiffsText(*nodeOf(Sender, Node), Column) + SelectedRowsText(Sender);
+        HintText = patZiffsText(*StatistikNodeOf(Sender, Node), Column) + SelectedRowsText(Sender);
     };
     TvPatZiffs->OnCompareNodes = [](TBaseVirtualTree* Sender, PVirtualNode Node1, PVirtualNode Node2,
                                     TColumnIndex Column, int& Result) {
-        const TNode& a = *nodeOf(Sender, Node1);
-        const TNode& b = *nodeOf(Sender, Node2);
+        const TNode& a = *StatistikNodeOf(Sender, Node1);
+        const TNode& b = *StatistikNodeOf(Sender, Node2);
         Result = Column == 4 ? VergleicheWert(a.Ziffer->Datum(), b.Ziffer->Datum())
                              : VergleicheText(patZiffsText(a, Column), patZiffsText(b, Column));
     };
 
     TvDiagnosen->OnGetText = [](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
                                 vt::TVSTTextType, QString& CellText) {
-        CellText = diagnosenText(*nodeOf(Sender, Node), Column);
+        CellText = diagnosenText(*StatistikNodeOf(Sender, Node), Column);
     };
     TvDiagnosen->OnGetImageIndex = [](TBaseVirtualTree* Sender, PVirtualNode Node, vt::TVTImageKind Kind,
                                       TColumnIndex Column, bool&, int& ImageIndex) {
-        const TNode& n = *nodeOf(Sender, Node);
+        const TNode& n = *StatistikNodeOf(Sender, Node);
         if (Column == 1 && (Kind == vt::TVTImageKind::ikNormal || Kind == vt::TVTImageKind::ikSelected) &&
             n.DiagnoseGesamt && n.DiagnoseGesamt->DauerDiagnose())
             ImageIndex = ImageIndexTick;
     };
     TvDiagnosen->OnGetHint = [](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
                                 vt::TVTTooltipLineBreakStyle&, QString& HintText) {
-        HintText = diagnosenHint(*nodeOf(Sender, Node), Column) + SelectedRowsText(Sender);
+        HintText = diagnosenHint(*StatistikNodeOf(Sender, Node), Column) + SelectedRowsText(Sender);
     };
     TvDiagnosen->OnCompareNodes = [](TBaseVirtualTree* Sender, PVirtualNode Node1, PVirtualNode Node2,
                                      TColumnIndex Column, int& Result) {
-        Result = vergleicheDiagnosen(*nodeOf(Sender, Node1), *nodeOf(Sender, Node2), Column);
+        Result =
+            vergleicheDiagnosen(*StatistikNodeOf(Sender, Node1), *StatistikNodeOf(Sender, Node2), Column);
     };
 
     TvZiffern->OnGetText = [](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
-                              vt::TVSTTextType,
-                              QString& CellText) { CellText = ziffernText(*nodeOf(Sender, Node), Column); };
+                              vt::TVSTTextType, QString& CellText) {
+        CellText = ziffernText(*StatistikNodeOf(Sender, Node), Column);
+    };
     TvZiffern->OnGetHint = [](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
                               vt::TVTTooltipLineBreakStyle&, QString& HintText) {
-        HintText = ziffernHint(*nodeOf(Sender, Node), Column) + SelectedRowsText(Sender);
+        HintText = ziffernHint(*StatistikNodeOf(Sender, Node), Column) + SelectedRowsText(Sender);
     };
     TvZiffern->OnCompareNodes = [](TBaseVirtualTree* Sender, PVirtualNode Node1, PVirtualNode Node2,
                                    TColumnIndex Column, int& Result) {
-        Result = vergleicheZiffern(*nodeOf(Sender, Node1), *nodeOf(Sender, Node2), Column);
+        Result = vergleicheZiffern(*StatistikNodeOf(Sender, Node1), *StatistikNodeOf(Sender, Node2), Column);
     };
 
     TvZusammenfassung->OnGetText = [](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
                                       vt::TVSTTextType, QString& CellText) {
-        const TNode& n = *nodeOf(Sender, Node);
+        const TNode& n = *StatistikNodeOf(Sender, Node);
         CellText = Column == 0 ? n.Caption : Column == 1 ? n.Value : QString();
     };
 
@@ -383,17 +382,17 @@ void TfrmBDTStatistik::createTrees() {
     // the fee-number totals.
     TvZusammenfassung->OnPaintText = [](TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
                                         TColumnIndex, vt::TVSTTextType) {
-        if (nodeOf(Sender, Node)->Child == 0)
+        if (StatistikNodeOf(Sender, Node)->Child == 0)
             setBold(Canvas);
     };
     TvDiagnosen->OnPaintText = [](TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node, TColumnIndex,
                                   vt::TVSTTextType) {
-        if (!nodeOf(Sender, Node)->DiagnoseGesamt)
+        if (!StatistikNodeOf(Sender, Node)->DiagnoseGesamt)
             setBold(Canvas);
     };
     TvZiffern->OnPaintText = [](TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node, TColumnIndex,
                                 vt::TVSTTextType) {
-        if (!nodeOf(Sender, Node)->ZifferGesamt)
+        if (!StatistikNodeOf(Sender, Node)->ZifferGesamt)
             setBold(Canvas);
     };
 }

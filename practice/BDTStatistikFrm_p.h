@@ -3,6 +3,7 @@
 // What the two files of the statistics window share. Not for use outside practice/.
 
 #include "BDTStatistikFrm.h"
+#include "tree/BaseVirtualTree.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -35,6 +36,11 @@ struct TBDTStatistikNode {
     QString Caption;
     QString Value;
 };
+
+// The record of a row of one of the five trees; null for no row.
+inline TBDTStatistikNode* StatistikNodeOf(TBaseVirtualTree* Tv, PVirtualNode Node) {
+    return Node ? Tv->GetNodeData<TBDTStatistikNode>(Node) : nullptr;
+}
 
 struct TfrmBDTStatistik::TZiffernNachArzt {
     struct TEintrag {
