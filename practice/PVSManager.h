@@ -42,8 +42,9 @@ public:
     // Further class names that count as a class the recipes name, as (recipe's class, other class)
     // pairs, both compared without regard to case. Wine names a Windows program's windows after
     // the program ("turbomed.exe"), not after the window class the program registered ("TMMain").
-    // Read from the settings file "PVS" (per computer), key "WindowClassAliases", items separated
-    // by "|": "TMMain=turbomed.exe|OptoAppClass=albis.exe|". Empty by default.
+    // Read from the settings file "PVS.Ini" of the computer's Registry folder, key
+    // "WindowClassAliases", items separated by "|": "TMMain=turbomed.exe|OptoAppClass=albis.exe|".
+    // Empty by default.
     std::vector<std::pair<QString, QString>> WindowClassAliases;
 
     // Every wait of the recipes, in milliseconds: WaitWithMessages unless a test records them.
@@ -53,7 +54,10 @@ public:
     // and, when it was written, brings the window to the front; Quincy starts
     // PVSFolder + "/pvsstub.exe" with "PatientenAufruf=" + AIS id + "PZ" (an argument, never a
     // command line) and then brings the window to the front; every other system, psNone included,
-    // runs SetForegroundPVS. Sender is the client's main window; Patient may be null.
+    // runs SetForegroundPVS. A switch file that cannot be written (IndaMed, with a patient), a
+    // switch folder that is missing or not writable (Quincy) and a stub that does not start are
+    // shown to the user, and nothing is activated. Sender is the client's main window; Patient may
+    // be null.
     void SwitchPatientInPVS(QWidget* Sender, TTransferPatient* Patient);
     // Finds the practice system's window, brings it to the front and, with a patient, hands it
     // over. The patient's AIS id loses its leading zeros in the object itself.
