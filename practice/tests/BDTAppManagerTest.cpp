@@ -70,6 +70,13 @@ TEST_F(SwitchFileTest, ALineBreakInANameCannotStartAnotherField) {
     EXPECT_TRUE(written().contains("0263102Anna 0123000Fremd\r\n"));
 }
 
+// An unknown birth date is no date: not the zero date "30121899".
+TEST_F(SwitchFileTest, AnUnknownBirthDateLeavesTheFieldEmpty) {
+    patient.SetGeburtsdatum(0);
+    ASSERT_TRUE(BDTAppManager().WriteBDTSwitchFile(&patient));
+    EXPECT_TRUE(written().contains("\r\n0093103\r\n")) << written().toStdString();
+}
+
 TEST_F(SwitchFileTest, NothingIsWrittenWithoutPatientFolderOrFileName) {
     EXPECT_FALSE(BDTAppManager().WriteBDTSwitchFile(nullptr));
     LocalOptions().SetBDTPatientenWechselVerzeichnis("");
