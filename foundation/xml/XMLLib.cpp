@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace korvanta {
 
@@ -94,9 +98,82 @@ TXMLArenaBulk::~TXMLArenaBulk() {
         arena->AddRefs(count);
 }
 
+namespace {
+// Blocks of this size and above are mapped on their own, starting on a huge-page boundary and
+// asked to be backed by huge pages: a large tree is written into fresh memory, and each 4 KiB page
+// would cost a fault (on a virtual machine, in the host as well).
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// Large blocks of arenas gone, kept for the next documents: mapping and clearing fresh memory for
+// every large message would cost more than reading it. Their pages are the kernel's to take back
+// when memory runs short (MADV_FREE), and the kept total is bounded.
+constexpr size_t kMostKeptBlockBytes = size_t(256) << 20;
+
+struct TKeptBlocks {
+    std::mutex Mutex;
+    std::vector<std::pair<char*, size_t>> Blocks;
+    size_t Bytes = 0;
+};
+
+TKeptBlocks& keptBlocks() {
+    // Never destroyed: arenas may go during the program's exit.
+    static TKeptBlocks* kept = new TKeptBlocks;
+    return *kept;
+}
+
+// A block of at least Size bytes; Size becomes its size.
+char* allocateBlock(size_t& Size) {
+    if (Size < kHugePage)
+        return static_cast<char*>(::operator new(Size));
+    Size = (Size + kHugePage - 1) & ~(kHugePage - 1);
+    {
+        TKeptBlocks& kept = keptBlocks();
+        const std::lock_guard lock(kept.Mutex);
+        for (auto it = kept.Blocks.begin(); it != kept.Blocks.end(); ++it) {
+            if (it->second != Size)
+                continue;
+            char* data = it->first;
+            kept.Bytes -= it->second;
+            kept.Blocks.erase(it);
+            return data;
+        }
+    }
+    void* base = mmap(nullptr, Size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED)
+        throw std::bad_alloc();
+    char* start = reinterpret_cast<char*>((reinterpret_cast<quintptr>(base) + kHugePage - 1) &
+                                          ~quintptr(kHugePage - 1));
+    // The unused parts before and after go back at once; the advice is only a request.
+    if (start > static_cast<char*>(base))
+        munmap(base, size_t(start - static_cast<char*>(base)));
+    if (const size_t after = size_t(static_cast<char*>(base) + Size + kHugePage - (start + Size)))
+        munmap(start + Size, after);
+    madvise(start, Size, MADV_HUGEPAGE);
+    return start;
+}
+
+void freeBlock(char* Data, size_t Size) {
+    if (Size < kHugePage) {
+        ::operator delete(Data);
+        return;
+    }
+    TKeptBlocks& kept = keptBlocks();
+    {
+        const std::lock_guard lock(kept.Mutex);
+        if (kept.Bytes + Size <= kMostKeptBlockBytes) {
+            madvise(Data, Size, MADV_FREE);
+            kept.Blocks.emplace_back(Data, Size);
+            kept.Bytes += Size;
+            return;
+        }
+    }
+    munmap(Data, Size);
+}
+} // namespace
+
 TXMLArena::~TXMLArena() {
     for (const TBlock& block : m_blocks)
-        ::operator delete(block.Data);
+        freeBlock(block.Data, block.Size);
 }
 
 void TXMLArena::Reset(size_t DocumentSize) {
@@ -110,7 +187,7 @@ void TXMLArena::Reset(size_t DocumentSize) {
         ++kept;
     }
     for (size_t i = kept; i < m_blocks.size(); ++i)
-        ::operator delete(m_blocks[i].Data);
+        freeBlock(m_blocks[i].Data, m_blocks[i].Size);
     m_blocks.resize(kept);
     m_unkeyedNames.clear();
     m_lent.clear();
@@ -130,8 +207,9 @@ void TXMLArena::nextBlock(size_t Size) {
         }
     }
     const size_t grown = m_blocks.empty() ? m_firstBlock : std::min(2 * m_blocks.back().Size, kLargestBlock);
-    const size_t size = std::max(grown, Size);
-    m_blocks.push_back({static_cast<char*>(::operator new(size)), size});
+    size_t size = std::max(grown, Size);
+    char* data = allocateBlock(size);
+    m_blocks.push_back({data, size});
     m_current = m_blocks.size() - 1;
     m_next = m_blocks.back().Data;
     m_end = m_next + size;
@@ -267,6 +345,9 @@ QByteArray nameKey(const AnsiString& name) {
 
 // Splits "name[n]" into name and n (the name trimmed); false when the text has no such suffix.
 bool splitSubIndex(const AnsiString& text, AnsiString& name, int& subIndex) {
+    // Most names have no suffix: only a name ending in "]" can.
+    if (text.isEmpty() || text.at(text.size() - 1) != ']')
+        return false;
     const qsizetype open = text.indexOf('[');
     const qsizetype close = text.indexOf(']');
     if (open < 0 || close < 0 || open > close || close != text.size() - 1)
@@ -953,9 +1034,13 @@ int TXMLNodeList::IndexOf(const AnsiString& ANodeName, int ASubIndex) const {
         else
             subIndex = -1;
     }
+    // The V-attribute getters ask this for every field of a message: the case rule is looked up
+    // once.
+    const TXMLLibConfig* o = Options();
+    const bool noCase = o && o->NodeNameCaseInsensitive;
     for (qsizetype i = 0; i < qsizetype(m_nodes.size()); ++i) {
         const TXMLNode* node = m_nodes[i].get();
-        if (!node || !sameName(node->Name(), name))
+        if (!node || !(noCase ? SameTextA(node->Name(), name) : node->Name() == name))
             continue;
         if (subIndex < 1)
             return int(i);
