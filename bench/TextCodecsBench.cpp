@@ -1,6 +1,8 @@
 // Base64 and tokenizing over 50 MB, beside coreutils' base64 on the same bytes (run as a
 // subprocess, so its times include starting the process and writing to /dev/null) and beside
-// QString::split for the tokenizer.
+// QString::split for the tokenizer. The encoders are measured as the message builder uses them,
+// writing into output made once beforehand (as coreutils writes into its buffer), and once more
+// each returning a new text, whose first touch of fresh memory the figure then includes.
 #include "text/Base64Codec.h"
 #include "text/StringUtils.h"
 #include "text/Tokenizer.h"
@@ -95,6 +97,28 @@ void BM_Base64EncodeAnsi(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kInputSize);
 }
 
+void BM_Base64EncodeToPreallocated(benchmark::State& state) {
+    const QByteArray& input = binaryInput();
+    QByteArray out(Base64EncodedLength(input.size(), 0), Qt::Uninitialized);
+    Base64EncodeTo(input, out.data(), 0);
+    for (auto _ : state) {
+        Base64EncodeTo(input, out.data(), 0);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kInputSize);
+}
+
+void BM_Base64EncodeToMimeLinesPreallocated(benchmark::State& state) {
+    const QByteArray& input = binaryInput();
+    QByteArray out(Base64EncodedLength(input.size(), 76), Qt::Uninitialized);
+    Base64EncodeTo(input, out.data(), 76);
+    for (auto _ : state) {
+        Base64EncodeTo(input, out.data(), 76);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kInputSize);
+}
+
 void BM_EncodeBase64StrMimeLines(benchmark::State& state) {
     const QByteArray& input = binaryInput();
     for (auto _ : state)
@@ -158,6 +182,8 @@ void BM_QStringSplitReference(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_Base64EncodeToPreallocated)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Base64EncodeToMimeLinesPreallocated)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Base64EncodeAnsi)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeBase64StrMimeLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreutilsBase64Encode)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,6 +3,7 @@
 #include "BDTManager.h"
 #include "BDT_StatistikIndex.h"
 #include "XDTLineReader_p.h"
+#include "os/HugePages.h"
 #include "os/SafeFileWrite.h"
 #include "os/ShellManager.h"
 #include "runtime/Clock.h"
@@ -28,7 +29,6 @@
 #include <cstring>
 #include <limits>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 namespace korvanta {
@@ -111,16 +111,6 @@ void translate(const char* In, qsizetype Size, char* Out, const std::array<char,
 // Length digits of a line: the decimal length cut to its first three characters, "0"-padded.
 AnsiString lengthDigits(qsizetype Length) {
     return AnsiString::fromBytes(QByteArray::number(Length).left(3).rightJustified(3, '0'));
-}
-
-// Asks for huge pages behind the part of a large buffer that spans them: the readers fill hundreds
-// of MB at once, and each 4 KiB page would cost a fault of its own. Only a request.
-void adviseHugePages(char* Data, qsizetype Size) {
-    constexpr quintptr hugePage = quintptr(2) << 20;
-    const quintptr begin = (reinterpret_cast<quintptr>(Data) + hugePage - 1) & ~(hugePage - 1);
-    const quintptr end = (reinterpret_cast<quintptr>(Data) + quintptr(Size)) & ~(hugePage - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 qint64 defaultMaxMemory() {
@@ -802,7 +792,7 @@ void TBDTLines::Reserve(qsizetype Bytes) {
     if (Bytes <= FText.size())
         return;
     QByteArray text(Bytes, Qt::Uninitialized);
-    adviseHugePages(text.data(), Bytes);
+    AdviseHugePages(text.data(), Bytes);
     if (FUsed > 0)
         std::memcpy(text.data(), FText.constData(), size_t(FUsed));
     FText = std::move(text);
