@@ -28,6 +28,10 @@ QString TSQLiteField::AsString() const {
     return m_query->Statement().ColumnText(m_index);
 }
 
+AnsiString TSQLiteField::AsAnsiString() const {
+    return AnsiString::fromUtf8(m_query->Statement().ColumnUtf8(m_index));
+}
+
 QVariant TSQLiteField::Value() const {
     return m_query->Statement().ColumnValue(m_index);
 }
