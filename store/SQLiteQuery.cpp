@@ -1,5 +1,7 @@
 #include "SQLiteQuery.h"
 
+#include "text/AnsiCodePage.h"
+
 #include <sqlite3.h>
 
 namespace korvanta {
@@ -29,7 +31,7 @@ QString TSQLiteField::AsString() const {
 }
 
 AnsiString TSQLiteField::AsAnsiString() const {
-    return AnsiString::fromUtf8(m_query->Statement().ColumnUtf8(m_index));
+    return AnsiString::fromBytes(Utf8ToWindows1252(m_query->Statement().ColumnUtf8(m_index)));
 }
 
 QVariant TSQLiteField::Value() const {

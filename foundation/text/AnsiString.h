@@ -25,8 +25,6 @@ public:
     explicit AnsiString(const QString& text);
     static AnsiString fromBytes(QByteArray bytes);
     static AnsiString fromQString(const QString& text) { return AnsiString(text); }
-    // UTF-8 text converted to the code page (ASCII text is taken over byte for byte).
-    static AnsiString fromUtf8(QByteArrayView utf8Text);
 
     QString toQString() const;
     const QByteArray& bytes() const { return m_bytes; }
