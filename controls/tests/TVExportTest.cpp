@@ -458,7 +458,8 @@ TEST_F(TVExportExcelTest, SymbolsSitOverTheirCellsControlCharactersGoAndTheFileI
         if (Kind == vt::TVTImageKind::ikNormal && Column == 0 && tree.GetNodeLevel(Node) == 0)
             ImageIndex = 0;
     };
-    tree.GetNodeData<TVExportRow>(tree.GetLast())->Cells[3] = QStringLiteral("a\x01" "b\tc");
+    tree.GetNodeData<TVExportRow>(tree.GetLast())->Cells[3] =
+        QStringLiteral("a") + QChar(1) + QStringLiteral("b\tc");
     const QJsonObject book = exported([](TfrmTVExport& Form) { Form.chkWithSymbols->SetChecked(true); });
     EXPECT_EQ(book[QStringLiteral("pictures")].toVariant().toStringList(),
               QStringList({QStringLiteral("A2+28575+28575 16x16"), QStringLiteral("A5+28575+28575 16x16")}))
