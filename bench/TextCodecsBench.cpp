@@ -97,23 +97,14 @@ void BM_Base64EncodeAnsi(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kInputSize);
 }
 
+// Into output made once, as the message builder writes: plain (argument 0) and in MIME lines of 76.
 void BM_Base64EncodeToPreallocated(benchmark::State& state) {
     const QByteArray& input = binaryInput();
-    QByteArray out(Base64EncodedLength(input.size(), 0), Qt::Uninitialized);
-    Base64EncodeTo(input, out.data(), 0);
+    const int lineLength = int(state.range(0));
+    QByteArray out(Base64EncodedLength(input.size(), lineLength), Qt::Uninitialized);
+    Base64EncodeTo(input, out.data(), lineLength);
     for (auto _ : state) {
-        Base64EncodeTo(input, out.data(), 0);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * kInputSize);
-}
-
-void BM_Base64EncodeToMimeLinesPreallocated(benchmark::State& state) {
-    const QByteArray& input = binaryInput();
-    QByteArray out(Base64EncodedLength(input.size(), 76), Qt::Uninitialized);
-    Base64EncodeTo(input, out.data(), 76);
-    for (auto _ : state) {
-        Base64EncodeTo(input, out.data(), 76);
+        Base64EncodeTo(input, out.data(), lineLength);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * kInputSize);
@@ -182,8 +173,12 @@ void BM_QStringSplitReference(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Base64EncodeToPreallocated)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Base64EncodeToMimeLinesPreallocated)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Base64EncodeToPreallocated)
+    ->ArgName("line")
+    ->Arg(0)
+    ->Arg(76)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Base64EncodeAnsi)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeBase64StrMimeLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreutilsBase64Encode)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,20 +2,16 @@
 // same bytes into their trees in the same run. The document is made once, in the shape of the
 // system's messages and settings: elements with attributes, text with references and umlauts,
 // CDATA sections and Base64 values. Each parser builds its whole tree per iteration and frees the
-// previous one. Each reports how far one parse into a fresh tree raises the process's peak resident
-// memory; run each parser in a process of its own (--benchmark_filter) for that figure.
+// previous one.
 
 #include "xml/XMLLib.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
-#include <functional>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <memory>
 #include <pugixml.hpp>
 
 using namespace korvanta;
@@ -55,36 +51,7 @@ void count(benchmark::State& state) {
     state.counters["input MB"] = bytes / 1e6;
 }
 
-// A figure of /proc/self/status in KiB ("VmRSS:", "VmHWM:").
-qint64 statusKiB(const QByteArray& key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
-// How far the peak resident memory stands above what was resident before while the tree Parse
-// returns is alive, in MB (the peak is reset through /proc/self/clear_refs).
-double peakGrowthMB(const std::function<std::shared_ptr<void>()>& Parse) {
-    document();
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-    clear.close();
-    const qint64 before = statusKiB("VmRSS:");
-    const std::shared_ptr<void> tree = Parse();
-    return double(statusKiB("VmHWM:") - before) / 1024;
-}
-
 void BM_KorvantaXMLParser(benchmark::State& state) {
-    state.counters["peak MB"] = peakGrowthMB([] {
-        auto fresh = std::make_shared<TXMLLib>();
-        fresh->LoadFromString(document());
-        return fresh;
-    });
     TXMLLib xml;
     xml.LoadFromString(document()); // warm-up: the document is made and the memory touched once
     for (auto _ : state) {
@@ -97,11 +64,6 @@ void BM_KorvantaXMLParser(benchmark::State& state) {
 BENCHMARK(BM_KorvantaXMLParser)->Unit(benchmark::kMillisecond);
 
 void BM_PugixmlParser(benchmark::State& state) {
-    state.counters["peak MB"] = peakGrowthMB([] {
-        auto fresh = std::make_shared<pugi::xml_document>();
-        fresh->load_buffer(document().constData(), size_t(document().size()));
-        return fresh;
-    });
     pugi::xml_document doc;
     doc.load_buffer(document().constData(), size_t(document().size()));
     for (auto _ : state) {
@@ -114,11 +76,6 @@ void BM_PugixmlParser(benchmark::State& state) {
 BENCHMARK(BM_PugixmlParser)->Unit(benchmark::kMillisecond);
 
 void BM_Libxml2Parser(benchmark::State& state) {
-    state.counters["peak MB"] = peakGrowthMB([] {
-        return std::shared_ptr<void>(xmlReadMemory(document().constData(), int(document().size()), nullptr,
-                                                   nullptr, XML_PARSE_NONET | XML_PARSE_HUGE),
-                                     [](void* Doc) { xmlFreeDoc(static_cast<xmlDocPtr>(Doc)); });
-    });
     xmlFreeDoc(xmlReadMemory(document().constData(), int(document().size()), nullptr, nullptr,
                              XML_PARSE_NONET | XML_PARSE_HUGE));
     for (auto _ : state) {
