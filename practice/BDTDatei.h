@@ -46,6 +46,12 @@
 // their collection through Parent. Pointers to records and fields stay valid until the record or
 // field is removed (Clear, a new load, or the next record of ParseNextBDTSatzDOS). One object
 // serves one thread at a time.
+//
+// The whole-file readers keep each record's lines as they read them, in one buffer per record,
+// and make a field object only when one is asked for (GetItem, iterating the fields); the record's
+// lines can be read without any (TBDTFelder::Zeile), which is how a file of millions of lines is
+// read in a fraction of the time and memory. A field object, once made, is the field: changes go
+// through it, and Zeile shows them.
 namespace korvanta {
 
 class TBDTDatei;
@@ -53,8 +59,7 @@ class TBDTFelder;
 class TBDTSaetze;
 class TBDTSatz;
 
-// A line as the record-by-record reader read it: its id and its translated content, without
-// objects of their own.
+// A line as the readers read it: its id and its translated content, without objects of their own.
 struct TBDTZeile {
     QByteArrayView Kennung;
     QByteArrayView Wert;
@@ -118,7 +123,7 @@ public:
 
     TBDTSatz* Parent = nullptr;
 
-    int Count() const { return int(FItems.size()); }
+    int Count() const { return FLineCount > 0 ? FLineCount : int(FItems.size()); }
     // Null for an index outside the list.
     TBDTFeld* GetItem(int Index) const;
     // Copies id and content of Value into the field at Index.
@@ -130,6 +135,10 @@ public:
     TBDTFeld* AddDate(const AnsiString& aKennung, double aDate);
     void Clear();
 
+    // The field at Index as views of its id and content, whether or not its object is made; valid
+    // until the field changes or goes. Empty outside the list.
+    TBDTZeile Zeile(int Index) const;
+
     // Content of the first field with exactly this id; empty when there is none.
     AnsiString ValueFromKennung(const AnsiString& aKennung) const;
     // GetAsFormatDate of the first field with this id; empty when there is none.
@@ -140,27 +149,51 @@ public:
     bool Changed() const { return FChanged; }
     void Change();
 
-    auto begin() const { return FItems.begin(); }
-    auto end() const { return FItems.end(); }
+    // Iterating makes the objects of all fields.
+    auto begin() const {
+        makeAll();
+        return FItems.begin();
+    }
+    auto end() const {
+        makeAll();
+        return FItems.end();
+    }
 
 private:
     friend class TBDTDatei;
-    // Appends the fields of a record read from a file (id, content), without change
-    // notifications, and empties Read.
-    void append(std::vector<std::pair<AnsiString, AnsiString>>& Read);
+    friend class TBDTSatz;
+    // Makes the list the Count lines at Packed, a record's lines as TBDTDatei packs them (in
+    // memory of the file object that lives as long as the record): Count line ends (quint32, each
+    // from the start of the text), then the text, each line its id (up to four bytes: fewer only
+    // where the line holds nothing else) and its content. The list must be empty.
+    void setLines(const char* Packed, int Count);
+    // The line at Index of the packed lines.
+    TBDTZeile packedLine(int Index) const;
+    // The object of the field at Index (made from its line when the list holds lines).
+    TBDTFeld* make(int Index) const;
+    void makeAll() const;
+    // The objects of all lines made, the lines themselves let go: the list then changes as a
+    // list of objects.
+    void takeOverLines();
     // Makes the list the fields read, unchanged, reusing the field objects it holds, and empties
     // Read: the record-by-record reader refills its one record instead of building a new one.
     void refill(std::vector<std::pair<AnsiString, AnsiString>>& Read);
     // A new field at the end of the list.
     TBDTFeld* newField();
+    // A field object in the blocks, not yet in the list.
+    TBDTFeld* newObject() const;
     // Makes room for Count more fields in the last block.
-    void reserveBlock(size_t Count);
+    void reserveBlock(size_t Count) const;
 
     // The fields in file order. They live in FBlocks, blocks of doubling size that never grow
     // beyond what they reserved: a record's fields take a few allocations instead of one each,
-    // and a field never moves while it exists.
-    std::vector<TBDTFeld*> FItems;
-    std::vector<std::vector<TBDTFeld>> FBlocks;
+    // and a field never moves while it exists. While the list holds lines, FItems is empty or has
+    // one entry per line, null where no object is made yet.
+    mutable std::vector<TBDTFeld*> FItems;
+    mutable std::vector<std::vector<TBDTFeld>> FBlocks;
+    // The record's lines (see setLines) and their number; none for a list of objects.
+    const char* FLines = nullptr;
+    int FLineCount = 0;
     // Field objects of the blocks kept for reuse after refill shortened the list, the next one
     // to use last; their texts are empty.
     std::vector<TBDTFeld*> FSpare;
@@ -244,6 +277,7 @@ public:
 
 private:
     friend class TBDTDatei;
+    void clearItems();
     TBDTSatz* append(AnsiString&& aKennung, AnsiString&& aWert);
     // The record-by-record reader's next record: Clear and append, but the record held is reused
     // when it is the only one (its fields are refilled by the reader).
@@ -254,7 +288,8 @@ private:
 };
 
 // The lines of a file held in memory (ANSI text without line ends): one text and where each line
-// ends, a fraction of the memory of a list of strings for a file of millions of lines.
+// ends, a fraction of the memory of a list of strings for a file of millions of lines. Up to 4 GiB
+// of text: Append raises Exception beyond.
 class TBDTLines {
 public:
     int Count() const { return int(FEnds.size()); }
@@ -264,11 +299,13 @@ public:
     void Append(QByteArrayView Line);
     void Clear();
     // Room for Bytes of text, when known ahead.
-    void Reserve(qsizetype Bytes) { FText.reserve(Bytes); }
+    void Reserve(qsizetype Bytes);
 
 private:
+    // The text is the first FUsed bytes.
     QByteArray FText;
-    std::vector<qsizetype> FEnds;
+    qsizetype FUsed = 0;
+    std::vector<quint32> FEnds;
 };
 
 // An xDT file.
@@ -365,12 +402,17 @@ public:
     qint64 GesamtgroesseInByte() const;
 
 private:
+    friend class TBDTSaetze;
     int charCodeOrdinal() const { return int(FCharCode); }
     void setCharCodeOrdinal(int Value) { SetCharCode(TCharCode(Value)); }
 
     int countRecords(const char* aSatzart) const;
     AnsiString firstFieldInRecords(const char* aSatzart, const char* aKennung) const;
     QByteArray buildText();
+    // Gives the lines read for the record to it.
+    void takeLines(TBDTSatz& Satz);
+    // The records are gone: so is the memory of their lines.
+    void releaseLines();
     bool parseLines(const std::function<bool(QByteArrayView&)>& nextLine, bool OnlyHeader, qint64 progressMax,
                     const std::function<qint64()>& progressPosition);
 
