@@ -94,6 +94,11 @@ void FreeObjVariable(TObjVariable* Obj) {
         FreeObjVariableObject(**it);
 }
 
+void DisposeObjVariable(std::unique_ptr<TObjVariable> Obj) {
+    // The record's destructor does the work; the run-time object goes with its field.
+    Obj.reset();
+}
+
 void FreeObjVariableObject(TObjVariable& Obj) {
     const TObjType* type = ObjTypeOf(Obj.ObjectTyp, false);
     switch (type ? type->Slot : TObjRuntimeSlot::None) {

@@ -242,6 +242,11 @@ void StampObjVariable(TObjVariable& Obj);
 // emptied the same way (the children stay), and each object's run-time object is released by its
 // type. Names, type and lists stay, ready for a new fill. Nothing for null.
 void FreeObjVariable(TObjVariable* Obj);
+// Releases an object completely, the record included: its members, its children (iteratively, so
+// no depth of nesting runs the stack out) and its run-time object. The caller takes the record from
+// its owner first (a child from its parent's ChildObjects, a variable's record from its handle).
+// Nothing for null.
+void DisposeObjVariable(std::unique_ptr<TObjVariable> Obj);
 // Releases the run-time object by ObjectTyp (compared without regard to case with the type
 // keywords' values): the field its type keeps it in is emptied; a user object, the application
 // object, the listing types and unknown types hold nothing and keep every field as it is.

@@ -32,6 +32,11 @@ void TObjHandle::Share(TObjHandle& Other) {
     m_shared = Other.m_shared ? Other.m_shared : &Other;
 }
 
+void TObjHandle::Unshare(std::unique_ptr<TObjVariable> Object) {
+    m_shared = nullptr;
+    m_own = std::move(Object);
+}
+
 TVariable* TVariableList::Find(const QString& UpperName) const {
     return m_byName.value(UpperName, nullptr);
 }

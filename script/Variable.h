@@ -83,6 +83,11 @@ public:
     // Shares Other from now on; the record held so far is freed.
     void Share(TObjHandle& Other);
     bool IsShared() const { return m_shared != nullptr; }
+    // The handle shared (the one that owns the record), or null.
+    const TObjHandle* SharedHandle() const { return m_shared; }
+    // Stops sharing and holds Object of its own: for a parameter whose caller's variable goes
+    // while the call still runs.
+    void Unshare(std::unique_ptr<TObjVariable> Object);
 
 private:
     std::unique_ptr<TObjVariable> m_own;

@@ -2,6 +2,7 @@
 // freed with their variables, and released by type.
 
 #include "ObjVariable.h"
+#include "InterPrProcedures.h"
 #include "ObjDescription.h"
 #include "ObjTestSupport.h"
 #include "ScriptRuntime.h"
@@ -108,6 +109,27 @@ TEST_F(ScriptObjVariables, AParameterSharesWhateverRecordTheCallerHolds) {
     EXPECT_TRUE(ObjMembers(*caller.Obj).isEmpty());
 }
 
+TEST_F(ScriptObjVariables, AParameterWhoseCallerIsFreedGetsAnObjectOfItsOwn) {
+    // A library's object passed to a procedure of another program, and the library freed (unuses)
+    // while that call runs.
+    auto library = Ran(QStringLiteral("var shared : object"));
+    giveContent(*Var(*library, "shared").Obj);
+    auto I = Ran(QString());
+    auto frame = std::make_unique<TCallFrame>();
+    auto local = InterPrNewVariable(*I, QStringLiteral("x"));
+    local->Typ = vtObject;
+    local->ByReference = &Var(*library, "shared");
+    local->Obj.Share(Var(*library, "shared").Obj);
+    TVariable* parameter = frame->Locals.Add(QStringLiteral("X"), std::move(local));
+    I->StackListe.push_back(std::move(frame));
+
+    InterPrFree(library);
+    EXPECT_FALSE(parameter->Obj.IsShared());
+    ASSERT_TRUE(parameter->Obj);
+    EXPECT_EQ(parameter->Obj->ObjectName, QStringLiteral("X"));
+    EXPECT_EQ(ObjMembers(*parameter->Obj), QStringList{"<no list>"});
+}
+
 TEST_F(ScriptObjVariables, EmptyingAUserObjectKeepsItsChildrenAndTouchesNoRunTimeField) {
     auto obj = NewTestObject();
     giveContent(*obj);
@@ -169,6 +191,13 @@ TEST_F(ScriptObjVariables, ManyAndDeepChildrenAreFreedCleanly) {
         EXPECT_EQ(LiveObjects(), before + 10001);
         FreeObjVariable(wide.get());
         EXPECT_EQ(LiveObjects(), before + 10001);
+        // A child taken from its parent's list goes alone; the rest with their parent.
+        DisposeObjVariable(wide->A.front().ChildObjects->Take(0));
+        EXPECT_EQ(ObjChildNames(*wide).first(), QStringLiteral("K1"));
+        EXPECT_EQ(LiveObjects(), before + 10000);
+        DisposeObjVariable(std::move(wide));
+        EXPECT_EQ(LiveObjects(), before);
+        DisposeObjVariable(nullptr);
 
         // A chain far deeper than any call stack could free by recursion.
         auto deep = NewTestObject();
