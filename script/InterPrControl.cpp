@@ -194,11 +194,12 @@ void InterPrSelectCaseStatement(TInterPr& I) {
     TProcedureRecord* procedure = nullptr;
     if (!selector && InterPrFindProcedure(I, word, procedure)) {
         // A function gives the value of this call, not what its last call left.
-        if (procedure->IsFunction)
+        if (procedure->IsFunction) {
             InterPrCallFunction(I, word, *procedure, &called, true);
-        else
-            called = procedure->ResultVariable;
-        selector = &called;
+            selector = &called;
+        } else {
+            selector = &procedure->ResultVariable;
+        }
     }
     // Built-ins as selectors arrive with their Part.
     if (!selector)

@@ -3,6 +3,7 @@
 #include "EInterRun.h"
 #include "InterPrEval.h"
 #include "InterPrReader.h"
+#include "ObjVariable.h"
 #include "Program.h"
 #include "ScriptRuntime.h"
 #include "text/BaseUtils.h"
@@ -132,16 +133,21 @@ void InterPrDeclareVariables(TInterPr& I) {
         I.S = S;
         I.Z = Z;
     }
-    // Every name of the statement is of the last name's type and starts with its value.
+    // Every name of the statement is of the last name's type and starts with its value; an object
+    // variable with an empty user object of its own name.
     for (TVariable* variable : declared) {
-        if (variable == &last)
-            continue;
-        variable->Typ = last.Typ;
-        variable->ExactTyp = last.ExactTyp;
-        variable->ByReference = last.ByReference;
-        variable->Text = last.Text;
-        variable->Zahl = last.Zahl;
-        variable->Bool = last.Bool;
+        if (variable != &last) {
+            variable->Typ = last.Typ;
+            variable->ExactTyp = last.ExactTyp;
+            variable->ByReference = last.ByReference;
+            variable->Text = last.Text;
+            variable->Zahl = last.Zahl;
+            variable->Bool = last.Bool;
+        }
+        if (variable->Typ == vtObject) {
+            const QString name = variable->CaseSentitiveName.toQString();
+            variable->Obj.Reset(NewUserObject(InterPrUpperCase(name), name));
+        }
     }
 }
 

@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
     }
     std::vector<TGalleryEntry> entries;
     for (auto libraryEntries :
-         {PlatformGalleryEntries, FormGalleryEntries, TreeJobsGalleryEntries, ControlsGalleryEntries, DrawingGalleryEntries, MenuGalleryEntries,
-          StoreGalleryEntries, ImageGalleryEntries, DialogGalleryEntries})
+         {PlatformGalleryEntries, FormGalleryEntries, TreeJobsGalleryEntries, ControlsGalleryEntries,
+          DrawingGalleryEntries, MenuGalleryEntries, StoreGalleryEntries, ImageGalleryEntries,
+          DialogGalleryEntries, ScriptGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));
     const auto known = [&](const QString& name) {
