@@ -54,5 +54,6 @@ std::vector<TGalleryEntry> DrawingGalleryEntries();
 std::vector<TGalleryEntry> StoreGalleryEntries();
 std::vector<TGalleryEntry> ImageGalleryEntries();
 std::vector<TGalleryEntry> DialogGalleryEntries();
+std::vector<TGalleryEntry> GraphicsGalleryEntries();
 
 } // namespace korvanta::gallery

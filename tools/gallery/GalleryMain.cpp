@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     std::vector<TGalleryEntry> entries;
     for (auto libraryEntries :
          {PlatformGalleryEntries, FormGalleryEntries, TreeJobsGalleryEntries, ControlsGalleryEntries, DrawingGalleryEntries, MenuGalleryEntries,
-          StoreGalleryEntries, ImageGalleryEntries, DialogGalleryEntries})
+          StoreGalleryEntries, ImageGalleryEntries, DialogGalleryEntries, GraphicsGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));
     const auto known = [&](const QString& name) {
