@@ -250,9 +250,13 @@ void TBitmap32::Settle() const {
         auto* pixels = reinterpret_cast<TColor32*>(FImage.scanLine(y));
         const auto* work = reinterpret_cast<const TColor32*>(FWork.constScanLine(y));
         for (int x = area.left(); x <= area.right(); ++x) {
+            const TColor32 drawn = work[x];
+            // Opaque pixels are the same in both forms.
+            if (qAlpha(drawn) == 255)
+                pixels[x] = drawn;
             // Untouched pixels keep their exact colour, also where alpha 0 hides it.
-            if (work[x] != qPremultiply(pixels[x]))
-                pixels[x] = qUnpremultiply(work[x]);
+            else if (drawn != qPremultiply(pixels[x]))
+                pixels[x] = qUnpremultiply(drawn);
         }
     }
 }
