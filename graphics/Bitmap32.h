@@ -133,8 +133,8 @@ public:
     void SetImage(const QImage& Image);
 
     // A painter for Qt's own drawing calls on the bitmap (the working copy above), in Qt's
-    // default state each time. Area bounds what the drawing changes: what it draws outside Area is
-    // lost when the copy goes back into the pixels. Call Changed when done.
+    // default state each time; not for an empty bitmap. Area bounds what the drawing changes: what
+    // it draws outside Area is lost when the copy goes back into the pixels. Call Changed when done.
     QPainter& Painter(const QRect& Area);
     // The pixels premultiplied, for Qt's drawing of this bitmap onto another.
     const QImage& PremultipliedImage() const;

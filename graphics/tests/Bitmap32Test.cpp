@@ -276,12 +276,23 @@ TEST(Bitmap32Stream, ADamagedFileRaisesAndLeavesTheBitmapAsItWas) {
         "<no exception>");
 }
 
-TEST(Bitmap32Stream, APngFileLoadsWithItsAlpha) {
+TEST(Bitmap32Stream, PngAndJpegFilesLoad) {
     TBitmap32 bitmap;
     bitmap.LoadFromFile(test::TestDataPath(KORVANTA_TEST_DATA_DIR, QStringLiteral("rgba.png")));
     ASSERT_EQ(bitmap.Width(), 3);
     EXPECT_EQ(bitmap.PixelS(0, 0), Color32(10, 20, 30));
     EXPECT_EQ(bitmap.PixelS(2, 2), Color32(200, 100, 50, 128));
+    // A JPEG (through libjpeg): its colours within the codec's loss.
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 40, 90));
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&jpeg, "JPEG", 95));
+    jpeg.close();
+    jpeg.open(QIODevice::ReadOnly);
+    bitmap.LoadFromStream(jpeg);
+    ASSERT_EQ(bitmap.Width(), 16);
+    EXPECT_TRUE(Bitmap32Near(bitmap.PixelS(8, 8), Color32(200, 40, 90), 4));
 }
 
 TEST(Bitmap32Convert, APlatformBitmapComesAndGoesWithItsAlpha) {

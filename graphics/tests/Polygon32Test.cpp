@@ -1,25 +1,15 @@
 #include "Polygon32.h"
 #include "Bitmap32.h"
+#include "Pentagram.h"
 
 #include <QPolygonF>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 using namespace korvanta;
 
 namespace {
-
-TPolygon32 Polygon32Pentagram() {
-    TPolygon32 polygon;
-    for (int i = 0; i < 5; ++i) {
-        const double angle = -M_PI / 2 + i * 4 * M_PI / 5;
-        polygon.Add(FixedPoint(50 + 40 * std::cos(angle), 50 + 40 * std::sin(angle)));
-    }
-    return polygon;
-}
 
 TPolygon32 Polygon32Rectangle(double Left, double Top, double Right, double Bottom) {
     TPolygon32 polygon;
@@ -35,7 +25,7 @@ TPolygon32 Polygon32Rectangle(double Left, double Top, double Right, double Bott
 TEST(Polygon32Fill, ThePentagramsMiddleIsEmptyByTheAlternateRuleAndFilledByWinding) {
     for (const bool antialiased : {false, true}) {
         SCOPED_TRACE(antialiased);
-        TPolygon32 pentagram = Polygon32Pentagram();
+        TPolygon32 pentagram = test::Pentagram();
         pentagram.SetAntialiased(antialiased);
         TBitmap32 bitmap;
         bitmap.SetSize(100, 100);
@@ -53,7 +43,7 @@ TEST(Polygon32Fill, ThePointTestAgreesWithQtsOnSeededPoints) {
     QRandomGenerator random(71);
     const auto coordinate = [&] { return Fixed(random.bounded(120.0) - 10); };
     for (int shape = 0; shape < 2; ++shape) {
-        TPolygon32 polygon = shape == 0 ? Polygon32Pentagram() : TPolygon32();
+        TPolygon32 polygon = shape == 0 ? test::Pentagram() : TPolygon32();
         if (shape == 1) {
             // Twelve corners at random: a tangle of crossing edges.
             for (int i = 0; i < 12; ++i)

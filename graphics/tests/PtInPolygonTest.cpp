@@ -1,27 +1,12 @@
+#include "Pentagram.h"
 #include "Polygon32.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 using namespace korvanta;
 
-namespace {
-
-// The five points of a pentagram drawn in one stroke around (50, 50): its middle is wound twice.
-TPolygon32 PtInPolygonPentagram() {
-    TPolygon32 polygon;
-    for (int i = 0; i < 5; ++i) {
-        const double angle = -M_PI / 2 + i * 4 * M_PI / 5;
-        polygon.Add(FixedPoint(50 + 40 * std::cos(angle), 50 + 40 * std::sin(angle)));
-    }
-    return polygon;
-}
-
-} // namespace
-
 TEST(PtInPolygon, ThePentagramsMiddleIsOutByTheAlternateRuleAndInByWinding) {
-    TPolygon32 pentagram = PtInPolygonPentagram();
+    TPolygon32 pentagram = test::Pentagram();
     const TFixedPoint middle = FixedPoint(50, 50);
     const TFixedPoint arm = FixedPoint(50, 20);
     const TFixedPoint outside = FixedPoint(5, 95);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace korvanta;
 
 namespace {
@@ -19,6 +21,18 @@ void TransformCorners(TBitmap32& Bitmap, int Size, int Block) {
     Bitmap.FillRectS(Size - Block, 0, Size, Block, TransformGreen);
     Bitmap.FillRectS(Size - Block, Size - Block, Size, Size, TransformBlue);
     Bitmap.FillRectS(0, Size - Block, Block, Size, TransformWhite);
+}
+
+// The projection of Source's whole area onto the four corners, clockwise from the top-left.
+TProjectiveTransformation TransformProjection(const TBitmap32& Source,
+                                              const std::array<QPointF, 4>& Corners) {
+    TProjectiveTransformation projection;
+    projection.SetSrcRect(Source.BoundsRect());
+    projection.X0 = Corners[0].x(), projection.Y0 = Corners[0].y();
+    projection.X1 = Corners[1].x(), projection.Y1 = Corners[1].y();
+    projection.X2 = Corners[2].x(), projection.Y2 = Corners[2].y();
+    projection.X3 = Corners[3].x(), projection.Y3 = Corners[3].y();
+    return projection;
 }
 
 } // namespace
@@ -69,15 +83,10 @@ TEST(Transformation, CallsComposeInCallOrder) {
 TEST(Transformation, AProjectionPutsTheSourceCornersOnTheQuadrilateral) {
     TBitmap32 source;
     TransformCorners(source, 40, 4);
-    TProjectiveTransformation projection;
-    projection.SetSrcRect(source.BoundsRect());
-    projection.X0 = 10, projection.Y0 = 5;
-    projection.X1 = 70, projection.Y1 = 15;
-    projection.X2 = 65, projection.Y2 = 60;
-    projection.X3 = 5, projection.Y3 = 50;
+    const std::array<QPointF, 4> corners{QPointF(10, 5), QPointF(70, 15), QPointF(65, 60), QPointF(5, 50)};
+    const TProjectiveTransformation projection = TransformProjection(source, corners);
     const std::optional<QTransform> matrix = projection.Matrix();
     ASSERT_TRUE(matrix.has_value());
-    const QPointF corners[4] = {{10, 5}, {70, 15}, {65, 60}, {5, 50}};
     const QPointF sourceCorners[4] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
     for (int i = 0; i < 4; ++i) {
         const QPointF mapped = matrix->map(sourceCorners[i]);
@@ -101,19 +110,14 @@ TEST(Transformation, AQuadrilateralThatIsNoConvexFigureDrawsNothing) {
     TransformCorners(source, 10, 2);
     struct Case {
         const char* Name;
-        QPointF Corners[4];
+        std::array<QPointF, 4> Corners;
     };
-    for (const Case& c : {Case{"three in a line", {{0, 0}, {10, 0}, {20, 0}, {0, 10}}},
-                          Case{"all in one point", {{5, 5}, {5, 5}, {5, 5}, {5, 5}}},
-                          Case{"crossed", {{0, 0}, {20, 0}, {0, 20}, {20, 20}}},
-                          Case{"pointing inwards", {{0, 0}, {20, 0}, {5, 5}, {0, 20}}}}) {
+    for (const Case& c : {Case{"three in a line", {{{0, 0}, {10, 0}, {20, 0}, {0, 10}}}},
+                          Case{"all in one point", {{{5, 5}, {5, 5}, {5, 5}, {5, 5}}}},
+                          Case{"crossed", {{{0, 0}, {20, 0}, {0, 20}, {20, 20}}}},
+                          Case{"pointing inwards", {{{0, 0}, {20, 0}, {5, 5}, {0, 20}}}}}) {
         SCOPED_TRACE(c.Name);
-        TProjectiveTransformation projection;
-        projection.SetSrcRect(source.BoundsRect());
-        projection.X0 = c.Corners[0].x(), projection.Y0 = c.Corners[0].y();
-        projection.X1 = c.Corners[1].x(), projection.Y1 = c.Corners[1].y();
-        projection.X2 = c.Corners[2].x(), projection.Y2 = c.Corners[2].y();
-        projection.X3 = c.Corners[3].x(), projection.Y3 = c.Corners[3].y();
+        const TProjectiveTransformation projection = TransformProjection(source, c.Corners);
         EXPECT_FALSE(projection.Matrix().has_value());
         TBitmap32 target;
         target.SetSize(30, 30);
