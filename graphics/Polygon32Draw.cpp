@@ -132,7 +132,8 @@ void TPolygon32::DrawEdge(TBitmap32& Bitmap, TColor32 Color) const {
     stroker.setWidth(1.0);
     stroker.setJoinStyle(Qt::MiterJoin);
     stroker.setCapStyle(Qt::SquareCap);
-    painter->fillPath(stroker.createStroke(polygonPath(FPoints, FClosed, FFillMode)), QColor::fromRgba(Color));
+    painter->fillPath(stroker.createStroke(polygonPath(FPoints, FClosed, FFillMode)),
+                      QColor::fromRgba(Color));
     Bitmap.Changed();
 }
 
