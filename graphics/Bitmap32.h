@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Color32.h"
+#include "StretchFilter.h"
 #include "runtime/NotifyEvent.h"
 
 #include <QImage>
@@ -21,8 +22,6 @@ class TFont;
 // How a bitmap goes onto another (Draw, Transform): dmOpaque copies its pixels, alpha included;
 // dmBlend lays them over the target (source-over) with their alpha scaled by MasterAlpha.
 enum class TDrawMode { dmOpaque, dmBlend };
-// How a bitmap is sampled when it is drawn scaled or transformed.
-enum class TStretchFilter { sfNearest, sfLinear };
 
 // A 32-bit ARGB picture to draw on (the platform's TBitmap32): pixels of straight alpha in a QImage
 // of Format_ARGB32, blended drawing, stippled frames, antialiased text, and the way the bitmap

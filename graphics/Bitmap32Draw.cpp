@@ -68,7 +68,7 @@ void TBitmap32::Draw(const QRect& DstRect, const QRect& SrcRect, const TBitmap32
     // A copy that shares the pixels: when Source is this bitmap, the writes below leave it as it was.
     const QImage source = Source.Image();
     Settle();
-    const bool linear = Source.StretchFilter() == TStretchFilter::sfLinear;
+    const bool linear = StretchFilterSmooths(Source.StretchFilter());
     const std::vector<DrawAxisSample> columns =
         drawAxisSamples(target.left(), target.width(), DstRect.left(), DstRect.width(), SrcRect.left(),
                         SrcRect.width(), area.left(), area.right());

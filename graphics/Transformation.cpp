@@ -73,8 +73,7 @@ void Transform(TBitmap32& Target, const TBitmap32& Source, const TTransformation
         source = source.copy();
     QPainter& painter = Target.Painter(area);
     painter.setTransform(*matrix);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                          Source.StretchFilter() == TStretchFilter::sfLinear);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, StretchFilterSmooths(Source.StretchFilter()));
     if (opaque)
         painter.setCompositionMode(QPainter::CompositionMode_Source);
     else

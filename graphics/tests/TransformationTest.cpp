@@ -139,19 +139,26 @@ TEST(Transformation, NearestCopiesPixelsWhereLinearMixesThem) {
     TAffineTransformation doubled;
     doubled.SetSrcRect(source.BoundsRect());
     doubled.Scale(2);
-    TBitmap32 target;
-    target.SetSize(4, 4);
-    Transform(target, source, doubled);
+    // Centres at 0.25, 0.75, 1.25, 1.75 of the source row: nearest copies, the smooth filters (the
+    // stored ones beyond linear included) clamp at the edges and mix in the middle.
     const int nearest[4] = {0, 0, 255, 255};
-    for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(RedComponent(target.PixelS(x, 0)), nearest[x]) << x;
-    source.SetStretchFilter(TStretchFilter::sfLinear);
-    Transform(target, source, doubled);
-    // Centres at 0.25, 0.75, 1.25, 1.75 of the source row: the edges clamp, the middle mixes.
     const int linear[4] = {0, 64, 191, 255};
-    for (int x = 0; x < 4; ++x)
-        EXPECT_NEAR(RedComponent(target.PixelS(x, 0)), linear[x], 2) << x;
-    EXPECT_EQ(AlphaComponent(target.PixelS(1, 0)), 255);
+    struct Case {
+        TStretchFilter Filter;
+        const int* Expected;
+    };
+    for (const Case& k : {Case{TStretchFilter::sfNearest, nearest}, Case{TStretchFilter::sfDraft, nearest},
+                          Case{TStretchFilter::sfLinear, linear}, Case{TStretchFilter::sfSpline, linear},
+                          Case{TStretchFilter::sfMitchell, linear}}) {
+        SCOPED_TRACE(int(k.Filter));
+        source.SetStretchFilter(k.Filter);
+        TBitmap32 target;
+        target.SetSize(4, 4);
+        Transform(target, source, doubled);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_NEAR(RedComponent(target.PixelS(x, 0)), k.Expected[x], 2) << x;
+        EXPECT_EQ(AlphaComponent(target.PixelS(1, 0)), 255);
+    }
 }
 
 TEST(Transformation, BlendsByTheMasterAlphaAndLeavesThePixelsOutsideAlone) {
