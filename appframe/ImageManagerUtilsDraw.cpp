@@ -151,8 +151,7 @@ void TImageManager::CalcThumbNailBitmap(const TBitmap& SourceBitmap, TBitmap& Ta
         h = int(std::nearbyint(double(w) * sourceHeight / sourceWidth));
     }
     if (w > 0 && h > 0) {
-        const bool smooth =
-            StretchFilter != TStretchFilter::sfNearest && StretchFilter != TStretchFilter::sfDraft;
+        const bool smooth = StretchFilterSmooths(StretchFilter);
         const QImage scaled = SourceBitmap.TransparentImage().scaled(
             w, h, Qt::IgnoreAspectRatio, smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
         QPainter(&target).drawImage((targetWidth - w) / 2, (targetHeight - h) / 2, scaled);

@@ -54,6 +54,7 @@ std::vector<TGalleryEntry> DrawingGalleryEntries();
 std::vector<TGalleryEntry> StoreGalleryEntries();
 std::vector<TGalleryEntry> ImageGalleryEntries();
 std::vector<TGalleryEntry> DialogGalleryEntries();
+std::vector<TGalleryEntry> GraphicsGalleryEntries();
 std::vector<TGalleryEntry> ScriptGalleryEntries();
 
 } // namespace korvanta::gallery
