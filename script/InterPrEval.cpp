@@ -608,9 +608,11 @@ bool InterPrEvalComparison(TInterPr& I) {
     const TInterPrComparison op = interPrComparisonOperator(I);
     if (op == TInterPrComparison::None)
         return left;
+    // The right side is read whatever the operator, so that the term ends where a number's would;
+    // Booleans only compare for (in)equality, any other operator gives false.
+    const bool right = InterPrEvalBool(I, false);
     if (op != TInterPrComparison::Equal && op != TInterPrComparison::NotEqual)
         return false;
-    const bool right = InterPrEvalBool(I, false);
     return op == TInterPrComparison::Equal ? left == right : left != right;
 }
 

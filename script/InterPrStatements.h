@@ -107,8 +107,8 @@ void InterPrTryEnter(TInterPr& I);
 // (only that block's record, never an enclosing one's).
 void InterPrTryLeave(TInterPr& I);
 void InterPrExceptStatement(TInterPr& I);
-// One to three comparison terms joined by and or or; a word behind them that is no part of the
-// list is put back, so a fourth and or or meets the executor as a statement word.
+// Comparison terms joined by and or or, any number and mixed, read to the list's end (see the
+// rule at the definition); the word behind the list is put back.
 bool InterPrConditionList(TInterPr& I);
 
 // The assignment to a text, number or Boolean variable, the position right behind its name:
