@@ -116,4 +116,12 @@ bool InterPrConditionList(TInterPr& I);
 // where the value of a plain assignment begins, and the next assignment there starts reading it.
 void InterPrAssignVariable(TInterPr& I, TVariable& Variable, TStatementWordCache::Entry* Kept = nullptr);
 
+// The most elements one list variable may hold: a count a script computes is outside input, and
+// 10^7 elements already take 400 MB.
+inline constexpr int InterPrMaxListCount = 10000000;
+// The list's new length (count, var a[n]): texts keep theirs and new elements are empty, numbers
+// 0, Booleans false. A negative count raises InterRun 51, one above InterPrMaxListCount InterRun
+// 105 with the count and the limit.
+void InterPrSetListCount(TVariable& Variable, int Count);
+
 } // namespace korvanta

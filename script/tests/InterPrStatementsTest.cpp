@@ -12,6 +12,7 @@
 
 #include <QObject>
 
+#include <new>
 #include <tuple>
 
 using namespace korvanta;
@@ -390,6 +391,55 @@ TEST_F(ScriptAssignment, CountResizesAList) {
     EXPECT_EQ(Failure(QStringLiteral("l.count = -1")).Number(), 51);
     Ran(QStringLiteral("s.count = 2"));
     EXPECT_EQ(Global("s").List.size(), 2);
+    EXPECT_EQ(Global("s").Text, QStringLiteral("abc"));
+}
+
+// A count beyond the limit is a script error naming it, also in a declaration; the list stays
+// (the count of 82991445 from the program fuzzer ended the program with std::bad_alloc).
+TEST_F(ScriptAssignment, ACountBeyondTheLimitRaisesAndKeepsTheList) {
+    for (const char* source : {"l.count = 82991445", "l.count = 10000001", "var gross[82991445] : string"}) {
+        SCOPED_TRACE(source);
+        const EInterRun e = Failure(QString::fromLatin1(source));
+        EXPECT_EQ(e.Number(), 105) << qPrintable(e.Message());
+        EXPECT_EQ(ArgsOf(e).value(1), QStringLiteral("10000000"));
+    }
+    EXPECT_EQ(Texts("l"), (QStringList{"x", "y", "z"}));
+}
+
+// Memory running out inside a statement (here a host answer) ends the run with a script error.
+TEST_F(ScriptAssignment, RunningOutOfMemoryEndsTheRunWithAScriptError) {
+    auto I = InterPrCreate(QStringLiteral("s = 'vorher'\ns = wert\nr = 1"), nullptr);
+    I->FOnProgrammerInterface = [](const QString&, QString&, QObject*) -> bool { throw std::bad_alloc(); };
+    EXPECT_EQ(Failure(*I).Number(), 106);
+    EXPECT_EQ(Global("s").Text, QStringLiteral("vorher"));
+    EXPECT_EQ(Global("r").Zahl, 0);
+}
+
+// t = t + ... appends in place, and reads as before: the variable's old text wherever the rest
+// names it, also when a function there gives it another; an error leaves it as it was.
+TEST_F(ScriptAssignment, ATextAppendedToItselfReadsAsAJoinedText) {
+    const struct {
+        const char* Source;
+        const char* Text;
+    } rows[] = {
+        {"s = s + 'x'", "abcx"},
+        {"s = s+'x'+s", "abcxabc"},
+        {"s = s + l[1] + s[1]", "abcya"},
+        {"s = s[2] + s", "babc"},
+        {"s = 'x' + s", "xabc"},
+        {"for i = 1 to 3\n  s = s + i\nnext", "abc123"},
+        {"function f : string\n  s = 'neu'\n  result = '!'\nendfunction\ns = s + f()", "abc!"},
+        {"l = l + 'x'", "x"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Source);
+        Global("s").Text = QStringLiteral("abc");
+        Global("l").Text.clear();
+        Ran(QString::fromLatin1(row.Source));
+        EXPECT_EQ(Global(row.Source[0] == 'l' ? "l" : "s").Text, QString::fromLatin1(row.Text));
+    }
+    Global("s").Text = QStringLiteral("abc");
+    EXPECT_EQ(Failure(QStringLiteral("s = s + 'x' - 'y'")).Message(), QStringLiteral("Falscher Operator!"));
     EXPECT_EQ(Global("s").Text, QStringLiteral("abc"));
 }
 
