@@ -3,7 +3,7 @@
 // expressions over the same variables 10^5 times in one process. Time per operand is the figure to
 // compare across lengths. Loops: a for of 10^5 and 10^6 iterations with arithmetic and an if, a
 // while of 10^5 joining texts, a for of 10^5 and 10^6 appending one character to a text, beside
-// the same loops in awk and python3; the prepare pass over
+// the same loops in awk and python3 (the appends in awk 10^5 only); the prepare pass over
 // programs of 10 000 and 20 000 lines. Calls: 10^5 calls of a procedure with two by-reference
 // parameters and the recursive fib(20) (21 891 calls), beside the same functions in awk (whose
 // functions take arrays by reference, so the two values travel in one).
@@ -136,8 +136,10 @@ const char* const ScriptBenchPythonForLoop = "x = 0\nfor i in range(1, %1 + 1):\
 const char* const ScriptBenchAppendLoop = "for i = 1 to %1\n  s = s + 'x'\nnext\n";
 const char* const ScriptBenchAwkAppendLoop =
     "BEGIN { for (i = 1; i <= %1; i++) s = s \"x\"; print length(s) }";
-const char* const ScriptBenchPythonAppendLoop =
-    "s = \"\"\nfor i in range(%1):\n    s = s + \"x\"\nprint(len(s))";
+// In a function: CPython appends in place only to a local variable; at module level it copies the
+// text on every pass (10^6 appends took over 350 s).
+const char* const ScriptBenchPythonAppendLoop = "def build(n):\n    s = \"\"\n    for i in range(n):\n"
+                                                "        s = s + \"x\"\n    return s\nprint(len(build(%1)))";
 const char* const ScriptBenchWhileLoop = "while i < %1\n  i = i + 1\n  s = s + 'ab'\nwend\n";
 const char* const ScriptBenchAwkWhileLoop =
     "BEGIN { while (i < %1) { i = i + 1; s = s \"ab\" } print length(s) }";
@@ -358,12 +360,8 @@ BENCHMARK(BM_ScriptForLoop)
 BENCHMARK(BM_ScriptAwkWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ScriptPythonWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ScriptWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_ScriptAwkAppendLoop)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+// mawk copies the text on every append: 10^6 took 409 s, so it runs 10^5 only.
+BENCHMARK(BM_ScriptAwkAppendLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ScriptPythonAppendLoop)
     ->Arg(100000)
     ->Arg(1000000)
