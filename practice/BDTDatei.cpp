@@ -231,7 +231,9 @@ struct TBDTDatei::TContentBlocks {
         if (Used > qsizetype(Bytes.size()))
             Bytes.resize(std::max(size_t(Used), 2 * Bytes.size()));
         char* data = Bytes.data() + start;
-        std::memcpy(data, id.data(), size_t(id.size()));
+        // An empty line's views have no data at all, which memcpy must not be given.
+        if (!id.isEmpty())
+            std::memcpy(data, id.data(), size_t(id.size()));
         if (Code != FTabellenCode) {
             FTabelle = &contentTable(Code, Accents);
             FTabellenCode = Code;

@@ -3,6 +3,7 @@
 #include "EInterRun.h"
 #include "InterPrEval.h"
 #include "InterPrReader.h"
+#include "InterPrStatements.h"
 #include "ObjVariable.h"
 #include "Program.h"
 #include "ScriptRuntime.h"
@@ -101,10 +102,8 @@ void InterPrDeclareVariables(TInterPr& I) {
             InterPrReadChar(I);
             const int cells = InterPrEvalInteger(I, false);
             InterPrExpectCloseBracket(I);
-            if (cells < 0)
-                throw EInterRun(51, {cells});
+            InterPrSetListCount(*variable, cells);
             variable->HasList = true;
-            variable->List.resize(cells);
         }
         if (InterPrReadNextChar(I) != u',')
             break;
