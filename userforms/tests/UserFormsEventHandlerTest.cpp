@@ -10,11 +10,11 @@ using namespace korvanta;
 
 namespace {
 
-struct TUserFormsEventHandlerTest : ::testing::Test {
+struct UserFormsHub : ::testing::Test {
     void TearDown() override { ResetUserFormsEventHandler(); }
 };
 
-TEST_F(TUserFormsEventHandlerTest, EachCallAnswersThroughItsEventOrEmpty) {
+TEST_F(UserFormsHub, EachCallAnswersThroughItsEventOrEmpty) {
     TUserFormsEventHandler& hub = UserFormsEventHandler();
     QObject sender;
     const struct {
