@@ -4,11 +4,8 @@
 #include "text/BaseUtils.h"
 #include "text/StringUtils.h"
 
-#include <QDateTime>
 #include <QHostAddress>
 #include <QTcpSocket>
-
-#include <cstdio>
 
 namespace korvanta::practiceserver {
 
@@ -17,51 +14,6 @@ namespace {
 constexpr qint64 kReadBlockSize = 65521;
 
 } // namespace
-
-QByteArray Escape(QByteArrayView bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    QByteArray text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            text.append("\\\\");
-        } else if (b >= 0x20 && b < 0x7F) {
-            text.append(c);
-        } else {
-            text.append("\\x");
-            text.append(digits[b >> 4]);
-            text.append(digits[b & 0x0F]);
-        }
-    }
-    return text;
-}
-
-QByteArray Unescape(QByteArrayView text) {
-    QByteArray bytes;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\\' || i + 1 >= text.size()) {
-            bytes.append(c);
-            continue;
-        }
-        const char next = text[++i];
-        if (next == 'x' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 &&
-            HexDigitValue(text[i + 2]) >= 0) {
-            bytes.append(char(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2])));
-            i += 2;
-        } else if (next == 'r') {
-            bytes.append('\r');
-        } else if (next == 'n') {
-            bytes.append('\n');
-        } else if (next == 't') {
-            bytes.append('\t');
-        } else {
-            bytes.append(next);
-        }
-    }
-    return bytes;
-}
 
 TPracticeConnection::TPracticeConnection(TPracticeServer& server, QTcpSocket* socket, int id)
     : QObject(&server), FServer(server), FSocket(socket), FId(id) {
@@ -166,25 +118,11 @@ bool TPracticeServer::Listen(quint16 port) {
 }
 
 bool TPracticeServer::SetTranscriptFile(const QString& fileName) {
-    auto file = std::make_unique<QFile>(fileName);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    FTranscript = std::move(file);
-    return true;
+    return FTranscript.SetFile(fileName);
 }
 
 void TPracticeServer::Log(int connection, const char* kind, QByteArrayView text) {
-    QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("hh:mm:ss.zzz")).toLatin1();
-    line += " #" + QByteArray::number(connection) + ' ' + kind + ' ';
-    line.append(text);
-    line += '\n';
-    if (FTranscript) {
-        FTranscript->write(line);
-        FTranscript->flush();
-    } else {
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-        std::fflush(stdout);
-    }
+    FTranscript.Log(connection, kind, text);
 }
 
 void TPracticeServer::onNewConnection() {

@@ -2,9 +2,9 @@
 
 #include "PracticeAnswers.h"
 #include "SocketFraming.h"
+#include "StandInTranscript.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -18,10 +18,8 @@ class QTcpSocket;
 
 namespace korvanta::practiceserver {
 
-// Transcript text of bytes: printable ASCII as it is, a backslash doubled, every other byte as
-// \xHH. Unescape reads the same form back (and \r, \n, \t).
-QByteArray Escape(QByteArrayView bytes);
-QByteArray Unescape(QByteArrayView text);
+using standin::Escape;
+using standin::Unescape;
 
 class TPracticeServer;
 
@@ -105,7 +103,7 @@ private:
     TSocketTransferMode FDefaultMode;
     std::vector<QPointer<TPracticeConnection>> FConnections;
     int FNextId = 1;
-    std::unique_ptr<QFile> FTranscript;
+    standin::TStandInTranscript FTranscript;
     int FDropAnswers = 0;
     int FDelayMs = 0;
 };

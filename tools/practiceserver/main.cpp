@@ -1,54 +1,17 @@
 // The stand-in practice server: see README.md.
 #include "PracticeServer.h"
+#include "StandInControl.h"
 #include "runtime/Globals.h"
 #include "runtime/ProtocolManager.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSocketNotifier>
 
 #include <cstdio>
-#include <unistd.h>
 
 using namespace korvanta;
 using namespace korvanta::practiceserver;
-
-namespace {
-
-// Control commands arrive on standard input, one per line.
-class StdinReader : public QObject {
-public:
-    StdinReader(TPracticeServer& server) : m_server(server), m_notifier(STDIN_FILENO, QSocketNotifier::Read) {
-        connect(&m_notifier, &QSocketNotifier::activated, this, [this] { read(); });
-    }
-
-private:
-    void read() {
-        char buffer[4096];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) {
-            // Without a controller the server keeps serving.
-            m_notifier.setEnabled(false);
-            return;
-        }
-        m_pending.append(buffer, n);
-        for (qsizetype end = m_pending.indexOf('\n'); end >= 0; end = m_pending.indexOf('\n')) {
-            const QString line = QString::fromUtf8(m_pending.left(end));
-            m_pending.remove(0, end + 1);
-            if (line.trimmed() == QLatin1String("quit"))
-                QCoreApplication::quit();
-            else
-                m_server.Control(line);
-        }
-    }
-
-    TPracticeServer& m_server;
-    QSocketNotifier m_notifier;
-    QByteArray m_pending;
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -138,7 +101,7 @@ int main(int argc, char** argv) {
             return 2;
     }
 
-    StdinReader stdinReader(server);
+    standin::TStandInControl control([&server](const QString& line) { server.Control(line); });
     const int result = app.exec();
     ShutdownGlobals();
     return result;

@@ -1,0 +1,166 @@
+#!/usr/bin/python3
+"""Loopback FTP stand-in on pyftpdlib: see README.md."""
+
+import logging
+import os
+import socket
+import struct
+import sys
+import time
+
+# The stand-ins run from the source tree, which gets no compiled files.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from OpenSSL import SSL  # noqa: E402
+from pyftpdlib.authorizers import DummyAuthorizer  # noqa: E402
+from pyftpdlib.handlers import DTPHandler, FTPHandler, TLS_DTPHandler, TLS_FTPHandler  # noqa: E402
+from pyftpdlib.servers import FTPServer  # noqa: E402
+
+import standin_common as common  # noqa: E402
+
+_PYOPENSSL_VERSIONS = {"1.1": SSL.TLS1_1_VERSION, "1.2": SSL.TLS1_2_VERSION, "1.3": SSL.TLS1_3_VERSION}
+
+
+def tls_context(args):
+    context = SSL.Context(SSL.TLS_SERVER_METHOD)
+    context.use_certificate_chain_file(args.cert)
+    context.use_privatekey_file(args.key or args.cert)
+    if args.tls_min:
+        context.set_min_proto_version(_PYOPENSSL_VERSIONS[args.tls_min])
+    if args.tls_max:
+        context.set_max_proto_version(_PYOPENSSL_VERSIONS[args.tls_max])
+        if args.tls_max == "1.1":
+            context.set_min_proto_version(SSL.TLS1_1_VERSION)
+            context.set_cipher_list(b"DEFAULT:@SECLEVEL=0")
+    return context
+
+
+def make_handler(args, transcript):
+    base = TLS_FTPHandler if args.cert else FTPHandler
+    dtp_base = TLS_DTPHandler if args.cert else DTPHandler
+
+    class DataHandler(dtp_base):
+        """Sends at most --rate bytes a second, and at most --reset-after bytes before it resets."""
+
+        throttle_start = None
+        throttler = None
+
+        def readable(self):
+            # A client may start the TLS handshake of a data connection before it sends the transfer
+            # command; pyftpdlib would take that early input for a closed connection.
+            if getattr(self, "_ssl_accepting", False):
+                return True
+            return super().readable()
+
+        def send(self, data):
+            if args.rate:
+                now = time.monotonic()
+                if self.throttle_start is None:
+                    self.throttle_start = now
+                # A tenth of a second's worth ahead at most, so that the pauses stay short and the
+                # last one does not hold back the end of the transfer.
+                room = int(args.rate * (now - self.throttle_start)) + max(1, args.rate // 10) - self.tot_bytes_sent
+                if room <= 0:
+                    self.pause(0.02)
+                    return 0
+                data = data[:room]
+            limit = args.reset_after
+            if limit is not None:
+                room = limit - self.tot_bytes_sent
+                if room <= 0:
+                    self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                    self.cmd_channel.transcript_log("RESET", "data connection after %d bytes" % self.tot_bytes_sent)
+                    self.close()
+                    return 0
+                data = data[:room]
+            return super().send(data)
+
+        def pause(self, seconds):
+            self.del_channel()
+            if self.throttler is not None and not self.throttler.cancelled:
+                self.throttler.cancel()
+            self.throttler = self.ioloop.call_later(seconds, lambda: self.add_channel(events=self.ioloop.WRITE),
+                                                    _errback=self.handle_error)
+
+        def close(self):
+            if self.throttler is not None and not self.throttler.cancelled:
+                self.throttler.cancel()
+            super().close()
+
+    class Handler(base):
+        dtp_handler = DataHandler
+        # sendfile() would pass the data handler's send(), which cuts and throttles.
+        use_sendfile = not (args.reset_after or args.rate)
+
+        def on_connect(self):
+            self.connection_number = transcript.new_connection()
+            self.transcript_log("CONNECT", "%s:%d" % self.remote_ip_port())
+
+        def remote_ip_port(self):
+            return self.remote_ip, self.remote_port
+
+        def transcript_log(self, kind, text):
+            transcript.log(getattr(self, "connection_number", 0), kind, text)
+
+        def on_disconnect(self):
+            self.transcript_log("CLOSE", "")
+
+        def pre_process_command(self, line, cmd, arg):
+            self.transcript_log("RECV", line)
+            super().pre_process_command(line, cmd, arg)
+
+        def push(self, s):
+            for line in s.splitlines():
+                self.transcript_log("SEND", line)
+            super().push(s)
+
+        def handle_ssl_established(self):
+            self.transcript_log("TLS", "control connection secured")
+
+        def handle_failed_ssl_handshake(self):
+            self.transcript_log("TLS-ERROR", "handshake failed")
+            super().handle_failed_ssl_handshake()
+
+        def ftp_EPSV(self, line):
+            if args.no_epsv:
+                self.respond("502 EPSV not implemented.")
+                return
+            super().ftp_EPSV(line)
+
+    if args.pasv_address:
+        Handler.masquerade_address = args.pasv_address
+    if args.cert:
+        Handler.ssl_context = tls_context(args)
+        Handler.tls_control_required = args.tls_required
+        Handler.tls_data_required = args.tls_required
+    return Handler
+
+
+def main():
+    parser = common.argument_parser("Loopback FTP stand-in with explicit TLS (pyftpdlib).")
+    parser.add_argument("--root", required=True, help="folder the user sees as /")
+    common.add_login_arguments(parser, "of the one user")
+    parser.add_argument("--tls-required", action="store_true", help="refuse USER, PASS and data without TLS")
+    parser.add_argument("--pasv-address", help="address PASV names instead of the server's own")
+    parser.add_argument("--no-epsv", action="store_true", help="answer EPSV with 502, so that clients use PASV")
+    parser.add_argument("--reset-after", type=int, help="reset every data connection after this many bytes")
+    parser.add_argument("--rate", type=int, help="send data at most this many bytes a second")
+    args = parser.parse_args()
+
+    logging.basicConfig(level=logging.CRITICAL)
+    transcript = common.Transcript(args.transcript)
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, os.path.abspath(args.root), perm="elradfmwMT")
+    handler = make_handler(args, transcript)
+    handler.authorizer = authorizer
+    handler.banner = "Korvanta FTP stand-in ready."
+    server = FTPServer((common.HOST, args.port), handler)
+
+    common.announce(transcript, server.socket.getsockname()[1])
+    common.control_loop(transcript, {})
+    server.serve_forever(handle_exit=False)
+
+
+if __name__ == "__main__":
+    main()
