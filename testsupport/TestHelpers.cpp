@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,27 @@ ScopedFileSizeLimit::ScopedFileSizeLimit(rlim_t limit) {
 ScopedFileSizeLimit::~ScopedFileSizeLimit() {
     setrlimit(RLIMIT_FSIZE, &m_saved);
     std::signal(SIGXFSZ, m_handler);
+}
+
+ScopedRunningCopy::ScopedRunningCopy(const QString& Program, const QString& CopyFileName,
+                                     const QStringList& Arguments) {
+    if (!QFile::exists(CopyFileName) && !QFile::copy(Program, CopyFileName))
+        return;
+    m_process = std::make_unique<QProcess>();
+    m_process->start(CopyFileName, Arguments);
+    if (!m_process->waitForStarted())
+        m_process.reset();
+}
+
+ScopedRunningCopy::~ScopedRunningCopy() {
+    if (m_process) {
+        m_process->kill();
+        m_process->waitForFinished();
+    }
+}
+
+qint64 ScopedRunningCopy::ProcessID() const {
+    return m_process ? m_process->processId() : 0;
 }
 
 } // namespace korvanta::test

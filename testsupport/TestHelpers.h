@@ -2,10 +2,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include <sys/resource.h>
+
+class QProcess;
 
 namespace korvanta::test {
 
@@ -80,6 +84,22 @@ public:
 private:
     rlimit m_saved{};
     void (*m_handler)(int) = nullptr;
+};
+
+// A copy of a program under another file name, running with the given arguments while the object
+// lives, so that /proc names the copy as the process's program ("pmw.exe", "wine64-preloader").
+class ScopedRunningCopy {
+public:
+    ScopedRunningCopy(const QString& Program, const QString& CopyFileName, const QStringList& Arguments);
+    ~ScopedRunningCopy();
+    ScopedRunningCopy(const ScopedRunningCopy&) = delete;
+    ScopedRunningCopy& operator=(const ScopedRunningCopy&) = delete;
+
+    // 0 when the copy could not be made or started.
+    qint64 ProcessID() const;
+
+private:
+    std::unique_ptr<QProcess> m_process;
 };
 
 } // namespace korvanta::test
