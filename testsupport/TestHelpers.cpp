@@ -8,8 +8,14 @@
 #include <QFile>
 #include <QProcess>
 
+#include <gtest/gtest.h>
+
+#include <link.h>
+
 #include <cmath>
 #include <csignal>
+#include <string>
+#include <vector>
 
 namespace korvanta::test {
 
@@ -49,6 +55,27 @@ void WriteFileBytes(const QString& fileName, const QByteArray& bytes) {
     QFile file(fileName);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
+}
+
+namespace {
+
+int collectLoadedLibrary(dl_phdr_info* info, size_t, void* data) {
+    static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name ? info->dlpi_name : "");
+    return 0;
+}
+
+} // namespace
+
+void ExpectNoQtGuiLoaded() {
+    std::vector<std::string> libraries;
+    dl_iterate_phdr(collectLoadedLibrary, &libraries);
+    bool sawCore = false;
+    for (const std::string& library : libraries) {
+        EXPECT_EQ(library.find("libQt6Gui"), std::string::npos) << library;
+        EXPECT_EQ(library.find("libQt6Widgets"), std::string::npos) << library;
+        sawCore = sawCore || library.find("libQt6Core") != std::string::npos;
+    }
+    EXPECT_TRUE(sawCore);
 }
 
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {

@@ -54,6 +54,10 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
 // Path of a fixture file in the folder's tests/data.
 QString TestDataPath(const char* dataDir, const QString& name);
 
+// Fails the running test when a Qt Gui or Widgets library is loaded into the process, or Qt Core is
+// not: the libraries the service links must do without a display.
+void ExpectNoQtGuiLoaded();
+
 // Sets an environment variable for the lifetime of the object and restores the old state.
 class ScopedEnvironmentVariable {
 public:
