@@ -78,10 +78,14 @@ QString ApplicationFontsFileName() {
     return MyAppSystemFolder + QStringLiteral("/ApplicationFonts.Bin");
 }
 
+void InitialisizeStartFonts() {
+    ApplicationFonts().Initialisize(AnsiString("Tahoma"), 8, AnsiString("MS Sans Serif"), 8,
+                                    QStringLiteral("MS Sans Serif"), 8);
+}
+
 bool LoadApplicationFonts(const QString& FileName) {
     TApplicationFonts& fonts = ApplicationFonts();
-    fonts.Initialisize(AnsiString("Tahoma"), 8, AnsiString("MS Sans Serif"), 8,
-                       QStringLiteral("MS Sans Serif"), 8);
+    InitialisizeStartFonts();
     if (fonts.LoadFromFile(FileName))
         return true;
     fonts.SaveToFile(FileName);

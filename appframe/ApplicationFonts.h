@@ -52,9 +52,12 @@ TApplicationFonts& ApplicationFonts();
 
 // "ApplicationFonts.Bin" in the data tree's System folder.
 QString ApplicationFontsFileName();
-// What the client does at start: the defaults (lists "Tahoma" 8, labels and edits "MS Sans
-// Serif" 8), then the file; when the file cannot be loaded (missing, unreadable) the defaults are
-// written to it. True when the file was loaded.
+// The defaults the client starts with: lists "Tahoma" 8, labels and edits "MS Sans Serif" 8 (a
+// set never initialised has every font "Times New Roman" 8).
+void InitialisizeStartFonts();
+// What the client does at start: the defaults of InitialisizeStartFonts, then the file; when the
+// file cannot be loaded (missing, unreadable) the defaults are written to it. True when the file
+// was loaded.
 bool LoadApplicationFonts(const QString& FileName);
 
 } // namespace korvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StretchFilter.h"
 #include "core/Color.h"
 #include "runtime/SpeicherManager.h"
 #include "text/AnsiString.h"
@@ -107,10 +108,6 @@ inline QString ImageLoadErrors;
 
 // The 8 bytes every PNG file starts with.
 inline const QByteArray PngSignature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
-
-// How CalcThumbNailBitmap resamples, by the ordinals stored callers use (4 is sfSpline). Nearest
-// and draft copy pixels; the others filter smoothly.
-enum class TStretchFilter { sfNearest, sfDraft, sfLinear, sfCosine, sfSpline, sfLanczos, sfMitchell };
 
 // The header of a device-independent bitmap (BITMAPINFOHEADER), 40 bytes in a file.
 struct TBitmapInfoHeader {

@@ -5,6 +5,7 @@
 #include "drawing/Bitmap.h"
 #include "drawing/Canvas.h"
 #include "drawing/ColorConvert.h"
+#include "drawing/FontConvert.h"
 #include "drawing/ImageList.h"
 #include "widgets/PaintBox.h"
 
@@ -108,8 +109,7 @@ void TImageManager::DrawValueInPng(QImage* aPngObject, const QString& Value, TCo
     // Red is the background and the colour left out.
     canvas.fill(ToQColor(TColor(0x000000FF)));
     QPainter painter(&canvas);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSize(std::max(1, FontSize));
+    QFont font = FaceFont(QStringLiteral("Tahoma"), std::max(1, FontSize));
     // Smoothed edges would blend into the red and carry reddish pixels into the picture.
     font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
@@ -151,8 +151,7 @@ void TImageManager::CalcThumbNailBitmap(const TBitmap& SourceBitmap, TBitmap& Ta
         h = int(std::nearbyint(double(w) * sourceHeight / sourceWidth));
     }
     if (w > 0 && h > 0) {
-        const bool smooth =
-            StretchFilter != TStretchFilter::sfNearest && StretchFilter != TStretchFilter::sfDraft;
+        const bool smooth = StretchFilterSmooths(StretchFilter);
         const QImage scaled = SourceBitmap.TransparentImage().scaled(
             w, h, Qt::IgnoreAspectRatio, smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
         QPainter(&target).drawImage((targetWidth - w) / 2, (targetHeight - h) / 2, scaled);

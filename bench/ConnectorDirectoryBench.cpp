@@ -1,7 +1,9 @@
 // The connector's answer to "getparticipantlist" for a large network: 5 000 participants, each with
 // 2 addresses of 3 telecom entries, 4 doctors and 3 network memberships (about 12 MB). Measured:
 // parsing the answer and refilling the participant list from it, and writing the cache file; beside
-// libxml2 reading the same bytes into its tree in the same run.
+// libxml2 reading the same bytes into its tree in the same run. Each is run once before it is
+// timed, as a service refreshes its directory again and again: the figures are the steady state,
+// not the first touch of the memory each takes.
 
 #include "KorvantaConnector.h"
 #include "KorvantaParticipantsUtils.h"
@@ -9,6 +11,8 @@
 
 #include <QByteArray>
 #include <QTemporaryDir>
+
+#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -72,18 +76,23 @@ void count(benchmark::State& state) {
     state.counters["input MB"] = double(answer().size()) / 1e6;
 }
 
+void parseAndRefill(TKorvantaParticipants& participants) {
+    TXMLLib xml;
+    if (!xml.LoadFromString(answer()))
+        std::abort();
+    TKorvantaConnector::XMLToParticipants(xml.Root(), &participants);
+}
+
 void BM_ConnectorParseAndRefill(benchmark::State& state) {
     TKorvantaParticipants participants;
+    parseAndRefill(participants);
     for (auto _ : state) {
-        TXMLLib xml;
-        if (!xml.LoadFromString(answer()))
-            state.SkipWithError("not parsed");
-        TKorvantaConnector::XMLToParticipants(xml.Root(), &participants);
+        parseAndRefill(participants);
         benchmark::DoNotOptimize(participants.Count());
     }
     count(state);
 }
-BENCHMARK(BM_ConnectorParseAndRefill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnectorParseAndRefill)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_ConnectorWriteCache(benchmark::State& state) {
     TKorvantaParticipants participants;
@@ -100,6 +109,8 @@ void BM_ConnectorWriteCache(benchmark::State& state) {
 BENCHMARK(BM_ConnectorWriteCache)->Unit(benchmark::kMillisecond);
 
 void BM_Libxml2Parse(benchmark::State& state) {
+    xmlFreeDoc(xmlReadMemory(answer().constData(), int(answer().size()), nullptr, nullptr,
+                             XML_PARSE_NONET | XML_PARSE_HUGE));
     for (auto _ : state) {
         xmlDocPtr doc = xmlReadMemory(answer().constData(), int(answer().size()), nullptr, nullptr,
                                       XML_PARSE_NONET | XML_PARSE_HUGE);
@@ -109,6 +120,6 @@ void BM_Libxml2Parse(benchmark::State& state) {
     }
     count(state);
 }
-BENCHMARK(BM_Libxml2Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2Parse)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace

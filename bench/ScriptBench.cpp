@@ -2,7 +2,8 @@
 // evaluated 10^5 times from its source, beside awk and python3 (when installed) computing the same
 // expressions over the same variables 10^5 times in one process. Time per operand is the figure to
 // compare across lengths. Loops: a for of 10^5 and 10^6 iterations with arithmetic and an if, a
-// while of 10^5 joining texts, beside the same loops in awk and python3; the prepare pass over
+// while of 10^5 joining texts, a for of 10^5 and 10^6 appending one character to a text, beside
+// the same loops in awk and python3 (the appends in awk 10^5 only); the prepare pass over
 // programs of 10 000 and 20 000 lines. Calls: 10^5 calls of a procedure with two by-reference
 // parameters and the recursive fib(20) (21 891 calls), beside the same functions in awk (whose
 // functions take arrays by reference, so the two values travel in one).
@@ -132,6 +133,13 @@ const char* const ScriptBenchAwkForLoop =
     "BEGIN { for (i = 1; i <= %1; i++) { x = x + i * 2 - 1; if (x > 1000) x = x - 1000 } print x }";
 const char* const ScriptBenchPythonForLoop = "x = 0\nfor i in range(1, %1 + 1):\n    x = x + i * 2 - 1\n    "
                                              "if x > 1000:\n        x = x - 1000\nprint(x)";
+const char* const ScriptBenchAppendLoop = "for i = 1 to %1\n  s = s + 'x'\nnext\n";
+const char* const ScriptBenchAwkAppendLoop =
+    "BEGIN { for (i = 1; i <= %1; i++) s = s \"x\"; print length(s) }";
+// In a function: CPython appends in place only to a local variable; at module level it copies the
+// text on every pass (10^6 appends took over 350 s).
+const char* const ScriptBenchPythonAppendLoop = "def build(n):\n    s = \"\"\n    for i in range(n):\n"
+                                                "        s = s + \"x\"\n    return s\nprint(len(build(%1)))";
 const char* const ScriptBenchWhileLoop = "while i < %1\n  i = i + 1\n  s = s + 'ab'\nwend\n";
 const char* const ScriptBenchAwkWhileLoop =
     "BEGIN { while (i < %1) { i = i + 1; s = s \"ab\" } print length(s) }";
@@ -168,6 +176,21 @@ void BM_ScriptForLoop(benchmark::State& state) {
 }
 void BM_ScriptWhileLoop(benchmark::State& state) {
     scriptBenchLoop(state, ScriptBenchWhileLoop);
+}
+void BM_ScriptAppendLoop(benchmark::State& state) {
+    scriptBenchLoop(state, ScriptBenchAppendLoop);
+}
+void BM_ScriptAwkAppendLoop(benchmark::State& state) {
+    scriptBenchCommand(state,
+                       QStringLiteral("awk '%1' > /dev/null")
+                           .arg(QString::fromLatin1(ScriptBenchAwkAppendLoop).arg(state.range(0))),
+                       double(state.range(0)));
+}
+void BM_ScriptPythonAppendLoop(benchmark::State& state) {
+    scriptBenchCommand(state,
+                       QStringLiteral("python3 -c '%1' > /dev/null")
+                           .arg(QString::fromLatin1(ScriptBenchPythonAppendLoop).arg(state.range(0))),
+                       double(state.range(0)));
 }
 void BM_ScriptAwkForLoop(benchmark::State& state) {
     scriptBenchCommand(state,
@@ -337,6 +360,20 @@ BENCHMARK(BM_ScriptForLoop)
 BENCHMARK(BM_ScriptAwkWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ScriptPythonWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ScriptWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// mawk copies the text on every append: 10^6 took 409 s, so it runs 10^5 only.
+BENCHMARK(BM_ScriptAwkAppendLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ScriptPythonAppendLoop)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_ScriptAppendLoop)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_ScriptPrepare)
     ->Arg(10000)
     ->Arg(20000)

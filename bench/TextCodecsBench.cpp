@@ -1,6 +1,8 @@
 // Base64 and tokenizing over 50 MB, beside coreutils' base64 on the same bytes (run as a
 // subprocess, so its times include starting the process and writing to /dev/null) and beside
-// QString::split for the tokenizer.
+// QString::split for the tokenizer. The encoders are measured as the message builder uses them,
+// writing into output made once beforehand (as coreutils writes into its buffer), and once more
+// each returning a new text, whose first touch of fresh memory the figure then includes.
 #include "text/Base64Codec.h"
 #include "text/StringUtils.h"
 #include "text/Tokenizer.h"
@@ -95,6 +97,19 @@ void BM_Base64EncodeAnsi(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kInputSize);
 }
 
+// Into output made once, as the message builder writes: plain (argument 0) and in MIME lines of 76.
+void BM_Base64EncodeToPreallocated(benchmark::State& state) {
+    const QByteArray& input = binaryInput();
+    const int lineLength = int(state.range(0));
+    QByteArray out(Base64EncodedLength(input.size(), lineLength), Qt::Uninitialized);
+    Base64EncodeTo(input, out.data(), lineLength);
+    for (auto _ : state) {
+        Base64EncodeTo(input, out.data(), lineLength);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kInputSize);
+}
+
 void BM_EncodeBase64StrMimeLines(benchmark::State& state) {
     const QByteArray& input = binaryInput();
     for (auto _ : state)
@@ -158,6 +173,12 @@ void BM_QStringSplitReference(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_Base64EncodeToPreallocated)
+    ->ArgName("line")
+    ->Arg(0)
+    ->Arg(76)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Base64EncodeAnsi)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeBase64StrMimeLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CoreutilsBase64Encode)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,7 +2,9 @@
 // reader of the xDT model, beside `wc -l` (the floor: one pass over the bytes in the page cache)
 // and an `awk` count of the fields by id over the same file in the same run; and a generated
 // 500 MB BDT file in code page 437 through the record-by-record reader, with the growth of the
-// resident memory. The files are generated at the start into a temporary folder.
+// resident memory. The files are generated at the start into a temporary folder. Every content
+// of every record is read, through the records' lines; the whole-file reader is run once more
+// asking for every field object, and both report the resident memory the read records hold.
 #include "BDTDatei.h"
 #include "os/ProcessUtils.h"
 
@@ -146,6 +148,15 @@ void runCommand(benchmark::State& state, const QString& command) {
 // Every content is touched, so that nothing of the parse can be skipped.
 qint64 contentBytes(const TBDTSatz& satz) {
     qint64 n = satz.Wert().size();
+    const TBDTFelder& felder = satz.BDTFelder();
+    for (int i = 0; i < felder.Count(); ++i)
+        n += felder.Zeile(i).Wert.size();
+    return n;
+}
+
+// The same through the field objects, each made on the way.
+qint64 fieldObjectBytes(const TBDTSatz& satz) {
+    qint64 n = satz.Wert().size();
     for (const auto& feld : satz.BDTFelder())
         n += feld->Wert().size();
     return n;
@@ -164,27 +175,41 @@ void BM_ParseNextBDTSatzDOS(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * files.kvdtSize);
 }
 
-void BM_LoadBDTFile(benchmark::State& state) {
+void loadBDTFile(benchmark::State& state, qint64 (*touch)(const TBDTSatz&)) {
     const TempFiles& files = tempFiles();
+    qint64 growth = 0;
     for (auto _ : state) {
+        const qint64 before = GetProcessMemoryUsage();
         auto datei = std::make_unique<TBDTDatei>();
         datei->LoadBDTFile(files.kvdt, false, ccISO8859);
         qint64 bytes = 0;
         for (const auto& satz : datei->BDTSaetze())
-            bytes += contentBytes(*satz);
+            bytes += touch(*satz);
         benchmark::DoNotOptimize(bytes);
         // Freeing the records is not part of reading.
         state.PauseTiming();
+        growth = std::max(growth, GetProcessMemoryUsage() - before);
         state.counters["records"] = datei->BDTSaetze().Count();
         datei.reset();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * files.kvdtSize);
+    state.counters["rss_growth_MB"] = double(growth) / (1 << 20);
+}
+
+void BM_LoadBDTFile(benchmark::State& state) {
+    loadBDTFile(state, contentBytes);
+}
+
+void BM_LoadBDTFile_FieldObjects(benchmark::State& state) {
+    loadBDTFile(state, fieldObjectBytes);
 }
 
 void BM_LoadBDTFileEx(benchmark::State& state) {
     const TempFiles& files = tempFiles();
+    qint64 growth = 0;
     for (auto _ : state) {
+        const qint64 before = GetProcessMemoryUsage();
         auto datei = std::make_unique<TBDTDatei>();
         datei->LoadBDTFileEx(files.kvdt, ccISO8859);
         qint64 bytes = 0;
@@ -192,10 +217,12 @@ void BM_LoadBDTFileEx(benchmark::State& state) {
             bytes += contentBytes(*satz);
         benchmark::DoNotOptimize(bytes);
         state.PauseTiming();
+        growth = std::max(growth, GetProcessMemoryUsage() - before);
         datei.reset();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * files.kvdtSize);
+    state.counters["rss_growth_MB"] = double(growth) / (1 << 20);
 }
 
 void BM_WcLines(benchmark::State& state) {
@@ -241,6 +268,7 @@ BENCHMARK(BM_AwkFieldCount)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 BENCHMARK(BM_ParseNextBDTSatzDOS)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_LoadBDTFileEx)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_LoadBDTFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_LoadBDTFile_FieldObjects)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_ParseNextBDTSatzDOS_500MB_CodePage437)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -88,7 +88,8 @@ endfunction()
 # korvanta_add_fuzzer(<name> SOURCE <file> CORPUS <dir> LIBS ...)
 # The target's LLVMFuzzerTestOneInput is built twice: always with a replay driver that runs every
 # file of the seed corpus as a CTest test, and, when the compiler is clang and KORVANTA_FUZZ is on,
-# as a libFuzzer binary (build/fuzz/<name>) with ASan and UBSan for real fuzzing runs.
+# as a libFuzzer binary (build/fuzz/<name>) with ASan and UBSan for real fuzzing runs; the target
+# korvanta_fuzzers builds them all.
 function(korvanta_add_fuzzer name)
   cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LIBS" ${ARGN})
   add_executable(${name}_replay ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/fuzz/ReplayMain.cpp)
@@ -104,5 +105,6 @@ function(korvanta_add_fuzzer name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    add_dependencies(korvanta_fuzzers ${name})
   endif()
 endfunction()

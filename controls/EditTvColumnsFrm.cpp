@@ -14,6 +14,7 @@
 #include "VCLManager.h"
 #include "core/ActionList.h"
 #include "core/PopupMenu.h"
+#include "drawing/FontConvert.h"
 #include "runtime/ApplicationUtils.h"
 #include "tree/SetFocusedAfterEditLink.h"
 #include "tree/VTHeader.h"
@@ -69,7 +70,7 @@ TfrmEditTvColumns::TfrmEditTvColumns(ComponentCore* AOwner) : TForm(AOwner) {
     SetName(QStringLiteral("frmEditTvColumns"));
     SetText(QStringLiteral("Ansicht"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Calibri"), font().pointSize()));
+    setFont(FaceFont(QStringLiteral("Calibri"), font().pointSize()));
     SetClientWidth(611);
     SetClientHeight(405);
 

@@ -18,4 +18,18 @@ QString GetExcelColString(int Column) {
     return QString(letter(first)) + letter(second);
 }
 
+QString ExcelNumberFormatOf(const QString& GermanFormat) {
+    QString result = GermanFormat;
+    bool quoted = false;
+    for (QChar& c : result) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char(','))
+            c = QLatin1Char('.');
+        else if (!quoted && c == QLatin1Char('.'))
+            c = QLatin1Char(',');
+    }
+    return result;
+}
+
 } // namespace korvanta

@@ -9,4 +9,8 @@ namespace korvanta {
 // Exception for a number below 1.
 QString GetExcelColString(int Column);
 
+// A number format as typed in German ("#.##0,00") in the file's notation ("#,##0.00"): decimal
+// comma and grouping point trade places outside quoted texts.
+QString ExcelNumberFormatOf(const QString& GermanFormat);
+
 } // namespace korvanta

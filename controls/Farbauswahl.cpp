@@ -18,6 +18,7 @@
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
 #include "drawing/Bitmap.h"
+#include "drawing/FontConvert.h"
 #include "drawing/Picture.h"
 #include "forms/DragManager.h"
 #include "os/FilesAndFoldersUtils.h"
@@ -105,7 +106,7 @@ TfrmFarbauswahl::TfrmFarbauswahl(ComponentCore* AOwner) : TForm(AOwner) {
     SetName(QStringLiteral("frmFarbauswahl"));
     SetText(QStringLiteral("Farbauswahl"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Verdana"), 10));
+    setFont(FaceFont(QStringLiteral("Verdana"), 10));
     SetClientWidth(674);
     SetClientHeight(492);
     setMinimumSize(452, 530 - 18);

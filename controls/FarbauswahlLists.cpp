@@ -155,11 +155,12 @@ TTabSheet* TfrmFarbauswahl::CreateColorTab(TColorGroup* Group) {
             Canvas.FillRect(CellRect);
         }
     };
-    // Text stays readable on dark colours.
-    tv->OnPaintText = [](TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node, TColumnIndex,
+    // Text stays readable on what lies behind it: the row's colour, or the selection over it.
+    tv->OnPaintText = [](TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column,
                          TVSTTextType) {
         if (const TColorItem* item = ItemOf(qobject_cast<TVirtualStringTree*>(Sender), Node)) {
-            const TColor rgb = ColorToRGB(item->Color());
+            const TColor selection = Sender->SelectionColorOf(Node, Column);
+            const TColor rgb = ColorToRGB(selection != clNone ? selection : item->Color());
             const int luminance =
                 (299 * (rgb & 0xFF) + 587 * ((rgb >> 8) & 0xFF) + 114 * ((rgb >> 16) & 0xFF)) / 1000;
             Canvas.Font()->SetColor(luminance < 128 ? clWhite : clBlack);

@@ -15,6 +15,7 @@
 #include "core/Keys.h"
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
+#include "drawing/FontConvert.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/SafeFileWrite.h"
 #include "os/ShellManager.h"
@@ -98,7 +99,7 @@ TfrmTVExport::TfrmTVExport(ComponentCore* AOwner) : TForm(AOwner) {
     SetText(QStringLiteral("Exportieren als ..."));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     SetPosition(vcl::TPosition::poScreenCenter);
-    setFont(QFont(QStringLiteral("Calibri"), font().pointSize()));
+    setFont(FaceFont(QStringLiteral("Calibri"), font().pointSize()));
     SetClientWidth(583);
     SetClientHeight(475);
     setMinimumSize(599 - 16, 493 - 18);

@@ -1,8 +1,8 @@
 // TfrmTVExport: the tree as a spreadsheet file.
 #include "TVExport.h"
 
+#include "ExcelHlp.h"
 #include "WordLists.h"
-#include "XlsxWriter.h"
 #include "drawing/Canvas.h"
 #include "drawing/CustomImageList.h"
 #include "os/FilesAndFoldersUtils.h"
@@ -25,28 +25,174 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
+
+#include <map>
+#include <utility>
+
+#include <xlsxwriter.h>
 
 namespace korvanta {
 
 namespace {
 
-TXlsxHorizontal TVExportExcelAlignment(vcl::TAlignment Alignment) {
+// How a cell looks; equal looks share one format of the workbook.
+struct TVExportCellLook {
+    // The file's notation ("0.00", "@"); empty: General.
+    QString NumberFormat;
+    bool Bold = false;
+    // Points; 0: the default 11.
+    int FontSize = 0;
+    // Empty: the default Calibri.
+    QString FontName;
+    // clNone: the default black text, no fill.
+    TColor FontColor = clNone;
+    TColor FillColor = clNone;
+    // A thin black line on all four sides.
+    bool Border = false;
+    lxw_format_alignments Alignment = LXW_ALIGN_NONE;
+    friend bool operator==(const TVExportCellLook&, const TVExportCellLook&) = default;
+};
+
+// A colour of ours (red in the low byte) as libxlsxwriter's RGB, where 0 stands for "unset".
+lxw_color_t TVExportExcelColor(TColor Color) {
+    const quint32 bgr = quint32(Color) & 0xFFFFFF;
+    const quint32 rgb = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16);
+    return rgb == 0 ? LXW_COLOR_BLACK : rgb;
+}
+
+// Text a cell can hold: the control characters XML cannot carry are left out.
+QByteArray TVExportExcelText(const QString& Text) {
+    QString result;
+    result.reserve(Text.size());
+    for (QChar c : Text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF)
+            continue;
+        result += c;
+    }
+    return result.toUtf8();
+}
+
+// One worksheet "Export" written by libxlsxwriter into a file of the caller's. Every call that
+// fails raises Exception with libxlsxwriter's reason.
+class TVExportWorkbook {
+public:
+    explicit TVExportWorkbook(const QString& FileName) : m_TempFolder(QFile::encodeName(QDir::tempPath())) {
+        lxw_workbook_options options{};
+        options.tmpdir = m_TempFolder.data();
+        m_Book = workbook_new_opt(QFile::encodeName(FileName).constData(), &options);
+        if (m_Book)
+            m_Sheet = workbook_add_worksheet(m_Book, "Export");
+        if (!m_Sheet) {
+            if (m_Book)
+                workbook_close(m_Book);
+            throw Exception(QStringLiteral("Die Arbeitsmappe kann nicht angelegt werden"));
+        }
+    }
+    ~TVExportWorkbook() {
+        // After a failure the file is written all the same and thrown away by the caller.
+        if (m_Book)
+            workbook_close(m_Book);
+    }
+    TVExportWorkbook(const TVExportWorkbook&) = delete;
+    TVExportWorkbook& operator=(const TVExportWorkbook&) = delete;
+
+    void Text(int Row, int Column, const QString& Value, const TVExportCellLook& Look) {
+        check(worksheet_write_string(m_Sheet, Row, lxw_col_t(Column), TVExportExcelText(Value).constData(),
+                                     formatOf(Look)));
+    }
+    void Number(int Row, int Column, double Value, const TVExportCellLook& Look) {
+        check(worksheet_write_number(m_Sheet, Row, lxw_col_t(Column), Value, formatOf(Look)));
+    }
+    // In characters of the default font; whole characters are 7 pixels each, so the file holds the
+    // width itself.
+    void ColumnWidth(int Column, int Width) {
+        check(worksheet_set_column_pixels(m_Sheet, lxw_col_t(Column), lxw_col_t(Column),
+                                          uint32_t(qMax(0, Width) * 7), nullptr));
+    }
+    // A PNG picture over the cell, its top-left corner Offset pixels right of and below the cell's,
+    // at its own size whatever resolution the PNG names. Equal pictures are stored once.
+    void Picture(int Row, int Column, const QByteArray& Png, double DotsPerMeter, int Offset) {
+        lxw_image_options options{};
+        options.x_offset = Offset;
+        options.y_offset = Offset;
+        // libxlsxwriter shrinks a picture of more than 96 dpi by that ratio.
+        options.x_scale = options.y_scale = DotsPerMeter > 0 ? DotsPerMeter * 0.0254 / 96 : 1.0;
+        check(worksheet_insert_image_buffer_opt(m_Sheet, Row, lxw_col_t(Column),
+                                                reinterpret_cast<const unsigned char*>(Png.constData()),
+                                                size_t(Png.size()), &options));
+    }
+    void SetLandscape() { worksheet_set_landscape(m_Sheet); }
+    // Writes the file.
+    void Close() {
+        lxw_workbook* book = std::exchange(m_Book, nullptr);
+        check(workbook_close(book));
+    }
+
+private:
+    lxw_format* formatOf(const TVExportCellLook& Look) {
+        for (const auto& [look, format] : m_Formats)
+            if (look == Look)
+                return format;
+        lxw_format* format = workbook_add_format(m_Book);
+        if (!Look.NumberFormat.isEmpty())
+            format_set_num_format(format, Look.NumberFormat.toUtf8().constData());
+        if (Look.Bold)
+            format_set_bold(format);
+        if (Look.FontSize > 0)
+            format_set_font_size(format, Look.FontSize);
+        if (!Look.FontName.isEmpty())
+            format_set_font_name(format, Look.FontName.toUtf8().constData());
+        // Black by default as an explicit colour, not the theme's text colour libxlsxwriter would
+        // name, which readers without the theme cannot resolve.
+        format_set_font_color(format, Look.FontColor != clNone ? TVExportExcelColor(Look.FontColor)
+                                                               : LXW_COLOR_BLACK);
+        if (Look.FillColor != clNone)
+            format_set_bg_color(format, TVExportExcelColor(Look.FillColor));
+        if (Look.Border) {
+            format_set_border(format, LXW_BORDER_THIN);
+            format_set_border_color(format, LXW_COLOR_BLACK);
+        }
+        if (Look.Alignment != LXW_ALIGN_NONE)
+            format_set_align(format, uint8_t(Look.Alignment));
+        m_Formats.emplace_back(Look, format);
+        return format;
+    }
+    static void check(lxw_error Error) {
+        if (Error != LXW_NO_ERROR)
+            throw Exception(QString::fromUtf8(lxw_strerror(Error)));
+    }
+
+    QByteArray m_TempFolder;
+    lxw_workbook* m_Book = nullptr;
+    lxw_worksheet* m_Sheet = nullptr;
+    std::vector<std::pair<TVExportCellLook, lxw_format*>> m_Formats;
+};
+
+lxw_format_alignments TVExportExcelAlignment(vcl::TAlignment Alignment) {
     switch (Alignment) {
     case vcl::TAlignment::taRightJustify:
-        return TXlsxHorizontal::Right;
+        return LXW_ALIGN_RIGHT;
     case vcl::TAlignment::taCenter:
-        return TXlsxHorizontal::Center;
+        return LXW_ALIGN_CENTER;
     case vcl::TAlignment::taLeftJustify:
         break;
     }
-    return TXlsxHorizontal::Left;
+    return LXW_ALIGN_LEFT;
 }
 
-// The picture of an image list as PNG bytes; empty for an index the list does not have.
-QByteArray TVExportExcelPicture(const TCustomImageList& List, int Index) {
+// The picture of an image list as PNG bytes with its resolution in dots per meter; empty for an
+// index the list does not have.
+struct TVExportPicture {
+    QByteArray Png;
+    double DotsPerMeter = 0;
+};
+TVExportPicture TVExportExcelPicture(const TCustomImageList& List, int Index) {
     if (Index < 0 || Index >= List.Count())
         return {};
     QImage image(List.Width(), List.Height(), QImage::Format_ARGB32_Premultiplied);
@@ -58,11 +204,12 @@ QByteArray TVExportExcelPicture(const TCustomImageList& List, int Index) {
         List.Draw(canvas, 0, 0, Index);
         canvas.SetPainter(nullptr);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
+    TVExportPicture picture;
+    QBuffer buffer(&picture.Png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    return png;
+    picture.DotsPerMeter = image.dotsPerMeterX();
+    return picture;
 }
 
 // Text the spreadsheet program reads as a whole number when it is typed into a cell: "12", "-3".
@@ -98,20 +245,27 @@ bool TfrmTVExport::ConvertToExcel(const QString& FileName) {
     QString outputName;
 
     try {
-        TXlsxWriter sheet(QStringLiteral("Export"));
+        // The workbook goes to a private temporary file first and from there, whole, in place.
+        QTemporaryFile written(QDir::tempPath() + QStringLiteral("/TVExport-XXXXXX.xlsx"));
+        if (!written.open())
+            throw Exception(QStringLiteral("Die temporäre Datei kann nicht angelegt werden: ") +
+                            written.errorString());
+        TVExportWorkbook sheet(written.fileName());
         for (int p = 0; p < columns.Count(); ++p) {
             const TVirtualTreeColumn* column = columns.Items(columns.ColumnFromPosition(p));
-            TXlsxCellFormat format;
+            TVExportCellLook format;
             format.Bold = formatText;
             format.FontSize = formatText ? 8 : 0;
             format.Border = borders;
-            format.Alignment = TXlsxHorizontal::Center;
-            sheet.SetText(0, p, column->Text(), format);
-            sheet.SetColumnWidth(p, column->Width() / 8);
+            format.Alignment = LXW_ALIGN_CENTER;
+            sheet.Text(0, p, column->Text(), format);
+            sheet.ColumnWidth(p, column->Width() / 8);
         }
 
         ProgressManager().Run(this, 0, Tv->TotalCount(), progressCaption);
         int row = 1;
+        // Each symbol is drawn once; libxlsxwriter stores equal pictures once.
+        std::map<std::pair<const TCustomImageList*, int>, TVExportPicture> pictures;
         const bool selectedOnly = Tv->SelectedCount() >= 2;
         for (PVirtualNode node = Tv->GetFirstVisible(); node; node = Tv->GetNext(node)) {
             if (selectedOnly && !Tv->Selected(node))
@@ -128,14 +282,17 @@ bool TfrmTVExport::ConvertToExcel(const QString& FileName) {
                 if (c == mainColumn)
                     text = QString(5 * level, QLatin1Char(' ')) + text;
                 if (WantImages && Tv->OnGetImageIndex && cell.ImageList && cell.ImageIndex >= 0) {
-                    const QByteArray png = TVExportExcelPicture(*cell.ImageList, cell.ImageIndex);
-                    if (!png.isEmpty()) {
-                        sheet.AddPicture(row, p, png, cell.ImageList->Width(), cell.ImageList->Height(), 2.0);
+                    auto [picture, drawn] = pictures.try_emplace({cell.ImageList, cell.ImageIndex});
+                    if (drawn)
+                        picture->second = TVExportExcelPicture(*cell.ImageList, cell.ImageIndex);
+                    if (!picture->second.Png.isEmpty()) {
+                        // Two points right of and below the cell's corner, in whole pixels.
+                        sheet.Picture(row, p, picture->second.Png, picture->second.DotsPerMeter, 3);
                         text = QString(6, QLatin1Char(' ')) + text;
                     }
                 }
 
-                TXlsxCellFormat format;
+                TVExportCellLook format;
                 if (formatText) {
                     format.FontSize = 8;
                     if (Tv->OnPaintText) {
@@ -191,20 +348,20 @@ bool TfrmTVExport::ConvertToExcel(const QString& FileName) {
                 double typed = 0;
                 switch (kind) {
                 case TKind::Integer:
-                    sheet.SetNumber(row, p, StrToLongDef(text, 0), format);
+                    sheet.Number(row, p, StrToLongDef(text, 0), format);
                     break;
                 case TKind::Float:
-                    sheet.SetNumber(row, p, StrToFloatDefEx(text, 0), format);
+                    sheet.Number(row, p, StrToFloatDefEx(text, 0), format);
                     break;
                 case TKind::Typed:
                     // What the spreadsheet program makes of a typed text: a number where it reads one.
                     if (TVExportExcelWholeNumber(text, typed))
-                        sheet.SetNumber(row, p, typed, format);
+                        sheet.Number(row, p, typed, format);
                     else
-                        sheet.SetText(row, p, text, format);
+                        sheet.Text(row, p, text, format);
                     break;
                 case TKind::Text:
-                    sheet.SetText(row, p, text, format);
+                    sheet.Text(row, p, text, format);
                     break;
                 }
             }
@@ -213,7 +370,12 @@ bool TfrmTVExport::ConvertToExcel(const QString& FileName) {
         }
         ProgressManager().Stop(this);
         if (!QPrinterInfo::availablePrinterNames().isEmpty())
-            sheet.SetLandscape(true);
+            sheet.SetLandscape();
+        sheet.Close();
+        const QByteArray bytes = written.readAll();
+        if (bytes.isEmpty())
+            throw Exception(QStringLiteral("Die temporäre Datei kann nicht gelesen werden: ") +
+                            written.errorString());
 
         outputName =
             QDir::cleanPath(MyFileFolder + QStringLiteral("/Export/TVExport-") +
@@ -223,7 +385,7 @@ bool TfrmTVExport::ConvertToExcel(const QString& FileName) {
         if (!ForceFolder(QFileInfo(outputName).absolutePath()))
             error = QStringLiteral("Das Verzeichnis kann nicht angelegt werden");
         // The sheet holds what the list showed, patient data included: private to the user.
-        else if (!WriteFileAtomic(outputName, sheet.Save(), true, &error) && error.isEmpty())
+        else if (!WriteFileAtomic(outputName, bytes, true, &error) && error.isEmpty())
             error = QStringLiteral("Die Datei kann nicht geschrieben werden");
         if (!error.isEmpty())
             throw Exception(QStringLiteral("\"%1\": %2").arg(outputName, error));

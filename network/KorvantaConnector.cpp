@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <unordered_map>
 
 namespace korvanta {
 
@@ -405,6 +406,12 @@ void TKorvantaConnector::OnClientSocketReadMessage(TIndyClientSocketManager* Sen
     QCoreApplication::postEvent(this, new TKorvantaConnectorResponseClass(this, Sender, Text));
 }
 
+const AnsiString& TKorvantaConnector::VocabularyName(const char* Name) {
+    thread_local std::unordered_map<const char*, AnsiString> names;
+    const auto it = names.find(Name);
+    return it != names.end() ? it->second : names.emplace(Name, AnsiString(Name)).first->second;
+}
+
 std::optional<QList<const TXMLNode*>> TKorvantaConnector::ListItems(const TXMLNode* Parent,
                                                                     const char* ListName,
                                                                     const char* ItemName,
@@ -413,7 +420,8 @@ std::optional<QList<const TXMLNode*>> TKorvantaConnector::ListItems(const TXMLNo
         return std::nullopt;
     TXMLNode* list = nullptr;
     TXMLAttribute* countAttribute = nullptr;
-    Parent->Nodes().FindNodeAndAttribute(ListName, kc::count, list, countAttribute);
+    Parent->Nodes().FindNodeAndAttribute(VocabularyName(ListName), VocabularyName(kc::count), list,
+                                         countAttribute);
     if (!countAttribute && list && AcceptCapitalCount)
         countAttribute = list->Attributes().GetAttributeByName("Count");
     if (!countAttribute)
@@ -421,7 +429,7 @@ std::optional<QList<const TXMLNode*>> TKorvantaConnector::ListItems(const TXMLNo
     // Items past the count are not read; indexes past the items are missing ones, skipped. A huge
     // count therefore costs nothing.
     QList<TXMLNode*> items;
-    list->Nodes().GetNodes(ItemName, &items);
+    list->Nodes().GetNodes(VocabularyName(ItemName), &items);
     const qint32 count = countAttribute->Value().AsInteger();
     QList<const TXMLNode*> result;
     for (qsizetype i = 0; i < items.size() && i < count; ++i)

@@ -298,6 +298,10 @@ public:
     // AcceptCapitalCount); none when the list element or its count is missing.
     static std::optional<QList<const TXMLNode*>> ListItems(const TXMLNode* Parent, const char* ListName,
                                                            const char* ItemName, bool AcceptCapitalCount);
+    // An element name of the vocabulary (one of the constants, known by its address) as text,
+    // made once per thread: a directory of thousands of participants asks for each name thousands
+    // of times.
+    static const AnsiString& VocabularyName(const char* Name);
 
 protected:
     bool event(QEvent* e) override;

@@ -23,20 +23,40 @@ namespace {
 
 // Values of an item's child elements; a missing child gives the empty text, 0, False or 0.
 AnsiString connectorItemText(const TXMLNode* item, const char* name) {
-    return item->Nodes().TryGetNodeVAttrStringEx(name);
+    return item->Nodes().TryGetNodeVAttrStringEx(TKorvantaConnector::VocabularyName(name));
 }
 
 qint32 connectorItemInteger(const TXMLNode* item, const char* name) {
-    return item->Nodes().TryGetNodeVAttrIntegerEx(name);
+    return item->Nodes().TryGetNodeVAttrIntegerEx(TKorvantaConnector::VocabularyName(name));
 }
 
 bool connectorItemBool(const TXMLNode* item, const char* name) {
-    return item->Nodes().TryGetNodeVAttrBoolEx(name);
+    return item->Nodes().TryGetNodeVAttrBoolEx(TKorvantaConnector::VocabularyName(name));
 }
 
 double connectorItemDateTime(const TXMLNode* item, const char* name) {
-    return item->Nodes().TryGetNodeVAttrDateTimeEx(name);
+    return item->Nodes().TryGetNodeVAttrDateTimeEx(TKorvantaConnector::VocabularyName(name));
 }
+
+// A list refilled from a message in one update: the changes of its new items make one notice,
+// when it is full.
+class TListRefill {
+public:
+    explicit TListRefill(TStreamableCollection* List) : m_list(List) {
+        m_list->BeginUpdate();
+        m_list->Clear();
+    }
+    ~TListRefill() {
+        m_list->EndUpdate();
+        if (m_list->Count() > 0)
+            m_list->Change();
+    }
+    TListRefill(const TListRefill&) = delete;
+    TListRefill& operator=(const TListRefill&) = delete;
+
+private:
+    TStreamableCollection* m_list;
+};
 
 // An enumeration from its number on the wire; the type keeps what it cannot name.
 template <class Enum> Enum connectorItemEnum(const TXMLNode* item, const char* name) {
@@ -302,7 +322,7 @@ void TKorvantaConnector::XMLToParticipants(const TXMLNode* Parent, TKorvantaPart
     const auto items = ListItems(Parent, kc::participantlist, kc::participant, false);
     if (!items)
         return;
-    List->Clear();
+    const TListRefill refill(List);
     for (const TXMLNode* item : *items) {
         TKorvantaParticipant* participant = List->Add();
         participant->SetKorvantaID(connectorItemText(item, kc::korvantaid));
@@ -328,7 +348,7 @@ void TKorvantaConnector::XMLToLocalBindings(const TXMLNode* Parent, TLocalBindin
     const auto items = ListItems(Parent, kc::localbindinglist, kc::localbinding, false);
     if (!items)
         return;
-    List->Clear();
+    const TListRefill refill(List);
     for (const TXMLNode* item : *items) {
         TLocalBinding* binding = List->Add();
         binding->SetIP(connectorItemText(item, kc::ip));
@@ -342,7 +362,7 @@ void TKorvantaConnector::XMLToAddresses(const TXMLNode* Parent, TKorvantaAddress
     const auto items = ListItems(Parent, kc::addresslist, kc::address, false);
     if (!items)
         return;
-    List->Clear();
+    const TListRefill refill(List);
     for (const TXMLNode* item : *items) {
         TKorvantaAddress* address = List->Add();
         address->SetAddressType(connectorItemEnum<TAddressType>(item, kc::type));
@@ -360,7 +380,7 @@ void TKorvantaConnector::XMLToTelecoms(const TXMLNode* Parent, TKorvantaTelecoms
     const auto items = ListItems(Parent, kc::telecomlist, kc::telecom, false);
     if (!items)
         return;
-    List->Clear();
+    const TListRefill refill(List);
     for (const TXMLNode* item : *items) {
         TKorvantaTelecom* telecom = List->Add();
         telecom->SetTelecomType(connectorItemEnum<TTelecomType>(item, kc::type));
@@ -373,7 +393,7 @@ void TKorvantaConnector::XMLToDocs(const TXMLNode* Parent, TKorvantaDocs* List) 
     const auto items = ListItems(Parent, kc::employeelist, kc::employee, false);
     if (!items)
         return;
-    List->Clear();
+    const TListRefill refill(List);
     for (const TXMLNode* item : *items) {
         TKorvantaDoc* doc = List->Add();
         doc->SetPersonType(connectorItemEnum<TPersonType>(item, kc::type));
@@ -395,7 +415,7 @@ void TKorvantaConnector::XMLToNetworkItems(const TXMLNode* Parent, TKorvantaNetw
     const auto items = ListItems(Parent, kc::networklist, kc::network, false);
     if (!items)
         return;
-    List->Clear();
+    const TListRefill refill(List);
     for (const TXMLNode* item : *items) {
         TKorvantaNetworkItem* membership = List->Add();
         membership->SetKorvantaID(connectorItemText(item, kc::korvantaid));
@@ -410,7 +430,7 @@ void TKorvantaConnector::XMLToNetworks(const TXMLNode* Parent, TKorvantaNetworks
     const auto items = ListItems(Parent, kc::networklist, kc::network, true);
     if (!items)
         return;
-    List->Clear();
+    const TListRefill refill(List);
     for (const TXMLNode* item : *items) {
         TKorvantaNetwork* network = List->Add();
         network->SetKorvantaID(connectorItemText(item, kc::korvantaid));

@@ -1,7 +1,9 @@
 #include "BDTDatei.h"
 
 #include "BDTManager.h"
+#include "BDT_StatistikIndex.h"
 #include "XDTLineReader_p.h"
+#include "os/HugePages.h"
 #include "os/SafeFileWrite.h"
 #include "os/ShellManager.h"
 #include "runtime/Clock.h"
@@ -196,10 +198,11 @@ struct TBDTDatei::TContentBlocks {
     // Id and content of each field, handed to the record when it is complete: its fields then take
     // one block of the size they need.
     std::vector<std::pair<AnsiString, AnsiString>> Fields;
-    // The lines of the record the record-by-record reader is reading: ids and translated contents
-    // one after the other in one buffer (its first Used bytes; it only grows), where each begins
-    // beside it (the buffer may move while the record grows), and the views handed out once it is
-    // complete.
+    // The lines of the record being read: ids and translated contents one after the other in one
+    // buffer (its first Used bytes; it only grows), where each begins beside it (the buffer may
+    // move while the record grows), and the views handed out once it is complete. The
+    // record-by-record reader hands them out as views, the whole-file readers give them to the
+    // record (PackLines).
     std::vector<char> Bytes;
     qsizetype Used = 0;
     std::vector<std::pair<qsizetype, qsizetype>> Starts;
@@ -228,14 +231,42 @@ struct TBDTDatei::TContentBlocks {
         if (Used > qsizetype(Bytes.size()))
             Bytes.resize(std::max(size_t(Used), 2 * Bytes.size()));
         char* data = Bytes.data() + start;
-        std::memcpy(data, id.data(), size_t(id.size()));
+        // An empty line's views have no data at all, which memcpy must not be given.
+        if (!id.isEmpty())
+            std::memcpy(data, id.data(), size_t(id.size()));
         if (Code != FTabellenCode) {
-            FTabelle = &contentTable(Code, true);
+            FTabelle = &contentTable(Code, Accents);
             FTabellenCode = Code;
         }
         translate(content.data(), content.size(), data + id.size(), *FTabelle);
         Starts.emplace_back(start, id.size());
         followSwitch(id, QByteArrayView(data + id.size(), content.size()), Code);
+    }
+    // AppendZeile turns apostrophes into acute accents (the record-by-record reader) or not (the
+    // whole-file readers).
+    void SetAccents(bool Value) {
+        if (Value == Accents)
+            return;
+        Accents = Value;
+        FTabellenCode = TCharCode(-1);
+    }
+    // The whole-file readers' records keep their lines here, in huge-page chunks: hundreds of MB
+    // for a large file, each 4 KiB page of which would cost a fault of its own. Given back when
+    // the records go.
+    std::unique_ptr<TBDT_Arena> LineMemory;
+    // The lines read since ClearZeilen as TBDTFelder::setLines takes them, in LineMemory.
+    const char* PackLines() {
+        if (!LineMemory)
+            LineMemory = std::make_unique<TBDT_Arena>();
+        const size_t count = Starts.size();
+        char* packed = static_cast<char*>(
+            LineMemory->allocate(sizeof(quint32) * count + size_t(Used), alignof(quint32)));
+        auto* ends = reinterpret_cast<quint32*>(packed);
+        for (size_t i = 0; i < count; ++i)
+            ends[i] = quint32(i + 1 < count ? Starts[i + 1].first : Used);
+        if (Used > 0)
+            std::memcpy(packed + sizeof(quint32) * count, Bytes.data(), size_t(Used));
+        return packed;
     }
     // The record read into Bytes as views, from its head line on.
     std::span<const TBDTZeile> TakeZeilen() {
@@ -264,6 +295,7 @@ private:
     // "9106" field.
     const std::array<char, 256>* FTabelle = &contentTable(ccASCII7, true);
     TCharCode FTabellenCode = ccASCII7;
+    bool Accents = true;
 
     static void followSwitch(QByteArrayView Id, QByteArrayView Wert, TCharCode& Code) {
         if (!isKennung(Id, "9106"))
@@ -400,7 +432,7 @@ TBDTFelder::TBDTFelder(TBDTSatz* AOwner) : Parent(AOwner) {}
 TBDTFelder::~TBDTFelder() = default;
 
 TBDTFeld* TBDTFelder::GetItem(int Index) const {
-    return Index >= 0 && Index < Count() ? FItems[size_t(Index)] : nullptr;
+    return Index >= 0 && Index < Count() ? make(Index) : nullptr;
 }
 
 void TBDTFelder::SetItem(int Index, const TBDTFeld& Value) {
@@ -410,22 +442,89 @@ void TBDTFelder::SetItem(int Index, const TBDTFeld& Value) {
     }
 }
 
-void TBDTFelder::reserveBlock(size_t Count) {
+void TBDTFelder::setLines(const char* Packed, int Count) {
+    FLines = Packed;
+    FLineCount = Count;
+}
+
+TBDTZeile TBDTFelder::packedLine(int Index) const {
+    const auto* ends = reinterpret_cast<const quint32*>(FLines);
+    const char* text = FLines + sizeof(quint32) * size_t(FLineCount);
+    const quint32 begin = Index == 0 ? 0 : ends[Index - 1];
+    const qsizetype size = ends[Index] - begin;
+    // The id takes the first four bytes; a line that holds fewer has no content.
+    const qsizetype id = std::min<qsizetype>(size, 4);
+    return {QByteArrayView(text + begin, id), QByteArrayView(text + begin + id, size - id)};
+}
+
+TBDTZeile TBDTFelder::Zeile(int Index) const {
+    if (Index < 0 || Index >= Count())
+        return {};
+    if (FLineCount == 0 || (!FItems.empty() && FItems[size_t(Index)])) {
+        const TBDTFeld& feld = *FItems[size_t(Index)];
+        return {QByteArrayView(feld.FKennung.bytes()), QByteArrayView(feld.FWert.bytes())};
+    }
+    return packedLine(Index);
+}
+
+namespace {
+// The contents of field objects made from a record's lines: packed into shared blocks, as the
+// readers pack theirs, instead of an allocation each.
+TTextBlocks& madeContents() {
+    thread_local TTextBlocks blocks;
+    return blocks;
+}
+} // namespace
+
+TBDTFeld* TBDTFelder::make(int Index) const {
+    if (FLineCount == 0)
+        return FItems[size_t(Index)];
+    if (FItems.empty()) {
+        FItems.assign(size_t(FLineCount), nullptr);
+        reserveBlock(size_t(FLineCount));
+    }
+    TBDTFeld*& feld = FItems[size_t(Index)];
+    if (!feld) {
+        const TBDTZeile zeile = packedLine(Index);
+        feld = newObject();
+        feld->FKennung = kennungOf(zeile.Kennung);
+        feld->FWert = AnsiString::fromBytes(madeContents().Copy(zeile.Wert));
+    }
+    return feld;
+}
+
+void TBDTFelder::makeAll() const {
+    for (int i = 0; i < FLineCount; ++i)
+        make(i);
+}
+
+void TBDTFelder::takeOverLines() {
+    makeAll();
+    FLines = nullptr;
+    FLineCount = 0;
+}
+
+void TBDTFelder::reserveBlock(size_t Count) const {
     if (!FBlocks.empty() && FBlocks.back().capacity() - FBlocks.back().size() >= Count)
         return;
     FBlocks.emplace_back().reserve(Count);
     FItems.reserve(FItems.size() + Count);
 }
 
+TBDTFeld* TBDTFelder::newObject() const {
+    if (FBlocks.empty() || FBlocks.back().size() == FBlocks.back().capacity())
+        reserveBlock(FBlocks.empty() ? 4 : 2 * FBlocks.back().capacity());
+    return &FBlocks.back().emplace_back(const_cast<TBDTFelder*>(this));
+}
+
 TBDTFeld* TBDTFelder::newField() {
+    takeOverLines();
     if (!FSpare.empty()) {
         TBDTFeld* feld = FSpare.back();
         FSpare.pop_back();
         return FItems.emplace_back(feld);
     }
-    if (FBlocks.empty() || FBlocks.back().size() == FBlocks.back().capacity())
-        reserveBlock(FBlocks.empty() ? 4 : 2 * FBlocks.back().capacity());
-    return FItems.emplace_back(&FBlocks.back().emplace_back(this));
+    return FItems.emplace_back(newObject());
 }
 
 TBDTFeld* TBDTFelder::Add() {
@@ -451,13 +550,17 @@ TBDTFeld* TBDTFelder::AddDate(const AnsiString& aKennung, double aDate) {
 }
 
 void TBDTFelder::Clear() {
-    const bool hadFields = !FItems.empty();
+    const bool hadFields = Count() > 0;
+    // Only made objects can have side-table entries: the lines without theirs are null here.
     if (TBDTDatei* datei = Parent ? Parent->Datei() : nullptr)
         for (const TBDTFeld* feld : FItems)
-            datei->vergessen(feld);
+            if (feld)
+                datei->vergessen(feld);
     FItems.clear();
     FSpare.clear();
     FBlocks.clear();
+    FLines = nullptr;
+    FLineCount = 0;
     if (hadFields)
         Change();
 }
@@ -465,6 +568,7 @@ void TBDTFelder::Clear() {
 void TBDTFelder::append(std::vector<std::pair<AnsiString, AnsiString>>& Read) {
     if (Read.empty())
         return;
+    takeOverLines();
     // The count is known: one block that fits, instead of blocks of doubling size.
     reserveBlock(Read.size());
     for (auto& [kennung, wert] : Read) {
@@ -476,6 +580,7 @@ void TBDTFelder::append(std::vector<std::pair<AnsiString, AnsiString>>& Read) {
 }
 
 void TBDTFelder::refill(std::vector<std::pair<AnsiString, AnsiString>>& Read) {
+    takeOverLines();
     while (FItems.size() > Read.size()) {
         TBDTFeld* spare = FItems.back();
         FItems.pop_back();
@@ -496,16 +601,20 @@ void TBDTFelder::refill(std::vector<std::pair<AnsiString, AnsiString>>& Read) {
 }
 
 AnsiString TBDTFelder::ValueFromKennung(const AnsiString& aKennung) const {
-    for (const auto& feld : FItems)
-        if (feld->Kennung() == aKennung)
-            return feld->Wert();
+    const QByteArrayView kennung(aKennung.bytes());
+    for (int i = 0; i < Count(); ++i) {
+        const TBDTZeile zeile = Zeile(i);
+        if (zeile.Kennung == kennung)
+            return AnsiString::fromBytes(zeile.Wert.toByteArray());
+    }
     return {};
 }
 
 AnsiString TBDTFelder::DateFromKennung(const AnsiString& aKennung) const {
-    for (const auto& feld : FItems)
-        if (feld->Kennung() == aKennung)
-            return feld->GetAsFormatDate();
+    const QByteArrayView kennung(aKennung.bytes());
+    for (int i = 0; i < Count(); ++i)
+        if (Zeile(i).Kennung == kennung)
+            return make(i)->GetAsFormatDate();
     return {};
 }
 
@@ -550,20 +659,22 @@ AnsiString TBDTSatz::ToString() const {
 
 void TBDTSatz::UpdateSatzlaenge() {
     qint64 total = FKennung.size() + FWert.size() + 5;
-    TBDTFeld* satzlaenge = nullptr;
-    for (const auto& feld : FBDTFelder) {
-        total += feld->LineLength();
-        if (feld->Kennung().bytes() == "8100")
-            satzlaenge = feld;
+    int satzlaenge = -1;
+    for (int i = 0; i < FBDTFelder.Count(); ++i) {
+        const TBDTZeile zeile = FBDTFelder.Zeile(i);
+        total += zeile.Wert.size() + 9;
+        if (isKennung(zeile.Kennung, "8100"))
+            satzlaenge = i;
     }
-    if (satzlaenge)
-        satzlaenge->FWert = AnsiString::fromBytes(QByteArray::number(total).left(5).rightJustified(5, '0'));
+    if (satzlaenge >= 0)
+        FBDTFelder.make(satzlaenge)->FWert =
+            AnsiString::fromBytes(QByteArray::number(total).left(5).rightJustified(5, '0'));
 }
 
 qint64 TBDTSatz::GesamtgroesseInByte() const {
     qint64 total = FKennung.size() + FWert.size() + 5;
-    for (const auto& feld : FBDTFelder)
-        total += feld->LineLength();
+    for (int i = 0; i < FBDTFelder.Count(); ++i)
+        total += FBDTFelder.Zeile(i).Wert.size() + 9;
     return total;
 }
 
@@ -585,8 +696,11 @@ void TBDTSaetze::SetItem(int Index, const TBDTSatz& Value) {
     satz->SetWert(Value.Wert());
     satz->SetExpanded(Value.Expanded());
     satz->BDTFelder().Clear();
-    for (const auto& feld : Value.BDTFelder())
-        satz->BDTFelder().AddEx(feld->Kennung(), feld->Wert());
+    const TBDTFelder& felder = Value.BDTFelder();
+    for (int i = 0; i < felder.Count(); ++i) {
+        const TBDTZeile zeile = felder.Zeile(i);
+        satz->BDTFelder().AddEx(kennungOf(zeile.Kennung), AnsiString::fromBytes(zeile.Wert.toByteArray()));
+    }
 }
 
 TBDTSatz* TBDTSaetze::Add() {
@@ -608,8 +722,14 @@ void TBDTSaetze::Clear() {
         return;
     if (Parent)
         Parent->FMerkmale.clear();
-    FItems.clear();
+    clearItems();
     Change();
+}
+
+void TBDTSaetze::clearItems() {
+    FItems.clear();
+    if (Parent)
+        Parent->releaseLines();
 }
 
 TBDTSatz* TBDTSaetze::append(AnsiString&& aKennung, AnsiString&& aWert) {
@@ -676,13 +796,33 @@ QByteArrayView TBDTLines::Line(int Index) const {
 }
 
 void TBDTLines::Append(QByteArrayView Line) {
-    FText.append(Line.data(), Line.size());
-    FEnds.push_back(FText.size());
+    const qsizetype end = FUsed + Line.size();
+    if (end > qsizetype(std::numeric_limits<quint32>::max()))
+        throw Exception(QStringLiteral("Mehr als 4 GB Zeilen"));
+    if (end > FText.size())
+        Reserve(std::max(end, 2 * FText.size()));
+    if (!Line.isEmpty())
+        std::memcpy(FText.data() + FUsed, Line.data(), size_t(Line.size()));
+    FUsed = end;
+    FEnds.push_back(quint32(end));
 }
 
 void TBDTLines::Clear() {
     FText = QByteArray();
-    FEnds = std::vector<qsizetype>();
+    FUsed = 0;
+    FEnds = std::vector<quint32>();
+}
+
+void TBDTLines::Reserve(qsizetype Bytes) {
+    if (Bytes <= FText.size())
+        return;
+    QByteArray text(Bytes, Qt::Uninitialized);
+    AdviseHugePages(text.data(), Bytes);
+    if (FUsed > 0)
+        std::memcpy(text.data(), FText.constData(), size_t(FUsed));
+    FText = std::move(text);
+    // Most xDT lines are 10 to 20 bytes long.
+    FEnds.reserve(size_t(Bytes / 12));
 }
 
 // ---- TBDTDatei ----
@@ -701,11 +841,12 @@ bool TBDTDatei::parseLines(const std::function<bool(QByteArrayView&)>& nextLine,
 
     TBDTSatz* current = nullptr;
     bool added = false;
-    std::vector<std::pair<AnsiString, AnsiString>>& read = FContents->Fields;
-    read.clear();
+    TContentBlocks& contents = *FContents;
+    contents.SetAccents(false);
+    contents.ClearZeilen();
     auto takeFields = [&] {
         if (current)
-            current->BDTFelder().append(read);
+            takeLines(*current);
     };
     auto finishRecord = [&] {
         takeFields();
@@ -724,19 +865,24 @@ bool TBDTDatei::parseLines(const std::function<bool(QByteArrayView&)>& nextLine,
                 ProgressManager().Change(this, 0, maximum, int(std::min<qint64>(progressPosition(), maximum)),
                                          FFileName);
             ++index;
-            FContents->ReadField(line, FCharCode, false, kennung, wert);
-            memory += ItemOverhead + wert.size();
+            // Counted as the field objects this reader made for every line, so that the limit
+            // stays where it was.
+            memory += ItemOverhead + TContentBlocks::ContentView(line).size();
             if (memory > MaxMemory)
                 throw tooLargeForMemory(MaxMemory);
-            if (kennung == SatzKennung()) {
+            if (isSatzKennung(line)) {
+                contents.ReadField(line, FCharCode, false, kennung, wert);
                 if (OnlyHeader && !isHeaderType(wert))
                     break;
                 finishRecord();
                 current = FBDTSaetze.append(std::move(kennung), std::move(wert));
                 added = true;
             } else if (current) {
-                read.emplace_back(kennung, std::move(wert));
+                contents.AppendZeile(line, FCharCode);
                 added = true;
+            } else {
+                // Lines before the first record count only for a switch of the character code.
+                contents.ReadField(line, FCharCode, false, kennung, wert);
             }
         }
         finishRecord();
@@ -750,6 +896,20 @@ bool TBDTDatei::parseLines(const std::function<bool(QByteArrayView&)>& nextLine,
     if (added)
         Change();
     return true;
+}
+
+void TBDTDatei::takeLines(TBDTSatz& Satz) {
+    TContentBlocks& contents = *FContents;
+    // The ends are 32-bit offsets: a record this large is beyond any whole-file read.
+    if (contents.Used > qsizetype(std::numeric_limits<quint32>::max()))
+        throw tooLargeForMemory(MaxMemory);
+    if (!contents.Starts.empty())
+        Satz.BDTFelder().setLines(contents.PackLines(), int(contents.Starts.size()));
+    contents.ClearZeilen();
+}
+
+void TBDTDatei::releaseLines() {
+    FContents->LineMemory.reset();
 }
 
 bool TBDTDatei::Parse(const QList<AnsiString>* T, bool OnlyHeader) {
@@ -840,8 +1000,9 @@ bool TBDTDatei::LoadBDTFileEx(const QString& aFileName, TCharCode aCharCode) {
 
 TBDTSatz* TBDTDatei::ParseNextBDTSatz() {
     TBDTSatz* result = nullptr;
-    std::vector<std::pair<AnsiString, AnsiString>>& read = FContents->Fields;
-    read.clear();
+    TContentBlocks& contents = *FContents;
+    contents.SetAccents(false);
+    contents.ClearZeilen();
     try {
         AnsiString kennung;
         AnsiString wert;
@@ -852,19 +1013,21 @@ TBDTSatz* TBDTDatei::ParseNextBDTSatz() {
                 --LinesCounter;
                 break;
             }
-            FContents->ReadField(line, FCharCode, false, kennung, wert);
             if (head) {
+                contents.ReadField(line, FCharCode, false, kennung, wert);
                 result = FBDTSaetze.append(std::move(kennung), std::move(wert));
                 FBDTSaetze.Change();
             } else if (result) {
-                read.emplace_back(kennung, std::move(wert));
+                contents.AppendZeile(line, FCharCode);
+            } else {
+                contents.ReadField(line, FCharCode, false, kennung, wert);
             }
         }
+        if (result)
+            takeLines(*result);
     } catch (const std::exception& e) {
         reportException(QStringLiteral("TBDTDatei.ParseNextBDTSatz... "), e);
     }
-    if (result)
-        result->BDTFelder().append(read);
     return result;
 }
 
@@ -888,6 +1051,7 @@ std::span<const TBDTZeile> TBDTDatei::ParseNextBDTZeilenDOS() {
         return {};
     TDOSFile& textFile = *FTextFile;
     TContentBlocks& contents = *FContents;
+    contents.SetAccents(true);
     contents.ClearZeilen();
     bool started = false;
     try {
@@ -964,17 +1128,23 @@ bool TBDTDatei::CloseBDTFileDOS() {
 QByteArray TBDTDatei::buildText() {
     QByteArray text;
     text.reserve(qsizetype(std::min<qint64>(GesamtgroesseInByte(), qint64(1) << 30)));
-    auto appendLine = [&](const AnsiString& line) {
+    auto appendLine = [&](QByteArrayView kennung, QByteArrayView wert) {
         const qsizetype start = text.size();
-        text += line.bytes();
+        text += lengthDigits(kennung.size() + wert.size() + 5).bytes();
+        text += kennung;
+        text += wert;
         if (translates(FCharCode))
-            translate(text.data() + start, line.size(), text.data() + start, codeTables(FCharCode).FromAnsi);
+            translate(text.data() + start, text.size() - start, text.data() + start,
+                      codeTables(FCharCode).FromAnsi);
         text += "\r\n";
     };
     for (const auto& satz : FBDTSaetze) {
-        appendLine(satz->ToString());
-        for (const auto& feld : satz->BDTFelder())
-            appendLine(feld->ToString());
+        appendLine(satz->Kennung().bytes(), satz->Wert().bytes());
+        const TBDTFelder& felder = satz->BDTFelder();
+        for (int i = 0; i < felder.Count(); ++i) {
+            const TBDTZeile zeile = felder.Zeile(i);
+            appendLine(zeile.Kennung, zeile.Wert);
+        }
     }
     return text;
 }
@@ -1004,19 +1174,35 @@ namespace {
 QList<AnsiString> distinctValues(const TBDTSaetze& Saetze, const char* Kennung, int* Repeats) {
     QList<AnsiString> values;
     QSet<QByteArray> seen;
-    for (const auto& satz : Saetze)
-        for (const auto& feld : satz->BDTFelder()) {
-            if (feld->Kennung().bytes() != Kennung)
+    for (const auto& satz : Saetze) {
+        const TBDTFelder& felder = satz->BDTFelder();
+        for (int i = 0; i < felder.Count(); ++i) {
+            const TBDTZeile zeile = felder.Zeile(i);
+            if (zeile.Kennung != QByteArrayView(Kennung))
                 continue;
-            if (seen.contains(AnsiUpperCase(feld->Wert()).bytes())) {
+            const AnsiString wert = AnsiString::fromBytes(zeile.Wert.toByteArray());
+            const QByteArray key = AnsiUpperCase(wert).bytes();
+            if (seen.contains(key)) {
                 if (Repeats)
                     ++*Repeats;
                 continue;
             }
-            seen.insert(AnsiUpperCase(feld->Wert()).bytes());
-            values.append(feld->Wert());
+            seen.insert(key);
+            values.append(wert);
         }
+    }
     return values;
+}
+
+// The content of the record's first field Kennung; none when it has no such field.
+std::optional<AnsiString> firstWert(const TBDTSatz& Satz, const char* Kennung) {
+    const TBDTFelder& felder = Satz.BDTFelder();
+    for (int i = 0; i < felder.Count(); ++i) {
+        const TBDTZeile zeile = felder.Zeile(i);
+        if (zeile.Kennung == QByteArrayView(Kennung))
+            return AnsiString::fromBytes(zeile.Wert.toByteArray());
+    }
+    return std::nullopt;
 }
 
 AnsiString commaList(const QList<AnsiString>& Values) {
@@ -1066,9 +1252,8 @@ AnsiString TBDTDatei::firstFieldInRecords(const char* aSatzart, const char* aKen
     for (const auto& satz : FBDTSaetze) {
         if (satz->Kennung() != SatzKennung() || satz->Wert().bytes() != aSatzart)
             continue;
-        for (const auto& feld : satz->BDTFelder())
-            if (feld->Kennung().bytes() == aKennung)
-                return feld->Wert();
+        if (std::optional<AnsiString> wert = firstWert(*satz, aKennung))
+            return *wert;
     }
     return {};
 }
@@ -1077,18 +1262,16 @@ AnsiString TBDTDatei::FirstBSNR() const {
     for (const auto& satz : FBDTSaetze) {
         if (satz->Wert().bytes() != "0010")
             continue;
-        for (const auto& feld : satz->BDTFelder())
-            if (feld->Kennung().bytes() == "0201")
-                return feld->Wert();
+        if (std::optional<AnsiString> wert = firstWert(*satz, "0201"))
+            return *wert;
     }
     return {};
 }
 
 AnsiString TBDTDatei::FirstLANR() const {
     for (const auto& satz : FBDTSaetze)
-        for (const auto& feld : satz->BDTFelder())
-            if (feld->Kennung().bytes() == "0212")
-                return feld->Wert();
+        if (std::optional<AnsiString> wert = firstWert(*satz, "0212"))
+            return *wert;
     return {};
 }
 

@@ -49,6 +49,14 @@
 // their collection through Parent. Pointers to records and fields stay valid until the record or
 // field is removed (Delete, Clear, a new load, or the next record of ParseNextBDTSatzDOS). One
 // object serves one thread at a time.
+//
+// The whole-file readers keep each record's lines as they read them, in one buffer per record,
+// and make a field object only when one is asked for (GetItem, iterating the fields); the record's
+// lines can be read without any (TBDTFelder::Zeile), which is how a file of millions of lines is
+// read in a fraction of the time and memory. A field object, once made, is the field: changes go
+// through it, and Zeile shows them. Inserting, deleting and moving fields first makes the objects
+// of all the record's lines; markers, colours and identifiers belong to objects only, so a line
+// without its object has none.
 namespace korvanta {
 
 class TBDTDatei;
@@ -91,8 +99,7 @@ private:
     template <class TEdit> void aendern(TEdit Edit, bool Notify);
 };
 
-// A line as the record-by-record reader read it: its id and its translated content, without
-// objects of their own.
+// A line as the readers read it: its id and its translated content, without objects of their own.
 struct TBDTZeile {
     QByteArrayView Kennung;
     QByteArrayView Wert;
@@ -158,7 +165,7 @@ public:
 
     TBDTSatz* Parent = nullptr;
 
-    int Count() const { return int(FItems.size()); }
+    int Count() const { return FLineCount > 0 ? FLineCount : int(FItems.size()); }
     // Null for an index outside the list.
     TBDTFeld* GetItem(int Index) const;
     // Copies id and content of Value into the field at Index.
@@ -180,6 +187,10 @@ public:
     int IndexOf(const TBDTFeld* Feld) const;
     void Clear();
 
+    // The field at Index as views of its id and content, whether or not its object is made; valid
+    // until the field changes or goes. Empty outside the list.
+    TBDTZeile Zeile(int Index) const;
+
     // Content of the first field with exactly this id; empty when there is none.
     AnsiString ValueFromKennung(const AnsiString& aKennung) const;
     // GetAsFormatDate of the first field with this id; empty when there is none.
@@ -190,12 +201,33 @@ public:
     bool Changed() const { return FChanged; }
     void Change();
 
-    auto begin() const { return FItems.begin(); }
-    auto end() const { return FItems.end(); }
+    // Iterating makes the objects of all fields.
+    auto begin() const {
+        makeAll();
+        return FItems.begin();
+    }
+    auto end() const {
+        makeAll();
+        return FItems.end();
+    }
 
 private:
     friend class TBDTDatei;
+    friend class TBDTSatz;
     friend class TBDTSaetzeStreamForm;
+    // Makes the list the Count lines at Packed, a record's lines as TBDTDatei packs them (in
+    // memory of the file object that lives as long as the record): Count line ends (quint32, each
+    // from the start of the text), then the text, each line its id (up to four bytes: fewer only
+    // where the line holds nothing else) and its content. The list must be empty.
+    void setLines(const char* Packed, int Count);
+    // The line at Index of the packed lines.
+    TBDTZeile packedLine(int Index) const;
+    // The object of the field at Index (made from its line when the list holds lines).
+    TBDTFeld* make(int Index) const;
+    void makeAll() const;
+    // The objects of all lines made, the lines themselves let go: the list then changes as a
+    // list of objects.
+    void takeOverLines();
     // Appends the fields of a record read from a file (id, content), without change
     // notifications, and empties Read.
     void append(std::vector<std::pair<AnsiString, AnsiString>>& Read);
@@ -206,14 +238,20 @@ private:
     TBDTFeld* newField();
     // The field goes to the spare fields, its texts and side-table entry dropped.
     void retire(TBDTFeld* Feld);
+    // A field object in the blocks, not yet in the list.
+    TBDTFeld* newObject() const;
     // Makes room for Count more fields in the last block.
-    void reserveBlock(size_t Count);
+    void reserveBlock(size_t Count) const;
 
     // The fields in file order. They live in FBlocks, blocks of doubling size that never grow
     // beyond what they reserved: a record's fields take a few allocations instead of one each,
-    // and a field never moves while it exists.
-    std::vector<TBDTFeld*> FItems;
-    std::vector<std::vector<TBDTFeld>> FBlocks;
+    // and a field never moves while it exists. While the list holds lines, FItems is empty or has
+    // one entry per line, null where no object is made yet.
+    mutable std::vector<TBDTFeld*> FItems;
+    mutable std::vector<std::vector<TBDTFeld>> FBlocks;
+    // The record's lines (see setLines) and their number; none for a list of objects.
+    const char* FLines = nullptr;
+    int FLineCount = 0;
     // Field objects of the blocks kept for reuse after refill shortened the list, the next one
     // to use last; their texts are empty.
     std::vector<TBDTFeld*> FSpare;
@@ -310,6 +348,8 @@ public:
 private:
     friend class TBDTDatei;
     friend class TBDTSaetzeStreamForm;
+    // Empties the list and lets go of the lines its records held.
+    void clearItems();
     TBDTSatz* append(AnsiString&& aKennung, AnsiString&& aWert);
     // The record-by-record reader's next record: Clear and append, but the record held is reused
     // when it is the only one (its fields are refilled by the reader).
@@ -320,7 +360,8 @@ private:
 };
 
 // The lines of a file held in memory (ANSI text without line ends): one text and where each line
-// ends, a fraction of the memory of a list of strings for a file of millions of lines.
+// ends, a fraction of the memory of a list of strings for a file of millions of lines. Up to 4 GiB
+// of text: Append raises Exception beyond.
 class TBDTLines {
 public:
     int Count() const { return int(FEnds.size()); }
@@ -330,11 +371,13 @@ public:
     void Append(QByteArrayView Line);
     void Clear();
     // Room for Bytes of text, when known ahead.
-    void Reserve(qsizetype Bytes) { FText.reserve(Bytes); }
+    void Reserve(qsizetype Bytes);
 
 private:
+    // The text is the first FUsed bytes.
     QByteArray FText;
-    std::vector<qsizetype> FEnds;
+    qsizetype FUsed = 0;
+    std::vector<quint32> FEnds;
 };
 
 // The records of a file in the streamable object format, published as TBDTDatei's BDTSaetze: an
@@ -475,6 +518,10 @@ private:
     int countRecords(const char* aSatzart) const;
     AnsiString firstFieldInRecords(const char* aSatzart, const char* aKennung) const;
     QByteArray buildText();
+    // Gives the lines read for the record to it.
+    void takeLines(TBDTSatz& Satz);
+    // The records are gone: so is the memory of their lines.
+    void releaseLines();
     bool parseLines(const std::function<bool(QByteArrayView&)>& nextLine, bool OnlyHeader, qint64 progressMax,
                     const std::function<qint64()>& progressPosition);
 

@@ -45,6 +45,9 @@ TBDTDatei* TBDTSatz::Datei() const {
 
 // ---- Fields ----
 
+// A list that still holds a record's lines makes the objects of all of them first (newField and
+// takeOverLines): edits move and drop objects.
+
 TBDTFeld* TBDTFelder::Insert(int Index) {
     newField();
     const int at = std::clamp(Index, 0, Count() - 1);
@@ -65,6 +68,7 @@ void TBDTFelder::retire(TBDTFeld* Feld) {
 void TBDTFelder::Delete(int Index) {
     if (!insideList(Index, Count()))
         return;
+    takeOverLines();
     TBDTFeld* feld = FItems[size_t(Index)];
     retire(feld);
     FItems.erase(FItems.begin() + Index);
@@ -72,11 +76,16 @@ void TBDTFelder::Delete(int Index) {
 }
 
 void TBDTFelder::Move(int CurIndex, int NewIndex) {
+    if (!insideList(CurIndex, Count()) || !insideList(NewIndex, Count()) || CurIndex == NewIndex)
+        return;
+    takeOverLines();
     if (moveInsideList(FItems, CurIndex, NewIndex))
         Change();
 }
 
 int TBDTFelder::IndexOf(const TBDTFeld* Feld) const {
+    // While the list holds lines, FItems has the made objects at their lines' places (or is
+    // empty when none is made): a field not made is no object anyone could ask about.
     const auto it = std::find(FItems.begin(), FItems.end(), Feld);
     return it == FItems.end() ? -1 : int(it - FItems.begin());
 }
@@ -129,8 +138,11 @@ void TBDTDatei::vergessen(const TBDTSatz* Satz) {
     if (FMerkmale.empty())
         return;
     FMerkmale.erase(Satz);
-    for (const TBDTFeld* feld : Satz->BDTFelder())
-        FMerkmale.erase(feld);
+    // Only made field objects can have entries: the record's lines are not made into objects for
+    // this, and those without theirs are null.
+    for (const TBDTFeld* feld : Satz->BDTFelder().FItems)
+        if (feld)
+            FMerkmale.erase(feld);
 }
 
 void TBDTDatei::vergessen(const TBDTFeld* Feld) {

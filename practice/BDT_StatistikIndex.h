@@ -67,7 +67,9 @@ template <qsizetype N> struct TBDT_SlotKey {
         Hash = KeyHash;
         if (Key.size() <= N) {
             Length = quint8(Key.size());
-            std::memcpy(Bytes, Key.data(), size_t(Key.size()));
+            // An empty key's view may have no data at all, which memcpy must not be given.
+            if (!Key.isEmpty())
+                std::memcpy(Bytes, Key.data(), size_t(Key.size()));
         } else {
             Length = N + 1;
         }
@@ -77,7 +79,8 @@ template <qsizetype N> struct TBDT_SlotKey {
         if (Hash != KeyHash)
             return false;
         if (Key.size() <= N)
-            return Length == Key.size() && std::memcmp(Bytes, Key.data(), size_t(Key.size())) == 0;
+            return Length == Key.size() &&
+                   (Key.isEmpty() || std::memcmp(Bytes, Key.data(), size_t(Key.size())) == 0);
         return Length > N && Stored() == Key;
     }
 };

@@ -14,6 +14,10 @@ EInterRun EInterRun::AfterWord(int Number, const QString& Word) {
     return EInterRun(Word + u' ' + Gw(InterRunLanguages(), Number), Number, {Word});
 }
 
+EInterRun EInterRun::Followed(int Number, TFormatArgs Args, const QString& Tail) {
+    return EInterRun(Gwa(InterRunLanguages(), Number, Args) + Tail, Number, Args);
+}
+
 EInterRun EInterRun::Literal(const QString& Message) {
     return EInterRun(Message, 0, {Message});
 }

@@ -20,6 +20,8 @@ public:
     explicit EInterRun(int Number, TFormatArgs Args = {});
     // Word, a blank and InterRun text Number: the messages that name a missing keyword.
     static EInterRun AfterWord(int Number, const QString& Word);
+    // InterRun text Number formatted with Args, and Tail behind it (a list of the valid words).
+    static EInterRun Followed(int Number, TFormatArgs Args, const QString& Tail);
     // A fixed message; its number is 0.
     static EInterRun Literal(const QString& Message);
 

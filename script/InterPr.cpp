@@ -7,11 +7,14 @@
 #include "InterPrReader.h"
 #include "InterPrStatements.h"
 #include "Keywords.h"
+#include "ObjVariable.h"
 #include "ScriptHost.h"
 #include "ScriptRuntime.h"
 #include "WordLists.h"
 #include "os/VirtualKey.h"
 #include "text/StringUtils.h"
+
+#include <QSet>
 
 namespace korvanta {
 
@@ -22,14 +25,31 @@ TInterPr::TInterPr() {
 TInterPr::~TInterPr() {
     TScriptRuntime& runtime = ScriptRuntime();
     runtime.LiveInstances.removeOne(this);
+    // The object handles of this program's variables, which object parameters of other programs'
+    // calls may share.
+    QSet<const TObjHandle*> objects;
+    const auto collect = [&](const TVariableList& List) {
+        for (int i = 0; i < List.Count(); ++i) {
+            if (List.Items(i)->Obj && !List.Items(i)->Obj.IsShared())
+                objects.insert(&List.Items(i)->Obj);
+        }
+    };
+    collect(VariablenListe);
+    for (const auto& frame : StackListe)
+        collect(frame->Locals);
     // Calls and loops of other programs may still name variables of this one (a library that
-    // unuses frees): they lose them instead of reaching freed memory.
+    // unuses frees): they lose them instead of reaching freed memory; an object parameter gets an
+    // empty object of its own.
     for (TInterPr* other : std::as_const(runtime.LiveInstances)) {
         for (const auto& frame : other->StackListe) {
             for (int i = 0; i < frame->Locals.Count(); ++i) {
                 TVariable* local = frame->Locals.Items(i);
                 if (local->ByReference && local->ByReference->Owner == this)
                     local->ByReference = nullptr;
+                if (objects.contains(local->Obj.SharedHandle())) {
+                    const QString name = local->CaseSentitiveName.toQString();
+                    local->Obj.Unshare(NewUserObject(InterPrUpperCase(name), name));
+                }
             }
         }
         for (TLoopRecord& loop : other->SchleifenListe) {

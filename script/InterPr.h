@@ -37,6 +37,7 @@ class QObject;
 // list. Main thread only.
 namespace korvanta {
 
+class TObjValue;
 class TProgram;
 struct TObjProperty;
 struct TProcedureRecord;
@@ -98,7 +99,7 @@ using TOnGetFillObject =
     std::function<bool(PInterPr InterPr, TObjVariable* Obj, const QString& Prop, QString& Methods)>;
 using TOnGetApplicationObjProperty =
     std::function<bool(PInterPr InterPr, TObjVariable* Obj, TObjProperty* pPObjProperty,
-                       const QString& PropName, QVariant& VariantResult)>;
+                       const QString& PropName, TObjValue& Result)>;
 using TOnCheckSetApplicationObj =
     std::function<bool(PInterPr InterPr, TObjVariable* Obj, const QString& Prop)>;
 

@@ -32,14 +32,6 @@ void interPrAssignCharacter(QString& Text, int Index, const QString& Value) {
     Text[Index - 1] = Value.front();
 }
 
-// The list's new length: texts keep theirs and new cells are empty; numbers 0, Booleans false.
-void interPrAssignCount(TInterPr& I, TVariable& Variable) {
-    const int count = InterPrEvalInteger(I, true);
-    if (count < 0)
-        throw EInterRun(51, {count});
-    Variable.List.resize(count);
-}
-
 bool interPrAssignsPlain(const TVariable& Variable) {
     return Variable.Typ == vtZahl || Variable.Typ == vtBool || (Variable.Typ == vtText && !Variable.HasList);
 }
@@ -60,7 +52,7 @@ Q_NEVER_INLINE bool interPrAssignTarget(TInterPr& I, TVariable& Variable, TState
         const QString name = InterPrReadUpperWord(I, u" .()[]\t");
         InterPrReadChar(I);
         if (IsKeyword(name, TKeyword::kw_count)) {
-            interPrAssignCount(I, Variable);
+            InterPrSetListCount(Variable, InterPrEvalInteger(I, true));
             return false;
         }
         // Any other member is passed over: the statement assigns the variable itself.
@@ -77,6 +69,14 @@ Q_NEVER_INLINE bool interPrAssignTarget(TInterPr& I, TVariable& Variable, TState
 }
 
 } // namespace
+
+void InterPrSetListCount(TVariable& Variable, int Count) {
+    if (Count < 0)
+        throw EInterRun(51, {Count});
+    if (Count > InterPrMaxListCount)
+        throw EInterRun(110, {Count, InterPrMaxListCount});
+    Variable.List.resize(Count);
+}
 
 void InterPrAssignVariable(TInterPr& I, TVariable& Variable, TStatementWordCache::Entry* Kept) {
     std::optional<int> first;
@@ -101,6 +101,8 @@ void InterPrAssignVariable(TInterPr& I, TVariable& Variable, TStatementWordCache
                 return;
             }
         }
+        if (!first && InterPrAppendString(I, Variable))
+            return;
         if (Variable.HasList && first)
             InterPrCheckIndex(Variable, *first);
         QString value;

@@ -41,6 +41,10 @@ bool InterPrEvalBoolBuiltin(TInterPr& I, const QString& Word);
 // of theirs. A text that is no date or time raises EConvertError naming it.
 bool InterPrEvalDateNumberBuiltin(TInterPr& I, TKeyword Keyword, double& Value);
 bool InterPrEvalDateTextBuiltin(TInterPr& I, TKeyword Keyword, QString& Text);
+// A date (short date format) or a time as the date built-ins read it; EConvertError naming a text
+// that is none.
+double InterPrStrToDate(const QString& Text);
+double InterPrStrToTime(const QString& Text);
 
 // screen.width (height, monitorcount, formcount) and windows.shell.<folder>: the member path is
 // read behind Word (or taken from Word itself, split at its first "."), whatever Word is; for

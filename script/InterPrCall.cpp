@@ -84,9 +84,6 @@ void interPrCopyValue(const TVariable& From, TVariable& To, TVariableTyp Typ) {
     case vtBool:
         To.Bool = From.Bool;
         break;
-    case vtObject:
-        To.Obj = From.Obj;
-        break;
     default:
         break;
     }
@@ -107,6 +104,9 @@ std::unique_ptr<TVariable> interPrReadArgument(TInterPr& I, TInterPr& D,
             throw EInterRun(17, {name});
         local->ByReference = target;
         interPrCopyValue(*target, *local, Parameter.Typ);
+        // An object is never copied: the parameter shares the caller's, which outlives the call.
+        if (Parameter.Typ == vtObject)
+            local->Obj.Share(target->Obj);
         local->List = target->List;
         return local;
     }

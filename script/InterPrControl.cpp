@@ -119,45 +119,38 @@ TVariable* interPrFindStatementVariable(TInterPr& I, const QString& Name) {
 
 } // namespace
 
+// Terms joined by and or or, of any number, read from left to right: a false term next to an and
+// (before or after it) makes the list false, and the terms after it are not read; a true term next
+// to an or makes it true, and the terms after it are read and not used; otherwise the last term
+// decides. Up to three terms of one joining word this is the three-term list the language always
+// had; a longer list, or one that mixes the words, goes on by the same rule.
 bool InterPrConditionList(TInterPr& I) {
-    const bool first = InterPrEvalComparison(I);
-    TInterPrPosition before = interPrPosition(I);
-    const QStringView word = interPrReadConditionWord(I);
-    if (first) {
-        if (interPrIsKeyword(word, TKeyword::kw_and)) {
-            if (!InterPrEvalComparison(I))
-                return false;
-            before = interPrPosition(I);
-            if (interPrReadKeyword(I, TKeyword::kw_and))
-                return InterPrEvalComparison(I);
-            interPrGoTo(I, before);
-            return true;
+    bool decided = false;
+    bool andBefore = false;
+    bool orBefore = false;
+    for (;;) {
+        const bool term = InterPrEvalComparison(I);
+        if (!decided && !term && andBefore)
+            return false;
+        const TInterPrPosition end = interPrPosition(I);
+        const QStringView word = interPrReadConditionWord(I);
+        const bool andFollows = interPrIsKeyword(word, TKeyword::kw_and);
+        const bool orFollows = !andFollows && interPrIsKeyword(word, TKeyword::kw_or);
+        if (!andFollows && !orFollows) {
+            interPrGoTo(I, end);
+            return decided || term;
         }
-        if (interPrIsKeyword(word, TKeyword::kw_or)) {
-            // The rest is read and not used, up to the third term.
-            for (int term = 2; term <= 3; ++term) {
-                InterPrEvalComparison(I);
-                before = interPrPosition(I);
-                if (!interPrReadKeyword(I, TKeyword::kw_or))
-                    break;
-            }
+        if (decided)
+            continue;
+        if (term && (orBefore || orFollows)) {
+            decided = true;
+            continue;
         }
-        interPrGoTo(I, before);
-        return true;
+        if (!term && andFollows)
+            return false;
+        andBefore = andFollows;
+        orBefore = orFollows;
     }
-    if (!interPrIsKeyword(word, TKeyword::kw_or))
-        return false;
-    const bool second = InterPrEvalComparison(I);
-    before = interPrPosition(I);
-    const bool orFollows = interPrReadKeyword(I, TKeyword::kw_or);
-    if (!second)
-        return orFollows && InterPrEvalComparison(I);
-    if (orFollows) {
-        InterPrEvalComparison(I);
-        before = interPrPosition(I);
-    }
-    interPrGoTo(I, before);
-    return true;
 }
 
 void InterPrIfStatement(TInterPr& I, TStatementWordCache::Entry* Kept) {
@@ -194,11 +187,12 @@ void InterPrSelectCaseStatement(TInterPr& I) {
     TProcedureRecord* procedure = nullptr;
     if (!selector && InterPrFindProcedure(I, word, procedure)) {
         // A function gives the value of this call, not what its last call left.
-        if (procedure->IsFunction)
+        if (procedure->IsFunction) {
             InterPrCallFunction(I, word, *procedure, &called, true);
-        else
-            called = procedure->ResultVariable;
-        selector = &called;
+            selector = &called;
+        } else {
+            selector = &procedure->ResultVariable;
+        }
     }
     // Built-ins as selectors arrive with their Part.
     if (!selector)

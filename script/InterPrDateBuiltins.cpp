@@ -132,6 +132,14 @@ QString dateBuiltinCharText(QChar C) {
 
 } // namespace
 
+double InterPrStrToDate(const QString& Text) {
+    return dateBuiltinValueOf(Text, TDateBuiltinText::Date);
+}
+
+double InterPrStrToTime(const QString& Text) {
+    return dateBuiltinValueOf(Text, TDateBuiltinText::Time);
+}
+
 bool InterPrEvalDateNumberBuiltin(TInterPr& I, TKeyword Keyword, double& Value) {
     switch (Keyword) {
     case TKeyword::kw_yearnumber:

@@ -548,6 +548,35 @@ void InterPrEvalString(TInterPr& I, bool ExpectEquals, bool WordAsText, QString&
     }
 }
 
+bool InterPrAppendString(TInterPr& I, TVariable& Variable) {
+    const int S = I.S;
+    const int Z = I.Z;
+    const QChar first = InterPrReadNextChar(I);
+    if (!interPrIsQuote(first)) {
+        const QStringView word = InterPrReadWordView(I, interPrTextWordDelimiters);
+        TVariable* found = nullptr;
+        if (!word.isEmpty() && InterPrReadNextChar(I) == u'+' &&
+            interPrFindVariable(I, found, InterPrUpperCase(word.toString())) && found == &Variable) {
+            InterPrReadChar(I);
+            // Held while the rest is read: a function there that gives the variable another text
+            // must not see its append, nor this append land on that text.
+            QString before = Variable.Text;
+            QString rest;
+            InterPrEvalString(I, false, false, rest);
+            if (before.isSharedWith(Variable.Text)) {
+                before = QString();
+                Variable.Text += rest;
+            } else {
+                Variable.Text = before + rest;
+            }
+            return true;
+        }
+    }
+    I.S = S;
+    I.Z = Z;
+    return false;
+}
+
 bool InterPrEvalBool(TInterPr& I, bool ExpectEquals) {
     ScriptRuntime().LastReadVariable = nullptr;
     if (ExpectEquals)
@@ -608,9 +637,11 @@ bool InterPrEvalComparison(TInterPr& I) {
     const TInterPrComparison op = interPrComparisonOperator(I);
     if (op == TInterPrComparison::None)
         return left;
+    // The right side is read whatever the operator, so that the term ends where a number's would;
+    // Booleans only compare for (in)equality, any other operator gives false.
+    const bool right = InterPrEvalBool(I, false);
     if (op != TInterPrComparison::Equal && op != TInterPrComparison::NotEqual)
         return false;
-    const bool right = InterPrEvalBool(I, false);
     return op == TInterPrComparison::Equal ? left == right : left != right;
 }
 

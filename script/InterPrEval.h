@@ -29,6 +29,11 @@ qint32 InterPrEvalInteger(TInterPr& I, bool ExpectEquals);
 // Pieces joined by "+"; "-", "*" or "/" behind a piece raise "Falscher Operator!". With WordAsText
 // an unknown word replaces the text built so far by itself, upper-cased.
 void InterPrEvalString(TInterPr& I, bool ExpectEquals, bool WordAsText, QString& Text);
+// The assignment of a text expression to Variable when the expression at the position begins with
+// the variable itself and "+" (t = t + 'x'): the rest is appended in place, with room to grow, so
+// a text built in a loop costs its length and not its square; true then. Otherwise false, and
+// nothing is read.
+bool InterPrAppendString(TInterPr& I, TVariable& Variable);
 // One Boolean word: there are no Boolean operators.
 bool InterPrEvalBool(TInterPr& I, bool ExpectEquals);
 // The first character of a text expression; character 0 for an empty text.

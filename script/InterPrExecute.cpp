@@ -14,6 +14,7 @@
 #include "runtime/ObjectRegistry.h"
 
 #include <algorithm>
+#include <new>
 
 namespace korvanta {
 
@@ -289,8 +290,14 @@ void InterPrExecute(TInterPr& I, int S, int Z) {
             continue;
         }
         try {
-            if (interPrStatement(I, runtime) == TInterPrRun::Ends)
-                return;
+            // Memory running out (a list or text grown past what the machine has) ends the
+            // statement with a script error, which ends the run unless a try block takes it.
+            try {
+                if (interPrStatement(I, runtime) == TInterPrRun::Ends)
+                    return;
+            } catch (const std::bad_alloc&) {
+                throw EInterRun(111);
+            }
         } catch (const Exception& e) {
             if (runtime.TryStack.isEmpty())
                 throw;

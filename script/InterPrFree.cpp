@@ -2,20 +2,25 @@
 
 #include "InterPr.h"
 #include "InterPrProcedures.h"
+#include "ObjVariable.h"
 #include "Variable.h"
 
 namespace korvanta {
 
 void InterPrFreeVariableList(TVariableList* List) {
-    if (List)
-        List->Clear();
+    if (!List)
+        return;
+    // Run-time objects (timers, clients, monitors) go while every variable is still there; the
+    // records go with their variables. A parameter's shared object is the caller's.
+    for (int i = 0; i < List->Count(); ++i)
+        ClearVariableValue(*List->Items(i));
+    List->Clear();
 }
 
 void InterPrFreeCallFrames(TInterPr* I) {
     if (!I)
         return;
-    // Locals hold their values themselves (object records belong to the object library), so their
-    // release cannot fail part way.
+    // Locals hold their values themselves, so their release cannot fail part way.
     for (const auto& frame : I->StackListe)
         InterPrFreeVariableList(&frame->Locals);
     I->StackListe.clear();

@@ -107,13 +107,21 @@ void InterPrTryEnter(TInterPr& I);
 // (only that block's record, never an enclosing one's).
 void InterPrTryLeave(TInterPr& I);
 void InterPrExceptStatement(TInterPr& I);
-// One to three comparison terms joined by and or or; a word behind them that is no part of the
-// list is put back, so a fourth and or or meets the executor as a statement word.
+// Comparison terms joined by and or or, any number and mixed, read to the list's end (see the
+// rule at the definition); the word behind the list is put back.
 bool InterPrConditionList(TInterPr& I);
 
 // The assignment to a text, number or Boolean variable, the position right behind its name:
 // name [.count] ['[' i ']' ['[' j ']']] = value. Kept, the statement word's cache entry, records
 // where the value of a plain assignment begins, and the next assignment there starts reading it.
 void InterPrAssignVariable(TInterPr& I, TVariable& Variable, TStatementWordCache::Entry* Kept = nullptr);
+
+// The most elements one list variable may hold: a count a script computes is outside input, and
+// 10^7 elements already take 400 MB.
+inline constexpr int InterPrMaxListCount = 10000000;
+// The list's new length (count, var a[n]): texts keep theirs and new elements are empty, numbers
+// 0, Booleans false. A negative count raises InterRun 51, one above InterPrMaxListCount InterRun
+// 110 with the count and the limit.
+void InterPrSetListCount(TVariable& Variable, int Count);
 
 } // namespace korvanta

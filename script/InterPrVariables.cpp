@@ -3,6 +3,8 @@
 #include "EInterRun.h"
 #include "InterPrEval.h"
 #include "InterPrReader.h"
+#include "InterPrStatements.h"
+#include "ObjVariable.h"
 #include "Program.h"
 #include "ScriptRuntime.h"
 #include "text/BaseUtils.h"
@@ -100,10 +102,8 @@ void InterPrDeclareVariables(TInterPr& I) {
             InterPrReadChar(I);
             const int cells = InterPrEvalInteger(I, false);
             InterPrExpectCloseBracket(I);
-            if (cells < 0)
-                throw EInterRun(51, {cells});
+            InterPrSetListCount(*variable, cells);
             variable->HasList = true;
-            variable->List.resize(cells);
         }
         if (InterPrReadNextChar(I) != u',')
             break;
@@ -132,16 +132,21 @@ void InterPrDeclareVariables(TInterPr& I) {
         I.S = S;
         I.Z = Z;
     }
-    // Every name of the statement is of the last name's type and starts with its value.
+    // Every name of the statement is of the last name's type and starts with its value; an object
+    // variable with an empty user object of its own name.
     for (TVariable* variable : declared) {
-        if (variable == &last)
-            continue;
-        variable->Typ = last.Typ;
-        variable->ExactTyp = last.ExactTyp;
-        variable->ByReference = last.ByReference;
-        variable->Text = last.Text;
-        variable->Zahl = last.Zahl;
-        variable->Bool = last.Bool;
+        if (variable != &last) {
+            variable->Typ = last.Typ;
+            variable->ExactTyp = last.ExactTyp;
+            variable->ByReference = last.ByReference;
+            variable->Text = last.Text;
+            variable->Zahl = last.Zahl;
+            variable->Bool = last.Bool;
+        }
+        if (variable->Typ == vtObject) {
+            const QString name = variable->CaseSentitiveName.toQString();
+            variable->Obj.Reset(NewUserObject(InterPrUpperCase(name), name));
+        }
     }
 }
 

@@ -1,16 +1,22 @@
 #pragma once
 
+#include "DebugInfos.h"
+#include "runtime/NotifyEvent.h"
 #include "stream/StoredField.h"
 #include "stream/StreamableClass.h"
 
+#include <QPointer>
 #include <QString>
+#include <QStringView>
 
+#include <array>
 #include <memory>
 
 // A script program object: the module and event programs of a user form, an auto-fill program, a
 // library imported with uses. Its stored form is a streamable block (Integer1, Source, Column,
 // Line, Activate, ShowError, Hide); a library file holds one such block. While a host works on it,
-// it owns the interpreter instance that runs it. The user-form model adds its own fields here.
+// it owns the interpreter instance that runs it, and the program centre keeps the editor, the page
+// and the debug entries that show it; none of these is stored.
 namespace korvanta {
 
 struct TInterPr;
@@ -74,6 +80,10 @@ enum TComponentEventType : int {
     cetOnTimer,
 };
 
+inline constexpr int ComponentEventTypeCount = cetOnTimer + 1;
+// What the program centre shows for each event type; empty for cetNone.
+extern const std::array<QStringView, ComponentEventTypeCount> ComponentEventTypeTexts;
+
 class TProgram : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(QString Source READ Source WRITE SetSource)
@@ -92,6 +102,16 @@ public:
     explicit TProgram(QObject* Owner = nullptr);
     ~TProgram() override;
 
+    // A program of Owner serving EventType, whose change notification goes to ChangeHandler: holders
+    // pass their own change handler, so that an edited source marks the holder and the form.
+    static TProgram* ServiceCreate(QObject* Owner, TComponentEventType EventType, TNotifyEvent ChangeHandler);
+    // Whether the user-form window may run Program: one is given, Activate is set and Source is
+    // not empty.
+    static bool IsRunable(const TProgram* Program);
+    // Empties Source, the reported position and the debug entries, and forgets the editor, the page
+    // and the instance, without change notification.
+    void Clear();
+
     int Column() const { return FColumn; }
     void SetColumn(int Value) { FColumn = Value; }
     int Line() const { return FLine; }
@@ -105,6 +125,11 @@ public:
     // A library loaded by uses, and the file it came from (unuses saves it there when changed).
     bool IsUsed = false;
     QString FileName;
+    // The code editor and the program-centre page that show the program while it is open there.
+    QPointer<QObject> Editor;
+    QPointer<QObject> TabSheet;
+    // Filled by the program centre's parser.
+    TDebugInfos DebugInfos;
 
 private:
     int FColumn = 0;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -46,6 +47,8 @@ struct TScriptRuntime {
     QString ScriptLibraryFolder;
     // Every instance that exists, so that one that goes can be forgotten by the others' calls.
     QList<TInterPr*> LiveInstances;
+    // The number the newest object record took (ObjVariable.h); numbers are never reused.
+    std::uint64_t LastObjectNumber = 0;
 
     // Taken by InterPrEvalStringText, InterPrEvalNumberText and InterPrEvalIntegerText; the
     // user-form window assigns them.

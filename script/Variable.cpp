@@ -1,8 +1,41 @@
 #include "Variable.h"
 
+#include "ObjVariable.h"
 #include "ScriptRuntime.h"
 
 namespace korvanta {
+
+TObjHandle::TObjHandle() = default;
+TObjHandle::~TObjHandle() = default;
+
+TObjHandle::TObjHandle(TObjHandle&& Other) noexcept
+    : m_own(std::move(Other.m_own)), m_shared(std::exchange(Other.m_shared, nullptr)) {}
+
+TObjHandle& TObjHandle::operator=(TObjHandle&& Other) noexcept {
+    m_own = std::move(Other.m_own);
+    m_shared = std::exchange(Other.m_shared, nullptr);
+    return *this;
+}
+
+void TObjHandle::Reset(std::unique_ptr<TObjVariable> Object) {
+    if (m_shared)
+        m_shared->Reset(std::move(Object));
+    else
+        m_own = std::move(Object);
+}
+
+void TObjHandle::Share(TObjHandle& Other) {
+    if (&Other == this)
+        return;
+    m_own.reset();
+    // A parameter passed on shares the variable that owns the record.
+    m_shared = Other.m_shared ? Other.m_shared : &Other;
+}
+
+void TObjHandle::Unshare(std::unique_ptr<TObjVariable> Object) {
+    m_shared = nullptr;
+    m_own = std::move(Object);
+}
 
 TVariable* TVariableList::Find(const QString& UpperName) const {
     return m_byName.value(UpperName, nullptr);

@@ -56,6 +56,44 @@ struct TAchtBytes {
 // Names are cut to this many characters.
 inline constexpr int MaxVariableNameLength = 64;
 
+// The object record of an object variable (ObjVariable.h). The variable that declared the object
+// owns its record and frees it when it goes; the local of an object parameter shares the caller's
+// variable instead: it reaches whatever record that variable holds (also one put in its place
+// during the call) and frees nothing. A shared handle must not outlive the handle it shares, which
+// a call's frame never does.
+class TObjHandle {
+public:
+    // Out of line, where the record is a complete type.
+    TObjHandle();
+    ~TObjHandle();
+    TObjHandle(const TObjHandle&) = delete;
+    TObjHandle& operator=(const TObjHandle&) = delete;
+    // Moving takes the record along; nothing may share a handle that moves.
+    TObjHandle(TObjHandle&& Other) noexcept;
+    TObjHandle& operator=(TObjHandle&& Other) noexcept;
+
+    TObjVariable* get() const { return m_shared ? m_shared->get() : m_own.get(); }
+    TObjVariable* operator->() const { return get(); }
+    TObjVariable& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+    // Puts Object in place of the record held, which is freed; a shared handle does so in the
+    // handle it shares.
+    void Reset(std::unique_ptr<TObjVariable> Object = {});
+    // Shares Other from now on; the record held so far is freed.
+    void Share(TObjHandle& Other);
+    bool IsShared() const { return m_shared != nullptr; }
+    // The handle shared (the one that owns the record), or null.
+    const TObjHandle* SharedHandle() const { return m_shared; }
+    // Stops sharing and holds Object of its own: for a parameter whose caller's variable goes
+    // while the call still runs.
+    void Unshare(std::unique_ptr<TObjVariable> Object);
+
+private:
+    std::unique_ptr<TObjVariable> m_own;
+    TObjHandle* m_shared = nullptr;
+};
+
 struct TVariable {
     AnsiString CaseSentitiveName;
     TInterPr* Owner = nullptr;
@@ -68,8 +106,8 @@ struct TVariable {
     QString Text;
     double Zahl = 0;
     bool Bool = false;
-    // The script object record; its life belongs to the object library.
-    TObjVariable* Obj = nullptr;
+    // The object record of an object variable; empty for every other kind.
+    TObjHandle Obj;
     QList<TAchtBytes> List;
     bool HasList = false;
 };

@@ -2,16 +2,7 @@
 
 namespace korvanta {
 
-TDBPatient::TDBPatient(TSortableCollection* Collection)
-    : TVisibleCollectionItem(Collection),
-      FTransferInsuranceList(TransferOwned(this, new TTransferInsuranceList(this))),
-      FTransferParticipants(TransferOwned(this, new TTransferParticipants(this))),
-      FTransferNetworks(TransferOwned(this, new TTransferNetworks(this))),
-      FTransferKarteItems(TransferOwned(this, new TTransferKarteItems(this))),
-      FTransferLaborwerte(TransferOwned(this, new TTransferLaborwerte(this))),
-      FTransferMedikamente(TransferOwned(this, new TTransferMedikamente(this))),
-      FTransferDiagnosen(TransferOwned(this, new TTransferDiagnosen(this))),
-      FTransferZiffern(TransferOwned(this, new TTransferZiffern(this))) {}
+TDBPatient::TDBPatient(TSortableCollection* Collection) : TVisibleCollectionItem(Collection) {}
 
 QString TDBPatient::DisplayString() const {
     return Nachname().toQString() + QStringLiteral(", ") + Vorname().toQString();

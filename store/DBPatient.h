@@ -64,14 +64,16 @@ public:
     KORVANTA_STORED_FIELD(double, Modified, {})
 
 public:
-    TTransferInsuranceList* TransferInsuranceList() const { return FTransferInsuranceList; }
-    TTransferParticipants* TransferParticipants() const { return FTransferParticipants; }
-    TTransferNetworks* TransferNetworks() const { return FTransferNetworks; }
-    TTransferKarteItems* TransferKarteItems() const { return FTransferKarteItems; }
-    TTransferLaborwerte* TransferLaborwerte() const { return FTransferLaborwerte; }
-    TTransferMedikamente* TransferMedikamente() const { return FTransferMedikamente; }
-    TTransferDiagnosen* TransferDiagnosen() const { return FTransferDiagnosen; }
-    TTransferZiffern* TransferZiffern() const { return FTransferZiffern; }
+    // Each list is made when it is first asked for (also by the stream, XML and copying forms,
+    // which ask for every one): a read of thousands of patients makes only the lists it fills.
+    TTransferInsuranceList* TransferInsuranceList() const { return made(FTransferInsuranceList); }
+    TTransferParticipants* TransferParticipants() const { return made(FTransferParticipants); }
+    TTransferNetworks* TransferNetworks() const { return made(FTransferNetworks); }
+    TTransferKarteItems* TransferKarteItems() const { return made(FTransferKarteItems); }
+    TTransferLaborwerte* TransferLaborwerte() const { return made(FTransferLaborwerte); }
+    TTransferMedikamente* TransferMedikamente() const { return made(FTransferMedikamente); }
+    TTransferDiagnosen* TransferDiagnosen() const { return made(FTransferDiagnosen); }
+    TTransferZiffern* TransferZiffern() const { return made(FTransferZiffern); }
 
     // Nachname, ", " and Vorname, also when both are empty.
     QString DisplayString() const;
@@ -80,14 +82,23 @@ public:
     bool Checked = false;
 
 private:
-    TTransferInsuranceList* FTransferInsuranceList;
-    TTransferParticipants* FTransferParticipants;
-    TTransferNetworks* FTransferNetworks;
-    TTransferKarteItems* FTransferKarteItems;
-    TTransferLaborwerte* FTransferLaborwerte;
-    TTransferMedikamente* FTransferMedikamente;
-    TTransferDiagnosen* FTransferDiagnosen;
-    TTransferZiffern* FTransferZiffern;
+    // The list, made as the patient's own child on first use.
+    template <class T> T* made(T*& List) const {
+        if (!List) {
+            auto* self = const_cast<TDBPatient*>(this);
+            List = TransferOwned(self, new T(self));
+        }
+        return List;
+    }
+
+    mutable TTransferInsuranceList* FTransferInsuranceList = nullptr;
+    mutable TTransferParticipants* FTransferParticipants = nullptr;
+    mutable TTransferNetworks* FTransferNetworks = nullptr;
+    mutable TTransferKarteItems* FTransferKarteItems = nullptr;
+    mutable TTransferLaborwerte* FTransferLaborwerte = nullptr;
+    mutable TTransferMedikamente* FTransferMedikamente = nullptr;
+    mutable TTransferDiagnosen* FTransferDiagnosen = nullptr;
+    mutable TTransferZiffern* FTransferZiffern = nullptr;
 };
 
 class TDBPatienten : public TVisibleCollection {

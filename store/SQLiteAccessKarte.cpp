@@ -69,21 +69,21 @@ TSQLParams karteValues(const TTransferKarteItem* item, bool dayNumbers) {
 // the patient leave them out).
 void readKarteItem(const TSQLiteQuery& q, TTransferKarteItem* item, bool withRemote) {
     item->SetDBInc(q.FieldByName(QStringLiteral("Inc")).AsInteger());
-    item->SetBSNR(AnsiString(q.FieldByName(QStringLiteral("BSNR")).AsString()));
+    item->SetBSNR(q.FieldByName(QStringLiteral("BSNR")).AsAnsiString());
     if (withRemote) {
-        item->SetLANR(AnsiString(q.FieldByName(QStringLiteral("LANR")).AsString()));
-        item->SetRemoteBSNR(AnsiString(q.FieldByName(QStringLiteral("RemoteBSNR")).AsString()));
+        item->SetLANR(q.FieldByName(QStringLiteral("LANR")).AsAnsiString());
+        item->SetRemoteBSNR(q.FieldByName(QStringLiteral("RemoteBSNR")).AsAnsiString());
     }
     item->SetPatientenInc(q.FieldByName(QStringLiteral("PatientenInc")).AsInteger());
     item->SetDatum(q.FieldByName(QStringLiteral("Datum")).AsFloat());
-    item->SetKuerzel(AnsiString(q.FieldByName(QStringLiteral("Kuerzel")).AsString()));
-    item->SetText(AnsiString(q.FieldByName(QStringLiteral("Text")).AsString()));
+    item->SetKuerzel(q.FieldByName(QStringLiteral("Kuerzel")).AsAnsiString());
+    item->SetText(q.FieldByName(QStringLiteral("Text")).AsAnsiString());
     item->SetNeueintrag(q.FieldByName(QStringLiteral("Neueintrag")).AsInteger() != 0);
-    item->SetLink(AnsiString(q.FieldByName(QStringLiteral("Link")).AsString()));
+    item->SetLink(q.FieldByName(QStringLiteral("Link")).AsAnsiString());
     item->SetImportToAIS(q.FieldByName(QStringLiteral("ImportToAIS")).AsInteger() != 0);
     item->SetImportLinkDatum(q.FieldByName(QStringLiteral("LinkImportDatum")).AsFloat());
-    item->SetKorvantaDocumentID(AnsiString(q.FieldByName(QStringLiteral("KorvantaDocumentID")).AsString()));
-    item->SetKorvantaFormID(AnsiString(q.FieldByName(QStringLiteral("KorvantaFormID")).AsString()));
+    item->SetKorvantaDocumentID(q.FieldByName(QStringLiteral("KorvantaDocumentID")).AsAnsiString());
+    item->SetKorvantaFormID(q.FieldByName(QStringLiteral("KorvantaFormID")).AsAnsiString());
     item->SetIsExport(q.FieldByName(QStringLiteral("IsExport")).AsInteger() != 0);
     item->SetUserColor(q.FieldByName(QStringLiteral("UserColor")).AsInteger());
     item->SetModified(q.FieldByName(QStringLiteral("Modified")).AsFloat());

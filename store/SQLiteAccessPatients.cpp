@@ -55,21 +55,21 @@ TSQLParams patientValues(const TTransferPatient* p) {
 template <class Patient> void readPatient(const TSQLiteQuery& q, Patient* p) {
     const auto field = [&q](const char* name) { return q.FieldByName(QLatin1String(name)); };
     p->SetDBInc(field("Inc").AsInteger());
-    p->SetKorvantaID(AnsiString(field("KorvantaID").AsString()));
-    p->SetAISID(AnsiString(field("AISID").AsString()));
-    p->SetRemoteAISID(AnsiString(field("RemoteAISID").AsString()));
-    p->SetAnrede(AnsiString(field("Anrede").AsString()));
-    p->SetTitel(AnsiString(field("Titel").AsString()));
-    p->SetVorname(AnsiString(field("Vorname").AsString()));
-    p->SetNachname(AnsiString(field("Nachname").AsString()));
-    p->SetZusatz(AnsiString(field("Zusatz").AsString()));
+    p->SetKorvantaID(field("KorvantaID").AsAnsiString());
+    p->SetAISID(field("AISID").AsAnsiString());
+    p->SetRemoteAISID(field("RemoteAISID").AsAnsiString());
+    p->SetAnrede(field("Anrede").AsAnsiString());
+    p->SetTitel(field("Titel").AsAnsiString());
+    p->SetVorname(field("Vorname").AsAnsiString());
+    p->SetNachname(field("Nachname").AsAnsiString());
+    p->SetZusatz(field("Zusatz").AsAnsiString());
     p->SetGeburtsdatum(field("Geburtsdatum").AsFloat());
-    p->SetGeschlecht(AnsiString(field("Geschlecht").AsString()));
-    p->SetStrasse(AnsiString(field("Strasse").AsString()));
-    p->SetPlz(AnsiString(field("Plz").AsString()));
-    p->SetOrt(AnsiString(field("Ort").AsString()));
-    p->SetLand(AnsiString(field("Land").AsString()));
-    p->SetTelefon(AnsiString(field("Telefon").AsString()));
+    p->SetGeschlecht(field("Geschlecht").AsAnsiString());
+    p->SetStrasse(field("Strasse").AsAnsiString());
+    p->SetPlz(field("Plz").AsAnsiString());
+    p->SetOrt(field("Ort").AsAnsiString());
+    p->SetLand(field("Land").AsAnsiString());
+    p->SetTelefon(field("Telefon").AsAnsiString());
     p->SetUserColor(field("UserColor").AsInteger());
     p->SetModified(field("Modified").AsFloat());
 }

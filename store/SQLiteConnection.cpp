@@ -188,8 +188,12 @@ double TSQLiteStatement::ColumnDouble(int i) const {
 }
 
 QString TSQLiteStatement::ColumnText(int i) const {
+    return QString::fromUtf8(ColumnUtf8(i));
+}
+
+QByteArrayView TSQLiteStatement::ColumnUtf8(int i) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-    return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i));
+    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, i));
 }
 
 QByteArray TSQLiteStatement::ColumnBlob(int i) const {

@@ -61,6 +61,8 @@ public:
     qint64 ColumnInt64(int i) const;
     double ColumnDouble(int i) const;
     QString ColumnText(int i) const;
+    // The column's text as SQLite keeps it (UTF-8); valid until the statement steps or resets.
+    QByteArrayView ColumnUtf8(int i) const;
     QByteArray ColumnBlob(int i) const;
     // Null, qint64, double, QString or QByteArray after the cell's storage class.
     QVariant ColumnValue(int i) const;

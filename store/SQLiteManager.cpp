@@ -154,7 +154,11 @@ double numberOf(const TSQLiteField& field, const TPropInfo& info, bool* isIntege
 // Stores the field into the property; raises EDatabaseError or EPropertyError.
 void storeField(QObject* obj, const MappedProperty& p, const TSQLiteField& field) {
     if (p.mapping == Mapping::Text) {
-        SetUnicodeStrProp(obj, *p.info, field.AsString());
+        // Texts of the code page go in without a UTF-16 text between.
+        if (p.info->Type == QMetaType::fromType<AnsiString>())
+            SetAnsiStrProp(obj, *p.info, field.AsAnsiString());
+        else
+            SetUnicodeStrProp(obj, *p.info, field.AsString());
         return;
     }
     bool isInteger = false;
@@ -597,8 +601,16 @@ bool TSQLiteManager::readCollection(const QString& aSql, const TSQLParams& Param
     bool progress = false;
     bool result = false;
     try {
-        const int count = query->RecordCount();
-        if (count < 0)
+        // The rows are counted before the collection changes, so that a failing statement leaves it
+        // as it was; counted from the first row, where Open left the cursor, then read again.
+        if (!query->Statement().IsReadOnly())
+            throw EDatabaseError(QStringLiteral("the statement changes data and is not run again"));
+        int count = 0;
+        while (!query->Eof()) {
+            ++count;
+            query->Next();
+        }
+        if (!query->LastError().isEmpty() || !query->First())
             throw EDatabaseError(query->LastError());
         clear();
         progress = count > 1000;

@@ -1,5 +1,7 @@
 #include "SQLiteQuery.h"
 
+#include "text/AnsiCodePage.h"
+
 #include <sqlite3.h>
 
 namespace korvanta {
@@ -26,6 +28,10 @@ double TSQLiteField::AsFloat() const {
 
 QString TSQLiteField::AsString() const {
     return m_query->Statement().ColumnText(m_index);
+}
+
+AnsiString TSQLiteField::AsAnsiString() const {
+    return AnsiString::fromBytes(Utf8ToWindows1252(m_query->Statement().ColumnUtf8(m_index)));
 }
 
 QVariant TSQLiteField::Value() const {

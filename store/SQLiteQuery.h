@@ -2,6 +2,7 @@
 
 #include "SQLiteConnection.h"
 #include "runtime/Exception.h"
+#include "text/AnsiString.h"
 
 #include <QHash>
 #include <QString>
@@ -32,6 +33,8 @@ public:
     qint64 AsLargeInt() const;
     double AsFloat() const;
     QString AsString() const;
+    // The text in the ANSI code page, without the UTF-16 text between.
+    AnsiString AsAnsiString() const;
     QVariant Value() const;
 
 private:

@@ -7,6 +7,7 @@
 #include "SQLiteManager.h"
 #include "SQLiteQuery.h"
 #include "SQLiteQueryModel.h"
+#include "drawing/FontConvert.h"
 #include "os/SafeFileWrite.h"
 #include "os/ShellManager.h"
 #include "runtime/Exception.h"
@@ -170,7 +171,7 @@ TfrmSQLiteViewer::TfrmSQLiteViewer(ComponentCore* AOwner, TSQLiteManager& aSQLit
     auto* topLayout = new QVBoxLayout(FPanelTop);
     topLayout->setContentsMargins(0, 0, 0, 0);
     FSynEdit1->setObjectName(QStringLiteral("SynEdit1"));
-    FSynEdit1->setFont(QFont(QStringLiteral("Courier New"), 12));
+    FSynEdit1->setFont(FaceFont(QStringLiteral("Courier New"), 12));
     topLayout->addWidget(FSynEdit1, 1);
     FEdit1->setObjectName(QStringLiteral("Edit1"));
     FEdit1->setReadOnly(true);

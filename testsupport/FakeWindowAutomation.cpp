@@ -4,6 +4,7 @@ namespace korvanta::test {
 
 bool TFakeWindowAutomation::ActivateWindow(TWindowHandle Wnd) {
     ++ActivationRequests;
+    Events << QStringLiteral("activate %1").arg(Wnd);
     if (RefusedActivations > 0) {
         --RefusedActivations;
         return false;
@@ -57,6 +58,39 @@ void TFakeWindowAutomation::SendMouseButton(bool Left, bool Down) {
     Events << QStringLiteral("%1 %2")
                   .arg(Down ? QStringLiteral("down") : QStringLiteral("up"))
                   .arg(Left ? QStringLiteral("left") : QStringLiteral("right"));
+}
+
+bool TFakeWindowAutomation::WindowRect(TWindowHandle Wnd, QRect& Rect) {
+    const auto it = Rects.find(Wnd);
+    if (it == Rects.end())
+        return false;
+    Rect = it->second;
+    return true;
+}
+
+TWindowHandle TFakeWindowAutomation::WindowAt(int X, int Y) {
+    TWindowHandle found = 0;
+    qint64 foundArea = 0;
+    for (const auto& [window, rect] : Rects) {
+        const qint64 area = qint64(rect.width()) * rect.height();
+        if (rect.contains(X, Y) && (!found || area < foundArea)) {
+            found = window;
+            foundArea = area;
+        }
+    }
+    return found;
+}
+
+bool TFakeWindowAutomation::PostText(TWindowHandle Wnd, const QString& Text) {
+    QString shown = Text;
+    shown.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    Events << QStringLiteral("post %1 %2").arg(Wnd).arg(shown);
+    return Wnd != 0;
+}
+
+int TFakeWindowAutomation::ListItemCount(TWindowHandle Wnd) {
+    const auto it = ListItemCounts.find(Wnd);
+    return it == ListItemCounts.end() ? -1 : it->second;
 }
 
 } // namespace korvanta::test

@@ -9,8 +9,9 @@
 
 namespace korvanta::test {
 
-// A desktop in memory: windows with show states and a foreground window; every key and mouse
-// event is recorded as a line ("down VK 0x11", "up key 65", "move 10,20", "down left").
+// A desktop in memory: windows with show states, rectangles and a foreground window; every
+// activation request, key and mouse event and posted text is recorded as a line ("activate 7",
+// "down VK 0x11", "up key 65", "move 10,20", "down left", "post 7 123\r").
 // Install it with SetWindowAutomation; the test keeps a pointer to read it.
 class TFakeWindowAutomation final : public TWindowAutomation {
 public:
@@ -23,6 +24,11 @@ public:
     // Characters the keyboard layout types: character -> key and modifiers.
     std::map<QChar, std::pair<quint32, TShiftState>> Layout;
     std::set<int> KeysDown;
+    // Screen rectangles of windows and of the controls inside them; the window under a point is
+    // the smallest rectangle that holds it.
+    std::map<TWindowHandle, QRect> Rects;
+    // Item counts of list controls; -1 for any other.
+    std::map<TWindowHandle, int> ListItemCounts;
     QStringList Events;
 
     bool Supported() const override { return true; }
@@ -37,6 +43,10 @@ public:
     void SendNativeKey(quint32 NativeKey, bool Down) override;
     void MoveMouseTo(int X, int Y) override;
     void SendMouseButton(bool Left, bool Down) override;
+    bool WindowRect(TWindowHandle Wnd, QRect& Rect) override;
+    TWindowHandle WindowAt(int X, int Y) override;
+    bool PostText(TWindowHandle Wnd, const QString& Text) override;
+    int ListItemCount(TWindowHandle Wnd) override;
 };
 
 } // namespace korvanta::test

@@ -6,9 +6,16 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <link.h>
 
 #include <cmath>
 #include <csignal>
+#include <string>
+#include <vector>
 
 namespace korvanta::test {
 
@@ -50,6 +57,27 @@ void WriteFileBytes(const QString& fileName, const QByteArray& bytes) {
         file.write(bytes);
 }
 
+namespace {
+
+int collectLoadedLibrary(dl_phdr_info* info, size_t, void* data) {
+    static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name ? info->dlpi_name : "");
+    return 0;
+}
+
+} // namespace
+
+void ExpectNoQtGuiLoaded() {
+    std::vector<std::string> libraries;
+    dl_iterate_phdr(collectLoadedLibrary, &libraries);
+    bool sawCore = false;
+    for (const std::string& library : libraries) {
+        EXPECT_EQ(library.find("libQt6Gui"), std::string::npos) << library;
+        EXPECT_EQ(library.find("libQt6Widgets"), std::string::npos) << library;
+        sawCore = sawCore || library.find("libQt6Core") != std::string::npos;
+    }
+    EXPECT_TRUE(sawCore);
+}
+
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     while (!pred() && !deadline.hasExpired())
@@ -84,6 +112,27 @@ ScopedFileSizeLimit::ScopedFileSizeLimit(rlim_t limit) {
 ScopedFileSizeLimit::~ScopedFileSizeLimit() {
     setrlimit(RLIMIT_FSIZE, &m_saved);
     std::signal(SIGXFSZ, m_handler);
+}
+
+ScopedRunningCopy::ScopedRunningCopy(const QString& Program, const QString& CopyFileName,
+                                     const QStringList& Arguments) {
+    if (!QFile::exists(CopyFileName) && !QFile::copy(Program, CopyFileName))
+        return;
+    m_process = std::make_unique<QProcess>();
+    m_process->start(CopyFileName, Arguments);
+    if (!m_process->waitForStarted())
+        m_process.reset();
+}
+
+ScopedRunningCopy::~ScopedRunningCopy() {
+    if (m_process) {
+        m_process->kill();
+        m_process->waitForFinished();
+    }
+}
+
+qint64 ScopedRunningCopy::ProcessID() const {
+    return m_process ? m_process->processId() : 0;
 }
 
 } // namespace korvanta::test

@@ -2,10 +2,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include <sys/resource.h>
+
+class QProcess;
 
 namespace korvanta::test {
 
@@ -50,6 +54,10 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
 // Path of a fixture file in the folder's tests/data.
 QString TestDataPath(const char* dataDir, const QString& name);
 
+// Fails the running test when a Qt Gui or Widgets library is loaded into the process, or Qt Core is
+// not: the libraries the service links must do without a display.
+void ExpectNoQtGuiLoaded();
+
 // Sets an environment variable for the lifetime of the object and restores the old state.
 class ScopedEnvironmentVariable {
 public:
@@ -76,6 +84,22 @@ public:
 private:
     rlimit m_saved{};
     void (*m_handler)(int) = nullptr;
+};
+
+// A copy of a program under another file name, running with the given arguments while the object
+// lives, so that /proc names the copy as the process's program ("pmw.exe", "wine64-preloader").
+class ScopedRunningCopy {
+public:
+    ScopedRunningCopy(const QString& Program, const QString& CopyFileName, const QStringList& Arguments);
+    ~ScopedRunningCopy();
+    ScopedRunningCopy(const ScopedRunningCopy&) = delete;
+    ScopedRunningCopy& operator=(const ScopedRunningCopy&) = delete;
+
+    // 0 when the copy could not be made or started.
+    qint64 ProcessID() const;
+
+private:
+    std::unique_ptr<QProcess> m_process;
 };
 
 } // namespace korvanta::test

@@ -29,4 +29,14 @@ TEST(ExcelColumnLetters, NumbersBelowOneRaise) {
     }
 }
 
+TEST(ExcelNumberFormat, GermanNumberFormatsBecomeTheFilesNotation) {
+    const struct {
+        const char* German;
+        const char* File;
+    } cases[] = {
+        {"0,00", "0.00"}, {"0", "0"}, {"#.##0,00 \"€\"", "#,##0.00 \"€\""}, {"\"a,b\" 0,0", "\"a,b\" 0.0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ExcelNumberFormatOf(QString::fromUtf8(c.German)), QString::fromUtf8(c.File)) << c.German;
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "TestHelpers.h"
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
+#include "drawing/Canvas.h"
 #include "forms/DragManager.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
@@ -266,6 +267,26 @@ TEST_F(FarbauswahlTest, DeleteAsksAndRemovesTheSelectedColours) {
     EXPECT_EQ(form->ActiveGroup()->ColorItems()->Count(), 0);
     EXPECT_EQ(tv->RootNodeCount(), 0u);
     EXPECT_FALSE(form->actDelete->Enabled());
+}
+
+// A row's text contrasts with what is painted behind it: the row's own colour, or the selection
+// over it (the light grey of a list without the focus took white text before).
+TEST_F(FarbauswahlTest, ARowsTextContrastsWithItsColourOrTheSelectionOverIt) {
+    auto form = open(0);
+    TVirtualStringTree* tv = form->ActiveTv();
+    const PVirtualNode node = tv->GetFirst();
+    TfrmFarbauswahl::ItemOf(tv, node)->SetColor(FarbauswahlRgb(128, 0, 0));
+    TCanvas canvas;
+    const auto textColor = [&] {
+        tv->OnPaintText(tv, canvas, node, 0, vt::TVSTTextType::ttNormal);
+        return canvas.Font()->Color();
+    };
+    tv->ClearSelection();
+    EXPECT_EQ(textColor(), clWhite) << "on the dark red row";
+    tv->SetSelected(node, true);
+    ASSERT_FALSE(tv->hasFocus());
+    EXPECT_EQ(tv->SelectionColorOf(node, 0), tv->Colors().UnfocusedSelectionColor);
+    EXPECT_EQ(textColor(), clBlack) << "on the light grey selection";
 }
 
 TEST_F(FarbauswahlTest, MovingToAnotherGroupKeepsTheColoursProperties) {

@@ -5,6 +5,8 @@
 #include "FileRegistry.h"
 #include "TestHelpers.h"
 #include "XlsxReadBack.h"
+#include "drawing/Canvas.h"
+#include "drawing/CustomImageList.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "text/FormatSettings.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -433,6 +436,40 @@ TEST_F(TVExportExcelTest, EachCellAsksForItsOwnExportColour) {
     EXPECT_EQ(cell(book, "A2")[QStringLiteral("fill")].toString(), "FFFF0000");
     for (const char* other : {"B2", "A3", "A5", "B5"})
         EXPECT_EQ(cell(book, other)[QStringLiteral("fill")].toString(), "") << other;
+}
+
+// One red square of 16 x 16 pixels.
+class TVExportSquare : public TCustomImageList {
+public:
+    int Count() const override { return 1; }
+    int Width() const override { return 16; }
+    int Height() const override { return 16; }
+    void Draw(TCanvas& Canvas, int X, int Y, int Index, bool) const override {
+        if (Canvas.Painter() && Index == 0)
+            Canvas.Painter()->fillRect(X, Y, 16, 16, Qt::red);
+    }
+};
+
+TEST_F(TVExportExcelTest, SymbolsSitOverTheirCellsControlCharactersGoAndTheFileIsTheOwners) {
+    TVExportSquare square;
+    tree.SetImages(&square);
+    tree.OnGetImageIndex = [this](TBaseVirtualTree*, PVirtualNode Node, vt::TVTImageKind Kind,
+                                  TColumnIndex Column, bool&, int& ImageIndex) {
+        if (Kind == vt::TVTImageKind::ikNormal && Column == 0 && tree.GetNodeLevel(Node) == 0)
+            ImageIndex = 0;
+    };
+    tree.GetNodeData<TVExportRow>(tree.GetLast())->Cells[3] =
+        QStringLiteral("a") + QChar(1) + QStringLiteral("b\tc");
+    const QJsonObject book = exported([](TfrmTVExport& Form) { Form.chkWithSymbols->SetChecked(true); });
+    EXPECT_EQ(book[QStringLiteral("pictures")].toVariant().toStringList(),
+              QStringList({QStringLiteral("A2+28575+28575 16x16"), QStringLiteral("A5+28575+28575 16x16")}))
+        << "3 pixels right of and below the cell's corner, at the list's size";
+    EXPECT_EQ(column(book, 'A', 3), QStringList({QStringLiteral("Name"), QStringLiteral("      Anna"),
+                                                 QStringLiteral("     Kind")}));
+    EXPECT_EQ(cell(book, "D5")[QStringLiteral("value")].toString(), "ab\tc");
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFile::permissions(opened.last()) & others);
 }
 
 TEST_F(TVExportTest, OptionsPageAndBottomBarComeBackWhenTheDialogOpensAgain) {

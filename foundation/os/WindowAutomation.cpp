@@ -4,6 +4,7 @@
 #include "runtime/ProtocolManager.h"
 
 #include <atomic>
+#include <cerrno>
 
 namespace korvanta {
 
@@ -27,6 +28,10 @@ public:
     void SendNativeKey(quint32, bool) override { reportOnce(); }
     void MoveMouseTo(int, int) override { reportOnce(); }
     void SendMouseButton(bool, bool) override { reportOnce(); }
+    bool WindowRect(TWindowHandle, QRect&) override { return reportOnce(), false; }
+    TWindowHandle WindowAt(int, int) override { return reportOnce(), 0; }
+    bool PostText(TWindowHandle, const QString&) override { return reportOnce(), false; }
+    int ListItemCount(TWindowHandle) override { return reportOnce(), -1; }
 
 private:
     void reportOnce() {
@@ -42,6 +47,11 @@ private:
 std::unique_ptr<TWindowAutomation>& backEnd() {
     static std::unique_ptr<TWindowAutomation> instance = std::make_unique<TUnsupportedWindowAutomation>();
     return instance;
+}
+
+// errno for a window that does not answer, as the original's routines left the last error.
+void setWindowErrno() {
+    errno = WindowAutomation().Supported() ? ENXIO : ENOTSUP;
 }
 
 void sendModifiers(TShiftState Shift, bool Down, std::initializer_list<std::pair<int, int>> order) {
@@ -120,6 +130,28 @@ void ClickMouseAt(int X, int Y, bool Left) {
     WindowAutomation().MoveMouseTo(X, Y);
     WindowAutomation().SendMouseButton(Left, true);
     WindowAutomation().SendMouseButton(Left, false);
+}
+
+bool GetWindowRect(TWindowHandle Wnd, QRect& Rect) {
+    if (WindowAutomation().WindowRect(Wnd, Rect))
+        return true;
+    setWindowErrno();
+    return false;
+}
+
+TWindowHandle WindowFromPoint(int X, int Y) {
+    const TWindowHandle window = WindowAutomation().WindowAt(X, Y);
+    if (!window)
+        setWindowErrno();
+    return window;
+}
+
+bool PostWindowText(TWindowHandle Wnd, const QString& Text) {
+    return WindowAutomation().PostText(Wnd, Text);
+}
+
+int GetListItemCount(TWindowHandle Wnd) {
+    return WindowAutomation().ListItemCount(Wnd);
 }
 
 } // namespace korvanta

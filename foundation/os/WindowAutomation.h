@@ -2,6 +2,7 @@
 
 #include "os/VirtualKey.h"
 
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 
@@ -9,8 +10,9 @@
 #include <vector>
 
 // Driving the windows of other programs: listing the desktop's top-level windows, bringing one to
-// the front, its show state, and simulated key presses and mouse clicks (the practice-system link
-// drives the practice system's window this way).
+// the front, its show state and place on the screen, the window under a point, simulated key
+// presses and mouse clicks, and text handed to one window (the practice-system link drives the
+// practice system's window this way).
 //
 // The routines go through one program-wide back end. Programs with a display install the X11 one
 // (X11WindowAutomation.h, XTest and EWMH); without one every routine gives its failure value and
@@ -68,6 +70,19 @@ public:
     virtual void SendNativeKey(quint32 NativeKey, bool Down) = 0;
     virtual void MoveMouseTo(int X, int Y) = 0;
     virtual void SendMouseButton(bool Left, bool Down) = 0;
+
+    // The window's frame on the screen: its own area and the window manager's decoration around
+    // it. False when the window cannot be read.
+    virtual bool WindowRect(TWindowHandle Wnd, QRect& Rect) = 0;
+    // The deepest window under the screen point; 0 over the bare desktop or off the screen. Where
+    // a program's controls are no windows of their own, that is the top-level's client window.
+    virtual TWindowHandle WindowAt(int X, int Y) = 0;
+    // Key events of the characters sent to the window itself, the input focus untouched (the
+    // original posted character messages); character 13 is Return. A character the keyboard
+    // cannot type is left out. False when the window cannot take them.
+    virtual bool PostText(TWindowHandle Wnd, const QString& Text) = 0;
+    // The item count of a list control; -1 when it is not known.
+    virtual int ListItemCount(TWindowHandle Wnd) = 0;
 };
 
 // The program-wide back end: the one installed last, else the one that supports nothing.
@@ -100,5 +115,16 @@ void PressKey(int Key, TShiftState Shift, bool Extended);
 void TypeText(const QString& Text, unsigned DelayMs);
 // Moves the cursor to the screen point and clicks the left (Left true) or right button.
 void ClickMouseAt(int X, int Y, bool Left);
+
+// The window's frame rectangle on the screen. The next two set errno when they fail, as the
+// original's routines set the last system error: ENOTSUP without window automation, ENXIO when no
+// window answers (the handle is gone, or nothing lies under the point).
+bool GetWindowRect(TWindowHandle Wnd, QRect& Rect);
+// The deepest window under the screen point; 0 when there is none.
+TWindowHandle WindowFromPoint(int X, int Y);
+// Sends the characters to the window as its own key events; false when it cannot take them.
+bool PostWindowText(TWindowHandle Wnd, const QString& Text);
+// The item count of a list control; -1 when it is not known (always on X11, which has none).
+int GetListItemCount(TWindowHandle Wnd);
 
 } // namespace korvanta

@@ -15,7 +15,10 @@ class TWindowsModul : private TCountedObject {
 public:
     QString WindowClassName;
     QString Title;
-    // Full path of its process's program; only when asked for, empty when it cannot be read.
+    // Full path of its process's program; only when asked for, empty when it cannot be read. For a
+    // Windows program run by Wine (the process is Wine's loader: "wine", "wine64",
+    // "wine-preloader", "wine64-preloader"), the first argument of its command line that ends in
+    // ".exe", as Wine names it ("C:\Praxis\pmw.exe").
     QString ExeName;
     TWindowHandle WindowHandle = 0;
     quint32 ProcessID = 0;

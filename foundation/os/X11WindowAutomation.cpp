@@ -277,6 +277,77 @@ public:
         XSync(m_display, False);
     }
 
+    bool WindowRect(TWindowHandle Wnd, QRect& Rect) override {
+        XWindowAttributes attributes{};
+        Window child = 0;
+        int x = 0, y = 0;
+        g_lastError = 0;
+        if (!Wnd || !XGetWindowAttributes(m_display, Wnd, &attributes) || g_lastError ||
+            !XTranslateCoordinates(m_display, Wnd, m_root, 0, 0, &x, &y, &child) || g_lastError)
+            return false;
+        // The window manager's frame lies outside the client window, as on Windows the caption and
+        // border belong to the window's rectangle.
+        const std::vector<unsigned long> frame = cardinals(Wnd, atom("_NET_FRAME_EXTENTS"), XA_CARDINAL);
+        const int border = attributes.border_width;
+        int left = border, right = border, top = border, bottom = border;
+        if (frame.size() >= 4) {
+            left += int(frame[0]);
+            right += int(frame[1]);
+            top += int(frame[2]);
+            bottom += int(frame[3]);
+        }
+        Rect = QRect(x - left, y - top, attributes.width + left + right, attributes.height + top + bottom);
+        return true;
+    }
+
+    TWindowHandle WindowAt(int X, int Y) override {
+        Window current = m_root;
+        g_lastError = 0;
+        for (;;) {
+            Window child = None;
+            int x = 0, y = 0;
+            if (!XTranslateCoordinates(m_display, m_root, current, X, Y, &x, &y, &child) || g_lastError)
+                return 0;
+            if (child == None)
+                break;
+            current = child;
+        }
+        return current == m_root ? 0 : TWindowHandle(current);
+    }
+
+    bool PostText(TWindowHandle Wnd, const QString& Text) override {
+        if (!Wnd)
+            return false;
+        for (const QChar c : Text) {
+            quint32 code = 0;
+            TShiftState shift = 0;
+            if (!KeyForCharacter(c, code, shift))
+                continue;
+            XEvent event{};
+            XKeyEvent& key = event.xkey;
+            key.display = m_display;
+            key.window = Wnd;
+            key.root = m_root;
+            key.subwindow = None;
+            key.time = CurrentTime;
+            key.same_screen = True;
+            key.keycode = code;
+            key.state = (shift & ssShift) ? ShiftMask : 0;
+            g_lastError = 0;
+            key.type = KeyPress;
+            XSendEvent(m_display, Wnd, True, KeyPressMask, &event);
+            key.type = KeyRelease;
+            XSendEvent(m_display, Wnd, True, KeyReleaseMask, &event);
+            XSync(m_display, False);
+            if (g_lastError)
+                return false;
+        }
+        return true;
+    }
+
+    // X11 has no list controls of its own: what a program shows as a list is its own drawing.
+    int ListItemCount(TWindowHandle) override { return -1; }
+
 private:
     Atom atom(const char* name) { return XInternAtom(m_display, name, False); }
 

@@ -58,7 +58,8 @@ struct TThreadObjectCountReturn {
     }
 };
 
-void countInThread(int Delta) {
+// The first count of a thread takes a counter for it.
+[[gnu::noinline]] void countInNewThread(int Delta) {
     TThreadObjectCount* counter = t_objectCount;
     if (!counter) {
         TThreadObjectCounts& counts = threadObjectCounts();
@@ -84,6 +85,16 @@ void countInThread(int Delta) {
         (void)giveBack;
     }
     counter->Count.store(counter->Count.load(std::memory_order_relaxed) + Delta, std::memory_order_relaxed);
+}
+
+// Runs for every counted object made or destroyed, millions of times for a large file: the
+// common case is a plain add to the thread's counter.
+inline void countInThread(int Delta) {
+    if (TThreadObjectCount* counter = t_objectCount) [[likely]]
+        counter->Count.store(counter->Count.load(std::memory_order_relaxed) + Delta,
+                             std::memory_order_relaxed);
+    else
+        countInNewThread(Delta);
 }
 } // namespace
 

@@ -210,11 +210,21 @@ void WriteZeroBytes(QIODevice& F, qint64 N) {
 
 // ---- TStreamBuffer ----
 
+void TStreamBuffer::TBytes::reallocate(qsizetype Needed) {
+    const qsizetype capacity = std::max(Needed, 2 * m_capacity);
+    auto heap = std::make_unique<char[]>(size_t(capacity));
+    std::memcpy(heap.get(), m_data, size_t(m_size));
+    m_heap = std::move(heap);
+    m_data = m_heap.get();
+    m_capacity = capacity;
+}
+
 bool TStreamBuffer::WriteAnsiString(const AnsiString& S) {
     if (S.size() > std::numeric_limits<qint32>::max())
         return false;
     WriteInteger(qint32(S.size()));
-    Bytes.append(S.constData(), S.size());
+    if (!S.isEmpty())
+        std::memcpy(Bytes.Grow(S.size()), S.constData(), size_t(S.size()));
     return true;
 }
 
@@ -222,9 +232,7 @@ bool TStreamBuffer::WriteUnicodeString(const QString& S) {
     if (S.size() > std::numeric_limits<qint32>::max() / 2)
         return false;
     WriteInteger(qint32(S.size()));
-    const qsizetype start = Bytes.size();
-    Bytes.resize(start + 2 * S.size());
-    qToLittleEndian<quint16>(S.utf16(), S.size(), Bytes.data() + start);
+    qToLittleEndian<quint16>(S.utf16(), S.size(), Bytes.Grow(2 * S.size()));
     return true;
 }
 
@@ -294,27 +302,6 @@ QByteArray TStreamReader::takeCounted(qint64 N) {
     const QByteArray bytes(m_data + m_pos, N);
     m_pos += N;
     return bytes;
-}
-
-qint32 TStreamReader::ReadInteger() {
-    char bytes[sizeof(qint32)];
-    take(bytes, sizeof bytes);
-    return qFromLittleEndian<qint32>(bytes);
-}
-
-qint64 TStreamReader::ReadInt64() {
-    char bytes[sizeof(qint64)];
-    take(bytes, sizeof bytes);
-    return qFromLittleEndian<qint64>(bytes);
-}
-
-double TStreamReader::ReadDouble() {
-    char bytes[sizeof(quint64)];
-    take(bytes, sizeof bytes);
-    const quint64 bits = qFromLittleEndian<quint64>(bytes);
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
 }
 
 AnsiString TStreamReader::ReadCheckedAnsiString() {

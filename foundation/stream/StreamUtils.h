@@ -88,8 +88,37 @@ void WriteZeroBytes(QIODevice& F, qint64 N);
 // to its stream in one write.
 class TStreamBuffer {
 public:
-    // Most blocks fit in the room kept inside: no allocation per block.
-    QVarLengthArray<char, 512> Bytes;
+    // The bytes written. Most blocks fit in the room kept inside: no allocation per block, and no
+    // call per value.
+    class TBytes {
+    public:
+        TBytes() = default;
+        TBytes(const TBytes&) = delete;
+        TBytes& operator=(const TBytes&) = delete;
+
+        const char* constData() const { return m_data; }
+        char* data() { return m_data; }
+        qsizetype size() const { return m_size; }
+        void clear() { m_size = 0; }
+        // Where N more bytes go, which then count.
+        char* Grow(qsizetype N) {
+            if (N > m_capacity - m_size)
+                reallocate(m_size + N);
+            char* at = m_data + m_size;
+            m_size += N;
+            return at;
+        }
+
+    private:
+        void reallocate(qsizetype Needed);
+
+        char m_inline[512];
+        char* m_data = m_inline;
+        qsizetype m_size = 0;
+        qsizetype m_capacity = sizeof m_inline;
+        std::unique_ptr<char[]> m_heap;
+    };
+    TBytes Bytes;
 
     void WriteInteger(qint32 Value) { put<qint32>(Value); }
     void WriteInt64(qint64 Value) { put<qint64>(Value); }
@@ -99,11 +128,7 @@ public:
     [[nodiscard]] bool WriteUnicodeString(const QString& S);
 
 private:
-    template <class T> void put(T Value) {
-        const qsizetype at = Bytes.size();
-        Bytes.resize(at + qsizetype(sizeof(T)));
-        qToLittleEndian<T>(Value, Bytes.data() + at);
-    }
+    template <class T> void put(T Value) { qToLittleEndian<T>(Value, Bytes.Grow(qsizetype(sizeof(T)))); }
 };
 
 // Reads the values above from a stream as the functions above do: the same values, the same
@@ -130,9 +155,9 @@ public:
     // False where the stream's seek fails.
     [[nodiscard]] bool Seek(qint64 Pos);
 
-    qint32 ReadInteger();
-    qint64 ReadInt64();
-    double ReadDouble();
+    qint32 ReadInteger() { return read<qint32>(); }
+    qint64 ReadInt64() { return read<qint64>(); }
+    double ReadDouble() { return std::bit_cast<double>(read<quint64>()); }
     AnsiString ReadCheckedAnsiString();
     QString ReadCheckedUnicodeString();
 
@@ -144,6 +169,18 @@ public:
     void Sync();
 
 private:
+    // A value from the memory when it is there whole (the common case, without a call), else
+    // through take.
+    template <class T> T read() {
+        if (m_data && m_size - m_pos >= qint64(sizeof(T))) {
+            const T value = qFromLittleEndian<T>(m_data + m_pos);
+            m_pos += qint64(sizeof(T));
+            return value;
+        }
+        char bytes[sizeof(T)];
+        take(bytes, sizeof bytes);
+        return qFromLittleEndian<T>(bytes);
+    }
     void attach();
     // A short read and a count beyond the memory fail as the stream's reads do.
     void take(char* Data, qint64 N);

@@ -95,6 +95,8 @@ void appendClass(const QMetaObject* mo, TPropList& list) {
         info.Type = info.Property.metaType();
         info.Index = info.Property.propertyIndex();
         info.Writable = info.Property.isWritable();
+        info.StaticMetacall = mo->d.static_metacall;
+        info.LocalIndex = info.Property.relativePropertyIndex();
         info.IntOrdinal = isIntOrdinal(info);
         list.push_back(std::move(info));
     }
@@ -150,7 +152,10 @@ template <class T> T metaRead(const QObject* Obj, const TPropInfo& Info) {
     T value{};
     int status = -1;
     void* argv[] = {&value, nullptr, &status};
-    QMetaObject::metacall(const_cast<QObject*>(Obj), QMetaObject::ReadProperty, Info.Index, argv);
+    if (Info.StaticMetacall)
+        Info.StaticMetacall(const_cast<QObject*>(Obj), QMetaObject::ReadProperty, Info.LocalIndex, argv);
+    else
+        QMetaObject::metacall(const_cast<QObject*>(Obj), QMetaObject::ReadProperty, Info.Index, argv);
     return value;
 }
 
@@ -161,7 +166,10 @@ template <class T> void metaWrite(QObject* Obj, const TPropInfo& Info, T value) 
     int status = -1;
     int flags = 0;
     void* argv[] = {&value, &unused, &status, &flags};
-    QMetaObject::metacall(Obj, QMetaObject::WriteProperty, Info.Index, argv);
+    if (Info.StaticMetacall)
+        Info.StaticMetacall(Obj, QMetaObject::WriteProperty, Info.LocalIndex, argv);
+    else
+        QMetaObject::metacall(Obj, QMetaObject::WriteProperty, Info.Index, argv);
 }
 
 } // namespace

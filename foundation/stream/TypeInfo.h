@@ -86,6 +86,11 @@ struct TPropInfo {
     QMetaType Type;
     int Index = -1;
     bool Writable = false;
+    // The declaring class's generated accessor and the property's index there: getter and setter
+    // are called through it directly, as QMetaProperty does, instead of down the chain of every
+    // class's qt_metacall. Null where the class has none.
+    QMetaObject::Data::StaticMetacallFunction StaticMetacall = nullptr;
+    int LocalIndex = -1;
     // An integer, or an enumeration or set held in an int: read and written as an int.
     bool IntOrdinal = false;
 

@@ -1,5 +1,6 @@
 #include "text/AnsiCodePage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace korvanta {
@@ -62,6 +63,13 @@ QByteArray UnicodeToWindows1252(const QString& text) {
     }
     result.truncate(out - result.constData());
     return result;
+}
+
+QByteArray Utf8ToWindows1252(QByteArrayView utf8Text) {
+    const auto ascii = [](char c) { return uchar(c) < 0x80; };
+    if (std::all_of(utf8Text.begin(), utf8Text.end(), ascii))
+        return utf8Text.toByteArray();
+    return UnicodeToWindows1252(QString::fromUtf8(utf8Text));
 }
 
 } // namespace korvanta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace korvanta {
@@ -13,6 +14,10 @@ QString Windows1252ToUnicode(const QByteArray& bytes);
 
 // Code points the page lacks become '?'. Surrogate pairs count as one character.
 QByteArray UnicodeToWindows1252(const QString& text);
+
+// UTF-8 text in the code page; ASCII text (most names, ids and stored texts) is taken over byte
+// for byte.
+QByteArray Utf8ToWindows1252(QByteArrayView utf8Text);
 
 // The code point of one byte, and the byte of one code point (-1 when the page lacks it).
 char16_t Windows1252ByteToUnicode(unsigned char byte);

@@ -6,7 +6,7 @@
 
 namespace korvanta {
 
-AnsiString::AnsiString(const char* utf8Text) : m_bytes(UnicodeToWindows1252(QString::fromUtf8(utf8Text))) {}
+AnsiString::AnsiString(const char* utf8Text) : m_bytes(Utf8ToWindows1252(QByteArrayView(utf8Text))) {}
 
 AnsiString::AnsiString(const QString& text) : m_bytes(UnicodeToWindows1252(text)) {}
 
@@ -16,8 +16,12 @@ AnsiString AnsiString::fromBytes(QByteArray bytes) {
     return s;
 }
 
-QString AnsiString::toQString() const { return Windows1252ToUnicode(m_bytes); }
+QString AnsiString::toQString() const {
+    return Windows1252ToUnicode(m_bytes);
+}
 
-void PrintTo(const AnsiString& s, std::ostream* os) { *os << '"' << s.toQString().toStdString() << '"'; }
+void PrintTo(const AnsiString& s, std::ostream* os) {
+    *os << '"' << s.toQString().toStdString() << '"';
+}
 
 } // namespace korvanta

@@ -1,5 +1,7 @@
 #include "text/Base64Codec.h"
 
+#include "os/HugePages.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -95,6 +97,7 @@ template void Base64EncodeTo<char16_t>(const QByteArray&, char16_t*, int);
 
 QByteArray Base64EncodeAnsi(const QByteArray& S) {
     QByteArray result(Base64EncodedLength(S.size(), 0), Qt::Uninitialized);
+    AdviseHugePages(result.data(), result.size());
     Base64EncodeTo(S, result.data(), 0);
     return result;
 }

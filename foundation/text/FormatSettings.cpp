@@ -1,9 +1,12 @@
 #include "text/FormatSettings.h"
 
+#include <QHashFunctions>
+
 #include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace korvanta {
 
@@ -41,16 +44,35 @@ TFormatSettings TFormatSettings::English() {
 }
 
 namespace {
+std::size_t formatSettingsHash(const TFormatSettings& s) {
+    return qHashMulti(0, s.DecimalSeparator, s.ThousandSeparator, s.DateSeparator, s.TimeSeparator,
+                      s.ListSeparator, s.ShortDateFormat, s.LongDateFormat, s.ShortTimeFormat,
+                      s.LongTimeFormat, s.TimeAMString, s.TimePMString, s.CurrencyString, s.CurrencyFormat,
+                      s.NegCurrFormat, s.CurrencyDecimals, s.TwoDigitYearCenturyWindow, s.ShortMonthNames,
+                      s.LongMonthNames, s.ShortDayNames, s.LongDayNames);
+}
+
 // Every settings object ever published stays alive until exit: a reader on another thread may
-// still hold a reference to one that a script has since replaced.
+// still hold a reference to one that a script has since replaced. Each distinct set of values is
+// kept once and published again when it returns, so a script that switches between two separators
+// in a loop holds two objects, not one per switch.
 struct TPublishedSettings {
     std::mutex Lock;
     std::deque<std::unique_ptr<const TFormatSettings>> Kept;
+    std::unordered_multimap<std::size_t, const TFormatSettings*> ByHash;
     std::atomic<const TFormatSettings*> Current;
 
-    TPublishedSettings() {
-        Kept.push_back(std::make_unique<const TFormatSettings>(TFormatSettings::German()));
-        Current.store(Kept.back().get());
+    TPublishedSettings() { Current.store(Intern(TFormatSettings::German())); }
+
+    const TFormatSettings* Intern(const TFormatSettings& Settings) {
+        const std::size_t hash = formatSettingsHash(Settings);
+        const auto [first, last] = ByHash.equal_range(hash);
+        for (auto it = first; it != last; ++it)
+            if (*it->second == Settings)
+                return it->second;
+        Kept.push_back(std::make_unique<const TFormatSettings>(Settings));
+        ByHash.emplace(hash, Kept.back().get());
+        return Kept.back().get();
     }
 };
 
@@ -70,8 +92,7 @@ void SetFormatSettings(const TFormatSettings& settings) {
     // A script that sets the same value in a loop publishes nothing new.
     if (*p.Current.load(std::memory_order_relaxed) == settings)
         return;
-    p.Kept.push_back(std::make_unique<const TFormatSettings>(settings));
-    p.Current.store(p.Kept.back().get(), std::memory_order_release);
+    p.Current.store(p.Intern(settings), std::memory_order_release);
 }
 
 ScopedFormatSettings::ScopedFormatSettings(const TFormatSettings& settings) : m_saved(FormatSettings()) {

@@ -46,9 +46,9 @@ struct TFormatSettings {
 };
 
 // The program-wide settings; German unless replaced. Read from any thread. Scripts replace them
-// while other threads read: each change publishes a new object atomically, and a reference once
-// handed out stays valid until exit (the objects replaced are kept, so frequent changes cost
-// memory).
+// while other threads read: each change publishes an object atomically, and a reference once
+// handed out stays valid until exit. One object is kept per distinct set of values, so memory
+// grows with the sets a program uses, not with the number of changes.
 const TFormatSettings& FormatSettings();
 void SetFormatSettings(const TFormatSettings& settings);
 

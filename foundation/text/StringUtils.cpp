@@ -1,5 +1,6 @@
 #include "text/StringUtils.h"
 
+#include "os/HugePages.h"
 #include "text/AnsiCodePage.h"
 #include "text/Base64Codec.h"
 #include "text/BaseUtils.h"
@@ -444,6 +445,7 @@ QString EncodeBase64Str(const QString& S) {
 QString EncodeBase64Str(const QByteArray& S) {
     constexpr int kLineLength = 76;
     QString result(Base64EncodedLength(S.size(), kLineLength), Qt::Uninitialized);
+    AdviseHugePages(result.data(), result.size() * qsizetype(sizeof(QChar)));
     Base64EncodeTo(S, reinterpret_cast<char16_t*>(result.data()), kLineLength);
     return result;
 }

@@ -5,7 +5,15 @@
 
 #include <QVarLengthArray>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace korvanta {
@@ -13,7 +21,7 @@ namespace korvanta {
 namespace {
 
 struct EntityEntry {
-    const char16_t* name;
+    std::u16string_view name;
     char16_t unicode;
 };
 
@@ -23,7 +31,7 @@ constexpr EntityEntry kEntities[] = {{u"apos", 39}, {u"quot", 34}, {u"amp", 38},
 const char16_t* entityName(int code) {
     for (const EntityEntry& e : kEntities) {
         if (e.unicode == code)
-            return e.name;
+            return e.name.data();
     }
     return nullptr;
 }
@@ -50,24 +58,55 @@ const TStringAdapterOptions& defaultOptions() {
     return defaults;
 }
 
-// Digits of a numeric reference; a value beyond a 32-bit integer is the platform conversion's error.
-qint64 referenceNumber(QStringView digits, bool hex) {
+template <class Unit> char16_t unitCode(Unit c) {
+    if constexpr (std::is_same_v<Unit, char>)
+        return char16_t(uchar(c));
+    else if constexpr (std::is_same_v<Unit, QChar>)
+        return c.unicode();
+    else
+        return c;
+}
+
+// Digits of a numeric reference (units: QChar, char16_t, or ASCII bytes); a value beyond a 32-bit
+// integer is the platform conversion's error.
+template <class Unit> qint64 referenceNumber(const Unit* digits, qsizetype n, bool hex) {
     qint64 value = 0;
-    for (QChar c : digits) {
-        const int d = c.unicode() <= '9' ? c.unicode() - '0' : (c.unicode() | 0x20) - 'a' + 10;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = unitCode(digits[i]);
+        const int d = u <= '9' ? u - '0' : (u | 0x20) - 'a' + 10;
         value = value * (hex ? 16 : 10) + d;
-        if (value > 2147483647)
+        if (value > 2147483647) {
+            QString text(n, Qt::Uninitialized);
+            for (qsizetype k = 0; k < n; ++k)
+                text[k] = QChar(unitCode(digits[k]));
             throw EConvertError(QStringLiteral("'%1%2' is not a valid integer value")
-                                    .arg(hex ? QStringLiteral("$") : QString(), digits.toString()));
+                                    .arg(hex ? QStringLiteral("$") : QString(), text));
+        }
     }
     return value;
 }
 
-bool isDigit(QChar c, bool hex) {
-    const char16_t u = c.unicode();
+template <class Unit> bool isDigit(Unit c, bool hex) {
+    const char16_t u = unitCode(c);
     if (u >= '0' && u <= '9')
         return true;
     return hex && ((u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F'));
+}
+
+// TBaseStringAdapter::DecodeEntity of a name given as units.
+template <class Unit> bool namedEntity(const Unit* name, qsizetype n, QChar& unit) {
+    for (const EntityEntry& e : kEntities) {
+        if (qsizetype(e.name.size()) != n)
+            continue;
+        qsizetype i = 0;
+        while (i < n && unitCode(name[i]) == e.name[size_t(i)])
+            ++i;
+        if (i == n) {
+            unit = QChar(e.unicode);
+            return true;
+        }
+    }
+    return false;
 }
 
 // The length of the UTF-8 sequence a byte starts; 0: no sequence starts with it.
@@ -135,14 +174,26 @@ qsizetype writeUtf8Units(const unsigned char* s, qsizetype n, const TStringAdapt
     return d - out;
 }
 
+template <class Unit> QChar unitOf(Unit c) {
+    return QChar(unitCode(c));
+}
+
 // The entity step over UTF-16 units (TStringAdapter::DecodeEntities), each unit of the result
-// handed to put. Unit is QChar or char16_t.
+// handed to put. Unit is QChar or char16_t, or char for ASCII text (its own units), whose runs
+// without a reference go to put.Ascii whole.
 template <class Unit, class Put>
 void decodeEntityUnits(const Unit* s, qsizetype n, QChar defaultCharacter, Put&& put) {
     qsizetype i = 0;
     while (i < n) {
         if (s[i] != u'&') {
-            put(QChar(s[i++]));
+            if constexpr (std::is_same_v<Unit, char>) {
+                const void* amp = std::memchr(s + i, '&', size_t(n - i));
+                const qsizetype run = amp ? static_cast<const char*>(amp) - (s + i) : n - i;
+                put.Ascii(s + i, run);
+                i += run;
+            } else {
+                put(unitOf(s[i++]));
+            }
             continue;
         }
         if (i + 1 < n && s[i + 1] == u'#') {
@@ -156,15 +207,15 @@ void decodeEntityUnits(const Unit* s, qsizetype n, QChar defaultCharacter, Put&&
             if (j > start && j < n && s[j] == u';') {
                 QChar units[2];
                 QChar* d = units;
-                TBaseStringAdapter::DecodeEntity(d, referenceNumber(QStringView(s + start, j - start), hex),
+                TBaseStringAdapter::DecodeEntity(d, referenceNumber(s + start, j - start, hex),
                                                  defaultCharacter);
                 for (const QChar* u = units; u < d; ++u)
                     put(*u);
                 i = j + 1;
                 continue;
             }
-            put(QChar(s[i]));
-            put(QChar(s[i + 1]));
+            put(unitOf(s[i]));
+            put(unitOf(s[i + 1]));
             i += 2;
             continue;
         }
@@ -178,16 +229,15 @@ void decodeEntityUnits(const Unit* s, qsizetype n, QChar defaultCharacter, Put&&
             }
         }
         if (semicolon < 0) {
-            put(QChar(s[i++]));
+            put(unitOf(s[i++]));
             continue;
         }
         QChar unit;
-        QChar* d = &unit;
-        if (TBaseStringAdapter::DecodeEntity(d, QStringView(s + i + 1, semicolon - i - 1))) {
+        if (namedEntity(s + i + 1, semicolon - i - 1, unit)) {
             put(unit);
         } else {
             for (qsizetype k = i; k <= semicolon; ++k)
-                put(QChar(s[k]));
+                put(unitOf(s[k]));
         }
         i = semicolon + 1;
     }
@@ -219,7 +269,27 @@ struct TAnsiUnitWriter {
         const int b = UnicodeToWindows1252Byte(u);
         *Out++ = b < 0 ? '?' : char(b);
     }
+    // ASCII bytes, each the page's byte of the same value.
+    void Ascii(const char* text, qsizetype size) {
+        std::memcpy(Out, text, size_t(size));
+        Out += size;
+        SkipLowSurrogate = false;
+    }
 };
+
+// The length of the run of ASCII bytes at s (at most n), eight bytes at a time.
+qsizetype asciiRun(const unsigned char* s, qsizetype n) {
+    qsizetype i = 0;
+    for (; n - i >= 8; i += 8) {
+        quint64 word;
+        std::memcpy(&word, s + i, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
+    while (i < n && s[i] < 0x80)
+        ++i;
+    return i;
+}
 
 // UTF-8 without references straight into the ANSI code page: what writeUtf8Units and the writer
 // make of it, in one pass. Raises for a byte that starts no sequence unless such bytes are ignored.
@@ -228,8 +298,9 @@ void writeUtf8AsAnsi(const unsigned char* s, qsizetype n, const TStringAdapterOp
     for (qsizetype i = 0; i < n;) {
         const unsigned char b = s[i];
         if (b < 0x80) {
-            writer(QChar(char16_t(b)));
-            ++i;
+            const qsizetype run = asciiRun(s + i, n - i);
+            writer.Ascii(reinterpret_cast<const char*>(s + i), run);
+            i += run;
             continue;
         }
         const int len = utf8SequenceLength(b);
@@ -292,13 +363,11 @@ bool TBaseStringAdapter::DecodeEntity(QChar*& ADestination, qint64 ACode, QChar 
 }
 
 bool TBaseStringAdapter::DecodeEntity(QChar*& ADestination, QStringView ACodeData) {
-    for (const EntityEntry& e : kEntities) {
-        if (ACodeData == QStringView(e.name)) {
-            *ADestination++ = QChar(e.unicode);
-            return true;
-        }
-    }
-    return false;
+    QChar unit;
+    if (!namedEntity(ACodeData.data(), ACodeData.size(), unit))
+        return false;
+    *ADestination++ = unit;
+    return true;
 }
 
 bool TBaseStringAdapter::EncodeEntity(QString& ADestination, int ACode, TSAEntityCoding AFormat) {
@@ -472,6 +541,9 @@ AnsiString TStringAdapter::DecodeToAnsi(QByteArrayView ACodedString, TStringData
     char* const begin = writer.Out;
     if (!references) {
         writeUtf8AsAnsi(s, n, o, writer);
+    } else if (asciiRun(s, n) == n) {
+        // ASCII text is its own units in either encoding: the references are found in the bytes.
+        decodeEntityUnits(reinterpret_cast<const char*>(s), n, options().DefaultCharacter, writer);
     } else {
         // References are found among the decoded characters, as StringDecode does.
         QVarLengthArray<char16_t, 512> units(n);
@@ -541,11 +613,49 @@ const TStringAdapter::AnsiTable& TStringAdapter::ansiTable(bool escaped) const {
         table.bytes[b] = StringEncode(one, escaped ? sdtNodeValue : sdtCDATA);
         table.same[b] = table.bytes[b].size() == 1 && uchar(table.bytes[b][0]) == b;
     }
+    table.asciiChangeCount = 0;
+    table.fastRuns = true;
+    for (int b = 0; b < 0x80 && table.fastRuns; ++b) {
+        if (table.same[b])
+            continue;
+        if (table.asciiChangeCount == int(table.asciiChanges.size()))
+            table.fastRuns = false;
+        else
+            table.asciiChanges[table.asciiChangeCount++] = char(b);
+    }
+    table.upperHalfChanges = !table.same[0x80];
+    for (int b = 0x80; b < 256; ++b)
+        table.fastRuns = table.fastRuns && table.same[b] != table.upperHalfChanges;
     table.encoder = encoder;
     table.coding = o.EntityCoding;
     table.excludeApostroph = o.ExcludeApostroph;
     table.valid = true;
     return table;
+}
+
+qsizetype TStringAdapter::sameRun(const AnsiTable& table, const uchar* s, qsizetype n) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    if (table.fastRuns && n >= 16) {
+        const int count = table.asciiChangeCount;
+        __m128i changing[8];
+        for (int k = 0; k < count; ++k)
+            changing[k] = _mm_set1_epi8(table.asciiChanges[size_t(k)]);
+        // The sign bit of a byte marks the upper half; a match sets all its bits.
+        const __m128i upper = table.upperHalfChanges ? _mm_set1_epi8(char(0x80)) : _mm_setzero_si128();
+        for (; n - i >= 16; i += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            __m128i hits = _mm_and_si128(chunk, upper);
+            for (int k = 0; k < count; ++k)
+                hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, changing[k]));
+            if (const int changes = _mm_movemask_epi8(hits))
+                return i + std::countr_zero(unsigned(changes));
+        }
+    }
+#endif
+    while (i < n && table.same[s[i]])
+        ++i;
+    return i;
 }
 
 void TStringAdapter::AppendEncoded(QByteArray& out, const AnsiString& text, TStringDataType ADataType) const {
@@ -554,11 +664,10 @@ void TStringAdapter::AppendEncoded(QByteArray& out, const AnsiString& text, TStr
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
-        const qsizetype start = i;
-        while (i < n && table.same[s[i]])
-            ++i;
-        if (i > start)
-            out.append(reinterpret_cast<const char*>(s + start), i - start);
+        const qsizetype run = sameRun(table, s + i, n - i);
+        if (run > 0)
+            out.append(reinterpret_cast<const char*>(s + i), run);
+        i += run;
         if (i < n)
             out.append(table.bytes[s[i++]]);
     }

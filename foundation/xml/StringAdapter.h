@@ -186,10 +186,18 @@ private:
         // Bytes that stay themselves are copied in runs.
         std::array<bool, 256> same{};
         std::array<QByteArray, 256> bytes;
+        // When the ASCII bytes that change are few and the upper half changes as a whole, runs
+        // are found sixteen bytes at a time.
+        bool fastRuns = false;
+        bool upperHalfChanges = false;
+        int asciiChangeCount = 0;
+        std::array<char, 8> asciiChanges{};
     };
 
     const TStringAdapterOptions& options() const;
     const AnsiTable& ansiTable(bool escaped) const;
+    // The length of the run of bytes at s (at most n) that stay themselves.
+    static qsizetype sameRun(const AnsiTable& table, const uchar* s, qsizetype n);
 
     QString m_encoding;
     std::shared_ptr<TStringAdapterOptions> m_options;

@@ -6,7 +6,12 @@
 
 #include <QCollator>
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace korvanta {
 
@@ -30,9 +35,284 @@ QString TrimRightLow(const QString& text) {
     return text.left(last);
 }
 
+namespace {
+[[gnu::tls_model("initial-exec")]] thread_local const char* t_parseBegin = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local const char* const* t_parseCurrent = nullptr;
+} // namespace
+
+TParsePosition::TParsePosition(const char* Begin, const char* const* Current)
+    : m_outerBegin(t_parseBegin), m_outerCurrent(t_parseCurrent) {
+    t_parseBegin = Begin;
+    t_parseCurrent = Current;
+}
+
+TParsePosition::~TParsePosition() {
+    t_parseBegin = m_outerBegin;
+    t_parseCurrent = m_outerCurrent;
+}
+
 QString WithLine(const QString& message) {
-    const int line = ParserLineNumber.load(std::memory_order_relaxed);
+    int line = ParserLineNumber.load(std::memory_order_relaxed);
+    if (line > 0 && t_parseCurrent)
+        line = 1 + int(std::count(t_parseBegin, *t_parseCurrent, '\n'));
     return line > 0 ? message + QStringLiteral(" (Line: %1)").arg(line) : message;
+}
+
+// --- TXMLArena ---
+
+namespace {
+// Blocks grow to this size; a larger request gets a block of its own.
+constexpr size_t kLargestBlock = size_t(4) << 20;
+// A hostile document could use a new name for every element: the names stay bounded.
+constexpr size_t kMostNames = 4096;
+} // namespace
+
+namespace {
+// The blocks a document of this many bytes starts with.
+size_t firstBlockFor(size_t DocumentSize) {
+    return std::clamp<size_t>(2 * DocumentSize, 1024, kLargestBlock);
+}
+} // namespace
+
+TXMLArena::TXMLArena(size_t DocumentSize) : m_firstBlock(firstBlockFor(DocumentSize)) {}
+
+namespace {
+// The arena a TXMLArenaBulk of this thread has open, and the objects counted apart for it. The
+// libraries are linked into the programs, never loaded later: the initial-exec model reaches a
+// thread's variables without a call.
+[[gnu::tls_model("initial-exec")]] thread_local TXMLArena* t_bulkArena = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local int t_bulkCount = 0;
+} // namespace
+
+TXMLArenaBulk::TXMLArenaBulk(TXMLArena* Arena) : m_outerArena(t_bulkArena), m_outerCount(t_bulkCount) {
+    t_bulkArena = Arena;
+    t_bulkCount = 0;
+}
+
+TXMLArenaBulk::~TXMLArenaBulk() {
+    TXMLArena* arena = t_bulkArena;
+    const int count = t_bulkCount;
+    t_bulkArena = m_outerArena;
+    t_bulkCount = m_outerCount;
+    if (arena)
+        arena->AddRefs(count);
+}
+
+namespace {
+// Blocks of this size and above are mapped on their own, starting on a huge-page boundary and
+// asked to be backed by huge pages: a large tree is written into fresh memory, and each 4 KiB page
+// would cost a fault (on a virtual machine, in the host as well).
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// Large blocks of arenas gone, kept for the next documents: mapping and clearing fresh memory for
+// every large message would cost more than reading it. Their pages are the kernel's to take back
+// when memory runs short (MADV_FREE), and the kept total is bounded.
+constexpr size_t kMostKeptBlockBytes = size_t(256) << 20;
+
+struct TKeptBlocks {
+    std::mutex Mutex;
+    std::vector<std::pair<char*, size_t>> Blocks;
+    size_t Bytes = 0;
+};
+
+TKeptBlocks& keptBlocks() {
+    // Never destroyed: arenas may go during the program's exit.
+    static TKeptBlocks* kept = new TKeptBlocks;
+    return *kept;
+}
+
+// A block of at least Size bytes; Size becomes its size.
+char* allocateBlock(size_t& Size) {
+    if (Size < kHugePage)
+        return static_cast<char*>(::operator new(Size));
+    Size = (Size + kHugePage - 1) & ~(kHugePage - 1);
+    {
+        TKeptBlocks& kept = keptBlocks();
+        const std::lock_guard lock(kept.Mutex);
+        for (auto it = kept.Blocks.begin(); it != kept.Blocks.end(); ++it) {
+            if (it->second != Size)
+                continue;
+            char* data = it->first;
+            kept.Bytes -= it->second;
+            kept.Blocks.erase(it);
+            return data;
+        }
+    }
+    void* base = mmap(nullptr, Size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED)
+        throw std::bad_alloc();
+    char* start = reinterpret_cast<char*>((reinterpret_cast<quintptr>(base) + kHugePage - 1) &
+                                          ~quintptr(kHugePage - 1));
+    // The unused parts before and after go back at once; the advice is only a request.
+    if (start > static_cast<char*>(base))
+        munmap(base, size_t(start - static_cast<char*>(base)));
+    if (const size_t after = size_t(static_cast<char*>(base) + Size + kHugePage - (start + Size)))
+        munmap(start + Size, after);
+    madvise(start, Size, MADV_HUGEPAGE);
+    return start;
+}
+
+void freeBlock(char* Data, size_t Size) {
+    if (Size < kHugePage) {
+        ::operator delete(Data);
+        return;
+    }
+    TKeptBlocks& kept = keptBlocks();
+    {
+        const std::lock_guard lock(kept.Mutex);
+        if (kept.Bytes + Size <= kMostKeptBlockBytes) {
+            madvise(Data, Size, MADV_FREE);
+            kept.Blocks.emplace_back(Data, Size);
+            kept.Bytes += Size;
+            return;
+        }
+    }
+    munmap(Data, Size);
+}
+} // namespace
+
+TXMLArena::~TXMLArena() {
+    for (const TBlock& block : m_blocks)
+        freeBlock(block.Data, block.Size);
+}
+
+void TXMLArena::Reset(size_t DocumentSize) {
+    m_firstBlock = firstBlockFor(DocumentSize);
+    // Blocks beyond what the next document is likely to need (a tree takes a few times the bytes
+    // of its document) are given back.
+    size_t kept = 0;
+    size_t total = 0;
+    while (kept < m_blocks.size() && (kept == 0 || total < 8 * DocumentSize)) {
+        total += m_blocks[kept].Size;
+        ++kept;
+    }
+    for (size_t i = kept; i < m_blocks.size(); ++i)
+        freeBlock(m_blocks[i].Data, m_blocks[i].Size);
+    m_blocks.resize(kept);
+    m_unkeyedNames.clear();
+    m_lent.clear();
+    m_current = 0;
+    m_next = m_blocks.empty() ? nullptr : m_blocks[0].Data;
+    m_end = m_blocks.empty() ? nullptr : m_blocks[0].Data + m_blocks[0].Size;
+}
+
+void TXMLArena::nextBlock(size_t Size) {
+    // A kept block that fits is used again.
+    while (m_current + 1 < m_blocks.size()) {
+        const TBlock& block = m_blocks[++m_current];
+        if (block.Size >= Size) {
+            m_next = block.Data;
+            m_end = block.Data + block.Size;
+            return;
+        }
+    }
+    const size_t grown = m_blocks.empty() ? m_firstBlock : std::min(2 * m_blocks.back().Size, kLargestBlock);
+    size_t size = std::max(grown, Size);
+    char* data = allocateBlock(size);
+    m_blocks.push_back({data, size});
+    m_current = m_blocks.size() - 1;
+    m_next = m_blocks.back().Data;
+    m_end = m_next + size;
+}
+
+void* TXMLArena::allocateInNextBlock(size_t Size, size_t Alignment) {
+    nextBlock(Size + Alignment);
+    char* p = aligned(m_next, Alignment);
+    m_next = p + Size;
+    return p;
+}
+
+const AnsiString& TXMLArena::Name(std::string_view Raw) {
+    const size_t n = Raw.size();
+    const size_t hash =
+        n == 0 ? 0 : n * 131 + uchar(Raw.front()) * 31 + uchar(Raw[n / 2]) * 7 + uchar(Raw.back());
+    const AnsiString*& recent = m_recentNames[hash % m_recentNames.size()];
+    if (recent && size_t(recent->size()) == n && std::memcmp(recent->constData(), Raw.data(), n) == 0)
+        return *recent;
+    const auto it = m_names.find(Raw);
+    if (it != m_names.end())
+        return *(recent = &it->second);
+    AnsiString made = AnsiString::fromBytes(QByteArray(Raw.data(), qsizetype(n)));
+    if (m_names.size() >= kMostNames)
+        return m_unkeyedNames.emplace_back(std::move(made));
+    const std::string_view key(made.constData(), made.bytes().size());
+    return *(recent = &m_names.emplace(key, std::move(made)).first->second);
+}
+
+TXMLContextRef TXMLArena::lendNew(const TXMLContextRef& Context) {
+    if (std::none_of(m_lent.begin(), m_lent.end(),
+                     [&](const TXMLContextRef& lent) { return lent == Context; }))
+        m_lent.push_back(Context);
+    return TXMLContextRef::Borrowed(Context.get());
+}
+
+// --- TXMLAllocated ---
+
+namespace {
+// The arena (or null for the heap) is kept in front of each object; the objects need no more
+// alignment than that.
+constexpr size_t kHeader = sizeof(TXMLArena*);
+static_assert(alignof(std::max_align_t) % kHeader == 0);
+
+TXMLArena*& arenaOf(void* Object) {
+    return *reinterpret_cast<TXMLArena**>(static_cast<char*>(Object) - kHeader);
+}
+} // namespace
+
+void* TXMLAllocated::operator new(size_t Size) {
+    char* memory = static_cast<char*>(::operator new(Size + kHeader));
+    *reinterpret_cast<TXMLArena**>(memory) = nullptr;
+    return memory + kHeader;
+}
+
+void* TXMLAllocated::operator new(size_t Size, TXMLArena& Arena) {
+    char* memory = static_cast<char*>(Arena.Allocate(Size + kHeader, kHeader));
+    *reinterpret_cast<TXMLArena**>(memory) = &Arena;
+    if (&Arena == t_bulkArena)
+        ++t_bulkCount;
+    else
+        Arena.AddRef();
+    return memory + kHeader;
+}
+
+namespace {
+void releaseObject(TXMLArena* Arena) {
+    if (Arena == t_bulkArena)
+        --t_bulkCount;
+    else
+        Arena->Release();
+}
+} // namespace
+
+void TXMLAllocated::operator delete(void* Object) {
+    if (!Object)
+        return;
+    if (TXMLArena* arena = arenaOf(Object))
+        releaseObject(arena);
+    else
+        ::operator delete(static_cast<char*>(Object) - kHeader);
+}
+
+void TXMLAllocated::operator delete(void*, TXMLArena& Arena) {
+    releaseObject(&Arena);
+}
+
+std::pmr::memory_resource* TXMLAllocated::ResourceOf(TXMLArena* Arena) {
+    return Arena ? static_cast<std::pmr::memory_resource*>(Arena) : std::pmr::new_delete_resource();
+}
+
+// --- TXMLContextRef ---
+
+TXMLContextRef TXMLContextRef::Make(std::shared_ptr<TXMLLibConfig> Options,
+                                    std::shared_ptr<TStringAdapter> Adapter) {
+    auto* context = new TXMLTreeContext;
+    context->Options = std::move(Options);
+    context->Adapter = std::move(Adapter);
+    return TXMLContextRef(context);
+}
+
+void TXMLContextRef::destroy(TXMLTreeContext* Context) {
+    delete Context;
 }
 
 } // namespace xml_detail
@@ -65,6 +345,9 @@ QByteArray nameKey(const AnsiString& name) {
 
 // Splits "name[n]" into name and n (the name trimmed); false when the text has no such suffix.
 bool splitSubIndex(const AnsiString& text, AnsiString& name, int& subIndex) {
+    // Most names have no suffix: only a name ending in "]" can.
+    if (text.isEmpty() || text.at(text.size() - 1) != ']')
+        return false;
     const qsizetype open = text.indexOf('[');
     const qsizetype close = text.indexOf(']');
     if (open < 0 || close < 0 || open > close || close != text.size() - 1)
@@ -90,6 +373,10 @@ QString defaultEncoding() {
 }
 
 } // namespace
+
+// The arena's header leaves its objects aligned to a pointer, which is all they need.
+static_assert(alignof(TXMLNode) <= sizeof(void*) && alignof(TXMLAttributeList) <= sizeof(void*) &&
+              alignof(TXMLAttribute) <= sizeof(void*));
 
 // --- TXMLLibConfig ---
 
@@ -196,6 +483,13 @@ bool TXMLAttribute::CheckAttrName(const AnsiString& AName) const {
 }
 
 void TXMLAttribute::SetName(const AnsiString& AName) {
+    checkNewName(AName);
+    if (m_list)
+        m_list->nameChanged(Name(), AName);
+    setName(AName);
+}
+
+void TXMLAttribute::checkNewName(const AnsiString& AName) const {
     if (!CheckAttrName(AName))
         throw EXMLNodeAttrNameInvalid(WithLine(
             QStringLiteral("TXMLAttribute.SetName(): Attribute name (\"%1\") is invalid!").arg(q(AName))));
@@ -206,22 +500,23 @@ void TXMLAttribute::SetName(const AnsiString& AName) {
         throw EXMLNodeAttrNameExists(WithLine(
             QStringLiteral("TXMLAttribute.SetName(): Attribute with the name (\"%1\") already exist!")
                 .arg(q(AName))));
-    if (m_list)
-        m_list->nameChanged(m_name, AName);
-    m_name = AName;
 }
 
 void TXMLAttribute::Assign(const TXMLAttribute* Attribute) {
     if (!Attribute)
         throw EXMLNodeAttrNameInvalid(QStringLiteral("can not assign nil to a xml attribute"));
-    SetName(Attribute->m_name);
+    SetName(Attribute->Name());
     m_value.Assign(&Attribute->m_value);
 }
 
 // --- TXMLAttributeList ---
 
 TXMLAttributeList::TXMLAttributeList(const TXMLNode* AConfigFrom)
-    : m_options(AConfigFrom ? AConfigFrom->m_options : nullptr) {}
+    : m_attributes(std::pmr::new_delete_resource()),
+      m_options(AConfigFrom ? AConfigFrom->m_context->Options : nullptr) {}
+
+TXMLAttributeList::TXMLAttributeList(TXMLNode* Node, std::pmr::memory_resource* Resource)
+    : m_attributes(Resource), m_node(Node) {}
 
 TXMLAttributeList::~TXMLAttributeList() {
     for (auto& a : m_attributes)
@@ -229,7 +524,7 @@ TXMLAttributeList::~TXMLAttributeList() {
 }
 
 const TXMLLibConfig* TXMLAttributeList::Options() const {
-    return m_node ? m_node->m_options.get() : m_options.get();
+    return m_node ? m_node->Options() : m_options.get();
 }
 
 TXMLAttribute* TXMLAttributeList::GetAttributeByIndex(int Index) const {
@@ -255,8 +550,8 @@ int TXMLAttributeList::IndexOf(const AnsiString& AName) const {
     constexpr qsizetype indexFrom = 16;
     if (!m_indexed && qsizetype(m_attributes.size()) >= indexFrom) {
         for (const auto& a : m_attributes) {
-            if (!a->m_name.isEmpty())
-                ++m_nameKeys[nameKey(a->m_name)];
+            if (!a->Name().isEmpty())
+                ++m_nameKeys[nameKey(a->Name())];
         }
         m_indexed = true;
     }
@@ -264,7 +559,7 @@ int TXMLAttributeList::IndexOf(const AnsiString& AName) const {
     if (m_indexed && !AName.isEmpty() && !m_nameKeys.contains(nameKey(AName)))
         return -1;
     for (qsizetype i = 0; i < qsizetype(m_attributes.size()); ++i) {
-        if (sameName(m_attributes[i]->m_name, AName))
+        if (sameName(m_attributes[i]->Name(), AName))
             return int(i);
     }
     return -1;
@@ -303,7 +598,7 @@ bool TXMLAttributeList::Exists(const TXMLAttribute* AAttr) const {
 TXMLAttribute* TXMLAttributeList::append() {
     auto attribute = std::unique_ptr<TXMLAttribute>(new TXMLAttribute(this));
     attribute->m_value.takeConfiguration(Options());
-    keyAdded(attribute->m_name);
+    keyAdded(attribute->Name());
     m_attributes.push_back(std::move(attribute));
     return m_attributes.back().get();
 }
@@ -311,7 +606,7 @@ TXMLAttribute* TXMLAttributeList::append() {
 std::unique_ptr<TXMLAttribute> TXMLAttributeList::takeAt(qsizetype index) {
     std::unique_ptr<TXMLAttribute> attribute = std::move(m_attributes[index]);
     m_attributes.erase(m_attributes.begin() + index);
-    keyRemoved(attribute->m_name);
+    keyRemoved(attribute->Name());
     attribute->m_list = nullptr;
     return attribute;
 }
@@ -321,7 +616,7 @@ void TXMLAttributeList::release(TXMLAttribute* attribute) {
         if (m_attributes[i].get() == attribute) {
             (void)m_attributes[i].release();
             m_attributes.erase(m_attributes.begin() + i);
-            keyRemoved(attribute->m_name);
+            keyRemoved(attribute->Name());
             return;
         }
     }
@@ -358,7 +653,7 @@ TXMLAttribute* TXMLAttributeList::Add(const AnsiString& aName) {
 TXMLAttribute* TXMLAttributeList::Add(const TXMLAttribute& AXMLAttribute) {
     TXMLAttribute* attribute = append();
     try {
-        attribute->SetName(AXMLAttribute.m_name);
+        attribute->SetName(AXMLAttribute.Name());
     } catch (const EXMLLibException&) {
         takeAt(Count() - 1);
         return nullptr;
@@ -373,6 +668,16 @@ void TXMLAttributeList::Clear() {
     m_attributes.clear();
     m_nameKeys.clear();
     m_indexed = false;
+}
+
+TXMLAttribute* TXMLAttributeList::AddParsed(TXMLArena& AArena, const AnsiString& AName) {
+    std::unique_ptr<TXMLAttribute> attribute(new (AArena) TXMLAttribute(this));
+    attribute->m_value.takeConfiguration(Options());
+    // A refused name raises before the attribute joins the list.
+    attribute->checkNewName(AName);
+    keyAdded(AName);
+    attribute->m_name = &AName;
+    return m_attributes.emplace_back(std::move(attribute)).get();
 }
 
 bool TXMLAttributeList::SimpleAdd(const AnsiString& AName, const AnsiString& AValue) {
@@ -390,8 +695,8 @@ bool TXMLAttributeList::SimpleAdd(const AnsiString& AName, const AnsiString& AVa
 void TXMLAttributeList::copyFrom(const TXMLAttributeList& other) {
     for (const auto& source : other.m_attributes) {
         TXMLAttribute* attribute = append();
-        nameChanged(attribute->m_name, source->m_name);
-        attribute->m_name = source->m_name;
+        nameChanged(attribute->Name(), source->Name());
+        attribute->setName(source->Name());
         attribute->m_value.Assign(&source->m_value);
     }
 }
@@ -406,14 +711,14 @@ void TXMLAttributeList::AsStrings(TNamedObjects<TXMLAttribute>* AList) const {
     if (!AList)
         return;
     for (const auto& a : m_attributes)
-        AList->append({a->m_name, a.get()});
+        AList->append({a->Name(), a.get()});
 }
 
 void TXMLAttributeList::AsValueList(TNamedObjects<TXMLAttribute>* AList) const {
     if (!AList)
         return;
     for (const auto& a : m_attributes)
-        AList->append({a->m_name + "=" + a->m_value.AsString(), a.get()});
+        AList->append({a->Name() + "=" + a->m_value.AsString(), a.get()});
 }
 
 AnsiString TXMLAttributeList::GetAsString(const AnsiString& AName) const {
@@ -541,38 +846,29 @@ void TXMLCommentList::Assign(const TXMLCommentList& AComments) {
 
 // --- TXMLNodeList ---
 
-void TXMLNodeList::destroyNodes(std::vector<std::unique_ptr<TXMLNode>> pending) {
-    while (!pending.empty()) {
-        std::unique_ptr<TXMLNode> node = std::move(pending.back());
-        pending.pop_back();
-        if (!node)
-            continue;
-        // Its children go to the work list first, so its own destructor has nothing left to walk.
-        for (auto& child : node->m_nodes.takeAll())
-            pending.push_back(std::move(child));
-    }
-}
+TXMLNodeList::TXMLNodeList() : m_nodes(std::pmr::new_delete_resource()) {}
 
-TXMLNodeList::TXMLNodeList() = default;
-
-TXMLNodeList::TXMLNodeList(TXMLNode* parent) : m_parent(parent) {}
+TXMLNodeList::TXMLNodeList(TXMLNode* parent, std::pmr::memory_resource* resource)
+    : m_nodes(resource), m_parent(parent) {}
 
 TXMLNodeList::~TXMLNodeList() {
-    destroyNodes(takeAll());
+    destroyAll();
 }
 
 const TXMLLibConfig* TXMLNodeList::Options() const {
-    return m_parent ? m_parent->m_options.get() : m_options.get();
+    return m_parent ? m_parent->Options() : m_options.get();
 }
 
-std::vector<std::unique_ptr<TXMLNode>> TXMLNodeList::takeAll() {
-    std::vector<std::unique_ptr<TXMLNode>> nodes = std::move(m_nodes);
-    m_nodes.clear();
-    for (auto& node : nodes) {
-        if (node && node->m_parent == m_parent)
-            node->m_parent = nullptr;
+void TXMLNodeList::destroyAll() {
+    // From the back, so that no entry moves.
+    while (!m_nodes.empty()) {
+        std::unique_ptr<TXMLNode> node = std::move(m_nodes.back());
+        m_nodes.pop_back();
+        if (!node)
+            continue;
+        node->m_parent = nullptr;
+        TXMLNode::destroySubtree(std::move(node));
     }
-    return nodes;
 }
 
 void TXMLNodeList::release(TXMLNode* node) {
@@ -592,14 +888,14 @@ void TXMLNodeList::SetCount(int ACount) {
         m_nodes.resize(ACount);
         return;
     }
-    std::vector<std::unique_ptr<TXMLNode>> removed;
-    for (qsizetype i = ACount; i < qsizetype(m_nodes.size()); ++i) {
-        if (m_nodes[i])
-            m_nodes[i]->m_parent = nullptr;
-        removed.push_back(std::move(m_nodes[i]));
+    while (Count() > ACount) {
+        std::unique_ptr<TXMLNode> removed = std::move(m_nodes.back());
+        m_nodes.pop_back();
+        if (removed) {
+            removed->m_parent = nullptr;
+            TXMLNode::destroySubtree(std::move(removed));
+        }
     }
-    m_nodes.resize(ACount);
-    destroyNodes(std::move(removed));
 }
 
 TXMLNode* TXMLNodeList::Nodes(int AIndex) const {
@@ -613,12 +909,12 @@ void TXMLNodeList::checkNewEntry(const TXMLNode* node) const {
         return;
     if (node->m_parent && node->m_parent != m_parent)
         throw EXMLNodeIsAlreadyInStructure(QStringLiteral("node \"%1\" already in structure (parent \"%2\")!")
-                                               .arg(q(node->m_name), q(node->m_parent->m_name)));
+                                               .arg(q(node->Name()), q(node->m_parent->Name())));
     // A node may not become a child of itself or of one of its own descendants. Only a node with
     // children can have descendants, so building a deep chain stays linear.
     if (node == m_parent || (node->HasChildren() && m_parent->isInSubtreeOf(node)))
         throw EXMLInvalidOperation(
-            QStringLiteral("node \"%1\" can not be placed below itself").arg(q(node->m_name)));
+            QStringLiteral("node \"%1\" can not be placed below itself").arg(q(node->Name())));
 }
 
 void TXMLNodeList::adopt(TXMLNode* node) {
@@ -630,8 +926,8 @@ void TXMLNodeList::adopt(TXMLNode* node) {
         return;
     }
     node->m_parent = nullptr;
-    if (node->m_options && node->m_options != m_options) {
-        m_options = node->m_options;
+    if (node->Options() && node->Options() != m_options.get()) {
+        m_options = node->m_context->Options;
         for (auto& n : m_nodes) {
             if (n)
                 TXMLNode::applyConfiguration(n.get(), m_options);
@@ -660,15 +956,13 @@ void TXMLNodeList::SetNodes(int AIndex, std::unique_ptr<TXMLNode>&& ANode) {
     if (AIndex < 0 || AIndex >= Count())
         throw EListError(listIndexError(AIndex));
     checkNewEntry(ANode.get());
-    std::vector<std::unique_ptr<TXMLNode>> replaced;
-    if (m_nodes[AIndex]) {
-        m_nodes[AIndex]->m_parent = nullptr;
-        replaced.push_back(std::move(m_nodes[AIndex]));
-    }
+    std::unique_ptr<TXMLNode> replaced = std::move(m_nodes[AIndex]);
+    if (replaced)
+        replaced->m_parent = nullptr;
     TXMLNode* node = ANode.get();
     m_nodes[AIndex] = std::move(ANode);
     adopt(node);
-    destroyNodes(std::move(replaced));
+    TXMLNode::destroySubtree(std::move(replaced));
 }
 
 void TXMLNodeList::SetNodesByName(const AnsiString& AName, std::unique_ptr<TXMLNode>&& ANode) {
@@ -696,13 +990,11 @@ bool TXMLNodeList::SimpleAdd(const AnsiString& AName, const AnsiString& AValue) 
 void TXMLNodeList::Delete(int AIndex) {
     if (AIndex < 0 || AIndex >= Count())
         throw EListError(listIndexError(AIndex));
-    std::vector<std::unique_ptr<TXMLNode>> removed;
-    if (m_nodes[AIndex]) {
-        m_nodes[AIndex]->m_parent = nullptr;
-        removed.push_back(std::move(m_nodes[AIndex]));
-    }
+    std::unique_ptr<TXMLNode> removed = std::move(m_nodes[AIndex]);
+    if (removed)
+        removed->m_parent = nullptr;
     m_nodes.erase(m_nodes.begin() + AIndex);
-    destroyNodes(std::move(removed));
+    TXMLNode::destroySubtree(std::move(removed));
 }
 
 void TXMLNodeList::Delete(TXMLNode* ANode) {
@@ -712,7 +1004,7 @@ void TXMLNodeList::Delete(TXMLNode* ANode) {
 }
 
 void TXMLNodeList::Clear() {
-    destroyNodes(takeAll());
+    destroyAll();
 }
 
 void TXMLNodeList::Pack() {
@@ -742,9 +1034,13 @@ int TXMLNodeList::IndexOf(const AnsiString& ANodeName, int ASubIndex) const {
         else
             subIndex = -1;
     }
+    // The V-attribute getters ask this for every field of a message: the case rule is looked up
+    // once.
+    const TXMLLibConfig* o = Options();
+    const bool noCase = o && o->NodeNameCaseInsensitive;
     for (qsizetype i = 0; i < qsizetype(m_nodes.size()); ++i) {
         const TXMLNode* node = m_nodes[i].get();
-        if (!node || !sameName(node->m_name, name))
+        if (!node || !(noCase ? SameTextA(node->Name(), name) : node->Name() == name))
             continue;
         if (subIndex < 1)
             return int(i);
@@ -762,7 +1058,7 @@ int TXMLNodeList::SubNodeCount(const AnsiString& ANodeName) const {
     const AnsiString name = TrimA(ANodeName);
     int count = 0;
     for (const auto& node : m_nodes) {
-        if (node && sameName(node->m_name, name))
+        if (node && sameName(node->Name(), name))
             ++count;
     }
     return count;
@@ -774,7 +1070,7 @@ int TXMLNodeList::GetNodes(const AnsiString& ANodeName, QList<TXMLNode*>* AResul
     const AnsiString name = TrimA(ANodeName);
     int count = 0;
     for (const auto& node : m_nodes) {
-        if (node && sameName(node->m_name, name)) {
+        if (node && sameName(node->Name(), name)) {
             AResultList->append(node.get());
             ++count;
         }
@@ -787,7 +1083,7 @@ void TXMLNodeList::GetNodeNames(TNamedObjects<TXMLNode>* AList) const {
         return;
     AList->clear();
     for (const auto& node : m_nodes)
-        AList->append({node ? node->m_name : AnsiString(), node.get()});
+        AList->append({node ? node->Name() : AnsiString(), node.get()});
 }
 
 void TXMLNodeList::GetFilteredList(QList<TXMLNode*>* AList, const AnsiString& AFilter,
@@ -801,7 +1097,7 @@ void TXMLNodeList::GetFilteredList(QList<TXMLNode*>* AList, const AnsiString& AF
             continue;
         if (!all) {
             const QString name =
-                AMode == fmCaseSensitive ? node->m_name.toQString().toLower() : node->m_name.toQString();
+                AMode == fmCaseSensitive ? node->Name().toQString().toLower() : node->Name().toQString();
             if (!StrMatchesMask(mask, name))
                 continue;
         }
@@ -813,7 +1109,7 @@ TXMLNode* TXMLNodeList::nodeByAttributeValue(const AnsiString* nodeName, const A
                                              const AnsiString& attributeValue, Qt::CaseSensitivity valueCase,
                                              QList<TXMLNode*>* all) const {
     for (const auto& node : m_nodes) {
-        if (!node || (nodeName && !sameName(node->m_name, *nodeName)) || !node->HasAttributes())
+        if (!node || (nodeName && !sameName(node->Name(), *nodeName)) || !node->HasAttributes())
             continue;
         // A search adds no attribute, whatever AlwaysReturnAttributeNode says.
         const int i = node->m_attributes->IndexOf(attributeName);
@@ -869,7 +1165,7 @@ void TXMLNodeList::Sort(const TNodeListCompareFunc& ASortFunc, quint32 AData) {
             return ASortFunc(a, b, AData);
         if (!a || !b)
             return (a ? 1 : 0) - (b ? 1 : 0);
-        return collator.compare(a->m_name.toQString(), b->m_name.toQString());
+        return collator.compare(a->Name().toQString(), b->Name().toQString());
     };
     // The classic Hoare quicksort with the middle element as pivot (so equal names end up where
     // the original put them); it recurses into the smaller part only, bounding the depth.
@@ -924,25 +1220,33 @@ void TXMLNodeList::PrepareForWrite() {
 // --- TXMLNode ---
 
 TXMLNode::TXMLNode(const AnsiString& aName, std::shared_ptr<TStringAdapter> AStringAdapter)
-    : m_adapter(AStringAdapter ? std::move(AStringAdapter) : newAdapter(defaultEncoding(), nullptr)),
-      m_attributes(std::make_unique<TXMLAttributeList>()), m_nodes(this) {
-    m_attributes->m_node = this;
-    m_name = aName;
+    : m_context(TXMLContextRef::Make(nullptr, AStringAdapter ? std::move(AStringAdapter)
+                                                             : newAdapter(defaultEncoding(), nullptr))),
+      m_attributes(new TXMLAttributeList(this, std::pmr::new_delete_resource())),
+      m_nodes(this, std::pmr::new_delete_resource()) {
+    m_ownName = aName;
 }
 
 TXMLNode::TXMLNode(TXMLNode* parent)
-    : m_options(parent->m_options), m_adapter(parent->m_adapter),
-      m_attributes(std::make_unique<TXMLAttributeList>()), m_nodes(this) {
-    m_attributes->m_node = this;
+    : m_context(parent->m_context),
+      m_attributes(new TXMLAttributeList(this, std::pmr::new_delete_resource())),
+      m_nodes(this, std::pmr::new_delete_resource()) {}
+
+TXMLNode::TXMLNode(TXMLNode& parent, TXMLArena& arena, const AnsiString& name)
+    : m_context(arena.Lend(parent.m_context)), m_name(&name), m_level(parent.m_level + 1), m_parent(&parent),
+      m_attributes(new (arena) TXMLAttributeList(this, &arena)), m_nodes(this, &arena) {
+    m_value.takeConfiguration(Options());
+    parent.m_nodes.m_nodes.emplace_back(this);
 }
 
 TXMLNode::TXMLNode(TXMLNode* ANewParent, const TXMLNode& AOriginalNode)
-    : m_options(AOriginalNode.m_options),
-      m_adapter(newAdapter(AOriginalNode.m_adapter ? AOriginalNode.m_adapter->EncodingID().trimmed()
+    : m_context(TXMLContextRef::Make(
+          AOriginalNode.m_context->Options,
+          newAdapter(AOriginalNode.StringAdapter() ? AOriginalNode.StringAdapter()->EncodingID().trimmed()
                                                    : defaultEncoding(),
-                           m_options ? m_options->StringAdapter : nullptr)),
-      m_attributes(std::make_unique<TXMLAttributeList>()), m_nodes(this) {
-    m_attributes->m_node = this;
+                     AOriginalNode.Options() ? AOriginalNode.Options()->StringAdapter : nullptr))),
+      m_attributes(new TXMLAttributeList(this, std::pmr::new_delete_resource())),
+      m_nodes(this, std::pmr::new_delete_resource()) {
     // Placed below ANewParent for its level only: it holds no parent pointer until a list takes it,
     // so it never refers to a parent that may be gone by then.
     m_level = ANewParent ? ANewParent->m_level + 1 : 0;
@@ -968,12 +1272,13 @@ TXMLNode::TXMLNode(TXMLNode* ANewParent, const TXMLNode& AOriginalNode)
 }
 
 void TXMLNode::copyContentFrom(const TXMLNode& original) {
-    m_name = original.m_name;
+    m_ownName = original.Name();
+    m_name = &m_ownName;
     m_value.Assign(&original.m_value);
-    m_value.m_options = m_options.get();
+    m_value.m_options = Options();
     m_attributes->copyFrom(*original.m_attributes);
     for (auto& a : m_attributes->m_attributes)
-        a->Value().m_options = m_options.get();
+        a->Value().m_options = Options();
     m_comments.Assign(original.m_comments);
 }
 
@@ -986,6 +1291,12 @@ TXMLNode* TXMLNode::Create(TXMLNode& AParent, const AnsiString& aName) {
     child->m_parent = &AParent;
     child->updatePath();
     return child;
+}
+
+TXMLNode* TXMLNode::CreateParsed(TXMLNode& AParent, TXMLArena& AArena, const AnsiString& aName) {
+    if (!AParent.CheckNodeName(aName))
+        throw EXMLNodeNameInvalid(WithLine(QStringLiteral("node name \"%1\" is invalid!").arg(q(aName))));
+    return new (AArena) TXMLNode(AParent, AArena, aName);
 }
 
 TXMLNode* TXMLNode::Create(TXMLNode& AParent, const AnsiString& aName, const AnsiString& aVAttributeValue) {
@@ -1003,22 +1314,48 @@ TXMLNode::~TXMLNode() {
         m_parent->m_nodes.release(this);
 }
 
+void TXMLNode::destroySubtree(std::unique_ptr<TXMLNode> top) {
+    // Depth first from the last child on, the way back up by the parent pointer: a childless node
+    // is destroyed where it stands, a node with children is entered first. Each destructor then
+    // finds its child list empty, and no work list is allocated.
+    TXMLNode* node = top.get();
+    while (node) {
+        auto& children = node->m_nodes.m_nodes;
+        if (children.empty()) {
+            if (node == top.get())
+                break;
+            node = node->m_parent;
+            continue;
+        }
+        TXMLNode* child = children.back().get();
+        if (child && !child->m_nodes.m_nodes.empty()) {
+            child->m_parent = node;
+            node = child;
+            continue;
+        }
+        if (child)
+            child->m_parent = nullptr;
+        children.pop_back();
+    }
+}
+
 void TXMLNode::SetName(const AnsiString& aName) {
-    if (aName == m_name)
+    if (aName == Name())
         return;
     if (!CheckNodeName(aName))
         throw EXMLNodeNameInvalid(WithLine(QStringLiteral("node name \"%1\" is invalid!").arg(q(aName))));
-    m_name = aName;
+    m_ownName = aName;
+    m_name = &m_ownName;
 }
 
 AnsiString TXMLNode::Path() const {
     std::vector<const TXMLNode*> ancestors;
     for (const TXMLNode* p = m_parent; p; p = p->m_parent)
         ancestors.push_back(p);
-    const AnsiString separator = separatorOf(m_options.get());
+    const AnsiString separator = separatorOf(Options());
     AnsiString path;
     for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
-        path = path.isEmpty() ? (*it)->m_name : path + separator + (*it)->m_name;
+        path = path.isEmpty() ? (*it)->Name() : path + separator + (*it)->Name();
     return path;
 }
 
@@ -1039,31 +1376,32 @@ bool TXMLNode::HasAttributes() const {
 }
 
 QString TXMLNode::EncodingID() const {
-    return m_adapter ? m_adapter->EncodingID() : QStringLiteral("UTF-8");
+    return StringAdapter()->EncodingID();
 }
 
 void TXMLNode::SetEncodingID(const QString& AEncodingID) {
     const QString encoding = AEncodingID.isEmpty() ? defaultEncoding() : AEncodingID;
-    std::vector<TXMLNode*> pending{this};
-    while (!pending.empty()) {
-        TXMLNode* node = pending.back();
-        pending.pop_back();
-        if (!node->m_adapter)
-            node->m_adapter =
-                node->m_parent && node->m_parent->m_adapter
-                    ? node->m_parent->m_adapter
-                    : newAdapter(encoding, node->m_options ? node->m_options->StringAdapter : nullptr);
-        // Children that share their parent's adapter are switched with it.
-        if (node == this || !node->m_parent || node->m_adapter != node->m_parent->m_adapter)
-            node->m_adapter->SetEncodingID(encoding);
+    StringAdapter()->SetEncodingID(encoding);
+    // Every other adapter in the subtree (of nodes moved in from elsewhere) is switched as well;
+    // children that share their parent's adapter are switched with it.
+    std::vector<TXMLNode*> pending;
+    for (TXMLNode* node = this; node;) {
         for (const auto& child : node->m_nodes.m_nodes) {
-            if (child)
+            if (!child)
+                continue;
+            if (child->StringAdapter() != node->StringAdapter())
+                child->StringAdapter()->SetEncodingID(encoding);
+            if (child->HasChildren())
                 pending.push_back(child.get());
         }
         node = pending.empty() ? nullptr : pending.back();
         if (node)
             pending.pop_back();
     }
+}
+
+void TXMLNode::setAdapter(std::shared_ptr<TStringAdapter> adapter) {
+    m_context = TXMLContextRef::Make(m_context->Options, std::move(adapter));
 }
 
 bool TXMLNode::isInSubtreeOf(const TXMLNode* ancestor) const {
@@ -1097,13 +1435,13 @@ void TXMLNode::Move(TXMLNode& aNewParent) {
         return;
     if (aNewParent.isInSubtreeOf(this))
         throw EXMLInvalidOperation(
-            QStringLiteral("node \"%1\" can not be placed below itself").arg(q(m_name)));
+            QStringLiteral("node \"%1\" can not be placed below itself").arg(q(Name())));
     std::unique_ptr<TXMLNode> self = release();
     // A node without owner belongs to a caller's unique_ptr: it joins a list through Add.
     if (!self)
         throw EXMLInvalidOperation(
             QStringLiteral("node \"%1\" belongs to no parent or document; add it to a node list")
-                .arg(q(m_name)));
+                .arg(q(Name())));
     aNewParent.m_nodes.m_nodes.push_back(std::move(self));
     m_parent = &aNewParent;
     updatePath();
@@ -1121,15 +1459,24 @@ std::unique_ptr<TXMLNode> TXMLNode::Detach() {
 void TXMLNode::applyConfiguration(TXMLNode* top, const std::shared_ptr<TXMLLibConfig>& config) {
     // The work list is only needed below a node with children: a new leaf takes no allocation.
     std::vector<TXMLNode*> pending;
+    // The contexts given the configuration, by the context they replace: a tree has one or a few.
+    std::vector<std::pair<const TXMLTreeContext*, TXMLContextRef>> configured;
     for (TXMLNode* node = top; node;) {
         node->m_level = node->m_parent ? node->m_parent->m_level + 1 : 0;
         if (config) {
-            if (node->m_options != config)
-                node->m_options = config;
+            if (node->Options() != config.get()) {
+                const TXMLTreeContext* old = node->m_context.get();
+                auto it = std::find_if(configured.begin(), configured.end(),
+                                       [old](const auto& entry) { return entry.first == old; });
+                if (it == configured.end()) {
+                    configured.emplace_back(old, TXMLContextRef::Make(config, old->Adapter));
+                    it = configured.end() - 1;
+                }
+                node->m_context = it->second;
+            }
             node->m_value.takeConfiguration(config.get());
             node->m_attributes->takeConfiguration();
-            if (node->m_adapter)
-                node->m_adapter->SetOptions(config->StringAdapter);
+            node->StringAdapter()->SetOptions(config->StringAdapter);
         }
         for (const auto& child : node->m_nodes.m_nodes) {
             if (child)
@@ -1142,11 +1489,11 @@ void TXMLNode::applyConfiguration(TXMLNode* top, const std::shared_ptr<TXMLLibCo
 }
 
 void TXMLNode::updatePath() {
-    applyConfiguration(this, m_parent && m_parent->m_options ? m_parent->m_options : nullptr);
+    applyConfiguration(this, m_parent ? m_parent->m_context->Options : nullptr);
 }
 
 TXMLNode* TXMLNode::GetNode(const AnsiString& ANodeName, TXMLNodeHandling AMode, int ASubIndex) {
-    const AnsiString separator = separatorOf(m_options.get());
+    const AnsiString separator = separatorOf(Options());
     TXMLNode* current = this;
     AnsiString rest = ANodeName;
     while (true) {
@@ -1215,7 +1562,8 @@ void TXMLNode::SetAttributeList(std::unique_ptr<TXMLAttributeList> AttributeList
 }
 
 bool TXMLNode::CheckNodeName(const AnsiString& aName) const {
-    return !(m_options && m_options->EnableNodeNameValidityCheck) || IsValidTagName(aName);
+    const TXMLLibConfig* options = Options();
+    return !(options && options->EnableNodeNameValidityCheck) || IsValidTagName(aName);
 }
 
 AnsiString TXMLNode::StripQuotes(const AnsiString& AText) {
@@ -1349,7 +1697,14 @@ TXMLLib::TXMLLib()
 }
 
 TXMLLib::~TXMLLib() {
+    dropRoot();
+    if (m_arena)
+        m_arena->Release();
+}
+
+void TXMLLib::dropRoot() {
     if (m_root) {
+        const TXMLArenaBulk bulk(m_arena);
         m_root->m_document = nullptr;
         m_root.reset();
     }
@@ -1360,15 +1715,17 @@ void TXMLLib::SetRoot(std::unique_ptr<TXMLNode> ANode) {
         if (ANode->m_parent)
             throw EXMLNodeIsAlreadyInStructure(
                 QStringLiteral("node \"%1\" already in structure (parent \"%2\")!")
-                    .arg(q(ANode->m_name), q(ANode->m_parent->m_name)));
-        if (ANode->m_options && ANode->m_options != m_options)
-            ANode->m_adapter = newAdapter(ANode->EncodingID().trimmed(), nullptr);
+                    .arg(q(ANode->Name()), q(ANode->m_parent->Name())));
+        if (ANode->Options() && ANode->Options() != m_options.get())
+            ANode->setAdapter(newAdapter(ANode->EncodingID().trimmed(), nullptr));
         else
             ANode->SetEncodingID(m_encodingIDPreselection);
     }
-    if (m_root) {
-        m_root->m_document = nullptr;
-        m_root.reset();
+    dropRoot();
+    // The blocks of a parsed tree go with it (or with the last of its nodes that lives on).
+    if (m_arena) {
+        m_arena->Release();
+        m_arena = nullptr;
     }
     if (!ANode) {
         m_pi->Clear();
@@ -1399,7 +1756,7 @@ TXMLNode* TXMLLib::GetNodeFromPath(const QString& APath, int ASubIndex) const {
     const AnsiString separator = separatorOf(m_options.get());
     const qsizetype cut = separator.isEmpty() ? -1 : path.indexOf(separator);
     const AnsiString first = cut < 0 ? path : path.left(cut);
-    if (!(m_options->NodeNameCaseInsensitive ? SameTextA(first, m_root->m_name) : first == m_root->m_name))
+    if (!(m_options->NodeNameCaseInsensitive ? SameTextA(first, m_root->Name()) : first == m_root->Name()))
         return nullptr;
     if (cut < 0)
         return m_root.get();
@@ -1414,8 +1771,8 @@ bool TXMLLib::CreatePathAndNode(const QString& APath, TXMLNode*& ADestNode, int 
     const AnsiString first = cut < 0 ? path : path.left(cut);
     if (!m_root)
         SetRoot(std::make_unique<TXMLNode>(first));
-    else if (!(m_options->NodeNameCaseInsensitive ? SameTextA(first, m_root->m_name)
-                                                  : first == m_root->m_name))
+    else if (!(m_options->NodeNameCaseInsensitive ? SameTextA(first, m_root->Name())
+                                                  : first == m_root->Name()))
         throw EXMLInvalidNodePath(QStringLiteral("More than one root node is not allowed"));
     const AnsiString rest = cut < 0 ? AnsiString() : path.mid(cut + separator.size());
     ADestNode = TrimA(rest).isEmpty() ? m_root.get() : m_root->GetNode(rest, nhCreateNode, ASubIndex);
@@ -1444,7 +1801,7 @@ bool TXMLLib::LoadFromNode(const TXMLNode* ANode) {
     Clear();
     if (!ANode)
         return false;
-    SetRoot(std::make_unique<TXMLNode>(ANode->m_name));
+    SetRoot(std::make_unique<TXMLNode>(ANode->Name()));
     for (const auto& child : ANode->m_nodes.m_nodes) {
         if (child)
             m_root->m_nodes.Add(std::make_unique<TXMLNode>(m_root.get(), *child));
@@ -1459,7 +1816,7 @@ bool TXMLLib::SaveToNode(TXMLNode* ANode) const {
         return false;
     ANode->ClearChildren();
     ANode->m_value.Clear();
-    ANode->SetName(m_root->m_name);
+    ANode->SetName(m_root->Name());
     for (const auto& child : m_root->m_nodes.m_nodes) {
         if (child)
             ANode->m_nodes.Add(std::make_unique<TXMLNode>(ANode, *child));

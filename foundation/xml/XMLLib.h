@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <memory_resource>
 #include <utility>
 #include <vector>
 
@@ -37,9 +38,16 @@ class QIODevice;
 // children (through its child list); a list owns its entries. A node created with a parent belongs
 // to that parent at once; a node created without one belongs to whoever holds its unique_ptr until
 // it is attached (TXMLLib::SetRoot, TXMLNodeList::Add). Deleting a node takes it out of its
-// parent's list (or its document) first. The configuration and the text adapter are shared
-// (std::shared_ptr) by every object of a tree, so a node moved into another tree keeps a valid
-// adapter for as long as it lives.
+// parent's list (or its document) first. The configuration and the text adapter of a tree are
+// held once, in a context its nodes point to (counted, not a shared pointer per node), so a node
+// moved into another tree keeps a valid adapter for as long as it lives.
+//
+// Memory: the parser makes the elements, attribute lists and attributes of a document, and their
+// arrays, in blocks the document owns (an arena), instead of an allocation each; element names
+// are made once per document. Such an object keeps the blocks alive while it lives, so a node
+// detached from a parsed document stays valid; freeing the document and its nodes frees the
+// blocks, and the next parse into the same document uses them again. Nodes made through the
+// interface come from the heap as before.
 //
 // Every walk over a tree (destruction, copying, configuring, preparing and writing) is iterative,
 // so nesting depth is bounded by memory, not by the stack.
@@ -53,6 +61,23 @@ class TXMLNode;
 class TXMLNodeList;
 class TXMLAttribute;
 class TXMLAttributeList;
+
+namespace xml_detail {
+class TXMLArena;
+
+// Where the model's elements, attribute lists and attributes live: the heap, or the arena of a
+// parsed document. The arena (or none) is noted just before each object, so that deleting one
+// (also through a unique_ptr) gives its memory back where it came from.
+class TXMLAllocated {
+public:
+    static void* operator new(size_t Size);
+    static void* operator new(size_t Size, TXMLArena& Arena);
+    static void operator delete(void* Object);
+    static void operator delete(void* Object, TXMLArena& Arena);
+    // The heap, or the arena an object came from; for the arrays of its lists.
+    static std::pmr::memory_resource* ResourceOf(TXMLArena* Arena);
+};
+} // namespace xml_detail
 
 enum TFilterMode : int { fmCaseSensitive, fmCaseInsensitive };
 enum TAttrSetMode : int { asmAddAttributes, asmOverwriteAttributes };
@@ -123,8 +148,9 @@ public:
     using EXMLLibException::EXMLLibException;
 };
 
-// The parser's line counter: 1 when a parse starts, 0 when it ends. While it is above 0, name
-// errors carry " (Line: n)". Process-wide: two parses at once mix their numbers (messages only).
+// Set to 1 when a parse starts and to 0 when it ends. While it is above 0, name errors carry
+// " (Line: n)": the line a parse of the same thread has reached (counted only when a message
+// needs it), else this number.
 inline std::atomic<int> ParserLineNumber{0};
 
 // The parser refuses elements nested deeper than this (EXMLInvalidFile): no document of the system
@@ -172,11 +198,68 @@ public:
     bool UseStrictFormatSettings;
 };
 
+namespace xml_detail {
+
+// The configuration and the text adapter that nodes of one tree share, held once for all of
+// them. A context never changes: a node that is given another configuration or adapter points to
+// another context.
+struct TXMLTreeContext {
+    std::shared_ptr<TXMLLibConfig> Options;
+    std::shared_ptr<TStringAdapter> Adapter;
+    std::atomic<int> References{0};
+};
+
+// A counted reference to a context, or a borrowed one: the nodes of a parsed tree borrow their
+// context from the arena they lie in, which holds it for them, so that making and freeing them
+// counts nothing. A copy of either counts.
+class TXMLContextRef {
+public:
+    TXMLContextRef() = default;
+    explicit TXMLContextRef(TXMLTreeContext* Context) : m_bits(quintptr(Context)) { acquire(); }
+    TXMLContextRef(const TXMLContextRef& Other) : m_bits(quintptr(Other.get())) { acquire(); }
+    TXMLContextRef& operator=(const TXMLContextRef& Other) {
+        TXMLContextRef copy(Other);
+        std::swap(m_bits, copy.m_bits);
+        return *this;
+    }
+    ~TXMLContextRef() {
+        if (!(m_bits & 1) && get() && get()->References.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            destroy(get());
+    }
+    // A new context holding these two.
+    static TXMLContextRef Make(std::shared_ptr<TXMLLibConfig> Options,
+                               std::shared_ptr<TStringAdapter> Adapter);
+    // A reference that does not count; the lender keeps the context alive for as long as it is used.
+    static TXMLContextRef Borrowed(TXMLTreeContext* Context) {
+        TXMLContextRef borrowed;
+        borrowed.m_bits = quintptr(Context) | 1;
+        return borrowed;
+    }
+
+    TXMLTreeContext* operator->() const { return get(); }
+    TXMLTreeContext* get() const { return reinterpret_cast<TXMLTreeContext*>(m_bits & ~quintptr(1)); }
+    explicit operator bool() const { return get() != nullptr; }
+    friend bool operator==(const TXMLContextRef& a, const TXMLContextRef& b) { return a.get() == b.get(); }
+
+private:
+    void acquire() {
+        if (get())
+            get()->References.fetch_add(1, std::memory_order_relaxed);
+    }
+    static void destroy(TXMLTreeContext* Context);
+
+    // The context, its lowest bit set for a borrowed reference.
+    quintptr m_bits = 0;
+};
+
+} // namespace xml_detail
+
 // The text value of an element or attribute; the empty text means null. The typed views
 // (AsInteger, AsBoolean, ...) build on AsString.
 class TXMLValue : private TCountedObject {
 public:
-    explicit TXMLValue(const AnsiString& AValue = AnsiString(), bool AUseCDATA = false);
+    TXMLValue() = default;
+    explicit TXMLValue(const AnsiString& AValue, bool AUseCDATA = false);
     TXMLValue(const TXMLValue&) = delete;
     TXMLValue& operator=(const TXMLValue&) = delete;
 
@@ -252,7 +335,7 @@ private:
 // Iterates a list of owned entries as plain pointers (range-for over the original's enumerators).
 template <class T> class TPointerListIterator {
 public:
-    using Base = typename std::vector<std::unique_ptr<T>>::const_iterator;
+    using Base = typename std::pmr::vector<std::unique_ptr<T>>::const_iterator;
     using iterator_category = std::forward_iterator_tag;
     using value_type = T*;
     using difference_type = std::ptrdiff_t;
@@ -277,8 +360,11 @@ private:
     Base m_it;
 };
 
-class TXMLAttribute : private TCountedObject {
+class TXMLAttribute : private TCountedObject, private xml_detail::TXMLAllocated {
 public:
+    using xml_detail::TXMLAllocated::operator new;
+    using xml_detail::TXMLAllocated::operator delete;
+
     // An attribute in no list (a source for TXMLAttributeList::Add or Assign). Named with SetName.
     explicit TXMLAttribute(const AnsiString& AName, const AnsiString& AValue = AnsiString());
     // Takes itself out of its list.
@@ -286,7 +372,7 @@ public:
     TXMLAttribute(const TXMLAttribute&) = delete;
     TXMLAttribute& operator=(const TXMLAttribute&) = delete;
 
-    const AnsiString& Name() const { return m_name; }
+    const AnsiString& Name() const { return *m_name; }
     // Refuses (EXMLNodeAttrNameInvalid, EXMLNodeAttrNameExists) an invalid or empty name and one
     // the list already holds, this attribute's own current name included.
     void SetName(const AnsiString& AName);
@@ -303,8 +389,18 @@ private:
     friend class TXMLAttributeList;
     explicit TXMLAttribute(TXMLAttributeList* list);
 
+    // SetName's checks of a new name.
+    void checkNewName(const AnsiString& AName) const;
+    // Sets the name without any check.
+    void setName(const AnsiString& name) {
+        m_ownName = name;
+        m_name = &m_ownName;
+    }
+
     TXMLAttributeList* m_list = nullptr;
-    AnsiString m_name;
+    // The name: its own, or one of the names of the parsed document it lies in.
+    const AnsiString* m_name = &m_ownName;
+    AnsiString m_ownName;
     TXMLValue m_value;
 };
 
@@ -312,9 +408,11 @@ private:
 // names unique per AttrNameCaseInsensitive. Lookups by name are linear; once a list is long, an
 // index of name keys keeps the uniqueness check of a new name constant-time, so building a million
 // attributes stays linear.
-class TXMLAttributeList : private TCountedObject {
+class TXMLAttributeList : private TCountedObject, private xml_detail::TXMLAllocated {
 public:
     using const_iterator = TPointerListIterator<TXMLAttribute>;
+    using xml_detail::TXMLAllocated::operator new;
+    using xml_detail::TXMLAllocated::operator delete;
 
     // A list of no element, with the configuration of AConfigFrom's tree (none for null). An
     // element takes such a list over with TXMLNode::SetAttributeList.
@@ -352,6 +450,9 @@ public:
     void Clear();
     // False (nothing added) when the name exists or is refused.
     bool SimpleAdd(const AnsiString& AName, const AnsiString& AValue);
+    // The parser's Add: the attribute is made in the document's arena and named by AName, one of
+    // the arena's names.
+    TXMLAttribute* AddParsed(xml_detail::TXMLArena& AArena, const AnsiString& AName);
     // Appends each name with its attribute; AsValueList appends name=value.
     void AsStrings(TNamedObjects<TXMLAttribute>* AList) const;
     void AsValueList(TNamedObjects<TXMLAttribute>* AList) const;
@@ -377,7 +478,10 @@ public:
 private:
     friend class TXMLAttribute;
     friend class TXMLNode;
+    friend class TXMLLib;
 
+    // The list of Node, its array in Resource.
+    TXMLAttributeList(TXMLNode* Node, std::pmr::memory_resource* Resource);
     bool sameName(const AnsiString& a, const AnsiString& b) const;
     bool nameTaken(const AnsiString& name) const;
     void nameChanged(const AnsiString& oldName, const AnsiString& newName);
@@ -390,7 +494,7 @@ private:
     void takeConfiguration();
     void copyFrom(const TXMLAttributeList& other);
 
-    std::vector<std::unique_ptr<TXMLAttribute>> m_attributes;
+    std::pmr::vector<std::unique_ptr<TXMLAttribute>> m_attributes;
     // How many names share each case-folded key: a name whose key is absent is new. Kept only for
     // lists that have grown long; a short list is scanned, as an index costs more than it saves
     // there (and most elements carry a few attributes at most).
@@ -591,7 +695,8 @@ public:
 private:
     friend class TXMLNode;
     friend class TXMLLib;
-    explicit TXMLNodeList(TXMLNode* parent);
+    // The child list of parent, its array in resource.
+    TXMLNodeList(TXMLNode* parent, std::pmr::memory_resource* resource);
 
     void checkNewEntry(const TXMLNode* node) const;
     void adopt(TXMLNode* node);
@@ -601,19 +706,20 @@ private:
                                    QList<TXMLNode*>* all) const;
     // Takes the entry out without destroying it (its own destructor runs).
     void release(TXMLNode* node);
-    std::vector<std::unique_ptr<TXMLNode>> takeAll();
-    // Destroys nodes and their subtrees leaf-first, without recursion.
-    static void destroyNodes(std::vector<std::unique_ptr<TXMLNode>> pending);
+    // Destroys every entry with its subtree.
+    void destroyAll();
 
-    std::vector<std::unique_ptr<TXMLNode>> m_nodes;
+    std::pmr::vector<std::unique_ptr<TXMLNode>> m_nodes;
     TXMLNode* m_parent = nullptr;
     // The configuration while the list belongs to no element.
     std::shared_ptr<TXMLLibConfig> m_options;
 };
 
-class TXMLNode : private TCountedObject {
+class TXMLNode : private TCountedObject, private xml_detail::TXMLAllocated {
 public:
     using const_iterator = TXMLNodeList::const_iterator;
+    using xml_detail::TXMLAllocated::operator new;
+    using xml_detail::TXMLAllocated::operator delete;
 
     // A node without parent. It makes the text adapter of its tree (UTF-8) unless one is given.
     explicit TXMLNode(const AnsiString& aName = AnsiString(),
@@ -635,12 +741,15 @@ public:
     static TXMLNode* Create(TXMLNode& AParent, const AnsiString& aName, bool aVAttributeValue);
     static TXMLNode* Create(TXMLNode& AParent, const AnsiString& aName, double aVAttributeValue);
     static TXMLNode* CreateDateTime(TXMLNode& AParent, const AnsiString& aName, double aVAttributeValue);
+    // The parser's Create: the node and its attribute list are made in the document's arena, and
+    // named by aName, one of the arena's names.
+    static TXMLNode* CreateParsed(TXMLNode& AParent, xml_detail::TXMLArena& AArena, const AnsiString& aName);
     // Takes itself out of its parent's list or its document; destroys its subtree.
     ~TXMLNode();
     TXMLNode(const TXMLNode&) = delete;
     TXMLNode& operator=(const TXMLNode&) = delete;
 
-    const AnsiString& Name() const { return m_name; }
+    const AnsiString& Name() const { return *m_name; }
     // With EnableNodeNameValidityCheck a name failing IsValidTagName raises EXMLNodeNameInvalid.
     void SetName(const AnsiString& aName);
     // The names from the root down to the parent, joined by NodePathSeparator; empty for a node
@@ -667,8 +776,8 @@ public:
     // No children and a non-empty value.
     bool HasValue() const { return !HasChildren() && !m_value.IsNull(); }
     // Null until the node joins a configured tree.
-    TXMLLibConfig* Options() const { return m_options.get(); }
-    TStringAdapter* StringAdapter() const { return m_adapter.get(); }
+    TXMLLibConfig* Options() const { return m_context->Options.get(); }
+    TStringAdapter* StringAdapter() const { return m_context->Adapter.get(); }
 
     // The adapter's identifier.
     QString EncodingID() const;
@@ -718,20 +827,29 @@ private:
 
     // A child of parent, sharing its adapter; not yet in its list.
     explicit TXMLNode(TXMLNode* parent);
-    bool isRootOfConfiguredTree() const { return !m_parent && m_options && !m_options->AllowAttrOnRootNode; }
+    // The parser's child of parent named name, made in arena and appended to parent's list.
+    TXMLNode(TXMLNode& parent, xml_detail::TXMLArena& arena, const AnsiString& name);
+    bool isRootOfConfiguredTree() const {
+        const TXMLLibConfig* options = Options();
+        return !m_parent && options && !options->AllowAttrOnRootNode;
+    }
     bool isInSubtreeOf(const TXMLNode* ancestor) const;
     // Gives up the ownership held by the parent's list or the document.
     std::unique_ptr<TXMLNode> release();
     // Configuration, levels and adapter options for the subtree below and including top.
     static void applyConfiguration(TXMLNode* top, const std::shared_ptr<TXMLLibConfig>& config);
+    // Destroys top and its subtree leaf-first, without recursion and without a work list.
+    static void destroySubtree(std::unique_ptr<TXMLNode> top);
+    void setAdapter(std::shared_ptr<TStringAdapter> adapter);
     // Levels (and the parent's configuration, when it has one) after the node was attached or moved.
     void updatePath();
     void finishPrepare();
     void copyContentFrom(const TXMLNode& original);
 
-    std::shared_ptr<TXMLLibConfig> m_options;
-    std::shared_ptr<TStringAdapter> m_adapter;
-    AnsiString m_name;
+    xml_detail::TXMLContextRef m_context;
+    // The name: its own, or one of the names of the parsed document it lies in.
+    const AnsiString* m_name = &m_ownName;
+    AnsiString m_ownName;
     int m_level = 0;
     TXMLNode* m_parent = nullptr;
     TXMLValue m_value;
@@ -920,8 +1038,11 @@ private:
     friend class TXMLNode;
     void write(QIODevice* device, QByteArray& out);
     bool parseBuffer(const char* begin, const char* end);
+    void dropRoot();
 
     std::shared_ptr<TXMLLibConfig> m_options;
+    // The blocks of the parsed tree; kept for the next parse while no node of the last one lives.
+    xml_detail::TXMLArena* m_arena = nullptr;
     std::unique_ptr<TXMLNode> m_root;
     std::unique_ptr<TXMLProcessingInstructions> m_pi;
     std::unique_ptr<TXMLDocumentTypeDescription> m_dtd;

@@ -18,8 +18,13 @@
 
 #include <QBuffer>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -75,10 +80,17 @@ bool equalsNoCase(Bytes a, Bytes b) {
     return a.size() == b.size() && startsWithNoCase(a, b);
 }
 
+// The short markers searched ("-->", "]]>", "?>") by their first byte, which is rare in text.
 const char* find(const char* from, const char* end, Bytes what) {
-    if (from >= end)
-        return nullptr;
-    return static_cast<const char*>(::memmem(from, size_t(end - from), what.data(), what.size()));
+    while (from < end) {
+        const char* p = static_cast<const char*>(std::memchr(from, what.front(), size_t(end - from)));
+        if (!p || size_t(end - p) < what.size())
+            return nullptr;
+        if (std::memcmp(p, what.data(), what.size()) == 0)
+            return p;
+        from = p + 1;
+    }
+    return nullptr;
 }
 
 // What ends a stretch of a tag outside quotes: its end, a quote, or a TAB, CR or LF that
@@ -90,19 +102,74 @@ constexpr std::array<bool, 256> xmlTagStops = [] {
     return stops;
 }();
 
-// Whether any byte is at or above 0x80, eight bytes at a time.
-bool xmlHasHighBytes(Bytes b) {
+// The first byte at or after q (before end) that ends a stretch of a tag outside quotes.
+const char* nextTagStop(const char* q, const char* end) {
+#if defined(__SSE2__)
+    const __m128i gt = _mm_set1_epi8('>');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i apostrophe = _mm_set1_epi8('\'');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - q >= 16; q += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, gt), _mm_cmpeq_epi8(chunk, quote)),
+                         _mm_or_si128(_mm_cmpeq_epi8(chunk, apostrophe), _mm_cmpeq_epi8(chunk, tab))),
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return q + std::countr_zero(unsigned(mask));
+    }
+#endif
+    while (q < end && !xmlTagStops[uchar(*q)])
+        ++q;
+    return q;
+}
+
+// What a value holds that its reading must look at, found in one pass.
+struct TValueBytes {
+    bool LineBreaks = false;
+    bool CloseBracket = false;
+    bool Ampersand = false;
+    bool HighBytes = false;
+};
+
+// The bits of classifyValue per byte: 1 line break, 2 "]", 4 "&", 8 upper half.
+constexpr std::array<uchar, 256> xmlValueBytes = [] {
+    std::array<uchar, 256> bits{};
+    bits['\r'] = bits['\n'] = 1;
+    bits[']'] = 2;
+    bits['&'] = 4;
+    for (int b = 0x80; b < 256; ++b)
+        bits[size_t(b)] = 8;
+    return bits;
+}();
+
+TValueBytes classifyValue(Bytes b) {
     const char* p = b.data();
     const char* const end = p + b.size();
-    quint64 bits = 0;
-    for (; end - p >= 8; p += 8) {
-        quint64 word;
-        std::memcpy(&word, p, sizeof word);
-        bits |= word;
+    int lineBreaks = 0;
+    int brackets = 0;
+    int ampersands = 0;
+    int high = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i bracket = _mm_set1_epi8(']');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    for (; end - p >= 16; p += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        lineBreaks |= _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+        brackets |= _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, bracket));
+        ampersands |= _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, ampersand));
+        high |= _mm_movemask_epi8(chunk);
     }
+#endif
+    uchar tail = 0;
     for (; p < end; ++p)
-        bits |= uchar(*p);
-    return (bits & 0x8080808080808080ULL) != 0;
+        tail |= xmlValueBytes[uchar(*p)];
+    return {lineBreaks != 0 || (tail & 1), brackets != 0 || (tail & 2), ampersands != 0 || (tail & 4),
+            high != 0 || (tail & 8)};
 }
 
 QByteArray toBytes(Bytes b) {
@@ -155,9 +222,9 @@ bool readQuotedValue(Bytes text, size_t& i, bool requireEquals, bool allowApostr
 
 class Parser {
 public:
-    Parser(TXMLLib& document, const char* begin, const char* end)
-        : m_document(document), m_options(document.Options()), m_p(begin), m_end(end),
-          m_texts(std::clamp<qsizetype>(end - begin, 256, 64 * 1024)) {}
+    Parser(TXMLLib& document, TXMLArena& arena, const char* begin, const char* end)
+        : m_document(document), m_options(document.Options()), m_arena(arena), m_begin(begin), m_p(begin),
+          m_end(end), m_texts(std::clamp<qsizetype>(end - begin, 256, 64 * 1024)) {}
 
     bool Run();
 
@@ -168,7 +235,7 @@ private:
     enum class Place { BeforeRoot, InRoot, Deeper, AfterRoot };
 
     TStringAdapter& adapter() const { return *m_document.Root()->StringAdapter(); }
-    // Moves forward, counting the line feeds passed.
+    // Moves forward; messages count the line feeds passed when they need them.
     void moveTo(const char* to);
     [[noreturn]] void truncated(const char* where);
 
@@ -192,33 +259,30 @@ private:
     void placeClosingComments(TXMLNode& node, const TXMLCommentList& comments);
 
     AnsiString decode(Bytes raw, TStringDataType type);
+    AnsiString decode(Bytes raw, TStringDataType type, const TValueBytes& kinds);
     // A DOCTYPE literal: converted, but no reference is resolved there (as XML has it, and as the
     // writer leaves them unescaped).
     AnsiString decodeLiteral(Bytes raw) { return decode(raw, sdtCDATA); }
-    // Element and attribute names repeat: each distinct name is made once and shared.
-    AnsiString name(Bytes raw);
+    // Element and attribute names repeat: each distinct name is made once per document.
+    const AnsiString& name(Bytes raw) { return m_arena.Name(raw); }
     QString decodeText(Bytes raw, TStringDataType type) const;
 
     TXMLLib& m_document;
     const TXMLLibConfig& m_options;
+    TXMLArena& m_arena;
+    const char* const m_begin;
     const char* m_p;
     const char* const m_end;
     std::string m_tagBuffer;
     // Names and values of the tree are made here, a few allocations for all of them.
     TTextBlocks m_texts;
     TXMLCommentList m_pending;
-    std::unordered_map<std::string_view, AnsiString> m_names;
     // An instruction or a DOCTYPE was read inside the root: no further child of the root may come.
     bool m_instructionInRoot = false;
     bool m_doctypeInRoot = false;
 };
 
 void Parser::moveTo(const char* to) {
-    int lines = 0;
-    for (const char* lf = m_p; (lf = static_cast<const char*>(std::memchr(lf, '\n', size_t(to - lf)))); ++lf)
-        ++lines;
-    if (lines > 0)
-        ParserLineNumber.fetch_add(lines, std::memory_order_relaxed);
     m_p = to;
 }
 
@@ -229,24 +293,15 @@ void Parser::truncated(const char* where) {
 }
 
 AnsiString Parser::decode(Bytes raw, TStringDataType type) {
+    return decode(raw, type, classifyValue(raw));
+}
+
+AnsiString Parser::decode(Bytes raw, TStringDataType type, const TValueBytes& kinds) {
     // Plain ASCII without references is the same text in every encoding: taken over as it is.
-    const bool plain = (type == sdtCDATA || raw.find('&') == Bytes::npos) && !xmlHasHighBytes(raw);
+    const bool plain = (type == sdtCDATA || !kinds.Ampersand) && !kinds.HighBytes;
     if (plain)
         return AnsiString::fromBytes(m_texts.Copy(QByteArrayView(raw.data(), qsizetype(raw.size()))));
     return adapter().DecodeToAnsi(QByteArrayView(raw.data(), qsizetype(raw.size())), type, m_texts);
-}
-
-AnsiString Parser::name(Bytes raw) {
-    const auto it = m_names.find(raw);
-    if (it != m_names.end())
-        return it->second;
-    // A hostile document could use a new name for every element; the cache stays bounded.
-    if (m_names.size() >= 4096)
-        m_names.clear();
-    // The key lies in the cached name's own bytes, which do not move while the entry lives.
-    AnsiString made = toAnsi(raw);
-    const Bytes key(made.constData(), size_t(made.size()));
-    return m_names.emplace(key, std::move(made)).first->second;
 }
 
 QString Parser::decodeText(Bytes raw, TStringDataType type) const {
@@ -254,6 +309,7 @@ QString Parser::decodeText(Bytes raw, TStringDataType type) const {
 }
 
 bool Parser::Run() {
+    const TParsePosition position(m_begin, &m_p);
     TXMLNode& root = *m_document.Root();
     Bytes tag;
     if (!readTag(root.Comments(), Place::BeforeRoot, tag))
@@ -263,7 +319,8 @@ bool Parser::Run() {
         open.push_back(&root);
     while (!open.empty()) {
         TXMLNode& top = *open.back();
-        m_pending.Clear();
+        if (m_pending.Count() > 0)
+            m_pending.Clear();
         if (!readTag(m_pending, &top == &root ? Place::InRoot : Place::Deeper, tag))
             throw EXMLInvalidFile(WithLine(
                 QStringLiteral("invalid file! element \"%1\" is not closed").arg(top.Name().toQString())));
@@ -287,7 +344,8 @@ bool Parser::Run() {
                              .arg(XMLMaxNestingDepth)));
         TXMLNode* child = nullptr;
         const bool hasContent = startElement(top, tag, false, &top, &child);
-        child->Comments().Assign(m_pending);
+        if (m_pending.Count() > 0)
+            child->Comments().Assign(m_pending);
         if (hasContent)
             open.push_back(child);
     }
@@ -304,6 +362,11 @@ bool Parser::readTag(TXMLCommentList& comments, Place place, Bytes& tag) {
         if (m_p >= m_end)
             return false;
         const Bytes rest(m_p, size_t(m_end - m_p));
+        // Most tags are elements: the keywords below all begin with "<!" or "<?".
+        if (rest.size() < 2 || (rest[1] != '!' && rest[1] != '?')) {
+            tag = scanTag();
+            return true;
+        }
         if (startsWithNoCase(rest, "<!--")) {
             readComment(comments);
         } else if (startsWithNoCase(rest, "<?")) {
@@ -346,8 +409,7 @@ Bytes Parser::scanTag() {
     const char* q = m_p + 1;
     bool normalize = false;
     for (;;) {
-        while (q < m_end && !xmlTagStops[uchar(*q)])
-            ++q;
+        q = nextTagStop(q, m_end);
         if (q >= m_end || *q == '>')
             break;
         if (*q == '"' || *q == '\'') {
@@ -648,7 +710,7 @@ bool Parser::startElement(TXMLNode& node, Bytes tag, bool isRoot, TXMLNode* pare
     if (isRoot)
         node.SetName(this->name(name));
     else
-        element = *created = TXMLNode::Create(*parent, this->name(name));
+        element = *created = TXMLNode::CreateParsed(*parent, m_arena, this->name(name));
     // The root keeps its attributes also where it may not show them.
     readAttributes(element->AttributesUnchecked(), attributes);
     if (empty)
@@ -689,7 +751,7 @@ void Parser::readAttributes(TXMLAttributeList& attributes, Bytes text) {
                 WithLine(QStringLiteral("TXMLAttribute.SetName(): Attribute name (\"%1\") is invalid!")
                              .arg(quoted(name))));
         // Empty and repeated names raise here, with the line.
-        attributes.Add(this->name(name))
+        attributes.AddParsed(m_arena, this->name(name))
             ->Value()
             .SetAsString(decode(text.substr(i, close - i), sdtAttributeValue));
         i = close + 1;
@@ -722,10 +784,9 @@ void Parser::readValue(TXMLNode& node) {
 
 void Parser::storeValue(TXMLNode& node, Bytes raw, bool cdata) {
     const bool dropLineBreaks = !cdata && !m_options.KeepCRLFInNodeValues;
-    const bool hasLineBreaks =
-        dropLineBreaks && !raw.empty() &&
-        (std::memchr(raw.data(), '\r', raw.size()) || std::memchr(raw.data(), '\n', raw.size()));
-    const bool hasEscapedEnd = raw.find("]]&") != Bytes::npos;
+    TValueBytes kinds = classifyValue(raw);
+    const bool hasLineBreaks = dropLineBreaks && kinds.LineBreaks;
+    const bool hasEscapedEnd = kinds.CloseBracket && raw.find("]]&") != Bytes::npos;
     std::string text;
     if (hasLineBreaks || hasEscapedEnd) {
         text.reserve(raw.size());
@@ -742,10 +803,11 @@ void Parser::storeValue(TXMLNode& node, Bytes raw, bool cdata) {
             text += c;
         }
         raw = text;
+        kinds = classifyValue(raw);
     }
     if (trimmed(raw).empty())
         return;
-    node.Value().SetAsString(decode(raw, cdata ? sdtCDATA : sdtNodeValue));
+    node.Value().SetAsString(decode(raw, cdata ? sdtCDATA : sdtNodeValue, kinds));
     if (cdata)
         node.Value().SetUseCDATA(true);
 }
@@ -778,7 +840,21 @@ bool TXMLLib::parseBuffer(const char* begin, const char* end) {
     struct LineCountEnd {
         ~LineCountEnd() { ParserLineNumber.store(0, std::memory_order_relaxed); }
     } lineCountEnd;
+    // The blocks of the tree read last are used again when none of its nodes lives on.
+    dropRoot();
+    TXMLArena* arena = std::exchange(m_arena, nullptr);
+    if (arena && !arena->Unused()) {
+        arena->Release();
+        arena = nullptr;
+    }
     SetRoot(std::make_unique<TXMLNode>());
+    const size_t size = size_t(end - begin);
+    if (arena)
+        arena->Reset(size);
+    else
+        arena = new TXMLArena(size);
+    m_arena = arena;
+    const TXMLArenaBulk bulk(arena);
     m_encodingIDPreselection.clear();
     m_dtd->Clear();
     m_pi->Clear();
@@ -794,7 +870,7 @@ bool TXMLLib::parseBuffer(const char* begin, const char* end) {
             throw ESAWrongEncodingException(
                 QStringLiteral("UTF-16/UTF-32 are not supported by this library"));
         }
-        result = size > 0 && Parser(*this, begin, end).Run();
+        result = size > 0 && Parser(*this, *arena, begin, end).Run();
     } catch (...) {
         m_root->m_document = nullptr;
         m_root.reset();

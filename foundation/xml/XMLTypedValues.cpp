@@ -304,10 +304,12 @@ namespace {
 TXMLAttribute* vAttribute(const TXMLNode* node) {
     if (!node)
         return nullptr;
+    static const AnsiString upper("V");
+    static const AnsiString lower("v");
     const TXMLAttributeList& attributes = node->AttributesUnchecked();
-    int index = attributes.IndexOf("V");
+    int index = attributes.IndexOf(upper);
     if (index < 0)
-        index = attributes.IndexOf("v");
+        index = attributes.IndexOf(lower);
     return index < 0 ? nullptr : attributes.Attributes(index);
 }
 

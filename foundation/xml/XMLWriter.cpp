@@ -357,7 +357,7 @@ void TXMLAttributeList::PrepareForWrite() {
         qsizetype kept = 0;
         for (qsizetype i = 0; i < count; ++i) {
             if (drop[i]) {
-                keyRemoved(m_attributes[i]->m_name);
+                keyRemoved(m_attributes[i]->Name());
                 m_attributes[i]->m_list = nullptr;
                 m_attributes[i].reset();
             } else {
@@ -407,7 +407,7 @@ void TXMLNode::finishPrepare() {
             comments.erase(comments.begin() + i);
         }
     }
-    if (TrimA(m_name).isEmpty())
+    if (TrimA(Name()).isEmpty())
         throw EXMLNodeNameInvalid(QStringLiteral("Node name can not be empty!"));
 }
 
@@ -442,7 +442,7 @@ void TXMLNode::PrepareForWrite() {
             if (stack.empty())
                 break;
             Frame& parent = stack.back();
-            const TXMLLibConfig* o = parent.node->m_options.get();
+            const TXMLLibConfig* o = parent.node->Options();
             if (o && o->RemoveEmptyBranches && !node->HasChildren() && node->m_attributes->Count() == 0 &&
                 node->m_value.IsNull()) {
                 node->m_parent = nullptr;

@@ -10,13 +10,6 @@
 
 namespace korvanta {
 
-namespace {
-
-// Larger files are refused before they are read: no picture a form shows comes near it.
-constexpr qint64 PictureMaxFileSize = qint64(256) << 20;
-
-} // namespace
-
 TPicture::TPicture(QObject* Parent) : QObject(Parent), FBitmap(new TBitmap(this)) {
     FBitmap->OnChange = [this](QObject*) { bitmapChanged(); };
 }
@@ -35,12 +28,7 @@ void TPicture::Assign(const TPicture* Source) {
 }
 
 void TPicture::LoadFromFile(const QString& FileName) {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
-    if (file.size() > PictureMaxFileSize)
-        throw EInvalidGraphic(QStringLiteral("Picture file too large: \"%1\"").arg(FileName));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ReadPictureFile(FileName);
     if (bytes.startsWith("BM")) {
         TBitmap read;
         read.LoadFromBytes(bytes);
@@ -50,16 +38,15 @@ void TPicture::LoadFromFile(const QString& FileName) {
         FLoading = false;
         return;
     }
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, QFileInfo(FileName).suffix().toLatin1().toLower());
-    reader.setDecideFormatFromContent(true);
-    QImage image = reader.read();
-    if (image.isNull())
-        throw EInvalidGraphic(QStringLiteral("%1: %2").arg(FileName, reader.errorString()));
+    QByteArray format;
+    QImage image;
+    try {
+        image = DecodePicture(bytes, QFileInfo(FileName).suffix().toLatin1().toLower(), &format);
+    } catch (const EInvalidGraphic& e) {
+        throw EInvalidGraphic(QStringLiteral("%1: %2").arg(FileName, e.Message()));
+    }
     FLoading = true;
-    FFileFormat = reader.format();
+    FFileFormat = format;
     FBitmap->SetImage(image);
     FLoading = false;
 }
@@ -78,6 +65,29 @@ void TPicture::SaveToFile(const QString& FileName) const {
     QString error;
     if (!WriteFileAtomic(FileName, bytes, false, &error))
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, error));
+}
+
+QByteArray ReadPictureFile(const QString& FileName) {
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
+    if (file.size() > PictureMaxFileSize)
+        throw EInvalidGraphic(QStringLiteral("Picture file too large: \"%1\"").arg(FileName));
+    return file.readAll();
+}
+
+QImage DecodePicture(const QByteArray& Bytes, const QByteArray& FormatHint, QByteArray* Format) {
+    QBuffer buffer;
+    buffer.setData(Bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, FormatHint);
+    reader.setDecideFormatFromContent(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw EInvalidGraphic(reader.errorString());
+    if (Format)
+        *Format = reader.format();
+    return image;
 }
 
 void TPicture::bitmapChanged() {

@@ -49,4 +49,16 @@ private:
     bool FLoading = false;
 };
 
+// Larger picture files and streams are refused before they are read: no picture a form shows comes
+// near it.
+inline constexpr qint64 PictureMaxFileSize = qint64(256) << 20;
+
+// The bytes of a picture file: EFOpenError when it cannot be read, EInvalidGraphic when it is larger
+// than PictureMaxFileSize.
+QByteArray ReadPictureFile(const QString& FileName);
+// A picture of any kind QImageReader reads, told by its content (FormatHint, a file suffix, helps),
+// within the reader's allocation limit; EInvalidGraphic for bytes it cannot decode. Format, when
+// given, receives the kind it was ("png", "jpeg").
+QImage DecodePicture(const QByteArray& Bytes, const QByteArray& FormatHint, QByteArray* Format = nullptr);
+
 } // namespace korvanta

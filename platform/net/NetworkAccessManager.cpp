@@ -14,6 +14,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 namespace korvanta {
 
 namespace {
@@ -114,6 +116,13 @@ TNetworkAccessManager::TNetworkAccessManager(QObject* parent, bool forCredential
     setStrictTransportSecurityEnabled(false);
     connect(this, &QNetworkAccessManager::authenticationRequired, this,
             &TNetworkAccessManager::answerAuthentication);
+}
+
+TNetworkAccessManager::~TNetworkAccessManager() {
+    // Qt's destructor deletes the replies of this manager and of its login managers, and each
+    // reply gone would reach replyGone after the table is gone: the login managers go first, with
+    // the table emptied so that their replies find nothing to count down.
+    qDeleteAll(std::exchange(m_credentialsManagers, {}));
 }
 
 QNetworkReply* TNetworkAccessManager::createRequest(Operation op, const QNetworkRequest& original,

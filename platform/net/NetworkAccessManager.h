@@ -26,6 +26,7 @@ class TNetworkAccessManager : public QNetworkAccessManager {
     Q_OBJECT
 public:
     explicit TNetworkAccessManager(QObject* parent = nullptr);
+    ~TNetworkAccessManager() override;
 
 protected:
     QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,

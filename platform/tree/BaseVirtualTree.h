@@ -254,6 +254,9 @@ public:
     void SetFont(TFont* Value);
     const TVTColors& Colors() const { return m_Colors; }
     void SetColors(const TVTColors& Value);
+    // The colour the selection paints behind the text of Node's Column now (focused or not);
+    // clNone when that cell shows no selection. A handler that picks its own text colour reads it.
+    TColor SelectionColorOf(PVirtualNode Node, TColumnIndex Column) const;
     // bsSingle: the sunken frame around the rows; bsNone: none.
     vcl::TBorderStyle BorderStyle() const {
         return frameShape() == QFrame::NoFrame ? vcl::TBorderStyle::bsNone : vcl::TBorderStyle::bsSingle;
@@ -588,7 +591,6 @@ private:
     TCellLayout CellLayout(PVirtualNode Node, TColumnIndex Column, const QRect& Cell) const;
     void PlaceContent(TCellLayout& Layout, PVirtualNode Node, TColumnIndex Column);
     QRect SectionRect(int Section, int Top, int Height) const;
-    bool ShowsSelection(PVirtualNode Node, TColumnIndex Column) const;
     void ResetCanvas(TCanvas& Canvas, TColor BrushColor) const;
     void PresetTextFont(TCanvas& Canvas, PVirtualNode Node, bool SelectedLook) const;
     void PaintBackground(const QRegion& Region);

@@ -87,9 +87,11 @@ void TBaseVirtualTree::PlaceContent(TCellLayout& Layout, PVirtualNode Node, TCol
 }
 
 // A selected node shows it in every cell with toFullRowSelect, else in the focused column.
-bool TBaseVirtualTree::ShowsSelection(PVirtualNode Node, TColumnIndex Column) const {
-    return m_Store->Selected(Node) && (m_SelectionOptions.testFlag(vt::TVTSelectionOption::toFullRowSelect) ||
-                                       Column == FocusedColumn());
+TColor TBaseVirtualTree::SelectionColorOf(PVirtualNode Node, TColumnIndex Column) const {
+    if (!m_Store->Selected(Node) ||
+        (!m_SelectionOptions.testFlag(vt::TVTSelectionOption::toFullRowSelect) && Column != FocusedColumn()))
+        return clNone;
+    return hasFocus() ? m_Colors.FocusedSelectionColor : m_Colors.UnfocusedSelectionColor;
 }
 
 // --- the canvas the paint events get ---

@@ -43,14 +43,14 @@ void TVTItemDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Optio
 
     // The selection lies behind the text, from the picture on to the cell's end; with
     // toFullRowSelect it fills the cell.
-    const bool selected = tree.ShowsSelection(node, column);
+    const TColor selection = tree.SelectionColorOf(node, column);
+    const bool selected = selection != clNone;
     const int markedLeft = tree.SelectionOptions().testFlag(vt::TVTSelectionOption::toFullRowSelect)
                                ? cell.left()
                                : layout.Text.left() - tree.TextMargin();
     const QRect marked(QPoint(markedLeft, content.top()), content.bottomRight());
     if (selected)
-        Painter->fillRect(marked, ToQColor(tree.hasFocus() ? tree.Colors().FocusedSelectionColor
-                                                           : tree.Colors().UnfocusedSelectionColor));
+        Painter->fillRect(marked, ToQColor(selection));
 
     if (!layout.CheckBox.isEmpty())
         tree.DrawCheckBox(*Painter, layout.CheckBox, node);

@@ -81,8 +81,9 @@ void TSplitter::MoveBy(int Delta) {
     const bool towardsEnd = Align() == vcl::TAlign::alLeft || Align() == vcl::TAlign::alTop;
     int newSize = sizeOf(*control) + (towardsEnd ? Delta : -Delta);
     newSize = std::min(newSize, maxSize);
+    // Smaller than MinSize: AutoSnap closes the pane, else it keeps MinSize.
     if (newSize < m_MinSize)
-        newSize = m_AutoSnap && newSize < m_MinSize / 2 ? 0 : m_MinSize;
+        newSize = m_AutoSnap ? 0 : m_MinSize;
     newSize = std::max(0, newSize);
     bool accept = true;
     CallHandler("OnCanResize", OnCanResize, this, newSize, accept);

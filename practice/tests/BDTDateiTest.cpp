@@ -6,6 +6,7 @@
 #include "TestHelpers.h"
 #include "XDTDump.h"
 #include "runtime/Exception.h"
+#include "runtime/SpeicherManager.h"
 #include "text/DateUtils.h"
 
 #include <QDir>
@@ -233,6 +234,47 @@ TEST(BDTReading, LoadingAppendsToTheRecordsHeldAndClearsTheChangedFlag) {
     datei.Changed = false;
     datei.BDTSaetze().GetItem(1)->SetExpanded(true);
     EXPECT_FALSE(datei.Changed);
+}
+
+// A record read whole keeps its lines; field objects are made as they are asked for and are then
+// the fields, whose changes the lines' views, the counts and the writer see.
+TEST(BDTReading, WholeFileRecordsMakeTheirFieldObjectsOnDemand) {
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("x.bdt"));
+    WriteFileBytes(fileName, "01380006100\r\n0123000471\r\n0128100123\r\n0063\r\n0143101M\x81ller\r\n");
+    TBDTDatei datei;
+    ASSERT_TRUE(datei.LoadBDTFile(fileName, false, ccASCII8));
+    TBDTFelder& felder = datei.BDTSaetze().GetItem(0)->BDTFelder();
+    ASSERT_EQ(felder.Count(), 4);
+    const int counted = SpeicherManager().GlobalAllocCounter;
+    EXPECT_EQ(felder.Zeile(0).Kennung, QByteArrayView("3000"));
+    EXPECT_EQ(felder.Zeile(0).Wert, QByteArrayView("471"));
+    EXPECT_EQ(felder.Zeile(2).Kennung, QByteArrayView("3"));
+    EXPECT_EQ(felder.Zeile(2).Wert, QByteArrayView());
+    EXPECT_EQ(felder.Zeile(3).Wert, QByteArrayView("M\xFCller"));
+    EXPECT_EQ(felder.Zeile(4).Kennung, QByteArrayView());
+    EXPECT_EQ(felder.ValueFromKennung("3101"), AnsiString("Müller"));
+    int repeats = 0;
+    EXPECT_EQ(datei.AnzahlPatienten(repeats), 1);
+    EXPECT_EQ(int(SpeicherManager().GlobalAllocCounter), counted) << "no field object made yet";
+
+    TBDTFeld* feld = felder.GetItem(3);
+    EXPECT_EQ(int(SpeicherManager().GlobalAllocCounter), counted + 1);
+    EXPECT_EQ(feld, felder.GetItem(3));
+    EXPECT_EQ(feld->Kennung(), AnsiString("3101"));
+    feld->SetWert("Meier");
+    EXPECT_EQ(felder.Zeile(3).Wert, QByteArrayView("Meier"));
+    EXPECT_TRUE(datei.Changed);
+    datei.BDTSaetze().GetItem(0)->UpdateSatzlaenge();
+    EXPECT_EQ(felder.Zeile(1).Wert, QByteArrayView("00060"));
+    felder.AddEx("3102", "Hans");
+    ASSERT_EQ(felder.Count(), 5);
+    EXPECT_EQ(felder.GetItem(3), feld) << "a made object stays when the list changes";
+    EXPECT_EQ(datei.SaveBDTToString(ccISO8859).bytes(),
+              QByteArray("01380006100\r\n0123000471\r\n0148100"
+                         "00060\r\n0063\r\n0143101Meier\r\n0133102Hans\r\n"));
+    datei.BDTSaetze().Clear();
+    EXPECT_EQ(int(SpeicherManager().GlobalAllocCounter), counted - 2) << "the record and its field list";
 }
 
 TEST(BDTReading, AMissingFileIsNotReadAndChangesNothing) {

@@ -65,8 +65,11 @@ double TReferenceReader::Number() {
         } else if (peek() == u'-' && first) {
             operand = 0;
         } else {
-            if (peek() == u'+')
+            // A sign's operand may stand behind blanks ("+ 3" is 3), as the evaluator reads it.
+            if (peek() == u'+') {
                 ++m_pos;
+                skip();
+            }
             operand = token();
         }
         text += FloatToStrFull(operand);

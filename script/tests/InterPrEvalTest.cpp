@@ -399,6 +399,21 @@ TEST_F(ScriptExpressions, ComparisonsTakeTheirTypeFromTheFirstWord) {
     }
 }
 
+// A Boolean left side reads its right side whatever the operator, so the term ends where a
+// number's does; only = and <> compare, any other operator gives false.
+TEST_F(ScriptExpressions, ABooleanComparisonReadsItsRightSideWithEveryOperator) {
+    const struct {
+        const char* Operator;
+        bool Result;
+    } rows[] = {{"<", false},  {">", false}, {"<=", false}, {">=", false},
+                {"=<", false}, {"=", false}, {"<>", true}};
+    for (const auto& row : rows) {
+        auto I = WithVariables(QStringLiteral("b %1 c then").arg(QLatin1String(row.Operator)));
+        EXPECT_EQ(InterPrEvalComparison(*I), row.Result) << row.Operator;
+        EXPECT_EQ(I->T.front().mid(I->S - 1).trimmed(), QStringLiteral("then")) << row.Operator;
+    }
+}
+
 TEST_F(ScriptExpressions, ComparisonsRaiseForWordsWithoutAType) {
     const TErrorRow rows[] = {
         {"a<5", 58, {"A<5"}},       {"a>5", 58, {"A>5"}}, {"a=5", 97, {"A=5"}},

@@ -146,6 +146,23 @@ TEST_F(ExpressionDifferential, TheEvaluatorGivesTheTextArithmeticsDoubleBitForBi
     EXPECT_EQ(mismatches, 0);
 }
 
+// A sign followed by blanks takes the operand behind them, in the evaluator and in the reference
+// alike: "+ 3" is 3 (the reference read an empty operand, 0, and left the 3).
+TEST_F(ExpressionDifferential, ASignBeforeBlanksTakesTheOperandBehindThem) {
+    const std::map<QString, double> values;
+    const struct {
+        const char* Source;
+        double Value;
+    } rows[] = {{"+ 3", 3}, {"2 * +  4", 8}, {"1 - + 2", -1}, {"+ -3", -3}};
+    for (const auto& row : rows) {
+        const QString source = QString::fromLatin1(row.Source);
+        auto I = InterPrCreate(source, nullptr);
+        EXPECT_EQ(InterPrEvalNumber(*I, false), row.Value) << row.Source;
+        EXPECT_EQ(I->S, source.size() + 1) << row.Source;
+        EXPECT_EQ(TReferenceReader(source, values).Number(), row.Value) << row.Source;
+    }
+}
+
 TEST_F(ExpressionDifferential, RoundedOperandsReadBackAsTheirTexts) {
     std::mt19937_64 random(41);
     for (int n = 0; n < 200000; ++n) {

@@ -12,6 +12,7 @@
 
 #include <QObject>
 
+#include <new>
 #include <tuple>
 
 using namespace korvanta;
@@ -107,8 +108,6 @@ TEST_F(ScriptStatements, StatementsRaiseWhatTheyCannotDo) {
         {"wend", 89, {}},
         {"  unbekannt = 1", 70, {"0", "12", "UNBEKANNT"}},
         {"i = 1\nunbekannt(1)", 70, {"1", "10", "UNBEKANNT"}},
-        {"if a = 1 and a = 1 and a = 1 and a = 1\nendif", 70, {"0", "33", "AND"}},
-        {"if a = 1 or a = 2 or a = 3 or a = 4\nendif", 70, {"0", "30", "OR"}},
         {"selectcase wort\ncase 1\nendcase", 65, {"WORT"}},
     };
     for (const auto& row : rows) {
@@ -142,6 +141,77 @@ TEST_F(ScriptStatements, IfRunsItsBlockOrTheElseBranch) {
     Ran(QStringLiteral("if a = 3 and b = false_\n  r = 10\nendif")
             .replace(QStringLiteral("b = false_"), QStringLiteral("s = 'x'")));
     EXPECT_EQ(Global("r").Zahl, 9);
+}
+
+// Lists of three to six terms joined by or, by and, and by both in turn, with one true (or one
+// false) term in each place: read term by term to their end, never a joining word left for the
+// executor; a true list leaves the reading position behind its last term, as a three-term list
+// does. The rule: a false term next to an and makes the list false, a true term next to an or
+// makes it true, else the last term decides.
+TEST_F(ScriptStatements, ConditionListsOfAnyLengthReadTermByTerm) {
+    const struct {
+        const char* Joins;
+        // One term differs from the others: true among false ones, or false among true ones.
+        bool OddTermTrue;
+        // The list's value with the odd term in place 1, 2, ... 6.
+        const char* Values;
+    } rows[] = {
+        {"or", true, "TTTTTT"},      {"and", true, "FFFFFF"},     {"or and", true, "TTFFFF"},
+        {"and or", true, "FFFFFF"},  {"or", false, "TTTTTT"},     {"and", false, "FFFFFF"},
+        {"or and", false, "TTTTTT"}, {"and or", false, "FFTTTT"},
+    };
+    for (const auto& row : rows) {
+        const QStringList joins = QString::fromLatin1(row.Joins).split(u' ');
+        for (int terms = 3; terms <= 6; ++terms) {
+            for (int odd = 1; odd <= terms; ++odd) {
+                QString list;
+                for (int t = 1; t <= terms; ++t) {
+                    if (t > 1)
+                        list += u' ' + joins.at((t - 2) % joins.size()) + u' ';
+                    list += (t == odd) == row.OddTermTrue ? QStringLiteral("a = 1") : QStringLiteral("a = 0");
+                }
+                SCOPED_TRACE(qPrintable(list));
+                const bool expected = row.Values[odd - 1] == 'T';
+                auto I = InterPrCreate(list + QStringLiteral(" then"), nullptr);
+                EXPECT_EQ(InterPrConditionList(*I), expected);
+                if (expected) {
+                    EXPECT_EQ(I->T.front().mid(I->S - 1), QStringLiteral("then"));
+                }
+                Global("r").Zahl = 0;
+                Ran(QStringLiteral("if %1 then\n  r = 1\nendif\nwhile %1\n  r = r + 1\n  a = 2\nwend\na = 1")
+                        .arg(list));
+                EXPECT_EQ(Global("r").Zahl, expected ? 2 : 0);
+            }
+        }
+    }
+}
+
+// A Boolean term with an operator other than = or <> reads its right side too: the list goes on
+// behind it with its joining word (b < d or x = 4 was false, its " d" read as the joining word).
+TEST_F(ScriptStatements, ABooleanTermWithAnyOperatorLetsTheListGoOn) {
+    AddGlobal(QStringLiteral("c"), vtBool);
+    AddGlobal(QStringLiteral("d"), vtBool)->Bool = true;
+    AddGlobal(QStringLiteral("x"), vtZahl)->Zahl = 4;
+    const struct {
+        const char* Condition;
+        double X;
+        bool Result;
+    } rows[] = {
+        {"b < d or x = 4", 4, true},
+        {"b < d or x = 4", 5, false},
+        {"b >= c or x = 6", 6, true},
+        {"b >= c or x = 6", 4, false},
+        {"b = d and x = 4", 4, true},
+        {"b > c and x = 4", 4, false},
+        {"x = 4 and b <> d or c <= b", 4, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Condition);
+        Global("x").Zahl = row.X;
+        Global("r").Zahl = 0;
+        Ran(QStringLiteral("if %1\n  r = 1\nendif").arg(QLatin1String(row.Condition)));
+        EXPECT_EQ(Global("r").Zahl, row.Result ? 1 : 0);
+    }
 }
 
 TEST_F(ScriptStatements, KeywordsInTextLiteralsAreText) {
@@ -321,6 +391,55 @@ TEST_F(ScriptAssignment, CountResizesAList) {
     EXPECT_EQ(Failure(QStringLiteral("l.count = -1")).Number(), 51);
     Ran(QStringLiteral("s.count = 2"));
     EXPECT_EQ(Global("s").List.size(), 2);
+    EXPECT_EQ(Global("s").Text, QStringLiteral("abc"));
+}
+
+// A count beyond the limit is a script error naming it, also in a declaration; the list stays
+// (the count of 82991445 from the program fuzzer ended the program with std::bad_alloc).
+TEST_F(ScriptAssignment, ACountBeyondTheLimitRaisesAndKeepsTheList) {
+    for (const char* source : {"l.count = 82991445", "l.count = 10000001", "var gross[82991445] : string"}) {
+        SCOPED_TRACE(source);
+        const EInterRun e = Failure(QString::fromLatin1(source));
+        EXPECT_EQ(e.Number(), 110) << qPrintable(e.Message());
+        EXPECT_EQ(ArgsOf(e).value(1), QStringLiteral("10000000"));
+    }
+    EXPECT_EQ(Texts("l"), (QStringList{"x", "y", "z"}));
+}
+
+// Memory running out inside a statement (here a host answer) ends the run with a script error.
+TEST_F(ScriptAssignment, RunningOutOfMemoryEndsTheRunWithAScriptError) {
+    auto I = InterPrCreate(QStringLiteral("s = 'vorher'\ns = wert\nr = 1"), nullptr);
+    I->FOnProgrammerInterface = [](const QString&, QString&, QObject*) -> bool { throw std::bad_alloc(); };
+    EXPECT_EQ(Failure(*I).Number(), 111);
+    EXPECT_EQ(Global("s").Text, QStringLiteral("vorher"));
+    EXPECT_EQ(Global("r").Zahl, 0);
+}
+
+// t = t + ... appends in place, and reads as before: the variable's old text wherever the rest
+// names it, also when a function there gives it another; an error leaves it as it was.
+TEST_F(ScriptAssignment, ATextAppendedToItselfReadsAsAJoinedText) {
+    const struct {
+        const char* Source;
+        const char* Text;
+    } rows[] = {
+        {"s = s + 'x'", "abcx"},
+        {"s = s+'x'+s", "abcxabc"},
+        {"s = s + l[1] + s[1]", "abcya"},
+        {"s = s[2] + s", "babc"},
+        {"s = 'x' + s", "xabc"},
+        {"for i = 1 to 3\n  s = s + i\nnext", "abc123"},
+        {"function f : string\n  s = 'neu'\n  result = '!'\nendfunction\ns = s + f()", "abc!"},
+        {"l = l + 'x'", "x"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Source);
+        Global("s").Text = QStringLiteral("abc");
+        Global("l").Text.clear();
+        Ran(QString::fromLatin1(row.Source));
+        EXPECT_EQ(Global(row.Source[0] == 'l' ? "l" : "s").Text, QString::fromLatin1(row.Text));
+    }
+    Global("s").Text = QStringLiteral("abc");
+    EXPECT_EQ(Failure(QStringLiteral("s = s + 'x' - 'y'")).Message(), QStringLiteral("Falscher Operator!"));
     EXPECT_EQ(Global("s").Text, QStringLiteral("abc"));
 }
 

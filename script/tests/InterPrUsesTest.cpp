@@ -1,5 +1,5 @@
 // Libraries imported with uses: loaded once for every program that imports them, their names
-// found by the programs, saved and freed by unuses; and the program object they are stored as.
+// found by the programs, saved and freed by unuses.
 
 #include "EInterRun.h"
 #include "InterPrEval.h"
@@ -183,36 +183,6 @@ TEST_F(ScriptUses, TheEditorIsNeverOfferedAUsesFileAtItsCursor) {
     EXPECT_EQ(GetUsesFileNameAtCursor(&editor), QString());
     EXPECT_FALSE(CanOpenUsesFileAtCursor(&editor));
     EXPECT_FALSE(CanOpenUsesFileAtCursor(nullptr));
-}
-
-TEST(ScriptProgram, StoresItsPropertiesInOrder) {
-    TProgram program;
-    EXPECT_TRUE(program.Activate());
-    EXPECT_TRUE(program.ShowError());
-    EXPECT_FALSE(program.Hide());
-    program.SetSource(QStringLiteral("ab"));
-    program.SetColumn(3);
-    program.SetLine(4);
-    program.SetHide(true);
-    const QByteArray expected = QByteArray::fromHex("24000000" // the block ends at 36
-                                                    "00000000" // Integer1
-                                                    "02000000610062"
-                                                    "00"         // Source "ab"
-                                                    "03000000"   // Column
-                                                    "04000000"   // Line
-                                                    "01000000"   // Activate
-                                                    "01000000"   // ShowError
-                                                    "01000000"); // Hide
-    EXPECT_EQ(program.SaveToString().bytes().toHex(), expected.toHex());
-
-    // Only the source, Activate and Hide mark the program as changed.
-    TProgram quiet;
-    quiet.SetColumn(1);
-    quiet.SetLine(1);
-    quiet.SetShowError(false);
-    EXPECT_FALSE(quiet.Changed);
-    quiet.SetActivate(false);
-    EXPECT_TRUE(quiet.Changed);
 }
 
 } // namespace

@@ -56,6 +56,8 @@ std::vector<TGalleryEntry> DrawingGalleryEntries();
 std::vector<TGalleryEntry> StoreGalleryEntries();
 std::vector<TGalleryEntry> ImageGalleryEntries();
 std::vector<TGalleryEntry> DialogGalleryEntries();
+std::vector<TGalleryEntry> GraphicsGalleryEntries();
+std::vector<TGalleryEntry> ScriptGalleryEntries();
 std::vector<TGalleryEntry> PracticeGalleryEntries();
 
 } // namespace korvanta::gallery

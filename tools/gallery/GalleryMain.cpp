@@ -1,12 +1,13 @@
 #include "ApplicationFonts.h"
 #include "Gallery.h"
+#include "drawing/FontConvert.h"
 #include "runtime/Globals.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QWidget>
 
@@ -26,9 +27,29 @@ QImage galleryPicture(QWidget& Widget) {
     return image;
 }
 
+// A widget drawn in a serif family fails the picture: the program's faces are sans or mono, so a
+// serif one is a stored Windows name the font table lacks, a font made past the table, or a font
+// set never initialised (whose every font is "Times New Roman").
+bool galleryCheckFonts(QWidget& Widget, const QString& File, QTextStream& Err) {
+    bool sound = true;
+    QList<QWidget*> widgets = Widget.findChildren<QWidget*>();
+    widgets.prepend(&Widget);
+    for (const QWidget* widget : widgets) {
+        const QString drawn = QFontInfo(widget->font()).family();
+        if (!widget->isVisible() || korvanta::FontKindOf(drawn) != korvanta::TFontKind::Serif)
+            continue;
+        Err << File << ": " << widget->metaObject()->className() << " \"" << widget->objectName()
+            << "\" draws \"" << widget->font().family() << "\" in the serif family " << drawn << "\n";
+        sound = false;
+    }
+    return sound;
+}
+
 // Writes the picture and reads it back: a file that is empty or not of the widget's size fails.
 bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err) {
     QCoreApplication::processEvents();
+    if (!galleryCheckFonts(Widget, File, Err))
+        return false;
     if (!galleryPicture(Widget).save(File)) {
         Err << "cannot write " << File << "\n";
         return false;
@@ -45,27 +66,33 @@ bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err) {
 
 } // namespace
 
-// KorvantaGallery [--grab FOLDER] [NAME ...]: opens every scene (or the named ones) as windows, or
-// with --grab writes their pictures as PNG files into FOLDER, painted on Qt's offscreen platform
-// unless QT_QPA_PLATFORM says otherwise. "KorvantaGallery FOLDER [NAME ...]" grabs as well.
+// KorvantaGallery [--grab FOLDER] [--platform NAME] [NAME ...]: opens every scene (or the named
+// ones) as windows, or with --grab writes their pictures as PNG files into FOLDER, painted on Qt's
+// offscreen platform unless --platform or QT_QPA_PLATFORM says otherwise (xcb: a real display,
+// whose fonts the offscreen platform does not show). "KorvantaGallery FOLDER [NAME ...]" grabs as
+// well.
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     QString folderName;
-    if (!arguments.isEmpty() && arguments.first() == QLatin1String("--grab")) {
-        arguments.removeFirst();
-        if (arguments.isEmpty()) {
-            QTextStream(stderr) << "usage: KorvantaGallery [--grab FOLDER] [NAME ...]\n";
+    QString platform;
+    for (const QString& option : {QStringLiteral("--grab"), QStringLiteral("--platform")}) {
+        const qsizetype at = arguments.indexOf(option);
+        if (at < 0)
+            continue;
+        if (at + 1 >= arguments.size()) {
+            QTextStream(stderr) << "usage: KorvantaGallery [--grab FOLDER] [--platform NAME] [NAME ...]\n";
             return 2;
         }
-        folderName = arguments.takeFirst();
+        (option == QLatin1String("--grab") ? folderName : platform) = arguments.at(at + 1);
+        arguments.remove(at, 2);
     }
     std::vector<TGalleryEntry> entries;
     for (auto libraryEntries :
          {PlatformGalleryEntries, FormGalleryEntries, TreeJobsGalleryEntries, ControlsGalleryEntries,
           DrawingGalleryEntries, MenuGalleryEntries, StoreGalleryEntries, ImageGalleryEntries,
-          DialogGalleryEntries, PracticeGalleryEntries})
+          DialogGalleryEntries, GraphicsGalleryEntries, ScriptGalleryEntries, PracticeGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));
     const auto known = [&](const QString& name) {
@@ -78,19 +105,23 @@ int main(int argc, char** argv) {
         folderName = arguments.takeFirst();
 
     const bool grab = !folderName.isEmpty();
-    if (grab && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
+    else if (grab && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // Qt would take our options for its own ("-platform"): it sees only the program's name.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QTextStream err(stderr);
     korvanta::StartFoundationGlobals();
-    // The program's default fonts, as the client sets them at start: without them a window that
-    // takes the application's fonts asks for a font without name and gets a fallback serif.
-    const QTemporaryDir fontsFolder;
-    korvanta::LoadApplicationFonts(fontsFolder.filePath(QStringLiteral("ApplicationFonts.Bin")));
+    korvanta::InstallFontSubstitutions();
+    // The fonts the client starts with, so that the scenes show what a user sees (left alone, the
+    // form fonts are all "Times New Roman").
+    korvanta::InitialisizeStartFonts();
     int result = 0;
     for (const QString& name : arguments) {
         if (name.startsWith(QLatin1Char('-'))) {
-            err << "usage: KorvantaGallery [--grab FOLDER] [NAME ...]\n";
+            err << "usage: KorvantaGallery [--grab FOLDER] [--platform NAME] [NAME ...]\n";
             return 2;
         }
         if (!known(name)) {

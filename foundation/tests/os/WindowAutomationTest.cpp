@@ -1,9 +1,14 @@
 #include "os/WindowAutomation.h"
 #include "FakeWindowAutomation.h"
+#include "TestHelpers.h"
 #include "os/WindowsModule.h"
 #include "runtime/ProtocolManager.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +93,61 @@ TEST_F(WindowAutomationTest, WindowListAndModulesComeFromTheDesktop) {
     EXPECT_EQ(modules.Items(0).ExeName, QString());
 }
 
+TEST_F(WindowAutomationTest, RectanglesPointsPostedTextAndListsComeFromTheBackEnd) {
+    fake->Rects = {{7, QRect(100, 50, 400, 300)}, {8, QRect(120, 90, 80, 20)}};
+    fake->ListItemCounts = {{8, 2}};
+    QRect rect;
+    ASSERT_TRUE(GetWindowRect(7, rect));
+    EXPECT_EQ(rect, QRect(100, 50, 400, 300));
+    errno = 0;
+    EXPECT_FALSE(GetWindowRect(9, rect));
+    EXPECT_EQ(errno, ENXIO);
+    EXPECT_EQ(WindowFromPoint(130, 95), 8u) << "the control inside the window";
+    EXPECT_EQ(WindowFromPoint(110, 60), 7u);
+    errno = 0;
+    EXPECT_EQ(WindowFromPoint(10, 10), 0u);
+    EXPECT_EQ(errno, ENXIO);
+    EXPECT_EQ(GetListItemCount(8), 2);
+    EXPECT_EQ(GetListItemCount(7), -1);
+    EXPECT_TRUE(PostWindowText(8, QStringLiteral("12\r")));
+    EXPECT_EQ(fake->Events, (QStringList{"post 8 12\\r"}));
+}
+
+// The program of a window's process, as the practice systems' recipes test it: Wine's loader runs a
+// Windows program named on its command line. The processes are copies of the shell (which waits
+// for its sleep, so it stays the process), so that /proc names the loader's file.
+TEST_F(WindowAutomationTest, WindowsOfWineProgramsNameTheWindowsProgram) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList arguments = {QStringLiteral("-c"), QStringLiteral("sleep 60; :"),
+                                   QStringLiteral("C:\\P\\pmw.exe"), QStringLiteral("x")};
+    const test::ScopedRunningCopy loader(QStringLiteral("/bin/sh"),
+                                         dir.filePath(QStringLiteral("wine64-preloader")), arguments);
+    const test::ScopedRunningCopy native(QStringLiteral("/bin/sh"), dir.filePath(QStringLiteral("praxis")),
+                                         arguments);
+    ASSERT_NE(loader.ProcessID(), 0);
+    ASSERT_NE(native.ProcessID(), 0);
+    // No process has the last id: it cannot be read.
+    const struct {
+        const char* name;
+        qint64 pid;
+        QString expected;
+    } rows[] = {
+        {"loader", loader.ProcessID(), QStringLiteral("C:\\P\\pmw.exe")},
+        {"native", native.ProcessID(), QFileInfo(dir.filePath(QStringLiteral("praxis"))).canonicalFilePath()},
+        {"unreadable", 0x7FFFFFF0, QString()},
+    };
+    for (const auto& row : rows)
+        fake->Windows.push_back(
+            {"ThunderRT6MDIForm", row.name, TWindowHandle(fake->Windows.size() + 1), row.pid, row.pid});
+
+    TWindowsModule modules;
+    modules.Execute(true);
+    ASSERT_EQ(modules.Count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(modules.Items(i).ExeName, rows[i].expected) << rows[i].name;
+}
+
 TEST(WindowAutomationUnsupported, EveryRoutineFailsAndTheReasonIsReportedOnce) {
     SetWindowAutomation(nullptr);
     ResetProtocolManager();
@@ -103,6 +163,13 @@ TEST(WindowAutomationUnsupported, EveryRoutineFailsAndTheReasonIsReportedOnce) {
     EXPECT_FALSE(IsKeyDown(VK_SHIFT));
     PressKey('A', ssShift, false);
     ClickMouseAt(1, 1, true);
+    QRect rect;
+    errno = 0;
+    EXPECT_FALSE(GetWindowRect(5, rect));
+    EXPECT_EQ(errno, ENOTSUP);
+    EXPECT_EQ(WindowFromPoint(1, 1), 0u);
+    EXPECT_FALSE(PostWindowText(5, QStringLiteral("1")));
+    EXPECT_EQ(GetListItemCount(5), -1);
     ASSERT_EQ(reports.size(), 1);
     EXPECT_TRUE(reports[0].startsWith(QStringLiteral("TWindowAutomation... ")));
     ResetProtocolManager();

@@ -1,113 +1,14 @@
-#include "os/X11WindowAutomation.h"
 #include "os/WindowsModule.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QStandardPaths>
+// Xlib's macros (None, Bool, KeyPress ...) after every Qt header.
+#include "X11TestDesktop.h"
 
-#include <gtest/gtest.h>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 using namespace korvanta;
+using korvanta::test::X11Desktop;
 
 namespace {
-
-// The back end against a real X server of its own (Xvfb, no window manager): a test connection
-// makes the windows and reads what arrives in them.
-class X11Desktop : public ::testing::Test {
-protected:
-    static inline QProcess* server = nullptr;
-    static inline QByteArray displayName;
-    static inline QString skipReason;
-
-    static void SetUpTestSuite() {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty()) {
-            skipReason =
-                QStringLiteral("Xvfb is not installed (Debian package xvfb): the X11 back end is not tested");
-            return;
-        }
-        server = new QProcess;
-        // -displayfd 1: the server takes a free display and writes its number to standard output.
-        server->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                             QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp")});
-        if (!server->waitForReadyRead(15000)) {
-            skipReason = QStringLiteral("Xvfb did not start: ") +
-                         QString::fromLocal8Bit(server->readAllStandardError());
-            return;
-        }
-        displayName = ":" + server->readLine().trimmed();
-    }
-    static void TearDownTestSuite() {
-        if (server) {
-            server->terminate();
-            server->waitForFinished(5000);
-            delete server;
-            server = nullptr;
-        }
-    }
-
-    Display* display = nullptr;
-    TWindowAutomation* automation = nullptr;
-
-    void SetUp() override {
-        if (!skipReason.isEmpty())
-            GTEST_SKIP() << skipReason.toStdString();
-        display = XOpenDisplay(displayName.constData());
-        ASSERT_TRUE(display);
-        std::unique_ptr<TWindowAutomation> backEnd = OpenX11WindowAutomation(displayName);
-        ASSERT_TRUE(backEnd);
-        automation = backEnd.get();
-        SetWindowAutomation(std::move(backEnd));
-    }
-    void TearDown() override {
-        SetWindowAutomation(nullptr);
-        if (display)
-            XCloseDisplay(display);
-    }
-
-    Window makeWindow(const char* className, const QString& title, int x) {
-        const Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), x, 0, 200, 150, 0, 0, 0);
-        XClassHint hint{const_cast<char*>("probe"), const_cast<char*>(className)};
-        XSetClassHint(display, w, &hint);
-        const QByteArray utf8 = title.toUtf8();
-        XChangeProperty(display, w, XInternAtom(display, "_NET_WM_NAME", False),
-                        XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()));
-        const long pid = long(QCoreApplication::applicationPid());
-        XChangeProperty(display, w, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
-        XSelectInput(display, w, KeyPressMask | ButtonPressMask);
-        XMapWindow(display, w);
-        XSync(display, False);
-        return w;
-    }
-
-    // The key symbols of the key presses that reached w, as the window reads them.
-    std::vector<KeySym> typed(Window w) {
-        XSync(display, False);
-        std::vector<KeySym> result;
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MappingNotify)
-                XRefreshKeyboardMapping(&event.xmapping);
-            if (event.type != KeyPress || event.xkey.window != w)
-                continue;
-            KeySym symbol = NoSymbol;
-            char text[8];
-            XLookupString(&event.xkey, text, sizeof text, &symbol, nullptr);
-            if (!IsModifierKey(symbol))
-                result.push_back(symbol);
-        }
-        return result;
-    }
-};
 
 TEST_F(X11Desktop, WindowsAreListedTopmostFirstWithClassTitleAndProcess) {
     const Window lower = makeWindow("TfrmKorvantaClientMain", QStringLiteral("Korvanta"), 0);
@@ -175,16 +76,52 @@ TEST_F(X11Desktop, KeyStateAndClicksAreRealInput) {
 
     ClickMouseAt(30, 40, true);
     ClickMouseAt(50, 60, false);
-    XSync(display, False);
-    std::vector<std::tuple<unsigned, int, int>> clicks;
-    while (XPending(display)) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == ButtonPress && event.xbutton.window == w)
-            clicks.emplace_back(event.xbutton.button, event.xbutton.x, event.xbutton.y);
-    }
-    EXPECT_EQ(clicks, (std::vector<std::tuple<unsigned, int, int>>{{1, 30, 40}, {3, 50, 60}}));
+    EXPECT_EQ(arrived(w).Clicks, (std::vector<std::tuple<unsigned, int, int>>{{1, 30, 40}, {3, 50, 60}}));
     EXPECT_FALSE(IsKeyDown(VK_LBUTTON));
+    XDestroyWindow(display, w);
+}
+
+TEST_F(X11Desktop, RectangleAndWindowUnderAPointIncludeTheFrameAndTheDeepestControl) {
+    const Window w = makeWindow("Praxis", QStringLiteral("Praxis"), 300);
+    const Window control = makeControl(w, 20, 30, 50, 20);
+    QRect rect;
+    ASSERT_TRUE(GetWindowRect(w, rect));
+    EXPECT_EQ(rect, QRect(300, 0, 200, 150));
+    // A window manager's frame: left, right, top, bottom.
+    const long extents[4] = {4, 6, 22, 8};
+    XChangeProperty(display, w, XInternAtom(display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(extents), 4);
+    XSync(display, False);
+    ASSERT_TRUE(GetWindowRect(w, rect));
+    EXPECT_EQ(rect, QRect(296, -22, 210, 180));
+
+    EXPECT_EQ(WindowFromPoint(300 + 25, 35), control);
+    EXPECT_EQ(WindowFromPoint(300 + 5, 5), w);
+    EXPECT_EQ(WindowFromPoint(100, 400), 0u) << "the bare desktop";
+    EXPECT_EQ(WindowFromPoint(-5, 900), 0u) << "off the screen";
+    EXPECT_EQ(GetListItemCount(control), -1);
+
+    XDestroyWindow(display, w);
+    XSync(display, False);
+    errno = 0;
+    EXPECT_FALSE(GetWindowRect(w, rect));
+    EXPECT_EQ(errno, ENXIO);
+}
+
+TEST_F(X11Desktop, PostedTextArrivesInItsWindowWithoutTheFocus) {
+    const Window focused = makeWindow("A", QStringLiteral("a"), 0);
+    const Window w = makeWindow("B", QStringLiteral("b"), 300);
+    const Window control = makeControl(w, 10, 10, 50, 20);
+    ASSERT_TRUE(ForceForegroundWindow(focused));
+    typed(control);
+    EXPECT_TRUE(PostWindowText(control, QStringLiteral("Ab1€\r")));
+    EXPECT_EQ(typed(control), (std::vector<KeySym>{XK_A, XK_b, XK_1, XK_EuroSign, XK_Return}));
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    EXPECT_EQ(focus, focused);
+    EXPECT_FALSE(PostWindowText(0, QStringLiteral("x")));
+    XDestroyWindow(display, focused);
     XDestroyWindow(display, w);
 }
 

@@ -518,6 +518,20 @@ TEST(XMLLib, EncodingOfTheTree) {
     EXPECT_EQ(supported, (QStringList{"UTF-8", ""}));
 }
 
+TEST(XMLLib, SwitchingTheEncodingReachesEveryAdapterOfTheTree) {
+    TXMLLib xml;
+    xml.SetRoot(std::make_unique<TXMLNode>("r"));
+    TXMLNode::Create(*xml.Root(), "c");
+    auto foreign =
+        std::make_unique<TXMLNode>("foreign", std::make_shared<TStringAdapter>(QString(), nullptr));
+    TStringAdapter* foreignAdapter = foreign->StringAdapter();
+    xml.Root()->Nodes().Add(std::move(foreign));
+    TXMLNode::Create(*xml.Root()->Nodes().Last(), "below");
+    xml.SetEncodingID(QStringLiteral("utf-8"));
+    EXPECT_EQ(foreignAdapter->EncodingID(), QStringLiteral("utf-8"));
+    EXPECT_EQ(xml.Root()->Nodes().Last()->Nodes().First()->EncodingID(), QStringLiteral("utf-8"));
+}
+
 TEST(XMLLib, SetRootFromAnotherDocumentKeepsItsEncoding) {
     TXMLLib first;
     first.SetRoot(std::make_unique<TXMLNode>("a"));

@@ -565,6 +565,31 @@ TEST(XMLParser, AFailedParseLeavesNoRootAndNoLineNumbers) {
     }
 }
 
+// A parsed tree lies in blocks of its document; a node taken out of it keeps them.
+TEST(XMLParser, NodesTakenFromAParsedDocumentOutliveIt) {
+    std::unique_ptr<TXMLNode> kept;
+    {
+        TXMLLib xml;
+        ASSERT_TRUE(xml.LoadFromString("<r><a x=\"1\">Gr&#252;&#223;e<b y=\"2\"/></a><c/></r>"));
+        kept = xml.Root()->Nodes().First()->Detach();
+        ASSERT_TRUE(xml.LoadFromString("<s><t/></s>"));
+        EXPECT_EQ(xml.Root()->Nodes().First()->Name(), AnsiString("t"));
+    }
+    EXPECT_EQ(kept->Name(), AnsiString("a"));
+    EXPECT_EQ(Attr(kept.get(), "x"), QStringLiteral("1"));
+    EXPECT_EQ(kept->Value().AsString(), AnsiString("Grüße"));
+    EXPECT_EQ(Attr(Child(kept.get(), 0), "y"), QStringLiteral("2"));
+    kept->SetName("renamed");
+    Child(kept.get(), 0)->Attributes().Delete("y");
+    TXMLNode::Create(*kept, "new", "3");
+    TXMLLib other;
+    other.Options().AllowAttrOnRootNode = true;
+    other.SetRoot(std::move(kept));
+    EXPECT_EQ(
+        other.ToString(),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><renamed x=\"1\">  <b />  <new V=\"3\" /></renamed>"_b);
+}
+
 TEST(XMLParser, ReadsStreamsAndFiles) {
     TXMLLib xml;
     EXPECT_FALSE(xml.LoadFromStream(nullptr));

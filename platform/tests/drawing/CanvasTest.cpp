@@ -155,9 +155,11 @@ TEST(Canvas, TextOutFillsItsExtentWithASolidBrushOnly) {
     canvas.TextOut(100, 2, QStringLiteral("Wg"));
     canvas.SetPainter(nullptr);
     painter.end();
-    // The corners of the text's box: the brush, or nothing.
+    // The corners of the text's box that no glyph reaches ("g" may touch the bottom right): the
+    // brush, or nothing.
     EXPECT_EQ(image.pixelColor(10, 2), QColor(Qt::green));
-    EXPECT_EQ(image.pixelColor(10 + extent.width() - 1, 2 + extent.height() - 1), QColor(Qt::green));
+    EXPECT_EQ(image.pixelColor(10 + extent.width() - 1, 2), QColor(Qt::green));
+    EXPECT_EQ(image.pixelColor(10, 2 + extent.height() - 1), QColor(Qt::green));
     EXPECT_EQ(image.pixelColor(10 + extent.width(), 2), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(100, 2), QColor(Qt::white));
 }

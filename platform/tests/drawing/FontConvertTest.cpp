@@ -39,3 +39,43 @@ TEST(ToQFont, HeightZeroKeepsTheDefaultSize) {
     EXPECT_EQ(ToQFont(font).pixelSize(), -1);
     EXPECT_GT(ToQFont(font).pointSizeF(), 0);
 }
+
+namespace {
+
+struct FaceKindCase {
+    const char* Name;
+    TFontKind Kind;
+};
+
+} // namespace
+
+// The table's names by their kind whatever their spelling, and other names by their words.
+TEST(FontKindOf, TableNamesAndTheWordsOfOtherNames) {
+    const FaceKindCase cases[] = {
+        {"Tahoma", TFontKind::Sans},           {"Ms Sans Serif", TFontKind::Sans},
+        {"MS SANS SERIF", TFontKind::Sans},    {"Verdana", TFontKind::Sans},
+        {"Times New Roman", TFontKind::Serif}, {"Consolas", TFontKind::Mono},
+        {"Courier New", TFontKind::Mono},      {"Lucida Console", TFontKind::Mono},
+        {"Frutiger", TFontKind::Sans},         {"", TFontKind::Sans},
+        {"Noto Sans", TFontKind::Sans},        {"Fira Sans Serif", TFontKind::Sans},
+        {"Garamond Serif", TFontKind::Serif},  {"Tms Roman", TFontKind::Serif},
+        {"Andale Mono", TFontKind::Mono},      {"Courier 10 Pitch", TFontKind::Mono},
+        {"DejaVu Sans Mono", TFontKind::Mono},
+    };
+    for (const FaceKindCase& c : cases)
+        EXPECT_EQ(FontKindOf(QString::fromUtf8(c.Name)), c.Kind) << c.Name;
+}
+
+TEST(FaceFont, KeepsTheStoredNameWithTheHintOfItsKindAndTheTableAsQtsSubstitutes) {
+    const QFont tahoma = FaceFont(QStringLiteral("Tahoma"), 8);
+    EXPECT_EQ(tahoma.family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(tahoma.pointSize(), 8);
+    EXPECT_EQ(tahoma.styleHint(), QFont::SansSerif);
+    EXPECT_EQ(FaceFont(QStringLiteral("Garamond Serif")).styleHint(), QFont::Serif);
+    EXPECT_EQ(FaceFont(QStringLiteral("Andale Mono")).styleHint(), QFont::Monospace);
+    // Qt keeps its substitutions in lower case.
+    EXPECT_EQ(QFont::substitute(QStringLiteral("Ms Sans Serif")), QStringLiteral("liberation sans"));
+    EXPECT_EQ(FontFamiliesOf(QStringLiteral("Courier New")).value(0), QStringLiteral("Liberation Mono"));
+    EXPECT_TRUE(FontFamiliesOf(QStringLiteral("Frutiger")).isEmpty());
+    EXPECT_EQ(ToQFont(TFont()).family(), QStringLiteral("Tahoma")) << "the stored name stays";
+}

@@ -122,6 +122,24 @@ TEST_F(Layout, TheSplitterKeepsMinSizeOnBothSides) {
     EXPECT_EQ(refused, 1);
 }
 
+// A drag that would leave the pane below MinSize closes it with AutoSnap, and stops at MinSize
+// without.
+TEST_F(Layout, ThePaneSnapsShutBelowMinSize) {
+    const struct {
+        bool AutoSnap;
+        int Delta;
+        int Width;
+    } drags[] = {{true, -150, 50}, {true, -170, 30},  {true, -171, 0},  {true, -185, 0},
+                 {true, -1000, 0}, {false, -171, 30}, {false, -185, 30}};
+    for (const auto& drag : drags) {
+        left->SetWidth(200);
+        splitter->SetMinSize(30);
+        splitter->SetAutoSnap(drag.AutoSnap);
+        splitter->MoveBy(drag.Delta);
+        EXPECT_EQ(left->Width(), drag.Width) << "AutoSnap " << drag.AutoSnap << ", by " << drag.Delta;
+    }
+}
+
 TEST_F(Layout, DraggingTheSplitterResizesItsNeighbourAndTellsOnMoved) {
     int moved = 0;
     splitter->OnMoved = [&](QObject*) { ++moved; };

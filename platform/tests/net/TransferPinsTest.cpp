@@ -6,8 +6,11 @@
 
 #include <QBuffer>
 #include <QNetworkReply>
+#include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace korvanta::test {
 namespace {
@@ -138,6 +141,21 @@ TEST_F(HttpCredentials, AreNotGivenToTheServerOfARelocation) {
     EXPECT_EQ(Get(request).Code, TransferErrorLogin);
     for (const QByteArray& line : second.Texts("HEADER"))
         EXPECT_FALSE(line.startsWith("Authorization")) << line.toStdString();
+}
+
+TEST_F(HttpCredentials, AManagerFreedBeforeTheRepliesOfItsLoginsTakesThemAlong) {
+    TStandInProcess& http = StartHttp();
+    KORVANTA_REQUIRE_STANDIN(http);
+    auto manager = std::make_unique<TNetworkAccessManager>();
+    QNetworkRequest request(LocalUrl("http", http.Port(), QStringLiteral("/auth/")));
+    SetRequestCredentials(request, QLatin1String(kUser), QLatin1String(kPassword));
+    QPointer<QNetworkReply> reply = manager->get(request);
+    WaitUntil([&] { return reply->isFinished(); }, 10000);
+    EXPECT_EQ(TransferErrorOf(reply), TransferErrorNone);
+    // The reply is never deleted by hand: it goes with the manager, as at the end of a program
+    // (its going once reached the freed table of the manager's logins; AddressSanitizer saw it).
+    manager.reset();
+    EXPECT_TRUE(reply.isNull());
 }
 
 } // namespace

@@ -1,0 +1,204 @@
+// The 32-bit bitmap layer beside a bare QPainter on a premultiplied QImage doing the same work:
+// 10 000 antialiased polygons (six corners at random, odd-even rule) on a 1024 x 1024 bitmap, and
+// a 2-megapixel picture drawn with linear filtering onto a turned and onto a projected quadrilateral.
+// Each pass of ours ends by reading a pixel, so the working copy has gone back into the pixels. Qt
+// spreads large drawings over threads of its own, so the times compared are wall times: run it
+// pinned to one core (taskset -c N) to count all of its work. The ratios (ours / QPainter) are
+// printed at the end; the goal is within 1.5x.
+#include "Bitmap32.h"
+#include "Polygon32.h"
+#include "Transformation.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+using namespace korvanta;
+
+namespace {
+
+constexpr int GraphicsBenchSide = 1024;
+constexpr int GraphicsBenchPolygons = 10000;
+
+struct GraphicsBenchShapes {
+    std::vector<TPolygon32> Ours;
+    std::vector<QPolygonF> Qt;
+    std::vector<TColor32> Colors;
+    GraphicsBenchShapes() {
+        QRandomGenerator random(71);
+        for (int i = 0; i < GraphicsBenchPolygons; ++i) {
+            const double cx = random.bounded(double(GraphicsBenchSide));
+            const double cy = random.bounded(double(GraphicsBenchSide));
+            const double radius = 8 + random.bounded(40.0);
+            TPolygon32 polygon;
+            polygon.SetAntialiased(true);
+            QPolygonF qt;
+            for (int k = 0; k < 6; ++k) {
+                const double angle = random.bounded(2 * M_PI);
+                const double r = radius * (0.3 + random.bounded(0.7));
+                const TFixedPoint p = FixedPoint(cx + r * std::cos(angle), cy + r * std::sin(angle));
+                polygon.Add(p);
+                // The pixel centres of ours are Qt's centres shifted by half a pixel.
+                qt << QPointF(FixedToFloat(p.X) + 0.5, FixedToFloat(p.Y) + 0.5);
+            }
+            Ours.push_back(polygon);
+            Qt.push_back(qt);
+            Colors.push_back(SetAlpha(random.generate(), 160));
+        }
+    }
+};
+
+const GraphicsBenchShapes& graphicsBenchShapes() {
+    static const GraphicsBenchShapes shapes;
+    return shapes;
+}
+
+void BM_PolygonsBitmap32(benchmark::State& State) {
+    const GraphicsBenchShapes& shapes = graphicsBenchShapes();
+    TBitmap32 bitmap;
+    bitmap.SetSize(GraphicsBenchSide, GraphicsBenchSide);
+    for (auto _ : State) {
+        bitmap.Clear(clWhite32);
+        for (int i = 0; i < GraphicsBenchPolygons; ++i)
+            shapes.Ours[std::size_t(i)].DrawFill(bitmap, shapes.Colors[std::size_t(i)]);
+        benchmark::DoNotOptimize(bitmap.PixelS(0, 0));
+    }
+}
+BENCHMARK(BM_PolygonsBitmap32)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PolygonsQPainter(benchmark::State& State) {
+    const GraphicsBenchShapes& shapes = graphicsBenchShapes();
+    QImage image(GraphicsBenchSide, GraphicsBenchSide, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : State) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        for (int i = 0; i < GraphicsBenchPolygons; ++i) {
+            painter.setBrush(QColor::fromRgba(shapes.Colors[std::size_t(i)]));
+            painter.drawPolygon(shapes.Qt[std::size_t(i)], Qt::OddEvenFill);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.pixel(0, 0));
+    }
+}
+BENCHMARK(BM_PolygonsQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 1632 x 1224 (2.0 megapixels): a gradient with a pattern, opaque.
+const QImage& graphicsBenchPicture() {
+    static const QImage picture = [] {
+        QImage image(1632, 1224, QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = qRgb(x * 255 / image.width(), y * 255 / image.height(), (x ^ y) & 0xFF);
+        }
+        return image;
+    }();
+    return picture;
+}
+
+// Turned by 30 degrees about the middle, and onto a quadrilateral narrowing to the right.
+QTransform graphicsBenchMatrix(bool Projected, TAffineTransformation& Turn,
+                               TProjectiveTransformation& Projection) {
+    const QRect source = graphicsBenchPicture().rect();
+    Turn.SetSrcRect(source);
+    Turn.Rotate(source.width() / 2.0, source.height() / 2.0, 30);
+    Projection.SetSrcRect(source);
+    Projection.X0 = 100, Projection.Y0 = 50;
+    Projection.X1 = 1500, Projection.Y1 = 300;
+    Projection.X2 = 1450, Projection.Y2 = 900;
+    Projection.X3 = 50, Projection.Y3 = 1150;
+    return Projected ? *Projection.Matrix() : *Turn.Matrix();
+}
+
+void BM_TransformBitmap32(benchmark::State& State) {
+    TAffineTransformation turn;
+    TProjectiveTransformation projection;
+    graphicsBenchMatrix(State.range(0) != 0, turn, projection);
+    TBitmap32 source;
+    source.SetImage(graphicsBenchPicture());
+    source.SetStretchFilter(TStretchFilter::sfLinear);
+    TBitmap32 target;
+    target.SetSize(1632, 1224);
+    target.Clear(clWhite32);
+    for (auto _ : State) {
+        if (State.range(0) != 0)
+            Transform(target, source, projection);
+        else
+            Transform(target, source, turn);
+        benchmark::DoNotOptimize(target.PixelS(0, 0));
+    }
+}
+BENCHMARK(BM_TransformBitmap32)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("projected")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_TransformQPainter(benchmark::State& State) {
+    TAffineTransformation turn;
+    TProjectiveTransformation projection;
+    const QTransform matrix = graphicsBenchMatrix(State.range(0) != 0, turn, projection);
+    const QImage source = graphicsBenchPicture().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage target(1632, 1224, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white);
+    for (auto _ : State) {
+        QPainter painter(&target);
+        painter.setTransform(matrix);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPointF(0, 0), source);
+        painter.end();
+        benchmark::DoNotOptimize(target.pixel(0, 0));
+    }
+}
+BENCHMARK(BM_TransformQPainter)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("projected")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Keeps each run's wall time per iteration, for the ratios.
+class GraphicsBenchReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> WallTimes;
+    void ReportRuns(const std::vector<Run>& Runs) override {
+        for (const Run& run : Runs) {
+            std::string name = run.benchmark_name();
+            name = name.substr(0, name.find("/real_time"));
+            WallTimes[name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(Runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    GraphicsBenchReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::pair<const char*, const char*> pairs[] = {
+        {"BM_PolygonsBitmap32", "BM_PolygonsQPainter"},
+        {"BM_TransformBitmap32/projected:0", "BM_TransformQPainter/projected:0"},
+        {"BM_TransformBitmap32/projected:1", "BM_TransformQPainter/projected:1"}};
+    for (const auto& [ours, peer] : pairs) {
+        const auto o = reporter.WallTimes.find(ours);
+        const auto p = reporter.WallTimes.find(peer);
+        if (o != reporter.WallTimes.end() && p != reporter.WallTimes.end() && p->second > 0)
+            std::printf("%s / %s: %.2fx (goal: within 1.5x)\n", ours, peer, o->second / p->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,64 @@
+// Object descriptions over arbitrary text, as loadobjfromfile and loadobjfromregistry read them from
+// outside: the loader must never crash, may fail only with the interpreter's own error or the
+// conversion error of a date or time, and must leave a tree whose children know their parent and
+// that empties and frees cleanly. The first byte chooses a fresh object or an emptied one, whose
+// lists stay.
+#include "EInterRun.h"
+#include "Keywords.h"
+#include "ObjDescription.h"
+#include "ObjVariable.h"
+#include "runtime/Exception.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+void descriptionFuzzerCheckTree(const korvanta::TObjVariable& Root) {
+    using namespace korvanta;
+    std::vector<const TObjVariable*> pending{&Root};
+    while (!pending.empty()) {
+        const TObjVariable& current = *pending.back();
+        pending.pop_back();
+        if (current.A.size() != 1)
+            std::abort();
+        const TObjChildList* children = current.A.front().ChildObjects.get();
+        for (int i = 0; children && i < children->Count(); ++i) {
+            if (children->Items(i).ParentObj != &current)
+                std::abort();
+            pending.push_back(&children->Items(i));
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace korvanta;
+    if (KeywordValue(TKeyword::kw_readonly).isEmpty()) {
+        for (int i = 0; i < KeywordCount; ++i)
+            SetKeywordValue(TKeyword(i), QString(KeywordName(TKeyword(i))).toUpper());
+    }
+    if (size == 0)
+        return 0;
+    auto obj = NewUserObject(QStringLiteral("O"), QStringLiteral("o"));
+    if (data[0] & 1) {
+        LoadObjDescription(*obj, QStringLiteral("40$User\n1$A$x\n41$User"));
+        FreeObjVariable(obj.get());
+    }
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
+    try {
+        LoadObjDescription(*obj, text);
+    } catch (const EInterRun&) {
+    } catch (const EConvertError&) {
+    }
+    descriptionFuzzerCheckTree(*obj);
+    FreeObjVariable(obj.get());
+    descriptionFuzzerCheckTree(*obj);
+    return 0;
+}

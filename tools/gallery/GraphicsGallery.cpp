@@ -1,0 +1,96 @@
+#include "Gallery.h"
+
+#include "Bitmap32.h"
+#include "ImgView32.h"
+#include "Polygon32.h"
+#include "Transformation.h"
+#include "core/Font.h"
+#include "forms/CustomForm.h"
+#include "widgets/Label.h"
+
+#include <QWidget>
+
+#include <cmath>
+
+namespace korvanta::gallery {
+
+namespace {
+
+// A pentagram around (Cx, Cy) of radius R, in one stroke.
+TPolygon32 GalleryPentagram(double Cx, double Cy, double R) {
+    TPolygon32 polygon;
+    polygon.SetAntialiased(true);
+    for (int i = 0; i < 5; ++i) {
+        const double angle = -M_PI / 2 + i * 4 * M_PI / 5;
+        polygon.Add(FixedPoint(Cx + R * std::cos(angle), Cy + R * std::sin(angle)));
+    }
+    return polygon;
+}
+
+// The picture of the view: a gradient, translucent rectangles over each other, the pentagram by
+// the alternate rule (its middle empty) with its grown outline, a stippled frame, a bevel, text,
+// and a copy of the pentagram tile turned by 30 degrees and laid over half transparent.
+void GalleryImageViewPicture(TBitmap32& Bitmap) {
+    Bitmap.SetSize(180, 120);
+    for (int x = 0; x < 180; ++x)
+        Bitmap.LineTS(x, 0, x, 120, Color32(std::uint8_t(230 - x / 3), std::uint8_t(235 - x / 6), 250));
+    Bitmap.FillRectTS(8, 8, 60, 50, SetAlpha(Color32(clRed), 140));
+    Bitmap.FillRectTS(30, 28, 84, 70, SetAlpha(Color32(clBlue), 110));
+
+    TBitmap32 tile;
+    tile.SetSize(70, 70);
+    tile.Clear(0x00FFFFFF);
+    const TPolygon32 star = GalleryPentagram(35, 37, 30);
+    star.DrawFill(tile, Color32(clYellow));
+    star.Outline().Grow(Fixed(1.0)).DrawFill(tile, Color32(clNavy));
+
+    Bitmap.SetStipple({clWhite32, clBlack32});
+    Bitmap.SetStippleStep(0.5);
+    Bitmap.FrameRectTSP(100, 6, 174, 80);
+    tile.SetDrawMode(TDrawMode::dmBlend);
+    Bitmap.Draw(102, 8, tile);
+
+    TAffineTransformation turn;
+    turn.SetSrcRect(tile.BoundsRect());
+    turn.Translate(14, 44);
+    turn.Rotate(49, 79, 30);
+    tile.SetMasterAlpha(170);
+    tile.SetStretchFilter(TStretchFilter::sfLinear);
+    Transform(Bitmap, tile, turn);
+
+    Bitmap.FillRectS(100, 88, 174, 114, Color32(clSilver));
+    Bitmap.RaiseRectTS(100, 88, 174, 114, 35);
+    Bitmap.Font()->SetName(QStringLiteral("Verdana"));
+    Bitmap.Font()->SetSize(8);
+    Bitmap.RenderText(108, 94, QStringLiteral("Bitmap32"), 0, Color32(clMaroon));
+}
+
+std::unique_ptr<QWidget> GalleryImageView() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("imageview"));
+    form->SetClientWidth(420);
+    form->SetClientHeight(300);
+    auto* view = GalleryPlace<TImgView32>(*form, *form, {10, 30, 400, 260});
+    view->SetScale(2);
+    view->SetColor(clAppWorkSpace);
+    GalleryImageViewPicture(*view->Bitmap());
+    // The paint stage marks the bitmap's bounds in the view's own pixels.
+    view->OnPaintStage = [view](QObject*, TBitmap32& Buffer) {
+        const QPoint topLeft = view->BitmapToControl(QPoint(0, 0));
+        const QPoint bottomRight =
+            view->BitmapToControl(QPoint(view->Bitmap()->Width(), view->Bitmap()->Height()));
+        Buffer.FrameRectTS(topLeft.x() - 1, topLeft.y() - 1, bottomRight.x() + 1, bottomRight.y() + 1,
+                           clBlack32);
+    };
+    GalleryPlace<TLabel>(*form, *form, {10, 8, 400, 16},
+                         QStringLiteral("TImgView32, Maßstab 2: Verläufe, Pentagramm, gedrehte Kopie"));
+    return form;
+}
+
+} // namespace
+
+std::vector<TGalleryEntry> GraphicsGalleryEntries() {
+    return {{QStringLiteral("imageview"), GalleryImageView}};
+}
+
+} // namespace korvanta::gallery
