@@ -280,3 +280,89 @@ TEST(BDTDateiStream, ADamagedFileLeavesTheRecordsAsTheyWere) {
 }
 
 } // namespace
+
+namespace {
+
+// An xDT line of id and content with its length in front, as a file holds it.
+AnsiString xdtLine(const char* Kennung, const char* Wert) {
+    const QByteArray wert(Wert);
+    return AnsiString::fromBytes(QByteArray::number(9 + wert.size()).rightJustified(3, '0') + Kennung + wert);
+}
+
+// Records 0101 (3000|1, 3101|a, 3102|b) and 0102 (3000|2, 3101|c) read as a whole: their fields are
+// the records' lines, without objects until one is asked for.
+void parse(TBDTDatei& datei) {
+    const QList<AnsiString> text = {xdtLine("8000", "0101"), xdtLine("3000", "1"), xdtLine("3101", "a"),
+                                    xdtLine("3102", "b"),    xdtLine("8000", "0102"), xdtLine("3000", "2"),
+                                    xdtLine("3101", "c")};
+    ASSERT_TRUE(datei.Parse(&text, false));
+    datei.Changed = false;
+}
+
+} // namespace
+
+TEST(BDTDateiBearbeiten, FieldsReadAsLinesAreInsertedDeletedAndMovedWithTheirMarks) {
+    TBDTDatei datei;
+    parse(datei);
+    TBDTFelder& felder = datei.BDTSaetze().GetItem(0)->BDTFelder();
+    TBDTFeld* b = felder.GetItem(2);
+    b->SetMarked(true);
+    datei.Changed = false;
+    EXPECT_EQ(felder.IndexOf(b), 2);
+
+    felder.Move(2, 0);
+    EXPECT_TRUE(datei.Changed);
+    EXPECT_EQ(felder.Count(), 3);
+    EXPECT_EQ(felder.GetItem(0), b);
+    EXPECT_TRUE(felder.GetItem(0)->Marked());
+    EXPECT_EQ(felder.Zeile(0).Wert, QByteArrayView("b"));
+    EXPECT_EQ(kennungen(felder), (QList<QByteArray>{"3102", "3000", "3101"}));
+
+    felder.Delete(1);
+    EXPECT_EQ(kennungen(felder), (QList<QByteArray>{"3102", "3101"}));
+    felder.Insert(1)->SetKennung("9999");
+    EXPECT_EQ(DumpRecords(datei), (QList<QByteArray>{"8000|0101", "  3102|b", "  9999|", "  3101|a",
+                                                     "8000|0102", "  3000|2", "  3101|c"}));
+
+    // A list none of whose lines was made into an object, deleted from and moved in directly.
+    TBDTFelder& zweite = datei.BDTSaetze().GetItem(1)->BDTFelder();
+    zweite.Move(1, 0);
+    EXPECT_EQ(zweite.Zeile(0).Wert, QByteArrayView("c"));
+    zweite.Delete(1);
+    EXPECT_EQ(zweite.Count(), 1);
+    EXPECT_EQ(zweite.Zeile(0).Kennung, QByteArrayView("3101"));
+    zweite.Delete(1);
+    zweite.Move(0, 1);
+    EXPECT_EQ(zweite.Count(), 1);
+}
+
+TEST(BDTDateiBearbeiten, RecordsReadAsLinesAreClearedDeletedAndStreamedWithTheirMarks) {
+    TBDTDatei datei;
+    parse(datei);
+    datei.BDTSaetze().GetItem(0)->BDTFelder().GetItem(1)->SetUserColor(0x00FF00);
+    datei.BDTSaetze().GetItem(1)->SetMarked(true);
+    const AnsiString saved = datei.SaveToString();
+
+    // The stream form read into the file that holds the lines: its records replace them.
+    ASSERT_TRUE(datei.LoadFromString(saved));
+    EXPECT_EQ(DumpRecords(datei), (QList<QByteArray>{"8000|0101", "  3000|1", "  3101|a", "  3102|b",
+                                                     "8000|0102", "  3000|2", "  3101|c"}));
+    EXPECT_EQ(datei.BDTSaetze().GetItem(0)->BDTFelder().GetItem(1)->UserColor(), TColor(0x00FF00));
+    EXPECT_FALSE(datei.BDTSaetze().GetItem(0)->BDTFelder().GetItem(0)->Marked());
+    EXPECT_TRUE(datei.BDTSaetze().GetItem(1)->Marked());
+
+    // Clearing a record's lines and deleting a record that holds lines.
+    TBDTDatei zweite;
+    parse(zweite);
+    TBDTFelder& felder = zweite.BDTSaetze().GetItem(0)->BDTFelder();
+    felder.GetItem(1)->SetMarked(true);
+    zweite.Changed = false;
+    felder.Clear();
+    EXPECT_TRUE(zweite.Changed);
+    EXPECT_EQ(felder.Count(), 0);
+    EXPECT_FALSE(felder.Add()->Marked());
+    zweite.BDTSaetze().Delete(1);
+    EXPECT_EQ(DumpRecords(zweite), (QList<QByteArray>{"8000|0101", "  |"}));
+    zweite.BDTSaetze().Clear();
+    EXPECT_EQ(zweite.BDTSaetze().Count(), 0);
+}
