@@ -75,15 +75,10 @@ TfrmEditTvColumns::TfrmEditTvColumns(ComponentCore* AOwner) : TForm(AOwner) {
     SetClientHeight(405);
 
     PageControl1 = PlaceControl<TPageControl>(*this, *this, "PageControl1", QRect(0, 0, 611, 352));
-    auto page = [this](const char* Name, const QString& Caption) {
-        auto* sheet = new TTabSheet(this);
-        sheet->SetName(QLatin1String(Name));
-        sheet->SetPageControl(PageControl1);
-        sheet->SetText(Caption);
-        return sheet;
-    };
-    TabSheetSpalten = page("TabSheetSpalten", QStringLiteral("Spalten"));
-    TabSheetZeilen = page("TabSheetZeilen", QStringLiteral("Zeilen"));
+    TabSheetSpalten =
+        AddTabSheet(this, PageControl1, QStringLiteral("TabSheetSpalten"), QStringLiteral("Spalten"));
+    TabSheetZeilen =
+        AddTabSheet(this, PageControl1, QStringLiteral("TabSheetZeilen"), QStringLiteral("Zeilen"));
 
     Panel1 = new TPanel(this);
     Panel1->SetName(QStringLiteral("Panel1"));

@@ -116,17 +116,14 @@ TfrmTVExport::TfrmTVExport(ComponentCore* AOwner) : TForm(AOwner) {
     PageControl1->SetName(QStringLiteral("PageControl1"));
     PageControl1->SetParent(Panel1);
     PageControl1->SetAlign(vcl::TAlign::alClient);
-    auto page = [this](const char* Name, const QString& Caption) {
-        auto* sheet = new TTabSheet(this);
-        sheet->SetName(QLatin1String(Name));
-        sheet->SetPageControl(PageControl1);
-        sheet->SetText(Caption);
-        return sheet;
-    };
-    TabSheetText = page("TabSheetText", QStringLiteral("Text-Datei"));
-    TabSheetRTFText = page("TabSheetRTFText", QStringLiteral("RTF-Datei"));
-    TabSheetHTMLDatei = page("TabSheetHTMLDatei", QStringLiteral("HTML-Datei"));
-    TabSheetExcelTabelle = page("TabSheetExcelTabelle", QStringLiteral("Excel-Tabelle"));
+    TabSheetText =
+        AddTabSheet(this, PageControl1, QStringLiteral("TabSheetText"), QStringLiteral("Text-Datei"));
+    TabSheetRTFText =
+        AddTabSheet(this, PageControl1, QStringLiteral("TabSheetRTFText"), QStringLiteral("RTF-Datei"));
+    TabSheetHTMLDatei =
+        AddTabSheet(this, PageControl1, QStringLiteral("TabSheetHTMLDatei"), QStringLiteral("HTML-Datei"));
+    TabSheetExcelTabelle = AddTabSheet(this, PageControl1, QStringLiteral("TabSheetExcelTabelle"),
+                                       QStringLiteral("Excel-Tabelle"));
 
     const QString fileHint = TVExportHintFileName + QLatin1Char('\n') + TVExportHintExtension;
     Label10 =

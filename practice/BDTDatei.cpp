@@ -551,6 +551,11 @@ TBDTFeld* TBDTFelder::AddDate(const AnsiString& aKennung, double aDate) {
 
 void TBDTFelder::Clear() {
     const bool hadFields = Count() > 0;
+    // Only made objects can have side-table entries: the lines without theirs are null here.
+    if (TBDTDatei* datei = Parent ? Parent->Datei() : nullptr)
+        for (const TBDTFeld* feld : FItems)
+            if (feld)
+                datei->vergessen(feld);
     FItems.clear();
     FSpare.clear();
     FBlocks.clear();
@@ -558,6 +563,20 @@ void TBDTFelder::Clear() {
     FLineCount = 0;
     if (hadFields)
         Change();
+}
+
+void TBDTFelder::append(std::vector<std::pair<AnsiString, AnsiString>>& Read) {
+    if (Read.empty())
+        return;
+    takeOverLines();
+    // The count is known: one block that fits, instead of blocks of doubling size.
+    reserveBlock(Read.size());
+    for (auto& [kennung, wert] : Read) {
+        TBDTFeld* feld = newField();
+        feld->FKennung = std::move(kennung);
+        feld->FWert = std::move(wert);
+    }
+    Read.clear();
 }
 
 void TBDTFelder::refill(std::vector<std::pair<AnsiString, AnsiString>>& Read) {
@@ -701,6 +720,8 @@ TBDTSatz* TBDTSaetze::AddEx(const AnsiString& aKennung, const AnsiString& aWert)
 void TBDTSaetze::Clear() {
     if (FItems.empty())
         return;
+    if (Parent)
+        Parent->FMerkmale.clear();
     clearItems();
     Change();
 }
@@ -724,8 +745,10 @@ TBDTSatz* TBDTSaetze::replaceAll(AnsiString&& aKennung, AnsiString&& aWert) {
         Clear();
         return append(std::move(aKennung), std::move(aWert));
     }
-    // The change Clear would have raised.
+    // The change Clear would have raised, and the entries it would have dropped.
     Change();
+    if (Parent)
+        Parent->FMerkmale.clear();
     TBDTSatz& satz = *FItems.front();
     satz.FKennung = std::move(aKennung);
     satz.FWert = std::move(aWert);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "runtime/SpeicherManager.h"
+#include "runtime/TreeViewTypes.h"
 #include "stream/StreamableClass.h"
+#include "stream/StreamableCollection.h"
 #include "text/AnsiString.h"
 #include "text/WStrings.h"
 
@@ -13,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,20 +47,57 @@
 //
 // Ownership: the file object owns its records, each record its fields; records and fields know
 // their collection through Parent. Pointers to records and fields stay valid until the record or
-// field is removed (Clear, a new load, or the next record of ParseNextBDTSatzDOS). One object
-// serves one thread at a time.
+// field is removed (Delete, Clear, a new load, or the next record of ParseNextBDTSatzDOS). One
+// object serves one thread at a time.
 //
 // The whole-file readers keep each record's lines as they read them, in one buffer per record,
 // and make a field object only when one is asked for (GetItem, iterating the fields); the record's
 // lines can be read without any (TBDTFelder::Zeile), which is how a file of millions of lines is
 // read in a fraction of the time and memory. A field object, once made, is the field: changes go
-// through it, and Zeile shows them.
+// through it, and Zeile shows them. Inserting, deleting and moving fields first makes the objects
+// of all the record's lines; markers, colours and identifiers belong to objects only, so a line
+// without its object has none.
 namespace korvanta {
 
 class TBDTDatei;
 class TBDTFelder;
 class TBDTSaetze;
 class TBDTSatz;
+
+// What a record or field shows in the xDT viewer beyond its line (marker and user colour), and the
+// identifiers of its stream form. The file object keeps them in a side table, only for items that
+// have any: a billing file has millions of lines, and nearly all keep the defaults.
+struct TBDTMerkmale {
+    bool Marked = false;
+    TColor UserColor = 0;
+    AnsiString GUID;
+    AnsiString ID;
+
+    bool IsDefault() const { return !Marked && UserColor == 0 && GUID.isEmpty() && ID.isEmpty(); }
+};
+
+// The marker, user colour and identifiers of a record or field (TItem), kept by the file that
+// holds it. An item outside a file keeps none: it reads the defaults and its setters do nothing.
+// Changing the marker or the colour raises the item's change notification.
+template <class TItem> class TBDTMerkmalTraeger {
+public:
+    bool Marked() const { return merkmale().Marked; }
+    void SetMarked(bool Value);
+    void ToggleMarker() { SetMarked(!Marked()); }
+    TColor UserColor() const { return merkmale().UserColor; }
+    void SetUserColor(TColor Value);
+    AnsiString GUID() const { return merkmale().GUID; }
+    void SetGUID(const AnsiString& Value);
+    AnsiString ID() const { return merkmale().ID; }
+    void SetID(const AnsiString& Value);
+    // The row's background: red when marked, else the user colour when it is not 0.
+    void DrawBackground(TColor& ItemColor, TItemEraseAction& EraseAction) const;
+
+private:
+    const TBDTMerkmale& merkmale() const;
+    // Applies Edit to the item's entry; with Notify a change raises the item's notification.
+    template <class TEdit> void aendern(TEdit Edit, bool Notify);
+};
 
 // A line as the readers read it: its id and its translated content, without objects of their own.
 struct TBDTZeile {
@@ -66,11 +106,13 @@ struct TBDTZeile {
 };
 
 // One field: one line of the file.
-class TBDTFeld : private TCountedObject {
+class TBDTFeld : public TBDTMerkmalTraeger<TBDTFeld>, private TCountedObject {
 public:
     explicit TBDTFeld(TBDTFelder* Collection);
 
     TBDTFelder* Parent = nullptr;
+    // The file that holds the field, null outside one.
+    TBDTDatei* Datei() const;
 
     const AnsiString& Kennung() const { return FKennung; }
     void SetKennung(const AnsiString& Value);
@@ -133,6 +175,16 @@ public:
     TBDTFeld* Add();
     TBDTFeld* AddEx(const AnsiString& aKennung, const AnsiString& aValue);
     TBDTFeld* AddDate(const AnsiString& aKennung, double aDate);
+    // A new field at Index (beyond the end: at the end), with change notification.
+    TBDTFeld* Insert(int Index);
+    // Removes the field at Index, with change notification; nothing outside the list. Its object
+    // stays in its block for the next new field.
+    void Delete(int Index);
+    // The field at CurIndex goes to NewIndex, the others close up; nothing unless both lie inside
+    // the list.
+    void Move(int CurIndex, int NewIndex);
+    // -1 for a field of another list.
+    int IndexOf(const TBDTFeld* Feld) const;
     void Clear();
 
     // The field at Index as views of its id and content, whether or not its object is made; valid
@@ -162,6 +214,7 @@ public:
 private:
     friend class TBDTDatei;
     friend class TBDTSatz;
+    friend class TBDTSaetzeStreamForm;
     // Makes the list the Count lines at Packed, a record's lines as TBDTDatei packs them (in
     // memory of the file object that lives as long as the record): Count line ends (quint32, each
     // from the start of the text), then the text, each line its id (up to four bytes: fewer only
@@ -175,11 +228,16 @@ private:
     // The objects of all lines made, the lines themselves let go: the list then changes as a
     // list of objects.
     void takeOverLines();
+    // Appends the fields of a record read from a file (id, content), without change
+    // notifications, and empties Read.
+    void append(std::vector<std::pair<AnsiString, AnsiString>>& Read);
     // Makes the list the fields read, unchanged, reusing the field objects it holds, and empties
     // Read: the record-by-record reader refills its one record instead of building a new one.
     void refill(std::vector<std::pair<AnsiString, AnsiString>>& Read);
     // A new field at the end of the list.
     TBDTFeld* newField();
+    // The field goes to the spare fields, its texts and side-table entry dropped.
+    void retire(TBDTFeld* Feld);
     // A field object in the blocks, not yet in the list.
     TBDTFeld* newObject() const;
     // Makes room for Count more fields in the last block.
@@ -201,11 +259,13 @@ private:
 };
 
 // One record: its head line ("8000" and the record type) and its fields.
-class TBDTSatz : private TCountedObject {
+class TBDTSatz : public TBDTMerkmalTraeger<TBDTSatz>, private TCountedObject {
 public:
     explicit TBDTSatz(TBDTSaetze* Collection);
 
     TBDTSaetze* Parent = nullptr;
+    // The file that holds the record, null outside one.
+    TBDTDatei* Datei() const;
 
     TBDTFelder& BDTFelder() { return FBDTFelder; }
     const TBDTFelder& BDTFelder() const { return FBDTFelder; }
@@ -235,6 +295,7 @@ public:
 
 private:
     friend class TBDTSaetze;
+    friend class TBDTSaetzeStreamForm;
     TBDTFelder FBDTFelder;
     AnsiString FKennung;
     AnsiString FWert;
@@ -260,6 +321,15 @@ public:
 
     TBDTSatz* Add();
     TBDTSatz* AddEx(const AnsiString& aKennung, const AnsiString& aWert);
+    // A new record at Index (beyond the end: at the end), with change notification.
+    TBDTSatz* Insert(int Index);
+    // Removes and frees the record at Index, with change notification; nothing outside the list.
+    void Delete(int Index);
+    // The record at CurIndex goes to NewIndex, the others close up; nothing unless both lie inside
+    // the list.
+    void Move(int CurIndex, int NewIndex);
+    // -1 for a record of another list.
+    int IndexOf(const TBDTSatz* Satz) const;
     void Clear();
 
     // Index of the first record whose Kennung and Wert equal the texts without regard to case;
@@ -277,6 +347,8 @@ public:
 
 private:
     friend class TBDTDatei;
+    friend class TBDTSaetzeStreamForm;
+    // Empties the list and lets go of the lines its records held.
     void clearItems();
     TBDTSatz* append(AnsiString&& aKennung, AnsiString&& aWert);
     // The record-by-record reader's next record: Clear and append, but the record held is reused
@@ -308,9 +380,33 @@ private:
     std::vector<quint32> FEnds;
 };
 
-// An xDT file.
+// The records of a file in the streamable object format, published as TBDTDatei's BDTSaetze: an
+// Int32 count, then one item block per record, each as a visible collection item (IntegerA 0,
+// Version "1", GUID, ID, IntegerB 0, Marked, UserColor, ImageIndex 0), then its BDTFelder (an
+// Int32 count and one such block per field, ending with Kennung and Wert), Kennung, Wert and
+// Expanded. Items without identifiers get new ones drawn for the save (not kept). A load replaces
+// the records only when every block could be read. It holds no items of its own; the XML form
+// does not carry the records.
+class TBDTSaetzeStreamForm : public TStreamableCollection {
+    Q_OBJECT
+
+public:
+    explicit TBDTSaetzeStreamForm(TBDTDatei* Datei);
+
+    bool LoadFromStream(QIODevice& F, const QString& IgnoreClass = {}) override;
+    bool SaveToStream(QIODevice& F, const QString& IgnoreProperty = {}) override;
+    // Copies the records of Source's file (another stream form) into this one's.
+    void Assign(const QObject* Source) override;
+
+private:
+    TBDTDatei* const FDatei;
+};
+
+// An xDT file. Its stream form (".Bin") holds the records with their markers, colours and
+// Expanded, then FileName and CharCode.
 class TBDTDatei : public TStreamableClass {
     Q_OBJECT
+    Q_PROPERTY(korvanta::TBDTSaetzeStreamForm* BDTSaetze READ saetzeStreamForm)
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
     Q_PROPERTY(int CharCode READ charCodeOrdinal WRITE setCharCodeOrdinal)
     Q_CLASSINFO("korvanta.events", "OnNewBDTSatz")
@@ -402,9 +498,22 @@ public:
     qint64 GesamtgroesseInByte() const;
 
 private:
+    template <class TItem> friend class TBDTMerkmalTraeger;
+    friend class TBDTFelder;
     friend class TBDTSaetze;
+    friend class TBDTSaetzeStreamForm;
+
     int charCodeOrdinal() const { return int(FCharCode); }
     void setCharCodeOrdinal(int Value) { SetCharCode(TCharCode(Value)); }
+    TBDTSaetzeStreamForm* saetzeStreamForm() { return &FStreamForm; }
+
+    // The side table of markers, colours and identifiers (TBDTMerkmalTraeger); a default entry is
+    // never kept.
+    const TBDTMerkmale& merkmale(const void* Item) const;
+    void setMerkmale(const void* Item, TBDTMerkmale&& Value);
+    // Drops the entries of a record (with its fields) or a field that leaves the file.
+    void vergessen(const TBDTSatz* Satz);
+    void vergessen(const TBDTFeld* Feld);
 
     int countRecords(const char* aSatzart) const;
     AnsiString firstFieldInRecords(const char* aSatzart, const char* aKennung) const;
@@ -417,8 +526,10 @@ private:
                     const std::function<qint64()>& progressPosition);
 
     TBDTSaetze FBDTSaetze;
+    TBDTSaetzeStreamForm FStreamForm{this};
     QString FFileName;
     TCharCode FCharCode = ccASCII7;
+    std::unordered_map<const void*, TBDTMerkmale> FMerkmale;
 
     // The open file of the record-by-record reader and its pending line.
     struct TDOSFile;

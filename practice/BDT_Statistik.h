@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory_resource>
+#include <span>
 #include <vector>
 
 // The billing statistics: what one analysis of a practice's billing data found. The quarter, the
@@ -39,6 +40,7 @@ namespace korvanta {
 
 class TBDTDatei;
 class TBDTSatz;
+struct TBDTZeile;
 class TBDT_Aerzte;
 class TBDT_Derudi;
 class TBDT_Diagnosen;
@@ -687,6 +689,9 @@ public:
     // Asked for the quarter when the file names none before its first service date. Without a
     // handler (the service) the prompt counts as cancelled.
     TOnInputQuery OnInputQuery;
+    // Shown every record the run reads, as its lines (the head line first), before the run takes
+    // it: what a caller counts beside the statistics in the same pass.
+    std::function<void(std::span<const TBDTZeile> Satz)> OnSatz;
 
     // The billing quarter: quarter digit and four-digit year (12016), or as the file states it.
     const AnsiString& BDT_Quartal() const { return FBDT_Quartal; }

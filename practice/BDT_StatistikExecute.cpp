@@ -1034,6 +1034,9 @@ public:
                        .arg(fileName));
             return false;
         }
+        // The header record is read here; the records of the loop below follow it.
+        if (S.OnSatz)
+            S.OnSatz(erster);
         const int maximum = int(std::min<qint64>(Maximum, INT_MAX));
         FPatientenOf.Fill(*S.BDT_Patienten());
         ProgressManager().Run(&S, 0, maximum, QStringLiteral("BDT-Datei analysieren..."));
@@ -1058,6 +1061,8 @@ public:
                 if (++n % BDTStatistikProgressStep == 0)
                     ProgressManager().Change(&S, 0, maximum, int(std::min<qint64>(Position(), maximum)),
                                              QStringLiteral("BDT-Datei analysieren..."));
+                if (S.OnSatz)
+                    S.OnSatz(satz);
                 Satz(satz);
             }
             alleGelesen = true;

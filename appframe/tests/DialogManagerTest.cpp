@@ -1,6 +1,7 @@
 #include "DialogManager.h"
 #include "ActionUtils.h"
 #include "Password.h"
+#include "WhenModal.h"
 #include "WordLists.h"
 #include "widgets/CustomEdit.h"
 #include "widgets/Label.h"
@@ -16,23 +17,9 @@
 #include <gtest/gtest.h>
 
 using namespace korvanta;
+using korvanta::test::WhenModal;
 
 namespace {
-
-// Answers the next modal window as soon as it shows, from the event loop that runs it.
-void dialogManagerWhenModal(std::function<void(QWidget&)> Answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, Answer = std::move(Answer)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        Answer(*modal);
-    });
-    timer->start();
-}
 
 QAbstractButton* dialogManagerButton(QWidget& Box, QMessageBox::StandardButton Button) {
     auto* box = qobject_cast<QMessageBox*>(&Box);
@@ -62,7 +49,7 @@ TEST(DialogManager, MessageBoxesAnswerWithTheClickedButtonsResult) {
     };
     for (const Row& row : rows) {
         QString shown;
-        dialogManagerWhenModal([&](QWidget& Box) {
+        WhenModal([&](QWidget& Box) {
             shown = qobject_cast<QMessageBox*>(&Box)->text();
             dialogManagerButton(Box, row.click)->click();
         });
@@ -74,7 +61,7 @@ TEST(DialogManager, MessageBoxesAnswerWithTheClickedButtonsResult) {
 TEST(DialogManager, InputQueryBoxStartsWithTheTextAndGivesItBackOnlyOnOK) {
     QString text = QStringLiteral("Alt");
     QString shown;
-    dialogManagerWhenModal([&](QWidget& Box) {
+    WhenModal([&](QWidget& Box) {
         auto* dialog = qobject_cast<QInputDialog*>(&Box);
         shown = dialog->textValue();
         dialog->setTextValue(QStringLiteral("Neu"));
@@ -84,7 +71,7 @@ TEST(DialogManager, InputQueryBoxStartsWithTheTextAndGivesItBackOnlyOnOK) {
     EXPECT_EQ(shown, QStringLiteral("Alt"));
     EXPECT_EQ(text, QStringLiteral("Neu"));
 
-    dialogManagerWhenModal([](QWidget& Box) {
+    WhenModal([](QWidget& Box) {
         qobject_cast<QInputDialog*>(&Box)->setTextValue(QStringLiteral("Verworfen"));
         qobject_cast<QInputDialog*>(&Box)->reject();
     });
@@ -160,7 +147,7 @@ TEST(PasswordPrompts, CheckPasswortOfNoPasswordAsksNothing) {
 TEST(PasswordPrompts, CheckPasswortTakesOnlyTheExactPasswordAndEnterDoesNothingBefore) {
     bool wrongCaseEnabled = true;
     bool stillOpen = false;
-    dialogManagerWhenModal([&](QWidget& Window) {
+    WhenModal([&](QWidget& Window) {
         auto& form = dynamic_cast<TfrmPassword&>(Window);
         EXPECT_TRUE(form.ExistPassword.isEmpty());
         form.Edit1->SetText(QStringLiteral("geheim12"));
@@ -174,13 +161,13 @@ TEST(PasswordPrompts, CheckPasswortTakesOnlyTheExactPasswordAndEnterDoesNothingB
     EXPECT_FALSE(wrongCaseEnabled);
     EXPECT_TRUE(stillOpen);
 
-    dialogManagerWhenModal([](QWidget& Window) { Window.close(); });
+    WhenModal([](QWidget& Window) { Window.close(); });
     EXPECT_FALSE(DialogManager().CheckPasswort(QStringLiteral("Geheim12"), QStringLiteral("Zugang")));
 }
 
 TEST(PasswordPrompts, TryPasswortClosesWithOKOnEnterAfterEightCharacters) {
     QString password;
-    dialogManagerWhenModal([](QWidget& Window) {
+    WhenModal([](QWidget& Window) {
         auto& form = dynamic_cast<TfrmPassword&>(Window);
         QTest::keyClicks(form.Edit1, QStringLiteral("abcdefgh"));
         QTest::keyClick(form.Edit1, Qt::Key_Return);
@@ -193,7 +180,7 @@ TEST(PasswordPrompts, GetPasswortStartsWithTheOldPasswordInBothEdits) {
     QString password = QStringLiteral("unverändert");
     QString first;
     QString second;
-    dialogManagerWhenModal([&](QWidget& Window) {
+    WhenModal([&](QWidget& Window) {
         auto& form = dynamic_cast<TfrmPassword&>(Window);
         first = form.Edit1->Text();
         second = form.Edit2->Text();
@@ -205,7 +192,7 @@ TEST(PasswordPrompts, GetPasswortStartsWithTheOldPasswordInBothEdits) {
     EXPECT_EQ(password, QStringLiteral("Altes-Pw1"));
 
     // Cancel leaves the caller's text alone.
-    dialogManagerWhenModal([](QWidget& Window) { dynamic_cast<TfrmPassword&>(Window).actCancel->Execute(); });
+    WhenModal([](QWidget& Window) { dynamic_cast<TfrmPassword&>(Window).actCancel->Execute(); });
     EXPECT_FALSE(DialogManager().GetPasswort(QStringLiteral("Altes-Pw1"), password, QStringLiteral("Neu")));
     EXPECT_EQ(password, QStringLiteral("Altes-Pw1"));
 }

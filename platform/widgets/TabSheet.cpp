@@ -88,4 +88,13 @@ void TTabSheet::tabChanged() {
         pageControl->updateTabs();
 }
 
+TTabSheet* AddTabSheet(ComponentCore* Owner, TPageControl* PageControl, const QString& Name,
+                       const QString& Caption) {
+    auto* sheet = new TTabSheet(Owner);
+    sheet->SetName(Name);
+    sheet->SetPageControl(PageControl);
+    sheet->SetText(Caption);
+    return sheet;
+}
+
 } // namespace korvanta

@@ -53,4 +53,8 @@ private:
     int m_ImageIndex = -1;
 };
 
+// A new last page of PageControl, owned by Owner, with its name and caption.
+TTabSheet* AddTabSheet(ComponentCore* Owner, TPageControl* PageControl, const QString& Name,
+                       const QString& Caption);
+
 } // namespace korvanta

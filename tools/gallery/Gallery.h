@@ -32,6 +32,8 @@ T* GalleryPlace(TCustomForm& Form, ControlCore& Parent, QRect Bounds, const QStr
 // Loads the shipped Library words once, so that standard actions and bottom bars show their German
 // captions whichever scenes run before.
 void GalleryLoadLibraryWords();
+// The same for the Application words, which the client's own windows cite.
+void GalleryLoadApplicationWords();
 
 // One scene of the gallery: a window or control with sample content, made when its turn comes.
 // Make gives the widget its size; with Sizes the gallery shows it at each of them in turn (one
@@ -56,5 +58,6 @@ std::vector<TGalleryEntry> ImageGalleryEntries();
 std::vector<TGalleryEntry> DialogGalleryEntries();
 std::vector<TGalleryEntry> GraphicsGalleryEntries();
 std::vector<TGalleryEntry> ScriptGalleryEntries();
+std::vector<TGalleryEntry> PracticeGalleryEntries();
 
 } // namespace korvanta::gallery

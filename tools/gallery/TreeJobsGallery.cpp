@@ -40,15 +40,28 @@
 namespace korvanta::gallery {
 
 // Read from a copy of the program folder's word list: the import moves what it read aside.
-void GalleryLoadLibraryWords() {
-    if (LibraryLanguages() && LibraryLanguages()->Gw(501) != QLatin1String("Language-Error"))
+namespace {
+
+// The shipped word list List from the build's copy, unless it holds the word Probe already.
+void galleryLoadWords(std::unique_ptr<TLanguages>& Target, const QString& List, int Probe) {
+    if (Target && Target->Gw(Probe) != QLatin1String("Language-Error"))
         return;
     static QTemporaryDir folder;
     QDir(folder.path()).mkpath(QStringLiteral("German"));
-    QFile::copy(QCoreApplication::applicationDirPath() +
-                    QStringLiteral("/System/Languages/German/Library.txt"),
-                folder.filePath(QStringLiteral("German/Library.txt")));
-    WordLists().Library = LoadLanguage(nullptr, folder.path(), QStringLiteral("Library"));
+    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/System/Languages/German/") + List +
+                    QStringLiteral(".txt"),
+                folder.filePath(QStringLiteral("German/") + List + QStringLiteral(".txt")));
+    Target = LoadLanguage(nullptr, folder.path(), List);
+}
+
+} // namespace
+
+void GalleryLoadLibraryWords() {
+    galleryLoadWords(WordLists().Library, QStringLiteral("Library"), 501);
+}
+
+void GalleryLoadApplicationWords() {
+    galleryLoadWords(WordLists().Application, QStringLiteral("Application"), 3);
 }
 
 namespace {

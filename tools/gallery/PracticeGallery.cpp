@@ -1,0 +1,356 @@
+#include "Gallery.h"
+
+#include "ActionUtils.h"
+#include "BDTDatei.h"
+#include "BDTStatistikFrm.h"
+#include "BDTViewerFrm.h"
+#include "BDT_Statistik.h"
+#include "EditBDTDiagnosenFrm.h"
+#include "EditBDTFeldFrm.h"
+#include "EditBDTZiffernFrm.h"
+#include "ImageManagerUtils.h"
+#include "ProgramImageList.h"
+#include "TVJobs.h"
+#include "core/Timer.h"
+#include "drawing/ImageList.h"
+#include "text/DateUtils.h"
+#include "tree/VirtualStringTree.h"
+#include "widgets/PageControl.h"
+#include "widgets/TabSheet.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace korvanta::gallery {
+
+namespace {
+
+// The words the billing windows and their standard actions show, and the tick of permanent
+// diagnoses in the program's picture list.
+void galleryWords() {
+    GalleryLoadApplicationWords();
+    GalleryLoadLibraryWords();
+    ActionManager().LocalisizeCaptions();
+    if (ImageIndexTick >= 0)
+        return;
+    // Lives as long as the gallery.
+    auto* pictures = new TPngImageList;
+    ImageManager().LoadBitmapInImageList(
+        QStringLiteral(KORVANTA_SOURCE_DIR "/appframe/images/16x16/tick.png"), pictures, ImageIndexTick,
+        clFuchsia, -1);
+    SetImageList16x16(pictures);
+}
+
+// An xDT file from lines "id content" (UTF-8 source text, written in ISO 8859-15).
+QByteArray galleryXdt(std::initializer_list<const char*> Lines) {
+    QByteArray out;
+    for (const char* line : Lines) {
+        const QByteArray content = QString::fromUtf8(line + 5).toLatin1();
+        out += QByteArray::number(9 + content.size()).rightJustified(3, '0') + QByteArray(line, 4) + content +
+               "\r\n";
+    }
+    return out;
+}
+
+// The files of the billing scenes, in a folder that lives as long as the gallery.
+QString galleryFile(const char* Name, const QByteArray& Bytes) {
+    static QTemporaryDir folder;
+    const QString name = folder.filePath(QLatin1String(Name));
+    QFile file(name);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(Bytes);
+    return name;
+}
+
+// A quarter's billing file of two practices: three doctors, six patients with fee numbers and
+// diagnoses, a permanent diagnosis, a referral and an emergency case.
+QString galleryAbrechnung() {
+    return galleryFile("abrechnung.con", galleryXdt({"8000 con0",
+                                                     "9103 03042024",
+                                                     "9106 3",
+                                                     "8000 besa",
+                                                     "0201 241100100",
+                                                     "0203 Gemeinschaftspraxis am Markt",
+                                                     "0205 Marktplatz 3",
+                                                     "0215 90762",
+                                                     "0216 Fürth",
+                                                     "0212 241100101",
+                                                     "0219 Dr.",
+                                                     "0211 Lang",
+                                                     "0220 Sabine",
+                                                     "0212 241100102",
+                                                     "0211 Kurz",
+                                                     "0220 Peter",
+                                                     "8000 besa",
+                                                     "0201 241200200",
+                                                     "0203 Hausarztpraxis Süd",
+                                                     "0205 Ringstraße 12",
+                                                     "0215 90763",
+                                                     "0216 Fürth",
+                                                     "0212 241200201",
+                                                     "0219 Dr. med.",
+                                                     "0211 Öztürk",
+                                                     "0220 Elif",
+                                                     "8000 adt0",
+                                                     "0105 Y/7/2401.3/88",
+                                                     "0102 Muster Software GmbH",
+                                                     "0103 Praxis 2024",
+                                                     "9115 02042024",
+                                                     "9204 12024",
+                                                     "8000 0101",
+                                                     "3000 1001",
+                                                     "3101 Müller",
+                                                     "3102 Anna",
+                                                     "3103 12031958",
+                                                     "3110 2",
+                                                     "3119 A123456780",
+                                                     "3108 1",
+                                                     "4104 72101",
+                                                     "4111 108018007",
+                                                     "4239 00",
+                                                     "3107 Bahnhofstr. 4",
+                                                     "3112 90762",
+                                                     "3113 Fürth",
+                                                     "5000 08012024",
+                                                     "5001 03000",
+                                                     "5098 241100100",
+                                                     "5099 241100101",
+                                                     "5000 08012024",
+                                                     "5001 03220",
+                                                     "5098 241100100",
+                                                     "5099 241100101",
+                                                     "6001 I10.90",
+                                                     "6003 G",
+                                                     "3673 E11.9",
+                                                     "3674 G",
+                                                     "8000 0101",
+                                                     "3000 1002",
+                                                     "3101 Schäfer",
+                                                     "3102 Jürgen",
+                                                     "3103 30101949",
+                                                     "3110 1",
+                                                     "3119 B234567891",
+                                                     "3108 3",
+                                                     "4104 72101",
+                                                     "4111 108018007",
+                                                     "4239 00",
+                                                     "5000 10012024",
+                                                     "5001 03000",
+                                                     "5098 241100100",
+                                                     "5099 241100102",
+                                                     "5000 15022024",
+                                                     "5001 03230",
+                                                     "5098 241100100",
+                                                     "5099 241100102",
+                                                     "6001 J06.9",
+                                                     "6003 G",
+                                                     "6001 M54.5",
+                                                     "6003 V",
+                                                     "6004 L",
+                                                     "8000 0102",
+                                                     "3000 1003",
+                                                     "3101 Weiß",
+                                                     "3102 Greta",
+                                                     "3103 01071975",
+                                                     "3110 2",
+                                                     "3119 C345678902",
+                                                     "3108 1",
+                                                     "4104 72101",
+                                                     "4111 103411401",
+                                                     "4239 24",
+                                                     "5000 22012024",
+                                                     "5001 03000",
+                                                     "5098 241100100",
+                                                     "5099 241100101",
+                                                     "6001 I10.90",
+                                                     "6003 G",
+                                                     "8000 0101",
+                                                     "3000 1004",
+                                                     "3101 Bauer",
+                                                     "3102 Franz",
+                                                     "3103 17051962",
+                                                     "3110 1",
+                                                     "3119 D456789013",
+                                                     "3108 5",
+                                                     "4104 72101",
+                                                     "4111 109519005",
+                                                     "4239 00",
+                                                     "5000 09012024",
+                                                     "5001 03000",
+                                                     "5098 241200200",
+                                                     "5099 241200201",
+                                                     "5000 09012024",
+                                                     "5001 03360",
+                                                     "5098 241200200",
+                                                     "5099 241200201",
+                                                     "6001 E11.9",
+                                                     "6003 G",
+                                                     "8000 0104",
+                                                     "3000 1005",
+                                                     "3101 Hofmann",
+                                                     "3102 Lena",
+                                                     "3103 04111990",
+                                                     "3110 2",
+                                                     "3119 E567890124",
+                                                     "3108 1",
+                                                     "4104 72101",
+                                                     "4111 108018007",
+                                                     "4239 41",
+                                                     "5000 02032024",
+                                                     "5001 01210",
+                                                     "5098 241200200",
+                                                     "5099 241200201",
+                                                     "6001 S93.40",
+                                                     "6003 G",
+                                                     "6004 R",
+                                                     "8000 0101",
+                                                     "3000 1006",
+                                                     "3101 Krause",
+                                                     "3102 Heinz",
+                                                     "3110 1",
+                                                     "3119 F678901235",
+                                                     "3108 1",
+                                                     "4104 72101",
+                                                     "4111 108018007",
+                                                     "4239 00",
+                                                     "5000 11032024",
+                                                     "5001 03000",
+                                                     "5098 241200200",
+                                                     "5099 241200201",
+                                                     "6001 I10.90",
+                                                     "6003 G",
+                                                     "8000 con9"}));
+}
+
+// The statistics window on the billing file, showing one of its four pages.
+std::unique_ptr<QWidget> galleryStatistik(int Page) {
+    galleryWords();
+    auto form = std::make_unique<TfrmBDTStatistik>(nullptr, galleryAbrechnung());
+    form->Show();
+    form->TimerLoad->OnTimer()(form->TimerLoad);
+    form->PageControl1->SetActivePageIndex(Page);
+    return form;
+}
+
+// The viewer on a file with an unknown record type and patients of whom one is not confirmed,
+// its first patient record expanded and the edit dialog open on that record's surname.
+std::unique_ptr<QWidget> galleryViewer() {
+    galleryWords();
+    const QString name = galleryFile("praxis.bdt", galleryXdt({"8000 0020",
+                                                               "9105 001",
+                                                               "9103 01042024",
+                                                               "9106 3",
+                                                               "8000 6100",
+                                                               "3000 1001",
+                                                               "3101 Müller",
+                                                               "3102 Anna",
+                                                               "3103 12031958",
+                                                               "3119 A123456780",
+                                                               "8000 6100",
+                                                               "3000 1002",
+                                                               "3101 Schäfer",
+                                                               "3102 Jürgen",
+                                                               "3119 B234567891",
+                                                               "8000 6200",
+                                                               "3000 1001",
+                                                               "6200 08012024",
+                                                               "6220 Blutdruck erhöht",
+                                                               "8000 zz99",
+                                                               "3000 1001",
+                                                               "8000 0021"}));
+    auto viewer = std::make_unique<TfrmBDTViewer>(nullptr, true, name);
+    viewer->OnPatientExist = [](QObject*, const AnsiString& eGK) { return eGK != AnsiString("B234567891"); };
+    // Wide enough for the grid beside the dialog.
+    viewer->SetClientWidth(1000);
+    viewer->SetClientHeight(620);
+    viewer->Show();
+    viewer->TimerLoad->OnTimer()(viewer->TimerLoad);
+    TVirtualStringTree* tv = viewer->Tv;
+    PVirtualNode patient = tv->GetNextSibling(tv->GetFirst());
+    tv->SetExpanded(patient, true);
+    TBDTFeld* nachname = viewer->SatzOf(patient)->BDTFelder().GetItem(1);
+    SelectNode(tv, viewer->NodeOf(nachname), false);
+    auto* dialog = new TfrmEditBDTFeld(viewer.get());
+    dialog->BDTFelder = nachname->Parent;
+    dialog->BDTFeld = nachname;
+    dialog->Show();
+    dialog->SetBounds(viewer->Left() + 510, viewer->Top() + 250, 473, 338);
+    return viewer;
+}
+
+// A billing patient with fee numbers and diagnoses for the two list windows; lives as long as the
+// gallery.
+TBDT_Patient& galleryPatient() {
+    static TBDT_Patienten patienten;
+    static TBDT_Patient& patient = *patienten.Add(AnsiString("B234567891"));
+    static const bool filled = [] {
+        patient.SetNachname(AnsiString("Schäfer"));
+        patient.SetVorname(AnsiString("Jürgen"));
+        patient.SetGeburtsdatum(AnsiString("30.10.1949"));
+        const struct {
+            const char* ziffer;
+            double datum;
+        } ziffern[] = {{"03000", 45301}, {"03230", 45337}, {"03220", 0}};
+        for (const auto& z : ziffern) {
+            TBDT_Ziffer* ziffer = patient.BDT_Ziffern()->Add(AnsiString(z.ziffer));
+            ziffer->SetDatum(z.datum);
+            ziffer->SetBSNR(AnsiString("241100100"));
+            ziffer->SetLANR(AnsiString("241100102"));
+        }
+        const struct {
+            const char* code;
+            const char* sicherheit;
+            const char* seite;
+            bool dauer;
+            double datum;
+        } diagnosen[] = {{"J06.9", "G", "", false, 45301},
+                         {"M54.5", "V", "L", false, 45337},
+                         {"I10.90", "G", "", true, 0}};
+        for (const auto& d : diagnosen) {
+            TBDT_Diagnose* diagnose =
+                patient.BDT_Diagnosen()->Add(AnsiString(d.code), AnsiString("241100100"));
+            diagnose->SetSicherheit(AnsiString(d.sicherheit));
+            diagnose->SetLokalisation(AnsiString(d.seite));
+            diagnose->SetDauerDiagnose(d.dauer);
+            diagnose->SetDatum(d.datum);
+        }
+        return true;
+    }();
+    (void)filled;
+    return patient;
+}
+
+template <class TListe> std::unique_ptr<QWidget> galleryListe(void (*Fill)(TListe&, TBDT_Patient&)) {
+    galleryWords();
+    auto form = std::make_unique<TListe>();
+    form->PatientenDisplayString = galleryPatient().DisplayString().toQString();
+    Fill(*form, galleryPatient());
+    form->Show();
+    return form;
+}
+
+} // namespace
+
+std::vector<TGalleryEntry> PracticeGalleryEntries() {
+    return {
+        {QStringLiteral("billingstatistics-patienten"), [] { return galleryStatistik(0); }},
+        {QStringLiteral("billingstatistics-ziffern"), [] { return galleryStatistik(1); }},
+        {QStringLiteral("billingstatistics-diagnosen"), [] { return galleryStatistik(2); }},
+        {QStringLiteral("billingstatistics-zusammenfassung"), [] { return galleryStatistik(3); }},
+        {QStringLiteral("xdtviewer"), galleryViewer},
+        {QStringLiteral("bdtziffern"),
+         [] {
+             return galleryListe<TfrmEditBDTZiffern>([](TfrmEditBDTZiffern& Form, TBDT_Patient& Patient) {
+                 Form.BDT_Ziffern = Patient.BDT_Ziffern();
+             });
+         }},
+        {QStringLiteral("bdtdiagnosen"),
+         [] {
+             return galleryListe<TfrmEditBDTDiagnosen>([](TfrmEditBDTDiagnosen& Form, TBDT_Patient& Patient) {
+                 Form.BDT_Diagnosen = Patient.BDT_Diagnosen();
+             });
+         }},
+    };
+}
+
+} // namespace korvanta::gallery
