@@ -143,8 +143,9 @@ TEST(ForeignUpdateFiles, ServerNamesGiveAPathBelowTheProgramFolderOrNone) {
     for (const auto& row : rows) {
         const QString relative = TForeignUpdateFiles::RelativePath(QString::fromLatin1(row.name));
         EXPECT_EQ(relative, QString::fromLatin1(row.relative)) << row.name;
-        if (!relative.isEmpty())
+        if (!relative.isEmpty()) {
             EXPECT_EQ(TForeignUpdateFiles::LocalPath(relative), QString::fromLatin1(row.local)) << row.name;
+        }
     }
     const double server = korvanta::test::D(2024, 3, 1, 10, 0, 0);
     EXPECT_TRUE(TForeignUpdateFiles::IsCurrent(korvanta::test::D(2024, 3, 1, 9, 59, 0), server));
