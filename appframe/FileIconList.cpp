@@ -37,7 +37,8 @@ QIcon iconOf(const QFileInfo& Info) {
     QFileIconProvider provider;
     QIcon icon = provider.icon(Info);
     if (icon.isNull())
-        icon = provider.icon(Info.isDir() ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File);
+        icon =
+            provider.icon(Info.isDir() ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File);
     return icon;
 }
 

@@ -13,6 +13,7 @@
 #include "text/AnsiString.h"
 #include "text/DateUtils.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -82,14 +83,14 @@ struct TDocMemberLine {
 };
 
 constexpr TDocMemberLine docMemberLines[] = {
-    {TKeyword::kw_filename, "().", "|String"},      {TKeyword::kw_description, "().", "|String"},
-    {TKeyword::kw_guid, "().", "|String"},          {TKeyword::kw_binary, "().", "|String"},
-    {TKeyword::kw_datetime, "().", "|String"},      {TKeyword::kw_created, "().", "|String"},
-    {TKeyword::kw_size, "().", "|Integer"},         {TKeyword::kw_index, "().", "|Integer"},
-    {TKeyword::kw_folder, "().", "|String"},        {TKeyword::kw_loadfromfile, "().", "|Boolean"},
-    {TKeyword::kw_savetofile, "().", "|Boolean"},   {TKeyword::kw_indexofname, "", "|Integer"},
-    {TKeyword::kw_add, "", "|Function"},            {TKeyword::kw_adddocument, "", "|Function"},
-    {TKeyword::kw_delete, "", "|Procedure"},        {TKeyword::kw_count, "", "|Integer"},
+    {TKeyword::kw_filename, "().", "|String"},    {TKeyword::kw_description, "().", "|String"},
+    {TKeyword::kw_guid, "().", "|String"},        {TKeyword::kw_binary, "().", "|String"},
+    {TKeyword::kw_datetime, "().", "|String"},    {TKeyword::kw_created, "().", "|String"},
+    {TKeyword::kw_size, "().", "|Integer"},       {TKeyword::kw_index, "().", "|Integer"},
+    {TKeyword::kw_folder, "().", "|String"},      {TKeyword::kw_loadfromfile, "().", "|Boolean"},
+    {TKeyword::kw_savetofile, "().", "|Boolean"}, {TKeyword::kw_indexofname, "", "|Integer"},
+    {TKeyword::kw_add, "", "|Function"},          {TKeyword::kw_adddocument, "", "|Function"},
+    {TKeyword::kw_delete, "", "|Procedure"},      {TKeyword::kw_count, "", "|Integer"},
     {TKeyword::kw_clear, "", "|Procedure"},
 };
 
@@ -112,9 +113,10 @@ TDocAccess readDocAccess(TInterPr& I) {
         access.Index = InterPrNumberToInteger(InterPrNumberArgOnly(I));
     InterPrExpectDot(I);
     const QString word = InterPrReadUpperWord(I, docMemberDelimiters);
-    const auto* member = std::find_if(std::begin(docMembers), std::end(docMembers), [&](const TDocMember& Row) {
-        return Row.Indexed == indexed && IsKeyword(word, Row.Keyword);
-    });
+    const auto* member =
+        std::find_if(std::begin(docMembers), std::end(docMembers), [&](const TDocMember& Row) {
+            return Row.Indexed == indexed && IsKeyword(word, Row.Keyword);
+        });
     if (member == std::end(docMembers))
         RaiseUnknownProperty(word);
     access.Member = member;

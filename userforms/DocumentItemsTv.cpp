@@ -7,9 +7,9 @@
 #include "FileRegistry.h"
 #include "InterPrEval.h"
 #include "Languages.h"
-#include "WordLists.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
+#include "WordLists.h"
 #include "drawing/ImageList.h"
 #include "forms/CustomForm.h"
 #include "os/FilesAndFoldersUtils.h"
@@ -57,15 +57,32 @@ const QString SortedListRefusal = QStringLiteral("In sortieretn Listen ist diese
 // archives.
 bool isExecutableType(const QMimeType& Type) {
     static const char* const kinds[] = {
-        "application/x-executable",    "application/x-sharedlib",     "application/x-pie-executable",
-        "application/x-shellscript",   "application/x-desktop",       "application/x-ms-dos-executable",
-        "application/x-msdownload",    "application/x-msi",           "application/x-ms-shortcut",
-        "application/x-java-archive",  "application/java-archive",    "application/x-perl",
-        "text/x-python",               "text/x-python3",              "application/x-ruby",
-        "application/javascript",      "text/javascript",             "application/x-bat",
-        "text/x-msdos-batch",          "application/x-csh",           "application/x-executable-script",
-        "application/vnd.microsoft.portable-executable", "application/x-appimage",
-        "application/vnd.flatpak.ref", "application/x-deb",           "application/x-rpm",
+        "application/x-executable",
+        "application/x-sharedlib",
+        "application/x-pie-executable",
+        "application/x-shellscript",
+        "application/x-desktop",
+        "application/x-ms-dos-executable",
+        "application/x-msdownload",
+        "application/x-msi",
+        "application/x-ms-shortcut",
+        "application/x-java-archive",
+        "application/java-archive",
+        "application/x-perl",
+        "text/x-python",
+        "text/x-python3",
+        "application/x-ruby",
+        "application/javascript",
+        "text/javascript",
+        "application/x-bat",
+        "text/x-msdos-batch",
+        "application/x-csh",
+        "application/x-executable-script",
+        "application/vnd.microsoft.portable-executable",
+        "application/x-appimage",
+        "application/vnd.flatpak.ref",
+        "application/x-deb",
+        "application/x-rpm",
     };
     if (!Type.isValid())
         return false;
@@ -82,8 +99,8 @@ bool isDocumentOrPicture(const QMimeType& Type) {
            name == u"application/rtf" || name == u"application/postscript" || name == u"application/msword" ||
            name.startsWith(u"application/vnd.oasis.opendocument.") ||
            name.startsWith(u"application/vnd.openxmlformats-officedocument.") ||
-           name.startsWith(u"application/vnd.ms-excel") || name.startsWith(u"application/vnd.ms-powerpoint") ||
-           name == u"message/rfc822";
+           name.startsWith(u"application/vnd.ms-excel") ||
+           name.startsWith(u"application/vnd.ms-powerpoint") || name == u"message/rfc822";
 }
 
 bool hasControlCharacter(const QString& Name) {
@@ -110,12 +127,13 @@ void showOwnProperties(const QString& FileName) {
         QStringLiteral("Ordner: ") + info.absolutePath(),
         QStringLiteral("Größe: ") + FormatFileSize(false, 0, info.size()),
         QStringLiteral("Geändert: ") + DateTimeToStr(ToDateTime(info.lastModified())),
-        QStringLiteral("Erstellt: ") + DateTimeToStr(ToDateTime(info.birthTime().isValid() ? info.birthTime()
-                                                                                            : info.metadataChangeTime())),
+        QStringLiteral("Erstellt: ") +
+            DateTimeToStr(
+                ToDateTime(info.birthTime().isValid() ? info.birthTime() : info.metadataChangeTime())),
         QStringLiteral("Typ: ") + type.comment(),
     };
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Eigenschaften"), lines.join(u'\n'), QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Eigenschaften"), lines.join(u'\n'),
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
@@ -129,8 +147,8 @@ TDocumentViewDialogs DefaultDocumentViewDialogs() {
     };
     dialogs.ChooseSaveFile = [](const QString& Preset, QString& Chosen) {
         // The save dialog asks about an existing file itself; the view asks in its own words.
-        Chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), Preset, QString(), nullptr,
-                                              QFileDialog::DontConfirmOverwrite);
+        Chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), Preset, QString(),
+                                              nullptr, QFileDialog::DontConfirmOverwrite);
         return !Chosen.isEmpty();
     };
     dialogs.Ask = [](const QString& Question) {
@@ -156,13 +174,14 @@ TDocumentItem* TDocumentItemsTv::DocumentOf(PVirtualNode Node) const {
 }
 
 TVirtualStringTree* TDocumentItemsTv::CreateTv(TCustomForm* Owner, const QString& Name, QWidget* Parent,
-                                               TPopupMenu* PopupMenu, const QString& SettingsName, TfrmPickTV*& Pick,
-                                               PickTVTypes::TPickTvTyp PickType) {
+                                               TPopupMenu* PopupMenu, const QString& SettingsName,
+                                               TfrmPickTV*& Pick, PickTVTypes::TPickTvTyp PickType) {
     TVirtualStringTree* tv = korvanta::CreateTv(Owner, Name, Parent, PopupMenu);
     aTv = tv;
     m_Form = Owner;
     tv->SetNodeDataType<TDocumentNode>();
-    tv->SetMiscOptions(tv->MiscOptions() | vt::TVTMiscOption::toEditable | vt::TVTMiscOption::toAcceptOLEDrop);
+    tv->SetMiscOptions(tv->MiscOptions() | vt::TVTMiscOption::toEditable |
+                       vt::TVTMiscOption::toAcceptOLEDrop);
     AddTvColumn(tv, Gw(LibraryLanguages(), 73), 120, vcl::TAlignment::taLeftJustify, 0);
     AddTvColumn(tv, Gw(LibraryLanguages(), 87), 120, vcl::TAlignment::taLeftJustify, 0);
     AddTvColumn(tv, Gw(LibraryLanguages(), 334), 90, vcl::TAlignment::taLeftJustify, 0);
@@ -176,8 +195,8 @@ TVirtualStringTree* TDocumentItemsTv::CreateTv(TCustomForm* Owner, const QString
             registry.LoadVirtualStringTree(tv, {120, 120, 90, 90, 90, 120});
             registry.LoadVirtualStringTreeFonts(tv);
         } catch (const std::exception& e) {
-            ProtocolManager().SendToMainThread(ptException,
-                                               QStringLiteral("TDocumentItems.CreateTv... ") + ExceptionMessage(e));
+            ProtocolManager().SendToMainThread(ptException, QStringLiteral("TDocumentItems.CreateTv... ") +
+                                                                ExceptionMessage(e));
         }
     }
     FillTv();
@@ -192,29 +211,32 @@ void TDocumentItemsTv::SetTvEvents() {
     if (!tv)
         return;
     TVGlobalEventHandler().SetDefaultEvents(
-        tv, [this] { SetActions(); }, nullptr, true, true, false, true, true, true, true, false, true, true, false,
-        true, true, [this](TBaseVirtualTree*, PVirtualNode Node, bool Up) { DragUpDownNode(Node, Up); });
-    tv->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType TextType,
+        tv, [this] { SetActions(); }, nullptr, true, true, false, true, true, true, true, false, true, true,
+        false, true, true,
+        [this](TBaseVirtualTree*, PVirtualNode Node, bool Up) { DragUpDownNode(Node, Up); });
+    tv->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
+                           vt::TVSTTextType TextType,
                            QString& CellText) { tvGetText(Node, Column, TextType, CellText); };
     tv->OnGetHint = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
-                           vt::TVTTooltipLineBreakStyle&, QString& HintText) { tvGetHint(Node, Column, HintText); };
-    tv->OnGetImageIndex = [this](TBaseVirtualTree*, PVirtualNode Node, vt::TVTImageKind Kind, TColumnIndex Column,
-                                 bool&, int& ImageIndex) {
+                           vt::TVTTooltipLineBreakStyle&,
+                           QString& HintText) { tvGetHint(Node, Column, HintText); };
+    tv->OnGetImageIndex = [this](TBaseVirtualTree*, PVirtualNode Node, vt::TVTImageKind Kind,
+                                 TColumnIndex Column, bool&, int& ImageIndex) {
         if (Column != colName || (Kind != vt::TVTImageKind::ikNormal && Kind != vt::TVTImageKind::ikSelected))
             return;
         if (const TDocumentNode* data = aTv->GetNodeData<TDocumentNode>(Node))
             ImageIndex = data->IconIndex;
     };
-    tv->OnCompareNodes = [this](TBaseVirtualTree*, PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column,
+    tv->OnCompareNodes = [this](TBaseVirtualTree*, PVirtualNode Node1, PVirtualNode Node2,
+                                TColumnIndex Column,
                                 int& Result) { tvCompareNodes(Node1, Node2, Column, Result); };
     tv->OnDblClick = [this](QObject*) { tvDblClick(); };
     tv->OnKeyPress = [this](QObject*, QChar& Key) { tvKeyPress(Key); };
-    tv->OnNewText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, const QString& NewText) {
-        tvNewText(Node, Column, NewText);
-    };
+    tv->OnNewText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
+                           const QString& NewText) { tvNewText(Node, Column, NewText); };
     tv->OnDragAllowed = [](TBaseVirtualTree*, PVirtualNode, TColumnIndex, bool& Allowed) { Allowed = true; };
-    tv->OnDragOver = [](TBaseVirtualTree*, QObject*, vcl::TShiftState, vt::TDragState, QPoint, vt::TDropMode, int&,
-                        bool& Accept) { Accept = true; };
+    tv->OnDragOver = [](TBaseVirtualTree*, QObject*, vcl::TShiftState, vt::TDragState, QPoint, vt::TDropMode,
+                        int&, bool& Accept) { Accept = true; };
     tv->OnDragDrop = [this](TBaseVirtualTree*, QObject*, const QMimeData* DataObject, const QStringList&,
                             vcl::TShiftState, QPoint Pt, int&, vt::TDropMode) { tvDragDrop(DataObject, Pt); };
 }
@@ -323,8 +345,8 @@ void TDocumentItemsTv::DragUpDownNode(PVirtualNode Node, bool Up) {
         return;
     item->SetIndex(other->Index());
     item->Change();
-    aTv->MoveTo(Node, neighbour, Up ? vt::TVTNodeAttachMode::amInsertBefore : vt::TVTNodeAttachMode::amInsertAfter,
-                false);
+    aTv->MoveTo(Node, neighbour,
+                Up ? vt::TVTNodeAttachMode::amInsertBefore : vt::TVTNodeAttachMode::amInsertAfter, false);
     aTv->ScrollIntoView(Node, false);
 }
 
@@ -351,11 +373,13 @@ void TDocumentItemsTv::DoSaveAsNode() {
     QString chosen;
     if (!Dialogs.ChooseSaveFile(DocumentBareName(item->FileName()), chosen) || chosen.isEmpty())
         return;
-    if (QFileInfo::exists(ResolveFileNameCase(chosen)) && !Dialogs.Ask(Gwa(LibraryLanguages(), 283, {chosen})))
+    if (QFileInfo::exists(ResolveFileNameCase(chosen)) &&
+        !Dialogs.Ask(Gwa(LibraryLanguages(), 283, {chosen})))
         return;
     QString error;
-    const bool saved = item->IsEmbedded() ? WriteFileAtomic(ResolveFileNameCase(chosen), item->Binary(), false, &error)
-                                          : CopyFile(item->FileName(), chosen);
+    const bool saved = item->IsEmbedded()
+                           ? WriteFileAtomic(ResolveFileNameCase(chosen), item->Binary(), false, &error)
+                           : CopyFile(item->FileName(), chosen);
     if (!saved)
         Dialogs.Inform(QStringLiteral("Die Datei %1 konnte nicht gespeichert werden. %2").arg(chosen, error));
 }
@@ -363,7 +387,8 @@ void TDocumentItemsTv::DoSaveAsNode() {
 QString TDocumentItemsTv::writeTemporaryCopy(const TDocumentItem* Item) {
     const QString name = DocumentBareName(Item->FileName());
     if (name.isEmpty() || name == u"." || name == u".." || hasControlCharacter(name)) {
-        Dialogs.Inform(QStringLiteral("Das Dokument hat keinen gültigen Dateinamen: \"%1\"").arg(Item->FileName()));
+        Dialogs.Inform(
+            QStringLiteral("Das Dokument hat keinen gültigen Dateinamen: \"%1\"").arg(Item->FileName()));
         return {};
     }
     const QString folder = MyAppFolder + QStringLiteral("/Temp");
@@ -380,14 +405,16 @@ QString TDocumentItemsTv::writeTemporaryCopy(const TDocumentItem* Item) {
     if (::lstat(targetPath.constData(), &targetInfo) == 0) {
         // Only a plain file of ours, an earlier copy, is replaced: a link or a stranger's file
         // would send the write elsewhere.
-        if (!S_ISREG(targetInfo.st_mode) || targetInfo.st_uid != ::getuid() || ::unlink(targetPath.constData()) != 0) {
+        if (!S_ISREG(targetInfo.st_mode) || targetInfo.st_uid != ::getuid() ||
+            ::unlink(targetPath.constData()) != 0) {
             Dialogs.Inform(QStringLiteral("Die Datei %1 kann nicht ersetzt werden.").arg(target));
             return {};
         }
     }
     const int fd = ::open(targetPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0400);
     if (fd < 0) {
-        Dialogs.Inform(QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(target, GetLastErrorText()));
+        Dialogs.Inform(
+            QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(target, GetLastErrorText()));
         return {};
     }
     const QByteArray& content = Item->Binary();
@@ -421,8 +448,9 @@ void TDocumentItemsTv::openChecked(const QString& FileName) {
     }
     const QMimeType type = db.mimeTypeForFile(FileName);
     if (!isDocumentOrPicture(type) &&
-        !Dialogs.Ask(QStringLiteral("%1 ist weder ein Dokument noch ein Bild (%2). Soll die Datei geöffnet werden?")
-                         .arg(DocumentBareName(FileName), type.comment())))
+        !Dialogs.Ask(
+            QStringLiteral("%1 ist weder ein Dokument noch ein Bild (%2). Soll die Datei geöffnet werden?")
+                .arg(DocumentBareName(FileName), type.comment())))
         return;
     if (Dialogs.Open(FileName) <= 32)
         Dialogs.Inform(FileName + QStringLiteral("\r\n") + GetLastErrorText());
@@ -465,21 +493,24 @@ void TDocumentItemsTv::InitialisizePickBinary(TfrmPickTV* Pick) {
     const auto storageCell = [this](TVirtualStringTree* Tv, PVirtualNode Node, TColumnIndex Column) {
         return Tv == aTv && Node && Node == Tv->FocusedNode() && Column == colStorage && DocumentOf(Node);
     };
-    Pick->OnCanVisible = [storageCell](TfrmPickTV*, TVirtualStringTree* Tv, PVirtualNode Node, TColumnIndex Column,
-                                       TPickTVCanVisibleAnswer& Answer) {
+    Pick->OnCanVisible = [storageCell](TfrmPickTV*, TVirtualStringTree* Tv, PVirtualNode Node,
+                                       TColumnIndex Column, TPickTVCanVisibleAnswer& Answer) {
         Answer.CanVisible = Answer.CanEnabled = storageCell(Tv, Node, Column);
     };
-    Pick->OnCanDropped = [storageCell](TfrmPickTV*, TVirtualStringTree* Tv, PVirtualNode Node, TColumnIndex Column,
+    Pick->OnCanDropped = [storageCell](TfrmPickTV*, TVirtualStringTree* Tv, PVirtualNode Node,
+                                       TColumnIndex Column,
                                        bool& CanDropped) { CanDropped = storageCell(Tv, Node, Column); };
     Pick->SetAutoHeight(true);
     Pick->SetReturnOnlyHiddenValue(true);
     for (const int word : {3178, 3177}) {
         const QString caption = Gw(ApplicationLanguages(), word);
-        Pick->AddNodeEx(caption, caption, -1, false, false, caption, QString(), QString(), QString(), nullptr);
+        Pick->AddNodeEx(caption, caption, -1, false, false, caption, QString(), QString(), QString(),
+                        nullptr);
     }
 }
 
-void TDocumentItemsTv::tvGetText(PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType, QString& CellText) const {
+void TDocumentItemsTv::tvGetText(PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType,
+                                 QString& CellText) const {
     const TDocumentItem* item = DocumentOf(Node);
     if (!item)
         return;
@@ -501,7 +532,8 @@ void TDocumentItemsTv::tvGetText(PVirtualNode Node, TColumnIndex Column, vt::TVS
         CellText = FormatFileSize(false, 0, item->IsEmbedded() ? item->Binary().size() : item->Size());
         break;
     case colStorage:
-        CellText = item->IsEmbedded() ? Gw(ApplicationLanguages(), 3179) : RemoveTrailingChar(item->Folder(), u'\\');
+        CellText =
+            item->IsEmbedded() ? Gw(ApplicationLanguages(), 3179) : RemoveTrailingChar(item->Folder(), u'\\');
         if (!item->IsEmbedded())
             CellText = RemoveTrailingChar(CellText, u'/');
         break;
@@ -534,14 +566,16 @@ void TDocumentItemsTv::tvGetHint(PVirtualNode Node, TColumnIndex Column, QString
                        : FormatFileSize(false, 0, item->Size());
         break;
     case colStorage:
-        HintText = item->IsEmbedded() ? Gw(ApplicationLanguages(), 3182) + u' ' + item->Folder() : item->Folder();
+        HintText =
+            item->IsEmbedded() ? Gw(ApplicationLanguages(), 3182) + u' ' + item->Folder() : item->Folder();
         break;
     default:
         break;
     }
 }
 
-void TDocumentItemsTv::tvCompareNodes(PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column, int& Result) const {
+void TDocumentItemsTv::tvCompareNodes(PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column,
+                                      int& Result) const {
     const TDocumentItem* first = DocumentOf(Node1);
     const TDocumentItem* second = DocumentOf(Node2);
     Result = 0;
@@ -551,7 +585,8 @@ void TDocumentItemsTv::tvCompareNodes(PVirtualNode Node1, PVirtualNode Node2, TC
     const auto hundredths = [](double Difference) { return int(std::nearbyint(100 * Difference)); };
     switch (Column) {
     case colName:
-        Result = DocumentBareName(first->FileName()).compare(DocumentBareName(second->FileName()), Qt::CaseInsensitive);
+        Result = DocumentBareName(first->FileName())
+                     .compare(DocumentBareName(second->FileName()), Qt::CaseInsensitive);
         break;
     case colDescription:
         Result = first->Description().compare(second->Description(), Qt::CaseInsensitive);

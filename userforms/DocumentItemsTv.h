@@ -59,8 +59,8 @@ public:
 
     // Builds the tree on Parent (owned by Owner), loads its layout under SettingsName, fills it and
     // makes the storage pick form (owned by Owner) into Pick.
-    TVirtualStringTree* CreateTv(TCustomForm* Owner, const QString& Name, QWidget* Parent, TPopupMenu* PopupMenu,
-                                 const QString& SettingsName, TfrmPickTV*& Pick,
+    TVirtualStringTree* CreateTv(TCustomForm* Owner, const QString& Name, QWidget* Parent,
+                                 TPopupMenu* PopupMenu, const QString& SettingsName, TfrmPickTV*& Pick,
                                  PickTVTypes::TPickTvTyp PickType = PickTVTypes::ptvUnknown);
     void SetTvEvents();
     void FillTv();
@@ -85,7 +85,8 @@ public:
     TDocumentViewDialogs Dialogs;
 
 private:
-    void tvGetText(PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType TextType, QString& CellText) const;
+    void tvGetText(PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType TextType,
+                   QString& CellText) const;
     void tvGetHint(PVirtualNode Node, TColumnIndex Column, QString& HintText) const;
     void tvCompareNodes(PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column, int& Result) const;
     void tvNewText(PVirtualNode Node, TColumnIndex Column, const QString& NewText);

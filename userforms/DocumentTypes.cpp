@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace korvanta {
 
 namespace {
@@ -19,6 +21,14 @@ QString typeEntry(const TCustomCollectionType* Type) {
 
 TCustomCollectionType::TCustomCollectionType(TSortableCollection* Collection)
     : TVisibleCollectionItem(Collection), FImageIndex(PngImageIndexDocument) {}
+
+void TCustomCollectionType::Assign(const QObject* Source) {
+    TVisibleCollectionItem::Assign(Source);
+    if (const auto* type = qobject_cast<const TCustomCollectionType*>(Source)) {
+        TVisibleCollectionItem::SetImageIndex(static_cast<const TVisibleCollectionItem*>(type)->ImageIndex());
+        SetImageIndex(type->ImageIndex());
+    }
+}
 
 TCustomCollectionTypes::TCustomCollectionTypes(TItemClass ItemClass, QObject* Owner)
     : TVisibleCollection(std::move(ItemClass), Owner) {}
@@ -99,7 +109,8 @@ QString TCustomCollectionTypes::TypsToStringEx(const QString& IDs) const {
     return entries.join(u';');
 }
 
-TDocumentTypes::TDocumentTypes(QObject* Owner) : TCustomCollectionTypes(TItemClass::Of<TDocumentType>(), Owner) {}
+TDocumentTypes::TDocumentTypes(QObject* Owner)
+    : TCustomCollectionTypes(TItemClass::Of<TDocumentType>(), Owner) {}
 
 TDocumentType* TDocumentTypes::Add() {
     return static_cast<TDocumentType*>(TCustomCollectionTypes::Add());

@@ -35,6 +35,10 @@ public:
     // ImageIndex starts at the document picture of the application's PNG list.
     explicit TCustomCollectionType(TSortableCollection* Collection = nullptr);
 
+    // All stored values of Source; its own ImageIndex goes to this one, the base's to the base's
+    // (copying by name alone would put both into the base's).
+    void Assign(const QObject* Source) override;
+
     // The type's own picture (this class's declaration, not the base's).
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int Value) { SetField(FImageIndex, Value); }

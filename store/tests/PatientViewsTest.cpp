@@ -2,8 +2,8 @@
 // box, the trees, the search edits over the practices and over the patient table, the record tree
 // through its adapter, and the facade, which does nothing while the store is not open.
 #include "DBEngine.h"
-#include "ImageManagerUtils.h"
 #include "FileIconList.h"
+#include "ImageManagerUtils.h"
 #include "KarteTreeAdapter.h"
 #include "StoreFixture.h"
 #include "TransferDocument.h"

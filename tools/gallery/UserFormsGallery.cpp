@@ -5,8 +5,6 @@
 #include "forms/CustomForm.h"
 #include "tree/VirtualStringTree.h"
 
-#include <QTemporaryDir>
-
 namespace korvanta::gallery {
 
 namespace {
@@ -14,6 +12,8 @@ namespace {
 // The documents of a form: an embedded letter (its content in the form) focused, and a finding
 // that refers to its file in the practice's folder.
 std::unique_ptr<QWidget> GalleryDocuments() {
+    GalleryLoadLibraryWords();
+    GalleryLoadApplicationWords();
     auto form = std::make_unique<TForm>();
     form->SetText(QStringLiteral("documents"));
     form->SetClientWidth(660);
@@ -38,7 +38,7 @@ std::unique_ptr<QWidget> GalleryDocuments() {
     TfrmPickTV* pick = nullptr;
     TVirtualStringTree* tv =
         view->CreateTv(form.get(), QStringLiteral("TvDocuments"), form.get(), nullptr, QString(), pick);
-    tv->SetAlign(vcl::TAlign::alClient);
+    tv->setGeometry(0, 0, 660, 160);
     form->Show();
     return form;
 }

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <sys/stat.h>
 
 using namespace korvanta;
@@ -139,7 +141,8 @@ TEST_F(DocumentView, TheDialogAddsTheSameFileTwiceButADropTellsItIsListed) {
     drop({brief, other});
     EXPECT_EQ(asked, QStringList{QStringLiteral("2 Einträge ") + Gw(ApplicationLanguages(), 3171)});
     EXPECT_EQ(told, QStringList{Gwa(ApplicationLanguages(), 3184, {brief})});
-    EXPECT_EQ(fileNames(), (QStringList{brief, brief, other})) << "a file of the same name elsewhere is added";
+    EXPECT_EQ(fileNames(), (QStringList{brief, brief, other}))
+        << "a file of the same name elsewhere is added";
     EXPECT_EQ(tv->TotalCount(), 3);
 
     answer = false;
@@ -173,7 +176,8 @@ TEST_F(DocumentView, MovesByKeyboardOnlyWhileUnsorted) {
         items.Add()->SetFileName(QString::fromLatin1(name));
     view->FillTv();
     view->DragUpDownNode(NodeOfIndex(tv, 0), false);
-    EXPECT_EQ(fileNames(), (QStringList{QStringLiteral("b.pdf"), QStringLiteral("a.pdf"), QStringLiteral("c.pdf")}));
+    EXPECT_EQ(fileNames(),
+              (QStringList{QStringLiteral("b.pdf"), QStringLiteral("a.pdf"), QStringLiteral("c.pdf")}));
     EXPECT_EQ(cell(1, 0), QStringLiteral("a.pdf"));
     view->DragUpDownNode(NodeOfIndex(tv, 0), true);
     EXPECT_EQ(items.GetItem(0)->FileName(), QStringLiteral("b.pdf")) << "the first row stays";
@@ -181,9 +185,28 @@ TEST_F(DocumentView, MovesByKeyboardOnlyWhileUnsorted) {
     TReportRecorder reports;
     tv->Header()->SetSortColumn(0);
     view->DragUpDownNode(NodeOfIndex(tv, 2), true);
-    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("In sortieretn Listen ist diese Funktion nicht möglich!")));
+    EXPECT_TRUE(
+        reports.Contains(ptError, QStringLiteral("In sortieretn Listen ist diese Funktion nicht möglich!")));
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(items.GetItem(2)->FileName(), QStringLiteral("c.pdf"));
+}
+
+TEST_F(DocumentView, ARowDraggedOntoAnotherTakesItsPlace) {
+    for (const char* name : {"a.pdf", "b.pdf", "c.pdf"})
+        items.Add()->SetFileName(QString::fromLatin1(name));
+    view->FillTv();
+    form.Show();
+    SelectNode(tv, tv->GetFirst(), false);
+    std::unique_ptr<QMimeData> mime(tv->MimeDataForSelection());
+    const QPoint target = tv->GetDisplayRect(NodeOfIndex(tv, 2), 0, false).center();
+    items.Changed = false;
+    QDropEvent event(QPointF(target), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tv->viewport(), &event);
+    EXPECT_EQ(fileNames(),
+              (QStringList{QStringLiteral("b.pdf"), QStringLiteral("c.pdf"), QStringLiteral("a.pdf")}));
+    EXPECT_EQ(cell(2, 0), QStringLiteral("a.pdf"));
+    EXPECT_EQ(tv->FocusedNode(), NodeOfIndex(tv, 2));
+    EXPECT_TRUE(items.Changed);
 }
 
 TEST_F(DocumentView, CellsShowTheContentsLengthButSortByTheStoredSize) {
@@ -200,7 +223,7 @@ TEST_F(DocumentView, CellsShowTheContentsLengthButSortByTheStoredSize) {
     referenced->SetCreated(45000.5 + 2.0 / 24 / 60);
     view->FillTv();
     EXPECT_EQ(cell(0, 0), QStringLiteral("Inhalt.txt"));
-    EXPECT_EQ(cell(0, 4), QStringLiteral("10"));
+    EXPECT_EQ(cell(0, 4), QStringLiteral("10 B"));
     EXPECT_EQ(cell(0, 5), Gw(ApplicationLanguages(), 3179));
     EXPECT_EQ(cell(1, 5), QStringLiteral("/praxis/briefe"));
     EXPECT_LT(compare(0, 1, 4), 0) << "0 against 5";
@@ -270,7 +293,10 @@ TEST_F(DocumentView, ShowOpensNothingThatCouldRunOrWriteElsewhere) {
         {"an empty name", "C:\\Briefe\\", "%PDF-1.4"},
         {"a control character", "Brief\n.pdf", "%PDF-1.4"},
         {"a link in the temporary folder", "link.pdf", "%PDF-1.4"},
-        {"a program named as a document", "rechnung.pdf", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0", 16)},
+        {"a program named as a document", "rechnung.pdf",
+         QByteArray("\x7f"
+                    "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
+                    16)},
         {"a desktop entry", "notiz.txt", "[Desktop Entry]\nType=Application\nExec=sh -c true\nName=x\n"},
         {"a shell script", "lies.mich", "#!/bin/sh\necho hallo\n"},
     };
@@ -284,9 +310,11 @@ TEST_F(DocumentView, ShowOpensNothingThatCouldRunOrWriteElsewhere) {
         EXPECT_EQ(told.size(), 1) << row.name;
     }
     EXPECT_FALSE(QFile::exists(outside)) << "nothing written through the link";
-    const QStringList temp = QDir(data.path() + QStringLiteral("/Temp")).entryList(QDir::Files | QDir::System);
+    const QStringList temp =
+        QDir(data.path() + QStringLiteral("/Temp")).entryList(QDir::Files | QDir::System);
     for (const QString& name : temp)
-        EXPECT_FALSE(QFileInfo(data.path() + QStringLiteral("/Temp/") + name).isExecutable()) << name.toStdString();
+        EXPECT_FALSE(QFileInfo(data.path() + QStringLiteral("/Temp/") + name).isExecutable())
+            << name.toStdString();
 }
 
 TEST_F(DocumentView, ReferencedFilesOpenWhenPresentAndAskForUnusualTypes) {
@@ -295,7 +323,8 @@ TEST_F(DocumentView, ReferencedFilesOpenWhenPresentAndAskForUnusualTypes) {
     view->DoShowDocument(missing);
     EXPECT_EQ(told, QStringList{Gwa(ApplicationLanguages(), 1172, {missing->FileName()})});
     TDocumentItem* archive = items.Add();
-    archive->SetFileName(file(QStringLiteral("paket.zip"), QByteArray("PK\x03\x04", 4) + QByteArray(26, '\0')));
+    archive->SetFileName(
+        file(QStringLiteral("paket.zip"), QByteArray("PK\x03\x04", 4) + QByteArray(26, '\0')));
     answer = false;
     view->DoShowDocument(archive);
     EXPECT_EQ(asked.size(), 1);
@@ -341,7 +370,9 @@ TEST_F(DocumentView, PropertiesFallBackToOurOwnWindow) {
     items.Add()->SetFileName(QStringLiteral("/praxis/x.pdf"));
     view->FillTv();
     QString own;
-    view->Dialogs.ShowFileProperties = [](const QString&) { throw Exception(QStringLiteral("kein Dateimanager")); };
+    view->Dialogs.ShowFileProperties = [](const QString&) {
+        throw Exception(QStringLiteral("kein Dateimanager"));
+    };
     view->Dialogs.ShowOwnProperties = [&](const QString& FileName) { own = FileName; };
     tv->SetFocusedColumn(0);
     view->ShowProperties();

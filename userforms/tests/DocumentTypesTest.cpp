@@ -2,6 +2,8 @@
 
 #include "DocumentTypes.h"
 
+#include <QtEndian>
+
 #include <gtest/gtest.h>
 
 using namespace korvanta;
@@ -58,10 +60,15 @@ TEST(DocumentTypes, MergeUpdatesATypeInPlaceOrAddsIt) {
     EXPECT_EQ(types.Count(), 2);
     EXPECT_EQ(types.GetItem(0)->TypeName(), QStringLiteral("Arztbrief"));
     EXPECT_EQ(types.GetItem(0)->ImageIndex(), 9);
+    EXPECT_EQ(static_cast<const TVisibleCollectionItem*>(types.GetItem(0))->ImageIndex(), 0)
+        << "each picture goes to its own declaration";
     EXPECT_TRUE(types.Changed);
     TDocumentType* fresh = addType(incoming, "Rezept", "Z", 1);
-    EXPECT_EQ(types.Merge(fresh), types.GetItem(2));
-    EXPECT_EQ(types.GetItem(2)->ID(), AnsiString("Z"));
+    const TCustomCollectionType* added = types.Merge(fresh);
+    ASSERT_EQ(types.Count(), 3);
+    EXPECT_EQ(added, types.GetItem(2));
+    EXPECT_EQ(added->ID(), AnsiString("Z"));
+    EXPECT_EQ(added->ImageIndex(), 1);
 }
 
 TEST(DocumentTypes, FirstValuesAndTheProgramWideList) {
@@ -106,8 +113,8 @@ TEST(DocumentTypes, StoreTheirPictureASecondTimeAfterTheVisibleItemsFields) {
     };
     const QByteArray block1 = visible("G", "X") + unicode(QStringLiteral("Brief")) + le32(4) + le32(0) +
                               le32(0) + unicode(QString());
-    const QByteArray block2 = visible("H", "Y") + unicode(QStringLiteral("Ä")) + le32(-1) + le32(2) + le32(3) +
-                              unicode(QStringLiteral("d"));
+    const QByteArray block2 = visible("H", "Y") + unicode(QStringLiteral("Ä")) + le32(-1) + le32(2) +
+                              le32(3) + unicode(QStringLiteral("d"));
     const qint32 end1 = 4 + 4 + qint32(block1.size());
     const QByteArray expected =
         le32(2) + le32(end1) + block1 + le32(end1 + 4 + qint32(block2.size())) + block2;
