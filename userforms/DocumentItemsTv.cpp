@@ -17,6 +17,7 @@
 #include "os/ShellUtils.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"
+#include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
 #include "text/BaseUtils.h"
 #include "text/DateUtils.h"
@@ -25,6 +26,7 @@
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -310,7 +312,7 @@ void TDocumentItemsTv::tvDragDrop(const QMimeData* DataObject, QPoint Pt) {
         DropFiles(files);
         return;
     }
-    if (TBaseVirtualTree::DragSourceTree(DataObject) != aTv)
+    if (TBaseVirtualTree::DragSourceTree(DataObject) != aTv.data())
         return;
     PVirtualNode source = aTv->FocusedNode();
     PVirtualNode target = aTv->GetNodeAt(Pt);
@@ -399,6 +401,9 @@ QString TDocumentItemsTv::writeTemporaryCopy(const TDocumentItem* Item) {
         Dialogs.Inform(QStringLiteral("Der Ordner %1 kann nicht benutzt werden.").arg(folder));
         return {};
     }
+    // A folder of ours left open by an earlier umask is closed again: the copies may hold findings.
+    if ((folderInfo.st_mode & 077) != 0)
+        ::chmod(folderPath.constData(), 0700);
     const QString target = folder + u'/' + name;
     const QByteArray targetPath = QFile::encodeName(target);
     struct stat targetInfo {};

@@ -284,6 +284,9 @@ TEST_F(DocumentView, ShowOpensNothingThatCouldRunOrWriteElsewhere) {
     QDir().mkpath(data.path() + QStringLiteral("/Temp"));
     const QString outside = files.filePath(QStringLiteral("ziel.pdf"));
     ASSERT_TRUE(QFile::link(outside, data.path() + QStringLiteral("/Temp/link.pdf")));
+    QFile programFile(QStringLiteral("/bin/true"));
+    ASSERT_TRUE(programFile.open(QIODevice::ReadOnly));
+    const QByteArray program = programFile.read(4096);
     const struct {
         const char* name;
         const char* fileName;
@@ -293,10 +296,7 @@ TEST_F(DocumentView, ShowOpensNothingThatCouldRunOrWriteElsewhere) {
         {"an empty name", "C:\\Briefe\\", "%PDF-1.4"},
         {"a control character", "Brief\n.pdf", "%PDF-1.4"},
         {"a link in the temporary folder", "link.pdf", "%PDF-1.4"},
-        {"a program named as a document", "rechnung.pdf",
-         QByteArray("\x7f"
-                    "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
-                    16)},
+        {"a program named as a document", "rechnung.pdf", program},
         {"a desktop entry", "notiz.txt", "[Desktop Entry]\nType=Application\nExec=sh -c true\nName=x\n"},
         {"a shell script", "lies.mich", "#!/bin/sh\necho hallo\n"},
     };
