@@ -32,7 +32,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMimeDatabase>
-#include <QUrl>
 
 #include <cerrno>
 #include <cmath>
@@ -303,12 +302,8 @@ void TDocumentItemsTv::DropFiles(const QStringList& Files) {
 void TDocumentItemsTv::tvDragDrop(const QMimeData* DataObject, QPoint Pt) {
     if (!DataObject || !aTv)
         return;
-    if (DataObject->hasUrls()) {
-        QStringList files;
-        for (const QUrl& url : DataObject->urls()) {
-            if (url.isLocalFile())
-                files << url.toLocalFile();
-        }
+    const QStringList files = TBaseVirtualTree::DroppedFiles(DataObject);
+    if (!files.isEmpty()) {
         DropFiles(files);
         return;
     }

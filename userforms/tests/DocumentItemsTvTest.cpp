@@ -84,15 +84,23 @@ protected:
         tv->OnCompareNodes(tv, NodeOfIndex(tv, Row1), NodeOfIndex(tv, Row2), Column, result);
         return result;
     }
+    // Enter, move and drop at Point, as a drag from the desktop or the tree itself arrives.
+    void dragTo(const QMimeData& Data, QPoint Point) {
+        QDragEnterEvent enter(Point, Qt::CopyAction | Qt::MoveAction, &Data, Qt::LeftButton, {});
+        QApplication::sendEvent(tv->viewport(), &enter);
+        QDragMoveEvent move(Point, Qt::CopyAction | Qt::MoveAction, &Data, Qt::LeftButton, {});
+        QApplication::sendEvent(tv->viewport(), &move);
+        ASSERT_TRUE(move.isAccepted());
+        QDropEvent drop(QPointF(Point), Qt::CopyAction | Qt::MoveAction, &Data, Qt::LeftButton, {});
+        QApplication::sendEvent(tv->viewport(), &drop);
+    }
     void drop(const QStringList& Paths) {
-        auto* mime = new QMimeData;
+        QMimeData mime;
         QList<QUrl> urls;
         for (const QString& path : Paths)
             urls << QUrl::fromLocalFile(path);
-        mime->setUrls(urls);
-        QDropEvent event(QPointF(20, 40), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(tv->viewport(), &event);
-        delete mime;
+        mime.setUrls(urls);
+        dragTo(mime, QPoint(20, 10));
     }
     QStringList fileNames() {
         QStringList names;
@@ -200,8 +208,7 @@ TEST_F(DocumentView, ARowDraggedOntoAnotherTakesItsPlace) {
     std::unique_ptr<QMimeData> mime(tv->MimeDataForSelection());
     const QPoint target = tv->GetDisplayRect(NodeOfIndex(tv, 2), 0, false).center();
     items.Changed = false;
-    QDropEvent event(QPointF(target), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tv->viewport(), &event);
+    dragTo(*mime, target);
     EXPECT_EQ(fileNames(),
               (QStringList{QStringLiteral("b.pdf"), QStringLiteral("c.pdf"), QStringLiteral("a.pdf")}));
     EXPECT_EQ(cell(2, 0), QStringLiteral("a.pdf"));
@@ -230,7 +237,7 @@ TEST_F(DocumentView, CellsShowTheContentsLengthButSortByTheStoredSize) {
     EXPECT_EQ(compare(0, 1, 3), 0) << "two minutes apart";
     referenced->SetCreated(45000.5 + 10.0 / 24 / 60);
     EXPECT_LT(compare(0, 1, 3), 0) << "ten minutes apart";
-    EXPECT_GT(compare(1, 0, 0), 0);
+    EXPECT_LT(compare(1, 0, 0), 0) << "Antwort before Inhalt";
     QString hint;
     vt::TVTTooltipLineBreakStyle style{};
     tv->OnGetHint(tv, NodeOfIndex(tv, 0), 4, style, hint);
@@ -271,8 +278,8 @@ TEST_F(DocumentView, ShowWritesAReadOnlyCopyUnderTheBareNameAndOpensIt) {
     view->DoShowDocument(item);
     view->DoShowDocument(item);
     const QString copy = data.path() + QStringLiteral("/Temp/x.pdf");
-    EXPECT_EQ(opened, (QStringList{copy, copy})) << told.join(u'|');
-    EXPECT_TRUE(told.isEmpty()) << told.join(u'|');
+    EXPECT_EQ(opened, (QStringList{copy, copy})) << told.join(u'|').toStdString();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0400u);
