@@ -22,18 +22,18 @@ struct TFileIconCache {
 
 constinit GlobalSlot<TFileIconCache> g_fileIcons;
 
-TFileIconCache& cache() {
+TFileIconCache& fileIconCache() {
     return g_fileIcons.Get();
 }
 
-int addIcon(const QIcon& Icon) {
+int addFileIcon(const QIcon& Icon) {
     if (Icon.isNull())
         return -1;
     const QImage image = Icon.pixmap(16, 16).toImage();
-    return image.isNull() ? -1 : cache().List.AddImage(image);
+    return image.isNull() ? -1 : fileIconCache().List.AddImage(image);
 }
 
-QIcon iconOf(const QFileInfo& Info) {
+QIcon fileIconOf(const QFileInfo& Info) {
     QFileIconProvider provider;
     QIcon icon = provider.icon(Info);
     if (icon.isNull())
@@ -45,22 +45,22 @@ QIcon iconOf(const QFileInfo& Info) {
 } // namespace
 
 bool InitFileIconList() {
-    cache();
+    fileIconCache();
     return true;
 }
 
 TPngImageList& FileIconList() {
-    return cache().List;
+    return fileIconCache().List;
 }
 
 int GetFileIconIndex(const QString& FileName) {
     if (FileName.isEmpty())
         return -1;
-    TFileIconCache& icons = cache();
+    TFileIconCache& icons = fileIconCache();
     const QFileInfo info(FileName);
     if (info.isDir()) {
         if (icons.Folder < 0)
-            icons.Folder = addIcon(iconOf(info));
+            icons.Folder = addFileIcon(fileIconOf(info));
         return icons.Folder;
     }
     const QString extension = info.suffix().toCaseFolded();
@@ -71,7 +71,7 @@ int GetFileIconIndex(const QString& FileName) {
         if (found != table->constEnd())
             return *found;
     }
-    const int index = addIcon(iconOf(info));
+    const int index = addFileIcon(fileIconOf(info));
     if (!key.isEmpty() && index >= 0)
         table->insert(key, index);
     return index;

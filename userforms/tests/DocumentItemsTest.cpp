@@ -26,28 +26,28 @@ using namespace korvanta::test;
 
 namespace {
 
-QByteArray le32(qint32 Value) {
+QByteArray documentInt32(qint32 Value) {
     QByteArray bytes(4, '\0');
     qToLittleEndian(Value, bytes.data());
     return bytes;
 }
 
-QByteArray le64(double Value) {
+QByteArray documentDouble(double Value) {
     QByteArray bytes(8, '\0');
     qToLittleEndian(Value, bytes.data());
     return bytes;
 }
 
-QByteArray ansi(const QByteArray& Bytes) {
-    return le32(qint32(Bytes.size())) + Bytes;
+QByteArray documentAnsi(const QByteArray& Bytes) {
+    return documentInt32(qint32(Bytes.size())) + Bytes;
 }
 
-QByteArray unicode(const QString& Text) {
-    return le32(qint32(Text.size())) +
+QByteArray documentUnicode(const QString& Text) {
+    return documentInt32(qint32(Text.size())) +
            QByteArray(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
 }
 
-QByteArray allBytes() {
+QByteArray everyByte() {
     QByteArray bytes;
     for (int b = 0; b < 256; ++b)
         bytes.append(char(b));
@@ -65,31 +65,33 @@ TEST(DocumentItems, StoreEmbeddedBytesUnchanged) {
     TDocumentItem* item = addDocument(items, QStringLiteral("C:\\Briefe\\ä.pdf"));
     item->SetGUID("G");
     item->SetID("I");
-    item->SetBinary(allBytes());
+    item->SetBinary(everyByte());
     item->SetDateTime(45000.5);
     item->SetCreated(45001.25);
     item->SetSize(256);
     item->SetFolder(QStringLiteral("C:\\Briefe\\"));
     item->SetTypeGUID(QStringLiteral("T"));
     // IntegerA, Version, GUID, ID, IntegerB, Marked, UserColor, ImageIndex; then the document.
-    const QByteArray block = le32(0) + ansi("1") + ansi("G") + ansi("I") + le32(0) + le32(0) + le32(0) +
-                             le32(0) + unicode(QStringLiteral("C:\\Briefe\\ä.pdf")) + unicode(QString()) +
-                             ansi(allBytes()) + le64(45000.5) + le64(45001.25) + le32(256) +
-                             unicode(QStringLiteral("C:\\Briefe\\")) + unicode(QStringLiteral("T"));
-    const QByteArray expected = le32(1) + le32(8 + qint32(block.size())) + block;
+    const QByteArray block =
+        documentInt32(0) + documentAnsi("1") + documentAnsi("G") + documentAnsi("I") + documentInt32(0) +
+        documentInt32(0) + documentInt32(0) + documentInt32(0) +
+        documentUnicode(QStringLiteral("C:\\Briefe\\ä.pdf")) + documentUnicode(QString()) +
+        documentAnsi(everyByte()) + documentDouble(45000.5) + documentDouble(45001.25) + documentInt32(256) +
+        documentUnicode(QStringLiteral("C:\\Briefe\\")) + documentUnicode(QStringLiteral("T"));
+    const QByteArray expected = documentInt32(1) + documentInt32(8 + qint32(block.size())) + block;
     EXPECT_EQ(items.SaveToString().bytes().toHex(), expected.toHex());
 
     TDocumentItems read;
     ASSERT_TRUE(read.LoadFromString(AnsiString::fromBytes(expected)));
     ASSERT_EQ(read.Count(), 1);
-    EXPECT_EQ(read.GetItem(0)->Binary(), allBytes());
+    EXPECT_EQ(read.GetItem(0)->Binary(), everyByte());
     EXPECT_EQ(read.GetItem(0)->FileName(), QStringLiteral("C:\\Briefe\\ä.pdf"));
 
     // Cut anywhere inside the content, the read fails and the list keeps what it held.
     for (const qsizetype cut : {qsizetype(12), expected.size() / 2, expected.size() - 1}) {
         EXPECT_FALSE(read.LoadFromString(AnsiString::fromBytes(expected.left(cut)))) << cut;
         ASSERT_EQ(read.Count(), 1) << cut;
-        EXPECT_EQ(read.GetItem(0)->Binary(), allBytes()) << cut;
+        EXPECT_EQ(read.GetItem(0)->Binary(), everyByte()) << cut;
     }
 }
 
@@ -327,22 +329,22 @@ TEST_F(DocumentsScript, LoadAndSaveGiveTheFileBackByteForByte) {
     const QString source = dir.filePath(QStringLiteral("quelle.bin"));
     QFile file(source);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(allBytes());
+    file.write(everyByte());
     file.close();
     const QString target = dir.filePath(QStringLiteral("ziel.bin"));
     documents.Add();
     TScopedRecordingGate gate(false);
     run(QStringLiteral("b = documents(0).loadfromfile('%1')").arg(source));
     EXPECT_EQ(valueOf("B"), true);
-    EXPECT_EQ(documents.GetItem(0)->Binary(), allBytes());
+    EXPECT_EQ(documents.GetItem(0)->Binary(), everyByte());
     run(QStringLiteral("b = documents(0).savetofile('%1')").arg(target));
     EXPECT_EQ(valueOf("B"), true);
     QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), allBytes());
+    EXPECT_EQ(written.readAll(), everyByte());
     run(QStringLiteral("b = documents(0).loadfromfile('%1')").arg(dir.filePath(QStringLiteral("fehlt"))));
     EXPECT_EQ(valueOf("B"), false);
-    EXPECT_EQ(documents.GetItem(0)->Binary(), allBytes());
+    EXPECT_EQ(documents.GetItem(0)->Binary(), everyByte());
     EXPECT_EQ(gate->Asked.size(), 3);
 }
 

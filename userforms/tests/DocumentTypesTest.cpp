@@ -81,20 +81,20 @@ TEST(DocumentTypes, FirstValuesAndTheProgramWideList) {
     EXPECT_NE(types.GetItem(0)->ID(), types.GetItem(1)->ID());
 }
 
-QByteArray le32(qint32 Value) {
+QByteArray typesInt32(qint32 Value) {
     QByteArray bytes(4, '\0');
     qToLittleEndian(Value, bytes.data());
     return bytes;
 }
 
 // An 8-bit text: byte count and bytes.
-QByteArray ansi(const char* Text) {
-    return le32(qint32(qstrlen(Text))) + QByteArray(Text);
+QByteArray typesAnsi(const char* Text) {
+    return typesInt32(qint32(qstrlen(Text))) + QByteArray(Text);
 }
 
 // A 16-bit text: character count and UTF-16LE.
-QByteArray unicode(const QString& Text) {
-    return le32(qint32(Text.size())) +
+QByteArray typesUnicode(const QString& Text) {
+    return typesInt32(qint32(Text.size())) +
            QByteArray(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
 }
 
@@ -109,15 +109,16 @@ TEST(DocumentTypes, StoreTheirPictureASecondTimeAfterTheVisibleItemsFields) {
     second->SetDescription(QStringLiteral("d"));
     // Visible item: IntegerA, Version, GUID, ID, IntegerB, Marked, UserColor, the base's ImageIndex.
     const auto visible = [](const char* GUID, const char* ID) {
-        return le32(0) + ansi("1") + ansi(GUID) + ansi(ID) + le32(0) + le32(0) + le32(0) + le32(0);
+        return typesInt32(0) + typesAnsi("1") + typesAnsi(GUID) + typesAnsi(ID) + typesInt32(0) +
+               typesInt32(0) + typesInt32(0) + typesInt32(0);
     };
-    const QByteArray block1 = visible("G", "X") + unicode(QStringLiteral("Brief")) + le32(4) + le32(0) +
-                              le32(0) + unicode(QString());
-    const QByteArray block2 = visible("H", "Y") + unicode(QStringLiteral("Ä")) + le32(-1) + le32(2) +
-                              le32(3) + unicode(QStringLiteral("d"));
+    const QByteArray block1 = visible("G", "X") + typesUnicode(QStringLiteral("Brief")) + typesInt32(4) +
+                              typesInt32(0) + typesInt32(0) + typesUnicode(QString());
+    const QByteArray block2 = visible("H", "Y") + typesUnicode(QStringLiteral("Ä")) + typesInt32(-1) +
+                              typesInt32(2) + typesInt32(3) + typesUnicode(QStringLiteral("d"));
     const qint32 end1 = 4 + 4 + qint32(block1.size());
     const QByteArray expected =
-        le32(2) + le32(end1) + block1 + le32(end1 + 4 + qint32(block2.size())) + block2;
+        typesInt32(2) + typesInt32(end1) + block1 + typesInt32(end1 + 4 + qint32(block2.size())) + block2;
     EXPECT_EQ(types.SaveToString().bytes().toHex(), expected.toHex());
 
     TDocumentTypes read;
