@@ -1,6 +1,7 @@
 #include "DocumentItems.h"
 
 #include "EInterRun.h"
+#include "FormMemberResult.h"
 #include "InterCommands.h"
 #include "InterPr.h"
 #include "InterPrEval.h"
@@ -278,19 +279,8 @@ void TDocumentItems::InterPrIfPropertyExist(TInterPr& I, const QString& Value, T
 void TDocumentItems::InterPrGetProperty(TInterPr& I, const QString& Value, bool& Exists, TFuncTyp& R) {
     QVariant value;
     Exists = InterPrGetPropertyEx(I, Value, value);
-    if (!Exists)
-        return;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-        InterPrSetIntResult(I, value.toInt(), R);
-        break;
-    case QMetaType::Bool:
-        InterPrSetBoolResult(I, value.toBool(), R);
-        break;
-    default:
-        InterPrSetStrResult(I, value.toString(), R);
-        break;
-    }
+    if (Exists)
+        InterPrSetVariantResult(I, value, R);
 }
 
 bool TDocumentItems::InterPrGetPropertyEx(TInterPr& I, const QString& Value, QVariant& Result) {
