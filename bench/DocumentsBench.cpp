@@ -75,7 +75,6 @@ void BM_DropOntoDocuments(benchmark::State& State) {
         added = items.Count() - DocumentCount;
         if (known.size() != known2.size() || qsizetype(plain.size()) != items.Count())
             State.SkipWithError("the two ways disagree");
-        State.PauseTiming();
     }
     const double iterations = double(State.iterations());
     const auto milliseconds = [&](Clock::duration Duration) {
