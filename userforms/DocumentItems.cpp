@@ -221,17 +221,27 @@ QString TDocumentItems::DisplayFirstDocument() const {
     return Count() > 0 ? GetItem(0)->FileName() : QString();
 }
 
-TDocumentItem* TDocumentItems::AddFile(const QString& FileName) {
-    const QFileInfo info(ResolveFileNameCase(FileName));
-    TDocumentItem* item = Add();
+namespace {
+
+// A document of the file, added now. The name is taken as given: it comes from a file dialog or a
+// drop, which name files as they are.
+TDocumentItem* addFileDocument(TDocumentItems& Items, const QString& FileName, double Now) {
+    const QFileInfo info(FileName);
+    const bool isFile = info.isFile();
+    TDocumentItem* item = Items.Add();
     item->SetFileName(FileName);
     item->SetFolder(DocumentFolder(FileName));
-    item->SetDateTime(info.isFile() ? ToDateTime(info.lastModified()) : 0);
-    item->SetCreated(ToDateTime(Clock().Now()));
+    item->SetDateTime(isFile ? ToDateTime(info.lastModified()) : 0);
+    item->SetCreated(Now);
     // The stored size is 32 bits: a file of 2 GiB and more keeps the largest size it can hold.
-    const qint64 size = info.isFile() ? info.size() : 0;
-    item->SetSize(int(std::min<qint64>(size, std::numeric_limits<qint32>::max())));
+    item->SetSize(isFile ? int(std::min<qint64>(info.size(), std::numeric_limits<qint32>::max())) : 0);
     return item;
+}
+
+} // namespace
+
+TDocumentItem* TDocumentItems::AddFile(const QString& FileName) {
+    return addFileDocument(*this, FileName, ToDateTime(Clock().Now()));
 }
 
 void TDocumentItems::AddDroppedFiles(const QStringList& Files, QStringList& Listed) {
@@ -239,6 +249,10 @@ void TDocumentItems::AddDroppedFiles(const QStringList& Files, QStringList& List
     known.reserve(Count() + Files.size());
     for (int i = 0; i < Count(); ++i)
         known.insert(GetItem(i)->FileName().toCaseFolded());
+    const double now = ToDateTime(Clock().Now());
+    const int before = Count();
+    // One change for the whole drop instead of one per document.
+    BeginUpdate();
     for (const QString& file : Files) {
         const QString key = file.toCaseFolded();
         if (known.contains(key)) {
@@ -246,8 +260,11 @@ void TDocumentItems::AddDroppedFiles(const QStringList& Files, QStringList& List
             continue;
         }
         known.insert(key);
-        AddFile(file);
+        addFileDocument(*this, file, now);
     }
+    EndUpdate();
+    if (Count() != before)
+        Change();
 }
 
 void TDocumentItems::GetPropertyList(QStringList& Strings) {
