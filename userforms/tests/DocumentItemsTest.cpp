@@ -345,7 +345,10 @@ TEST_F(DocumentsScript, LoadAndSaveGiveTheFileBackByteForByte) {
     run(QStringLiteral("b = documents(0).loadfromfile('%1')").arg(dir.filePath(QStringLiteral("fehlt"))));
     EXPECT_EQ(valueOf("B"), false);
     EXPECT_EQ(documents.GetItem(0)->Binary(), everyByte());
-    EXPECT_EQ(gate->Asked.size(), 3);
+    run(QStringLiteral("b = documents(0).savetofile('%1')")
+            .arg(dir.filePath(QStringLiteral("fehlt/ziel.bin"))));
+    EXPECT_EQ(valueOf("B"), false) << "a write that fails says so";
+    EXPECT_EQ(gate->Asked.size(), 4);
 }
 
 TEST_F(DocumentsScript, ARefusingGateStopsFileAccessBeforeAnythingIsTouched) {
