@@ -80,6 +80,9 @@ inline int ImageIndexFont = -1;
 inline int ImageIndexSwitchRowColor = -1;
 inline int ImageIndexFixedFirstColumn = -1;
 inline int ImageIndexDocuments = -1;
+// "Document.png" in the application's PNG image list: the picture of form documents and their
+// types.
+inline int PngImageIndexDocument = -1;
 // The menus' pictures: the edit commands, the extras item and the local addresses.
 inline int ImageIndexUndo = -1;
 inline int ImageIndexCut = -1;

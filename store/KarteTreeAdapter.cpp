@@ -1,5 +1,6 @@
 #include "KarteTreeAdapter.h"
 
+#include "FileIconList.h"
 #include "ImageManagerUtils.h"
 #include "tree/VirtualStringTree.h"
 
@@ -28,8 +29,7 @@ int TKarteTreeAdapter::FormImageIndex() const {
 }
 
 int TKarteTreeAdapter::FileIconIndex(const QString& FileName) {
-    Q_UNUSED(FileName);
-    return -1;
+    return GetFileIconIndex(FileName);
 }
 
 } // namespace korvanta

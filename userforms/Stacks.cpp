@@ -1,5 +1,6 @@
 #include "Stacks.h"
 
+#include "FormMemberResult.h"
 #include "InterCommands.h"
 #include "InterPr.h"
 #include "InterPrEval.h"
@@ -278,22 +279,8 @@ void TStacks::InterPrIfPropertyExist(TInterPr& I, const QString& Value, TAppCont
 void TStacks::InterPrGetProperty(TInterPr& I, const QString& Value, bool& Exists, TFuncTyp& R) const {
     QVariant value;
     Exists = InterPrGetPropertyEx(I, Value, value);
-    if (!Exists)
-        return;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-        InterPrSetIntResult(I, value.toInt(), R);
-        break;
-    case QMetaType::Double:
-        InterPrSetDoubleResult(I, R, value.toDouble());
-        break;
-    case QMetaType::Bool:
-        InterPrSetBoolResult(I, value.toBool(), R);
-        break;
-    default:
-        InterPrSetStrResult(I, value.toString(), R);
-        break;
-    }
+    if (Exists)
+        InterPrSetVariantResult(I, value, R);
 }
 
 bool TStacks::InterPrGetPropertyEx(TInterPr& I, const QString& Value, QVariant& Result) const {

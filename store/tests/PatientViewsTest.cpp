@@ -2,6 +2,7 @@
 // box, the trees, the search edits over the practices and over the patient table, the record tree
 // through its adapter, and the facade, which does nothing while the store is not open.
 #include "DBEngine.h"
+#include "FileIconList.h"
 #include "ImageManagerUtils.h"
 #include "KarteTreeAdapter.h"
 #include "StoreFixture.h"
@@ -253,19 +254,24 @@ TEST_F(PatientViewsTest, PatientSearchEditBorrowsTheTableAndSelectsByDBInc) {
 TEST_F(PatientViewsTest, RecordTreeThroughTheAdapter) {
     Exec(QStringLiteral(
         "Insert into Karte (PatientenInc, Kuerzel, Text, Link, KorvantaFormID) Values "
-        "(7, 'B', 'Befund', '', ''), (7, 'F', 'Formular', 'form.mfm', 'F1'), (8, 'B', 'fremd', '', '')"));
+        "(7, 'B', 'Befund', '', ''), (7, 'F', 'Formular', 'form.mfm', 'F1'), (8, 'B', 'fremd', '', ''), "
+        "(7, 'D', 'Brief', '\\Briefe\\antwort.pdf', '')"));
     const int savedNothing = std::exchange(ImageIndexNothing, 41);
     const int savedForm = std::exchange(ImageIndexFormBlue, 42);
     auto* tv = new TVirtualStringTree;
     TKarteTreeAdapter adapter(tv);
     store.FillTvKarte(&adapter, 7);
-    ASSERT_EQ(tv->TotalCount(), 2);
+    ASSERT_EQ(tv->TotalCount(), 3);
     QStringList rows;
     for (PVirtualNode node = tv->GetFirst(); node; node = tv->GetNext(node)) {
         const TKarteNodeRecord* record = tv->GetNodeData<TKarteNodeRecord>(node);
         rows << QStringLiteral("%1 %2 %3").arg(record->RowNumber).arg(record->Text).arg(record->ImageIndex);
     }
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("1 Befund 41"), QStringLiteral("2 Formular 42")}));
+    // A linked file shows the shared file icon of its type.
+    const int pdfIcon = GetFileIconIndex(QStringLiteral("irgendwo.pdf"));
+    ASSERT_GE(pdfIcon, 0);
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("1 Befund 41"), QStringLiteral("2 Formular 42"),
+                                 QStringLiteral("3 Brief %1").arg(pdfIcon)}));
     ImageIndexNothing = savedNothing;
     ImageIndexFormBlue = savedForm;
     store.FillTvKarte(&adapter, 8);
