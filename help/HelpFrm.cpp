@@ -8,6 +8,7 @@
 #include "HelpHTMLManager.h"
 #include "ImageManagerUtils.h"
 #include "MenuManagerUtils.h"
+#include "PaintBoxImage.h"
 #include "PaintBoxItems.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
@@ -18,6 +19,7 @@
 #include "core/Timer.h"
 #include "drawing/Canvas.h"
 #include "drawing/GraficUtils.h"
+#include "drawing/ImageList.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/SafeFileWrite.h"
 #include "os/ShellManager.h"
@@ -175,9 +177,17 @@ void TfrmHelp::createControls() {
     Tv->SetNodeDataType<THelpNodeData>();
     Tv->SetSelectionOptions(vt::TVTSelectionOption::toMultiSelect |
                             vt::TVTSelectionOption::toRightClickSelect);
-    Tv->Header()->SetOptions(Tv->Header()->Options().setFlag(vt::TVTHeaderOption::hoVisible, false));
+    Tv->SetPaintOptions(Tv->PaintOptions()
+                            .setFlag(vt::TVTPaintOption::toShowHorzGridLines, false)
+                            .setFlag(vt::TVTPaintOption::toShowVertGridLines, false));
+    // One column filling the tree, without a header.
+    Tv->Header()->SetOptions(Tv->Header()
+                                 ->Options()
+                                 .setFlag(vt::TVTHeaderOption::hoVisible, false)
+                                 .setFlag(vt::TVTHeaderOption::hoAutoResize));
     AddTvColumn(Tv, QStringLiteral("Themen"), 179, vcl::TAlignment::taLeftJustify, 0);
     Tv->Header()->Columns()->Items(0)->SetHint(QStringLiteral("Themen"));
+    Tv->Header()->SetAutoSizeIndex(0);
     Tv->SetDefaultNodeHeight(21);
     Tv->SetHintMode(vt::TVTHintMode::hmHint);
 
@@ -309,8 +319,13 @@ void TfrmHelp::buildButtonBar() {
     PaintBoxItems->SetButtonDistance(1);
     PaintBoxItems->SetButtonDividerDiv(3);
     PaintBoxItems->SetButtonDividerColor(ChangeColorByPercent(TopPanel->Color(), 20, false, true));
-    PaintBoxItems->FontColor = clWhite;
-    PaintBoxItems->AddItem(nullptr, -1, actPrint->Caption(), true, actPrint, 0, nullptr, 0);
+    // The print picture of the program's list where it has one, the caption below it in white.
+    auto* pictures = qobject_cast<TPngImageList*>(ImageList16x16());
+    const bool withPicture = pictures && ImageIndexPrint >= 0;
+    TPaintBoxItem* print =
+        PaintBoxItems->AddItem(withPicture ? pictures : nullptr, withPicture ? ImageIndexPrint : -1,
+                               actPrint->Caption(), true, actPrint, 0, nullptr, 0);
+    print->PaintBoxImage()->Font()->SetColor(clWhite);
     PaintBoxItems->AddItem(nullptr, -1, QString(), true, nullptr, 0, nullptr, 0);
 }
 

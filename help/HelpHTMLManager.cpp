@@ -73,10 +73,12 @@ QByteArray brs(int Count) {
     return QByteArray("<BR>").repeated(std::max(Count, 0));
 }
 
-QByteArray marginsAndPaddings(int ML, int MT, int MR, int MB, int PL, int PT, int PR, int PB) {
-    return "margin-left:" + num(ML) + "px; margin-top:" + num(MT) + "px; margin-right:" + num(MR) +
-           "px; margin-bottom:" + num(MB) + "px; padding-left:" + num(PL) + "px; padding-top:" + num(PT) +
-           "px; padding-right:" + num(PR) + "px; padding-bottom:" + num(PB) + "px; ";
+QByteArray marginsAndPaddings(const THelpMargins& M) {
+    return "margin-left:" + num(M.MarginLeft()) + "px; margin-top:" + num(M.MarginTop()) +
+           "px; margin-right:" + num(M.MarginRight()) + "px; margin-bottom:" + num(M.MarginBottom()) +
+           "px; padding-left:" + num(M.PaddingLeft()) + "px; padding-top:" + num(M.PaddingTop()) +
+           "px; padding-right:" + num(M.PaddingRight()) + "px; padding-bottom:" + num(M.PaddingBottom()) +
+           "px; ";
 }
 
 // One call of BuildHTMLSite.
@@ -365,9 +367,7 @@ QByteArray THelpHTMLManager::BuildHTMLSite(const THelpSite* HelpSite, const THel
         if (body.BackgroundColor() != 0)
             page +=
                 "background-color:#" + hex(body.BackgroundColor()) + "; color:#" + hex(body.Text()) + "; ";
-        page += marginsAndPaddings(body.MarginLeft(), body.MarginTop(), body.MarginRight(),
-                                   body.MarginBottom(), body.PaddingLeft(), body.PaddingTop(),
-                                   body.PaddingRight(), body.PaddingBottom());
+        page += marginsAndPaddings(body);
         page += "} ";
         const std::pair<const char*, int> links[] = {
             {"a:link", body.Link()}, {"a:visited", body.Visited()}, {"a:active", body.Active()}};
@@ -385,11 +385,7 @@ QByteArray THelpHTMLManager::BuildHTMLSite(const THelpSite* HelpSite, const THel
                 "em; outline: " + num(section.Outline()) + "px solid; background-position: " +
                 BackgroundPositionToCSS(section.BackgroundPosition()).toLatin1() +
                 "; background-repeat: " + BackgroundRepeatToCSS(section.BackgroundRepeat()).toLatin1() +
-                "; " +
-                marginsAndPaddings(section.MarginLeft(), section.MarginTop(), section.MarginRight(),
-                                   section.MarginBottom(), section.PaddingLeft(), section.PaddingTop(),
-                                   section.PaddingRight(), section.PaddingBottom()) +
-                "} </style>\r\n";
+                "; " + marginsAndPaddings(section) + "} </style>\r\n";
 
     page += "  </HEAD>\r\n  <BODY>\r\n";
     if (withSection)

@@ -80,8 +80,9 @@ QString THelpParagraph::ParagraphAlignStrings() {
 }
 
 bool THelpBody::AnyStylePropertyActive() const {
-    return FBackgroundColor || FText || FLink || FVisited || FActive || FMarginLeft || FMarginTop ||
-           FMarginRight || FMarginBottom || FPaddingLeft || FPaddingTop || FPaddingRight || FPaddingBottom;
+    return FBackgroundColor || FText || FLink || FVisited || FActive || MarginLeft() || MarginTop() ||
+           MarginRight() || MarginBottom() || PaddingLeft() || PaddingTop() || PaddingRight() ||
+           PaddingBottom();
 }
 
 TCustomHelpObj::TCustomHelpObj(QObject* AOwner) : THelpStreamable(AOwner), FID(CreateGUIDHex()) {}

@@ -100,6 +100,61 @@ protected:
     void Wire(TStreamableClass* Child);
 };
 
+// The margins and paddings that the body and the section styles share (in pixels, stored in this
+// order): the Q_PROPERTY lines, which moc expands like lines written in the class, and their
+// accessors in THelpMargins.
+#define KORVANTA_HELP_MARGINS                                                                                \
+    Q_PROPERTY(int MarginLeft READ MarginLeft WRITE SetMarginLeft)                                           \
+    Q_PROPERTY(int MarginTop READ MarginTop WRITE SetMarginTop)                                              \
+    Q_PROPERTY(int MarginRight READ MarginRight WRITE SetMarginRight)                                        \
+    Q_PROPERTY(int MarginBottom READ MarginBottom WRITE SetMarginBottom)                                     \
+    Q_PROPERTY(int PaddingLeft READ PaddingLeft WRITE SetPaddingLeft)                                        \
+    Q_PROPERTY(int PaddingTop READ PaddingTop WRITE SetPaddingTop)                                           \
+    Q_PROPERTY(int PaddingRight READ PaddingRight WRITE SetPaddingRight)                                     \
+    Q_PROPERTY(int PaddingBottom READ PaddingBottom WRITE SetPaddingBottom)
+
+class THelpMargins {
+public:
+    int MarginLeft() const { return FMarginLeft; }
+    void SetMarginLeft(int Value) { setMargin(FMarginLeft, Value); }
+    int MarginTop() const { return FMarginTop; }
+    void SetMarginTop(int Value) { setMargin(FMarginTop, Value); }
+    int MarginRight() const { return FMarginRight; }
+    void SetMarginRight(int Value) { setMargin(FMarginRight, Value); }
+    int MarginBottom() const { return FMarginBottom; }
+    void SetMarginBottom(int Value) { setMargin(FMarginBottom, Value); }
+    int PaddingLeft() const { return FPaddingLeft; }
+    void SetPaddingLeft(int Value) { setMargin(FPaddingLeft, Value); }
+    int PaddingTop() const { return FPaddingTop; }
+    void SetPaddingTop(int Value) { setMargin(FPaddingTop, Value); }
+    int PaddingRight() const { return FPaddingRight; }
+    void SetPaddingRight(int Value) { setMargin(FPaddingRight, Value); }
+    int PaddingBottom() const { return FPaddingBottom; }
+    void SetPaddingBottom(int Value) { setMargin(FPaddingBottom, Value); }
+
+protected:
+    ~THelpMargins() = default;
+    // The style object's change notification.
+    virtual void MarginChanged() = 0;
+
+private:
+    void setMargin(int& Field, int Value) {
+        if (Field == Value)
+            return;
+        Field = Value;
+        MarginChanged();
+    }
+
+    int FMarginLeft = 0;
+    int FMarginTop = 0;
+    int FMarginRight = 0;
+    int FMarginBottom = 0;
+    int FPaddingLeft = 0;
+    int FPaddingTop = 0;
+    int FPaddingRight = 0;
+    int FPaddingBottom = 0;
+};
+
 // Font of a text: the HTML font element's face, size number and colour, and the style flags.
 class THelpFont : public THelpStreamable {
     Q_OBJECT
@@ -208,21 +263,14 @@ private:
 };
 
 // The page body's colours, margins and paddings.
-class THelpBody : public THelpStreamable {
+class THelpBody : public THelpStreamable, public THelpMargins {
     Q_OBJECT
     Q_PROPERTY(int BackgroundColor READ BackgroundColor WRITE SetBackgroundColor)
     Q_PROPERTY(int Text READ Text WRITE SetText)
     Q_PROPERTY(int Link READ Link WRITE SetLink)
     Q_PROPERTY(int Visited READ Visited WRITE SetVisited)
     Q_PROPERTY(int Active READ Active WRITE SetActive)
-    Q_PROPERTY(int MarginLeft READ MarginLeft WRITE SetMarginLeft)
-    Q_PROPERTY(int MarginTop READ MarginTop WRITE SetMarginTop)
-    Q_PROPERTY(int MarginRight READ MarginRight WRITE SetMarginRight)
-    Q_PROPERTY(int MarginBottom READ MarginBottom WRITE SetMarginBottom)
-    Q_PROPERTY(int PaddingLeft READ PaddingLeft WRITE SetPaddingLeft)
-    Q_PROPERTY(int PaddingTop READ PaddingTop WRITE SetPaddingTop)
-    Q_PROPERTY(int PaddingRight READ PaddingRight WRITE SetPaddingRight)
-    Q_PROPERTY(int PaddingBottom READ PaddingBottom WRITE SetPaddingBottom)
+    KORVANTA_HELP_MARGINS
     Q_PROPERTY(korvanta::AnsiString BodyStyleID READ BodyStyleID WRITE SetBodyStyleID)
 
 public:
@@ -241,54 +289,25 @@ public:
     void SetVisited(int Value) { SetField(FVisited, Value); }
     int Active() const { return FActive; }
     void SetActive(int Value) { SetField(FActive, Value); }
-    int MarginLeft() const { return FMarginLeft; }
-    void SetMarginLeft(int Value) { SetField(FMarginLeft, Value); }
-    int MarginTop() const { return FMarginTop; }
-    void SetMarginTop(int Value) { SetField(FMarginTop, Value); }
-    int MarginRight() const { return FMarginRight; }
-    void SetMarginRight(int Value) { SetField(FMarginRight, Value); }
-    int MarginBottom() const { return FMarginBottom; }
-    void SetMarginBottom(int Value) { SetField(FMarginBottom, Value); }
-    int PaddingLeft() const { return FPaddingLeft; }
-    void SetPaddingLeft(int Value) { SetField(FPaddingLeft, Value); }
-    int PaddingTop() const { return FPaddingTop; }
-    void SetPaddingTop(int Value) { SetField(FPaddingTop, Value); }
-    int PaddingRight() const { return FPaddingRight; }
-    void SetPaddingRight(int Value) { SetField(FPaddingRight, Value); }
-    int PaddingBottom() const { return FPaddingBottom; }
-    void SetPaddingBottom(int Value) { SetField(FPaddingBottom, Value); }
     const AnsiString& BodyStyleID() const { return FBodyStyleID; }
     void SetBodyStyleID(const AnsiString& Value) { SetField(FBodyStyleID, Value); }
 
 private:
+    void MarginChanged() override { Change(); }
+
     int FBackgroundColor = 0;
     int FText = 0;
     int FLink = 0;
     int FVisited = 0;
     int FActive = 0;
-    int FMarginLeft = 0;
-    int FMarginTop = 0;
-    int FMarginRight = 0;
-    int FMarginBottom = 0;
-    int FPaddingLeft = 0;
-    int FPaddingTop = 0;
-    int FPaddingRight = 0;
-    int FPaddingBottom = 0;
     AnsiString FBodyStyleID;
 };
 
 // The style of the page's main section, written only when it has a background picture.
-class THelpSection : public THelpStreamable {
+class THelpSection : public THelpStreamable, public THelpMargins {
     Q_OBJECT
     Q_PROPERTY(korvanta::AnsiString FileName READ FileName WRITE SetFileName)
-    Q_PROPERTY(int MarginLeft READ MarginLeft WRITE SetMarginLeft)
-    Q_PROPERTY(int MarginTop READ MarginTop WRITE SetMarginTop)
-    Q_PROPERTY(int MarginRight READ MarginRight WRITE SetMarginRight)
-    Q_PROPERTY(int MarginBottom READ MarginBottom WRITE SetMarginBottom)
-    Q_PROPERTY(int PaddingLeft READ PaddingLeft WRITE SetPaddingLeft)
-    Q_PROPERTY(int PaddingTop READ PaddingTop WRITE SetPaddingTop)
-    Q_PROPERTY(int PaddingRight READ PaddingRight WRITE SetPaddingRight)
-    Q_PROPERTY(int PaddingBottom READ PaddingBottom WRITE SetPaddingBottom)
+    KORVANTA_HELP_MARGINS
     Q_PROPERTY(korvanta::HelpTypes::TBackgroundRepeat BackgroundRepeat READ BackgroundRepeat WRITE
                    SetBackgroundRepeat)
     Q_PROPERTY(korvanta::HelpTypes::TBackgroundPosition BackgroundPosition READ BackgroundPosition WRITE
@@ -305,22 +324,6 @@ public:
 
     const AnsiString& FileName() const { return FFileName; }
     void SetFileName(const AnsiString& Value) { SetField(FFileName, Value); }
-    int MarginLeft() const { return FMarginLeft; }
-    void SetMarginLeft(int Value) { SetField(FMarginLeft, Value); }
-    int MarginTop() const { return FMarginTop; }
-    void SetMarginTop(int Value) { SetField(FMarginTop, Value); }
-    int MarginRight() const { return FMarginRight; }
-    void SetMarginRight(int Value) { SetField(FMarginRight, Value); }
-    int MarginBottom() const { return FMarginBottom; }
-    void SetMarginBottom(int Value) { SetField(FMarginBottom, Value); }
-    int PaddingLeft() const { return FPaddingLeft; }
-    void SetPaddingLeft(int Value) { SetField(FPaddingLeft, Value); }
-    int PaddingTop() const { return FPaddingTop; }
-    void SetPaddingTop(int Value) { SetField(FPaddingTop, Value); }
-    int PaddingRight() const { return FPaddingRight; }
-    void SetPaddingRight(int Value) { SetField(FPaddingRight, Value); }
-    int PaddingBottom() const { return FPaddingBottom; }
-    void SetPaddingBottom(int Value) { SetField(FPaddingBottom, Value); }
     TBackgroundRepeat BackgroundRepeat() const { return FBackgroundRepeat; }
     void SetBackgroundRepeat(TBackgroundRepeat Value) { SetField(FBackgroundRepeat, Value); }
     TBackgroundPosition BackgroundPosition() const { return FBackgroundPosition; }
@@ -333,15 +336,9 @@ public:
     void SetOutline(int Value) { SetField(FOutline, Value); }
 
 private:
+    void MarginChanged() override { Change(); }
+
     AnsiString FFileName;
-    int FMarginLeft = 0;
-    int FMarginTop = 0;
-    int FMarginRight = 0;
-    int FMarginBottom = 0;
-    int FPaddingLeft = 0;
-    int FPaddingTop = 0;
-    int FPaddingRight = 0;
-    int FPaddingBottom = 0;
     TBackgroundRepeat FBackgroundRepeat = BackgroundRepeatRepeat;
     TBackgroundPosition FBackgroundPosition = BackgroundPositionLeft;
     int FWidth = 0;

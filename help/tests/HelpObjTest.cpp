@@ -1,6 +1,7 @@
 // The kind and style objects of help pages: defaults, setter rules, fixed words and storing.
 #include "HelpFileClass.h"
 #include "HelpFixtures.h"
+#include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,11 @@ TEST(HelpObj, KindObjectsKeepTheirIDsAndColumnsThroughTheStream) {
     ASSERT_NE(readText, nullptr);
     EXPECT_EQ(readText->ID(), text->ID());
     EXPECT_EQ(readText->HelpLink()->LinkType(), LinkTypeExternal);
+}
+
+// The service and the viewer link the model and the writer without a display.
+TEST(HelpObj, TheLibraryNeedsNoDisplay) {
+    test::ExpectNoQtGuiLoaded();
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include "HelpFileClass.h"
 #include "HelpFrm.h"
+#include "ImageManagerUtils.h"
+#include "ProgramImageList.h"
 #include "core/Timer.h"
+#include "drawing/ImageList.h"
 
 #include <QTemporaryDir>
 
@@ -69,6 +72,17 @@ void fillGalleryHelpFile(THelpFileClass& File) {
 
 // The window on the sample file as a client opens it from its main window: the forms page called.
 std::unique_ptr<QWidget> galleryHelp() {
+    if (ImageIndexPrint < 0) {
+        // Lives as long as the gallery.
+        auto* pictures = qobject_cast<TPngImageList*>(ImageList16x16());
+        if (!pictures) {
+            pictures = new TPngImageList;
+            SetImageList16x16(pictures);
+        }
+        ImageManager().LoadBitmapInImageList(
+            QStringLiteral(KORVANTA_SOURCE_DIR "/appframe/images/16x16/Print.png"), pictures, ImageIndexPrint,
+            clFuchsia, -1);
+    }
     static QTemporaryDir folder;
     const QString name = folder.filePath(QStringLiteral("HelpFile.Bin"));
     {
