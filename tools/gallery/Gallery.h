@@ -60,5 +60,6 @@ std::vector<TGalleryEntry> GraphicsGalleryEntries();
 std::vector<TGalleryEntry> ScriptGalleryEntries();
 std::vector<TGalleryEntry> PracticeGalleryEntries();
 std::vector<TGalleryEntry> UserFormsGalleryEntries();
+std::vector<TGalleryEntry> HelpGalleryEntries();
 
 } // namespace korvanta::gallery
