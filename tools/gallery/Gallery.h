@@ -59,5 +59,6 @@ std::vector<TGalleryEntry> DialogGalleryEntries();
 std::vector<TGalleryEntry> GraphicsGalleryEntries();
 std::vector<TGalleryEntry> ScriptGalleryEntries();
 std::vector<TGalleryEntry> PracticeGalleryEntries();
+std::vector<TGalleryEntry> UserFormsGalleryEntries();
 
 } // namespace korvanta::gallery

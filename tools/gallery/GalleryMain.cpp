@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     for (auto libraryEntries :
          {PlatformGalleryEntries, FormGalleryEntries, TreeJobsGalleryEntries, ControlsGalleryEntries,
           DrawingGalleryEntries, MenuGalleryEntries, StoreGalleryEntries, ImageGalleryEntries,
-          DialogGalleryEntries, GraphicsGalleryEntries, ScriptGalleryEntries, PracticeGalleryEntries})
+          DialogGalleryEntries, GraphicsGalleryEntries, ScriptGalleryEntries, PracticeGalleryEntries,
+          UserFormsGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));
     const auto known = [&](const QString& name) {
