@@ -5,13 +5,10 @@
 #include "UserBaseObj.h"
 #include "core/ComponentCore.h"
 #include "os/ShellManager.h"
-#include "runtime/Exception.h"
 #include "runtime/Globals.h"
 #include "runtime/ProtocolManager.h"
 #include "stream/PropManager.h"
 #include "text/StringUtils.h"
-
-#include <exception>
 
 namespace korvanta {
 
@@ -78,11 +75,7 @@ TUserControl::TUserControl(TSortableCollection* Collection)
 
 TUserControl::~TUserControl() {
     delete FChildUserControls;
-    try {
-        delete FO;
-    } catch (const std::exception& e) {
-        Report(ptError, QStringLiteral("TUserControl.Destroy... ") + ExceptionMessage(e));
-    }
+    delete FO;
 }
 
 TUserControls* TUserControl::Parent() const {

@@ -32,8 +32,7 @@ class TUserControl : public TVisibleCollectionItem {
 
 public:
     explicit TUserControl(TSortableCollection* Collection = nullptr);
-    // Frees the child list (and every descendant), then the holder; a failure while freeing the
-    // holder is reported and destruction goes on.
+    // Frees the child list (and every descendant), then the holder.
     ~TUserControl() override;
 
     // The list that holds the item.

@@ -1,7 +1,9 @@
 // The control tree of a user form: its stream form, lookups and walks, copies and the renaming of
 // references, on probe holders.
 #include "UserControls.h"
+#include "AutoFill.h"
 #include "ProbeHolder.h"
+#include "Program.h"
 #include "ScriptTestSupport.h"
 #include "TestHelpers.h"
 #include "UserBaseObj.h"
@@ -20,6 +22,24 @@ class TImageListUser : public QObject {
 
 public:
     AnsiString ImageListName;
+};
+
+// A button holder as the kind holders are made: an auto-fill program and one event program.
+class TEventProbeHolder : public TUserBaseObj {
+    Q_OBJECT
+    Q_PROPERTY(korvanta::TProgram* OnClick READ OnClick)
+
+public:
+    explicit TEventProbeHolder(TUserControl* Owner)
+        : TUserBaseObj(otButton, Owner),
+          FOnClick(
+              TProgram::ServiceCreate(this, cetOnClick, [this](QObject* Sender) { OnChanged(Sender); })) {
+        CreateAutoFill();
+    }
+    TProgram* OnClick() const { return FOnClick; }
+
+private:
+    TProgram* FOnClick;
 };
 
 } // namespace korvanta::test
@@ -283,6 +303,33 @@ TEST_F(UserControls, RenamingAnImageListRenamesEveryReferenceAndItsControl) {
     // A renamed control of another kind changes no reference.
     tree.CheckKomponentenAbhaengigkeiten(&siblingControl, QStringLiteral("Symbole"), QStringLiteral("X"));
     EXPECT_EQ(siblingControl.ImageListName, AnsiString("Symbole"));
+}
+
+TEST_F(UserControls, WalksReachTheProgramsCursorsAndControlsOfEveryHolder) {
+    HolderFactories()[otButton] = [](TUserControl* Owner) -> TUserBaseObj* {
+        return new TEventProbeHolder(Owner);
+    };
+    TUserControls tree;
+    TUserControl* panel = add(tree, otPanel, "Panel1");
+    TUserControl* button = add(*panel->ChildUserControls(), otButton, "Button1");
+    auto& holder = static_cast<TEventProbeHolder&>(*button->O());
+    QObject control, editor;
+    holder.SetControl(&control);
+    holder.SetCursor(-21);
+    holder.OnClick()->Editor = &editor;
+    holder.OnClick()->TabSheet = &editor;
+
+    tree.SetAutoFunction(&control, QStringLiteral("Button1.Caption := 'x'"));
+    EXPECT_EQ(holder.AutoFill()->GetSourceIsNotNil(), QStringLiteral("Button1.Caption := 'x'"));
+    EXPECT_EQ(tree.GetAutoFunction(&control), QStringLiteral("Button1.Caption := 'x'"));
+    EXPECT_EQ(tree.GetAutoFunction(nullptr), QString());
+    tree.NilProgramsPointer();
+    EXPECT_EQ(holder.OnClick()->Editor, nullptr);
+    EXPECT_EQ(holder.OnClick()->TabSheet, nullptr);
+    tree.SetDefaultCursor();
+    EXPECT_EQ(holder.Cursor(), 0);
+    tree.FreeAndNilControls();
+    EXPECT_EQ(holder.GetControl(), nullptr);
 }
 
 TEST_F(UserControls, KindTableGivesTextsPicturesAndParents) {
