@@ -3,6 +3,7 @@
 #include "ColorPickPanel.h"
 #include "DropDownEdit.h"
 #include "FontNamesEdit.h"
+#include "RoundedFrameDefaults.h"
 #include "TvComboEdit.h"
 #include "XEEdit.h"
 #include "core/ControlEvents.h"
@@ -42,11 +43,6 @@ namespace korvanta {
 class TAction;
 class TValidationRule;
 
-inline int DynBorderSize = 4;
-inline int DynCornerSize = 14;
-// Colours of the rounded panels (TColor, red in the low byte).
-inline TColor DynOutColor = 0xFFE9E4;
-inline TColor DynInColor = 0xFFF7F2;
 inline bool DynRoundedRect = false;
 inline vcl::TBorderStyle DynBorderStyle = vcl::TBorderStyle::bsSingle;
 inline int DynControlHeight = 27;

@@ -2,12 +2,119 @@
 
 #include "DocumentItems.h"
 #include "DocumentItemsTv.h"
+#include "RoundRect.h"
+#include "VirtualStringTreeRegistry.h"
+#include "core/Color.h"
+#include "drawing/Canvas.h"
 #include "forms/CustomForm.h"
+#include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
+#include "widgets/Label.h"
+#include "widgets/PaintBox.h"
+
+#include <QStringList>
 
 namespace korvanta::gallery {
 
 namespace {
+
+struct UserFormsGalleryRow {
+    QString Name;
+    QString Kind;
+    QString Value;
+};
+
+// The three rounded frames of a panel, frame sizes 0, 1 and 4, each with its caption above.
+void userFormsGalleryFrames(TForm& Form) {
+    const int sizes[] = {0, 1, 4};
+    for (int i = 0; i < 3; ++i) {
+        const QRect bounds(12 + i * 172, 30, 160, 90);
+        GalleryPlace<TLabel>(Form, Form, {bounds.left(), 10, 160, 16},
+                             QStringLiteral("Rahmenbreite %1").arg(sizes[i]));
+        auto* box = GalleryPlace<TPaintBox>(Form, Form, bounds);
+        auto frame = std::make_shared<TRoundRect>();
+        frame->SetDrawRoundRect(true);
+        frame->SetFrameSize(sizes[i]);
+        box->OnPaint = [box, frame](QObject*) {
+            frame->Draw(box->Canvas(), 0, 0, box->Width(), box->Height());
+            box->Canvas()->Brush()->SetStyle(vcl::TBrushStyle::bsClear);
+            box->Canvas()->TextOut(16, 36, QStringLiteral("Innenfläche"));
+        };
+    }
+}
+
+// A grid of controls whose layout comes from a stored record: the value column moved to the front,
+// the description hidden, sorted by the name descending, 22-pixel rows, a bold 24-pixel header.
+void userFormsGalleryTree(TForm& Form) {
+    GalleryPlace<TLabel>(Form, Form, {12, 134, 400, 16},
+                         QStringLiteral("Tabelle mit gespeicherter Darstellung"));
+    auto* tree = new TVirtualStringTree(&Form);
+    tree->setGeometry(12, 154, 504, 150);
+    tree->SetNodeDataType<UserFormsGalleryRow>();
+    // A flat list: no tree lines in the name column.
+    tree->SetPaintOptions(tree->PaintOptions() & ~vt::TVTPaintOptions(vt::TVTPaintOption::toShowTreeLines |
+                                                                      vt::TVTPaintOption::toShowRoot));
+    tree->Header()->SetOptions(tree->Header()->Options() | vt::TVTHeaderOption::hoVisible);
+    for (const char* caption : {"Name", "Art", "Wert", "Beschreibung"})
+        tree->Header()->Columns()->Add()->SetText(QString::fromUtf8(caption));
+    tree->OnGetText = [](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType,
+                         QString& CellText) {
+        const UserFormsGalleryRow* row = Sender->GetNodeData<UserFormsGalleryRow>(Node);
+        CellText = Column == 0 ? row->Name : Column == 1 ? row->Kind : Column == 2 ? row->Value : QString();
+    };
+    const UserFormsGalleryRow rows[] = {
+        {QStringLiteral("Summe"), QStringLiteral("Edit"), QStringLiteral("1.234,50")},
+        {QStringLiteral("Datum1"), QStringLiteral("Datum"), QStringLiteral("17.12.2026")},
+        {QStringLiteral("Befund"), QStringLiteral("Mehrzeiliger Text"), QStringLiteral("o. B.")},
+        {QStringLiteral("Auswahl"), QStringLiteral("Auswahlfeld"), QStringLiteral("Kasse")},
+    };
+    tree->OnCompareNodes = [](TBaseVirtualTree* Sender, PVirtualNode A, PVirtualNode B, TColumnIndex Column,
+                              int& Result) {
+        const auto* tree = static_cast<TVirtualStringTree*>(Sender);
+        Result = QString::compare(tree->Text(A, Column), tree->Text(B, Column), Qt::CaseInsensitive);
+    };
+    for (const UserFormsGalleryRow& row : rows)
+        *tree->GetNodeData<UserFormsGalleryRow>(tree->AddChild(nullptr)) = row;
+
+    TVirtualStringTreeRegistry layout;
+    layout.SetFontName("Tahoma");
+    layout.SetFontSize(9);
+    layout.SetHeaderFontName("Tahoma");
+    layout.SetHeaderFontSize(9);
+    layout.SetHeaderFontStyle(vcl::TFontStyle::fsBold);
+    layout.SetHeaderFontColor(0x00602000);
+    layout.SetHeaderHeight(24);
+    layout.SetDefaultNodeHeight(22);
+    layout.SetSortColumn(0);
+    layout.SetSortDirection(vt::TSortDirection::sdDescending);
+    const struct {
+        int Width;
+        int Position;
+        bool Visible;
+    } columns[] = {{150, 1, true}, {170, 2, true}, {110, 0, true}, {120, 3, false}};
+    for (const auto& c : columns) {
+        TVirtualStringTreeRegistryColumn* entry = layout.VirtualStringTreeRegistryColumns()->Add();
+        entry->SetWidth(c.Width);
+        entry->SetPosition(c.Position);
+        entry->SetVisible(c.Visible);
+    }
+    layout.LoadVirtualStringTree(tree, QVector<int>(4));
+    tree->SortTree(0, vt::TSortDirection::sdDescending);
+}
+
+// Rounded frames of user-form panels with frame sizes 0, 1 and 4, and a tree laid out from a stored
+// layout record.
+std::unique_ptr<QWidget> GalleryRoundRect() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("roundrect"));
+    form->SetColor(clWhite);
+    form->SetClientWidth(528);
+    form->SetClientHeight(316);
+    userFormsGalleryFrames(*form);
+    userFormsGalleryTree(*form);
+    return form;
+}
 
 // The documents of a form: an embedded letter (its content in the form) focused, and a finding
 // that refers to its file in the practice's folder.
@@ -48,6 +155,7 @@ std::unique_ptr<QWidget> GalleryDocuments() {
 std::vector<TGalleryEntry> UserFormsGalleryEntries() {
     return {
         {QStringLiteral("documents"), GalleryDocuments},
+        {QStringLiteral("roundrect"), GalleryRoundRect},
     };
 }
 
