@@ -5,6 +5,8 @@
 #include "runtime/ProtocolManager.h"
 #include "text/DateUtils.h"
 
+#include <QFileInfo>
+
 #include <exception>
 
 namespace korvanta {
@@ -78,12 +80,20 @@ QString TConnectionProtocol::CreateFileName() const {
 }
 
 QString TConnectionProtocol::filePath(const QString& aFolder) {
-    if (FFileName.isEmpty())
-        SetFileName(AnsiString(CreateFileName()));
     QString folder = aFolder;
     while (folder.endsWith(QLatin1Char('/')) && folder.size() > 1)
         folder.chop(1);
     CreateFolder(folder, false);
+    if (FFileName.isEmpty()) {
+        QString name = CreateFileName();
+        // After a full file the next one may fall on the same day: it gets a number, so that the
+        // full one is not overwritten.
+        const QString stem = name.chopped(4);
+        for (int n = 2; FNeedsFreshName && QFileInfo::exists(folder + QLatin1Char('/') + name); ++n)
+            name = stem + QLatin1Char('_') + QString::number(n) + QStringLiteral(".Bin");
+        FNeedsFreshName = false;
+        SetFileName(AnsiString(name));
+    }
     return folder + QLatin1Char('/') + FFileName.toQString();
 }
 
@@ -104,6 +114,7 @@ bool TConnectionProtocol::Save(const QString& aFolder) {
         if (FSocketConnections->Count() > FMaxItems) {
             FSocketConnections->ClearAndChange();
             SetFileName(AnsiString());
+            FNeedsFreshName = true;
         }
         return true;
     } catch (const std::exception& e) {

@@ -125,7 +125,8 @@ public:
     QString SocketTypeToString() const;
 
     // Read from or write to aFolder + "/" + FileName (the folder is created). After a save of more
-    // than MaxItems entries the list starts over under a new name. Failures are reported
+    // than MaxItems entries the list starts over under a new name (today's name with "_2", "_3" ...
+    // when today's file exists). Failures are reported
     // (ptException), never raised.
     bool Load(const QString& aFolder);
     bool Save(const QString& aFolder);
@@ -139,6 +140,8 @@ private:
     TSaveMode FSaveMode = SaveModeDay;
     int FMaxItems = 1000;
     TSocketType FSocketType = SocketTypeClient;
+    // The last save started over: the next name must not be that of an existing file.
+    bool FNeedsFreshName = false;
 };
 
 } // namespace korvanta

@@ -366,11 +366,11 @@ void TServerSocketManager::DoReadBytes(TTCPClientItem* Item) {
         const QByteArray block = item->TcpSocket()->read(kReceiveBlockSize);
         if (block.isEmpty())
             return;
-        readBlock(item, block);
+        ReadBlock(item, block);
     }
 }
 
-void TServerSocketManager::readBlock(TTCPClientItem* Item, const QByteArray& Block) {
+void TServerSocketManager::ReadBlock(TTCPClientItem* Item, const QByteArray& Block) {
     if (!Item->Connected())
         return;
     if (WantProtocolReceivedBytes) {
@@ -400,7 +400,9 @@ void TServerSocketManager::readBlock(TTCPClientItem* Item, const QByteArray& Blo
         if (!accepted)
             refuseAuth(Item);
         else if (!messages.isEmpty())
-            checkAuthResponse(Item, messages.front());
+            checkAuthResponse(Item, reader.SocketTransferMode() == SocketTransferModeLowerLayer
+                                        ? ExcludeFrame(messages.front())
+                                        : messages.front());
         return;
     }
     const bool sizeable = reader.SocketTransferMode() == SocketTransferModeSizeable;

@@ -95,6 +95,9 @@ public:
     void PurgeClosedItems();
     // Whether the current binding speaks TLS.
     bool UsesTls() const;
+    // One block received from a client, as its socket's read notification hands it over: cut into
+    // messages, the proof checked or the messages delivered. A refused frame closes the client.
+    void ReadBlock(TTCPClientItem* Item, const QByteArray& Block);
 
 private:
     class TServer;
@@ -104,7 +107,6 @@ private:
     void ClientConnect(TTCPClientItem* Item);
     void ClientDisconnect(TTCPClientItem* Item);
     void DoReadBytes(TTCPClientItem* Item);
-    void readBlock(TTCPClientItem* Item, const QByteArray& Block);
     void deliver(TTCPClientItem* Item, const QByteArray& Message);
     void startChallenge(TTCPClientItem* Item);
     void checkAuthResponse(TTCPClientItem* Item, const QByteArray& Message);
