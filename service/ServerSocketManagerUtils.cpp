@@ -183,7 +183,8 @@ void TServerSocketManager::ShutDownClients() {
     for (int i = 0; i < FTCPClientItems->Count(); ++i) {
         TTCPClientItem* item = FTCPClientItems->Items(i);
         if (QTcpSocket* socket = item->TcpSocket()) {
-            socket->disconnect(this);
+            // Deactivation closes without the client's disconnect events.
+            socket->disconnect();
             socket->abort();
         }
         item->SetSocket(nullptr);
@@ -395,21 +396,29 @@ void TServerSocketManager::ReadBlock(TTCPClientItem* Item, const QByteArray& Blo
     Item->FReadBytes = int(reader.ReadBytes());
     if (reader.SocketTransferMode() == SocketTransferModeSizeable)
         Item->SetCryptMode(TCryptMode(reader.CryptMode()));
+    // Until the proof only the answer to the challenge is read, and nothing is reported; what
+    // follows it in the same block is the client's first business.
+    qsizetype first = 0;
+    bool continued = continuing;
     if (!Item->Authenticated) {
-        // Until the proof, only the answer to the challenge is read, and nothing is reported.
-        if (!accepted)
-            refuseAuth(Item);
-        else if (!messages.isEmpty())
-            checkAuthResponse(Item, reader.SocketTransferMode() == SocketTransferModeLowerLayer
-                                        ? ExcludeFrame(messages.front())
-                                        : messages.front());
-        return;
+        if (messages.isEmpty()) {
+            if (!accepted)
+                refuseAuth(Item);
+            return;
+        }
+        checkAuthResponse(Item, reader.SocketTransferMode() == SocketTransferModeLowerLayer
+                                    ? ExcludeFrame(messages.front())
+                                    : messages.front());
+        if (!Item->Authenticated)
+            return;
+        first = 1;
+        continued = false;
     }
     const bool sizeable = reader.SocketTransferMode() == SocketTransferModeSizeable;
     QPointer<TTCPClientItem> item(Item);
-    for (qsizetype i = 0; i < messages.size() && item && item->Connected(); ++i) {
+    for (qsizetype i = first; i < messages.size() && item && item->Connected(); ++i) {
         if (sizeable && WantPostMessages) {
-            if (i > 0 || !continuing)
+            if (i > first || !continued)
                 post(Item, WM_TCPClientItemExpectedBytes);
             post(Item, WM_TCPClientItemBlockReaded);
         }
@@ -418,7 +427,7 @@ void TServerSocketManager::ReadBlock(TTCPClientItem* Item, const QByteArray& Blo
     if (!item)
         return;
     if (sizeable && WantPostMessages && reader.SocketReadState() == SocketReadStateReading) {
-        if (!messages.isEmpty() || !continuing)
+        if (messages.size() > first || !continued)
             post(Item, WM_TCPClientItemExpectedBytes);
         post(Item, WM_TCPClientItemBlockReaded);
     }

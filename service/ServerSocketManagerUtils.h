@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ConnectionProtocolUtils.h"
+#include "LocalBindingsUtils.h"
 #include "SocketEnums.h"
+#include "TCPClientItemUtils.h"
 #include "stream/StreamableClass.h"
 #include "text/AnsiString.h"
 
@@ -12,15 +15,8 @@
 #include <optional>
 
 class QSslPreSharedKeyAuthenticator;
-class QTcpServer;
-class QTcpSocket;
 
 namespace korvanta {
-
-class TConnectionProtocol;
-class TLocalBindings;
-class TTCPClientItem;
-class TTCPClientItems;
 
 // The service's TCP server for its viewers, on the event loop of the thread that creates it. It
 // accepts clients into TCPClientItems, proves each (ServiceViewerAuth.h) before anything else

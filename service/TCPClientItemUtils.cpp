@@ -11,10 +11,14 @@ namespace korvanta {
 namespace {
 
 // The pause that every send begins with; peers are used to it.
-constexpr qint64 kSendDelayMs = 100;
+constexpr qint64 kSendDelayNs = 100 * 1000000;
 
-qint64 nowMs() {
-    return Clock().MonotonicNanoseconds() / 1000000;
+qint64 nowNs() {
+    return Clock().MonotonicNanoseconds();
+}
+
+int remainingMs(qint64 dueNs, qint64 now) {
+    return int(std::max<qint64>(1, (dueNs - now + 999999) / 1000000));
 }
 
 } // namespace
@@ -22,6 +26,7 @@ qint64 nowMs() {
 TTCPClientItem::TTCPClientItem(TSortableCollection* Collection) : TStreamableCollectionItem(Collection) {
     FReader.ReportPrefix = QStringLiteral("TServerSocketManager.DoReadBytes");
     FSendTimer.setSingleShot(true);
+    FSendTimer.setTimerType(Qt::PreciseTimer);
     connect(&FSendTimer, &QTimer::timeout, this, &TTCPClientItem::sendDue);
 }
 
@@ -92,9 +97,10 @@ bool TTCPClientItem::SendString(const AnsiString& S) {
                                            QStringLiteral("TTCPClientItem.SendString... Socket = INVALID_SOCKET!"));
         return false;
     }
-    FPending.push_back({nowMs() + kSendDelayMs, FrameMessage(SocketTransferMode(), QByteArrayView(S.bytes()))});
+    const qint64 now = nowNs();
+    FPending.push_back({now + kSendDelayNs, FrameMessage(SocketTransferMode(), QByteArrayView(S.bytes()))});
     if (!FSendTimer.isActive())
-        FSendTimer.start(int(kSendDelayMs));
+        FSendTimer.start(remainingMs(FPending.front().DueNs, now));
     return true;
 }
 
@@ -103,14 +109,14 @@ bool TTCPClientItem::SendStringWrap(const AnsiString& S) {
 }
 
 void TTCPClientItem::sendDue() {
-    const qint64 now = nowMs();
-    while (!FPending.empty() && FPending.front().DueMs <= now) {
+    const qint64 now = nowNs();
+    while (!FPending.empty() && FPending.front().DueNs <= now) {
         if (FSocket && FConnected)
             FSocket->write(FPending.front().Bytes);
         FPending.pop_front();
     }
     if (!FPending.empty())
-        FSendTimer.start(int(std::max<qint64>(1, FPending.front().DueMs - now)));
+        FSendTimer.start(remainingMs(FPending.front().DueNs, now));
 }
 
 void TTCPClientItem::onBytesWritten(qint64 bytes) {

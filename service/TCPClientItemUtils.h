@@ -8,11 +8,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <deque>
-
-class QTcpSocket;
 
 namespace korvanta {
 namespace TCPClientItemUtils {
@@ -156,9 +155,9 @@ private:
     TSocketReader FReader;
     // The challenge sent to the client (hex) while its answer is outstanding.
     QByteArray FChallenge;
-    // Strings waiting for their 100 ms, with the monotonic time (ms) from which they may leave.
+    // Strings waiting for their 100 ms, with the monotonic time (ns) from which they may leave.
     struct Pending {
-        qint64 DueMs;
+        qint64 DueNs;
         QByteArray Bytes;
     };
     std::deque<Pending> FPending;

@@ -24,7 +24,8 @@ bool TNoticeReceiver::event(QEvent* e) {
     return QObject::event(e);
 }
 
-bool TNoticeReceiver::HasReport(const QString& text) const {
+bool TNoticeReceiver::HasReport(const QString& text) {
+    QCoreApplication::sendPostedEvents(this);
     for (const QString& report : Reports)
         if (report.contains(text))
             return true;

@@ -22,7 +22,8 @@ public:
 
     std::vector<int> Notices;
     QStringList Reports;
-    bool HasReport(const QString& text) const;
+    // Takes the reports posted so far first.
+    bool HasReport(const QString& text);
 };
 
 // A socket server on a free loopback port over a data root of its own with a known viewer key;

@@ -17,11 +17,6 @@ using namespace korvanta::test;
 
 namespace {
 
-std::vector<int> after(const std::vector<int>& notices, int first) {
-    auto it = std::find(notices.begin(), notices.end(), first);
-    return std::vector<int>(it, notices.end());
-}
-
 // The message notices that follow the connect notice of a proven client.
 std::vector<int> messageNotices(const TServerFixture& f) {
     std::vector<int> result;
@@ -208,8 +203,9 @@ TEST(ServerSocketManagerTest, QueuedSendsKeepTheirOrderAndASlowReaderLosesNothin
     QList<QByteArray> messages;
     WaitUntil(
         [&] {
-            if (client.Socket().bytesAvailable())
+            if (client.Socket().bytesAvailable()) {
                 EXPECT_TRUE(reader.ReadBlock(client.Socket().readAll(), messages));
+            }
             return messages.size() >= 1000;
         },
         30000);

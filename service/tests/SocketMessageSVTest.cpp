@@ -85,7 +85,7 @@ TEST(SocketMessageSVTest, CompressionLeavesTheBodyAsItIs) {
 
 TEST(SocketMessageSVTest, ZeroCrcSwitchesTheTestOff) {
     QByteArray bytes = goldenMessage();
-    bytes[44 + 5] = 'X'; // inside the id
+    bytes[48 + 5] = 'X'; // inside the id
     {
         TReportRecorder reports;
         TSocketMessageSV read;
