@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unsigned state = data[1];
     for (qsizetype pos = 0; pos < stream.size() && item->Connected();) {
         state = state * 1103515245u + 12345u;
-        const qsizetype block = data[1] == 0 ? stream.size() - pos
-                                             : std::min<qsizetype>(1 + (state >> 16) % 512, stream.size() - pos);
+        const qsizetype block = data[1] == 0
+                                    ? stream.size() - pos
+                                    : std::min<qsizetype>(1 + (state >> 16) % 512, stream.size() - pos);
         server.ReadBlock(item, stream.mid(pos, block));
         pos += block;
     }

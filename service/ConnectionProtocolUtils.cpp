@@ -101,8 +101,8 @@ bool TConnectionProtocol::Load(const QString& aFolder) {
     try {
         return LoadFromFile(filePath(aFolder));
     } catch (const std::exception& e) {
-        ProtocolManager().SendToMainThread(ptException,
-                                           QStringLiteral("TConnectionProtocol.Load... ") + QString::fromUtf8(e.what()));
+        ProtocolManager().SendToMainThread(ptException, QStringLiteral("TConnectionProtocol.Load... ") +
+                                                            QString::fromUtf8(e.what()));
         return false;
     }
 }
@@ -118,8 +118,8 @@ bool TConnectionProtocol::Save(const QString& aFolder) {
         }
         return true;
     } catch (const std::exception& e) {
-        ProtocolManager().SendToMainThread(ptException,
-                                           QStringLiteral("TConnectionProtocol.Save... ") + QString::fromUtf8(e.what()));
+        ProtocolManager().SendToMainThread(ptException, QStringLiteral("TConnectionProtocol.Save... ") +
+                                                            QString::fromUtf8(e.what()));
         return false;
     }
 }

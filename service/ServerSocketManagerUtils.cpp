@@ -109,9 +109,9 @@ void TServerSocketManager::SetIPAndPortOverLocalBindings() {
             continue;
         FLocalIP = binding->IP();
         FLocalPort = binding->Port();
-        ProtocolManager().SendToMainThread(ptSocket, QStringLiteral("Server-Socket wird ") + FLocalIP.toQString() +
-                                                         QLatin1Char(':') + QString::number(FLocalPort) +
-                                                         QStringLiteral(" zugewiesen..."));
+        ProtocolManager().SendToMainThread(
+            ptSocket, QStringLiteral("Server-Socket wird ") + FLocalIP.toQString() + QLatin1Char(':') +
+                          QString::number(FLocalPort) + QStringLiteral(" zugewiesen..."));
         return;
     }
 }
@@ -127,10 +127,11 @@ bool TServerSocketManager::DoActivate(bool) {
     FTCPClientItems->Clear();
     FViewerKey = LoadOrCreateKeyFile(ServiceViewerKeyFile(), 32);
     if (!FViewerKey)
-        ProtocolManager().SendToMainThread(ptError, QStringLiteral("Die Schlüsseldatei ") + ServiceViewerKeyFile() +
-                                                        QStringLiteral(" ist nicht lesbar oder enthält keinen "
-                                                                       "Schlüssel aus 64 Hexadezimalziffern (0-9, "
-                                                                       "A-F); kein Viewer wird angenommen."));
+        ProtocolManager().SendToMainThread(ptError,
+                                           QStringLiteral("Die Schlüsseldatei ") + ServiceViewerKeyFile() +
+                                               QStringLiteral(" ist nicht lesbar oder enthält keinen "
+                                                              "Schlüssel aus 64 Hexadezimalziffern (0-9, "
+                                                              "A-F); kein Viewer wird angenommen."));
     const QHostAddress address(FLocalIP.toQString());
     FTls = ForceTlsForTests || !IsLoopbackBinding(address);
     auto server = std::make_unique<TServer>(this);
@@ -246,7 +247,8 @@ void TServerSocketManager::answerPsk(QSslPreSharedKeyAuthenticator* Authenticato
 
 void TServerSocketManager::ClientConnect(TTCPClientItem* Item) {
     const QString display = Item->DisplayString();
-    const int trace = Logger().EnterMethode(QStringLiteral("TServerSocketManager.ClientConnect... ") + display);
+    const int trace =
+        Logger().EnterMethode(QStringLiteral("TServerSocketManager.ClientConnect... ") + display);
     ProtocolManager().SendToMainThread(ptSocket, QStringLiteral("Client connect ") + display);
     const double now = ToDateTime(Clock().Now());
     Item->SetID(CreateGUIDHex());
@@ -258,7 +260,8 @@ void TServerSocketManager::ClientConnect(TTCPClientItem* Item) {
     Item->ImageIndex = -1;
     Item->DeleteTimeCounter = 0;
     if (FConnectionProtocol->Active())
-        Item->SocketConnection = FConnectionProtocol->SocketConnections()->AddItem(Item->RemoteIP(), Item->RemotePort());
+        Item->SocketConnection =
+            FConnectionProtocol->SocketConnections()->AddItem(Item->RemoteIP(), Item->RemotePort());
     bool canConnect = true;
     if (OnClientConnect)
         OnClientConnect(this, Item, canConnect);
@@ -286,7 +289,8 @@ void TServerSocketManager::ClientDisconnect(TTCPClientItem* Item) {
     QTcpSocket* socket = Item->TcpSocket();
     if (!ApplicationManager().WantShutDown()) {
         const QString display = Item->DisplayString();
-        const int trace = Logger().EnterMethode(QStringLiteral("TServerSocketManager.ClientDisconnect... ") + display);
+        const int trace =
+            Logger().EnterMethode(QStringLiteral("TServerSocketManager.ClientDisconnect... ") + display);
         ProtocolManager().SendToMainThread(ptSocket, QStringLiteral("Client disconnect ") + display);
         Item->SetConnected(false);
         Item->ImageIndex = -1;
@@ -336,8 +340,8 @@ void TServerSocketManager::startChallenge(TTCPClientItem* Item) {
 }
 
 void TServerSocketManager::refuseAuth(TTCPClientItem* Item) {
-    ProtocolManager().SendToMainThread(ptWarning,
-                                       QStringLiteral("Anmeldung abgelehnt (") + Item->DisplayString() + QLatin1Char(')'));
+    ProtocolManager().SendToMainThread(ptWarning, QStringLiteral("Anmeldung abgelehnt (") +
+                                                      Item->DisplayString() + QLatin1Char(')'));
     Item->FChallenge.clear();
     Item->SetConnected(false);
     if (QTcpSocket* socket = Item->TcpSocket())
@@ -346,19 +350,20 @@ void TServerSocketManager::refuseAuth(TTCPClientItem* Item) {
 
 void TServerSocketManager::checkAuthResponse(TTCPClientItem* Item, const QByteArray& Message) {
     TSocketMessageSV answer;
-    const bool ok = !Item->FChallenge.isEmpty() && FViewerKey &&
-                    TSocketMessageSV::UnWrapMessage(AnsiString::fromBytes(Message), &answer) &&
-                    answer.MessageType() == MessageTypeServiceViewerCommand &&
-                    answer.Command().bytes() == QByteArray(AuthResponseCommand) &&
-                    ConstantTimeEquals(answer.Parameter1().bytes(), AuthResponseFor(*FViewerKey, Item->FChallenge));
+    const bool ok =
+        !Item->FChallenge.isEmpty() && FViewerKey &&
+        TSocketMessageSV::UnWrapMessage(AnsiString::fromBytes(Message), &answer) &&
+        answer.MessageType() == MessageTypeServiceViewerCommand &&
+        answer.Command().bytes() == QByteArray(AuthResponseCommand) &&
+        ConstantTimeEquals(answer.Parameter1().bytes(), AuthResponseFor(*FViewerKey, Item->FChallenge));
     if (!ok) {
         refuseAuth(Item);
         return;
     }
     Item->FChallenge.clear();
     Item->Authenticated = true;
-    ProtocolManager().SendToMainThread(ptSocket,
-                                       QStringLiteral("Viewer angemeldet (") + Item->DisplayString() + QLatin1Char(')'));
+    ProtocolManager().SendToMainThread(ptSocket, QStringLiteral("Viewer angemeldet (") +
+                                                     Item->DisplayString() + QLatin1Char(')'));
 }
 
 void TServerSocketManager::DoReadBytes(TTCPClientItem* Item) {
@@ -375,10 +380,12 @@ void TServerSocketManager::ReadBlock(TTCPClientItem* Item, const QByteArray& Blo
     if (!Item->Connected())
         return;
     if (WantProtocolReceivedBytes) {
-        ProtocolManager().SendToMainThread(ptDebug, QStringLiteral("TServerSocketManager.DoReadBytes... Länge = ") +
-                                                        QString::number(Block.size()));
-        ProtocolManager().SendToMainThread(ptDebug, QStringLiteral("TServerSocketManager.DoReadBytes... Bytes = ") +
-                                                        AnsiString::fromBytes(Block).toQString());
+        ProtocolManager().SendToMainThread(ptDebug,
+                                           QStringLiteral("TServerSocketManager.DoReadBytes... Länge = ") +
+                                               QString::number(Block.size()));
+        ProtocolManager().SendToMainThread(ptDebug,
+                                           QStringLiteral("TServerSocketManager.DoReadBytes... Bytes = ") +
+                                               AnsiString::fromBytes(Block).toQString());
     }
     TSocketReader& reader = Item->FReader;
     const TSocketTransferMode modeBefore = reader.SocketTransferMode();
@@ -435,8 +442,9 @@ void TServerSocketManager::ReadBlock(TTCPClientItem* Item, const QByteArray& Blo
         post(Item, WM_TCPClientItem100BlocksReaded);
     if (!accepted) {
         // Whatever follows a refused frame cannot be cut into messages again.
-        ProtocolManager().SendToMainThread(ptWarning, QStringLiteral("Verbindung getrennt: ungültige Daten (") +
-                                                          Item->DisplayString() + QLatin1Char(')'));
+        ProtocolManager().SendToMainThread(ptWarning,
+                                           QStringLiteral("Verbindung getrennt: ungültige Daten (") +
+                                               Item->DisplayString() + QLatin1Char(')'));
         Item->SetConnected(false);
         if (QTcpSocket* socket = Item->TcpSocket())
             socket->abort();
@@ -444,13 +452,12 @@ void TServerSocketManager::ReadBlock(TTCPClientItem* Item, const QByteArray& Blo
 }
 
 void TServerSocketManager::deliver(TTCPClientItem* Item, const QByteArray& Message) {
-    Item->FReadBuffer = AnsiString::fromBytes(Item->SocketTransferMode() == SocketTransferModeLowerLayer
-                                                  ? ExcludeFrame(Message)
-                                                  : Message);
+    Item->FReadBuffer = AnsiString::fromBytes(
+        Item->SocketTransferMode() == SocketTransferModeLowerLayer ? ExcludeFrame(Message) : Message);
     if (Item->SocketTransferMode() == SocketTransferModeLowerLayer)
-        ProtocolManager().SendToMainThread(ptDebug,
-                                           QStringLiteral("TServerSocketManager.DoReadBytes... SocketTransferModeLowerLayer ") +
-                                               AnsiString::fromBytes(Message).toQString());
+        ProtocolManager().SendToMainThread(
+            ptDebug, QStringLiteral("TServerSocketManager.DoReadBytes... SocketTransferModeLowerLayer ") +
+                         AnsiString::fromBytes(Message).toQString());
     if (WantPostMessages)
         post(Item, WM_TCPClientItemReaded);
     if (OnReadBytes)

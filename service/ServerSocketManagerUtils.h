@@ -44,7 +44,8 @@ public:
     using TOnClientEvent = std::function<void(QObject* Sender, TTCPClientItem* Item)>;
     using TOnSocketError = std::function<void(QObject* Sender, int ErrorCode, const AnsiString& ErrorText)>;
 
-    explicit TServerSocketManager(QObject* AOwner = nullptr, TTCPSocketMode aTCPSocketMode = TCPSocketModeWinSock);
+    explicit TServerSocketManager(QObject* AOwner = nullptr,
+                                  TTCPSocketMode aTCPSocketMode = TCPSocketModeWinSock);
     ~TServerSocketManager() override;
 
     AnsiString LocalIP() const { return FLocalIP; }

@@ -20,7 +20,8 @@ constexpr qsizetype kHeaderSize = 32;
 const QString kIgnoreHeader = QStringLiteral("SocketMessageSVHeader");
 
 void reportUnreadable() {
-    ProtocolManager().SendToMainThread(ptError, QStringLiteral("Eingehende Nachricht konnte nicht gelesen werden!"));
+    ProtocolManager().SendToMainThread(ptError,
+                                       QStringLiteral("Eingehende Nachricht konnte nicht gelesen werden!"));
 }
 
 } // namespace
@@ -46,7 +47,8 @@ QString SocketMessageSendStateToString(int State) {
     }
 }
 
-TSocketMessageSVHeader::TSocketMessageSVHeader(TSocketMessageSV* aParent) : TStreamableClass(aParent), FParent(aParent) {}
+TSocketMessageSVHeader::TSocketMessageSVHeader(TSocketMessageSV* aParent)
+    : TStreamableClass(aParent), FParent(aParent) {}
 
 TSocketMessageSV::TSocketMessageSV(TSortableCollection* Collection)
     : TStreamableCollectionItem(Collection), FHeader(new TSocketMessageSVHeader(this)),
@@ -101,7 +103,8 @@ bool TSocketMessageSV::UnWrapMessage(const AnsiString& Buffer, TSocketMessageSV*
     if (!Message)
         return false;
     if (Buffer.isEmpty()) {
-        ProtocolManager().SendToMainThread(ptError, QStringLiteral("TSocketMessageSV.UnWrapMessage... Buffer is empty!"));
+        ProtocolManager().SendToMainThread(
+            ptError, QStringLiteral("TSocketMessageSV.UnWrapMessage... Buffer is empty!"));
         return false;
     }
     try {
@@ -121,8 +124,9 @@ bool TSocketMessageSV::UnWrapMessage(const AnsiString& Buffer, TSocketMessageSV*
         const AnsiString body = AnsiString::fromBytes(bytes.mid(h));
         if (header->CRC_() != 0 && header->CRC_() != CalcCRC32Ex(body)) {
             ProtocolManager().SendToMainThread(
-                ptError, QStringLiteral("TSocketMessageSV.UnWrapMessage... Der CRC-Test ist fehlgeschlagen! Bitte "
-                                        "überprüfen Sie die Datenlieferung!"));
+                ptError,
+                QStringLiteral("TSocketMessageSV.UnWrapMessage... Der CRC-Test ist fehlgeschlagen! Bitte "
+                               "überprüfen Sie die Datenlieferung!"));
             return false;
         }
         if (!headerLoaded) {
@@ -143,8 +147,9 @@ bool TSocketMessageSV::UnWrapMessage(const AnsiString& Buffer, TSocketMessageSV*
         }
         default:
             ProtocolManager().SendToMainThread(
-                ptError, QStringLiteral("Die Nachricht ist mit einem unbekannten Modus verschlüsselt worden! Bitte "
-                                        "installieren Sie sich ein aktuelles Update!"));
+                ptError,
+                QStringLiteral("Die Nachricht ist mit einem unbekannten Modus verschlüsselt worden! Bitte "
+                               "installieren Sie sich ein aktuelles Update!"));
             return false;
         }
     } catch (const std::exception& e) {
@@ -277,9 +282,10 @@ TSocketMessageSV* TSocketMessagesSV::SocketMessageSVOfID(const AnsiString& aMess
 AnsiString ServiceMessageKey() {
     const std::optional<QByteArray> key = LoadOrCreateKeyFile(ServiceMessageKeyFile(), 16);
     if (!key) {
-        ProtocolManager().SendToMainThread(ptError, QStringLiteral("Die Schlüsseldatei ") + ServiceMessageKeyFile() +
-                                                        QStringLiteral(" enthält keinen Nachrichtenschlüssel aus 32 "
-                                                                       "Hexadezimalziffern (0-9, A-F)."));
+        ProtocolManager().SendToMainThread(ptError,
+                                           QStringLiteral("Die Schlüsseldatei ") + ServiceMessageKeyFile() +
+                                               QStringLiteral(" enthält keinen Nachrichtenschlüssel aus 32 "
+                                                              "Hexadezimalziffern (0-9, A-F)."));
         return {};
     }
     return AnsiString::fromBytes(key->toHex().toUpper());

@@ -30,7 +30,8 @@ class TSocketMessageSVHeader : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(quint8 Version READ Version WRITE SetVersion)
     Q_PROPERTY(korvanta::CryptUtils::TCryptMode CryptMode READ CryptMode WRITE SetCryptMode)
-    Q_PROPERTY(korvanta::KorvantaEnumsUtils::TCompressMode CompressMode READ CompressMode WRITE SetCompressMode)
+    Q_PROPERTY(
+        korvanta::KorvantaEnumsUtils::TCompressMode CompressMode READ CompressMode WRITE SetCompressMode)
     Q_PROPERTY(korvanta::KorvantaEnumsUtils::TDataFormat DataFormat READ DataFormat WRITE SetDataFormat)
     Q_PROPERTY(qint32 DataLength_ READ DataLength_ WRITE SetDataLength_)
     Q_PROPERTY(quint32 CRC_ READ CRC_ WRITE SetCRC_)
@@ -80,7 +81,8 @@ class TSocketMessageSV : public TStreamableCollectionItem {
     Q_PROPERTY(bool DataExcluded READ DataExcluded WRITE SetDataExcluded)
     Q_PROPERTY(bool WantSend READ WantSend WRITE SetWantSend)
     Q_PROPERTY(bool Deleted READ Deleted WRITE SetDeleted)
-    Q_PROPERTY(korvanta::KorvantaEnumsUtils::TSocketMessageSendState SendState READ SendState WRITE SetSendState)
+    Q_PROPERTY(
+        korvanta::KorvantaEnumsUtils::TSocketMessageSendState SendState READ SendState WRITE SetSendState)
     Q_PROPERTY(korvanta::AnsiString ErrorText READ ErrorText WRITE SetErrorText)
     Q_PROPERTY(bool CanManuellDelete READ CanManuellDelete WRITE SetCanManuellDelete)
 

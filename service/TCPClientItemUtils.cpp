@@ -66,11 +66,12 @@ QString TTCPClientItem::DisplayString() const {
 QString TTCPClientItem::DisplayHint() const {
     const QString crlf = QStringLiteral("\r\n");
     return DisplayString() + crlf + QStringLiteral("ReadBytes: ") + QString::number(FReadBytes) + crlf +
-           QStringLiteral("ReadBlocks: ") + QString::number(FReadBlocks) + crlf + QStringLiteral("WriteBytes: ") +
-           QString::number(FWriteBytes) + crlf + QStringLiteral("FirstConnect: ") + DateTimeToStr(FFirstConnect) +
-           crlf + QStringLiteral("LastConnect: ") + DateTimeToStr(FLastConnect) + crlf +
-           QStringLiteral("LastTransfer: ") + DateTimeToStr(FLastTransfer) + crlf + QStringLiteral("Connected: ") +
-           (FConnected ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+           QStringLiteral("ReadBlocks: ") + QString::number(FReadBlocks) + crlf +
+           QStringLiteral("WriteBytes: ") + QString::number(FWriteBytes) + crlf +
+           QStringLiteral("FirstConnect: ") + DateTimeToStr(FFirstConnect) + crlf +
+           QStringLiteral("LastConnect: ") + DateTimeToStr(FLastConnect) + crlf +
+           QStringLiteral("LastTransfer: ") + DateTimeToStr(FLastTransfer) + crlf +
+           QStringLiteral("Connected: ") + (FConnected ? QStringLiteral("Ja") : QStringLiteral("Nein"));
 }
 
 int TTCPClientItem::ShutDown() {
@@ -85,16 +86,18 @@ bool TTCPClientItem::SendString(const AnsiString& S) {
     if (S.isEmpty())
         return false;
     if (!FConnected) {
-        ProtocolManager().SendToMainThread(ptError, QStringLiteral("TTCPClientItem.SendString... not connected!"));
+        ProtocolManager().SendToMainThread(ptError,
+                                           QStringLiteral("TTCPClientItem.SendString... not connected!"));
         return false;
     }
     if (!Authenticated) {
-        ProtocolManager().SendToMainThread(ptError, QStringLiteral("TTCPClientItem.SendString... not authenticated!"));
+        ProtocolManager().SendToMainThread(ptError,
+                                           QStringLiteral("TTCPClientItem.SendString... not authenticated!"));
         return false;
     }
     if (!FSocket) {
-        ProtocolManager().SendToMainThread(ptError,
-                                           QStringLiteral("TTCPClientItem.SendString... Socket = INVALID_SOCKET!"));
+        ProtocolManager().SendToMainThread(
+            ptError, QStringLiteral("TTCPClientItem.SendString... Socket = INVALID_SOCKET!"));
         return false;
     }
     const qint64 now = nowNs();

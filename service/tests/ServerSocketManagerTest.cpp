@@ -21,13 +21,15 @@ namespace {
 std::vector<int> messageNotices(const TServerFixture& f) {
     std::vector<int> result;
     for (int n : f.Receiver.Notices)
-        if (n == WM_TCPClientItemExpectedBytes || n == WM_TCPClientItemBlockReaded || n == WM_TCPClientItemReaded)
+        if (n == WM_TCPClientItemExpectedBytes || n == WM_TCPClientItemBlockReaded ||
+            n == WM_TCPClientItemReaded)
             result.push_back(n);
     return result;
 }
 
 TEST(ServerSocketManagerTest, CutsMessagesOfBothFramingsAndPostsTheirNotices) {
-    constexpr int E = WM_TCPClientItemExpectedBytes, B = WM_TCPClientItemBlockReaded, R = WM_TCPClientItemReaded;
+    constexpr int E = WM_TCPClientItemExpectedBytes, B = WM_TCPClientItemBlockReaded,
+                  R = WM_TCPClientItemReaded;
     struct Case {
         const char* name;
         QStringList steps;
@@ -103,7 +105,8 @@ TEST(ServerSocketManagerTest, ClosedClientsLeaveAfterFifteenSeconds) {
     EXPECT_EQ(f.Server->TCPClientItems()->Count(), 0);
     // The disconnect notice still arrives, without its item.
     QCoreApplication::sendPostedEvents(&f.Receiver);
-    EXPECT_EQ(std::count(f.Receiver.Notices.begin(), f.Receiver.Notices.end(), int(WM_TCPClientItemDisconnect)), 1);
+    EXPECT_EQ(
+        std::count(f.Receiver.Notices.begin(), f.Receiver.Notices.end(), int(WM_TCPClientItemDisconnect)), 1);
     EXPECT_EQ(disconnects, 1);
 }
 
@@ -135,7 +138,8 @@ public:
             return !frames.isEmpty();
         });
         TSocketMessageSV challenge;
-        if (frames.isEmpty() || !TSocketMessageSV::UnWrapMessage(AnsiString::fromBytes(frames.front()), &challenge))
+        if (frames.isEmpty() ||
+            !TSocketMessageSV::UnWrapMessage(AnsiString::fromBytes(frames.front()), &challenge))
             return;
         TSocketMessageSV answer;
         answer.SetMessageType(MessageTypeServiceViewerCommand);

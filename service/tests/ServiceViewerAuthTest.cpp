@@ -1,5 +1,5 @@
-#include "ServerFixture.h"
 #include "ServiceViewerAuth.h"
+#include "ServerFixture.h"
 #include "TCPClientItemUtils.h"
 #include "TestHelpers.h"
 
@@ -19,9 +19,10 @@ namespace {
 
 TEST(ServiceViewerAuthTest, OnlyLoopbackBindingsSpeakPlainTcp) {
     const std::pair<const char*, bool> cases[] = {
-        {"127.0.0.1", true},      {"127.255.3.4", true}, {"::1", true},          {"::ffff:127.0.0.1", true},
-        {"0.0.0.0", false},       {"::", false},         {"192.168.1.10", false}, {"10.0.0.1", false},
-        {"128.0.0.1", false},     {"fe80::1", false},    {"::ffff:10.0.0.1", false},
+        {"127.0.0.1", true},        {"127.255.3.4", true},      {"::1", true},
+        {"::ffff:127.0.0.1", true}, {"0.0.0.0", false},         {"::", false},
+        {"192.168.1.10", false},    {"10.0.0.1", false},        {"128.0.0.1", false},
+        {"fe80::1", false},         {"::ffff:10.0.0.1", false},
     };
     for (const auto& [address, loopback] : cases)
         EXPECT_EQ(IsLoopbackBinding(QHostAddress(QString::fromLatin1(address))), loopback) << address;
@@ -77,8 +78,9 @@ TEST(ServiceViewerAuthTest, RefusedAnswersCloseWithNothingSent) {
         f.Server->OnReadBytes = [&](QObject*, TTCPClientItem*) { ++reads; };
         ASSERT_TRUE(f.Activate());
         EXPECT_EQ(f.RunClient(c.steps), (QStringList{"challenge", "closed 0", "done"})) << c.name;
-        EXPECT_TRUE(WaitUntil([&] { return f.Receiver.HasReport(QStringLiteral("Anmeldung abgelehnt (127.0.0.1:")); }))
-            << c.name;
+        EXPECT_TRUE(WaitUntil([&] {
+            return f.Receiver.HasReport(QStringLiteral("Anmeldung abgelehnt (127.0.0.1:"));
+        })) << c.name;
         EXPECT_EQ(reads, 0) << c.name;
         EXPECT_FALSE(f.Receiver.HasReport(QStringLiteral("Viewer angemeldet"))) << c.name;
     }
@@ -115,8 +117,8 @@ QString runOpenSsl(int port, const QByteArray& psk) {
     process.start(QStringLiteral(KORVANTA_OPENSSL),
                   {QStringLiteral("s_client"), QStringLiteral("-tls1_2"), QStringLiteral("-quiet"),
                    QStringLiteral("-connect"), QStringLiteral("127.0.0.1:") + QString::number(port),
-                   QStringLiteral("-psk_identity"), QString::fromLatin1(TlsPskIdentity), QStringLiteral("-psk"),
-                   QString::fromLatin1(psk.toHex()), QStringLiteral("-cipher"),
+                   QStringLiteral("-psk_identity"), QString::fromLatin1(TlsPskIdentity),
+                   QStringLiteral("-psk"), QString::fromLatin1(psk.toHex()), QStringLiteral("-cipher"),
                    QStringLiteral("ECDHE-PSK-CHACHA20-POLY1305")});
     process.waitForStarted();
     QByteArray output;
@@ -139,8 +141,10 @@ TEST(ServiceViewerAuthTest, TlsWithTheRightPreSharedKeyOnly) {
     const QByteArray key = QByteArray::fromHex(TServerFixture::KeyHex);
 
     EXPECT_TRUE(runOpenSsl(f.Port(), TlsPreSharedKey(key)).contains(QStringLiteral("AuthChallenge")));
-    EXPECT_FALSE(runOpenSsl(f.Port(), TlsPreSharedKey("another key")).contains(QStringLiteral("AuthChallenge")));
-    EXPECT_TRUE(WaitUntil([&] { return f.Receiver.HasReport(QStringLiteral("Anmeldung abgelehnt (127.0.0.1:")); }));
+    EXPECT_FALSE(
+        runOpenSsl(f.Port(), TlsPreSharedKey("another key")).contains(QStringLiteral("AuthChallenge")));
+    EXPECT_TRUE(
+        WaitUntil([&] { return f.Receiver.HasReport(QStringLiteral("Anmeldung abgelehnt (127.0.0.1:")); }));
 
     // A plain viewer waits for the challenge in vain: the server waits for a TLS hello.
     QTcpSocket plain;

@@ -107,9 +107,10 @@ TEST(SocketMessageSVTest, RefusesUnknownCryptModes) {
         TSocketMessageSV read;
         read.SetCommand(AnsiString("before"));
         EXPECT_FALSE(TSocketMessageSV::UnWrapMessage(AnsiString::fromBytes(bytes), &read)) << mode;
-        EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("Die Nachricht ist mit einem unbekannten Modus "
-                                                             "verschlüsselt worden! Bitte installieren Sie sich "
-                                                             "ein aktuelles Update!")))
+        EXPECT_TRUE(
+            reports.Contains(ptError, QStringLiteral("Die Nachricht ist mit einem unbekannten Modus "
+                                                     "verschlüsselt worden! Bitte installieren Sie sich "
+                                                     "ein aktuelles Update!")))
             << mode;
         EXPECT_EQ(read.Command(), AnsiString("before"));
     }
@@ -192,10 +193,9 @@ TEST(SocketMessageSVTest, SizeStateAndPictures) {
     EXPECT_EQ(message.Size(), empty + 3);
     EXPECT_FALSE(message.DisplaySize().isEmpty());
 
-    const std::pair<int, const char*> states[] = {{0, "none"},     {1, "connecting"},
-                                                  {2, "senden"},   {3, "warte auf Bestätigung..."},
-                                                  {4, "gesended"}, {5, "sleep"},
-                                                  {6, "Error"},    {7, "unbekannter Status"}};
+    const std::pair<int, const char*> states[] = {
+        {0, "none"},     {1, "connecting"}, {2, "senden"}, {3, "warte auf Bestätigung..."},
+        {4, "gesended"}, {5, "sleep"},      {6, "Error"},  {7, "unbekannter Status"}};
     for (const auto& [state, text] : states)
         EXPECT_EQ(SocketMessageSendStateToString(state), QString::fromUtf8(text));
 
@@ -215,7 +215,8 @@ TEST(SocketMessageSVTest, SizeStateAndPictures) {
     EXPECT_EQ(message.SendStateToImageIndex(), 274);
     message.SetSendState(SocketMessageSendStateWaitOfAck);
     EXPECT_EQ(message.SendStateToImageIndex(), -1);
-    ImageIndexDocumentsPng = ImageIndexHelpBmp = ImageIndexBulletBallGlassGrey = ImageIndexBulletBallGrey = -1;
+    ImageIndexDocumentsPng = ImageIndexHelpBmp = ImageIndexBulletBallGlassGrey = ImageIndexBulletBallGrey =
+        -1;
 }
 
 } // namespace
