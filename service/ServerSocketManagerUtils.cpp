@@ -2,6 +2,7 @@
 
 #include "ConnectionProtocolUtils.h"
 #include "IndyServerMessagesUtils.h"
+#include "KorvantaClientUtils.h"
 #include "LocalBindingsUtils.h"
 #include "ServiceViewerAuth.h"
 #include "SocketMessagesSVUtils.h"
@@ -125,10 +126,11 @@ bool TServerSocketManager::DoActivate(bool) {
     if (FActive)
         return true;
     FTCPClientItems->Clear();
-    FViewerKey = LoadOrCreateKeyFile(ServiceViewerKeyFile(), 32);
+    const QString keyFile = KorvantaClientManager().GetServiceViewerKeyFile();
+    FViewerKey = LoadOrCreateKeyFile(keyFile, 32);
     if (!FViewerKey)
         ProtocolManager().SendToMainThread(ptError,
-                                           QStringLiteral("Die Schlüsseldatei ") + ServiceViewerKeyFile() +
+                                           QStringLiteral("Die Schlüsseldatei ") + keyFile +
                                                QStringLiteral(" ist nicht lesbar oder enthält keinen "
                                                               "Schlüssel aus 64 Hexadezimalziffern (0-9, "
                                                               "A-F); kein Viewer wird angenommen."));

@@ -1,7 +1,6 @@
 #include "ServiceViewerAuth.h"
 
 #include "os/SafeFileWrite.h"
-#include "runtime/ApplicationUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,14 +20,6 @@ bool isUpperHex(const QByteArray& text) {
 }
 
 } // namespace
-
-QString ServiceViewerKeyFile() {
-    return MyAppFolder + QStringLiteral("/ServiceViewerKey.txt");
-}
-
-QString ServiceMessageKeyFile() {
-    return MyAppFolder + QStringLiteral("/ServiceMessageKey.txt");
-}
 
 QByteArray RandomBytes(int ByteCount) {
     QByteArray bytes(ByteCount, Qt::Uninitialized);

@@ -20,10 +20,6 @@ inline constexpr const char* TlsPskIdentity = "KorvantaClientServiceViewer";
 // How long a new connection may stay silent before its proof.
 inline constexpr int AuthTimeoutMs = 10000;
 
-// The data root (MyAppFolder) + "/ServiceViewerKey.txt" and "/ServiceMessageKey.txt".
-QString ServiceViewerKeyFile();
-QString ServiceMessageKeyFile();
-
 // The first line of a key file, ByteCount bytes as upper-case hex digits. A missing file is made
 // owner-only from the system's random source. An unreadable file, one that cannot be made, and
 // one that holds anything else give nothing; the caller reports (never the content).

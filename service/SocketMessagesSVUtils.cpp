@@ -3,6 +3,7 @@
 #include "CRC32Ex.h"
 #include "CompressUtils.h"
 #include "ImageListIndexes.h"
+#include "KorvantaClientUtils.h"
 #include "ServiceViewerAuth.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "runtime/ProtocolManager.h"
@@ -280,12 +281,14 @@ TSocketMessageSV* TSocketMessagesSV::SocketMessageSVOfID(const AnsiString& aMess
 }
 
 AnsiString ServiceMessageKey() {
-    const std::optional<QByteArray> key = LoadOrCreateKeyFile(ServiceMessageKeyFile(), 16);
+    const QString keyFile = KorvantaClientManager().GetServiceMessageKeyFile();
+    const std::optional<QByteArray> key = LoadOrCreateKeyFile(keyFile, 16);
     if (!key) {
         ProtocolManager().SendToMainThread(ptError,
-                                           QStringLiteral("Die Schlüsseldatei ") + ServiceMessageKeyFile() +
-                                               QStringLiteral(" enthält keinen Nachrichtenschlüssel aus 32 "
-                                                              "Hexadezimalziffern (0-9, A-F)."));
+                                           QStringLiteral("Die Schlüsseldatei ") + keyFile +
+                                               QStringLiteral(" ist nicht lesbar oder enthält keinen "
+                                                              "Schlüssel aus 32 Hexadezimalziffern (0-9, "
+                                                              "A-F)."));
         return {};
     }
     return AnsiString::fromBytes(key->toHex().toUpper());

@@ -7,6 +7,7 @@
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace korvanta::test {

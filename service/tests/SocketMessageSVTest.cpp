@@ -3,6 +3,9 @@
 #include "ReportRecorder.h"
 #include "SocketMessagesSVUtils.h"
 #include "TestHelpers.h"
+#include "runtime/ApplicationUtils.h"
+
+#include <QTemporaryDir>
 
 #include <QtEndian>
 
@@ -159,6 +162,36 @@ TEST(SocketMessageSVTest, RefusesBuffersThatCannotHoldAHeader) {
         EXPECT_FALSE(TSocketMessageSV::UnWrapMessage(AnsiString::fromBytes(c.bytes), &read)) << c.name;
         EXPECT_TRUE(reports.Contains(ptError, QString::fromUtf8(c.report))) << c.name;
     }
+}
+
+TEST(SocketMessageSVTest, AesBodiesUseTheInstallationsMessageKey) {
+    QTemporaryDir dir;
+    const QString savedRoot = MyAppFolder;
+    MyAppFolder = dir.path();
+    const AnsiString key = ServiceMessageKey();
+    ASSERT_EQ(key.size(), 32);
+    EXPECT_EQ(ServiceMessageKey(), key);
+    EXPECT_NE(key, AnsiString("5E1D7C03B8F2469AE07C5D31C6D4F682"));
+
+    TSocketMessageSV message;
+    message.SetCommand(AnsiString("Protocol"));
+    message.SetData(AnsiString("Zeile"));
+    const AnsiString wrapped =
+        TSocketMessageSV::WrapMessage(&message, CryptModeAES128, CompressModeZip100, key);
+    EXPECT_FALSE(wrapped.bytes().contains("Zeile"));
+    TSocketMessageSV read;
+    ASSERT_TRUE(TSocketMessageSV::UnWrapMessage(wrapped, &read));
+    EXPECT_EQ(read.Data(), AnsiString("Zeile"));
+    {
+        // A sender with another key: the receiver's own key cannot read it.
+        TReportRecorder reports;
+        TSocketMessageSV other;
+        EXPECT_FALSE(TSocketMessageSV::UnWrapMessage(
+            TSocketMessageSV::WrapMessage(&message, CryptModeAES128, CompressModeNone, AnsiString("abc")),
+            &other));
+        EXPECT_FALSE(reports.Reports().empty());
+    }
+    MyAppFolder = savedRoot;
 }
 
 TEST(SocketMessageSVTest, CrcOfKnownTextsAndItsTable) {
