@@ -64,8 +64,9 @@ TEST(ServerSocketManagerTest, RefusesClientsBeyondMaxConnectionsOrByItsHandler) 
         TServerFixture f;
         f.Server->MaxConnections = 1;
         ASSERT_TRUE(f.Activate());
-        auto first = f.StartClient({"auth", "sleep", "3000"});
-        ASSERT_TRUE(WaitUntil([&] { return f.Server->TCPClientItems()->ConnectedCount() == 1; }));
+        // The first stays until it is killed; a loaded machine may take seconds to start Python.
+        auto first = f.StartClient({"auth", "sleep", "30000"});
+        ASSERT_TRUE(WaitUntil([&] { return f.Server->TCPClientItems()->ConnectedCount() == 1; }, 30000));
         QElapsedTimer timer;
         timer.start();
         const QStringList second = f.RunClient({"wait-close", "5000"});
