@@ -165,13 +165,23 @@ private:
     TSocketReader m_reader{SocketTransferModeSizeable};
 };
 
-TEST(ServerSocketManagerTest, SendStringWaitsAHundredMillisecondsAndCountsWrittenBytes) {
+// A server with one proven, length-prefixed client.
+class ProvenClientTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(f.Activate());
+        client = std::make_unique<TProvenClient>(f);
+        item = client->item();
+        ASSERT_TRUE(item && item->Authenticated);
+        item->SetSocketTransferMode(SocketTransferModeSizeable);
+    }
+
     TServerFixture f;
-    ASSERT_TRUE(f.Activate());
-    TProvenClient client(f);
-    TTCPClientItem* item = client.item();
-    ASSERT_TRUE(item && item->Authenticated);
-    item->SetSocketTransferMode(SocketTransferModeSizeable);
+    std::unique_ptr<TProvenClient> client;
+    TTCPClientItem* item = nullptr;
+};
+
+TEST_F(ProvenClientTest, SendStringWaitsAHundredMillisecondsAndCountsWrittenBytes) {
     const int before = item->WriteBytes();
 
     QElapsedTimer timer;
@@ -179,7 +189,7 @@ TEST(ServerSocketManagerTest, SendStringWaitsAHundredMillisecondsAndCountsWritte
     ASSERT_TRUE(item->SendString(AnsiString("0123456789")));
     QByteArray received;
     WaitUntil([&] {
-        received += client.Socket().readAll();
+        received += client->Socket().readAll();
         return received.size() >= 13;
     });
     EXPECT_GE(timer.elapsed(), 100);
@@ -190,13 +200,7 @@ TEST(ServerSocketManagerTest, SendStringWaitsAHundredMillisecondsAndCountsWritte
     EXPECT_FALSE(item->SendString(AnsiString()));
 }
 
-TEST(ServerSocketManagerTest, QueuedSendsKeepTheirOrderAndASlowReaderLosesNothing) {
-    TServerFixture f;
-    ASSERT_TRUE(f.Activate());
-    TProvenClient client(f);
-    TTCPClientItem* item = client.item();
-    ASSERT_TRUE(item && item->Authenticated);
-    item->SetSocketTransferMode(SocketTransferModeSizeable);
+TEST_F(ProvenClientTest, QueuedSendsKeepTheirOrderAndASlowReaderLosesNothing) {
     const QByteArray big(256 * 1024, 'x');
     qint64 expected = 0;
     for (int i = 0; i < 1000; ++i) {
@@ -210,8 +214,8 @@ TEST(ServerSocketManagerTest, QueuedSendsKeepTheirOrderAndASlowReaderLosesNothin
     QList<QByteArray> messages;
     WaitUntil(
         [&] {
-            if (client.Socket().bytesAvailable()) {
-                EXPECT_TRUE(reader.ReadBlock(client.Socket().readAll(), messages));
+            if (client->Socket().bytesAvailable()) {
+                EXPECT_TRUE(reader.ReadBlock(client->Socket().readAll(), messages));
             }
             return messages.size() >= 1000;
         },
