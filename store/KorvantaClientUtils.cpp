@@ -70,6 +70,14 @@ QString TKorvantaClientManager::GetSystemKeyFile() const {
     return MyAppFolder + QStringLiteral("/SystemKey.txt");
 }
 
+QString TKorvantaClientManager::GetServiceViewerKeyFile() const {
+    return MyAppFolder + QStringLiteral("/ServiceViewerKey.txt");
+}
+
+QString TKorvantaClientManager::GetServiceMessageKeyFile() const {
+    return MyAppFolder + QStringLiteral("/ServiceMessageKey.txt");
+}
+
 QString TKorvantaClientManager::GetOptionsBinFile() const {
     return inDatabase(QStringLiteral("Options.Bin"));
 }

@@ -25,6 +25,11 @@ public:
     // The data root (MyAppFolder) + "/SystemKey.txt": the installation's key of "System.Bin"
     // (OnGetSystemCryptKey), apart from the file it unlocks and outside the documents folder.
     QString GetSystemKeyFile() const;
+    // The data root + "/ServiceViewerKey.txt": the key by which service viewers prove themselves to
+    // the service (and from which the TLS key beyond loopback is derived).
+    QString GetServiceViewerKeyFile() const;
+    // The data root + "/ServiceMessageKey.txt": the AES key of the service-and-viewer messages.
+    QString GetServiceMessageKeyFile() const;
     QString GetOptionsBinFile() const;
     // The service viewer's options.
     QString GetOptionsSVBinFile() const;

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "ConnectionProtocolUtils.h"
+#include "LocalBindingsUtils.h"
+#include "SocketEnums.h"
+#include "TCPClientItemUtils.h"
+#include "stream/StreamableClass.h"
+#include "text/AnsiString.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class QSslPreSharedKeyAuthenticator;
+
+namespace korvanta {
+
+// The service's TCP server for its viewers, on the event loop of the thread that creates it. It
+// accepts clients into TCPClientItems, proves each (ServiceViewerAuth.h) before anything else
+// reaches it, cuts the received bytes into messages by the client's framing (TSocketReader: both
+// framings, 64 MB at most) and reports every step through its events and the notices of
+// IndyServerMessagesUtils.h, posted through the protocol manager.
+//
+// A binding to a loopback address speaks plain TCP; any other speaks TLS 1.2 with a pre-shared key
+// derived from the viewer key, never plain.
+class TServerSocketManager : public TStreamableClass {
+    Q_OBJECT
+    Q_PROPERTY(korvanta::AnsiString LocalIP READ LocalIP WRITE SetLocalIP)
+    Q_PROPERTY(int LocalPort READ LocalPort WRITE SetLocalPort)
+    Q_PROPERTY(korvanta::TTCPClientItems* TCPClientItems READ TCPClientItems)
+    Q_PROPERTY(bool WantPostMessages MEMBER WantPostMessages)
+    Q_PROPERTY(bool WantPostMessage100BlocksReaded MEMBER WantPostMessage100BlocksReaded)
+    Q_PROPERTY(int MaxConnections MEMBER MaxConnections)
+    Q_PROPERTY(bool WantProtocolReceivedBytes MEMBER WantProtocolReceivedBytes)
+    Q_PROPERTY(korvanta::TLocalBindings* LocalBindings READ LocalBindings)
+    Q_PROPERTY(korvanta::TConnectionProtocol* ConnectionProtocol READ ConnectionProtocol)
+
+public:
+    using TOnServerEvent = std::function<void(QObject* Sender)>;
+    using TOnClientConnect = std::function<void(QObject* Sender, TTCPClientItem* Item, bool& CanConnect)>;
+    using TOnClientEvent = std::function<void(QObject* Sender, TTCPClientItem* Item)>;
+    using TOnSocketError = std::function<void(QObject* Sender, int ErrorCode, const AnsiString& ErrorText)>;
+
+    explicit TServerSocketManager(QObject* AOwner = nullptr,
+                                  TTCPSocketMode aTCPSocketMode = TCPSocketModeWinSock);
+    ~TServerSocketManager() override;
+
+    AnsiString LocalIP() const { return FLocalIP; }
+    void SetLocalIP(const AnsiString& Value) { FLocalIP = Value; }
+    int LocalPort() const { return FLocalPort; }
+    // Also sets the port of the only binding when there is exactly one.
+    void SetLocalPort(int Value);
+    TTCPClientItems* TCPClientItems() const { return FTCPClientItems; }
+    TLocalBindings* LocalBindings() const { return FLocalBindings; }
+    TConnectionProtocol* ConnectionProtocol() const { return FConnectionProtocol; }
+    bool Active() const { return FActive; }
+    // The port actually listened on (LocalPort, or the system's choice for port 0).
+    int ListeningPort() const;
+
+    bool WantPostMessages = true;
+    bool WantPostMessage100BlocksReaded = false;
+    // Most connected clients; 0 means no limit.
+    int MaxConnections = 0;
+    bool WantProtocolReceivedBytes = false;
+    // Tests only: speak TLS on a loopback binding too.
+    bool ForceTlsForTests = false;
+
+    TOnServerEvent OnBind;
+    TOnServerEvent OnListen;
+    TOnServerEvent OnDone;
+    TOnClientConnect OnClientConnect;
+    TOnClientEvent OnClientDisconnect;
+    // A complete message stands in the item's ReadBuffer.
+    TOnClientEvent OnReadBytes;
+    TOnSocketError OnSocketError;
+
+    // Address and port of the first active binding (reported); nothing without one.
+    void SetIPAndPortOverLocalBindings();
+    // Binds LocalIP:LocalPort and listens. Only the event-loop variant exists: DoThreading is
+    // accepted and ignored.
+    bool DoActivate(bool DoThreading = false);
+    bool DoListen();
+    // Closes every client and the listening socket.
+    bool DoDeActivate();
+    // Closes the sending side of one client; an index outside the list does nothing.
+    void DoDisconnectItem(int Index);
+    void ShutDownClients();
+    // Removes closed items whose DeleteTimeCounter has passed (also done every second while active).
+    void PurgeClosedItems();
+    // Whether the current binding speaks TLS.
+    bool UsesTls() const;
+    // One block received from a client, as its socket's read notification hands it over: cut into
+    // messages, the proof checked or the messages delivered. A refused frame closes the client.
+    void ReadBlock(TTCPClientItem* Item, const QByteArray& Block);
+
+private:
+    class TServer;
+
+    void DoError(int ErrorCode, const AnsiString& ErrorText);
+    void acceptClient(qintptr descriptor);
+    void ClientConnect(TTCPClientItem* Item);
+    void ClientDisconnect(TTCPClientItem* Item);
+    void DoReadBytes(TTCPClientItem* Item);
+    void deliver(TTCPClientItem* Item, const QByteArray& Message);
+    void startChallenge(TTCPClientItem* Item);
+    void checkAuthResponse(TTCPClientItem* Item, const QByteArray& Message);
+    void refuseAuth(TTCPClientItem* Item);
+    void answerPsk(QSslPreSharedKeyAuthenticator* Authenticator);
+    void post(TTCPClientItem* Item, int Message);
+
+    AnsiString FLocalIP = AnsiString("127.0.0.1");
+    int FLocalPort = 8091;
+    TTCPClientItems* FTCPClientItems;
+    TLocalBindings* FLocalBindings;
+    TConnectionProtocol* FConnectionProtocol;
+    TServer* FServer = nullptr;
+    bool FActive = false;
+    bool FTls = false;
+    // The viewer key, loaded on activation; none when its file is unusable.
+    std::optional<QByteArray> FViewerKey;
+    QTimer FPurgeTimer;
+};
+
+} // namespace korvanta
