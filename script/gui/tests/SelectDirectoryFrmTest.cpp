@@ -176,6 +176,8 @@ TEST_F(SelectDirectory, AFolderChosenInTheTreeShowsInListAndAddress) {
     QTreeView& tree = *form.ShellTreeView1;
     QAbstractItemModel& folders = *tree.model();
     const QModelIndex shown = tree.currentIndex();
+    if (folders.canFetchMore(shown))
+        folders.fetchMore(shown);
     ASSERT_TRUE(waitFor([&] { return folders.rowCount(shown) == 2; })) << "a and b, never the file";
     QModelIndex b;
     for (int row = 0; row < folders.rowCount(shown); ++row)
