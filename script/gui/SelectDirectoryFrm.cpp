@@ -25,10 +25,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QListView>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QTreeView>
 
 namespace korvanta {
@@ -54,6 +57,13 @@ protected:
         return model->isDir(model->index(Row, 0, Parent));
     }
 };
+
+// Folder and file pictures from the style when the desktop has no icon theme. Shared by every
+// picker and never freed: a model's background reader may still ask it while the model goes.
+QFileIconProvider& selectDirectoryIcons() {
+    static auto* icons = new QFileIconProvider;
+    return *icons;
+}
 
 ControlCore& selectDirectoryControl(QWidget* View) {
     return dynamic_cast<ControlCore&>(*View);
@@ -86,21 +96,23 @@ TfrmSelectDirectory::TfrmSelectDirectory(ComponentCore* AOwner) : TForm(AOwner) 
     ToolBar1->SetHeight(28);
     PanelAdresse = new TPanel(this);
     PanelAdresse->SetName(QStringLiteral("PanelAdresse"));
+    // The tool bar orders its children by where they enter it: bounds first.
+    PanelAdresse->SetBounds(0, 0, 70, 24);
     PanelAdresse->SetParent(ToolBar1);
     PanelAdresse->SetBevelOuter(vcl::TBevelCut::bvNone);
     PanelAdresse->SetText(QStringLiteral("Adresse:"));
-    PanelAdresse->SetBounds(0, 0, 70, 24);
     ShellComboBox1 = new TComboBox(this);
     ShellComboBox1->SetName(QStringLiteral("ShellComboBox1"));
+    ShellComboBox1->SetBounds(70, 0, 560, 24);
     ShellComboBox1->SetParent(ToolBar1);
     ShellComboBox1->SetStyle(vcl::TComboBoxStyle::csDropDown);
     ShellComboBox1->SetDropDownCount(12);
-    ShellComboBox1->SetBounds(70, 0, 560, 24);
 
     FModel = new QFileSystemModel(this);
     FModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
     // The list's names can be edited, which renames the file or folder.
     FModel->setReadOnly(false);
+    FModel->setIconProvider(&selectDirectoryIcons());
     FModel->setRootPath(QStringLiteral("/"));
     FModel->sort(0, Qt::AscendingOrder);
     FFolders = new TSelectDirectoryFolders(this);
@@ -157,6 +169,26 @@ TfrmSelectDirectory::TfrmSelectDirectory(ComponentCore* AOwner) : TForm(AOwner) 
 
     connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Current) { treeFolderChosen(Current); });
+    // The folders on the way to the shown one arrive in the background and are sorted after:
+    // the tree keeps the shown folder in view while its parents fill.
+    // Once the user scrolls, opens or closes a folder in the tree, it stays where the user put it.
+    const auto keepShownInView = [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (FFollowShown)
+                ShellTreeView1->scrollTo(ShellTreeView1->currentIndex());
+        });
+    };
+    const auto userMovedTree = [this] { FFollowShown = false; };
+    connect(tree->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, userMovedTree);
+    connect(tree, &QTreeView::expanded, this, userMovedTree);
+    connect(tree, &QTreeView::collapsed, this, userMovedTree);
+    connect(FFolders, &QAbstractItemModel::rowsInserted, this,
+            [this, keepShownInView](const QModelIndex& Parent) {
+                const QString folder = FModel->filePath(FFolders->mapToSource(Parent));
+                if (folder.isEmpty() || FShownFolder.startsWith(folder))
+                    keepShownInView();
+            });
+    connect(FFolders, &QAbstractItemModel::layoutChanged, this, keepShownInView);
     connect(list, &QAbstractItemView::activated, this,
             [this](const QModelIndex& Index) { listActivated(Index); });
     ShellComboBox1->OnSelect = [this](QObject*) { addressChosen(); };
@@ -193,6 +225,7 @@ bool TfrmSelectDirectory::ShowFolder(const QString& Folder) {
     ShellTreeView1->setCurrentIndex(folder);
     ShellTreeView1->expand(folder);
     ShellTreeView1->scrollTo(folder);
+    FFollowShown = true;
 
     // The address box lists the folder and its parents up to the root.
     QStringList chain;

@@ -72,6 +72,8 @@ private:
     QFileSystemModel* FModel;
     QSortFilterProxyModel* FFolders;
     QString FShownFolder;
+    // The tree scrolls to the shown folder as its parents fill, until the user moves it.
+    bool FFollowShown = false;
     QMetaObject::Connection FFocusChanged;
 };
 

@@ -38,6 +38,9 @@ int SendMailMapi(const QString& Recipient, const QString& Subject, const QString
         launcher->setProgram(MailLauncher);
         launcher->setArguments(arguments);
         launcher->setStandardInputFile(QProcess::nullDevice());
+        // The launcher's complaints, and those of a mail program it leaves running, go where the
+        // program's own do instead of piling up in a pipe nobody reads.
+        launcher->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         launcher->setStandardOutputFile(QProcess::nullDevice());
         launcher->start();
         int result = MailSuccess;

@@ -36,7 +36,7 @@ std::unique_ptr<QWidget> GalleryDirectoryPicker() {
     }
 
     auto form = std::make_unique<TfrmSelectDirectory>();
-    auto* pictures = new TImageList(form.get());
+    auto* pictures = new TPngImageList(form.get());
     int take = -1;
     int cancel = -1;
     int folderPicture = -1;
@@ -53,12 +53,20 @@ std::unique_ptr<QWidget> GalleryDirectoryPicker() {
     form->Diretory = practice;
     form->SetText(QStringLiteral("Exportordner wählen"));
     form->Show();
+    // The scene's size before the folders arrive, as a window placed from its settings has it.
+    form->resize(700, 460);
 
-    // The model reads folders in the background: wait until the practice folder is listed.
+    // The model reads and sorts folders in the background: wait until the practice folder is
+    // listed and the tree, its parents filled, shows it.
     QAbstractItemModel& listed = *form->ShellListView1->model();
+    QTreeView& tree = *form->ShellTreeView1;
+    const auto settled = [&] {
+        return listed.rowCount(form->ShellListView1->rootIndex()) == 7 &&
+               tree.viewport()->rect().contains(tree.visualRect(tree.currentIndex()));
+    };
     QElapsedTimer waited;
     waited.start();
-    while (listed.rowCount(form->ShellListView1->rootIndex()) < 7 && waited.elapsed() < 3000)
+    while ((waited.elapsed() < 500 || !settled()) && waited.elapsed() < 3000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     return form;
 }
@@ -67,7 +75,7 @@ std::unique_ptr<QWidget> GalleryDirectoryPicker() {
 
 // The windows and pictures of the script objects (korvanta_script_gui).
 std::vector<TGalleryEntry> ScriptGalleryEntries() {
-    return {{QStringLiteral("directorypicker"), GalleryDirectoryPicker}};
+    return {{QStringLiteral("directorypicker"), GalleryDirectoryPicker, {QSize(700, 460)}}};
 }
 
 } // namespace korvanta::gallery
