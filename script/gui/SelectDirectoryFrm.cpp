@@ -1,6 +1,7 @@
 #include "SelectDirectoryFrm.h"
 
 #include "ActionUtils.h"
+#include "BottomBarMenu.h"
 #include "DialogManager.h"
 #include "FileRegistry.h"
 #include "FormManager.h"
@@ -11,7 +12,6 @@
 #include "WordLists.h"
 #include "core/ActionList.h"
 #include "core/Keys.h"
-#include "core/MenuItem.h"
 #include "core/PopupMenu.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/ShellManager.h"
@@ -280,12 +280,7 @@ void TfrmSelectDirectory::rebuildBottomBar(bool Defaults) {
     BottomBar = FormManager().CreateFormControlCenterGroupBox(
         this, {}, GroupBox, BottomBar,
         [this](QObject* Sender) {
-            auto* item = qobject_cast<TMenuItem*>(Sender);
-            if (!item)
-                return;
-            if (auto* action = qobject_cast<TActionEx*>(item->TagObject()))
-                action->SetShowInBottomBar(!action->ShowInBottomBar());
-            rebuildBottomBar(item->Tag() == 1);
+            BottomBarMenuClick(Sender, [this](bool ShowDefaults) { rebuildBottomBar(ShowDefaults); });
         },
         Defaults);
 }

@@ -7,6 +7,7 @@
 #include "FileRegistry.h"
 #include "Languages.h"
 #include "ScriptTestSupport.h"
+#include "WhenModal.h"
 #include "WordLists.h"
 #include "core/Keys.h"
 #include "core/MenuItem.h"
@@ -25,7 +26,6 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
 #include <functional>
@@ -34,21 +34,6 @@ using namespace korvanta;
 using namespace korvanta::test;
 
 namespace {
-
-// Answers the next modal window of type T once it shows.
-template <class T> void whenShown(std::function<void(T&)> Answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, Answer = std::move(Answer)] {
-        auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!modal || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        Answer(*modal);
-    });
-    timer->start();
-}
 
 void typeAddress(TfrmSelectDirectory& Form, const QString& Text) {
     QLineEdit* edit = Form.ShellComboBox1->lineEdit();
@@ -124,7 +109,7 @@ TEST_F(SelectDirectory, EachWayOfClosingReturnsItsFolder) {
         QString title, shown, asked;
         bool stayedOpen = false;
         const QString typed = row.Typed ? path(row.Typed) : QString();
-        whenShown<TfrmSelectDirectory>([&](TfrmSelectDirectory& Form) {
+        WhenModal<TfrmSelectDirectory>([&](TfrmSelectDirectory& Form) {
             title = Form.windowTitle();
             shown = Form.ShownFolder();
             if (!row.Typed) {
@@ -133,7 +118,7 @@ TEST_F(SelectDirectory, EachWayOfClosingReturnsItsFolder) {
             }
             typeAddress(Form, typed);
             if (row.Answer != QMessageBox::NoButton)
-                whenShown<QMessageBox>([&](QMessageBox& Box) {
+                WhenModal<QMessageBox>([&](QMessageBox& Box) {
                     asked = Box.text();
                     Box.button(row.Answer)->click();
                 });
@@ -175,7 +160,7 @@ TEST_F(SelectDirectory, AFolderChosenInTheTreeShowsInListAndAddress) {
 
     QTreeView& tree = *form.ShellTreeView1;
     QAbstractItemModel& folders = *tree.model();
-    const QModelIndex shown = tree.currentIndex();
+    const QPersistentModelIndex shown(tree.currentIndex());
     if (folders.canFetchMore(shown))
         folders.fetchMore(shown);
     ASSERT_TRUE(waitFor([&] { return folders.rowCount(shown) == 2; })) << "a and b, never the file";
@@ -195,13 +180,13 @@ TEST_F(SelectDirectory, AFolderChosenInTheTreeShowsInListAndAddress) {
 
 TEST_F(SelectDirectory, ClosingKeepsTreeWidthWindowAndBottomBarForTheNextOpening) {
     QRect placed;
-    whenShown<TfrmSelectDirectory>([&](TfrmSelectDirectory& Form) { Form.actCancel->Execute(); });
+    WhenModal<TfrmSelectDirectory>([&](TfrmSelectDirectory& Form) { Form.actCancel->Execute(); });
     SelectDirectoryDialog(root, QString());
     const QString first = savedSettings();
     for (const char* entry : {"ShellTreeView1.Width=205", "actTake=1", "actCancel=1", "actNewFolder=0"})
         EXPECT_TRUE(first.contains(QLatin1String(entry))) << entry << "\n" << first.toStdString();
 
-    whenShown<TfrmSelectDirectory>([&](TfrmSelectDirectory& Form) {
+    WhenModal<TfrmSelectDirectory>([&](TfrmSelectDirectory& Form) {
         dynamic_cast<ControlCore&>(*Form.ShellTreeView1).SetWidth(260);
         Form.SetBounds(40, 30, 700, 420);
         placed = Form.BoundsRect();
@@ -212,7 +197,7 @@ TEST_F(SelectDirectory, ClosingKeepsTreeWidthWindowAndBottomBarForTheNextOpening
 
     int width = 0;
     QRect restored;
-    whenShown<TfrmSelectDirectory>([&](TfrmSelectDirectory& Form) {
+    WhenModal<TfrmSelectDirectory>([&](TfrmSelectDirectory& Form) {
         width = dynamic_cast<ControlCore&>(*Form.ShellTreeView1).Width();
         restored = Form.BoundsRect();
         Form.actCancel->Execute();
