@@ -4,6 +4,7 @@
 
 #include "ActionUtils.h"
 #include "BitBtnEx.h"
+#include "BottomBarMenu.h"
 #include "ImageManagerUtils.h"
 #include "MenuManagerUtils.h"
 #include "ThemeHelper.h"
@@ -211,6 +212,18 @@ TGroupBox* TFormManager::CreateFormControlCenterGroupBox(
             button->SetTabOrder(order++);
     }
     return bar;
+}
+
+void BottomBarMenuClick(QObject* Sender, const std::function<void(bool Defaults)>& Rebuild) {
+    auto* item = qobject_cast<TMenuItem*>(Sender);
+    if (!item)
+        return;
+    if (item->Tag() == 1) {
+        Rebuild(true);
+    } else if (auto* action = qobject_cast<TActionEx*>(item->TagObject())) {
+        action->SetShowInBottomBar(!action->ShowInBottomBar());
+        Rebuild(false);
+    }
 }
 
 } // namespace korvanta

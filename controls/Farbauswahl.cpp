@@ -1,6 +1,7 @@
 #include "Farbauswahl.h"
 
 #include "ActionUtils.h"
+#include "BottomBarMenu.h"
 #include "ColorGroups.h"
 #include "FarbauswahlImages.h"
 #include "FileRegistry.h"
@@ -15,7 +16,6 @@
 #include "core/ActionList.h"
 #include "core/EventDetachScope.h"
 #include "core/Keys.h"
-#include "core/MenuItem.h"
 #include "core/PopupMenu.h"
 #include "drawing/Bitmap.h"
 #include "drawing/FontConvert.h"
@@ -338,13 +338,10 @@ void TfrmFarbauswahl::FormShow() {
     BottomBar = FormManager().CreateFormControlCenterGroupBox(
         this, {}, MainPanel, BottomBar,
         [this](QObject* Sender) {
-            auto* item = qobject_cast<TMenuItem*>(Sender);
-            if (!item)
-                return;
-            if (auto* action = qobject_cast<TActionEx*>(item->TagObject()))
-                action->SetShowInBottomBar(!action->ShowInBottomBar());
-            BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {}, MainPanel, BottomBar, nullptr,
-                                                                      item->Tag() == 1);
+            BottomBarMenuClick(Sender, [this](bool Defaults) {
+                BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {}, MainPanel, BottomBar,
+                                                                          nullptr, Defaults);
+            });
         },
         false);
     PaintPreview(ImageOldColor, OldColor);

@@ -1,6 +1,7 @@
 #include "PickChartEdit.h"
 
 #include "ActionUtils.h"
+#include "BottomBarMenu.h"
 #include "ColorPickPanel.h"
 #include "ControlUtils.h"
 #include "Currency.h"
@@ -12,7 +13,6 @@
 #include "ProgramImageList.h"
 #include "core/ActionList.h"
 #include "core/Font.h"
-#include "core/MenuItem.h"
 #include "core/PopupMenu.h"
 #include "drawing/CustomImageList.h"
 #include "widgets/CheckBox.h"
@@ -145,15 +145,7 @@ void TfrmPickChartEdit::RebuildBottomBar(bool ShowDefaultButtons) {
 }
 
 void TfrmPickChartEdit::OnPopupMenuBottomBarPopup(QObject* Sender) {
-    auto* item = qobject_cast<TMenuItem*>(Sender);
-    if (!item)
-        return;
-    if (item->Tag() == 1) {
-        RebuildBottomBar(true);
-    } else if (auto* action = qobject_cast<TActionEx*>(item->TagObject())) {
-        action->SetShowInBottomBar(!action->ShowInBottomBar());
-        RebuildBottomBar();
-    }
+    BottomBarMenuClick(Sender, [this](bool Defaults) { RebuildBottomBar(Defaults); });
 }
 
 void TfrmPickChartEdit::FormClose() {

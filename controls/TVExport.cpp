@@ -2,6 +2,7 @@
 
 #include "ActionButtons.h"
 #include "ActionUtils.h"
+#include "BottomBarMenu.h"
 #include "DropDownEdit.h"
 #include "FileRegistry.h"
 #include "FormManager.h"
@@ -13,7 +14,6 @@
 #include "WordLists.h"
 #include "core/ActionList.h"
 #include "core/Keys.h"
-#include "core/MenuItem.h"
 #include "core/PopupMenu.h"
 #include "drawing/FontConvert.h"
 #include "os/FilesAndFoldersUtils.h"
@@ -345,15 +345,7 @@ void TfrmTVExport::TranslateForm() {
 }
 
 void TfrmTVExport::OnPopupMenuBottomBarPopup(QObject* Sender) {
-    auto* item = qobject_cast<TMenuItem*>(Sender);
-    if (!item)
-        return;
-    if (item->Tag() == 1) {
-        RebuildBottomBar(true);
-    } else if (auto* action = qobject_cast<TActionEx*>(item->TagObject())) {
-        action->SetShowInBottomBar(!action->ShowInBottomBar());
-        RebuildBottomBar();
-    }
+    BottomBarMenuClick(Sender, [this](bool Defaults) { RebuildBottomBar(Defaults); });
 }
 
 bool TfrmTVExport::ExportFile(const TFileEdit* Edit, const QString& Extension, const QByteArray& Content) {

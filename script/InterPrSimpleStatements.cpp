@@ -311,6 +311,8 @@ void InterPrSendMail(TInterPr& I) {
     }
     InterPrExpectCloseParen(I);
     CheckScriptAccess(I, TScriptAccess::Mail, recipient);
+    for (const QString& file : attachments)
+        CheckScriptAccess(I, TScriptAccess::FileRead, file);
     ScriptHost().SendMail(recipient, subject, body, attachments, show);
 }
 

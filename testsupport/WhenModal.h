@@ -8,15 +8,17 @@
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 
 namespace korvanta::test {
 
-// Answers the next modal window as soon as it shows.
-inline void WhenModal(std::function<void(QWidget&)> Answer) {
+// Answers the next modal window (of type T, when one is named: a question a window asks while it
+// is modal itself) as soon as it shows.
+template <class T = QWidget> inline void WhenModal(std::type_identity_t<std::function<void(T&)>> Answer) {
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, Answer = std::move(Answer)] {
-        QWidget* modal = QApplication::activeModalWidget();
+        auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
         if (!modal || !modal->isVisible())
             return;
         timer->stop();

@@ -228,21 +228,27 @@ TEST_F(SimpleStatements, RegistryWritesGoToTheOneOpenKey) {
 }
 
 TEST_F(SimpleStatements, SendMailHandsTheAttachmentsInOrder) {
+    const TScopedRecordingGate gate(false);
     const struct {
         const char* Source;
         const char* Call;
+        // What the gate was asked, joined by "|".
+        const char* Asked;
     } rows[] = {
         {"sendmail('a@b.de', 'Betreff', 'Text', 'a.pdf,b.pdf')",
-         "SendMail(a@b.de,Betreff,Text,a.pdf|b.pdf,0)"},
+         "SendMail(a@b.de,Betreff,Text,a.pdf|b.pdf,0)", "Mail a@b.de|FileRead a.pdf|FileRead b.pdf"},
         {"sendmail('a@b.de', 'Betreff', 'Text', 'a.pdf,,b.pdf', true)",
-         "SendMail(a@b.de,Betreff,Text,a.pdf||b.pdf,1)"},
-        {"sendmail('a@b.de', 'Betreff', 'Text')", "SendMail(a@b.de,Betreff,Text,,0)"},
+         "SendMail(a@b.de,Betreff,Text,a.pdf||b.pdf,1)",
+         "Mail a@b.de|FileRead a.pdf|FileRead |FileRead b.pdf"},
+        {"sendmail('a@b.de', 'Betreff', 'Text')", "SendMail(a@b.de,Betreff,Text,,0)", "Mail a@b.de"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Source);
         host->Calls.clear();
+        gate->Asked.clear();
         Run(QString::fromUtf8(row.Source));
         EXPECT_EQ(host->Calls, QStringList{QString::fromUtf8(row.Call)});
+        EXPECT_EQ(gate->Asked, QString::fromUtf8(row.Asked).split(u'|'));
     }
 }
 
