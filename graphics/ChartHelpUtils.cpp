@@ -33,12 +33,12 @@ template <class T, class O> std::unique_ptr<T> MakeChartPart(O* Owner) {
     return MakeChartPart<T>(Owner, [](T&) {});
 }
 
-void SetArial8(TLitleFont& Font) {
+void SetChartFontArial8(TLitleFont& Font) {
     Font.SetName(QStringLiteral("Arial"));
     Font.SetSize(8);
 }
 
-void SetInvisible(TTmpChartPen& Pen) {
+void SetChartPenInvisible(TTmpChartPen& Pen) {
     Pen.SetVisible(false);
 }
 
@@ -57,10 +57,10 @@ QString JoinedByCrLf(std::initializer_list<const char*> Names) {
 TTmpTitle::TTmpTitle(QObject* parent)
     : TStreamableClass(parent), FLitleFont(MakeChartPart<TLitleFont>(this,
                                                                      [](TLitleFont& f) {
-                                                                         SetArial8(f);
+                                                                         SetChartFontArial8(f);
                                                                          f.SetColor(clBlue);
                                                                      })),
-      FFrame(MakeChartPart<TTmpChartPen>(this, SetInvisible)) {}
+      FFrame(MakeChartPart<TTmpChartPen>(this, SetChartPenInvisible)) {}
 
 TTmpTitle::~TTmpTitle() = default;
 
@@ -125,7 +125,7 @@ TTmpSerie::TTmpSerie(TSortableCollection* Collection)
                                           m.SetVisible(true);
                                           m.SetArrowLength(20);
                                           m.SetBackColor(0x80FFFF);
-                                          SetArial8(*m.Font());
+                                          SetChartFontArial8(*m.Font());
                                           m.SetStyle(TSeriesMarksStyle::smsLabel);
                                       })),
       FShapeFont(MakeChartPart<TLitleFont>(this)), FShapePen(MakeChartPart<TTmpChartPen>(this)) {}
@@ -223,10 +223,11 @@ TChartAchse::TChartAchse(QObject* parent)
     : TStreamableClass(parent), FTitel(MakeChartPart<TAchseTitel>(this)),
       FGrid(
           MakeChartPart<TTmpChartPen>(this, [](TTmpChartPen& p) { p.SetStyle(vcl::TPenStyle::psDashDot); })),
-      FTicks(MakeChartPart<TTmpChartPen>(this)), FTicksInner(MakeChartPart<TTmpChartPen>(this, SetInvisible)),
-      FMinorGrid(MakeChartPart<TTmpChartPen>(this, SetInvisible)),
-      FMinorTicks(MakeChartPart<TTmpChartPen>(this, SetInvisible)), FAxis(MakeChartPart<TTmpChartPen>(this)),
-      FLabelsFont(MakeChartPart<TLitleFont>(this)) {}
+      FTicks(MakeChartPart<TTmpChartPen>(this)),
+      FTicksInner(MakeChartPart<TTmpChartPen>(this, SetChartPenInvisible)),
+      FMinorGrid(MakeChartPart<TTmpChartPen>(this, SetChartPenInvisible)),
+      FMinorTicks(MakeChartPart<TTmpChartPen>(this, SetChartPenInvisible)),
+      FAxis(MakeChartPart<TTmpChartPen>(this)), FLabelsFont(MakeChartPart<TLitleFont>(this)) {}
 
 TChartAchse::~TChartAchse() = default;
 
@@ -236,8 +237,8 @@ TTmpChartWall::TTmpChartWall(QObject* parent)
 TTmpChartWall::~TTmpChartWall() = default;
 
 TTmpLegend::TTmpLegend(QObject* parent)
-    : TStreamableClass(parent), FDividingLines(MakeChartPart<TTmpChartPen>(this, SetInvisible)),
-      FFont(MakeChartPart<TLitleFont>(this, SetArial8)), FFrame(MakeChartPart<TTmpChartPen>(this)) {}
+    : TStreamableClass(parent), FDividingLines(MakeChartPart<TTmpChartPen>(this, SetChartPenInvisible)),
+      FFont(MakeChartPart<TLitleFont>(this, SetChartFontArial8)), FFrame(MakeChartPart<TTmpChartPen>(this)) {}
 
 TTmpLegend::~TTmpLegend() = default;
 
