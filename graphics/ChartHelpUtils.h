@@ -35,6 +35,7 @@ class TTokenizer;
 
 namespace graphics {
 
+// A pen of frames, grids, ticks, arrows and lines.
 class TTmpChartPen : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(int Color READ Color WRITE SetColor)
@@ -75,6 +76,7 @@ private:
     bool FSmallDots = false;
 };
 
+// A font. Weight and Escapement are stored, not carried to or from a drawing font.
 class TLitleFont : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(QString Name READ Name WRITE SetName)
@@ -115,6 +117,7 @@ private:
     vcl::TFontStyles FStyle;
 };
 
+// The chart title: its lines (one line "Diagramm" in a new chart), font, frame and fill.
 class TTmpTitle : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(QStringList Text READ Text WRITE SetText)
@@ -161,6 +164,7 @@ private:
     vcl::TBrushStyle FBrushStyle = vcl::TBrushStyle::bsSolid;
 };
 
+// One value of a series; XLabel is its label on the X axis.
 class TFloatPoint : public TStreamableCollectionItem {
     Q_OBJECT
     Q_PROPERTY(double X READ X WRITE SetX)
@@ -206,6 +210,7 @@ public:
     void ReadPropertiesFromString(TTokenizer& Tokens);
 };
 
+// The point marker of a line series.
 class TTmpSeriesPointer : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(bool AllowChangeSize READ AllowChangeSize WRITE SetAllowChangeSize)
@@ -270,6 +275,7 @@ private:
     bool FVisible = false;
 };
 
+// The settings of a series' X or Y values. Multiplier is stored, not carried to the chart.
 class TTmpValues : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(bool DateTime READ DateTime WRITE SetDateTime)
@@ -302,6 +308,7 @@ private:
     TChartListOrder FOrder = TChartListOrder::loNone;
 };
 
+// The value marks of a series; a series sets its own defaults over these.
 class TTmpMarks : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(korvanta::graphics::TTmpChartPen* Arrow READ Arrow)
@@ -356,6 +363,9 @@ private:
     bool FVisible = false;
 };
 
+// One series definition. It holds the fields of every kind side by side (the bar fields, the shape
+// fields ...) and the chart uses those of its kind. Title is the key a series is found by, Name the
+// component name of the drawn series.
 class TTmpSerie : public TStreamableCollectionItem {
     Q_OBJECT
     Q_PROPERTY(korvanta::graphics::TSerieTyp SerieTyp READ SerieTyp WRITE SetSerieTyp)
@@ -576,6 +586,7 @@ public:
     static TSerieTyp GetSeriesTypOverString(const QString& S);
 };
 
+// The title of an axis.
 class TAchseTitel : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(QStringList Text READ Text WRITE SetText)
@@ -602,6 +613,7 @@ private:
     int FAngle = 90;
 };
 
+// One of the five axes.
 class TChartAchse : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(korvanta::graphics::TAchseTitel* Titel READ Titel)
@@ -737,6 +749,7 @@ private:
     std::unique_ptr<TLitleFont> FLabelsFont;
 };
 
+// One of the three walls.
 class TTmpChartWall : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(int BrushColor READ BrushColor WRITE SetBrushColor)
@@ -771,6 +784,7 @@ private:
     bool FDark3D = true;
 };
 
+// Rotation, elevation, perspective and zoom. ZoomText is stored, not carried to the chart.
 class TTmpView3DOptions : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(int Elevation READ Elevation WRITE SetElevation)
@@ -817,6 +831,7 @@ private:
     bool FZoomText = true;
 };
 
+// The legend.
 class TTmpLegend : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(korvanta::graphics::TLegendAlignment Alignment READ Alignment WRITE SetAlignment)
@@ -894,6 +909,7 @@ private:
     bool FVisible = true;
 };
 
+// The background gradient.
 class TTmpGradient : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(korvanta::graphics::TGradientDirection Direction READ Direction WRITE SetDirection)
@@ -920,6 +936,8 @@ private:
     bool FVisible = false;
 };
 
+// The definition root, complete with defaults and no series. Its OnChange hears every change below
+// it (but points and title lines).
 class TTmpChart : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(korvanta::graphics::TTmpTitle* Title READ Title)
