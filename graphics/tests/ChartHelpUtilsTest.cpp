@@ -181,6 +181,10 @@ TEST(TTmpChart, TheStoredFormOfADefaultDefinitionWithOneSeries) {
     ASSERT_EQ(back.TmpSeries()->Count(), 1);
     EXPECT_EQ(back.TmpSeries()->Items(0)->SerieTyp(), TSerieTyp::stLineSeries);
     EXPECT_EQ(back.SaveToString().bytes(), expected);
+
+    TTmpChart copy;
+    copy.Assign(&back);
+    EXPECT_EQ(copy.SaveToString().bytes(), expected);
 }
 
 TEST(TTmpChart, AnOrdinalThisProgramDoesNotKnowIsKeptThroughTheStoredForm) {
