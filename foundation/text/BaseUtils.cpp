@@ -3,6 +3,7 @@
 #include "runtime/Exception.h"
 #include "text/FormatSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -124,50 +125,57 @@ QString LongToStr(qint64 N) {
 }
 
 double StrToFloatDefEx(const QString& S, double Default) {
-    // Step 1: keep only the characters U+002A to U+0039 ("*+,-./" and the digits).
-    QString text;
-    text.reserve(S.size());
+    // Step 1: keep only the characters U+002A to U+0039 ("*+,-./" and the digits), all ASCII. A
+    // std::string holds a number's text without an allocation: long series of values are read here.
+    std::string text;
     for (QChar c : S) {
         if (c.unicode() >= 0x2A && c.unicode() <= 0x39)
-            text.append(c);
+            text.push_back(char(c.unicode()));
     }
     // Step 2: with a decimal separator present, drop thousand separators that have at least three
-    // characters behind them; the attempt count is bounded as in the original.
+    // characters behind them. A separator outside the kept characters is never in the text.
     const TFormatSettings& fs = FormatSettings();
-    if (text.contains(fs.DecimalSeparator)) {
+    const auto kept = [](QChar c) {
+        return c.unicode() >= 0x2A && c.unicode() <= 0x39 ? char(c.unicode()) : '\0';
+    };
+    const char decimalSeparator = kept(fs.DecimalSeparator);
+    const char thousandSeparator = kept(fs.ThousandSeparator);
+    if (decimalSeparator && thousandSeparator && text.find(decimalSeparator) != std::string::npos) {
+        // The original tried 99 times; a separator too near the end stays, and so do all behind it.
         for (int attempt = 0; attempt < 99; ++attempt) {
-            const qsizetype p = text.indexOf(fs.ThousandSeparator);
-            if (p < 0)
+            const std::size_t p = text.find(thousandSeparator);
+            if (p == std::string::npos || text.size() - p - 1 < 3)
                 break;
-            if (text.size() - p - 1 >= 3)
-                text.remove(p, 1);
+            text.erase(p, 1);
         }
     }
-    text.replace(u',', u'.');
+    std::replace(text.begin(), text.end(), ',', '.');
 
     // Step 4: [sign] digits [. digits], at least one digit.
-    const std::string ascii = text.toStdString();
     std::size_t pos = 0;
     bool negative = false;
-    if (pos < ascii.size() && (ascii[pos] == '+' || ascii[pos] == '-')) {
-        negative = ascii[pos] == '-';
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
         ++pos;
     }
     std::size_t digits = 0;
     std::size_t k = pos;
-    for (; k < ascii.size() && ascii[k] >= '0' && ascii[k] <= '9'; ++k)
+    for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k)
         ++digits;
-    if (k < ascii.size() && ascii[k] == '.') {
-        for (++k; k < ascii.size() && ascii[k] >= '0' && ascii[k] <= '9'; ++k)
+    if (k < text.size() && text[k] == '.') {
+        for (++k; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k)
             ++digits;
     }
-    if (digits == 0 || k != ascii.size())
+    if (digits == 0 || k != text.size())
         return Default;
     // from_chars needs a digit before the point.
-    const std::string number = ascii[pos] == '.' ? "0" + ascii.substr(pos) : ascii.substr(pos);
+    if (text[pos] == '.')
+        text.insert(pos, 1, '0');
     double value = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+    const char* first = text.data() + pos;
+    const char* last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || !std::isfinite(value))
         return Default;
     return negative ? -value : value;
 }

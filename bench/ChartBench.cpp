@@ -1,0 +1,94 @@
+// Reading a series line of 100 000 points (the chart editor's paste of a large series) beside
+// std::from_chars over the same fields. Both sides are timed in the same iterations; the counters
+// give both and their ratio (goal: within 3x). The line is written under English settings, so that
+// from_chars reads the same bytes.
+#include "ChartHelpUtils.h"
+#include "text/FormatSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace korvanta;
+using namespace korvanta::graphics;
+
+namespace {
+
+constexpr int kPoints = 100000;
+
+QString LineOfManyPoints() {
+    TTmpSeries series;
+    TTmpSerie* serie = series.Add(TSerieTyp::stLineSeries);
+    for (int i = 0; i < kPoints; ++i)
+        serie->FloatPoints()->AddXY(i * 0.25, (i % 997) * 1.375 - 300.5, {});
+    return serie->WritePropertiesToString();
+}
+
+// Every field that reads as a number, the points among them as pairs.
+std::size_t ParseWithFromChars(const std::string& Line, std::vector<std::pair<double, double>>& Points) {
+    Points.clear();
+    std::size_t numbers = 0;
+    const char* p = Line.data();
+    const char* end = p + Line.size();
+    double pending = 0;
+    bool havePending = false;
+    while (p < end) {
+        const char* fieldEnd = std::find(p, end, ';');
+        double value = 0;
+        if (std::from_chars(p, fieldEnd, value).ec == std::errc()) {
+            ++numbers;
+            if (havePending)
+                Points.emplace_back(pending, value);
+            pending = value;
+            havePending = !havePending;
+        }
+        p = fieldEnd + 1;
+    }
+    return numbers;
+}
+
+void BM_ReadSeriesLineOf100000Points(benchmark::State& State) {
+    ScopedFormatSettings english(TFormatSettings::English());
+    const QString line = LineOfManyPoints();
+    const std::string bytes = line.toStdString();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{};
+    Clock::duration peer{};
+    int points = 0;
+    std::size_t numbers = 0;
+    std::vector<std::pair<double, double>> parsed;
+    for (auto _ : State) {
+        const Clock::time_point start = Clock::now();
+        {
+            TTmpSeries series;
+            TTmpSerie* serie = series.Add(TSerieTyp::stLineSeries);
+            serie->ReadPropertiesFromString(line);
+            points = serie->FloatPoints()->Count();
+            benchmark::DoNotOptimize(serie);
+        }
+        const Clock::time_point middle = Clock::now();
+        numbers = ParseWithFromChars(bytes, parsed);
+        benchmark::DoNotOptimize(parsed.data());
+        const Clock::time_point end = Clock::now();
+        ours += middle - start;
+        peer += end - middle;
+    }
+    const double iterations = double(State.iterations());
+    const auto milliseconds = [&](Clock::duration Duration) {
+        return std::chrono::duration<double, std::milli>(Duration).count() / iterations;
+    };
+    State.counters["points"] = points;
+    State.counters["numbers"] = double(numbers);
+    State.counters["line_MB"] = double(bytes.size()) / 1e6;
+    State.counters["ours_ms"] = milliseconds(ours);
+    State.counters["from_chars_ms"] = milliseconds(peer);
+    State.counters["ratio"] = milliseconds(ours) / milliseconds(peer);
+}
+BENCHMARK(BM_ReadSeriesLineOf100000Points)->Unit(benchmark::kMillisecond);
+
+} // namespace
