@@ -335,21 +335,23 @@ void TfrmFarbauswahl::FormShow() {
         Report(ptException, QStringLiteral("TfrmFarbauswahl.FormShow... ") + ExceptionMessage(e));
     }
     PanelPickColor->SetHint(Gw(LibraryLanguages(), 252));
-    BottomBar = FormManager().CreateFormControlCenterGroupBox(
-        this, {}, MainPanel, BottomBar,
-        [this](QObject* Sender) {
-            BottomBarMenuClick(Sender, [this](bool Defaults) {
-                BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {}, MainPanel, BottomBar,
-                                                                          nullptr, Defaults);
-            });
-        },
-        false);
+    RebuildBottomBar(false);
     PaintPreview(ImageOldColor, OldColor);
     ExecuteColor = OldColor;
     FillEditControlls(nullptr);
     SetGradient(OldColor);
     UpdateHelligkeitsImage();
     SetActions();
+}
+
+// Each rebuild hands the menu its handler again, so the choice works for more than one click.
+void TfrmFarbauswahl::RebuildBottomBar(bool ShowDefaultButtons) {
+    BottomBar = FormManager().CreateFormControlCenterGroupBox(
+        this, {}, MainPanel, BottomBar,
+        [this](QObject* Sender) {
+            BottomBarMenuClick(Sender, [this](bool Defaults) { RebuildBottomBar(Defaults); });
+        },
+        ShowDefaultButtons);
 }
 
 void TfrmFarbauswahl::PaintPreview(TImage* Image, int Color) {

@@ -166,6 +166,7 @@ protected:
 
 private:
     void CreateActions();
+    void RebuildBottomBar(bool ShowDefaultButtons);
     void PaintPreview(TImage* Image, int Color);
     // ExecuteColor changed by a picking surface: edits, brightness bar.
     void ColorPicked(int Color, QObject* Sender = nullptr);

@@ -16,6 +16,7 @@
 #include "text/BaseUtils.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/CustomEdit.h"
+#include "widgets/GroupBox.h"
 #include "widgets/Image.h"
 #include "widgets/PageControl.h"
 #include "widgets/TabSheet.h"
@@ -411,3 +412,24 @@ TEST_F(FarbauswahlTest, TheColourTestFileNeedsTheDebugMarker) {
 }
 
 } // namespace
+
+// The bottom bar's choice menu keeps working after the bar was rebuilt by an earlier choice.
+TEST_F(FarbauswahlTest, TheBottomBarChoiceWorksAgainAfterARebuild) {
+    auto form = open(0);
+    const auto toggle = [&form](TActionEx* Action) {
+        TPopupMenu* menu = form->BottomBar->PopupMenu();
+        ASSERT_NE(menu, nullptr);
+        TMenuItem* header = menu->Items()->Items(0);
+        for (int i = 0; i < header->Count(); ++i)
+            if (header->Items(i)->TagObject() == Action) {
+                header->Items(i)->Click();
+                return;
+            }
+        FAIL() << "no menu entry for " << Action->Name().toStdString();
+    };
+    const bool shown = form->actCancel->ShowInBottomBar();
+    toggle(form->actCancel);
+    EXPECT_NE(form->actCancel->ShowInBottomBar(), shown);
+    toggle(form->actCancel);
+    EXPECT_EQ(form->actCancel->ShowInBottomBar(), shown) << "the second choice after the rebuild";
+}
