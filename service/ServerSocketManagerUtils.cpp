@@ -10,6 +10,7 @@
 #include "WSAManagerUtils.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/Clock.h"
+#include "stream/CryptUtils.h"
 #include "runtime/Logger.h"
 #include "runtime/ProtocolManager.h"
 #include "text/DateUtils.h"

@@ -1,10 +1,10 @@
 #include "ServiceViewerAuth.h"
 
 #include "os/SafeFileWrite.h"
+#include "stream/CryptUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <nettle/hmac.h>
 
@@ -20,13 +20,6 @@ bool isUpperHex(const QByteArray& text) {
 }
 
 } // namespace
-
-QByteArray RandomBytes(int ByteCount) {
-    QByteArray bytes(ByteCount, Qt::Uninitialized);
-    for (int i = 0; i < ByteCount; ++i)
-        bytes[i] = char(QRandomGenerator::system()->bounded(256));
-    return bytes;
-}
 
 std::optional<QByteArray> LoadOrCreateKeyFile(const QString& FileName, int ByteCount) {
     if (!QFileInfo::exists(FileName)) {

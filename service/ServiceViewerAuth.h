@@ -25,8 +25,6 @@ inline constexpr int AuthTimeoutMs = 10000;
 // one that holds anything else give nothing; the caller reports (never the content).
 std::optional<QByteArray> LoadOrCreateKeyFile(const QString& FileName, int ByteCount);
 
-// ByteCount random bytes from the system's random source.
-QByteArray RandomBytes(int ByteCount);
 // HMAC-SHA256 of Data keyed with Key.
 QByteArray HmacSha256(const QByteArray& Key, const QByteArray& Data);
 // The viewer's answer to a challenge (64 hex digits), as upper-case hex.

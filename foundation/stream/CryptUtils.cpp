@@ -128,13 +128,13 @@ std::array<uint8_t, AES128_KEY_SIZE> deriveAesKey(const AnsiString& KeyAES, cons
     return key;
 }
 
-QByteArray randomBytes(int count) {
-    QByteArray bytes(count, '\0');
-    QRandomGenerator::system()->generate(bytesOf(bytes), bytesOf(bytes) + count);
+} // namespace
+
+QByteArray RandomBytes(int ByteCount) {
+    QByteArray bytes(ByteCount, '\0');
+    QRandomGenerator::system()->generate(bytesOf(bytes), bytesOf(bytes) + ByteCount);
     return bytes;
 }
-
-} // namespace
 
 void MakeDESKey(const AnsiString& KeyText, TDESKey& Key) {
     const QByteArray text = KeyText.bytes().left(DesBlock);
@@ -181,8 +181,8 @@ AnsiString EncryptAES128String(const AnsiString& Source, const AnsiString& KeyAE
         reportCipherError(QStringLiteral("EncryptAES128String... KeyAES = empty!"));
         return {};
     }
-    const QByteArray salt = randomBytes(AesSaltSize);
-    const QByteArray iv = randomBytes(AesIvSize);
+    const QByteArray salt = RandomBytes(AesSaltSize);
+    const QByteArray iv = RandomBytes(AesIvSize);
     QByteArray data = Source.bytes();
     const int fill = AES_BLOCK_SIZE - int(data.size() % AES_BLOCK_SIZE);
     data.append(fill, char(fill));

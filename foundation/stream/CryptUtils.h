@@ -3,6 +3,7 @@
 #include "runtime/Exception.h"
 #include "text/AnsiString.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -51,6 +52,9 @@ public:
 };
 
 using TDESKey = std::array<quint8, 8>;
+
+// ByteCount bytes from the system's random source (keys, salts, challenges).
+QByteArray RandomBytes(int ByteCount);
 
 // The key text cut to its first 8 bytes or padded with blanks to 8; its bytes are the 64-bit DES
 // key (parity bits ignored).
