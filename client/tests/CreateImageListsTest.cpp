@@ -91,13 +91,15 @@ TEST_F(ImageListLoader, FillsEveryListFromItsFileAndEveryConstantWithItsPlace) {
     EXPECT_STREQ(table.Pictures[222].FileName, "Cancel.png");
     EXPECT_STREQ(table.Pictures[223].FileName, "Cancel.png");
     EXPECT_EQ(table.IndexOf(QStringLiteral("Cancel.png")), 8);
-    for (const TImageListTable& t : ImageListTables())
+    for (const TImageListTable& t : ImageListTables()) {
         for (const TImageListPicture& picture : t.Pictures) {
-            if (picture.Index)
-                EXPECT_NE(*picture.Index, -1) << t.Name << " " << picture.FileName;
-            if (picture.AlsoIndex)
-                EXPECT_NE(*picture.AlsoIndex, -1) << t.Name << " " << picture.FileName;
+            for (const int* index : {picture.Index, picture.AlsoIndex}) {
+                if (index) {
+                    EXPECT_NE(*index, -1) << t.Name << " " << picture.FileName;
+                }
+            }
         }
+    }
 }
 
 TEST_F(ImageListLoader, LoosePicturesFollowTheFixedOnesOfTheirSizeOnly) {

@@ -36,8 +36,9 @@ protected:
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         program = programFolder + QStringLiteral("/KorvantaClient");
         const QByteArray helper = QFile::encodeName(QStringLiteral(KORVANTA_CLIENT_START_HELPER));
-        if (::link(helper.constData(), QFile::encodeName(program).constData()) != 0)
+        if (::link(helper.constData(), QFile::encodeName(program).constData()) != 0) {
             ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANTA_CLIENT_START_HELPER), program));
+        }
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("home/.local/share")));

@@ -75,8 +75,9 @@ TEST(StartHandler, RecognisesTheCommandsWithoutRegardToCase) {
     for (const Case& c : cases) {
         const QString command = QString::fromUtf8(c.command);
         EXPECT_EQ(TStartHandler::CommandKind(command), c.kind) << c.command;
-        if (c.kind == TStartHandler::ckOpenOrCreatePatientForm)
+        if (c.kind == TStartHandler::ckOpenOrCreatePatientForm) {
             EXPECT_EQ(TStartHandler::PatientFormName(command), QString::fromUtf8(c.formName)) << c.command;
+        }
     }
 }
 
