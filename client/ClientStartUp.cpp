@@ -114,7 +114,7 @@ bool TClientStartUp::ApplySingleInstanceRule() {
     FExitCode = 0;
     if (startparameter.isEmpty()) {
         ShellManager().ShowMessage(QStringLiteral("Dieses Programm kann nur einmal gestartet werden!"));
-        raiseRunningClient();
+        ForceForegroundWindowOfClass(WindowClassName);
     } else {
         handOverToRunningClient(startparameter);
     }
@@ -131,24 +131,13 @@ void TClientStartUp::listenForHandOvers() {
 }
 
 void TClientStartUp::handOverToRunningClient(const QString& Startparameter) {
-    raiseRunningClient();
+    ForceForegroundWindowOfClass(WindowClassName);
     if (!TWMCopyDataManager::HandOverAndWait(WindowClassName, Startparameter, HandOverConnectMs)) {
         const QString text = QStringLiteral("Der laufende Korvanta Derudi Client hat den Aufruf \"%1\" nicht angenommen")
                                  .arg(Startparameter);
         report(ptError, text);
         Logger().Write(text);
         FExitCode = 1;
-    }
-}
-
-void TClientStartUp::raiseRunningClient() {
-    std::vector<TWindowListLine> windows;
-    GetWindowList(&windows);
-    for (const TWindowListLine& window : windows) {
-        if (window.ClassName.compare(WindowClassName, Qt::CaseInsensitive) == 0) {
-            ForceForegroundWindow(window.Handle);
-            return;
-        }
     }
 }
 

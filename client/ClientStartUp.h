@@ -70,7 +70,6 @@ public:
 private:
     void listenForHandOvers();
     void handOverToRunningClient(const QString& Startparameter);
-    void raiseRunningClient();
     void handleWaitingCalls();
 
     struct TWaitingCall {

@@ -12,7 +12,9 @@
 // picture's number and its place in the file cannot drift apart.
 namespace korvanta {
 
-// Picture of the first three fixed places of the 8-pixel list (the design tool windows).
+// "form_blue_view.png": a received form whose sender wants a confirmation.
+inline int ImageIndexFormBlueView = -1;
+// Pictures of the first three fixed places of the 8-pixel list (the design tool windows).
 inline int ImageIndex8Eigenschaften = -1;
 inline int ImageIndex8Komponenten = -1;
 inline int ImageIndex8Ausrichten = -1;

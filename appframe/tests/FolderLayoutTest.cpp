@@ -4,6 +4,7 @@
 #include "runtime/ProtocolManager.h"
 
 #include "ReportRecorder.h"
+#include "ScopedHome.h"
 #include "TestHelpers.h"
 
 #include <QCoreApplication>
@@ -71,9 +72,7 @@ class FolderTable : public ::testing::Test {
 protected:
     QTemporaryDir home;
     QTemporaryDir programRoot;
-    test::ScopedEnvironmentVariable homeVariable{"HOME", QFile::encodeName(home.path())};
-    test::ScopedEnvironmentVariable xdgData{"XDG_DATA_HOME", QFile::encodeName(home.path() + "/.local/share")};
-    test::ScopedEnvironmentVariable xdgConfig{"XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config")};
+    test::ScopedHome scopedHome{home.path()};
     QString program;
 
     void SetUp() override {

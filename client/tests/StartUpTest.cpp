@@ -8,6 +8,7 @@
 #include "runtime/Logger.h"
 
 #include "ReportRecorder.h"
+#include "ScopedHome.h"
 #include "TestHelpers.h"
 
 #include <QDir>
@@ -25,9 +26,7 @@ class ClientStart : public ::testing::Test {
 protected:
     QTemporaryDir home;
     QTemporaryDir programRoot;
-    test::ScopedEnvironmentVariable homeVariable{"HOME", QFile::encodeName(home.path())};
-    test::ScopedEnvironmentVariable xdgData{"XDG_DATA_HOME", QFile::encodeName(home.path() + "/.local/share")};
-    test::ScopedEnvironmentVariable xdgConfig{"XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config")};
+    test::ScopedHome scopedHome{home.path()};
     test::ScopedEnvironmentVariable xdgRuntime{"XDG_RUNTIME_DIR", QFile::encodeName(home.path())};
     QString program;
     std::vector<QString> shown;

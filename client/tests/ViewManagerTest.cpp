@@ -32,6 +32,14 @@ protected:
         ActionItems().Clear();
     }
     QString file(const char* name) const { return system.filePath(QLatin1String(name)); }
+    // A stored shortcut table whose send item carries another key.
+    void storeSendShortCut() {
+        TShortCutItems stored;
+        TShortCutItem* item = stored.Add();
+        item->SetGUID(SendShortCut);
+        item->SetHotKey(AnsiString("Strg+Alt+S"));
+        ASSERT_TRUE(stored.SaveToFile(file("ShortCutsPro.Bin")));
+    }
 };
 
 TEST_F(ViewManagerFiles, TheFirstStartFillsTheDefaults) {
@@ -60,11 +68,7 @@ TEST_F(ViewManagerFiles, TheFirstStartFillsTheDefaults) {
 }
 
 TEST_F(ViewManagerFiles, ActionsTakeTheKeyOfTheStoredShortCut) {
-    TShortCutItems stored;
-    TShortCutItem* item = stored.Add();
-    item->SetGUID(SendShortCut);
-    item->SetHotKey(AnsiString("Strg+Alt+S"));
-    ASSERT_TRUE(stored.SaveToFile(file("ShortCutsPro.Bin")));
+    storeSendShortCut();
     ViewManager().LoadShortCutItems();
     ViewManager().LoadActionItems();
     EXPECT_EQ(ShortCutItems().Count(), 1);
@@ -76,11 +80,7 @@ TEST_F(ViewManagerFiles, ActionsTakeTheKeyOfTheStoredShortCut) {
 }
 
 TEST_F(ViewManagerFiles, AnAddFileAddsOnlyWhatTheStoredListLacks) {
-    TShortCutItems stored;
-    TShortCutItem* item = stored.Add();
-    item->SetGUID(SendShortCut);
-    item->SetHotKey(AnsiString("Strg+Alt+S"));
-    ASSERT_TRUE(stored.SaveToFile(file("ShortCutsPro.Bin")));
+    storeSendShortCut();
     test::WriteFileBytes(file("AddShortCuts.Txt"),
                          "766CCB7A7CBC47E1B4CD6C99A2BE172A|Strg+Q|anders\r\n"
                          "11111111111111111111111111111111|Strg+Q|Neu\r\n");
