@@ -50,8 +50,9 @@ bool CheckFolder(QString* errorText, const QString& ProgramFolder) {
     ArchiveFolder = MyAppFolder + QStringLiteral("/Archive");
     AttachmentsFolder = DatabaseFolder + QStringLiteral("/Attachments");
     UserFormsFolder = (installed ? MyAppFolder : DatabaseFolder) + QStringLiteral("/UserForms");
-    ProtocolManager().SetDBErrorFolder((installed ? ProtocolFolder : programFolder + QStringLiteral("/Protocol")) +
-                                       QStringLiteral("/DBError"));
+    ProtocolManager().SetDBErrorFolder(
+        (installed ? ProtocolFolder : programFolder + QStringLiteral("/Protocol")) +
+        QStringLiteral("/DBError"));
 
     QStringList folders{MyFileFolder, MyAppFolder};
     if (!installed)
@@ -66,8 +67,10 @@ bool CheckFolder(QString* errorText, const QString& ProgramFolder) {
     for (const QString& folder : std::as_const(folders)) {
         if (CreateFolder(folder, true))
             continue;
-        const QString error = QStringLiteral("Ordner ") + folder + QStringLiteral(" kann nicht angelegt werden");
-        ProtocolManager().SendToMainThread(ptException, QStringLiteral("TMyApplicationManager.CheckFolder... ") + error);
+        const QString error =
+            QStringLiteral("Ordner ") + folder + QStringLiteral(" kann nicht angelegt werden");
+        ProtocolManager().SendToMainThread(ptException,
+                                           QStringLiteral("TMyApplicationManager.CheckFolder... ") + error);
         errors << error;
     }
     if (errorText)

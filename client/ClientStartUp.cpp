@@ -75,7 +75,8 @@ void TClientStartUp::Initialise(const QStringList& Arguments, const QString& Pro
 
     QString folderError;
     if (!CheckFolder(&folderError, FProgramFolder))
-        ShellManager().ShowMessage(QStringLiteral("Fehler bei der Erstellung eines Datei-Ordners... ") + folderError);
+        ShellManager().ShowMessage(QStringLiteral("Fehler bei der Erstellung eines Datei-Ordners... ") +
+                                   folderError);
 
     const TKorvantaClientManager& files = KorvantaClientManager();
     loadSettingsFile(Options(), files.GetOptionsBinFile(), "Optionen");
@@ -133,8 +134,9 @@ void TClientStartUp::listenForHandOvers() {
 void TClientStartUp::handOverToRunningClient(const QString& Startparameter) {
     ForceForegroundWindowOfClass(WindowClassName);
     if (!TWMCopyDataManager::HandOverAndWait(WindowClassName, Startparameter, HandOverConnectMs)) {
-        const QString text = QStringLiteral("Der laufende Korvanta Derudi Client hat den Aufruf \"%1\" nicht angenommen")
-                                 .arg(Startparameter);
+        const QString text =
+            QStringLiteral("Der laufende Korvanta Derudi Client hat den Aufruf \"%1\" nicht angenommen")
+                .arg(Startparameter);
         report(ptError, text);
         Logger().Write(text);
         FExitCode = 1;

@@ -48,11 +48,21 @@ void layOutFolders() {
 
 } // namespace
 
-TPngImageList* ImageList8x8() { return listOfSize(8); }
-TPngImageList* ImageList32x32() { return listOfSize(32); }
-TPngImageList* ImageList48x48() { return listOfSize(48); }
-TPngImageList* ImageList64x64() { return listOfSize(64); }
-TPngImageList* ImageList128x128() { return listOfSize(128); }
+TPngImageList* ImageList8x8() {
+    return listOfSize(8);
+}
+TPngImageList* ImageList32x32() {
+    return listOfSize(32);
+}
+TPngImageList* ImageList48x48() {
+    return listOfSize(48);
+}
+TPngImageList* ImageList64x64() {
+    return listOfSize(64);
+}
+TPngImageList* ImageList128x128() {
+    return listOfSize(128);
+}
 
 TPngImageList* ApplicationImageList(int Size) {
     return listOfSize(Size);
@@ -80,8 +90,9 @@ void CreateOstvaleImageLists(ComponentCore* Owner) {
         try {
             list->LoadFromFile(fileName);
         } catch (const std::exception& e) {
-            ProtocolManager().SendToMainThread(ptError, QStringLiteral("CreateOstvaleImageLists... ") + fileName +
-                                                            QStringLiteral(": ") + ExceptionMessage(e));
+            ProtocolManager().SendToMainThread(ptError, QStringLiteral("CreateOstvaleImageLists... ") +
+                                                            fileName + QStringLiteral(": ") +
+                                                            ExceptionMessage(e));
             list->Clear();
         }
         if (table.LoosePictures)

@@ -20,7 +20,8 @@ bool TMyEventHandler::ImportKorvantaDocument(QObject* Sender, TTransferDocument*
 bool TMyEventHandler::GetKorvantaReceiver(QObject* Sender, TTransferDocument* TransferDocument,
                                           TBDTDatei* GDTDatei, TTransferMail* TransferMail,
                                           const AnsiString& DefaultReceiver) {
-    return OnGetKorvantaReceiver && OnGetKorvantaReceiver(Sender, TransferDocument, GDTDatei, TransferMail, DefaultReceiver);
+    return OnGetKorvantaReceiver &&
+           OnGetKorvantaReceiver(Sender, TransferDocument, GDTDatei, TransferMail, DefaultReceiver);
 }
 
 void TMyEventHandler::RepaintTvPatients(QObject* Sender) {
@@ -37,7 +38,8 @@ void TMyEventHandler::InfoRestartApp(QObject* Sender) {
     if (OnInfoRestartApp)
         OnInfoRestartApp(Sender);
     else
-        ProtocolManager().SendToMainThread(ptError, QStringLiteral("TMyEventHandler.InfoRestartApp... not Assigned!"));
+        ProtocolManager().SendToMainThread(ptError,
+                                           QStringLiteral("TMyEventHandler.InfoRestartApp... not Assigned!"));
 }
 
 void TMyEventHandler::DoCheckOnlineUpdateNow() {

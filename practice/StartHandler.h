@@ -30,7 +30,13 @@ class TStartHandler : public TStreamableClass {
 
 public:
     // The work a call's command selects in the GDT call import.
-    enum TCallKind { ckDefault, ckBefundversand, ckVertragFuerth, ckOpenOrCreatePatientForm, ckDirectoryWatch };
+    enum TCallKind {
+        ckDefault,
+        ckBefundversand,
+        ckVertragFuerth,
+        ckOpenOrCreatePatientForm,
+        ckDirectoryWatch
+    };
 
     explicit TStartHandler(QObject* AOwner = nullptr);
 

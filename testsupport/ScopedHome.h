@@ -11,7 +11,8 @@ namespace korvanta::test {
 // while it lives, so a test lays out the user's data tree without touching the real one.
 struct ScopedHome {
     explicit ScopedHome(const QString& Home)
-        : home("HOME", QFile::encodeName(Home)), data("XDG_DATA_HOME", QFile::encodeName(Home + "/.local/share")),
+        : home("HOME", QFile::encodeName(Home)),
+          data("XDG_DATA_HOME", QFile::encodeName(Home + "/.local/share")),
           config("XDG_CONFIG_HOME", QFile::encodeName(Home + "/.config")) {}
     ScopedEnvironmentVariable home;
     ScopedEnvironmentVariable data;

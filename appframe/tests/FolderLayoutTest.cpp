@@ -156,6 +156,7 @@ TEST_F(FolderTable, AFolderBlockedByAFileIsReportedAndTheLaterOnesStillExist) {
     EXPECT_FALSE(CheckFolder(&error, program));
     EXPECT_TRUE(error.contains(program + QStringLiteral("/Archive"))) << error.toStdString();
     EXPECT_TRUE(reports.Contains(ptException, QStringLiteral("TMyApplicationManager.CheckFolder... ")));
-    for (const char* later : {"/Database/Attachments", "/Images", "/BackGrnd", "/Reports", "/Updates", "/Protocol"})
+    for (const char* later :
+         {"/Database/Attachments", "/Images", "/BackGrnd", "/Reports", "/Updates", "/Protocol"})
         EXPECT_TRUE(QFileInfo(program + QLatin1String(later)).isDir()) << later;
 }

@@ -42,7 +42,8 @@ void writeListFile(const TImageListTable& table, int count) {
     for (int i = 0; i < count; ++i)
         list.AddPng(pngOf(table.Size, qRgb(i, 0, 0)));
     ASSERT_TRUE(QDir().mkpath(table.FolderPath(ImagesFolder)));
-    ASSERT_TRUE(list.SaveToFile(table.FolderPath(ImagesFolder) + QLatin1Char('/') + QLatin1String(table.FileName)));
+    ASSERT_TRUE(
+        list.SaveToFile(table.FolderPath(ImagesFolder) + QLatin1Char('/') + QLatin1String(table.FileName)));
 }
 
 int countOf(int size) {
@@ -67,7 +68,8 @@ protected:
             writeListFile(table, int(table.Pictures.size()));
     }
     void addLoose(const char* subFolder, const char* name) {
-        const QString path = ImagesFolder + (*subFolder ? QStringLiteral("/") + QLatin1String(subFolder) : QString());
+        const QString path =
+            ImagesFolder + (*subFolder ? QStringLiteral("/") + QLatin1String(subFolder) : QString());
         test::WriteFileBytes(path + QLatin1Char('/') + QLatin1String(name), pngOf(32, qRgb(0, 0, 255)));
     }
 };
@@ -135,12 +137,14 @@ TEST_F(ImageListLoader, AForeignHeaderIsPassedOverAndADamagedFileIsReportedWhile
     writeAllListFiles();
     // The 8-pixel file under another header, the 32-pixel one cut off in its third picture.
     const TImageListTable& eight = ImageListTables()[1];
-    const QString eightFile = eight.FolderPath(ImagesFolder) + QLatin1Char('/') + QLatin1String(eight.FileName);
+    const QString eightFile =
+        eight.FolderPath(ImagesFolder) + QLatin1Char('/') + QLatin1String(eight.FileName);
     QByteArray bytes = test::ReadFileBytes(eightFile);
     bytes.replace(4, 14, "Team Holmgrove");
     test::WriteFileBytes(eightFile, bytes);
     const TImageListTable& thirtyTwo = ImageListTables()[2];
-    const QString cutFile = thirtyTwo.FolderPath(ImagesFolder) + QLatin1Char('/') + QLatin1String(thirtyTwo.FileName);
+    const QString cutFile =
+        thirtyTwo.FolderPath(ImagesFolder) + QLatin1Char('/') + QLatin1String(thirtyTwo.FileName);
     const QByteArray whole = test::ReadFileBytes(cutFile);
     test::WriteFileBytes(cutFile, whole.left(22 + 2 * pngOf(32, qRgb(0, 0, 0)).size() + 20));
     test::TReportRecorder reports;
@@ -163,7 +167,8 @@ TEST(PngImageListFile, HasTheHeaderTheCountAndThePngStreamsInOrder) {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     list.SaveToStream(buffer);
-    EXPECT_EQ(buffer.data(), test::Hex("0e000000") + QByteArray("Team Holmgrave") + test::Hex("02000000") + red + green);
+    EXPECT_EQ(buffer.data(),
+              test::Hex("0e000000") + QByteArray("Team Holmgrave") + test::Hex("02000000") + red + green);
     TPngImageList copy;
     copy.SetSize(8, 8);
     copy.LoadFromStream(buffer);

@@ -1,5 +1,8 @@
 #include "OptionsUtils.h"
+#include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
+
+#include "TestHelpers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -41,7 +44,8 @@ protected:
         }
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("home/.local/share")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                           root.filePath(QStringLiteral("home/.local/share")));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("home/.config")));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
@@ -52,7 +56,8 @@ protected:
         }
     }
 
-    QProcess& start(const QStringList& arguments, const std::vector<std::pair<QString, QString>>& extra = {}) {
+    QProcess& start(const QStringList& arguments,
+                    const std::vector<std::pair<QString, QString>>& extra = {}) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = environment;
         for (const auto& [name, value] : extra)
@@ -115,7 +120,8 @@ TEST_F(TwoClients, ASecondStartWithoutParameterShowsTheMessageAndTheRunningClien
     QProcess& b = start({});
     ASSERT_TRUE(b.waitForFinished(20000));
     EXPECT_EQ(b.exitCode(), 0);
-    EXPECT_TRUE(output(b).contains(QStringLiteral("message:Dieses Programm kann nur einmal gestartet werden!")));
+    EXPECT_TRUE(
+        output(b).contains(QStringLiteral("message:Dieses Programm kann nur einmal gestartet werden!")));
     EXPECT_FALSE(output(b).contains(QStringLiteral("started")));
     a.waitForReadyRead(300);
     EXPECT_FALSE(output(a).contains(QStringLiteral("handover:")));
@@ -129,6 +135,18 @@ TEST_F(TwoClients, ACallDuringTheRunningClientsStartWaitsForItsWindow) {
     EXPECT_LT(output(a).indexOf(QStringLiteral("ready")), output(a).indexOf(QStringLiteral("handover:")));
     ASSERT_TRUE(b.waitForFinished(20000));
     EXPECT_EQ(b.exitCode(), 0);
+}
+
+TEST_F(TwoClients, ACallThatNoRunningClientTakesIsReportedAndEndsWithAnError) {
+    // The lock is held, but nobody receives: the second start tries for 10 s, then gives up.
+    test::ScopedEnvironmentVariable runtime{
+        "XDG_RUNTIME_DIR", environment.value(QStringLiteral("XDG_RUNTIME_DIR")).toLocal8Bit()};
+    TMutexHandle lock = ShellManager().TryCreateMutex(QStringLiteral("KorvantaClientMutex"));
+    ASSERT_TRUE(lock);
+    QProcess& b = start({QStringLiteral("lost.gdt")});
+    ASSERT_TRUE(b.waitForFinished(30000));
+    EXPECT_EQ(b.exitCode(), 1);
+    EXPECT_FALSE(output(b).contains(QStringLiteral("started")));
 }
 
 TEST_F(TwoClients, IgnoreMutexLetsOneStartWithoutParameterRunBesideTheOther) {
@@ -151,11 +169,13 @@ TEST_F(TwoClients, IgnoreMutexLetsOneStartWithoutParameterRunBesideTheOther) {
     EXPECT_FALSE(QFile::exists(marker));
     QProcess& third = start({});
     ASSERT_TRUE(third.waitForFinished(20000));
-    EXPECT_TRUE(output(third).contains(QStringLiteral("message:Dieses Programm kann nur einmal gestartet werden!")));
+    EXPECT_TRUE(
+        output(third).contains(QStringLiteral("message:Dieses Programm kann nur einmal gestartet werden!")));
 }
 
 TEST_F(TwoClients, ANewInstanceRunModeTakesNoLock) {
-    for (const TRunMode mode : {RunModeNeueInstanzStartenUndWiederBeenden, RunModeNeueInstanzStartenUndNichtBeenden}) {
+    for (const TRunMode mode :
+         {RunModeNeueInstanzStartenUndWiederBeenden, RunModeNeueInstanzStartenUndNichtBeenden}) {
         SCOPED_TRACE(int(mode));
         writeRunMode(mode);
         QProcess& withCall = start({QStringLiteral("d.gdt")});

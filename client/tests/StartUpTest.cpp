@@ -40,13 +40,16 @@ protected:
         ShellManager().OnShowMessage = nullptr;
         ResetLogger();
     }
-    QString database(const char* name) const { return program + QStringLiteral("/Database/") + QLatin1String(name); }
+    QString database(const char* name) const {
+        return program + QStringLiteral("/Database/") + QLatin1String(name);
+    }
 };
 
 TEST_F(ClientStart, SetsTitlesStartParameterAndTraceAndLaysOutTheFolders) {
     QFile(program + QStringLiteral("/KorvantaClient.log")).open(QIODevice::WriteOnly);
     TClientStartUp startUp;
-    startUp.Initialise({program + QStringLiteral("/KorvantaClient"), QStringLiteral("Befundversand;a.gdt")}, program);
+    startUp.Initialise({program + QStringLiteral("/KorvantaClient"), QStringLiteral("Befundversand;a.gdt")},
+                       program);
     EXPECT_EQ(ApplicationTitle, QStringLiteral("Korvanta Derudi Client"));
     EXPECT_EQ(ApplicationSubFolder, QStringLiteral("/Client"));
     EXPECT_EQ(ApplicationVersion, QString()); // the file carries no version record
@@ -55,7 +58,8 @@ TEST_F(ClientStart, SetsTitlesStartParameterAndTraceAndLaysOutTheFolders) {
     EXPECT_EQ(LoggerProtocolTypes.load(), 894);
     EXPECT_TRUE(Logger().Active());
     const QStringList rows = Logger().Rows();
-    const auto line = std::find_if(rows.begin(), rows.end(), [](const QString& row) { return row.contains(QString(75, u'-')); });
+    const auto line = std::find_if(rows.begin(), rows.end(),
+                                   [](const QString& row) { return row.contains(QString(75, u'-')); });
     ASSERT_NE(line, rows.end());
     ASSERT_NE(line + 1, rows.end());
     EXPECT_TRUE((line + 1)->contains(QStringLiteral("Start Korvanta Derudi Client...")));
@@ -69,8 +73,9 @@ TEST_F(ClientStart, AFolderThatCannotBeMadeIsShownAndTheStartGoesOn) {
     TClientStartUp startUp;
     startUp.Initialise({program + QStringLiteral("/KorvantaClient")}, program);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Fehler bei der Erstellung eines Datei-Ordners... Ordner ") + program +
-                                    QStringLiteral("/Reports")));
+    EXPECT_TRUE(
+        shown[0].startsWith(QStringLiteral("Fehler bei der Erstellung eines Datei-Ordners... Ordner ") +
+                            program + QStringLiteral("/Reports")));
     EXPECT_TRUE(QFileInfo(program + QStringLiteral("/Protocol")).isDir());
     EXPECT_FALSE(Logger().Active()); // no marker, no trace
 }
@@ -84,7 +89,8 @@ TEST_F(ClientStart, AnUnreadableContractIsReportedAndTheOtherPracticeFilesLoad) 
         TNetzbestandslisten lists;
         lists.Add()->SetKorvantaID(AnsiString("NBL1"));
         ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("/Database/Netzbestandslisten")));
-        ASSERT_TRUE(lists.SaveToFile(program + QStringLiteral("/Database/Netzbestandslisten/Netzbestandsliste.Bin")));
+        ASSERT_TRUE(
+            lists.SaveToFile(program + QStringLiteral("/Database/Netzbestandslisten/Netzbestandsliste.Bin")));
     }
     test::TReportRecorder reports;
     TClientStartUp startUp;

@@ -63,7 +63,8 @@ TEST_F(ViewManagerFiles, TheFirstStartFillsTheDefaults) {
     const TActionItem* diagnosen = ActionItems().Items(6);
     EXPECT_EQ(diagnosen->ImageIndex(), -1);
     EXPECT_EQ(diagnosen->ShortCut(), 0);
-    EXPECT_EQ(ActionItems().Items(15)->ImageIndex(), ImageListTable16x16().IndexOf(QStringLiteral("Help.bmp")));
+    EXPECT_EQ(ActionItems().Items(15)->ImageIndex(),
+              ImageListTable16x16().IndexOf(QStringLiteral("Help.bmp")));
     EXPECT_EQ(ActionItems().Items(31)->ImageIndex(), 212);
 }
 
@@ -81,9 +82,8 @@ TEST_F(ViewManagerFiles, ActionsTakeTheKeyOfTheStoredShortCut) {
 
 TEST_F(ViewManagerFiles, AnAddFileAddsOnlyWhatTheStoredListLacks) {
     storeSendShortCut();
-    test::WriteFileBytes(file("AddShortCuts.Txt"),
-                         "766CCB7A7CBC47E1B4CD6C99A2BE172A|Strg+Q|anders\r\n"
-                         "11111111111111111111111111111111|Strg+Q|Neu\r\n");
+    test::WriteFileBytes(file("AddShortCuts.Txt"), "766CCB7A7CBC47E1B4CD6C99A2BE172A|Strg+Q|anders\r\n"
+                                                   "11111111111111111111111111111111|Strg+Q|Neu\r\n");
     ViewManager().LoadShortCutItems();
     ASSERT_EQ(ShortCutItems().Count(), 2);
     EXPECT_EQ(ShortCutItems().Items(0)->HotKey(), AnsiString("Strg+Alt+S"));

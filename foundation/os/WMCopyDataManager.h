@@ -64,8 +64,8 @@ public:
     // and then waits, without limit, as long as the receiver keeps the connection (it answers once
     // the call is handled, which may take a dialog). True with the answer in *Answer when it came;
     // false when no window was reached or the receiver closed without answering.
-    static bool HandOverAndWait(const QString& aWindowClassName, const QString& aMessage, int ConnectTimeoutMs,
-                                qint64* Answer = nullptr);
+    static bool HandOverAndWait(const QString& aWindowClassName, const QString& aMessage,
+                                int ConnectTimeoutMs, qint64* Answer = nullptr);
 
 private:
     static void send(const TCopyDataWindow& window, quint64 dwData, const QString& message);

@@ -7,10 +7,10 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
-#include <QtEndian>
 #include <QPainter>
 #include <QPixmap>
+#include <QSaveFile>
+#include <QtEndian>
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#include "MyEventHandler.h"
 #include "StartHandler.h"
+#include "MyEventHandler.h"
 
 #include "ReportRecorder.h"
 
@@ -106,7 +106,8 @@ TEST(MyEventHandler, AssignedEventsGetTheirArgumentsAndGiveTheirAnswer) {
         return true;
     };
     AnsiString receiver;
-    hub.OnGetKorvantaReceiver = [&](QObject*, TTransferDocument*, TBDTDatei*, TTransferMail*, const AnsiString& r) {
+    hub.OnGetKorvantaReceiver = [&](QObject*, TTransferDocument*, TBDTDatei*, TTransferMail*,
+                                    const AnsiString& r) {
         receiver = r;
         return true;
     };

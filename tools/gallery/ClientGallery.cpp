@@ -40,7 +40,8 @@ protected:
             painter.drawRect(cell.adjusted(0, 0, -1, -1));
             painter.drawImage(QRect(cell.left() + 6, cell.top() + 3, 32, 32), m_List.Image(i));
             painter.setPen(Qt::black);
-            painter.drawText(QRect(cell.left(), cell.bottom() - 10, Cell, 11), Qt::AlignHCenter, QString::number(i));
+            painter.drawText(QRect(cell.left(), cell.bottom() - 10, Cell, 11), Qt::AlignHCenter,
+                             QString::number(i));
         }
     }
 

@@ -74,7 +74,8 @@ QImage drawn(const QString& fileName, int size) {
 
 QImage artwork(const QString& sourceDir, const TImageListTable& table, const QString& fileName) {
     const QString sizeFolder = QStringLiteral("%1x%1").arg(table.Size);
-    QStringList candidates{sourceDir + QStringLiteral("/client/images/") + sizeFolder + QLatin1Char('/') + fileName};
+    QStringList candidates{sourceDir + QStringLiteral("/client/images/") + sizeFolder + QLatin1Char('/') +
+                           fileName};
     if (table.Size == 16)
         candidates << sourceDir + QStringLiteral("/appframe/images/16x16/") + fileName;
     for (const QString& candidate : candidates) {
