@@ -80,9 +80,6 @@ protected:
         program = programRoot.path() + QStringLiteral("/KorvantaClient");
         ASSERT_TRUE(QDir().mkpath(program));
     }
-    void TearDown() override {
-        QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
 
     struct Row {
         const char* name;
@@ -123,9 +120,10 @@ TEST_F(FolderTable, PortableProgramHoldsItsDataButTheRegistryLiesWithTheUser) {
 }
 
 TEST_F(FolderTable, InstalledProgramKeepsEverythingInTheUsersFolders) {
-    ASSERT_TRUE(QFile(program).setPermissions(QFile::ReadOwner | QFile::ExeOwner));
-    if (!IsInstalledProgramFolder(program))
-        GTEST_SKIP() << "running with rights that write anywhere";
+    // A folder the program cannot write: one that is not there serves even where the tests run
+    // with rights that write anywhere.
+    program = programRoot.path() + QStringLiteral("/opt/KorvantaClient");
+    ASSERT_TRUE(IsInstalledProgramFolder(program));
     QString error;
     ASSERT_TRUE(CheckFolder(&error, program)) << error.toStdString();
     const QString data = home.path() + QStringLiteral("/.local/share/Korvanta/Client");
@@ -143,7 +141,7 @@ TEST_F(FolderTable, InstalledProgramKeepsEverythingInTheUsersFolders) {
         {"Registry", data + "/Registry", true},
         {"Protocol", data + "/Protocol", true},
         {"Help", data + "/Help", false},
-        {"Images in the read-only program folder", program + "/Images", false},
+        {"Images in the program folder", program + "/Images", false},
     });
 }
 
