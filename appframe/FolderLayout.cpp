@@ -3,7 +3,10 @@
 #include "Defines.h"
 #include "os/SafeFileWrite.h"
 #include "runtime/ApplicationUtils.h"
+#include "runtime/Logger.h"
 #include "runtime/ProtocolManager.h"
+
+#include <QStringList>
 
 namespace korvanta {
 
@@ -15,9 +18,10 @@ QString withoutSlash(QString folder) {
 }
 } // namespace
 
-bool CheckFolder(QString* errorText) {
+bool CheckFolder(QString* errorText, const QString& ProgramFolder) {
+    const int trace = Logger().EnterMethode(QStringLiteral("TMyApplicationManager.CheckFolder..."));
     InitSpecialFolders();
-    const QString programFolder = GetProgramFolder();
+    const QString programFolder = ProgramFolder.isEmpty() ? GetProgramFolder() : withoutSlash(ProgramFolder);
     const bool installed = IsInstalledProgramFolder(programFolder);
     if (installed) {
         MyFileFolder = withoutSlash(PersonalFolder) + QStringLiteral("/Korvanta") + ApplicationSubFolder;
@@ -46,22 +50,33 @@ bool CheckFolder(QString* errorText) {
     ArchiveFolder = MyAppFolder + QStringLiteral("/Archive");
     AttachmentsFolder = DatabaseFolder + QStringLiteral("/Attachments");
     UserFormsFolder = (installed ? MyAppFolder : DatabaseFolder) + QStringLiteral("/UserForms");
-    ProtocolManager().SetDBErrorFolder((installed ? ProtocolFolder : programFolder + QStringLiteral("/Protocol")) +
-                                       QStringLiteral("/DBError"));
+    ProtocolManager().SetDBErrorFolder(
+        (installed ? ProtocolFolder : programFolder + QStringLiteral("/Protocol")) +
+        QStringLiteral("/DBError"));
 
-    for (const QString& folder :
-         {MyFileFolder, MyAppFolder, MyFileSystemFolder, MyAppSystemFolder, DatabaseFolder, ArchiveFolder,
-          AttachmentsFolder, UserFormsFolder, RegistryFolder, HelpFolder, ReportsFolder, UpdatesFolder,
-          BackGrndFolder, ProtocolFolder}) {
-        if (!CreateFolder(folder, true)) {
-            const QString error = QStringLiteral("Ordner ") + folder + QStringLiteral(" kann nicht angelegt werden");
-            ProtocolManager().SendToMainThread(ptException, QStringLiteral("TMyApplicationManager.CheckFolder... ") + error);
-            if (errorText)
-                *errorText = error;
-            return false;
-        }
+    QStringList folders{MyFileFolder, MyAppFolder};
+    if (!installed)
+        folders << ShareAppFolder;
+    folders << MyFileSystemFolder << MyAppSystemFolder << DatabaseFolder << ArchiveFolder << AttachmentsFolder
+            << UserFormsFolder;
+    if (!installed)
+        folders << ImagesFolder;
+    folders << BackGrndFolder << RegistryFolder << ReportsFolder << UpdatesFolder << ProtocolFolder;
+    Logger().Write(QStringLiteral("Verzeichnisse werden initialisiert..."));
+    QStringList errors;
+    for (const QString& folder : std::as_const(folders)) {
+        if (CreateFolder(folder, true))
+            continue;
+        const QString error =
+            QStringLiteral("Ordner ") + folder + QStringLiteral(" kann nicht angelegt werden");
+        ProtocolManager().SendToMainThread(ptException,
+                                           QStringLiteral("TMyApplicationManager.CheckFolder... ") + error);
+        errors << error;
     }
-    return true;
+    if (errorText)
+        *errorText = errors.join(QLatin1Char('\n'));
+    Logger().LeaveMethode(trace);
+    return errors.isEmpty();
 }
 
 } // namespace korvanta

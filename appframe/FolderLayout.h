@@ -12,9 +12,15 @@ namespace korvanta {
 // XDG data folder + "/Korvanta/Client/Registry", the service's in its own data tree (ServiceMode).
 // Database error files go to the program folder's "Protocol/DBError" when it is writable,
 // else to the data tree's. It also makes the data folders of Defines.h (database, archive,
-// attachments, user forms) absolute. The data folders are created private to the user.
-// On failure reports "TMyApplicationManager.CheckFolder... " + the error and returns false with
-// the error text in *errorText for the window to show.
-bool CheckFolder(QString* errorText = nullptr);
+// attachments, user forms) absolute. The data folders are created private to the user, in the
+// order System (documents side), System (application side), Database, Archive, Attachments,
+// UserForms, Images, BackGrnd, Registry, Reports, Updates, Protocol, after the three roots. "Help"
+// is laid out but not created (the help pages bring it); "Images" is created only in a writable
+// program folder, the shared folder only where it is the program folder (an installed program's
+// lies in a system folder that the package provides).
+// A folder that cannot be created is reported ("TMyApplicationManager.CheckFolder... " + the
+// error) and the later ones are still tried; the result is then false with the errors, one a
+// line, in *errorText for the window to show. ProgramFolder empty: the executable's folder.
+bool CheckFolder(QString* errorText = nullptr, const QString& ProgramFolder = QString());
 
 } // namespace korvanta

@@ -55,14 +55,7 @@ TMutexHandle TShellManager::DoCreateMutex(const QString& aMutexString, const QSt
     if (!alreadyExists)
         return handle;
     ShowMessage(QStringLiteral("Diese Applikation kann nur einmal gestartet werden!"));
-    std::vector<TWindowListLine> windows;
-    GetWindowList(&windows);
-    for (const TWindowListLine& window : windows) {
-        if (window.ClassName.compare(WindowName, Qt::CaseInsensitive) == 0) {
-            ForceForegroundWindow(window.Handle);
-            break;
-        }
-    }
+    ForceForegroundWindowOfClass(WindowName);
     std::fflush(nullptr);
     std::exit(0);
 }

@@ -7,8 +7,12 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
+
+#include <memory>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -108,6 +112,37 @@ void TWMCopyDataManager::send(const TCopyDataWindow& window, quint64 dwData, con
     socket.disconnectFromServer();
 }
 
+bool TWMCopyDataManager::HandOverAndWait(const QString& aWindowClassName, const QString& aMessage,
+                                         int ConnectTimeoutMs, qint64* Answer) {
+    const QString path = CopyDataSocketPath(aWindowClassName);
+    if (path.isEmpty())
+        return false;
+    QDeadlineTimer deadline(ConnectTimeoutMs);
+    QLocalSocket socket;
+    for (;;) {
+        socket.connectToServer(path);
+        if (socket.waitForConnected(int(qMax<qint64>(deadline.remainingTime(), 0))))
+            break;
+        socket.abort();
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
+    socket.write(CopyDataMessage(0, aMessage));
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(-1)) {
+    }
+    while (socket.bytesAvailable() < AnswerSize && socket.state() == QLocalSocket::ConnectedState &&
+           socket.waitForReadyRead(-1)) {
+    }
+    if (socket.bytesAvailable() < AnswerSize)
+        return false;
+    const QByteArray answer = socket.read(AnswerSize);
+    if (Answer)
+        *Answer = qFromLittleEndian<qint64>(answer.constData());
+    socket.disconnectFromServer();
+    return true;
+}
+
 TWMCopyDataReceiver::TWMCopyDataReceiver(QObject* parent) : QObject(parent) {}
 
 TWMCopyDataReceiver::~TWMCopyDataReceiver() {
@@ -171,7 +206,12 @@ void TWMCopyDataReceiver::acceptConnections() {
         }
         socket->setReadBufferSize(HeaderSize + MaxMessageBytes);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
-        QTimer::singleShot(ReadTimeoutMs, socket, [socket] { socket->abort(); });
+        // Only the message must come in time; its answer may take as long as the call takes.
+        auto* readTimeout = new QTimer(socket);
+        readTimeout->setObjectName(QStringLiteral("korvantaReadTimeout"));
+        readTimeout->setSingleShot(true);
+        connect(readTimeout, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        readTimeout->start(ReadTimeoutMs);
         readMessage(socket);
     }
 }
@@ -190,6 +230,7 @@ void TWMCopyDataReceiver::readMessage(QLocalSocket* socket) {
     if (socket->bytesAvailable() < HeaderSize + cbData)
         return;
     socket->setProperty("korvantaHandled", true);
+    delete socket->findChild<QTimer*>(QStringLiteral("korvantaReadTimeout"));
     const QByteArray data = socket->read(HeaderSize + cbData).mid(HeaderSize);
     QString text(data.size() / 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)
@@ -198,11 +239,20 @@ void TWMCopyDataReceiver::readMessage(QLocalSocket* socket) {
     const qsizetype end = text.indexOf(QChar(0));
     if (end >= 0)
         text.truncate(end);
-    const qint64 answer = OnCopyData ? OnCopyData(dwData, text) : 0;
-    char bytes[AnswerSize];
-    qToLittleEndian<qint64>(answer, bytes);
-    socket->write(bytes, AnswerSize);
-    socket->disconnectFromServer();
+    QPointer<QLocalSocket> target(socket);
+    auto answer = [target, answered = std::make_shared<bool>(false)](qint64 result) {
+        if (*answered || !target)
+            return;
+        *answered = true;
+        char bytes[AnswerSize];
+        qToLittleEndian<qint64>(result, bytes);
+        target->write(bytes, AnswerSize);
+        target->disconnectFromServer();
+    };
+    if (OnCopyDataLater)
+        OnCopyDataLater(dwData, text, answer);
+    else
+        answer(OnCopyData ? OnCopyData(dwData, text) : 0);
 }
 
 } // namespace korvanta

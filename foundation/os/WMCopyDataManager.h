@@ -59,6 +59,13 @@ public:
     void WriteString(quint64 TabSheetNr, const QString& Message);
     // WriteString on the program's instance when it exists and is active.
     static void CheckWriteString(quint64 TabSheetNr, const QString& Message);
+    // The hand-over of a second client start: tries to reach the window of the class for up to
+    // ConnectTimeoutMs (the running instance may be starting), hands aMessage over with dwData 0
+    // and then waits, without limit, as long as the receiver keeps the connection (it answers once
+    // the call is handled, which may take a dialog). True with the answer in *Answer when it came;
+    // false when no window was reached or the receiver closed without answering.
+    static bool HandOverAndWait(const QString& aWindowClassName, const QString& aMessage,
+                                int ConnectTimeoutMs, qint64* Answer = nullptr);
 
 private:
     static void send(const TCopyDataWindow& window, quint64 dwData, const QString& message);
@@ -89,6 +96,12 @@ public:
     // Called for each hand-over with dwData and the text up to its first zero character; the
     // result is the answer (the client's window answers 1).
     std::function<qint64(quint64 dwData, const QString& Text)> OnCopyData;
+    // The answer to one hand-over, to be given once; later calls, and calls after the sender left,
+    // do nothing.
+    using TAnswer = std::function<void(qint64 Result)>;
+    // When set, takes the place of OnCopyData: the receiver answers later (a call that waits for
+    // the window, a dialog), and the sender waits for it.
+    std::function<void(quint64 dwData, const QString& Text, TAnswer Answer)> OnCopyDataLater;
 
     // Starts receiving for the window class; false (reported) when another process receives for
     // it already or the socket cannot be made. A socket left by a crashed instance is replaced.

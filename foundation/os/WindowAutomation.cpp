@@ -93,6 +93,16 @@ bool ForceForegroundWindow(TWindowHandle Wnd) {
     return false;
 }
 
+bool ForceForegroundWindowOfClass(const QString& aClassName) {
+    std::vector<TWindowListLine> windows;
+    GetWindowList(&windows);
+    for (const TWindowListLine& window : windows) {
+        if (window.ClassName.compare(aClassName, Qt::CaseInsensitive) == 0)
+            return ForceForegroundWindow(window.Handle);
+    }
+    return false;
+}
+
 int GetWindowShowCmd(TWindowHandle Wnd) {
     return WindowAutomation().ShowState(Wnd);
 }

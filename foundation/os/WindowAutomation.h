@@ -101,6 +101,9 @@ bool GetWindowList(std::vector<TWindowListLine>* List);
 
 // Restores a minimised window and makes it the foreground window; true when it is in front.
 bool ForceForegroundWindow(TWindowHandle Wnd);
+// ForceForegroundWindow on the first window of GetWindowList whose class is aClassName (without
+// regard to case); false when there is none.
+bool ForceForegroundWindowOfClass(const QString& aClassName);
 // The show state of the window's placement, 0 when it cannot be read.
 int GetWindowShowCmd(TWindowHandle Wnd);
 bool SetWindowShowCmd(TWindowHandle Wnd, int ShowCmd);

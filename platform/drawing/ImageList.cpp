@@ -6,8 +6,11 @@
 #include "forms/ControlCore.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QPainter>
 #include <QPixmap>
+#include <QSaveFile>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -205,6 +208,90 @@ QByteArray TPngImageList::PngData(int Index) const {
     buffer.open(QIODevice::WriteOnly);
     item.Image.save(&buffer, "PNG");
     return bytes;
+}
+
+} // namespace korvanta
+
+namespace korvanta {
+
+namespace {
+
+const QByteArray ImageListHeader = QByteArrayLiteral("Team Holmgrave");
+const QByteArray PngSignature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
+
+quint32 readUInt32LE(QIODevice& stream) {
+    char bytes[4];
+    if (stream.read(bytes, 4) != 4)
+        throw EInvalidGraphic(QStringLiteral("Image list file is truncated"));
+    return qFromLittleEndian<quint32>(bytes);
+}
+
+void writeUInt32LE(QIODevice& stream, quint32 value) {
+    char bytes[4];
+    qToLittleEndian<quint32>(value, bytes);
+    stream.write(bytes, 4);
+}
+
+// One whole PNG stream at the stream's position: the signature, then chunks up to IEND.
+QByteArray readPngStream(QIODevice& stream) {
+    QByteArray png = stream.read(PngSignature.size());
+    if (png != PngSignature)
+        throw EInvalidGraphic(QStringLiteral("PNG image is not valid"));
+    for (;;) {
+        const QByteArray head = stream.read(8);
+        if (head.size() != 8)
+            throw EInvalidGraphic(QStringLiteral("PNG image is truncated"));
+        const quint32 length = qFromBigEndian<quint32>(head.constData());
+        // Data and CRC must lie in the bytes left: a damaged length allocates nothing.
+        if (qint64(length) + 4 > stream.bytesAvailable())
+            throw EInvalidGraphic(QStringLiteral("PNG image is truncated"));
+        png += head;
+        png += stream.read(qint64(length) + 4);
+        if (head.mid(4, 4) == "IEND")
+            return png;
+    }
+}
+
+} // namespace
+
+void TPngImageList::LoadFromStream(QIODevice& Stream) {
+    Stream.seek(0);
+    const quint32 headerLength = readUInt32LE(Stream);
+    if (headerLength != quint32(ImageListHeader.size()) || Stream.read(headerLength) != ImageListHeader)
+        return;
+    const quint32 count = readUInt32LE(Stream);
+    // A PNG stream takes at least its signature and one chunk head.
+    if (qint64(count) * 16 > Stream.bytesAvailable())
+        throw EInvalidGraphic(QStringLiteral("Image list file is truncated"));
+    Clear();
+    for (quint32 i = 0; i < count; ++i) {
+        if (AddPng(readPngStream(Stream)) < 0)
+            throw EInvalidGraphic(QStringLiteral("PNG image is not valid"));
+    }
+}
+
+bool TPngImageList::LoadFromFile(const QString& FileName) {
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    LoadFromStream(file);
+    return true;
+}
+
+void TPngImageList::SaveToStream(QIODevice& Stream) const {
+    writeUInt32LE(Stream, quint32(ImageListHeader.size()));
+    Stream.write(ImageListHeader);
+    writeUInt32LE(Stream, quint32(Count()));
+    for (int i = 0; i < Count(); ++i)
+        Stream.write(PngData(i));
+}
+
+bool TPngImageList::SaveToFile(const QString& FileName) const {
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    SaveToStream(file);
+    return file.commit();
 }
 
 } // namespace korvanta

@@ -9,6 +9,8 @@
 #include <QIcon>
 #include <QImage>
 
+class QIODevice;
+
 #include <vector>
 
 namespace korvanta {
@@ -130,6 +132,20 @@ public:
     void ReplacePng(int Index, const QByteArray& Png);
     // The PNG of picture Index: the bytes it came from, or its picture encoded anew.
     QByteArray PngData(int Index) const;
+
+    // The list file (all integers 32-bit little-endian):
+    //   N, then N bytes of header text "Team Holmgrave" (8-bit), the picture count, then each
+    //   picture as a whole PNG stream (signature through its IEND chunk), in list order.
+    // LoadFromStream reads from position 0. Only under that header does it clear the list and
+    // append the pictures; with another header it reads nothing further and changes nothing.
+    // A picture that cannot be read (a damaged or cut-off file) raises EInvalidGraphic, the
+    // pictures before it kept. Counts and lengths are checked against the bytes left first.
+    void LoadFromStream(QIODevice& Stream);
+    // False when the file does not exist or cannot be opened (the list keeps its content).
+    bool LoadFromFile(const QString& FileName);
+    void SaveToStream(QIODevice& Stream) const;
+    // Through a temporary file beside it; true when written.
+    bool SaveToFile(const QString& FileName) const;
 };
 
 } // namespace korvanta

@@ -61,5 +61,6 @@ std::vector<TGalleryEntry> ScriptGalleryEntries();
 std::vector<TGalleryEntry> PracticeGalleryEntries();
 std::vector<TGalleryEntry> UserFormsGalleryEntries();
 std::vector<TGalleryEntry> HelpGalleryEntries();
+std::vector<TGalleryEntry> ClientGalleryEntries();
 
 } // namespace korvanta::gallery

@@ -1,0 +1,61 @@
+#include "KorvantaClientMainFrm.h"
+
+#include "ClientStartUp.h"
+#include "CreateImageLists.h"
+#include "StartHandler.h"
+#include "ViewUtils.h"
+#include "runtime/ApplicationUtils.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace korvanta {
+
+TfrmKorvantaClientMain::TfrmKorvantaClientMain(ComponentCore* Owner) : TForm(Owner) {
+    setObjectName(QStringLiteral("frmKorvantaClientMain"));
+    setWindowTitle(ApplicationTitle);
+    resize(900, 600);
+    CreateOstvaleImageLists(this);
+    ViewManager().LoadShortCutItems();
+    ViewManager().LoadActionItems();
+}
+
+void TfrmKorvantaClientMain::HandOver(const QString& Call) {
+    StartHandler().TakeCall(Call);
+    if (OnHandOver)
+        OnHandOver(Call);
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+}
+
+int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
+    if (!ShellManager().OnShowMessage) {
+        ShellManager().OnShowMessage = [](const QString& text) {
+            QMessageBox::information(nullptr, ApplicationTitle, text);
+        };
+    }
+    TClientStartUp startUp;
+    startUp.Initialise(App.arguments());
+    App.setApplicationDisplayName(ApplicationTitle);
+    if (!startUp.ApplySingleInstanceRule())
+        return startUp.ExitCode();
+    if (Hooks.BeforeMainWindow)
+        Hooks.BeforeMainWindow();
+    int result = 0;
+    {
+        TfrmKorvantaClientMain window;
+        window.OnHandOver = Hooks.OnHandOver;
+        window.Show();
+        startUp.SetHandOverHandler([&window](const QString& call) { window.HandOver(call); });
+        if (Hooks.WhenReady)
+            Hooks.WhenReady(window);
+        result = App.exec();
+        startUp.SetHandOverHandler(nullptr);
+    }
+    startUp.Finalise();
+    return result;
+}
+
+} // namespace korvanta

@@ -1,0 +1,12 @@
+#include "KorvantaClientMainFrm.h"
+#include "runtime/Globals.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    korvanta::StartFoundationGlobals();
+    const int result = korvanta::RunKorvantaClient(app);
+    korvanta::ShutdownGlobals();
+    return result;
+}

@@ -1,0 +1,59 @@
+// The client's start as a process of its own, for the tests that start it twice. It runs the
+// program entry of KorvantaClient and prints what a test must see, one line each:
+//
+//   started            the single-instance rule let this start go on
+//   ready              the main window exists and takes hand-overs
+//   handover:TEXT      a second start handed TEXT over
+//   message:TEXT       the start showed TEXT to the user
+//
+// Environment:
+//   KORVANTA_TEST_DELAY_MS        a pause between the single-instance rule and the window
+//   KORVANTA_TEST_QUIT_WHEN_READY end as soon as the window is ready
+//   KORVANTA_TEST_HANDOVER_GATE   a hand-over is handled only once this file exists
+#include "KorvantaClientMainFrm.h"
+#include "os/ShellManager.h"
+#include "runtime/Globals.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace korvanta;
+
+namespace {
+void say(const QString& line) {
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    StartFoundationGlobals();
+    ShellManager().OnShowMessage = [](const QString& text) { say(QStringLiteral("message:") + text); };
+    const int delay = qEnvironmentVariableIntValue("KORVANTA_TEST_DELAY_MS");
+    const bool quitWhenReady = qEnvironmentVariableIsSet("KORVANTA_TEST_QUIT_WHEN_READY");
+    const QString gate = qEnvironmentVariable("KORVANTA_TEST_HANDOVER_GATE");
+    TKorvantaClientRunHooks hooks;
+    hooks.BeforeMainWindow = [delay] {
+        say(QStringLiteral("started"));
+        if (delay > 0)
+            QThread::msleep(delay);
+    };
+    hooks.WhenReady = [&app, quitWhenReady](TfrmKorvantaClientMain&) {
+        say(QStringLiteral("ready"));
+        if (quitWhenReady)
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    };
+    hooks.OnHandOver = [gate](const QString& call) {
+        say(QStringLiteral("handover:") + call);
+        for (int i = 0; !gate.isEmpty() && !QFileInfo::exists(gate) && i < 600; ++i)
+            QThread::msleep(50);
+    };
+    const int result = RunKorvantaClient(app, hooks);
+    ShutdownGlobals();
+    return result;
+}

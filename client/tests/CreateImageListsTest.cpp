@@ -1,0 +1,186 @@
+#include "CreateImageLists.h"
+#include "ImageListIndexes.h"
+#include "ImageListTables.h"
+#include "ImageManagerUtils.h"
+#include "ProgramImageList.h"
+#include "core/Component.h"
+#include "drawing/Bitmap.h"
+#include "drawing/ImageList.h"
+#include "runtime/ApplicationUtils.h"
+
+#include "ReportRecorder.h"
+#include "TestHelpers.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace korvanta;
+
+namespace {
+
+QByteArray pngOf(int size, QRgb colour) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The list file of a table, count pictures of its size.
+void writeListFile(const TImageListTable& table, int count) {
+    TPngImageList list;
+    list.SetSize(table.Size, table.Size);
+    for (int i = 0; i < count; ++i)
+        list.AddPng(pngOf(table.Size, qRgb(i, 0, 0)));
+    ASSERT_TRUE(QDir().mkpath(table.FolderPath(ImagesFolder)));
+    ASSERT_TRUE(
+        list.SaveToFile(table.FolderPath(ImagesFolder) + QLatin1Char('/') + QLatin1String(table.FileName)));
+}
+
+int countOf(int size) {
+    TCustomImageList* list = size == 16 ? ImageList16x16() : ApplicationImageList(size);
+    return list ? list->Count() : -1;
+}
+
+// An images folder of its own; the owner of the lists lives as long as the test.
+class ImageListLoader : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    QString savedFolder = ImagesFolder;
+    std::unique_ptr<TComponent> owner = std::make_unique<TComponent>();
+
+    void SetUp() override { ImagesFolder = folder.filePath(QStringLiteral("Images")); }
+    void TearDown() override {
+        owner.reset();
+        ImagesFolder = savedFolder;
+    }
+    void writeAllListFiles() {
+        for (const TImageListTable& table : ImageListTables())
+            writeListFile(table, int(table.Pictures.size()));
+    }
+    void addLoose(const char* subFolder, const char* name) {
+        const QString path =
+            ImagesFolder + (*subFolder ? QStringLiteral("/") + QLatin1String(subFolder) : QString());
+        test::WriteFileBytes(path + QLatin1Char('/') + QLatin1String(name), pngOf(32, qRgb(0, 0, 255)));
+    }
+};
+
+TEST_F(ImageListLoader, FillsEveryListFromItsFileAndEveryConstantWithItsPlace) {
+    writeAllListFiles();
+    CreateOstvaleImageLists(owner.get());
+    for (const auto& [size, count] : {std::pair{16, 318}, {8, 7}, {32, 25}, {48, 16}, {64, 14}, {128, 12}})
+        EXPECT_EQ(countOf(size), count) << size;
+    EXPECT_EQ(ImageList16x16()->Width(), 16);
+    EXPECT_EQ(ImageList128x128()->Height(), 128);
+    EXPECT_EQ(ImageIndexSave, 4);
+    EXPECT_EQ(ImageIndexFormBlue, 77);
+    EXPECT_EQ(ImageIndexNothing, 316);
+    EXPECT_EQ(ImageIndexHelp, 24);
+    EXPECT_EQ(ImageIndexHelpBmp, 24);
+    EXPECT_EQ(ImageIndexAirMailClosed, 288);
+    EXPECT_EQ(ImageIndex8Ausrichten, 2);
+    // The same picture name at several places gives a picture each.
+    const TImageListTable& table = ImageListTable16x16();
+    EXPECT_STREQ(table.Pictures[222].FileName, "Cancel.png");
+    EXPECT_STREQ(table.Pictures[223].FileName, "Cancel.png");
+    EXPECT_EQ(table.IndexOf(QStringLiteral("Cancel.png")), 8);
+    for (const TImageListTable& t : ImageListTables()) {
+        for (const TImageListPicture& picture : t.Pictures) {
+            for (const int* index : {picture.Index, picture.AlsoIndex}) {
+                if (index) {
+                    EXPECT_NE(*index, -1) << t.Name << " " << picture.FileName;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ImageListLoader, LoosePicturesFollowTheFixedOnesOfTheirSizeOnly) {
+    writeAllListFiles();
+    ASSERT_TRUE(QDir().mkpath(ImagesFolder + QStringLiteral("/Images24x24")));
+    addLoose("Images32x32", "Neu.png");
+    addLoose("Images24x24", "Nirgends.png");
+    addLoose("", "AuchNirgends.png");
+    CreateOstvaleImageLists(owner.get());
+    EXPECT_EQ(countOf(32), 26);
+    EXPECT_EQ(ImageList32x32()->Image(25).pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(countOf(16), 318);
+    EXPECT_EQ(countOf(8), 7);
+    EXPECT_TRUE(QFileInfo(ImagesFolder + QStringLiteral("/Images64x64")).isDir());
+}
+
+TEST_F(ImageListLoader, WithoutItsFileAListHoldsOnlyItsLoosePicturesAndTheConstantsStillCount) {
+    ASSERT_TRUE(QDir().mkpath(ImagesFolder + QStringLiteral("/Images8x8")));
+    addLoose("Images8x8", "a.png");
+    addLoose("Images8x8", "b.png");
+    test::TReportRecorder reports;
+    CreateOstvaleImageLists(owner.get());
+    EXPECT_EQ(countOf(8), 2);
+    EXPECT_EQ(countOf(16), 0);
+    EXPECT_EQ(ImageIndex8Eigenschaften, 0);
+    EXPECT_EQ(ImageIndex8Ausrichten, 2);
+    EXPECT_EQ(ImageIndexNothing, 316);
+    for (const auto& report : reports.Reports())
+        EXPECT_NE(report.Type, ptError) << report.Text.toStdString();
+}
+
+TEST_F(ImageListLoader, AForeignHeaderIsPassedOverAndADamagedFileIsReportedWhileTheLaterListsLoad) {
+    writeAllListFiles();
+    // The 8-pixel file under another header, the 32-pixel one cut off in its third picture.
+    const TImageListTable& eight = ImageListTables()[1];
+    const QString eightFile =
+        eight.FolderPath(ImagesFolder) + QLatin1Char('/') + QLatin1String(eight.FileName);
+    QByteArray bytes = test::ReadFileBytes(eightFile);
+    bytes.replace(4, 14, "Team Holmgrove");
+    test::WriteFileBytes(eightFile, bytes);
+    const TImageListTable& thirtyTwo = ImageListTables()[2];
+    const QString cutFile =
+        thirtyTwo.FolderPath(ImagesFolder) + QLatin1Char('/') + QLatin1String(thirtyTwo.FileName);
+    const QByteArray whole = test::ReadFileBytes(cutFile);
+    test::WriteFileBytes(cutFile, whole.left(22 + 2 * pngOf(32, qRgb(0, 0, 0)).size() + 20));
+    test::TReportRecorder reports;
+    CreateOstvaleImageLists(owner.get());
+    EXPECT_EQ(countOf(8), 0);
+    EXPECT_EQ(countOf(32), 0);
+    EXPECT_TRUE(reports.Contains(ptError, cutFile));
+    EXPECT_FALSE(reports.Contains(ptError, eightFile));
+    EXPECT_EQ(countOf(48), 16);
+    EXPECT_EQ(countOf(128), 12);
+}
+
+TEST(PngImageListFile, HasTheHeaderTheCountAndThePngStreamsInOrder) {
+    TPngImageList list;
+    list.SetSize(8, 8);
+    const QByteArray red = pngOf(8, qRgb(255, 0, 0));
+    const QByteArray green = pngOf(8, qRgb(0, 255, 0));
+    list.AddPng(red);
+    list.AddPng(green);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    list.SaveToStream(buffer);
+    EXPECT_EQ(buffer.data(),
+              test::Hex("0e000000") + QByteArray("Team Holmgrave") + test::Hex("02000000") + red + green);
+    TPngImageList copy;
+    copy.SetSize(8, 8);
+    copy.LoadFromStream(buffer);
+    ASSERT_EQ(copy.Count(), 2);
+    EXPECT_EQ(copy.PngData(1), green);
+    // A count beyond the bytes left is refused before anything is allocated.
+    QByteArray huge = buffer.data();
+    qToLittleEndian<quint32>(0x7fffffff, huge.data() + 18);
+    QBuffer hugeBuffer(&huge);
+    hugeBuffer.open(QIODevice::ReadOnly);
+    EXPECT_EQ(test::MessageOf<EInvalidGraphic>([&] { copy.LoadFromStream(hugeBuffer); }),
+              QStringLiteral("Image list file is truncated"));
+}
+
+} // namespace
