@@ -194,6 +194,13 @@ bool objStatement(TInterPr& I, TVariable& Variable, TObjVariable& Parent, TObjVa
     return false;
 }
 
+// The variable's record; a variable without one has no members (InterRun 11).
+TObjVariable* objRecordOf(TVariable& Variable) {
+    if (!Variable.Obj)
+        throw EInterRun(11, {Variable.CaseSentitiveName.toQString()});
+    return Variable.Obj.get();
+}
+
 bool objIsApplication(const TObjVariable& Obj) {
     return Obj.ObjectTyp.compare(QLatin1String("VIRAVIDAD"), Qt::CaseInsensitive) == 0;
 }
@@ -204,7 +211,7 @@ void InterPrGetObjectValue(TInterPr& I, TVariable& Variable, TObjValueContext Co
     if (InterPrReadNextChar(I) != u'.')
         throw EInterRun(14);
     Result.Clear();
-    TObjVariable* current = Variable.Obj.get();
+    TObjVariable* current = objRecordOf(Variable);
     for (QChar next = u'.'; next == u'.' || next == u'['; next = InterPrReadNextChar(I)) {
         if (next == u'[')
             objReadElementIndex(I, *current);
@@ -231,7 +238,7 @@ void InterPrGetObjectValue(TInterPr& I, TVariable& Variable, TObjValueContext Co
 void InterPrAssignObject(TInterPr& I, TVariable& Variable) {
     if (InterPrReadNextChar(I) != u'.')
         throw EInterRun(50);
-    TObjVariable* current = Variable.Obj.get();
+    TObjVariable* current = objRecordOf(Variable);
     TObjVariable* parent = current;
     for (QChar next = u'.'; next == u'.' || next == u'['; next = InterPrReadNextChar(I)) {
         if (next == u'[')

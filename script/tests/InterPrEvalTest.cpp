@@ -169,7 +169,7 @@ TEST_F(ScriptExpressions, NumbersRaiseForWordsTheyCannotRead) {
         {"arr.size", 48, {"SIZE"}},
         {"s + 1", 6, {}},
         {"b", 6, {}},
-        {"o", 6, {}},
+        {"o", 14, {}},
         {"nums[2]", 93, {"2", "1"}},
         {"nums[1", 82, {}},
         {"(1+2", 80, {}},

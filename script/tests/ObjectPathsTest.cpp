@@ -73,11 +73,11 @@ TEST_F(ScriptObjectPaths, PathsReadAndAssignMembers) {
          "Etikett", 1, false},
         {"o.tag = 'x'\nn = o.propertycount\ns = o.tag", "x", 0, false},
         {"o.add(k: object)\no.add(l: object)\ns = o.getobject(1)\nn = o.objectcount", "L", 2, false},
-        {"o.add(a: object)\no.a.add(b: object)\no.a.b.add(z: integer = 7)\no.a.b.z = o.a.b.z + 2\nn = "
-         "o.a.b.z",
+        {"o.add(a: object)\no.a.add(c: object)\no.a.c.add(z: integer = 7)\no.a.c.z = o.a.c.z + 2\nn = "
+         "o.a.c.z",
          "", 9, false},
         {"o.add(k: object)\no.k[1].add(z: integer = 2)\nn = o.k[1].z", "", 2, false},
-        {"o.add(a: integer)\no.add(b: string = 'x')\ns = o.getproperty(1)\nn = o.getproperty(0)", "x", 0,
+        {"o.add(a: integer)\no.add(c: string = 'x')\ns = o.getproperty(1)\nn = o.getproperty(0)", "x", 0,
          false},
         // ".tag" behind a property sets the Tag of the object that holds it.
         {"o.add(k: object)\no.k.add(z: integer)\no.k.z.tag = 'E'\ns = o.k.tag\nn = o.k.z", "E", 0, false},
@@ -109,6 +109,7 @@ TEST_F(ScriptObjectPaths, DateAndTimePropertiesReadAsTheirTextOrValue) {
                        "n = o.d"));
     EXPECT_EQ(Global("s").Text, QStringLiteral("10:30:00 01.02.2024"));
     EXPECT_EQ(Global("n").Zahl, EncodeDate(2024, 2, 1));
+    Reset();
     EXPECT_EQ(Failure(QStringLiteral("o.add(t: time)\nb = o.t")).Number(), 7);
 }
 
@@ -190,6 +191,7 @@ TEST_F(ScriptObjectPaths, AddDeclaresEachKindWithAndWithoutAValue) {
         EXPECT_EQ(ObjMembers(Object("o")), QStringList{QString::fromUtf8(row.Member)});
         EXPECT_FALSE(Object("o").A.front().Properties->Items(0).IsFilled);
     }
+    Reset();
     Ran(QStringLiteral("o.add(d: date = '01.02.2024')\no.add(kind: object)\no.add('Klein': string)"));
     EXPECT_EQ(ObjMembers(Object("o")),
               QStringList({QStringLiteral("D=t:") + date, QStringLiteral("Klein=s:")}));

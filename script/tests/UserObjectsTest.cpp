@@ -45,9 +45,14 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
     }
     // Runs Source with %1 standing for the folder.
-    void Run(const QString& Source) { Ran(Source.arg(dir.path())); }
+    void Run(const QString& Source) { Ran(InFolder(Source)); }
     EInterRun Failure(const QString& Source) {
-        return ErrorOf([&] { Ran(Source.arg(dir.path())); });
+        return ErrorOf([&] { Ran(InFolder(Source)); });
+    }
+    // %1 the folder, %U the folder upper-cased.
+    QString InFolder(QString Text) const {
+        return Text.replace(QStringLiteral("%U"), dir.path().toUpper())
+            .replace(QStringLiteral("%1"), dir.path());
     }
 
     QTemporaryDir dir;
@@ -187,7 +192,7 @@ TEST_F(ScriptUserObjects, ARefusingGateLeavesFileStoreAndObjectAlone) {
         const char* Source;
         const char* Asked;
     } rows[] = {
-        {"o.loadobjfromfile('%1/o.txt')", "FileRead %1/O.TXT"},
+        {"o.loadobjfromfile('%1/o.txt')", "FileRead %U/O.TXT"},
         {"o.saveobjtofile('%1/o.txt')", "FileWrite %1/o.txt"},
         {"o.loadobjfromregistry('Software\\T', 'o')", "RegistryRead SOFTWARE\\T"},
         {"o.saveobjtoregistry('Software\\T', 'o')", "RegistryWrite Software\\T"},
@@ -196,10 +201,7 @@ TEST_F(ScriptUserObjects, ARefusingGateLeavesFileStoreAndObjectAlone) {
         SCOPED_TRACE(row.Source);
         gate->Asked.clear();
         EXPECT_EQ(Failure(QString::fromUtf8(row.Source)).Number(), 103);
-        const QString folder = QString::fromUtf8(row.Asked).contains(QStringLiteral("O.TXT"))
-                                   ? dir.path().toUpper()
-                                   : dir.path();
-        EXPECT_EQ(gate->Asked, QStringList{QString::fromUtf8(row.Asked).arg(folder)});
+        EXPECT_EQ(gate->Asked, QStringList{InFolder(QString::fromUtf8(row.Asked))});
         EXPECT_EQ(ObjMembers(Obj()), QStringList{"Z=i:2"});
         EXPECT_EQ(Bytes("o.txt"), file);
         TERegistry registry;
