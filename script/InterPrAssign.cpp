@@ -77,7 +77,15 @@ void InterPrSetListCount(TVariable& Variable, int Count) {
 
 void InterPrAssignVariable(TInterPr& I, TVariable& Variable, TStatementWordCache::Entry* Kept) {
     if (Variable.Typ == vtObject) {
-        InterPrAssignObject(I, Variable);
+        if (Kept && Kept->ValueTyp == vtObject &&
+            InterPrReplayObjectAssignment(I, Variable, Kept->ObjectAssignment))
+            return;
+        TObjAssignment plain;
+        InterPrAssignObject(I, Variable, Kept ? &plain : nullptr);
+        if (Kept && !plain.Keys.isEmpty()) {
+            Kept->ValueTyp = vtObject;
+            Kept->ObjectAssignment = std::move(plain);
+        }
         return;
     }
     std::optional<int> first;

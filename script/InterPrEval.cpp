@@ -128,7 +128,7 @@ struct TInterPrNumberReading {
     bool Keep = true;
 
     void Add(TNumberExpressionCache::ItemKind Kind, double Value = 0) {
-        Entry.Items.push_back({Kind, QChar(), InterPrRoundOperand(Value), {}, nullptr, 0});
+        Entry.Items.push_back({Kind, QChar(), InterPrRoundOperand(Value), {}, nullptr, 0, false, {}});
     }
 };
 
@@ -156,19 +156,35 @@ double interPrNumberOperand(TInterPr& I, TInterPrNumberReading* Reading) {
                 Reading->Keep = false;
             return interPrCountMember(I, *variable);
         }
-        if (Reading) {
-            if (variable->Typ == vtZahl && InterPrReadNextChar(I) != u'[') {
-                Reading->Add(TNumberExpressionCache::ItemKind::Variable);
-                TNumberExpressionCache::Item& item = Reading->Entry.Items.back();
-                item.UpperName = word;
-                if (foundIn == TInterPrFoundIn::Own || foundIn == TInterPrFoundIn::Global) {
-                    item.Variable = variable;
-                    item.Generation = TVariableList::Generation;
-                    item.Global = foundIn == TInterPrFoundIn::Global;
-                }
-            } else {
-                Reading->Keep = false;
+        const auto keep = [&](TNumberExpressionCache::ItemKind Kind) -> TNumberExpressionCache::Item& {
+            Reading->Add(Kind);
+            TNumberExpressionCache::Item& item = Reading->Entry.Items.back();
+            item.UpperName = word;
+            if (foundIn == TInterPrFoundIn::Own || foundIn == TInterPrFoundIn::Global) {
+                item.Variable = variable;
+                item.Generation = TVariableList::Generation;
+                item.Global = foundIn == TInterPrFoundIn::Global;
             }
+            return item;
+        };
+        if (Reading && variable->Typ == vtObject) {
+            // A property that plain member steps reach is kept by its path.
+            TObjPathTrace trace;
+            TObjValue member;
+            InterPrGetObjectValue(I, *variable, TObjValueContext::Number, member, &trace);
+            const double value = ObjValueAsNumber(member);
+            if (trace.Plain && std::isfinite(value))
+                keep(TNumberExpressionCache::ItemKind::ObjectMember).Members = std::move(trace.Keys);
+            else
+                Reading->Keep = false;
+            ScriptRuntime().LastReadVariable = variable;
+            return value;
+        }
+        if (Reading) {
+            if (variable->Typ == vtZahl && InterPrReadNextChar(I) != u'[')
+                keep(TNumberExpressionCache::ItemKind::Variable);
+            else
+                Reading->Keep = false;
         }
         const double value = InterPrVariableNumber(I, *variable);
         ScriptRuntime().LastReadVariable = variable;
@@ -239,7 +255,8 @@ bool interPrReplayNumber(TInterPr& I, TScriptRuntime& Runtime, TNumberExpression
         case TNumberExpressionCache::ItemKind::Literal:
             fold().Push(item.Rounded, item.Operator);
             break;
-        case TNumberExpressionCache::ItemKind::Variable: {
+        case TNumberExpressionCache::ItemKind::Variable:
+        case TNumberExpressionCache::ItemKind::ObjectMember: {
             TVariable* variable = item.Variable;
             if (!variable || item.Generation != TVariableList::Generation ||
                 (item.Global && !InterPrNamesStay(I))) {
@@ -252,9 +269,14 @@ bool interPrReplayNumber(TInterPr& I, TScriptRuntime& Runtime, TNumberExpression
                 item.Generation = TVariableList::Generation;
                 item.Global = foundIn == TInterPrFoundIn::Global;
             }
-            if (variable->Typ != vtZahl || !std::isfinite(variable->Zahl))
+            double value = variable->Zahl;
+            if (item.Kind == TNumberExpressionCache::ItemKind::ObjectMember) {
+                if (!ObjPathNumber(*variable, item.Members, value))
+                    return false;
+            } else if (variable->Typ != vtZahl || !std::isfinite(value)) {
                 return false;
-            fold().Push(InterPrRoundOperand(variable->Zahl), item.Operator);
+            }
+            fold().Push(InterPrRoundOperand(value), item.Operator);
             lastRead = variable;
             break;
         }

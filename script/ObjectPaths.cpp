@@ -100,8 +100,8 @@ bool objMemberTaken(TInterPr& I, TObjVariable& Obj, TObjProperty& Property, TObj
            GetApplicationObjProperty(I, Obj, Property, Result, Member);
 }
 
-// The member name of a statement step, the position behind its "." : a bracketed name is the
-// value of the local variable it names, else itself.
+// The member name of a statement step, upper-cased, the position behind its ".": a bracketed name
+// is the value of the local variable it names, else itself.
 QString objStatementMember(TInterPr& I) {
     if (InterPrPeekChar(I) != u'[')
         return InterPrReadUpperWord(I, objStatementDelimiters);
@@ -111,25 +111,24 @@ QString objStatementMember(TInterPr& I) {
         InterPrReadChar(I);
     TVariable* local = nullptr;
     if (InterPrFindLocalVariable(I, local, word, false, false))
-        return local->Text;
+        return InterPrUpperCase(local->Text);
     return word;
 }
 
-// A property no executor took: ".tag" sets the holder's Tag, else "=" and a value of the
-// property's kind.
-void objAssignProperty(TInterPr& I, TObjVariable& Obj, const QString& Member, TObjProperty& Property) {
-    if (InterPrReadNextChar(I) == u'.') {
-        InterPrReadChar(I);
-        const QString word = InterPrReadUpperWord(I, u" \t");
-        InterPrReadChar(I);
-        if (!IsKeyword(word, TKeyword::kw_tag))
-            throw EInterRun(48, {word});
-        QString tag;
-        InterPrEvalString(I, true, false, tag);
-        Obj.Tag = tag;
-        return;
-    }
-    InterPrExpectEquals(I);
+// ".tag" behind a property no executor took sets the Tag of the object that holds it.
+void objSetTagAfterProperty(TInterPr& I, TObjVariable& Obj) {
+    InterPrReadChar(I);
+    const QString word = InterPrReadUpperWord(I, u" \t");
+    InterPrReadChar(I);
+    if (!IsKeyword(word, TKeyword::kw_tag))
+        throw EInterRun(48, {word});
+    QString tag;
+    InterPrEvalString(I, true, false, tag);
+    Obj.Tag = tag;
+}
+
+// The value behind the "=" of a property no executor took, by the kind the property holds.
+void objAssignValue(TInterPr& I, const QString& Member, TObjProperty& Property) {
     if (Property.ReadOnly)
         throw EInterRun(49, {Member});
     switch (Property.ActValue.Kind()) {
@@ -162,7 +161,7 @@ void objAssignProperty(TInterPr& I, TObjVariable& Obj, const QString& Member, TO
 // (nothing).
 bool objStatement(TInterPr& I, TVariable& Variable, TObjVariable& Parent, TObjVariable& Obj,
                   const QString& Member) {
-    const QString word = InterPrUpperCase(Member);
+    const QString& word = Member;
     if (IsKeyword(word, TKeyword::kw_loadobjfromfile)) {
         InterPrCreateObject(I, Obj, TObjCreateMode::LoadFromFile);
     } else if (IsKeyword(word, TKeyword::kw_saveobjtofile)) {
@@ -205,65 +204,152 @@ bool objIsApplication(const TObjVariable& Obj) {
     return Obj.ObjectTyp.compare(QLatin1String("VIRAVIDAD"), Qt::CaseInsensitive) == 0;
 }
 
+// No executor takes the members of the object: a user object or a description of an unknown type.
+bool objTakesPlainAssignments(const TObjVariable& Obj) {
+    return !ObjTypeOf(Obj.ObjectTyp, false) && !objIsApplication(Obj);
+}
+
 } // namespace
 
-void InterPrGetObjectValue(TInterPr& I, TVariable& Variable, TObjValueContext Context, TObjValue& Result) {
+void InterPrGetObjectValue(TInterPr& I, TVariable& Variable, TObjValueContext Context, TObjValue& Result,
+                           TObjPathTrace* Trace) {
     if (InterPrReadNextChar(I) != u'.')
         throw EInterRun(14);
     Result.Clear();
+    TObjPathTrace unused;
+    TObjPathTrace& trace = Trace ? *Trace : unused;
     TObjVariable* current = objRecordOf(Variable);
     for (QChar next = u'.'; next == u'.' || next == u'['; next = InterPrReadNextChar(I)) {
-        if (next == u'[')
+        if (next == u'[') {
             objReadElementIndex(I, *current);
+            trace.Plain = false;
+        }
         InterPrReadChar(I);
         const QString word = InterPrReadUpperWord(I, objReadingDelimiters);
+        if (Trace)
+            trace.Keys.append(word);
         const TObjPropAndChilds& element = current->A.front();
         if (!element.Properties)
             throw EInterRun(11, {current->ObjectName});
-        if (TObjProperty* property = element.Properties->Find(word)) {
-            if (objMemberTaken(I, *current, *property, Result, word))
+        if (TObjProperty* property = element.Properties->FindKey(word)) {
+            if (objMemberTaken(I, *current, *property, Result, word)) {
+                trace.Plain = false;
                 continue;
+            }
             objGenericValue(*property, Context, Result);
             return;
         }
-        if (objReadFixedWord(I, *current, word, Result))
+        if (objReadFixedWord(I, *current, word, Result)) {
+            trace.Plain = false;
             return;
-        TObjVariable* child = element.ChildObjects ? element.ChildObjects->Find(word) : nullptr;
+        }
+        TObjVariable* child = element.ChildObjects ? element.ChildObjects->FindKey(word) : nullptr;
         if (!child)
             throw EInterRun(13);
         current = child;
     }
+    // A path that ends at a child reads nothing.
+    trace.Plain = false;
 }
 
-void InterPrAssignObject(TInterPr& I, TVariable& Variable) {
+bool ObjPathNumber(const TVariable& Variable, const QStringList& Keys, double& Value) {
+    if (Variable.Typ != vtObject || !Variable.Obj)
+        return false;
+    const TObjVariable* current = Variable.Obj.get();
+    for (qsizetype i = 0; i < Keys.size(); ++i) {
+        const TObjPropAndChilds& element = current->A.front();
+        if (!element.Properties)
+            return false;
+        if (const TObjProperty* property = element.Properties->FindKey(Keys.at(i))) {
+            const TObjValue::TKind kind = property->ActValue.Kind();
+            if (i + 1 != Keys.size() || ObjTypeOf(current->ObjectTyp, true) || objIsApplication(*current) ||
+                !(kind == TObjValue::ovInteger || kind == TObjValue::ovDouble ||
+                  kind == TObjValue::ovCurrency || kind == TObjValue::ovDateTime))
+                return false;
+            Value = property->ActValue.Number();
+            return std::isfinite(Value);
+        }
+        const TObjVariable* child =
+            element.ChildObjects ? element.ChildObjects->FindKey(Keys.at(i)) : nullptr;
+        if (!child)
+            return false;
+        current = child;
+    }
+    return false;
+}
+
+void InterPrAssignObject(TInterPr& I, TVariable& Variable, TObjAssignment* Kept) {
     if (InterPrReadNextChar(I) != u'.')
         throw EInterRun(50);
     TObjVariable* current = objRecordOf(Variable);
     TObjVariable* parent = current;
+    QStringList keys;
+    bool plain = Kept != nullptr;
     for (QChar next = u'.'; next == u'.' || next == u'['; next = InterPrReadNextChar(I)) {
-        if (next == u'[')
+        if (Kept && !Kept->Keys.isEmpty()) {
+            // The statement goes on behind the assignment: no plain one.
+            Kept->Keys.clear();
+            plain = false;
+        }
+        if (next == u'[') {
             objReadElementIndex(I, *current);
+            plain = false;
+        }
         InterPrReadChar(I);
+        if (InterPrPeekChar(I) == u'[')
+            plain = false;
         const QString member = objStatementMember(I);
+        if (plain)
+            keys.append(member);
         TObjPropAndChilds& element = current->A.front();
         if (!element.Properties)
             element.Properties = std::make_unique<TObjPropertyList>();
         if (!element.ChildObjects)
             element.ChildObjects = std::make_unique<TObjChildList>();
-        if (TObjProperty* property = element.Properties->Find(member)) {
-            if (!InterPrExecObjTypeMember(I, *current, member) &&
-                !ExecApplicationObjMember(I, *current, member))
-                objAssignProperty(I, *current, member, *property);
+        if (TObjProperty* property = element.Properties->FindKey(member)) {
+            if (InterPrExecObjTypeMember(I, *current, member) ||
+                ExecApplicationObjMember(I, *current, member)) {
+                plain = false;
+            } else if (InterPrReadNextChar(I) == u'.') {
+                objSetTagAfterProperty(I, *current);
+                plain = false;
+            } else {
+                InterPrExpectEquals(I);
+                if (plain && objTakesPlainAssignments(*current))
+                    *Kept = {keys, I.S, I.Z};
+                plain = false;
+                objAssignValue(I, member, *property);
+            }
             continue;
         }
-        if (TObjVariable* child = element.ChildObjects->Find(member)) {
+        if (TObjVariable* child = element.ChildObjects->FindKey(member)) {
             parent = current;
             current = child;
             continue;
         }
+        plain = false;
         if (objStatement(I, Variable, *parent, *current, member))
             return;
     }
+}
+
+bool InterPrReplayObjectAssignment(TInterPr& I, TVariable& Variable, const TObjAssignment& Kept) {
+    TObjVariable* current = Variable.Obj.get();
+    for (qsizetype i = 0; current && i < Kept.Keys.size(); ++i) {
+        const TObjPropAndChilds& element = current->A.front();
+        if (!element.Properties || !element.ChildObjects)
+            return false;
+        if (TObjProperty* property = element.Properties->FindKey(Kept.Keys.at(i))) {
+            if (i + 1 != Kept.Keys.size() || !objTakesPlainAssignments(*current))
+                return false;
+            I.S = Kept.ValueS;
+            I.Z = Kept.ValueZ;
+            objAssignValue(I, Kept.Keys.at(i), *property);
+            return true;
+        }
+        current = element.ChildObjects->FindKey(Kept.Keys.at(i));
+    }
+    return false;
 }
 
 QString ObjValueAsText(const TObjValue& Value) {

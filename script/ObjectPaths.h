@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Object paths: a script reaches the inside of an object variable through its name and ".member"
 // steps, which may descend into child objects.
@@ -27,15 +28,40 @@ struct TVariable;
 // by it); a date-time then reads as its text, as in text context.
 enum class TObjValueContext { Any = 0, Text = 1, Number = 2, Bool = 3 };
 
+// What a reading walked, for the number cache: the keys of a path through children to a property
+// of a user object that the generic rule read. Plain goes false when anything else took part (an
+// element index, a member reader, a fixed word).
+struct TObjPathTrace {
+    QStringList Keys;
+    bool Plain = true;
+};
+
 // Reads the path behind the variable's name (the position just behind it) into Result: "." must
 // follow (InterRun 14). The generic rule takes a 32-bit integer, single, double or currency in
 // number context, a string in text context and a Boolean in Boolean context, else InterRun 7; a
 // date-time gives its text in text context and its value in number context.
-void InterPrGetObjectValue(TInterPr& I, TVariable& Variable, TObjValueContext Context, TObjValue& Result);
+void InterPrGetObjectValue(TInterPr& I, TVariable& Variable, TObjValueContext Context, TObjValue& Result,
+                           TObjPathTrace* Trace = nullptr);
+// The number a plain path (TObjPathTrace) reaches now, walked by its keys without the source; false
+// when the path would no longer read so (the source is then read again).
+bool ObjPathNumber(const TVariable& Variable, const QStringList& Keys, double& Value);
+
+// A plain member assignment as the statement cache keeps it: the keys of a path through children
+// to a property of a user object that no executor takes, and where its value begins behind "=".
+// Empty keys: the statement was none.
+struct TObjAssignment {
+    QStringList Keys;
+    int ValueS = 0;
+    int ValueZ = 0;
+};
 
 // The object half of the assignment statement, from just behind the variable's name: "." must
-// follow (InterRun 50).
-void InterPrAssignObject(TInterPr& I, TVariable& Variable);
+// follow (InterRun 50). With Kept, a plain member assignment leaves its path and value position
+// there.
+void InterPrAssignObject(TInterPr& I, TVariable& Variable, TObjAssignment* Kept = nullptr);
+// Runs a kept plain assignment again from its value; false, with nothing read, when its path no
+// longer leads to such a property (the statement is then read from its start).
+bool InterPrReplayObjectAssignment(TInterPr& I, TVariable& Variable, const TObjAssignment& Kept);
 
 // A value the path read, as its reader wants it: text (numbers in decimal, a date-time as its
 // text, a Boolean "True" or "False"), number (a text that is no number raises InterRun 7, a
