@@ -149,19 +149,24 @@ const char* const ScriptBenchAwkWhileLoop =
 const char* const ScriptBenchPythonWhileLoop =
     "i = 0\ns = \"\"\nwhile i < %1:\n    i = i + 1\n    s = s + \"ab\"\nprint(len(s))";
 
-void scriptBenchLoop(benchmark::State& state, const char* Program) {
-    TScriptRuntime& runtime = ScriptRuntime();
+// The global numbers I and X of the loops, and the language's words spelt as the shipped keyword
+// file spells them.
+void scriptBenchLoopGlobals() {
     for (const char* name : {"I", "X"}) {
         auto variable = std::make_unique<TVariable>();
         variable->Typ = vtZahl;
-        runtime.GlobalVariableList.Add(QString::fromLatin1(name), std::move(variable));
+        ScriptRuntime().GlobalVariableList.Add(QString::fromLatin1(name), std::move(variable));
     }
+    for (int k = 0; k < KeywordCount; ++k)
+        SetKeywordValue(TKeyword(k), QString(KeywordName(TKeyword(k))).toUpper());
+}
+
+void scriptBenchLoop(benchmark::State& state, const char* Program) {
+    TScriptRuntime& runtime = ScriptRuntime();
+    scriptBenchLoopGlobals();
     auto text = std::make_unique<TVariable>();
     text->Typ = vtText;
     TVariable* s = runtime.GlobalVariableList.Add(QStringLiteral("S"), std::move(text));
-    // The language's words, spelt as the shipped keyword file spells them.
-    for (int k = 0; k < KeywordCount; ++k)
-        SetKeywordValue(TKeyword(k), QString(KeywordName(TKeyword(k))).toUpper());
     auto I = InterPrCreate(QString::fromLatin1(Program).arg(state.range(0)), nullptr);
     for (auto _ : state) {
         runtime.GlobalVariableList.Find(QStringLiteral("I"))->Zahl = 0;
@@ -181,18 +186,12 @@ const char* const ScriptBenchPlainLoop = "for i = 1 to %1\n  x = x + 1\nnext\n";
 
 void BM_ScriptObjectProperty(benchmark::State& state) {
     TScriptRuntime& runtime = ScriptRuntime();
-    for (const char* name : {"I", "X"}) {
-        auto variable = std::make_unique<TVariable>();
-        variable->Typ = vtZahl;
-        runtime.GlobalVariableList.Add(QString::fromLatin1(name), std::move(variable));
-    }
+    scriptBenchLoopGlobals();
     auto object = std::make_unique<TVariable>();
     object->Typ = vtObject;
     object->Obj.Reset(NewUserObject(QStringLiteral("O"), QStringLiteral("o")));
     LoadObjDescription(*object->Obj, QStringLiteral("40$User\n4$ZAHL$0\n41$User"));
     runtime.GlobalVariableList.Add(QStringLiteral("O"), std::move(object));
-    for (int k = 0; k < KeywordCount; ++k)
-        SetKeywordValue(TKeyword(k), QString(KeywordName(TKeyword(k))).toUpper());
     auto objectLoop = InterPrCreate(QString::fromLatin1(ScriptBenchObjectLoop).arg(state.range(0)), nullptr);
     auto plainLoop = InterPrCreate(QString::fromLatin1(ScriptBenchPlainLoop).arg(state.range(0)), nullptr);
     double objectMs = 0;
