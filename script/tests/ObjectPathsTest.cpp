@@ -113,6 +113,22 @@ TEST_F(ScriptObjectPaths, DateAndTimePropertiesReadAsTheirTextOrValue) {
     EXPECT_EQ(Failure(QStringLiteral("o.add(t: time)\nb = o.t")).Number(), 7);
 }
 
+// A statement or expression run again walks its path on the objects as they are now.
+TEST_F(ScriptObjectPaths, PathsRunAgainFollowTheObjectsAsTheyAreNow) {
+    Ran(QStringLiteral("var i : integer\no.add(k: object)\no.k.add(z: integer)\n"
+                       "for i = 1 to 2\n  o.k.z = i\n  n = n + o.k.z\n"
+                       "  o.k.nothing\n  o.add(k: object)\n  o.k.add(z: integer = 10)\nnext\n"
+                       "n = n * 100 + o.k.z"));
+    EXPECT_EQ(Global("n").Zahl, 310);
+
+    Reset();
+    const EInterRun e = Failure(QStringLiteral("var i : integer\no.add(z: integer = 4)\n"
+                                               "for i = 1 to 2\n  n = o.z + 1\n"
+                                               "  o.nothing\n  o.add(z: string = 'x')\nnext"));
+    EXPECT_EQ(e.Number(), 7);
+    EXPECT_EQ(Global("n").Zahl, 5);
+}
+
 TEST_F(ScriptObjectPaths, ABracketedNameIsTheValueOfALocalTextVariable) {
     Ran(QStringLiteral(
         "o.add(zahl: integer)\no.add(feld: integer)\nprocedure P\n  var feld : string = 'zahl'\n"
