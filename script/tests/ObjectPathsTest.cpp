@@ -47,6 +47,25 @@ protected:
     }
     TObjVariable& Object(const char* Name) { return *Global(Name).Obj; }
 
+    struct TErrorRow {
+        const char* Source;
+        int Number;
+        QStringList Args;
+    };
+    // Each row's program on fresh globals raises its error; an error 0 carries its word-list text.
+    void ExpectErrors(std::initializer_list<TErrorRow> Rows) {
+        for (const TErrorRow& row : Rows) {
+            SCOPED_TRACE(row.Source);
+            Reset();
+            const EInterRun e = Failure(QString::fromUtf8(row.Source));
+            EXPECT_EQ(e.Number(), row.Number);
+            EXPECT_EQ(ArgsOf(e), row.Args);
+            if (row.Number == 0) {
+                EXPECT_EQ(e.Message(), Gwa(InterRunLanguages(), 0, {row.Args.value(0)}));
+            }
+        }
+    }
+
     // The error a program raises; "<no error>" when it runs through.
     static EInterRun Failure(const QString& Source) {
         return ErrorOf([&] { Ran(Source); });
@@ -136,14 +155,8 @@ TEST_F(ScriptObjectPaths, ABracketedNameIsTheValueOfALocalTextVariable) {
     EXPECT_EQ(Global("n").Zahl, 46);
 }
 
-struct TPathErrorRow {
-    const char* Source;
-    int Number;
-    QStringList Args;
-};
-
 TEST_F(ScriptObjectPaths, BrokenPathsRaiseTheirTexts) {
-    const TPathErrorRow rows[] = {
+    ExpectErrors({
         {"n = o.zahl", 11, {"O"}},
         {"o.tag = 'x'\ns = o.getproperty(0)", 12, {"0"}},
         {"o.add(k: object)\ns = o.getobject(1)", 12, {"1"}},
@@ -160,14 +173,7 @@ TEST_F(ScriptObjectPaths, BrokenPathsRaiseTheirTexts) {
         {"o.add(z: integer)\ns = o.z", 7, {}},
         {"o.add(z: string)\nn = o.z", 7, {}},
         {"o.add(z: string)\nb = o.z", 7, {}},
-    };
-    for (const TPathErrorRow& row : rows) {
-        SCOPED_TRACE(row.Source);
-        Reset();
-        const EInterRun e = Failure(QString::fromUtf8(row.Source));
-        EXPECT_EQ(e.Number(), row.Number);
-        EXPECT_EQ(ArgsOf(e), row.Args);
-    }
+    });
 }
 
 TEST_F(ScriptObjectPaths, AReadOnlyPropertyCannotBeAssigned) {
@@ -216,24 +222,14 @@ TEST_F(ScriptObjectPaths, AddDeclaresEachKindWithAndWithoutAValue) {
 }
 
 TEST_F(ScriptObjectPaths, AddRefusesTakenNamesAndBrokenDeclarations) {
-    const TPathErrorRow rows[] = {
+    ExpectErrors({
         {"o.add(x: integer)\no.add(X: string)", 0, {"X"}},
         {"o.add(x: object)\no.add(x: integer)", 0, {"X"}},
         {"o.add(x integer)", 1, {}},
         {"o.add(x: date2)", 2, {}},
         {"o.add(x: integer = 1", 80, {}},
         {"o.add(x: object = 1)", 80, {}},
-    };
-    for (const TPathErrorRow& row : rows) {
-        SCOPED_TRACE(row.Source);
-        Reset();
-        const EInterRun e = Failure(QString::fromUtf8(row.Source));
-        EXPECT_EQ(e.Number(), row.Number);
-        EXPECT_EQ(ArgsOf(e), row.Args);
-        if (row.Number == 0) {
-            EXPECT_EQ(e.Message(), Gwa(InterRunLanguages(), 0, {QStringLiteral("X")}));
-        }
-    }
+    });
 }
 
 TEST_F(ScriptObjectPaths, NothingEndsAnObjectOrAChild) {
