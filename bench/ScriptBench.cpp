@@ -11,6 +11,8 @@
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
 #include "Keywords.h"
+#include "ObjDescription.h"
+#include "ObjVariable.h"
 #include "ScriptRuntime.h"
 
 #include <QStandardPaths>
@@ -19,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <random>
 
@@ -146,19 +149,24 @@ const char* const ScriptBenchAwkWhileLoop =
 const char* const ScriptBenchPythonWhileLoop =
     "i = 0\ns = \"\"\nwhile i < %1:\n    i = i + 1\n    s = s + \"ab\"\nprint(len(s))";
 
-void scriptBenchLoop(benchmark::State& state, const char* Program) {
-    TScriptRuntime& runtime = ScriptRuntime();
+// The global numbers I and X of the loops, and the language's words spelt as the shipped keyword
+// file spells them.
+void scriptBenchLoopGlobals() {
     for (const char* name : {"I", "X"}) {
         auto variable = std::make_unique<TVariable>();
         variable->Typ = vtZahl;
-        runtime.GlobalVariableList.Add(QString::fromLatin1(name), std::move(variable));
+        ScriptRuntime().GlobalVariableList.Add(QString::fromLatin1(name), std::move(variable));
     }
+    for (int k = 0; k < KeywordCount; ++k)
+        SetKeywordValue(TKeyword(k), QString(KeywordName(TKeyword(k))).toUpper());
+}
+
+void scriptBenchLoop(benchmark::State& state, const char* Program) {
+    TScriptRuntime& runtime = ScriptRuntime();
+    scriptBenchLoopGlobals();
     auto text = std::make_unique<TVariable>();
     text->Typ = vtText;
     TVariable* s = runtime.GlobalVariableList.Add(QStringLiteral("S"), std::move(text));
-    // The language's words, spelt as the shipped keyword file spells them.
-    for (int k = 0; k < KeywordCount; ++k)
-        SetKeywordValue(TKeyword(k), QString(KeywordName(TKeyword(k))).toUpper());
     auto I = InterPrCreate(QString::fromLatin1(Program).arg(state.range(0)), nullptr);
     for (auto _ : state) {
         runtime.GlobalVariableList.Find(QStringLiteral("I"))->Zahl = 0;
@@ -169,6 +177,40 @@ void scriptBenchLoop(benchmark::State& state, const char* Program) {
     runtime.GlobalVariableList.Clear();
     state.counters["ns_per_unit"] = benchmark::Counter(
         double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// 10^5 reads and assignments of a user object's integer property beside the same on a number
+// variable, both timed in the same iterations.
+const char* const ScriptBenchObjectLoop = "for i = 1 to %1\n  o.zahl = o.zahl + 1\nnext\n";
+const char* const ScriptBenchPlainLoop = "for i = 1 to %1\n  x = x + 1\nnext\n";
+
+void BM_ScriptObjectProperty(benchmark::State& state) {
+    TScriptRuntime& runtime = ScriptRuntime();
+    scriptBenchLoopGlobals();
+    auto object = std::make_unique<TVariable>();
+    object->Typ = vtObject;
+    object->Obj.Reset(NewUserObject(QStringLiteral("O"), QStringLiteral("o")));
+    LoadObjDescription(*object->Obj, QStringLiteral("40$User\n4$ZAHL$0\n41$User"));
+    runtime.GlobalVariableList.Add(QStringLiteral("O"), std::move(object));
+    auto objectLoop = InterPrCreate(QString::fromLatin1(ScriptBenchObjectLoop).arg(state.range(0)), nullptr);
+    auto plainLoop = InterPrCreate(QString::fromLatin1(ScriptBenchPlainLoop).arg(state.range(0)), nullptr);
+    double objectMs = 0;
+    double plainMs = 0;
+    for (auto _ : state) {
+        runtime.ResetRunState();
+        const auto start = std::chrono::steady_clock::now();
+        InterPrRun(*objectLoop);
+        const auto middle = std::chrono::steady_clock::now();
+        InterPrRun(*plainLoop);
+        const auto end = std::chrono::steady_clock::now();
+        objectMs += std::chrono::duration<double, std::milli>(middle - start).count();
+        plainMs += std::chrono::duration<double, std::milli>(end - middle).count();
+    }
+    runtime.GlobalVariableList.Clear();
+    const double iterations = double(state.iterations());
+    state.counters["object_ms"] = objectMs / iterations;
+    state.counters["plain_ms"] = plainMs / iterations;
+    state.counters["ratio"] = plainMs > 0 ? objectMs / plainMs : 0;
 }
 
 void BM_ScriptForLoop(benchmark::State& state) {
@@ -357,6 +399,7 @@ BENCHMARK(BM_ScriptForLoop)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+BENCHMARK(BM_ScriptObjectProperty)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ScriptAwkWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ScriptPythonWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ScriptWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -2,11 +2,14 @@
 // outside: the loader must never crash, may fail only with the interpreter's own error or the
 // conversion error of a date or time, and must leave a tree whose children know their parent and
 // that empties and frees cleanly. The first byte chooses a fresh object or an emptied one, whose
-// lists stay.
+// lists stay. Whatever was loaded is saved, as saveobjtofile writes it, and loaded again: that must
+// succeed and save to the same text.
 #include "EInterRun.h"
+#include "InterCommands.h"
 #include "Keywords.h"
 #include "ObjDescription.h"
 #include "ObjVariable.h"
+#include "UserObjects.h"
 #include "runtime/Exception.h"
 
 #include <QByteArray>
@@ -36,6 +39,21 @@ void descriptionFuzzerCheckTree(const korvanta::TObjVariable& Root) {
     }
 }
 
+// The saved text of Obj loads into a fresh object that saves the same text.
+void descriptionFuzzerCheckRoundTrip(const korvanta::TObjVariable& Obj) {
+    using namespace korvanta;
+    try {
+        const QString saved = UserObjectText(Obj);
+        auto loaded = NewUserObject(QStringLiteral("P"), QStringLiteral("p"));
+        LoadObjDescription(*loaded, saved);
+        descriptionFuzzerCheckTree(*loaded);
+        if (UserObjectText(*loaded) != saved)
+            std::abort();
+    } catch (const Exception&) {
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,6 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (KeywordValue(TKeyword::kw_readonly).isEmpty()) {
         for (int i = 0; i < KeywordCount; ++i)
             SetKeywordValue(TKeyword(i), QString(KeywordName(TKeyword(i))).toUpper());
+        // The spelling a saved read-only member carries.
+        TInterCommand* readOnly = InterCommands().Add();
+        readOnly->SetCommmand(QStringLiteral("readonly"));
+        readOnly->SetUserCommmand(QStringLiteral("readonly"));
     }
     if (size == 0)
         return 0;
@@ -58,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const EConvertError&) {
     }
     descriptionFuzzerCheckTree(*obj);
+    descriptionFuzzerCheckRoundTrip(*obj);
     FreeObjVariable(obj.get());
     descriptionFuzzerCheckTree(*obj);
     return 0;

@@ -6,6 +6,7 @@
 #include "InterPrProcedures.h"
 #include "InterPrReader.h"
 #include "Keywords.h"
+#include "ObjectPaths.h"
 #include "Variable.h"
 
 #include <optional>
@@ -42,10 +43,6 @@ bool interPrAssignsPlain(const TVariable& Variable) {
 // again from Kept does not pay for its stack.
 Q_NEVER_INLINE bool interPrAssignTarget(TInterPr& I, TVariable& Variable, TStatementWordCache::Entry* Kept,
                                         std::optional<int>& First, std::optional<int>& Second) {
-    if (Variable.Typ == vtObject) {
-        // Object paths arrive with the object library.
-        throw EInterRun(70, {I.Z, I.S, Variable.CaseSentitiveName.toQString()});
-    }
     const bool member = InterPrReadNextChar(I) == u'.';
     if (member) {
         InterPrReadChar(I);
@@ -79,6 +76,18 @@ void InterPrSetListCount(TVariable& Variable, int Count) {
 }
 
 void InterPrAssignVariable(TInterPr& I, TVariable& Variable, TStatementWordCache::Entry* Kept) {
+    if (Variable.Typ == vtObject) {
+        if (Kept && Kept->ValueTyp == vtObject &&
+            InterPrReplayObjectAssignment(I, Variable, Kept->ObjectAssignment))
+            return;
+        TObjAssignment plain;
+        InterPrAssignObject(I, Variable, Kept ? &plain : nullptr);
+        if (Kept && !plain.Keys.isEmpty()) {
+            Kept->ValueTyp = vtObject;
+            Kept->ObjectAssignment = std::move(plain);
+        }
+        return;
+    }
     std::optional<int> first;
     std::optional<int> second;
     // The same source reads the same up to the value, for any variable of the type.

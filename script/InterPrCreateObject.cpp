@@ -10,6 +10,7 @@
 #include "ObjTypes_p.h"
 #include "ObjVariable.h"
 #include "ScriptHost.h"
+#include "UserObjects.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/ProcessUtils.h"
 
@@ -82,7 +83,11 @@ void fillObjectListing(TObjVariable& Obj, const QStringList& Names, const QStrin
 
 } // namespace
 
-void InterPrCreateObject(TInterPr& I, TObjVariable& Obj, [[maybe_unused]] TObjCreateMode Mode) {
+void InterPrCreateObject(TInterPr& I, TObjVariable& Obj, TObjCreateMode Mode) {
+    if (Mode != TObjCreateMode::FillObject) {
+        UserObjectLoad(I, Obj, Mode == TObjCreateMode::LoadFromRegistry);
+        return;
+    }
     const QString word = InterPrUpperCase(InterPrStringArgOpen(I));
     const TObjType* type = ObjFillTypeOf(word);
     if (!type) {

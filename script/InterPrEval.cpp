@@ -6,6 +6,8 @@
 #include "InterPrProcedures.h"
 #include "InterPrReader.h"
 #include "Keywords.h"
+#include "ObjVariable.h"
+#include "ObjectPaths.h"
 #include "ScriptRuntime.h"
 #include "text/BaseUtils.h"
 #include "text/FormatSettings.h"
@@ -14,6 +16,7 @@
 #include "text/StringUtils.h"
 
 #include <cmath>
+#include <optional>
 
 namespace korvanta {
 
@@ -125,7 +128,7 @@ struct TInterPrNumberReading {
     bool Keep = true;
 
     void Add(TNumberExpressionCache::ItemKind Kind, double Value = 0) {
-        Entry.Items.push_back({Kind, QChar(), InterPrRoundOperand(Value), {}, nullptr, 0});
+        Entry.Items.push_back({Kind, QChar(), InterPrRoundOperand(Value), {}, nullptr, 0, false, {}});
     }
 };
 
@@ -153,19 +156,35 @@ double interPrNumberOperand(TInterPr& I, TInterPrNumberReading* Reading) {
                 Reading->Keep = false;
             return interPrCountMember(I, *variable);
         }
-        if (Reading) {
-            if (variable->Typ == vtZahl && InterPrReadNextChar(I) != u'[') {
-                Reading->Add(TNumberExpressionCache::ItemKind::Variable);
-                TNumberExpressionCache::Item& item = Reading->Entry.Items.back();
-                item.UpperName = word;
-                if (foundIn == TInterPrFoundIn::Own || foundIn == TInterPrFoundIn::Global) {
-                    item.Variable = variable;
-                    item.Generation = TVariableList::Generation;
-                    item.Global = foundIn == TInterPrFoundIn::Global;
-                }
-            } else {
-                Reading->Keep = false;
+        const auto keep = [&](TNumberExpressionCache::ItemKind Kind) -> TNumberExpressionCache::Item& {
+            Reading->Add(Kind);
+            TNumberExpressionCache::Item& item = Reading->Entry.Items.back();
+            item.UpperName = word;
+            if (foundIn == TInterPrFoundIn::Own || foundIn == TInterPrFoundIn::Global) {
+                item.Variable = variable;
+                item.Generation = TVariableList::Generation;
+                item.Global = foundIn == TInterPrFoundIn::Global;
             }
+            return item;
+        };
+        if (Reading && variable->Typ == vtObject) {
+            // A property that plain member steps reach is kept by its path.
+            TObjPathTrace trace;
+            TObjValue member;
+            InterPrGetObjectValue(I, *variable, TObjValueContext::Number, member, &trace);
+            const double value = ObjValueAsNumber(member);
+            if (trace.Plain && std::isfinite(value))
+                keep(TNumberExpressionCache::ItemKind::ObjectMember).Members = std::move(trace.Keys);
+            else
+                Reading->Keep = false;
+            ScriptRuntime().LastReadVariable = variable;
+            return value;
+        }
+        if (Reading) {
+            if (variable->Typ == vtZahl && InterPrReadNextChar(I) != u'[')
+                keep(TNumberExpressionCache::ItemKind::Variable);
+            else
+                Reading->Keep = false;
         }
         const double value = InterPrVariableNumber(I, *variable);
         ScriptRuntime().LastReadVariable = variable;
@@ -236,7 +255,8 @@ bool interPrReplayNumber(TInterPr& I, TScriptRuntime& Runtime, TNumberExpression
         case TNumberExpressionCache::ItemKind::Literal:
             fold().Push(item.Rounded, item.Operator);
             break;
-        case TNumberExpressionCache::ItemKind::Variable: {
+        case TNumberExpressionCache::ItemKind::Variable:
+        case TNumberExpressionCache::ItemKind::ObjectMember: {
             TVariable* variable = item.Variable;
             if (!variable || item.Generation != TVariableList::Generation ||
                 (item.Global && !InterPrNamesStay(I))) {
@@ -249,9 +269,14 @@ bool interPrReplayNumber(TInterPr& I, TScriptRuntime& Runtime, TNumberExpression
                 item.Generation = TVariableList::Generation;
                 item.Global = foundIn == TInterPrFoundIn::Global;
             }
-            if (variable->Typ != vtZahl || !std::isfinite(variable->Zahl))
+            double value = variable->Zahl;
+            if (item.Kind == TNumberExpressionCache::ItemKind::ObjectMember) {
+                if (!ObjPathNumber(*variable, item.Members, value))
+                    return false;
+            } else if (variable->Typ != vtZahl || !std::isfinite(value)) {
                 return false;
-            fold().Push(InterPrRoundOperand(variable->Zahl), item.Operator);
+            }
+            fold().Push(InterPrRoundOperand(value), item.Operator);
             lastRead = variable;
             break;
         }
@@ -310,12 +335,34 @@ TInterPrComparisonKind interPrKindOfType(TVariableTyp Typ) {
     case vtBool:
         return TInterPrComparisonKind::Bool;
     default:
-        // Object paths in conditions come with the object library.
         throw EInterRun(59);
     }
 }
 
-TInterPrComparisonKind interPrComparisonKind(TInterPr& I) {
+// An object path's value decides the comparison and is its left side; a date compares as its text.
+TInterPrComparisonKind interPrKindOfObjectValue(TObjValue& Value) {
+    switch (Value.Kind()) {
+    case TObjValue::ovInteger:
+    case TObjValue::ovDouble:
+    case TObjValue::ovCurrency:
+        return TInterPrComparisonKind::Number;
+    case TObjValue::ovDateTime:
+        Value = TObjValue::String(ObjValueAsText(Value));
+        return TInterPrComparisonKind::Text;
+    case TObjValue::ovString:
+        return TInterPrComparisonKind::Text;
+    case TObjValue::ovBoolean:
+        return TInterPrComparisonKind::Bool;
+    case TObjValue::ovEmpty:
+    case TObjValue::ovByte:
+        break;
+    }
+    throw EInterRun(7);
+}
+
+// The comparison's type from its first word; an object path is read here, its value left in
+// ObjectLeft.
+TInterPrComparisonKind interPrComparisonKind(TInterPr& I, std::optional<TObjValue>& ObjectLeft) {
     const QChar first = InterPrPeekChar(I);
     if (interPrIsQuote(first))
         return TInterPrComparisonKind::Text;
@@ -339,6 +386,11 @@ TInterPrComparisonKind interPrComparisonKind(TInterPr& I) {
     const QString word = InterPrReadUpperWord(I, interPrComparisonWordDelimiters);
     TVariable* variable = nullptr;
     const TInterPrFoundIn foundIn = interPrFindVariableIn(I, variable, word);
+    if (variable && variable->Typ == vtObject) {
+        ObjectLeft.emplace();
+        InterPrGetObjectValue(I, *variable, TObjValueContext::Any, *ObjectLeft);
+        return interPrKindOfObjectValue(*ObjectLeft);
+    }
     if (variable) {
         const bool member = interPrIsPlainType(*variable) && InterPrReadNextChar(I) == u'.';
         if (member)
@@ -609,12 +661,15 @@ bool InterPrEvalComparison(TInterPr& I) {
     InterPrSkipBlanks(I);
     const int startS = I.S;
     const int startZ = I.Z;
-    const TInterPrComparisonKind kind = interPrComparisonKind(I);
-    I.S = startS;
-    I.Z = startZ;
+    std::optional<TObjValue> objectLeft;
+    const TInterPrComparisonKind kind = interPrComparisonKind(I, objectLeft);
+    if (!objectLeft) {
+        I.S = startS;
+        I.Z = startZ;
+    }
     switch (kind) {
     case TInterPrComparisonKind::Number: {
-        const double left = InterPrEvalNumber(I, false);
+        const double left = objectLeft ? objectLeft->Number() : InterPrEvalNumber(I, false);
         const TInterPrComparison op = interPrComparisonOperator(I);
         if (op == TInterPrComparison::None)
             return false;
@@ -622,7 +677,10 @@ bool InterPrEvalComparison(TInterPr& I) {
     }
     case TInterPrComparisonKind::Text: {
         QString left;
-        InterPrEvalString(I, false, false, left);
+        if (objectLeft)
+            left = objectLeft->Text();
+        else
+            InterPrEvalString(I, false, false, left);
         const TInterPrComparison op = interPrComparisonOperator(I);
         if (op == TInterPrComparison::None)
             return false;
@@ -633,7 +691,7 @@ bool InterPrEvalComparison(TInterPr& I) {
     case TInterPrComparisonKind::Bool:
         break;
     }
-    const bool left = InterPrEvalBool(I, false);
+    const bool left = objectLeft ? objectLeft->Bool() : InterPrEvalBool(I, false);
     const TInterPrComparison op = interPrComparisonOperator(I);
     if (op == TInterPrComparison::None)
         return left;
@@ -663,13 +721,23 @@ void InterPrVariableText(TInterPr& I, TVariable& Variable, QString& Text) {
     case vtZahl:
         Text = FloatToStrDecimals(10, 10, true, Variable.Zahl);
         return;
+    case vtObject: {
+        TObjValue value;
+        InterPrGetObjectValue(I, Variable, TObjValueContext::Text, value);
+        Text = ObjValueAsText(value);
+        return;
+    }
     default:
-        // Object values come with the object library.
         throw EInterRun(6);
     }
 }
 
 double InterPrVariableNumber(TInterPr& I, TVariable& Variable) {
+    if (Variable.Typ == vtObject) {
+        TObjValue value;
+        InterPrGetObjectValue(I, Variable, TObjValueContext::Number, value);
+        return ObjValueAsNumber(value);
+    }
     if (Variable.Typ != vtZahl)
         throw EInterRun(6);
     if (!Variable.HasList || InterPrReadNextChar(I) != u'[')
@@ -680,6 +748,11 @@ double InterPrVariableNumber(TInterPr& I, TVariable& Variable) {
 }
 
 bool InterPrVariableBool(TInterPr& I, TVariable& Variable) {
+    if (Variable.Typ == vtObject) {
+        TObjValue value;
+        InterPrGetObjectValue(I, Variable, TObjValueContext::Bool, value);
+        return ObjValueAsBool(value);
+    }
     if (Variable.Typ != vtBool)
         throw EInterRun(6);
     if (!Variable.HasList || InterPrReadNextChar(I) != u'[')

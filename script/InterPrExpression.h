@@ -136,7 +136,8 @@ inline double InterPrRoundOperand(double X) {
 // them, the variable that decided a comparison's kind. The entries go when the source changes.
 class TNumberExpressionCache {
 public:
-    enum class ItemKind : std::uint8_t { Literal, Variable, Open, Close };
+    // ObjectMember: the property an object variable's path reached through Members, its keys.
+    enum class ItemKind : std::uint8_t { Literal, Variable, ObjectMember, Open, Close };
     struct Item {
         ItemKind Kind;
         // Behind this operand or closing parenthesis; null at the end of a level.
@@ -149,6 +150,7 @@ public:
         TVariable* Variable = nullptr;
         std::uint64_t Generation = 0;
         bool Global = false;
+        QStringList Members;
     };
     struct Entry {
         std::vector<Item> Items;

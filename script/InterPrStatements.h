@@ -2,6 +2,7 @@
 
 #include "InterPrPositionMap.h"
 #include "Keywords.h"
+#include "ObjectPaths.h"
 #include "Variable.h"
 
 #include <QString>
@@ -53,6 +54,8 @@ public:
         TVariableTyp ValueTyp = vtNone;
         int ValueS = 0;
         int ValueZ = 0;
+        // A plain member assignment to an object variable (ValueTyp vtObject).
+        TObjAssignment ObjectAssignment{};
         // An if or while: its condition's position and its block record's index, checked at use.
         int ConditionS = 0;
         int ConditionZ = 0;

@@ -54,8 +54,15 @@ TObjValue descriptionValue(int Kind, int ResultKind, const QString& Value) {
         return TObjValue::Integer(StrToLongDef(Value, 0));
     case 6:
         return TObjValue::DateTime(InterPrStrToTime(Value));
-    case 7:
-        return TObjValue::DateTime(InterPrStrToDate(Value));
+    case 7: {
+        // A date, with a time of day behind a blank when it has one.
+        const qsizetype blank = Value.indexOf(u' ');
+        if (blank < 0)
+            return TObjValue::DateTime(InterPrStrToDate(Value));
+        const double date = InterPrStrToDate(Value.left(blank));
+        const double time = InterPrStrToTime(Value.mid(blank + 1));
+        return TObjValue::DateTime(date < 0 ? date - time : date + time);
+    }
     case 9:
     case 10:
         return TObjValue::Float(StrToFloatDefEx(Value, 0));

@@ -15,7 +15,8 @@
 //
 //   1             string, every character 0x01 in the value a CR LF
 //   2, 3, 4, 5    32-bit integer (StrToLongDef, 0 by default)
-//   6, 7          date-time: the value read in the long time or the short date format
+//   6, 7          date-time: the value read in the long time or the short date format (a date
+//                 may have a time behind a blank)
 //   9, 10         double (StrToFloatDefEx, 0 by default)
 //   11            Boolean (StrToBoolean)
 //   12 and any other code: string, the value unchanged

@@ -68,6 +68,9 @@ void objRequireRuntime(const TObjVariable& Obj, const TObjType& Type) {
 } // namespace
 
 const TObjType* ObjTypeOf(const QString& ObjectTyp, bool CaseSensitive) {
+    // User objects are the most common by far and no type word reads "User".
+    if (ObjectTyp == QLatin1String("User"))
+        return nullptr;
     const Qt::CaseSensitivity sensitivity = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (const TObjType& type : g_objTypes) {
         const QString& value = KeywordValue(type.Keyword);

@@ -91,9 +91,9 @@ void ObjCreateWithoutRuntime(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
 // Replaces the server of a type and returns the one it had (tests put it back).
 TObjTypeServer RegisterObjType(TKeyword Type, const TObjTypeServer& Server);
 
-// How InterPrCreateObject fills an object; loading a saved object from a file or the registry
-// joins with the user objects.
-enum class TObjCreateMode { FillObject = 0 };
+// How InterPrCreateObject fills an object: by type word (fillobject), or from a saved description
+// in a file (loadobjfromfile) or a registry value (loadobjfromregistry), UserObjects.h.
+enum class TObjCreateMode { FillObject = 0, LoadFromFile = 1, LoadFromRegistry = 2 };
 
 // Fills the object, from just behind the statement word. FillObject reads "(", the type word (a
 // string expression, upper-cased), the type's further arguments and ")"; the object is emptied,

@@ -108,8 +108,9 @@ public:
     T& Items(int Index) const { return *m_items[std::size_t(Index)].Item; }
 
     // The first entry of that name; -1 for none.
-    int IndexOf(const QString& Name) const {
-        const QString key = ObjNameKey(Name);
+    int IndexOf(const QString& Name) const { return IndexOfKey(ObjNameKey(Name)); }
+    // The same for a name upper-cased already (ObjNameKey).
+    int IndexOfKey(const QString& key) const {
         if (m_items.size() < IndexFrom) {
             for (std::size_t i = 0; i < m_items.size(); ++i) {
                 if (m_items[i].Key == key)
@@ -125,6 +126,10 @@ public:
     }
     T* Find(const QString& Name) const {
         const int index = IndexOf(Name);
+        return index < 0 ? nullptr : &Items(index);
+    }
+    T* FindKey(const QString& Key) const {
+        const int index = IndexOfKey(Key);
         return index < 0 ? nullptr : &Items(index);
     }
 

@@ -169,7 +169,7 @@ TEST_F(ScriptExpressions, NumbersRaiseForWordsTheyCannotRead) {
         {"arr.size", 48, {"SIZE"}},
         {"s + 1", 6, {}},
         {"b", 6, {}},
-        {"o", 6, {}},
+        {"o", 14, {}},
         {"nums[2]", 93, {"2", "1"}},
         {"nums[1", 82, {}},
         {"(1+2", 80, {}},
@@ -417,7 +417,7 @@ TEST_F(ScriptExpressions, ABooleanComparisonReadsItsRightSideWithEveryOperator) 
 TEST_F(ScriptExpressions, ComparisonsRaiseForWordsWithoutAType) {
     const TErrorRow rows[] = {
         {"a<5", 58, {"A<5"}},       {"a>5", 58, {"A>5"}}, {"a=5", 97, {"A=5"}},
-        {"wort = 1", 58, {"WORT"}}, {"o = 1", 59, {}},    {"arr.size = 1", 48, {"SIZE"}},
+        {"wort = 1", 58, {"WORT"}}, {"o = 1", 14, {}},    {"arr.size = 1", 48, {"SIZE"}},
     };
     for (const TErrorRow& row : rows) {
         SCOPED_TRACE(row.Source);

@@ -465,8 +465,8 @@ TEST_F(ScriptAssignment, ElementsCharactersAndMembers) {
     EXPECT_EQ(Failure(QStringLiteral("a 5")).Number(), 78);
 }
 
-// An assignment run again reads its value as its variable's type asks now, and a variable whose
-// type takes no plain value still raises at its name.
+// An assignment run again reads its value as its variable's type asks now, and an object variable
+// wants a member path behind its name.
 TEST_F(ScriptAssignment, AnAssignmentRunAgainReadsAsItsVariableIsNow) {
     TVariable* v = AddGlobal(QStringLiteral("v"), vtZahl);
     auto I = InterPrCreate(QStringLiteral("v = a"), nullptr);
@@ -479,8 +479,8 @@ TEST_F(ScriptAssignment, AnAssignmentRunAgainReadsAsItsVariableIsNow) {
     EXPECT_EQ(Failure(*I).Number(), 6);
     v->Typ = vtObject;
     int S = 0;
-    EXPECT_EQ(Failure(*I, nullptr, &S).Number(), 70);
-    EXPECT_EQ(S, 2);
+    EXPECT_EQ(Failure(*I, nullptr, &S).Number(), 50);
+    EXPECT_EQ(S, 3);
 }
 
 } // namespace
