@@ -13,7 +13,7 @@ bool IsValidServiceName(const QString& ServiceName) {
         ServiceName.startsWith(QLatin1Char('-')))
         return false;
     for (const QChar c : ServiceName)
-        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && !QStringLiteral(":_.-").contains(c))
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && !QStringLiteral(":_.-@").contains(c))
             return false;
     return true;
 }

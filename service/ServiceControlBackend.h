@@ -46,7 +46,7 @@ public:
     virtual bool SetRestartOnFailure(const QString& ServiceName, QString* Error) = 0;
 };
 
-// Whether a name can name a service: letters, digits and ":_.-", not starting with "." or "-" (it
+// Whether a name can name a service: letters, digits and ":_.-@", not starting with "." or "-" (it
 // becomes a file name and a command argument).
 bool IsValidServiceName(const QString& ServiceName);
 
