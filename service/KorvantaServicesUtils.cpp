@@ -45,13 +45,13 @@ QString StartKorvantaService(const QString& aKey) {
         return QString();
     TServicesManager& manager = ServicesManager();
     const QString machine = GetComputerNameCached();
-    const QString name = QLatin1String(service->ServiceName);
-    if (manager.IsRunning(machine, name))
+    if (manager.IsRunning(machine, QLatin1String(service->ServiceName)))
         return Line(ptError, aKey, "ist bereits gestartet!");
     // A failure to set the recovery is reported by the manager; the start goes ahead.
-    manager.ChangeServiceConfig2(machine, name);
-    return manager.Start(machine, name) ? Line(ptInfo, aKey, "wurde gestartet...")
-                                        : Line(ptInfo, aKey, "konnte nicht gestartet werden!");
+    manager.ChangeServiceConfig2(machine, QLatin1String(service->ServiceName));
+    return manager.Start(machine, QLatin1String(service->ServiceName))
+               ? Line(ptInfo, aKey, "wurde gestartet...")
+               : Line(ptInfo, aKey, "konnte nicht gestartet werden!");
 }
 
 QString StopKorvantaService(const QString& aKey) {
@@ -60,11 +60,11 @@ QString StopKorvantaService(const QString& aKey) {
         return QString();
     TServicesManager& manager = ServicesManager();
     const QString machine = GetComputerNameCached();
-    const QString name = QLatin1String(service->ServiceName);
-    if (!manager.IsRunning(machine, name))
+    if (!manager.IsRunning(machine, QLatin1String(service->ServiceName)))
         return Line(ptError, aKey, "war nicht gestartet!");
-    return manager.Stop(machine, name) ? Line(ptInfo, aKey, "wurde beendet...")
-                                       : Line(ptInfo, aKey, "konnte nicht beendet werden!");
+    return manager.Stop(machine, QLatin1String(service->ServiceName))
+               ? Line(ptInfo, aKey, "wurde beendet...")
+               : Line(ptInfo, aKey, "konnte nicht beendet werden!");
 }
 
 QString KillKorvantaService(const QString& aKey) {

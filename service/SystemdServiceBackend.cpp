@@ -231,6 +231,8 @@ TServiceQuery TSystemdServiceBackend::Poll(const QString& ServiceName) {
 }
 
 bool TSystemdServiceBackend::RequestStart(const QString& ServiceName, QString* Error) {
+    // A unit that failed before would read as failed until the new job runs.
+    Run({QStringLiteral("reset-failed"), QStringLiteral("--"), UnitName(ServiceName)});
     return RunOk(
         {QStringLiteral("start"), QStringLiteral("--no-block"), QStringLiteral("--"), UnitName(ServiceName)},
         Error);

@@ -106,8 +106,9 @@ TEST_F(SystemdServicesTest, StartAndStopWaitForTheStateWithinTheBound) {
     // A running service refuses the start, a stopped one the stop: nothing is asked of systemd.
     EXPECT_FALSE(Manager.Start(QString(), QStringLiteral("Active")));
     EXPECT_FALSE(Manager.Stop(QString(), QStringLiteral("Broken")));
-    EXPECT_EQ(Calls({"start", "stop"}),
-              QList<QStringList>({{"--user", "start", "--no-block", "--", "Run.service"},
+    EXPECT_EQ(Calls({"reset-failed", "start", "stop"}),
+              QList<QStringList>({{"--user", "reset-failed", "--", "Run.service"},
+                                  {"--user", "start", "--no-block", "--", "Run.service"},
                                   {"--user", "stop", "--no-block", "--", "Run.service"}}));
     EXPECT_TRUE(Reports.Reports().empty());
     // A failed start ends the wait at once.

@@ -68,6 +68,10 @@ start | stop)
     if [ "$command" = start ]; then to=$(column "$1" 4); to=${to:-active}; else to=$(column "$1" 5); to=${to:-inactive}; fi
     set_state "$1" "$to"
     ;;
+reset-failed)
+    [ "$(column "$1" 2)" = failed ] && set_state "$1" inactive
+    exit 0
+    ;;
 list-unit-files)
     awk -F '\t' '{ print $1 " enabled enabled" }' "$table"
     ;;
