@@ -300,8 +300,13 @@ void AssignStreamableClass(const QObject* Source, QObject* Target, bool NewID,
         for (const TPropInfo& info : GetStreamableProperties(Source->metaObject())) {
             if (!info.Published)
                 continue;
+            // The n-th published property of a name goes to the target's n-th; a target that
+            // does not publish the name takes it into its public property of that name.
             const TPropInfo* target =
-                FindPropInfo(Target->metaObject(), QString::fromLatin1(info.Name), /*PublishedOnly=*/false);
+                FindPropInfoOccurrence(Target->metaObject(), info.Name, true, info.Occurrence);
+            if (!target && info.Occurrence == 0)
+                target = FindPropInfo(Target->metaObject(), QString::fromLatin1(info.Name),
+                                      /*PublishedOnly=*/false);
             if (!target)
                 continue;
             switch (info.Kind) {

@@ -159,7 +159,9 @@ bool LoadStreamableClassFromXML(QObject* Obj, TXMLLib* XMLLib, TXMLNode* Node) {
             if (!info.Published)
                 continue;
             try {
-                const TXMLNode* element = Node->Nodes().GetNode(AnsiString(QString::fromLatin1(info.Name)));
+                // A name published twice has two elements: the n-th belongs to the n-th property.
+                const TXMLNode* element =
+                    Node->Nodes().GetNode(AnsiString(QString::fromLatin1(info.Name)), info.Occurrence);
                 if (element)
                     readValue(Obj, info, XMLLib, *Node, *element);
             } catch (const std::exception& e) {

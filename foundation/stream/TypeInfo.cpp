@@ -127,6 +127,13 @@ std::unique_ptr<TPropList> buildList(const QMetaObject* Class) {
         if (ours)
             appendClass(*it, *list);
     }
+    for (auto it = list->begin(); it != list->end(); ++it) {
+        for (auto before = list->begin(); before != it; ++before) {
+            if (before->Published == it->Published &&
+                QByteArrayView(before->Name).compare(it->Name, Qt::CaseInsensitive) == 0)
+                ++it->Occurrence;
+        }
+    }
     return list;
 }
 
@@ -195,9 +202,23 @@ const TPropList& GetStreamableProperties(const QMetaObject* Class) {
 const TPropInfo* FindPropInfo(const QMetaObject* Class, QStringView Name, bool PublishedOnly) {
     if (!Class || Name.isEmpty())
         return nullptr;
+    // The list runs ancestors first: the last match is the most derived.
+    const TPropInfo* found = nullptr;
     for (const TPropInfo& info : GetStreamableProperties(Class)) {
         if ((info.Published || !PublishedOnly) &&
             QLatin1StringView(info.Name).compare(Name, Qt::CaseInsensitive) == 0)
+            found = &info;
+    }
+    return found;
+}
+
+const TPropInfo* FindPropInfoOccurrence(const QMetaObject* Class, QByteArrayView Name, bool Published,
+                                        int N) {
+    if (!Class)
+        return nullptr;
+    for (const TPropInfo& info : GetStreamableProperties(Class)) {
+        if (info.Published == Published && info.Occurrence == N &&
+            QByteArrayView(info.Name).compare(Name, Qt::CaseInsensitive) == 0)
             return &info;
     }
     return nullptr;
