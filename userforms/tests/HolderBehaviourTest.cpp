@@ -332,6 +332,26 @@ TEST_F(Holders, SettersNotifyExceptWhereTheRecordSaysOtherwise) {
     }
 }
 
+TEST_F(Holders, ARowsFontSwitchesActOnEveryCellSilently) {
+    TUserRows rows;
+    TUserRow* row = rows.Add();
+    row->SetFontBold(true);
+    EXPECT_FALSE(row->FontBold());
+    row->UserCells()->Add();
+    row->UserCells()->Add()->SetFontStyle(vcl::TFontStyle::fsItalic);
+    int notifications = 0;
+    rows.OnChange = [&notifications](QObject*) { ++notifications; };
+    row->SetFontBold(true);
+    row->SetFontItalic(false);
+    EXPECT_TRUE(row->FontBold());
+    EXPECT_FALSE(row->FontItalic());
+    EXPECT_EQ(row->UserCells()->GetItem(1)->FontStyle(), vcl::TFontStyles(vcl::TFontStyle::fsBold));
+    EXPECT_EQ(notifications, 0);
+    // An edited cell reaches the list through its row.
+    row->UserCells()->GetItem(0)->SetItem(QStringLiteral("x"));
+    EXPECT_EQ(notifications, 1);
+}
+
 TEST_F(Holders, CheckedIsTheStateAndAfterLoadingTheStateDecides) {
     auto holder = makeHolder(otCheckBox);
     auto& box = static_cast<TUserCheckBoxObj&>(*holder);
@@ -422,6 +442,20 @@ TEST_F(Holders, MemberLinesOfTheKinds) {
               lines({{"add", "|Procedure"}, {"clear", "|Procedure"}}) + shared +
                   lines({{"text", "|String"}, {"row", "|String"}, {"rowcount", "|Integer"}}));
     EXPECT_EQ(memberLines(otCheckBox), shared + lines({{"actionname", "|String"}}));
+
+    // With a control its members follow, as a splitter (no lines of its own) lists them.
+    TCaptionControl control;
+    auto memo = makeHolder(otRichEdit);
+    auto splitter = makeHolder(otSplitter);
+    memo->SetControl(&control);
+    splitter->SetControl(&control);
+    QStringList withControl;
+    memo->GetPropertyList(withControl, {});
+    QStringList common;
+    splitter->GetPropertyList(common, {});
+    ASSERT_FALSE(common.isEmpty());
+    EXPECT_EQ(withControl, memberLines(otRichEdit) + common);
+
     for (const char* menuItems : {"menuitems", "MenuItems", "MENUITEMS"}) {
         EXPECT_EQ(memberLines(otPopupMenu, QString::fromLatin1(menuItems)), lines({{"add", "|Integer"},
                                                                                    {"clear", "|Procedure"},
