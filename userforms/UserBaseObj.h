@@ -220,8 +220,8 @@ public:
     AnsiString GetValue() const;
 
     // The member lines of the control for the code editor: with ExtendedClass first those below it,
-    // and only when there are none the control's own. CompleteText is the source text around (the
-    // grid's members need it).
+    // and only when there are none the kind's own lines, then the control's. CompleteText is the
+    // source text around (the grid's members need it).
     virtual void GetPropertyList(QStringList& Strings, const QString& ExtendedClass,
                                  const QString& CompleteText = {});
     // The member lines of the on-screen control (nothing without one): those below ExtendedClass

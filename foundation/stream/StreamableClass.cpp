@@ -7,6 +7,7 @@
 #include "stream/StreamableCollection.h"
 #include "stream/StreamableFile_p.h"
 #include "stream/TypeInfo.h"
+#include "stream/TypeInfo_p.h"
 #include "text/StringUtils.h"
 #include "text/WMisc.h"
 
@@ -300,11 +301,12 @@ void AssignStreamableClass(const QObject* Source, QObject* Target, bool NewID,
         for (const TPropInfo& info : GetStreamableProperties(Source->metaObject())) {
             if (!info.Published)
                 continue;
+            const int occurrence = PropOccurrence(Source->metaObject(), info);
             // The n-th published property of a name goes to the target's n-th; a target that
             // does not publish the name takes it into its public property of that name.
             const TPropInfo* target =
-                FindPropInfoOccurrence(Target->metaObject(), info.Name, true, info.Occurrence);
-            if (!target && info.Occurrence == 0)
+                FindPropInfoOccurrence(Target->metaObject(), info.Name, true, occurrence);
+            if (!target && occurrence == 0)
                 target = FindPropInfo(Target->metaObject(), QString::fromLatin1(info.Name),
                                       /*PublishedOnly=*/false);
             if (!target)

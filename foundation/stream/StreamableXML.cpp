@@ -7,6 +7,7 @@
 #include "stream/StreamableCollection.h"
 #include "stream/StreamableCollection_p.h"
 #include "stream/TypeInfo.h"
+#include "stream/TypeInfo_p.h"
 
 #include <QScopeGuard>
 
@@ -160,8 +161,8 @@ bool LoadStreamableClassFromXML(QObject* Obj, TXMLLib* XMLLib, TXMLNode* Node) {
                 continue;
             try {
                 // A name published twice has two elements: the n-th belongs to the n-th property.
-                const TXMLNode* element =
-                    Node->Nodes().GetNode(AnsiString(QString::fromLatin1(info.Name)), info.Occurrence);
+                const TXMLNode* element = Node->Nodes().GetNode(AnsiString(QString::fromLatin1(info.Name)),
+                                                                PropOccurrence(Obj->metaObject(), info));
                 if (element)
                     readValue(Obj, info, XMLLib, *Node, *element);
             } catch (const std::exception& e) {

@@ -1,4 +1,5 @@
 #include "stream/TypeInfo.h"
+#include "stream/TypeInfo_p.h"
 
 #include "stream/ByteStream.h"
 
@@ -116,25 +117,51 @@ void appendClass(const QMetaObject* mo, TPropList& list) {
     }
 }
 
-std::unique_ptr<TPropList> buildList(const QMetaObject* Class) {
+// A class's walk, and per entry how many entries of its name and Published flag come before it.
+struct TClassProps {
+    TPropList List;
+    std::vector<int> Occurrence;
+};
+
+std::unique_ptr<TClassProps> buildList(const QMetaObject* Class) {
     std::vector<const QMetaObject*> chain;
     for (const QMetaObject* mo = Class; mo; mo = mo->superClass())
         chain.push_back(mo);
-    auto list = std::make_unique<TPropList>();
+    auto props = std::make_unique<TClassProps>();
+    TPropList& list = props->List;
     bool ours = false;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         ours = ours || isOurClass(*it);
         if (ours)
-            appendClass(*it, *list);
+            appendClass(*it, list);
     }
-    for (auto it = list->begin(); it != list->end(); ++it) {
-        for (auto before = list->begin(); before != it; ++before) {
-            if (before->Published == it->Published &&
-                QByteArrayView(before->Name).compare(it->Name, Qt::CaseInsensitive) == 0)
-                ++it->Occurrence;
+    props->Occurrence.assign(list.size(), 0);
+    for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t before = 0; before < i; ++before) {
+            if (list[before].Published == list[i].Published &&
+                QByteArrayView(list[before].Name).compare(list[i].Name, Qt::CaseInsensitive) == 0)
+                ++props->Occurrence[i];
         }
     }
-    return list;
+    return props;
+}
+
+const TClassProps& classProps(const QMetaObject* Class) {
+    // The walk of the class asked for last, per thread: a collection's items are of one class, and
+    // finding it again takes no lock. Walks are never freed, so the pointer stays good.
+    [[gnu::tls_model("initial-exec")]] thread_local const QMetaObject* lastClass = nullptr;
+    [[gnu::tls_model("initial-exec")]] thread_local const TClassProps* lastProps = nullptr;
+    if (Class == lastClass && lastProps)
+        return *lastProps;
+    static std::mutex mutex;
+    static std::unordered_map<const QMetaObject*, std::unique_ptr<TClassProps>> cache;
+    std::lock_guard lock(mutex);
+    std::unique_ptr<TClassProps>& entry = cache[Class];
+    if (!entry)
+        entry = buildList(Class);
+    lastClass = Class;
+    lastProps = entry.get();
+    return *entry;
 }
 
 [[noreturn]] void throwNotSettable(const QObject* Obj, const TPropInfo& Info) {
@@ -182,21 +209,7 @@ template <class T> void metaWrite(QObject* Obj, const TPropInfo& Info, T value) 
 } // namespace
 
 const TPropList& GetStreamableProperties(const QMetaObject* Class) {
-    // The list of the class asked for last, per thread: a collection's items are of one class, and
-    // finding it again takes no lock. Lists are never freed, so the pointer stays good.
-    [[gnu::tls_model("initial-exec")]] thread_local const QMetaObject* lastClass = nullptr;
-    [[gnu::tls_model("initial-exec")]] thread_local const TPropList* lastList = nullptr;
-    if (Class == lastClass && lastList)
-        return *lastList;
-    static std::mutex mutex;
-    static std::unordered_map<const QMetaObject*, std::unique_ptr<TPropList>> cache;
-    std::lock_guard lock(mutex);
-    std::unique_ptr<TPropList>& entry = cache[Class];
-    if (!entry)
-        entry = buildList(Class);
-    lastClass = Class;
-    lastList = entry.get();
-    return *entry;
+    return classProps(Class).List;
 }
 
 const TPropInfo* FindPropInfo(const QMetaObject* Class, QStringView Name, bool PublishedOnly) {
@@ -212,12 +225,20 @@ const TPropInfo* FindPropInfo(const QMetaObject* Class, QStringView Name, bool P
     return found;
 }
 
+int PropOccurrence(const QMetaObject* Class, const TPropInfo& Info) {
+    const TClassProps& props = classProps(Class);
+    const ptrdiff_t index = &Info - props.List.data();
+    return index >= 0 && size_t(index) < props.List.size() ? props.Occurrence[size_t(index)] : 0;
+}
+
 const TPropInfo* FindPropInfoOccurrence(const QMetaObject* Class, QByteArrayView Name, bool Published,
                                         int N) {
     if (!Class)
         return nullptr;
-    for (const TPropInfo& info : GetStreamableProperties(Class)) {
-        if (info.Published == Published && info.Occurrence == N &&
+    const TClassProps& props = classProps(Class);
+    for (size_t i = 0; i < props.List.size(); ++i) {
+        const TPropInfo& info = props.List[i];
+        if (info.Published == Published && props.Occurrence[i] == N &&
             QByteArrayView(info.Name).compare(Name, Qt::CaseInsensitive) == 0)
             return &info;
     }

@@ -93,10 +93,6 @@ struct TPropInfo {
     int LocalIndex = -1;
     // An integer, or an enumeration or set held in an int: read and written as an int.
     bool IntOrdinal = false;
-    // How many properties of the same name (ignoring case) and the same Published flag come
-    // before this one in the class's list: a class may publish a name its ancestor publishes too,
-    // and the copies pair the n-th of a name with the n-th.
-    int Occurrence = 0;
 
     bool IsBoolean() const { return Type.id() == QMetaType::Bool; }
 };
@@ -107,12 +103,9 @@ using TPropList = std::vector<TPropInfo>;
 // reference stays valid for the program's life. Safe from any thread.
 const TPropList& GetStreamableProperties(const QMetaObject* Class);
 
-// The most derived property whose name equals Name ignoring case; only published ones unless
-// PublishedOnly is false. Null when there is none.
+// The most derived property whose name equals Name ignoring case (a class may publish a name
+// its ancestor publishes too); only published ones unless PublishedOnly is false, else null.
 const TPropInfo* FindPropInfo(const QMetaObject* Class, QStringView Name, bool PublishedOnly = true);
-// Occurrence N (counted from 0, ancestors first) of the properties named Name with that Published
-// flag; null when there are fewer.
-const TPropInfo* FindPropInfoOccurrence(const QMetaObject* Class, QByteArrayView Name, bool Published, int N);
 
 // The class name without namespaces ("TStreamableClass"), as reports and XML elements name it.
 QString ClassNameOf(const QMetaObject* Class);

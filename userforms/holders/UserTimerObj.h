@@ -13,6 +13,8 @@ class TUserTimerObj : public TUserBaseObj {
     Q_PROPERTY(bool Enabled READ TimerEnabled WRITE SetTimerEnabled)
     Q_PROPERTY(korvanta::TProgram* OnTimer READ OnTimer)
     KORVANTA_STORED_FIELD(int, Interval, 1000)
+    // Whether the timer runs, published as a second "Enabled"; the common one stays with the
+    // placeholder.
     KORVANTA_STORED_FIELD(bool, TimerEnabled, false)
     KORVANTA_HOLDER_PROGRAM(OnTimer)
 
