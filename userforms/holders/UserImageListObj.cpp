@@ -3,8 +3,10 @@
 namespace korvanta {
 
 TUserImageListObj::TUserImageListObj(TUserControl* Owner) : TUserBaseObj(otImageList, Owner) {
+    // A list's placeholder is one picture in size; a new holder is not yet a change.
     SetWidth(16);
     SetHeight(16);
+    Changed = false;
 }
 
 // Below a member path the control's members; otherwise the list's own and not the control's.

@@ -174,15 +174,15 @@ public:
     TUserTVObjEvent OnCopySelfToControl;
     TUserTVObjEvent OnCreateControl;
     TUserTVObjEvent OnCopyHeaderToSelf;
-    std::function<void(TUserTVObj* UserTVObj, QObject* Sender, QObject* aTv, void* aNode, int aColumn,
+    std::function<void(TUserTVObj* UserTVObj, QObject* Sender, QObject* aTv, PVirtualNode aNode, int aColumn,
                        bool& CanVisible, bool& CanEnabled)>
         OnOnPickSpinTVCanVisible;
-    std::function<void(TUserTVObj* UserTVObj, QObject* Sender, QObject* aTv, void* aNode, int aColumn,
+    std::function<void(TUserTVObj* UserTVObj, QObject* Sender, QObject* aTv, PVirtualNode aNode, int aColumn,
                        bool& CanVisible, bool& CanEnabled, bool& IsChecked, bool& CanChanged)>
         OnOnPickCheckCanVisible;
-    std::function<int(TUserTVObj* UserTVObj, void* aNode, int ActiveRow)> OnGetDataIndex;
-    std::function<void(TUserTVObj* UserTVObj, void* aNode, int Value, bool& IsFound)> OnSetDataIndex;
-    std::function<void(TUserTVObj* UserTVObj, QObject* Sender, QObject* aTv, void* aNode, int aColumn,
+    std::function<int(TUserTVObj* UserTVObj, PVirtualNode aNode, int ActiveRow)> OnGetDataIndex;
+    std::function<void(TUserTVObj* UserTVObj, PVirtualNode aNode, int Value, bool& IsFound)> OnSetDataIndex;
+    std::function<void(TUserTVObj* UserTVObj, QObject* Sender, QObject* aTv, PVirtualNode aNode, int aColumn,
                        bool& HasData)>
         OnManualGetData;
     std::function<void(TUserTVObj* UserTVObj, int aCol, int aRow, QString& Values)> OnOpenDropDownListLink;

@@ -1,5 +1,6 @@
 // What the holders do beyond their records: the stream form of single holders and of a whole
 // control tree, the setter rules, the fixed answers and the member lines for the code editor.
+#include "AutoFill.h"
 #include "InterCommands.h"
 #include "Languages.h"
 #include "ProbeHolder.h"
@@ -15,6 +16,7 @@
 #include "holders/UserLabelObj.h"
 #include "holders/UserListBoxObj.h"
 #include "holders/UserPaintBoxObj.h"
+#include "holders/UserPanelObj.h"
 #include "holders/UserTVObj.h"
 #include "holders/UserTimerObj.h"
 #include "stream/TypeInfo.h"
@@ -349,6 +351,28 @@ TEST_F(Holders, ARowsFontSwitchesActOnEveryCellSilently) {
     EXPECT_EQ(notifications, 0);
     // An edited cell reaches the list through its row.
     row->UserCells()->GetItem(0)->SetItem(QStringLiteral("x"));
+    EXPECT_EQ(notifications, 1);
+}
+
+TEST_F(Holders, NestedChangesReachTheHolderExceptThePanelsBackground) {
+    auto grid = makeHolder(otTV);
+    TUserCell* cell = static_cast<TUserTVObj&>(*grid).UserRows()->Add()->UserCells()->Add();
+    int notifications = 0;
+    grid->OnChange = [&notifications](QObject*) { ++notifications; };
+    cell->SetItem(QStringLiteral("8"));
+    static_cast<TUserTVObj&>(*grid).UserColumnFields()->Add()->SetName(QStringLiteral("Wert"));
+    grid->AutoFill()->SetAutoCalc(false);
+    EXPECT_EQ(notifications, 3);
+
+    auto panel = makeHolder(otPanel);
+    auto& own = static_cast<TUserPanelObj&>(*panel);
+    EXPECT_FALSE(own.Background()->Show());
+    EXPECT_EQ(own.Background()->ImageMode(), graphics::TImageMode::imImage);
+    notifications = 0;
+    panel->OnChange = [&notifications](QObject*) { ++notifications; };
+    own.Background()->SetShow(true);
+    EXPECT_EQ(notifications, 0);
+    own.RoundRect()->SetCornerSize(12);
     EXPECT_EQ(notifications, 1);
 }
 
