@@ -298,10 +298,13 @@ void AssignStreamableClass(const QObject* Source, QObject* Target, bool NewID,
         return;
     }
     try {
-        for (const TPropInfo& info : GetStreamableProperties(Source->metaObject())) {
+        const TPropList& sourceProps = GetStreamableProperties(Source->metaObject());
+        const std::vector<int>& occurrences = PropOccurrences(Source->metaObject());
+        for (size_t i = 0; i < sourceProps.size(); ++i) {
+            const TPropInfo& info = sourceProps[i];
             if (!info.Published)
                 continue;
-            const int occurrence = PropOccurrence(Source->metaObject(), info);
+            const int occurrence = occurrences[i];
             // The n-th published property of a name goes to the target's n-th; a target that
             // does not publish the name takes it into its public property of that name.
             const TPropInfo* target =

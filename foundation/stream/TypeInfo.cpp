@@ -225,10 +225,8 @@ const TPropInfo* FindPropInfo(const QMetaObject* Class, QStringView Name, bool P
     return found;
 }
 
-int PropOccurrence(const QMetaObject* Class, const TPropInfo& Info) {
-    const TClassProps& props = classProps(Class);
-    const ptrdiff_t index = &Info - props.List.data();
-    return index >= 0 && size_t(index) < props.List.size() ? props.Occurrence[size_t(index)] : 0;
+const std::vector<int>& PropOccurrences(const QMetaObject* Class) {
+    return classProps(Class).Occurrence;
 }
 
 const TPropInfo* FindPropInfoOccurrence(const QMetaObject* Class, QByteArrayView Name, bool Published,
