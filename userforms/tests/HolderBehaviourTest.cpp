@@ -362,7 +362,8 @@ TEST_F(Holders, NestedChangesReachTheHolderExceptThePanelsBackground) {
     cell->SetItem(QStringLiteral("8"));
     static_cast<TUserTVObj&>(*grid).UserColumnFields()->Add()->SetName(QStringLiteral("Wert"));
     grid->AutoFill()->SetAutoCalc(false);
-    EXPECT_EQ(notifications, 3);
+    // The cell, the new column and its name, the auto-fill setting.
+    EXPECT_EQ(notifications, 4);
 
     auto panel = makeHolder(otPanel);
     auto& own = static_cast<TUserPanelObj&>(*panel);
