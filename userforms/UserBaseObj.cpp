@@ -55,6 +55,37 @@ void TUserBaseObj::CreateAutoFill() {
     FAutoFill->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
 }
 
+TProgram* TUserBaseObj::CreateProgram(TComponentEventType EventType) {
+    return TProgram::ServiceCreate(this, EventType, [this](QObject* Sender) { OnChanged(Sender); });
+}
+
+void TUserBaseObj::AppendMemberLines(QStringList& Strings, std::initializer_list<TMemberLine> Lines) {
+    for (const TMemberLine& line : Lines)
+        Strings.append(GetUserCommand(QString::fromUtf16(line.Keyword)) + QString::fromUtf16(line.Suffix));
+}
+
+void TUserBaseObj::AppendSharedMemberLines(QStringList& Strings) {
+    AppendMemberLines(Strings, {{u"refresh", u"|Procedure"},
+                                {u"updateautofunction", u"|Procedure"},
+                                {u"autofunction", u"|String| ()"}});
+}
+
+void TUserBaseObj::WriteToControl(const QByteArray& Name) {
+    if (THolderBinding* b = binding(); b && FControl)
+        b->WriteProperty(*this, *FControl, Name);
+}
+
+void THolderBinding::WriteProperty(TUserBaseObj& Holder, QObject& Control, const QByteArray& Name) {
+    const TPropInfo* source = FindPropInfo(Holder.metaObject(), QString::fromLatin1(Name));
+    const TPropInfo* target = FindPropInfo(Control.metaObject(), QString::fromLatin1(Name), false);
+    if (!source || !target)
+        return;
+    if (IsStringKind(source->Kind))
+        SetUnicodeStrProp(&Control, *target, GetUnicodeStrProp(&Holder, *source));
+    else
+        SetOrdProp(&Control, *target, GetOrdProp(&Holder, *source));
+}
+
 void TUserBaseObj::SetControl(QObject* Control) {
     FControl = Control;
 }
@@ -109,6 +140,7 @@ void TUserBaseObj::GetPropertyList(QStringList& Strings, const QString& Extended
         if (Strings.size() > before)
             return;
     }
+    AppendOwnMemberLines(Strings);
     BaseGetPropertyList(Strings, {});
 }
 

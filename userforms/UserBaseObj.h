@@ -14,12 +14,15 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace korvanta {
 
 class TAutoFill;
+class TProgram;
 class TUserBaseObj;
+enum TComponentEventType : int;
 class TUserControl;
 
 // The link of a control to an entry of the catalogue of medical data types; the designer fills it
@@ -60,6 +63,10 @@ public:
     virtual void DeleteControl(TUserBaseObj& Holder, QObject& Control) = 0;
     // The control's value as 8-bit text; "NoValue" for kinds that carry none.
     virtual AnsiString GetValue(const TUserBaseObj& Holder, QObject& Control) = 0;
+    // A setter that reaches the control at once (a label's Caption, an image's AutoSize) hands
+    // its property here. By default the control's published property of that name takes the
+    // holder's value (texts converted); kinds whose control differs override it.
+    virtual void WriteProperty(TUserBaseObj& Holder, QObject& Control, const QByteArray& Name);
 };
 
 // The binding of each kind; main thread only.
@@ -213,8 +220,8 @@ public:
     AnsiString GetValue() const;
 
     // The member lines of the control for the code editor: with ExtendedClass first those below it,
-    // and only when there are none the control's own. CompleteText is the source text around (the
-    // grid's members need it).
+    // and only when there are none the kind's own lines, then the control's. CompleteText is the
+    // source text around (the grid's members need it).
     virtual void GetPropertyList(QStringList& Strings, const QString& ExtendedClass,
                                  const QString& CompleteText = {});
     // The member lines of the on-screen control (nothing without one): those below ExtendedClass
@@ -237,6 +244,20 @@ public:
 protected:
     // For the kinds that have an auto-fill program: creates it, its changes reaching this holder.
     void CreateAutoFill();
+    // One event program of the holder, its changes reaching this holder.
+    TProgram* CreateProgram(TComponentEventType EventType);
+    // The kind's own member lines, which GetPropertyList puts before the control's.
+    virtual void AppendOwnMemberLines(QStringList&) const {}
+    // Appends per keyword its spelling in the keyword file followed by its suffix.
+    struct TMemberLine {
+        const char16_t* Keyword;
+        const char16_t* Suffix;
+    };
+    static void AppendMemberLines(QStringList& Strings, std::initializer_list<TMemberLine> Lines);
+    // "refresh", "updateautofunction" and "autofunction", shared by most kinds.
+    static void AppendSharedMemberLines(QStringList& Strings);
+    // Hands property Name to the kind's binding when there is a control (WriteProperty).
+    void WriteToControl(const QByteArray& Name);
 
 private:
     // The shared copy steps of the display library store some values without change notification.

@@ -1,4 +1,5 @@
 #include "UserControls.h"
+#include "holders/HolderClasses.h"
 
 #include "AutoFill.h"
 #include "Program.h"
@@ -64,7 +65,7 @@ void appendNames(const TUserControls& List, QStringList& Strings) {
 } // namespace
 
 THolderFactories& HolderFactories() {
-    static THolderFactories factories;
+    static THolderFactories factories = HolderClassFactories();
     return factories;
 }
 

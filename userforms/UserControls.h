@@ -128,8 +128,8 @@ public:
 
 // Makes the holder of one kind, owned by Owner.
 using THolderFactory = TUserBaseObj* (*)(TUserControl* Owner);
-// The holder class of each kind, by ordinal, registered by the holder classes; a kind without
-// entry makes no holder (reported).
+// The holder class of each kind, by ordinal, the holder classes to begin with (tests may put their
+// own); a kind without entry makes no holder (reported).
 using THolderFactories = std::array<THolderFactory, ObjTypeCount>;
 THolderFactories& HolderFactories();
 

@@ -7,6 +7,7 @@
 #include "stream/StreamableCollection.h"
 #include "stream/StreamableFile_p.h"
 #include "stream/TypeInfo.h"
+#include "stream/TypeInfo_p.h"
 #include "text/StringUtils.h"
 #include "text/WMisc.h"
 
@@ -297,11 +298,20 @@ void AssignStreamableClass(const QObject* Source, QObject* Target, bool NewID,
         return;
     }
     try {
-        for (const TPropInfo& info : GetStreamableProperties(Source->metaObject())) {
+        const TPropList& sourceProps = GetStreamableProperties(Source->metaObject());
+        const std::vector<int>& occurrences = PropOccurrences(Source->metaObject());
+        for (size_t i = 0; i < sourceProps.size(); ++i) {
+            const TPropInfo& info = sourceProps[i];
             if (!info.Published)
                 continue;
+            const int occurrence = occurrences[i];
+            // The n-th published property of a name goes to the target's n-th; a target that
+            // does not publish the name takes it into its public property of that name.
             const TPropInfo* target =
-                FindPropInfo(Target->metaObject(), QString::fromLatin1(info.Name), /*PublishedOnly=*/false);
+                FindPropInfoOccurrence(Target->metaObject(), info.Name, true, occurrence);
+            if (!target && occurrence == 0)
+                target = FindPropInfo(Target->metaObject(), QString::fromLatin1(info.Name),
+                                      /*PublishedOnly=*/false);
             if (!target)
                 continue;
             switch (info.Kind) {

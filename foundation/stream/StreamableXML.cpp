@@ -7,6 +7,7 @@
 #include "stream/StreamableCollection.h"
 #include "stream/StreamableCollection_p.h"
 #include "stream/TypeInfo.h"
+#include "stream/TypeInfo_p.h"
 
 #include <QScopeGuard>
 
@@ -155,11 +156,16 @@ bool LoadStreamableClassFromXML(QObject* Obj, TXMLLib* XMLLib, TXMLNode* Node) {
     if (!XMLLib || !Node || !Obj)
         return false;
     try {
-        for (const TPropInfo& info : GetStreamableProperties(Obj->metaObject())) {
+        const TPropList& props = GetStreamableProperties(Obj->metaObject());
+        const std::vector<int>& occurrences = PropOccurrences(Obj->metaObject());
+        for (size_t i = 0; i < props.size(); ++i) {
+            const TPropInfo& info = props[i];
             if (!info.Published)
                 continue;
             try {
-                const TXMLNode* element = Node->Nodes().GetNode(AnsiString(QString::fromLatin1(info.Name)));
+                // A name published twice has two elements: the n-th belongs to the n-th property.
+                const TXMLNode* element =
+                    Node->Nodes().GetNode(AnsiString(QString::fromLatin1(info.Name)), occurrences[i]);
                 if (element)
                     readValue(Obj, info, XMLLib, *Node, *element);
             } catch (const std::exception& e) {

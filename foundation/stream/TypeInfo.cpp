@@ -1,4 +1,5 @@
 #include "stream/TypeInfo.h"
+#include "stream/TypeInfo_p.h"
 
 #include "stream/ByteStream.h"
 
@@ -116,18 +117,51 @@ void appendClass(const QMetaObject* mo, TPropList& list) {
     }
 }
 
-std::unique_ptr<TPropList> buildList(const QMetaObject* Class) {
+// A class's walk, and per entry how many entries of its name and Published flag come before it.
+struct TClassProps {
+    TPropList List;
+    std::vector<int> Occurrence;
+};
+
+std::unique_ptr<TClassProps> buildList(const QMetaObject* Class) {
     std::vector<const QMetaObject*> chain;
     for (const QMetaObject* mo = Class; mo; mo = mo->superClass())
         chain.push_back(mo);
-    auto list = std::make_unique<TPropList>();
+    auto props = std::make_unique<TClassProps>();
+    TPropList& list = props->List;
     bool ours = false;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         ours = ours || isOurClass(*it);
         if (ours)
-            appendClass(*it, *list);
+            appendClass(*it, list);
     }
-    return list;
+    props->Occurrence.assign(list.size(), 0);
+    for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t before = 0; before < i; ++before) {
+            if (list[before].Published == list[i].Published &&
+                QByteArrayView(list[before].Name).compare(list[i].Name, Qt::CaseInsensitive) == 0)
+                ++props->Occurrence[i];
+        }
+    }
+    return props;
+}
+
+const TClassProps& classProps(const QMetaObject* Class) {
+    // The walk of the class asked for last, per thread: a collection's items are of one class, and
+    // finding it again takes no lock. Walks are never freed, so the pointer stays good.
+    [[gnu::tls_model("initial-exec")]] thread_local const QMetaObject* lastClass = nullptr;
+    [[gnu::tls_model("initial-exec")]] thread_local const TClassProps* lastProps = nullptr;
+    if (Class == lastClass && lastProps)
+        return *lastProps;
+    static std::mutex mutex;
+    static std::unordered_map<const QMetaObject*, std::unique_ptr<TClassProps>> cache;
+    std::lock_guard lock(mutex);
+    std::unique_ptr<TClassProps>& entry = cache[Class];
+    if (!entry)
+        entry = buildList(Class);
+    lastClass = Class;
+    lastProps = entry.get();
+    return *entry;
 }
 
 [[noreturn]] void throwNotSettable(const QObject* Obj, const TPropInfo& Info) {
@@ -175,29 +209,35 @@ template <class T> void metaWrite(QObject* Obj, const TPropInfo& Info, T value) 
 } // namespace
 
 const TPropList& GetStreamableProperties(const QMetaObject* Class) {
-    // The list of the class asked for last, per thread: a collection's items are of one class, and
-    // finding it again takes no lock. Lists are never freed, so the pointer stays good.
-    [[gnu::tls_model("initial-exec")]] thread_local const QMetaObject* lastClass = nullptr;
-    [[gnu::tls_model("initial-exec")]] thread_local const TPropList* lastList = nullptr;
-    if (Class == lastClass && lastList)
-        return *lastList;
-    static std::mutex mutex;
-    static std::unordered_map<const QMetaObject*, std::unique_ptr<TPropList>> cache;
-    std::lock_guard lock(mutex);
-    std::unique_ptr<TPropList>& entry = cache[Class];
-    if (!entry)
-        entry = buildList(Class);
-    lastClass = Class;
-    lastList = entry.get();
-    return *entry;
+    return classProps(Class).List;
 }
 
 const TPropInfo* FindPropInfo(const QMetaObject* Class, QStringView Name, bool PublishedOnly) {
     if (!Class || Name.isEmpty())
         return nullptr;
+    // The list runs ancestors first: the last match is the most derived.
+    const TPropInfo* found = nullptr;
     for (const TPropInfo& info : GetStreamableProperties(Class)) {
         if ((info.Published || !PublishedOnly) &&
             QLatin1StringView(info.Name).compare(Name, Qt::CaseInsensitive) == 0)
+            found = &info;
+    }
+    return found;
+}
+
+const std::vector<int>& PropOccurrences(const QMetaObject* Class) {
+    return classProps(Class).Occurrence;
+}
+
+const TPropInfo* FindPropInfoOccurrence(const QMetaObject* Class, QByteArrayView Name, bool Published,
+                                        int N) {
+    if (!Class)
+        return nullptr;
+    const TClassProps& props = classProps(Class);
+    for (size_t i = 0; i < props.List.size(); ++i) {
+        const TPropInfo& info = props.List[i];
+        if (info.Published == Published && props.Occurrence[i] == N &&
+            QByteArrayView(info.Name).compare(Name, Qt::CaseInsensitive) == 0)
             return &info;
     }
     return nullptr;

@@ -103,8 +103,8 @@ using TPropList = std::vector<TPropInfo>;
 // reference stays valid for the program's life. Safe from any thread.
 const TPropList& GetStreamableProperties(const QMetaObject* Class);
 
-// The first property whose name equals Name ignoring case; only published ones unless
-// PublishedOnly is false. Null when there is none.
+// The most derived property whose name equals Name ignoring case (a class may publish a name
+// its ancestor publishes too); only published ones unless PublishedOnly is false, else null.
 const TPropInfo* FindPropInfo(const QMetaObject* Class, QStringView Name, bool PublishedOnly = true);
 
 // The class name without namespaces ("TStreamableClass"), as reports and XML elements name it.

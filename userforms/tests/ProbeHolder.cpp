@@ -58,6 +58,21 @@ TBlockBytes& TBlockBytes::Str(const QByteArray& Value) {
     return *this;
 }
 
+TBlockBytes& TBlockBytes::UStr(const QString& Value) {
+    I32(qint32(Value.size()));
+    for (const QChar c : Value) {
+        char bytes[2];
+        qToLittleEndian(quint16(c.unicode()), bytes);
+        Bytes.append(bytes, 2);
+    }
+    return *this;
+}
+
+TBlockBytes& TBlockBytes::EmptyProgram() {
+    // Integer1, Source, Column, Line, Activate, ShowError, Hide.
+    return Block([](TBlockBytes& P) { P.I32(0).UStr({}).I32(0).I32(0).I32(1).I32(1).I32(0); });
+}
+
 TBlockBytes& TBlockBytes::Block(const std::function<void(TBlockBytes&)>& Fill) {
     TBlockBytes inner(Pos() + 4);
     Fill(inner);
@@ -66,7 +81,7 @@ TBlockBytes& TBlockBytes::Block(const std::function<void(TBlockBytes&)>& Fill) {
     return *this;
 }
 
-void FreshUserBaseObjBytes(TBlockBytes& B, double Created, const QByteArray& GUID) {
+void FreshUserBaseObjBytes(TBlockBytes& B, double Created, const QByteArray& GUID, bool WithAutoFill) {
     B.I32(0)                        // Integer1
         .Str("")                    // Name
         .Str("")                    // Description
@@ -104,9 +119,11 @@ void FreshUserBaseObjBytes(TBlockBytes& B, double Created, const QByteArray& GUI
         .I32(1)        // WantPrint
         .I32(0)
         .I32(0)
-        .I32(0)  // TabOrder, ReadOnly, StopOnChange
-        .Str("") // PopupMenuName (no AutoFill block)
-        .I32(0); // WantHistories
+        .I32(0); // TabOrder, ReadOnly, StopOnChange
+    if (WithAutoFill)
+        B.Block([](TBlockBytes& A) { A.I32(0).I32(1).EmptyProgram(); }); // Integer1, AutoCalc, program
+    B.Str("")                                                            // PopupMenuName
+        .I32(0);                                                         // WantHistories
 }
 
 } // namespace korvanta::test

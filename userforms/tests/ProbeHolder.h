@@ -58,6 +58,10 @@ public:
     TBlockBytes& F64(double Value);
     // An 8-bit string: byte count, bytes.
     TBlockBytes& Str(const QByteArray& Value);
+    // A Unicode string: character count, UTF-16 little-endian.
+    TBlockBytes& UStr(const QString& Value);
+    // An empty event program's block.
+    TBlockBytes& EmptyProgram();
     // A block here: its end position, then what Fill writes.
     TBlockBytes& Block(const std::function<void(TBlockBytes&)>& Fill);
 
@@ -68,7 +72,7 @@ private:
 };
 
 // The bytes of a TUserBaseObj's own properties as a fresh one holds them, with Created and GUID
-// as given (Integer1 first).
-void FreshUserBaseObjBytes(TBlockBytes& B, double Created, const QByteArray& GUID);
+// as given (Integer1 first); with WithAutoFill the block of a fresh auto-fill setting in its place.
+void FreshUserBaseObjBytes(TBlockBytes& B, double Created, const QByteArray& GUID, bool WithAutoFill = false);
 
 } // namespace korvanta::test

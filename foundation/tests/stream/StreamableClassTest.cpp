@@ -4,6 +4,7 @@
 #include "TestHelpers.h"
 #include "runtime/ProtocolManager.h"
 #include "runtime/SpeicherManager.h"
+#include "stream/TypeInfo.h"
 
 #include <QBuffer>
 #include <QRegularExpression>
@@ -485,4 +486,31 @@ TEST_F(StreamableClassTest, ObjectsAreCountedWhileTheyLive) {
         EXPECT_EQ(SpeicherManager().GlobalAllocCounter, before + 1);
     }
     EXPECT_EQ(SpeicherManager().GlobalAllocCounter, before);
+}
+
+// ---- a name published by a class and its ancestor ------------------------------------------------
+
+TEST_F(StreamableClassTest, ANamePublishedTwiceKeepsBothValuesApart) {
+    TSwitchTimer timer;
+    timer.SetEnabled(false);
+    timer.SetTimerEnabled(true);
+    // Integer1, the ancestor's Enabled, Interval, the timer's own Enabled.
+    EXPECT_EQ(saved(timer), Hex("14000000 00000000 00000000 E8030000 01000000"));
+
+    TSwitchTimer loaded;
+    bool isReadOnly = false;
+    ASSERT_TRUE(loadBlock(loaded, saved(timer), isReadOnly));
+    EXPECT_FALSE(loaded.Enabled());
+    EXPECT_TRUE(loaded.TimerEnabled());
+
+    TSwitchTimer copy;
+    copy.Assign(&timer);
+    EXPECT_FALSE(copy.Enabled());
+    EXPECT_TRUE(copy.TimerEnabled());
+
+    // By name the most derived one answers.
+    const TPropInfo* byName = FindPropInfo(&TSwitchTimer::staticMetaObject, u"enabled");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(GetOrdProp(&timer, *byName), 1);
+    EXPECT_TRUE(reports.Reports().empty());
 }

@@ -242,6 +242,22 @@ private:
     int FExtra = 0;
 };
 
+// A derived class that publishes a name its ancestor publishes too (a timer's own Enabled beside
+// the common one).
+class TSwitchBase : public TStreamableClass {
+    Q_OBJECT
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    KORVANTA_STORED_FIELD(bool, Enabled, true)
+};
+
+class TSwitchTimer : public TSwitchBase {
+    Q_OBJECT
+    Q_PROPERTY(int Interval READ Interval WRITE SetInterval)
+    Q_PROPERTY(bool Enabled READ TimerEnabled WRITE SetTimerEnabled)
+    KORVANTA_STORED_FIELD(int, Interval, 1000)
+    KORVANTA_STORED_FIELD(bool, TimerEnabled, false)
+};
+
 } // namespace korvanta::test
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(korvanta::test::TScalars::TFontStyles)

@@ -232,6 +232,19 @@ TEST_F(XmlForm, ReadBackEqualsTheStreamFormByteForByte) {
     EXPECT_TRUE(reports.Reports().empty());
 }
 
+TEST_F(XmlForm, ANamePublishedTwiceComesBackFromItsOwnElement) {
+    TSwitchTimer timer;
+    timer.SetEnabled(false);
+    timer.SetTimerEnabled(true);
+    ASSERT_TRUE(timer.SaveToXML(&xml, xml.Root()));
+    EXPECT_EQ(element()->Nodes().SubNodeCount("Enabled"), 2);
+
+    TSwitchTimer back;
+    ASSERT_TRUE(back.LoadFromXML(&xml, element()));
+    EXPECT_FALSE(back.Enabled());
+    EXPECT_TRUE(back.TimerEnabled());
+}
+
 TEST_F(XmlForm, ReadingFindsPropertiesByName) {
     TPatient person;
     person.SetName("vorher");

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "UserBaseObj.h"
+#include "holders/HolderProgram.h"
+
+namespace korvanta {
+
+// The property holder of action lists (otActionList).
+class TUserActionListObj : public TUserBaseObj {
+    Q_OBJECT
+    Q_PROPERTY(QObject* aNonVisibleActionListComponentHelper READ aNonVisibleActionListComponentHelper)
+    Q_PROPERTY(korvanta::AnsiString ImageListName READ ImageListName WRITE SetImageListName)
+    Q_PROPERTY(korvanta::AnsiString ActionsString READ ActionsString WRITE SetActionsString)
+    Q_PROPERTY(korvanta::TProgram* OnExecute READ OnExecute)
+    KORVANTA_STORED_FIELD(AnsiString, ImageListName, {})
+    KORVANTA_STORED_FIELD(AnsiString, ActionsString, {})
+    KORVANTA_HOLDER_PROGRAM(OnExecute)
+
+public:
+    explicit TUserActionListObj(TUserControl* Owner = nullptr);
+
+    AnsiString DefaultProperty() const override { return AnsiString("Actions"); }
+
+    // The on-screen control; never streamed.
+    QObject* aNonVisibleActionListComponentHelper() const { return GetControl(); }
+    void GetPropertyList(QStringList& Strings, const QString& ExtendedClass,
+                         const QString& CompleteText = {}) override;
+};
+
+} // namespace korvanta

@@ -1,0 +1,216 @@
+#pragma once
+
+#include "CustomUserColumnFields.h"
+#include "core/VclEnums.h"
+#include "holders/HolderProgram.h"
+#include "stream/StoredField.h"
+#include "stream/StreamableCollection.h"
+
+#include <QObject>
+#include <QString>
+
+// The stored table of a user form's grid: its columns (with one event program per column event),
+// its rows and each row's cells. A change anywhere reaches the row, the list and the grid holder.
+namespace korvanta {
+namespace UserFieldsClas {
+Q_NAMESPACE
+
+// Which edges of a cell get a line; a set (element at ordinal i = 1 << i).
+enum class TBorderLine { lsLeft = 1 << 0, lsTop = 1 << 1, lsRight = 1 << 2, lsBottom = 1 << 3 };
+Q_DECLARE_FLAGS(TBorderLines, TBorderLine)
+Q_FLAG_NS(TBorderLines)
+
+} // namespace UserFieldsClas
+using namespace UserFieldsClas;
+
+class TUserColumnFields;
+class TUserCells;
+class TUserRow;
+class TUserRows;
+
+// One column of a grid: the general column with the programs the grid runs for its cells.
+class TUserColumnField : public TCustomUserColumnField {
+    Q_OBJECT
+    Q_PROPERTY(korvanta::TProgram* OnClick READ OnClick)
+    Q_PROPERTY(korvanta::TProgram* OnDblClick READ OnDblClick)
+    Q_PROPERTY(korvanta::TProgram* OnChange READ OnChange)
+    Q_PROPERTY(korvanta::TProgram* OnKeyDown READ OnKeyDown)
+    Q_PROPERTY(korvanta::TProgram* OnKeyPress READ OnKeyPress)
+    Q_PROPERTY(korvanta::TProgram* OnKeyUp READ OnKeyUp)
+    Q_PROPERTY(korvanta::TProgram* OnMouseDown READ OnMouseDown)
+    Q_PROPERTY(korvanta::TProgram* OnMouseMove READ OnMouseMove)
+    Q_PROPERTY(korvanta::TProgram* OnMouseUp READ OnMouseUp)
+    Q_PROPERTY(korvanta::TProgram* OnEnter READ OnEnter)
+    Q_PROPERTY(korvanta::TProgram* OnExit READ OnExit)
+    Q_PROPERTY(korvanta::TProgram* OnCloseUp READ OnCloseUp)
+
+public:
+    explicit TUserColumnField(TSortableCollection* Collection = nullptr);
+
+    // The list that holds the column; null outside one.
+    TUserColumnFields* Parent() const;
+
+private:
+    TProgram* CreateProgram(TComponentEventType EventType);
+
+    KORVANTA_HOLDER_PROGRAM(OnClick)
+    KORVANTA_HOLDER_PROGRAM(OnDblClick)
+    // The item's change handler is OnChange too: the program keeps its own name in the stream.
+    KORVANTA_HOLDER_PROGRAM(OnChange)
+    KORVANTA_HOLDER_PROGRAM(OnKeyDown)
+    KORVANTA_HOLDER_PROGRAM(OnKeyPress)
+    KORVANTA_HOLDER_PROGRAM(OnKeyUp)
+    KORVANTA_HOLDER_PROGRAM(OnMouseDown)
+    KORVANTA_HOLDER_PROGRAM(OnMouseMove)
+    KORVANTA_HOLDER_PROGRAM(OnMouseUp)
+    KORVANTA_HOLDER_PROGRAM(OnEnter)
+    KORVANTA_HOLDER_PROGRAM(OnExit)
+    KORVANTA_HOLDER_PROGRAM(OnCloseUp)
+};
+
+class TUserColumnFields : public TCustomUserColumnFields {
+    Q_OBJECT
+
+public:
+    explicit TUserColumnFields(QObject* AOwner = nullptr);
+
+    TUserColumnField* Add() override;
+    // Raises EListError for an index outside the list.
+    TUserColumnField* GetItem(int Index) const;
+    void SetItem(int Index, const TUserColumnField* Value);
+};
+
+// One cell of a grid row. Colour 1 is "none of its own".
+class TUserCell : public TStreamableCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(QString Item READ Item WRITE SetItem)
+    Q_PROPERTY(QString Formel READ Formel WRITE SetFormel)
+    Q_PROPERTY(korvanta::UserColumnFields::TUserColumnFieldType CellType READ CellType WRITE SetCellType)
+    Q_PROPERTY(int Color READ Color WRITE SetColor)
+    Q_PROPERTY(int BackColor READ BackColor WRITE SetBackColor)
+    Q_PROPERTY(korvanta::vcl::TFontStyles FontStyle READ FontStyle WRITE SetFontStyle)
+    Q_PROPERTY(korvanta::UserColumnFields::TCellHelpComponent CellHelpComponent READ CellHelpComponent WRITE
+                   SetCellHelpComponent)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(int ImageIndex READ ImageIndex WRITE SetImageIndex)
+    Q_PROPERTY(korvanta::UserFieldsClas::TBorderLines BorderLines READ BorderLines WRITE SetBorderLines)
+    Q_PROPERTY(int BorderLineColor READ BorderLineColor WRITE SetBorderLineColor)
+    Q_PROPERTY(int BorderLineStyle READ BorderLineStyle WRITE SetBorderLineStyle)
+    Q_PROPERTY(int BorderLineWidth READ BorderLineWidth WRITE SetBorderLineWidth)
+
+    // The text; for a picture cell the picture file's path.
+    KORVANTA_STORED_FIELD(QString, Item, {})
+    KORVANTA_STORED_FIELD(QString, Formel, {})
+    KORVANTA_STORED_FIELD(TUserColumnFieldType, CellType, uftString)
+    // Text colour; 1 is none of its own (black is 0 and used).
+    KORVANTA_STORED_FIELD(int, Color, 1)
+    // Painted only above 1.
+    KORVANTA_STORED_FIELD(int, BackColor, 1)
+    KORVANTA_STORED_FIELD(int, BorderLineColor, 0)
+    KORVANTA_STORED_FIELD(int, BorderLineStyle, 0)
+    KORVANTA_STORED_FIELD(int, BorderLineWidth, 1)
+    KORVANTA_STORED_FIELD(TCellHelpComponent, CellHelpComponent, chcNone)
+    KORVANTA_STORED_FIELD(bool, ReadOnly, false)
+    // In the grid's image list; -1 for none.
+    KORVANTA_STORED_FIELD(int, ImageIndex, -1)
+    KORVANTA_STORED_FIELD(TBorderLines, BorderLines, {})
+
+public:
+    explicit TUserCell(TSortableCollection* Collection = nullptr);
+
+    // The row's cell list that holds the cell; null outside one.
+    TUserCells* Parent() const;
+
+    vcl::TFontStyles FontStyle() const { return FFontStyle; }
+    void SetFontStyle(const vcl::TFontStyles& Value) { SetField(FFontStyle, Value); }
+
+private:
+    friend class TUserRow;
+    vcl::TFontStyles FFontStyle;
+};
+
+// The cells of one row, in column order.
+class TUserCells : public TStreamableCollection {
+    Q_OBJECT
+
+public:
+    // AOwner is the row.
+    explicit TUserCells(TUserRow* AOwner = nullptr);
+    ~TUserCells() override;
+
+    TUserCell* Add() override;
+    TUserCell* GetItem(int Index) const;
+    void SetItem(int Index, const TUserCell* Value);
+    // The row the cells belong to.
+    TUserRow* UserRow() const { return FUserRow; }
+
+private:
+    TUserRow* FUserRow;
+};
+
+// One row of a grid. Its font switches are not stored: they act on every cell of the row.
+class TUserRow : public TStreamableCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(korvanta::TUserCells* UserCells READ UserCells)
+    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
+    Q_PROPERTY(bool Selected READ Selected WRITE SetSelected)
+    Q_PROPERTY(int BackColor READ BackColor WRITE SetBackColor)
+    Q_PROPERTY(int ForeColor READ ForeColor WRITE SetForeColor)
+    Q_PROPERTY(QString ForeignKey READ ForeignKey WRITE SetForeignKey)
+    Q_PROPERTY(bool FontBold READ FontBold WRITE SetFontBold STORED false)
+    Q_PROPERTY(bool FontItalic READ FontItalic WRITE SetFontItalic STORED false)
+    Q_PROPERTY(bool FontUnderLine READ FontUnderLine WRITE SetFontUnderLine STORED false)
+
+    KORVANTA_STORED_FIELD(bool, Checked, false)
+    KORVANTA_STORED_FIELD(bool, Selected, false)
+    // Painted only above 1.
+    KORVANTA_STORED_FIELD(int, BackColor, 0)
+    // The row's text colour only above 0.
+    KORVANTA_STORED_FIELD(int, ForeColor, 0)
+    // The key of the record the row shows.
+    KORVANTA_STORED_FIELD(QString, ForeignKey, {})
+
+public:
+    explicit TUserRow(TSortableCollection* Collection = nullptr);
+
+    // Owned, never null.
+    TUserCells* UserCells() const { return FUserCells; }
+    // The list that holds the row; null outside one.
+    TUserRows* Parent() const;
+
+    // Whether the first cell has the style (false without cells); setting adds or removes it in
+    // every cell, silently.
+    bool FontBold() const { return hasStyle(vcl::TFontStyle::fsBold); }
+    void SetFontBold(bool Value) { setStyle(vcl::TFontStyle::fsBold, Value); }
+    bool FontItalic() const { return hasStyle(vcl::TFontStyle::fsItalic); }
+    void SetFontItalic(bool Value) { setStyle(vcl::TFontStyle::fsItalic, Value); }
+    bool FontUnderLine() const { return hasStyle(vcl::TFontStyle::fsUnderline); }
+    void SetFontUnderLine(bool Value) { setStyle(vcl::TFontStyle::fsUnderline, Value); }
+
+private:
+    bool hasStyle(vcl::TFontStyle Style) const;
+    void setStyle(vcl::TFontStyle Style, bool On);
+
+    TUserCells* FUserCells;
+};
+
+class TUserRows : public TStreamableCollection {
+    Q_OBJECT
+
+public:
+    explicit TUserRows(QObject* AOwner = nullptr);
+    ~TUserRows() override;
+
+    TUserRow* Add() override;
+    TUserRow* GetItem(int Index) const;
+    void SetItem(int Index, const TUserRow* Value);
+    // The grid holder that owns the rows.
+    QObject* Parent() const { return FParent; }
+
+private:
+    QObject* FParent;
+};
+
+} // namespace korvanta
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(korvanta::UserFieldsClas::TBorderLines)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "UserBaseObj.h"
+#include "holders/HolderProgram.h"
+
+namespace korvanta {
+
+// The property holder of radio groups (otRadioGroup).
+class TUserRadioObj : public TUserBaseObj {
+    Q_OBJECT
+    Q_PROPERTY(korvanta::AnsiString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(korvanta::AnsiString Items READ Items WRITE SetItems)
+    Q_PROPERTY(int Columns READ Columns WRITE SetColumns)
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    Q_PROPERTY(korvanta::TProgram* OnClick READ OnClick)
+    Q_PROPERTY(korvanta::TProgram* OnMouseDown READ OnMouseDown)
+    Q_PROPERTY(korvanta::TProgram* OnMouseMove READ OnMouseMove)
+    Q_PROPERTY(korvanta::TProgram* OnMouseUp READ OnMouseUp)
+    Q_PROPERTY(korvanta::TProgram* OnEnter READ OnEnter)
+    Q_PROPERTY(korvanta::TProgram* OnExit READ OnExit)
+    KORVANTA_STORED_FIELD(AnsiString, Caption, {})
+    KORVANTA_STORED_FIELD(AnsiString, Items, {})
+    KORVANTA_STORED_FIELD(int, Columns, 0)
+    KORVANTA_STORED_FIELD(int, ItemIndex, -1)
+    KORVANTA_HOLDER_PROGRAM(OnClick)
+    KORVANTA_HOLDER_PROGRAM(OnMouseDown)
+    KORVANTA_HOLDER_PROGRAM(OnMouseMove)
+    KORVANTA_HOLDER_PROGRAM(OnMouseUp)
+    KORVANTA_HOLDER_PROGRAM(OnEnter)
+    KORVANTA_HOLDER_PROGRAM(OnExit)
+
+public:
+    explicit TUserRadioObj(TUserControl* Owner = nullptr);
+
+    AnsiString DefaultProperty() const override { return AnsiString("Caption"); }
+
+protected:
+    void AppendOwnMemberLines(QStringList& Strings) const override;
+};
+
+} // namespace korvanta

@@ -1,0 +1,7 @@
+#include "holders/UserSplitterObj.h"
+
+namespace korvanta {
+
+TUserSplitterObj::TUserSplitterObj(TUserControl* Owner) : TUserBaseObj(otSplitter, Owner) {}
+
+} // namespace korvanta

@@ -1,0 +1,205 @@
+#pragma once
+
+#include "UserBaseObj.h"
+#include "VirtualStringTreeRegistry.h"
+#include "holders/HolderProgram.h"
+#include "holders/UserFieldsClas.h"
+#include "tree/VTTypes.h"
+#include <QPointer>
+#include <functional>
+
+namespace korvanta {
+
+namespace UserTVObjTypes {
+Q_NAMESPACE
+// Who fills a grid: the holder from its own rows, or an owner through the callbacks.
+enum class TDataFillType { dftManual, dftFilterRows, dftAccountRows, dftAddressRows };
+Q_ENUM_NS(TDataFillType)
+} // namespace UserTVObjTypes
+using namespace UserTVObjTypes;
+
+class TUserTVObj;
+
+// The property holder of grids (otTV).
+// It carries the table itself: its columns, its rows with their cells and the header layout.
+class TUserTVObj : public TUserBaseObj {
+    Q_OBJECT
+    Q_PROPERTY(QObject* aTv READ aTv)
+    Q_PROPERTY(korvanta::AnsiString BackgroundFilename READ BackgroundFilename WRITE SetBackgroundFilename)
+    Q_PROPERTY(int BackgroundXOffset READ BackgroundXOffset WRITE SetBackgroundXOffset)
+    Q_PROPERTY(int BackgroundYOffset READ BackgroundYOffset WRITE SetBackgroundYOffset)
+    Q_PROPERTY(korvanta::vcl::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(int DefaultNodeHeight READ DefaultNodeHeight WRITE SetDefaultNodeHeight)
+    Q_PROPERTY(int Indent READ Indent WRITE SetIndent)
+    Q_PROPERTY(int Margin READ Margin WRITE SetMargin)
+    Q_PROPERTY(bool Editable READ Editable WRITE SetEditable)
+    Q_PROPERTY(bool GridExtensions READ GridExtensions WRITE SetGridExtensions)
+    Q_PROPERTY(bool ExtendedFocus READ ExtendedFocus WRITE SetExtendedFocus)
+    Q_PROPERTY(bool FullRowSelect READ FullRowSelect WRITE SetFullRowSelect)
+    Q_PROPERTY(bool LevelSelectConstraint READ LevelSelectConstraint WRITE SetLevelSelectConstraint)
+    Q_PROPERTY(bool MultiSelect READ MultiSelect WRITE SetMultiSelect)
+    Q_PROPERTY(bool RightClickSelect READ RightClickSelect WRITE SetRightClickSelect)
+    Q_PROPERTY(bool SiblingSelectConstraint READ SiblingSelectConstraint WRITE SetSiblingSelectConstraint)
+    Q_PROPERTY(bool ShowHorzGridLines READ ShowHorzGridLines WRITE SetShowHorzGridLines)
+    Q_PROPERTY(bool ShowVertGridLines READ ShowVertGridLines WRITE SetShowVertGridLines)
+    Q_PROPERTY(bool HeaderVisible READ HeaderVisible WRITE SetHeaderVisible)
+    Q_PROPERTY(bool HeaderShowSortGlyphs READ HeaderShowSortGlyphs WRITE SetHeaderShowSortGlyphs)
+    Q_PROPERTY(korvanta::TVirtualStringTreeRegistry* VirtualStringTreeRegistry READ VirtualStringTreeRegistry)
+    Q_PROPERTY(korvanta::TUserColumnFields* UserColumnFields READ UserColumnFields)
+    Q_PROPERTY(korvanta::TUserRows* UserRows READ UserRows)
+    Q_PROPERTY(bool DirectInput READ DirectInput WRITE SetDirectInput)
+    Q_PROPERTY(bool ShowCellHint READ ShowCellHint WRITE SetShowCellHint)
+    Q_PROPERTY(bool SwitchRowColor READ SwitchRowColor WRITE SetSwitchRowColor)
+    Q_PROPERTY(bool ShowIcons READ ShowIcons WRITE SetShowIcons)
+    Q_PROPERTY(bool CheckedMode READ CheckedMode WRITE SetCheckedMode)
+    Q_PROPERTY(korvanta::vt::TCheckType CheckType READ CheckType WRITE SetCheckType)
+    Q_PROPERTY(bool DragDrop READ DragDrop WRITE SetDragDrop)
+    Q_PROPERTY(bool WantSortColumns READ WantSortColumns WRITE SetWantSortColumns)
+    Q_PROPERTY(korvanta::vt::TSortDirection SortDirection READ SortDirection WRITE SetSortDirection)
+    Q_PROPERTY(bool WantFixedColumn READ WantFixedColumn WRITE SetWantFixedColumn)
+    Q_PROPERTY(bool HideSumNode READ HideSumNode WRITE SetHideSumNode)
+    Q_PROPERTY(bool AllowReceiptsAndExpenses READ AllowReceiptsAndExpenses WRITE SetAllowReceiptsAndExpenses)
+    Q_PROPERTY(korvanta::AnsiString ImageListName READ ImageListName WRITE SetImageListName)
+    Q_PROPERTY(korvanta::TProgram* OnClick READ OnClick)
+    Q_PROPERTY(korvanta::TProgram* OnDblClick READ OnDblClick)
+    Q_PROPERTY(korvanta::TProgram* OnChange READ OnChange)
+    Q_PROPERTY(korvanta::TProgram* OnKeyDown READ OnKeyDown)
+    Q_PROPERTY(korvanta::TProgram* OnKeyPress READ OnKeyPress)
+    Q_PROPERTY(korvanta::TProgram* OnKeyUp READ OnKeyUp)
+    Q_PROPERTY(korvanta::TProgram* OnMouseDown READ OnMouseDown)
+    Q_PROPERTY(korvanta::TProgram* OnMouseMove READ OnMouseMove)
+    Q_PROPERTY(korvanta::TProgram* OnMouseUp READ OnMouseUp)
+    Q_PROPERTY(korvanta::TProgram* OnEnter READ OnEnter)
+    Q_PROPERTY(korvanta::TProgram* OnExit READ OnExit)
+    Q_PROPERTY(korvanta::TProgram* OnChecked READ OnChecked)
+    Q_PROPERTY(korvanta::TProgram* OnFocused READ OnFocused)
+    Q_PROPERTY(korvanta::TProgram* OnEditing READ OnEditing)
+    Q_PROPERTY(korvanta::TProgram* OnGetHint READ OnGetHint)
+    Q_PROPERTY(korvanta::TProgram* OnGetImageIndex READ OnGetImageIndex)
+    Q_PROPERTY(korvanta::TProgram* OnGetText READ OnGetText)
+    Q_PROPERTY(korvanta::TProgram* OnNewText READ OnNewText)
+    Q_PROPERTY(korvanta::TProgram* OnBeforeNewRow READ OnBeforeNewRow)
+    Q_PROPERTY(korvanta::TProgram* OnNewRow READ OnNewRow)
+    Q_PROPERTY(korvanta::TProgram* OnBeforeNewCol READ OnBeforeNewCol)
+    Q_PROPERTY(korvanta::TProgram* OnNewCol READ OnNewCol)
+    Q_PROPERTY(korvanta::TProgram* OnBeforeDeleteRow READ OnBeforeDeleteRow)
+    Q_PROPERTY(korvanta::TProgram* OnDeleteRow READ OnDeleteRow)
+    Q_PROPERTY(korvanta::TProgram* OnBeforeDeleteCol READ OnBeforeDeleteCol)
+    Q_PROPERTY(korvanta::TProgram* OnDeleteCol READ OnDeleteCol)
+    Q_PROPERTY(korvanta::TProgram* OnOpenDropDownList READ OnOpenDropDownList)
+    Q_PROPERTY(korvanta::UserTVObjTypes::TDataFillType DataFillType READ DataFillType WRITE SetDataFillType)
+    KORVANTA_STORED_FIELD(AnsiString, BackgroundFilename, {})
+    KORVANTA_STORED_FIELD(int, BackgroundXOffset, 0)
+    KORVANTA_STORED_FIELD(int, BackgroundYOffset, 0)
+    KORVANTA_STORED_FIELD(vcl::TBorderStyle, BorderStyle, vcl::TBorderStyle::bsSingle)
+    KORVANTA_STORED_FIELD(int, DefaultNodeHeight, 0)
+    KORVANTA_STORED_FIELD(int, Indent, 0)
+    KORVANTA_STORED_FIELD(int, Margin, 0)
+    KORVANTA_STORED_FIELD(bool, Editable, false)
+    KORVANTA_STORED_FIELD(bool, GridExtensions, false)
+    KORVANTA_STORED_FIELD(bool, ExtendedFocus, false)
+    KORVANTA_STORED_FIELD(bool, FullRowSelect, false)
+    KORVANTA_STORED_FIELD(bool, LevelSelectConstraint, false)
+    KORVANTA_STORED_FIELD(bool, MultiSelect, false)
+    KORVANTA_STORED_FIELD(bool, RightClickSelect, false)
+    KORVANTA_STORED_FIELD(bool, SiblingSelectConstraint, false)
+    KORVANTA_STORED_FIELD(bool, ShowHorzGridLines, false)
+    KORVANTA_STORED_FIELD(bool, ShowVertGridLines, false)
+    KORVANTA_STORED_FIELD(bool, HeaderVisible, false)
+    KORVANTA_STORED_FIELD(bool, HeaderShowSortGlyphs, false)
+    KORVANTA_STORED_FIELD(bool, DirectInput, true)
+    KORVANTA_STORED_FIELD(bool, ShowCellHint, true)
+    KORVANTA_STORED_FIELD(bool, SwitchRowColor, false)
+    KORVANTA_STORED_FIELD(bool, ShowIcons, true)
+    KORVANTA_STORED_FIELD(bool, CheckedMode, false)
+    KORVANTA_STORED_FIELD(vt::TCheckType, CheckType, vt::TCheckType::ctNone)
+    KORVANTA_STORED_FIELD(bool, DragDrop, true)
+    KORVANTA_STORED_FIELD(bool, WantSortColumns, false)
+    KORVANTA_STORED_FIELD(vt::TSortDirection, SortDirection, vt::TSortDirection::sdAscending)
+    KORVANTA_STORED_FIELD(bool, WantFixedColumn, false)
+    KORVANTA_STORED_FIELD(bool, HideSumNode, false)
+    KORVANTA_STORED_FIELD(bool, AllowReceiptsAndExpenses, false)
+    KORVANTA_STORED_FIELD(AnsiString, ImageListName, {})
+    KORVANTA_HOLDER_PROGRAM(OnClick)
+    KORVANTA_HOLDER_PROGRAM(OnDblClick)
+    KORVANTA_HOLDER_PROGRAM(OnChange)
+    KORVANTA_HOLDER_PROGRAM(OnKeyDown)
+    KORVANTA_HOLDER_PROGRAM(OnKeyPress)
+    KORVANTA_HOLDER_PROGRAM(OnKeyUp)
+    KORVANTA_HOLDER_PROGRAM(OnMouseDown)
+    KORVANTA_HOLDER_PROGRAM(OnMouseMove)
+    KORVANTA_HOLDER_PROGRAM(OnMouseUp)
+    KORVANTA_HOLDER_PROGRAM(OnEnter)
+    KORVANTA_HOLDER_PROGRAM(OnExit)
+    KORVANTA_HOLDER_PROGRAM(OnChecked)
+    KORVANTA_HOLDER_PROGRAM(OnFocused)
+    KORVANTA_HOLDER_PROGRAM(OnEditing)
+    KORVANTA_HOLDER_PROGRAM(OnGetHint)
+    KORVANTA_HOLDER_PROGRAM(OnGetImageIndex)
+    KORVANTA_HOLDER_PROGRAM(OnGetText)
+    KORVANTA_HOLDER_PROGRAM(OnNewText)
+    KORVANTA_HOLDER_PROGRAM(OnBeforeNewRow)
+    KORVANTA_HOLDER_PROGRAM(OnNewRow)
+    KORVANTA_HOLDER_PROGRAM(OnBeforeNewCol)
+    KORVANTA_HOLDER_PROGRAM(OnNewCol)
+    KORVANTA_HOLDER_PROGRAM(OnBeforeDeleteRow)
+    KORVANTA_HOLDER_PROGRAM(OnDeleteRow)
+    KORVANTA_HOLDER_PROGRAM(OnBeforeDeleteCol)
+    KORVANTA_HOLDER_PROGRAM(OnDeleteCol)
+    KORVANTA_HOLDER_PROGRAM(OnOpenDropDownList)
+    KORVANTA_STORED_FIELD(UserTVObjTypes::TDataFillType, DataFillType,
+                          UserTVObjTypes::TDataFillType::dftManual)
+
+public:
+    explicit TUserTVObj(TUserControl* Owner = nullptr);
+
+    AnsiString DefaultProperty() const override { return AnsiString("Cell(0,0)"); }
+
+    // The on-screen control; never streamed.
+    QObject* aTv() const { return GetControl(); }
+    // Owned.
+    TVirtualStringTreeRegistry* VirtualStringTreeRegistry() const { return FVirtualStringTreeRegistry; }
+    // Owned.
+    TUserColumnFields* UserColumnFields() const { return FUserColumnFields; }
+    // Owned.
+    TUserRows* UserRows() const { return FUserRows; }
+
+    // Owner callbacks for the grids an owner fills; not stored.
+    using TUserTVObjEvent = std::function<void(TUserTVObj* UserTVObj)>;
+    TUserTVObjEvent OnCreateHelpComponents;
+    TUserTVObjEvent OnFreeHelpComponents;
+    std::function<void(TUserTVObj* UserTVObj, const QString& Source)> OnTakeDataSource;
+    std::function<void(TUserTVObj* UserTVObj, TDataFillType NewDataFillType)> OnSwapDataFillType;
+    TUserTVObjEvent OnCopyControlToSelf;
+    TUserTVObjEvent OnCopySelfToControl;
+    TUserTVObjEvent OnCreateControl;
+    TUserTVObjEvent OnCopyHeaderToSelf;
+    std::function<void(TUserTVObj* UserTVObj, QObject* Sender, QObject* aTv, PVirtualNode aNode, int aColumn,
+                       bool& CanVisible, bool& CanEnabled)>
+        OnOnPickSpinTVCanVisible;
+    std::function<void(TUserTVObj* UserTVObj, QObject* Sender, QObject* aTv, PVirtualNode aNode, int aColumn,
+                       bool& CanVisible, bool& CanEnabled, bool& IsChecked, bool& CanChanged)>
+        OnOnPickCheckCanVisible;
+    std::function<int(TUserTVObj* UserTVObj, PVirtualNode aNode, int ActiveRow)> OnGetDataIndex;
+    std::function<void(TUserTVObj* UserTVObj, PVirtualNode aNode, int Value, bool& IsFound)> OnSetDataIndex;
+    std::function<void(TUserTVObj* UserTVObj, QObject* Sender, QObject* aTv, PVirtualNode aNode, int aColumn,
+                       bool& HasData)>
+        OnManualGetData;
+    std::function<void(TUserTVObj* UserTVObj, int aCol, int aRow, QString& Values)> OnOpenDropDownListLink;
+    // Kept for the designer and the form window, which run their interpreter through it.
+    std::function<bool(TUserTVObj* UserTVObj, QObject* Sender, const QString& Aufruf, QString& S,
+                       const QString& Anhang, QObject* FremdBericht)>
+        OnBerichteRunInterpreter;
+
+    // The window given to CreateControl, owner of the help components; not stored.
+    QPointer<QObject> ParentForm;
+    // Set by an owner; while not empty the stored rows are not shown.
+    QString DataSource;
+
+private:
+    TVirtualStringTreeRegistry* FVirtualStringTreeRegistry = new TVirtualStringTreeRegistry(this);
+    TUserColumnFields* FUserColumnFields = new TUserColumnFields(this);
+    TUserRows* FUserRows = new TUserRows(this);
+};
+
+} // namespace korvanta
