@@ -67,7 +67,13 @@ void TUserControlDesign::SetEditMode(bool Value) {
     if (Value == FEditMode)
         return;
     FEditMode = Value;
-    if (!Value) {
+    // Hover feedback over the handles needs the moves of the unpressed mouse.
+    QWidget& widget = FControl.Widget();
+    if (Value) {
+        FHadMouseTracking = widget.hasMouseTracking();
+        widget.setMouseTracking(true);
+    } else {
+        widget.setMouseTracking(FHadMouseTracking);
         FControl.SetCursor(crDefault);
         if (MoveSizeRuns(FControl))
             CancelMoveSize();
@@ -80,6 +86,13 @@ void TUserControlDesign::SetEditMode(bool Value) {
 void TUserControlDesign::SetEditorSelect(bool Value) {
     if (Value == FEditorSelect)
         return;
+    if (FTraits->RemembersListStyle) {
+        QObject& self = FControl.Self();
+        if (Value)
+            FListStyle = self.property("Style");
+        else if (FListStyle.isValid())
+            self.setProperty("Style", FListStyle);
+    }
     FEditorSelect = Value;
     if (Value && FTraits->ActivatesTabSheets)
         ActivateParentTabSheets(&FControl);
@@ -290,8 +303,8 @@ void TUserControlDesign::release(DesignEvent& Event) {
 
 void TUserControlDesign::key(DesignEvent& Event) {
     const TDesignTraits& t = *FTraits;
-    const bool swallowed = (t.SwallowKeysWhenSelected && FEditorSelect) ||
-                           (t.SwallowKeyDown && Event.Kind() == TDesignEventKind::KeyDown);
+    const bool swallowed = Event.Kind() == TDesignEventKind::KeyDown &&
+                           ((t.SwallowKeysWhenSelected && FEditorSelect) || t.SwallowKeyDown);
     if (!swallowed) {
         Event.RunPlatformHandling();
         return;

@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <utility>
@@ -109,6 +110,9 @@ private:
     QString FPopupMenuName;
     bool FWantPrint = false;
     bool FWantHistories = false;
+    bool FHadMouseTracking = false;
+    // The list style a list box had when it was selected.
+    QVariant FListStyle;
     // The button whose press began the running move.
     vcl::TMouseButton FMoveButton = vcl::TMouseButton::mbLeft;
 };

@@ -67,6 +67,7 @@ std::vector<TDesignTraits> makeTable() {
     {
         auto t = messages("TListBoxEx");
         t.DblClickWhenSelected = true;
+        t.RemembersListStyle = true;
         add(t);
     }
     {

@@ -86,11 +86,13 @@ struct TDesignTraits {
     bool HoverOnRelease = false;
     // A double click raises OnDblClick only while selected, and is no press.
     bool DblClickWhenSelected = false;
-    // Keys never reach the control's key events: while selected, or always in design mode.
+    // Key presses never reach the control's key events: while selected, or always in design mode.
     bool SwallowKeysWhenSelected = false;
     bool SwallowKeyDown = false;
     // The text selection collapses to the start after keys and tracking steps.
     bool CollapseTextSelection = false;
+    // SetEditorSelect remembers the list style when selecting and gives it back when deselecting.
+    bool RemembersListStyle = false;
     // SetEditorSelect shows the tab sheets that hold the control.
     bool ActivatesTabSheets = true;
     // The control repaints after a design-mode release.

@@ -2,13 +2,16 @@
 #include "UserControlPublishMacros.h"
 #include "UserControlsHandlerUtilsGui.h"
 
+#include "core/PopupMenu.h"
 #include "forms/CustomForm.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
+#include "widgets/ListBox.h"
 #include "widgets/PageControl.h"
 #include "widgets/TabSheet.h"
 
 #include <QApplication>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QTest>
@@ -221,6 +224,51 @@ TEST_F(UserControlDesignTest, SelectingActivatesTheEnclosingTabSheets) {
     hidden->SetEditorSelect(true);
     EXPECT_EQ(outer->ActivePage(), outerSecond);
     EXPECT_EQ(inner->ActivePage(), innerSecond);
+}
+
+// The designer and the holders reach the design set by its published names; the holder is not
+// owned, and a name resolver gives the popup menu.
+TEST_F(UserControlDesignTest, TheDesignSetIsPublished) {
+    QStringList names;
+    const QMetaObject* meta = label->metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i)
+        names << QString::fromLatin1(meta->property(i).name());
+    EXPECT_EQ(names, QStringList({"EditMode", "EditorSelect", "GutterMode", "Referenz", "Description",
+                                  "PopupMenuName", "WantPrint", "WantHistories"}));
+    {
+        QObject holder;
+        EXPECT_TRUE(label->setProperty("Referenz", QVariant::fromValue<QObject*>(&holder)));
+        EXPECT_EQ(label->Referenz(), &holder);
+    }
+    EXPECT_EQ(label->Referenz(), nullptr);
+
+    TPopupMenu menu;
+    QStringList asked;
+    label->OnFindPopupMenuOverName = [&](QObject* Control, const QString& Name) -> QObject* {
+        asked << Name;
+        EXPECT_EQ(Control, label);
+        return Name == QStringLiteral("pmBefund") ? &menu : nullptr;
+    };
+    EXPECT_TRUE(label->setProperty("PopupMenuName", QStringLiteral("pmBefund")));
+    EXPECT_EQ(label->PopupMenu(), &menu);
+    label->SetPopupMenuName(QStringLiteral("pmBefund"));
+    label->SetPopupMenuName(QStringLiteral("pmFehlt"));
+    EXPECT_EQ(label->PopupMenu(), nullptr);
+    EXPECT_EQ(asked, QStringList({"pmBefund", "pmFehlt"})) << "the same name again asks nothing";
+}
+
+// A list box changed to another style while selected gets its own back when deselected.
+TEST_F(UserControlDesignTest, AListBoxGetsItsStyleBackWhenDeselected) {
+    struct TProbeListBoxEx : TDesignableControl<TListBox> {
+        explicit TProbeListBoxEx(ComponentCore* Owner)
+            : TDesignableControl(QStringLiteral("TListBoxEx"), Owner) {}
+    };
+    auto* list = add<TProbeListBoxEx>(150, 150);
+    list->SetEditMode(true);
+    list->SetEditorSelect(true);
+    list->SetStyle(vcl::TListBoxStyle::lbOwnerDrawFixed);
+    list->SetEditorSelect(false);
+    EXPECT_EQ(list->Style(), vcl::TListBoxStyle::lbStandard);
 }
 
 // Leaving design mode resets the hover cursor; the frame stays until the designer deselects.
