@@ -44,11 +44,11 @@ TUserControlDesignHook& designHook() {
     return hook;
 }
 
-bool leftAlone(vcl::TShiftState Shift) {
+bool designLeftAlone(vcl::TShiftState Shift) {
     return (Shift & ~vcl::TShiftState(vcl::TShiftFlag::ssDouble)) == vcl::TShiftFlag::ssLeft;
 }
 
-bool withoutKeys(vcl::TShiftState Shift) {
+bool designWithoutKeys(vcl::TShiftState Shift) {
     return (Shift & ~vcl::TShiftState(vcl::TShiftFlag::ssDouble)) == vcl::TShiftState();
 }
 
@@ -219,7 +219,7 @@ void TUserControlDesign::press(DesignEvent& Event) {
         begin = left;
         break;
     case TDesignBegin::LeftAlone:
-        begin = left && leftAlone(Event.Shift());
+        begin = left && designLeftAlone(Event.Shift());
         break;
     case TDesignBegin::AnyButton:
         begin = true;
@@ -248,7 +248,7 @@ void TUserControlDesign::pointerMove(DesignEvent& Event) {
         hover(Event.Pos());
         return;
     }
-    if (t.TrackUnlessCtrl ? !ctrl : leftAlone(Event.Shift())) {
+    if (t.TrackUnlessCtrl ? !ctrl : designLeftAlone(Event.Shift())) {
         TrackMoveSize(FControl, FangObject, Event.Pos().x(), Event.Pos().y(), FGutterMode);
         if (t.CollapseTextSelection)
             collapseTextSelection();
@@ -265,7 +265,8 @@ void TUserControlDesign::release(DesignEvent& Event) {
     }
     const bool left = Event.Button() == vcl::TMouseButton::mbLeft;
     const bool pressed = FEditMode && FEditorSelect && MousePressed;
-    const bool apply = pressed && left && (t.Apply == TDesignApply::AnyKeys || withoutKeys(Event.Shift()));
+    const bool apply =
+        pressed && left && (t.Apply == TDesignApply::AnyKeys || designWithoutKeys(Event.Shift()));
     // Every move ends at the release of the press that began it; only its bounds depend on the rules.
     if (MoveSizeRuns(FControl) && Event.Button() == FMoveButton) {
         if (!apply) {

@@ -6,55 +6,52 @@ namespace korvanta {
 
 namespace {
 
-using R = TDesignRoute;
-using S = TDesignSelect;
-
-TDesignTraits row(const char* Name) {
+TDesignTraits designTraitsRow(const char* Name) {
     return TDesignTraits{Name};
 }
 
 // Each row changes what differs from the label's; W-route classes repaint after a release.
-TDesignTraits messages(const char* Name) {
+TDesignTraits designTraitsOfMessages(const char* Name) {
     TDesignTraits t{Name};
-    t.Route = R::Messages;
+    t.Route = TDesignRoute::Messages;
     t.RepaintAfterRelease = true;
     return t;
 }
 
-std::vector<TDesignTraits> makeTable() {
+std::vector<TDesignTraits> makeDesignTraitsTable() {
     std::vector<TDesignTraits> table;
     const auto add = [&](const TDesignTraits& T) { table.push_back(T); };
 
-    add(row("TLabelEx"));
+    add(designTraitsRow("TLabelEx"));
     {
-        auto t = row("TEditEx");
+        auto t = designTraitsRow("TEditEx");
         t.SwallowKeysWhenSelected = true;
         t.CollapseTextSelection = true;
         add(t);
     }
     {
-        auto t = messages("TMemoEx");
+        auto t = designTraitsOfMessages("TMemoEx");
         t.IgnorePressWhilePressed = true;
         t.FocusOnPress = true;
         t.AfterMoveOnRightRelease = true;
         add(t);
     }
     for (const char* name : {"TDateTimePickerEx", "TCustomMouseComboBox", "TCheckBoxEx"}) {
-        auto t = messages(name);
+        auto t = designTraitsOfMessages(name);
         t.Begin = TDesignBegin::LeftAlone;
         t.DblClickWhenSelected = QByteArrayView(name) == "TCustomMouseComboBox";
         add(t);
     }
     // The original left a release of an unselected spin edit unhandled; every move ends at its
     // release here, so the spin edit is the label.
-    add(row("TCustomSpinEditEx"));
+    add(designTraitsRow("TCustomSpinEditEx"));
     {
-        auto t = row("TCurrencyEx");
+        auto t = designTraitsRow("TCurrencyEx");
         t.CollapseTextSelection = true;
         add(t);
     }
     {
-        auto t = messages("TBitBtnEx");
+        auto t = designTraitsOfMessages("TBitBtnEx");
         t.Order = TDesignPlatformOrder::AfterDesign;
         t.AfterMove = TDesignAfterMove::WhenPressed;
         t.PaletteArmed = TDesignPaletteArmed::PassMoves;
@@ -65,29 +62,29 @@ std::vector<TDesignTraits> makeTable() {
         add(t);
     }
     {
-        auto t = messages("TListBoxEx");
+        auto t = designTraitsOfMessages("TListBoxEx");
         t.DblClickWhenSelected = true;
         t.RemembersListStyle = true;
         add(t);
     }
     {
-        auto t = row("TPanelEx");
-        t.Select = S::Setter;
+        auto t = designTraitsRow("TPanelEx");
+        t.Select = TDesignSelect::Setter;
         t.PaletteArmed = TDesignPaletteArmed::SkipDesign;
         t.PressedByLeftOnly = true;
         add(t);
     }
     for (const char* name : {"TPaintBoxEx", "TImageEx"}) {
-        auto t = row(name);
-        t.Select = S::Setter;
+        auto t = designTraitsRow(name);
+        t.Select = TDesignSelect::Setter;
         t.Begin = TDesignBegin::AnyButton;
         t.ReselectAroundEnd = true;
         t.FrameInset = 1;
         add(t);
     }
     {
-        auto t = row("TScrollBoxEx");
-        t.Select = S::Setter;
+        auto t = designTraitsRow("TScrollBoxEx");
+        t.Select = TDesignSelect::Setter;
         t.ShiftPressSelectsOnly = true;
         t.HoverOnRelease = true;
         t.RepaintOnScroll = true;
@@ -95,58 +92,58 @@ std::vector<TDesignTraits> makeTable() {
         add(t);
     }
     {
-        auto t = messages("TSplitterEx");
-        t.Select = S::Setter;
+        auto t = designTraitsOfMessages("TSplitterEx");
+        t.Select = TDesignSelect::Setter;
         add(t);
     }
     for (const char* name : {"TRadioGroupEx", "TGroupBoxEx"}) {
-        auto t = row(name);
-        t.Select = S::Setter;
+        auto t = designTraitsRow(name);
+        t.Select = TDesignSelect::Setter;
         t.ActivatesTabSheets = false;
         t.RepaintAfterRelease = true;
         add(t);
     }
     for (const char* name : {"TStatusBarEx", "TToolBarEx", "TCoolBarEx"}) {
-        auto t = row(name);
+        auto t = designTraitsRow(name);
         t.ActivatesTabSheets = false;
         t.RepaintAfterRelease = true;
         add(t);
     }
     {
-        auto t = row("TPageControlEx");
+        auto t = designTraitsRow("TPageControlEx");
         t.RepaintAfterRelease = true;
         add(t);
     }
     {
-        auto t = row("TTabSheetEx");
+        auto t = designTraitsRow("TTabSheetEx");
         t.ShiftPressSelectsOnly = true;
         t.AfterMove = TDesignAfterMove::Never;
         t.RepaintAfterRelease = true;
         add(t);
     }
     {
-        auto t = row("TGaugeEx");
+        auto t = designTraitsRow("TGaugeEx");
         t.Apply = TDesignApply::AnyKeys;
         t.ActivatesTabSheets = false;
         t.RepaintAfterRelease = true;
         add(t);
     }
     {
-        auto t = row("TToolButtonEx");
+        auto t = designTraitsRow("TToolButtonEx");
         t.AfterMove = TDesignAfterMove::Never;
         t.ActivatesTabSheets = false;
         t.RepaintAfterRelease = true;
         add(t);
     }
     {
-        auto t = row("TTvEx");
+        auto t = designTraitsRow("TTvEx");
         t.RepaintOnScroll = true;
         add(t);
     }
-    add(row("TChartEx"));
+    add(designTraitsRow("TChartEx"));
     {
         // The placeholders of image lists, popup menus, action lists and timers.
-        auto t = messages("TNonVisibleComponentHelper");
+        auto t = designTraitsOfMessages("TNonVisibleComponentHelper");
         t.Begin = TDesignBegin::LeftAndRight;
         t.PressedByLeftOnly = true;
         t.FocusOnPress = true;
@@ -157,7 +154,7 @@ std::vector<TDesignTraits> makeTable() {
     {
         // The panel over a web browser in design mode; the designer learns of the move through
         // OnMouseUp, OnMove and OnSize of the browser.
-        auto t = row("TWebBrowserHelpPanel");
+        auto t = designTraitsRow("TWebBrowserHelpPanel");
         t.AfterMove = TDesignAfterMove::Never;
         add(t);
     }
@@ -167,7 +164,7 @@ std::vector<TDesignTraits> makeTable() {
 } // namespace
 
 const TDesignTraits& DesignTraits(const QString& ClassName) {
-    static const std::vector<TDesignTraits> table = makeTable();
+    static const std::vector<TDesignTraits> table = makeDesignTraitsTable();
     for (const TDesignTraits& traits : table)
         if (ClassName == QLatin1String(traits.ClassName))
             return traits;

@@ -46,17 +46,17 @@ TMoveSizeState& moveSizeState() {
     return state;
 }
 
-QRect toQRect(const TRect& R) {
+QRect moveSizeQRect(const TRect& R) {
     return QRect(QPoint(R.Left, R.Top), QSize(R.Right - R.Left, R.Bottom - R.Top));
 }
 
-QPoint snapped(const ControlCore& Control, int X, int Y, bool Snap) {
+QPoint moveSizeSnapped(const ControlCore& Control, int X, int Y, bool Snap) {
     if (!Snap)
         return {X, Y};
     return {SnapToDesignGrid(X, Control.Left()), SnapToDesignGrid(Y, Control.Top())};
 }
 
-bool runsFor(const ControlCore& Control) {
+bool moveSizeRunsFor(const ControlCore& Control) {
     const TMoveSizeState& state = moveSizeState();
     return state.Control && state.Control == &Control.Widget();
 }
@@ -111,7 +111,7 @@ void BeginMoveSize(ControlCore& Control, int X, int Y, bool Snap) {
     CancelMoveSize();
     TMoveSizeState& state = moveSizeState();
     state.Control = &Control.Widget();
-    state.Press = snapped(Control, X, Y, Snap);
+    state.Press = moveSizeSnapped(Control, X, Y, Snap);
     const QPoint origin = Control.ClientToScreen(QPoint(0, 0));
     state.StartRect = {origin.x(), origin.y(), origin.x() + Control.ClientWidth(),
                        origin.y() + Control.ClientHeight()};
@@ -121,29 +121,29 @@ void BeginMoveSize(ControlCore& Control, int X, int Y, bool Snap) {
     if (!container)
         container = Control.Widget().window();
     state.Band = std::make_unique<TRubberBand>(*container);
-    state.Band->Begin(toQRect(state.RubberRect));
+    state.Band->Begin(moveSizeQRect(state.RubberRect));
 }
 
 void TrackMoveSize(ControlCore& Control, TFangObject Handle, int X, int Y, bool Snap) {
-    if (!runsFor(Control))
+    if (!moveSizeRunsFor(Control))
         return;
     TMoveSizeState& state = moveSizeState();
     state.Handle = Handle;
     if (state.Last == QPoint(X, Y))
         return;
     state.Last = QPoint(X, Y);
-    const QPoint p = snapped(Control, X, Y, Snap);
+    const QPoint p = moveSizeSnapped(Control, X, Y, Snap);
     state.RubberRect =
         TrackedRubberRect(state.StartRect, Handle, p.x() - state.Press.x(), p.y() - state.Press.y());
-    state.Band->Track(toQRect(state.RubberRect));
+    state.Band->Track(moveSizeQRect(state.RubberRect));
 }
 
 bool EndMoveSize(ControlCore& Control, TFangObject Handle, int X, int Y, bool Snap) {
-    if (!runsFor(Control))
+    if (!moveSizeRunsFor(Control))
         return false;
     const QPoint press = moveSizeState().Press;
     CancelMoveSize();
-    const QPoint p = snapped(Control, X, Y, Snap);
+    const QPoint p = moveSizeSnapped(Control, X, Y, Snap);
     const std::optional<QRect> bounds =
         MoveSizeBounds(Control.BoundsRect(), Handle, p.x() - press.x(), p.y() - press.y());
     if (!bounds)
@@ -161,7 +161,7 @@ void CancelMoveSize() {
 }
 
 bool MoveSizeRuns(const ControlCore& Control) {
-    return runsFor(Control);
+    return moveSizeRunsFor(Control);
 }
 
 } // namespace korvanta

@@ -42,20 +42,20 @@ public:
     explicit TProbeBitBtnEx(ComponentCore* Owner) : TDesignableControl(QStringLiteral("TBitBtnEx"), Owner) {}
 };
 
-void mouse(QWidget* Widget, QEvent::Type Type, Qt::MouseButton Button, Qt::MouseButtons Buttons, QPoint Pos,
-           Qt::KeyboardModifiers Modifiers = {}) {
+void designMouse(QWidget* Widget, QEvent::Type Type, Qt::MouseButton Button, Qt::MouseButtons Buttons,
+                 QPoint Pos, Qt::KeyboardModifiers Modifiers = {}) {
     QMouseEvent event(Type, QPointF(Pos), QPointF(Widget->mapToGlobal(Pos)), Button, Buttons, Modifiers);
     QApplication::sendEvent(Widget, &event);
 }
 
-void press(QWidget* W, QPoint P, Qt::MouseButton B = Qt::LeftButton) {
-    mouse(W, QEvent::MouseButtonPress, B, B, P);
+void designPress(QWidget* W, QPoint P, Qt::MouseButton B = Qt::LeftButton) {
+    designMouse(W, QEvent::MouseButtonPress, B, B, P);
 }
-void drag(QWidget* W, QPoint P, Qt::MouseButton B = Qt::LeftButton) {
-    mouse(W, QEvent::MouseMove, Qt::NoButton, B, P);
+void designDrag(QWidget* W, QPoint P, Qt::MouseButton B = Qt::LeftButton) {
+    designMouse(W, QEvent::MouseMove, Qt::NoButton, B, P);
 }
-void release(QWidget* W, QPoint P, Qt::MouseButton B = Qt::LeftButton, Qt::KeyboardModifiers M = {}) {
-    mouse(W, QEvent::MouseButtonRelease, B, Qt::NoButton, P, M);
+void designRelease(QWidget* W, QPoint P, Qt::MouseButton B = Qt::LeftButton, Qt::KeyboardModifiers M = {}) {
+    designMouse(W, QEvent::MouseButtonRelease, B, Qt::NoButton, P, M);
 }
 
 class UserControlDesignTest : public ::testing::Test {
@@ -107,13 +107,13 @@ TEST_F(UserControlDesignTest, AGutterDragMovesByTheGridAndRaisesAfterMoveControl
         int moves = 0;
         design->OnMove = [&](QObject*) { ++moves; };
         const QRect before = control.BoundsRect();
-        press(widget, QPoint(4, 4));
+        designPress(widget, QPoint(4, 4));
         ASSERT_NE(band(), nullptr) << widget->metaObject()->className();
-        drag(widget, QPoint(9, 4));
+        designDrag(widget, QPoint(9, 4));
         EXPECT_EQ(band()->geometry(), before) << "5 pixels inside one grid cell";
-        drag(widget, QPoint(21, 4));
+        designDrag(widget, QPoint(21, 4));
         EXPECT_EQ(band()->geometry(), before.translated(16, 0));
-        release(widget, QPoint(21, 4));
+        designRelease(widget, QPoint(21, 4));
         EXPECT_EQ(band(), nullptr);
         EXPECT_EQ(control.BoundsRect(), before.translated(16, 0)) << widget->metaObject()->className();
         EXPECT_EQ(afterMoves, QList<QObject*>({widget}));
@@ -134,10 +134,10 @@ TEST_F(UserControlDesignTest, AReleaseWithCtrlLeavesTheControl) {
         QWidget* widget = &c.Design->DesignControl().Widget();
         afterMoves.clear();
         const QRect before = c.Design->DesignControl().BoundsRect();
-        press(widget, QPoint(20, 10));
-        drag(widget, QPoint(50, 30));
+        designPress(widget, QPoint(20, 10));
+        designDrag(widget, QPoint(50, 30));
         ASSERT_NE(band(), nullptr);
-        release(widget, QPoint(50, 30), Qt::LeftButton, Qt::ControlModifier);
+        designRelease(widget, QPoint(50, 30), Qt::LeftButton, Qt::ControlModifier);
         EXPECT_EQ(band(), nullptr) << widget->metaObject()->className();
         EXPECT_EQ(c.Design->DesignControl().BoundsRect(), before) << widget->metaObject()->className();
         EXPECT_EQ(afterMoves.size(), c.AfterMoves) << widget->metaObject()->className();
@@ -151,11 +151,11 @@ TEST_F(UserControlDesignTest, ARightPressSelectsAndDoesNotMove) {
         int downs = 0;
         design->DesignControl().OnMouseDown = [&](QObject*, vcl::TMouseButton Button, vcl::TShiftState, int,
                                                   int) { downs += Button == vcl::TMouseButton::mbRight; };
-        press(widget, QPoint(20, 10), Qt::RightButton);
+        designPress(widget, QPoint(20, 10), Qt::RightButton);
         EXPECT_TRUE(design->EditorSelect());
         EXPECT_EQ(band(), nullptr);
-        drag(widget, QPoint(60, 30), Qt::RightButton);
-        release(widget, QPoint(60, 30), Qt::RightButton);
+        designDrag(widget, QPoint(60, 30), Qt::RightButton);
+        designRelease(widget, QPoint(60, 30), Qt::RightButton);
         EXPECT_EQ(design->DesignControl().BoundsRect(), before) << widget->metaObject()->className();
         EXPECT_EQ(downs, 1) << "the designer sees the right press";
         EXPECT_FALSE(design->MousePressed);
@@ -166,42 +166,42 @@ TEST_F(UserControlDesignTest, ARightPressSelectsAndDoesNotMove) {
 TEST_F(UserControlDesignTest, ADesignDoubleClickRaisesOnDblClickOnlyWhenSelected) {
     int clicks = 0;
     button->OnDblClick = [&](QObject*) { ++clicks; };
-    mouse(button, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(10, 10));
-    release(button, QPoint(10, 10));
+    designMouse(button, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(10, 10));
+    designRelease(button, QPoint(10, 10));
     EXPECT_EQ(clicks, 0);
     button->SetEditorSelect(true);
-    mouse(button, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(10, 10));
-    release(button, QPoint(10, 10));
+    designMouse(button, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(10, 10));
+    designRelease(button, QPoint(10, 10));
     EXPECT_EQ(clicks, 1);
 }
 
 // The move state forgets a control freed in the middle of a drag; the next drag works.
 TEST_F(UserControlDesignTest, AControlFreedDuringADragEndsIt) {
-    press(label, QPoint(4, 4));
-    drag(label, QPoint(30, 10));
+    designPress(label, QPoint(4, 4));
+    designDrag(label, QPoint(30, 10));
     ASSERT_NE(band(), nullptr);
     delete label;
     label = nullptr;
     EXPECT_EQ(band(), nullptr);
-    release(&form, QPoint(300, 250));
+    designRelease(&form, QPoint(300, 250));
 
     const QRect before = button->BoundsRect();
-    press(button, QPoint(4, 4));
-    drag(button, QPoint(14, 4));
-    release(button, QPoint(14, 4));
+    designPress(button, QPoint(4, 4));
+    designDrag(button, QPoint(14, 4));
+    designRelease(button, QPoint(14, 4));
     EXPECT_EQ(button->BoundsRect(), before.translated(10, 0));
 }
 
 // A window deactivated mid-drag ends the drag; the late release changes nothing.
 TEST_F(UserControlDesignTest, ADeactivatedWindowEndsTheDragUnchanged) {
     const QRect before = button->BoundsRect();
-    press(button, QPoint(4, 4));
-    drag(button, QPoint(30, 10));
+    designPress(button, QPoint(4, 4));
+    designDrag(button, QPoint(30, 10));
     QEvent deactivate(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(&form, &deactivate);
     EXPECT_EQ(band(), nullptr);
     EXPECT_FALSE(button->MousePressed);
-    release(button, QPoint(30, 10));
+    designRelease(button, QPoint(30, 10));
     EXPECT_EQ(button->BoundsRect(), before);
     EXPECT_TRUE(afterMoves.isEmpty());
 }
@@ -277,7 +277,7 @@ TEST_F(UserControlDesignTest, LeavingDesignModeResetsTheCursorAndKeepsTheFrame) 
     label->SetColor(clWhite);
     label->SetEditorSelect(true);
     label->grab(); // paints the frame, which places the handles
-    drag(label, QPoint(1, 1), Qt::NoButton);
+    designDrag(label, QPoint(1, 1), Qt::NoButton);
     EXPECT_EQ(label->Cursor(), crSizeNWSE);
     EXPECT_EQ(label->FangObject, TFangObject::fTopLeft);
 

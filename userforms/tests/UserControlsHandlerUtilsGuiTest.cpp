@@ -15,7 +15,7 @@ using namespace korvanta;
 namespace {
 
 // A 40 x 40 white image with the frame of its whole area drawn on it.
-QImage framed(TFrameRects& Rects) {
+QImage framedImage(TFrameRects& Rects) {
     QImage image(40, 40, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -61,7 +61,7 @@ private:
 TEST(DrawSelectionFrame, DrawsTheLineAndTheMarkPictureInTheHandles) {
     ResetMarkPicture();
     TFrameRects rects;
-    QImage image = framed(rects);
+    QImage image = framedImage(rects);
     EXPECT_EQ(rects, SelectionFrameRects(TRect{0, 0, 40, 40}, false, 0, false));
     EXPECT_EQ(image.pixelColor(10, 0), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(39, 10), QColor(Qt::black));
@@ -76,7 +76,7 @@ TEST(DrawSelectionFrame, DrawsTheLineAndTheMarkPictureInTheHandles) {
 
     {
         const MarkBoxFile file(Qt::blue);
-        image = framed(rects);
+        image = framedImage(rects);
         EXPECT_EQ(image.pixelColor(3, 3), QColor(Qt::blue));
         EXPECT_EQ(image.pixelColor(36, 36), QColor(Qt::blue));
         EXPECT_EQ(image.pixelColor(10, 0), QColor(Qt::black));
@@ -84,6 +84,6 @@ TEST(DrawSelectionFrame, DrawsTheLineAndTheMarkPictureInTheHandles) {
     {
         // A file that does not load leaves the picture red.
         const MarkBoxFile file(QByteArray("BM no bitmap"));
-        EXPECT_EQ(framed(rects).pixelColor(3, 3), QColor(Qt::red));
+        EXPECT_EQ(framedImage(rects).pixelColor(3, 3), QColor(Qt::red));
     }
 }

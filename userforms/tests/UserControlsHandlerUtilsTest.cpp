@@ -8,15 +8,15 @@ namespace {
 
 using F = TFangObject;
 
-std::string text(const TRect& R) {
+std::string frameText(const TRect& R) {
     return std::to_string(R.Left) + "," + std::to_string(R.Top) + "," + std::to_string(R.Right) + "," +
            std::to_string(R.Bottom);
 }
 
-void expectRects(const TFrameRects& Actual, const std::array<TRect, 8>& Expected, const char* Name) {
+void expectFrameRects(const TFrameRects& Actual, const std::array<TRect, 8>& Expected, const char* Name) {
     const auto actual = Actual.InOrder();
     for (std::size_t i = 0; i < 8; ++i)
-        EXPECT_EQ(text(*actual[i]), text(Expected[i])) << Name << ", handle " << i;
+        EXPECT_EQ(frameText(*actual[i]), frameText(Expected[i])) << Name << ", handle " << i;
 }
 
 } // namespace
@@ -32,42 +32,42 @@ TEST(SelectionFrame, HandleSizeFollowsTheRectangle) {
         {{0, 0, 10, 21}, 0, 3}, {{0, 0, 10, 20}, 7, 7},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SelectionHandleSize(c.Rect, c.Given), c.Size) << text(c.Rect) << " given " << c.Given;
+        EXPECT_EQ(SelectionHandleSize(c.Rect, c.Given), c.Size) << frameText(c.Rect) << " given " << c.Given;
 }
 
 // Inside and outside variants, and the outside one of an upward drawing (the print templates).
 TEST(SelectionFrame, HandleRectanglesOfEachVariant) {
-    expectRects(SelectionFrameRects({0, 0, 11, 21}, false, 0, false),
-                {TRect{0, 0, 5, 5},
-                 {5, 0, 10, 5},
-                 {5, 15, 10, 20},
-                 {0, 15, 5, 20},
-                 {0, 8, 5, 13},
-                 {3, 0, 8, 5},
-                 {5, 8, 10, 13},
-                 {3, 15, 8, 20}},
-                "inside");
-    expectRects(SelectionFrameRects({10, 10, 41, 31}, true, 0, false),
-                {TRect{5, 5, 10, 10},
-                 {40, 5, 45, 10},
-                 {40, 30, 45, 35},
-                 {5, 30, 10, 35},
-                 {5, 18, 10, 23},
-                 {23, 5, 28, 10},
-                 {40, 18, 45, 23},
-                 {23, 30, 28, 35}},
-                "outside");
+    expectFrameRects(SelectionFrameRects({0, 0, 11, 21}, false, 0, false),
+                     {TRect{0, 0, 5, 5},
+                      {5, 0, 10, 5},
+                      {5, 15, 10, 20},
+                      {0, 15, 5, 20},
+                      {0, 8, 5, 13},
+                      {3, 0, 8, 5},
+                      {5, 8, 10, 13},
+                      {3, 15, 8, 20}},
+                     "inside");
+    expectFrameRects(SelectionFrameRects({10, 10, 41, 31}, true, 0, false),
+                     {TRect{5, 5, 10, 10},
+                      {40, 5, 45, 10},
+                      {40, 30, 45, 35},
+                      {5, 30, 10, 35},
+                      {5, 18, 10, 23},
+                      {23, 5, 28, 10},
+                      {40, 18, 45, 23},
+                      {23, 30, 28, 35}},
+                     "outside");
     // Upward: the middle handles of the left and right edge hang from T - |(B - T) div 2| + h.
-    expectRects(SelectionFrameRects({100, -100, 161, -200}, true, 0, true),
-                {TRect{95, -95, 100, -100},
-                 {160, -95, 165, -100},
-                 {160, -201, 165, -206},
-                 {95, -201, 100, -206},
-                 {95, -148, 100, -153},
-                 {128, -95, 133, -100},
-                 {160, -148, 165, -153},
-                 {128, -201, 133, -206}},
-                "outside upward");
+    expectFrameRects(SelectionFrameRects({100, -100, 161, -200}, true, 0, true),
+                     {TRect{95, -95, 100, -100},
+                      {160, -95, 165, -100},
+                      {160, -201, 165, -206},
+                      {95, -201, 100, -206},
+                      {95, -148, 100, -153},
+                      {128, -95, 133, -100},
+                      {160, -148, 165, -153},
+                      {128, -201, 133, -206}},
+                     "outside upward");
 }
 
 TEST(SelectionFrame, HandlePicturesAreDrawnWithTheirOffsets) {
@@ -82,7 +82,7 @@ TEST(SelectionFrame, HandlePicturesAreDrawnWithTheirOffsets) {
         {F::fRightMiddle, {5, 8, 10, 13}}, {F::fBottomMiddle, {3, 15, 8, 20}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(text(HandlePictureRect(rects, c.Handle)), text(c.Drawn)) << int(c.Handle);
+        EXPECT_EQ(frameText(HandlePictureRect(rects, c.Handle)), frameText(c.Drawn)) << int(c.Handle);
 }
 
 // Corners are tried before edge middles; the rest of the control moves it.
@@ -138,7 +138,8 @@ TEST(MoveSize, TheRubberRectangleFollowsTheHandle) {
         {F::fMiddle, {110, 120, 160, 150}},      {F::fNone, {100, 100, 150, 130}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(text(TrackedRubberRect(start, c.Handle, 10, 20)), text(c.Rubber)) << int(c.Handle);
+        EXPECT_EQ(frameText(TrackedRubberRect(start, c.Handle, 10, 20)), frameText(c.Rubber))
+            << int(c.Handle);
 }
 
 TEST(MoveSize, TheEndLeavesTheBoundsOfTheHandle) {
