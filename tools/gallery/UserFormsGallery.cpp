@@ -3,6 +3,7 @@
 #include "DocumentItems.h"
 #include "DocumentItemsTv.h"
 #include "RoundRect.h"
+#include "UserControlDesign.h"
 #include "VirtualStringTreeRegistry.h"
 #include "core/Color.h"
 #include "drawing/Canvas.h"
@@ -10,6 +11,7 @@
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
+#include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/PaintBox.h"
 
@@ -150,10 +152,44 @@ std::unique_ptr<QWidget> GalleryDocuments() {
     return form;
 }
 
+// Design mode: a label (the reference of the mouse-method classes) and a button (a window-message
+// class) selected with their frames and handles, beside an unselected label.
+std::unique_ptr<QWidget> GalleryDesignMode() {
+    struct TLabelDesign : TDesignableControl<TLabel> {
+        explicit TLabelDesign(ComponentCore* Owner) : TDesignableControl(QStringLiteral("TLabelEx"), Owner) {}
+    };
+    struct TButtonDesign : TDesignableControl<TButton> {
+        explicit TButtonDesign(ComponentCore* Owner)
+            : TDesignableControl(QStringLiteral("TBitBtnEx"), Owner) {}
+    };
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("designmode"));
+    form->SetClientWidth(360);
+    form->SetClientHeight(150);
+    const auto place = [&](TUserControlDesign* Design, QRect Bounds, const QString& Caption, bool Selected) {
+        ControlCore& control = Design->DesignControl();
+        control.SetParent(form.get());
+        control.SetText(Caption);
+        control.SetBoundsRect(Bounds);
+        Design->SetEditMode(true);
+        Design->SetEditorSelect(Selected);
+    };
+    auto* name = new TLabelDesign(form.get());
+    name->SetAutoSize(false);
+    place(name, {24, 24, 120, 24}, QStringLiteral("Nachname"), true);
+    auto* first = new TLabelDesign(form.get());
+    first->SetAutoSize(false);
+    place(first, {24, 64, 120, 24}, QStringLiteral("Vorname"), false);
+    place(new TButtonDesign(form.get()), {200, 96, 120, 32}, QStringLiteral("Speichern"), true);
+    form->Show();
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> UserFormsGalleryEntries() {
     return {
+        {QStringLiteral("designmode"), GalleryDesignMode},
         {QStringLiteral("documents"), GalleryDocuments},
         {QStringLiteral("roundrect"), GalleryRoundRect},
     };
