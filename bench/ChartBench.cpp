@@ -30,6 +30,19 @@ namespace {
 
 constexpr int kPoints = 100000;
 
+using Clock = std::chrono::steady_clock;
+
+// The counters of a run timed beside its peer: both sides per iteration and their ratio.
+void SetTimes(benchmark::State& State, Clock::duration Ours, Clock::duration Peer, const char* PeerName) {
+    const double iterations = double(State.iterations());
+    const auto milliseconds = [&](Clock::duration Duration) {
+        return std::chrono::duration<double, std::milli>(Duration).count() / iterations;
+    };
+    State.counters["ours_ms"] = milliseconds(Ours);
+    State.counters[PeerName] = milliseconds(Peer);
+    State.counters["ratio"] = milliseconds(Ours) / milliseconds(Peer);
+}
+
 QString LineOfManyPoints() {
     TTmpSeries series;
     TTmpSerie* serie = series.Add(TSerieTyp::stLineSeries);
@@ -65,7 +78,6 @@ void BM_ReadSeriesLineOf100000Points(benchmark::State& State) {
     ScopedFormatSettings english(TFormatSettings::English());
     const QString line = LineOfManyPoints();
     const std::string bytes = line.toStdString();
-    using Clock = std::chrono::steady_clock;
     Clock::duration ours{};
     Clock::duration peer{};
     int points = 0;
@@ -87,16 +99,10 @@ void BM_ReadSeriesLineOf100000Points(benchmark::State& State) {
         ours += middle - start;
         peer += end - middle;
     }
-    const double iterations = double(State.iterations());
-    const auto milliseconds = [&](Clock::duration Duration) {
-        return std::chrono::duration<double, std::milli>(Duration).count() / iterations;
-    };
     State.counters["points"] = points;
     State.counters["numbers"] = double(numbers);
     State.counters["line_MB"] = double(bytes.size()) / 1e6;
-    State.counters["ours_ms"] = milliseconds(ours);
-    State.counters["from_chars_ms"] = milliseconds(peer);
-    State.counters["ratio"] = milliseconds(ours) / milliseconds(peer);
+    SetTimes(State, ours, peer, "from_chars_ms");
 }
 BENCHMARK(BM_ReadSeriesLineOf100000Points)->Unit(benchmark::kMillisecond);
 
@@ -134,7 +140,6 @@ void BM_DrawChart(benchmark::State& State) {
             line.append(QPointF(series->CalcXPos(i), series->CalcYPos(i)));
     }
     const QColor color = QColor(Qt::red);
-    using Clock = std::chrono::steady_clock;
     Clock::duration ours{};
     Clock::duration peer{};
     for (auto _ : State) {
@@ -158,13 +163,7 @@ void BM_DrawChart(benchmark::State& State) {
         ours += middle - start;
         peer += end - middle;
     }
-    const double iterations = double(State.iterations());
-    const auto milliseconds = [&](Clock::duration Duration) {
-        return std::chrono::duration<double, std::milli>(Duration).count() / iterations;
-    };
-    State.counters["ours_ms"] = milliseconds(ours);
-    State.counters["qpainter_ms"] = milliseconds(peer);
-    State.counters["ratio"] = milliseconds(ours) / milliseconds(peer);
+    SetTimes(State, ours, peer, "qpainter_ms");
 }
 BENCHMARK(BM_DrawChart)->ArgName("bars")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
