@@ -2,14 +2,23 @@
 // std::from_chars over the same fields. Both sides are timed in the same iterations; the counters
 // give both and their ratio (goal: within 3x). The line is written under English settings, so that
 // from_chars reads the same bytes.
+//
+// Drawing a chart of a 100 000-point line series and of 50 bars at 800 x 600 beside a bare QPainter
+// drawing the same polyline and rectangles into the same image, in the same iterations (goal:
+// within 2x). Offscreen.
+#include "Chart.h"
 #include "ChartHelpUtils.h"
 #include "text/FormatSettings.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +29,19 @@ using namespace korvanta::graphics;
 namespace {
 
 constexpr int kPoints = 100000;
+
+using Clock = std::chrono::steady_clock;
+
+// The counters of a run timed beside its peer: both sides per iteration and their ratio.
+void SetTimes(benchmark::State& State, Clock::duration Ours, Clock::duration Peer, const char* PeerName) {
+    const double iterations = double(State.iterations());
+    const auto milliseconds = [&](Clock::duration Duration) {
+        return std::chrono::duration<double, std::milli>(Duration).count() / iterations;
+    };
+    State.counters["ours_ms"] = milliseconds(Ours);
+    State.counters[PeerName] = milliseconds(Peer);
+    State.counters["ratio"] = milliseconds(Ours) / milliseconds(Peer);
+}
 
 QString LineOfManyPoints() {
     TTmpSeries series;
@@ -56,7 +78,6 @@ void BM_ReadSeriesLineOf100000Points(benchmark::State& State) {
     ScopedFormatSettings english(TFormatSettings::English());
     const QString line = LineOfManyPoints();
     const std::string bytes = line.toStdString();
-    using Clock = std::chrono::steady_clock;
     Clock::duration ours{};
     Clock::duration peer{};
     int points = 0;
@@ -78,17 +99,72 @@ void BM_ReadSeriesLineOf100000Points(benchmark::State& State) {
         ours += middle - start;
         peer += end - middle;
     }
-    const double iterations = double(State.iterations());
-    const auto milliseconds = [&](Clock::duration Duration) {
-        return std::chrono::duration<double, std::milli>(Duration).count() / iterations;
-    };
     State.counters["points"] = points;
     State.counters["numbers"] = double(numbers);
     State.counters["line_MB"] = double(bytes.size()) / 1e6;
-    State.counters["ours_ms"] = milliseconds(ours);
-    State.counters["from_chars_ms"] = milliseconds(peer);
-    State.counters["ratio"] = milliseconds(ours) / milliseconds(peer);
+    SetTimes(State, ours, peer, "from_chars_ms");
 }
 BENCHMARK(BM_ReadSeriesLineOf100000Points)->Unit(benchmark::kMillisecond);
+
+// The chart and the bare painter both draw the series' own screen positions, so that the peer
+// draws what the chart shows; the chart pays for its layout, axes and position mapping.
+void BM_DrawChart(benchmark::State& State) {
+    const bool bars = State.range(0) == 1;
+    TComponent owner;
+    TChart chart(&owner);
+    chart.SetView3D(false);
+    chart.Legend()->SetVisible(false);
+    TChartSeries* series = nullptr;
+    if (bars) {
+        series = new TBarSeries(&owner);
+        for (int i = 0; i < 50; ++i)
+            series->Add((i * 37) % 100 + 5);
+        series->Marks()->SetVisible(false);
+    } else {
+        series = new TLineSeries(&owner);
+        for (int i = 0; i < kPoints; ++i)
+            series->AddXY(i, std::sin(i / 500.0) * 100 + (i % 97));
+    }
+    chart.AddSeries(series);
+    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&image);
+        chart.Draw(painter, image.rect());
+    }
+    QPolygonF line;
+    QVector<QRectF> rects;
+    for (int i = 0; i < series->Count(); ++i) {
+        if (bars)
+            rects.append(static_cast<TBarSeries*>(series)->BarRect(i));
+        else
+            line.append(QPointF(series->CalcXPos(i), series->CalcYPos(i)));
+    }
+    const QColor color = QColor(Qt::red);
+    Clock::duration ours{};
+    Clock::duration peer{};
+    for (auto _ : State) {
+        const Clock::time_point start = Clock::now();
+        {
+            QPainter painter(&image);
+            chart.Draw(painter, image.rect());
+        }
+        const Clock::time_point middle = Clock::now();
+        {
+            QPainter painter(&image);
+            painter.fillRect(image.rect(), Qt::white);
+            painter.setPen(color);
+            painter.setBrush(color);
+            if (bars)
+                painter.drawRects(rects);
+            else
+                painter.drawPolyline(line);
+        }
+        const Clock::time_point end = Clock::now();
+        ours += middle - start;
+        peer += end - middle;
+    }
+    SetTimes(State, ours, peer, "qpainter_ms");
+}
+BENCHMARK(BM_DrawChart)->ArgName("bars")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/PopupMenu.h"
 #include "drawing/Canvas.h"
 #include "drawing/ColorConvert.h"
+#include "older/MathUtils.h"
 #include "os/ShellManager.h"
 #include "os/VirtualKey.h"
 #include "runtime/Exception.h"
@@ -34,20 +35,53 @@ QRect primaryScreenRect() {
     return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
 }
 
-// The drop-down chart, filling the window's client area.
-class PickChartView : public QWidget {
-public:
-    PickChartView(const TQuickBarChart& Chart, QWidget* Parent) : QWidget(Parent), m_Chart(Chart) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        m_Chart.Draw(painter, rect());
-    }
-
-private:
-    const TQuickBarChart& m_Chart;
-};
+// The look both charts share: white, flat, no legend, zoom or panning, gradient bars from the
+// axis minimum. With Axes the title, the left axis with its grid in four steps, the bar labels and
+// the walls; without, the bars fill the whole rectangle, as in a grid cell.
+graphics::TBarSeries* SetUpPickChart(graphics::TChart& Chart, ComponentCore& Owner, bool Axes) {
+    using namespace graphics;
+    Chart.SetColor(clWhite);
+    Chart.SetView3D(false);
+    Chart.Legend()->SetVisible(false);
+    Chart.SetAllowZoom(false);
+    Chart.SetAllowPanning(TPanningMode::pmNone);
+    Chart.Title()->SetText({});
+    Chart.Title()->Font()->SetColor(clBlack);
+    Chart.Title()->Font()->SetStyle(vcl::TFontStyles(vcl::TFontStyle::fsBold));
+    Chart.SetAxisVisible(Axes);
+    Chart.SetView3DWalls(Axes);
+    const int margin = Axes ? 6 : 0;
+    Chart.SetMarginLeft(margin);
+    Chart.SetMarginRight(margin);
+    Chart.SetMarginTop(margin / 2);
+    Chart.SetMarginBottom(margin / 3);
+    Chart.BackWall()->Pen()->SetVisible(false);
+    Chart.LeftWall()->SetColor(12967166);
+    Chart.LeftWall()->SetSize(4);
+    Chart.LeftWall()->Pen()->SetVisible(false);
+    Chart.BottomWall()->SetColor(15924661);
+    Chart.BottomWall()->SetSize(4);
+    Chart.BottomWall()->Pen()->SetVisible(false);
+    TChartAxis& left = *Chart.LeftAxis();
+    left.SetAxisValuesFormat(QStringLiteral(",0.##"));
+    left.SetRoundFirstLabel(false);
+    left.Grid()->SetStyle(vcl::TPenStyle::psSolid);
+    left.Grid()->SetColor(0xDCDCDC);
+    left.Ticks()->SetVisible(false);
+    left.SetTickLength(2);
+    left.Axis()->SetWidth(1);
+    TChartAxis& bottom = *Chart.BottomAxis();
+    bottom.Axis()->SetVisible(false);
+    bottom.Ticks()->SetVisible(false);
+    bottom.SetTickLength(0);
+    auto* bars = new TBarSeries(&Owner);
+    bars->SetBarStyle(TBarStyle::bsRectGradient);
+    bars->SetUseYOrigin(false);
+    bars->Marks()->SetVisible(false);
+    bars->BarPen()->SetVisible(Axes);
+    Chart.AddSeries(bars);
+    return bars;
+}
 
 } // namespace
 
@@ -61,7 +95,8 @@ QPoint PickChartPlacement(const QRect& Cell, const QSize& Size, const QRect& Scr
 }
 
 TfrmPickChart::TfrmPickChart(ComponentCore* Owner)
-    : TForm(Owner), TCellPicker(this), FChart2View(new PickChartView(Chart2, &ClientWidget())),
+    : TForm(Owner), TCellPicker(this), Chart1(new graphics::TChart(this)), Chart2(new graphics::TChart(this)),
+      FCellBars(SetUpPickChart(*Chart1, *this, false)), FDropDownBars(SetUpPickChart(*Chart2, *this, true)),
       ActionList1(new TActionList(this)), PopupMenu1(new TPopupMenu(this)) {
     SetBorderStyle(vcl::TFormBorderStyle::bsSizeToolWin);
     SetFormStyle(vcl::TFormStyle::fsStayOnTop);
@@ -69,14 +104,11 @@ TfrmPickChart::TfrmPickChart(ComponentCore* Owner)
     SetClientWidth(452);
     SetClientHeight(209);
 
-    Chart1.ShowAxes = false;
-    Chart1.ShowLabels = false;
-    Chart2.BottomWallColor = ToQColor(15924661);
-    Chart2.LeftWallColor = ToQColor(12967166);
-    Chart2.BarOutline = true;
-    FChart2View->hide();
-    FChart2View->setGeometry(ClientWidget().rect());
-    OnResize = [this](QObject*) { FChart2View->setGeometry(ClientWidget().rect()); };
+    Chart1->hide();
+    Chart2->SetParent(this);
+    Chart2->hide();
+    Chart2->setGeometry(ClientWidget().rect());
+    OnResize = [this](QObject*) { Chart2->setGeometry(ClientWidget().rect()); };
 
     ActionList1->SetName(QStringLiteral("ActionList1"));
     ActionList1->SetImages(ImageList16x16());
@@ -152,20 +184,31 @@ void TfrmPickChart::TVAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& Canvas, 
     DrawCellPickerButton(*painter, *Sender, CellPickerButtonAt(CellRect));
 }
 
+void TfrmPickChart::fillChart(graphics::TChart& Chart, graphics::TBarSeries& Bars,
+                              const TChartSeriesValues& Values, bool Labelled) {
+    Bars.Clear();
+    for (const TChartSeriesValue& value : Values)
+        Bars.Add(value.Value, Labelled ? value.Legende.left(pickChartLegendeLength) : QString());
+    Bars.SetSeriesColor(FSeriesColor);
+    Bars.BarPen()->SetColor(FromQColor(ToQColor(FSeriesColor).darker(160)));
+    graphics::TChartAxis& left = *Chart.LeftAxis();
+    try {
+        left.SetMinMax(FMinAxisValue, FMaxAxisValue);
+        left.SetIncrement((FMaxAxisValue - FMinAxisValue) / 4);
+    } catch (const graphics::EChartError&) {
+        // The axis keeps its last limits, as the chart errors were ignored.
+    }
+}
+
 void TfrmPickChart::DrawChart(const QRect& CellRect, QPainter& TargetCanvas,
                               const TChartSeriesValues& Values) {
     CopyValuesToLocalValues(Values);
-    Chart1.BackColor = Qt::white;
-    Chart1.Bars.clear();
-    for (const TChartSeriesValue& value : Values)
-        Chart1.Bars.append({value.Value, QString()});
-    Chart1.SeriesColor = ToQColor(FSeriesColor);
     if (FMinAxisValue > FMaxAxisValue)
         FMinAxisValue = FMaxAxisValue;
-    Chart1.SetAxisLimits(FMinAxisValue, FMaxAxisValue);
+    fillChart(*Chart1, *FCellBars, Values, false);
     const QRect area(CellRect.topLeft(), QSize(CellRect.width() - pickChartGlyph, CellRect.height() - 1));
     if (area.width() > 0 && area.height() > 0)
-        Chart1.Draw(TargetCanvas, area);
+        Chart1->Draw(TargetCanvas, area);
 }
 
 void TfrmPickChart::RefreshCharts() {
@@ -177,17 +220,12 @@ void TfrmPickChart::RefreshCharts() {
     if (answer.CanVisible) {
         CopyValuesToLocalValues(answer.Values);
         takeAutomaticLimits(answer);
-        Chart2.Bars.clear();
-        for (const TChartSeriesValue& value : answer.Values)
-            Chart2.Bars.append({value.Value, value.Legende.left(pickChartLegendeLength)});
-        Chart2.SeriesColor = ToQColor(FSeriesColor);
-        Chart2.BackColor = Qt::white;
-        Chart2.Title = FTitel;
-        FChart2View->setGeometry(ClientWidget().rect());
         // A minimum above the maximum is refused here: the axis keeps its last limits.
-        Chart2.SetAxisLimits(FMinAxisValue, FMaxAxisValue);
+        fillChart(*Chart2, *FDropDownBars, answer.Values, true);
+        Chart2->Title()->SetText(FTitel.isEmpty() ? QStringList() : QStringList{FTitel});
+        Chart2->setGeometry(ClientWidget().rect());
     }
-    FChart2View->update();
+    Chart2->update();
 }
 
 void TfrmPickChart::TVClick() {
@@ -219,12 +257,12 @@ void TfrmPickChart::DropDown() {
     // The first chart already shows the stored limits and colour.
     readSettingsOnce();
     RefreshCharts();
-    FChart2View->show();
+    Chart2->show();
     placeWindow();
     Show();
     placeWindow();
     activateWindow();
-    FChart2View->setFocus();
+    Chart2->setFocus();
 }
 
 void TfrmPickChart::placeWindow() {
@@ -242,7 +280,7 @@ void TfrmPickChart::Collapsed() {
     Hide();
     FDroppedDown = false;
     noteCollapsed();
-    FChart2View->hide();
+    Chart2->hide();
 }
 
 void TfrmPickChart::readSettingsOnce() {
@@ -318,11 +356,11 @@ void TfrmPickChart::PrintChart(QPrinter& Printer) {
         return;
     const QRect page = painter.viewport();
     // The chart keeps the window's proportions, widened to the page.
-    const QSize view = FChart2View->size().isEmpty() ? QSize(452, 209) : FChart2View->size();
+    const QSize view = Chart2->size().isEmpty() ? QSize(452, 209) : Chart2->size();
     const QSize size = view.scaled(page.size(), Qt::KeepAspectRatio);
     painter.setWindow(QRect(QPoint(0, 0), view));
     painter.setViewport(QRect(page.topLeft(), size));
-    Chart2.Draw(painter, QRect(QPoint(0, 0), view));
+    Chart2->Draw(painter, QRect(QPoint(0, 0), view));
     painter.end();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CellPicker.h"
-#include "QuickBarChart.h"
+#include "Chart.h"
 #include "ScreenManager.h"
 #include "forms/CustomForm.h"
 #include "tree/VirtualNode.h"
@@ -100,10 +100,13 @@ public:
     // The drop-down chart on the printer's page, as large as the page allows.
     void PrintChart(QPrinter& Printer);
 
-    // The chart last drawn into a cell and the drop-down chart.
-    const TQuickBarChart& CellChart() const { return Chart1; }
-    const TQuickBarChart& DropDownChart() const { return Chart2; }
-    QWidget* DropDownChartView() const { return FChart2View; }
+    // The chart last drawn into a cell (never shown itself) and the drop-down chart, each with its
+    // one bar series.
+    graphics::TChart* CellChart() const { return Chart1; }
+    graphics::TChart* DropDownChart() const { return Chart2; }
+    graphics::TBarSeries* CellBars() const { return FCellBars; }
+    graphics::TBarSeries* DropDownBars() const { return FDropDownBars; }
+    QWidget* DropDownChartView() const { return Chart2; }
     QString Titel() const { return FTitel; }
     TActionEx* EditAction() const { return actEdit; }
     TActionEx* PrintAction() const { return actPrint; }
@@ -134,9 +137,15 @@ private:
     void TVClick() override;
     void ParentFormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) override;
 
-    TQuickBarChart Chart1;
-    TQuickBarChart Chart2;
-    QWidget* FChart2View;
+    // Fills Chart's series with Values (labels when Labelled) in the series colour and takes the
+    // axis limits; a minimum above the maximum leaves the axis as it was.
+    void fillChart(graphics::TChart& Chart, graphics::TBarSeries& Bars, const TChartSeriesValues& Values,
+                   bool Labelled);
+
+    graphics::TChart* Chart1;
+    graphics::TChart* Chart2;
+    graphics::TBarSeries* FCellBars;
+    graphics::TBarSeries* FDropDownBars;
     TActionList* ActionList1;
     TPopupMenu* PopupMenu1;
     TActionEx* actEdit = nullptr;

@@ -134,9 +134,9 @@ TEST_F(PickChartTest, CellChartsTakeTheHostsLimitsOnlyWhereAutomaticAndNeverAMin
         picker->SetMaxAxisValue(c.MaxAxis);
         hostMaxValue = c.HostMax;
         paintTree();
-        EXPECT_EQ(picker->CellChart().AxisMinimum(), c.WantMin);
-        EXPECT_EQ(picker->CellChart().AxisMaximum(), c.WantMax);
-        EXPECT_EQ(picker->CellChart().Bars.size(), 3);
+        EXPECT_EQ(picker->CellChart()->LeftAxis()->Minimum(), c.WantMin);
+        EXPECT_EQ(picker->CellChart()->LeftAxis()->Maximum(), c.WantMax);
+        EXPECT_EQ(picker->CellBars()->Count(), 3);
     }
 }
 
@@ -150,8 +150,8 @@ TEST_F(PickChartTest, TheCellChartLeavesTheGlyphFreeAndOnlyColumnsWithChartsAreP
     const QRect textCell = tree->GetDisplayRect(second, 0, false);
     EXPECT_EQ(charted.copy(textCell), plain.copy(textCell));
     // The last bar (70 of 100) reaches above the cell's middle in the series colour.
-    const QRectF bar =
-        live->CellChart().BarRect(2, QRect(chartCell.topLeft(), chartCell.size() - QSize(16, 1)));
+    live->CellChart()->CalcLayout(QRect(chartCell.topLeft(), chartCell.size() - QSize(16, 1)));
+    const QRectF bar = live->CellBars()->BarRect(2);
     const QPoint inBar = bar.center().toPoint() - QPoint(0, int(bar.height() / 4));
     EXPECT_NE(charted.pixelColor(inBar), plain.pixelColor(inBar));
     EXPECT_LT(bar.top(), chartCell.center().y());
@@ -166,10 +166,10 @@ TEST_F(PickChartTest, OnlyTheGlyphOrADoubleClickDropsDownAndAClosingClickDoesNot
     ASSERT_TRUE(picker->DroppedDown());
     EXPECT_TRUE(picker->isVisible());
     EXPECT_EQ(picker->Text(), QStringLiteral("Blutdruck"));
-    EXPECT_EQ(picker->DropDownChart().Title, QStringLiteral("Werte 2024"));
+    EXPECT_EQ(picker->DropDownChart()->Title()->Text(), QStringList{QStringLiteral("Werte 2024")});
     // Labels keep their first 16 characters.
-    ASSERT_EQ(picker->DropDownChart().Bars.size(), 3);
-    EXPECT_EQ(picker->DropDownChart().Bars[1].Label, QStringLiteral("Februar-Kontroll"));
+    ASSERT_EQ(picker->DropDownBars()->Count(), 3);
+    EXPECT_EQ(picker->DropDownBars()->XLabel(1), QStringLiteral("Februar-Kontroll"));
     const QRect cell = tree->GetDisplayRect(first, 1, false);
     EXPECT_EQ(picker->pos().x(), tree->viewport()->mapToGlobal(cell.topLeft()).x());
 
@@ -294,8 +294,8 @@ TEST_F(PickChartTest, TheEditDialogShowsAndSetsTheLimitsAndTheColour) {
     dialog.CurrencyMaximalwert->setFocus();
     EXPECT_EQ(picker->MinAxisValue(), 20);
     EXPECT_EQ(picker->MaxAxisValue(), 60);
-    EXPECT_EQ(picker->DropDownChart().AxisMinimum(), 20);
-    EXPECT_EQ(picker->DropDownChart().AxisMaximum(), 60);
+    EXPECT_EQ(picker->DropDownChart()->LeftAxis()->Minimum(), 20);
+    EXPECT_EQ(picker->DropDownChart()->LeftAxis()->Maximum(), 60);
 
     dialog.ColorPickPanelSeriesColor->SetForeColor(0x00FF00);
     dialog.ColorPickPanelSeriesColor->OnChange(dialog.ColorPickPanelSeriesColor);
@@ -325,7 +325,7 @@ TEST_F(PickChartTest, TheWindowStaysDroppedDownWhileItsEditDialogIsOpenAndRefres
     EXPECT_TRUE(dialogSeen);
     EXPECT_TRUE(droppedWhileEditing);
     EXPECT_FALSE(picker->MaxAxisAutomatic());
-    EXPECT_EQ(picker->DropDownChart().AxisMaximum(), 50);
+    EXPECT_EQ(picker->DropDownChart()->LeftAxis()->Maximum(), 50);
 }
 
 TEST_F(PickChartTest, TheDropDownChartKeepsItsLimitsWhenTheMinimumExceedsTheMaximum) {
@@ -338,8 +338,8 @@ TEST_F(PickChartTest, TheDropDownChartKeepsItsLimitsWhenTheMinimumExceedsTheMaxi
     picker->RefreshCharts();
     picker->SetMinAxisValue(50);
     picker->RefreshCharts();
-    EXPECT_EQ(picker->DropDownChart().AxisMinimum(), 10);
-    EXPECT_EQ(picker->DropDownChart().AxisMaximum(), 40);
+    EXPECT_EQ(picker->DropDownChart()->LeftAxis()->Minimum(), 10);
+    EXPECT_EQ(picker->DropDownChart()->LeftAxis()->Maximum(), 40);
 }
 
 TEST_F(PickChartTest, PickersLeavingInAnyOrderKeepTheWindowsHandlersAndTheOthers) {
@@ -376,21 +376,29 @@ TEST_F(PickChartTest, PickersLeavingInAnyOrderKeepTheWindowsHandlersAndTheOthers
     EXPECT_EQ(picker->ParentForm(), nullptr);
 }
 
-TEST(QuickBarChart, BarsScaleBetweenTheAxisLimitsAndAreCutAtTheEdges) {
-    TQuickBarChart chart;
-    chart.ShowAxes = false;
-    chart.Bars = {{0, {}}, {50, {}}, {100, {}}, {150, {}}, {-20, {}}};
-    const QRect area(0, 0, 100, 100);
+TEST(PickChartBars, BarsScaleBetweenTheAxisLimitsAndAreCutAtTheEdges) {
+    TfrmPickChart picker;
+    picker.SetMinAxisValue(0);
+    picker.SetMaxAxisValue(100);
+    QImage image(100, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const TChartSeriesValues values{{0, 0, {}}, {50, 0, {}}, {100, 0, {}}, {150, 0, {}}, {-20, 0, {}}};
+    // The cell chart leaves the picture's width at the right and a pixel at the bottom.
+    picker.DrawChart(QRect(0, 0, 116, 101), painter, values);
+    const graphics::TBarSeries& bars = *picker.CellBars();
     const double heights[] = {0, 50, 100, 100, 0};
-    for (int i = 0; i < chart.Bars.size(); ++i)
-        EXPECT_DOUBLE_EQ(chart.BarRect(i, area).height(), heights[i]) << i;
-    EXPECT_DOUBLE_EQ(chart.BarRect(1, area).bottom(), 100);
-    EXPECT_DOUBLE_EQ(chart.BarRect(1, area).width(), 14);
-    EXPECT_FALSE(chart.SetAxisLimits(50, 20));
-    EXPECT_EQ(chart.AxisMinimum(), 0);
-    EXPECT_EQ(chart.AxisMaximum(), 100);
+    for (int i = 0; i < bars.Count(); ++i)
+        EXPECT_DOUBLE_EQ(bars.BarRect(i).height(), heights[i]) << i;
+    EXPECT_DOUBLE_EQ(bars.BarRect(1).bottom(), 100);
+    EXPECT_DOUBLE_EQ(bars.BarRect(1).width(), 14);
+    // A minimum above the maximum is refused: the axis keeps its limits.
+    EXPECT_THROW(picker.CellChart()->LeftAxis()->SetMinMax(50, 20), graphics::EChartError);
+    EXPECT_EQ(picker.CellChart()->LeftAxis()->Minimum(), 0);
+    EXPECT_EQ(picker.CellChart()->LeftAxis()->Maximum(), 100);
     // Equal limits: only bars above them show, full height.
-    ASSERT_TRUE(chart.SetAxisLimits(20, 20));
-    EXPECT_DOUBLE_EQ(chart.BarRect(1, area).height(), 100);
-    EXPECT_DOUBLE_EQ(chart.BarRect(4, area).height(), 0);
+    picker.SetMinAxisValue(20);
+    picker.SetMaxAxisValue(20);
+    picker.DrawChart(QRect(0, 0, 116, 101), painter, values);
+    EXPECT_DOUBLE_EQ(bars.BarRect(1).height(), 100);
+    EXPECT_DOUBLE_EQ(bars.BarRect(4).height(), 0);
 }

@@ -3,6 +3,7 @@
 #include "drawing/Bitmap.h"
 #include "drawing/ColorConvert.h"
 #include "drawing/FontConvert.h"
+#include "drawing/StyleConvert.h"
 #include "forms/ControlCore.h"
 #include "runtime/ObjectRegistry.h"
 
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace korvanta {
-
-namespace {
 
 Qt::PenStyle CanvasPenStyle(vcl::TPenStyle Style) {
     using vcl::TPenStyle;
@@ -61,6 +60,8 @@ Qt::BrushStyle CanvasBrushStyle(vcl::TBrushStyle Style) {
         return Qt::SolidPattern;
     }
 }
+
+namespace {
 
 QPainter::CompositionMode CanvasPenComposition(vcl::TPenMode Mode) {
     using vcl::TPenMode;

@@ -1,6 +1,7 @@
 #include "Gallery.h"
 
 #include "Bitmap32.h"
+#include "Chart.h"
 #include "ImgView32.h"
 #include "Polygon32.h"
 #include "Transformation.h"
@@ -87,10 +88,104 @@ std::unique_ptr<QWidget> GalleryImageView() {
     return form;
 }
 
+// One chart of the scene: the kind in 2D or 3D, with a title naming both.
+void GalleryChart(TForm& Form, const QRect& Bounds, int Kind, bool View3D) {
+    using namespace graphics;
+    auto* chart = GalleryPlace<TChart>(Form, Form, Bounds);
+    chart->SetColor(clWhite);
+    chart->SetView3D(View3D);
+    chart->SetBackColor(0xF8F0E8);
+    chart->LeftWall()->SetColor(0xF2FDB5);
+    chart->BottomWall()->SetColor(0xF2FDB5);
+    chart->LeftWall()->SetSize(6);
+    chart->BottomWall()->SetSize(6);
+    const QString names[] = {QStringLiteral("Balken"), QStringLiteral("Linie"), QStringLiteral("Torte"),
+                             QStringLiteral("Form")};
+    chart->Title()->SetText({names[Kind] + (View3D ? QStringLiteral(" 3D") : QStringLiteral(" 2D"))});
+    const double values[] = {12, 30, 22, 41, 35, 18};
+    const QString months[] = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mär"),
+                              QStringLiteral("Apr"), QStringLiteral("Mai"), QStringLiteral("Jun")};
+    switch (Kind) {
+    case 0: {
+        chart->Legend()->SetVisible(false);
+        auto* bars = new TBarSeries(&Form);
+        bars->SetSeriesColor(0xF7D2BF);
+        bars->SetBarStyle(TBarStyle::bsRectGradient);
+        bars->Marks()->SetStyle(TSeriesMarksStyle::smsValue);
+        for (int i = 0; i < 6; ++i)
+            bars->Add(values[i], months[i]);
+        chart->AddSeries(bars);
+        break;
+    }
+    case 1: {
+        auto* line = new TLineSeries(&Form);
+        line->SetTitle(QStringLiteral("Puls"));
+        line->SetSeriesColor(clNavy);
+        line->LinePen()->SetWidth(2);
+        line->Pointer()->SetVisible(true);
+        line->Pointer()->Brush()->SetColor(clYellow);
+        auto* second = new TLineSeries(&Form);
+        second->SetTitle(QStringLiteral("Druck"));
+        second->SetSeriesColor(clRed);
+        second->Pointer()->SetVisible(true);
+        second->Pointer()->SetStyle(1);
+        for (int i = 0; i < 6; ++i) {
+            line->AddXY(i + 1, values[i]);
+            second->AddXY(i + 1, values[5 - i] + 5);
+        }
+        chart->AddSeries(line);
+        chart->AddSeries(second);
+        break;
+    }
+    case 2: {
+        auto* pie = new TPieSeries(&Form);
+        pie->Marks()->SetStyle(TSeriesMarksStyle::smsPercent);
+        for (int i = 0; i < 4; ++i)
+            pie->Add(values[i], months[i]);
+        chart->AddSeries(pie);
+        break;
+    }
+    default: {
+        chart->Legend()->SetVisible(false);
+        auto* frame = new TChartShape(&Form);
+        frame->SetStyle(TChartShapeStyle::chasRectangle);
+        frame->SetRoundRectangle(true);
+        frame->Brush()->SetColor(0xCCFFFF);
+        frame->SetX0(1);
+        frame->SetY0(10);
+        frame->SetX1(6);
+        frame->SetY1(30);
+        frame->SetText({QStringLiteral("Quartal 1"), QStringLiteral("Ziel erreicht")});
+        auto* star = new TChartShape(&Form);
+        star->SetStyle(TChartShapeStyle::chasStar);
+        star->Brush()->SetColor(clYellow);
+        star->SetX0(7);
+        star->SetY0(5);
+        star->SetX1(10);
+        star->SetY1(40);
+        chart->AddSeries(frame);
+        chart->AddSeries(star);
+        break;
+    }
+    }
+}
+
+std::unique_ptr<QWidget> GalleryChartScene() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("chart"));
+    form->SetClientWidth(4 * 290 + 10);
+    form->SetClientHeight(2 * 230 + 10);
+    for (int row = 0; row < 2; ++row) {
+        for (int kind = 0; kind < 4; ++kind)
+            GalleryChart(*form, QRect(10 + kind * 290, 10 + row * 230, 280, 220), kind, row == 1);
+    }
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> GraphicsGalleryEntries() {
-    return {{QStringLiteral("imageview"), GalleryImageView}};
+    return {{QStringLiteral("imageview"), GalleryImageView}, {QStringLiteral("chart"), GalleryChartScene}};
 }
 
 } // namespace korvanta::gallery
