@@ -334,7 +334,7 @@ int publishedCount(const QMetaObject* Class) {
     return count;
 }
 
-std::unique_ptr<TUserBaseObj> makeHolder(TObjType Kind) {
+std::unique_ptr<TUserBaseObj> makeBareHolder(TObjType Kind) {
     return std::unique_ptr<TUserBaseObj>(HolderClassFactories()[Kind](nullptr));
 }
 
@@ -348,7 +348,7 @@ TEST_F(HolderRecords, EveryKindHasItsHolderWithItsPropertiesProgramsAndAutoFill)
     int kinds = 0;
     for (const TRecordRow& row : HolderRows) {
         SCOPED_TRACE(row.ClassName);
-        const auto holder = makeHolder(row.Kind);
+        const auto holder = makeBareHolder(row.Kind);
         ASSERT_NE(holder, nullptr);
         EXPECT_EQ(ClassNameOf(holder.get()), QString::fromLatin1(row.ClassName));
         EXPECT_EQ(holder->Kind(), row.Kind);
@@ -364,7 +364,7 @@ TEST_F(HolderRecords, EveryKindHasItsHolderWithItsPropertiesProgramsAndAutoFill)
 
 TEST_F(HolderRecords, OnlyTheImageListChangesCommonDefaults) {
     for (const TRecordRow& row : HolderRows) {
-        const auto holder = makeHolder(row.Kind);
+        const auto holder = makeBareHolder(row.Kind);
         const bool imageList = row.Kind == otImageList;
         EXPECT_EQ(holder->Width(), imageList ? 16 : 80) << row.ClassName;
         EXPECT_EQ(holder->Height(), imageList ? 16 : 24) << row.ClassName;
