@@ -238,6 +238,16 @@ void TChart::CalcLayout(const QRect& Rect) {
         if (used[0] && !used[2] && FLeftAxis->Labels() && FLeftAxis->Visible())
             plot.setTop(std::max(
                 plot.top(), area.top() + QFontMetrics(ToQFont(*FLeftAxis->LabelsFont())).height() / 2.0));
+        // Room for the last bottom label's right half.
+        if (used[3] && !used[1] && FBottomAxis->Labels() && FBottomAxis->Visible()) {
+            const QList<double> ticks = FBottomAxis->TickValues();
+            if (!ticks.isEmpty()) {
+                const QFontMetrics metrics(ToQFont(*FBottomAxis->LabelsFont()));
+                plot.setRight(std::min(
+                    plot.right(),
+                    area.right() - metrics.horizontalAdvance(FBottomAxis->LabelText(ticks.last())) / 2.0));
+            }
+        }
     }
     FDepth = {};
     if (FView3D) {

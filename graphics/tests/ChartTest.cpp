@@ -1,8 +1,10 @@
 #include "Chart.h"
 #include "drawing/ColorConvert.h"
+#include "drawing/FontConvert.h"
 #include "stream/PropManager.h"
 #include "text/FormatSettings.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -336,6 +338,19 @@ TEST_F(ChartTest, AutomaticRangeTakesWholeStepsAndLabelsUseTheProgramsFormat) {
         Text += QStringLiteral(" €");
     };
     EXPECT_EQ(left.LabelText(2), QStringLiteral("2 €"));
+}
+
+TEST_F(ChartTest, TheLastBottomLabelFitsInsideTheChart) {
+    auto* line = add<TLineSeries>();
+    line->AddXY(1, 5);
+    line->AddXY(10, 40);
+    chart->CalcLayout(QRect(0, 0, 400, 300));
+    const TChartAxis& bottom = *chart->BottomAxis();
+    const QVector<double> ticks = bottom.TickValues();
+    ASSERT_FALSE(ticks.isEmpty());
+    const double halfLabel =
+        QFontMetrics(ToQFont(*bottom.LabelsFont())).horizontalAdvance(bottom.LabelText(ticks.last())) / 2.0;
+    EXPECT_LE(bottom.CalcPosValue(ticks.last()) + halfLabel, 400.0);
 }
 
 TEST_F(ChartTest, ValueListsKeepTheirOrderAndAnswerTotalsAndSearches) {
