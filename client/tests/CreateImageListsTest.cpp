@@ -183,4 +183,31 @@ TEST(PngImageListFile, HasTheHeaderTheCountAndThePngStreamsInOrder) {
               QStringLiteral("Image list file is truncated"));
 }
 
+// The frame's bitmaps lie on fuchsia; the shipped list carries it as transparency, not as colour.
+TEST(ShippedImageList, BitmapsOnFuchsiaAreTransparent) {
+    const TImageListTable& table = ImageListTables().front();
+    ASSERT_EQ(table.Size, 16);
+    TPngImageList list;
+    list.SetSize(16, 16);
+    ASSERT_TRUE(list.LoadFromFile(table.FolderPath(QStringLiteral(KORVANTA_BUILT_IMAGES)) + QLatin1Char('/') +
+                                  QLatin1String(table.FileName)));
+    for (const char* file : {"Empty.bmp", "Help.bmp", "Color.bmp"}) {
+        SCOPED_TRACE(file);
+        const int index = table.IndexOf(QLatin1String(file));
+        ASSERT_GE(index, 0);
+        const QImage image = QImage::fromData(list.PngData(index)).convertToFormat(QImage::Format_ARGB32);
+        int fuchsia = 0;
+        int opaque = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                fuchsia += qAlpha(pixel) != 0 && (pixel & 0xFFFFFFu) == 0xFF00FFu ? 1 : 0;
+                opaque += qAlpha(pixel) != 0 ? 1 : 0;
+            }
+        EXPECT_EQ(fuchsia, 0);
+        if (QLatin1String(file) == QLatin1String("Empty.bmp"))
+            EXPECT_EQ(opaque, 0);
+    }
+}
+
 } // namespace

@@ -72,6 +72,18 @@ QImage drawn(const QString& fileName, int size) {
     return image;
 }
 
+// The frame's bitmaps lie on fuchsia, their transparent colour; a list of PNGs needs it as alpha.
+QImage fuchsiaClear(const QImage& bitmap) {
+    QImage image = bitmap.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & 0x00FFFFFFu) == 0x00FF00FFu)
+                line[x] = 0;
+    }
+    return image;
+}
+
 QImage artwork(const QString& sourceDir, const TImageListTable& table, const QString& fileName) {
     const QString sizeFolder = QStringLiteral("%1x%1").arg(table.Size);
     QStringList candidates{sourceDir + QStringLiteral("/client/images/") + sizeFolder + QLatin1Char('/') +
@@ -80,6 +92,8 @@ QImage artwork(const QString& sourceDir, const TImageListTable& table, const QSt
         candidates << sourceDir + QStringLiteral("/appframe/images/16x16/") + fileName;
     for (const QString& candidate : candidates) {
         QImage image(candidate);
+        if (candidate.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
+            image = fuchsiaClear(image);
         if (!image.isNull())
             return image.size() == QSize(table.Size, table.Size)
                        ? image
