@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QVector>
 
+#include <vector>
+
 // The series of the chart engine: the common part (values, labels and colours per point, the two
 // value lists, marks) and the five kinds a chart draws. A series is a component of the chart's
 // owner and draws in the chart it is added to (TChart::AddSeries).
@@ -520,8 +522,13 @@ public:
     QPointF MarkPosition(int Index) const override;
 
 private:
-    // Start angle and span of slice Index in degrees, counter-clockwise from three o'clock.
-    void sliceAngles(int Index, double& Start, double& Span) const;
+    // Start angle and span of a slice in degrees, counter-clockwise from three o'clock.
+    struct TSlice {
+        double Start;
+        double Span;
+    };
+    // Every slice's start and span in degrees, in one pass over the values.
+    std::vector<TSlice> sliceAngles() const;
 
     TChartPen* FPiePen;
     bool FDark3D = true;

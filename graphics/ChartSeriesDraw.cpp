@@ -305,12 +305,17 @@ QRectF TPieSeries::PieRect() const {
     return QRectF(plot.center().x() - size / 2, plot.center().y() - size / 2, size, size);
 }
 
-void TPieSeries::sliceAngles(int Index, double& Start, double& Span) const {
+std::vector<TPieSeries::TSlice> TPieSeries::sliceAngles() const {
     const double total = YValues()->TotalABS();
-    Start = 0;
-    for (int i = 0; i < Index; ++i)
-        Start += total == 0 ? 0 : 360 * std::abs(YValues()->Value(i)) / total;
-    Span = total == 0 ? 0 : 360 * std::abs(YValues()->Value(Index)) / total;
+    std::vector<TSlice> slices;
+    slices.reserve(Count());
+    double start = 0;
+    for (int i = 0; i < Count(); ++i) {
+        const double span = total == 0 ? 0 : 360 * std::abs(YValues()->Value(i)) / total;
+        slices.push_back({start, span});
+        start += span;
+    }
+    return slices;
 }
 
 int TPieSeries::Clicked(int X, int Y) const {
@@ -324,20 +329,17 @@ int TPieSeries::Clicked(int X, int Y) const {
     double angle = std::atan2(dy, dx) * 180 / M_PI;
     if (angle < 0)
         angle += 360;
-    for (int i = 0; i < Count(); ++i) {
-        double start = 0, span = 0;
-        sliceAngles(i, start, span);
-        if (angle >= start && angle < start + span)
+    const std::vector<TSlice> slices = sliceAngles();
+    for (int i = 0; i < Count(); ++i)
+        if (angle >= slices[i].Start && angle < slices[i].Start + slices[i].Span)
             return i;
-    }
     return -1;
 }
 
 QPointF TPieSeries::MarkPosition(int Index) const {
-    double start = 0, span = 0;
-    sliceAngles(Index, start, span);
+    const TSlice slice = sliceAngles().at(Index);
     const QRectF pie = PieRect();
-    const double middle = (start + span / 2) * M_PI / 180;
+    const double middle = (slice.Start + slice.Span / 2) * M_PI / 180;
     return {pie.center().x() + std::cos(middle) * pie.width() / 2,
             pie.center().y() - std::sin(middle) * pie.height() / 2};
 }
@@ -348,25 +350,23 @@ void TPieSeries::Draw(QPainter& Painter, const QPointF& Depth) const {
         return;
     Painter.setRenderHint(QPainter::Antialiasing, true);
     Painter.setPen(FPiePen->ToQPen());
+    const std::vector<TSlice> slices = sliceAngles();
     // In 3D the pie is a disc: its rim first, lowered by the depth.
     const double thickness = std::abs(Depth.y()) / 2;
     if (thickness > 0) {
         pie.setHeight(pie.height() * 0.7);
         pie.moveCenter(ParentChart()->ChartRect().center() - QPointF(0, thickness / 2));
         for (int i = 0; i < Count(); ++i) {
-            double start = 0, span = 0;
-            sliceAngles(i, start, span);
             const QColor color = PointColor(i);
             Painter.setBrush(FDark3D ? color.darker(140) : color);
             for (double step = thickness; step > 0; step -= 1)
-                Painter.drawPie(pie.translated(0, step), int(start * 16), int(std::ceil(span * 16)));
+                Painter.drawPie(pie.translated(0, step), int(slices[i].Start * 16),
+                                int(std::ceil(slices[i].Span * 16)));
         }
     }
     for (int i = 0; i < Count(); ++i) {
-        double start = 0, span = 0;
-        sliceAngles(i, start, span);
         Painter.setBrush(PointColor(i));
-        Painter.drawPie(pie, int(start * 16), int(std::ceil(span * 16)));
+        Painter.drawPie(pie, int(slices[i].Start * 16), int(std::ceil(slices[i].Span * 16)));
     }
 }
 
