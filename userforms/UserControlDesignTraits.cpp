@@ -10,10 +10,10 @@ TDesignTraits designTraitsRow(const char* Name) {
     return TDesignTraits{Name};
 }
 
-// Each row changes what differs from the label's; W-route classes repaint after a release.
-TDesignTraits designTraitsOfMessages(const char* Name) {
+// Each row changes what differs from the label's; classes that took their input from window
+// messages repaint after a release.
+TDesignTraits designTraitsRepaintedAfterRelease(const char* Name) {
     TDesignTraits t{Name};
-    t.Route = TDesignRoute::Messages;
     t.RepaintAfterRelease = true;
     return t;
 }
@@ -30,14 +30,14 @@ std::vector<TDesignTraits> makeDesignTraitsTable() {
         add(t);
     }
     {
-        auto t = designTraitsOfMessages("TMemoEx");
+        auto t = designTraitsRepaintedAfterRelease("TMemoEx");
         t.IgnorePressWhilePressed = true;
         t.FocusOnPress = true;
         t.AfterMoveOnRightRelease = true;
         add(t);
     }
     for (const char* name : {"TDateTimePickerEx", "TCustomMouseComboBox", "TCheckBoxEx"}) {
-        auto t = designTraitsOfMessages(name);
+        auto t = designTraitsRepaintedAfterRelease(name);
         t.Begin = TDesignBegin::LeftAlone;
         t.DblClickWhenSelected = QByteArrayView(name) == "TCustomMouseComboBox";
         add(t);
@@ -51,7 +51,7 @@ std::vector<TDesignTraits> makeDesignTraitsTable() {
         add(t);
     }
     {
-        auto t = designTraitsOfMessages("TBitBtnEx");
+        auto t = designTraitsRepaintedAfterRelease("TBitBtnEx");
         t.Order = TDesignPlatformOrder::AfterDesign;
         t.AfterMove = TDesignAfterMove::WhenPressed;
         t.PaletteArmed = TDesignPaletteArmed::PassMoves;
@@ -62,7 +62,7 @@ std::vector<TDesignTraits> makeDesignTraitsTable() {
         add(t);
     }
     {
-        auto t = designTraitsOfMessages("TListBoxEx");
+        auto t = designTraitsRepaintedAfterRelease("TListBoxEx");
         t.DblClickWhenSelected = true;
         t.RemembersListStyle = true;
         add(t);
@@ -92,7 +92,7 @@ std::vector<TDesignTraits> makeDesignTraitsTable() {
         add(t);
     }
     {
-        auto t = designTraitsOfMessages("TSplitterEx");
+        auto t = designTraitsRepaintedAfterRelease("TSplitterEx");
         t.Select = TDesignSelect::Setter;
         add(t);
     }
@@ -143,7 +143,7 @@ std::vector<TDesignTraits> makeDesignTraitsTable() {
     add(designTraitsRow("TChartEx"));
     {
         // The placeholders of image lists, popup menus, action lists and timers.
-        auto t = designTraitsOfMessages("TNonVisibleComponentHelper");
+        auto t = designTraitsRepaintedAfterRelease("TNonVisibleComponentHelper");
         t.Begin = TDesignBegin::LeftAndRight;
         t.PressedByLeftOnly = true;
         t.FocusOnPress = true;

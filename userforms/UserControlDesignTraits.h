@@ -9,9 +9,6 @@
 // its own names its row; a row not found is the label's.
 namespace korvanta {
 
-// Where a class's original took its mouse input: its mouse methods (M) or the window messages (W).
-enum class TDesignRoute : std::uint8_t { Mouse, Messages };
-
 // How a press selects: the stored flag only, or through SetEditorSelect (tab sheets, repaint).
 enum class TDesignSelect : std::uint8_t { Flag, Setter };
 
@@ -59,7 +56,6 @@ enum class TDesignPaletteArmed : std::uint8_t {
 
 struct TDesignTraits {
     const char* ClassName;
-    TDesignRoute Route = TDesignRoute::Mouse;
     TDesignSelect Select = TDesignSelect::Flag;
     TDesignPlatformOrder Order = TDesignPlatformOrder::First;
     TDesignBegin Begin = TDesignBegin::LeftPress;
