@@ -2,8 +2,7 @@
 
 #include "os/FilesAndFoldersUtils.h"
 #include "runtime/Globals.h"
-
-#include <array>
+#include "text/AnsiCodePage.h"
 
 namespace korvanta {
 
@@ -16,26 +15,12 @@ const QByteArray
     kMetaContentType("    <META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-1\">\r\n");
 const QByteArray kMetaGenerator("    <META NAME=\"Generator\" CONTENT=\"Holmgrave Software\">\r\n");
 
-// The code point of each byte 0x80..0x9F in the Windows-1252 page.
-const std::array<char16_t, 32>& c1CodePoints() {
-    static const std::array<char16_t, 32> table = [] {
-        std::array<char16_t, 32> t{};
-        for (int i = 0; i < 32; ++i) {
-            const QString s = AnsiString::fromBytes(QByteArray(1, char(0x80 + i))).toQString();
-            t[size_t(i)] = s.isEmpty() ? char16_t(0x80 + i) : s.at(0).unicode();
-        }
-        return t;
-    }();
-    return table;
-}
-
 bool needsEscape(uchar C) {
     return C >= 128 || C <= 47 || C == ':' || C == ';' || C == '<' || C == '=' || C == '>' || C == '?';
 }
 
 void appendEscaped(QByteArray& Out, uchar C) {
-    const uint value = (C >= 0x80 && C <= 0x9F) ? c1CodePoints()[C - 0x80] : C;
-    Out += "&#" + QByteArray::number(value) + ';';
+    Out += "&#" + QByteArray::number(uint(Windows1252ByteToUnicode(C))) + ';';
 }
 
 bool isHex(char C) {

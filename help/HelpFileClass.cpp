@@ -411,17 +411,19 @@ QString THelpFileClass::GetSiteStrings() const {
 }
 
 AnsiString THelpFileClass::SiteNameOfID(const AnsiString& aID) const {
-    const THelpSite* site = findSite(FHelpSites, [&aID](const THelpSite* Site) {
-        return Site->ID().toQString().compare(aID.toQString(), Qt::CaseInsensitive) == 0;
-    });
+    const THelpSite* site = siteOfIDIgnoringCase(aID);
     return site ? site->SiteName() : AnsiString();
 }
 
 AnsiString THelpFileClass::SiteCaptionOfID(const AnsiString& aID) const {
-    const THelpSite* site = findSite(FHelpSites, [&aID](const THelpSite* Site) {
+    const THelpSite* site = siteOfIDIgnoringCase(aID);
+    return site ? site->Caption() : AnsiString();
+}
+
+const THelpSite* THelpFileClass::siteOfIDIgnoringCase(const AnsiString& aID) const {
+    return findSite(FHelpSites, [&aID](const THelpSite* Site) {
         return Site->ID().toQString().compare(aID.toQString(), Qt::CaseInsensitive) == 0;
     });
-    return site ? site->Caption() : AnsiString();
 }
 
 THelpSite* THelpFileClass::GetHelpSiteOfID(const AnsiString& aID) const {

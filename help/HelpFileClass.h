@@ -272,6 +272,8 @@ public:
     QString GetProjectFolder() const;
 
 private:
+    const THelpSite* siteOfIDIgnoringCase(const AnsiString& aID) const;
+
     AnsiString FApplicationGUID;
     THelpSites* FHelpSites;
     THelpVariables* FHelpVariables;
