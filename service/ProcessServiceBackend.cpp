@@ -27,10 +27,6 @@ QString RegistrationFile(const QString& ServiceName) {
 bool ProcessAlive(qint64 Pid) {
     return Pid > 0 && (::kill(pid_t(Pid), 0) == 0 || errno == EPERM);
 }
-
-QString NotRegisteredText(const QString& ServiceName) {
-    return QStringLiteral("Der Dienst %1 ist nicht registriert.").arg(ServiceName);
-}
 } // namespace
 
 QString ServiceLockFileName(const QString& ServiceName) {
@@ -123,7 +119,7 @@ bool TProcessServiceBackend::RequestStart(const QString& ServiceName, QString* E
     TRegistration registration;
     if (!ReadRegistration(ServiceName, registration)) {
         if (Error)
-            *Error = NotRegisteredText(ServiceName);
+            *Error = ServiceNotRegisteredText(ServiceName);
         return false;
     }
     const QFileInfo program(registration.ProgramFile);
@@ -162,7 +158,7 @@ bool TProcessServiceBackend::Register(const QString& ServiceFile, const QString&
     const QString file = RegistrationFile(ServiceName);
     if (QFileInfo::exists(file)) {
         if (Error)
-            *Error = QStringLiteral("Der Dienst %1 ist bereits registriert.").arg(ServiceName);
+            *Error = ServiceAlreadyRegisteredText(ServiceName);
         return false;
     }
     const QString program = QFileInfo(ServiceFile).absoluteFilePath();
@@ -179,7 +175,7 @@ bool TProcessServiceBackend::Register(const QString& ServiceFile, const QString&
 bool TProcessServiceBackend::Unregister(const QString& ServiceName, QString* Error) {
     if (!QFile::remove(RegistrationFile(ServiceName))) {
         if (Error)
-            *Error = NotRegisteredText(ServiceName);
+            *Error = ServiceNotRegisteredText(ServiceName);
         return false;
     }
     FStarted.erase(ServiceName);

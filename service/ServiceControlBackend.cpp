@@ -22,6 +22,14 @@ QString ServiceNotFoundText(const QString& ServiceName) {
     return QStringLiteral("Der Dienst %1 ist nicht vorhanden.").arg(ServiceName);
 }
 
+QString ServiceAlreadyRegisteredText(const QString& ServiceName) {
+    return QStringLiteral("Der Dienst %1 ist bereits registriert.").arg(ServiceName);
+}
+
+QString ServiceNotRegisteredText(const QString& ServiceName) {
+    return QStringLiteral("Der Dienst %1 ist nicht registriert.").arg(ServiceName);
+}
+
 bool CreateServiceFolder(const QString& Folder, QString* Error) {
     if (CreateFolder(Folder, false))
         return true;

@@ -52,6 +52,9 @@ bool IsValidServiceName(const QString& ServiceName);
 
 // "Der Dienst <name> ist nicht vorhanden."
 QString ServiceNotFoundText(const QString& ServiceName);
+// "Der Dienst <name> ist bereits registriert." / "... ist nicht registriert."
+QString ServiceAlreadyRegisteredText(const QString& ServiceName);
+QString ServiceNotRegisteredText(const QString& ServiceName);
 // Creates a folder of the back end's files; false with *Error when it cannot.
 bool CreateServiceFolder(const QString& Folder, QString* Error);
 

@@ -249,7 +249,7 @@ bool TSystemdServiceBackend::Register(const QString& ServiceFile, const QString&
     const QString file = UnitFile(ServiceName);
     if (QFileInfo::exists(file)) {
         if (Error)
-            *Error = QStringLiteral("Der Dienst %1 ist bereits registriert.").arg(ServiceName);
+            *Error = ServiceAlreadyRegisteredText(ServiceName);
         return false;
     }
     const QByteArray text = UnitText(ServiceFile, DisplayName, FUserManager, Error);
@@ -271,7 +271,7 @@ bool TSystemdServiceBackend::Unregister(const QString& ServiceName, QString* Err
     const QString file = UnitFile(ServiceName);
     if (!QFileInfo::exists(file)) {
         if (Error)
-            *Error = QStringLiteral("Der Dienst %1 ist nicht registriert.").arg(ServiceName);
+            *Error = ServiceNotRegisteredText(ServiceName);
         return false;
     }
     if (!RunOk({QStringLiteral("disable"), QStringLiteral("--"), UnitName(ServiceName)}, Error))
