@@ -8,6 +8,7 @@
 // Artwork is looked for in SOURCE_DIR/client/images/<size>x<size>/, and for the 16-pixel list also
 // in SOURCE_DIR/appframe/images/16x16/ (the frame's shipped pictures).
 #include "ImageListTables.h"
+#include "drawing/Bitmap.h"
 #include "drawing/ImageList.h"
 
 #include <QBuffer>
@@ -73,15 +74,12 @@ QImage drawn(const QString& fileName, int size) {
 }
 
 // The frame's bitmaps lie on fuchsia, their transparent colour; a list of PNGs needs it as alpha.
-QImage fuchsiaClear(const QImage& bitmap) {
-    QImage image = bitmap.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if ((line[x] & 0x00FFFFFFu) == 0x00FF00FFu)
-                line[x] = 0;
-    }
-    return image;
+QImage fuchsiaClear(const QImage& Picture) {
+    TBitmap bitmap;
+    bitmap.SetImage(Picture);
+    bitmap.SetTransparentColor(clFuchsia);
+    bitmap.SetTransparent(true);
+    return bitmap.TransparentImage();
 }
 
 QImage artwork(const QString& sourceDir, const TImageListTable& table, const QString& fileName) {
