@@ -85,6 +85,9 @@ void InterPrAssignVariable(TInterPr& I, TVariable& Variable, TStatementWordCache
         if (Kept && !plain.Keys.isEmpty()) {
             Kept->ValueTyp = vtObject;
             Kept->ObjectAssignment = std::move(plain);
+        } else if (Kept && Kept->ValueTyp == vtObject) {
+            // The kept path no longer holds: not tried again on every run.
+            Kept->ValueTyp = vtNone;
         }
         return;
     }
