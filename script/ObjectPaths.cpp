@@ -301,11 +301,7 @@ void InterPrAssignObject(TInterPr& I, TVariable& Variable, TObjAssignment* Kept)
         const QString member = objStatementMember(I);
         if (plain)
             keys.append(member);
-        TObjPropAndChilds& element = current->A.front();
-        if (!element.Properties)
-            element.Properties = std::make_unique<TObjPropertyList>();
-        if (!element.ChildObjects)
-            element.ChildObjects = std::make_unique<TObjChildList>();
+        TObjPropAndChilds& element = UserObjectLists(*current);
         if (TObjProperty* property = element.Properties->FindKey(member)) {
             if (InterPrExecObjTypeMember(I, *current, member) ||
                 ExecApplicationObjMember(I, *current, member)) {

@@ -9,6 +9,7 @@
 #include "Keywords.h"
 #include "ObjDescription.h"
 #include "ObjVariable.h"
+#include "ObjectPaths.h"
 #include "ScriptHost.h"
 #include "Variable.h"
 #include "os/ERegistry.h"
@@ -31,15 +32,6 @@ namespace {
 constexpr qint64 userObjectMaxFileSize = 64 * 1024 * 1024;
 
 const QString userObjectLineEnd = QStringLiteral("\r\n");
-
-TObjPropAndChilds& userObjectLists(TObjVariable& Obj) {
-    TObjPropAndChilds& element = Obj.A.front();
-    if (!element.Properties)
-        element.Properties = std::make_unique<TObjPropertyList>();
-    if (!element.ChildObjects)
-        element.ChildObjects = std::make_unique<TObjChildList>();
-    return element;
-}
 
 bool userObjectNameTaken(const TObjVariable& Obj, const QString& Name) {
     const TObjPropAndChilds& element = Obj.A.front();
@@ -127,16 +119,13 @@ void userObjectWriteMember(const QString& Name, const TObjProperty& Property, QS
         // The placeholder of a method with an integer result, as its description gave it.
         line = QStringLiteral("16$4$") + Name + QStringLiteral("$0");
         break;
-    case TObjValue::ovDateTime: {
+    case TObjValue::ovDateTime:
         // A time of day alone as a time; a date with its time when it has one.
-        const double number = value.Number();
-        line = std::trunc(number) == 0 ? QStringLiteral("6$") + Name + u'$' + TimeToStr(number)
-                                       : QStringLiteral("7$") + Name + u'$' + DateTimeToStr(number);
+        line = (std::trunc(value.Number()) == 0 ? QStringLiteral("6$") : QStringLiteral("7$")) + Name + u'$' +
+               ObjValueAsText(value);
         break;
-    }
     case TObjValue::ovBoolean:
-        line = QStringLiteral("11$") + Name + u'$' +
-               (value.Bool() ? QStringLiteral("True") : QStringLiteral("False"));
+        line = QStringLiteral("11$") + Name + u'$' + ObjValueAsText(value);
         break;
     case TObjValue::ovString:
         line = QStringLiteral("1$") + Name + u'$' + userObjectStringField(Name, value.Text());
@@ -163,6 +152,15 @@ QString userObjectKey(const QString& Key) {
 
 } // namespace
 
+TObjPropAndChilds& UserObjectLists(TObjVariable& Obj) {
+    TObjPropAndChilds& element = Obj.A.front();
+    if (!element.Properties)
+        element.Properties = std::make_unique<TObjPropertyList>();
+    if (!element.ChildObjects)
+        element.ChildObjects = std::make_unique<TObjChildList>();
+    return element;
+}
+
 void UserObjectAddProperty(TInterPr& I, TObjVariable& Obj) {
     InterPrExpectOpenParen(I);
     QString name;
@@ -174,11 +172,11 @@ void UserObjectAddProperty(TInterPr& I, TObjVariable& Obj) {
     InterPrReadChar(I);
     InterPrSkipBlanks(I);
     const QString type = InterPrReadUpperWord(I, u" =,();");
-    TObjPropAndChilds& element = userObjectLists(Obj);
+    TObjPropAndChilds& element = UserObjectLists(Obj);
     if (IsKeyword(type, TKeyword::kw_object)) {
         auto child = NewUserObject(name, QString());
         child->Owner = Obj.Owner;
-        userObjectLists(*child);
+        UserObjectLists(*child);
         element.ChildObjects->Add(name, std::move(child));
     } else {
         const std::optional<TObjValue> value = userObjectInitialValue(I, type);

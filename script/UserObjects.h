@@ -18,8 +18,12 @@
 namespace korvanta {
 
 struct TInterPr;
+struct TObjPropAndChilds;
 struct TObjVariable;
 struct TVariable;
+
+// The object's member and child lists, made empty where it has none yet.
+TObjPropAndChilds& UserObjectLists(TObjVariable& Obj);
 
 // add, from just behind the word: "(" name ":" type word ["=" value] ")".
 void UserObjectAddProperty(TInterPr& I, TObjVariable& Obj);
