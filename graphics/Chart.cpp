@@ -88,6 +88,10 @@ int TChart::SeriesIndexOf(const TChartSeries* Series) const {
 }
 
 QStringList TChart::LegendItems() const {
+    return legendEntries(nullptr);
+}
+
+QStringList TChart::legendEntries(std::vector<QColor>* Colors) const {
     QStringList items;
     std::vector<const TChartSeries*> shown;
     for (const TChartSeries* series : FSeries) {
@@ -115,13 +119,21 @@ QStringList TChart::LegendItems() const {
                 items.append(label.isEmpty() ? value : value + QLatin1Char(' ') + label);
                 break;
             }
+            if (Colors)
+                Colors->push_back(series->PointColor(i));
         }
     } else {
-        for (const TChartSeries* series : shown)
+        for (const TChartSeries* series : shown) {
             items.append(series->Title());
+            if (Colors)
+                Colors->push_back(ToQColor(series->SeriesColor()));
+        }
     }
-    if (FLegend->Inverted())
+    if (FLegend->Inverted()) {
         std::reverse(items.begin(), items.end());
+        if (Colors)
+            std::reverse(Colors->begin(), Colors->end());
+    }
     if (OnGetLegendText) {
         for (int i = 0; i < items.size(); ++i)
             OnGetLegendText(const_cast<TChart*>(this), i, items[i]);
@@ -142,7 +154,9 @@ void TChart::CalcLayout(const QRect& Rect) {
     }
 
     FLegendRect = {};
-    const QStringList items = FLegend->Visible() ? LegendItems() : QStringList();
+    FLegendColors.clear();
+    FLegendTexts = FLegend->Visible() ? legendEntries(&FLegendColors) : QStringList();
+    const QStringList& items = FLegendTexts;
     if (!items.isEmpty()) {
         const QFontMetrics metrics(ToQFont(*FLegend->Font()));
         const int line = std::max(metrics.height(), kLegendBox) + 2;
@@ -371,7 +385,8 @@ void TChart::drawTitle(QPainter& Painter) const {
 void TChart::drawLegend(QPainter& Painter) const {
     if (FLegendRect.isEmpty())
         return;
-    const QStringList items = LegendItems();
+    const QStringList& items = FLegendTexts;
+    const std::vector<QColor>& colors = FLegendColors;
     if (FLegend->ShadowSize() > 0)
         Painter.fillRect(FLegendRect.translated(FLegend->ShadowSize(), FLegend->ShadowSize()),
                          ToQColor(FLegend->ShadowColor()));
@@ -385,30 +400,11 @@ void TChart::drawLegend(QPainter& Painter) const {
     const bool row =
         FLegend->Alignment() == TLegendAlignment::laTop || FLegend->Alignment() == TLegendAlignment::laBottom;
     const int cell = row ? FLegendRect.width() / std::max<int>(1, int(items.size())) : FLegendRect.width();
-
-    // The colour of item Index: a point's by values, else a series'.
-    std::vector<QColor> colors;
-    std::vector<const TChartSeries*> shown;
-    for (const TChartSeries* series : FSeries) {
-        if (series->ShowInLegend())
-            shown.push_back(series);
-    }
-    const bool byValues = FLegend->LegendStyle() == TLegendStyle::lsValues ||
-                          (FLegend->LegendStyle() == TLegendStyle::lsAuto && shown.size() == 1);
-    if (byValues && !shown.empty()) {
-        for (int i = std::max(0, FLegend->FirstValue()); i < shown.front()->Count(); ++i)
-            colors.push_back(shown.front()->PointColor(i));
-    } else {
-        for (const TChartSeries* series : shown)
-            colors.push_back(ToQColor(series->SeriesColor()));
-    }
-    if (FLegend->Inverted())
-        std::reverse(colors.begin(), colors.end());
     for (int i = 0; i < items.size(); ++i) {
         const QPoint origin = row ? QPoint(FLegendRect.left() + cell * i, FLegendRect.top() + kGap / 2)
                                   : QPoint(FLegendRect.left(), FLegendRect.top() + kGap / 2 + line * i);
         const QRect box(origin.x() + kGap, origin.y() + (line - kLegendBox) / 2, kLegendBox, kLegendBox);
-        Painter.fillRect(box, i < int(colors.size()) ? colors[std::size_t(i)] : QColor(Qt::black));
+        Painter.fillRect(box, colors[std::size_t(i)]);
         Painter.setPen(ToQColor(FLegend->Font()->Color()));
         Painter.drawText(QRect(box.right() + 1 + kGap, origin.y(), cell - kLegendBox - 2 * kGap, line),
                          int(Qt::AlignLeft | Qt::AlignVCenter), items[i]);

@@ -3,6 +3,7 @@
 #include "ChartSeries.h"
 #include "widgets/Panel.h"
 
+#include <QColor>
 #include <QImage>
 
 #include <functional>
@@ -192,6 +193,8 @@ private:
     QRect layoutArea() const;
     void drawBackground(QPainter& Painter, const QRect& Rect) const;
     void drawTitle(QPainter& Painter) const;
+    // The legend's texts with, into Colors, the colour of each one's box.
+    QStringList legendEntries(std::vector<QColor>* Colors) const;
     void drawLegend(QPainter& Painter) const;
     void drawWalls(QPainter& Painter) const;
     void drawAxis(QPainter& Painter, const TChartAxis& Axis) const;
@@ -234,6 +237,9 @@ private:
     QPointF FDepth;
     QRect FTitleRect;
     QRect FLegendRect;
+    // The legend's texts and box colours, as the layout found them.
+    QStringList FLegendTexts;
+    std::vector<QColor> FLegendColors;
     // A chart of pies alone shows no walls and axes.
     bool FPieOnly = false;
 
