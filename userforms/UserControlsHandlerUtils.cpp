@@ -152,43 +152,10 @@ TRect TrackedRubberRect(const TRect& Start, TFangObject Handle, int DX, int DY) 
 std::optional<QRect> MoveSizeBounds(const QRect& Bounds, TFangObject Handle, int DX, int DY) {
     if (Bounds.width() < DesignGridSize || Bounds.height() < DesignGridSize)
         return std::nullopt;
-    int left = Bounds.x();
-    int top = Bounds.y();
-    int width = Bounds.width();
-    int height = Bounds.height();
-    switch (Handle) {
-    case TFangObject::fTopLeft:
-        left += DX, top += DY, width -= DX, height -= DY;
-        break;
-    case TFangObject::fTopRight:
-        top += DY, width += DX, height -= DY;
-        break;
-    case TFangObject::fBottomRight:
-        width += DX, height += DY;
-        break;
-    case TFangObject::fBottomLeft:
-        left += DX, width -= DX, height += DY;
-        break;
-    case TFangObject::fLeftMiddle:
-        left += DX, width -= DX;
-        break;
-    case TFangObject::fTopMiddle:
-        top += DY, height -= DY;
-        break;
-    case TFangObject::fRightMiddle:
-        width += DX;
-        break;
-    case TFangObject::fBottomMiddle:
-        height += DY;
-        break;
-    case TFangObject::fMiddle:
-        left += DX, top += DY;
-        break;
-    default:
-        break;
-    }
+    const TRect r = TrackedRubberRect(
+        {Bounds.x(), Bounds.y(), Bounds.x() + Bounds.width(), Bounds.y() + Bounds.height()}, Handle, DX, DY);
     constexpr int minimum = 10;
-    return QRect(left, top, std::max(width, minimum), std::max(height, minimum));
+    return QRect(r.Left, r.Top, std::max(r.Right - r.Left, minimum), std::max(r.Bottom - r.Top, minimum));
 }
 
 vcl::TShiftState MouseKeysToShiftState(std::uint32_t Keys) {
