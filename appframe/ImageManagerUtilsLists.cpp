@@ -26,28 +26,6 @@ bool imageManagerPeekPng(QIODevice& F) {
     return F.peek(PngSignature.size()) == PngSignature;
 }
 
-// One whole PNG file from the stream: the signature and its chunks up to IEND, each chunk's length
-// checked against the bytes left. EInvalidGraphic for anything else or a cut-off file.
-QByteArray imageManagerReadPngStream(QIODevice& F) {
-    const EInvalidGraphic invalid(QStringLiteral("PNG image is not valid"));
-    QByteArray png = F.read(PngSignature.size());
-    if (png != PngSignature)
-        throw invalid;
-    for (;;) {
-        const QByteArray header = F.read(8);
-        if (header.size() != 8)
-            throw invalid;
-        const quint32 length = qFromBigEndian<quint32>(header.constData());
-        // Data and CRC must still be there.
-        if (length > 0x7FFFFFFFu || qint64(length) + 4 > F.bytesAvailable())
-            throw invalid;
-        png += header;
-        png += F.read(qint64(length) + 4);
-        if (header.mid(4, 4) == "IEND")
-            return png;
-    }
-}
-
 // One BMP file from the stream, as long as its file header says; EInvalidGraphic when the stream
 // holds less.
 void imageManagerReadBmpStream(QIODevice& F, TBitmap& Bitmap) {
@@ -283,7 +261,7 @@ void TImageManager::LoadBitmatFromStreamAndPutToImageList(QIODevice& F, TImageLi
     ItemIndex = 0;
     auto* pngList = qobject_cast<TPngImageList*>(ImageList);
     if (pngList && imageManagerPeekPng(F)) {
-        ItemIndex = imageManagerAddPng(*pngList, imageManagerReadPngStream(F));
+        ItemIndex = imageManagerAddPng(*pngList, ReadPngStream(F));
         return;
     }
     const bool marker = ReadBooleanFromStream(F);
@@ -421,7 +399,7 @@ void TImageManager::StringBitmapsToImageList(const QString& S, TPngImageList* Im
         ImageList->SetSize(width, height);
         for (qint32 i = 0; i < count; ++i) {
             if (imageManagerPeekPng(stream)) {
-                imageManagerAddPng(*ImageList, imageManagerReadPngStream(stream));
+                imageManagerAddPng(*ImageList, ReadPngStream(stream));
             } else {
                 TBitmap bitmap;
                 imageManagerReadBmpStream(stream, bitmap);

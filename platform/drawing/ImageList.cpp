@@ -217,7 +217,7 @@ namespace korvanta {
 namespace {
 
 const QByteArray ImageListHeader = QByteArrayLiteral("Team Holmgrave");
-const QByteArray PngSignature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
+const QByteArray imageListPngSignature = QByteArrayLiteral("\x89PNG\r\n\x1a\n");
 
 quint32 readUInt32LE(QIODevice& stream) {
     char bytes[4];
@@ -232,27 +232,26 @@ void writeUInt32LE(QIODevice& stream, quint32 value) {
     stream.write(bytes, 4);
 }
 
-// One whole PNG stream at the stream's position: the signature, then chunks up to IEND.
-QByteArray readPngStream(QIODevice& stream) {
-    QByteArray png = stream.read(PngSignature.size());
-    if (png != PngSignature)
+} // namespace
+
+QByteArray ReadPngStream(QIODevice& Stream) {
+    QByteArray png = Stream.read(imageListPngSignature.size());
+    if (png != imageListPngSignature)
         throw EInvalidGraphic(QStringLiteral("PNG image is not valid"));
     for (;;) {
-        const QByteArray head = stream.read(8);
+        const QByteArray head = Stream.read(8);
         if (head.size() != 8)
             throw EInvalidGraphic(QStringLiteral("PNG image is truncated"));
         const quint32 length = qFromBigEndian<quint32>(head.constData());
         // Data and CRC must lie in the bytes left: a damaged length allocates nothing.
-        if (qint64(length) + 4 > stream.bytesAvailable())
+        if (qint64(length) + 4 > Stream.bytesAvailable())
             throw EInvalidGraphic(QStringLiteral("PNG image is truncated"));
         png += head;
-        png += stream.read(qint64(length) + 4);
+        png += Stream.read(qint64(length) + 4);
         if (head.mid(4, 4) == "IEND")
             return png;
     }
 }
-
-} // namespace
 
 void TPngImageList::LoadFromStream(QIODevice& Stream) {
     Stream.seek(0);
@@ -265,7 +264,7 @@ void TPngImageList::LoadFromStream(QIODevice& Stream) {
         throw EInvalidGraphic(QStringLiteral("Image list file is truncated"));
     Clear();
     for (quint32 i = 0; i < count; ++i) {
-        if (AddPng(readPngStream(Stream)) < 0)
+        if (AddPng(ReadPngStream(Stream)) < 0)
             throw EInvalidGraphic(QStringLiteral("PNG image is not valid"));
     }
 }

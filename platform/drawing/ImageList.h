@@ -117,6 +117,11 @@ private:
     bool m_ShareImages = false;
 };
 
+// One whole PNG file from the stream's position: the signature and its chunks up to IEND, each
+// chunk's length checked against the bytes left before anything is read. EInvalidGraphic ("PNG
+// image is not valid" without the signature, "PNG image is truncated" for a cut-off file).
+QByteArray ReadPngStream(QIODevice& Stream);
+
 // The PNG kind of image list: a picture added from a PNG file keeps the file's bytes, and writes
 // them unchanged until the picture is replaced.
 class TPngImageList : public TImageList {
