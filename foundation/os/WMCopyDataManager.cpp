@@ -97,18 +97,30 @@ void TWMCopyDataManager::CheckWriteString(quint64 TabSheetNr, const QString& Mes
         WMCopyDataManager->WriteString(TabSheetNr, Message);
 }
 
+namespace {
+
+// Writes the message and waits for the receiver's answer, both until the deadline (a forever
+// deadline waits as long as the connection holds); true when the whole answer is there.
+bool writeCopyDataAndAwaitAnswer(QLocalSocket& socket, const QByteArray& message,
+                                 const QDeadlineTimer& deadline) {
+    socket.write(message);
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(int(deadline.remainingTime()))) {
+    }
+    while (socket.bytesAvailable() < AnswerSize && socket.state() == QLocalSocket::ConnectedState &&
+           socket.waitForReadyRead(int(deadline.remainingTime()))) {
+    }
+    return socket.bytesAvailable() >= AnswerSize;
+}
+
+} // namespace
+
 void TWMCopyDataManager::send(const TCopyDataWindow& window, quint64 dwData, const QString& message) {
     QDeadlineTimer deadline(SendTimeoutMs);
     QLocalSocket socket;
     socket.connectToServer(window.SocketPath);
     if (!socket.waitForConnected(int(deadline.remainingTime())))
         return;
-    socket.write(CopyDataMessage(dwData, message));
-    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(int(deadline.remainingTime()))) {
-    }
-    while (socket.bytesAvailable() < AnswerSize && socket.state() == QLocalSocket::ConnectedState &&
-           socket.waitForReadyRead(int(deadline.remainingTime()))) {
-    }
+    writeCopyDataAndAwaitAnswer(socket, CopyDataMessage(dwData, message), deadline);
     socket.disconnectFromServer();
 }
 
@@ -128,13 +140,8 @@ bool TWMCopyDataManager::HandOverAndWait(const QString& aWindowClassName, const 
             return false;
         QThread::msleep(100);
     }
-    socket.write(CopyDataMessage(0, aMessage));
-    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(-1)) {
-    }
-    while (socket.bytesAvailable() < AnswerSize && socket.state() == QLocalSocket::ConnectedState &&
-           socket.waitForReadyRead(-1)) {
-    }
-    if (socket.bytesAvailable() < AnswerSize)
+    if (!writeCopyDataAndAwaitAnswer(socket, CopyDataMessage(0, aMessage),
+                                     QDeadlineTimer(QDeadlineTimer::Forever)))
         return false;
     const QByteArray answer = socket.read(AnswerSize);
     if (Answer)
