@@ -116,17 +116,31 @@ void THistoryValueControls::SetItem(int Index, const THistoryValueControl* Value
     TVisibleCollection::SetItem(Index, Value);
 }
 
+void THistoryValueControls::Delete(int Index) {
+    FIndexValid = false;
+    TVisibleCollection::Delete(Index);
+}
+
 int THistoryValueControls::IndexOfControlName(const AnsiString& ControlName) const {
-    if (!FIndexValid) {
-        FIndexOfControlName.clear();
-        for (int i = 0; i < Count(); ++i) {
-            const AnsiString key = AnsiUpperCase(GetItem(i)->ControlName());
-            if (!FIndexOfControlName.contains(key))
-                FIndexOfControlName.insert(key, i);
+    const AnsiString key = AnsiUpperCase(ControlName);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!FIndexValid || FIndexedCount != Count()) {
+            FIndexOfControlName.clear();
+            for (int i = 0; i < Count(); ++i) {
+                const AnsiString name = AnsiUpperCase(GetItem(i)->ControlName());
+                if (!FIndexOfControlName.contains(name))
+                    FIndexOfControlName.insert(name, i);
+            }
+            FIndexValid = true;
+            FIndexedCount = Count();
         }
-        FIndexValid = true;
+        const int index = FIndexOfControlName.value(key, -1);
+        if (index < 0 || AnsiUpperCase(GetItem(index)->ControlName()) == key)
+            return index;
+        // Moved by hand since the hash was made.
+        FIndexValid = false;
     }
-    return FIndexOfControlName.value(AnsiUpperCase(ControlName), -1);
+    return -1;
 }
 
 TFormHistories::TFormHistories(QObject* Parent)

@@ -144,8 +144,9 @@ public:
     THistoryValueControl* Add() override;
     THistoryValueControl* GetItem(int Index) const;
     void SetItem(int Index, const THistoryValueControl* Value);
+    void Delete(int Index) override;
     // The first history of that control name, case ignored, through a hash that joining, leaving
-    // and renaming histories renew; -1 for none.
+    // and renaming histories renew (a hit is checked against the history's name); -1 for none.
     int IndexOfControlName(const AnsiString& ControlName) const;
 
 private:
@@ -153,6 +154,7 @@ private:
 
     mutable QHash<AnsiString, int> FIndexOfControlName;
     mutable bool FIndexValid = false;
+    mutable int FIndexedCount = 0;
 };
 
 class TFormHistories : public TStreamableClass {
