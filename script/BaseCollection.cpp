@@ -22,12 +22,6 @@ namespace {
 // The characters that end an index word or a member word.
 constexpr QStringView BaseCollectionDelimiters = u" ()[+-*/,=<>:.^";
 
-void appendBaseCollectionLines(QStringList& Strings,
-                               std::initializer_list<std::pair<const char16_t*, const char16_t*>> Lines) {
-    for (const auto& [keyword, suffix] : Lines)
-        Strings.append(GetUserCommand(QString::fromUtf16(keyword)) + QString::fromUtf16(suffix));
-}
-
 // The nearest integer, halves to the even neighbour.
 int baseCollectionRound(double Value) {
     return int(std::nearbyint(Value));
@@ -121,7 +115,7 @@ void TBaseCollectionItem::SetDescription(const AnsiString& Value) {
 }
 
 void TBaseCollectionItem::GetPropertyList(QStringList& Strings) {
-    appendBaseCollectionLines(Strings, {{u"name", u"|String"}, {u"description", u"|String"}});
+    AppendUserCommandLines(Strings, {{u"name", u"|String"}, {u"description", u"|String"}});
 }
 
 TBaseCollection::TBaseCollection(TItemClass ItemClass, QObject* parent)
@@ -155,12 +149,12 @@ int TBaseCollection::IndexOfName(const AnsiString& Name) const {
 }
 
 void TBaseCollection::GetPropertyList(QStringList& Strings) {
-    appendBaseCollectionLines(Strings, {{u"count", u"|Integer"},
-                                        {u"index", u"|Integer"},
-                                        {u"clear", u"|Procedure"},
-                                        {u"new", u"|Procedure"},
-                                        {u"add", u"|Integer"},
-                                        {u"delete", u"|Procedure"}});
+    AppendUserCommandLines(Strings, {{u"count", u"|Integer"},
+                                     {u"index", u"|Integer"},
+                                     {u"clear", u"|Procedure"},
+                                     {u"new", u"|Procedure"},
+                                     {u"add", u"|Integer"},
+                                     {u"delete", u"|Procedure"}});
 }
 
 bool TBaseCollection::InterPrParseBaseCollection(TBaseCollection*, TInterPr&, const QString& Prop,

@@ -413,15 +413,19 @@ bool ExecApplicationObjMember(TInterPr& I, TObjVariable& Obj, const QString& Mem
 }
 
 void GetWindowObjectPropertyList(QStringList& Strings) {
-    static constexpr std::pair<const char16_t*, const char16_t*> members[] = {
-        {u"left", u"|Integer"},       {u"top", u"|Integer"},        {u"width", u"|Integer"},
-        {u"height", u"|Integer"},     {u"windowstate", u"|String"}, {u"setfocus", u"|Procedure"},
-        {u"bringtofront", u"|Procedure"}, {u"show", u"|Procedure"}, {u"showing", u"|Boolean"},
-        {u"close", u"|Procedure"},    {u"repaint", u"|Procedure"},  {u"refill", u"|Procedure"},
-        {u"exporttoexcel", u"|Procedure"},
-    };
-    for (const auto& [keyword, type] : members)
-        Strings.append(GetUserCommand(QString::fromUtf16(keyword)) + QString::fromUtf16(type));
+    AppendUserCommandLines(Strings, {{u"left", u"|Integer"},
+                                     {u"top", u"|Integer"},
+                                     {u"width", u"|Integer"},
+                                     {u"height", u"|Integer"},
+                                     {u"windowstate", u"|String"},
+                                     {u"setfocus", u"|Procedure"},
+                                     {u"bringtofront", u"|Procedure"},
+                                     {u"show", u"|Procedure"},
+                                     {u"showing", u"|Boolean"},
+                                     {u"close", u"|Procedure"},
+                                     {u"repaint", u"|Procedure"},
+                                     {u"refill", u"|Procedure"},
+                                     {u"exporttoexcel", u"|Procedure"}});
 }
 
 } // namespace korvanta

@@ -60,8 +60,7 @@ TProgram* TUserBaseObj::CreateProgram(TComponentEventType EventType) {
 }
 
 void TUserBaseObj::AppendMemberLines(QStringList& Strings, std::initializer_list<TMemberLine> Lines) {
-    for (const TMemberLine& line : Lines)
-        Strings.append(GetUserCommand(QString::fromUtf16(line.Keyword)) + QString::fromUtf16(line.Suffix));
+    AppendUserCommandLines(Strings, Lines);
 }
 
 void TUserBaseObj::AppendSharedMemberLines(QStringList& Strings) {

@@ -40,12 +40,6 @@ constexpr TComponentEventType UserFormEventTypes[19] = {
     cetOnUpdateActions,
 };
 
-void appendUserFormLines(QStringList& Strings,
-                         std::initializer_list<std::pair<const char16_t*, const char16_t*>> Lines) {
-    for (const auto& [keyword, suffix] : Lines)
-        Strings.append(GetUserCommand(QString::fromUtf16(keyword)) + QString::fromUtf16(suffix));
-}
-
 } // namespace
 
 TUserFormPasswordPrompt& UserFormPasswordPrompt() {
@@ -307,7 +301,7 @@ void TUserForm::GetPropertyList(const TUserForms* Forms, QStringList& Strings, c
                                 const QString& FormName) {
     if (!ExtendedClass.isEmpty()) {
         if (InterPrUpperCase(ExtendedClass) == InterPrUpperCase(GetUserCommand(QStringLiteral("components"))))
-            appendUserFormLines(Strings, {{u"clear", u"|Procedure"}, {u"free", u"|Procedure"}});
+            AppendUserCommandLines(Strings, {{u"clear", u"|Procedure"}, {u"free", u"|Procedure"}});
         return;
     }
     if (Forms && !FormName.isEmpty()) {
@@ -316,52 +310,52 @@ void TUserForm::GetPropertyList(const TUserForms* Forms, QStringList& Strings, c
         if (index >= 0 && index < Forms->Count())
             Forms->GetItem(index)->UserControls()->GetPropertyList(Strings);
     }
-    appendUserFormLines(
+    AppendUserCommandLines(
         Strings,
         {{u"name", u"|String"}, {u"caption", u"|String"}, {u"hint", u"|String"}, {u"color", u"|Integer"}});
     GetWindowObjectPropertyList(Strings);
-    appendUserFormLines(Strings, {
-                                     {u"setbounds", u"|Integer"},
-                                     {u"visible", u"|Boolean"},
-                                     {u"enabled", u"|Boolean"},
-                                     {u"changed", u"|Boolean"},
-                                     {u"print", u"|Procedure"},
-                                     {u"printdesigner", u"|Procedure"},
-                                     {u"printreport", u"|Procedure"},
-                                     {u"index", u"|Integer"},
-                                     {u"refresh", u"|Procedure"},
-                                     {u"autorefresh", u"|Boolean"},
-                                     {u"loading", u"|Boolean"},
-                                     {u"fontcolor", u"|Integer"},
-                                     {u"fontsize", u"|Integer"},
-                                     {u"fontname", u"|String"},
-                                     {u"fontbold", u"|Boolean"},
-                                     {u"fontitalic", u"|Boolean"},
-                                     {u"modalresult", u"|Integer"},
-                                     {u"dc", u"|Integer"},
-                                     {u"drawtext", u"|Procedure"},
-                                     {u"rectangle", u"|Procedure"},
-                                     {u"ellipse", u"|Procedure"},
-                                     {u"line", u"|Procedure"},
-                                     {u"parent", u"|String"},
-                                     {u"handle", u"|Integer"},
-                                     {u"components", u"|Class"},
-                                     {u"getstacknumber", u"(Name : String)|Double"},
-                                     {u"getstacktext", u"(Name : String)|String"},
-                                     {u"getstackboolean", u"(Name : String)|Boolean"},
-                                     {u"stackvariableexists", u"(Name : String)|Boolean"},
-                                     {u"stackcount", u"|Integer"},
-                                     {u"setstacknumber", u"(Name : String; Value : Double|Procedure"},
-                                     {u"setstacktext", u"(Name : String; Value : String|Procedure"},
-                                     {u"setstackboolean", u"(Name : String; Value : Boolean|Procedure"},
-                                     {u"stacklist", u"|String"},
-                                     {u"clearstack", u"|Procedure"},
-                                     {u"documents", u"|Class"},
-                                     {u"stack", u"|Class"},
-                                     {u"popupmenu", u"|Class"},
-                                     {u"popupmenuname", u"|String"},
-                                     {u"createbottombar", u"|Procedure"},
-                                 });
+    AppendUserCommandLines(Strings, {
+                                        {u"setbounds", u"|Integer"},
+                                        {u"visible", u"|Boolean"},
+                                        {u"enabled", u"|Boolean"},
+                                        {u"changed", u"|Boolean"},
+                                        {u"print", u"|Procedure"},
+                                        {u"printdesigner", u"|Procedure"},
+                                        {u"printreport", u"|Procedure"},
+                                        {u"index", u"|Integer"},
+                                        {u"refresh", u"|Procedure"},
+                                        {u"autorefresh", u"|Boolean"},
+                                        {u"loading", u"|Boolean"},
+                                        {u"fontcolor", u"|Integer"},
+                                        {u"fontsize", u"|Integer"},
+                                        {u"fontname", u"|String"},
+                                        {u"fontbold", u"|Boolean"},
+                                        {u"fontitalic", u"|Boolean"},
+                                        {u"modalresult", u"|Integer"},
+                                        {u"dc", u"|Integer"},
+                                        {u"drawtext", u"|Procedure"},
+                                        {u"rectangle", u"|Procedure"},
+                                        {u"ellipse", u"|Procedure"},
+                                        {u"line", u"|Procedure"},
+                                        {u"parent", u"|String"},
+                                        {u"handle", u"|Integer"},
+                                        {u"components", u"|Class"},
+                                        {u"getstacknumber", u"(Name : String)|Double"},
+                                        {u"getstacktext", u"(Name : String)|String"},
+                                        {u"getstackboolean", u"(Name : String)|Boolean"},
+                                        {u"stackvariableexists", u"(Name : String)|Boolean"},
+                                        {u"stackcount", u"|Integer"},
+                                        {u"setstacknumber", u"(Name : String; Value : Double|Procedure"},
+                                        {u"setstacktext", u"(Name : String; Value : String|Procedure"},
+                                        {u"setstackboolean", u"(Name : String; Value : Boolean|Procedure"},
+                                        {u"stacklist", u"|String"},
+                                        {u"clearstack", u"|Procedure"},
+                                        {u"documents", u"|Class"},
+                                        {u"stack", u"|Class"},
+                                        {u"popupmenu", u"|Class"},
+                                        {u"popupmenuname", u"|String"},
+                                        {u"createbottombar", u"|Procedure"},
+                                    });
 }
 
 } // namespace korvanta

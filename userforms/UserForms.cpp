@@ -96,12 +96,12 @@ void TUserForms::InterPrIfPropertyExist(TUserForms* Forms, TInterPr& I, const QS
 }
 
 void TUserForms::GetPropertyList(QStringList& Strings) {
-    static constexpr std::pair<const char16_t*, const char16_t*> members[] = {
-        {u"new", u"|Function"},  {u"add", u"|Function(...)"}, {u"exists", u"|Function"},
-        {u"index", u"|Integer"}, {u"count", u"|Integer"},     {u"clear", u"|Procedure"},
-    };
-    for (const auto& [keyword, type] : members)
-        Strings.append(GetUserCommand(QString::fromUtf16(keyword)) + QString::fromUtf16(type));
+    AppendUserCommandLines(Strings, {{u"new", u"|Function"},
+                                     {u"add", u"|Function(...)"},
+                                     {u"exists", u"|Function"},
+                                     {u"index", u"|Integer"},
+                                     {u"count", u"|Integer"},
+                                     {u"clear", u"|Procedure"}});
 }
 
 } // namespace korvanta
