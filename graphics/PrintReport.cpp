@@ -57,7 +57,7 @@ private:
     qint64 FStart;
 };
 
-void writeRowBlock(TPrintReportBlockWriter& W) {
+void writePrintReportRowBlock(TPrintReportBlockWriter& W) {
     const qsizetype row = W.Open();
     W.I32(0);  // Visible
     W.I32(70); // Height
@@ -128,8 +128,8 @@ QByteArray TPrintReport::EmptyLayoutBlock(qint64 Start, const AnsiString& BoxGUI
     w.I32(0);         // FlipVertAll
     w.I32(0);         // ShowObjectBorders
     w.I32(0);         // StartRunY
-    writeRowBlock(w); // HeadRow
-    writeRowBlock(w); // FeedRow
+    writePrintReportRowBlock(w); // HeadRow
+    writePrintReportRowBlock(w); // FeedRow
     w.Unicode({});    // FileName
     w.I32(600);       // ImgViewWidth
     return w.Bytes;

@@ -27,7 +27,7 @@ int baseCollectionRound(double Value) {
     return int(std::nearbyint(Value));
 }
 
-bool isNumberWord(const QString& Word) {
+bool baseCollectionIsNumberWord(const QString& Word) {
     const QChar separator = FormatSettings().DecimalSeparator;
     for (const QChar c : Word) {
         if (!c.isDigit() && c != separator)
@@ -73,7 +73,7 @@ TBaseCollectionIndex readBaseCollectionIndex(const TBaseCollection& Collection, 
             P.S = S;
             P.Z = Z;
             result.Index = baseCollectionRound(InterPrEvalNumber(P, false));
-        } else if (isNumberWord(word)) {
+        } else if (baseCollectionIsNumberWord(word)) {
             result.Index = StrToLongDef(word, 0);
         } else if (InterPrFindLocalVariable(P, variable, word, false, false) ||
                    InterPrFindVariable(P, variable, word)) {

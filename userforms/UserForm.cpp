@@ -95,13 +95,6 @@ TUserForms* TUserForm::Parent() const {
     return qobject_cast<TUserForms*>(Collection());
 }
 
-void TUserForm::Assign(const QObject* Source) {
-    // The stored fields by their occurrence: each Version and ImageIndex goes to its own.
-    TBaseCollectionItem::Assign(Source);
-    if (const auto* source = qobject_cast<const TUserForm*>(Source))
-        FEditMode = source->FEditMode;
-}
-
 bool TUserForm::LoadFromStream(QIODevice& F, const QString& IgnoreClass) {
     // What the form held comes back when the block is damaged: a half-read form would be saved so.
     QBuffer before;

@@ -194,9 +194,6 @@ public:
     QPointer<QObject> Form;
     bool IsOpen = false;
 
-    // Takes a TUserForm: its stored fields with their own copies of the parts; the base item's and
-    // the form's Version and ImageIndex each to their own.
-    void Assign(const QObject* Source) override;
     // Reads the form from F. EStreamReadError for a damaged or cut block, the form then as before.
     bool LoadFromStream(QIODevice& F, const QString& IgnoreClass = {}) override;
 

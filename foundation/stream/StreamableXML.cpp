@@ -52,12 +52,12 @@ const char* typeKindText(TTypeKind kind) {
 
 // A raw byte string (file contents, pictures) may hold any byte, which XML text cannot carry:
 // it travels as Base64 under its own type kind.
-bool isByteString(const TPropInfo& info) {
+bool isXMLByteString(const TPropInfo& info) {
     return info.Type == QMetaType::fromType<QByteArray>();
 }
 
 void writeValue(QObject* Obj, const TPropInfo& info, TXMLNode& element) {
-    if (isByteString(info)) {
+    if (isXMLByteString(info)) {
         TXMLAttributeList& attributes = element.Attributes();
         attributes.Add("TypeKind")->Value().SetAsString("bytes");
         attributes.Add("V")->Value().SetAsString(
@@ -103,7 +103,7 @@ const TXMLValue* valueOf(const TXMLNode& element) {
     return index < 0 ? nullptr : &attributes.Attributes(index)->Value();
 }
 
-bool isBytesElement(const TXMLNode& element) {
+bool isXMLBytesElement(const TXMLNode& element) {
     const TXMLAttributeList& attributes = element.AttributesUnchecked();
     const int index = attributes.IndexOf("TypeKind");
     return index >= 0 && attributes.Attributes(index)->Value().AsString() == AnsiString("bytes");
@@ -140,7 +140,7 @@ void readValue(QObject* Obj, const TPropInfo& info, TXMLLib* XMLLib, TXMLNode& N
     default:
         if (!IsStringKind(info.Kind))
             return;
-        if (isByteString(info) && isBytesElement(element)) {
+        if (isXMLByteString(info) && isXMLBytesElement(element)) {
             SetAnsiStrProp(
                 Obj, info,
                 AnsiString::fromBytes(QByteArray::fromBase64(v ? v->AsString().bytes() : QByteArray())));
