@@ -182,14 +182,7 @@ void TUserBaseObj::ChangeComponentNameInAutoFillSource(const TUserBaseObj* Sourc
 
 void TUserBaseObj::NilProgramsPointer() {
     try {
-        for (const TPropInfo& info : GetStreamableProperties(metaObject())) {
-            if (info.Kind != tkClass || info.ClassValue != TClassValue::Object)
-                continue;
-            if (auto* program = qobject_cast<TProgram*>(GetObjectProp(this, info))) {
-                program->Editor = nullptr;
-                program->TabSheet = nullptr;
-            }
-        }
+        TProgram::NilProgramsPointer(*this);
     } catch (const std::exception&) {
         // A holder that cannot be walked has no editor to forget.
     }

@@ -211,14 +211,7 @@ void TUserForm::NilHistorySymbols() {
 
 void TUserForm::NilProgramsPointer() {
     try {
-        for (const TPropInfo& info : GetStreamableProperties(metaObject())) {
-            if (info.Kind != tkClass || info.ClassValue != TClassValue::Object)
-                continue;
-            if (auto* program = qobject_cast<TProgram*>(GetObjectProp(this, info))) {
-                program->Editor = nullptr;
-                program->TabSheet = nullptr;
-            }
-        }
+        TProgram::NilProgramsPointer(*this);
     } catch (const std::exception& e) {
         Report(ptException, QStringLiteral("TUserForm.NilProgramsPointer... ") + ExceptionMessage(e));
     }

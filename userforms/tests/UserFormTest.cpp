@@ -426,6 +426,22 @@ TEST_F(UserFormHistories, RecordingAddsOnlyWhatChanged) {
     form.UserControls()->Items(0)->O()->SetControl(nullptr);
 }
 
+TEST_F(UserForms, ProgramsForgetTheirEditorsWithTheControls) {
+    TUserForms forms;
+    TUserForm* form = forms.Add();
+    TUserControl* label = addUserFormControl(*form->UserControls(), otLabel, "Label1");
+    QObject editor;
+    QObject page;
+    TProgram* labelClick = static_cast<TUserLabelObj*>(label->O())->OnClick();
+    for (TProgram* program : {form->Modul(), form->OnUpdateActions(), labelClick}) {
+        program->Editor = &editor;
+        program->TabSheet = &page;
+    }
+    forms.NilProgramsPointer();
+    for (TProgram* program : {form->Modul(), form->OnUpdateActions(), labelClick})
+        EXPECT_TRUE(program->Editor.isNull() && program->TabSheet.isNull());
+}
+
 TEST_F(UserForms, ControlsAreCountedOverTheWholeTree) {
     TUserForm form;
     EXPECT_EQ(form.GetUserControlCount(), 0);
