@@ -100,6 +100,11 @@ QString GetUserCommand(const QString& Word) {
     return QStringLiteral("Schlüsselwort ") + Word + QStringLiteral(" nicht gefunden!");
 }
 
+void AppendUserCommandLines(QStringList& Strings, std::initializer_list<TUserCommandLine> Lines) {
+    for (const TUserCommandLine& line : Lines)
+        Strings.append(GetUserCommand(QString::fromUtf16(line.Keyword)) + QString::fromUtf16(line.Suffix));
+}
+
 bool StartScriptGlobals() {
     ScriptRuntime();
     ScriptHost();

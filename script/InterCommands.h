@@ -3,6 +3,9 @@
 #include "stream/StreamableCollection.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <initializer_list>
 
 // The keyword table: one entry per line of the keyword file "Commands.txt" (System folder), each
 // "keyword$spelling". The keyword (before the first "$", ASCII lower-cased) says which word of the
@@ -62,6 +65,13 @@ void ResetInterCommands();
 // The spelling of a keyword (its name or its value) from the keyword table; "Schlüsselwort " +
 // Word + " nicht gefunden!" when no entry has it.
 QString GetUserCommand(const QString& Word);
+// Appends per line the spelling of its keyword followed by its suffix ("|Integer"): the member
+// lines of the code editor.
+struct TUserCommandLine {
+    const char16_t* Keyword;
+    const char16_t* Suffix;
+};
+void AppendUserCommandLines(QStringList& Strings, std::initializer_list<TUserCommandLine> Lines);
 
 // Loads the shipped keyword file, "Commands.txt" in the "System" folder of the program folder,
 // into the keyword table. Called once at start, after the word lists.

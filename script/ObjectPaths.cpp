@@ -1,6 +1,7 @@
 #include "ObjectPaths.h"
 
 #include "EInterRun.h"
+#include "InterCommands.h"
 #include "InterPr.h"
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
@@ -409,6 +410,22 @@ bool ExecApplicationObjMember(TInterPr& I, TObjVariable& Obj, const QString& Mem
     if (I.FOnCheckSetApplicationObj)
         I.FOnCheckSetApplicationObj(&I, &Obj, Member);
     return true;
+}
+
+void GetWindowObjectPropertyList(QStringList& Strings) {
+    AppendUserCommandLines(Strings, {{u"left", u"|Integer"},
+                                     {u"top", u"|Integer"},
+                                     {u"width", u"|Integer"},
+                                     {u"height", u"|Integer"},
+                                     {u"windowstate", u"|String"},
+                                     {u"setfocus", u"|Procedure"},
+                                     {u"bringtofront", u"|Procedure"},
+                                     {u"show", u"|Procedure"},
+                                     {u"showing", u"|Boolean"},
+                                     {u"close", u"|Procedure"},
+                                     {u"repaint", u"|Procedure"},
+                                     {u"refill", u"|Procedure"},
+                                     {u"exporttoexcel", u"|Procedure"}});
 }
 
 } // namespace korvanta

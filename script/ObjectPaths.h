@@ -79,4 +79,8 @@ bool GetApplicationObjProperty(TInterPr& I, TObjVariable& Obj, TObjProperty& Pro
                                const QString& Member);
 bool ExecApplicationObjMember(TInterPr& I, TObjVariable& Obj, const QString& Member);
 
+// Appends the members of a form window object for the code editor, one line each: the keyword's
+// spelling, "|" and its type (left ... height, windowstate, setfocus ... exporttoexcel).
+void GetWindowObjectPropertyList(QStringList& Strings);
+
 } // namespace korvanta

@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "InterPr.h"
+#include "stream/TypeInfo.h"
 
 namespace korvanta {
 
@@ -74,6 +75,17 @@ TProgram* TProgram::ServiceCreate(QObject* Owner, TComponentEventType EventType,
     program->OnChange = std::move(ChangeHandler);
     program->ComponentEventType = EventType;
     return program;
+}
+
+void TProgram::NilProgramsPointer(const QObject& Owner) {
+    for (const TPropInfo& info : GetStreamableProperties(Owner.metaObject())) {
+        if (info.Kind != tkClass || info.ClassValue != TClassValue::Object)
+            continue;
+        if (auto* program = qobject_cast<TProgram*>(GetObjectProp(&Owner, info))) {
+            program->Editor = nullptr;
+            program->TabSheet = nullptr;
+        }
+    }
 }
 
 bool TProgram::IsRunable(const TProgram* Program) {

@@ -108,6 +108,9 @@ public:
     // Whether the user-form window may run Program: one is given, Activate is set and Source is
     // not empty.
     static bool IsRunable(const TProgram* Program);
+    // Every program that Owner publishes forgets its editor and program-centre page. Raises what
+    // walking the properties raises.
+    static void NilProgramsPointer(const QObject& Owner);
     // Empties Source, the reported position and the debug entries, and forgets the editor, the page
     // and the instance, without change notification.
     void Clear();

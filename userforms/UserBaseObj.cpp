@@ -60,8 +60,7 @@ TProgram* TUserBaseObj::CreateProgram(TComponentEventType EventType) {
 }
 
 void TUserBaseObj::AppendMemberLines(QStringList& Strings, std::initializer_list<TMemberLine> Lines) {
-    for (const TMemberLine& line : Lines)
-        Strings.append(GetUserCommand(QString::fromUtf16(line.Keyword)) + QString::fromUtf16(line.Suffix));
+    AppendUserCommandLines(Strings, Lines);
 }
 
 void TUserBaseObj::AppendSharedMemberLines(QStringList& Strings) {
@@ -183,14 +182,7 @@ void TUserBaseObj::ChangeComponentNameInAutoFillSource(const TUserBaseObj* Sourc
 
 void TUserBaseObj::NilProgramsPointer() {
     try {
-        for (const TPropInfo& info : GetStreamableProperties(metaObject())) {
-            if (info.Kind != tkClass || info.ClassValue != TClassValue::Object)
-                continue;
-            if (auto* program = qobject_cast<TProgram*>(GetObjectProp(this, info))) {
-                program->Editor = nullptr;
-                program->TabSheet = nullptr;
-            }
-        }
+        TProgram::NilProgramsPointer(*this);
     } catch (const std::exception&) {
         // A holder that cannot be walked has no editor to forget.
     }

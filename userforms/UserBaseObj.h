@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InterCommands.h"
 #include "ObjType.h"
 #include "core/VclEnums.h"
 #include "runtime/TreeViewTypes.h"
@@ -249,10 +250,7 @@ protected:
     // The kind's own member lines, which GetPropertyList puts before the control's.
     virtual void AppendOwnMemberLines(QStringList&) const {}
     // Appends per keyword its spelling in the keyword file followed by its suffix.
-    struct TMemberLine {
-        const char16_t* Keyword;
-        const char16_t* Suffix;
-    };
+    using TMemberLine = TUserCommandLine;
     static void AppendMemberLines(QStringList& Strings, std::initializer_list<TMemberLine> Lines);
     // "refresh", "updateautofunction" and "autofunction", shared by most kinds.
     static void AppendSharedMemberLines(QStringList& Strings);

@@ -50,7 +50,20 @@ const char* typeKindText(TTypeKind kind) {
     }
 }
 
+// A raw byte string (file contents, pictures) may hold any byte, which XML text cannot carry:
+// it travels as Base64 under its own type kind.
+bool isXMLByteString(const TPropInfo& info) {
+    return info.Type == QMetaType::fromType<QByteArray>();
+}
+
 void writeValue(QObject* Obj, const TPropInfo& info, TXMLNode& element) {
+    if (isXMLByteString(info)) {
+        TXMLAttributeList& attributes = element.Attributes();
+        attributes.Add("TypeKind")->Value().SetAsString("bytes");
+        attributes.Add("V")->Value().SetAsString(
+            AnsiString::fromBytes(GetAnsiStrProp(Obj, info).bytes().toBase64()));
+        return;
+    }
     const char* kind = typeKindText(info.Kind);
     if (!kind)
         return;
@@ -69,9 +82,15 @@ void writeValue(QObject* Obj, const TPropInfo& info, TXMLNode& element) {
     case tkInt64:
         v.SetAsInt64(GetInt64Prop(Obj, info));
         break;
-    default:
-        v.SetAsString(GetAnsiStrProp(Obj, info));
+    default: {
+        AnsiString text = GetAnsiStrProp(Obj, info);
+        // A character property that holds none is written empty, which reads back as none: XML
+        // has no NUL character, and one in the file leaves it unreadable.
+        if ((info.Kind == tkChar || info.Kind == tkWChar) && text.bytes() == QByteArray(1, '\0'))
+            text = AnsiString();
+        v.SetAsString(text);
         break;
+    }
     }
 }
 
@@ -82,6 +101,12 @@ const TXMLValue* valueOf(const TXMLNode& element) {
     if (index < 0)
         index = attributes.IndexOf("v");
     return index < 0 ? nullptr : &attributes.Attributes(index)->Value();
+}
+
+bool isXMLBytesElement(const TXMLNode& element) {
+    const TXMLAttributeList& attributes = element.AttributesUnchecked();
+    const int index = attributes.IndexOf("TypeKind");
+    return index >= 0 && attributes.Attributes(index)->Value().AsString() == AnsiString("bytes");
 }
 
 void readValue(QObject* Obj, const TPropInfo& info, TXMLLib* XMLLib, TXMLNode& Node,
@@ -113,8 +138,15 @@ void readValue(QObject* Obj, const TPropInfo& info, TXMLLib* XMLLib, TXMLNode& N
         }
         return;
     default:
-        if (IsStringKind(info.Kind))
-            SetAnsiStrProp(Obj, info, v ? v->AsString() : AnsiString());
+        if (!IsStringKind(info.Kind))
+            return;
+        if (isXMLByteString(info) && isXMLBytesElement(element)) {
+            SetAnsiStrProp(
+                Obj, info,
+                AnsiString::fromBytes(QByteArray::fromBase64(v ? v->AsString().bytes() : QByteArray())));
+            return;
+        }
+        SetAnsiStrProp(Obj, info, v ? v->AsString() : AnsiString());
         return;
     }
 }

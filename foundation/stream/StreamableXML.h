@@ -20,8 +20,9 @@ class QObject;
 //   </TOptions>
 //
 // TypeKind is "integer", "string", "enum" (Booleans too), "float", "set" or "int64"; V is written
-// with the typed setters of TXMLValue. String lists, byte streams, events and other objects get
-// only the empty element.
+// with the typed setters of TXMLValue. A raw byte string (QByteArray) is "bytes" with V in Base64,
+// and a character property that holds NUL is written empty: XML text carries neither. String
+// lists, byte streams, events and other objects get only the empty element.
 //
 // Unlike the stream form, properties are found by name: added, removed and reordered properties
 // are tolerated. A held object reads back only from a child element named "T" + the property's

@@ -76,6 +76,15 @@ public:
     int Fixed() const { return 7; }
 };
 
+// A character property, as the password character of an edit.
+class TMasked : public TStreamableClass {
+    Q_OBJECT
+    Q_PROPERTY(char PasswordChar READ PasswordChar WRITE SetPasswordChar)
+    Q_PROPERTY(QByteArray Binary READ Binary WRITE SetBinary)
+    KORVANTA_STORED_FIELD(char, PasswordChar, 0)
+    KORVANTA_STORED_FIELD(QByteArray, Binary, {})
+};
+
 // An object with a nested object, a collection and identified items that hold collections of their
 // own, as settings and transfer objects are built.
 class TPractice : public TStreamableClass {
@@ -178,6 +187,25 @@ TEST_F(XmlForm, EveryScalarKindWithItsTypeKind) {
     EXPECT_EQ(back.Ratio(), 1.5);
     EXPECT_EQ(back.Big(), qint64(1) << 40);
     EXPECT_EQ(streamForm(back), streamForm(scalars));
+}
+
+TEST_F(XmlForm, BytesAndANoneCharacterStayWellFormed) {
+    const QByteArray bytes("%PDF\0\x01\xff<&>", 10);
+    for (const char c : {'\0', '*'}) {
+        xml.SetRoot(std::make_unique<TXMLNode>("root"));
+        TMasked masked;
+        masked.SetPasswordChar(c);
+        masked.SetBinary(bytes);
+        ASSERT_TRUE(SaveStreamableClassToXML(&masked, &xml, xml.Root()));
+        EXPECT_FALSE(xml.ToString().contains('\0'));
+        TMasked back;
+        back.SetPasswordChar('#');
+        ASSERT_TRUE(LoadStreamableClassFromXML(&back, &xml, element()));
+        EXPECT_EQ(back.PasswordChar(), c);
+        EXPECT_EQ(back.Binary(), bytes);
+    }
+    EXPECT_TRUE(text().contains(QStringLiteral("<Binary TypeKind=\"bytes\" V=\"JVBERgAB/zwmPg==\" />")))
+        << text().toStdString();
 }
 
 TEST_F(XmlForm, NestedObjectsFollowTheirEmptyPropertyElement) {
