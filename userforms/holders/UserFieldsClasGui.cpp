@@ -88,6 +88,13 @@ void userFieldSetText(QWidget* Control, const QString& Text) {
     SetControlTextSilent(Control, Text, false);
 }
 
+// The currency edit formats what it is given; the silent setters would only set its text.
+void userFieldSetAmount(TCurrency& Currency, double Value) {
+    const EventDetachScope<TNotifyEvent> silent(Currency.OnChange);
+    const QSignalBlocker blocker(&Currency);
+    Currency.SetValue(Value);
+}
+
 } // namespace
 
 void CreateUserFieldsToForm(TUserColumnFields& Fields, ComponentCore* aForm, ControlCore* aParent,
@@ -263,9 +270,7 @@ void FillFormControls(const TUserColumnFields& Fields, ControlCore* aParent,
         } else if (qobject_cast<TDynEdit*>(widget) || qobject_cast<TCustomSpinEditEx*>(widget)) {
             userFieldSetText(widget, text);
         } else if (auto* currency = qobject_cast<TCurrency*>(widget)) {
-            const EventDetachScope<TNotifyEvent> silent(currency->OnChange);
-            const QSignalBlocker blocker(currency);
-            currency->SetValue(StrToFloatDefEx(text, 0));
+            userFieldSetAmount(*currency, StrToFloatDefEx(text, 0));
         } else if (qobject_cast<TCheckBoxEx*>(widget)) {
             SetControlCheckedSilent(widget, UpperCase(text) == JaUpperWord);
         } else if (auto* date = qobject_cast<TDateTimeEdit*>(widget)) {
@@ -298,9 +303,7 @@ void ClearFormControls(ControlCore* aParent) {
         } else if (qobject_cast<TCustomSpinEditEx*>(widget)) {
             userFieldSetText(widget, QStringLiteral("0"));
         } else if (auto* currency = qobject_cast<TCurrency*>(widget)) {
-            const EventDetachScope<TNotifyEvent> silent(currency->OnChange);
-            const QSignalBlocker blocker(currency);
-            currency->SetValue(0);
+            userFieldSetAmount(*currency, 0);
         } else if (qobject_cast<TCheckBoxEx*>(widget)) {
             SetControlCheckedSilent(widget, false);
         } else if (auto* date = qobject_cast<TDateTimeEdit*>(widget)) {

@@ -105,13 +105,13 @@ protected:
             fields.InterPrIfPropertyExist(*P, AWC, Value, Exists);
         };
         I->FOnGetFormProperty = [&](PInterPr P, const QString& Value, bool& Exists, TFuncTyp& R) {
-            fields.InterPrGetProperty(*P, R, Value, Exists, &values);
+            fields.InterPrGetProperty(*P, R, Value, Exists, row);
             if (!Exists)
                 fields.InterPrGetPropertyItems(*P, R, Value, Exists);
         };
         I->FOnSetFormProperty = [&](PInterPr P, const QString& Wort, TAppContr&) {
             if (IsKeyword(Wort, TKeyword::kw_userfield))
-                fields.InterPrSetPropertyEx(*P, -1, &values);
+                fields.InterPrSetPropertyEx(*P, -1, row);
             else
                 fields.InterPrSetPropertyCollectionEx(*P);
             return true;
@@ -125,6 +125,8 @@ protected:
 
     TUserColumnFields fields;
     TUserColumnValues values;
+    // The host's current row; none while its grid has no row selected.
+    TUserColumnValues* row = &values;
 };
 
 TEST_F(UserFieldsScript, EnabledIsTheOppositeOfDisabled) {
@@ -196,6 +198,15 @@ TEST_F(UserFieldsScript, ValueFollowsTheColumnType) {
     EXPECT_EQ(error.Number(), 48);
     EXPECT_EQ(ArgsOf(error), QStringList{QStringLiteral("VALUE")});
     EXPECT_EQ(values.Count(), 5) << "nothing stored for the pick list";
+}
+
+TEST_F(UserFieldsScript, WithoutARowValuesReadEmptyAndWritesAreDropped) {
+    row = nullptr;
+    run(QStringLiteral("userfield(0).value = 'x'\r\nuserfield(1).asinteger = 3\r\ns = userfield(0).value\r\n"
+                       "n = userfield(1).value"));
+    EXPECT_EQ(global("S").Text, QString());
+    EXPECT_EQ(global("N").Zahl, 0);
+    EXPECT_EQ(values.Count(), 0);
 }
 
 TEST_F(UserFieldsScript, TheListCountsAddsAndDeletes) {
