@@ -12,10 +12,10 @@ namespace korvanta {
 namespace {
 
 // The colour type byte of the IHDR chunk, which follows the signature as a PNG's first chunk.
-constexpr qsizetype pngColorTypeOffset = 25;
+constexpr qsizetype gr32PngColorTypeOffset = 25;
 
-bool pngHasAlphaChannel(const QByteArray& Bytes) {
-    const int colorType = Bytes.size() > pngColorTypeOffset ? uchar(Bytes[pngColorTypeOffset]) : -1;
+bool gr32PngHasAlphaChannel(const QByteArray& Bytes) {
+    const int colorType = Bytes.size() > gr32PngColorTypeOffset ? uchar(Bytes[gr32PngColorTypeOffset]) : -1;
     return colorType == 4 || colorType == 6;
 }
 
@@ -35,7 +35,8 @@ bool LoadPNGIntoBitmap32(TBitmap32& Bitmap, const QString& FileName, bool& HasTr
     QImage image = png.Picture;
     const TPngTransparency& transparency = png.Transparency;
     const bool keyed = transparency.Mode == TPngTransparencyMode::ptmBit;
-    const bool withAlpha = transparency.Mode == TPngTransparencyMode::ptmPartial && pngHasAlphaChannel(bytes);
+    const bool withAlpha =
+        transparency.Mode == TPngTransparencyMode::ptmPartial && gr32PngHasAlphaChannel(bytes);
     const QRgb key = Color32(transparency.TransparentColor) & 0x00FFFFFFu;
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));

@@ -94,20 +94,20 @@ TUserFieldAccess readUserFieldAccess(TInterPr& I, const TUserColumnFields& Field
     return {Fields.GetItem(index), index, &readUserFieldMember(I)};
 }
 
-bool isJa(const QString& Value) {
+bool userFieldIsJa(const QString& Value) {
     return UpperCase(Value) == QLatin1String("JA");
 }
 
-QString jaNein(bool Value) {
+QString userFieldJaNein(bool Value) {
     return Value ? JaWord : NeinWord;
 }
 
 // A number as stored: up to 10 decimals, trailing zeros and separator gone.
-QString storedFloat(double Value) {
+QString userFieldStoredFloat(double Value) {
     return FloatToStrDecimals(10, 10, true, Value);
 }
 
-QVariant typedValue(const TUserColumnField& Field, const QString& Value) {
+QVariant userFieldTypedValue(const TUserColumnField& Field, const QString& Value) {
     switch (Field.UserColumnFieldType()) {
     case uftInteger:
         return StrToLongDef(Value, 0);
@@ -116,7 +116,7 @@ QVariant typedValue(const TUserColumnField& Field, const QString& Value) {
     case uftCurrency:
         return StrToMoneyDef(Value, 0);
     case uftBoolean:
-        return isJa(Value);
+        return userFieldIsJa(Value);
     default:
         return Value;
     }
@@ -174,7 +174,7 @@ bool TUserColumnFields::InterPrGetPropertyEx(TInterPr& aP, QVariant& VariantResu
     const TUserColumnField& field = *access.Field;
     switch (access.Member->Member) {
     case TUserFieldMember::Value:
-        VariantResult = typedValue(field, GetValue(UserColumnValues, access.Index));
+        VariantResult = userFieldTypedValue(field, GetValue(UserColumnValues, access.Index));
         break;
     case TUserFieldMember::AsString:
     case TUserFieldMember::AsDateTime:
@@ -187,7 +187,7 @@ bool TUserColumnFields::InterPrGetPropertyEx(TInterPr& aP, QVariant& VariantResu
         VariantResult = StrToLongDef(GetValue(UserColumnValues, access.Index), 0);
         break;
     case TUserFieldMember::AsBoolean:
-        VariantResult = isJa(GetValue(UserColumnValues, access.Index));
+        VariantResult = userFieldIsJa(GetValue(UserColumnValues, access.Index));
         break;
     case TUserFieldMember::Name:
         VariantResult = field.Name();
@@ -268,13 +268,13 @@ void TUserColumnFields::InterPrSetPropertyEx(TInterPr& aP, int UnknownIndex,
             putValue(QString::number(InterPrEvalInteger(aP, true)));
             break;
         case uftFloat:
-            putValue(storedFloat(InterPrEvalNumber(aP, true)));
+            putValue(userFieldStoredFloat(InterPrEvalNumber(aP, true)));
             break;
         case uftCurrency:
             putValue(FloatToStrDecimals(10, 2, false, InterPrEvalNumber(aP, true)));
             break;
         case uftBoolean:
-            putValue(jaNein(InterPrEvalBool(aP, true)));
+            putValue(userFieldJaNein(InterPrEvalBool(aP, true)));
             break;
         case uftString:
         case uftDate:
@@ -292,13 +292,13 @@ void TUserColumnFields::InterPrSetPropertyEx(TInterPr& aP, int UnknownIndex,
         putValue(readText());
         break;
     case TUserFieldMember::AsDouble:
-        putValue(storedFloat(InterPrEvalNumber(aP, true)));
+        putValue(userFieldStoredFloat(InterPrEvalNumber(aP, true)));
         break;
     case TUserFieldMember::AsInteger:
         putValue(QString::number(InterPrEvalInteger(aP, true)));
         break;
     case TUserFieldMember::AsBoolean:
-        putValue(jaNein(InterPrEvalBool(aP, true)));
+        putValue(userFieldJaNein(InterPrEvalBool(aP, true)));
         break;
     case TUserFieldMember::Name:
         field.SetName(readText());
