@@ -213,7 +213,7 @@ bool TCustomUserColumnFields::CheckFieldName(const TCustomUserColumnField* aUser
 }
 
 bool TCustomUserColumnFields::CheckRange(const TUserColumnValues* UserColumnValues, int Index) const {
-    return Index >= 0 && Index < UserColumnValues->Count();
+    return UserColumnValues && Index >= 0 && Index < UserColumnValues->Count();
 }
 
 QString TCustomUserColumnFields::GetValue(const TUserColumnValues* UserColumnValues, int Index) const {
@@ -248,6 +248,9 @@ QString TCustomUserColumnFields::GetValue(const TUserColumnValues* UserColumnVal
 
 void TCustomUserColumnFields::PutValue(int UnknownIndex, TUserColumnValues* UserColumnValues, int Index,
                                        const QString& Value) {
+    // Hosts without a current row (a grid with no row selected) pass none.
+    if (!UserColumnValues)
+        return;
     try {
         while (UserColumnValues->Count() <= Index)
             UserColumnValues->Add();

@@ -239,7 +239,7 @@ public:
     int IndexOfName(const QString& aName) const;
     // True when exactly one field of the list bears the field's name; false for an empty name.
     bool CheckFieldName(const TCustomUserColumnField* aUserColumnField) const;
-    // 0 <= Index < the number of values (not of fields).
+    // 0 <= Index < the number of values (not of fields); false without a row.
     bool CheckRange(const TUserColumnValues* UserColumnValues, int Index) const;
 
     // The display text of value Index: numbers through the field's display format and hidden when
@@ -247,7 +247,8 @@ public:
     // text that does not read is reported and comes back as far as it got.
     QString GetValue(const TUserColumnValues* UserColumnValues, int Index) const;
     // Stores Value (already in stored form) as value Index, the row growing to Index + 1 values;
-    // OnChangeUserFieldValue may replace or veto it. Never raises: a failure beeps.
+    // OnChangeUserFieldValue may replace or veto it. Nothing without a row. Never raises: a
+    // failure beeps.
     void PutValue(int UnknownIndex, TUserColumnValues* UserColumnValues, int Index, const QString& Value);
     // The display texts joined by Delimiter.
     QString DisplayValues(const TUserColumnValues* UserColumnValues, QChar Delimiter) const;

@@ -8,12 +8,14 @@
 #include "core/Color.h"
 #include "drawing/Canvas.h"
 #include "forms/CustomForm.h"
+#include "holders/UserFieldsClasGui.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
 #include "widgets/PaintBox.h"
+#include "widgets/Panel.h"
 
 #include <QStringList>
 
@@ -187,11 +189,66 @@ std::unique_ptr<QWidget> GalleryDesignMode() {
 
 } // namespace
 
+// The input fields of a grid's columns on a record's form: a column of every type that has a field
+// (text, number with a display format, whole number, amount, done mark, date, time, pick list, a
+// text with a help list), filled from a row; the fields wrap at the panel's width.
+std::unique_ptr<QWidget> GalleryUserFields() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("userfields"));
+    form->SetClientWidth(520);
+    form->SetClientHeight(200);
+    auto* panel = GalleryPlace<TPanel>(*form, *form, {0, 0, 520, 200});
+    panel->SetBevelOuter(vcl::TBevelCut::bvNone);
+    panel->Font()->SetName(QStringLiteral("Tahoma"));
+    panel->Font()->SetSize(9);
+    auto* fields = new TUserColumnFields(form.get());
+    auto* values = new TUserColumnValues(form.get());
+    const struct {
+        const char* Name;
+        TUserColumnFieldType Type;
+        int Width;
+        const char* Value;
+    } columns[] = {
+        {"Bezeichnung", uftString, 160, "Blutbild klein"},
+        {"Menge", uftFloat, 70, "2,5"},
+        {"Anzahl", uftInteger, 70, "3"},
+        {"Betrag", uftCurrency, 100, "12,5"},
+        {"Erledigt", uftBoolean, 90, "Ja"},
+        {"Datum", uftDate, 100, "17.12.2026"},
+        {"Uhrzeit", uftTime, 80, "09:30"},
+        {"Befundart", uftCombo, 120, "L"},
+        {"Bild", uftBitmap, 90, ""},
+        {"Konto", uftString, 130, ""},
+    };
+    for (const auto& c : columns) {
+        TUserColumnField* field = fields->Add();
+        field->SetName(QString::fromUtf8(c.Name));
+        field->SetUserColumnFieldType(c.Type);
+        field->SetColumnWidht(c.Width);
+        values->Add()->SetColumnValue(QString::fromUtf8(c.Value));
+    }
+    fields->GetItem(1)->SetDisplayFormat(QStringLiteral("0.00"));
+    for (const auto& [text, id] : {std::pair{"Labor", "L"}, {"Röntgen", "R"}}) {
+        TUserItem* item = fields->GetItem(7)->UserItems()->Add();
+        item->SetItemText(QString::fromUtf8(text));
+        item->SetID(AnsiString(id));
+    }
+    fields->GetItem(9)->SetCellHelpComponent(chcInterRun);
+    fields->OnFillDropDownList = [](TCustomUserColumnFields*, int, int, QString& List) {
+        List = QStringLiteral("Kasse;1000;-1;;0\r\nBank;1200;-1;;0");
+    };
+    CreateUserFieldsToForm(*fields, form.get(), panel, panel->Font(), 8, 500, 0, 8, ucftNone, nullptr,
+                           nullptr, nullptr, values);
+    FillFormControls(*fields, panel, values);
+    return form;
+}
+
 std::vector<TGalleryEntry> UserFormsGalleryEntries() {
     return {
         {QStringLiteral("designmode"), GalleryDesignMode},
         {QStringLiteral("documents"), GalleryDocuments},
         {QStringLiteral("roundrect"), GalleryRoundRect},
+        {QStringLiteral("userfields"), GalleryUserFields},
     };
 }
 

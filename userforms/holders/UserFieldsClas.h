@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CustomUserColumnFields.h"
+#include "Variable.h"
 #include "core/VclEnums.h"
 #include "holders/HolderProgram.h"
 #include "stream/StoredField.h"
@@ -8,6 +9,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
 
 // The stored table of a user form's grid: its columns (with one event program per column event),
 // its rows and each row's cells. A change anywhere reaches the row, the list and the grid holder.
@@ -23,6 +28,8 @@ Q_FLAG_NS(TBorderLines)
 } // namespace UserFieldsClas
 using namespace UserFieldsClas;
 
+struct TAppContr;
+struct TInterPr;
 class TUserColumnFields;
 class TUserCells;
 class TUserRow;
@@ -50,6 +57,9 @@ public:
     // The list that holds the column; null outside one.
     TUserColumnFields* Parent() const;
 
+    // The value members of a column for the code editor.
+    static void GetPropertyList(QStringList& Strings);
+
 private:
     TProgram* CreateProgram(TComponentEventType EventType);
 
@@ -68,6 +78,13 @@ private:
     KORVANTA_HOLDER_PROGRAM(OnCloseUp)
 };
 
+// A grid's columns. Scripts reach them as "userfields" (the list: count, add, delete) and
+// "userfield" (one column by index from 0):
+//
+//   userfield(0).enabled = false        n = userfields.add        userfields.delete(2)
+//
+// Script errors are EInterRun: 31 (read) and 12 (write) for an index outside the list, 48 for an
+// unknown member, 10, 77 and 36 for a missing ".", "(" or index.
 class TUserColumnFields : public TCustomUserColumnFields {
     Q_OBJECT
 
@@ -78,6 +95,43 @@ public:
     // Raises EListError for an index outside the list.
     TUserColumnField* GetItem(int Index) const;
     void SetItem(int Index, const TUserColumnField* Value);
+
+    // A text column named "Feld" and the smallest number from 1 no column bears (case ignored);
+    // OnNewField gets its index.
+    TUserColumnField* AddWithDefaults();
+    int AddWithDefaultsInt();
+    // The first column of that name, case ignored; null when none.
+    TUserColumnField* UserColumnFieldOfName(const QString& aName) const;
+
+    // The members of "userfields" and "userfield" for the code editor.
+    static void GetPropertyList(QStringList& Strings);
+
+    // Script access; aProp1 is the object word read, upper case. Another word is answered "no"
+    // with nothing read.
+    //
+    // Whether the member path exists and its class (AWC.PropTyp, AWC.Prop the member, AWC.aInteger
+    // the index); the source position is left where it was.
+    void InterPrIfPropertyExist(TInterPr& aP, TAppContr& AWC, const QString& aProp1, bool& Exists) const;
+    // userfield(i).member into the interpreter's result.
+    void InterPrGetProperty(TInterPr& aP, TFuncTyp& R, const QString& aProp1, bool& Exists,
+                            const TUserColumnValues* UserColumnValues) const;
+    bool InterPrGetPropertyEx(TInterPr& aP, QVariant& VariantResult, const QString& aProp1,
+                              const TUserColumnValues* UserColumnValues) const;
+    // userfields.member ("add" adds a column).
+    void InterPrGetPropertyItems(TInterPr& aP, TFuncTyp& R, const QString& aProp1, bool& Exists);
+    bool InterPrGetPropertyItemsEx(TInterPr& aP, QVariant& VariantResult, const QString& aProp1);
+    // "userfield(i).member = expression", after the object word; values go into UserColumnValues
+    // (row UnknownIndex for OnChangeUserFieldValue).
+    void InterPrSetPropertyEx(TInterPr& aP, int UnknownIndex, TUserColumnValues* UserColumnValues);
+    // "userfields.add" or "userfields.delete(i)", after the object word.
+    void InterPrSetPropertyCollectionEx(TInterPr& aP);
+};
+
+// The loaded picture of a picture cell, made by the display library (UserCellBitmap.h); the cell
+// owns and frees it.
+class TUserCellPicture {
+public:
+    virtual ~TUserCellPicture() = default;
 };
 
 // One cell of a grid row. Colour 1 is "none of its own".
@@ -124,9 +178,18 @@ public:
     vcl::TFontStyles FontStyle() const { return FFontStyle; }
     void SetFontStyle(const vcl::TFontStyles& Value) { SetField(FFontStyle, Value); }
 
+    // The loaded picture and its thumbnail; null until loaded.
+    TUserCellPicture* Picture() const { return FPicture.get(); }
+    void SetPicture(std::unique_ptr<TUserCellPicture> Value) { FPicture = std::move(Value); }
+    // Frees both pictures.
+    void FreeBitmap() { FPicture.reset(); }
+    // The thumbnail is made again at the next drawing.
+    bool RefreshThumbBitmap = false;
+
 private:
     friend class TUserRow;
     vcl::TFontStyles FFontStyle;
+    std::unique_ptr<TUserCellPicture> FPicture;
 };
 
 // The cells of one row, in column order.
@@ -141,6 +204,9 @@ public:
     TUserCell* Add() override;
     TUserCell* GetItem(int Index) const;
     void SetItem(int Index, const TUserCell* Value);
+    // Cell aColumn as text: the column, the row's index, Item, Formel, CellType, Color, BackColor
+    // and the FontStyle bits, each followed by U+00FD, the last by U+00FA; empty without the cell.
+    QString CopyCellToClipBoard(int aColumn) const;
     // The row the cells belong to.
     TUserRow* UserRow() const { return FUserRow; }
 
