@@ -14,6 +14,16 @@ TBackGroundImage::TBackGroundImage(ControlCore& WinControl, ComponentCore* Owner
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void ForwardMouseToControl(const QWidget& Source, const QMouseEvent& Event, ControlCore& Target) {
+    QWidget& widget = Target.ClientWidget();
+    if (!widget.isAncestorOf(&Source))
+        return;
+    const QPointF pos = Source.mapTo(&widget, Event.position().toPoint());
+    QMouseEvent forwarded(Event.type(), pos, Event.scenePosition(), Event.globalPosition(), Event.button(),
+                          Event.buttons(), Event.modifiers(), Event.pointingDevice());
+    QCoreApplication::sendEvent(&widget, &forwarded);
+}
+
 bool TBackGroundImage::event(QEvent* Event) {
     const bool handled = TImage::event(Event);
     const QEvent::Type type = Event->type();
@@ -22,16 +32,8 @@ bool TBackGroundImage::event(QEvent* Event) {
     auto* mouse = static_cast<QMouseEvent*>(Event);
     if (type != QEvent::MouseMove && mouse->button() != Qt::LeftButton)
         return handled;
-    ControlCore* target = WinControl();
-    if (!target)
-        return handled;
-    QWidget& widget = target->Widget();
-    if (!widget.isAncestorOf(this))
-        return handled;
-    const QPointF pos = mapTo(&widget, mouse->position().toPoint());
-    QMouseEvent forwarded(type, pos, mouse->scenePosition(), mouse->globalPosition(), mouse->button(),
-                          mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());
-    QCoreApplication::sendEvent(&widget, &forwarded);
+    if (ControlCore* target = WinControl())
+        ForwardMouseToControl(*this, *mouse, *target);
     return handled;
 }
 
@@ -50,7 +52,8 @@ void TControlBackGround::SettingApplied(TSetting Setting) {
         Draw(0);
         break;
     case TSetting::ImageMode:
-        if (ImageMode() == TImageMode::imImage)
+        // Hidden, a background keeps no image control.
+        if (ImageMode() == TImageMode::imImage && Show())
             CreateImage();
         break;
     }

@@ -3,7 +3,13 @@
 #include "GraficClassesUtils.h"
 #include "widgets/Image.h"
 
+class QMouseEvent;
+
 namespace korvanta::graphics {
+
+// A press, move or release that Source (a child inside Target's client area) received, sent on to
+// Target as its own at the same place of Target's client area.
+void ForwardMouseToControl(const QWidget& Source, const QMouseEvent& Event, ControlCore& Target);
 
 // The image control of a background in image mode: a picture control at 0, 0 of its window
 // control, below every other child. Presses, moves and releases of the left button reach the

@@ -328,10 +328,12 @@ TEST(GraficBackGround, ImageModeLiesBelowTheChildrenAndHandsTheMouseToTheControl
 
     TControlBackGround background(&panel);
     graficDrawPicture(*background.Bitmap(), 40, 20);
-    background.SetShow(false);
     background.SetImageMode(TImageMode::imImage);
     EXPECT_NE(background.Image(), nullptr);
     background.SetShow(false);
+    EXPECT_EQ(background.Image(), nullptr);
+    background.SetImageMode(TImageMode::imBitmap);
+    background.SetImageMode(TImageMode::imImage); // hidden: still none
     EXPECT_EQ(background.Image(), nullptr);
     background.SetShow(true);
     TBackGroundImage* image = background.Image();
