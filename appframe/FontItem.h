@@ -22,6 +22,8 @@ class TFont;
 // back.
 using TFontItemChooser = std::function<bool(TFont& Font, QWidget* Owner)>;
 TFontItemChooser SetFontItemChooser(TFontItemChooser Chooser);
+// Qt's font dialog over Owner as a chooser: name, size and the four styles; the colour stays.
+bool ChooseFontInQtDialog(TFont& Font, QWidget* Owner);
 
 // A font description of the application's font set: colours, size in points, weight (50 normal,
 // 700 bold), escapement in tenths of a degree, the three style bytes, the family name and a text

@@ -13,10 +13,7 @@
 
 namespace korvanta {
 
-namespace {
-
-// Qt's font dialog has no colour: the font keeps the one it came with.
-bool fontItemQtChooser(TFont& Font, QWidget* Owner) {
+bool ChooseFontInQtDialog(TFont& Font, QWidget* Owner) {
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, ToQFont(Font), Owner);
     if (!ok)
@@ -33,8 +30,10 @@ bool fontItemQtChooser(TFont& Font, QWidget* Owner) {
     return true;
 }
 
+namespace {
+
 TFontItemChooser& fontItemChooserSlot() {
-    static TFontItemChooser chooser = fontItemQtChooser;
+    static TFontItemChooser chooser = ChooseFontInQtDialog;
     return chooser;
 }
 
@@ -42,7 +41,7 @@ TFontItemChooser& fontItemChooserSlot() {
 
 TFontItemChooser SetFontItemChooser(TFontItemChooser Chooser) {
     if (!Chooser)
-        Chooser = fontItemQtChooser;
+        Chooser = ChooseFontInQtDialog;
     return std::exchange(fontItemChooserSlot(), std::move(Chooser));
 }
 

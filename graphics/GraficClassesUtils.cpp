@@ -54,27 +54,15 @@ TBackGroundBitmap::TBackGroundBitmap(QObject* Owner) : TStreamableClass(Owner), 
 }
 
 void TBackGroundBitmap::SetShow(bool Value) {
-    const bool changed = FShow != Value;
-    FShow = Value;
-    SettingApplied(TSetting::Show);
-    if (changed)
-        Change();
+    applySetting(FShow, Value, TSetting::Show);
 }
 
 void TBackGroundBitmap::SetDrawStyle(TBitmapDrawStyle Value) {
-    const bool changed = FDrawStyle != Value;
-    FDrawStyle = Value;
-    SettingApplied(TSetting::DrawStyle);
-    if (changed)
-        Change();
+    applySetting(FDrawStyle, Value, TSetting::DrawStyle);
 }
 
 void TBackGroundBitmap::SetImageMode(TImageMode Value) {
-    const bool changed = FImageMode != Value;
-    FImageMode = Value;
-    SettingApplied(TSetting::ImageMode);
-    if (changed)
-        Change();
+    applySetting(FImageMode, Value, TSetting::ImageMode);
 }
 
 } // namespace korvanta::graphics

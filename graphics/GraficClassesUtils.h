@@ -225,6 +225,15 @@ protected:
     virtual void SettingApplied(TSetting Setting) { Q_UNUSED(Setting); }
 
 private:
+    // Stores, lets the window control's background act, then tells of a change.
+    template <class T> void applySetting(T& Field, const T& Value, TSetting Setting) {
+        const bool changed = Field != Value;
+        Field = Value;
+        SettingApplied(Setting);
+        if (changed)
+            Change();
+    }
+
     bool FShow = true;
     TBitmapDrawStyle FDrawStyle = TBitmapDrawStyle::bdsNone;
     TImageMode FImageMode = TImageMode::imBitmap;
