@@ -57,11 +57,12 @@ TScrollBoxEx::TScrollBoxEx(ComponentCore* Owner)
     : TDesignableControl(QStringLiteral("TScrollBoxEx"), Owner), FMenu(new TPopupMenu(this)) {
     SetWantPrint(true);
     madeImage();
-    static constexpr int captions[] = {482, 512, 69, 0, 366, 480};
+    const QString captions[] = {Gw(LibraryLanguages(), 482), Gw(LibraryLanguages(), 512),
+                                Gw(LibraryLanguages(), 69),  QStringLiteral("-"),
+                                Gw(LibraryLanguages(), 366), Gw(LibraryLanguages(), 480)};
     for (int i = 0; i < int(FItems.size()); ++i) {
-        TMenuItem* item = MenuManager().CreateManualMenuItem(FMenu, this);
-        item->SetCaption(captions[i] ? Gw(LibraryLanguages(), captions[i]) : QStringLiteral("-"));
-        FItems[i] = item;
+        FItems[i] = MenuManager().CreateManualMenuItem(FMenu, this);
+        FItems[i]->SetCaption(captions[i]);
     }
     FItems[mcPaste]->OnClick = [this](QObject*) { PastePicture(); };
     FItems[mcCopy]->OnClick = [this](QObject*) { CopyPicture(); };
