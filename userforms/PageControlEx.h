@@ -3,14 +3,13 @@
 #include "UserControlDesign.h"
 #include "UserControlPublishMacros.h"
 
-#include "drawing/CustomImageList.h"
 #include "widgets/PageControl.h"
 
 namespace korvanta {
 
 // The page control of user forms, 200 x 200 when made; its tabs take their pictures from the image
 // list named ImageListName.
-class TPageControlEx : public TDesignableControl<TPageControl> {
+class TPageControlEx : public TImageListNamedControl<TPageControl> {
     Q_OBJECT
     KORVANTA_PUBLISH_USERCONTROL_DESIGN_NO_PRINT
     Q_PROPERTY(QString ImageListName READ ImageListName WRITE SetImageListName)
@@ -19,20 +18,9 @@ class TPageControlEx : public TDesignableControl<TPageControl> {
 
 public:
     explicit TPageControlEx(ComponentCore* Owner = nullptr)
-        : TDesignableControl(QStringLiteral("TPageControlEx"), Owner) {
+        : TImageListNamedControl(QStringLiteral("TPageControlEx"), Owner) {
         SetBounds(Left(), Top(), 200, 200);
     }
-
-    QString ImageListName() const { return FImageListName; }
-    void SetImageListName(const QString& Value) {
-        SetNameOverResolver(this, FImageListName, Value, OnFindImageListOverName,
-                            [this](QObject* Found) { SetImages(qobject_cast<TCustomImageList*>(Found)); });
-    }
-
-    TFindOverNameEvent OnFindImageListOverName;
-
-private:
-    QString FImageListName;
 };
 
 } // namespace korvanta
