@@ -6,12 +6,24 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+
+class QWidget;
 
 namespace korvanta {
 
 class TCanvas;
 class TFont;
+
+// The font dialog of font descriptions (FontItemDraw.cpp): Font comes preset and leaves with the
+// choice; false when the user cancels. The default is Qt's font dialog, which leaves the colour;
+// tests put their own in. SetFontItemChooser answers the one it replaced; empty puts the default
+// back.
+using TFontItemChooser = std::function<bool(TFont& Font, QWidget* Owner)>;
+TFontItemChooser SetFontItemChooser(TFontItemChooser Chooser);
+// Qt's font dialog over Owner as a chooser: name, size and the four styles; the colour stays.
+bool ChooseFontInQtDialog(TFont& Font, QWidget* Owner);
 
 // A font description of the application's font set: colours, size in points, weight (50 normal,
 // 700 bold), escapement in tenths of a degree, the three style bytes, the family name and a text
@@ -73,9 +85,10 @@ public:
     // The style a platform font gets: the three style bytes, bold from weight 700 on.
     vcl::TFontStyles FontStyles() const;
 
-    // The font dialog preset with this description; OK takes name, size, colour and style back
-    // (weight 700 with bold, else 50) and raises the change notification (FontItemDraw.cpp).
-    bool OpenDialog();
+    // The font dialog over Owner, preset with this description (bold above weight 50); OK takes
+    // name, size, colour and the style bytes back (weight 700 with bold, else 50) and raises one
+    // change notification (FontItemDraw.cpp).
+    bool OpenDialog(QWidget* Owner = nullptr);
     // Makes the canvas draw with this description until DestroyFont: the font (for a printer the
     // size times PrintFac and the escapement negated; the height is the size times XStretch,
     // rounded half to even), ForeColor as text colour, BackColor behind the text unless

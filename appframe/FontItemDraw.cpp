@@ -9,26 +9,57 @@
 #include <QFontDialog>
 
 #include <cmath>
+#include <utility>
 
 namespace korvanta {
 
-bool TFontItem::OpenDialog() {
+bool ChooseFontInQtDialog(TFont& Font, QWidget* Owner) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(Font), Owner);
+    if (!ok)
+        return false;
+    Font.SetName(chosen.family());
+    if (chosen.pointSize() > 0)
+        Font.SetSize(chosen.pointSize());
+    vcl::TFontStyles style;
+    style.setFlag(vcl::TFontStyle::fsBold, chosen.bold());
+    style.setFlag(vcl::TFontStyle::fsItalic, chosen.italic());
+    style.setFlag(vcl::TFontStyle::fsUnderline, chosen.underline());
+    style.setFlag(vcl::TFontStyle::fsStrikeOut, chosen.strikeOut());
+    Font.SetStyle(style);
+    return true;
+}
+
+namespace {
+
+TFontItemChooser& fontItemChooserSlot() {
+    static TFontItemChooser chooser = ChooseFontInQtDialog;
+    return chooser;
+}
+
+} // namespace
+
+TFontItemChooser SetFontItemChooser(TFontItemChooser Chooser) {
+    if (!Chooser)
+        Chooser = ChooseFontInQtDialog;
+    return std::exchange(fontItemChooserSlot(), std::move(Chooser));
+}
+
+bool TFontItem::OpenDialog(QWidget* Owner) {
     TFont font;
     ToFont(&font);
     if (FWeight > 50)
         font.SetStyle(font.Style() | vcl::TFontStyle::fsBold);
-    bool ok = false;
-    // Qt's font dialog has no colour: the description keeps its ForeColor.
-    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(font));
-    if (!ok)
+    if (!fontItemChooserSlot()(font, Owner))
         return false;
-    FFontName = AnsiString(chosen.family());
-    if (chosen.pointSize() > 0)
-        FSize = chosen.pointSize();
-    FItalic = chosen.italic() ? 1 : 0;
-    FUnderLine = chosen.underline() ? 1 : 0;
-    FStrikeOut = chosen.strikeOut() ? 1 : 0;
-    FWeight = chosen.bold() ? 700 : 50;
+    FFontName = AnsiString(font.Name());
+    FSize = font.Size();
+    FForeColor = font.Color();
+    const vcl::TFontStyles style = font.Style();
+    FItalic = style.testFlag(vcl::TFontStyle::fsItalic) ? 1 : 0;
+    FUnderLine = style.testFlag(vcl::TFontStyle::fsUnderline) ? 1 : 0;
+    FStrikeOut = style.testFlag(vcl::TFontStyle::fsStrikeOut) ? 1 : 0;
+    FWeight = style.testFlag(vcl::TFontStyle::fsBold) ? 700 : 50;
     Change();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "TVJobs.h"
 
 #include "ClipboardUtils.h"
+#include "FontItem.h"
 #include "Languages.h"
 #include "TvColumnsMenu.h"
 #include "WordLists.h"
@@ -15,7 +16,6 @@
 #include "tree/VTEdit.h"
 
 #include <QApplication>
-#include <QFontDialog>
 #include <QHeaderView>
 #include <QImage>
 
@@ -268,20 +268,7 @@ namespace {
 
 TTvFontChooser& TvFontChooserSlot() {
     static TTvFontChooser chooser = [](TFont& Font) {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, ToQFont(Font), QApplication::activeWindow());
-        if (!ok)
-            return false;
-        Font.SetName(chosen.family());
-        if (chosen.pointSize() > 0)
-            Font.SetSize(chosen.pointSize());
-        vcl::TFontStyles style;
-        style.setFlag(vcl::TFontStyle::fsBold, chosen.bold());
-        style.setFlag(vcl::TFontStyle::fsItalic, chosen.italic());
-        style.setFlag(vcl::TFontStyle::fsUnderline, chosen.underline());
-        style.setFlag(vcl::TFontStyle::fsStrikeOut, chosen.strikeOut());
-        Font.SetStyle(style);
-        return true;
+        return ChooseFontInQtDialog(Font, QApplication::activeWindow());
     };
     return chooser;
 }

@@ -4,6 +4,7 @@
 #include "UserControlsHandlerUtils.h"
 
 #include "core/ControlEvents.h"
+#include "drawing/CustomImageList.h"
 #include "forms/ControlCore.h"
 
 #include <QPointer>
@@ -136,6 +137,25 @@ protected:
     void RaiseDesignEvent(const char* Name, const TNotifyEvent& Handler) override {
         this->CallHandler(Name, Handler, &this->Self());
     }
+};
+
+// A designable bar or page control whose image list is the one the designer finds for
+// ImageListName (the platform class has SetImages).
+template <class TBase> class TImageListNamedControl : public TDesignableControl<TBase> {
+public:
+    using TDesignableControl<TBase>::TDesignableControl;
+
+    QString ImageListName() const { return FImageListName; }
+    void SetImageListName(const QString& Value) {
+        SetNameOverResolver(this, FImageListName, Value, OnFindImageListOverName, [this](QObject* Found) {
+            this->SetImages(qobject_cast<TCustomImageList*>(Found));
+        });
+    }
+
+    TFindOverNameEvent OnFindImageListOverName;
+
+private:
+    QString FImageListName;
 };
 
 } // namespace korvanta

@@ -49,3 +49,18 @@
     KORVANTA_PUBLISH_DESIGN_GUTTER                                                                           \
     KORVANTA_PUBLISH_DESIGN_LINKS
 #define KORVANTA_USERCONTROL_DESIGN_SPLITTER_EVENTS "AfterMoveControl OnMove OnSize"
+
+// The set without WantPrint (group boxes, radio groups, bars, page controls), and without
+// WantHistories (paint boxes).
+#define KORVANTA_PUBLISH_USERCONTROL_DESIGN_NO_PRINT                                                         \
+    KORVANTA_PUBLISH_DESIGN_MODE                                                                             \
+    KORVANTA_PUBLISH_DESIGN_GUTTER                                                                           \
+    KORVANTA_PUBLISH_DESIGN_LINKS                                                                            \
+    KORVANTA_PUBLISH_DESIGN_POPUP                                                                            \
+    Q_PROPERTY(bool WantHistories READ WantHistories WRITE SetWantHistories)
+#define KORVANTA_PUBLISH_USERCONTROL_DESIGN_NO_HISTORIES                                                     \
+    KORVANTA_PUBLISH_DESIGN_MODE                                                                             \
+    KORVANTA_PUBLISH_DESIGN_GUTTER                                                                           \
+    KORVANTA_PUBLISH_DESIGN_LINKS                                                                            \
+    KORVANTA_PUBLISH_DESIGN_POPUP                                                                            \
+    Q_PROPERTY(bool WantPrint READ WantPrint WRITE SetWantPrint)

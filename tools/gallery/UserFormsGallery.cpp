@@ -2,11 +2,24 @@
 
 #include "DocumentItems.h"
 #include "DocumentItemsTv.h"
+#include "GaugeEx.h"
+#include "GroupBoxEx.h"
+#include "PageControlEx.h"
+#include "PanelEx.h"
+#include "RadioGroupEx.h"
 #include "RoundRect.h"
+#include "ScrollBoxEx.h"
+#include "StatusBarEx.h"
+#include "TabSheetEx.h"
+#include "ToolBarEx.h"
+#include "ToolButtonEx.h"
 #include "UserControlDesign.h"
 #include "VirtualStringTreeRegistry.h"
 #include "core/Color.h"
+#include "core/Strings.h"
+#include "drawing/Bitmap.h"
 #include "drawing/Canvas.h"
+#include "drawing/Picture.h"
 #include "forms/CustomForm.h"
 #include "holders/UserFieldsClasGui.h"
 #include "tree/VTHeader.h"
@@ -17,6 +30,8 @@
 #include "widgets/PaintBox.h"
 #include "widgets/Panel.h"
 
+#include <QLinearGradient>
+#include <QPainter>
 #include <QStringList>
 
 namespace korvanta::gallery {
@@ -187,6 +202,111 @@ std::unique_ptr<QWidget> GalleryDesignMode() {
     return form;
 }
 
+// A picture W x H: a diagonal blue gradient with a light ring, for backgrounds and picture boxes.
+QImage userFormsGalleryPicture(int W, int H) {
+    QImage image(W, H, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, W, H);
+    gradient.setColorAt(0, QColor(0xd6, 0xe6, 0xf5));
+    gradient.setColorAt(1, QColor(0x5b, 0x8d, 0xc9));
+    painter.fillRect(image.rect(), gradient);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xf5, 0xf9, 0xfd), 3));
+    painter.drawEllipse(QRectF(W * 0.2, H * 0.2, W * 0.6, H * 0.6));
+    return image;
+}
+
+// The row of a scene: its caption over it.
+void userFormsGalleryCaption(TForm& Form, int X, int Y, const QString& Text) {
+    GalleryPlace<TLabel>(Form, Form, {X, Y, 220, 16}, Text);
+}
+
+// Run mode above (a panel with a tiled background, one with a border line and its rounded frame,
+// a picture box with a picture larger than itself, a page control, a group box, a radio group, a
+// tool bar and a gauge), design mode below (a panel, a group box and a gauge selected), a simple
+// status bar at the bottom.
+std::unique_ptr<QWidget> GalleryContainers() {
+    auto form = std::make_unique<TForm>();
+    TForm& f = *form;
+    f.SetText(QStringLiteral("containers"));
+    f.SetClientWidth(720);
+    f.SetClientHeight(500);
+
+    userFormsGalleryCaption(f, 12, 8, QStringLiteral("Hintergrundbild (Kacheln)"));
+    auto* tiled = GalleryPlace<TPanelEx>(f, f, {12, 28, 220, 110}, QString());
+    TBitmap tile;
+    tile.SetImage(userFormsGalleryPicture(48, 32));
+    tiled->Background()->SetBitmap(&tile);
+    tiled->Background()->SetDrawStyle(graphics::TBitmapDrawStyle::bdsFill);
+    tiled->Background()->SetShow(true);
+
+    userFormsGalleryCaption(f, 244, 8, QStringLiteral("Rahmenlinie und runder Rahmen"));
+    auto* framed = GalleryPlace<TPanelEx>(f, f, {244, 28, 220, 110}, QString());
+    framed->SetBevelOuter(vcl::TBevelCut::bvNone);
+    framed->SetBorderColor(0x996633);
+    framed->RoundRect()->SetDrawRoundRect(true);
+    GalleryPlace<TLabel>(f, *framed, {20, 44, 180, 18}, QStringLiteral("Befund vom 04.03.2024"))
+        ->SetTransparent(true);
+
+    userFormsGalleryCaption(f, 476, 8, QStringLiteral("Bildfeld"));
+    auto* pictureBox = GalleryPlace<TScrollBoxEx>(f, f, {476, 28, 232, 110});
+    pictureBox->Image()->Picture()->Bitmap()->SetImage(userFormsGalleryPicture(320, 180));
+
+    userFormsGalleryCaption(f, 12, 148, QStringLiteral("Seiten"));
+    auto* pages = GalleryPlace<TPageControlEx>(f, f, {12, 168, 300, 130});
+    for (const QString& caption : {QStringLiteral("Anamnese"), QStringLiteral("Befund")}) {
+        auto* sheet = new TTabSheetEx(&f);
+        sheet->SetPageControl(pages);
+        sheet->SetText(caption);
+        GalleryPlace<TLabel>(f, *sheet, {12, 12, 240, 18}, caption + QStringLiteral(": keine Einträge"));
+    }
+    pages->SetActivePageIndex(0);
+
+    auto* group = GalleryPlace<TGroupBoxEx>(f, f, {324, 168, 180, 130}, QStringLiteral("Versicherung"));
+    GalleryPlace<TLabel>(f, *group, {12, 28, 150, 18}, QStringLiteral("AOK Nordost"));
+    GalleryPlace<TLabel>(f, *group, {12, 52, 150, 18}, QStringLiteral("Mitglied"));
+    auto* radio = GalleryPlace<TRadioGroupEx>(f, f, {516, 168, 192, 130}, QStringLiteral("Geschlecht"));
+    for (const QString& item :
+         {QStringLiteral("weiblich"), QStringLiteral("männlich"), QStringLiteral("divers")})
+        radio->Items()->Add(item);
+    radio->SetItemIndex(0);
+
+    auto* bar = GalleryPlace<TToolBarEx>(f, f, {12, 310, 300, 30});
+    // A bar aligns at the top of its form by default.
+    bar->SetAlign(vcl::TAlign::alNone);
+    bar->SetBounds(12, 310, 300, 30);
+    bar->SetShowCaptions(true);
+    int left = 0;
+    for (const QString& caption :
+         {QStringLiteral("Neu"), QStringLiteral("Öffnen"), QStringLiteral("Speichern")}) {
+        auto* button = new TToolButtonEx(&f);
+        button->SetLeft(left);
+        left += 80;
+        button->SetParent(bar);
+        button->SetText(caption);
+    }
+    auto* gauge = GalleryPlace<TGaugeEx>(f, f, {324, 314, 384, 24});
+    gauge->SetProgress(65);
+
+    userFormsGalleryCaption(f, 12, 352, QStringLiteral("Entwurf (ausgewählt)"));
+    const auto designed = [](TUserControlDesign& Design) {
+        Design.SetEditMode(true);
+        Design.SetEditorSelect(true);
+    };
+    auto* designPanel = GalleryPlace<TPanelEx>(f, f, {12, 372, 220, 90}, QStringLiteral("Panel1"));
+    designed(*designPanel);
+    designed(*GalleryPlace<TGroupBoxEx>(f, f, {244, 372, 220, 90}, QStringLiteral("GroupBox1")));
+    auto* designGauge = GalleryPlace<TGaugeEx>(f, f, {476, 404, 232, 24});
+    designGauge->SetProgress(30);
+    designed(*designGauge);
+
+    auto* status = GalleryPlace<TStatusBarEx>(f, f, {0, 0, 720, 20});
+    status->SetAlign(vcl::TAlign::alBottom);
+    status->SetSimpleText(QStringLiteral("Bereit"));
+    f.Show();
+    return form;
+}
+
 } // namespace
 
 // The input fields of a grid's columns on a record's form: a column of every type that has a field
@@ -245,6 +365,7 @@ std::unique_ptr<QWidget> GalleryUserFields() {
 
 std::vector<TGalleryEntry> UserFormsGalleryEntries() {
     return {
+        {QStringLiteral("containers"), GalleryContainers},
         {QStringLiteral("designmode"), GalleryDesignMode},
         {QStringLiteral("documents"), GalleryDocuments},
         {QStringLiteral("roundrect"), GalleryRoundRect},
