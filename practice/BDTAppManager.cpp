@@ -32,19 +32,6 @@ bool gdtWiederholbaresTextfeld(QByteArrayView Kennung) {
     return Kennung == "6220" || Kennung == "6221" || Kennung == "6227" || Kennung == "6228";
 }
 
-// What a finding record tells of its finding: a received finding's record entry, or an own
-// finding's document, dated now.
-struct TGDTBefundWerte {
-    bool Eigenbefund = false;
-    double Datum = 0;
-    AnsiString Text;
-    AnsiString Datei;
-    AnsiString Endung;
-    AnsiString Nummer;
-    // Own findings: when the document was made.
-    double Dokumentzeit = 0;
-};
-
 TGDTBefundWerte gdtBefundWerte(const TTransferKarteItem& Item) {
     TGDTBefundWerte w;
     w.Datum = Item.Datum();
@@ -85,6 +72,15 @@ void gdtTraceSpeichern(const char* Satzart, double Datum) {
              QStringLiteral(" mit Befunddatum vom ") + FormatDateTimeOrEmpty(AnsiString(), Datum));
 }
 
+// The last fields of the Albis and the generic layout: text, file name, extension and number.
+void gdtDateiFelder(TGDTAntwortSatz& Satz, const TGDTBefundWerte& W) {
+    Satz.Text("6320", W.Text);
+    Satz.Text("6321", gdtDateiname(W.Datei));
+    Satz.Text("6322", W.Endung);
+    Satz.Text("6325", W.Nummer);
+    Satz.Text("6326", W.Endung);
+}
+
 // Albis' record 6200, of a received or an own finding.
 void gdtAlbis6200(TBDTDatei& Datei, const TTransferPatient& Patient, const TGDTBefundWerte& W) {
     gdtTraceSpeichern("6200", W.Datum);
@@ -97,11 +93,7 @@ void gdtAlbis6200(TBDTDatei& Datei, const TTransferPatient& Patient, const TGDTB
     satz.Text("6221", W.Text);
     satz.Text("6305", W.Datei);
     satz.Text("6310", W.Text);
-    satz.Text("6320", W.Text);
-    satz.Text("6321", gdtDateiname(W.Datei));
-    satz.Text("6322", W.Endung);
-    satz.Text("6325", W.Nummer);
-    satz.Text("6326", W.Endung);
+    gdtDateiFelder(satz, W);
     satz.Fertig();
 }
 
@@ -122,11 +114,7 @@ void gdtAllgemein6310(TBDTDatei& Datei, const TTransferPatient& Patient, const T
     satz.Text("6303", W.Endung);
     satz.Text("6304", W.Text);
     satz.Text("6305", W.Datei);
-    satz.Text("6320", W.Text);
-    satz.Text("6321", gdtDateiname(W.Datei));
-    satz.Text("6322", W.Endung);
-    satz.Text("6325", W.Nummer);
-    satz.Text("6326", W.Endung);
+    gdtDateiFelder(satz, W);
     satz.Fertig();
 }
 
@@ -252,7 +240,7 @@ void TGDTAntwortSatz::Text(const char* Kennung, const AnsiString& Wert) {
         start = ende;
         if (start < bytes.size())
             start += bytes[start] == '\r' && start + 1 < bytes.size() && bytes[start + 1] == '\n' ? 2 : 1;
-        // A text that ends with a line break has no empty line after it.
+        // A line break at the end of the text starts no further line.
     } while (start < bytes.size());
 }
 
@@ -351,62 +339,38 @@ bool TBDTAppManager::SchreibeGDTBefund(TBDTDatei* GDTDatei, TTransferDocument* T
                                        TTransferKarteItem* TransferKarteItem) {
     if (!GDTDatei || !TransferDocument || !TransferKarteItem)
         return false;
-    try {
-        const TTransferPatient& patient = *TransferDocument->TransferPatient();
-        const TGDTBefundWerte werte = gdtBefundWerte(*TransferKarteItem);
-        if (!GDTTemplate.isEmpty()) {
-            gdtVorlage6310(*GDTDatei, GDTTemplate, patient, werte);
-        } else {
-            switch (Options().PVSSystem()) {
-            case psAlbis:
-                gdtAlbis6200(*GDTDatei, patient, werte);
-                break;
-            case psMediStar:
-                gdtMediStar6310(*GDTDatei, patient, werte);
-                break;
-            case psTurbumed_:
-            case psIndaMed:
-            case psIsynet:
-            case psDocConcept:
-            case psDocComfort:
-            case psNephro7:
-            case psQuincy:
-            case psDuria:
-            case psKiwi:
-            case psM1:
-            case psProfimed:
-                gdtAllgemein6310(*GDTDatei, patient, werte);
-                break;
-            default:
-                Report(ptError,
-                       QStringLiteral(
-                           "TBDTAppManager.SchreibeGDTBefund... AIS-System wird nicht berücksichgt!"));
-                return false;
-            }
-        }
-        return schreibeAntwort(*GDTDatei);
-    } catch (const std::exception& e) {
-        Report(ptException, QStringLiteral("TBDTAppManager.SchreibeGDTBefund... ") + ExceptionMessage(e));
-        return false;
-    }
+    return schreibeBefund(*GDTDatei, *TransferDocument, gdtBefundWerte(*TransferKarteItem));
 }
 
 bool TBDTAppManager::SchreibeGDTEigenbefund(TBDTDatei* GDTDatei, TTransferDocument* TransferDocument) {
     if (!GDTDatei || !TransferDocument)
         return false;
+    return schreibeBefund(*GDTDatei, *TransferDocument, gdtEigenbefundWerte(*TransferDocument));
+}
+
+bool TBDTAppManager::schreibeBefund(TBDTDatei& GDTDatei, const TTransferDocument& TransferDocument,
+                                    const TGDTBefundWerte& Werte) {
+    const QString methode = Werte.Eigenbefund ? QStringLiteral("TBDTAppManager.SchreibeGDTEigenbefund... ")
+                                              : QStringLiteral("TBDTAppManager.SchreibeGDTBefund... ");
     try {
-        const TTransferPatient& patient = *TransferDocument->TransferPatient();
-        const TGDTBefundWerte werte = gdtEigenbefundWerte(*TransferDocument);
+        const TTransferPatient& patient = *TransferDocument.TransferPatient();
         if (!GDTTemplate.isEmpty()) {
-            gdtVorlage6310(*GDTDatei, GDTTemplate, patient, werte);
+            gdtVorlage6310(GDTDatei, GDTTemplate, patient, Werte);
         } else {
             switch (Options().PVSSystem()) {
             case psAlbis:
-                gdtAlbis6200(*GDTDatei, patient, werte);
+                gdtAlbis6200(GDTDatei, patient, Werte);
                 break;
             case psMediStar:
-                gdtMediStar6310(*GDTDatei, patient, werte);
+                gdtMediStar6310(GDTDatei, patient, Werte);
                 break;
+            case psQuincy:
+                // Quincy takes received findings only.
+                if (Werte.Eigenbefund) {
+                    Report(ptError, methode + QStringLiteral("AIS-System wird nicht berücksichgt!"));
+                    return false;
+                }
+                [[fallthrough]];
             case psTurbumed_:
             case psIndaMed:
             case psIsynet:
@@ -417,19 +381,16 @@ bool TBDTAppManager::SchreibeGDTEigenbefund(TBDTDatei* GDTDatei, TTransferDocume
             case psKiwi:
             case psM1:
             case psProfimed:
-                gdtAllgemein6310(*GDTDatei, patient, werte);
+                gdtAllgemein6310(GDTDatei, patient, Werte);
                 break;
             default:
-                Report(ptError,
-                       QStringLiteral(
-                           "TBDTAppManager.SchreibeGDTEigenbefund... AIS-System wird nicht berücksichgt!"));
+                Report(ptError, methode + QStringLiteral("AIS-System wird nicht berücksichgt!"));
                 return false;
             }
         }
-        return schreibeAntwort(*GDTDatei);
+        return schreibeAntwort(GDTDatei);
     } catch (const std::exception& e) {
-        Report(ptException,
-               QStringLiteral("TBDTAppManager.SchreibeGDTEigenbefund... ") + ExceptionMessage(e));
+        Report(ptException, methode + ExceptionMessage(e));
         return false;
     }
 }

@@ -30,6 +30,7 @@
 namespace korvanta {
 
 class TBDTDatei;
+struct TGDTBefundWerte;
 class TTransferDocument;
 class TTransferKarteItem;
 class TTransferPatient;
@@ -102,6 +103,10 @@ public:
     void DoUnlocker(const QString& FileName);
 
 private:
+    // Adds the record of a finding by the template or the practice system's layout and writes the
+    // answer; the failures of SchreibeGDTBefund and SchreibeGDTEigenbefund.
+    bool schreibeBefund(TBDTDatei& GDTDatei, const TTransferDocument& TransferDocument,
+                        const TGDTBefundWerte& Werte);
     // Writes the answer to "Temp/export.gdt" of the data root, then to the GDT export folder under
     // the export file name; false without a name (traced). Raises Exception when a write fails.
     bool schreibeAntwort(TBDTDatei& GDTDatei);

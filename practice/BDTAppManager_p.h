@@ -7,6 +7,19 @@ namespace korvanta {
 class TBDTDatei;
 class TBDTSatz;
 
+// What a finding record tells of its finding: a received finding's record entry, or an own
+// finding's document, dated now.
+struct TGDTBefundWerte {
+    bool Eigenbefund = false;
+    double Datum = 0;
+    AnsiString Text;
+    AnsiString Datei;
+    AnsiString Endung;
+    AnsiString Nummer;
+    // Own findings: when the document was made.
+    double Dokumentzeit = 0;
+};
+
 // One record of a GDT answer as it is built: created with its record type and "8100" "00000",
 // then its fields in order, then Fertig, which sets the record length.
 class TGDTAntwortSatz {
