@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                  ? QStringLiteral("/dev/shm/xdtfuzz-XXXXXX")
                                  : QDir::tempPath() + QStringLiteral("/xdtfuzz-XXXXXX"));
     static const QString fileName = dir.filePath(QStringLiteral("input.xdt"));
-    const TCharCode code = size > 0 ? TCharCode(data[0] % 4) : ccISO8859;
+    const TCharCode code = size > 0 ? TCharCode(data[0] % 5) : ccISO8859;
     {
         QFile file(fileName);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))

@@ -54,7 +54,7 @@ bool isHeaderType(const AnsiString& Satzart) {
 }
 
 bool translates(TCharCode Code) {
-    return Code == ccASCII7 || Code == ccASCII8;
+    return Code == ccASCII7 || Code == ccASCII8 || Code == ccISO8859_15;
 }
 
 // The translation of a character code in both directions as byte tables, built once from the
@@ -77,11 +77,12 @@ TCodeTables buildTables(TCharCode Code) {
     return t;
 }
 
-// Tables for the two codes that translate (ISO 8859 is the ANSI code page itself).
+// Tables for the codes that translate (ISO 8859 is the ANSI code page itself).
 const TCodeTables& codeTables(TCharCode Code) {
     static const TCodeTables ascii7 = buildTables(ccASCII7);
     static const TCodeTables ascii8 = buildTables(ccASCII8);
-    return Code == ccASCII7 ? ascii7 : ascii8;
+    static const TCodeTables iso885915 = buildTables(ccISO8859_15);
+    return Code == ccASCII7 ? ascii7 : Code == ccASCII8 ? ascii8 : iso885915;
 }
 
 // What each byte of a field's content becomes as it is read: its translation from Code, then an
@@ -95,10 +96,11 @@ const std::array<char, 256>& contentTable(TCharCode Code, bool Accents) {
         }
         return t;
     };
-    static const std::array<std::array<char, 256>, 6> tables = {
-        build(ccASCII7, false), build(ccASCII7, true),   build(ccASCII8, false),
-        build(ccASCII8, true),  build(ccISO8859, false), build(ccISO8859, true)};
-    const size_t code = Code == ccASCII7 ? 0 : Code == ccASCII8 ? 2 : 4;
+    static const std::array<std::array<char, 256>, 8> tables = {
+        build(ccASCII7, false),     build(ccASCII7, true),    build(ccASCII8, false),
+        build(ccASCII8, true),      build(ccISO8859, false),  build(ccISO8859, true),
+        build(ccISO8859_15, false), build(ccISO8859_15, true)};
+    const size_t code = Code == ccASCII7 ? 0 : Code == ccASCII8 ? 2 : Code == ccISO8859_15 ? 6 : 4;
     return tables[code + (Accents ? 1 : 0)];
 }
 
@@ -1128,16 +1130,49 @@ bool TBDTDatei::CloseBDTFileDOS() {
 QByteArray TBDTDatei::buildText() {
     QByteArray text;
     text.reserve(qsizetype(std::min<qint64>(GesamtgroesseInByte(), qint64(1) << 30)));
+    // The last resort of every writer: a line break inside a content would end the line and forge
+    // the next field, and a line beyond 999 bytes has no length digits. Writers keep both out;
+    // what still comes here is mended and reported, never written as it is.
+    struct TMended {
+        int Count = 0;
+        QByteArray FirstKennung;
+        void Add(QByteArrayView Kennung) {
+            if (Count++ == 0)
+                FirstKennung = Kennung.toByteArray();
+        }
+    } umbrueche, gekuerzt;
     auto appendLine = [&](QByteArrayView kennung, QByteArrayView wert) {
         const qsizetype start = text.size();
+        const qsizetype maxWert = std::max<qsizetype>(0, MaxLineLength - 5 - kennung.size());
+        if (wert.size() > maxWert) {
+            gekuerzt.Add(kennung);
+            wert = wert.first(maxWert);
+        }
         text += lengthDigits(kennung.size() + wert.size() + 5).bytes();
         text += kennung;
+        const qsizetype wertStart = text.size();
         text += wert;
+        if (wert.contains('\r') || wert.contains('\n')) {
+            umbrueche.Add(kennung);
+            std::replace_if(
+                text.begin() + wertStart, text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        }
         if (translates(FCharCode))
             translate(text.data() + start, text.size() - start, text.data() + start,
                       codeTables(FCharCode).FromAnsi);
         text += "\r\n";
     };
+    const auto report = [](const TMended& Mended, const char* What) {
+        if (Mended.Count > 0)
+            Report(ptError, QStringLiteral("TBDTDatei.SaveBDTFile... ") + QString::number(Mended.Count) +
+                                QStringLiteral(" Zeile(n) ") + QString::fromUtf8(What) +
+                                QStringLiteral(" (zuerst Feld ") + QString::fromLatin1(Mended.FirstKennung) +
+                                QStringLiteral(")!"));
+    };
+    const auto reportAll = qScopeGuard([&] {
+        report(umbrueche, "mit Zeilenumbruch im Inhalt wurden mit Leerzeichen geschrieben");
+        report(gekuerzt, "über 999 Bytes wurden gekürzt");
+    });
     for (const auto& satz : FBDTSaetze) {
         appendLine(satz->Kennung().bytes(), satz->Wert().bytes());
         const TBDTFelder& felder = satz->BDTFelder();

@@ -473,8 +473,15 @@ public:
     // Bytes of the open file read so far, for progress displays; 0 without an open file.
     qint64 DOSFilePosition() const;
 
+    // A line's length has three digits: no line, its line end included, may be longer than
+    // MaxLineLength, so no content of a four-digit field longer than MaxWertLength.
+    static constexpr qsizetype MaxLineLength = 999;
+    static constexpr qsizetype MaxWertLength = MaxLineLength - 9;
+
     // Writes all records, replacing the file as a whole (never half-written). Neither "8100" nor
-    // "9106" is computed or checked: the caller sets both. A failure raises Exception.
+    // "9106" is computed or checked: the caller sets both. A failure raises Exception. A content
+    // that still holds a CR or LF is written with blanks in their place, and a line longer than
+    // MaxLineLength is cut; each is reported.
     bool SaveBDTFile(const QString& aFileName, TCharCode aCharCode);
     // The same lines as one text, each followed by CR LF.
     AnsiString SaveBDTToString(TCharCode aCharCode);

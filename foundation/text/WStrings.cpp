@@ -156,6 +156,10 @@ const QByteArray kCp437Ansi = QByteArrayLiteral(
     "\xD6\xDC\xA3\xE1\xED\xF3\xFA\xF1\xD1\xAA\xBA\xBF\xAC\xBD\xBC\xA1\xAB\xBB\xDF\xB5\xB0"
     "\xA2\xA5\x83\xB1\xF7\xB7\xB2\xA0");
 
+// ISO 8859-15 bytes of the eight characters it has in place of ISO 8859-1's, and their ANSI bytes.
+const QByteArray kIso885915Bytes = QByteArrayLiteral("\xA4\xA6\xA8\xB4\xB8\xBC\xBD\xBE");
+const QByteArray kIso885915Ansi = QByteArrayLiteral("\x80\x8A\x9A\x8E\x9E\x8C\x9C\x9F");
+
 QString translate(const QString& S, const QByteArray& from, const QByteArray& to) {
     return TranslateChars(AnsiString::fromBytes(from), AnsiString(S), AnsiString::fromBytes(to), true)
         .toQString();
@@ -171,6 +175,8 @@ QString CharCodeToAnsi(const QString& S, TCharCode Code) {
         return translate(S, kCp437Bytes, kCp437Ansi);
     case ccISO8859:
         return S;
+    case ccISO8859_15:
+        return translate(S, kIso885915Bytes, kIso885915Ansi);
     case ccAutoDetect:
         break;
     }
@@ -185,10 +191,46 @@ QString AnsiToCharCode(const QString& S, TCharCode Code) {
         return translate(S, kCp437Ansi, kCp437Bytes);
     case ccISO8859:
         return S;
+    case ccISO8859_15:
+        return translate(S, kIso885915Ansi, kIso885915Bytes);
     case ccAutoDetect:
         break;
     }
     return QString();
+}
+
+namespace {
+
+// Whether a file in Code can carry the ANSI character Ansi (a byte of the code page).
+bool charCodeCarries(TCharCode Code, char Ansi) {
+    const auto b = static_cast<unsigned char>(Ansi);
+    switch (Code) {
+    case ccASCII7:
+        // The national characters take the places of "[" "\" "]" "{" "|" "}" "~".
+        return b < 0x80 ? !QByteArrayView("[\\]{|}~").contains(Ansi) : kDin66003Ansi.contains(Ansi);
+    case ccASCII8:
+        // Byte 15h reads back as "§".
+        return b < 0x80 ? b != 0x15 : kCp437Ansi.contains(Ansi);
+    case ccISO8859:
+        return b < 0x80 || b >= 0xA0;
+    case ccISO8859_15:
+        if (kIso885915Ansi.contains(Ansi))
+            return true;
+        return b < 0x80 || (b >= 0xA0 && !kIso885915Bytes.contains(Ansi));
+    case ccAutoDetect:
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
+QString ReplaceCharsMissingInCharCode(const QString& S, TCharCode Code) {
+    QByteArray bytes = AnsiString(S).bytes();
+    for (char& c : bytes)
+        if (!charCodeCarries(Code, c))
+            c = '?';
+    return AnsiString::fromBytes(bytes).toQString();
 }
 
 QString RandomString(qint32 Count, QChar FirstChar, QChar LastChar) {

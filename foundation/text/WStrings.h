@@ -43,15 +43,21 @@ QString ReplaceSubStrEx(const QString& S, const QString& Old, const QString& New
 AnsiString TranslateChars(const AnsiString& FromChars, const AnsiString& S, const AnsiString& ToChars,
                           bool FirstMatchOnly);
 
-// The character code of an xDT file.
-enum TCharCode : int { ccASCII7, ccASCII8, ccISO8859, ccAutoDetect };
+// The character code of an xDT file. Stored as its ordinal: new codes go to the end.
+enum TCharCode : int { ccASCII7, ccASCII8, ccISO8859, ccAutoDetect, ccISO8859_15 };
 
 // Text read from an xDT file (its bytes taken as the ANSI code page) to ANSI text, and back:
 // ccASCII7 is the German 7-bit code of DIN 66003 ("[" "\" "]" "{" "|" "}" "~" for Ä Ö Ü ä ö ü ß),
-// ccASCII8 code page 437, ccISO8859 the ANSI characters themselves. Each character is replaced at
-// most once, so lengths stay. ccAutoDetect, which names no code, gives empty text.
+// ccASCII8 code page 437, ccISO8859 the ANSI characters themselves, ccISO8859_15 those with the
+// eight characters € Š š Ž ž Œ œ Ÿ at their ISO 8859-15 places. Each character is replaced at most
+// once, so lengths stay; a character the code lacks passes unchanged. ccAutoDetect, which names no
+// code, gives empty text.
 QString CharCodeToAnsi(const QString& S, TCharCode Code);
 QString AnsiToCharCode(const QString& S, TCharCode Code);
+// S (ANSI text) with "?" for every character that a file in Code cannot carry, so that what is
+// written reads back as itself or as "?", never as another character. ccISO8859 is ISO 8859-1
+// here: the ANSI code page's characters 80h to 9Fh are not part of it. ccAutoDetect keeps S.
+QString ReplaceCharsMissingInCharCode(const QString& S, TCharCode Code);
 
 // Count random characters with codes from the low byte of FirstChar to that of LastChar (swapped
 // when the first is larger). Not for secrets: keys, tokens and passwords come from the crypto

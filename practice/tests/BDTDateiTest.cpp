@@ -121,6 +121,40 @@ TEST(BDTLineForm, SaveReplacesAFileAndRaisesWhenItCannotWrite) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"answer.gdt"});
 }
 
+// The last resort of the writer: whatever a caller left in a content, no line break reaches the
+// file and no line outgrows its three length digits; each kind is reported once with its count.
+TEST(BDTLineForm, AContentsLineBreakAndAnOverlongLineAreMendedAndReported) {
+    test::TReportRecorder reports;
+    TBDTDatei datei;
+    TBDTSatz* satz = datei.BDTSaetze().AddEx("8000", "6310");
+    satz->BDTFelder().AddEx("3101", "A\r\n0123000B");
+    satz->BDTFelder().AddEx("3102", "C\rD\nE");
+    satz->BDTFelder().AddEx("6220", AnsiString::fromBytes(QByteArray(1200, 'x')));
+    const QByteArray text = datei.SaveBDTToString(ccISO8859).bytes();
+    EXPECT_EQ(text,
+              "01380006310\r\n0203101A  0123000B\r\n0143102C D E\r\n9996220" + QByteArray(990, 'x') + "\r\n");
+    EXPECT_TRUE(reports.Contains(
+        ptError, QStringLiteral("TBDTDatei.SaveBDTFile... 2 Zeile(n) mit Zeilenumbruch im Inhalt wurden mit "
+                                "Leerzeichen geschrieben (zuerst Feld 3101)!")));
+    EXPECT_TRUE(reports.Contains(
+        ptError,
+        QStringLiteral(
+            "TBDTDatei.SaveBDTFile... 1 Zeile(n) über 999 Bytes wurden gekürzt (zuerst Feld 6220)!")));
+}
+
+// ISO 8859-15 (GDT 3.0) reads and writes its eight characters; the rest is ISO 8859-1.
+TEST(BDTLineForm, Iso885915CarriesTheEuroSign) {
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("gdt3.gdt"));
+    // "€ Šimon Žák" in ISO 8859-15.
+    WriteFileBytes(fileName, "01380006311\r\n0203101\xA4 \xA6imon \xB4\xE1k\r\n");
+    TBDTDatei datei;
+    ASSERT_TRUE(datei.LoadBDTFile(fileName, false, ccISO8859_15));
+    const AnsiString read = datei.BDTSaetze().GetItem(0)->BDTFelder().ValueFromKennung("3101");
+    EXPECT_EQ(read.toQString(), QStringLiteral("€ Šimon Žák"));
+    EXPECT_EQ(datei.SaveBDTToString(ccISO8859_15).bytes(), ReadFileBytes(fileName));
+}
+
 // ---- Reading ----
 
 TEST(BDTReading, SplitsIdAndContentByPosition) {

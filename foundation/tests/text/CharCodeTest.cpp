@@ -87,6 +87,64 @@ TEST_F(IconvTable, Din66003) {
     }
 }
 
+// ISO 8859-15 differs from the ANSI code page only in its eight characters € Š š Ž ž Œ œ Ÿ (and
+// in the code page's 80h-9Fh, which it has as controls and the files do not use).
+TEST_F(IconvTable, Iso885915) {
+    open("ISO-8859-15");
+    for (int byte = 0; byte < 256; ++byte) {
+        const QString read = CharCodeToAnsi(ansiChar(byte), ccISO8859_15);
+        ASSERT_EQ(read.size(), 1);
+        const std::optional<char32_t> expected = iconvChar(cd, static_cast<unsigned char>(byte));
+        ASSERT_TRUE(expected.has_value()) << byte;
+        if (byte >= 0x80 && byte < 0xA0) {
+            EXPECT_EQ(read, ansiChar(byte)) << "byte " << byte;
+            continue;
+        }
+        EXPECT_EQ(read[0].unicode(), *expected) << "byte " << byte;
+        EXPECT_EQ(AnsiToCharCode(read, ccISO8859_15), ansiChar(byte)) << "byte " << byte;
+    }
+}
+
+// Each ANSI character written in a code, read back by iconv, is itself or, where the code lacks
+// it, "?" — never another character. Checked for every character of the code page and each code.
+TEST(CharCode, ACharacterACodeLacksIsWrittenAsAQuestionMark) {
+    const struct {
+        TCharCode code;
+        const char* charset;
+    } codes[] = {{ccASCII7, "DIN_66003"},
+                 {ccASCII8, "CP437"},
+                 {ccISO8859, "ISO-8859-1"},
+                 {ccISO8859_15, "ISO-8859-15"}};
+    for (const auto& c : codes) {
+        const iconv_t cd = iconv_open("UTF-32LE", c.charset);
+        ASSERT_NE(cd, iconv_t(-1)) << c.charset;
+        for (int byte = 0x20; byte < 256; ++byte) {
+            const QString ansi = ansiChar(byte);
+            const QString kept = ReplaceCharsMissingInCharCode(ansi, c.code);
+            const QString written = AnsiToCharCode(kept, c.code);
+            const std::optional<char32_t> read =
+                iconvChar(cd, static_cast<unsigned char>(UnicodeToWindows1252Byte(written[0].unicode())));
+            // The files' own conventions, where iconv reads otherwise: "@" stays "@" in the 7-bit
+            // code, and code page 437 writes "§" as 15h.
+            if ((c.code == ccASCII7 && byte == '@') || (c.code == ccASCII8 && byte == 0xA7)) {
+                EXPECT_EQ(kept, ansi);
+                continue;
+            }
+            if (kept == ansi)
+                EXPECT_EQ(read, std::optional<char32_t>(ansi[0].unicode())) << c.charset << " byte " << byte;
+            else
+                EXPECT_EQ(kept, QStringLiteral("?")) << c.charset << " byte " << byte;
+        }
+        iconv_close(cd);
+    }
+    EXPECT_EQ(ReplaceCharsMissingInCharCode(QStringLiteral("Müller Straße €"), ccASCII8),
+              QStringLiteral("Müller Straße ?"));
+    EXPECT_EQ(ReplaceCharsMissingInCharCode(QStringLiteral("€ Šimon Žák"), ccISO8859_15),
+              QStringLiteral("€ Šimon Žák"));
+    EXPECT_EQ(ReplaceCharsMissingInCharCode(QStringLiteral("¤ € é"), ccISO8859_15), QStringLiteral("? € é"));
+    EXPECT_EQ(ReplaceCharsMissingInCharCode(QStringLiteral("[é]"), ccASCII7), QStringLiteral("???"));
+}
+
 TEST(CharCode, WholeLinesKeepTheirLength) {
     const QString line = QStringLiteral("0213101M\x81ller Stra\xE1") + u'e';
     // Read from a code page 437 file as ANSI: 81h is U+0081, E1h is "á".
