@@ -472,10 +472,14 @@ TEST_F(EditPatientServerTest, PracticesOfARegisteredPatientShowUnderTheirNetwork
     patient.TransferParticipants()->Clear();
     patient.TransferNetworks()->Clear();
 
+    // The question's wait runs on the fake clock: it moves on, so a missing answer ends the wait.
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [this] { clock.Advance(100); });
+    ticks.start(10);
     TfrmEditPatient dialog;
     show(dialog, true);
     ASSERT_NE(dialog.TvDynParticipants, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return dialog.TvDynParticipants->GetFirst() != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return dialog.TvDynParticipants->GetFirst() != nullptr; }, 8000));
     const QStringList shown = rows(*dialog.TvDynParticipants, 2);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Ärztenetz Förde|"),
                                   QStringLiteral("  Praxis Dr. Anna Berger|") +
