@@ -98,7 +98,8 @@ void TfrmEditFrame::CreateListActions() {
 
 void TfrmEditFrame::CreateBottomBar(const std::vector<TActionEx*>& Actions, ControlCore* Container) {
     FContainer = Container;
-    BottomBar = FormManager().CreateFormControlCenterGroupBox(this, Actions, Container, nullptr, nullptr, false);
+    BottomBar =
+        FormManager().CreateFormControlCenterGroupBox(this, Actions, Container, nullptr, nullptr, false);
     Container->SetAnchors(vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop | vcl::TAnchorKind::akRight |
                           vcl::TAnchorKind::akBottom);
 }
@@ -198,10 +199,8 @@ void TfrmEditFrame::InitialisizeDynVirtualStringTree(TDynVirtualStringTree* Tv, 
                               int& Result) {
         Result = Tv->Text(Node1, Column).compare(Tv->Text(Node2, Column), Qt::CaseInsensitive);
     };
-    Tv->OnGetHint = [Tv](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
-                         TVTTooltipLineBreakStyle&, QString& HintText) {
-        HintText = Tv->Text(Node, Column) + SelectedRowsText(Tv);
-    };
+    Tv->OnGetHint = [Tv](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, TVTTooltipLineBreakStyle&,
+                         QString& HintText) { HintText = Tv->Text(Node, Column) + SelectedRowsText(Tv); };
     // The trees show; what is typed into a cell is not taken.
     Tv->OnNewText = [](TBaseVirtualTree*, PVirtualNode, TColumnIndex, const QString&) {};
 
@@ -222,8 +221,8 @@ void TfrmEditFrame::InitialisizeDynVirtualStringTree(TDynVirtualStringTree* Tv, 
         Tv, [this] { SetActions(); }, [this](QObject*) { EditExecute(); }, true, true, true, true, true, true,
         true, true, true, true, true, true, true, nullptr);
     if (Options().ShowTvBackgroundPictures() && FileRegistry) {
-        Tv->BackgroundFilename =
-            FileRegistry->ReadString(BackgroundKey + QStringLiteral(".BackgroundFilename"), Tv->BackgroundFilename);
+        Tv->BackgroundFilename = FileRegistry->ReadString(
+            BackgroundKey + QStringLiteral(".BackgroundFilename"), Tv->BackgroundFilename);
         LoadTvBackgroundFromCache(Tv);
     } else {
         SetTvShowBackground(Tv, false);

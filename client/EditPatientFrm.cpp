@@ -119,8 +119,8 @@ TfrmEditPatient::TfrmEditPatient(ComponentCore* AOwner)
     PageControl1 = new TPageControl(this);
     PageControl1->SetName(QStringLiteral("PageControl1"));
     PageControl1->SetParent(this);
-    TabSheetStammdaten = AddTabSheet(this, PageControl1, QStringLiteral("TabSheetStammdaten"),
-                                     QStringLiteral("Stammdaten"));
+    TabSheetStammdaten =
+        AddTabSheet(this, PageControl1, QStringLiteral("TabSheetStammdaten"), QStringLiteral("Stammdaten"));
     TabSheetRegistrierung = AddTabSheet(this, PageControl1, QStringLiteral("TabSheetRegistrierung"),
                                         QStringLiteral("Registrierung"));
     PageControl1->OnChange = [this](QObject*) { SetActions(); };
@@ -135,8 +135,8 @@ TfrmEditPatient::TfrmEditPatient(ComponentCore* AOwner)
     actUnRegisterPatient = ActionManager().CreateAction(
         this, ActionList1, QStringLiteral("Registrierung löschen"),
         QStringLiteral("Ihre Institution aus dem patientenbezogenen Arztnetz entfernen"), 0,
-        editPatientImage("Delete.png"), [](QObject*) {}, nullptr, QStringLiteral("actUnRegisterPatient"), true,
-        true);
+        editPatientImage("Delete.png"), [](QObject*) {}, nullptr, QStringLiteral("actUnRegisterPatient"),
+        true, true);
     CreateBottomBar({actRegisterPatient, actUnRegisterPatient, actCancel, actTake}, PageControl1);
 }
 
@@ -201,9 +201,9 @@ void TfrmEditPatient::CreateControls() {
     edit(QStringLiteral("Nachname:"), "Nachname", -EditPatientMargin);
     nextRow();
     edit(QStringLiteral("Zusatz:"), "Zusatz", 100);
-    TDynDateEdit* birth = AddDynDateEdit(this, x, RowTop(row), QStringLiteral("Geburtsdatum:"),
-                                         TransferPatient->Geburtsdatum(), TransferPatient,
-                                         QStringLiteral("Geburtsdatum"), panel, change, 80);
+    TDynDateEdit* birth =
+        AddDynDateEdit(this, x, RowTop(row), QStringLiteral("Geburtsdatum:"), TransferPatient->Geburtsdatum(),
+                       TransferPatient, QStringLiteral("Geburtsdatum"), panel, change, 80);
     birth->SetName(QStringLiteral("EditGeburtsdatum"));
     flow(birth);
     edit(QStringLiteral("Geschlecht:"), "Geschlecht", 60);
@@ -211,8 +211,9 @@ void TfrmEditPatient::CreateControls() {
     edit(QStringLiteral("Pat-.Nr.:"), "AISID", 60);
     edit(QStringLiteral("Korvanta-ID:"), "KorvantaID", -EditPatientMargin);
     nextRow();
-    TvDynChipCards = AddDynVirtualStringTree(this, FirstLeft, RowTop(row), -EditPatientMargin, -EditPatientMargin,
-                                             true, true, QStringLiteral("Versicherungen:"), panel);
+    TvDynChipCards =
+        AddDynVirtualStringTree(this, FirstLeft, RowTop(row), -EditPatientMargin, -EditPatientMargin, true,
+                                true, QStringLiteral("Versicherungen:"), panel);
     initChipCardsTree();
 
     const bool management = usePatientManagement();
@@ -223,8 +224,8 @@ void TfrmEditPatient::CreateControls() {
     }
     TDynRoundPanel* registration = CreateRoundPanel(TabSheetRegistrierung);
     TvDynParticipants =
-        AddDynVirtualStringTree(this, FirstLeft, RowTop(0), -EditPatientMargin, -EditPatientMargin, true, true,
-                                QStringLiteral("Behandler dieses Patienten:"), registration);
+        AddDynVirtualStringTree(this, FirstLeft, RowTop(0), -EditPatientMargin, -EditPatientMargin, true,
+                                true, QStringLiteral("Behandler dieses Patienten:"), registration);
     initParticipantsTree();
 }
 
@@ -234,8 +235,8 @@ void TfrmEditPatient::initChipCardsTree() {
     std::vector<TTreeColumn> columns;
     for (const TEditPatientCardColumn& column : EditPatientCardColumns)
         columns.push_back({column.Caption, column.Width});
-    InitialisizeDynVirtualStringTree(tv, QStringLiteral("TvDynAddresses"), QStringLiteral("TvChipCards"), columns,
-                                     EditPatientMargin);
+    InitialisizeDynVirtualStringTree(tv, QStringLiteral("TvDynAddresses"), QStringLiteral("TvChipCards"),
+                                     columns, EditPatientMargin);
     tv->OnGetText = [tv](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType,
                          QString& CellText) {
         const TTransferInsuranceItem* card = tv->GetNodeData<TEditPatientCardRow>(Node)->Card;
@@ -288,7 +289,8 @@ void TfrmEditPatient::fillTvChipCards() {
 void TfrmEditPatient::initParticipantsTree() {
     TDynVirtualStringTree* tv = TvDynParticipants;
     tv->SetNodeDataType<TEditPatientParticipantRow>();
-    InitialisizeDynVirtualStringTree(tv, QStringLiteral("TvDynParticipants"), QStringLiteral("TvParticipants"),
+    InitialisizeDynVirtualStringTree(tv, QStringLiteral("TvDynParticipants"),
+                                     QStringLiteral("TvParticipants"),
                                      {{"Netzwerk/Behandler", 100},
                                       {"Anschrift", 100},
                                       {"Telefon", 100},
@@ -329,7 +331,9 @@ void TfrmEditPatient::initParticipantsTree() {
         }
     };
     tv->OnGetText = [cellText](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType,
-                               QString& CellText) { CellText = cellText(Node, Column, EditPatientDateFormat); };
+                               QString& CellText) {
+        CellText = cellText(Node, Column, EditPatientDateFormat);
+    };
     tv->OnGetHint = [tv, cellText](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
                                    vt::TVTTooltipLineBreakStyle&, QString& HintText) {
         HintText = cellText(Node, Column, EditPatientHintDateFormat) + SelectedRowsText(tv);
@@ -350,7 +354,8 @@ void TfrmEditPatient::initParticipantsTree() {
                                                          vt::TVTImageKind Kind, TColumnIndex Column, bool&,
                                                          int& ImageIndex) {
         if (Column <= 0 && (Kind == vt::TVTImageKind::ikNormal || Kind == vt::TVTImageKind::ikSelected))
-            ImageIndex = tv->GetNodeData<TEditPatientParticipantRow>(Node)->Network ? networkImage : houseImage;
+            ImageIndex =
+                tv->GetNodeData<TEditPatientParticipantRow>(Node)->Network ? networkImage : houseImage;
     };
     tv->OnPaintText = [tv](TBaseVirtualTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column,
                            vt::TVSTTextType) {
@@ -394,8 +399,8 @@ void TfrmEditPatient::ShowPatientParticipants(std::unique_ptr<TTransferPatient> 
         PVirtualNode node = tv->AddChild(nullptr);
         tv->GetNodeData<TEditPatientParticipantRow>(node)->Network = network;
         networkRows.push_back(node);
-        if (TKorvantaNetwork* known = networkList ? networkList->KorvantaNetworkOfKorvantaID(network->KorvantaID())
-                                                  : nullptr)
+        if (TKorvantaNetwork* known =
+                networkList ? networkList->KorvantaNetworkOfKorvantaID(network->KorvantaID()) : nullptr)
             network->DisplayString = AnsiString(known->DisplayString());
         if (!TransferPatient->TransferNetworks()->TransferNetworkOfKorvantaID(network->KorvantaID())) {
             TTransferNetwork* added = TransferPatient->TransferNetworks()->Add();
@@ -409,8 +414,8 @@ void TfrmEditPatient::ShowPatientParticipants(std::unique_ptr<TTransferPatient> 
     TKorvantaParticipants* directory = participantDirectory();
     for (int i = 0; i < participants.Count(); ++i) {
         const TTransferParticipant& participant = *participants.Items(i);
-        TKorvantaParticipant* known = directory ? directory->ParticipantOfKorvantaID(participant.ParticipantID())
-                                                : nullptr;
+        TKorvantaParticipant* known =
+            directory ? directory->ParticipantOfKorvantaID(participant.ParticipantID()) : nullptr;
         if (!known) {
             ProtocolManager().SendToMainThread(
                 ptError, QStringLiteral("TfrmEditPatient.FillTvParticipants... unknown Participant-ID! ") +
@@ -529,7 +534,8 @@ void TfrmEditPatient::EditExecute() {
         !ChipCardDialogOpener)
         return;
     PVirtualNode node = TvDynChipCards->FocusedNode();
-    TTransferInsuranceItem* card = node ? TvDynChipCards->GetNodeData<TEditPatientCardRow>(node)->Card : nullptr;
+    TTransferInsuranceItem* card =
+        node ? TvDynChipCards->GetNodeData<TEditPatientCardRow>(node)->Card : nullptr;
     if (!card)
         return;
     if (ChipCardDialogOpener(TransferPatient, card) == mrOk) {
@@ -598,7 +604,8 @@ void TfrmEditPatient::actRegisterPatientExecute() {
         const TKorvantaNetworkItem& membership = *memberships.Items(i);
         if (!membership.Checked())
             continue;
-        TTransferNetwork* network = entry->TransferNetworks()->TransferNetworkOfKorvantaID(membership.KorvantaID());
+        TTransferNetwork* network =
+            entry->TransferNetworks()->TransferNetworkOfKorvantaID(membership.KorvantaID());
         if (!network) {
             network = entry->TransferNetworks()->Add();
             network->SetKorvantaID(membership.KorvantaID());
@@ -625,7 +632,8 @@ void TfrmEditPatient::actRegisterPatientExecute() {
         ShellManager().ShowMessage(QStringLiteral("Registrierung fehlgeschlagen!"));
         return;
     }
-    ShellManager().ShowMessage(QStringLiteral("Der Antrag auf Registrierung wurde erfolgreich weitergeleitet"));
+    ShellManager().ShowMessage(
+        QStringLiteral("Der Antrag auf Registrierung wurde erfolgreich weitergeleitet"));
 }
 
 } // namespace korvanta

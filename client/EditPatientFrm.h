@@ -31,7 +31,8 @@ class TfrmEditPatient : public TfrmEditFrame {
 
 public:
     // The insurance-card dialog on Card of Patient; OK when it stored the card.
-    using TChipCardDialogOpener = std::function<TModalResult(TTransferPatient* Patient, TTransferInsuranceItem* Card)>;
+    using TChipCardDialogOpener =
+        std::function<TModalResult(TTransferPatient* Patient, TTransferInsuranceItem* Card)>;
     // The patient networks dialog: the networks of the directory participant Own (the practice)
     // that the patient is to be registered in get checked; OwnEntry is the patient's registration
     // with the practice.

@@ -115,7 +115,9 @@ protected:
         QTest::keyClick(Edit, Qt::Key_End);
         QTest::keyClicks(Edit, Text);
     }
-    std::unique_ptr<TTransferPatient> stored() const { return DBEngine().FillTransferPatient(patient.DBInc()); }
+    std::unique_ptr<TTransferPatient> stored() const {
+        return DBEngine().FillTransferPatient(patient.DBInc());
+    }
     static QStringList rows(TVirtualStringTree& Tv, int Columns) {
         QStringList result;
         for (PVirtualNode node = Tv.GetFirst(); node; node = Tv.GetNext(node)) {
@@ -203,7 +205,8 @@ TEST_F(EditPatientTest, TakeTheStoreRefusesKeepsTheWindowOpenWithWhatWasTyped) {
     EXPECT_EQ(result, mrCancel);
     EXPECT_EQ(patient.Nachname(), AnsiString("Mustermann"));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Die Patientendaten konnten nicht gespeichert werden!")));
+    EXPECT_TRUE(
+        messages[0].startsWith(QStringLiteral("Die Patientendaten konnten nicht gespeichert werden!")));
 }
 
 TEST_F(EditPatientTest, ATreeCellEditIsDiscarded) {
@@ -344,14 +347,16 @@ protected:
         }));
     }
     TKorvantaParticipant* ownParticipant() const {
-        return KorvantaInterface().KorvantaConnector()->KorvantaParticipants()->ParticipantOfKorvantaID(BergerID);
+        return KorvantaInterface().KorvantaConnector()->KorvantaParticipants()->ParticipantOfKorvantaID(
+            BergerID);
     }
     // The networks dialog checks the practice's networks of CheckIDs.
     void checkNetworks(QList<AnsiString> CheckIDs) {
         TfrmEditPatient::PatientNetworksDialogOpener = [CheckIDs](TTransferPatient*, TTransferParticipant*,
                                                                   TKorvantaParticipant* Own) {
             for (int i = 0; i < Own->NetworkItems()->Count(); ++i)
-                Own->NetworkItems()->Items(i)->SetChecked(CheckIDs.contains(Own->NetworkItems()->Items(i)->KorvantaID()));
+                Own->NetworkItems()->Items(i)->SetChecked(
+                    CheckIDs.contains(Own->NetworkItems()->Items(i)->KorvantaID()));
             return mrOk;
         };
     }
@@ -423,14 +428,16 @@ TEST_F(EditPatientServerTest, RegistrationKeepsAKnownEntryDateAndSendsOneRequest
         show(dialog);
         messages.clear();
         dialog.actRegisterPatientExecute();
-        EXPECT_EQ(messages, QStringList{QStringLiteral("Der Antrag auf Registrierung wurde erfolgreich weitergeleitet")});
+        EXPECT_EQ(messages, QStringList{QStringLiteral(
+                                "Der Antrag auf Registrierung wurde erfolgreich weitergeleitet")});
         ASSERT_EQ(patient.TransferParticipants()->Count(), 1);
         const TTransferParticipant& entry = *patient.TransferParticipants()->Items(0);
         EXPECT_EQ(entry.ParticipantID(), BergerID);
-        const TTransferNetwork* network = entry.TransferNetworks()->TransferNetworkOfKorvantaID(EditPatientFoerdeID);
+        const TTransferNetwork* network =
+            entry.TransferNetworks()->TransferNetworkOfKorvantaID(EditPatientFoerdeID);
         ASSERT_NE(network, nullptr);
-        EXPECT_NEAR(network->EnterDateTime(), c.knownEnterDate > 0 ? c.knownEnterDate : D(2024, 3, 2, 14, 3, 7, 45),
-                    1e-9);
+        EXPECT_NEAR(network->EnterDateTime(),
+                    c.knownEnterDate > 0 ? c.knownEnterDate : D(2024, 3, 2, 14, 3, 7, 45), 1e-9);
         EXPECT_EQ(network->ExitDateTime(), 0.0);
         EXPECT_TRUE(network->Active());
         EXPECT_TRUE(network->Checked);
@@ -455,7 +462,8 @@ TEST_F(EditPatientServerTest, ALinkLostWhileChoosingIsNoForwardedApplication) {
     dialog.actRegisterPatientExecute();
     EXPECT_EQ(messages, QStringList{QStringLiteral("Registrierung fehlgeschlagen!")});
     // The request was built and refused by the link, not given up before.
-    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("TKorvantaConnector.SendXMLText... Die Verbindung ist")));
+    EXPECT_TRUE(
+        reports.Contains(ptError, QStringLiteral("TKorvantaConnector.SendXMLText... Die Verbindung ist")));
 }
 
 TEST_F(EditPatientServerTest, PracticesOfARegisteredPatientShowUnderTheirNetwork) {
@@ -536,10 +544,12 @@ TEST_F(EditPatientTest, AnswerWithUnknownNetworkAndParticipant) {
     show(dialog);
     dialog.ShowPatientParticipants(std::move(answer));
     EXPECT_EQ(rows(*dialog.TvDynParticipants, 5),
-              (QStringList{QStringLiteral("Ärztenetz Förde|||15.01.2024|"), QStringLiteral("  Praxis Dr. Anna Berger|||16.01.2024|"),
+              (QStringList{QStringLiteral("Ärztenetz Förde|||15.01.2024|"),
+                           QStringLiteral("  Praxis Dr. Anna Berger|||16.01.2024|"),
                            unknownNetwork.toQString() + QStringLiteral("|||15.01.2024|")}));
-    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("TfrmEditPatient.FillTvParticipants... unknown Participant-ID! ") +
-                                              KellerID.toQString()));
+    EXPECT_TRUE(reports.Contains(
+        ptError, QStringLiteral("TfrmEditPatient.FillTvParticipants... unknown Participant-ID! ") +
+                     KellerID.toQString()));
     EXPECT_EQ(patient.TransferNetworks()->Count(), 2);
     ASSERT_EQ(patient.TransferParticipants()->Count(), 1);
 }

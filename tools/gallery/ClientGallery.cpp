@@ -12,11 +12,11 @@
 #include "TransferNetwork.h"
 #include "TransferParticipant.h"
 #include "TransferPatient.h"
-#include "text/DateUtils.h"
-#include "widgets/PageControl.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
 #include "runtime/ApplicationUtils.h"
+#include "text/DateUtils.h"
+#include "widgets/PageControl.h"
 
 #include <QFileInfo>
 #include <QPainter>
