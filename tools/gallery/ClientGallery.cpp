@@ -1,10 +1,24 @@
 #include "Gallery.h"
 
+#include "ActionUtils.h"
+#include "CreateImageLists.h"
+#include "EditPatientFrm.h"
 #include "ImageListTables.h"
+#include "KorvantaAddressUtils.h"
+#include "KorvantaNetworkUtils.h"
+#include "KorvantaParticipantsUtils.h"
+#include "KorvantaTelecomUtils.h"
+#include "OptionsUtils.h"
+#include "TransferNetwork.h"
+#include "TransferParticipant.h"
+#include "TransferPatient.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
 #include "runtime/ApplicationUtils.h"
+#include "text/DateUtils.h"
+#include "widgets/PageControl.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QWidget>
 
@@ -49,10 +63,117 @@ private:
     TPngImageList m_List;
 };
 
+// The patient dialog's sample: a patient with two insurance cards, and the directories of a network
+// with two practices. The dialog owns what it shows.
+class GalleryEditPatient : public TfrmEditPatient {
+public:
+    GalleryEditPatient() {
+        static const bool loaded = [] {
+            GalleryLoadLibraryWords();
+            ActionManager().LocalisizeCaptions();
+            if (ImagesFolder.startsWith(QLatin1Char('/')) && !QFileInfo::exists(ImagesFolder))
+                ImagesFolder = GetProgramFolder() + QStringLiteral("/Images");
+            CreateOstvaleImageLists(nullptr);
+            return true;
+        }();
+        Q_UNUSED(loaded);
+        Options().SetUsePatientManagement(true);
+        auto* patient = new TTransferPatient(this);
+        patient->SetDBInc(17);
+        patient->SetAnrede(AnsiString("Frau"));
+        patient->SetVorname(AnsiString("Erika"));
+        patient->SetNachname(AnsiString("Mustermann"));
+        patient->SetGeburtsdatum(EncodeDate(1964, 8, 12));
+        patient->SetGeschlecht(AnsiString("W"));
+        patient->SetAISID(AnsiString("4711"));
+        patient->SetKorvantaID(AnsiString("E7D6C5B4A3924180F1E2D3C4B5A69788"));
+        const struct {
+            const char *Nummer, *Kasse, *VKNR, *IK, *Einlesedatum;
+        } cards[] = {{"M123456789", "AOK Nordwest", "01234", "104212505", "04.01.2024"},
+                     {"M123456789", "Techniker Krankenkasse", "02345", "101575519", "07.04.2022"}};
+        for (const auto& c : cards) {
+            TTransferInsuranceItem* card = patient->TransferInsuranceList()->Add();
+            card->SetVersichertennummer(AnsiString(c.Nummer));
+            card->SetVorname(patient->Vorname());
+            card->SetNachname(patient->Nachname());
+            card->SetGeburtsdatum(patient->Geburtsdatum());
+            card->SetStrasse(AnsiString("Holstenstraße 12"));
+            card->SetPlz(AnsiString("24103"));
+            card->SetOrt(AnsiString("Kiel"));
+            card->SetKassenName(AnsiString(c.Kasse));
+            card->SetVKNR(AnsiString(c.VKNR));
+            card->SetIK(AnsiString(c.IK));
+            card->SetVersichertenStatus(AnsiString("1"));
+            card->SetKVKEinlesedatum(AnsiString(c.Einlesedatum));
+        }
+        TransferPatient = patient;
+
+        const AnsiString network("9A8B7C6D5E4F40312A1B2C3D4E5F6071");
+        TKorvantaNetwork* foerde = FNetworks.Add();
+        foerde->SetKorvantaID(network);
+        foerde->SetName(AnsiString("Ärztenetz Förde"));
+        const struct {
+            const char *ID, *Name, *Street, *Phone;
+        } practices[] = {{"6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "Praxis Dr. Anna Berger", "Dänische Straße 7",
+                          "0431 123456"},
+                         {"0D3E7B14C95A4F2E8B61A7C3D2E9F482", "Praxis Dr. Jonas Keller", "Holstenstraße 40",
+                          "0431 987654"}};
+        for (const auto& p : practices) {
+            TKorvantaParticipant* practice = FParticipants.Add();
+            practice->SetKorvantaID(AnsiString(p.ID));
+            practice->SetName(AnsiString(p.Name));
+            TKorvantaAddress* address = practice->Addresses()->Add();
+            address->SetStreet(AnsiString(p.Street));
+            address->SetZipCode(AnsiString("24103"));
+            address->SetCity(AnsiString("Kiel"));
+            TKorvantaTelecom* phone = address->Telecoms()->Add();
+            phone->SetTelecomType(KorvantaTelecomUtils::TelecomTypePhone);
+            phone->SetConnectionString(AnsiString(p.Phone));
+        }
+        ParticipantDirectory = &FParticipants;
+        NetworkDirectory = &FNetworks;
+    }
+
+    // The server's answer: the network, and both practices in it.
+    void ShowPractices() {
+        TimerFillParticipants->stop();
+        auto answer = std::make_unique<TTransferPatient>();
+        TTransferNetwork* network = answer->TransferNetworks()->Add();
+        network->SetKorvantaID(FNetworks.Items(0)->KorvantaID());
+        network->SetEnterDateTime(EncodeDate(2023, 5, 1));
+        for (int i = 0; i < FParticipants.Count(); ++i) {
+            TTransferParticipant* participant = answer->TransferParticipants()->Add();
+            participant->SetParticipantID(FParticipants.Items(i)->KorvantaID());
+            TTransferNetwork* membership = participant->TransferNetworks()->Add();
+            membership->SetKorvantaID(network->KorvantaID());
+            membership->SetEnterDateTime(EncodeDate(2023, 5 + i, 1 + 14 * i));
+        }
+        ShowPatientParticipants(std::move(answer));
+    }
+
+private:
+    TKorvantaParticipants FParticipants;
+    TKorvantaNetworks FNetworks;
+};
+
+// The dialog on its first page, or on the page "Registrierung", with the practices filled in.
+std::unique_ptr<QWidget> galleryEditPatient(bool Registration) {
+    auto dialog = std::make_unique<GalleryEditPatient>();
+    dialog->Show();
+    dialog->ShowPractices();
+    if (Registration) {
+        dialog->PageControl1->SetActivePage(dialog->TabSheetRegistrierung);
+        dialog->SetActions();
+    }
+    return dialog;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> ClientGalleryEntries() {
-    return {{QStringLiteral("clientimagelists"), [] { return std::make_unique<GalleryClientImageList>(); }}};
+    return {{QStringLiteral("clientimagelists"), [] { return std::make_unique<GalleryClientImageList>(); }},
+            {QStringLiteral("client-edit-patient"), [] { return galleryEditPatient(false); }},
+            {QStringLiteral("client-edit-patient-registration"), [] { return galleryEditPatient(true); }}};
 }
 
 } // namespace korvanta::gallery
