@@ -205,8 +205,9 @@ TEST(ShippedImageList, BitmapsOnFuchsiaAreTransparent) {
                 opaque += qAlpha(pixel) != 0 ? 1 : 0;
             }
         EXPECT_EQ(fuchsia, 0);
-        if (QLatin1String(file) == QLatin1String("Empty.bmp"))
+        if (QLatin1String(file) == QLatin1String("Empty.bmp")) {
             EXPECT_EQ(opaque, 0);
+        }
     }
 }
 
