@@ -65,18 +65,23 @@ private:
 
 // The patient dialog's sample: a patient with two insurance cards, and the directories of a network
 // with two practices. The dialog owns what it shows.
+// The words, captions and pictures the dialog's actions take when the frame makes them: loaded
+// before the first dialog is built, as the program does at its start.
+void galleryEditPatientLoadOnce() {
+    static const bool loaded = [] {
+        GalleryLoadLibraryWords();
+        ActionManager().LocalisizeCaptions();
+        if (ImagesFolder.startsWith(QLatin1Char('/')) && !QFileInfo::exists(ImagesFolder))
+            ImagesFolder = GetProgramFolder() + QStringLiteral("/Images");
+        CreateOstvaleImageLists(nullptr);
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
+
 class GalleryEditPatient : public TfrmEditPatient {
 public:
     GalleryEditPatient() {
-        static const bool loaded = [] {
-            GalleryLoadLibraryWords();
-            ActionManager().LocalisizeCaptions();
-            if (ImagesFolder.startsWith(QLatin1Char('/')) && !QFileInfo::exists(ImagesFolder))
-                ImagesFolder = GetProgramFolder() + QStringLiteral("/Images");
-            CreateOstvaleImageLists(nullptr);
-            return true;
-        }();
-        Q_UNUSED(loaded);
         Options().SetUsePatientManagement(true);
         auto* patient = new TTransferPatient(this);
         patient->SetDBInc(17);
@@ -158,6 +163,7 @@ private:
 
 // The dialog on its first page, or on the page "Registrierung", with the practices filled in.
 std::unique_ptr<QWidget> galleryEditPatient(bool Registration) {
+    galleryEditPatientLoadOnce();
     auto dialog = std::make_unique<GalleryEditPatient>();
     dialog->Show();
     dialog->ShowPractices();
