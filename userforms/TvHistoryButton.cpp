@@ -96,7 +96,7 @@ void TTvHistoryButton::ToggleTv() {
         UnVisibleTv();
         return;
     }
-    if (m_History && m_History->HistoryValues()->Count() > 0) {
+    if (tvHistoryButtonControl(m_History) && m_History->HistoryValues()->Count() > 0) {
         CreateForm();
         DropDown();
     }

@@ -274,7 +274,7 @@ TEST_F(TvHistoryButtonTest, WhatGoesUnderAnOpenListClosesItFirst) {
     addValues(3);
     show();
     open();
-    delete history->HistoryValues()->GetItem(1);
+    history->HistoryValues()->Delete(1);
     EXPECT_FALSE(button->DroppedDown());
     button->HistoryTv()->Repaint();
 
