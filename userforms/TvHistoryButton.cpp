@@ -244,8 +244,7 @@ void TTvHistoryButton::closeOnFocusLoss() {
     m_HasCollapsed = true;
     if (m_GrowTimer)
         m_GrowTimer->stop();
-    if (m_Tv)
-        SetTvPopupMenu(m_Tv, nullptr);
+    setListPopupMenu(nullptr);
     m_Form->Hide();
     StartOwnedTimer(m_FreeTimer, this, tvHistoryButtonFreeDelay, true, [this] { FreePopup(); });
 }
@@ -309,9 +308,8 @@ void TTvHistoryButton::DropDown() {
     m_TopLimit = std::max(available.top(), 0);
     m_Form->SetBounds(controlTop.x() - 1, top, width, 0);
     m_Form->SetVisible(true);
-    m_Form->raise();
     tv->setFocus();
-    SetTvPopupMenu(tv, m_PopupMenu);
+    setListPopupMenu(m_PopupMenu);
     StartOwnedTimer(m_GrowTimer, this, 0, false, [this] { growStep(); });
 }
 
@@ -339,6 +337,15 @@ void TTvHistoryButton::growStep() {
         m_GrowTimer->stop();
         m_Tv->setFocus();
     }
+}
+
+void TTvHistoryButton::setListPopupMenu(TPopupMenu* Menu) {
+    if (!m_Tv)
+        return;
+    // One menu at a time: each drop-down hands it over again.
+    disconnect(m_Tv, &QWidget::customContextMenuRequested, nullptr, nullptr);
+    m_Tv->setContextMenuPolicy(Qt::DefaultContextMenu);
+    SetTvPopupMenu(m_Tv, Menu);
 }
 
 void TTvHistoryButton::returnFocus() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormHistories.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/SpeedButton.h"
 
@@ -10,8 +11,6 @@ class QTimer;
 namespace korvanta {
 
 class TForm;
-class THistoryValue;
-class THistoryValueControl;
 class TPopupMenu;
 class TUserBaseObj;
 
@@ -104,6 +103,8 @@ private:
     // The list lost the focus: hide now, save the layout and give the focus back 50 ms later.
     void closeOnFocusLoss();
     void returnFocus();
+    // The list's context menu: Menu, or none.
+    void setListPopupMenu(TPopupMenu* Menu);
     THistoryValue* valueOf(PVirtualNode Node) const;
     bool valueRightAligned() const;
 

@@ -46,7 +46,7 @@ protected:
     }
     THistoryValueControl* addHistory(QObject* Control, const QString& Name) {
         THistoryValueControl* made = histories.HistoryValueControls()->Add();
-        made->SetControlName(Name);
+        made->SetControlName(AnsiString(Name));
         made->Control = Control;
         return made;
     }
@@ -96,8 +96,10 @@ protected:
     }
     int rowHeight() const { return button->HistoryTv()->DefaultNodeHeight(); }
     QRect popupBounds() const { return button->PopupForm()->BoundsRect(); }
-    TVirtualStringTreeRegistryColumn* savedColumn(int Index) const {
-        return history->VirtualStringTreeRegistry()->VirtualStringTreeRegistryColumns()->Items(Index);
+    // The width the registry keeps for the column; -1 before anything was saved.
+    int savedWidth(int Index) const {
+        const auto* columns = history->VirtualStringTreeRegistry()->VirtualStringTreeRegistryColumns();
+        return Index < columns->Count() ? columns->Items(Index)->Width() : -1;
     }
 
     test::TFakeClock clock;
@@ -230,9 +232,9 @@ TEST_F(TvHistoryButtonTest, LosingTheFocusSavesTheLayoutWhileCollapsingDoesNot) 
     QEvent deactivate(QEvent::WindowDeactivate);
     QApplication::sendEvent(button->PopupForm(), &deactivate);
     EXPECT_FALSE(button->PopupForm()->isVisible());
-    QTRY_COMPARE(savedColumn(0)->Width(), 90);
+    QTRY_COMPARE(savedWidth(0), 90);
     EXPECT_FALSE(button->DroppedDown());
-    EXPECT_EQ(form.ActiveControl(), edit) << "the focus went back to the control";
+    EXPECT_EQ(form.focusWidget(), edit) << "the focus went back to the control";
 
     clock.Advance(500);
     button->HistoryTv()->Header()->Columns()->Items(0)->SetWidth(40);
@@ -242,7 +244,7 @@ TEST_F(TvHistoryButtonTest, LosingTheFocusSavesTheLayoutWhileCollapsingDoesNot) 
     button->HistoryTv()->Header()->Columns()->Items(0)->SetWidth(120);
     QTest::keyClick(button->HistoryTv(), Qt::Key_Escape);
     QTest::qWait(80);
-    EXPECT_EQ(savedColumn(0)->Width(), 90);
+    EXPECT_EQ(savedWidth(0), 90);
 }
 
 TEST_F(TvHistoryButtonTest, TheFormHidesAndFreesItsButtons) {
@@ -276,7 +278,7 @@ TEST_F(TvHistoryButtonTest, WhatGoesUnderAnOpenListClosesItFirst) {
     open();
     history->HistoryValues()->Delete(1);
     EXPECT_FALSE(button->DroppedDown());
-    button->HistoryTv()->Repaint();
+    button->HistoryTv()->repaint();
 
     clock.Advance(500);
     open();
@@ -303,7 +305,7 @@ TEST_F(TvHistoryButtonTest, ActivatingMakesTheButtonOnceBesideTheVisibleControl)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->Owner(), edit->Owner());
     EXPECT_EQ(made->BackGroundPictureFileName(), BackGrndFolder + QStringLiteral("/TvHistoriesSmall.jpg"));
-    made->setVisible(false);
+    made->SetVisible(false);
     ActivateHistorySymbol(holder, history, nullptr);
     EXPECT_EQ(history->TvHistoryButton, made);
     EXPECT_TRUE(made->isVisible());
