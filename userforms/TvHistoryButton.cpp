@@ -129,6 +129,9 @@ void TTvHistoryButton::CreateForm() {
                           TVTHeaderOption::hoDrag | TVTHeaderOption::hoDblClickResize |
                           TVTHeaderOption::hoShowSortGlyphs | TVTHeaderOption::hoAutoSpring);
         tv->SetIncrementalSearch(TVTIncrementalSearch::isAll);
+        // A flat list: no tree lines, no root indent.
+        tv->SetPaintOptions(TVTPaintOption::toShowButtons | TVTPaintOption::toShowDropmark |
+                            TVTPaintOption::toThemeAware | TVTPaintOption::toUseBlendedImages);
         tv->SetSelectionOptions(TVTSelectionOption::toExtendedFocus | TVTSelectionOption::toMultiSelect |
                                 TVTSelectionOption::toRightClickSelect);
         // The list is sorted once, when filled.

@@ -383,7 +383,7 @@ std::unique_ptr<QWidget> GalleryHistory() {
     edit->SetBounds(40, 16, 120, 21);
     edit->SetText(QStringLiteral("128,40"));
     THistoryValueControl* history = histories->HistoryValueControls()->Add();
-    history->SetControlName(QStringLiteral("Edit1"));
+    history->SetControlName(AnsiString(QStringLiteral("Edit1")));
     history->Control = edit;
     const struct {
         const char* Value;
@@ -401,6 +401,17 @@ std::unique_ptr<QWidget> GalleryHistory() {
     auto* button = new TTvHistoryButton(form.get());
     history->TvHistoryButton = button;
     button->Initialisize(history, nullptr, QString());
+    // The client's picture list is not loaded here: a small blue clock stands in for its picture.
+    QImage clock(10, 10, QImage::Format_ARGB32);
+    clock.fill(Qt::transparent);
+    QPainter painter(&clock);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x1f, 0x5f, 0xbf), 1.5));
+    painter.drawEllipse(QRectF(1, 1, 8, 8));
+    painter.drawLine(QPointF(5, 5), QPointF(5, 2.5));
+    painter.drawLine(QPointF(5, 5), QPointF(7, 5));
+    painter.end();
+    button->Glyph()->SetImage(clock);
     form->Show();
     button->ToggleTv();
     // The list unrolls on a timer; the picture shows it open.
