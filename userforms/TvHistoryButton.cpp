@@ -36,7 +36,7 @@ constexpr int tvHistoryButtonFreeDelay = 50;
 constexpr int tvHistoryButtonGrowStep = 2;
 const QVector<int> tvHistoryButtonColumnWidths = {70, 100, 160};
 
-struct THistoryNodeRecord {
+struct TvHistoryButtonNodeRecord {
     QPointer<THistoryValue> Value;
 };
 
@@ -119,7 +119,7 @@ void TTvHistoryButton::CreateForm() {
             if (m_Tv)
                 m_Tv->setGeometry(m_Form->ClientWidget().rect());
         };
-        tv->SetNodeDataType<THistoryNodeRecord>();
+        tv->SetNodeDataType<TvHistoryButtonNodeRecord>();
         tv->SetImages(ImageList16x16());
         using namespace vt;
         tv->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -183,7 +183,7 @@ void TTvHistoryButton::wireForm() {
 THistoryValue* TTvHistoryButton::valueOf(PVirtualNode Node) const {
     if (!m_Tv || !Node)
         return nullptr;
-    const auto* record = m_Tv->GetNodeData<THistoryNodeRecord>(Node);
+    const auto* record = m_Tv->GetNodeData<TvHistoryButtonNodeRecord>(Node);
     return record ? record->Value.data() : nullptr;
 }
 
@@ -261,7 +261,7 @@ void TTvHistoryButton::FillTv() {
         tv->BeginUpdate();
         for (int i = 0; i < values->Count(); ++i) {
             THistoryValue* value = values->GetItem(i);
-            tv->GetNodeData<THistoryNodeRecord>(tv->AddChild(nullptr))->Value = value;
+            tv->GetNodeData<TvHistoryButtonNodeRecord>(tv->AddChild(nullptr))->Value = value;
             // A value freed under the open list closes the list first.
             connect(value, &QObject::destroyed, this, &TTvHistoryButton::Collapsed, Qt::UniqueConnection);
         }
