@@ -1,6 +1,6 @@
 // Turning, distance and direction of points, and transparency percentages as alpha bytes.
-#include "older/GR32HelpClasses.h"
 #include "older/MathUtils.h"
+#include "older/GR32HelpClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,15 @@ TEST(MathUtils, TransparencyToAlphaClampsAndRoundsHalvesToEven) {
         double percent;
         int alpha;
     } rows[] = {
-        {-5, 255}, {0, 255}, {50, 128}, {100, 0}, {150, 0}, {std::numeric_limits<double>::quiet_NaN(), 255},
+        {-5, 255},
+        {0, 255},
+        {50, 128},
+        {100, 0},
+        {150, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 255},
         // 255 - 0.2 x 2.55 = 254.49 rounds down; 30 % is 178.5 and goes to the even 178.
-        {0.2, 254}, {30, 178},
+        {0.2, 254},
+        {30, 178},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.percent);
@@ -29,9 +35,14 @@ TEST(MathUtils, PointAngleCountsCounterClockwiseOnTheScreen) {
     const struct {
         double x2, y2, angle;
     } rows[] = {
-        {10, 0, 0}, {0, -10, 90}, {-10, 0, 180}, {0, 10, 270}, {0, 0, 0},
+        {10, 0, 0},
+        {0, -10, 90},
+        {-10, 0, 180},
+        {0, 10, 270},
+        {0, 0, 0},
         // Between the axes: up-left is 135, down-right 315.
-        {-10, -10, 135}, {10, 10, 315},
+        {-10, -10, 135},
+        {10, 10, 315},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.x2 << ", " << row.y2);
