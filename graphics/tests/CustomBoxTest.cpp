@@ -9,19 +9,14 @@
 
 #include <QScrollBar>
 
+#include "StoredBytes.h"
+
 #include <gtest/gtest.h>
 
 using namespace korvanta;
 using namespace korvanta::graphics::older;
 
 namespace {
-
-QByteArray customBoxLe32(quint32 Value) {
-    QByteArray bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = char(Value >> (8 * i));
-    return bytes;
-}
 
 const vcl::TShiftState customBoxCtrlLeft = vcl::TShiftFlag::ssCtrl | vcl::TShiftFlag::ssLeft;
 
@@ -60,14 +55,14 @@ TEST_F(CustomBoxTest, IsStoredWithItsCornersTwice) {
     box.SetGUID("0123456789ABCDEF0123456789ABCDEF");
     box.SetRect({10, 20, 110, 70});
     const QByteArray expected =
-        customBoxLe32(128) + customBoxLe32(0) + customBoxLe32(32) + "0123456789ABCDEF0123456789ABCDEF" +
-        customBoxLe32(0) + customBoxLe32(0) +
+        test::Int32LE(128) + test::Int32LE(0) + test::Int32LE(32) + "0123456789ABCDEF0123456789ABCDEF" +
+        test::Int32LE(0) + test::Int32LE(0) +
         // the fill: its own block ending at 72
-        customBoxLe32(72) + customBoxLe32(0) + customBoxLe32(0x008000) + customBoxLe32(0) + customBoxLe32(0) +
+        test::Int32LE(72) + test::Int32LE(0) + test::Int32LE(0x008000) + test::Int32LE(0) + test::Int32LE(0) +
         // border colour and its alpha value, the corners, then Left, Top, Width, Height
-        customBoxLe32(0x7FFF0000) + customBoxLe32(80) + customBoxLe32(10) + customBoxLe32(20) +
-        customBoxLe32(110) + customBoxLe32(70) + customBoxLe32(10) + customBoxLe32(20) + customBoxLe32(100) +
-        customBoxLe32(50) + customBoxLe32(0) + customBoxLe32(0) + QByteArray(8, '\0');
+        test::Int32LE(0x7FFF0000) + test::Int32LE(80) + test::Int32LE(10) + test::Int32LE(20) +
+        test::Int32LE(110) + test::Int32LE(70) + test::Int32LE(10) + test::Int32LE(20) + test::Int32LE(100) +
+        test::Int32LE(50) + test::Int32LE(0) + test::Int32LE(0) + QByteArray(8, '\0');
     EXPECT_EQ(box.SaveToString().bytes().toHex(' '), expected.toHex(' '));
 
     TCustomBox back;

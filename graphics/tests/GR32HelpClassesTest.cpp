@@ -2,25 +2,20 @@
 // path's points with their notifications.
 #include "older/GR32HelpClasses.h"
 
+#include "StoredBytes.h"
+
 #include <gtest/gtest.h>
 
 using namespace korvanta;
 
 namespace {
 
-QByteArray gr32ClassesLe32(quint32 Value) {
-    QByteArray bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = char(Value >> (8 * i));
-    return bytes;
-}
-
 TEST(GR32HelpClasses, ABorderIsStoredAsItsFourValuesAfterTheReservedOne) {
     TBorder border;
     border.SetStaerke(3);
     // End position 24, Integer1, Color 0x008000, Alpha 0, Staerke 3, WantDraw false.
-    const QByteArray expected = gr32ClassesLe32(24) + gr32ClassesLe32(0) + gr32ClassesLe32(0x008000) +
-                                gr32ClassesLe32(0) + gr32ClassesLe32(3) + gr32ClassesLe32(0);
+    const QByteArray expected = test::Int32LE(24) + test::Int32LE(0) + test::Int32LE(0x008000) +
+                                test::Int32LE(0) + test::Int32LE(3) + test::Int32LE(0);
     EXPECT_EQ(border.SaveToString().bytes().toHex(' '), expected.toHex(' '));
 }
 
@@ -33,9 +28,9 @@ TEST(GR32HelpClasses, TheOldTextStoresItsColourButNotItsFont) {
     EXPECT_EQ(text.Font()->Color(), 0x0000FF);
     // End 40, Integer1, the lines as one string with CR LF, Color, Alpha, Alignment, the offsets
     // and the render level; nothing of the font.
-    const QByteArray expected = gr32ClassesLe32(40) + gr32ClassesLe32(0) + gr32ClassesLe32(4) + "Hi\r\n" +
-                                gr32ClassesLe32(0xFF) + gr32ClassesLe32(0) + gr32ClassesLe32(0) +
-                                gr32ClassesLe32(0) + gr32ClassesLe32(0) + gr32ClassesLe32(0);
+    const QByteArray expected = test::Int32LE(40) + test::Int32LE(0) + test::Int32LE(4) + "Hi\r\n" +
+                                test::Int32LE(0xFF) + test::Int32LE(0) + test::Int32LE(0) + test::Int32LE(0) +
+                                test::Int32LE(0) + test::Int32LE(0);
     EXPECT_EQ(text.SaveToString().bytes().toHex(' '), expected.toHex(' '));
 
     TTextAlt loaded;
