@@ -65,6 +65,12 @@ void TBaloon::SetSelected(bool Value) {
 }
 
 void TBaloon::SetFocused(bool Value) {
+    // Read from a stream or copied: the stored value as it is, so that a balloon stored as selected
+    // but not focused stays selected, and a later balloon does not take the focus of an earlier one.
+    if (UpdateCount > 0) {
+        FFocused = Value;
+        return;
+    }
     if (TSortableCollection* baloons = Collection())
         for (int i = 0; i < baloons->Count(); ++i)
             static_cast<TBaloon*>(baloons->Items(i))->FFocused = false;

@@ -39,7 +39,7 @@ public:
     void SetSelected(bool Value);
     bool Focused() const { return FFocused; }
     // Takes the focus from every other balloon of the collection; Focused and Selected become the
-    // value, without notification.
+    // value, without notification. While the balloon is read or copied only Focused is stored.
     void SetFocused(bool Value);
 
     // The base as the last drawing put it, and the anchor it used (the chosen one for rfNone).

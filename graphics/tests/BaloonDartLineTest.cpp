@@ -119,10 +119,23 @@ TEST(Baloon, FocusIsOneBalloonsAndSelectionClearsIt) {
     EXPECT_FALSE(baloons.Focused());
     EXPECT_EQ(notifications, 1);
 
+    // Read back, the states stay as stored: the selected but unfocused first balloon stays
+    // selected, and the second does not take the first one's focus.
+    first->SetFocused(true);
+    second->SetSelected(true);
+    TBaloons back;
+    ASSERT_TRUE(back.LoadFromString(baloons.SaveToString()));
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_TRUE(back.Items(0)->Focused());
+    EXPECT_TRUE(back.Items(0)->Selected());
+    EXPECT_FALSE(back.Items(1)->Focused());
+    EXPECT_TRUE(back.Items(1)->Selected());
+
+    notifications = 0;
     baloons.ClearSelections();
     EXPECT_EQ(baloons.SelectedCount(), 0);
     baloons.Delete(0);
-    EXPECT_EQ(notifications, 3) << "removing notifies, and Delete once more";
+    EXPECT_EQ(notifications, 2) << "removing notifies, and Delete once more";
 }
 
 // Counts the undo snapshots that keyboard steps ask for.

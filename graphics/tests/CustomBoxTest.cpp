@@ -254,6 +254,45 @@ TEST_F(CustomBoxTest, MovingScrollsTheViewToFollow) {
     EXPECT_EQ(view.HScroll()->value(), 0) << "back to the left edge";
 }
 
+TEST(GR32EventHandler, CallsAnEventOnlyWhenOneIsAssigned) {
+    TGR32EventHandler hub;
+    QObject sender;
+    // Nothing assigned: every call does nothing.
+    hub.UndoListAddScreenShot(&sender, "Position");
+    hub.DeleteGraficObjFiles(&sender);
+    hub.LoadGraficObjPicture(&sender);
+    hub.SaveGraficObjPicture(&sender, true, false);
+    hub.GraficObjAdjustRect(&sender);
+    hub.AfterAddObject(&sender);
+
+    QStringList calls;
+    const auto record = [&calls, &sender](const char* Name) {
+        return [&calls, &sender, Name](QObject* Sender) {
+            EXPECT_EQ(Sender, &sender);
+            calls << QString::fromLatin1(Name);
+        };
+    };
+    hub.OnDeleteGraficObjFiles = record("delete");
+    hub.OnLoadGraficObjPicture = record("load");
+    hub.OnGraficObjAdjustRect = record("adjust");
+    hub.OnAfterAddObject = record("added");
+    hub.OnSaveGraficObjPicture = [&calls](QObject*, bool ClearBitmap, bool OnlyIfNotExists) {
+        calls << QStringLiteral("save %1 %2").arg(ClearBitmap).arg(OnlyIfNotExists);
+    };
+    hub.OnUndoListAddScreenShot = [&calls](QObject*, const AnsiString& Description) {
+        calls << Description.toQString();
+    };
+    hub.UndoListAddScreenShot(&sender, "Position");
+    hub.DeleteGraficObjFiles(&sender);
+    hub.LoadGraficObjPicture(&sender);
+    hub.SaveGraficObjPicture(&sender, true, false);
+    hub.GraficObjAdjustRect(&sender);
+    hub.AfterAddObject(&sender);
+    EXPECT_EQ(calls,
+              (QStringList{QStringLiteral("Position"), QStringLiteral("delete"), QStringLiteral("load"),
+                           QStringLiteral("save 1 0"), QStringLiteral("adjust"), QStringLiteral("added")}));
+}
+
 TEST(CustomBox, ARubberBandFramesInEightColours) {
     TMarkBox band;
     band.SetRect({0, 0, 10, 10});
