@@ -11,8 +11,9 @@
 #include <gtest/gtest.h>
 
 using namespace korvanta;
-using namespace korvanta::graphics::older;
 
+// Inside the namespace, so that its TLine is found before the pen settings of the same name.
+namespace korvanta::graphics::older {
 namespace {
 
 const TRect baloonBox = {100, 100, 200, 200};
@@ -273,3 +274,4 @@ TEST_F(DartLineTest, SelectedFramesAreGrey) {
 }
 
 } // namespace
+} // namespace korvanta::graphics::older

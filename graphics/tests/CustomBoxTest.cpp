@@ -14,8 +14,9 @@
 #include <gtest/gtest.h>
 
 using namespace korvanta;
-using namespace korvanta::graphics::older;
 
+// Inside the namespace, so that its TLine is found before the pen settings of the same name.
+namespace korvanta::graphics::older {
 namespace {
 
 const vcl::TShiftState customBoxCtrlLeft = vcl::TShiftFlag::ssCtrl | vcl::TShiftFlag::ssLeft;
@@ -345,3 +346,4 @@ TEST(ProjectionRect, ACrossedQuadrilateralFollowsTheOddEvenRule) {
 }
 
 } // namespace
+} // namespace korvanta::graphics::older
