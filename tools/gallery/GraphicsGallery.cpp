@@ -7,6 +7,11 @@
 #include "Transformation.h"
 #include "core/Font.h"
 #include "forms/CustomForm.h"
+#include "older/Baloon.h"
+#include "older/CustomBox.h"
+#include "older/Dart.h"
+#include "older/GR32Help.h"
+#include "older/Line.h"
 #include "widgets/Label.h"
 
 #include <QWidget>
@@ -182,10 +187,92 @@ std::unique_ptr<QWidget> GalleryChartScene() {
     return form;
 }
 
+// The older graphic objects' parts on a checkerboard: a rounded gradient panel with a thick
+// border, a selected box with its handles and two balloon tails, an arrow and a band line, each
+// selected with its end handles.
+void GalleryGraphicBoxesPicture(TBitmap32& Bitmap) {
+    using namespace graphics::older;
+    Bitmap.SetSize(400, 260);
+    DrawCheckerboard(&Bitmap, 3);
+
+    // The panel: its own bitmap with gradient, fill and border, blended onto the picture.
+    TBitmap32 panel;
+    panel.SetSize(150, 100);
+    panel.Clear(0);
+    TAbrunden rounding;
+    rounding.SetActive(true);
+    DrawGradient(&panel, {0, 0, 150, 100}, 0xF0C080, 0x4080F0, 0, 40, TGradientDirection::gdTopToBottom,
+                 &rounding);
+    TFlaeche fill;
+    TBorder border;
+    border.SetWantDraw(true);
+    border.SetStaerke(3);
+    border.SetColor(0x804000);
+    DrawBorderInBitmap(&panel, &fill, &border, &rounding, false, true);
+    panel.SetDrawMode(TDrawMode::dmBlend);
+    Bitmap.Draw(20, 20, panel);
+
+    // A selected text box with two tails, drawn under the box's fill as the text objects do.
+    TCustomBox box;
+    box.SetRect({220, 30, 360, 100});
+    TBaloons baloons;
+    TBaloon* below = baloons.Add();
+    below->SetX(250);
+    below->SetY(150);
+    TBaloon* right = baloons.Add();
+    right->SetX(390);
+    right->SetY(50);
+    right->SetSelected(true);
+    baloons.Draw(&Bitmap, box.GetRect(), true, true, 0xA5F6FF, 0, 0x0000FF, 0);
+    Bitmap.FillRectS(221, 31, 359, 99, Color32(0xA5F6FF));
+    Bitmap.FrameRectTS(220, 30, 360, 100, Color32(clRed));
+    Bitmap.Font()->SetName(QStringLiteral("Calibri"));
+    Bitmap.Font()->SetSize(10);
+    Bitmap.RenderText(232, 55, QStringLiteral("Befund prüfen"), 0, Color32(clBlack));
+    Bitmap.SetStipple(MarkBoxStipple);
+    Bitmap.SetStippleStep(0.1);
+    box.DrawSelectedFrame(&Bitmap);
+    box.DrawMouseRects(&Bitmap);
+    right->DrawMouseRects(&Bitmap);
+
+    // An arrow filled and edged in red, and a band line, both selected.
+    TDart dart;
+    dart.CalcEnde(180, 230);
+    dart.CalcSpitze(40, 160);
+    TPolygon32 outline = dart.Outline();
+    outline.SetAntialiased(true);
+    outline.Draw(Bitmap, Color32(clMaroon), SetAlpha(Color32(clRed), 200));
+    dart.DrawMouseRects(&Bitmap);
+    TLine line;
+    line.SetStaerke(4);
+    line.CalcP1(220, 220);
+    line.CalcP2(380, 180);
+    TPolygon32 band = line.BandPolygon();
+    band.SetAntialiased(true);
+    band.Draw(Bitmap, Color32(clNavy), SetAlpha(Color32(clBlue), 120));
+    line.DrawSelectedFrame(&Bitmap, true);
+    line.DrawMouseRects(&Bitmap);
+}
+
+std::unique_ptr<QWidget> GalleryGraphicBoxes() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("graphicboxes"));
+    form->SetClientWidth(420);
+    form->SetClientHeight(300);
+    auto* view = GalleryPlace<TImgView32>(*form, *form, {10, 30, 400, 260});
+    view->SetColor(clAppWorkSpace);
+    GalleryGraphicBoxesPicture(*view->Bitmap());
+    GalleryPlace<TLabel>(*form, *form, {10, 8, 400, 16},
+                         QStringLiteral("Ältere Grafikobjekte: Rahmen, Sprechblasen, Pfeil, Linie"));
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> GraphicsGalleryEntries() {
-    return {{QStringLiteral("imageview"), GalleryImageView}, {QStringLiteral("chart"), GalleryChartScene}};
+    return {{QStringLiteral("imageview"), GalleryImageView},
+            {QStringLiteral("chart"), GalleryChartScene},
+            {QStringLiteral("graphicboxes"), GalleryGraphicBoxes}};
 }
 
 } // namespace korvanta::gallery

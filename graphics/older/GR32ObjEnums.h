@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+// The enumerations of the older graphic objects, with their stored ordinals.
+namespace korvanta::graphics::older {
+Q_NAMESPACE
+
+// What a mouse press on an object's handles starts: one of the box's eight handles (left-top,
+// middle-top, right-top, middle-right, right-bottom, middle-bottom, left-bottom, middle-left), a
+// projection corner, a balloon tip, or an arrow's or line's end point.
+enum class TMouseMoveMode {
+    mmmNone,
+    mmmLo,
+    mmmMo,
+    mmmRo,
+    mmmMr,
+    mmmRu,
+    mmmMu,
+    mmmLu,
+    mmmMl,
+    mmmProjectionLO,
+    mmmProjectionRO,
+    mmmProjectionRU,
+    mmmProjectionLU,
+    mmmBaloon,
+    mmmDartSpitze,
+    mmmDartEnde
+};
+Q_ENUM_NS(TMouseMoveMode)
+
+// The side and place of a balloon tail's base on its box ("Rumpf"): chosen from the tip (rfNone),
+// or fixed: top (O) left, middle, right; right (R) upper, middle, lower; bottom (U) right, middle,
+// left; left (L) lower, middle, upper.
+enum class TRumpfFixierung { rfNone, rfOL, rfOM, rfOR, rfRO, rfRM, rfRU, rfUR, rfUM, rfUL, rfLU, rfLM, rfLO };
+Q_ENUM_NS(TRumpfFixierung)
+
+} // namespace korvanta::graphics::older
