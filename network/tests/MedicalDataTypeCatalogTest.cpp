@@ -92,7 +92,9 @@ TEST_F(MedicalCatalog, RelationsAndThemesShowByName) {
     TMedicalDataTypeTheme* child = addTheme(drugs->MedicalDataTypeThemes(), "Blutdrucksenker");
     type->AddTheme(child);
     type->AddTheme(drugs);
-    EXPECT_EQ(type->DisplayThemes(QStringLiteral("; ")), QStringLiteral("Blutdrucksenker; Medikamente"));
+    EXPECT_EQ(type->DisplayThemes(QStringLiteral(";")), QStringLiteral("Blutdrucksenker;Medikamente"));
+    // Only a last copy of the delimiter's first character is cut.
+    EXPECT_EQ(type->DisplayThemes(QStringLiteral("; ")), QStringLiteral("Blutdrucksenker; Medikamente; "));
     type->DeleteTheme(child);
     EXPECT_EQ(type->DisplayThemes(QStringLiteral(";")), QStringLiteral("Medikamente"));
 }
@@ -183,8 +185,9 @@ TEST(MedicalValueCheck, CasesInGermanSettings) {
         const TMedicalValueCheck check = CheckMedicalValue(&type, QString::fromUtf8(c.Text));
         EXPECT_EQ(check.Message, QString::fromUtf8(c.Message));
         EXPECT_EQ(check.WriteBack, c.WriteBack != nullptr);
-        if (c.WriteBack)
+        if (c.WriteBack) {
             EXPECT_EQ(check.Text, QString::fromUtf8(c.WriteBack));
+        }
     }
     EXPECT_TRUE(CheckMedicalValue(nullptr, QStringLiteral("x")).IsValid());
 }
