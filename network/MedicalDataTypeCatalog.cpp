@@ -19,7 +19,8 @@ namespace {
 constinit GlobalSlot<TMedicalDataTypeCatalog> g_medicalDataTypeCatalog;
 
 const std::array<const char*, 8> MedicalCatalogDataKindTexts = {
-    "Unbestimmt", "Ganzzahl", "Fließkommazahl", "Text", "Datum", "Datum und Uhrzeit", "Uhrzeit", "Wahrheitstyp",
+    "Unbestimmt", "Ganzzahl",          "Fließkommazahl", "Text",
+    "Datum",      "Datum und Uhrzeit", "Uhrzeit",        "Wahrheitstyp",
 };
 const std::array<const char*, 4> MedicalCatalogTrimModeTexts = {
     "keine",
@@ -28,7 +29,8 @@ const std::array<const char*, 4> MedicalCatalogTrimModeTexts = {
     "Beidseitig stehende Leerzeichen löschen",
 };
 
-template <std::size_t N> int medicalCatalogIndexOfText(const std::array<const char*, N>& Texts, const QString& Text) {
+template <std::size_t N>
+int medicalCatalogIndexOfText(const std::array<const char*, N>& Texts, const QString& Text) {
     for (std::size_t i = 0; i < N; ++i) {
         if (SameTextA(AnsiString(QString::fromUtf8(Texts[i])), AnsiString(Text)))
             return int(i);
@@ -220,7 +222,8 @@ QString TMedicalDataType::DisplayThemes(const QString& Delimiter) const {
     const TMedicalDataTypeThemes* themes = MedicalDataTypeCatalog().MedicalDataTypeThemes();
     QString text;
     for (int i = 0; i < FMedicalDataTypeThemeIDs->Count(); ++i) {
-        const TMedicalDataTypeTheme* theme = themes->MedicalDataTypeThemeOfID(FMedicalDataTypeThemeIDs->GetItem(i)->aID());
+        const TMedicalDataTypeTheme* theme =
+            themes->MedicalDataTypeThemeOfID(FMedicalDataTypeThemeIDs->GetItem(i)->aID());
         text += (theme ? theme->ThemeName().toQString() : QStringLiteral("?")) + Delimiter;
     }
     return medicalCatalogCutDelimiter(text, Delimiter);

@@ -1,8 +1,8 @@
 // The medical data-type catalogue: text conversions, relations and themes, look-ups, the value
 // check and the catalogue file.
 
-#include "FakeClock.h"
 #include "MedicalDataTypeCatalog.h"
+#include "FakeClock.h"
 #include "TestHelpers.h"
 #include "text/DateUtils.h"
 
@@ -63,9 +63,11 @@ TEST_F(MedicalCatalog, TextConversions) {
     EXPECT_EQ(DataKindToText(TMedicalDataType::DataKindBoolean), QStringLiteral("Wahrheitstyp"));
     EXPECT_EQ(DataKindItemsText(), QStringLiteral("Unbestimmt;Ganzzahl;Fließkommazahl;Text;Datum;Datum und "
                                                   "Uhrzeit;Uhrzeit;Wahrheitstyp"));
-    EXPECT_EQ(TextToTrimMode(QStringLiteral("rechts stehende leerzeichen löschen")), TMedicalDataType::TrimModeRight);
+    EXPECT_EQ(TextToTrimMode(QStringLiteral("rechts stehende leerzeichen löschen")),
+              TMedicalDataType::TrimModeRight);
     EXPECT_EQ(TextToTrimMode(QString()), TMedicalDataType::TrimModeNone);
-    EXPECT_EQ(TrimModeToText(TMedicalDataType::TrimModeTotal), QStringLiteral("Beidseitig stehende Leerzeichen löschen"));
+    EXPECT_EQ(TrimModeToText(TMedicalDataType::TrimModeTotal),
+              QStringLiteral("Beidseitig stehende Leerzeichen löschen"));
     EXPECT_EQ(TrimModeItemsText().count(u';'), 3);
 }
 
@@ -145,7 +147,7 @@ struct CheckCase {
     const char* MaxValue;
     int MinChars;
     bool FirstCharUpper;
-    const char* Message;  // empty: valid
+    const char* Message;   // empty: valid
     const char* WriteBack; // null: the field keeps its text
 };
 
@@ -158,8 +160,10 @@ TEST(MedicalValueCheck, CasesInGermanSettings) {
         {"12a", T::DataKindInteger, T::TrimModeNone, "", "", 0, false, "Nicht erlaubte Zeichen!", nullptr},
         {"1,5", T::DataKindFloat, T::TrimModeNone, "1,6", "", 0, false, "Wert zu klein(1,6)!", nullptr},
         {"9", T::DataKindFloat, T::TrimModeNone, "", "8,5", 0, false, "Wert zu groß(8,5)!", nullptr},
-        {"31.02.2020", T::DataKindDate, T::TrimModeNone, "", "", 0, false, "Nicht erlaubte Zeichen!", nullptr},
-        {"28.02.2020", T::DataKindDate, T::TrimModeNone, "43890", "", 0, false, "Wert zu klein(43890)!", nullptr},
+        {"31.02.2020", T::DataKindDate, T::TrimModeNone, "", "", 0, false, "Nicht erlaubte Zeichen!",
+         nullptr},
+        {"28.02.2020", T::DataKindDate, T::TrimModeNone, "43890", "", 0, false, "Wert zu klein(43890)!",
+         nullptr},
         {"01.03.2020", T::DataKindDate, T::TrimModeNone, "43890", "", 0, false, "", nullptr},
         {"ab", T::DataKindString, T::TrimModeNone, "", "", 0, true, "", "Ab"},
         {"äb", T::DataKindString, T::TrimModeNone, "", "", 0, true, "", nullptr},
@@ -217,7 +221,8 @@ TEST_F(MedicalCatalog, GoldenBytesLoadBackEqual) {
     type->MedicalDataTypeThemeIDs()->GetItem(0)->SetGUID("M1");
     type->MedicalDataTypeThemeIDs()->GetItem(0)->SetID("M1");
 
-    const QByteArray golden = ReadHexFile(TestDataPath(KORVANTA_TEST_DATA_DIR, QStringLiteral("MedicalDataTypeCatalog.hex")));
+    const QByteArray golden =
+        ReadHexFile(TestDataPath(KORVANTA_TEST_DATA_DIR, QStringLiteral("MedicalDataTypeCatalog.hex")));
     EXPECT_EQ(catalog.SaveToString().bytes().toHex(' '), golden.toHex(' '));
 
     QTemporaryDir dir;

@@ -1,7 +1,7 @@
 // The value check on a field's control: the write-back raises no change signal.
 
-#include "MedicalDataTypeCatalog.h"
 #include "MedicalValueCheck.h"
+#include "MedicalDataTypeCatalog.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
