@@ -120,7 +120,6 @@ bool ReceiveKorvantaForm(TTransferDocument* Document, const TKorvantaFormOwner& 
     }
     form->SetKorvantaFormIDFromSender(senderFormID);
     form->SetKorvantaID(CreateGUIDHex());
-    Document->SetKorvantaFormID(form->KorvantaID());
     form->SetFormImageIndex(ImageIndexForm);
     setOwner(form.get(), Owner);
     // The origin is the practice that sent the document, never what the form data claims.
@@ -133,11 +132,13 @@ bool ReceiveKorvantaForm(TTransferDocument* Document, const TKorvantaFormOwner& 
         if (newest->WantConfirmation())
             form->SetFormImageIndex(ImageIndexFormWantConfirmation);
     }
-    if (form->PatientInc() <= 0) {
+    if (form->PatientInc() <= 0)
         KorvantaFormManager().KorvantaForms()->Add()->Assign(form.get());
-        return true;
-    }
-    return DBEngine().AddUserForm(form->PatientInc(), form.get());
+    else if (!DBEngine().AddUserForm(form->PatientInc(), form.get()))
+        return false;
+    // The document names the form only once it is filed.
+    Document->SetKorvantaFormID(form->KorvantaID());
+    return true;
 }
 
 int StampKorvantaFormConfirmation(TKorvantaForm* Form, const AnsiString& ConfirmationID) {
