@@ -1,12 +1,12 @@
 // A form's road: the patient copy, sendings, the received copy and the read confirmation, and the
 // patient store's forms kept as exchanged forms.
 
+#include "KorvantaFormRoad.h"
 #include "DBEngine.h"
 #include "Defines.h"
 #include "FakeClock.h"
 #include "ImageManagerUtils.h"
 #include "KorvantaFormManager.h"
-#include "KorvantaFormRoad.h"
 #include "ReportRecorder.h"
 #include "TestHelpers.h"
 #include "TransferDocument.h"
@@ -139,7 +139,8 @@ TEST_F(KorvantaFormRoadTest, EverySendingHasItsOwnEntryAndOnlyTheNewestTravels) 
         TKorvantaForm travelled;
         ASSERT_TRUE(travelled.LoadFromString(AnsiString::fromBytes(KorvantaFormSendingData(copy))));
         ASSERT_EQ(travelled.KorvantaFormTransfers()->Count(), wholeList ? 2 : 1);
-        EXPECT_EQ(travelled.KorvantaFormTransfers()->GetItem(travelled.KorvantaFormTransfers()->Count() - 1)
+        EXPECT_EQ(travelled.KorvantaFormTransfers()
+                      ->GetItem(travelled.KorvantaFormTransfers()->Count() - 1)
                       ->ConfirmationID(),
                   second->ConfirmationID());
     }
@@ -191,8 +192,8 @@ TEST_F(KorvantaFormRoadTest, ReceivedFormsAreOursFiledWithThePatientOrInstalled)
         const bool forUs = c.receiver == KorvantaFormRoadOwner.KorvantaID;
         EXPECT_EQ(newest->Received(), forUs ? Now() : 0.0);
         EXPECT_EQ(document.WantConfirmation(), forUs && c.wantConfirmation);
-        EXPECT_EQ(received->FormImageIndex(), forUs && c.wantConfirmation ? ImageIndexFormWantConfirmation
-                                                                           : ImageIndexForm);
+        EXPECT_EQ(received->FormImageIndex(),
+                  forUs && c.wantConfirmation ? ImageIndexFormWantConfirmation : ImageIndexForm);
     }
 }
 

@@ -6,9 +6,9 @@
 #include "TestHelpers.h"
 
 #include <QBuffer>
-#include <QtEndian>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -57,9 +57,11 @@ TEST(KorvantaForm, LookUpsFindTheFirstMatchIgnoringCaseWhereTheyShould) {
     EXPECT_EQ(forms.KorvantaFormOfName("befund"), second);
     EXPECT_EQ(forms.KorvantaFormOfDBInc(4), second);
     EXPECT_EQ(forms.KorvantaFormOfDBInc(5), nullptr);
-    EXPECT_EQ(forms.KorvantaFormOfBinFile(QStringLiteral("/x/Y/0123456789ABCDEF0123456789ABCDEFUSERFORM.MFM")),
-              first);
-    EXPECT_EQ(forms.KorvantaFormOfBinFile(QStringLiteral("C:\\Daten\\fedcba9876543210fedcba9876543210UserForm.mfm")),
+    EXPECT_EQ(
+        forms.KorvantaFormOfBinFile(QStringLiteral("/x/Y/0123456789ABCDEF0123456789ABCDEFUSERFORM.MFM")),
+        first);
+    EXPECT_EQ(forms.KorvantaFormOfBinFile(
+                  QStringLiteral("C:\\Daten\\fedcba9876543210fedcba9876543210UserForm.mfm")),
               second);
     EXPECT_EQ(forms.KorvantaFormOfBinFile(QStringLiteral("/x/0123456789ABCDEF0123456789ABCDEF")), nullptr);
 }
@@ -75,7 +77,9 @@ TEST(KorvantaForm, StandardFormOnlyOnAnEmptyList) {
     EXPECT_TRUE(form->Active());
     EXPECT_EQ(form->GroupID(), AnsiString());
     EXPECT_EQ(form->HerstellerID(), AnsiString(kc::HerstellerID));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(form->HerstellerID().toQString()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$"))
+                    .match(form->HerstellerID().toQString())
+                    .hasMatch());
     for (const AnsiString& id : {form->InheritedID(), form->CreatorID(), form->OwnerID()})
         EXPECT_EQ(id, AnsiString("MANDANT"));
     EXPECT_EQ(form->OwnerBSNR(), AnsiString("111111100"));
@@ -136,7 +140,8 @@ TEST(KorvantaForm, OwnPropertiesFollowTheUserFormsFieldsAsGoldenBytes) {
 
     const QByteArray bytes = korvantaFormTestBytes(form);
     const QByteArray userFormBytes = korvantaFormTestBytes(userForm);
-    const QByteArray tail = ReadHexFile(TestDataPath(KORVANTA_TEST_DATA_DIR, QStringLiteral("KorvantaFormTail.hex")));
+    const QByteArray tail =
+        ReadHexFile(TestDataPath(KORVANTA_TEST_DATA_DIR, QStringLiteral("KorvantaFormTail.hex")));
     ASSERT_EQ(bytes.size(), userFormBytes.size() + tail.size());
     // The block's end is the only difference in the user form's part.
     EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData()), bytes.size());
@@ -176,7 +181,8 @@ TEST(KorvantaForm, InstalledFormsFileLoadsBackEqual) {
     EXPECT_TRUE(loaded.Active());
     ASSERT_EQ(loaded.KorvantaForms()->Count(), 2);
     EXPECT_EQ(loaded.PatientForms()->Count(), 0);
-    EXPECT_EQ(loaded.KorvantaForms()->GetItem(0)->KorvantaID(), manager.KorvantaForms()->GetItem(0)->KorvantaID());
+    EXPECT_EQ(loaded.KorvantaForms()->GetItem(0)->KorvantaID(),
+              manager.KorvantaForms()->GetItem(0)->KorvantaID());
     ASSERT_EQ(loaded.KorvantaForms()->GetItem(1)->KorvantaFormTransfers()->Count(), 1);
     EXPECT_TRUE(loaded.KorvantaForms()->GetItem(1)->KorvantaFormTransfers()->GetItem(0)->WantConfirmation());
     ASSERT_TRUE(loaded.SaveToFile(file));
