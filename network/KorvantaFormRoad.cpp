@@ -95,6 +95,11 @@ QByteArray KorvantaFormSendingData(const TKorvantaForm* Form) {
     return copy.SaveToStream(buffer) ? buffer.data() : QByteArray();
 }
 
+bool IsKorvantaFormDocument(const TTransferDocument* Document) {
+    return Document &&
+           Document->DocumentFileName().toQString().endsWith(QStringLiteral(".mfm"), Qt::CaseInsensitive);
+}
+
 bool ReceiveKorvantaForm(TTransferDocument* Document, const TKorvantaFormOwner& Owner) {
     if (!Document)
         return false;

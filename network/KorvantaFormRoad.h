@@ -39,6 +39,8 @@ TKorvantaFormTransfer* AppendKorvantaFormSending(TKorvantaForm* Form, const Ansi
 // form sends its whole list. Empty when the form cannot be written.
 QByteArray KorvantaFormSendingData(const TKorvantaForm* Form);
 
+// Whether a received document carries a form: its file name ends in ".mfm", in any case.
+bool IsKorvantaFormDocument(const TTransferDocument* Document);
 // Takes in the form a received ".mfm" document carries: a copy of ours (new KorvantaID, also the
 // document's KorvantaFormID) owned by Owner, ReceivedFromID the sending practice, filed with the
 // document's patient or, without one, installed. The newest sending, when it names Owner as

@@ -197,6 +197,19 @@ TEST_F(KorvantaFormRoadTest, ReceivedFormsAreOursFiledWithThePatientOrInstalled)
     }
 }
 
+TEST(KorvantaFormRoad, FormDocumentsAreKnownByTheirFileExtension) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Befund.mfm", true},  {"BEFUND.MFM", true}, {"Befund.mfm.pdf", false},
+        {"Befund.pdf", false}, {"", false},
+    };
+    for (const auto& [fileName, form] : cases) {
+        TTransferDocument document;
+        document.SetDocumentFileName(fileName);
+        EXPECT_EQ(IsKorvantaFormDocument(&document), form) << fileName;
+    }
+    EXPECT_FALSE(IsKorvantaFormDocument(nullptr));
+}
+
 TEST_F(KorvantaFormRoadTest, DamagedOrForeignNamedFormsAreReportedAndFiledNowhere) {
     TKorvantaForm* sent = Template();
     const QByteArray good = KorvantaFormSendingData(sent);
