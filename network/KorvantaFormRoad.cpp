@@ -28,12 +28,12 @@ void korvantaFormRoadReport(TProtocolType Type, const QString& Text) {
     ProtocolManager().SendToMainThread(Type, QStringLiteral("ReceiveKorvantaForm... ") + Text);
 }
 
-TKorvantaFormTransfer* newestTransfer(const TKorvantaForm* Form) {
+TKorvantaFormTransfer* korvantaFormRoadNewestTransfer(const TKorvantaForm* Form) {
     const TKorvantaFormTransfers* transfers = Form->KorvantaFormTransfers();
     return transfers->Count() > 0 ? transfers->GetItem(transfers->Count() - 1) : nullptr;
 }
 
-void setOwner(TKorvantaForm* Form, const TKorvantaFormOwner& Owner) {
+void korvantaFormRoadSetOwner(TKorvantaForm* Form, const TKorvantaFormOwner& Owner) {
     Form->SetOwnerID(Owner.KorvantaID);
     Form->SetOwnerBSNR(Owner.BSNR);
     Form->SetOwnerLANR(Owner.LANR);
@@ -56,7 +56,7 @@ TKorvantaForm* CopyKorvantaFormForPatient(const TKorvantaForm* Template, TKorvan
     form->SetKorvantaID(CreateGUIDHex());
     form->SetInheritedID(Template->KorvantaID());
     form->SetPatientInc(PatientInc);
-    setOwner(form, Owner);
+    korvantaFormRoadSetOwner(form, Owner);
     form->SetGroupID(GroupID);
     if (!DBEngine().AddUserForm(PatientInc, form)) {
         delete form;
@@ -126,11 +126,11 @@ bool ReceiveKorvantaForm(TTransferDocument* Document, const TKorvantaFormOwner& 
     form->SetKorvantaFormIDFromSender(senderFormID);
     form->SetKorvantaID(CreateGUIDHex());
     form->SetFormImageIndex(ImageIndexForm);
-    setOwner(form.get(), Owner);
+    korvantaFormRoadSetOwner(form.get(), Owner);
     // The origin is the practice that sent the document, never what the form data claims.
     form->SetReceivedFromID(Document->KorvantaSenderID());
     form->SetPatientInc(Document->TransferPatient()->DBInc());
-    if (TKorvantaFormTransfer* newest = newestTransfer(form.get());
+    if (TKorvantaFormTransfer* newest = korvantaFormRoadNewestTransfer(form.get());
         newest && newest->ReceiverID() == Owner.KorvantaID) {
         newest->SetReceived(korvantaFormRoadNow());
         Document->SetWantConfirmation(newest->WantConfirmation());

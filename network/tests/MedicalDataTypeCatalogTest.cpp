@@ -139,7 +139,7 @@ TEST_F(MedicalCatalog, AChangeDeepDownMarksTheCatalogue) {
     EXPECT_TRUE(catalog.Changed);
 }
 
-struct CheckCase {
+struct MedicalCatalogCheckCase {
     const char* Text;
     TDataKind Kind;
     TTrimMode Trim;
@@ -153,7 +153,7 @@ struct CheckCase {
 
 TEST(MedicalValueCheck, CasesInGermanSettings) {
     using T = TMedicalDataType;
-    const CheckCase cases[] = {
+    const MedicalCatalogCheckCase cases[] = {
         {"  12", T::DataKindInteger, T::TrimModeLeft, "20", "", 0, false, "Wert zu klein(20)!", nullptr},
         {"  25", T::DataKindInteger, T::TrimModeLeft, "20", "", 0, false, "", "25"},
         {"1,5", T::DataKindInteger, T::TrimModeNone, "", "", 0, false, "", nullptr},
@@ -177,7 +177,7 @@ TEST(MedicalValueCheck, CasesInGermanSettings) {
         {"5", T::DataKindAny, T::TrimModeNone, "20", "", 0, false, "", nullptr},
         {"3", T::DataKindBoolean, T::TrimModeNone, "", "1", 0, false, "Wert zu groß(1)!", nullptr},
     };
-    for (const CheckCase& c : cases) {
+    for (const MedicalCatalogCheckCase& c : cases) {
         SCOPED_TRACE(c.Text);
         TMedicalDataType type;
         type.SetDataKind(c.Kind);
