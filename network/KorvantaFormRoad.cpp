@@ -39,6 +39,17 @@ void korvantaFormRoadSetOwner(TKorvantaForm* Form, const TKorvantaFormOwner& Own
     Form->SetOwnerLANR(Owner.LANR);
 }
 
+// Files Form with the patient: its row and its file, or neither (a row whose file could not be
+// written is taken back, so no row names a missing file).
+bool korvantaFormRoadFileWithPatient(int PatientInc, TKorvantaForm* Form) {
+    Form->SetDBInc(0);
+    if (DBEngine().AddUserForm(PatientInc, Form))
+        return true;
+    if (Form->DBInc() > 0)
+        DBEngine().DeleteUserForm(Form->DBInc(), Form);
+    return false;
+}
+
 } // namespace
 
 TKorvantaFormOwner DefaultKorvantaFormOwner() {
@@ -58,7 +69,7 @@ TKorvantaForm* CopyKorvantaFormForPatient(const TKorvantaForm* Template, TKorvan
     form->SetPatientInc(PatientInc);
     korvantaFormRoadSetOwner(form, Owner);
     form->SetGroupID(GroupID);
-    if (!DBEngine().AddUserForm(PatientInc, form)) {
+    if (!korvantaFormRoadFileWithPatient(PatientInc, form)) {
         delete form;
         return nullptr;
     }
@@ -137,9 +148,11 @@ bool ReceiveKorvantaForm(TTransferDocument* Document, const TKorvantaFormOwner& 
         if (newest->WantConfirmation())
             form->SetFormImageIndex(ImageIndexFormWantConfirmation);
     }
+    // The sender's row number means nothing here.
+    form->SetDBInc(0);
     if (form->PatientInc() <= 0)
         KorvantaFormManager().KorvantaForms()->Add()->Assign(form.get());
-    else if (!DBEngine().AddUserForm(form->PatientInc(), form.get()))
+    else if (!korvantaFormRoadFileWithPatient(form->PatientInc(), form.get()))
         return false;
     // The document names the form only once it is filed.
     Document->SetKorvantaFormID(form->KorvantaID());

@@ -11,6 +11,7 @@
 #include "TestHelpers.h"
 #include "TransferDocument.h"
 #include "TransferPatient.h"
+#include "runtime/SpeicherManager.h"
 #include "text/DateUtils.h"
 
 #include <QDir>
@@ -106,6 +107,15 @@ TEST_F(KorvantaFormRoadTest, PatientCopyIsANewFiledFormOfTheSameTemplate) {
     EXPECT_TRUE(QFileInfo::exists(FileOf(copy)));
     EXPECT_EQ(form->KorvantaFormTransfers()->Count(), 1);
 
+    // A form whose file cannot be written leaves neither row nor form behind.
+    SpeicherManager().GlobalApplicationError = true;
+    TKorvantaForm* unwritten = CopyKorvantaFormForPatient(form, &patientForms, 7, {}, KorvantaFormRoadOwner);
+    SpeicherManager().GlobalApplicationError = false;
+    EXPECT_EQ(unwritten, nullptr);
+    TKorvantaForms stored;
+    ASSERT_TRUE(DBEngine().ReadUserForms(7, &stored));
+    EXPECT_EQ(stored.Count(), 1);
+
     // A form the store refuses is not kept in the list either.
     form->SetKorvantaID("../x");
     TKorvantaForm* refused = CopyKorvantaFormForPatient(form, &patientForms, 0, {}, KorvantaFormRoadOwner);
@@ -164,6 +174,7 @@ TEST_F(KorvantaFormRoadTest, ReceivedFormsAreOursFiledWithThePatientOrInstalled)
         KorvantaFormManager().KorvantaForms()->Clear();
         TKorvantaForm* sent = Template();
         sent->SetReceivedFromID("BEHAUPTET");
+        sent->SetDBInc(99);
         AppendKorvantaFormSending(sent, KorvantaFormRoadSender, c.receiver, c.wantConfirmation);
         TTransferDocument document;
         Carry(document, sent, c.patientInc);
@@ -188,6 +199,7 @@ TEST_F(KorvantaFormRoadTest, ReceivedFormsAreOursFiledWithThePatientOrInstalled)
         EXPECT_EQ(received->ReceivedFromID(), KorvantaFormRoadSender);
         EXPECT_EQ(received->OwnerID(), KorvantaFormRoadOwner.KorvantaID);
         EXPECT_EQ(received->OwnerLANR(), KorvantaFormRoadOwner.LANR);
+        EXPECT_NE(received->DBInc(), 99);
         const TKorvantaFormTransfer* newest = received->KorvantaFormTransfers()->GetItem(0);
         const bool forUs = c.receiver == KorvantaFormRoadOwner.KorvantaID;
         EXPECT_EQ(newest->Received(), forUs ? Now() : 0.0);
