@@ -136,7 +136,7 @@ bool ReceiveKorvantaForm(TTransferDocument* Document, const TKorvantaFormOwner& 
     }
     form->SetKorvantaFormIDFromSender(senderFormID);
     form->SetKorvantaID(CreateGUIDHex());
-    form->SetFormImageIndex(ImageIndexForm);
+    form->SetFormImageIndex(ImageIndexFormBlue);
     korvantaFormRoadSetOwner(form.get(), Owner);
     // The origin is the practice that sent the document, never what the form data claims.
     form->SetReceivedFromID(Document->KorvantaSenderID());
@@ -146,7 +146,7 @@ bool ReceiveKorvantaForm(TTransferDocument* Document, const TKorvantaFormOwner& 
         newest->SetReceived(korvantaFormRoadNow());
         Document->SetWantConfirmation(newest->WantConfirmation());
         if (newest->WantConfirmation())
-            form->SetFormImageIndex(ImageIndexFormWantConfirmation);
+            form->SetFormImageIndex(ImageIndexFormBlueView);
     }
     // The sender's row number means nothing here.
     form->SetDBInc(0);

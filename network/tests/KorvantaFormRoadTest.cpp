@@ -37,9 +37,9 @@ protected:
         savedDatabaseFolder = DatabaseFolder;
         savedUserFormsFolder = UserFormsFolder;
         savedTypes = ProtocolTypes.exchange(TProtocolTypes(~0u));
-        savedFormIcons = {ImageIndexForm, ImageIndexFormWantConfirmation};
-        ImageIndexForm = 11;
-        ImageIndexFormWantConfirmation = 12;
+        savedFormIcons = {ImageIndexFormBlue, ImageIndexFormBlueView};
+        ImageIndexFormBlue = 11;
+        ImageIndexFormBlueView = 12;
         DatabaseFolder = dir.filePath(QStringLiteral("Database"));
         UserFormsFolder = DatabaseFolder + QStringLiteral("/UserForms/");
         QDir().mkpath(UserFormsFolder);
@@ -52,7 +52,7 @@ protected:
     void TearDown() override {
         ResetDBEngine();
         KorvantaFormManager().KorvantaForms()->Clear();
-        std::tie(ImageIndexForm, ImageIndexFormWantConfirmation) = savedFormIcons;
+        std::tie(ImageIndexFormBlue, ImageIndexFormBlueView) = savedFormIcons;
         ProtocolTypes = savedTypes;
         UserFormsFolder = savedUserFormsFolder;
         DatabaseFolder = savedDatabaseFolder;
@@ -205,7 +205,7 @@ TEST_F(KorvantaFormRoadTest, ReceivedFormsAreOursFiledWithThePatientOrInstalled)
         EXPECT_EQ(newest->Received(), forUs ? Now() : 0.0);
         EXPECT_EQ(document.WantConfirmation(), forUs && c.wantConfirmation);
         EXPECT_EQ(received->FormImageIndex(),
-                  forUs && c.wantConfirmation ? ImageIndexFormWantConfirmation : ImageIndexForm);
+                  forUs && c.wantConfirmation ? ImageIndexFormBlueView : ImageIndexFormBlue);
     }
 }
 
