@@ -4,8 +4,10 @@
 #include "KorvantaConst.h"
 #include "KorvantaFormManager.h"
 #include "TestHelpers.h"
+#include "TestKorvantaForm.h"
 
 #include <QBuffer>
+#include <QMetaProperty>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -120,6 +122,27 @@ TEST(KorvantaForm, ChangesMarkFormAndManagerButNotFromThePlaceHolders) {
     manager.Changed = false;
     manager.PatientForms()->Add()->SetTvSortIndex(2);
     EXPECT_TRUE(manager.Changed);
+}
+
+// The store reads and writes forms by property name; its tests run on a stand-in that must publish
+// what the real form does.
+TEST(KorvantaForm, PublishesWhatTheStoresStandInPublishes) {
+    const QMetaObject& standIn = TTestKorvantaForm::staticMetaObject;
+    const QMetaObject& real = TKorvantaForm::staticMetaObject;
+    for (int i = standIn.propertyOffset(); i < standIn.propertyCount(); ++i) {
+        const QMetaProperty expected = standIn.property(i);
+        if (qstrcmp(expected.name(), "Content") == 0)
+            continue;
+        SCOPED_TRACE(expected.name());
+        const int index = real.indexOfProperty(expected.name());
+        ASSERT_GE(index, 0);
+        const QMetaProperty property = real.property(index);
+        EXPECT_EQ(property.isWritable(), expected.isWritable());
+        if (expected.metaType().flags() & QMetaType::PointerToQObject)
+            EXPECT_TRUE(property.metaType().metaObject()->inherits(expected.metaType().metaObject()));
+        else
+            EXPECT_EQ(property.metaType(), expected.metaType());
+    }
 }
 
 TEST(KorvantaForm, OwnPropertiesFollowTheUserFormsFieldsAsGoldenBytes) {
