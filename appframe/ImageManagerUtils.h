@@ -70,6 +70,8 @@ inline int ImageIndexForm = -1;
 // The pictures of patient rows without a picture of their own and of filed forms.
 inline int ImageIndexNothing = -1;
 inline int ImageIndexFormBlue = -1;
+// "form_blue_view.png": a received form whose sender wants a read confirmation.
+inline int ImageIndexFormBlueView = -1;
 inline int ImageIndexImport = -1;
 inline int ImageIndexExport = -1;
 inline int ImageIndexPrint = -1;

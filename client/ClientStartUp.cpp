@@ -5,6 +5,7 @@
 #include "FolderLayout.h"
 #include "FuertherVertrag.h"
 #include "KorvantaClientUtils.h"
+#include "KorvantaFormManager.h"
 #include "MandantenUtils.h"
 #include "Netzbestandsliste.h"
 #include "OptionsUtils.h"
@@ -83,8 +84,10 @@ void TClientStartUp::Initialise(const QStringList& Arguments, const QString& Pro
     Options().ValidateProperties();
     loadSettingsFile(LocalOptions(), files.GetLocalOptionsBinFile(), "Lokale Optionen");
     DBEngine().SetDatabasePath(Options().DatabaseEngineFolder());
+    // The patient store keeps and confirms the patients' forms as exchanged forms.
+    DBEngine().KorvantaFormClass = TItemClass::Of<TKorvantaForm>();
     loadSettingsFile(Mandanten(), files.GetMandantenBinFile(), "Mandanten");
-    // The installed forms ("KorvantaForms.Bin") join here once the form manager stands.
+    loadSettingsFile(KorvantaFormManager(), files.GetKorvantaFormsBinFile(), "Installierte Formulare");
     FuertherVertrag().LoadAtStart(files.GetFuertherVertragBinFile());
     loadSettingsFile(AddOn(), files.GetAddOnBinFile(), "Add-on-Vertrag");
     loadSettingsFile(Netzbestandslisten(), files.GetNetzbestandslistenBinFile(), "Netzbestandslisten");

@@ -3,6 +3,7 @@
 #include "ComboEditItems.h"
 #include "ImageListIndexes.h"
 #include "ImageManagerUtils.h"
+#include "KorvantaFormGroups.h"
 #include "ProgramImageList.h"
 #include "runtime/ProtocolManager.h"
 
@@ -97,8 +98,8 @@ const TImageListPicture Pictures16x16[] = {
     {"form_blue_view.png", &ImageIndexFormBlueView},
     {"form_blue_checkbox_checked.png"},
     {"form_blue_information.png"},
-    {"folder.png"},
-    {"folder_closed.png"},
+    {"folder.png", &ImageIndexFolder},
+    {"folder_closed.png", &ImageIndexFolderClosed},
     {"folder_add.png"},
     {"folder_edit.png"},
     {"folder_delete.png"},

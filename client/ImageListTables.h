@@ -12,8 +12,6 @@
 // picture's number and its place in the file cannot drift apart.
 namespace korvanta {
 
-// "form_blue_view.png": a received form whose sender wants a confirmation.
-inline int ImageIndexFormBlueView = -1;
 // Pictures of the first three fixed places of the 8-pixel list (the design tool windows).
 inline int ImageIndex8Eigenschaften = -1;
 inline int ImageIndex8Komponenten = -1;

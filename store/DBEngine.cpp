@@ -74,8 +74,10 @@ bool TDBEngine::OpenDatabase() {
     const EngineTrace trace(FTrace, traceText("OpenDatabase"));
     bool result = false;
     if (FEngine == dbeSQLite) {
-        if (!FStore)
+        if (!FStore) {
             FStore = std::make_unique<TSQLiteAccess>(FDatabasePath.toQString(), DatabaseName);
+            FStore->KorvantaFormClass = KorvantaFormClass;
+        }
         if (FStore->OpenDatabase()) {
             ++FBrackets;
             result = FStore->CheckTables();

@@ -74,6 +74,9 @@ public:
 
     // The store, null until the first OpenDatabase with SQLite; it stays for the rest of the run.
     TSQLiteAccess* SQLiteAccess() const { return FStore.get(); }
+    // The class of the network forms, handed to the store when it is made (the form exchange sets
+    // it at start-up, before the first open).
+    TItemClass KorvantaFormClass;
 
     // ---- Lifecycle ----
 

@@ -2,6 +2,7 @@
 #include "ImageListIndexes.h"
 #include "ImageListTables.h"
 #include "ImageManagerUtils.h"
+#include "KorvantaFormGroups.h"
 #include "ProgramImageList.h"
 #include "core/Component.h"
 #include "drawing/Bitmap.h"
@@ -83,6 +84,8 @@ TEST_F(ImageListLoader, FillsEveryListFromItsFileAndEveryConstantWithItsPlace) {
     EXPECT_EQ(ImageList128x128()->Height(), 128);
     EXPECT_EQ(ImageIndexSave, 4);
     EXPECT_EQ(ImageIndexFormBlue, 77);
+    EXPECT_EQ(ImageIndexFolder, 85);
+    EXPECT_EQ(ImageIndexFolderClosed, 86);
     EXPECT_EQ(ImageIndexNothing, 316);
     EXPECT_EQ(ImageIndexHelp, 24);
     EXPECT_EQ(ImageIndexHelpBmp, 24);

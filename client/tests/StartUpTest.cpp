@@ -1,7 +1,9 @@
 #include "AddOn.h"
 #include "ClientStartUp.h"
+#include "DBEngine.h"
 #include "FuertherVertrag.h"
 #include "KorvantaClientUtils.h"
+#include "KorvantaFormManager.h"
 #include "Netzbestandsliste.h"
 #include "StartHandler.h"
 #include "runtime/ApplicationUtils.h"
@@ -111,6 +113,31 @@ TEST_F(ClientStart, ADamagedAddOnFileIsReportedAndTheStartGoesOn) {
     TClientStartUp startUp;
     startUp.Initialise({program + QStringLiteral("/KorvantaClient")}, program);
     EXPECT_TRUE(reports.Contains(ptError, database("AddOn.Bin")));
+}
+
+TEST_F(ClientStart, InstalledFormsJoinTheStartAndTheStoreKeepsExchangedForms) {
+    {
+        TKorvantaFormManager installed;
+        installed.SetActive(true);
+        installed.CheckStandardFormular("MANDANT", "111111100", "999999901");
+        ASSERT_TRUE(installed.SaveToFile(database("KorvantaForms.Bin")));
+    }
+    test::TReportRecorder reports;
+    TClientStartUp startUp;
+    startUp.Initialise({program + QStringLiteral("/KorvantaClient")}, program);
+    EXPECT_EQ(DBEngine().KorvantaFormClass.MetaObject, &TKorvantaForm::staticMetaObject);
+    EXPECT_TRUE(KorvantaFormManager().Active());
+    ASSERT_EQ(KorvantaFormManager().KorvantaForms()->Count(), 1);
+    EXPECT_EQ(KorvantaFormManager().KorvantaForms()->GetItem(0)->OwnerID(), AnsiString("MANDANT"));
+    EXPECT_FALSE(KorvantaFormManager().Changed);
+
+    KorvantaFormManager().KorvantaForms()->Clear();
+    test::WriteFileBytes(database("KorvantaForms.Bin"), "TKorvantaFormManager kaputt");
+    TClientStartUp again;
+    again.Initialise({program + QStringLiteral("/KorvantaClient")}, program);
+    EXPECT_TRUE(reports.Contains(ptError, database("KorvantaForms.Bin")));
+    EXPECT_EQ(KorvantaFormManager().KorvantaForms()->Count(), 0);
+    KorvantaFormManager().SetActive(false);
 }
 
 } // namespace

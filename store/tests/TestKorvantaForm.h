@@ -5,8 +5,9 @@
 
 #include <QObject>
 
-// A network form as the store sees it: the properties the form exchange publishes, the list of its
-// sendings, and a Content that only its file holds.
+// A network form as the store sees it: the properties the form exchange publishes (same names and
+// types, which the form exchange's tests check), the list of its sendings, and a Content that only
+// its file holds.
 namespace korvanta::test {
 
 class TTestFormTransfer : public TStreamableCollectionItem {
@@ -29,7 +30,7 @@ private:
 class TTestKorvantaForm : public TStreamableCollectionItem {
     Q_OBJECT
     Q_PROPERTY(korvanta::AnsiString Name READ Name WRITE SetName)
-    Q_PROPERTY(korvanta::AnsiString Version READ Version WRITE SetVersion)
+    Q_PROPERTY(QString Version READ Version WRITE SetVersion)
     Q_PROPERTY(double Created READ Created WRITE SetCreated)
     Q_PROPERTY(double Modified READ Modified WRITE SetModified)
     Q_PROPERTY(int ImageIndex READ ImageIndex WRITE SetImageIndex)
@@ -60,8 +61,8 @@ public:
 
     AnsiString Name() const { return FName; }
     void SetName(const AnsiString& Value) { SetField(FName, Value); }
-    AnsiString Version() const { return FVersion; }
-    void SetVersion(const AnsiString& Value) { SetField(FVersion, Value); }
+    QString Version() const { return FVersion; }
+    void SetVersion(const QString& Value) { SetField(FVersion, Value); }
     double Created() const { return FCreated; }
     void SetCreated(double Value) { SetField(FCreated, Value); }
     double Modified() const { return FModified; }
@@ -109,7 +110,7 @@ public:
 
 private:
     AnsiString FName;
-    AnsiString FVersion;
+    QString FVersion;
     double FCreated = 0;
     double FModified = 0;
     int FImageIndex = 0;

@@ -36,7 +36,7 @@ protected:
     static void fillForm(TTestKorvantaForm& f, const char* id) {
         f.SetKorvantaID(id);
         f.SetName("Überweisung");
-        f.SetVersion("1.2");
+        f.SetVersion(QStringLiteral("1.2"));
         f.SetImageIndex(3);
         f.SetPatientID("4711");
         f.SetFormID("FORM-A");
