@@ -10,6 +10,8 @@
 #include "ViewerCommandFixture.h"
 #include "os/ProcessUtils.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,6 +91,24 @@ TEST_F(MessageHandlerTest, CommandsInAnyCaseAndUnknownOnesReachEveryViewerAsProt
         EXPECT_EQ(lines.size(), messages.size());
     }
     EXPECT_TRUE(ViewerMessages(OutputLines(*stranger)).empty());
+}
+
+TEST_F(MessageHandlerTest, ServerStepsAreReportedAndAnItemCanBeDisconnected) {
+    auto viewer = F.StartViewer({"auth", "wait-close", "15000"});
+    ASSERT_TRUE(WaitUntil([&] { return F.AuthenticatedCount() == 1; }, 10000));
+    TTCPClientItem* item = MessageHandler().GetTCPClientItems()->Items(0);
+    EXPECT_EQ(item->ImageIndex, 10);
+    EXPECT_EQ(item->SocketTransferMode(), SocketTransferModeSizeable);
+    MessageHandler().DoDisconnectItem(item);
+    ASSERT_TRUE(F.WaitForViewers({viewer.get()}));
+    EXPECT_TRUE(OutputLines(*viewer).join(QLatin1Char('|')).contains(QLatin1String("closed")));
+    ASSERT_TRUE(WaitUntil([&] { return !item->Connected(); }));
+    EXPECT_EQ(item->ImageIndex, 11);
+    MessageHandler().DeactivateSocketServer();
+    QCoreApplication::sendPostedEvents(&F.Window);
+    for (const char* text :
+         {"ServerSocket is bind... ", "ServerSocket is listen...", "ServerSocket is done..."})
+        EXPECT_TRUE(F.Window.HasReport(ptSocket, QLatin1String(text))) << text;
 }
 
 // Messages reach InterpretMessage only from the server, which delivers nothing of a client without
