@@ -124,6 +124,12 @@ TEST(TCPItemsTest, AMissingTableIsReportedAndGivesTheHeaderOnly) {
     EXPECT_TRUE(reports.Contains(ptException, QStringLiteral("TTCPItems.Execute... ")));
 }
 
+// A row of the test's own sockets: its listening one, or one end of its pair. Other connections may
+// use the same port number towards another peer.
+bool TCPItemsOwnRow(const QList<int>& ports, int localPort, int remotePort) {
+    return ports.contains(localPort) && (remotePort == 0 || ports.contains(remotePort));
+}
+
 // What `ss` lists for the ports the test opened: "address;port;address;port;state", IPv4 only.
 QStringList TCPItemsSsRows(const QList<int>& ports) {
     QProcess ss;
@@ -142,7 +148,7 @@ QStringList TCPItemsSsRows(const QList<int>& ports) {
             continue;
         const QStringList local = split(f[3]);
         const QStringList remote = split(f[4]);
-        if (!ports.contains(local[1].toInt()) && !ports.contains(remote[1].toInt()))
+        if (!TCPItemsOwnRow(ports, local[1].toInt(), remote[1].toInt()))
             continue;
         const QString state = f[0] == QLatin1String("ESTAB") ? QStringLiteral("ESTABLISHED") : f[0];
         rows << (local + remote + QStringList{state}).join(QLatin1Char(';'));
@@ -168,7 +174,7 @@ TEST(TCPItemsTest, TheMachinesTableEqualsWhatSsLists) {
     const QString ownProgram = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
     for (int i = 0; i < items.Count(); ++i) {
         const TTCPItem* item = items.Items(i);
-        if (!ports.contains(int(item->dwLocalPort)) && !ports.contains(int(item->dwRemotePort)))
+        if (!TCPItemsOwnRow(ports, int(item->dwLocalPort), int(item->dwRemotePort)))
             continue;
         rows << QStringList{item->LocalAddr, QString::number(item->dwLocalPort), item->RemoteAddr,
                             QString::number(item->dwRemotePort), item->DisplayState()}

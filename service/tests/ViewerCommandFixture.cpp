@@ -66,7 +66,8 @@ TViewerCommandFixture::TViewerCommandFixture()
 
 TViewerCommandFixture::~TViewerCommandFixture() {
     ResetMessageHandler();
-    QCoreApplication::sendPostedEvents(&Window);
+    // What is still queued would only make the handler anew.
+    QCoreApplication::removePostedEvents(&Window);
     ResetServiceViewManager();
     ResetProtocolManager();
     ResetServicesManager();
