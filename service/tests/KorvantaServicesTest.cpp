@@ -1,67 +1,20 @@
 #include "KorvantaServicesUtils.h"
 #include "ProcessServiceBackend.h"
+#include "RecordingServiceBackend.h"
 #include "ReportRecorder.h"
 #include "ServicesUtils.h"
+#include "StandInService.h"
 #include "TestHelpers.h"
 #include "os/ProcessUtils.h"
 
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <map>
 
 using namespace korvanta;
 using namespace korvanta::test;
 
 namespace {
-
-// A service manager in memory that records what is asked of it besides questions.
-class TRecordingBackend : public TServiceControlBackend {
-public:
-    std::map<QString, quint32> States;
-    QStringList Calls;
-
-    bool List(std::vector<TServiceEntry>& Entries, QString*) override {
-        for (const auto& [name, state] : States)
-            Entries.push_back({name, name, state});
-        return true;
-    }
-    TServiceQuery Query(const QString& ServiceName) override {
-        const auto found = States.find(ServiceName);
-        return TServiceQuery{found == States.end() ? 0u : found->second, false, 0, QString()};
-    }
-    bool RequestStart(const QString& ServiceName, QString*) override {
-        return Change("RequestStart", ServiceName, 4);
-    }
-    bool RequestStop(const QString& ServiceName, QString*) override {
-        return Change("RequestStop", ServiceName, 1);
-    }
-    bool Register(const QString&, const QString& ServiceName, const QString&, QString*) override {
-        return Change("Register", ServiceName, 1);
-    }
-    bool Unregister(const QString& ServiceName, QString*) override {
-        return Change("Unregister", ServiceName, 0);
-    }
-    bool EnableAutoStart(const QString& ServiceName, QString*) override {
-        return Change("EnableAutoStart", ServiceName, Query(ServiceName).Status);
-    }
-    bool SetRestartOnFailure(const QString& ServiceName, QString*) override {
-        return Change("SetRestartOnFailure", ServiceName, Query(ServiceName).Status);
-    }
-
-private:
-    bool Change(const char* call, const QString& ServiceName, quint32 state) {
-        Calls.append(QLatin1String(call) + QLatin1Char(' ') + ServiceName);
-        if (!States.count(ServiceName))
-            return false;
-        States[ServiceName] = state;
-        return true;
-    }
-};
 
 class KorvantaServicesTest : public ::testing::Test {
 protected:
@@ -150,19 +103,12 @@ TEST_F(KorvantaServicesTest, KillEndsTheFirstProcessOfTheProgram) {
     EXPECT_TRUE(Reports.Contains(ptInfo, QStringLiteral("konnte nicht gekillt werden!")));
 
     // A program of that name, here the lock holder under the controller's program name.
-    QTemporaryDir dir;
-    const QString program = dir.path() + QStringLiteral("/KorvantaSrvCtrl");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANTA_SERVICE_LOCK_HOLDER), program));
-    ScopedEnvironmentVariable runtime("XDG_RUNTIME_DIR", dir.path().toUtf8());
-    ScopedEnvironmentVariable name("SERVICE_LOCK_HOLDER_NAME", "KorvantaController");
-    QProcess process;
-    process.start(program);
-    ASSERT_TRUE(process.waitForStarted());
-    ASSERT_TRUE(WaitUntil([] { return IsProcessRunning(QStringLiteral("korvantasrvctrl"), false); }));
+    TStandInService controller(QStringLiteral("KorvantaSrvCtrl"), "KorvantaController");
+    ASSERT_TRUE(controller.Started());
     EXPECT_EQ(KillKorvantaService(QStringLiteral("korvanta-service-controller")),
               QStringLiteral("Dienst korvanta-service-controller wurde gekillt..."));
-    ASSERT_TRUE(process.waitForFinished(5000));
-    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    ASSERT_TRUE(controller.Process.waitForFinished(5000));
+    EXPECT_EQ(controller.Process.exitStatus(), QProcess::CrashExit);
 }
 
 } // namespace

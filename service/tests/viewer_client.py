@@ -16,10 +16,20 @@ goes to stdout, one line each:
   sleep MS
   wait-close MS          wait up to MS for the server to close; prints "closed EXTRA" with the
                          number of bytes received after the challenge, or "open"
+  challenge              read the challenge and leave it unanswered
+  msg TYPE CMD P1        one length-prefixed message of that type with Command CMD, Parameter1 P1
+  read MS                print every message received within MS: "msg" and a JSON object with the
+                         time of arrival (t, ms since the epoch), type, and command, p1, p2, p3,
+                         data as hexadecimal bytes
+  until CMD N MS         the same until N messages with Command CMD arrived or MS passed
+  until-text TEXT N MS   the same until N messages with Parameter3 TEXT (Windows-1252) arrived
+  wait-file PATH MS      wait up to MS until the file PATH exists
 """
 import argparse
 import hmac
 import hashlib
+import json
+import os
 import socket
 import struct
 import sys
@@ -49,7 +59,7 @@ def unwrap(data):
     assert crc == zlib.crc32(body), 'CRC_'
     pos = 12
     texts = []
-    for _ in range(9):
+    for _ in range(8):
         n = struct.unpack_from('<i', body, pos)[0]
         texts.append(body[pos + 4:pos + 4 + n])
         pos += 4 + n
@@ -76,6 +86,7 @@ class Client:
         self.sock = socket.create_connection(('127.0.0.1', port), timeout=15)
         self.key = key
         self.after_challenge = 0
+        self.buf = b''
 
     def read_challenge(self):
         buf = b''
@@ -90,6 +101,7 @@ class Client:
             rest += self.sock.recv(4096)
         message_type, texts = unwrap(rest[:count])
         self.after_challenge += len(rest) - count
+        self.buf = rest[count:]
         assert message_type == 46 and texts[2] == b'AuthChallenge' and texts[5] == b'HMAC-SHA256', texts
         assert len(texts[4]) == 64 and texts[4] == texts[4].upper()
         print('challenge', flush=True)
@@ -100,6 +112,43 @@ class Client:
         if wrong:
             digest = ('0' if digest[0] != '0' else '1') + digest[1:]
         self.send(frame(wrap(46, b'AuthResponse', digest.encode())))
+
+    def next_message(self, deadline):
+        """The next complete message, or None when the deadline passes or the server closes."""
+        while True:
+            count, sep, rest = self.buf.partition(b';')
+            if sep and len(rest) >= int(count):
+                self.buf = rest[int(count):]
+                return rest[:int(count)]
+            remaining = deadline - time.time()
+            if remaining <= 0:
+                return None
+            self.sock.settimeout(remaining)
+            try:
+                chunk = self.sock.recv(65536)
+            except socket.timeout:
+                return None
+            except ConnectionResetError:
+                return None
+            if not chunk:
+                return None
+            self.buf += chunk
+
+    def read(self, ms, command=None, wanted=0, p3=None):
+        deadline = time.time() + ms / 1000
+        seen = 0
+        while (command is None and p3 is None) or seen < wanted:
+            data = self.next_message(deadline)
+            if data is None:
+                return
+            message_type, texts = unwrap(data)
+            fields = dict(zip(('id', 'display', 'command', 'object', 'p1', 'p2', 'p3', 'data'), texts))
+            print('msg', json.dumps({
+                't': int(time.time() * 1000), 'type': message_type, 'command': fields['command'].hex(),
+                'p1': fields['p1'].hex(), 'p2': fields['p2'].hex(), 'p3': fields['p3'].hex(),
+                'data': fields['data'].hex()}), flush=True)
+            if fields['command'] == command or (p3 is not None and fields['p3'] == p3):
+                seen += 1
 
     def wait_close(self, ms):
         self.sock.settimeout(ms / 1000)
@@ -146,6 +195,24 @@ def main():
             client.send(sized(wrap(46, first)) + sized(wrap(46, second)))
         elif step == 'framed':
             client.send(framed(wrap(46, steps.pop(0).encode())))
+        elif step == 'challenge':
+            client.read_challenge()
+        elif step == 'msg':
+            message_type, command, p1 = int(steps.pop(0)), steps.pop(0).encode(), steps.pop(0).encode()
+            client.send(sized(wrap(message_type, command, p1)))
+            print('sent', int(time.time() * 1000), flush=True)
+        elif step == 'read':
+            client.read(int(steps.pop(0)))
+        elif step == 'until':
+            command, wanted, ms = steps.pop(0).encode(), int(steps.pop(0)), int(steps.pop(0))
+            client.read(ms, command, wanted)
+        elif step == 'until-text':
+            text, wanted, ms = steps.pop(0).encode('cp1252'), int(steps.pop(0)), int(steps.pop(0))
+            client.read(ms, None, wanted, text)
+        elif step == 'wait-file':
+            path, deadline = steps.pop(0), time.time() + int(steps.pop(0)) / 1000
+            while not os.path.exists(path) and time.time() < deadline:
+                time.sleep(0.01)
         elif step == 'sleep':
             time.sleep(int(steps.pop(0)) / 1000)
         elif step == 'wait-close':
