@@ -1,10 +1,12 @@
 // The input controls of user forms: the label's highlight, the edit's number filter and Enter, the
 // money edit's text, value, entering and leaving, on a shown form with German settings.
+#include "CheckBoxEx.h"
 #include "CurrencyEx.h"
 #include "EditEx.h"
 #include "LabelEx.h"
 #include "ShownFormTest.h"
 
+#include "core/Action.h"
 #include "core/Font.h"
 #include "widgets/Button.h"
 #include "widgets/CustomEdit.h"
@@ -176,4 +178,24 @@ TEST_F(InputControls, CurrencySetValueOERaisesNoOnChange) {
     EXPECT_EQ(edit->property("Text").toString(), QStringLiteral("3,00"));
     edit->setProperty("Text", QStringLiteral("x7,25y"));
     EXPECT_DOUBLE_EQ(edit->Value(), 7.25);
+}
+
+TEST_F(InputControls, CheckBoxStartsAsTheFormsAndTakesTheNamedAction) {
+    auto* box = new TCheckBoxEx(&form);
+    box->SetParent(&form);
+    EXPECT_EQ(box->Width(), 97);
+    EXPECT_TRUE(box->WantPrint());
+    EXPECT_TRUE(box->TabStop());
+    EXPECT_TRUE(box->ParentColor());
+    auto* action = new TAction(&form);
+    action->SetCaption(QStringLiteral("Raucher"));
+    box->OnFindActionOverName = [&](QObject*, const QString& Name) -> QObject* {
+        return Name == u"actRaucher" ? action : nullptr;
+    };
+    box->SetActionName(QStringLiteral("actRaucher"));
+    EXPECT_EQ(box->Action(), action);
+    EXPECT_EQ(box->Text(), QStringLiteral("Raucher"));
+    box->SetActionName(QStringLiteral("fehlt"));
+    EXPECT_EQ(box->Action(), nullptr);
+    EXPECT_EQ(box->ActionName(), QStringLiteral("fehlt"));
 }
