@@ -31,6 +31,10 @@ double CurrencyAmountValue(QString AmountText) {
     return ok ? std::nearbyint(value * 10000) / 10000 : 0;
 }
 
+QString CurrencyDisplayText(const QString& DisplayFormat, const QString& Text) {
+    return FormatFloat(DisplayFormat, StrToFloatDefEx(KeepChars(CurrencyAmountChars(), Text), 0));
+}
+
 TCurrency::TCurrency(ComponentCore* Owner)
     : TCustomEdit(Owner), TFramedControl(static_cast<ControlCore&>(*this)),
       FDisplayFormat(QStringLiteral(",0.00 €;-,0.00 €")) {
@@ -43,8 +47,7 @@ QString TCurrency::AmountText() const {
 }
 
 void TCurrency::SetAmountText(const QString& Value) {
-    const double amount = StrToFloatDefEx(KeepChars(CurrencyAmountChars(), Value), 0);
-    SetText(FormatFloat(FDisplayFormat, amount));
+    SetText(CurrencyDisplayText(FDisplayFormat, Value));
 }
 
 double TCurrency::Value() const {

@@ -1,7 +1,7 @@
 #include "UserEditObjBinding.h"
 
 #include "ControlUtils.h"
-#include "EditEx.h"
+#include "inputs/EditEx.h"
 #include "UserEditObj.h"
 #include "core/ComponentCore.h"
 

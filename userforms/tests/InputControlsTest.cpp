@@ -1,9 +1,9 @@
 // The input controls of user forms: the label's highlight, the edit's number filter and Enter, the
 // money edit's text, value, entering and leaving, on a shown form with German settings.
-#include "CheckBoxEx.h"
-#include "CurrencyEx.h"
-#include "EditEx.h"
-#include "LabelEx.h"
+#include "inputs/CheckBoxEx.h"
+#include "inputs/CurrencyEx.h"
+#include "inputs/EditEx.h"
+#include "inputs/LabelEx.h"
 #include "ShownFormTest.h"
 
 #include "core/Action.h"

@@ -1,6 +1,6 @@
 // The bindings of the input holders to their controls: every exchanged property written into the
 // control, changed there and read back, the kept ones untouched, the value texts.
-#include "EditEx.h"
+#include "inputs/EditEx.h"
 #include "ScriptTestSupport.h"
 #include "holders/UserEditObj.h"
 #include "holders/UserEditObjBinding.h"

@@ -1,4 +1,4 @@
-#include "LabelEx.h"
+#include "inputs/LabelEx.h"
 
 #include "core/Font.h"
 #include "drawing/GraficUtils.h"

@@ -1,4 +1,4 @@
-#include "EditEx.h"
+#include "inputs/EditEx.h"
 
 #include "EditChars.h"
 #include "text/BaseUtils.h"

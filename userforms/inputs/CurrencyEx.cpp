@@ -1,8 +1,8 @@
-#include "CurrencyEx.h"
+#include "inputs/CurrencyEx.h"
 
 #include "Currency.h"
 #include "EditChars.h"
-#include "EditEx.h"
+#include "inputs/EditEx.h"
 #include "core/EventDetachScope.h"
 #include "os/VirtualKey.h"
 #include "text/BaseUtils.h"
@@ -29,8 +29,7 @@ QString TCurrencyEx::AmountText() const {
 }
 
 void TCurrencyEx::SetAmountText(const QString& Value) {
-    const double amount = StrToFloatDefEx(KeepChars(CurrencyAmountChars(), Value), 0);
-    SetText(FormatFloat(FDisplayFormat, amount));
+    SetText(CurrencyDisplayText(FDisplayFormat, Value));
 }
 
 double TCurrencyEx::Value() const {
