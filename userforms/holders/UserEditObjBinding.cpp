@@ -1,9 +1,9 @@
 #include "UserEditObjBinding.h"
 
 #include "ControlUtils.h"
-#include "inputs/EditEx.h"
 #include "UserEditObj.h"
 #include "core/ComponentCore.h"
+#include "inputs/EditEx.h"
 
 namespace korvanta {
 

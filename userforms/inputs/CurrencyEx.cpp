@@ -2,8 +2,8 @@
 
 #include "Currency.h"
 #include "EditChars.h"
-#include "inputs/EditEx.h"
 #include "core/EventDetachScope.h"
+#include "inputs/EditEx.h"
 #include "os/VirtualKey.h"
 #include "text/BaseUtils.h"
 #include "text/FormatSettings.h"

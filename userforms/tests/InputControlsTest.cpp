@@ -1,10 +1,10 @@
 // The input controls of user forms: the label's highlight, the edit's number filter and Enter, the
 // money edit's text, value, entering and leaving, on a shown form with German settings.
+#include "ShownFormTest.h"
 #include "inputs/CheckBoxEx.h"
 #include "inputs/CurrencyEx.h"
 #include "inputs/EditEx.h"
 #include "inputs/LabelEx.h"
-#include "ShownFormTest.h"
 
 #include "core/Action.h"
 #include "core/Font.h"

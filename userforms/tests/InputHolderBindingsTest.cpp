@@ -1,9 +1,9 @@
 // The bindings of the input holders to their controls: every exchanged property written into the
 // control, changed there and read back, the kept ones untouched, the value texts.
-#include "inputs/EditEx.h"
 #include "ScriptTestSupport.h"
 #include "holders/UserEditObj.h"
 #include "holders/UserEditObjBinding.h"
+#include "inputs/EditEx.h"
 
 #include "forms/CustomForm.h"
 #include "text/FormatSettings.h"
