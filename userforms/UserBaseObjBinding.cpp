@@ -182,6 +182,10 @@ void TUserBaseObjBinding::CopyCommonToControl(const TUserBaseObj& Holder, QObjec
         Control.setProperty("WantHistories", Holder.WantHistories());
 }
 
+void TUserBaseObjBinding::StoreFontColor(TUserBaseObj& Holder, TColor Value) {
+    Holder.FFontColor = Value;
+}
+
 void TUserBaseObjBinding::CopyCommonToSelf(TUserBaseObj& Holder, const QObject& Control,
                                            unsigned Properties) {
     const ControlCore* control = AsControl(&Control);

@@ -59,6 +59,8 @@ public:
     // notification.
     static void CopyCommonToControl(const TUserBaseObj& Holder, QObject& Control, unsigned Properties);
     static void CopyCommonToSelf(TUserBaseObj& Holder, const QObject& Control, unsigned Properties);
+    // The holder's font colour without change notification (a label reads its own FontColor).
+    static void StoreFontColor(TUserBaseObj& Holder, TColor Value);
     // WantedName when no other component of Control's form carries it (ignoring case), else the
     // first free of WantedName followed by 1, 2, 3 ...
     static QString CheckControlName(const ControlCore* Control, const QString& WantedName);
