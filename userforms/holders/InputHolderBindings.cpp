@@ -204,6 +204,8 @@ void TUserDateObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Contr
     const auto& holder = static_cast<const TUserDateObj&>(Holder);
     TUserBaseObjBinding::CopySelfToControl(Holder, Control);
     CopyCommonToControl(Holder, Control, inputHolderBindingsDateCommon);
+    // The new range may move the shown date; the holder's date follows, so neither is a change.
+    EventDetachScope silent(date->OnChange);
     date->SetMinDate(holder.MinDate());
     date->SetMaxDate(holder.MaxDate());
     SetControlDateSilent(date, holder.Date());
