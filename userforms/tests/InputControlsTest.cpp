@@ -1,17 +1,29 @@
 // The input controls of user forms: the label's highlight, the edit's number filter and Enter, the
 // money edit's text, value, entering and leaving, on a shown form with German settings.
 #include "ShownFormTest.h"
+#include "UserFormAccessGate.h"
+#include "inputs/BitBtnEx.h"
 #include "inputs/CheckBoxEx.h"
 #include "inputs/CurrencyEx.h"
 #include "inputs/EditEx.h"
 #include "inputs/LabelEx.h"
+#include "inputs/ListBoxEx.h"
+#include "inputs/MemoEx.h"
+#include "inputs/MouseComboBox.h"
 
+#include "ComboEditItems.h"
 #include "core/Action.h"
+#include "core/ActionList.h"
 #include "core/Font.h"
+#include "drawing/Bitmap.h"
+#include "drawing/ImageList.h"
+#include "os/ShellManager.h"
 #include "widgets/Button.h"
 #include "widgets/CustomEdit.h"
 
 #include <QEnterEvent>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -198,4 +210,139 @@ TEST_F(InputControls, CheckBoxStartsAsTheFormsAndTakesTheNamedAction) {
     box->SetActionName(QStringLiteral("fehlt"));
     EXPECT_EQ(box->Action(), nullptr);
     EXPECT_EQ(box->ActionName(), QStringLiteral("fehlt"));
+}
+
+// A missing file keeps the name; a refusing gate loads nothing and says so; a readable one loads.
+TEST_F(InputControls, MemoLoadsOnlyFilesItMayRead) {
+    auto* memo = place<TMemoEx>(10, 10, 200, 80);
+    EXPECT_TRUE(memo->WantPrint());
+    EXPECT_EQ(memo->MaxLength(), 2000000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("befund.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Zeile 1\r\nZeile 2\r\n");
+    file.close();
+    QStringList messages;
+    const auto previous =
+        std::exchange(ShellManager().OnShowMessage, [&](const QString& Text) { messages << Text; });
+    memo->SetText(QStringLiteral("alt"));
+
+    memo->SetFileName(dir.filePath(QStringLiteral("fehlt.txt")));
+    EXPECT_EQ(memo->FileName(), QString());
+    UserFormAccessGate() = [](TUserFormAccess, QObject*, const QString&) { return false; };
+    memo->SetFileName(path);
+    UserFormAccessGate() = nullptr;
+    EXPECT_EQ(memo->FileName(), QString());
+    EXPECT_EQ(memo->Text(), QStringLiteral("alt"));
+    EXPECT_EQ(messages.size(), 1);
+    memo->SetFileName(path);
+    EXPECT_EQ(memo->FileName(), path);
+    EXPECT_EQ(memo->Lines()->Count(), 2);
+    EXPECT_EQ(memo->Lines()->Strings(1), QStringLiteral("Zeile 2"));
+    EXPECT_EQ(messages.size(), 1);
+    ShellManager().OnShowMessage = previous;
+}
+
+TEST_F(InputControls, ComboFillsMonthsFromADateText) {
+    auto* combo = place<TMouseComboBox>(10, 10, 150, 21);
+    const auto items = [combo] {
+        TComboEditItems parsed;
+        parsed.Items = combo->Items();
+        QStringList lines;
+        for (int i = 0; i < parsed.Items.size(); ++i)
+            lines << parsed.Caption(i) + u'=' + parsed.HiddenValue(i);
+        return lines;
+    };
+    combo->FillMonthRange(QStringLiteral("15.11.2023"), 3, true);
+    EXPECT_EQ(items(), QStringList({"Nov 2023=15.11.2023", "Dez 2023=15.12.2023", "Jan 2024=15.01.2024"}));
+    combo->FillMonthRange(QStringLiteral("31.01.2024"), 2, false);
+    EXPECT_EQ(items(), QStringList({"Januar 2024=31.01.2024", "Februar 2024=29.02.2024"}));
+    combo->FillMonthRange(QStringLiteral("x"), 3, true);
+    EXPECT_TRUE(combo->Items().isEmpty());
+}
+
+TEST_F(InputControls, ComboItemTextFollowsTheSelection) {
+    auto* combo = place<TMouseComboBox>(10, 10, 150, 21);
+    combo->FillMonthRange(QStringLiteral("01.03.2024"), 2, true);
+    EXPECT_EQ(combo->ItemText(), QString());
+    combo->SetItemText(QStringLiteral("neu"));
+    EXPECT_EQ(combo->ItemText(), QString());
+    EXPECT_FALSE(combo->Items().join(u'|').contains(QStringLiteral("neu")));
+    combo->ChangeItemIndex(1);
+    EXPECT_EQ(combo->ItemText(), QStringLiteral("Apr 2024"));
+    combo->SetItemText(QStringLiteral("April"));
+    EXPECT_EQ(combo->ItemText(), QStringLiteral("April"));
+    combo->ChangeItemIndex(0);
+    EXPECT_EQ(combo->ItemText(), QStringLiteral("Mrz 2024"));
+}
+
+// A left press over the drop-down button is the button's; elsewhere the form hears it.
+TEST_F(InputControls, ComboPressOverItsButtonRaisesNoMouseDown) {
+    auto* combo = place<TMouseComboBox>(10, 10, 150, 21);
+    EXPECT_TRUE(combo->InheritedMouseDown());
+    EXPECT_TRUE(combo->WantPrint());
+    show();
+    QList<int> downs;
+    combo->OnMouseDown = [&](QObject*, vcl::TMouseButton, vcl::TShiftState, int X, int) { downs << X; };
+    QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->ClientWidth() - 5, 10));
+    QTest::mouseClick(combo, Qt::RightButton, {}, QPoint(combo->ClientWidth() - 5, 10));
+    combo->Collapsed();
+    ASSERT_EQ(downs.size(), 2);
+    EXPECT_EQ(downs[0], 20);
+    EXPECT_EQ(downs[1], combo->ClientWidth() - 5) << "the right button";
+}
+
+TEST_F(InputControls, ListBoxDrawsFixedRowsAndClearsItsSelection) {
+    auto* list = place<TListBoxEx>(10, 10, 150, 80);
+    EXPECT_EQ(list->Style(), vcl::TListBoxStyle::lbOwnerDrawFixed);
+    list->SetMultiSelect(true);
+    for (const char* text : {"Blutbild", "Urin", "EKG"})
+        list->Items()->Add(QString::fromLatin1(text));
+    list->SetSelected(0, true);
+    list->SetSelected(2, true);
+    EXPECT_EQ(list->SelCount(), 2);
+    list->ClearSelection();
+    EXPECT_EQ(list->SelCount(), 0);
+}
+
+// The button's picture: the named list's at ImageIndex, gone with a negative index or no list
+// name; an action brings the picture of its list.
+TEST_F(InputControls, ButtonTakesPicturesFromListsAndActions) {
+    auto* images = new TImageList(&form);
+    images->SetWidth(8);
+    images->SetHeight(8);
+    for (const QColor colour : {Qt::red, Qt::green}) {
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(colour);
+        images->AddImage(picture);
+    }
+    auto* button = place<TBitBtnEx>(10, 10, 90, 25);
+    EXPECT_EQ(button->ImageIndex(), -1);
+    EXPECT_EQ(button->SelectPen(), 2);
+    QStringList asked;
+    button->OnFindImageListOverName = [&](QObject*, const QString& Name) -> QObject* {
+        asked << Name;
+        return Name == u"ilBilder" ? images : nullptr;
+    };
+    button->SetImageIndex(1);
+    EXPECT_TRUE(asked.isEmpty()) << "no list name yet";
+    button->SetImageListName(QStringLiteral("ilBilder"));
+    EXPECT_EQ(button->PngImage().pixelColor(1, 1), QColor(Qt::green));
+    EXPECT_EQ(button->Glyph()->Width(), 8);
+    button->SetImageIndex(-1);
+    EXPECT_TRUE(button->Glyph()->Empty());
+    button->SetImageListName(QString());
+    EXPECT_TRUE(button->PngImage().isNull());
+
+    auto* actions = new TActionList(&form);
+    actions->SetImages(images);
+    auto* action = new TAction(&form);
+    action->SetActionList(actions);
+    action->SetImageIndex(0);
+    action->SetCaption(QStringLiteral("Drucken"));
+    button->SetAction(action);
+    EXPECT_EQ(button->Text(), QStringLiteral("Drucken"));
+    EXPECT_EQ(button->PngImage().pixelColor(1, 1), QColor(Qt::red));
 }
