@@ -24,6 +24,10 @@ TCurrencyEx::TCurrencyEx(ComponentCore* Owner)
     SetAmountText(QString());
 }
 
+bool TCurrencyEx::FrameWanted() const {
+    return RoundedRect() && BorderStyle() == vcl::TBorderStyle::bsNone;
+}
+
 QString TCurrencyEx::AmountText() const {
     return KeepChars(CurrencyAmountChars(), text());
 }

@@ -37,6 +37,7 @@ public:
     void SetDisplayFormat(const QString& Value);
 
 protected:
+    bool FrameWanted() const override;
     void SetEditRect() override;
     bool DoKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) override;
     bool DoKeyPress(QChar& Key) override;
