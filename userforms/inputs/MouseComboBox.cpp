@@ -39,6 +39,9 @@ void TCustomMouseComboBox::SetItemText(const QString& Value) {
 
 void TCustomMouseComboBox::FillMonthRange(const QString& FromDate, int MonthCount, bool ShortNames) {
     Clear();
+    for (QObject* text : FMonthTexts)
+        delete text;
+    FMonthTexts.clear();
     double date = 0;
     if (!TryStrToDate(FromDate, date))
         return;
@@ -49,9 +52,17 @@ void TCustomMouseComboBox::FillMonthRange(const QString& FromDate, int MonthCoun
         int day = 0;
         DecodeDate(date, year, month, day);
         const QStringList& names = ShortNames ? settings.ShortMonthNames : settings.LongMonthNames;
-        AddItem(names.value(month - 1) + u' ' + LongToStr(year), DateToStr(date), {}, -1, nullptr, true, {});
+        auto* text = new QObject(this);
+        text->setProperty("Text", DateToStr(date));
+        FMonthTexts.push_back(text);
+        AddItem(names.value(month - 1) + u' ' + LongToStr(year), {}, {}, -1, text, true, {});
         date = AddMonths(1, date);
     }
+}
+
+QString TCustomMouseComboBox::ItemDateText(int Index) const {
+    const QObject* text = SelectedObjectOfIndex(Index);
+    return text ? text->property("Text").toString() : QString();
 }
 
 void TCustomMouseComboBox::DoMouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, QPoint Pos) {

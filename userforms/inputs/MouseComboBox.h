@@ -5,6 +5,8 @@
 
 #include "TvComboEdit.h"
 
+#include <vector>
+
 namespace korvanta::userforms {
 
 // The combo box of user forms, on the program's combo edit. In run mode the edit's own handling of
@@ -42,9 +44,12 @@ public:
     void SetAlignment_weg(vcl::TAlignment Value) { FAlignment_weg = Value; }
 
     // MonthCount items from the month of FromDate (a date text of the program's settings) on, each
-    // "<month name> <year>" (short names with ShortNames) carrying the month's date as short date
-    // text in its hidden value. A text that is no date ends the filling: what was added stays.
+    // "<month name> <year>" (short names with ShortNames) whose object carries the month's date as
+    // short date text in its property "Text". A text that is no date ends the filling: what was
+    // added stays. The objects of an earlier filling go.
     void FillMonthRange(const QString& FromDate, int MonthCount, bool ShortNames);
+    // The date text an item's object of FillMonthRange carries; empty for other items.
+    QString ItemDateText(int Index) const;
 
 protected:
     void DoMouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, QPoint Pos) override;
@@ -57,6 +62,8 @@ private:
     bool FInheritedMouseMove = true;
     bool FInheritedMouseUp = true;
     vcl::TAlignment FAlignment_weg = vcl::TAlignment::taLeftJustify;
+    // The items' date texts of the last FillMonthRange (owned).
+    std::vector<QObject*> FMonthTexts;
 };
 
 // The class a combo box holder creates.

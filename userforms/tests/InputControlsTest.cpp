@@ -251,15 +251,17 @@ TEST_F(InputControls, ComboFillsMonthsFromADateText) {
         parsed.Items = combo->Items();
         QStringList lines;
         for (int i = 0; i < parsed.Items.size(); ++i)
-            lines << parsed.Caption(i) + u'=' + parsed.HiddenValue(i);
+            lines << parsed.Caption(i) + u'=' + combo->ItemDateText(i);
         return lines;
     };
     combo->FillMonthRange(QStringLiteral("15.11.2023"), 3, true);
     EXPECT_EQ(items(), QStringList({"Nov 2023=15.11.2023", "Dez 2023=15.12.2023", "Jan 2024=15.01.2024"}));
     combo->FillMonthRange(QStringLiteral("31.01.2024"), 2, false);
     EXPECT_EQ(items(), QStringList({"Januar 2024=31.01.2024", "Februar 2024=29.02.2024"}));
+    const QPointer<QObject> earlier(combo->SelectedObjectOfIndex(0));
     combo->FillMonthRange(QStringLiteral("x"), 3, true);
     EXPECT_TRUE(combo->Items().isEmpty());
+    EXPECT_TRUE(earlier.isNull()) << "a new filling frees the date texts of the last";
 }
 
 TEST_F(InputControls, ComboItemTextFollowsTheSelection) {
@@ -271,6 +273,7 @@ TEST_F(InputControls, ComboItemTextFollowsTheSelection) {
     EXPECT_FALSE(combo->Items().join(u'|').contains(QStringLiteral("neu")));
     combo->ChangeItemIndex(1);
     EXPECT_EQ(combo->ItemText(), QStringLiteral("Apr 2024"));
+    EXPECT_EQ(combo->Text(), QStringLiteral("Apr 2024")) << "no date in the shown text";
     combo->SetItemText(QStringLiteral("April"));
     EXPECT_EQ(combo->ItemText(), QStringLiteral("April"));
     combo->ChangeItemIndex(0);
