@@ -191,6 +191,13 @@ AnsiString TUserMemoObjBinding::GetValue(const TUserBaseObj&, QObject& Control) 
     return inputHolderBindingsText(Control);
 }
 
+void TUserMemoObjBinding::WriteProperty(TUserBaseObj& Holder, QObject& Control, const QByteArray& Name) {
+    if (auto* memo = qobject_cast<userforms::TMemoEx*>(&Control); memo && Name == "Text")
+        SetControlTextSilent(memo, static_cast<const TUserMemoObj&>(Holder).Text().toQString(), false);
+    else
+        TUserBaseObjBinding::WriteProperty(Holder, Control, Name);
+}
+
 // --- date ---
 
 QObject* TUserDateObjBinding::CreateControl(TUserBaseObj& Holder, QObject* Window, QObject* ParentControl) {

@@ -30,6 +30,8 @@ public:
     void CopySelfToControl(TUserBaseObj& Holder, QObject& Control) override;
     void CopyControlToSelf(TUserBaseObj& Holder, QObject& Control) override;
     AnsiString GetValue(const TUserBaseObj& Holder, QObject& Control) override;
+    // The holder's Text goes in without the control's OnChange.
+    void WriteProperty(TUserBaseObj& Holder, QObject& Control, const QByteArray& Name) override;
 };
 
 class TUserDateObjBinding : public TUserBaseObjBinding {

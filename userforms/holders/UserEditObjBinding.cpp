@@ -68,6 +68,13 @@ void TUserEditObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& Contr
     holder.FPasswordChar = edit->PasswordChar();
 }
 
+void TUserEditObjBinding::WriteProperty(TUserBaseObj& Holder, QObject& Control, const QByteArray& Name) {
+    if (auto* edit = qobject_cast<userforms::TEditEx*>(&Control); edit && Name == "Text")
+        SetControlTextSilent(edit, static_cast<const TUserEditObj&>(Holder).Text().toQString(), false);
+    else
+        TUserBaseObjBinding::WriteProperty(Holder, Control, Name);
+}
+
 AnsiString TUserEditObjBinding::GetValue(const TUserBaseObj&, QObject& Control) {
     const ControlCore* control = AsControl(&Control);
     return control ? AnsiString(control->Text()) : AnsiString("Error");

@@ -13,6 +13,8 @@ public:
     void CopyControlToSelf(TUserBaseObj& Holder, QObject& Control) override;
     // The control's text.
     AnsiString GetValue(const TUserBaseObj& Holder, QObject& Control) override;
+    // The holder's Text goes in without the control's OnChange.
+    void WriteProperty(TUserBaseObj& Holder, QObject& Control, const QByteArray& Name) override;
 };
 
 } // namespace korvanta

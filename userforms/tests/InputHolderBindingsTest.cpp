@@ -465,3 +465,27 @@ TEST_F(InputHolderBindings, RegisteredBindingsMakeTheEightControls) {
         EXPECT_EQ(c.Holder->GetControl(), nullptr);
     }
 }
+
+// A script or the designer writing the holder's text reaches the control at once, and neither the
+// control's OnChange nor the holder's change notification follows.
+TEST_F(InputHolderBindings, EditAndMemoTextReachTheControlSilently) {
+    TUserEditObj edit;
+    TUserMemoObj memo;
+    auto* editControl = show<TEditEx>(edit);
+    auto* memoControl = show<TMemoEx>(memo);
+    ASSERT_TRUE(editControl && memoControl);
+    int changes = 0;
+    editControl->OnChange = [&](QObject*) { ++changes; };
+    memoControl->OnChange = [&](QObject*) { ++changes; };
+    int notified = 0;
+    static_cast<TStreamableClass&>(edit).OnChange = [&](QObject*) { ++notified; };
+    static_cast<TStreamableClass&>(memo).OnChange = [&](QObject*) { ++notified; };
+    edit.SetText("Weber");
+    memo.SetText("Zeile 1\r\nZeile 2");
+    EXPECT_EQ(editControl->Text(), QStringLiteral("Weber"));
+    EXPECT_EQ(memoControl->Lines()->Count(), 2);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(notified, 0);
+    static_cast<TStreamableClass&>(edit).OnChange = nullptr;
+    static_cast<TStreamableClass&>(memo).OnChange = nullptr;
+}
