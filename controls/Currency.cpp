@@ -14,11 +14,26 @@
 
 namespace korvanta {
 
-namespace {
+const QString& CurrencyAmountChars() {
+    static const QString chars = QStringLiteral("0123456789,.+-");
+    return chars;
+}
 
-const QString currencyAmountChars = QStringLiteral("0123456789,.+-");
+double CurrencyAmountValue(QString AmountText) {
+    if (AmountText.isEmpty() || AmountText == u"+" || AmountText == u"-")
+        return 0;
+    const TFormatSettings& settings = FormatSettings();
+    AmountText.remove(settings.ThousandSeparator);
+    AmountText.replace(settings.DecimalSeparator, u'.');
+    bool ok = false;
+    const double value = AmountText.toDouble(&ok);
+    // A currency number keeps four decimals.
+    return ok ? std::nearbyint(value * 10000) / 10000 : 0;
+}
 
-} // namespace
+QString CurrencyDisplayText(const QString& DisplayFormat, const QString& Text) {
+    return FormatFloat(DisplayFormat, StrToFloatDefEx(KeepChars(CurrencyAmountChars(), Text), 0));
+}
 
 TCurrency::TCurrency(ComponentCore* Owner)
     : TCustomEdit(Owner), TFramedControl(static_cast<ControlCore&>(*this)),
@@ -28,25 +43,15 @@ TCurrency::TCurrency(ComponentCore* Owner)
 }
 
 QString TCurrency::AmountText() const {
-    return KeepChars(currencyAmountChars, text());
+    return KeepChars(CurrencyAmountChars(), text());
 }
 
 void TCurrency::SetAmountText(const QString& Value) {
-    const double amount = StrToFloatDefEx(KeepChars(currencyAmountChars, Value), 0);
-    SetText(FormatFloat(FDisplayFormat, amount));
+    SetText(CurrencyDisplayText(FDisplayFormat, Value));
 }
 
 double TCurrency::Value() const {
-    QString amount = AmountText();
-    if (amount.isEmpty() || amount == u"+" || amount == u"-")
-        return 0;
-    const TFormatSettings& settings = FormatSettings();
-    amount.remove(settings.ThousandSeparator);
-    amount.replace(settings.DecimalSeparator, u'.');
-    bool ok = false;
-    const double value = amount.toDouble(&ok);
-    // A currency number keeps four decimals.
-    return ok ? std::nearbyint(value * 10000) / 10000 : 0;
+    return CurrencyAmountValue(AmountText());
 }
 
 void TCurrency::SetValue(double Value) {

@@ -7,6 +7,14 @@
 
 namespace korvanta {
 
+// The characters an amount text keeps: "0123456789,.+-".
+const QString& CurrencyAmountChars();
+// The amount of AmountText (amount characters only) with the program's separators, to four
+// decimals: 0 for an empty text, a lone sign or a text that reads as no number.
+double CurrencyAmountValue(QString AmountText);
+// Text's amount characters read as a number (0 when they make none), shown through DisplayFormat.
+QString CurrencyDisplayText(const QString& DisplayFormat, const QString& Text);
+
 // A right-aligned edit for money amounts. Its value lives only in its text: typing takes digits,
 // signs, separators and parentheses (anything else beeps, Enter beeps twice and never reaches the
 // form); leaving the edit reads the amount and shows it again through DisplayFormat (a FormatFloat

@@ -2,7 +2,9 @@
 
 namespace korvanta {
 
-TCustomSpinEditEx::TCustomSpinEditEx(ComponentCore* Owner) : TXESpinEdit(Owner) {
+TCustomSpinEditEx::TCustomSpinEditEx(ComponentCore* Owner)
+    : TDesignableControl(QStringLiteral("TCustomSpinEditEx"), Owner) {
+    SetWantPrint(true);
     SetRoundedRect(true);
 }
 

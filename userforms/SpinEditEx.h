@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UserControlDesign.h"
+#include "UserControlPublishMacros.h"
 #include "XEEdit.h"
 
 #include <QPointer>
@@ -10,9 +12,12 @@ namespace korvanta {
 // top without a border (none with one) and 4 on the right, the button pair at that inset, and the
 // rounded frame on from the start (drawn only without a border). ForeignObj carries an object of
 // its creator (the grid's input fields attach their column); it is not owned and reads null once
-// the object is gone.
-class TCustomSpinEditEx : public TXESpinEdit {
+// the object is gone. With the design mode of user forms.
+class TCustomSpinEditEx : public TDesignableControl<TXESpinEdit> {
     Q_OBJECT
+    KORVANTA_PUBLISH_USERCONTROL_DESIGN
+    Q_CLASSINFO("korvanta.events",
+                KORVANTA_WINCONTROL_EVENTS " OnUpClick OnDownClick " KORVANTA_USERCONTROL_DESIGN_EVENTS)
     Q_PROPERTY(korvanta::vcl::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
     Q_PROPERTY(QObject* ForeignObj READ ForeignObj WRITE SetForeignObj STORED false)
 

@@ -159,4 +159,54 @@ QString TUserBaseObjBinding::CheckControlName(const ControlCore* Control, const 
     }
 }
 
+void TUserBaseObjBinding::CopyCommonToControl(const TUserBaseObj& Holder, QObject& Control,
+                                              unsigned Properties) {
+    ControlCore* control = AsControl(&Control);
+    if (Properties & cpDescription)
+        Control.setProperty("Description", Holder.Description().toQString());
+    if (Properties & cpWantPrint)
+        Control.setProperty("WantPrint", Holder.WantPrint());
+    if (control && (Properties & cpDragCursor))
+        control->SetDragCursor(Holder.DragCursor());
+    if (control && (Properties & cpDragKind))
+        control->SetDragKind(Holder.DragKind());
+    if (control && (Properties & cpDragMode))
+        control->SetDragMode(Holder.DragMode());
+    if (control && (Properties & cpColor))
+        control->SetColor(Holder.Color());
+    if (control && (Properties & cpTabOrder))
+        control->SetTabOrder(std::int16_t(Holder.TabOrder()));
+    if (Properties & cpReadOnly)
+        Control.setProperty("ReadOnly", Holder.ReadOnly());
+    if (Properties & cpWantHistories)
+        Control.setProperty("WantHistories", Holder.WantHistories());
+}
+
+void TUserBaseObjBinding::StoreFontColor(TUserBaseObj& Holder, TColor Value) {
+    Holder.FFontColor = Value;
+}
+
+void TUserBaseObjBinding::CopyCommonToSelf(TUserBaseObj& Holder, const QObject& Control,
+                                           unsigned Properties) {
+    const ControlCore* control = AsControl(&Control);
+    if (Properties & cpDescription)
+        Holder.FDescription = AnsiString(Control.property("Description").toString());
+    if (Properties & cpWantPrint)
+        Holder.FWantPrint = Control.property("WantPrint").toBool();
+    if (control && (Properties & cpDragCursor))
+        Holder.FDragCursor = short(control->DragCursor());
+    if (control && (Properties & cpDragKind))
+        Holder.FDragKind = control->DragKind();
+    if (control && (Properties & cpDragMode))
+        Holder.FDragMode = control->DragMode();
+    if (control && (Properties & cpColor))
+        Holder.FColor = control->Color();
+    if (control && (Properties & cpTabOrder))
+        Holder.FTabOrder = control->TabOrder();
+    if (Properties & cpReadOnly)
+        Holder.FReadOnly = Control.property("ReadOnly").toBool();
+    if (Properties & cpWantHistories)
+        Holder.FWantHistories = Control.property("WantHistories").toBool();
+}
+
 } // namespace korvanta

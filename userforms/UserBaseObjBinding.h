@@ -42,6 +42,25 @@ public:
     // the holder's setters, the height as the font's.
     static void BaseCopyFontToControl(const TUserBaseObj& Holder, TFont* Font);
     static void BaseCopyFontToSelf(TUserBaseObj& Holder, const TFont* Font);
+    // The common properties beyond the base steps that a kind exchanges with its control, in the
+    // order the copies take them.
+    enum TCommonProperty : unsigned {
+        cpDescription = 1,
+        cpWantPrint = 2,
+        cpDragCursor = 4,
+        cpDragKind = 8,
+        cpDragMode = 16,
+        cpColor = 32,
+        cpTabOrder = 64,
+        cpReadOnly = 128,
+        cpWantHistories = 256,
+    };
+    // Those of Properties to the control (TabOrder as a 16-bit value) / back without change
+    // notification.
+    static void CopyCommonToControl(const TUserBaseObj& Holder, QObject& Control, unsigned Properties);
+    static void CopyCommonToSelf(TUserBaseObj& Holder, const QObject& Control, unsigned Properties);
+    // The holder's font colour without change notification (a label reads its own FontColor).
+    static void StoreFontColor(TUserBaseObj& Holder, TColor Value);
     // WantedName when no other component of Control's form carries it (ignoring case), else the
     // first free of WantedName followed by 1, 2, 3 ...
     static QString CheckControlName(const ControlCore* Control, const QString& WantedName);

@@ -301,7 +301,8 @@ protected:
     // A left button released inside the control: OnClick. Controls whose widget tells its own
     // clicks (buttons, check boxes, lists) raise OnClick from there instead.
     virtual void MouseClick() { CallHandler("OnClick", OnClick, &Self()); }
-    void DoMouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, QPoint Pos);
+    // Virtual for controls that keep some presses to themselves (a combo box's button).
+    virtual void DoMouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, QPoint Pos);
     void DoMouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, QPoint Pos);
     // Answers true when a popup menu was shown or the handler took the request.
     bool DoContextPopup(QPoint Pos, QPoint ScreenPos);

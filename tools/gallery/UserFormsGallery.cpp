@@ -19,12 +19,26 @@
 #include "UserFormsEventHandler.h"
 #include "VirtualStringTreeRegistry.h"
 #include "core/Color.h"
+#include "core/Font.h"
 #include "core/Strings.h"
 #include "drawing/Bitmap.h"
 #include "drawing/Canvas.h"
 #include "drawing/Picture.h"
 #include "forms/CustomForm.h"
+#include "holders/InputHolderBindings.h"
+#include "holders/UserButtonObj.h"
+#include "holders/UserCheckBoxObj.h"
+#include "holders/UserCurObj.h"
+#include "holders/UserDateObj.h"
+#include "holders/UserEditObj.h"
 #include "holders/UserFieldsClasGui.h"
+#include "holders/UserLabelObj.h"
+#include "holders/UserMemoObj.h"
+#include "holders/UserSpinObj.h"
+#include "inputs/LabelEx.h"
+#include "inputs/ListBoxEx.h"
+#include "inputs/MouseComboBox.h"
+#include "text/DateUtils.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
@@ -424,11 +438,111 @@ std::unique_ptr<QWidget> GalleryHistory() {
     return form;
 }
 
+// The input controls of a small form as its window builds them: each holder's control through the
+// registered binding, then the holder's values copied in; in design mode the edit is selected.
+std::unique_ptr<QWidget> userFormsGalleryInputs(const QString& Title, bool Design) {
+    RegisterInputHolderBindings();
+    auto form = std::make_unique<TForm>();
+    form->SetText(Title);
+    form->SetClientWidth(440);
+    form->SetClientHeight(330);
+    std::vector<TUserControlDesign*> designs;
+    const auto add = [&](TUserBaseObj* Holder, QRect Bounds) {
+        Holder->setParent(form.get());
+        Holder->SetLeft(Bounds.left());
+        Holder->SetTop(Bounds.top());
+        Holder->SetWidth(Bounds.width());
+        Holder->SetHeight(Bounds.height());
+        QObject* control = Holder->CreateControl(form.get(), form.get());
+        Holder->CopySelfToControl();
+        if (auto* design = dynamic_cast<TUserControlDesign*>(control))
+            designs.push_back(design);
+        return control;
+    };
+    const auto caption = [&](int Top, const char* Text) {
+        auto* label = new TUserLabelObj;
+        label->SetCaption(AnsiString(QString::fromUtf8(Text)));
+        add(label, {16, Top + 3, 110, 17});
+    };
+    caption(16, "Nachname");
+    auto* edit = new TUserEditObj;
+    edit->SetText("Weber");
+    edit->SetBorderStyle(vcl::TBorderStyle::bsSingle);
+    edit->SetBorder3D(true);
+    QObject* editControl = add(edit, {130, 16, 170, 23});
+    caption(48, "Befund");
+    auto* memo = new TUserMemoObj;
+    memo->SetText("Blutdruck 130/85\r\nPuls 72");
+    memo->SetBorderStyle(vcl::TBorderStyle::bsSingle);
+    add(memo, {130, 48, 170, 48});
+    caption(106, "Untersucht am");
+    auto* date = new TUserDateObj;
+    double day = 0;
+    TryStrToDate(QStringLiteral("17.12.2026"), day);
+    date->SetDate(day);
+    add(date, {130, 106, 120, 23});
+    caption(138, "Anzahl");
+    auto* spin = new TUserSpinObj;
+    spin->SetBorderStyle(vcl::TBorderStyle::bsSingle);
+    spin->SetMaxValue(99);
+    spin->SetValue(3);
+    add(spin, {130, 138, 70, 23});
+    caption(170, "Betrag");
+    auto* money = new TUserCurObj;
+    money->SetBorderStyle(vcl::TBorderStyle::bsSingle);
+    money->SetDisplayFormat(",0.00 €;-,0.00 €");
+    money->SetValue(1234.5);
+    add(money, {130, 170, 120, 23});
+    caption(202, "Monat");
+    auto* combo = GalleryPlace<userforms::TMouseComboBox>(*form, *form, {130, 202, 150, 23});
+    combo->FillMonthRange(QStringLiteral("01.11.2026"), 3, false);
+    combo->SetItemIndex(1);
+    designs.push_back(combo);
+    auto* box = new TUserCheckBoxObj;
+    box->SetCaption("Raucher");
+    box->SetState(vcl::TCheckBoxState::cbChecked);
+    box->SetColor(form->Color());
+    add(box, {130, 236, 120, 21});
+    auto* list = GalleryPlace<userforms::TListBoxEx>(*form, *form, {320, 16, 104, 80});
+    for (const char* item : {"Blutbild", "Urin", "EKG", "Röntgen"})
+        list->Items()->Add(QString::fromUtf8(item));
+    list->SetItemIndex(0);
+    designs.push_back(list);
+    auto* button = new TUserButtonObj;
+    button->SetCaption("Speichern");
+    add(button, {320, 284, 104, 30});
+    // The two placed without holder take the font the holders give theirs.
+    for (ControlCore* placed : std::initializer_list<ControlCore*>{combo, list}) {
+        placed->Font()->SetName(userforms::DefaultControlFontName);
+        placed->Font()->SetSize(10);
+    }
+    list->SetItemHeight(18);
+    for (TUserControlDesign* design : designs)
+        design->SetEditMode(Design);
+    if (Design)
+        dynamic_cast<TUserControlDesign*>(editControl)->SetEditorSelect(true);
+    form->Show();
+    return form;
+}
+
+std::unique_ptr<QWidget> GalleryUserInput() {
+    return userFormsGalleryInputs(QStringLiteral("userinput"), false);
+}
+
+std::unique_ptr<QWidget> GalleryUserInputDesign() {
+    return userFormsGalleryInputs(QStringLiteral("userinput-design"), true);
+}
+
 std::vector<TGalleryEntry> UserFormsGalleryEntries() {
     return {
-        {QStringLiteral("containers"), GalleryContainers}, {QStringLiteral("designmode"), GalleryDesignMode},
-        {QStringLiteral("documents"), GalleryDocuments},   {QStringLiteral("history"), GalleryHistory},
-        {QStringLiteral("roundrect"), GalleryRoundRect},   {QStringLiteral("userfields"), GalleryUserFields},
+        {QStringLiteral("containers"), GalleryContainers},
+        {QStringLiteral("designmode"), GalleryDesignMode},
+        {QStringLiteral("documents"), GalleryDocuments},
+        {QStringLiteral("history"), GalleryHistory},
+        {QStringLiteral("roundrect"), GalleryRoundRect},
+        {QStringLiteral("userfields"), GalleryUserFields},
+        {QStringLiteral("userinput"), GalleryUserInput},
+        {QStringLiteral("userinput-design"), GalleryUserInputDesign},
     };
 }
 

@@ -56,6 +56,10 @@ public:
 
 protected:
     void AppendOwnMemberLines(QStringList& Strings) const override;
+
+private:
+    // Stores what the control holds without change notification.
+    friend class TUserButtonObjBinding;
 };
 
 } // namespace korvanta

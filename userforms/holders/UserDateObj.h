@@ -46,6 +46,10 @@ public:
 
 protected:
     void AppendOwnMemberLines(QStringList& Strings) const override;
+
+private:
+    // Stores what the control holds without change notification.
+    friend class TUserDateObjBinding;
 };
 
 } // namespace korvanta

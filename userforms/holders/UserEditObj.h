@@ -65,6 +65,8 @@ protected:
     void AppendOwnMemberLines(QStringList& Strings) const override;
 
 private:
+    friend class TUserEditObjBinding;
+
     AnsiString FText = {};
 };
 

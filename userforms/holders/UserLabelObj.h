@@ -49,6 +49,8 @@ protected:
     void AppendOwnMemberLines(QStringList& Strings) const override;
 
 private:
+    // Stores what the control holds without change notification.
+    friend class TUserLabelObjBinding;
     AnsiString FCaption = {};
 };
 

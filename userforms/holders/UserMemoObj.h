@@ -65,6 +65,8 @@ protected:
     void AppendOwnMemberLines(QStringList& Strings) const override;
 
 private:
+    // Stores what the control holds without change notification.
+    friend class TUserMemoObjBinding;
     AnsiString FText = {};
 };
 
