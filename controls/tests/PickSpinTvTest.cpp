@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using namespace korvanta;
@@ -150,4 +152,31 @@ TEST_F(PickSpinTvTest, ADeadPickerLeavesTheTreeAtOnceWhileTheWindowsClickRuns) {
     EXPECT_EQ(texts[first], QStringLiteral("1"));
     EXPECT_GT(windowClicks, clicksBefore);
     EXPECT_EQ(picker->aTV(), nullptr);
+}
+
+TEST_F(PickSpinTvTest, AStepThatThrowsCountsAsRefusedAndStopsTheRepetition) {
+    show();
+    texts[first] = QStringLiteral("0");
+    press(true);
+    picker->StartTimerClick();
+    ASSERT_TRUE(picker->RunTimer().isActive());
+    tree->OnNewText = [](TBaseVirtualTree*, PVirtualNode, TColumnIndex, const QString&) {
+        throw std::runtime_error("cell store failed");
+    };
+    picker->RunTimerClick();
+    EXPECT_FALSE(picker->RunTimer().isActive());
+    EXPECT_FALSE(picker->ChangeNodeValue());
+}
+
+TEST_F(PickSpinTvTest, APressBesideTheButtonsOnlyReturnsThemToNormal) {
+    show();
+    texts[first] = QStringLiteral("5");
+    tree->viewport()->repaint();
+    const QRect cell = tree->GetDisplayRect(first, 1, false);
+    QTest::mouseMove(tree->viewport(), QPoint(cell.left() + 8, cell.top() + 2));
+    EXPECT_EQ(picker->UpState(), TPickSpinTv::TButtonState::btHot);
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 40, cell.center().y()));
+    EXPECT_EQ(picker->UpState(), TPickSpinTv::TButtonState::btNormal);
+    EXPECT_EQ(texts[first], QStringLiteral("5"));
+    EXPECT_FALSE(picker->StartTimer().isActive());
 }
