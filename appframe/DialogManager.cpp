@@ -108,6 +108,23 @@ TModalResult TDialogManager::AenderungenSpeichernDialog(bool ResultModeNew) {
                                                 QMessageBox::Cancel));
 }
 
+void TDialogManager::CancelEditForm(TCustomForm& Form, bool Changed, const std::function<void()>& Take) {
+    if (!Changed) {
+        Form.SetModalResult(mrCancel);
+        return;
+    }
+    switch (AenderungenSpeichernDialog(false)) {
+    case mrYes:
+        Take();
+        break;
+    case mrNo:
+        Form.SetModalResult(mrCancel);
+        break;
+    default:
+        break;
+    }
+}
+
 bool TDialogManager::GetPasswort(const QString& ExistPassword, QString& ReturnPassword,
                                  const QString& Description) {
     return dialogManagerRunPassword(

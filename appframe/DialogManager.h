@@ -34,6 +34,9 @@ public:
     // Library word 517 with Yes, No and Cancel (closing the box counts as Cancel). The argument
     // changes nothing.
     TModalResult AenderungenSpeichernDialog(bool ResultModeNew);
+    // The cancel of an edit window: unchanged it closes with mrCancel; changed it asks
+    // AenderungenSpeichernDialog: Yes runs Take, No closes with mrCancel, Cancel leaves it open.
+    void CancelEditForm(TCustomForm& Form, bool Changed, const std::function<void()>& Take);
 
     // A new password, typed twice (8 characters or none); both edits start with ExistPassword, so
     // confirming without typing keeps it. True and the password in ReturnPassword on OK.

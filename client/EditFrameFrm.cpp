@@ -246,20 +246,7 @@ bool TfrmEditFrame::cancelTreeEdit() {
 void TfrmEditFrame::actCancelExecute() {
     if (cancelTreeEdit())
         return;
-    if (!actTake->Enabled()) {
-        SetModalResult(mrCancel);
-        return;
-    }
-    switch (DialogManager().AenderungenSpeichernDialog(false)) {
-    case mrYes:
-        actTakeExecute();
-        break;
-    case mrNo:
-        SetModalResult(mrCancel);
-        break;
-    default:
-        break;
-    }
+    DialogManager().CancelEditForm(*this, actTake->Enabled(), [this] { actTakeExecute(); });
 }
 
 void TfrmEditFrame::actTakeExecute() {

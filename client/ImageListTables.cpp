@@ -106,7 +106,7 @@ const TImageListPicture Pictures16x16[] = {
     {"pin2_grey.png"},
     {"Gear.png"},
     {"User3.png"},
-    {"HistoryBlue.png"},
+    {"HistoryBlue.png", &ImageIndexHistoryBlue},
     {"data_scroll.png"},
     {"AutoRep.png"},
     {"Select.bmp"},

@@ -10,14 +10,18 @@
 #include "drawing/Canvas.h"
 #include "drawing/FontConvert.h"
 #include "drawing/Picture.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "os/ShellManager.h"
 #include "os/VirtualKey.h"
 #include "runtime/ApplicationUtils.h"
 #include "text/Tokenizer.h"
 #include "tree/VTEdit.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
+#include <QImageReader>
 
 namespace korvanta {
 
@@ -513,6 +517,21 @@ void SetTvBackgroundPicture(TVirtualStringTree* Tv, const QString& FileName) {
     const QImage picture(FileName);
     if (!picture.isNull())
         Tv->SetBackground(picture);
+}
+
+void LoadTvBackgroundJpeg(TVirtualStringTree* Tv, const QString& FileName) {
+    const QString path = FileName.isEmpty() ? QString() : ResolveFileNameCase(FileName);
+    if (!Tv || path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    QImageReader reader(path, "jpeg");
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        SetTvShowBackground(Tv, false);
+        ShellManager().ShowMessage(reader.errorString());
+        return;
+    }
+    Tv->SetBackground(picture);
+    SetTvShowBackground(Tv, true);
 }
 
 void GetTvRowColor(TBaseVirtualTree* Tv, PVirtualNode Node, TColor& ItemColor,

@@ -124,6 +124,9 @@ void SetTvFont(TVirtualStringTree* Tv, const QString& Name, int Size, int NodeHe
 // While the tree shows backgrounds, loads the picture file as its background; BackgroundFilename
 // stays.
 void SetTvBackgroundPicture(TVirtualStringTree* Tv, const QString& FileName);
+// A drop-down list's JPEG background: a file that is not there leaves the list as it is; one that
+// does not load switches the background off and shows why; otherwise it is shown.
+void LoadTvBackgroundJpeg(TVirtualStringTree* Tv, const QString& FileName);
 // Alternating rows while the tree's DefaultText starts with "1": light yellow for odd, light
 // cyan for even absolute indices (hidden and collapsed nodes count), erased with that colour.
 void GetTvRowColor(TBaseVirtualTree* Tv, PVirtualNode Node, TColor& ItemColor, TItemEraseAction& EraseAction);

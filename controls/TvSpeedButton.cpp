@@ -7,7 +7,6 @@
 #include "core/PopupMenu.h"
 #include "drawing/ImageList.h"
 #include "forms/CustomForm.h"
-#include "os/ShellManager.h"
 #include "os/VirtualKey.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"
@@ -16,9 +15,7 @@
 #include "tree/VTHeader.h"
 #include "tree/VirtualTreeColumns.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -179,24 +176,8 @@ void TTvSpeedButton::createPopup() {
         m_PopupMenu->OnPopup = OnPopupMenu;
         SetTvPopupMenu(tv, m_PopupMenu);
     }
-    loadBackground();
+    LoadTvBackgroundJpeg(tv, m_BackGroundPictureFileName);
     tv->show();
-}
-
-void TTvSpeedButton::loadBackground() {
-    TVirtualStringTree* tv = m_PickTv;
-    // A missing file is no error: the list opens without background and without message.
-    if (m_BackGroundPictureFileName.isEmpty() || !QFileInfo::exists(m_BackGroundPictureFileName))
-        return;
-    QImageReader reader(m_BackGroundPictureFileName, "jpeg");
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        SetTvShowBackground(tv, false);
-        ShellManager().ShowMessage(reader.errorString());
-        return;
-    }
-    tv->SetBackground(picture);
-    SetTvShowBackground(tv, true);
 }
 
 void TTvSpeedButton::wirePickTv() {

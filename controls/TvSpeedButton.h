@@ -150,7 +150,6 @@ private:
     int popupLeft(QWidget* Client) const;
     void wirePickTv();
     void pickChecked(PVirtualNode Node);
-    void loadBackground();
     void growStep();
 
     TComboEditItems m_Items;

@@ -162,20 +162,7 @@ void TfrmEditBDTFeld::actTakeExecute() {
 void TfrmEditBDTFeld::actCancelExecute() {
     if (CancelTvEditing(this))
         return;
-    if (!actTake->Enabled()) {
-        SetModalResult(mrCancel);
-        return;
-    }
-    switch (DialogManager().AenderungenSpeichernDialog(false)) {
-    case mrYes:
-        actTakeExecute();
-        break;
-    case mrNo:
-        SetModalResult(mrCancel);
-        break;
-    default:
-        break;
-    }
+    DialogManager().CancelEditForm(*this, actTake->Enabled(), [this] { actTakeExecute(); });
 }
 
 } // namespace korvanta

@@ -6,7 +6,6 @@
 #include "text/DateUtils.h"
 #include "text/StringUtils.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 
 namespace korvanta {
@@ -22,6 +21,10 @@ void collapseHistoryButton(QObject& Button) {
 }
 
 } // namespace
+
+QString HistoryTimeStampText(double TimeStamp) {
+    return FormatDateTime(HistoryTimeStampFormat, TimeStamp);
+}
 
 THistoryValues::THistoryValues(QObject* Owner) : TVisibleCollection(TItemClass::Of<THistoryValue>(), Owner) {}
 
@@ -85,17 +88,24 @@ bool THistoryValueControl::IsDroppedDown() const {
     return TvHistoryButton && TvHistoryButton->property("DroppedDown").toBool();
 }
 
+QObject* THistoryValueControl::form() const {
+    if (!Collection() || !Collection()->parent())
+        return nullptr;
+    return Collection()->parent()->parent();
+}
+
+QString THistoryValueControl::InstitutionName(const THistoryValue& Value) const {
+    return UserFormsEventHandler().GetInstitutionOfID(form(), Value.InstitutionsID()).toQString();
+}
+
 QString THistoryValueControl::DisplayHistoryHint() const {
     const TUserFormsEventHandler& hub = UserFormsEventHandler();
-    QObject* form = nullptr;
-    if (Collection())
-        form = Collection()->parent() ? Collection()->parent()->parent() : nullptr;
+    QObject* form = this->form();
     QStringList lines;
     for (int i = 0; i < FHistoryValues->Count(); ++i) {
         const THistoryValue* value = FHistoryValues->GetItem(i);
-        lines << value->ControlValue().toQString() + u' ' +
-                     FormatDateTime(HistoryTimeStampFormat, value->TimeStamp()) + QStringLiteral("  ") +
-                     hub.GetInstitutionOfID(form, value->InstitutionsID()).toQString() + u' ' +
+        lines << value->ControlValue().toQString() + u' ' + HistoryTimeStampText(value->TimeStamp()) +
+                     QStringLiteral("  ") + InstitutionName(*value) + u' ' +
                      hub.GetUserOfID(form, value->UserID()).toQString() + u' ' + value->Reason().toQString();
     }
     return lines.join(QStringLiteral("\r\n"));
@@ -194,7 +204,7 @@ void TFormHistories::NilHistorySymbols() {
         // One button that fails to go must not keep the others alive.
         try {
             collapseHistoryButton(*history->TvHistoryButton);
-            QCoreApplication::processEvents();
+            // The button frees its list and window with it.
             delete history->TvHistoryButton.data();
         } catch (const std::exception& e) {
             Report(ptException, QStringLiteral("TFormHistories.NilHistorySymbols... ") + ExceptionMessage(e));

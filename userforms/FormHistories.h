@@ -27,6 +27,9 @@ namespace korvanta {
 
 class THistoryValueControl;
 
+// A value's time as histories show it: "dd/mm/yyyy hh:nn".
+QString HistoryTimeStampText(double TimeStamp);
+
 class THistoryValue : public TVisibleCollectionItem {
     Q_OBJECT
 
@@ -123,12 +126,16 @@ public:
 
     // Whether the button's list is dropped down.
     bool IsDroppedDown() const;
+    // The institution's name of the value from the event hub, asked for the form.
+    QString InstitutionName(const THistoryValue& Value) const;
     // One line per value in recorded order: value, the time "dd/mm/yyyy hh:nn", two blanks, the
     // institution's and the user's names and the reason, lines joined by CR LF.
     QString DisplayHistoryHint() const;
 
 private:
     void nameIndexChanged() const;
+    // The form whose histories these are (the sender of the event hub's questions); null outside.
+    QObject* form() const;
 
     AnsiString FControlName;
     THistoryValues* FHistoryValues;
@@ -151,6 +158,9 @@ public:
 
 private:
     friend class THistoryValueControl;
+
+    // A value's time as histories show it: "dd/mm/yyyy hh:nn".
+    QString HistoryTimeStampText(double TimeStamp);
 
     mutable QHash<AnsiString, int> FIndexOfControlName;
     mutable bool FIndexValid = false;

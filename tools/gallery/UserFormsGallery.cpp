@@ -2,6 +2,7 @@
 
 #include "DocumentItems.h"
 #include "DocumentItemsTv.h"
+#include "FormHistories.h"
 #include "GaugeEx.h"
 #include "GroupBoxEx.h"
 #include "PageControlEx.h"
@@ -13,7 +14,9 @@
 #include "TabSheetEx.h"
 #include "ToolBarEx.h"
 #include "ToolButtonEx.h"
+#include "TvHistoryButton.h"
 #include "UserControlDesign.h"
+#include "UserFormsEventHandler.h"
 #include "VirtualStringTreeRegistry.h"
 #include "core/Color.h"
 #include "core/Strings.h"
@@ -26,10 +29,13 @@
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
 #include "widgets/Button.h"
+#include "widgets/CustomEdit.h"
 #include "widgets/Label.h"
 #include "widgets/PaintBox.h"
 #include "widgets/Panel.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStringList>
@@ -363,13 +369,66 @@ std::unique_ptr<QWidget> GalleryUserFields() {
     return form;
 }
 
+// An edit of a running form with its history button, the list of its three values dropped down.
+std::unique_ptr<QWidget> GalleryHistory() {
+    // The client names institutions from its practice list; here the IDs are the names.
+    UserFormsEventHandler().OnGetInstitutionOfID = [](QObject*, const AnsiString& ID) { return ID; };
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("history"));
+    form->SetClientWidth(360);
+    form->SetClientHeight(140);
+    auto* histories = new TFormHistories(form.get());
+    auto* edit = new TEdit(form.get());
+    edit->SetParent(form.get());
+    edit->SetBounds(40, 16, 120, 21);
+    edit->SetText(QStringLiteral("128,40"));
+    THistoryValueControl* history = histories->HistoryValueControls()->Add();
+    history->SetControlName(AnsiString(QStringLiteral("Edit1")));
+    history->Control = edit;
+    const struct {
+        const char* Value;
+        double TimeStamp;
+        const char* Institution;
+    } values[] = {{"96,00", 45352.40625, "Praxis Dr. Weber"},
+                  {"112,50", 45369.6875, "Labor Nord"},
+                  {"128,40", 45383.3541667, "Praxis Dr. Weber"}};
+    for (const auto& v : values) {
+        THistoryValue* value = history->HistoryValues()->Add();
+        value->SetControlValue(AnsiString(QString::fromUtf8(v.Value)));
+        value->SetTimeStamp(v.TimeStamp);
+        value->SetInstitutionsID(AnsiString(QString::fromUtf8(v.Institution)));
+    }
+    auto* button = new TTvHistoryButton(form.get());
+    history->TvHistoryButton = button;
+    button->Initialisize(history, nullptr, QString());
+    // The client's picture list is not loaded here: a small blue clock stands in for its picture.
+    QImage clock(10, 10, QImage::Format_ARGB32);
+    clock.fill(Qt::transparent);
+    QPainter painter(&clock);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x1f, 0x5f, 0xbf), 1.5));
+    painter.drawEllipse(QRectF(1, 1, 8, 8));
+    painter.drawLine(QPointF(5, 5), QPointF(5, 2.5));
+    painter.drawLine(QPointF(5, 5), QPointF(7, 5));
+    painter.end();
+    button->Glyph()->SetImage(clock);
+    form->Show();
+    button->ToggleTv();
+    // The list unrolls on a timer; the picture shows it open.
+    QElapsedTimer waited;
+    waited.start();
+    while (button->PopupForm() &&
+           button->PopupForm()->height() < button->HistoryTv()->DefaultNodeHeight() * 4 + 8 &&
+           waited.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return form;
+}
+
 std::vector<TGalleryEntry> UserFormsGalleryEntries() {
     return {
-        {QStringLiteral("containers"), GalleryContainers},
-        {QStringLiteral("designmode"), GalleryDesignMode},
-        {QStringLiteral("documents"), GalleryDocuments},
-        {QStringLiteral("roundrect"), GalleryRoundRect},
-        {QStringLiteral("userfields"), GalleryUserFields},
+        {QStringLiteral("containers"), GalleryContainers}, {QStringLiteral("designmode"), GalleryDesignMode},
+        {QStringLiteral("documents"), GalleryDocuments},   {QStringLiteral("history"), GalleryHistory},
+        {QStringLiteral("roundrect"), GalleryRoundRect},   {QStringLiteral("userfields"), GalleryUserFields},
     };
 }
 
