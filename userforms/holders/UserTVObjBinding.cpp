@@ -132,6 +132,13 @@ void userTVObjGetText(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex 
         CellText = row->UserCells()->GetItem(Column)->Item();
 }
 
+// The same texts compared, for a window without its own OnCompareNodes.
+void userTVObjCompare(TBaseVirtualTree* Sender, PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column,
+                      int& Result) {
+    auto* tv = static_cast<TVirtualStringTree*>(Sender);
+    Result = QString::localeAwareCompare(tv->Text(Node1, Column), tv->Text(Node2, Column));
+}
+
 void userTVObjSaveHeader(TUserTVObj& Holder, TVirtualStringTree* Tv) {
     Holder.VirtualStringTreeRegistry()->SaveVirtualStringTreeWithUserColumnFields(Tv, 0,
                                                                                   Holder.UserColumnFields());
@@ -183,8 +190,10 @@ void userTVObjFill(TUserTVObj& Holder, TTvEx* Tv) {
         const bool hasCell = group < row->UserCells()->Count();
         const QString text = hasCell ? row->UserCells()->GetItem(group)->Item() : QString();
         const bool joins = type != uftNone && type != uftCombo && hasCell;
+        // Every yes-text is one Boolean group.
+        const QString key = type == uftBoolean ? userTVObjHeadingText(type, text) : text;
         if (joins)
-            if (PVirtualNode heading = headings.value(text)) {
+            if (PVirtualNode heading = headings.value(key)) {
                 userTVObjAddRowNode(Holder, Tv, heading, row);
                 continue;
             }
@@ -193,7 +202,7 @@ void userTVObjFill(TUserTVObj& Holder, TTvEx* Tv) {
         record->IsGroupHeading = true;
         record->HeadingText = userTVObjHeadingText(type, text);
         if (joins)
-            headings.insert(text, heading);
+            headings.insert(key, heading);
         userTVObjAddRowNode(Holder, Tv, heading, row);
     }
     Tv->EndUpdate();
@@ -265,6 +274,7 @@ QObject* TUserTVObjBinding::CreateControl(TUserBaseObj& Holder, QObject* Window,
     tv->Header()->Font()->SetName(QStringLiteral("Verdana"));
     tv->Header()->Font()->SetSize(9);
     tv->OnGetText = userTVObjGetText;
+    tv->OnCompareNodes = userTVObjCompare;
     if (holder.DataFillType() == TDataFillType::dftManual) {
         userTVObjManualGrid(tv);
         TUserColumnFields* fields = holder.UserColumnFields();
@@ -285,8 +295,6 @@ QObject* TUserTVObjBinding::CreateControl(TUserBaseObj& Holder, QObject* Window,
                 for (int c = 0; c < 3; ++c)
                     cells->Add()->SetItem(label + u' ' + names[c]);
             }
-            tv->Header()->Columns()->Clear();
-            holder.VirtualStringTreeRegistry()->LoadVirtualStringTreeWithUserColumnFields(tv, {}, fields);
             userTVObjFill(holder, tv);
             tv->SetDefaultNodeHeight(UserTVObjSampleHeight);
             tv->Header()->SetHeight(UserTVObjSampleHeight);
