@@ -46,12 +46,12 @@ struct UserGridFixture {
     TTvEx* Tv = nullptr;
 };
 
-UserGridFixture& Fixture() {
+UserGridFixture& userGridFixture() {
     static UserGridFixture fixture;
     return fixture;
 }
 
-void fillModel(QStandardItemModel& Model, const TUserRows& Rows) {
+void userGridFillModel(QStandardItemModel& Model, const TUserRows& Rows) {
     Model.clear();
     QHash<QString, QStandardItem*> headings;
     for (int r = 0; r < Rows.Count(); ++r) {
@@ -71,7 +71,7 @@ void fillModel(QStandardItemModel& Model, const TUserRows& Rows) {
 }
 
 void BM_UserGridGroupedFill(benchmark::State& State) {
-    UserGridFixture& fixture = Fixture();
+    UserGridFixture& fixture = userGridFixture();
     fixture.SetKeys(int(State.range(0)));
     QStandardItemModel model;
     double ours = 0;
@@ -82,7 +82,7 @@ void BM_UserGridGroupedFill(benchmark::State& State) {
         TUserTVObjBinding::CopyUserRowsToTv(fixture.Holder);
         ours += timer.nsecsElapsed() / 1e6;
         timer.restart();
-        fillModel(model, *fixture.Holder.UserRows());
+        userGridFillModel(model, *fixture.Holder.UserRows());
         peer += timer.nsecsElapsed() / 1e6;
         benchmark::DoNotOptimize(fixture.Tv->TotalCount());
         benchmark::DoNotOptimize(model.rowCount());

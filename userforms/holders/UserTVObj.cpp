@@ -10,7 +10,8 @@ TUserTVObj::TUserTVObj(TUserControl* Owner) : TUserBaseObj(otTV, Owner) {
 }
 
 TUserTVObj::~TUserTVObj() {
-    FreeHelpComponents();
+    // No owner callback from a holder half gone.
+    releaseHelpComponents();
 }
 
 void TUserTVObj::SetControl(QObject* Control) {
@@ -22,6 +23,10 @@ void TUserTVObj::SetControl(QObject* Control) {
 void TUserTVObj::FreeHelpComponents() {
     if (OnFreeHelpComponents)
         OnFreeHelpComponents(this);
+    releaseHelpComponents();
+}
+
+void TUserTVObj::releaseHelpComponents() {
     for (QPointer<QObject>* help :
          {&frmPickDP, &PickSpinTv, &frmPickChart, &frmPickRTF, &frmPickManual, &PickCheckTv}) {
         if (QObject* component = help->data()) {

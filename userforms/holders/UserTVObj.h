@@ -154,7 +154,7 @@ class TUserTVObj : public TUserBaseObj {
 
 public:
     explicit TUserTVObj(TUserControl* Owner = nullptr);
-    // Frees the help components.
+    // Frees the help components (without OnFreeHelpComponents).
     ~TUserTVObj() override;
 
     // None first frees the help components.
@@ -226,6 +226,8 @@ public:
     QString DataSource;
 
 private:
+    void releaseHelpComponents();
+
     TVirtualStringTreeRegistry* FVirtualStringTreeRegistry = new TVirtualStringTreeRegistry(this);
     TUserColumnFields* FUserColumnFields = new TUserColumnFields(this);
     TUserRows* FUserRows = new TUserRows(this);
