@@ -9,6 +9,10 @@
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
 
+#include <QEvent>
+
+#include <functional>
+
 namespace korvanta {
 
 namespace {
@@ -16,7 +20,44 @@ namespace {
 constexpr quint32 cellPickerReopenDelay = 200;
 constexpr int cellPickerButton = 16;
 
+// Hands a close request of the picker's window to the picker first.
+class CellPickerCloseFilter final : public QObject {
+public:
+    CellPickerCloseFilter(QObject& Window, std::function<bool()> OnClose)
+        : QObject(&Window), m_OnClose(std::move(OnClose)) {
+        Window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Watched != parent() || Event->type() != QEvent::Close || !m_OnClose())
+            return false;
+        Event->ignore();
+        return true;
+    }
+
+private:
+    std::function<bool()> m_OnClose;
+};
+
 } // namespace
+
+TCellPicker::TCellPicker(TCustomForm* Self) : m_Hooks(*Self) {
+    Self->SetKeyPreview(true);
+    Self->AddKeyDownHook(
+        [this](QObject*, std::uint16_t& Key, vcl::TShiftState) {
+            if (Key == VK_ESCAPE && collapseOnRequest())
+                Key = 0;
+        },
+        Self);
+    new CellPickerCloseFilter(*Self, [this] { return collapseOnRequest(); });
+}
+
+bool TCellPicker::collapseOnRequest() {
+    if (FIsDead)
+        return false;
+    Collapsed();
+    return true;
+}
 
 QObject* TCellPicker::ParentFormObject() const {
     return ParentForm();

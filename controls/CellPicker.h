@@ -39,8 +39,9 @@ public:
     virtual void DropDown() = 0;
 
 protected:
-    // Self is the picker's window; the hooks go with it.
-    explicit TCellPicker(QObject* Self) : m_Hooks(*Self) {}
+    // Self is the picker's window; the hooks go with it. Escape in the window and a close request
+    // of it collapse a live picker (collapseOnRequest): the window lives as long as its owner.
+    explicit TCellPicker(TCustomForm* Self);
 
     // Joins aTv's and aForm's events (aForm may be null: no keys then) and turns on the form's key
     // preview; a column resize collapses the picker.
@@ -69,6 +70,8 @@ protected:
     virtual bool hostAllowsDrop(PVirtualNode Node, TColumnIndex Column) = 0;
     // Alt+Down or Alt+Up opens on the focused cell when the host allows it there; true then.
     bool openOnDropKey(std::uint16_t Key, vcl::TShiftState Shift);
+    // Collapses a live picker; false for a dead one, whose window then closes as any other.
+    bool collapseOnRequest();
 
     bool FIsDead = false;
     bool FDroppedDown = false;

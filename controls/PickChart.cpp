@@ -16,7 +16,6 @@
 #include "runtime/Exception.h"
 #include "tree/VirtualStringTree.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrintDialog>
@@ -362,16 +361,6 @@ void TfrmPickChart::PrintChart(QPrinter& Printer) {
     painter.setViewport(QRect(page.topLeft(), size));
     Chart2->Draw(painter, QRect(QPoint(0, 0), view));
     painter.end();
-}
-
-void TfrmPickChart::closeEvent(QCloseEvent* Event) {
-    if (FIsDead) {
-        TForm::closeEvent(Event);
-        return;
-    }
-    // A close request collapses the window; it lives as long as its host keeps it.
-    Event->ignore();
-    Collapsed();
 }
 
 } // namespace korvanta

@@ -117,7 +117,6 @@ public:
 
 protected:
     void FirstShown() override { readSettingsOnce(); }
-    void closeEvent(QCloseEvent* Event) override;
 
 private:
     TPickChartCanVisibleAnswer canVisible(PVirtualNode Node, TColumnIndex Column);

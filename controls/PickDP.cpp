@@ -11,7 +11,6 @@
 #include "tree/VirtualStringTree.h"
 
 #include <QCalendarWidget>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -157,12 +156,9 @@ void TfrmPickDP::Take() {
 bool TfrmPickDP::DoKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {
     if (!TForm::DoKeyDown(Key, Shift))
         return false;
-    if (Key == VK_RETURN)
-        Take();
-    else if (Key == VK_ESCAPE)
-        Collapsed();
-    else
+    if (Key != VK_RETURN)
         return true;
+    Take();
     Key = 0;
     return false;
 }
@@ -174,12 +170,6 @@ bool TfrmPickDP::eventFilter(QObject* Watched, QEvent* Event) {
     if (take)
         Take();
     return true;
-}
-
-void TfrmPickDP::closeEvent(QCloseEvent* Event) {
-    // A close request collapses the picker; it lives as long as its tree control.
-    Event->ignore();
-    Collapsed();
 }
 
 } // namespace korvanta

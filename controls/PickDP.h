@@ -70,7 +70,6 @@ public:
 protected:
     bool DoKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
 
 private:
     TPickDPCanVisibleAnswer canVisible(PVirtualNode Node, TColumnIndex Column);

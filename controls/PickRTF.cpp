@@ -1,11 +1,9 @@
 #include "PickRTF.h"
 
 #include "drawing/Canvas.h"
-#include "os/VirtualKey.h"
 #include "runtime/Clock.h"
 #include "text/StringUtils.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -26,7 +24,6 @@ TfrmPickRTF::TfrmPickRTF(ComponentCore* Owner)
     SetBorderStyle(vcl::TFormBorderStyle::bsNone);
     SetFormStyle(vcl::TFormStyle::fsStayOnTop);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    SetKeyPreview(true);
     SetClientWidth(219);
     SetClientHeight(158);
     OnResize = [this](QObject*) { FRichEdit->setGeometry(ClientWidget().rect()); };
@@ -164,16 +161,6 @@ void TfrmPickRTF::Take(bool WithCollapsed) {
     tree->viewport()->update();
 }
 
-bool TfrmPickRTF::DoKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {
-    if (!TForm::DoKeyDown(Key, Shift))
-        return false;
-    if (Key != VK_ESCAPE || FIsDead)
-        return true;
-    Key = 0;
-    Collapsed();
-    return false;
-}
-
 bool TfrmPickRTF::eventFilter(QObject* Watched, QEvent* Event) {
     // The key that opened the editor is not typed into it.
     if (Watched == FRichEdit && Event->type() == QEvent::KeyPress &&
@@ -181,12 +168,6 @@ bool TfrmPickRTF::eventFilter(QObject* Watched, QEvent* Event) {
         Clock().TickCount() - LastDropDownTimer < pickRTFKeySwallow)
         return true;
     return TForm::eventFilter(Watched, Event);
-}
-
-void TfrmPickRTF::closeEvent(QCloseEvent* Event) {
-    // A close request collapses the editor; it lives as long as its owner.
-    Event->ignore();
-    Collapsed();
 }
 
 } // namespace korvanta

@@ -78,9 +78,7 @@ public:
     TfrmPickRTFCanDropped OnCanDropped;
 
 protected:
-    bool DoKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
 
 private:
     TPickRTFCanVisibleAnswer canVisible(PVirtualNode Node, TColumnIndex Column);

@@ -13,7 +13,6 @@
 #include "tree/VTHeader.h"
 #include "tree/VirtualTreeColumns.h"
 
-#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
@@ -54,7 +53,6 @@ TfrmPickTV::TfrmPickTV(ComponentCore* Owner)
     SetBorderStyle(vcl::TFormBorderStyle::bsNone);
     SetFormStyle(vcl::TFormStyle::fsStayOnTop);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    SetKeyPreview(true);
     SetClientWidth(164);
     SetClientHeight(300);
     OnResize = [this](QObject*) {
@@ -655,22 +653,6 @@ void TfrmPickTV::pickChecked(PVirtualNode Node) {
     tree->viewport()->update();
     CallHandler("OnfrmPickTvOnChecked", OnfrmPickTvOnChecked, this, tree, Node, tree->FocusedColumn(),
                 tv->GetNodeData<TPickNodeRecord>(Node));
-}
-
-bool TfrmPickTV::DoKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) {
-    if (!TForm::DoKeyDown(Key, Shift))
-        return false;
-    if (Key != VK_ESCAPE || FIsDead)
-        return true;
-    Key = 0;
-    Collapsed();
-    return false;
-}
-
-void TfrmPickTV::closeEvent(QCloseEvent* Event) {
-    // A close request closes the list; the form lives as long as its owner.
-    Event->ignore();
-    Collapsed();
 }
 
 } // namespace korvanta

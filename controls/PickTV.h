@@ -204,10 +204,6 @@ public:
     TOnfrmPickTvOnChecked OnfrmPickTvOnChecked;
     TOnfrmPickTvOnHint OnfrmPickTvOnHint;
 
-protected:
-    bool DoKeyDown(std::uint16_t& Key, vcl::TShiftState Shift) override;
-    void closeEvent(QCloseEvent* Event) override;
-
 private:
     // Whether the cell may show and open the list; Keyboard starts both answers false.
     TPickTVCanVisibleAnswer canVisible(PVirtualNode Node, TColumnIndex aColumn, bool Keyboard);

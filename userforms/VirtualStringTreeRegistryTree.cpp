@@ -156,6 +156,8 @@ void TVirtualStringTreeRegistry::LoadVirtualStringTreeWithUserColumnFields(
         column.SetWidth(field.ColumnWidht());
         column.SetAlignment(field.Alignment());
     }
+    // The header refused a sort column among the user columns while they were not there yet.
+    Tv->Header()->SetSortColumn(SortColumn());
     const int count = UserColumnFields->Count();
     for (int pass = 0; pass < MaxPositionPasses; ++pass) {
         for (int f = 0; f < count; ++f) {

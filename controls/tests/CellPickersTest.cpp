@@ -1,15 +1,21 @@
 // Several cell pickers on one tree (offscreen): attached in one order and detached in another, the
-// window's own handlers keep running once per event and a detached picker is never asked again.
+// window's own handlers keep running once per event and a detached picker is never asked again;
+// Escape and a close request collapse each pick form alike.
 #include "FakeClock.h"
+#include "FileRegistry.h"
+#include "PickChart.h"
 #include "PickCheckTv.h"
 #include "PickDP.h"
 #include "PickRTF.h"
 #include "PickTV.h"
 #include "ShownFormTest.h"
+#include "runtime/ApplicationUtils.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
 
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -116,4 +122,98 @@ TEST_F(CellPickersTest, TheWindowsHandlersRunOnceAndDetachedPickersAreNeverAsked
         for (int picker = 0; picker < 4; ++picker)
             EXPECT_EQ(asked[picker] == 0, gone[picker]) << "picker " << picker << " after step " << step;
     }
+}
+
+namespace {
+
+// A pick form bound to the tree, opening on column 0.
+struct CellPickerCollapseCase {
+    const char* Name;
+    std::function<TForm*(TCustomForm&, TVirtualStringTree&)> Create;
+};
+
+TForm* cellPickerCollapseDate(TCustomForm& Form, TVirtualStringTree& Tree) {
+    auto* picker = new TfrmPickDP(&Form);
+    picker->OnCanDropped = [](TfrmPickDP*, TVirtualStringTree*, PVirtualNode, TColumnIndex, bool& Can) {
+        Can = true;
+    };
+    picker->Initialisize(&Form, &Tree);
+    return picker;
+}
+
+TForm* cellPickerCollapseList(TCustomForm& Form, TVirtualStringTree& Tree) {
+    auto* picker = new TfrmPickTV(&Form);
+    picker->OnCanVisible = [](TfrmPickTV*, TVirtualStringTree*, PVirtualNode, TColumnIndex,
+                              TPickTVCanVisibleAnswer& Answer) {
+        Answer = {true, true};
+    };
+    picker->OnCanDropped = [](TfrmPickTV*, TVirtualStringTree*, PVirtualNode, TColumnIndex, bool& Can) {
+        Can = true;
+    };
+    picker->Initialisize(&Form, &Tree, nullptr, false, tpmNormal, 0, false, 1);
+    picker->AddNode(QStringLiteral("A"), QString());
+    return picker;
+}
+
+TForm* cellPickerCollapseText(TCustomForm& Form, TVirtualStringTree& Tree) {
+    auto* picker = new TfrmPickRTF(&Form);
+    picker->OnCanDropped = [](TfrmPickRTF*, TVirtualStringTree*, PVirtualNode, TColumnIndex, bool& Can) {
+        Can = true;
+    };
+    picker->Initialisize(&Form, &Tree, 0);
+    return picker;
+}
+
+TForm* cellPickerCollapseChart(TCustomForm& Form, TVirtualStringTree& Tree) {
+    auto* picker = new TfrmPickChart(&Form);
+    picker->OnCanVisible = [](TfrmPickChart*, TVirtualStringTree*, PVirtualNode, TColumnIndex,
+                              TPickChartCanVisibleAnswer& Answer) {
+        Answer.CanVisible = true;
+        Answer.Values = {{10, 0, QStringLiteral("Januar")}};
+    };
+    picker->OnCanDropped = [](TfrmPickChart*, TVirtualStringTree*, PVirtualNode, TColumnIndex, bool& Can,
+                              QString&, QString&) { Can = true; };
+    picker->Initialisize(&Form, &Tree);
+    return picker;
+}
+
+} // namespace
+
+TEST_F(CellPickersTest, EscapeAndACloseRequestCollapseEachPickFormWhichStays) {
+    // The chart keeps its size in the registry: a folder of its own.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString savedRegistryFolder = RegistryFolder;
+    RegistryFolder = folder.path();
+    ResetRegistriesList();
+    show();
+    const CellPickerCollapseCase cases[] = {{"date", cellPickerCollapseDate},
+                                            {"list", cellPickerCollapseList},
+                                            {"text", cellPickerCollapseText},
+                                            {"chart", cellPickerCollapseChart}};
+    for (const CellPickerCollapseCase& c : cases) {
+        for (const bool escape : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (escape ? " / Escape" : " / close"));
+            QPointer<TForm> picker = c.Create(form, *tree);
+            auto* asPicker = dynamic_cast<TCellPicker*>(picker.data());
+            ASSERT_NE(asPicker, nullptr);
+            clock.Advance(300);
+            tree->setFocus();
+            QTest::keyClick(tree, Qt::Key_Down, Qt::AltModifier);
+            ASSERT_TRUE(asPicker->DroppedDown());
+            ASSERT_TRUE(picker->isVisible());
+            if (escape) {
+                QWidget* focused = picker->focusWidget();
+                QTest::keyClick(focused ? focused : picker.data(), Qt::Key_Escape);
+            } else {
+                EXPECT_FALSE(picker->close());
+            }
+            EXPECT_FALSE(asPicker->DroppedDown());
+            EXPECT_FALSE(picker->isVisible());
+            ASSERT_FALSE(picker.isNull());
+            delete picker.data();
+        }
+    }
+    ResetRegistriesList();
+    RegistryFolder = savedRegistryFolder;
 }

@@ -14,6 +14,7 @@
 #include "TabSheetEx.h"
 #include "ToolBarEx.h"
 #include "ToolButtonEx.h"
+#include "TvEx.h"
 #include "TvHistoryButton.h"
 #include "UserControlDesign.h"
 #include "UserFormsEventHandler.h"
@@ -35,6 +36,7 @@
 #include "holders/UserLabelObj.h"
 #include "holders/UserMemoObj.h"
 #include "holders/UserSpinObj.h"
+#include "holders/UserTVObjBinding.h"
 #include "inputs/LabelEx.h"
 #include "inputs/ListBoxEx.h"
 #include "inputs/MouseComboBox.h"
@@ -533,6 +535,65 @@ std::unique_ptr<QWidget> GalleryUserInputDesign() {
     return userFormsGalleryInputs(QStringLiteral("userinput-design"), true);
 }
 
+// A grid of a user form grouped by its "Bereich" column, headings expanded: a spin cell focused in
+// the "Anzahl" column (its buttons shown), check cells in "Erledigt", grid lines and its header.
+std::unique_ptr<QWidget> GalleryUserGrid() {
+    HolderBindings().Register(otTV, std::make_unique<TUserTVObjBinding>());
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("usergrid"));
+    form->SetClientWidth(480);
+    form->SetClientHeight(240);
+    auto* holder = new TUserTVObj();
+    holder->setParent(form.get());
+    const struct {
+        const char* Name;
+        TUserColumnFieldType Type;
+        int Width;
+    } columns[] = {{"Leistung", uftString, 170},
+                   {"Bereich", uftString, 100},
+                   {"Anzahl", uftInteger, 80},
+                   {"Erledigt", uftBoolean, 80}};
+    for (const auto& c : columns) {
+        TUserColumnField* field = holder->UserColumnFields()->Add();
+        field->SetName(QString::fromUtf8(c.Name));
+        field->SetUserColumnFieldType(c.Type);
+        field->SetColumnWidht(c.Width);
+        field->SetColumnPosition(holder->UserColumnFields()->Count() - 1);
+    }
+    holder->UserColumnFields()->GetItem(2)->SetAlignment(vcl::TAlignment::taRightJustify);
+    const char* rows[][4] = {{"Blutbild klein", "Labor", "1", "Ja"},
+                             {"Röntgen Thorax", "Röntgen", "2", "Nein"},
+                             {"Kreatinin", "Labor", "3", "Ja"},
+                             {"Sonographie Abdomen", "Röntgen", "1", "Nein"},
+                             {"TSH", "Labor", "12", "Nein"}};
+    for (const auto& row : rows) {
+        TUserCells* cells = holder->UserRows()->Add()->UserCells();
+        for (const char* text : row)
+            cells->Add()->SetItem(QString::fromUtf8(text));
+        // A cell's own help component and type come before its column's.
+        cells->GetItem(2)->SetCellHelpComponent(chcNumber);
+        cells->GetItem(3)->SetCellType(uftBoolean);
+    }
+    holder->SetLeft(10);
+    holder->SetTop(10);
+    holder->SetWidth(460);
+    holder->SetHeight(220);
+    holder->SetHeaderVisible(true);
+    holder->SetShowHorzGridLines(true);
+    holder->SetShowVertGridLines(true);
+    auto* tv = qobject_cast<TTvEx*>(holder->CreateControl(form.get(), form.get()));
+    tv->ActiveGroupColumn = 1;
+    TUserTVObjBinding::CreateHelpComponents(*holder);
+    holder->CopySelfToControl();
+    tv->FullExpand();
+    // The spin buttons stand in the focused cell: "Kreatinin", "Anzahl".
+    PVirtualNode focused = tv->GetNext(tv->GetNext(tv->GetFirst()));
+    tv->SetFocusedNode(focused);
+    tv->SetFocusedColumn(2);
+    tv->SetSelected(focused, true);
+    return form;
+}
+
 std::vector<TGalleryEntry> UserFormsGalleryEntries() {
     return {
         {QStringLiteral("containers"), GalleryContainers},
@@ -543,6 +604,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("userfields"), GalleryUserFields},
         {QStringLiteral("userinput"), GalleryUserInput},
         {QStringLiteral("userinput-design"), GalleryUserInputDesign},
+        {QStringLiteral("usergrid"), GalleryUserGrid},
     };
 }
 

@@ -21,7 +21,9 @@ using namespace UserTVObjTypes;
 class TUserTVObj;
 
 // The property holder of grids (otTV).
-// It carries the table itself: its columns, its rows with their cells and the header layout.
+// It carries the table itself: its columns, its rows with their cells and the header layout. What
+// touches the on-screen grid (TTvEx) and its pickers is TUserTVObjBinding (UserTVObjBinding.h,
+// display library).
 class TUserTVObj : public TUserBaseObj {
     Q_OBJECT
     Q_PROPERTY(QObject* aTv READ aTv)
@@ -152,6 +154,14 @@ class TUserTVObj : public TUserBaseObj {
 
 public:
     explicit TUserTVObj(TUserControl* Owner = nullptr);
+    // Frees the help components (without OnFreeHelpComponents).
+    ~TUserTVObj() override;
+
+    // None first frees the help components.
+    void SetControl(QObject* Control) override;
+    // OnFreeHelpComponents, then each help component is marked dead (it leaves the grid at once)
+    // and freed: date pick, spin cell, chart pick, text pick, manual pick, check cell.
+    void FreeHelpComponents();
 
     AnsiString DefaultProperty() const override { return AnsiString("Cell(0,0)"); }
 
@@ -191,12 +201,33 @@ public:
                        const QString& Anhang, QObject* FremdBericht)>
         OnBerichteRunInterpreter;
 
+    // The help component of the row's cell aCol; chcNone without the row or the cell.
+    TCellHelpComponent GetCellHelpComponent(const TUserRow* UserRow, int aCol) const;
+    // With CheckType ctRadioButton: every row but IgnoreUserRow loses its tick.
+    void UnCheckedIfRadioMode(const TUserRow* IgnoreUserRow);
+    // Every cell takes Color as its colour and Style as its font style.
+    void ChangeCellsFont(int Color, vcl::TFontStyles Style);
+    // Every picture cell makes its thumbnail again at the next drawing.
+    void RefreshThumbBitmaps();
+    // The index of the row in UserRows; -1 for none or a row of another grid.
+    int IndexOfUserRow(const TUserRow* UserRow) const;
+
+    // The help components (pickers of the grid's cells), made by TUserTVObjBinding; not stored.
+    QPointer<QObject> frmPickDP;
+    QPointer<QObject> PickSpinTv;
+    QPointer<QObject> PickCheckTv;
+    QPointer<QObject> frmPickManual;
+    QPointer<QObject> frmPickChart;
+    QPointer<QObject> frmPickRTF;
+
     // The window given to CreateControl, owner of the help components; not stored.
     QPointer<QObject> ParentForm;
     // Set by an owner; while not empty the stored rows are not shown.
     QString DataSource;
 
 private:
+    void releaseHelpComponents();
+
     TVirtualStringTreeRegistry* FVirtualStringTreeRegistry = new TVirtualStringTreeRegistry(this);
     TUserColumnFields* FUserColumnFields = new TUserColumnFields(this);
     TUserRows* FUserRows = new TUserRows(this);
