@@ -70,6 +70,8 @@ void listPictureBindingsLoad(QObject* Control, bool BindToFile, const AnsiString
                 return;
             if (!UserFormAccessAllowed(TUserFormAccess::FileRead, Control, path))
                 throw Exception(QStringLiteral("Das Formular darf die Datei \"%1\" nicht lesen.").arg(path));
+            if (QFileInfo(path).size() > PictureMaxFileSize)
+                throw EInvalidGraphic(QStringLiteral("Picture too large"));
             FromFile(path);
         } else if (!Bytes.isEmpty()) {
             if (Bytes.size() > PictureMaxFileSize)

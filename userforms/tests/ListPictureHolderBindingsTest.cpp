@@ -304,8 +304,12 @@ TEST_F(ListPictureHolderBindings, ItemTextAndValuesOfLists) {
     ASSERT_NE(show<TMouseComboBox>(combo), nullptr);
     EXPECT_EQ(combo.GetValue(), AnsiString(""));
     combo.SetItemIndex(1);
+    auto* control = qobject_cast<TMouseComboBox*>(combo.GetControl());
+    int changes = 0;
+    control->OnChange = [&](QObject*) { ++changes; };
     combo.CopySelfToControl();
     EXPECT_EQ(combo.GetValue(), AnsiString("nein"));
+    EXPECT_EQ(changes, 0);
 }
 
 namespace {
