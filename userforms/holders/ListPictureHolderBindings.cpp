@@ -28,18 +28,22 @@ namespace korvanta {
 
 namespace {
 
-using B = TUserBaseObjBinding;
-
-constexpr unsigned listPictureBindingsListCommon =
-    B::cpDescription | B::cpWantPrint | B::cpDragCursor | B::cpDragMode | B::cpColor | B::cpTabOrder;
-constexpr unsigned listPictureBindingsImageCommon =
-    B::cpDescription | B::cpWantPrint | B::cpDragCursor | B::cpDragKind | B::cpDragMode | B::cpColor;
-constexpr unsigned listPictureBindingsPaintBoxCommon = listPictureBindingsImageCommon & ~unsigned(B::cpColor);
-constexpr unsigned listPictureBindingsPanelCommon = listPictureBindingsImageCommon | B::cpTabOrder;
+constexpr unsigned listPictureHolderBindingsListCommon =
+    TUserBaseObjBinding::cpDescription | TUserBaseObjBinding::cpWantPrint |
+    TUserBaseObjBinding::cpDragCursor | TUserBaseObjBinding::cpDragMode | TUserBaseObjBinding::cpColor |
+    TUserBaseObjBinding::cpTabOrder;
+constexpr unsigned listPictureHolderBindingsImageCommon =
+    TUserBaseObjBinding::cpDescription | TUserBaseObjBinding::cpWantPrint |
+    TUserBaseObjBinding::cpDragCursor | TUserBaseObjBinding::cpDragKind | TUserBaseObjBinding::cpDragMode |
+    TUserBaseObjBinding::cpColor;
+constexpr unsigned listPictureHolderBindingsPaintBoxCommon =
+    listPictureHolderBindingsImageCommon & ~unsigned(TUserBaseObjBinding::cpColor);
+constexpr unsigned listPictureHolderBindingsPanelCommon =
+    listPictureHolderBindingsImageCommon | TUserBaseObjBinding::cpTabOrder;
 
 template <class TControl, class TPrepare>
-TControl* listPictureBindingsCreate(TUserBaseObj& Holder, QObject* Window, QObject* ParentControl,
-                                    TPrepare&& Prepare) {
+TControl* listPictureHolderBindingsCreate(TUserBaseObj& Holder, QObject* Window, QObject* ParentControl,
+                                          TPrepare&& Prepare) {
     auto* control = new TControl(AsComponent(Window));
     control->SetReferenz(&Holder);
     Prepare(*control);
@@ -49,7 +53,7 @@ TControl* listPictureBindingsCreate(TUserBaseObj& Holder, QObject* Window, QObje
 }
 
 // Forms are stored on Windows: their paths carry "\" and may differ in case from the disk.
-QString listPictureBindingsLocalPath(const AnsiString& FileName) {
+QString listPictureHolderBindingsLocalPath(const AnsiString& FileName) {
     QString path = FileName.toQString();
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return ResolveFileNameCase(path);
@@ -58,14 +62,14 @@ QString listPictureBindingsLocalPath(const AnsiString& FileName) {
 // Runs Load for an existing file the gate allows (a missing one is passed over silently), or for
 // the stored bytes; any failure is reported under Where and leaves the control's picture.
 template <class TFromFile, class TFromBytes>
-void listPictureBindingsLoad(QObject* Control, bool BindToFile, const AnsiString& FileName,
-                             const QByteArray& Bytes, const char* Where, TFromFile&& FromFile,
-                             TFromBytes&& FromBytes) {
+void listPictureHolderBindingsLoad(QObject* Control, bool BindToFile, const AnsiString& FileName,
+                                   const QByteArray& Bytes, const char* Where, TFromFile&& FromFile,
+                                   TFromBytes&& FromBytes) {
     try {
         if (BindToFile) {
             if (FileName.isEmpty())
                 return;
-            const QString path = listPictureBindingsLocalPath(FileName);
+            const QString path = listPictureHolderBindingsLocalPath(FileName);
             if (!QFileInfo(path).isFile())
                 return;
             if (!UserFormAccessAllowed(TUserFormAccess::FileRead, Control, path))
@@ -83,13 +87,13 @@ void listPictureBindingsLoad(QObject* Control, bool BindToFile, const AnsiString
     }
 }
 
-QStringList listPictureBindingsLines(const AnsiString& Text) {
+QStringList listPictureHolderBindingsLines(const AnsiString& Text) {
     TStringList lines;
     lines.SetText(Text.toQString());
     return lines.ToStringList();
 }
 
-AnsiString listPictureBindingsText(const QStringList& Items) {
+AnsiString listPictureHolderBindingsText(const QStringList& Items) {
     QString text;
     for (const QString& item : Items)
         text += item + QStringLiteral("\r\n");
@@ -97,7 +101,8 @@ AnsiString listPictureBindingsText(const QStringList& Items) {
 }
 
 // Takes the control out of its parent, then frees it (later when inside its own handler).
-void listPictureBindingsDetachAndFree(TUserBaseObj& Holder, QObject& Control, TUserBaseObjBinding& Binding) {
+void listPictureHolderBindingsDetachAndFree(TUserBaseObj& Holder, QObject& Control,
+                                            TUserBaseObjBinding& Binding) {
     if (ControlCore* control = AsControl(&Control))
         control->SetParent(nullptr);
     Binding.TUserBaseObjBinding::DeleteControl(Holder, Control);
@@ -109,8 +114,8 @@ void listPictureBindingsDetachAndFree(TUserBaseObj& Holder, QObject& Control, TU
 
 QObject* TUserListBoxObjBinding::CreateControl(TUserBaseObj& Holder, QObject* Window,
                                                QObject* ParentControl) {
-    auto* list = listPictureBindingsCreate<userforms::TListBoxEx>(Holder, Window, ParentControl,
-                                                                  [](userforms::TListBoxEx&) {});
+    auto* list = listPictureHolderBindingsCreate<userforms::TListBoxEx>(Holder, Window, ParentControl,
+                                                                        [](userforms::TListBoxEx&) {});
     list->SetParentColor(false);
     list->SetItemHeight(DynControlHeight);
     return list;
@@ -122,7 +127,7 @@ void TUserListBoxObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Co
         return;
     const auto& holder = static_cast<const TUserListBoxObj&>(Holder);
     TUserBaseObjBinding::CopySelfToControl(Holder, Control);
-    CopyCommonToControl(Holder, Control, listPictureBindingsListCommon);
+    CopyCommonToControl(Holder, Control, listPictureHolderBindingsListCommon);
     list->Items()->SetText(holder.Text().toQString());
     try {
         SetControlItemIndexSilent(list, holder.ItemIndex());
@@ -155,7 +160,7 @@ void TUserListBoxObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& Co
         return;
     auto& holder = static_cast<TUserListBoxObj&>(Holder);
     TUserBaseObjBinding::CopyControlToSelf(Holder, Control);
-    CopyCommonToSelf(Holder, Control, listPictureBindingsListCommon);
+    CopyCommonToSelf(Holder, Control, listPictureHolderBindingsListCommon);
     holder.FText = AnsiString(list->Items()->Text());
     holder.FItemIndex = list->ItemIndex();
     holder.FExtendedSelect = list->ExtendedSelect();
@@ -180,7 +185,7 @@ void TUserListBoxObjBinding::CopySelectedNumbersControlToSelf(TUserListBoxObj& H
 }
 
 void TUserListBoxObjBinding::DeleteControl(TUserBaseObj& Holder, QObject& Control) {
-    listPictureBindingsDetachAndFree(Holder, Control, *this);
+    listPictureHolderBindingsDetachAndFree(Holder, Control, *this);
 }
 
 AnsiString TUserListBoxObjBinding::GetValue(const TUserBaseObj&, QObject& Control) {
@@ -198,7 +203,7 @@ AnsiString TUserListBoxObjBinding::GetValue(const TUserBaseObj&, QObject& Contro
 QObject* TUserComboBoxObjBinding::CreateControl(TUserBaseObj& Holder, QObject* Window,
                                                 QObject* ParentControl) {
     const auto& holder = static_cast<const TUserComboBoxObj&>(Holder);
-    auto* combo = listPictureBindingsCreate<userforms::TMouseComboBox>(
+    auto* combo = listPictureHolderBindingsCreate<userforms::TMouseComboBox>(
         Holder, Window, ParentControl, [&](userforms::TMouseComboBox& Combo) {
             Combo.SetRoundedRect(true);
             Combo.SetBorderStyle(holder.BorderStyle());
@@ -215,9 +220,9 @@ void TUserComboBoxObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& C
         return;
     const auto& holder = static_cast<const TUserComboBoxObj&>(Holder);
     TUserBaseObjBinding::CopySelfToControl(Holder, Control);
-    CopyCommonToControl(Holder, Control, listPictureBindingsListCommon);
+    CopyCommonToControl(Holder, Control, listPictureHolderBindingsListCommon);
     combo->SetBorderStyle(holder.BorderStyle());
-    combo->SetItems(listPictureBindingsLines(holder.Text()));
+    combo->SetItems(listPictureHolderBindingsLines(holder.Text()));
     try {
         SetControlItemIndexSilent(combo, holder.ItemIndex());
     } catch (const std::exception&) {
@@ -235,9 +240,9 @@ void TUserComboBoxObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& C
         return;
     auto& holder = static_cast<TUserComboBoxObj&>(Holder);
     TUserBaseObjBinding::CopyControlToSelf(Holder, Control);
-    CopyCommonToSelf(Holder, Control, listPictureBindingsListCommon);
+    CopyCommonToSelf(Holder, Control, listPictureHolderBindingsListCommon);
     holder.FBorderStyle = combo->BorderStyle();
-    holder.FText = listPictureBindingsText(combo->Items());
+    holder.FText = listPictureHolderBindingsText(combo->Items());
     holder.FItemIndex = combo->ItemIndex();
     holder.FDropDownCount = combo->DropDownCount();
     holder.FDefaultNodeHeight = combo->DefaultNodeHeight();
@@ -246,7 +251,7 @@ void TUserComboBoxObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& C
 }
 
 void TUserComboBoxObjBinding::DeleteControl(TUserBaseObj& Holder, QObject& Control) {
-    listPictureBindingsDetachAndFree(Holder, Control, *this);
+    listPictureHolderBindingsDetachAndFree(Holder, Control, *this);
 }
 
 AnsiString TUserComboBoxObjBinding::GetValue(const TUserBaseObj&, QObject& Control) {
@@ -261,7 +266,7 @@ AnsiString TUserComboBoxObjBinding::GetValue(const TUserBaseObj&, QObject& Contr
 // --- image ---
 
 QObject* TUserImageObjBinding::CreateControl(TUserBaseObj& Holder, QObject* Window, QObject* ParentControl) {
-    auto* image = listPictureBindingsCreate<TImageEx>(Holder, Window, ParentControl, [](TImageEx&) {});
+    auto* image = listPictureHolderBindingsCreate<TImageEx>(Holder, Window, ParentControl, [](TImageEx&) {});
     image->SetParentColor(false);
     image->SetAutoSize(false);
     image->SetCentered(false);
@@ -275,7 +280,7 @@ void TUserImageObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Cont
         return;
     auto& holder = static_cast<TUserImageObj&>(Holder);
     BaseCopySelfToControl(Holder, &Control);
-    CopyCommonToControl(Holder, Control, listPictureBindingsImageCommon);
+    CopyCommonToControl(Holder, Control, listPictureHolderBindingsImageCommon);
     image->SetAutoSize(holder.AutoSize());
     image->SetFileName(holder.FileName().toQString());
     image->SetBindToFile(holder.BindToFile());
@@ -293,7 +298,7 @@ void TUserImageObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& Cont
         return;
     auto& holder = static_cast<TUserImageObj&>(Holder);
     BaseCopyControlToSelf(Holder, &Control);
-    CopyCommonToSelf(Holder, Control, listPictureBindingsImageCommon);
+    CopyCommonToSelf(Holder, Control, listPictureHolderBindingsImageCommon);
     holder.FScale = image->Scale();
     holder.FAutoSize = image->AutoSize();
     holder.FFileName = AnsiString(image->FileName());
@@ -312,7 +317,7 @@ void TUserImageObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& Cont
 }
 
 void TUserImageObjBinding::DeleteControl(TUserBaseObj& Holder, QObject& Control) {
-    listPictureBindingsDetachAndFree(Holder, Control, *this);
+    listPictureHolderBindingsDetachAndFree(Holder, Control, *this);
 }
 
 AnsiString TUserImageObjBinding::GetValue(const TUserBaseObj&, QObject& Control) {
@@ -333,7 +338,7 @@ void TUserImageObjBinding::LoadImage(TUserImageObj& Holder) {
         return;
     // Decoded aside, so a damaged picture leaves the shown one whole.
     TBitmap32 loaded;
-    listPictureBindingsLoad(
+    listPictureHolderBindingsLoad(
         image, Holder.BindToFile(), Holder.FileName(), Holder.ImageString(), "TUserImageObj.LoadImage... ",
         [&](const QString& Path) {
             loaded.LoadFromFile(Path);
@@ -353,7 +358,7 @@ void TUserImageObjBinding::LoadImage(TUserImageObj& Holder) {
 
 QObject* TUserPaintBoxObjBinding::CreateControl(TUserBaseObj& Holder, QObject* Window,
                                                 QObject* ParentControl) {
-    return listPictureBindingsCreate<TPaintBoxEx>(Holder, Window, ParentControl, [](TPaintBoxEx&) {});
+    return listPictureHolderBindingsCreate<TPaintBoxEx>(Holder, Window, ParentControl, [](TPaintBoxEx&) {});
 }
 
 void TUserPaintBoxObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Control) {
@@ -362,7 +367,7 @@ void TUserPaintBoxObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& C
         return;
     auto& holder = static_cast<TUserPaintBoxObj&>(Holder);
     BaseCopySelfToControl(Holder, &Control);
-    CopyCommonToControl(Holder, Control, listPictureBindingsPaintBoxCommon);
+    CopyCommonToControl(Holder, Control, listPictureHolderBindingsPaintBoxCommon);
     box->SetFileName(holder.FileName());
     box->SetBindToFile(holder.BindToFile());
     LoadImage(holder);
@@ -374,7 +379,7 @@ void TUserPaintBoxObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& C
         return;
     auto& holder = static_cast<TUserPaintBoxObj&>(Holder);
     BaseCopyControlToSelf(Holder, &Control);
-    CopyCommonToSelf(Holder, Control, listPictureBindingsPaintBoxCommon);
+    CopyCommonToSelf(Holder, Control, listPictureHolderBindingsPaintBoxCommon);
     holder.FFileName = box->FileName();
     holder.FBindToFile = box->BindToFile();
     holder.FImageString.clear();
@@ -394,7 +399,7 @@ void TUserPaintBoxObjBinding::LoadImage(TUserPaintBoxObj& Holder) {
     auto* box = qobject_cast<TPaintBoxEx*>(Holder.GetControl());
     if (!box)
         return;
-    listPictureBindingsLoad(
+    listPictureHolderBindingsLoad(
         box, Holder.BindToFile(), Holder.FileName(), Holder.ImageString(), "TUserPaintBoxObj.LoadImage... ",
         [&](const QString& Path) {
             QImage png = box->PNGObject();
@@ -410,7 +415,7 @@ void TUserPaintBoxObjBinding::LoadImage(TUserPaintBoxObj& Holder) {
 // --- panel ---
 
 QObject* TUserPanelObjBinding::CreateControl(TUserBaseObj& Holder, QObject* Window, QObject* ParentControl) {
-    return listPictureBindingsCreate<TPanelEx>(Holder, Window, ParentControl, [](TPanelEx&) {});
+    return listPictureHolderBindingsCreate<TPanelEx>(Holder, Window, ParentControl, [](TPanelEx&) {});
 }
 
 void TUserPanelObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Control) {
@@ -419,7 +424,7 @@ void TUserPanelObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Cont
         return;
     const auto& holder = static_cast<const TUserPanelObj&>(Holder);
     TUserBaseObjBinding::CopySelfToControl(Holder, Control);
-    CopyCommonToControl(Holder, Control, listPictureBindingsPanelCommon);
+    CopyCommonToControl(Holder, Control, listPictureHolderBindingsPanelCommon);
     panel->SetText(holder.Caption().toQString());
     panel->SetAutoSize(holder.AutoSize());
     panel->SetAlignment(holder.Alignment());
@@ -441,7 +446,7 @@ void TUserPanelObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& Cont
         return;
     auto& holder = static_cast<TUserPanelObj&>(Holder);
     TUserBaseObjBinding::CopyControlToSelf(Holder, Control);
-    CopyCommonToSelf(Holder, Control, listPictureBindingsPanelCommon);
+    CopyCommonToSelf(Holder, Control, listPictureHolderBindingsPanelCommon);
     holder.FCaption = AnsiString(panel->Text());
     holder.FAutoSize = panel->AutoSize();
     holder.FAlignment = panel->Alignment();
@@ -460,7 +465,7 @@ void TUserPanelObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& Cont
 }
 
 void TUserPanelObjBinding::DeleteControl(TUserBaseObj& Holder, QObject& Control) {
-    listPictureBindingsDetachAndFree(Holder, Control, *this);
+    listPictureHolderBindingsDetachAndFree(Holder, Control, *this);
 }
 
 AnsiString TUserPanelObjBinding::GetValue(const TUserBaseObj&, QObject& Control) {

@@ -57,7 +57,7 @@ protected:
 };
 
 // A value as text, whatever type the holder or the control publishes it in.
-QString listPictureText(const QVariant& Value) {
+QString listPictureHolderBindingsText(const QVariant& Value) {
     if (Value.metaType() == QMetaType::fromType<AnsiString>())
         return Value.value<AnsiString>().toQString();
     if (Value.metaType() == QMetaType::fromType<QStringList>())
@@ -70,7 +70,7 @@ QString listPictureText(const QVariant& Value) {
     return Value.toString();
 }
 
-void listPictureSet(QObject& Object, const char* Name, const QVariant& Value) {
+void listPictureHolderBindingsSet(QObject& Object, const char* Name, const QVariant& Value) {
     const int index = Object.metaObject()->indexOfProperty(Name);
     ASSERT_GE(index, 0) << Name;
     const QMetaType type = Object.metaObject()->property(index).metaType();
@@ -84,17 +84,17 @@ void listPictureSet(QObject& Object, const char* Name, const QVariant& Value) {
 
 // One exchanged property: ToControl goes from the holder into the control, Back from the control
 // into the holder.
-struct TListPictureCase {
+struct TListPictureHolderBindingsCase {
     const char* HolderName;
     const char* ControlName;
     QVariant ToControl;
     QVariant Back;
 };
 
-struct TListPictureKind {
+struct TListPictureHolderBindingsKind {
     const char* Kind;
     std::function<TUserBaseObj*()> MakeHolder;
-    std::vector<TListPictureCase> Cases;
+    std::vector<TListPictureHolderBindingsCase> Cases;
 };
 
 } // namespace
@@ -103,7 +103,7 @@ TEST_F(ListPictureHolderBindings, EveryExchangedPropertyGoesToTheControlAndBack)
     using A = vcl::TAlignment;
     using BS = vcl::TBorderStyle;
     using BC = vcl::TBevelCut;
-    const TListPictureKind kinds[] = {
+    const TListPictureHolderBindingsKind kinds[] = {
         {"list box",
          [] {
              auto* holder = new TUserListBoxObj;
@@ -173,7 +173,7 @@ TEST_F(ListPictureHolderBindings, EveryExchangedPropertyGoesToTheControlAndBack)
         std::unique_ptr<TUserBaseObj> holder(kind.MakeHolder());
         for (const auto& c : kind.Cases)
             if (QByteArray(c.HolderName) != "Text")
-                listPictureSet(*holder, c.HolderName, c.ToControl);
+                listPictureHolderBindingsSet(*holder, c.HolderName, c.ToControl);
         QObject* control = holder->CreateControl(&form, &form);
         ASSERT_NE(control, nullptr);
         holder->CopySelfToControl();
@@ -181,15 +181,16 @@ TEST_F(ListPictureHolderBindings, EveryExchangedPropertyGoesToTheControlAndBack)
             const QString expected =
                 QByteArray(c.ControlName) == "Items"
                     ? c.ToControl.toString().chopped(2).split(QStringLiteral("\r\n")).join('|')
-                    : listPictureText(c.ToControl);
-            EXPECT_EQ(listPictureText(control->property(c.ControlName)), expected) << c.ControlName;
+                    : listPictureHolderBindingsText(c.ToControl);
+            EXPECT_EQ(listPictureHolderBindingsText(control->property(c.ControlName)), expected)
+                << c.ControlName;
         }
 
         holder->CopyControlToSelf();
         int notified = 0;
         static_cast<TStreamableClass&>(*holder).OnChange = [&](QObject*) { ++notified; };
         for (const auto& c : kind.Cases)
-            listPictureSet(*control, c.ControlName, c.Back);
+            listPictureHolderBindingsSet(*control, c.ControlName, c.Back);
         holder->CopyControlToSelf();
         static_cast<TStreamableClass&>(*holder).OnChange = nullptr;
         EXPECT_EQ(notified, 0);
@@ -197,8 +198,9 @@ TEST_F(ListPictureHolderBindings, EveryExchangedPropertyGoesToTheControlAndBack)
             const QString expected =
                 QByteArray(c.HolderName) == "Text"
                     ? c.Back.toStringList().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")
-                    : listPictureText(c.Back);
-            EXPECT_EQ(listPictureText(holder->property(c.HolderName)), expected) << c.HolderName;
+                    : listPictureHolderBindingsText(c.Back);
+            EXPECT_EQ(listPictureHolderBindingsText(holder->property(c.HolderName)), expected)
+                << c.HolderName;
         }
         holder->DeleteControl();
     }
@@ -314,7 +316,7 @@ TEST_F(ListPictureHolderBindings, ItemTextAndValuesOfLists) {
 
 namespace {
 
-QImage listPicturePicture() {
+QImage listPictureHolderBindingsPicture() {
     QImage picture(3, 2, QImage::Format_ARGB32);
     const QRgb colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF102030, 0x80FFFFFF, 0xFF000000};
     for (int i = 0; i < 6; ++i)
@@ -326,7 +328,7 @@ QImage listPicturePicture() {
 
 TEST_F(ListPictureHolderBindings, PictureRuleOfTheImage) {
     QTemporaryDir dir;
-    ASSERT_TRUE(listPicturePicture().save(dir.filePath(QStringLiteral("befund.png"))));
+    ASSERT_TRUE(listPictureHolderBindingsPicture().save(dir.filePath(QStringLiteral("befund.png"))));
     TUserImageObj holder;
     holder.SetFileName(AnsiString(dir.path() + QStringLiteral("/fehlt.png")));
     auto* image = show<TImageEx>(holder);
@@ -339,7 +341,7 @@ TEST_F(ListPictureHolderBindings, PictureRuleOfTheImage) {
     // Stored forms carry Windows names.
     holder.SetFileName(AnsiString(dir.path() + QStringLiteral("\\BEFUND.PNG")));
     holder.CopySelfToControl();
-    EXPECT_EQ(image->Bitmap()->Image(), listPicturePicture());
+    EXPECT_EQ(image->Bitmap()->Image(), listPictureHolderBindingsPicture());
 
     UserFormAccessGate() = [](TUserFormAccess, QObject*, const QString&) { return false; };
     image->Bitmap()->SetImage(QImage(1, 1, QImage::Format_ARGB32));
@@ -362,11 +364,11 @@ TEST_F(ListPictureHolderBindings, PictureRuleOfTheImage) {
     copy.SetImageString(bytes);
     auto* shown = show<TImageEx>(copy);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->Bitmap()->Image(), listPicturePicture());
+    EXPECT_EQ(shown->Bitmap()->Image(), listPictureHolderBindingsPicture());
 
     copy.SetImageString(bytes.left(bytes.size() / 2));
     copy.CopySelfToControl();
-    EXPECT_EQ(shown->Bitmap()->Image(), listPicturePicture());
+    EXPECT_EQ(shown->Bitmap()->Image(), listPictureHolderBindingsPicture());
     EXPECT_TRUE(reports.Contains(ptException, QStringLiteral("TUserImageObj.LoadImage... ")));
 
     shown->SetBindToFile(true);
@@ -377,7 +379,7 @@ TEST_F(ListPictureHolderBindings, PictureRuleOfTheImage) {
 TEST_F(ListPictureHolderBindings, PictureRuleOfThePaintBox) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("skizze.png"));
-    ASSERT_TRUE(listPicturePicture().save(file));
+    ASSERT_TRUE(listPictureHolderBindingsPicture().save(file));
     TUserPaintBoxObj holder;
     holder.SetFileName(AnsiString(file));
     auto* box = show<TPaintBoxEx>(holder);
