@@ -290,10 +290,10 @@ public:
                          const QString& CompleteText = {}) override;
 
     // Set by the binding: nodes for the rows from FirstNewRow on; columns until column aCol exists;
-    // the node of a row follows its Checked or Selected.
+    // the node of a row follows its Checked (CheckedChanged) or its Selected.
     std::function<void(TUserTVObj* UserTVObj, int FirstNewRow)> OnRowsAdded;
     std::function<void(TUserTVObj* UserTVObj, int aCol)> OnCheckCol;
-    std::function<void(TUserTVObj* UserTVObj, TUserRow* UserRow)> OnRowBoolChanged;
+    std::function<void(TUserTVObj* UserTVObj, TUserRow* UserRow, bool CheckedChanged)> OnRowBoolChanged;
 
     // The help components (pickers of the grid's cells), made by TUserTVObjBinding; not stored.
     QPointer<QObject> frmPickDP;

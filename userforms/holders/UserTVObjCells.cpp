@@ -454,14 +454,15 @@ bool TUserTVObj::GetRowPropertyBool(int aRow, const QString& aInterRunProperty) 
 
 void TUserTVObj::PutRowBool(int aRow, const QString& aInterRunProperty, bool aBool) {
     TUserRow* row = UserRows()->GetItem(aRow);
-    if (UserTVObjCellsIsMember(aInterRunProperty, TKeyword::kw_checked))
+    const bool checked = UserTVObjCellsIsMember(aInterRunProperty, TKeyword::kw_checked);
+    if (checked)
         row->SetChecked(aBool);
     else if (UserTVObjCellsIsMember(aInterRunProperty, TKeyword::kw_selected))
         row->SetSelected(aBool);
     else
         return;
     if (GetControl() && OnRowBoolChanged)
-        OnRowBoolChanged(this, row);
+        OnRowBoolChanged(this, row, checked);
 }
 
 int TUserTVObj::IndexOfKey(const QString& aKey) const {
