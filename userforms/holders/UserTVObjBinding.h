@@ -78,7 +78,8 @@ public:
     static void SetRowCount(TUserTVObj& Holder, int Rows);
     // Exactly Cols tree columns: cells, column fields and tree columns go from the end.
     static void SetColCount(TUserTVObj& Holder, int Cols);
-    // A top-level node showing aUserRow (already in UserRows), unchecked, with the grid's CheckType.
+    // A top-level node showing aUserRow (already in UserRows), unchecked, with the grid's CheckType;
+    // manual grids only.
     static void AddTvRow(TUserTVObj& Holder, TUserRow* aUserRow);
     // Row and the node that shows it; nothing for an index outside the rows or a row without node.
     static void DeleteRow(TUserTVObj& Holder, int Row);

@@ -63,12 +63,17 @@ void TUserTVObjBinding::SetCheckCol(TUserTVObj& Holder, int aCol) {
 }
 
 void TUserTVObjBinding::AddTvRow(TUserTVObj& Holder, TUserRow* aUserRow) {
-    TTvEx* tv = Grid(Holder);
+    // The nodes of other fill types carry their owner's records, not rows.
+    TTvEx* tv = UserTVObjBindingRowsManualGrid(Holder);
     if (!tv || !aUserRow)
         return;
     PVirtualNode node = tv->AddChild(nullptr);
-    tv->GetNodeData<TTvDefaultRecord>(node)->Row = aUserRow;
-    SetNodeChecked(tv, node, false, Holder.CheckType());
+    if (TTvDefaultRecord* record = NodeRecord(tv, node)) {
+        record->Row = aUserRow;
+        SetNodeChecked(tv, node, false, Holder.CheckType());
+    } else {
+        tv->DeleteNode(node);
+    }
 }
 
 void TUserTVObjBinding::SetRowCount(TUserTVObj& Holder, int Rows) {
@@ -131,8 +136,6 @@ void TUserTVObjBinding::RowsClear(TUserTVObj& Holder) {
 
 void TUserTVObjBinding::ConnectRowCallbacks(TUserTVObj& Holder) {
     Holder.OnRowsAdded = [](TUserTVObj* UserTVObj, int FirstNewRow) {
-        if (!Grid(*UserTVObj))
-            return;
         for (int r = FirstNewRow; r < UserTVObj->UserRows()->Count(); ++r)
             AddTvRow(*UserTVObj, UserTVObj->UserRows()->GetItem(r));
     };
