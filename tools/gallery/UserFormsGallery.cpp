@@ -62,6 +62,7 @@
 #include <QElapsedTimer>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 #include <QStringList>
 
 namespace korvanta::gallery {
@@ -624,6 +625,8 @@ std::unique_ptr<QWidget> GalleryUserGrid() {
     form->SetClientHeight(240);
     auto* holder = new TUserTVObj();
     holder->setParent(form.get());
+    // The holder's pickers unhook from the form, so the holder goes while the form still stands.
+    form->OnDestroy = [holder = QPointer<TUserTVObj>(holder)](QObject*) { delete holder.data(); };
     const struct {
         const char* Name;
         TUserColumnFieldType Type;
