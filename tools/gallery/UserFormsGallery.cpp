@@ -62,7 +62,6 @@
 #include <QElapsedTimer>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPointer>
 #include <QStringList>
 
 namespace korvanta::gallery {
@@ -625,8 +624,6 @@ std::unique_ptr<QWidget> GalleryUserGrid() {
     form->SetClientHeight(240);
     auto* holder = new TUserTVObj();
     holder->setParent(form.get());
-    // The holder's pickers unhook from the form, so the holder goes while the form still stands.
-    form->OnDestroy = [holder = QPointer<TUserTVObj>(holder)](QObject*) { delete holder.data(); };
     const struct {
         const char* Name;
         TUserColumnFieldType Type;
