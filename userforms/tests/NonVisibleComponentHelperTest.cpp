@@ -20,16 +20,16 @@ using namespace korvanta;
 
 namespace {
 
-void helperMouse(QWidget* Widget, QEvent::Type Type, Qt::MouseButton Button, Qt::MouseButtons Buttons,
-                 QPoint Pos, Qt::KeyboardModifiers Modifiers = {}) {
+void nonVisibleHelperMouse(QWidget* Widget, QEvent::Type Type, Qt::MouseButton Button,
+                           Qt::MouseButtons Buttons, QPoint Pos, Qt::KeyboardModifiers Modifiers = {}) {
     QMouseEvent event(Type, QPointF(Pos), QPointF(Widget->mapToGlobal(Pos)), Button, Buttons, Modifiers);
     QApplication::sendEvent(Widget, &event);
 }
 
 // The program's picture list with one red picture, as the client's loader fills it.
-class TPictureListHost : public TScriptHost {
+class TNonVisiblePictureListHost : public TScriptHost {
 public:
-    TPictureListHost() {
+    TNonVisiblePictureListHost() {
         QImage red(16, 16, QImage::Format_ARGB32);
         red.fill(Qt::red);
         Pictures.AddImage(red);
@@ -164,7 +164,7 @@ TEST_F(NonVisibleComponentHelperTest, AComponentFreedByItsOwnerLeavesTheProperty
 
 // The push-button frame alone without an index; with one, the picture centred (4 pixels in).
 TEST_F(NonVisibleComponentHelperTest, PaintsTheFrameAndTheCentredPicture) {
-    SetScriptHost(std::make_unique<TPictureListHost>());
+    SetScriptHost(std::make_unique<TNonVisiblePictureListHost>());
     auto* helper = add<TNonVisibleTimerComponentHelper>();
     const auto redPixels = [&] {
         const QImage image = helper->grab().toImage();
@@ -197,32 +197,32 @@ TEST_F(NonVisibleComponentHelperTest, DesignModeMovesButNeverSizes) {
     helper->SetEditMode(true);
     helper->SetGutterMode(true);
 
-    helperMouse(helper, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(2, 12));
+    nonVisibleHelperMouse(helper, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(2, 12));
     EXPECT_TRUE(helper->hasFocus());
-    helperMouse(helper, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(7, 12));
+    nonVisibleHelperMouse(helper, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(7, 12));
     ASSERT_NE(band(), nullptr);
     EXPECT_EQ(band()->geometry(), QRect(16, 16, 24, 24)) << "5 pixels inside one grid cell";
-    helperMouse(helper, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(18, 12));
-    helperMouse(helper, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(18, 12));
+    nonVisibleHelperMouse(helper, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(18, 12));
+    nonVisibleHelperMouse(helper, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(18, 12));
     EXPECT_EQ(helper->BoundsRect(), QRect(32, 16, 24, 24));
     EXPECT_EQ(afterMoves, QList<QObject*>({helper}));
     EXPECT_TRUE(helper->EditorSelect());
 
     helper->grab(); // paints the frame, which places the handles
     afterMoves.clear();
-    helperMouse(helper, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(1, 1));
+    nonVisibleHelperMouse(helper, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(1, 1));
     EXPECT_EQ(helper->Cursor(), crSizeNWSE);
     EXPECT_FALSE(helper->MousePressed);
-    helperMouse(helper, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, QPoint(40, 30));
-    helperMouse(helper, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(40, 30));
+    nonVisibleHelperMouse(helper, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, QPoint(40, 30));
+    nonVisibleHelperMouse(helper, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(40, 30));
     EXPECT_EQ(band(), nullptr);
     EXPECT_EQ(helper->BoundsRect(), QRect(32, 16, 24, 24));
     EXPECT_TRUE(afterMoves.isEmpty());
 
-    helperMouse(helper, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(21, 21));
+    nonVisibleHelperMouse(helper, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(21, 21));
     EXPECT_EQ(helper->FangObject, TFangObject::fBottomRight);
-    helperMouse(helper, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(70, 60));
-    helperMouse(helper, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(70, 60));
+    nonVisibleHelperMouse(helper, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(70, 60));
+    nonVisibleHelperMouse(helper, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(70, 60));
     EXPECT_EQ(helper->BoundsRect(), QRect(32, 16, 24, 24));
 }
 

@@ -21,8 +21,8 @@ namespace {
 // The web engine's sandbox cannot start under the test runner: off for this test process only.
 const bool webBrowserExTestSandboxOff = qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
-void webPanelMouse(QWidget* Widget, QEvent::Type Type, Qt::MouseButton Button, Qt::MouseButtons Buttons,
-                   QPoint Pos) {
+void webBrowserExPanelMouse(QWidget* Widget, QEvent::Type Type, Qt::MouseButton Button,
+                            Qt::MouseButtons Buttons, QPoint Pos) {
     QMouseEvent event(Type, QPointF(Pos), QPointF(Widget->mapToGlobal(Pos)), Button, Buttons, Qt::NoModifier);
     QApplication::sendEvent(Widget, &event);
 }
@@ -149,12 +149,12 @@ TEST_F(WebBrowserExTest, ThePanelDesignsTheBrowser) {
     browser->AfterMoveControl = [&](QObject*) { ++afterMoves; };
     int moves = 0;
     browser->OnMove = [&](QObject*) { ++moves; };
-    webPanelMouse(panel, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(40, 30));
+    webBrowserExPanelMouse(panel, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(40, 30));
     EXPECT_EQ(downs, QList<QObject*>({browser}));
     EXPECT_TRUE(panel->EditorSelect());
     EXPECT_TRUE(browser->EditorSelect());
-    webPanelMouse(panel, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(60, 40));
-    webPanelMouse(panel, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(60, 40));
+    webBrowserExPanelMouse(panel, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(60, 40));
+    webBrowserExPanelMouse(panel, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(60, 40));
     EXPECT_EQ(browser->BoundsRect(), QRect(36, 26, 200, 120));
     EXPECT_EQ(moves, 1);
     EXPECT_EQ(afterMoves, 0) << "the designer learns of the move through OnMouseUp and OnMove";
