@@ -129,9 +129,9 @@ TEST_F(WebBrowserExTest, TheGateDecidesEveryNavigation) {
     EXPECT_EQ(asked, QStringList({local, QStringLiteral("https://example.invalid/")}));
 }
 
-// Design mode lays the panel over the page: its press is the browser's OnMouseDown, selecting
-// through it selects both, a left drag moves the browser; leaving design mode frees the panel and
-// keeps the browser's selection.
+// Design mode lays the panel over the page, and it stays there when the page comes: its press is the
+// browser's OnMouseDown, selecting through it selects both, a left drag moves the browser; leaving design
+// mode frees the panel and keeps the browser's selection.
 TEST_F(WebBrowserExTest, ThePanelDesignsTheBrowser) {
     browser->SetEditMode(true);
     TWebBrowserHelpPanel* panel = browser->WebBrowserHelpPanel();
@@ -139,6 +139,9 @@ TEST_F(WebBrowserExTest, ThePanelDesignsTheBrowser) {
     EXPECT_EQ(panel->Parent(), browser);
     EXPECT_EQ(panel->BoundsRect(), QRect(0, 0, 200, 120));
     EXPECT_TRUE(panel->isVisible());
+    browser->SetURL(QString());
+    ASSERT_TRUE(waitLoaded());
+    EXPECT_EQ(browser->childAt(QPoint(40, 30)), panel) << "over the page's own widget, which came later";
 
     QList<QObject*> downs;
     browser->OnMouseDown = [&](QObject* Sender, vcl::TMouseButton, vcl::TShiftState, int X, int Y) {
