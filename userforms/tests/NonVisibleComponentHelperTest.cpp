@@ -188,7 +188,8 @@ TEST_F(NonVisibleComponentHelperTest, PaintsTheFrameAndTheCentredPicture) {
     EXPECT_EQ(redPixels(), 0) << "headless: no picture list";
 }
 
-// Design mode: a left drag moves by the grid and ends in AfterMoveControl; a right press selects and
+// Design mode: a left drag moves by the grid and ends in AfterMoveControl, keys held or not; a right
+// press selects and
 // shows the handle's cursor but moves nothing; a drag on a handle leaves the size.
 TEST_F(NonVisibleComponentHelperTest, DesignModeMovesButNeverSizes) {
     auto* helper = add<TNonVisibleActionListComponentHelper>(16, 16);
@@ -207,6 +208,17 @@ TEST_F(NonVisibleComponentHelperTest, DesignModeMovesButNeverSizes) {
     EXPECT_EQ(helper->BoundsRect(), QRect(32, 16, 24, 24));
     EXPECT_EQ(afterMoves, QList<QObject*>({helper}));
     EXPECT_TRUE(helper->EditorSelect());
+
+    // Ctrl held: the pointer moves are not tracked, but the release still moves the placeholder.
+    afterMoves.clear();
+    nonVisibleHelperMouse(helper, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(2, 12));
+    nonVisibleHelperMouse(helper, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(18, 12),
+                          Qt::ControlModifier);
+    nonVisibleHelperMouse(helper, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(18, 12),
+                          Qt::ControlModifier);
+    EXPECT_EQ(helper->BoundsRect(), QRect(48, 16, 24, 24));
+    EXPECT_EQ(afterMoves, QList<QObject*>({helper}));
+    helper->SetLeft(32);
 
     helper->grab(); // paints the frame, which places the handles
     afterMoves.clear();
