@@ -132,6 +132,17 @@ TEST_F(ChartFillTest, AxisRangeTakesMaximumFirstAndSkipsARefusedMinimumSilently)
     }
 }
 
+// A definition keeps Automatic off and both ends automatic: the axis follows the values.
+TEST_F(ChartFillTest, DefaultAxesFollowTheValues) {
+    TTmpSerie* bars = addSerie(TSerieTyp::stBarSeries, QStringLiteral("Balken1"));
+    for (double y : {120.0, 138.0, 131.0})
+        bars->FloatPoints()->AddXY(bars->FloatPoints()->Count(), y, QString());
+    def.FillChart(chart.get());
+    chart->CalcLayout(QRect(0, 0, 400, 300));
+    EXPECT_LE(chart->LeftAxis()->Minimum(), 0);
+    EXPECT_GE(chart->LeftAxis()->Maximum(), 138);
+}
+
 TEST_F(ChartFillTest, BackImageIsEmptiedByAnEmptyNameAndKeptForAMissingFile) {
     QImage shown(4, 4, QImage::Format_RGB32);
     shown.fill(Qt::red);
