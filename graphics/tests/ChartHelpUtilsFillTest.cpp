@@ -15,7 +15,7 @@ namespace korvanta::graphics {
 namespace {
 
 // A series class the definition cannot hold.
-class TOtherSeries : public TChartSeries {
+class TChartFillOtherSeries : public TChartSeries {
 public:
     using TChartSeries::TChartSeries;
     void Draw(QPainter&, const QPointF&) const override {}
@@ -217,14 +217,14 @@ TEST_F(ChartFillTest, ASeriesNameTheChartRefusesLeavesTheSeriesWithoutName) {
 }
 
 TEST_F(ChartFillTest, FillSelfLeavesOutForeignSeriesWithOneMessageEach) {
-    chart->AddSeries(new TOtherSeries(&owner));
+    chart->AddSeries(new TChartFillOtherSeries(&owner));
     auto* line = new TLineSeries(&owner);
     chart->AddSeries(line);
     line->SetTitle(QStringLiteral("Linie1"));
     line->AddXY(1, 5, QStringLiteral("Jan"));
     line->Pointer()->SetStyle(2);
     line->LinePen()->SetWidth(3);
-    chart->AddSeries(new TOtherSeries(&owner));
+    chart->AddSeries(new TChartFillOtherSeries(&owner));
     addSerie(TSerieTyp::stPieSeries, QStringLiteral("alt"));
 
     def.FillSelf(chart.get());
