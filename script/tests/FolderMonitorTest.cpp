@@ -225,6 +225,18 @@ TEST_F(FolderMonitorTest, SubFoldersFollowTheSubtreeFlag) {
     EXPECT_TRUE(Called());
     QDir(Path("new")).removeRecursively();
     EXPECT_TRUE(WaitUntil([&] { return monitor.WatchedFolderCount() == 2; }));
+
+    // A folder moved out of the tree is no longer watched.
+    QTemporaryDir outside;
+    QDir(dir.path()).mkpath("moved/inner");
+    ASSERT_TRUE(WaitUntil([&] { return monitor.WatchedFolderCount() == 4; }));
+    ASSERT_TRUE(QDir().rename(Path("moved"), outside.filePath("moved")));
+    EXPECT_TRUE(WaitUntil([&] { return monitor.WatchedFolderCount() == 2; }));
+    folderMonitorTestSettle();
+    calls = 0;
+    folderMonitorTestWrite(outside.filePath("moved/inner/a.txt"));
+    folderMonitorTestSettle();
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(FolderMonitorTest, RefusedFilterPutsTheOldOneBack) {
@@ -395,9 +407,28 @@ TEST_F(ScriptFolderMonitor, KindsAndFolderChangesRestartTheWatch) {
     Ran(QStringLiteral("o.foldername = '%1'").arg(other.filePath("missing")));
     EXPECT_FALSE(ReadBool(QStringLiteral("scanfolder")));
 
+    // Assigned values are mirrored into the members.
+    const TObjPropertyList& members = *Global("o").Obj->A.front().Properties;
+    EXPECT_EQ(members.Find(QStringLiteral("scanfolderbysizechange"))->ActValue, TObjValue::Boolean(true));
+    EXPECT_EQ(members.Find(QStringLiteral("foldername"))->ActValue,
+              TObjValue::String(other.filePath("missing")));
+
     const QString asked = QStringLiteral("FolderWatch ") + dir.path();
     EXPECT_EQ(gate->Asked, QStringList({asked, asked, asked, QStringLiteral("FolderWatch ") + other.path(),
                                         QStringLiteral("FolderWatch ") + other.filePath("missing")}));
+}
+
+TEST_F(ScriptFolderMonitor, ProcedureNameCanChange) {
+    Start(dir.path(), QStringLiteral("n = n + 1\n"),
+          QStringLiteral("o.scanfolder = true\no.callprocedurename = 'Missing'\n"));
+    Ran(QStringLiteral("s = o.callprocedurename"));
+    EXPECT_EQ(Global("s").Text, QStringLiteral("Missing"));
+    folderMonitorTestWrite(dir.filePath("a.txt"));
+    folderMonitorTestSettle();
+    EXPECT_EQ(Calls(), 0);
+    Ran(QStringLiteral("o.callprocedurename = 'changed'"));
+    folderMonitorTestWrite(dir.filePath("a.txt"));
+    EXPECT_TRUE(CalledTimes(1));
 }
 
 TEST_F(ScriptFolderMonitor, RefusingGateStartsNoWatch) {
