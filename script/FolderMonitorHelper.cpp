@@ -37,8 +37,12 @@ const TFolderMonitorKindMember* folderMonitorKindOf(const QString& Member) {
     return nullptr;
 }
 
+// The object's helper; another type's run-time object under this type word counts as none.
 TFolderMonitorHelper& folderMonitorHelperOf(TObjVariable& Obj) {
-    return static_cast<TFolderMonitorHelper&>(*Obj.MultiPointer);
+    auto* helper = dynamic_cast<TFolderMonitorHelper*>(Obj.MultiPointer.get());
+    if (!helper)
+        throw EInterRun(106, {ObjDisplayName(Obj)});
+    return *helper;
 }
 
 bool folderMonitorIsOwn(const TObjVariable& Obj) {
