@@ -22,26 +22,26 @@ using namespace korvanta;
 namespace {
 
 // Messages shown while it lives, instead of the report channel.
-class ShownMessages {
+class GraficObjShownMessages {
 public:
-    ShownMessages() {
+    GraficObjShownMessages() {
         ShellManager().OnShowMessage = [this](const QString& Text) { Texts << Text; };
     }
-    ~ShownMessages() { ShellManager().OnShowMessage = nullptr; }
+    ~GraficObjShownMessages() { ShellManager().OnShowMessage = nullptr; }
     QStringList Texts;
 };
 
 // The hub's events, cleared again at the end of a test.
-class HubEvents {
+class GraficObjHubEvents {
 public:
-    ~HubEvents() {
+    ~GraficObjHubEvents() {
         GR32EventHandler().OnLoadGraficObjPicture = nullptr;
         GR32EventHandler().OnSaveGraficObjPicture = nullptr;
         GR32EventHandler().OnAfterAddObject = nullptr;
     }
 };
 
-QString PublishedNames(const QMetaObject* Class) {
+QString GraficObjPublishedNames(const QMetaObject* Class) {
     QStringList names;
     for (const TPropInfo& info : GetStreamableProperties(Class))
         if (info.Published && info.Kind != tkMethod)
@@ -49,13 +49,13 @@ QString PublishedNames(const QMetaObject* Class) {
     return names.join(QLatin1Char(' '));
 }
 
-QByteArray DoubleLE(double Value) {
+QByteArray GraficObjDoubleLE(double Value) {
     QByteArray bytes(8, '\0');
     std::memcpy(bytes.data(), &Value, 8);
     return bytes;
 }
 
-QByteArray Ansi(const QByteArray& Text) {
+QByteArray GraficObjAnsi(const QByteArray& Text) {
     return test::Int32LE(quint32(Text.size())) + Text;
 }
 
@@ -91,7 +91,7 @@ TEST(GraficObjModel, EveryClassPublishesItsPropertiesInStoredOrderWithTheirKinds
          "IsTableSumUp:3 GraficDisplayTyp:3 ForeignObjID:18"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PublishedNames(c.Class), QString::fromLatin1(c.Expected)) << c.Class->className();
+        EXPECT_EQ(GraficObjPublishedNames(c.Class), QString::fromLatin1(c.Expected)) << c.Class->className();
 }
 
 TEST(GraficObjModel, PartsAreStoredAsHandWrittenBlocks) {
@@ -129,10 +129,11 @@ TEST(GraficObjModel, PartsAreStoredAsHandWrittenBlocks) {
     const QByteArray fill =
         test::Int32LE(77) + test::Int32LE(0) + test::Int32LE(0x008000) + test::Int32LE(0) + test::Int32LE(0);
     const QByteArray boxBytes =
-        test::Int32LE(133) + test::Int32LE(0) + Ansi("0123456789ABCDEF0123456789ABCDEF") + Ansi("Text1") +
-        Ansi("") + fill + test::Int32LE(0x7FFF0000) + test::Int32LE(80) + test::Int32LE(10) +
-        test::Int32LE(20) + test::Int32LE(30) + test::Int32LE(40) + test::Int32LE(0) + test::Int32LE(0) +
-        DoubleLE(0.5) + test::Int32LE(0) + test::Int32LE(0) + test::Int32LE(0) + test::Int32LE(quint32(-2));
+        test::Int32LE(133) + test::Int32LE(0) + GraficObjAnsi("0123456789ABCDEF0123456789ABCDEF") +
+        GraficObjAnsi("Text1") + GraficObjAnsi("") + fill + test::Int32LE(0x7FFF0000) + test::Int32LE(80) +
+        test::Int32LE(10) + test::Int32LE(20) + test::Int32LE(30) + test::Int32LE(40) + test::Int32LE(0) +
+        test::Int32LE(0) + GraficObjDoubleLE(0.5) + test::Int32LE(0) + test::Int32LE(0) + test::Int32LE(0) +
+        test::Int32LE(quint32(-2));
     EXPECT_EQ(box.SaveToString().bytes().toHex(' '), boxBytes.toHex(' '));
 
     TCustomBox loaded;
@@ -204,7 +205,7 @@ TEST(GraficObjModel, EveryKindRoundTripsThroughAFreshList) {
 }
 
 // A block of one object whose values at the given byte offsets are replaced.
-AnsiString PatchedObject(TGraficObjTyp Kind, int Offset, const QByteArray& Bytes) {
+AnsiString GraficObjPatched(TGraficObjTyp Kind, int Offset, const QByteArray& Bytes) {
     TGraficObj obj;
     obj.SetGraficObjTyp(Kind);
     QByteArray bytes = obj.SaveToString().bytes();
@@ -221,22 +222,20 @@ TEST(GraficObjModel, StreamsFromElsewhereAreReadSafely) {
     ASSERT_TRUE(loaded.LoadFromString(magnifier.SaveToString()));
     EXPECT_EQ(loaded.Magnification(), 1.5);
 
-    ShownMessages messages;
+    GraficObjShownMessages messages;
     TGraficObj unknown;
-    EXPECT_TRUE(unknown.LoadFromString(PatchedObject(TGraficObjTyp::goNone, 8, test::Int32LE(16))));
+    EXPECT_TRUE(unknown.LoadFromString(GraficObjPatched(TGraficObjTyp::goNone, 8, test::Int32LE(16))));
     EXPECT_EQ(int(unknown.GraficObjTyp()), 16);
     EXPECT_EQ(messages.Texts, QStringList{QStringLiteral("TGraficObjs.CreateObject(... Typ ist unbekannt!")});
     EXPECT_EQ(unknown.Bitmap(), nullptr);
     EXPECT_EQ(unknown.Text(), nullptr);
     EXPECT_EQ(GraficObjTypName(unknown.GraficObjTyp()), AnsiString("Unbekannt"));
 
-    const double created = loaded.Created();
     TGraficObj notFinite;
     const double before = notFinite.Created();
-    EXPECT_TRUE(notFinite.LoadFromString(
-        PatchedObject(TGraficObjTyp::goText, 12, DoubleLE(std::numeric_limits<double>::quiet_NaN()))));
+    EXPECT_TRUE(notFinite.LoadFromString(GraficObjPatched(
+        TGraficObjTyp::goText, 12, GraficObjDoubleLE(std::numeric_limits<double>::quiet_NaN()))));
     EXPECT_EQ(notFinite.Created(), before);
-    (void)created;
 }
 
 TEST(GraficObjModel, TheKindIsSetOnceAndMakesItsParts) {
@@ -376,7 +375,7 @@ TEST(GraficObjModel, FocusIsOneObjectsAndSelectionOffTakesIt) {
 }
 
 TEST(GraficObjModel, PicturesGoThroughTheHub) {
-    HubEvents hub;
+    GraficObjHubEvents hub;
     TGraficObj picture;
     picture.SetGraficObjTyp(TGraficObjTyp::goBitmap);
     picture.LoadPicture();
@@ -431,7 +430,7 @@ TEST(GraficObjModel, BeforeDeleteNamesAFileOnlyByAnOwnGUID) {
 }
 
 TEST(GraficObjModel, TheListNamesFindsAndPlacesObjects) {
-    HubEvents hub;
+    GraficObjHubEvents hub;
     TGraficObjs objs;
     QList<TGraficObj*> added;
     GR32EventHandler().OnAfterAddObject = [&added](TGraficObj* Sender) { added << Sender; };
