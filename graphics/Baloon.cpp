@@ -42,8 +42,8 @@ int TBaloons::SelectedCount() const {
 
 void TBaloons::ClearSelections() {
     for (int i = 0; i < Count(); ++i) {
-        Items(i)->SetSelected(false);
-        Items(i)->SetFocused(false);
+        Items(i)->FSelected = false;
+        Items(i)->FFocused = false;
     }
 }
 

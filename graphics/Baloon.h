@@ -49,6 +49,8 @@ public:
     TRumpfFixierung memRumpfFixierung = TRumpfFixierung::rfNone;
 
 private:
+    friend class TBaloons;
+
     bool FSelected = false;
     bool FFocused = false;
 };
@@ -66,7 +68,7 @@ public:
     TBaloon* Add() { return static_cast<TBaloon*>(TStreamableCollection::Add()); }
 
     int SelectedCount() const;
-    // Selected and Focused off on every balloon.
+    // Selected and Focused off on every balloon, without notification: selecting changes no layout.
     void ClearSelections();
     // Any balloon focused.
     bool Focused() const;

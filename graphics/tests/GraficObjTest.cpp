@@ -11,11 +11,13 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 using namespace korvanta;
 
@@ -486,6 +488,125 @@ TEST(GraficObjModel, TheListNamesFindsAndPlacesObjects) {
     EXPECT_EQ(objs.SelectedCount(true), 0);
     EXPECT_EQ(objs.FocusedObject(), nullptr);
     EXPECT_EQ(objs.SelectObject(), nullptr);
+}
+
+// Stands for the drawing library: records what the model asks of it.
+class GraficObjFakePainter : public TGraficObjPainter {
+public:
+    GraficObjFakePainter() { SetGraficObjPainter(this); }
+    ~GraficObjFakePainter() override { SetGraficObjPainter(nullptr); }
+
+    std::unique_ptr<TGraficObjBitmap> NewBitmap() override { return std::make_unique<TGraficObjBitmap>(); }
+    void Prepare(TGraficObj& Obj, bool DoAssignBitmapFont, bool ForCopy) override {
+        Calls << QStringLiteral("Prepare %1 %2 %3")
+                     .arg(GraficObjTypName(Obj.GraficObjTyp()).toQString())
+                     .arg(int(DoAssignBitmapFont))
+                     .arg(int(ForCopy));
+    }
+    void PrepareBitmap(TGraficObj&) override { Calls << QStringLiteral("PrepareBitmap"); }
+    void LoadPictureFile(TGraficObj& Obj, const QString& FileName) override {
+        Calls << QStringLiteral("Load ") + QFileInfo(FileName).fileName();
+        Obj.SetBitmapSize(40, 30);
+    }
+    void FontToBitmapFont(TGraficObj&) override { Calls << QStringLiteral("Font"); }
+
+    QStringList Take() { return std::exchange(Calls, {}); }
+    QStringList Calls;
+};
+
+TEST(GraficObjModel, TheDrawingLibraryRebuildsWhereTheLookChanged) {
+    GraficObjFakePainter painter;
+    TGraficObjs objs;
+    TGraficObj* text = objs.AddObject(TGraficObjTyp::goText, false);
+    EXPECT_EQ(painter.Take(), QStringList{QStringLiteral("Font")});
+    text->Border()->SetStaerke(2);
+    text->Text()->FontClass()->SetBold(true);
+    text->Farbverlauf()->SetActive(true);
+    EXPECT_EQ(painter.Take(), QStringList(3, QStringLiteral("Prepare Text 0 0")));
+    // Place, balloons and distortion only notify.
+    text->Container()->SetX2(80);
+    text->Baloons()->Add()->SetX(3);
+    text->ProjectionRect()->SetY4(2);
+    text->SetMasterAlpha(20);
+    EXPECT_TRUE(painter.Take().isEmpty());
+
+    TGraficObjs loaded;
+    ASSERT_TRUE(loaded.LoadFromString(objs.SaveToString()));
+    QStringList calls = painter.Take();
+    EXPECT_EQ(calls.mid(calls.size() - 2),
+              (QStringList{QStringLiteral("Font"), QStringLiteral("Prepare Text 1 0")}));
+    TGraficObj copy;
+    copy.Assign(text);
+    calls = painter.Take();
+    EXPECT_EQ(calls.last(), QStringLiteral("Prepare Text 1 1"));
+
+    // A blur object empties its picture instead: it is blurred again at the next drawing.
+    TGraficObj* blur = objs.AddObject(TGraficObjTyp::goBlur, false);
+    EXPECT_TRUE(blur->Blur());
+    blur->SetBitmapSize(10, 10);
+    blur->SetBlurRadius(5);
+    EXPECT_EQ(blur->Bitmap()->Width(), 0);
+    EXPECT_TRUE(painter.Take().isEmpty());
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TGraficObj* picture = objs.AddObject(TGraficObjTyp::goBitmap, false);
+    picture->Container()->SetWidthAndHeight(100, 50);
+    painter.Take();
+    for (const char* name : {"bild.PNG", "foto.jpg"}) {
+        QFile file(QDir(dir.path()).filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // A JPEG loads nothing, but the picture is rebuilt and the ratio taken from the box.
+    picture->LoadPictureFromFile(QDir(dir.path()).filePath(QStringLiteral("foto.jpg")));
+    EXPECT_EQ(painter.Take(), QStringList{QStringLiteral("PrepareBitmap")});
+    EXPECT_EQ(picture->Container()->AspectRatio(), 0.5);
+    picture->LoadPictureFromFile(QDir(dir.path()).filePath(QStringLiteral("fehlt.bmp")));
+    EXPECT_TRUE(painter.Take().isEmpty());
+    picture->LoadPictureFromFile(QDir(dir.path()).filePath(QStringLiteral("bild.PNG")));
+    EXPECT_EQ(painter.Take(),
+              (QStringList{QStringLiteral("Load bild.PNG"), QStringLiteral("PrepareBitmap")}));
+    EXPECT_EQ(picture->FileTyp, TFileTyp::ftPNG);
+    EXPECT_EQ(picture->Container()->AspectRatio(), 0.75);
+}
+
+TEST(GraficObjModel, EachKindHasItsDefaultSize) {
+    struct Case {
+        TGraficObjTyp Kind;
+        int Width;
+        int Height;
+    };
+    const Case cases[] = {
+        {TGraficObjTyp::goText, 200, 50},     {TGraficObjTyp::goBitmap, 100, 100},
+        {TGraficObjTyp::goCircle, 100, 100},  {TGraficObjTyp::goBlur, 100, 100},
+        {TGraficObjTyp::goSpaceChar, 30, 30}, {TGraficObjTyp::goSpaceLine, 2100, 10},
+        {TGraficObjTyp::goNextPage, 2100, 3}, {TGraficObjTyp::goRepeater, 1900, 200},
+        {TGraficObjTyp::goStift, 7, 7},       {TGraficObjTyp::goPolygon, 7, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.Kind));
+        TGraficObj obj;
+        obj.SetGraficObjTyp(c.Kind);
+        obj.Container()->SetX1(3);
+        obj.Container()->SetY1(4);
+        obj.Container()->SetX2(10);
+        obj.Container()->SetY2(11);
+        obj.SetDefaultWidthAndHeight();
+        EXPECT_EQ(obj.Container()->GetRect(), (TRect{3, 4, 3 + c.Width, 4 + c.Height}));
+    }
+    TGraficObj arrow;
+    arrow.SetGraficObjTyp(TGraficObjTyp::goPfeil);
+    arrow.Dart()->SetPfeilSpitzeX(10);
+    arrow.Dart()->SetPfeilSpitzeY(20);
+    arrow.SetDefaultWidthAndHeight();
+    EXPECT_EQ(arrow.Dart()->PfeilEndeX(), 110);
+    EXPECT_EQ(arrow.Dart()->PfeilEndeY(), 20);
+    TGraficObj line;
+    line.SetGraficObjTyp(TGraficObjTyp::goLinie);
+    line.Line()->SetP1Y(5);
+    line.SetDefaultWidthAndHeight();
+    EXPECT_EQ(line.Line()->P2X(), 200);
+    EXPECT_EQ(line.Line()->P2Y(), 5);
 }
 
 TEST(GraficObjModel, TheHintNamesTheObjectItsTimesAndItsText) {
