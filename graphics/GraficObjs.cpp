@@ -116,6 +116,8 @@ TGraficObj* TGraficObjs::AddObject(TGraficObjTyp aGraficObjTyp, bool WantChange,
     auto* obj = new TGraficObj(this);
     if (InsertIndex >= 0 && InsertIndex < Count() - 1)
         obj->SetIndex(InsertIndex);
+    // The new object's set-up is no change of the list; WantChange decides.
+    obj->BeginUpdate();
     obj->FGraficObjTyp = aGraficObjTyp;
     CreateObject(obj, aGraficObjTyp);
     const AnsiString word = GraficObjTypName(aGraficObjTyp);
@@ -130,6 +132,7 @@ TGraficObj* TGraficObjs::AddObject(TGraficObjTyp aGraficObjTyp, bool WantChange,
     if (aGraficObjTyp == TGraficObjTyp::goBlur)
         obj->SetBlur(true);
     obj->Container()->SetName(name);
+    obj->EndUpdate();
     GR32EventHandler().AfterAddObject(obj);
     if (WantChange)
         Change();

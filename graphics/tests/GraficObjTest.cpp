@@ -46,7 +46,7 @@ public:
 QString GraficObjPublishedNames(const QMetaObject* Class) {
     QStringList names;
     for (const TPropInfo& info : GetStreamableProperties(Class))
-        if (info.Published && info.Kind != tkMethod)
+        if (info.Published)
             names << QString::fromLatin1(info.Name) + QLatin1Char(':') + QString::number(info.Kind);
     return names.join(QLatin1Char(' '));
 }
@@ -62,7 +62,7 @@ QByteArray GraficObjAnsi(const QByteArray& Text) {
 }
 
 TEST(GraficObjModel, EveryClassPublishesItsPropertiesInStoredOrderWithTheirKinds) {
-    // Kinds: 1 integer, 3 enumeration (Booleans too), 4 float, 7 class, 10 ANSI text, 18 Unicode.
+    // Kinds: 1 integer, 3 enumeration (Booleans too), 4 float, 7 class, 8 event, 10 ANSI text, 18 Unicode.
     struct Case {
         const QMetaObject* Class;
         const char* Expected;
@@ -91,6 +91,19 @@ TEST(GraficObjModel, EveryClassPublishesItsPropertiesInStoredOrderWithTheirKinds
          "BrushBitmapIndex:1 Visible:3 RepeaterID:10 PageNumber:1 PageFix:3 UserColor:1 TestRecords:1 "
          "FileName:10 Vortext:10 Nachtext:10 RepeaterTable:7 FunctionText:18 IsTableColumn:3 "
          "IsTableSumUp:3 GraficDisplayTyp:3 ForeignObjID:18"},
+        {&TRepeaterColumn::staticMetaObject,
+         "IntegerA:1 FieldName:10 Caption:10 Width:1 Alignment:3 FieldID:10 CaptionID:10 Bold:3 "
+         "GraficObjTyp:3 Visible:3 SumUp:3 SumUpBold:3"},
+        {&TRepeaterTable::staticMetaObject,
+         "Integer1:1 RepeaterColumns:7 RowHeight:1 Border:3 CaptionsBold:3 FontName:10 FontSize:1 "
+         "LeftSpace:1 "
+         "SpaceLineID:10 SpaceCharID:10 FontColor:1 BorderColor:1 CaptionsBackgroundColor:1 CaptionsInside:3 "
+         "ColumnSpaceCharID:10 CaptionSpaceLineID:10 ForeignObjectID:10 ForeignObjectTyp:1 "
+         "SumUpSpaceLineID:10"},
+        // The hub publishes only its events (8), in order.
+        {&TGR32EventHandler::staticMetaObject, "OnUndoListAddScreenShot:8 OnDeleteGraficObjFiles:8 "
+                                               "OnLoadGraficObjPicture:8 OnSaveGraficObjPicture:8 "
+                                               "OnGraficObjAdjustRect:8 OnAfterAddObject:8"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GraficObjPublishedNames(c.Class), QString::fromLatin1(c.Expected)) << c.Class->className();
@@ -196,6 +209,12 @@ TEST(GraficObjModel, EveryKindRoundTripsThroughAFreshList) {
         EXPECT_EQ(b->Radius(), a->Radius());
         EXPECT_EQ(b->SaveToString(), a->SaveToString());
     }
+    // A copied list is the same list.
+    TGraficObjs copied;
+    copied.Assign(&objs);
+    ASSERT_EQ(copied.Count(), objs.Count());
+    for (int i = 0; i < objs.Count(); ++i)
+        EXPECT_EQ(copied.Items(i)->SaveToString(), objs.Items(i)->SaveToString()) << i;
     // The text part was made by the kind before its lines were read.
     ASSERT_NE(loaded.Items(1)->Text(), nullptr);
     EXPECT_EQ(loaded.Items(1)->Text()->Lines(),
@@ -273,7 +292,18 @@ TEST(GraficObjModel, TheKindIsSetOnceAndMakesItsParts) {
     notifications = 0;
     circle->Farbverlauf()->SetEndAlpha(30);
     circle->Container()->SetX1(5);
-    EXPECT_EQ(notifications, 2);
+    circle->Container()->Flaeche()->SetAlpha(9);
+    EXPECT_EQ(notifications, 3);
+    // A new balloon and its tip each reach the list.
+    circle->Baloons()->Add()->SetX(4);
+    EXPECT_EQ(notifications, 5);
+    // Adding notifies only when asked.
+    TGraficObj* line = objs.AddObject(TGraficObjTyp::goLinie, false);
+    EXPECT_EQ(notifications, 5);
+    line->Line()->SetStaerke(2);
+    EXPECT_EQ(notifications, 6);
+    objs.AddObject(TGraficObjTyp::goRepeater, true);
+    EXPECT_EQ(notifications, 7);
 }
 
 TEST(GraficObjModel, CopiesTakeWhatEachPromises) {
