@@ -4,8 +4,6 @@
 #include "stream/StoredField.h"
 #include "stream/StreamableClass.h"
 
-#include <array>
-
 namespace korvanta {
 
 class TGraficObj;
@@ -36,7 +34,7 @@ public:
     // the angle in degrees and the handle squares of tip and end.
     TPoint memPfeilSpitze;
     TPoint memPfeilEnde;
-    std::array<TPoint, 6> P{};
+    TPoint P1, P2, P3, P4, P5, P6;
     double Laenge = 0;
     double Angle = 0;
     TRect PfeilSpitzeGrapRect;

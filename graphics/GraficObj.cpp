@@ -281,7 +281,7 @@ void TGraficObj::Prepare(bool DoAssignBitmapFont) {
     PrepareKind(DoAssignBitmapFont, false);
 }
 
-void TGraficObj::PrepareKind(bool DoAssignBitmapFont, bool ForCopy) {
+void TGraficObj::PrepareKind(bool DoAssignBitmapFont, bool CalcWidthAndHeight) {
     switch (FGraficObjTyp) {
     case TGraficObjTyp::goBlur:
         SetBitmapSize(0, 0);
@@ -298,7 +298,7 @@ void TGraficObj::PrepareKind(bool DoAssignBitmapFont, bool ForCopy) {
     case TGraficObjTyp::goNextPage:
     case TGraficObjTyp::goRepeater:
         if (TGraficObjPainter* painter = GraficObjPainter())
-            painter->Prepare(*this, DoAssignBitmapFont, ForCopy);
+            painter->Prepare(*this, DoAssignBitmapFont, CalcWidthAndHeight);
         return;
     default:
         // The brush draws its bitmap as it is; the other kinds have no picture.

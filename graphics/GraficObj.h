@@ -73,8 +73,8 @@ public:
     virtual ~TGraficObjPainter() = default;
     virtual std::unique_ptr<TGraficObjBitmap> NewBitmap() = 0;
     // The rebuild of the object's bitmap by its kind. A text takes both flags (whether the font is
-    // applied first, and whether the text is rebuilt for a copy); other kinds ignore them.
-    virtual void Prepare(TGraficObj& Obj, bool DoAssignBitmapFont, bool ForCopy) = 0;
+    // applied first, and whether the box is sized to the text); other kinds ignore them.
+    virtual void Prepare(TGraficObj& Obj, bool DoAssignBitmapFont, bool CalcWidthAndHeight) = 0;
     // The picture object's rebuild from its loaded pixels.
     virtual void PrepareBitmap(TGraficObj& Obj) = 0;
     // Loads a BMP or PNG file into the object's bitmap.
@@ -302,7 +302,7 @@ private:
     // The kind's picture when it has none yet.
     void CreateBitmap();
     // The rebuild by kind with the text's two flags.
-    void PrepareKind(bool DoAssignBitmapFont, bool ForCopy);
+    void PrepareKind(bool DoAssignBitmapFont, bool CalcWidthAndHeight);
     void CopyBitmapFrom(const TGraficObj& Source);
 
     TGraficObjTyp FGraficObjTyp = TGraficObjTyp::goNone;

@@ -71,7 +71,7 @@ public:
     TBaloon* FocusedBaloon() const;
     void EndEditMode();
 
-    // The rebuild by kind of every object (texts as for a copy).
+    // The rebuild by kind of every object, texts with their font and their box sized to them.
     void PrepareObjects();
     // Every blur object's bitmap emptied, so that its blur is computed again.
     void ResetBlurObjects();

@@ -527,11 +527,11 @@ public:
     ~GraficObjFakePainter() override { SetGraficObjPainter(nullptr); }
 
     std::unique_ptr<TGraficObjBitmap> NewBitmap() override { return std::make_unique<TGraficObjBitmap>(); }
-    void Prepare(TGraficObj& Obj, bool DoAssignBitmapFont, bool ForCopy) override {
+    void Prepare(TGraficObj& Obj, bool DoAssignBitmapFont, bool CalcWidthAndHeight) override {
         Calls << QStringLiteral("Prepare %1 %2 %3")
                      .arg(GraficObjTypName(Obj.GraficObjTyp()).toQString())
                      .arg(int(DoAssignBitmapFont))
-                     .arg(int(ForCopy));
+                     .arg(int(CalcWidthAndHeight));
     }
     void PrepareBitmap(TGraficObj&) override { Calls << QStringLiteral("PrepareBitmap"); }
     void LoadPictureFile(TGraficObj& Obj, const QString& FileName) override {
