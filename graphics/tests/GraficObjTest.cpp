@@ -243,6 +243,11 @@ TEST(GraficObjModel, StreamsFromElsewhereAreReadSafely) {
     ASSERT_TRUE(loaded.LoadFromString(magnifier.SaveToString()));
     EXPECT_EQ(loaded.Magnification(), 1.5);
 
+    // A cut block fails instead of passing for an object.
+    const QByteArray whole = magnifier.SaveToString().bytes();
+    TGraficObj cut;
+    EXPECT_FALSE(cut.LoadFromString(AnsiString::fromBytes(whole.left(whole.size() - 9))));
+
     GraficObjShownMessages messages;
     TGraficObj unknown;
     EXPECT_TRUE(unknown.LoadFromString(GraficObjPatched(TGraficObjTyp::goNone, 8, test::Int32LE(16))));
