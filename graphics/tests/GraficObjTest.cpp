@@ -262,6 +262,15 @@ TEST(GraficObjModel, StreamsFromElsewhereAreReadSafely) {
     EXPECT_TRUE(notFinite.LoadFromString(GraficObjPatched(
         TGraficObjTyp::goText, 12, GraficObjDoubleLE(std::numeric_limits<double>::quiet_NaN()))));
     EXPECT_EQ(notFinite.Created(), before);
+    // The reader sets doubles through the setters, which take the default for what is not finite.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    notFinite.SetRadius(7);
+    notFinite.SetRadius(nan);
+    notFinite.SetMagnification(std::numeric_limits<double>::infinity());
+    notFinite.Container()->SetAspectRatio(nan);
+    EXPECT_EQ(notFinite.Radius(), 100.0);
+    EXPECT_EQ(notFinite.Magnification(), 1.5);
+    EXPECT_EQ(notFinite.Container()->AspectRatio(), 0.0);
 }
 
 TEST(GraficObjModel, TheKindIsSetOnceAndMakesItsParts) {
