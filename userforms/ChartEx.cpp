@@ -5,7 +5,15 @@
 
 namespace korvanta {
 
-using namespace graphics;
+using graphics::TChartPen;
+using graphics::TBarSeries;
+using graphics::TBarStyle;
+using graphics::TChartAxis;
+using graphics::TChartListOrder;
+using graphics::TChartWall;
+using graphics::TPanningMode;
+using graphics::TSeriesMarksStyle;
+
 
 namespace {
 

@@ -7,7 +7,16 @@
 
 namespace korvanta {
 
-using namespace graphics;
+using graphics::TBarSeries;
+using graphics::TBarStyle;
+using graphics::TChartSeries;
+using graphics::TChartShape;
+using graphics::TCustomBarSeries;
+using graphics::THorizBarSeries;
+using graphics::TLineSeries;
+using graphics::TPieSeries;
+using graphics::TSerieTyp;
+
 
 namespace {
 
