@@ -5,11 +5,13 @@
 #include "DynControlsUtils.h"
 #include "FileRegistry.h"
 #include "FormManager.h"
+#include "MenuManagerUtils.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
 #include "ValidationManager.h"
 #include "ValidationRule.h"
 #include "core/ActionList.h"
+#include "core/PopupMenu.h"
 #include "text/StringUtils.h"
 #include "widgets/GroupBox.h"
 
@@ -46,6 +48,7 @@ TfrmEditMedicalDataType::TfrmEditMedicalDataType(ComponentCore* AOwner)
         this, ActionList1, [this](QObject*) { actCancelExecute(); }, {}, true, -1);
     actTake = ActionManager().CreateTakeAction(
         this, ActionList1, [this](QObject*) { actTakeExecute(); }, {}, true, -1);
+    PopupMenu1 = CreateEditDialogPopupMenu(this, actCancel, actTake);
     BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actCancel, actTake}, GroupBoxMain,
                                                               nullptr, nullptr, false);
     GroupBoxMain->SetAnchors(vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop | vcl::TAnchorKind::akRight |
@@ -62,6 +65,20 @@ TfrmEditMedicalDataType::TfrmEditMedicalDataType(ComponentCore* AOwner)
 }
 
 TfrmEditMedicalDataType::~TfrmEditMedicalDataType() = default;
+
+TPopupMenu* CreateEditDialogPopupMenu(TCustomForm* Form, TActionEx* actCancel, TActionEx* actTake) {
+    auto* menu = new TPopupMenu(Form);
+    menu->SetName(QStringLiteral("PopupMenu1"));
+    menu->SetImages(ImageList16x16());
+    menu->OnPopup = [Form, menu, actCancel, actTake](QObject*) {
+        MenuManager().ClearPopupMenuItems(Form, menu, true);
+        MenuManager().CreatePopupMenuItem(Form, menu, nullptr, nullptr, QStringLiteral("-"));
+        MenuManager().CreatePopupMenuItem(Form, menu, nullptr, actCancel, {});
+        MenuManager().CreatePopupMenuItem(Form, menu, nullptr, actTake, {});
+    };
+    Form->SetPopupMenu(menu);
+    return menu;
+}
 
 void TfrmEditMedicalDataType::FirstShown() {
     if (MedicalDataType)

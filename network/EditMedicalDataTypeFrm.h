@@ -15,6 +15,7 @@ class TDynRichEdit;
 class TDynRoundPanel;
 class TDynSpinEdit;
 class TGroupBox;
+class TPopupMenu;
 
 // "Datentyp ...": the dialog of one medical data type. The controls work on a temporary copy,
 // bound to its properties by name; Take (enabled by the first change) copies it into
@@ -60,6 +61,7 @@ public:
     TActionEx* actCancel;
     TActionEx* actTake;
     TGroupBox* BottomBar;
+    TPopupMenu* PopupMenu1;
 
 protected:
     void FirstShown() override;
@@ -74,5 +76,9 @@ private:
     TMedicalDataTypes FTmpMedicalDataTypes{nullptr};
     TMedicalDataType* tmpMedicalDataType;
 };
+
+// The popup menu of both catalogue dialogs, built anew each time it opens: a separator, cancel and
+// take.
+TPopupMenu* CreateEditDialogPopupMenu(TCustomForm* Form, TActionEx* actCancel, TActionEx* actTake);
 
 } // namespace korvanta

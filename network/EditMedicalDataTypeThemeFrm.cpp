@@ -3,6 +3,7 @@
 #include "ActionUtils.h"
 #include "DialogManager.h"
 #include "DynControlsUtils.h"
+#include "EditMedicalDataTypeFrm.h"
 #include "FileRegistry.h"
 #include "FormManager.h"
 #include "ProgramImageList.h"
@@ -39,6 +40,7 @@ TfrmEditMedicalDataTypeTheme::TfrmEditMedicalDataTypeTheme(ComponentCore* AOwner
         this, ActionList1, [this](QObject*) { actCancelExecute(); }, {}, true, -1);
     actTake = ActionManager().CreateTakeAction(
         this, ActionList1, [this](QObject*) { actTakeExecute(); }, {}, true, -1);
+    PopupMenu1 = CreateEditDialogPopupMenu(this, actCancel, actTake);
     BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actCancel, actTake}, GroupBoxMain,
                                                               nullptr, nullptr, false);
     GroupBoxMain->SetAnchors(vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop | vcl::TAnchorKind::akRight |

@@ -10,6 +10,7 @@ class TActionList;
 class TDynEdit;
 class TDynRoundPanel;
 class TGroupBox;
+class TPopupMenu;
 
 // "Thema ...": the dialog of one theme of the catalogue. The name is edited on a temporary copy;
 // Take (enabled by the first change) copies it into MedicalDataTypeTheme, or into a new theme of
@@ -38,6 +39,7 @@ public:
     TActionEx* actCancel;
     TActionEx* actTake;
     TGroupBox* BottomBar;
+    TPopupMenu* PopupMenu1;
 
 protected:
     void FirstShown() override;

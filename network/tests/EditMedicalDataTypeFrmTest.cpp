@@ -9,6 +9,8 @@
 #include "ValidationManager.h"
 #include "WhenModal.h"
 #include "core/Action.h"
+#include "core/MenuItem.h"
+#include "core/PopupMenu.h"
 #include "runtime/ApplicationUtils.h"
 
 #include <QAbstractButton>
@@ -66,6 +68,11 @@ TEST_F(EditMedicalDataTypeFrmTest, NewDataTypeStartsEmptyMarksBadInputAndIsAdded
     EXPECT_FALSE(dialog.actTake->Enabled());
     EXPECT_EQ(dialog.Width(), 564);
     EXPECT_EQ(dialog.Height(), 675);
+    dialog.PopupMenu1->OnPopup(dialog.PopupMenu1);
+    ASSERT_EQ(dialog.PopupMenu1->Items()->Count(), 3);
+    EXPECT_EQ(dialog.PopupMenu1->Items()->Items(0)->Caption(), QStringLiteral("-"));
+    EXPECT_EQ(dialog.PopupMenu1->Items()->Items(1)->Action(), dialog.actCancel);
+    EXPECT_EQ(dialog.PopupMenu1->Items()->Items(2)->Action(), dialog.actTake);
 
     dialog.EditName->SetText(QStringLiteral("ab"));
     EXPECT_TRUE(marked(dialog.EditName));
