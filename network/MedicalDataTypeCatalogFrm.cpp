@@ -98,9 +98,6 @@ TPanel* medicalCatalogHeading(TCustomForm* Form, const QString& Name, const QStr
     panel->SetText(Caption);
     panel->SetAlignment(vcl::TAlignment::taLeftJustify);
     panel->SetBevelOuter(vcl::TBevelCut::bvNone);
-    QFont font = panel->font();
-    font.setBold(true);
-    panel->setFont(font);
     panel->setFixedHeight(20);
     return panel;
 }
@@ -129,6 +126,7 @@ TfrmMedicalDataTypeCatalog::TfrmMedicalDataTypeCatalog(ComponentCore* AOwner) : 
     GroupBoxMain = new TGroupBox(this);
     GroupBoxMain->SetName(QStringLiteral("GroupBoxMain"));
     GroupBoxMain->SetParent(this);
+    GroupBoxMain->SetText(QString());
     createTrees();
     createActions();
 
@@ -254,8 +252,9 @@ void TfrmMedicalDataTypeCatalog::createTrees() {
                 vcl::TAlignment::taLeftJustify, 0);
     AddTvColumn(TvDataTypeThemes, QStringLiteral("Thema"), 300, vcl::TAlignment::taLeftJustify, 0);
 
-    for (TVirtualStringTree* tv : {TvThemeIDs, TvDataTypeRelations}) {
-        tv->SetMiscOptions(tv->MiscOptions() | TVTMiscOption::toCheckSupport);
+    for (TVirtualStringTree* tv : {TvThemeIDs, TvDataTypeRelations, TvDataTypeThemes}) {
+        if (tv != TvDataTypeThemes)
+            tv->SetMiscOptions(tv->MiscOptions() | TVTMiscOption::toCheckSupport);
         tv->Header()->SetAutoSizeIndex(0);
         tv->Header()->SetOptions(tv->Header()->Options() | TVTHeaderOption::hoAutoResize);
     }
@@ -520,6 +519,12 @@ void TfrmMedicalDataTypeCatalog::FirstShown() {
     SearchOptions->Images = ImageList16x16();
     SearchOptions->DesignBottomCoolBar();
     FormManager().SetDefaultFormDesign(this);
+    // After the form's design, which gives every control the application font.
+    for (TPanel* heading : {PanelDataTypes, PanelThemes}) {
+        QFont font = heading->font();
+        font.setBold(true);
+        heading->setFont(font);
+    }
     loadLayout();
 
     FillTvDataTypes();

@@ -5,6 +5,8 @@
 #include "EditMedicalDataTypeFrm.h"
 #include "EditMedicalDataTypeThemeFrm.h"
 #include "MedicalDataTypeCatalog.h"
+#include "MedicalDataTypeCatalogFrm.h"
+#include "TVJobs.h"
 #include "text/DateUtils.h"
 
 namespace korvanta::gallery {
@@ -74,10 +76,38 @@ std::unique_ptr<QWidget> galleryDataTypeDialogs() {
     return host;
 }
 
+// The catalogue window in edit mode ("Puls" focused: its relation and theme checked, "Wirkstoff"
+// marked, "Letzte Impfung" coloured) and beside it in pick mode with "Körpergewicht" chosen.
+std::unique_ptr<QWidget> galleryDataTypeCatalog() {
+    GalleryLoadLibraryWords();
+    ActionManager().LocalisizeCaptions();
+    formExchangeGalleryCatalog();
+    TMedicalDataTypes* types = MedicalDataTypeCatalog().MedicalDataTypes();
+    types->GetItem(3)->SetMarked(true);
+    types->GetItem(4)->SetUserColor(0x00C0FFC0);
+    auto host = std::make_unique<TForm>(nullptr);
+    host->SetText(QStringLiteral("Medizinischer Datentyp-Katalog"));
+    host->SetClientWidth(1500);
+    host->SetClientHeight(700);
+    host->Show();
+    auto* edit = new TfrmMedicalDataTypeCatalog(host.get());
+    edit->Show();
+    edit->SetBounds(host->Left() + 8, host->Top() + 8, 900, 680);
+    edit->FollowFocusedDataType();
+    // Owned by the other: one owner holds one component of a name.
+    auto* pick = new TfrmMedicalDataTypeCatalog(edit);
+    pick->ReturnMode = true;
+    pick->ReturnObjectID = QStringLiteral("1.2.0.0.0.3");
+    pick->Show();
+    pick->SetBounds(host->Left() + 916, host->Top() + 8, 576, 680);
+    return host;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> FormExchangeGalleryEntries() {
     return {
+        {QStringLiteral("datatypecatalog"), galleryDataTypeCatalog},
         {QStringLiteral("datatypedialogs"), galleryDataTypeDialogs},
     };
 }
