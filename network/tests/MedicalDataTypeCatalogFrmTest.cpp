@@ -9,8 +9,10 @@
 #include "EditMedicalDataTypeFrm.h"
 #include "EventHandlerUtils.h"
 #include "FileRegistry.h"
+#include "KorvantaClientUtils.h"
 #include "MedicalDataTypeCatalog.h"
 #include "ReportRecorder.h"
+#include "SearchBarClas.h"
 #include "TVJobs.h"
 #include "WhenModal.h"
 #include "WordLists.h"
@@ -60,6 +62,7 @@ protected:
         medicalCatalogLoadLibraryWords();
         savedRegistry = std::exchange(RegistryFolder, folder.filePath(QStringLiteral("Registry")));
         savedDatabase = std::exchange(DatabaseFolder, folder.filePath(QStringLiteral("Database")));
+        QDir().mkpath(DatabaseFolder);
         types().Clear();
         themes().Clear();
         // Puls relates to Blutdruck and is filed under Kreislauf.
@@ -435,8 +438,11 @@ TEST_F(MedicalDataTypeCatalogFrmTest, LayoutIsWrittenOnCloseAndBackOnReopening) 
     {
         TfrmMedicalDataTypeCatalog& w = open();
         w.TvDataTypes->Header()->Columns()->Items(0)->SetWidth(222);
+        w.SearchOptions->SetAllColumns(!w.SearchOptions->AllColumns());
         w.Close();
     }
+    EXPECT_TRUE(QFile::exists(
+        KorvantaClientManager().GetSearchOptionsBinFile(QStringLiteral("MedicalDataTypeCatalog"))));
     {
         TFileRegistry registry(window.get(), true, false);
         EXPECT_EQ(registry.ReadInteger(QStringLiteral("TvThemeIDs.Width"), -1), window->TvThemeIDs->width());
@@ -450,6 +456,51 @@ TEST_F(MedicalDataTypeCatalogFrmTest, LayoutIsWrittenOnCloseAndBackOnReopening) 
     EXPECT_EQ(w.TvDataTypes->Header()->Columns()->Items(0)->Width(), 222);
     EXPECT_EQ(w.TvThemeIDs->width(), 150);
     EXPECT_EQ(w.Panel3->height(), 180);
+}
+
+// Numbers, Booleans, kinds and dates sort by value, texts without regard to case.
+TEST_F(MedicalDataTypeCatalogFrmTest, HeaderClicksSortByTheKindOfTheColumn) {
+    TfrmMedicalDataTypeCatalog& w = open();
+    const int minChars[] = {10, 9, 100, 0, 5};
+    for (int i = 0; i < 5; ++i)
+        type(i)->SetMinChars(minChars[i]);
+    type(4)->SetName("blutzucker");
+    type(3)->SetCreated(EncodeDate(2023, 12, 31));
+    struct Case {
+        int column;
+        const char* order;
+    };
+    const Case cases[] = {
+        {8, "Größe blutzucker Blutdruck Puls Gewicht"},
+        {0, "Blutdruck blutzucker Gewicht Größe Puls"},
+        {14, "Größe Puls Blutdruck Gewicht blutzucker"},
+    };
+    for (const Case& c : cases) {
+        DoTvHeaderClick(w.TvDataTypes->Header(), c.column);
+        QStringList names;
+        for (PVirtualNode node = w.TvDataTypes->GetFirst(); node; node = w.TvDataTypes->GetNextSibling(node))
+            names << w.TvDataTypes->Text(node, 0);
+        EXPECT_EQ(names.join(u' ').toStdString(), c.order) << c.column;
+    }
+}
+
+// Close, cancel and take first end an edit under way, and only that.
+TEST_F(MedicalDataTypeCatalogFrmTest, ClosingEndsARunningCellEditFirst) {
+    for (bool pick : {false, true}) {
+        TfrmMedicalDataTypeCatalog& w = open(pick);
+        TActionEx* action = pick ? w.actTake : w.actClose;
+        select(w.TvDataTypes, {1});
+        w.TvDataTypes->setFocus();
+        QTest::keyClick(w.TvDataTypes, Qt::Key_K);
+        ASSERT_TRUE(w.TvDataTypes->IsEditing()) << "a letter starts the edit";
+        EXPECT_EQ(w.TvDataTypes->Editor()->text(), QStringLiteral("k"));
+        action->Execute();
+        EXPECT_FALSE(w.TvDataTypes->IsEditing());
+        EXPECT_EQ(w.ModalResult(), mrNone) << pick;
+        EXPECT_EQ(type(1)->Name(), AnsiString("Blutdruck")) << "cancelled, not stored";
+        action->Execute();
+        EXPECT_EQ(w.ModalResult(), mrOk) << pick;
+    }
 }
 
 } // namespace
