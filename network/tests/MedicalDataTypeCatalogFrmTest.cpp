@@ -7,6 +7,7 @@
 #include "Defines.h"
 #include "DynControlsUtils.h"
 #include "EditMedicalDataTypeFrm.h"
+#include "EditMedicalDataTypeThemeFrm.h"
 #include "EventHandlerUtils.h"
 #include "FileRegistry.h"
 #include "KorvantaClientUtils.h"
@@ -194,7 +195,7 @@ TEST_F(MedicalDataTypeCatalogFrmTest, ShowsTheCatalogueWithHeadingsColumnsAndAct
     EXPECT_TRUE(themesMenu.endsWith(QStringLiteral("- actClose"))) << themesMenu.toStdString();
 }
 
-TEST_F(MedicalDataTypeCatalogFrmTest, NewDataTypeIsAddedSelectedAndListedAsRelation) {
+TEST_F(MedicalDataTypeCatalogFrmTest, NewDataTypesAndChildThemesAreAddedAndSelected) {
     TfrmMedicalDataTypeCatalog& w = open();
     select(w.TvDataTypes, {1});
     WhenModal<TfrmEditMedicalDataType>([](TfrmEditMedicalDataType& Dialog) {
@@ -213,6 +214,27 @@ TEST_F(MedicalDataTypeCatalogFrmTest, NewDataTypeIsAddedSelectedAndListedAsRelat
     WhenModal<TfrmEditMedicalDataType>([](TfrmEditMedicalDataType& Dialog) { Dialog.actCancel->Execute(); });
     w.actNew->Execute();
     EXPECT_EQ(types().Count(), 6);
+
+    // A child theme of "Medikamente": both theme trees refilled, the parent focused again.
+    TMedicalDataTypeTheme* drugs = themes().GetItem(1);
+    select(w.TvDataTypeThemes, {0});
+    w.TvDataTypeThemes->SetFocusedNode(node(w.TvDataTypeThemes, drugs));
+    WhenModal<TfrmEditMedicalDataTypeTheme>([](TfrmEditMedicalDataTypeTheme& Dialog) {
+        Dialog.EditThemeName->SetText(QStringLiteral("Antibiotika"));
+        Dialog.actTake->Execute();
+    });
+    w.actNewChildTheme->Execute();
+    ASSERT_EQ(drugs->MedicalDataTypeThemes()->Count(), 2);
+    EXPECT_EQ(drugs->MedicalDataTypeThemes()->GetItem(1)->ThemeName(), AnsiString("Antibiotika"));
+    EXPECT_EQ(w.TvDataTypeThemes->FocusedNode(), node(w.TvDataTypeThemes, drugs));
+    EXPECT_EQ(w.TvThemeIDs->TotalCount(), 7u);
+    EXPECT_EQ(w.PanelThemes->Text(), QStringLiteral("Themen (7)"));
+
+    // Unfolding a theme is kept in the catalogue.
+    w.TvDataTypeThemes->SetExpanded(node(w.TvDataTypeThemes, drugs), true);
+    EXPECT_TRUE(drugs->Expanded());
+    w.TvDataTypeThemes->SetExpanded(node(w.TvDataTypeThemes, drugs), false);
+    EXPECT_FALSE(drugs->Expanded());
 }
 
 // An edit of a cell goes into every selected data type, except name and object id.
