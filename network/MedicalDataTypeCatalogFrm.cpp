@@ -284,8 +284,11 @@ void TfrmMedicalDataTypeCatalog::attachEvents(TVirtualStringTree* Tv) {
     Tv->OnFocusChanged = [this, Tv](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex) {
         LastSelectedTv = Tv;
         SetActions();
-        if (Tv == TvDataTypes && DataTypeOf(Tv, Node))
-            TimerFollow->SetEnabled(false), TimerFollow->SetEnabled(true);
+        if (Tv == TvDataTypes && DataTypeOf(Tv, Node)) {
+            // Restarted: the checks follow once the focus rests.
+            TimerFollow->SetEnabled(false);
+            TimerFollow->SetEnabled(true);
+        }
     };
     Tv->OnGetText = [this, Tv](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, TVSTTextType,
                                QString& CellText) {
