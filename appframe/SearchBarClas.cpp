@@ -176,9 +176,13 @@ void TSearchOptions::createActions(bool IsModal) {
         *maskActions[i] =
             create(531 + 2 * i, 532 + 2 * i, nullptr, -1, names[i], [this, mode] { SetMaskMode(mode); });
     }
-    actDelete = ActionManager().CreateDeleteAction(
-        ParentOwner, ActionList, [this](QObject*) { actDeleteExecute(); }, QString(), false,
-        ImageIndexDelete);
+    // Named and keyed apart from the window's own delete action: Del belongs to the window, and
+    // two components of one name cannot share it.
+    const TStandardActionCaptions& captions = StandardActionCaptions();
+    actDelete = ActionManager().CreateAction(
+        ParentOwner, ActionList, captions.DeleteCaption, captions.DeleteHint, 0, ImageIndexDelete,
+        [this](QObject*) { actDeleteExecute(); }, nullptr, QStringLiteral("actDeleteSearchItem"), false,
+        false);
     actDeleteAll =
         create(539, 540, nullptr, ImageIndexDelete, "actDeleteAll", [this] { actDeleteAllExecute(); });
     if (!IsModal)

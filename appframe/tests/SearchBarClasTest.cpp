@@ -3,6 +3,7 @@
 // its stored forms, and the search over a form's edits.
 #include "SearchBarClas.h"
 
+#include "ActionUtils.h"
 #include "FileRegistry.h"
 #include "core/Action.h"
 #include "forms/CustomForm.h"
@@ -104,6 +105,15 @@ protected:
 };
 
 } // namespace
+
+TEST(SearchBarOwnerTest, AWindowWithItsOwnDeleteActionTakesTheBar) {
+    TForm form;
+    TActionEx* own = ActionManager().CreateDeleteAction(&form, nullptr, {}, QString(), false, -1);
+    TSearchOptions options(&form, &form, true, false, AnsiString());
+    EXPECT_NE(options.actDelete, own);
+    EXPECT_NE(own->ShortCut(), 0);
+    EXPECT_EQ(options.actDelete->ShortCut(), 0) << "Del stays the window's";
+}
 
 TEST(SearchBarMaskTest, TheMaskModeAddsTheStars) {
     TSearchOptions options(nullptr, nullptr, false, false, AnsiString());
