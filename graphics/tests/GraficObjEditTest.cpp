@@ -177,6 +177,7 @@ TEST_F(GraficObjEditTest, DragsMoveTheHandleFromTheFrozenCornersWithGridAndAspec
     const GraficEditCornerCase cases[] = {
         {"top-left on the grid", M::mmmLo, 13, 7, graficEditCtrlLeft, 0, {120, 110, 200, 200}},
         {"top-left, aspect ratio 0.5", M::mmmLo, 13, 7, graficEditCtrlLeft, 0.5, {120, 110, 200, 150}},
+        {"a half rounds to even", M::mmmLo, 19, 0, graficEditNone, 0.5, {119, 100, 200, 140}},
         {"grid only with exactly Ctrl and left",
          M::mmmLo,
          13,
@@ -327,6 +328,16 @@ TEST_F(GraficObjEditTest, KeysMoveOrResizeInsideThePage) {
          true,
          1,
          {710, 10, 808, 50}},
+        {"Shift+Left, no view: the clamp at 0 comes before the step",
+         {-20, 0, -1, 50},
+         VK_LEFT,
+         graficEditShift | TShiftFlag::ssCtrl,
+         true,
+         false,
+         true,
+         true,
+         1,
+         {-20, 0, -10, 50}},
         {"Left at X1 3, Y1 5: flush to both",
          {3, 5, 43, 45},
          VK_LEFT,
@@ -497,6 +508,17 @@ TEST_F(GraficObjEditTest, ProjectionHandlesAndRegion) {
     EXPECT_TRUE(p.PtInRegn(*obj.Container(), 150, 140));
     EXPECT_FALSE(p.PtInRegn(*obj.Container(), 105, 101));
     EXPECT_FALSE(p.PtInRegn(*obj.Container(), 190, 175));
+
+    // An undistorted region holds the pixels of the box by the device rule.
+    TGraficObj plain;
+    plain.Container()->SetRect({0, 0, 10, 10});
+    const TCustomBox& square = *plain.Container();
+    const struct {
+        int X, Y;
+        bool In;
+    } edges[] = {{0, 0, true}, {9, 9, true}, {10, 5, false}, {5, 10, false}, {-1, 5, false}, {5, -1, false}};
+    for (const auto& e : edges)
+        EXPECT_EQ(plain.ProjectionRect()->PtInRegn(square, e.X, e.Y), e.In) << e.X << ", " << e.Y;
 
     obj.FrostProjectionMarkRect();
     obj.ProjectionMoveCorner(M::mmmProjectionRU, 7, -3, graficEditCtrlLeft);
@@ -835,6 +857,11 @@ TEST_F(GraficObjEditTest, LineDragsHoldTheirDirection) {
     TGraficObj obj;
     obj.SetGraficObjTyp(TGraficObjTyp::goLinie);
     TLine& line = *obj.Line();
+    EXPECT_EQ(line.CheckMouseMoveRects(96, 104, &Control, graficEditNone), M::mmmDartSpitze);
+    EXPECT_EQ(Cursors.ControlCursor, crSizeAll);
+    EXPECT_EQ(line.CheckMouseMoveRects(205, 100, &Control, graficEditNone), M::mmmNone);
+    EXPECT_EQ(Cursors.ControlCursor, crDefault);
+    EXPECT_EQ(line.CheckMouseMoveRects(200, 100, nullptr, graficEditAltLeft), M::mmmNone);
     obj.Container()->SetMarginLeft(2);
     obj.Container()->SetMarginBottom(3);
     line.SetRect({50, 40, 10, 20});
@@ -849,6 +876,13 @@ TEST_F(GraficObjEditTest, LineDragsHoldTheirDirection) {
     line.MovePoints(5, 5, true, nullptr, doBreak);
     EXPECT_EQ(graficEditQuad(line.GetRect()), graficEditQuad(TRect{7, 5, 105, 102}));
     EXPECT_EQ(graficEditQuad(line.P2GrapRect), graficEditQuad(TRect{102, 99, 108, 105}));
+    line.Clear();
+    EXPECT_EQ(graficEditQuad(line.GetRect()), graficEditQuad(TRect{}));
+    EXPECT_EQ(graficEditQuad(line.P2GrapRect), graficEditQuad(TRect{-3, -3, 3, 3}));
+    TDart dart;
+    dart.Clear();
+    EXPECT_EQ(graficEditQuad(dart.PfeilEndeGrapRect), graficEditQuad(TRect{-3, -3, 3, 3}));
+    EXPECT_EQ(dart.Laenge, 0);
 }
 
 struct GraficEditPointKeyCase {
