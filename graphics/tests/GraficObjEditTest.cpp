@@ -728,6 +728,26 @@ TEST_F(GraficObjEditTest, ArrowHandlesRegionsAndDrags) {
     EXPECT_TRUE(dart.CheckRectInParentRect(-1000, 0, true, nullptr, false));
 }
 
+TEST_F(GraficObjEditTest, ALoadedArrowOrLineIsHitWithoutTheDrawingLibrary) {
+    TGraficObjs stored;
+    TDart* dart = stored.AddObject(TGraficObjTyp::goPfeil, false)->Dart();
+    dart->SetPfeilSpitzeX(300);
+    dart->SetPfeilEndeX(400);
+    TLine* line = stored.AddObject(TGraficObjTyp::goLinie, false)->Line();
+    line->SetStaerke(5);
+    line->SetP1Y(500);
+    line->SetP2Y(500);
+    TGraficObjs loaded;
+    ASSERT_TRUE(loaded.LoadFromString(stored.SaveToString()));
+    ASSERT_EQ(loaded.Count(), 2);
+    int index = -1, baloonIndex = -1;
+    EXPECT_TRUE(loaded.PtInRect(350, 102, index, baloonIndex, 0));
+    EXPECT_EQ(index, 0);
+    EXPECT_TRUE(loaded.PtInRect(150, 503, index, baloonIndex, 0));
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(loaded.PtInRect(150, 102, index, baloonIndex, 0));
+}
+
 TEST_F(GraficObjEditTest, ArrowDragScrollsTheViewOneStepAtATime) {
     TDart dart;
     GraficEditPageView view;
