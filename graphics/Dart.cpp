@@ -34,16 +34,18 @@ void TDart::CalcPoints() {
     Laenge = PointDistance(tip.X, tip.Y, end.X, end.Y);
     Angle = GraficTipAngle(tip, end);
     // The outline of an arrow pointing towards -x from the end, turned about the end.
-    const int lr = GraficRound(Laenge);
-    const int s = FStaerke;
-    const int head = end.X - lr + 2 * s;
-    const auto turn = [this, end](int X, int Y) { return GraficRotateAbout(X, Y, end, Angle); };
-    P1 = turn(head + 8, end.Y - 2 * s - 6);
-    P2 = turn(head + 4, end.Y - s);
-    P3 = turn(end.X, end.Y - s);
-    P4 = turn(end.X, end.Y + s);
-    P5 = turn(head + 4, end.Y + s);
-    P6 = turn(head + 8, end.Y + 2 * s + 6);
+    // In doubles: a stored width or point may lie anywhere.
+    const double lr = GraficRound(Laenge);
+    const double s = FStaerke;
+    const double ex = end.X, ey = end.Y;
+    const double head = ex - lr + 2 * s;
+    const auto turn = [this, end](double X, double Y) { return GraficRotateAbout(X, Y, end, Angle); };
+    P1 = turn(head + 8, ey - 2 * s - 6);
+    P2 = turn(head + 4, ey - s);
+    P3 = turn(ex, ey - s);
+    P4 = turn(ex, ey + s);
+    P5 = turn(head + 4, ey + s);
+    P6 = turn(head + 8, ey + 2 * s + 6);
 }
 
 void TDart::CalcSpitze(int X, int Y) {

@@ -67,17 +67,23 @@ int GraficRound(double Value) {
     return int(std::nearbyint(Value));
 }
 
+int GraficClampInt(qint64 Value) {
+    return int(std::clamp<qint64>(Value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 bool GraficPtInRect(const TRect& R, int X, int Y) {
     return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
 }
 
 TRect GraficInflateRect(const TRect& R, int D) {
-    return {R.Left - D, R.Top - D, R.Right + D, R.Bottom + D};
+    return {GraficClampInt(qint64(R.Left) - D), GraficClampInt(qint64(R.Top) - D),
+            GraficClampInt(qint64(R.Right) + D), GraficClampInt(qint64(R.Bottom) + D)};
 }
 
 TRect GraficPointSquare(int X, int Y) {
     constexpr int half = MouseRectSize / 2;
-    return {X - half, Y - half, X + half, Y + half};
+    return {GraficClampInt(qint64(X) - half), GraficClampInt(qint64(Y) - half),
+            GraficClampInt(qint64(X) + half), GraficClampInt(qint64(Y) + half)};
 }
 
 bool GraficPtInRegion(std::initializer_list<TPoint> Corners, int X, int Y) {
@@ -103,7 +109,7 @@ double GraficTipAngle(TPoint Tip, TPoint End) {
     return dy >= 0 ? 180.0 - f : 180.0 + f;
 }
 
-TPoint GraficRotateAbout(int X, int Y, TPoint C, double Angle) {
+TPoint GraficRotateAbout(double X, double Y, TPoint C, double Angle) {
     return {GraficRound(RotatePointX(X, Y, C.X, C.Y, Angle)),
             GraficRound(RotatePointY(X, Y, C.X, C.Y, Angle))};
 }

@@ -67,6 +67,8 @@ bool GraficIsAltDragShift(vcl::TShiftState Shift);
 int GraficRoundUp10(int Value);
 // Nearest integer, halves to even, held within 32 bits.
 int GraficRound(double Value);
+// Held within 32 bits: coordinates from other practices' streams may lie anywhere.
+int GraficClampInt(qint64 Value);
 // The Windows rule: left and top edges inside, right and bottom outside.
 bool GraficPtInRect(const TRect& R, int X, int Y);
 // R grown by D pixels on every side.
@@ -82,7 +84,7 @@ bool GraficPtInRegion(std::initializer_list<TPoint> Corners, int X, int Y);
 // points.
 double GraficTipAngle(TPoint Tip, TPoint End);
 // (X, Y) turned about C by Angle degrees (counter-clockwise on the screen), rounded.
-TPoint GraficRotateAbout(int X, int Y, TPoint C, double Angle);
+TPoint GraficRotateAbout(double X, double Y, TPoint C, double Angle);
 
 // The point handles of an arrow or line: the first (second) point's square grown by 2 pixels gives
 // mmmDartSpitze (mmmDartEnde) and the move-all cursor, else none and the default cursor; none with

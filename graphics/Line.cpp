@@ -30,29 +30,34 @@ void TLine::CalcPoints() {
     if (s < 2)
         return;
     switch (FLineHoldMode) {
-    case TLineHoldMode::LineHoldModeHorizontal:
+    case TLineHoldMode::LineHoldModeHorizontal: {
+        const int below = GraficClampInt(qint64(FP1Y) + s - 1);
         P1PointOben = {FP1X, FP1Y};
         P2PointOben = {FP2X, FP1Y};
-        P2PointUnten = {FP2X, FP1Y + s - 1};
-        P1PointUnten = {FP1X, FP1Y + s - 1};
+        P2PointUnten = {FP2X, below};
+        P1PointUnten = {FP1X, below};
         return;
-    case TLineHoldMode::LineHoldModeVertikal:
+    }
+    case TLineHoldMode::LineHoldModeVertikal: {
+        const int right = GraficClampInt(qint64(FP1X) + s - 1);
         P1PointOben = {FP1X, FP1Y};
-        P2PointOben = {FP1X + s - 1, FP1Y};
-        P2PointUnten = {FP1X + s - 1, FP2Y};
+        P2PointOben = {right, FP1Y};
+        P2PointUnten = {right, FP2Y};
         P1PointUnten = {FP1X, FP2Y};
         return;
+    }
     default: {
         // As an arrow with P1 for the tip and P2 for the end: a band 2s wide.
         const TPoint end{FP2X, FP2Y};
         Laenge = PointDistance(FP1X, FP1Y, FP2X, FP2Y);
         Angle = GraficTipAngle({FP1X, FP1Y}, end);
-        const int lr = GraficRound(Laenge);
-        const auto turn = [this, end](int X, int Y) { return GraficRotateAbout(X, Y, end, Angle); };
-        P1PointOben = turn(end.X - lr, end.Y - s);
-        P2PointOben = turn(end.X, end.Y - s);
-        P2PointUnten = turn(end.X, end.Y + s);
-        P1PointUnten = turn(end.X - lr, end.Y + s);
+        const double lr = GraficRound(Laenge);
+        const double ex = end.X, ey = end.Y;
+        const auto turn = [this, end](double X, double Y) { return GraficRotateAbout(X, Y, end, Angle); };
+        P1PointOben = turn(ex - lr, ey - s);
+        P2PointOben = turn(ex, ey - s);
+        P2PointUnten = turn(ex, ey + s);
+        P1PointUnten = turn(ex - lr, ey + s);
     }
     }
 }

@@ -737,15 +737,28 @@ TEST_F(GraficObjEditTest, ALoadedArrowOrLineIsHitWithoutTheDrawingLibrary) {
     line->SetStaerke(5);
     line->SetP1Y(500);
     line->SetP2Y(500);
+    // From elsewhere: a width and points at the ends of the range, on another page.
+    TGraficObj* wild = stored.AddObject(TGraficObjTyp::goPfeil, false);
+    wild->SetPageNumber(1);
+    wild->Dart()->SetStaerke(std::numeric_limits<int>::max());
+    wild->Dart()->SetPfeilSpitzeX(std::numeric_limits<int>::min());
+    wild->Dart()->SetPfeilEndeY(std::numeric_limits<int>::max());
+    TLine* wildLine = stored.AddObject(TGraficObjTyp::goLinie, false)->Line();
+    wildLine->SetStaerke(std::numeric_limits<int>::max());
+    wildLine->SetP1Y(std::numeric_limits<int>::max());
+    stored.Items(3)->SetPageNumber(1);
     TGraficObjs loaded;
     ASSERT_TRUE(loaded.LoadFromString(stored.SaveToString()));
-    ASSERT_EQ(loaded.Count(), 2);
+    ASSERT_EQ(loaded.Count(), 4);
     int index = -1, baloonIndex = -1;
     EXPECT_TRUE(loaded.PtInRect(350, 102, index, baloonIndex, 0));
     EXPECT_EQ(index, 0);
     EXPECT_TRUE(loaded.PtInRect(150, 503, index, baloonIndex, 0));
     EXPECT_EQ(index, 1);
     EXPECT_FALSE(loaded.PtInRect(150, 102, index, baloonIndex, 0));
+    EXPECT_EQ(loaded.Items(2)->Dart()->PfeilSpitzeGrapRect.Left, std::numeric_limits<int>::min());
+    EXPECT_EQ(loaded.Items(3)->Line()->P2PointUnten.Y, std::numeric_limits<int>::max());
+    (void)loaded.PtInRect(0, 0, index, baloonIndex, 1);
 }
 
 TEST_F(GraficObjEditTest, ArrowDragScrollsTheViewOneStepAtATime) {
