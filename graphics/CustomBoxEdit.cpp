@@ -91,12 +91,12 @@ void TCustomBox::Mod10(int& X, int& Y) {
 
 void TCustomBox::CheckAspectRatioX2() {
     if (FResizeFix && FAspectRatio != 0)
-        FX2 = GraficRound(double(FY2 - FY1) / FAspectRatio) + FX1;
+        FX2 = GraficClampInt(qint64(GraficRound((double(FY2) - FY1) / FAspectRatio)) + FX1);
 }
 
 void TCustomBox::CheckAspectRatioY2() {
     if (FResizeFix && FAspectRatio != 0)
-        FY2 = GraficRound(FAspectRatio * double(FX2 - FX1)) + FY1;
+        FY2 = GraficClampInt(qint64(GraficRound(FAspectRatio * (double(FX2) - FX1))) + FY1);
 }
 
 void TCustomBox::AssignOhneGUID(const QObject* Source) {
@@ -238,9 +238,9 @@ bool TCustomBox::CheckKeyDown(QObject* Owner, int& Key, vcl::TShiftState Shift, 
     }
     GR32EventHandler().UndoListAddScreenShot(Owner, "Position");
     if (resize) {
-        if (dx != 0 && FX2 + dx < FX1 + 2)
+        if (dx < 0 && FX2 + dx < FX1 + 2)
             return false;
-        if (dy != 0 && FY2 + dy < FY1 + 2)
+        if (dy < 0 && FY2 + dy < FY1 + 2)
             return false;
         FX2 += dx;
         FY2 += dy;
