@@ -39,6 +39,18 @@ public:
     // value, without notification.
     void SetFocused(bool Value);
 
+    // The base of the tail (P1, P2) one pixel inside the side of R (the text's box in normal form)
+    // that RumpfFixierung fixes or, with rfNone, the tip chooses; the choice goes to
+    // memRumpfFixierung.
+    void CalcRumpf(const TRect& R);
+    // MouseRect becomes the tip's handle square.
+    void CalcMouseRect();
+    // The point lies in the tip's handle square, or in the tail (as last computed). Index stays.
+    bool PtInRect(int X, int Y, int& Index) const;
+    bool PtInRegn(int X, int Y, int& Index) const;
+    // In the tip's handle square: the move-all cursor and true. The control takes the screen cursor.
+    bool CheckMouseMoveRects(int X, int Y, QObject* aWinControl);
+
     // The tip's handle square, the tip a drag started from, the base of the tail and the anchor the
     // automatic mode chose, all as last drawn.
     TRect MouseRect;
@@ -66,6 +78,8 @@ public:
     TGraficObj* Parent() const { return FParent; }
     TBaloon* Items(int Index) const { return static_cast<TBaloon*>(TStreamableCollection::Items(Index)); }
     TBaloon* Add() { return static_cast<TBaloon*>(TStreamableCollection::Add()); }
+    // The item goes with the list's notification, and the balloons notify once more.
+    void Delete(int Index) override;
 
     int SelectedCount() const;
     // Selected and Focused off on every balloon, without notification: selecting changes no layout.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraficEdit.h"
 #include "GraficObjEnums.h"
 #include "drawing/GraficUtils.h"
 #include "older/GR32HelpClasses.h"
@@ -8,7 +9,7 @@
 
 // The place of a print layout's graphic object: its box with identity, corners, margins and the
 // aspect ratio kept while sizing; the selection frame; the four-corner distortion of a picture.
-// The handles, drags and keys are added by the editing layer on these fields.
+// The handles, drags and keys work on integer page pixels; their drawing is the drawing library's.
 namespace korvanta {
 
 // Corners X1/Y1 and X2/Y2, normally left-top and right-bottom but un-normalized while dragged.
@@ -75,6 +76,69 @@ public:
     void SetWidthAndHeight(int aWidth, int aHeight);
     // Normalized: the smaller coordinates left and top.
     TRect GetRect() const;
+    TFloatRect GetFloatRect() const;
+    bool Empty() const;
+
+    // With the margins ("WM"): the corners less the left and top margins, plus the right and
+    // bottom ones. SetRectWM stores without notification.
+    TRect GetRectWM() const;
+    void SetRectWM(const TRect& R);
+    int GetLeftWM() const { return FX1 - FMarginLeft; }
+    int GetTopWM() const { return FY1 - FMarginTop; }
+    // Moves the box so that its left edge with the margin is Value, and notifies.
+    void SetLeftWM(int Value);
+    // Does nothing: only the left edge is placed with its margin.
+    void SetTopWM(int Value) { Q_UNUSED(Value); }
+    int WidthTotal() const { return GetWidth() + FMarginLeft + FMarginRight; }
+    int HeightTotal() const { return GetHeight() + FMarginTop + FMarginBottom; }
+
+    // None of these notifies.
+    void SetRect(const TRect& R);
+    void MoveRect(int MoveX, int MoveY);
+    // Both corners on the point.
+    void Initialisize(int X, int Y);
+    void Clear();
+    void ClearMargins();
+    // The stored corners put into normal form.
+    void TestSwapIntOriginalKoordinaten();
+    void SaveRect();
+    void RestoreRect();
+    // X, Y and the four corners up to the next multiple of 10 (negative values towards 0).
+    void Mod10(int& X, int& Y);
+    // With ResizeFix and an AspectRatio, X2 (Y2) follows the other side; no notification.
+    void CheckAspectRatioX2();
+    void CheckAspectRatioY2();
+    // Every published property of a box, keeping the own GUID.
+    void AssignOhneGUID(const QObject* Source);
+
+    // The point lies in the corners as stored, right and bottom edges outside (a box out of
+    // normal form holds none); the client test first shrinks the box by the four amounts.
+    bool PtInRect(int X, int Y) const;
+    bool PtInClientRect(int X, int Y, int ClL, int CLT, int CLR, int CLB) const;
+
+    // Stores the eight handle squares when the box is at least MinMouseRectsBoxSize wide and high
+    // (signed); false and the old squares kept otherwise.
+    bool CalcMouseRects();
+    // The handle under the point among those last stored, with its size cursor; none (and the
+    // default cursor) with the shift state exactly Alt and left button or an empty box.
+    TMouseMoveMode CheckMouseMoveRects(int X, int Y, QObject* aWinControl, vcl::TShiftState Shift);
+    // The corners a drag starts from.
+    void FrostMarkRect();
+    // The handle moved by the drag distance from the frozen corners, snapped to the grid with the
+    // shift state exactly Ctrl and left button, the aspect ratio kept; notifies once.
+    void MoveCorner(TMouseMoveMode MouseMoveMode, int DivX, int DivY, vcl::TShiftState Shift);
+    // The whole box moved by the drag distance through the setters. No page limit while dragging.
+    void MovePoints(int DivX, int DivY, bool MoveOnlyInParentRect, TGraficPageView* ParentImgView,
+                    bool& DoBreakMouseMove);
+    // Arrow keys move (with Shift: resize) by 1, with Ctrl by 10, after an undo snapshot
+    // "Position" for Owner; Escape empties the box when WantESCDoEmpty. False for other keys and a
+    // resize below 2 pixels. HasMoved tells whether the box changed by the step.
+    bool CheckKeyDown(QObject* Owner, int& Key, vcl::TShiftState Shift, bool MoveOnlyInParentRect,
+                      TGraficPageView* ParentImgView, bool& HasMoved, bool WantESCDoEmpty);
+    // Keeps a step of (DivX, DivY) inside the page bitmap: false when the box had to be put
+    // against an edge instead (the step is then not to be applied). OnlyXY2 for a resize.
+    bool CheckRectInParentRect(int DivX, int DivY, bool MoveOnlyInParentRect, TGraficPageView* ParentImgView,
+                               bool OnlyXY2);
 
     // Height divided by width, kept while sizing with ResizeFix; 0 means none. Stored without
     // notification; a value that is not finite counts as 0.
@@ -137,6 +201,13 @@ public:
 
     // All eight offsets 0, without notification.
     void Clear();
+
+    // The four corner handles for the box.
+    void CalcMouseRects(const TCustomBox& aCustomBox);
+    // The corner handle under the point, the handles computed for the box; sets no cursor.
+    TMouseMoveMode CheckMouseMoveRects(const TCustomBox& aCustomBox, int X, int Y);
+    // The point lies in the distorted quadrilateral.
+    bool PtInRegn(const TCustomBox& aCustomBox, int X, int Y) const;
 
     // As last drawn: the corner handles, and the offsets a running drag started from.
     TRect memLO, memRO, memRU, memLU;

@@ -282,6 +282,14 @@ void TGraficObj::Prepare(bool DoAssignBitmapFont) {
 }
 
 void TGraficObj::PrepareKind(bool DoAssignBitmapFont, bool CalcWidthAndHeight) {
+    // The outline and handles are never stored: hit tests need them without the drawing library.
+    if (FGraficObjTyp == TGraficObjTyp::goPfeil && FDart) {
+        FDart->CalcPoints();
+        FDart->CalcGrapRects();
+    } else if (FGraficObjTyp == TGraficObjTyp::goLinie && FLine) {
+        FLine->CalcPoints();
+        FLine->CalcGrapRects();
+    }
     switch (FGraficObjTyp) {
     case TGraficObjTyp::goBlur:
         SetBitmapSize(0, 0);

@@ -282,6 +282,21 @@ public:
     void FontToBitmapFont();
     void BeginEditMode() {}
 
+    // The projection handles' test for the box; a given control takes the screen cursor.
+    TMouseMoveMode CheckProjectionMouseMoveRects(int X, int Y, QObject* aWinControl);
+    // The projection offsets a drag starts from.
+    void FrostProjectionMarkRect();
+    // The dragged corner's offsets from the frozen ones (modes mmmProjectionLO .. LU); notifies.
+    void ProjectionMoveCorner(TMouseMoveMode MouseMoveMode, int DivX, int DivY, vcl::TShiftState Shift);
+    // Any balloon's tip square under the point: the move-all cursor and true. A given control
+    // takes the screen cursor.
+    bool CheckBallonMouseMoveRects(int X, int Y, QObject* aWinControl);
+    // The balloons' tips a drag starts from.
+    void FrostBaloonMarkRect();
+    // The balloon's tip by the drag distance from its frozen tip, snapped to the grid with the
+    // shift state exactly Ctrl and left button; notifies.
+    void BallonMoveCorner(int Index, int DivX, int DivY, vcl::TShiftState Shift);
+
     // The prepared picture (null for kinds without one) and the blurred copy (made by drawing).
     TGraficObjBitmap* Bitmap() const { return FBitmap.get(); }
     std::unique_ptr<TGraficObjBitmap> FBlurBitmap;

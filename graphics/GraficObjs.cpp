@@ -342,4 +342,85 @@ void TGraficObjs::BeforeDelete(const QString& TempFolder) {
     }
 }
 
+bool TGraficObjs::PtInRect(int X, int Y, int& Index, int& BaloonIndex, int PageNumber) const {
+    Index = -1;
+    BaloonIndex = -1;
+    for (int i = Count() - 1; i >= 0; --i) {
+        TGraficObj* obj = Items(i);
+        if (obj->PageNumber() != PageNumber || !obj->Visible())
+            continue;
+        bool hit = false;
+        if (obj->GraficObjTyp() == TGraficObjTyp::goPfeil && obj->Dart())
+            hit = obj->Dart()->PtInRegn(X, Y);
+        else if (obj->GraficObjTyp() == TGraficObjTyp::goLinie && obj->Line())
+            hit = obj->Line()->PtInRegn(X, Y);
+        else {
+            hit =
+                obj->Container()->PtInRect(X, Y) || obj->ProjectionRect()->PtInRegn(*obj->Container(), X, Y);
+            for (int j = obj->Baloons()->Count() - 1; !hit && j >= 0; --j) {
+                const TBaloon* b = obj->Baloons()->Items(j);
+                if (b->PtInRect(X, Y, BaloonIndex) || b->PtInRegn(X, Y, BaloonIndex)) {
+                    BaloonIndex = j;
+                    hit = true;
+                }
+            }
+        }
+        if (hit) {
+            Index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TGraficObjs::PtInRect2(int X, int Y, int& Index, int PlusLeft, int PlusTop, int MinusRight,
+                            int MinusBottom) const {
+    for (int i = Count() - 1; i >= 0; --i)
+        if (Items(i)->Visible() &&
+            Items(i)->Container()->PtInClientRect(X, Y, PlusLeft, PlusTop, MinusRight, MinusBottom)) {
+            Index = i;
+            return true;
+        }
+    Index = -1;
+    return false;
+}
+
+TMouseMoveMode TGraficObjs::CheckMouseMoveRects(int X, int Y, QObject* aWinControl) {
+    for (int i = 0; i < Count(); ++i) {
+        TGraficObj* obj = Items(i);
+        // Unselected arrows and lines offer their points too; other unselected objects nothing.
+        TMouseMoveMode mode = TMouseMoveMode::mmmNone;
+        if (obj->GraficObjTyp() == TGraficObjTyp::goPfeil && obj->Dart())
+            mode = obj->Dart()->CheckMouseMoveRects(X, Y, aWinControl, {});
+        else if (obj->GraficObjTyp() == TGraficObjTyp::goLinie && obj->Line())
+            mode = obj->Line()->CheckMouseMoveRects(X, Y, aWinControl, {});
+        else if (obj->Selected())
+            mode = obj->Container()->CheckMouseMoveRects(X, Y, aWinControl, {});
+        if (mode != TMouseMoveMode::mmmNone)
+            return mode;
+    }
+    return TMouseMoveMode::mmmNone;
+}
+
+TMouseMoveMode TGraficObjs::CheckProjectionMouseMoveRects(int X, int Y, QObject* aWinControl) {
+    TMouseMoveMode result = TMouseMoveMode::mmmNone;
+    for (int i = 0; i < Count() && result == TMouseMoveMode::mmmNone; ++i)
+        if (Items(i)->Selected())
+            result = Items(i)->CheckProjectionMouseMoveRects(X, Y, aWinControl);
+    GraficSetCursor(crSizeAll, aWinControl);
+    return result;
+}
+
+bool TGraficObjs::CheckBallonMouseMoveRects(int X, int Y, QObject* aWinControl) {
+    for (int i = 0; i < Count(); ++i) {
+        TBaloons* baloons = Items(i)->Baloons();
+        if (baloons->SelectedCount() == 0)
+            continue;
+        for (int j = 0; j < baloons->Count(); ++j)
+            if (baloons->Items(j)->Selected() && baloons->Items(j)->CheckMouseMoveRects(X, Y, aWinControl))
+                return true;
+    }
+    return false;
+}
+
 } // namespace korvanta

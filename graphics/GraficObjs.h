@@ -79,6 +79,23 @@ public:
     // The objects' BeforeDelete in order; the first exception ends it.
     void BeforeDelete(const QString& TempFolder);
 
+    // Hit tests from the last (topmost) object to the first, hidden objects skipped. PtInRect
+    // skips objects of other pages; an arrow or line is hit by its own region, another object by
+    // its box, projection or a balloon (whose index goes to BaloonIndex). Both indexes -1 when
+    // nothing is hit.
+    bool PtInRect(int X, int Y, int& Index, int& BaloonIndex, int PageNumber) const;
+    // The box shrunk by the four amounts, on any page.
+    bool PtInRect2(int X, int Y, int& Index, int PlusLeft, int PlusTop, int MinusRight,
+                   int MinusBottom) const;
+    // The first handle under the point, from the first object to the last: a selected object's
+    // arrow, line or box handles, an unselected arrow's or line's points.
+    TMouseMoveMode CheckMouseMoveRects(int X, int Y, QObject* aWinControl);
+    // The first projection handle of a selected object under the point; the move-all cursor is
+    // set whatever the result.
+    TMouseMoveMode CheckProjectionMouseMoveRects(int X, int Y, QObject* aWinControl);
+    // A selected balloon's tip under the point.
+    bool CheckBallonMouseMoveRects(int X, int Y, QObject* aWinControl);
+
 private:
     QObject* FParent;
 };
