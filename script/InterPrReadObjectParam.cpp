@@ -4,6 +4,7 @@
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
 #include "InterPrReader.h"
+#include "Keywords.h"
 #include "ObjVariable.h"
 #include "ScriptHost.h"
 #include "runtime/GlobalDefines.h"
@@ -114,7 +115,8 @@ QBuffer* InterPrReadStreamParam(TInterPr& I, bool AssignmentForm, bool OpenParen
         return nullptr;
     const TVariable& variable = objectParamVariable(I, name.Name);
     const TObjVariable* object = variable.Typ == vtObject ? variable.Obj.get() : nullptr;
-    if (!object || !object->MemoryStream)
+    if (!object || !object->MemoryStream ||
+        object->ObjectTyp.compare(KeywordValue(TKeyword::kw_imemory), Qt::CaseInsensitive) != 0)
         throw EInterRun(6);
     return object->MemoryStream.get();
 }
