@@ -25,8 +25,7 @@
 #include <cmath>
 #include <limits>
 
-// The run-time objects of the binary-file, memory and text-file types, and the members of the two
-// stream types.
+// The binary-file and memory objects: their run-time objects and members.
 namespace korvanta {
 
 namespace {
@@ -221,10 +220,6 @@ bool objStreamExecCommon(const TObjStreamCall& Call, TObjVariable& Obj, const QS
     return true;
 }
 
-QString objStreamLibraryText(int Number, const QString& Argument) {
-    return Gwa(LibraryLanguages(), Number, {Argument});
-}
-
 } // namespace
 
 void ObjCreateBinaryFile(TInterPr& I, TObjVariable& Obj, TObjFill& Fill) {
@@ -363,7 +358,7 @@ bool ExecMemoryObjMember(TInterPr& I, TObjVariable& Obj, const QString& Member) 
         CheckScriptAccess(I, TScriptAccess::FileRead, name);
         QFile file(name);
         if (!file.exists())
-            throw Exception(objStreamLibraryText(2, name));
+            throw Exception(Gwa(LibraryLanguages(), 2, {name}));
         if (!file.open(QIODevice::ReadOnly))
             throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(name));
         QByteArray bytes = file.readAll();
