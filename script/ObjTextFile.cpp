@@ -19,13 +19,13 @@ namespace korvanta {
 
 namespace {
 
-bool textFileIsOwn(const TObjVariable& Obj) {
+bool objTextFileIsOwn(const TObjVariable& Obj) {
     return Obj.ObjectTyp.compare(KeywordValue(TKeyword::kw_itextfile), Qt::CaseInsensitive) == 0;
 }
 
 // Windows-1252 with CR LF, as the lists have always been saved; UTF-8 with its signature when a
 // line holds a character that page lacks, so that nothing is lost as "?".
-QByteArray textFileBytes(const TStringList& Lines) {
+QByteArray objTextFileBytes(const TStringList& Lines) {
     const QString text = Lines.Text();
     const bool fitsPage = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
         return c.unicode() < 0x80 || UnicodeToWindows1252Byte(c.unicode()) >= 0;
@@ -54,7 +54,7 @@ void ObjCreateTextFile(TInterPr& I, TObjVariable& Obj, TObjFill& Fill) {
 
 bool GetTextFileObjProperty(TInterPr& I, TObjVariable& Obj, TObjProperty&, TObjValue& Result,
                             const QString& Member) {
-    if (!textFileIsOwn(Obj) || !Obj.StringList)
+    if (!objTextFileIsOwn(Obj) || !Obj.StringList)
         return false;
     const TStringList& lines = *Obj.StringList;
     if (IsKeyword(Member, TKeyword::kw_stringcount) || IsKeyword(Member, TKeyword::kw_count))
@@ -71,14 +71,14 @@ bool GetTextFileObjProperty(TInterPr& I, TObjVariable& Obj, TObjProperty&, TObjV
 }
 
 bool ExecTextFileObjMember(TInterPr& I, TObjVariable& Obj, const QString& Member) {
-    if (!textFileIsOwn(Obj) || !Obj.StringList)
+    if (!objTextFileIsOwn(Obj) || !Obj.StringList)
         return false;
     TStringList& lines = *Obj.StringList;
     if (IsKeyword(Member, TKeyword::kw_savestringstofile) || IsKeyword(Member, TKeyword::kw_savetofile)) {
         const QString name = InterPrScriptPath(InterPrStringArgOnly(I));
         CheckScriptAccess(I, TScriptAccess::FileWrite, name);
         QString error;
-        if (!WriteFileAtomic(name, textFileBytes(lines), false, &error))
+        if (!WriteFileAtomic(name, objTextFileBytes(lines), false, &error))
             throw EFCreateError(QStringLiteral("Datei %1 kann nicht erstellt werden. %2").arg(name, error));
     } else if (IsKeyword(Member, TKeyword::kw_loadstringsfromfile) ||
                IsKeyword(Member, TKeyword::kw_loadfromfile)) {

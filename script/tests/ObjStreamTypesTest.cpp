@@ -25,7 +25,7 @@ QByteArray objStreamFileBytes(const QString& Name) {
 }
 
 // A component whose "picture" is a byte text, in a stream form of its own (length and bytes).
-class TFakePictureHolder : public TComponent, public IScriptPictureHolder {
+class TObjStreamFakePictureHolder : public TComponent, public IScriptPictureHolder {
 public:
     using TComponent::TComponent;
     QByteArray Picture;
@@ -107,7 +107,7 @@ protected:
 
     QTemporaryDir dir;
     TComponent window;
-    TFakePictureHolder pic{&window};
+    TObjStreamFakePictureHolder pic{&window};
     TComponent plain{&window};
 };
 
