@@ -6,7 +6,9 @@
 // the same loops in awk and python3 (the appends in awk 10^5 only); the prepare pass over
 // programs of 10 000 and 20 000 lines. Calls: 10^5 calls of a procedure with two by-reference
 // parameters and the recursive fib(20) (21 891 calls), beside the same functions in awk (whose
-// functions take arrays by reference, so the two values travel in one).
+// functions take arrays by reference, so the two values travel in one). Streams: 10^6 writeinteger
+// then 10^6 readinteger on a binary file beside the same on a memory object, in the same run.
+#include "InterCommands.h"
 #include "InterPr.h"
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
@@ -18,6 +20,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -213,6 +216,47 @@ void BM_ScriptObjectProperty(benchmark::State& state) {
     state.counters["ratio"] = plainMs > 0 ? objectMs / plainMs : 0;
 }
 
+// The stream object o written and read back value by value; %1 is the count.
+const char* const ScriptBenchStreamLoop = "for i = 1 to %1\n  o.writeinteger(i)\nnext\no.position = 0\n"
+                                          "for i = 1 to %1\n  x = o.readinteger\nnext\no.size = 0\n";
+
+void BM_ScriptStreamValues(benchmark::State& state) {
+    TScriptRuntime& runtime = ScriptRuntime();
+    scriptBenchLoopGlobals();
+    // Member lists name members in the keyword file's spelling.
+    InterCommands().LoadTextFile(QStringLiteral(KORVANTA_SOURCE_DIR "/script/data/Commands.txt"));
+    QTemporaryDir dir;
+    auto object = std::make_unique<TVariable>();
+    object->Typ = vtObject;
+    object->Obj.Reset(NewUserObject(QStringLiteral("O"), QStringLiteral("o")));
+    TVariable* o = runtime.GlobalVariableList.Add(QStringLiteral("O"), std::move(object));
+    const QString loop = QString::fromLatin1(ScriptBenchStreamLoop).arg(state.range(0));
+    auto fileLoop = InterPrCreate(QStringLiteral("o.fillobject('ibinaryfile', '%1', 'createfile')\n")
+                                          .arg(dir.filePath(QStringLiteral("b.dat"))) +
+                                      loop,
+                                  nullptr);
+    auto memoryLoop = InterPrCreate(QStringLiteral("o.fillobject('imemory')\n") + loop, nullptr);
+    double fileMs = 0;
+    double memoryMs = 0;
+    for (auto _ : state) {
+        runtime.ResetRunState();
+        const auto start = std::chrono::steady_clock::now();
+        InterPrRun(*fileLoop);
+        const auto middle = std::chrono::steady_clock::now();
+        InterPrRun(*memoryLoop);
+        const auto end = std::chrono::steady_clock::now();
+        fileMs += std::chrono::duration<double, std::milli>(middle - start).count();
+        memoryMs += std::chrono::duration<double, std::milli>(end - middle).count();
+    }
+    o->Obj.Reset();
+    runtime.GlobalVariableList.Clear();
+    ResetInterCommands();
+    const double iterations = double(state.iterations());
+    state.counters["file_ms"] = fileMs / iterations;
+    state.counters["memory_ms"] = memoryMs / iterations;
+    state.counters["ratio"] = memoryMs > 0 ? fileMs / memoryMs : 0;
+}
+
 void BM_ScriptForLoop(benchmark::State& state) {
     scriptBenchLoop(state, ScriptBenchForLoop);
 }
@@ -400,6 +444,7 @@ BENCHMARK(BM_ScriptForLoop)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(BM_ScriptObjectProperty)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ScriptStreamValues)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ScriptAwkWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ScriptPythonWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ScriptWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

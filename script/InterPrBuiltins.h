@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+class QBuffer;
+
 // The built-in functions of the language. Their names are keywords with one result type each; the
 // table says whether a word names one, and the group of that type computes its value, reading the
 // argument list from the source behind the name:
@@ -87,5 +89,10 @@ TVariable* InterPrReadObjectParam(TInterPr& I);
 // ignored; "Nothing" gives null; any other name must be an image-list object (InterRun 6).
 TCustomImageList* InterPrReadImageListParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,
                                             bool Comma);
+
+// The stream of a memory object named as an argument, read as an image list's name is (without a
+// member); "Nothing" gives null, a name that is no memory object InterRun 6.
+QBuffer* InterPrReadStreamParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,
+                                bool Comma);
 
 } // namespace korvanta

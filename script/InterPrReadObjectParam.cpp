@@ -4,6 +4,8 @@
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
 #include "InterPrReader.h"
+#include "Keywords.h"
+#include "ObjVariable.h"
 #include "ScriptHost.h"
 #include "runtime/GlobalDefines.h"
 #include "text/StringUtils.h"
@@ -104,6 +106,19 @@ TCustomImageList* InterPrReadImageListParam(TInterPr& I, bool AssignmentForm, bo
     objectParamVariable(I, name.Name);
     // Image-list objects come with the object library: no variable is one yet.
     throw EInterRun(6);
+}
+
+QBuffer* InterPrReadStreamParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,
+                                bool Comma) {
+    const TObjectParamName name = objectParamReadName(I, AssignmentForm, OpenParen, CloseParen, Comma, false);
+    if (objectParamIsNothing(name.Name))
+        return nullptr;
+    const TVariable& variable = objectParamVariable(I, name.Name);
+    const TObjVariable* object = variable.Typ == vtObject ? variable.Obj.get() : nullptr;
+    if (!object || !object->MemoryStream ||
+        object->ObjectTyp.compare(KeywordValue(TKeyword::kw_imemory), Qt::CaseInsensitive) != 0)
+        throw EInterRun(6);
+    return object->MemoryStream.get();
 }
 
 } // namespace korvanta

@@ -4,6 +4,7 @@
 #include "FolderMonitorHelper.h"
 #include "Keywords.h"
 #include "ObjDescription.h"
+#include "ObjStreamTypes.h"
 #include "ObjTypes_p.h"
 #include "ObjVariable.h"
 #include "ObjectMembers.h"
@@ -26,9 +27,9 @@ constinit TObjType g_objTypes[] = {
     {TKeyword::kw_idirectory,     TKeyword::kw_directorysource,     TObjRuntimeSlot::None,         ObjReadFirst,  ObjReadFolder,             {ObjCreateDirectoryList}},
     {TKeyword::kw_ifile,          TKeyword::kw_filesource,          TObjRuntimeSlot::None,         ObjReadFirst,  ObjReadFolderAndMask,      {ObjCreateFileList}},
     {TKeyword::kw_iactiveprocess, TKeyword::kw_activeprocesssource, TObjRuntimeSlot::None,         ObjReadFirst,  ObjReadProcessList,        {ObjCreateProcessList}},
-    {TKeyword::kw_ibinaryfile,    TKeyword::kw_binaryfilesource,    TObjRuntimeSlot::BinFile,      ObjEmptyFirst, ObjReadFileAndMode,        {ObjCreateBinaryFile}},
-    {TKeyword::kw_imemory,        TKeyword::kw_memorysource,        TObjRuntimeSlot::MemoryStream, ObjEmptyFirst, nullptr,                   {ObjCreateMemory}},
-    {TKeyword::kw_itextfile,      TKeyword::kw_textfilesource,      TObjRuntimeSlot::StringList,   ObjEmptyFirst, ObjReadOptionalFile,       {ObjCreateTextFile}},
+    {TKeyword::kw_ibinaryfile,    TKeyword::kw_binaryfilesource,    TObjRuntimeSlot::BinFile,      ObjEmptyFirst, ObjReadFileAndMode,        {ObjCreateBinaryFile, GetBinaryFileObjProperty, ExecBinaryFileObjMember}},
+    {TKeyword::kw_imemory,        TKeyword::kw_memorysource,        TObjRuntimeSlot::MemoryStream, ObjEmptyFirst, nullptr,                   {ObjCreateMemory, GetMemoryObjProperty, ExecMemoryObjMember}},
+    {TKeyword::kw_itextfile,      TKeyword::kw_textfilesource,      TObjRuntimeSlot::StringList,   ObjEmptyFirst, ObjReadOptionalFile,       {ObjCreateTextFile, GetTextFileObjProperty, ExecTextFileObjMember}},
     {TKeyword::kw_ifoldermonitor, TKeyword::kw_foldermonitorsource, TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, ObjReadFolderAndProcedure, {ObjCreateFolderMonitor, GetFolderMonitorObjProperty, ExecFolderMonitorObjMember}},
     {TKeyword::kw_ibitmap,        TKeyword::kw_bitmapsource,        TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, ObjReadOptionalFile,       {}},
     {TKeyword::kw_itimer,         TKeyword::kw_timersource,         TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},

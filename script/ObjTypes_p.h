@@ -30,7 +30,7 @@ void ObjCreateFileList(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
 void ObjCreateProcessList(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
 // The folder monitor (FolderMonitorHelper.cpp).
 void ObjCreateFolderMonitor(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
-// The stream and list objects (ObjStreamTypes.cpp).
+// The stream objects (ObjStreamTypes.cpp) and the text file (ObjTextFile.cpp).
 void ObjCreateBinaryFile(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
 void ObjCreateMemory(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
 void ObjCreateTextFile(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);

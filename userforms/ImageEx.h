@@ -4,13 +4,15 @@
 #include "UserControlPublishMacros.h"
 
 #include "ImgView32.h"
+#include "ObjStreamTypes.h"
 #include "runtime/ApplicationUtils.h"
 
 namespace korvanta {
 
 // The picture control of user forms, on the scrollable image view. FileName, BindToFile, Rotation
-// and Transparenz are kept for the holder, which loads and shows the picture.
-class TImageEx : public TDesignableControl<TImgView32> {
+// and Transparenz are kept for the holder, which loads and shows the picture. A script's binary file
+// reads and writes its bitmap in the bitmap's own stream form.
+class TImageEx : public TDesignableControl<TImgView32>, public IScriptPictureHolder {
     Q_OBJECT
     KORVANTA_PUBLISH_USERCONTROL_DESIGN
     Q_PROPERTY(QString FileName READ FileName WRITE SetFileName)
@@ -37,6 +39,9 @@ public:
     void SetRotation(int Value) { FRotation = Value; }
     int Transparenz() const { return FTransparenz; }
     void SetTransparenz(int Value) { FTransparenz = Value; }
+
+    void ReadScriptPicture(QIODevice& Stream) override { Bitmap()->LoadFromStream(Stream); }
+    void WriteScriptPicture(QIODevice& Stream) const override { Bitmap()->SaveToStream(Stream); }
 
 private:
     QString FFileName = ImagesFolder + QStringLiteral("/Bitmaps/DefaultImage.png");

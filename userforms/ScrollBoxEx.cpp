@@ -150,6 +150,17 @@ void TScrollBoxEx::DeletePicture() {
     changedPicture();
 }
 
+void TScrollBoxEx::ReadScriptPicture(QIODevice& Stream) {
+    madeImage().Picture()->Bitmap()->LoadFromStream(Stream);
+}
+
+void TScrollBoxEx::WriteScriptPicture(QIODevice& Stream) const {
+    if (FImage)
+        FImage->Picture()->Bitmap()->SaveToStream(Stream);
+    else
+        TBitmap().SaveToStream(Stream);
+}
+
 void TScrollBoxEx::LoadPicture() {
     if (EditMode())
         return;

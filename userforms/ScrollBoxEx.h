@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ObjStreamTypes.h"
 #include "UserControlDesign.h"
 #include "UserControlPublishMacros.h"
 
@@ -29,8 +30,9 @@ TScrollBoxExFileChooser SetScrollBoxExFileChooser(TScrollBoxExFileChooser Choose
 // message box and leave the picture as it was. A FileName that the form or a script sets is read
 // only when the user-form access gate allows; any picture format is read then, while the load
 // command reads bitmap files only. The picture's presses, moves and releases reach the box at the
-// same place of its client area (so less the scroll positions).
-class TScrollBoxEx : public TDesignableControl<TScrollBox> {
+// same place of its client area (so less the scroll positions). A script's binary file reads and
+// writes the picture as a BMP.
+class TScrollBoxEx : public TDesignableControl<TScrollBox>, public IScriptPictureHolder {
     Q_OBJECT
     KORVANTA_PUBLISH_USERCONTROL_DESIGN
     Q_PROPERTY(korvanta::TImage* Image READ Image)
@@ -72,6 +74,9 @@ public:
     void SavePicture();
 
     TNotifyEvent OnChangePicture;
+
+    void ReadScriptPicture(QIODevice& Stream) override;
+    void WriteScriptPicture(QIODevice& Stream) const override;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -138,6 +138,7 @@ TEST_F(BaseCollections, MembersHaveTheirClassAndOthersAreRefused) {
     const EInterRun error = ErrorOf(
         [&] { TBaseCollection::InterPrParseBaseCollection(&collection, *I, QStringLiteral("SHOW"), a); });
     EXPECT_EQ(error.Number(), 48);
+    EXPECT_EQ(ArgsOf(error), QStringList{QStringLiteral("SHOW")});
 
     QStringList lines;
     TBaseCollection::GetPropertyList(lines);
@@ -149,10 +150,13 @@ TEST_F(BaseCollections, MembersHaveTheirClassAndOthersAreRefused) {
 TEST_F(BaseCollections, NamesChangeThroughTheirHandler) {
     TBaseCollectionItem* item = collection.GetItem(1);
     collection.Changed = false;
+    int handled = 0;
+    item->OnChangeName = [&](TBaseCollectionItem*, const AnsiString&, AnsiString&) { ++handled; };
     item->SetName("Befund");
     EXPECT_FALSE(collection.Changed) << "the same name changes nothing";
-    item->OnChangeName = [](TBaseCollectionItem*, const AnsiString&, AnsiString&) {};
+    EXPECT_EQ(handled, 0) << "the same name runs no handler";
     item->SetName("Neu");
+    EXPECT_EQ(handled, 1);
     EXPECT_EQ(item->Name(), AnsiString("Befund"));
     EXPECT_TRUE(collection.Changed) << "marked changed even when the handler keeps the name";
     item->OnChangeDescription = [](TBaseCollectionItem*, const AnsiString& Value, AnsiString& Field) {
@@ -166,6 +170,10 @@ TEST_F(BaseCollections, NamesChangeThroughTheirHandler) {
     EXPECT_FALSE(collection.Changed);
     collection.Add(true);
     EXPECT_TRUE(collection.Changed);
+    collection.Changed = false;
+    collection.Delete(0);
+    EXPECT_TRUE(collection.Changed);
+    EXPECT_EQ(collection.GetItem(0)->Name(), AnsiString("Befund"));
     collection.OnIndexOfName = [](TBaseCollection*, const AnsiString&) { return 42; };
     EXPECT_EQ(collection.IndexOfName("x"), 42);
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+class QIODevice;
+
+// The members of the text-file, binary-file and memory objects:
+//
+//   t.fillobject('itextfile', 'liste.txt')     t.add('x')   n = t.indexof('X')   t.savetofile(...)
+//   b.fillobject('ibinaryfile', 'w.dat', 'createfile')   b.writeinteger(-1)   b.position = 0
+//   m.fillobject('imemory')    m.writestring('Grüße')   m.position = 0   m.readstring(s)
+//
+// Typed values are the little-endian encodings of foundation's StreamUtils.h: a read that finds
+// fewer bytes than its value raises "Stream-Lesefehler an Position n", a string that cannot be read
+// reads "StreamReadError". Every member that touches a file asks the gate with the file's name
+// first. Readers and executors follow the member contract of ObjTypes.h.
+namespace korvanta {
+
+struct TInterPr;
+struct TObjProperty;
+struct TObjVariable;
+class TObjValue;
+
+bool GetTextFileObjProperty(TInterPr& I, TObjVariable& Obj, TObjProperty& Property, TObjValue& Result,
+                            const QString& Member);
+bool ExecTextFileObjMember(TInterPr& I, TObjVariable& Obj, const QString& Member);
+bool GetBinaryFileObjProperty(TInterPr& I, TObjVariable& Obj, TObjProperty& Property, TObjValue& Result,
+                              const QString& Member);
+bool ExecBinaryFileObjMember(TInterPr& I, TObjVariable& Obj, const QString& Member);
+bool GetMemoryObjProperty(TInterPr& I, TObjVariable& Obj, TObjProperty& Property, TObjValue& Result,
+                          const QString& Member);
+bool ExecMemoryObjMember(TInterPr& I, TObjVariable& Obj, const QString& Member);
+
+// copyfrom(object, count) into Target's stream, from just behind the member word. A count of 0 or
+// less copies the whole source from its start; a positive count copies that many bytes from the
+// source's position, and a source holding fewer raises the read error before anything is copied.
+void InterPrStreamCopyFrom(TInterPr& I, TObjVariable& Target);
+
+// A component whose picture a binary file reads and writes (readimage, writeimage): the picture at
+// the stream's position, in the component's own stream form. Found by name among the components
+// of the instance's parent window.
+class IScriptPictureHolder {
+public:
+    virtual ~IScriptPictureHolder() = default;
+    virtual void ReadScriptPicture(QIODevice& Stream) = 0;
+    virtual void WriteScriptPicture(QIODevice& Stream) const = 0;
+};
+
+} // namespace korvanta
