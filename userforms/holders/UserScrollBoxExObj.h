@@ -5,9 +5,12 @@
 
 namespace korvanta {
 
+class TUserScrollBoxExObjBinding;
+
 // The property holder of scroll boxes (otScrollBoxEx).
 class TUserScrollBoxExObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserScrollBoxExObjBinding;
     Q_PROPERTY(korvanta::vcl::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
     Q_PROPERTY(bool Ctl3D READ Ctl3D WRITE SetCtl3D)
     Q_PROPERTY(bool AutoScroll READ AutoScroll WRITE SetAutoScroll)
