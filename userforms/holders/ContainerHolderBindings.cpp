@@ -311,6 +311,9 @@ void TUserTabObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Contro
     sheet->SetHighlighted(holder.Highlighted());
     sheet->SetImageIndex(holder.ImageIndex());
     TPageControl* pages = sheet->PageControl();
+    // The common Visible would lay a sheet over the active one; only its page control shows it.
+    if (pages && pages->ActivePage() && pages->ActivePage() != sheet)
+        sheet->SetVisible(false);
     if (pages && holder.PageIndex() >= 0 && holder.PageIndex() < pages->PageCount())
         sheet->SetPageIndex(holder.PageIndex());
     else

@@ -100,6 +100,9 @@ TEST_F(ContainerHolderBindings, ATabSheetKeepsItsPlaceBeyondThePagesAndRefusesAW
     EXPECT_EQ(pages->PageCount(), 4);
     EXPECT_EQ(sheet->PageIndex(), 3);
     EXPECT_EQ(stray->PageIndex(), 3);
+    // The common Visible of later sheets does not lay them over the active page.
+    for (int i = 0; i < pages->PageCount(); ++i)
+        EXPECT_EQ(pages->Pages(i)->Visible(), pages->Pages(i) == pages->ActivePage()) << i;
 
     // A stored index inside the pages moves the sheet there.
     stray->SetPageIndex(0);
