@@ -22,8 +22,12 @@
 #include "UserToolButtonObj.h"
 #include "UserToolbarObj.h"
 #include "core/Strings.h"
+#include "drawing/Bitmap.h"
+#include "drawing/Picture.h"
 #include "os/ShellManager.h"
 #include "text/Tokenizer.h"
+
+#include <QImage>
 
 namespace korvanta {
 
@@ -545,6 +549,9 @@ void TUserScrollBoxExObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject
     box->SetCtl3D(holder.Ctl3D());
     box->SetAutoScroll(holder.AutoScroll());
     box->SetAutoSize(holder.AutoSize());
+    // An empty picture leaves the control's own.
+    if (const QImage picture = holder.Image.value<QImage>(); !picture.isNull() && box->Image())
+        box->Image()->Picture()->Bitmap()->SetImage(picture);
 }
 
 void TUserScrollBoxExObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& Control) {
@@ -557,6 +564,7 @@ void TUserScrollBoxExObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject
     holder.FCtl3D = box->Ctl3D();
     holder.FAutoScroll = box->AutoScroll();
     holder.FAutoSize = box->AutoSize();
+    holder.Image = QVariant::fromValue(box->Image() ? box->Image()->Picture()->Bitmap()->Image() : QImage());
 }
 
 void TUserScrollBoxExObjBinding::DeleteControl(TUserBaseObj& Holder, QObject& Control) {

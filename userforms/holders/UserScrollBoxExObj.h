@@ -3,6 +3,8 @@
 #include "UserBaseObj.h"
 #include "holders/HolderProgram.h"
 
+#include <QVariant>
+
 namespace korvanta {
 
 class TUserScrollBoxExObjBinding;
@@ -40,6 +42,10 @@ public:
     explicit TUserScrollBoxExObj(TUserControl* Owner = nullptr);
 
     AnsiString DefaultProperty() const override { return AnsiString("FileName"); }
+
+    // The picture of the control, kept across a rebuild of the window's controls: the display's
+    // image in a QVariant, as the model holds no Gui type; a null image for none. Not stored.
+    QVariant Image;
 
 protected:
     void AppendOwnMemberLines(QStringList& Strings) const override;

@@ -7,6 +7,7 @@
 #include "ProbeHolder.h"
 #include "RadioGroupEx.h"
 #include "ScriptTestSupport.h"
+#include "ScrollBoxEx.h"
 #include "StatusBarEx.h"
 #include "TabSheetEx.h"
 #include "ToolBarEx.h"
@@ -15,14 +16,20 @@
 #include "holders/UserGaugeObj.h"
 #include "holders/UserPageObj.h"
 #include "holders/UserRadioObj.h"
+#include "holders/UserScrollBoxExObj.h"
 #include "holders/UserStatusObj.h"
 #include "holders/UserTabObj.h"
 #include "holders/UserToolButtonObj.h"
 #include "holders/UserToolbarObj.h"
 
+#include "drawing/Bitmap.h"
 #include "drawing/ImageList.h"
+#include "drawing/Picture.h"
 #include "forms/CustomForm.h"
+#include "widgets/Image.h"
 #include "widgets/Panel.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +84,8 @@ TEST_F(ContainerHolderBindings, CreateControlSetsEachKindsStart) {
         EXPECT_EQ(h->ParentControl.data(), &form);
         if (c.Kind == otScrollBoxEx)
             EXPECT_FALSE(core->AutoSize());
+        if (c.Kind == otToolBar) // a tool bar takes the top of its parent by default
+            EXPECT_EQ(core->Align(), vcl::TAlign::alNone);
         h->DeleteControl();
         EXPECT_EQ(h->GetControl(), nullptr);
         EXPECT_EQ(h->GetValue().toQString(), QStringLiteral("Error"));
@@ -249,6 +258,28 @@ TEST_F(ContainerHolderBindings, RadioGroupAndGaugeGiveTheirValues) {
     EXPECT_EQ(gauge->GetValue().toQString(), QStringLiteral("42"));
     control->SetProgress(7);
     EXPECT_EQ(gauge->GetValue().toQString(), QStringLiteral("7"));
+}
+
+TEST_F(ContainerHolderBindings, TheScrollBoxPictureSurvivesARebuildAndAnEmptyOneLeavesTheControls) {
+    auto box = holder<TUserScrollBoxExObj>(otScrollBoxEx);
+    auto* control = show<TScrollBoxEx>(*box);
+    ASSERT_NE(control, nullptr);
+    box->CopyControlToSelf();
+    EXPECT_TRUE(box->Image.value<QImage>().isNull());
+
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    control->Image()->Picture()->Bitmap()->SetImage(picture);
+    box->CopyControlToSelf();
+    box->DeleteControl();
+    auto* rebuilt = show<TScrollBoxEx>(*box);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->Image()->Picture()->Bitmap()->Image().size(), QSize(12, 8));
+    EXPECT_EQ(rebuilt->Image()->Picture()->Bitmap()->Image().pixel(3, 3), picture.pixel(3, 3));
+
+    box->Image = QVariant();
+    box->CopySelfToControl();
+    EXPECT_EQ(rebuilt->Image()->Picture()->Bitmap()->Image().size(), QSize(12, 8));
 }
 
 } // namespace
