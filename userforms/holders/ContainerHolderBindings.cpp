@@ -36,8 +36,6 @@ namespace {
 // Tool buttons line up by their left edge: one placed far right lands after the others.
 constexpr int containerHolderBindingsEndOfBar = 10000;
 
-using B = TUserBaseObjBinding;
-
 template <class TControl>
 TControl* containerHolderBindingsCreate(TUserBaseObj& Holder, QObject* Window, QObject* ParentControl,
                                         bool ParentColor) {
@@ -77,7 +75,7 @@ void TUserSplitterObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& C
         return;
     const auto& holder = static_cast<const TUserSplitterObj&>(Holder);
     BaseCopySelfToControl(Holder, &Control);
-    CopyCommonToControl(Holder, Control, B::cpDescription | B::cpColor);
+    CopyCommonToControl(Holder, Control, cpDescription | cpColor);
     splitter->SetAutoSnap(holder.AutoSnap());
     splitter->SetMinSize(holder.MinSize());
     splitter->SetBeveled(holder.Beveled());
@@ -87,7 +85,7 @@ void TUserSplitterObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& C
     if (!qobject_cast<TSplitterEx*>(&Control))
         return;
     BaseCopyControlToSelf(Holder, &Control);
-    CopyCommonToSelf(Holder, Control, B::cpDescription | B::cpColor);
+    CopyCommonToSelf(Holder, Control, cpDescription | cpColor);
 }
 
 void TUserSplitterObjBinding::DeleteControl(TUserBaseObj& Holder, QObject& Control) {
@@ -110,7 +108,7 @@ void TUserRadioObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Cont
         return;
     const auto& holder = static_cast<const TUserRadioObj&>(Holder);
     TUserBaseObjBinding::CopySelfToControl(Holder, Control);
-    CopyCommonToControl(Holder, Control, B::cpDescription | B::cpColor);
+    CopyCommonToControl(Holder, Control, cpDescription | cpColor);
     group->SetText(holder.Caption().toQString());
     group->Items()->SetText(holder.Items().toQString());
     group->SetColumns(holder.Columns());
@@ -123,7 +121,7 @@ void TUserRadioObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& Cont
         return;
     auto& holder = static_cast<TUserRadioObj&>(Holder);
     TUserBaseObjBinding::CopyControlToSelf(Holder, Control);
-    CopyCommonToSelf(Holder, Control, B::cpDescription | B::cpColor);
+    CopyCommonToSelf(Holder, Control, cpDescription | cpColor);
     holder.FCaption = AnsiString(group->Text());
     holder.FItems = AnsiString(group->Items()->Text());
     holder.FColumns = group->Columns();
@@ -154,7 +152,7 @@ void TUserGroupObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Cont
     if (!box)
         return;
     TUserBaseObjBinding::CopySelfToControl(Holder, Control);
-    CopyCommonToControl(Holder, Control, B::cpDescription | B::cpColor);
+    CopyCommonToControl(Holder, Control, cpDescription | cpColor);
     box->SetText(static_cast<const TUserGroupObj&>(Holder).Caption().toQString());
 }
 
@@ -163,7 +161,7 @@ void TUserGroupObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& Cont
     if (!box)
         return;
     TUserBaseObjBinding::CopyControlToSelf(Holder, Control);
-    CopyCommonToSelf(Holder, Control, B::cpDescription | B::cpColor);
+    CopyCommonToSelf(Holder, Control, cpDescription | cpColor);
     static_cast<TUserGroupObj&>(Holder).FCaption = AnsiString(box->Text());
 }
 
@@ -187,7 +185,7 @@ void TUserStatusObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Con
         return;
     const auto& holder = static_cast<const TUserStatusObj&>(Holder);
     TUserBaseObjBinding::CopySelfToControl(Holder, Control);
-    CopyCommonToControl(Holder, Control, B::cpDescription | B::cpColor);
+    CopyCommonToControl(Holder, Control, cpDescription | cpColor);
     bar->SetSimpleText(holder.SimpleText().toQString());
     bar->SetSimplePanel(holder.SimplePanel());
     bar->SetBorderWidth(holder.BorderWidth());
@@ -210,7 +208,7 @@ void TUserStatusObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& Con
         return;
     auto& holder = static_cast<TUserStatusObj&>(Holder);
     TUserBaseObjBinding::CopyControlToSelf(Holder, Control);
-    CopyCommonToSelf(Holder, Control, B::cpDescription | B::cpColor);
+    CopyCommonToSelf(Holder, Control, cpDescription | cpColor);
     holder.FSimpleText = AnsiString(bar->SimpleText());
     holder.FSimplePanel = bar->SimplePanel();
     holder.FBorderWidth = bar->BorderWidth();
@@ -243,7 +241,7 @@ void TUserPageObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Contr
         return;
     const auto& holder = static_cast<const TUserPageObj&>(Holder);
     TUserBaseObjBinding::CopySelfToControl(Holder, Control);
-    CopyCommonToControl(Holder, Control, B::cpDescription);
+    CopyCommonToControl(Holder, Control, cpDescription);
     if (holder.ActivePageIndex() < pages->PageCount())
         pages->SetActivePageIndex(holder.ActivePageIndex());
     pages->SetHotTrack(holder.HotTrack());
@@ -261,7 +259,7 @@ void TUserPageObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& Contr
         return;
     auto& holder = static_cast<TUserPageObj&>(Holder);
     TUserBaseObjBinding::CopyControlToSelf(Holder, Control);
-    CopyCommonToSelf(Holder, Control, B::cpDescription);
+    CopyCommonToSelf(Holder, Control, cpDescription);
     holder.FActivePageIndex = pages->ActivePageIndex();
     holder.FHotTrack = pages->HotTrack();
     holder.FMultiLine = pages->MultiLine();
@@ -310,7 +308,7 @@ void TUserTabObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Contro
         return;
     auto& holder = static_cast<TUserTabObj&>(Holder);
     TUserBaseObjBinding::CopySelfToControl(Holder, Control);
-    CopyCommonToControl(Holder, Control, B::cpDescription);
+    CopyCommonToControl(Holder, Control, cpDescription);
     sheet->SetText(holder.Caption().toQString());
     sheet->SetHighlighted(holder.Highlighted());
     sheet->SetImageIndex(holder.ImageIndex());
@@ -331,7 +329,7 @@ void TUserTabObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& Contro
         return;
     auto& holder = static_cast<TUserTabObj&>(Holder);
     TUserBaseObjBinding::CopyControlToSelf(Holder, Control);
-    CopyCommonToSelf(Holder, Control, B::cpDescription);
+    CopyCommonToSelf(Holder, Control, cpDescription);
     holder.FCaption = AnsiString(sheet->Text());
     holder.FHighlighted = sheet->Highlighted();
     holder.FImageIndex = sheet->ImageIndex();
@@ -355,7 +353,7 @@ void TUserGaugeObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Cont
         return;
     const auto& holder = static_cast<const TUserGaugeObj&>(Holder);
     BaseCopySelfToControl(Holder, &Control);
-    CopyCommonToControl(Holder, Control, B::cpDescription);
+    CopyCommonToControl(Holder, Control, cpDescription);
     gauge->SetMinValue(holder.MinValue());
     gauge->SetMaxValue(holder.MaxValue());
     gauge->SetProgress(holder.Progress());
@@ -372,7 +370,7 @@ void TUserGaugeObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& Cont
         return;
     auto& holder = static_cast<TUserGaugeObj&>(Holder);
     BaseCopyControlToSelf(Holder, &Control);
-    CopyCommonToSelf(Holder, Control, B::cpDescription);
+    CopyCommonToSelf(Holder, Control, cpDescription);
     holder.FMinValue = gauge->MinValue();
     holder.FMaxValue = gauge->MaxValue();
     holder.FProgress = gauge->Progress();
@@ -411,7 +409,7 @@ void TUserToolbarObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Co
         return;
     const auto& holder = static_cast<const TUserToolbarObj&>(Holder);
     TUserBaseObjBinding::CopySelfToControl(Holder, Control);
-    CopyCommonToControl(Holder, Control, B::cpDescription | B::cpColor);
+    CopyCommonToControl(Holder, Control, cpDescription | cpColor);
     bar->SetText(holder.Caption().toQString());
     bar->SetAutoSize(holder.AutoSize());
     bar->SetCtl3D(holder.Ctl3D());
@@ -439,7 +437,7 @@ void TUserToolbarObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& Co
         return;
     auto& holder = static_cast<TUserToolbarObj&>(Holder);
     TUserBaseObjBinding::CopyControlToSelf(Holder, Control);
-    CopyCommonToSelf(Holder, Control, B::cpDescription | B::cpColor);
+    CopyCommonToSelf(Holder, Control, cpDescription | cpColor);
     holder.FCaption = AnsiString(bar->Text());
     holder.FAutoSize = bar->AutoSize();
     holder.FCtl3D = bar->Ctl3D();
@@ -492,7 +490,7 @@ void TUserToolButtonObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject&
         return;
     const auto& holder = static_cast<const TUserToolButtonObj&>(Holder);
     BaseCopySelfToControl(Holder, &Control);
-    CopyCommonToControl(Holder, Control, B::cpDescription);
+    CopyCommonToControl(Holder, Control, cpDescription);
     button->SetText(holder.Caption().toQString());
     button->SetAutoSize(holder.AutoSize());
     button->SetAllowAllUp(holder.AllowAllUp());
@@ -512,7 +510,7 @@ void TUserToolButtonObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject&
         return;
     auto& holder = static_cast<TUserToolButtonObj&>(Holder);
     BaseCopyControlToSelf(Holder, &Control);
-    CopyCommonToSelf(Holder, Control, B::cpDescription);
+    CopyCommonToSelf(Holder, Control, cpDescription);
     holder.FCaption = AnsiString(button->Text());
     holder.FAutoSize = button->AutoSize();
     holder.FAllowAllUp = button->AllowAllUp();
@@ -545,7 +543,7 @@ void TUserScrollBoxExObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject
         return;
     const auto& holder = static_cast<const TUserScrollBoxExObj&>(Holder);
     TUserBaseObjBinding::CopySelfToControl(Holder, Control);
-    CopyCommonToControl(Holder, Control, B::cpDescription);
+    CopyCommonToControl(Holder, Control, cpDescription);
     box->SetCtl3D(holder.Ctl3D());
     box->SetAutoScroll(holder.AutoScroll());
     box->SetAutoSize(holder.AutoSize());
@@ -560,7 +558,7 @@ void TUserScrollBoxExObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject
         return;
     auto& holder = static_cast<TUserScrollBoxExObj&>(Holder);
     TUserBaseObjBinding::CopyControlToSelf(Holder, Control);
-    CopyCommonToSelf(Holder, Control, B::cpDescription);
+    CopyCommonToSelf(Holder, Control, cpDescription);
     holder.FCtl3D = box->Ctl3D();
     holder.FAutoScroll = box->AutoScroll();
     holder.FAutoSize = box->AutoSize();
