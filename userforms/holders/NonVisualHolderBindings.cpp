@@ -401,8 +401,10 @@ AnsiString TUserTimerObjBinding::GetValue(const TUserBaseObj&, QObject& Control)
 
 namespace {
 
-void nonVisualHolderBindingsSetEdge(vcl::TEdgeBorders& Borders, vcl::TEdgeBorder Edge, bool On) {
-    Borders.setFlag(Edge, On);
+void nonVisualHolderBindingsSaveBands(TUserCoolbarObj& Holder, const TCoolBarEx& Bar) {
+    Holder.BandsList.clear();
+    for (int i = 0; i < Bar.Bands()->Count(); ++i)
+        Holder.BandsList << QString(Bar.Bands()->Items(i)->Break() ? QLatin1Char('1') : QLatin1Char('0'));
 }
 
 } // namespace
@@ -433,10 +435,10 @@ void TUserCoolbarObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Co
     bar->SetBandMaximize(holder.BandMaximize());
     bar->SetBorderWidth(holder.BorderWidth());
     vcl::TEdgeBorders borders = bar->EdgeBorders();
-    nonVisualHolderBindingsSetEdge(borders, vcl::TEdgeBorder::ebLeft, holder.EdgeBordersLeft());
-    nonVisualHolderBindingsSetEdge(borders, vcl::TEdgeBorder::ebTop, holder.EdgeBordersTop());
-    nonVisualHolderBindingsSetEdge(borders, vcl::TEdgeBorder::ebRight, holder.EdgeBordersRight());
-    nonVisualHolderBindingsSetEdge(borders, vcl::TEdgeBorder::ebBottom, holder.EdgeBordersBottom());
+    borders.setFlag(vcl::TEdgeBorder::ebLeft, holder.EdgeBordersLeft());
+    borders.setFlag(vcl::TEdgeBorder::ebTop, holder.EdgeBordersTop());
+    borders.setFlag(vcl::TEdgeBorder::ebRight, holder.EdgeBordersRight());
+    borders.setFlag(vcl::TEdgeBorder::ebBottom, holder.EdgeBordersBottom());
     bar->SetEdgeBorders(borders);
     bar->SetEdgeInner(holder.EdgeInner());
     bar->SetEdgeOuter(holder.EdgeOuter());
@@ -495,13 +497,8 @@ void TUserCoolbarObjBinding::WriteProperty(TUserBaseObj& Holder, QObject& Contro
 }
 
 void TUserCoolbarObjBinding::SaveControlState(TUserBaseObj& Holder, QObject& Control) {
-    if (auto* bar = qobject_cast<TCoolBarEx*>(&Control)) {
-        auto& holder = static_cast<TUserCoolbarObj&>(Holder);
-        holder.BandsList.clear();
-        for (int i = 0; i < bar->Bands()->Count(); ++i)
-            holder.BandsList << QString(bar->Bands()->Items(i)->Break() ? QLatin1Char('1')
-                                                                        : QLatin1Char('0'));
-    }
+    if (auto* bar = qobject_cast<TCoolBarEx*>(&Control))
+        nonVisualHolderBindingsSaveBands(static_cast<TUserCoolbarObj&>(Holder), *bar);
 }
 
 void TUserCoolbarObjBinding::CopySelfBandsToControlBands(TUserCoolbarObj& Holder) {
@@ -514,8 +511,8 @@ void TUserCoolbarObjBinding::CopySelfBandsToControlBands(TUserCoolbarObj& Holder
 }
 
 void TUserCoolbarObjBinding::CopyControlBandsToSelfBands(TUserCoolbarObj& Holder) {
-    if (QObject* control = Holder.GetControl())
-        TUserCoolbarObjBinding().SaveControlState(Holder, *control);
+    if (auto* bar = qobject_cast<TCoolBarEx*>(Holder.GetControl()))
+        nonVisualHolderBindingsSaveBands(Holder, *bar);
 }
 
 void RegisterNonVisualHolderBindings() {
