@@ -315,6 +315,12 @@ TEST_F(NonVisualHolderBindings, CoolBarKeepsItsListAndItsBandRows) {
     EXPECT_TRUE(next->Bands()->Items(0)->Break());
     EXPECT_FALSE(next->Bands()->Items(1)->Break());
     EXPECT_EQ(bar->BandsList.size(), 3);
+
+    // Taking another control keeps the rows of the one it leaves.
+    TCoolBarEx other(AsComponent(&form));
+    bar->SetControl(&other);
+    EXPECT_EQ(bar->BandsList, (QStringList{"1", "0"}));
+    bar->SetControl(nullptr);
     SetImageList16x16(nullptr);
 }
 
