@@ -85,6 +85,8 @@ void THolderBinding::WriteProperty(TUserBaseObj& Holder, QObject& Control, const
         SetOrdProp(&Control, *target, GetOrdProp(&Holder, *source));
 }
 
+void THolderBinding::SaveControlState(TUserBaseObj&, QObject&) {}
+
 void TUserBaseObj::SetControl(QObject* Control) {
     FControl = Control;
 }

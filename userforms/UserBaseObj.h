@@ -68,6 +68,9 @@ public:
     // its property here. By default the control's published property of that name takes the
     // holder's value (texts converted); kinds whose control differs override it.
     virtual void WriteProperty(TUserBaseObj& Holder, QObject& Control, const QByteArray& Name);
+    // Keeps what the holder must not lose with Control before it leaves it (a cool bar's band
+    // rows); nothing by default.
+    virtual void SaveControlState(TUserBaseObj& Holder, QObject& Control);
 };
 
 // The binding of each kind; main thread only.

@@ -76,7 +76,7 @@ QString TFakeScriptHost::SelectDirectory(const QString& StartFolder, const QStri
 
 TCustomImageList* TFakeScriptHost::ApplicationImageList(int Size) {
     Calls.append(fakeHostCall("ApplicationImageList", Size));
-    return nullptr;
+    return AppImageList;
 }
 
 std::uint32_t TFakeScriptHost::CreatePen(int Style, int Width, int Color) {

@@ -42,6 +42,8 @@ public:
     QString PickedPath;
     QPoint Cursor;
     QString Clipboard;
+    // What ApplicationImageList answers for every size; none by default, as headless.
+    TCustomImageList* AppImageList = nullptr;
     // Width, height, monitors and forms of the screen.
     int Screen[4] = {1920, 1080, 2, 3};
     // The number the next drawing object or device context gets.

@@ -1,10 +1,10 @@
 #include "Gallery.h"
 
 #include "Bitmap32.h"
-#include "CoolBarEx.h"
-#include "CreateImageLists.h"
 #include "ChartEx.h"
 #include "ChartHelpUtils.h"
+#include "CoolBarEx.h"
+#include "CreateImageLists.h"
 #include "DocumentItems.h"
 #include "DocumentItemsTv.h"
 #include "FormHistories.h"
@@ -37,24 +37,36 @@
 #include "drawing/Canvas.h"
 #include "drawing/Picture.h"
 #include "forms/CustomForm.h"
+#include "holders/ContainerHolderBindings.h"
 #include "holders/InputHolderBindings.h"
 #include "holders/ListPictureHolderBindings.h"
+#include "holders/NonVisualHolderBindings.h"
 #include "holders/UserButtonObj.h"
 #include "holders/UserChartObjBinding.h"
 #include "holders/UserCheckBoxObj.h"
 #include "holders/UserComboBoxObj.h"
+#include "holders/UserCoolbarObj.h"
 #include "holders/UserCurObj.h"
 #include "holders/UserDateObj.h"
 #include "holders/UserEditObj.h"
 #include "holders/UserFieldsClasGui.h"
+#include "holders/UserGaugeObj.h"
 #include "holders/UserImageObj.h"
 #include "holders/UserLabelObj.h"
 #include "holders/UserListBoxObj.h"
 #include "holders/UserMemoObj.h"
+#include "holders/UserPageObj.h"
 #include "holders/UserPaintBoxObj.h"
 #include "holders/UserPanelObj.h"
+#include "holders/UserPopupMenuObj.h"
+#include "holders/UserRadioObj.h"
 #include "holders/UserSpinObj.h"
+#include "holders/UserStatusObj.h"
 #include "holders/UserTVObjBinding.h"
+#include "holders/UserTabObj.h"
+#include "holders/UserTimerObj.h"
+#include "holders/UserToolButtonObj.h"
+#include "holders/UserToolbarObj.h"
 #include "inputs/LabelEx.h"
 #include "inputs/ListBoxEx.h"
 #include "inputs/MouseComboBox.h"
@@ -817,6 +829,110 @@ std::unique_ptr<QWidget> GalleryUserChart() {
     return form;
 }
 
+// Containers and bars of a user form built from their holders: a page control with two tab sheets
+// (a radio group and a gauge on the first), a tool bar with three picture buttons, a cool bar whose two
+// bands hold a tool bar each in two rows, the placeholders of a popup menu and a timer, and a
+// status bar with three panels from its panel lines.
+std::unique_ptr<QWidget> GalleryUserBars() {
+    userFormsGalleryApplicationImages();
+    RegisterContainerHolderBindings();
+    RegisterNonVisualHolderBindings();
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("userbars"));
+    form->SetClientWidth(520);
+    form->SetClientHeight(330);
+    const auto add = [&](TUserBaseObj* Holder, QObject* Parent, QRect Bounds) {
+        Holder->setParent(form.get());
+        Holder->SetLeft(Bounds.left());
+        Holder->SetTop(Bounds.top());
+        Holder->SetWidth(Bounds.width());
+        Holder->SetHeight(Bounds.height());
+        QObject* control = Holder->CreateControl(form.get(), Parent);
+        Holder->CopySelfToControl();
+        return control;
+    };
+    const auto button = [&](QObject* Bar, const char* Caption, int Kind) {
+        auto* holder = new TUserToolButtonObj;
+        holder->SetCaption(AnsiString(Caption));
+        holder->SetImageIndex(GetUserControlImageIndex(Kind));
+        add(holder, Bar, {0, 0, 23, 22});
+    };
+
+    auto* toolbar = new TUserToolbarObj;
+    toolbar->SetFlat(true);
+    toolbar->SetButtonWidth(24);
+    toolbar->SetButtonHeight(24);
+    toolbar->SetEdgeBordersBottom(true);
+    QObject* tools = add(toolbar, form.get(), {8, 4, 504, 30});
+    toolbar->SetUsesImageList(true);
+    button(tools, "Neu", otEdit);
+    button(tools, "Prüfen", otCheckBox);
+    button(tools, "Drucken", otButton);
+
+    auto* page = new TUserPageObj;
+    page->SetUsesImageList(true);
+    QObject* pages = add(page, form.get(), {8, 44, 300, 200});
+    QObject* firstSheet = nullptr;
+    for (const char* caption : {"Anamnese", "Befund"}) {
+        auto* tab = new TUserTabObj;
+        tab->SetCaption(AnsiString(caption));
+        tab->SetTabVisible(true);
+        tab->SetPageIndex(99);
+        QObject* sheet = add(tab, pages, {0, 0, 290, 160});
+        if (!firstSheet)
+            firstSheet = sheet;
+    }
+    page->SetActivePageIndex(0);
+    page->CopySelfToControl();
+    auto* radio = new TUserRadioObj;
+    radio->SetCaption(AnsiString(QStringLiteral("Raucher")));
+    radio->SetItems(AnsiString("ja\r\nnein\r\nfrüher\r\n"));
+    radio->SetItemIndex(2);
+    add(radio, firstSheet, {8, 8, 130, 100});
+    auto* gauge = new TUserGaugeObj;
+    gauge->SetMaxValue(100);
+    gauge->SetProgress(65);
+    gauge->SetShowText(true);
+    gauge->SetGaugeKind(vcl::TGaugeKind::gkHorizontalBar);
+    gauge->SetForeColor(0x00C08000);
+    gauge->SetBackColor(clWhite);
+    add(gauge, firstSheet, {150, 40, 120, 22});
+
+    userFormsGalleryCaption(*form, 324, 56, QStringLiteral("Cool-Bar (zwei Reihen)"));
+    auto* cool = new TUserCoolbarObj;
+    cool->SetUsesImageList(true);
+    QObject* coolBar = add(cool, form.get(), {324, 76, 188, 64});
+    for (const char* caption : {"Links", "Rechts"}) {
+        auto* inner = new TUserToolbarObj;
+        inner->SetFlat(true);
+        inner->SetShowCaptions(true);
+        inner->SetList(true);
+        inner->SetButtonWidth(80);
+        inner->SetButtonHeight(22);
+        QObject* bar = add(inner, coolBar, {0, 0, 84, 22});
+        button(bar, caption, otLabel);
+    }
+    cool->BandsList = {QStringLiteral("0"), QStringLiteral("1")};
+    TUserCoolbarObjBinding::CopySelfBandsToControlBands(*cool);
+    if (auto* coolBarEx = qobject_cast<TCoolBarEx*>(coolBar))
+        coolBarEx->UpdateBandsWidth();
+
+    userFormsGalleryCaption(*form, 324, 148, QStringLiteral("Menü und Zeitgeber"));
+    auto* menu = new TUserPopupMenuObj;
+    menu->SetMenuItemsString(
+        AnsiString("1|mnuFile|Datei||0|0|0|0|0|1|0||-1|0|0|1|1|mnuOpen|Öffnen||0|0|0|0|0|1|0||-1|0|0|1|0|"));
+    add(menu, form.get(), {324, 168, 24, 24});
+    add(new TUserTimerObj, form.get(), {364, 168, 24, 24});
+
+    auto* status = new TUserStatusObj;
+    status->SetAlign(vcl::TAlign::alBottom);
+    status->aPanelList = {QStringLiteral("Patient: Muster, Anna|200|0"), QStringLiteral("Fall 2/2026|120|2"),
+                          QStringLiteral("bereit|x|1")};
+    add(status, form.get(), {0, 306, 520, 24});
+    form->Show();
+    return form;
+}
+
 std::vector<TGalleryEntry> UserFormsGalleryEntries() {
     return {
         {QStringLiteral("components"), GalleryComponents},
@@ -829,6 +945,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("userinput"), GalleryUserInput},
         {QStringLiteral("userinput-design"), GalleryUserInputDesign},
         {QStringLiteral("userlists"), GalleryUserLists},
+        {QStringLiteral("userbars"), GalleryUserBars},
         {QStringLiteral("usergrid"), GalleryUserGrid},
         {QStringLiteral("userchart"), GalleryUserChart},
     };

@@ -5,9 +5,12 @@
 
 namespace korvanta {
 
+class TUserActionListObjBinding;
+
 // The property holder of action lists (otActionList).
 class TUserActionListObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserActionListObjBinding;
     Q_PROPERTY(QObject* aNonVisibleActionListComponentHelper READ aNonVisibleActionListComponentHelper)
     Q_PROPERTY(korvanta::AnsiString ImageListName READ ImageListName WRITE SetImageListName)
     Q_PROPERTY(korvanta::AnsiString ActionsString READ ActionsString WRITE SetActionsString)

@@ -12,6 +12,13 @@ void TUserCoolbarObj::SetUsesImageList(const bool& Value) {
     Change();
 }
 
+void TUserCoolbarObj::SetControl(QObject* Control) {
+    if (QObject* old = GetControl(); old && old != Control)
+        if (THolderBinding* b = HolderBindings().Find(Kind()))
+            b->SaveControlState(*this, *old);
+    TUserBaseObj::SetControl(Control);
+}
+
 void TUserCoolbarObj::AppendOwnMemberLines(QStringList& Strings) const {
     AppendMemberLines(Strings, {{u"refresh", u"|Procedure"}, {u"imagelist", u"|Class"}});
 }

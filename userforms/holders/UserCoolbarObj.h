@@ -5,9 +5,12 @@
 
 namespace korvanta {
 
+class TUserCoolbarObjBinding;
+
 // The property holder of cool bars (otCoolBar).
 class TUserCoolbarObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserCoolbarObjBinding;
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
     Q_PROPERTY(korvanta::vcl::TBorderStyle BandBorderStyle READ BandBorderStyle WRITE SetBandBorderStyle)
     Q_PROPERTY(korvanta::vcl::TCoolBandMaximize BandMaximize READ BandMaximize WRITE SetBandMaximize)
@@ -60,6 +63,12 @@ public:
     bool UsesImageList() const { return FUsesImageList; }
     // Also reaches the control at once.
     void SetUsesImageList(const bool& Value);
+    // Keeps the band rows of the control it leaves.
+    void SetControl(QObject* Control) override;
+
+    // One line per band of the control in band order: "1" when the band starts a row, else "0".
+    // Not stored: the rows survive a rebuild of the window's controls, not saving the form.
+    QStringList BandsList;
 
 protected:
     void AppendOwnMemberLines(QStringList& Strings) const override;

@@ -5,9 +5,12 @@
 
 namespace korvanta {
 
+class TUserGaugeObjBinding;
+
 // The property holder of gauges (otGauge).
 class TUserGaugeObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserGaugeObjBinding;
     Q_PROPERTY(int MinValue READ MinValue WRITE SetMinValue)
     Q_PROPERTY(int MaxValue READ MaxValue WRITE SetMaxValue)
     Q_PROPERTY(int Progress READ Progress WRITE SetProgress)

@@ -5,9 +5,12 @@
 
 namespace korvanta {
 
+class TUserGroupObjBinding;
+
 // The property holder of group boxes (otGroupBox).
 class TUserGroupObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserGroupObjBinding;
     Q_PROPERTY(korvanta::AnsiString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(korvanta::TProgram* OnClick READ OnClick)
     Q_PROPERTY(korvanta::TProgram* OnMouseDown READ OnMouseDown)

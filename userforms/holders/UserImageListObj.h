@@ -5,9 +5,12 @@
 
 namespace korvanta {
 
+class TUserImageListObjBinding;
+
 // The property holder of image lists (otImageList).
 class TUserImageListObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserImageListObjBinding;
     Q_PROPERTY(QObject* aNonVisibleImageListComponentHelper READ aNonVisibleImageListComponentHelper)
     Q_PROPERTY(int BlendColor READ BlendColor WRITE SetBlendColor)
     Q_PROPERTY(int BkColor READ BkColor WRITE SetBkColor)

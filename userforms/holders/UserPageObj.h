@@ -5,9 +5,12 @@
 
 namespace korvanta {
 
+class TUserPageObjBinding;
+
 // The property holder of page controls (otPageControl).
 class TUserPageObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserPageObjBinding;
     Q_PROPERTY(QObject* aPage READ aPage)
     Q_PROPERTY(int ActivePageIndex READ ActivePageIndex WRITE SetActivePageIndex)
     Q_PROPERTY(bool HotTrack READ HotTrack WRITE SetHotTrack)

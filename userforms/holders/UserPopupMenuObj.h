@@ -5,9 +5,12 @@
 
 namespace korvanta {
 
+class TUserPopupMenuObjBinding;
+
 // The property holder of popup menus (otPopupMenu).
 class TUserPopupMenuObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserPopupMenuObjBinding;
     Q_PROPERTY(QObject* aNonVisiblePopupMenuComponentHelper READ aNonVisiblePopupMenuComponentHelper)
     Q_PROPERTY(korvanta::AnsiString ImageListName READ ImageListName WRITE SetImageListName)
     Q_PROPERTY(korvanta::vcl::TPopupAlignment Alignment READ Alignment WRITE SetAlignment)

@@ -5,9 +5,12 @@
 
 namespace korvanta {
 
+class TUserRadioObjBinding;
+
 // The property holder of radio groups (otRadioGroup).
 class TUserRadioObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserRadioObjBinding;
     Q_PROPERTY(korvanta::AnsiString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(korvanta::AnsiString Items READ Items WRITE SetItems)
     Q_PROPERTY(int Columns READ Columns WRITE SetColumns)

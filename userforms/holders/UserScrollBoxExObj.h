@@ -3,11 +3,16 @@
 #include "UserBaseObj.h"
 #include "holders/HolderProgram.h"
 
+#include <QVariant>
+
 namespace korvanta {
+
+class TUserScrollBoxExObjBinding;
 
 // The property holder of scroll boxes (otScrollBoxEx).
 class TUserScrollBoxExObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserScrollBoxExObjBinding;
     Q_PROPERTY(korvanta::vcl::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
     Q_PROPERTY(bool Ctl3D READ Ctl3D WRITE SetCtl3D)
     Q_PROPERTY(bool AutoScroll READ AutoScroll WRITE SetAutoScroll)
@@ -37,6 +42,10 @@ public:
     explicit TUserScrollBoxExObj(TUserControl* Owner = nullptr);
 
     AnsiString DefaultProperty() const override { return AnsiString("FileName"); }
+
+    // The picture of the control, kept across a rebuild of the window's controls: the display's
+    // image in a QVariant, as the model holds no Gui type; a null image for none. Not stored.
+    QVariant Image;
 
 protected:
     void AppendOwnMemberLines(QStringList& Strings) const override;

@@ -5,9 +5,12 @@
 
 namespace korvanta {
 
+class TUserSplitterObjBinding;
+
 // The property holder of splitters (otSplitter).
 class TUserSplitterObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserSplitterObjBinding;
     Q_PROPERTY(bool AutoSnap READ AutoSnap WRITE SetAutoSnap)
     Q_PROPERTY(int MinSize READ MinSize WRITE SetMinSize)
     Q_PROPERTY(bool Beveled READ Beveled WRITE SetBeveled)

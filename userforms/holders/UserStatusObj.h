@@ -5,9 +5,12 @@
 
 namespace korvanta {
 
+class TUserStatusObjBinding;
+
 // The property holder of status bars (otStatusBar).
 class TUserStatusObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserStatusObjBinding;
     Q_PROPERTY(korvanta::AnsiString SimpleText READ SimpleText WRITE SetSimpleText)
     Q_PROPERTY(bool SimplePanel READ SimplePanel WRITE SetSimplePanel)
     Q_PROPERTY(int BorderWidth READ BorderWidth WRITE SetBorderWidth)
@@ -29,6 +32,10 @@ public:
     explicit TUserStatusObj(TUserControl* Owner = nullptr);
 
     AnsiString DefaultProperty() const override { return AnsiString("SimpleText"); }
+
+    // The control's panels, one line each: text "|" width "|" alignment (left 0, right 1, centre
+    // 2). Not stored: they survive a rebuild of the control, not saving the form.
+    QStringList aPanelList;
 
 protected:
     void AppendOwnMemberLines(QStringList& Strings) const override;

@@ -5,9 +5,12 @@
 
 namespace korvanta {
 
+class TUserTabObjBinding;
+
 // The property holder of tab sheets (otTabSheet).
 class TUserTabObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserTabObjBinding;
     Q_PROPERTY(korvanta::AnsiString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(bool Highlighted READ Highlighted WRITE SetHighlighted)
     Q_PROPERTY(int ImageIndex READ ImageIndex WRITE SetImageIndex)

@@ -5,9 +5,12 @@
 
 namespace korvanta {
 
+class TUserTimerObjBinding;
+
 // The property holder of timers (otTimer).
 class TUserTimerObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserTimerObjBinding;
     Q_PROPERTY(QObject* aNonVisibleTimerComponentHelper READ aNonVisibleTimerComponentHelper)
     Q_PROPERTY(int Interval READ Interval WRITE SetInterval)
     Q_PROPERTY(bool Enabled READ TimerEnabled WRITE SetTimerEnabled)

@@ -5,9 +5,12 @@
 
 namespace korvanta {
 
+class TUserToolButtonObjBinding;
+
 // The property holder of tool buttons (otToolButton).
 class TUserToolButtonObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserToolButtonObjBinding;
     Q_PROPERTY(korvanta::AnsiString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
     Q_PROPERTY(bool AllowAllUp READ AllowAllUp WRITE SetAllowAllUp)

@@ -5,9 +5,12 @@
 
 namespace korvanta {
 
+class TUserToolbarObjBinding;
+
 // The property holder of tool bars (otToolBar).
 class TUserToolbarObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserToolbarObjBinding;
     Q_PROPERTY(QObject* aToolBar READ aToolBar)
     Q_PROPERTY(korvanta::AnsiString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)

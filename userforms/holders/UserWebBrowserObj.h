@@ -5,9 +5,12 @@
 
 namespace korvanta {
 
+class TUserWebBrowserObjBinding;
+
 // The property holder of web browsers (otWebBrowser).
 class TUserWebBrowserObj : public TUserBaseObj {
     Q_OBJECT
+    friend class TUserWebBrowserObjBinding;
     Q_PROPERTY(korvanta::AnsiString URL READ URL WRITE SetURL)
     Q_PROPERTY(bool StatusBar READ StatusBar WRITE SetStatusBar)
     Q_PROPERTY(bool MenuBar READ MenuBar WRITE SetMenuBar)

@@ -1,0 +1,58 @@
+#include "UserWebBrowserObjBinding.h"
+
+#include "UserWebBrowserObj.h"
+#include "WebBrowserEx.h"
+
+namespace korvanta {
+
+QObject* TUserWebBrowserObjBinding::CreateControl(TUserBaseObj& Holder, QObject* Window,
+                                                  QObject* ParentControl) {
+    auto* browser = new TWebBrowserEx(AsComponent(Window));
+    browser->SetReferenz(&Holder);
+    browser->SetParent(AsControl(ParentControl));
+    browser->SetShowHint(true);
+    return browser;
+}
+
+void TUserWebBrowserObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Control) {
+    auto* browser = qobject_cast<TWebBrowserEx*>(&Control);
+    if (!browser)
+        return;
+    const auto& holder = static_cast<const TUserWebBrowserObj&>(Holder);
+    BaseCopySelfToControl(Holder, &Control);
+    CopyCommonToControl(Holder, Control, cpDescription);
+    browser->SetURL(holder.URL().toQString());
+    browser->SetStatusBar(holder.StatusBar());
+    browser->SetMenuBar(holder.MenuBar());
+    browser->SetAddressBar(holder.AddressBar());
+    browser->SetFullScreen(holder.FullScreen());
+    browser->SetOffline(holder.Offline());
+    browser->SetSilent(holder.Silent());
+}
+
+void TUserWebBrowserObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject& Control) {
+    auto* browser = qobject_cast<TWebBrowserEx*>(&Control);
+    if (!browser)
+        return;
+    auto& holder = static_cast<TUserWebBrowserObj&>(Holder);
+    BaseCopyControlToSelf(Holder, &Control);
+    CopyCommonToSelf(Holder, Control, cpDescription);
+    holder.FURL = AnsiString(browser->URL());
+    holder.FStatusBar = browser->StatusBar();
+    holder.FMenuBar = browser->MenuBar();
+    holder.FAddressBar = browser->AddressBar();
+    holder.FFullScreen = browser->FullScreen();
+    holder.FOffline = browser->Offline();
+    holder.FSilent = browser->Silent();
+}
+
+AnsiString TUserWebBrowserObjBinding::GetValue(const TUserBaseObj&, QObject& Control) {
+    auto* browser = qobject_cast<TWebBrowserEx*>(&Control);
+    return browser ? AnsiString(browser->URL()) : AnsiString("Error");
+}
+
+void RegisterWebBrowserHolderBinding() {
+    HolderBindings().Register(otWebBrowser, std::make_unique<TUserWebBrowserObjBinding>());
+}
+
+} // namespace korvanta
