@@ -62,5 +62,6 @@ std::vector<TGalleryEntry> PracticeGalleryEntries();
 std::vector<TGalleryEntry> UserFormsGalleryEntries();
 std::vector<TGalleryEntry> HelpGalleryEntries();
 std::vector<TGalleryEntry> ClientGalleryEntries();
+std::vector<TGalleryEntry> FormExchangeGalleryEntries();
 
 } // namespace korvanta::gallery

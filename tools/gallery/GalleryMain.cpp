@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
          {PlatformGalleryEntries, FormGalleryEntries, TreeJobsGalleryEntries, ControlsGalleryEntries,
           DrawingGalleryEntries, MenuGalleryEntries, StoreGalleryEntries, ImageGalleryEntries,
           DialogGalleryEntries, GraphicsGalleryEntries, ScriptGalleryEntries, PracticeGalleryEntries,
-          UserFormsGalleryEntries, HelpGalleryEntries, ClientGalleryEntries})
+          UserFormsGalleryEntries, HelpGalleryEntries, ClientGalleryEntries,
+          FormExchangeGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));
     const auto known = [&](const QString& name) {
