@@ -124,21 +124,6 @@ TfrmGetKorvantaReceiver::TfrmGetKorvantaReceiver(ComponentCore* AOwner) : TForm(
     RichEditBody->SetAlign(vcl::TAlign::alClient);
     RichEditBody->SetScrollBars(vcl::TScrollStyle::ssBoth);
     RichEditBody->SetWordWrap(false);
-    WebBrowser1 = new TWebBrowser(this);
-    WebBrowser1->SetName(QStringLiteral("WebBrowser1"));
-    WebBrowser1->SetParent(PanelDokument);
-    WebBrowser1->SetAlign(vcl::TAlign::alClient);
-    // The page is a document from outside: no scripts, nothing fetched from elsewhere.
-    QWebEngineSettings* settings = WebBrowser1->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    WebBrowser1->OnDocumentComplete = [this](QObject*, const QString&, bool) {
-        if (FPreviewFolder)
-            TimerSetFocus->SetEnabled(true);
-    };
-
     TimerLoadDocument = new TTimer(this);
     TimerLoadDocument->SetName(QStringLiteral("TimerLoadDocument"));
     TimerLoadDocument->SetEnabled(false);
@@ -197,9 +182,9 @@ void TfrmGetKorvantaReceiver::FirstShown() {
         SetText(QStringLiteral("Korvanta-Befundversand - Patient: ") +
                 TransferDocument->TransferPatient()->DisplayString());
         if (GetKorvantaReceiverListed(LocalOptions().FileExtensionsForWebBrowser(), FFileExtension)) {
+            createWebBrowser();
             RichEditBody->SetVisible(false);
         } else {
-            WebBrowser1->SetVisible(false);
             RichEditBody->BringToFront();
             RichEditBody->SetReadOnly(true);
         }
@@ -217,11 +202,28 @@ void TfrmGetKorvantaReceiver::FirstShown() {
         RichEditBody->OnChange = [this](QObject*) {
             TransferMail->SetBody(AnsiString(RichEditBody->Text()));
         };
-        WebBrowser1->SetVisible(false);
     }
     if (TvSearchEditReceivers->CanFocus())
         TvSearchEditReceivers->SetFocus();
     UpdateActions();
+}
+
+void TfrmGetKorvantaReceiver::createWebBrowser() {
+    WebBrowser1 = new TWebBrowser(this);
+    WebBrowser1->SetName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->SetParent(PanelDokument);
+    WebBrowser1->SetAlign(vcl::TAlign::alClient);
+    // The page is a document from outside: no scripts, nothing fetched from elsewhere.
+    QWebEngineSettings* settings = WebBrowser1->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    WebBrowser1->OnDocumentComplete = [this](QObject*, const QString&, bool) {
+        if (FPreviewFolder)
+            TimerSetFocus->SetEnabled(true);
+    };
+    WebBrowser1->SetVisible(true);
 }
 
 void TfrmGetKorvantaReceiver::layoutControls() {
@@ -358,7 +360,7 @@ void TfrmGetKorvantaReceiver::loadDocument() {
         return;
     GetKorvantaReceiverWaitCursor wait;
     const QString fileName = TransferDocument->DocumentFileName().toQString();
-    if (GetKorvantaReceiverListed(LocalOptions().FileExtensionsForWebBrowser(), FFileExtension)) {
+    if (WebBrowser1) {
         // The document's own folder may be a shared export folder: the copy stays private.
         QDir().mkpath(MyFileFolder);
         FPreviewFolder = std::make_unique<QTemporaryDir>(MyFileFolder + QStringLiteral("/Vorschau-XXXXXX"));
@@ -413,7 +415,7 @@ void TfrmGetKorvantaReceiver::closeForm() {
     } catch (const std::exception& e) {
         ShellManager().ShowMessage(ExceptionMessage(e));
     }
-    if (documentMode())
+    if (WebBrowser1)
         WebBrowser1->Navigate(QStringLiteral("about:blank"));
     TimerLoadDocument->SetEnabled(false);
     FPreviewFileName.clear();

@@ -64,7 +64,8 @@ public:
     TLabel* LabelDokument;
     TPanel* PanelDokument;
     TMemo* RichEditBody;
-    TWebBrowser* WebBrowser1;
+    // Made only for a document listed for the browser: the web engine is heavy to start.
+    TWebBrowser* WebBrowser1 = nullptr;
     TTimer* TimerLoadDocument;
     TTimer* TimerSetFocus;
     TActionList* ActionList1;
@@ -80,6 +81,7 @@ private:
     bool documentMode() const { return TransferDocument != nullptr; }
     void fillControls();
     void layoutControls();
+    void createWebBrowser();
     void senderChange();
     void receiverChange();
     void updateSenderKarteneintrag();

@@ -188,7 +188,7 @@ TEST_F(GetKorvantaReceiverFrmTest, MailModeEditsSubjectAndBodyOnly) {
     EXPECT_EQ(form.EditSenderKarteneintrag->Text(), QStringLiteral("Quartal"));
     EXPECT_EQ(form.EditReceiverKarteneintrag->Text(), QStringLiteral("Abrechnung.con"));
     EXPECT_EQ(form.RichEditBody->Text(), QStringLiteral("Hallo"));
-    EXPECT_FALSE(form.WebBrowser1->isVisibleTo(&form));
+    EXPECT_EQ(form.WebBrowser1, nullptr);
     EXPECT_EQ(mail.SenderID(), AnsiString("M-1"));
     EXPECT_EQ(mail.ReceiverIDs(), AnsiString("K-DREI"));
     EXPECT_TRUE(form.actSend->Enabled());
@@ -208,6 +208,8 @@ TEST_F(GetKorvantaReceiverFrmTest, HtmlPreviewsFromAPrivateCopyThatGoesOnClose) 
     form.TransferDocument = &document;
     show(form);
     EXPECT_FALSE(form.RichEditBody->isVisibleTo(&form));
+    ASSERT_NE(form.WebBrowser1, nullptr);
+    EXPECT_TRUE(form.WebBrowser1->isVisibleTo(&form));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.PreviewFileName().isEmpty(); }, 5000));
     const QString copy = form.PreviewFileName();
     EXPECT_TRUE(copy.startsWith(MyFileFolder + QLatin1Char('/'))) << copy.toStdString();
@@ -239,7 +241,7 @@ TEST_F(GetKorvantaReceiverFrmTest, RtfShowsItsTextAnUnlistedFileItsName) {
         TfrmGetKorvantaReceiver form;
         form.TransferDocument = &document;
         show(form);
-        EXPECT_FALSE(form.WebBrowser1->isVisibleTo(&form)) << c.name;
+        EXPECT_EQ(form.WebBrowser1, nullptr) << c.name;
         EXPECT_TRUE(form.RichEditBody->ReadOnly()) << c.name;
         const QString expected = c.shown.isEmpty() ? file : c.shown;
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.RichEditBody->Text() == expected; }, 5000))
