@@ -3,6 +3,8 @@
 #include "Bitmap32.h"
 #include "CoolBarEx.h"
 #include "CreateImageLists.h"
+#include "ChartEx.h"
+#include "ChartHelpUtils.h"
 #include "DocumentItems.h"
 #include "DocumentItemsTv.h"
 #include "FormHistories.h"
@@ -38,6 +40,7 @@
 #include "holders/InputHolderBindings.h"
 #include "holders/ListPictureHolderBindings.h"
 #include "holders/UserButtonObj.h"
+#include "holders/UserChartObjBinding.h"
 #include "holders/UserCheckBoxObj.h"
 #include "holders/UserComboBoxObj.h"
 #include "holders/UserCurObj.h"
@@ -763,6 +766,57 @@ std::unique_ptr<QWidget> GalleryComponents() {
     return form;
 }
 
+// Charts of a user form: on the left one built by its holder from a definition (bars of the week
+// with a pulse line, title, values as marks), in run mode; on the right a new chart with its
+// demonstration bars, in design mode and selected.
+std::unique_ptr<QWidget> GalleryUserChart() {
+    GalleryLoadLibraryWords();
+    HolderBindings().Register(otChart, std::make_unique<TUserChartObjBinding>());
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("userchart"));
+    form->SetClientWidth(620);
+    form->SetClientHeight(280);
+    auto* holder = new TUserChartObj();
+    holder->setParent(form.get());
+    holder->SetLeft(10);
+    holder->SetTop(10);
+    holder->SetWidth(320);
+    holder->SetHeight(260);
+    graphics::TTmpChart& def = *holder->TmpChart();
+    def.Title()->SetText({QStringLiteral("Blutdruck der Woche")});
+    def.SetView3D(false);
+    def.Legend()->SetVisible(true);
+    def.Legend()->SetAlignment(graphics::TLegendAlignment::laBottom);
+    graphics::TTmpSerie* bars = def.TmpSeries()->Add(graphics::TSerieTyp::stBarSeries);
+    bars->SetTitle(QStringLiteral("Systole"));
+    bars->SetSeriesColor(ChartSeriesColor);
+    bars->Marks()->SetStyle(graphics::TSeriesMarksStyle::smsValue);
+    graphics::TTmpSerie* line = def.TmpSeries()->Add(graphics::TSerieTyp::stLineSeries);
+    line->SetTitle(QStringLiteral("Puls"));
+    line->SetSeriesColor(0x3030C0);
+    line->Marks()->SetVisible(false);
+    line->LinePen()->SetWidth(2);
+    line->LinePen()->SetColor(0x3030C0);
+    const struct {
+        const char* Day;
+        double Systole, Pulse;
+    } week[] = {{"Mo", 138, 72}, {"Di", 131, 68}, {"Mi", 142, 80}, {"Do", 127, 66}, {"Fr", 134, 70}};
+    for (int i = 0; i < 5; ++i) {
+        bars->FloatPoints()->AddXY(i, week[i].Systole, QString::fromLatin1(week[i].Day));
+        line->FloatPoints()->AddXY(i, week[i].Pulse, QString::fromLatin1(week[i].Day));
+    }
+    holder->CreateControl(form.get(), form.get());
+    holder->CopySelfToControl();
+
+    auto* design = new TChartEx(form.get(), 7);
+    design->SetParent(form.get());
+    design->SetBounds(350, 10, 260, 260);
+    design->SetEditMode(true);
+    design->SetEditorSelect(true);
+    form->Show();
+    return form;
+}
+
 std::vector<TGalleryEntry> UserFormsGalleryEntries() {
     return {
         {QStringLiteral("components"), GalleryComponents},
@@ -776,6 +830,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("userinput-design"), GalleryUserInputDesign},
         {QStringLiteral("userlists"), GalleryUserLists},
         {QStringLiteral("usergrid"), GalleryUserGrid},
+        {QStringLiteral("userchart"), GalleryUserChart},
     };
 }
 
