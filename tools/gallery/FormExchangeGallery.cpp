@@ -4,8 +4,11 @@
 #include "CreateImageLists.h"
 #include "DBEngine.h"
 #include "GetKorvantaReceiverFrm.h"
+#include "KorvantaInterface.h"
+#include "KorvantaParticipantsUtils.h"
 #include "MandantenUtils.h"
 #include "OptionsUtils.h"
+#include "ParticipantsFrm.h"
 #include "TransferDocument.h"
 #include "TransferMail.h"
 #include "TransferPatient.h"
@@ -112,11 +115,65 @@ std::unique_ptr<QWidget> formExchangeGallerySendMail() {
     return formExchangeGallerySettle(std::move(form));
 }
 
+// The directory of a connector that is not linked: two own practices with their doctors and three
+// others, one of them a favourite and one suspended; receivers are ticked.
+std::unique_ptr<QWidget> formExchangeGalleryParticipants() {
+    formExchangeGalleryFolder();
+    KorvantaInterface().SetPort(9);
+    KorvantaInterface().DoActivate(true);
+    TKorvantaParticipants* list = TfrmParticipants::Participants();
+    if (list && list->Count() == 0) {
+        struct {
+            const char* Id;
+            const char* Name;
+            const char* BSNR;
+            TParticipantType Type;
+            bool Local;
+            const char* Doctor;
+        } const participants[] = {
+            {"6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "Praxis Dr. Anna Berger", "123456700", ParticipantTypeDoc, true,
+             "Berger"},
+            {"5D00000000000000000000000000000A", "Praxis Süd", "223456700", ParticipantTypeMVZ, true, "Lange"},
+            {"0D3E7B14C95A4F2E8B61A7C3D2E9F482", "Praxis Dr. Jonas Keller", "323456700", ParticipantTypeDoc, false,
+             nullptr},
+            {"B7E2C5A81F3D4906A2C4E6F8091B3D5F", "Labor Nord Vertretung", "423456700", ParticipantTypeLaboratory,
+             false, nullptr},
+            {"5D00000000000000000000000000000C", "Klinik West", "523456700", ParticipantTypeHospital, false, nullptr},
+        };
+        for (const auto& p : participants) {
+            TKorvantaParticipant* participant = list->Add();
+            participant->SetKorvantaID(p.Id);
+            participant->SetName(AnsiString(QString::fromUtf8(p.Name)));
+            participant->SetBSNR(p.BSNR);
+            participant->SetParticipantType(p.Type);
+            participant->SetLocal(p.Local);
+            if (p.Doctor) {
+                TKorvantaDoc* doc = participant->Docs()->Add();
+                doc->SetKorvantaID(AnsiString(QStringLiteral("DD") + QString::fromLatin1(p.Id + 2)));
+                doc->SetPersonType(PersonTypeDoc);
+                doc->SetFamilyName(AnsiString(p.Doctor));
+            }
+        }
+        list->Items(2)->SetFavorite(true);
+        list->Items(3)->SetSuspended(true);
+        list->Items(4)->SetActive(false);
+    }
+    auto form = std::make_unique<TfrmParticipants>();
+    form->CheckMode = true;
+    form->ShowSenderControl = true;
+    form->ShowConfirmationControl = true;
+    form->Confirmation = true;
+    form->CheckedIDs = QStringLiteral("0D3E7B14C95A4F2E8B61A7C3D2E9F482;5D00000000000000000000000000000C");
+    form->Show();
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> FormExchangeGalleryEntries() {
     return {{QStringLiteral("senddialog-document"), formExchangeGallerySendDocument},
-            {QStringLiteral("senddialog-mail"), formExchangeGallerySendMail}};
+            {QStringLiteral("senddialog-mail"), formExchangeGallerySendMail},
+            {QStringLiteral("participants"), formExchangeGalleryParticipants}};
 }
 
 } // namespace korvanta::gallery
