@@ -131,14 +131,16 @@ std::unique_ptr<QWidget> formExchangeGalleryParticipants() {
             bool Local;
             const char* Doctor;
         } const participants[] = {
-            {"6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "Praxis Dr. Anna Berger", "123456700", ParticipantTypeDoc, true,
-             "Berger"},
-            {"5D00000000000000000000000000000A", "Praxis Süd", "223456700", ParticipantTypeMVZ, true, "Lange"},
-            {"0D3E7B14C95A4F2E8B61A7C3D2E9F482", "Praxis Dr. Jonas Keller", "323456700", ParticipantTypeDoc, false,
-             nullptr},
-            {"B7E2C5A81F3D4906A2C4E6F8091B3D5F", "Labor Nord Vertretung", "423456700", ParticipantTypeLaboratory,
+            {"6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "Praxis Dr. Anna Berger", "123456700", ParticipantTypeDoc,
+             true, "Berger"},
+            {"5D00000000000000000000000000000A", "Praxis Süd", "223456700", ParticipantTypeMVZ, true,
+             "Lange"},
+            {"0D3E7B14C95A4F2E8B61A7C3D2E9F482", "Praxis Dr. Jonas Keller", "323456700", ParticipantTypeDoc,
              false, nullptr},
-            {"5D00000000000000000000000000000C", "Klinik West", "523456700", ParticipantTypeHospital, false, nullptr},
+            {"B7E2C5A81F3D4906A2C4E6F8091B3D5F", "Labor Nord Vertretung", "423456700",
+             ParticipantTypeLaboratory, false, nullptr},
+            {"5D00000000000000000000000000000C", "Klinik West", "523456700", ParticipantTypeHospital, false,
+             nullptr},
         };
         for (const auto& p : participants) {
             TKorvantaParticipant* participant = list->Add();
