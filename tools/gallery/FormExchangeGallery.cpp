@@ -4,6 +4,8 @@
 #include "CreateImageLists.h"
 #include "DBEngine.h"
 #include "GetKorvantaReceiverFrm.h"
+#include "KorvantaFormEigenschaftenFrm.h"
+#include "KorvantaForm.h"
 #include "KorvantaInterface.h"
 #include "KorvantaParticipantsUtils.h"
 #include "MandantenUtils.h"
@@ -14,6 +16,7 @@
 #include "TransferPatient.h"
 #include "runtime/ApplicationUtils.h"
 #include "text/DateUtils.h"
+#include "widgets/PageControl.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -170,12 +173,43 @@ std::unique_ptr<QWidget> formExchangeGalleryParticipants() {
     return form;
 }
 
+// A form with three sendings, one of them confirmed, on the transfer page.
+std::unique_ptr<QWidget> formExchangeGalleryFormProperties() {
+    formExchangeGalleryFolder();
+    static TKorvantaForm form;
+    if (form.KorvantaFormTransfers()->Count() == 0) {
+        form.SetName("Überweisung Kardiologie");
+        const char* rows[][3] = {{"6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "0D3E7B14C95A4F2E8B61A7C3D2E9F482", "1"},
+                                 {"6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "B7E2C5A81F3D4906A2C4E6F8091B3D5F", "0"},
+                                 {"0D3E7B14C95A4F2E8B61A7C3D2E9F482", "6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "0"}};
+        for (int i = 0; i < 3; ++i) {
+            TKorvantaFormTransfer* entry = form.KorvantaFormTransfers()->Add();
+            entry->SetSenderID(rows[i][0]);
+            entry->SetReceiverID(rows[i][1]);
+            entry->SetSended(EncodeDate(2024, 3, 4 + i) + 0.4);
+            entry->SetReceived(EncodeDate(2024, 3, 4 + i) + 0.45);
+            entry->SetWantConfirmation(rows[i][2][0] == '1');
+            entry->SetAutomaticSend(i == 2);
+            if (i == 0) {
+                entry->SetConfirmedAt(EncodeDate(2024, 3, 5) + 0.3);
+                entry->SetConfirmationID("A51C0E2D9B8F47A6B3C2D1E0F9A8B7C6");
+            }
+        }
+    }
+    auto form_ = std::make_unique<TfrmKorvantaFormEigenschaften>();
+    form_->KorvantaForm = &form;
+    form_->Show();
+    form_->PageControl1->SetActivePageIndex(3);
+    return form_;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> FormExchangeGalleryEntries() {
     return {{QStringLiteral("senddialog-document"), formExchangeGallerySendDocument},
             {QStringLiteral("senddialog-mail"), formExchangeGallerySendMail},
-            {QStringLiteral("participants"), formExchangeGalleryParticipants}};
+            {QStringLiteral("participants"), formExchangeGalleryParticipants},
+            {QStringLiteral("formproperties"), formExchangeGalleryFormProperties}};
 }
 
 } // namespace korvanta::gallery
