@@ -364,6 +364,8 @@ void TfrmParticipants::createActions() {
         true);
     actDelete = ActionManager().CreateDeleteAction(
         this, ActionList1, [this](QObject*) { actDeleteExecute(); }, {}, false, -1);
+    // The search bar makes a delete action of the standard name on the same window.
+    actDelete->SetName(QStringLiteral("actDeleteParticipants"));
     std::vector<TActionEx*> bar;
     if (CheckMode) {
         actCancel = ActionManager().CreateCancelAction(
@@ -430,8 +432,10 @@ void TfrmParticipants::FirstShown() {
     FillTv();
     selectLast();
     UpdateCaption();
-    if (actTake)
-        actTake->SetEnabled(false);
+    if (actTake) {
+        actTake->SetTmpEnabled(false);
+        actTake->UpdateEnableState();
+    }
     SetActions();
 }
 
@@ -544,8 +548,10 @@ void TfrmParticipants::nodeChecked(PVirtualNode Node) {
         Tv->viewport()->update();
     }
     UpdateCaption();
-    if (CheckMode && actTake)
-        actTake->SetEnabled(CheckedNodeCount(Tv) > 0);
+    if (CheckMode && actTake) {
+        actTake->SetTmpEnabled(CheckedNodeCount(Tv) > 0);
+        actTake->UpdateEnableState();
+    }
 }
 
 void TfrmParticipants::UpdateCaption() {

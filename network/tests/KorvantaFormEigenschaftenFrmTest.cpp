@@ -2,6 +2,7 @@
 #include "KorvantaFormEigenschaftenFrm.h"
 #include "ActionUtils.h"
 #include "DBEngine.h"
+#include "Defines.h"
 #include "DynControlsUtils.h"
 #include "ImageManagerUtils.h"
 #include "KorvantaForm.h"

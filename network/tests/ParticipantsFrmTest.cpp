@@ -12,11 +12,14 @@
 #include "TvComboEdit.h"
 #include "WhenModal.h"
 #include "WordLists.h"
+#include "core/Timer.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
 #include "text/BaseUtils.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
+#include "widgets/CheckBox.h"
+#include "widgets/Panel.h"
 #include "xml/XMLLib.h"
 
 #include <QDir>
@@ -153,7 +156,7 @@ TEST_F(ParticipantsFrmTest, CheckingEnablesTakeOverAndCtrlInvertsTheOtherSelecte
     select(form, {0, 1, 2});
     QTest::keyPress(form.Tv, Qt::Key_Control, Qt::ControlModifier);
     form.Tv->SetCheckState(NodeOfIndex(form.Tv, 0), vt::TCheckState::csCheckedNormal);
-    QTest::keyRelease(form.Tv, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyRelease(form.Tv, Qt::Key_Control, Qt::NoModifier);
     EXPECT_TRUE(list()->Items(0)->Checked);
     EXPECT_TRUE(list()->Items(1)->Checked) << "was unchecked";
     EXPECT_FALSE(list()->Items(2)->Checked) << "was checked";
