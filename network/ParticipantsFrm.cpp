@@ -35,6 +35,7 @@
 
 #include <QApplication>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace korvanta {
 
@@ -402,6 +403,17 @@ void TfrmParticipants::createActions() {
         AnsiString(KorvantaClientManager().GetSearchOptionsBinFile(QStringLiteral("Participants"))));
 }
 
+void TfrmParticipants::showEvent(QShowEvent* Event) {
+    // The window stays above the one that was active when it opened.
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this && !parentWidget()) {
+        winId();
+        if (QWindow* own = windowHandle(); own && !own->transientParent())
+            own->setTransientParent(active->windowHandle());
+    }
+    TForm::showEvent(Event);
+}
+
 void TfrmParticipants::FirstShown() {
     createActions();
     QVector<int> fallback;
@@ -687,8 +699,8 @@ void TfrmParticipants::popupMenu1Popup() {
         ExtraMenuItemsManager().CreateExtraPopupMenuItems(this, PopupMenu1, Tv);
     }
     MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, nullptr, QStringLiteral("-"));
-    // In check mode the window ends through cancel and take-over; the last item then has no action.
-    MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actClose, QString());
+    // Check mode has no close action: there cancel takes its place.
+    MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actClose ? actClose : actCancel, QString());
     SetActions();
 }
 

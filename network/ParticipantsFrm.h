@@ -85,6 +85,7 @@ public:
 
 protected:
     void FirstShown() override;
+    void showEvent(QShowEvent* Event) override;
 
 private:
     void createActions();

@@ -10,6 +10,9 @@
 #include "TransferPatient.h"
 #include "TvSearchEdit.h"
 #include "core/Keys.h"
+#include "core/MenuItem.h"
+#include "core/PopupMenu.h"
+#include "core/Timer.h"
 #include "runtime/ApplicationUtils.h"
 #include "text/FormatSettings.h"
 #include "web/WebBrowser.h"
@@ -217,6 +220,11 @@ TEST_F(GetKorvantaReceiverFrmTest, HtmlPreviewsFromAPrivateCopyThatGoesOnClose) 
     EXPECT_EQ(QFileInfo(QFileInfo(copy).path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("Export/Temp"))).exists()) << "nothing beside the document";
     EXPECT_EQ(form.WebBrowser1->URL(), copy);
+    // A loaded page takes the focus; its end hands it back to the receiver.
+    form.EditSenderKarteneintrag->SetFocus();
+    form.WebBrowser1->OnDocumentComplete(form.WebBrowser1, copy, true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.focusWidget() == form.TvSearchEditReceivers; }, 2000));
+    EXPECT_FALSE(form.TimerSetFocus->Enabled());
     form.Close();
     EXPECT_FALSE(QFile::exists(copy));
     EXPECT_FALSE(QDir(QFileInfo(copy).path()).exists());
@@ -249,6 +257,27 @@ TEST_F(GetKorvantaReceiverFrmTest, RtfShowsItsTextAnUnlistedFileItsName) {
         EXPECT_TRUE(form.PreviewFileName().isEmpty());
         form.Close();
     }
+}
+
+TEST_F(GetKorvantaReceiverFrmTest, PopupOffersCancelAndSendAndTheWindowSizeComesBack) {
+    {
+        TfrmGetKorvantaReceiver form;
+        form.TransferDocument = &document;
+        show(form);
+        const TMenuItem* items = form.PopupMenu1->Items();
+        ASSERT_EQ(items->Count(), 2);
+        EXPECT_EQ(items->Items(0)->Action(), form.actCancel);
+        EXPECT_EQ(items->Items(1)->Action(), form.actSend);
+        form.SetWidth(700);
+        form.SetHeight(560);
+        form.Close();
+    }
+    TfrmGetKorvantaReceiver form;
+    form.TransferDocument = &document;
+    show(form);
+    EXPECT_EQ(form.Width(), 700);
+    EXPECT_EQ(form.Height(), 560);
+    form.Close();
 }
 
 } // namespace
