@@ -52,9 +52,7 @@ inline int ImageIndexBed = -1;
 inline int ImageIndexScales = -1;
 inline int ImageIndexOfficeBuilding = -1;
 inline int ImageIndexOffice = -1;
-// The participants window's reachability and favourite marks.
-inline int ImageIndexBulletBallGlassGreen = -1;
-inline int ImageIndexBulletBallGlassRed = -1;
+// The participants window's favourite mark.
 inline int ImageIndexPin2Green = -1;
 // The standard actions' pictures, named after their files ("New.bmp", "tick.png" ...); "Help.bmp"
 // is ImageIndexHelp above.

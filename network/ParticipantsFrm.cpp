@@ -6,6 +6,7 @@
 #include "ExtraMenuItemsUtils.h"
 #include "FileRegistry.h"
 #include "FormManager.h"
+#include "ImageListIndexes.h"
 #include "ImageManagerUtils.h"
 #include "KorvantaClientUtils.h"
 #include "KorvantaInterface.h"
