@@ -32,7 +32,7 @@
 #include "widgets/Memo.h"
 #include "widgets/PageControl.h"
 
-#include <QVBoxLayout>
+#include <QEvent>
 
 namespace korvanta {
 
@@ -50,6 +50,32 @@ struct TFormEigenschaftenNodeData {
 QString FormEigenschaftenDate(double Value) {
     return Value <= 0.01 ? QString() : FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), Value);
 }
+
+// Keeps the transfer tree (a plain widget, no control with anchors) filling its page below its label
+// as the window is resized.
+class TFormEigenschaftenTreeAnchor : public QObject {
+public:
+    explicit TFormEigenschaftenTreeAnchor(QWidget* Tree) : QObject(Tree), FTree(Tree) {
+        Tree->parentWidget()->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::Resize && Watched == FTree->parentWidget())
+            follow();
+        return false;
+    }
+
+private:
+    void follow() {
+        const QWidget* page = FTree->parentWidget();
+        FTree->resize(std::max(0, page->width() - FormEigenschaftenLeft - FTree->x()),
+                      std::max(0, page->height() - FormEigenschaftenLeft - FTree->y()));
+    }
+
+    QWidget* FTree;
+};
 
 int FormEigenschaftenCompare(double A, double B) {
     return A < B ? -1 : (A > B ? 1 : 0);
@@ -187,6 +213,7 @@ void TfrmKorvantaFormEigenschaften::createControls() {
                                            std::max(60, transfers->Height() - FormEigenschaftenLeft - 40),
                                            true, true, QStringLiteral("Transferprotokoll:"), transfers);
     TvDynTranfer->setObjectName(QStringLiteral("TvDynTranfer"));
+    new TFormEigenschaftenTreeAnchor(TvDynTranfer);
     setupTransferTree();
     fillTransferTree();
 }
@@ -202,6 +229,10 @@ void TfrmKorvantaFormEigenschaften::setupTransferTree() {
                              TVTHeaderOption::hoDrag | TVTHeaderOption::hoOwnerDraw |
                              TVTHeaderOption::hoShowHint | TVTHeaderOption::hoShowSortGlyphs |
                              TVTHeaderOption::hoVisible);
+    // A flat list: no tree lines or buttons.
+    tv->SetPaintOptions(TVTPaintOption::toShowBackground | TVTPaintOption::toShowHorzGridLines |
+                        TVTPaintOption::toShowVertGridLines | TVTPaintOption::toThemeAware |
+                        TVTPaintOption::toUseBlendedImages);
     tv->SetMiscOptions(TVTMiscOption::toEditable | TVTMiscOption::toFullRepaintOnResize |
                        TVTMiscOption::toGridExtensions | TVTMiscOption::toWheelPanning);
     tv->SetSelectionOptions(TVTSelectionOption::toExtendedFocus | TVTSelectionOption::toMultiSelect |

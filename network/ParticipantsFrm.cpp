@@ -122,6 +122,7 @@ TfrmParticipants::TfrmParticipants(ComponentCore* AOwner) : TForm(AOwner) {
     GroupBoxMain = new TGroupBox(this);
     GroupBoxMain->SetName(QStringLiteral("GroupBoxMain"));
     GroupBoxMain->SetParent(this);
+    GroupBoxMain->SetText(QString());
     GroupBoxMain->SetBounds(16, 16, 888, 370);
 
     BasePanel = new TPanel(this);
@@ -129,6 +130,7 @@ TfrmParticipants::TfrmParticipants(ComponentCore* AOwner) : TForm(AOwner) {
     BasePanel->SetParent(GroupBoxMain);
     BasePanel->SetBevelOuter(vcl::TBevelCut::bvNone);
     BasePanel->SetBorderStyle(vcl::TBorderStyle::bsSingle);
+    BasePanel->SetText(QString());
 
     PanelSender = new TPanel(this);
     PanelSender->SetName(QStringLiteral("PanelSender"));
@@ -136,13 +138,15 @@ TfrmParticipants::TfrmParticipants(ComponentCore* AOwner) : TForm(AOwner) {
     PanelSender->SetBevelOuter(vcl::TBevelCut::bvNone);
     PanelSender->SetText(QStringLiteral(" Absender:"));
     PanelSender->SetAlignment(vcl::TAlignment::taLeftJustify);
-    PanelSender->setFixedHeight(35);
+    PanelSender->SetAlign(vcl::TAlign::alTop);
+    PanelSender->SetHeight(35);
     PanelSender->SetVisible(false);
     TvComboEditVon = new TTvComboEdit(this);
     TvComboEditVon->SetName(QStringLiteral("TvComboEditVon"));
     TvComboEditVon->SetParent(PanelSender);
     TvComboEditVon->SetBounds(64, 6, 361, 21);
     TvComboEditVon->SetDropDownCount(12);
+    TvComboEditVon->SetIsIDMode(true);
     TvComboEditVon->SetImageList(ImageList16x16());
     TvComboEditVon->OnChange = [this](QObject*) { senderChange(); };
 
@@ -152,14 +156,13 @@ TfrmParticipants::TfrmParticipants(ComponentCore* AOwner) : TForm(AOwner) {
     PopupMenu1->OnPopup = [this](QObject*) { popupMenu1Popup(); };
     SetPopupMenu(PopupMenu1);
 
-    Tv = CreateTv(this, QStringLiteral("Tv"), BasePanel, PopupMenu1);
-
     PanelConfirmation = new TPanel(this);
     PanelConfirmation->SetName(QStringLiteral("PanelConfirmation"));
     PanelConfirmation->SetParent(BasePanel);
     PanelConfirmation->SetBevelOuter(vcl::TBevelCut::bvNone);
     PanelConfirmation->SetText(QString());
-    PanelConfirmation->setFixedHeight(32);
+    PanelConfirmation->SetAlign(vcl::TAlign::alBottom);
+    PanelConfirmation->SetHeight(32);
     chkConfirmation = new TCheckBox(this);
     chkConfirmation->SetName(QStringLiteral("chkConfirmation"));
     chkConfirmation->SetParent(PanelConfirmation);
@@ -167,12 +170,17 @@ TfrmParticipants::TfrmParticipants(ComponentCore* AOwner) : TForm(AOwner) {
     chkConfirmation->SetBounds(8, 8, 200, 17);
     chkConfirmation->OnClick = [this](QObject*) { Confirmation = chkConfirmation->Checked(); };
 
-    auto* layout = new QVBoxLayout(BasePanel);
+    // The tree is no control of the layer: a client-aligned panel holds it.
+    auto* tvPanel = new TPanel(this);
+    tvPanel->SetName(QStringLiteral("PanelTv"));
+    tvPanel->SetParent(BasePanel);
+    tvPanel->SetBevelOuter(vcl::TBevelCut::bvNone);
+    tvPanel->SetText(QString());
+    tvPanel->SetAlign(vcl::TAlign::alClient);
+    Tv = CreateTv(this, QStringLiteral("Tv"), tvPanel, PopupMenu1);
+    auto* layout = new QVBoxLayout(tvPanel);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(PanelSender);
-    layout->addWidget(Tv, 1);
-    layout->addWidget(PanelConfirmation);
+    layout->addWidget(Tv);
 
     ActionList1 = new TActionList(this);
     ActionList1->SetName(QStringLiteral("ActionList1"));
