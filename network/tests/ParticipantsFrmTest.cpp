@@ -273,4 +273,54 @@ TEST_F(ParticipantsFrmTest, LayoutAndLastSelectedComeBackOnReopening) {
     EXPECT_EQ(form.Tv->SelectedCount(), 1);
 }
 
+TEST_F(ParticipantsFrmTest, ColumnsSortByTheirRulesAndHintTheFlags) {
+    list()->Items(3)->SetFavorite(true); // Süd
+    list()->Items(1)->SetActive(false);  // Keller
+    list()->Items(4)->SetName(AnsiString("klinik West"));
+    TfrmParticipants form;
+    show(form);
+    const struct {
+        TColumnIndex Column;
+        vt::TSortDirection Direction;
+        QStringList Order;
+    } cases[] = {
+        // ASCII letters without regard to case: "klinik" between "Labor" and "Praxis".
+        {0,
+         vt::TSortDirection::sdAscending,
+         {"klinik West", "Labor Nord Vertretung", "Praxis Dr. Anna Berger", "Praxis Dr. Jonas Keller",
+          "Praxis Süd"}},
+        // False before True; equal rows keep their order.
+        {8,
+         vt::TSortDirection::sdAscending,
+         {"Praxis Dr. Anna Berger", "Praxis Dr. Jonas Keller", "Labor Nord Vertretung", "klinik West",
+          "Praxis Süd"}},
+        {7,
+         vt::TSortDirection::sdAscending,
+         {"Praxis Dr. Jonas Keller", "Praxis Dr. Anna Berger", "Labor Nord Vertretung", "Praxis Süd",
+          "klinik West"}},
+        {12,
+         vt::TSortDirection::sdDescending,
+         {"klinik West", "Praxis Süd", "Labor Nord Vertretung", "Praxis Dr. Jonas Keller",
+          "Praxis Dr. Anna Berger"}},
+    };
+    for (const auto& c : cases) {
+        form.Tv->Header()->SetSortColumn(c.Column);
+        form.Tv->Header()->SetSortDirection(c.Direction);
+        form.FillTv();
+        EXPECT_EQ(rowNames(form), c.Order) << c.Column;
+    }
+    EXPECT_EQ(listNames().first(), QStringLiteral("Praxis Dr. Anna Berger"))
+        << "sorting leaves the directory";
+    form.Tv->Header()->SetSortColumn(NoColumn);
+    form.FillTv();
+    const auto hint = [&form](int Row, TColumnIndex Column) {
+        return form.Tv->HintText(NodeOfIndex(form.Tv, Row), Column);
+    };
+    EXPECT_EQ(hint(0, 7), QStringLiteral("aktiv"));
+    EXPECT_EQ(hint(1, 7), QStringLiteral("nicht aktiv"));
+    EXPECT_EQ(hint(3, 8), QStringLiteral("Favorit"));
+    EXPECT_EQ(hint(0, 8), QString());
+    EXPECT_EQ(hint(4, 12), QStringLiteral("4"));
+}
+
 } // namespace
