@@ -35,6 +35,7 @@
 #include "widgets/Panel.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -45,8 +46,9 @@ namespace {
 constexpr TColumnIndex ParticipantsSortKeyColumn = 11;
 const QString ParticipantsLastSelectedKey = QStringLiteral("LastSelectedParticipantID");
 
+// Weak: a directory answer of the server may refill the connector's list while the window is open.
 struct TParticipantsNodeData {
-    TKorvantaParticipant* Participant = nullptr;
+    QPointer<TKorvantaParticipant> Participant;
 };
 
 struct TParticipantsColumn {

@@ -179,6 +179,12 @@ TEST_F(ParticipantsFrmTest, CaptionCountsRowsAndSelection) {
     EXPECT_EQ(form.Text(), word12() + QStringLiteral(" 5 / 2"));
     EXPECT_NE(form.actClose, nullptr);
     EXPECT_EQ(form.actTake, nullptr);
+
+    // The server's next directory answer refills the list under the open window.
+    list()->ClearAndChange();
+    EXPECT_EQ(form.ParticipantOfNode(NodeOfIndex(form.Tv, 1)), nullptr);
+    form.Tv->repaint();
+    form.UpdateCaption();
 }
 
 TEST_F(ParticipantsFrmTest, DropMovesTheDraggedParticipantOnlyOntoAnother) {
