@@ -52,6 +52,8 @@ inline int ImageIndexBed = -1;
 inline int ImageIndexScales = -1;
 inline int ImageIndexOfficeBuilding = -1;
 inline int ImageIndexOffice = -1;
+// The participants window's favourite mark.
+inline int ImageIndexPin2Green = -1;
 // The standard actions' pictures, named after their files ("New.bmp", "tick.png" ...); "Help.bmp"
 // is ImageIndexHelp above.
 inline int ImageIndexNew = -1;

@@ -234,7 +234,7 @@ const TImageListPicture Pictures16x16[] = {
     {"office_building.png", &ImageIndexOfficeBuilding},
     {"screwdriver.png", &ImageIndexScrewdriver},
     {"Home.png"},
-    {"pin2_green.png"},
+    {"pin2_green.png", &ImageIndexPin2Green},
     {"Cancel.png"},
     {"Cancel.png"},
     {"Bullet_Ball_Glass_Green.png"},

@@ -1,13 +1,35 @@
 #include "Gallery.h"
 
 #include "ActionUtils.h"
+#include "CreateImageLists.h"
+#include "DBEngine.h"
 #include "DynControlsUtils.h"
 #include "EditMedicalDataTypeFrm.h"
 #include "EditMedicalDataTypeThemeFrm.h"
+#include "GetKorvantaReceiverFrm.h"
+#include "KorvantaForm.h"
+#include "KorvantaFormEigenschaftenFrm.h"
+#include "KorvantaInterface.h"
+#include "KorvantaParticipantsUtils.h"
+#include "MandantenUtils.h"
 #include "MedicalDataTypeCatalog.h"
 #include "MedicalDataTypeCatalogFrm.h"
+#include "OptionsUtils.h"
+#include "ParticipantsFrm.h"
+#include "TransferDocument.h"
+#include "TransferMail.h"
+#include "TransferPatient.h"
 #include "TVJobs.h"
+#include "runtime/ApplicationUtils.h"
 #include "text/DateUtils.h"
+#include "widgets/PageControl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace korvanta::gallery {
 
@@ -103,13 +125,189 @@ std::unique_ptr<QWidget> galleryDataTypeCatalog() {
     return host;
 }
 
+// Three practices in a store of the scene's own, two tenants, and a finding as an RTF letter; the
+// preview is shown as a file listed for the text view.
+QTemporaryDir& formExchangeGalleryFolder() {
+    static QTemporaryDir folder;
+    static const bool filled = [] {
+        // The cancel action's caption and the pictures, as the program loads them at its start.
+        GalleryLoadLibraryWords();
+        ActionManager().LocalisizeCaptions();
+        if (ImagesFolder.startsWith(QLatin1Char('/')) && !QFileInfo::exists(ImagesFolder))
+            ImagesFolder = GetProgramFolder() + QStringLiteral("/Images");
+        CreateOstvaleImageLists(nullptr);
+        const QString database = folder.filePath(QStringLiteral("Database"));
+        QDir().mkpath(database);
+        DBEngine().SetDatabasePath(AnsiString(database));
+        if (DBEngine().OpenDatabase()) {
+            const char* practices[][3] = {{"K-EINS", "Augenpraxis Dr. Hansen", "111111100"},
+                                          {"K-ZWEI", "Radiologie am Hafen", "222222200"},
+                                          {"K-DREI", "Zahnarztpraxis Lange", "333333300"}};
+            for (const auto& p : practices) {
+                TTransferDerudi derudi;
+                derudi.SetKorvantaID(p[0]);
+                derudi.SetDerudiName(AnsiString(QString::fromUtf8(p[1])));
+                derudi.SetBSNR(p[2]);
+                derudi.SetStrasse(AnsiString("Hafenstraße 3"));
+                derudi.SetPlz("24103");
+                derudi.SetOrt(AnsiString("Kiel"));
+                DBEngine().AddDerudi(&derudi);
+            }
+            DBEngine().CloseDatabase();
+        }
+        if (Mandanten().Count() == 0) {
+            const char* tenants[][2] = {{"M-NORD", "Hausarztpraxis Nord"}, {"M-SUED", "Hausarztpraxis Süd"}};
+            for (const auto& t : tenants) {
+                TMandant* mandant = Mandanten().Add();
+                mandant->SetKorvantaID(t[0]);
+                mandant->SetInstitutionsname(AnsiString(QString::fromUtf8(t[1])));
+            }
+        }
+        LocalOptions().SetFileExtensionsForWebBrowser("HTM;HTML;");
+        LocalOptions().SetFileExtensionsForRTFBrowser("RTF;TXT;");
+        QFile letter(folder.filePath(QStringLiteral("Befund.rtf")));
+        if (letter.open(QIODevice::WriteOnly))
+            letter.write("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Sehr geehrte Kollegin,\\par\\par "
+                         "anbei der Befund vom 05.03.2024:\\par Blutbild unauff\\'e4llig, "
+                         "Leukozyten\\tab 6,2 /nl\\par\\par Mit freundlichen Gr\\'fc\\'dfen}");
+        return true;
+    }();
+    Q_UNUSED(filled);
+    return folder;
+}
+
+// Shows the dialog until its timers have run, so the preview is in the picture.
+std::unique_ptr<QWidget> formExchangeGallerySettle(std::unique_ptr<TfrmGetKorvantaReceiver> Form) {
+    Form->Show();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 400)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return Form;
+}
+
+std::unique_ptr<QWidget> formExchangeGallerySendDocument() {
+    QTemporaryDir& folder = formExchangeGalleryFolder();
+    // The dialog fills in what it is given: the scene's objects live as long as the program.
+    static TTransferDocument document;
+    document.SetDocumentFileName(AnsiString(folder.filePath(QStringLiteral("Befund.rtf"))));
+    document.SetDocumentDateTime(EncodeDate(2024, 3, 5));
+    document.TransferPatient()->SetVorname(AnsiString("Max"));
+    document.TransferPatient()->SetNachname(AnsiString("Mustermann"));
+    auto form = std::make_unique<TfrmGetKorvantaReceiver>();
+    form->TransferDocument = &document;
+    form->DefaultReceiver = QStringLiteral("K-EINS");
+    return formExchangeGallerySettle(std::move(form));
+}
+
+std::unique_ptr<QWidget> formExchangeGallerySendMail() {
+    formExchangeGalleryFolder();
+    static TTransferMail mail;
+    mail.SetSubject(AnsiString("Quartalsabrechnung 1/2024"));
+    mail.SetBody(
+        AnsiString("Guten Tag,\r\nanbei die Abrechnung des ersten Quartals.\r\nMit freundlichen Grüßen"));
+    if (mail.TransferAttachments()->Count() == 0)
+        mail.TransferAttachments()->Add()->SetFileName(AnsiString("Z01_2024.con"));
+    auto form = std::make_unique<TfrmGetKorvantaReceiver>();
+    form->TransferMail = &mail;
+    form->DefaultReceiver = QStringLiteral("K-ZWEI");
+    return formExchangeGallerySettle(std::move(form));
+}
+
+// The directory of a connector that is not linked: two own practices with their doctors and three
+// others, one of them a favourite and one suspended; receivers are ticked.
+std::unique_ptr<QWidget> formExchangeGalleryParticipants() {
+    formExchangeGalleryFolder();
+    KorvantaInterface().SetPort(9);
+    KorvantaInterface().DoActivate(true);
+    TKorvantaParticipants* list = TfrmParticipants::Participants();
+    if (list && list->Count() == 0) {
+        struct {
+            const char* Id;
+            const char* Name;
+            const char* BSNR;
+            TParticipantType Type;
+            bool Local;
+            const char* Doctor;
+        } const participants[] = {
+            {"6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "Praxis Dr. Anna Berger", "123456700", ParticipantTypeDoc,
+             true, "Berger"},
+            {"5D00000000000000000000000000000A", "Praxis Süd", "223456700", ParticipantTypeMVZ, true,
+             "Lange"},
+            {"0D3E7B14C95A4F2E8B61A7C3D2E9F482", "Praxis Dr. Jonas Keller", "323456700", ParticipantTypeDoc,
+             false, nullptr},
+            {"B7E2C5A81F3D4906A2C4E6F8091B3D5F", "Labor Nord Vertretung", "423456700",
+             ParticipantTypeLaboratory, false, nullptr},
+            {"5D00000000000000000000000000000C", "Klinik West", "523456700", ParticipantTypeHospital, false,
+             nullptr},
+        };
+        for (const auto& p : participants) {
+            TKorvantaParticipant* participant = list->Add();
+            participant->SetKorvantaID(p.Id);
+            participant->SetName(AnsiString(QString::fromUtf8(p.Name)));
+            participant->SetBSNR(p.BSNR);
+            participant->SetParticipantType(p.Type);
+            participant->SetLocal(p.Local);
+            if (p.Doctor) {
+                TKorvantaDoc* doc = participant->Docs()->Add();
+                doc->SetKorvantaID(AnsiString(QStringLiteral("DD") + QString::fromLatin1(p.Id + 2)));
+                doc->SetPersonType(PersonTypeDoc);
+                doc->SetFamilyName(AnsiString(p.Doctor));
+            }
+        }
+        list->Items(2)->SetFavorite(true);
+        list->Items(3)->SetSuspended(true);
+        list->Items(4)->SetActive(false);
+    }
+    auto form = std::make_unique<TfrmParticipants>();
+    form->CheckMode = true;
+    form->ShowSenderControl = true;
+    form->ShowConfirmationControl = true;
+    form->Confirmation = true;
+    form->CheckedIDs = QStringLiteral("0D3E7B14C95A4F2E8B61A7C3D2E9F482;5D00000000000000000000000000000C");
+    form->Show();
+    return form;
+}
+
+// A form with three sendings, one of them confirmed, on the transfer page.
+std::unique_ptr<QWidget> formExchangeGalleryFormProperties() {
+    formExchangeGalleryFolder();
+    static TKorvantaForm form;
+    if (form.KorvantaFormTransfers()->Count() == 0) {
+        form.SetName("Überweisung Kardiologie");
+        const char* rows[][3] = {{"6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "0D3E7B14C95A4F2E8B61A7C3D2E9F482", "1"},
+                                 {"6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "B7E2C5A81F3D4906A2C4E6F8091B3D5F", "0"},
+                                 {"0D3E7B14C95A4F2E8B61A7C3D2E9F482", "6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "0"}};
+        for (int i = 0; i < 3; ++i) {
+            TKorvantaFormTransfer* entry = form.KorvantaFormTransfers()->Add();
+            entry->SetSenderID(rows[i][0]);
+            entry->SetReceiverID(rows[i][1]);
+            entry->SetSended(EncodeDate(2024, 3, 4 + i) + 0.4);
+            entry->SetReceived(EncodeDate(2024, 3, 4 + i) + 0.45);
+            entry->SetWantConfirmation(rows[i][2][0] == '1');
+            entry->SetAutomaticSend(i == 2);
+            if (i == 0) {
+                entry->SetConfirmedAt(EncodeDate(2024, 3, 5) + 0.3);
+                entry->SetConfirmationID("A51C0E2D9B8F47A6B3C2D1E0F9A8B7C6");
+            }
+        }
+    }
+    auto form_ = std::make_unique<TfrmKorvantaFormEigenschaften>();
+    form_->KorvantaForm = &form;
+    form_->Show();
+    form_->PageControl1->SetActivePageIndex(3);
+    return form_;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> FormExchangeGalleryEntries() {
-    return {
-        {QStringLiteral("datatypecatalog"), galleryDataTypeCatalog},
-        {QStringLiteral("datatypedialogs"), galleryDataTypeDialogs},
-    };
+    return {{QStringLiteral("datatypecatalog"), galleryDataTypeCatalog},
+            {QStringLiteral("datatypedialogs"), galleryDataTypeDialogs},
+            {QStringLiteral("senddialog-document"), formExchangeGallerySendDocument},
+            {QStringLiteral("senddialog-mail"), formExchangeGallerySendMail},
+            {QStringLiteral("participants"), formExchangeGalleryParticipants},
+            {QStringLiteral("formproperties"), formExchangeGalleryFormProperties}};
 }
 
 } // namespace korvanta::gallery
