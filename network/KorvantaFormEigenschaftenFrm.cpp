@@ -115,8 +115,6 @@ TfrmKorvantaFormEigenschaften::TfrmKorvantaFormEigenschaften(ComponentCore* AOwn
     ActionList1->SetImages(ImageList16x16());
     actDelete = ActionManager().CreateDeleteAction(
         this, ActionList1, [this](QObject*) { actDeleteExecute(); }, {}, false, -1);
-    // The search bar makes a delete action of the standard name on the same window.
-    actDelete->SetName(QStringLiteral("actDeleteTransfers"));
     actClose = ActionManager().CreateCloseAction(this, ActionList1, [this](QObject*) {
         if (!CancelTvEditing(this))
             Close();

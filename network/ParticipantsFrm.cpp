@@ -376,8 +376,6 @@ void TfrmParticipants::createActions() {
         true);
     actDelete = ActionManager().CreateDeleteAction(
         this, ActionList1, [this](QObject*) { actDeleteExecute(); }, {}, false, -1);
-    // The search bar makes a delete action of the standard name on the same window.
-    actDelete->SetName(QStringLiteral("actDeleteParticipants"));
     std::vector<TActionEx*> bar;
     if (CheckMode) {
         actCancel = ActionManager().CreateCancelAction(
