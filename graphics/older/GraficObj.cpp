@@ -1,0 +1,551 @@
+#include "older/GraficObj.h"
+
+#include "Bitmap32.h"
+#include "older/Baloon.h"
+#include "older/CustomBox.h"
+#include "older/Dart.h"
+#include "older/GR32EventHandler.h"
+#include "older/GR32Help.h"
+#include "older/Line.h"
+#include "os/ShellManager.h"
+#include "text/DateUtils.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace korvanta::graphics::older {
+
+namespace {
+
+constexpr TColor GraficObjRed = 0x0000FF;
+
+bool GraficObjIsKindWithFiles(TGraficObjTyp Typ) {
+    return Typ == TGraficObjTyp::goBitmap || Typ == TGraficObjTyp::goBrush || Typ == TGraficObjTyp::goStift ||
+           Typ == TGraficObjTyp::goMagnifier;
+}
+
+QString GraficObjFormatTime(double D) {
+    return FormatDateTime(QStringLiteral("dd.mm.yyyy : hh:nn"), D);
+}
+
+} // namespace
+
+void TFarbverlauf::Clear() {
+    const TFarbverlauf Defaults;
+    const auto Keep = OnChange;
+    OnChange = nullptr;
+    SetActive(Defaults.Active());
+    SetStartColor(Defaults.StartColor());
+    SetStartAlpha(Defaults.StartAlpha());
+    SetEndColor(Defaults.EndColor());
+    SetEndAlpha(Defaults.EndAlpha());
+    SetGradientDirection(Defaults.GradientDirection());
+    OnChange = Keep;
+}
+
+QString GraficObjTypName(TGraficObjTyp Typ) {
+    switch (Typ) {
+    case TGraficObjTyp::goNone:
+        return QStringLiteral("Unbekannt");
+    case TGraficObjTyp::goText:
+        return QStringLiteral("Text");
+    case TGraficObjTyp::goBitmap:
+        return QStringLiteral("Grafik");
+    case TGraficObjTyp::goRectangle:
+        return QStringLiteral("Rechteck");
+    case TGraficObjTyp::goCircle:
+        return QStringLiteral("Kreis");
+    case TGraficObjTyp::goPfeil:
+        return QStringLiteral("Pfeil");
+    case TGraficObjTyp::goLinie:
+        return QStringLiteral("Linie");
+    case TGraficObjTyp::goBrush:
+        return QStringLiteral("Pinsel");
+    case TGraficObjTyp::goStift:
+        return QStringLiteral("Stift");
+    case TGraficObjTyp::goPolygon:
+        return QStringLiteral("Polygon");
+    case TGraficObjTyp::goMagnifier:
+        return QStringLiteral("Lupe");
+    case TGraficObjTyp::goBlur:
+        return QStringLiteral("Verfremdung");
+    default:
+        return {};
+    }
+}
+
+// ---- TGraficObj ----
+
+TGraficObj::TGraficObj(TSortableCollection* Collection)
+    : TStreamableCollectionItem(Collection), FContainer(MakePart<TCustomBox>()), FBaloons(new TBaloons(this)),
+      FAbrunden(MakePart<TAbrunden>()), FBorder(new TBorder(this)), FFlaeche(new TFlaeche(this)),
+      FProjectionRect(MakePart<TProjectionRect>()), FFarbverlauf(MakePart<TFarbverlauf>()) {
+    const double Now = ToDateTime(QDateTime::currentDateTime());
+    SetCreated(Now);
+    SetModified(Now);
+    FBaloons->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
+    FBorder->SetColor(0x99E5ED);
+    FBorder->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
+    FFlaeche->SetColor(0xA5F6FF);
+    FFlaeche->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
+    SetChanged(false);
+}
+
+TGraficObj::~TGraficObj() = default;
+
+template <class T> T* TGraficObj::MakePart() {
+    auto* Part = new T(this);
+    Part->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
+    return Part;
+}
+
+TGraficObjs* TGraficObj::GraficObjs() const {
+    return static_cast<TGraficObjs*>(Collection());
+}
+
+void TGraficObj::SetGraficObjTyp(const TGraficObjTyp& Value) {
+    if (Value == FGraficObjTyp)
+        return;
+    if (FGraficObjTyp != TGraficObjTyp::goNone)
+        throw EGraficObjError(QStringLiteral("Grafiktyp darf nachträglich nicht geändert werden!"));
+    if (int(Value) > int(TGraficObjTyp::goBlur)) {
+        ShellManager().ShowMessage(QStringLiteral("TGraficObjs.CreateObject(... Typ ist unbekannt!"));
+        return;
+    }
+    FGraficObjTyp = Value;
+    CreateParts(Value);
+    Change();
+}
+
+void TGraficObj::CreateParts(TGraficObjTyp Typ) {
+    const bool HadBitmap = FBitmap != nullptr;
+    const auto EnsureBitmap = [this] {
+        if (!FBitmap)
+            FBitmap = std::make_unique<TBitmap32>();
+    };
+    // Boxes of fixed aspect take the setting without notification.
+    const auto SetResizeFix = [this](bool Value) {
+        const auto Keep = FContainer->OnChange;
+        FContainer->OnChange = nullptr;
+        FContainer->SetResizeFix(Value);
+        FContainer->OnChange = Keep;
+    };
+    switch (Typ) {
+    case TGraficObjTyp::goText:
+        if (!FText)
+            FText = MakePart<TTextAlt>();
+        if (!HadBitmap) {
+            EnsureBitmap();
+            AssignFont(FText->Font(), FBitmap->Font());
+            SetResizeFix(true);
+        }
+        break;
+    case TGraficObjTyp::goBitmap:
+    case TGraficObjTyp::goBrush:
+        EnsureBitmap();
+        SetResizeFix(true);
+        break;
+    case TGraficObjTyp::goRectangle:
+    case TGraficObjTyp::goCircle:
+        EnsureBitmap();
+        SetResizeFix(Typ == TGraficObjTyp::goCircle);
+        if (!HadBitmap) {
+            FBorder->SetWantDraw(true);
+            FBorder->SetColor(GraficObjRed);
+            FFlaeche->SetWantFill(false);
+            if (Typ == TGraficObjTyp::goCircle)
+                SetRadius(50);
+        }
+        break;
+    case TGraficObjTyp::goPfeil:
+    case TGraficObjTyp::goLinie: {
+        const bool Existed = Typ == TGraficObjTyp::goPfeil ? FDart != nullptr : FLine != nullptr;
+        if (Existed)
+            break;
+        if (Typ == TGraficObjTyp::goPfeil)
+            FDart = MakePart<TDart>();
+        else
+            FLine = MakePart<TLine>();
+        FBorder->SetWantDraw(true);
+        FBorder->SetColor(GraficObjRed);
+        FFlaeche->SetWantFill(Typ == TGraficObjTyp::goPfeil);
+        FFlaeche->SetColor(GraficObjRed);
+        break;
+    }
+    case TGraficObjTyp::goStift:
+        if (!FStift) {
+            FStift = MakePart<TStift>();
+            FStift->SetColor(GraficObjRed);
+        }
+        EnsureBitmap();
+        SetResizeFix(true);
+        break;
+    case TGraficObjTyp::goMagnifier:
+        EnsureBitmap();
+        break;
+    case TGraficObjTyp::goBlur:
+        EnsureBitmap();
+        SetBlur(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TGraficObj::SetBlur(const bool& Value) {
+    SetField(FBlur, Value);
+}
+
+void TGraficObj::OnChanged(QObject*) {
+    Change();
+}
+
+bool TGraficObj::LoadFromStream(QIODevice& F, const QString& IgnoreClass) {
+    try {
+        if (!TStreamableCollectionItem::LoadFromStream(F, IgnoreClass))
+            return false;
+        if (Magnification() <= 0)
+            SetMagnification(1.5);
+        if (FGraficObjTyp == TGraficObjTyp::goBitmap)
+            LoadPicture();
+        SetChanged(false);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TGraficObj::SaveToStream(QIODevice& F, const QString& IgnoreClass, const QString& IgnoreProperty) {
+    try {
+        if (!TStreamableCollectionItem::SaveToStream(F, IgnoreClass, IgnoreProperty))
+            return false;
+        SavePicture(false, false);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TGraficObj::LoadPicture() {
+    if (!FBitmap)
+        return;
+    GR32EventHandler().LoadGraficObjPicture(this);
+    FLoaded = true;
+}
+
+void TGraficObj::SavePicture(bool ClearBitmap, bool OnlyIfNotExists) {
+    if (FBitmap)
+        GR32EventHandler().SaveGraficObjPicture(this, ClearBitmap, OnlyIfNotExists);
+}
+
+void TGraficObj::DeleteFiles() {
+    if (!GraficObjIsKindWithFiles(FGraficObjTyp))
+        return;
+    try {
+        GR32EventHandler().DeleteGraficObjFiles(this);
+    } catch (const std::exception& E) {
+        ShellManager().ShowMessage(ExceptionMessage(E));
+    }
+}
+
+bool TGraficObj::BeforeDelete(const QString& TempFolder) {
+    if (FGraficObjTyp != TGraficObjTyp::goBitmap && FGraficObjTyp != TGraficObjTyp::goBrush &&
+        FGraficObjTyp != TGraficObjTyp::goStift)
+        return true;
+    // The GUID comes from a stored file: only the form the box makes may name a file.
+    static const QRegularExpression GuidForm(QStringLiteral("\\A[0-9A-Fa-f]{32}\\z"));
+    const QString Guid = FContainer->GUID().toQString();
+    if (!GuidForm.match(Guid).hasMatch())
+        return true;
+    const QString Wanted = Guid + QStringLiteral(".Bmp");
+    const QDir Folder(TempFolder);
+    for (const QString& Name : Folder.entryList(QDir::Files)) {
+        if (Name.compare(Wanted, Qt::CaseInsensitive) == 0)
+            return QFile::remove(Folder.filePath(Name));
+    }
+    return true;
+}
+
+QString TGraficObj::GetHintString() const {
+    const QString CrLf = QStringLiteral("\r\n");
+    QString Hint = FContainer->Name().toQString() + CrLf;
+    if (!FContainer->Description().isEmpty())
+        Hint += FContainer->Description().toQString() + CrLf;
+    Hint += QStringLiteral("Erstellt: ") + GraficObjFormatTime(Created()) + CrLf;
+    Hint += QStringLiteral("Letzte Änderung: ") + GraficObjFormatTime(Modified());
+    if (FGraficObjTyp == TGraficObjTyp::goText && FText && !FText->Lines().isEmpty()) {
+        Hint += CrLf;
+        for (const QString& L : FText->Lines())
+            Hint += L + CrLf;
+    }
+    return Hint;
+}
+
+void TGraficObj::SetDefaultWidthAndHeight() {
+    switch (FGraficObjTyp) {
+    case TGraficObjTyp::goText:
+    case TGraficObjTyp::goBitmap:
+    case TGraficObjTyp::goRectangle:
+    case TGraficObjTyp::goCircle:
+    case TGraficObjTyp::goMagnifier:
+    case TGraficObjTyp::goBlur:
+        FContainer->SetWidth(100);
+        FContainer->SetHeight(100);
+        break;
+    case TGraficObjTyp::goPfeil:
+        FDart->CalcEnde(FDart->PfeilSpitze().x() + 50, FDart->PfeilSpitze().y());
+        break;
+    case TGraficObjTyp::goLinie:
+        FLine->CalcP2(FLine->P1().x() + 50, FLine->P1().y());
+        break;
+    default:
+        break;
+    }
+}
+
+void TGraficObj::CalcAspectRatio(const TBitmap32* aBitmap) {
+    if (aBitmap) {
+        if (FBitmap && FBitmap->Width() > 0)
+            FContainer->SetAspectRatio(double(FBitmap->Height()) / FBitmap->Width());
+    } else if (FContainer->Width() > 0) {
+        FContainer->SetAspectRatio(double(FContainer->Height()) / FContainer->Width());
+    }
+}
+
+void TGraficObj::SetBitmapSize(int Width, int Height) {
+    if (FBitmap)
+        FBitmap->SetSize(Width, Height);
+}
+
+TRect TGraficObj::ObjectRect() const {
+    const auto Span = [](QPoint A, QPoint B) {
+        return TRect{std::min(A.x(), B.x()), std::min(A.y(), B.y()), std::max(A.x(), B.x()),
+                     std::max(A.y(), B.y())};
+    };
+    if (FGraficObjTyp == TGraficObjTyp::goPfeil && FDart)
+        return Span(FDart->PfeilSpitze(), FDart->PfeilEnde());
+    if (FGraficObjTyp == TGraficObjTyp::goLinie && FLine)
+        return Span(FLine->P1(), FLine->P2());
+    return FContainer->GetRect();
+}
+
+bool TGraficObj::CanDrawProjection() const {
+    const TProjectionRect& P = *FProjectionRect;
+    return P.X1() || P.Y1() || P.X2() || P.Y2() || P.X3() || P.Y3() || P.X4() || P.Y4();
+}
+
+// ---- TGraficObjs ----
+
+TGraficObjs::TGraficObjs(QObject* Owner)
+    : TStreamableCollection(TItemClass::Of<TGraficObj>(), Owner), FOwner(Owner) {}
+
+TGraficObjs::~TGraficObjs() {
+    FreeItems(TakeItems());
+}
+
+void TGraficObjs::CreateObject(TGraficObj* aGraficObj, TGraficObjTyp aGraficObjTyp) {
+    if (int(aGraficObjTyp) > int(TGraficObjTyp::goBlur)) {
+        ShellManager().ShowMessage(QStringLiteral("TGraficObjs.CreateObject(... Typ ist unbekannt!"));
+        return;
+    }
+    if (aGraficObj)
+        aGraficObj->CreateParts(aGraficObjTyp);
+}
+
+TGraficObj* TGraficObjs::AddObject(TGraficObjTyp aGraficObjTyp, bool WantChange) {
+    auto* Obj = static_cast<TGraficObj*>(Add());
+    Obj->FGraficObjTyp = aGraficObjTyp;
+    CreateObject(Obj, aGraficObjTyp);
+    const QString Word = GraficObjTypName(aGraficObjTyp);
+    if (Word.isEmpty()) {
+        ShellManager().ShowMessage(QStringLiteral("TGraficObjs.Add... Typ ist unbekannt!"));
+    } else {
+        int Counter = 1;
+        while (IndexOfName(Word + QString::number(Counter)) >= 0)
+            ++Counter;
+        const auto Keep = Obj->FContainer->OnChange;
+        Obj->FContainer->OnChange = nullptr;
+        Obj->FContainer->SetName(AnsiString(Word + QString::number(Counter)));
+        Obj->FContainer->OnChange = Keep;
+    }
+    GR32EventHandler().AfterAddObject(Obj);
+    if (WantChange)
+        Change();
+    return Obj;
+}
+
+void TGraficObjs::Delete(int Index) {
+    if (TGraficObj* Obj = Items(Index))
+        Obj->DeleteFiles();
+    TStreamableCollection::Delete(Index);
+}
+
+int TGraficObjs::IndexOfName(const QString& aName) const {
+    for (int I = 0; I < Count(); ++I)
+        if (Items(I)->Container()->Name().toQString().compare(aName, Qt::CaseInsensitive) == 0)
+            return I;
+    return -1;
+}
+
+int TGraficObjs::IndexOfGUID(const QString& aGUID) const {
+    for (int I = 0; I < Count(); ++I)
+        if (Items(I)->Container()->GUID().toQString().compare(aGUID, Qt::CaseInsensitive) == 0)
+            return I;
+    return -1;
+}
+
+TGraficObj* TGraficObjs::GraficObjOfName(const QString& aName) const {
+    const int I = IndexOfName(aName);
+    return I >= 0 ? Items(I) : nullptr;
+}
+
+QString TGraficObjs::CreateNewCopyName(const QString& OldName) const {
+    int N = 1;
+    while (IndexOfName(QStringLiteral("Kopie %1 von %2").arg(N).arg(OldName)) >= 0)
+        ++N;
+    return QStringLiteral("Kopie %1 von %2").arg(N).arg(OldName);
+}
+
+bool TGraficObjs::PtInRect(int X, int Y, int& Index, int& BaloonIndex) const {
+    Index = -1;
+    BaloonIndex = -1;
+    for (int I = Count() - 1; I >= 0; --I) {
+        const TGraficObj* Obj = Items(I);
+        if (!Obj->Visible())
+            continue;
+        bool Hit = false;
+        if (Obj->GraficObjTyp() == TGraficObjTyp::goPfeil && Obj->Dart())
+            Hit = Obj->Dart()->PtInRegn(X, Y);
+        else if (Obj->GraficObjTyp() == TGraficObjTyp::goLinie && Obj->Line())
+            Hit = Obj->Line()->PtInRegn(X, Y);
+        else {
+            Hit = PointInRect(Obj->Container()->GetRect(), X, Y) ||
+                  (Obj->CanDrawProjection() && Obj->ProjectionRect()->PtInRegn(*Obj->Container(), X, Y));
+            for (int B = Obj->Baloons()->Count() - 1; !Hit && B >= 0; --B) {
+                int Dummy = -1;
+                const TBaloon* Baloon = Obj->Baloons()->Items(B);
+                if (Baloon->PtInRect(X, Y, Dummy) || Baloon->PtInRegn(X, Y, Dummy)) {
+                    Hit = true;
+                    BaloonIndex = B;
+                }
+            }
+        }
+        if (Hit) {
+            Index = I;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TGraficObjs::PtInRect2(int X, int Y, int& Index, int PlusLeft, int PlusTop, int MinusRight,
+                            int MinusBottom) const {
+    for (int I = Count() - 1; I >= 0; --I) {
+        const TGraficObj* Obj = Items(I);
+        if (Obj->Visible() &&
+            Obj->Container()->PtInClientRect(X, Y, PlusLeft, PlusTop, MinusRight, MinusBottom)) {
+            Index = I;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TGraficObjs::ClearSelections() {
+    for (int I = 0; I < Count(); ++I) {
+        Items(I)->SetSelected(false);
+        Items(I)->SetFocused(false);
+        Items(I)->Baloons()->ClearSelections();
+    }
+}
+
+void TGraficObjs::ClearFocuseds() {
+    for (int I = 0; I < Count(); ++I)
+        Items(I)->SetFocused(false);
+}
+
+void TGraficObjs::SelectAll() {
+    for (int I = 0; I < Count(); ++I)
+        Items(I)->SetSelected(true);
+}
+
+TGraficObj* TGraficObjs::SelectObject() const {
+    for (int I = 0; I < Count(); ++I)
+        if (Items(I)->Selected())
+            return Items(I);
+    return nullptr;
+}
+
+TGraficObj* TGraficObjs::FocusedObject() const {
+    for (int I = 0; I < Count(); ++I)
+        if (Items(I)->Focused())
+            return Items(I);
+    return nullptr;
+}
+
+TBaloon* TGraficObjs::FocusedBaloon() const {
+    for (int I = 0; I < Count(); ++I)
+        if (TBaloon* B = Items(I)->Baloons()->FocusedBaloon())
+            return B;
+    return nullptr;
+}
+
+int TGraficObjs::SelectedCount(bool IgnoreVisible) const {
+    int N = 0;
+    for (int I = 0; I < Count(); ++I)
+        if (Items(I)->Selected() && (IgnoreVisible || Items(I)->Visible()))
+            ++N;
+    return N;
+}
+
+int TGraficObjs::SelectedBaloonsCount() const {
+    int N = 0;
+    for (int I = 0; I < Count(); ++I)
+        N += Items(I)->Baloons()->SelectedCount();
+    return N;
+}
+
+void TGraficObjs::EndEditMode() {
+    for (int I = 0; I < Count(); ++I)
+        Items(I)->SetEditMode(false);
+}
+
+bool TGraficObjs::CheckObjectRectInBlurRects(int Index) {
+    if (Index < 0 || Index >= Count())
+        return false;
+    const TRect R = Items(Index)->ObjectRect();
+    bool Any = false;
+    for (int I = Index + 1; I < Count(); ++I) {
+        TGraficObj* Obj = Items(I);
+        if (Obj->GraficObjTyp() != TGraficObjTyp::goBlur || !Obj->Bitmap())
+            continue;
+        TRect B = Obj->Container()->GetRect();
+        B = TRect{B.Left - 3, B.Top - 3, B.Right + 3, B.Bottom + 3};
+        // Touching edges count as meeting: a blur area grown by 3 that only borders the object
+        // still samples its pixels.
+        if (B.Left <= R.Right && R.Left <= B.Right && B.Top <= R.Bottom && R.Top <= B.Bottom) {
+            Obj->Bitmap()->SetSize(0, 0);
+            Any = true;
+        }
+    }
+    return Any;
+}
+
+void TGraficObjs::ResetBlurObjects() {
+    for (int I = 0; I < Count(); ++I)
+        if (Items(I)->GraficObjTyp() == TGraficObjTyp::goBlur && Items(I)->Bitmap())
+            Items(I)->Bitmap()->SetSize(0, 0);
+}
+
+bool TGraficObjs::BeforeDelete(const QString& TempFolder) {
+    for (int I = 0; I < Count(); ++I)
+        if (!Items(I)->BeforeDelete(TempFolder))
+            return false;
+    return true;
+}
+
+} // namespace korvanta::graphics::older

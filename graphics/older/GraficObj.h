@@ -1,0 +1,279 @@
+#pragma once
+
+#include "core/Color.h"
+#include "drawing/GraficUtils.h"
+#include "older/Baloon.h"
+#include "older/CustomBox.h"
+#include "older/Dart.h"
+#include "older/GR32HelpClasses.h"
+#include "older/GR32ObjEnums.h"
+#include "older/Line.h"
+#include "stream/StoredField.h"
+#include "stream/StreamableClass.h"
+#include "stream/StreamableCollection.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace korvanta {
+class TBitmap32;
+} // namespace korvanta
+
+// The older graphic objects: texts, pictures, rectangles, circles, arrows, lines, brushes, pen
+// paths, magnifiers and blur areas, kept in drawing order (the first lies lowest), each with a box,
+// balloons and drawing attributes. Pictures are never stored here: the host does that through the
+// event hub (GR32EventHandler()).
+namespace korvanta::graphics::older {
+
+class TGraficObjs;
+
+// An object's colour gradient. Colours are colour values, Alpha values transparency percentages.
+class TFarbverlauf : public TStreamableClass {
+    Q_OBJECT
+    Q_PROPERTY(bool Active READ Active WRITE SetActive)
+    Q_PROPERTY(int StartColor READ StartColor WRITE SetStartColor)
+    Q_PROPERTY(int StartAlpha READ StartAlpha WRITE SetStartAlpha)
+    Q_PROPERTY(int EndColor READ EndColor WRITE SetEndColor)
+    Q_PROPERTY(int EndAlpha READ EndAlpha WRITE SetEndAlpha)
+    Q_PROPERTY(korvanta::GR32HelpEnums::TGradientDirection GradientDirection READ GradientDirection WRITE
+                   SetGradientDirection)
+
+    KORVANTA_STORED_FIELD(bool, Active, false)
+    KORVANTA_STORED_FIELD(int, StartColor, 0)
+    KORVANTA_STORED_FIELD(int, StartAlpha, 0)
+    KORVANTA_STORED_FIELD(int, EndColor, 0xFFFFFF)
+    KORVANTA_STORED_FIELD(int, EndAlpha, 0)
+    KORVANTA_STORED_FIELD(GR32HelpEnums::TGradientDirection, GradientDirection,
+                          GR32HelpEnums::TGradientDirection::gdLeftToRight)
+
+public:
+    using TStreamableClass::TStreamableClass;
+
+    // The defaults again, without notification.
+    void Clear();
+};
+
+// One graphic object. Its kind is set once; the kind decides which parts exist (text, arrow, line,
+// pen, bitmap). Every change of an owned attribute reaches OnChanged.
+class TGraficObj : public TStreamableCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(korvanta::graphics::older::TGraficObjTyp GraficObjTyp READ GraficObjTyp WRITE SetGraficObjTyp)
+    Q_PROPERTY(double Created READ Created WRITE SetCreated)
+    Q_PROPERTY(double Modified READ Modified WRITE SetModified)
+    Q_PROPERTY(korvanta::graphics::older::TCustomBox* Container READ Container)
+    Q_PROPERTY(korvanta::graphics::older::TBaloons* Baloons READ Baloons)
+    Q_PROPERTY(bool Selected READ Selected WRITE SetSelected)
+    Q_PROPERTY(bool Focused READ Focused WRITE SetFocused)
+    Q_PROPERTY(int MasterAlpha READ MasterAlpha WRITE SetMasterAlpha)
+    Q_PROPERTY(double Magnification READ Magnification WRITE SetMagnification)
+    Q_PROPERTY(bool RaisedRahmen READ RaisedRahmen WRITE SetRaisedRahmen)
+    Q_PROPERTY(int RaisedRahmenStaerke READ RaisedRahmenStaerke WRITE SetRaisedRahmenStaerke)
+    Q_PROPERTY(int FineRotate READ FineRotate WRITE SetFineRotate)
+    Q_PROPERTY(int LineColor READ LineColor WRITE SetLineColor)
+    Q_PROPERTY(int LineAlpha READ LineAlpha WRITE SetLineAlpha)
+    Q_PROPERTY(korvanta::TAbrunden* Abrunden READ Abrunden)
+    Q_PROPERTY(bool EditMode READ EditMode WRITE SetEditMode)
+    Q_PROPERTY(korvanta::TBorder* Border READ Border)
+    Q_PROPERTY(korvanta::TFlaeche* Flaeche READ Flaeche)
+    Q_PROPERTY(korvanta::graphics::older::TProjectionRect* ProjectionRect READ ProjectionRect)
+    Q_PROPERTY(double Radius READ Radius WRITE SetRadius)
+    Q_PROPERTY(bool Antialiased READ Antialiased WRITE SetAntialiased)
+    Q_PROPERTY(korvanta::TTextAlt* Text READ Text)
+    Q_PROPERTY(korvanta::graphics::older::TDart* Dart READ Dart)
+    Q_PROPERTY(korvanta::graphics::older::TLine* Line READ Line)
+    Q_PROPERTY(korvanta::TStift* Stift READ Stift)
+    Q_PROPERTY(bool Blur READ Blur WRITE SetBlur)
+    Q_PROPERTY(int BlurRadius READ BlurRadius WRITE SetBlurRadius)
+    Q_PROPERTY(int BlurPasses READ BlurPasses WRITE SetBlurPasses)
+    Q_PROPERTY(bool IgnoreHelligkeit READ IgnoreHelligkeit WRITE SetIgnoreHelligkeit)
+    Q_PROPERTY(korvanta::graphics::older::TFarbverlauf* Farbverlauf READ Farbverlauf)
+    Q_PROPERTY(int BrushBitmapIndex READ BrushBitmapIndex WRITE SetBrushBitmapIndex)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    Q_PROPERTY(korvanta::AnsiString RepeaterID READ RepeaterID WRITE SetRepeaterID)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+
+    KORVANTA_STORED_FIELD(double, Created, 0)
+    KORVANTA_STORED_FIELD(double, Modified, 0)
+    KORVANTA_STORED_FIELD(int, MasterAlpha, 0)
+    KORVANTA_STORED_FIELD(double, Magnification, 1.5)
+    KORVANTA_STORED_FIELD(bool, RaisedRahmen, false)
+    KORVANTA_STORED_FIELD(int, RaisedRahmenStaerke, 3)
+    KORVANTA_STORED_FIELD(int, FineRotate, 0)
+    // Stored; nothing here draws with them.
+    KORVANTA_STORED_FIELD(int, LineColor, 0)
+    KORVANTA_STORED_FIELD(int, LineAlpha, 0)
+    KORVANTA_STORED_FIELD(double, Radius, 100)
+    KORVANTA_STORED_FIELD(bool, Antialiased, true)
+    KORVANTA_STORED_FIELD(int, BlurRadius, 3)
+    KORVANTA_STORED_FIELD(int, BlurPasses, 3)
+    KORVANTA_STORED_FIELD(bool, IgnoreHelligkeit, false)
+    KORVANTA_STORED_FIELD(int, BrushBitmapIndex, 0)
+    KORVANTA_STORED_FIELD(bool, Visible, true)
+    KORVANTA_STORED_FIELD(AnsiString, RepeaterID, {})
+    KORVANTA_STORED_FIELD(bool, Enabled, false)
+
+public:
+    // Kind goNone, created and modified now, an empty box with a new GUID.
+    explicit TGraficObj(TSortableCollection* Collection = nullptr);
+    ~TGraficObj() override;
+
+    TGraficObjs* GraficObjs() const;
+
+    TGraficObjTyp GraficObjTyp() const { return FGraficObjTyp; }
+    // Once: from goNone the kind's parts are created and the change told. A different kind later
+    // raises EGraficObjError; the same kind again does nothing.
+    void SetGraficObjTyp(const TGraficObjTyp& Value);
+
+    bool Selected() const { return FSelected; }
+    bool Focused() const { return FFocused; }
+    bool EditMode() const { return FEditMode; }
+    // Editor state: stored without notification.
+    void SetSelected(const bool& Value) { FSelected = Value; }
+    void SetFocused(const bool& Value) { FFocused = Value; }
+    void SetEditMode(const bool& Value) { FEditMode = Value; }
+    bool Blur() const { return FBlur; }
+    void SetBlur(const bool& Value);
+
+    // Owned parts; Text, Dart, Line and Stift only for their kinds, else none.
+    TCustomBox* Container() const { return FContainer; }
+    TBaloons* Baloons() const { return FBaloons; }
+    TAbrunden* Abrunden() const { return FAbrunden; }
+    TBorder* Border() const { return FBorder; }
+    TFlaeche* Flaeche() const { return FFlaeche; }
+    TProjectionRect* ProjectionRect() const { return FProjectionRect; }
+    TFarbverlauf* Farbverlauf() const { return FFarbverlauf; }
+    TTextAlt* Text() const { return FText; }
+    TDart* Dart() const { return FDart; }
+    TLine* Line() const { return FLine; }
+    TStift* Stift() const { return FStift; }
+    // The rendering of pictures, texts, rectangles, circles, brushes, pen paths, magnifiers and
+    // blur areas; none for the other kinds.
+    TBitmap32* Bitmap() const { return FBitmap.get(); }
+    bool Loaded() const { return FLoaded; }
+
+    // Every owned attribute reports here: the object's own change.
+    void OnChanged(QObject* Sender) override;
+
+    // False instead of an exception; a Magnification of 0 or less reads as 1.5.
+    bool LoadFromStream(QIODevice& F, const QString& IgnoreClass = {}) override;
+    // Then the picture through the hub.
+    bool SaveToStream(QIODevice& F, const QString& IgnoreClass = {},
+                      const QString& IgnoreProperty = {}) override;
+    // The hub's picture events, for an object with a bitmap.
+    void LoadPicture();
+    void SavePicture(bool ClearBitmap, bool OnlyIfNotExists);
+    // Pictures, brushes, pen paths and magnifiers: the hub deletes their files. A failing hook is
+    // shown to the user; the deletion goes on.
+    void DeleteFiles();
+    // Pictures, brushes and pen paths: "<TempFolder>/<GUID>.Bmp" (name compared without regard to
+    // case) is deleted. Only a GUID of 32 hexadecimal digits names a file; any other deletes nothing.
+    // False when the file stays.
+    bool BeforeDelete(const QString& TempFolder);
+
+    // Name, description, "Erstellt: " and "Letzte Änderung: " with their times, and a text's lines;
+    // lines end with CR LF.
+    QString GetHintString() const;
+    // 100 x 100 for boxed kinds; an arrow's end (a line's second point) 50 pixels right of the first.
+    void SetDefaultWidthAndHeight();
+    // The box's AspectRatio: the object bitmap's (with aBitmap) or the box's height / width.
+    void CalcAspectRatio(const TBitmap32* aBitmap);
+    void SetBitmapSize(int Width, int Height);
+    // The rectangle of the blur overlap test: the box, or the span of an arrow's or line's points.
+    TRect ObjectRect() const;
+    // Any projection offset set.
+    bool CanDrawProjection() const;
+
+private:
+    friend class TGraficObjs;
+
+    // The kind's parts; an existing part stays.
+    void CreateParts(TGraficObjTyp Typ);
+    template <class T> T* MakePart();
+
+    TGraficObjTyp FGraficObjTyp = TGraficObjTyp::goNone;
+    bool FSelected = false;
+    bool FFocused = false;
+    bool FEditMode = false;
+    bool FBlur = false;
+    bool FLoaded = false;
+    TCustomBox* FContainer;
+    TBaloons* FBaloons;
+    TAbrunden* FAbrunden;
+    TBorder* FBorder;
+    TFlaeche* FFlaeche;
+    TProjectionRect* FProjectionRect;
+    TFarbverlauf* FFarbverlauf;
+    TTextAlt* FText = nullptr;
+    TDart* FDart = nullptr;
+    TLine* FLine = nullptr;
+    TStift* FStift = nullptr;
+    std::unique_ptr<TBitmap32> FBitmap;
+};
+
+// A kind changed after it was set.
+class EGraficObjError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The name word of a kind ("Text", "Rechteck", ...); empty for kinds above goBlur.
+QString GraficObjTypName(TGraficObjTyp Typ);
+
+// The objects in drawing order.
+class TGraficObjs : public TStreamableCollection {
+    Q_OBJECT
+
+public:
+    explicit TGraficObjs(QObject* Owner = nullptr);
+    ~TGraficObjs() override;
+
+    QObject* Owner() const { return FOwner; }
+    TGraficObj* Items(int Index) const {
+        return static_cast<TGraficObj*>(TStreamableCollection::Items(Index));
+    }
+
+    // The kind's parts for the object; kinds above goBlur are refused with a message.
+    void CreateObject(TGraficObj* aGraficObj, TGraficObjTyp aGraficObjTyp);
+    // Appends an object of the kind named by its word and the first free counter (Text1, Text2),
+    // tells the hub, and with WantChange the collection's change.
+    TGraficObj* AddObject(TGraficObjTyp aGraficObjTyp, bool WantChange);
+    // The object's files first, then the object, with notification.
+    void Delete(int Index) override;
+    // Without regard to case; -1 for none.
+    int IndexOfName(const QString& aName) const;
+    int IndexOfGUID(const QString& aGUID) const;
+    TGraficObj* GraficObjOfName(const QString& aName) const;
+    // "Kopie N von OldName" with the first N (from 1) no object is named.
+    QString CreateNewCopyName(const QString& OldName) const;
+
+    // The topmost visible object at the point: its box, projection or balloons (a balloon hit gives
+    // its index), an arrow's or line's outline or handles.
+    bool PtInRect(int X, int Y, int& Index, int& BaloonIndex) const;
+    // The topmost visible object whose box, shrunk on its four sides, holds the point.
+    bool PtInRect2(int X, int Y, int& Index, int PlusLeft, int PlusTop, int MinusRight,
+                   int MinusBottom) const;
+
+    void ClearSelections();
+    void ClearFocuseds();
+    void SelectAll();
+    // The first selected (focused) object, or none.
+    TGraficObj* SelectObject() const;
+    TGraficObj* FocusedObject() const;
+    TBaloon* FocusedBaloon() const;
+    int SelectedCount(bool IgnoreVisible) const;
+    int SelectedBaloonsCount() const;
+    void EndEditMode();
+
+    // Blur areas above the object at Index whose box, grown by 3, meets its rectangle are emptied
+    // so they render anew; true when any was.
+    bool CheckObjectRectInBlurRects(int Index);
+    void ResetBlurObjects();
+    // Each object's BeforeDelete in order, up to the first failure.
+    bool BeforeDelete(const QString& TempFolder);
+
+private:
+    QObject* FOwner;
+};
+
+} // namespace korvanta::graphics::older
