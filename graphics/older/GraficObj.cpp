@@ -1,6 +1,7 @@
 #include "older/GraficObj.h"
 
 #include "Bitmap32.h"
+#include "Polygon32.h"
 #include "older/Baloon.h"
 #include "older/CustomBox.h"
 #include "older/Dart.h"
@@ -196,12 +197,99 @@ void TGraficObj::CreateParts(TGraficObjTyp Typ) {
     }
 }
 
-void TGraficObj::SetBlur(const bool& Value) {
-    SetField(FBlur, Value);
+void TGraficObj::Rerender() {
+    if (UpdateCount > 0)
+        return;
+    switch (FGraficObjTyp) {
+    case TGraficObjTyp::goText:
+        PrepareTextBitmap(false);
+        break;
+    case TGraficObjTyp::goBitmap:
+        PrepareBitmap();
+        break;
+    case TGraficObjTyp::goBlur:
+        if (FBitmap)
+            FBitmap->SetSize(0, 0);
+        break;
+    default:
+        Prepare(false);
+        break;
+    }
 }
 
-void TGraficObj::OnChanged(QObject*) {
+void TGraficObj::RerenderBlur() {
+    if (UpdateCount > 0 || !FBlur)
+        return;
+    if (FGraficObjTyp == TGraficObjTyp::goBitmap)
+        PrepareBitmap();
+    else if (FGraficObjTyp == TGraficObjTyp::goBlur && FBitmap)
+        FBitmap->SetSize(0, 0);
+}
+
+void TGraficObj::SetBlur(const bool& Value) {
+    SetField(FBlur, Value);
+    RerenderBlur();
+}
+
+void TGraficObj::SetBlurRadius(const int& Value) {
+    SetField(FBlurRadius, Value);
+    RerenderBlur();
+}
+
+void TGraficObj::SetBlurPasses(const int& Value) {
+    SetField(FBlurPasses, Value);
+    RerenderBlur();
+}
+
+void TGraficObj::SetRaisedRahmen(const bool& Value) {
+    if (Value == FRaisedRahmen)
+        return;
+    FRaisedRahmen = Value;
+    Rerender();
     Change();
+}
+
+void TGraficObj::SetRaisedRahmenStaerke(const int& Value) {
+    if (Value == FRaisedRahmenStaerke)
+        return;
+    FRaisedRahmenStaerke = Value;
+    Rerender();
+    Change();
+}
+
+// Radius, antialiasing and the line values re-render before they tell.
+template <class T> static void GraficObjSetPrepared(TGraficObj& Obj, T& Field, const T& Value) {
+    if (Field == Value)
+        return;
+    Field = Value;
+    if (Obj.UpdateCount == 0)
+        Obj.Prepare(false);
+    Obj.Change();
+}
+
+void TGraficObj::SetRadius(const double& Value) {
+    GraficObjSetPrepared(*this, FRadius, Value);
+}
+
+void TGraficObj::SetAntialiased(const bool& Value) {
+    if (Value != FAntialiased && FStift)
+        FStift->SetAntialiased(Value);
+    GraficObjSetPrepared(*this, FAntialiased, Value);
+}
+
+void TGraficObj::SetLineColor(const int& Value) {
+    GraficObjSetPrepared(*this, FLineColor, Value);
+}
+
+void TGraficObj::SetLineAlpha(const int& Value) {
+    GraficObjSetPrepared(*this, FLineAlpha, Value);
+}
+
+void TGraficObj::OnChanged(QObject* Sender) {
+    Change();
+    if (Sender == FBorder || Sender == FFlaeche || Sender == FAbrunden || Sender == FFarbverlauf ||
+        (Sender && Sender == FText))
+        Rerender();
 }
 
 bool TGraficObj::LoadFromStream(QIODevice& F, const QString& IgnoreClass) {
@@ -210,8 +298,29 @@ bool TGraficObj::LoadFromStream(QIODevice& F, const QString& IgnoreClass) {
             return false;
         if (Magnification() <= 0)
             SetMagnification(1.5);
-        if (FGraficObjTyp == TGraficObjTyp::goBitmap)
+        // The look was read without rendering; render it once now.
+        switch (FGraficObjTyp) {
+        case TGraficObjTyp::goText:
+            if (FBitmap)
+                AssignFont(FText->Font(), FBitmap->Font());
+            PrepareTextBitmap(true);
+            break;
+        case TGraficObjTyp::goBitmap:
             LoadPicture();
+            break;
+        case TGraficObjTyp::goStift:
+            PrepareStift(TPrepareModus::pmNone);
+            break;
+        case TGraficObjTyp::goRectangle:
+        case TGraficObjTyp::goCircle:
+        case TGraficObjTyp::goPfeil:
+        case TGraficObjTyp::goLinie:
+        case TGraficObjTyp::goBrush:
+            Prepare(false);
+            break;
+        default:
+            break;
+        }
         SetChanged(false);
         return true;
     } catch (const std::exception&) {

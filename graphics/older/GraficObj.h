@@ -15,9 +15,11 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace korvanta {
 class TBitmap32;
+class TPolygon32;
 } // namespace korvanta
 
 // The older graphic objects: texts, pictures, rectangles, circles, arrows, lines, brushes, pen
@@ -97,16 +99,7 @@ class TGraficObj : public TStreamableCollectionItem {
     KORVANTA_STORED_FIELD(double, Modified, 0)
     KORVANTA_STORED_FIELD(int, MasterAlpha, 0)
     KORVANTA_STORED_FIELD(double, Magnification, 1.5)
-    KORVANTA_STORED_FIELD(bool, RaisedRahmen, false)
-    KORVANTA_STORED_FIELD(int, RaisedRahmenStaerke, 3)
     KORVANTA_STORED_FIELD(int, FineRotate, 0)
-    // Stored; nothing here draws with them.
-    KORVANTA_STORED_FIELD(int, LineColor, 0)
-    KORVANTA_STORED_FIELD(int, LineAlpha, 0)
-    KORVANTA_STORED_FIELD(double, Radius, 100)
-    KORVANTA_STORED_FIELD(bool, Antialiased, true)
-    KORVANTA_STORED_FIELD(int, BlurRadius, 3)
-    KORVANTA_STORED_FIELD(int, BlurPasses, 3)
     KORVANTA_STORED_FIELD(bool, IgnoreHelligkeit, false)
     KORVANTA_STORED_FIELD(int, BrushBitmapIndex, 0)
     KORVANTA_STORED_FIELD(bool, Visible, true)
@@ -132,7 +125,25 @@ public:
     void SetSelected(const bool& Value) { FSelected = Value; }
     void SetFocused(const bool& Value) { FFocused = Value; }
     void SetEditMode(const bool& Value) { FEditMode = Value; }
+    // The setters of the look re-render the cached bitmap; LineColor and LineAlpha are stored
+    // and re-render, though nothing draws with them.
     bool Blur() const { return FBlur; }
+    int BlurPasses() const { return FBlurPasses; }
+    void SetBlurPasses(const int& Value);
+    int BlurRadius() const { return FBlurRadius; }
+    void SetBlurRadius(const int& Value);
+    bool Antialiased() const { return FAntialiased; }
+    void SetAntialiased(const bool& Value);
+    double Radius() const { return FRadius; }
+    void SetRadius(const double& Value);
+    int LineAlpha() const { return FLineAlpha; }
+    void SetLineAlpha(const int& Value);
+    int LineColor() const { return FLineColor; }
+    void SetLineColor(const int& Value);
+    int RaisedRahmenStaerke() const { return FRaisedRahmenStaerke; }
+    void SetRaisedRahmenStaerke(const int& Value);
+    bool RaisedRahmen() const { return FRaisedRahmen; }
+    void SetRaisedRahmen(const bool& Value);
     void SetBlur(const bool& Value);
 
     // Owned parts; Text, Dart, Line and Stift only for their kinds, else none.
@@ -184,18 +195,61 @@ public:
     // Any projection offset set.
     bool CanDrawProjection() const;
 
+    // Rendering (GraficObjDraw.cpp). Prepare renders the kind into its cached bitmap; failures are
+    // reported with their prefix and leave the bitmap as far as it was drawn.
+    void Prepare(bool DoAssignBitmapFont);
+    void PrepareTextBitmap(bool DoAssignBitmapFont);
+    // A picture's blurred copy, when Blur is on.
+    void PrepareBitmap();
+    void PrepareRectangleBitmap();
+    void PrepareCircleBitmap();
+    void PrepareStift(TPrepareModus PrepareModus);
+    // A blur area: the parent's pixels under the box (pulled into the parent), blurred and drawn
+    // back.
+    void PrepareBlur(TBitmap32* ParentBitmap);
+    // The kind onto the parent, then the selection marks as asked. Text, picture, rectangle,
+    // circle, brush and pen path swallow their failures; arrows, lines and magnifiers do not.
+    void Draw(TBitmap32* ParentBitmap, bool DrawSelectedFrame, bool DrawSelectedFrameRects, bool EditMode,
+              bool IgnoreVisible);
+    // A preview 20 pixels larger than the object, its box moved near the left-top corner and put
+    // back afterwards.
+    void DrawToThumbNail(TBitmap32* ThumbnailBitmap);
+    // The picture's blurred copy; none until Blur asks for it.
+    TBitmap32* BlurBitmap() const { return FBlurBitmap.get(); }
+
 private:
     friend class TGraficObjs;
 
     // The kind's parts; an existing part stays.
     void CreateParts(TGraficObjTyp Typ);
     template <class T> T* MakePart();
+    // The rendered bitmap onto the parent: projected, finely rotated, or stretched onto the box.
+    void Place(TBitmap32& Parent, TBitmap32& Source) const;
+    void DrawKind(TBitmap32* ParentBitmap);
+    void DrawText(TBitmap32* ParentBitmap);
+    void DrawBitmap(TBitmap32* ParentBitmap);
+    void DrawPlaced(TBitmap32* ParentBitmap, bool IgnoreProjection);
+    void DrawTwoPoint(TBitmap32* ParentBitmap, TPolygon32& Polygon);
+    void DrawMagnifier(TBitmap32* ParentBitmap);
+    void DrawBlur(TBitmap32* ParentBitmap);
+    // After a change of the look: the kind's cached rendering again (not while the object is read).
+    void Rerender();
+    // After a change of the blur settings: a picture's blurred copy, or a blur area emptied.
+    void RerenderBlur();
 
     TGraficObjTyp FGraficObjTyp = TGraficObjTyp::goNone;
     bool FSelected = false;
     bool FFocused = false;
     bool FEditMode = false;
     bool FBlur = false;
+    int FBlurPasses = 3;
+    int FBlurRadius = 3;
+    bool FAntialiased = true;
+    double FRadius = 100;
+    int FLineAlpha = 0;
+    int FLineColor = 0;
+    int FRaisedRahmenStaerke = 3;
+    bool FRaisedRahmen = false;
     bool FLoaded = false;
     TCustomBox* FContainer;
     TBaloons* FBaloons;
@@ -209,6 +263,9 @@ private:
     TLine* FLine = nullptr;
     TStift* FStift = nullptr;
     std::unique_ptr<TBitmap32> FBitmap;
+    std::unique_ptr<TBitmap32> FBlurBitmap;
+    // The grown outline of a thick border, as last drawn.
+    std::unique_ptr<TPolygon32> FOutline;
 };
 
 // A kind changed after it was set.

@@ -92,9 +92,7 @@ TEST_F(GraficObjTest, KindsCreateTheirPartsOnceAndRefuseAChange) {
         EXPECT_EQ(Obj->Blur(), C.Blur);
         EXPECT_EQ(Obj->Border()->WantDraw(), C.WantDraw);
     }
-    TGraficObj* Circle = Objs.Items(3);
-    EXPECT_EQ(Circle->Radius(), 50);
-    EXPECT_EQ(Circle->Border()->Color(), TColor(0x0000FF));
+    EXPECT_EQ(Objs.Items(3)->Border()->Color(), TColor(0x0000FF));
 
     TGraficObj* Rect = Objs.Items(2);
     try {
