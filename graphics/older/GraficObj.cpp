@@ -379,6 +379,274 @@ bool TGraficObj::BeforeDelete(const QString& TempFolder) {
     return true;
 }
 
+void TGraficObj::AssignBase(const TGraficObj* Source) {
+    if (!Source || Source == this)
+        return;
+    BeginUpdate();
+    FGraficObjTyp = Source->FGraficObjTyp;
+    SetCreated(Source->Created());
+    SetModified(Source->Modified());
+    FContainer->Assign(Source->FContainer);
+    FBaloons->Assign(Source->FBaloons);
+    SetMagnification(Source->Magnification());
+    FRaisedRahmen = Source->FRaisedRahmen;
+    FRaisedRahmenStaerke = Source->FRaisedRahmenStaerke;
+    FBorder->Assign(Source->FBorder);
+    FFlaeche->Assign(Source->FFlaeche);
+    FAbrunden->Assign(Source->FAbrunden);
+    SetFineRotate(Source->FineRotate());
+    FProjectionRect->Assign(Source->FProjectionRect);
+    FRadius = Source->FRadius;
+    FAntialiased = Source->FAntialiased;
+    FSelected = Source->FSelected;
+    FFocused = Source->FFocused;
+    FBlur = Source->FBlur;
+    FBlurRadius = Source->FBlurRadius;
+    FBlurPasses = Source->FBlurPasses;
+    SetIgnoreHelligkeit(Source->IgnoreHelligkeit());
+    FFarbverlauf->Assign(Source->FFarbverlauf);
+    SetBrushBitmapIndex(Source->BrushBitmapIndex());
+    SetVisible(Source->Visible());
+    SetMasterAlpha(Source->MasterAlpha());
+    if (FText && Source->FText)
+        FText->Assign(Source->FText);
+    if (FDart && Source->FDart)
+        FDart->Assign(Source->FDart);
+    if (FLine && Source->FLine)
+        FLine->Assign(Source->FLine);
+    if (FStift && Source->FStift)
+        FStift->Assign(Source->FStift);
+    EndUpdate();
+}
+
+void TGraficObj::Assign90(const TGraficObj* Source) {
+    const AnsiString Name = FContainer->Name();
+    const AnsiString Guid = FContainer->GUID();
+    AssignBase(Source);
+    BeginUpdate();
+    FContainer->SetName(Name);
+    FContainer->SetGUID(Guid);
+    EndUpdate();
+}
+
+void TGraficObj::Assign(const QObject* Source) {
+    AssignWithPrepare(Source, true);
+}
+
+void TGraficObj::AssignWithPrepare(const QObject* Source, bool WithPrepare) {
+    auto* Other = qobject_cast<const TGraficObj*>(Source);
+    if (!Other || Other == this) {
+        TStreamableCollectionItem::Assign(Source);
+        return;
+    }
+    // The base copy would set the kind through its setter; the kinds' parts come from the source.
+    if (FGraficObjTyp == TGraficObjTyp::goNone)
+        CreateParts(Other->FGraficObjTyp);
+    AssignBase(Other);
+    if (!Other->FLoaded)
+        const_cast<TGraficObj*>(Other)->Load();
+    switch (FGraficObjTyp) {
+    case TGraficObjTyp::goText:
+        if (WithPrepare && Other->FBitmap)
+            PrepareTextBitmap(true);
+        break;
+    case TGraficObjTyp::goBitmap:
+        if (FBitmap && Other->FBitmap)
+            FBitmap->Assign(*Other->FBitmap);
+        if (WithPrepare)
+            PrepareBitmap();
+        SavePicture(false, true);
+        break;
+    case TGraficObjTyp::goRectangle:
+    case TGraficObjTyp::goCircle:
+        if (WithPrepare && Other->FBitmap)
+            Prepare(false);
+        break;
+    case TGraficObjTyp::goPfeil:
+    case TGraficObjTyp::goLinie:
+        if (WithPrepare)
+            Prepare(false);
+        break;
+    case TGraficObjTyp::goBrush:
+    case TGraficObjTyp::goStift:
+        if (FBitmap && Other->FBitmap)
+            FBitmap->Assign(*Other->FBitmap);
+        Prepare(false);
+        break;
+    case TGraficObjTyp::goMagnifier:
+        if (FBitmap && Other->FBitmap)
+            FBitmap->Assign(*Other->FBitmap);
+        SavePicture(false, true);
+        break;
+    case TGraficObjTyp::goBlur:
+        if (Other->FBitmap)
+            Other->FBitmap->SetSize(0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void TGraficObj::AssignWithGUID(const TGraficObj* Source) {
+    AssignWithPrepare(Source, true);
+    if (Source)
+        FContainer->Assign(Source->FContainer);
+}
+
+void TGraficObj::AssignProperties(const TGraficObj* Source) {
+    if (!Source || Source == this)
+        return;
+    FMasterAlpha = Source->MasterAlpha();
+    FMagnification = Source->Magnification();
+    FRaisedRahmen = Source->FRaisedRahmen;
+    FRaisedRahmenStaerke = Source->FRaisedRahmenStaerke;
+    FFineRotate = Source->FineRotate();
+    FBorder->SetWantDraw(Source->FBorder->WantDraw());
+    FBorder->SetColor(Source->FBorder->Color());
+    FBorder->SetAlpha(Source->FBorder->Alpha());
+    FBorder->SetStaerke(Source->FBorder->Staerke());
+    FFlaeche->SetWantFill(Source->FFlaeche->WantFill());
+    FFlaeche->SetColor(Source->FFlaeche->Color());
+    FFlaeche->SetAlpha(Source->FFlaeche->Alpha());
+    FAbrunden->Assign(Source->FAbrunden);
+    FProjectionRect->Assign(Source->FProjectionRect);
+    FRadius = Source->FRadius;
+    FAntialiased = Source->FAntialiased;
+    FLineColor = Source->FLineColor;
+    FLineAlpha = Source->FLineAlpha;
+    if (FText && Source->FText) {
+        FText->BeginUpdate();
+        FText->SetColor(Source->FText->Color());
+        FText->SetAlpha(Source->FText->Alpha());
+        FText->SetAlignment(Source->FText->Alignment());
+        FText->SetXOffset(Source->FText->XOffset());
+        FText->SetYOffset(Source->FText->YOffset());
+        FText->SetRenderLevel(Source->FText->RenderLevel());
+        FText->Font()->Assign(*Source->FText->Font());
+        FText->EndUpdate();
+    }
+    for (int I = 0; I < std::min(FBaloons->Count(), Source->FBaloons->Count()); ++I)
+        FBaloons->Items(I)->SetRumpfFixierung(Source->FBaloons->Items(I)->RumpfFixierung());
+    if (FDart && Source->FDart)
+        FDart->SetStaerke(Source->FDart->Staerke());
+    if (FLine && Source->FLine)
+        FLine->SetStaerke(Source->FLine->Staerke());
+    if (FStift) {
+        FStift->SetColor(Source->FBorder->Color());
+        FStift->SetAlpha(Source->FBorder->Alpha());
+        FStift->SetAntialiased(Source->FAntialiased);
+        if (Source->FStift) {
+            FStift->SetColor(Source->FStift->Color());
+            FStift->SetAlpha(Source->FStift->Alpha());
+        }
+    }
+    FBlur = Source->FBlur;
+    FBlurRadius = Source->FBlurRadius;
+    FBlurPasses = Source->FBlurPasses;
+    SetIgnoreHelligkeit(Source->IgnoreHelligkeit());
+    FFarbverlauf->Assign(Source->FFarbverlauf);
+}
+
+void TGraficObj::Load() {
+    LoadPicture();
+    FLoaded = true;
+}
+
+void TGraficObj::UnLoad() {
+    SavePicture(true, false);
+    FLoaded = false;
+}
+
+void TGraficObj::ClearBitmaps() {
+    if (!GraficObjIsKindWithFiles(FGraficObjTyp) || !FBitmap)
+        return;
+    try {
+        FBitmap->SetSize(0, 0);
+    } catch (const std::exception& E) {
+        ShellManager().ShowMessage(ExceptionMessage(E));
+    }
+}
+
+void TGraficObj::AdjustRect() {
+    GR32EventHandler().GraficObjAdjustRect(this);
+}
+
+void TGraficObj::FontsAssign() {
+    if (FText && FBitmap)
+        AssignFont(FText->Font(), FBitmap->Font());
+}
+
+TMouseMoveMode TGraficObj::CheckProjectionMouseMoveRects(int X, int Y, ControlCore* aWinControl) {
+    const TMouseMoveMode Mode = FProjectionRect->CheckMouseMoveRects(*FContainer, X, Y);
+    if (Mode != TMouseMoveMode::mmmNone)
+        SetScreenCursor(crSizeAll, aWinControl);
+    return Mode;
+}
+
+bool TGraficObj::CheckBallonMouseMoveRects(int X, int Y, ControlCore* aWinControl) {
+    for (int I = 0; I < FBaloons->Count(); ++I)
+        if (FBaloons->Items(I)->CheckMouseMoveRects(X, Y, aWinControl))
+            return true;
+    return false;
+}
+
+void TGraficObj::FrostProjectionMarkRect() {
+    const TProjectionRect& P = *FProjectionRect;
+    FFrozenProjection = {P.X1(), P.Y1(), P.X2(), P.Y2(), P.X3(), P.Y3(), P.X4(), P.Y4()};
+}
+
+void TGraficObj::ProjectionMoveCorner(TMouseMoveMode MouseMoveMode, int DivX, int DivY, vcl::TShiftState) {
+    TProjectionRect& P = *FProjectionRect;
+    const auto Keep = P.OnChange;
+    P.OnChange = nullptr;
+    const auto& F = FFrozenProjection;
+    switch (MouseMoveMode) {
+    case TMouseMoveMode::mmmProjectionLO:
+        P.SetX1(F[0] + DivX);
+        P.SetY1(F[1] + DivY);
+        break;
+    case TMouseMoveMode::mmmProjectionRO:
+        P.SetX2(F[2] + DivX);
+        P.SetY2(F[3] + DivY);
+        break;
+    case TMouseMoveMode::mmmProjectionRU:
+        P.SetX3(F[4] + DivX);
+        P.SetY3(F[5] + DivY);
+        break;
+    case TMouseMoveMode::mmmProjectionLU:
+        P.SetX4(F[6] + DivX);
+        P.SetY4(F[7] + DivY);
+        break;
+    default:
+        break;
+    }
+    P.OnChange = Keep;
+    Change();
+}
+
+void TGraficObj::FrostBaloonMarkRect() {
+    FFrozenBaloons.clear();
+    for (int I = 0; I < FBaloons->Count(); ++I)
+        FFrozenBaloons << QPoint(FBaloons->Items(I)->X(), FBaloons->Items(I)->Y());
+}
+
+void TGraficObj::BallonMoveCorner(int Index, int DivX, int DivY, vcl::TShiftState Shift) {
+    if (Index < 0 || Index >= FBaloons->Count() || Index >= FFrozenBaloons.size())
+        return;
+    TBaloon* B = FBaloons->Items(Index);
+    int X = FFrozenBaloons[Index].x() + DivX;
+    int Y = FFrozenBaloons[Index].y() + DivY;
+    if (IsSnapShift(Shift)) {
+        X = SnapToGrid(X);
+        Y = SnapToGrid(Y);
+    }
+    B->BeginUpdate();
+    B->SetX(X);
+    B->SetY(Y);
+    B->EndUpdate();
+    Change();
+}
+
 QString TGraficObj::GetHintString() const {
     const QString CrLf = QStringLiteral("\r\n");
     QString Hint = FContainer->Name().toQString() + CrLf;
@@ -648,6 +916,47 @@ void TGraficObjs::ResetBlurObjects() {
     for (int I = 0; I < Count(); ++I)
         if (Items(I)->GraficObjTyp() == TGraficObjTyp::goBlur && Items(I)->Bitmap())
             Items(I)->Bitmap()->SetSize(0, 0);
+}
+
+TMouseMoveMode TGraficObjs::CheckMouseMoveRects(int X, int Y, ControlCore* aWinControl) {
+    for (int I = 0; I < Count(); ++I) {
+        TGraficObj* Obj = Items(I);
+        TMouseMoveMode Mode = TMouseMoveMode::mmmNone;
+        if (Obj->Dart())
+            Mode = Obj->Dart()->CheckMouseMoveRects(X, Y, aWinControl, {});
+        else if (Obj->Line())
+            Mode = Obj->Line()->CheckMouseMoveRects(X, Y, aWinControl, {});
+        else if (Obj->Selected())
+            Mode = Obj->Container()->CheckMouseMoveRects(X, Y, aWinControl, {});
+        if (Mode != TMouseMoveMode::mmmNone)
+            return Mode;
+    }
+    return TMouseMoveMode::mmmNone;
+}
+
+TMouseMoveMode TGraficObjs::CheckProjectionMouseMoveRects(int X, int Y, ControlCore* aWinControl) {
+    for (int I = 0; I < Count(); ++I)
+        if (Items(I)->Selected()) {
+            const TMouseMoveMode Mode = Items(I)->CheckProjectionMouseMoveRects(X, Y, aWinControl);
+            if (Mode != TMouseMoveMode::mmmNone)
+                return Mode;
+        }
+    return TMouseMoveMode::mmmNone;
+}
+
+bool TGraficObjs::CheckBallonMouseMoveRects(int X, int Y, ControlCore* aWinControl) {
+    for (int I = 0; I < Count(); ++I) {
+        TBaloons* Baloons = Items(I)->Baloons();
+        for (int B = 0; B < Baloons->Count(); ++B)
+            if (Baloons->Items(B)->Selected() && Baloons->Items(B)->CheckMouseMoveRects(X, Y, aWinControl))
+                return true;
+    }
+    return false;
+}
+
+void TGraficObjs::PrepareObjects() {
+    for (int I = 0; I < Count(); ++I)
+        Items(I)->Prepare(true);
 }
 
 bool TGraficObjs::BeforeDelete(const QString& TempFolder) {

@@ -12,7 +12,11 @@
 #include "stream/StreamableClass.h"
 #include "stream/StreamableCollection.h"
 
+#include <QList>
+#include <QPoint>
 #include <QString>
+
+#include <array>
 
 #include <memory>
 #include <optional>
@@ -195,6 +199,37 @@ public:
     // Any projection offset set.
     bool CanDrawProjection() const;
 
+    // Copying. AssignBase: kind (without parts), times, box with GUID, balloons and the look, and
+    // the text, arrow, line and pen both objects have; not LineColor, LineAlpha, EditMode,
+    // RepeaterID, Enabled. Assign90 keeps the own name and GUID. Assign (AssignWithPrepare with
+    // preparation) also renders and copies pictures; AssignWithGUID takes the box once more.
+    // AssignProperties takes the look alone.
+    void Assign(const QObject* Source) override;
+    void AssignWithPrepare(const QObject* Source, bool WithPrepare);
+    void AssignBase(const TGraficObj* Source);
+    void Assign90(const TGraficObj* Source);
+    void AssignWithGUID(const TGraficObj* Source);
+    void AssignProperties(const TGraficObj* Source);
+
+    // Pictures: load sets the loaded flag, UnLoad saves with the bitmap cleared and drops it.
+    void Load();
+    void UnLoad();
+    // Pictures, brushes, pen paths and magnifiers drop their pixels.
+    void ClearBitmaps();
+    void AdjustRect();
+    // The text's font into the bitmap's.
+    void FontsAssign();
+
+    // Handles: projection corners (the cursor follows the screen's), balloon tips.
+    TMouseMoveMode CheckProjectionMouseMoveRects(int X, int Y, ControlCore* aWinControl);
+    bool CheckBallonMouseMoveRects(int X, int Y, ControlCore* aWinControl);
+    // A drag starts: the offsets (balloon tips) are remembered; each move adds the total
+    // displacement. Balloon tips snap to 10 with exactly Ctrl and the left button.
+    void FrostProjectionMarkRect();
+    void ProjectionMoveCorner(TMouseMoveMode MouseMoveMode, int DivX, int DivY, vcl::TShiftState Shift);
+    void FrostBaloonMarkRect();
+    void BallonMoveCorner(int Index, int DivX, int DivY, vcl::TShiftState Shift);
+
     // Rendering (GraficObjDraw.cpp). Prepare renders the kind into its cached bitmap; failures are
     // reported with their prefix and leave the bitmap as far as it was drawn.
     void Prepare(bool DoAssignBitmapFont);
@@ -264,6 +299,8 @@ private:
     TStift* FStift = nullptr;
     std::unique_ptr<TBitmap32> FBitmap;
     std::unique_ptr<TBitmap32> FBlurBitmap;
+    std::array<int, 8> FFrozenProjection{};
+    QList<QPoint> FFrozenBaloons;
     // The grown outline of a thick border, as last drawn.
     std::unique_ptr<TPolygon32> FOutline;
 };
@@ -326,6 +363,13 @@ public:
     // so they render anew; true when any was.
     bool CheckObjectRectInBlurRects(int Index);
     void ResetBlurObjects();
+    // Handles: of selected objects (and of all arrows and lines), projection corners of selected
+    // objects, tips of selected balloons; the first hit.
+    TMouseMoveMode CheckMouseMoveRects(int X, int Y, ControlCore* aWinControl);
+    TMouseMoveMode CheckProjectionMouseMoveRects(int X, int Y, ControlCore* aWinControl);
+    bool CheckBallonMouseMoveRects(int X, int Y, ControlCore* aWinControl);
+    // Every object rendered again (texts with their font), blur areas emptied.
+    void PrepareObjects();
     // Each object's BeforeDelete in order, up to the first failure.
     bool BeforeDelete(const QString& TempFolder);
 

@@ -203,6 +203,61 @@ TEST_F(GraficObjTest, RectangleObjectIsStoredFieldByField) {
     EXPECT_EQ(Rect->SaveToString().bytes().toHex(' '), Expected.toHex(' '));
 }
 
+TEST_F(GraficObjTest, CopiesTakeWhatTheirKindAsks) {
+    TGraficObj* Source = Objs.AddObject(TGraficObjTyp::goText, false);
+    Source->Container()->SetRect({5, 6, 105, 56});
+    Source->Text()->SetLines({QStringLiteral("Hallo")});
+    Source->Border()->SetStaerke(4);
+    Source->SetLineColor(0x123456);
+    Source->SetBlurRadius(7);
+
+    TGraficObjs Other;
+    auto* Copy = static_cast<TGraficObj*>(Other.Add());
+    Copy->Assign(Source);
+    EXPECT_EQ(Copy->GraficObjTyp(), TGraficObjTyp::goText);
+    EXPECT_EQ(Copy->Container()->GUID(), Source->Container()->GUID());
+    EXPECT_EQ(Copy->Text()->Lines(), Source->Text()->Lines());
+    EXPECT_EQ(Copy->Border()->Staerke(), 4);
+    EXPECT_EQ(Copy->BlurRadius(), 7);
+    EXPECT_EQ(Copy->LineColor(), 0);
+    EXPECT_EQ(Copy->Bitmap()->Width(), 100); // rendered
+
+    TGraficObj* Kept = Other.AddObject(TGraficObjTyp::goText, false);
+    const AnsiString Guid = Kept->Container()->GUID();
+    Kept->Assign90(Source);
+    EXPECT_EQ(Kept->Container()->Name(), AnsiString("Text2")); // the copy above took Text1
+    EXPECT_EQ(Kept->Container()->GUID(), Guid);
+    EXPECT_EQ(Kept->Container()->GetRect(), Source->Container()->GetRect());
+
+    TGraficObj* Look = Other.AddObject(TGraficObjTyp::goText, false);
+    Look->Container()->SetRect({0, 0, 10, 10});
+    Look->AssignProperties(Source);
+    EXPECT_EQ(Look->Border()->Staerke(), 4);
+    EXPECT_EQ(Look->Container()->GetRect(), (TRect{0, 0, 10, 10}));
+    EXPECT_TRUE(Look->Text()->Lines().isEmpty());
+}
+
+TEST_F(GraficObjTest, ProjectionCornersAndBalloonTipsFollowADrag) {
+    TGraficObj* Rect = Objs.AddObject(TGraficObjTyp::goRectangle, false);
+    Rect->ProjectionRect()->SetX3(4);
+    Rect->FrostProjectionMarkRect();
+    int Changes = 0;
+    Rect->OnChange = [&Changes](QObject*) { ++Changes; };
+    Rect->ProjectionMoveCorner(TMouseMoveMode::mmmProjectionRU, 3, -2, {});
+    EXPECT_EQ(Rect->ProjectionRect()->X3(), 7);
+    EXPECT_EQ(Rect->ProjectionRect()->Y3(), -2);
+    EXPECT_EQ(Changes, 1);
+
+    TBaloon* Tip = Rect->Baloons()->Add();
+    Tip->SetX(11);
+    Tip->SetY(20);
+    Rect->FrostBaloonMarkRect();
+    Rect->BallonMoveCorner(0, 5, 1, vcl::TShiftFlag::ssCtrl | vcl::TShiftFlag::ssLeft);
+    EXPECT_EQ(QPoint(Tip->X(), Tip->Y()), QPoint(20, 30));
+    Rect->BallonMoveCorner(0, 5, 1, {});
+    EXPECT_EQ(QPoint(Tip->X(), Tip->Y()), QPoint(16, 21));
+}
+
 TEST_F(GraficObjTest, HintListsNameTimesAndTextLines) {
     TGraficObj* Text = Objs.AddObject(TGraficObjTyp::goText, false);
     Text->SetCreated(EncodeDate(2026, 3, 4) + EncodeTime(5, 6, 0, 0));
