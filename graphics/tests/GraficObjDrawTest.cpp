@@ -74,6 +74,39 @@ TEST(GraficObjDraw, RectangleFramesItsBoxAndIsPlaced) {
     EXPECT_EQ(Parent.PixelS(10 + 20, 20), clWhite32);
 }
 
+TEST(GraficObjDraw, FineRotationTurnsAboutTheBoxCentre) {
+    TGraficObjs Objs;
+    TGraficObj* Rect = Objs.AddObject(TGraficObjTyp::goRectangle, false);
+    Rect->Container()->SetRect({20, 20, 60, 40});
+    Rect->Flaeche()->SetWantFill(true);
+    Rect->Flaeche()->SetColor(0x0000FF);
+    Rect->SetFineRotate(90);
+    TBitmap32 Parent;
+    Parent.SetSize(80, 60);
+    Parent.Clear(clWhite32);
+    Rect->Draw(&Parent, false, false, false, false);
+    // 40 x 20 about (40, 30) becomes 20 x 40: x 30..50, y 10..50.
+    EXPECT_TRUE(GraficObjDrawIsRed(Parent.PixelS(40, 12)));
+    EXPECT_TRUE(GraficObjDrawIsRed(Parent.PixelS(40, 47)));
+    EXPECT_EQ(Parent.PixelS(25, 30), clWhite32);
+    EXPECT_EQ(Parent.PixelS(55, 30), clWhite32);
+}
+
+TEST(GraficObjDraw, LoadingRendersTheSamePixelsAsEditing) {
+    TGraficObjs Objs;
+    TGraficObj* Circle = Objs.AddObject(TGraficObjTyp::goCircle, false);
+    Circle->Container()->SetRect({0, 0, 70, 50});
+    Circle->Border()->SetStaerke(3);
+    Circle->Flaeche()->SetWantFill(true);
+    Circle->Farbverlauf()->SetActive(true);
+    TGraficObjs Other;
+    auto* Back = static_cast<TGraficObj*>(Other.Add());
+    ASSERT_TRUE(Back->LoadFromString(Circle->SaveToString()));
+    ASSERT_NE(Back->Bitmap(), nullptr);
+    EXPECT_EQ(Back->Bitmap()->Image(), Circle->Bitmap()->Image());
+    EXPECT_EQ(Back->Radius(), 34);
+}
+
 TEST(GraficObjDraw, ThickRoundedLineDrawsNothing) {
     TGraficObjs Objs;
     TGraficObj* Line = Objs.AddObject(TGraficObjTyp::goLinie, false);
