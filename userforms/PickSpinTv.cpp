@@ -52,6 +52,8 @@ void TPickSpinTv::Initialisize(TVirtualStringTree* aTv) {
         TVMouseUp(Button, X, Y);
     };
     m_Hooks.Attach(*aTv, nullptr, handlers);
+    // The buttons light up under a resting mouse too.
+    aTv->viewport()->setMouseTracking(true);
 }
 
 TVirtualStringTree* TPickSpinTv::aTV() const {

@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "Bitmap32.h"
 #include "DocumentItems.h"
 #include "DocumentItemsTv.h"
 #include "FormHistories.h"
@@ -27,14 +28,20 @@
 #include "drawing/Picture.h"
 #include "forms/CustomForm.h"
 #include "holders/InputHolderBindings.h"
+#include "holders/ListPictureHolderBindings.h"
 #include "holders/UserButtonObj.h"
 #include "holders/UserCheckBoxObj.h"
+#include "holders/UserComboBoxObj.h"
 #include "holders/UserCurObj.h"
 #include "holders/UserDateObj.h"
 #include "holders/UserEditObj.h"
 #include "holders/UserFieldsClasGui.h"
+#include "holders/UserImageObj.h"
 #include "holders/UserLabelObj.h"
+#include "holders/UserListBoxObj.h"
 #include "holders/UserMemoObj.h"
+#include "holders/UserPaintBoxObj.h"
+#include "holders/UserPanelObj.h"
 #include "holders/UserSpinObj.h"
 #include "holders/UserTVObjBinding.h"
 #include "inputs/LabelEx.h"
@@ -50,10 +57,12 @@
 #include "widgets/PaintBox.h"
 #include "widgets/Panel.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 #include <QStringList>
 
 namespace korvanta::gallery {
@@ -527,6 +536,77 @@ std::unique_ptr<QWidget> userFormsGalleryInputs(const QString& Title, bool Desig
     return form;
 }
 
+// List, picture and panel controls of a user form built from their holders: a list box with two
+// picks, a combo box, an image from its stored bitmap bytes, a paint box from its PNG bytes and a
+// panel with a tiled background and its rounded frame.
+std::unique_ptr<QWidget> GalleryUserLists() {
+    RegisterListPictureHolderBindings();
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("userlists"));
+    form->SetClientWidth(520);
+    form->SetClientHeight(300);
+    const auto add = [&](TUserBaseObj* Holder, QRect Bounds) {
+        Holder->setParent(form.get());
+        Holder->SetLeft(Bounds.left());
+        Holder->SetTop(Bounds.top());
+        Holder->SetWidth(Bounds.width());
+        Holder->SetHeight(Bounds.height());
+        QObject* control = Holder->CreateControl(form.get(), form.get());
+        Holder->CopySelfToControl();
+        return control;
+    };
+    userFormsGalleryCaption(*form, 16, 8, QStringLiteral("Untersuchungen"));
+    auto* list = new TUserListBoxObj;
+    list->SetText(AnsiString(QStringLiteral("Blutbild\r\nUrin\r\nEKG\r\nRöntgen\r\nSonographie\r\n")));
+    list->SetBorderStyle(vcl::TBorderStyle::bsSingle);
+    list->SetMultiSelect(true);
+    list->SetSelectedNumbers("0,2");
+    add(list, {16, 28, 150, 140});
+    userFormsGalleryCaption(*form, 16, 180, QStringLiteral("Dringlichkeit"));
+    auto* combo = new TUserComboBoxObj;
+    combo->SetText("normal\r\neilig\r\nNotfall\r\n");
+    combo->SetItemIndex(1);
+    combo->SetBorderStyle(vcl::TBorderStyle::bsSingle);
+    add(combo, {16, 200, 150, 24});
+
+    userFormsGalleryCaption(*form, 184, 8, QStringLiteral("Bild"));
+    TBitmap32 picture;
+    picture.SetImage(userFormsGalleryPicture(150, 100));
+    QBuffer bmp;
+    bmp.open(QIODevice::WriteOnly);
+    picture.SaveToStream(bmp);
+    auto* image = new TUserImageObj;
+    image->SetBindToFile(false);
+    image->SetImageString(bmp.data());
+    add(image, {184, 28, 150, 100});
+    userFormsGalleryCaption(*form, 184, 140, QStringLiteral("Skizze"));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    userFormsGalleryPicture(120, 80).save(&png, "PNG");
+    auto* paintBox = new TUserPaintBoxObj;
+    paintBox->SetBindToFile(false);
+    paintBox->SetImageString(png.data());
+    add(paintBox, {184, 160, 150, 100});
+
+    userFormsGalleryCaption(*form, 352, 8, QStringLiteral("Panel"));
+    auto* panel = new TUserPanelObj;
+    panel->SetCaption("Befund");
+    // Drawn by the panel itself, so its rounded frame comes over it (an image control would cover it).
+    panel->Background()->SetImageMode(graphics::TImageMode::imBitmap);
+    panel->Background()->SetDrawStyle(graphics::TBitmapDrawStyle::bdsFill);
+    panel->Background()->SetShow(true);
+    panel->RoundRect()->SetDrawRoundRect(true);
+    panel->RoundRect()->SetFrameColor(0x996633);
+    panel->RoundRect()->SetInnerColor(0xF5E8D8);
+    auto* panelControl = qobject_cast<TPanelEx*>(add(panel, {352, 28, 150, 140}));
+    // The holder stores the background's settings; its tile comes with the window.
+    TBitmap tile;
+    tile.SetImage(userFormsGalleryPicture(48, 32));
+    panelControl->Background()->SetBitmap(&tile);
+    form->Show();
+    return form;
+}
+
 std::unique_ptr<QWidget> GalleryUserInput() {
     return userFormsGalleryInputs(QStringLiteral("userinput"), false);
 }
@@ -545,6 +625,8 @@ std::unique_ptr<QWidget> GalleryUserGrid() {
     form->SetClientHeight(240);
     auto* holder = new TUserTVObj();
     holder->setParent(form.get());
+    // The holder's pickers unhook from the form, so the holder goes while the form still stands.
+    form->OnDestroy = [holder = QPointer<TUserTVObj>(holder)](QObject*) { delete holder.data(); };
     const struct {
         const char* Name;
         TUserColumnFieldType Type;
@@ -604,6 +686,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("userfields"), GalleryUserFields},
         {QStringLiteral("userinput"), GalleryUserInput},
         {QStringLiteral("userinput-design"), GalleryUserInputDesign},
+        {QStringLiteral("userlists"), GalleryUserLists},
         {QStringLiteral("usergrid"), GalleryUserGrid},
     };
 }

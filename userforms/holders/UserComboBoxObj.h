@@ -2,6 +2,7 @@
 
 #include "UserBaseObj.h"
 #include "holders/HolderProgram.h"
+#include "holders/UserListBoxObj.h"
 
 namespace korvanta {
 
@@ -53,9 +54,13 @@ public:
     explicit TUserComboBoxObj(TUserControl* Owner = nullptr);
 
     AnsiString DefaultProperty() const override { return AnsiString("ItemIndex"); }
+    // The item at ItemIndex taken from the holder's own Text, without the control.
+    AnsiString ItemText() const { return LineOfItemText(FText, FItemIndex); }
 
 protected:
     void AppendOwnMemberLines(QStringList& Strings) const override;
+
+    friend class TUserComboBoxObjBinding;
 };
 
 } // namespace korvanta

@@ -73,6 +73,8 @@ private:
     int FPlaceHolder2 = 0;
     double FPlaceHolder3 = 0;
     AnsiString FPlaceHolder4 = {};
+
+    friend class TUserImageObjBinding;
 };
 
 } // namespace korvanta

@@ -2,6 +2,28 @@
 
 namespace korvanta {
 
+AnsiString LineOfItemText(const AnsiString& Text, int Index) {
+    if (Text.isEmpty() || Index < 0)
+        return AnsiString();
+    const QByteArray& bytes = Text.bytes();
+    int line = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= bytes.size(); ++i) {
+        const bool end = i == bytes.size();
+        if (!end && bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        if (line == Index)
+            return AnsiString::fromBytes(bytes.mid(start, i - start));
+        if (end)
+            break;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+        ++line;
+    }
+    return AnsiString();
+}
+
 TUserListBoxObj::TUserListBoxObj(TUserControl* Owner) : TUserBaseObj(otListBox, Owner) {
     CreateAutoFill();
 }

@@ -5,6 +5,10 @@
 
 namespace korvanta {
 
+// Line Index of Text, where CR, LF and CR LF each end one line (so an empty line between two
+// breaks is an item); empty for an empty Text, below 0 or past the last line.
+AnsiString LineOfItemText(const AnsiString& Text, int Index);
+
 // The property holder of list boxes (otListBox).
 class TUserListBoxObj : public TUserBaseObj {
     Q_OBJECT
@@ -53,9 +57,13 @@ public:
     explicit TUserListBoxObj(TUserControl* Owner = nullptr);
 
     AnsiString DefaultProperty() const override { return AnsiString("ItemIndex"); }
+    // The item at ItemIndex taken from the holder's own Text, without the control.
+    AnsiString ItemText() const { return LineOfItemText(FText, FItemIndex); }
 
 protected:
     void AppendOwnMemberLines(QStringList& Strings) const override;
+
+    friend class TUserListBoxObjBinding;
 };
 
 } // namespace korvanta

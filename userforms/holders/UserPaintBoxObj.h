@@ -61,6 +61,8 @@ private:
     int FPlaceHolder2 = 0;
     double FPlaceHolder3 = 0;
     AnsiString FPlaceHolder4 = {};
+
+    friend class TUserPaintBoxObjBinding;
 };
 
 } // namespace korvanta

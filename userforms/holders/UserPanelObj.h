@@ -65,6 +65,8 @@ protected:
 private:
     graphics::TBackGroundBitmap* FBackground = new graphics::TBackGroundBitmap(this);
     TRoundRect* FRoundRect = new TRoundRect(this);
+
+    friend class TUserPanelObjBinding;
 };
 
 } // namespace korvanta

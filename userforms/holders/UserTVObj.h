@@ -15,6 +15,9 @@ Q_NAMESPACE
 // Who fills a grid: the holder from its own rows, or an owner through the callbacks.
 enum class TDataFillType { dftManual, dftFilterRows, dftAccountRows, dftAddressRows };
 Q_ENUM_NS(TDataFillType)
+// What changes in the table before cell references are rewritten.
+enum class TUserCellChangedMode { uccmDeleteRow, uccmDeleteCol, uccmInsertRow, uccmInsertCol };
+Q_ENUM_NS(TUserCellChangedMode)
 } // namespace UserTVObjTypes
 using namespace UserTVObjTypes;
 
@@ -212,6 +215,86 @@ public:
     // The index of the row in UserRows; -1 for none or a row of another grid.
     int IndexOfUserRow(const TUserRow* UserRow) const;
 
+    // Cell access for event programs (UserTVObjCells.cpp). A cell is (column, row), both from 0.
+    // Reading never creates anything: a missing cell reads as the empty value of its kind. Writing
+    // with a negative index, and every row operation outside the rows, raises EListError.
+    TUserCell* GetXYCell(int aCol, int aRow) const;
+    // Creates the rows and cells up to (aCol, aRow); a new cell takes its column field's defaults.
+    TUserCell* SetXYCell(int aCol, int aRow);
+    // Adds rows until row aRow exists (with nodes through OnRowsAdded).
+    void SetCheckRow(int aRow);
+    // The cell takes type, help component and read-only flag of the column field of its index.
+    void CopyUserCellPropertiesFromUserColumnFields(TUserCell* UserCell) const;
+
+    QString GetCellText(int aCol, int aRow) const;
+    int GetCellInteger(int aCol, int aRow) const;
+    double GetCellDouble(int aCol, int aRow) const;
+    double GetCellCurrency(int aCol, int aRow) const;
+    bool GetCellBoolean(int aCol, int aRow) const;
+    void PutCellText(int aCol, int aRow, const QString& aText);
+    void PutCellInteger(int aCol, int aRow, int aInteger);
+    void PutCellDouble(int aCol, int aRow, double aDouble);
+    void PutCellCurrency(int aCol, int aRow, double aDouble);
+    void PutCellBoolean(int aCol, int aRow, bool aBoolean);
+    void PutCellDate(int aCol, int aRow, double aDate);
+    void PutCellTime(int aCol, int aRow, double aTime);
+    void PutCellDateTime(int aCol, int aRow, double aDateTime);
+    // A balance range ("BalanceRange;...;UpToDown;Ja" and one line per entry) spreads its entries
+    // from (aCol, aRow); any other text goes into the existing cell only.
+    void PutCellRange(int aCol, int aRow, const QString& aText);
+
+    // Members by name, compared without case with the keyword table's values; unknown names read
+    // as the empty value and change nothing.
+    int GetCellPropertyInteger(int aCol, int aRow, const QString& aInterRunProperty) const;
+    void PutCellPropertyInteger(int aCol, int aRow, const QString& aInterRunProperty, int aInteger);
+    QString GetCellPropertyString(int aCol, int aRow, const QString& aInterRunProperty) const;
+    void PutCellPropertyString(int aCol, int aRow, const QString& aInterRunProperty, const QString& aString);
+    // The picture loads from the file at the next paint.
+    void PutCellPropertyImageFileName(int aCol, int aRow, const QString& aString);
+    bool GetCellPropertyBool(int aCol, int aRow, const QString& aInterRunProperty) const;
+    void PutCellPropertyBool(int aCol, int aRow, const QString& aInterRunProperty, bool aBool);
+    // Over the rectangle (bounds in any order), each existing cell read by its type.
+    double GetCellSum(int aCol1, int aRow1, int aCol2, int aRow2) const;
+
+    QString GetRowPropertyText(int aRow, const QString& aInterRunProperty) const;
+    void PutRowText(int aRow, const QString& aInterRunProperty, const QString& aText);
+    bool GetRowPropertyBool(int aRow, const QString& aInterRunProperty) const;
+    // "checked" and "selected" also reach the row's node through OnRowBoolChanged.
+    void PutRowBool(int aRow, const QString& aInterRunProperty, bool aBool);
+
+    // The first row whose key is aKey exactly; -1 for none.
+    int IndexOfKey(const QString& aKey) const;
+    // The first row whose cell aCol is aText without regard to case; -1 for none.
+    int IndexOfText(int aCol, const QString& aText) const;
+
+    // Keeps cell references ("cell(c,r)") in formulas in step before a row or column changes: row
+    // modes look at every formula, column modes at those of UserRow (called once per row).
+    // References to a deleted row or column become "#REF!" so they never point at another cell.
+    void UpdateCellLinks(TUserCellChangedMode UserCellChangedMode, int Index, TUserRow* UserRow);
+    // Shifts the references of the moved cell's formula by the move's offset.
+    static void UpdateCellLinksMoveColAndRow(QObject* aTV, int SourceColumn, int SourceRow, int TargetColumn,
+                                             int TargetRow, TUserCell* UserCell);
+    // Whether S starts with the cell keyword and "(" (any case).
+    static bool ScanIsCell(QStringView S);
+    // From P (1-based) collect "+", "-" and digits into Value up to "," (column) or ")" (row);
+    // Begin and End the first and last collected positions, -1 for none; P stops on the stopper.
+    static bool ScanCellColumn(const QString& S, QString& Value, int& BeginPosition, int& EndPosition,
+                               int& P);
+    static bool ScanCellRow(const QString& S, QString& Value, int& BeginPosition, int& EndPosition, int& P);
+    // Characters BeginPosition to EndPosition (1-based) of S become Value.
+    static bool ScanChangeCellValue(QString& S, const QString& Value, int BeginPosition, int EndPosition,
+                                    int P);
+
+    // ExtendedClass "Cell", "Row", "Rows" or "Header.Columns" give that sub-object's members.
+    void GetPropertyList(QStringList& Strings, const QString& ExtendedClass,
+                         const QString& CompleteText = {}) override;
+
+    // Set by the binding: nodes for the rows from FirstNewRow on; columns until column aCol exists;
+    // the node of a row follows its Checked (CheckedChanged) or its Selected.
+    std::function<void(TUserTVObj* UserTVObj, int FirstNewRow)> OnRowsAdded;
+    std::function<void(TUserTVObj* UserTVObj, int aCol)> OnCheckCol;
+    std::function<void(TUserTVObj* UserTVObj, TUserRow* UserRow, bool CheckedChanged)> OnRowBoolChanged;
+
     // The help components (pickers of the grid's cells), made by TUserTVObjBinding; not stored.
     QPointer<QObject> frmPickDP;
     QPointer<QObject> PickSpinTv;
@@ -225,8 +308,12 @@ public:
     // Set by an owner; while not empty the stored rows are not shown.
     QString DataSource;
 
+protected:
+    void AppendOwnMemberLines(QStringList& Strings) const override;
+
 private:
     void releaseHelpComponents();
+    TUserCell* writableCell(int aCol, int aRow, TUserColumnFieldType Type, const QString& Text);
 
     TVirtualStringTreeRegistry* FVirtualStringTreeRegistry = new TVirtualStringTreeRegistry(this);
     TUserColumnFields* FUserColumnFields = new TUserColumnFields(this);

@@ -247,6 +247,7 @@ QObject* TUserTVObjBinding::CreateControl(TUserBaseObj& Holder, QObject* Window,
         parent = qobject_cast<QWidget*>(ParentControl);
     auto* tv = new TTvEx(parent);
     tv->SetReferenz(&holder);
+    ConnectRowCallbacks(holder);
     tv->SetAutoOptions({vt::TVTAutoOption::toAutoDropExpand, vt::TVTAutoOption::toAutoScroll,
                         vt::TVTAutoOption::toAutoScrollOnExpand, vt::TVTAutoOption::toAutoTristateTracking,
                         vt::TVTAutoOption::toAutoDeleteMovedNodes});

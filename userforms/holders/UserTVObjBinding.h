@@ -68,6 +68,27 @@ public:
     // Nothing without a font.
     static void ChangeCellsFont(TUserTVObj& Holder, const TFont* aFont);
 
+    // The table's shape from event programs (UserTVObjBindingRows.cpp). Nodes and rows are paired
+    // through the row a node shows, never by position, so sorted and grouped grids change the right
+    // row. Apart from SetCheckCol, nothing for a grid that is not manual or has no control.
+    // Columns until column aCol exists: 70 pixels, named from Application text 1913, each with a
+    // column field of that name; the header layout is stored after each.
+    static void SetCheckCol(TUserTVObj& Holder, int aCol);
+    // Exactly Rows rows: new ones get nodes, the last ones go with their nodes.
+    static void SetRowCount(TUserTVObj& Holder, int Rows);
+    // Exactly Cols tree columns: cells, column fields and tree columns go from the end.
+    static void SetColCount(TUserTVObj& Holder, int Cols);
+    // A top-level node showing aUserRow (already in UserRows), unchecked, with the grid's CheckType;
+    // manual grids only.
+    static void AddTvRow(TUserTVObj& Holder, TUserRow* aUserRow);
+    // Row and the node that shows it; nothing for an index outside the rows or a row without node.
+    static void DeleteRow(TUserTVObj& Holder, int Row);
+    static void RowsClear(TUserTVObj& Holder);
+    // The node showing UserRow; null for none.
+    static PVirtualNode NodeOfRow(TVirtualStringTree* aTv, const TUserRow* UserRow);
+    // Sets the holder's callbacks through which its cell and row writes reach the grid.
+    static void ConnectRowCallbacks(TUserTVObj& Holder);
+
     // The picker tests: each finds the holder through the grid's Referenz; false for no holder,
     // node, row, or a negative column. CanDropped also needs the cell to be writable.
     static void OnfrmPickDPCanVisible(TVirtualStringTree* aTv, PVirtualNode aNode, int aColumn,
