@@ -3,6 +3,8 @@
 #include "Bitmap32.h"
 #include "core/Font.h"
 #include "drawing/FontConvert.h"
+#include "runtime/Exception.h"
+#include "runtime/ProtocolManager.h"
 #include "text/BaseUtils.h"
 
 #include <QFontMetrics>
@@ -60,7 +62,14 @@ void FastBlur(TBitmap32* Dst, int Radius, int Passes) {
     if (W == 0 || H == 0)
         return;
     const auto Weight = std::uint32_t(std::nearbyint(65536.0 / (2 * Radius + 1)));
-    std::vector<TColor32> Line(std::size_t(std::max(W, H)));
+    std::vector<TColor32> Line;
+    try {
+        Line.resize(std::size_t(std::max(W, H)));
+    } catch (const std::exception& E) {
+        ProtocolManager().SendToMainThread(ptException,
+                                           QStringLiteral("FastBlur(2)... ") + ExceptionMessage(E));
+        return;
+    }
     for (int Y = 0; Y < H; ++Y)
         for (int P = 0; P < Passes; ++P)
             ImageEffectsBlurLine(Dst->ScanLine(Y), W, 1, Radius, Weight, Line);

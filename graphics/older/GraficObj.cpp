@@ -197,6 +197,26 @@ void TGraficObj::CreateParts(TGraficObjTyp Typ) {
     }
 }
 
+void TGraficObj::SetSelected(const bool& Value) {
+    FSelected = Value;
+    if (!Value)
+        FFocused = false;
+}
+
+void TGraficObj::SetFocused(const bool& Value) {
+    // Read from a stream: the stored value as it is, as the balloons keep theirs, so that an object
+    // stored as selected but not focused stays selected.
+    if (UpdateCount > 0) {
+        FFocused = Value;
+        return;
+    }
+    if (TGraficObjs* Objs = GraficObjs())
+        for (int I = 0; I < Objs->Count(); ++I)
+            Objs->Items(I)->FFocused = false;
+    FFocused = Value;
+    FSelected = Value;
+}
+
 void TGraficObj::Rerender() {
     if (UpdateCount > 0)
         return;
@@ -834,24 +854,26 @@ bool TGraficObjs::PtInRect2(int X, int Y, int& Index, int PlusLeft, int PlusTop,
 
 void TGraficObjs::ClearSelections() {
     for (int I = 0; I < Count(); ++I) {
-        Items(I)->SetSelected(false);
-        Items(I)->SetFocused(false);
+        Items(I)->FSelected = false;
+        Items(I)->FFocused = false;
         Items(I)->Baloons()->ClearSelections();
     }
 }
 
 void TGraficObjs::ClearFocuseds() {
     for (int I = 0; I < Count(); ++I)
-        Items(I)->SetFocused(false);
+        Items(I)->FFocused = false;
 }
 
 void TGraficObjs::SelectAll() {
-    for (int I = 0; I < Count(); ++I)
-        Items(I)->SetSelected(true);
+    for (int I = 0; I < Count(); ++I) {
+        Items(I)->FSelected = true;
+        Items(I)->FFocused = false;
+    }
 }
 
 TGraficObj* TGraficObjs::SelectObject() const {
-    for (int I = 0; I < Count(); ++I)
+    for (int I = Count() - 1; I >= 0; --I)
         if (Items(I)->Selected())
             return Items(I);
     return nullptr;
@@ -859,7 +881,7 @@ TGraficObj* TGraficObjs::SelectObject() const {
 
 TGraficObj* TGraficObjs::FocusedObject() const {
     for (int I = 0; I < Count(); ++I)
-        if (Items(I)->Focused())
+        if (Items(I)->Focused() || Items(I)->Baloons()->FocusedBaloon())
             return Items(I);
     return nullptr;
 }
@@ -882,7 +904,8 @@ int TGraficObjs::SelectedCount(bool IgnoreVisible) const {
 int TGraficObjs::SelectedBaloonsCount() const {
     int N = 0;
     for (int I = 0; I < Count(); ++I)
-        N += Items(I)->Baloons()->SelectedCount();
+        if (Items(I)->Visible())
+            N += Items(I)->Baloons()->SelectedCount();
     return N;
 }
 

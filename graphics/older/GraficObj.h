@@ -125,9 +125,11 @@ public:
     bool Selected() const { return FSelected; }
     bool Focused() const { return FFocused; }
     bool EditMode() const { return FEditMode; }
-    // Editor state: stored without notification.
-    void SetSelected(const bool& Value) { FSelected = Value; }
-    void SetFocused(const bool& Value) { FFocused = Value; }
+    // Editor state, without notification. Deselecting also unfocuses; focusing (or unfocusing)
+    // unfocuses the other objects of the list and selects (deselects) this one, except while the
+    // object is read, which keeps the stored values.
+    void SetSelected(const bool& Value);
+    void SetFocused(const bool& Value);
     void SetEditMode(const bool& Value) { FEditMode = Value; }
     // The setters of the look re-render the cached bitmap; LineColor and LineAlpha are stored
     // and re-render, though nothing draws with them.
@@ -251,6 +253,8 @@ public:
     void DrawToThumbNail(TBitmap32* ThumbnailBitmap);
     // The picture's blurred copy; none until Blur asks for it.
     TBitmap32* BlurBitmap() const { return FBlurBitmap.get(); }
+    // How often the kind was rendered: once per change of the look, once for a whole load.
+    int RenderCount() const { return FRenderCount; }
 
 private:
     friend class TGraficObjs;
@@ -286,6 +290,7 @@ private:
     int FRaisedRahmenStaerke = 3;
     bool FRaisedRahmen = false;
     bool FLoaded = false;
+    int FRenderCount = 0;
     TCustomBox* FContainer;
     TBaloons* FBaloons;
     TAbrunden* FAbrunden;
@@ -351,11 +356,13 @@ public:
     void ClearSelections();
     void ClearFocuseds();
     void SelectAll();
-    // The first selected (focused) object, or none.
+    // The last (topmost) selected object; the first focused object or object with a focused
+    // balloon; the first focused balloon. None when there is none.
     TGraficObj* SelectObject() const;
     TGraficObj* FocusedObject() const;
     TBaloon* FocusedBaloon() const;
     int SelectedCount(bool IgnoreVisible) const;
+    // The selected balloons of the visible objects.
     int SelectedBaloonsCount() const;
     void EndEditMode();
 

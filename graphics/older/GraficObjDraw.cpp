@@ -55,10 +55,12 @@ void TGraficObj::Prepare(bool DoAssignBitmapFont) {
         PrepareCircleBitmap();
         break;
     case TGraficObjTyp::goPfeil:
+        ++FRenderCount;
         FDart->CalcPoints();
         FDart->CalcGrapRects();
         break;
     case TGraficObjTyp::goLinie:
+        ++FRenderCount;
         FLine->CalcPoints();
         FLine->CalcGrapRects();
         break;
@@ -77,6 +79,7 @@ void TGraficObj::Prepare(bool DoAssignBitmapFont) {
 void TGraficObj::PrepareTextBitmap(bool DoAssignBitmapFont) {
     if (!FBitmap || !FText)
         return;
+    ++FRenderCount;
     try {
         if (DoAssignBitmapFont)
             AssignFont(FText->Font(), FBitmap->Font());
@@ -135,6 +138,7 @@ void TGraficObj::PrepareTextBitmap(bool DoAssignBitmapFont) {
 void TGraficObj::PrepareBitmap() {
     if (!FBitmap || !FBlur)
         return;
+    ++FRenderCount;
     if (!FBlurBitmap)
         FBlurBitmap = std::make_unique<TBitmap32>();
     FBlurBitmap->Assign(*FBitmap);
@@ -144,6 +148,7 @@ void TGraficObj::PrepareBitmap() {
 void TGraficObj::PrepareRectangleBitmap() {
     if (!FBitmap)
         return;
+    ++FRenderCount;
     try {
         FOutline.reset();
         FBitmap->SetSize(0, 0);
@@ -176,6 +181,7 @@ void TGraficObj::PrepareRectangleBitmap() {
 void TGraficObj::PrepareCircleBitmap() {
     if (!FBitmap)
         return;
+    ++FRenderCount;
     try {
         FOutline.reset();
         FRadius = std::max(FContainer->Width(), FContainer->Height()) / 2 - 1;
@@ -223,6 +229,7 @@ void TGraficObj::PrepareCircleBitmap() {
 void TGraficObj::PrepareStift(TPrepareModus PrepareModus) {
     if (!FBitmap || !FStift)
         return;
+    ++FRenderCount;
     try {
         FBitmap->Clear(GraficObjDrawTransparent);
         if (PrepareModus == TPrepareModus::pmBeforeDrawAgainst)

@@ -3,6 +3,9 @@
 
 #include "Bitmap32.h"
 #include "Color32.h"
+#include "ImageEffects.h"
+#include "ReportRecorder.h"
+#include "runtime/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,166 @@ TEST(GraficObjDraw, RectangleFramesItsBoxAndIsPlaced) {
     EXPECT_EQ(Parent.PixelS(10 + 20, 20), clWhite32);
 }
 
+TEST(GraficObjDraw, ProjectionPutsTheFourCornersWhereTheOffsetsSay) {
+    TGraficObjs Objs;
+    TGraficObj* Rect = Objs.AddObject(TGraficObjTyp::goRectangle, false);
+    Rect->Container()->SetRect({20, 20, 80, 80});
+    Rect->Flaeche()->SetWantFill(true);
+    Rect->Flaeche()->SetColor(0x0000FF);
+    // Each corner slides along one edge: left-top right, right-top down, right-bottom left,
+    // left-bottom up.
+    TProjectionRect& P = *Rect->ProjectionRect();
+    P.SetX1(20);
+    P.SetY2(20);
+    P.SetX3(-20);
+    P.SetY4(-20);
+    TBitmap32 Parent;
+    Parent.SetSize(100, 100);
+    Parent.Clear(clWhite32);
+    Rect->Draw(&Parent, false, false, false, false);
+    struct Corner {
+        QPoint Inside, Cut;
+    };
+    // A point just inside each new corner is covered; the old corner it left is not.
+    const Corner Corners[] = {
+        {{42, 22}, {22, 22}}, // left-top now at (40, 20)
+        {{77, 42}, {77, 22}}, // right-top now at (80, 40)
+        {{58, 77}, {77, 77}}, // right-bottom now at (60, 80)
+        {{22, 58}, {22, 77}}, // left-bottom now at (20, 60)
+    };
+    for (const Corner& C : Corners) {
+        SCOPED_TRACE(C.Inside.x() * 1000 + C.Inside.y());
+        EXPECT_TRUE(GraficObjDrawIsRed(Parent.PixelS(C.Inside.x(), C.Inside.y())));
+        EXPECT_EQ(Parent.PixelS(C.Cut.x(), C.Cut.y()), clWhite32);
+    }
+    EXPECT_TRUE(GraficObjDrawIsRed(Parent.PixelS(50, 50)));
+}
+
+TEST(GraficObjDraw, RightAlignedTextEndsTwelveBeforeTheBoxEdgePlusItsOffset) {
+    TGraficObjs Objs;
+    TGraficObj* Text = Objs.AddObject(TGraficObjTyp::goText, false);
+    Text->Container()->SetRect({0, 0, 200, 40});
+    Text->Border()->SetStaerke(2); // counts although the border is not drawn
+    Text->Text()->SetLines({QStringLiteral("Befund")});
+    const int Width = TextWidth(QStringLiteral("Befund"), *Text->Text()->Font());
+    Text->Text()->SetAlignment(vcl::TAlignment::taRightJustify);
+    Text->Text()->SetXOffset(5);
+    const QImage Right = Text->Bitmap()->Image();
+    // A left-aligned line starts at border + 10 + XOffset: moved to 200 - width - 2 - 10 + 5 it
+    // must give the very same pixels (with width 50, x = 138 + 5).
+    Text->Text()->SetAlignment(vcl::TAlignment::taLeftJustify);
+    Text->Text()->SetXOffset(200 - Width - 2 - 10 + 5 - 12);
+    EXPECT_EQ(Text->Bitmap()->Image(), Right);
+    Text->Text()->SetXOffset(200 - Width - 2 - 10 + 5 - 12 + 1);
+    EXPECT_NE(Text->Bitmap()->Image(), Right);
+}
+
+TEST(GraficObjDraw, MagnifierEnlargesAboutTheBoxCentreAndBevelsItsEdge) {
+    TGraficObjs Objs;
+    TGraficObj* Lens = Objs.AddObject(TGraficObjTyp::goMagnifier, false);
+    Lens->Container()->SetRect({30, 30, 70, 70});
+    Lens->SetMagnification(2);
+    TBitmap32 Parent;
+    Parent.SetSize(100, 100);
+    Parent.Clear(clWhite32);
+    Parent.FillRectS(46, 46, 54, 54, clBlack32); // 8 pixels about the centre (50, 50)
+    Lens->Draw(&Parent, false, false, false, false);
+    // Twice as large: black now spans 42 .. 58.
+    EXPECT_LT(RedComponent(Parent.PixelS(44, 50)), 60);
+    EXPECT_LT(RedComponent(Parent.PixelS(56, 44)), 60);
+    EXPECT_GT(RedComponent(Parent.PixelS(39, 50)), 200);
+    EXPECT_GT(RedComponent(Parent.PixelS(61, 50)), 200);
+    EXPECT_EQ(Parent.PixelS(20, 50), clWhite32); // outside the lens
+    EXPECT_EQ(AlphaComponent(Parent.PixelS(50, 50)), 255);
+    // Five bevels: the right column darkest at the edge, lighter inwards, plain inside.
+    EXPECT_LT(RedComponent(Parent.PixelS(69, 35)), RedComponent(Parent.PixelS(67, 35)));
+    EXPECT_LT(RedComponent(Parent.PixelS(67, 35)), 255);
+    EXPECT_EQ(Parent.PixelS(64, 35), clWhite32);
+}
+
+TEST(GraficObjDraw, PenAndBrushArePlacedOnTheirBoxWithTheirOpacity) {
+    TGraficObjs Objs;
+    TGraficObj* Pen = Objs.AddObject(TGraficObjTyp::goStift, false);
+    Pen->Container()->SetRect({10, 20, 30, 40});
+    Pen->SetBitmapSize(20, 20);
+    Pen->Stift()->NewPoint(3, 4, 0x0000FF, 0);
+    Pen->PrepareStift(TPrepareModus::pmNone);
+    EXPECT_TRUE(GraficObjDrawIsRed(Pen->Bitmap()->PixelS(3, 4)));
+    EXPECT_EQ(AlphaComponent(Pen->Bitmap()->PixelS(4, 4)), 0);
+    TBitmap32 Parent;
+    Parent.SetSize(60, 60);
+    Parent.Clear(clWhite32);
+    Pen->Draw(&Parent, false, false, false, false);
+    EXPECT_TRUE(GraficObjDrawIsRed(Parent.PixelS(13, 24)));
+    EXPECT_EQ(Parent.PixelS(14, 24), clWhite32);
+    // Points drawn in parent coordinates go into the box's and back.
+    Pen->PrepareStift(TPrepareModus::pmBeforeDrawAgainst);
+    EXPECT_EQ(Pen->Stift()->PointItems()->Items(0)->X(), 13);
+    EXPECT_EQ(Pen->Stift()->PointItems()->Items(0)->Y(), 24);
+    Pen->PrepareStift(TPrepareModus::pmAfterDraw);
+    EXPECT_EQ(Pen->Stift()->PointItems()->Items(0)->X(), 3);
+    EXPECT_TRUE(GraficObjDrawIsRed(Pen->Bitmap()->PixelS(3, 4)));
+
+    TGraficObj* Brush = Objs.AddObject(TGraficObjTyp::goBrush, false);
+    Brush->Container()->SetRect({40, 0, 60, 20});
+    Brush->SetBitmapSize(10, 10);
+    Brush->Bitmap()->Clear(Color32(0x0000FF));
+    Brush->SetMasterAlpha(50);
+    Brush->Draw(&Parent, false, false, false, false);
+    const TColor32 Half = Parent.PixelS(58, 18); // stretched to the box, half transparent
+    EXPECT_EQ(RedComponent(Half), 255);
+    EXPECT_NEAR(GreenComponent(Half), 127, 2);
+    EXPECT_EQ(Parent.PixelS(39, 10), clWhite32);
+}
+
+TEST(GraficObjDraw, FailuresAreReportedByPreparationAndSwallowedByDrawingAsTheKindSays) {
+    struct Case {
+        TGraficObjTyp Typ;
+        const char* Prefix;
+    };
+    const Case Cases[] = {
+        {TGraficObjTyp::goText, "PrepareTextBitmap... "},
+        {TGraficObjTyp::goRectangle, "PrepareRectangleBitmap... "},
+        {TGraficObjTyp::goCircle, "PrepareCircleBitmap... "},
+        {TGraficObjTyp::goStift, "PrepareStift... "},
+    };
+    const auto Broken = [](QObject*) { throw Exception(QStringLiteral("kaputt")); };
+    TGraficObjs Objs;
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Prefix);
+        test::TReportRecorder Reports;
+        TGraficObj* Obj = Objs.AddObject(C.Typ, false);
+        Obj->Container()->SetRect({0, 0, 30, 20});
+        Obj->SetBitmapSize(30, 20);
+        Obj->Bitmap()->OnChange = Broken;
+        EXPECT_NO_THROW(Obj->Prepare(true));
+        ASSERT_EQ(Reports.Reports().size(), 1u);
+        EXPECT_EQ(Reports.Reports()[0].Type, ptException);
+        EXPECT_EQ(Reports.Reports()[0].Text, QString::fromUtf8(C.Prefix) + QStringLiteral("kaputt"));
+    }
+    {
+        test::TReportRecorder Reports;
+        TGraficObj* Area = Objs.AddObject(TGraficObjTyp::goBlur, false);
+        Area->Container()->SetRect({0, 0, 30, 20});
+        Area->Bitmap()->OnChange = Broken;
+        TBitmap32 Parent;
+        Parent.SetSize(40, 40);
+        EXPECT_NO_THROW(Area->Draw(&Parent, false, false, false, false));
+        EXPECT_TRUE(Reports.Contains(ptException, QStringLiteral("DrawBlur... kaputt")));
+    }
+    // A parent that fails: rectangles and pictures go on, arrows and lines reach the caller.
+    TBitmap32 Failing;
+    Failing.SetSize(40, 40);
+    Failing.OnChange = Broken;
+    TGraficObj* Rect = Objs.AddObject(TGraficObjTyp::goRectangle, false);
+    Rect->Container()->SetRect({0, 0, 30, 20});
+    EXPECT_NO_THROW(Rect->Draw(&Failing, false, false, false, false));
+    TGraficObj* Arrow = Objs.AddObject(TGraficObjTyp::goPfeil, false);
+    Arrow->Dart()->CalcSpitze(5, 5);
+    Arrow->Dart()->CalcEnde(35, 5);
+    EXPECT_THROW(Arrow->Draw(&Failing, false, false, false, false), Exception);
+}
+
 TEST(GraficObjDraw, FineRotationTurnsAboutTheBoxCentre) {
     TGraficObjs Objs;
     TGraficObj* Rect = Objs.AddObject(TGraficObjTyp::goRectangle, false);
@@ -90,6 +253,37 @@ TEST(GraficObjDraw, FineRotationTurnsAboutTheBoxCentre) {
     EXPECT_TRUE(GraficObjDrawIsRed(Parent.PixelS(40, 47)));
     EXPECT_EQ(Parent.PixelS(25, 30), clWhite32);
     EXPECT_EQ(Parent.PixelS(55, 30), clWhite32);
+}
+
+TEST(GraficObjDraw, LoadingRendersEachObjectOnce) {
+    TGraficObjs Objs;
+    TGraficObj* Text = Objs.AddObject(TGraficObjTyp::goText, false);
+    Text->Text()->SetLines({QStringLiteral("Hallo")});
+    Objs.AddObject(TGraficObjTyp::goRectangle, false);
+    Objs.AddObject(TGraficObjTyp::goCircle, false);
+    Objs.AddObject(TGraficObjTyp::goPfeil, false);
+    Objs.AddObject(TGraficObjTyp::goLinie, false);
+    Objs.AddObject(TGraficObjTyp::goStift, false);
+    for (int I = 0; I < Objs.Count(); ++I) {
+        TGraficObj* Obj = Objs.Items(I);
+        Obj->Container()->SetRect({0, 0, 60, 40});
+        // Each of these would render the object again outside a load.
+        Obj->Border()->SetStaerke(3);
+        Obj->Border()->SetAlpha(20);
+        Obj->Flaeche()->SetWantFill(true);
+        Obj->Flaeche()->SetColor(0x00FF00);
+        Obj->Abrunden()->SetActive(true);
+        Obj->Farbverlauf()->SetActive(true);
+    }
+    TGraficObjs Other;
+    for (int I = 0; I < Objs.Count(); ++I) {
+        SCOPED_TRACE(I);
+        auto* Back = static_cast<TGraficObj*>(Other.Add());
+        ASSERT_TRUE(Back->LoadFromString(Objs.Items(I)->SaveToString()));
+        EXPECT_EQ(Back->RenderCount(), 1);
+        Back->Flaeche()->SetColor(0xFF0000);
+        EXPECT_EQ(Back->RenderCount(), 2);
+    }
 }
 
 TEST(GraficObjDraw, LoadingRendersTheSamePixelsAsEditing) {
@@ -190,6 +384,13 @@ TEST(GraficObjDraw, ThumbnailsAreTwentyLargerAndPutTheObjectBack) {
     EXPECT_EQ(Thumb.Height(), 60);
     EXPECT_TRUE(GraficObjDrawIsRed(Thumb.PixelS(9, 12)));
     EXPECT_EQ(Rect->Container()->GetRect(), (TRect{200, 300, 260, 340}));
+
+    TGraficObj* Area = Objs.AddObject(TGraficObjTyp::goBlur, false);
+    Area->Container()->SetRect({150, 160, 190, 190});
+    Area->DrawToThumbNail(&Thumb);
+    EXPECT_EQ(Thumb.Width(), 60); // the box, not the (emptied) bitmap
+    EXPECT_EQ(Thumb.Height(), 50);
+    EXPECT_EQ(Area->Container()->GetRect(), (TRect{150, 160, 190, 190}));
 
     TGraficObj* Arrow = Objs.AddObject(TGraficObjTyp::goPfeil, false);
     Arrow->Dart()->CalcSpitze(300, 200);

@@ -142,6 +142,51 @@ TEST_F(GraficObjTest, HitTestGivesTheUpperVisibleObjectOrBalloon) {
     EXPECT_EQ(BaloonIndex, 1);
 }
 
+TEST_F(GraficObjTest, FocusIsOneObjectsAndSelectionFollowsIt) {
+    TGraficObj* A = Objs.AddObject(TGraficObjTyp::goRectangle, false);
+    TGraficObj* B = Objs.AddObject(TGraficObjTyp::goCircle, false);
+    TGraficObj* C = Objs.AddObject(TGraficObjTyp::goText, false);
+    A->SetFocused(true);
+    B->SetFocused(true);
+    EXPECT_FALSE(A->Focused());
+    EXPECT_TRUE(A->Selected()); // focusing selected it; another's focus does not deselect
+    EXPECT_TRUE(B->Focused());
+    EXPECT_EQ(Objs.FocusedObject(), B);
+    EXPECT_EQ(Objs.SelectObject(), B); // the topmost selected
+    C->SetSelected(true);
+    EXPECT_EQ(Objs.SelectObject(), C);
+    B->SetSelected(false);
+    EXPECT_FALSE(B->Focused());
+    EXPECT_EQ(Objs.FocusedObject(), nullptr);
+
+    TGraficObjs Other;
+    auto* Back = static_cast<TGraficObj*>(Other.Add());
+    ASSERT_TRUE(Back->LoadFromString(A->SaveToString())); // selected, not focused
+    EXPECT_TRUE(Back->Selected());
+    EXPECT_FALSE(Back->Focused());
+
+    Objs.SelectAll();
+    EXPECT_EQ(Objs.SelectedCount(false), 3);
+    C->SetFocused(true);
+    Objs.SelectAll();
+    EXPECT_FALSE(C->Focused());
+
+    // A focused balloon makes its object the focused one; hidden objects' balloons do not count.
+    TBaloon* Tail = A->Baloons()->Add();
+    Tail->SetFocused(true);
+    EXPECT_EQ(Objs.FocusedObject(), A);
+    EXPECT_EQ(Objs.FocusedBaloon(), Tail);
+    EXPECT_EQ(Objs.SelectedBaloonsCount(), 1);
+    A->SetVisible(false);
+    EXPECT_EQ(Objs.SelectedBaloonsCount(), 0);
+    EXPECT_EQ(Objs.SelectedCount(false), 2);
+    EXPECT_EQ(Objs.SelectedCount(true), 3);
+
+    Objs.ClearSelections();
+    EXPECT_EQ(Objs.SelectedCount(true), 0);
+    EXPECT_EQ(Objs.FocusedObject(), nullptr);
+}
+
 TEST_F(GraficObjTest, PenObjectStoresOnlyItsPenAndReloadsItsParts) {
     TGraficObj* Pen = Objs.AddObject(TGraficObjTyp::goStift, false);
     Pen->Stift()->NewPoint(3, 4, 0x00FF00, 0);
@@ -309,7 +354,7 @@ TEST_F(GraficObjTest, BeforeDeleteOnlyFollowsAWellFormedGUID) {
         ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     }
     TGraficObj* Pic = Objs.AddObject(TGraficObjTyp::goBitmap, false);
-    Pic->Container()->SetGUID("../x");
+    Pic->Container()->SetGUID("../../x");
     EXPECT_TRUE(Objs.BeforeDelete(Dir.filePath(QStringLiteral("sub"))));
     EXPECT_TRUE(QFile::exists(Victim));
     EXPECT_TRUE(QFile::exists(Picture));
