@@ -1,6 +1,7 @@
 #include "ImageEffects.h"
 
 #include "Bitmap32.h"
+#include "Transformation.h"
 #include "core/Font.h"
 #include "drawing/FontConvert.h"
 #include "runtime/Exception.h"
@@ -77,6 +78,41 @@ void FastBlur(TBitmap32* Dst, int Radius, int Passes) {
     for (int X = 0; X < W; ++X)
         for (int P = 0; P < Passes; ++P)
             ImageEffectsBlurLine(Dst->ScanLine(0) + X, H, Stride, Radius, Weight, Line);
+}
+
+void MagnifierSample(TBitmap32& Parent, TBitmap32& Lens, const TRect& Box, double Magnification) {
+    const int W = Box.Right - Box.Left;
+    const int H = Box.Bottom - Box.Top;
+    const double Hw = W / 2.0;
+    const double Hh = H / 2.0;
+    Lens.SetSize(W, H);
+    double Left = Box.Left - Hh;
+    double Top = Box.Top - Hw;
+    if (Left * Magnification < 0)
+        Left = 0;
+    if (Top * Magnification < 0)
+        Top = 0;
+    TAffineTransformation T;
+    T.SetSrcRect(
+        QRect(QPoint(int(Left), int(Top)), QPoint(int(Box.Right + Hh) - 1, int(Box.Bottom + Hw) - 1)));
+    T.Translate(-Box.Left, -Box.Top);
+    T.Translate(-Hw, -Hh);
+    T.Scale(Magnification);
+    T.Translate(Hw, Hh);
+    Lens.Clear(clBlack32);
+    Parent.SetStretchFilter(TStretchFilter::sfLinear);
+    Parent.SetDrawMode(TDrawMode::dmOpaque);
+    Transform(Lens, Parent, T);
+    Parent.SetStretchFilter(TStretchFilter::sfNearest);
+    Lens.ResetAlpha();
+}
+
+void RaiseBevels(TBitmap32& Bitmap, const TRect& R, const std::vector<int>& Contrasts) {
+    int I = 0;
+    for (const int Contrast : Contrasts) {
+        Bitmap.RaiseRectTS(R.Left + I, R.Top + I, R.Right - I, R.Bottom - I, Contrast);
+        ++I;
+    }
 }
 
 int TextWidth(const QString& Text, const TFont& Font) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "drawing/GraficUtils.h"
+
 #include <QString>
+
+#include <vector>
 
 namespace korvanta {
 
@@ -12,6 +16,15 @@ class TFont;
 // or lower than Radius / 2 (rounded, halves to even) only beeps. Nothing for a radius or a pass
 // count of 0 or less, or without a bitmap.
 void FastBlur(TBitmap32* Dst, int Radius, int Passes);
+
+// A magnifier's lens: Lens is sized to Box and filled with Parent's pixels about Box's centre,
+// enlarged Magnification times about that centre with linear filtering, and made opaque. The source
+// is Box widened by half its height to the left and right and half its width above and below (its
+// left or top edge held at 0 where it would fall below).
+void MagnifierSample(TBitmap32& Parent, TBitmap32& Lens, const TRect& Box, double Magnification);
+
+// Raised bevels from R inwards, one ring per contrast, each ring one pixel inside the one before.
+void RaiseBevels(TBitmap32& Bitmap, const TRect& R, const std::vector<int>& Contrasts);
 
 // The width of Text in Font, measured at four times the size for sub-pixel accuracy on a
 // device-independent 96-dpi surface: width div 4 + 1; 1 for an empty text.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace korvanta::graphics::older {
 
@@ -128,8 +129,10 @@ void TGraficObj::PrepareTextBitmap(bool DoAssignBitmapFont) {
             FBitmap->RenderText(X + FText->XOffset(), R + I * LineHeight + Staerke + FText->YOffset(),
                                 Lines[I], FText->RenderLevel(), TextColor);
         }
+        std::vector<int> Contrasts;
         for (int I = 0; I < R; ++I)
-            FBitmap->RaiseRectTS(I, I, FBitmap->Width() - I, FBitmap->Height() - I, R * (R - 1 - I));
+            Contrasts.push_back(R * (R - 1 - I));
+        RaiseBevels(*FBitmap, Whole, Contrasts);
     } catch (const std::exception& E) {
         GraficObjDrawReport(QStringLiteral("PrepareTextBitmap... "), E);
     }
@@ -403,35 +406,11 @@ void TGraficObj::DrawMagnifier(TBitmap32* ParentBitmap) {
     if (!ParentBitmap || !FBitmap)
         return;
     const TRect D = FContainer->GetRect();
-    const int W = D.Right - D.Left;
-    const int H = D.Bottom - D.Top;
-    const double Hw = W / 2.0;
-    const double Hh = H / 2.0;
-    FBitmap->SetSize(W, H);
-    double Left = D.Left - Hh;
-    double Top = D.Top - Hw;
-    if (Left * FMagnification < 0)
-        Left = 0;
-    if (Top * FMagnification < 0)
-        Top = 0;
-    TAffineTransformation T;
-    T.SetSrcRect(QRect(QPoint(int(Left), int(Top)), QPoint(int(D.Right + Hh) - 1, int(D.Bottom + Hw) - 1)));
-    T.Translate(-D.Left, -D.Top);
-    T.Translate(-Hw, -Hh);
-    T.Scale(FMagnification);
-    T.Translate(Hw, Hh);
-    FBitmap->Clear(clBlack32);
-    ParentBitmap->SetStretchFilter(TStretchFilter::sfLinear);
-    ParentBitmap->SetDrawMode(TDrawMode::dmOpaque);
-    Transform(*FBitmap, *ParentBitmap, T);
-    ParentBitmap->SetStretchFilter(TStretchFilter::sfNearest);
-    FBitmap->ResetAlpha();
+    MagnifierSample(*ParentBitmap, *FBitmap, D, FMagnification);
     FBitmap->SetDrawMode(TDrawMode::dmBlend);
     FBitmap->SetMasterAlpha(TransparencyToAlpha(FMasterAlpha));
     ParentBitmap->Draw(D.Left, D.Top, *FBitmap);
-    int Contrast = 35;
-    for (int I = 0; I < 5; ++I, Contrast -= 8)
-        ParentBitmap->RaiseRectTS(D.Left + I, D.Top + I, D.Right - I, D.Bottom - I, Contrast);
+    RaiseBevels(*ParentBitmap, D, {35, 27, 19, 11, 3});
 }
 
 void TGraficObj::DrawBlur(TBitmap32* ParentBitmap) {

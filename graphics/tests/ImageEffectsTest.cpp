@@ -2,6 +2,7 @@
 #include "ImageEffects.h"
 
 #include "Bitmap32.h"
+#include "Color32.h"
 #include "core/Font.h"
 #include "text/BaseUtils.h"
 
@@ -87,6 +88,21 @@ TEST(ImageEffects, FastBlurBeepsOnTooSmallABitmapAndLeavesIt) {
     FastBlur(nullptr, 2, 1);
     EXPECT_EQ(Narrow.Image(), Before.Image());
     SetBeepHandler(nullptr);
+}
+
+TEST(ImageEffects, BevelRingsGoInwardsLightAboveAndLeftDarkBelowAndRight) {
+    TBitmap32 Grey;
+    Grey.SetSize(10, 10);
+    Grey.Clear(0xFF808080);
+    RaiseBevels(Grey, TRect{0, 0, 10, 10}, {60, 20});
+    const auto Red = [&Grey](int X, int Y) { return RedComponent(Grey.PixelS(X, Y)); };
+    EXPECT_GT(Red(0, 5), Red(1, 5));
+    EXPECT_GT(Red(1, 5), 0x80);
+    EXPECT_EQ(Red(2, 5), 0x80);
+    EXPECT_LT(Red(9, 5), Red(8, 5));
+    EXPECT_LT(Red(8, 5), 0x80);
+    EXPECT_EQ(Red(7, 5), 0x80);
+    EXPECT_EQ(Red(5, 0), Red(0, 5)); // the top row as the left column
 }
 
 TEST(ImageEffects, TextWidthIsAQuarterOfTheLargeWidthPlusOne) {
