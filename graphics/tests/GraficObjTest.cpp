@@ -3,7 +3,9 @@
 #include "older/GraficObj.h"
 
 #include "Bitmap32.h"
+#include "older/GR32EventHandler.h"
 #include "os/ShellManager.h"
+#include "runtime/Exception.h"
 #include "text/DateUtils.h"
 
 #include <QDir>
@@ -363,6 +365,43 @@ TEST_F(GraficObjTest, BeforeDeleteOnlyFollowsAWellFormedGUID) {
     EXPECT_TRUE(Objs.BeforeDelete(Dir.filePath(QStringLiteral("sub"))));
     EXPECT_FALSE(QFile::exists(Picture));
     EXPECT_TRUE(QFile::exists(Victim));
+}
+
+TEST_F(GraficObjTest, AHostGetsThePictureEventsWithTheirFlags) {
+    TGR32EventHandler& Hub = GR32EventHandler();
+    QStringList Calls;
+    Hub.OnSaveGraficObjPicture = [&Calls](QObject* Sender, bool ClearBitmap, bool OnlyIfNotExists) {
+        Calls << QStringLiteral("save %1 %2 %3")
+                     .arg(static_cast<TGraficObj*>(Sender)->Container()->Name().toQString())
+                     .arg(ClearBitmap)
+                     .arg(OnlyIfNotExists);
+    };
+    Hub.OnLoadGraficObjPicture = [&Calls](QObject*) { Calls << QStringLiteral("load"); };
+    Hub.OnAfterAddObject = [&Calls](QObject* Sender) {
+        Calls << QStringLiteral("added ") + static_cast<TGraficObj*>(Sender)->Container()->Name().toQString();
+    };
+    // A failing delete hook is shown; the object goes all the same.
+    Hub.OnDeleteGraficObjFiles = [](QObject*) { throw Exception(QStringLiteral("Datei gesperrt")); };
+
+    TGraficObj* Pic = Objs.AddObject(TGraficObjTyp::goBitmap, false);
+    Objs.AddObject(TGraficObjTyp::goRectangle, false);
+    Pic->SaveToString();
+    Pic->UnLoad();
+    EXPECT_FALSE(Pic->Loaded());
+    TGraficObjs Other;
+    static_cast<TGraficObj*>(Other.Add())->Assign(Pic); // loads the source first
+    Objs.Delete(0);
+    Objs.Delete(0); // a rectangle has no files
+    Hub.OnSaveGraficObjPicture = nullptr;
+    Hub.OnLoadGraficObjPicture = nullptr;
+    Hub.OnAfterAddObject = nullptr;
+    Hub.OnDeleteGraficObjFiles = nullptr;
+
+    EXPECT_EQ(Calls, (QStringList{QStringLiteral("added Grafik1"), QStringLiteral("added Rechteck1"),
+                                  QStringLiteral("save Grafik1 0 0"), QStringLiteral("save Grafik1 1 0"),
+                                  QStringLiteral("load"), QStringLiteral("save Grafik1 0 1")}));
+    EXPECT_EQ(Objs.Count(), 0);
+    EXPECT_EQ(Messages, QStringList{QStringLiteral("Datei gesperrt")});
 }
 
 TEST_F(GraficObjTest, WithoutAHostPicturesAreNeitherStoredNorDeleted) {
