@@ -240,6 +240,9 @@ public:
     void PrepareBitmap();
     void PrepareRectangleBitmap();
     void PrepareCircleBitmap();
+    // An arrow's (a line's) points and handles computed anew.
+    void PrepareDartBitmap();
+    void PrepareLineBitmap();
     void PrepareStift(TPrepareModus PrepareModus);
     // A blur area: the parent's pixels under the box (pulled into the parent), blurred and drawn
     // back.
@@ -251,6 +254,9 @@ public:
     // A preview 20 pixels larger than the object, its box moved near the left-top corner and put
     // back afterwards.
     void DrawToThumbNail(TBitmap32* ThumbnailBitmap);
+    // The handles of the projection corners (when a projection is set) and of the balloons.
+    void DrawProjectionMouseRects(TBitmap32* ParentBitmap);
+    void DrawBaloonMouseRects(TBitmap32* aBitmap);
     // The picture's blurred copy; none until Blur asks for it.
     TBitmap32* BlurBitmap() const { return FBlurBitmap.get(); }
     // How often the kind was rendered: once per change of the look, once for a whole load.
@@ -264,11 +270,19 @@ private:
     template <class T> T* MakePart();
     // The rendered bitmap onto the parent: projected, finely rotated, or stretched onto the box.
     void Place(TBitmap32& Parent, TBitmap32& Source) const;
+    // Src onto the quadrilateral of the projection corners.
+    void DoProjection(const TProjectionRect& Projection, TBitmap32& Src, TBitmap32& Dst) const;
+    // Src scaled onto the box and turned by Rotate degrees about the box centre.
+    void DoFineRotate(int Rotate, TBitmap32& Src, TBitmap32& Dst) const;
+    // The gradient over the whole bitmap, when active.
+    void CheckFarbverlauf(TBitmap32* Bitmap) const;
     void DrawKind(TBitmap32* ParentBitmap);
     void DrawText(TBitmap32* ParentBitmap);
     void DrawBitmap(TBitmap32* ParentBitmap);
     void DrawPlaced(TBitmap32* ParentBitmap, bool IgnoreProjection);
     void DrawTwoPoint(TBitmap32* ParentBitmap, TPolygon32& Polygon);
+    void DrawDart(TBitmap32* ParentBitmap);
+    void DrawLine(TBitmap32* ParentBitmap);
     void DrawMagnifier(TBitmap32* ParentBitmap);
     void DrawBlur(TBitmap32* ParentBitmap);
     // After a change of the look: the kind's cached rendering again (not while the object is read).

@@ -56,14 +56,10 @@ void TGraficObj::Prepare(bool DoAssignBitmapFont) {
         PrepareCircleBitmap();
         break;
     case TGraficObjTyp::goPfeil:
-        ++FRenderCount;
-        FDart->CalcPoints();
-        FDart->CalcGrapRects();
+        PrepareDartBitmap();
         break;
     case TGraficObjTyp::goLinie:
-        ++FRenderCount;
-        FLine->CalcPoints();
-        FLine->CalcGrapRects();
+        PrepareLineBitmap();
         break;
     case TGraficObjTyp::goStift:
         PrepareStift(TPrepareModus::pmNone);
@@ -75,6 +71,30 @@ void TGraficObj::Prepare(bool DoAssignBitmapFont) {
     default:
         break;
     }
+}
+
+void TGraficObj::PrepareDartBitmap() {
+    if (!FDart)
+        return;
+    ++FRenderCount;
+    FDart->CalcPoints();
+    FDart->CalcGrapRects();
+}
+
+void TGraficObj::PrepareLineBitmap() {
+    if (!FLine)
+        return;
+    ++FRenderCount;
+    FLine->CalcPoints();
+    FLine->CalcGrapRects();
+}
+
+void TGraficObj::CheckFarbverlauf(TBitmap32* Bitmap) const {
+    if (!Bitmap || !FFarbverlauf->Active())
+        return;
+    DrawGradient(Bitmap, TRect{0, 0, Bitmap->Width(), Bitmap->Height()}, FFarbverlauf->StartColor(),
+                 FFarbverlauf->EndColor(), FFarbverlauf->StartAlpha(), FFarbverlauf->EndAlpha(),
+                 FFarbverlauf->GradientDirection(), FAbrunden);
 }
 
 void TGraficObj::PrepareTextBitmap(bool DoAssignBitmapFont) {
@@ -113,10 +133,7 @@ void TGraficObj::PrepareTextBitmap(bool DoAssignBitmapFont) {
         } else if (FBorder->WantDraw()) {
             DrawBorderInBitmap(FBitmap.get(), FFlaeche, FBorder, FAbrunden, false, FAntialiased);
         }
-        if (FFarbverlauf->Active())
-            DrawGradient(FBitmap.get(), Whole, FFarbverlauf->StartColor(), FFarbverlauf->EndColor(),
-                         FFarbverlauf->StartAlpha(), FFarbverlauf->EndAlpha(),
-                         FFarbverlauf->GradientDirection(), FAbrunden);
+        CheckFarbverlauf(FBitmap.get());
         const int Staerke = FBorder->Staerke();
         const TColor32 TextColor = GraficObjDrawPixel(FText->Color(), FText->Alpha());
         for (int I = 0; I < Lines.size(); ++I) {
@@ -160,10 +177,7 @@ void TGraficObj::PrepareRectangleBitmap() {
         FBitmap->Clear(GraficObjDrawTransparent);
         const int W = FBitmap->Width();
         const int H = FBitmap->Height();
-        if (FFarbverlauf->Active())
-            DrawGradient(FBitmap.get(), TRect{0, 0, W, H}, FFarbverlauf->StartColor(),
-                         FFarbverlauf->EndColor(), FFarbverlauf->StartAlpha(), FFarbverlauf->EndAlpha(),
-                         FFarbverlauf->GradientDirection(), FAbrunden);
+        CheckFarbverlauf(FBitmap.get());
         if (FAbrunden->Active()) {
             DrawBorderInBitmap(FBitmap.get(), FFlaeche, FBorder, FAbrunden, false, FAntialiased);
             return;
@@ -275,34 +289,41 @@ void TGraficObj::PrepareBlur(TBitmap32* ParentBitmap) {
 
 // ---- drawing ----
 
+void TGraficObj::DoProjection(const TProjectionRect& Projection, TBitmap32& Src, TBitmap32& Dst) const {
+    const auto C = Projection.Corners(*FContainer);
+    TProjectiveTransformation T;
+    T.SetSrcRect(QRect(0, 0, Src.Width(), Src.Height()));
+    T.X0 = C[0].x();
+    T.Y0 = C[0].y();
+    T.X1 = C[1].x();
+    T.Y1 = C[1].y();
+    T.X2 = C[2].x();
+    T.Y2 = C[2].y();
+    T.X3 = C[3].x();
+    T.Y3 = C[3].y();
+    Transform(Dst, Src, T);
+}
+
+void TGraficObj::DoFineRotate(int Rotate, TBitmap32& Src, TBitmap32& Dst) const {
+    TAffineTransformation T;
+    T.SetSrcRect(QRect(0, 0, Src.Width(), Src.Height()));
+    T.Scale(double(FContainer->Width()) / Src.Width(), double(FContainer->Height()) / Src.Height());
+    T.Translate(FContainer->X1(), FContainer->Y1());
+    T.Rotate(FContainer->X1() + (FContainer->X2() - FContainer->X1()) / 2,
+             FContainer->Y1() + (FContainer->Y2() - FContainer->Y1()) / 2, Rotate);
+    Transform(Dst, Src, T);
+}
+
 void TGraficObj::Place(TBitmap32& Parent, TBitmap32& Source) const {
     if (Source.Width() <= 0 || Source.Height() <= 0)
         return;
-    const TRect Box = FContainer->GetRect();
-    if (CanDrawProjection()) {
-        const auto C = FProjectionRect->Corners(*FContainer);
-        TProjectiveTransformation T;
-        T.SetSrcRect(QRect(0, 0, Source.Width(), Source.Height()));
-        T.X0 = C[0].x();
-        T.Y0 = C[0].y();
-        T.X1 = C[1].x();
-        T.Y1 = C[1].y();
-        T.X2 = C[2].x();
-        T.Y2 = C[2].y();
-        T.X3 = C[3].x();
-        T.Y3 = C[3].y();
-        Transform(Parent, Source, T);
-    } else if (FFineRotate != 0) {
-        TAffineTransformation T;
-        T.SetSrcRect(QRect(0, 0, Source.Width(), Source.Height()));
-        T.Scale(double(FContainer->Width()) / Source.Width(), double(FContainer->Height()) / Source.Height());
-        T.Translate(FContainer->X1(), FContainer->Y1());
-        T.Rotate(FContainer->X1() + (FContainer->X2() - FContainer->X1()) / 2,
-                 FContainer->Y1() + (FContainer->Y2() - FContainer->Y1()) / 2, FFineRotate);
-        Transform(Parent, Source, T);
-    } else {
-        Parent.Draw(GraficObjDrawQRect(Box), QRect(0, 0, Source.Width(), Source.Height()), Source);
-    }
+    if (CanDrawProjection())
+        DoProjection(*FProjectionRect, Source, Parent);
+    else if (FFineRotate != 0)
+        DoFineRotate(FFineRotate, Source, Parent);
+    else
+        Parent.Draw(GraficObjDrawQRect(FContainer->GetRect()), QRect(0, 0, Source.Width(), Source.Height()),
+                    Source);
 }
 
 void TGraficObj::DrawPlaced(TBitmap32* ParentBitmap, bool IgnoreProjection) {
@@ -366,10 +387,7 @@ void TGraficObj::DrawBitmap(TBitmap32* ParentBitmap) {
                                 GraficObjDrawPixel(FFlaeche->Color(), FFlaeche->Alpha()));
             if (FBorder->WantDraw())
                 DrawBorderInBitmap(&Copy, FFlaeche, FBorder, FAbrunden, false, FAntialiased);
-            if (FFarbverlauf->Active())
-                DrawGradient(&Copy, TRect{0, 0, Copy.Width(), Copy.Height()}, FFarbverlauf->StartColor(),
-                             FFarbverlauf->EndColor(), FFarbverlauf->StartAlpha(), FFarbverlauf->EndAlpha(),
-                             FFarbverlauf->GradientDirection(), FAbrunden);
+            CheckFarbverlauf(&Copy);
         }
         Place(*ParentBitmap, Copy);
     } catch (const std::exception&) {
@@ -400,6 +418,26 @@ void TGraficObj::DrawTwoPoint(TBitmap32* ParentBitmap, TPolygon32& Polygon) {
         FOutline->SetAntialiased(FAntialiased);
         FOutline->DrawFill(*ParentBitmap, Edge);
     }
+}
+
+void TGraficObj::DrawDart(TBitmap32* ParentBitmap) {
+    if (!ParentBitmap || !FDart)
+        return;
+    TPolygon32 Polygon = FDart->Outline();
+    DrawTwoPoint(ParentBitmap, Polygon);
+}
+
+void TGraficObj::DrawLine(TBitmap32* ParentBitmap) {
+    if (!ParentBitmap || !FLine)
+        return;
+    TPolygon32 Polygon;
+    if (FLine->Staerke() == 1) {
+        Polygon.Add(FixedPoint(FLine->P1().x(), FLine->P1().y()));
+        Polygon.Add(FixedPoint(FLine->P2().x(), FLine->P2().y()));
+    } else if (!FAbrunden->Active()) {
+        Polygon = FLine->BandPolygon();
+    }
+    DrawTwoPoint(ParentBitmap, Polygon);
 }
 
 void TGraficObj::DrawMagnifier(TBitmap32* ParentBitmap) {
@@ -442,22 +480,10 @@ void TGraficObj::DrawKind(TBitmap32* ParentBitmap) {
         DrawPlaced(ParentBitmap, false);
         break;
     case TGraficObjTyp::goPfeil:
-        if (ParentBitmap) {
-            TPolygon32 Polygon = FDart->Outline();
-            DrawTwoPoint(ParentBitmap, Polygon);
-        }
+        DrawDart(ParentBitmap);
         break;
     case TGraficObjTyp::goLinie:
-        if (ParentBitmap) {
-            TPolygon32 Polygon;
-            if (FLine->Staerke() == 1) {
-                Polygon.Add(FixedPoint(FLine->P1().x(), FLine->P1().y()));
-                Polygon.Add(FixedPoint(FLine->P2().x(), FLine->P2().y()));
-            } else if (!FAbrunden->Active()) {
-                Polygon = FLine->BandPolygon();
-            }
-            DrawTwoPoint(ParentBitmap, Polygon);
-        }
+        DrawLine(ParentBitmap);
         break;
     case TGraficObjTyp::goMagnifier:
         DrawMagnifier(ParentBitmap);
@@ -495,13 +521,21 @@ void TGraficObj::Draw(TBitmap32* ParentBitmap, bool DrawSelectedFrame, bool Draw
         FLine->DrawMouseRects(ParentBitmap);
     } else {
         FContainer->DrawMouseRects(ParentBitmap);
-        FProjectionRect->CalcMouseRects(*FContainer);
-        if (CanDrawProjection())
-            FProjectionRect->DrawMouseRects(*FContainer, ParentBitmap);
+        DrawProjectionMouseRects(ParentBitmap);
         if (FFineRotate == 0)
-            for (int I = 0; I < FBaloons->Count(); ++I)
-                FBaloons->Items(I)->DrawMouseRects(ParentBitmap);
+            DrawBaloonMouseRects(ParentBitmap);
     }
+}
+
+void TGraficObj::DrawProjectionMouseRects(TBitmap32* ParentBitmap) {
+    FProjectionRect->CalcMouseRects(*FContainer);
+    if (CanDrawProjection())
+        FProjectionRect->DrawMouseRects(*FContainer, ParentBitmap);
+}
+
+void TGraficObj::DrawBaloonMouseRects(TBitmap32* aBitmap) {
+    for (int I = 0; I < FBaloons->Count(); ++I)
+        FBaloons->Items(I)->DrawMouseRects(aBitmap);
 }
 
 void TGraficObj::DrawToThumbNail(TBitmap32* ThumbnailBitmap) {
