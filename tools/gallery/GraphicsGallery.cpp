@@ -270,7 +270,7 @@ std::unique_ptr<QWidget> GalleryGraphicBoxes() {
 
 // One older graphic object of every drawable kind on a photo-like picture, drawn by the list in
 // order: a picture with a magnifier and a blur area over it, a text with a balloon (selected), a
-// rectangle, a circle, an arrow, a line and a pen path.
+// rectangle, a circle, an arrow, a line, a pen path and a brush stroke.
 void GalleryGraphicObjectsPicture(TBitmap32& Bitmap, graphics::older::TGraficObjs& Objs) {
     using namespace graphics::older;
     Bitmap.SetSize(520, 320);
@@ -312,6 +312,18 @@ void GalleryGraphicObjectsPicture(TBitmap32& Bitmap, graphics::older::TGraficObj
     for (int I = 0; I <= 40; ++I)
         Pen->Stift()->NewPoint(5 + I * 5, 35 + int(25 * std::sin(I / 4.0)), 0x0000FF, 0);
     Pen->Bitmap()->SetSize(220, 70);
+    // A brush stroke: green dabs along a curve, blended over each other.
+    TGraficObj* Brush = Boxed(TGraficObjTyp::goBrush, {20, 180, 140, 225});
+    Brush->Bitmap()->SetSize(120, 45);
+    Brush->Bitmap()->Clear(0x00FFFFFF);
+    for (int I = 0; I < 12; ++I) {
+        TPolygon32 Dab;
+        Dab.SetClosed(true);
+        for (int K = 0; K < 16; ++K)
+            Dab.Add(FixedPoint(12 + I * 8.5 + 9 * std::cos(K * 0.3927),
+                               22 + 10 * std::sin(I / 2.0) + 9 * std::sin(K * 0.3927)));
+        Dab.DrawFill(*Brush->Bitmap(), 0x7000A040);
+    }
     for (int I = 0; I < Objs.Count(); ++I) {
         Objs.Items(I)->Prepare(true);
         Objs.Items(I)->Draw(&Bitmap, true, true, false, false);
