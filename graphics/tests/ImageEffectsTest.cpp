@@ -71,6 +71,16 @@ TEST(ImageEffects, FastBlurFollowsTheFloatingPointBoxBlur) {
     }
 }
 
+TEST(ImageEffects, FastBlurKeepsWhiteWhereTheRoundedWeightWouldCarryPastFull) {
+    // At radius 276 the weight rounds up so far that 553 full pixels sum to 256.
+    TBitmap32 White;
+    White.SetSize(140, 140);
+    White.Clear(clWhite32);
+    FastBlur(&White, 276, 1);
+    EXPECT_EQ(White.PixelS(0, 0), clWhite32);
+    EXPECT_EQ(White.PixelS(70, 139), clWhite32);
+}
+
 TEST(ImageEffects, FastBlurBeepsOnTooSmallABitmapAndLeavesIt) {
     int Beeps = 0;
     SetBeepHandler([&Beeps] { ++Beeps; });
