@@ -6,6 +6,10 @@
 // Drawing a chart of a 100 000-point line series and of 50 bars at 800 x 600 beside a bare QPainter
 // drawing the same polyline and rectangles into the same image, in the same iterations (goal:
 // within 2x). Offscreen.
+//
+// Filling a chart from a definition of one 100 000-point line series (FillChart) beside adding the
+// same points to a new line series of the engine directly, in the same iterations (goal: within
+// 1.5x).
 #include "Chart.h"
 #include "ChartHelpUtils.h"
 #include "text/FormatSettings.h"
@@ -166,5 +170,44 @@ void BM_DrawChart(benchmark::State& State) {
     SetTimes(State, ours, peer, "qpainter_ms");
 }
 BENCHMARK(BM_DrawChart)->ArgName("bars")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_FillChartOf100000Points(benchmark::State& State) {
+    TTmpChart def;
+    TTmpSerie* serie = def.TmpSeries()->Add(TSerieTyp::stLineSeries);
+    serie->SetTitle(QStringLiteral("Linie1"));
+    struct Point {
+        double X, Y;
+        QString Label;
+    };
+    std::vector<Point> points;
+    for (int i = 0; i < kPoints; ++i) {
+        const double y = std::sin(i / 500.0) * 100 + (i % 97);
+        serie->FloatPoints()->AddXY(i, y, {});
+        points.push_back({double(i), y, {}});
+    }
+    TComponent owner;
+    TChart chart(&owner);
+    Clock::duration ours{};
+    Clock::duration peer{};
+    for (auto _ : State) {
+        const Clock::time_point start = Clock::now();
+        def.FillChart(&chart);
+        const Clock::time_point middle = Clock::now();
+        chart.FreeAllSeries();
+        auto* line = new TLineSeries(&owner);
+        chart.AddSeries(line);
+        line->SetSeriesColor(serie->SeriesColor());
+        for (const Point& point : points)
+            line->AddXY(point.X, point.Y, point.Label, serie->SeriesColor());
+        benchmark::DoNotOptimize(line);
+        const Clock::time_point end = Clock::now();
+        chart.FreeAllSeries();
+        ours += middle - start;
+        peer += end - middle;
+    }
+    State.counters["points"] = kPoints;
+    SetTimes(State, ours, peer, "engine_ms");
+}
+BENCHMARK(BM_FillChartOf100000Points)->Unit(benchmark::kMillisecond);
 
 } // namespace

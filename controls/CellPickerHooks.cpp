@@ -29,9 +29,23 @@ void TCellPickerHooks::Attach(TBaseVirtualTree& Tree, TCustomForm* Form,
         m_TreeHooks.push_back(Tree.AddColumnResizeHook(Handlers.ColumnResize, context));
     if (Form && Handlers.FormKeyDown)
         m_FormHooks.push_back(Form->AddKeyDownHook(Handlers.FormKeyDown, context));
+    // A picker that is a child of its tree or form goes after the host has stopped being one (Qt
+    // frees children in ~QWidget), so the hooks forget a host as soon as it starts to go.
+    m_Forget.push_back(QObject::connect(&Tree, &QObject::destroyed, context, [this] {
+        m_TreeHooks.clear();
+        m_Tree = nullptr;
+    }));
+    if (Form)
+        m_Forget.push_back(QObject::connect(Form, &QObject::destroyed, context, [this] {
+            m_FormHooks.clear();
+            m_Form = nullptr;
+        }));
 }
 
 void TCellPickerHooks::Detach() {
+    for (const QMetaObject::Connection& connection : m_Forget)
+        QObject::disconnect(connection);
+    m_Forget.clear();
     if (auto* tree = Tree())
         for (THookId id : m_TreeHooks)
             tree->RemoveHook(id);

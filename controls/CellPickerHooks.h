@@ -53,6 +53,7 @@ private:
     QPointer<QObject> m_Form;
     std::vector<THookId> m_TreeHooks;
     std::vector<THookId> m_FormHooks;
+    std::vector<QMetaObject::Connection> m_Forget;
 };
 
 } // namespace korvanta

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRandomGenerator>
 
 #include <functional>
 #include <vector>
@@ -120,6 +121,10 @@ public:
     int MarginTop() const { return FMarginTop; }
     void SetMarginTop(int Value) { set(FMarginTop, Value); }
 
+    // What random values the chart's fillers draw (demonstration values, colours per point) come
+    // from; seeded from the system, tests seed it themselves.
+    QRandomGenerator& Random() { return FRandom; }
+
     // --- series ---
     int SeriesCount() const { return int(FSeries.size()); }
     // Raises EListError outside 0..SeriesCount-1.
@@ -230,6 +235,7 @@ private:
     int FMarginRight = 3;
     int FMarginTop = 4;
     std::vector<TChartSeries*> FSeries;
+    QRandomGenerator FRandom{QRandomGenerator::system()->generate()};
 
     // The last layout.
     QRect FRect;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // Chart definitions: a tree of streamable objects that holds everything a chart shows (title,
@@ -31,9 +32,16 @@
 // which is the form peers and clipboards hold.
 namespace korvanta {
 
+class TFont;
 class TTokenizer;
 
 namespace graphics {
+
+// The chart engine's parts (korvanta_graphics_gui); the copies to and from them
+// (ChartHelpUtilsFill.cpp) are linked only where a chart is shown.
+class TChart;
+class TChartGradient;
+class TChartPen;
 
 // A pen of frames, grids, ticks, arrows and lines.
 class TTmpChartPen : public TStreamableClass {
@@ -60,6 +68,11 @@ public:
     void SetWidth(int Value) { SetField(FWidth, Value); }
     bool SmallDots() const { return FSmallDots; }
     void SetSmallDots(bool Value) { SetField(FSmallDots, Value); }
+
+    // Visible, colour, mode, style, width and small dots into Pen, in that order; nothing without a
+    // pen. The way back reads the six straight into the fields, without change notification.
+    void CopySelfToChartPen(TChartPen* Pen) const;
+    void CopyChartPenToSelf(const TChartPen* Pen);
 
     // Its group of fields in the series text, each followed by ";".
     QString WritePropertiesToString() const;
@@ -101,6 +114,11 @@ public:
     void SetEscapement(int Value) { SetField(FEscapement, Value); }
     vcl::TFontStyles Style() const { return FStyle; }
     void SetStyle(vcl::TFontStyles Value) { SetField(FStyle, Value); }
+
+    // Name, colour, size and style into Font; nothing without a font. The way back reads the four
+    // and then raises one change notification.
+    void CopySelfToFont(TFont* Font) const;
+    void CopyFontToSelf(const TFont* Font);
 
     // Its group of fields in the series text, each followed by ";".
     QString WritePropertiesToString() const;
@@ -929,6 +947,11 @@ public:
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value) { SetField(FVisible, Value); }
 
+    // Direction, end colour, start colour and visible into the chart's gradient and back (through
+    // the setters); nothing without a gradient.
+    void CopySelfToChartGradient(TChartGradient* Gradient) const;
+    void CopyChartGradientToSelf(const TChartGradient* Gradient);
+
 private:
     TGradientDirection FDirection = TGradientDirection::gdTopBottom;
     TColor FEndColor = 0xFFFF;
@@ -1025,6 +1048,22 @@ public:
 
     // Empties the values of the series titled Title (IndexOfName); nothing when none is.
     void ClearSeries(const QString& Title);
+
+    // The whole definition into the chart: title, chart, legend, back image, gradient, axes, walls,
+    // one new series per series definition of the five kinds the chart draws, the 3D view. The
+    // chart's series before are freed; the new ones belong to the chart's owner. An error stops the
+    // copy and is shown through the shell's message; what was copied stays. An axis range or
+    // increment the chart refuses, a series name it refuses and a picture that does not load are
+    // skipped silently. ShowBackImage, when set, decides whether the named picture may be read.
+    void FillChart(TChart* aChart, const std::function<bool(const QString&)>& ShowBackImage = {});
+    // The chart into the definition (a mirror of FillChart): the series list is rebuilt from the
+    // chart's series, their points without colours; a series of a kind the definition cannot hold
+    // is left out with the message "Serientyp wird nicht unterstützt!". The back picture and its
+    // file name are not read back.
+    void FillSelf(TChart* aChart);
+    // Reloads the points of the chart's series titled aSerieName (case-blind) from the definition's
+    // series of that title; nothing when either is missing.
+    void FillSerie(TChart* aChart, const QString& aSerieName);
 
 private:
     std::unique_ptr<TTmpTitle> FTitle;

@@ -219,8 +219,10 @@ QVector<double> TChartAxis::TickValues() const {
 void TChartAxis::AdjustRange() {
     if (!FChart)
         return;
-    const bool autoMin = FAutomatic && FAutomaticMinimum;
-    const bool autoMax = FAutomatic && FAutomaticMaximum;
+    // Automatic makes both ends automatic; without it each end's own flag decides (a chart
+    // definition keeps Automatic off and both ends automatic).
+    const bool autoMin = FAutomatic || FAutomaticMinimum;
+    const bool autoMax = FAutomatic || FAutomaticMaximum;
     if (!autoMin && !autoMax)
         return;
     double low = std::numeric_limits<double>::max();

@@ -252,8 +252,9 @@ private:
 
 class TChart;
 
-// One of the five axes. Automatic takes its range from the visible series of the axis; a range set
-// by hand turns the automatic off for that end.
+// One of the five axes. An automatic end (Automatic, or that end's AutomaticMinimum or
+// AutomaticMaximum) takes its value from the visible series of the axis; SetMinMax turns all three
+// off.
 class TChartAxis : public TChartPart {
     Q_OBJECT
     Q_PROPERTY(korvanta::graphics::TChartAxisTitle* Title READ Title)

@@ -18,8 +18,17 @@
 
 namespace korvanta {
 
-TInterPr::TInterPr() {
+namespace {
+std::uint64_t g_interPrLastSerial = 0;
+} // namespace
+
+TInterPr::TInterPr() : Serial(++g_interPrLastSerial) {
     ScriptRuntime().LiveInstances.append(this);
+}
+
+bool InterPrIsLive(const TInterPr* Instance, std::uint64_t Serial) {
+    return Instance && ScriptRuntime().LiveInstances.contains(const_cast<TInterPr*>(Instance)) &&
+           Instance->Serial == Serial;
 }
 
 TInterPr::~TInterPr() {

@@ -162,6 +162,9 @@ struct TInterPr {
     TInterPr(const TInterPr&) = delete;
     TInterPr& operator=(const TInterPr&) = delete;
 
+    // Never reused: a holder that keeps an instance weakly tells it from a later one at the same
+    // address (InterPrIsLive).
+    const std::uint64_t Serial;
     QString ProgramName;
     QStringList T;
     // Imported libraries by full file name. The program objects belong to the library list; an entry
@@ -228,6 +231,8 @@ struct TInterPr {
 
 // A new instance of Source (split into lines as a string list splits text) in ParentWindow.
 std::unique_ptr<TInterPr> InterPrCreate(const QString& Source, QObject* ParentWindow);
+// True while the instance of that Serial exists.
+bool InterPrIsLive(const TInterPr* Instance, std::uint64_t Serial);
 // Releases everything the instance holds and empties the pointer; nothing for an empty one.
 void InterPrFree(std::unique_ptr<TInterPr>& InterPr);
 

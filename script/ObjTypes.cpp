@@ -1,6 +1,7 @@
 #include "ObjTypes.h"
 
 #include "EInterRun.h"
+#include "FolderMonitorHelper.h"
 #include "Keywords.h"
 #include "ObjDescription.h"
 #include "ObjTypes_p.h"
@@ -28,7 +29,7 @@ constinit TObjType g_objTypes[] = {
     {TKeyword::kw_ibinaryfile,    TKeyword::kw_binaryfilesource,    TObjRuntimeSlot::BinFile,      ObjEmptyFirst, ObjReadFileAndMode,        {ObjCreateBinaryFile}},
     {TKeyword::kw_imemory,        TKeyword::kw_memorysource,        TObjRuntimeSlot::MemoryStream, ObjEmptyFirst, nullptr,                   {ObjCreateMemory}},
     {TKeyword::kw_itextfile,      TKeyword::kw_textfilesource,      TObjRuntimeSlot::StringList,   ObjEmptyFirst, ObjReadOptionalFile,       {ObjCreateTextFile}},
-    {TKeyword::kw_ifoldermonitor, TKeyword::kw_foldermonitorsource, TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, ObjReadFolderAndProcedure, {ObjCreateWithoutRuntime}},
+    {TKeyword::kw_ifoldermonitor, TKeyword::kw_foldermonitorsource, TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, ObjReadFolderAndProcedure, {ObjCreateFolderMonitor, GetFolderMonitorObjProperty, ExecFolderMonitorObjMember}},
     {TKeyword::kw_ibitmap,        TKeyword::kw_bitmapsource,        TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, ObjReadOptionalFile,       {}},
     {TKeyword::kw_itimer,         TKeyword::kw_timersource,         TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
     {TKeyword::kw_iimagelist,     TKeyword::kw_imagelistsource,     TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {}},

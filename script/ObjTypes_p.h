@@ -28,6 +28,8 @@ void ObjReadActionList(TInterPr& I, TObjFill& Fill);
 void ObjCreateDirectoryList(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
 void ObjCreateFileList(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
 void ObjCreateProcessList(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
+// The folder monitor (FolderMonitorHelper.cpp).
+void ObjCreateFolderMonitor(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
 // The stream and list objects (ObjStreamTypes.cpp).
 void ObjCreateBinaryFile(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
 void ObjCreateMemory(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);

@@ -31,7 +31,7 @@ QString ScriptAccessName(TScriptAccess Access) {
     static const char* const names[] = {"FileRead",     "FileInfo",     "FileWrite",    "FileDelete",
                                         "FolderWrite",  "FolderDelete", "RegistryRead", "RegistryWrite",
                                         "ProcessStart", "ProcessList",  "ProcessExit",  "Clipboard",
-                                        "Mail",         "Network"};
+                                        "Mail",         "Network",      "FolderWatch"};
     return QString::fromLatin1(names[int(Access)]);
 }
 

@@ -37,6 +37,8 @@ enum class TScriptAccess {
     Clipboard,
     Mail,
     Network,
+    // Watching a folder for changes.
+    FolderWatch,
 };
 // "FileRead", "Network", ...
 QString ScriptAccessName(TScriptAccess Access);

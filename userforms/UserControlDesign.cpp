@@ -55,10 +55,10 @@ bool designWithoutKeys(vcl::TShiftState Shift) {
 } // namespace
 
 TUserControlDesign::TUserControlDesign(ControlCore& Control, const QString& TraitsName)
-    : FControl(Control), FTraits(&DesignTraits(TraitsName)) {}
+    : FControl(Control), FMoveControl(&Control), FTraits(&DesignTraits(TraitsName)) {}
 
 TUserControlDesign::~TUserControlDesign() {
-    if (MoveSizeRuns(FControl))
+    if (MoveSizeRuns(*FMoveControl))
         CancelMoveSize();
     FControl.SetDesignHook(nullptr);
 }
@@ -75,7 +75,7 @@ void TUserControlDesign::SetEditMode(bool Value) {
     } else {
         widget.setMouseTracking(FHadMouseTracking);
         FControl.SetCursor(crDefault);
-        if (MoveSizeRuns(FControl))
+        if (MoveSizeRuns(*FMoveControl))
             CancelMoveSize();
         MousePressed = false;
         FangObject = TFangObject::fNone;
@@ -98,6 +98,7 @@ void TUserControlDesign::SetEditorSelect(bool Value) {
         ActivateParentTabSheets(&FControl);
     updateHook();
     FControl.Widget().update();
+    EditorSelectChanged();
 }
 
 void TUserControlDesign::setSelectFlag(bool Value) {
@@ -107,6 +108,7 @@ void TUserControlDesign::setSelectFlag(bool Value) {
     updateHook();
     // Qt draws the frame only in a paint of the control.
     FControl.Widget().update();
+    EditorSelectChanged();
 }
 
 void TUserControlDesign::SetPopupMenuName(const QString& Value) {
@@ -172,7 +174,7 @@ void TUserControlDesign::handleEvent(DesignEvent& Event) {
         Event.RunPlatformHandling();
         break;
     case TDesignEventKind::CaptureLost:
-        if (MoveSizeRuns(FControl))
+        if (MoveSizeRuns(*FMoveControl))
             CancelMoveSize();
         MousePressed = false;
         FangObject = TFangObject::fNone;
@@ -230,7 +232,7 @@ void TUserControlDesign::press(DesignEvent& Event) {
     }
     if (begin && !(t.ShiftPressSelectsOnly && ShiftPressed)) {
         FMoveButton = Event.Button();
-        BeginMoveSize(FControl, Event.Pos().x(), Event.Pos().y(), FGutterMode);
+        BeginMoveSize(*FMoveControl, Event.Pos().x(), Event.Pos().y(), FGutterMode);
     }
     if (t.Order == TDesignPlatformOrder::AfterDesign)
         Event.RunPlatformHandling();
@@ -249,7 +251,7 @@ void TUserControlDesign::pointerMove(DesignEvent& Event) {
         return;
     }
     if (t.TrackUnlessCtrl ? !ctrl : designLeftAlone(Event.Shift())) {
-        TrackMoveSize(FControl, FangObject, Event.Pos().x(), Event.Pos().y(), FGutterMode);
+        TrackMoveSize(*FMoveControl, FangObject, Event.Pos().x(), Event.Pos().y(), FGutterMode);
         if (t.CollapseTextSelection)
             collapseTextSelection();
     }
@@ -268,16 +270,16 @@ void TUserControlDesign::release(DesignEvent& Event) {
     const bool apply =
         pressed && left && (t.Apply == TDesignApply::AnyKeys || designWithoutKeys(Event.Shift()));
     // Every move ends at the release of the press that began it; only its bounds depend on the rules.
-    if (MoveSizeRuns(FControl) && Event.Button() == FMoveButton) {
+    if (MoveSizeRuns(*FMoveControl) && Event.Button() == FMoveButton) {
         if (!apply) {
             CancelMoveSize();
         } else if (t.ReselectAroundEnd) {
             SetEditorSelect(false);
-            EndMoveSize(FControl, FangObject, Event.Pos().x(), Event.Pos().y(), FGutterMode);
+            EndMoveSize(*FMoveControl, FangObject, Event.Pos().x(), Event.Pos().y(), FGutterMode);
             SetEditorSelect(true);
             RaiseDesignEvent("OnMove", OnMove);
         } else {
-            EndMoveSize(FControl, FangObject, Event.Pos().x(), Event.Pos().y(), FGutterMode);
+            EndMoveSize(*FMoveControl, FangObject, Event.Pos().x(), Event.Pos().y(), FGutterMode);
         }
         FangObject = TFangObject::fNone;
     }

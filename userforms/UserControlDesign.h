@@ -79,6 +79,11 @@ public:
     ControlCore& DesignControl() const { return FControl; }
 
 protected:
+    // Moves and resizes of the design go to Control instead of the designed one (a panel that
+    // designs the control it covers).
+    void SetMoveControl(ControlCore& Control) { FMoveControl = &Control; }
+    // After EditorSelect changed, through the setter or a press.
+    virtual void EditorSelectChanged() {}
     // From the class's Moved and Sized.
     void DesignMoved() { RaiseDesignEvent("OnMove", OnMove); }
     void DesignSized() { RaiseDesignEvent("OnSize", OnSize); }
@@ -102,6 +107,7 @@ private:
     void updateHook();
 
     ControlCore& FControl;
+    ControlCore* FMoveControl;
     const TDesignTraits* FTraits;
     bool FEditMode = false;
     bool FEditorSelect = false;

@@ -145,6 +145,9 @@ std::vector<TDesignTraits> makeDesignTraitsTable() {
         // The placeholders of image lists, popup menus, action lists and timers.
         auto t = designTraitsRepaintedAfterRelease("TNonVisibleComponentHelper");
         t.Begin = TDesignBegin::LeftAndRight;
+        // Keys held at the left release do not stop the move: only pointer moves with Ctrl are not
+        // tracked.
+        t.Apply = TDesignApply::AnyKeys;
         t.PressedByLeftOnly = true;
         t.FocusOnPress = true;
         t.TrackUnlessCtrl = true;

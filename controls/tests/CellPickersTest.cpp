@@ -1,6 +1,7 @@
 // Several cell pickers on one tree (offscreen): attached in one order and detached in another, the
 // window's own handlers keep running once per event and a detached picker is never asked again;
-// Escape and a close request collapse each pick form alike.
+// Escape and a close request collapse each pick form alike; hooks forget a form that starts to go.
+#include "CellPickerHooks.h"
 #include "FakeClock.h"
 #include "FileRegistry.h"
 #include "PickChart.h"
@@ -22,6 +23,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 using namespace korvanta;
 
@@ -216,4 +218,34 @@ TEST_F(CellPickersTest, EscapeAndACloseRequestCollapseEachPickFormWhichStays) {
     }
     ResetRegistriesList();
     RegistryFolder = savedRegistryFolder;
+}
+
+namespace {
+
+// A picker's hooks in a plain child of the form: Qt frees it only after the form has stopped being one.
+class CellPickerHooksChild : public QObject {
+public:
+    explicit CellPickerHooksChild(bool& NamedForm) : m_NamedForm(NamedForm) {}
+    ~CellPickerHooksChild() override { m_NamedForm = hooks.Form() != nullptr; }
+
+    TCellPickerHooks hooks{*this};
+
+private:
+    bool& m_NamedForm;
+};
+
+} // namespace
+
+TEST(CellPickerHooks, AFormThatStartsToGoIsForgottenBeforeItsChildrenGo) {
+    bool namedForm = true;
+    auto form = std::make_unique<TForm>();
+    auto* tree = new TVirtualStringTree(form.get());
+    auto* child = new CellPickerHooksChild(namedForm);
+    child->setParent(form.get());
+    TCellPickerHandlers handlers;
+    handlers.FormKeyDown = [](QObject*, std::uint16_t&, vcl::TShiftState) {};
+    child->hooks.Attach(*tree, form.get(), handlers);
+    ASSERT_EQ(child->hooks.Form(), form.get());
+    form.reset();
+    EXPECT_FALSE(namedForm);
 }

@@ -12,8 +12,9 @@ namespace korvanta {
 
 namespace {
 
-// The grip at the start of each band, before its text and control.
-constexpr int CoolBarGripWidth = 10;
+// The grip at the start of each band, before its text and control: with the 2 pixels after it a
+// band is 13 wider than its control, as the class library's bands were.
+constexpr int CoolBarGripWidth = 11;
 
 } // namespace
 

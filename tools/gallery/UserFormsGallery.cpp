@@ -1,15 +1,25 @@
 #include "Gallery.h"
 
 #include "Bitmap32.h"
+#include "CoolBarEx.h"
+#include "CreateImageLists.h"
+#include "ChartEx.h"
+#include "ChartHelpUtils.h"
 #include "DocumentItems.h"
 #include "DocumentItemsTv.h"
 #include "FormHistories.h"
 #include "GaugeEx.h"
 #include "GroupBoxEx.h"
+#include "NonVisibleActionListComponentHelper.h"
+#include "NonVisibleImageListComponentHelper.h"
+#include "NonVisiblePopupMenuComponentHelper.h"
+#include "NonVisibleTimerComponentHelper.h"
+#include "ObjType.h"
 #include "PageControlEx.h"
 #include "PanelEx.h"
 #include "RadioGroupEx.h"
 #include "RoundRect.h"
+#include "ScriptHost.h"
 #include "ScrollBoxEx.h"
 #include "StatusBarEx.h"
 #include "TabSheetEx.h"
@@ -30,6 +40,7 @@
 #include "holders/InputHolderBindings.h"
 #include "holders/ListPictureHolderBindings.h"
 #include "holders/UserButtonObj.h"
+#include "holders/UserChartObjBinding.h"
 #include "holders/UserCheckBoxObj.h"
 #include "holders/UserComboBoxObj.h"
 #include "holders/UserCurObj.h"
@@ -47,6 +58,7 @@
 #include "inputs/LabelEx.h"
 #include "inputs/ListBoxEx.h"
 #include "inputs/MouseComboBox.h"
+#include "runtime/ApplicationUtils.h"
 #include "text/DateUtils.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
@@ -56,13 +68,15 @@
 #include "widgets/Label.h"
 #include "widgets/PaintBox.h"
 #include "widgets/Panel.h"
+#include "widgets/ToolBar.h"
+#include "widgets/ToolButton.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPointer>
 #include <QStringList>
 
 namespace korvanta::gallery {
@@ -625,8 +639,6 @@ std::unique_ptr<QWidget> GalleryUserGrid() {
     form->SetClientHeight(240);
     auto* holder = new TUserTVObj();
     holder->setParent(form.get());
-    // The holder's pickers unhook from the form, so the holder goes while the form still stands.
-    form->OnDestroy = [holder = QPointer<TUserTVObj>(holder)](QObject*) { delete holder.data(); };
     const struct {
         const char* Name;
         TUserColumnFieldType Type;
@@ -676,8 +688,138 @@ std::unique_ptr<QWidget> GalleryUserGrid() {
     return form;
 }
 
+// The program's 16-pixel pictures, which the placeholders draw, as the client's start loads them
+// and its display host hands them out.
+void userFormsGalleryApplicationImages() {
+    struct TUserFormsGalleryHost : TScriptHost {
+        TCustomImageList* ApplicationImageList(int Size) override {
+            return korvanta::ApplicationImageList(Size);
+        }
+    };
+    static const bool loaded = [] {
+        if (ImagesFolder.startsWith(QLatin1Char('/')) && !QFileInfo::exists(ImagesFolder))
+            ImagesFolder = GetProgramFolder() + QStringLiteral("/Images");
+        if (!ApplicationImageList(16))
+            CreateOstvaleImageLists(nullptr);
+        if (!ScriptHost().ApplicationImageList(16))
+            SetScriptHost(std::make_unique<TUserFormsGalleryHost>());
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
+
+// A form in design mode with the placeholders of an image list, a popup menu, an action list
+// (selected) and a timer, each with its kind's icon, and a cool bar whose first band holds a tool
+// bar of four buttons and whose second holds an edit.
+std::unique_ptr<QWidget> GalleryComponents() {
+    userFormsGalleryApplicationImages();
+    auto form = std::make_unique<TForm>();
+    TForm& f = *form;
+    f.SetText(QStringLiteral("components"));
+    f.SetClientWidth(420);
+    f.SetClientHeight(170);
+
+    userFormsGalleryCaption(f, 16, 8, QStringLiteral("Komponenten (Entwurf)"));
+    const struct {
+        TNonVisibleComponentHelper* Helper;
+        int Kind;
+        const char* Name;
+    } helpers[] = {
+        {new TNonVisibleImageListComponentHelper(&f), otImageList, "ImageList1"},
+        {new TNonVisiblePopupMenuComponentHelper(&f), otPopupMenu, "PopupMenu1"},
+        {new TNonVisibleActionListComponentHelper(&f), otActionList, "ActionList1"},
+        {new TNonVisibleTimerComponentHelper(&f), otTimer, "Timer1"},
+    };
+    int left = 16;
+    for (const auto& h : helpers) {
+        h.Helper->SetParent(&f);
+        h.Helper->SetName(QLatin1String(h.Name));
+        h.Helper->SetLeft(left);
+        h.Helper->SetTop(32);
+        h.Helper->SetImageIndex(GetUserControlImageIndex(h.Kind));
+        h.Helper->SetEditMode(true);
+        left += 40;
+    }
+    helpers[2].Helper->SetEditorSelect(true);
+
+    userFormsGalleryCaption(f, 16, 72, QStringLiteral("Cool-Bar"));
+    auto* bar = GalleryPlace<TCoolBarEx>(f, f, {16, 92, 388, 40});
+    // A cool bar aligns at the top of its form by default.
+    bar->SetAlign(vcl::TAlign::alNone);
+    bar->SetBounds(16, 92, 388, 40);
+    auto* tools = GalleryPlace<TToolBar>(f, *bar, {0, 0, 100, 26});
+    tools->SetButtonWidth(23);
+    int buttonLeft = 0;
+    for (const int kind : {otLabel, otEdit, otCheckBox, otButton}) {
+        auto* button = new TToolButton(&f);
+        button->SetLeft(buttonLeft);
+        buttonLeft += 23;
+        button->SetParent(tools);
+        button->SetImageIndex(GetUserControlImageIndex(kind));
+    }
+    tools->SetImages(ApplicationImageList(16));
+    GalleryPlace<TEdit>(f, *bar, {0, 0, 150, 22}, QStringLiteral("Suchbegriff"));
+    bar->Bands()->Items(1)->SetBreak(false);
+    bar->UpdateBandsWidth();
+    bar->SetEditMode(true);
+    form->Show();
+    return form;
+}
+
+// Charts of a user form: on the left one built by its holder from a definition (bars of the week
+// with a pulse line, title, values as marks), in run mode; on the right a new chart with its
+// demonstration bars, in design mode and selected.
+std::unique_ptr<QWidget> GalleryUserChart() {
+    GalleryLoadLibraryWords();
+    HolderBindings().Register(otChart, std::make_unique<TUserChartObjBinding>());
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("userchart"));
+    form->SetClientWidth(620);
+    form->SetClientHeight(280);
+    auto* holder = new TUserChartObj();
+    holder->setParent(form.get());
+    holder->SetLeft(10);
+    holder->SetTop(10);
+    holder->SetWidth(320);
+    holder->SetHeight(260);
+    graphics::TTmpChart& def = *holder->TmpChart();
+    def.Title()->SetText({QStringLiteral("Blutdruck der Woche")});
+    def.SetView3D(false);
+    def.Legend()->SetVisible(true);
+    def.Legend()->SetAlignment(graphics::TLegendAlignment::laBottom);
+    graphics::TTmpSerie* bars = def.TmpSeries()->Add(graphics::TSerieTyp::stBarSeries);
+    bars->SetTitle(QStringLiteral("Systole"));
+    bars->SetSeriesColor(ChartSeriesColor);
+    bars->Marks()->SetStyle(graphics::TSeriesMarksStyle::smsValue);
+    graphics::TTmpSerie* line = def.TmpSeries()->Add(graphics::TSerieTyp::stLineSeries);
+    line->SetTitle(QStringLiteral("Puls"));
+    line->SetSeriesColor(0x3030C0);
+    line->Marks()->SetVisible(false);
+    line->LinePen()->SetWidth(2);
+    line->LinePen()->SetColor(0x3030C0);
+    const struct {
+        const char* Day;
+        double Systole, Pulse;
+    } week[] = {{"Mo", 138, 72}, {"Di", 131, 68}, {"Mi", 142, 80}, {"Do", 127, 66}, {"Fr", 134, 70}};
+    for (int i = 0; i < 5; ++i) {
+        bars->FloatPoints()->AddXY(i, week[i].Systole, QString::fromLatin1(week[i].Day));
+        line->FloatPoints()->AddXY(i, week[i].Pulse, QString::fromLatin1(week[i].Day));
+    }
+    holder->CreateControl(form.get(), form.get());
+    holder->CopySelfToControl();
+
+    auto* design = new TChartEx(form.get(), 7);
+    design->SetParent(form.get());
+    design->SetBounds(350, 10, 260, 260);
+    design->SetEditMode(true);
+    design->SetEditorSelect(true);
+    form->Show();
+    return form;
+}
+
 std::vector<TGalleryEntry> UserFormsGalleryEntries() {
     return {
+        {QStringLiteral("components"), GalleryComponents},
         {QStringLiteral("containers"), GalleryContainers},
         {QStringLiteral("designmode"), GalleryDesignMode},
         {QStringLiteral("documents"), GalleryDocuments},
@@ -688,6 +830,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("userinput-design"), GalleryUserInputDesign},
         {QStringLiteral("userlists"), GalleryUserLists},
         {QStringLiteral("usergrid"), GalleryUserGrid},
+        {QStringLiteral("userchart"), GalleryUserChart},
     };
 }
 

@@ -3,9 +3,18 @@
 #include "UserBaseObj.h"
 #include "holders/HolderProgram.h"
 
+#include <memory>
+
 namespace korvanta {
 
-// The property holder of charts (otChart).
+namespace graphics {
+class TTmpChart;
+}
+
+// The property holder of charts (otChart). Beside its stored record it keeps a chart definition, its
+// working copy of the chart's series, values and look, which is not stored: a stored form brings
+// each chart back with a new default definition. The chart operations live in its binding
+// (holders/UserChartObjBinding.h).
 class TUserChartObj : public TUserBaseObj {
     Q_OBJECT
     Q_PROPERTY(korvanta::vcl::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
@@ -63,8 +72,26 @@ class TUserChartObj : public TUserBaseObj {
 
 public:
     explicit TUserChartObj(TUserControl* Owner = nullptr);
+    ~TUserChartObj() override;
 
     AnsiString DefaultProperty() const override { return AnsiString("Series(0)"); }
+
+    // Owned, lives as long as the holder.
+    graphics::TTmpChart* TmpChart() const { return FTmpChart.get(); }
+
+    // "Series" (any case) as ExtendedClass gives the series members, another one those of the
+    // control below it; without, or when that gives none, the chart's own lines and the control's.
+    void GetPropertyList(QStringList& Strings, const QString& ExtendedClass,
+                         const QString& CompleteText = {}) override;
+    // The 71 members of a series.
+    static void GetPropertyListSeries(QStringList& Strings);
+
+protected:
+    void AppendOwnMemberLines(QStringList& Strings) const override;
+
+private:
+    friend class TUserChartObjBinding;
+    std::unique_ptr<graphics::TTmpChart> FTmpChart;
 };
 
 } // namespace korvanta
