@@ -4,8 +4,10 @@
 // Each pass of ours ends by reading a pixel, so the working copy has gone back into the pixels. Qt
 // spreads large drawings over threads of its own, so the times compared are wall times: run it
 // pinned to one core (taskset -c N) to count all of its work. The ratios (ours / QPainter) are
-// printed at the end; the goal is within 1.5x.
+// printed at the end; the goal is within 1.5x. FastBlur of a 4000 x 3000 picture runs beside a
+// plain separable running-sum box blur on float channels written here, at the same radii and passes.
 #include "Bitmap32.h"
+#include "ImageEffects.h"
 #include "Polygon32.h"
 #include "Transformation.h"
 
@@ -16,10 +18,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace korvanta;
 
@@ -169,6 +173,70 @@ BENCHMARK(BM_TransformQPainter)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+constexpr int GraphicsBenchBlurWidth = 4000;
+constexpr int GraphicsBenchBlurHeight = 3000;
+
+void graphicsBenchBlurArgs(benchmark::internal::Benchmark* B) {
+    for (const int radius : {1, 5, 20})
+        for (const int passes : {1, 3})
+            B->Args({radius, passes});
+    B->ArgNames({"radius", "passes"})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void BM_FastBlur(benchmark::State& State) {
+    TBitmap32 bitmap;
+    bitmap.SetImage(graphicsBenchPicture().scaled(GraphicsBenchBlurWidth, GraphicsBenchBlurHeight));
+    for (auto _ : State) {
+        FastBlur(&bitmap, int(State.range(0)), int(State.range(1)));
+        benchmark::DoNotOptimize(bitmap.PixelS(0, 0));
+    }
+}
+BENCHMARK(BM_FastBlur)->Apply(graphicsBenchBlurArgs);
+
+// The peer: each channel as floats, a running window along rows then columns, clamped edges.
+void graphicsBenchFloatBlurLine(float* Line, int N, std::ptrdiff_t Stride, int Radius,
+                                std::vector<float>& Copy) {
+    for (int i = 0; i < N; ++i)
+        Copy[std::size_t(i)] = Line[i * Stride];
+    const auto at = [&](int i) { return Copy[std::size_t(std::clamp(i, 0, N - 1))]; };
+    const float weight = 1.0f / float(2 * Radius + 1);
+    float sum = 0;
+    for (int i = -Radius; i <= Radius; ++i)
+        sum += at(i);
+    for (int i = 0; i < N; ++i) {
+        Line[i * Stride] = sum * weight;
+        sum += at(i + Radius + 1) - at(i - Radius);
+    }
+}
+
+void BM_FloatBoxBlur(benchmark::State& State) {
+    const int w = GraphicsBenchBlurWidth;
+    const int h = GraphicsBenchBlurHeight;
+    const QImage picture = graphicsBenchPicture().scaled(w, h).convertToFormat(QImage::Format_ARGB32);
+    std::vector<std::vector<float>> channels(4, std::vector<float>(std::size_t(w) * h));
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(picture.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c)
+                channels[std::size_t(c)][std::size_t(y) * w + x] = float((line[x] >> (8 * c)) & 0xFF);
+    }
+    const int radius = int(State.range(0));
+    const int passes = int(State.range(1));
+    std::vector<float> copy(std::size_t(std::max(w, h)));
+    for (auto _ : State) {
+        for (auto& channel : channels) {
+            for (int y = 0; y < h; ++y)
+                for (int p = 0; p < passes; ++p)
+                    graphicsBenchFloatBlurLine(channel.data() + std::size_t(y) * w, w, 1, radius, copy);
+            for (int x = 0; x < w; ++x)
+                for (int p = 0; p < passes; ++p)
+                    graphicsBenchFloatBlurLine(channel.data() + x, h, w, radius, copy);
+        }
+        benchmark::DoNotOptimize(channels[0][0]);
+    }
+}
+BENCHMARK(BM_FloatBoxBlur)->Apply(graphicsBenchBlurArgs);
+
 // Keeps each run's wall time per iteration, for the ratios.
 class GraphicsBenchReporter : public benchmark::ConsoleReporter {
 public:
@@ -192,7 +260,13 @@ int main(int argc, char** argv) {
     const std::pair<const char*, const char*> pairs[] = {
         {"BM_PolygonsBitmap32", "BM_PolygonsQPainter"},
         {"BM_TransformBitmap32/projected:0", "BM_TransformQPainter/projected:0"},
-        {"BM_TransformBitmap32/projected:1", "BM_TransformQPainter/projected:1"}};
+        {"BM_TransformBitmap32/projected:1", "BM_TransformQPainter/projected:1"},
+        {"BM_FastBlur/radius:1/passes:1", "BM_FloatBoxBlur/radius:1/passes:1"},
+        {"BM_FastBlur/radius:1/passes:3", "BM_FloatBoxBlur/radius:1/passes:3"},
+        {"BM_FastBlur/radius:5/passes:1", "BM_FloatBoxBlur/radius:5/passes:1"},
+        {"BM_FastBlur/radius:5/passes:3", "BM_FloatBoxBlur/radius:5/passes:3"},
+        {"BM_FastBlur/radius:20/passes:1", "BM_FloatBoxBlur/radius:20/passes:1"},
+        {"BM_FastBlur/radius:20/passes:3", "BM_FloatBoxBlur/radius:20/passes:3"}};
     for (const auto& [ours, peer] : pairs) {
         const auto o = reporter.WallTimes.find(ours);
         const auto p = reporter.WallTimes.find(peer);

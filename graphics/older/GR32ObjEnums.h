@@ -35,4 +35,34 @@ Q_ENUM_NS(TMouseMoveMode)
 enum class TRumpfFixierung { rfNone, rfOL, rfOM, rfOR, rfRO, rfRM, rfRU, rfUR, rfUM, rfUL, rfLU, rfLM, rfLO };
 Q_ENUM_NS(TRumpfFixierung)
 
+// The kinds of the older graphic objects; 12 to 15 belong to the print layouts and are refused here.
+enum class TGraficObjTyp {
+    goNone,
+    goText,
+    goBitmap,
+    goRectangle,
+    goCircle,
+    goPfeil,
+    goLinie,
+    goBrush,
+    goStift,
+    goPolygon,
+    goMagnifier,
+    goBlur,
+    goSpaceChar,
+    goSpaceLine,
+    goNextPage,
+    goRepeater
+};
+Q_ENUM_NS(TGraficObjTyp)
+
+// The file type of an object's picture.
+enum class TFileTyp { ftBMP, ftPNG, ftJPG, ftTIF };
+Q_ENUM_NS(TFileTyp)
+
+// How a pen path's points are moved before it is drawn into its bitmap: not, by the box's
+// left-top corner, or back.
+enum class TPrepareModus { pmNone, pmBeforeDrawAgainst, pmAfterDraw };
+Q_ENUM_NS(TPrepareModus)
+
 } // namespace korvanta::graphics::older

@@ -11,6 +11,7 @@
 #include "older/CustomBox.h"
 #include "older/Dart.h"
 #include "older/GR32Help.h"
+#include "older/GraficObj.h"
 #include "older/Line.h"
 #include "widgets/Label.h"
 
@@ -267,12 +268,89 @@ std::unique_ptr<QWidget> GalleryGraphicBoxes() {
     return form;
 }
 
+// One older graphic object of every drawable kind on a photo-like picture, drawn by the list in
+// order: a picture with a magnifier and a blur area over it, a text with a balloon (selected), a
+// rectangle, a circle, an arrow, a line, a pen path and a brush stroke.
+void GalleryGraphicObjectsPicture(TBitmap32& Bitmap, graphics::older::TGraficObjs& Objs) {
+    using namespace graphics::older;
+    Bitmap.SetSize(520, 320);
+    Bitmap.Clear(Color32(0xE8E8E8));
+    const auto Boxed = [&Objs](TGraficObjTyp Typ, const TRect& R) {
+        TGraficObj* Obj = Objs.AddObject(Typ, false);
+        Obj->Container()->SetRect(R);
+        return Obj;
+    };
+    TGraficObj* Picture = Boxed(TGraficObjTyp::goBitmap, {10, 10, 250, 170});
+    Picture->Bitmap()->SetSize(240, 160);
+    GalleryImageViewPicture(*Picture->Bitmap());
+    Boxed(TGraficObjTyp::goMagnifier, {30, 30, 110, 100})->SetMagnification(2);
+    Boxed(TGraficObjTyp::goBlur, {150, 90, 240, 160});
+    TGraficObj* Text = Boxed(TGraficObjTyp::goText, {280, 20, 500, 80});
+    Text->Flaeche()->SetWantFill(true);
+    Text->Border()->SetWantDraw(true);
+    Text->Border()->SetColor(0x0000FF);
+    Text->Text()->SetLines({QStringLiteral("Befund vom 12.03."), QStringLiteral("bitte prüfen")});
+    TBaloon* Tail = Text->Baloons()->Add();
+    Tail->SetX(330);
+    Tail->SetY(130);
+    Text->SetSelected(true);
+    Text->SetFocused(true);
+    TGraficObj* Rect = Boxed(TGraficObjTyp::goRectangle, {280, 160, 380, 230});
+    Rect->Border()->SetStaerke(3);
+    TGraficObj* Circle = Boxed(TGraficObjTyp::goCircle, {400, 150, 500, 230});
+    Circle->Flaeche()->SetWantFill(true);
+    Circle->Border()->SetStaerke(2);
+    TGraficObj* Arrow = Objs.AddObject(TGraficObjTyp::goPfeil, false);
+    Arrow->Dart()->CalcEnde(20, 300);
+    Arrow->Dart()->CalcSpitze(150, 220);
+    TGraficObj* Line = Objs.AddObject(TGraficObjTyp::goLinie, false);
+    Line->Border()->SetStaerke(2);
+    Line->Line()->CalcP1(180, 300);
+    Line->Line()->CalcP2(260, 200);
+    TGraficObj* Pen = Boxed(TGraficObjTyp::goStift, {280, 240, 500, 310});
+    Pen->Stift()->SetPunkteVerbinden(true);
+    for (int I = 0; I <= 40; ++I)
+        Pen->Stift()->NewPoint(5 + I * 5, 35 + int(25 * std::sin(I / 4.0)), 0x0000FF, 0);
+    Pen->Bitmap()->SetSize(220, 70);
+    // A brush stroke: green dabs along a curve, blended over each other.
+    TGraficObj* Brush = Boxed(TGraficObjTyp::goBrush, {20, 180, 140, 225});
+    Brush->Bitmap()->SetSize(120, 45);
+    Brush->Bitmap()->Clear(0x00FFFFFF);
+    for (int I = 0; I < 12; ++I) {
+        TPolygon32 Dab;
+        Dab.SetClosed(true);
+        for (int K = 0; K < 16; ++K)
+            Dab.Add(FixedPoint(12 + I * 8.5 + 9 * std::cos(K * 0.3927),
+                               22 + 10 * std::sin(I / 2.0) + 9 * std::sin(K * 0.3927)));
+        Dab.DrawFill(*Brush->Bitmap(), 0x7000A040);
+    }
+    for (int I = 0; I < Objs.Count(); ++I) {
+        Objs.Items(I)->Prepare(true);
+        Objs.Items(I)->Draw(&Bitmap, true, true, false, false);
+    }
+}
+
+std::unique_ptr<QWidget> GalleryGraphicObjects() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("graphicobjects"));
+    form->SetClientWidth(540);
+    form->SetClientHeight(360);
+    auto* view = GalleryPlace<TImgView32>(*form, *form, {10, 30, 520, 320});
+    view->SetColor(clAppWorkSpace);
+    graphics::older::TGraficObjs Objs;
+    GalleryGraphicObjectsPicture(*view->Bitmap(), Objs);
+    GalleryPlace<TLabel>(*form, *form, {10, 8, 520, 16},
+                         QStringLiteral("Ältere Grafikobjekte: jede Art, mit Lupe und Verfremdung"));
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> GraphicsGalleryEntries() {
     return {{QStringLiteral("imageview"), GalleryImageView},
             {QStringLiteral("chart"), GalleryChartScene},
-            {QStringLiteral("graphicboxes"), GalleryGraphicBoxes}};
+            {QStringLiteral("graphicboxes"), GalleryGraphicBoxes},
+            {QStringLiteral("graphicobjects"), GalleryGraphicObjects}};
 }
 
 } // namespace korvanta::gallery
