@@ -2,6 +2,8 @@
 
 #include "ClientStartUp.h"
 #include "CreateImageLists.h"
+#include "EditChipCardFrm.h"
+#include "EditPatientFrm.h"
 #include "StartHandler.h"
 #include "ViewUtils.h"
 #include "runtime/ApplicationUtils.h"
@@ -18,6 +20,7 @@ TfrmKorvantaClientMain::TfrmKorvantaClientMain(ComponentCore* Owner) : TForm(Own
     CreateOstvaleImageLists(this);
     ViewManager().LoadShortCutItems();
     ViewManager().LoadActionItems();
+    TfrmEditPatient::ChipCardDialogOpener = ExecuteEditChipCard;
 }
 
 void TfrmKorvantaClientMain::HandOver(const QString& Call) {

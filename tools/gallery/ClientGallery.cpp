@@ -2,6 +2,7 @@
 
 #include "ActionUtils.h"
 #include "CreateImageLists.h"
+#include "EditChipCardFrm.h"
 #include "EditPatientFrm.h"
 #include "ImageListTables.h"
 #include "KorvantaAddressUtils.h"
@@ -12,6 +13,8 @@
 #include "TransferNetwork.h"
 #include "TransferParticipant.h"
 #include "TransferPatient.h"
+#include "DynControlsUtils.h"
+#include "ValidationManager.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
 #include "runtime/ApplicationUtils.h"
@@ -174,12 +177,31 @@ std::unique_ptr<QWidget> galleryEditPatient(bool Registration) {
     return dialog;
 }
 
+// A new card of a patient, the IK prompt marked as after a refused take.
+std::unique_ptr<QWidget> galleryEditChipCard() {
+    galleryEditPatientLoadOnce();
+    auto dialog = std::make_unique<TfrmEditChipCard>();
+    auto* patient = new TTransferPatient(dialog.get());
+    patient->SetVorname(AnsiString("Erika"));
+    patient->SetNachname(AnsiString("Mustermann"));
+    patient->SetGeburtsdatum(EncodeDate(1964, 8, 12));
+    patient->SetStrasse(AnsiString("Holstenstraße 12"));
+    patient->SetPlz(AnsiString("24103"));
+    patient->SetOrt(AnsiString("Kiel"));
+    dialog->TransferPatient = patient;
+    dialog->TransferInsuranceItem = patient->TransferInsuranceList()->Add();
+    dialog->Show();
+    ValidationManager().CheckIK(dialog->DynEditIK, true);
+    return dialog;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> ClientGalleryEntries() {
     return {{QStringLiteral("clientimagelists"), [] { return std::make_unique<GalleryClientImageList>(); }},
             {QStringLiteral("client-edit-patient"), [] { return galleryEditPatient(false); }},
-            {QStringLiteral("client-edit-patient-registration"), [] { return galleryEditPatient(true); }}};
+            {QStringLiteral("client-edit-patient-registration"), [] { return galleryEditPatient(true); }},
+            {QStringLiteral("client-edit-chipcard"), galleryEditChipCard}};
 }
 
 } // namespace korvanta::gallery
