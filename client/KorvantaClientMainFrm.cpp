@@ -4,6 +4,7 @@
 #include "CreateImageLists.h"
 #include "EditChipCardFrm.h"
 #include "EditPatientFrm.h"
+#include "PickPatientNetworksFrm.h"
 #include "StartHandler.h"
 #include "ViewUtils.h"
 #include "runtime/ApplicationUtils.h"
@@ -21,6 +22,7 @@ TfrmKorvantaClientMain::TfrmKorvantaClientMain(ComponentCore* Owner) : TForm(Own
     ViewManager().LoadShortCutItems();
     ViewManager().LoadActionItems();
     TfrmEditPatient::ChipCardDialogOpener = ExecuteEditChipCard;
+    TfrmEditPatient::PatientNetworksDialogOpener = ExecutePickPatientNetworks;
 }
 
 void TfrmKorvantaClientMain::HandOver(const QString& Call) {

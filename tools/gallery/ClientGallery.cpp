@@ -10,6 +10,7 @@
 #include "KorvantaParticipantsUtils.h"
 #include "KorvantaTelecomUtils.h"
 #include "OptionsUtils.h"
+#include "PickPatientNetworksFrm.h"
 #include "TransferNetwork.h"
 #include "TransferParticipant.h"
 #include "TransferPatient.h"
@@ -195,13 +196,50 @@ std::unique_ptr<QWidget> galleryEditChipCard() {
     return dialog;
 }
 
+// The practice in three networks; the patient is registered in the second.
+class GalleryPickNetworks : public TfrmPickPatientNetworks {
+public:
+    GalleryPickNetworks() {
+        const struct {
+            const char *ID, *Name;
+        } networks[] = {{"9A8B7C6D5E4F40312A1B2C3D4E5F6071", "Ärztenetz Förde"},
+                        {"1B2C3D4E5F60718293A4B5C6D7E8F901", "Gesundheitsnetz Schlei"},
+                        {"2C3D4E5F60718293A4B5C6D7E8F90A12", "Praxisverbund Kiel-Nord"}};
+        for (const auto& n : networks) {
+            TKorvantaNetwork* network = FNetworks.Add();
+            network->SetKorvantaID(AnsiString(n.ID));
+            network->SetName(AnsiString(n.Name));
+            FOwn.NetworkItems()->Add()->SetKorvantaID(AnsiString(n.ID));
+        }
+        FEntry.TransferNetworks()->Add()->SetKorvantaID(AnsiString(networks[1].ID));
+        TransferPatient = &FPatient;
+        TransferParticipant = &FEntry;
+        KorvantaParticipant = &FOwn;
+        NetworkDirectory = &FNetworks;
+    }
+
+private:
+    TKorvantaNetworks FNetworks;
+    TKorvantaParticipant FOwn;
+    TTransferParticipant FEntry;
+    TTransferPatient FPatient;
+};
+
+std::unique_ptr<QWidget> galleryPickNetworks() {
+    galleryEditPatientLoadOnce();
+    auto dialog = std::make_unique<GalleryPickNetworks>();
+    dialog->Show();
+    return dialog;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> ClientGalleryEntries() {
     return {{QStringLiteral("clientimagelists"), [] { return std::make_unique<GalleryClientImageList>(); }},
             {QStringLiteral("client-edit-patient"), [] { return galleryEditPatient(false); }},
             {QStringLiteral("client-edit-patient-registration"), [] { return galleryEditPatient(true); }},
-            {QStringLiteral("client-edit-chipcard"), galleryEditChipCard}};
+            {QStringLiteral("client-edit-chipcard"), galleryEditChipCard},
+            {QStringLiteral("client-pick-networks"), galleryPickNetworks}};
 }
 
 } // namespace korvanta::gallery
