@@ -2,19 +2,21 @@
 
 #include "ActionUtils.h"
 #include "CreateImageLists.h"
+#include "DynControlsUtils.h"
 #include "EditChipCardFrm.h"
+#include "EditKarteItemFrm.h"
 #include "EditPatientFrm.h"
 #include "ImageListTables.h"
 #include "KorvantaAddressUtils.h"
 #include "KorvantaNetworkUtils.h"
 #include "KorvantaParticipantsUtils.h"
 #include "KorvantaTelecomUtils.h"
+#include "MandantenUtils.h"
 #include "OptionsUtils.h"
 #include "PickPatientNetworksFrm.h"
 #include "TransferNetwork.h"
 #include "TransferParticipant.h"
 #include "TransferPatient.h"
-#include "DynControlsUtils.h"
 #include "ValidationManager.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
@@ -25,6 +27,8 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QWidget>
+
+#include <tuple>
 
 namespace korvanta::gallery {
 
@@ -232,6 +236,45 @@ std::unique_ptr<QWidget> galleryPickNetworks() {
     return dialog;
 }
 
+// A stored entry of a practice with two doctors, linked to a received document; on its first page or
+// on "Extras".
+std::unique_ptr<QWidget> galleryEditKarteItem(bool Extras) {
+    galleryEditPatientLoadOnce();
+    if (Mandanten().Count() == 0) {
+        TMandant* practice = Mandanten().Add();
+        practice->SetInstitutionsname(AnsiString("Praxis Dr. Anna Berger"));
+        practice->SetBSNR(AnsiString("021234500"));
+        for (const auto& [given, family, lanr] :
+             {std::tuple{"Anna", "Berger", "123456701"}, std::tuple{"Jonas", "Keller", "765432101"}}) {
+            TUser* doctor = practice->Users()->Add();
+            doctor->SetTitle(AnsiString("Dr."));
+            doctor->SetGivenName(AnsiString(given));
+            doctor->SetFamilyName(AnsiString(family));
+            doctor->SetLANR(AnsiString(lanr));
+        }
+    }
+    auto dialog = std::make_unique<TfrmEditKarteItem>();
+    auto* items = new TTransferKarteItems(dialog.get());
+    TTransferKarteItem* entry = items->Add();
+    entry->SetDBInc(815);
+    entry->SetPatientenInc(17);
+    entry->SetBSNR(AnsiString("021234500"));
+    entry->SetLANR(AnsiString("765432101"));
+    entry->SetDatum(EncodeDate(2024, 3, 2));
+    entry->SetKuerzel(AnsiString("D"));
+    entry->SetText(AnsiString("J06.9G, R05G"));
+    entry->SetLink(AnsiString("Befund_Labor_20240302.pdf"));
+    entry->SetImportToAIS(true);
+    entry->SetImportLinkDatum(EncodeDate(2024, 3, 4));
+    entry->SetKorvantaDocumentID(AnsiString("5C0D1E2F3A4B4C5D9E8F7A6B5C4D3E2F"));
+    dialog->TransferKarteItem = entry;
+    dialog->PatientenInc = 17;
+    dialog->AISID = QStringLiteral("4711");
+    dialog->Show();
+    dialog->PageControl1->SetActivePage(Extras ? dialog->TabSheetExtras : dialog->TabSheetAllgemein);
+    return dialog;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> ClientGalleryEntries() {
@@ -239,7 +282,9 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("client-edit-patient"), [] { return galleryEditPatient(false); }},
             {QStringLiteral("client-edit-patient-registration"), [] { return galleryEditPatient(true); }},
             {QStringLiteral("client-edit-chipcard"), galleryEditChipCard},
-            {QStringLiteral("client-pick-networks"), galleryPickNetworks}};
+            {QStringLiteral("client-pick-networks"), galleryPickNetworks},
+            {QStringLiteral("client-edit-karteitem"), [] { return galleryEditKarteItem(false); }},
+            {QStringLiteral("client-edit-karteitem-extras"), [] { return galleryEditKarteItem(true); }}};
 }
 
 } // namespace korvanta::gallery
