@@ -4,12 +4,20 @@
 #include "MemTable.h"
 
 #include "FakeScriptHost.h"
+#include "InterPrBuiltins.h"
+#include "MemTableObj.h"
+#include "ObjVariable.h"
+#include "ScriptRuntime.h"
+#include "ScriptTestSupport.h"
+#include "Variable.h"
 #include "runtime/Exception.h"
 #include "text/DateUtils.h"
 #include "text/StringUtils.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -488,6 +496,246 @@ TEST(MemTable, SortingEqualsTheLiteralPerComparisonSortOnRandomTables) {
         ASSERT_EQ(memTableDump(production), memTableDump(literal))
             << "round " << round << ": " << spec.join(u',').toStdString();
     }
+}
+
+// The objects t and t2 (tables), m (memory), tm (timer) and the variables n, s, b, as globals.
+class MemTableScript : public TScriptTest {
+protected:
+    MemTableScript() {
+        reset();
+        for (const char* name : {"t", "t2", "m", "tm"})
+            addGlobal(name, vtObject)
+                ->Obj.Reset(NewUserObject(QString::fromLatin1(name).toUpper(), QString::fromLatin1(name)));
+        addGlobal("n", vtZahl);
+        addGlobal("s", vtText);
+        addGlobal("b", vtBool);
+        Run(QStringLiteral("t.fillobject('imemtable')\nt2.fillobject('imemtable')\nm.fillobject('imemory')\n"
+                           "tm.fillobject('itimer')"));
+    }
+    ~MemTableScript() override { reset(); }
+
+    static void reset() {
+        ScriptRuntime().GlobalVariableList.Clear();
+        ScriptRuntime().ResetRunState();
+    }
+    static TVariable* addGlobal(const char* Name, TVariableTyp Typ) {
+        auto variable = std::make_unique<TVariable>();
+        variable->Typ = Typ;
+        return ScriptRuntime().GlobalVariableList.Add(QString::fromLatin1(Name).toUpper(),
+                                                      std::move(variable));
+    }
+    static TVariable& Global(const char* Name) {
+        return *ScriptRuntime().GlobalVariableList.Find(QString::fromLatin1(Name).toUpper());
+    }
+    static TMemTable& Table(const char* Name = "t") {
+        return static_cast<TMemTableHolder&>(*Global(Name).Obj->MultiPointer).Table();
+    }
+    static void Run(const QString& Source) {
+        auto I = InterPrCreate(Source, nullptr);
+        InterPrRun(*I);
+    }
+    static QString Text(const QString& Expression) {
+        Run(QStringLiteral("s = ") + Expression);
+        return Global("s").Text;
+    }
+    static double Number(const QString& Expression) {
+        Run(QStringLiteral("n = ") + Expression);
+        return Global("n").Zahl;
+    }
+    static bool Bool(const QString& Expression) {
+        Run(QStringLiteral("b = ") + Expression);
+        return Global("b").Bool;
+    }
+    static int InterRunNumber(const QString& Source) {
+        return ErrorOf([&] { Run(Source); }).Number();
+    }
+    static QString Failure(const QString& Source) {
+        try {
+            Run(Source);
+        } catch (const std::exception& e) {
+            return ExceptionMessage(e);
+        }
+        return QStringLiteral("<no error>");
+    }
+};
+
+TEST_F(MemTableScript, MembersReadAndWriteCellsRowsAndTheShape) {
+    Run(QStringLiteral("t.cell(3, 5).asstring = 'x'"));
+    struct Case {
+        const char* Expression;
+        double Expected;
+    };
+    const Case numbers[] = {
+        {"t.rowcount", 6},          {"t.count", 6},        {"t.colcount(5)", 4},
+        {"t.colcount(0)", 0},       {"t.maxcolcount", 4},  {"t.cell(9, 9).asinteger", 0},
+        {"t.cell(9, 9).type", 0},   {"t.rows.add", 6},     {"t.rowcount", 7},
+        {"t.cell(2.5, 5).type", 0}, {"t.row(4).index", 4},
+    };
+    for (const Case& c : numbers) {
+        SCOPED_TRACE(c.Expression);
+        EXPECT_EQ(Number(QString::fromLatin1(c.Expression)), c.Expected);
+    }
+    EXPECT_EQ(Text(QStringLiteral("t.cell(9, 9).asstring")), QString());
+    EXPECT_EQ(Text(QStringLiteral("t.cell(9, 9).id")), QString());
+    EXPECT_EQ(Text(QStringLiteral("t.cell(3, 5).guid")), Table().GetCellID(3, 5));
+    EXPECT_EQ(Text(QStringLiteral("t.row(5).id")), Table().Rows()->Items(5)->ID().toQString());
+    EXPECT_EQ(Number(QStringLiteral("t.indexofid('") + Table().Rows()->Items(5)->ID().toQString() + "')"), 5);
+    EXPECT_EQ(Number(QStringLiteral("t.indexofid('nein')")), -1);
+
+    Run(QStringLiteral(
+        "t.cell(0, 0).asfloat = 2.5\nt.cell(1, 0).asfloat = 3.0\nt.cell(2, 0).asstring = 'ja'\n"
+        "t.cell(3, 0).asboolean = true\nt.cell(4, 0).asinteger = 7.5\nt.cell(5, 0).type = 258\n"
+        "t.cell(0, 1).asdate = '1.2.2024'\nt.cell(1, 1).tag = 'Etikett'\nt.cell(2, 1).asobject m\n"
+        "t.cell(3, 1).asobject nothing\nt.row(1).key = 'K'"));
+    EXPECT_EQ(Table().GetCellString(0, 0), QStringLiteral("2,5"));
+    EXPECT_EQ(Table().GetCellString(1, 0), QStringLiteral("3"));
+    EXPECT_TRUE(Bool(QStringLiteral("t.cell(2, 0).asboolean")));
+    EXPECT_EQ(Table().GetCellString(3, 0), QStringLiteral("True"));
+    EXPECT_EQ(Table().GetCellString(4, 0), QStringLiteral("8"));
+    EXPECT_EQ(Number(QStringLiteral("t.cell(5, 0).type")), 2);
+    EXPECT_EQ(Text(QStringLiteral("t.cell(0, 1).asdate")), QStringLiteral("01.02.2024"));
+    EXPECT_EQ(Text(QStringLiteral("t.cell(1, 1).tag")), QStringLiteral("Etikett"));
+    EXPECT_EQ(Number(QStringLiteral("t.cell(2, 1).asobject")), double(Global("m").Obj->Number));
+    EXPECT_NE(Global("m").Obj->Number, 0u);
+    EXPECT_EQ(Number(QStringLiteral("t.cell(3, 1).asobject")), 0);
+    EXPECT_EQ(Text(QStringLiteral("t.row(1).key")), QStringLiteral("K"));
+    EXPECT_DOUBLE_EQ(Number(QStringLiteral("t.colsumofkey(0, 'K')")), 0);
+
+    // Moving, deleting and clearing rows.
+    Run(QStringLiteral("t.row(1).index = 3"));
+    EXPECT_EQ(Text(QStringLiteral("t.row(3).key")), QStringLiteral("K"));
+    Run(QStringLiteral("t.row(3).delete\nt.delete(0)\nt.rowcount = 2"));
+    EXPECT_EQ(Table().Rows()->Count(), 2);
+    Run(QStringLiteral("t.rowcount = -1"));
+    EXPECT_EQ(Table().Rows()->Count(), 2);
+    Run(QStringLiteral("t.clear"));
+    EXPECT_EQ(Table().Rows()->Count(), 0);
+}
+
+TEST_F(MemTableScript, SortSearchAndSumMembers) {
+    Run(QStringLiteral("t.cell(0, 0).asstring = 'b'\nt.cell(1, 0).asstring = '1'\n"
+                       "t.cell(0, 1).asstring = 'a'\nt.cell(1, 1).asstring = '2'\n"
+                       "t.cell(0, 2).asstring = 'b'\nt.cell(1, 2).asstring = '3'\n"
+                       "t.cell(0, 3).asstring = 'a'\nt.cell(1, 3).asstring = '4'\n"
+                       "t.cell(0, 4).asstring = '0'\nt.cell(1, 4).asstring = '9'\n"
+                       "t.sortcolumns(0, true, 0, 3, 1, false)"));
+    EXPECT_EQ(memTableColumn(Table(), 1), QStringList({"4", "2", "3", "1", "9"}));
+    Run(QStringLiteral("t.sortcolumn(1, false)"));
+    EXPECT_EQ(memTableColumn(Table(), 1), QStringList({"9", "4", "3", "2", "1"}));
+    Run(QStringLiteral("t.sortcolumn(1, true, 1, 3)"));
+    EXPECT_EQ(memTableColumn(Table(), 1), QStringList({"9", "2", "3", "4", "1"}));
+    Run(QStringLiteral("t.row(0).key = 'A'\nt.row(1).key = 'a'\nt.row(2).key = 'A'\nt.swaprows(0, 1)"));
+    EXPECT_EQ(Text(QStringLiteral("t.row(0).key")), QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(Number(QStringLiteral("t.colsumofkey(1, 'A')")), 5);
+    Run(QStringLiteral("t.cell(2, 1).asstring = 'Herr Müller'\nt.cell(2, 3).asstring = 'Müller'"));
+    EXPECT_EQ(Number(QStringLiteral("t.indexof(2, 'mü')")), 3);
+}
+
+TEST_F(MemTableScript, ClipboardMembersGoThroughTheHostAndTheGate) {
+    Run(QStringLiteral(
+        "t.cell(0, 0).asinteger = 5\nt.cell(1, 0).asstring = 'x'\nt.cell(0, 1).asstring = 'y'\n"
+        "t.savetoclipboard(';', true)"));
+    EXPECT_EQ(host->Clipboard, QStringLiteral("1\u00FA5;0\u00FAx;\r\n0\u00FAy;0\u00FA;\r\n"));
+    Run(QStringLiteral("t2.loadfromclipboard(';')"));
+    EXPECT_EQ(memTableDump(Table("t2")), QStringList({"1:5|0:x", "0:y|0:"}));
+    host->Clipboard.clear();
+    Run(QStringLiteral("t2.loadfromclipboard(';')"));
+    EXPECT_EQ(Table("t2").Rows()->Count(), 2);
+}
+
+TEST_F(MemTableScript, StreamsStringsAndAssign) {
+    Run(QStringLiteral("t.cell(1, 0).asinteger = 5\nt.row(0).key = 'K'\nt.cell(0, 2).asstring = 'z'"));
+    const QStringList original = memTableDump(Table());
+    EXPECT_TRUE(Bool(QStringLiteral("t.savetostream(m)")));
+    Run(QStringLiteral("m.position = 0"));
+    EXPECT_TRUE(Bool(QStringLiteral("t2.loadfromstream(m)")));
+    EXPECT_EQ(memTableDump(Table("t2")), original);
+    EXPECT_EQ(Table("t2").SaveToString().bytes(), Table().SaveToString().bytes());
+    EXPECT_FALSE(Bool(QStringLiteral("t2.savetostream(nothing)")));
+    EXPECT_FALSE(Bool(QStringLiteral("t2.loadfromstream(nothing)")));
+    EXPECT_EQ(memTableDump(Table("t2")), original);
+    // A damaged stream leaves the table.
+    Run(QStringLiteral("m.size = 5\nm.position = 0"));
+    EXPECT_FALSE(Bool(QStringLiteral("t2.loadfromstream(m)")));
+    EXPECT_EQ(memTableDump(Table("t2")), original);
+
+    Run(QStringLiteral("t2.clear\nt2.assign(t)"));
+    EXPECT_EQ(memTableDump(Table("t2")), original);
+    EXPECT_EQ(Table("t2").Rows()->Items(0)->ForeignKey(), QStringLiteral("K"));
+    Run(QStringLiteral("t2.assign(tm)"));
+    EXPECT_EQ(memTableDump(Table("t2")), original);
+    EXPECT_EQ(InterRunNumber(QStringLiteral("t2.assign(nirgends)")), 6);
+    EXPECT_EQ(InterRunNumber(QStringLiteral("t2.assign(n)")), 6);
+
+    Global("s").Text = Table().SaveToString().toQString();
+    Run(QStringLiteral("t2.clear"));
+    EXPECT_TRUE(Bool(QStringLiteral("t2.loadfromstring(s)")));
+    EXPECT_EQ(memTableDump(Table("t2")), original);
+    EXPECT_FALSE(Bool(QStringLiteral("t2.loadfromstring('kaputt')")));
+    EXPECT_EQ(memTableDump(Table("t2")), original);
+}
+
+TEST_F(MemTableScript, FilesRoundTripAndADamagedFileAnswersFalse) {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("tabelle.bin"));
+    Run(QStringLiteral("t.cell(1, 1).asfloat = 2.25"));
+    EXPECT_TRUE(Bool(QStringLiteral("t.savetofile('%1')").arg(name)));
+    EXPECT_TRUE(Bool(QStringLiteral("t2.loadfromfile('%1')").arg(name)));
+    EXPECT_EQ(memTableDump(Table("t2")), memTableDump(Table()));
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("kaputt");
+    file.close();
+    EXPECT_FALSE(Bool(QStringLiteral("t2.loadfromfile('%1')").arg(name)));
+    EXPECT_EQ(memTableDump(Table("t2")), memTableDump(Table()));
+}
+
+TEST_F(MemTableScript, ErrorsAsTheMembersPromise) {
+    Run(QStringLiteral("t.cell(0, 1).asstring = 'x'"));
+    struct Case {
+        const char* Source;
+        int InterRun;
+    };
+    const Case cases[] = {
+        // Words of the type's list that the place does not serve.
+        {"t.key = 1", 3},
+        {"n = t.sortcolumn", 3},
+        {"t.cell(0, 0).bogus = 1", 3},
+        {"s = t.cell(0, 0).bogus", 3},
+        {"t.rows.add", 3},
+        {"t.rowcount 3", 78},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Source);
+        EXPECT_EQ(InterRunNumber(QString::fromLatin1(c.Source)), c.InterRun);
+    }
+    for (const char* source : {"s = t.row(5).key", "t.row(5).key = 'x'", "t.delete(2)", "t.swaprows(0, 2)",
+                               "n = t.colcount(2)", "t.row(0).index = 2", "t.cell(-1, 0).asstring = 'x'"})
+        EXPECT_TRUE(
+            Failure(QString::fromLatin1(source)).startsWith(QStringLiteral("List index out of bounds")))
+            << source;
+    EXPECT_NE(Failure(QStringLiteral("t.cell(0, 1).asdate = 'kein Datum'")), QStringLiteral("<no error>"));
+    EXPECT_EQ(Table().GetCellString(0, 1), QStringLiteral("x"));
+    // Other words after row(r) and rows give nothing.
+    Run(QStringLiteral("t.row(0).bogus = 1"));
+    EXPECT_EQ(Text(QStringLiteral("t.row(0).bogus")), QString());
+}
+
+TEST_F(MemTableScript, ARefusingGateTouchesNeitherFileNorClipboard) {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("t.bin"));
+    Run(QStringLiteral("t.cell(0, 0).asstring = 'bleibt'"));
+    host->Clipboard = QStringLiteral("neu;\r\n");
+    TScopedRecordingGate gate(true);
+    for (const char* statement :
+         {"t.savetofile('%1')", "b = t.savetofile('%1')", "t.loadfromfile('%1')", "b = t.loadfromfile('%1')",
+          "t.loadfromclipboard(';')", "t.savetoclipboard(';', true)"}) {
+        SCOPED_TRACE(statement);
+        EXPECT_EQ(InterRunNumber(QString::fromLatin1(statement).replace(QStringLiteral("%1"), name)), 103);
+    }
+    EXPECT_FALSE(QFile::exists(name));
+    EXPECT_EQ(host->Clipboard, QStringLiteral("neu;\r\n"));
+    EXPECT_EQ(memTableDump(Table()), QStringList({"0:bleibt"}));
 }
 
 } // namespace
