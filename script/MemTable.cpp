@@ -93,9 +93,12 @@ double memTableNumberKey(TCellType Type, const TCell* Cell) {
 }
 
 // The quicksort over keys held beside the rows: a key moves with its row's cell list, so the pivot
-// is still the current content of row m. Each row is converted once.
+// is still the current content of row m. Each row is converted once. Rows holds the rows L..R, null
+// for those outside the table, which read as missing cells and cannot be exchanged.
 template <class Key, class Less>
-void memTableQuickSort(TRows& Rows, int Base, std::vector<Key>& Keys, int L, int R, Less less) {
+void memTableQuickSort(const std::vector<TRow*>& Rows, std::vector<Key>& Keys, int Base, int L, int R,
+                       Less less) {
+    const auto at = [Base](int Index) { return std::size_t(Index - Base); };
     int i = 0;
     int j = 0;
     do {
@@ -103,13 +106,17 @@ void memTableQuickSort(TRows& Rows, int Base, std::vector<Key>& Keys, int L, int
         j = R;
         int m = int(unsigned(L + R) >> 1);
         do {
-            while (less(Keys[std::size_t(i - Base)], Keys[std::size_t(m - Base)]))
+            while (less(Keys[at(i)], Keys[at(m)]))
                 ++i;
-            while (less(Keys[std::size_t(m - Base)], Keys[std::size_t(j - Base)]))
+            while (less(Keys[at(m)], Keys[at(j)]))
                 --j;
             if (i <= j) {
-                Rows.Items(i)->ExchangeCells(*Rows.Items(j));
-                std::swap(Keys[std::size_t(i - Base)], Keys[std::size_t(j - Base)]);
+                TRow* first = Rows[at(i)];
+                TRow* second = Rows[at(j)];
+                if (!first || !second)
+                    throw EListError::OutOfBounds(first ? j : i);
+                first->ExchangeCells(*second);
+                std::swap(Keys[at(i)], Keys[at(j)]);
                 if (m == i)
                     m = j;
                 else if (m == j)
@@ -119,7 +126,7 @@ void memTableQuickSort(TRows& Rows, int Base, std::vector<Key>& Keys, int L, int
             }
         } while (i <= j);
         if (L < j)
-            memTableQuickSort(Rows, Base, Keys, L, j, less);
+            memTableQuickSort(Rows, Keys, Base, L, j, less);
         L = i;
     } while (i < R);
 }
@@ -143,7 +150,8 @@ TCell* TCells::Add() {
 }
 
 TRow::TRow(TSortableCollection* Collection) : TVisibleCollectionItem(Collection), FCells(new TCells) {
-    wireCells();
+    FCells->FRow = this;
+    FCells->OnChange = [cells = FCells](QObject* Sender) { cells->FRow->OnChanged(Sender); };
 }
 
 TRow::~TRow() {
@@ -152,14 +160,10 @@ TRow::~TRow() {
 
 void TRow::GetPropertyList(QStringList&) {}
 
-void TRow::wireCells() {
-    FCells->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
-}
-
 void TRow::ExchangeCells(TRow& Other) {
     std::swap(FCells, Other.FCells);
-    wireCells();
-    Other.wireCells();
+    FCells->FRow = this;
+    Other.FCells->FRow = &Other;
 }
 
 TRows::TRows(QObject* Owner) : TVisibleCollection(TItemClass::Of<TRow>(), Owner) {}
@@ -331,27 +335,31 @@ TCellType TMemTable::CheckFirstColumnCellType(int aColumn, int BeginRow, int End
 }
 
 void TMemTable::DoQuickSortRange(int L, int R, int aColumn, TCellType CellType) {
-    if (L >= R) {
-        // One row or none: the literal sort compares, exchanges the row with itself and stops.
-        if (L == R)
-            FRows->Items(L);
+    if (L > R)
         return;
-    }
     const std::size_t n = std::size_t(qint64(R) - L + 1);
+    std::vector<TRow*> rows(n);
+    std::vector<const TCell*> cells(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const int r = L + int(k);
+        if (r < 0 || r >= FRows->Count())
+            continue;
+        rows[k] = FRows->Items(r);
+        const TCells* list = rows[k]->Cells();
+        cells[k] = aColumn >= 0 && aColumn < list->Count() ? list->Items(aColumn) : nullptr;
+    }
     if (memTableComparesAsText(CellType)) {
         std::vector<const QString*> keys(n);
-        for (std::size_t k = 0; k < n; ++k) {
-            const TCell* cell = GetCell(aColumn, L + int(k));
-            keys[k] = cell ? &cell->Data() : &memTableEmpty;
-        }
-        memTableQuickSort(*FRows, L, keys, L, R, [](const QString* a, const QString* b) {
+        for (std::size_t k = 0; k < n; ++k)
+            keys[k] = cells[k] ? &cells[k]->Data() : &memTableEmpty;
+        memTableQuickSort(rows, keys, L, L, R, [](const QString* a, const QString* b) {
             return QStringView(*a).compare(QStringView(*b), Qt::CaseSensitive) < 0;
         });
     } else {
         std::vector<double> keys(n);
         for (std::size_t k = 0; k < n; ++k)
-            keys[k] = memTableNumberKey(CellType, GetCell(aColumn, L + int(k)));
-        memTableQuickSort(*FRows, L, keys, L, R, [](double a, double b) { return a < b; });
+            keys[k] = memTableNumberKey(CellType, cells[k]);
+        memTableQuickSort(rows, keys, L, L, R, [](double a, double b) { return a < b; });
     }
 }
 
@@ -436,7 +444,9 @@ int TMemTable::IndexOf(int aCol, const QString& Value) const {
         case TCell::ctDate:
         case TCell::ctDateTime:
         case TCell::ctTime:
-            if (!upperValue.isEmpty() && InterPrUpperCase(cell->Data()).startsWith(upperValue))
+            // The upper case maps one character to one, so the prefix can be compared alone.
+            if (!upperValue.isEmpty() && cell->Data().size() >= upperValue.size() &&
+                InterPrUpperCaseIs(QStringView(cell->Data()).left(upperValue.size()), upperValue))
                 return r;
             break;
         default:

@@ -84,7 +84,12 @@ public:
 
     TCell* Add() override;
     // EListError outside the list.
-    TCell* Items(int Index) const { return static_cast<TCell*>(TVisibleCollection::Items(Index)); }
+    TCell* Items(int Index) const { return static_cast<TCell*>(TSortableCollection::Items(Index)); }
+
+private:
+    friend class TRow;
+    // The row that holds the list now; sorting moves lists between rows.
+    TRow* FRow = nullptr;
 };
 
 class TRow : public TVisibleCollectionItem {
@@ -109,8 +114,6 @@ public:
     void ExchangeCells(TRow& Other);
 
 private:
-    void wireCells();
-
     TCells* FCells;
     bool FChecked = false;
     QString FForeignKey;
@@ -128,7 +131,7 @@ public:
 
     TRow* Add() override;
     // EListError outside the list.
-    TRow* Items(int Index) const { return static_cast<TRow*>(TVisibleCollection::Items(Index)); }
+    TRow* Items(int Index) const { return static_cast<TRow*>(TSortableCollection::Items(Index)); }
 };
 
 class TMemTable : public TStreamableClass {
