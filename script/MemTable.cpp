@@ -10,6 +10,8 @@
 #include "text/StringUtils.h"
 #include "text/Tokenizer.h"
 
+#include <QScopeGuard>
+
 #include <utility>
 #include <vector>
 
@@ -62,8 +64,12 @@ double memTableDateKey(TMemTableDateKind Kind, const TCell* Cell) {
     double value = 0;
     if (!Cell || !memTableParse(Kind, Cell->Data(), value))
         return 0;
+    // A text in its own format reads back as itself: the second parse would give the same value.
+    const QString formatted = memTableFormat(Kind, value);
+    if (formatted == Cell->Data())
+        return value;
     double again = 0;
-    return memTableParse(Kind, memTableFormat(Kind, value), again) ? again : 0;
+    return memTableParse(Kind, formatted, again) ? again : 0;
 }
 
 bool memTableComparesAsText(TCellType Type) {
@@ -92,12 +98,13 @@ double memTableNumberKey(TCellType Type, const TCell* Cell) {
     }
 }
 
-// The quicksort over keys held beside the rows: a key moves with its row's cell list, so the pivot
-// is still the current content of row m. Each row is converted once. Rows holds the rows L..R, null
-// for those outside the table, which read as missing cells and cannot be exchanged.
+// The quicksort over keys and cell lists held beside the rows: a key moves with its list, so the
+// pivot is still the current content of row m. Each row is converted once, and the rows get their
+// lists back when the sort ends. Present tells which of the rows L..R are in the table; the others
+// read as missing cells and cannot be exchanged.
 template <class Key, class Less>
-void memTableQuickSort(const std::vector<TRow*>& Rows, std::vector<Key>& Keys, int Base, int L, int R,
-                       Less less) {
+void memTableQuickSort(const std::vector<bool>& Present, std::vector<TCells*>& Lists, std::vector<Key>& Keys,
+                       int Base, int L, int R, Less less) {
     const auto at = [Base](int Index) { return std::size_t(Index - Base); };
     int i = 0;
     int j = 0;
@@ -111,11 +118,9 @@ void memTableQuickSort(const std::vector<TRow*>& Rows, std::vector<Key>& Keys, i
             while (less(Keys[at(m)], Keys[at(j)]))
                 --j;
             if (i <= j) {
-                TRow* first = Rows[at(i)];
-                TRow* second = Rows[at(j)];
-                if (!first || !second)
-                    throw EListError::OutOfBounds(first ? j : i);
-                first->ExchangeCells(*second);
+                if (!Present[at(i)] || !Present[at(j)])
+                    throw EListError::OutOfBounds(Present[at(i)] ? j : i);
+                std::swap(Lists[at(i)], Lists[at(j)]);
                 std::swap(Keys[at(i)], Keys[at(j)]);
                 if (m == i)
                     m = j;
@@ -126,7 +131,7 @@ void memTableQuickSort(const std::vector<TRow*>& Rows, std::vector<Key>& Keys, i
             }
         } while (i <= j);
         if (L < j)
-            memTableQuickSort(Rows, Keys, Base, L, j, less);
+            memTableQuickSort(Present, Lists, Keys, Base, L, j, less);
         L = i;
     } while (i < R);
 }
@@ -338,28 +343,38 @@ void TMemTable::DoQuickSortRange(int L, int R, int aColumn, TCellType CellType) 
     if (L > R)
         return;
     const std::size_t n = std::size_t(qint64(R) - L + 1);
-    std::vector<TRow*> rows(n);
+    std::vector<bool> present(n);
+    std::vector<TCells*> lists(n);
     std::vector<const TCell*> cells(n);
     for (std::size_t k = 0; k < n; ++k) {
         const int r = L + int(k);
         if (r < 0 || r >= FRows->Count())
             continue;
-        rows[k] = FRows->Items(r);
-        const TCells* list = rows[k]->Cells();
-        cells[k] = aColumn >= 0 && aColumn < list->Count() ? list->Items(aColumn) : nullptr;
+        present[k] = true;
+        lists[k] = FRows->Items(r)->Cells();
+        cells[k] = aColumn >= 0 && aColumn < lists[k]->Count() ? lists[k]->Items(aColumn) : nullptr;
     }
+    // Also when an exchange outside the table stops the sort: the exchanges before it stand.
+    const auto giveBack = qScopeGuard([&] {
+        for (std::size_t k = 0; k < n; ++k) {
+            if (present[k])
+                FRows->Items(L + int(k))->takeCells(lists[k]);
+        }
+    });
     if (memTableComparesAsText(CellType)) {
-        std::vector<const QString*> keys(n);
-        for (std::size_t k = 0; k < n; ++k)
-            keys[k] = cells[k] ? &cells[k]->Data() : &memTableEmpty;
-        memTableQuickSort(rows, keys, L, L, R, [](const QString* a, const QString* b) {
-            return QStringView(*a).compare(QStringView(*b), Qt::CaseSensitive) < 0;
-        });
+        // Views into the cells' own texts, which the sort does not change.
+        std::vector<QStringView> keys(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            if (cells[k])
+                keys[k] = cells[k]->Data();
+        }
+        memTableQuickSort(present, lists, keys, L, L, R,
+                          [](QStringView a, QStringView b) { return a.compare(b, Qt::CaseSensitive) < 0; });
     } else {
         std::vector<double> keys(n);
         for (std::size_t k = 0; k < n; ++k)
             keys[k] = memTableNumberKey(CellType, cells[k]);
-        memTableQuickSort(rows, keys, L, L, R, [](double a, double b) { return a < b; });
+        memTableQuickSort(present, lists, keys, L, L, R, [](double a, double b) { return a < b; });
     }
 }
 
@@ -392,11 +407,15 @@ void TMemTable::refine(const QList<QPair<int, bool>>& Columns, int Level, int Be
     const auto [column, ascending] = Columns[Level];
     const int previous = Columns[Level - 1].first;
     const TCellType type = CheckFirstColumnCellType(column, BeginRow, EndRow);
+    const auto textOf = [this, previous](int Row) -> const QString& {
+        const TCell* cell = GetCell(previous, Row);
+        return cell ? cell->Data() : memTableEmpty;
+    };
     int runStart = BeginRow;
     while (runStart <= EndRow) {
-        const QString text = GetCellString(previous, runStart);
+        const QString& text = textOf(runStart);
         int runEnd = runStart;
-        while (runEnd < EndRow && GetCellString(previous, runEnd + 1) == text)
+        while (runEnd < EndRow && textOf(runEnd + 1) == text)
             ++runEnd;
         if (runEnd > runStart) {
             DoQuickSortRange(runStart, runEnd, column, type);

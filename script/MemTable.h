@@ -114,6 +114,13 @@ public:
     void ExchangeCells(TRow& Other);
 
 private:
+    friend class TMemTable;
+    // Gives the row a list a sort moved to it.
+    void takeCells(TCells* Cells) {
+        FCells = Cells;
+        Cells->FRow = this;
+    }
+
     TCells* FCells;
     bool FChecked = false;
     QString FForeignKey;
