@@ -458,6 +458,7 @@ QString memTableRandomValue(QRandomGenerator& Random, TCellType Type) {
 
 TEST(MemTable, SortingEqualsTheLiteralPerComparisonSortOnRandomTables) {
     QRandomGenerator random(20241218);
+    int failed = 0;
     for (int round = 0; round < 10000; ++round) {
         TMemTable production;
         const int rows = random.bounded(1, 14);
@@ -483,19 +484,33 @@ TEST(MemTable, SortingEqualsTheLiteralPerComparisonSortOnRandomTables) {
         if (made == 0)
             continue;
         const int begin = random.bounded(made);
-        const int end = random.bounded(begin, made);
-        production.SortColumns(spec.join(u','), begin, end);
-        if (literal.Rows()->Count() > 1) {
-            const TCellType type = literal.CheckFirstColumnCellType(columns[0].first, begin, end);
-            memTableLiteralQuickSort(literal, begin, end, columns[0].first, type);
-            if (!columns[0].second)
-                literal.SwapRowRange(begin, end);
-            if (columns.size() > 1)
-                memTableLiteralRefine(literal, columns, 1, begin, end);
+        // Now and then past the last row: both stop with the list error at the same exchange.
+        const int end = random.bounded(begin, made + (round % 10 == 0 ? 3 : 0));
+        bool productionFailed = false;
+        bool literalFailed = false;
+        try {
+            production.SortColumns(spec.join(u','), begin, end);
+        } catch (const EListError&) {
+            productionFailed = true;
         }
+        try {
+            if (literal.Rows()->Count() > 1) {
+                const TCellType type = literal.CheckFirstColumnCellType(columns[0].first, begin, end);
+                memTableLiteralQuickSort(literal, begin, end, columns[0].first, type);
+                if (!columns[0].second)
+                    literal.SwapRowRange(begin, end);
+                if (columns.size() > 1)
+                    memTableLiteralRefine(literal, columns, 1, begin, end);
+            }
+        } catch (const EListError&) {
+            literalFailed = true;
+        }
+        ASSERT_EQ(productionFailed, literalFailed) << "round " << round;
+        failed += productionFailed ? 1 : 0;
         ASSERT_EQ(memTableDump(production), memTableDump(literal))
             << "round " << round << ": " << spec.join(u',').toStdString();
     }
+    EXPECT_GT(failed, 0);
 }
 
 // The objects t and t2 (tables), m (memory), tm (timer) and the variables n, s, b, as globals.
