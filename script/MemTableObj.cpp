@@ -194,7 +194,10 @@ void memTableObjSort(TInterPr& I, TMemTable& Table, bool Pairs) {
 void memTableObjAssign(TInterPr& I, TMemTable& Table) {
     InterPrExpectOpenParen(I);
     const QString line = I.Z < I.T.size() ? I.T[I.Z] : QString();
-    const QString name = InterPrUpperCase(line.mid(I.S - 1).chopped(line.size() >= I.S ? 1 : 0).trimmed());
+    // The last character is the ")"; blanks behind it are no part of the name.
+    QString rest = line.mid(I.S - 1).trimmed();
+    rest.chop(1);
+    const QString name = InterPrUpperCase(rest.trimmed());
     I.S = int(line.size()) + 1;
     TVariable* variable = nullptr;
     if (name.isEmpty() || (!InterPrFindLocalVariable(I, variable, name, false, false) &&

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // The script object "imemtable": a TMemTable that the object variable owns.

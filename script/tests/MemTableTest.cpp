@@ -11,6 +11,7 @@
 #include "ScriptTestSupport.h"
 #include "Variable.h"
 #include "runtime/Exception.h"
+#include "stream/TypeInfo.h"
 #include "text/DateUtils.h"
 #include "text/StringUtils.h"
 
@@ -323,6 +324,44 @@ TEST(MemTable, ClipboardTextCarriesTypesAndPadsShortRows) {
         loaded.LoadFromClipboardText(QString::fromUtf8(c.Text), QString::fromUtf8(c.Delimiter));
         EXPECT_EQ(memTableDump(loaded), c.Expected);
     }
+}
+
+// The stored properties of each class end in this order, behind those of its base.
+TEST(MemTable, StoredPropertiesFollowTheirBases) {
+    const auto names = [](const QMetaObject* Class) {
+        QStringList result;
+        for (const TPropInfo& info : GetStreamableProperties(Class)) {
+            if (info.Published)
+                result << QString::fromLatin1(info.Name);
+        }
+        return result;
+    };
+    const struct {
+        const QMetaObject* Class;
+        const QMetaObject* Base;
+        QStringList Own;
+    } cases[] = {
+        {&TCell::staticMetaObject,
+         &TVisibleCollectionItem::staticMetaObject,
+         {"Data", "CellType", "ReadOnly", "Tag"}},
+        {&TRow::staticMetaObject,
+         &TVisibleCollectionItem::staticMetaObject,
+         {"Cells", "Checked", "ForeignKey"}},
+        {&TMemTable::staticMetaObject, &TStreamableClass::staticMetaObject, {"Rows", "ReadOnly"}},
+        {&TCells::staticMetaObject, &TVisibleCollection::staticMetaObject, {}},
+        {&TRows::staticMetaObject, &TVisibleCollection::staticMetaObject, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Class->className());
+        EXPECT_EQ(names(c.Class), names(c.Base) + c.Own);
+    }
+    // The property lists of the classes add nothing.
+    QStringList list{QStringLiteral("kept")};
+    TCell::GetPropertyList(list);
+    TCells::GetPropertyList(list);
+    TRow::GetPropertyList(list);
+    TRows::GetPropertyList(list);
+    EXPECT_EQ(list, QStringList{QStringLiteral("kept")});
 }
 
 TEST(MemTable, StreamedFormRoundTripsToEqualBytes) {
@@ -674,7 +713,7 @@ TEST_F(MemTableScript, StreamsStringsAndAssign) {
     EXPECT_FALSE(Bool(QStringLiteral("t2.loadfromstream(m)")));
     EXPECT_EQ(memTableDump(Table("t2")), original);
 
-    Run(QStringLiteral("t2.clear\nt2.assign(t)"));
+    Run(QStringLiteral("t2.clear\nt2.assign( t ) "));
     EXPECT_EQ(memTableDump(Table("t2")), original);
     EXPECT_EQ(Table("t2").Rows()->Items(0)->ForeignKey(), QStringLiteral("K"));
     Run(QStringLiteral("t2.assign(tm)"));
