@@ -101,16 +101,18 @@ double memTableNumberKey(TCellType Type, const TCell* Cell) {
 // The quicksort over keys and cell lists held beside the rows: a key moves with its list, so the
 // pivot is still the current content of row m. Each row is converted once, and the rows get their
 // lists back when the sort ends. Present tells which of the rows L..R are in the table; the others
-// read as missing cells and cannot be exchanged.
+// read as missing cells and cannot be exchanged. The parts wait on a list instead of the call
+// stack, which a crafted column could run out; they are taken in the recursion's order.
 template <class Key, class Less>
 void memTableQuickSort(const std::vector<bool>& Present, std::vector<TCells*>& Lists, std::vector<Key>& Keys,
-                       int Base, int L, int R, Less less) {
+                       int Base, int First, int Last, Less less) {
     const auto at = [Base](int Index) { return std::size_t(Index - Base); };
-    int i = 0;
-    int j = 0;
-    do {
-        i = L;
-        j = R;
+    std::vector<std::pair<int, int>> parts{{First, Last}};
+    while (!parts.empty()) {
+        const auto [L, R] = parts.back();
+        parts.pop_back();
+        int i = L;
+        int j = R;
         int m = int(unsigned(L + R) >> 1);
         do {
             while (less(Keys[at(i)], Keys[at(m)]))
@@ -130,10 +132,12 @@ void memTableQuickSort(const std::vector<bool>& Present, std::vector<TCells*>& L
                 --j;
             }
         } while (i <= j);
+        // The left part first, as the recursion did, then the right one.
+        if (i < R)
+            parts.emplace_back(i, R);
         if (L < j)
-            memTableQuickSort(Present, Lists, Keys, Base, L, j, less);
-        L = i;
-    } while (i < R);
+            parts.emplace_back(L, j);
+    }
 }
 
 } // namespace
