@@ -10,6 +10,7 @@
 #include "text/StringUtils.h"
 #include "text/Tokenizer.h"
 
+#include <QHash>
 #include <QScopeGuard>
 
 #include <utility>
@@ -376,8 +377,18 @@ void TMemTable::DoQuickSortRange(int L, int R, int aColumn, TCellType CellType) 
                           [](QStringView a, QStringView b) { return a.compare(b, Qt::CaseSensitive) < 0; });
     } else {
         std::vector<double> keys(n);
-        for (std::size_t k = 0; k < n; ++k)
-            keys[k] = memTableNumberKey(CellType, cells[k]);
+        // A column repeats its dates, and reading one parses and formats it.
+        QHash<QStringView, double> dates;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (CellType < TCell::ctDate || !cells[k]) {
+                keys[k] = memTableNumberKey(CellType, cells[k]);
+                continue;
+            }
+            auto known = dates.find(cells[k]->Data());
+            if (known == dates.end())
+                known = dates.insert(cells[k]->Data(), memTableNumberKey(CellType, cells[k]));
+            keys[k] = *known;
+        }
         memTableQuickSort(present, lists, keys, L, L, R, [](double a, double b) { return a < b; });
     }
 }
