@@ -351,13 +351,17 @@ void TMemTable::DoQuickSortRange(int L, int R, int aColumn, TCellType CellType) 
     std::vector<bool> present(n);
     std::vector<TCells*> lists(n);
     std::vector<const TCell*> cells(n);
+    // One step of the way from row to cell per pass: the rows' reads then wait on memory side by
+    // side instead of one after the other.
     for (std::size_t k = 0; k < n; ++k) {
         const int r = L + int(k);
-        if (r < 0 || r >= FRows->Count())
-            continue;
-        present[k] = true;
-        lists[k] = FRows->Items(r)->Cells();
-        cells[k] = aColumn >= 0 && aColumn < lists[k]->Count() ? lists[k]->Items(aColumn) : nullptr;
+        present[k] = r >= 0 && r < FRows->Count();
+        if (present[k])
+            lists[k] = FRows->Items(r)->Cells();
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        if (present[k] && aColumn >= 0 && aColumn < lists[k]->Count())
+            cells[k] = lists[k]->Items(aColumn);
     }
     // Also when an exchange outside the table stops the sort: the exchanges before it stand.
     const auto giveBack = qScopeGuard([&] {
