@@ -295,10 +295,17 @@ void TCanvas::LineTo(int X, int Y) {
         const QPoint delta = to - from;
         const int steps = std::max(std::abs(delta.x()), std::abs(delta.y()));
         const QPoint last = from + (QPointF(delta) * (steps - 1) / steps).toPoint();
-        if (last == from)
+        if (last == from) {
             painter->drawPoint(from);
-        else
+        } else {
+            // A flat cap leaves out the last pixel of a one-pixel line, which is the one to keep.
+            if (width <= 1) {
+                QPen pen = painter->pen();
+                pen.setCapStyle(Qt::SquareCap);
+                painter->setPen(pen);
+            }
             painter->drawLine(from, last);
+        }
     }
     EndShape();
 }
