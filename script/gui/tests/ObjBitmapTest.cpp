@@ -325,6 +325,17 @@ TEST_F(ScriptBitmapObjects, BadNamesMembersAndNumbersRaise) {
     Run("b.dc = b.dc\nb.canvas.handle = b.canvas.handle\nb.canvas.font.handle = b.canvas.font.handle");
 }
 
+TEST_F(ScriptBitmapObjects, HugeNumbersAllocateNothing) {
+    Blank(4, 4);
+    EXPECT_EQ(Failure("b.width = 100000\nb.height = 100000"),
+              QStringLiteral("Bitmap too large (100000 x 100000)"));
+    EXPECT_EQ(Number("b.getproperty(0)"), 100000);
+    Run("b.width = 4");
+    Run("b.canvas.pen.width = 100000000\nb.canvas.lineto(3, 3)\nb.canvas.font.size = 100000000\n"
+        "b.canvas.textout(0, 0, 'W')\nb.canvas.font.height = -2147483647\nb.canvas.textout(0, 0, 'W')");
+    EXPECT_EQ(Number("b.width"), 4);
+}
+
 TEST_F(ScriptBitmapObjects, AssigningAHandleCopiesThatBitmapsPicture) {
     Blank(2, 3, "c");
     Run("b.handle = c.handle");
