@@ -227,6 +227,28 @@ TEST_F(ScriptBitmapObjects, CanvasCopiesTakeTheSourceRectangle) {
     EXPECT_EQ(Rows(), QStringList({"....", "....", "....", "...."}));
 }
 
+TEST_F(ScriptBitmapObjects, EveryShapeReadsItsArgumentsAndDraws) {
+    const char* statements[] = {
+        "b.canvas.arc(0, 0, 8, 8, 8, 0, 0, 8)",
+        "b.canvas.chord(0, 0, 8, 8, 8, 0, 0, 8)",
+        "b.canvas.pie(0, 0, 8, 8, 8, 0, 0, 8)",
+        "b.canvas.roundrect(0, 0, 8, 8, 3, 3)",
+        "b.canvas.ellipse(0, 0, 8, 8)",
+        "b.canvas.rectangle(1, 1, 7, 7)",
+        "b.canvas.drawfocusrect(1, 1, 7, 7)",
+        "b.canvas.textrect(0, 0, 4, 4, 0, 0, 'WW')",
+        "b.canvas.polybezier('0,0,2,6,6,2,7,7')",
+        "b.canvas.moveto(0, 0)\nb.canvas.polybezierto('2,6,6,2,7,7')",
+    };
+    for (const char* statement : statements) {
+        SCOPED_TRACE(statement);
+        Blank(8, 8);
+        Run("b.canvas.brush.color = 0\nb.canvas.lock\nb.canvas.refresh\nb.canvas.unlock");
+        Run(statement);
+        EXPECT_TRUE(Rows().join(QString()).contains(u'#'));
+    }
+}
+
 TEST_F(ScriptBitmapObjects, PixelsFillsAndText) {
     Blank(5, 5);
     Run("b.canvas.setpixel(1, 1, 255)");
@@ -264,6 +286,11 @@ TEST_F(ScriptBitmapObjects, SavedPicturesReadBackPixelEqual) {
     Run("c.width = 0\nm.position = 0\nc.loadfromstream(m)");
     EXPECT_EQ(Rows("c"), Rows());
     EXPECT_FALSE(Bool("c.loadfromstream(Nothing)"));
+    // A file given when filling is loaded, and the members start from it.
+    Run(QStringLiteral("c.fillobject('ibitmap', '%1')").arg(file));
+    EXPECT_EQ(Rows("c"), Rows());
+    EXPECT_EQ(Number("c.getproperty(0)"), 3);
+    EXPECT_EQ(Number("c.getproperty(1)"), 2);
     Run("c.savetostream(Nothing)");
 }
 
@@ -348,7 +375,7 @@ TEST_F(ScriptBitmapObjects, ARefusingGateRaisesAndWritesNoFile) {
     const QString file = dir.filePath(QStringLiteral("bild.bmp"));
     TScopedRecordingGate gate(true);
     for (const char* statement : {"b.savetofile('%1')", "x = b.savetofile('%1')", "b.loadfromfile('%1')",
-                                  "x = b.loadfromfile('%1')"}) {
+                                  "x = b.loadfromfile('%1')", "c.fillobject('ibitmap', '%1')"}) {
         SCOPED_TRACE(statement);
         EXPECT_EQ(Error(QString::fromLatin1(statement).arg(file)).Number(), 103);
     }
