@@ -80,10 +80,18 @@ void objBitmapDrawToDC(TInterPr& I, TBitmap& Bitmap, bool Stretch) {
     TCanvas* target = CanvasOfDC(dc);
     if (!target || Bitmap.Empty())
         return;
+    const QRect dest(x, y, w, h);
+    // A plain copy works on every canvas, a window's painter included; the other operations combine
+    // with what the target holds, which only a canvas on an image can read.
+    if (rop == TCanvas::cmSrcCopy) {
+        const QImage picture = Bitmap.Image();
+        target->StretchDraw(dest, picture);
+        return;
+    }
     const int kept = target->CopyMode();
     target->SetCopyMode(rop);
     try {
-        target->CopyRect(QRect(x, y, w, h), *Bitmap.Canvas(), QRect(0, 0, Bitmap.Width(), Bitmap.Height()));
+        target->CopyRect(dest, *Bitmap.Canvas(), QRect(0, 0, Bitmap.Width(), Bitmap.Height()));
     } catch (...) {
         target->SetCopyMode(kept);
         throw;

@@ -14,6 +14,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 namespace korvanta::test {
@@ -208,6 +210,23 @@ TEST_F(ScriptBitmapObjects, DrawCopiesOntoTheCanvasADcNames) {
     Blank(4, 4);
     Run("c.draw(999999, 0, 0)\nc.draw(b.handle, 0, 0)");
     EXPECT_EQ(Rows(), QStringList({"....", "....", "....", "...."}));
+}
+
+TEST_F(ScriptBitmapObjects, APlainDrawReachesACanvasThatPaintsOnNoImage) {
+    Blank(2, 2, "c");
+    Run("c.canvas.setpixel(0, 0, 0)");
+    QPixmap window(3, 3);
+    window.fill(Qt::white);
+    TCanvas canvas;
+    {
+        QPainter painter(&window);
+        canvas.SetPainter(&painter);
+        Run(QStringLiteral("c.draw(%1, 1, 1)").arg(ObjectRegistry().IdOf(&canvas)));
+        canvas.SetPainter(nullptr);
+    }
+    const QImage drawn = window.toImage();
+    EXPECT_EQ(drawn.pixel(1, 1) & 0xFFFFFF, 0u);
+    EXPECT_EQ(drawn.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST_F(ScriptBitmapObjects, CanvasCopiesTakeTheSourceRectangle) {
