@@ -1,0 +1,304 @@
+#include "UserFormsControlPanel.h"
+
+#include "DBEngine.h"
+#include "KorvantaFormGroups.h"
+#include "KorvantaFormManager.h"
+#include "KorvantaFormRoad.h"
+#include "ProgramImageList.h"
+#include "TVJobs.h"
+#include "core/Timer.h"
+#include "drawing/Canvas.h"
+#include "forms/Application.h"
+#include "runtime/Globals.h"
+#include "text/StringUtils.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
+#include "widgets/Label.h"
+#include "widgets/PageControl.h"
+#include "widgets/Panel.h"
+#include "widgets/Splitter.h"
+#include "widgets/TabSheet.h"
+
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+namespace korvanta {
+
+namespace {
+
+constinit GlobalSlot<TUserFormsControlPanel> g_userFormsControlPanel;
+
+// RGB 16, 181, 245 as a window-toolkit colour.
+constexpr TColor UserFormsControlPanelColor = 16102672;
+constexpr int UserFormsControlPanelMinWidth = 30;
+constexpr int UserFormsControlPanelMaxWidth = 500;
+
+} // namespace
+
+TUserFormsControlPanel::TUserFormsControlPanel(QObject* AOwner)
+    : TStreamableClass(AOwner), TimerDragDrop(new TTimer()) {
+    TimerDragDrop->SetEnabled(false);
+    TimerDragDrop->SetInterval(200);
+}
+
+TUserFormsControlPanel::~TUserFormsControlPanel() {
+    freeControls();
+    delete TimerDragDrop;
+}
+
+void TUserFormsControlPanel::Initialisize(ControlCore* aParentWindow, TFileRegistry* aFileRegistry,
+                                          TActionList* aActionList, int aPageControlTop,
+                                          int aPageControlHeight) {
+    FParentWindow = aParentWindow;
+    FFileRegistry = aFileRegistry;
+    FActionList = aActionList;
+    FPageControlTop = aPageControlTop;
+    FPageControlHeight = aPageControlHeight;
+}
+
+void TUserFormsControlPanel::freeControls() {
+    // The child controls go with the panel.
+    LastSelectedTv = nullptr;
+    TvUserForms = nullptr;
+    TvKorvantaForms = nullptr;
+    TabSheetUserForms = nullptr;
+    TabSheetKorvantaForms = nullptr;
+    PageControl = nullptr;
+    CaptionLabel = nullptr;
+    delete MainPanel;
+    MainPanel = nullptr;
+    delete SplitterLeft;
+    SplitterLeft = nullptr;
+}
+
+void TUserFormsControlPanel::UpdatePanel(bool aVisible) {
+    freeControls();
+    if (!aVisible || !FParentWindow)
+        return;
+
+    SplitterLeft = new TSplitter(FParentWindow);
+    SplitterLeft->SetName(QStringLiteral("SplitterLeft"));
+    SplitterLeft->SetParent(FParentWindow);
+    SplitterLeft->SetAlign(vcl::TAlign::alRight);
+    SplitterLeft->SetLeft(10000);
+    SplitterLeft->SetBeveled(false);
+    SplitterLeft->SetWidth(SplitterWidth());
+    SplitterLeft->SetHeight(SplitterWidth());
+
+    MainPanel = new TPanel(FParentWindow);
+    MainPanel->SetName(QStringLiteral("MainPanel"));
+    MainPanel->SetParent(FParentWindow);
+    MainPanel->SetText(QString());
+    MainPanel->SetBevelInner(vcl::TBevelCut::bvNone);
+    MainPanel->SetBevelOuter(vcl::TBevelCut::bvNone);
+    MainPanel->SetParentBackground(false);
+    MainPanel->SetColor(UserFormsControlPanelColor);
+    MainPanel->SetCtl3D(false);
+    MainPanel->SetLeft(10000);
+    MainPanel->SetWidth(std::clamp(Width(), UserFormsControlPanelMinWidth, UserFormsControlPanelMaxWidth));
+    MainPanel->SetAlign(vcl::TAlign::alRight);
+    MainPanel->Constraints()->SetMinWidth(UserFormsControlPanelMinWidth);
+
+    CaptionLabel = new TLabel(MainPanel);
+    CaptionLabel->SetName(QStringLiteral("CaptionLabel"));
+    CaptionLabel->SetParent(MainPanel);
+    CaptionLabel->SetLeft(14);
+    CaptionLabel->SetTop(14);
+    CaptionLabel->SetText(Caption().toQString());
+
+    PageControl = new TPageControl(MainPanel);
+    PageControl->SetName(QStringLiteral("PageControl"));
+    PageControl->SetParent(MainPanel);
+    PageControl->SetBounds(14, 14, MainPanel->Width() - 28, MainPanel->Height() - 28);
+
+    TabSheetUserForms = new TTabSheet(MainPanel);
+    TabSheetUserForms->SetName(QStringLiteral("TabSheetUserForms"));
+    TabSheetUserForms->SetPageControl(PageControl);
+    TabSheetUserForms->SetText(QStringLiteral("Lokale Formulare"));
+    TvUserForms = createTv(QStringLiteral("TvUserForms"), TabSheetUserForms);
+    TabSheetKorvantaForms = new TTabSheet(MainPanel);
+    TabSheetKorvantaForms->SetName(QStringLiteral("TabSheetKorvantaForms"));
+    TabSheetKorvantaForms->SetPageControl(PageControl);
+    TabSheetKorvantaForms->SetText(QStringLiteral("Install. Formulare"));
+    TvKorvantaForms = createTv(QStringLiteral("TvKorvantaForms"), TabSheetKorvantaForms);
+
+    MainPanel->OnResize = [this](QObject*) {
+        SetWidth(MainPanel->Width());
+        PageControl->SetBounds(14, PageControlTop(), MainPanel->Width() - 29, PageControlHeight());
+    };
+    FillTvUserForms();
+    FillTvKorvantaForms();
+}
+
+TVirtualStringTree* TUserFormsControlPanel::createTv(const QString& Name, TTabSheet* Sheet) {
+    using namespace vt;
+    auto* layout = new QVBoxLayout(Sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    TVirtualStringTree* tv = CreateTv(Sheet, Name, Sheet, nullptr);
+    layout->addWidget(tv);
+    tv->SetNodeDataType<TUserFormsNodeData>();
+    tv->SetImages(ImageList16x16());
+    tv->Header()->SetOptions(TVTHeaderOption::hoAutoResize | TVTHeaderOption::hoColumnResize |
+                             TVTHeaderOption::hoDrag | TVTHeaderOption::hoShowHint |
+                             TVTHeaderOption::hoShowSortGlyphs);
+    AddTvColumn(tv, QStringLiteral("Name"), 100, vcl::TAlignment::taLeftJustify, 0);
+    tv->Header()->SetAutoSizeIndex(0);
+    tv->Header()->SetSortColumn(NoColumn);
+
+    tv->OnGetText = [this](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, TVSTTextType,
+                           QString& CellText) {
+        CellText.clear();
+        if (Column > 0)
+            return;
+        if (const TKorvantaForm* form = FormOfNode(Sender, Node))
+            CellText = form->Name().toQString();
+        else if (const TKorvantaFormGroup* group = GroupOfNode(Sender, Node))
+            CellText = group->Name().toQString();
+    };
+    tv->OnGetImageIndex = [this](TBaseVirtualTree* Sender, PVirtualNode Node, TVTImageKind,
+                                 TColumnIndex Column, bool&, int& ImageIndex) {
+        if (Column > 0)
+            return;
+        if (const TKorvantaForm* form = FormOfNode(Sender, Node))
+            ImageIndex = form->FormImageIndex();
+        else if (const TKorvantaFormGroup* group = GroupOfNode(Sender, Node))
+            ImageIndex = Sender->Expanded(Node) ? group->ImageIndex() : group->ImageIndexClosed();
+    };
+    tv->OnPaintText = [this](TBaseVirtualTree* Sender, TCanvas& TargetCanvas, PVirtualNode Node, TColumnIndex,
+                             TVSTTextType) {
+        if (const TKorvantaForm* form = FormOfNode(Sender, Node); form && form->IsOpen)
+            TargetCanvas.Font()->SetStyle(TargetCanvas.Font()->Style() | vcl::TFontStyle::fsBold);
+    };
+    auto setExpanded = [this](TBaseVirtualTree* Sender, PVirtualNode Node) {
+        if (TKorvantaFormGroup* group = GroupOfNode(Sender, Node))
+            group->SetExpanded(Sender->Expanded(Node));
+    };
+    tv->OnExpanded = setExpanded;
+    tv->OnCollapsed = setExpanded;
+    tv->OnEnter = [this, tv](QObject*) { LastSelectedTv = tv; };
+    return tv;
+}
+
+TKorvantaForm* TUserFormsControlPanel::FormOfNode(TBaseVirtualTree* Tv, PVirtualNode Node) const {
+    const auto* data = Tv && Node ? Tv->GetNodeData<TUserFormsNodeData>(Node) : nullptr;
+    return data ? data->KorvantaForm : nullptr;
+}
+
+TKorvantaFormGroup* TUserFormsControlPanel::GroupOfNode(TBaseVirtualTree* Tv, PVirtualNode Node) const {
+    const auto* data = Tv && Node ? Tv->GetNodeData<TUserFormsNodeData>(Node) : nullptr;
+    return data ? data->KorvantaFormGroup : nullptr;
+}
+
+void TUserFormsControlPanel::fillTv(TVirtualStringTree* Tv, TKorvantaFormGroups* Groups,
+                                    TKorvantaForms* Forms, bool Renumber) {
+    Tv->BeginUpdate();
+    Tv->Clear();
+    std::set<const TKorvantaForm*> placed;
+    int firstGroupForms = 0;
+    auto addForm = [&](PVirtualNode GroupNode, TKorvantaForm* Form, int Position) {
+        Tv->GetNodeData<TUserFormsNodeData>(Tv->AddChild(GroupNode))->KorvantaForm = Form;
+        if (Renumber)
+            Form->SetTvSortIndex(Position);
+        placed.insert(Form);
+    };
+    std::function<void(TKorvantaFormGroup*, PVirtualNode)> addGroup = [&](TKorvantaFormGroup* Group,
+                                                                          PVirtualNode Parent) {
+        PVirtualNode node = Tv->AddChild(Parent);
+        Tv->GetNodeData<TUserFormsNodeData>(node)->KorvantaFormGroup = Group;
+        int position = 0;
+        for (int i = 0; i < Forms->Count(); ++i) {
+            TKorvantaForm* form = Forms->GetItem(i);
+            if (SameTextA(form->GroupID(), Group->KorvantaID()))
+                addForm(node, form, position++);
+        }
+        if (!Parent && Group == Groups->GetItem(0))
+            firstGroupForms = position;
+        for (int i = 0; i < Group->KorvantaFormGroups()->Count(); ++i)
+            addGroup(Group->KorvantaFormGroups()->GetItem(i), node);
+        if (Group->Expanded())
+            Tv->FullExpand(node);
+    };
+    for (int i = 0; i < Groups->Count(); ++i)
+        addGroup(Groups->GetItem(i), nullptr);
+
+    // A form whose folder is gone goes into the first folder and is filed there from now on.
+    PVirtualNode first = Tv->GetFirst();
+    if (first && Groups->Count() > 0 && GroupOfNode(Tv, first)) {
+        TKorvantaFormGroup* firstGroup = Groups->GetItem(0);
+        int position = firstGroupForms;
+        for (int i = 0; i < Forms->Count(); ++i) {
+            TKorvantaForm* form = Forms->GetItem(i);
+            if (placed.count(form))
+                continue;
+            addForm(first, form, position++);
+            form->SetGroupID(firstGroup->KorvantaID());
+        }
+        if (firstGroup->Expanded())
+            Tv->SetExpanded(first, true);
+    }
+    Tv->EndUpdate();
+    SelectFirstNode(Tv);
+}
+
+void TUserFormsControlPanel::FillTvUserForms() {
+    if (Application().Terminated() || !TvUserForms)
+        return;
+    fillTv(TvUserForms, KorvantaFormGroupManager().UserFormGroups(), KorvantaFormManager().PatientForms(),
+           UpdateTvSortIndex);
+}
+
+void TUserFormsControlPanel::FillTvKorvantaForms() {
+    if (Application().Terminated() || !TvKorvantaForms)
+        return;
+    const TKorvantaFormOwner owner = DefaultKorvantaFormOwner();
+    KorvantaFormManager().CheckStandardFormular(owner.KorvantaID, owner.BSNR, owner.LANR);
+    fillTv(TvKorvantaForms, KorvantaFormGroupManager().KorvantaFormGroups(),
+           KorvantaFormManager().KorvantaForms(), false);
+}
+
+void TUserFormsControlPanel::UpdateTvUserForms(int PatientInc) {
+    if (Application().Terminated() || !TvUserForms)
+        return;
+    TvUserForms->Clear();
+    if (PatientInc <= 0) {
+        FillTvUserForms();
+        return;
+    }
+    TDBEngineBracket bracket(DBEngine());
+    DBEngine().ReadUserForms(PatientInc, KorvantaFormManager().PatientForms());
+    // The stored order numbers stay.
+    UpdateTvSortIndex = false;
+    FillTvUserForms();
+    UpdateTvSortIndex = true;
+}
+
+void TUserFormsControlPanel::RepaintTvs() {
+    if (Application().Terminated())
+        return;
+    for (TVirtualStringTree* tv : {TvUserForms, TvKorvantaForms}) {
+        if (tv)
+            tv->viewport()->update();
+    }
+}
+
+void TUserFormsControlPanel::DoSelectForm(TBaseVirtualTree* aTv, const AnsiString& aKorvantaID) {
+    if (!aTv)
+        return;
+    for (PVirtualNode node = aTv->GetFirst(); node; node = aTv->GetNext(node)) {
+        const TKorvantaForm* form = FormOfNode(aTv, node);
+        if (form && SameTextA(form->KorvantaID(), aKorvantaID)) {
+            SelectNode(aTv, node, true);
+            return;
+        }
+    }
+}
+
+TUserFormsControlPanel& UserFormsControlPanel() {
+    return g_userFormsControlPanel.Get();
+}
+
+} // namespace korvanta

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "KorvantaForm.h"
+#include "stream/StoredField.h"
+#include "stream/StreamableClass.h"
+#include "tree/VTTypes.h"
+
+#include <QString>
+
+#include <functional>
+
+// The forms panel at the right edge of the main window: the forms of the patient shown ("Lokale
+// Formulare", in the patient folders) and the installed forms ("Install. Formulare", in the
+// template folders), each tree on its own page. Its settings are "UserFormsControlPanel.Bin".
+//
+//   UserFormsControlPanel().LoadFromFile(...);       // main window, at start-up
+//   UserFormsControlPanel().Initialisize(...);       // once
+//   UserFormsControlPanel().UpdatePanel(true);       // builds the controls while Visible
+//   UserFormsControlPanel().UpdateTvUserForms(Inc);  // on every change of patient
+//
+// The trees own nothing: forms and folders belong to their managers. Main thread only.
+namespace korvanta {
+
+class ControlCore;
+class TActionList;
+class TBaseVirtualTree;
+class TFileRegistry;
+class TKorvantaFormGroup;
+class TKorvantaFormGroups;
+class TKorvantaForms;
+class TLabel;
+class TPageControl;
+class TPanel;
+class TSplitter;
+class TTabSheet;
+class TTimer;
+class TVirtualStringTree;
+
+// A form node sets only the form, a folder node only the group.
+struct TUserFormsNodeData {
+    TKorvantaForm* KorvantaForm = nullptr;
+    TKorvantaFormGroup* KorvantaFormGroup = nullptr;
+};
+
+class TUserFormsControlPanel : public TStreamableClass {
+    Q_OBJECT
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    Q_PROPERTY(int PageControlTop READ PageControlTop WRITE SetPageControlTop)
+    Q_PROPERTY(int PageControlHeight READ PageControlHeight WRITE SetPageControlHeight)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int SplitterWidth READ SplitterWidth WRITE SetSplitterWidth)
+    Q_PROPERTY(korvanta::AnsiString Caption READ Caption WRITE SetCaption)
+
+    KORVANTA_STORED_FIELD(bool, Visible, false)
+    // Taken over from the panel whenever it is resized.
+    KORVANTA_STORED_FIELD(int, Width, 140)
+    KORVANTA_STORED_FIELD(int, SplitterWidth, 4)
+
+public:
+    using TCanTakeEvent =
+        std::function<void(QObject* Sender, TKorvantaForm* Form, int& PatientInc, bool& CanTake)>;
+    using TCanEvent = std::function<void(QObject* Sender, TKorvantaForm* Form, bool& Can)>;
+    using TDoEvent = std::function<void(QObject* Sender, TKorvantaForm* Form)>;
+    using TDoOpenEvent =
+        std::function<void(QObject* Sender, TKorvantaForm* Form, TKorvantaFormOpenMode OpenMode)>;
+
+    explicit TUserFormsControlPanel(QObject* AOwner = nullptr);
+    ~TUserFormsControlPanel() override;
+
+    // Plain fields: setting them marks nothing changed.
+    int PageControlTop() const { return FPageControlTop; }
+    void SetPageControlTop(int Value) { FPageControlTop = Value; }
+    int PageControlHeight() const { return FPageControlHeight; }
+    void SetPageControlHeight(int Value) { FPageControlHeight = Value; }
+    AnsiString Caption() const { return FCaption; }
+    void SetCaption(const AnsiString& Value) { FCaption = Value; }
+
+    // The main window answers the take-over, the form helper all others. An unassigned may-event
+    // keeps its default answer.
+    TCanTakeEvent OnCanTakeKorvantaFormToPatient;
+    TCanEvent OnCanOpenKorvantaFormFromPatient;
+    TDoOpenEvent OnDoOpenKorvantaFormFromPatient;
+    TCanEvent OnCanOpenInstalledKorvantaForm;
+    TDoEvent OnDoOpenInstalledKorvantaForm;
+    // Answered by the form helper, never raised by the panel.
+    TCanEvent OnCanEditKorvantaFormFromPatient;
+    TDoEvent OnDoEditKorvantaFormFromPatient;
+    TCanEvent OnCanEditInstalledKorvantaForm;
+    TDoEvent OnDoEditInstalledKorvantaForm;
+    TCanEvent OnCanSendKorvantaForm;
+
+    // Stores the window the panel is built in, the settings store of the trees' layouts (may be
+    // null), the action list and the page control's place.
+    void Initialisize(ControlCore* aParentWindow, TFileRegistry* aFileRegistry, TActionList* aActionList,
+                      int aPageControlTop, int aPageControlHeight);
+    // Frees the controls and, when aVisible, builds them again.
+    void UpdatePanel(bool aVisible);
+
+    // Rebuild one tree from the managers.
+    void FillTvUserForms();
+    void FillTvKorvantaForms();
+    // Reloads the patient's forms from the store (PatientInc > 0) and refills the patient tree,
+    // keeping their stored order numbers.
+    void UpdateTvUserForms(int PatientInc);
+    void RepaintTvs();
+    // Selects and focuses the first node of aTv whose form has that KorvantaID.
+    void DoSelectForm(TBaseVirtualTree* aTv, const AnsiString& aKorvantaID);
+
+    TKorvantaForm* FormOfNode(TBaseVirtualTree* Tv, PVirtualNode Node) const;
+    TKorvantaFormGroup* GroupOfNode(TBaseVirtualTree* Tv, PVirtualNode Node) const;
+
+    // Built by UpdatePanel; null while the panel is hidden.
+    TSplitter* SplitterLeft = nullptr;
+    TPanel* MainPanel = nullptr;
+    TLabel* CaptionLabel = nullptr;
+    TPageControl* PageControl = nullptr;
+    TTabSheet* TabSheetUserForms = nullptr;
+    TTabSheet* TabSheetKorvantaForms = nullptr;
+    TVirtualStringTree* TvUserForms = nullptr;
+    TVirtualStringTree* TvKorvantaForms = nullptr;
+    // The tree that last had the focus; every action works on it.
+    TBaseVirtualTree* LastSelectedTv = nullptr;
+    // Fills renumber TvSortIndex while set.
+    bool UpdateTvSortIndex = true;
+    // Created stopped; nothing starts it.
+    TTimer* TimerDragDrop;
+
+private:
+    void freeControls();
+    TVirtualStringTree* createTv(const QString& Name, TTabSheet* Sheet);
+    void fillTv(TVirtualStringTree* Tv, TKorvantaFormGroups* Groups, TKorvantaForms* Forms, bool Renumber);
+
+    int FPageControlTop = 0;
+    int FPageControlHeight = 0;
+    AnsiString FCaption = AnsiString("Formulare");
+    ControlCore* FParentWindow = nullptr;
+    TFileRegistry* FFileRegistry = nullptr;
+    TActionList* FActionList = nullptr;
+};
+
+TUserFormsControlPanel& UserFormsControlPanel();
+
+} // namespace korvanta

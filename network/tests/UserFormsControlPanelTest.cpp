@@ -1,0 +1,203 @@
+// The forms panel: its settings file, its controls in a host window and the fill of both trees
+// from the folders and forms.
+#include "UserFormsControlPanel.h"
+#include "DBEngine.h"
+#include "Defines.h"
+#include "KorvantaFormGroups.h"
+#include "KorvantaFormManager.h"
+#include "TVJobs.h"
+#include "TestHelpers.h"
+#include "forms/CustomForm.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/ProtocolManager.h"
+#include "text/WMisc.h"
+#include "tree/VirtualStringTree.h"
+#include "widgets/PageControl.h"
+#include "widgets/Panel.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace korvanta;
+using namespace korvanta::test;
+
+namespace {
+
+TEST(UserFormsControlPanelRecord, GoldenBytesAndWhichSettersMarkChanged) {
+    TUserFormsControlPanel panel;
+    const QByteArray golden =
+        ReadHexFile(TestDataPath(KORVANTA_TEST_DATA_DIR, QStringLiteral("UserFormsControlPanel.hex")));
+    EXPECT_EQ(panel.SaveToString().bytes().toHex(' '), golden.toHex(' '));
+
+    panel.SetPageControlTop(40);
+    panel.SetPageControlHeight(300);
+    panel.SetCaption("Meine Formulare");
+    EXPECT_FALSE(panel.Changed);
+    panel.SetWidth(140);
+    EXPECT_FALSE(panel.Changed);
+    panel.SetSplitterWidth(6);
+    EXPECT_TRUE(panel.Changed);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("UserFormsControlPanel.Bin"));
+    panel.SetVisible(true);
+    ASSERT_TRUE(panel.SaveToFile(file));
+    TUserFormsControlPanel loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(file));
+    EXPECT_TRUE(loaded.Visible());
+    EXPECT_EQ(loaded.PageControlTop(), 40);
+    EXPECT_EQ(loaded.PageControlHeight(), 300);
+    EXPECT_EQ(loaded.SplitterWidth(), 6);
+    EXPECT_EQ(loaded.Caption(), AnsiString("Meine Formulare"));
+}
+
+class UserFormsControlPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved[0] = std::exchange(MyFileFolder, dir.filePath(QStringLiteral("Data")));
+        saved[1] = std::exchange(DatabaseFolder, dir.filePath(QStringLiteral("Database")));
+        saved[2] = std::exchange(UserFormsFolder, dir.filePath(QStringLiteral("Database/UserForms/")));
+        QDir().mkpath(UserFormsFolder);
+        DBEngine().KorvantaFormClass = TItemClass::Of<TKorvantaForm>();
+        DBEngine().SetDatabasePath(AnsiString(DatabaseFolder));
+        // The store exists and is closed, as between two actions.
+        ASSERT_TRUE(DBEngine().OpenDatabase());
+        DBEngine().CloseDatabase();
+        clearManagers();
+        host.SetBounds(0, 0, 600, 400);
+        panel.Initialisize(&host, nullptr, nullptr, 40, 300);
+    }
+    void TearDown() override {
+        panel.UpdatePanel(false);
+        clearManagers();
+        ResetDBEngine();
+        MyFileFolder = saved[0];
+        DatabaseFolder = saved[1];
+        UserFormsFolder = saved[2];
+    }
+    static void clearManagers() {
+        KorvantaFormManager().KorvantaForms()->Clear();
+        KorvantaFormManager().PatientForms()->Clear();
+        KorvantaFormGroupManager().KorvantaFormGroups()->Clear();
+        KorvantaFormGroupManager().UserFormGroups()->Clear();
+    }
+    static TKorvantaFormGroup* group(TKorvantaFormGroups* Groups, const char* Name, bool Expanded = true) {
+        TKorvantaFormGroup* g = Groups->AddComplete(AnsiString(Name));
+        g->SetExpanded(Expanded);
+        return g;
+    }
+    static TKorvantaForm* form(TKorvantaForms* Forms, const char* Name, const TKorvantaFormGroup* Group,
+                               int SortIndex = 0) {
+        TKorvantaForm* f = Forms->Add();
+        f->SetName(AnsiString(Name));
+        f->SetKorvantaID(CreateGUIDHex());
+        f->SetGroupID(Group ? Group->KorvantaID() : AnsiString("GONE"));
+        f->SetTvSortIndex(SortIndex);
+        return f;
+    }
+    // Each node as its depth in dots and its text, in tree order.
+    static QStringList shown(TBaseVirtualTree* Tv) {
+        QStringList rows;
+        for (PVirtualNode node = Tv->GetFirst(); node; node = Tv->GetNext(node))
+            rows << QString(int(Tv->GetNodeLevel(node)), QLatin1Char('.')) + GetTvCellText(Tv, node, 0);
+        return rows;
+    }
+
+    QTemporaryDir dir;
+    QString saved[3];
+    TForm host;
+    TUserFormsControlPanel panel;
+};
+
+TEST_F(UserFormsControlPanelTest, ControlsFollowTheSettings) {
+    panel.SetWidth(600);
+    panel.UpdatePanel(true);
+    ASSERT_NE(panel.MainPanel, nullptr);
+    // Limited to 500 on screen; a resize takes the panel's width over.
+    EXPECT_EQ(panel.MainPanel->Width(), 500);
+    panel.MainPanel->SetWidth(220);
+    EXPECT_EQ(panel.Width(), 220);
+    EXPECT_EQ(panel.MainPanel->Color(), TColor(16102672));
+    ASSERT_EQ(panel.PageControl->PageCount(), 2);
+    EXPECT_EQ(panel.PageControl->Pages(0)->Text(), QStringLiteral("Lokale Formulare"));
+    EXPECT_EQ(panel.PageControl->Pages(1)->Text(), QStringLiteral("Install. Formulare"));
+    EXPECT_EQ(panel.TvUserForms->objectName(), QStringLiteral("TvUserForms"));
+    EXPECT_EQ(panel.TvKorvantaForms->objectName(), QStringLiteral("TvKorvantaForms"));
+
+    panel.UpdatePanel(false);
+    EXPECT_EQ(panel.MainPanel, nullptr);
+    EXPECT_EQ(panel.TvUserForms, nullptr);
+}
+
+TEST_F(UserFormsControlPanelTest, PatientFormsFillTheirFoldersAndOrphansTheFirst) {
+    TKorvantaFormGroups* groups = KorvantaFormGroupManager().UserFormGroups();
+    TKorvantaFormGroup* befunde = group(groups, "Befunde");
+    TKorvantaFormGroup* labor = group(befunde->KorvantaFormGroups(), "Labor", false);
+    TKorvantaFormGroup* briefe = group(groups, "Briefe");
+    TKorvantaForms* forms = KorvantaFormManager().PatientForms();
+    form(forms, "Blutbild", labor, 7);
+    form(forms, "Sono", befunde, 4);
+    TKorvantaForm* lost = form(forms, "Verwaist", nullptr, 9);
+    form(forms, "Arztbrief", briefe, 3);
+    form(forms, "Röntgen", befunde, 5);
+    panel.UpdatePanel(true);
+
+    EXPECT_EQ(shown(panel.TvUserForms), (QStringList{"Befunde", ".Sono", ".Röntgen", ".Labor", "..Blutbild",
+                                                     ".Verwaist", "Briefe", ".Arztbrief"}));
+    EXPECT_EQ(lost->GroupID(), befunde->KorvantaID());
+    // Positions among the folder's forms, the orphan after the folder's own.
+    QList<int> order;
+    for (int i = 0; i < forms->Count(); ++i)
+        order << forms->GetItem(i)->TvSortIndex();
+    EXPECT_EQ(order, (QList<int>{0, 0, 2, 0, 1}));
+    EXPECT_EQ(panel.TvUserForms->FocusedNode(), panel.TvUserForms->GetFirst());
+
+    // No folders at all: nothing is shown.
+    groups->Clear();
+    panel.FillTvUserForms();
+    EXPECT_EQ(shown(panel.TvUserForms), QStringList());
+}
+
+TEST_F(UserFormsControlPanelTest, EmptyInstalledListGetsTheStandardFormWithoutRenumbering) {
+    TKorvantaFormGroup* standard = group(KorvantaFormGroupManager().KorvantaFormGroups(), "Standardordner");
+    panel.UpdatePanel(true);
+    ASSERT_EQ(KorvantaFormManager().KorvantaForms()->Count(), 1);
+    EXPECT_EQ(shown(panel.TvKorvantaForms).size(), 2);
+
+    TKorvantaForm* second = form(KorvantaFormManager().KorvantaForms(), "Anamnese", standard, 17);
+    panel.FillTvKorvantaForms();
+    EXPECT_EQ(second->TvSortIndex(), 17);
+    EXPECT_EQ(shown(panel.TvKorvantaForms).size(), 3);
+    EXPECT_EQ(KorvantaFormManager().KorvantaForms()->Count(), 2);
+}
+
+TEST_F(UserFormsControlPanelTest, ReloadFromTheStoreKeepsTheStoredOrder) {
+    TKorvantaFormGroup* befunde = group(KorvantaFormGroupManager().UserFormGroups(), "Befunde");
+    TKorvantaForms stored;
+    {
+        TDBEngineBracket bracket(DBEngine());
+        for (const auto& [name, index] : {std::pair{"Sono", 8}, std::pair{"EKG", 3}}) {
+            TKorvantaForm* f = form(&stored, name, befunde, index);
+            ASSERT_TRUE(DBEngine().AddUserForm(12, f));
+        }
+    }
+    panel.UpdatePanel(true);
+    panel.UpdateTvUserForms(12);
+
+    TKorvantaForms* forms = KorvantaFormManager().PatientForms();
+    ASSERT_EQ(forms->Count(), 2);
+    EXPECT_EQ(forms->GetItem(0)->TvSortIndex(), 8);
+    EXPECT_EQ(forms->GetItem(1)->TvSortIndex(), 3);
+    EXPECT_EQ(shown(panel.TvUserForms), (QStringList{"Befunde", ".Sono", ".EKG"}));
+    EXPECT_TRUE(panel.UpdateTvSortIndex);
+    // The store is closed again.
+    EXPECT_FALSE(DBEngine().Active());
+
+    panel.DoSelectForm(panel.TvUserForms, AnsiString(forms->GetItem(1)->KorvantaID().toQString().toLower()));
+    EXPECT_EQ(panel.FormOfNode(panel.TvUserForms, panel.TvUserForms->FocusedNode()), forms->GetItem(1));
+}
+
+} // namespace
