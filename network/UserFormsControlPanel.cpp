@@ -1,15 +1,22 @@
 #include "UserFormsControlPanel.h"
 
 #include "DBEngine.h"
+#include "ImageManagerUtils.h"
+#include "KorvantaConnector.h"
 #include "KorvantaFormGroups.h"
 #include "KorvantaFormManager.h"
 #include "KorvantaFormRoad.h"
+#include "KorvantaFormTransfer.h"
+#include "KorvantaInterface.h"
+#include "KorvantaParticipantsUtils.h"
+#include "MandantenUtils.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
 #include "core/Timer.h"
 #include "drawing/Canvas.h"
 #include "forms/Application.h"
 #include "runtime/Globals.h"
+#include "text/DateUtils.h"
 #include "text/StringUtils.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
@@ -36,6 +43,21 @@ constinit GlobalSlot<TUserFormsControlPanel> g_userFormsControlPanel;
 constexpr TColor UserFormsControlPanelColor = 16102672;
 constexpr int UserFormsControlPanelMinWidth = 30;
 constexpr int UserFormsControlPanelMaxWidth = 500;
+
+// A form sent to this practice keeps the picture of its newest transfer's state: confirmation wanted,
+// then confirmed.
+void userFormsControlPanelMarkConfirmation(TKorvantaForm* Form) {
+    const TKorvantaFormTransfers* transfers = Form->KorvantaFormTransfers();
+    if (transfers->Count() == 0)
+        return;
+    const TKorvantaFormTransfer* newest = transfers->GetItem(transfers->Count() - 1);
+    if (!SameTextA(newest->ReceiverID(), Mandanten().DefaultKorvantaID()))
+        return;
+    if (newest->WantConfirmation())
+        Form->SetFormImageIndex(ImageIndexFormBlueView);
+    if (newest->ConfirmedAt() > 1.0)
+        Form->SetFormImageIndex(ImageIndexFormBlue);
+}
 
 } // namespace
 
@@ -163,15 +185,28 @@ TVirtualStringTree* TUserFormsControlPanel::createTv(const QString& Name, TTabSh
                                  TColumnIndex Column, bool&, int& ImageIndex) {
         if (Column > 0)
             return;
-        if (const TKorvantaForm* form = FormOfNode(Sender, Node))
+        if (TKorvantaForm* form = FormOfNode(Sender, Node)) {
             ImageIndex = form->FormImageIndex();
-        else if (const TKorvantaFormGroup* group = GroupOfNode(Sender, Node))
+            // The changed picture shows from the next repaint.
+            if (Sender == TvUserForms)
+                userFormsControlPanelMarkConfirmation(form);
+        } else if (const TKorvantaFormGroup* group = GroupOfNode(Sender, Node))
             ImageIndex = Sender->Expanded(Node) ? group->ImageIndex() : group->ImageIndexClosed();
     };
     tv->OnPaintText = [this](TBaseVirtualTree* Sender, TCanvas& TargetCanvas, PVirtualNode Node, TColumnIndex,
                              TVSTTextType) {
         if (const TKorvantaForm* form = FormOfNode(Sender, Node); form && form->IsOpen)
             TargetCanvas.Font()->SetStyle(TargetCanvas.Font()->Style() | vcl::TFontStyle::fsBold);
+    };
+    tv->OnGetHint = [this](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex,
+                           TVTTooltipLineBreakStyle&, QString& HintText) {
+        if (const TKorvantaForm* form = FormOfNode(Sender, Node)) {
+            HintText = form->Name().toQString();
+            if (Sender == TvUserForms && form->KorvantaFormTransfers()->Count() > 0)
+                HintText += QStringLiteral("\r\n") + DisplayKorvantaFormTransfersHint(form).toQString();
+        } else if (const TKorvantaFormGroup* group = GroupOfNode(Sender, Node)) {
+            HintText = group->Name().toQString();
+        }
     };
     auto setExpanded = [this](TBaseVirtualTree* Sender, PVirtualNode Node) {
         if (TKorvantaFormGroup* group = GroupOfNode(Sender, Node))
@@ -181,6 +216,34 @@ TVirtualStringTree* TUserFormsControlPanel::createTv(const QString& Name, TTabSh
     tv->OnCollapsed = setExpanded;
     tv->OnEnter = [this, tv](QObject*) { LastSelectedTv = tv; };
     return tv;
+}
+
+AnsiString TUserFormsControlPanel::DisplayKorvantaFormTransfersHint(const TKorvantaForm* KorvantaForm) const {
+    TKorvantaConnector* connector = KorvantaInterface().KorvantaConnector();
+    if (!KorvantaForm || !KorvantaInterface().Connected() || !connector)
+        return {};
+    const TKorvantaParticipants* participants = connector->KorvantaParticipants();
+    const auto timeText = [](double Value) {
+        return FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), Value);
+    };
+    QStringList lines;
+    const TKorvantaFormTransfers* transfers = KorvantaForm->KorvantaFormTransfers();
+    for (int i = transfers->Count() - 1; i >= 0; --i) {
+        const TKorvantaFormTransfer* transfer = transfers->GetItem(i);
+        QString line = participants->DisplayParticipantOfKorvantaID(transfer->SenderID()).toQString();
+        if (transfer->Sended() > 1)
+            line += QLatin1Char('/') + timeText(transfer->Sended()) + QStringLiteral(" > ") +
+                    participants->DisplayParticipantOfKorvantaID(transfer->ReceiverID()).toQString() +
+                    QLatin1Char('/');
+        if (transfer->Received() > 1)
+            line += timeText(transfer->Received()) + QStringLiteral(" . ");
+        if (transfer->WantConfirmation())
+            line += QStringLiteral("Lesebestätigung");
+        if (transfer->ConfirmedAt() > 1)
+            line += QStringLiteral("/Bestätigt am ") + timeText(transfer->ConfirmedAt());
+        lines << line;
+    }
+    return AnsiString(lines.join(QStringLiteral("\r\n")));
 }
 
 TKorvantaForm* TUserFormsControlPanel::FormOfNode(TBaseVirtualTree* Tv, PVirtualNode Node) const {

@@ -106,6 +106,9 @@ public:
     // Selects and focuses the first node of aTv whose form has that KorvantaID.
     void DoSelectForm(TBaseVirtualTree* aTv, const AnsiString& aKorvantaID);
 
+    // The form's sending history, newest first, one line each; empty while the network is offline.
+    AnsiString DisplayKorvantaFormTransfersHint(const TKorvantaForm* KorvantaForm) const;
+
     TKorvantaForm* FormOfNode(TBaseVirtualTree* Tv, PVirtualNode Node) const;
     TKorvantaFormGroup* GroupOfNode(TBaseVirtualTree* Tv, PVirtualNode Node) const;
 

@@ -3,13 +3,17 @@
 #include "UserFormsControlPanel.h"
 #include "DBEngine.h"
 #include "Defines.h"
+#include "ImageManagerUtils.h"
 #include "KorvantaFormGroups.h"
 #include "KorvantaFormManager.h"
+#include "KorvantaFormTransfer.h"
+#include "MandantenUtils.h"
 #include "TVJobs.h"
 #include "TestHelpers.h"
 #include "forms/CustomForm.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
+#include "text/DateUtils.h"
 #include "text/WMisc.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/PageControl.h"
@@ -198,6 +202,38 @@ TEST_F(UserFormsControlPanelTest, ReloadFromTheStoreKeepsTheStoredOrder) {
 
     panel.DoSelectForm(panel.TvUserForms, AnsiString(forms->GetItem(1)->KorvantaID().toQString().toLower()));
     EXPECT_EQ(panel.FormOfNode(panel.TvUserForms, panel.TvUserForms->FocusedNode()), forms->GetItem(1));
+}
+
+TEST_F(UserFormsControlPanelTest, ReceivedFormShowsItsConfirmationState) {
+    const int savedIcons[2] = {std::exchange(ImageIndexFormBlue, 11),
+                               std::exchange(ImageIndexFormBlueView, 12)};
+    TKorvantaFormGroup* befunde = group(KorvantaFormGroupManager().UserFormGroups(), "Befunde");
+    TKorvantaForm* received = form(KorvantaFormManager().PatientForms(), "Befund", befunde);
+    received->SetFormImageIndex(3);
+    received->KorvantaFormTransfers()->Add()->SetReceiverID(Mandanten().DefaultKorvantaID());
+    TKorvantaFormTransfer* newest = received->KorvantaFormTransfers()->Add();
+    newest->SetReceiverID(Mandanten().DefaultKorvantaID());
+    newest->SetWantConfirmation(true);
+    panel.UpdatePanel(true);
+    TVirtualStringTree* tv = panel.TvUserForms;
+    const PVirtualNode node = tv->GetNext(tv->GetFirst());
+    const auto image = [&] {
+        bool ghosted = false;
+        int index = -1;
+        tv->OnGetImageIndex(tv, node, vt::TVTImageKind::ikNormal, 0, ghosted, index);
+        return index;
+    };
+
+    // Each picture shows from the paint after the one that set it.
+    EXPECT_EQ(image(), 3);
+    EXPECT_EQ(image(), 12);
+    newest->SetConfirmedAt(EncodeDate(2024, 5, 2));
+    image();
+    EXPECT_EQ(image(), 11);
+    // The sending history needs the network.
+    EXPECT_EQ(panel.DisplayKorvantaFormTransfersHint(received), AnsiString());
+    ImageIndexFormBlue = savedIcons[0];
+    ImageIndexFormBlueView = savedIcons[1];
 }
 
 } // namespace
