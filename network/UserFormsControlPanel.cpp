@@ -2,6 +2,7 @@
 
 #include "DBEngine.h"
 #include "ImageManagerUtils.h"
+#include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
 #include "KorvantaFormGroups.h"
 #include "KorvantaFormManager.h"
@@ -18,6 +19,7 @@
 #include "runtime/Globals.h"
 #include "text/DateUtils.h"
 #include "text/StringUtils.h"
+#include "text/WMisc.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
@@ -215,6 +217,8 @@ TVirtualStringTree* TUserFormsControlPanel::createTv(const QString& Name, TTabSh
     tv->OnExpanded = setExpanded;
     tv->OnCollapsed = setExpanded;
     tv->OnEnter = [this, tv](QObject*) { LastSelectedTv = tv; };
+    tv->OnNewText = [this](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
+                           const QString& NewText) { TvNewText(Sender, Node, Column, NewText); };
     return tv;
 }
 
@@ -357,6 +361,101 @@ void TUserFormsControlPanel::DoSelectForm(TBaseVirtualTree* aTv, const AnsiStrin
             SelectNode(aTv, node, true);
             return;
         }
+    }
+}
+
+TKorvantaFormGroups* TUserFormsControlPanel::GroupsOfTv(TBaseVirtualTree* Tv) const {
+    if (Tv == TvUserForms)
+        return KorvantaFormGroupManager().UserFormGroups();
+    return Tv == TvKorvantaForms ? KorvantaFormGroupManager().KorvantaFormGroups() : nullptr;
+}
+
+void TUserFormsControlPanel::actNewFormExecute() {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    if (!tv || tv != TvKorvantaForms)
+        return;
+    PVirtualNode node = tv->FocusedNode();
+    if (node && FormOfNode(tv, node))
+        node = node->Parent();
+    const TKorvantaFormGroup* group = GroupOfNode(tv, node);
+    if (!group)
+        return;
+    TKorvantaForms* forms = KorvantaFormManager().KorvantaForms();
+    TKorvantaForm* form = forms->Add();
+    const QString name = QStringLiteral("Neues Formular") + QString::number(forms->Count());
+    form->SetName(AnsiString(name));
+    form->SetCaption(name);
+    form->SetKorvantaID(CreateGUIDHex());
+    const TKorvantaFormOwner owner = DefaultKorvantaFormOwner();
+    form->SetInheritedID(owner.KorvantaID);
+    form->SetHerstellerID(owner.KorvantaID);
+    form->SetCreatorID(owner.KorvantaID);
+    form->SetOwnerID(owner.KorvantaID);
+    form->SetOwnerBSNR(owner.BSNR);
+    form->SetOwnerLANR(owner.LANR);
+    form->SetGroupID(group->KorvantaID());
+    FillTvKorvantaForms();
+    DoSelectForm(tv, form->KorvantaID());
+}
+
+void TUserFormsControlPanel::actDuplizierenExecute() {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    const TKorvantaForm* source = tv == TvKorvantaForms ? FormOfNode(tv, tv->FocusedNode()) : nullptr;
+    if (!source)
+        return;
+    TKorvantaForms* forms = KorvantaFormManager().KorvantaForms();
+    int number = 2;
+    while (forms->KorvantaFormOfName(AnsiString(source->Name().toQString() + QString::number(number))))
+        ++number;
+    const AnsiString name(source->Name().toQString() + QString::number(number));
+    TKorvantaForm* copy = forms->Add();
+    copy->Assign(source);
+    copy->SetName(name);
+    KorvantaFormManager().SaveToFile(KorvantaClientManager().GetKorvantaFormsBinFile());
+    FillTvKorvantaForms();
+}
+
+void TUserFormsControlPanel::actNewMainFolderExecute() {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    TKorvantaFormGroups* groups = GroupsOfTv(tv);
+    if (!groups)
+        return;
+    // Counts the folders of that level, so names can repeat after deletions.
+    TKorvantaFormGroup* group =
+        groups->AddComplete(AnsiString(QStringLiteral("Gruppe%1").arg(groups->Count() + 1)));
+    tv->GetNodeData<TUserFormsNodeData>(tv->AddChild(nullptr))->KorvantaFormGroup = group;
+    SelectLastNode(tv);
+}
+
+void TUserFormsControlPanel::actNewChildFolderExecute() {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    PVirtualNode parent = tv ? tv->FocusedNode() : nullptr;
+    TKorvantaFormGroup* parentGroup = GroupOfNode(tv, parent);
+    if (!parentGroup)
+        return;
+    TKorvantaFormGroups* groups = parentGroup->KorvantaFormGroups();
+    TKorvantaFormGroup* group =
+        groups->AddComplete(AnsiString(QStringLiteral("Gruppe%1").arg(groups->Count() + 1)));
+    PVirtualNode node = tv->AddChild(parent);
+    tv->GetNodeData<TUserFormsNodeData>(node)->KorvantaFormGroup = group;
+    tv->SetExpanded(parent, true);
+    SelectNode(tv, node, true);
+}
+
+void TUserFormsControlPanel::TvNewText(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
+                                       const QString& NewText) {
+    if (Column != 0)
+        return;
+    const AnsiString name(NewText.trimmed());
+    if (TKorvantaForm* form = FormOfNode(Sender, Node)) {
+        form->SetName(name);
+        // Templates and folders are saved with their managers at exit.
+        if (Sender == TvUserForms) {
+            TDBEngineBracket bracket(DBEngine());
+            DBEngine().UpdateUserForm(form->DBInc(), form, true);
+        }
+    } else if (TKorvantaFormGroup* group = GroupOfNode(Sender, Node)) {
+        group->SetName(name);
     }
 }
 

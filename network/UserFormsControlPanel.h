@@ -109,6 +109,14 @@ public:
     // The form's sending history, newest first, one line each; empty while the network is offline.
     AnsiString DisplayKorvantaFormTransfersHint(const TKorvantaForm* KorvantaForm) const;
 
+    // Action handlers; each works on LastSelectedTv and its focused node.
+    void actNewFormExecute();
+    void actDuplizierenExecute();
+    void actNewMainFolderExecute();
+    void actNewChildFolderExecute();
+    // An edited node's trimmed text becomes the name; a patient form's row and file are written at once.
+    void TvNewText(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, const QString& NewText);
+
     TKorvantaForm* FormOfNode(TBaseVirtualTree* Tv, PVirtualNode Node) const;
     TKorvantaFormGroup* GroupOfNode(TBaseVirtualTree* Tv, PVirtualNode Node) const;
 
@@ -130,6 +138,7 @@ public:
 
 private:
     void freeControls();
+    TKorvantaFormGroups* GroupsOfTv(TBaseVirtualTree* Tv) const;
     TVirtualStringTree* createTv(const QString& Name, TTabSheet* Sheet);
     void fillTv(TVirtualStringTree* Tv, TKorvantaFormGroups* Groups, TKorvantaForms* Forms, bool Renumber);
 

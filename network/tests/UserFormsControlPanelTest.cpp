@@ -4,6 +4,7 @@
 #include "DBEngine.h"
 #include "Defines.h"
 #include "ImageManagerUtils.h"
+#include "KorvantaClientUtils.h"
 #include "KorvantaFormGroups.h"
 #include "KorvantaFormManager.h"
 #include "KorvantaFormTransfer.h"
@@ -20,6 +21,8 @@
 #include "widgets/Panel.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -234,6 +237,71 @@ TEST_F(UserFormsControlPanelTest, ReceivedFormShowsItsConfirmationState) {
     EXPECT_EQ(panel.DisplayKorvantaFormTransfersHint(received), AnsiString());
     ImageIndexFormBlue = savedIcons[0];
     ImageIndexFormBlueView = savedIcons[1];
+}
+
+TEST_F(UserFormsControlPanelTest, NewNamesCountWhatIsThere) {
+    TKorvantaFormGroups* templates = KorvantaFormGroupManager().KorvantaFormGroups();
+    TKorvantaFormGroup* standard = group(templates, "Standardordner");
+    group(templates, "Labor");
+    group(templates, "Briefe");
+    TKorvantaForms* installed = KorvantaFormManager().KorvantaForms();
+    TKorvantaForm* befund = form(installed, "Befund", standard);
+    form(installed, "Befund2", standard);
+    panel.UpdatePanel(true);
+    TVirtualStringTree* tv = panel.TvKorvantaForms;
+    panel.LastSelectedTv = tv;
+
+    // A new form beside the focused form, in its folder.
+    panel.DoSelectForm(tv, befund->KorvantaID());
+    panel.actNewFormExecute();
+    ASSERT_EQ(installed->Count(), 3);
+    TKorvantaForm* created = installed->GetItem(2);
+    EXPECT_EQ(created->Name(), AnsiString("Neues Formular3"));
+    EXPECT_EQ(created->Caption(), QStringLiteral("Neues Formular3"));
+    EXPECT_EQ(created->GroupID(), standard->KorvantaID());
+    EXPECT_EQ(created->KorvantaID().size(), 32);
+    EXPECT_EQ(panel.FormOfNode(tv, tv->FocusedNode()), created);
+
+    panel.DoSelectForm(tv, befund->KorvantaID());
+    panel.actDuplizierenExecute();
+    ASSERT_EQ(installed->Count(), 4);
+    EXPECT_EQ(installed->GetItem(3)->Name(), AnsiString("Befund3"));
+    EXPECT_TRUE(QFileInfo::exists(KorvantaClientManager().GetKorvantaFormsBinFile()));
+
+    panel.actNewMainFolderExecute();
+    ASSERT_EQ(templates->Count(), 4);
+    EXPECT_EQ(templates->GetItem(3)->Name(), AnsiString("Gruppe4"));
+    EXPECT_EQ(panel.GroupOfNode(tv, tv->FocusedNode()), templates->GetItem(3));
+    panel.actNewChildFolderExecute();
+    ASSERT_EQ(templates->GetItem(3)->KorvantaFormGroups()->Count(), 1);
+    EXPECT_EQ(templates->GetItem(3)->KorvantaFormGroups()->GetItem(0)->Name(), AnsiString("Gruppe1"));
+    EXPECT_EQ(shown(tv).mid(shown(tv).size() - 2), (QStringList{"Gruppe4", ".Gruppe1"}));
+}
+
+TEST_F(UserFormsControlPanelTest, RenameTrimsAndWritesAPatientFormAtOnce) {
+    TKorvantaFormGroup* befunde = group(KorvantaFormGroupManager().UserFormGroups(), "Befunde");
+    TKorvantaForm* sono = form(KorvantaFormManager().PatientForms(), "Sono", befunde);
+    {
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().AddUserForm(12, sono));
+    }
+    const QString file = UserFormsFolder + sono->CreateBinFileName();
+    QFile::remove(file);
+    panel.UpdatePanel(true);
+    TVirtualStringTree* tv = panel.TvUserForms;
+    tv->OnNewText(tv, tv->GetNext(tv->GetFirst()), 0, QStringLiteral("  Sono Abdomen "));
+    tv->OnNewText(tv, tv->GetFirst(), 0, QStringLiteral(" Bilder "));
+    EXPECT_EQ(sono->Name(), AnsiString("Sono Abdomen"));
+    EXPECT_EQ(befunde->Name(), AnsiString("Bilder"));
+    EXPECT_TRUE(QFileInfo::exists(file));
+
+    TKorvantaForms reread;
+    {
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().ReadUserForms(12, &reread));
+    }
+    ASSERT_EQ(reread.Count(), 1);
+    EXPECT_EQ(reread.GetItem(0)->Name(), AnsiString("Sono Abdomen"));
 }
 
 } // namespace
