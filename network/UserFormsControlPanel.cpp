@@ -370,6 +370,39 @@ TKorvantaFormGroups* TUserFormsControlPanel::GroupsOfTv(TBaseVirtualTree* Tv) co
     return Tv == TvKorvantaForms ? KorvantaFormGroupManager().KorvantaFormGroups() : nullptr;
 }
 
+void TUserFormsControlPanel::actTakeToPatientExecute() {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    TKorvantaForm* source = tv == TvKorvantaForms ? FormOfNode(tv, tv->FocusedNode()) : nullptr;
+    if (!source)
+        return;
+    int patientInc = -1;
+    bool canTake = false;
+    if (OnCanTakeKorvantaFormToPatient)
+        OnCanTakeKorvantaFormToPatient(this, source, patientInc, canTake);
+    if (!canTake)
+        return;
+    AnsiString groupID = source->GroupID();
+    if (PVirtualNode node = TvUserForms ? TvUserForms->FocusedNode() : nullptr) {
+        if (FormOfNode(TvUserForms, node)) {
+            node = node->Parent();
+            TvUserForms->SetFocusedNode(node);
+        }
+        if (const TKorvantaFormGroup* group = GroupOfNode(TvUserForms, node))
+            groupID = group->KorvantaID();
+    }
+    TKorvantaForm* form = nullptr;
+    {
+        TDBEngineBracket bracket(DBEngine());
+        form = CopyKorvantaFormForPatient(source, KorvantaFormManager().PatientForms(), patientInc, groupID,
+                                          DefaultKorvantaFormOwner());
+    }
+    if (!form)
+        return;
+    PageControl->SetActivePage(TabSheetUserForms);
+    FillTvUserForms();
+    DoSelectForm(TvUserForms, form->KorvantaID());
+}
+
 void TUserFormsControlPanel::actNewFormExecute() {
     TBaseVirtualTree* tv = LastSelectedTv;
     if (!tv || tv != TvKorvantaForms)

@@ -110,6 +110,7 @@ public:
     AnsiString DisplayKorvantaFormTransfersHint(const TKorvantaForm* KorvantaForm) const;
 
     // Action handlers; each works on LastSelectedTv and its focused node.
+    void actTakeToPatientExecute();
     void actNewFormExecute();
     void actDuplizierenExecute();
     void actNewMainFolderExecute();

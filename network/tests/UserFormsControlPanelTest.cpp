@@ -304,4 +304,41 @@ TEST_F(UserFormsControlPanelTest, RenameTrimsAndWritesAPatientFormAtOnce) {
     EXPECT_EQ(reread.GetItem(0)->Name(), AnsiString("Sono Abdomen"));
 }
 
+TEST_F(UserFormsControlPanelTest, TakeOverOntoAFormFilesItInThatFormsFolder) {
+    TKorvantaFormGroup* standard = group(KorvantaFormGroupManager().KorvantaFormGroups(), "Standardordner");
+    TKorvantaForm* source = form(KorvantaFormManager().KorvantaForms(), "Anamnese", standard);
+    source->KorvantaFormTransfers()->Add();
+    TKorvantaFormGroups* patientGroups = KorvantaFormGroupManager().UserFormGroups();
+    group(patientGroups, "Befunde");
+    TKorvantaFormGroup* briefe = group(patientGroups, "Briefe");
+    TKorvantaForm* brief = form(KorvantaFormManager().PatientForms(), "Arztbrief", briefe);
+    int asked = 0;
+    panel.OnCanTakeKorvantaFormToPatient = [&](QObject*, TKorvantaForm* Form, int& PatientInc,
+                                               bool& CanTake) {
+        ++asked;
+        EXPECT_EQ(Form, source);
+        PatientInc = 12;
+        CanTake = asked > 1;
+    };
+    panel.UpdatePanel(true);
+    panel.DoSelectForm(panel.TvUserForms, brief->KorvantaID());
+    panel.LastSelectedTv = panel.TvKorvantaForms;
+    panel.DoSelectForm(panel.TvKorvantaForms, source->KorvantaID());
+
+    // Refused first, then taken.
+    panel.actTakeToPatientExecute();
+    EXPECT_EQ(KorvantaFormManager().PatientForms()->Count(), 1);
+    panel.actTakeToPatientExecute();
+    ASSERT_EQ(KorvantaFormManager().PatientForms()->Count(), 2);
+    const TKorvantaForm* taken = KorvantaFormManager().PatientForms()->GetItem(1);
+    EXPECT_EQ(taken->GroupID(), briefe->KorvantaID());
+    EXPECT_EQ(taken->InheritedID(), source->KorvantaID());
+    EXPECT_EQ(taken->PatientInc(), 12);
+    EXPECT_EQ(taken->KorvantaFormTransfers()->Count(), 0);
+    EXPECT_GT(taken->DBInc(), 0);
+    EXPECT_EQ(panel.PageControl->ActivePage(), panel.TabSheetUserForms);
+    EXPECT_EQ(panel.FormOfNode(panel.TvUserForms, panel.TvUserForms->FocusedNode()), taken);
+    EXPECT_FALSE(DBEngine().Active());
+}
+
 } // namespace
