@@ -1,6 +1,7 @@
 #include "UserFormsControlPanel.h"
 
 #include "DBEngine.h"
+#include "DialogManager.h"
 #include "ImageManagerUtils.h"
 #include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
@@ -10,9 +11,11 @@
 #include "KorvantaFormTransfer.h"
 #include "KorvantaInterface.h"
 #include "KorvantaParticipantsUtils.h"
+#include "Languages.h"
 #include "MandantenUtils.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
+#include "WordLists.h"
 #include "core/Timer.h"
 #include "drawing/Canvas.h"
 #include "forms/Application.h"
@@ -446,6 +449,39 @@ void TUserFormsControlPanel::actDuplizierenExecute() {
     copy->SetName(name);
     KorvantaFormManager().SaveToFile(KorvantaClientManager().GetKorvantaFormsBinFile());
     FillTvKorvantaForms();
+}
+
+void TUserFormsControlPanel::actDeleteFormExecute() {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    if (Application().Terminated() || (tv != TvUserForms && tv != TvKorvantaForms) ||
+        tv->SelectedCount() == 0)
+        return;
+    const QString question =
+        CountWithNoun(tv->SelectedCount(), Gw(LibraryLanguages(), 275), Gw(LibraryLanguages(), 276)) + u' ' +
+        Gw(LibraryLanguages(), 57);
+    if (DialogManager().JaNeinBox(question, vcl::TMsgDlgType::mtWarning) != mrYes)
+        return;
+    TKorvantaForms* forms =
+        tv == TvUserForms ? KorvantaFormManager().PatientForms() : KorvantaFormManager().KorvantaForms();
+    TDBEngineBracket bracket(DBEngine());
+    // A patient form the store refuses to delete keeps its node and its place in the list.
+    std::set<PVirtualNode> kept;
+    for (bool deleted = true; deleted;) {
+        deleted = false;
+        for (PVirtualNode node = tv->GetFirst(); node; node = tv->GetNext(node)) {
+            TKorvantaForm* form = FormOfNode(tv, node);
+            if (!form || !tv->Selected(node) || kept.count(node))
+                continue;
+            if (tv == TvUserForms && !DBEngine().DeleteUserForm(form->DBInc(), form)) {
+                kept.insert(node);
+                continue;
+            }
+            tv->DeleteNode(node);
+            forms->Delete(form->Index());
+            deleted = true;
+            break;
+        }
+    }
 }
 
 void TUserFormsControlPanel::actNewMainFolderExecute() {

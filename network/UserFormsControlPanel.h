@@ -112,6 +112,7 @@ public:
     // Action handlers; each works on LastSelectedTv and its focused node.
     void actTakeToPatientExecute();
     void actNewFormExecute();
+    void actDeleteFormExecute();
     void actDuplizierenExecute();
     void actNewMainFolderExecute();
     void actNewChildFolderExecute();

@@ -8,9 +8,12 @@
 #include "KorvantaFormGroups.h"
 #include "KorvantaFormManager.h"
 #include "KorvantaFormTransfer.h"
+#include "Languages.h"
 #include "MandantenUtils.h"
 #include "TVJobs.h"
 #include "TestHelpers.h"
+#include "WhenModal.h"
+#include "WordLists.h"
 #include "forms/CustomForm.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
@@ -23,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -338,6 +343,51 @@ TEST_F(UserFormsControlPanelTest, TakeOverOntoAFormFilesItInThatFormsFolder) {
     EXPECT_GT(taken->DBInc(), 0);
     EXPECT_EQ(panel.PageControl->ActivePage(), panel.TabSheetUserForms);
     EXPECT_EQ(panel.FormOfNode(panel.TvUserForms, panel.TvUserForms->FocusedNode()), taken);
+    EXPECT_FALSE(DBEngine().Active());
+}
+
+TEST_F(UserFormsControlPanelTest, DeletingKeepsTheFormTheStoreRefuses) {
+    static QTemporaryDir words;
+    QDir(words.path()).mkpath(QStringLiteral("German"));
+    QFile::copy(QStringLiteral(KORVANTA_SOURCE_DIR "/appframe/languages/German/Library.txt"),
+                words.filePath(QStringLiteral("German/Library.txt")));
+    WordLists().Library = LoadLanguage(nullptr, words.path(), QStringLiteral("Library"));
+    TKorvantaFormGroup* befunde = group(KorvantaFormGroupManager().UserFormGroups(), "Befunde");
+    TKorvantaForms* forms = KorvantaFormManager().PatientForms();
+    {
+        TDBEngineBracket bracket(DBEngine());
+        for (const char* name : {"Sono", "EKG", "Labor", "Brief"})
+            ASSERT_TRUE(DBEngine().AddUserForm(12, form(forms, name, befunde)));
+        ASSERT_TRUE(DBEngine().ExecSql(
+            QStringLiteral("Create Trigger KeepEKG Before Delete On UserForms When old.FormName = 'EKG' "
+                           "Begin Select Raise(Abort, 'locked'); End")));
+    }
+    panel.UpdatePanel(true);
+    TVirtualStringTree* tv = panel.TvUserForms;
+    panel.LastSelectedTv = tv;
+    tv->ClearSelection();
+    for (PVirtualNode node = tv->GetNext(tv->GetFirst()); node; node = tv->GetNext(node))
+        if (panel.FormOfNode(tv, node)->Name() != AnsiString("Brief"))
+            tv->SetSelected(node, true);
+
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QString question;
+        WhenModal<QMessageBox>([&](QMessageBox& Box) {
+            question = Box.text();
+            Box.button(answer)->click();
+        });
+        panel.actDeleteFormExecute();
+        EXPECT_EQ(question, QStringLiteral("3 Einträge wirklich löschen?"));
+    }
+    EXPECT_EQ(shown(tv), (QStringList{"Befunde", ".EKG", ".Brief"}));
+    ASSERT_EQ(forms->Count(), 2);
+    EXPECT_EQ(forms->GetItem(0)->Name(), AnsiString("EKG"));
+    TKorvantaForms reread;
+    {
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().ReadUserForms(12, &reread));
+    }
+    EXPECT_EQ(reread.Count(), 2);
     EXPECT_FALSE(DBEngine().Active());
 }
 
