@@ -1,10 +1,12 @@
 #include "UserFormsControlPanel.h"
 
+#include "ActionUtils.h"
 #include "DBEngine.h"
 #include "DialogManager.h"
 #include "ImageManagerUtils.h"
 #include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
+#include "KorvantaFormEigenschaftenFrm.h"
 #include "KorvantaFormGroups.h"
 #include "KorvantaFormManager.h"
 #include "KorvantaFormRoad.h"
@@ -16,9 +18,11 @@
 #include "ProgramImageList.h"
 #include "TVJobs.h"
 #include "WordLists.h"
+#include "core/Keys.h"
 #include "core/Timer.h"
 #include "drawing/Canvas.h"
 #include "forms/Application.h"
+#include "os/ShellManager.h"
 #include "runtime/Globals.h"
 #include "text/DateUtils.h"
 #include "text/StringUtils.h"
@@ -85,6 +89,53 @@ void TUserFormsControlPanel::Initialisize(ControlCore* aParentWindow, TFileRegis
     FActionList = aActionList;
     FPageControlTop = aPageControlTop;
     FPageControlHeight = aPageControlHeight;
+
+    struct Row {
+        TActionEx*& Action;
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+        const char16_t* ShortCut;
+        int ImageIndex;
+        void (TUserFormsControlPanel::*Execute)();
+    };
+    const Row rows[] = {
+        {actTakeToPatient, "actTakeToPatient", "Übernehmen", "Formular dem aktuellen Patienten zuordnen",
+         nullptr, ImageIndexImport, &TUserFormsControlPanel::actTakeToPatientExecute},
+        {actNewForm, "actNewForm", "Neues Formular", "Neues Formular entwerfen", nullptr, ImageIndexNew,
+         &TUserFormsControlPanel::actNewFormExecute},
+        {actOpenForm, "actOpenForm", "Formular öffnen", nullptr, nullptr, ImageIndexForm,
+         &TUserFormsControlPanel::actOpenFormExecute},
+        {actEditForm, "actEditForm", "Formular bearbeiten", nullptr, nullptr, ImageIndexEdit,
+         &TUserFormsControlPanel::actEditFormExecute},
+        {actSaveForm, "actSaveForm", "Formular speichern", "Speichert das Formular", u"Ctrl+S",
+         ImageIndexSave, &TUserFormsControlPanel::actSaveFormExecute},
+        {actSaveToAISForm, "actSaveToAISForm", "Karteneintrag",
+         "Speichert das Formular und generiert einen Karteneintrag im AIS", nullptr, ImageIndexExport,
+         &TUserFormsControlPanel::actSaveToAISFormExecute},
+        {actDeleteForm, "actDeleteForm", "Formular löschen", nullptr, nullptr, ImageIndexDelete,
+         &TUserFormsControlPanel::actDeleteFormExecute},
+        {actDuplizieren, "actDuplizieren", "Formular duplizieren", "Legt eine Kopie des Formulars an",
+         nullptr, ImageIndexCopy, &TUserFormsControlPanel::actDuplizierenExecute},
+        {actDeleteFolder, "actDeleteFolder", "Ordner löschen", nullptr, nullptr, ImageIndexDelete,
+         &TUserFormsControlPanel::actDeleteFolderExecute},
+        {actNewMainFolder, "actNewMainFolder", "Neuer Hauptordner", "Neuen Hauptordner erstellen", nullptr,
+         ImageIndexFolderYellowOpen, &TUserFormsControlPanel::actNewMainFolderExecute},
+        {actNewChildFolder, "actNewChildFolder", "Neuer Unterordnner", "Neuen Unterordnner erstellen",
+         nullptr, ImageIndexFolderYellowOpen, &TUserFormsControlPanel::actNewChildFolderExecute},
+        {actRenameFolder, "actRenameFolder", "Ordner umbenennen", nullptr, nullptr, ImageIndexEdit,
+         &TUserFormsControlPanel::actRenameFolderExecute},
+        {actEigenschaften, "actEigenschaften", "Eigenschaften", "Eigenschaften des Formulars", nullptr,
+         ImageIndexOptionen, &TUserFormsControlPanel::actEigenschaftenExecute},
+    };
+    for (const Row& row : rows) {
+        const QString caption = QString::fromUtf8(row.Caption);
+        row.Action = ActionManager().CreateAction(
+            aParentWindow, aActionList, caption, row.Hint ? QString::fromUtf8(row.Hint) : caption,
+            row.ShortCut ? TextToShortCut(row.ShortCut) : TShortCut(0), row.ImageIndex,
+            [this, execute = row.Execute](QObject*) { (this->*execute)(); }, nullptr,
+            QString::fromUtf8(row.Name), false, false);
+    }
 }
 
 void TUserFormsControlPanel::freeControls() {
@@ -482,6 +533,94 @@ void TUserFormsControlPanel::actDeleteFormExecute() {
             break;
         }
     }
+}
+
+void TUserFormsControlPanel::actOpenFormExecute() {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    TKorvantaForm* form = tv ? FormOfNode(tv, tv->FocusedNode()) : nullptr;
+    if (!form)
+        return;
+    bool canOpen = false;
+    if (tv == TvUserForms) {
+        if (OnCanOpenKorvantaFormFromPatient)
+            OnCanOpenKorvantaFormFromPatient(this, form, canOpen);
+        if (canOpen && OnDoOpenKorvantaFormFromPatient)
+            OnDoOpenKorvantaFormFromPatient(this, form, TKorvantaFormOpenMode::KorvantaFormOpenModeOverView);
+    } else if (tv == TvKorvantaForms) {
+        if (OnCanOpenInstalledKorvantaForm)
+            OnCanOpenInstalledKorvantaForm(this, form, canOpen);
+        if (canOpen && OnDoOpenInstalledKorvantaForm)
+            OnDoOpenInstalledKorvantaForm(this, form);
+    }
+}
+
+void TUserFormsControlPanel::actEditFormExecute() {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    TKorvantaForm* form = tv == TvKorvantaForms ? FormOfNode(tv, tv->FocusedNode()) : nullptr;
+    if (!form)
+        return;
+    bool canEdit = false;
+    if (OnCanEditInstalledKorvantaForm)
+        OnCanEditInstalledKorvantaForm(this, form, canEdit);
+    if (canEdit && OnDoEditInstalledKorvantaForm)
+        OnDoEditInstalledKorvantaForm(this, form);
+}
+
+void TUserFormsControlPanel::actSaveFormExecute() {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    TKorvantaForm* form = tv ? FormOfNode(tv, tv->FocusedNode()) : nullptr;
+    if (!form)
+        return;
+    if (tv == TvUserForms) {
+        TDBEngineBracket bracket(DBEngine());
+        DBEngine().UpdateUserForm(form->DBInc(), form, true);
+    } else {
+        KorvantaFormManager().SaveToFile(KorvantaClientManager().GetKorvantaFormsBinFile());
+    }
+}
+
+void TUserFormsControlPanel::actSaveToAISFormExecute() {
+    ShellManager().ShowMessage(QStringLiteral("Diese Funkton ist noch nicht implementiert!"));
+}
+
+void TUserFormsControlPanel::actDeleteFolderExecute() {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    if (Application().Terminated() || !GroupsOfTv(tv) || tv->SelectedCount() == 0)
+        return;
+    const QString question =
+        CountWithNoun(tv->SelectedCount(), Gw(LibraryLanguages(), 275), Gw(LibraryLanguages(), 276)) + u' ' +
+        Gw(LibraryLanguages(), 57);
+    if (DialogManager().JaNeinBox(question, vcl::TMsgDlgType::mtWarning) != mrYes)
+        return;
+    // Forms of a deleted folder stay in their list and go into the first folder at the next fill.
+    for (bool deleted = true; deleted;) {
+        deleted = false;
+        for (PVirtualNode node = tv->GetFirst(); node; node = tv->GetNext(node)) {
+            TKorvantaFormGroup* group = GroupOfNode(tv, node);
+            if (!group || !tv->Selected(node))
+                continue;
+            tv->DeleteNode(node);
+            static_cast<TStreamableCollection*>(group->Collection())->Delete(group->Index());
+            deleted = true;
+            break;
+        }
+    }
+}
+
+void TUserFormsControlPanel::actRenameFolderExecute() {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    if (tv && GroupOfNode(tv, tv->FocusedNode()))
+        StartTvNodeEdit(tv, tv->FocusedNode(), 0, 0);
+}
+
+void TUserFormsControlPanel::actEigenschaftenExecute() {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    TKorvantaForm* form = tv ? FormOfNode(tv, tv->FocusedNode()) : nullptr;
+    if (!form)
+        return;
+    TfrmKorvantaFormEigenschaften dialog;
+    dialog.KorvantaForm = form;
+    dialog.ShowModal();
 }
 
 void TUserFormsControlPanel::actNewMainFolderExecute() {

@@ -22,6 +22,7 @@
 namespace korvanta {
 
 class ControlCore;
+class TActionEx;
 class TActionList;
 class TBaseVirtualTree;
 class TFileRegistry;
@@ -111,6 +112,13 @@ public:
 
     // Action handlers; each works on LastSelectedTv and its focused node.
     void actTakeToPatientExecute();
+    void actOpenFormExecute();
+    void actEditFormExecute();
+    void actSaveFormExecute();
+    void actSaveToAISFormExecute();
+    void actDeleteFolderExecute();
+    void actRenameFolderExecute();
+    void actEigenschaftenExecute();
     void actNewFormExecute();
     void actDeleteFormExecute();
     void actDuplizierenExecute();
@@ -121,6 +129,21 @@ public:
 
     TKorvantaForm* FormOfNode(TBaseVirtualTree* Tv, PVirtualNode Node) const;
     TKorvantaFormGroup* GroupOfNode(TBaseVirtualTree* Tv, PVirtualNode Node) const;
+
+    // Made by Initialisize in the given action list.
+    TActionEx* actTakeToPatient = nullptr;
+    TActionEx* actNewForm = nullptr;
+    TActionEx* actOpenForm = nullptr;
+    TActionEx* actEditForm = nullptr;
+    TActionEx* actSaveForm = nullptr;
+    TActionEx* actSaveToAISForm = nullptr;
+    TActionEx* actDeleteForm = nullptr;
+    TActionEx* actDuplizieren = nullptr;
+    TActionEx* actDeleteFolder = nullptr;
+    TActionEx* actNewMainFolder = nullptr;
+    TActionEx* actNewChildFolder = nullptr;
+    TActionEx* actRenameFolder = nullptr;
+    TActionEx* actEigenschaften = nullptr;
 
     // Built by UpdatePanel; null while the panel is hidden.
     TSplitter* SplitterLeft = nullptr;

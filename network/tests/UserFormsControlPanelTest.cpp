@@ -1,6 +1,7 @@
 // The forms panel: its settings file, its controls in a host window and the fill of both trees
 // from the folders and forms.
 #include "UserFormsControlPanel.h"
+#include "ActionUtils.h"
 #include "DBEngine.h"
 #include "Defines.h"
 #include "ImageManagerUtils.h"
@@ -14,6 +15,9 @@
 #include "TestHelpers.h"
 #include "WhenModal.h"
 #include "WordLists.h"
+#include "core/Action.h"
+#include "core/ActionList.h"
+#include "core/Keys.h"
 #include "forms/CustomForm.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
@@ -80,7 +84,7 @@ protected:
         DBEngine().CloseDatabase();
         clearManagers();
         host.SetBounds(0, 0, 600, 400);
-        panel.Initialisize(&host, nullptr, nullptr, 40, 300);
+        panel.Initialisize(&host, nullptr, new TActionList(&host), 40, 300);
     }
     void TearDown() override {
         panel.UpdatePanel(false);
@@ -389,6 +393,46 @@ TEST_F(UserFormsControlPanelTest, DeletingKeepsTheFormTheStoreRefuses) {
     }
     EXPECT_EQ(reread.Count(), 2);
     EXPECT_FALSE(DBEngine().Active());
+}
+
+TEST_F(UserFormsControlPanelTest, ActionsCarryTheirTextsAndOpenAsksFirst) {
+    const struct {
+        TActionEx* action;
+        const char* caption;
+        const char* hint;
+    } rows[] = {
+        {panel.actTakeToPatient, "Übernehmen", "Formular dem aktuellen Patienten zuordnen"},
+        {panel.actOpenForm, "Formular öffnen", "Formular öffnen"},
+        {panel.actSaveForm, "Formular speichern", "Speichert das Formular"},
+        {panel.actNewChildFolder, "Neuer Unterordnner", "Neuen Unterordnner erstellen"},
+        {panel.actEigenschaften, "Eigenschaften", "Eigenschaften des Formulars"},
+    };
+    for (const auto& row : rows) {
+        ASSERT_NE(row.action, nullptr) << row.caption;
+        EXPECT_EQ(row.action->Caption(), QString::fromUtf8(row.caption));
+        EXPECT_EQ(row.action->Hint(), QString::fromUtf8(row.hint));
+    }
+    EXPECT_EQ(panel.actSaveForm->ShortCut(), TextToShortCut(u"Ctrl+S"));
+
+    TKorvantaFormGroup* befunde = group(KorvantaFormGroupManager().UserFormGroups(), "Befunde");
+    TKorvantaForm* sono = form(KorvantaFormManager().PatientForms(), "Sono", befunde);
+    QStringList calls;
+    bool allow = false;
+    panel.OnCanOpenKorvantaFormFromPatient = [&](QObject*, TKorvantaForm* Form, bool& CanOpen) {
+        calls << QStringLiteral("can ") + Form->Name().toQString();
+        CanOpen = allow;
+    };
+    panel.OnDoOpenKorvantaFormFromPatient = [&](QObject*, TKorvantaForm* Form, TKorvantaFormOpenMode Mode) {
+        calls << QStringLiteral("do ") + Form->Name().toQString() +
+                     (Mode == TKorvantaFormOpenMode::KorvantaFormOpenModeOverView ? " view" : " gdt");
+    };
+    panel.UpdatePanel(true);
+    panel.LastSelectedTv = panel.TvUserForms;
+    panel.DoSelectForm(panel.TvUserForms, sono->KorvantaID());
+    panel.actOpenForm->Execute();
+    allow = true;
+    panel.actOpenForm->Execute();
+    EXPECT_EQ(calls, (QStringList{"can Sono", "can Sono", "do Sono view"}));
 }
 
 } // namespace
