@@ -24,6 +24,8 @@
 #include "forms/Application.h"
 #include "os/ShellManager.h"
 #include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
+#include "text/BaseUtils.h"
 #include "text/DateUtils.h"
 #include "text/StringUtils.h"
 #include "text/WMisc.h"
@@ -271,6 +273,9 @@ TVirtualStringTree* TUserFormsControlPanel::createTv(const QString& Name, TTabSh
     tv->OnExpanded = setExpanded;
     tv->OnCollapsed = setExpanded;
     tv->OnEnter = [this, tv](QObject*) { LastSelectedTv = tv; };
+    tv->OnDragUpDownNode = [this](TBaseVirtualTree* Sender, PVirtualNode Node, bool Up) {
+        DragUpDownNode(Sender, Node, Up);
+    };
     tv->OnNewText = [this](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
                            const QString& NewText) { TvNewText(Sender, Node, Column, NewText); };
     return tv;
@@ -621,6 +626,42 @@ void TUserFormsControlPanel::actEigenschaftenExecute() {
     TfrmKorvantaFormEigenschaften dialog;
     dialog.KorvantaForm = form;
     dialog.ShowModal();
+}
+
+void TUserFormsControlPanel::TakeDeleteAction(QObject*) {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    PVirtualNode node = tv ? tv->FocusedNode() : nullptr;
+    if (FormOfNode(tv, node))
+        actDeleteFormExecute();
+    else if (GroupOfNode(tv, node))
+        actDeleteFolderExecute();
+}
+
+void TUserFormsControlPanel::DragUpDownNode(TBaseVirtualTree* Tv, PVirtualNode Node, bool Up) {
+    if (!Tv || !Node)
+        return;
+    if (Tv->Header()->SortColumn() != NoColumn) {
+        ProtocolManager().SendToMainThread(
+            ptError, QStringLiteral("In sortieretn Listen ist diese Funktion nicht möglich!"));
+        SignalBeep();
+        return;
+    }
+    PVirtualNode sibling = Up ? Tv->GetPreviousSibling(Node) : Tv->GetNextSibling(Node);
+    if (!sibling)
+        return;
+    TStreamableCollectionItem* item = FormOfNode(Tv, Node);
+    TStreamableCollectionItem* other = FormOfNode(Tv, sibling);
+    if (!item || !other) {
+        item = GroupOfNode(Tv, Node);
+        other = GroupOfNode(Tv, sibling);
+    }
+    if (!item || !other)
+        return;
+    item->Change();
+    item->SetIndex(other->Index());
+    Tv->MoveTo(Node, sibling,
+               Up ? vt::TVTNodeAttachMode::amInsertBefore : vt::TVTNodeAttachMode::amInsertAfter, false);
+    Tv->ScrollIntoView(Node, false);
 }
 
 void TUserFormsControlPanel::actNewMainFolderExecute() {

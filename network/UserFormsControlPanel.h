@@ -110,6 +110,10 @@ public:
     // The form's sending history, newest first, one line each; empty while the network is offline.
     AnsiString DisplayKorvantaFormTransfersHint(const TKorvantaForm* KorvantaForm) const;
 
+    // The main window's Delete key while a tree of the panel has the focus.
+    void TakeDeleteAction(QObject* Sender);
+    // Moves a form among its sibling forms, a folder among its sibling folders; refused in a sorted tree.
+    void DragUpDownNode(TBaseVirtualTree* Tv, PVirtualNode Node, bool Up);
     // Action handlers; each works on LastSelectedTv and its focused node.
     void actTakeToPatientExecute();
     void actOpenFormExecute();

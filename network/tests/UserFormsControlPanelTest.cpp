@@ -11,6 +11,7 @@
 #include "KorvantaFormTransfer.h"
 #include "Languages.h"
 #include "MandantenUtils.h"
+#include "ReportRecorder.h"
 #include "TVJobs.h"
 #include "TestHelpers.h"
 #include "WhenModal.h"
@@ -23,6 +24,7 @@
 #include "runtime/ProtocolManager.h"
 #include "text/DateUtils.h"
 #include "text/WMisc.h"
+#include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/PageControl.h"
 #include "widgets/Panel.h"
@@ -433,6 +435,50 @@ TEST_F(UserFormsControlPanelTest, ActionsCarryTheirTextsAndOpenAsksFirst) {
     allow = true;
     panel.actOpenForm->Execute();
     EXPECT_EQ(calls, (QStringList{"can Sono", "can Sono", "do Sono view"}));
+}
+
+TEST_F(UserFormsControlPanelTest, KeyboardMovesFormsAmongFormsAndFoldersAmongFolders) {
+    TKorvantaFormGroups* groups = KorvantaFormGroupManager().UserFormGroups();
+    TKorvantaFormGroup* befunde = group(groups, "Befunde");
+    group(befunde->KorvantaFormGroups(), "Labor");
+    group(groups, "Briefe");
+    TKorvantaForms* forms = KorvantaFormManager().PatientForms();
+    form(forms, "Sono", befunde);
+    form(forms, "EKG", befunde);
+    panel.UpdatePanel(true);
+    TVirtualStringTree* tv = panel.TvUserForms;
+    const auto nodeOf = [&](const QString& Text) {
+        for (PVirtualNode node = tv->GetFirst(); node; node = tv->GetNext(node))
+            if (GetTvCellText(tv, node, 0) == Text)
+                return node;
+        return PVirtualNode(nullptr);
+    };
+    TReportRecorder reports;
+    const struct {
+        const char* node;
+        bool up;
+        QStringList shown;
+    } cases[] = {
+        {"EKG", true, {"Befunde", ".EKG", ".Sono", ".Labor", "Briefe"}},
+        // A form does not pass a folder.
+        {"Sono", false, {"Befunde", ".EKG", ".Sono", ".Labor", "Briefe"}},
+        {"Befunde", false, {"Briefe", "Befunde", ".EKG", ".Sono", ".Labor"}},
+    };
+    for (const auto& c : cases) {
+        tv->OnDragUpDownNode(tv, nodeOf(QString::fromUtf8(c.node)), c.up);
+        EXPECT_EQ(shown(tv), c.shown) << c.node;
+    }
+    EXPECT_EQ(forms->GetItem(0)->Name(), AnsiString("EKG"));
+    EXPECT_EQ(groups->GetItem(0)->Name(), AnsiString("Briefe"));
+    const QString refused = QStringLiteral("In sortieretn Listen ist diese Funktion nicht möglich!");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(reports.Contains(ptError, refused));
+
+    tv->Header()->SetSortColumn(0);
+    tv->OnDragUpDownNode(tv, nodeOf(QStringLiteral("Sono")), true);
+    EXPECT_EQ(forms->GetItem(0)->Name(), AnsiString("EKG"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(reports.Contains(ptError, refused));
 }
 
 } // namespace
