@@ -2,6 +2,9 @@
 
 #include "ClientStartUp.h"
 #include "CreateImageLists.h"
+#include "EditChipCardFrm.h"
+#include "EditPatientFrm.h"
+#include "PickPatientNetworksFrm.h"
 #include "StartHandler.h"
 #include "ViewUtils.h"
 #include "runtime/ApplicationUtils.h"
@@ -18,6 +21,8 @@ TfrmKorvantaClientMain::TfrmKorvantaClientMain(ComponentCore* Owner) : TForm(Own
     CreateOstvaleImageLists(this);
     ViewManager().LoadShortCutItems();
     ViewManager().LoadActionItems();
+    TfrmEditPatient::ChipCardDialogOpener = ExecuteEditChipCard;
+    TfrmEditPatient::PatientNetworksDialogOpener = ExecutePickPatientNetworks;
 }
 
 void TfrmKorvantaClientMain::HandOver(const QString& Call) {
