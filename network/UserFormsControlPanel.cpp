@@ -3,6 +3,8 @@
 #include "ActionUtils.h"
 #include "DBEngine.h"
 #include "DialogManager.h"
+#include "ExtraMenuItemsUtils.h"
+#include "FileRegistry.h"
 #include "ImageManagerUtils.h"
 #include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
@@ -15,10 +17,15 @@
 #include "KorvantaParticipantsUtils.h"
 #include "Languages.h"
 #include "MandantenUtils.h"
+#include "MenuManagerUtils.h"
+#include "OptionsUtils.h"
+#include "ParticipantsFrm.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
 #include "WordLists.h"
 #include "core/Keys.h"
+#include "core/MenuItem.h"
+#include "core/PopupMenu.h"
 #include "core/Timer.h"
 #include "drawing/Canvas.h"
 #include "forms/Application.h"
@@ -38,11 +45,13 @@
 #include "widgets/Splitter.h"
 #include "widgets/TabSheet.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace korvanta {
 
@@ -119,6 +128,8 @@ void TUserFormsControlPanel::Initialisize(ControlCore* aParentWindow, TFileRegis
          &TUserFormsControlPanel::actDeleteFormExecute},
         {actDuplizieren, "actDuplizieren", "Formular duplizieren", "Legt eine Kopie des Formulars an",
          nullptr, ImageIndexCopy, &TUserFormsControlPanel::actDuplizierenExecute},
+        {actChangeFolder, "actChangeFolder", "Formular-Ordner ändern",
+         "Formular einem anderen Ordner zuordnen", nullptr, ImageIndexFolderYellowOpen, nullptr},
         {actDeleteFolder, "actDeleteFolder", "Ordner löschen", nullptr, nullptr, ImageIndexDelete,
          &TUserFormsControlPanel::actDeleteFolderExecute},
         {actNewMainFolder, "actNewMainFolder", "Neuer Hauptordner", "Neuen Hauptordner erstellen", nullptr,
@@ -129,14 +140,25 @@ void TUserFormsControlPanel::Initialisize(ControlCore* aParentWindow, TFileRegis
          &TUserFormsControlPanel::actRenameFolderExecute},
         {actEigenschaften, "actEigenschaften", "Eigenschaften", "Eigenschaften des Formulars", nullptr,
          ImageIndexOptionen, &TUserFormsControlPanel::actEigenschaftenExecute},
+        {actSendForm, "actSendForm", "Formular versenden", nullptr, nullptr, ImageIndexEMail,
+         &TUserFormsControlPanel::actSendFormExecute},
     };
     for (const Row& row : rows) {
         const QString caption = QString::fromUtf8(row.Caption);
         row.Action = ActionManager().CreateAction(
             aParentWindow, aActionList, caption, row.Hint ? QString::fromUtf8(row.Hint) : caption,
             row.ShortCut ? TextToShortCut(row.ShortCut) : TShortCut(0), row.ImageIndex,
-            [this, execute = row.Execute](QObject*) { (this->*execute)(); }, nullptr,
-            QString::fromUtf8(row.Name), false, false);
+            [this, execute = row.Execute](QObject*) {
+                if (execute)
+                    (this->*execute)();
+            },
+            nullptr, QString::fromUtf8(row.Name), false, false);
+    }
+    if (!PopupMenuTvs) {
+        PopupMenuTvs = new TPopupMenu(aParentWindow);
+        PopupMenuTvs->SetName(QStringLiteral("PopupMenuTvs"));
+        PopupMenuTvs->SetImages(ImageList16x16());
+        PopupMenuTvs->OnPopup = [this](QObject*) { popupMenuTvsPopup(); };
     }
 }
 
@@ -212,22 +234,44 @@ void TUserFormsControlPanel::UpdatePanel(bool aVisible) {
     };
     FillTvUserForms();
     FillTvKorvantaForms();
+    for (TVirtualStringTree* tv : {TvUserForms, TvKorvantaForms})
+        tv->Header()->SetSortColumn(NoColumn);
 }
 
 TVirtualStringTree* TUserFormsControlPanel::createTv(const QString& Name, TTabSheet* Sheet) {
     using namespace vt;
     auto* layout = new QVBoxLayout(Sheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    TVirtualStringTree* tv = CreateTv(Sheet, Name, Sheet, nullptr);
+    TVirtualStringTree* tv = CreateTv(Sheet, Name, Sheet, PopupMenuTvs);
     layout->addWidget(tv);
     tv->SetNodeDataType<TUserFormsNodeData>();
     tv->SetImages(ImageList16x16());
+    tv->SetBorderStyle(vcl::TBorderStyle::bsNone);
+    tv->SetMiscOptions(TVTMiscOption::toCheckSupport | TVTMiscOption::toEditable |
+                       TVTMiscOption::toAcceptOLEDrop | TVTMiscOption::toFullRepaintOnResize |
+                       TVTMiscOption::toInitOnSave | TVTMiscOption::toWheelPanning);
+    tv->SetPaintOptions(TVTPaintOption::toShowButtons | TVTPaintOption::toShowRoot |
+                        TVTPaintOption::toShowTreeLines | TVTPaintOption::toShowVertGridLines |
+                        TVTPaintOption::toShowBackground | TVTPaintOption::toThemeAware |
+                        TVTPaintOption::toUseBlendedImages);
+    tv->SetSelectionOptions(TVTSelectionOption::toExtendedFocus | TVTSelectionOption::toMultiSelect |
+                            TVTSelectionOption::toRightClickSelect |
+                            TVTSelectionOption::toSiblingSelectConstraint);
     tv->Header()->SetOptions(TVTHeaderOption::hoAutoResize | TVTHeaderOption::hoColumnResize |
                              TVTHeaderOption::hoDrag | TVTHeaderOption::hoShowHint |
                              TVTHeaderOption::hoShowSortGlyphs);
     AddTvColumn(tv, QStringLiteral("Name"), 100, vcl::TAlignment::taLeftJustify, 0);
     tv->Header()->SetAutoSizeIndex(0);
-    tv->Header()->SetSortColumn(NoColumn);
+    if (FFileRegistry) {
+        FFileRegistry->LoadVirtualStringTreeEx(tv, {100});
+        FFileRegistry->LoadVirtualStringTreeFonts(tv);
+    }
+    // Every shared handler but the double click, which opens the focused form.
+    TVGlobalEventHandler().SetDefaultEvents(
+        tv, [this] { SetActions(); }, [this](QObject*) { actOpenFormExecute(); }, true, true, false, true,
+        true, true, true, true, true, true, true, true, true,
+        [this](TBaseVirtualTree* Sender, PVirtualNode Node, bool Up) { DragUpDownNode(Sender, Node, Up); });
+    tv->OnDblClick = [this](QObject*) { actOpenFormExecute(); };
 
     tv->OnGetText = [this](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, TVSTTextType,
                            QString& CellText) {
@@ -273,8 +317,23 @@ TVirtualStringTree* TUserFormsControlPanel::createTv(const QString& Name, TTabSh
     tv->OnExpanded = setExpanded;
     tv->OnCollapsed = setExpanded;
     tv->OnEnter = [this, tv](QObject*) { LastSelectedTv = tv; };
-    tv->OnDragUpDownNode = [this](TBaseVirtualTree* Sender, PVirtualNode Node, bool Up) {
-        DragUpDownNode(Sender, Node, Up);
+    tv->OnCompareNodes = [this](TBaseVirtualTree* Sender, PVirtualNode Node1, PVirtualNode Node2,
+                                TColumnIndex, int& Result) {
+        const TKorvantaForm* a = FormOfNode(Sender, Node1);
+        const TKorvantaForm* b = FormOfNode(Sender, Node2);
+        Result = a && b ? (a->TvSortIndex() > b->TvSortIndex()) - (a->TvSortIndex() < b->TvSortIndex()) : 0;
+    };
+    tv->SetDragMode(vcl::TDragMode::dmAutomatic);
+    tv->OnDragAllowed = [](TBaseVirtualTree*, PVirtualNode, TColumnIndex, bool& Allowed) { Allowed = true; };
+    tv->OnDragOver = [this](TBaseVirtualTree* Sender, QObject* Source, vcl::TShiftState, TDragState, QPoint,
+                            TDropMode, int&, bool& Accept) {
+        Accept = Source == Sender && Sender->SelectedCount() == 1 &&
+                 CanDropOnNode(Sender, Sender->GetFirstSelected(), Sender->DropTargetNode());
+    };
+    tv->OnDragDrop = [this](TBaseVirtualTree* Sender, QObject* Source, const QMimeData*, const QStringList&,
+                            vcl::TShiftState, QPoint, int&, TDropMode) {
+        if (Source == Sender && Sender->SelectedCount() == 1)
+            DropOnNode(Sender, Sender->GetFirstSelected(), Sender->DropTargetNode());
     };
     tv->OnNewText = [this](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
                            const QString& NewText) { TvNewText(Sender, Node, Column, NewText); };
@@ -706,6 +765,202 @@ void TUserFormsControlPanel::TvNewText(TBaseVirtualTree* Sender, PVirtualNode No
     } else if (TKorvantaFormGroup* group = GroupOfNode(Sender, Node)) {
         group->SetName(name);
     }
+}
+
+void TUserFormsControlPanel::SetActions() {
+    if (actSendForm)
+        actSendForm->SetEnabled(KorvantaInterface().Connected());
+}
+
+void TUserFormsControlPanel::actSendFormExecute() {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    TKorvantaConnector* connector = KorvantaInterface().KorvantaConnector();
+    if (Application().Terminated() || !KorvantaInterface().Connected() || !connector ||
+        !connector->Connected())
+        return;
+    TKorvantaForm* focused = tv ? FormOfNode(tv, tv->FocusedNode()) : nullptr;
+    if (!focused)
+        return;
+    bool canSend = true;
+    if (OnCanSendKorvantaForm)
+        OnCanSendKorvantaForm(this, focused, canSend);
+    if (!canSend)
+        return;
+
+    AnsiString senderID;
+    bool confirmation = focused->ConfirmationIsDefault();
+    {
+        TfrmParticipants dialog;
+        dialog.OnlyRemoteUser = true;
+        dialog.CheckMode = true;
+        dialog.CheckedIDs.clear();
+        dialog.ShowSenderControl = true;
+        dialog.ShowConfirmationControl = true;
+        dialog.Confirmation = confirmation;
+        if (dialog.ShowModal() == mrOk) {
+            senderID = dialog.SenderID;
+            confirmation = dialog.Confirmation;
+        }
+    }
+    if (senderID.isEmpty())
+        return;
+    const TKorvantaParticipants* participants = connector->KorvantaParticipants();
+    if (participants->CheckedIDs(false).isEmpty())
+        return;
+    // The pauses handle messages: a new directory or another patient may arrive meanwhile, so the
+    // receivers are taken by value and a form that goes away is skipped.
+    std::vector<TKorvantaFormReceiver> receivers;
+    for (int i = 0; i < participants->Count(); ++i) {
+        const TKorvantaParticipant* participant = participants->Items(i);
+        if (participant->Checked)
+            receivers.push_back({participant->KorvantaID(), participant->DisplayString()});
+    }
+    std::vector<QPointer<TKorvantaForm>> forms;
+    for (PVirtualNode node = tv->GetFirst(); node; node = tv->GetNext(node))
+        if (TKorvantaForm* form = FormOfNode(tv, node); form && tv->Selected(node))
+            forms.emplace_back(form);
+
+    TDBEngineBracket bracket(DBEngine());
+    for (const TKorvantaFormReceiver& receiver : receivers)
+        for (const QPointer<TKorvantaForm>& form : forms)
+            if (form && !Application().Terminated())
+                SendKorvantaFormToReceiver(form, senderID, receiver, confirmation, SendPauseMilliseconds);
+}
+
+void TUserFormsControlPanel::ChangeFolder(TKorvantaFormGroup* Group) {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    TKorvantaForm* form = tv ? FormOfNode(tv, tv->FocusedNode()) : nullptr;
+    if (!form || !Group)
+        return;
+    form->SetGroupID(Group->KorvantaID());
+    if (tv == TvUserForms) {
+        TDBEngineBracket bracket(DBEngine());
+        DBEngine().UpdateUserForm(form->DBInc(), form, true);
+        FillTvUserForms();
+    } else {
+        FillTvKorvantaForms();
+    }
+    DoSelectForm(tv, form->KorvantaID());
+}
+
+void TUserFormsControlPanel::addFolderMenuItems(TMenuItem* Parent, TKorvantaFormGroups* Groups,
+                                                const QString& Prefix, const TKorvantaForm* Form) {
+    for (int i = 0; i < Groups->Count(); ++i) {
+        TKorvantaFormGroup* group = Groups->GetItem(i);
+        const QString caption = Prefix + group->Name().toQString();
+        const bool holder = SameTextA(group->KorvantaID(), Form->GroupID());
+        TMenuItem* item = MenuManager().CreateDefaultPopupMenuItem(
+            FParentWindow, PopupMenuTvs, Parent, caption, [this, group](QObject*) { ChangeFolder(group); }, i,
+            !holder, holder, group->ImageIndexClosed());
+        item->SetDefault(holder);
+        addFolderMenuItems(Parent, group->KorvantaFormGroups(), caption + QLatin1Char('.'), Form);
+    }
+}
+
+void TUserFormsControlPanel::popupMenuTvsPopup() {
+    MenuManager().ClearPopupMenuItems(FParentWindow, PopupMenuTvs, true);
+    QObject* component = nullptr;
+    if (IsPopupTvEditing(PopupMenuTvs, component))
+        return;
+    if (component == TvUserForms || component == TvKorvantaForms)
+        LastSelectedTv = static_cast<TBaseVirtualTree*>(component);
+    TBaseVirtualTree* tv = LastSelectedTv;
+    if (tv != TvUserForms && tv != TvKorvantaForms)
+        return;
+    const auto add = [this](TAction* Action) {
+        MenuManager().CreatePopupMenuItem(FParentWindow, PopupMenuTvs, nullptr, Action, QString());
+    };
+    const auto separator = [this] {
+        MenuManager().CreatePopupMenuItem(FParentWindow, PopupMenuTvs, nullptr, nullptr, QStringLiteral("-"));
+    };
+    const auto folderMenu = [&](TKorvantaForm* Form, const char* Caption, const char* Hint) {
+        TMenuItem* item = MenuManager().CreateDefaultPopupMenuItem(FParentWindow, PopupMenuTvs, nullptr,
+                                                                   QString::fromUtf8(Caption), {}, 0, true,
+                                                                   false, ImageIndexFolderYellowOpen);
+        item->SetHint(QString::fromUtf8(Hint));
+        addFolderMenuItems(item, GroupsOfTv(tv), QString(), Form);
+    };
+    PVirtualNode node = tv->FocusedNode();
+    TKorvantaForm* form = FormOfNode(tv, node);
+    if (form) {
+        actSaveForm->SetEnabled(form->IsOpen && form->Changed());
+        actSaveToAISForm->SetEnabled(Options().PVSSystem() != psNone);
+    }
+    if (tv == TvUserForms && form) {
+        for (TAction* action : {actOpenForm, actSaveForm, actSendForm, actSaveToAISForm})
+            add(action);
+        folderMenu(form, "Formular-Ordner ändern", "Formular einem anderen Ordner zuordnnen");
+        add(actDeleteForm);
+        add(actEigenschaften);
+        separator();
+        add(actNewMainFolder);
+    } else if (tv == TvKorvantaForms && form) {
+        add(actTakeToPatient);
+        separator();
+        for (TAction* action : {actOpenForm, actEditForm, actSaveForm, actDuplizieren, actSendForm})
+            add(action);
+        folderMenu(form, "Ordner ändern", "Formular in anderen Ordner verschieben");
+        add(actDeleteForm);
+        add(actEigenschaften);
+        separator();
+        add(actNewForm);
+        add(actNewMainFolder);
+    } else if (GroupOfNode(tv, node)) {
+        if (tv == TvKorvantaForms) {
+            add(actNewForm);
+            separator();
+        }
+        for (TAction* action : {actNewMainFolder, actNewChildFolder, actRenameFolder, actDeleteFolder})
+            add(action);
+        separator();
+    } else {
+        add(actNewMainFolder);
+    }
+    ExtraMenuItemsManager().CreateExtraPopupMenuItems(FParentWindow, PopupMenuTvs, tv);
+    SetActions();
+}
+
+bool TUserFormsControlPanel::CanDropOnNode(TBaseVirtualTree* Tv, PVirtualNode Source,
+                                           PVirtualNode Target) const {
+    if (Tv != TvUserForms || !Source || !Target || Source == Target)
+        return false;
+    const TKorvantaForm* form = FormOfNode(Tv, Source);
+    const TKorvantaForm* targetForm = FormOfNode(Tv, Target);
+    if (form || targetForm)
+        return form && targetForm && form != targetForm && SameTextA(form->GroupID(), targetForm->GroupID());
+    const TKorvantaFormGroup* group = GroupOfNode(Tv, Source);
+    const TKorvantaFormGroup* targetGroup = GroupOfNode(Tv, Target);
+    return group && targetGroup && group != targetGroup && group->Collection() == targetGroup->Collection();
+}
+
+void TUserFormsControlPanel::DropOnNode(TBaseVirtualTree* Tv, PVirtualNode Source, PVirtualNode Target) {
+    if (!CanDropOnNode(Tv, Source, Target))
+        return;
+    using vt::TVTNodeAttachMode;
+    if (TKorvantaForm* form = FormOfNode(Tv, Source)) {
+        const bool before = FormOfNode(Tv, Target)->TvSortIndex() < form->TvSortIndex();
+        Tv->MoveTo(Source, Target,
+                   before ? TVTNodeAttachMode::amInsertBefore : TVTNodeAttachMode::amInsertAfter, false);
+        // The new order lives in the rows; the files stay as they are.
+        TDBEngineBracket bracket(DBEngine());
+        int position = 0;
+        for (PVirtualNode node = Tv->GetFirstChild(Source->Parent()); node; node = Tv->GetNextSibling(node)) {
+            TKorvantaForm* sibling = FormOfNode(Tv, node);
+            if (!sibling)
+                continue;
+            sibling->SetTvSortIndex(position++);
+            DBEngine().UpdateUserForm(sibling->DBInc(), sibling, false);
+        }
+        return;
+    }
+    TKorvantaFormGroup* group = GroupOfNode(Tv, Source);
+    const int targetIndex = GroupOfNode(Tv, Target)->Index();
+    Tv->MoveTo(Source, Target,
+               targetIndex < group->Index() ? TVTNodeAttachMode::amInsertBefore
+                                            : TVTNodeAttachMode::amInsertAfter,
+               false);
+    group->SetIndex(targetIndex);
+    Changed = true;
 }
 
 TUserFormsControlPanel& UserFormsControlPanel() {

@@ -5,6 +5,7 @@
 #include "stream/StreamableClass.h"
 #include "tree/VTTypes.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -30,8 +31,10 @@ class TKorvantaFormGroup;
 class TKorvantaFormGroups;
 class TKorvantaForms;
 class TLabel;
+class TMenuItem;
 class TPageControl;
 class TPanel;
+class TPopupMenu;
 class TSplitter;
 class TTabSheet;
 class TTimer;
@@ -112,6 +115,8 @@ public:
 
     // The main window's Delete key while a tree of the panel has the focus.
     void TakeDeleteAction(QObject* Sender);
+    // Sending is possible exactly while the network interface is connected.
+    void SetActions();
     // Moves a form among its sibling forms, a folder among its sibling folders; refused in a sorted tree.
     void DragUpDownNode(TBaseVirtualTree* Tv, PVirtualNode Node, bool Up);
     // Action handlers; each works on LastSelectedTv and its focused node.
@@ -128,6 +133,15 @@ public:
     void actDuplizierenExecute();
     void actNewMainFolderExecute();
     void actNewChildFolderExecute();
+    // Sends every selected form to every participant checked in the participants window.
+    void actSendFormExecute();
+    // Files the focused form in Group (from the folder sub-menu); a patient form's row and file are
+    // written at once.
+    void ChangeFolder(TKorvantaFormGroup* Group);
+    // Drag and drop, patient tree only: a form onto another form of its folder, a folder onto
+    // another folder of its list.
+    bool CanDropOnNode(TBaseVirtualTree* Tv, PVirtualNode Source, PVirtualNode Target) const;
+    void DropOnNode(TBaseVirtualTree* Tv, PVirtualNode Source, PVirtualNode Target);
     // An edited node's trimmed text becomes the name; a patient form's row and file are written at once.
     void TvNewText(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, const QString& NewText);
 
@@ -143,11 +157,16 @@ public:
     TActionEx* actSaveToAISForm = nullptr;
     TActionEx* actDeleteForm = nullptr;
     TActionEx* actDuplizieren = nullptr;
+    // Does nothing itself: its menu item carries the folder sub-menu.
+    TActionEx* actChangeFolder = nullptr;
     TActionEx* actDeleteFolder = nullptr;
     TActionEx* actNewMainFolder = nullptr;
     TActionEx* actNewChildFolder = nullptr;
     TActionEx* actRenameFolder = nullptr;
     TActionEx* actEigenschaften = nullptr;
+    TActionEx* actSendForm = nullptr;
+    // Rebuilt on every opening, for the tree it opens on.
+    QPointer<TPopupMenu> PopupMenuTvs;
 
     // Built by UpdatePanel; null while the panel is hidden.
     TSplitter* SplitterLeft = nullptr;
@@ -164,11 +183,16 @@ public:
     bool UpdateTvSortIndex = true;
     // Created stopped; nothing starts it.
     TTimer* TimerDragDrop;
+    // The pause after each sent form, which handles messages meanwhile.
+    unsigned SendPauseMilliseconds = 1000;
 
 private:
     void freeControls();
     TKorvantaFormGroups* GroupsOfTv(TBaseVirtualTree* Tv) const;
     TVirtualStringTree* createTv(const QString& Name, TTabSheet* Sheet);
+    void popupMenuTvsPopup();
+    void addFolderMenuItems(TMenuItem* Parent, TKorvantaFormGroups* Groups, const QString& Prefix,
+                            const TKorvantaForm* Form);
     void fillTv(TVirtualStringTree* Tv, TKorvantaFormGroups* Groups, TKorvantaForms* Forms, bool Renumber);
 
     int FPageControlTop = 0;

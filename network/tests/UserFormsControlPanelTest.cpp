@@ -2,23 +2,34 @@
 // from the folders and forms.
 #include "UserFormsControlPanel.h"
 #include "ActionUtils.h"
+#include "ArchivManager.h"
 #include "DBEngine.h"
 #include "Defines.h"
 #include "ImageManagerUtils.h"
 #include "KorvantaClientUtils.h"
+#include "KorvantaConnector.h"
 #include "KorvantaFormGroups.h"
 #include "KorvantaFormManager.h"
 #include "KorvantaFormTransfer.h"
+#include "KorvantaInterface.h"
+#include "KorvantaParticipantsUtils.h"
 #include "Languages.h"
 #include "MandantenUtils.h"
+#include "OptionsUtils.h"
+#include "ParticipantsFrm.h"
+#include "PracticeServerProcess.h"
 #include "ReportRecorder.h"
+#include "SendManager.h"
 #include "TVJobs.h"
 #include "TestHelpers.h"
+#include "TransferDocument.h"
 #include "WhenModal.h"
 #include "WordLists.h"
 #include "core/Action.h"
 #include "core/ActionList.h"
 #include "core/Keys.h"
+#include "core/MenuItem.h"
+#include "core/PopupMenu.h"
 #include "forms/CustomForm.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
@@ -30,6 +41,7 @@
 #include "widgets/Panel.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -479,6 +491,360 @@ TEST_F(UserFormsControlPanelTest, KeyboardMovesFormsAmongFormsAndFoldersAmongFol
     EXPECT_EQ(forms->GetItem(0)->Name(), AnsiString("EKG"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(reports.Contains(ptError, refused));
+}
+
+// The items of a menu: an action's name, another item's caption with its sub-items in brackets; a
+// disabled item ends in "-".
+QStringList userFormsMenuItems(const TMenuItem* Parent) {
+    QStringList items;
+    for (int i = 0; i < Parent->Count(); ++i) {
+        const TMenuItem* item = Parent->Items(i);
+        QString text = item->Action() ? item->Action()->Name() : item->Caption();
+        if (item->Count() > 0)
+            text += QLatin1Char('[') + userFormsMenuItems(item).join(u' ') + QLatin1Char(']');
+        if (!item->Enabled() && item->Caption() != QLatin1String("-"))
+            text += QLatin1Char('-');
+        items << text;
+    }
+    return items;
+}
+
+TEST_F(UserFormsControlPanelTest, ContextMenuPerNodeKindAndItsFolderSubMenu) {
+    TKorvantaFormGroups* patientGroups = KorvantaFormGroupManager().UserFormGroups();
+    TKorvantaFormGroup* gruppe1 = group(patientGroups, "Gruppe1");
+    TKorvantaFormGroup* gruppe2 = group(gruppe1->KorvantaFormGroups(), "Gruppe2");
+    group(patientGroups, "Briefe");
+    TKorvantaForm* sono = form(KorvantaFormManager().PatientForms(), "Sono", gruppe2);
+    {
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().AddUserForm(12, sono));
+    }
+    TKorvantaFormGroup* standard = group(KorvantaFormGroupManager().KorvantaFormGroups(), "Standardordner");
+    form(KorvantaFormManager().KorvantaForms(), "Anamnese", standard);
+    panel.UpdatePanel(true);
+    TMenuItem* root = panel.PopupMenuTvs->Items();
+    const auto open = [&](TVirtualStringTree* Tv, PVirtualNode Node) {
+        panel.LastSelectedTv = Tv;
+        Tv->SetFocusedNode(Node);
+        panel.PopupMenuTvs->OnPopup(panel.PopupMenuTvs);
+        // The program's extras (separator, item, separator) follow the panel's own.
+        const QStringList items = userFormsMenuItems(root);
+        return items.mid(0, items.size() - 3).join(u' ');
+    };
+    TVirtualStringTree* user = panel.TvUserForms;
+    TVirtualStringTree* installed = panel.TvKorvantaForms;
+    const QString patientFolders = QStringLiteral("[Gruppe1 Gruppe1.Gruppe2- Briefe]");
+    const struct {
+        TVirtualStringTree* tv;
+        PVirtualNode node;
+        QString items;
+    } cases[] = {
+        {user, user->GetNext(user->GetFirst()),
+         QStringLiteral("actNewMainFolder actNewChildFolder actRenameFolder actDeleteFolder -")},
+        {user, NodeOfIndex(user, 2),
+         QStringLiteral("actOpenForm actSaveForm- actSendForm- actSaveToAISForm- Formular-Ordner ändern") +
+             patientFolders + QStringLiteral(" actDeleteForm actEigenschaften - actNewMainFolder")},
+        {user, nullptr, QStringLiteral("actNewMainFolder")},
+        {installed, installed->GetFirst(),
+         QStringLiteral("actNewForm - actNewMainFolder actNewChildFolder actRenameFolder actDeleteFolder -")},
+        {installed, installed->GetNext(installed->GetFirst()),
+         QStringLiteral("actTakeToPatient - actOpenForm actEditForm actSaveForm- actDuplizieren actSendForm- "
+                        "Ordner ändern[Standardordner-] actDeleteForm actEigenschaften - actNewForm "
+                        "actNewMainFolder")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(open(c.tv, c.node), c.items) << c.items.toStdString();
+
+    // The folder holding the form: checked, default and disabled. Choosing another files it there.
+    open(user, NodeOfIndex(user, 2));
+    TMenuItem* folders = nullptr;
+    for (int i = 0; i < root->Count(); ++i)
+        if (root->Items(i)->Caption() == QStringLiteral("Formular-Ordner ändern"))
+            folders = root->Items(i);
+    ASSERT_NE(folders, nullptr);
+    EXPECT_EQ(folders->Hint(), QStringLiteral("Formular einem anderen Ordner zuordnnen"));
+    const TMenuItem* holder = folders->Items(1);
+    EXPECT_TRUE(holder->Checked());
+    EXPECT_TRUE(holder->Default());
+    EXPECT_FALSE(folders->Items(2)->Checked());
+    folders->Items(2)->Click();
+    EXPECT_EQ(sono->GroupID(), patientGroups->GetItem(1)->KorvantaID());
+    EXPECT_EQ(shown(user), (QStringList{"Gruppe1", ".Gruppe2", "Briefe", ".Sono"}));
+    EXPECT_EQ(panel.FormOfNode(user, user->FocusedNode()), sono);
+    TKorvantaForms reread;
+    {
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().ReadUserForms(12, &reread));
+    }
+    ASSERT_EQ(reread.Count(), 1);
+    EXPECT_EQ(reread.GetItem(0)->GroupID(), patientGroups->GetItem(1)->KorvantaID());
+
+    // An open, changed form may be saved; a practice system enables the chart entry.
+    sono->IsOpen = true;
+    sono->SetChanged(true);
+    const TPVSSystem savedSystem = Options().PVSSystem();
+    Options().SetPVSSystem(TPVSSystem(1));
+    EXPECT_TRUE(open(user, user->FocusedNode())
+                    .startsWith(QStringLiteral("actOpenForm actSaveForm actSendForm- actSaveToAISForm ")));
+    Options().SetPVSSystem(savedSystem);
+}
+
+TEST_F(UserFormsControlPanelTest, DragInThePatientTreeRenumbersFormsAndMovesFolders) {
+    TKorvantaFormGroups* groups = KorvantaFormGroupManager().UserFormGroups();
+    TKorvantaFormGroup* befunde = group(groups, "Befunde");
+    group(groups, "Briefe");
+    TKorvantaFormGroup* labor = group(groups, "Labor");
+    TKorvantaForms* forms = KorvantaFormManager().PatientForms();
+    {
+        TDBEngineBracket bracket(DBEngine());
+        for (const char* name : {"Sono", "EKG", "Röntgen"})
+            ASSERT_TRUE(DBEngine().AddUserForm(12, form(forms, name, befunde)));
+        ASSERT_TRUE(DBEngine().AddUserForm(12, form(forms, "Blutbild", labor)));
+    }
+    panel.UpdatePanel(true);
+    TVirtualStringTree* tv = panel.TvUserForms;
+    const auto nodeOf = [&](const QString& Text) {
+        for (PVirtualNode node = tv->GetFirst(); node; node = tv->GetNext(node))
+            if (GetTvCellText(tv, node, 0) == Text)
+                return node;
+        return PVirtualNode(nullptr);
+    };
+    // Rows are written, files are not: a file written now would be found again.
+    for (int i = 0; i < forms->Count(); ++i)
+        QFile::remove(UserFormsFolder + forms->GetItem(i)->CreateBinFileName());
+
+    const struct {
+        const char* source;
+        const char* target;
+        bool accepted;
+    } accepts[] = {
+        {"Sono", "Röntgen", true}, {"Sono", "Sono", false},    {"Sono", "Blutbild", false},
+        {"Sono", "Briefe", false}, {"Labor", "Befunde", true}, {"Labor", "Blutbild", false},
+    };
+    for (const auto& a : accepts)
+        EXPECT_EQ(
+            panel.CanDropOnNode(tv, nodeOf(QString::fromUtf8(a.source)), nodeOf(QString::fromUtf8(a.target))),
+            a.accepted)
+            << a.source << " on " << a.target;
+    EXPECT_FALSE(panel.CanDropOnNode(panel.TvKorvantaForms, nodeOf(QStringLiteral("Sono")),
+                                     nodeOf(QStringLiteral("EKG"))));
+
+    // Sono (0) onto Röntgen (2) goes after it; Röntgen (now 1) onto EKG (0) before it.
+    panel.DropOnNode(tv, nodeOf(QStringLiteral("Sono")), nodeOf(QStringLiteral("Röntgen")));
+    EXPECT_EQ(shown(tv).mid(0, 4), (QStringList{"Befunde", ".EKG", ".Röntgen", ".Sono"}));
+    panel.DropOnNode(tv, nodeOf(QStringLiteral("Röntgen")), nodeOf(QStringLiteral("EKG")));
+    EXPECT_EQ(shown(tv).mid(0, 4), (QStringList{"Befunde", ".Röntgen", ".EKG", ".Sono"}));
+    TKorvantaForms reread;
+    {
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().ReadUserForms(12, &reread));
+    }
+    QStringList stored;
+    for (int i = 0; i < reread.Count(); ++i)
+        stored << reread.GetItem(i)->Name().toQString() + QString::number(reread.GetItem(i)->TvSortIndex());
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList{"Blutbild0", "EKG1", "Röntgen0", "Sono2"}));
+    for (int i = 0; i < forms->Count(); ++i)
+        EXPECT_FALSE(QFileInfo::exists(UserFormsFolder + forms->GetItem(i)->CreateBinFileName()));
+
+    // A folder takes the place of the folder it is dropped on.
+    EXPECT_FALSE(panel.Changed);
+    panel.DropOnNode(tv, nodeOf(QStringLiteral("Labor")), nodeOf(QStringLiteral("Befunde")));
+    EXPECT_EQ(groups->GetItem(0), labor);
+    EXPECT_EQ(GetTvCellText(tv, tv->GetFirst(), 0), QStringLiteral("Labor"));
+    EXPECT_TRUE(panel.Changed);
+}
+
+// The panel beside the stand-in practice server: this client is Anna Berger's practice; the
+// directory holds Jonas Keller's practice and the laboratory as remote participants.
+class UserFormsControlPanelSendTest : public UserFormsControlPanelTest {
+protected:
+    void SetUp() override {
+        UserFormsControlPanelTest::SetUp();
+        savedOptions.Assign(&Options());
+        savedTypes = ProtocolTypes.exchange(TProtocolTypes(~0u));
+        Options().SetKorvantaExportFolder(AnsiString(dir.filePath(QStringLiteral("Export"))));
+        Options().SetDocumentsFolder(AnsiString(dir.filePath(QStringLiteral("Dokumente"))));
+        Options().SetWantDeleteKorvantaSendFolders(true);
+        Mandanten().Clear();
+        TMandant& berger = *Mandanten().Add();
+        berger.SetKorvantaID(Berger);
+        berger.SetBSNR("201234500");
+        berger.SetMandantenNummer("1");
+        berger.SetDefaultMandant(true);
+        server = std::make_unique<PracticeServerProcess>(
+            QStringList{QStringLiteral("--data"), QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA)});
+        ASSERT_TRUE(server->Started()) << server->StandardError().constData();
+        KorvantaInterface().SetPort(server->Port());
+        KorvantaInterface().DoActivate(true);
+        ASSERT_TRUE(WaitUntil([] {
+            TKorvantaConnector* c = KorvantaInterface().KorvantaConnector();
+            return c && c->KorvantaParticipants()->Updated != 0;
+        }));
+        panel.SendPauseMilliseconds = 0;
+    }
+    void TearDown() override {
+        ResetKorvantaInterface();
+        server.reset();
+        Mandanten().Clear();
+        Options().Assign(&savedOptions);
+        ProtocolTypes = savedTypes;
+        UserFormsControlPanelTest::TearDown();
+    }
+    // Every transfer record waiting in the export folder.
+    QList<std::shared_ptr<TTransferDocument>> exported() const {
+        QList<std::shared_ptr<TTransferDocument>> records;
+        QDirIterator it(dir.filePath(QStringLiteral("Export")), {QStringLiteral("*.Bin")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            auto record = std::make_shared<TTransferDocument>();
+            EXPECT_TRUE(record->LoadFromFile(it.next()));
+            records << record;
+        }
+        return records;
+    }
+
+    const AnsiString Berger = "6F1C2A90B3D84E5FA1C7D2E39B4F5A01";
+    const AnsiString Keller = "0D3E7B14C95A4F2E8B61A7C3D2E9F482";
+    const AnsiString Labor = "B7E2C5A81F3D4906A2C4E6F8091B3D5F";
+    TOptions savedOptions;
+    TProtocolTypes savedTypes = 0;
+    TReportRecorder reports;
+    std::unique_ptr<PracticeServerProcess> server;
+};
+
+TEST_F(UserFormsControlPanelSendTest, TwoFormsToTwoReceiversMakeFourDocumentsTheServerReceives) {
+    TKorvantaFormGroup* befunde = group(KorvantaFormGroupManager().UserFormGroups(), "Befunde");
+    TKorvantaForms* forms = KorvantaFormManager().PatientForms();
+    TKorvantaForm* sono = form(forms, "Sono", befunde);
+    TKorvantaForm* ekg = form(forms, "EKG", befunde);
+    {
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().AddUserForm(12, sono));
+        ASSERT_TRUE(DBEngine().AddUserForm(12, ekg));
+    }
+    // Not a network id: the store keeps no file for it, so it cannot be sent.
+    TKorvantaForm* lost = form(forms, "Ohne Datei", befunde);
+    lost->SetKorvantaID("OHNE-DATEI");
+    ekg->SetConfirmationIsDefault(true);
+    panel.UpdatePanel(true);
+    TVirtualStringTree* tv = panel.TvUserForms;
+    panel.LastSelectedTv = tv;
+    panel.DoSelectForm(tv, ekg->KorvantaID());
+    for (PVirtualNode node = tv->GetNext(tv->GetFirst()); node; node = tv->GetNext(node))
+        tv->SetSelected(node, true);
+    ASSERT_EQ(tv->SelectedCount(), 3u);
+    QStringList asked;
+    panel.OnCanSendKorvantaForm = [&](QObject*, TKorvantaForm* Form, bool& CanSend) {
+        asked << Form->Name().toQString();
+        EXPECT_TRUE(CanSend);
+    };
+
+    bool offered = false;
+    WhenModal<TfrmParticipants>([&](TfrmParticipants& Dialog) {
+        offered = Dialog.OnlyRemoteUser && Dialog.CheckMode && Dialog.ShowSenderControl &&
+                  Dialog.ShowConfirmationControl && Dialog.Confirmation;
+        for (PVirtualNode node = Dialog.Tv->GetFirst(); node; node = Dialog.Tv->GetNext(node))
+            Dialog.Tv->SetCheckState(node, vt::TCheckState::csCheckedNormal);
+        Dialog.actTake->Execute();
+    });
+    panel.actSendForm->Execute();
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(asked, QStringList{"EKG"});
+    EXPECT_FALSE(DBEngine().Active());
+
+    // Each sent form: two entries, both in its file.
+    for (TKorvantaForm* sent : {sono, ekg}) {
+        const TKorvantaFormTransfers* transfers = sent->KorvantaFormTransfers();
+        ASSERT_EQ(transfers->Count(), 2);
+        EXPECT_EQ(transfers->GetItem(0)->ReceiverID(), Keller);
+        EXPECT_EQ(transfers->GetItem(1)->ReceiverID(), Labor);
+        EXPECT_EQ(transfers->GetItem(1)->SenderID(), Berger);
+        EXPECT_TRUE(transfers->GetItem(1)->WantConfirmation());
+        TKorvantaForm fromFile;
+        ASSERT_TRUE(fromFile.LoadFromFile(UserFormsFolder + sent->CreateBinFileName()));
+        EXPECT_EQ(fromFile.KorvantaFormTransfers()->Count(), 2);
+    }
+    const QString missing = QStringLiteral("Das Formular ") + UserFormsFolder +
+                            QStringLiteral("OHNE-DATEIUserForm.mfm kann nicht geladen werden!");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(reports.Contains(ptError, missing));
+
+    // Four documents, each with its own output row, each carrying its form with one entry.
+    const auto records = exported();
+    ASSERT_EQ(records.size(), 4);
+    QStringList routes;
+    QSet<int> rows;
+    for (const auto& record : records) {
+        const TKorvantaForm* sent = forms->KorvantaFormOfKorvantaID(record->KorvantaFormID());
+        ASSERT_NE(sent, nullptr);
+        routes << sent->Name().toQString() + QStringLiteral(">") + record->KorvantaReceiverID().toQString();
+        rows << record->DBInc();
+        EXPECT_EQ(record->KorvantaSenderID(), Berger);
+        EXPECT_EQ(record->DocumentFileExtension(), AnsiString("mfm"));
+        EXPECT_EQ(record->DokumentenBezeichnung().toQString(),
+                  QStringLiteral("Formular ") + sent->Name().toQString());
+        EXPECT_EQ(record->SenderKarteneintrag().toQString(),
+                  QStringLiteral("Formularversand ") + sent->Name().toQString());
+        // The copy in the documents folder is named by the document id.
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Dokumente/")) +
+                                      record->DocumentKorvantaID().toQString() + QStringLiteral(".mfm")));
+        TKorvantaForm travelled;
+        ASSERT_TRUE(travelled.LoadFromString(AnsiString::fromBytes(record->DocumentData())));
+        ASSERT_EQ(travelled.KorvantaFormTransfers()->Count(), 1);
+        EXPECT_EQ(travelled.KorvantaFormTransfers()->GetItem(0)->ConfirmationID(), record->ConfirmationID());
+        EXPECT_EQ(travelled.KorvantaFormTransfers()->GetItem(0)->ReceiverID(), record->KorvantaReceiverID());
+    }
+    QStringList expectedRoutes;
+    for (const char* name : {"EKG>", "Sono>"})
+        for (const AnsiString& receiver : {Keller, Labor})
+            expectedRoutes << QString::fromUtf8(name) + receiver.toQString();
+    routes.sort();
+    expectedRoutes.sort();
+    EXPECT_EQ(routes, expectedRoutes);
+    EXPECT_FALSE(rows.contains(0));
+    EXPECT_EQ(rows.size(), 4);
+
+    // One send step per export folder.
+    for (int sent = 1; sent <= 4; ++sent) {
+        SendManager().CheckFolders();
+        ASSERT_TRUE(server->WaitForAnswers(3 + sent)) << sent;
+    }
+    EXPECT_EQ(server->AnsweredCommands(),
+              (QList<QByteArray>{"init", "getparticipantlist", "getnetworklist", "senddocument",
+                                 "senddocument", "senddocument", "senddocument"}));
+    EXPECT_TRUE(exported().isEmpty());
+
+    // The sending history, newest first, with the directory's names.
+    const auto time = [](double Value) { return FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), Value); };
+    const TKorvantaFormTransfers* transfers = ekg->KorvantaFormTransfers();
+    EXPECT_EQ(panel.DisplayKorvantaFormTransfersHint(ekg).toQString(),
+              QStringLiteral("Praxis Dr. Anna Berger/") + time(transfers->GetItem(1)->Sended()) +
+                  QStringLiteral(" > Labor Nord Vertretung/Lesebestätigung\r\nPraxis Dr. Anna Berger/") +
+                  time(transfers->GetItem(0)->Sended()) +
+                  QStringLiteral(" > Praxis Dr. Jonas Keller/Lesebestätigung"));
+}
+
+TEST_F(UserFormsControlPanelSendTest, SendingFollowsTheConnection) {
+    TKorvantaFormGroup* befunde = group(KorvantaFormGroupManager().UserFormGroups(), "Befunde");
+    TKorvantaForm* sono = form(KorvantaFormManager().PatientForms(), "Sono", befunde);
+    panel.UpdatePanel(true);
+    panel.LastSelectedTv = panel.TvUserForms;
+    panel.DoSelectForm(panel.TvUserForms, sono->KorvantaID());
+    panel.PopupMenuTvs->OnPopup(panel.PopupMenuTvs);
+    EXPECT_TRUE(panel.actSendForm->Enabled());
+
+    // Cancelled: no entry.
+    WhenModal<TfrmParticipants>([](TfrmParticipants& Dialog) { Dialog.SetModalResult(mrCancel); });
+    panel.actSendForm->Execute();
+    EXPECT_EQ(sono->KorvantaFormTransfers()->Count(), 0);
+
+    KorvantaInterface().DoActivate(false);
+    ASSERT_TRUE(WaitUntil([] { return !KorvantaInterface().Connected(); }));
+    panel.PopupMenuTvs->OnPopup(panel.PopupMenuTvs);
+    EXPECT_FALSE(panel.actSendForm->Enabled());
+    panel.actSendFormExecute();
+    EXPECT_EQ(sono->KorvantaFormTransfers()->Count(), 0);
 }
 
 } // namespace
