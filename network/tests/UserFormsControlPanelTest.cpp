@@ -5,6 +5,7 @@
 #include "ArchivManager.h"
 #include "DBEngine.h"
 #include "Defines.h"
+#include "FileRegistry.h"
 #include "ImageManagerUtils.h"
 #include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
@@ -162,6 +163,21 @@ TEST_F(UserFormsControlPanelTest, ControlsFollowTheSettings) {
     EXPECT_EQ(panel.TvUserForms, nullptr);
 }
 
+TEST_F(UserFormsControlPanelTest, TreesTakeTheirStoredLooksByName) {
+    TFileRegistry registry(nullptr, false, false, dir.filePath(QStringLiteral("Formulare.Ini")), -1, false,
+                           false);
+    registry.WriteInteger(QStringLiteral("TvUserForms.DefaultNodeHeight"), 26);
+    registry.WriteInteger(QStringLiteral("TvKorvantaForms.Font.Size"), 13);
+    TForm otherHost;
+    TUserFormsControlPanel other;
+    other.Initialisize(&otherHost, &registry, new TActionList(&otherHost), 40, 300);
+    other.UpdatePanel(true);
+    EXPECT_EQ(other.TvUserForms->DefaultNodeHeight(), 26);
+    EXPECT_EQ(other.TvKorvantaForms->Font()->Size(), 13);
+    EXPECT_NE(other.TvUserForms->Font()->Size(), 13);
+    other.UpdatePanel(false);
+}
+
 TEST_F(UserFormsControlPanelTest, PatientFormsFillTheirFoldersAndOrphansTheFirst) {
     TKorvantaFormGroups* groups = KorvantaFormGroupManager().UserFormGroups();
     TKorvantaFormGroup* befunde = group(groups, "Befunde");
@@ -184,6 +200,12 @@ TEST_F(UserFormsControlPanelTest, PatientFormsFillTheirFoldersAndOrphansTheFirst
         order << forms->GetItem(i)->TvSortIndex();
     EXPECT_EQ(order, (QList<int>{0, 0, 2, 0, 1}));
     EXPECT_EQ(panel.TvUserForms->FocusedNode(), panel.TvUserForms->GetFirst());
+
+    // Opening and closing a folder is its group's expanded flag.
+    panel.TvUserForms->SetExpanded(panel.TvUserForms->GetFirst(), false);
+    EXPECT_FALSE(befunde->Expanded());
+    panel.TvUserForms->SetExpanded(panel.TvUserForms->GetFirst(), true);
+    EXPECT_TRUE(befunde->Expanded());
 
     // No folders at all: nothing is shown.
     groups->Clear();
@@ -446,7 +468,12 @@ TEST_F(UserFormsControlPanelTest, ActionsCarryTheirTextsAndOpenAsksFirst) {
     panel.actOpenForm->Execute();
     allow = true;
     panel.actOpenForm->Execute();
-    EXPECT_EQ(calls, (QStringList{"can Sono", "can Sono", "do Sono view"}));
+    // A double click opens the focused form too; on a folder it opens nothing.
+    panel.TvUserForms->OnDblClick(panel.TvUserForms);
+    EXPECT_EQ(calls, (QStringList{"can Sono", "can Sono", "do Sono view", "can Sono", "do Sono view"}));
+    panel.TvUserForms->SetFocusedNode(panel.TvUserForms->GetFirst());
+    panel.TvUserForms->OnDblClick(panel.TvUserForms);
+    EXPECT_EQ(calls.size(), 5);
 }
 
 TEST_F(UserFormsControlPanelTest, KeyboardMovesFormsAmongFormsAndFoldersAmongFolders) {
