@@ -34,6 +34,7 @@
 #include "forms/CustomForm.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
+#include "text/BaseUtils.h"
 #include "text/DateUtils.h"
 #include "text/WMisc.h"
 #include "tree/VTHeader.h"
@@ -102,6 +103,7 @@ protected:
         panel.Initialisize(&host, nullptr, new TActionList(&host), 40, 300);
     }
     void TearDown() override {
+        SetBeepHandler({});
         panel.UpdatePanel(false);
         clearManagers();
         ResetDBEngine();
@@ -493,6 +495,8 @@ TEST_F(UserFormsControlPanelTest, KeyboardMovesFormsAmongFormsAndFoldersAmongFol
         return PVirtualNode(nullptr);
     };
     TReportRecorder reports;
+    int beeps = 0;
+    SetBeepHandler([&beeps] { ++beeps; });
     const struct {
         const char* node;
         bool up;
@@ -513,11 +517,14 @@ TEST_F(UserFormsControlPanelTest, KeyboardMovesFormsAmongFormsAndFoldersAmongFol
     QCoreApplication::processEvents();
     EXPECT_FALSE(reports.Contains(ptError, refused));
 
+    EXPECT_EQ(beeps, 0);
+
     tv->Header()->SetSortColumn(0);
     tv->OnDragUpDownNode(tv, nodeOf(QStringLiteral("Sono")), true);
     EXPECT_EQ(forms->GetItem(0)->Name(), AnsiString("EKG"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(reports.Contains(ptError, refused));
+    EXPECT_EQ(beeps, 1);
 }
 
 // The items of a menu: an action's name, another item's caption with its sub-items in brackets; a
