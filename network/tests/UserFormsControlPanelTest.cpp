@@ -444,6 +444,8 @@ TEST_F(UserFormsControlPanelTest, ActionsCarryTheirTextsAndOpenAsksFirst) {
         {panel.actSaveForm, "Formular speichern", "Speichert das Formular"},
         {panel.actNewChildFolder, "Neuer Unterordnner", "Neuen Unterordnner erstellen"},
         {panel.actEigenschaften, "Eigenschaften", "Eigenschaften des Formulars"},
+        {panel.actChangeFolder, "Formular-Ordner ändern", "Formular einem anderen Ordner zuordnen"},
+        {panel.actSendForm, "Formular versenden", "Formular versenden"},
     };
     for (const auto& row : rows) {
         ASSERT_NE(row.action, nullptr) << row.caption;
