@@ -2,6 +2,7 @@
 // timer object on a real event loop.
 
 #include "InterPrRunEvent.h"
+#include "ObjDescription.h"
 #include "ObjVariable.h"
 #include "Program.h"
 #include "ScriptRuntime.h"
@@ -306,6 +307,16 @@ TEST_F(ScriptRunEvent, SocketObjectsGiveStoredValuesAndDoNothing) {
         EXPECT_EQ(ExecServerSocketObjMember(*program, socket, QStringLiteral("PORT")),
                   socket.ObjectTyp == u"ISERVERSOCKET");
         EXPECT_EQ(program->S, s);
+    }
+
+    // Through the program: a socket object loaded from its description.
+    for (const char* type : {"iclientsocket", "iserversocket"}) {
+        SCOPED_TRACE(type);
+        LoadObjDescription(socket, QStringLiteral("40$%1\n4$port$5\n41$%1").arg(QLatin1String(type)));
+        auto I = InterPrCreate(QStringLiteral("n = t.port\nt.port = 7\nm = t.port"), nullptr);
+        InterPrRun(*I);
+        EXPECT_EQ(Global("n").Zahl, 5);
+        EXPECT_EQ(Global("m").Zahl, 5);
     }
 }
 

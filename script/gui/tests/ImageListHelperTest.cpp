@@ -120,7 +120,9 @@ TEST_F(ScriptImageLists, NewListAndItsSize) {
 
     Run("l.add(b, Nothing)\nl.add(c, Nothing)\nl.width = 16");
     EXPECT_EQ(Pictures(), QStringLiteral("r#"));
-    Run("l.height = 20\nl.bkcolor = 255\nl.blendcolor = 65280");
+    Run("l.width = 20");
+    EXPECT_EQ(Pictures(), QString());
+    Run("l.add(b, Nothing)\nl.height = 20\nl.bkcolor = 255\nl.blendcolor = 65280");
     EXPECT_EQ(Pictures(), QString());
     EXPECT_EQ(Number(QStringLiteral("l.height")), 20);
     EXPECT_EQ(Number(QStringLiteral("l.bkcolor")), 255);
