@@ -15,7 +15,10 @@
 #include "runtime/Exception.h"
 #include "text/StringUtils.h"
 
+#include <QBuffer>
 #include <QFile>
+
+#include <utility>
 
 namespace korvanta {
 
