@@ -14,6 +14,7 @@
 #include "InterPr.h"
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
+#include "InterPrRunEvent.h"
 #include "Keywords.h"
 #include "ObjDescription.h"
 #include "ObjVariable.h"
@@ -221,6 +222,50 @@ void BM_ScriptObjectProperty(benchmark::State& state) {
     state.counters["object_ms"] = objectMs / iterations;
     state.counters["plain_ms"] = plainMs / iterations;
     state.counters["ratio"] = plainMs > 0 ? objectMs / plainMs : 0;
+}
+
+// 10^4 events calling a trivial procedure beside 10^4 direct calls of it from a script loop, both
+// timed in the same iterations.
+const char* const ScriptBenchEventProcedure = "procedure Tick(timer : integer)\n  x = x + 1\nendprocedure\n";
+const char* const ScriptBenchCallLoop = "for i = 1 to %1\n  Tick(i)\nnext\n";
+
+class TScriptBenchEventHelper : public TScriptEventHelper {
+public:
+    using TScriptEventHelper::TScriptEventHelper;
+    void Fire(qint64 Number) { RaiseScriptEvent(0, QStringLiteral("Tick"), {Number}); }
+};
+
+void BM_ScriptEvents(benchmark::State& state) {
+    TScriptRuntime& runtime = ScriptRuntime();
+    scriptBenchLoopGlobals();
+    auto creator = InterPrCreate(QString::fromLatin1(ScriptBenchEventProcedure), nullptr);
+    InterPrRun(*creator);
+    TScriptBenchEventHelper helper(creator.get());
+    auto callLoop = InterPrCreate(QString::fromLatin1(ScriptBenchEventProcedure) +
+                                      QString::fromLatin1(ScriptBenchCallLoop).arg(state.range(0)),
+                                  nullptr);
+    TVariable* x = runtime.GlobalVariableList.Find(QStringLiteral("X"));
+    double eventMs = 0;
+    double callMs = 0;
+    for (auto _ : state) {
+        runtime.ResetRunState();
+        x->Zahl = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (qint64 i = 0; i < state.range(0); ++i)
+            helper.Fire(i);
+        const auto middle = std::chrono::steady_clock::now();
+        InterPrRun(*callLoop);
+        const auto end = std::chrono::steady_clock::now();
+        if (x->Zahl != 2.0 * double(state.range(0)))
+            state.SkipWithError("an event or a call did not run");
+        eventMs += std::chrono::duration<double, std::milli>(middle - start).count();
+        callMs += std::chrono::duration<double, std::milli>(end - middle).count();
+    }
+    runtime.GlobalVariableList.Clear();
+    const double iterations = double(state.iterations());
+    state.counters["event_ms"] = eventMs / iterations;
+    state.counters["call_ms"] = callMs / iterations;
+    state.counters["ratio"] = callMs > 0 ? eventMs / callMs : 0;
 }
 
 // The stream object o written and read back value by value; %1 is the count.
@@ -559,6 +604,7 @@ BENCHMARK(BM_ScriptForLoop)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(BM_ScriptObjectProperty)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ScriptEvents)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ScriptStreamValues)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ScriptAwkWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ScriptPythonWhileLoop)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -87,9 +87,18 @@ TVariable* InterPrReadObjectParam(TInterPr& I);
 // An image list named as an argument: in assignment form "=" and a name (with an optional member
 // behind "."), in argument form the name between the "(", "," and ")" asked for. The application's
 // lists are known by name ("Programmbilderliste32x32", "Application.ImageList32x32", ...), case
-// ignored; "Nothing" gives null; any other name must be an image-list object (InterRun 6).
+// ignored; "Nothing" gives null; any other name must be an image-list object (InterRun 6), whose
+// list its owner window has not destroyed (InterRun 106).
 TCustomImageList* InterPrReadImageListParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,
                                             bool Comma);
+
+// The run-time object of an image-list object (served by the GUI library): its list, null once
+// the list's owner window destroyed it.
+class IScriptImageListHolder {
+public:
+    virtual ~IScriptImageListHolder() = default;
+    virtual TCustomImageList* ScriptImageList() const = 0;
+};
 
 // The stream of a memory object named as an argument, read as an image list's name is (without a
 // member); "Nothing" gives null, a name that is no memory object InterRun 6.

@@ -108,9 +108,15 @@ TCustomImageList* InterPrReadImageListParam(TInterPr& I, bool AssignmentForm, bo
         return nullptr;
     if (const int size = objectParamApplicationImageList(name))
         return ScriptHost().ApplicationImageList(size);
-    objectParamVariable(I, name.Name);
-    // Image-list objects come with the object library: no variable is one yet.
-    throw EInterRun(6);
+    const TVariable& variable = objectParamVariable(I, name.Name);
+    TObjVariable* object = variable.Typ == vtObject ? variable.Obj.get() : nullptr;
+    auto* holder = object ? dynamic_cast<IScriptImageListHolder*>(object->MultiPointer.get()) : nullptr;
+    if (!holder || object->ObjectTyp.compare(KeywordValue(TKeyword::kw_iimagelist), Qt::CaseInsensitive) != 0)
+        throw EInterRun(6);
+    TCustomImageList* list = holder->ScriptImageList();
+    if (!list)
+        throw EInterRun(106, {ObjDisplayName(*object)});
+    return list;
 }
 
 QBuffer* InterPrReadStreamParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,

@@ -9,6 +9,7 @@
 #include "ObjTypes_p.h"
 #include "ObjVariable.h"
 #include "ObjectMembers.h"
+#include "TimerHelper.h"
 
 #include <iterator>
 
@@ -33,7 +34,7 @@ constinit TObjType g_objTypes[] = {
     {TKeyword::kw_itextfile,      TKeyword::kw_textfilesource,      TObjRuntimeSlot::StringList,   ObjEmptyFirst, ObjReadOptionalFile,       {ObjCreateTextFile, GetTextFileObjProperty, ExecTextFileObjMember}},
     {TKeyword::kw_ifoldermonitor, TKeyword::kw_foldermonitorsource, TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, ObjReadFolderAndProcedure, {ObjCreateFolderMonitor, GetFolderMonitorObjProperty, ExecFolderMonitorObjMember}},
     {TKeyword::kw_ibitmap,        TKeyword::kw_bitmapsource,        TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, ObjReadOptionalFile,       {}},
-    {TKeyword::kw_itimer,         TKeyword::kw_timersource,         TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
+    {TKeyword::kw_itimer,         TKeyword::kw_timersource,         TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateTimer, GetTimerObjProperty, ExecTimerObjMember}},
     {TKeyword::kw_iimagelist,     TKeyword::kw_imagelistsource,     TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {}},
     {TKeyword::kw_ipopupmenu,     std::nullopt,                     TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {}},
     {TKeyword::kw_iaction,        std::nullopt,                     TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, ObjReadActionList,         {ObjCreateWithoutRuntime}},
@@ -42,8 +43,8 @@ constinit TObjType g_objTypes[] = {
     {TKeyword::kw_ihttp,          TKeyword::kw_httpsource,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
     {TKeyword::kw_ipop3,          TKeyword::kw_pop3source,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
     {TKeyword::kw_ismtp,          TKeyword::kw_smtpsource,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
-    {TKeyword::kw_iclientsocket,  std::nullopt,                     TObjRuntimeSlot::None,         ObjNotFilled,  nullptr,                   {}},
-    {TKeyword::kw_iserversocket,  std::nullopt,                     TObjRuntimeSlot::None,         ObjNotFilled,  nullptr,                   {}},
+    {TKeyword::kw_iclientsocket,  std::nullopt,                     TObjRuntimeSlot::None,         ObjNotFilled,  nullptr,                   {nullptr, GetClientSocketObjProperty, ExecClientSocketObjMember}},
+    {TKeyword::kw_iserversocket,  std::nullopt,                     TObjRuntimeSlot::None,         ObjNotFilled,  nullptr,                   {nullptr, GetServerSocketObjProperty, ExecServerSocketObjMember}},
 };
 // clang-format on
 

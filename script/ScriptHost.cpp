@@ -1,6 +1,7 @@
 #include "ScriptHost.h"
 
 #include "EInterRun.h"
+#include "InterPr.h"
 #include "os/WindowAutomation.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Globals.h"
@@ -227,7 +228,11 @@ void SetScriptHost(std::unique_ptr<TScriptHost> Host) {
 }
 
 void CheckScriptAccess(const TInterPr& InterPr, TScriptAccess Access, const QString& Target) {
-    if (!ScriptHost().Gate().Allow(InterPr, Access, Target))
+    // The temporary instance of an event stands for the program that made the object.
+    const TInterPr* program = &InterPr;
+    while (program->SubModul)
+        program = program->SubModul;
+    if (!ScriptHost().Gate().Allow(*program, Access, Target))
         throw EInterRun(103, {ScriptAccessName(Access), Target});
 }
 

@@ -215,7 +215,8 @@ TScriptHost& ScriptHost();
 void SetScriptHost(std::unique_ptr<TScriptHost> Host);
 
 // Asks the host's gate before a built-in touches Target; a refusal raises InterRun text 103 with
-// the access and the target, before anything is touched.
+// the access and the target, before anything is touched. An instance with a SubModul asks as the
+// program at the end of that chain.
 void CheckScriptAccess(const TInterPr& InterPr, TScriptAccess Access, const QString& Target);
 
 } // namespace korvanta

@@ -1,5 +1,6 @@
 #include "ScriptGuiObjTypes.h"
 
+#include "ImageListHelper.h"
 #include "ObjBitmap.h"
 #include "ObjTypes.h"
 
@@ -7,8 +8,9 @@ namespace korvanta {
 
 void RegisterScriptGuiObjTypes() {
     RegisterObjType(TKeyword::kw_ibitmap, {ObjCreateBitmap, GetBitmapObjProperty, ExecBitmapObjMember});
-    for (TKeyword type : {TKeyword::kw_iimagelist, TKeyword::kw_ipopupmenu})
-        RegisterObjType(type, {ObjCreateWithoutRuntime});
+    RegisterObjType(TKeyword::kw_iimagelist,
+                    {ObjCreateImageList, GetImageListObjProperty, ExecImageListObjMember});
+    RegisterObjType(TKeyword::kw_ipopupmenu, {ObjCreateWithoutRuntime});
 }
 
 } // namespace korvanta
