@@ -1,0 +1,251 @@
+// Each kind of the print layout's graphic objects turns its look into its picture's pixels.
+#include "GraficObjDraw.h"
+
+#include "Color32.h"
+#include "FixedPoint.h"
+#include "GraficObjs.h"
+#include "ImageEffects.h"
+#include "Polygon32.h"
+#include "older/GR32Help.h"
+#include "runtime/Exception.h"
+#include "runtime/ProtocolManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvanta {
+
+namespace {
+
+constexpr TColor32 GraficObjDrawTransparent = 0x00FFFFFF;
+// Beyond this a layout from outside would hold the drawing for minutes; the picture looks the same.
+constexpr int GraficObjDrawMaxBlurPasses = 100;
+
+TColor32 GraficObjDrawColor(TColor Color, int Transparency) {
+    return SetAlpha(Color32(Color), TransparencyToAlpha(Transparency));
+}
+
+void GraficObjDrawReport(const QString& Prefix, const std::exception& E) {
+    ProtocolManager().SendToMainThread(ptException, Prefix + ExceptionMessage(E));
+}
+
+// The picture's pixels emptied and sized to the box, the box's ratio taken from them, all
+// transparent white.
+TBitmap32& GraficObjDrawResetToBox(TGraficObj& Obj, TBitmap32& Pixels) {
+    Pixels.SetSize(0, 0);
+    Pixels.SetSize(Obj.Container()->GetWidth(), Obj.Container()->GetHeight());
+    Obj.CalcAspectRatio(Obj.Bitmap());
+    Pixels.Clear(GraficObjDrawTransparent);
+    return Pixels;
+}
+
+// One report per blur that was cut down.
+int GraficObjDrawBlurPasses(int Passes) {
+    if (Passes <= GraficObjDrawMaxBlurPasses)
+        return Passes;
+    ProtocolManager().SendToMainThread(
+        ptError,
+        QStringLiteral("FastBlur: %1 Durchläufe, höchstens %2").arg(Passes).arg(GraficObjDrawMaxBlurPasses));
+    return GraficObjDrawMaxBlurPasses;
+}
+
+void GraficObjDrawMarker(TGraficObj& Obj, const QVector<TColor32>& Stipple, bool Blank) {
+    TBitmap32* pixels = GraficObjPixels(Obj.Bitmap());
+    if (!pixels)
+        return;
+    GraficObjDrawResetToBox(Obj, *pixels);
+    if (Blank)
+        return;
+    pixels->SetStipple(Stipple);
+    pixels->SetStippleStep(0.5);
+    pixels->FrameRectTSP(0, 0, pixels->Width(), pixels->Height());
+}
+
+} // namespace
+
+void TGraficObjBitmap32::Assign(const TGraficObjBitmap& Source) {
+    if (const auto* source = dynamic_cast<const TGraficObjBitmap32*>(&Source)) {
+        Pixels.Assign(source->Pixels);
+        return;
+    }
+    Pixels.SetSize(0, 0);
+    Pixels.SetSize(Source.Width(), Source.Height());
+}
+
+TBitmap32* GraficObjPixels(TGraficObjBitmap* Bitmap) {
+    auto* bitmap = dynamic_cast<TGraficObjBitmap32*>(Bitmap);
+    return bitmap ? &bitmap->Pixels : nullptr;
+}
+
+std::unique_ptr<TGraficObjBitmap> TGraficObjDraw::NewBitmap() {
+    return std::make_unique<TGraficObjBitmap32>();
+}
+
+void TGraficObjDraw::Prepare(TGraficObj& Obj, bool DoAssignBitmapFont, bool CalcWidthAndHeight) {
+    Q_UNUSED(DoAssignBitmapFont);
+    Q_UNUSED(CalcWidthAndHeight);
+    switch (Obj.GraficObjTyp()) {
+    case TGraficObjTyp::goBitmap:
+        PrepareBitmap(Obj);
+        break;
+    case TGraficObjTyp::goRectangle:
+        PrepareRectangleBitmap(Obj);
+        break;
+    case TGraficObjTyp::goCircle:
+        PrepareCircleBitmap(Obj);
+        break;
+    case TGraficObjTyp::goSpaceChar:
+        PrepareSpaceCharBitmap(Obj);
+        break;
+    case TGraficObjTyp::goSpaceLine:
+        PrepareSpaceLineBitmap(Obj);
+        break;
+    case TGraficObjTyp::goNextPage:
+        PrepareNextPageBitmap(Obj);
+        break;
+    case TGraficObjTyp::goRepeater:
+        PrepareRepeaterBitmap(Obj);
+        break;
+    default:
+        break;
+    }
+}
+
+void TGraficObjDraw::PrepareBitmap(TGraficObj& Obj) {
+    if (!Obj.Bitmap())
+        return;
+    TGraficObjs* list = Obj.Parent();
+    if (Obj.FunctionText().startsWith(QLatin1Char('=')) && list && list->OnGetFunctionText) {
+        Obj.SetFileName(AnsiString(list->OnGetFunctionText(&Obj, Obj.FunctionText())));
+        Obj.LoadPicture();
+    }
+    if (!Obj.Blur())
+        return;
+    if (!Obj.FBlurBitmap)
+        Obj.FBlurBitmap = NewBitmap();
+    Obj.FBlurBitmap->Assign(*Obj.Bitmap());
+    FastBlur(GraficObjPixels(Obj.FBlurBitmap.get()), Obj.BlurRadius(),
+             GraficObjDrawBlurPasses(Obj.BlurPasses()));
+}
+
+void TGraficObjDraw::LoadPictureFile(TGraficObj& Obj, const QString& FileName) {
+    if (TBitmap32* pixels = GraficObjPixels(Obj.Bitmap()))
+        pixels->LoadFromFile(FileName);
+}
+
+void TGraficObjDraw::FontToBitmapFont(TGraficObj& Obj) {
+    TBitmap32* pixels = GraficObjPixels(Obj.Bitmap());
+    if (pixels && Obj.Text())
+        FontClassToFont(Obj.Text()->FontClass(), pixels->Font());
+}
+
+void TGraficObjDraw::PrepareRectangleBitmap(TGraficObj& Obj) {
+    TBitmap32* pixels = GraficObjPixels(Obj.Bitmap());
+    if (!pixels)
+        return;
+    try {
+        Obj.Outline = TPolygon32();
+        GraficObjDrawResetToBox(Obj, *pixels);
+        CheckFarbverlauf(Obj, pixels);
+        if (Obj.Abrunden()->Active()) {
+            DrawBorderInBitmap(pixels, Obj.Flaeche(), Obj.Border(), Obj.Abrunden(), false, Obj.Antialiased());
+            return;
+        }
+        const int w = pixels->Width();
+        const int h = pixels->Height();
+        const int b = Obj.Border()->Staerke();
+        if (Obj.Border()->WantDraw())
+            for (int i = 0; i < b; ++i)
+                pixels->FrameRectTS(i, i, w - i, h - i,
+                                    GraficObjDrawColor(Obj.Border()->Color(), Obj.Border()->Alpha()));
+        if (Obj.Flaeche()->WantFill())
+            pixels->FillRectTS(b, b, w - b, h - b,
+                               GraficObjDrawColor(Obj.Flaeche()->Color(), Obj.Flaeche()->Alpha()));
+    } catch (const std::exception& E) {
+        GraficObjDrawReport(QStringLiteral("PrepareRectangleBitmap... "), E);
+    }
+}
+
+void TGraficObjDraw::PrepareCircleBitmap(TGraficObj& Obj) {
+    TBitmap32* pixels = GraficObjPixels(Obj.Bitmap());
+    if (!pixels)
+        return;
+    try {
+        Obj.Outline = TPolygon32();
+        // Set directly: the setter would prepare the object once more.
+        Obj.FRadius = std::max(Obj.Container()->GetWidth(), Obj.Container()->GetHeight()) / 2 - 1;
+        GraficObjDrawResetToBox(Obj, *pixels);
+        const int w = pixels->Width();
+        const int h = pixels->Height();
+        const int b = Obj.Border()->Staerke();
+        const double cx = w / 2;
+        const double cy = h / 2;
+        const double rx = (w / 2 - 1) - b / 2.0;
+        const double ry = (h / 2 - 1) - b / 2.0;
+        TPolygon32 polygon;
+        polygon.SetClosed(true);
+        polygon.SetFillMode(TPolyFillMode::pfAlternate);
+        polygon.SetAntialiased(Obj.Antialiased());
+        for (int k = 0; k < 90; ++k) {
+            const double t = k * 6.28 / 89;
+            polygon.Add(FixedPoint(cx + std::cos(t) * rx, cy + std::sin(t) * ry));
+        }
+        const TColor32 fill = GraficObjDrawColor(Obj.Flaeche()->Color(), Obj.Flaeche()->Alpha());
+        const TColor32 edge = GraficObjDrawColor(Obj.Border()->Color(), Obj.Border()->Alpha());
+        if (b == 1) {
+            if (Obj.Flaeche()->WantFill())
+                polygon.DrawFill(*pixels, fill);
+            if (Obj.Border()->WantDraw())
+                polygon.DrawEdge(*pixels, edge);
+            return;
+        }
+        Obj.Outline = polygon.Outline().Grow(Fixed(b * 0.5), 0);
+        Obj.Outline.SetFillMode(polygon.FillMode());
+        Obj.Outline.SetAntialiased(polygon.Antialiased());
+        if (Obj.Flaeche()->WantFill())
+            polygon.DrawFill(*pixels, fill);
+        if (Obj.Border()->WantDraw())
+            Obj.Outline.DrawFill(*pixels, edge);
+    } catch (const std::exception& E) {
+        GraficObjDrawReport(QStringLiteral("PrepareCircleBitmap... "), E);
+    }
+}
+
+void TGraficObjDraw::PrepareSpaceCharBitmap(TGraficObj& Obj) {
+    GraficObjDrawMarker(Obj, {0xFFFFFFFF, 0xFF007F00}, false);
+}
+
+void TGraficObjDraw::PrepareSpaceLineBitmap(TGraficObj& Obj) {
+    GraficObjDrawMarker(
+        Obj, {0xFFFFFFFF, 0xFF0000FF, 0xFFFFFFFF, 0xFF0000FF, 0xFFFFFFFF, 0xFF0000FF, 0xFFFFFFFF, 0xFF0000FF},
+        Obj.IsPrinting);
+}
+
+void TGraficObjDraw::PrepareNextPageBitmap(TGraficObj& Obj) {
+    GraficObjDrawMarker(
+        Obj, {0xFFFFFFFF, 0xFF7F0000, 0xFFFFFFFF, 0xFF7F0000, 0xFFFFFFFF, 0xFF7F0000, 0xFFFFFFFF, 0xFF7F0000},
+        false);
+}
+
+void TGraficObjDraw::PrepareRepeaterBitmap(TGraficObj& Obj) {
+    GraficObjDrawMarker(
+        Obj, {0xFFFFFFFF, 0xFF007F00, 0xFFFFFFFF, 0xFF0000FF, 0xFFFFFFFF, 0xFF00FFFF, 0xFFFFFFFF, 0xFF000000},
+        false);
+}
+
+void TGraficObjDraw::CheckFarbverlauf(const TGraficObj& Obj, TBitmap32* Bitmap) {
+    const TFarbverlauf* gradient = Obj.Farbverlauf();
+    if (!Bitmap || !gradient->Active())
+        return;
+    DrawGradient(Bitmap, TRect{0, 0, Bitmap->Width(), Bitmap->Height()}, gradient->StartColor(),
+                 gradient->EndColor(), gradient->StartAlpha(), gradient->EndAlpha(),
+                 gradient->GradientDirection(), Obj.Abrunden());
+}
+
+void InstallGraficObjDraw() {
+    static TGraficObjDraw drawing;
+    if (!GraficObjPainter())
+        SetGraficObjPainter(&drawing);
+}
+
+} // namespace korvanta

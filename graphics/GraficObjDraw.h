@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Bitmap32.h"
+#include "GraficObj.h"
+
+// The drawing library of the print layout's graphic objects: the pictures with their pixels and
+// the rebuild of each kind's picture from the object's look. Registered with the model at start-up
+// (InstallGraficObjDraw); the model alone keeps only the pictures' sizes.
+namespace korvanta {
+
+// An object's picture with its pixels; its size is that of the pixels.
+class TGraficObjBitmap32 : public TGraficObjBitmap {
+public:
+    int Width() const override { return Pixels.Width(); }
+    int Height() const override { return Pixels.Height(); }
+    void SetSize(int aWidth, int aHeight) override { Pixels.SetSize(aWidth, aHeight); }
+    // Pixels, draw mode, master alpha and font of a picture with pixels; a size-only picture
+    // gives its size, every pixel 0.
+    void Assign(const TGraficObjBitmap& Source) override;
+
+    TBitmap32 Pixels;
+};
+
+// The pixels of an object's picture; null without a picture or for a size-only one.
+TBitmap32* GraficObjPixels(TGraficObjBitmap* Bitmap);
+
+class TGraficObjDraw : public TGraficObjPainter {
+public:
+    std::unique_ptr<TGraficObjBitmap> NewBitmap() override;
+    void Prepare(TGraficObj& Obj, bool DoAssignBitmapFont, bool CalcWidthAndHeight) override;
+    void PrepareBitmap(TGraficObj& Obj) override;
+    void LoadPictureFile(TGraficObj& Obj, const QString& FileName) override;
+    void FontToBitmapFont(TGraficObj& Obj) override;
+
+    // The kinds' rebuilds; each does nothing without the object's picture.
+    // The box sized, transparent white; the gradient; then with rounding the rounded border and
+    // fill, else the border's nested frames and the fill inside them.
+    static void PrepareRectangleBitmap(TGraficObj& Obj);
+    // Radius the larger side div 2 - 1; an ellipse of 90 points filled and edged, a border wider
+    // than 1 as the ellipse's outline grown by half the width.
+    static void PrepareCircleBitmap(TGraficObj& Obj);
+    // The layout markers: the box sized, transparent white, framed in the kind's stipple. The
+    // empty line's stays blank while printing.
+    static void PrepareSpaceCharBitmap(TGraficObj& Obj);
+    static void PrepareSpaceLineBitmap(TGraficObj& Obj);
+    static void PrepareNextPageBitmap(TGraficObj& Obj);
+    static void PrepareRepeaterBitmap(TGraficObj& Obj);
+    // The object's active gradient over the whole of Bitmap, honouring its rounding.
+    static void CheckFarbverlauf(const TGraficObj& Obj, TBitmap32* Bitmap);
+};
+
+// Registers the drawing library with the model for the program's lifetime; repeated calls keep
+// the first.
+void InstallGraficObjDraw();
+
+} // namespace korvanta

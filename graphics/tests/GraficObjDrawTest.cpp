@@ -1,0 +1,191 @@
+// The pictures the drawing library prepares for the print layout's objects, probed pixel by pixel.
+#include "GraficObjDraw.h"
+
+#include "Color32.h"
+#include "GraficObjs.h"
+#include "ReportRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace korvanta;
+
+namespace {
+
+constexpr TColor GraficObjDrawTestRed = 0x0000FF;
+constexpr TColor GraficObjDrawTestBlue = 0xFF0000;
+
+TColor32 GraficObjDrawTestColor(TColor Color, int Transparency) {
+    return SetAlpha(Color32(Color), TransparencyToAlpha(Transparency));
+}
+
+// Within 1 per channel.
+::testing::AssertionResult GraficObjDrawTestNear(TColor32 Actual, TColor32 Expected) {
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int((Actual >> shift) & 0xFF) - int((Expected >> shift) & 0xFF)) > 1)
+            return ::testing::AssertionFailure() << QString::number(Actual, 16).toStdString() << " is not "
+                                                 << QString::number(Expected, 16).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+std::size_t GraficObjDrawTestPointCount(const TPolygon32& Polygon) {
+    std::size_t count = 0;
+    for (const auto& contour : Polygon.Points())
+        count += contour.size();
+    return count;
+}
+
+class GraficObjDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override { InstallGraficObjDraw(); }
+
+    TGraficObj* Add(TGraficObjTyp Typ, int Width, int Height) {
+        TGraficObj* obj = Objs.AddObject(Typ, false);
+        obj->Container()->SetLeft(20);
+        obj->Container()->SetTop(30);
+        obj->Container()->SetWidthAndHeight(Width, Height);
+        return obj;
+    }
+    static const TBitmap32& Pixels(TGraficObj* Obj) { return *GraficObjPixels(Obj->Bitmap()); }
+
+    TGraficObjs Objs;
+};
+
+} // namespace
+
+TEST_F(GraficObjDrawTest, RectangleFramesItsBorderAndFillsInside) {
+    struct Case {
+        int Staerke;
+        bool WantDraw;
+        bool WantFill;
+        int FillTransparency;
+    };
+    const Case cases[] = {{1, true, true, 0}, {3, true, true, 50}, {3, false, true, 0}, {2, true, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "Staerke " << c.Staerke << " draw " << c.WantDraw << " fill " << c.WantFill);
+        TGraficObj* obj = Add(TGraficObjTyp::goRectangle, 40, 30);
+        obj->Border()->SetStaerke(c.Staerke);
+        obj->Border()->SetWantDraw(c.WantDraw);
+        obj->Border()->SetColor(GraficObjDrawTestBlue);
+        obj->Flaeche()->SetWantFill(c.WantFill);
+        obj->Flaeche()->SetColor(GraficObjDrawTestRed);
+        obj->Flaeche()->SetAlpha(c.FillTransparency);
+        obj->Prepare(false);
+        const TBitmap32& pixels = Pixels(obj);
+        ASSERT_EQ(pixels.Width(), 40);
+        ASSERT_EQ(pixels.Height(), 30);
+        EXPECT_DOUBLE_EQ(obj->Container()->AspectRatio(), 30.0 / 40.0);
+        const TColor32 border = c.WantDraw ? GraficObjDrawTestColor(GraficObjDrawTestBlue, 0) : 0x00FFFFFF;
+        const TColor32 fill =
+            c.WantFill ? GraficObjDrawTestColor(GraficObjDrawTestRed, c.FillTransparency) : 0x00FFFFFF;
+        EXPECT_TRUE(GraficObjDrawTestNear(pixels.PixelS(0, 0), border));
+        EXPECT_TRUE(GraficObjDrawTestNear(pixels.PixelS(39, 29), border));
+        EXPECT_TRUE(GraficObjDrawTestNear(pixels.PixelS(c.Staerke - 1, 15), border));
+        EXPECT_TRUE(GraficObjDrawTestNear(pixels.PixelS(c.Staerke, 15), fill));
+        EXPECT_TRUE(GraficObjDrawTestNear(pixels.PixelS(20, 15), fill));
+    }
+}
+
+TEST_F(GraficObjDrawTest, RectangleGradientRunsFromStartToEndAndRoundingCutsCorners) {
+    TGraficObj* obj = Add(TGraficObjTyp::goRectangle, 50, 30);
+    obj->Border()->SetWantDraw(false);
+    obj->Farbverlauf()->SetStartColor(GraficObjDrawTestRed);
+    obj->Farbverlauf()->SetEndColor(GraficObjDrawTestBlue);
+    obj->Farbverlauf()->SetActive(true);
+    obj->Prepare(false);
+    // The first column is already one step of fifty on from red.
+    EXPECT_TRUE(GraficObjDrawTestNear(Pixels(obj).PixelS(0, 15), 0xFFFA0005));
+    EXPECT_TRUE(
+        GraficObjDrawTestNear(Pixels(obj).PixelS(49, 15), GraficObjDrawTestColor(GraficObjDrawTestBlue, 0)));
+
+    obj->Farbverlauf()->SetActive(false);
+    obj->Flaeche()->SetWantFill(true);
+    obj->Flaeche()->SetColor(GraficObjDrawTestRed);
+    obj->Abrunden()->SetActive(true);
+    obj->Prepare(false);
+    EXPECT_EQ(Pixels(obj).PixelS(0, 0) >> 24, 0u);
+    EXPECT_TRUE(
+        GraficObjDrawTestNear(Pixels(obj).PixelS(25, 15), GraficObjDrawTestColor(GraficObjDrawTestRed, 0)));
+}
+
+TEST_F(GraficObjDrawTest, CircleFitsItsBoxAndGrowsAWideBorder) {
+    TGraficObj* obj = Add(TGraficObjTyp::goCircle, 101, 60);
+    obj->Flaeche()->SetWantFill(true);
+    obj->Flaeche()->SetColor(GraficObjDrawTestRed);
+    obj->Border()->SetWantDraw(true);
+    obj->Border()->SetColor(GraficObjDrawTestBlue);
+    obj->Border()->SetStaerke(1);
+    obj->Prepare(false);
+    EXPECT_DOUBLE_EQ(obj->Radius(), 49);
+    const TBitmap32& pixels = Pixels(obj);
+    EXPECT_EQ(pixels.PixelS(0, 0) >> 24, 0u);
+    EXPECT_EQ(pixels.PixelS(100, 59) >> 24, 0u);
+    EXPECT_TRUE(
+        GraficObjDrawTestNear(pixels.PixelS(50, 30), GraficObjDrawTestColor(GraficObjDrawTestRed, 0)));
+    EXPECT_EQ(GraficObjDrawTestPointCount(obj->Outline), 0u);
+
+    // Width 3: rx = 49 - 1.5, the ring 1.5 either side of x = 97.5 on the centre row.
+    obj->Border()->SetStaerke(3);
+    obj->Prepare(false);
+    EXPECT_GT(GraficObjDrawTestPointCount(obj->Outline), 0u);
+    EXPECT_TRUE(
+        GraficObjDrawTestNear(Pixels(obj).PixelS(97, 30), GraficObjDrawTestColor(GraficObjDrawTestBlue, 0)));
+    EXPECT_TRUE(
+        GraficObjDrawTestNear(Pixels(obj).PixelS(50, 30), GraficObjDrawTestColor(GraficObjDrawTestRed, 0)));
+    EXPECT_EQ(Pixels(obj).PixelS(100, 30) >> 24, 0u);
+}
+
+TEST_F(GraficObjDrawTest, MarkersFrameTheirBoxInTheKindsStipple) {
+    struct Case {
+        TGraficObjTyp Typ;
+        TColor32 Second;
+    };
+    const Case cases[] = {{TGraficObjTyp::goSpaceChar, 0xFF007F00},
+                          {TGraficObjTyp::goSpaceLine, 0xFF0000FF},
+                          {TGraficObjTyp::goNextPage, 0xFF7F0000},
+                          {TGraficObjTyp::goRepeater, 0xFF007F00}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.Typ));
+        TGraficObj* obj = Add(c.Typ, 30, 12);
+        obj->Prepare(false);
+        const TBitmap32& pixels = Pixels(obj);
+        ASSERT_EQ(pixels.Width(), 30);
+        // Step 0.5: two pixels per colour, clockwise from the top-left.
+        EXPECT_EQ(pixels.PixelS(0, 0), 0xFFFFFFFFu);
+        EXPECT_EQ(pixels.PixelS(1, 0), 0xFFFFFFFFu);
+        EXPECT_EQ(pixels.PixelS(2, 0), c.Second);
+        EXPECT_EQ(pixels.PixelS(15, 6), 0x00FFFFFFu);
+    }
+}
+
+TEST_F(GraficObjDrawTest, EmptyLineMarkerStaysBlankWhilePrinting) {
+    TGraficObj* obj = Add(TGraficObjTyp::goSpaceLine, 30, 12);
+    obj->IsPrinting = true;
+    obj->Prepare(false);
+    const TBitmap32& pixels = Pixels(obj);
+    ASSERT_EQ(pixels.Width(), 30);
+    for (int x = 0; x < 30; ++x)
+        EXPECT_EQ(pixels.PixelS(x, 0), 0x00FFFFFFu);
+}
+
+TEST_F(GraficObjDrawTest, PictureGetsABlurredCopyWithBoundedPasses) {
+    TGraficObj* obj = Add(TGraficObjTyp::goBitmap, 8, 8);
+    TBitmap32& pixels = *GraficObjPixels(obj->Bitmap());
+    pixels.SetSize(8, 8);
+    pixels.Clear(0xFFFFFFFF);
+    pixels.SetPixelS(0, 0, 0xFF000000);
+    obj->SetBlurRadius(1);
+    obj->SetBlurPasses(1000);
+    obj->SetBlur(true);
+    test::TReportRecorder reports;
+    GraficObjPainter()->PrepareBitmap(*obj);
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].Type, ptError);
+    TBitmap32* blurred = GraficObjPixels(obj->FBlurBitmap.get());
+    ASSERT_NE(blurred, nullptr);
+    ASSERT_EQ(blurred->Width(), 8);
+    EXPECT_EQ(pixels.PixelS(0, 0), 0xFF000000u);
+    EXPECT_NE(blurred->PixelS(0, 0), 0xFF000000u);
+}
