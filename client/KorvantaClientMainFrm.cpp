@@ -2,6 +2,7 @@
 
 #include "ClientStartUp.h"
 #include "CreateImageLists.h"
+#include "GraficObjDraw.h"
 #include "StartHandler.h"
 #include "ViewUtils.h"
 #include "runtime/ApplicationUtils.h"
@@ -36,6 +37,7 @@ int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
             QMessageBox::information(nullptr, ApplicationTitle, text);
         };
     }
+    InstallGraficObjDraw();
     TClientStartUp startUp;
     startUp.Initialise(App.arguments());
     App.setApplicationDisplayName(ApplicationTitle);
