@@ -6,12 +6,14 @@
 #include "GraficObjs.h"
 #include "ImageEffects.h"
 #include "Polygon32.h"
+#include "core/Font.h"
 #include "older/GR32Help.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace korvanta {
 
@@ -82,9 +84,13 @@ std::unique_ptr<TGraficObjBitmap> TGraficObjDraw::NewBitmap() {
 }
 
 void TGraficObjDraw::Prepare(TGraficObj& Obj, bool DoAssignBitmapFont, bool CalcWidthAndHeight) {
-    Q_UNUSED(DoAssignBitmapFont);
-    Q_UNUSED(CalcWidthAndHeight);
     switch (Obj.GraficObjTyp()) {
+    case TGraficObjTyp::goText:
+        PrepareTextBitmap(Obj, DoAssignBitmapFont, CalcWidthAndHeight);
+        break;
+    case TGraficObjTyp::goStift:
+        PrepareStift(Obj, TPrepareModus::pmNone);
+        break;
     case TGraficObjTyp::goBitmap:
         PrepareBitmap(Obj);
         break;
@@ -137,6 +143,106 @@ void TGraficObjDraw::FontToBitmapFont(TGraficObj& Obj) {
     TBitmap32* pixels = GraficObjPixels(Obj.Bitmap());
     if (pixels && Obj.Text())
         FontClassToFont(Obj.Text()->FontClass(), pixels->Font());
+}
+
+void TGraficObjDraw::PrepareTextBitmap(TGraficObj& Obj, bool DoAssignBitmapFont, bool CalcWidthAndHeight) {
+    Q_UNUSED(CalcWidthAndHeight);
+    TBitmap32* pixels = GraficObjPixels(Obj.Bitmap());
+    TText* text = Obj.Text();
+    if (!pixels || !text)
+        return;
+    try {
+        if (DoAssignBitmapFont)
+            FontClassToFont(text->FontClass(), pixels->Font());
+        const int r = Obj.RaisedRahmen() ? Obj.RaisedRahmenStaerke() : 0;
+        QStringList lines = text->Lines();
+        if (lines.isEmpty())
+            lines << QStringLiteral(" ");
+        TGraficObjs* list = Obj.Parent();
+        if (Obj.FunctionText().startsWith(QLatin1Char('=')) && list && list->OnGetFunctionText)
+            lines = list->OnGetFunctionText(&Obj, Obj.FunctionText()).split(QStringLiteral("\r\n"));
+        const QString vortext = Obj.Vortext().toQString();
+        const QString nachtext = Obj.Nachtext().toQString();
+        // Pre- and post-text are the same on every line: the first longest line is the longest.
+        const QString widest =
+            *std::max_element(lines.cbegin(), lines.cend(),
+                              [](const QString& A, const QString& B) { return A.size() < B.size(); });
+        const int h = pixels->TextHeight(vortext + widest + nachtext);
+        GraficObjDrawResetToBox(Obj, *pixels);
+        const int width = pixels->Width();
+        const int height = pixels->Height();
+        const int count = int(lines.size());
+        int base = 0;
+        int top = r;
+        if (text->VAlignment() == TVAlignment::vaCenter) {
+            base = (height - h * count) / 2;
+            top = r - 3;
+        } else if (text->VAlignment() == TVAlignment::vaBottom) {
+            base = height - h * count;
+            top = r - 3;
+        }
+        const TColor32 fill = GraficObjDrawColor(Obj.Flaeche()->Color(), Obj.Flaeche()->Alpha());
+        const bool rounded = Obj.Abrunden()->Active();
+        if (Obj.Flaeche()->WantFill() && Obj.Border()->WantDraw()) {
+            if (!rounded)
+                pixels->FillRectS(0, 0, width, height, fill);
+            DrawBorderInBitmap(pixels, Obj.Flaeche(), Obj.Border(), Obj.Abrunden(), false, Obj.Antialiased());
+        } else if (Obj.Flaeche()->WantFill()) {
+            if (rounded)
+                DrawBorderInBitmap(pixels, Obj.Flaeche(), Obj.Border(), Obj.Abrunden(), true,
+                                   Obj.Antialiased());
+            else
+                pixels->FillRectS(0, 0, width, height, fill);
+        } else if (Obj.Border()->WantDraw()) {
+            DrawBorderInBitmap(pixels, Obj.Flaeche(), Obj.Border(), Obj.Abrunden(), false, Obj.Antialiased());
+        }
+        CheckFarbverlauf(Obj, pixels);
+        const int b = Obj.Border()->Staerke();
+        const TFontClass* font = text->FontClass();
+        const TColor32 ink = GraficObjDrawColor(font->Color(), font->Alpha());
+        for (int i = 0; i < count; ++i) {
+            int left = r + b + 10;
+            if (text->Alignment() == vcl::TAlignment::taRightJustify)
+                left = width - TextWidth(vortext + lines[i] + nachtext, font) - b - 10;
+            else if (text->Alignment() == vcl::TAlignment::taCenter)
+                left = (width - TextWidth(vortext + lines[i] + nachtext, font) - b) / 2;
+            const QString shown =
+                (i == 0 ? vortext : QString()) + lines[i] + (i == count - 1 ? nachtext : QString());
+            pixels->RenderText(left + text->XOffset(), top + h * i + b + text->YOffset() + base, shown,
+                               text->RenderLevel(), ink);
+        }
+        std::vector<int> contrasts;
+        for (int j = 0; j < r; ++j)
+            contrasts.push_back(r * (r - 1 - j));
+        RaiseBevels(*pixels, TRect{0, 0, width, height}, contrasts);
+    } catch (const std::exception& E) {
+        GraficObjDrawReport(QStringLiteral("PrepareTextBitmap... "), E);
+    }
+}
+
+int TGraficObjDraw::TextWidth(const QString& Text, const TFontClass* FontClass) {
+    if (Text.isEmpty() || !FontClass)
+        return 1;
+    TFont font;
+    FontClassToFont(FontClass, &font);
+    return korvanta::TextWidth(Text, font);
+}
+
+void TGraficObjDraw::PrepareStift(TGraficObj& Obj, TPrepareModus PrepareModus) {
+    TBitmap32* pixels = GraficObjPixels(Obj.Bitmap());
+    if (!pixels || !Obj.Stift())
+        return;
+    try {
+        pixels->Clear(GraficObjDrawTransparent);
+        const TCustomBox* box = Obj.Container();
+        if (PrepareModus == TPrepareModus::pmBeforeDrawAgainst)
+            Obj.Stift()->OffsetPoints(box->X1(), box->Y1());
+        else if (PrepareModus == TPrepareModus::pmAfterDraw)
+            Obj.Stift()->OffsetPoints(-box->X1(), -box->Y1());
+        Obj.Stift()->Draw(*pixels);
+    } catch (const std::exception& E) {
+        GraficObjDrawReport(QStringLiteral("PrepareStift... "), E);
+    }
 }
 
 void TGraficObjDraw::PrepareRectangleBitmap(TGraficObj& Obj) {

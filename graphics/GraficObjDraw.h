@@ -33,6 +33,11 @@ public:
     void FontToBitmapFont(TGraficObj& Obj) override;
 
     // The kinds' rebuilds; each does nothing without the object's picture.
+    // The box sized with fill, border and gradient, then every line in the font class (the pre-text
+    // before the first, the post-text after the last), placed by alignment on the width of
+    // pre-text, line and post-text; raised rings last. No lines count as one blank line.
+    // CalcWidthAndHeight changes nothing.
+    static void PrepareTextBitmap(TGraficObj& Obj, bool DoAssignBitmapFont, bool CalcWidthAndHeight);
     // The box sized, transparent white; the gradient; then with rounding the rounded border and
     // fill, else the border's nested frames and the fill inside them.
     static void PrepareRectangleBitmap(TGraficObj& Obj);
@@ -45,6 +50,12 @@ public:
     static void PrepareSpaceLineBitmap(TGraficObj& Obj);
     static void PrepareNextPageBitmap(TGraficObj& Obj);
     static void PrepareRepeaterBitmap(TGraficObj& Obj);
+    // Transparent white, then the pen's stroke; its points shifted first by the box's top-left
+    // corner (pmBeforeDrawAgainst) or back by it (pmAfterDraw).
+    static void PrepareStift(TGraficObj& Obj, TPrepareModus PrepareModus);
+    // The width of Text in the font class, measured at four times the size: width div 4 + 1;
+    // 1 for an empty text.
+    static int TextWidth(const QString& Text, const TFontClass* FontClass);
     // The object's active gradient over the whole of Bitmap, honouring its rounding.
     static void CheckFarbverlauf(const TGraficObj& Obj, TBitmap32* Bitmap);
 };

@@ -36,6 +36,29 @@ std::size_t GraficObjDrawTestPointCount(const TPolygon32& Polygon) {
     return count;
 }
 
+// Where dark, mostly opaque pixels lie inside Area: their left, right, top and bottom edges;
+// an empty rectangle when none.
+QRect GraficObjDrawTestInk(const TBitmap32& Bitmap, const QRect& Area) {
+    QRect ink;
+    for (int y = Area.top(); y <= Area.bottom(); ++y)
+        for (int x = Area.left(); x <= Area.right(); ++x) {
+            const TColor32 c = Bitmap.PixelS(x, y);
+            if ((c >> 24) >= 128 && ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 384)
+                ink |= QRect(x, y, 1, 1);
+        }
+    return ink;
+}
+
+// Where Text's ink lies when rendered at (0, 0) in Bitmap's font.
+QRect GraficObjDrawTestGlyphInk(const TBitmap32& Bitmap, const QString& Text) {
+    TBitmap32 probe;
+    probe.Font()->Assign(*Bitmap.Font());
+    probe.SetSize(Bitmap.TextWidth(Text) + 20, Bitmap.TextHeight(Text) + 20);
+    probe.Clear(0x00FFFFFF);
+    probe.RenderText(0, 0, Text, 0, 0xFF000000);
+    return GraficObjDrawTestInk(probe, probe.BoundsRect());
+}
+
 class GraficObjDrawTest : public ::testing::Test {
 protected:
     void SetUp() override { InstallGraficObjDraw(); }
@@ -188,4 +211,79 @@ TEST_F(GraficObjDrawTest, PictureGetsABlurredCopyWithBoundedPasses) {
     ASSERT_EQ(blurred->Width(), 8);
     EXPECT_EQ(pixels.PixelS(0, 0), 0xFF000000u);
     EXPECT_NE(blurred->PixelS(0, 0), 0xFF000000u);
+}
+
+TEST_F(GraficObjDrawTest, TextPlacesItsLinesByAlignmentAndMeasuredWidth) {
+    struct Case {
+        vcl::TAlignment Alignment;
+        bool Raised;
+    };
+    const Case cases[] = {{vcl::TAlignment::taLeftJustify, false},
+                          {vcl::TAlignment::taLeftJustify, true},
+                          {vcl::TAlignment::taCenter, false},
+                          {vcl::TAlignment::taRightJustify, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alignment " << int(c.Alignment) << " raised " << c.Raised);
+        TGraficObj* obj = Add(TGraficObjTyp::goText, 200, 60);
+        obj->Border()->SetWantDraw(false);
+        obj->Border()->SetStaerke(1);
+        obj->Flaeche()->SetWantFill(false);
+        obj->SetRaisedRahmenStaerke(3);
+        obj->SetRaisedRahmen(c.Raised);
+        obj->Text()->SetAlignment(c.Alignment);
+        obj->Text()->SetLines({QStringLiteral("Hxh")});
+        obj->Prepare(true);
+        const TBitmap32& pixels = Pixels(obj);
+        const QRect glyph = GraficObjDrawTestGlyphInk(pixels, QStringLiteral("Hxh"));
+        const int width = TGraficObjDraw::TextWidth(QStringLiteral("Hxh"), obj->Text()->FontClass());
+        int left = (c.Raised ? 3 : 0) + 1 + 10;
+        if (c.Alignment == vcl::TAlignment::taCenter)
+            left = (200 - width - 1) / 2;
+        else if (c.Alignment == vcl::TAlignment::taRightJustify)
+            left = 200 - width - 1 - 10;
+        const QRect ink = GraficObjDrawTestInk(pixels, QRect(3, 3, 194, 54));
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_NEAR(ink.left(), left + glyph.left(), 1);
+        EXPECT_NEAR(ink.top(), (c.Raised ? 3 : 0) + 1 + glyph.top(), 1);
+        if (c.Raised) {
+            // Three rings of contrast 6, 3 and 0: the innermost is drawn as nothing.
+            EXPECT_GT(pixels.PixelS(0, 30) >> 24, pixels.PixelS(1, 30) >> 24);
+            EXPECT_GT(pixels.PixelS(1, 30) >> 24, 0u);
+            EXPECT_EQ(pixels.PixelS(2, 30) >> 24, 0u);
+        }
+    }
+}
+
+TEST_F(GraficObjDrawTest, TextCentresVerticallyAndPutsPreAndPostTextOnTheOuterLines) {
+    TGraficObj* obj = Add(TGraficObjTyp::goText, 300, 120);
+    obj->Border()->SetWantDraw(false);
+    obj->Border()->SetStaerke(1);
+    obj->Flaeche()->SetWantFill(false);
+    obj->Text()->SetVAlignment(TVAlignment::vaCenter);
+    obj->Text()->SetLines({QStringLiteral("Hi")});
+    obj->Prepare(true);
+    const TBitmap32& pixels = Pixels(obj);
+    const int h = pixels.TextHeight(QStringLiteral("Hi"));
+    const QRect glyph = GraficObjDrawTestGlyphInk(pixels, QStringLiteral("Hi"));
+    EXPECT_NEAR(GraficObjDrawTestInk(pixels, pixels.BoundsRect()).top(), (120 - h) / 2 - 3 + 1 + glyph.top(),
+                1);
+
+    // No lines: one blank line, no ink.
+    obj->Text()->SetLines({});
+    obj->Prepare(false);
+    EXPECT_TRUE(GraficObjDrawTestInk(Pixels(obj), Pixels(obj).BoundsRect()).isEmpty());
+
+    obj->Text()->SetVAlignment(TVAlignment::vaTop);
+    obj->Text()->SetLines({QStringLiteral("i"), QStringLiteral("i")});
+    const auto lineRight = [&](int Line) {
+        const int lh = Pixels(obj).TextHeight(QStringLiteral("WWWWi"));
+        return GraficObjDrawTestInk(Pixels(obj), QRect(0, 1 + lh * Line, 300, lh)).right();
+    };
+    obj->SetVortext(AnsiString("WWWW"));
+    obj->Prepare(false);
+    EXPECT_GT(lineRight(0), lineRight(1) + 20);
+    obj->SetVortext(AnsiString());
+    obj->SetNachtext(AnsiString("WWWW"));
+    obj->Prepare(false);
+    EXPECT_GT(lineRight(1), lineRight(0) + 20);
 }
