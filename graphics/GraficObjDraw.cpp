@@ -8,8 +8,10 @@
 #include "Polygon32.h"
 #include "core/Font.h"
 #include "older/GR32Help.h"
+#include "runtime/Clock.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
+#include "text/DateUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -337,6 +339,33 @@ void TGraficObjDraw::PrepareRepeaterBitmap(TGraficObj& Obj) {
     GraficObjDrawMarker(
         Obj, {0xFFFFFFFF, 0xFF007F00, 0xFFFFFFFF, 0xFF0000FF, 0xFFFFFFFF, 0xFF00FFFF, 0xFFFFFFFF, 0xFF000000},
         false);
+}
+
+void TGraficObjDraw::UpdateAutoText(TGraficObj& Obj, int PageNumber, int Pages) {
+    TText* text = Obj.Text();
+    if (!text)
+        return;
+    const double now = ToDateTime(Clock().Now());
+    switch (text->AutoText()) {
+    case TAutoText::AutoTextSeiteX:
+        text->SetLines({QStringLiteral("Seite %1").arg(PageNumber + 1)});
+        break;
+    case TAutoText::AutoTextSeiteXvonY:
+        text->SetLines({QStringLiteral("Seite %1 / %2").arg(PageNumber + 1).arg(Pages)});
+        break;
+    case TAutoText::AutoTextDate:
+        text->SetLines({FormatDateTime(QStringLiteral("dd/mm/yyyy"), now)});
+        break;
+    case TAutoText::AutoTextTime:
+        text->SetLines({FormatDateTime(QStringLiteral("hh:mm"), now)});
+        break;
+    case TAutoText::AutoTextDateTime:
+        text->SetLines({FormatDateTime(QStringLiteral("dd/mm/yyyy hh:mm"), now)});
+        break;
+    default:
+        break;
+    }
+    PrepareTextBitmap(Obj, false, false);
 }
 
 void TGraficObjDraw::CheckFarbverlauf(const TGraficObj& Obj, TBitmap32* Bitmap) {

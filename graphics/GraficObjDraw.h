@@ -56,6 +56,9 @@ public:
     // The width of Text in the font class, measured at four times the size: width div 4 + 1;
     // 1 for an empty text.
     static int TextWidth(const QString& Text, const TFontClass* FontClass);
+    // A text's lines by its auto text ("Seite 2", "Seite 2 / 5", today's date, the time, both, from
+    // the program's clock and format settings), then its picture rebuilt; nothing without a text.
+    static void UpdateAutoText(TGraficObj& Obj, int PageNumber, int Pages);
     // The object's active gradient over the whole of Bitmap, honouring its rounding.
     static void CheckFarbverlauf(const TGraficObj& Obj, TBitmap32* Bitmap);
 };

@@ -2,6 +2,7 @@
 #include "GraficObjDraw.h"
 
 #include "Color32.h"
+#include "FakeClock.h"
 #include "GraficObjs.h"
 #include "ReportRecorder.h"
 
@@ -286,4 +287,27 @@ TEST_F(GraficObjDrawTest, TextCentresVerticallyAndPutsPreAndPostTextOnTheOuterLi
     obj->SetNachtext(AnsiString("WWWW"));
     obj->Prepare(false);
     EXPECT_GT(lineRight(1), lineRight(0) + 20);
+}
+
+TEST_F(GraficObjDrawTest, AutoTextsNameThePageAndTheClocksTime) {
+    test::TFakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(8, 7)));
+    ScopedClock scoped(clock);
+    struct Case {
+        TAutoText AutoText;
+        QString Line;
+    };
+    const Case cases[] = {{TAutoText::AutoTextNone, QStringLiteral("bleibt")},
+                          {TAutoText::AutoTextSeiteX, QStringLiteral("Seite 1")},
+                          {TAutoText::AutoTextSeiteXvonY, QStringLiteral("Seite 1 / 3")},
+                          {TAutoText::AutoTextDate, QStringLiteral("05.03.2024")},
+                          {TAutoText::AutoTextTime, QStringLiteral("08:07")},
+                          {TAutoText::AutoTextDateTime, QStringLiteral("05.03.2024 08:07")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line.toStdString());
+        TGraficObj* obj = Add(TGraficObjTyp::goText, 200, 40);
+        obj->Text()->SetLines({QStringLiteral("bleibt")});
+        obj->Text()->SetAutoText(c.AutoText);
+        TGraficObjDraw::UpdateAutoText(*obj, 0, 3);
+        EXPECT_EQ(obj->Text()->Lines(), QStringList{c.Line});
+    }
 }
