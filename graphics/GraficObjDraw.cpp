@@ -6,6 +6,7 @@
 #include "GraficObjs.h"
 #include "ImageEffects.h"
 #include "Polygon32.h"
+#include "Transformation.h"
 #include "core/Font.h"
 #include "older/GR32Help.h"
 #include "runtime/Clock.h"
@@ -63,6 +64,103 @@ void GraficObjDrawMarker(TGraficObj& Obj, const QVector<TColor32>& Stipple, bool
     pixels->SetStipple(Stipple);
     pixels->SetStippleStep(0.5);
     pixels->FrameRectTSP(0, 0, pixels->Width(), pixels->Height());
+}
+
+QRect GraficObjDrawQRect(const TRect& R) {
+    return QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1));
+}
+
+const QVector<TColor32> GraficObjDrawPatternA = {0xFFFFFFFF, 0xFF007F00, 0xFFFF0000, 0xFF0000FF,
+                                                 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFF00, 0xFF000000};
+const QVector<TColor32> GraficObjDrawPatternB = {0xFFFFFFFF, 0xFF0000FF};
+const QVector<TColor32> GraficObjDrawPatternC = {0xFF007F00, 0xFFFFFFFF, 0xFF0000FF, 0xFFFF0000,
+                                                 0xFF00FFFF, 0xFFFF00FF, 0xFFFFFF00, 0xFF000000};
+
+void GraficObjDrawHandle(TBitmap32& Bitmap, const TRect& R) {
+    Bitmap.FrameRectTSP(R.Left, R.Top, R.Right, R.Bottom);
+}
+
+// Src blended at the object's transparency: distorted, else turned, else stretched into the box;
+// a kind may leave out distortion or turning.
+void GraficObjDrawPlace(const TGraficObj& Obj, TBitmap32& Src, TBitmap32& Dst, bool MayDistort,
+                        bool MayRotate) {
+    if (Src.Width() <= 0 || Src.Height() <= 0)
+        return;
+    Src.SetDrawMode(TDrawMode::dmBlend);
+    Src.SetMasterAlpha(TransparencyToAlpha(Obj.MasterAlpha()));
+    if (MayDistort && TGraficObjDraw::CanDrawProjection(Obj))
+        TGraficObjDraw::DoProjection(Obj, Src, Dst);
+    else if (MayRotate && Obj.FineRotate() != 0)
+        TGraficObjDraw::DoFineRotate(Obj, Obj.FineRotate(), Src, Dst);
+    else
+        Dst.Draw(GraficObjDrawQRect(Obj.Container()->GetRect()), Src.BoundsRect(), Src);
+}
+
+void GraficObjDrawPicture(const TGraficObj& Obj, TBitmap32& Parent) {
+    TBitmap32* source = GraficObjPixels(Obj.Blur() ? Obj.FBlurBitmap.get() : Obj.Bitmap());
+    if (!source)
+        return;
+    const bool decorated =
+        Obj.Flaeche()->WantFill() || Obj.Border()->WantDraw() || Obj.Farbverlauf()->Active();
+    if (!decorated && !Obj.Abrunden()->Active()) {
+        GraficObjDrawPlace(Obj, *source, Parent, true, true);
+        return;
+    }
+    TBitmap32 copy;
+    copy.Assign(*source);
+    if (decorated) {
+        if (Obj.Flaeche()->WantFill())
+            copy.FillRectTS(0, 0, copy.Width(), copy.Height(),
+                            GraficObjDrawColor(Obj.Flaeche()->Color(), Obj.Flaeche()->Alpha()));
+        if (Obj.Border()->WantDraw())
+            DrawBorderInBitmap(&copy, Obj.Flaeche(), Obj.Border(), Obj.Abrunden(), false, Obj.Antialiased());
+        TGraficObjDraw::CheckFarbverlauf(Obj, &copy);
+    }
+    GraficObjDrawPlace(Obj, copy, Parent, true, true);
+}
+
+void GraficObjDrawKind(TGraficObj& Obj, TBitmap32& Parent, bool IsPrinting) {
+    TBitmap32* pixels = GraficObjPixels(Obj.Bitmap());
+    switch (Obj.GraficObjTyp()) {
+    case TGraficObjTyp::goText:
+    case TGraficObjTyp::goCircle:
+        if (pixels)
+            GraficObjDrawPlace(Obj, *pixels, Parent, true, true);
+        break;
+    case TGraficObjTyp::goBitmap:
+        if (TGraficObjPainter* painter = GraficObjPainter(); painter && Obj.Blur() && !Obj.FBlurBitmap)
+            painter->PrepareBitmap(Obj);
+        GraficObjDrawPicture(Obj, Parent);
+        break;
+    case TGraficObjTyp::goRectangle:
+        if (pixels)
+            GraficObjDrawPlace(Obj, *pixels, Parent, !Obj.IgnoreHelligkeit(), !Obj.IgnoreHelligkeit());
+        break;
+    case TGraficObjTyp::goBrush:
+    case TGraficObjTyp::goStift:
+        if (pixels)
+            GraficObjDrawPlace(Obj, *pixels, Parent, !Obj.IsDrawed, !Obj.IsDrawed);
+        break;
+    case TGraficObjTyp::goMagnifier:
+        TGraficObjDraw::DrawMagnifier(Obj, &Parent);
+        break;
+    case TGraficObjTyp::goSpaceChar:
+    case TGraficObjTyp::goSpaceLine:
+    case TGraficObjTyp::goNextPage:
+    case TGraficObjTyp::goRepeater:
+        if (pixels && !IsPrinting)
+            GraficObjDrawPlace(Obj, *pixels, Parent, false, false);
+        break;
+    default:
+        break;
+    }
+}
+
+bool GraficObjDrawAnyBaloonSelected(const TGraficObj& Obj) {
+    for (int i = 0; i < Obj.Baloons()->Count(); ++i)
+        if (Obj.Baloons()->Items(i)->Selected())
+            return true;
+    return false;
 }
 
 } // namespace
@@ -145,6 +243,105 @@ void TGraficObjDraw::FontToBitmapFont(TGraficObj& Obj) {
     TBitmap32* pixels = GraficObjPixels(Obj.Bitmap());
     if (pixels && Obj.Text())
         FontClassToFont(Obj.Text()->FontClass(), pixels->Font());
+}
+
+void TGraficObjDraw::Draw(TGraficObj& Obj, TBitmap32* ParentBitmap, bool DrawSelectedFrame,
+                          bool DrawSelectedFrameRects, bool EditMode, bool IgnoreVisible,
+                          bool ShowObjectBorders, bool IsPrinting) {
+    if (!ParentBitmap || (!Obj.Visible() && !IgnoreVisible))
+        return;
+    try {
+        GraficObjDrawKind(Obj, *ParentBitmap, IsPrinting);
+    } catch (const std::exception&) {
+        // One broken object must not stop the page.
+    }
+    const TGraficObjTyp typ = Obj.GraficObjTyp();
+    const bool twoPoint = typ == TGraficObjTyp::goPfeil || typ == TGraficObjTyp::goLinie;
+    const TCustomBox* box = Obj.Container();
+    if (ShowObjectBorders && !twoPoint) {
+        const TRect r = box->GetRect();
+        ParentBitmap->FrameRectTS(r.Left, r.Top, r.Right, r.Bottom, 0xFFC0C0C0);
+    }
+    if (!(DrawSelectedFrame && Obj.Selected()) && !GraficObjDrawAnyBaloonSelected(Obj))
+        return;
+    if (!Obj.Focused())
+        ParentBitmap->SetStipple(GraficObjDrawPatternA);
+    else if (!EditMode)
+        ParentBitmap->SetStipple(GraficObjDrawPatternB);
+    else
+        ParentBitmap->SetStipple(Obj.OddCounter % 2 != 0 ? GraficObjDrawPatternA : GraficObjDrawPatternC);
+    ParentBitmap->SetStippleStep(0.1);
+    if (!DrawSelectedFrameRects)
+        return;
+    if (typ == TGraficObjTyp::goPfeil && Obj.Dart()) {
+        GraficObjDrawHandle(*ParentBitmap, Obj.Dart()->PfeilSpitzeGrapRect);
+        GraficObjDrawHandle(*ParentBitmap, Obj.Dart()->PfeilEndeGrapRect);
+        return;
+    }
+    if (typ == TGraficObjTyp::goLinie && Obj.Line()) {
+        GraficObjDrawHandle(*ParentBitmap, Obj.Line()->P1GrapRect);
+        GraficObjDrawHandle(*ParentBitmap, Obj.Line()->P2GrapRect);
+        return;
+    }
+    TCustomBox* container = Obj.Container();
+    if (container->CalcMouseRects())
+        for (const TRect& r : {container->Rlo, container->Rmo, container->Rro, container->Rmr, container->Rru,
+                               container->Rmu, container->Rlu, container->Rml})
+            GraficObjDrawHandle(*ParentBitmap, r);
+    TProjectionRect* projection = Obj.ProjectionRect();
+    projection->CalcMouseRects(*container);
+    if (CanDrawProjection(Obj))
+        for (const TRect& r : {projection->memLO, projection->memRO, projection->memRU, projection->memLU})
+            GraficObjDrawHandle(*ParentBitmap, r);
+    if (Obj.FineRotate() == 0)
+        for (int i = 0; i < Obj.Baloons()->Count(); ++i) {
+            Obj.Baloons()->Items(i)->CalcMouseRect();
+            GraficObjDrawHandle(*ParentBitmap, Obj.Baloons()->Items(i)->MouseRect);
+        }
+}
+
+bool TGraficObjDraw::CanDrawProjection(const TGraficObj& Obj) {
+    const TProjectionRect* p = Obj.ProjectionRect();
+    return p->X1() != 0 || p->Y1() != 0 || p->X2() != 0 || p->Y2() != 0 || p->X3() != 0 || p->Y3() != 0 ||
+           p->X4() != 0 || p->Y4() != 0;
+}
+
+void TGraficObjDraw::DoProjection(const TGraficObj& Obj, const TBitmap32& Src, TBitmap32& Dst) {
+    const TCustomBox* box = Obj.Container();
+    const TProjectionRect* p = Obj.ProjectionRect();
+    TProjectiveTransformation t;
+    t.SetSrcRect(Src.BoundsRect());
+    t.X0 = box->X1() + p->X1();
+    t.Y0 = box->Y1() + p->Y1();
+    t.X1 = box->X2() + p->X2();
+    t.Y1 = box->Y1() + p->Y2();
+    t.X2 = box->X2() + p->X3();
+    t.Y2 = box->Y2() + p->Y3();
+    t.X3 = box->X1() + p->X4();
+    t.Y3 = box->Y2() + p->Y4();
+    Transform(Dst, Src, t);
+}
+
+void TGraficObjDraw::DoFineRotate(const TGraficObj& Obj, int Rotate, const TBitmap32& Src, TBitmap32& Dst) {
+    const TCustomBox* box = Obj.Container();
+    TAffineTransformation t;
+    t.SetSrcRect(Src.BoundsRect());
+    t.Scale(double(box->GetWidth()) / Src.Width(), double(box->GetHeight()) / Src.Height());
+    t.Translate(box->X1(), box->Y1());
+    t.Rotate(box->X1() + (box->X2() - box->X1()) / 2, box->Y1() + (box->Y2() - box->Y1()) / 2, Rotate);
+    Transform(Dst, Src, t);
+}
+
+void TGraficObjDraw::DrawMagnifier(TGraficObj& Obj, TBitmap32* ParentBitmap) {
+    TBitmap32* pixels = GraficObjPixels(Obj.Bitmap());
+    if (!ParentBitmap || !pixels)
+        return;
+    const TRect d = Obj.Container()->GetRect();
+    MagnifierSample(*ParentBitmap, *pixels, d, Obj.Magnification());
+    pixels->SetDrawMode(TDrawMode::dmBlend);
+    pixels->SetMasterAlpha(TransparencyToAlpha(Obj.MasterAlpha()));
+    ParentBitmap->Draw(GraficObjDrawQRect(d), pixels->BoundsRect(), *pixels);
+    RaiseBevels(*ParentBitmap, d, {35, 27, 19, 11, 3});
 }
 
 void TGraficObjDraw::PrepareTextBitmap(TGraficObj& Obj, bool DoAssignBitmapFont, bool CalcWidthAndHeight) {

@@ -32,6 +32,23 @@ public:
     void LoadPictureFile(TGraficObj& Obj, const QString& FileName) override;
     void FontToBitmapFont(TGraficObj& Obj) override;
 
+    // The object onto ParentBitmap: a hidden one only with IgnoreVisible, the layout markers not
+    // while printing; the light-grey border frame with ShowObjectBorders; when it or one of its
+    // balloons is selected, the stipple by focus and edit mode (blinking by OddCounter), and with
+    // DrawSelectedFrameRects its handles. Nothing without a parent bitmap.
+    static void Draw(TGraficObj& Obj, TBitmap32* ParentBitmap, bool DrawSelectedFrame,
+                     bool DrawSelectedFrameRects, bool EditMode, bool IgnoreVisible, bool ShowObjectBorders,
+                     bool IsPrinting);
+    // Any of the eight projection offsets is not 0.
+    static bool CanDrawProjection(const TGraficObj& Obj);
+    // The whole of Src onto the box's corners plus the projection offsets.
+    static void DoProjection(const TGraficObj& Obj, const TBitmap32& Src, TBitmap32& Dst);
+    // The whole of Src scaled onto the box, turned by Rotate degrees about the box's centre.
+    static void DoFineRotate(const TGraficObj& Obj, int Rotate, const TBitmap32& Src, TBitmap32& Dst);
+    // The parent's pixels about the box's centre enlarged by the magnification into the box, five
+    // bevel rings around.
+    static void DrawMagnifier(TGraficObj& Obj, TBitmap32* ParentBitmap);
+
     // The kinds' rebuilds; each does nothing without the object's picture.
     // The box sized with fill, border and gradient, then every line in the font class (the pre-text
     // before the first, the post-text after the last), placed by alignment on the width of

@@ -311,3 +311,85 @@ TEST_F(GraficObjDrawTest, AutoTextsNameThePageAndTheClocksTime) {
         EXPECT_EQ(obj->Text()->Lines(), QStringList{c.Line});
     }
 }
+
+namespace {
+
+TBitmap32& GraficObjDrawTestPage(TBitmap32& Page) {
+    Page.SetSize(200, 150);
+    Page.Clear(0xFFFFFFFF);
+    return Page;
+}
+
+} // namespace
+
+TEST_F(GraficObjDrawTest, DrawPlacesThePictureInItsBoxBlendedAtItsTransparency) {
+    TGraficObj* obj = Add(TGraficObjTyp::goRectangle, 40, 30);
+    obj->Border()->SetWantDraw(true);
+    obj->Border()->SetStaerke(1);
+    obj->Border()->SetColor(GraficObjDrawTestBlue);
+    obj->Flaeche()->SetWantFill(true);
+    obj->Flaeche()->SetColor(GraficObjDrawTestRed);
+    TBitmap32 page;
+    TGraficObjDraw::Draw(*obj, &GraficObjDrawTestPage(page), false, false, false, false, false, false);
+    EXPECT_EQ(page.PixelS(20, 30), 0xFF0000FFu);
+    EXPECT_EQ(page.PixelS(59, 59), 0xFF0000FFu);
+    EXPECT_EQ(page.PixelS(40, 45), 0xFFFF0000u);
+    EXPECT_EQ(page.PixelS(19, 29), 0xFFFFFFFFu);
+    EXPECT_EQ(page.PixelS(60, 60), 0xFFFFFFFFu);
+
+    obj->SetMasterAlpha(50);
+    TGraficObjDraw::Draw(*obj, &GraficObjDrawTestPage(page), false, false, false, false, false, false);
+    const int a = TransparencyToAlpha(50);
+    const TColor32 half = 0xFFFF0000u | TColor32(255 - a) << 8 | TColor32(255 - a);
+    EXPECT_TRUE(GraficObjDrawTestNear(page.PixelS(40, 45), half));
+
+    // Hidden: only with IgnoreVisible; the grey border frame on request.
+    obj->SetMasterAlpha(0);
+    obj->SetVisible(false);
+    TGraficObjDraw::Draw(*obj, &GraficObjDrawTestPage(page), false, false, false, false, false, false);
+    EXPECT_EQ(page.PixelS(40, 45), 0xFFFFFFFFu);
+    obj->Border()->SetWantDraw(false);
+    TGraficObjDraw::Draw(*obj, &GraficObjDrawTestPage(page), false, false, false, true, true, false);
+    EXPECT_EQ(page.PixelS(40, 45), 0xFFFF0000u);
+    EXPECT_EQ(page.PixelS(20, 45), 0xFFC0C0C0u);
+}
+
+TEST_F(GraficObjDrawTest, MarkersAreNotDrawnWhilePrinting) {
+    TGraficObj* obj = Add(TGraficObjTyp::goSpaceChar, 30, 12);
+    obj->Prepare(false);
+    TBitmap32 page;
+    TGraficObjDraw::Draw(*obj, &GraficObjDrawTestPage(page), false, false, false, false, false, false);
+    EXPECT_EQ(page.PixelS(22, 30), 0xFF007F00u);
+    TGraficObjDraw::Draw(*obj, &GraficObjDrawTestPage(page), false, false, false, false, false, true);
+    EXPECT_EQ(page.PixelS(22, 30), 0xFFFFFFFFu);
+}
+
+TEST_F(GraficObjDrawTest, SelectionStippleFollowsFocusEditModeAndOddCounter) {
+    const QVector<TColor32> a = {0xFFFFFFFF, 0xFF007F00, 0xFFFF0000, 0xFF0000FF,
+                                 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFF00, 0xFF000000};
+    const QVector<TColor32> b = {0xFFFFFFFF, 0xFF0000FF};
+    const QVector<TColor32> c = {0xFF007F00, 0xFFFFFFFF, 0xFF0000FF, 0xFFFF0000,
+                                 0xFF00FFFF, 0xFFFF00FF, 0xFFFFFF00, 0xFF000000};
+    struct Case {
+        bool Focused;
+        bool EditMode;
+        int OddCounter;
+        QVector<TColor32> Pattern;
+    };
+    const Case cases[] = {{false, false, 0, a}, {true, false, 0, b}, {true, true, 1, a}, {true, true, 2, c}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.Focused << k.EditMode << k.OddCounter);
+        TGraficObj* obj = Add(TGraficObjTyp::goRectangle, 60, 40);
+        obj->SetFocused(k.Focused);
+        obj->SetSelected(true);
+        ASSERT_EQ(obj->Focused(), k.Focused);
+        obj->OddCounter = k.OddCounter;
+        TBitmap32 page;
+        TGraficObjDraw::Draw(*obj, &GraficObjDrawTestPage(page), true, true, k.EditMode, false, false, false);
+        EXPECT_EQ(page.Stipple(), k.Pattern);
+        EXPECT_DOUBLE_EQ(page.StippleStep(), 0.1);
+        // The handles are framed in the pattern, its first colour at their top-left pixel.
+        const TRect handle = obj->Container()->Rlo;
+        EXPECT_EQ(page.PixelS(handle.Left, handle.Top), k.Pattern[0]);
+    }
+}
