@@ -144,6 +144,14 @@ void GraficObjDrawKind(TGraficObj& Obj, TBitmap32& Parent, bool IsPrinting) {
     case TGraficObjTyp::goMagnifier:
         TGraficObjDraw::DrawMagnifier(Obj, &Parent);
         break;
+    case TGraficObjTyp::goBlur:
+        // An emptied bitmap blurs what now lies below; a kept one shows the blur as it was.
+        if (pixels && Obj.Blur()) {
+            if (pixels->Width() == 0)
+                TGraficObjDraw::PrepareBlur(Obj, &Parent);
+            Parent.Draw(GraficObjDrawQRect(Obj.Container()->GetRect()), pixels->BoundsRect(), *pixels);
+        }
+        break;
     case TGraficObjTyp::goSpaceChar:
     case TGraficObjTyp::goSpaceLine:
     case TGraficObjTyp::goNextPage:
@@ -330,6 +338,40 @@ void TGraficObjDraw::DoFineRotate(const TGraficObj& Obj, int Rotate, const TBitm
     t.Translate(box->X1(), box->Y1());
     t.Rotate(box->X1() + (box->X2() - box->X1()) / 2, box->Y1() + (box->Y2() - box->Y1()) / 2, Rotate);
     Transform(Dst, Src, t);
+}
+
+void TGraficObjDraw::PrepareBlur(TGraficObj& Obj, TBitmap32* ParentBitmap) {
+    TBitmap32* pixels = GraficObjPixels(Obj.Bitmap());
+    if (!Obj.Blur() || !ParentBitmap || !pixels)
+        return;
+    try {
+        pixels->SetSize(0, 0);
+        TCustomBox* box = Obj.Container();
+        // Step by step through the setters, which refuse a corner beyond the other.
+        while (box->X1() < 0)
+            box->SetX1(box->X1() + 1);
+        while (box->Y1() < 0)
+            box->SetY1(box->Y1() + 1);
+        while (box->X2() > ParentBitmap->Width())
+            box->SetX2(box->X2() - 1);
+        while (box->Y2() > ParentBitmap->Height())
+            box->SetY2(box->Y2() - 1);
+        const TRect r = box->GetRect();
+        pixels->SetSize(r.Right - r.Left, r.Bottom - r.Top);
+        if (pixels->Width() < 2 || pixels->Height() < 2) {
+            pixels->SetSize(0, 0);
+            return;
+        }
+        pixels->SetDrawMode(TDrawMode::dmOpaque);
+        const TDrawMode parentMode = ParentBitmap->DrawMode();
+        ParentBitmap->SetDrawMode(TDrawMode::dmOpaque);
+        pixels->Draw(pixels->BoundsRect(), GraficObjDrawQRect(r), *ParentBitmap);
+        ParentBitmap->SetDrawMode(parentMode);
+        FastBlur(pixels, Obj.BlurRadius(), GraficObjDrawBlurPasses(Obj.BlurPasses()));
+        ParentBitmap->Draw(GraficObjDrawQRect(r), pixels->BoundsRect(), *pixels);
+    } catch (const std::exception& E) {
+        GraficObjDrawReport(QStringLiteral("DrawBlur... "), E);
+    }
 }
 
 void TGraficObjDraw::DrawMagnifier(TGraficObj& Obj, TBitmap32* ParentBitmap) {

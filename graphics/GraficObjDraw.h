@@ -45,6 +45,9 @@ public:
     static void DoProjection(const TGraficObj& Obj, const TBitmap32& Src, TBitmap32& Dst);
     // The whole of Src scaled onto the box, turned by Rotate degrees about the box's centre.
     static void DoFineRotate(const TGraficObj& Obj, int Rotate, const TBitmap32& Src, TBitmap32& Dst);
+    // A blur object: its box pulled into the parent, the parent's pixels under it blurred into the
+    // bitmap and drawn back; a box narrower or lower than 2 leaves the bitmap empty.
+    static void PrepareBlur(TGraficObj& Obj, TBitmap32* ParentBitmap);
     // The parent's pixels about the box's centre enlarged by the magnification into the box, five
     // bevel rings around.
     static void DrawMagnifier(TGraficObj& Obj, TBitmap32* ParentBitmap);

@@ -393,3 +393,27 @@ TEST_F(GraficObjDrawTest, SelectionStippleFollowsFocusEditModeAndOddCounter) {
         EXPECT_EQ(page.PixelS(handle.Left, handle.Top), k.Pattern[0]);
     }
 }
+
+TEST_F(GraficObjDrawTest, AnObjectMovedOverALaterBlurAreaMakesItBlurTheNewPixels) {
+    TGraficObj* mover = Add(TGraficObjTyp::goRectangle, 10, 10);
+    mover->Container()->SetLeft(150);
+    TGraficObj* blur = Add(TGraficObjTyp::goBlur, 40, 30);
+    blur->SetBlurRadius(3);
+    blur->SetBlurPasses(1);
+    TBitmap32 page;
+    TGraficObjDraw::Draw(*blur, &GraficObjDrawTestPage(page), false, false, false, false, false, false);
+    ASSERT_EQ(blur->Bitmap()->Width(), 40);
+    EXPECT_FALSE(Objs.CheckObjectRectInBlurRects(0));
+    EXPECT_EQ(blur->Bitmap()->Width(), 40);
+
+    mover->Container()->SetLeft(35);
+    EXPECT_TRUE(Objs.CheckObjectRectInBlurRects(0));
+    EXPECT_EQ(blur->Bitmap()->Width(), 0);
+    GraficObjDrawTestPage(page).FillRectS(40, 0, 200, 150, 0xFF000000);
+    TGraficObjDraw::Draw(*blur, &page, false, false, false, false, false, false);
+    const TColor32 edge = page.PixelS(40, 45);
+    EXPECT_GT(edge & 0xFF, 0u);
+    EXPECT_LT(edge & 0xFF, 255u);
+    // Away from the edge white stays white but for the 16.16 weights' truncation, once per pass.
+    EXPECT_GE(page.PixelS(30, 45) & 0xFF, 253u);
+}
