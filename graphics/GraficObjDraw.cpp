@@ -3,16 +3,24 @@
 
 #include "Color32.h"
 #include "FixedPoint.h"
+#include "GR32EventHandler.h"
 #include "GraficObjs.h"
 #include "ImageEffects.h"
 #include "Polygon32.h"
 #include "Transformation.h"
 #include "core/Font.h"
 #include "older/GR32Help.h"
+#include "os/SafeFileWrite.h"
+#include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
 #include "text/DateUtils.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -616,10 +624,57 @@ void TGraficObjDraw::CheckFarbverlauf(const TGraficObj& Obj, TBitmap32* Bitmap) 
                  gradient->GradientDirection(), Obj.Abrunden());
 }
 
+QString GraficObjPictureFile(const TGraficObj& Obj, const QString& Folder) {
+    static const QRegularExpression guid(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+    const QString name = Obj.Container()->GUID().toQString();
+    if (!guid.match(name).hasMatch())
+        return {};
+    return Folder + QLatin1Char('/') + name + QStringLiteral(".png");
+}
+
 void InstallGraficObjDraw() {
     static TGraficObjDraw drawing;
     if (!GraficObjPainter())
         SetGraficObjPainter(&drawing);
+    TGR32EventHandler& hub = GR32EventHandler();
+    if (!hub.OnSaveGraficObjPicture)
+        hub.OnSaveGraficObjPicture = [](TGraficObj* Sender, bool ClearBitmap, bool OnlyIfNotExists) {
+            TBitmap32* pixels = Sender ? GraficObjPixels(Sender->Bitmap()) : nullptr;
+            if (!pixels)
+                return;
+            const QString folder = MyAppFolder + QStringLiteral("/GraficObjPictures");
+            const QString file = GraficObjPictureFile(*Sender, folder);
+            if (file.isEmpty())
+                return;
+            if (pixels->Width() > 0 && !(OnlyIfNotExists && QFileInfo::exists(file))) {
+                QByteArray png;
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                QString error;
+                if (!pixels->Image().save(&buffer, "PNG") || !CreateFolder(folder, true) ||
+                    !WriteFileAtomic(file, png, true, &error)) {
+                    // The pixels stay when they could not be kept.
+                    ProtocolManager().SendToMainThread(ptError, QStringLiteral("SaveGraficObjPicture... ") +
+                                                                    file + QStringLiteral(" ") + error);
+                    return;
+                }
+            }
+            if (ClearBitmap)
+                Sender->SetBitmapSize(0, 0);
+        };
+    if (!hub.OnLoadGraficObjPicture)
+        hub.OnLoadGraficObjPicture = [](TGraficObj* Sender) {
+            TBitmap32* pixels = Sender ? GraficObjPixels(Sender->Bitmap()) : nullptr;
+            if (!pixels)
+                return;
+            const QString file =
+                GraficObjPictureFile(*Sender, MyAppFolder + QStringLiteral("/GraficObjPictures"));
+            QImage image;
+            if (file.isEmpty() || !QFileInfo::exists(file) || !image.load(file, "PNG"))
+                return;
+            pixels->SetImage(image.convertToFormat(QImage::Format_ARGB32));
+            Sender->CalcAspectRatio(Sender->Bitmap());
+        };
 }
 
 } // namespace korvanta

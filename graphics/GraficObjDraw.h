@@ -83,8 +83,13 @@ public:
     static void CheckFarbverlauf(const TGraficObj& Obj, TBitmap32* Bitmap);
 };
 
+// The picture file of a picture object: Folder + "/" + its box's GUID + ".png"; empty unless the
+// GUID is 32 hexadecimal digits.
+QString GraficObjPictureFile(const TGraficObj& Obj, const QString& Folder);
+
 // Registers the drawing library with the model for the program's lifetime; repeated calls keep
-// the first.
+// the first. Unless a host assigned its own, the hub keeps picture objects' pixels as PNG files
+// in the data tree's "GraficObjPictures", so that they survive saving and loading a layout.
 void InstallGraficObjDraw();
 
 } // namespace korvanta

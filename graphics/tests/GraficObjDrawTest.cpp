@@ -3,10 +3,18 @@
 
 #include "Color32.h"
 #include "FakeClock.h"
+#include "GR32EventHandler.h"
 #include "GraficObjs.h"
 #include "ReportRecorder.h"
 
+#include "runtime/ApplicationUtils.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include <cstdlib>
 
@@ -416,4 +424,44 @@ TEST_F(GraficObjDrawTest, AnObjectMovedOverALaterBlurAreaMakesItBlurTheNewPixels
     EXPECT_LT(edge & 0xFF, 255u);
     // Away from the edge white stays white but for the 16.16 weights' truncation, once per pass.
     EXPECT_GE(page.PixelS(30, 45) & 0xFF, 253u);
+}
+
+TEST_F(GraficObjDrawTest, PicturesAreKeptAsPngFilesNamedByTheirGuid) {
+    QTemporaryDir data;
+    const QString savedFolder = std::exchange(MyAppFolder, data.path());
+    TGraficObj* obj = Add(TGraficObjTyp::goBitmap, 40, 30);
+    TBitmap32& pixels = *GraficObjPixels(obj->Bitmap());
+    pixels.SetSize(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            pixels.SetPixelS(x, y, 0xFF000000u | TColor32(x * 6) << 16 | TColor32(y * 8) << 8 | 0x80u);
+    pixels.SetPixelS(3, 4, 0x40112233u);
+    obj->SavePicture(true, false);
+    EXPECT_EQ(obj->Bitmap()->Width(), 0);
+    EXPECT_TRUE(
+        QFileInfo::exists(data.filePath(QStringLiteral("GraficObjPictures/") +
+                                        obj->Container()->GUID().toQString() + QStringLiteral(".png"))));
+
+    // A layout loaded afresh: another object of the same GUID.
+    TGraficObjs loaded;
+    TGraficObj* copy = loaded.AddObject(TGraficObjTyp::goBitmap, false);
+    copy->Container()->SetGUID(obj->Container()->GUID());
+    copy->LoadPicture();
+    const TBitmap32& back = *GraficObjPixels(copy->Bitmap());
+    ASSERT_EQ(back.Width(), 40);
+    ASSERT_EQ(back.Height(), 30);
+    for (const QPoint p : {QPoint(0, 0), QPoint(39, 29), QPoint(17, 11)})
+        EXPECT_EQ(back.PixelS(p.x(), p.y()),
+                  0xFF000000u | TColor32(p.x() * 6) << 16 | TColor32(p.y() * 8) << 8 | 0x80u)
+            << p.x();
+    EXPECT_EQ(back.PixelS(3, 4), 0x40112233u);
+
+    // A name that is no GUID writes nothing and keeps the pixels.
+    copy->Container()->SetGUID(AnsiString("../x"));
+    copy->SavePicture(true, false);
+    EXPECT_EQ(copy->Bitmap()->Width(), 40);
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files).size(), 0);
+    EXPECT_EQ(QDir(data.filePath(QStringLiteral("GraficObjPictures"))).entryList(QDir::Files).size(), 1);
+
+    MyAppFolder = savedFolder;
 }
