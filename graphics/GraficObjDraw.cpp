@@ -382,6 +382,45 @@ void TGraficObjDraw::PrepareBlur(TGraficObj& Obj, TBitmap32* ParentBitmap) {
     }
 }
 
+void TGraficObjDraw::DrawToThumbNail(TGraficObj& Obj, TBitmap32* Thumbnail) {
+    if (!Thumbnail)
+        return;
+    TCustomBox* box = Obj.Container();
+    const int left = box->X1();
+    const int top = box->Y1();
+    const auto restore = [&] {
+        box->SetLeft(left);
+        box->SetTop(top);
+    };
+    try {
+        box->SetLeft(9);
+        if (top > 10)
+            box->SetTop(10);
+        else if (top < 9)
+            box->SetTop(9);
+        Obj.Prepare(true);
+        Thumbnail->SetDrawMode(TDrawMode::dmOpaque);
+        const TGraficObjTyp typ = Obj.GraficObjTyp();
+        const bool sized = typ == TGraficObjTyp::goText || typ == TGraficObjTyp::goBitmap ||
+                           typ == TGraficObjTyp::goRectangle || typ == TGraficObjTyp::goCircle ||
+                           typ == TGraficObjTyp::goStift || typ == TGraficObjTyp::goMagnifier ||
+                           typ == TGraficObjTyp::goBlur || typ == TGraficObjTyp::goSpaceChar ||
+                           typ == TGraficObjTyp::goSpaceLine || typ == TGraficObjTyp::goNextPage ||
+                           typ == TGraficObjTyp::goRepeater;
+        if (sized) {
+            const bool byBox = typ == TGraficObjTyp::goBlur || !Obj.Bitmap();
+            Thumbnail->SetSize((byBox ? box->GetWidth() : Obj.Bitmap()->Width()) + 20,
+                               (byBox ? box->GetHeight() : Obj.Bitmap()->Height()) + 20);
+            Thumbnail->Clear(0xFFFFFFFF);
+        }
+        Draw(Obj, Thumbnail, false, false, false, true, false, false);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
 void TGraficObjDraw::DrawMagnifier(TGraficObj& Obj, TBitmap32* ParentBitmap) {
     TBitmap32* pixels = GraficObjPixels(Obj.Bitmap());
     if (!ParentBitmap || !pixels)

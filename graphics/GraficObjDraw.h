@@ -48,6 +48,11 @@ public:
     // A blur object: its box pulled into the parent, the parent's pixels under it blurred into the
     // bitmap and drawn back; a box narrower or lower than 2 leaves the bitmap empty.
     static void PrepareBlur(TGraficObj& Obj, TBitmap32* ParentBitmap);
+    // The object alone into Thumbnail for lists: its box moved to (9, 9..10), prepared, the
+    // thumbnail sized to the picture plus 20 (a blur area: the box plus 20), opaque white, the
+    // object drawn; the box back where it was, also after an error. Arrows and lines are drawn
+    // without resizing the thumbnail.
+    static void DrawToThumbNail(TGraficObj& Obj, TBitmap32* Thumbnail);
     // The parent's pixels about the box's centre enlarged by the magnification into the box, five
     // bevel rings around.
     static void DrawMagnifier(TGraficObj& Obj, TBitmap32* ParentBitmap);

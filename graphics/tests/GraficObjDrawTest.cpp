@@ -465,3 +465,22 @@ TEST_F(GraficObjDrawTest, PicturesAreKeptAsPngFilesNamedByTheirGuid) {
 
     MyAppFolder = savedFolder;
 }
+
+TEST_F(GraficObjDrawTest, ThumbnailIsTheTextPlusTwentyAndTheObjectStaysWhereItWas) {
+    TGraficObj* obj = Add(TGraficObjTyp::goText, 120, 40);
+    obj->Container()->SetLeft(300);
+    obj->Container()->SetTop(400);
+    obj->Flaeche()->SetWantFill(true);
+    obj->Flaeche()->SetColor(GraficObjDrawTestRed);
+    obj->Text()->SetLines({QStringLiteral("Thumb")});
+    TBitmap32 thumbnail;
+    TGraficObjDraw::DrawToThumbNail(*obj, &thumbnail);
+    ASSERT_EQ(thumbnail.Width(), obj->Bitmap()->Width() + 20);
+    ASSERT_EQ(thumbnail.Height(), obj->Bitmap()->Height() + 20);
+    EXPECT_EQ(thumbnail.PixelS(8, 20), 0xFFFFFFFFu);
+    EXPECT_NE(thumbnail.PixelS(9, 20), 0xFFFFFFFFu);
+    EXPECT_EQ(thumbnail.PixelS(60, 9), 0xFFFFFFFFu);
+    EXPECT_NE(thumbnail.PixelS(60, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(obj->Container()->X1(), 300);
+    EXPECT_EQ(obj->Container()->Y1(), 400);
+}
