@@ -484,3 +484,23 @@ TEST_F(GraficObjDrawTest, ThumbnailIsTheTextPlusTwentyAndTheObjectStaysWhereItWa
     EXPECT_EQ(obj->Container()->X1(), 300);
     EXPECT_EQ(obj->Container()->Y1(), 400);
 }
+
+TEST_F(GraficObjDrawTest, MagnifierEnlargesOneAndAHalfTimesAndBevelsFiveRings) {
+    TGraficObj* lens = Add(TGraficObjTyp::goMagnifier, 40, 40);
+    lens->Container()->SetLeft(30);
+    lens->Container()->SetTop(30);
+    TBitmap32 page;
+    GraficObjDrawTestPage(page).FillRectS(42, 42, 58, 58, 0xFF000000); // 16 pixels about (50, 50)
+    TGraficObjDraw::Draw(*lens, &page, false, false, false, false, false, false);
+    // 1.5 times as large: black now spans 38 .. 62, beyond the lens's inner rings.
+    EXPECT_LT(page.PixelS(40, 50) & 0xFF, 60u);
+    EXPECT_LT(page.PixelS(50, 40) & 0xFF, 60u);
+    EXPECT_EQ(page.PixelS(20, 50), 0xFFFFFFFFu);
+    // Five rings on the white corner: the lightening of the top row falls ring by ring, none inside.
+    page.FillRectS(0, 0, 200, 150, 0xFF808080);
+    TGraficObjDraw::Draw(*lens, &page, false, false, false, false, false, false);
+    for (int ring = 0; ring < 4; ++ring)
+        EXPECT_GT(page.PixelS(32 + ring, 30 + ring) & 0xFF, page.PixelS(33 + ring, 31 + ring) & 0xFF) << ring;
+    EXPECT_GT(page.PixelS(34, 34) & 0xFF, 0x80u);
+    EXPECT_TRUE(GraficObjDrawTestNear(page.PixelS(50, 50), 0xFF808080));
+}
