@@ -8,6 +8,8 @@
 // parameters and the recursive fib(20) (21 891 calls), beside the same functions in awk (whose
 // functions take arrays by reference, so the two values travel in one). Streams: 10^6 writeinteger
 // then 10^6 readinteger on a binary file beside the same on a memory object, in the same run.
+// Bitmaps: a floodfill of a white 4000 x 4000 bitmap object and 10^4 lineto from a script loop,
+// beside a scanline fill of a QImage and the same lines through QPainter in C++, in the same run.
 #include "InterCommands.h"
 #include "InterPr.h"
 #include "InterPrEval.h"
@@ -15,8 +17,12 @@
 #include "Keywords.h"
 #include "ObjDescription.h"
 #include "ObjVariable.h"
+#include "ScriptGuiObjTypes.h"
 #include "ScriptRuntime.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -27,6 +33,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -257,6 +264,114 @@ void BM_ScriptStreamValues(benchmark::State& state) {
     state.counters["ratio"] = memoryMs > 0 ? fileMs / memoryMs : 0;
 }
 
+// Bitmaps draw with the display's fonts at hand: an offscreen application when none runs.
+void scriptBenchGuiApplication() {
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "ScriptBench";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication application(argc, argv);
+}
+
+// The C++ peer of floodfill fsSurface: scanline spans, the colour at (X, Y) replaced by Fill.
+void scriptBenchFloodFill(QImage& Image, int X, int Y, QRgb Fill) {
+    const QRgb old = Image.pixel(X, Y);
+    if (old == Fill)
+        return;
+    std::vector<QPoint> stack{QPoint(X, Y)};
+    while (!stack.empty()) {
+        const QPoint p = stack.back();
+        stack.pop_back();
+        auto* row = reinterpret_cast<QRgb*>(Image.scanLine(p.y()));
+        if (row[p.x()] != old)
+            continue;
+        int left = p.x();
+        while (left > 0 && row[left - 1] == old)
+            --left;
+        int right = p.x();
+        while (right + 1 < Image.width() && row[right + 1] == old)
+            ++right;
+        for (int x = left; x <= right; ++x)
+            row[x] = Fill;
+        for (const int y : {p.y() - 1, p.y() + 1}) {
+            if (y < 0 || y >= Image.height())
+                continue;
+            const auto* next = reinterpret_cast<const QRgb*>(Image.constScanLine(y));
+            for (int x = left; x <= right; ++x) {
+                if (next[x] == old && (x == left || next[x - 1] != old))
+                    stack.push_back(QPoint(x, y));
+            }
+        }
+    }
+}
+
+// Bitmap object b: range(0) 0 fills 4000 x 4000, 1 draws 10^4 lines on 400 x 400; the same in C++.
+void BM_ScriptBitmap(benchmark::State& state) {
+    scriptBenchGuiApplication();
+    RegisterScriptGuiObjTypes();
+    TScriptRuntime& runtime = ScriptRuntime();
+    scriptBenchLoopGlobals();
+    InterCommands().LoadTextFile(QStringLiteral(KORVANTA_SOURCE_DIR "/script/data/Commands.txt"));
+    auto object = std::make_unique<TVariable>();
+    object->Typ = vtObject;
+    object->Obj.Reset(NewUserObject(QStringLiteral("B"), QStringLiteral("b")));
+    TVariable* b = runtime.GlobalVariableList.Add(QStringLiteral("B"), std::move(object));
+    const bool fill = state.range(0) == 0;
+    const int size = fill ? 4000 : 400;
+    auto prepare =
+        InterPrCreate(QStringLiteral("b.fillobject('ibitmap')\nb.width = %1\nb.height = %1\n"
+                                     "b.canvas.brush.color = 16777215\nb.canvas.fillrect(0, 0, %1, %1)\n"
+                                     "b.canvas.brush.color = 255\nb.canvas.moveto(0, 0)")
+                          .arg(size),
+                      nullptr);
+    auto work = InterPrCreate(
+        fill ? QStringLiteral("b.canvas.floodfill(1, 1, 16777215, 0)\nx = b.canvas.getpixel(5, 5)")
+             : QStringLiteral("for i = 1 to 5000\n  b.canvas.lineto(399, i / 20)\n"
+                              "  b.canvas.lineto(i / 20, 399)\nnext\nx = b.canvas.getpixel(5, 5)"),
+        nullptr);
+    double scriptMs = 0;
+    double qtMs = 0;
+    for (auto _ : state) {
+        runtime.ResetRunState();
+        InterPrRun(*prepare);
+        auto start = std::chrono::steady_clock::now();
+        InterPrRun(*work);
+        auto end = std::chrono::steady_clock::now();
+        scriptMs += std::chrono::duration<double, std::milli>(end - start).count();
+
+        QImage image(size, size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        start = std::chrono::steady_clock::now();
+        if (fill) {
+            scriptBenchFloodFill(image, 1, 1, qRgb(255, 0, 0));
+        } else {
+            QPainter painter(&image);
+            painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap));
+            QPoint pen(0, 0);
+            for (int i = 1; i <= 5000; ++i) {
+                const QPoint a(399, i / 20);
+                const QPoint c(i / 20, 399);
+                painter.drawLine(pen, a);
+                painter.drawLine(a, c);
+                pen = c;
+            }
+        }
+        end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(image.pixel(5, 5));
+        qtMs += std::chrono::duration<double, std::milli>(end - start).count();
+    }
+    b->Obj.Reset();
+    runtime.GlobalVariableList.Clear();
+    ResetInterCommands();
+    const double iterations = double(state.iterations());
+    state.counters["script_ms"] = scriptMs / iterations;
+    state.counters["qt_ms"] = qtMs / iterations;
+    state.counters["ratio"] = qtMs > 0 ? scriptMs / qtMs : 0;
+}
+
 void BM_ScriptForLoop(benchmark::State& state) {
     scriptBenchLoop(state, ScriptBenchForLoop);
 }
@@ -473,5 +588,7 @@ BENCHMARK(BM_ScriptAwkCalls)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_ScriptCalls)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ScriptAwkFib)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ScriptFib)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+BENCHMARK(BM_ScriptBitmap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -2,7 +2,10 @@
 
 #include "ClientStartUp.h"
 #include "CreateImageLists.h"
+#include "EditChipCardFrm.h"
+#include "EditPatientFrm.h"
 #include "GraficObjDraw.h"
+#include "PickPatientNetworksFrm.h"
 #include "StartHandler.h"
 #include "ViewUtils.h"
 #include "runtime/ApplicationUtils.h"
@@ -19,6 +22,8 @@ TfrmKorvantaClientMain::TfrmKorvantaClientMain(ComponentCore* Owner) : TForm(Own
     CreateOstvaleImageLists(this);
     ViewManager().LoadShortCutItems();
     ViewManager().LoadActionItems();
+    TfrmEditPatient::ChipCardDialogOpener = ExecuteEditChipCard;
+    TfrmEditPatient::PatientNetworksDialogOpener = ExecutePickPatientNetworks;
 }
 
 void TfrmKorvantaClientMain::HandOver(const QString& Call) {

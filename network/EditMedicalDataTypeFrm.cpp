@@ -31,53 +31,66 @@ constexpr int EditMedicalDataTypeDescriptionHeight = 70;
 
 TfrmEditMedicalDataType::TfrmEditMedicalDataType(ComponentCore* AOwner)
     : TForm(AOwner), tmpMedicalDataType(FTmpMedicalDataTypes.Add()) {
-    SetName(QStringLiteral("frmEditMedicalDataType"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    SetWidth(EditMedicalDataTypeWidth);
-    SetHeight(EditMedicalDataTypeHeight);
+    const TEditDialogShell shell = BuildEditDialogShell(
+        *this, QStringLiteral("frmEditMedicalDataType"), {EditMedicalDataTypeWidth, EditMedicalDataTypeHeight},
+        QStringLiteral(" Eigenschaften von Datentyp"), [this] { actCancelExecute(); }, [this] { actTakeExecute(); });
+    GroupBoxMain = shell.GroupBoxMain;
+    ActionList1 = shell.ActionList1;
+    actCancel = shell.actCancel;
+    actTake = shell.actTake;
+    BottomBar = shell.BottomBar;
+    PopupMenu1 = shell.PopupMenu1;
+}
 
-    GroupBoxMain = new TGroupBox(this);
-    GroupBoxMain->SetName(QStringLiteral("GroupBoxMain"));
-    GroupBoxMain->SetParent(this);
-    GroupBoxMain->SetText(QStringLiteral(" Eigenschaften von Datentyp"));
+TfrmEditMedicalDataType::~TfrmEditMedicalDataType() = default;
 
-    ActionList1 = new TActionList(this);
-    ActionList1->SetName(QStringLiteral("ActionList1"));
-    ActionList1->SetImages(ImageList16x16());
-    actCancel = ActionManager().CreateCancelAction(
-        this, ActionList1, [this](QObject*) { actCancelExecute(); }, {}, true, -1);
-    actTake = ActionManager().CreateTakeAction(
-        this, ActionList1, [this](QObject*) { actTakeExecute(); }, {}, true, -1);
-    PopupMenu1 = CreateEditDialogPopupMenu(this, actCancel, actTake);
-    BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actCancel, actTake}, GroupBoxMain,
-                                                              nullptr, nullptr, false);
-    GroupBoxMain->SetAnchors(vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop | vcl::TAnchorKind::akRight |
-                             vcl::TAnchorKind::akBottom);
-    FormManager().SetDefaultFormDesign(this);
-    OnClose = [this](QObject*, vcl::TCloseAction&) {
+TEditDialogShell BuildEditDialogShell(TForm& Form, const QString& Name, QSize Size, const QString& Caption,
+                                      std::function<void()> Cancel, std::function<void()> Take) {
+    TEditDialogShell shell{};
+    Form.SetName(Name);
+    Form.setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    Form.SetWidth(Size.width());
+    Form.SetHeight(Size.height());
+
+    shell.GroupBoxMain = new TGroupBox(&Form);
+    shell.GroupBoxMain->SetName(QStringLiteral("GroupBoxMain"));
+    shell.GroupBoxMain->SetParent(&Form);
+    shell.GroupBoxMain->SetText(Caption);
+
+    shell.ActionList1 = new TActionList(&Form);
+    shell.ActionList1->SetName(QStringLiteral("ActionList1"));
+    shell.ActionList1->SetImages(ImageList16x16());
+    shell.actCancel = ActionManager().CreateCancelAction(
+        &Form, shell.ActionList1, [Cancel = std::move(Cancel)](QObject*) { Cancel(); }, {}, true, -1);
+    shell.actTake = ActionManager().CreateTakeAction(
+        &Form, shell.ActionList1, [Take = std::move(Take)](QObject*) { Take(); }, {}, true, -1);
+
+    auto* menu = new TPopupMenu(&Form);
+    menu->SetName(QStringLiteral("PopupMenu1"));
+    menu->SetImages(ImageList16x16());
+    menu->OnPopup = [form = &Form, menu, actCancel = shell.actCancel, actTake = shell.actTake](QObject*) {
+        MenuManager().ClearPopupMenuItems(form, menu, true);
+        MenuManager().CreatePopupMenuItem(form, menu, nullptr, nullptr, QStringLiteral("-"));
+        MenuManager().CreatePopupMenuItem(form, menu, nullptr, actCancel, {});
+        MenuManager().CreatePopupMenuItem(form, menu, nullptr, actTake, {});
+    };
+    Form.SetPopupMenu(menu);
+    shell.PopupMenu1 = menu;
+
+    shell.BottomBar = FormManager().CreateFormControlCenterGroupBox(&Form, {shell.actCancel, shell.actTake},
+                                                                    shell.GroupBoxMain, nullptr, nullptr, false);
+    shell.GroupBoxMain->SetAnchors(vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop | vcl::TAnchorKind::akRight |
+                                   vcl::TAnchorKind::akBottom);
+    FormManager().SetDefaultFormDesign(&Form);
+    Form.OnClose = [form = &Form](QObject*, vcl::TCloseAction&) {
         try {
-            TFileRegistry registry(this, true, false);
+            TFileRegistry registry(form, true, false);
             registry.SaveWindow();
         } catch (const std::exception&) {
             // The dialog's place is a convenience; a store that cannot be written changes nothing.
         }
     };
-}
-
-TfrmEditMedicalDataType::~TfrmEditMedicalDataType() = default;
-
-TPopupMenu* CreateEditDialogPopupMenu(TCustomForm* Form, TActionEx* actCancel, TActionEx* actTake) {
-    auto* menu = new TPopupMenu(Form);
-    menu->SetName(QStringLiteral("PopupMenu1"));
-    menu->SetImages(ImageList16x16());
-    menu->OnPopup = [Form, menu, actCancel, actTake](QObject*) {
-        MenuManager().ClearPopupMenuItems(Form, menu, true);
-        MenuManager().CreatePopupMenuItem(Form, menu, nullptr, nullptr, QStringLiteral("-"));
-        MenuManager().CreatePopupMenuItem(Form, menu, nullptr, actCancel, {});
-        MenuManager().CreatePopupMenuItem(Form, menu, nullptr, actTake, {});
-    };
-    Form->SetPopupMenu(menu);
-    return menu;
+    return shell;
 }
 
 void TfrmEditMedicalDataType::FirstShown() {

@@ -3,6 +3,10 @@
 #include "MedicalDataTypeCatalog.h"
 #include "forms/CustomForm.h"
 
+#include <QSize>
+
+#include <functional>
+
 namespace korvanta {
 
 class TActionEx;
@@ -77,8 +81,18 @@ private:
     TMedicalDataType* tmpMedicalDataType;
 };
 
-// The popup menu of both catalogue dialogs, built anew each time it opens: a separator, cancel and
-// take.
-TPopupMenu* CreateEditDialogPopupMenu(TCustomForm* Form, TActionEx* actCancel, TActionEx* actTake);
+// The frame both catalogue dialogs share: the main group box with its caption, cancel and take in a
+// popup menu (built anew each time it opens: a separator, cancel and take) and the bottom bar, the
+// default design, and the window's place saved on close.
+struct TEditDialogShell {
+    TGroupBox* GroupBoxMain;
+    TActionList* ActionList1;
+    TActionEx* actCancel;
+    TActionEx* actTake;
+    TGroupBox* BottomBar;
+    TPopupMenu* PopupMenu1;
+};
+TEditDialogShell BuildEditDialogShell(TForm& Form, const QString& Name, QSize Size, const QString& Caption,
+                                      std::function<void()> Cancel, std::function<void()> Take);
 
 } // namespace korvanta

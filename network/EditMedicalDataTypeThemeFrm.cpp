@@ -23,37 +23,17 @@ constexpr int EditMedicalDataTypeThemeHeight = 284;
 
 TfrmEditMedicalDataTypeTheme::TfrmEditMedicalDataTypeTheme(ComponentCore* AOwner)
     : TForm(AOwner), tmpMedicalDataTypeTheme(FTmpMedicalDataTypeThemes.Add()) {
-    SetName(QStringLiteral("frmEditMedicalDataTypeTheme"));
-    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    SetWidth(EditMedicalDataTypeThemeWidth);
-    SetHeight(EditMedicalDataTypeThemeHeight);
-
-    GroupBoxMain = new TGroupBox(this);
-    GroupBoxMain->SetName(QStringLiteral("GroupBoxMain"));
-    GroupBoxMain->SetParent(this);
-    GroupBoxMain->SetText(QStringLiteral(" Eigenschaften von Thema"));
-
-    ActionList1 = new TActionList(this);
-    ActionList1->SetName(QStringLiteral("ActionList1"));
-    ActionList1->SetImages(ImageList16x16());
-    actCancel = ActionManager().CreateCancelAction(
-        this, ActionList1, [this](QObject*) { actCancelExecute(); }, {}, true, -1);
-    actTake = ActionManager().CreateTakeAction(
-        this, ActionList1, [this](QObject*) { actTakeExecute(); }, {}, true, -1);
-    PopupMenu1 = CreateEditDialogPopupMenu(this, actCancel, actTake);
-    BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actCancel, actTake}, GroupBoxMain,
-                                                              nullptr, nullptr, false);
-    GroupBoxMain->SetAnchors(vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop | vcl::TAnchorKind::akRight |
-                             vcl::TAnchorKind::akBottom);
-    FormManager().SetDefaultFormDesign(this);
-    OnClose = [this](QObject*, vcl::TCloseAction&) {
-        try {
-            TFileRegistry registry(this, true, false);
-            registry.SaveWindow();
-        } catch (const std::exception&) {
-            // The dialog's place is a convenience; a store that cannot be written changes nothing.
-        }
-    };
+    const TEditDialogShell shell =
+        BuildEditDialogShell(*this, QStringLiteral("frmEditMedicalDataTypeTheme"),
+                             {EditMedicalDataTypeThemeWidth, EditMedicalDataTypeThemeHeight},
+                             QStringLiteral(" Eigenschaften von Thema"), [this] { actCancelExecute(); },
+                             [this] { actTakeExecute(); });
+    GroupBoxMain = shell.GroupBoxMain;
+    ActionList1 = shell.ActionList1;
+    actCancel = shell.actCancel;
+    actTake = shell.actTake;
+    BottomBar = shell.BottomBar;
+    PopupMenu1 = shell.PopupMenu1;
 }
 
 TfrmEditMedicalDataTypeTheme::~TfrmEditMedicalDataTypeTheme() = default;

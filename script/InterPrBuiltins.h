@@ -24,6 +24,7 @@ namespace korvanta {
 
 class TCustomImageList;
 class TERegistry;
+struct TObjVariable;
 struct TVariable;
 
 // The result type of the built-in Word (upper-cased) names, ftNone for none. The host
@@ -94,5 +95,15 @@ TCustomImageList* InterPrReadImageListParam(TInterPr& I, bool AssignmentForm, bo
 // member); "Nothing" gives null, a name that is no memory object InterRun 6.
 QBuffer* InterPrReadStreamParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,
                                 bool Comma);
+
+// The bitmap object named as an argument, read as a memory object's name is; "Nothing" gives
+// null, a name that is no bitmap object InterRun 6. The GUI library reaches its bitmap.
+TObjVariable* InterPrReadBitmapParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,
+                                     bool Comma);
+// The bitmap object whose canvas an argument names, read the same way but among the program's
+// variables only (no locals); a variable that holds no bitmap object raises "Canvas wurde hier
+// nicht weiter ausgewertet!".
+TObjVariable* InterPrReadCanvasParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,
+                                     bool Comma);
 
 } // namespace korvanta

@@ -14,6 +14,11 @@ namespace korvanta {
 
 namespace {
 
+bool objectParamIsBitmap(const TVariable& Variable) {
+    return Variable.Typ == vtObject && Variable.Obj && Variable.Obj->MultiPointer &&
+           Variable.Obj->ObjectTyp.compare(KeywordValue(TKeyword::kw_ibitmap), Qt::CaseInsensitive) == 0;
+}
+
 bool objectParamIsNothing(const QString& UpperName) {
     return UpperName == u"NOTHING";
 }
@@ -119,6 +124,30 @@ QBuffer* InterPrReadStreamParam(TInterPr& I, bool AssignmentForm, bool OpenParen
         object->ObjectTyp.compare(KeywordValue(TKeyword::kw_imemory), Qt::CaseInsensitive) != 0)
         throw EInterRun(6);
     return object->MemoryStream.get();
+}
+
+TObjVariable* InterPrReadBitmapParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,
+                                     bool Comma) {
+    const TObjectParamName name = objectParamReadName(I, AssignmentForm, OpenParen, CloseParen, Comma, false);
+    if (objectParamIsNothing(name.Name))
+        return nullptr;
+    const TVariable& variable = objectParamVariable(I, name.Name);
+    if (!objectParamIsBitmap(variable))
+        throw EInterRun(6);
+    return variable.Obj.get();
+}
+
+TObjVariable* InterPrReadCanvasParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,
+                                     bool Comma) {
+    const TObjectParamName name = objectParamReadName(I, AssignmentForm, OpenParen, CloseParen, Comma, false);
+    if (objectParamIsNothing(name.Name))
+        return nullptr;
+    TVariable* variable = nullptr;
+    if (!InterPrLookupVariable(I, variable, name.Name))
+        throw EInterRun(6);
+    if (!objectParamIsBitmap(*variable))
+        throw EInterRun::Literal(QStringLiteral("Canvas wurde hier nicht weiter ausgewertet!"));
+    return variable->Obj.get();
 }
 
 } // namespace korvanta

@@ -3,6 +3,7 @@
 #include "EInterRun.h"
 #include "FolderMonitorHelper.h"
 #include "Keywords.h"
+#include "MemTableObj.h"
 #include "ObjDescription.h"
 #include "ObjStreamTypes.h"
 #include "ObjTypes_p.h"
@@ -23,7 +24,7 @@ constexpr auto ObjNotFilled = TObjFillOrder::NotFilled;
 
 // clang-format off
 constinit TObjType g_objTypes[] = {
-    {TKeyword::kw_imemtable,      TKeyword::kw_memtablesource,      TObjRuntimeSlot::MultiPointer, ObjReadFirst,  nullptr,                   {ObjCreateWithoutRuntime}},
+    {TKeyword::kw_imemtable,      TKeyword::kw_memtablesource,      TObjRuntimeSlot::MultiPointer, ObjReadFirst,  nullptr,                   {ObjCreateMemTable, GetMemTableObjProperty, ExecMemTableObjMember}},
     {TKeyword::kw_idirectory,     TKeyword::kw_directorysource,     TObjRuntimeSlot::None,         ObjReadFirst,  ObjReadFolder,             {ObjCreateDirectoryList}},
     {TKeyword::kw_ifile,          TKeyword::kw_filesource,          TObjRuntimeSlot::None,         ObjReadFirst,  ObjReadFolderAndMask,      {ObjCreateFileList}},
     {TKeyword::kw_iactiveprocess, TKeyword::kw_activeprocesssource, TObjRuntimeSlot::None,         ObjReadFirst,  ObjReadProcessList,        {ObjCreateProcessList}},

@@ -28,6 +28,8 @@ void ObjReadActionList(TInterPr& I, TObjFill& Fill);
 void ObjCreateDirectoryList(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
 void ObjCreateFileList(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
 void ObjCreateProcessList(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
+// The in-memory table (MemTableObj.cpp).
+void ObjCreateMemTable(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
 // The folder monitor (FolderMonitorHelper.cpp).
 void ObjCreateFolderMonitor(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
 // The stream objects (ObjStreamTypes.cpp) and the text file (ObjTextFile.cpp).

@@ -663,7 +663,8 @@ bool scanDate(Scanner& sc, double& value) {
         return false;
     const DateOrder order = dateOrder(fs.ShortDateFormat);
     int year = 0, month = 0, day = 0;
-    const int currentYear = Clock().Now().date().year();
+    // Asked only when the text needs it: reading the clock costs more than scanning a date.
+    const auto currentYear = [] { return Clock().Now().date().year(); };
     if (sc.character(fs.DateSeparator)) {
         sc.blanks();
         if (!sc.number(n3, l3))
@@ -681,13 +682,13 @@ bool scanDate(Scanner& sc, double& value) {
             break;
         }
         if (yearLength <= 2) {
-            const int centuryBase = currentYear - fs.TwoDigitYearCenturyWindow;
+            const int centuryBase = currentYear() - fs.TwoDigitYearCenturyWindow;
             year += centuryBase / 100 * 100;
             if (fs.TwoDigitYearCenturyWindow > 0 && year < centuryBase)
                 year += 100;
         }
     } else {
-        year = currentYear;
+        year = currentYear();
         month = order == DateOrder::MDY ? n1 : n2;
         day = order == DateOrder::MDY ? n2 : n1;
     }

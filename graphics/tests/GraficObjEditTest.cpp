@@ -743,7 +743,7 @@ TEST_F(GraficObjEditTest, ALoadedArrowOrLineIsHitWithoutTheDrawingLibrary) {
     TDart* dart = stored.AddObject(TGraficObjTyp::goPfeil, false)->Dart();
     dart->SetPfeilSpitzeX(300);
     dart->SetPfeilEndeX(400);
-    TLine* line = stored.AddObject(TGraficObjTyp::goLinie, false)->Line();
+    korvanta::TLine* line = stored.AddObject(TGraficObjTyp::goLinie, false)->Line();
     line->SetStaerke(5);
     line->SetP1Y(500);
     line->SetP2Y(500);
@@ -753,7 +753,7 @@ TEST_F(GraficObjEditTest, ALoadedArrowOrLineIsHitWithoutTheDrawingLibrary) {
     wild->Dart()->SetStaerke(std::numeric_limits<int>::max());
     wild->Dart()->SetPfeilSpitzeX(std::numeric_limits<int>::min());
     wild->Dart()->SetPfeilEndeY(std::numeric_limits<int>::max());
-    TLine* wildLine = stored.AddObject(TGraficObjTyp::goLinie, false)->Line();
+    korvanta::TLine* wildLine = stored.AddObject(TGraficObjTyp::goLinie, false)->Line();
     wildLine->SetStaerke(std::numeric_limits<int>::max());
     wildLine->SetP1Y(std::numeric_limits<int>::max());
     stored.Items(3)->SetPageNumber(1);
@@ -833,7 +833,7 @@ TEST_F(GraficObjEditTest, LineBandsFollowTheHoldMode) {
     };
     for (const GraficEditBandCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TLine line;
+        korvanta::TLine line;
         line.SetLineHoldMode(c.Mode);
         line.SetStaerke(c.Staerke);
         line.CalcP1(c.From.X, c.From.Y);
@@ -843,7 +843,7 @@ TEST_F(GraficObjEditTest, LineBandsFollowTheHoldMode) {
             EXPECT_EQ(graficEditPt(got[i]), graficEditPt(c.Band[i])) << "corner " << i;
     }
 
-    TLine thin;
+    korvanta::TLine thin;
     thin.CalcP2(300, 100);
     EXPECT_EQ(graficEditPt(thin.P2PointUnten), graficEditPt(TPoint{})) << "a width of 1 has no band";
     EXPECT_FALSE(thin.PtInRegn(250, 100));
@@ -887,7 +887,7 @@ TEST_F(GraficObjEditTest, LineDragsHoldTheirDirection) {
         SCOPED_TRACE(c.Name);
         TGraficObj obj;
         obj.SetGraficObjTyp(TGraficObjTyp::goLinie);
-        TLine& line = *obj.Line();
+        korvanta::TLine& line = *obj.Line();
         line.SetLineHoldMode(c.Mode);
         line.SetStaerke(4);
         line.CalcP1(10, 20);
@@ -899,7 +899,7 @@ TEST_F(GraficObjEditTest, LineDragsHoldTheirDirection) {
 
     TGraficObj obj;
     obj.SetGraficObjTyp(TGraficObjTyp::goLinie);
-    TLine& line = *obj.Line();
+    korvanta::TLine& line = *obj.Line();
     EXPECT_EQ(line.CheckMouseMoveRects(96, 104, &Control, graficEditNone), M::mmmDartSpitze);
     EXPECT_EQ(Cursors.ControlCursor, crSizeAll);
     EXPECT_EQ(line.CheckMouseMoveRects(205, 100, &Control, graficEditNone), M::mmmNone);
@@ -953,7 +953,7 @@ TEST_F(GraficObjEditTest, ArrowAndLineKeys) {
     for (const GraficEditPointKeyCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TDart dart;
-        TLine line;
+        korvanta::TLine line;
         dart.SetStaerke(c.Staerke);
         line.SetStaerke(c.Staerke);
         Snapshots = 0;

@@ -129,6 +129,7 @@ void TBitmap::Settle() const {
 void TBitmap::DropDrawing() {
     FCanvas->ReleasePainter();
     FWork = QImage();
+    FEmptySize = QSize(0, 0);
 }
 
 void TBitmap::Assign(const TBitmap* Source) {
@@ -139,6 +140,7 @@ void TBitmap::Assign(const TBitmap* Source) {
         FImage = QImage();
     } else {
         FImage = Source->Image();
+        FEmptySize = Source->FEmptySize;
         FPixelFormat = Source->FPixelFormat;
         FTransparent = Source->FTransparent;
         FTransparentColor = Source->FTransparentColor;
@@ -157,6 +159,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     Settle();
     if (AWidth == 0 || AHeight == 0) {
         FImage = QImage();
+        FEmptySize = QSize(AWidth, AHeight);
         Changed();
         return;
     }
@@ -170,6 +173,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
         painter.drawImage(0, 0, FImage.convertToFormat(sized.format()));
     }
     FImage = bitmapStore(sized, FPixelFormat, FImage.colorTable());
+    FEmptySize = QSize(0, 0);
     Changed();
 }
 

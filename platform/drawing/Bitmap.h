@@ -62,9 +62,11 @@ public:
     // Takes picture, pixel format and transparency of Source (a null one empties the bitmap).
     void Assign(const TBitmap* Source);
 
-    int Width() const { return FImage.width(); }
-    int Height() const { return FImage.height(); }
-    // Negative sizes count as 0. The picture keeps its top-left part; new pixels are white.
+    int Width() const { return FImage.isNull() ? FEmptySize.width() : FImage.width(); }
+    int Height() const { return FImage.isNull() ? FEmptySize.height() : FImage.height(); }
+    // Negative sizes count as 0. The picture keeps its top-left part; new pixels are white. A size
+    // with one side 0 holds no picture but keeps the other side, so width and height can be set
+    // one after the other.
     void SetWidth(int Value) { SetSize(Value, Height()); }
     void SetHeight(int Value) { SetSize(Width(), Value); }
     void SetSize(int AWidth, int AHeight);
@@ -127,6 +129,8 @@ private:
     void DropDrawing();
 
     mutable QImage FImage;
+    // The size asked for while one side is 0 and FImage null.
+    QSize FEmptySize{0, 0};
     // What the canvas draws on while it draws; null when the picture holds every drawing.
     mutable QImage FWork;
     TCanvas* FCanvas;

@@ -295,10 +295,17 @@ void TCanvas::LineTo(int X, int Y) {
         const QPoint delta = to - from;
         const int steps = std::max(std::abs(delta.x()), std::abs(delta.y()));
         const QPoint last = from + (QPointF(delta) * (steps - 1) / steps).toPoint();
-        if (last == from)
+        if (last == from) {
             painter->drawPoint(from);
-        else
+        } else {
+            // A flat cap leaves out the last pixel of a one-pixel line, which is the one to keep.
+            if (width <= 1) {
+                QPen pen = painter->pen();
+                pen.setCapStyle(Qt::SquareCap);
+                painter->setPen(pen);
+            }
             painter->drawLine(from, last);
+        }
     }
     EndShape();
 }
@@ -588,14 +595,27 @@ void TCanvas::FloodFill(int X, int Y, TColor Color, vcl::TFillStyle FillStyle) {
     const QRgb colour = ToQColor(Color).rgb() & 0x00FFFFFFu;
     const bool surface = FillStyle == vcl::TFillStyle::fsSurface;
     const int width = image->width();
-    std::vector<bool> taken(size_t(width) * size_t(image->height()));
-    auto fills = [&](int x, int y) {
-        if (taken[size_t(y) * size_t(width) + size_t(x)])
+    std::vector<std::uint8_t> taken(size_t(width) * size_t(image->height()));
+    // 32-bit rows are read in place: pixel() per pixel costs most of a large fill.
+    const bool direct = image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32;
+    // Whether the pixels of row y fill, one row at a time.
+    struct Row {
+        const QRgb* Pixels;
+        const std::uint8_t* Taken;
+        int Y;
+    };
+    auto rowAt = [&](int y) {
+        return Row{direct ? reinterpret_cast<const QRgb*>(image->constScanLine(y)) : nullptr,
+                   taken.data() + size_t(y) * size_t(width), y};
+    };
+    auto fills = [&](const Row& row, int x) {
+        if (row.Taken[x])
             return false;
-        const bool same = (image->pixel(x, y) & 0x00FFFFFFu) == colour;
+        const QRgb pixel = row.Pixels ? row.Pixels[x] : image->pixel(x, row.Y);
+        const bool same = (pixel & 0x00FFFFFFu) == colour;
         return surface ? same : !same;
     };
-    if (!fills(start.x(), start.y()))
+    if (!fills(rowAt(start.y()), start.x()))
         return;
     // Runs along rows: each taken run looks for new runs in the rows above and below.
     struct Run {
@@ -606,23 +626,30 @@ void TCanvas::FloodFill(int X, int Y, TColor Color, vcl::TFillStyle FillStyle) {
     while (!seeds.empty()) {
         const QPoint seed = seeds.back();
         seeds.pop_back();
-        if (!fills(seed.x(), seed.y()))
+        const Row row = rowAt(seed.y());
+        if (!fills(row, seed.x()))
             continue;
         int left = seed.x();
         int right = seed.x();
-        while (left > 0 && fills(left - 1, seed.y()))
+        while (left > 0 && fills(row, left - 1))
             --left;
-        while (right + 1 < width && fills(right + 1, seed.y()))
+        while (right + 1 < width && fills(row, right + 1))
             ++right;
-        for (int x = left; x <= right; ++x)
-            taken[size_t(seed.y()) * size_t(width) + size_t(x)] = true;
+        std::fill(taken.begin() + qsizetype(size_t(seed.y()) * size_t(width) + size_t(left)),
+                  taken.begin() + qsizetype(size_t(seed.y()) * size_t(width) + size_t(right) + 1),
+                  std::uint8_t(1));
         runs.push_back({seed.y(), left, right});
         for (int y : {seed.y() - 1, seed.y() + 1}) {
             if (y < 0 || y >= image->height())
                 continue;
-            for (int x = left; x <= right; ++x)
-                if (fills(x, y) && (x == left || !fills(x - 1, y)))
+            const Row next = rowAt(y);
+            bool before = false;
+            for (int x = left; x <= right; ++x) {
+                const bool here = fills(next, x);
+                if (here && (x == left || !before))
                     seeds.emplace_back(x, y);
+                before = here;
+            }
         }
     }
     QPainter* painter = Begin();

@@ -1,11 +1,13 @@
 #include "ScriptGuiObjTypes.h"
 
+#include "ObjBitmap.h"
 #include "ObjTypes.h"
 
 namespace korvanta {
 
 void RegisterScriptGuiObjTypes() {
-    for (TKeyword type : {TKeyword::kw_ibitmap, TKeyword::kw_iimagelist, TKeyword::kw_ipopupmenu})
+    RegisterObjType(TKeyword::kw_ibitmap, {ObjCreateBitmap, GetBitmapObjProperty, ExecBitmapObjMember});
+    for (TKeyword type : {TKeyword::kw_iimagelist, TKeyword::kw_ipopupmenu})
         RegisterObjType(type, {ObjCreateWithoutRuntime});
 }
 

@@ -2,16 +2,22 @@
 
 #include "ActionUtils.h"
 #include "CreateImageLists.h"
+#include "DynControlsUtils.h"
+#include "EditChipCardFrm.h"
+#include "EditKarteItemFrm.h"
 #include "EditPatientFrm.h"
 #include "ImageListTables.h"
 #include "KorvantaAddressUtils.h"
 #include "KorvantaNetworkUtils.h"
 #include "KorvantaParticipantsUtils.h"
 #include "KorvantaTelecomUtils.h"
+#include "MandantenUtils.h"
 #include "OptionsUtils.h"
+#include "PickPatientNetworksFrm.h"
 #include "TransferNetwork.h"
 #include "TransferParticipant.h"
 #include "TransferPatient.h"
+#include "ValidationManager.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
 #include "runtime/ApplicationUtils.h"
@@ -21,6 +27,8 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QWidget>
+
+#include <tuple>
 
 namespace korvanta::gallery {
 
@@ -174,12 +182,109 @@ std::unique_ptr<QWidget> galleryEditPatient(bool Registration) {
     return dialog;
 }
 
+// A new card of a patient, the IK prompt marked as after a refused take.
+std::unique_ptr<QWidget> galleryEditChipCard() {
+    galleryEditPatientLoadOnce();
+    auto dialog = std::make_unique<TfrmEditChipCard>();
+    auto* patient = new TTransferPatient(dialog.get());
+    patient->SetVorname(AnsiString("Erika"));
+    patient->SetNachname(AnsiString("Mustermann"));
+    patient->SetGeburtsdatum(EncodeDate(1964, 8, 12));
+    patient->SetStrasse(AnsiString("Holstenstraße 12"));
+    patient->SetPlz(AnsiString("24103"));
+    patient->SetOrt(AnsiString("Kiel"));
+    dialog->TransferPatient = patient;
+    dialog->TransferInsuranceItem = patient->TransferInsuranceList()->Add();
+    dialog->Show();
+    ValidationManager().CheckIK(dialog->DynEditIK, true);
+    return dialog;
+}
+
+// The practice in three networks; the patient is registered in the second.
+class GalleryPickNetworks : public TfrmPickPatientNetworks {
+public:
+    GalleryPickNetworks() {
+        const struct {
+            const char *ID, *Name;
+        } networks[] = {{"9A8B7C6D5E4F40312A1B2C3D4E5F6071", "Ärztenetz Förde"},
+                        {"1B2C3D4E5F60718293A4B5C6D7E8F901", "Gesundheitsnetz Schlei"},
+                        {"2C3D4E5F60718293A4B5C6D7E8F90A12", "Praxisverbund Kiel-Nord"}};
+        for (const auto& n : networks) {
+            TKorvantaNetwork* network = FNetworks.Add();
+            network->SetKorvantaID(AnsiString(n.ID));
+            network->SetName(AnsiString(n.Name));
+            FOwn.NetworkItems()->Add()->SetKorvantaID(AnsiString(n.ID));
+        }
+        FEntry.TransferNetworks()->Add()->SetKorvantaID(AnsiString(networks[1].ID));
+        TransferPatient = &FPatient;
+        TransferParticipant = &FEntry;
+        KorvantaParticipant = &FOwn;
+        NetworkDirectory = &FNetworks;
+    }
+
+private:
+    TKorvantaNetworks FNetworks;
+    TKorvantaParticipant FOwn;
+    TTransferParticipant FEntry;
+    TTransferPatient FPatient;
+};
+
+std::unique_ptr<QWidget> galleryPickNetworks() {
+    galleryEditPatientLoadOnce();
+    auto dialog = std::make_unique<GalleryPickNetworks>();
+    dialog->Show();
+    return dialog;
+}
+
+// A stored entry of a practice with two doctors, linked to a received document; on its first page or
+// on "Extras".
+std::unique_ptr<QWidget> galleryEditKarteItem(bool Extras) {
+    galleryEditPatientLoadOnce();
+    if (Mandanten().Count() == 0) {
+        TMandant* practice = Mandanten().Add();
+        practice->SetInstitutionsname(AnsiString("Praxis Dr. Anna Berger"));
+        practice->SetBSNR(AnsiString("021234500"));
+        for (const auto& [given, family, lanr] :
+             {std::tuple{"Anna", "Berger", "123456701"}, std::tuple{"Jonas", "Keller", "765432101"}}) {
+            TUser* doctor = practice->Users()->Add();
+            doctor->SetTitle(AnsiString("Dr."));
+            doctor->SetGivenName(AnsiString(given));
+            doctor->SetFamilyName(AnsiString(family));
+            doctor->SetLANR(AnsiString(lanr));
+        }
+    }
+    auto dialog = std::make_unique<TfrmEditKarteItem>();
+    auto* items = new TTransferKarteItems(dialog.get());
+    TTransferKarteItem* entry = items->Add();
+    entry->SetDBInc(815);
+    entry->SetPatientenInc(17);
+    entry->SetBSNR(AnsiString("021234500"));
+    entry->SetLANR(AnsiString("765432101"));
+    entry->SetDatum(EncodeDate(2024, 3, 2));
+    entry->SetKuerzel(AnsiString("D"));
+    entry->SetText(AnsiString("J06.9G, R05G"));
+    entry->SetLink(AnsiString("Befund_Labor_20240302.pdf"));
+    entry->SetImportToAIS(true);
+    entry->SetImportLinkDatum(EncodeDate(2024, 3, 4));
+    entry->SetKorvantaDocumentID(AnsiString("5C0D1E2F3A4B4C5D9E8F7A6B5C4D3E2F"));
+    dialog->TransferKarteItem = entry;
+    dialog->PatientenInc = 17;
+    dialog->AISID = QStringLiteral("4711");
+    dialog->Show();
+    dialog->PageControl1->SetActivePage(Extras ? dialog->TabSheetExtras : dialog->TabSheetAllgemein);
+    return dialog;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> ClientGalleryEntries() {
     return {{QStringLiteral("clientimagelists"), [] { return std::make_unique<GalleryClientImageList>(); }},
             {QStringLiteral("client-edit-patient"), [] { return galleryEditPatient(false); }},
-            {QStringLiteral("client-edit-patient-registration"), [] { return galleryEditPatient(true); }}};
+            {QStringLiteral("client-edit-patient-registration"), [] { return galleryEditPatient(true); }},
+            {QStringLiteral("client-edit-chipcard"), galleryEditChipCard},
+            {QStringLiteral("client-pick-networks"), galleryPickNetworks},
+            {QStringLiteral("client-edit-karteitem"), [] { return galleryEditKarteItem(false); }},
+            {QStringLiteral("client-edit-karteitem-extras"), [] { return galleryEditKarteItem(true); }}};
 }
 
 } // namespace korvanta::gallery

@@ -188,6 +188,24 @@ TEST(Bitmap, SizingKeepsTheTopLeftAndFillsWhite) {
     EXPECT_TRUE(bitmap.Modified());
 }
 
+TEST(Bitmap, ASideOfZeroKeepsTheOtherSideUntilThePictureIsReplaced) {
+    TBitmap bitmap;
+    bitmap.SetWidth(20);
+    EXPECT_EQ(bitmap.Width(), 20);
+    EXPECT_EQ(bitmap.Height(), 0);
+    EXPECT_TRUE(bitmap.Empty());
+    bitmap.SetHeight(3);
+    EXPECT_EQ(bitmap.Image().size(), QSize(20, 3));
+    bitmap.SetHeight(0);
+    EXPECT_EQ(bitmap.Width(), 20);
+    TBitmap copy;
+    copy.Assign(&bitmap);
+    EXPECT_EQ(copy.Width(), 20);
+    bitmap.SetImage(BitmapPixels(1, 1, {0xFFFF0000}));
+    bitmap.SetImage(QImage());
+    EXPECT_EQ(bitmap.Width(), 0);
+}
+
 TEST(Bitmap, PixelFormatsConvertThePicture) {
     TBitmap bitmap;
     bitmap.SetImage(BitmapPixels(3, 1, {0xFFFF0000, 0xFF808080, 0xFF123456}));

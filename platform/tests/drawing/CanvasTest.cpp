@@ -74,6 +74,14 @@ INSTANTIATE_TEST_SUITE_P(Table, CanvasPixels,
                                                            },
                                                            {"####....", "........", "........", ".......#",
                                                             ".......#", ".......#", ".......#", "........"}},
+                                           CanvasPixelCase{"ADiagonalLineLeavesOutOnlyItsEndPoint",
+                                                           [](TCanvas& c) {
+                                                               c.MoveTo(0, 0);
+                                                               c.LineTo(4, 4);
+                                                               c.LineTo(7, 1);
+                                                           },
+                                                           {"#.......", ".#......", "..#...#.", "...#.#..",
+                                                            "....#...", "........", "........", "........"}},
                                            CanvasPixelCase{"AWidePenCoversThePixelsAroundTheLine",
                                                            [](TCanvas& c) {
                                                                c.Pen()->SetWidth(3);
