@@ -311,4 +311,44 @@ bool LoadPNGIntoBitmap32(TBitmap32& Bitmap, const QString& FileName, bool& HasTr
     return true;
 }
 
+void DrawBaloonTail(TBitmap32& Bitmap, QPoint P1, QPoint Tip, QPoint P2, bool FlaecheFuellen,
+                    bool RahmenZeichnen, TColor FlaecheColor, int FlaecheAlpha, TColor RahmenColor,
+                    int RahmenAlpha, bool Selected, bool Focused) {
+    TPolygon32 triangle;
+    triangle.SetFillMode(TPolyFillMode::pfAlternate);
+    for (const QPoint& p : {P1, Tip, P2})
+        triangle.Add(FixedPoint(p.x(), p.y()));
+    if (FlaecheFuellen)
+        triangle.DrawFill(Bitmap, SetAlpha(Color32(FlaecheColor), TransparencyToAlpha(FlaecheAlpha)));
+    if (RahmenZeichnen)
+        triangle.DrawEdge(Bitmap, SetAlpha(Color32(RahmenColor), TransparencyToAlpha(RahmenAlpha)));
+    if (Focused)
+        triangle.DrawEdge(Bitmap, 0xFF0000FF);
+    else if (Selected)
+        triangle.DrawEdge(Bitmap, 0xFF007F00);
+}
+
+bool DrawTwoPointShape(TBitmap32& Bitmap, TPolygon32& Polygon, const TFlaeche* Flaeche, const TBorder* Border,
+                       bool Antialiased, TPolygon32& Outline) {
+    Polygon.SetClosed(true);
+    Polygon.SetFillMode(TPolyFillMode::pfAlternate);
+    Polygon.SetAntialiased(Antialiased);
+    const TColor32 fill = SetAlpha(Color32(Flaeche->Color()), TransparencyToAlpha(Flaeche->Alpha()));
+    const TColor32 edge = SetAlpha(Color32(Border->Color()), TransparencyToAlpha(Border->Alpha()));
+    if (Flaeche->WantFill())
+        Polygon.DrawFill(Bitmap, fill);
+    if (Border->Staerke() == 1) {
+        if (Border->WantDraw())
+            Polygon.DrawEdge(Bitmap, edge);
+        return false;
+    }
+    if (!Border->WantDraw())
+        return false;
+    Outline = Polygon.Outline().Grow(TFixed(std::nearbyint(Border->Staerke() * 0.3 * 65536)), 2);
+    Outline.SetFillMode(TPolyFillMode::pfAlternate);
+    Outline.SetAntialiased(Antialiased);
+    Outline.DrawFill(Bitmap, edge);
+    return true;
+}
+
 } // namespace korvanta

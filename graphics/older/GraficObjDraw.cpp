@@ -397,27 +397,9 @@ void TGraficObj::DrawBitmap(TBitmap32* ParentBitmap) {
 
 void TGraficObj::DrawTwoPoint(TBitmap32* ParentBitmap, TPolygon32& Polygon) {
     FOutline.reset();
-    Polygon.SetClosed(true);
-    Polygon.SetFillMode(TPolyFillMode::pfAlternate);
-    Polygon.SetAntialiased(FAntialiased);
-    const TColor32 Fill = GraficObjDrawPixel(FFlaeche->Color(), FFlaeche->Alpha());
-    const TColor32 Edge = GraficObjDrawPixel(FBorder->Color(), FBorder->Alpha());
-    if (FBorder->Staerke() == 1) {
-        if (FFlaeche->WantFill())
-            Polygon.DrawFill(*ParentBitmap, Fill);
-        if (FBorder->WantDraw())
-            Polygon.DrawEdge(*ParentBitmap, Edge);
-        return;
-    }
-    if (FFlaeche->WantFill())
-        Polygon.DrawFill(*ParentBitmap, Fill);
-    if (FBorder->WantDraw()) {
-        FOutline = std::make_unique<TPolygon32>(
-            Polygon.Outline().Grow(TFixed(std::nearbyint(FBorder->Staerke() * 0.3 * 65536)), 2));
-        FOutline->SetFillMode(TPolyFillMode::pfAlternate);
-        FOutline->SetAntialiased(FAntialiased);
-        FOutline->DrawFill(*ParentBitmap, Edge);
-    }
+    TPolygon32 outline;
+    if (DrawTwoPointShape(*ParentBitmap, Polygon, FFlaeche, FBorder, FAntialiased, outline))
+        FOutline = std::make_unique<TPolygon32>(std::move(outline));
 }
 
 void TGraficObj::DrawDart(TBitmap32* ParentBitmap) {
