@@ -20,6 +20,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -42,14 +43,27 @@ void GraficObjDrawReport(const QString& Prefix, const std::exception& E) {
     ProtocolManager().SendToMainThread(ptException, Prefix + ExceptionMessage(E));
 }
 
+// A picture within the bitmap layer's allocation limit; a larger one is reported once and not
+// made: a layout from outside must not take the program's memory.
+bool GraficObjDrawFits(qint64 Width, qint64 Height) {
+    const qint64 limit = qint64(std::max(QImageReader::allocationLimit(), 1)) << 20;
+    if (Width * Height * 4 <= limit)
+        return true;
+    ProtocolManager().SendToMainThread(
+        ptError, QStringLiteral("GraficObj: Bild %1 x %2 Pixel, zu groß").arg(Width).arg(Height));
+    return false;
+}
+
 // The picture's pixels emptied and sized to the box, the box's ratio taken from them, all
-// transparent white.
-TBitmap32& GraficObjDrawResetToBox(TGraficObj& Obj, TBitmap32& Pixels) {
+// transparent white; false (the pixels left empty) for a box beyond the allocation limit.
+bool GraficObjDrawResetToBox(TGraficObj& Obj, TBitmap32& Pixels) {
     Pixels.SetSize(0, 0);
+    if (!GraficObjDrawFits(Obj.Container()->GetWidth(), Obj.Container()->GetHeight()))
+        return false;
     Pixels.SetSize(Obj.Container()->GetWidth(), Obj.Container()->GetHeight());
     Obj.CalcAspectRatio(Obj.Bitmap());
     Pixels.Clear(GraficObjDrawTransparent);
-    return Pixels;
+    return true;
 }
 
 // One report per blur that was cut down.
@@ -66,8 +80,7 @@ void GraficObjDrawMarker(TGraficObj& Obj, const QVector<TColor32>& Stipple, bool
     TBitmap32* pixels = GraficObjPixels(Obj.Bitmap());
     if (!pixels)
         return;
-    GraficObjDrawResetToBox(Obj, *pixels);
-    if (Blank)
+    if (!GraficObjDrawResetToBox(Obj, *pixels) || Blank)
         return;
     pixels->SetStipple(Stipple);
     pixels->SetStippleStep(0.5);
@@ -131,9 +144,25 @@ void GraficObjDrawKind(TGraficObj& Obj, TBitmap32& Parent, bool IsPrinting) {
     TBitmap32* pixels = GraficObjPixels(Obj.Bitmap());
     switch (Obj.GraficObjTyp()) {
     case TGraficObjTyp::goText:
+        if (!pixels)
+            break;
+        // Balloons belong to the plain box; a turned or distorted text goes without them.
+        if (!TGraficObjDraw::CanDrawProjection(Obj) && Obj.FineRotate() == 0)
+            TGraficObjDraw::DrawBaloons(*Obj.Baloons(), &Parent, Obj.Container()->GetRect(),
+                                        Obj.Flaeche()->WantFill(), Obj.Border()->WantDraw(),
+                                        Obj.Flaeche()->Color(), Obj.Flaeche()->Alpha(), Obj.Border()->Color(),
+                                        Obj.Border()->Alpha());
+        GraficObjDrawPlace(Obj, *pixels, Parent, true, true);
+        break;
     case TGraficObjTyp::goCircle:
         if (pixels)
             GraficObjDrawPlace(Obj, *pixels, Parent, true, true);
+        break;
+    case TGraficObjTyp::goPfeil:
+        TGraficObjDraw::DrawDart(Obj, &Parent);
+        break;
+    case TGraficObjTyp::goLinie:
+        TGraficObjDraw::DrawLine(Obj, &Parent);
         break;
     case TGraficObjTyp::goBitmap:
         if (TGraficObjPainter* painter = GraficObjPainter(); painter && Obj.Blur() && !Obj.FBlurBitmap)
@@ -170,6 +199,74 @@ void GraficObjDrawKind(TGraficObj& Obj, TBitmap32& Parent, bool IsPrinting) {
     default:
         break;
     }
+}
+
+TPolygon32 GraficObjDrawDartPolygon(const TDart& Dart) {
+    TPolygon32 polygon;
+    const TFixedPoint tip = FixedPoint(Dart.PfeilSpitzeX(), Dart.PfeilSpitzeY());
+    polygon.Add(tip);
+    for (const TPoint& p : {Dart.P1, Dart.P2, Dart.P3, Dart.P4, Dart.P5, Dart.P6})
+        polygon.Add(FixedPoint(p.X, p.Y));
+    polygon.Add(tip);
+    return polygon;
+}
+
+// Below a width of 2 the line is its two points; the band is not computed then.
+TPolygon32 GraficObjDrawLinePolygon(const TLine& Line) {
+    TPolygon32 polygon;
+    if (Line.Staerke() < 2) {
+        polygon.Add(FixedPoint(Line.P1X(), Line.P1Y()));
+        polygon.Add(FixedPoint(Line.P2X(), Line.P2Y()));
+        return polygon;
+    }
+    for (const TPoint& p : {Line.P1PointOben, Line.P2PointOben, Line.P2PointUnten, Line.P1PointUnten})
+        polygon.Add(FixedPoint(p.X, p.Y));
+    return polygon;
+}
+
+void GraficObjDrawShape(TGraficObj& Obj, TBitmap32& Parent, TPolygon32 Polygon) {
+    DrawTwoPointShape(Parent, Polygon, Obj.Flaeche(), Obj.Border(), Obj.Antialiased(), Obj.Outline);
+}
+
+void GraficObjDrawSelectedOutline(TBitmap32* Parent, TPolygon32 Polygon, bool Closed, bool Antialiased) {
+    if (!Parent)
+        return;
+    Polygon.SetClosed(Closed);
+    Polygon.SetFillMode(TPolyFillMode::pfAlternate);
+    Polygon.SetAntialiased(Antialiased);
+    Polygon.DrawEdge(*Parent, 0xFF7F7F7F);
+}
+
+// The arrow moved through its setters until its points' smallest x (then y) is 10: by the whole
+// distance at once, then a pixel at a time while the rounded outline allows.
+void GraficObjDrawDartToCorner(TDart& Dart) {
+    const auto smallest = [&Dart](bool Horizontal) {
+        int least = Horizontal ? Dart.PfeilSpitzeX() : Dart.PfeilSpitzeY();
+        for (const TPoint& p : {TPoint{Dart.PfeilEndeX(), Dart.PfeilEndeY()}, Dart.P1, Dart.P2, Dart.P3,
+                                Dart.P4, Dart.P5, Dart.P6})
+            least = std::min(least, Horizontal ? p.X : p.Y);
+        return least;
+    };
+    const auto move = [&Dart](int DX, int DY) {
+        Dart.CalcSpitze(Dart.PfeilSpitzeX() + DX, Dart.PfeilSpitzeY() + DY);
+        Dart.CalcEnde(Dart.PfeilEndeX() + DX, Dart.PfeilEndeY() + DY);
+    };
+    if (smallest(true) >= 11)
+        move(10 - smallest(true), 0);
+    while (smallest(true) >= 11)
+        move(-1, 0);
+    if (smallest(false) >= 11)
+        move(0, 10 - smallest(false));
+    while (smallest(false) >= 11)
+        move(0, -1);
+}
+
+// The line moved until one point's x (then y) is 10.
+void GraficObjDrawLineToCorner(TLine& Line) {
+    const int dx = std::max(std::min(Line.P1X(), Line.P2X()) - 10, 0);
+    const int dy = std::max(std::min(Line.P1Y(), Line.P2Y()) - 10, 0);
+    Line.CalcP1(Line.P1X() - dx, Line.P1Y() - dy);
+    Line.CalcP2(Line.P2X() - dx, Line.P2Y() - dy);
 }
 
 bool GraficObjDrawAnyBaloonSelected(const TGraficObj& Obj) {
@@ -274,10 +371,8 @@ void TGraficObjDraw::Draw(TGraficObj& Obj, TBitmap32* ParentBitmap, bool DrawSel
     const TGraficObjTyp typ = Obj.GraficObjTyp();
     const bool twoPoint = typ == TGraficObjTyp::goPfeil || typ == TGraficObjTyp::goLinie;
     const TCustomBox* box = Obj.Container();
-    if (ShowObjectBorders && !twoPoint) {
-        const TRect r = box->GetRect();
-        ParentBitmap->FrameRectTS(r.Left, r.Top, r.Right, r.Bottom, 0xFFC0C0C0);
-    }
+    if (ShowObjectBorders && !twoPoint)
+        DrawBorderFrame(*box, ParentBitmap);
     if (!(DrawSelectedFrame && Obj.Selected()) && !GraficObjDrawAnyBaloonSelected(Obj))
         return;
     if (!Obj.Focused())
@@ -289,21 +384,18 @@ void TGraficObjDraw::Draw(TGraficObj& Obj, TBitmap32* ParentBitmap, bool DrawSel
     ParentBitmap->SetStippleStep(0.1);
     if (!DrawSelectedFrameRects)
         return;
-    if (typ == TGraficObjTyp::goPfeil && Obj.Dart()) {
-        GraficObjDrawHandle(*ParentBitmap, Obj.Dart()->PfeilSpitzeGrapRect);
-        GraficObjDrawHandle(*ParentBitmap, Obj.Dart()->PfeilEndeGrapRect);
+    if (typ == TGraficObjTyp::goPfeil) {
+        if (Obj.Dart())
+            DrawMouseRects(*Obj.Dart(), ParentBitmap);
         return;
     }
-    if (typ == TGraficObjTyp::goLinie && Obj.Line()) {
-        GraficObjDrawHandle(*ParentBitmap, Obj.Line()->P1GrapRect);
-        GraficObjDrawHandle(*ParentBitmap, Obj.Line()->P2GrapRect);
+    if (typ == TGraficObjTyp::goLinie) {
+        if (Obj.Line())
+            DrawMouseRects(*Obj.Line(), ParentBitmap);
         return;
     }
     TCustomBox* container = Obj.Container();
-    if (container->CalcMouseRects())
-        for (const TRect& r : {container->Rlo, container->Rmo, container->Rro, container->Rmr, container->Rru,
-                               container->Rmu, container->Rlu, container->Rml})
-            GraficObjDrawHandle(*ParentBitmap, r);
+    DrawMouseRects(*container, ParentBitmap);
     TProjectionRect* projection = Obj.ProjectionRect();
     projection->CalcMouseRects(*container);
     if (CanDrawProjection(Obj))
@@ -314,6 +406,85 @@ void TGraficObjDraw::Draw(TGraficObj& Obj, TBitmap32* ParentBitmap, bool DrawSel
             Obj.Baloons()->Items(i)->CalcMouseRect();
             GraficObjDrawHandle(*ParentBitmap, Obj.Baloons()->Items(i)->MouseRect);
         }
+}
+
+void TGraficObjDraw::DrawDart(TGraficObj& Obj, TBitmap32* ParentBitmap) {
+    Obj.Outline = TPolygon32();
+    if (ParentBitmap && Obj.Dart())
+        GraficObjDrawShape(Obj, *ParentBitmap, GraficObjDrawDartPolygon(*Obj.Dart()));
+}
+
+void TGraficObjDraw::DrawLine(TGraficObj& Obj, TBitmap32* ParentBitmap) {
+    Obj.Outline = TPolygon32();
+    if (ParentBitmap && Obj.Line())
+        GraficObjDrawShape(Obj, *ParentBitmap, GraficObjDrawLinePolygon(*Obj.Line()));
+}
+
+void TGraficObjDraw::DrawSelectedFrame(const TDart& Dart, TBitmap32* ParentBitmap, bool Antialiased) {
+    GraficObjDrawSelectedOutline(ParentBitmap, GraficObjDrawDartPolygon(Dart), true, Antialiased);
+}
+
+void TGraficObjDraw::DrawSelectedFrame(const TLine& Line, TBitmap32* ParentBitmap, bool Antialiased) {
+    GraficObjDrawSelectedOutline(ParentBitmap, GraficObjDrawLinePolygon(Line), Line.Staerke() >= 2,
+                                 Antialiased);
+}
+
+void TGraficObjDraw::DrawMouseRects(TDart& Dart, TBitmap32* ParentBitmap) {
+    Dart.CalcGrapRects();
+    if (!ParentBitmap)
+        return;
+    GraficObjDrawHandle(*ParentBitmap, Dart.PfeilSpitzeGrapRect);
+    GraficObjDrawHandle(*ParentBitmap, Dart.PfeilEndeGrapRect);
+}
+
+void TGraficObjDraw::DrawMouseRects(TLine& Line, TBitmap32* ParentBitmap) {
+    Line.CalcGrapRects();
+    if (!ParentBitmap)
+        return;
+    GraficObjDrawHandle(*ParentBitmap, Line.P1GrapRect);
+    GraficObjDrawHandle(*ParentBitmap, Line.P2GrapRect);
+}
+
+void TGraficObjDraw::DrawMouseRects(TCustomBox& Box, TBitmap32* Bitmap) {
+    if (!Bitmap || !Box.CalcMouseRects())
+        return;
+    for (const TRect& r : {Box.Rlo, Box.Rmo, Box.Rro, Box.Rmr, Box.Rru, Box.Rmu, Box.Rlu, Box.Rml})
+        GraficObjDrawHandle(*Bitmap, r);
+}
+
+void TGraficObjDraw::DrawSelectedFrame(const TCustomBox& Box, TBitmap32* Bitmap) {
+    if (!Bitmap)
+        return;
+    if (dynamic_cast<const TMarkBox*>(&Box)) {
+        Bitmap->SetStipple(GraficObjDrawPatternA);
+        Bitmap->SetStippleStep(0.1);
+    }
+    const TRect r = Box.GetRect();
+    if (Box.Flaeche()->WantFill())
+        Bitmap->FillRectTS(r.Left, r.Top, r.Right, r.Bottom,
+                           GraficObjDrawColor(Box.Flaeche()->Color(), Box.Flaeche()->Alpha()));
+    Bitmap->FrameRectTSP(r.Left, r.Top, r.Right, r.Bottom);
+}
+
+void TGraficObjDraw::DrawBorderFrame(const TCustomBox& Box, TBitmap32* Bitmap) {
+    if (!Bitmap)
+        return;
+    const TRect r = Box.GetRect();
+    Bitmap->FrameRectTS(r.Left, r.Top, r.Right, r.Bottom, 0xFFC0C0C0);
+}
+
+void TGraficObjDraw::DrawBaloons(TBaloons& Baloons, TBitmap32* Bitmap, const TRect& R, bool FlaecheFuellen,
+                                 bool RahmenZeichnen, TColor FlaecheColor, int FlaecheAlpha,
+                                 TColor RahmenColor, int RahmenAlpha) {
+    if (!Bitmap)
+        return;
+    for (int i = 0; i < Baloons.Count(); ++i) {
+        TBaloon* baloon = Baloons.Items(i);
+        baloon->CalcRumpf(R);
+        DrawBaloonTail(*Bitmap, QPoint(baloon->P1.X, baloon->P1.Y), QPoint(baloon->X(), baloon->Y()),
+                       QPoint(baloon->P2.X, baloon->P2.Y), FlaecheFuellen, RahmenZeichnen, FlaecheColor,
+                       FlaecheAlpha, RahmenColor, RahmenAlpha, baloon->Selected(), baloon->Focused());
+    }
 }
 
 bool TGraficObjDraw::CanDrawProjection(const TGraficObj& Obj) {
@@ -388,9 +559,22 @@ void TGraficObjDraw::DrawToThumbNail(TGraficObj& Obj, TBitmap32* Thumbnail) {
     TCustomBox* box = Obj.Container();
     const int left = box->X1();
     const int top = box->Y1();
+    TDart* dart = Obj.GraficObjTyp() == TGraficObjTyp::goPfeil ? Obj.Dart() : nullptr;
+    TLine* line = Obj.GraficObjTyp() == TGraficObjTyp::goLinie ? Obj.Line() : nullptr;
+    const TPoint dartTip = dart ? TPoint{dart->PfeilSpitzeX(), dart->PfeilSpitzeY()} : TPoint{};
+    const TPoint dartEnd = dart ? TPoint{dart->PfeilEndeX(), dart->PfeilEndeY()} : TPoint{};
+    const TRect linePoints = line ? line->GetRect() : TRect{};
     const auto restore = [&] {
         box->SetLeft(left);
         box->SetTop(top);
+        if (dart) {
+            dart->CalcSpitze(dartTip.X, dartTip.Y);
+            dart->CalcEnde(dartEnd.X, dartEnd.Y);
+        }
+        if (line) {
+            line->CalcP1(linePoints.Left, linePoints.Top);
+            line->CalcP2(linePoints.Right, linePoints.Bottom);
+        }
     };
     try {
         box->SetLeft(9);
@@ -407,11 +591,41 @@ void TGraficObjDraw::DrawToThumbNail(TGraficObj& Obj, TBitmap32* Thumbnail) {
                            typ == TGraficObjTyp::goBlur || typ == TGraficObjTyp::goSpaceChar ||
                            typ == TGraficObjTyp::goSpaceLine || typ == TGraficObjTyp::goNextPage ||
                            typ == TGraficObjTyp::goRepeater;
+        int width = -1;
+        int height = -1;
         if (sized) {
             const bool byBox = typ == TGraficObjTyp::goBlur || !Obj.Bitmap();
-            Thumbnail->SetSize((byBox ? box->GetWidth() : Obj.Bitmap()->Width()) + 20,
-                               (byBox ? box->GetHeight() : Obj.Bitmap()->Height()) + 20);
-            Thumbnail->Clear(0xFFFFFFFF);
+            width = (byBox ? box->GetWidth() : Obj.Bitmap()->Width()) + 20;
+            height = (byBox ? box->GetHeight() : Obj.Bitmap()->Height()) + 20;
+        } else if (dart) {
+            GraficObjDrawDartToCorner(*dart);
+            int minX = std::min(10000, dart->PfeilSpitzeX());
+            int minY = std::min(10000, dart->PfeilSpitzeY());
+            int maxX = std::max(0, dart->PfeilSpitzeX());
+            int maxY = std::max(0, dart->PfeilSpitzeY());
+            for (const TPoint& p : {dart->P1, dart->P2, dart->P3, dart->P4, dart->P5, dart->P6}) {
+                minX = std::min(minX, p.X);
+                minY = std::min(minY, p.Y);
+                maxX = std::max(maxX, p.X);
+                maxY = std::max(maxY, p.Y);
+            }
+            width = maxX - minX + 20;
+            height = maxY - minY + 20;
+        } else if (line) {
+            GraficObjDrawLineToCorner(*line);
+            width = std::abs(line->P1X() - line->P2X()) + 20;
+            height = std::abs(line->P1Y() - line->P2Y()) + 20;
+        }
+        if (width >= 0) {
+            if (!GraficObjDrawFits(width, height)) {
+                restore();
+                return;
+            }
+            Thumbnail->SetSize(width, height);
+            if (sized)
+                Thumbnail->Clear(0xFFFFFFFF);
+            else
+                DrawCheckerboard(Thumbnail, 3);
         }
         Draw(Obj, Thumbnail, false, false, false, true, false, false);
     } catch (...) {
@@ -426,6 +640,10 @@ void TGraficObjDraw::DrawMagnifier(TGraficObj& Obj, TBitmap32* ParentBitmap) {
     if (!ParentBitmap || !pixels)
         return;
     const TRect d = Obj.Container()->GetRect();
+    if (!GraficObjDrawFits(qint64(d.Right) - d.Left, qint64(d.Bottom) - d.Top)) {
+        pixels->SetSize(0, 0);
+        return;
+    }
     MagnifierSample(*ParentBitmap, *pixels, d, Obj.Magnification());
     pixels->SetDrawMode(TDrawMode::dmBlend);
     pixels->SetMasterAlpha(TransparencyToAlpha(Obj.MasterAlpha()));
@@ -456,7 +674,8 @@ void TGraficObjDraw::PrepareTextBitmap(TGraficObj& Obj, bool DoAssignBitmapFont,
             *std::max_element(lines.cbegin(), lines.cend(),
                               [](const QString& A, const QString& B) { return A.size() < B.size(); });
         const int h = pixels->TextHeight(vortext + widest + nachtext);
-        GraficObjDrawResetToBox(Obj, *pixels);
+        if (!GraficObjDrawResetToBox(Obj, *pixels))
+            return;
         const int width = pixels->Width();
         const int height = pixels->Height();
         const int count = int(lines.size());
@@ -516,6 +735,10 @@ int TGraficObjDraw::TextWidth(const QString& Text, const TFontClass* FontClass) 
     return korvanta::TextWidth(Text, font);
 }
 
+int TGraficObjDraw::GetTextWidth(const QString& Text, const TFont* Font) {
+    return Font ? korvanta::GetTextWidth(Text, *Font) : 0;
+}
+
 void TGraficObjDraw::PrepareStift(TGraficObj& Obj, TPrepareModus PrepareModus) {
     TBitmap32* pixels = GraficObjPixels(Obj.Bitmap());
     if (!pixels || !Obj.Stift())
@@ -539,7 +762,8 @@ void TGraficObjDraw::PrepareRectangleBitmap(TGraficObj& Obj) {
         return;
     try {
         Obj.Outline = TPolygon32();
-        GraficObjDrawResetToBox(Obj, *pixels);
+        if (!GraficObjDrawResetToBox(Obj, *pixels))
+            return;
         CheckFarbverlauf(Obj, pixels);
         if (Obj.Abrunden()->Active()) {
             DrawBorderInBitmap(pixels, Obj.Flaeche(), Obj.Border(), Obj.Abrunden(), false, Obj.Antialiased());
@@ -568,7 +792,8 @@ void TGraficObjDraw::PrepareCircleBitmap(TGraficObj& Obj) {
         Obj.Outline = TPolygon32();
         // Set directly: the setter would prepare the object once more.
         Obj.FRadius = std::max(Obj.Container()->GetWidth(), Obj.Container()->GetHeight()) / 2 - 1;
-        GraficObjDrawResetToBox(Obj, *pixels);
+        if (!GraficObjDrawResetToBox(Obj, *pixels))
+            return;
         const int w = pixels->Width();
         const int h = pixels->Height();
         const int b = Obj.Border()->Staerke();

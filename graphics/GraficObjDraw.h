@@ -39,6 +39,30 @@ public:
     static void Draw(TGraficObj& Obj, TBitmap32* ParentBitmap, bool DrawSelectedFrame,
                      bool DrawSelectedFrameRects, bool EditMode, bool IgnoreVisible, bool ShowObjectBorders,
                      bool IsPrinting);
+    // The per-kind drawing of arrows and lines: the arrow's outline (tip, P1 .. P6, tip), a line's
+    // two points at width 1, else its band, filled and edged straight onto ParentBitmap; a wider
+    // border is the outline grown by width x 0.3, kept as the object's Outline. Nothing without a
+    // parent bitmap.
+    static void DrawDart(TGraficObj& Obj, TBitmap32* ParentBitmap);
+    static void DrawLine(TGraficObj& Obj, TBitmap32* ParentBitmap);
+    // The grey (0xFF7F7F7F) selection outline of the same shape.
+    static void DrawSelectedFrame(const TDart& Dart, TBitmap32* ParentBitmap, bool Antialiased);
+    static void DrawSelectedFrame(const TLine& Line, TBitmap32* ParentBitmap, bool Antialiased);
+    // The two point handles, recomputed, in the bitmap's stipple.
+    static void DrawMouseRects(TDart& Dart, TBitmap32* ParentBitmap);
+    static void DrawMouseRects(TLine& Line, TBitmap32* ParentBitmap);
+    // The box's eight handles (none for a box under 8 pixels), in the bitmap's stipple.
+    static void DrawMouseRects(TCustomBox& Box, TBitmap32* Bitmap);
+    // The box in normal form filled when its fill is on, then framed in the bitmap's stipple; a
+    // mark box takes the eight-colour stipple first.
+    static void DrawSelectedFrame(const TCustomBox& Box, TBitmap32* Bitmap);
+    // A light-grey one-pixel frame around the box in normal form.
+    static void DrawBorderFrame(const TCustomBox& Box, TBitmap32* Bitmap);
+    // Every balloon's tail from R (the text's box in normal form), filled and edged as asked, a
+    // focused one edged again in blue, a selected one in dark green.
+    static void DrawBaloons(TBaloons& Baloons, TBitmap32* Bitmap, const TRect& R, bool FlaecheFuellen,
+                            bool RahmenZeichnen, TColor FlaecheColor, int FlaecheAlpha, TColor RahmenColor,
+                            int RahmenAlpha);
     // Any of the eight projection offsets is not 0.
     static bool CanDrawProjection(const TGraficObj& Obj);
     // The whole of Src onto the box's corners plus the projection offsets.
@@ -81,6 +105,8 @@ public:
     // The width of Text in the font class, measured at four times the size: width div 4 + 1;
     // 1 for an empty text.
     static int TextWidth(const QString& Text, const TFontClass* FontClass);
+    // The width of Text in Font as it stands.
+    static int GetTextWidth(const QString& Text, const TFont* Font);
     // A text's lines by its auto text ("Seite 2", "Seite 2 / 5", today's date, the time, both, from
     // the program's clock and format settings), then its picture rebuilt; nothing without a text.
     static void UpdateAutoText(TGraficObj& Obj, int PageNumber, int Pages);
