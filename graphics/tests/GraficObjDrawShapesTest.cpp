@@ -13,6 +13,7 @@
 #include "text/BaseUtils.h"
 
 #include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -393,6 +394,22 @@ TEST_F(GraficObjDrawShapesTest, APictureComesBackPixelEqualInAFreshlyLoadedLayou
     ASSERT_EQ(back->Height(), 30);
     EXPECT_EQ(back->Image(), pixels.Image());
     MyAppFolder = savedFolder;
+}
+
+TEST_F(GraficObjDrawShapesTest, AJpegLoadsNothingButTheRatioIsTakenFromTheBox) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("foto.jpg"));
+    QImage photo(80, 20, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(file, "JPEG"));
+    TGraficObj* picture = Add(TGraficObjTyp::goBitmap);
+    picture->Container()->SetRect({10, 10, 110, 60});
+    picture->LoadPictureFromFile(file);
+    EXPECT_EQ(picture->Bitmap()->Width(), 0);
+    EXPECT_EQ(picture->Container()->AspectRatio(), 0.5);
+    TBitmap32 page;
+    DrawPlain(picture, page);
+    EXPECT_TRUE(GraficObjDrawShapesTestWhite(page, page.BoundsRect()));
 }
 
 TEST(GraficObjDrawTextWidth, TextWidthIsTheFourfoldMeasureDividedByFourPlusOne) {
