@@ -765,20 +765,7 @@ void TGraficObjDraw::PrepareRectangleBitmap(TGraficObj& Obj) {
         if (!GraficObjDrawResetToBox(Obj, *pixels))
             return;
         CheckFarbverlauf(Obj, pixels);
-        if (Obj.Abrunden()->Active()) {
-            DrawBorderInBitmap(pixels, Obj.Flaeche(), Obj.Border(), Obj.Abrunden(), false, Obj.Antialiased());
-            return;
-        }
-        const int w = pixels->Width();
-        const int h = pixels->Height();
-        const int b = Obj.Border()->Staerke();
-        if (Obj.Border()->WantDraw())
-            for (int i = 0; i < b; ++i)
-                pixels->FrameRectTS(i, i, w - i, h - i,
-                                    GraficObjDrawColor(Obj.Border()->Color(), Obj.Border()->Alpha()));
-        if (Obj.Flaeche()->WantFill())
-            pixels->FillRectTS(b, b, w - b, h - b,
-                               GraficObjDrawColor(Obj.Flaeche()->Color(), Obj.Flaeche()->Alpha()));
+        DrawRectangleInBitmap(*pixels, Obj.Flaeche(), Obj.Border(), Obj.Abrunden(), Obj.Antialiased());
     } catch (const std::exception& E) {
         GraficObjDrawReport(QStringLiteral("PrepareRectangleBitmap... "), E);
     }
@@ -794,37 +781,8 @@ void TGraficObjDraw::PrepareCircleBitmap(TGraficObj& Obj) {
         Obj.FRadius = std::max(Obj.Container()->GetWidth(), Obj.Container()->GetHeight()) / 2 - 1;
         if (!GraficObjDrawResetToBox(Obj, *pixels))
             return;
-        const int w = pixels->Width();
-        const int h = pixels->Height();
-        const int b = Obj.Border()->Staerke();
-        const double cx = w / 2;
-        const double cy = h / 2;
-        const double rx = (w / 2 - 1) - b / 2.0;
-        const double ry = (h / 2 - 1) - b / 2.0;
-        TPolygon32 polygon;
-        polygon.SetClosed(true);
-        polygon.SetFillMode(TPolyFillMode::pfAlternate);
-        polygon.SetAntialiased(Obj.Antialiased());
-        for (int k = 0; k < 90; ++k) {
-            const double t = k * 6.28 / 89;
-            polygon.Add(FixedPoint(cx + std::cos(t) * rx, cy + std::sin(t) * ry));
-        }
-        const TColor32 fill = GraficObjDrawColor(Obj.Flaeche()->Color(), Obj.Flaeche()->Alpha());
-        const TColor32 edge = GraficObjDrawColor(Obj.Border()->Color(), Obj.Border()->Alpha());
-        if (b == 1) {
-            if (Obj.Flaeche()->WantFill())
-                polygon.DrawFill(*pixels, fill);
-            if (Obj.Border()->WantDraw())
-                polygon.DrawEdge(*pixels, edge);
-            return;
-        }
-        Obj.Outline = polygon.Outline().Grow(Fixed(b * 0.5), 0);
-        Obj.Outline.SetFillMode(polygon.FillMode());
-        Obj.Outline.SetAntialiased(polygon.Antialiased());
-        if (Obj.Flaeche()->WantFill())
-            polygon.DrawFill(*pixels, fill);
-        if (Obj.Border()->WantDraw())
-            Obj.Outline.DrawFill(*pixels, edge);
+        DrawEllipseInBitmap(*pixels, Obj.Flaeche(), Obj.Border(), Obj.Antialiased(), TAntialiasMode::am8times,
+                            Obj.Outline);
     } catch (const std::exception& E) {
         GraficObjDrawReport(QStringLiteral("PrepareCircleBitmap... "), E);
     }
