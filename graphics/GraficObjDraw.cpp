@@ -263,8 +263,10 @@ void GraficObjDrawDartToCorner(TDart& Dart) {
 
 // The line moved until one point's x (then y) is 10.
 void GraficObjDrawLineToCorner(TLine& Line) {
-    const int dx = std::max(std::min(Line.P1X(), Line.P2X()) - 10, 0);
-    const int dy = std::max(std::min(Line.P1Y(), Line.P2Y()) - 10, 0);
+    const int left = std::min(Line.P1X(), Line.P2X());
+    const int top = std::min(Line.P1Y(), Line.P2Y());
+    const int dx = left > 10 ? left - 10 : 0;
+    const int dy = top > 10 ? top - 10 : 0;
     Line.CalcP1(Line.P1X() - dx, Line.P1Y() - dy);
     Line.CalcP2(Line.P2X() - dx, Line.P2Y() - dy);
 }
@@ -591,8 +593,9 @@ void TGraficObjDraw::DrawToThumbNail(TGraficObj& Obj, TBitmap32* Thumbnail) {
                            typ == TGraficObjTyp::goBlur || typ == TGraficObjTyp::goSpaceChar ||
                            typ == TGraficObjTyp::goSpaceLine || typ == TGraficObjTyp::goNextPage ||
                            typ == TGraficObjTyp::goRepeater;
-        int width = -1;
-        int height = -1;
+        // Wide enough for points from a layout from outside.
+        qint64 width = -1;
+        qint64 height = -1;
         if (sized) {
             const bool byBox = typ == TGraficObjTyp::goBlur || !Obj.Bitmap();
             width = (byBox ? box->GetWidth() : Obj.Bitmap()->Width()) + 20;
@@ -609,19 +612,19 @@ void TGraficObjDraw::DrawToThumbNail(TGraficObj& Obj, TBitmap32* Thumbnail) {
                 maxX = std::max(maxX, p.X);
                 maxY = std::max(maxY, p.Y);
             }
-            width = maxX - minX + 20;
-            height = maxY - minY + 20;
+            width = qint64(maxX) - minX + 20;
+            height = qint64(maxY) - minY + 20;
         } else if (line) {
             GraficObjDrawLineToCorner(*line);
-            width = std::abs(line->P1X() - line->P2X()) + 20;
-            height = std::abs(line->P1Y() - line->P2Y()) + 20;
+            width = std::abs(qint64(line->P1X()) - line->P2X()) + 20;
+            height = std::abs(qint64(line->P1Y()) - line->P2Y()) + 20;
         }
         if (width >= 0) {
             if (!GraficObjDrawFits(width, height)) {
                 restore();
                 return;
             }
-            Thumbnail->SetSize(width, height);
+            Thumbnail->SetSize(int(width), int(height));
             if (sized)
                 Thumbnail->Clear(0xFFFFFFFF);
             else

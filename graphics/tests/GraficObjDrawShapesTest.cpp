@@ -285,6 +285,15 @@ TEST_F(GraficObjDrawShapesTest, ThumbnailsOfArrowsAndLinesSpanTheirPointsOnAChec
     EXPECT_TRUE(GraficObjDrawShapesTestHas(thumbnail, QRect(68, 38, 5, 5), 0xFF0000FF, 1));
     EXPECT_EQ(line->Line()->GetRect().Left, 300);
     EXPECT_EQ(line->Line()->GetRect().Bottom, 260);
+
+    // Points from a layout from outside: no thumbnail beyond the allocation limit, one report.
+    line->Line()->CalcP1(-2000000000, 0);
+    line->Line()->CalcP2(2000000000, 0);
+    test::TReportRecorder reports;
+    TGraficObjDraw::DrawToThumbNail(*line, &thumbnail);
+    EXPECT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(thumbnail.Width(), 140);
+    EXPECT_EQ(line->Line()->GetRect().Left, -2000000000);
 }
 
 TEST_F(GraficObjDrawShapesTest, APictureBeyondTheAllocationLimitIsNotMade) {
