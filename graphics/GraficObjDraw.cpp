@@ -398,16 +398,29 @@ void TGraficObjDraw::Draw(TGraficObj& Obj, TBitmap32* ParentBitmap, bool DrawSel
     }
     TCustomBox* container = Obj.Container();
     DrawMouseRects(*container, ParentBitmap);
-    TProjectionRect* projection = Obj.ProjectionRect();
-    projection->CalcMouseRects(*container);
+    Obj.ProjectionRect()->CalcMouseRects(*container);
     if (CanDrawProjection(Obj))
-        for (const TRect& r : {projection->memLO, projection->memRO, projection->memRU, projection->memLU})
-            GraficObjDrawHandle(*ParentBitmap, r);
-    if (Obj.FineRotate() == 0)
-        for (int i = 0; i < Obj.Baloons()->Count(); ++i) {
-            Obj.Baloons()->Items(i)->CalcMouseRect();
-            GraficObjDrawHandle(*ParentBitmap, Obj.Baloons()->Items(i)->MouseRect);
-        }
+        DrawMouseRects(*Obj.ProjectionRect(), *container, ParentBitmap);
+    DrawBaloonMouseRects(Obj, ParentBitmap);
+}
+
+void TGraficObjDraw::DrawMouseRects(TProjectionRect& Projection, const TCustomBox& Box, TBitmap32* Bitmap) {
+    Projection.CalcMouseRects(Box);
+    if (!Bitmap)
+        return;
+    for (const TRect& r : {Projection.memLO, Projection.memRO, Projection.memRU, Projection.memLU})
+        GraficObjDrawHandle(*Bitmap, r);
+}
+
+void TGraficObjDraw::DrawBaloonMouseRects(TGraficObj& Obj, TBitmap32* Bitmap) {
+    if (Obj.FineRotate() != 0)
+        return;
+    for (int i = 0; i < Obj.Baloons()->Count(); ++i) {
+        TBaloon* baloon = Obj.Baloons()->Items(i);
+        baloon->CalcMouseRect();
+        if (Bitmap)
+            GraficObjDrawHandle(*Bitmap, baloon->MouseRect);
+    }
 }
 
 void TGraficObjDraw::DrawDart(TGraficObj& Obj, TBitmap32* ParentBitmap) {

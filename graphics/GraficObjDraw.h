@@ -51,6 +51,10 @@ public:
     // The two point handles, recomputed, in the bitmap's stipple.
     static void DrawMouseRects(TDart& Dart, TBitmap32* ParentBitmap);
     static void DrawMouseRects(TLine& Line, TBitmap32* ParentBitmap);
+    // The four corner handles of the distortion, recomputed for the box, in the bitmap's stipple.
+    static void DrawMouseRects(TProjectionRect& Projection, const TCustomBox& Box, TBitmap32* Bitmap);
+    // The tip squares of the object's balloons, recomputed, while FineRotate is 0.
+    static void DrawBaloonMouseRects(TGraficObj& Obj, TBitmap32* Bitmap);
     // The box's eight handles (none for a box under 8 pixels), in the bitmap's stipple.
     static void DrawMouseRects(TCustomBox& Box, TBitmap32* Bitmap);
     // The box in normal form filled when its fill is on, then framed in the bitmap's stipple; a

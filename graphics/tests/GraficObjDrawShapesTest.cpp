@@ -211,6 +211,39 @@ TEST_F(GraficObjDrawShapesTest, SelectedArrowsAndLinesGetAGreyOutlineAndPointHan
         GraficObjDrawShapesTestHas(page, QRect(box.Left, box.Top, box.Right - box.Left, 1), 0xFFC0C0C0, 0));
 }
 
+TEST_F(GraficObjDrawShapesTest, HandlesOfDistortionAndBalloonTipsFollowTheObjectsState) {
+    // A text at (20, 30)-(120, 70), its top-left corner pulled 5 pixels right, a balloon tip at
+    // (150, 120): the handles are stippled frames, so the selected page differs there.
+    struct Case {
+        const char* Name;
+        int FineRotate;
+        bool TipHandle;
+    };
+    const Case cases[] = {{"plain", 0, true}, {"turned: no tip handle", 10, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        TGraficObj* text = Add(TGraficObjTyp::goText);
+        text->Container()->SetRect({20, 30, 120, 70});
+        text->ProjectionRect()->SetX1(5);
+        text->SetFineRotate(k.FineRotate);
+        TBaloon* baloon = text->Baloons()->Add();
+        baloon->SetX(150);
+        baloon->SetY(120);
+        text->Prepare(true);
+        TBitmap32 unselected;
+        DrawPlain(text, unselected);
+        text->SetSelected(true);
+        TBitmap32 page;
+        TGraficObjDraw::Draw(*text, &GraficObjDrawShapesTestPage(page), true, true, false, false, false,
+                             false);
+        const TRect lo = text->ProjectionRect()->memLO;
+        EXPECT_EQ(lo.Left, 25);
+        EXPECT_NE(page.Image().copy(QRect(25, 30, 6, 6)), unselected.Image().copy(QRect(25, 30, 6, 6)));
+        EXPECT_EQ(page.Image().copy(QRect(147, 117, 7, 7)) != unselected.Image().copy(QRect(147, 117, 7, 7)),
+                  k.TipHandle);
+    }
+}
+
 TEST_F(GraficObjDrawShapesTest, BoxFramesFillAndStippleAsTheirKindSays) {
     const QVector<TColor32> eight = {0xFFFFFFFF, 0xFF007F00, 0xFFFF0000, 0xFF0000FF,
                                      0xFFFF00FF, 0xFF00FFFF, 0xFFFFFF00, 0xFF000000};
