@@ -398,9 +398,11 @@ void TGraficObjDraw::Draw(TGraficObj& Obj, TBitmap32* ParentBitmap, bool DrawSel
     }
     TCustomBox* container = Obj.Container();
     DrawMouseRects(*container, ParentBitmap);
-    Obj.ProjectionRect()->CalcMouseRects(*container);
+    // The distortion's handles are recomputed either way, for the hit tests.
     if (CanDrawProjection(Obj))
         DrawMouseRects(*Obj.ProjectionRect(), *container, ParentBitmap);
+    else
+        Obj.ProjectionRect()->CalcMouseRects(*container);
     DrawBaloonMouseRects(Obj, ParentBitmap);
 }
 
