@@ -17,6 +17,7 @@
 #include "os/ShellManager.h"
 #include "runtime/Exception.h"
 #include "tree/SetFocusedAfterEditLink.h"
+#include "widgets/GroupBox.h"
 #include "widgets/PageControl.h"
 
 #include <QApplication>
@@ -105,7 +106,11 @@ void TfrmEditFrame::CreateBottomBar(const std::vector<TActionEx*>& Actions, Cont
 }
 
 TDynRoundPanel* TfrmEditFrame::CreateRoundPanel(ControlCore* Parent) {
-    return new TDynRoundPanel(this, EditFramePanelMargin, EditFramePanelMargin, -EditFramePanelMargin,
+    // In a group box the panel starts below the caption, which it would otherwise cover.
+    int top = EditFramePanelMargin;
+    if (const auto* box = dynamic_cast<const TGroupBox*>(Parent))
+        top = std::max(top, box->InnerRect().top() + 2);
+    return new TDynRoundPanel(this, EditFramePanelMargin, top, -EditFramePanelMargin,
                               -EditFramePanelMargin, true, true, DynOutColor, DynInColor, DynCornerSize,
                               DynBorderSize, {}, nullptr, Parent);
 }

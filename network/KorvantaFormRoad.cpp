@@ -1,11 +1,15 @@
 #include "KorvantaFormRoad.h"
 
+#include "ArchivManager.h"
 #include "DBEngine.h"
 #include "ImageManagerUtils.h"
 #include "KorvantaFormManager.h"
 #include "MandantenUtils.h"
+#include "OptionsUtils.h"
 #include "TransferDocument.h"
 #include "TransferPatient.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
@@ -13,6 +17,8 @@
 #include "text/WMisc.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -87,9 +93,74 @@ TKorvantaFormTransfer* AppendKorvantaFormSending(TKorvantaForm* Form, const Ansi
     transfer->SetWantConfirmation(WantConfirmation);
     transfer->SetConfirmationID(CreateGUIDHex());
     transfer->SetAutomaticSend(false);
-    if (Form->DBInc() > 0)
-        DBEngine().UpdateUserForm(Form->DBInc(), Form, true);
+    const QString fileName = UserFormFileName(Form->KorvantaID().toQString());
+    if (fileName.isEmpty() || !Form->SaveToFile(fileName))
+        ProtocolManager().SendToMainThread(ptError, QStringLiteral("Das Formular ") +
+                                                        Form->Name().toQString() +
+                                                        QStringLiteral(" kann nicht gespeichert werden!"));
     return transfer;
+}
+
+bool SendKorvantaFormToReceiver(TKorvantaForm* Form, const AnsiString& SenderID,
+                                const TKorvantaFormReceiver& Receiver, bool WantConfirmation,
+                                unsigned PauseMilliseconds) {
+    if (!Form)
+        return false;
+    const QString fileName = UserFormFileName(Form->KorvantaID().toQString());
+    const TKorvantaFormTransfer* transfer =
+        AppendKorvantaFormSending(Form, SenderID, Receiver.KorvantaID, WantConfirmation);
+    WaitWithMessages(PauseMilliseconds);
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName)) {
+        const QString shown = fileName.isEmpty() ? UserFormsFolder + Form->CreateBinFileName() : fileName;
+        ProtocolManager().SendToMainThread(ptError, QStringLiteral("Das Formular ") + shown +
+                                                        QStringLiteral(" kann nicht geladen werden!"));
+        return false;
+    }
+    const QString documentsFolder = Options().DocumentsFolder().toQString();
+    if (documentsFolder.isEmpty()) {
+        ProtocolManager().SendToMainThread(
+            ptError, QStringLiteral("SendKorvantaFormToReceiver... Das Dokumenten-Verzeichnis ist nicht "
+                                    "festgelegt!"));
+        return false;
+    }
+
+    TTransferDocument document;
+    document.SetDocumentKorvantaID(CreateGUIDHex());
+    document.SetKorvantaFormID(Form->KorvantaID());
+    if (Form->PatientInc() > 0)
+        if (const std::unique_ptr<TTransferPatient> patient =
+                DBEngine().FillTransferPatient(Form->PatientInc()))
+            document.TransferPatient()->Assign(patient.get());
+    const TKorvantaFormOwner owner = DefaultKorvantaFormOwner();
+    document.SetKorvantaSenderID(owner.KorvantaID);
+    document.SenderDerudi()->SetKorvantaID(owner.KorvantaID);
+    document.SenderDerudi()->SetBSNR(owner.BSNR);
+    document.SetKorvantaReceiverID(Receiver.KorvantaID);
+    document.ReceiverDerudi()->SetKorvantaID(Receiver.KorvantaID);
+    document.ReceiverDerudi()->SetDerudiName(Receiver.Name);
+    document.SetWantConfirmation(WantConfirmation);
+    document.SetConfirmationID(transfer->ConfirmationID());
+    const QString extension = ExtractFileExtNoDot(fileName);
+    document.SetDocumentFileName(AnsiString(fileName));
+    document.SetDocumentFileExtension(AnsiString(extension));
+    document.SetDocumentDateTime(GetFileDateTime(fileName));
+    document.SetDocumentFileSize(GetFileSizeByName(fileName));
+    document.SetDocumentData(KorvantaFormSendingData(Form));
+    document.SetImportToAIS(Options().BefundversandToAIS());
+    document.SetArchiveFileName(document.DocumentKorvantaID() + AnsiString(".") + AnsiString(extension));
+    const QString name = Form->Name().toQString();
+    document.SetSenderKarteneintrag(AnsiString(QStringLiteral("Formularversand ") + name));
+    document.SetDokumentenBezeichnung(AnsiString(QStringLiteral("Formular ") + name));
+    document.SetDokumentenBezeichnungReceiver(AnsiString(QStringLiteral("Formular ") + name));
+
+    // The archive makes its folders as it needs them; the documents folder gets the same.
+    const QString copy = QDir(documentsFolder).filePath(document.ArchiveFileName().toQString());
+    if (!QDir().mkpath(documentsFolder) || !Str2File(document.DocumentData(), copy))
+        ProtocolManager().SendToMainThread(ptError, QStringLiteral("SendKorvantaFormToReceiver... ") + copy +
+                                                        QStringLiteral(" kann nicht geschrieben werden!"));
+    DBEngine().SaveKorvantaExportDocumentToKarte(&document);
+    DBEngine().AddOutputDocument(&document);
+    return ArchivManager().DoArchiveKorvantaExportDocument(&document, {});
 }
 
 QByteArray KorvantaFormSendingData(const TKorvantaForm* Form) {

@@ -32,12 +32,29 @@ TKorvantaForm* CopyKorvantaFormForPatient(const TKorvantaForm* Template, TKorvan
                                           const TKorvantaFormOwner& Owner);
 
 // Appends the entry of one sending (now, by a user, with a new ConfirmationID) and rewrites the
-// file of a patient form.
+// form's file in the user-forms folder (a patient form's row keeps no sendings).
 TKorvantaFormTransfer* AppendKorvantaFormSending(TKorvantaForm* Form, const AnsiString& SenderID,
                                                  const AnsiString& ReceiverID, bool WantConfirmation);
 // The bytes of the form that travel as the document's data: its newest sending only, unless the
 // form sends its whole list. Empty when the form cannot be written.
 QByteArray KorvantaFormSendingData(const TKorvantaForm* Form);
+
+// A receiver of a sending: its network id and the name the document shows for it.
+struct TKorvantaFormReceiver {
+    AnsiString KorvantaID;
+    AnsiString Name;
+};
+// One sending of Form to Receiver, as the forms panel and the form helper send: the entry appended
+// and the file rewritten (AppendKorvantaFormSending), a pause of PauseMilliseconds that handles
+// messages, then a transfer document of extension "mfm" carrying KorvantaFormSendingData. The
+// document names the default tenant as its sender; it is written to the documents folder, recorded
+// in the patient's record and as an output document, and filed in the export folder, from where the
+// send manager's next step sends it. A form whose file is missing is reported ("Das Formular ...
+// kann nicht geladen werden!") and not sent. The caller keeps the patient store open. True once the
+// document is filed.
+bool SendKorvantaFormToReceiver(TKorvantaForm* Form, const AnsiString& SenderID,
+                                const TKorvantaFormReceiver& Receiver, bool WantConfirmation,
+                                unsigned PauseMilliseconds);
 
 // Whether a received document carries a form: its file name ends in ".mfm", in any case.
 bool IsKorvantaFormDocument(const TTransferDocument* Document);

@@ -140,6 +140,10 @@ TEST_F(EditChipCardTest, ANewCardOpensPresetWithoutMarksAndIsStoredOnceTheIKIsEm
         EXPECT_EQ(dialog.GroupBoxMain->Text(), QStringLiteral(" Eigenschaften von Versichertendaten "));
         EXPECT_EQ(dialog.Width(), 430);
         EXPECT_EQ(dialog.Height(), 529);
+        // The fields' panel leaves the frame's caption uncovered.
+        const auto* panel = dialog.GroupBoxMain->findChild<TDynRoundPanel*>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_GE(panel->Top(), dialog.GroupBoxMain->InnerRect().top());
         const std::pair<const char*, const char*> presets[] = {
             {"KassenName", "Kassenname"},
             {"IK", "IK (9-stellig)"},

@@ -7,8 +7,12 @@
 #include "EditMedicalDataTypeFrm.h"
 #include "EditMedicalDataTypeThemeFrm.h"
 #include "GetKorvantaReceiverFrm.h"
+#include "ImageManagerUtils.h"
 #include "KorvantaForm.h"
 #include "KorvantaFormEigenschaftenFrm.h"
+#include "KorvantaFormGroups.h"
+#include "KorvantaFormManager.h"
+#include "KorvantaFormTransfer.h"
 #include "KorvantaInterface.h"
 #include "KorvantaParticipantsUtils.h"
 #include "MandantenUtils.h"
@@ -16,13 +20,20 @@
 #include "MedicalDataTypeCatalogFrm.h"
 #include "OptionsUtils.h"
 #include "ParticipantsFrm.h"
+#include "TVJobs.h"
 #include "TransferDocument.h"
 #include "TransferMail.h"
 #include "TransferPatient.h"
-#include "TVJobs.h"
+#include "UserFormsControlPanel.h"
+#include "core/ActionList.h"
+#include "core/PopupMenu.h"
+#include "menus/MenuView.h"
 #include "runtime/ApplicationUtils.h"
 #include "text/DateUtils.h"
+#include "text/WMisc.h"
+#include "tree/VirtualStringTree.h"
 #include "widgets/PageControl.h"
+#include "widgets/Panel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,6 +41,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace korvanta::gallery {
 
@@ -275,9 +288,10 @@ std::unique_ptr<QWidget> formExchangeGalleryFormProperties() {
     static TKorvantaForm form;
     if (form.KorvantaFormTransfers()->Count() == 0) {
         form.SetName("Überweisung Kardiologie");
-        const char* rows[][3] = {{"6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "0D3E7B14C95A4F2E8B61A7C3D2E9F482", "1"},
-                                 {"6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "B7E2C5A81F3D4906A2C4E6F8091B3D5F", "0"},
-                                 {"0D3E7B14C95A4F2E8B61A7C3D2E9F482", "6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "0"}};
+        const char* rows[][3] = {
+            {"6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "0D3E7B14C95A4F2E8B61A7C3D2E9F482", "1"},
+            {"6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "B7E2C5A81F3D4906A2C4E6F8091B3D5F", "0"},
+            {"0D3E7B14C95A4F2E8B61A7C3D2E9F482", "6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "0"}};
         for (int i = 0; i < 3; ++i) {
             TKorvantaFormTransfer* entry = form.KorvantaFormTransfers()->Add();
             entry->SetSenderID(rows[i][0]);
@@ -299,6 +313,113 @@ std::unique_ptr<QWidget> formExchangeGalleryFormProperties() {
     return form_;
 }
 
+// The patient's forms in two folders and a sub-folder (one received and waiting for its read
+// confirmation, one open), and the installed forms in two folders; filled once.
+void formExchangeGalleryForms() {
+    static const bool filled = [] {
+        const auto folder = [](TKorvantaFormGroups* Groups, const char* Name) {
+            TKorvantaFormGroup* group = Groups->AddComplete(AnsiString(QString::fromUtf8(Name)));
+            group->SetImageIndex(ImageIndexFolderYellowOpen);
+            group->SetImageIndexClosed(ImageIndexFolderYellowOpen);
+            group->SetExpanded(true);
+            return group;
+        };
+        const auto form = [](TKorvantaForms* Forms, const char* Name, const TKorvantaFormGroup* Group) {
+            TKorvantaForm* f = Forms->Add();
+            f->SetName(AnsiString(QString::fromUtf8(Name)));
+            f->SetKorvantaID(CreateGUIDHex());
+            f->SetGroupID(Group->KorvantaID());
+            f->SetFormImageIndex(ImageIndexForm);
+            return f;
+        };
+        TKorvantaFormGroups* patientGroups = KorvantaFormGroupManager().UserFormGroups();
+        TKorvantaFormGroup* befunde = folder(patientGroups, "Befunde");
+        TKorvantaFormGroup* labor = folder(befunde->KorvantaFormGroups(), "Labor");
+        TKorvantaFormGroup* briefe = folder(patientGroups, "Briefe");
+        TKorvantaForms* patientForms = KorvantaFormManager().PatientForms();
+        form(patientForms, "Sono Abdomen", befunde);
+        form(patientForms, "Belastungs-EKG", befunde)->IsOpen = true;
+        TKorvantaForm* received = form(patientForms, "Blutbild", labor);
+        TKorvantaFormTransfer* entry = received->KorvantaFormTransfers()->Add();
+        entry->SetReceiverID(Mandanten().DefaultKorvantaID());
+        entry->SetWantConfirmation(true);
+        form(patientForms, "Überweisung Kardiologie", briefe);
+
+        TKorvantaFormGroups* templateGroups = KorvantaFormGroupManager().KorvantaFormGroups();
+        TKorvantaFormGroup* standard = folder(templateGroups, "Standardordner");
+        TKorvantaFormGroup* kardiologie = folder(templateGroups, "Kardiologie");
+        TKorvantaForms* installed = KorvantaFormManager().KorvantaForms();
+        form(installed, "Anamnese", standard);
+        form(installed, "Befund", standard);
+        form(installed, "Belastungs-EKG", kardiologie);
+        form(installed, "Überweisung Kardiologie", kardiologie);
+        return true;
+    }();
+    (void)filled;
+}
+
+// The forms panel twice at the right edge of a host: the patient's page with the context menu open
+// on a form (sending greyed while offline), and the page of the installed forms.
+class FormExchangeGalleryFormsPanel : public TForm {
+public:
+    FormExchangeGalleryFormsPanel() : TForm(nullptr) {
+        formExchangeGalleryFolder();
+        formExchangeGalleryForms();
+        SetText(QStringLiteral("Formulare"));
+        SetClientWidth(1040);
+        SetClientHeight(440);
+        Show();
+        for (int i = 0; i < 2; ++i) {
+            auto* half = new TPanel(this);
+            half->SetParent(this);
+            half->SetText(QString());
+            // Room at the left of the patient's page for the menu, which leaves the tree in view.
+            half->SetBounds(i * 660, 0, i == 0 ? 660 : 380, 440);
+            m_Panels[i].SetWidth(300);
+            m_Panels[i].Initialisize(half, nullptr, new TActionList(half), 40, 386);
+            m_Panels[i].UpdatePanel(true);
+        }
+        m_Panels[1].PageControl->SetActivePage(m_Panels[1].TabSheetKorvantaForms);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+
+        TUserFormsControlPanel& panel = m_Panels[0];
+        TVirtualStringTree* tv = panel.TvUserForms;
+        panel.LastSelectedTv = tv;
+        PVirtualNode node = NodeOfIndex(tv, 2);
+        SelectNode(tv, node, true);
+        panel.PopupMenuTvs->OnPopup(panel.PopupMenuTvs);
+        auto* view = new TMenuView(*panel.PopupMenuTvs->Items(), this);
+        view->setWindowFlags(Qt::Widget);
+        view->resize(view->sizeHint());
+        const QPoint at = tv->viewport()->mapTo(this, tv->GetDisplayRect(node, 0, true).center());
+        // The folder sub-menu open beside its item, between the menu and the panel.
+        QAction* folders = nullptr;
+        for (QAction* action : view->actions())
+            if (const TMenuItem* item = view->ItemOf(action); item && item->Count() > 0)
+                folders = action;
+        auto* sub = folders ? new TMenuView(*view->ItemOf(folders), this) : nullptr;
+        const int subWidth = sub ? sub->sizeHint().width() : 0;
+        view->move(std::max(4, panel.MainPanel->Left() - view->width() - subWidth - 8),
+                   std::min(at.y(), 440 - view->height() - 4));
+        view->setActiveAction(folders);
+        view->show();
+        if (sub) {
+            sub->setWindowFlags(Qt::Widget);
+            sub->resize(sub->sizeHint());
+            sub->move(view->geometry().right(), view->y() + view->actionGeometry(folders).top());
+            sub->show();
+        }
+    }
+    ~FormExchangeGalleryFormsPanel() override {
+        for (TUserFormsControlPanel& panel : m_Panels)
+            panel.UpdatePanel(false);
+    }
+
+private:
+    TUserFormsControlPanel m_Panels[2];
+};
+
 } // namespace
 
 std::vector<TGalleryEntry> FormExchangeGalleryEntries() {
@@ -307,7 +428,8 @@ std::vector<TGalleryEntry> FormExchangeGalleryEntries() {
             {QStringLiteral("senddialog-document"), formExchangeGallerySendDocument},
             {QStringLiteral("senddialog-mail"), formExchangeGallerySendMail},
             {QStringLiteral("participants"), formExchangeGalleryParticipants},
-            {QStringLiteral("formproperties"), formExchangeGalleryFormProperties}};
+            {QStringLiteral("formproperties"), formExchangeGalleryFormProperties},
+            {QStringLiteral("formspanel"), [] { return std::make_unique<FormExchangeGalleryFormsPanel>(); }}};
 }
 
 } // namespace korvanta::gallery
