@@ -6,11 +6,16 @@
 // pinned to one core (taskset -c N) to count all of its work. The ratios (ours / QPainter) are
 // printed at the end; the goal is within 1.5x. FastBlur of a 4000 x 3000 picture runs beside a
 // plain separable running-sum box blur on float channels written here, at the same radii and passes.
+// A print layout page of 500 mixed graphic objects is prepared and drawn, and its prepared pictures
+// are composited alone beside QPainter::drawImage of the same images into the same boxes.
 #include "Bitmap32.h"
+#include "GraficObjDraw.h"
+#include "GraficObjs.h"
 #include "ImageEffects.h"
 #include "Polygon32.h"
 #include "Transformation.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
@@ -237,6 +242,126 @@ void BM_FloatBoxBlur(benchmark::State& State) {
 }
 BENCHMARK(BM_FloatBoxBlur)->Apply(graphicsBenchBlurArgs);
 
+constexpr int GraphicsBenchPageWidth = 794;
+constexpr int GraphicsBenchPageHeight = 1123;
+
+// 500 objects on an A4 page at 96 dpi, kinds in turn: text, rectangle (rounded every other time),
+// circle, picture (60 x 40 pixels, without fill or border), arrow, line; boxes 40 to 160 pixels,
+// half of them half transparent.
+struct GraphicsBenchLayout {
+    TGraficObjs Objs;
+    GraphicsBenchLayout() {
+        InstallGraficObjDraw();
+        QRandomGenerator random(17);
+        const TGraficObjTyp kinds[] = {TGraficObjTyp::goText,   TGraficObjTyp::goRectangle,
+                                       TGraficObjTyp::goCircle, TGraficObjTyp::goBitmap,
+                                       TGraficObjTyp::goPfeil,  TGraficObjTyp::goLinie};
+        for (int i = 0; i < 500; ++i) {
+            const TGraficObjTyp typ = kinds[i % 6];
+            TGraficObj* obj = Objs.AddObject(typ, false);
+            const int w = 40 + int(random.bounded(120));
+            const int h = 40 + int(random.bounded(120));
+            const int x = int(random.bounded(GraphicsBenchPageWidth - w));
+            const int y = int(random.bounded(GraphicsBenchPageHeight - h));
+            obj->Container()->SetRect({x, y, x + w, y + h});
+            obj->Flaeche()->SetWantFill(true);
+            obj->Flaeche()->SetColor(TColor(random.bounded(0x1000000u)));
+            obj->Border()->SetWantDraw(true);
+            obj->SetMasterAlpha(i % 2 == 0 ? 0 : 50);
+            if (typ == TGraficObjTyp::goText)
+                obj->Text()->SetLines({QStringLiteral("Befund %1").arg(i), QStringLiteral("Seite 1")});
+            if (typ == TGraficObjTyp::goRectangle)
+                obj->Abrunden()->SetActive(i % 12 == 1);
+            if (typ == TGraficObjTyp::goBitmap) {
+                // A decorated picture is decorated afresh at every drawing; a plain one is composited.
+                obj->Flaeche()->SetWantFill(false);
+                obj->Border()->SetWantDraw(false);
+                TBitmap32& pixels = *GraficObjPixels(obj->Bitmap());
+                pixels.SetSize(60, 40);
+                pixels.Clear(SetAlpha(random.generate(), 255));
+            }
+            if (typ == TGraficObjTyp::goPfeil)
+                obj->Dart()->CalcEnde(x + w, y + h);
+            if (typ == TGraficObjTyp::goLinie) {
+                obj->Line()->SetStaerke(3);
+                obj->Line()->SetLineHoldMode(TLineHoldMode::LineHoldModeNone);
+                obj->Line()->CalcP1(x, y);
+                obj->Line()->CalcP2(x + w, y + h);
+            }
+        }
+        Objs.PrepareObjects();
+    }
+    // Kinds drawn from a prepared picture.
+    static bool Composited(const TGraficObj& Obj) {
+        return Obj.GraficObjTyp() != TGraficObjTyp::goPfeil && Obj.GraficObjTyp() != TGraficObjTyp::goLinie;
+    }
+};
+
+GraphicsBenchLayout& graphicsBenchLayout() {
+    static GraphicsBenchLayout layout;
+    return layout;
+}
+
+void BM_LayoutPrepareAndDraw(benchmark::State& State) {
+    GraphicsBenchLayout& layout = graphicsBenchLayout();
+    TBitmap32 page;
+    page.SetSize(GraphicsBenchPageWidth, GraphicsBenchPageHeight);
+    for (auto _ : State) {
+        layout.Objs.PrepareObjects();
+        page.Clear(clWhite32);
+        for (int i = 0; i < layout.Objs.Count(); ++i)
+            TGraficObjDraw::Draw(*layout.Objs.Items(i), &page, false, false, false, false, false, true);
+        benchmark::DoNotOptimize(page.PixelS(0, 0));
+    }
+}
+BENCHMARK(BM_LayoutPrepareAndDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LayoutCompositeBitmap32(benchmark::State& State) {
+    GraphicsBenchLayout& layout = graphicsBenchLayout();
+    TBitmap32 page;
+    page.SetSize(GraphicsBenchPageWidth, GraphicsBenchPageHeight);
+    for (auto _ : State) {
+        page.Clear(clWhite32);
+        for (int i = 0; i < layout.Objs.Count(); ++i)
+            if (GraphicsBenchLayout::Composited(*layout.Objs.Items(i)))
+                TGraficObjDraw::Draw(*layout.Objs.Items(i), &page, false, false, false, false, false, true);
+        benchmark::DoNotOptimize(page.PixelS(0, 0));
+    }
+}
+BENCHMARK(BM_LayoutCompositeBitmap32)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LayoutCompositeQPainter(benchmark::State& State) {
+    GraphicsBenchLayout& layout = graphicsBenchLayout();
+    struct Piece {
+        QImage Image;
+        QRect Box;
+        double Opacity;
+    };
+    std::vector<Piece> pieces;
+    for (int i = 0; i < layout.Objs.Count(); ++i) {
+        TGraficObj* obj = layout.Objs.Items(i);
+        if (!GraphicsBenchLayout::Composited(*obj))
+            continue;
+        const TRect r = obj->Container()->GetRect();
+        pieces.push_back(
+            {GraficObjPixels(obj->Bitmap())->Image().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top),
+             TransparencyToAlpha(obj->MasterAlpha()) / 255.0});
+    }
+    QImage page(GraphicsBenchPageWidth, GraphicsBenchPageHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : State) {
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        for (const Piece& piece : pieces) {
+            painter.setOpacity(piece.Opacity);
+            painter.drawImage(piece.Box, piece.Image);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(page.pixel(0, 0));
+    }
+}
+BENCHMARK(BM_LayoutCompositeQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Keeps each run's wall time per iteration, for the ratios.
 class GraphicsBenchReporter : public benchmark::ConsoleReporter {
 public:
@@ -254,11 +379,17 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    // Text objects need fonts, and fonts a GUI application; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication application(qtArgc, argv);
     benchmark::Initialize(&argc, argv);
     GraphicsBenchReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::pair<const char*, const char*> pairs[] = {
         {"BM_PolygonsBitmap32", "BM_PolygonsQPainter"},
+        {"BM_LayoutCompositeBitmap32", "BM_LayoutCompositeQPainter"},
         {"BM_TransformBitmap32/projected:0", "BM_TransformQPainter/projected:0"},
         {"BM_TransformBitmap32/projected:1", "BM_TransformQPainter/projected:1"},
         {"BM_FastBlur/radius:1/passes:1", "BM_FloatBoxBlur/radius:1/passes:1"},

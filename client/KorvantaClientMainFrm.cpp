@@ -4,6 +4,7 @@
 #include "CreateImageLists.h"
 #include "EditChipCardFrm.h"
 #include "EditPatientFrm.h"
+#include "GraficObjDraw.h"
 #include "PickPatientNetworksFrm.h"
 #include "StartHandler.h"
 #include "ViewUtils.h"
@@ -41,6 +42,7 @@ int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
             QMessageBox::information(nullptr, ApplicationTitle, text);
         };
     }
+    InstallGraficObjDraw();
     TClientStartUp startUp;
     startUp.Initialise(App.arguments());
     App.setApplicationDisplayName(ApplicationTitle);

@@ -313,6 +313,8 @@ public:
 
 private:
     friend class TGraficObjs;
+    // The circle's rebuild sets the radius without preparing once more.
+    friend class TGraficObjDraw;
 
     // The kind's picture when it has none yet.
     void CreateBitmap();

@@ -4,9 +4,16 @@
 #include "os/ShellManager.h"
 #include "text/StringUtils.h"
 
+#include <QRect>
+
 namespace korvanta {
 
 namespace {
+
+// Right and bottom edges outside, as a box holds its points.
+QRect GraficObjsQRect(const TRect& R) {
+    return QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1));
+}
 
 // The parts and settings of a kind on its object; each part only when the object lacks it.
 void GraficObjsCreateParts(TGraficObj& Obj, TGraficObjTyp Typ, TText*& Text, TDart*& Dart, TLine*& Line,
@@ -326,6 +333,32 @@ void TGraficObjs::ResetBlurObjects() {
     for (int i = 0; i < Count(); ++i)
         if (Items(i)->GraficObjTyp() == TGraficObjTyp::goBlur)
             Items(i)->SetBitmapSize(0, 0);
+}
+
+bool TGraficObjs::CheckObjectRectInBlurRects(int Index) {
+    if (Index < 0 || Index >= Count())
+        return false;
+    const TGraficObj* moved = Items(Index);
+    QRect r = GraficObjsQRect(moved->Container()->GetRect());
+    if (moved->GraficObjTyp() == TGraficObjTyp::goPfeil && moved->Dart())
+        r = QRect(QPoint(moved->Dart()->PfeilSpitzeX(), moved->Dart()->PfeilSpitzeY()),
+                  QPoint(moved->Dart()->PfeilEndeX(), moved->Dart()->PfeilEndeY()))
+                .normalized();
+    else if (moved->GraficObjTyp() == TGraficObjTyp::goLinie && moved->Line())
+        r = QRect(QPoint(moved->Line()->P1X(), moved->Line()->P1Y()),
+                  QPoint(moved->Line()->P2X(), moved->Line()->P2Y()))
+                .normalized();
+    bool emptied = false;
+    for (int i = Index + 1; i < Count(); ++i) {
+        TGraficObj* obj = Items(i);
+        if (obj->GraficObjTyp() != TGraficObjTyp::goBlur)
+            continue;
+        if (GraficObjsQRect(obj->Container()->GetRect()).adjusted(-3, -3, 3, 3).intersects(r)) {
+            obj->SetBitmapSize(0, 0);
+            emptied = true;
+        }
+    }
+    return emptied;
 }
 
 void TGraficObjs::ClearHasDraw() {

@@ -75,6 +75,10 @@ public:
     void PrepareObjects();
     // Every blur object's bitmap emptied, so that its blur is computed again.
     void ResetBlurObjects();
+    // Every blur object after Index whose box, grown by 3, meets object Index's rectangle (an
+    // arrow's or line's by its two points) has its bitmap emptied, to blur what now lies below;
+    // true when any did.
+    bool CheckObjectRectInBlurRects(int Index);
     void ClearHasDraw();
     // The objects' BeforeDelete in order; the first exception ends it.
     void BeforeDelete(const QString& TempFolder);

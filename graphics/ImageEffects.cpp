@@ -48,6 +48,12 @@ void ImageEffectsBlurLine(TColor32* Pixels, int N, std::ptrdiff_t Stride, int Ra
     }
 }
 
+// Text's advance on a device-independent surface, so that the screen never changes a layout.
+int ImageEffectsAdvance(const QString& Text, const QFont& Font) {
+    static const QImage Surface(1, 1, QImage::Format_ARGB32);
+    return QFontMetrics(Font, &Surface).horizontalAdvance(Text);
+}
+
 } // namespace
 
 void FastBlur(TBitmap32* Dst, int Radius, int Passes) {
@@ -115,6 +121,10 @@ void RaiseBevels(TBitmap32& Bitmap, const TRect& R, const std::vector<int>& Cont
     }
 }
 
+int GetTextWidth(const QString& Text, const TFont& Font) {
+    return ImageEffectsAdvance(Text, ToQFont(Font));
+}
+
 int TextWidth(const QString& Text, const TFont& Font) {
     if (Text.isEmpty())
         return 1;
@@ -123,8 +133,7 @@ int TextWidth(const QString& Text, const TFont& Font) {
         Big.setPixelSize(Big.pixelSize() * 4);
     else
         Big.setPointSizeF(Big.pointSizeF() * 4);
-    static const QImage Surface(1, 1, QImage::Format_ARGB32);
-    return QFontMetrics(Big, &Surface).horizontalAdvance(Text) / 4 + 1;
+    return ImageEffectsAdvance(Text, Big) / 4 + 1;
 }
 
 } // namespace korvanta

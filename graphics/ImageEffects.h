@@ -26,6 +26,9 @@ void MagnifierSample(TBitmap32& Parent, TBitmap32& Lens, const TRect& Box, doubl
 // Raised bevels from R inwards, one ring per contrast, each ring one pixel inside the one before.
 void RaiseBevels(TBitmap32& Bitmap, const TRect& R, const std::vector<int>& Contrasts);
 
+// The width of Text in Font as it stands, on the same device-independent 96-dpi surface.
+int GetTextWidth(const QString& Text, const TFont& Font);
+
 // The width of Text in Font, measured at four times the size for sub-pixel accuracy on a
 // device-independent 96-dpi surface: width div 4 + 1; 1 for an empty text.
 int TextWidth(const QString& Text, const TFont& Font);

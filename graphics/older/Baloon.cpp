@@ -4,6 +4,7 @@
 #include "Polygon32.h"
 #include "forms/Screen.h"
 #include "older/CustomBox.h"
+#include "older/GR32Help.h"
 #include "older/GR32HelpClasses.h"
 
 namespace korvanta::graphics::older {
@@ -135,15 +136,8 @@ void TBaloon::Draw(TBitmap32* Bitmap, const TRect& R, bool FlaecheFuellen, bool 
     if (!Bitmap)
         return;
     CalcBase(R);
-    const TPolygon32 triangle = baloonTriangle(FP1, {FX, FY}, FP2);
-    if (FlaecheFuellen)
-        triangle.DrawFill(*Bitmap, SetAlpha(Color32(FlaecheColor), TransparencyToAlpha(FlaecheAlpha)));
-    if (RahmenZeichnen)
-        triangle.DrawEdge(*Bitmap, SetAlpha(Color32(RahmenColor), TransparencyToAlpha(RahmenAlpha)));
-    if (FFocused)
-        triangle.DrawEdge(*Bitmap, 0xFF0000FF);
-    else if (FSelected)
-        triangle.DrawEdge(*Bitmap, 0xFF007F00);
+    DrawBaloonTail(*Bitmap, FP1, {FX, FY}, FP2, FlaecheFuellen, RahmenZeichnen, FlaecheColor, FlaecheAlpha,
+                   RahmenColor, RahmenAlpha, FSelected, FFocused);
 }
 
 void TBaloon::DrawMouseRects(TBitmap32* aBitmap) {

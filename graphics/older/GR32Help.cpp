@@ -311,4 +311,99 @@ bool LoadPNGIntoBitmap32(TBitmap32& Bitmap, const QString& FileName, bool& HasTr
     return true;
 }
 
+void DrawRectangleInBitmap(TBitmap32& Bitmap, const TFlaeche* Flaeche, const TBorder* Border,
+                           const TAbrunden* Abrunden, bool Antialiased) {
+    if (Abrunden->Active()) {
+        DrawBorderInBitmap(&Bitmap, Flaeche, Border, Abrunden, false, Antialiased);
+        return;
+    }
+    const int w = Bitmap.Width();
+    const int h = Bitmap.Height();
+    const int b = Border->Staerke();
+    if (Border->WantDraw())
+        for (int i = 0; i < b; ++i)
+            Bitmap.FrameRectTS(i, i, w - i, h - i,
+                               SetAlpha(Color32(Border->Color()), TransparencyToAlpha(Border->Alpha())));
+    if (Flaeche->WantFill())
+        Bitmap.FillRectTS(b, b, w - b, h - b,
+                          SetAlpha(Color32(Flaeche->Color()), TransparencyToAlpha(Flaeche->Alpha())));
+}
+
+bool DrawEllipseInBitmap(TBitmap32& Bitmap, const TFlaeche* Flaeche, const TBorder* Border, bool Antialiased,
+                         TAntialiasMode AntialiasMode, TPolygon32& Outline) {
+    const int w = Bitmap.Width();
+    const int h = Bitmap.Height();
+    const int b = Border->Staerke();
+    const double cx = w / 2;
+    const double cy = h / 2;
+    const double rx = (w / 2 - 1) - b / 2.0;
+    const double ry = (h / 2 - 1) - b / 2.0;
+    TPolygon32 polygon;
+    polygon.SetClosed(true);
+    polygon.SetFillMode(TPolyFillMode::pfAlternate);
+    polygon.SetAntialiased(Antialiased);
+    polygon.SetAntialiasMode(AntialiasMode);
+    for (int k = 0; k < 90; ++k) {
+        const double t = k * 6.28 / 89;
+        polygon.Add(FixedPoint(cx + std::cos(t) * rx, cy + std::sin(t) * ry));
+    }
+    const TColor32 fill = SetAlpha(Color32(Flaeche->Color()), TransparencyToAlpha(Flaeche->Alpha()));
+    const TColor32 edge = SetAlpha(Color32(Border->Color()), TransparencyToAlpha(Border->Alpha()));
+    if (b == 1) {
+        if (Flaeche->WantFill())
+            polygon.DrawFill(Bitmap, fill);
+        if (Border->WantDraw())
+            polygon.DrawEdge(Bitmap, edge);
+        return false;
+    }
+    Outline = polygon.Outline().Grow(Fixed(b * 0.5), 0);
+    Outline.SetFillMode(TPolyFillMode::pfAlternate);
+    Outline.SetAntialiased(Antialiased);
+    if (Flaeche->WantFill())
+        polygon.DrawFill(Bitmap, fill);
+    if (Border->WantDraw())
+        Outline.DrawFill(Bitmap, edge);
+    return true;
+}
+
+void DrawBaloonTail(TBitmap32& Bitmap, QPoint P1, QPoint Tip, QPoint P2, bool FlaecheFuellen,
+                    bool RahmenZeichnen, TColor FlaecheColor, int FlaecheAlpha, TColor RahmenColor,
+                    int RahmenAlpha, bool Selected, bool Focused) {
+    TPolygon32 triangle;
+    triangle.SetFillMode(TPolyFillMode::pfAlternate);
+    for (const QPoint& p : {P1, Tip, P2})
+        triangle.Add(FixedPoint(p.x(), p.y()));
+    if (FlaecheFuellen)
+        triangle.DrawFill(Bitmap, SetAlpha(Color32(FlaecheColor), TransparencyToAlpha(FlaecheAlpha)));
+    if (RahmenZeichnen)
+        triangle.DrawEdge(Bitmap, SetAlpha(Color32(RahmenColor), TransparencyToAlpha(RahmenAlpha)));
+    if (Focused)
+        triangle.DrawEdge(Bitmap, 0xFF0000FF);
+    else if (Selected)
+        triangle.DrawEdge(Bitmap, 0xFF007F00);
+}
+
+bool DrawTwoPointShape(TBitmap32& Bitmap, TPolygon32& Polygon, const TFlaeche* Flaeche, const TBorder* Border,
+                       bool Antialiased, TPolygon32& Outline) {
+    Polygon.SetClosed(true);
+    Polygon.SetFillMode(TPolyFillMode::pfAlternate);
+    Polygon.SetAntialiased(Antialiased);
+    const TColor32 fill = SetAlpha(Color32(Flaeche->Color()), TransparencyToAlpha(Flaeche->Alpha()));
+    const TColor32 edge = SetAlpha(Color32(Border->Color()), TransparencyToAlpha(Border->Alpha()));
+    if (Flaeche->WantFill())
+        Polygon.DrawFill(Bitmap, fill);
+    if (Border->Staerke() == 1) {
+        if (Border->WantDraw())
+            Polygon.DrawEdge(Bitmap, edge);
+        return false;
+    }
+    if (!Border->WantDraw())
+        return false;
+    Outline = Polygon.Outline().Grow(TFixed(std::nearbyint(Border->Staerke() * 0.3 * 65536)), 2);
+    Outline.SetFillMode(TPolyFillMode::pfAlternate);
+    Outline.SetAntialiased(Antialiased);
+    Outline.DrawFill(Bitmap, edge);
+    return true;
+}
+
 } // namespace korvanta

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Polygon32.h"
 #include "drawing/GraficUtils.h"
 #include "older/GR32HelpClasses.h"
 
+#include <QPoint>
 #include <QString>
 
 // Drawing with the attributes of GR32HelpClasses.h on the 32-bit bitmap layer: the checkerboard
@@ -12,7 +14,6 @@
 namespace korvanta {
 
 class TBitmap32;
-class TPolygon32;
 
 // The whole bitmap in squares 2^Shift pixels wide, light grey (0xFFF5F5F5) and white; the
 // top-left square is grey. Nothing without a bitmap.
@@ -38,6 +39,32 @@ void DrawGradient(TBitmap32* Bitmap, const TRect& Rect, TColor StartColor, TColo
 void DrawBorderInBitmap(TBitmap32* Bitmap, const TFlaeche* Flaeche, const TBorder* Border,
                         const TAbrunden* Abrunden, bool FillOnly, bool Antialiased,
                         TPolygon32* Polygon = nullptr);
+
+// The rectangle kind's picture over the whole bitmap, after its gradient: with Abrunden active the
+// rounded border and fill; else Staerke nested frames in the border colour (with WantDraw) and the
+// fill inside them.
+void DrawRectangleInBitmap(TBitmap32& Bitmap, const TFlaeche* Flaeche, const TBorder* Border,
+                           const TAbrunden* Abrunden, bool Antialiased);
+
+// The circle kind's picture: an ellipse of 90 points about (width div 2, height div 2), its radii
+// half the side less 1 and half the border width. With a border of 1 filled and edged; wider,
+// filled, and its outline grown by half the width filled in the border colour. True when that
+// grown outline was made; it then goes to Outline.
+bool DrawEllipseInBitmap(TBitmap32& Bitmap, const TFlaeche* Flaeche, const TBorder* Border, bool Antialiased,
+                         TAntialiasMode AntialiasMode, TPolygon32& Outline);
+
+// A callout tail, the triangle P1, Tip, P2: filled and edged as asked, then edged once more in
+// opaque blue when Focused, else in opaque dark green when Selected.
+void DrawBaloonTail(TBitmap32& Bitmap, QPoint P1, QPoint Tip, QPoint P2, bool FlaecheFuellen,
+                    bool RahmenZeichnen, TColor FlaecheColor, int FlaecheAlpha, TColor RahmenColor,
+                    int RahmenAlpha, bool Selected, bool Focused);
+
+// An arrow's or a line's Polygon (closed, alternate fill, antialiased as asked) straight onto
+// Bitmap: with a border of width 1 filled and edged; wider, filled, and its outline grown by width
+// x 0.3 (edge sharpness 2) filled in the border colour. True when that grown outline was drawn; it
+// then goes to Outline.
+bool DrawTwoPointShape(TBitmap32& Bitmap, TPolygon32& Polygon, const TFlaeche* Flaeche, const TBorder* Border,
+                       bool Antialiased, TPolygon32& Outline);
 
 // Colour, name, size and style of Source into Dest; nothing when either is missing.
 void AssignFont(const TFont* Source, TFont* Dest);

@@ -175,21 +175,8 @@ void TGraficObj::PrepareRectangleBitmap() {
         FBitmap->SetSize(FContainer->Width(), FContainer->Height());
         CalcAspectRatio(FBitmap.get());
         FBitmap->Clear(GraficObjDrawTransparent);
-        const int W = FBitmap->Width();
-        const int H = FBitmap->Height();
         CheckFarbverlauf(FBitmap.get());
-        if (FAbrunden->Active()) {
-            DrawBorderInBitmap(FBitmap.get(), FFlaeche, FBorder, FAbrunden, false, FAntialiased);
-            return;
-        }
-        const int Staerke = FBorder->Staerke();
-        if (FBorder->WantDraw())
-            for (int I = 0; I < Staerke; ++I)
-                FBitmap->FrameRectTS(I, I, W - I, H - I,
-                                     GraficObjDrawPixel(FBorder->Color(), FBorder->Alpha()));
-        if (FFlaeche->WantFill())
-            FBitmap->FillRectTS(Staerke, Staerke, W - Staerke, H - Staerke,
-                                GraficObjDrawPixel(FFlaeche->Color(), FFlaeche->Alpha()));
+        DrawRectangleInBitmap(*FBitmap, FFlaeche, FBorder, FAbrunden, FAntialiased);
     } catch (const std::exception& E) {
         GraficObjDrawReport(QStringLiteral("PrepareRectangleBitmap... "), E);
     }
@@ -208,36 +195,10 @@ void TGraficObj::PrepareCircleBitmap() {
         FBitmap->SetSize(W, H);
         CalcAspectRatio(FBitmap.get());
         FBitmap->Clear(GraficObjDrawTransparent);
-        const double B = FBorder->Staerke() / 2.0;
-        const double Cx = W / 2;
-        const double Cy = H / 2;
-        const double Rx = W / 2 - 1 - B;
-        const double Ry = H / 2 - 1 - B;
-        TPolygon32 Polygon;
-        Polygon.SetClosed(true);
-        Polygon.SetFillMode(TPolyFillMode::pfAlternate);
-        Polygon.SetAntialiased(FAntialiased);
-        Polygon.SetAntialiasMode(TAntialiasMode::am32times);
-        for (int I = 0; I < 90; ++I) {
-            const double T = I * 6.28 / 89;
-            Polygon.Add(FixedPoint(Cx + Rx * std::cos(T), Cy + Ry * std::sin(T)));
-        }
-        const TColor32 Fill = GraficObjDrawPixel(FFlaeche->Color(), FFlaeche->Alpha());
-        const TColor32 Edge = GraficObjDrawPixel(FBorder->Color(), FBorder->Alpha());
-        if (FBorder->Staerke() == 1) {
-            if (FFlaeche->WantFill())
-                Polygon.DrawFill(*FBitmap, Fill);
-            if (FBorder->WantDraw())
-                Polygon.DrawEdge(*FBitmap, Edge);
-            return;
-        }
-        FOutline = std::make_unique<TPolygon32>(Polygon.Outline().Grow(Fixed(FBorder->Staerke() * 0.5), 0));
-        FOutline->SetFillMode(TPolyFillMode::pfAlternate);
-        FOutline->SetAntialiased(FAntialiased);
-        if (FFlaeche->WantFill())
-            Polygon.DrawFill(*FBitmap, Fill);
-        if (FBorder->WantDraw())
-            FOutline->DrawFill(*FBitmap, Edge);
+        TPolygon32 Outline;
+        if (DrawEllipseInBitmap(*FBitmap, FFlaeche, FBorder, FAntialiased, TAntialiasMode::am32times,
+                                Outline))
+            FOutline = std::make_unique<TPolygon32>(std::move(Outline));
     } catch (const std::exception& E) {
         GraficObjDrawReport(QStringLiteral("PrepareCircleBitmap... "), E);
     }
@@ -397,27 +358,9 @@ void TGraficObj::DrawBitmap(TBitmap32* ParentBitmap) {
 
 void TGraficObj::DrawTwoPoint(TBitmap32* ParentBitmap, TPolygon32& Polygon) {
     FOutline.reset();
-    Polygon.SetClosed(true);
-    Polygon.SetFillMode(TPolyFillMode::pfAlternate);
-    Polygon.SetAntialiased(FAntialiased);
-    const TColor32 Fill = GraficObjDrawPixel(FFlaeche->Color(), FFlaeche->Alpha());
-    const TColor32 Edge = GraficObjDrawPixel(FBorder->Color(), FBorder->Alpha());
-    if (FBorder->Staerke() == 1) {
-        if (FFlaeche->WantFill())
-            Polygon.DrawFill(*ParentBitmap, Fill);
-        if (FBorder->WantDraw())
-            Polygon.DrawEdge(*ParentBitmap, Edge);
-        return;
-    }
-    if (FFlaeche->WantFill())
-        Polygon.DrawFill(*ParentBitmap, Fill);
-    if (FBorder->WantDraw()) {
-        FOutline = std::make_unique<TPolygon32>(
-            Polygon.Outline().Grow(TFixed(std::nearbyint(FBorder->Staerke() * 0.3 * 65536)), 2));
-        FOutline->SetFillMode(TPolyFillMode::pfAlternate);
-        FOutline->SetAntialiased(FAntialiased);
-        FOutline->DrawFill(*ParentBitmap, Edge);
-    }
+    TPolygon32 outline;
+    if (DrawTwoPointShape(*ParentBitmap, Polygon, FFlaeche, FBorder, FAntialiased, outline))
+        FOutline = std::make_unique<TPolygon32>(std::move(outline));
 }
 
 void TGraficObj::DrawDart(TBitmap32* ParentBitmap) {

@@ -2,6 +2,8 @@
 
 #include "Bitmap32.h"
 #include "Chart.h"
+#include "GraficObjDraw.h"
+#include "GraficObjs.h"
 #include "ImgView32.h"
 #include "Polygon32.h"
 #include "Transformation.h"
@@ -193,6 +195,9 @@ std::unique_ptr<QWidget> GalleryChartScene() {
 // selected with its end handles.
 void GalleryGraphicBoxesPicture(TBitmap32& Bitmap) {
     using namespace graphics::older;
+    // The print layout's model has classes of these names too.
+    using graphics::older::TBaloon, graphics::older::TBaloons, graphics::older::TCustomBox,
+        graphics::older::TDart, graphics::older::TLine;
     Bitmap.SetSize(400, 260);
     DrawCheckerboard(&Bitmap, 3);
 
@@ -273,6 +278,7 @@ std::unique_ptr<QWidget> GalleryGraphicBoxes() {
 // rectangle, a circle, an arrow, a line, a pen path and a brush stroke.
 void GalleryGraphicObjectsPicture(TBitmap32& Bitmap, graphics::older::TGraficObjs& Objs) {
     using namespace graphics::older;
+    using graphics::older::TBaloon, graphics::older::TGraficObj, graphics::older::TGraficObjTyp;
     Bitmap.SetSize(520, 320);
     Bitmap.Clear(Color32(0xE8E8E8));
     const auto Boxed = [&Objs](TGraficObjTyp Typ, const TRect& R) {
@@ -344,13 +350,116 @@ std::unique_ptr<QWidget> GalleryGraphicObjects() {
     return form;
 }
 
+// Every kind of the print layout's graphic objects on a page as the layout's design view draws
+// it: a picture with a magnifier and a blur area over it, a text with a balloon in edit mode
+// (focused), a rectangle selected with its handles, a circle, an arrow, a thick line, a pen
+// stroke, a brush stroke and the four layout markers.
+void GalleryLayoutObjectsPicture(TBitmap32& Bitmap, korvanta::TGraficObjs& Objs) {
+    using korvanta::TGraficObj;
+    using korvanta::TGraficObjTyp;
+    InstallGraficObjDraw();
+    Bitmap.SetSize(520, 340);
+    Bitmap.Clear(0xFFFFFFFF);
+    const auto boxed = [&Objs](TGraficObjTyp Typ, const TRect& R) {
+        TGraficObj* obj = Objs.AddObject(Typ, false);
+        obj->Container()->SetRect(R);
+        return obj;
+    };
+    TGraficObj* picture = boxed(TGraficObjTyp::goBitmap, {10, 10, 250, 170});
+    TBitmap32& photo = *GraficObjPixels(picture->Bitmap());
+    photo.SetSize(240, 160);
+    GalleryImageViewPicture(photo);
+    boxed(TGraficObjTyp::goMagnifier, {30, 30, 110, 100})->SetMagnification(2);
+    TGraficObj* blur = boxed(TGraficObjTyp::goBlur, {150, 90, 240, 160});
+    blur->SetBlurRadius(4);
+    TGraficObj* text = boxed(TGraficObjTyp::goText, {280, 20, 500, 80});
+    text->Flaeche()->SetWantFill(true);
+    text->Flaeche()->SetColor(0xE0FFFF);
+    text->Border()->SetWantDraw(true);
+    text->Border()->SetColor(0x0000C0);
+    text->Text()->FontClass()->SetSize(14);
+    text->Text()->SetLines({QStringLiteral("Befund vom 12.03."), QStringLiteral("bitte prüfen")});
+    korvanta::TBaloon* tail = text->Baloons()->Add();
+    tail->SetX(330);
+    tail->SetY(125);
+    tail->SetSelected(true);
+    text->SetSelected(true);
+    text->SetFocused(true);
+    text->SetEditMode(true);
+    TGraficObj* rectangle = boxed(TGraficObjTyp::goRectangle, {280, 150, 380, 220});
+    rectangle->Border()->SetWantDraw(true);
+    rectangle->Border()->SetStaerke(3);
+    rectangle->Flaeche()->SetWantFill(true);
+    rectangle->Flaeche()->SetColor(0xF0D8B0);
+    rectangle->SetSelected(true);
+    TGraficObj* circle = boxed(TGraficObjTyp::goCircle, {400, 140, 500, 220});
+    circle->Flaeche()->SetWantFill(true);
+    circle->Flaeche()->SetColor(0x80E080);
+    circle->Border()->SetWantDraw(true);
+    circle->Border()->SetStaerke(3);
+    TGraficObj* arrow = Objs.AddObject(TGraficObjTyp::goPfeil, false);
+    arrow->Dart()->CalcEnde(20, 300);
+    arrow->Dart()->CalcSpitze(150, 230);
+    TGraficObj* line = Objs.AddObject(TGraficObjTyp::goLinie, false);
+    line->Border()->SetWantDraw(true);
+    line->Border()->SetStaerke(2);
+    line->Line()->SetLineHoldMode(korvanta::TLineHoldMode::LineHoldModeNone);
+    line->Line()->SetStaerke(3);
+    line->Line()->CalcP1(180, 310);
+    line->Line()->CalcP2(260, 200);
+    TGraficObj* pen = boxed(TGraficObjTyp::goStift, {280, 235, 500, 305});
+    pen->Stift()->SetPunkteVerbinden(true);
+    for (int i = 0; i <= 40; ++i)
+        pen->Stift()->NewPoint(5 + i * 5, 35 + int(25 * std::sin(i / 4.0)), 0x0000FF, 0);
+    pen->SetBitmapSize(220, 70);
+    TGraficObj* brush = boxed(TGraficObjTyp::goBrush, {20, 180, 140, 225});
+    TBitmap32& dabs = *GraficObjPixels(brush->Bitmap());
+    dabs.SetSize(120, 45);
+    dabs.Clear(0x00FFFFFF);
+    for (int i = 0; i < 12; ++i) {
+        TPolygon32 dab;
+        dab.SetClosed(true);
+        for (int k = 0; k < 16; ++k)
+            dab.Add(FixedPoint(12 + i * 8.5 + 9 * std::cos(k * 0.3927),
+                               22 + 10 * std::sin(i / 2.0) + 9 * std::sin(k * 0.3927)));
+        dab.DrawFill(dabs, 0x7000A040);
+    }
+    boxed(TGraficObjTyp::goSpaceChar, {20, 315, 60, 330});
+    boxed(TGraficObjTyp::goSpaceLine, {70, 315, 150, 330});
+    boxed(TGraficObjTyp::goNextPage, {280, 315, 380, 330});
+    boxed(TGraficObjTyp::goRepeater, {400, 315, 500, 330});
+    for (int i = 0; i < Objs.Count(); ++i) {
+        TGraficObj* obj = Objs.Items(i);
+        // Picture and brush hold their pixels as they are.
+        if (obj->GraficObjTyp() != TGraficObjTyp::goBrush && obj->GraficObjTyp() != TGraficObjTyp::goBitmap)
+            obj->Prepare(true);
+        TGraficObjDraw::Draw(*obj, &Bitmap, true, true, true, false, false, false);
+    }
+}
+
+std::unique_ptr<QWidget> GalleryLayoutObjects() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("layoutobjects"));
+    form->SetClientWidth(540);
+    form->SetClientHeight(380);
+    auto* view = GalleryPlace<TImgView32>(*form, *form, {10, 30, 520, 340});
+    view->SetColor(clAppWorkSpace);
+    korvanta::TGraficObjs objs;
+    GalleryLayoutObjectsPicture(*view->Bitmap(), objs);
+    GalleryPlace<TLabel>(
+        *form, *form, {10, 8, 520, 16},
+        QStringLiteral("Druckvorlage: jede Objektart, eine markiert, ein Text in Bearbeitung"));
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> GraphicsGalleryEntries() {
     return {{QStringLiteral("imageview"), GalleryImageView},
             {QStringLiteral("chart"), GalleryChartScene},
             {QStringLiteral("graphicboxes"), GalleryGraphicBoxes},
-            {QStringLiteral("graphicobjects"), GalleryGraphicObjects}};
+            {QStringLiteral("graphicobjects"), GalleryGraphicObjects},
+            {QStringLiteral("layoutobjects"), GalleryLayoutObjects}};
 }
 
 } // namespace korvanta::gallery
