@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImgView32.h"
 #include "core/Color.h"
 #include "core/VclEnums.h"
 #include "older/GraficObj.h"
@@ -13,13 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace korvanta {
-class ControlCore;
-class TBitmap32;
-class TCustomLayer;
-class TImgView32;
-} // namespace korvanta
 
 // The client's folding side bar: a header (main button with its caption, main bar with its
 // caption), then a column of buttons, each folding open into a menu bar that lists its entries.
