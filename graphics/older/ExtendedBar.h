@@ -177,8 +177,8 @@ public:
     void Draw(TBitmap32* Bitmap);
     // Bottom of the menu bar (unfolded) or the folded bar, less the button's top.
     int ActiveHeight() const;
-    // Animated in steps of the bar's timer; without drawing at once. A running animation of the bar
-    // is completed first.
+    // Animated in steps of the bar's timer, one redraw each; without drawing, straight to the final
+    // state. A running animation of the bar is completed first.
     void Expand(bool WithDraw);
     void Collapse(bool WithDraw);
     void DoEnter();

@@ -298,19 +298,23 @@ void TExtendedButton::Expand(bool WithDraw) {
         return;
     Bar->FinishAnimation();
     FExpanded = true;
+    // Without drawing the steps would show nothing: the final state at once.
+    if (!WithDraw) {
+        EndExpand(false);
+        return;
+    }
     FMenuBar->Container()->SetHeight(FMinHeight);
     for (int I = 0; I < FExtendedActions->Count(); ++I)
         FExtendedActions->Items(I)->Caption()->SetMasterAlpha(255);
     // The menu bar grows a pixel per step, then the entries fade in pass by pass.
     auto Fade = std::make_shared<int>(255);
     auto Growing = std::make_shared<bool>(true);
-    auto Step = [this, Bar, WithDraw, Fade, Growing]() -> std::optional<int> {
+    auto Step = [this, Bar, Fade, Growing]() -> std::optional<int> {
         TCustomBox* Box = FMenuBar->Container();
         if (*Growing && Box->Height() < FMenuBar->Bitmap()->Height()) {
             Box->SetHeight(Box->Height() + 1);
             Bar->ArangeButtons();
-            if (WithDraw)
-                Bar->Draw();
+            Bar->Draw();
             return Bar->ExpandedDelay || Bar->ActionCount() < 100 ? 1 : 0;
         }
         *Growing = false;
@@ -323,14 +327,10 @@ void TExtendedButton::Expand(bool WithDraw) {
             Action->Caption()->SetMasterAlpha(*Fade);
             *Fade -= 10;
         }
-        if (WithDraw)
-            Bar->Draw();
+        Bar->Draw();
         return 0;
     };
-    Bar->StartAnimation(QStringLiteral("TExtendedButton.Expand... "), Step,
-                        [this, WithDraw] { EndExpand(WithDraw); });
-    if (!WithDraw)
-        Bar->FinishAnimation();
+    Bar->StartAnimation(QStringLiteral("TExtendedButton.Expand... "), Step, [this] { EndExpand(true); });
 }
 
 void TExtendedButton::EndExpand(bool WithDraw) {
@@ -360,9 +360,13 @@ void TExtendedButton::Collapse(bool WithDraw) {
         Action->FSavedChecked = Action->FChecked;
         Action->FChecked = false;
     }
+    if (!WithDraw) {
+        EndCollapse(false);
+        return;
+    }
     const int H0 = FMenuBar->Container()->Height();
     auto Fade = std::make_shared<double>(0);
-    auto Step = [this, Bar, WithDraw, Fade, H0]() -> std::optional<int> {
+    auto Step = [this, Bar, Fade, H0]() -> std::optional<int> {
         TCustomBox* Box = FMenuBar->Container();
         if (Box->Height() <= FMinHeight)
             return std::nullopt;
@@ -372,14 +376,10 @@ void TExtendedButton::Collapse(bool WithDraw) {
         }
         Box->SetHeight(Box->Height() - 1);
         Bar->ArangeButtons();
-        if (WithDraw)
-            Bar->Draw();
+        Bar->Draw();
         return 1;
     };
-    Bar->StartAnimation(QStringLiteral("TExtendedButton.Collapse... "), Step,
-                        [this, WithDraw] { EndCollapse(WithDraw); });
-    if (!WithDraw)
-        Bar->FinishAnimation();
+    Bar->StartAnimation(QStringLiteral("TExtendedButton.Collapse... "), Step, [this] { EndCollapse(true); });
 }
 
 void TExtendedButton::EndCollapse(bool WithDraw) {
