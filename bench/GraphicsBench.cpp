@@ -265,7 +265,7 @@ std::unique_ptr<graphics::older::TExtendedBar> graphicsBenchSideBar() {
     const QString menu = picture("menu.png", 238, menuHeight, 0xFFF4F8FC);
     const QString folded = picture("folded.png", 238, 24, 0xFFE4ECF6);
     for (int b = 0; b < 20; ++b) {
-        TExtendedButton* item = bar->ExtendedButtons()->AddButton();
+        TExtendedButton* item = bar->ExtendedButtons()->Add();
         item->LoadButtonBitmap(QStringLiteral("Knopf %1").arg(b), button);
         item->LoadMenuBarBitmap(menu, folded);
         for (int e = 0; e < 100; ++e)

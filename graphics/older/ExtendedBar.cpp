@@ -76,23 +76,34 @@ TExtendedBar::TExtendedBar(QObject* Owner, ControlCore* Parent, int aLeft, int a
     if (!BackgroundPNGFileName.isEmpty())
         LoadBackgroundBitmapFromFile();
 
-    FImgView->OnMouseDown = [this](QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X,
+    // The host may delete the bar from its events, inside the view's own mouse handling.
+    const QPointer<TExtendedBar> Self(this);
+    FImgView->OnMouseDown = [Self](QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X,
                                    int Y, TCustomLayer* Layer) {
-        ImgViewMouseDown(Sender, Button, Shift, X, Y, Layer);
+        if (Self)
+            Self->ImgViewMouseDown(Sender, Button, Shift, X, Y, Layer);
     };
-    FImgView->OnMouseMove = [this](QObject* Sender, vcl::TShiftState Shift, int X, int Y,
-                                   TCustomLayer* Layer) { ImgViewMouseMove(Sender, Shift, X, Y, Layer); };
-    FImgView->OnMouseUp = [this](QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X,
-                                 int Y,
-                                 TCustomLayer* Layer) { ImgViewMouseUp(Sender, Button, Shift, X, Y, Layer); };
+    FImgView->OnMouseMove = [Self](QObject* Sender, vcl::TShiftState Shift, int X, int Y,
+                                   TCustomLayer* Layer) {
+        if (Self)
+            Self->ImgViewMouseMove(Sender, Shift, X, Y, Layer);
+    };
+    FImgView->OnMouseUp = [Self](QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X,
+                                 int Y, TCustomLayer* Layer) {
+        if (Self)
+            Self->ImgViewMouseUp(Sender, Button, Shift, X, Y, Layer);
+    };
     FAnimationTimer.setSingleShot(true);
     connect(&FAnimationTimer, &QTimer::timeout, this, [this] { OnAnimationTimer(); });
 }
 
 TExtendedBar::~TExtendedBar() {
     FAnimationTimer.stop();
-    // The parent may have taken the view down already.
-    delete FImgView.data();
+    // The parent may have taken the view down already; the view may be inside its mouse handling.
+    if (FImgView) {
+        FImgView->hide();
+        FImgView->deleteLater();
+    }
 }
 
 // ---- pictures ----

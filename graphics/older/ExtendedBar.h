@@ -109,7 +109,7 @@ public:
     TExtendedAction* Items(int Index) const {
         return static_cast<TExtendedAction*>(TStreamableCollection::Items(Index));
     }
-    TExtendedAction* AddAction() { return static_cast<TExtendedAction*>(Add()); }
+    TExtendedAction* Add() override { return static_cast<TExtendedAction*>(TStreamableCollection::Add()); }
     // Removes all entries.
     void Empty() { Clear(); }
     void Draw(TBitmap32* Bitmap);
@@ -224,8 +224,8 @@ public:
     TExtendedButton* Items(int Index) const {
         return static_cast<TExtendedButton*>(TStreamableCollection::Items(Index));
     }
-    TExtendedButton* AddButton() { return static_cast<TExtendedButton*>(Add()); }
-    // Removes all buttons and redraws the bar.
+    TExtendedButton* Add() override { return static_cast<TExtendedButton*>(TStreamableCollection::Add()); }
+    // Completes a running animation, removes all buttons and redraws the bar.
     void Empty();
     void Draw(TBitmap32* Bitmap);
     // An entry of any button has the ID, without regard to case; an empty ID never exists.
@@ -244,6 +244,8 @@ class TExtendedBar : public QObject {
 public:
     // The image view on Parent at the bar's rectangle, its bitmap and the background bitmap in
     // Color (-1: white), the header objects and the button list; the background picture when named.
+    // The bar may be deleted from its own events: the view goes with the next pass of the event
+    // loop and tells nothing more.
     TExtendedBar(QObject* Owner, ControlCore* Parent, int Left, int Top, int Width, int Height,
                  const QString& BackgroundPNGFileName = {}, TColor Color = -1);
     ~TExtendedBar() override;

@@ -228,7 +228,7 @@ TExtendedAction* TExtendedButton::AddExtendedAction(const QString& aCaption, QOb
         ShellManager().ShowMessage(QStringLiteral("ID ") + aID + QStringLiteral(" existiert bereits!"));
         return nullptr;
     }
-    TExtendedAction* Action = FExtendedActions->AddAction();
+    TExtendedAction* Action = FExtendedActions->Add();
     Action->SetAction(aAction);
     Action->SetID(aID);
     Action->SetText(aCaption);
@@ -431,6 +431,8 @@ TExtendedButtons::~TExtendedButtons() {
 }
 
 void TExtendedButtons::Empty() {
+    // The steps refer to the buttons.
+    FOwner->FinishAnimation();
     Clear();
     FOwner->Draw();
 }

@@ -412,7 +412,7 @@ std::unique_ptr<QWidget> GallerySidebar() {
     const QString folded = GallerySidebarPicture(dir, QStringLiteral("Collapsed.png"), {238, 24}, Qt::white,
                                                  QColor(0xE4, 0xEC, 0xF6));
     const auto addButton = [&](const QString& Caption) {
-        TExtendedButton* b = bar->ExtendedButtons()->AddButton();
+        TExtendedButton* b = bar->ExtendedButtons()->Add();
         b->LoadButtonBitmap(Caption, button, vcl::TFontStyle::fsBold);
         b->LoadMouseOverButtonBitmap(Caption, hover);
         b->LoadMenuBarBitmap(menu, folded);

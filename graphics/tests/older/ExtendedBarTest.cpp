@@ -46,7 +46,7 @@ protected:
         const QStringList Captions = {QStringLiteral("Ansicht"), QStringLiteral("Versteckt"),
                                       QStringLiteral("Versenden"), QStringLiteral("Extras")};
         for (const QString& Caption : Captions) {
-            TExtendedButton* B = Bar->ExtendedButtons()->AddButton();
+            TExtendedButton* B = Bar->ExtendedButtons()->Add();
             B->LoadButtonBitmap(Caption, Path("Button.png"));
             B->LoadMouseOverButtonBitmap(Caption, Path("MouseOver.png"));
             B->LoadMenuBarBitmap(Path("Expanded.png"), Path("Collapsed.png"));
@@ -190,6 +190,18 @@ TEST_F(ExtendedBarTest, ClicksFoldButtonsRaiseEntriesAndTheBarCaption) {
     QTest::mouseClick(View(), Qt::RightButton, {}, QPoint(100, 140));
     RunAnimation();
     EXPECT_FALSE(Button(0)->Expanded());
+}
+
+TEST_F(ExtendedBarTest, TheHostMayDeleteTheBarFromItsExecuteEvent) {
+    Button(0)->Expand(false);
+    QPointer<TImgView32> Gone = View();
+    Bar->ExtendedBarOnExecute = [this](TExtendedBar*, TExtendedButton*, TExtendedAction*) { Bar.reset(); };
+    Click({60, 180});
+    EXPECT_EQ(Bar, nullptr);
+    ASSERT_TRUE(Gone);
+    EXPECT_TRUE(Gone->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(Gone);
 }
 
 TEST_F(ExtendedBarTest, HoverColoursEntriesAndWaitsWhileAButtonIsHeld) {
