@@ -48,7 +48,7 @@ public:
     // Caption colour black, or 0x808080 when disabled; re-prepared, not redrawn.
     void SetEnabled(bool Value);
     bool Visible() const { return FVisible; }
-    // Store a changed value and redraw the bar.
+    // Store a changed value and redraw the bar (SetVisible arranges it first).
     void SetVisible(bool Value);
     bool Checked() const { return FChecked; }
     void SetChecked(bool Value);

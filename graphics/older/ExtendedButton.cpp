@@ -68,8 +68,11 @@ void TExtendedAction::SetVisible(bool Value) {
     TExtendedButton* Button = ExtendedButton();
     if (Button && Button->Expanded())
         FCaption->SetVisible(Value);
-    if (TExtendedBar* Bar = ExtendedBar())
+    // An entry shown again takes its line before it is drawn.
+    if (TExtendedBar* Bar = ExtendedBar()) {
+        Bar->ArangeButtons();
         Bar->Draw();
+    }
 }
 
 void TExtendedAction::SetChecked(bool Value) {

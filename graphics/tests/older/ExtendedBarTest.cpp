@@ -130,6 +130,10 @@ TEST_F(ExtendedBarTest, ArrangesTheHeaderAndEachButtonFromItsRow) {
     EXPECT_EQ(Fourth->Caption()->Container()->GetRect(), (TRect{20, 222, 250, 244}));
     EXPECT_FALSE(Second->Caption()->Visible());
     EXPECT_EQ(Bar->ActionCount(), 4);
+    // Shown again, it takes its line at once.
+    Second->SetVisible(true);
+    EXPECT_TRUE(Second->Caption()->Visible());
+    EXPECT_EQ(Second->Caption()->Container()->GetRect(), (TRect{20, 190, 250, 212}));
 }
 
 TEST_F(ExtendedBarTest, RefusesAnIDThatDiffersOnlyInCaseButNeverAnEmptyOne) {
