@@ -8,18 +8,22 @@
 // plain separable running-sum box blur on float channels written here, at the same radii and passes.
 // A print layout page of 500 mixed graphic objects is prepared and drawn, and its prepared pictures
 // are composited alone beside QPainter::drawImage of the same images into the same boxes.
+// The side bar's Draw of 20 unfolded buttons of 100 entries each runs beside one QPainter::drawImage
+// of the finished bar picture: what a host would pay to show a cached picture instead.
 #include "Bitmap32.h"
 #include "GraficObjDraw.h"
 #include "GraficObjs.h"
 #include "ImageEffects.h"
 #include "Polygon32.h"
 #include "Transformation.h"
+#include "older/ExtendedBar.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -361,6 +366,63 @@ void BM_LayoutCompositeQPainter(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_LayoutCompositeQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The side bar: 20 buttons of 100 entries, all unfolded, on pictures made for it (buttons 226 x 36,
+// menu bars as high as their 100 lines).
+std::unique_ptr<graphics::older::TExtendedBar> graphicsBenchSideBar() {
+    using namespace graphics::older;
+    QTemporaryDir dir;
+    const auto picture = [&dir](const char* Name, int Width, int Height, QRgb Color) {
+        QImage image(Width, Height, QImage::Format_ARGB32);
+        image.fill(Color);
+        const QString file = dir.filePath(QString::fromLatin1(Name));
+        image.save(file);
+        return file;
+    };
+    const int menuHeight = 22 + 100 * 16 + 8;
+    const int height = 200 + 20 * (20 + menuHeight + 4);
+    auto bar = std::make_unique<TExtendedBar>(nullptr, nullptr, 0, 0, 250, height);
+    bar->LoadCaptionBitmap(QStringLiteral("Korvanta Client"), picture("header.png", 226, 44, 0xFF0B3D7A));
+    bar->LoadChildBitmap(QStringLiteral("Praxis"), picture("child.png", 238, 56, 0xFF2A6FBE));
+    bar->LoadCheckedBitmap(picture("tick.png", 12, 12, 0xFF1E8C2E));
+    const QString button = picture("button.png", 226, 36, 0xFFBFD5EE);
+    const QString menu = picture("menu.png", 238, menuHeight, 0xFFF4F8FC);
+    const QString folded = picture("folded.png", 238, 24, 0xFFE4ECF6);
+    for (int b = 0; b < 20; ++b) {
+        TExtendedButton* item = bar->ExtendedButtons()->Add();
+        item->LoadButtonBitmap(QStringLiteral("Knopf %1").arg(b), button);
+        item->LoadMenuBarBitmap(menu, folded);
+        for (int e = 0; e < 100; ++e)
+            item->AddExtendedAction(QStringLiteral("Eintrag %1").arg(e), nullptr, QString(), e % 10 == 0);
+    }
+    bar->ArangeButtons();
+    for (int b = 0; b < 20; ++b)
+        bar->ExtendedButtons()->Items(b)->Expand(false);
+    return bar;
+}
+
+void BM_SideBarDraw(benchmark::State& State) {
+    const auto bar = graphicsBenchSideBar();
+    for (auto _ : State) {
+        bar->Draw();
+        benchmark::DoNotOptimize(bar->ImgView()->Bitmap()->PixelS(100, 300));
+    }
+}
+BENCHMARK(BM_SideBarDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SideBarDrawImage(benchmark::State& State) {
+    const auto bar = graphicsBenchSideBar();
+    bar->Draw();
+    const QImage picture =
+        bar->ImgView()->Bitmap()->Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage target(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : State) {
+        QPainter painter(&target);
+        painter.drawImage(0, 0, picture);
+        painter.end();
+        benchmark::DoNotOptimize(target.pixel(100, 300));
+    }
+}
+BENCHMARK(BM_SideBarDrawImage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps each run's wall time per iteration, for the ratios.
 class GraphicsBenchReporter : public benchmark::ConsoleReporter {
@@ -379,11 +441,11 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    // Text objects need fonts, and fonts a GUI application; no display is needed.
+    // Text objects need fonts and the side bar's view is a widget; no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
-    QGuiApplication application(qtArgc, argv);
+    QApplication application(qtArgc, argv);
     benchmark::Initialize(&argc, argv);
     GraphicsBenchReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -397,12 +459,15 @@ int main(int argc, char** argv) {
         {"BM_FastBlur/radius:5/passes:1", "BM_FloatBoxBlur/radius:5/passes:1"},
         {"BM_FastBlur/radius:5/passes:3", "BM_FloatBoxBlur/radius:5/passes:3"},
         {"BM_FastBlur/radius:20/passes:1", "BM_FloatBoxBlur/radius:20/passes:1"},
-        {"BM_FastBlur/radius:20/passes:3", "BM_FloatBoxBlur/radius:20/passes:3"}};
+        {"BM_FastBlur/radius:20/passes:3", "BM_FloatBoxBlur/radius:20/passes:3"},
+        {"BM_SideBarDraw", "BM_SideBarDrawImage"}};
     for (const auto& [ours, peer] : pairs) {
         const auto o = reporter.WallTimes.find(ours);
         const auto p = reporter.WallTimes.find(peer);
+        // The side bar is drawn whole against one blit: no goal, the figure only.
+        const char* goal = std::string(ours) == "BM_SideBarDraw" ? "" : " (goal: within 1.5x)";
         if (o != reporter.WallTimes.end() && p != reporter.WallTimes.end() && p->second > 0)
-            std::printf("%s / %s: %.2fx (goal: within 1.5x)\n", ours, peer, o->second / p->second);
+            std::printf("%s / %s: %.2fx%s\n", ours, peer, o->second / p->second, goal);
     }
     benchmark::Shutdown();
     return 0;

@@ -278,15 +278,15 @@ void TStift::Draw(TBitmap32& Bitmap) const {
     }
 }
 
-bool LoadPNGIntoBitmap32(TBitmap32& Bitmap, const QString& FileName, bool& HasTransparency) {
+bool LoadPNGIntoBitmap32(TBitmap32& Bitmap, const QString& FileName, bool& HasTransparency,
+                         const QString& ReportPrefix) {
     TPngPicture png;
     QByteArray bytes;
     try {
         bytes = ReadPictureFile(FileName);
         png = ReadPngPicture(bytes);
     } catch (const Exception& E) {
-        ProtocolManager().SendToMainThread(ptException,
-                                           QStringLiteral("LoadPNGIntoBitmap32... ") + E.Message());
+        ProtocolManager().SendToMainThread(ptException, ReportPrefix + E.Message());
         return false;
     }
     QImage image = png.Picture;

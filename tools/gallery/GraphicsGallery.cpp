@@ -12,11 +12,15 @@
 #include "older/Baloon.h"
 #include "older/CustomBox.h"
 #include "older/Dart.h"
+#include "older/ExtendedBar.h"
 #include "older/GR32Help.h"
 #include "older/GraficObj.h"
 #include "older/Line.h"
 #include "widgets/Label.h"
 
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <cmath>
@@ -452,6 +456,96 @@ std::unique_ptr<QWidget> GalleryLayoutObjects() {
     return form;
 }
 
+// A picture of the side bar written as PNG: a rounded gradient from Top to Bottom colour.
+QString GallerySidebarPicture(const QTemporaryDir& Dir, const QString& Name, QSize Size, QColor Top,
+                              QColor Bottom) {
+    QImage image(Size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient gradient(0, 0, 0, Size.height());
+    gradient.setColorAt(0, Top);
+    gradient.setColorAt(1, Bottom);
+    painter.setPen(Bottom.darker(115));
+    painter.setBrush(gradient);
+    painter.drawRoundedRect(QRectF(0.5, 0.5, Size.width() - 1, Size.height() - 1), 6, 6);
+    painter.end();
+    const QString file = Dir.filePath(Name);
+    image.save(file);
+    return file;
+}
+
+// The client's side bar: header with the program and the practice, one unfolded button with a
+// hovered and a checked entry (and a disabled one), two folded buttons.
+std::unique_ptr<QWidget> GallerySidebar() {
+    using namespace graphics::older;
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("sidebar"));
+    form->SetClientWidth(250);
+    form->SetClientHeight(420);
+    QTemporaryDir dir;
+    auto* bar = new TExtendedBar(form.get(), form.get(), 0, 0, 250, 420, {}, 0xBE6F02);
+    const QColor navy(0x0B, 0x3D, 0x7A);
+    bar->LoadCaptionBitmap(
+        QStringLiteral("Korvanta Client"),
+        GallerySidebarPicture(dir, QStringLiteral("HeaderButton.png"), {226, 44}, navy.lighter(150), navy));
+    bar->LoadChildBitmap(QStringLiteral("Praxis Dr. Muster"),
+                         GallerySidebarPicture(dir, QStringLiteral("HeaderExtended.png"), {238, 56},
+                                               QColor(0x2A, 0x6F, 0xBE), QColor(0x1B, 0x55, 0x9A)));
+    // The header as the client sets it up: smaller captions, nearer the pictures' edges.
+    bar->MainCaptionContainerLeft = 6;
+    bar->MainCaption()->Container()->SetRect({10, 2, 10 + bar->MainButton()->Container()->Width() - 20, 40});
+    bar->MainCaption()->Text()->SetYOffset(6);
+    bar->MainCaption()->Text()->Font()->SetSize(14);
+    bar->MainCaption()->PrepareTextBitmap(true);
+    bar->MainBarCaptionContainerTop = 20;
+    bar->MainBarCaption()->Container()->SetRect({20, 2, 200, 30});
+    bar->MainBarCaption()->Text()->Font()->SetSize(12);
+    bar->MainBarCaption()->PrepareTextBitmap(true);
+    QImage tick(12, 12, QImage::Format_ARGB32);
+    tick.fill(Qt::transparent);
+    QPainter painter(&tick);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x1E, 0x8C, 0x2E), 2.2));
+    painter.drawPolyline(QList<QPointF>{{1.5, 6.5}, {4.5, 9.5}, {10.5, 2.5}});
+    painter.end();
+    tick.save(dir.filePath(QStringLiteral("Checked.png")));
+    bar->LoadCheckedBitmap(dir.filePath(QStringLiteral("Checked.png")));
+    const QString button = GallerySidebarPicture(dir, QStringLiteral("Button.png"), {226, 36},
+                                                 QColor(0xEE, 0xF4, 0xFB), QColor(0xBF, 0xD5, 0xEE));
+    const QString hover = GallerySidebarPicture(dir, QStringLiteral("ButtonOver.png"), {226, 36},
+                                                QColor(0xFF, 0xF6, 0xDC), QColor(0xF5, 0xD7, 0x8A));
+    const QString menu = GallerySidebarPicture(dir, QStringLiteral("Expanded.png"), {238, 120}, Qt::white,
+                                               QColor(0xE4, 0xEC, 0xF6));
+    const QString folded = GallerySidebarPicture(dir, QStringLiteral("Collapsed.png"), {238, 24}, Qt::white,
+                                                 QColor(0xE4, 0xEC, 0xF6));
+    const auto addButton = [&](const QString& Caption) {
+        TExtendedButton* b = bar->ExtendedButtons()->Add();
+        b->LoadButtonBitmap(Caption, button, vcl::TFontStyle::fsBold);
+        b->LoadMouseOverButtonBitmap(Caption, hover);
+        b->LoadMenuBarBitmap(menu, folded);
+        return b;
+    };
+    TExtendedButton* view = addButton(QStringLiteral("Ansicht"));
+    view->AddExtendedAction(QStringLiteral("Patientenliste"), nullptr, QStringLiteral("10"), true);
+    view->AddExtendedAction(QStringLiteral("Importierte Dokumente"), nullptr, QStringLiteral("20"), false);
+    view->AddExtendedAction(QStringLiteral("Offene Dokumente"), nullptr, QStringLiteral("30"), false);
+    view->AddExtendedAction(QStringLiteral("Gesichtete Dokumente"), nullptr, QStringLiteral("40"), false)
+        ->SetEnabled(false);
+    view->AddExtendedAction(QStringLiteral("Versendete Dokumente"), nullptr, QStringLiteral("50"), false);
+    addButton(QStringLiteral("Versenden"))
+        ->AddExtendedAction(QStringLiteral("Datei versenden"), nullptr, QStringLiteral("60"), false);
+    addButton(QStringLiteral("Extras"))
+        ->AddExtendedAction(QStringLiteral("Optionen"), nullptr, QStringLiteral("100"), false);
+    bar->ArangeButtons();
+    view->Expand(false);
+    // The mouse over the second entry.
+    const TCustomBox* hovered = view->ExtendedActions()->Items(1)->Caption()->Container();
+    bar->ImgViewMouseMove(nullptr, {}, hovered->X1() + 40, hovered->Y1() + 8, nullptr);
+    bar->Draw();
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> GraphicsGalleryEntries() {
@@ -459,7 +553,8 @@ std::vector<TGalleryEntry> GraphicsGalleryEntries() {
             {QStringLiteral("chart"), GalleryChartScene},
             {QStringLiteral("graphicboxes"), GalleryGraphicBoxes},
             {QStringLiteral("graphicobjects"), GalleryGraphicObjects},
-            {QStringLiteral("layoutobjects"), GalleryLayoutObjects}};
+            {QStringLiteral("layoutobjects"), GalleryLayoutObjects},
+            {QStringLiteral("sidebar"), GallerySidebar}};
 }
 
 } // namespace korvanta::gallery
