@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <memory>
 
@@ -153,6 +154,29 @@ bool TDialogManager::CheckPasswort(const TPasswordVerifier& Verifier, const QStr
 bool TDialogManager::TryPasswort(QString& ReturnPassword, const QString& Description) {
     return dialogManagerRunPassword(
         TPasswordMode::PasswordModeTry, Description, [](TfrmPassword&) {}, &ReturnPassword);
+}
+
+TModalResult TDialogManager::MessageDlg(const QString& Text, vcl::TMsgDlgType Type,
+                                       const std::vector<TBoxButton>& Buttons, TModalResult Default,
+                                       TModalResult Escape, int HelpContext) {
+    QMessageBox box(dialogManagerIcon(Type), QApplication::applicationDisplayName(), Text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setProperty("HelpContext", HelpContext);
+    // One role for all keeps the buttons in the order given instead of the style's order.
+    std::vector<std::pair<QAbstractButton*, TModalResult>> buttons;
+    for (const TBoxButton& button : Buttons) {
+        QPushButton* added = box.addButton(button.Caption, QMessageBox::ActionRole);
+        buttons.emplace_back(added, button.Result);
+        if (button.Result == Default)
+            box.setDefaultButton(added);
+        if (button.Result == Escape)
+            box.setEscapeButton(added);
+    }
+    box.exec();
+    for (const auto& [button, result] : buttons)
+        if (box.clickedButton() == button)
+            return result;
+    return mrCancel;
 }
 
 void TDialogManager::ShowNoDragAndDrop() {
