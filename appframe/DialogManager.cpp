@@ -40,6 +40,12 @@ int dialogManagerBox(QMessageBox::Icon Icon, const QString& Text, QMessageBox::S
     QMessageBox box(Icon, QApplication::applicationDisplayName(), Text, Buttons,
                     QApplication::activeWindow());
     box.setEscapeButton(Escape);
+    // The program's own captions: Qt's would be English.
+    const std::pair<QMessageBox::StandardButton, int> captions[] = {
+        {QMessageBox::Yes, 368}, {QMessageBox::No, 1010}, {QMessageBox::Ok, 1017}, {QMessageBox::Cancel, 1015}};
+    for (const auto& [button, word] : captions)
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(Gw(LibraryLanguages(), word));
     return box.exec();
 }
 
@@ -94,12 +100,17 @@ TModalResult TDialogManager::JaNeinBox(const QString& aCaption, vcl::TMsgDlgType
 }
 
 bool TDialogManager::InputQueryBox(const QString& aCaption, const QString& aPrompt, QString& ReturnText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), aCaption, aPrompt,
-                                               QLineEdit::Normal, ReturnText, &ok);
-    if (ok)
-        ReturnText = text;
-    return ok;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(aCaption);
+    dialog.setLabelText(aPrompt);
+    dialog.setTextValue(ReturnText);
+    // The program's own captions: Qt's would be English.
+    dialog.setOkButtonText(Gw(LibraryLanguages(), 1017));
+    dialog.setCancelButtonText(Gw(LibraryLanguages(), 1015));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    ReturnText = dialog.textValue();
+    return true;
 }
 
 TModalResult TDialogManager::AenderungenSpeichernDialog(bool ResultModeNew) {

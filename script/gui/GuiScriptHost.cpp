@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -146,10 +147,17 @@ QString TGuiScriptHost::fileDialog(const TScriptFileDialog& Dialog, bool Save) {
     if (!beginDialog(Dialog.Title))
         return QString();
     QFileDialog dialog(QApplication::activeWindow(), Dialog.Title, Dialog.Folder);
-    // The program's own dialog: the same on every desktop, and tests can drive it.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The program's own dialog: the same on every desktop, in the program's words, and tests can
+    // drive it.
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::LookIn, Gw(LibraryLanguages(), 1153));
+    dialog.setLabelText(QFileDialog::FileName, Gw(LibraryLanguages(), 1154));
+    dialog.setLabelText(QFileDialog::FileType, Gw(LibraryLanguages(), 1155));
+    dialog.setLabelText(QFileDialog::Accept,
+                        Save ? Gw(LibraryLanguages(), 1156) : Gw(LibraryLanguages(), 366));
+    dialog.setLabelText(QFileDialog::Reject, Gw(LibraryLanguages(), 1015));
     dialog.setDefaultSuffix(Dialog.DefaultExt.startsWith(u'.') ? Dialog.DefaultExt.mid(1)
                                                                : Dialog.DefaultExt);
     const QStringList filters = guiHostFilters(Dialog.Filter);
@@ -157,9 +165,17 @@ QString TGuiScriptHost::fileDialog(const TScriptFileDialog& Dialog, bool Save) {
         dialog.setNameFilters(filters);
     if (!Dialog.FileName.isEmpty())
         dialog.selectFile(Dialog.FileName);
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    QString chosen;
+    while (chosen.isEmpty() && dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        const QString file = dialog.selectedFiles().constFirst();
+        // An existing file is replaced only when the user says so; else the dialog asks again.
+        if (!Save || !QFileInfo::exists(file) ||
+            DialogManager().JaNeinBox(Gwa(LibraryLanguages(), 283, {file}), vcl::TMsgDlgType::mtWarning) ==
+                mrYes)
+            chosen = file;
+    }
     endDialog();
-    return chosen ? dialog.selectedFiles().constFirst() : QString();
+    return chosen;
 }
 
 QString TGuiScriptHost::OpenFileDialog(const TScriptFileDialog& Dialog) {

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -175,9 +176,12 @@ TEST_F(GuiScriptHost, ADialogWhileAScriptDialogIsOpenIsRefusedNotNested) {
 TEST_F(GuiScriptHost, InputQueryGivesTheTypedTextOnOkAndNothingOnCancel) {
     QString title;
     QString prompt;
+    QStringList buttons;
     WhenModal<QInputDialog>([&](QInputDialog& Dialog) {
         title = Dialog.windowTitle();
         prompt = Dialog.labelText();
+        for (const QAbstractButton* button : Dialog.findChild<QDialogButtonBox*>()->buttons())
+            buttons.append(button->text());
         QLineEdit* edit = Dialog.findChild<QLineEdit*>();
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("Meier"));
@@ -186,6 +190,8 @@ TEST_F(GuiScriptHost, InputQueryGivesTheTypedTextOnOkAndNothingOnCancel) {
     EXPECT_EQ(textOf(QStringLiteral("inputquery('Patient', 'Name:', 'Alt')")), QStringLiteral("Meier"));
     EXPECT_EQ(title, QStringLiteral("Patient"));
     EXPECT_EQ(prompt, QStringLiteral("Name:"));
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("OK")}));
 
     WhenModal<QInputDialog>([](QInputDialog& Dialog) { QTest::keyClick(&Dialog, Qt::Key_Escape); });
     EXPECT_EQ(textOf(QStringLiteral("inputquery('Patient', 'Name:', 'Alt')")), QString());
@@ -210,10 +216,13 @@ TEST_F(GuiScriptHost, FileDialogsSplitTheFilterStartInTheFolderAndAddTheDefaultE
         QStringList filters;
         QString title;
         QString folder;
+        QStringList labels;
         WhenModal<QFileDialog>([&](QFileDialog& Dialog) {
             filters = Dialog.nameFilters();
             title = Dialog.windowTitle();
             folder = Dialog.directory().absolutePath();
+            labels = {Dialog.labelText(QFileDialog::FileName), Dialog.labelText(QFileDialog::Accept),
+                      Dialog.labelText(QFileDialog::Reject)};
             if (!*row.Typed) {
                 Dialog.reject();
                 return;
@@ -229,6 +238,41 @@ TEST_F(GuiScriptHost, FileDialogsSplitTheFilterStartInTheFolderAndAddTheDefaultE
         EXPECT_EQ(filters, (QStringList{QStringLiteral("Text (*.txt)"), QStringLiteral("Alle (*.*)")}));
         EXPECT_EQ(title, QStringLiteral("Befund wählen"));
         EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+        EXPECT_EQ(labels, (QStringList{QStringLiteral("Dateiname:"),
+                                       QString::fromUtf8(row.Builtin[0] == 'o' ? "Öffnen" : "Speichern"),
+                                       QStringLiteral("Abbrechen")}));
+    }
+}
+
+TEST_F(GuiScriptHost, SavingOverAnExistingFileAsksFirst) {
+    QTemporaryDir dir;
+    QFile existing(dir.filePath(QStringLiteral("brief.txt")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    const QString source = QStringLiteral("savefiledialog('%1', 'txt', 'Text|*.txt')").arg(dir.path());
+    const auto typeName = [](QFileDialog& Dialog) {
+        auto* name = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("brief"));
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+    for (const bool replace : {true, false}) {
+        SCOPED_TRACE(replace);
+        QString question;
+        QStringList captions;
+        WhenModal<QFileDialog>(typeName);
+        WhenModal<QMessageBox>([&](QMessageBox& Box) {
+            question = Box.text();
+            captions = captionsOf(Box);
+            if (!replace)
+                // The dialog comes back; cancelling it chooses nothing.
+                WhenModal<QFileDialog>([](QFileDialog& Dialog) { Dialog.reject(); });
+            Box.button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        EXPECT_EQ(textOf(source), replace ? dir.filePath(QStringLiteral("brief.txt")) : QString());
+        EXPECT_EQ(question,
+                  QStringLiteral("Die Datei %1 ist bereits vorhanden. Soll sie überschrieben werden?")
+                      .arg(dir.filePath(QStringLiteral("brief.txt"))));
     }
 }
 
