@@ -28,8 +28,10 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 using namespace korvanta;
@@ -392,6 +394,28 @@ TEST_F(GuiScriptHost, ARefusingGateStopsEachReachingCallBeforeAnythingHappens) {
     QCoreApplication::processEvents();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("unberührt"));
     EXPECT_FALSE(Application().Terminated());
+}
+
+// What waiting leaves out is the window system's input, which offscreen has none to give.
+TEST_F(GuiScriptHost, WaitingKeepsTheProgramAlive) {
+    bool timerRan = false;
+    QTimer::singleShot(0, [&timerRan] { timerRan = true; });
+    Ran(QStringLiteral("wait(30)"));
+    EXPECT_TRUE(timerRan);
+    timerRan = false;
+    QTimer::singleShot(0, [&timerRan] { timerRan = true; });
+    Ran(QStringLiteral("doevents"));
+    EXPECT_TRUE(timerRan);
+}
+
+TEST_F(GuiScriptHost, ScreenValuesComeFromTheDesktopAndTheForms) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(valueOf(QStringLiteral("screen.width")), screen.width());
+    EXPECT_EQ(valueOf(QStringLiteral("screen.height")), screen.height());
+    EXPECT_EQ(valueOf(QStringLiteral("screen.monitorcount")), QGuiApplication::screens().size());
+    const double forms = valueOf(QStringLiteral("screen.formcount"));
+    TForm form;
+    EXPECT_EQ(valueOf(QStringLiteral("screen.formcount")), forms + 1);
 }
 
 TEST_F(GuiScriptHost, ImageListsOfTheFiveSizesAreKeptOthersNot) {
