@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace korvanta {
@@ -41,8 +42,10 @@ int dialogManagerBox(QMessageBox::Icon Icon, const QString& Text, QMessageBox::S
                     QApplication::activeWindow());
     box.setEscapeButton(Escape);
     // The program's own captions: Qt's would be English.
-    const std::pair<QMessageBox::StandardButton, int> captions[] = {
-        {QMessageBox::Yes, 368}, {QMessageBox::No, 1010}, {QMessageBox::Ok, 1017}, {QMessageBox::Cancel, 1015}};
+    const std::pair<QMessageBox::StandardButton, int> captions[] = {{QMessageBox::Yes, 368},
+                                                                    {QMessageBox::No, 1010},
+                                                                    {QMessageBox::Ok, 1017},
+                                                                    {QMessageBox::Cancel, 1015}};
     for (const auto& [button, word] : captions)
         if (QAbstractButton* shown = box.button(button))
             shown->setText(Gw(LibraryLanguages(), word));
@@ -168,10 +171,10 @@ bool TDialogManager::TryPasswort(QString& ReturnPassword, const QString& Descrip
 }
 
 TModalResult TDialogManager::MessageDlg(const QString& Text, vcl::TMsgDlgType Type,
-                                       const std::vector<TBoxButton>& Buttons, TModalResult Default,
-                                       TModalResult Escape, int HelpContext) {
-    QMessageBox box(dialogManagerIcon(Type), QApplication::applicationDisplayName(), Text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+                                        const std::vector<TBoxButton>& Buttons, TModalResult Default,
+                                        TModalResult Escape, int HelpContext) {
+    QMessageBox box(dialogManagerIcon(Type), QApplication::applicationDisplayName(), Text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
     box.setProperty("HelpContext", HelpContext);
     // One role for all keeps the buttons in the order given instead of the style's order.
     std::vector<std::pair<QAbstractButton*, TModalResult>> buttons;
@@ -183,11 +186,17 @@ TModalResult TDialogManager::MessageDlg(const QString& Text, vcl::TMsgDlgType Ty
         if (button.Result == Escape)
             box.setEscapeButton(added);
     }
-    box.exec();
-    for (const auto& [button, result] : buttons)
-        if (box.clickedButton() == button)
-            return result;
-    return mrCancel;
+    // A button without a result (Help) leaves the box open.
+    for (;;) {
+        box.exec();
+        const auto clicked = std::find_if(buttons.begin(), buttons.end(), [&box](const auto& Button) {
+            return Button.first == box.clickedButton();
+        });
+        if (clicked == buttons.end())
+            return mrCancel;
+        if (clicked->second != mrNone)
+            return clicked->second;
+    }
 }
 
 void TDialogManager::ShowNoDragAndDrop() {

@@ -51,14 +51,16 @@ public:
 
     // A message box with the text, the type's icon and the buttons (caption, modal result) in the
     // order given; Default has the focus, Escape answers Esc and the close box (mrCancel when
-    // none does). HelpContext rides on the box as its property "HelpContext". Each caption is the
-    // button's text as given; the result is the modal result of the button that closed it.
+    // none does); a button of result mrNone (Help) does not close it. HelpContext rides on the box as its
+    // property "HelpContext". Each caption is the button's text as given; the result is the modal result of
+    // the button that closed it.
     struct TBoxButton {
         QString Caption;
         TModalResult Result;
     };
-    TModalResult MessageDlg(const QString& Text, vcl::TMsgDlgType Type, const std::vector<TBoxButton>& Buttons,
-                            TModalResult Default, TModalResult Escape, int HelpContext);
+    TModalResult MessageDlg(const QString& Text, vcl::TMsgDlgType Type,
+                            const std::vector<TBoxButton>& Buttons, TModalResult Default, TModalResult Escape,
+                            int HelpContext);
 
     // Library word 518 in a plain message box.
     void ShowNoDragAndDrop();

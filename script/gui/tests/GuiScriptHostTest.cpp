@@ -118,6 +118,20 @@ TEST_F(GuiScriptHost, MessageDlgShowsTheButtonsInTheirOrderAndAnswersTheOneThatC
     }
 }
 
+TEST_F(GuiScriptHost, HelpLeavesTheMessageDialogOpen) {
+    int shown = 0;
+    WhenModal<QMessageBox>([&](QMessageBox& Box) {
+        ++shown;
+        WhenModal<QMessageBox>([&](QMessageBox& Again) {
+            ++shown;
+            buttonOf(Again, QStringLiteral("OK"))->click();
+        });
+        buttonOf(Box, QStringLiteral("Hilfe"))->click();
+    });
+    EXPECT_EQ(valueOf(QStringLiteral("messagedlg('Weiter?', 2, 'ok,help', 12)")), 1);
+    EXPECT_EQ(shown, 2);
+}
+
 TEST_F(GuiScriptHost, MessageBoxesShowTheTypePictureTheTextAndKeepTheHelpContext) {
     const struct {
         int Type;
