@@ -26,8 +26,6 @@ constexpr int guiHostTransparent = 1;
 struct TGuiHostObject {
     TGuiHostKind Kind;
     std::unique_ptr<QObject> Tool;
-    // The DC whose tool it keeps; 0 for an object of the script.
-    std::uint32_t KeptFor = 0;
 };
 
 // The lines of Text in Width: as it stands with a single line, else broken at blanks.
@@ -56,16 +54,18 @@ QStringList guiHostTextLines(const TCanvas& Canvas, const QString& Text, int Wid
 struct TGuiScriptHost::TDrawing {
     // What GDI keeps per DC beside the canvas's tools.
     struct TState {
+        // Per kind: the script's object selected now, and the canvas's own tool as it was before.
         std::uint32_t Selected[3] = {};
+        std::uint32_t Kept[3] = {};
         int BkMode = 2;
     };
 
     std::map<std::uint32_t, TGuiHostObject> Objects;
     std::map<std::uint32_t, TState> States;
 
-    std::uint32_t add(TGuiHostKind Kind, std::unique_ptr<QObject> Tool, std::uint32_t KeptFor = 0) {
+    std::uint32_t add(TGuiHostKind Kind, std::unique_ptr<QObject> Tool) {
         const std::uint32_t id = ObjectRegistry().IdOf(Tool.get());
-        Objects[id] = TGuiHostObject{Kind, std::move(Tool), KeptFor};
+        Objects[id] = TGuiHostObject{Kind, std::move(Tool)};
         return id;
     }
 
@@ -121,13 +121,13 @@ struct TGuiScriptHost::TDrawing {
         if (state == States.end())
             return;
         TCanvas* canvas = CanvasOfDC(DC);
-        for (std::uint32_t& selected : state->second.Selected) {
-            const auto kept = Objects.find(selected);
-            if (kept != Objects.end() && kept->second.KeptFor == DC) {
-                if (canvas)
-                    apply(*canvas, kept->second);
-                remove(selected);
-            }
+        for (const std::uint32_t kept : state->second.Kept) {
+            const auto object = Objects.find(kept);
+            if (object == Objects.end())
+                continue;
+            if (canvas)
+                apply(*canvas, object->second);
+            remove(kept);
         }
         States.erase(state);
     }
@@ -185,14 +185,16 @@ std::uint32_t TGuiScriptHost::SelectObject(std::uint32_t DC, std::uint32_t Objec
     const TGuiHostKind kind = object->second.Kind;
     TDrawing::TState& state = m_drawing->States[DC];
     std::uint32_t& selected = state.Selected[int(kind)];
-    std::uint32_t previous = selected;
+    std::uint32_t& kept = state.Kept[int(kind)];
     // The first selection keeps the canvas's own tool, so that the script can select it back.
-    if (!m_drawing->Objects.contains(previous))
-        previous = m_drawing->add(kind, TDrawing::copyOf(*canvas, kind), DC);
+    if (!m_drawing->Objects.contains(kept))
+        kept = m_drawing->add(kind, TDrawing::copyOf(*canvas, kind));
+    const std::uint32_t previous = m_drawing->Objects.contains(selected) ? selected : kept;
     TDrawing::apply(*canvas, object->second);
-    if (object->second.KeptFor == DC) {
+    if (Object == kept) {
         // The DC's own tool is back: nothing more to keep.
-        m_drawing->remove(Object);
+        m_drawing->remove(kept);
+        kept = 0;
         selected = 0;
     } else {
         selected = Object;
@@ -214,10 +216,14 @@ bool TGuiScriptHost::DeleteObject(std::uint32_t Object) {
     if (!m_drawing->Objects.contains(Object))
         return false;
     // A selected object stays in the canvas as its values; the DC no longer names it.
-    for (auto& [dc, state] : m_drawing->States)
+    for (auto& [dc, state] : m_drawing->States) {
         for (std::uint32_t& selected : state.Selected)
             if (selected == Object)
                 selected = 0;
+        for (std::uint32_t& kept : state.Kept)
+            if (kept == Object)
+                kept = 0;
+    }
     m_drawing->remove(Object);
     return true;
 }

@@ -11,7 +11,9 @@
 #include "Variable.h"
 #include "WhenModal.h"
 #include "drawing/Bitmap.h"
+#include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
+#include "drawing/Pen.h"
 #include "drawing/Picture.h"
 #include "forms/Application.h"
 #include "forms/CustomForm.h"
@@ -387,6 +389,36 @@ TEST_F(GuiScriptHost, AScriptDrawsOnAPaintBoxAndReleasesWhatItMade) {
     InterPrDrawLine(*M, image);
     EXPECT_EQ(image->Picture()->Bitmap()->Canvas()->Pixels(20, 10), 255);
     EXPECT_EQ(gui->DrawingObjectCount(), before);
+}
+
+TEST_F(GuiScriptHost, ReleasingADcGivesTheCanvasItsOwnToolsBack) {
+    TForm form;
+    auto* box = new TPaintBox(&form);
+    box->SetParent(&form);
+    const std::uint32_t window = ObjectRegistry().IdOf(box);
+    TCanvas& canvas = box->WindowCanvas();
+    canvas.Pen()->SetColor(clBlack);
+    const int before = gui->DrawingObjectCount();
+    const std::uint32_t dc = gui->GetDC(window);
+    const std::uint32_t pen = gui->CreatePen(0, 3, 255);
+    EXPECT_NE(gui->SelectObject(dc, pen), 0u) << "the canvas's own pen, kept";
+    EXPECT_EQ(canvas.Pen()->Color(), 255);
+    EXPECT_EQ(canvas.Pen()->Width(), 3);
+    // The script forgets to select the old pen back.
+    EXPECT_TRUE(gui->ReleaseDC(window, dc));
+    EXPECT_EQ(canvas.Pen()->Color(), clBlack);
+    EXPECT_EQ(canvas.Pen()->Width(), 1);
+    EXPECT_EQ(gui->DrawingObjectCount(), before + 1) << "its own pen lives until deleted";
+    EXPECT_TRUE(gui->DeleteObject(pen));
+    EXPECT_EQ(gui->DrawingObjectCount(), before);
+
+    // Numbers that name nothing draw and select nothing.
+    EXPECT_FALSE(gui->DeleteObject(pen));
+    EXPECT_EQ(gui->SelectObject(dc, pen), 0u);
+    EXPECT_EQ(gui->SelectObject(987654, gui->CreateBrush(0, 0)), 0u);
+    EXPECT_FALSE(gui->Rectangle(987654, 0, 0, 5, 5));
+    EXPECT_EQ(gui->GetDC(0), 0u) << "no screen DC";
+    EXPECT_EQ(gui->GetDC(987654), 0u);
 }
 
 TEST_F(GuiScriptHost, ARefusingGateStopsEachReachingCallBeforeAnythingHappens) {
