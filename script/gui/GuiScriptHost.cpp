@@ -19,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -118,6 +119,7 @@ int TGuiScriptHost::MessageDlg(const QString& Text, TMsgDlgType Type, TMsgDlgBut
                                int HelpContext) {
     if (!beginDialog(Text))
         return mrCancel;
+    const auto open = qScopeGuard([this] { endDialog(); });
     // A box without a button could not be closed.
     if ((Buttons & 0x1FF) == 0)
         Buttons = mbOK;
@@ -129,23 +131,20 @@ int TGuiScriptHost::MessageDlg(const QString& Text, TMsgDlgType Type, TMsgDlgBut
     const TModalResult preferred = (Buttons & mbOK) ? mrOk : (Buttons & mbYes) ? mrYes : mrRetry;
     const TModalResult escape = (Buttons & mbCancel) ? mrCancel : (Buttons & mbNo) ? mrNo : mrOk;
     const auto type = vcl::TMsgDlgType(qBound(0, int(Type), int(mtCustom)));
-    const TModalResult result =
-        DialogManager().MessageDlg(Text, type, buttons, preferred, escape, HelpContext);
-    endDialog();
-    return result;
+    return DialogManager().MessageDlg(Text, type, buttons, preferred, escape, HelpContext);
 }
 
 bool TGuiScriptHost::InputQuery(const QString& Caption, const QString& Prompt, QString& Value) {
     if (!beginDialog(Caption))
         return false;
-    const bool ok = DialogManager().InputQueryBox(Caption, Prompt, Value);
-    endDialog();
-    return ok;
+    const auto open = qScopeGuard([this] { endDialog(); });
+    return DialogManager().InputQueryBox(Caption, Prompt, Value);
 }
 
 QString TGuiScriptHost::fileDialog(const TScriptFileDialog& Dialog, bool Save) {
     if (!beginDialog(Dialog.Title))
         return QString();
+    const auto open = qScopeGuard([this] { endDialog(); });
     QFileDialog dialog(QApplication::activeWindow(), Dialog.Title, Dialog.Folder);
     // The program's own dialog: the same on every desktop, in the program's words, and tests can
     // drive it.
@@ -174,7 +173,6 @@ QString TGuiScriptHost::fileDialog(const TScriptFileDialog& Dialog, bool Save) {
                 mrYes)
             chosen = file;
     }
-    endDialog();
     return chosen;
 }
 
@@ -189,9 +187,8 @@ QString TGuiScriptHost::SaveFileDialog(const TScriptFileDialog& Dialog) {
 QString TGuiScriptHost::SelectDirectory(const QString& StartFolder, const QString& Caption) {
     if (!beginDialog(Caption))
         return StartFolder;
-    const QString folder = SelectDirectoryDialog(StartFolder, Caption);
-    endDialog();
-    return folder;
+    const auto open = qScopeGuard([this] { endDialog(); });
+    return SelectDirectoryDialog(StartFolder, Caption);
 }
 
 void TGuiScriptHost::SendMail(const QString& Recipient, const QString& Subject, const QString& Body,

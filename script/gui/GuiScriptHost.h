@@ -8,8 +8,6 @@
 #include <map>
 #include <memory>
 
-class QWidget;
-
 // The script host of the programs with windows: the dialogs of the frame, modal to the active
 // window; the clipboard, cursor, hint, sounds and screen of the desktop; window messages to the
 // program's own windows; drawing on the platform's canvases. The gate stays the core's business:
