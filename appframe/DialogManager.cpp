@@ -8,7 +8,9 @@
 #include <QCryptographicHash>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace korvanta {
@@ -39,6 +41,14 @@ int dialogManagerBox(QMessageBox::Icon Icon, const QString& Text, QMessageBox::S
     QMessageBox box(Icon, QApplication::applicationDisplayName(), Text, Buttons,
                     QApplication::activeWindow());
     box.setEscapeButton(Escape);
+    // The program's own captions: Qt's would be English.
+    const std::pair<QMessageBox::StandardButton, int> captions[] = {{QMessageBox::Yes, 368},
+                                                                    {QMessageBox::No, 1010},
+                                                                    {QMessageBox::Ok, 1017},
+                                                                    {QMessageBox::Cancel, 1015}};
+    for (const auto& [button, word] : captions)
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(Gw(LibraryLanguages(), word));
     return box.exec();
 }
 
@@ -93,12 +103,17 @@ TModalResult TDialogManager::JaNeinBox(const QString& aCaption, vcl::TMsgDlgType
 }
 
 bool TDialogManager::InputQueryBox(const QString& aCaption, const QString& aPrompt, QString& ReturnText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), aCaption, aPrompt,
-                                               QLineEdit::Normal, ReturnText, &ok);
-    if (ok)
-        ReturnText = text;
-    return ok;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(aCaption);
+    dialog.setLabelText(aPrompt);
+    dialog.setTextValue(ReturnText);
+    // The program's own captions: Qt's would be English.
+    dialog.setOkButtonText(Gw(LibraryLanguages(), 1017));
+    dialog.setCancelButtonText(Gw(LibraryLanguages(), 1015));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    ReturnText = dialog.textValue();
+    return true;
 }
 
 TModalResult TDialogManager::AenderungenSpeichernDialog(bool ResultModeNew) {
@@ -153,6 +168,35 @@ bool TDialogManager::CheckPasswort(const TPasswordVerifier& Verifier, const QStr
 bool TDialogManager::TryPasswort(QString& ReturnPassword, const QString& Description) {
     return dialogManagerRunPassword(
         TPasswordMode::PasswordModeTry, Description, [](TfrmPassword&) {}, &ReturnPassword);
+}
+
+TModalResult TDialogManager::MessageDlg(const QString& Text, vcl::TMsgDlgType Type,
+                                        const std::vector<TBoxButton>& Buttons, TModalResult Default,
+                                        TModalResult Escape, int HelpContext) {
+    QMessageBox box(dialogManagerIcon(Type), QApplication::applicationDisplayName(), Text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    box.setProperty("HelpContext", HelpContext);
+    // One role for all keeps the buttons in the order given instead of the style's order.
+    std::vector<std::pair<QAbstractButton*, TModalResult>> buttons;
+    for (const TBoxButton& button : Buttons) {
+        QPushButton* added = box.addButton(button.Caption, QMessageBox::ActionRole);
+        buttons.emplace_back(added, button.Result);
+        if (button.Result == Default)
+            box.setDefaultButton(added);
+        if (button.Result == Escape)
+            box.setEscapeButton(added);
+    }
+    // A button without a result (Help) leaves the box open.
+    for (;;) {
+        box.exec();
+        const auto clicked = std::find_if(buttons.begin(), buttons.end(), [&box](const auto& Button) {
+            return Button.first == box.clickedButton();
+        });
+        if (clicked == buttons.end())
+            return mrCancel;
+        if (clicked->second != mrNone)
+            return clicked->second;
+    }
 }
 
 void TDialogManager::ShowNoDragAndDrop() {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // The standard questions and notes of the program: yes/no, one line of input, whether to save
 // changes, the password prompts, the note that dragging is not possible here, and a warning. All
@@ -47,6 +48,19 @@ public:
     bool CheckPasswort(const TPasswordVerifier& Verifier, const QString& Description);
     // Any password of at least 8 characters; true and the password in ReturnPassword on OK.
     bool TryPasswort(QString& ReturnPassword, const QString& Description);
+
+    // A message box with the text, the type's icon and the buttons (caption, modal result) in the
+    // order given; Default has the focus, Escape answers Esc and the close box (mrCancel when
+    // none does); a button of result mrNone (Help) does not close it. HelpContext rides on the box as its
+    // property "HelpContext". Each caption is the button's text as given; the result is the modal result of
+    // the button that closed it.
+    struct TBoxButton {
+        QString Caption;
+        TModalResult Result;
+    };
+    TModalResult MessageDlg(const QString& Text, vcl::TMsgDlgType Type,
+                            const std::vector<TBoxButton>& Buttons, TModalResult Default, TModalResult Escape,
+                            int HelpContext);
 
     // Library word 518 in a plain message box.
     void ShowNoDragAndDrop();

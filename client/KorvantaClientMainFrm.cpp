@@ -5,9 +5,11 @@
 #include "EditChipCardFrm.h"
 #include "EditPatientFrm.h"
 #include "GraficObjDraw.h"
+#include "GuiScriptHost.h"
 #include "PickPatientNetworksFrm.h"
 #include "StartHandler.h"
 #include "ViewUtils.h"
+#include "drawing/ImageList.h"
 #include "runtime/ApplicationUtils.h"
 
 #include <QApplication>
@@ -53,6 +55,11 @@ int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
     int result = 0;
     {
         TfrmKorvantaClientMain window;
+        // Scripts show their dialogs and pictures through the program's windows.
+        auto scriptHost = std::make_unique<TGuiScriptHost>();
+        for (const int size : {16, 32, 48, 64, 128})
+            scriptHost->SetApplicationImageList(size, ApplicationImageList(size));
+        SetScriptHost(std::move(scriptHost));
         window.OnHandOver = Hooks.OnHandOver;
         window.Show();
         startUp.SetHandOverHandler([&window](const QString& call) { window.HandOver(call); });
@@ -60,6 +67,7 @@ int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
             Hooks.WhenReady(window);
         result = App.exec();
         startUp.SetHandOverHandler(nullptr);
+        SetScriptHost(nullptr);
     }
     startUp.Finalise();
     return result;

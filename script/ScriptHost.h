@@ -189,9 +189,10 @@ public:
     virtual void ProcessEvents();
     // Suspends the program without processing events.
     virtual void Sleep(int Milliseconds);
-    // Ends the process at once with exit code 0: the trace log is written, nothing else is
-    // cleaned up.
-    [[noreturn]] virtual void Halt();
+    // Ends the process with exit code 0. Headless at once: the trace log is written, nothing else
+    // is cleaned up. A host with windows may instead close the program the normal way once the
+    // run has ended, and returns.
+    virtual void Halt();
     // Hands a mail to the desktop's mail program, Show asking it to show its dialog; headless a
     // report.
     virtual void SendMail(const QString& Recipient, const QString& Subject, const QString& Body,

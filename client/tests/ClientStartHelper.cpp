@@ -3,6 +3,7 @@
 //
 //   started            the single-instance rule let this start go on
 //   ready              the main window exists and takes hand-overs
+//   scripthost:gui     scripts reach the display host, which has the 16-pixel pictures
 //   handover:TEXT      a second start handed TEXT over
 //   message:TEXT       the start showed TEXT to the user
 //
@@ -10,6 +11,7 @@
 //   KORVANTA_TEST_DELAY_MS        a pause between the single-instance rule and the window
 //   KORVANTA_TEST_QUIT_WHEN_READY end as soon as the window is ready
 //   KORVANTA_TEST_HANDOVER_GATE   a hand-over is handled only once this file exists
+#include "GuiScriptHost.h"
 #include "KorvantaClientMainFrm.h"
 #include "os/ShellManager.h"
 #include "runtime/Globals.h"
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
     };
     hooks.WhenReady = [&app, quitWhenReady](TfrmKorvantaClientMain&) {
         say(QStringLiteral("ready"));
+        if (dynamic_cast<TGuiScriptHost*>(&ScriptHost()) && ScriptHost().ApplicationImageList(16))
+            say(QStringLiteral("scripthost:gui"));
         if (quitWhenReady)
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
     };

@@ -166,6 +166,7 @@ TEST_F(TwoClients, IgnoreMutexLetsOneStartWithoutParameterRunBesideTheOther) {
     QProcess& second = start({}, {{QStringLiteral("KORVANTA_TEST_QUIT_WHEN_READY"), QStringLiteral("1")}});
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_TRUE(output(second).contains(QStringLiteral("ready")));
+    EXPECT_TRUE(output(second).contains(QStringLiteral("scripthost:gui")));
     EXPECT_FALSE(QFile::exists(marker));
     QProcess& third = start({});
     ASSERT_TRUE(third.waitForFinished(20000));

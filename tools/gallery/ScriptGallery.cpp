@@ -1,6 +1,7 @@
 #include "Gallery.h"
 
 #include "ActionUtils.h"
+#include "GuiScriptHost.h"
 #include "ImageManagerUtils.h"
 #include "SelectDirectoryFrm.h"
 #include "core/ActionList.h"
@@ -8,11 +9,15 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGridLayout>
+#include <QLabel>
 #include <QListView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 
 namespace korvanta::gallery {
@@ -71,11 +76,67 @@ std::unique_ptr<QWidget> GalleryDirectoryPicker() {
     return form;
 }
 
+// The picture of the dialog Open shows, taken as soon as it is up and then cancelled.
+QPixmap galleryScriptDialog(const std::function<void()>& Open) {
+    QPixmap shot;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&shot, &poll] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        shot = dialog->grab();
+        dialog->reject();
+    });
+    poll.start(10);
+    Open();
+    return shot;
+}
+
+// The dialogs a script opens through the display host: the message dialog with each type picture
+// and a button set of its own, and the input query with its pre-filled text.
+std::unique_ptr<QWidget> GalleryScriptDialogs() {
+    GalleryLoadLibraryWords();
+    TGuiScriptHost host;
+    const struct {
+        const char* Text;
+        TMsgDlgType Type;
+        TMsgDlgButtons Buttons;
+    } boxes[] = {
+        {"Die Abrechnungsdatei ist älter als das Quartal.", mtWarning, mbOK | mbCancel},
+        {"Der Befund konnte nicht gespeichert werden.", mtError, mbAbort | mbRetry | mbIgnore},
+        {"Es wurden 12 Patienten übernommen.", mtInformation, mbOK},
+        {"Sollen alle markierten Termine gelöscht werden?", mtConfirmation, mbYes | mbNo | mbAll | mbCancel},
+        {"Übertragung an die Praxis beendet.", mtCustom, mbOK | mbHelp},
+    };
+    auto scene = std::make_unique<QWidget>();
+    scene->setAutoFillBackground(true);
+    auto* grid = new QGridLayout(scene.get());
+    int cell = 0;
+    const auto place = [&](const QPixmap& Shot) {
+        auto* label = new QLabel(scene.get());
+        label->setPixmap(Shot);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(label, cell / 2, cell % 2);
+        ++cell;
+    };
+    for (const auto& box : boxes)
+        place(galleryScriptDialog(
+            [&] { host.MessageDlg(QString::fromUtf8(box.Text), box.Type, box.Buttons, 0); }));
+    place(galleryScriptDialog([&] {
+        QString value = QStringLiteral("Müller");
+        host.InputQuery(QStringLiteral("Patient suchen"), QStringLiteral("Name des Patienten:"), value);
+    }));
+    scene->resize(900, 560);
+    return scene;
+}
+
 } // namespace
 
 // The windows and pictures of the script objects (korvanta_script_gui).
 std::vector<TGalleryEntry> ScriptGalleryEntries() {
-    return {{QStringLiteral("directorypicker"), GalleryDirectoryPicker, {QSize(700, 460)}}};
+    return {{QStringLiteral("directorypicker"), GalleryDirectoryPicker, {QSize(700, 460)}},
+            {QStringLiteral("scriptdialogs"), GalleryScriptDialogs, {QSize(900, 560)}}};
 }
 
 } // namespace korvanta::gallery

@@ -10,6 +10,7 @@
 #include "FormHistories.h"
 #include "GaugeEx.h"
 #include "GroupBoxEx.h"
+#include "GuiScriptHost.h"
 #include "NonVisibleActionListComponentHelper.h"
 #include "NonVisibleImageListComponentHelper.h"
 #include "NonVisiblePopupMenuComponentHelper.h"
@@ -19,7 +20,6 @@
 #include "PanelEx.h"
 #include "RadioGroupEx.h"
 #include "RoundRect.h"
-#include "ScriptHost.h"
 #include "ScrollBoxEx.h"
 #include "StatusBarEx.h"
 #include "TabSheetEx.h"
@@ -35,6 +35,7 @@
 #include "core/Strings.h"
 #include "drawing/Bitmap.h"
 #include "drawing/Canvas.h"
+#include "drawing/ImageList.h"
 #include "drawing/Picture.h"
 #include "forms/CustomForm.h"
 #include "holders/ContainerHolderBindings.h"
@@ -703,18 +704,17 @@ std::unique_ptr<QWidget> GalleryUserGrid() {
 // The program's 16-pixel pictures, which the placeholders draw, as the client's start loads them
 // and its display host hands them out.
 void userFormsGalleryApplicationImages() {
-    struct TUserFormsGalleryHost : TScriptHost {
-        TCustomImageList* ApplicationImageList(int Size) override {
-            return korvanta::ApplicationImageList(Size);
-        }
-    };
     static const bool loaded = [] {
         if (ImagesFolder.startsWith(QLatin1Char('/')) && !QFileInfo::exists(ImagesFolder))
             ImagesFolder = GetProgramFolder() + QStringLiteral("/Images");
         if (!ApplicationImageList(16))
             CreateOstvaleImageLists(nullptr);
-        if (!ScriptHost().ApplicationImageList(16))
-            SetScriptHost(std::make_unique<TUserFormsGalleryHost>());
+        if (!ScriptHost().ApplicationImageList(16)) {
+            auto host = std::make_unique<TGuiScriptHost>();
+            for (const int size : {16, 32, 48, 64, 128})
+                host->SetApplicationImageList(size, ApplicationImageList(size));
+            SetScriptHost(std::move(host));
+        }
         return true;
     }();
     Q_UNUSED(loaded);

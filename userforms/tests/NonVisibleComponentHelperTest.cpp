@@ -3,7 +3,7 @@
 #include "NonVisiblePopupMenuComponentHelper.h"
 #include "NonVisibleTimerComponentHelper.h"
 
-#include "ScriptHost.h"
+#include "GuiScriptHost.h"
 #include "forms/CustomForm.h"
 
 #include <QApplication>
@@ -26,18 +26,16 @@ void nonVisibleHelperMouse(QWidget* Widget, QEvent::Type Type, Qt::MouseButton B
     QApplication::sendEvent(Widget, &event);
 }
 
-// The program's picture list with one red picture, as the client's loader fills it.
-class TNonVisiblePictureListHost : public TScriptHost {
-public:
-    TNonVisiblePictureListHost() {
-        QImage red(16, 16, QImage::Format_ARGB32);
-        red.fill(Qt::red);
-        Pictures.AddImage(red);
-    }
-    TCustomImageList* ApplicationImageList(int Size) override { return Size == 16 ? &Pictures : nullptr; }
-
-    TPngImageList Pictures;
-};
+// The program's picture list with one red picture, as the client's loader fills it and hands it
+// to the display host.
+std::unique_ptr<TGuiScriptHost> nonVisiblePictureListHost(TPngImageList& Pictures) {
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    Pictures.AddImage(red);
+    auto host = std::make_unique<TGuiScriptHost>();
+    host->SetApplicationImageList(16, &Pictures);
+    return host;
+}
 
 class NonVisibleComponentHelperTest : public ::testing::Test {
 protected:
@@ -164,7 +162,8 @@ TEST_F(NonVisibleComponentHelperTest, AComponentFreedByItsOwnerLeavesTheProperty
 
 // The push-button frame alone without an index; with one, the picture centred (4 pixels in).
 TEST_F(NonVisibleComponentHelperTest, PaintsTheFrameAndTheCentredPicture) {
-    SetScriptHost(std::make_unique<TNonVisiblePictureListHost>());
+    TPngImageList pictures;
+    SetScriptHost(nonVisiblePictureListHost(pictures));
     auto* helper = add<TNonVisibleTimerComponentHelper>();
     const auto redPixels = [&] {
         const QImage image = helper->grab().toImage();
