@@ -540,7 +540,7 @@ std::unique_ptr<QWidget> GallerySidebar() {
     bar->ArangeButtons();
     view->Expand(false);
     // The mouse over the second entry.
-    const TCustomBox* hovered = view->ExtendedActions()->Items(1)->Caption()->Container();
+    const graphics::older::TCustomBox* hovered = view->ExtendedActions()->Items(1)->Caption()->Container();
     bar->ImgViewMouseMove(nullptr, {}, hovered->X1() + 40, hovered->Y1() + 8, nullptr);
     bar->Draw();
     return form;
