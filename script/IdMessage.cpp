@@ -280,10 +280,19 @@ void TIdMessage::LoadFromFile(const QString& FileName) {
 
 void TIdMessage::LoadFromStream(QIODevice& Stream) {
     const qint64 limit = TransferSettings().MaxInMemoryBytes();
-    const QByteArray bytes = Stream.read(limit + 1);
-    if (bytes.size() > limit)
-        throw Exception(
+    const auto tooLarge = [limit] {
+        return Exception(
             QStringLiteral("Die Nachricht ist größer als %1 Bytes und wird nicht gelesen.").arg(limit));
+    };
+    // Read in blocks, so that the bound is never allocated ahead.
+    QByteArray bytes;
+    if (!Stream.isSequential() && Stream.size() - Stream.pos() > limit)
+        throw tooLarge();
+    for (QByteArray block; !(block = Stream.read(1 << 20)).isEmpty();) {
+        if (bytes.size() + block.size() > limit)
+            throw tooLarge();
+        bytes += block;
+    }
     loadFromBytes(bytes);
 }
 

@@ -10,6 +10,7 @@
 #include "Variable.h"
 #include "runtime/Exception.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -238,6 +239,63 @@ TEST_F(IdMessageObjTest, MembersSurviveSavingAndLoading) {
     EXPECT_FALSE(QFile::exists(temporary));
     Exec(back, ".clear");
     EXPECT_TRUE(QFile::exists(Path("befund.pdf")));
+}
+
+TEST_F(IdMessageObjTest, StreamsOfMemoryObjects) {
+    ScriptRuntime().GlobalVariableList.Clear();
+    auto variable = std::make_unique<TVariable>();
+    variable->Typ = vtObject;
+    variable->Obj.Reset(NewUserObject(QStringLiteral("M"), QStringLiteral("m")));
+    TVariable* memory = ScriptRuntime().GlobalVariableList.Add(QStringLiteral("M"), std::move(variable));
+    InterPrRun(*InterPrCreate(QStringLiteral("m.fillobject('imemory')"), nullptr));
+    QBuffer& stream = *memory->Obj->MemoryStream;
+
+    const QByteArray raw = "From: a@b.de\r\nSubject: x\r\nMIME-Version: 1.0\r\n"
+                           "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n"
+                           "--B\r\nContent-Type: text/plain\r\n\r\nHallo\r\n"
+                           "--B\r\nContent-Type: application/octet-stream\r\n"
+                           "Content-Disposition: attachment; filename=\"../../x\"\r\n"
+                           "Content-Transfer-Encoding: base64\r\n\r\nSW5oYWx0\r\n--B--\r\n";
+    stream.buffer() = raw;
+    stream.seek(0);
+    Exec(".loadfromstream(m)");
+    EXPECT_EQ(Text(".attachment(0).filename"), QStringLiteral("../../x"));
+    EXPECT_TRUE(Read(".attachment(0).fileistempfile").Bool());
+    EXPECT_FALSE(Text(".attachment(0).storedpathname").contains(QLatin1String("../")));
+    EXPECT_EQ(Number(".attachment(0).filesize"), 6);
+    EXPECT_EQ(Text(".textblock(0).body.text"), QStringLiteral("Hallo\r\n"));
+
+    // The attachment's content, a text list and the whole message into the stream and back.
+    stream.buffer().clear();
+    stream.seek(0);
+    Exec(".attachment(0).savetostream(m)");
+    EXPECT_EQ(stream.buffer(), QByteArray("Inhalt"));
+    stream.buffer().clear();
+    stream.seek(0);
+    EXPECT_TRUE(Read(".textblock(0).body.savetostream(m)").Bool());
+    stream.seek(0);
+    Exec(".extraheaders.loadfromstream(m)");
+    EXPECT_EQ(msg.ExtraHeaders.ToStringList(), QStringList{QStringLiteral("Hallo")});
+    stream.buffer().clear();
+    stream.seek(0);
+    Exec(".savetostream(m)");
+    stream.seek(0);
+    TIdMessage back;
+    Exec(back, ".loadfromstream(m)");
+    EXPECT_EQ(Read(back, ".attachment(0).filename").Text(), QStringLiteral("../../x"));
+    EXPECT_EQ(Read(back, ".subject").Text(), QStringLiteral("x"));
+    // "Nothing" is no stream: a reading gives false, a statement raises.
+    EXPECT_FALSE(Read(".body.savetostream(nothing)").Bool());
+    EXPECT_THROW(Exec(".savetostream(nothing)"), Exception);
+
+    // The header lines are made without reading attachment contents.
+    Exec(".attachments.add");
+    Exec(".attachment(1).storedpathname = '/fehlt/nirgends.pdf'");
+    Exec(".generateheader");
+    EXPECT_GE(msg.LastGeneratedHeaders.IndexOf(QStringLiteral("Subject: x")), 0)
+        << msg.LastGeneratedHeaders.Text().toStdString();
+    EXPECT_THROW(Exec(".savetostream(m)"), EFOpenError);
+    ScriptRuntime().GlobalVariableList.Clear();
 }
 
 TEST_F(IdMessageObjTest, ARefusingGateStopsEveryFileMember) {
