@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QIODevice;
@@ -20,6 +21,7 @@ struct TInterPr;
 struct TObjProperty;
 struct TObjVariable;
 class TObjValue;
+class TStringList;
 
 bool GetTextFileObjProperty(TInterPr& I, TObjVariable& Obj, TObjProperty& Property, TObjValue& Result,
                             const QString& Member);
@@ -30,6 +32,11 @@ bool ExecBinaryFileObjMember(TInterPr& I, TObjVariable& Obj, const QString& Memb
 bool GetMemoryObjProperty(TInterPr& I, TObjVariable& Obj, TObjProperty& Property, TObjValue& Result,
                           const QString& Member);
 bool ExecMemoryObjMember(TInterPr& I, TObjVariable& Obj, const QString& Member);
+
+// Lines as script text files hold them: Windows-1252 with CR LF, as the lists have always been
+// saved; UTF-8 with its signature when a line holds a character that page lacks, so that nothing
+// is lost as "?".
+QByteArray ScriptTextFileBytes(const TStringList& Lines);
 
 // copyfrom(object, count) into Target's stream, from just behind the member word. A count of 0 or
 // less copies the whole source from its start; a positive count copies that many bytes from the

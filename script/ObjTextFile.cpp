@@ -23,9 +23,9 @@ bool objTextFileIsOwn(const TObjVariable& Obj) {
     return Obj.ObjectTyp.compare(KeywordValue(TKeyword::kw_itextfile), Qt::CaseInsensitive) == 0;
 }
 
-// Windows-1252 with CR LF, as the lists have always been saved; UTF-8 with its signature when a
-// line holds a character that page lacks, so that nothing is lost as "?".
-QByteArray objTextFileBytes(const TStringList& Lines) {
+} // namespace
+
+QByteArray ScriptTextFileBytes(const TStringList& Lines) {
     const QString text = Lines.Text();
     const bool fitsPage = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
         return c.unicode() < 0x80 || UnicodeToWindows1252Byte(c.unicode()) >= 0;
@@ -34,8 +34,6 @@ QByteArray objTextFileBytes(const TStringList& Lines) {
         return UnicodeToWindows1252(text);
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
-
-} // namespace
 
 void ObjCreateTextFile(TInterPr& I, TObjVariable& Obj, TObjFill& Fill) {
     auto lines = std::make_unique<TStringList>();
@@ -78,7 +76,7 @@ bool ExecTextFileObjMember(TInterPr& I, TObjVariable& Obj, const QString& Member
         const QString name = InterPrScriptPath(InterPrStringArgOnly(I));
         CheckScriptAccess(I, TScriptAccess::FileWrite, name);
         QString error;
-        if (!WriteFileAtomic(name, objTextFileBytes(lines), false, &error))
+        if (!WriteFileAtomic(name, ScriptTextFileBytes(lines), false, &error))
             throw EFCreateError(QStringLiteral("Datei %1 kann nicht erstellt werden. %2").arg(name, error));
     } else if (IsKeyword(Member, TKeyword::kw_loadstringsfromfile) ||
                IsKeyword(Member, TKeyword::kw_loadfromfile)) {
