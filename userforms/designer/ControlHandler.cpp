@@ -1,0 +1,403 @@
+#include "designer/ControlHandler.h"
+
+#include "ImageEx.h"
+#include "UserBaseObj.h"
+#include "UserControlDesign.h"
+#include "UserControls.h"
+#include "UserForm.h"
+#include "designer/ControlEventHandler.h"
+#include "holders/ListPictureHolderBindings.h"
+#include "holders/UserImageObj.h"
+#include "holders/UserPaintBoxObj.h"
+#include "inputs/LabelEx.h"
+
+#include "Languages.h"
+#include "TVJobs.h"
+#include "VCLManager.h"
+#include "WordLists.h"
+#include "core/Font.h"
+#include "core/PopupMenu.h"
+#include "forms/CustomForm.h"
+#include "stream/PropManager.h"
+#include "tree/BaseVirtualTree.h"
+#include "tree/VTHeader.h"
+#include "widgets/PageControl.h"
+
+#include <QFileInfo>
+#include <QRect>
+#include <QWidget>
+
+#include <array>
+
+namespace korvanta::userforms {
+
+namespace {
+
+// How a kind takes the dragged rectangle.
+enum class TFactoryBounds {
+    Full,     // Left, Top, Width and Height from the rectangle
+    Edit,     // Width only from a drag; Height from a drag, else 24
+    Date,     // Width 115 without a drag; Height as Edit
+    Currency, // Width 81 without a drag; Height as Edit
+    CheckBox, // Width as Edit; Height 21 without a drag
+    Button,   // Width and Height only from a drag
+    Position, // Left and Top only (auto-sized)
+    Height24, // Left, Top and Width from the rectangle, Height 24
+    None,
+};
+
+// What a kind's text and the holder's Caption start as.
+enum class TFactoryText {
+    None,
+    Name,          // Text := the name
+    NameCaption,   // Text := the name, holder Caption := Text
+    PanelCaption,  // Text := the panel text, holder Caption := Text
+    CaptionIsName, // holder Caption := the name
+    CaptionAsMade, // holder Caption := the control's text as made
+};
+
+struct TFactoryKind {
+    TObjType Kind = otNone;
+    int MinWidth = 0, DefaultWidth = 0, MinHeight = 0, DefaultHeight = 0;
+    TFactoryBounds Bounds = TFactoryBounds::None;
+    TFactoryText Text = TFactoryText::None;
+    bool Font = false;
+    bool BorderNone = false;
+    bool AutoSize = false;
+    bool NonVisual = false;
+};
+
+constexpr int controlHandlerDefaultHeight = 24;
+
+constexpr std::array<TFactoryKind, 31> controlHandlerKinds{{
+    {otLabel, 20, 100, 13, 13, TFactoryBounds::Position, TFactoryText::NameCaption, true, false, true},
+    {otEdit, 20, 96, 16, 21, TFactoryBounds::Edit, TFactoryText::Name, true, true, true},
+    {otRichEdit, 20, 100, 16, 100, TFactoryBounds::Full, TFactoryText::Name, true},
+    {otImage, 20, 64, 20, 64, TFactoryBounds::Full},
+    {otScrollBoxEx, 20, 100, 20, 100, TFactoryBounds::Full},
+    {otPanel, 20, 100, 20, 100, TFactoryBounds::Full, TFactoryText::PanelCaption, true},
+    {otListBox, 20, 100, 16, 100, TFactoryBounds::Full, TFactoryText::None, true},
+    {otCombobox, 20, 100, 16, 21, TFactoryBounds::Edit, TFactoryText::None, true, true},
+    {otDateTimePicker, 20, 100, 16, 21, TFactoryBounds::Date, TFactoryText::None, true},
+    {otRXSpin, 20, 96, 16, 22, TFactoryBounds::Edit, TFactoryText::None, true, true},
+    {otCurrency, 20, 81, 16, 21, TFactoryBounds::Currency, TFactoryText::None, true, true},
+    {otCheckBox, 20, 100, 16, 21, TFactoryBounds::CheckBox, TFactoryText::CaptionIsName},
+    {otButton, 8, 100, 16, 100, TFactoryBounds::Button, TFactoryText::CaptionAsMade},
+    {otSplitter, 2, 3, 2, 3, TFactoryBounds::None},
+    {otPageControl, 20, 100, 20, 100, TFactoryBounds::Full, TFactoryText::None, true},
+    {otTabSheet, 0, 0, 0, 0, TFactoryBounds::None, TFactoryText::CaptionIsName},
+    {otRadioGroup, 20, 100, 20, 100, TFactoryBounds::Full, TFactoryText::CaptionAsMade, true},
+    {otGroupBox, 20, 100, 20, 100, TFactoryBounds::Full, TFactoryText::CaptionAsMade, true},
+    {otStatusBar, 20, 100, 10, 19, TFactoryBounds::Height24},
+    {otToolBar, 20, 100, 20, 29, TFactoryBounds::Full},
+    {otToolButton, 16, 16, 16, 16, TFactoryBounds::Full},
+    {otGauge, 20, 100, 16, 21, TFactoryBounds::Height24, TFactoryText::None, true},
+    {otTV, 20, 100, 20, 100, TFactoryBounds::Full, TFactoryText::None, true},
+    {otChart, 20, 100, 20, 100, TFactoryBounds::Full},
+    {otCoolBar, 20, 100, 20, 39, TFactoryBounds::Full},
+    {otWebBrowser, 20, 100, 20, 100, TFactoryBounds::Full},
+    {otPaintBox, 20, 64, 20, 64, TFactoryBounds::Full},
+    {otImageList, 0, 0, 0, 0, TFactoryBounds::None, TFactoryText::None, false, false, false, true},
+    {otPopupMenu, 0, 0, 0, 0, TFactoryBounds::None, TFactoryText::None, false, false, false, true},
+    {otActionList, 0, 0, 0, 0, TFactoryBounds::None, TFactoryText::None, false, false, false, true},
+    {otTimer, 0, 0, 0, 0, TFactoryBounds::None, TFactoryText::None, false, false, false, true},
+}};
+
+const TFactoryKind* controlHandlerKind(TObjType Kind) {
+    for (const TFactoryKind& kind : controlHandlerKinds)
+        if (kind.Kind == Kind)
+            return &kind;
+    return nullptr;
+}
+
+void controlHandlerSetHolderText(TUserBaseObj& Holder, const char* Property, const QString& Value) {
+    PropManager().SetPropertyStr(&Holder, QString::fromLatin1(Property), AnsiString(Value));
+}
+
+// The bounds the kind's rule gives; the control keeps what it has where the rule sets nothing.
+QRect controlHandlerBounds(const TFactoryKind& Kind, QRect Current, int X1, int Y1, int X2, int Y2) {
+    if (Kind.Bounds == TFactoryBounds::None)
+        return Current;
+    int left = 0, top = 0, width = 0, height = 0;
+    TControlHandler::TestValidePosition(X1, Y1, X2, Y2, left, top, width, height, Kind.MinWidth,
+                                        Kind.DefaultWidth, Kind.MinHeight, Kind.DefaultHeight);
+    const bool dragX = X2 != X1;
+    const bool dragY = Y2 != Y1;
+    const int editHeight = dragY ? height : controlHandlerDefaultHeight;
+    QRect r(left, top, Current.width(), Current.height());
+    switch (Kind.Bounds) {
+    case TFactoryBounds::Full:
+        r.setSize({width, height});
+        break;
+    case TFactoryBounds::Edit:
+        r.setSize({dragX ? width : r.width(), editHeight});
+        break;
+    case TFactoryBounds::Date:
+        r.setSize({dragX ? width : 115, editHeight});
+        break;
+    case TFactoryBounds::Currency:
+        r.setSize({dragX ? width : 81, editHeight});
+        break;
+    case TFactoryBounds::CheckBox:
+        r.setSize({dragX ? width : r.width(), dragY ? height : 21});
+        break;
+    case TFactoryBounds::Button:
+        r.setSize({dragX ? width : r.width(), dragY ? height : r.height()});
+        break;
+    case TFactoryBounds::Height24:
+        r.setSize({width, controlHandlerDefaultHeight});
+        break;
+    case TFactoryBounds::Position:
+    case TFactoryBounds::None:
+        break;
+    }
+    return r;
+}
+
+// The base text followed by the lowest number from 1 that neither a component of the window nor a
+// control of the form carries (grids are widgets, not components of the window).
+QString controlHandlerNewName(TCustomForm& Form, const TUserForm& UserForm, const QString& Base) {
+    QString name = VCLManager().MakeNewComponentIncName(&Form, Base);
+    for (int counter = 1; UserForm.UserControls()->FullIndexOfName(name) || Form.FindComponent(name);)
+        name = Base + QString::number(++counter);
+    return name;
+}
+
+// A new image shows its default file, or an opaque red area of its size when the file is missing.
+void controlHandlerImageStep(TUserBaseObj& Holder, TImageEx& Image, int Width, int Height) {
+    auto& holder = static_cast<TUserImageObj&>(Holder);
+    if (holder.BindToFile() && !holder.FileName().isEmpty() &&
+        QFileInfo(holder.FileName().toQString()).isFile()) {
+        TUserImageObjBinding::LoadImage(holder);
+        return;
+    }
+    Image.Bitmap()->SetSize(Width, Height);
+    Image.Bitmap()->Clear(0xFFFF0000u);
+    Image.update();
+}
+
+void controlHandlerPaintBoxStep(TUserBaseObj& Holder) {
+    auto& holder = static_cast<TUserPaintBoxObj&>(Holder);
+    if (holder.BindToFile() && !holder.FileName().isEmpty() &&
+        QFileInfo(holder.FileName().toQString()).isFile())
+        TUserPaintBoxObjBinding::LoadImage(holder);
+}
+
+// Takes the node out of the tree again (and with it its holder).
+void controlHandlerDropNode(TUserControl* Node) {
+    if (TUserControls* level = Node->Parent())
+        level->Delete(Node->Index());
+}
+
+} // namespace
+
+void TControlHandler::TestValidePosition(int& x1, int& y1, int& x2, int& y2, int& aLeft, int& aTop,
+                                         int& aWidth, int& aHeight, int MinWidth, int DefaultWidth,
+                                         int MinHeight, int DefaultHeight) {
+    if (x1 < 0 || y1 < 0 || x2 < 0 || y2 < 0) {
+        aLeft = 8;
+        aTop = 8;
+        aWidth = 100;
+        aHeight = 100;
+    } else {
+        if (x1 > x2)
+            std::swap(x1, x2);
+        if (y1 > y2)
+            std::swap(y1, y2);
+        aLeft = x1;
+        aTop = y1;
+        aWidth = x2 - x1;
+        aHeight = y2 - y1;
+    }
+    if (aWidth < MinWidth)
+        aWidth = DefaultWidth;
+    if (aHeight < MinHeight)
+        aHeight = DefaultHeight;
+}
+
+TUserBaseObj* TControlHandler::NewControl(TObjType Kind, TCustomForm* aForm, TUserForm* UserForm,
+                                          QObject* aParent, const TControlEventHandler& ControlEventHandler,
+                                          int X1, int Y1, int X2, int Y2, TPopupMenu* PopupMenu) {
+    const TFactoryKind* kind = controlHandlerKind(Kind);
+    if (!kind || !aForm || !UserForm)
+        return nullptr;
+    if (!aParent || kind->NonVisual)
+        aParent = aForm;
+    // A sheet belongs on a page control and nowhere else.
+    if (Kind == otTabSheet && !qobject_cast<TPageControl*>(aParent))
+        return nullptr;
+
+    SetComponentsProperties(aForm, stSelect, false);
+
+    TUserControl* node = UserForm->FoundChildUserControlsOverWinControl(aParent)->Add();
+    node->SetObjType(Kind);
+    TUserBaseObj* holder = node->O();
+    QObject* made = holder ? holder->CreateControl(aForm, aParent) : nullptr;
+    // Every kind's control is a control of the layer but the grid, a tree widget.
+    if (!made || (!AsControl(made) && !qobject_cast<TBaseVirtualTree*>(made))) {
+        if (made)
+            made->deleteLater();
+        controlHandlerDropNode(node);
+        return nullptr;
+    }
+
+    ControlCore* core = AsControl(made);
+    auto* widget = qobject_cast<QWidget*>(made);
+    const QString name = controlHandlerNewName(*aForm, *UserForm, holder->DefaultComponentName().toQString());
+    if (core)
+        core->SetName(name);
+    else
+        made->setObjectName(name);
+    holder->SetName(AnsiString(name));
+
+    switch (kind->Text) {
+    case TFactoryText::Name:
+        core->SetText(name);
+        break;
+    case TFactoryText::NameCaption:
+        core->SetText(name);
+        controlHandlerSetHolderText(*holder, "Caption", core->Text());
+        break;
+    case TFactoryText::PanelCaption:
+        core->SetText(Gw(ApplicationLanguages(), 4148));
+        controlHandlerSetHolderText(*holder, "Caption", core->Text());
+        break;
+    case TFactoryText::CaptionIsName:
+        controlHandlerSetHolderText(*holder, "Caption", name);
+        break;
+    case TFactoryText::CaptionAsMade:
+        controlHandlerSetHolderText(*holder, "Caption", core->Text());
+        break;
+    case TFactoryText::None:
+        break;
+    }
+    if (kind->AutoSize)
+        core->SetAutoSize(true);
+    if (kind->Font) {
+        TFont* font = core ? core->Font() : qobject_cast<TBaseVirtualTree*>(made)->Font();
+        font->SetName(DefaultControlFontName);
+        font->SetSize(10);
+        if (auto* tree = qobject_cast<TBaseVirtualTree*>(made)) {
+            tree->Header()->Font()->SetName(DefaultControlFontName);
+            tree->Header()->Font()->SetSize(10);
+        }
+    }
+    if (kind->BorderNone)
+        PropManager().SetProperty(made, QStringLiteral("BorderStyle"), AnsiString("bsNone"));
+    if (core)
+        core->SetBoundsRect(controlHandlerBounds(*kind, core->BoundsRect(), X1, Y1, X2, Y2));
+    else
+        widget->setGeometry(controlHandlerBounds(*kind, widget->geometry(), X1, Y1, X2, Y2));
+
+    switch (Kind) {
+    case otRichEdit:
+        PropManager().SetPropertyBool(made, QStringLiteral("WordWrap"), false);
+        PropManager().SetPropertyBool(holder, QStringLiteral("WordWrap"), false);
+        break;
+    case otSplitter:
+        PropManager().SetPropertyBool(made, QStringLiteral("Beveled"), true);
+        PropManager().SetPropertyBool(holder, QStringLiteral("Beveled"), true);
+        break;
+    case otImage:
+        if (auto* image = qobject_cast<TImageEx*>(made))
+            controlHandlerImageStep(*holder, *image, image->Width(), image->Height());
+        break;
+    case otPaintBox:
+        controlHandlerPaintBoxStep(*holder);
+        break;
+    case otTV:
+        SetTvPopupMenu(qobject_cast<TBaseVirtualTree*>(made), PopupMenu);
+        break;
+    case otChart:
+        core->SetPopupMenu(PopupMenu);
+        break;
+    default:
+        break;
+    }
+
+    SetEventPointer(*holder, made, ControlEventHandler, true);
+
+    const bool editMode = UserForm->EditMode();
+    PropManager().SetPropertyBool(made, QStringLiteral("EditorSelect"), editMode);
+    PropManager().SetPropertyBool(made, QStringLiteral("EditMode"), editMode);
+    if (kind->NonVisual)
+        core->SetParent(aForm);
+    holder->CopyControlToSelf();
+    return holder;
+}
+
+#define KORVANTA_CONTROL_HANDLER_NEW(Operation, Kind)                                                        \
+    TUserBaseObj* TControlHandler::Operation(TCustomForm* aForm, TUserForm* UserForm, QObject* aParent,      \
+                                             const TControlEventHandler& ControlEventHandler, int X1,        \
+                                             int Y1, int X2, int Y2) {                                       \
+        return NewControl(Kind, aForm, UserForm, aParent, ControlEventHandler, X1, Y1, X2, Y2);              \
+    }
+KORVANTA_CONTROL_HANDLER_NEW(NewLabel, otLabel)
+KORVANTA_CONTROL_HANDLER_NEW(NewEdit, otEdit)
+KORVANTA_CONTROL_HANDLER_NEW(NewRichEdit, otRichEdit)
+KORVANTA_CONTROL_HANDLER_NEW(NewImage, otImage)
+KORVANTA_CONTROL_HANDLER_NEW(NewScrollBox, otScrollBoxEx)
+KORVANTA_CONTROL_HANDLER_NEW(NewPanel, otPanel)
+KORVANTA_CONTROL_HANDLER_NEW(NewListBox, otListBox)
+KORVANTA_CONTROL_HANDLER_NEW(NewCombobox, otCombobox)
+KORVANTA_CONTROL_HANDLER_NEW(NewDateTime, otDateTimePicker)
+KORVANTA_CONTROL_HANDLER_NEW(NewSpinEdit, otRXSpin)
+KORVANTA_CONTROL_HANDLER_NEW(NewCurrencyEdit, otCurrency)
+KORVANTA_CONTROL_HANDLER_NEW(NewCheckBox, otCheckBox)
+KORVANTA_CONTROL_HANDLER_NEW(NewButton, otButton)
+KORVANTA_CONTROL_HANDLER_NEW(NewSplitter, otSplitter)
+KORVANTA_CONTROL_HANDLER_NEW(NewPageControl, otPageControl)
+KORVANTA_CONTROL_HANDLER_NEW(NewRadioGroup, otRadioGroup)
+KORVANTA_CONTROL_HANDLER_NEW(NewGroupBox, otGroupBox)
+KORVANTA_CONTROL_HANDLER_NEW(NewStatusBar, otStatusBar)
+KORVANTA_CONTROL_HANDLER_NEW(NewToolBar, otToolBar)
+KORVANTA_CONTROL_HANDLER_NEW(NewToolButton, otToolButton)
+KORVANTA_CONTROL_HANDLER_NEW(NewGauge, otGauge)
+KORVANTA_CONTROL_HANDLER_NEW(NewCoolBar, otCoolBar)
+KORVANTA_CONTROL_HANDLER_NEW(NewWebBrowser, otWebBrowser)
+KORVANTA_CONTROL_HANDLER_NEW(NewPaintBox, otPaintBox)
+#undef KORVANTA_CONTROL_HANDLER_NEW
+
+TUserBaseObj* TControlHandler::NewTabSheet(TCustomForm* aForm, TUserForm* UserForm, QObject* aParent,
+                                           const TControlEventHandler& ControlEventHandler) {
+    return NewControl(otTabSheet, aForm, UserForm, aParent, ControlEventHandler, -1, -1, -1, -1);
+}
+
+TUserBaseObj* TControlHandler::NewTv(TCustomForm* aForm, TUserForm* UserForm, QObject* aParent,
+                                     const TControlEventHandler& ControlEventHandler, TPopupMenu* PopupMenu,
+                                     int X1, int Y1, int X2, int Y2) {
+    return NewControl(otTV, aForm, UserForm, aParent, ControlEventHandler, X1, Y1, X2, Y2, PopupMenu);
+}
+
+TUserBaseObj* TControlHandler::NewChart(TCustomForm* aForm, TUserForm* UserForm, QObject* aParent,
+                                        const TControlEventHandler& ControlEventHandler,
+                                        TPopupMenu* PopupMenu, int X1, int Y1, int X2, int Y2) {
+    return NewControl(otChart, aForm, UserForm, aParent, ControlEventHandler, X1, Y1, X2, Y2, PopupMenu);
+}
+
+TUserBaseObj* TControlHandler::NewImageList(TCustomForm* aForm, TUserForm* UserForm,
+                                            const TControlEventHandler& ControlEventHandler) {
+    return NewControl(otImageList, aForm, UserForm, aForm, ControlEventHandler, -1, -1, -1, -1);
+}
+
+TUserBaseObj* TControlHandler::NewPopupMenu(TCustomForm* aForm, TUserForm* UserForm,
+                                            const TControlEventHandler& ControlEventHandler) {
+    return NewControl(otPopupMenu, aForm, UserForm, aForm, ControlEventHandler, -1, -1, -1, -1);
+}
+
+TUserBaseObj* TControlHandler::NewActionList(TCustomForm* aForm, TUserForm* UserForm,
+                                             const TControlEventHandler& ControlEventHandler) {
+    return NewControl(otActionList, aForm, UserForm, aForm, ControlEventHandler, -1, -1, -1, -1);
+}
+
+TUserBaseObj* TControlHandler::NewTimer(TCustomForm* aForm, TUserForm* UserForm,
+                                        const TControlEventHandler& ControlEventHandler) {
+    return NewControl(otTimer, aForm, UserForm, aForm, ControlEventHandler, -1, -1, -1, -1);
+}
+
+TControlHandler& ControlHandler() {
+    static TControlHandler handler;
+    return handler;
+}
+
+} // namespace korvanta::userforms
