@@ -12,6 +12,7 @@
 #include "PageControlEx.h"
 #include "PaintBoxEx.h"
 #include "PanelEx.h"
+#include "PickSpinTv.h"
 #include "RadioGroupEx.h"
 #include "ScrollBoxEx.h"
 #include "SpinEditEx.h"
@@ -34,6 +35,8 @@
 #include "inputs/MemoEx.h"
 #include "inputs/MouseComboBox.h"
 
+#include "CellPicker.h"
+#include "PickCheckTv.h"
 #include "TVJobs.h"
 #include "core/Font.h"
 #include "core/PopupMenu.h"
@@ -225,6 +228,16 @@ void controlHandlerDelete(QObject* Control) {
         Control->deleteLater();
 }
 
+// A grid's cell picker keeps its design flag as a plain field.
+void controlHandlerSetPickerEditMode(QObject* Picker, bool Value) {
+    if (auto* cell = dynamic_cast<TCellPicker*>(Picker))
+        cell->EditMode = Value;
+    else if (auto* spin = qobject_cast<TPickSpinTv*>(Picker))
+        spin->EditMode = Value;
+    else if (auto* check = qobject_cast<TPickCheckTv*>(Picker))
+        check->EditMode = Value;
+}
+
 } // namespace
 
 AnsiString GetExControlState(QObject* Control, TStateTyp State) {
@@ -383,8 +396,7 @@ void TControlHandler::SetComponentsProperties(QObject* aForm, TStateTyp State, b
             for (QObject* picker :
                  {holder->frmPickDP.data(), holder->PickSpinTv.data(), holder->frmPickChart.data(),
                   holder->frmPickRTF.data(), holder->frmPickManual.data(), holder->PickCheckTv.data()})
-                if (picker)
-                    PropManager().SetPropertyBool(picker, QStringLiteral("EditMode"), aBool);
+                controlHandlerSetPickerEditMode(picker, aBool);
     }
 }
 
