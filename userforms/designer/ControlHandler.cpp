@@ -13,7 +13,6 @@
 
 #include "Languages.h"
 #include "TVJobs.h"
-#include "VCLManager.h"
 #include "WordLists.h"
 #include "core/Font.h"
 #include "core/PopupMenu.h"
@@ -25,6 +24,7 @@
 
 #include <QFileInfo>
 #include <QRect>
+#include <QSet>
 #include <QWidget>
 
 #include <array>
@@ -155,12 +155,28 @@ QRect controlHandlerBounds(const TFactoryKind& Kind, QRect Current, int X1, int 
 }
 
 // The base text followed by the lowest number from 1 that neither a component of the window nor a
-// control of the form carries (grids are widgets, not components of the window).
-QString controlHandlerNewName(TCustomForm& Form, const TUserForm& UserForm, const QString& Base) {
-    QString name = VCLManager().MakeNewComponentIncName(&Form, Base);
-    for (int counter = 1; UserForm.UserControls()->FullIndexOfName(name) || Form.FindComponent(name);)
-        name = Base + QString::number(++counter);
-    return name;
+// control of the form carries, without regard to case (grids are widgets, not components of the
+// window). The taken names are gathered once: asking the window for every candidate would make a
+// large form's controls cost the cube of their number.
+QString controlHandlerNewName(const TCustomForm& Form, const TUserForm& UserForm, const QString& Base) {
+    QSet<QString> taken;
+    const QString prefix = Base.toCaseFolded();
+    const auto note = [&](const QString& Name) {
+        const QString folded = Name.toCaseFolded();
+        if (folded.startsWith(prefix))
+            taken.insert(folded);
+    };
+    for (int i = 0; i < Form.ComponentCount(); ++i)
+        note(Form.Components(i)->Name());
+    UserForm.UserControls()->ForEach([&](TUserControl& Node) {
+        if (TUserBaseObj* holder = Node.O())
+            note(holder->Name().toQString());
+        return true;
+    });
+    int counter = 1;
+    while (taken.contains((Base + QString::number(counter)).toCaseFolded()))
+        ++counter;
+    return Base + QString::number(counter);
 }
 
 // A new image shows its default file, or an opaque red area of its size when the file is missing.

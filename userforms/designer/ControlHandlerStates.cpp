@@ -228,6 +228,20 @@ void controlHandlerDelete(QObject* Control) {
         Control->deleteLater();
 }
 
+// The grids of a window: widgets, not controls of the layer, each right inside a control's client
+// area. Walking the controls is much cheaper than searching every object of the window.
+QList<TTvEx*> controlHandlerGrids(ControlCore* Root) {
+    QList<TTvEx*> grids;
+    if (!Root)
+        return grids;
+    for (QObject* child : Root->ClientWidget().children())
+        if (auto* tv = qobject_cast<TTvEx*>(child))
+            grids << tv;
+    for (int i = 0; i < Root->ControlCount(); ++i)
+        grids << controlHandlerGrids(Root->Controls(i));
+    return grids;
+}
+
 // A grid's cell picker keeps its design flag as a plain field.
 void controlHandlerSetPickerEditMode(QObject* Picker, bool Value) {
     if (auto* cell = dynamic_cast<TCellPicker*>(Picker))
@@ -383,7 +397,7 @@ void TControlHandler::SetComponentsProperties(QObject* aForm, TStateTyp State, b
         }
     }
     // Grids are widgets of the window, not its components; their pickers follow design mode.
-    for (TTvEx* tv : aForm->findChildren<TTvEx*>()) {
+    for (TTvEx* tv : controlHandlerGrids(AsControl(aForm))) {
         if (State == stSelect)
             tv->SetEditorSelect(aBool);
         else if (State == stEditMode)
