@@ -34,7 +34,7 @@ namespace korvanta::userforms {
 namespace {
 
 // How a kind takes the dragged rectangle.
-enum class TFactoryBounds {
+enum class TControlHandlerBounds {
     Full,     // Left, Top, Width and Height from the rectangle
     Edit,     // Width only from a drag; Height from a drag, else 24
     Date,     // Width 115 without a drag; Height as Edit
@@ -47,7 +47,7 @@ enum class TFactoryBounds {
 };
 
 // What a kind's text and the holder's Caption start as.
-enum class TFactoryText {
+enum class TControlHandlerText {
     None,
     Name,          // Text := the name
     NameCaption,   // Text := the name, holder Caption := Text
@@ -56,11 +56,11 @@ enum class TFactoryText {
     CaptionAsMade, // holder Caption := the control's text as made
 };
 
-struct TFactoryKind {
+struct TControlHandlerKind {
     TObjType Kind = otNone;
     int MinWidth = 0, DefaultWidth = 0, MinHeight = 0, DefaultHeight = 0;
-    TFactoryBounds Bounds = TFactoryBounds::None;
-    TFactoryText Text = TFactoryText::None;
+    TControlHandlerBounds Bounds = TControlHandlerBounds::None;
+    TControlHandlerText Text = TControlHandlerText::None;
     bool Font = false;
     bool BorderNone = false;
     bool AutoSize = false;
@@ -69,42 +69,46 @@ struct TFactoryKind {
 
 constexpr int controlHandlerDefaultHeight = 24;
 
-constexpr std::array<TFactoryKind, 31> controlHandlerKinds{{
-    {otLabel, 20, 100, 13, 13, TFactoryBounds::Position, TFactoryText::NameCaption, true, false, true},
-    {otEdit, 20, 96, 16, 21, TFactoryBounds::Edit, TFactoryText::Name, true, true, true},
-    {otRichEdit, 20, 100, 16, 100, TFactoryBounds::Full, TFactoryText::Name, true},
-    {otImage, 20, 64, 20, 64, TFactoryBounds::Full},
-    {otScrollBoxEx, 20, 100, 20, 100, TFactoryBounds::Full},
-    {otPanel, 20, 100, 20, 100, TFactoryBounds::Full, TFactoryText::PanelCaption, true},
-    {otListBox, 20, 100, 16, 100, TFactoryBounds::Full, TFactoryText::None, true},
-    {otCombobox, 20, 100, 16, 21, TFactoryBounds::Edit, TFactoryText::None, true, true},
-    {otDateTimePicker, 20, 100, 16, 21, TFactoryBounds::Date, TFactoryText::None, true},
-    {otRXSpin, 20, 96, 16, 22, TFactoryBounds::Edit, TFactoryText::None, true, true},
-    {otCurrency, 20, 81, 16, 21, TFactoryBounds::Currency, TFactoryText::None, true, true},
-    {otCheckBox, 20, 100, 16, 21, TFactoryBounds::CheckBox, TFactoryText::CaptionIsName},
-    {otButton, 8, 100, 16, 100, TFactoryBounds::Button, TFactoryText::CaptionAsMade},
-    {otSplitter, 2, 3, 2, 3, TFactoryBounds::None},
-    {otPageControl, 20, 100, 20, 100, TFactoryBounds::Full, TFactoryText::None, true},
-    {otTabSheet, 0, 0, 0, 0, TFactoryBounds::None, TFactoryText::CaptionIsName},
-    {otRadioGroup, 20, 100, 20, 100, TFactoryBounds::Full, TFactoryText::CaptionAsMade, true},
-    {otGroupBox, 20, 100, 20, 100, TFactoryBounds::Full, TFactoryText::CaptionAsMade, true},
-    {otStatusBar, 20, 100, 10, 19, TFactoryBounds::Height24},
-    {otToolBar, 20, 100, 20, 29, TFactoryBounds::Full},
-    {otToolButton, 16, 16, 16, 16, TFactoryBounds::Full},
-    {otGauge, 20, 100, 16, 21, TFactoryBounds::Height24, TFactoryText::None, true},
-    {otTV, 20, 100, 20, 100, TFactoryBounds::Full, TFactoryText::None, true},
-    {otChart, 20, 100, 20, 100, TFactoryBounds::Full},
-    {otCoolBar, 20, 100, 20, 39, TFactoryBounds::Full},
-    {otWebBrowser, 20, 100, 20, 100, TFactoryBounds::Full},
-    {otPaintBox, 20, 64, 20, 64, TFactoryBounds::Full},
-    {otImageList, 0, 0, 0, 0, TFactoryBounds::None, TFactoryText::None, false, false, false, true},
-    {otPopupMenu, 0, 0, 0, 0, TFactoryBounds::None, TFactoryText::None, false, false, false, true},
-    {otActionList, 0, 0, 0, 0, TFactoryBounds::None, TFactoryText::None, false, false, false, true},
-    {otTimer, 0, 0, 0, 0, TFactoryBounds::None, TFactoryText::None, false, false, false, true},
+constexpr std::array<TControlHandlerKind, 31> controlHandlerKinds{{
+    {otLabel, 20, 100, 13, 13, TControlHandlerBounds::Position, TControlHandlerText::NameCaption, true, false,
+     true},
+    {otEdit, 20, 96, 16, 21, TControlHandlerBounds::Edit, TControlHandlerText::Name, true, true, true},
+    {otRichEdit, 20, 100, 16, 100, TControlHandlerBounds::Full, TControlHandlerText::Name, true},
+    {otImage, 20, 64, 20, 64, TControlHandlerBounds::Full},
+    {otScrollBoxEx, 20, 100, 20, 100, TControlHandlerBounds::Full},
+    {otPanel, 20, 100, 20, 100, TControlHandlerBounds::Full, TControlHandlerText::PanelCaption, true},
+    {otListBox, 20, 100, 16, 100, TControlHandlerBounds::Full, TControlHandlerText::None, true},
+    {otCombobox, 20, 100, 16, 21, TControlHandlerBounds::Edit, TControlHandlerText::None, true, true},
+    {otDateTimePicker, 20, 100, 16, 21, TControlHandlerBounds::Date, TControlHandlerText::None, true},
+    {otRXSpin, 20, 96, 16, 22, TControlHandlerBounds::Edit, TControlHandlerText::None, true, true},
+    {otCurrency, 20, 81, 16, 21, TControlHandlerBounds::Currency, TControlHandlerText::None, true, true},
+    {otCheckBox, 20, 100, 16, 21, TControlHandlerBounds::CheckBox, TControlHandlerText::CaptionIsName},
+    {otButton, 8, 100, 16, 100, TControlHandlerBounds::Button, TControlHandlerText::CaptionAsMade},
+    {otSplitter, 2, 3, 2, 3, TControlHandlerBounds::None},
+    {otPageControl, 20, 100, 20, 100, TControlHandlerBounds::Full, TControlHandlerText::None, true},
+    {otTabSheet, 0, 0, 0, 0, TControlHandlerBounds::None, TControlHandlerText::CaptionIsName},
+    {otRadioGroup, 20, 100, 20, 100, TControlHandlerBounds::Full, TControlHandlerText::CaptionAsMade, true},
+    {otGroupBox, 20, 100, 20, 100, TControlHandlerBounds::Full, TControlHandlerText::CaptionAsMade, true},
+    {otStatusBar, 20, 100, 10, 19, TControlHandlerBounds::Height24},
+    {otToolBar, 20, 100, 20, 29, TControlHandlerBounds::Full},
+    {otToolButton, 16, 16, 16, 16, TControlHandlerBounds::Full},
+    {otGauge, 20, 100, 16, 21, TControlHandlerBounds::Height24, TControlHandlerText::None, true},
+    {otTV, 20, 100, 20, 100, TControlHandlerBounds::Full, TControlHandlerText::None, true},
+    {otChart, 20, 100, 20, 100, TControlHandlerBounds::Full},
+    {otCoolBar, 20, 100, 20, 39, TControlHandlerBounds::Full},
+    {otWebBrowser, 20, 100, 20, 100, TControlHandlerBounds::Full},
+    {otPaintBox, 20, 64, 20, 64, TControlHandlerBounds::Full},
+    {otImageList, 0, 0, 0, 0, TControlHandlerBounds::None, TControlHandlerText::None, false, false, false,
+     true},
+    {otPopupMenu, 0, 0, 0, 0, TControlHandlerBounds::None, TControlHandlerText::None, false, false, false,
+     true},
+    {otActionList, 0, 0, 0, 0, TControlHandlerBounds::None, TControlHandlerText::None, false, false, false,
+     true},
+    {otTimer, 0, 0, 0, 0, TControlHandlerBounds::None, TControlHandlerText::None, false, false, false, true},
 }};
 
-const TFactoryKind* controlHandlerKind(TObjType Kind) {
-    for (const TFactoryKind& kind : controlHandlerKinds)
+const TControlHandlerKind* controlHandlerKind(TObjType Kind) {
+    for (const TControlHandlerKind& kind : controlHandlerKinds)
         if (kind.Kind == Kind)
             return &kind;
     return nullptr;
@@ -115,8 +119,8 @@ void controlHandlerSetHolderText(TUserBaseObj& Holder, const char* Property, con
 }
 
 // The bounds the kind's rule gives; the control keeps what it has where the rule sets nothing.
-QRect controlHandlerBounds(const TFactoryKind& Kind, QRect Current, int X1, int Y1, int X2, int Y2) {
-    if (Kind.Bounds == TFactoryBounds::None)
+QRect controlHandlerBounds(const TControlHandlerKind& Kind, QRect Current, int X1, int Y1, int X2, int Y2) {
+    if (Kind.Bounds == TControlHandlerBounds::None)
         return Current;
     int left = 0, top = 0, width = 0, height = 0;
     TControlHandler::TestValidePosition(X1, Y1, X2, Y2, left, top, width, height, Kind.MinWidth,
@@ -126,29 +130,29 @@ QRect controlHandlerBounds(const TFactoryKind& Kind, QRect Current, int X1, int 
     const int editHeight = dragY ? height : controlHandlerDefaultHeight;
     QRect r(left, top, Current.width(), Current.height());
     switch (Kind.Bounds) {
-    case TFactoryBounds::Full:
+    case TControlHandlerBounds::Full:
         r.setSize({width, height});
         break;
-    case TFactoryBounds::Edit:
+    case TControlHandlerBounds::Edit:
         r.setSize({dragX ? width : r.width(), editHeight});
         break;
-    case TFactoryBounds::Date:
+    case TControlHandlerBounds::Date:
         r.setSize({dragX ? width : 115, editHeight});
         break;
-    case TFactoryBounds::Currency:
+    case TControlHandlerBounds::Currency:
         r.setSize({dragX ? width : 81, editHeight});
         break;
-    case TFactoryBounds::CheckBox:
+    case TControlHandlerBounds::CheckBox:
         r.setSize({dragX ? width : r.width(), dragY ? height : 21});
         break;
-    case TFactoryBounds::Button:
+    case TControlHandlerBounds::Button:
         r.setSize({dragX ? width : r.width(), dragY ? height : r.height()});
         break;
-    case TFactoryBounds::Height24:
+    case TControlHandlerBounds::Height24:
         r.setSize({width, controlHandlerDefaultHeight});
         break;
-    case TFactoryBounds::Position:
-    case TFactoryBounds::None:
+    case TControlHandlerBounds::Position:
+    case TControlHandlerBounds::None:
         break;
     }
     return r;
@@ -234,7 +238,7 @@ void TControlHandler::TestValidePosition(int& x1, int& y1, int& x2, int& y2, int
 TUserBaseObj* TControlHandler::NewControl(TObjType Kind, TCustomForm* aForm, TUserForm* UserForm,
                                           QObject* aParent, const TControlEventHandler& ControlEventHandler,
                                           int X1, int Y1, int X2, int Y2, TPopupMenu* PopupMenu) {
-    const TFactoryKind* kind = controlHandlerKind(Kind);
+    const TControlHandlerKind* kind = controlHandlerKind(Kind);
     if (!kind || !aForm || !UserForm)
         return nullptr;
     if (!aParent || kind->NonVisual)
@@ -267,24 +271,24 @@ TUserBaseObj* TControlHandler::NewControl(TObjType Kind, TCustomForm* aForm, TUs
     holder->SetName(AnsiString(name));
 
     switch (kind->Text) {
-    case TFactoryText::Name:
+    case TControlHandlerText::Name:
         core->SetText(name);
         break;
-    case TFactoryText::NameCaption:
+    case TControlHandlerText::NameCaption:
         core->SetText(name);
         controlHandlerSetHolderText(*holder, "Caption", core->Text());
         break;
-    case TFactoryText::PanelCaption:
+    case TControlHandlerText::PanelCaption:
         core->SetText(Gw(ApplicationLanguages(), 4148));
         controlHandlerSetHolderText(*holder, "Caption", core->Text());
         break;
-    case TFactoryText::CaptionIsName:
+    case TControlHandlerText::CaptionIsName:
         controlHandlerSetHolderText(*holder, "Caption", name);
         break;
-    case TFactoryText::CaptionAsMade:
+    case TControlHandlerText::CaptionAsMade:
         controlHandlerSetHolderText(*holder, "Caption", core->Text());
         break;
-    case TFactoryText::None:
+    case TControlHandlerText::None:
         break;
     }
     if (kind->AutoSize)

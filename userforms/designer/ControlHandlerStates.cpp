@@ -56,36 +56,36 @@ namespace {
 // The fixed name of the form's own context menu.
 const QString controlHandlerFormMenuName = QStringLiteral("Formularkontextmenü");
 
-enum class TStateColor { None, Yes, Zero, Back };
-enum class TStateDC { None, Canvas, Zero, ScrollImage, Bitmap };
+enum class TControlHandlerColor { None, Yes, Zero, Back };
+enum class TControlHandlerDC { None, Canvas, Zero, ScrollImage, Bitmap };
 
 // Which effects SetExControlState has on a class.
-enum TStateSet : unsigned {
-    ssSelect = 1u << 0,
-    ssVisible = 1u << 1,
-    ssDelete = 1u << 2,
-    ssForeColor = 1u << 3,
-    ssColor = 1u << 4,
-    ssClearText = 1u << 5,
-    ssClearItems = 1u << 6,
-    ssClearChecked = 1u << 7,
-    ssClearImage = 1u << 8,
-    ssClearBitmap = 1u << 9,
-    ssTabOrder = 1u << 10,
-    ssReadOnly = 1u << 11,
+enum TControlHandlerStateSet : unsigned {
+    chsSelect = 1u << 0,
+    chsVisible = 1u << 1,
+    chsDelete = 1u << 2,
+    chsForeColor = 1u << 3,
+    chsColor = 1u << 4,
+    chsClearText = 1u << 5,
+    chsClearItems = 1u << 6,
+    chsClearChecked = 1u << 7,
+    chsClearImage = 1u << 8,
+    chsClearBitmap = 1u << 9,
+    chsTabOrder = 1u << 10,
+    chsReadOnly = 1u << 11,
 };
 
-constexpr unsigned ssBase = ssSelect | ssVisible | ssDelete;
-constexpr unsigned ssEditLike = ssBase | ssForeColor | ssColor | ssClearText | ssTabOrder | ssReadOnly;
+constexpr unsigned chsBase = chsSelect | chsVisible | chsDelete;
+constexpr unsigned chsEditLike = chsBase | chsForeColor | chsColor | chsClearText | chsTabOrder | chsReadOnly;
 
 // One class of the state tables: what GetExControlState answers and what SetExControlState does.
-struct TStateClass {
+struct TControlHandlerStateClass {
     bool (*Is)(const QObject*);
     bool Select, ForeColor;
-    TStateColor Color;
+    TControlHandlerColor Color;
     const char* Number;
     const char* ClassName;
-    TStateDC DC;
+    TControlHandlerDC DC;
     bool TabOrder, ReadOnly, HelpComponent;
     unsigned Sets;
 };
@@ -99,75 +99,78 @@ bool controlHandlerIsWebBrowser(const QObject* O) {
     return O->inherits("korvanta::TWebBrowserEx");
 }
 
-using C = TStateColor;
-using D = TStateDC;
-
-const TStateClass controlHandlerStateClasses[] = {
-    {controlHandlerIs<TPanelEx>, true, true, C::Yes, "4", "Panel", D::Canvas, true, false, false,
-     ssBase | ssForeColor | ssColor | ssTabOrder},
-    {controlHandlerIs<TMemoEx>, true, true, C::Yes, "6", "RichEdit", D::Zero, true, true, false, ssEditLike},
-    {controlHandlerIs<TScrollBoxEx>, true, false, C::Yes, "7", "ScrollBoxEx", D::ScrollImage, true, false,
-     false, ssBase | ssColor | ssClearImage | ssTabOrder},
-    {controlHandlerIs<TBitBtnEx>, true, true, C::Yes, "8", "Button", D::Zero, true, false, false,
-     ssBase | ssForeColor | ssColor | ssTabOrder},
-    {controlHandlerIs<TListBoxEx>, true, true, C::Yes, "9", "ListBox", D::Canvas, true, false, false,
-     ssBase | ssForeColor | ssColor | ssClearItems | ssTabOrder},
-    {controlHandlerIs<TDateTimePickerEx>, true, true, C::Yes, "10", "DateTimePicker", D::Zero, true, false,
-     false, ssBase | ssForeColor | ssColor | ssTabOrder},
-    {controlHandlerIs<TEditEx>, true, true, C::Yes, "11", "Edit", D::Zero, true, true, false, ssEditLike},
-    {controlHandlerIs<TSpinEditEx>, true, true, C::Yes, "12", "SpinEdit", D::Zero, true, true, false,
-     ssEditLike},
-    {controlHandlerIs<TCurrencyEx>, true, true, C::Yes, "13", "Currency", D::Zero, true, true, false,
-     ssEditLike},
-    {controlHandlerIs<TCheckBoxEx>, true, true, C::Yes, "14", "CheckBox", D::Zero, true, false, false,
-     ssBase | ssForeColor | ssColor | ssClearChecked | ssTabOrder},
-    {controlHandlerIs<TLabelEx>, true, true, C::Yes, "15", "Label", D::Zero, false, false, false,
-     ssBase | ssForeColor | ssColor | ssClearText},
-    {controlHandlerIs<TImageEx>, true, false, C::Yes, "17", "Image", D::Bitmap, false, false, false,
-     ssBase | ssColor | ssClearBitmap},
-    {controlHandlerIs<TPaintBoxEx>, true, false, C::Yes, "", "PaintBox", D::Canvas, false, false, false,
-     ssBase | ssColor},
-    {controlHandlerIs<TMouseComboBox>, true, true, C::Yes, "18", "ComboBox", D::None, true, false, false,
-     ssBase | ssForeColor | ssColor | ssClearItems | ssTabOrder},
-    {controlHandlerIs<TSplitterEx>, true, false, C::Yes, "20", "Splitter", D::Canvas, false, false, false,
-     ssBase | ssColor},
-    {controlHandlerIs<TPageControlEx>, true, false, C::Zero, "21", "PageControl", D::Canvas, true, false,
-     false, ssBase | ssForeColor | ssTabOrder},
-    {controlHandlerIs<TTabSheetEx>, true, false, C::Zero, "21", "TabSheet", D::Zero, true, false, false,
-     ssBase | ssForeColor | ssTabOrder},
-    {controlHandlerIs<TRadioGroupEx>, true, true, C::Yes, "22", "RadioGroup", D::Zero, true, false, false,
-     ssBase | ssForeColor | ssColor | ssTabOrder},
-    {controlHandlerIs<TGroupBoxEx>, true, false, C::Yes, "23", "GroupBox", D::Zero, true, false, false,
-     ssBase | ssForeColor | ssColor | ssTabOrder},
-    {controlHandlerIs<TStatusBarEx>, true, true, C::Yes, "24", "StatusBar", D::Canvas, false, false, false,
-     ssBase | ssForeColor | ssColor},
-    {controlHandlerIs<TToolBarEx>, true, false, C::Yes, "25", "ToolBar", D::Canvas, true, false, false,
-     ssBase | ssForeColor | ssColor | ssTabOrder},
-    {controlHandlerIs<TToolButtonEx>, true, false, C::Zero, "26", "ToolButton", D::Zero, false, false, false,
-     ssBase},
-    {controlHandlerIs<TGaugeEx>, true, true, C::Back, "28", "Gauge", D::Zero, false, false, false,
-     ssBase | ssColor},
-    {controlHandlerIs<TTvEx>, true, true, C::Yes, "", "Tabelle", D::Canvas, false, false, false,
-     ssBase | ssForeColor | ssColor},
-    {controlHandlerIs<TChartEx>, true, false, C::Yes, "", "Diagramm", D::Canvas, false, false, false,
-     ssBase | ssColor},
-    {controlHandlerIs<TCoolBarEx>, true, false, C::Yes, "", "CoolBar", D::None, true, false, false,
-     ssBase | ssColor | ssTabOrder},
-    {controlHandlerIsWebBrowser, true, false, C::None, "", "WebBrowser", D::None, false, false, false,
-     ssBase},
-    {controlHandlerIs<TTimer>, false, false, C::None, "29", "Timer", D::None, false, false, true, ssDelete},
-    {controlHandlerIs<TNonVisibleImageListComponentHelper>, true, false, C::None, "", "ImageList", D::None,
-     false, false, true, ssSelect | ssDelete},
-    {controlHandlerIs<TNonVisiblePopupMenuComponentHelper>, true, false, C::None, "", "PopupMenu", D::None,
-     false, false, true, ssSelect | ssDelete},
-    {controlHandlerIs<TNonVisibleActionListComponentHelper>, true, false, C::None, "", "ActionList", D::None,
-     false, false, true, ssSelect | ssDelete},
-    {controlHandlerIs<TNonVisibleTimerComponentHelper>, true, false, C::None, "", "Timer", D::None, false,
-     false, true, ssSelect | ssDelete},
+const TControlHandlerStateClass controlHandlerStateClasses[] = {
+    {controlHandlerIs<TPanelEx>, true, true, TControlHandlerColor::Yes, "4", "Panel",
+     TControlHandlerDC::Canvas, true, false, false, chsBase | chsForeColor | chsColor | chsTabOrder},
+    {controlHandlerIs<TMemoEx>, true, true, TControlHandlerColor::Yes, "6", "RichEdit",
+     TControlHandlerDC::Zero, true, true, false, chsEditLike},
+    {controlHandlerIs<TScrollBoxEx>, true, false, TControlHandlerColor::Yes, "7", "ScrollBoxEx",
+     TControlHandlerDC::ScrollImage, true, false, false, chsBase | chsColor | chsClearImage | chsTabOrder},
+    {controlHandlerIs<TBitBtnEx>, true, true, TControlHandlerColor::Yes, "8", "Button",
+     TControlHandlerDC::Zero, true, false, false, chsBase | chsForeColor | chsColor | chsTabOrder},
+    {controlHandlerIs<TListBoxEx>, true, true, TControlHandlerColor::Yes, "9", "ListBox",
+     TControlHandlerDC::Canvas, true, false, false,
+     chsBase | chsForeColor | chsColor | chsClearItems | chsTabOrder},
+    {controlHandlerIs<TDateTimePickerEx>, true, true, TControlHandlerColor::Yes, "10", "DateTimePicker",
+     TControlHandlerDC::Zero, true, false, false, chsBase | chsForeColor | chsColor | chsTabOrder},
+    {controlHandlerIs<TEditEx>, true, true, TControlHandlerColor::Yes, "11", "Edit", TControlHandlerDC::Zero,
+     true, true, false, chsEditLike},
+    {controlHandlerIs<TSpinEditEx>, true, true, TControlHandlerColor::Yes, "12", "SpinEdit",
+     TControlHandlerDC::Zero, true, true, false, chsEditLike},
+    {controlHandlerIs<TCurrencyEx>, true, true, TControlHandlerColor::Yes, "13", "Currency",
+     TControlHandlerDC::Zero, true, true, false, chsEditLike},
+    {controlHandlerIs<TCheckBoxEx>, true, true, TControlHandlerColor::Yes, "14", "CheckBox",
+     TControlHandlerDC::Zero, true, false, false,
+     chsBase | chsForeColor | chsColor | chsClearChecked | chsTabOrder},
+    {controlHandlerIs<TLabelEx>, true, true, TControlHandlerColor::Yes, "15", "Label",
+     TControlHandlerDC::Zero, false, false, false, chsBase | chsForeColor | chsColor | chsClearText},
+    {controlHandlerIs<TImageEx>, true, false, TControlHandlerColor::Yes, "17", "Image",
+     TControlHandlerDC::Bitmap, false, false, false, chsBase | chsColor | chsClearBitmap},
+    {controlHandlerIs<TPaintBoxEx>, true, false, TControlHandlerColor::Yes, "", "PaintBox",
+     TControlHandlerDC::Canvas, false, false, false, chsBase | chsColor},
+    {controlHandlerIs<TMouseComboBox>, true, true, TControlHandlerColor::Yes, "18", "ComboBox",
+     TControlHandlerDC::None, true, false, false,
+     chsBase | chsForeColor | chsColor | chsClearItems | chsTabOrder},
+    {controlHandlerIs<TSplitterEx>, true, false, TControlHandlerColor::Yes, "20", "Splitter",
+     TControlHandlerDC::Canvas, false, false, false, chsBase | chsColor},
+    {controlHandlerIs<TPageControlEx>, true, false, TControlHandlerColor::Zero, "21", "PageControl",
+     TControlHandlerDC::Canvas, true, false, false, chsBase | chsForeColor | chsTabOrder},
+    {controlHandlerIs<TTabSheetEx>, true, false, TControlHandlerColor::Zero, "21", "TabSheet",
+     TControlHandlerDC::Zero, true, false, false, chsBase | chsForeColor | chsTabOrder},
+    {controlHandlerIs<TRadioGroupEx>, true, true, TControlHandlerColor::Yes, "22", "RadioGroup",
+     TControlHandlerDC::Zero, true, false, false, chsBase | chsForeColor | chsColor | chsTabOrder},
+    {controlHandlerIs<TGroupBoxEx>, true, false, TControlHandlerColor::Yes, "23", "GroupBox",
+     TControlHandlerDC::Zero, true, false, false, chsBase | chsForeColor | chsColor | chsTabOrder},
+    {controlHandlerIs<TStatusBarEx>, true, true, TControlHandlerColor::Yes, "24", "StatusBar",
+     TControlHandlerDC::Canvas, false, false, false, chsBase | chsForeColor | chsColor},
+    {controlHandlerIs<TToolBarEx>, true, false, TControlHandlerColor::Yes, "25", "ToolBar",
+     TControlHandlerDC::Canvas, true, false, false, chsBase | chsForeColor | chsColor | chsTabOrder},
+    {controlHandlerIs<TToolButtonEx>, true, false, TControlHandlerColor::Zero, "26", "ToolButton",
+     TControlHandlerDC::Zero, false, false, false, chsBase},
+    {controlHandlerIs<TGaugeEx>, true, true, TControlHandlerColor::Back, "28", "Gauge",
+     TControlHandlerDC::Zero, false, false, false, chsBase | chsColor},
+    {controlHandlerIs<TTvEx>, true, true, TControlHandlerColor::Yes, "", "Tabelle", TControlHandlerDC::Canvas,
+     false, false, false, chsBase | chsForeColor | chsColor},
+    {controlHandlerIs<TChartEx>, true, false, TControlHandlerColor::Yes, "", "Diagramm",
+     TControlHandlerDC::Canvas, false, false, false, chsBase | chsColor},
+    {controlHandlerIs<TCoolBarEx>, true, false, TControlHandlerColor::Yes, "", "CoolBar",
+     TControlHandlerDC::None, true, false, false, chsBase | chsColor | chsTabOrder},
+    {controlHandlerIsWebBrowser, true, false, TControlHandlerColor::None, "", "WebBrowser",
+     TControlHandlerDC::None, false, false, false, chsBase},
+    {controlHandlerIs<TTimer>, false, false, TControlHandlerColor::None, "29", "Timer",
+     TControlHandlerDC::None, false, false, true, chsDelete},
+    {controlHandlerIs<TNonVisibleImageListComponentHelper>, true, false, TControlHandlerColor::None, "",
+     "ImageList", TControlHandlerDC::None, false, false, true, chsSelect | chsDelete},
+    {controlHandlerIs<TNonVisiblePopupMenuComponentHelper>, true, false, TControlHandlerColor::None, "",
+     "PopupMenu", TControlHandlerDC::None, false, false, true, chsSelect | chsDelete},
+    {controlHandlerIs<TNonVisibleActionListComponentHelper>, true, false, TControlHandlerColor::None, "",
+     "ActionList", TControlHandlerDC::None, false, false, true, chsSelect | chsDelete},
+    {controlHandlerIs<TNonVisibleTimerComponentHelper>, true, false, TControlHandlerColor::None, "", "Timer",
+     TControlHandlerDC::None, false, false, true, chsSelect | chsDelete},
 };
 
-const TStateClass* controlHandlerStateClass(const QObject* Control) {
-    for (const TStateClass& c : controlHandlerStateClasses)
+const TControlHandlerStateClass* controlHandlerStateClass(const QObject* Control) {
+    for (const TControlHandlerStateClass& c : controlHandlerStateClasses)
         if (c.Is(Control))
             return &c;
     return nullptr;
@@ -194,20 +197,20 @@ int controlHandlerTabOrder(QObject* Control) {
     return core ? core->TabOrder() : 0;
 }
 
-qint64 controlHandlerDC(QObject* Control, TStateDC Kind) {
+qint64 controlHandlerDC(QObject* Control, TControlHandlerDC Kind) {
     switch (Kind) {
-    case TStateDC::Canvas:
+    case TControlHandlerDC::Canvas:
         if (ControlCore* core = AsControl(Control))
             return ObjectRegistry().IdOf(&core->WindowCanvas());
         return 0;
-    case TStateDC::ScrollImage:
+    case TControlHandlerDC::ScrollImage:
         if (TImage* image = static_cast<TScrollBoxEx*>(Control)->Image())
             return ObjectRegistry().IdOf(&image->WindowCanvas());
         return 0;
-    case TStateDC::Bitmap:
+    case TControlHandlerDC::Bitmap:
         return ObjectRegistry().IdOf(static_cast<TImageEx*>(Control)->Bitmap());
-    case TStateDC::Zero:
-    case TStateDC::None:
+    case TControlHandlerDC::Zero:
+    case TControlHandlerDC::None:
         return 0;
     }
     return 0;
@@ -257,7 +260,7 @@ void controlHandlerSetPickerEditMode(QObject* Picker, bool Value) {
 AnsiString GetExControlState(QObject* Control, TStateTyp State) {
     if (!Control)
         return {};
-    const TStateClass* c = controlHandlerStateClass(Control);
+    const TControlHandlerStateClass* c = controlHandlerStateClass(Control);
     if (!c)
         return {};
     switch (State) {
@@ -271,13 +274,13 @@ AnsiString GetExControlState(QObject* Control, TStateTyp State) {
         return {};
     case stColor:
         switch (c->Color) {
-        case TStateColor::Yes:
+        case TControlHandlerColor::Yes:
             return controlHandlerNumber(PropManager().GetPropertyInt(Control, QStringLiteral("Color")));
-        case TStateColor::Back:
+        case TControlHandlerColor::Back:
             return controlHandlerNumber(PropManager().GetPropertyInt(Control, QStringLiteral("BackColor")));
-        case TStateColor::Zero:
+        case TControlHandlerColor::Zero:
             return AnsiString("0");
-        case TStateColor::None:
+        case TControlHandlerColor::None:
             return {};
         }
         return {};
@@ -286,8 +289,8 @@ AnsiString GetExControlState(QObject* Control, TStateTyp State) {
     case stClassName:
         return AnsiString(c->ClassName);
     case stDC:
-        return c->DC == TStateDC::None ? AnsiString()
-                                       : controlHandlerNumber(controlHandlerDC(Control, c->DC));
+        return c->DC == TControlHandlerDC::None ? AnsiString()
+                                                : controlHandlerNumber(controlHandlerDC(Control, c->DC));
     case staTabOrder:
         return c->TabOrder ? controlHandlerNumber(controlHandlerTabOrder(Control)) : AnsiString();
     case stReadOnly:
@@ -304,61 +307,61 @@ AnsiString GetExControlState(QObject* Control, TStateTyp State) {
 void SetExControlState(QObject* Control, TStateTyp State, const AnsiString& Value) {
     if (!Control)
         return;
-    const TStateClass* c = controlHandlerStateClass(Control);
+    const TControlHandlerStateClass* c = controlHandlerStateClass(Control);
     if (!c)
         return;
     const QString text = Value.toQString();
     const unsigned sets = c->Sets;
     switch (State) {
     case stSelect:
-        if (sets & ssSelect)
+        if (sets & chsSelect)
             PropManager().SetPropertyBool(Control, QStringLiteral("EditorSelect"), StrToBoolean(text));
         break;
     case stVisible:
-        if (sets & ssVisible)
+        if (sets & chsVisible)
             PropManager().SetPropertyBool(Control, QStringLiteral("Visible"), StrToBoolean(text));
         break;
     case stDelete:
-        if (sets & ssDelete)
+        if (sets & chsDelete)
             controlHandlerDelete(Control);
         break;
     case stForeColor:
-        if (TFont* font = (sets & ssForeColor) ? controlHandlerFont(Control) : nullptr)
+        if (TFont* font = (sets & chsForeColor) ? controlHandlerFont(Control) : nullptr)
             font->SetColor(StrToLongDef(text, 0));
         break;
     case stColor:
-        if (sets & ssColor)
+        if (sets & chsColor)
             PropManager().SetPropertyInt(Control,
-                                         c->Color == TStateColor::Back ? QStringLiteral("BackColor")
-                                                                       : QStringLiteral("Color"),
+                                         c->Color == TControlHandlerColor::Back ? QStringLiteral("BackColor")
+                                                                                : QStringLiteral("Color"),
                                          StrToLongDef(text, 0));
         break;
     case stClear:
-        if (sets & ssClearText)
+        if (sets & chsClearText)
             PropManager().SetPropertyStr(Control, QStringLiteral("Text"), AnsiString());
-        if (sets & ssClearItems)
+        if (sets & chsClearItems)
             if (auto* items =
                     qobject_cast<TStrings*>(PropManager().GetClass(Control, QStringLiteral("Items"))))
                 items->Clear();
-        if (sets & ssClearChecked)
+        if (sets & chsClearChecked)
             PropManager().SetPropertyBool(Control, QStringLiteral("Checked"), false);
-        if (sets & ssClearBitmap)
+        if (sets & chsClearBitmap)
             static_cast<TImageEx*>(Control)->Bitmap()->SetSize(0, 0);
         break;
     case stClearImage:
-        if (sets & ssClearImage) {
+        if (sets & chsClearImage) {
             if (TImage* image = static_cast<TScrollBoxEx*>(Control)->Image())
                 image->Free();
         }
-        if (sets & ssClearBitmap)
+        if (sets & chsClearBitmap)
             static_cast<TImageEx*>(Control)->Bitmap()->SetSize(0, 0);
         break;
     case staTabOrder:
-        if (ControlCore* core = (sets & ssTabOrder) ? AsControl(Control) : nullptr)
+        if (ControlCore* core = (sets & chsTabOrder) ? AsControl(Control) : nullptr)
             core->SetTabOrder(StrToLongDef(text, 0));
         break;
     case stReadOnly:
-        if (sets & ssReadOnly)
+        if (sets & chsReadOnly)
             PropManager().SetPropertyBool(Control, QStringLiteral("ReadOnly"), StrToBoolean(text));
         break;
     default:

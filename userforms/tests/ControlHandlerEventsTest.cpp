@@ -40,22 +40,23 @@ namespace {
 
 // A slot's handler that only knows its slot's name; a control's callback holding one tells which
 // slot reached it.
-struct TSlotRecorder {
+struct TEventsTestRecorder {
     QString Name;
     template <class... TArgs> void operator()(TArgs&&...) const {}
 };
-struct TBoolSlotRecorder {
+struct TEventsTestBoolRecorder {
     QString Name;
     template <class... TArgs> bool operator()(TArgs&&...) const { return true; }
 };
 
 #define KORVANTA_EVENTS_TEST_SLOTS(X)                                                                        \
     X(OnClick)                                                                                               \
-    X(OnDBLClick) X(OnChange) X(OnMouseDown) X(OnMouseMove) X(OnMouseUp) X(OnMouseWheelDown) X(              \
-        OnMouseWheelUp) X(OnAfterMoveControl) X(OnKeyDown) X(OnKeyPress) X(OnKeyUp) X(OnEnter) X(OnExit)     \
-        X(OnResize) X(OnCanResize) X(OnSize) X(OnMove) X(OnDragOver) X(OnDragDrop) X(OnMousePress) X(        \
-            OnAfterDraw) X(OnCloseUp) X(OnChartAfterDraw) X(OnChartAllowScroll) X(OnChartBeforeDrawAxes)     \
-            X(OnChartBeforeDrawSeries) X(OnChartClickAxis) X(OnChartClickBackground) X(OnChartClickLegend)   \
+    X(OnDBLClick)                                                                                            \
+    X(OnChange) X(OnMouseDown) X(OnMouseMove) X(OnMouseUp) X(OnMouseWheelDown) X(OnMouseWheelUp)             \
+        X(OnAfterMoveControl) X(OnKeyDown) X(OnKeyPress) X(OnKeyUp) X(OnEnter) X(OnExit) X(OnResize) X(      \
+            OnCanResize) X(OnSize) X(OnMove) X(OnDragOver) X(OnDragDrop) X(OnMousePress) X(OnAfterDraw)      \
+            X(OnCloseUp) X(OnChartAfterDraw) X(OnChartAllowScroll) X(OnChartBeforeDrawAxes) X(               \
+                OnChartBeforeDrawSeries) X(OnChartClickAxis) X(OnChartClickBackground) X(OnChartClickLegend) \
                 X(OnChartClickSeries) X(OnChartGetAxisLabel) X(OnChartGetLegendText)                         \
                     X(OnChartGetNextAxisLabel) X(OnChartMouseWheel) X(OnPopup) X(OnMenuItemClick)            \
                         X(OnExecute) X(OnTimer) X(OnTvAfterCellPaint) X(OnTvAfterItemPaint)                  \
@@ -72,10 +73,10 @@ struct TBoolSlotRecorder {
                                                                     X(OnUpdateBerichtePointer)
 
 void eventsTestFill(TControlEventHandler& H) {
-#define KORVANTA_EVENTS_TEST_FILL(Slot) H.Slot = TSlotRecorder{QStringLiteral(#Slot)};
+#define KORVANTA_EVENTS_TEST_FILL(Slot) H.Slot = TEventsTestRecorder{QStringLiteral(#Slot)};
     KORVANTA_EVENTS_TEST_SLOTS(KORVANTA_EVENTS_TEST_FILL)
 #undef KORVANTA_EVENTS_TEST_FILL
-    H.OnBerichteRunInterpreter = TBoolSlotRecorder{QStringLiteral("OnBerichteRunInterpreter")};
+    H.OnBerichteRunInterpreter = TEventsTestBoolRecorder{QStringLiteral("OnBerichteRunInterpreter")};
 }
 
 // One callback of a control class: "Member<-Slot" when it holds a slot's recorder.
@@ -90,7 +91,7 @@ template <class T, class B, class F> TEventsTestReader eventsTestReader(const ch
             c = dynamic_cast<T*>(O);
         if (!c)
             return {};
-        if (const auto* r = (static_cast<B*>(c)->*Field).template target<TSlotRecorder>())
+        if (const auto* r = (static_cast<B*>(c)->*Field).template target<TEventsTestRecorder>())
             return QLatin1String(Member) + QLatin1String("<-") + r->Name;
         return {};
     };
@@ -189,7 +190,7 @@ const std::vector<TEventsTestReader>& eventsTestReaders() {
         KORVANTA_EVENTS_TEST_READ(TNonVisibleTimerComponentHelper, UnknownOnTimer),
         [](QObject* O) -> QString {
             auto* helper = qobject_cast<TNonVisiblePopupMenuComponentHelper*>(O);
-            const auto* r = helper ? helper->PopupMenu()->OnPopup.target<TSlotRecorder>() : nullptr;
+            const auto* r = helper ? helper->PopupMenu()->OnPopup.target<TEventsTestRecorder>() : nullptr;
             return r ? QLatin1String("OnPopup<-") + r->Name : QString();
         },
     };
@@ -228,13 +229,13 @@ protected:
     }
 };
 
-#define EDIT                                                                                                 \
+#define EVENTS_TEST_EDIT                                                                                     \
     "OnClick OnChange OnDBLClick OnKeyDown OnKeyPress OnKeyUp OnMouseDown OnMouseMove OnMouseUp OnEnter "    \
     "OnExit "
-#define DESIGN "OnAfterMoveControl OnSize OnMove "
-#define DRAG "OnDragOver OnDragDrop "
-#define MOUSE "OnMouseDown OnMouseMove OnMouseUp "
-#define LABEL "OnClick OnDBLClick " MOUSE DESIGN DRAG
+#define EVENTS_TEST_DESIGN "OnAfterMoveControl OnSize OnMove "
+#define EVENTS_TEST_DRAG "OnDragOver OnDragDrop "
+#define EVENTS_TEST_MOUSE "OnMouseDown OnMouseMove OnMouseUp "
+#define EVENTS_TEST_LABEL "OnClick OnDBLClick " EVENTS_TEST_MOUSE EVENTS_TEST_DESIGN EVENTS_TEST_DRAG
 
 TEST_F(ControlHandlerEventsTest, EachKindReceivesItsSlots) {
     eventsTestFill(handler);
@@ -242,47 +243,52 @@ TEST_F(ControlHandlerEventsTest, EachKindReceivesItsSlots) {
         TObjType Kind;
         const char* Slots;
     } cases[] = {
-        {otEdit, EDIT DESIGN DRAG},
-        {otLabel, LABEL},
-        {otRichEdit, EDIT DESIGN DRAG "OnMousePress"},
-        {otImage, "OnClick OnDBLClick OnImgViewMouseDown OnImgViewMouseMove OnImgViewMouseUp " DESIGN DRAG
-                  "OnImgViewPaintStage"},
-        {otPaintBox, LABEL},
-        {otScrollBoxEx, LABEL "OnEnter OnExit OnChange"},
-        {otPanel, LABEL "OnEnter OnExit OnAfterDraw"},
-        {otListBox, "OnClick OnDBLClick OnKeyDown OnKeyPress OnKeyUp " MOUSE "OnEnter OnExit " DESIGN DRAG},
-        {otCombobox, EDIT DESIGN DRAG},
-        {otDateTimePicker,
-         "OnClick OnChange OnKeyDown OnKeyPress OnKeyUp " MOUSE "OnEnter OnExit " DESIGN DRAG "OnCloseUp"},
-        {otRXSpin, EDIT DESIGN DRAG},
-        {otCurrency, EDIT DESIGN DRAG},
-        {otCheckBox, "OnClick OnKeyDown OnKeyPress OnKeyUp " MOUSE "OnEnter OnExit " DESIGN DRAG},
-        {otButton, LABEL "OnEnter OnExit"},
-        {otSplitter, MOUSE "OnCanResize " DESIGN},
-        {otPageControl, "OnChange " MOUSE "OnEnter OnExit " DESIGN},
-        {otTabSheet, MOUSE "OnEnter OnExit " DRAG},
-        {otRadioGroup, MOUSE "OnClick OnEnter OnExit " DESIGN DRAG},
-        {otGroupBox, MOUSE "OnClick OnEnter OnExit " DESIGN DRAG},
-        {otStatusBar, MOUSE "OnClick " DESIGN},
-        {otToolBar, MOUSE "OnClick OnEnter OnExit OnResize " DESIGN DRAG},
-        {otToolButton, MOUSE "OnClick " DRAG},
-        {otCoolBar, "OnClick OnDBLClick " MOUSE "OnResize " DRAG},
-        {otGauge, MOUSE DESIGN},
-        {otChart, LABEL "OnEnter OnExit OnChartAfterDraw OnChartAllowScroll OnChartBeforeDrawAxes "
-                        "OnChartBeforeDrawSeries OnChartClickAxis OnChartClickBackground OnChartClickLegend "
-                        "OnChartClickSeries OnChartGetAxisLabel OnChartGetLegendText OnChartGetNextAxisLabel "
-                        "OnChartMouseWheel"},
+        {otEdit, EVENTS_TEST_EDIT EVENTS_TEST_DESIGN EVENTS_TEST_DRAG},
+        {otLabel, EVENTS_TEST_LABEL},
+        {otRichEdit, EVENTS_TEST_EDIT EVENTS_TEST_DESIGN EVENTS_TEST_DRAG "OnMousePress"},
+        {otImage,
+         "OnClick OnDBLClick OnImgViewMouseDown OnImgViewMouseMove OnImgViewMouseUp " EVENTS_TEST_DESIGN
+             EVENTS_TEST_DRAG "OnImgViewPaintStage"},
+        {otPaintBox, EVENTS_TEST_LABEL},
+        {otScrollBoxEx, EVENTS_TEST_LABEL "OnEnter OnExit OnChange"},
+        {otPanel, EVENTS_TEST_LABEL "OnEnter OnExit OnAfterDraw"},
+        {otListBox, "OnClick OnDBLClick OnKeyDown OnKeyPress OnKeyUp " EVENTS_TEST_MOUSE
+                    "OnEnter OnExit " EVENTS_TEST_DESIGN EVENTS_TEST_DRAG},
+        {otCombobox, EVENTS_TEST_EDIT EVENTS_TEST_DESIGN EVENTS_TEST_DRAG},
+        {otDateTimePicker, "OnClick OnChange OnKeyDown OnKeyPress OnKeyUp " EVENTS_TEST_MOUSE
+                           "OnEnter OnExit " EVENTS_TEST_DESIGN EVENTS_TEST_DRAG "OnCloseUp"},
+        {otRXSpin, EVENTS_TEST_EDIT EVENTS_TEST_DESIGN EVENTS_TEST_DRAG},
+        {otCurrency, EVENTS_TEST_EDIT EVENTS_TEST_DESIGN EVENTS_TEST_DRAG},
+        {otCheckBox, "OnClick OnKeyDown OnKeyPress OnKeyUp " EVENTS_TEST_MOUSE
+                     "OnEnter OnExit " EVENTS_TEST_DESIGN EVENTS_TEST_DRAG},
+        {otButton, EVENTS_TEST_LABEL "OnEnter OnExit"},
+        {otSplitter, EVENTS_TEST_MOUSE "OnCanResize " EVENTS_TEST_DESIGN},
+        {otPageControl, "OnChange " EVENTS_TEST_MOUSE "OnEnter OnExit " EVENTS_TEST_DESIGN},
+        {otTabSheet, EVENTS_TEST_MOUSE "OnEnter OnExit " EVENTS_TEST_DRAG},
+        {otRadioGroup, EVENTS_TEST_MOUSE "OnClick OnEnter OnExit " EVENTS_TEST_DESIGN EVENTS_TEST_DRAG},
+        {otGroupBox, EVENTS_TEST_MOUSE "OnClick OnEnter OnExit " EVENTS_TEST_DESIGN EVENTS_TEST_DRAG},
+        {otStatusBar, EVENTS_TEST_MOUSE "OnClick " EVENTS_TEST_DESIGN},
+        {otToolBar, EVENTS_TEST_MOUSE "OnClick OnEnter OnExit OnResize " EVENTS_TEST_DESIGN EVENTS_TEST_DRAG},
+        {otToolButton, EVENTS_TEST_MOUSE "OnClick " EVENTS_TEST_DRAG},
+        {otCoolBar, "OnClick OnDBLClick " EVENTS_TEST_MOUSE "OnResize " EVENTS_TEST_DRAG},
+        {otGauge, EVENTS_TEST_MOUSE EVENTS_TEST_DESIGN},
+        {otChart, EVENTS_TEST_LABEL
+         "OnEnter OnExit OnChartAfterDraw OnChartAllowScroll OnChartBeforeDrawAxes "
+         "OnChartBeforeDrawSeries OnChartClickAxis OnChartClickBackground OnChartClickLegend "
+         "OnChartClickSeries OnChartGetAxisLabel OnChartGetLegendText OnChartGetNextAxisLabel "
+         "OnChartMouseWheel"},
         {otTV,
-         "OnClick OnDBLClick OnKeyDown OnKeyPress OnKeyUp " MOUSE "OnEnter OnExit " DESIGN
+         "OnClick OnDBLClick OnKeyDown OnKeyPress OnKeyUp " EVENTS_TEST_MOUSE
+         "OnEnter OnExit " EVENTS_TEST_DESIGN
          "OnTvAfterCellPaint OnTvAfterItemPaint OnTvBeforeCellPaint OnTvBeforeItemErase OnTvChecked "
          "OnTvColumnResize OnTvCompareNodes OnTvDragAllowed OnTvDragOver OnTvDragDrop OnTvEditCancelled "
          "OnTvEdited OnTvEditing OnTvFocusChanged OnTvFocusChanging OnTvGetImageIndex OnTvGetHint "
          "OnTvGetText OnTvHeaderClick OnTvHeaderDragged OnTvHeaderMouseDown OnTvIncrementalSearch "
          "OnTvKeyAction OnTvNewText OnTvResize OnTvPaintText OnFillTv"},
-        {otImageList, "OnClick OnDBLClick " MOUSE DESIGN},
-        {otPopupMenu, "OnClick OnDBLClick " MOUSE DESIGN "OnMenuItemClick OnPopup"},
-        {otActionList, "OnDBLClick " MOUSE DESIGN "OnExecute"},
-        {otTimer, "OnDBLClick " MOUSE DESIGN "OnTimer"},
+        {otImageList, "OnClick OnDBLClick " EVENTS_TEST_MOUSE EVENTS_TEST_DESIGN},
+        {otPopupMenu, "OnClick OnDBLClick " EVENTS_TEST_MOUSE EVENTS_TEST_DESIGN "OnMenuItemClick OnPopup"},
+        {otActionList, "OnDBLClick " EVENTS_TEST_MOUSE EVENTS_TEST_DESIGN "OnExecute"},
+        {otTimer, "OnDBLClick " EVENTS_TEST_MOUSE EVENTS_TEST_DESIGN "OnTimer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(GetObjTypeText(c.Kind).toQString().toStdString());
@@ -294,6 +300,12 @@ TEST_F(ControlHandlerEventsTest, EachKindReceivesItsSlots) {
                   QStringList(expected.begin(), expected.end()).join(' '));
     }
 }
+
+#undef EVENTS_TEST_EDIT
+#undef EVENTS_TEST_DESIGN
+#undef EVENTS_TEST_DRAG
+#undef EVENTS_TEST_MOUSE
+#undef EVENTS_TEST_LABEL
 
 TEST_F(ControlHandlerEventsTest, SlotsGoIntoTheirOwnCallbacks) {
     eventsTestFill(handler);
@@ -369,5 +381,8 @@ TEST_F(ControlHandlerEventsTest, GridPassesItselfOnAndRunsThroughTheWindow) {
         grid->OnBerichteRunInterpreter(grid, nullptr, QStringLiteral("OnClick"), source, {}, nullptr));
     EXPECT_EQ(call, QStringLiteral("OnClick"));
 }
+
+#undef KORVANTA_EVENTS_TEST_READ
+#undef KORVANTA_EVENTS_TEST_SLOTS
 
 } // namespace
