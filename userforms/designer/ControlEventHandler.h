@@ -2,6 +2,7 @@
 
 #include "ImgView32.h"
 #include "PanelEx.h"
+#include "ScrollBoxEx.h"
 
 #include "Chart.h"
 #include "core/ControlEvents.h"
@@ -15,9 +16,6 @@
 
 namespace korvanta::userforms {
 
-// Handled true ends the wheel's further handling.
-using TMouseWheelUpDownEvent =
-    std::function<void(QObject* Sender, vcl::TShiftState Shift, QPoint MousePos, bool& Handled)>;
 // Accept false keeps the splitter where it is.
 using TSplitterCanResizeEvent = std::function<void(QObject* Sender, int& NewSize, bool& Accept)>;
 // The window runs an event program for a grid (Aufruf names the call, S is the source).

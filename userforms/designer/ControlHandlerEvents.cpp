@@ -156,9 +156,10 @@ void TControlHandler::SetPaintBoxEventPointer(TPaintBoxEx* C, const TControlEven
 void TControlHandler::SetScrollBoxEventPointer(TScrollBoxEx* C, const TControlEventHandler& H) {
     if (!C)
         return;
-    // The box has no wheel events of its own: OnMouseWheelDown and OnMouseWheelUp have no target.
     controlHandlerWire(C, chwLabel | chwFocus, H);
     C->OnChangePicture = H.OnChange;
+    C->OnMouseWheelDown = H.OnMouseWheelDown;
+    C->OnMouseWheelUp = H.OnMouseWheelUp;
 }
 
 void TControlHandler::SetPanelEventPointer(TPanelEx* C, const TControlEventHandler& H) {

@@ -25,7 +25,9 @@
 #include "widgets/DateTimePicker.h"
 #include "widgets/PageControl.h"
 
+#include <QCoreApplication>
 #include <QStringList>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -52,25 +54,25 @@ struct TEventsTestBoolRecorder {
 #define KORVANTA_EVENTS_TEST_SLOTS(X)                                                                        \
     X(OnClick)                                                                                               \
     X(OnDBLClick)                                                                                            \
-    X(OnChange) X(OnMouseDown) X(OnMouseMove) X(OnMouseUp) X(OnMouseWheelDown) X(OnMouseWheelUp)             \
-        X(OnAfterMoveControl) X(OnKeyDown) X(OnKeyPress) X(OnKeyUp) X(OnEnter) X(OnExit) X(OnResize) X(      \
-            OnCanResize) X(OnSize) X(OnMove) X(OnDragOver) X(OnDragDrop) X(OnMousePress) X(OnAfterDraw)      \
-            X(OnCloseUp) X(OnChartAfterDraw) X(OnChartAllowScroll) X(OnChartBeforeDrawAxes) X(               \
-                OnChartBeforeDrawSeries) X(OnChartClickAxis) X(OnChartClickBackground) X(OnChartClickLegend) \
-                X(OnChartClickSeries) X(OnChartGetAxisLabel) X(OnChartGetLegendText)                         \
-                    X(OnChartGetNextAxisLabel) X(OnChartMouseWheel) X(OnPopup) X(OnMenuItemClick)            \
-                        X(OnExecute) X(OnTimer) X(OnTvAfterCellPaint) X(OnTvAfterItemPaint)                  \
-                            X(OnTvBeforeCellPaint) X(OnTvBeforeItemErase) X(OnTvChecked) X(OnTvColumnResize) \
-                                X(OnTvCompareNodes) X(OnTvDragAllowed) X(OnTvDragOver) X(OnTvDragDrop)       \
-                                    X(OnTvEditCancelled) X(OnTvEdited) X(OnTvEditing) X(OnTvFocusChanged)    \
-                                        X(OnTvFocusChanging) X(OnTvGetImageIndex) X(OnTvGetHint)             \
-                                            X(OnTvGetText) X(OnTvHeaderClick) X(OnTvHeaderDragged)           \
-                                                X(OnTvHeaderMouseDown) X(OnTvIncrementalSearch)              \
-                                                    X(OnTvKeyAction) X(OnTvNewText) X(OnTvResize)            \
-                                                        X(OnTvPaintText) X(OnFillTv) X(OnImgViewMouseDown)   \
-                                                            X(OnImgViewMouseMove) X(OnImgViewMouseUp)        \
-                                                                X(OnImgViewPaintStage)                       \
-                                                                    X(OnUpdateBerichtePointer)
+    X(OnChange)                                                                                              \
+    X(OnMouseDown) X(OnMouseMove) X(OnMouseUp) X(OnMouseWheelDown) X(OnMouseWheelUp) X(OnAfterMoveControl)   \
+        X(OnKeyDown) X(OnKeyPress) X(OnKeyUp) X(OnEnter) X(OnExit) X(OnResize) X(OnCanResize) X(OnSize)      \
+            X(OnMove) X(OnDragOver) X(OnDragDrop) X(OnMousePress) X(OnAfterDraw) X(OnCloseUp) X(             \
+                OnChartAfterDraw) X(OnChartAllowScroll) X(OnChartBeforeDrawAxes) X(OnChartBeforeDrawSeries)  \
+                X(OnChartClickAxis) X(OnChartClickBackground) X(OnChartClickLegend) X(OnChartClickSeries)    \
+                    X(OnChartGetAxisLabel) X(OnChartGetLegendText) X(OnChartGetNextAxisLabel)                \
+                        X(OnChartMouseWheel) X(OnPopup) X(OnMenuItemClick) X(OnExecute) X(OnTimer)           \
+                            X(OnTvAfterCellPaint) X(OnTvAfterItemPaint) X(OnTvBeforeCellPaint) X(            \
+                                OnTvBeforeItemErase) X(OnTvChecked) X(OnTvColumnResize) X(OnTvCompareNodes)  \
+                                X(OnTvDragAllowed) X(OnTvDragOver) X(OnTvDragDrop) X(OnTvEditCancelled)      \
+                                    X(OnTvEdited) X(OnTvEditing) X(OnTvFocusChanged) X(OnTvFocusChanging)    \
+                                        X(OnTvGetImageIndex) X(OnTvGetHint) X(OnTvGetText)                   \
+                                            X(OnTvHeaderClick) X(OnTvHeaderDragged) X(OnTvHeaderMouseDown)   \
+                                                X(OnTvIncrementalSearch) X(OnTvKeyAction) X(OnTvNewText)     \
+                                                    X(OnTvResize) X(OnTvPaintText) X(OnFillTv)               \
+                                                        X(OnImgViewMouseDown) X(OnImgViewMouseMove)          \
+                                                            X(OnImgViewMouseUp) X(OnImgViewPaintStage)       \
+                                                                X(OnUpdateBerichtePointer)
 
 void eventsTestFill(TControlEventHandler& H) {
 #define KORVANTA_EVENTS_TEST_FILL(Slot) H.Slot = TEventsTestRecorder{QStringLiteral(#Slot)};
@@ -127,6 +129,8 @@ const std::vector<TEventsTestReader>& eventsTestReaders() {
         KORVANTA_EVENTS_TEST_READ(TPageControl, OnChange),
         KORVANTA_EVENTS_TEST_READ(TCoolBar, OnChange),
         KORVANTA_EVENTS_TEST_READ(TScrollBoxEx, OnChangePicture),
+        KORVANTA_EVENTS_TEST_READ(TScrollBoxEx, OnMouseWheelDown),
+        KORVANTA_EVENTS_TEST_READ(TScrollBoxEx, OnMouseWheelUp),
         KORVANTA_EVENTS_TEST_READ(TPanelEx, OnPaintPanel),
         KORVANTA_EVENTS_TEST_READ(TImgView32, OnMouseDown),
         KORVANTA_EVENTS_TEST_READ(TImgView32, OnMouseMove),
@@ -250,7 +254,7 @@ TEST_F(ControlHandlerEventsTest, EachKindReceivesItsSlots) {
          "OnClick OnDBLClick OnImgViewMouseDown OnImgViewMouseMove OnImgViewMouseUp " EVENTS_TEST_DESIGN
              EVENTS_TEST_DRAG "OnImgViewPaintStage"},
         {otPaintBox, EVENTS_TEST_LABEL},
-        {otScrollBoxEx, EVENTS_TEST_LABEL "OnEnter OnExit OnChange"},
+        {otScrollBoxEx, EVENTS_TEST_LABEL "OnEnter OnExit OnChange OnMouseWheelDown OnMouseWheelUp"},
         {otPanel, EVENTS_TEST_LABEL "OnEnter OnExit OnAfterDraw"},
         {otListBox, "OnClick OnDBLClick OnKeyDown OnKeyPress OnKeyUp " EVENTS_TEST_MOUSE
                     "OnEnter OnExit " EVENTS_TEST_DESIGN EVENTS_TEST_DRAG},
@@ -380,6 +384,25 @@ TEST_F(ControlHandlerEventsTest, GridPassesItselfOnAndRunsThroughTheWindow) {
     EXPECT_TRUE(
         grid->OnBerichteRunInterpreter(grid, nullptr, QStringLiteral("OnClick"), source, {}, nullptr));
     EXPECT_EQ(call, QStringLiteral("OnClick"));
+}
+
+TEST_F(ControlHandlerEventsTest, WheelOverAScrollBoxReachesItsSlot) {
+    QStringList log;
+    handler.OnMouseWheelDown = [&log](QObject*, vcl::TShiftState, QPoint, bool& Handled) {
+        log << QStringLiteral("down");
+        Handled = true;
+    };
+    handler.OnMouseWheelUp = [&log](QObject*, vcl::TShiftState, QPoint, bool&) {
+        log << QStringLiteral("up");
+    };
+    auto* box = qobject_cast<TScrollBoxEx*>(ControlOf(make(otScrollBoxEx)));
+    ASSERT_NE(box, nullptr);
+    for (int delta : {-120, 120}) {
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(box, &wheel);
+    }
+    EXPECT_EQ(log, (QStringList{QStringLiteral("down"), QStringLiteral("up")}));
 }
 
 #undef KORVANTA_EVENTS_TEST_READ
