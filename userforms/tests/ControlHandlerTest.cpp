@@ -244,4 +244,23 @@ TEST_F(ControlHandlerTest, ScriptControlsAreBare) {
     EXPECT_EQ(ControlHandler().CreateTabSheetEx(&form, pages)->PageControl(), pages);
 }
 
+TEST(ControlHandlerTestValidePosition, CornersInOrderAndSmallestSizes) {
+    struct Case {
+        int X1, Y1, X2, Y2;
+        int Left, Top, Width, Height;
+        int OrderedX1, OrderedY1;
+    } cases[] = {
+        {10, 20, 110, 80, 10, 20, 100, 60, 10, 20}, {110, 80, 10, 20, 10, 20, 100, 60, 10, 20},
+        {5, 5, 5, 5, 5, 5, 96, 21, 5, 5},           {5, 5, 14, 100, 5, 5, 96, 95, 5, 5},
+        {-1, -1, -1, -1, 8, 8, 100, 100, -1, -1},   {30, -2, 60, 90, 8, 8, 100, 100, 30, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.X1 * 1000 + c.Y1);
+        int x1 = c.X1, y1 = c.Y1, x2 = c.X2, y2 = c.Y2, left = 0, top = 0, width = 0, height = 0;
+        TControlHandler::TestValidePosition(x1, y1, x2, y2, left, top, width, height, 20, 96, 16, 21);
+        EXPECT_EQ(QRect(left, top, width, height), QRect(c.Left, c.Top, c.Width, c.Height));
+        EXPECT_EQ(QPoint(x1, y1), QPoint(c.OrderedX1, c.OrderedY1));
+    }
+}
+
 } // namespace
