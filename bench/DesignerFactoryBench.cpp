@@ -1,8 +1,8 @@
 // Forms of 100, 1 000 and 5 000 controls made by the designer's factory (node, holder, control,
 // name, bounds, wiring, selection) in design mode, beside the same Qt widgets created bare and
 // placed as uic's generated code does (construct with the parent, object name, geometry, text),
-// offscreen. Each benchmark times both sides in the same iterations and reports ours_ms, qt_ms and
-// their ratio.
+// offscreen. The making is timed; freeing the forms is not. Each benchmark times both sides in the same
+// iterations and reports ours_ms, qt_ms and their ratio.
 #include "UserBaseObj.h"
 #include "UserForm.h"
 #include "designer/ControlEventHandler.h"
@@ -58,8 +58,7 @@ QRect designerFactoryCell(int I) {
 }
 
 double designerFactoryOurs(int Count) {
-    QElapsedTimer timer;
-    timer.start();
+    double ms = 0;
     {
         TForm form;
         TUserForm userForm;
@@ -67,21 +66,25 @@ double designerFactoryOurs(int Count) {
         userforms::TControlEventHandler events;
         events.OnClick = [](QObject*) {};
         events.OnMouseDown = [](QObject*, vcl::TMouseButton, vcl::TShiftState, int, int) {};
+        QElapsedTimer timer;
+        timer.start();
         for (int i = 0; i < Count; ++i) {
             const QRect r = designerFactoryCell(i);
             userforms::ControlHandler().NewControl(designerFactoryKinds[i % std::size(designerFactoryKinds)],
                                                    &form, &userForm, nullptr, events, r.left(), r.top(),
                                                    r.right() + 1, r.bottom() + 1);
         }
+        ms = timer.nsecsElapsed() / 1e6;
     }
-    return timer.nsecsElapsed() / 1e6;
+    return ms;
 }
 
 double designerFactoryQt(int Count) {
-    QElapsedTimer timer;
-    timer.start();
+    double ms = 0;
     {
         QWidget form;
+        QElapsedTimer timer;
+        timer.start();
         for (int i = 0; i < Count; ++i) {
             const QRect r = designerFactoryCell(i);
             const QString name = QStringLiteral("control%1").arg(i);
@@ -109,8 +112,9 @@ double designerFactoryQt(int Count) {
             w->setObjectName(name);
             w->setGeometry(r);
         }
+        ms = timer.nsecsElapsed() / 1e6;
     }
-    return timer.nsecsElapsed() / 1e6;
+    return ms;
 }
 
 void BM_DesignerFactory(benchmark::State& State) {

@@ -164,11 +164,9 @@ QRect controlHandlerBounds(const TControlHandlerKind& Kind, QRect Current, int X
 // large form's controls cost the cube of their number.
 QString controlHandlerNewName(const TCustomForm& Form, const TUserForm& UserForm, const QString& Base) {
     QSet<QString> taken;
-    const QString prefix = Base.toCaseFolded();
     const auto note = [&](const QString& Name) {
-        const QString folded = Name.toCaseFolded();
-        if (folded.startsWith(prefix))
-            taken.insert(folded);
+        if (Name.startsWith(Base, Qt::CaseInsensitive))
+            taken.insert(Name.toCaseFolded());
     };
     for (int i = 0; i < Form.ComponentCount(); ++i)
         note(Form.Components(i)->Name());
@@ -249,7 +247,10 @@ TUserBaseObj* TControlHandler::NewControl(TObjType Kind, TCustomForm* aForm, TUs
 
     SetComponentsProperties(aForm, stSelect, false);
 
-    TUserControl* node = UserForm->FoundChildUserControlsOverWinControl(aParent)->Add();
+    // The window is no node: its level is the form's own, found without walking the tree.
+    TUserControls* level =
+        aParent == aForm ? UserForm->UserControls() : UserForm->FoundChildUserControlsOverWinControl(aParent);
+    TUserControl* node = level->Add();
     node->SetObjType(Kind);
     TUserBaseObj* holder = node->O();
     QObject* made = holder ? holder->CreateControl(aForm, aParent) : nullptr;

@@ -49,6 +49,10 @@
 #include "tree/BaseVirtualTree.h"
 #include "widgets/Image.h"
 
+#include <QHash>
+#include <QMetaProperty>
+#include <QVariant>
+
 namespace korvanta::userforms {
 
 namespace {
@@ -237,9 +241,10 @@ QList<TTvEx*> controlHandlerGrids(ControlCore* Root) {
     QList<TTvEx*> grids;
     if (!Root)
         return grids;
+    // Grids are never derived from: comparing the class is enough and much cheaper than a cast.
     for (QObject* child : Root->ClientWidget().children())
-        if (auto* tv = qobject_cast<TTvEx*>(child))
-            grids << tv;
+        if (child->metaObject() == &TTvEx::staticMetaObject)
+            grids << static_cast<TTvEx*>(child);
     for (int i = 0; i < Root->ControlCount(); ++i)
         grids << controlHandlerGrids(Root->Controls(i));
     return grids;
@@ -374,29 +379,48 @@ void TControlHandler::SetComponentsProperties(QObject* aForm, TStateTyp State, b
     ComponentCore* form = aForm ? AsComponent(aForm) : nullptr;
     if (!form)
         return;
-    const QString flag = QLatin1String(aBool ? "True" : "False");
-    const int count = form->ComponentCount();
-    for (int i = 0; i < count && i < form->ComponentCount(); ++i) {
-        QObject* component = &form->Components(i)->Self();
-        switch (State) {
-        case stSelect:
-            PropManager().SetProperty(component, QStringLiteral("EditorSelect"), AnsiString(flag));
-            break;
-        case stVisible:
-            PropManager().SetProperty(component, QStringLiteral("Visible"), AnsiString(flag));
-            break;
-        case stSaveValues:
-            PropManager().SetProperty(component, QStringLiteral("SaveValues"), AnsiString(flag));
-            break;
-        case stEditMode:
-            PropManager().SetProperty(component, QStringLiteral("EditMode"), AnsiString(flag));
-            break;
-        case stDragMode:
-            PropManager().SetProperty(component, QStringLiteral("DragMode"),
-                                      AnsiString(aBool ? "dmAutomatic" : "dmManual"));
-            break;
-        default:
-            break;
+    const char* property = nullptr;
+    switch (State) {
+    case stSelect:
+        property = "EditorSelect";
+        break;
+    case stVisible:
+        property = "Visible";
+        break;
+    case stSaveValues:
+        property = "SaveValues";
+        break;
+    case stEditMode:
+        property = "EditMode";
+        break;
+    case stDragMode:
+        property = "DragMode";
+        break;
+    default:
+        break;
+    }
+    if (property) {
+        const QString name = QLatin1String(property);
+        const AnsiString value = State == stDragMode ? AnsiString(aBool ? "dmAutomatic" : "dmManual")
+                                                     : AnsiString(aBool ? "True" : "False");
+        // Each new control deselects the whole window: components without the property, and those
+        // that already hold the value, are passed over without the search by name.
+        QHash<const QMetaObject*, int> indexOf;
+        const int count = form->ComponentCount();
+        for (int i = 0; i < count && i < form->ComponentCount(); ++i) {
+            QObject* component = &form->Components(i)->Self();
+            const QMetaObject* meta = component->metaObject();
+            auto found = indexOf.find(meta);
+            if (found == indexOf.end())
+                found = indexOf.insert(meta, meta->indexOfProperty(property));
+            if (*found < 0)
+                continue;
+            if (State != stDragMode) {
+                const QVariant current = meta->property(*found).read(component);
+                if (current.userType() == QMetaType::Bool && current.toBool() == aBool)
+                    continue;
+            }
+            PropManager().SetProperty(component, name, value);
         }
     }
     // Grids are widgets of the window, not its components; their pickers follow design mode.
