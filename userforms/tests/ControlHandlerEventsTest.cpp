@@ -35,9 +35,7 @@
 #include <set>
 #include <vector>
 
-using namespace korvanta;
-using namespace korvanta::userforms;
-
+namespace korvanta::userforms {
 namespace {
 
 // A slot's handler that only knows its slot's name; a control's callback holding one tells which
@@ -55,24 +53,24 @@ struct TEventsTestBoolRecorder {
     X(OnClick)                                                                                               \
     X(OnDBLClick)                                                                                            \
     X(OnChange)                                                                                              \
-    X(OnMouseDown) X(OnMouseMove) X(OnMouseUp) X(OnMouseWheelDown) X(OnMouseWheelUp) X(OnAfterMoveControl)   \
-        X(OnKeyDown) X(OnKeyPress) X(OnKeyUp) X(OnEnter) X(OnExit) X(OnResize) X(OnCanResize) X(OnSize)      \
-            X(OnMove) X(OnDragOver) X(OnDragDrop) X(OnMousePress) X(OnAfterDraw) X(OnCloseUp) X(             \
-                OnChartAfterDraw) X(OnChartAllowScroll) X(OnChartBeforeDrawAxes) X(OnChartBeforeDrawSeries)  \
-                X(OnChartClickAxis) X(OnChartClickBackground) X(OnChartClickLegend) X(OnChartClickSeries)    \
-                    X(OnChartGetAxisLabel) X(OnChartGetLegendText) X(OnChartGetNextAxisLabel)                \
-                        X(OnChartMouseWheel) X(OnPopup) X(OnMenuItemClick) X(OnExecute) X(OnTimer)           \
-                            X(OnTvAfterCellPaint) X(OnTvAfterItemPaint) X(OnTvBeforeCellPaint) X(            \
-                                OnTvBeforeItemErase) X(OnTvChecked) X(OnTvColumnResize) X(OnTvCompareNodes)  \
-                                X(OnTvDragAllowed) X(OnTvDragOver) X(OnTvDragDrop) X(OnTvEditCancelled)      \
-                                    X(OnTvEdited) X(OnTvEditing) X(OnTvFocusChanged) X(OnTvFocusChanging)    \
-                                        X(OnTvGetImageIndex) X(OnTvGetHint) X(OnTvGetText)                   \
-                                            X(OnTvHeaderClick) X(OnTvHeaderDragged) X(OnTvHeaderMouseDown)   \
-                                                X(OnTvIncrementalSearch) X(OnTvKeyAction) X(OnTvNewText)     \
-                                                    X(OnTvResize) X(OnTvPaintText) X(OnFillTv)               \
-                                                        X(OnImgViewMouseDown) X(OnImgViewMouseMove)          \
-                                                            X(OnImgViewMouseUp) X(OnImgViewPaintStage)       \
-                                                                X(OnUpdateBerichtePointer)
+    X(OnMouseDown)                                                                                           \
+    X(OnMouseMove) X(OnMouseUp) X(OnMouseWheelDown) X(OnMouseWheelUp) X(OnAfterMoveControl) X(OnKeyDown)     \
+        X(OnKeyPress) X(OnKeyUp) X(OnEnter) X(OnExit) X(OnResize) X(OnCanResize) X(OnSize) X(OnMove)         \
+            X(OnDragOver) X(OnDragDrop) X(OnMousePress) X(OnAfterDraw) X(OnCloseUp) X(OnChartAfterDraw) X(   \
+                OnChartAllowScroll) X(OnChartBeforeDrawAxes) X(OnChartBeforeDrawSeries) X(OnChartClickAxis)  \
+                X(OnChartClickBackground) X(OnChartClickLegend) X(OnChartClickSeries) X(OnChartGetAxisLabel) \
+                    X(OnChartGetLegendText) X(OnChartGetNextAxisLabel) X(OnChartMouseWheel) X(OnPopup) X(    \
+                        OnMenuItemClick) X(OnExecute) X(OnTimer) X(OnTvAfterCellPaint) X(OnTvAfterItemPaint) \
+                        X(OnTvBeforeCellPaint) X(OnTvBeforeItemErase) X(OnTvChecked) X(OnTvColumnResize)     \
+                            X(OnTvCompareNodes) X(OnTvDragAllowed) X(OnTvDragOver) X(OnTvDragDrop)           \
+                                X(OnTvEditCancelled) X(OnTvEdited) X(OnTvEditing) X(OnTvFocusChanged)        \
+                                    X(OnTvFocusChanging) X(OnTvGetImageIndex) X(OnTvGetHint) X(OnTvGetText)  \
+                                        X(OnTvHeaderClick) X(OnTvHeaderDragged) X(OnTvHeaderMouseDown)       \
+                                            X(OnTvIncrementalSearch) X(OnTvKeyAction) X(OnTvNewText)         \
+                                                X(OnTvResize) X(OnTvPaintText) X(OnFillTv)                   \
+                                                    X(OnImgViewMouseDown) X(OnImgViewMouseMove)              \
+                                                        X(OnImgViewMouseUp) X(OnImgViewPaintStage)           \
+                                                            X(OnUpdateBerichtePointer)
 
 void eventsTestFill(TControlEventHandler& H) {
 #define KORVANTA_EVENTS_TEST_FILL(Slot) H.Slot = TEventsTestRecorder{QStringLiteral(#Slot)};
@@ -409,3 +407,4 @@ TEST_F(ControlHandlerEventsTest, WheelOverAScrollBoxReachesItsSlot) {
 #undef KORVANTA_EVENTS_TEST_SLOTS
 
 } // namespace
+} // namespace korvanta::userforms

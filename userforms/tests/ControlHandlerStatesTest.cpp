@@ -22,9 +22,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace korvanta;
-using namespace korvanta::userforms;
-
+namespace korvanta::userforms {
 namespace {
 
 class ControlHandlerStatesTest : public test::TDesignerTest {
@@ -212,3 +210,4 @@ TEST_F(ControlHandlerStatesTest, PopupMenusInBothModesNestedToo) {
 }
 
 } // namespace
+} // namespace korvanta::userforms

@@ -27,9 +27,7 @@
 
 #include <optional>
 
-using namespace korvanta;
-using namespace korvanta::userforms;
-
+namespace korvanta::userforms {
 namespace {
 
 class ControlHandlerTest : public test::TDesignerTest {
@@ -264,3 +262,4 @@ TEST(ControlHandlerTestValidePosition, CornersInOrderAndSmallestSizes) {
 }
 
 } // namespace
+} // namespace korvanta::userforms

@@ -14,9 +14,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace korvanta;
-using namespace korvanta::userforms;
-
+namespace korvanta::userforms {
 namespace {
 
 const bool controlHandlerWebBrowserTestSandboxOff = qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -66,3 +64,4 @@ TEST_F(ControlHandlerWebBrowserTest, NewBrowserIsNamedPlacedAndWired) {
 }
 
 } // namespace
+} // namespace korvanta::userforms

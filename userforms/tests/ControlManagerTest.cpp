@@ -17,9 +17,7 @@
 #include <map>
 #include <memory>
 
-using namespace korvanta;
-using namespace korvanta::userforms;
-
+namespace korvanta::userforms {
 namespace {
 
 // The program's five picture lists, one per size, as the client fills them.
@@ -139,3 +137,4 @@ TEST_F(ControlManagerTest, NameStrings) {
 }
 
 } // namespace
+} // namespace korvanta::userforms
