@@ -1,5 +1,9 @@
 #include "ScrollBoxEx.h"
 
+#include "core/Keys.h"
+
+#include <QWheelEvent>
+
 #include "BackGroundImage.h"
 #include "Languages.h"
 #include "MenuManagerUtils.h"
@@ -110,6 +114,20 @@ bool TScrollBoxEx::eventFilter(QObject* Watched, QEvent* Event) {
         (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease))
         graphics::ForwardMouseToControl(*FImage, *static_cast<QMouseEvent*>(Event), *this);
     return TDesignableControl::eventFilter(Watched, Event);
+}
+
+void TScrollBoxEx::wheelEvent(QWheelEvent* Event) {
+    const int delta = Event->angleDelta().y();
+    bool handled = false;
+    if (delta != 0)
+        CallHandler(
+            delta < 0 ? "OnMouseWheelDown" : "OnMouseWheelUp", delta < 0 ? OnMouseWheelDown : OnMouseWheelUp,
+            this, ShiftStateFrom(Event->modifiers(), Event->buttons()), Event->position().toPoint(), handled);
+    if (handled) {
+        Event->accept();
+        return;
+    }
+    TDesignableControl::wheelEvent(Event);
 }
 
 void TScrollBoxEx::UpdateMenuItems() {

@@ -32,6 +32,10 @@ TScrollBoxExFileChooser SetScrollBoxExFileChooser(TScrollBoxExFileChooser Choose
 // command reads bitmap files only. The picture's presses, moves and releases reach the box at the
 // same place of its client area (so less the scroll positions). A script's binary file reads and
 // writes the picture as a BMP.
+// Handled true ends the wheel's further handling.
+using TMouseWheelUpDownEvent =
+    std::function<void(QObject* Sender, vcl::TShiftState Shift, QPoint MousePos, bool& Handled)>;
+
 class TScrollBoxEx : public TDesignableControl<TScrollBox>, public IScriptPictureHolder {
     Q_OBJECT
     KORVANTA_PUBLISH_USERCONTROL_DESIGN
@@ -40,8 +44,8 @@ class TScrollBoxEx : public TDesignableControl<TScrollBox>, public IScriptPictur
     Q_PROPERTY(bool EinfuegenAllowed READ EinfuegenAllowed WRITE SetEinfuegenAllowed)
     Q_PROPERTY(bool KopierenAllowed READ KopierenAllowed WRITE SetKopierenAllowed)
     Q_PROPERTY(bool WantPopupMenu READ WantPopupMenu WRITE SetWantPopupMenu)
-    Q_CLASSINFO("korvanta.events",
-                KORVANTA_WINCONTROL_EVENTS " OnChangePicture " KORVANTA_USERCONTROL_DESIGN_EVENTS)
+    Q_CLASSINFO("korvanta.events", KORVANTA_WINCONTROL_EVENTS
+                " OnChangePicture OnMouseWheelDown OnMouseWheelUp " KORVANTA_USERCONTROL_DESIGN_EVENTS)
 
 public:
     // The own menu's items, in their order.
@@ -74,12 +78,16 @@ public:
     void SavePicture();
 
     TNotifyEvent OnChangePicture;
+    // The wheel turned towards the user (down) or away (up); Handled keeps the box from scrolling.
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
 
     void ReadScriptPicture(QIODevice& Stream) override;
     void WriteScriptPicture(QIODevice& Stream) const override;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
 
 private:
     TImage& madeImage();

@@ -28,11 +28,14 @@
 #include "TvEx.h"
 #include "TvHistoryButton.h"
 #include "UserControlDesign.h"
+#include "UserForm.h"
 #include "UserFormsEventHandler.h"
 #include "VirtualStringTreeRegistry.h"
 #include "core/Color.h"
 #include "core/Font.h"
 #include "core/Strings.h"
+#include "designer/ControlEventHandler.h"
+#include "designer/ControlHandler.h"
 #include "drawing/Bitmap.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
@@ -933,12 +936,73 @@ std::unique_ptr<QWidget> GalleryUserBars() {
     return form;
 }
 
+// The designer's factory: every kind it makes on a form in design mode, all selected with their
+// frames (tool button on its bar, tab sheet on its page control, the four placeholders on the form;
+// the web browser's library is not linked here).
+std::unique_ptr<QWidget> GalleryFactory() {
+    GalleryLoadLibraryWords();
+    GalleryLoadApplicationWords();
+    userFormsGalleryApplicationImages();
+    RegisterInputHolderBindings();
+    RegisterListPictureHolderBindings();
+    RegisterContainerHolderBindings();
+    RegisterNonVisualHolderBindings();
+    HolderBindings().Register(otTV, std::make_unique<TUserTVObjBinding>());
+    HolderBindings().Register(otChart, std::make_unique<TUserChartObjBinding>());
+
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("factory"));
+    form->SetClientWidth(760);
+    form->SetClientHeight(560);
+    auto* userForm = new TUserForm;
+    userForm->setParent(form.get());
+    userForm->SetEditModeEx(true);
+    auto* events = new userforms::TControlEventHandler(form.get());
+    events->setParent(form.get());
+    userforms::TControlHandler& factory = userforms::ControlHandler();
+    const auto make = [&](TObjType Kind, QObject* Parent, QRect R) {
+        TUserBaseObj* holder = factory.NewControl(Kind, form.get(), userForm, Parent, *events, R.left(),
+                                                  R.top(), R.right() + 1, R.bottom() + 1);
+        return holder ? holder->GetControl() : nullptr;
+    };
+    const TObjType cells[] = {otLabel,   otEdit,       otRichEdit,       otImage,  otScrollBoxEx, otPanel,
+                              otListBox, otCombobox,   otDateTimePicker, otRXSpin, otCurrency,    otCheckBox,
+                              otButton,  otRadioGroup, otGroupBox,       otGauge,  otCoolBar,     otPaintBox,
+                              otTV,      otChart};
+    int i = 0;
+    for (TObjType kind : cells) {
+        const QRect cell(16 + (i % 5) * 148, 16 + (i / 5) * 100, 132, 84);
+        const bool lineHigh = kind == otEdit || kind == otCombobox || kind == otDateTimePicker ||
+                              kind == otRXSpin || kind == otCurrency || kind == otCheckBox || kind == otGauge;
+        make(kind, nullptr, lineHigh ? QRect(cell.topLeft(), QSize(cell.width(), 24)) : cell);
+        ++i;
+    }
+    QObject* bar = make(otToolBar, nullptr, {16, 420, 280, 30});
+    make(otToolButton, bar, {0, 0, 16, 16});
+    make(otToolButton, bar, {0, 0, 16, 16});
+    QObject* pages = make(otPageControl, nullptr, {312, 420, 280, 120});
+    factory.NewTabSheet(form.get(), userForm, pages, *events);
+    factory.NewTabSheet(form.get(), userForm, pages, *events);
+    make(otSplitter, nullptr, {604, 420, 4, 120});
+    int left = 624;
+    for (TObjType kind : {otImageList, otPopupMenu, otActionList, otTimer}) {
+        if (ControlCore* helper = AsControl(make(kind, nullptr, {})))
+            helper->SetBounds(left, 420, helper->Width(), helper->Height());
+        left += 32;
+    }
+    make(otStatusBar, nullptr, {0, 536, 760, 24});
+    factory.SetComponentsProperties(form.get(), stSelect, true);
+    form->Show();
+    return form;
+}
+
 std::vector<TGalleryEntry> UserFormsGalleryEntries() {
     return {
         {QStringLiteral("components"), GalleryComponents},
         {QStringLiteral("containers"), GalleryContainers},
         {QStringLiteral("designmode"), GalleryDesignMode},
         {QStringLiteral("documents"), GalleryDocuments},
+        {QStringLiteral("factory"), GalleryFactory},
         {QStringLiteral("history"), GalleryHistory},
         {QStringLiteral("roundrect"), GalleryRoundRect},
         {QStringLiteral("userfields"), GalleryUserFields},

@@ -2,6 +2,8 @@
 
 #include "UserWebBrowserObj.h"
 #include "WebBrowserEx.h"
+#include "designer/ControlEventHandler.h"
+#include "designer/ControlHandler.h"
 
 namespace korvanta {
 
@@ -53,6 +55,19 @@ AnsiString TUserWebBrowserObjBinding::GetValue(const TUserBaseObj&, QObject& Con
 
 void RegisterWebBrowserHolderBinding() {
     HolderBindings().Register(otWebBrowser, std::make_unique<TUserWebBrowserObjBinding>());
+    // The designer wires browsers through this: it does not link the web engine.
+    userforms::SetWebBrowserEventWiring([](QObject* Control, const userforms::TControlEventHandler& H) {
+        auto* browser = qobject_cast<TWebBrowserEx*>(Control);
+        if (!browser)
+            return;
+        browser->OnEnter = H.OnEnter;
+        browser->OnExit = H.OnExit;
+        browser->OnMouseDown = H.OnMouseDown;
+        browser->OnMouseMove = H.OnMouseMove;
+        browser->OnMouseUp = H.OnMouseUp;
+        browser->OnSize = H.OnSize;
+        browser->OnMove = H.OnMove;
+    });
 }
 
 } // namespace korvanta

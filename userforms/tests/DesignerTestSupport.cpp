@@ -1,0 +1,46 @@
+#include "DesignerTestSupport.h"
+
+#include "UserBaseObj.h"
+#include "holders/ContainerHolderBindings.h"
+#include "holders/InputHolderBindings.h"
+#include "holders/ListPictureHolderBindings.h"
+#include "holders/NonVisualHolderBindings.h"
+#include "holders/UserChartObjBinding.h"
+#include "holders/UserTVObjBinding.h"
+
+#include <memory>
+
+namespace korvanta::test {
+
+void TDesignerTest::SetUp() {
+    TScriptTest::SetUp();
+    RegisterInputHolderBindings();
+    RegisterListPictureHolderBindings();
+    RegisterContainerHolderBindings();
+    RegisterNonVisualHolderBindings();
+    HolderBindings().Register(otTV, std::make_unique<TUserTVObjBinding>());
+    HolderBindings().Register(otChart, std::make_unique<TUserChartObjBinding>());
+    form.SetBounds(0, 0, 800, 600);
+    userForm.SetEditModeEx(true);
+}
+
+void TDesignerTest::TearDown() {
+    HolderBindings().Clear();
+    TScriptTest::TearDown();
+}
+
+QObject* TDesignerTest::ControlOf(const TUserBaseObj* Holder) {
+    return Holder ? Holder->GetControl() : nullptr;
+}
+
+QString TDesignerTest::ControlName(const QObject* Control) {
+    if (const ControlCore* core = AsControl(Control))
+        return core->Name();
+    return Control ? Control->objectName() : QString();
+}
+
+int TDesignerTest::NodeCount() const {
+    return userForm.GetUserControlCount();
+}
+
+} // namespace korvanta::test
