@@ -1,0 +1,109 @@
+#pragma once
+
+#include "forms/CustomForm.h"
+#include "tree/VTTypes.h"
+
+#include <functional>
+#include <memory>
+
+namespace korvanta {
+
+class TActionEx;
+class TActionList;
+class TGroupBox;
+class TMenuItem;
+class TPanel;
+class TPopupMenu;
+class TStringList;
+class TPickCheckTv;
+class TUserPopupMenuObj;
+class TVirtualStringTree;
+
+namespace userforms {
+
+// "Kontextmenü bearbeiten": the items of a user form's popup menu in a tree, one row per item with
+// its sub-items as child rows. Every edit changes the live menu at once and brings the holder up
+// to date (Change); there is no cancel. A cell edit applies to all selected rows.
+//
+//   TfrmEditPopupMenu editor(userFormWindow);
+//   editor.PopupMenu = menu; editor.UserPopupMenuObj = holder; editor.aForm = userFormWindow;
+//   editor.OnChange = [&](QObject*) { form.SetChanged(); };
+//   editor.ShowModal();
+//   TUserPopupMenuObjBinding::CopyMenuItemsControlToSelf(*holder);
+//
+// Main thread.
+class TfrmEditPopupMenu : public TForm {
+    Q_OBJECT
+
+public:
+    enum TColumn : int {
+        colName,
+        colText,
+        colIndex,
+        colImageIndex,
+        colChecked,
+        colEnabled,
+        colShortCut,
+        colVisible,
+        colHint,
+        colDefault,
+        colAction,
+        ColumnCount
+    };
+
+    explicit TfrmEditPopupMenu(ComponentCore* AOwner = nullptr);
+    ~TfrmEditPopupMenu() override;
+
+    // Set by the opener before showing.
+    TPopupMenu* PopupMenu = nullptr;
+    TUserPopupMenuObj* UserPopupMenuObj = nullptr;
+    ComponentCore* aForm = nullptr;
+    bool ReadOnly = false;
+    TNotifyEvent OnChange;
+
+    std::unique_ptr<TStringList> ShortCutList;
+
+    void FillTv();
+    void SetActions();
+    // Copies the menu into the holder, then OnChange.
+    void Change();
+    // The item of a row; null for none.
+    TMenuItem* ItemOf(PVirtualNode Node) const;
+    // Applies NewText to every selected row (Node's row included) by column, then Change.
+    void TvNewText(PVirtualNode Node, TColumnIndex Column, const QString& NewText);
+
+    void actNewExecute();
+    void actNewSubMenuExecute();
+    void actDeleteExecute();
+    void actCloseExecute();
+
+    TGroupBox* GroupBoxMain;
+    TPanel* Panel1;
+    TVirtualStringTree* Tv;
+    TPopupMenu* PopupMenu1;
+    TActionList* ActionList1;
+    TActionEx* actNew;
+    TActionEx* actNewSubMenu;
+    TActionEx* actDelete;
+    TActionEx* actClose;
+    TGroupBox* BottomBar = nullptr;
+    // The centred boxes of the four state columns.
+    TPickCheckTv* PickCheckTv;
+
+protected:
+    void FirstShown() override;
+
+private:
+    void createTv();
+    void createActions();
+    void addRows(PVirtualNode Parent, TMenuItem* Item);
+    TMenuItem* newItem(TMenuItem* Parent);
+    void setDefault(TMenuItem* Item, bool Value);
+    void startNameEdit(PVirtualNode Node);
+    // The name check of new names: empty, or a valid identifier no component of aForm bears.
+    bool nameOk(const QString& Name) const;
+    QString cellText(const TMenuItem* Item, TColumnIndex Column) const;
+};
+
+} // namespace userforms
+} // namespace korvanta

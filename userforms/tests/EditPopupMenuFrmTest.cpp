@@ -1,0 +1,239 @@
+// The popup-menu editor on a live nested menu: the rows, cell edits over the selection, the name
+// checks, New, New sub-entry, Delete and the read-only mode.
+#include "designer/EditPopupMenuFrm.h"
+
+#include "Languages.h"
+#include "WhenModal.h"
+#include "WordLists.h"
+#include "core/ActionList.h"
+#include "core/MenuItem.h"
+#include "core/PopupMenu.h"
+#include "os/ShellManager.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
+
+#include "ActionUtils.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace korvanta::userforms {
+namespace {
+
+class EditPopupMenuFrmTest : public ::testing::Test {
+protected:
+    // File (Open, Save), Edit, View (Zoom (Deep)); owned by the user-form window.
+    void SetUp() override {
+        form = std::make_unique<TForm>();
+        menu = new TPopupMenu(form.get());
+        menu->SetName(QStringLiteral("PopupMenu1"));
+        file = add(menu->Items(), "File", "&Datei");
+        open = add(file, "Open", "Ö&ffnen");
+        save = add(file, "Save", "Speichern");
+        edit = add(menu->Items(), "Edit", "Bearbeiten");
+        view = add(menu->Items(), "View", "Ansicht");
+        zoom = add(view, "Zoom", "Zoom");
+        deep = add(zoom, "Deep", "Tief");
+        open->SetShortCut(0x4041);
+        previousMessage =
+            std::exchange(ShellManager().OnShowMessage, [this](const QString& Text) { messages << Text; });
+    }
+    void TearDown() override {
+        window.reset();
+        ShellManager().OnShowMessage = previousMessage;
+    }
+    TMenuItem* add(TMenuItem* Parent, const char* Name, const char* Caption) {
+        auto* item = new TMenuItem(form.get());
+        item->SetName(QString::fromUtf8(Name));
+        item->SetCaption(QString::fromUtf8(Caption));
+        Parent->Add(*item);
+        return item;
+    }
+    TfrmEditPopupMenu& openEditor(TMenuItem* Empty = nullptr, bool ReadOnly = false) {
+        window = std::make_unique<TfrmEditPopupMenu>(form.get());
+        window->PopupMenu = menu;
+        window->aForm = form.get();
+        window->ReadOnly = ReadOnly;
+        window->OnChange = [this](QObject*) { ++changes; };
+        if (Empty)
+            menu->Items()->Clear();
+        window->Show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return *window;
+    }
+    PVirtualNode row(const TMenuItem* Item) const {
+        TVirtualStringTree* tv = window->Tv;
+        for (PVirtualNode node = tv->GetFirst(); node; node = tv->GetNext(node))
+            if (window->ItemOf(node) == Item)
+                return node;
+        return nullptr;
+    }
+    void select(std::initializer_list<const TMenuItem*> Items) {
+        window->Tv->ClearSelection();
+        for (const TMenuItem* item : Items)
+            window->Tv->SetSelected(row(item), true);
+        window->Tv->SetFocusedNode(row(*Items.begin()));
+    }
+    void setText(std::initializer_list<const TMenuItem*> Items, TColumnIndex Column, const QString& Text) {
+        select(Items);
+        window->TvNewText(row(*Items.begin()), Column, Text);
+    }
+
+    std::unique_ptr<TForm> form;
+    std::unique_ptr<TfrmEditPopupMenu> window;
+    TPopupMenu* menu = nullptr;
+    TMenuItem *file, *open, *save, *edit, *view, *zoom, *deep;
+    QStringList messages;
+    std::function<void(const QString&)> previousMessage;
+    int changes = 0;
+};
+
+TEST_F(EditPopupMenuFrmTest, RowsMirrorTheMenu) {
+    TfrmEditPopupMenu& editor = openEditor();
+    EXPECT_EQ(editor.Tv->Header()->Columns()->Count(), 11);
+    std::vector<QString> names;
+    for (PVirtualNode node = editor.Tv->GetFirst(); node; node = editor.Tv->GetNext(node))
+        names.push_back(editor.Tv->Text(node, TfrmEditPopupMenu::colName));
+    EXPECT_EQ(names, (std::vector<QString>{"File", "Open", "Save", "Edit", "View", "Zoom", "Deep"}));
+    EXPECT_EQ(editor.Tv->Text(row(open), TfrmEditPopupMenu::colText), "Öffnen");
+    EXPECT_EQ(editor.Tv->Text(row(save), TfrmEditPopupMenu::colIndex), "1");
+    EXPECT_EQ(editor.Tv->Text(row(open), TfrmEditPopupMenu::colShortCut), "Strg+A");
+    EXPECT_EQ(editor.Tv->Text(row(open), TfrmEditPopupMenu::colChecked), "");
+    EXPECT_EQ(editor.Tv->GetNodeLevel(row(deep)), 2);
+    EXPECT_EQ(editor.windowTitle(), Gw(ApplicationLanguages(), 4022));
+}
+
+TEST_F(EditPopupMenuFrmTest, CellEditsApplyToEverySelectedRow) {
+    openEditor();
+    setText({open, save}, TfrmEditPopupMenu::colText, QStringLiteral("Neu"));
+    EXPECT_EQ(open->Caption(), "Neu");
+    EXPECT_EQ(save->Caption(), "Neu");
+    EXPECT_EQ(changes, 1);
+
+    setText({open, save}, TfrmEditPopupMenu::colDefault, QStringLiteral("Ja"));
+    EXPECT_FALSE(open->Default());
+    EXPECT_TRUE(save->Default());
+
+    setText({open, save}, TfrmEditPopupMenu::colHint, QStringLiteral("Hilfe"));
+    EXPECT_EQ(open->Hint(), "Hilfe");
+    EXPECT_EQ(save->Hint(), "Hilfe");
+
+    setText({open}, TfrmEditPopupMenu::colShortCut, QStringLiteral("Strg+Umsch+A"));
+    EXPECT_EQ(open->ShortCut(), 0x6041);
+    setText({open}, TfrmEditPopupMenu::colShortCut, QStringLiteral("Quatsch"));
+    EXPECT_EQ(open->ShortCut(), 0);
+}
+
+TEST_F(EditPopupMenuFrmTest, StateWordsAndNumbers) {
+    openEditor();
+    struct TCase {
+        const char* Text;
+        bool Yes;
+    };
+    for (const TCase& c : {TCase{"JA", true}, {"nein", false}, {"wahr", true}, {"x", false}, {"1", true}}) {
+        setText({edit}, TfrmEditPopupMenu::colChecked, QString::fromUtf8(c.Text));
+        EXPECT_EQ(edit->Checked(), c.Yes) << c.Text;
+    }
+    struct TIndexCase {
+        const char* Text;
+        int Index;
+    };
+    for (const TIndexCase& c : {TIndexCase{"99", 2}, {"-3", 0}, {"1", 1}, {"x", 0}}) {
+        setText({edit}, TfrmEditPopupMenu::colIndex, QString::fromUtf8(c.Text));
+        EXPECT_EQ(edit->MenuIndex(), c.Index) << c.Text;
+    }
+    setText({edit}, TfrmEditPopupMenu::colImageIndex, QStringLiteral("x"));
+    EXPECT_EQ(edit->ImageIndex(), 0);
+}
+
+TEST_F(EditPopupMenuFrmTest, NamesAreCheckedBeforeTheyAreTaken) {
+    openEditor();
+    setText({open, save}, TfrmEditPopupMenu::colName, QStringLiteral("MenuItem1"));
+    EXPECT_EQ(open->Name(), "MenuItem1");
+    EXPECT_EQ(save->Name(), "Save");
+    EXPECT_EQ(messages, QStringList{Gw(LibraryLanguages(), 280)});
+
+    for (const char* bad : {"1abc", "a b"}) {
+        messages.clear();
+        setText({edit}, TfrmEditPopupMenu::colName, QString::fromUtf8(bad));
+        EXPECT_EQ(edit->Name(), "Edit") << bad;
+        EXPECT_EQ(messages.size(), 1) << bad;
+    }
+    setText({edit}, TfrmEditPopupMenu::colName, QString());
+    EXPECT_EQ(edit->Name(), "");
+}
+
+TEST_F(EditPopupMenuFrmTest, NewItemsAndSubItems) {
+    TfrmEditPopupMenu& editor = openEditor(menu->Items());
+    EXPECT_EQ(editor.Tv->GetFirst(), nullptr);
+    EXPECT_TRUE(editor.actNew->Enabled());
+    EXPECT_FALSE(editor.actNewSubMenu->Enabled());
+    EXPECT_FALSE(editor.actDelete->Enabled());
+
+    editor.actNewExecute();
+    ASSERT_EQ(menu->Items()->Count(), 1);
+    TMenuItem* first = menu->Items()->Items(0);
+    EXPECT_EQ(first->Name(), "MenuItem1");
+    EXPECT_EQ(first->Caption(), "Menu1");
+    EXPECT_EQ(first->ImageIndex(), -1);
+    EXPECT_TRUE(editor.Tv->IsEditing());
+    EXPECT_EQ(editor.Tv->FocusedColumn(), TfrmEditPopupMenu::colName);
+    EXPECT_EQ(changes, 1);
+
+    editor.actCloseExecute(); // the first Esc ends the edit only
+    EXPECT_FALSE(editor.Tv->IsEditing());
+    EXPECT_TRUE(editor.isVisible());
+
+    editor.SetActions();
+    EXPECT_TRUE(editor.actNewSubMenu->Enabled());
+    editor.actNewSubMenuExecute();
+    ASSERT_EQ(first->Count(), 1);
+    EXPECT_EQ(first->Items(0)->Name(), "MenuItem2");
+    EXPECT_EQ(first->Items(0)->Caption(), "Menu1");
+    EXPECT_TRUE(editor.Tv->HasAsParent(row(first->Items(0)), row(first)));
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(EditPopupMenuFrmTest, DeleteAsksFirstAndTakesSubItemsAlong) {
+    TfrmEditPopupMenu& editor = openEditor();
+    const QPointer<TMenuItem> zoomGuard = zoom, deepGuard = deep;
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        select({edit, view});
+        QString asked;
+        test::WhenModal<QMessageBox>([&](QMessageBox& Box) {
+            asked = Box.text();
+            Box.button(answer)->click();
+        });
+        editor.actDeleteExecute();
+        EXPECT_EQ(asked, "2 " + Gw(LibraryLanguages(), 276) + " " + Gw(LibraryLanguages(), 57));
+    }
+    EXPECT_EQ(menu->Items()->Count(), 1);
+    EXPECT_TRUE(zoomGuard.isNull());
+    EXPECT_TRUE(deepGuard.isNull());
+    EXPECT_NE(row(file), nullptr);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(EditPopupMenuFrmTest, ReadOnlyRefusesEditsButCloses) {
+    TfrmEditPopupMenu& editor = openEditor(nullptr, true);
+    select({edit});
+    editor.SetActions();
+    EXPECT_FALSE(editor.actNew->Enabled());
+    EXPECT_FALSE(editor.actNewSubMenu->Enabled());
+    EXPECT_FALSE(editor.actDelete->Enabled());
+    EXPECT_TRUE(editor.actClose->Enabled());
+    editor.TvNewText(row(edit), TfrmEditPopupMenu::colText, QStringLiteral("Neu"));
+    EXPECT_EQ(edit->Caption(), "Bearbeiten");
+    EXPECT_FALSE(editor.Tv->EditNode(row(edit), TfrmEditPopupMenu::colText));
+    EXPECT_EQ(changes, 0);
+    editor.actCloseExecute();
+    EXPECT_FALSE(editor.isVisible());
+}
+
+} // namespace
+} // namespace korvanta::userforms
