@@ -122,6 +122,17 @@ void TfrmEditPopupMenu::createTv() {
         if (const TMenuItem* item = ItemOf(Node); item && item->Default())
             TargetCanvas.Font()->SetStyle(TargetCanvas.Font()->Style() | vcl::TFontStyle::fsBold);
     };
+    // Both picture columns draw from the menu's image list, the tree's.
+    Tv->OnGetImageIndex = [this](TBaseVirtualTree*, PVirtualNode Node, TVTImageKind Kind, TColumnIndex Column,
+                                 bool&, int& ImageIndex) {
+        const TMenuItem* item = ItemOf(Node);
+        if (!item || (Kind != TVTImageKind::ikNormal && Kind != TVTImageKind::ikSelected))
+            return;
+        if (Column == colImageIndex)
+            ImageIndex = item->ImageIndex();
+        else if (Column == colAction && item->Action())
+            ImageIndex = item->Action()->ImageIndex();
+    };
     Tv->OnEditing = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, bool& Allowed) {
         Allowed = !ReadOnly && Column != colAction && ItemOf(Node);
     };
