@@ -1,0 +1,327 @@
+#include "designer/EditActionListFrm.h"
+
+#include "designer/HotKeyList.h"
+#include "holders/UserActionListObj.h"
+
+#include "ActionUtils.h"
+#include "DialogManager.h"
+#include "FormManager.h"
+#include "Languages.h"
+#include "MenuManagerUtils.h"
+#include "PickCheckTv.h"
+#include "ProgramImageList.h"
+#include "TVJobs.h"
+#include "VCLManager.h"
+#include "WordLists.h"
+#include "core/Action.h"
+#include "core/ActionList.h"
+#include "core/ComponentCore.h"
+#include "core/Keys.h"
+#include "core/PopupMenu.h"
+#include "core/StringList.h"
+#include "drawing/ImageList.h"
+#include "os/ShellManager.h"
+#include "text/StringUtils.h"
+#include "tree/VirtualStringTree.h"
+#include "widgets/GroupBox.h"
+#include "widgets/Panel.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace korvanta::userforms {
+
+namespace {
+
+// A row holds its action weakly: a row left over after a deletion reads as none.
+struct TEditActionListNode {
+    QPointer<TAction> Action;
+};
+
+struct TEditActionListColumnDef {
+    const char* Caption;
+    int Width;
+    bool Right;
+};
+
+constexpr TEditActionListColumnDef EditActionListColumns[] = {
+    {"Name", 91, false},         {"Text", 87, false},     {"Index", 43, true},
+    {"Bilderindex", 67, true},   {"Markiert", 53, false}, {"Aktiv", 54, false},
+    {"Tastenkürzel", 81, false}, {"Sichtbar", 74, false}, {"Hilfetext", 109, false},
+};
+
+constexpr int EditActionListWidth = 686;
+constexpr int EditActionListHeight = 314;
+constexpr int EditActionListEditDelay = 500;
+
+} // namespace
+
+TfrmEditActionList::TfrmEditActionList(ComponentCore* AOwner) : TForm(AOwner) {
+    SetName(QStringLiteral("frmEditActionList"));
+    SetText(QStringLiteral("Aktionsliste bearbeiten"));
+    setWindowFlags(Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    SetClientWidth(EditActionListWidth);
+    SetClientHeight(EditActionListHeight);
+
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->SetName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->SetImages(ImageList16x16());
+    SetPopupMenu(PopupMenu1);
+
+    GroupBoxMain = new TGroupBox(this);
+    GroupBoxMain->SetName(QStringLiteral("GroupBoxMain"));
+    GroupBoxMain->SetParent(this);
+    GroupBoxMain->SetText(QString());
+    Panel1 = new TPanel(this);
+    Panel1->SetName(QStringLiteral("Panel1"));
+    Panel1->setParent(GroupBoxMain);
+    Panel1->SetText(QString());
+    Panel1->SetBevelOuter(vcl::TBevelCut::bvNone);
+    auto* layout = new QVBoxLayout(GroupBoxMain);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Panel1);
+
+    createTv();
+    createActions();
+    ShortCutList = CreateHotKeyList();
+}
+
+TfrmEditActionList::~TfrmEditActionList() = default;
+
+void TfrmEditActionList::createTv() {
+    using namespace vt;
+    Tv = CreateTv(this, QStringLiteral("Tv"), Panel1, PopupMenu1);
+    Tv->SetNodeDataType<TEditActionListNode>();
+    auto* layout = new QVBoxLayout(Panel1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Tv);
+    for (const TEditActionListColumnDef& c : EditActionListColumns)
+        AddTvColumn(Tv, QString::fromUtf8(c.Caption), c.Width,
+                    c.Right ? vcl::TAlignment::taRightJustify : vcl::TAlignment::taLeftJustify, 0);
+    Tv->SetDragMode(vcl::TDragMode::dmAutomatic);
+    Tv->SetEditDelay(EditActionListEditDelay);
+
+    Tv->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, TVSTTextType,
+                           QString& CellText) {
+        if (const TAction* action = ActionOf(Node))
+            CellText = cellText(action, Column);
+    };
+    Tv->OnGetImageIndex = [this](TBaseVirtualTree*, PVirtualNode Node, TVTImageKind Kind, TColumnIndex Column,
+                                 bool&, int& ImageIndex) {
+        const TAction* action = ActionOf(Node);
+        if (action && Column == colImageIndex &&
+            (Kind == TVTImageKind::ikNormal || Kind == TVTImageKind::ikSelected))
+            ImageIndex = action->ImageIndex();
+    };
+    Tv->OnEditing = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex, bool& Allowed) {
+        Allowed = !ReadOnly && ActionOf(Node);
+    };
+    Tv->OnNewText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
+                           const QString& NewText) { TvNewText(Node, Column, NewText); };
+    PickCheckTv = new TPickCheckTv(this);
+    PickCheckTv->SetAlignment(vcl::TAlignment::taCenter);
+    PickCheckTv->OnCanVisible = [this](TPickCheckTv*, TVirtualStringTree*, PVirtualNode Node,
+                                       TColumnIndex Column, TPickCheckCanVisibleAnswer& Answer) {
+        const TAction* action = ActionOf(Node);
+        Answer.CanVisible = action && (Column == colChecked || Column == colEnabled || Column == colVisible);
+        if (!Answer.CanVisible)
+            return;
+        Answer.IsChecked = Column == colChecked   ? action->Checked()
+                           : Column == colEnabled ? action->Enabled()
+                                                  : action->Visible();
+        Answer.CanChanged = !ReadOnly;
+    };
+    PickCheckTv->Initialisize(Tv);
+    Tv->OnFocusChanged = [this](TBaseVirtualTree*, PVirtualNode, TColumnIndex) { SetActions(); };
+}
+
+void TfrmEditActionList::createActions() {
+    ActionList1 = new TActionList(this);
+    ActionList1->SetName(QStringLiteral("ActionList1"));
+    ActionList1->SetImages(ImageList16x16());
+    TActionManager& manager = ActionManager();
+    actNew = manager.CreateNewAction(
+        this, ActionList1, [this](QObject*) { actNewExecute(); }, {}, true, -1);
+    actDelete = manager.CreateDeleteAction(
+        this, ActionList1, [this](QObject*) { actDeleteExecute(); }, {}, true, -1);
+    actClose = manager.CreateCloseAction(this, ActionList1, [this](QObject*) { actCloseExecute(); });
+    for (TActionEx* action : {actNew, actDelete})
+        MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, action, QString());
+    MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, nullptr, QStringLiteral("-"));
+    MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actClose, QString());
+}
+
+void TfrmEditActionList::FirstShown() {
+    BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actNew, actDelete, actClose},
+                                                              GroupBoxMain, nullptr, nullptr, false);
+    SetText(Gw(ApplicationLanguages(), 4002));
+    FillTv();
+    SetActions();
+}
+
+TAction* TfrmEditActionList::ActionOf(PVirtualNode Node) const {
+    const TEditActionListNode* data = Node ? Tv->GetNodeData<TEditActionListNode>(Node) : nullptr;
+    return data ? data->Action.data() : nullptr;
+}
+
+QString TfrmEditActionList::cellText(const TAction* Action, TColumnIndex Column) const {
+    switch (Column) {
+    case colName:
+        return Action->Name();
+    case colText:
+        return Action->Caption();
+    case colIndex:
+        return QString::number(Action->Index());
+    case colImageIndex:
+        return QString::number(Action->ImageIndex());
+    case colShortCut:
+        return ShortCutToText(Action->ShortCut());
+    case colHint:
+        return Action->Hint();
+    default:
+        return QString(); // the check-box columns show no text
+    }
+}
+
+void TfrmEditActionList::FillTv() {
+    Tv->BeginUpdate();
+    Tv->Clear();
+    Tv->SetImages(ActionList ? qobject_cast<TCustomImageList*>(ActionList->Images()) : nullptr);
+    for (int i = 0; ActionList && i < ActionList->ActionCount(); ++i)
+        Tv->GetNodeData<TEditActionListNode>(Tv->AddChild(nullptr))->Action = ActionList->Actions(i);
+    Tv->Header()->SetSortColumn(NoColumn);
+    Tv->EndUpdate();
+    if (PVirtualNode first = Tv->GetFirst()) {
+        Tv->SetFocusedNode(first);
+        Tv->SetSelected(first, true);
+    }
+}
+
+void TfrmEditActionList::SetActions() {
+    actNew->SetEnabled(!ReadOnly && ActionList);
+    actDelete->SetEnabled(!ReadOnly && Tv->SelectedCount() > 0);
+    actClose->SetEnabled(true);
+}
+
+void TfrmEditActionList::Change() {
+    if (UserActionListObj)
+        UserActionListObj->CopyControlToSelf();
+    if (OnChange)
+        OnChange(this);
+}
+
+bool TfrmEditActionList::nameOk(const QString& Name) const {
+    if (Name.isEmpty())
+        return true;
+    if (!IsValidIdent(Name)) {
+        ShellManager().ShowMessage(QStringLiteral("'%1' ist kein gültiger Name").arg(Name));
+        return false;
+    }
+    return VCLManager().IsNewComponentNameOk(aForm, Name);
+}
+
+void TfrmEditActionList::TvNewText(PVirtualNode Node, TColumnIndex Column, const QString& NewText) {
+    if (ReadOnly)
+        return;
+    std::vector<QPointer<TAction>> targets;
+    for (PVirtualNode node = Tv->GetFirstSelected(); node; node = Tv->GetNextSelected(node))
+        if (TAction* action = ActionOf(node))
+            targets.emplace_back(action);
+    if (targets.empty())
+        if (TAction* action = ActionOf(Node))
+            targets.emplace_back(action);
+    for (const QPointer<TAction>& action : targets) {
+        if (!action)
+            continue;
+        switch (Column) {
+        case colName:
+            // Checked before the callback: the controls must not follow a name the action refuses.
+            if (nameOk(NewText)) {
+                if (OnNewActionName)
+                    OnNewActionName(this, action->Name(), NewText);
+                try {
+                    action->SetName(NewText);
+                } catch (const EComponentError& e) {
+                    ShellManager().ShowMessage(e.Message());
+                }
+            }
+            break;
+        case colText:
+            action->SetCaption(NewText);
+            break;
+        case colIndex:
+            action->SetIndex(NewText.trimmed().toInt());
+            break;
+        case colImageIndex:
+            action->SetImageIndex(NewText.trimmed().toInt());
+            break;
+        case colChecked:
+            action->SetChecked(StrToBoolean(NewText));
+            break;
+        case colEnabled:
+            action->SetEnabled(StrToBoolean(NewText));
+            break;
+        case colShortCut:
+            action->SetShortCut(TextToShortCut(NewText));
+            break;
+        case colVisible:
+            action->SetVisible(StrToBoolean(NewText));
+            break;
+        case colHint:
+            action->SetHint(NewText);
+            break;
+        default:
+            break;
+        }
+    }
+    Tv->viewport()->update();
+    Change();
+}
+
+void TfrmEditActionList::actNewExecute() {
+    if (ReadOnly || !ActionList)
+        return;
+    auto* action = new TActionEx(ActionList->Owner());
+    action->SetName(VCLManager().MakeNewComponentIncName(aForm, QStringLiteral("Action")));
+    action->SetActionList(ActionList);
+    action->SetCaption(QStringLiteral("Action%1").arg(action->Index() + 1));
+    action->SetImageIndex(-1);
+    action->SetVisible(true);
+    PVirtualNode node = Tv->AddChild(nullptr);
+    Tv->GetNodeData<TEditActionListNode>(node)->Action = action;
+    Tv->ClearSelection();
+    Tv->SetFocusedNode(node);
+    Tv->SetFocusedColumn(colName);
+    Tv->SetSelected(node, true);
+    Tv->EditNode(node, colName);
+    Change();
+}
+
+void TfrmEditActionList::actDeleteExecute() {
+    const int count = Tv->SelectedCount();
+    if (ReadOnly || count == 0)
+        return;
+    const QString question = CountWithNoun(count, Gw(LibraryLanguages(), 275), Gw(LibraryLanguages(), 276)) +
+                             u' ' + Gw(LibraryLanguages(), 57);
+    if (DialogManager().JaNeinBox(question, vcl::TMsgDlgType::mtWarning) != mrYes)
+        return;
+    while (PVirtualNode node = Tv->GetFirstSelected()) {
+        delete ActionOf(node); // leaves its list
+        Tv->DeleteNode(node);
+    }
+    Change();
+}
+
+void TfrmEditActionList::actCloseExecute() {
+    // The first Esc ends an edit, the second closes.
+    if (Tv->IsEditing()) {
+        CancelTvEditNode(Tv);
+        return;
+    }
+    Close();
+}
+
+} // namespace korvanta::userforms

@@ -1,0 +1,138 @@
+// The action-list editor on a live list: rows, renames with their callback, refused names, New,
+// the index clamp and the read-only mode.
+#include "designer/EditActionListFrm.h"
+
+#include "ActionUtils.h"
+#include "Languages.h"
+#include "WordLists.h"
+#include "core/ActionList.h"
+#include "os/ShellManager.h"
+#include "tree/VirtualStringTree.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace korvanta::userforms {
+namespace {
+
+class EditActionListFrmTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TForm>();
+        list = new TActionList(form.get());
+        list->SetName(QStringLiteral("ActionList1"));
+        for (const char* name : {"actOpen", "actSave", "actPrint"}) {
+            auto* action = new TActionEx(form.get());
+            action->SetName(QString::fromUtf8(name));
+            action->SetActionList(list);
+        }
+        previousMessage =
+            std::exchange(ShellManager().OnShowMessage, [this](const QString& Text) { messages << Text; });
+    }
+    void TearDown() override {
+        window.reset();
+        ShellManager().OnShowMessage = previousMessage;
+    }
+    TfrmEditActionList& openEditor(bool Empty = false, bool ReadOnly = false) {
+        if (Empty)
+            while (list->ActionCount() > 0)
+                delete list->Actions(0);
+        window = std::make_unique<TfrmEditActionList>(form.get());
+        window->ActionList = list;
+        window->aForm = form.get();
+        window->ReadOnly = ReadOnly;
+        window->OnChange = [this](QObject*) { ++changes; };
+        window->OnNewActionName = [this](QObject*, const QString& Old, const QString& New) {
+            renames << Old + "->" + New + (list->Actions(0)->Name() == New ? " (after)" : "");
+        };
+        window->Show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return *window;
+    }
+    PVirtualNode row(int Index) const {
+        PVirtualNode node = window->Tv->GetFirst();
+        for (int i = 0; i < Index; ++i)
+            node = window->Tv->GetNext(node);
+        return node;
+    }
+    void setText(std::initializer_list<int> Rows, TColumnIndex Column, const QString& Text) {
+        window->Tv->ClearSelection();
+        for (int r : Rows)
+            window->Tv->SetSelected(row(r), true);
+        window->TvNewText(row(*Rows.begin()), Column, Text);
+    }
+
+    std::unique_ptr<TForm> form;
+    std::unique_ptr<TfrmEditActionList> window;
+    TActionList* list = nullptr;
+    QStringList messages, renames;
+    std::function<void(const QString&)> previousMessage;
+    int changes = 0;
+};
+
+TEST_F(EditActionListFrmTest, RenameRaisesTheCallbackOnceBeforeTheRename) {
+    TfrmEditActionList& editor = openEditor();
+    EXPECT_EQ(editor.Tv->Text(row(2), TfrmEditActionList::colName), "actPrint");
+    EXPECT_EQ(editor.Tv->Text(row(2), TfrmEditActionList::colIndex), "2");
+
+    setText({0, 1}, TfrmEditActionList::colName, QStringLiteral("actNeu"));
+    EXPECT_EQ(renames, QStringList{"actOpen->actNeu"});
+    EXPECT_EQ(list->Actions(0)->Name(), "actNeu");
+    EXPECT_EQ(list->Actions(1)->Name(), "actSave");
+    EXPECT_EQ(messages, QStringList{Gw(LibraryLanguages(), 280)});
+    EXPECT_EQ(changes, 1);
+
+    for (const char* bad : {"1abc", "a b"}) {
+        renames.clear();
+        messages.clear();
+        setText({2}, TfrmEditActionList::colName, QString::fromUtf8(bad));
+        EXPECT_TRUE(renames.isEmpty()) << bad;
+        EXPECT_EQ(messages.size(), 1) << bad;
+        EXPECT_EQ(list->Actions(2)->Name(), "actPrint") << bad;
+    }
+}
+
+TEST_F(EditActionListFrmTest, CellEditsAndIndexClamp) {
+    openEditor();
+    setText({0, 2}, TfrmEditActionList::colChecked, QStringLiteral("wahr"));
+    EXPECT_TRUE(list->Actions(0)->Checked());
+    EXPECT_FALSE(list->Actions(1)->Checked());
+    EXPECT_TRUE(list->Actions(2)->Checked());
+    setText({0}, TfrmEditActionList::colShortCut, QStringLiteral("Strg+F12"));
+    EXPECT_EQ(list->Actions(0)->ShortCut(), 0x407B);
+
+    TAction* first = list->Actions(0);
+    setText({0}, TfrmEditActionList::colIndex, QStringLiteral("99"));
+    EXPECT_EQ(first->Index(), 2);
+}
+
+TEST_F(EditActionListFrmTest, NewOnAnEmptyList) {
+    TfrmEditActionList& editor = openEditor(true);
+    editor.actNewExecute();
+    ASSERT_EQ(list->ActionCount(), 1);
+    EXPECT_EQ(list->Actions(0)->Name(), "Action1");
+    EXPECT_EQ(list->Actions(0)->Caption(), "Action1");
+    EXPECT_NE(qobject_cast<TActionEx*>(list->Actions(0)), nullptr);
+    EXPECT_TRUE(editor.Tv->IsEditing());
+    editor.actCloseExecute();
+    editor.actNewExecute();
+    EXPECT_EQ(list->Actions(1)->Name(), "Action2");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(EditActionListFrmTest, ReadOnlyRefusesEditsButCloses) {
+    TfrmEditActionList& editor = openEditor(false, true);
+    EXPECT_FALSE(editor.actNew->Enabled());
+    EXPECT_FALSE(editor.actDelete->Enabled());
+    setText({0}, TfrmEditActionList::colText, QStringLiteral("Neu"));
+    EXPECT_EQ(list->Actions(0)->Caption(), "");
+    EXPECT_FALSE(editor.Tv->EditNode(row(0), TfrmEditActionList::colText));
+    EXPECT_EQ(changes, 0);
+    editor.actCloseExecute();
+    EXPECT_FALSE(editor.isVisible());
+}
+
+} // namespace
+} // namespace korvanta::userforms
