@@ -28,7 +28,9 @@
 #include "widgets/Panel.h"
 
 #include <QPointer>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <vector>
 
@@ -153,6 +155,16 @@ void TfrmEditPopupMenu::createTv() {
         Answer.CanChanged = !ReadOnly;
     };
     PickCheckTv->Initialisize(Tv);
+    Tv->OnDragAllowed = [this](TBaseVirtualTree*, PVirtualNode, TColumnIndex, bool& Allowed) {
+        Allowed = !ReadOnly && Tv->SelectedCount() == 1;
+    };
+    Tv->OnDragOver = [this](TBaseVirtualTree*, QObject*, vcl::TShiftState, TDragState, QPoint, TDropMode,
+                            int&, bool& Accept) { Accept = !ReadOnly && Tv->SelectedCount() == 1; };
+    Tv->OnDragDrop = [this](TBaseVirtualTree*, QObject*, const QMimeData*, const QStringList&,
+                            vcl::TShiftState, QPoint, int&, TDropMode) { DropOnNode(Tv->DropTargetNode()); };
+    Tv->OnCompareNodes = [this](TBaseVirtualTree*, PVirtualNode Node1, PVirtualNode Node2,
+                                TColumnIndex Column,
+                                int& Result) { Result = CompareNodes(Node1, Node2, Column); };
     Tv->OnFocusChanged = [this](TBaseVirtualTree*, PVirtualNode, TColumnIndex) { SetActions(); };
 }
 
@@ -326,6 +338,57 @@ void TfrmEditPopupMenu::setDefault(TMenuItem* Item, bool Value) {
         for (int i = 0; i < Item->Parent()->Count(); ++i)
             Item->Parent()->Items(i)->SetDefault(false);
     Item->SetDefault(Value);
+}
+
+void TfrmEditPopupMenu::DropOnNode(PVirtualNode Target) {
+    TMenuItem* target = ItemOf(Target);
+    TMenuItem* dragged = ItemOf(Tv->FocusedNode());
+    if (!target || !dragged)
+        return;
+    if (dragged->MenuIndex() != target->MenuIndex()) {
+        const int place = IndexOfNode(Tv, Target);
+        dragged->SetMenuIndex(target->MenuIndex());
+        FillTv();
+        SelectNodeOfIndex(Tv, unsigned(std::max(place, 0)), false);
+    }
+    Change();
+}
+
+int TfrmEditPopupMenu::CompareNodes(PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column) const {
+    const TMenuItem* a = ItemOf(Node1);
+    const TMenuItem* b = ItemOf(Node2);
+    if (!a || !b)
+        return 0;
+    const auto number = [](int A, int B) { return (A > B) - (A < B); };
+    const auto text = [](const QString& A, const QString& B) {
+        return QString::localeAwareCompare(A.toLower(), B.toLower());
+    };
+    switch (Column) {
+    case colName:
+        return text(a->Name(), b->Name());
+    case colText:
+        return text(a->Caption(), b->Caption());
+    case colIndex:
+        return number(a->MenuIndex(), b->MenuIndex());
+    case colImageIndex:
+        return number(a->ImageIndex(), b->ImageIndex());
+    case colChecked:
+        return number(a->Checked(), b->Checked());
+    case colEnabled:
+        return number(a->Enabled(), b->Enabled());
+    case colShortCut:
+        return text(cellText(a, colShortCut), cellText(b, colShortCut));
+    case colVisible:
+        return number(a->Visible(), b->Visible());
+    case colHint:
+        return text(a->Hint(), b->Hint());
+    case colDefault:
+        return number(a->Default(), b->Default());
+    case colAction:
+        return text(cellText(a, colAction), cellText(b, colAction));
+    default:
+        return 0;
+    }
 }
 
 TMenuItem* TfrmEditPopupMenu::newItem(TMenuItem* Parent) {

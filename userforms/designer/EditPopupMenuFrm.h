@@ -72,6 +72,13 @@ public:
     // Applies NewText to every selected row (Node's row included) by column, then Change.
     void TvNewText(PVirtualNode Node, TColumnIndex Column, const QString& NewText);
 
+    // The drop of the focused row onto Target: the dragged item takes the target's position among
+    // its own siblings (it never changes parent), the tree is refilled and the row at the target's
+    // place selected; then Change. Nothing without an item under Target.
+    void DropOnNode(PVirtualNode Target);
+    // The sort order of two rows by Column: texts without case, numbers and states by value.
+    int CompareNodes(PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column) const;
+
     void actNewExecute();
     void actNewSubMenuExecute();
     void actDeleteExecute();

@@ -219,6 +219,45 @@ TEST_F(EditPopupMenuFrmTest, DeleteAsksFirstAndTakesSubItemsAlong) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(EditPopupMenuFrmTest, DropKeepsTheParentAndEmptySpaceDoesNothing) {
+    TfrmEditPopupMenu& editor = openEditor();
+    // Save dropped onto Zoom, a row of another sub-menu at position 0: first under File.
+    select({save});
+    editor.DropOnNode(row(zoom));
+    EXPECT_EQ(save->Parent(), file);
+    EXPECT_EQ(save->MenuIndex(), 0);
+    EXPECT_EQ(changes, 1);
+    // The row at the target's former place in tree order is selected again.
+    EXPECT_TRUE(editor.Tv->Selected(row(zoom)));
+    EXPECT_EQ(editor.Tv->SelectedCount(), 1);
+
+    select({edit});
+    editor.DropOnNode(nullptr);
+    EXPECT_EQ(edit->MenuIndex(), 1);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(EditPopupMenuFrmTest, SortingComparesByColumn) {
+    TfrmEditPopupMenu& editor = openEditor();
+    open->SetChecked(true);
+    struct TCase {
+        TColumnIndex Column;
+        const TMenuItem *A, *B;
+        int Sign;
+    };
+    const TCase cases[] = {
+        {TfrmEditPopupMenu::colName, open, save, -1},
+        {TfrmEditPopupMenu::colText, edit, file, 1}, // "&Datei" keeps its marker
+        {TfrmEditPopupMenu::colIndex, save, open, 1},
+        {TfrmEditPopupMenu::colChecked, save, open, -1},
+        {TfrmEditPopupMenu::colShortCut, open, save, 1},
+    };
+    for (const TCase& c : cases) {
+        const int result = editor.CompareNodes(row(c.A), row(c.B), c.Column);
+        EXPECT_EQ((result > 0) - (result < 0), c.Sign) << c.Column;
+    }
+}
+
 TEST_F(EditPopupMenuFrmTest, ReadOnlyRefusesEditsButCloses) {
     TfrmEditPopupMenu& editor = openEditor(nullptr, true);
     select({edit});
