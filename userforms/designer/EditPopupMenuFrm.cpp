@@ -14,6 +14,7 @@
 #include "TVJobs.h"
 #include "VCLManager.h"
 #include "WordLists.h"
+#include "core/Action.h"
 #include "core/ActionList.h"
 #include "core/ComponentCore.h"
 #include "core/Keys.h"
@@ -338,6 +339,17 @@ void TfrmEditPopupMenu::setDefault(TMenuItem* Item, bool Value) {
         for (int i = 0; i < Item->Parent()->Count(); ++i)
             Item->Parent()->Items(i)->SetDefault(false);
     Item->SetDefault(Value);
+}
+
+void TfrmEditPopupMenu::TakeAction(TAction* Action) {
+    TMenuItem* item = ItemOf(Tv->FocusedNode());
+    if (ReadOnly || !item)
+        return;
+    item->SetAction(Action);
+    // A parent with a click callback of its own would not open its sub-menu.
+    for (TMenuItem* parent = item->Parent(); parent; parent = parent->Parent())
+        parent->OnClick = nullptr;
+    Tv->viewport()->update();
 }
 
 void TfrmEditPopupMenu::DropOnNode(PVirtualNode Target) {

@@ -8,6 +8,7 @@
 
 namespace korvanta {
 
+class TAction;
 class TActionEx;
 class TActionList;
 class TGroupBox;
@@ -78,6 +79,10 @@ public:
     void DropOnNode(PVirtualNode Target);
     // The sort order of two rows by Column: texts without case, numbers and states by value.
     int CompareNodes(PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column) const;
+
+    // The action column's choice for the focused row: its item takes Action (null removes it) and
+    // the click callbacks of all its parent items are cleared, its own kept.
+    void TakeAction(TAction* Action);
 
     void actNewExecute();
     void actNewSubMenuExecute();

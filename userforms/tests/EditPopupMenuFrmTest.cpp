@@ -219,6 +219,27 @@ TEST_F(EditPopupMenuFrmTest, DeleteAsksFirstAndTakesSubItemsAlong) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(EditPopupMenuFrmTest, ChoosingAnActionClearsTheAncestorsClicks) {
+    TfrmEditPopupMenu& editor = openEditor();
+    int clicks = 0;
+    for (TMenuItem* item : {view, zoom, deep})
+        item->OnClick = [&](QObject*) { ++clicks; };
+    auto* action = new TActionEx(form.get());
+    action->SetName(QStringLiteral("actZoom"));
+    select({deep});
+    editor.TakeAction(action);
+    EXPECT_EQ(deep->Action(), action);
+    EXPECT_FALSE(view->OnClick);
+    EXPECT_FALSE(zoom->OnClick);
+    EXPECT_TRUE(deep->OnClick);
+    EXPECT_EQ(editor.Tv->Text(row(deep), TfrmEditPopupMenu::colAction), "actZoom");
+    EXPECT_EQ(changes, 0);
+
+    editor.TakeAction(nullptr); // "(keine)"
+    EXPECT_EQ(deep->Action(), nullptr);
+    EXPECT_EQ(editor.Tv->Text(row(deep), TfrmEditPopupMenu::colAction), "");
+}
+
 TEST_F(EditPopupMenuFrmTest, DropKeepsTheParentAndEmptySpaceDoesNothing) {
     TfrmEditPopupMenu& editor = openEditor();
     // Save dropped onto Zoom, a row of another sub-menu at position 0: first under File.
