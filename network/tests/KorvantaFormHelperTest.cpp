@@ -12,6 +12,7 @@
 #include "KorvantaConnector.h"
 #include "KorvantaFormManager.h"
 #include "KorvantaInterface.h"
+#include "KorvantaParticipantsUtils.h"
 #include "MandantenUtils.h"
 #include "OptionsUtils.h"
 #include "PracticeServerProcess.h"
@@ -342,6 +343,120 @@ TEST_F(KorvantaFormHelperTest, TheCheckedFormsModuleRunsOnceForItsProcedures) {
     KorvantaFormHelper().InterPrGetLocalModulProgram(program);
     EXPECT_EQ(n.Zahl, 1);
     EXPECT_TRUE(runMessages().isEmpty()) << runMessages().join(u'|').toStdString();
+    ScriptRuntime().GlobalVariableList.Clear();
+}
+
+} // namespace korvanta::test
+
+namespace korvanta::test {
+
+namespace {
+
+const AnsiString FormHelperKeller = "0D3E7B14C95A4F2E8B61A7C3D2E9F482";
+const AnsiString FormHelperLabor = "B7E2C5A81F3D4906A2C4E6F8091B3D5F";
+
+// Beside the stand-in practice server, whose directory holds this practice, Jonas Keller's and the
+// laboratory; a patient form "Sono" stored with the active patient.
+class KorvantaFormHelperSendTest : public KorvantaFormHelperTest {
+protected:
+    void SetUp() override {
+        KorvantaFormHelperTest::SetUp();
+        savedOptions.Assign(&Options());
+        Options().SetKorvantaExportFolder(AnsiString(dir.filePath(QStringLiteral("Export"))));
+        Options().SetDocumentsFolder(AnsiString(dir.filePath(QStringLiteral("Dokumente"))));
+        Options().SetWantDeleteKorvantaSendFolders(true);
+        server = std::make_unique<PracticeServerProcess>(
+            QStringList{QStringLiteral("--data"), QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA)});
+        ASSERT_TRUE(server->Started()) << server->StandardError().constData();
+        KorvantaInterface().SetPort(server->Port());
+        KorvantaInterface().DoActivate(true);
+        ASSERT_TRUE(WaitUntil([] {
+            TKorvantaConnector* c = KorvantaInterface().KorvantaConnector();
+            return c && c->KorvantaParticipants()->Updated != 0;
+        }));
+        KorvantaFormHelper().SendPauseMilliseconds = 0;
+        sono = KorvantaFormManager().PatientForms()->Add();
+        sono->SetName("Sono");
+        sono->SetOwnerID(FormHelperOwn);
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().AddUserForm(ActivePatient().DBInc(), sono));
+    }
+    void TearDown() override {
+        KorvantaFormManager().PatientForms()->Clear();
+        ResetKorvantaInterface();
+        server.reset();
+        Options().Assign(&savedOptions);
+        KorvantaFormHelper().SendPauseMilliseconds = 1000;
+        KorvantaFormHelperTest::TearDown();
+    }
+    QString sendScript(const AnsiString& FormID, const AnsiString& Receivers) const {
+        return QStringLiteral("b = korvanta.sendform('") + FormID.toQString() + QStringLiteral("', '") +
+               Receivers.toQString() + QStringLiteral("')");
+    }
+    int exported() const {
+        int count = 0;
+        QDirIterator it(dir.filePath(QStringLiteral("Export")), {QStringLiteral("*.Bin")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        for (; it.hasNext(); it.next())
+            ++count;
+        return count;
+    }
+
+    TOptions savedOptions;
+    std::unique_ptr<PracticeServerProcess> server;
+    TKorvantaForm* sono = nullptr;
+};
+
+} // namespace
+
+TEST_F(KorvantaFormHelperSendTest, ATrustedScriptSendsTheFormToEachReceiver) {
+    TVariable& b = global("B");
+    b.Typ = vtBool;
+    const AnsiString receivers = FormHelperKeller + ";" + FormHelperLabor;
+
+    // An untrusted form's script sends nothing.
+    EXPECT_EQ(members(&received, sendScript(sono->KorvantaID(), receivers)), 103);
+    EXPECT_EQ(sono->KorvantaFormTransfers()->Count(), 0);
+    EXPECT_EQ(exported(), 0);
+
+    EXPECT_EQ(members(&ownForm, sendScript(sono->KorvantaID(), receivers)), 0);
+    EXPECT_TRUE(b.Bool);
+    const TKorvantaFormTransfers* transfers = sono->KorvantaFormTransfers();
+    ASSERT_EQ(transfers->Count(), 2);
+    EXPECT_EQ(transfers->GetItem(0)->ReceiverID(), FormHelperKeller);
+    EXPECT_EQ(transfers->GetItem(1)->ReceiverID(), FormHelperLabor);
+    EXPECT_NE(transfers->GetItem(0)->ConfirmationID(), transfers->GetItem(1)->ConfirmationID());
+    EXPECT_EQ(transfers->GetItem(0)->SenderID(), FormHelperOwn);
+    ASSERT_EQ(exported(), 2);
+    for (int sent = 1; sent <= 2; ++sent) {
+        SendManager().CheckFolders();
+        ASSERT_TRUE(server->WaitForAnswers(3 + sent)) << sent;
+    }
+    EXPECT_EQ(server->AnsweredCommands().count("senddocument"), 2);
+
+    // An empty or unknown id sends nothing.
+    for (const AnsiString& id : {AnsiString(), AnsiString("UNBEKANNT")}) {
+        EXPECT_EQ(members(&ownForm, sendScript(id, receivers)), 0);
+        EXPECT_FALSE(b.Bool);
+    }
+    EXPECT_EQ(transfers->Count(), 2);
+
+    // The directory as scripts see it.
+    TVariable& n = global("N");
+    n.Typ = vtZahl;
+    const int participants = KorvantaInterface().KorvantaConnector()->KorvantaParticipants()->Count();
+    EXPECT_EQ(members(&ownForm, QStringLiteral("n = participants.count")), 0);
+    EXPECT_EQ(int(n.Zahl), participants);
+    EXPECT_EQ(members(&ownForm, QStringLiteral("participants(0).blocked = true")), 0);
+    EXPECT_TRUE(KorvantaInterface().KorvantaConnector()->KorvantaParticipants()->Items(0)->Blocked());
+    EXPECT_EQ(members(&received, QStringLiteral("participants(0).blocked = false")), 103);
+
+    // Offline: nothing.
+    KorvantaInterface().DoActivate(false);
+    ASSERT_TRUE(WaitUntil([] { return !KorvantaInterface().Connected(); }));
+    EXPECT_EQ(members(&ownForm, sendScript(sono->KorvantaID(), receivers)), 0);
+    EXPECT_FALSE(b.Bool);
+    EXPECT_EQ(transfers->Count(), 2);
     ScriptRuntime().GlobalVariableList.Clear();
 }
 
