@@ -6,10 +6,27 @@
 
 namespace korvanta {
 
+namespace {
+
+// The policy outlives a gate: a host installed after start-up gets a new gate with the same policy.
+struct TFormTrustGatePolicy {
+    TFormTrustGate::TIsTrusted IsTrusted;
+    TFormTrustGate::TSenderName SenderName;
+};
+
+TFormTrustGatePolicy& formTrustGatePolicy() {
+    static TFormTrustGatePolicy policy;
+    return policy;
+}
+
+} // namespace
+
 TFormTrustGate::TFormTrustGate(std::unique_ptr<TScriptGate> Previous)
-    : FPrevious(Previous ? std::move(Previous) : std::make_unique<TScriptGate>()) {}
+    : FPrevious(Previous ? std::move(Previous) : std::make_unique<TScriptGate>()),
+      FIsTrusted(formTrustGatePolicy().IsTrusted), FSenderName(formTrustGatePolicy().SenderName) {}
 
 void TFormTrustGate::SetPolicy(TIsTrusted IsTrusted, TSenderName SenderName) {
+    formTrustGatePolicy() = {IsTrusted, SenderName};
     FIsTrusted = std::move(IsTrusted);
     FSenderName = std::move(SenderName);
 }

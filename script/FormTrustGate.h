@@ -29,7 +29,8 @@ public:
     // A refusal is reported as a warning naming form, sender, access and target.
     bool Allow(const TInterPr& InterPr, TScriptAccess Access, const QString& Target) override;
 
-    // Installed by the form exchange at start-up. Without it no form on the stack is trusted.
+    // Installed by the form exchange at start-up; gates made later (for a new host) take it over.
+    // Without it no form on the stack is trusted.
     void SetPolicy(TIsTrusted IsTrusted, TSenderName SenderName);
 
     void Push(const QObject* Form);

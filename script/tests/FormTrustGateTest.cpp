@@ -84,6 +84,14 @@ TEST_F(FormTrustGateTest, TheGateBeforeItIsStillAsked) {
     EXPECT_FALSE(QFile::exists(file));
 }
 
+TEST_F(FormTrustGateTest, AHostInstalledLaterKeepsThePolicy) {
+    SetScriptHost(nullptr);
+    TFormRunScope scope(&received);
+    EXPECT_EQ(writeFile(), 103);
+    received.setProperty("Trusted", true);
+    EXPECT_EQ(writeFile(), 0);
+}
+
 TEST_F(FormTrustGateTest, WithoutAPolicyNoFormIsTrusted) {
     FormTrustGate().SetPolicy({}, {});
     TFormRunScope scope(&own);
