@@ -76,91 +76,102 @@ struct TFormHelperMember {
     bool Writable;
 };
 
-using O = TFormHelperObject;
-using V = TFormHelperValue;
-
 constexpr TFormHelperMember formHelperMembers[] = {
-    {O::Patient, TKeyword::kw_dbinc, "DBInc", V::Int, vtZahl, true},
-    {O::Patient, TKeyword::kw_korvantaid, "KorvantaID", V::Text, vtText, true},
-    {O::Patient, TKeyword::kw_aisid, "AISID", V::Text, vtText, true},
-    {O::Patient, TKeyword::kw_remoteaisid, "RemoteAISID", V::Text, vtText, true},
-    {O::Patient, TKeyword::kw_salutation, "Anrede", V::Text, vtText, true},
-    {O::Patient, TKeyword::kw_title, "Titel", V::Text, vtText, true},
-    {O::Patient, TKeyword::kw_givenname, "Vorname", V::Text, vtText, true},
-    {O::Patient, TKeyword::kw_familyname, "Nachname", V::Text, vtText, true},
-    {O::Patient, TKeyword::kw_additional, "Zusatz", V::Text, vtText, true},
-    {O::Patient, TKeyword::kw_birthday, "Geburtsdatum", V::Date, vtText, true},
-    {O::Patient, TKeyword::kw_sex, "Geschlecht", V::Text, vtText, true},
-    {O::Patient, TKeyword::kw_street, "Strasse", V::Text, vtText, true},
-    {O::Patient, TKeyword::kw_zipcode, "Plz", V::Text, vtText, true},
-    {O::Patient, TKeyword::kw_city, "Ort", V::Text, vtText, true},
-    {O::Patient, TKeyword::kw_country, "Land", V::Text, vtText, true},
-    {O::Patient, TKeyword::kw_telecom, "Telefon", V::Text, vtText, true},
-    {O::Patient, TKeyword::kw_modified, "Modified", V::DateTime, vtText, true},
-    {O::Patient, TKeyword::kw_usercolor, "UserColor", V::Int, vtNone, true},
-    {O::Patient, TKeyword::kw_changed, nullptr, V::Special, vtBool, false},
-    {O::Patient, TKeyword::kw_load, nullptr, V::Special, vtBool, true},
-    {O::Patient, TKeyword::kw_save, nullptr, V::Special, vtBool, true},
-    {O::Insurances, TKeyword::kw_count, nullptr, V::Special, vtZahl, false},
-    {O::Insurances, TKeyword::kw_add, nullptr, V::Special, vtZahl, false},
-    {O::Insurances, TKeyword::kw_clear, nullptr, V::Special, vtProc, false},
-    {O::Insurances, TKeyword::kw_delete, nullptr, V::Special, vtProc, false},
-    {O::Insurance, TKeyword::kw_dbinc, "Inc", V::Int, vtZahl, true},
-    {O::Insurance, TKeyword::kw_index, nullptr, V::Special, vtZahl, true},
-    {O::Insurance, TKeyword::kw_title, "Titel", V::Text, vtText, true},
-    {O::Insurance, TKeyword::kw_givenname, "Vorname", V::Text, vtText, true},
-    {O::Insurance, TKeyword::kw_familyname, "Nachname", V::Text, vtText, true},
-    {O::Insurance, TKeyword::kw_additional, "Zusatz", V::Text, vtText, true},
-    {O::Insurance, TKeyword::kw_birthday, "Geburtsdatum", V::Date, vtText, true},
-    {O::Insurance, TKeyword::kw_policynumber, "Versichertennummer", V::Text, vtText, true},
-    {O::Insurance, TKeyword::kw_insurancestate, "VersichertenStatus", V::Text, vtText, true},
-    {O::Insurance, TKeyword::kw_insurancestateex, "Statusergaenzung", V::Text, vtText, true},
-    {O::Insurance, TKeyword::kw_street, "Strasse", V::Text, vtText, true},
-    {O::Insurance, TKeyword::kw_zipcode, "Plz", V::Text, vtText, true},
-    {O::Insurance, TKeyword::kw_city, "Ort", V::Text, vtText, true},
-    {O::Insurance, TKeyword::kw_name, "KassenName", V::Text, vtText, true},
-    {O::Insurance, TKeyword::kw_ik, "IK", V::Text, vtText, true},
-    {O::Insurance, TKeyword::kw_vknr, "VKNR", V::Text, vtText, true},
-    {O::Insurance, TKeyword::kw_validity, "BisDatumderGueltigkeit", V::Text, vtText, true},
-    {O::Insurance, TKeyword::kw_readindate, "KVKEinlesedatum", V::Text, vtText, true},
-    {O::Korvanta, TKeyword::kw_sendform, nullptr, V::Special, vtBool, true},
-    {O::Participants, TKeyword::kw_count, nullptr, V::Special, vtZahl, false},
-    {O::Participants, TKeyword::kw_tostring, nullptr, V::Special, vtText, false},
-    {O::Participant, TKeyword::kw_korvantaid, "KorvantaID", V::Text, vtText, true},
-    {O::Participant, TKeyword::kw_bsnr, "BSNR", V::Text, vtText, true},
-    {O::Participant, TKeyword::kw_name, "Name", V::Text, vtText, true},
-    {O::Participant, TKeyword::kw_korvantaserverid, "KorvantaServerID", V::Text, vtText, true},
-    {O::Participant, TKeyword::kw_type, nullptr, V::Special, vtText, true},
-    {O::Participant, TKeyword::kw_created, "Created", V::DateTime, vtText, true},
-    {O::Participant, TKeyword::kw_deleted, "Deleted", V::DateTime, vtText, true},
-    {O::Participant, TKeyword::kw_local, "Local", V::Bool, vtBool, true},
-    {O::Participant, TKeyword::kw_favorite, "Favorite", V::Bool, vtBool, true},
-    {O::Participant, TKeyword::kw_suspended, "Suspended", V::Bool, vtBool, true},
-    {O::Participant, TKeyword::kw_active, "Active", V::Bool, vtBool, true},
-    {O::Participant, TKeyword::kw_blocked, "Blocked", V::Bool, vtBool, true},
-    {O::Frame, TKeyword::kw_korvantaid, nullptr, V::Special, vtNone, false},
-    {O::Options, TKeyword::kw_netofficeid, "NetOfficeIDForUserForms", V::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_dbinc, "DBInc", TFormHelperValue::Int, vtZahl, true},
+    {TFormHelperObject::Patient, TKeyword::kw_korvantaid, "KorvantaID", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_aisid, "AISID", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_remoteaisid, "RemoteAISID", TFormHelperValue::Text, vtText,
+     true},
+    {TFormHelperObject::Patient, TKeyword::kw_salutation, "Anrede", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_title, "Titel", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_givenname, "Vorname", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_familyname, "Nachname", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_additional, "Zusatz", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_birthday, "Geburtsdatum", TFormHelperValue::Date, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_sex, "Geschlecht", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_street, "Strasse", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_zipcode, "Plz", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_city, "Ort", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_country, "Land", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_telecom, "Telefon", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_modified, "Modified", TFormHelperValue::DateTime, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_usercolor, "UserColor", TFormHelperValue::Int, vtNone, true},
+    {TFormHelperObject::Patient, TKeyword::kw_changed, nullptr, TFormHelperValue::Special, vtBool, false},
+    {TFormHelperObject::Patient, TKeyword::kw_load, nullptr, TFormHelperValue::Special, vtBool, true},
+    {TFormHelperObject::Patient, TKeyword::kw_save, nullptr, TFormHelperValue::Special, vtBool, true},
+    {TFormHelperObject::Insurances, TKeyword::kw_count, nullptr, TFormHelperValue::Special, vtZahl, false},
+    {TFormHelperObject::Insurances, TKeyword::kw_add, nullptr, TFormHelperValue::Special, vtZahl, false},
+    {TFormHelperObject::Insurances, TKeyword::kw_clear, nullptr, TFormHelperValue::Special, vtProc, false},
+    {TFormHelperObject::Insurances, TKeyword::kw_delete, nullptr, TFormHelperValue::Special, vtProc, false},
+    {TFormHelperObject::Insurance, TKeyword::kw_dbinc, "Inc", TFormHelperValue::Int, vtZahl, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_index, nullptr, TFormHelperValue::Special, vtZahl, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_title, "Titel", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_givenname, "Vorname", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_familyname, "Nachname", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_additional, "Zusatz", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_birthday, "Geburtsdatum", TFormHelperValue::Date, vtText,
+     true},
+    {TFormHelperObject::Insurance, TKeyword::kw_policynumber, "Versichertennummer", TFormHelperValue::Text,
+     vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_insurancestate, "VersichertenStatus", TFormHelperValue::Text,
+     vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_insurancestateex, "Statusergaenzung", TFormHelperValue::Text,
+     vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_street, "Strasse", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_zipcode, "Plz", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_city, "Ort", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_name, "KassenName", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_ik, "IK", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_vknr, "VKNR", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_validity, "BisDatumderGueltigkeit", TFormHelperValue::Text,
+     vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_readindate, "KVKEinlesedatum", TFormHelperValue::Text, vtText,
+     true},
+    {TFormHelperObject::Korvanta, TKeyword::kw_sendform, nullptr, TFormHelperValue::Special, vtBool, true},
+    {TFormHelperObject::Participants, TKeyword::kw_count, nullptr, TFormHelperValue::Special, vtZahl, false},
+    {TFormHelperObject::Participants, TKeyword::kw_tostring, nullptr, TFormHelperValue::Special, vtText,
+     false},
+    {TFormHelperObject::Participant, TKeyword::kw_korvantaid, "KorvantaID", TFormHelperValue::Text, vtText,
+     true},
+    {TFormHelperObject::Participant, TKeyword::kw_bsnr, "BSNR", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Participant, TKeyword::kw_name, "Name", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Participant, TKeyword::kw_korvantaserverid, "KorvantaServerID",
+     TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Participant, TKeyword::kw_type, nullptr, TFormHelperValue::Special, vtText, true},
+    {TFormHelperObject::Participant, TKeyword::kw_created, "Created", TFormHelperValue::DateTime, vtText,
+     true},
+    {TFormHelperObject::Participant, TKeyword::kw_deleted, "Deleted", TFormHelperValue::DateTime, vtText,
+     true},
+    {TFormHelperObject::Participant, TKeyword::kw_local, "Local", TFormHelperValue::Bool, vtBool, true},
+    {TFormHelperObject::Participant, TKeyword::kw_favorite, "Favorite", TFormHelperValue::Bool, vtBool, true},
+    {TFormHelperObject::Participant, TKeyword::kw_suspended, "Suspended", TFormHelperValue::Bool, vtBool,
+     true},
+    {TFormHelperObject::Participant, TKeyword::kw_active, "Active", TFormHelperValue::Bool, vtBool, true},
+    {TFormHelperObject::Participant, TKeyword::kw_blocked, "Blocked", TFormHelperValue::Bool, vtBool, true},
+    {TFormHelperObject::Frame, TKeyword::kw_korvantaid, nullptr, TFormHelperValue::Special, vtNone, false},
+    {TFormHelperObject::Options, TKeyword::kw_netofficeid, "NetOfficeIDForUserForms", TFormHelperValue::Text,
+     vtText, true},
 };
 
 // One member access as read from the source.
 struct TFormHelperAccess {
-    TFormHelperObject Object = O::None;
+    TFormHelperObject Object = TFormHelperObject::None;
     QString Member;
     int Index = 0;
 };
 
 TFormHelperObject formHelperObjectOf(const QString& Word) {
     if (IsKeyword(Word, TKeyword::kw_patient))
-        return O::Patient;
+        return TFormHelperObject::Patient;
     if (IsKeyword(Word, TKeyword::kw_korvanta))
-        return O::Korvanta;
+        return TFormHelperObject::Korvanta;
     if (IsKeyword(Word, TKeyword::kw_participants))
-        return O::Participants;
+        return TFormHelperObject::Participants;
     if (IsKeyword(Word, TKeyword::kw_frame))
-        return O::Frame;
+        return TFormHelperObject::Frame;
     if (IsKeyword(Word, TKeyword::kw_options))
-        return O::Options;
-    return O::None;
+        return TFormHelperObject::Options;
+    return TFormHelperObject::None;
 }
 
 QString formHelperReadMember(TInterPr& I) {
@@ -194,17 +205,18 @@ TFormHelperAccess formHelperReadAccess(TInterPr& I, const QString& Word, bool Ch
     TFormHelperAccess access;
     access.Object = formHelperObjectOf(Word);
     switch (access.Object) {
-    case O::None:
+    case TFormHelperObject::None:
         break;
-    case O::Participants:
-        formHelperReadList(I, access, O::Participants, O::Participant, [] { RaiseDotExpected(); });
+    case TFormHelperObject::Participants:
+        formHelperReadList(I, access, TFormHelperObject::Participants, TFormHelperObject::Participant,
+                           [] { RaiseDotExpected(); });
         break;
-    case O::Patient:
+    case TFormHelperObject::Patient:
         InterPrExpectDot(I);
         access.Member = formHelperReadMember(I);
         if (IsKeyword(access.Member, TKeyword::kw_insurances))
             formHelperReadList(
-                I, access, O::Insurances, O::Insurance,
+                I, access, TFormHelperObject::Insurances, TFormHelperObject::Insurance,
                 Checking ? [] { RaiseIndexSyntaxError(); } : [] { RaiseItemIndexSyntaxError(); });
         break;
     default:
@@ -250,13 +262,13 @@ TKorvantaParticipant* formHelperParticipant(int Index) {
 // The object whose property the member reads.
 QObject* formHelperTarget(const TFormHelperAccess& Access) {
     switch (Access.Object) {
-    case O::Patient:
+    case TFormHelperObject::Patient:
         return &ActivePatient();
-    case O::Insurance:
+    case TFormHelperObject::Insurance:
         return formHelperInsurance(Access.Index);
-    case O::Participant:
+    case TFormHelperObject::Participant:
         return formHelperParticipant(Access.Index);
-    case O::Options:
+    case TFormHelperObject::Options:
         return &Options();
     default:
         return nullptr;
@@ -266,9 +278,9 @@ QObject* formHelperTarget(const TFormHelperAccess& Access) {
 QString formHelperPropertyText(const QObject* Target, const TFormHelperMember& Member) {
     const QVariant value = Target->property(Member.Property);
     switch (Member.Value) {
-    case V::Date:
+    case TFormHelperValue::Date:
         return value.toDouble() == 0 ? QString() : DateToStr(value.toDouble());
-    case V::DateTime:
+    case TFormHelperValue::DateTime:
         return value.toDouble() == 0 ? QString() : DateTimeToStr(value.toDouble());
     default:
         return value.toString();
@@ -382,7 +394,7 @@ bool TKorvantaFormHelper::RunInterpreter(QObject*, const QString& CallName, cons
 void TKorvantaFormHelper::OnInterPrIfFormPropertyExist(TInterPr* I, const QString& Value, TAppContr& AWC,
                                                        bool& Exists) {
     Exists = false;
-    if (formHelperObjectOf(Value) == O::None)
+    if (formHelperObjectOf(Value) == TFormHelperObject::None)
         return;
     const TFormHelperAccess access = formHelperReadAccess(*I, Value, true);
     const TFormHelperMember* member = formHelperMemberOf(access);
@@ -406,26 +418,27 @@ void TKorvantaFormHelper::OnInterPrGetFormProperty(TInterPr* I, const QString& V
     if (dot > 0) {
         access.Object = formHelperObjectOf(Value.left(dot));
         access.Member = Value.mid(dot + 1).toUpper();
-        if (access.Object == O::Participants || IsKeyword(access.Member, TKeyword::kw_insurances))
+        if (access.Object == TFormHelperObject::Participants ||
+            IsKeyword(access.Member, TKeyword::kw_insurances))
             return;
     } else {
-        if (formHelperObjectOf(Value) == O::None)
+        if (formHelperObjectOf(Value) == TFormHelperObject::None)
             return;
         access = formHelperReadAccess(*I, Value, false);
     }
-    if (access.Object == O::None)
+    if (access.Object == TFormHelperObject::None)
         return;
     const TFormHelperMember* member = formHelperMemberOf(access);
     if (!member)
         RaiseUnknownProperty(access.Member);
     Exists = true;
-    if (member->Value != V::Special) {
+    if (member->Value != TFormHelperValue::Special) {
         const QObject* target = formHelperTarget(access);
         switch (member->Value) {
-        case V::Int:
+        case TFormHelperValue::Int:
             InterPrSetIntResult(*I, target->property(member->Property).toInt(), R);
             return;
-        case V::Bool:
+        case TFormHelperValue::Bool:
             InterPrSetBoolResult(*I, target->property(member->Property).toBool(), R);
             return;
         default:
@@ -434,7 +447,7 @@ void TKorvantaFormHelper::OnInterPrGetFormProperty(TInterPr* I, const QString& V
         }
     }
     switch (access.Object) {
-    case O::Patient:
+    case TFormHelperObject::Patient:
         if (IsKeyword(access.Member, TKeyword::kw_load)) {
             InterPrSetBoolResult(*I, ActivePatient().Load(), R);
             return;
@@ -445,7 +458,7 @@ void TKorvantaFormHelper::OnInterPrGetFormProperty(TInterPr* I, const QString& V
             return;
         }
         break;
-    case O::Insurances:
+    case TFormHelperObject::Insurances:
         if (IsKeyword(access.Member, TKeyword::kw_count)) {
             InterPrSetIntResult(*I, formHelperInsurances()->Count(), R);
             return;
@@ -457,17 +470,17 @@ void TKorvantaFormHelper::OnInterPrGetFormProperty(TInterPr* I, const QString& V
             return;
         }
         break;
-    case O::Insurance:
+    case TFormHelperObject::Insurance:
         InterPrSetIntResult(*I, formHelperInsurance(access.Index)->Index(), R);
         return;
-    case O::Korvanta: {
+    case TFormHelperObject::Korvanta: {
         CheckScriptAccess(*I, TScriptAccess::Network, QStringLiteral("korvanta.sendform"));
         const QString form = InterPrStringArgFirst(*I);
         const QString receivers = InterPrStringArgLast(*I);
         InterPrSetBoolResult(*I, SendForm(AnsiString(form), AnsiString(receivers)), R);
         return;
     }
-    case O::Participants: {
+    case TFormHelperObject::Participants: {
         TKorvantaParticipants* list = formHelperParticipants();
         if (IsKeyword(access.Member, TKeyword::kw_count))
             InterPrSetIntResult(*I, list ? list->Count() : 0, R);
@@ -475,10 +488,10 @@ void TKorvantaFormHelper::OnInterPrGetFormProperty(TInterPr* I, const QString& V
             InterPrSetStrResult(*I, list ? list->ToStringEx().toQString() : QString(), R);
         return;
     }
-    case O::Participant:
+    case TFormHelperObject::Participant:
         InterPrSetStrResult(*I, formHelperParticipant(access.Index)->DisplayTyp().toQString(), R);
         return;
-    case O::Frame: {
+    case TFormHelperObject::Frame: {
         QObject* window = I->ParentWindow;
         const auto* form = window ? window->property("Bericht").value<QObject*>() : nullptr;
         InterPrSetStrResult(*I, form ? form->property("KorvantaID").toString() : QString(), R);
@@ -499,7 +512,7 @@ bool TKorvantaFormHelper::OnInterPrSetFormProperty(TInterPr* I, const QString&, 
     const TFormHelperMember* member = formHelperMemberOf(access);
     if (!member || !member->Writable)
         throw EInterRun(35, {access.Member});
-    if (access.Object == O::Korvanta) {
+    if (access.Object == TFormHelperObject::Korvanta) {
         CheckScriptAccess(*I, TScriptAccess::Network, QStringLiteral("korvanta.sendform"));
         const QString form = InterPrStringArgFirst(*I);
         const QString receivers = InterPrStringArgLast(*I);
@@ -519,27 +532,28 @@ bool TKorvantaFormHelper::OnInterPrSetFormProperty(TInterPr* I, const QString&, 
     }
     QObject* target = formHelperTarget(access);
     switch (member->Value) {
-    case V::Int:
+    case TFormHelperValue::Int:
         formHelperSetProperty(target, member->Property, InterPrEvalInteger(*I, true));
         break;
-    case V::Bool:
+    case TFormHelperValue::Bool:
         formHelperSetProperty(target, member->Property, InterPrEvalBool(*I, true));
         break;
-    case V::Text: {
+    case TFormHelperValue::Text: {
         QString text;
         InterPrEvalString(*I, true, false, text);
         formHelperSetProperty(target, member->Property, text);
         break;
     }
-    case V::Date:
-    case V::DateTime: {
+    case TFormHelperValue::Date:
+    case TFormHelperValue::DateTime: {
         QString text;
         InterPrEvalString(*I, true, false, text);
-        formHelperSetProperty(target, member->Property, formHelperDate(text, member->Value == V::DateTime));
+        formHelperSetProperty(target, member->Property,
+                              formHelperDate(text, member->Value == TFormHelperValue::DateTime));
         break;
     }
-    case V::Special:
-        if (access.Object == O::Insurance) {
+    case TFormHelperValue::Special:
+        if (access.Object == TFormHelperObject::Insurance) {
             formHelperInsurance(access.Index)->SetIndex(InterPrEvalInteger(*I, true));
         } else {
             QString text;

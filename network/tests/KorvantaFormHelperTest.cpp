@@ -191,6 +191,19 @@ TEST_F(KorvantaFormHelperTest, AReceivedFormReachesOutOnlyOnceItsSenderIsTrusted
         EXPECT_FALSE(QFile::exists(file));
     }
 
+    // The sender as the store's practice rows name it.
+    {
+        TTransferDerudi practice;
+        practice.SetKorvantaID(FormHelperSender);
+        practice.SetDerudiName("Praxis Dr. Jonas Keller");
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().AddDerudi(&practice));
+    }
+    reports.Clear();
+    EXPECT_FALSE(check(received, writeScript()));
+    EXPECT_TRUE(
+        reports.Contains(ptWarning, QStringLiteral("Formular \"Fremd\" von Praxis Dr. Jonas Keller: ")));
+
     // Without the right the mark is refused.
     Granted = false;
     EXPECT_FALSE(FormSenderTrust().SetTrusted(nullptr, FormHelperOwn, FormHelperSender, true));
