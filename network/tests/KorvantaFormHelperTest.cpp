@@ -270,6 +270,11 @@ TEST_F(KorvantaFormHelperTest, MembersReadAndWriteThePatientAndTheirErrorsAreThe
     EXPECT_EQ(members(&ownForm, QStringLiteral("patient.birthday = '03.04.1970'\r\ns = patient.birthday")),
               0);
     EXPECT_EQ(s.Text, QStringLiteral("03.04.1970"));
+    EXPECT_EQ(
+        members(&ownForm,
+                QStringLiteral("s = ''\r\nif patient.familyname = 'Muster' then\r\n  s = 'ja'\r\nendif")),
+        0);
+    EXPECT_EQ(s.Text, QStringLiteral("ja"));
 
     const struct {
         const char* Source;
