@@ -22,7 +22,6 @@
 #include "ScriptHost.h"
 #include "ScriptRuntime.h"
 #include "UserForm.h"
-#include "UserFormAccessGate.h"
 #include "os/VirtualKey.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/Globals.h"
@@ -343,7 +342,6 @@ void TKorvantaFormHelper::RunBerichteModul(TUserForm* Form, bool Silent) {
         return;
     modul->InterPr = InterPrCreate(modul->Source(), Form->Form);
     TInterPr& I = *modul->InterPr;
-    I.ProgramName.clear();
     // The window binds its own member hooks when it runs the module; without one there are none.
     TFormRunScope scope(Form);
     ScriptRuntime().ResetRunState();

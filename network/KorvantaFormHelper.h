@@ -57,8 +57,8 @@ public:
 
 TKorvantaFormHelper& KorvantaFormHelper();
 
-// Installs the trust of received forms into the script gate and the controls' access gate. Called
-// once at the start of client and service.
+// Gives the script gate its policy: the trust of received forms (IsFormTrusted) and the sender's
+// name from the practice rows. Called once at the program's start.
 void InstallKorvantaFormTrust();
 
 } // namespace korvanta
