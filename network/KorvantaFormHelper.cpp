@@ -1,0 +1,594 @@
+#include "KorvantaFormHelper.h"
+
+#include "ActivePatient.h"
+#include "DBEngine.h"
+#include "EInterRun.h"
+#include "FormSenderTrust.h"
+#include "FormTrustGate.h"
+#include "InterPr.h"
+#include "InterPrEval.h"
+#include "InterPrReader.h"
+#include "Keywords.h"
+#include "KorvantaConnector.h"
+#include "KorvantaForm.h"
+#include "KorvantaFormManager.h"
+#include "KorvantaFormRoad.h"
+#include "KorvantaInterface.h"
+#include "KorvantaParticipantsUtils.h"
+#include "MandantenUtils.h"
+#include "OptionsUtils.h"
+#include "Program.h"
+#include "SQLiteAccess.h"
+#include "ScriptHost.h"
+#include "ScriptRuntime.h"
+#include "UserForm.h"
+#include "os/VirtualKey.h"
+#include "runtime/ApplicationManager.h"
+#include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
+#include "text/DateTimeUtils.h"
+#include "text/DateUtils.h"
+
+#include <QMetaProperty>
+
+#include <algorithm>
+#include <iterator>
+
+namespace korvanta {
+
+namespace {
+
+constinit GlobalSlot<TKorvantaFormHelper> g_korvantaFormHelper;
+
+constexpr QStringView formHelperDelimiters = u" )([+-*/,=<>:.^\t;";
+
+enum class TFormHelperObject {
+    None,
+    Patient,
+    Insurances,
+    Insurance,
+    Korvanta,
+    Participants,
+    Participant,
+    Frame,
+    Options
+};
+
+// How a member's value is read and written.
+enum class TFormHelperValue {
+    Text,     // an 8-bit text property
+    Int,      // a whole-number property
+    Bool,     // a Boolean property
+    Date,     // a date property, as a date text
+    DateTime, // a date-time property, as a date-time text
+    Special,  // handled by name
+};
+
+struct TFormHelperMember {
+    TFormHelperObject Object;
+    TKeyword Keyword;
+    // The property it reads and writes; none for the special ones.
+    const char* Property;
+    TFormHelperValue Value;
+    // What the existence check reports; vtNone where it reports nothing.
+    TVariableTyp Kind;
+    bool Writable;
+};
+
+constexpr TFormHelperMember formHelperMembers[] = {
+    {TFormHelperObject::Patient, TKeyword::kw_dbinc, "DBInc", TFormHelperValue::Int, vtZahl, true},
+    {TFormHelperObject::Patient, TKeyword::kw_korvantaid, "KorvantaID", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_aisid, "AISID", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_remoteaisid, "RemoteAISID", TFormHelperValue::Text, vtText,
+     true},
+    {TFormHelperObject::Patient, TKeyword::kw_salutation, "Anrede", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_title, "Titel", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_givenname, "Vorname", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_familyname, "Nachname", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_additional, "Zusatz", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_birthday, "Geburtsdatum", TFormHelperValue::Date, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_sex, "Geschlecht", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_street, "Strasse", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_zipcode, "Plz", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_city, "Ort", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_country, "Land", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_telecom, "Telefon", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_modified, "Modified", TFormHelperValue::DateTime, vtText, true},
+    {TFormHelperObject::Patient, TKeyword::kw_usercolor, "UserColor", TFormHelperValue::Int, vtNone, true},
+    {TFormHelperObject::Patient, TKeyword::kw_changed, nullptr, TFormHelperValue::Special, vtBool, false},
+    {TFormHelperObject::Patient, TKeyword::kw_load, nullptr, TFormHelperValue::Special, vtBool, true},
+    {TFormHelperObject::Patient, TKeyword::kw_save, nullptr, TFormHelperValue::Special, vtBool, true},
+    {TFormHelperObject::Insurances, TKeyword::kw_count, nullptr, TFormHelperValue::Special, vtZahl, false},
+    {TFormHelperObject::Insurances, TKeyword::kw_add, nullptr, TFormHelperValue::Special, vtZahl, false},
+    {TFormHelperObject::Insurances, TKeyword::kw_clear, nullptr, TFormHelperValue::Special, vtProc, false},
+    {TFormHelperObject::Insurances, TKeyword::kw_delete, nullptr, TFormHelperValue::Special, vtProc, false},
+    {TFormHelperObject::Insurance, TKeyword::kw_dbinc, "Inc", TFormHelperValue::Int, vtZahl, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_index, nullptr, TFormHelperValue::Special, vtZahl, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_title, "Titel", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_givenname, "Vorname", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_familyname, "Nachname", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_additional, "Zusatz", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_birthday, "Geburtsdatum", TFormHelperValue::Date, vtText,
+     true},
+    {TFormHelperObject::Insurance, TKeyword::kw_policynumber, "Versichertennummer", TFormHelperValue::Text,
+     vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_insurancestate, "VersichertenStatus", TFormHelperValue::Text,
+     vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_insurancestateex, "Statusergaenzung", TFormHelperValue::Text,
+     vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_street, "Strasse", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_zipcode, "Plz", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_city, "Ort", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_name, "KassenName", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_ik, "IK", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_vknr, "VKNR", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_validity, "BisDatumderGueltigkeit", TFormHelperValue::Text,
+     vtText, true},
+    {TFormHelperObject::Insurance, TKeyword::kw_readindate, "KVKEinlesedatum", TFormHelperValue::Text, vtText,
+     true},
+    {TFormHelperObject::Korvanta, TKeyword::kw_sendform, nullptr, TFormHelperValue::Special, vtBool, true},
+    {TFormHelperObject::Participants, TKeyword::kw_count, nullptr, TFormHelperValue::Special, vtZahl, false},
+    {TFormHelperObject::Participants, TKeyword::kw_tostring, nullptr, TFormHelperValue::Special, vtText,
+     false},
+    {TFormHelperObject::Participant, TKeyword::kw_korvantaid, "KorvantaID", TFormHelperValue::Text, vtText,
+     true},
+    {TFormHelperObject::Participant, TKeyword::kw_bsnr, "BSNR", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Participant, TKeyword::kw_name, "Name", TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Participant, TKeyword::kw_korvantaserverid, "KorvantaServerID",
+     TFormHelperValue::Text, vtText, true},
+    {TFormHelperObject::Participant, TKeyword::kw_type, nullptr, TFormHelperValue::Special, vtText, true},
+    {TFormHelperObject::Participant, TKeyword::kw_created, "Created", TFormHelperValue::DateTime, vtText,
+     true},
+    {TFormHelperObject::Participant, TKeyword::kw_deleted, "Deleted", TFormHelperValue::DateTime, vtText,
+     true},
+    {TFormHelperObject::Participant, TKeyword::kw_local, "Local", TFormHelperValue::Bool, vtBool, true},
+    {TFormHelperObject::Participant, TKeyword::kw_favorite, "Favorite", TFormHelperValue::Bool, vtBool, true},
+    {TFormHelperObject::Participant, TKeyword::kw_suspended, "Suspended", TFormHelperValue::Bool, vtBool,
+     true},
+    {TFormHelperObject::Participant, TKeyword::kw_active, "Active", TFormHelperValue::Bool, vtBool, true},
+    {TFormHelperObject::Participant, TKeyword::kw_blocked, "Blocked", TFormHelperValue::Bool, vtBool, true},
+    {TFormHelperObject::Frame, TKeyword::kw_korvantaid, nullptr, TFormHelperValue::Special, vtNone, false},
+    {TFormHelperObject::Options, TKeyword::kw_netofficeid, "NetOfficeIDForUserForms", TFormHelperValue::Text,
+     vtText, true},
+};
+
+// One member access as read from the source.
+struct TFormHelperAccess {
+    TFormHelperObject Object = TFormHelperObject::None;
+    QString Member;
+    int Index = 0;
+};
+
+TFormHelperObject formHelperObjectOf(const QString& Word) {
+    if (IsKeyword(Word, TKeyword::kw_patient))
+        return TFormHelperObject::Patient;
+    if (IsKeyword(Word, TKeyword::kw_korvanta))
+        return TFormHelperObject::Korvanta;
+    if (IsKeyword(Word, TKeyword::kw_participants))
+        return TFormHelperObject::Participants;
+    if (IsKeyword(Word, TKeyword::kw_frame))
+        return TFormHelperObject::Frame;
+    if (IsKeyword(Word, TKeyword::kw_options))
+        return TFormHelperObject::Options;
+    return TFormHelperObject::None;
+}
+
+QString formHelperReadMember(TInterPr& I) {
+    return InterPrReadUpperWord(I, formHelperDelimiters);
+}
+
+// "(index)." or "." after a list; MissingDot raises when neither follows.
+void formHelperReadList(TInterPr& I, TFormHelperAccess& Access, TFormHelperObject List,
+                        TFormHelperObject Entry, void (*MissingDot)()) {
+    InterPrSkipBlanks(I);
+    const QChar next = InterPrPeekChar(I);
+    if (next == u'.') {
+        InterPrReadChar(I);
+        Access.Object = List;
+    } else if (next == u'(') {
+        Access.Index = qRound(InterPrNumberArgOnly(I));
+        InterPrSkipBlanks(I);
+        if (InterPrPeekChar(I) != u'.')
+            MissingDot();
+        InterPrReadChar(I);
+        Access.Object = Entry;
+    } else {
+        MissingDot();
+    }
+    Access.Member = formHelperReadMember(I);
+}
+
+// The access behind the object word; Checking tells the existence check (word 32 for a missing
+// dot after "insurances") from reading (word 36).
+TFormHelperAccess formHelperReadAccess(TInterPr& I, const QString& Word, bool Checking) {
+    TFormHelperAccess access;
+    access.Object = formHelperObjectOf(Word);
+    switch (access.Object) {
+    case TFormHelperObject::None:
+        break;
+    case TFormHelperObject::Participants:
+        formHelperReadList(I, access, TFormHelperObject::Participants, TFormHelperObject::Participant,
+                           [] { RaiseDotExpected(); });
+        break;
+    case TFormHelperObject::Patient:
+        InterPrExpectDot(I);
+        access.Member = formHelperReadMember(I);
+        if (IsKeyword(access.Member, TKeyword::kw_insurances))
+            formHelperReadList(
+                I, access, TFormHelperObject::Insurances, TFormHelperObject::Insurance,
+                Checking ? [] { RaiseIndexSyntaxError(); } : [] { RaiseItemIndexSyntaxError(); });
+        break;
+    default:
+        InterPrExpectDot(I);
+        access.Member = formHelperReadMember(I);
+        break;
+    }
+    return access;
+}
+
+const TFormHelperMember* formHelperMemberOf(const TFormHelperAccess& Access) {
+    const auto* member = std::find_if(
+        std::begin(formHelperMembers), std::end(formHelperMembers), [&](const TFormHelperMember& Row) {
+            return Row.Object == Access.Object && IsKeyword(Access.Member, Row.Keyword);
+        });
+    return member == std::end(formHelperMembers) ? nullptr : member;
+}
+
+TTransferInsuranceList* formHelperInsurances() {
+    return ActivePatient().TransferInsuranceList();
+}
+
+TTransferInsuranceItem* formHelperInsurance(int Index) {
+    TTransferInsuranceList* list = formHelperInsurances();
+    if (Index < 0 || Index >= list->Count())
+        RaiseIndexOutOfRange(Index, list->Count() - 1);
+    return list->Items(Index);
+}
+
+TKorvantaParticipants* formHelperParticipants() {
+    TKorvantaConnector* connector = KorvantaInterface().KorvantaConnector();
+    return connector ? connector->KorvantaParticipants() : nullptr;
+}
+
+TKorvantaParticipant* formHelperParticipant(int Index) {
+    TKorvantaParticipants* list = formHelperParticipants();
+    const int count = list ? list->Count() : 0;
+    if (Index < 0 || Index >= count)
+        RaiseIndexOutOfRange(Index, count - 1);
+    return list->Items(Index);
+}
+
+// The object whose property the member reads.
+QObject* formHelperTarget(const TFormHelperAccess& Access) {
+    switch (Access.Object) {
+    case TFormHelperObject::Patient:
+        return &ActivePatient();
+    case TFormHelperObject::Insurance:
+        return formHelperInsurance(Access.Index);
+    case TFormHelperObject::Participant:
+        return formHelperParticipant(Access.Index);
+    case TFormHelperObject::Options:
+        return &Options();
+    default:
+        return nullptr;
+    }
+}
+
+QString formHelperPropertyText(const QObject* Target, const TFormHelperMember& Member) {
+    const QVariant value = Target->property(Member.Property);
+    switch (Member.Value) {
+    case TFormHelperValue::Date:
+        return value.toDouble() == 0 ? QString() : DateToStr(value.toDouble());
+    case TFormHelperValue::DateTime:
+        return value.toDouble() == 0 ? QString() : DateTimeToStr(value.toDouble());
+    default:
+        return value.toString();
+    }
+}
+
+void formHelperSetProperty(QObject* Target, const char* Name, const QVariant& Value) {
+    const QMetaObject* meta = Target->metaObject();
+    const QMetaProperty property = meta->property(meta->indexOfProperty(Name));
+    if (property.metaType() == QMetaType::fromType<AnsiString>())
+        property.write(Target, QVariant::fromValue(AnsiString(Value.toString())));
+    else
+        property.write(Target, Value);
+}
+
+double formHelperDate(const QString& Text, bool WithTime) {
+    if (Text.trimmed().isEmpty())
+        return 0;
+    if (!WithTime)
+        return StrToDateSafe(Text);
+    double value = 0;
+    return TryStrToDateTime(Text, value) ? value : 0;
+}
+
+} // namespace
+
+TKorvantaFormHelper::TKorvantaFormHelper(QObject* parent) : TStreamableClass(parent) {}
+
+TKorvantaFormHelper& KorvantaFormHelper() {
+    return g_korvantaFormHelper.Get();
+}
+
+void InstallKorvantaFormTrust() {
+    FormTrustGate().SetPolicy(
+        [](const QObject* Form) { return IsFormTrusted(Form); },
+        [](const QObject* Form) {
+            const QString id = Form->property("ReceivedFromID").toString();
+            QString name;
+            if (TSQLiteAccess* store = DBEngine().SQLiteAccess()) {
+                TDBEngineBracket bracket(DBEngine());
+                store->ReadPraxen("TKorvantaFormHelper.SenderName", [&](const TDerudiNodeRecord& Row) {
+                    if (name.isEmpty() && Row.KorvantaID.compare(id, Qt::CaseInsensitive) == 0)
+                        name = Row.Derudiname;
+                });
+            }
+            return name.isEmpty() ? id : name;
+        });
+}
+
+void TKorvantaFormHelper::OnInterRunMessage(QObject*, TProgram*, bool, const QString& Text) {
+    Report(ptError, Text);
+}
+
+void TKorvantaFormHelper::RunBerichteModul(TUserForm* Form, bool Silent) {
+    if (!Form || (ScriptHost().KeyDown(VK_CONTROL) && ScriptHost().KeyDown(VK_SHIFT)))
+        return;
+    TProgram* modul = Form->Modul();
+    InterPrFree(modul->InterPr);
+    if (!modul->Activate() || modul->Source().isEmpty())
+        return;
+    modul->InterPr = InterPrCreate(modul->Source(), Form->Form);
+    TInterPr& I = *modul->InterPr;
+    // The window binds its own member hooks when it runs the module; without one there are none.
+    TFormRunScope scope(Form);
+    ScriptRuntime().ResetRunState();
+    try {
+        InterPrRun(I);
+    } catch (const Exception& e) {
+        modul->SetActivate(false);
+        if (!Silent)
+            OnInterRunMessage(nullptr, modul, false, InterPrErrorText(I, e.Message()));
+    }
+}
+
+void TKorvantaFormHelper::InterPrGetLocalModulProgram(TProgram*& Program) {
+    Program = nullptr;
+    if (!CheckForm)
+        return;
+    TProgram* modul = CheckForm->Modul();
+    // The module of the form under check runs once, before its first procedure is looked up.
+    if (!modul->InterPr)
+        RunBerichteModul(CheckForm, false);
+    Program = modul;
+}
+
+bool TKorvantaFormHelper::RunInterpreter(QObject*, const QString& CallName, const QString& Append,
+                                         const QString& Source) {
+    if (Source.isEmpty())
+        return true;
+    QString source = Source;
+    std::unique_ptr<TInterPr> I = InterPrCreate(Source + Append, nullptr);
+    I->FOnGetLocalModulProgram = [this](TProgram*& Program) { InterPrGetLocalModulProgram(Program); };
+    I->EditorSource = &source;
+    TFormRunScope scope(CheckForm.data());
+    ScriptRuntime().ResetRunState();
+    bool result = true;
+    try {
+        InterPrRun(*I);
+    } catch (const Exception& e) {
+        if (I->Z >= I->T.size())
+            I->Z = 0;
+        OnInterRunMessage(nullptr, nullptr, false, CallName + u' ' + InterPrErrorText(*I, e.Message()));
+        result = false;
+    }
+    InterPrFree(I);
+    ScriptRuntime().TryStack.clear();
+    return result;
+}
+
+void TKorvantaFormHelper::OnInterPrIfFormPropertyExist(TInterPr* I, const QString& Value, TAppContr& AWC,
+                                                       bool& Exists) {
+    Exists = false;
+    if (formHelperObjectOf(Value) == TFormHelperObject::None)
+        return;
+    const TFormHelperAccess access = formHelperReadAccess(*I, Value, true);
+    const TFormHelperMember* member = formHelperMemberOf(access);
+    if (!member || member->Kind == vtNone)
+        RaiseUnknownProperty(access.Member);
+    AWC.Name = Value;
+    AWC.Prop = access.Member;
+    AWC.Prop2 = QString::number(int(access.Object));
+    AWC.aInteger = access.Index;
+    AWC.PropTyp = member->Kind;
+    AWC.App = this;
+    Exists = true;
+}
+
+void TKorvantaFormHelper::OnInterPrGetFormProperty(TInterPr* I, const QString& Value, bool& Exists,
+                                                   TFuncTyp& R) {
+    Exists = false;
+    QString word = Value;
+    const int dot = Value.indexOf(u'.');
+    TFormHelperAccess access;
+    if (dot > 0) {
+        access.Object = formHelperObjectOf(Value.left(dot));
+        access.Member = Value.mid(dot + 1).toUpper();
+        if (access.Object == TFormHelperObject::Participants ||
+            IsKeyword(access.Member, TKeyword::kw_insurances))
+            return;
+    } else {
+        if (formHelperObjectOf(Value) == TFormHelperObject::None)
+            return;
+        access = formHelperReadAccess(*I, Value, false);
+    }
+    if (access.Object == TFormHelperObject::None)
+        return;
+    const TFormHelperMember* member = formHelperMemberOf(access);
+    if (!member)
+        RaiseUnknownProperty(access.Member);
+    Exists = true;
+    if (member->Value != TFormHelperValue::Special) {
+        const QObject* target = formHelperTarget(access);
+        switch (member->Value) {
+        case TFormHelperValue::Int:
+            InterPrSetIntResult(*I, target->property(member->Property).toInt(), R);
+            return;
+        case TFormHelperValue::Bool:
+            InterPrSetBoolResult(*I, target->property(member->Property).toBool(), R);
+            return;
+        default:
+            InterPrSetStrResult(*I, formHelperPropertyText(target, *member), R);
+            return;
+        }
+    }
+    switch (access.Object) {
+    case TFormHelperObject::Patient:
+        if (IsKeyword(access.Member, TKeyword::kw_load)) {
+            InterPrSetBoolResult(*I, ActivePatient().Load(), R);
+            return;
+        }
+        if (IsKeyword(access.Member, TKeyword::kw_save)) {
+            CheckScriptAccess(*I, TScriptAccess::DataWrite, QStringLiteral("patient"));
+            InterPrSetBoolResult(*I, ActivePatient().Save(), R);
+            return;
+        }
+        break;
+    case TFormHelperObject::Insurances:
+        if (IsKeyword(access.Member, TKeyword::kw_count)) {
+            InterPrSetIntResult(*I, formHelperInsurances()->Count(), R);
+            return;
+        }
+        if (IsKeyword(access.Member, TKeyword::kw_add)) {
+            CheckScriptAccess(*I, TScriptAccess::DataWrite, QStringLiteral("patient.insurances"));
+            formHelperInsurances()->Add();
+            InterPrSetIntResult(*I, formHelperInsurances()->Count() - 1, R);
+            return;
+        }
+        break;
+    case TFormHelperObject::Insurance:
+        InterPrSetIntResult(*I, formHelperInsurance(access.Index)->Index(), R);
+        return;
+    case TFormHelperObject::Korvanta: {
+        CheckScriptAccess(*I, TScriptAccess::Network, QStringLiteral("korvanta.sendform"));
+        const QString form = InterPrStringArgFirst(*I);
+        const QString receivers = InterPrStringArgLast(*I);
+        InterPrSetBoolResult(*I, SendForm(AnsiString(form), AnsiString(receivers)), R);
+        return;
+    }
+    case TFormHelperObject::Participants: {
+        TKorvantaParticipants* list = formHelperParticipants();
+        if (IsKeyword(access.Member, TKeyword::kw_count))
+            InterPrSetIntResult(*I, list ? list->Count() : 0, R);
+        else
+            InterPrSetStrResult(*I, list ? list->ToStringEx().toQString() : QString(), R);
+        return;
+    }
+    case TFormHelperObject::Participant:
+        InterPrSetStrResult(*I, formHelperParticipant(access.Index)->DisplayTyp().toQString(), R);
+        return;
+    case TFormHelperObject::Frame: {
+        QObject* window = I->ParentWindow;
+        const auto* form = window ? window->property("Bericht").value<QObject*>() : nullptr;
+        InterPrSetStrResult(*I, form ? form->property("KorvantaID").toString() : QString(), R);
+        return;
+    }
+    default:
+        break;
+    }
+    // "changed" and the list's "clear" and "delete" are known to the check only.
+    RaiseUnknownProperty(access.Member);
+}
+
+bool TKorvantaFormHelper::OnInterPrSetFormProperty(TInterPr* I, const QString&, TAppContr& AWC) {
+    TFormHelperAccess access;
+    access.Object = TFormHelperObject(AWC.Prop2.toInt());
+    access.Member = AWC.Prop;
+    access.Index = AWC.aInteger;
+    const TFormHelperMember* member = formHelperMemberOf(access);
+    if (!member || !member->Writable)
+        throw EInterRun(35, {access.Member});
+    if (access.Object == TFormHelperObject::Korvanta) {
+        CheckScriptAccess(*I, TScriptAccess::Network, QStringLiteral("korvanta.sendform"));
+        const QString form = InterPrStringArgFirst(*I);
+        const QString receivers = InterPrStringArgLast(*I);
+        SendForm(AnsiString(form), AnsiString(receivers));
+        return false;
+    }
+    CheckScriptAccess(*I, TScriptAccess::DataWrite, AWC.Name.toLower() + u'.' + access.Member.toLower());
+    if (IsKeyword(access.Member, TKeyword::kw_load) || IsKeyword(access.Member, TKeyword::kw_save)) {
+        InterPrSkipBlanks(*I);
+        if (InterPrPeekChar(*I) == u'=')
+            InterPrEvalBool(*I, true);
+        if (IsKeyword(access.Member, TKeyword::kw_load))
+            ActivePatient().Load();
+        else
+            ActivePatient().Save();
+        return false;
+    }
+    QObject* target = formHelperTarget(access);
+    switch (member->Value) {
+    case TFormHelperValue::Int:
+        formHelperSetProperty(target, member->Property, InterPrEvalInteger(*I, true));
+        break;
+    case TFormHelperValue::Bool:
+        formHelperSetProperty(target, member->Property, InterPrEvalBool(*I, true));
+        break;
+    case TFormHelperValue::Text: {
+        QString text;
+        InterPrEvalString(*I, true, false, text);
+        formHelperSetProperty(target, member->Property, text);
+        break;
+    }
+    case TFormHelperValue::Date:
+    case TFormHelperValue::DateTime: {
+        QString text;
+        InterPrEvalString(*I, true, false, text);
+        formHelperSetProperty(target, member->Property,
+                              formHelperDate(text, member->Value == TFormHelperValue::DateTime));
+        break;
+    }
+    case TFormHelperValue::Special:
+        if (access.Object == TFormHelperObject::Insurance) {
+            formHelperInsurance(access.Index)->SetIndex(InterPrEvalInteger(*I, true));
+        } else {
+            QString text;
+            InterPrEvalString(*I, true, false, text);
+            formHelperParticipant(access.Index)
+                ->SetParticipantType(KorvantaParticipantsUtils::StringToParticipantType(AnsiString(text)));
+        }
+        break;
+    }
+    return false;
+}
+
+bool TKorvantaFormHelper::SendForm(const AnsiString& FormKorvantaID, const AnsiString& ReceiverIDs) {
+    TKorvantaConnector* connector = KorvantaInterface().KorvantaConnector();
+    if (ApplicationManager().WantShutDown() || !KorvantaInterface().Connected() || !connector ||
+        !connector->Connected() || FormKorvantaID.isEmpty())
+        return false;
+    TKorvantaForm* found = KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(FormKorvantaID);
+    if (!found)
+        found = KorvantaFormManager().KorvantaForms()->KorvantaFormOfKorvantaID(FormKorvantaID);
+    if (!found || !found->CheckTransferPassword())
+        return false;
+    // The pauses handle messages: the form may go meanwhile.
+    const QPointer<TKorvantaForm> form(found);
+    const AnsiString senderID = Mandanten().DefaultKorvantaID();
+    TDBEngineBracket bracket(DBEngine());
+    for (const QString& id : ReceiverIDs.toQString().split(u';', Qt::SkipEmptyParts)) {
+        if (!form)
+            break;
+        TKorvantaFormReceiver receiver{AnsiString(id.trimmed()), {}};
+        const TKorvantaParticipants* participants = connector->KorvantaParticipants();
+        if (const int index = participants ? participants->IndexOfKorvantaID(receiver.KorvantaID) : -1;
+            index >= 0)
+            receiver.Name = participants->Items(index)->DisplayString();
+        SendKorvantaFormToReceiver(form, senderID, receiver, false, SendPauseMilliseconds);
+    }
+    return true;
+}
+
+} // namespace korvanta

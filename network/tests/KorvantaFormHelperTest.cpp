@@ -1,0 +1,481 @@
+// The form helper's scripts: module and open-check runs, the trust gate around them, the script
+// objects, and sending a form by script.
+
+#include "KorvantaFormHelper.h"
+
+#include "ActivePatient.h"
+#include "DBEngine.h"
+#include "Defines.h"
+#include "FormSenderTrust.h"
+#include "FormTrustGate.h"
+#include "InterPr.h"
+#include "KorvantaConnector.h"
+#include "KorvantaFormManager.h"
+#include "KorvantaInterface.h"
+#include "KorvantaParticipantsUtils.h"
+#include "MandantenUtils.h"
+#include "OptionsUtils.h"
+#include "PracticeServerProcess.h"
+#include "Program.h"
+#include "ReportRecorder.h"
+#include "RightsUtils.h"
+#include "ScriptRuntime.h"
+#include "ScriptTestSupport.h"
+#include "SendManager.h"
+#include "TestHelpers.h"
+#include "TransferDocument.h"
+#include "os/VirtualKey.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace korvanta::test {
+
+namespace {
+
+const AnsiString FormHelperOwn = "6F1C2A90B3D84E5FA1C7D2E39B4F5A01";
+const AnsiString FormHelperSender = "0D3E7B14C95A4F2E8B61A7C3D2E9F482";
+
+// A patient store with one patient and two insurances, the active patient; the tenant
+// FormHelperOwn; an own form and one received from FormHelperSender; the rights manager grants
+// "FormSenderTrust" while Granted.
+class KorvantaFormHelperTest : public TScriptTest {
+protected:
+    void SetUp() override {
+        savedDatabaseFolder = DatabaseFolder;
+        savedUserFormsFolder = UserFormsFolder;
+        savedTypes = ProtocolTypes.exchange(TProtocolTypes(~0u));
+        DatabaseFolder = dir.filePath(QStringLiteral("Database"));
+        UserFormsFolder = DatabaseFolder + QStringLiteral("/UserForms/");
+        QDir().mkpath(UserFormsFolder);
+        DBEngine().KorvantaFormClass = TItemClass::Of<TKorvantaForm>();
+        DBEngine().SetDatabasePath(AnsiString(DatabaseFolder));
+        ASSERT_TRUE(DBEngine().OpenDatabase());
+        Mandanten().Clear();
+        TMandant& own = *Mandanten().Add();
+        own.SetKorvantaID(FormHelperOwn);
+        own.SetBSNR("201234500");
+        own.SetDefaultMandant(true);
+        RightsManager().OnHasRight = [this](QObject*, const AnsiString& Right, bool) {
+            return Granted && Right == AnsiString("FormSenderTrust");
+        };
+
+        TTransferPatient patient;
+        patient.SetNachname("Muster");
+        patient.SetVorname("Erika");
+        for (const char* name : {"AOK", "TK"})
+            patient.TransferInsuranceList()->Add()->SetKassenName(name);
+        ASSERT_TRUE(DBEngine().AddPatient(&patient));
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(DBEngine().AddInsurance(&patient, patient.TransferInsuranceList()->Items(i)));
+        DBEngine().CloseDatabase();
+        ActivePatient().SetDBInc(patient.DBInc());
+        ASSERT_TRUE(ActivePatient().Load());
+        ASSERT_EQ(ActivePatient().TransferInsuranceList()->Count(), 2);
+
+        InstallKorvantaFormTrust();
+        own.SetInstitutionsname("Eigene Praxis");
+        ownForm.SetName("Eigen");
+        ownForm.SetOwnerID(FormHelperOwn);
+        received.SetName("Fremd");
+        received.SetOwnerID(FormHelperOwn);
+        received.SetReceivedFromID(FormHelperSender);
+        KorvantaFormHelper().CheckForm = nullptr;
+        reports.Clear();
+    }
+    void TearDown() override {
+        KorvantaFormHelper().CheckForm = nullptr;
+        ActivePatient().SetDBInc(0);
+        ActivePatient().TransferInsuranceList()->Clear();
+        RightsManager().OnHasRight = nullptr;
+        Mandanten().Clear();
+        ResetDBEngine();
+        ProtocolTypes = savedTypes;
+        UserFormsFolder = savedUserFormsFolder;
+        DatabaseFolder = savedDatabaseFolder;
+    }
+
+    // The open-check script of Form, as the helper runs it.
+    bool check(TKorvantaForm& Form, const QString& Source) {
+        KorvantaFormHelper().CheckForm = &Form;
+        const bool result = KorvantaFormHelper().RunInterpreter(
+            nullptr, Form.Name().toQString() + ".OnOpenWindow", QString(), Source);
+        KorvantaFormHelper().CheckForm = nullptr;
+        return result;
+    }
+    QString writeScript() const {
+        return QStringLiteral("savetexttofile('") + file + QStringLiteral("', 'x')");
+    }
+
+    // Runs Source for Form with the helper's member hooks bound, as a form window does; the error
+    // number, 0 after a clean run.
+    int members(TKorvantaForm* Form, const QString& Source) {
+        TFormRunScope scope(Form);
+        std::unique_ptr<TInterPr> I = InterPrCreate(Source, nullptr);
+        TKorvantaFormHelper& helper = KorvantaFormHelper();
+        I->FOnIfFormPropertyExist = [&](PInterPr P, const QString& V, TAppContr& A, bool& E) {
+            helper.OnInterPrIfFormPropertyExist(P, V, A, E);
+        };
+        I->FOnGetFormProperty = [&](PInterPr P, const QString& V, bool& E, TFuncTyp& R) {
+            helper.OnInterPrGetFormProperty(P, V, E, R);
+        };
+        I->FOnSetFormProperty = [&](PInterPr P, const QString& W, TAppContr& A) {
+            return helper.OnInterPrSetFormProperty(P, W, A);
+        };
+        return ErrorOf([&] { InterPrRun(*I); }).Number();
+    }
+    TVariable& global(const char* Name) {
+        auto variable = std::make_unique<TVariable>();
+        TVariable* result = variable.get();
+        ScriptRuntime().GlobalVariableList.Add(QString::fromLatin1(Name), std::move(variable));
+        return *result;
+    }
+    QString storedFamilyName() {
+        TTransferPatient stored;
+        stored.SetDBInc(ActivePatient().DBInc());
+        TDBEngineBracket bracket(DBEngine());
+        EXPECT_TRUE(DBEngine().FillActivePatient(&stored));
+        return stored.Nachname().toQString();
+    }
+    QStringList runMessages() const {
+        QStringList texts;
+        for (const auto& report : reports.Reports())
+            if (report.Type == ptError)
+                texts << report.Text;
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.txt"));
+    TReportRecorder reports;
+    TKorvantaForm ownForm;
+    TKorvantaForm received;
+    bool Granted = true;
+    QString savedDatabaseFolder;
+    QString savedUserFormsFolder;
+    TProtocolTypes savedTypes = 0;
+};
+
+} // namespace
+
+TEST_F(KorvantaFormHelperTest, AReceivedFormReachesOutOnlyOnceItsSenderIsTrusted) {
+    // Open check and module alike.
+    const std::function<bool()> runs[] = {
+        [&] { return check(received, writeScript()); },
+        [&] {
+            received.Modul()->SetActivate(true);
+            received.Modul()->SetSource(writeScript());
+            KorvantaFormHelper().RunBerichteModul(&received, false);
+            return received.Modul()->Activate();
+        },
+    };
+    for (const auto& run : runs) {
+        QFile::remove(file);
+        reports.Clear();
+        EXPECT_FALSE(run());
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_TRUE(reports.Contains(ptWarning, QStringLiteral("Formular \"Fremd\" von ") +
+                                                    FormHelperSender.toQString() +
+                                                    QStringLiteral(": Zugriff verweigert (FileWrite ")));
+        EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("Zugriff verweigert (FileWrite)")));
+
+        ASSERT_TRUE(FormSenderTrust().SetTrusted(nullptr, FormHelperOwn, FormHelperSender, true));
+        EXPECT_TRUE(run());
+        EXPECT_TRUE(QFile::exists(file));
+
+        ASSERT_TRUE(FormSenderTrust().SetTrusted(nullptr, FormHelperOwn, FormHelperSender, false));
+        QFile::remove(file);
+        EXPECT_FALSE(run());
+        EXPECT_FALSE(QFile::exists(file));
+    }
+
+    // The sender as the store's practice rows name it.
+    {
+        TTransferDerudi practice;
+        practice.SetKorvantaID(FormHelperSender);
+        practice.SetDerudiName("Praxis Dr. Jonas Keller");
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().AddDerudi(&practice));
+    }
+    reports.Clear();
+    EXPECT_FALSE(check(received, writeScript()));
+    EXPECT_TRUE(
+        reports.Contains(ptWarning, QStringLiteral("Formular \"Fremd\" von Praxis Dr. Jonas Keller: ")));
+
+    // Without the right the mark is refused.
+    Granted = false;
+    EXPECT_FALSE(FormSenderTrust().SetTrusted(nullptr, FormHelperOwn, FormHelperSender, true));
+    EXPECT_FALSE(check(received, writeScript()));
+}
+
+TEST_F(KorvantaFormHelperTest, OwnFormsWriteAndAnUntrustedCallerTaintsTheRun) {
+    TKorvantaForm fromTenant;
+    fromTenant.SetName("Tenant");
+    fromTenant.SetReceivedFromID(FormHelperOwn);
+    for (TKorvantaForm* form : {&ownForm, &fromTenant}) {
+        QFile::remove(file);
+        EXPECT_TRUE(check(*form, writeScript())) << form->Name().toQString().toStdString();
+        EXPECT_TRUE(QFile::exists(file));
+    }
+
+    // A trusted form's script run inside an untrusted one.
+    QFile::remove(file);
+    {
+        TFormRunScope outer(&received);
+        EXPECT_FALSE(check(ownForm, writeScript()));
+    }
+    EXPECT_FALSE(QFile::exists(file));
+
+    // Patient data: reads stay open, writes are refused before anything is stored.
+    TVariable& name = global("NAME");
+    name.Typ = vtText;
+    EXPECT_EQ(members(&received, QStringLiteral("name = patient.familyname")), 0);
+    EXPECT_EQ(name.Text, QStringLiteral("Muster"));
+    const struct {
+        const char* Source;
+    } writes[] = {{"patient.familyname = 'Neu'\r\npatient.save"},
+                  {"patient.save"},
+                  {"patient.insurances(0).name = 'X'"},
+                  {"options.netofficeid = 'X'"},
+                  {"korvanta.sendform('A', 'B')"}};
+    for (const auto& write : writes) {
+        EXPECT_EQ(members(&received, QString::fromLatin1(write.Source)), 103) << write.Source;
+    }
+    EXPECT_EQ(ActivePatient().Nachname(), AnsiString("Muster"));
+    EXPECT_EQ(ActivePatient().TransferInsuranceList()->Items(0)->KassenName(), AnsiString("AOK"));
+    EXPECT_EQ(storedFamilyName(), QStringLiteral("Muster"));
+
+    // The own form writes the patient back.
+    EXPECT_EQ(members(&ownForm, QStringLiteral("patient.familyname = 'Neu'\r\npatient.save")), 0);
+    EXPECT_EQ(storedFamilyName(), QStringLiteral("Neu"));
+    ScriptRuntime().GlobalVariableList.Clear();
+}
+
+TEST_F(KorvantaFormHelperTest, MembersReadAndWriteThePatientAndTheirErrorsAreTheWordsOfTheList) {
+    TVariable& n = global("N");
+    n.Typ = vtZahl;
+    TVariable& s = global("S");
+    s.Typ = vtText;
+    global("B").Typ = vtBool;
+    EXPECT_EQ(members(&ownForm, QStringLiteral("n = patient.insurances.add")), 0);
+    EXPECT_EQ(n.Zahl, 2);
+    EXPECT_EQ(members(&ownForm, QStringLiteral("n = patient.insurances.count")), 0);
+    EXPECT_EQ(n.Zahl, 3);
+    EXPECT_EQ(members(&ownForm,
+                      QStringLiteral("patient.insurances(1).index = 0\r\ns = patient.insurances(0).name")),
+              0);
+    EXPECT_EQ(s.Text, QStringLiteral("TK"));
+    EXPECT_EQ(members(&ownForm, QStringLiteral("patient.birthday = '03.04.1970'\r\ns = patient.birthday")),
+              0);
+    EXPECT_EQ(s.Text, QStringLiteral("03.04.1970"));
+    EXPECT_EQ(
+        members(&ownForm,
+                QStringLiteral("s = ''\r\nif patient.familyname = 'Muster' then\r\n  s = 'ja'\r\nendif")),
+        0);
+    EXPECT_EQ(s.Text, QStringLiteral("ja"));
+
+    const struct {
+        const char* Source;
+        int Error;
+    } errors[] = {
+        {"b = patient.changed", 48},     {"s = patient.unbekannt", 48},
+        {"patient.unbekannt = 'x'", 48}, {"patient.insurances.count = 3", 35},
+        {"participants.count = 3", 35},  {"patient.insurances = 1", 32},
+        {"n = patient.insurances", 36},  {"n = patient.insurances(5).dbinc", 93},
+    };
+    for (const auto& c : errors)
+        EXPECT_EQ(members(&ownForm, QString::fromLatin1(c.Source)), c.Error) << c.Source;
+    ScriptRuntime().GlobalVariableList.Clear();
+}
+
+TEST_F(KorvantaFormHelperTest, ARunMessageNamesTheCallAndTheLine) {
+    global("N").Typ = vtZahl;
+    EXPECT_FALSE(check(ownForm, QStringLiteral("program Pruefung\r\nn = 1\r\nunbekanntesWort")));
+    ASSERT_EQ(runMessages().size(), 1);
+    EXPECT_TRUE(runMessages().at(0).startsWith(QStringLiteral("Eigen.OnOpenWindow Programm Pruefung: ")))
+        << runMessages().at(0).toStdString();
+    EXPECT_TRUE(runMessages().at(0).contains(QStringLiteral("Zeile: 3,")))
+        << runMessages().at(0).toStdString();
+
+    // An error in the appended call names the call's line.
+    reports.Clear();
+    KorvantaFormHelper().CheckForm = &ownForm;
+    EXPECT_FALSE(KorvantaFormHelper().RunInterpreter(
+        nullptr, "Eigen.OnOpenWindow", QStringLiteral("\r\nwhile n < 3"), QStringLiteral("n = 1")));
+    ASSERT_EQ(runMessages().size(), 1);
+    EXPECT_TRUE(runMessages().at(0).startsWith(QStringLiteral("Eigen.OnOpenWindow ")));
+    EXPECT_TRUE(runMessages().at(0).contains(QStringLiteral("Zeile: 2,")));
+    EXPECT_TRUE(KorvantaFormHelper().RunInterpreter(nullptr, "x", {}, {}));
+    ScriptRuntime().GlobalVariableList.Clear();
+}
+
+TEST_F(KorvantaFormHelperTest, TheModuleRunsUnlessHeldOffAndSwitchesOffWhenItFails) {
+    TProgram* modul = ownForm.Modul();
+    modul->SetSource(QStringLiteral("program Modul\r\nsavetexttofile('") + file + QStringLiteral("', 'x')"));
+    const struct {
+        QSet<int> Keys;
+        bool Runs;
+    } keys[] = {{{VK_CONTROL, VK_SHIFT}, false}, {{VK_CONTROL}, true}, {{VK_SHIFT}, true}, {{}, true}};
+    for (const auto& c : keys) {
+        QFile::remove(file);
+        host->HeldKeys = c.Keys;
+        KorvantaFormHelper().RunBerichteModul(&ownForm, false);
+        EXPECT_EQ(QFile::exists(file), c.Runs) << c.Keys.size();
+    }
+    host->HeldKeys.clear();
+
+    // Not activated: not run, still off.
+    QFile::remove(file);
+    modul->SetActivate(false);
+    KorvantaFormHelper().RunBerichteModul(&ownForm, false);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(modul->Activate());
+
+    // A failing module is switched off; reported unless silent.
+    for (const bool silent : {false, true}) {
+        modul->SetActivate(true);
+        modul->SetSource(QStringLiteral("program Modul\r\nunbekanntesWort"));
+        reports.Clear();
+        KorvantaFormHelper().RunBerichteModul(&ownForm, silent);
+        EXPECT_FALSE(modul->Activate());
+        EXPECT_EQ(runMessages().size(), silent ? 0 : 1);
+        if (!silent)
+            EXPECT_TRUE(runMessages().at(0).startsWith(QStringLiteral("Programm Modul: ")));
+    }
+}
+
+TEST_F(KorvantaFormHelperTest, TheCheckedFormsModuleRunsOnceForItsProcedures) {
+    TProgram* program = nullptr;
+    KorvantaFormHelper().InterPrGetLocalModulProgram(program);
+    EXPECT_EQ(program, nullptr);
+
+    TVariable& n = global("N");
+    n.Typ = vtZahl;
+    ownForm.Modul()->SetSource(
+        QStringLiteral("n = n + 1\r\nprocedure Pruefe(var ok : boolean)\r\n  ok = true\r\nendprocedure"));
+    KorvantaFormHelper().CheckForm = &ownForm;
+    KorvantaFormHelper().InterPrGetLocalModulProgram(program);
+    EXPECT_EQ(program, ownForm.Modul());
+    KorvantaFormHelper().InterPrGetLocalModulProgram(program);
+    EXPECT_EQ(n.Zahl, 1);
+    EXPECT_TRUE(runMessages().isEmpty()) << runMessages().join(u'|').toStdString();
+    ScriptRuntime().GlobalVariableList.Clear();
+}
+
+} // namespace korvanta::test
+
+namespace korvanta::test {
+
+namespace {
+
+const AnsiString FormHelperKeller = "0D3E7B14C95A4F2E8B61A7C3D2E9F482";
+const AnsiString FormHelperLabor = "B7E2C5A81F3D4906A2C4E6F8091B3D5F";
+
+// Beside the stand-in practice server, whose directory holds this practice, Jonas Keller's and the
+// laboratory; a patient form "Sono" stored with the active patient.
+class KorvantaFormHelperSendTest : public KorvantaFormHelperTest {
+protected:
+    void SetUp() override {
+        KorvantaFormHelperTest::SetUp();
+        savedOptions.Assign(&Options());
+        Options().SetKorvantaExportFolder(AnsiString(dir.filePath(QStringLiteral("Export"))));
+        Options().SetDocumentsFolder(AnsiString(dir.filePath(QStringLiteral("Dokumente"))));
+        Options().SetWantDeleteKorvantaSendFolders(true);
+        server = std::make_unique<PracticeServerProcess>(
+            QStringList{QStringLiteral("--data"), QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA)});
+        ASSERT_TRUE(server->Started()) << server->StandardError().constData();
+        KorvantaInterface().SetPort(server->Port());
+        KorvantaInterface().DoActivate(true);
+        ASSERT_TRUE(WaitUntil([] {
+            TKorvantaConnector* c = KorvantaInterface().KorvantaConnector();
+            return c && c->KorvantaParticipants()->Updated != 0;
+        }));
+        KorvantaFormHelper().SendPauseMilliseconds = 0;
+        sono = KorvantaFormManager().PatientForms()->Add();
+        sono->SetName("Sono");
+        sono->SetOwnerID(FormHelperOwn);
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().AddUserForm(ActivePatient().DBInc(), sono));
+    }
+    void TearDown() override {
+        KorvantaFormManager().PatientForms()->Clear();
+        ResetKorvantaInterface();
+        server.reset();
+        Options().Assign(&savedOptions);
+        KorvantaFormHelper().SendPauseMilliseconds = 1000;
+        KorvantaFormHelperTest::TearDown();
+    }
+    QString sendScript(const AnsiString& FormID, const AnsiString& Receivers) const {
+        return QStringLiteral("b = korvanta.sendform('") + FormID.toQString() + QStringLiteral("', '") +
+               Receivers.toQString() + QStringLiteral("')");
+    }
+    int exported() const {
+        int count = 0;
+        QDirIterator it(dir.filePath(QStringLiteral("Export")), {QStringLiteral("*.Bin")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        for (; it.hasNext(); it.next())
+            ++count;
+        return count;
+    }
+
+    TOptions savedOptions;
+    std::unique_ptr<PracticeServerProcess> server;
+    TKorvantaForm* sono = nullptr;
+};
+
+} // namespace
+
+TEST_F(KorvantaFormHelperSendTest, ATrustedScriptSendsTheFormToEachReceiver) {
+    TVariable& b = global("B");
+    b.Typ = vtBool;
+    const AnsiString receivers = FormHelperKeller + ";" + FormHelperLabor;
+
+    // An untrusted form's script sends nothing.
+    EXPECT_EQ(members(&received, sendScript(sono->KorvantaID(), receivers)), 103);
+    EXPECT_EQ(sono->KorvantaFormTransfers()->Count(), 0);
+    EXPECT_EQ(exported(), 0);
+
+    EXPECT_EQ(members(&ownForm, sendScript(sono->KorvantaID(), receivers)), 0);
+    EXPECT_TRUE(b.Bool);
+    const TKorvantaFormTransfers* transfers = sono->KorvantaFormTransfers();
+    ASSERT_EQ(transfers->Count(), 2);
+    EXPECT_EQ(transfers->GetItem(0)->ReceiverID(), FormHelperKeller);
+    EXPECT_EQ(transfers->GetItem(1)->ReceiverID(), FormHelperLabor);
+    EXPECT_NE(transfers->GetItem(0)->ConfirmationID(), transfers->GetItem(1)->ConfirmationID());
+    EXPECT_EQ(transfers->GetItem(0)->SenderID(), FormHelperOwn);
+    ASSERT_EQ(exported(), 2);
+    for (int sent = 1; sent <= 2; ++sent) {
+        SendManager().CheckFolders();
+        ASSERT_TRUE(server->WaitForAnswers(3 + sent)) << sent;
+    }
+    EXPECT_EQ(server->AnsweredCommands().count("senddocument"), 2);
+
+    // An empty or unknown id sends nothing.
+    for (const AnsiString& id : {AnsiString(), AnsiString("UNBEKANNT")}) {
+        EXPECT_EQ(members(&ownForm, sendScript(id, receivers)), 0);
+        EXPECT_FALSE(b.Bool);
+    }
+    EXPECT_EQ(transfers->Count(), 2);
+
+    // The directory as scripts see it.
+    TVariable& n = global("N");
+    n.Typ = vtZahl;
+    const int participants = KorvantaInterface().KorvantaConnector()->KorvantaParticipants()->Count();
+    EXPECT_EQ(members(&ownForm, QStringLiteral("n = participants.count")), 0);
+    EXPECT_EQ(int(n.Zahl), participants);
+    EXPECT_EQ(members(&ownForm, QStringLiteral("participants(0).blocked = true")), 0);
+    EXPECT_TRUE(KorvantaInterface().KorvantaConnector()->KorvantaParticipants()->Items(0)->Blocked());
+    EXPECT_EQ(members(&received, QStringLiteral("participants(0).blocked = false")), 103);
+
+    // Offline: nothing.
+    KorvantaInterface().DoActivate(false);
+    ASSERT_TRUE(WaitUntil([] { return !KorvantaInterface().Connected(); }));
+    EXPECT_EQ(members(&ownForm, sendScript(sono->KorvantaID(), receivers)), 0);
+    EXPECT_FALSE(b.Bool);
+    EXPECT_EQ(transfers->Count(), 2);
+    ScriptRuntime().GlobalVariableList.Clear();
+}
+
+} // namespace korvanta::test
