@@ -11,6 +11,7 @@
 #include "Variable.h"
 #include "net/FtpClient.h"
 #include "runtime/ObjectRegistry.h"
+#include "text/DateUtils.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -55,11 +56,12 @@ protected:
     QString Served(const QString& Name) const { return m_served.filePath(Name); }
 
     // Starts the stand-in; false (and the test skipped or failed) when it did not start.
-    bool StartServer() {
+    bool StartServer(const QStringList& Extra = {}) {
         m_ftp.StartPython(QStringLiteral("ftp_standin.py"),
-                          {QStringLiteral("--root"), m_served.path(), QStringLiteral("--user"),
-                           QStringLiteral("korvanta"), QStringLiteral("--password"),
-                           QLatin1String(ftpHelperTestPassword)});
+                          QStringList{QStringLiteral("--root"), m_served.path(), QStringLiteral("--user"),
+                                      QStringLiteral("korvanta"), QStringLiteral("--password"),
+                                      QLatin1String(ftpHelperTestPassword)} +
+                              Extra);
         return m_ftp.Started();
     }
     // The program: its procedures, then the filling of f and Then.
@@ -197,22 +199,36 @@ TEST_F(ScriptFtp, EventsCallTheirProceduresWithTheirArguments) {
 }
 
 TEST_F(ScriptFtp, DisplayAndCommandTextsArriveUnchangedAndMasked) {
-    StartServer();
+    StartServer({QStringLiteral("--banner"), QStringLiteral("Willkommen \"Praxis\"\\nZweite Zeile")});
     KORVANTA_REQUIRE_STANDIN(m_ftp);
-    // The procedures append to s, each text on a line of its own.
+    // The procedures append to s, each text followed by "|".
     Start(
         QStringLiteral("procedure Show(sender : integer; text : string)\ns = s + text + '|'\nendprocedure\n"),
-        QStringLiteral("f.ondisplay = 'Show'\nb = f.pass\nf.ondisplay = ''\n"));
+        QStringLiteral("f.ondisplay = 'Show'\nb = f.open\nf.oncommand = 'Show'\nb = f.pass\n"
+                       "f.ondisplay = ''\nf.oncommand = ''\n"));
     EXPECT_TRUE(Global("b").Bool);
     const QStringList shown = Global("s").Text.split(QLatin1Char('|'));
-    EXPECT_TRUE(shown.contains(QStringLiteral("> PASS ****"))) << Global("s").Text.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("< 257 \"/\" is the current directory.")))
-        << Global("s").Text.toStdString();
+    const QStringList expected{QStringLiteral("< 220-Willkommen \"Praxis\""),
+                               QStringLiteral("< 220 Zweite Zeile"), QStringLiteral("PASS ****"),
+                               QStringLiteral("> PASS ****")};
+    for (const QString& line : expected)
+        EXPECT_TRUE(shown.contains(line)) << line.toStdString() << " in " << Global("s").Text.toStdString();
     EXPECT_FALSE(Global("s").Text.contains(QLatin1String(ftpHelperTestPassword)));
     // An empty name calls nothing.
     Global("s").Text.clear();
     Run(QStringLiteral("b = f.pwd"));
     EXPECT_TRUE(Global("s").Text.isEmpty());
+
+    // The file time in the user's format.
+    WriteFileBytes(Served(QStringLiteral("a.txt")), "a");
+    Run(QStringLiteral("f.hostfilename = 'a.txt'\nb = f.mdtm\ns = f.remfiledt"));
+    EXPECT_TRUE(Global("b").Bool);
+    EXPECT_EQ(Global("s").Text, DateTimeToStr(ToDateTime(Client().RemFileDt())));
+    EXPECT_FALSE(Global("s").Text.isEmpty());
+    // MD5 is not offered by this server: false with its code.
+    Run(QStringLiteral("b = f.md5\nn = f.statuscode"));
+    EXPECT_FALSE(Global("b").Bool);
+    EXPECT_EQ(Global("n").Zahl, 500);
 }
 
 TEST_F(ScriptFtp, ACommandFromItsOwnProgressEventIsRefusedAndTheTransferCompletes) {
