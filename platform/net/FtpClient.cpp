@@ -667,6 +667,9 @@ void TFtpClient::startCommand() {
                 lines << QLatin1Char('*') + line;
             curl_easy_setopt(easy, CURLOPT_QUOTE, session->CommandList(lines));
         }
+        // Fewer, larger reads: each one is a turn of the event loop.
+        if (command.Kind == TCommand::Download)
+            curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
         if (command.ListOnly)
             curl_easy_setopt(easy, CURLOPT_DIRLISTONLY, 1L);
         if (command.Append)
