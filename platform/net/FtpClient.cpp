@@ -161,7 +161,6 @@ struct TFtpClient::TCommand {
     std::function<bool(const QStringList& replies, QString* error)> Learn;
     std::unique_ptr<QTcpSocket> Socket;
     std::unique_ptr<QTimer> Timer;
-    QByteArray Pending;
 };
 
 namespace {
@@ -178,6 +177,12 @@ TFtpClient::TFtpClient(QObject* parent) : QObject(parent) {
 TFtpClient::~TFtpClient() {
     if (m_waitLoop)
         static_cast<FtpClientWait*>(m_waitLoop)->Loop.quit();
+    // Open's socket may be what runs the handler that frees the client.
+    if (m_command && m_command->Socket) {
+        m_command->Socket->disconnect(this);
+        m_command->Socket->abort();
+        m_command->Socket.release()->deleteLater();
+    }
     m_command.reset();
     m_session.reset();
 }
@@ -194,62 +199,69 @@ void TFtpClient::newSession() {
     m_session->OnDone = [this](int errorCode) { commandDone(errorCode); };
 }
 
-void TFtpClient::setState(int state) {
+bool TFtpClient::setState(int state) {
     if (m_state == state)
-        return;
+        return true;
     m_state = state;
-    if (OnStateChange)
-        OnStateChange();
+    if (!OnStateChange)
+        return true;
+    QPointer<TFtpClient> self(this);
+    OnStateChange();
+    return !self.isNull();
 }
 
 void TFtpClient::onSent(const QString& line) {
-    setState(ftpWaitingResponse);
+    // Every handler may free the client.
+    QPointer<TFtpClient> self(this);
     if (m_command && m_command->NextLine < m_command->Lines.size() &&
         line == m_command->Lines[m_command->NextLine]) {
         ++m_command->NextLine;
         m_command->AwaitingReply = true;
     }
+    if (!setState(ftpWaitingResponse))
+        return;
     if (OnCommand)
         OnCommand(line);
-    if (OnDisplay)
+    if (self && OnDisplay)
         OnDisplay(QStringLiteral("> ") + line);
 }
 
 void TFtpClient::onReply(const QString& line) {
     const int code = FtpClientFinalCode(line);
+    m_replyLines << line;
+    if (code != 0) {
+        m_statusCode = code;
+        m_lastResponse = line;
+        if (m_command && m_command->AwaitingReply) {
+            m_command->AwaitingReply = false;
+            if (code >= 400 && m_command->RefusedCode == 0) {
+                m_command->RefusedCode = code;
+                m_command->RefusedReply = line;
+            }
+        }
+        // The lines of this reply, from the last final line on.
+        QStringList reply;
+        for (qsizetype i = m_replyLines.size() - 2; i >= 0 && FtpClientFinalCode(m_replyLines[i]) == 0; --i)
+            reply.prepend(m_replyLines[i]);
+        reply << line;
+        m_lastMultiResponse = reply.join(QLatin1Char('\n'));
+    }
+
+    // Every handler may free the client.
+    QPointer<TFtpClient> self(this);
     // A greeting opens a connection; libcurl makes a new one after the server closed the last.
     if (code == 220 && !m_sessionUp && m_command && m_command->Kind != TCommand::Open) {
         m_sessionUp = true;
-        if (m_state == ftpDnsLookup) {
-            setState(ftpConnected);
-            setState(ftpWaitingBanner);
-        }
+        if (m_state == ftpDnsLookup && (!setState(ftpConnected) || !setState(ftpWaitingBanner)))
+            return;
         if (OnSessionConnected)
             OnSessionConnected(TransferErrorNone);
+        if (!self)
+            return;
     }
     if (OnDisplay)
         OnDisplay(QStringLiteral("< ") + line);
-    m_replyLines << line;
-    if (m_command)
-        m_command->Pending += line.toUtf8() + '\n';
-    if (code == 0)
-        return;
-    m_statusCode = code;
-    m_lastResponse = line;
-    if (m_command && m_command->AwaitingReply) {
-        m_command->AwaitingReply = false;
-        if (code >= 400 && m_command->RefusedCode == 0) {
-            m_command->RefusedCode = code;
-            m_command->RefusedReply = line;
-        }
-    }
-    // The lines of this reply, from the last final line on.
-    QStringList reply;
-    for (qsizetype i = m_replyLines.size() - 2; i >= 0 && FtpClientFinalCode(m_replyLines[i]) == 0; --i)
-        reply.prepend(m_replyLines[i]);
-    reply << line;
-    m_lastMultiResponse = reply.join(QLatin1Char('\n'));
-    if (OnResponse)
+    if (self && code != 0 && OnResponse)
         OnResponse();
 }
 
@@ -549,6 +561,8 @@ void TFtpClient::begin(TFtpRequest request) {
 }
 
 void TFtpClient::startOpen() {
+    if (!setState(ftpDnsLookup))
+        return;
     TCommand& command = *m_command;
     QNetworkProxy proxy(QNetworkProxy::NoProxy);
     if (ConnectionType == ftpSocks5)
@@ -572,16 +586,19 @@ void TFtpClient::startOpen() {
     });
     connect(socket, &QTcpSocket::connected, this, [this, socket] {
         m_dnsResult = socket->peerAddress().toString();
-        setState(ftpConnected);
-        setState(ftpWaitingBanner);
+        if (setState(ftpConnected))
+            setState(ftpWaitingBanner);
     });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        QPointer<TFtpClient> self(this);
         while (socket->canReadLine()) {
             QByteArray line = socket->readLine();
             while (line.endsWith('\n') || line.endsWith('\r'))
                 line.chop(1);
             const QString text = QString::fromUtf8(line);
             onReply(text);
+            if (!self)
+                return;
             const int code = FtpClientFinalCode(text);
             if (code != 0) {
                 if (code / 100 != 2) {
@@ -602,7 +619,6 @@ void TFtpClient::startOpen() {
                        : error == QAbstractSocket::RemoteHostClosedError  ? TransferErrorReset
                                                                           : TransferErrorOther);
             });
-    setState(ftpDnsLookup);
     command.Timer->start(qMax(1, Timeout) * 1000);
     socket->connectToHost(HostName, Port.toUShort());
 }
@@ -649,10 +665,14 @@ void TFtpClient::startCommand() {
     m_session->SetConnectTimeoutMs(qMax(1, Timeout) * 1000);
     m_session->SetIdleTimeoutMs(qMax(1, Timeout) * 1000);
 
-    if (m_state == ftpNotConnected)
-        setState(ftpDnsLookup);
-    if (upload && OnReadyToTransmit)
+    if (m_state == ftpNotConnected && !setState(ftpDnsLookup))
+        return;
+    if (upload && OnReadyToTransmit) {
+        QPointer<TFtpClient> self(this);
         OnReadyToTransmit();
+        if (!self)
+            return;
+    }
     const bool fresh = m_freshConnect;
     m_freshConnect = false;
     TCurlSession* session = m_session.get();
@@ -723,18 +743,21 @@ void TFtpClient::commandDone(int errorCode) {
         const long code = m_session->ResponseCode();
         fail(code >= 400 ? int(code) : (code > 0 ? int(code) : 0), m_session->ErrorText());
         // A connection that failed other than by the server's refusal of one command is gone.
-        if (errorCode != TransferErrorProtocol)
-            closeSession(errorCode);
+        if (errorCode != TransferErrorProtocol && !closeSession(errorCode))
+            return;
     }
     finish(errorCode);
 }
 
-void TFtpClient::closeSession(int errorCode) {
+bool TFtpClient::closeSession(int errorCode) {
     const bool wasUp = m_sessionUp;
     m_sessionUp = false;
     m_loggedIn = false;
-    if (wasUp && OnSessionClosed)
-        OnSessionClosed(errorCode);
+    if (!wasUp || !OnSessionClosed)
+        return true;
+    QPointer<TFtpClient> self(this);
+    OnSessionClosed(errorCode);
+    return !self.isNull();
 }
 
 void TFtpClient::finish(int errorCode) {
@@ -766,7 +789,8 @@ void TFtpClient::finish(int errorCode) {
         m_loggedIn = true;
     if (errorCode == TransferErrorNone && command->Request == ftpQuitAsync) {
         newSession();
-        closeSession(TransferErrorNone);
+        if (!closeSession(TransferErrorNone))
+            return;
     }
 
     if (errorCode == TransferErrorNone && command->Kind == TCommand::Open && command->ThenLogin) {
@@ -787,8 +811,7 @@ void TFtpClient::finish(int errorCode) {
     if (command->Request == ftpQuitAsync || errorCode == TransferErrorAborted ||
         (errorCode != TransferErrorNone && errorCode != TransferErrorProtocol))
         m_opened = false;
-    setState(m_opened || m_sessionUp || m_loggedIn ? ftpReady : ftpNotConnected);
-    if (!self)
+    if (!setState(m_opened || m_sessionUp || m_loggedIn ? ftpReady : ftpNotConnected))
         return;
     if (errorCode == TransferErrorNone && command->Display && OnDisplayFile) {
         const QByteArray data = command->Display->data();
@@ -822,7 +845,8 @@ void TFtpClient::finish(int errorCode) {
 void TFtpClient::AbortNow() {
     if (!m_busy || !m_command)
         return;
-    setState(ftpAbort);
+    if (!setState(ftpAbort))
+        return;
     if (m_command->Kind == TCommand::Open) {
         fail(0, QStringLiteral("Die Übertragung wurde abgebrochen."));
         finish(TransferErrorAborted);

@@ -236,14 +236,16 @@ private:
     void commandDone(int errorCode);
     void finish(int errorCode);
     void fail(int statusCode, const QString& text);
-    void setState(int state);
+    // False when a handler freed the client.
+    bool setState(int state);
     void onReply(const QString& line);
     void onSent(const QString& line);
     // An absolute server path of a name relative to the server folder.
     QString serverPath(const QString& name) const;
     bool checkLine(const QString& text);
     void newSession();
-    void closeSession(int errorCode);
+    // False when a handler freed the client.
+    bool closeSession(int errorCode);
     // The server folder from the last 257 reply.
     bool learnFolder(const QStringList& replies, QString* error);
 

@@ -311,3 +311,43 @@ TEST_F(FtpClient, FreeingTheClientMidTransferEndsTheWait) {
 
 } // namespace
 } // namespace korvanta::test
+
+namespace korvanta::test {
+namespace {
+
+// Any handler may free the client: from the greeting's socket, inside a state change, while a
+// command is sent or a reply arrives; the waiting Run then reads false.
+TEST_F(FtpClient, AHandlerMayFreeTheClient) {
+    TStandInProcess& ftp = StartFtp();
+    KORVANTA_REQUIRE_STANDIN(ftp);
+    enum THook { Display, StateChange, Command, Response };
+    const struct {
+        TFtpRequest Request;
+        THook Hook;
+    } cases[] = {{ftpOpenAsync, Display}, {ftpOpenAsync, StateChange}, {ftpPassAsync, StateChange},
+                 {ftpPassAsync, Command}, {ftpPassAsync, Response},    {ftpPassAsync, Display}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << FtpRequestName(c.Request).toStdString() << " hook " << c.Hook);
+        auto client = std::make_unique<Client>(ftp.Port());
+        auto free = [&client] { client.reset(); };
+        switch (c.Hook) {
+        case Display:
+            client->Ftp.OnDisplay = [free](const QString&) { free(); };
+            break;
+        case StateChange:
+            client->Ftp.OnStateChange = free;
+            break;
+        case Command:
+            client->Ftp.OnCommand = [free](const QString&) { free(); };
+            break;
+        case Response:
+            client->Ftp.OnResponse = free;
+            break;
+        }
+        EXPECT_FALSE(client->Ftp.Run(c.Request));
+        EXPECT_EQ(client, nullptr);
+    }
+}
+
+} // namespace
+} // namespace korvanta::test
