@@ -315,6 +315,25 @@ TEST_F(FtpClient, FreeingTheClientMidTransferEndsTheWait) {
 namespace korvanta::test {
 namespace {
 
+// Abort ends the running transfer: state 5, then the transfer's request ends with 10053.
+TEST_F(FtpClient, AbortEndsTheRunningTransfer) {
+    WriteServed(QStringLiteral("ftp/big.bin"), QByteArray(400000, 'x'));
+    TStandInProcess& ftp = StartFtp({QStringLiteral("--rate"), QStringLiteral("100000")});
+    KORVANTA_REQUIRE_STANDIN(ftp);
+    Client client(ftp.Port());
+    client.Ftp.HostFileName = QStringLiteral("big.bin");
+    client.Ftp.LocalFileName = Path(QStringLiteral("big.bin"));
+    client.Ftp.Start(ftpGetAsync);
+    ASSERT_TRUE(WaitUntil([&] { return client.Ftp.ByteCount() > 0; }, 10000));
+    EXPECT_TRUE(client.Ftp.Run(ftpRqAbort));
+    ASSERT_TRUE(WaitUntil([&] { return client.Done.size() >= 2; }, 5000));
+    EXPECT_EQ(client.Done[0], std::make_pair(ftpRqAbort, int(TransferErrorNone)));
+    EXPECT_EQ(client.Done[1], std::make_pair(ftpGetAsync, int(TransferErrorAborted)));
+    EXPECT_NE(std::find(client.States.begin(), client.States.end(), int(ftpAbort)), client.States.end());
+    EXPECT_EQ(client.Ftp.State(), ftpNotConnected);
+    EXPECT_FALSE(client.Ftp.Busy());
+}
+
 // Any handler may free the client: from the greeting's socket, inside a state change, while a
 // command is sent or a reply arrives; the waiting Run then reads false.
 TEST_F(FtpClient, AHandlerMayFreeTheClient) {
