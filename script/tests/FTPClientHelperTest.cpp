@@ -7,9 +7,11 @@
 #include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
 #include "StandInProcess.h"
+#include "TestCertificates.h"
 #include "TestHelpers.h"
 #include "Variable.h"
 #include "net/FtpClient.h"
+#include "net/TransferSettings.h"
 #include "runtime/ObjectRegistry.h"
 #include "text/DateUtils.h"
 
@@ -267,6 +269,29 @@ TEST_F(ScriptFtp, RefillingTheVariableMidTransferAbortsIt) {
               .arg(m_local.filePath(QStringLiteral("big.bin"))));
     EXPECT_FALSE(Global("b").Bool);
     EXPECT_EQ(Global("f").Obj->ObjectTyp, QStringLiteral("IMEMORY"));
+}
+
+// auth before the login: the login runs over TLS, and no USER goes out when the CA is not trusted.
+TEST_F(ScriptFtp, AuthBeforeLoginSecuresTheLogin) {
+    KORVANTA_REQUIRE_CERTIFICATES();
+    const TTestCertificates& certificates = TTestCertificates::Get();
+    StartServer({QStringLiteral("--cert"), certificates.LocalhostCertificate, QStringLiteral("--key"),
+                 certificates.LocalhostKey});
+    KORVANTA_REQUIRE_STANDIN(m_ftp);
+    Start(QString(), QStringLiteral("b = f.open\nf.auth\nf.user\nb = f.pass\ns = f.errormessage\n"));
+    EXPECT_FALSE(Global("b").Bool);
+    EXPECT_TRUE(Global("s").Text.contains(QLatin1String("certificate"), Qt::CaseInsensitive))
+        << Global("s").Text.toStdString();
+    EXPECT_FALSE(m_ftp.Texts("RECV").contains("USER korvanta"));
+
+    TransferSettings().SetTrustedCertificatesFile(certificates.CaFile);
+    Run(QStringLiteral("b = f.pass"));
+    ResetTransferSettings();
+    EXPECT_TRUE(Global("b").Bool) << Client().ErrorMessage().toStdString();
+    const QList<QByteArray> received = m_ftp.Texts("RECV");
+    ASSERT_TRUE(received.contains("USER korvanta"));
+    EXPECT_LT(received.indexOf("AUTH TLS"), received.indexOf("USER korvanta"));
+    EXPECT_GE(received.indexOf("AUTH TLS"), 0);
 }
 
 TEST_F(ScriptFtp, ARefusingGateStopsEveryCommandBeforeAnyConnection) {
