@@ -1,6 +1,7 @@
 #include "ObjTypes.h"
 
 #include "EInterRun.h"
+#include "FTPClientHelper.h"
 #include "FolderMonitorHelper.h"
 #include "Keywords.h"
 #include "MemTableObj.h"
@@ -39,7 +40,7 @@ constinit TObjType g_objTypes[] = {
     {TKeyword::kw_ipopupmenu,     std::nullopt,                     TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {}},
     {TKeyword::kw_iaction,        std::nullopt,                     TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, ObjReadActionList,         {ObjCreateWithoutRuntime}},
     {TKeyword::kw_iactionlist,    std::nullopt,                     TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
-    {TKeyword::kw_iftp,           TKeyword::kw_ftpsource,           TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
+    {TKeyword::kw_iftp,           TKeyword::kw_ftpsource,           TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateFtp, GetFtpObjProperty, ExecFtpObjMember}},
     {TKeyword::kw_ihttp,          TKeyword::kw_httpsource,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
     {TKeyword::kw_ipop3,          TKeyword::kw_pop3source,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
     {TKeyword::kw_ismtp,          TKeyword::kw_smtpsource,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
