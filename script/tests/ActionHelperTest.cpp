@@ -89,6 +89,12 @@ TEST_F(ScriptActions, FillsJoinTheNamedListOrNone) {
     EXPECT_EQ(number("a.index"), -1);
     EXPECT_EQ(text("l.action(0).name + l.action(1).name"), "cx");
     EXPECT_EQ(number("l.actions.count"), 2);
+    // Freeing an object takes its action out of the list; a fill naming no action list still
+    // makes the action, in no list.
+    run("x.nothing\nx.fillobject('iaction', n)");
+    EXPECT_EQ(number("x.index"), -1);
+    EXPECT_EQ(text("l.action(0).name"), "c");
+    EXPECT_EQ(number("l.actions.count"), 1);
     // A new list is empty and has no image list when the host has none.
     run("l.nothing\nl.fillobject('iactionlist')");
     EXPECT_EQ(number("l.actions.count"), 0);

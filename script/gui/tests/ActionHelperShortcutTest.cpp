@@ -3,11 +3,14 @@
 #include "ActionHelper.h"
 
 #include "InterPr.h"
+#include "ScriptGuiObjTypes.h"
 #include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
 #include "Variable.h"
 #include "core/ComponentCore.h"
+#include "drawing/ImageList.h"
 #include "menus/ActionLink.h"
+#include "runtime/ObjectRegistry.h"
 
 #include <QTest>
 #include <QWidget>
@@ -24,7 +27,10 @@ public:
 
 class ScriptActionShortcut : public TScriptTest {
 protected:
-    ScriptActionShortcut() { InstallActionViews(); }
+    ScriptActionShortcut() {
+        RegisterScriptGuiObjTypes();
+        InstallActionViews();
+    }
     ~ScriptActionShortcut() override {
         RemoveActionViews();
         ScriptRuntime().GlobalVariableList.Clear();
@@ -55,6 +61,24 @@ TEST_F(ScriptActionShortcut, TheShortcutInTheFormHoldingTheListRunsTheActionOnce
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(ScriptRuntime().GlobalVariableList.Find(QStringLiteral("S"))->Text, "|a:0");
+    ScriptRuntime().GlobalVariableList.Clear();
+}
+
+TEST_F(ScriptActionShortcut, NewMenusAndListsTakeTheApplicationsSixteenPixelList) {
+    TPngImageList pictures;
+    host->AppImageList = &pictures;
+    addGlobal("s", vtText);
+    for (const char* name : {"l", "m"})
+        addGlobal(name, vtObject)
+            ->Obj.Reset(NewUserObject(QString::fromLatin1(name).toUpper(), QString::fromLatin1(name)));
+    auto program = InterPrCreate(
+        QStringLiteral("l.fillobject('iactionlist')\nm.fillobject('ipopupmenu')\ns = l.imagelistname + '/' + "
+                       "m.imagelistname\nm.imagelistname = Nothing\ns = s + '/' + m.imagelistname"),
+        nullptr);
+    InterPrRun(*program);
+    const QString number = QString::number(ObjectRegistry().IdOf(&pictures));
+    EXPECT_EQ(ScriptRuntime().GlobalVariableList.Find(QStringLiteral("S"))->Text,
+              number + QStringLiteral("/") + number + QStringLiteral("/0"));
     ScriptRuntime().GlobalVariableList.Clear();
 }
 
