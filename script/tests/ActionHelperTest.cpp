@@ -10,9 +10,7 @@
 #include "Variable.h"
 #include "core/ComponentCore.h"
 
-using namespace korvanta;
-using namespace korvanta::test;
-
+namespace korvanta::test {
 namespace {
 
 // The globals n (number), s (text), b (Boolean) and the objects l (a list), a and c (actions in
@@ -198,3 +196,4 @@ TEST_F(ScriptActions, FreeingTheListFreesItsActionsAndTheirObjectsNoticeIt) {
 }
 
 } // namespace
+} // namespace korvanta::test
