@@ -25,7 +25,7 @@ namespace {
 
 // The menu m and bitmap b in a window that owns them; n (number), s (text), x (Boolean) as
 // globals; the procedures Clicked (index, caption), Changed (menu, caption) and Opening (menu)
-// append what they receive to s.
+// append what they receive to s; Renaming (menu) renames item 0.
 class ScriptPopupMenus : public TScriptTest {
 protected:
     ScriptPopupMenus() {
@@ -44,6 +44,8 @@ protected:
                 "procedure Changed(menu : integer; caption : string)\n"
                 "s = s + '|c' + inttostr(menu) + ':' + caption\nendprocedure\n"
                 "procedure Opening(menu : integer)\ns = s + '|p' + inttostr(menu)\nendprocedure\n"
+                "procedure Renaming(menu : integer)\nm.menuitem(0).caption = 'Erst beim "
+                "Zeigen'\nendprocedure\n"
                 "m.fillobject('ipopupmenu')\nb.fillobject('ibitmap')\nm.menuitems.onclick = 'Clicked'"),
             window.get());
         InterPrRun(*program);
@@ -323,6 +325,14 @@ TEST_F(ScriptPopupMenus, PopupShowsTheTreeAndAClickReachesTheProcedure) {
     global("s").Text.clear();
     QTest::mouseClick(view, Qt::LeftButton, {}, view->actionGeometry(entries.at(0)).center());
     EXPECT_EQ(global("s").Text, "|0:Öffnen");
+
+    // The popup procedure runs before the menu is built: what it changes shows.
+    if (QWidget* open = QApplication::activePopupWidget())
+        open->close();
+    Run("m.onpopup = 'Renaming'\nm.popup(10, 20)");
+    view = qobject_cast<TMenuView*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->actions().at(0)->text(), "Erst beim Zeigen");
 }
 
 } // namespace
