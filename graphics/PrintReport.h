@@ -310,9 +310,11 @@ public:
     // Set by the owner before a first drawing; cleared at the end of every DrawObjects.
     bool FirstDraw = false;
 
-    // Bounds for layouts from other practices: pages a layout may reach, repeaters inside
-    // repeaters, test records of one repeater.
+    // Bounds for layouts from other practices: pages a layout may reach, records of a repeater,
+    // repeaters inside repeaters, test records of one repeater.
     int MaxPages = 500;
+    // Records of one repeater run, whatever the record event answers.
+    int MaxRecords = 100000;
     static constexpr int MaxRepeaterDepth = 16;
     static constexpr int MaxTestRecords = 1000;
 
