@@ -93,7 +93,8 @@ private:
     // Puts the object at the cursor, wrapping and breaking; false when no page was left.
     bool Place(TGraficObj& Obj, bool InRecord, bool& Broke);
     void Draw(TGraficObj& Obj, int aPage, bool IsPrinting);
-    // A text's auto text and control value; true when its picture is to be rebuilt.
+    // A text's auto text and control value; true when they changed the text, whose picture the
+    // new lines have then rebuilt.
     bool ControlValue(TGraficObj& Obj);
     void Records(TGraficObj& Repeater, int Rekursion);
     void Record(TGraficObj& Repeater, int RecNo, int Rekursion, int RecordCount);
@@ -224,16 +225,15 @@ void TPrintReportLayout::Draw(TGraficObj& Obj, int aPage, bool IsPrinting) {
 bool TPrintReportLayout::ControlValue(TGraficObj& Obj) {
     const QString remembered = PrintReportTextOf(Obj);
     TGraficObjDraw::UpdateAutoText(Obj, Page, Source.PrintPages()->Count());
-    if (!Self.OnControlValue)
-        return false;
-    QString value = PrintReportTextOf(Obj);
-    QImage picture;
-    Self.OnControlValue(&Source, &Obj, value, picture);
-    if (value != PrintReportTextOf(Obj)) {
-        Obj.Text()->SetLines(PrintReportLinesOf(value));
-        return PrintReportTextOf(Obj) != remembered || Self.FirstDraw;
+    if (Self.OnControlValue) {
+        QString value = PrintReportTextOf(Obj);
+        QImage picture;
+        Self.OnControlValue(&Source, &Obj, value, picture);
+        // New lines rebuild the text's picture themselves.
+        if (value != PrintReportTextOf(Obj))
+            Obj.Text()->SetLines(PrintReportLinesOf(value));
     }
-    return Self.FirstDraw;
+    return PrintReportTextOf(Obj) != remembered;
 }
 
 void TPrintReportLayout::FixedPass() {
@@ -263,9 +263,7 @@ void TPrintReportLayout::FixedPass() {
             if (Excluded(obj.PageNumber()))
                 continue;
             if (PrintReportIsText(obj)) {
-                const QString remembered = PrintReportTextOf(obj);
-                ControlValue(obj);
-                if (PrintReportTextOf(obj) != remembered || Self.FirstDraw)
+                if (!ControlValue(obj) && Self.FirstDraw)
                     obj.Prepare(true);
             } else if (PrintReportIsPicture(obj) && Self.FirstDraw) {
                 obj.Prepare(false);
@@ -310,9 +308,10 @@ void TPrintReportLayout::FlowPass() {
                 Records(obj, 0);
                 RunX = left;
             } else {
-                if (PrintReportIsText(obj) && ControlValue(obj))
-                    obj.Prepare(true);
-                else if (PrintReportIsPicture(obj) && Self.FirstDraw)
+                if (PrintReportIsText(obj)) {
+                    if (!ControlValue(obj) && Self.OnControlValue && Self.FirstDraw)
+                        obj.Prepare(true);
+                } else if (PrintReportIsPicture(obj) && Self.FirstDraw)
                     obj.Prepare(false);
                 Draw(obj, Page, Self.IsPrinting);
             }

@@ -182,16 +182,32 @@ TEST_F(PrintReportDraw, OnlyTheViewsPageIsDrawnButAllAreLaidOut) {
     EXPECT_EQ(flowing->PageNumber(), 1);
 }
 
-TEST_F(PrintReportDraw, AControlValueChangesTheTextBeforeDrawing) {
+// Counts the rebuilds of texts.
+class PrintReportCountingPainter : public korvanta::TGraficObjDraw {
+public:
+    void Prepare(TGraficObj& Obj, bool DoAssignBitmapFont, bool CalcWidthAndHeight) override {
+        Texts += Obj.GraficObjTyp() == TGraficObjTyp::goText;
+        TGraficObjDraw::Prepare(Obj, DoAssignBitmapFont, CalcWidthAndHeight);
+    }
+    int Texts = 0;
+};
+
+TEST_F(PrintReportDraw, AControlValueChangesTheTextAndRebuildsItOnce) {
     TGraficObj* text = Add(TGraficObjTyp::goText, 300, 50);
     text->Text()->SetLines({"alt"});
+    report.FirstDraw = false;
+    PrintReportCountingPainter counting;
+    korvanta::TGraficObjPainter* before = korvanta::GraficObjPainter();
+    korvanta::SetGraficObjPainter(&counting);
     int calls = 0;
     report.OnControlValue = [&](TPrintReport*, TGraficObj*, QString& Value, QImage&) {
         ++calls;
         Value = QStringLiteral("neu\r\nzwei");
     };
     Draw();
+    korvanta::SetGraficObjPainter(before);
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(counting.Texts, 1);
     EXPECT_EQ(text->Text()->Lines(), QStringList({"neu", "zwei"}));
 }
 
