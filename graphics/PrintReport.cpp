@@ -347,8 +347,8 @@ bool TPrintReport::LoadFromStream(QIODevice& F) {
         return true;
     }
     F.seek(start);
-    const bool loaded = TStreamableClass::LoadFromStream(F);
-    if (!loaded)
+    // A block the model cannot read, or one with a newer program's extra data, stays as it was.
+    if (!TStreamableClass::LoadFromStream(F) || IsReadOnly())
         FKeptBlock = body;
     // Whatever was read, the stream stands behind the block.
     F.seek(end);

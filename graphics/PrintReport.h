@@ -355,8 +355,8 @@ public:
     void DrawMarkBoc(bool DrawSelectedFrameRects);
 
     void Assign(const QObject* Source) override;
-    // A block this model cannot read is kept as read and written back unchanged until the
-    // layout is edited, so that no layout is lost; the layout then stands as a new one.
+    // A block this model cannot read, or one holding a newer program's data, is kept as read and
+    // written back unchanged until the layout is edited, so that no layout is lost.
     bool LoadFromStream(QIODevice& F) override;
     bool SaveToStream(QIODevice& F) override;
     void Change() override;

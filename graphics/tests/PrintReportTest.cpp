@@ -191,6 +191,16 @@ TEST(PrintReport, AnUnreadableBlockPassesThroughUnchanged) {
     EXPECT_EQ(savedPrintReport(copy), foreign);
 }
 
+TEST(PrintReport, ANewerProgramsLayoutPassesThroughUnchanged) {
+    TPrintReport written;
+    QByteArray newer = savedPrintReport(written);
+    newer.append("\x05\x00\x00\x00\x00\x00\x00\x00", 8);
+    qToLittleEndian(qint32(newer.size()), newer.data());
+    korvanta::test::TReportRecorder reports;
+    TPrintReport report;
+    EXPECT_EQ(loadedAndSaved(newer, report), newer);
+}
+
 TEST(PrintReport, ADamagedBlockIsRefusedAndTheLayoutKept) {
     TPrintReport report;
     const QByteArray before = savedPrintReport(report);
