@@ -8,9 +8,10 @@
 
 #include <QByteArray>
 
-class QImage;
-
 #include <functional>
+
+// The picture slot of repeater children; drawing code includes it.
+class QImage;
 
 // The print layout of a user form: its graphic objects, its pages with their page bitmaps, the head
 // and feed bands, and the layout of the objects onto the pages (DrawObjects). Page pixels
