@@ -19,12 +19,12 @@ namespace {
 class ScriptActions : public TScriptTest {
 protected:
     ScriptActions() {
-        reset();
-        addGlobal("n", vtZahl);
-        addGlobal("s", vtText);
-        addGlobal("b", vtBool);
+        ResetScriptRuntime();
+        AddScriptGlobal("n", vtZahl);
+        AddScriptGlobal("s", vtText);
+        AddScriptGlobal("b", vtBool);
         for (const char* name : {"l", "a", "c", "x"})
-            addGlobal(name, vtObject)
+            AddScriptGlobal(name, vtObject)
                 ->Obj.Reset(NewUserObject(QStringLiteral("T"), QString::fromLatin1(name)));
         program =
             InterPrCreate(QStringLiteral("procedure Done(name : string; index : integer)\n"
@@ -36,24 +36,11 @@ protected:
         InterPrRun(*program);
     }
     ~ScriptActions() override {
-        reset();
+        ResetScriptRuntime();
         program.reset();
     }
-    static void reset() {
-        ScriptRuntime().GlobalVariableList.Clear();
-        ScriptRuntime().ResetRunState();
-    }
-    static TVariable* addGlobal(const char* Name, TVariableTyp Typ) {
-        auto variable = std::make_unique<TVariable>();
-        variable->Typ = Typ;
-        return ScriptRuntime().GlobalVariableList.Add(QString::fromLatin1(Name).toUpper(),
-                                                      std::move(variable));
-    }
-    static TVariable& global(const char* Name) {
-        return *ScriptRuntime().GlobalVariableList.Find(QString::fromLatin1(Name).toUpper());
-    }
     static TActionEx& action(const char* Name) {
-        return *dynamic_cast<TActionHelper&>(*global(Name).Obj->MultiPointer).Action();
+        return *dynamic_cast<TActionHelper&>(*ScriptGlobal(Name).Obj->MultiPointer).Action();
     }
     static void run(const QString& Source) {
         auto I = InterPrCreate(Source, nullptr);
@@ -61,11 +48,11 @@ protected:
     }
     static QString text(const QString& Expression) {
         run(QStringLiteral("s = ") + Expression);
-        return global("s").Text;
+        return ScriptGlobal("s").Text;
     }
     static double number(const QString& Expression) {
         run(QStringLiteral("n = ") + Expression);
-        return global("n").Zahl;
+        return ScriptGlobal("n").Zahl;
     }
 
     std::unique_ptr<TComponent> window = std::make_unique<TComponent>();
@@ -126,9 +113,9 @@ TEST_F(ScriptActions, MembersRoundTripOnTheObjectAndThroughTheList) {
         run(QString::fromLatin1(c.set));
         run(QString::fromLatin1(c.read));
         const char kind = c.read[0];
-        const QString value = kind == 's'   ? global("s").Text
-                              : kind == 'n' ? QString::number(global("n").Zahl)
-                                            : QString::fromLatin1(global("b").Bool ? "true" : "false");
+        const QString value = kind == 's'   ? ScriptGlobal("s").Text
+                              : kind == 'n' ? QString::number(ScriptGlobal("n").Zahl)
+                                            : QString::fromLatin1(ScriptGlobal("b").Bool ? "true" : "false");
         EXPECT_EQ(value, QString::fromUtf8(c.expected));
     }
     EXPECT_EQ(action("a").ShortCut(), 0);
@@ -137,18 +124,18 @@ TEST_F(ScriptActions, MembersRoundTripOnTheObjectAndThroughTheList) {
 TEST_F(ScriptActions, ExecuteCallsTheProcedureWithNameAndIndex) {
     // Without a procedure nothing happens.
     run("a.execute");
-    EXPECT_EQ(global("n").Zahl, 0);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 0);
     run("a.onexecute = 'Done'\nx.onexecute = 'Done'\nc.onexecute = 'Done'");
     run("a.execute\nx.execute\nl.action(1).execute");
-    EXPECT_EQ(global("s").Text, "|a:0|x:-1|c:1");
+    EXPECT_EQ(ScriptGlobal("s").Text, "|a:0|x:-1|c:1");
     EXPECT_EQ(text("a.onexecute"), "Done");
-    const TObjPropertyList& members = *global("a").Obj->A.front().Properties;
+    const TObjPropertyList& members = *ScriptGlobal("a").Obj->A.front().Properties;
     EXPECT_EQ(members.Find(QStringLiteral("onexecute"))->ActValue, TObjValue::String(QStringLiteral("Done")));
     // A disabled action does not execute; the component's own path calls the procedure too.
     run("s = ''\na.enabled = false\na.execute");
-    EXPECT_EQ(global("s").Text, "");
+    EXPECT_EQ(ScriptGlobal("s").Text, "");
     action("c").Execute();
-    EXPECT_EQ(global("s").Text, "|c:1");
+    EXPECT_EQ(ScriptGlobal("s").Text, "|c:1");
 }
 
 TEST_F(ScriptActions, WrongWordsAndIndexesRaise) {

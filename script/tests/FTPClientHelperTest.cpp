@@ -29,31 +29,18 @@ constexpr const char* ftpHelperTestPassword = "Geheim-Wort-7";
 class ScriptFtp : public TScriptTest {
 protected:
     ScriptFtp() {
-        Reset();
+        ResetScriptRuntime();
         for (const char* name : {"n", "m"})
-            AddGlobal(name, vtZahl);
-        AddGlobal("s", vtText);
-        AddGlobal("b", vtBool);
+            AddScriptGlobal(name, vtZahl);
+        AddScriptGlobal("s", vtText);
+        AddScriptGlobal("b", vtBool);
         for (const char* name : {"f", "mem"})
-            AddGlobal(name, vtObject)
+            AddScriptGlobal(name, vtObject)
                 ->Obj.Reset(NewUserObject(QString::fromLatin1(name).toUpper(), QString::fromLatin1(name)));
     }
     ~ScriptFtp() override {
         program.reset();
-        Reset();
-    }
-    static void Reset() {
-        ScriptRuntime().GlobalVariableList.Clear();
-        ScriptRuntime().ResetRunState();
-    }
-    static TVariable* AddGlobal(const char* Name, TVariableTyp Typ) {
-        auto variable = std::make_unique<TVariable>();
-        variable->Typ = Typ;
-        return ScriptRuntime().GlobalVariableList.Add(QString::fromLatin1(Name).toUpper(),
-                                                      std::move(variable));
-    }
-    static TVariable& Global(const char* Name) {
-        return *ScriptRuntime().GlobalVariableList.Find(QString::fromLatin1(Name).toUpper());
+        ResetScriptRuntime();
     }
     QString Served(const QString& Name) const { return m_served.filePath(Name); }
 
@@ -83,7 +70,7 @@ protected:
         InterPrRun(*I);
     }
     TFtpClient& Client() {
-        return dynamic_cast<TFTPClientHelper&>(*Global("f").Obj->MultiPointer).FTPClient();
+        return dynamic_cast<TFTPClientHelper&>(*ScriptGlobal("f").Obj->MultiPointer).FTPClient();
     }
 
     QTemporaryDir m_served;
@@ -98,33 +85,34 @@ TEST_F(ScriptFtp, CommandsReadAsValuesRunAndTellTheirSuccess) {
     StartServer();
     KORVANTA_REQUIRE_STANDIN(m_ftp);
     Start(QString(), QStringLiteral("b = f.connect\n"));
-    EXPECT_TRUE(Global("b").Bool) << Client().ErrorMessage().toStdString();
+    EXPECT_TRUE(ScriptGlobal("b").Bool) << Client().ErrorMessage().toStdString();
     // Reading cwd runs it.
     ASSERT_TRUE(QDir(m_served.path()).mkdir(QStringLiteral("sub")));
     Run(QStringLiteral("f.hostdirname = 'sub'\nb = f.cwd\ns = f.dirresult"));
-    EXPECT_TRUE(Global("b").Bool);
-    EXPECT_EQ(Global("s").Text, QStringLiteral("/sub"));
+    EXPECT_TRUE(ScriptGlobal("b").Bool);
+    EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("/sub"));
 
     // get into a memory object.
     Run(QStringLiteral(
         "mem.fillobject('imemory')\nf.localstream = mem\nf.hostfilename = '/a.txt'\nb = f.get\n"
         "n = f.bytecount\nm = f.localstream"));
-    EXPECT_TRUE(Global("b").Bool) << Client().ErrorMessage().toStdString();
-    EXPECT_EQ(Global("mem").Obj->MemoryStream->data(), QByteArray("Befund"));
-    EXPECT_EQ(Global("n").Zahl, 6);
-    EXPECT_EQ(Global("m").Zahl, double(ObjectRegistry().IdOf(Global("mem").Obj->MemoryStream.get())));
+    EXPECT_TRUE(ScriptGlobal("b").Bool) << Client().ErrorMessage().toStdString();
+    EXPECT_EQ(ScriptGlobal("mem").Obj->MemoryStream->data(), QByteArray("Befund"));
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 6);
+    EXPECT_EQ(ScriptGlobal("m").Zahl,
+              double(ObjectRegistry().IdOf(ScriptGlobal("mem").Obj->MemoryStream.get())));
 
     // A failing command reads false, with the server's code; the statement form drops it.
     Run(QStringLiteral("f.localstream = Nothing\nf.hostfilename = 'fehlt.txt'\nb = f.dele\nn = f.statuscode\n"
                        "s = f.errormessage\nf.dele"));
-    EXPECT_FALSE(Global("b").Bool);
-    EXPECT_EQ(Global("n").Zahl, 550);
-    EXPECT_FALSE(Global("s").Text.isEmpty());
+    EXPECT_FALSE(ScriptGlobal("b").Bool);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 550);
+    EXPECT_FALSE(ScriptGlobal("s").Text.isEmpty());
 
     // The password reads back what was set and stays out of the member records.
     Run(QStringLiteral("s = f.password"));
-    EXPECT_EQ(Global("s").Text, QLatin1String(ftpHelperTestPassword));
-    const TObjPropertyList& members = *Global("f").Obj->A.front().Properties;
+    EXPECT_EQ(ScriptGlobal("s").Text, QLatin1String(ftpHelperTestPassword));
+    const TObjPropertyList& members = *ScriptGlobal("f").Obj->A.front().Properties;
     for (const char* secret : {"password", "username"}) {
         if (const TObjProperty* member = members.Find(QLatin1String(secret))) {
             EXPECT_NE(member->ActValue.Text(), QLatin1String(ftpHelperTestPassword)) << secret;
@@ -156,12 +144,12 @@ TEST_F(ScriptFtp, MembersWithoutAnOperationAndReadOnlyValuesRaise) {
     EXPECT_TRUE(m_ftp.Lines("CONNECT").isEmpty());
 
     Run(QStringLiteral("f.resumeat = -1\nn = f.resumeat\nm = f.port\nb = f.passive"));
-    EXPECT_EQ(Global("n").Zahl, -1);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, -1);
     EXPECT_EQ(Client().ResumeAt, -1);
-    EXPECT_TRUE(Global("b").Bool);
+    EXPECT_TRUE(ScriptGlobal("b").Bool);
     Run(QStringLiteral("f.timeout = 7.4\nn = f.timeout\nm = f.state"));
-    EXPECT_EQ(Global("n").Zahl, 7);
-    EXPECT_EQ(Global("m").Zahl, 0);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 7);
+    EXPECT_EQ(ScriptGlobal("m").Zahl, 0);
 }
 
 TEST(FtpProgressArgument, KeepsTheLow32BitsSigned) {
@@ -185,18 +173,18 @@ TEST_F(ScriptFtp, EventsCallTheirProceduresWithTheirArguments) {
     Start(QStringLiteral("procedure Done(sender : integer; name : string; nr : integer; code : integer)\n"
                          "n = nr\nm = code\ns = name\nendprocedure\n"),
           QStringLiteral("f.onrequestdone = 'Done'\nf.openasync\n"));
-    ASSERT_TRUE(WaitUntil([&] { return !Global("s").Text.isEmpty(); }, 10000));
-    EXPECT_EQ(Global("s").Text, QStringLiteral("ftpOpenAsync"));
-    EXPECT_EQ(Global("n").Zahl, 1);
-    EXPECT_EQ(Global("m").Zahl, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !ScriptGlobal("s").Text.isEmpty(); }, 10000));
+    EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("ftpOpenAsync"));
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 1);
+    EXPECT_EQ(ScriptGlobal("m").Zahl, 0);
 
-    Global("s").Text.clear();
+    ScriptGlobal("s").Text.clear();
     WriteFileBytes(Served(QStringLiteral("a.txt")), "a");
     Run(QStringLiteral("f.hostfilename = 'a.txt'\nf.localfilename = '%1'\nf.getasync")
             .arg(m_local.filePath(QStringLiteral("a.txt"))));
-    ASSERT_TRUE(WaitUntil([&] { return !Global("s").Text.isEmpty(); }, 10000));
-    EXPECT_EQ(Global("s").Text, QStringLiteral("ftpGetAsync"));
-    EXPECT_EQ(Global("n").Zahl, 10);
+    ASSERT_TRUE(WaitUntil([&] { return !ScriptGlobal("s").Text.isEmpty(); }, 10000));
+    EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("ftpGetAsync"));
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 10);
     EXPECT_EQ(ReadFileBytes(m_local.filePath(QStringLiteral("a.txt"))), QByteArray("a"));
 }
 
@@ -208,29 +196,30 @@ TEST_F(ScriptFtp, DisplayAndCommandTextsArriveUnchangedAndMasked) {
         QStringLiteral("procedure Show(sender : integer; text : string)\ns = s + text + '|'\nendprocedure\n"),
         QStringLiteral("f.ondisplay = 'Show'\nb = f.open\nf.oncommand = 'Show'\nb = f.pass\n"
                        "f.ondisplay = ''\nf.oncommand = ''\n"));
-    EXPECT_TRUE(Global("b").Bool);
-    const QStringList shown = Global("s").Text.split(QLatin1Char('|'));
+    EXPECT_TRUE(ScriptGlobal("b").Bool);
+    const QStringList shown = ScriptGlobal("s").Text.split(QLatin1Char('|'));
     const QStringList expected{QStringLiteral("< 220-Willkommen \"Praxis\""),
                                QStringLiteral("< 220 Zweite Zeile"), QStringLiteral("PASS ****"),
                                QStringLiteral("> PASS ****")};
     for (const QString& line : expected)
-        EXPECT_TRUE(shown.contains(line)) << line.toStdString() << " in " << Global("s").Text.toStdString();
-    EXPECT_FALSE(Global("s").Text.contains(QLatin1String(ftpHelperTestPassword)));
+        EXPECT_TRUE(shown.contains(line))
+            << line.toStdString() << " in " << ScriptGlobal("s").Text.toStdString();
+    EXPECT_FALSE(ScriptGlobal("s").Text.contains(QLatin1String(ftpHelperTestPassword)));
     // An empty name calls nothing.
-    Global("s").Text.clear();
+    ScriptGlobal("s").Text.clear();
     Run(QStringLiteral("b = f.pwd"));
-    EXPECT_TRUE(Global("s").Text.isEmpty());
+    EXPECT_TRUE(ScriptGlobal("s").Text.isEmpty());
 
     // The file time in the user's format.
     WriteFileBytes(Served(QStringLiteral("a.txt")), "a");
     Run(QStringLiteral("f.hostfilename = 'a.txt'\nb = f.mdtm\ns = f.remfiledt"));
-    EXPECT_TRUE(Global("b").Bool);
-    EXPECT_EQ(Global("s").Text, DateTimeToStr(ToDateTime(Client().RemFileDt())));
-    EXPECT_FALSE(Global("s").Text.isEmpty());
+    EXPECT_TRUE(ScriptGlobal("b").Bool);
+    EXPECT_EQ(ScriptGlobal("s").Text, DateTimeToStr(ToDateTime(Client().RemFileDt())));
+    EXPECT_FALSE(ScriptGlobal("s").Text.isEmpty());
     // MD5 is not offered by this server: false with its code.
     Run(QStringLiteral("b = f.md5\nn = f.statuscode"));
-    EXPECT_FALSE(Global("b").Bool);
-    EXPECT_EQ(Global("n").Zahl, 500);
+    EXPECT_FALSE(ScriptGlobal("b").Bool);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 500);
 }
 
 TEST_F(ScriptFtp, ACommandFromItsOwnProgressEventIsRefusedAndTheTransferCompletes) {
@@ -248,10 +237,10 @@ TEST_F(ScriptFtp, ACommandFromItsOwnProgressEventIsRefusedAndTheTransferComplete
         QStringLiteral("f.onprogress = 'Step'\nf.hostfilename = 'big.bin'\nf.localfilename = '%1'\n"
                        "s = 'x'\nif f.get then\ns = 'ok'\nendif\n")
             .arg(target));
-    EXPECT_EQ(Global("s").Text, QStringLiteral("ok")) << Client().ErrorMessage().toStdString();
-    EXPECT_GT(Global("n").Zahl, 0);
+    EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("ok")) << Client().ErrorMessage().toStdString();
+    EXPECT_GT(ScriptGlobal("n").Zahl, 0);
     // Every pwd raised 107, which ended its procedure.
-    EXPECT_EQ(Global("m").Zahl, 0);
+    EXPECT_EQ(ScriptGlobal("m").Zahl, 0);
     EXPECT_EQ(ReadFileBytes(target), bytes);
 }
 
@@ -267,8 +256,8 @@ TEST_F(ScriptFtp, RefillingTheVariableMidTransferAbortsIt) {
           QStringLiteral("f.onprogress = 'Step'\nf.hostfilename = 'big.bin'\nf.localfilename = '%1'\n"
                          "b = true\nb = f.get\n")
               .arg(m_local.filePath(QStringLiteral("big.bin"))));
-    EXPECT_FALSE(Global("b").Bool);
-    EXPECT_EQ(Global("f").Obj->ObjectTyp, QStringLiteral("IMEMORY"));
+    EXPECT_FALSE(ScriptGlobal("b").Bool);
+    EXPECT_EQ(ScriptGlobal("f").Obj->ObjectTyp, QStringLiteral("IMEMORY"));
 }
 
 // auth before the login: the login runs over TLS, and no USER goes out when the CA is not trusted.
@@ -279,15 +268,15 @@ TEST_F(ScriptFtp, AuthBeforeLoginSecuresTheLogin) {
                  certificates.LocalhostKey});
     KORVANTA_REQUIRE_STANDIN(m_ftp);
     Start(QString(), QStringLiteral("b = f.open\nf.auth\nf.user\nb = f.pass\ns = f.errormessage\n"));
-    EXPECT_FALSE(Global("b").Bool);
-    EXPECT_TRUE(Global("s").Text.contains(QLatin1String("certificate"), Qt::CaseInsensitive))
-        << Global("s").Text.toStdString();
+    EXPECT_FALSE(ScriptGlobal("b").Bool);
+    EXPECT_TRUE(ScriptGlobal("s").Text.contains(QLatin1String("certificate"), Qt::CaseInsensitive))
+        << ScriptGlobal("s").Text.toStdString();
     EXPECT_FALSE(m_ftp.Texts("RECV").contains("USER korvanta"));
 
     TransferSettings().SetTrustedCertificatesFile(certificates.CaFile);
     Run(QStringLiteral("b = f.pass"));
     ResetTransferSettings();
-    EXPECT_TRUE(Global("b").Bool) << Client().ErrorMessage().toStdString();
+    EXPECT_TRUE(ScriptGlobal("b").Bool) << Client().ErrorMessage().toStdString();
     const QList<QByteArray> received = m_ftp.Texts("RECV");
     ASSERT_TRUE(received.contains("USER korvanta"));
     EXPECT_LT(received.indexOf("AUTH TLS"), received.indexOf("USER korvanta"));

@@ -33,21 +33,14 @@ protected:
     }
     ~ScriptActionShortcut() override {
         RemoveActionViews();
-        ScriptRuntime().GlobalVariableList.Clear();
-        ScriptRuntime().ResetRunState();
-    }
-    static TVariable* addGlobal(const char* Name, TVariableTyp Typ) {
-        auto variable = std::make_unique<TVariable>();
-        variable->Typ = Typ;
-        return ScriptRuntime().GlobalVariableList.Add(QString::fromLatin1(Name).toUpper(),
-                                                      std::move(variable));
+        ResetScriptRuntime();
     }
 };
 
 TEST_F(ScriptActionShortcut, TheShortcutInTheFormHoldingTheListRunsTheActionOnce) {
-    addGlobal("s", vtText);
+    AddScriptGlobal("s", vtText);
     for (const char* name : {"l", "a"})
-        addGlobal(name, vtObject)
+        AddScriptGlobal(name, vtObject)
             ->Obj.Reset(NewUserObject(QString::fromLatin1(name).toUpper(), QString::fromLatin1(name)));
     TActionShortcutForm form;
     auto program = InterPrCreate(QStringLiteral("procedure Done(name : string; index : integer)\n"
@@ -67,9 +60,9 @@ TEST_F(ScriptActionShortcut, TheShortcutInTheFormHoldingTheListRunsTheActionOnce
 TEST_F(ScriptActionShortcut, NewMenusAndListsTakeTheApplicationsSixteenPixelList) {
     TPngImageList pictures;
     host->AppImageList = &pictures;
-    addGlobal("s", vtText);
+    AddScriptGlobal("s", vtText);
     for (const char* name : {"l", "m"})
-        addGlobal(name, vtObject)
+        AddScriptGlobal(name, vtObject)
             ->Obj.Reset(NewUserObject(QString::fromLatin1(name).toUpper(), QString::fromLatin1(name)));
     auto program = InterPrCreate(
         QStringLiteral("l.fillobject('iactionlist')\nm.fillobject('ipopupmenu')\ns = l.imagelistname + '/' + "

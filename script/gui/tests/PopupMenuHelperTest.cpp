@@ -30,13 +30,13 @@ class ScriptPopupMenus : public TScriptTest {
 protected:
     ScriptPopupMenus() {
         RegisterScriptGuiObjTypes();
-        reset();
+        ResetScriptRuntime();
         for (const char* name : {"m", "b"})
-            addGlobal(name, vtObject)
+            AddScriptGlobal(name, vtObject)
                 ->Obj.Reset(NewUserObject(QString::fromLatin1(name).toUpper(), QString::fromLatin1(name)));
-        addGlobal("n", vtZahl);
-        addGlobal("s", vtText);
-        addGlobal("x", vtBool);
+        AddScriptGlobal("n", vtZahl);
+        AddScriptGlobal("s", vtText);
+        AddScriptGlobal("x", vtBool);
         program = InterPrCreate(
             QStringLiteral(
                 "procedure Clicked(index : integer; caption : string)\n"
@@ -54,24 +54,11 @@ protected:
         if (QWidget* open = QApplication::activePopupWidget())
             open->close();
         SetPopupMenuPresenter({});
-        reset();
+        ResetScriptRuntime();
         program.reset();
     }
-    static void reset() {
-        ScriptRuntime().GlobalVariableList.Clear();
-        ScriptRuntime().ResetRunState();
-    }
-    static TVariable* addGlobal(const char* Name, TVariableTyp Typ) {
-        auto variable = std::make_unique<TVariable>();
-        variable->Typ = Typ;
-        return ScriptRuntime().GlobalVariableList.Add(QString::fromLatin1(Name).toUpper(),
-                                                      std::move(variable));
-    }
-    static TVariable& global(const char* Name) {
-        return *ScriptRuntime().GlobalVariableList.Find(QString::fromLatin1(Name).toUpper());
-    }
     static TPopupMenuExEx& menu() {
-        return *dynamic_cast<TPopupMenuHelper&>(*global("m").Obj->MultiPointer).PopupMenu();
+        return *dynamic_cast<TPopupMenuHelper&>(*ScriptGlobal("m").Obj->MultiPointer).PopupMenu();
     }
     static void Run(const char* Source) {
         auto I = InterPrCreate(QString::fromUtf8(Source), nullptr);
@@ -79,20 +66,20 @@ protected:
     }
     static QString text(const char* Expression) {
         Run((std::string("s = ") + Expression).c_str());
-        return global("s").Text;
+        return ScriptGlobal("s").Text;
     }
     static double number(const char* Expression) {
         Run((std::string("n = ") + Expression).c_str());
-        return global("n").Zahl;
+        return ScriptGlobal("n").Zahl;
     }
     // Clicks the item at the path of top-level index and sub-indexes; what the procedures wrote.
     static QString click(std::initializer_list<int> Path) {
-        global("s").Text.clear();
+        ScriptGlobal("s").Text.clear();
         TMenuItem* item = menu().Items();
         for (int index : Path)
             item = item->Items(index);
         item->Click();
-        return global("s").Text;
+        return ScriptGlobal("s").Text;
     }
 
     std::unique_ptr<TComponent> window = std::make_unique<TComponent>();
@@ -108,7 +95,7 @@ TEST_F(ScriptPopupMenus, ItemsFromTheMembersForwardTheirClicksAsTheirPathSays) {
     EXPECT_EQ(click({0}), "|0:Open");
     EXPECT_EQ(click({1}), "|1:A&B");
     EXPECT_EQ(text("m.menuitems.onclick"), "Clicked");
-    EXPECT_EQ(global("m").Obj->A.front().Properties->Find(QStringLiteral("onmenuitemclick"))->ActValue,
+    EXPECT_EQ(ScriptGlobal("m").Obj->A.front().Properties->Find(QStringLiteral("onmenuitemclick"))->ActValue,
               TObjValue::String(QStringLiteral("Clicked")));
 
     // A read add forwards, an add statement does not; every item passed on a path stops forwarding.
@@ -190,9 +177,9 @@ TEST_F(ScriptPopupMenus, ItemMembersRoundTrip) {
         Run(c.set);
         Run(c.read);
         const char kind = c.read[0];
-        const QString value = kind == 's'   ? global("s").Text
-                              : kind == 'n' ? QString::number(global("n").Zahl)
-                                            : QString::fromLatin1(global("x").Bool ? "true" : "false");
+        const QString value = kind == 's'   ? ScriptGlobal("s").Text
+                              : kind == 'n' ? QString::number(ScriptGlobal("n").Zahl)
+                                            : QString::fromLatin1(ScriptGlobal("x").Bool ? "true" : "false");
         EXPECT_EQ(value, QString::fromUtf8(c.expected));
     }
     // A text that is no value raises and keeps the value.
@@ -217,7 +204,7 @@ TEST_F(ScriptPopupMenus, ComponentNumbersNameTheBitmapActionAndImageLists) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width(), 4);
     EXPECT_EQ(number("m.menuitem(0).action"), 0);
-    addGlobal("a", vtObject)->Obj.Reset(NewUserObject(QStringLiteral("A"), QStringLiteral("a")));
+    AddScriptGlobal("a", vtObject)->Obj.Reset(NewUserObject(QStringLiteral("A"), QStringLiteral("a")));
     Run("a.fillobject('iaction', Nothing)\na.caption = 'Aus Aktion'\nm.menuitem(0).action = a");
     EXPECT_EQ(text("m.menuitem(0).caption"), "Aus Aktion");
     EXPECT_NE(number("m.menuitem(0).action"), 0);
@@ -278,14 +265,14 @@ TEST_F(ScriptPopupMenus, AMenuTheWindowDestroyedRaises106) {
 TEST_F(ScriptPopupMenus, ChangesAndPopupsCallTheirProcedures) {
     const QString number = QString::number(ObjectRegistry().IdOf(&menu()));
     Run("m.onchange = 'Changed'\nm.menuitems.add\ns = ''\nm.menuitem(0).caption = 'Neu'");
-    EXPECT_TRUE(global("s").Text.endsWith(QStringLiteral("|c") + number + QStringLiteral(":Neu")))
-        << global("s").Text.toStdString();
+    EXPECT_TRUE(ScriptGlobal("s").Text.endsWith(QStringLiteral("|c") + number + QStringLiteral(":Neu")))
+        << ScriptGlobal("s").Text.toStdString();
     Run("s = ''\nm.menuitems.clear");
-    EXPECT_EQ(global("s").Text, QStringLiteral("|c") + number + QStringLiteral(":"));
+    EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("|c") + number + QStringLiteral(":"));
 
     // Without a presenter nothing shows, but onpopup runs.
     Run("m.onchange = ''\nm.onpopup = 'Opening'\ns = ''\nm.popup(10, 20)");
-    EXPECT_EQ(global("s").Text, QStringLiteral("|p") + number);
+    EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("|p") + number);
 }
 
 TEST_F(ScriptPopupMenus, PopupShowsTheTreeAndAClickReachesTheProcedure) {
@@ -303,7 +290,7 @@ TEST_F(ScriptPopupMenus, PopupShowsTheTreeAndAClickReachesTheProcedure) {
         "m.menuitem(4).menuitem(1).radioitem = true\nm.menuitem(4).menuitem(1).groupindex = 1\n"
         "m.menuitem(4).menuitem(1).checked = true\n"
         "s = ''\nm.popup(10, 20)");
-    EXPECT_EQ(global("s").Text, QStringLiteral("|p") + QString::number(ObjectRegistry().IdOf(&menu())));
+    EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("|p") + QString::number(ObjectRegistry().IdOf(&menu())));
     auto* view = qobject_cast<TMenuView*>(QApplication::activePopupWidget());
     ASSERT_TRUE(view);
     const QList<QAction*> entries = view->actions();
@@ -322,9 +309,9 @@ TEST_F(ScriptPopupMenus, PopupShowsTheTreeAndAClickReachesTheProcedure) {
     EXPECT_FALSE(subView->ItemOf(sub.at(0))->Checked());
     EXPECT_TRUE(subView->ItemOf(sub.at(1))->Checked());
 
-    global("s").Text.clear();
+    ScriptGlobal("s").Text.clear();
     QTest::mouseClick(view, Qt::LeftButton, {}, view->actionGeometry(entries.at(0)).center());
-    EXPECT_EQ(global("s").Text, "|0:Öffnen");
+    EXPECT_EQ(ScriptGlobal("s").Text, "|0:Öffnen");
 
     // The popup procedure runs before the menu is built: what it changes shows.
     if (QWidget* open = QApplication::activePopupWidget())
