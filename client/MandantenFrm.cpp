@@ -253,9 +253,4 @@ void TfrmMandanten::AddPopupMenuItems(QObject* Component) {
     item(actClose);
 }
 
-void ExecuteMandanten() {
-    TfrmMandanten window;
-    window.ShowModal();
-}
-
 } // namespace korvanta

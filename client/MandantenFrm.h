@@ -59,7 +59,4 @@ private:
     void tvPaintText(TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column);
 };
 
-// The main window's tenant command: the list, modal.
-void ExecuteMandanten();
-
 } // namespace korvanta
