@@ -7,14 +7,19 @@
 #include "FormTrustGate.h"
 #include "InterPr.h"
 #include "InterPrEval.h"
+#include "InterPrProcedures.h"
 #include "InterPrReader.h"
 #include "Keywords.h"
 #include "KorvantaConnector.h"
+#include "KorvantaConst.h"
+#include "KorvantaDebugDump.h"
 #include "KorvantaForm.h"
 #include "KorvantaFormManager.h"
 #include "KorvantaFormRoad.h"
 #include "KorvantaInterface.h"
 #include "KorvantaParticipantsUtils.h"
+#include "KorvantaPersonUtils.h"
+#include "KorvantaXMLManager.h"
 #include "MandantenUtils.h"
 #include "OptionsUtils.h"
 #include "Program.h"
@@ -22,12 +27,17 @@
 #include "ScriptHost.h"
 #include "ScriptRuntime.h"
 #include "UserForm.h"
+#include "os/ShellManager.h"
 #include "os/VirtualKey.h"
 #include "runtime/ApplicationManager.h"
+#include "runtime/Clock.h"
+#include "runtime/Exception.h"
 #include "runtime/Globals.h"
 #include "runtime/ProtocolManager.h"
 #include "text/DateTimeUtils.h"
 #include "text/DateUtils.h"
+#include "text/StringUtils.h"
+#include "xml/XMLLib.h"
 
 #include <QMetaProperty>
 
@@ -572,7 +582,10 @@ bool TKorvantaFormHelper::SendForm(const AnsiString& FormKorvantaID, const AnsiS
     TKorvantaForm* found = KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(FormKorvantaID);
     if (!found)
         found = KorvantaFormManager().KorvantaForms()->KorvantaFormOfKorvantaID(FormKorvantaID);
-    if (!found || !found->CheckTransferPassword())
+    bool canSend = false;
+    if (found)
+        OnCanSendKorvantaForm(this, found, canSend);
+    if (!canSend)
         return false;
     // The pauses handle messages: the form may go meanwhile.
     const QPointer<TKorvantaForm> form(found);
@@ -589,6 +602,155 @@ bool TKorvantaFormHelper::SendForm(const AnsiString& FormKorvantaID, const AnsiS
         SendKorvantaFormToReceiver(form, senderID, receiver, false, SendPauseMilliseconds);
     }
     return true;
+}
+
+void TKorvantaFormHelper::OnCanOpenKorvantaFormFromPatient(QObject* Sender, TKorvantaForm* Form,
+                                                           bool& CanOpen) {
+    CanOpen = true;
+    if (!Form)
+        return;
+    if (!Form->OpenPassword().isEmpty())
+        CanOpen = Form->CheckOpenPassword();
+    const QString source = CanOpen && Form->OnOpenWindow() ? Form->OnOpenWindow()->Source() : QString();
+    if (!source.isEmpty()) {
+        const QString variable = QStringLiteral("GlobCanOpen");
+        CheckForm = Form;
+        AddGlobalVariable(variable, vtBool, QStringLiteral("True"));
+        const QString name = Form->Name().toQString();
+        RunInterpreter(Sender, name + QStringLiteral(".OnOpenWindow"),
+                       QStringLiteral("\r\n") + name + QStringLiteral("_OnOpenWindow(GlobCanOpen)"), source);
+        CanOpen = GetGlobalVariableBool(variable);
+        DeleteGlobalVariable(variable);
+        CheckForm = nullptr;
+    }
+    if (CanOpen)
+        CheckConfirmation(Form);
+}
+
+void TKorvantaFormHelper::OnDoOpenKorvantaFormFromPatient(QObject*, TKorvantaForm* Form,
+                                                          TKorvantaFormOpenMode OpenMode) {
+    if (Form)
+        Form->OpenMode = OpenMode;
+}
+
+void TKorvantaFormHelper::OnCanOpenInstalledKorvantaForm(QObject*, TKorvantaForm* Form, bool& CanOpen) {
+    CanOpen = true;
+    if (!Form)
+        return;
+    if (!Form->OpenPassword().isEmpty())
+        CanOpen = Form->CheckOpenPassword();
+    if (CanOpen)
+        CheckConfirmation(Form);
+}
+
+void TKorvantaFormHelper::OnCanSendKorvantaForm(QObject*, TKorvantaForm* Form, bool& CanSend) {
+    CanSend = true;
+    if (Form && !Form->TransferPassword().isEmpty())
+        CanSend = Form->CheckTransferPassword();
+}
+
+AnsiString TKorvantaFormHelper::OnGetInstitutionsID() const {
+    return Mandanten().DefaultKorvantaID();
+}
+
+AnsiString TKorvantaFormHelper::OnGetUserID() const {
+    return Mandanten().DefaultKorvantaID();
+}
+
+AnsiString TKorvantaFormHelper::OnGetInstitutionOfID(const AnsiString& ID) const {
+    const int index = Mandanten().IndexOfKorvantaID(ID);
+    return index >= 0 ? Mandanten().Items(index)->DisplayString() : ID;
+}
+
+AnsiString TKorvantaFormHelper::OnGetUserOfID(const AnsiString& ID) const {
+    const TUser* user = Mandanten().UserOfUserKorvantaID(ID);
+    return user ? AnsiString(user->DisplayString()) : ID;
+}
+
+bool TKorvantaFormHelper::CheckConfirmation(TKorvantaForm* Form) {
+    if (!Form || Form->KorvantaFormTransfers()->Count() == 0)
+        return true;
+    const int index = Form->KorvantaFormTransfers()->Count() - 1;
+    TKorvantaFormTransfer& transfer = *Form->KorvantaFormTransfers()->GetItem(index);
+    if (transfer.ReceiverID() != Mandanten().DefaultKorvantaID() || !transfer.WantConfirmation() ||
+        transfer.ConfirmedAt() >= 1)
+        return true;
+    const QString question = QStringLiteral("Der Absender erwartet eine Lesebestätigung!\r\n"
+                                            "Lesebetätigung jetzt versenden?");
+    if (!OnAskConfirmation || !OnAskConfirmation(question))
+        return false;
+    AnsiString messageID;
+    QByteArray text;
+    if (KorvantaXMLManager().CreateXMLKorvantaFormConfirmation(Form, index, messageID, text) &&
+        KorvantaInterface().SendKorvantaFormConfirmation(this, text, messageID)) {
+        transfer.SetConfirmedAt(ToDateTime(Clock().Now()));
+        TDBEngineBracket bracket(DBEngine());
+        DBEngine().UpdateUserForm(Form->DBInc(), Form, true);
+    } else {
+        ShellManager().ShowMessage(QStringLiteral("Lesebestätigung konnte nicht gesendet werden!"));
+    }
+    return true;
+}
+
+void TKorvantaFormHelper::OnImportConfirmation(QObject*, const AnsiString& ConfirmationID,
+                                               const QByteArray& XMLString) {
+    if (XMLString.isEmpty())
+        return;
+    try {
+        TXMLLib xml;
+        if (!xml.LoadFromString(XMLString) || !xml.Root())
+            return;
+        SaveMaskedXMLDebugFile(&xml, QStringLiteral("TKorvantaFormHelper.OnImportConfirmation"));
+        const TXMLNode* command = xml.Root()->Nodes().GetNode(kc::command);
+        if (!command)
+            return;
+        const TXMLNodeList& values = command->Nodes();
+        if (!SameTextA(values.TryGetNodeVAttrStringEx(kc::commandtext), AnsiString(kc::sendconfirmation)))
+            return;
+        // The sender is not compared: the confirmation id is known only to the form's receiver.
+        const AnsiString formID = values.TryGetNodeVAttrStringEx(kc::formid);
+        const double now = ToDateTime(Clock().Now());
+        TDBEngineBracket bracket(DBEngine());
+        DBEngine().UpdateOutputDocumentConfirmedAt(ConfirmationID.toQString(), now);
+        bool stamped = false;
+        const TKorvantaForms& forms = *KorvantaFormManager().PatientForms();
+        for (int i = 0; i < forms.Count(); ++i) {
+            TKorvantaForm* form = forms.GetItem(i);
+            TKorvantaFormTransfers& transfers = *form->KorvantaFormTransfers();
+            for (int t = 0; t < transfers.Count(); ++t) {
+                if (transfers.GetItem(t)->ConfirmationID() != ConfirmationID)
+                    continue;
+                transfers.GetItem(t)->SetConfirmedAt(now);
+                DBEngine().UpdateUserForm(form->DBInc(), form, true);
+                stamped = true;
+                break;
+            }
+        }
+        if (!stamped)
+            DBEngine().UpdateUserFormConfirmation(formID.toQString(), ConfirmationID.toQString());
+    } catch (const std::exception& e) {
+        Report(ptException,
+               QStringLiteral("TKorvantaFormHelper.OnImportConfirmation... ") + ExceptionMessage(e));
+    }
+}
+
+QString TKorvantaFormHelper::ReportOnGetVariableHint(const QString& Group, const QString& Name,
+                                                     const QString& Theme) const {
+    if (Group.compare(u"Patient", Qt::CaseInsensitive) != 0 ||
+        Theme.compare(u"Versichertendaten", Qt::CaseInsensitive) != 0)
+        return {};
+    if (Name == u"Versichertennummer")
+        return QStringLiteral("Die Versichertennummer des aktuellen Patienten");
+    if (Name == u"Kassenname")
+        return QStringLiteral("Die Krankenkasse des aktuellen Patienten");
+    return {};
+}
+
+QString TKorvantaFormHelper::ReportOnGetVariableText(const QString& Group, const QString& Name,
+                                                     const QString& Theme) const {
+    if (ReportOnGetVariableHint(Group, Name, Theme).isEmpty())
+        return {};
+    return Name == u"Versichertennummer" ? QStringLiteral("123456789") : QStringLiteral("AOK Bayern");
 }
 
 } // namespace korvanta

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "KorvantaForm.h"
 #include "Variable.h"
 #include "stream/StreamableClass.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
 
 class QObject;
 
@@ -14,7 +18,6 @@ class QObject;
 // (KorvantaFormHelper()). Main thread only.
 namespace korvanta {
 
-class TKorvantaForm;
 class TProgram;
 class TUserForm;
 struct TAppContr;
@@ -44,6 +47,40 @@ public:
     void OnInterPrGetFormProperty(TInterPr* I, const QString& Value, bool& Exists, TFuncTyp& R);
     bool OnInterPrSetFormProperty(TInterPr* I, const QString& Wort, TAppContr& AWC);
 
+    // The forms panel's may-I and do-it events. Opening a patient's form asks its open password,
+    // runs its open check (the script sets "GlobCanOpen") and then offers the read confirmation;
+    // an installed form asks the password and offers the confirmation. Sending asks the transfer
+    // password. Editing is always allowed; the do-it events of the window open it themselves.
+    void OnCanOpenKorvantaFormFromPatient(QObject* Sender, TKorvantaForm* Form, bool& CanOpen);
+    void OnDoOpenKorvantaFormFromPatient(QObject* Sender, TKorvantaForm* Form,
+                                         TKorvantaFormOpenMode OpenMode);
+    void OnCanOpenInstalledKorvantaForm(QObject* Sender, TKorvantaForm* Form, bool& CanOpen);
+    void OnDoOpenInstalledKorvantaForm(QObject*, TKorvantaForm*) {}
+    void OnCanEditKorvantaFormFromPatient(QObject*, TKorvantaForm*, bool& CanEdit) { CanEdit = true; }
+    void OnDoEditKorvantaFormFromPatient(QObject*, TKorvantaForm*) {}
+    void OnCanEditInstalledKorvantaForm(QObject*, TKorvantaForm*, bool& CanEdit) { CanEdit = true; }
+    void OnDoEditInstalledKorvantaForm(QObject*, TKorvantaForm*) {}
+    void OnCanSendKorvantaForm(QObject* Sender, TKorvantaForm* Form, bool& CanSend);
+
+    // The institution and the user a user form runs for: the default tenant; an id's tenant or
+    // user (of any tenant) by display text, the id itself when nobody has it.
+    AnsiString OnGetInstitutionsID() const;
+    AnsiString OnGetUserID() const;
+    AnsiString OnGetInstitutionOfID(const AnsiString& ID) const;
+    AnsiString OnGetUserOfID(const AnsiString& ID) const;
+
+    // Offers the read confirmation the form's newest sending to the default tenant wants and has
+    // not had; on yes sends it and stores the form with the entry stamped. Always true.
+    bool CheckConfirmation(TKorvantaForm* Form);
+    // A read confirmation from the network: stamps the output document and every loaded patient
+    // form holding ConfirmationID, or else the stored forms of the message's template.
+    void OnImportConfirmation(QObject* Sender, const AnsiString& ConfirmationID, const QByteArray& XMLString);
+
+    // The sample hint and text of a report variable; empty for all but the patient's insurance
+    // number and insurance name.
+    QString ReportOnGetVariableHint(const QString& Group, const QString& Name, const QString& Theme) const;
+    QString ReportOnGetVariableText(const QString& Group, const QString& Name, const QString& Theme) const;
+
     // Sends the form (patient list first, then the installed list) to each network id of the
     // ";"-separated list. False, sending nothing, while shutting down or offline, for an empty or
     // unknown id, or when sending the form is not allowed.
@@ -53,6 +90,9 @@ public:
     QPointer<TUserForm> CheckForm;
     // The pause after each sending's file is written, which handles messages.
     unsigned SendPauseMilliseconds = 1000;
+    // The yes/no question of the read confirmation, bound by the main window to the program's box;
+    // unbound it counts as no.
+    std::function<bool(const QString& Text)> OnAskConfirmation;
 };
 
 TKorvantaFormHelper& KorvantaFormHelper();

@@ -24,6 +24,7 @@
 #include "SendManager.h"
 #include "TestHelpers.h"
 #include "TransferDocument.h"
+#include "os/ShellManager.h"
 #include "os/VirtualKey.h"
 
 #include <QDir>
@@ -368,6 +369,145 @@ TEST_F(KorvantaFormHelperTest, TheCheckedFormsModuleRunsOnceForItsProcedures) {
 
 namespace korvanta::test {
 
+TEST_F(KorvantaFormHelperTest, TheOpenCheckAsksThePasswordAndLetsTheScriptRefuse) {
+    int prompts = 0;
+    bool typed = true;
+    const TUserFormPasswordPrompt savedPrompt = UserFormPasswordPrompt();
+    UserFormPasswordPrompt() = [&](const QString&, const QString&) {
+        ++prompts;
+        return typed;
+    };
+    const struct {
+        const char* name;
+        QString password;
+        bool typed;
+        QString script;
+        bool canOpen;
+        int prompts;
+    } cases[] = {
+        {"plain", {}, true, {}, true, 0},
+        {"password typed", "geheim12", true, {}, true, 1},
+        {"password refused", "geheim12", false, {}, false, 1},
+        {"script refuses",
+         {},
+         true,
+         "procedure Eigen_OnOpenWindow(var CanOpen : boolean)\nCanOpen = false\nendprocedure",
+         false,
+         0},
+        {"script allows",
+         {},
+         true,
+         "procedure Eigen_OnOpenWindow(var CanOpen : boolean)\nCanOpen = true\nendprocedure",
+         true,
+         0},
+    };
+    for (const auto& c : cases) {
+        prompts = 0;
+        typed = c.typed;
+        ownForm.SetOpenPassword(c.password);
+        ownForm.OnOpenWindow()->SetSource(c.script);
+        bool canOpen = !c.canOpen;
+        KorvantaFormHelper().OnCanOpenKorvantaFormFromPatient(nullptr, &ownForm, canOpen);
+        EXPECT_EQ(canOpen, c.canOpen) << c.name;
+        EXPECT_EQ(prompts, c.prompts) << c.name;
+        EXPECT_EQ(ScriptRuntime().GlobalVariableList.Find(QStringLiteral("GLOBCANOPEN")), nullptr) << c.name;
+    }
+    UserFormPasswordPrompt() = savedPrompt;
+
+    // A received form whose script is refused by the trust gate still opens, and writes nothing.
+    received.OnOpenWindow()->SetSource(writeScript());
+    bool canOpen = false;
+    KorvantaFormHelper().OnCanOpenKorvantaFormFromPatient(nullptr, &received, canOpen);
+    EXPECT_TRUE(canOpen);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("Fremd.OnOpenWindow")));
+
+    KorvantaFormHelper().OnDoOpenKorvantaFormFromPatient(nullptr, &received,
+                                                         TKorvantaFormOpenMode::KorvantaFormOpenModeOverGDT);
+    EXPECT_EQ(received.OpenMode, TKorvantaFormOpenMode::KorvantaFormOpenModeOverGDT);
+}
+
+TEST_F(KorvantaFormHelperTest, LookUpsAndSendingWithoutPassword) {
+    TMandant& second = *Mandanten().Add();
+    second.SetKorvantaID(FormHelperSender);
+    second.SetInstitutionsname("Praxis Keller");
+    TUser& doctor = *second.Users()->Add();
+    doctor.SetKorvantaID("AA11AA11AA11AA11AA11AA11AA11AA11");
+    doctor.SetGivenName("Jonas");
+    doctor.SetFamilyName("Keller");
+    TKorvantaFormHelper& helper = KorvantaFormHelper();
+    EXPECT_EQ(helper.OnGetInstitutionsID(), FormHelperOwn);
+    EXPECT_EQ(helper.OnGetUserID(), FormHelperOwn);
+    EXPECT_EQ(helper.OnGetInstitutionOfID(FormHelperSender), AnsiString("Praxis Keller"));
+    EXPECT_EQ(helper.OnGetInstitutionOfID("UNBEKANNT"), AnsiString("UNBEKANNT"));
+    EXPECT_EQ(helper.OnGetUserOfID("AA11AA11AA11AA11AA11AA11AA11AA11"), AnsiString("Jonas Keller"));
+    EXPECT_EQ(helper.OnGetUserOfID("UNBEKANNT"), AnsiString("UNBEKANNT"));
+
+    const TUserFormPasswordPrompt savedPrompt = UserFormPasswordPrompt();
+    int prompts = 0;
+    UserFormPasswordPrompt() = [&](const QString&, const QString&) { return ++prompts, false; };
+    bool canSend = false;
+    helper.OnCanSendKorvantaForm(nullptr, &ownForm, canSend);
+    EXPECT_TRUE(canSend);
+    EXPECT_EQ(prompts, 0);
+    ownForm.SetTransferPassword("senden12");
+    helper.OnCanSendKorvantaForm(nullptr, &ownForm, canSend);
+    EXPECT_FALSE(canSend);
+    EXPECT_EQ(prompts, 1);
+    UserFormPasswordPrompt() = savedPrompt;
+}
+
+TEST_F(KorvantaFormHelperTest, AConfirmationStampsTheLoadedFormsHoldingItOrElseTheStoredOnes) {
+    const auto message = [](const char* Command, const AnsiString& FormID) {
+        return QByteArray("<korvanta><command><commandtext V=\"") + Command + "\" /><formid V=\"" +
+               FormID.bytes() + "\" /></command></korvanta>";
+    };
+    const auto transfer = [](TKorvantaForm& Form, const char* ConfirmationID) {
+        Form.KorvantaFormTransfers()->Add()->SetConfirmationID(ConfirmationID);
+    };
+    const auto stored = [&](const AnsiString& KorvantaID) {
+        TKorvantaForms forms;
+        TDBEngineBracket bracket(DBEngine());
+        EXPECT_TRUE(DBEngine().ReadUserForms(ActivePatient().DBInc(), &forms));
+        const TKorvantaForm* form = forms.KorvantaFormOfKorvantaID(KorvantaID);
+        return form ? form->KorvantaFormTransfers()
+                          ->GetItem(form->KorvantaFormTransfers()->Count() - 1)
+                          ->ConfirmedAt()
+                    : -1.0;
+    };
+    TKorvantaForms& loaded = *KorvantaFormManager().PatientForms();
+    TKorvantaForm* forms[] = {loaded.Add(), loaded.Add()};
+    for (TKorvantaForm* form : forms) {
+        transfer(*form, "OTHER");
+        transfer(*form, "CX");
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().AddUserForm(ActivePatient().DBInc(), form));
+    }
+    // Another command changes nothing.
+    KorvantaFormHelper().OnImportConfirmation(nullptr, "CX", message("senddocument", forms[0]->FormID()));
+    EXPECT_EQ(forms[0]->KorvantaFormTransfers()->GetItem(1)->ConfirmedAt(), 0);
+
+    KorvantaFormHelper().OnImportConfirmation(nullptr, "CX", message("SendConfirmation", "ANY"));
+    for (TKorvantaForm* form : forms) {
+        EXPECT_EQ(form->KorvantaFormTransfers()->GetItem(0)->ConfirmedAt(), 0);
+        EXPECT_GE(form->KorvantaFormTransfers()->GetItem(1)->ConfirmedAt(), 1);
+        EXPECT_GE(stored(form->KorvantaID()), 1);
+    }
+
+    // Held by no loaded form: the stored forms of the message's template.
+    TKorvantaForm* gone = loaded.Add();
+    transfer(*gone, "CY");
+    {
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().AddUserForm(ActivePatient().DBInc(), gone));
+    }
+    const AnsiString goneID = gone->KorvantaID();
+    const AnsiString goneFormID = gone->FormID();
+    loaded.Clear();
+    KorvantaFormHelper().OnImportConfirmation(nullptr, "CY", message("sendconfirmation", goneFormID));
+    EXPECT_GE(stored(goneID), 1);
+}
+
 namespace {
 
 const AnsiString FormHelperKeller = "0D3E7B14C95A4F2E8B61A7C3D2E9F482";
@@ -476,6 +616,73 @@ TEST_F(KorvantaFormHelperSendTest, ATrustedScriptSendsTheFormToEachReceiver) {
     EXPECT_FALSE(b.Bool);
     EXPECT_EQ(transfers->Count(), 2);
     ScriptRuntime().GlobalVariableList.Clear();
+}
+
+TEST_F(KorvantaFormHelperSendTest, AWantedReadConfirmationIsAskedOnOpeningAndSentOnYes) {
+    int asked = 0;
+    bool yes = false;
+    KorvantaFormHelper().OnAskConfirmation = [&](const QString& Text) {
+        EXPECT_EQ(
+            Text,
+            QStringLiteral("Der Absender erwartet eine Lesebestätigung!\r\nLesebetätigung jetzt versenden?"));
+        ++asked;
+        return yes;
+    };
+    QStringList shown;
+    ShellManager().OnShowMessage = [&](const QString& Text) { shown << Text; };
+    TKorvantaFormTransfer& entry = *sono->KorvantaFormTransfers()->Add();
+    entry.SetSenderID(FormHelperKeller);
+    entry.SetReceiverID(FormHelperOwn);
+    entry.SetWantConfirmation(true);
+    entry.SetConfirmationID("C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0");
+    const auto open = [&] {
+        bool canOpen = false;
+        KorvantaFormHelper().OnCanOpenKorvantaFormFromPatient(nullptr, sono, canOpen);
+        EXPECT_TRUE(canOpen);
+    };
+
+    // No: nothing sent, asked again next time.
+    open();
+    open();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(entry.ConfirmedAt(), 0);
+
+    // Yes without the server: the failure, still unconfirmed.
+    yes = true;
+    KorvantaInterface().DoActivate(false);
+    ASSERT_TRUE(WaitUntil([] { return !KorvantaInterface().Connected(); }));
+    open();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Lesebestätigung konnte nicht gesendet werden!")});
+    EXPECT_EQ(entry.ConfirmedAt(), 0);
+
+    // Yes with the server: sent, stamped and stored.
+    KorvantaInterface().DoActivate(true);
+    ASSERT_TRUE(WaitUntil([] {
+        TKorvantaConnector* c = KorvantaInterface().KorvantaConnector();
+        return c && c->Connected();
+    }));
+    open();
+    EXPECT_EQ(asked, 4);
+    EXPECT_GE(entry.ConfirmedAt(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return server->AnsweredCommands().contains("sendconfirmation"); }));
+    {
+        TKorvantaForms forms;
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().ReadUserForms(ActivePatient().DBInc(), &forms));
+        const TKorvantaForm* stored = forms.KorvantaFormOfKorvantaID(sono->KorvantaID());
+        ASSERT_NE(stored, nullptr);
+        EXPECT_GE(stored->KorvantaFormTransfers()->GetItem(0)->ConfirmedAt(), 1);
+    }
+
+    // Confirmed, or meant for another practice: no question.
+    open();
+    TKorvantaFormTransfer& other = *sono->KorvantaFormTransfers()->Add();
+    other.SetReceiverID(FormHelperLabor);
+    other.SetWantConfirmation(true);
+    open();
+    EXPECT_EQ(asked, 4);
+    KorvantaFormHelper().OnAskConfirmation = nullptr;
+    ShellManager().OnShowMessage = nullptr;
 }
 
 } // namespace korvanta::test
