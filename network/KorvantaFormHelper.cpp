@@ -21,11 +21,13 @@
 #include "KorvantaPersonUtils.h"
 #include "KorvantaXMLManager.h"
 #include "MandantenUtils.h"
+#include "MedicalDataTypeCatalog.h"
 #include "OptionsUtils.h"
 #include "Program.h"
 #include "SQLiteAccess.h"
 #include "ScriptHost.h"
 #include "ScriptRuntime.h"
+#include "UserBaseObj.h"
 #include "UserForm.h"
 #include "os/ShellManager.h"
 #include "os/VirtualKey.h"
@@ -751,6 +753,12 @@ QString TKorvantaFormHelper::ReportOnGetVariableText(const QString& Group, const
     if (ReportOnGetVariableHint(Group, Name, Theme).isEmpty())
         return {};
     return Name == u"Versichertennummer" ? QStringLiteral("123456789") : QStringLiteral("AOK Bayern");
+}
+
+bool TKorvantaFormHelper::OnGetContenTypeCatalog(TContentType* ContentType) const {
+    if (ContentType)
+        ContentType->SetCatalog(MedicalDataTypeCatalog().CatalogName());
+    return true;
 }
 
 } // namespace korvanta

@@ -18,7 +18,9 @@ class QObject;
 // (KorvantaFormHelper()). Main thread only.
 namespace korvanta {
 
+class TContentType;
 class TProgram;
+class TUserControl;
 class TUserForm;
 struct TAppContr;
 struct TInterPr;
@@ -80,6 +82,17 @@ public:
     // number and insurance name.
     QString ReportOnGetVariableHint(const QString& Group, const QString& Name, const QString& Theme) const;
     QString ReportOnGetVariableText(const QString& Group, const QString& Name, const QString& Theme) const;
+
+    // The property inspector's catalogue of a content type: the loaded data-type catalogue's name.
+    bool OnGetContenTypeCatalog(TContentType* ContentType) const;
+
+    // The handlers that need the display, defined in the form exchange's window library
+    // (KorvantaFormHelperWindows.cpp). The field check: true when the control's value fits the
+    // data type its content type names (or names none known); else the message in ErrorText.
+    bool OnCheckValidationRouleFromField(TUserControl* Control, QString& ErrorText);
+    // Picks the content type's data type in the catalogue window when it names the loaded
+    // catalogue; without a catalogue name says so and gives false.
+    bool OnGetContenTypeCatalogID(TContentType* ContentType);
 
     // Sends the form (patient list first, then the installed list) to each network id of the
     // ";"-separated list. False, sending nothing, while shutting down or offline, for an empty or
