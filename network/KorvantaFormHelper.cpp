@@ -32,6 +32,7 @@
 #include "os/ShellManager.h"
 #include "os/VirtualKey.h"
 #include "runtime/ApplicationManager.h"
+#include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"
 #include "runtime/Globals.h"
@@ -41,6 +42,7 @@
 #include "text/StringUtils.h"
 #include "xml/XMLLib.h"
 
+#include <QElapsedTimer>
 #include <QMetaProperty>
 
 #include <algorithm>
@@ -755,10 +757,166 @@ QString TKorvantaFormHelper::ReportOnGetVariableText(const QString& Group, const
     return Name == u"Versichertennummer" ? QStringLiteral("123456789") : QStringLiteral("AOK Bayern");
 }
 
+bool TKorvantaFormHelper::OnGetContenTypeCatalogID(TContentType* ContentType) {
+    if (!ContentType)
+        return false;
+    if (ContentType->Catalog().isEmpty()) {
+        ShellManager().ShowMessage(QStringLiteral("Es wurde kein Katalog ausgewählt!"));
+        return false;
+    }
+    if (ContentType->Catalog().toQString().compare(MedicalDataTypeCatalog().CatalogName().toQString(),
+                                                   Qt::CaseInsensitive) != 0)
+        return false;
+    QString name = ContentType->ObjectName().toQString();
+    QString id = ContentType->ObjectID().toQString();
+    if (OnPickDataType && OnPickDataType(name, id)) {
+        ContentType->SetObjectName(AnsiString(name));
+        ContentType->SetObjectID(AnsiString(id));
+    }
+    return true;
+}
+
 bool TKorvantaFormHelper::OnGetContenTypeCatalog(TContentType* ContentType) const {
     if (ContentType)
         ContentType->SetCatalog(MedicalDataTypeCatalog().CatalogName());
     return true;
+}
+
+void TKorvantaFormHelper::Initialisize(QObject* ParentWindow, QObject* StatusBar, int PanelIndex) {
+    FParentWindow = ParentWindow;
+    FStatusBar = StatusBar;
+    FPanelIndex = PanelIndex;
+}
+
+void TKorvantaFormHelper::OnFormActivate(QObject* Window) {
+    const TKorvantaForm* form = Windows ? Windows->FormOfWindow(Window) : nullptr;
+    if (form) {
+        if (KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(form->KorvantaID()))
+            FActiveList = KorvantaFormManager().PatientForms();
+        else if (KorvantaFormManager().KorvantaForms()->KorvantaFormOfKorvantaID(form->KorvantaID()))
+            FActiveList = KorvantaFormManager().KorvantaForms();
+    }
+    if (Designer)
+        Designer->ChangeUserFormList(FActiveList);
+}
+
+QObject* TKorvantaFormHelper::IsOpenUserForm(const TUserForm* Form) const {
+    if (!Form || !Windows)
+        return nullptr;
+    try {
+        for (QObject* window : Windows->UserFormWindows())
+            if (Windows->FormOfWindow(window) == Form)
+                return window;
+    } catch (const std::exception& e) {
+        Report(ptException, QStringLiteral("TKorvantaFormHelper.IsOpenUserForm... ") + ExceptionMessage(e));
+    }
+    return nullptr;
+}
+
+void TKorvantaFormHelper::CloseAllUserForms() {
+    if (!Windows)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        for (bool closed = true; closed;) {
+            closed = false;
+            const QList<QObject*> windows = Windows->UserFormWindows();
+            for (auto it = windows.crbegin(); it != windows.crend() && !closed; ++it) {
+                TKorvantaForm* form = Windows->FormOfWindow(*it);
+                if (!form) {
+                    Report(ptDebug, QStringLiteral("TKorvantaFormHelper... frmMDIBericht.Bericht = nil!"));
+                } else if (form->PatientInc() > 0) {
+                    form->IsOpen = false;
+                    Windows->CloseWindow(*it);
+                    WaitWithMessages(CloseWaitMilliseconds);
+                    closed = true;
+                } else {
+                    Report(ptDebug, QStringLiteral("TKorvantaFormHelper... KorvantaForm.PatientInc <= 0!"));
+                }
+            }
+            // A window that refuses to close must not hold the program.
+            if (closed && clock.elapsed() >= CloseLoopLimitMilliseconds) {
+                Report(ptError, QStringLiteral("TKorvantaFormHelper.CloseAllUserForms... Formulare lassen "
+                                               "sich nicht schließen!"));
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        Report(ptException,
+               QStringLiteral("TKorvantaFormHelper.CloseAllUserForms... ") + ExceptionMessage(e));
+    }
+}
+
+void TKorvantaFormHelper::BeforeClosedUserForm(QObject* Window) {
+    TKorvantaForm* form = Window && Windows ? Windows->FormOfWindow(Window) : nullptr;
+    if (!form)
+        return;
+    form->IsOpen = false;
+    if (form->Changed() && form->PatientInc() > 0) {
+        TDBEngineBracket bracket(DBEngine());
+        DBEngine().UpdateUserForm(form->DBInc(), form, true);
+    }
+    Windows->RepaintFormsPanel();
+    CloseAllEditModeWindows();
+}
+
+void TKorvantaFormHelper::CloseAllEditModeWindows() {
+    if (!Designer || Designer->GetMDIBerichteIsEditModeCount() != 0)
+        return;
+    for (const auto tool : {IKorvantaFormDesigner::PropertyInspector, IKorvantaFormDesigner::ComponentPalette,
+                            IKorvantaFormDesigner::AlignmentWindow})
+        if (Designer->ToolWindowExists(tool))
+            Designer->CloseToolWindow(tool);
+    Designer->DestroyMiniStatusbarButtons(FStatusBar, FPanelIndex);
+}
+
+bool TKorvantaFormHelper::CloseAllWindows() {
+    if (Designer)
+        for (const auto tool :
+             {IKorvantaFormDesigner::PropertyInspector, IKorvantaFormDesigner::ComponentPalette,
+              IKorvantaFormDesigner::AlignmentWindow, IKorvantaFormDesigner::ProgramCentre})
+            if (Designer->ToolWindowExists(tool)) {
+                Designer->CloseToolWindow(tool);
+                WaitWithMessages(CloseAllWaitMilliseconds);
+            }
+    if (!Windows)
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    for (QList<QObject*> windows = Windows->UserFormWindows(); !windows.isEmpty();
+         windows = Windows->UserFormWindows()) {
+        if (clock.elapsed() >= CloseLoopLimitMilliseconds) {
+            Report(ptError, QStringLiteral("TKorvantaFormHelper.CloseAllWindows... Formulare lassen sich "
+                                           "nicht schließen!"));
+            break;
+        }
+        Windows->CloseWindow(windows.last());
+        WaitWithMessages(CloseAllWaitMilliseconds);
+        if (Windows->UserFormWindows().size() >= windows.size())
+            WaitWithMessages(CloseAllRetryMilliseconds);
+    }
+    return true;
+}
+
+void TKorvantaFormHelper::ChangeEditMode(QObject* Window) {
+    const TUserForm* form = Window && Windows ? Windows->FormOfWindow(Window) : nullptr;
+    if (!form || !Designer)
+        return;
+    if (form->EditMode()) {
+        Designer->SelectControl(
+            Windows->SelectedObject(Window),
+            [this](TContentType* Type) { return OnGetContenTypeCatalog(Type); },
+            [this](TContentType* Type) { return OnGetContenTypeCatalogID(Type); });
+        for (const auto tool :
+             {IKorvantaFormDesigner::ComponentPalette, IKorvantaFormDesigner::AlignmentWindow})
+            if (!Designer->ToolWindowExists(tool))
+                Designer->ShowToolWindow(tool, FParentWindow);
+        Designer->CreateMiniStatusbarButtons(FStatusBar, FPanelIndex);
+    } else {
+        CloseAllEditModeWindows();
+    }
+    Designer->SetStatusbarMiniButtonsDown();
 }
 
 } // namespace korvanta

@@ -7,7 +7,6 @@
 #include "MedicalValueCheck.h"
 #include "UserBaseObj.h"
 #include "UserControls.h"
-#include "os/ShellManager.h"
 
 #include <QWidget>
 
@@ -27,24 +26,15 @@ bool TKorvantaFormHelper::OnCheckValidationRouleFromField(TUserControl* Control,
     return ErrorText.isEmpty();
 }
 
-bool TKorvantaFormHelper::OnGetContenTypeCatalogID(TContentType* ContentType) {
-    if (!ContentType)
-        return false;
-    if (ContentType->Catalog().isEmpty()) {
-        ShellManager().ShowMessage(QStringLiteral("Es wurde kein Katalog ausgewählt!"));
-        return false;
-    }
-    if (ContentType->Catalog().toQString().compare(MedicalDataTypeCatalog().CatalogName().toQString(),
-                                                   Qt::CaseInsensitive) != 0)
-        return false;
+bool PickMedicalDataTypeInCatalog(QString& ObjectName, QString& ObjectID) {
     TfrmMedicalDataTypeCatalog catalog;
     catalog.ReturnMode = true;
-    catalog.ReturnObjectName = ContentType->ObjectName().toQString();
-    catalog.ReturnObjectID = ContentType->ObjectID().toQString();
-    if (catalog.ShowModal() == mrOk) {
-        ContentType->SetObjectName(AnsiString(catalog.ReturnObjectName));
-        ContentType->SetObjectID(AnsiString(catalog.ReturnObjectID));
-    }
+    catalog.ReturnObjectName = ObjectName;
+    catalog.ReturnObjectID = ObjectID;
+    if (catalog.ShowModal() != mrOk)
+        return false;
+    ObjectName = catalog.ReturnObjectName;
+    ObjectID = catalog.ReturnObjectID;
     return true;
 }
 

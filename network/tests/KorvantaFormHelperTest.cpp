@@ -14,6 +14,7 @@
 #include "KorvantaInterface.h"
 #include "KorvantaParticipantsUtils.h"
 #include "MandantenUtils.h"
+#include "MedicalDataTypeCatalog.h"
 #include "OptionsUtils.h"
 #include "PracticeServerProcess.h"
 #include "Program.h"
@@ -24,12 +25,15 @@
 #include "SendManager.h"
 #include "TestHelpers.h"
 #include "TransferDocument.h"
+#include "UserBaseObj.h"
 #include "os/ShellManager.h"
 #include "os/VirtualKey.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace korvanta::test {
@@ -506,6 +510,171 @@ TEST_F(KorvantaFormHelperTest, AConfirmationStampsTheLoadedFormsHoldingItOrElseT
     loaded.Clear();
     KorvantaFormHelper().OnImportConfirmation(nullptr, "CY", message("sendconfirmation", goneFormID));
     EXPECT_GE(stored(goneID), 1);
+}
+
+namespace {
+
+// Windows that record what the helper does with them; a window in Stubborn never closes.
+class FakeFormWindows : public IKorvantaFormWindows {
+public:
+    QList<QObject*> UserFormWindows() const override {
+        QList<QObject*> list;
+        for (const auto& w : windows)
+            list << w.get();
+        return list;
+    }
+    TKorvantaForm* FormOfWindow(QObject* Window) const override { return forms.value(Window); }
+    QObject* SelectedObject(QObject*) const override { return &selected; }
+    void CloseWindow(QObject* Window) override {
+        closed << forms.value(Window);
+        if (stubborn.contains(Window))
+            return;
+        std::erase_if(windows, [&](const auto& w) { return w.get() == Window; });
+    }
+    void RepaintFormsPanel() override { ++repaints; }
+    QObject* open(TKorvantaForm* Form) {
+        windows.push_back(std::make_unique<QObject>());
+        forms.insert(windows.back().get(), Form);
+        return windows.back().get();
+    }
+    std::vector<std::unique_ptr<QObject>> windows;
+    QHash<QObject*, TKorvantaForm*> forms;
+    QSet<QObject*> stubborn;
+    QList<TKorvantaForm*> closed;
+    int repaints = 0;
+    mutable QObject selected;
+};
+
+class FakeFormDesigner : public IKorvantaFormDesigner {
+public:
+    int GetMDIBerichteIsEditModeCount() const override { return editing; }
+    bool ToolWindowExists(TToolWindow Window) const override { return open.contains(Window); }
+    void CloseToolWindow(TToolWindow Window) override { open.remove(Window); }
+    void ShowToolWindow(TToolWindow Window, QObject*) override { open.insert(Window); }
+    void SelectControl(QObject* Selected, const std::function<bool(TContentType*)>& Catalog,
+                       const std::function<bool(TContentType*)>& CatalogID) override {
+        selected = Selected;
+        catalog = Catalog;
+        catalogID = CatalogID;
+        open.insert(PropertyInspector);
+    }
+    void CreateMiniStatusbarButtons(QObject*, int PanelIndex) override { buttons = PanelIndex; }
+    void DestroyMiniStatusbarButtons(QObject*, int) override { buttons = 0; }
+    void SetStatusbarMiniButtonsDown() override { ++buttonsDown; }
+    void ChangeUserFormList(TKorvantaForms* List) override { list = List; }
+    int editing = 0;
+    QSet<TToolWindow> open;
+    QObject* selected = nullptr;
+    std::function<bool(TContentType*)> catalog, catalogID;
+    int buttons = 0;
+    int buttonsDown = 0;
+    TKorvantaForms* list = nullptr;
+};
+
+class KorvantaFormHelperHousekeepingTest : public KorvantaFormHelperTest {
+protected:
+    void SetUp() override {
+        KorvantaFormHelperTest::SetUp();
+        TKorvantaFormHelper& helper = KorvantaFormHelper();
+        helper.Windows = &windows;
+        helper.Designer = &designer;
+        helper.Initialisize(nullptr, nullptr, 3);
+        helper.CloseWaitMilliseconds = helper.CloseAllWaitMilliseconds = helper.CloseAllRetryMilliseconds = 0;
+        helper.CloseLoopLimitMilliseconds = 300;
+    }
+    void TearDown() override {
+        TKorvantaFormHelper& helper = KorvantaFormHelper();
+        helper.Windows = nullptr;
+        helper.Designer = nullptr;
+        helper.CloseWaitMilliseconds = 200;
+        helper.CloseAllWaitMilliseconds = 500;
+        helper.CloseAllRetryMilliseconds = 1000;
+        helper.CloseLoopLimitMilliseconds = 10000;
+        KorvantaFormManager().PatientForms()->Clear();
+        KorvantaFormHelperTest::TearDown();
+    }
+    FakeFormWindows windows;
+    FakeFormDesigner designer;
+};
+
+} // namespace
+
+TEST_F(KorvantaFormHelperHousekeepingTest, PatientFormsCloseAndAStubbornWindowEndsTheLoop) {
+    TKorvantaForm& patientForm = *KorvantaFormManager().PatientForms()->Add();
+    patientForm.SetPatientInc(ActivePatient().DBInc());
+    patientForm.IsOpen = true;
+    windows.open(&ownForm);
+    windows.open(nullptr);
+    windows.open(&patientForm);
+    KorvantaFormHelper().CloseAllUserForms();
+    EXPECT_EQ(windows.closed, QList<TKorvantaForm*>{&patientForm});
+    EXPECT_FALSE(patientForm.IsOpen);
+    EXPECT_EQ(windows.windows.size(), 2u);
+    EXPECT_TRUE(reports.Contains(ptDebug, QStringLiteral("frmMDIBericht.Bericht = nil!")));
+    EXPECT_TRUE(reports.Contains(ptDebug, QStringLiteral("KorvantaForm.PatientInc <= 0!")));
+    EXPECT_EQ(KorvantaFormHelper().IsOpenUserForm(&ownForm), windows.windows.front().get());
+    EXPECT_EQ(KorvantaFormHelper().IsOpenUserForm(&patientForm), nullptr);
+
+    // A window that never closes: the loop ends with a report.
+    windows.stubborn.insert(windows.open(&patientForm));
+    KorvantaFormHelper().CloseAllUserForms();
+    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("TKorvantaFormHelper.CloseAllUserForms...")));
+    reports.Clear();
+    EXPECT_TRUE(KorvantaFormHelper().CloseAllWindows());
+    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("TKorvantaFormHelper.CloseAllWindows...")));
+    windows.stubborn.clear();
+    EXPECT_TRUE(KorvantaFormHelper().CloseAllWindows());
+    EXPECT_TRUE(windows.windows.empty());
+}
+
+TEST_F(KorvantaFormHelperHousekeepingTest, AClosingChangedPatientFormIsStoredAndToolWindowsFollowDesignMode) {
+    TKorvantaForm& patientForm = *KorvantaFormManager().PatientForms()->Add();
+    patientForm.SetPatientInc(ActivePatient().DBInc());
+    {
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().AddUserForm(ActivePatient().DBInc(), &patientForm));
+    }
+    QObject* window = windows.open(&patientForm);
+    KorvantaFormHelper().OnFormActivate(window);
+    EXPECT_EQ(KorvantaFormHelper().OnGetUserForms(), KorvantaFormManager().PatientForms());
+    EXPECT_EQ(designer.list, KorvantaFormManager().PatientForms());
+
+    // Design mode: the inspector on the selected object, its catalogue events bound to the helper.
+    patientForm.SetEditMode(true);
+    designer.editing = 1;
+    KorvantaFormHelper().ChangeEditMode(window);
+    EXPECT_EQ(designer.selected, &windows.selected);
+    EXPECT_EQ(designer.open.size(), 3);
+    EXPECT_EQ(designer.buttons, 3);
+    TContentType type;
+    ASSERT_TRUE(designer.catalog);
+    EXPECT_TRUE(designer.catalog(&type));
+    EXPECT_EQ(type.Catalog(), MedicalDataTypeCatalog().CatalogName());
+    ASSERT_TRUE(designer.catalogID);
+    type.SetCatalog("Anderer Katalog");
+    EXPECT_FALSE(designer.catalogID(&type));
+
+    // A changed form is stored on closing; the tools stay while a window is in design mode.
+    patientForm.SetName("Geändert");
+    patientForm.SetChanged(true);
+    patientForm.IsOpen = true;
+    KorvantaFormHelper().BeforeClosedUserForm(window);
+    EXPECT_FALSE(patientForm.IsOpen);
+    EXPECT_EQ(windows.repaints, 1);
+    {
+        TKorvantaForms stored;
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().ReadUserForms(ActivePatient().DBInc(), &stored));
+        ASSERT_EQ(stored.Count(), 1);
+        EXPECT_EQ(stored.GetItem(0)->Name(), AnsiString("Geändert"));
+    }
+    EXPECT_EQ(designer.open.size(), 3);
+    designer.editing = 0;
+    patientForm.SetEditMode(false);
+    KorvantaFormHelper().ChangeEditMode(window);
+    EXPECT_TRUE(designer.open.empty());
+    EXPECT_EQ(designer.buttons, 0);
+    EXPECT_EQ(designer.buttonsDown, 2);
 }
 
 namespace {

@@ -31,9 +31,11 @@ protected:
         type.SetObjectID("1.2.3");
         type.SetMinChars(3);
         ShellManager().OnShowMessage = [this](const QString& Text) { shown << Text; };
+        KorvantaFormHelper().OnPickDataType = PickMedicalDataTypeInCatalog;
     }
     void TearDown() override {
         ShellManager().OnShowMessage = nullptr;
+        KorvantaFormHelper().OnPickDataType = nullptr;
         MedicalDataTypeCatalog().MedicalDataTypes()->Clear();
         HolderBindings().Clear();
     }
