@@ -28,6 +28,7 @@
 #include "ScriptHost.h"
 #include "ScriptRuntime.h"
 #include "UserBaseObj.h"
+#include "UserControls.h"
 #include "UserForm.h"
 #include "os/ShellManager.h"
 #include "os/VirtualKey.h"
@@ -809,6 +810,24 @@ QObject* TKorvantaFormHelper::IsOpenUserForm(const TUserForm* Form) const {
                 return window;
     } catch (const std::exception& e) {
         Report(ptException, QStringLiteral("TKorvantaFormHelper.IsOpenUserForm... ") + ExceptionMessage(e));
+    }
+    return nullptr;
+}
+
+TUserForm* TKorvantaFormHelper::GetUserFormOverProgram(const TProgram* Program) const {
+    QObject* owner = Program ? Program->parent() : nullptr;
+    if (!qobject_cast<TUserBaseObj*>(owner))
+        return nullptr;
+    // Holder, its control item, that item's list, the list's owner, and so on.
+    for (int step = 0; owner && step < 32; ++step) {
+        if (auto* form = qobject_cast<TUserForm*>(owner))
+            return form;
+        if (const auto* holder = qobject_cast<const TUserBaseObj*>(owner))
+            owner = holder->UserControl;
+        else if (const auto* item = qobject_cast<const TStreamableCollectionItem*>(owner))
+            owner = item->Collection();
+        else
+            owner = owner->parent();
     }
     return nullptr;
 }

@@ -86,6 +86,9 @@ public:
     void OnFormActivate(QObject* Window);
     // The open window showing exactly Form; none when none does.
     QObject* IsOpenUserForm(const TUserForm* Form) const;
+    // The user form a control's script program belongs to (owners walked up from its holder, at
+    // most 32 steps); none for other programs.
+    TUserForm* GetUserFormOverProgram(const TProgram* Program) const;
     // Closes the windows of patient forms, until a pass closes none or the time limit passes.
     void CloseAllUserForms();
     // A window closes: its form is no longer open and is stored when changed.

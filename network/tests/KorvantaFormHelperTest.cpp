@@ -26,6 +26,7 @@
 #include "TestHelpers.h"
 #include "TransferDocument.h"
 #include "UserBaseObj.h"
+#include "UserControls.h"
 #include "os/ShellManager.h"
 #include "os/VirtualKey.h"
 
@@ -614,6 +615,14 @@ TEST_F(KorvantaFormHelperHousekeepingTest, PatientFormsCloseAndAStubbornWindowEn
     EXPECT_TRUE(reports.Contains(ptDebug, QStringLiteral("KorvantaForm.PatientInc <= 0!")));
     EXPECT_EQ(KorvantaFormHelper().IsOpenUserForm(&ownForm), windows.windows.front().get());
     EXPECT_EQ(KorvantaFormHelper().IsOpenUserForm(&patientForm), nullptr);
+
+    // A control's program leads to its form; the form's own program does not.
+    TUserControl& edit = *ownForm.UserControls()->Add();
+    edit.SetObjType(otEdit);
+    const TProgram* program = edit.O()->findChild<TProgram*>();
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(KorvantaFormHelper().GetUserFormOverProgram(program), &ownForm);
+    EXPECT_EQ(KorvantaFormHelper().GetUserFormOverProgram(ownForm.OnOpenWindow()), nullptr);
 
     // A window that never closes: the loop ends with a report.
     windows.stubborn.insert(windows.open(&patientForm));
