@@ -10,6 +10,7 @@
 #include "InterPrProcedures.h"
 #include "InterPrReader.h"
 #include "Keywords.h"
+#include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
 #include "KorvantaConst.h"
 #include "KorvantaDebugDump.h"
@@ -878,6 +879,18 @@ void TKorvantaFormHelper::BeforeClosedUserForm(QObject* Window) {
     }
     Windows->RepaintFormsPanel();
     CloseAllEditModeWindows();
+}
+
+void TKorvantaFormHelper::ReportOnReportSave(QObject* Window) {
+    TKorvantaForm* form = Window && Windows ? Windows->FormOfWindow(Window) : nullptr;
+    if (!form || !form->Changed())
+        return;
+    if (form->Parent() == KorvantaFormManager().KorvantaForms()) {
+        KorvantaFormManager().SaveToFile(KorvantaClientManager().GetKorvantaFormsBinFile());
+        return;
+    }
+    TDBEngineBracket bracket(DBEngine());
+    DBEngine().UpdateUserForm(form->DBInc(), form, true);
 }
 
 void TKorvantaFormHelper::CloseAllEditModeWindows() {

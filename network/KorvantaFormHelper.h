@@ -89,6 +89,9 @@ public:
     // The user form a control's script program belongs to (owners walked up from its holder, at
     // most 32 steps); none for other programs.
     TUserForm* GetUserFormOverProgram(const TProgram* Program) const;
+    // A window asks to save: its changed form is stored, an installed one with the whole
+    // installed list, a patient's in the store.
+    void ReportOnReportSave(QObject* Window);
     // Closes the windows of patient forms, until a pass closes none or the time limit passes.
     void CloseAllUserForms();
     // A window closes: its form is no longer open and is stored when changed.

@@ -9,6 +9,7 @@
 #include "FormSenderTrust.h"
 #include "FormTrustGate.h"
 #include "InterPr.h"
+#include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
 #include "KorvantaFormManager.h"
 #include "KorvantaInterface.h"
@@ -678,6 +679,25 @@ TEST_F(KorvantaFormHelperHousekeepingTest, AClosingChangedPatientFormIsStoredAnd
         EXPECT_EQ(stored.GetItem(0)->Name(), AnsiString("Geändert"));
     }
     EXPECT_EQ(designer.open.size(), 3);
+
+    // Saving from the window: the patient's form in the store, an installed one in its list file.
+    patientForm.SetName("Gespeichert");
+    patientForm.SetChanged(true);
+    KorvantaFormHelper().ReportOnReportSave(window);
+    {
+        TKorvantaForms stored;
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().ReadUserForms(ActivePatient().DBInc(), &stored));
+        EXPECT_EQ(stored.GetItem(0)->Name(), AnsiString("Gespeichert"));
+    }
+    TKorvantaForm& installed = *KorvantaFormManager().KorvantaForms()->Add();
+    installed.SetChanged(true);
+    const QString listFile = KorvantaClientManager().GetKorvantaFormsBinFile();
+    QFile::remove(listFile);
+    KorvantaFormHelper().ReportOnReportSave(windows.open(&installed));
+    EXPECT_TRUE(QFile::exists(listFile));
+    KorvantaFormManager().KorvantaForms()->Clear();
+
     designer.editing = 0;
     patientForm.SetEditMode(false);
     KorvantaFormHelper().ChangeEditMode(window);
