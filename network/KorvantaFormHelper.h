@@ -166,6 +166,8 @@ public:
     // as it touches the control: true when the control's value fits the data type its content
     // type names (or names none known); else the message in ErrorText.
     bool OnCheckValidationRouleFromField(TUserControl* Control, QString& ErrorText);
+    // Removes the window's error marks (window library as well).
+    void OnDeleteValidationFields(QObject* Window);
 
     // Sends the form (patient list first, then the installed list) to each network id of the
     // ";"-separated list. False, sending nothing, while shutting down or offline, for an empty or

@@ -7,6 +7,8 @@
 #include "MedicalValueCheck.h"
 #include "UserBaseObj.h"
 #include "UserControls.h"
+#include "ValidationManager.h"
+#include "forms/CustomForm.h"
 
 #include <QWidget>
 
@@ -24,6 +26,11 @@ bool TKorvantaFormHelper::OnCheckValidationRouleFromField(TUserControl* Control,
     ErrorText = CheckMedicalValueOfControl(type, holder->GetValue().toQString(),
                                            qobject_cast<QWidget*>(holder->GetControl()));
     return ErrorText.isEmpty();
+}
+
+void TKorvantaFormHelper::OnDeleteValidationFields(QObject* Window) {
+    if (auto* form = qobject_cast<TCustomForm*>(Window))
+        ValidationManager().DeleteAllErrorControls(form);
 }
 
 bool PickMedicalDataTypeInCatalog(QString& ObjectName, QString& ObjectID) {
