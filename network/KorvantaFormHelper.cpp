@@ -46,6 +46,7 @@
 
 #include <QElapsedTimer>
 #include <QMetaProperty>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <iterator>
@@ -620,14 +621,22 @@ void TKorvantaFormHelper::OnCanOpenKorvantaFormFromPatient(QObject* Sender, TKor
     const QString source = CanOpen && Form->OnOpenWindow() ? Form->OnOpenWindow()->Source() : QString();
     if (!source.isEmpty()) {
         const QString variable = QStringLiteral("GlobCanOpen");
-        CheckForm = Form;
+        // One left over (a run that ended by an exception, a script's own global) would make the
+        // add raise; the check always starts from True and leaves nothing behind.
+        const auto drop = [&variable] {
+            ScriptRuntime().GlobalVariableList.Remove(InterPrUpperCase(variable));
+        };
+        drop();
         AddGlobalVariable(variable, vtBool, QStringLiteral("True"));
+        CheckForm = Form;
+        const auto cleanUp = qScopeGuard([this, &drop] {
+            drop();
+            CheckForm = nullptr;
+        });
         const QString name = Form->Name().toQString();
         RunInterpreter(Sender, name + QStringLiteral(".OnOpenWindow"),
                        QStringLiteral("\r\n") + name + QStringLiteral("_OnOpenWindow(GlobCanOpen)"), source);
         CanOpen = GetGlobalVariableBool(variable);
-        DeleteGlobalVariable(variable);
-        CheckForm = nullptr;
     }
     if (CanOpen)
         CheckConfirmation(Form);

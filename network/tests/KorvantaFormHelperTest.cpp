@@ -9,6 +9,7 @@
 #include "FormSenderTrust.h"
 #include "FormTrustGate.h"
 #include "InterPr.h"
+#include "InterPrProcedures.h"
 #include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
 #include "KorvantaFormManager.h"
@@ -410,6 +411,9 @@ TEST_F(KorvantaFormHelperTest, TheOpenCheckAsksThePasswordAndLetsTheScriptRefuse
     for (const auto& c : cases) {
         prompts = 0;
         typed = c.typed;
+        // A variable of that name left over from elsewhere neither raises nor decides the check.
+        if (!c.script.isEmpty())
+            AddGlobalVariable(QStringLiteral("GlobCanOpen"), vtBool, QStringLiteral("False"));
         ownForm.SetOpenPassword(c.password);
         ownForm.OnOpenWindow()->SetSource(c.script);
         bool canOpen = !c.canOpen;
