@@ -7,29 +7,46 @@
 #include "FormTrustGate.h"
 #include "InterPr.h"
 #include "InterPrEval.h"
+#include "InterPrProcedures.h"
 #include "InterPrReader.h"
 #include "Keywords.h"
+#include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
+#include "KorvantaConst.h"
+#include "KorvantaDebugDump.h"
 #include "KorvantaForm.h"
 #include "KorvantaFormManager.h"
 #include "KorvantaFormRoad.h"
 #include "KorvantaInterface.h"
 #include "KorvantaParticipantsUtils.h"
+#include "KorvantaPersonUtils.h"
+#include "KorvantaXMLManager.h"
 #include "MandantenUtils.h"
+#include "MedicalDataTypeCatalog.h"
 #include "OptionsUtils.h"
 #include "Program.h"
 #include "SQLiteAccess.h"
 #include "ScriptHost.h"
 #include "ScriptRuntime.h"
+#include "UserBaseObj.h"
+#include "UserControls.h"
 #include "UserForm.h"
+#include "os/ShellManager.h"
 #include "os/VirtualKey.h"
 #include "runtime/ApplicationManager.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Clock.h"
+#include "runtime/Exception.h"
 #include "runtime/Globals.h"
 #include "runtime/ProtocolManager.h"
 #include "text/DateTimeUtils.h"
 #include "text/DateUtils.h"
+#include "text/StringUtils.h"
+#include "xml/XMLLib.h"
 
+#include <QElapsedTimer>
 #include <QMetaProperty>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <iterator>
@@ -572,7 +589,10 @@ bool TKorvantaFormHelper::SendForm(const AnsiString& FormKorvantaID, const AnsiS
     TKorvantaForm* found = KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(FormKorvantaID);
     if (!found)
         found = KorvantaFormManager().KorvantaForms()->KorvantaFormOfKorvantaID(FormKorvantaID);
-    if (!found || !found->CheckTransferPassword())
+    bool canSend = false;
+    if (found)
+        OnCanSendKorvantaForm(this, found, canSend);
+    if (!canSend)
         return false;
     // The pauses handle messages: the form may go meanwhile.
     const QPointer<TKorvantaForm> form(found);
@@ -589,6 +609,355 @@ bool TKorvantaFormHelper::SendForm(const AnsiString& FormKorvantaID, const AnsiS
         SendKorvantaFormToReceiver(form, senderID, receiver, false, SendPauseMilliseconds);
     }
     return true;
+}
+
+void TKorvantaFormHelper::OnCanOpenKorvantaFormFromPatient(QObject* Sender, TKorvantaForm* Form,
+                                                           bool& CanOpen) {
+    CanOpen = true;
+    if (!Form)
+        return;
+    if (!Form->OpenPassword().isEmpty())
+        CanOpen = Form->CheckOpenPassword();
+    const QString source = CanOpen && Form->OnOpenWindow() ? Form->OnOpenWindow()->Source() : QString();
+    if (!source.isEmpty()) {
+        const QString variable = QStringLiteral("GlobCanOpen");
+        // One left over (a run that ended by an exception, a script's own global) would make the
+        // add raise; the check always starts from True and leaves nothing behind.
+        const auto drop = [&variable] {
+            ScriptRuntime().GlobalVariableList.Remove(InterPrUpperCase(variable));
+        };
+        drop();
+        AddGlobalVariable(variable, vtBool, QStringLiteral("True"));
+        CheckForm = Form;
+        const auto cleanUp = qScopeGuard([this, &drop] {
+            drop();
+            CheckForm = nullptr;
+        });
+        const QString name = Form->Name().toQString();
+        RunInterpreter(Sender, name + QStringLiteral(".OnOpenWindow"),
+                       QStringLiteral("\r\n") + name + QStringLiteral("_OnOpenWindow(GlobCanOpen)"), source);
+        CanOpen = GetGlobalVariableBool(variable);
+    }
+    if (CanOpen)
+        CheckConfirmation(Form);
+}
+
+void TKorvantaFormHelper::OnDoOpenKorvantaFormFromPatient(QObject*, TKorvantaForm* Form,
+                                                          TKorvantaFormOpenMode OpenMode) {
+    if (Form)
+        Form->OpenMode = OpenMode;
+}
+
+void TKorvantaFormHelper::OnCanOpenInstalledKorvantaForm(QObject*, TKorvantaForm* Form, bool& CanOpen) {
+    CanOpen = true;
+    if (!Form)
+        return;
+    if (!Form->OpenPassword().isEmpty())
+        CanOpen = Form->CheckOpenPassword();
+    if (CanOpen)
+        CheckConfirmation(Form);
+}
+
+void TKorvantaFormHelper::OnCanSendKorvantaForm(QObject*, TKorvantaForm* Form, bool& CanSend) {
+    CanSend = true;
+    if (Form && !Form->TransferPassword().isEmpty())
+        CanSend = Form->CheckTransferPassword();
+}
+
+AnsiString TKorvantaFormHelper::OnGetInstitutionsID() const {
+    return Mandanten().DefaultKorvantaID();
+}
+
+AnsiString TKorvantaFormHelper::OnGetUserID() const {
+    return Mandanten().DefaultKorvantaID();
+}
+
+AnsiString TKorvantaFormHelper::OnGetInstitutionOfID(const AnsiString& ID) const {
+    const int index = Mandanten().IndexOfKorvantaID(ID);
+    return index >= 0 ? Mandanten().Items(index)->DisplayString() : ID;
+}
+
+AnsiString TKorvantaFormHelper::OnGetUserOfID(const AnsiString& ID) const {
+    const TUser* user = Mandanten().UserOfUserKorvantaID(ID);
+    return user ? AnsiString(user->DisplayString()) : ID;
+}
+
+bool TKorvantaFormHelper::CheckConfirmation(TKorvantaForm* Form) {
+    if (!Form || Form->KorvantaFormTransfers()->Count() == 0)
+        return true;
+    const int index = Form->KorvantaFormTransfers()->Count() - 1;
+    TKorvantaFormTransfer& transfer = *Form->KorvantaFormTransfers()->GetItem(index);
+    if (transfer.ReceiverID() != Mandanten().DefaultKorvantaID() || !transfer.WantConfirmation() ||
+        transfer.ConfirmedAt() >= 1)
+        return true;
+    const QString question = QStringLiteral("Der Absender erwartet eine Lesebestätigung!\r\n"
+                                            "Lesebetätigung jetzt versenden?");
+    if (!OnAskConfirmation || !OnAskConfirmation(question))
+        return false;
+    AnsiString messageID;
+    QByteArray text;
+    if (KorvantaXMLManager().CreateXMLKorvantaFormConfirmation(Form, index, messageID, text) &&
+        KorvantaInterface().SendKorvantaFormConfirmation(this, text, messageID)) {
+        transfer.SetConfirmedAt(ToDateTime(Clock().Now()));
+        TDBEngineBracket bracket(DBEngine());
+        DBEngine().UpdateUserForm(Form->DBInc(), Form, true);
+    } else {
+        ShellManager().ShowMessage(QStringLiteral("Lesebestätigung konnte nicht gesendet werden!"));
+    }
+    return true;
+}
+
+void TKorvantaFormHelper::OnImportConfirmation(QObject*, const AnsiString& ConfirmationID,
+                                               const QByteArray& XMLString) {
+    if (XMLString.isEmpty())
+        return;
+    try {
+        TXMLLib xml;
+        if (!xml.LoadFromString(XMLString) || !xml.Root())
+            return;
+        SaveMaskedXMLDebugFile(&xml, QStringLiteral("TKorvantaFormHelper.OnImportConfirmation"));
+        const TXMLNode* command = xml.Root()->Nodes().GetNode(kc::command);
+        if (!command)
+            return;
+        const TXMLNodeList& values = command->Nodes();
+        if (!SameTextA(values.TryGetNodeVAttrStringEx(kc::commandtext), AnsiString(kc::sendconfirmation)))
+            return;
+        // The sender is not compared: the confirmation id is known only to the form's receiver.
+        const AnsiString formID = values.TryGetNodeVAttrStringEx(kc::formid);
+        const double now = ToDateTime(Clock().Now());
+        TDBEngineBracket bracket(DBEngine());
+        DBEngine().UpdateOutputDocumentConfirmedAt(ConfirmationID.toQString(), now);
+        bool stamped = false;
+        const TKorvantaForms& forms = *KorvantaFormManager().PatientForms();
+        for (int i = 0; i < forms.Count(); ++i) {
+            TKorvantaForm* form = forms.GetItem(i);
+            TKorvantaFormTransfers& transfers = *form->KorvantaFormTransfers();
+            for (int t = 0; t < transfers.Count(); ++t) {
+                if (transfers.GetItem(t)->ConfirmationID() != ConfirmationID)
+                    continue;
+                transfers.GetItem(t)->SetConfirmedAt(now);
+                DBEngine().UpdateUserForm(form->DBInc(), form, true);
+                stamped = true;
+                break;
+            }
+        }
+        if (!stamped)
+            DBEngine().UpdateUserFormConfirmation(formID.toQString(), ConfirmationID.toQString());
+    } catch (const std::exception& e) {
+        Report(ptException,
+               QStringLiteral("TKorvantaFormHelper.OnImportConfirmation... ") + ExceptionMessage(e));
+    }
+}
+
+QString TKorvantaFormHelper::ReportOnGetVariableHint(const QString& Group, const QString& Name,
+                                                     const QString& Theme) const {
+    if (Group.compare(u"Patient", Qt::CaseInsensitive) != 0 ||
+        Theme.compare(u"Versichertendaten", Qt::CaseInsensitive) != 0)
+        return {};
+    if (Name == u"Versichertennummer")
+        return QStringLiteral("Die Versichertennummer des aktuellen Patienten");
+    if (Name == u"Kassenname")
+        return QStringLiteral("Die Krankenkasse des aktuellen Patienten");
+    return {};
+}
+
+QString TKorvantaFormHelper::ReportOnGetVariableText(const QString& Group, const QString& Name,
+                                                     const QString& Theme) const {
+    if (ReportOnGetVariableHint(Group, Name, Theme).isEmpty())
+        return {};
+    return Name == u"Versichertennummer" ? QStringLiteral("123456789") : QStringLiteral("AOK Bayern");
+}
+
+bool TKorvantaFormHelper::OnGetContenTypeCatalogID(TContentType* ContentType) {
+    if (!ContentType)
+        return false;
+    if (ContentType->Catalog().isEmpty()) {
+        ShellManager().ShowMessage(QStringLiteral("Es wurde kein Katalog ausgewählt!"));
+        return false;
+    }
+    if (ContentType->Catalog().toQString().compare(MedicalDataTypeCatalog().CatalogName().toQString(),
+                                                   Qt::CaseInsensitive) != 0)
+        return false;
+    QString name = ContentType->ObjectName().toQString();
+    QString id = ContentType->ObjectID().toQString();
+    if (OnPickDataType && OnPickDataType(name, id)) {
+        ContentType->SetObjectName(AnsiString(name));
+        ContentType->SetObjectID(AnsiString(id));
+    }
+    return true;
+}
+
+bool TKorvantaFormHelper::OnGetContenTypeCatalog(TContentType* ContentType) const {
+    if (ContentType)
+        ContentType->SetCatalog(MedicalDataTypeCatalog().CatalogName());
+    return true;
+}
+
+void TKorvantaFormHelper::Initialisize(QObject* ParentWindow, QObject* StatusBar, int PanelIndex) {
+    FParentWindow = ParentWindow;
+    FStatusBar = StatusBar;
+    FPanelIndex = PanelIndex;
+}
+
+void TKorvantaFormHelper::OnFormActivate(QObject* Window) {
+    const TKorvantaForm* form = Windows ? Windows->FormOfWindow(Window) : nullptr;
+    if (form) {
+        if (KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(form->KorvantaID()))
+            FActiveList = KorvantaFormManager().PatientForms();
+        else if (KorvantaFormManager().KorvantaForms()->KorvantaFormOfKorvantaID(form->KorvantaID()))
+            FActiveList = KorvantaFormManager().KorvantaForms();
+    }
+    if (Designer)
+        Designer->ChangeUserFormList(FActiveList);
+}
+
+QObject* TKorvantaFormHelper::IsOpenUserForm(const TUserForm* Form) const {
+    if (!Form || !Windows)
+        return nullptr;
+    try {
+        for (QObject* window : Windows->UserFormWindows())
+            if (Windows->FormOfWindow(window) == Form)
+                return window;
+    } catch (const std::exception& e) {
+        Report(ptException, QStringLiteral("TKorvantaFormHelper.IsOpenUserForm... ") + ExceptionMessage(e));
+    }
+    return nullptr;
+}
+
+TUserForm* TKorvantaFormHelper::GetUserFormOverProgram(const TProgram* Program) const {
+    QObject* owner = Program ? Program->parent() : nullptr;
+    if (!qobject_cast<TUserBaseObj*>(owner))
+        return nullptr;
+    // Holder, its control item, that item's list, the list's owner, and so on.
+    for (int step = 0; owner && step < 32; ++step) {
+        if (auto* form = qobject_cast<TUserForm*>(owner))
+            return form;
+        if (const auto* holder = qobject_cast<const TUserBaseObj*>(owner))
+            owner = holder->UserControl;
+        else if (const auto* item = qobject_cast<const TStreamableCollectionItem*>(owner))
+            owner = item->Collection();
+        else
+            owner = owner->parent();
+    }
+    return nullptr;
+}
+
+void TKorvantaFormHelper::CloseAllUserForms() {
+    if (!Windows)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        for (bool closed = true; closed;) {
+            closed = false;
+            const QList<QObject*> windows = Windows->UserFormWindows();
+            for (auto it = windows.crbegin(); it != windows.crend() && !closed; ++it) {
+                TKorvantaForm* form = Windows->FormOfWindow(*it);
+                if (!form) {
+                    Report(ptDebug, QStringLiteral("TKorvantaFormHelper... frmMDIBericht.Bericht = nil!"));
+                } else if (form->PatientInc() > 0) {
+                    form->IsOpen = false;
+                    Windows->CloseWindow(*it);
+                    WaitWithMessages(CloseWaitMilliseconds);
+                    closed = true;
+                } else {
+                    Report(ptDebug, QStringLiteral("TKorvantaFormHelper... KorvantaForm.PatientInc <= 0!"));
+                }
+            }
+            // A window that refuses to close must not hold the program.
+            if (closed && clock.elapsed() >= CloseLoopLimitMilliseconds) {
+                Report(ptError, QStringLiteral("TKorvantaFormHelper.CloseAllUserForms... Formulare lassen "
+                                               "sich nicht schließen!"));
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        Report(ptException,
+               QStringLiteral("TKorvantaFormHelper.CloseAllUserForms... ") + ExceptionMessage(e));
+    }
+}
+
+void TKorvantaFormHelper::BeforeClosedUserForm(QObject* Window) {
+    TKorvantaForm* form = Window && Windows ? Windows->FormOfWindow(Window) : nullptr;
+    if (!form)
+        return;
+    form->IsOpen = false;
+    if (form->Changed() && form->PatientInc() > 0) {
+        TDBEngineBracket bracket(DBEngine());
+        DBEngine().UpdateUserForm(form->DBInc(), form, true);
+    }
+    Windows->RepaintFormsPanel();
+    CloseAllEditModeWindows();
+}
+
+void TKorvantaFormHelper::ReportOnReportSave(QObject* Window) {
+    TKorvantaForm* form = Window && Windows ? Windows->FormOfWindow(Window) : nullptr;
+    if (!form || !form->Changed())
+        return;
+    if (form->Parent() == KorvantaFormManager().KorvantaForms()) {
+        KorvantaFormManager().SaveToFile(KorvantaClientManager().GetKorvantaFormsBinFile());
+        return;
+    }
+    TDBEngineBracket bracket(DBEngine());
+    DBEngine().UpdateUserForm(form->DBInc(), form, true);
+}
+
+void TKorvantaFormHelper::CloseAllEditModeWindows() {
+    if (!Designer || Designer->GetMDIBerichteIsEditModeCount() != 0)
+        return;
+    for (const auto tool : {IKorvantaFormDesigner::PropertyInspector, IKorvantaFormDesigner::ComponentPalette,
+                            IKorvantaFormDesigner::AlignmentWindow})
+        if (Designer->ToolWindowExists(tool))
+            Designer->CloseToolWindow(tool);
+    Designer->DestroyMiniStatusbarButtons(FStatusBar, FPanelIndex);
+}
+
+bool TKorvantaFormHelper::CloseAllWindows() {
+    if (Designer)
+        for (const auto tool :
+             {IKorvantaFormDesigner::PropertyInspector, IKorvantaFormDesigner::ComponentPalette,
+              IKorvantaFormDesigner::AlignmentWindow, IKorvantaFormDesigner::ProgramCentre})
+            if (Designer->ToolWindowExists(tool)) {
+                Designer->CloseToolWindow(tool);
+                WaitWithMessages(CloseAllWaitMilliseconds);
+            }
+    if (!Windows)
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    for (QList<QObject*> windows = Windows->UserFormWindows(); !windows.isEmpty();
+         windows = Windows->UserFormWindows()) {
+        if (clock.elapsed() >= CloseLoopLimitMilliseconds) {
+            Report(ptError, QStringLiteral("TKorvantaFormHelper.CloseAllWindows... Formulare lassen sich "
+                                           "nicht schließen!"));
+            break;
+        }
+        Windows->CloseWindow(windows.last());
+        WaitWithMessages(CloseAllWaitMilliseconds);
+        if (Windows->UserFormWindows().size() >= windows.size())
+            WaitWithMessages(CloseAllRetryMilliseconds);
+    }
+    return true;
+}
+
+void TKorvantaFormHelper::ChangeEditMode(QObject* Window) {
+    const TUserForm* form = Window && Windows ? Windows->FormOfWindow(Window) : nullptr;
+    if (!form || !Designer)
+        return;
+    if (form->EditMode()) {
+        Designer->SelectControl(
+            Windows->SelectedObject(Window),
+            [this](TContentType* Type) { return OnGetContenTypeCatalog(Type); },
+            [this](TContentType* Type) { return OnGetContenTypeCatalogID(Type); });
+        for (const auto tool :
+             {IKorvantaFormDesigner::ComponentPalette, IKorvantaFormDesigner::AlignmentWindow})
+            if (!Designer->ToolWindowExists(tool))
+                Designer->ShowToolWindow(tool, FParentWindow);
+        Designer->CreateMiniStatusbarButtons(FStatusBar, FPanelIndex);
+    } else {
+        CloseAllEditModeWindows();
+    }
+    Designer->SetStatusbarMiniButtonsDown();
 }
 
 } // namespace korvanta

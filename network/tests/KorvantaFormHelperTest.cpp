@@ -9,11 +9,14 @@
 #include "FormSenderTrust.h"
 #include "FormTrustGate.h"
 #include "InterPr.h"
+#include "InterPrProcedures.h"
+#include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
 #include "KorvantaFormManager.h"
 #include "KorvantaInterface.h"
 #include "KorvantaParticipantsUtils.h"
 #include "MandantenUtils.h"
+#include "MedicalDataTypeCatalog.h"
 #include "OptionsUtils.h"
 #include "PracticeServerProcess.h"
 #include "Program.h"
@@ -24,11 +27,16 @@
 #include "SendManager.h"
 #include "TestHelpers.h"
 #include "TransferDocument.h"
+#include "UserBaseObj.h"
+#include "UserControls.h"
+#include "os/ShellManager.h"
 #include "os/VirtualKey.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace korvanta::test {
@@ -368,6 +376,340 @@ TEST_F(KorvantaFormHelperTest, TheCheckedFormsModuleRunsOnceForItsProcedures) {
 
 namespace korvanta::test {
 
+TEST_F(KorvantaFormHelperTest, TheOpenCheckAsksThePasswordAndLetsTheScriptRefuse) {
+    int prompts = 0;
+    bool typed = true;
+    const TUserFormPasswordPrompt savedPrompt = UserFormPasswordPrompt();
+    UserFormPasswordPrompt() = [&](const QString&, const QString&) {
+        ++prompts;
+        return typed;
+    };
+    const struct {
+        const char* name;
+        QString password;
+        bool typed;
+        QString script;
+        bool canOpen;
+        int prompts;
+    } cases[] = {
+        {"plain", {}, true, {}, true, 0},
+        {"password typed", "geheim12", true, {}, true, 1},
+        {"password refused", "geheim12", false, {}, false, 1},
+        {"script refuses",
+         {},
+         true,
+         "procedure Eigen_OnOpenWindow(var CanOpen : boolean)\nCanOpen = false\nendprocedure",
+         false,
+         0},
+        {"script allows",
+         {},
+         true,
+         "procedure Eigen_OnOpenWindow(var CanOpen : boolean)\nCanOpen = true\nendprocedure",
+         true,
+         0},
+    };
+    for (const auto& c : cases) {
+        prompts = 0;
+        typed = c.typed;
+        // A variable of that name left over from elsewhere neither raises nor decides the check.
+        if (!c.script.isEmpty())
+            AddGlobalVariable(QStringLiteral("GlobCanOpen"), vtBool, QStringLiteral("False"));
+        ownForm.SetOpenPassword(c.password);
+        ownForm.OnOpenWindow()->SetSource(c.script);
+        bool canOpen = !c.canOpen;
+        KorvantaFormHelper().OnCanOpenKorvantaFormFromPatient(nullptr, &ownForm, canOpen);
+        EXPECT_EQ(canOpen, c.canOpen) << c.name;
+        EXPECT_EQ(prompts, c.prompts) << c.name;
+        EXPECT_EQ(ScriptRuntime().GlobalVariableList.Find(QStringLiteral("GLOBCANOPEN")), nullptr) << c.name;
+    }
+    UserFormPasswordPrompt() = savedPrompt;
+
+    // A received form whose script is refused by the trust gate still opens, and writes nothing.
+    received.OnOpenWindow()->SetSource(writeScript());
+    bool canOpen = false;
+    KorvantaFormHelper().OnCanOpenKorvantaFormFromPatient(nullptr, &received, canOpen);
+    EXPECT_TRUE(canOpen);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("Fremd.OnOpenWindow")));
+
+    KorvantaFormHelper().OnDoOpenKorvantaFormFromPatient(nullptr, &received,
+                                                         TKorvantaFormOpenMode::KorvantaFormOpenModeOverGDT);
+    EXPECT_EQ(received.OpenMode, TKorvantaFormOpenMode::KorvantaFormOpenModeOverGDT);
+}
+
+TEST_F(KorvantaFormHelperTest, LookUpsAndSendingWithoutPassword) {
+    TMandant& second = *Mandanten().Add();
+    second.SetKorvantaID(FormHelperSender);
+    second.SetInstitutionsname("Praxis Keller");
+    TUser& doctor = *second.Users()->Add();
+    doctor.SetKorvantaID("AA11AA11AA11AA11AA11AA11AA11AA11");
+    doctor.SetGivenName("Jonas");
+    doctor.SetFamilyName("Keller");
+    TKorvantaFormHelper& helper = KorvantaFormHelper();
+    EXPECT_EQ(helper.OnGetInstitutionsID(), FormHelperOwn);
+    EXPECT_EQ(helper.OnGetUserID(), FormHelperOwn);
+    EXPECT_EQ(helper.OnGetInstitutionOfID(FormHelperSender), AnsiString("Praxis Keller"));
+    EXPECT_EQ(helper.OnGetInstitutionOfID("UNBEKANNT"), AnsiString("UNBEKANNT"));
+    EXPECT_EQ(helper.OnGetUserOfID("AA11AA11AA11AA11AA11AA11AA11AA11"), AnsiString("Jonas Keller"));
+    EXPECT_EQ(helper.OnGetUserOfID("UNBEKANNT"), AnsiString("UNBEKANNT"));
+
+    const TUserFormPasswordPrompt savedPrompt = UserFormPasswordPrompt();
+    int prompts = 0;
+    UserFormPasswordPrompt() = [&](const QString&, const QString&) { return ++prompts, false; };
+    bool canSend = false;
+    helper.OnCanSendKorvantaForm(nullptr, &ownForm, canSend);
+    EXPECT_TRUE(canSend);
+    EXPECT_EQ(prompts, 0);
+    ownForm.SetTransferPassword("senden12");
+    helper.OnCanSendKorvantaForm(nullptr, &ownForm, canSend);
+    EXPECT_FALSE(canSend);
+    EXPECT_EQ(prompts, 1);
+    UserFormPasswordPrompt() = savedPrompt;
+}
+
+TEST_F(KorvantaFormHelperTest, AConfirmationStampsTheLoadedFormsHoldingItOrElseTheStoredOnes) {
+    const auto message = [](const char* Command, const AnsiString& FormID) {
+        return QByteArray("<korvanta><command><commandtext V=\"") + Command + "\" /><formid V=\"" +
+               FormID.bytes() + "\" /></command></korvanta>";
+    };
+    const auto transfer = [](TKorvantaForm& Form, const char* ConfirmationID) {
+        Form.KorvantaFormTransfers()->Add()->SetConfirmationID(ConfirmationID);
+    };
+    const auto stored = [&](const AnsiString& KorvantaID) {
+        TKorvantaForms forms;
+        TDBEngineBracket bracket(DBEngine());
+        EXPECT_TRUE(DBEngine().ReadUserForms(ActivePatient().DBInc(), &forms));
+        const TKorvantaForm* form = forms.KorvantaFormOfKorvantaID(KorvantaID);
+        return form ? form->KorvantaFormTransfers()
+                          ->GetItem(form->KorvantaFormTransfers()->Count() - 1)
+                          ->ConfirmedAt()
+                    : -1.0;
+    };
+    TKorvantaForms& loaded = *KorvantaFormManager().PatientForms();
+    TKorvantaForm* forms[] = {loaded.Add(), loaded.Add()};
+    for (TKorvantaForm* form : forms) {
+        transfer(*form, "OTHER");
+        transfer(*form, "CX");
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().AddUserForm(ActivePatient().DBInc(), form));
+    }
+    // Another command changes nothing.
+    KorvantaFormHelper().OnImportConfirmation(nullptr, "CX", message("senddocument", forms[0]->FormID()));
+    EXPECT_EQ(forms[0]->KorvantaFormTransfers()->GetItem(1)->ConfirmedAt(), 0);
+
+    KorvantaFormHelper().OnImportConfirmation(nullptr, "CX", message("SendConfirmation", "ANY"));
+    for (TKorvantaForm* form : forms) {
+        EXPECT_EQ(form->KorvantaFormTransfers()->GetItem(0)->ConfirmedAt(), 0);
+        EXPECT_GE(form->KorvantaFormTransfers()->GetItem(1)->ConfirmedAt(), 1);
+        EXPECT_GE(stored(form->KorvantaID()), 1);
+    }
+
+    // Held by no loaded form: the stored forms of the message's template.
+    TKorvantaForm* gone = loaded.Add();
+    transfer(*gone, "CY");
+    {
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().AddUserForm(ActivePatient().DBInc(), gone));
+    }
+    const AnsiString goneID = gone->KorvantaID();
+    const AnsiString goneFormID = gone->FormID();
+    loaded.Clear();
+    KorvantaFormHelper().OnImportConfirmation(nullptr, "CY", message("sendconfirmation", goneFormID));
+    EXPECT_GE(stored(goneID), 1);
+}
+
+namespace {
+
+// Windows that record what the helper does with them; a window in Stubborn never closes.
+class FakeFormWindows : public IKorvantaFormWindows {
+public:
+    QList<QObject*> UserFormWindows() const override {
+        QList<QObject*> list;
+        for (const auto& w : windows)
+            list << w.get();
+        return list;
+    }
+    TKorvantaForm* FormOfWindow(QObject* Window) const override { return forms.value(Window); }
+    QObject* SelectedObject(QObject*) const override { return &selected; }
+    void CloseWindow(QObject* Window) override {
+        closed << forms.value(Window);
+        if (stubborn.contains(Window))
+            return;
+        std::erase_if(windows, [&](const auto& w) { return w.get() == Window; });
+    }
+    void RepaintFormsPanel() override { ++repaints; }
+    QObject* open(TKorvantaForm* Form) {
+        windows.push_back(std::make_unique<QObject>());
+        forms.insert(windows.back().get(), Form);
+        return windows.back().get();
+    }
+    std::vector<std::unique_ptr<QObject>> windows;
+    QHash<QObject*, TKorvantaForm*> forms;
+    QSet<QObject*> stubborn;
+    QList<TKorvantaForm*> closed;
+    int repaints = 0;
+    mutable QObject selected;
+};
+
+class FakeFormDesigner : public IKorvantaFormDesigner {
+public:
+    int GetMDIBerichteIsEditModeCount() const override { return editing; }
+    bool ToolWindowExists(TToolWindow Window) const override { return open.contains(Window); }
+    void CloseToolWindow(TToolWindow Window) override { open.remove(Window); }
+    void ShowToolWindow(TToolWindow Window, QObject*) override { open.insert(Window); }
+    void SelectControl(QObject* Selected, const std::function<bool(TContentType*)>& Catalog,
+                       const std::function<bool(TContentType*)>& CatalogID) override {
+        selected = Selected;
+        catalog = Catalog;
+        catalogID = CatalogID;
+        open.insert(PropertyInspector);
+    }
+    void CreateMiniStatusbarButtons(QObject*, int PanelIndex) override { buttons = PanelIndex; }
+    void DestroyMiniStatusbarButtons(QObject*, int) override { buttons = 0; }
+    void SetStatusbarMiniButtonsDown() override { ++buttonsDown; }
+    void ChangeUserFormList(TKorvantaForms* List) override { list = List; }
+    int editing = 0;
+    QSet<TToolWindow> open;
+    QObject* selected = nullptr;
+    std::function<bool(TContentType*)> catalog, catalogID;
+    int buttons = 0;
+    int buttonsDown = 0;
+    TKorvantaForms* list = nullptr;
+};
+
+class KorvantaFormHelperHousekeepingTest : public KorvantaFormHelperTest {
+protected:
+    void SetUp() override {
+        KorvantaFormHelperTest::SetUp();
+        TKorvantaFormHelper& helper = KorvantaFormHelper();
+        helper.Windows = &windows;
+        helper.Designer = &designer;
+        helper.Initialisize(nullptr, nullptr, 3);
+        helper.CloseWaitMilliseconds = helper.CloseAllWaitMilliseconds = helper.CloseAllRetryMilliseconds = 0;
+        helper.CloseLoopLimitMilliseconds = 300;
+    }
+    void TearDown() override {
+        TKorvantaFormHelper& helper = KorvantaFormHelper();
+        helper.Windows = nullptr;
+        helper.Designer = nullptr;
+        helper.CloseWaitMilliseconds = 200;
+        helper.CloseAllWaitMilliseconds = 500;
+        helper.CloseAllRetryMilliseconds = 1000;
+        helper.CloseLoopLimitMilliseconds = 10000;
+        KorvantaFormManager().PatientForms()->Clear();
+        KorvantaFormHelperTest::TearDown();
+    }
+    FakeFormWindows windows;
+    FakeFormDesigner designer;
+};
+
+} // namespace
+
+TEST_F(KorvantaFormHelperHousekeepingTest, PatientFormsCloseAndAStubbornWindowEndsTheLoop) {
+    TKorvantaForm& patientForm = *KorvantaFormManager().PatientForms()->Add();
+    patientForm.SetPatientInc(ActivePatient().DBInc());
+    patientForm.IsOpen = true;
+    windows.open(&ownForm);
+    windows.open(nullptr);
+    windows.open(&patientForm);
+    KorvantaFormHelper().CloseAllUserForms();
+    EXPECT_EQ(windows.closed, QList<TKorvantaForm*>{&patientForm});
+    EXPECT_FALSE(patientForm.IsOpen);
+    EXPECT_EQ(windows.windows.size(), 2u);
+    EXPECT_TRUE(reports.Contains(ptDebug, QStringLiteral("frmMDIBericht.Bericht = nil!")));
+    EXPECT_TRUE(reports.Contains(ptDebug, QStringLiteral("KorvantaForm.PatientInc <= 0!")));
+    EXPECT_EQ(KorvantaFormHelper().IsOpenUserForm(&ownForm), windows.windows.front().get());
+    EXPECT_EQ(KorvantaFormHelper().IsOpenUserForm(&patientForm), nullptr);
+
+    // A control's program leads to its form; the form's own program does not.
+    TUserControl& edit = *ownForm.UserControls()->Add();
+    edit.SetObjType(otEdit);
+    const TProgram* program = edit.O()->findChild<TProgram*>();
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(KorvantaFormHelper().GetUserFormOverProgram(program), &ownForm);
+    EXPECT_EQ(KorvantaFormHelper().GetUserFormOverProgram(ownForm.OnOpenWindow()), nullptr);
+
+    // A window that never closes: the loop ends with a report.
+    windows.stubborn.insert(windows.open(&patientForm));
+    KorvantaFormHelper().CloseAllUserForms();
+    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("TKorvantaFormHelper.CloseAllUserForms...")));
+    reports.Clear();
+    EXPECT_TRUE(KorvantaFormHelper().CloseAllWindows());
+    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("TKorvantaFormHelper.CloseAllWindows...")));
+    windows.stubborn.clear();
+    EXPECT_TRUE(KorvantaFormHelper().CloseAllWindows());
+    EXPECT_TRUE(windows.windows.empty());
+}
+
+TEST_F(KorvantaFormHelperHousekeepingTest, AClosingChangedPatientFormIsStoredAndToolWindowsFollowDesignMode) {
+    TKorvantaForm& patientForm = *KorvantaFormManager().PatientForms()->Add();
+    patientForm.SetPatientInc(ActivePatient().DBInc());
+    {
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().AddUserForm(ActivePatient().DBInc(), &patientForm));
+    }
+    QObject* window = windows.open(&patientForm);
+    KorvantaFormHelper().OnFormActivate(window);
+    EXPECT_EQ(KorvantaFormHelper().OnGetUserForms(), KorvantaFormManager().PatientForms());
+    EXPECT_EQ(designer.list, KorvantaFormManager().PatientForms());
+
+    // Design mode: the inspector on the selected object, its catalogue events bound to the helper.
+    patientForm.SetEditMode(true);
+    designer.editing = 1;
+    KorvantaFormHelper().ChangeEditMode(window);
+    EXPECT_EQ(designer.selected, &windows.selected);
+    EXPECT_EQ(designer.open.size(), 3);
+    EXPECT_EQ(designer.buttons, 3);
+    TContentType type;
+    ASSERT_TRUE(designer.catalog);
+    EXPECT_TRUE(designer.catalog(&type));
+    EXPECT_EQ(type.Catalog(), MedicalDataTypeCatalog().CatalogName());
+    ASSERT_TRUE(designer.catalogID);
+    type.SetCatalog("Anderer Katalog");
+    EXPECT_FALSE(designer.catalogID(&type));
+
+    // A changed form is stored on closing; the tools stay while a window is in design mode.
+    patientForm.SetName("Geändert");
+    patientForm.SetChanged(true);
+    patientForm.IsOpen = true;
+    KorvantaFormHelper().BeforeClosedUserForm(window);
+    EXPECT_FALSE(patientForm.IsOpen);
+    EXPECT_EQ(windows.repaints, 1);
+    {
+        TKorvantaForms stored;
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().ReadUserForms(ActivePatient().DBInc(), &stored));
+        ASSERT_EQ(stored.Count(), 1);
+        EXPECT_EQ(stored.GetItem(0)->Name(), AnsiString("Geändert"));
+    }
+    EXPECT_EQ(designer.open.size(), 3);
+
+    // Saving from the window: the patient's form in the store, an installed one in its list file.
+    patientForm.SetName("Gespeichert");
+    patientForm.SetChanged(true);
+    KorvantaFormHelper().ReportOnReportSave(window);
+    {
+        TKorvantaForms stored;
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().ReadUserForms(ActivePatient().DBInc(), &stored));
+        EXPECT_EQ(stored.GetItem(0)->Name(), AnsiString("Gespeichert"));
+    }
+    TKorvantaForm& installed = *KorvantaFormManager().KorvantaForms()->Add();
+    installed.SetChanged(true);
+    const QString listFile = KorvantaClientManager().GetKorvantaFormsBinFile();
+    QFile::remove(listFile);
+    KorvantaFormHelper().ReportOnReportSave(windows.open(&installed));
+    EXPECT_TRUE(QFile::exists(listFile));
+    KorvantaFormManager().KorvantaForms()->Clear();
+
+    designer.editing = 0;
+    patientForm.SetEditMode(false);
+    KorvantaFormHelper().ChangeEditMode(window);
+    EXPECT_TRUE(designer.open.empty());
+    EXPECT_EQ(designer.buttons, 0);
+    EXPECT_EQ(designer.buttonsDown, 2);
+}
+
 namespace {
 
 const AnsiString FormHelperKeller = "0D3E7B14C95A4F2E8B61A7C3D2E9F482";
@@ -476,6 +818,73 @@ TEST_F(KorvantaFormHelperSendTest, ATrustedScriptSendsTheFormToEachReceiver) {
     EXPECT_FALSE(b.Bool);
     EXPECT_EQ(transfers->Count(), 2);
     ScriptRuntime().GlobalVariableList.Clear();
+}
+
+TEST_F(KorvantaFormHelperSendTest, AWantedReadConfirmationIsAskedOnOpeningAndSentOnYes) {
+    int asked = 0;
+    bool yes = false;
+    KorvantaFormHelper().OnAskConfirmation = [&](const QString& Text) {
+        EXPECT_EQ(
+            Text,
+            QStringLiteral("Der Absender erwartet eine Lesebestätigung!\r\nLesebetätigung jetzt versenden?"));
+        ++asked;
+        return yes;
+    };
+    QStringList shown;
+    ShellManager().OnShowMessage = [&](const QString& Text) { shown << Text; };
+    TKorvantaFormTransfer& entry = *sono->KorvantaFormTransfers()->Add();
+    entry.SetSenderID(FormHelperKeller);
+    entry.SetReceiverID(FormHelperOwn);
+    entry.SetWantConfirmation(true);
+    entry.SetConfirmationID("C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0C0");
+    const auto open = [&] {
+        bool canOpen = false;
+        KorvantaFormHelper().OnCanOpenKorvantaFormFromPatient(nullptr, sono, canOpen);
+        EXPECT_TRUE(canOpen);
+    };
+
+    // No: nothing sent, asked again next time.
+    open();
+    open();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(entry.ConfirmedAt(), 0);
+
+    // Yes without the server: the failure, still unconfirmed.
+    yes = true;
+    KorvantaInterface().DoActivate(false);
+    ASSERT_TRUE(WaitUntil([] { return !KorvantaInterface().Connected(); }));
+    open();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Lesebestätigung konnte nicht gesendet werden!")});
+    EXPECT_EQ(entry.ConfirmedAt(), 0);
+
+    // Yes with the server: sent, stamped and stored.
+    KorvantaInterface().DoActivate(true);
+    ASSERT_TRUE(WaitUntil([] {
+        TKorvantaConnector* c = KorvantaInterface().KorvantaConnector();
+        return c && c->Connected();
+    }));
+    open();
+    EXPECT_EQ(asked, 4);
+    EXPECT_GE(entry.ConfirmedAt(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return server->AnsweredCommands().contains("sendconfirmation"); }));
+    {
+        TKorvantaForms forms;
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().ReadUserForms(ActivePatient().DBInc(), &forms));
+        const TKorvantaForm* stored = forms.KorvantaFormOfKorvantaID(sono->KorvantaID());
+        ASSERT_NE(stored, nullptr);
+        EXPECT_GE(stored->KorvantaFormTransfers()->GetItem(0)->ConfirmedAt(), 1);
+    }
+
+    // Confirmed, or meant for another practice: no question.
+    open();
+    TKorvantaFormTransfer& other = *sono->KorvantaFormTransfers()->Add();
+    other.SetReceiverID(FormHelperLabor);
+    other.SetWantConfirmation(true);
+    open();
+    EXPECT_EQ(asked, 4);
+    KorvantaFormHelper().OnAskConfirmation = nullptr;
+    ShellManager().OnShowMessage = nullptr;
 }
 
 } // namespace korvanta::test
