@@ -22,9 +22,11 @@
 #include "Program.h"
 #include "ReportRecorder.h"
 #include "RightsUtils.h"
+#include "SQLiteAccess.h"
 #include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
 #include "SendManager.h"
+#include "StoreTestSupport.h"
 #include "TestHelpers.h"
 #include "TransferDocument.h"
 #include "UserBaseObj.h"
@@ -493,8 +495,22 @@ TEST_F(KorvantaFormHelperTest, AConfirmationStampsTheLoadedFormsHoldingItOrElseT
         TDBEngineBracket bracket(DBEngine());
         ASSERT_TRUE(DBEngine().AddUserForm(ActivePatient().DBInc(), form));
     }
+    // The sent document of that confirmation id.
+    {
+        TTransferDocument document;
+        document.SetDocumentKorvantaID("DOC-CX");
+        document.SetConfirmationID("CX");
+        TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().AddOutputDocument(&document));
+    }
+    const auto documentConfirmed = [] {
+        return QueryColumn(
+            DBEngine().SQLiteAccess()->DatabaseFileName(),
+            QStringLiteral("Select ConfirmedAt >= 1 from OutputDocuments where ConfirmationID = 'CX'"));
+    };
     // Another command changes nothing.
     KorvantaFormHelper().OnImportConfirmation(nullptr, "CX", message("senddocument", forms[0]->FormID()));
+    EXPECT_EQ(documentConfirmed(), QStringList{QStringLiteral("0")});
     EXPECT_EQ(forms[0]->KorvantaFormTransfers()->GetItem(1)->ConfirmedAt(), 0);
 
     KorvantaFormHelper().OnImportConfirmation(nullptr, "CX", message("SendConfirmation", "ANY"));
@@ -503,6 +519,7 @@ TEST_F(KorvantaFormHelperTest, AConfirmationStampsTheLoadedFormsHoldingItOrElseT
         EXPECT_GE(form->KorvantaFormTransfers()->GetItem(1)->ConfirmedAt(), 1);
         EXPECT_GE(stored(form->KorvantaID()), 1);
     }
+    EXPECT_EQ(documentConfirmed(), QStringList{QStringLiteral("1")});
 
     // Held by no loaded form: the stored forms of the message's template.
     TKorvantaForm* gone = loaded.Add();
