@@ -5,6 +5,7 @@
 #include "FolderLayout.h"
 #include "FuertherVertrag.h"
 #include "KorvantaClientUtils.h"
+#include "KorvantaFormHelper.h"
 #include "KorvantaFormManager.h"
 #include "MandantenUtils.h"
 #include "Netzbestandsliste.h"
@@ -88,6 +89,8 @@ void TClientStartUp::Initialise(const QStringList& Arguments, const QString& Pro
     DBEngine().KorvantaFormClass = TItemClass::Of<TKorvantaForm>();
     loadSettingsFile(Mandanten(), files.GetMandantenBinFile(), "Mandanten");
     loadSettingsFile(KorvantaFormManager(), files.GetKorvantaFormsBinFile(), "Installierte Formulare");
+    // Scripts of forms from other practices reach outside their form only once their sender is trusted.
+    InstallKorvantaFormTrust();
     FuertherVertrag().LoadAtStart(files.GetFuertherVertragBinFile());
     loadSettingsFile(AddOn(), files.GetAddOnBinFile(), "Add-on-Vertrag");
     loadSettingsFile(Netzbestandslisten(), files.GetNetzbestandslistenBinFile(), "Netzbestandslisten");

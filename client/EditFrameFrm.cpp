@@ -110,9 +110,9 @@ TDynRoundPanel* TfrmEditFrame::CreateRoundPanel(ControlCore* Parent) {
     int top = EditFramePanelMargin;
     if (const auto* box = dynamic_cast<const TGroupBox*>(Parent))
         top = std::max(top, box->InnerRect().top() + 2);
-    return new TDynRoundPanel(this, EditFramePanelMargin, top, -EditFramePanelMargin,
-                              -EditFramePanelMargin, true, true, DynOutColor, DynInColor, DynCornerSize,
-                              DynBorderSize, {}, nullptr, Parent);
+    return new TDynRoundPanel(this, EditFramePanelMargin, top, -EditFramePanelMargin, -EditFramePanelMargin,
+                              true, true, DynOutColor, DynInColor, DynCornerSize, DynBorderSize, {}, nullptr,
+                              Parent);
 }
 
 int TfrmEditFrame::RowTop(int Row) {
@@ -319,8 +319,10 @@ void TfrmEditFrame::popupMenu1Popup() {
     if (IsPopupTvEditing(PopupMenu1, component))
         return;
     AddPopupMenuItems(PopupMenu1->PopupComponent());
-    MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actCancel, QString());
-    MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actTake, QString());
+    if (PopupTakesAndCancels) {
+        MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actCancel, QString());
+        MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actTake, QString());
+    }
     SetActions();
 }
 

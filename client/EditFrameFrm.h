@@ -74,6 +74,8 @@ protected:
     void CreateBottomBar(const std::vector<TActionEx*>& Actions, ControlCore* Container);
     // Dialogs whose cancel and take first end a tree's cell edit (patient, networks, record entry).
     bool CancelsTreeEditFirst = false;
+    // Windows that change their objects in place (the tenant list) offer neither in the popup menu.
+    bool PopupTakesAndCancels = true;
 
     // A rounded panel over the whole of Parent, on which CreateControls places its fields.
     TDynRoundPanel* CreateRoundPanel(ControlCore* Parent);

@@ -3,9 +3,11 @@
 #include "ClientStartUp.h"
 #include "CreateImageLists.h"
 #include "EditChipCardFrm.h"
+#include "EditMandantFrm.h"
 #include "EditPatientFrm.h"
 #include "GraficObjDraw.h"
 #include "GuiScriptHost.h"
+#include "MandantenFrm.h"
 #include "PickPatientNetworksFrm.h"
 #include "StartHandler.h"
 #include "ViewUtils.h"
@@ -26,6 +28,7 @@ TfrmKorvantaClientMain::TfrmKorvantaClientMain(ComponentCore* Owner) : TForm(Own
     ViewManager().LoadActionItems();
     TfrmEditPatient::ChipCardDialogOpener = ExecuteEditChipCard;
     TfrmEditPatient::PatientNetworksDialogOpener = ExecutePickPatientNetworks;
+    TfrmMandanten::MandantDialogOpener = ExecuteEditMandant;
 }
 
 void TfrmKorvantaClientMain::HandOver(const QString& Call) {

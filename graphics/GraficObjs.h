@@ -100,6 +100,20 @@ public:
     // A selected balloon's tip under the point.
     bool CheckBallonMouseMoveRects(int X, int Y, QObject* aWinControl);
 
+    // Repeater tables (GraficObjsRepeater.cpp). The table's child objects, made right behind the
+    // repeater in order: the caption row (fixed above the repeater, or as children with captions
+    // inside), the record row and the sum row. Nothing without a repeater or columns.
+    void CreateRepeaterTableObjects(TGraficObj* RepeaterObj, int PageNumber, int PrinterBorderLeft,
+                                    int PrinterBorderRight, int PageWidth, int PageHeight);
+    // Every object the repeater's table generated or that names the repeater; the repeater stays.
+    void DeleteRepeaterTableObjects(TGraficObj* RepeaterObj);
+    // The object's children and its table's caption cells.
+    void DeleteRepeaterChilds(TGraficObj* GraficObj);
+    // Detaches the children of repeater aID, without notification.
+    void DeleteRepeaterID(const AnsiString& aID);
+    AnsiString NameOfRepeaterID(const AnsiString& aRepeaterID) const;
+    AnsiString RepeaterIDOfName(const AnsiString& aName) const;
+
 private:
     QObject* FParent;
 };

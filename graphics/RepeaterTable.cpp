@@ -16,10 +16,30 @@ TRepeaterColumns::TRepeaterColumns(TRepeaterTable* Parent)
         OnChange = [Parent](QObject* Sender) { Parent->OnChanged(Sender); };
 }
 
+TRepeaterColumn* TRepeaterColumns::AddObject(const AnsiString& FieldName, const AnsiString& Caption,
+                                             int Width, vcl::TAlignment Alignment) {
+    TRepeaterColumn* column = Add();
+    column->FFieldName = FieldName;
+    column->FCaption = Caption;
+    column->FWidth = Width;
+    column->FAlignment = Alignment;
+    column->SetBold(false);
+    return column;
+}
+
 TRepeaterTable::TRepeaterTable(TGraficObj* Parent)
     : TStreamableClass(Parent), FParent(Parent), FRepeaterColumns(new TRepeaterColumns(this)) {
     if (Parent)
         OnChange = [Parent](QObject* Sender) { Parent->OnChanged(Sender); };
+}
+
+bool TRepeaterTable::HasID(const AnsiString& aID) const {
+    for (int i = 0; i < FRepeaterColumns->Count(); ++i) {
+        const TRepeaterColumn* column = FRepeaterColumns->Items(i);
+        if (column->FieldID() == aID || column->CaptionID() == aID)
+            return true;
+    }
+    return false;
 }
 
 } // namespace korvanta

@@ -7,7 +7,7 @@
 #include "stream/StreamableCollection.h"
 
 // The table definition a repeater object may carry: its columns and the look of the rows it
-// generates. Here the stored data; the generation of the child objects belongs to the layout.
+// generates. The generation of the child objects is on the object list (GraficObjsRepeater.cpp).
 namespace korvanta {
 
 class TGraficObj;
@@ -42,6 +42,9 @@ class TRepeaterColumn : public TStreamableCollectionItem {
 public:
     // Named after its position: "Feld" and "Überschrift" followed by index + 1.
     explicit TRepeaterColumn(TSortableCollection* Collection = nullptr);
+
+private:
+    friend class TRepeaterColumns;
 };
 
 // The columns, left to right; their changes are the table's.
@@ -56,6 +59,9 @@ public:
         return static_cast<TRepeaterColumn*>(TStreamableCollection::Items(Index));
     }
     TRepeaterColumn* Add() { return static_cast<TRepeaterColumn*>(TStreamableCollection::Add()); }
+    // A column with the four values set directly, Bold off through its setter.
+    TRepeaterColumn* AddObject(const AnsiString& FieldName, const AnsiString& Caption, int Width,
+                               vcl::TAlignment Alignment);
 
 private:
     TRepeaterTable* FParent;
@@ -107,6 +113,11 @@ public:
     TGraficObj* Parent() const { return FParent; }
     // Owned.
     TRepeaterColumns* RepeaterColumns() const { return FRepeaterColumns; }
+
+    // Nothing: the columns stay.
+    void Clear() {}
+    // A column's FieldID or CaptionID is aID, compared exactly.
+    bool HasID(const AnsiString& aID) const;
 
 private:
     TGraficObj* FParent;

@@ -18,6 +18,8 @@
 #include "runtime/Globals.h"
 #include "runtime/Logger.h"
 #include "runtime/ProtocolManager.h"
+#include "stream/StreamableCollection.h"
+#include "stream/TypeInfo.h"
 #include "text/Base64Codec.h"
 #include "text/DateUtils.h"
 #include "xml/XMLLib.h"
@@ -73,6 +75,11 @@ void xmlManagerAddress(TXMLNode& Parent, const TKorvantaParticipant& Participant
     TXMLNode::Create(address, kc::city, addresses.DisplayFirstCity());
     TXMLNode::Create(address, kc::phone, addresses.DisplayFirstPhone());
     TXMLNode::Create(address, kc::email, addresses.DisplayFirstEMail());
+}
+
+// A published text of Object by name; empty when Object has none.
+AnsiString xmlManagerText(const QObject& Object, const char* Name) {
+    return Object.property(Name).value<AnsiString>();
 }
 
 } // namespace
@@ -458,6 +465,48 @@ bool TKorvantaXMLManager::CreateXMLGetForeignUpdate(AnsiString& MessageID, QByte
 bool TKorvantaXMLManager::CreateXMLDownloadForeignUpdate(AnsiString& MessageID, QByteArray& XMLString) {
     return foreignUpdateRequest(kc::downloadforeignupdates, QStringLiteral("CreateXMLDownloadForeignUpdate"),
                                 QString(), MessageID, XMLString, false);
+}
+
+bool TKorvantaXMLManager::CreateXMLKorvantaFormConfirmation(const QObject* KorvantaForm, int TransferIndex,
+                                                            AnsiString& MessageID, QByteArray& XMLString) {
+    const QString operation = QStringLiteral("CreateXMLKorvantaFormConfirmation");
+    XMLString.clear();
+    if (!KorvantaForm)
+        return false;
+    try {
+        const TPropInfo* info = FindPropInfo(KorvantaForm->metaObject(), u"KorvantaFormTransfers");
+        const auto* transfers =
+            info ? qobject_cast<TSortableCollection*>(GetObjectProp(KorvantaForm, *info)) : nullptr;
+        if (!transfers || TransferIndex < 0 || TransferIndex >= transfers->Count()) {
+            xmlManagerError(operation, QStringLiteral("TransferIndex out of range!"));
+            return false;
+        }
+        const QObject& transfer = *transfers->Items(TransferIndex);
+        TKorvantaConnector* connector = xmlManagerConnector(operation);
+        if (!connector)
+            return false;
+        const std::unique_ptr<TXMLLib> xml = connector->CreateDefaultXMLHeader(kc::command, MessageID);
+        TXMLNode& command = *TXMLNode::Create(*xml->Root(), kc::command);
+        TXMLNode::Create(command, kc::commandtext, kc::sendconfirmation);
+        TXMLNode::Create(command, kc::senderid, xmlManagerText(transfer, "ReceiverID"));
+        TXMLNode::Create(command, kc::receiverid, xmlManagerText(transfer, "SenderID"));
+        TXMLNode::Create(command, kc::formid, xmlManagerText(*KorvantaForm, "FormID"));
+        TXMLNode::Create(command, kc::korvantaformid, xmlManagerText(*KorvantaForm, "KorvantaID"));
+        TXMLNode::Create(command, kc::confirmationid, xmlManagerText(transfer, "ConfirmationID"));
+        TXMLNode::Create(command, kc::patientid, xmlManagerText(*KorvantaForm, "PatientID"));
+        TXMLNode::Create(command, kc::ownerid, xmlManagerText(*KorvantaForm, "OwnerID"));
+        TXMLNode::Create(command, kc::receivedfromid, xmlManagerText(*KorvantaForm, "ReceivedFromID"));
+        TXMLNode::Create(command, kc::korvantaformidfromsender,
+                         xmlManagerText(*KorvantaForm, "KorvantaFormIDFromSender"));
+        XMLString = xml->ToString();
+        SaveMaskedXMLDebugFile(xml.get(),
+                               QStringLiteral("KorvantaXMLManager.CreateXMLKorvantaFormConfirmation"));
+        return true;
+    } catch (const std::exception& e) {
+        xmlManagerException(operation, e);
+        XMLString.clear();
+        return false;
+    }
 }
 
 } // namespace korvanta

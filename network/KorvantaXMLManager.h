@@ -4,6 +4,7 @@
 #include "text/AnsiString.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 namespace korvanta {
@@ -47,6 +48,11 @@ public:
     bool CreateXMLCheckForeignUpdate(AnsiString& MessageID, QByteArray& XMLString);
     bool CreateXMLGetForeignUpdate(AnsiString& MessageID, QByteArray& XMLString);
     bool CreateXMLDownloadForeignUpdate(AnsiString& MessageID, QByteArray& XMLString);
+    // "sendconfirmation": the read confirmation of a received form for its sending at
+    // TransferIndex; the confirming practice (that entry's receiver) is the sender. The form is
+    // read by its published names, as the store does: the form exchange lies above this library.
+    bool CreateXMLKorvantaFormConfirmation(const QObject* KorvantaForm, int TransferIndex,
+                                           AnsiString& MessageID, QByteArray& XMLString);
 
     // The blocks below Parent; each returns whether it added its block (the receiver adds an empty
     // "receiver" when the id is set but nobody in Participants has it).

@@ -5,6 +5,7 @@
 #include "DialogManager.h"
 #include "ExtraMenuItemsUtils.h"
 #include "FileRegistry.h"
+#include "FormSenderTrust.h"
 #include "ImageManagerUtils.h"
 #include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
@@ -142,6 +143,11 @@ void TUserFormsControlPanel::Initialisize(ControlCore* aParentWindow, TFileRegis
          ImageIndexOptionen, &TUserFormsControlPanel::actEigenschaftenExecute},
         {actSendForm, "actSendForm", "Formular versenden", nullptr, nullptr, ImageIndexEMail,
          &TUserFormsControlPanel::actSendFormExecute},
+        {actTrustSender, "actTrustSender", "Absender vertrauen",
+         "Skripte der Formulare dieses Absenders dürfen auf Dateien, Netz und Patientendaten zugreifen",
+         nullptr, -1, &TUserFormsControlPanel::actTrustSenderExecute},
+        {actDistrustSender, "actDistrustSender", "Absender nicht mehr vertrauen", nullptr, nullptr, -1,
+         &TUserFormsControlPanel::actDistrustSenderExecute},
     };
     for (const Row& row : rows) {
         const QString caption = QString::fromUtf8(row.Caption);
@@ -827,6 +833,18 @@ void TUserFormsControlPanel::actSendFormExecute() {
                 SendKorvantaFormToReceiver(form, senderID, receiver, confirmation, SendPauseMilliseconds);
 }
 
+void TUserFormsControlPanel::actTrustSenderExecute() {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    if (TKorvantaForm* form = tv ? FormOfNode(tv, tv->FocusedNode()) : nullptr; form && IsFormReceived(form))
+        FormSenderTrust().SetTrusted(this, form->OwnerID(), form->ReceivedFromID(), true);
+}
+
+void TUserFormsControlPanel::actDistrustSenderExecute() {
+    TBaseVirtualTree* tv = LastSelectedTv;
+    if (TKorvantaForm* form = tv ? FormOfNode(tv, tv->FocusedNode()) : nullptr; form && IsFormReceived(form))
+        FormSenderTrust().SetTrusted(this, form->OwnerID(), form->ReceivedFromID(), false);
+}
+
 void TUserFormsControlPanel::ChangeFolder(TKorvantaFormGroup* Group) {
     TBaseVirtualTree* tv = LastSelectedTv;
     TKorvantaForm* form = tv ? FormOfNode(tv, tv->FocusedNode()) : nullptr;
@@ -880,6 +898,17 @@ void TUserFormsControlPanel::popupMenuTvsPopup() {
         item->SetHint(QString::fromUtf8(Hint));
         addFolderMenuItems(item, GroupsOfTv(tv), QString(), Form);
     };
+    const auto addTrustItems = [&](TKorvantaForm* Form) {
+        if (!IsFormReceived(Form))
+            return;
+        const bool may = TFormSenderTrust::MayChange(this);
+        const bool trusted = IsFormTrusted(Form);
+        actTrustSender->SetEnabled(may && !trusted);
+        actDistrustSender->SetEnabled(may && trusted);
+        separator();
+        add(actTrustSender);
+        add(actDistrustSender);
+    };
     PVirtualNode node = tv->FocusedNode();
     TKorvantaForm* form = FormOfNode(tv, node);
     if (form) {
@@ -892,6 +921,7 @@ void TUserFormsControlPanel::popupMenuTvsPopup() {
         folderMenu(form, "Formular-Ordner ändern", "Formular einem anderen Ordner zuordnnen");
         add(actDeleteForm);
         add(actEigenschaften);
+        addTrustItems(form);
         separator();
         add(actNewMainFolder);
     } else if (tv == TvKorvantaForms && form) {
@@ -902,6 +932,7 @@ void TUserFormsControlPanel::popupMenuTvsPopup() {
         folderMenu(form, "Ordner ändern", "Formular in anderen Ordner verschieben");
         add(actDeleteForm);
         add(actEigenschaften);
+        addTrustItems(form);
         separator();
         add(actNewForm);
         add(actNewMainFolder);

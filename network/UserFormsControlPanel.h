@@ -135,6 +135,9 @@ public:
     void actNewChildFolderExecute();
     // Sends every selected form to every participant checked in the participants window.
     void actSendFormExecute();
+    // Marks or unmarks the sender of the focused received form as trusted by its owning tenant.
+    void actTrustSenderExecute();
+    void actDistrustSenderExecute();
     // Files the focused form in Group (from the folder sub-menu); a patient form's row and file are
     // written at once.
     void ChangeFolder(TKorvantaFormGroup* Group);
@@ -165,6 +168,9 @@ public:
     TActionEx* actRenameFolder = nullptr;
     TActionEx* actEigenschaften = nullptr;
     TActionEx* actSendForm = nullptr;
+    // On a received form only; enabled for a user with the right "FormSenderTrust".
+    TActionEx* actTrustSender = nullptr;
+    TActionEx* actDistrustSender = nullptr;
     // Rebuilt on every opening, for the tree it opens on.
     QPointer<TPopupMenu> PopupMenuTvs;
 

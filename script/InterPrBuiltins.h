@@ -22,6 +22,10 @@ class QBuffer;
 // (CheckScriptAccess). Every failure raises EInterRun.
 namespace korvanta {
 
+class TAction;
+class TActionList;
+class TActionListHelper;
+class TPopupMenu;
 class TCustomImageList;
 class TERegistry;
 struct TObjVariable;
@@ -114,5 +118,16 @@ TObjVariable* InterPrReadBitmapParam(TInterPr& I, bool AssignmentForm, bool Open
 // nicht weiter ausgewertet!".
 TObjVariable* InterPrReadCanvasParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,
                                      bool Comma);
+
+// The component of an action, action-list or popup-menu object named as an argument, read as an
+// image list's name is (without a member); "Nothing" gives null, a name that is no object of that
+// type InterRun 6, an object whose component its owner window destroyed InterRun 106. Wrapper
+// receives the action-list object's run-time object (null for "Nothing").
+TAction* InterPrReadActionParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,
+                                bool Comma);
+TActionList* InterPrReadActionListParam(TInterPr& I, bool AssignmentForm, bool OpenParen,
+                                        TActionListHelper*& Wrapper, bool CloseParen, bool Comma);
+TPopupMenu* InterPrReadPopupMenuParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,
+                                      bool Comma);
 
 } // namespace korvanta

@@ -1,5 +1,6 @@
 #include "InterPrBuiltins.h"
 
+#include "ActionHelper.h"
 #include "EInterRun.h"
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
@@ -7,6 +8,8 @@
 #include "Keywords.h"
 #include "ObjVariable.h"
 #include "ScriptHost.h"
+#include "core/Action.h"
+#include "core/PopupMenu.h"
 #include "runtime/GlobalDefines.h"
 #include "text/StringUtils.h"
 
@@ -89,6 +92,27 @@ int objectParamApplicationImageList(const TObjectParamName& Name) {
     return 0;
 }
 
+// The object of type Type that an argument names; null for "Nothing".
+TObjVariable* objectParamTypedObject(TInterPr& I, const TObjectParamName& Name, TKeyword Type) {
+    if (objectParamIsNothing(Name.Name))
+        return nullptr;
+    const TVariable& variable = objectParamVariable(I, Name.Name);
+    TObjVariable* object = variable.Typ == vtObject ? variable.Obj.get() : nullptr;
+    if (!object || !object->MultiPointer ||
+        object->ObjectTyp.compare(KeywordValue(Type), Qt::CaseInsensitive) != 0)
+        throw EInterRun(6);
+    if (!object->MultiPointer->Alive())
+        throw EInterRun(106, {ObjDisplayName(*object)});
+    return object;
+}
+
+template <class T> T* objectParamComponent(const TObjVariable* Object) {
+    if (!Object)
+        return nullptr;
+    ComponentCore* component = Object->MultiPointer->Component();
+    return component ? dynamic_cast<T*>(&component->Self()) : nullptr;
+}
+
 } // namespace
 
 TVariable* InterPrReadObjectParam(TInterPr& I) {
@@ -141,6 +165,26 @@ TObjVariable* InterPrReadBitmapParam(TInterPr& I, bool AssignmentForm, bool Open
     if (!objectParamIsBitmap(variable))
         throw EInterRun(6);
     return variable.Obj.get();
+}
+
+TAction* InterPrReadActionParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,
+                                bool Comma) {
+    const TObjectParamName name = objectParamReadName(I, AssignmentForm, OpenParen, CloseParen, Comma, false);
+    return objectParamComponent<TAction>(objectParamTypedObject(I, name, TKeyword::kw_iaction));
+}
+
+TActionList* InterPrReadActionListParam(TInterPr& I, bool AssignmentForm, bool OpenParen,
+                                        TActionListHelper*& Wrapper, bool CloseParen, bool Comma) {
+    const TObjectParamName name = objectParamReadName(I, AssignmentForm, OpenParen, CloseParen, Comma, false);
+    const TObjVariable* object = objectParamTypedObject(I, name, TKeyword::kw_iactionlist);
+    Wrapper = object ? dynamic_cast<TActionListHelper*>(object->MultiPointer.get()) : nullptr;
+    return objectParamComponent<TActionList>(object);
+}
+
+TPopupMenu* InterPrReadPopupMenuParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,
+                                      bool Comma) {
+    const TObjectParamName name = objectParamReadName(I, AssignmentForm, OpenParen, CloseParen, Comma, false);
+    return objectParamComponent<TPopupMenu>(objectParamTypedObject(I, name, TKeyword::kw_ipopupmenu));
 }
 
 TObjVariable* InterPrReadCanvasParam(TInterPr& I, bool AssignmentForm, bool OpenParen, bool CloseParen,

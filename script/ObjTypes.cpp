@@ -1,6 +1,8 @@
 #include "ObjTypes.h"
 
+#include "ActionHelper.h"
 #include "EInterRun.h"
+#include "FTPClientHelper.h"
 #include "FolderMonitorHelper.h"
 #include "Keywords.h"
 #include "MemTableObj.h"
@@ -37,9 +39,9 @@ constinit TObjType g_objTypes[] = {
     {TKeyword::kw_itimer,         TKeyword::kw_timersource,         TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateTimer, GetTimerObjProperty, ExecTimerObjMember}},
     {TKeyword::kw_iimagelist,     TKeyword::kw_imagelistsource,     TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {}},
     {TKeyword::kw_ipopupmenu,     std::nullopt,                     TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {}},
-    {TKeyword::kw_iaction,        std::nullopt,                     TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, ObjReadActionList,         {ObjCreateWithoutRuntime}},
-    {TKeyword::kw_iactionlist,    std::nullopt,                     TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
-    {TKeyword::kw_iftp,           TKeyword::kw_ftpsource,           TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
+    {TKeyword::kw_iaction,        std::nullopt,                     TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, ObjReadActionList,         {ObjCreateAction, GetActionObjProperty, ExecActionObjMember}},
+    {TKeyword::kw_iactionlist,    std::nullopt,                     TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateActionList, GetActionListObjProperty, ExecActionListObjMember}},
+    {TKeyword::kw_iftp,           TKeyword::kw_ftpsource,           TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateFtp, GetFtpObjProperty, ExecFtpObjMember}},
     {TKeyword::kw_ihttp,          TKeyword::kw_httpsource,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
     {TKeyword::kw_ipop3,          TKeyword::kw_pop3source,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
     {TKeyword::kw_ismtp,          TKeyword::kw_smtpsource,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},

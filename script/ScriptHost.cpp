@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace korvanta {
 
@@ -32,7 +33,7 @@ QString ScriptAccessName(TScriptAccess Access) {
     static const char* const names[] = {"FileRead",     "FileInfo",     "FileWrite",    "FileDelete",
                                         "FolderWrite",  "FolderDelete", "RegistryRead", "RegistryWrite",
                                         "ProcessStart", "ProcessList",  "ProcessExit",  "Clipboard",
-                                        "Mail",         "Network",      "FolderWatch"};
+                                        "Mail",         "Network",      "FolderWatch",  "DataWrite"};
     return QString::fromLatin1(names[int(Access)]);
 }
 
@@ -217,6 +218,10 @@ QList<TSynEdit*> TScriptHost::ScriptEditors() {
 
 void TScriptHost::SetGate(std::unique_ptr<TScriptGate> Gate) {
     m_gate = Gate ? std::move(Gate) : std::make_unique<TScriptGate>();
+}
+
+std::unique_ptr<TScriptGate> TScriptHost::TakeGate() {
+    return std::exchange(m_gate, std::make_unique<TScriptGate>());
 }
 
 TScriptHost& ScriptHost() {

@@ -39,6 +39,8 @@ enum class TScriptAccess {
     Network,
     // Watching a folder for changes.
     FolderWatch,
+    // Writing patient data, practice settings or the network directory.
+    DataWrite,
 };
 // "FileRead", "Network", ...
 QString ScriptAccessName(TScriptAccess Access);
@@ -206,6 +208,9 @@ public:
     TScriptGate& Gate() const { return *m_gate; }
     // An empty pointer installs the gate that allows everything.
     void SetGate(std::unique_ptr<TScriptGate> Gate);
+    // Hands the current gate over to a gate that wraps it; the host allows everything until it
+    // gets one again.
+    std::unique_ptr<TScriptGate> TakeGate();
 
 private:
     std::unique_ptr<TScriptGate> m_gate;

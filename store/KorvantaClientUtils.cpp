@@ -126,6 +126,10 @@ QString TKorvantaClientManager::GetKorvantaFormGroupsBinFile() const {
     return inDatabase(QStringLiteral("KorvantaFormGroups.Bin"));
 }
 
+QString TKorvantaClientManager::GetFormSenderTrustBinFile() const {
+    return inDatabase(QStringLiteral("FormSenderTrust.Bin"));
+}
+
 QString TKorvantaClientManager::GetMandantenBinFile() const {
     return inDatabase(QStringLiteral("Mandanten.Bin"));
 }

@@ -44,6 +44,8 @@ public:
     QString GetDiagnoseKatalogItemsBinFile() const;
     QString GetZiffernKatalogItemsBinFile() const;
     QString GetKorvantaFormGroupsBinFile() const;
+    // The tenants' marks of trusted form senders, shared by client and service.
+    QString GetFormSenderTrustBinFile() const;
     QString GetMandantenBinFile() const;
     // The database facade's settings.
     QString GetDatabaseEngineBinFile() const;

@@ -8,6 +8,7 @@
 
 #include <QMetaEnum>
 #include <QObject>
+#include <QStringList>
 
 #include <cmath>
 #include <optional>
@@ -154,6 +155,32 @@ AnsiString TPropManager::GetProperty(const QObject* O, const QString& aProperty)
         default:
             return IsStringKind(info->Kind) ? GetAnsiStrProp(O, *info) : AnsiString();
         }
+    } catch (...) {
+        return {};
+    }
+}
+
+AnsiString TPropManager::GetPropertyText(const QObject* O, const QString& aProperty) const {
+    try {
+        const TPropInfo* info = published(O, aProperty);
+        if (!info || (info->Kind != tkEnumeration && info->Kind != tkSet))
+            return GetProperty(O, aProperty);
+        const int ordinal = GetOrdProp(O, *info);
+        if (info->IsBoolean())
+            return AnsiString(ordinal ? "True" : "False");
+        if (!info->Property.isEnumType())
+            return AnsiString(QString::number(ordinal));
+        const QMetaEnum e = info->Property.enumerator();
+        if (info->Kind == tkEnumeration) {
+            const char* key = e.valueToKey(ordinal);
+            return AnsiString(key ? QString::fromLatin1(key) : QString::number(ordinal));
+        }
+        QStringList names;
+        for (int i = 0; i < e.keyCount(); ++i) {
+            if (e.value(i) != 0 && (ordinal & e.value(i)) == e.value(i))
+                names.append(QString::fromLatin1(e.key(i)));
+        }
+        return AnsiString(names.join(u','));
     } catch (...) {
         return {};
     }

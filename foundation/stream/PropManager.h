@@ -50,6 +50,10 @@ class TPropManager : private TCountedObject {
 public:
     // Empty for a null object, a missing property and kinds without a text form.
     AnsiString GetProperty(const QObject* O, const QString& aProperty) const;
+    // As GetProperty, but an enumeration as the name of its value ("paLeft"; a Boolean "True" or
+    // "False"; a value without a name as its number) and a set as the names of its elements in
+    // declaration order, joined by "," ("maLeftToRight,maTopToBottom"; "" when empty).
+    AnsiString GetPropertyText(const QObject* O, const QString& aProperty) const;
     // The text of a string-kind property; empty for every other kind.
     AnsiString GetPropertyStr(const QObject* O, const QString& aProperty) const;
     // An integer, or an enumeration's ordinal; 0 otherwise.

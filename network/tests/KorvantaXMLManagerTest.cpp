@@ -7,6 +7,7 @@
 #include "KorvantaConnector.h"
 #include "KorvantaNetworkUtils.h"
 #include "KorvantaParticipantsUtils.h"
+#include "TestKorvantaForm.h"
 #include "TransferDocument.h"
 #include "TransferMail.h"
 #include "xml/XMLLib.h"
@@ -205,6 +206,35 @@ TEST_F(XMLManagerTest, MailWithAttachments) {
     ASSERT_TRUE(KorvantaXMLManager().CreateXMLMail(&m));
     EXPECT_EQ(masked(m.XMLData()), golden("sendmail.xml"));
     EXPECT_EQ(m.KorvantaID().bytes().size(), 32);
+}
+
+TEST_F(XMLManagerTest, FormConfirmationNamesTheConfirmingPracticeAsSender) {
+    // Keller sent the form to Berger twice; Berger confirms the second sending.
+    test::TTestKorvantaForm form;
+    form.SetFormID("F0F0F0F0F0F0F0F0F0F0F0F0F0F0F0F0");
+    form.SetKorvantaID("B1B1B1B1B1B1B1B1B1B1B1B1B1B1B1B1");
+    form.SetPatientID("E7D6C5B4A3924180F1E2D3C4B5A69788");
+    form.SetOwnerID(BergerID);
+    form.SetReceivedFromID(KellerID);
+    form.SetKorvantaFormIDFromSender("C2C2C2C2C2C2C2C2C2C2C2C2C2C2C2C2");
+    for (const char* confirmation : {"first", "D3D3D3D3D3D3D3D3D3D3D3D3D3D3D3D3"}) {
+        auto& t = *static_cast<test::TTestFormTransfer*>(form.KorvantaFormTransfers()->Add());
+        t.SetSenderID(KellerID);
+        t.SetReceiverID(BergerID);
+        t.SetConfirmationID(confirmation);
+    }
+    AnsiString messageID;
+    QByteArray text;
+    ASSERT_TRUE(KorvantaXMLManager().CreateXMLKorvantaFormConfirmation(&form, 1, messageID, text));
+    EXPECT_TRUE(text.contains("<messageid V=\"" + messageID.bytes() + "\""));
+    EXPECT_EQ(masked(text), golden("sendconfirmation.xml"));
+
+    for (int index : {-1, 2}) {
+        EXPECT_FALSE(KorvantaXMLManager().CreateXMLKorvantaFormConfirmation(&form, index, messageID, text));
+        EXPECT_TRUE(text.isEmpty());
+        EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("CreateXMLKorvantaFormConfirmation")));
+    }
+    EXPECT_FALSE(KorvantaXMLManager().CreateXMLKorvantaFormConfirmation(nullptr, 0, messageID, text));
 }
 
 TEST(KorvantaBase64Lines, LinesOf76JoinedByCRLFWithoutOneAtTheEnd) {

@@ -6,6 +6,7 @@
 #include "DBEngine.h"
 #include "Defines.h"
 #include "FileRegistry.h"
+#include "FormSenderTrust.h"
 #include "ImageManagerUtils.h"
 #include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
@@ -20,6 +21,7 @@
 #include "ParticipantsFrm.h"
 #include "PracticeServerProcess.h"
 #include "ReportRecorder.h"
+#include "RightsUtils.h"
 #include "SendManager.h"
 #include "TVJobs.h"
 #include "TestHelpers.h"
@@ -623,6 +625,48 @@ TEST_F(UserFormsControlPanelTest, ContextMenuPerNodeKindAndItsFolderSubMenu) {
     EXPECT_TRUE(open(user, user->FocusedNode())
                     .startsWith(QStringLiteral("actOpenForm actSaveForm actSendForm- actSaveToAISForm ")));
     Options().SetPVSSystem(savedSystem);
+}
+
+TEST_F(UserFormsControlPanelTest, AReceivedFormOffersToTrustItsSenderToAUserWithTheRight) {
+    bool granted = false;
+    RightsManager().OnHasRight = [&](QObject*, const AnsiString& Right, bool) {
+        return granted && Right == AnsiString("FormSenderTrust");
+    };
+    Mandanten().Clear();
+    Mandanten().Add()->SetKorvantaID("EIGEN");
+    TKorvantaForm* received = form(KorvantaFormManager().KorvantaForms(), "Fremd",
+                                   group(KorvantaFormGroupManager().KorvantaFormGroups(), "Standardordner"));
+    received->SetOwnerID("EIGEN");
+    received->SetReceivedFromID("ABSENDER");
+    panel.UpdatePanel(true);
+    TVirtualStringTree* installed = panel.TvKorvantaForms;
+    panel.LastSelectedTv = installed;
+    installed->SetFocusedNode(installed->GetNext(installed->GetFirst()));
+    const auto entries = [&] {
+        panel.PopupMenuTvs->OnPopup(panel.PopupMenuTvs);
+        QStringList found;
+        for (const QString& item : userFormsMenuItems(panel.PopupMenuTvs->Items()))
+            if (item.contains(QLatin1String("Sender")))
+                found << item;
+        return found.join(u' ');
+    };
+    EXPECT_EQ(entries(), QStringLiteral("actTrustSender- actDistrustSender-"));
+    panel.actTrustSender->Execute();
+    EXPECT_FALSE(IsFormTrusted(received));
+
+    granted = true;
+    EXPECT_EQ(entries(), QStringLiteral("actTrustSender actDistrustSender-"));
+    panel.actTrustSender->Execute();
+    EXPECT_TRUE(IsFormTrusted(received));
+    EXPECT_EQ(entries(), QStringLiteral("actTrustSender- actDistrustSender"));
+    panel.actDistrustSender->Execute();
+    EXPECT_FALSE(IsFormTrusted(received));
+
+    // The practice's own forms offer neither.
+    received->SetReceivedFromID("");
+    EXPECT_EQ(entries(), QString());
+    RightsManager().OnHasRight = nullptr;
+    Mandanten().Clear();
 }
 
 TEST_F(UserFormsControlPanelTest, DragInThePatientTreeRenumbersFormsAndMovesFolders) {

@@ -3,6 +3,7 @@
 #include "ImageListHelper.h"
 #include "ObjBitmap.h"
 #include "ObjTypes.h"
+#include "PopupMenuHelper.h"
 
 namespace korvanta {
 
@@ -10,7 +11,8 @@ void RegisterScriptGuiObjTypes() {
     RegisterObjType(TKeyword::kw_ibitmap, {ObjCreateBitmap, GetBitmapObjProperty, ExecBitmapObjMember});
     RegisterObjType(TKeyword::kw_iimagelist,
                     {ObjCreateImageList, GetImageListObjProperty, ExecImageListObjMember});
-    RegisterObjType(TKeyword::kw_ipopupmenu, {ObjCreateWithoutRuntime});
+    RegisterObjType(TKeyword::kw_ipopupmenu,
+                    {ObjCreatePopupMenu, GetPopupMenuObjProperty, ExecPopupMenuObjMember});
 }
 
 } // namespace korvanta

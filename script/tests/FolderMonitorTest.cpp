@@ -302,30 +302,17 @@ TEST_F(FolderMonitorTest, StreamedActivationWaitsForLoaded) {
 class ScriptFolderMonitor : public TScriptTest {
 protected:
     ScriptFolderMonitor() {
-        Reset();
-        AddGlobal("n", vtZahl);
-        AddGlobal("b", vtBool);
-        AddGlobal("s", vtText);
-        AddGlobal("o", vtObject)->Obj.Reset(NewUserObject(QStringLiteral("O"), QStringLiteral("o")));
+        ResetScriptRuntime();
+        AddScriptGlobal("n", vtZahl);
+        AddScriptGlobal("b", vtBool);
+        AddScriptGlobal("s", vtText);
+        AddScriptGlobal("o", vtObject)->Obj.Reset(NewUserObject(QStringLiteral("O"), QStringLiteral("o")));
     }
     ~ScriptFolderMonitor() override {
         program.reset();
-        Reset();
+        ResetScriptRuntime();
     }
-    static void Reset() {
-        ScriptRuntime().GlobalVariableList.Clear();
-        ScriptRuntime().ResetRunState();
-    }
-    static TVariable* AddGlobal(const char* Name, TVariableTyp Typ) {
-        auto variable = std::make_unique<TVariable>();
-        variable->Typ = Typ;
-        return ScriptRuntime().GlobalVariableList.Add(QString::fromLatin1(Name).toUpper(),
-                                                      std::move(variable));
-    }
-    static TVariable& Global(const char* Name) {
-        return *ScriptRuntime().GlobalVariableList.Find(QString::fromLatin1(Name).toUpper());
-    }
-    static double Calls() { return Global("n").Zahl; }
+    static double Calls() { return ScriptGlobal("n").Zahl; }
 
     // The program that makes the monitor on Folder with the procedure Changed (Body), then runs
     // Then.
@@ -337,12 +324,12 @@ protected:
                           .arg(Header, Body, Folder, Then));
     }
     TFolderMonitor* Monitor() {
-        TObjVariable& o = *Global("o").Obj;
+        TObjVariable& o = *ScriptGlobal("o").Obj;
         return o.MultiPointer ? static_cast<TFolderMonitor*>(&o.MultiPointer->Component()->Self()) : nullptr;
     }
     bool ReadBool(const QString& Member) {
         Ran(QStringLiteral("b = o.") + Member);
-        return Global("b").Bool;
+        return ScriptGlobal("b").Bool;
     }
     bool CalledTimes(double Count) {
         return WaitUntil([&] { return Calls() >= Count; }, 3000) && Calls() == Count;
@@ -369,7 +356,7 @@ TEST_F(ScriptFolderMonitor, NewMonitorReadsItsSettings) {
         EXPECT_EQ(ReadBool(QString::fromLatin1(member)), value);
     }
     Ran(QStringLiteral("s = o.name + '|' + o.foldername + '|' + o.callprocedurename"));
-    EXPECT_EQ(Global("s").Text, QStringLiteral("o|%1|Changed").arg(dir.path()));
+    EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("o|%1|Changed").arg(dir.path()));
     EXPECT_EQ(ErrorOf([] { Ran(QStringLiteral("o.name = 'x'")); }).Number(), 22);
 }
 
@@ -408,7 +395,7 @@ TEST_F(ScriptFolderMonitor, KindsAndFolderChangesRestartTheWatch) {
     EXPECT_FALSE(ReadBool(QStringLiteral("scanfolder")));
 
     // Assigned values are mirrored into the members.
-    const TObjPropertyList& members = *Global("o").Obj->A.front().Properties;
+    const TObjPropertyList& members = *ScriptGlobal("o").Obj->A.front().Properties;
     EXPECT_EQ(members.Find(QStringLiteral("scanfolderbysizechange"))->ActValue, TObjValue::Boolean(true));
     EXPECT_EQ(members.Find(QStringLiteral("foldername"))->ActValue,
               TObjValue::String(other.filePath("missing")));
@@ -422,7 +409,7 @@ TEST_F(ScriptFolderMonitor, ProcedureNameCanChange) {
     Start(dir.path(), QStringLiteral("n = n + 1\n"),
           QStringLiteral("o.scanfolder = true\no.callprocedurename = 'Missing'\n"));
     Ran(QStringLiteral("s = o.callprocedurename"));
-    EXPECT_EQ(Global("s").Text, QStringLiteral("Missing"));
+    EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("Missing"));
     folderMonitorTestWrite(dir.filePath("a.txt"));
     folderMonitorTestSettle();
     EXPECT_EQ(Calls(), 0);

@@ -33,29 +33,16 @@ public:
 class ScriptRunEvent : public TScriptTest {
 protected:
     ScriptRunEvent() {
-        Reset();
+        ResetScriptRuntime();
         for (const char* name : {"n", "m"})
-            AddGlobal(name, vtZahl);
-        AddGlobal("s", vtText);
-        AddGlobal("t", vtObject)->Obj.Reset(NewUserObject(QStringLiteral("T"), QStringLiteral("t")));
+            AddScriptGlobal(name, vtZahl);
+        AddScriptGlobal("s", vtText);
+        AddScriptGlobal("t", vtObject)->Obj.Reset(NewUserObject(QStringLiteral("T"), QStringLiteral("t")));
     }
     ~ScriptRunEvent() override {
         helper.reset();
         program.reset();
-        Reset();
-    }
-    static void Reset() {
-        ScriptRuntime().GlobalVariableList.Clear();
-        ScriptRuntime().ResetRunState();
-    }
-    static TVariable* AddGlobal(const char* Name, TVariableTyp Typ) {
-        auto variable = std::make_unique<TVariable>();
-        variable->Typ = Typ;
-        return ScriptRuntime().GlobalVariableList.Add(QString::fromLatin1(Name).toUpper(),
-                                                      std::move(variable));
-    }
-    static TVariable& Global(const char* Name) {
-        return *ScriptRuntime().GlobalVariableList.Find(QString::fromLatin1(Name).toUpper());
+        ResetScriptRuntime();
     }
 
     // The creating program (its procedures, then Then), run, and a helper it made.
@@ -81,15 +68,15 @@ TEST_F(ScriptRunEvent, NamesThatCallNothing) {
     };
     EXPECT_EQ(instancesMadeBy([&] { helper->Fire(0, QString(), {qint64(1)}); }), 0u);
     EXPECT_EQ(instancesMadeBy([&] { helper->Fire(0, QStringLiteral("Add"), {qint64(1)}); }), 1u);
-    EXPECT_EQ(Global("n").Zahl, 1);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 1);
 
     const char* names[] = {"", "Missing", "Add x", "Add(5)\nm = 1\nAdd", "Add(5)", "add;m"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         for (int i = 0; i < 3; ++i)
             helper->Fire(0, QString::fromLatin1(name), {qint64(1)});
-        EXPECT_EQ(Global("n").Zahl, 1);
-        EXPECT_EQ(Global("m").Zahl, 0);
+        EXPECT_EQ(ScriptGlobal("n").Zahl, 1);
+        EXPECT_EQ(ScriptGlobal("m").Zahl, 0);
     }
     EXPECT_TRUE(host->Messages.isEmpty());
 }
@@ -105,7 +92,7 @@ TEST_F(ScriptRunEvent, RaisingProcedureRunsAgainNextTime) {
     // Arguments that do not fit the parameters fail the same quiet way.
     helper->Fire(0, QStringLiteral("Add"), {QStringLiteral("text")});
     helper->Fire(0, QStringLiteral("Add"), {});
-    EXPECT_EQ(Global("n").Zahl, 5);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 5);
     EXPECT_EQ(program->Z, z);
     EXPECT_EQ(program->S, s);
     EXPECT_TRUE(host->Messages.isEmpty());
@@ -128,9 +115,9 @@ TEST_F(ScriptRunEvent, TextsArriveUnchangedAndNothingOfThemRuns) {
     for (const QString& text : texts) {
         SCOPED_TRACE(text.toStdString());
         helper->Fire(0, QStringLiteral("Got"), {text, number});
-        EXPECT_EQ(Global("s").Text, text);
-        EXPECT_EQ(Global("n").Zahl, double(number));
-        EXPECT_EQ(Global("m").Zahl, 0);
+        EXPECT_EQ(ScriptGlobal("s").Text, text);
+        EXPECT_EQ(ScriptGlobal("n").Zahl, double(number));
+        EXPECT_EQ(ScriptGlobal("m").Zahl, 0);
         number += 1000000007;
     }
 }
@@ -149,8 +136,8 @@ TEST_F(ScriptRunEvent, FindsFormModulesButNotUsesLibraries) {
 
     helper->Fire(0, QStringLiteral("inform"), {qint64(10)});
     helper->Fire(0, QStringLiteral("InLibrary"), {qint64(1)});
-    EXPECT_EQ(Global("n").Zahl, 10);
-    EXPECT_EQ(Global("m").Zahl, 0);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 10);
+    EXPECT_EQ(ScriptGlobal("m").Zahl, 0);
     program->UsesListe.clear();
 }
 
@@ -168,7 +155,7 @@ TEST_F(ScriptRunEvent, EventWhileTheProgramWaitsLeavesItWhereItWas) {
     };
     InterPrRun(*program);
     EXPECT_EQ(waits, 1);
-    EXPECT_EQ(Global("m").Zahl, 7);
+    EXPECT_EQ(ScriptGlobal("m").Zahl, 7);
 }
 
 TEST_F(ScriptRunEvent, NestedEventOfTheSameKindIsDropped) {
@@ -179,12 +166,12 @@ TEST_F(ScriptRunEvent, NestedEventOfTheSameKindIsDropped) {
         helper->Fire(1, QStringLiteral("Other"), {qint64(1)});
     };
     helper->Fire(0, QStringLiteral("Slow"), {qint64(1)});
-    EXPECT_EQ(Global("n").Zahl, 1);
-    EXPECT_EQ(Global("m").Zahl, 1);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 1);
+    EXPECT_EQ(ScriptGlobal("m").Zahl, 1);
     // Once it has returned, the kind runs again.
     host->OnWait = nullptr;
     helper->Fire(0, QStringLiteral("Slow"), {qint64(1)});
-    EXPECT_EQ(Global("n").Zahl, 2);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 2);
 }
 
 TEST_F(ScriptRunEvent, DroppedAfterTheCreatorWentAndDuringShutdown) {
@@ -192,12 +179,12 @@ TEST_F(ScriptRunEvent, DroppedAfterTheCreatorWentAndDuringShutdown) {
     ApplicationManager().IncludeApplicationState(asClosing);
     helper->Fire(0, QStringLiteral("Add"), {qint64(1)});
     ApplicationManager().ExcludeApplicationState(asClosing);
-    EXPECT_EQ(Global("n").Zahl, 0);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 0);
 
     program.reset();
     EXPECT_EQ(helper->InterPr(), nullptr);
     helper->Fire(0, QStringLiteral("Add"), {qint64(1)});
-    EXPECT_EQ(Global("n").Zahl, 0);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 0);
 }
 
 // The gate sees the program that made the object, not the event's own instance.
@@ -213,7 +200,7 @@ TEST_F(ScriptRunEvent, GateAsksAsTheCreatingProgram) {
     QList<const TInterPr*> asked;
     ScriptHost().SetGate(std::make_unique<TInstanceGate>(asked));
     Start(QStringLiteral("procedure Look(x : integer)\nb = fileexists('/nirgends')\nendprocedure\n"));
-    AddGlobal("b", vtBool);
+    AddScriptGlobal("b", vtBool);
     helper->Fire(0, QStringLiteral("Look"), {qint64(1)});
     ScriptHost().SetGate(nullptr);
     ASSERT_FALSE(asked.isEmpty());
@@ -228,9 +215,9 @@ protected:
         Start(QStringLiteral("procedure Tick(timer : integer)\nn = n + 1\nm = timer\nendprocedure\n"),
               QStringLiteral("t.fillobject('itimer')\n") + Then);
     }
-    TTimerHelper& Helper() { return dynamic_cast<TTimerHelper&>(*Global("t").Obj->MultiPointer); }
+    TTimerHelper& Helper() { return dynamic_cast<TTimerHelper&>(*ScriptGlobal("t").Obj->MultiPointer); }
     bool TicksReach(double Count, int TimeoutMs = 3000) {
-        return WaitUntil([&] { return Global("n").Zahl >= Count; }, TimeoutMs);
+        return WaitUntil([&] { return ScriptGlobal("n").Zahl >= Count; }, TimeoutMs);
     }
     void Run(const QString& Source) {
         auto I = InterPrCreate(Source, nullptr);
@@ -241,11 +228,11 @@ protected:
 TEST_F(ScriptTimer, NewTimerTicksEverySecondAndReadsItsMembers) {
     StartTimer();
     Run(QStringLiteral("n = t.interval\ns = t.name + '|' + t.ontimer"));
-    EXPECT_EQ(Global("n").Zahl, 1000);
-    EXPECT_EQ(Global("s").Text, QStringLiteral("t|"));
-    AddGlobal("b", vtBool);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 1000);
+    EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("t|"));
+    AddScriptGlobal("b", vtBool);
     Run(QStringLiteral("b = t.enabled"));
-    EXPECT_TRUE(Global("b").Bool);
+    EXPECT_TRUE(ScriptGlobal("b").Bool);
     EXPECT_TRUE(Helper().Timer().Enabled());
     EXPECT_EQ(ErrorOf([&] { Run(QStringLiteral("t.name = 'x'")); }).Number(), 22);
 }
@@ -254,27 +241,27 @@ TEST_F(ScriptTimer, TicksCallTheProcedureWithTheTimersNumber) {
     // Without a procedure it ticks silently.
     StartTimer(QStringLiteral("t.interval = 50\n"));
     WaitUntil([] { return false; }, 150);
-    EXPECT_EQ(Global("n").Zahl, 0);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 0);
 
     Run(QStringLiteral("t.ontimer = 'Tick'"));
     ASSERT_TRUE(TicksReach(2));
-    EXPECT_EQ(Global("m").Zahl, double(ObjectRegistry().IdOf(&Helper().Timer())));
-    EXPECT_NE(Global("m").Zahl, 0);
-    const TObjPropertyList& members = *Global("t").Obj->A.front().Properties;
+    EXPECT_EQ(ScriptGlobal("m").Zahl, double(ObjectRegistry().IdOf(&Helper().Timer())));
+    EXPECT_NE(ScriptGlobal("m").Zahl, 0);
+    const TObjPropertyList& members = *ScriptGlobal("t").Obj->A.front().Properties;
     EXPECT_EQ(members.Find(QStringLiteral("interval"))->ActValue, TObjValue::Integer(50));
     EXPECT_EQ(members.Find(QStringLiteral("ontimer"))->ActValue, TObjValue::String(QStringLiteral("Tick")));
 
     Run(QStringLiteral("t.enabled = false"));
-    const double stopped = Global("n").Zahl;
+    const double stopped = ScriptGlobal("n").Zahl;
     WaitUntil([] { return false; }, 200);
-    EXPECT_EQ(Global("n").Zahl, stopped);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, stopped);
     EXPECT_FALSE(Helper().Timer().Enabled());
 }
 
 TEST_F(ScriptTimer, NewIntervalAppliesFromTheNextTick) {
     StartTimer(QStringLiteral("t.interval = 5000\nt.ontimer = 'Tick'\n"));
     WaitUntil([] { return false; }, 100);
-    EXPECT_EQ(Global("n").Zahl, 0);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 0);
     QElapsedTimer clock;
     clock.start();
     Run(QStringLiteral("t.interval = 50"));
@@ -286,14 +273,14 @@ TEST_F(ScriptTimer, FreeingTheObjectStopsTheTicks) {
     StartTimer(QStringLiteral("t.interval = 50\nt.ontimer = 'Tick'\n"));
     ASSERT_TRUE(TicksReach(1));
     Run(QStringLiteral("t.nothing"));
-    const double stopped = Global("n").Zahl;
+    const double stopped = ScriptGlobal("n").Zahl;
     WaitUntil([] { return false; }, 200);
-    EXPECT_EQ(Global("n").Zahl, stopped);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, stopped);
 }
 
 TEST_F(ScriptRunEvent, SocketObjectsGiveStoredValuesAndDoNothing) {
     Start(QString());
-    TObjVariable& socket = *Global("t").Obj;
+    TObjVariable& socket = *ScriptGlobal("t").Obj;
     for (const char* type : {"ICLIENTSOCKET", "ISERVERSOCKET"}) {
         SCOPED_TRACE(type);
         socket.ObjectTyp = QString::fromLatin1(type);
@@ -315,8 +302,8 @@ TEST_F(ScriptRunEvent, SocketObjectsGiveStoredValuesAndDoNothing) {
         LoadObjDescription(socket, QStringLiteral("40$%1\n4$port$5\n41$%1").arg(QLatin1String(type)));
         auto I = InterPrCreate(QStringLiteral("n = t.port\nt.port = 7\nm = t.port"), nullptr);
         InterPrRun(*I);
-        EXPECT_EQ(Global("n").Zahl, 5);
-        EXPECT_EQ(Global("m").Zahl, 5);
+        EXPECT_EQ(ScriptGlobal("n").Zahl, 5);
+        EXPECT_EQ(ScriptGlobal("m").Zahl, 5);
     }
 }
 

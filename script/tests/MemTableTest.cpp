@@ -556,33 +556,20 @@ TEST(MemTable, SortingEqualsTheLiteralPerComparisonSortOnRandomTables) {
 class MemTableScript : public TScriptTest {
 protected:
     MemTableScript() {
-        reset();
+        ResetScriptRuntime();
         for (const char* name : {"t", "t2", "m", "tm"})
-            addGlobal(name, vtObject)
+            AddScriptGlobal(name, vtObject)
                 ->Obj.Reset(NewUserObject(QString::fromLatin1(name).toUpper(), QString::fromLatin1(name)));
-        addGlobal("n", vtZahl);
-        addGlobal("s", vtText);
-        addGlobal("b", vtBool);
+        AddScriptGlobal("n", vtZahl);
+        AddScriptGlobal("s", vtText);
+        AddScriptGlobal("b", vtBool);
         Run(QStringLiteral("t.fillobject('imemtable')\nt2.fillobject('imemtable')\nm.fillobject('imemory')\n"
                            "tm.fillobject('itimer')"));
     }
-    ~MemTableScript() override { reset(); }
+    ~MemTableScript() override { ResetScriptRuntime(); }
 
-    static void reset() {
-        ScriptRuntime().GlobalVariableList.Clear();
-        ScriptRuntime().ResetRunState();
-    }
-    static TVariable* addGlobal(const char* Name, TVariableTyp Typ) {
-        auto variable = std::make_unique<TVariable>();
-        variable->Typ = Typ;
-        return ScriptRuntime().GlobalVariableList.Add(QString::fromLatin1(Name).toUpper(),
-                                                      std::move(variable));
-    }
-    static TVariable& Global(const char* Name) {
-        return *ScriptRuntime().GlobalVariableList.Find(QString::fromLatin1(Name).toUpper());
-    }
     static TMemTable& Table(const char* Name = "t") {
-        return static_cast<TMemTableHolder&>(*Global(Name).Obj->MultiPointer).Table();
+        return static_cast<TMemTableHolder&>(*ScriptGlobal(Name).Obj->MultiPointer).Table();
     }
     static void Run(const QString& Source) {
         auto I = InterPrCreate(Source, nullptr);
@@ -590,15 +577,15 @@ protected:
     }
     static QString Text(const QString& Expression) {
         Run(QStringLiteral("s = ") + Expression);
-        return Global("s").Text;
+        return ScriptGlobal("s").Text;
     }
     static double Number(const QString& Expression) {
         Run(QStringLiteral("n = ") + Expression);
-        return Global("n").Zahl;
+        return ScriptGlobal("n").Zahl;
     }
     static bool Bool(const QString& Expression) {
         Run(QStringLiteral("b = ") + Expression);
-        return Global("b").Bool;
+        return ScriptGlobal("b").Bool;
     }
     static int InterRunNumber(const QString& Source) {
         return ErrorOf([&] { Run(Source); }).Number();
@@ -649,8 +636,8 @@ TEST_F(MemTableScript, MembersReadAndWriteCellsRowsAndTheShape) {
     EXPECT_EQ(Number(QStringLiteral("t.cell(5, 0).type")), 2);
     EXPECT_EQ(Text(QStringLiteral("t.cell(0, 1).asdate")), QStringLiteral("01.02.2024"));
     EXPECT_EQ(Text(QStringLiteral("t.cell(1, 1).tag")), QStringLiteral("Etikett"));
-    EXPECT_EQ(Number(QStringLiteral("t.cell(2, 1).asobject")), double(Global("m").Obj->Number));
-    EXPECT_NE(Global("m").Obj->Number, 0u);
+    EXPECT_EQ(Number(QStringLiteral("t.cell(2, 1).asobject")), double(ScriptGlobal("m").Obj->Number));
+    EXPECT_NE(ScriptGlobal("m").Obj->Number, 0u);
     EXPECT_EQ(Number(QStringLiteral("t.cell(3, 1).asobject")), 0);
     EXPECT_EQ(Text(QStringLiteral("t.row(1).key")), QStringLiteral("K"));
     EXPECT_DOUBLE_EQ(Number(QStringLiteral("t.colsumofkey(0, 'K')")), 0);
@@ -721,7 +708,7 @@ TEST_F(MemTableScript, StreamsStringsAndAssign) {
     EXPECT_EQ(InterRunNumber(QStringLiteral("t2.assign(nirgends)")), 6);
     EXPECT_EQ(InterRunNumber(QStringLiteral("t2.assign(n)")), 6);
 
-    Global("s").Text = Table().SaveToString().toQString();
+    ScriptGlobal("s").Text = Table().SaveToString().toQString();
     Run(QStringLiteral("t2.clear"));
     EXPECT_TRUE(Bool(QStringLiteral("t2.loadfromstring(s)")));
     EXPECT_EQ(memTableDump(Table("t2")), original);

@@ -41,13 +41,13 @@ public:
 class ScriptStreamObjects : public TScriptTest {
 protected:
     ScriptStreamObjects() {
-        reset();
+        ResetScriptRuntime();
         for (const char* name : {"m", "m2", "f", "t", "u"})
-            addGlobal(name, vtObject)
+            AddScriptGlobal(name, vtObject)
                 ->Obj.Reset(NewUserObject(QString::fromLatin1(name).toUpper(), QString::fromLatin1(name)));
-        addGlobal("n", vtZahl);
-        addGlobal("s", vtText);
-        addGlobal("b", vtBool);
+        AddScriptGlobal("n", vtZahl);
+        AddScriptGlobal("s", vtText);
+        AddScriptGlobal("b", vtBool);
         window.SetName(QStringLiteral("Form1"));
         pic.SetName(QStringLiteral("pic"));
         plain.SetName(QStringLiteral("plain"));
@@ -55,33 +55,20 @@ protected:
                            "f.fillobject('ibinaryfile', '%1', 'createfile')")
                 .arg(FileName()));
     }
-    ~ScriptStreamObjects() override { reset(); }
+    ~ScriptStreamObjects() override { ResetScriptRuntime(); }
 
-    static void reset() {
-        ScriptRuntime().GlobalVariableList.Clear();
-        ScriptRuntime().ResetRunState();
-    }
-    static TVariable* addGlobal(const char* Name, TVariableTyp Typ) {
-        auto variable = std::make_unique<TVariable>();
-        variable->Typ = Typ;
-        return ScriptRuntime().GlobalVariableList.Add(QString::fromLatin1(Name).toUpper(),
-                                                      std::move(variable));
-    }
-    static TVariable& Global(const char* Name) {
-        return *ScriptRuntime().GlobalVariableList.Find(QString::fromLatin1(Name).toUpper());
-    }
-    static QBuffer& Memory(const char* Name = "m") { return *Global(Name).Obj->MemoryStream; }
+    static QBuffer& Memory(const char* Name = "m") { return *ScriptGlobal(Name).Obj->MemoryStream; }
     QString Text(const QString& Expression) {
         Run(QStringLiteral("s = ") + Expression);
-        return Global("s").Text;
+        return ScriptGlobal("s").Text;
     }
     double Number(const QString& Expression) {
         Run(QStringLiteral("n = ") + Expression);
-        return Global("n").Zahl;
+        return ScriptGlobal("n").Zahl;
     }
     bool Bool(const QString& Expression) {
         Run(QStringLiteral("b = ") + Expression);
-        return Global("b").Bool;
+        return ScriptGlobal("b").Bool;
     }
     void Run(const QString& Source) {
         auto I = InterPrCreate(Source, &window);
@@ -101,7 +88,7 @@ protected:
     }
     QString FileName() const { return dir.filePath(QStringLiteral("w.dat")); }
     QByteArray FileBytes() const {
-        Global("f").Obj->BinFile->flush();
+        ScriptGlobal("f").Obj->BinFile->flush();
         return objStreamFileBytes(FileName());
     }
 
@@ -155,12 +142,12 @@ TEST_F(ScriptStreamObjects, ValuesReadBackInExpressionsAndIntoVariables) {
         EXPECT_TRUE(Bool(x + QStringLiteral(".readboolean")));
 
         Run(QStringLiteral("%1.position = 0\n%1.readstring(s)\n%1.readbyte(n)").arg(x));
-        EXPECT_EQ(Global("s").Text, QStringLiteral("Grüße"));
-        EXPECT_EQ(Global("n").Zahl, 200);
+        EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("Grüße"));
+        EXPECT_EQ(ScriptGlobal("n").Zahl, 200);
         Run(QStringLiteral("%1.readinteger( n )\n%1.readdouble(n)").arg(x));
-        EXPECT_EQ(Global("n").Zahl, 0.1);
+        EXPECT_EQ(ScriptGlobal("n").Zahl, 0.1);
         Run(QStringLiteral("%1.readboolean(b)").arg(x));
-        EXPECT_TRUE(Global("b").Bool);
+        EXPECT_TRUE(ScriptGlobal("b").Bool);
         Run(x + QStringLiteral(".size = 0"));
     }
 }
@@ -196,7 +183,7 @@ TEST_F(ScriptStreamObjects, ReadingIntoAVariableChecksItFirst) {
     EXPECT_EQ(ArgsOf(unknown), QStringList{QStringLiteral("NIRGENDS")});
     EXPECT_EQ(Number(QStringLiteral("m.position")), 0);
     Run(QStringLiteral("m.readboolean(b)"));
-    EXPECT_TRUE(Global("b").Bool);
+    EXPECT_TRUE(ScriptGlobal("b").Bool);
 }
 
 TEST_F(ScriptStreamObjects, CopyFromCopiesAllOrACountedPart) {
@@ -358,7 +345,7 @@ TEST_F(ScriptStreamObjects, AWrittenFileReadsBackInPython) {
         GTEST_SKIP() << "python3 is not installed";
     Run(QStringLiteral(
         "f.writeinteger(-123456)\nf.writedouble(2.5)\nf.writeboolean(true)\nf.writestring('Grüße')"));
-    Global("f").Obj->BinFile->flush();
+    ScriptGlobal("f").Obj->BinFile->flush();
     QProcess process;
     process.start(python,
                   {QStringLiteral("-c"),

@@ -1,6 +1,7 @@
 #include "ScriptTestSupport.h"
 
 #include "InterCommands.h"
+#include "ScriptRuntime.h"
 #include "TestHelpers.h"
 #include "WordLists.h"
 
@@ -14,6 +15,21 @@ namespace korvanta::test {
 
 QString ShippedCommandsFile() {
     return QStringLiteral(KORVANTA_SOURCE_DIR "/script/data/Commands.txt");
+}
+
+void ResetScriptRuntime() {
+    ScriptRuntime().GlobalVariableList.Clear();
+    ScriptRuntime().ResetRunState();
+}
+
+TVariable* AddScriptGlobal(const char* Name, TVariableTyp Typ) {
+    auto variable = std::make_unique<TVariable>();
+    variable->Typ = Typ;
+    return ScriptRuntime().GlobalVariableList.Add(QString::fromLatin1(Name).toUpper(), std::move(variable));
+}
+
+TVariable& ScriptGlobal(const char* Name) {
+    return *ScriptRuntime().GlobalVariableList.Find(QString::fromLatin1(Name).toUpper());
 }
 
 void LoadShippedWordLists() {

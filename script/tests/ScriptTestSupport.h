@@ -4,6 +4,7 @@
 #include "FakeScriptHost.h"
 #include "InterPr.h"
 #include "ScriptHost.h"
+#include "Variable.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,12 @@ protected:
 QString ShippedCommandsFile();
 // The program's German word lists loaded from appframe/languages.
 void LoadShippedWordLists();
+
+// The runtime's global variables cleared and its run state reset.
+void ResetScriptRuntime();
+// A new global variable of the runtime, and one found by name (the runtime keys them upper-case).
+TVariable* AddScriptGlobal(const char* Name, TVariableTyp Typ);
+TVariable& ScriptGlobal(const char* Name);
 
 // The arguments an error was formatted with, as texts.
 QStringList ArgsOf(const EInterRun& Error);

@@ -12,17 +12,25 @@ namespace korvanta::test {
 
 class TTestFormTransfer : public TStreamableCollectionItem {
     Q_OBJECT
+    Q_PROPERTY(korvanta::AnsiString SenderID READ SenderID WRITE SetSenderID)
+    Q_PROPERTY(korvanta::AnsiString ReceiverID READ ReceiverID WRITE SetReceiverID)
     Q_PROPERTY(korvanta::AnsiString ConfirmationID READ ConfirmationID WRITE SetConfirmationID)
     Q_PROPERTY(double ConfirmedAt READ ConfirmedAt WRITE SetConfirmedAt)
 
 public:
     using TStreamableCollectionItem::TStreamableCollectionItem;
+    AnsiString SenderID() const { return FSenderID; }
+    void SetSenderID(const AnsiString& Value) { SetField(FSenderID, Value); }
+    AnsiString ReceiverID() const { return FReceiverID; }
+    void SetReceiverID(const AnsiString& Value) { SetField(FReceiverID, Value); }
     AnsiString ConfirmationID() const { return FConfirmationID; }
     void SetConfirmationID(const AnsiString& Value) { SetField(FConfirmationID, Value); }
     double ConfirmedAt() const { return FConfirmedAt; }
     void SetConfirmedAt(double Value) { SetField(FConfirmedAt, Value); }
 
 private:
+    AnsiString FSenderID;
+    AnsiString FReceiverID;
     AnsiString FConfirmationID;
     double FConfirmedAt = 0;
 };

@@ -5,12 +5,17 @@
 #include "DynControlsUtils.h"
 #include "EditChipCardFrm.h"
 #include "EditKarteItemFrm.h"
+#include "EditMandantFrm.h"
 #include "EditPatientFrm.h"
+#include "EditUserFrm.h"
 #include "ImageListTables.h"
 #include "KorvantaAddressUtils.h"
+#include "KorvantaConnector.h"
+#include "KorvantaInterface.h"
 #include "KorvantaNetworkUtils.h"
 #include "KorvantaParticipantsUtils.h"
 #include "KorvantaTelecomUtils.h"
+#include "MandantenFrm.h"
 #include "MandantenUtils.h"
 #include "OptionsUtils.h"
 #include "PickPatientNetworksFrm.h"
@@ -238,21 +243,81 @@ std::unique_ptr<QWidget> galleryPickNetworks() {
 
 // A stored entry of a practice with two doctors, linked to a received document; on its first page or
 // on "Extras".
+// Two tenants: Dr. Anna Berger's practice with two doctors, the default one, and a practice whose
+// network id the directory does not know.
+void galleryMandantenLoadOnce() {
+    if (Mandanten().Count() > 0)
+        return;
+    TMandant* practice = Mandanten().Add();
+    practice->SetInstitutionsname(AnsiString("Praxis Dr. Anna Berger"));
+    practice->SetBSNR(AnsiString("021234500"));
+    practice->SetMandantenNummer(AnsiString("1"));
+    practice->SetKorvantaID(AnsiString("6F1C2A90B3D84E5FA1C7D2E39B4F5A01"));
+    practice->SetStrasse(AnsiString("Holstenstraße 12"));
+    practice->SetPlz(AnsiString("24103"));
+    practice->SetOrt(AnsiString("Kiel"));
+    practice->SetTelefon(AnsiString("0431 123456"));
+    practice->SetEMail(AnsiString("praxis@berger-kiel.de"));
+    practice->SetCreated(EncodeDate(2021, 4, 1));
+    practice->SetDefaultMandant(true);
+    for (const auto& [given, family, lanr] :
+         {std::tuple{"Anna", "Berger", "123456701"}, std::tuple{"Jonas", "Keller", "765432101"}}) {
+        TUser* doctor = practice->Users()->Add();
+        doctor->SetPersonType(PersonTypeDoc);
+        doctor->SetTitle(AnsiString("Dr."));
+        doctor->SetGivenName(AnsiString(given));
+        doctor->SetFamilyName(AnsiString(family));
+        doctor->SetLANR(AnsiString(lanr));
+    }
+    TMandant* hafen = Mandanten().Add();
+    hafen->SetInstitutionsname(AnsiString("MVZ am Hafen"));
+    hafen->SetBSNR(AnsiString("031234500"));
+    hafen->SetMandantenNummer(AnsiString("2"));
+    hafen->SetKorvantaID(AnsiString("7A00000000000000000000000000000F"));
+    hafen->SetStrasse(AnsiString("Kaistraße 4"));
+    hafen->SetPlz(AnsiString("24114"));
+    hafen->SetOrt(AnsiString("Kiel"));
+}
+
+// The tenant list on a connector without a server whose directory knows only Dr. Berger's
+// practice: the harbour practice's id is struck through.
+std::unique_ptr<QWidget> galleryMandanten() {
+    galleryEditPatientLoadOnce();
+    galleryMandantenLoadOnce();
+    KorvantaInterface().SetPort(9);
+    KorvantaInterface().DoActivate(true);
+    if (TKorvantaConnector* connector = KorvantaInterface().KorvantaConnector()) {
+        TKorvantaParticipants* directory = connector->KorvantaParticipants();
+        if (directory->IndexOfKorvantaID(Mandanten().Items(0)->KorvantaID()) < 0)
+            directory->Add()->SetKorvantaID(Mandanten().Items(0)->KorvantaID());
+    }
+    auto window = std::make_unique<TfrmMandanten>();
+    window->resize(900, 300);
+    window->Show();
+    return window;
+}
+
+std::unique_ptr<QWidget> galleryEditMandant() {
+    galleryEditPatientLoadOnce();
+    galleryMandantenLoadOnce();
+    auto dialog = std::make_unique<TfrmEditMandant>();
+    dialog->Mandant = Mandanten().Items(0);
+    dialog->Show();
+    return dialog;
+}
+
+std::unique_ptr<QWidget> galleryEditUser() {
+    galleryEditPatientLoadOnce();
+    galleryMandantenLoadOnce();
+    auto dialog = std::make_unique<TfrmEditUser>(nullptr, Mandanten().Items(0)->Users());
+    dialog->User = Mandanten().Items(0)->Users()->Items(0);
+    dialog->Show();
+    return dialog;
+}
+
 std::unique_ptr<QWidget> galleryEditKarteItem(bool Extras) {
     galleryEditPatientLoadOnce();
-    if (Mandanten().Count() == 0) {
-        TMandant* practice = Mandanten().Add();
-        practice->SetInstitutionsname(AnsiString("Praxis Dr. Anna Berger"));
-        practice->SetBSNR(AnsiString("021234500"));
-        for (const auto& [given, family, lanr] :
-             {std::tuple{"Anna", "Berger", "123456701"}, std::tuple{"Jonas", "Keller", "765432101"}}) {
-            TUser* doctor = practice->Users()->Add();
-            doctor->SetTitle(AnsiString("Dr."));
-            doctor->SetGivenName(AnsiString(given));
-            doctor->SetFamilyName(AnsiString(family));
-            doctor->SetLANR(AnsiString(lanr));
-        }
-    }
+    galleryMandantenLoadOnce();
     auto dialog = std::make_unique<TfrmEditKarteItem>();
     auto* items = new TTransferKarteItems(dialog.get());
     TTransferKarteItem* entry = items->Add();
@@ -284,7 +349,10 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("client-edit-chipcard"), galleryEditChipCard},
             {QStringLiteral("client-pick-networks"), galleryPickNetworks},
             {QStringLiteral("client-edit-karteitem"), [] { return galleryEditKarteItem(false); }},
-            {QStringLiteral("client-edit-karteitem-extras"), [] { return galleryEditKarteItem(true); }}};
+            {QStringLiteral("client-edit-karteitem-extras"), [] { return galleryEditKarteItem(true); }},
+            {QStringLiteral("client-mandanten"), galleryMandanten},
+            {QStringLiteral("client-edit-mandant"), galleryEditMandant},
+            {QStringLiteral("client-edit-user"), galleryEditUser}};
 }
 
 } // namespace korvanta::gallery

@@ -343,6 +343,9 @@ void formExchangeGalleryForms() {
         TKorvantaFormTransfer* entry = received->KorvantaFormTransfers()->Add();
         entry->SetReceiverID(Mandanten().DefaultKorvantaID());
         entry->SetWantConfirmation(true);
+        // From another practice, whose scripts the practice has not marked trusted.
+        received->SetOwnerID(Mandanten().DefaultKorvantaID());
+        received->SetReceivedFromID("0D3E7B14C95A4F2E8B61A7C3D2E9F482");
         form(patientForms, "Überweisung Kardiologie", briefe);
 
         TKorvantaFormGroups* templateGroups = KorvantaFormGroupManager().KorvantaFormGroups();
@@ -386,7 +389,8 @@ public:
         TUserFormsControlPanel& panel = m_Panels[0];
         TVirtualStringTree* tv = panel.TvUserForms;
         panel.LastSelectedTv = tv;
-        PVirtualNode node = NodeOfIndex(tv, 2);
+        // The received form, whose menu offers to trust its sender.
+        PVirtualNode node = NodeOfIndex(tv, 4);
         SelectNode(tv, node, true);
         panel.PopupMenuTvs->OnPopup(panel.PopupMenuTvs);
         auto* view = new TMenuView(*panel.PopupMenuTvs->Items(), this);

@@ -3,9 +3,15 @@
 #include "ActionUtils.h"
 #include "GuiScriptHost.h"
 #include "ImageManagerUtils.h"
+#include "InterCommands.h"
+#include "InterPr.h"
+#include "ScriptGuiObjTypes.h"
 #include "SelectDirectoryFrm.h"
 #include "core/ActionList.h"
+#include "core/ComponentCore.h"
+#include "core/PopupMenu.h"
 #include "drawing/ImageList.h"
+#include "menus/MenuView.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -131,12 +137,64 @@ std::unique_ptr<QWidget> GalleryScriptDialogs() {
     return scene;
 }
 
+// A popup menu that a script built, open in its window: pictures from the script's own image
+// list, a shortcut, a checked item, a separator and a sub-menu, the second item current.
+class GalleryScriptPopupWindow : public QWidget, public ComponentCore {
+public:
+    GalleryScriptPopupWindow() : ComponentCore(*this, nullptr) {
+        RegisterScriptGuiObjTypes();
+        GalleryLoadApplicationWords();
+        InterCommands().LoadTextFile(QStringLiteral(KORVANTA_SOURCE_DIR "/script/data/Commands.txt"));
+        setAutoFillBackground(true);
+        resize(300, 220);
+        m_Program = InterPrCreate(
+            QStringLiteral("var m, l, b : object\nvar i : integer\n"
+                           "l.fillobject('iimagelist')\nb.fillobject('ibitmap')\n"
+                           "b.width = 16\nb.height = 16\n"
+                           "b.canvas.brush.color = 16777215\nb.canvas.fillrect(0, 0, 16, 16)\n"
+                           "b.canvas.brush.color = 32768\nb.canvas.ellipse(2, 2, 14, 14)\n"
+                           "i = l.add(b, Nothing)\n"
+                           "b.canvas.brush.color = 16777215\nb.canvas.fillrect(0, 0, 16, 16)\n"
+                           "b.canvas.brush.color = 13382400\nb.canvas.fillrect(3, 3, 13, 13)\n"
+                           "i = l.add(b, Nothing)\n"
+                           "m.fillobject('ipopupmenu')\nm.imagelistname = l\n"
+                           "i = m.menuitems.add\nm.menuitem(0).caption = '&Öffnen'\n"
+                           "m.menuitem(0).imageindex = 0\nm.menuitem(0).shortcut = 'Strg+O'\n"
+                           "i = m.menuitems.add\nm.menuitem(1).caption = '&Speichern'\n"
+                           "m.menuitem(1).imageindex = 1\n"
+                           "i = m.menuitems.add\nm.menuitem(2).caption = 'Nur &markierte'\n"
+                           "m.menuitem(2).checked = true\n"
+                           "i = m.menuitems.add\nm.menuitem(3).caption = '-'\n"
+                           "i = m.menuitems.add\nm.menuitem(4).caption = '&Weitere'\n"
+                           "i = m.menuitem(4).add\nm.menuitem(4).menuitem(0).caption = 'Ansicht'"),
+            this);
+        InterPrRun(*m_Program);
+        for (int i = 0; i < ComponentCount(); ++i) {
+            if (auto* menu = dynamic_cast<TPopupMenu*>(&Components(i)->Self())) {
+                auto* view = new TMenuView(*menu->Items(), this);
+                view->setWindowFlags(Qt::Widget);
+                view->move(20, 20);
+                view->resize(view->sizeHint());
+                view->setActiveAction(view->actions().at(1));
+            }
+        }
+    }
+    ~GalleryScriptPopupWindow() override {
+        m_Program.reset();
+        DestroyComponents();
+    }
+
+private:
+    std::unique_ptr<TInterPr> m_Program;
+};
+
 } // namespace
 
 // The windows and pictures of the script objects (korvanta_script_gui).
 std::vector<TGalleryEntry> ScriptGalleryEntries() {
     return {{QStringLiteral("directorypicker"), GalleryDirectoryPicker, {QSize(700, 460)}},
-            {QStringLiteral("scriptdialogs"), GalleryScriptDialogs, {QSize(900, 560)}}};
+            {QStringLiteral("scriptdialogs"), GalleryScriptDialogs, {QSize(900, 560)}},
+            {QStringLiteral("scriptpopup"), [] { return std::make_unique<GalleryScriptPopupWindow>(); }}};
 }
 
 } // namespace korvanta::gallery

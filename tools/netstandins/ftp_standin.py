@@ -103,6 +103,17 @@ def make_handler(args, transcript):
         def transcript_log(self, kind, text):
             transcript.log(getattr(self, "connection_number", 0), kind, text)
 
+        def handle(self):
+            # pyftpdlib sends a greeting of one line only.
+            if "\n" not in self.banner:
+                return super().handle()
+            self.on_connect()
+            if not self._closed and not self._closing:
+                lines = self.banner.split("\n")
+                for line in lines[:-1]:
+                    self.push("220-%s\r\n" % line)
+                self.respond("220 %s" % lines[-1])
+
         def on_disconnect(self):
             self.transcript_log("CLOSE", "")
 
@@ -146,6 +157,8 @@ def main():
     parser.add_argument("--no-epsv", action="store_true", help="answer EPSV with 502, so that clients use PASV")
     parser.add_argument("--reset-after", type=int, help="reset every data connection after this many bytes")
     parser.add_argument("--rate", type=int, help="send data at most this many bytes a second")
+    parser.add_argument("--banner", default="Korvanta FTP stand-in ready.",
+                        help="the greeting; \\n in it starts a new line (a multi-line 220 reply)")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.CRITICAL)
@@ -154,7 +167,7 @@ def main():
     authorizer.add_user(args.user, args.password, os.path.abspath(args.root), perm="elradfmwMT")
     handler = make_handler(args, transcript)
     handler.authorizer = authorizer
-    handler.banner = "Korvanta FTP stand-in ready."
+    handler.banner = args.banner.replace("\\n", "\n")
     server = FTPServer((common.HOST, args.port), handler)
 
     common.announce(transcript, server.socket.getsockname()[1])

@@ -186,7 +186,7 @@ TEST_F(UserForms, AFullFormSavesLoadsAndSavesTheSameBytes) {
     EXPECT_EQ(loaded.GetUserControlCount(), form.GetUserControlCount());
     EXPECT_EQ(loaded.DocumentItems()->GetItem(0)->Binary(), form.DocumentItems()->GetItem(0)->Binary());
     EXPECT_EQ(loaded.FormHistories()->HistoryValueControls()->Count(), 2);
-    EXPECT_FALSE(loaded.PrintReport()->Block().isEmpty()) << "the new form's empty layout, kept";
+    EXPECT_EQ(loaded.PrintReport()->MarkBox()->GUID(), form.PrintReport()->MarkBox()->GUID()) << "the layout";
 
     TUserForm copy;
     copy.Assign(&loaded);

@@ -52,6 +52,39 @@ INSTANTIATE_TEST_SUITE_P(Table, GetPropertyText,
                                            GetCase{"Handle", ""}, GetCase{"OnClick", ""}),
                          [](const auto& info) { return std::string(info.param.property); });
 
+TEST_F(PropManagerTest, GetPropertyTextNamesEnumerationValuesAndSetElements) {
+    const struct {
+        TScalars::TAlign align;
+        TScalars::TFontStyles style;
+        bool active;
+        const char* property;
+        const char* text;
+    } cases[] = {
+        {TScalars::alClient, {}, true, "Align", "alClient"},
+        {TScalars::alNone, {}, true, "align", "alNone"},
+        {TScalars::TAlign(17), {}, true, "Align", "17"},
+        {TScalars::alNone, TScalars::fsBold | TScalars::fsUnderline, true, "Style", "fsBold,fsUnderline"},
+        {TScalars::alNone, TScalars::fsStrikeOut, true, "Style", "fsStrikeOut"},
+        {TScalars::alNone, {}, true, "Style", ""},
+        {TScalars::alNone, {}, true, "Active", "True"},
+        {TScalars::alNone, {}, false, "Active", "False"},
+        // Other kinds read as GetProperty reads them.
+        {TScalars::alNone, {}, true, "Count", "-2"},
+        {TScalars::alNone, {}, true, "Missing", ""},
+    };
+    for (const auto& c : cases) {
+        control.SetAlign(c.align);
+        control.SetStyle(c.style);
+        control.SetActive(c.active);
+        EXPECT_EQ(pm.GetPropertyText(&control, QString::fromLatin1(c.property)), AnsiString(c.text))
+            << c.property << " " << c.text;
+    }
+    EXPECT_EQ(pm.GetPropertyText(nullptr, "Align"), AnsiString());
+    // GetProperty keeps giving numbers.
+    control.SetAlign(TScalars::alClient);
+    EXPECT_EQ(pm.GetProperty(&control, "Align"), AnsiString("5"));
+}
+
 TEST_F(PropManagerTest, FloatsUseTheGeneralFormatAndTheCurrentSeparator) {
     const struct {
         double value;

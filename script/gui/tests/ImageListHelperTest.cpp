@@ -29,13 +29,13 @@ class ScriptImageLists : public TScriptTest {
 protected:
     ScriptImageLists() {
         RegisterScriptGuiObjTypes();
-        reset();
+        ResetScriptRuntime();
         for (const char* name : {"b", "c", "l", "k", "m", "t"})
-            addGlobal(name, vtObject)
+            AddScriptGlobal(name, vtObject)
                 ->Obj.Reset(NewUserObject(QString::fromLatin1(name).toUpper(), QString::fromLatin1(name)));
-        addGlobal("n", vtZahl);
-        addGlobal("s", vtText);
-        addGlobal("x", vtBool);
+        AddScriptGlobal("n", vtZahl);
+        AddScriptGlobal("s", vtText);
+        AddScriptGlobal("x", vtBool);
         Run("b.fillobject('ibitmap')\nc.fillobject('ibitmap')\nm.fillobject('imemory')\nt.fillobject('itimer'"
             ")\n"
             "b.width = 16\nb.height = 16\nb.canvas.brush.color = 255\nb.canvas.fillrect(0, 0, 16, 16)\n"
@@ -45,7 +45,7 @@ protected:
         StartLists();
     }
     ~ScriptImageLists() override {
-        reset();
+        ResetScriptRuntime();
         program.reset();
     }
 
@@ -58,21 +58,8 @@ protected:
         InterPrRun(*program);
     }
 
-    static void reset() {
-        ScriptRuntime().GlobalVariableList.Clear();
-        ScriptRuntime().ResetRunState();
-    }
-    static TVariable* addGlobal(const char* Name, TVariableTyp Typ) {
-        auto variable = std::make_unique<TVariable>();
-        variable->Typ = Typ;
-        return ScriptRuntime().GlobalVariableList.Add(QString::fromLatin1(Name).toUpper(),
-                                                      std::move(variable));
-    }
-    static TVariable& Global(const char* Name) {
-        return *ScriptRuntime().GlobalVariableList.Find(QString::fromLatin1(Name).toUpper());
-    }
     static TImageListExEx& List(const char* Name = "l") {
-        return *dynamic_cast<TImageListHelper&>(*Global(Name).Obj->MultiPointer).ImageList();
+        return *dynamic_cast<TImageListHelper&>(*ScriptGlobal(Name).Obj->MultiPointer).ImageList();
     }
 
     void Run(const QString& Source) {
@@ -82,11 +69,11 @@ protected:
     void Run(const char* Source) { Run(QString::fromUtf8(Source)); }
     double Number(const QString& Expression) {
         Run(QStringLiteral("n = ") + Expression);
-        return Global("n").Zahl;
+        return ScriptGlobal("n").Zahl;
     }
     bool Bool(const QString& Expression) {
         Run(QStringLiteral("x = ") + Expression);
-        return Global("x").Bool;
+        return ScriptGlobal("x").Bool;
     }
     EInterRun Error(const QString& Source) {
         return ErrorOf([&] { Run(Source); });
@@ -112,7 +99,7 @@ TEST_F(ScriptImageLists, NewListAndItsSize) {
     EXPECT_EQ(Number(QStringLiteral("l.width * 100 + l.height")), 1616);
     EXPECT_EQ(Number(QStringLiteral("l.count")), 0);
     Run("s = l.name");
-    EXPECT_EQ(Global("s").Text, QStringLiteral("l"));
+    EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("l"));
     EXPECT_EQ(Error(QStringLiteral("l.name = 'x'")).Number(), 22);
     EXPECT_EQ(Error(QStringLiteral("l.count = 1")).Number(), 3);
     EXPECT_EQ(Error(QStringLiteral("l.masked = true")).Number(), 3);
@@ -127,7 +114,7 @@ TEST_F(ScriptImageLists, NewListAndItsSize) {
     EXPECT_EQ(Number(QStringLiteral("l.height")), 20);
     EXPECT_EQ(Number(QStringLiteral("l.bkcolor")), 255);
     EXPECT_EQ(Number(QStringLiteral("l.blendcolor")), 65280);
-    const TObjPropertyList& members = *Global("l").Obj->A.front().Properties;
+    const TObjPropertyList& members = *ScriptGlobal("l").Obj->A.front().Properties;
     EXPECT_EQ(members.Find(QStringLiteral("height"))->ActValue, TObjValue::Integer(20));
 }
 
@@ -153,10 +140,10 @@ TEST_F(ScriptImageLists, PicturesAreAddedMovedAndReplaced) {
         Run(step);
         EXPECT_EQ(Pictures(), QString::fromLatin1(pictures));
     }
-    EXPECT_EQ(Global("n").Zahl, 3);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 3);
 
     Run("l.add(b, Nothing)\nl.getbitmap(0, c)");
-    EXPECT_EQ(ScriptBitmapOf(Global("c").Obj.get())->Bitmap.Image().pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(ScriptBitmapOf(ScriptGlobal("c").Obj.get())->Bitmap.Image().pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
 
     for (const char* statement :
          {"l.add(Nothing, Nothing)", "n = l.addmasked(Nothing, 0)", "l.insert(0, Nothing, b)",
@@ -176,20 +163,20 @@ TEST_F(ScriptImageLists, AddImagesStreamsAndTheChangeEvent) {
     EXPECT_EQ(Error(QStringLiteral("l.addimages(nirgends)")).Number(), 7);
 
     Run("l.savetostream(m)");
-    Global("m").Obj->MemoryStream->seek(0);
+    ScriptGlobal("m").Obj->MemoryStream->seek(0);
     Run("k.clear\nk.loadfromstream(m)");
     EXPECT_EQ(Pictures("k"), QStringLiteral("r#r"));
 
     Run("l.onchange = 'Changed'\ns = l.onchange");
-    EXPECT_EQ(Global("s").Text, QStringLiteral("Changed"));
-    Global("s").Text.clear();
+    EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("Changed"));
+    ScriptGlobal("s").Text.clear();
     Run("l.delete(0)\nl.add(c, Nothing)");
     const QString number = QString::number(ObjectRegistry().IdOf(&List()));
-    EXPECT_EQ(Global("n").Zahl, 2);
-    EXPECT_EQ(Global("s").Text, u'|' + number + u'|' + number);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 2);
+    EXPECT_EQ(ScriptGlobal("s").Text, u'|' + number + u'|' + number);
     // k changes silently.
     Run("k.clear");
-    EXPECT_EQ(Global("n").Zahl, 2);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 2);
 }
 
 TEST_F(ScriptImageLists, AScriptListIsAnImageListArgument) {
@@ -277,7 +264,7 @@ TEST_F(ScriptImageLists, FilesThatHoldNoListChangeNothing) {
         EXPECT_EQ(Pictures("k"), QStringLiteral("#"));
     }
     EXPECT_FALSE(Bool(QStringLiteral("k.loadfromfile('%1')").arg(dir.filePath("fehlt.lst"))));
-    EXPECT_EQ(Global("n").Zahl, 0);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 0);
 
     // saveimagetofile reads its arguments and writes nothing.
     const QString picture = dir.filePath("bild.png");

@@ -26,32 +26,21 @@ class ScriptBitmapObjects : public TScriptTest {
 protected:
     ScriptBitmapObjects() {
         RegisterScriptGuiObjTypes();
-        reset();
+        ResetScriptRuntime();
         for (const char* name : {"b", "c", "m", "t"})
-            addGlobal(name, vtObject)
+            AddScriptGlobal(name, vtObject)
                 ->Obj.Reset(NewUserObject(QString::fromLatin1(name).toUpper(), QString::fromLatin1(name)));
-        addGlobal("n", vtZahl);
-        addGlobal("s", vtText);
-        addGlobal("x", vtBool);
+        AddScriptGlobal("n", vtZahl);
+        AddScriptGlobal("s", vtText);
+        AddScriptGlobal("x", vtBool);
         Run("b.fillobject('ibitmap')\nc.fillobject('ibitmap')\nm.fillobject('imemory')\nt.fillobject('itimer'"
             ")");
     }
-    ~ScriptBitmapObjects() override { reset(); }
+    ~ScriptBitmapObjects() override { ResetScriptRuntime(); }
 
-    static void reset() {
-        ScriptRuntime().GlobalVariableList.Clear();
-        ScriptRuntime().ResetRunState();
+    static TBitmap& Bitmap(const char* Name = "b") {
+        return ScriptBitmapOf(ScriptGlobal(Name).Obj.get())->Bitmap;
     }
-    static TVariable* addGlobal(const char* Name, TVariableTyp Typ) {
-        auto variable = std::make_unique<TVariable>();
-        variable->Typ = Typ;
-        return ScriptRuntime().GlobalVariableList.Add(QString::fromLatin1(Name).toUpper(),
-                                                      std::move(variable));
-    }
-    static TVariable& Global(const char* Name) {
-        return *ScriptRuntime().GlobalVariableList.Find(QString::fromLatin1(Name).toUpper());
-    }
-    static TBitmap& Bitmap(const char* Name = "b") { return ScriptBitmapOf(Global(Name).Obj.get())->Bitmap; }
 
     void Run(const QString& Source) {
         auto I = InterPrCreate(Source, nullptr);
@@ -60,11 +49,11 @@ protected:
     void Run(const char* Source) { Run(QString::fromUtf8(Source)); }
     double Number(const QString& Expression) {
         Run(QStringLiteral("n = ") + Expression);
-        return Global("n").Zahl;
+        return ScriptGlobal("n").Zahl;
     }
     bool Bool(const QString& Expression) {
         Run(QStringLiteral("x = ") + Expression);
-        return Global("x").Bool;
+        return ScriptGlobal("x").Bool;
     }
     EInterRun Error(const QString& Source) {
         return ErrorOf([&] { Run(Source); });
@@ -179,7 +168,7 @@ TEST_F(ScriptBitmapObjects, ToolSettingsReadBack) {
         EXPECT_EQ(Number(QString::fromLatin1(row.Expression)), row.Value);
     }
     Run("b.canvas.font.name = 'Arial'\ns = b.canvas.font.name");
-    EXPECT_EQ(Global("s").Text, QStringLiteral("Arial"));
+    EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("Arial"));
 }
 
 TEST_F(ScriptBitmapObjects, PointTextsDrawThroughTheirPoints) {
@@ -294,7 +283,7 @@ TEST_F(ScriptBitmapObjects, SavedPicturesReadBackPixelEqual) {
     EXPECT_TRUE(Bool(QStringLiteral("b.savetofile('%1')").arg(file)));
     Run("b.savetostream(m)");
     QImageReader fromFile(file);
-    QBuffer memory(&Global("m").Obj->MemoryStream->buffer());
+    QBuffer memory(&ScriptGlobal("m").Obj->MemoryStream->buffer());
     QImageReader fromMemory(&memory, "bmp");
     const QImage expected = Bitmap().Image().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(fromFile.read().convertToFormat(QImage::Format_RGB32), expected);

@@ -1,0 +1,858 @@
+#include "net/FtpClient.h"
+
+#include "net/CurlSession.h"
+#include "net/TransferErrorCodes.h"
+
+#include <QBuffer>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkProxy>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTimeZone>
+#include <QTimer>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+namespace korvanta {
+
+namespace {
+
+const char* const FtpClientRequestNames[FtpRequestCount] = {"ftpNone",
+                                                            "ftpOpenAsync",
+                                                            "ftpUserAsync",
+                                                            "ftpPassAsync",
+                                                            "ftpCwdAsync",
+                                                            "ftpConnectAsync",
+                                                            "ftpReceiveAsync",
+                                                            "ftpDirAsync",
+                                                            "ftpLsAsync",
+                                                            "ftpPortAsync",
+                                                            "ftpGetAsync",
+                                                            "ftpDirectoryAsync",
+                                                            "ftpListAsync",
+                                                            "ftpSystemAsync",
+                                                            "ftpSystAsync",
+                                                            "ftpQuitAsync",
+                                                            "ftpAbortXferAsync",
+                                                            "ftpSizeAsync",
+                                                            "ftpPutAsync",
+                                                            "ftpAppendAsync",
+                                                            "ftpFileSizeAsync",
+                                                            "ftpRqAbort",
+                                                            "ftpMkdAsync",
+                                                            "ftpRmdAsync",
+                                                            "ftpRenameAsync",
+                                                            "ftpDeleAsync",
+                                                            "ftpRenAsync",
+                                                            "ftpRenToAsync",
+                                                            "ftpRenFromAsync",
+                                                            "ftpDeleteAsync",
+                                                            "ftpMkdirAsync",
+                                                            "ftpRmdirAsync",
+                                                            "ftpPwdAsync",
+                                                            "ftpQuoteAsync",
+                                                            "ftpCDupAsync",
+                                                            "ftpDoQuoteAsync",
+                                                            "ftpTransmitAsync",
+                                                            "ftpTypeSetAsync",
+                                                            "ftpRestAsync",
+                                                            "ftpRestGetAsync",
+                                                            "ftpRestartGetAsync",
+                                                            "ftpRestPutAsync",
+                                                            "ftpRestartPutAsync",
+                                                            "ftpMlsdAsync",
+                                                            "ftpFeatAsync",
+                                                            "ftpMlstAsync",
+                                                            "ftpMdtmAsync",
+                                                            "ftpMdtmyyAsync",
+                                                            "ftpAuthAsync",
+                                                            "ftpMfmtAsync",
+                                                            "ftpMd5Async",
+                                                            "ftpAccountAsync",
+                                                            "ftpProtAsync",
+                                                            "ftpPbszAsync",
+                                                            "ftpModeZAsync",
+                                                            "ftpOptsAsync",
+                                                            "ftpCccAsync",
+                                                            "ftpXCrcAsync",
+                                                            "ftpClntAsync",
+                                                            "ftpSitePaswdAsync",
+                                                            "ftpSiteExecAsync",
+                                                            "ftpSiteIndexAsync",
+                                                            "ftpSiteZoneAsync",
+                                                            "ftpSiteMsgAsync",
+                                                            "ftpSiteCmlsdAsync",
+                                                            "ftpSiteDmlsdAsync",
+                                                            "ftpAlloAsync",
+                                                            "ftpCombAsync",
+                                                            "ftpXMd5Async",
+                                                            "ftpConnectHostAsync",
+                                                            "ftpReinAsync",
+                                                            "ftpHostAsync",
+                                                            "ftpLangAsync",
+                                                            "ftpXCmlsdAsync",
+                                                            "ftpXDmlsdAsync",
+                                                            "ftpConnectFeatAsync",
+                                                            "ftpConnectFeatHostAsync"};
+
+// The reply code of a final reply line ("226 Transfer complete."), else 0.
+int FtpClientFinalCode(const QString& line) {
+    if (line.size() < 3 || !line[0].isDigit() || !line[1].isDigit() || !line[2].isDigit())
+        return 0;
+    if (line.size() > 3 && line[3] != QLatin1Char(' '))
+        return 0;
+    return line.left(3).toInt();
+}
+
+// The folder of a 257 reply: "257 "/a ""b"" is the current directory." gives /a "b".
+QString FtpClientQuotedPath(const QString& line) {
+    const qsizetype first = line.indexOf(QLatin1Char('"'));
+    if (first < 0)
+        return QString();
+    QString path;
+    for (qsizetype i = first + 1; i < line.size(); ++i) {
+        if (line[i] != QLatin1Char('"')) {
+            path += line[i];
+        } else if (i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+            path += QLatin1Char('"');
+            ++i;
+        } else {
+            break;
+        }
+    }
+    return path;
+}
+
+} // namespace
+
+QString FtpRequestName(int request) {
+    if (request < 0 || request >= FtpRequestCount)
+        return QString();
+    return QString::fromLatin1(FtpClientRequestNames[request]);
+}
+
+// One command: what it sends, where its data goes, and what it learns from the replies.
+struct TFtpClient::TCommand {
+    enum TKind { Local, Open, Login, Quote, Download, Upload };
+    TFtpRequest Request = ftpNone;
+    TKind Kind = Local;
+    // Connect: the login follows the greeting.
+    bool ThenLogin = false;
+    // The server path of the URL (a folder ends with "/").
+    QString Path = QStringLiteral("/");
+    QStringList Lines;
+    // libcurl drops the connection when a quoted command fails, so they go marked as allowed to
+    // fail and their replies are checked here: the next line to be sent, and the first refusal.
+    qsizetype NextLine = 0;
+    bool AwaitingReply = false;
+    int RefusedCode = 0;
+    QString RefusedReply;
+    bool ListOnly = false;
+    bool Append = false;
+    qint64 ResumeFrom = 0;
+    QString CustomRequest;
+    // The local side of a transfer: the caller's stream, the local file, or the display buffer.
+    QIODevice* Device = nullptr;
+    std::unique_ptr<QFile> File;
+    std::unique_ptr<QBuffer> Display;
+    // Reads what the replies brought once the command succeeded; false with a reason fails it.
+    std::function<bool(const QStringList& replies, QString* error)> Learn;
+    std::unique_ptr<QTcpSocket> Socket;
+    std::unique_ptr<QTimer> Timer;
+};
+
+namespace {
+struct FtpClientWait {
+    QEventLoop Loop;
+    int Result = TransferErrorNone;
+};
+} // namespace
+
+TFtpClient::TFtpClient(QObject* parent) : QObject(parent) {
+    newSession();
+}
+
+TFtpClient::~TFtpClient() {
+    if (m_waitLoop)
+        static_cast<FtpClientWait*>(m_waitLoop)->Loop.quit();
+    // Open's socket may be what runs the handler that frees the client.
+    if (m_command && m_command->Socket) {
+        m_command->Socket->disconnect(this);
+        m_command->Socket->abort();
+        m_command->Socket.release()->deleteLater();
+    }
+    m_command.reset();
+    m_session.reset();
+}
+
+void TFtpClient::newSession() {
+    m_session = std::make_unique<TCurlSession>(TCurlProtocol::Ftp);
+    m_session->OnCommand = [this](const QString& line) { onSent(line); };
+    m_session->OnResponse = [this](const QString& line) { onReply(line); };
+    m_session->OnProgress = [this](const TCurlProgress& progress) {
+        m_byteCount = qMax(progress.DownloadNow, progress.UploadNow);
+        if (OnProgress)
+            OnProgress(m_byteCount);
+    };
+    m_session->OnDone = [this](int errorCode) { commandDone(errorCode); };
+}
+
+bool TFtpClient::setState(int state) {
+    if (m_state == state)
+        return true;
+    m_state = state;
+    if (!OnStateChange)
+        return true;
+    QPointer<TFtpClient> self(this);
+    OnStateChange();
+    return !self.isNull();
+}
+
+void TFtpClient::onSent(const QString& line) {
+    // Every handler may free the client.
+    QPointer<TFtpClient> self(this);
+    if (m_command && m_command->NextLine < m_command->Lines.size() &&
+        line == m_command->Lines[m_command->NextLine]) {
+        ++m_command->NextLine;
+        m_command->AwaitingReply = true;
+    }
+    if (!setState(ftpWaitingResponse))
+        return;
+    if (OnCommand)
+        OnCommand(line);
+    if (self && OnDisplay)
+        OnDisplay(QStringLiteral("> ") + line);
+}
+
+void TFtpClient::onReply(const QString& line) {
+    const int code = FtpClientFinalCode(line);
+    m_replyLines << line;
+    if (code != 0) {
+        m_statusCode = code;
+        m_lastResponse = line;
+        if (m_command && m_command->AwaitingReply) {
+            m_command->AwaitingReply = false;
+            if (code >= 400 && m_command->RefusedCode == 0) {
+                m_command->RefusedCode = code;
+                m_command->RefusedReply = line;
+            }
+        }
+        // The lines of this reply, from the last final line on.
+        QStringList reply;
+        for (qsizetype i = m_replyLines.size() - 2; i >= 0 && FtpClientFinalCode(m_replyLines[i]) == 0; --i)
+            reply.prepend(m_replyLines[i]);
+        reply << line;
+        m_lastMultiResponse = reply.join(QLatin1Char('\n'));
+    }
+
+    // Every handler may free the client.
+    QPointer<TFtpClient> self(this);
+    // A greeting opens a connection; libcurl makes a new one after the server closed the last.
+    if (code == 220 && !m_sessionUp && m_command && m_command->Kind != TCommand::Open) {
+        m_sessionUp = true;
+        if (m_state == ftpDnsLookup && (!setState(ftpConnected) || !setState(ftpWaitingBanner)))
+            return;
+        if (OnSessionConnected)
+            OnSessionConnected(TransferErrorNone);
+        if (!self)
+            return;
+    }
+    if (OnDisplay)
+        OnDisplay(QStringLiteral("< ") + line);
+    if (self && code != 0 && OnResponse)
+        OnResponse();
+}
+
+QString TFtpClient::serverPath(const QString& name) const {
+    if (name.startsWith(QLatin1Char('/')))
+        return name;
+    QString folder = m_serverFolder.isEmpty() ? QStringLiteral("/") : m_serverFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + name;
+}
+
+bool TFtpClient::learnFolder(const QStringList& replies, QString* error) {
+    for (qsizetype i = replies.size() - 1; i >= 0; --i) {
+        if (FtpClientFinalCode(replies[i]) == 257) {
+            m_serverFolder = FtpClientQuotedPath(replies[i]);
+            m_dirResult = m_serverFolder;
+            return true;
+        }
+    }
+    *error = QStringLiteral("Der Server nannte keinen Ordner.");
+    return false;
+}
+
+bool TFtpClient::checkLine(const QString& text) {
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+        return true;
+    fail(0, QStringLiteral("Ein FTP-Befehl darf keinen Zeilenumbruch enthalten."));
+    return false;
+}
+
+void TFtpClient::fail(int statusCode, const QString& text) {
+    m_statusCode = statusCode;
+    m_errorMessage = text;
+}
+
+bool TFtpClient::plan(TFtpRequest request, TCommand& command) {
+    using K = TCommand;
+    command.Request = request;
+    const QString file = serverPath(HostFileName);
+    auto quote = [&](QStringList lines) {
+        for (const QString& line : lines)
+            if (!checkLine(line))
+                return false;
+        command.Kind = K::Quote;
+        command.Lines = std::move(lines);
+        return true;
+    };
+    auto learnFolder = [this](const QStringList& replies, QString* error) {
+        return this->learnFolder(replies, error);
+    };
+    auto login = [&] {
+        command.Kind = K::Login;
+        command.Learn = learnFolder;
+        return true;
+    };
+    auto transfer = [&](K::TKind kind, const QString& path) {
+        if (!checkLine(path))
+            return false;
+        command.Kind = kind;
+        command.Path = path;
+        return true;
+    };
+    auto list = [&](bool listOnly, const QString& custom) {
+        QString folder = HostFileName.isEmpty() ? serverPath(QString()) : file;
+        if (!folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        command.ListOnly = listOnly;
+        command.CustomRequest = custom;
+        return transfer(K::Download, folder);
+    };
+    auto replyText = [](const QStringList& replies, int code) {
+        for (qsizetype i = replies.size() - 1; i >= 0; --i)
+            if (FtpClientFinalCode(replies[i]) == code)
+                return replies[i].mid(4).trimmed();
+        return QString();
+    };
+
+    switch (request) {
+    case ftpOpenAsync:
+        command.Kind = K::Open;
+        return true;
+    case ftpConnectAsync:
+        command.Kind = K::Open;
+        command.ThenLogin = true;
+        return true;
+    case ftpUserAsync:
+        if (!Password.isEmpty())
+            return false;
+        return login();
+    case ftpPassAsync:
+        return login();
+    case ftpAccountAsync:
+    case ftpRestAsync:
+        return false;
+    case ftpAuthAsync:
+    case ftpPbszAsync:
+    case ftpProtAsync:
+    case ftpCccAsync:
+        m_tls = true;
+        if (!m_loggedIn)
+            return false;
+        m_freshConnect = true;
+        return login();
+    case ftpCwdAsync:
+        if (!quote({QStringLiteral("CWD ") + serverPath(HostDirName), QStringLiteral("PWD")}))
+            return false;
+        command.Learn = learnFolder;
+        return true;
+    case ftpCDupAsync:
+        quote(
+            {QStringLiteral("CWD ") + serverPath(QString()), QStringLiteral("CDUP"), QStringLiteral("PWD")});
+        command.Learn = learnFolder;
+        return true;
+    case ftpPwdAsync:
+        quote({QStringLiteral("PWD")});
+        command.Learn = learnFolder;
+        return true;
+    case ftpGetAsync:
+    case ftpReceiveAsync:
+        return transfer(K::Download, file);
+    case ftpRestGetAsync:
+    case ftpRestartGetAsync:
+        command.ResumeFrom = ResumeAt;
+        return transfer(K::Download, file);
+    case ftpPutAsync:
+    case ftpTransmitAsync:
+        return transfer(K::Upload, file);
+    case ftpRestPutAsync:
+    case ftpRestartPutAsync:
+        command.ResumeFrom = ResumeAt;
+        return transfer(K::Upload, file);
+    case ftpAppendAsync:
+        command.Append = true;
+        return transfer(K::Upload, file);
+    case ftpDirAsync:
+    case ftpDirectoryAsync:
+    case ftpListAsync:
+        return list(false, QString());
+    case ftpLsAsync:
+        return list(true, QString());
+    case ftpMlsdAsync:
+        return list(false, QStringLiteral("MLSD"));
+    case ftpMkdAsync:
+    case ftpMkdirAsync:
+        return quote({QStringLiteral("MKD ") + file});
+    case ftpRmdAsync:
+    case ftpRmdirAsync:
+        return quote({QStringLiteral("RMD ") + file});
+    case ftpDeleAsync:
+    case ftpDeleteAsync:
+        return quote({QStringLiteral("DELE ") + file});
+    case ftpRenAsync:
+    case ftpRenameAsync:
+        return quote({QStringLiteral("RNFR ") + file, QStringLiteral("RNTO ") + serverPath(LocalFileName)});
+    case ftpRenFromAsync:
+        return quote({QStringLiteral("RNFR ") + file});
+    case ftpRenToAsync:
+        return quote({QStringLiteral("RNTO ") + serverPath(LocalFileName)});
+    case ftpSizeAsync:
+    case ftpFileSizeAsync:
+        if (!quote({QStringLiteral("SIZE ") + file}))
+            return false;
+        command.Learn = [this, replyText](const QStringList& replies, QString* error) {
+            bool ok = false;
+            const qint64 size = replyText(replies, 213).toLongLong(&ok);
+            if (!ok)
+                *error = QStringLiteral("Der Server nannte keine Dateigröße.");
+            else
+                m_sizeResult = size;
+            return ok;
+        };
+        return true;
+    case ftpMdtmAsync:
+    case ftpMdtmyyAsync:
+        if (!quote({QStringLiteral("MDTM ") + file}))
+            return false;
+        command.Learn = [this, replyText](const QStringList& replies, QString* error) {
+            QDateTime time =
+                QDateTime::fromString(replyText(replies, 213).left(14), QStringLiteral("yyyyMMddHHmmss"));
+            if (!time.isValid()) {
+                *error = QStringLiteral("Der Server nannte keine gültige Dateizeit.");
+                return false;
+            }
+            time.setTimeZone(QTimeZone::utc());
+            m_remFileDt = time.toLocalTime();
+            return true;
+        };
+        return true;
+    case ftpMfmtAsync:
+        if (!m_remFileDt.isValid()) {
+            fail(0, QStringLiteral("Es ist keine Dateizeit gesetzt."));
+            return false;
+        }
+        return quote({QStringLiteral("MFMT ") +
+                      m_remFileDt.toUTC().toString(QStringLiteral("yyyyMMddHHmmss")) + QLatin1Char(' ') +
+                      file});
+    case ftpMd5Async:
+        if (!quote({QStringLiteral("MD5 ") + file}))
+            return false;
+        command.Learn = [this, replyText](const QStringList& replies, QString*) {
+            m_md5Result = replyText(replies, 251);
+            return true;
+        };
+        return true;
+    case ftpMlstAsync:
+        if (!quote({QStringLiteral("MLST ") + file}))
+            return false;
+        command.Learn = [this](const QStringList& replies, QString*) {
+            for (const QString& line : replies) {
+                if (line.startsWith(QLatin1Char(' '))) {
+                    m_remFacts = line.mid(1);
+                    m_mlstFacts = m_remFacts.section(QLatin1Char(' '), 0, 0);
+                }
+            }
+            return true;
+        };
+        return true;
+    case ftpSystAsync:
+    case ftpSystemAsync:
+        return quote({QStringLiteral("SYST")});
+    case ftpFeatAsync:
+        return quote({QStringLiteral("FEAT")});
+    case ftpOptsAsync:
+        return quote({QStringLiteral("OPTS ") + NewOpts});
+    case ftpTypeSetAsync:
+        return quote({Binary ? QStringLiteral("TYPE I") : QStringLiteral("TYPE A")});
+    case ftpQuoteAsync:
+    case ftpDoQuoteAsync:
+        return quote({LocalFileName});
+    case ftpQuitAsync:
+        return quote({QStringLiteral("QUIT")});
+    case ftpModeZAsync:
+        fail(0, QStringLiteral("MODE Z wird nicht unterstützt"));
+        return false;
+    default:
+        fail(0, QStringLiteral("Die Anforderung %1 wird nicht unterstützt.").arg(FtpRequestName(request)));
+        return false;
+    }
+}
+
+bool TFtpClient::Run(TFtpRequest request) {
+    if (request == ftpRqAbort || request == ftpAbortXferAsync) {
+        begin(request);
+        return true;
+    }
+    if (m_busy)
+        throw ETransferBusy();
+    QPointer<TFtpClient> self(this);
+    FtpClientWait wait;
+    m_waitLoop = &wait;
+    begin(request);
+    if (self && m_busy)
+        wait.Loop.exec();
+    if (self && m_waitLoop == &wait)
+        m_waitLoop = nullptr;
+    if (!self)
+        return false;
+    return wait.Result == TransferErrorNone;
+}
+
+void TFtpClient::Start(TFtpRequest request) {
+    begin(request);
+}
+
+void TFtpClient::begin(TFtpRequest request) {
+    if (request == ftpRqAbort || request == ftpAbortXferAsync) {
+        // Aborting is no command of its own: it ends the running one.
+        AbortNow();
+        m_request = request;
+        if (OnRequestDone)
+            OnRequestDone(request, TransferErrorNone);
+        return;
+    }
+    if (m_busy)
+        throw ETransferBusy();
+    m_busy = true;
+    m_request = request;
+    m_errorMessage.clear();
+    m_statusCode = 0;
+    m_replyLines.clear();
+    m_byteCount = 0;
+    m_command = std::make_unique<TCommand>();
+    if (!plan(request, *m_command)) {
+        // Done without the server: settings, or refused before anything was sent.
+        const bool failed = !m_errorMessage.isEmpty();
+        QTimer::singleShot(0, this, [self = QPointer<TFtpClient>(this), failed] {
+            if (self)
+                self->finish(failed ? TransferErrorNotAllowed : TransferErrorNone);
+        });
+        return;
+    }
+    if (m_command->Kind == TCommand::Open)
+        startOpen();
+    else
+        startCommand();
+}
+
+void TFtpClient::startOpen() {
+    if (!setState(ftpDnsLookup))
+        return;
+    TCommand& command = *m_command;
+    QNetworkProxy proxy(QNetworkProxy::NoProxy);
+    if (ConnectionType == ftpSocks5)
+        proxy = QNetworkProxy(QNetworkProxy::Socks5Proxy, SocksServer, SocksPort.toUShort(), SocksUsercode,
+                              SocksPassword);
+    else if (ConnectionType == ftpHttpProxy)
+        proxy = QNetworkProxy(QNetworkProxy::HttpProxy, ProxyServer, ProxyPort.toUShort());
+    else if (ConnectionType != ftpDirect) {
+        fail(0, QStringLiteral("Diese Verbindungsart wird beim Öffnen nicht unterstützt."));
+        QTimer::singleShot(0, this, [this] { finish(TransferErrorNotAllowed); });
+        return;
+    }
+    command.Socket = std::make_unique<QTcpSocket>();
+    command.Socket->setProxy(proxy);
+    command.Timer = std::make_unique<QTimer>();
+    command.Timer->setSingleShot(true);
+    QTcpSocket* socket = command.Socket.get();
+    connect(command.Timer.get(), &QTimer::timeout, this, [this] {
+        fail(0, QStringLiteral("Der Server \"%1\" hat nicht rechtzeitig geantwortet.").arg(HostName));
+        finish(TransferErrorTimedOut);
+    });
+    connect(socket, &QTcpSocket::connected, this, [this, socket] {
+        m_dnsResult = socket->peerAddress().toString();
+        if (setState(ftpConnected))
+            setState(ftpWaitingBanner);
+    });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        QPointer<TFtpClient> self(this);
+        while (socket->canReadLine()) {
+            QByteArray line = socket->readLine();
+            while (line.endsWith('\n') || line.endsWith('\r'))
+                line.chop(1);
+            const QString text = QString::fromUtf8(line);
+            onReply(text);
+            if (!self)
+                return;
+            const int code = FtpClientFinalCode(text);
+            if (code != 0) {
+                if (code / 100 != 2) {
+                    fail(code, text);
+                    finish(TransferErrorProtocol);
+                } else {
+                    finish(TransferErrorNone);
+                }
+                return;
+            }
+        }
+    });
+    connect(socket, &QAbstractSocket::errorOccurred, this,
+            [this, socket](QAbstractSocket::SocketError error) {
+                fail(0, socket->errorString());
+                finish(error == QAbstractSocket::HostNotFoundError        ? TransferErrorHostNotFound
+                       : error == QAbstractSocket::ConnectionRefusedError ? TransferErrorRefused
+                       : error == QAbstractSocket::RemoteHostClosedError  ? TransferErrorReset
+                                                                          : TransferErrorOther);
+            });
+    command.Timer->start(qMax(1, Timeout) * 1000);
+    socket->connectToHost(HostName, Port.toUShort());
+}
+
+void TFtpClient::startCommand() {
+    TCommand& command = *m_command;
+    // The local side.
+    const bool download = command.Kind == TCommand::Download;
+    const bool upload = command.Kind == TCommand::Upload;
+    if (download && DisplayFileFlag) {
+        command.Display = std::make_unique<QBuffer>();
+        command.Display->open(QIODevice::WriteOnly);
+        command.Device = command.Display.get();
+    } else if ((download || upload) && LocalStream) {
+        command.Device = LocalStream.data();
+    } else if (download || upload) {
+        command.File = std::make_unique<QFile>(LocalFileName);
+        QIODevice::OpenMode mode = QIODevice::ReadOnly;
+        if (download)
+            mode = command.ResumeFrom > 0 ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate;
+        if (LocalFileName.isEmpty() || !command.File->open(mode) ||
+            (download && command.ResumeFrom > 0 && !command.File->seek(command.ResumeFrom))) {
+            fail(0, QStringLiteral("Die lokale Datei \"%1\" kann nicht geöffnet werden.").arg(LocalFileName));
+            QTimer::singleShot(0, this, [self = QPointer<TFtpClient>(this)] {
+                if (self)
+                    self->finish(TransferErrorLocalData);
+            });
+            return;
+        }
+        command.Device = command.File.get();
+    }
+    m_session->SetDownloadDevice(download ? command.Device : nullptr);
+    m_session->SetUploadDevice(upload ? command.Device : nullptr);
+
+    QUrl url;
+    url.setScheme(QStringLiteral("ftp"));
+    url.setHost(HostName);
+    url.setPort(Port.toInt());
+    // The path after the URL's own slash is absolute on the server.
+    url.setPath(QLatin1Char('/') + command.Path);
+    m_session->SetUrl(url);
+    m_session->SetCredentials(UserName, Password);
+    m_session->SetTls(m_tls ? TCurlTls::Required : TCurlTls::Off);
+    m_session->SetConnectTimeoutMs(qMax(1, Timeout) * 1000);
+    m_session->SetIdleTimeoutMs(qMax(1, Timeout) * 1000);
+
+    if (m_state == ftpNotConnected && !setState(ftpDnsLookup))
+        return;
+    if (upload && OnReadyToTransmit) {
+        QPointer<TFtpClient> self(this);
+        OnReadyToTransmit();
+        if (!self)
+            return;
+    }
+    const bool fresh = m_freshConnect;
+    m_freshConnect = false;
+    TCurlSession* session = m_session.get();
+    session->Start([this, session, &command, fresh](CURL* easy) {
+        curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+        curl_easy_setopt(easy, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+        if (command.Kind == TCommand::Login || command.Kind == TCommand::Quote)
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        if (!command.Lines.isEmpty()) {
+            QStringList lines;
+            for (const QString& line : command.Lines)
+                lines << QLatin1Char('*') + line;
+            curl_easy_setopt(easy, CURLOPT_QUOTE, session->CommandList(lines));
+        }
+        // Fewer, larger reads: each one is a turn of the event loop.
+        if (command.Kind == TCommand::Download)
+            curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
+        if (command.ListOnly)
+            curl_easy_setopt(easy, CURLOPT_DIRLISTONLY, 1L);
+        if (command.Append)
+            curl_easy_setopt(easy, CURLOPT_APPEND, 1L);
+        if (command.ResumeFrom != 0)
+            curl_easy_setopt(easy, CURLOPT_RESUME_FROM_LARGE, curl_off_t(command.ResumeFrom));
+        if (!command.CustomRequest.isEmpty())
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, command.CustomRequest.toLatin1().constData());
+        if (!Binary)
+            curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, 1L);
+        if (!Passive)
+            curl_easy_setopt(easy, CURLOPT_FTPPORT, "-");
+        if (!Account.isEmpty())
+            curl_easy_setopt(easy, CURLOPT_FTP_ACCOUNT, Account.toUtf8().constData());
+        if (fresh)
+            curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+        if (!LocalAddr.isEmpty())
+            curl_easy_setopt(easy, CURLOPT_INTERFACE, ("host!" + LocalAddr.toUtf8()).constData());
+        if (DataPortRangeStart > 0 && DataPortRangeEnd >= DataPortRangeStart) {
+            curl_easy_setopt(easy, CURLOPT_LOCALPORT, long(DataPortRangeStart));
+            curl_easy_setopt(easy, CURLOPT_LOCALPORTRANGE, long(DataPortRangeEnd - DataPortRangeStart + 1));
+        }
+        static const char* const schemes[] = {nullptr, nullptr, "socks4", "socks4a", "socks5", "http"};
+        if (ConnectionType == ftpSiteProxy)
+            throw Exception(QStringLiteral("Ein FTP-Site-Proxy wird nicht unterstützt."));
+        if (ConnectionType >= ftpSocks4 && ConnectionType <= ftpHttpProxy) {
+            const bool http = ConnectionType == ftpHttpProxy;
+            const QString proxy = QString::fromLatin1(schemes[ConnectionType]) + QStringLiteral("://") +
+                                  (http ? ProxyServer : SocksServer) + QLatin1Char(':') +
+                                  (http ? ProxyPort : SocksPort);
+            curl_easy_setopt(easy, CURLOPT_PROXY, proxy.toUtf8().constData());
+            if (http)
+                curl_easy_setopt(easy, CURLOPT_HTTPPROXYTUNNEL, 1L);
+            else if (!SocksUsercode.isEmpty()) {
+                curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, SocksUsercode.toUtf8().constData());
+                curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, SocksPassword.toUtf8().constData());
+            }
+        }
+    });
+}
+
+void TFtpClient::commandDone(int errorCode) {
+    if (!m_command)
+        return;
+    if (errorCode == TransferErrorNone && m_command->RefusedCode != 0) {
+        fail(m_command->RefusedCode, m_command->RefusedReply);
+        finish(TransferErrorProtocol);
+        return;
+    }
+    if (errorCode != TransferErrorNone) {
+        const long code = m_session->ResponseCode();
+        fail(code >= 400 ? int(code) : (code > 0 ? int(code) : 0), m_session->ErrorText());
+        // A connection that failed other than by the server's refusal of one command is gone.
+        if (errorCode != TransferErrorProtocol && !closeSession(errorCode))
+            return;
+    }
+    finish(errorCode);
+}
+
+bool TFtpClient::closeSession(int errorCode) {
+    const bool wasUp = m_sessionUp;
+    m_sessionUp = false;
+    m_loggedIn = false;
+    if (!wasUp || !OnSessionClosed)
+        return true;
+    QPointer<TFtpClient> self(this);
+    OnSessionClosed(errorCode);
+    return !self.isNull();
+}
+
+void TFtpClient::finish(int errorCode) {
+    if (!m_command)
+        return;
+    QPointer<TFtpClient> self(this);
+    std::unique_ptr<TCommand> command = std::move(m_command);
+    // Open's socket and timer may be what called here: they go once their signal returned.
+    if (command->Timer) {
+        command->Timer->stop();
+        command->Timer->disconnect(this);
+        command->Timer.release()->deleteLater();
+    }
+    if (command->Socket) {
+        command->Socket->disconnect(this);
+        command->Socket->abort();
+        command->Socket.release()->deleteLater();
+    }
+    if (command->File)
+        command->File->close();
+    if (errorCode == TransferErrorNone && command->Learn) {
+        QString error;
+        if (!command->Learn(m_replyLines, &error)) {
+            fail(m_statusCode, error);
+            errorCode = TransferErrorProtocol;
+        }
+    }
+    if (errorCode == TransferErrorNone && command->Kind == TCommand::Login)
+        m_loggedIn = true;
+    if (errorCode == TransferErrorNone && command->Request == ftpQuitAsync) {
+        newSession();
+        if (!closeSession(TransferErrorNone))
+            return;
+    }
+
+    if (errorCode == TransferErrorNone && command->Kind == TCommand::Open && command->ThenLogin) {
+        // Connect goes on with the login.
+        command->Kind = TCommand::Login;
+        command->ThenLogin = false;
+        command->Learn = [this](const QStringList& replies, QString* error) {
+            return learnFolder(replies, error);
+        };
+        m_command = std::move(command);
+        startCommand();
+        return;
+    }
+
+    m_busy = false;
+    if (errorCode == TransferErrorNone && command->Kind == TCommand::Open)
+        m_opened = true;
+    if (command->Request == ftpQuitAsync || errorCode == TransferErrorAborted ||
+        (errorCode != TransferErrorNone && errorCode != TransferErrorProtocol))
+        m_opened = false;
+    if (!setState(m_opened || m_sessionUp || m_loggedIn ? ftpReady : ftpNotConnected))
+        return;
+    if (errorCode == TransferErrorNone && command->Display && OnDisplayFile) {
+        const QByteArray data = command->Display->data();
+        if (DisplayFileMode == 1) {
+            OnDisplayFile(QString::fromUtf8(data));
+        } else {
+            for (QByteArray line : data.split('\n')) {
+                if (line.endsWith('\r'))
+                    line.chop(1);
+                if (!line.isEmpty() && self)
+                    OnDisplayFile(QString::fromUtf8(line));
+            }
+        }
+    }
+    if (!self)
+        return;
+    if (errorCode != TransferErrorNone && OnError)
+        OnError(m_errorMessage);
+    if (!self)
+        return;
+    if (m_waitLoop) {
+        auto* wait = static_cast<FtpClientWait*>(m_waitLoop);
+        m_waitLoop = nullptr;
+        wait->Result = errorCode;
+        wait->Loop.quit();
+    }
+    if (OnRequestDone)
+        OnRequestDone(command->Request, errorCode);
+}
+
+void TFtpClient::AbortNow() {
+    if (!m_busy || !m_command)
+        return;
+    if (!setState(ftpAbort))
+        return;
+    if (m_command->Kind == TCommand::Open) {
+        fail(0, QStringLiteral("Die Übertragung wurde abgebrochen."));
+        finish(TransferErrorAborted);
+        return;
+    }
+    m_session->Abort();
+}
+
+} // namespace korvanta
