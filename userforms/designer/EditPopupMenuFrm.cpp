@@ -410,10 +410,16 @@ TMenuItem* TfrmEditPopupMenu::newItem(TMenuItem* Parent) {
     item->SetCaption(QStringLiteral("Menu%1").arg(item->MenuIndex() + 1));
     item->SetImageIndex(-1);
     item->SetVisible(true);
+    // Through the placeholder at click time, as the holder wires its items: the handler may be
+    // set after the item exists.
     if (UserPopupMenuObj)
         if (auto* helper = qobject_cast<TNonVisiblePopupMenuComponentHelper*>(
                 UserPopupMenuObj->aNonVisiblePopupMenuComponentHelper()))
-            item->OnClick = helper->UnknownOnMenuItemClick;
+            item->OnClick = [sender =
+                                 QPointer<TNonVisiblePopupMenuComponentHelper>(helper)](QObject* Sender) {
+                if (sender && sender->UnknownOnMenuItemClick)
+                    sender->UnknownOnMenuItemClick(Sender);
+            };
     return item;
 }
 

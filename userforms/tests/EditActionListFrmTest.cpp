@@ -2,6 +2,12 @@
 // the index clamp and the read-only mode.
 #include "designer/EditActionListFrm.h"
 
+#include "NonVisibleActionListComponentHelper.h"
+#include "ScriptTestSupport.h"
+#include "holders/HolderClasses.h"
+#include "holders/NonVisualHolderBindings.h"
+#include "holders/UserActionListObj.h"
+
 #include "ActionUtils.h"
 #include "Languages.h"
 #include "WordLists.h"
@@ -132,6 +138,49 @@ TEST_F(EditActionListFrmTest, ReadOnlyRefusesEditsButCloses) {
     EXPECT_EQ(changes, 0);
     editor.actCloseExecute();
     EXPECT_FALSE(editor.isVisible());
+}
+
+// The editor on a real holder: the stored text follows each edit byte for byte.
+class EditActionListFrmHolderTest : public test::TScriptTest {
+protected:
+    void SetUp() override {
+        test::TScriptTest::SetUp();
+        RegisterNonVisualHolderBindings();
+    }
+    void TearDown() override {
+        HolderBindings().Clear();
+        test::TScriptTest::TearDown();
+    }
+    TForm form;
+};
+
+TEST_F(EditActionListFrmHolderTest, HolderTextFollowsEveryEdit) {
+    std::unique_ptr<TUserActionListObj> holder(
+        static_cast<TUserActionListObj*>(HolderClassFactories()[otActionList](nullptr)));
+    holder->SetActionsString(AnsiString(QStringLiteral("1|actOpen|Öffnen|0|1|opens|3|49217|1|")));
+    auto* helper = qobject_cast<TNonVisibleActionListComponentHelper*>(holder->CreateControl(&form, &form));
+    ASSERT_NE(helper, nullptr);
+    holder->CopySelfToControl();
+
+    TfrmEditActionList editor(&form);
+    editor.ActionList = helper->ActionList();
+    editor.UserActionListObj = holder.get();
+    editor.aForm = &form;
+    int changes = 0;
+    editor.OnChange = [&](QObject*) { ++changes; };
+    editor.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+
+    PVirtualNode first = editor.Tv->GetFirst();
+    editor.Tv->SetSelected(first, true);
+    editor.TvNewText(first, TfrmEditActionList::colHint, QStringLiteral("öffnet"));
+    EXPECT_EQ(holder->ActionsString().toQString().toStdString(), "1|actOpen|Öffnen|0|1|öffnet|3|49217|1|");
+    editor.actNewExecute();
+    EXPECT_EQ(holder->ActionsString().toQString().toStdString(),
+              "2|actOpen|Öffnen|0|1|öffnet|3|49217|1|Action1|Action2|0|1||-1|0|1|");
+    EXPECT_EQ(changes, 2);
+    editor.Tv->CancelEditNode();
+    holder->DeleteControl();
 }
 
 } // namespace

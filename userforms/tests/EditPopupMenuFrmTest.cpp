@@ -2,6 +2,12 @@
 // checks, New, New sub-entry, Delete and the read-only mode.
 #include "designer/EditPopupMenuFrm.h"
 
+#include "NonVisiblePopupMenuComponentHelper.h"
+#include "ScriptTestSupport.h"
+#include "holders/HolderClasses.h"
+#include "holders/NonVisualHolderBindings.h"
+#include "holders/UserPopupMenuObj.h"
+
 #include "Languages.h"
 #include "WhenModal.h"
 #include "WordLists.h"
@@ -293,6 +299,65 @@ TEST_F(EditPopupMenuFrmTest, ReadOnlyRefusesEditsButCloses) {
     EXPECT_EQ(changes, 0);
     editor.actCloseExecute();
     EXPECT_FALSE(editor.isVisible());
+}
+
+// The editor on a real holder: the stored text follows each edit byte for byte, and new items
+// report their clicks to the placeholder as the holder's own items do.
+class EditPopupMenuFrmHolderTest : public test::TScriptTest {
+protected:
+    void SetUp() override {
+        test::TScriptTest::SetUp();
+        RegisterNonVisualHolderBindings();
+    }
+    void TearDown() override {
+        HolderBindings().Clear();
+        test::TScriptTest::TearDown();
+    }
+    static QString record(const QString& Name, const QString& Caption) {
+        return Name + "|" + Caption + "||0|0|0|0|0|1|0||-1|0|0|1|0|";
+    }
+    TForm form;
+};
+
+TEST_F(EditPopupMenuFrmHolderTest, HolderTextFollowsAndNewItemsTakeThePlaceholdersClick) {
+    std::unique_ptr<TUserPopupMenuObj> holder(
+        static_cast<TUserPopupMenuObj*>(HolderClassFactories()[otPopupMenu](nullptr)));
+    holder->SetMenuItemsString(AnsiString("1|" + record("mnuA", "A")));
+    auto* helper = qobject_cast<TNonVisiblePopupMenuComponentHelper*>(holder->CreateControl(&form, &form));
+    ASSERT_NE(helper, nullptr);
+    holder->CopySelfToControl();
+
+    TfrmEditPopupMenu editor(&form);
+    editor.PopupMenu = helper->PopupMenu();
+    editor.UserPopupMenuObj = holder.get();
+    editor.aForm = &form;
+    int changes = 0;
+    editor.OnChange = [&](QObject*) { ++changes; };
+    editor.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+
+    PVirtualNode first = editor.Tv->GetFirst();
+    editor.Tv->SetSelected(first, true);
+    editor.TvNewText(first, TfrmEditPopupMenu::colText, QStringLiteral("Neu"));
+    EXPECT_EQ(holder->MenuItemsString().toQString().toStdString(),
+              ("1|" + record("mnuA", "Neu")).toStdString());
+    EXPECT_EQ(changes, 1);
+
+    editor.actNewExecute();
+    // A new item keeps the platform's "inherit" (2) for automatic hotkeys and line reduction.
+    EXPECT_EQ(holder->MenuItemsString().toQString().toStdString(),
+              ("2|" + record("mnuA", "Neu") + "MenuItem1|Menu2||2|2|0|0|0|1|0||-1|0|0|1|0|").toStdString());
+    EXPECT_EQ(changes, 2);
+
+    // The handler is wired after the item exists and still gets its click.
+    QList<QObject*> clicked;
+    helper->UnknownOnMenuItemClick = [&](QObject* Sender) { clicked << Sender; };
+    TMenuItem* added = helper->PopupMenu()->Items()->Items(1);
+    ASSERT_TRUE(added->OnClick);
+    added->OnClick(added);
+    EXPECT_EQ(clicked, QList<QObject*>{added});
+    editor.Tv->CancelEditNode();
+    holder->DeleteControl();
 }
 
 } // namespace
