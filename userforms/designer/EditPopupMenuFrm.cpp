@@ -12,6 +12,7 @@
 #include "PickCheckTv.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
+#include "TvComboEdit.h"
 #include "VCLManager.h"
 #include "WordLists.h"
 #include "core/Action.h"
@@ -166,7 +167,9 @@ void TfrmEditPopupMenu::createTv() {
     Tv->OnCompareNodes = [this](TBaseVirtualTree*, PVirtualNode Node1, PVirtualNode Node2,
                                 TColumnIndex Column,
                                 int& Result) { Result = CompareNodes(Node1, Node2, Column); };
-    Tv->OnFocusChanged = [this](TBaseVirtualTree*, PVirtualNode, TColumnIndex) { SetActions(); };
+    Tv->OnFocusChanged = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column) {
+        TvFocusChanged(Node, Column);
+    };
 }
 
 void TfrmEditPopupMenu::createActions() {
@@ -235,6 +238,7 @@ void TfrmEditPopupMenu::addRows(PVirtualNode Parent, TMenuItem* Item) {
 }
 
 void TfrmEditPopupMenu::FillTv() {
+    UnvisibleHelpControls();
     Tv->BeginUpdate();
     Tv->Clear();
     Tv->SetImages(PopupMenu ? qobject_cast<TCustomImageList*>(PopupMenu->Images()) : nullptr);
@@ -247,6 +251,101 @@ void TfrmEditPopupMenu::FillTv() {
         Tv->SetFocusedNode(first);
         Tv->SetSelected(first, true);
     }
+}
+
+void TfrmEditPopupMenu::TvFocusChanged(PVirtualNode Node, TColumnIndex Column) {
+    SetActions();
+    UnvisibleHelpControls();
+    if (!Node || !ItemOf(Node))
+        return;
+    if (Column == colImageIndex)
+        showImageCombobox(Node);
+    else if (Column == colShortCut)
+        showShortCutCombobox(Node);
+}
+
+void TfrmEditPopupMenu::UnvisibleHelpControls() {
+    for (TTvComboEdit* combo : {TvComboEditImages, TvComboEditShortCuts})
+        if (combo)
+            combo->hide();
+    m_ComboItem = nullptr;
+}
+
+TTvComboEdit* TfrmEditPopupMenu::createTvDefaultCombobox(bool RightAligned) {
+    auto* combo = new TTvComboEdit(this);
+    combo->setParent(Tv->CellWidgetParent());
+    combo->hide();
+    combo->SetAlignment(RightAligned ? vcl::TAlignment::taRightJustify : vcl::TAlignment::taLeftJustify);
+    combo->SetAutoHeight(false);
+    combo->SetAutoWidth(true);
+    combo->SetWantStayOnTop(true);
+    combo->SetDropDownCount(16);
+    // The text is the caption alone, read back as the value.
+    combo->SetIsIDMode(true);
+    combo->setFont(Tv->font());
+    return combo;
+}
+
+void TfrmEditPopupMenu::placeCombobox(TTvComboEdit* Combo, PVirtualNode Node, TColumnIndex Column) {
+    m_ComboItem = ItemOf(Node);
+    Combo->setGeometry(Tv->GetDisplayRect(Node, Column, false));
+    Combo->show();
+    Combo->raise();
+}
+
+void TfrmEditPopupMenu::showImageCombobox(PVirtualNode Node) {
+    if (!TvComboEditImages)
+        TvComboEditImages = createTvDefaultCombobox(true);
+    TTvComboEdit* combo = TvComboEditImages;
+    TMenuItem* item = ItemOf(Node);
+    auto* images = qobject_cast<TCustomImageList*>(PopupMenu->Images());
+    combo->OnChange = nullptr;
+    combo->SetImageList(images);
+    combo->Clear();
+    combo->setText(QString());
+    if (images) {
+        for (int i = 0; i < images->Count(); ++i)
+            combo->AddItem(QString::number(i), QString::number(i), {}, i, nullptr, true, {});
+        if (item->ImageIndex() >= 0 && item->ImageIndex() < images->Count())
+            combo->ChangeItemIndex(item->ImageIndex());
+    }
+    combo->OnChange = [this](QObject*) { OnImageComboBoxChange(); };
+    placeCombobox(combo, Node, colImageIndex);
+}
+
+void TfrmEditPopupMenu::showShortCutCombobox(PVirtualNode Node) {
+    if (!TvComboEditShortCuts)
+        TvComboEditShortCuts = createTvDefaultCombobox(false);
+    TTvComboEdit* combo = TvComboEditShortCuts;
+    TMenuItem* item = ItemOf(Node);
+    combo->OnChange = nullptr;
+    combo->Clear();
+    combo->setText(item->ShortCut() ? ShortCutToText(item->ShortCut()) : QString());
+    for (int i = 0; i < ShortCutList->Count(); ++i) {
+        const QString text = ShortCutList->Strings(i);
+        combo->AddItem(text, text, text, -1, nullptr, true, {});
+    }
+    if (item->ShortCut())
+        if (const int index = IndexOfHotKey(*ShortCutList, item->ShortCut()); index >= 0)
+            combo->ChangeItemIndex(index);
+    combo->OnChange = [this](QObject*) { OnShortCutComboBoxChange(); };
+    placeCombobox(combo, Node, colShortCut);
+}
+
+void TfrmEditPopupMenu::OnImageComboBoxChange() {
+    if (ReadOnly || !m_ComboItem)
+        return;
+    bool ok = false;
+    const int value = TvComboEditImages->GetText().trimmed().toInt(&ok);
+    m_ComboItem->SetImageIndex(ok ? value : 0);
+    Tv->viewport()->update();
+}
+
+void TfrmEditPopupMenu::OnShortCutComboBoxChange() {
+    if (ReadOnly || !m_ComboItem)
+        return;
+    m_ComboItem->SetShortCut(TextToShortCut(TvComboEditShortCuts->GetText()));
+    Tv->viewport()->update();
 }
 
 void TfrmEditPopupMenu::SetActions() {

@@ -3,6 +3,8 @@
 #include "forms/CustomForm.h"
 #include "tree/VTTypes.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
@@ -16,6 +18,7 @@ class TMenuItem;
 class TPanel;
 class TPopupMenu;
 class TStringList;
+class TTvComboEdit;
 class TPickCheckTv;
 class TUserPopupMenuObj;
 class TVirtualStringTree;
@@ -84,6 +87,15 @@ public:
     // the click callbacks of all its parent items are cleared, its own kept.
     void TakeAction(TAction* Action);
 
+    // On every focus change: the actions refreshed, the drop-downs hidden, and over a focused
+    // cell of column 3 or 6 its drop-down shown.
+    void TvFocusChanged(PVirtualNode Node, TColumnIndex Column);
+    void UnvisibleHelpControls();
+    // The row's item alone takes the drop-down's value, without Change: the holder gets it at the
+    // next Change or when the opener copies the items.
+    void OnImageComboBoxChange();
+    void OnShortCutComboBoxChange();
+
     void actNewExecute();
     void actNewSubMenuExecute();
     void actDeleteExecute();
@@ -101,6 +113,9 @@ public:
     TGroupBox* BottomBar = nullptr;
     // The centred boxes of the four state columns.
     TPickCheckTv* PickCheckTv;
+    // The in-cell drop-downs of columns 3 and 6; made on first use.
+    TTvComboEdit* TvComboEditImages = nullptr;
+    TTvComboEdit* TvComboEditShortCuts = nullptr;
 
 protected:
     void FirstShown() override;
@@ -115,6 +130,12 @@ private:
     // The name check of new names: empty, or a valid identifier no component of aForm bears.
     bool nameOk(const QString& Name) const;
     QString cellText(const TMenuItem* Item, TColumnIndex Column) const;
+    TTvComboEdit* createTvDefaultCombobox(bool RightAligned);
+    void placeCombobox(TTvComboEdit* Combo, PVirtualNode Node, TColumnIndex Column);
+    void showImageCombobox(PVirtualNode Node);
+    void showShortCutCombobox(PVirtualNode Node);
+    // The item of the row under the visible drop-down.
+    QPointer<TMenuItem> m_ComboItem;
 };
 
 } // namespace userforms

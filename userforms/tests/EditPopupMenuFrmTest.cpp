@@ -4,6 +4,7 @@
 
 #include "NonVisiblePopupMenuComponentHelper.h"
 #include "ScriptTestSupport.h"
+#include "TvComboEdit.h"
 #include "holders/HolderClasses.h"
 #include "holders/NonVisualHolderBindings.h"
 #include "holders/UserPopupMenuObj.h"
@@ -14,6 +15,7 @@
 #include "core/ActionList.h"
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
+#include "drawing/ImageList.h"
 #include "os/ShellManager.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
@@ -296,12 +298,48 @@ TEST_F(EditPopupMenuFrmTest, ReadOnlyRefusesEditsButCloses) {
     editor.TvNewText(row(edit), TfrmEditPopupMenu::colText, QStringLiteral("Neu"));
     EXPECT_EQ(edit->Caption(), "Bearbeiten");
     EXPECT_FALSE(editor.Tv->EditNode(row(edit), TfrmEditPopupMenu::colText));
+    editor.TvFocusChanged(row(edit), TfrmEditPopupMenu::colShortCut);
+    editor.TvComboEditShortCuts->SetText(QStringLiteral("Strg+F12"));
+    EXPECT_EQ(edit->ShortCut(), 0);
     EXPECT_EQ(changes, 0);
     editor.actCloseExecute();
     EXPECT_FALSE(editor.isVisible());
 }
 
 // The editor on a real holder: the stored text follows each edit byte for byte, and new items
+
+TEST_F(EditPopupMenuFrmTest, TheCellDropDownsChangeOnlyTheirRowAndRaiseNoChange) {
+    TfrmEditPopupMenu& editor = openEditor();
+    auto images = std::make_unique<TImageList>(form.get());
+    for (int i = 0; i < 3; ++i)
+        images->AddImage(QImage(16, 16, QImage::Format_ARGB32));
+    menu->SetImages(images.get());
+    open->SetImageIndex(1);
+    select({open, save});
+    editor.TvFocusChanged(row(open), TfrmEditPopupMenu::colImageIndex);
+    TTvComboEdit* combo = editor.TvComboEditImages;
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->isVisible());
+    EXPECT_EQ(combo->geometry(),
+              editor.Tv->GetDisplayRect(row(open), TfrmEditPopupMenu::colImageIndex, false));
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    combo->SetItemIndex(2);
+    EXPECT_EQ(open->ImageIndex(), 2);
+    EXPECT_EQ(save->ImageIndex(), -1);
+    EXPECT_EQ(changes, 0);
+
+    editor.TvFocusChanged(row(open), TfrmEditPopupMenu::colShortCut);
+    EXPECT_FALSE(combo->isVisible());
+    TTvComboEdit* keys = editor.TvComboEditShortCuts;
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->GetText(), "Strg+A");
+    keys->SetText(QStringLiteral("Strg+F12"));
+    EXPECT_EQ(open->ShortCut(), 0x407B);
+    EXPECT_EQ(save->ShortCut(), 0);
+    EXPECT_EQ(changes, 0);
+    menu->SetImages(nullptr);
+}
+
 // report their clicks to the placeholder as the holder's own items do.
 class EditPopupMenuFrmHolderTest : public test::TScriptTest {
 protected:
