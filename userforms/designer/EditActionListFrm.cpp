@@ -11,6 +11,7 @@
 #include "PickCheckTv.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
+#include "TvComboEdit.h"
 #include "VCLManager.h"
 #include "WordLists.h"
 #include "core/Action.h"
@@ -135,7 +136,9 @@ void TfrmEditActionList::createTv() {
         Answer.CanChanged = !ReadOnly;
     };
     PickCheckTv->Initialisize(Tv);
-    Tv->OnFocusChanged = [this](TBaseVirtualTree*, PVirtualNode, TColumnIndex) { SetActions(); };
+    Tv->OnFocusChanged = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column) {
+        TvFocusChanged(Node, Column);
+    };
 }
 
 void TfrmEditActionList::createActions() {
@@ -187,6 +190,7 @@ QString TfrmEditActionList::cellText(const TAction* Action, TColumnIndex Column)
 }
 
 void TfrmEditActionList::FillTv() {
+    UnvisibleHelpControls();
     Tv->BeginUpdate();
     Tv->Clear();
     Tv->SetImages(ActionList ? qobject_cast<TCustomImageList*>(ActionList->Images()) : nullptr);
@@ -198,6 +202,101 @@ void TfrmEditActionList::FillTv() {
         Tv->SetFocusedNode(first);
         Tv->SetSelected(first, true);
     }
+}
+
+void TfrmEditActionList::TvFocusChanged(PVirtualNode Node, TColumnIndex Column) {
+    SetActions();
+    UnvisibleHelpControls();
+    if (!Node || !ActionOf(Node))
+        return;
+    if (Column == colImageIndex)
+        showImageCombobox(Node);
+    else if (Column == colShortCut)
+        showShortCutCombobox(Node);
+}
+
+void TfrmEditActionList::UnvisibleHelpControls() {
+    for (TTvComboEdit* combo : {TvComboEditImages, TvComboEditShortCuts})
+        if (combo)
+            combo->hide();
+    m_ComboAction = nullptr;
+}
+
+TTvComboEdit* TfrmEditActionList::createTvDefaultCombobox(bool RightAligned) {
+    auto* combo = new TTvComboEdit(this);
+    combo->setParent(Tv->CellWidgetParent());
+    combo->hide();
+    combo->SetAlignment(RightAligned ? vcl::TAlignment::taRightJustify : vcl::TAlignment::taLeftJustify);
+    combo->SetAutoHeight(false);
+    combo->SetAutoWidth(true);
+    combo->SetWantStayOnTop(true);
+    combo->SetDropDownCount(16);
+    // The text is the caption alone, read back as the value.
+    combo->SetIsIDMode(true);
+    combo->setFont(Tv->font());
+    return combo;
+}
+
+void TfrmEditActionList::placeCombobox(TTvComboEdit* Combo, PVirtualNode Node, TColumnIndex Column) {
+    m_ComboAction = ActionOf(Node);
+    Combo->setGeometry(Tv->GetDisplayRect(Node, Column, false));
+    Combo->show();
+    Combo->raise();
+}
+
+void TfrmEditActionList::showImageCombobox(PVirtualNode Node) {
+    if (!TvComboEditImages)
+        TvComboEditImages = createTvDefaultCombobox(true);
+    TTvComboEdit* combo = TvComboEditImages;
+    TAction* action = ActionOf(Node);
+    auto* images = qobject_cast<TCustomImageList*>(ActionList->Images());
+    combo->OnChange = nullptr;
+    combo->SetImageList(images);
+    combo->Clear();
+    combo->setText(QString());
+    if (images) {
+        for (int i = 0; i < images->Count(); ++i)
+            combo->AddItem(QString::number(i), QString::number(i), {}, i, nullptr, true, {});
+        if (action->ImageIndex() >= 0 && action->ImageIndex() < images->Count())
+            combo->ChangeItemIndex(action->ImageIndex());
+    }
+    combo->OnChange = [this](QObject*) { OnImageComboBoxChange(); };
+    placeCombobox(combo, Node, colImageIndex);
+}
+
+void TfrmEditActionList::showShortCutCombobox(PVirtualNode Node) {
+    if (!TvComboEditShortCuts)
+        TvComboEditShortCuts = createTvDefaultCombobox(false);
+    TTvComboEdit* combo = TvComboEditShortCuts;
+    TAction* action = ActionOf(Node);
+    combo->OnChange = nullptr;
+    combo->Clear();
+    combo->setText(action->ShortCut() ? ShortCutToText(action->ShortCut()) : QString());
+    for (int i = 0; i < ShortCutList->Count(); ++i) {
+        const QString text = ShortCutList->Strings(i);
+        combo->AddItem(text, text, text, -1, nullptr, true, {});
+    }
+    if (action->ShortCut())
+        if (const int index = IndexOfHotKey(*ShortCutList, action->ShortCut()); index >= 0)
+            combo->ChangeItemIndex(index);
+    combo->OnChange = [this](QObject*) { OnShortCutComboBoxChange(); };
+    placeCombobox(combo, Node, colShortCut);
+}
+
+void TfrmEditActionList::OnImageComboBoxChange() {
+    if (ReadOnly || !m_ComboAction)
+        return;
+    bool ok = false;
+    const int value = TvComboEditImages->GetText().trimmed().toInt(&ok);
+    m_ComboAction->SetImageIndex(ok ? value : 0);
+    Tv->viewport()->update();
+}
+
+void TfrmEditActionList::OnShortCutComboBoxChange() {
+    if (ReadOnly || !m_ComboAction)
+        return;
+    m_ComboAction->SetShortCut(TextToShortCut(TvComboEditShortCuts->GetText()));
+    Tv->viewport()->update();
 }
 
 void TfrmEditActionList::SetActions() {

@@ -3,6 +3,8 @@
 #include "forms/CustomForm.h"
 #include "tree/VTTypes.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
@@ -16,6 +18,7 @@ class TPanel;
 class TPickCheckTv;
 class TPopupMenu;
 class TStringList;
+class TTvComboEdit;
 class TUserActionListObj;
 class TVirtualStringTree;
 
@@ -74,6 +77,13 @@ public:
     // Applies NewText to every selected row (Node's row included) by column, then Change.
     void TvNewText(PVirtualNode Node, TColumnIndex Column, const QString& NewText);
 
+    // As in the popup-menu editor: the drop-down of column 3 or 6 over the focused cell, changing
+    // that row's action alone, without Change.
+    void TvFocusChanged(PVirtualNode Node, TColumnIndex Column);
+    void UnvisibleHelpControls();
+    void OnImageComboBoxChange();
+    void OnShortCutComboBoxChange();
+
     void actNewExecute();
     void actDeleteExecute();
     void actCloseExecute();
@@ -89,6 +99,9 @@ public:
     TGroupBox* BottomBar = nullptr;
     // The centred boxes of the three state columns.
     TPickCheckTv* PickCheckTv;
+    // The in-cell drop-downs of columns 3 and 6; made on first use.
+    TTvComboEdit* TvComboEditImages = nullptr;
+    TTvComboEdit* TvComboEditShortCuts = nullptr;
 
 protected:
     void FirstShown() override;
@@ -99,6 +112,12 @@ private:
     // Empty, or a valid identifier no component of aForm bears; a refusal is reported.
     bool nameOk(const QString& Name) const;
     QString cellText(const TAction* Action, TColumnIndex Column) const;
+    TTvComboEdit* createTvDefaultCombobox(bool RightAligned);
+    void placeCombobox(TTvComboEdit* Combo, PVirtualNode Node, TColumnIndex Column);
+    void showImageCombobox(PVirtualNode Node);
+    void showShortCutCombobox(PVirtualNode Node);
+    // The action of the row under the visible drop-down.
+    QPointer<TAction> m_ComboAction;
 };
 
 } // namespace userforms

@@ -4,6 +4,7 @@
 
 #include "NonVisibleActionListComponentHelper.h"
 #include "ScriptTestSupport.h"
+#include "TvComboEdit.h"
 #include "holders/HolderClasses.h"
 #include "holders/NonVisualHolderBindings.h"
 #include "holders/UserActionListObj.h"
@@ -12,6 +13,7 @@
 #include "Languages.h"
 #include "WordLists.h"
 #include "core/ActionList.h"
+#include "drawing/ImageList.h"
 #include "os/ShellManager.h"
 #include "tree/VirtualStringTree.h"
 
@@ -126,6 +128,31 @@ TEST_F(EditActionListFrmTest, NewOnAnEmptyList) {
     editor.actNewExecute();
     EXPECT_EQ(list->Actions(1)->Name(), "Action2");
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(EditActionListFrmTest, TheCellDropDownsChangeOnlyTheirRowAndRaiseNoChange) {
+    TfrmEditActionList& editor = openEditor();
+    auto images = std::make_unique<TImageList>(form.get());
+    for (int i = 0; i < 3; ++i)
+        images->AddImage(QImage(16, 16, QImage::Format_ARGB32));
+    list->SetImages(images.get());
+    setText({0, 1}, TfrmEditActionList::colImageIndex, QStringLiteral("1"));
+    changes = 0;
+    editor.TvFocusChanged(row(0), TfrmEditActionList::colImageIndex);
+    TTvComboEdit* combo = editor.TvComboEditImages;
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    combo->SetItemIndex(2);
+    EXPECT_EQ(list->Actions(0)->ImageIndex(), 2);
+    EXPECT_EQ(list->Actions(1)->ImageIndex(), 1);
+
+    editor.TvFocusChanged(row(1), TfrmEditActionList::colShortCut);
+    EXPECT_FALSE(combo->isVisible());
+    editor.TvComboEditShortCuts->SetText(QStringLiteral("Esc"));
+    EXPECT_EQ(list->Actions(1)->ShortCut(), 0x001B);
+    EXPECT_EQ(list->Actions(0)->ShortCut(), 0);
+    EXPECT_EQ(changes, 0);
+    list->SetImages(nullptr);
 }
 
 TEST_F(EditActionListFrmTest, ReadOnlyRefusesEditsButCloses) {
