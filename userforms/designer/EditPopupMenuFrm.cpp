@@ -10,6 +10,7 @@
 #include "Languages.h"
 #include "MenuManagerUtils.h"
 #include "PickCheckTv.h"
+#include "PickTV.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
 #include "TvComboEdit.h"
@@ -195,6 +196,23 @@ void TfrmEditPopupMenu::createActions() {
 void TfrmEditPopupMenu::FirstShown() {
     BottomBar = FormManager().CreateFormControlCenterGroupBox(
         this, {actNew, actNewSubMenu, actDelete, actClose}, GroupBoxMain, nullptr, nullptr, false);
+    PickActionsTv = new TfrmPickTV(this);
+    PickActionsTv->OnCanVisible = [this](TfrmPickTV*, TVirtualStringTree*, PVirtualNode Node,
+                                         TColumnIndex Column, TPickTVCanVisibleAnswer& Answer) {
+        Answer.CanVisible = Answer.CanEnabled = Column == colAction && Node && ItemOf(Node);
+    };
+    PickActionsTv->OnCanDropped = [this](TfrmPickTV*, TVirtualStringTree*, PVirtualNode Node,
+                                         TColumnIndex Column, bool& CanDropped) {
+        CanDropped = Column == colAction && Node && ItemOf(Node);
+    };
+    PickActionsTv->OnBeforeTake = [this](TfrmPickTV*, TVirtualStringTree*, PVirtualNode, TColumnIndex,
+                                         TPickNodeRecord* Record) {
+        TakeAction(Record ? qobject_cast<TAction*>(Record->O.data()) : nullptr);
+    };
+    PickActionsTv->InitialisizeActionLists(
+        this, Tv,
+        ActionLists.isEmpty() ? nullptr : qobject_cast<TCustomImageList*>(ActionLists.first()->Images()),
+        true, tpmNormal, ActionLists, 180);
     SetText(Gw(ApplicationLanguages(), 4022));
     FillTv();
     SetActions();

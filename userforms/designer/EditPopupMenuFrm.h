@@ -3,6 +3,7 @@
 #include "forms/CustomForm.h"
 #include "tree/VTTypes.h"
 
+#include <QList>
 #include <QPointer>
 
 #include <functional>
@@ -13,6 +14,7 @@ namespace korvanta {
 class TAction;
 class TActionEx;
 class TActionList;
+class TfrmPickTV;
 class TGroupBox;
 class TMenuItem;
 class TPanel;
@@ -64,6 +66,8 @@ public:
     ComponentCore* aForm = nullptr;
     bool ReadOnly = false;
     TNotifyEvent OnChange;
+    // The lists the action column offers, one group each.
+    QList<TActionList*> ActionLists;
 
     std::unique_ptr<TStringList> ShortCutList;
 
@@ -116,6 +120,9 @@ public:
     // The in-cell drop-downs of columns 3 and 6; made on first use.
     TTvComboEdit* TvComboEditImages = nullptr;
     TTvComboEdit* TvComboEditShortCuts = nullptr;
+    // The action column's pick list: "(keine)", then the named actions of each list; made when
+    // the window is first shown.
+    TfrmPickTV* PickActionsTv = nullptr;
 
 protected:
     void FirstShown() override;

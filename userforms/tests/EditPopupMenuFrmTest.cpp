@@ -3,6 +3,7 @@
 #include "designer/EditPopupMenuFrm.h"
 
 #include "NonVisiblePopupMenuComponentHelper.h"
+#include "PickTV.h"
 #include "ScriptTestSupport.h"
 #include "TvComboEdit.h"
 #include "holders/HolderClasses.h"
@@ -67,6 +68,7 @@ protected:
         window->PopupMenu = menu;
         window->aForm = form.get();
         window->ReadOnly = ReadOnly;
+        window->ActionLists = actionLists;
         window->OnChange = [this](QObject*) { ++changes; };
         if (Empty)
             menu->Items()->Clear();
@@ -97,6 +99,7 @@ protected:
     TPopupMenu* menu = nullptr;
     TMenuItem *file, *open, *save, *edit, *view, *zoom, *deep;
     QStringList messages;
+    QList<TActionList*> actionLists;
     std::function<void(const QString&)> previousMessage;
     int changes = 0;
 };
@@ -246,6 +249,52 @@ TEST_F(EditPopupMenuFrmTest, ChoosingAnActionClearsTheAncestorsClicks) {
     editor.TakeAction(nullptr); // "(keine)"
     EXPECT_EQ(deep->Action(), nullptr);
     EXPECT_EQ(editor.Tv->Text(row(deep), TfrmEditPopupMenu::colAction), "");
+}
+
+TEST_F(EditPopupMenuFrmTest, TheActionPickListOffersNamedActionsPerListSorted) {
+    // Lists "Zwei" (actB, actA, one unnamed) and "Eins" (actC).
+    auto addList = [&](const char* Name, std::initializer_list<const char*> Actions) {
+        auto* list = new TActionList(form.get());
+        list->SetName(QString::fromUtf8(Name));
+        for (const char* name : Actions) {
+            auto* action = new TActionEx(form.get());
+            action->SetName(QString::fromUtf8(name));
+            action->SetCaption(QString::fromUtf8(name).mid(3));
+            action->SetActionList(list);
+        }
+        actionLists << list;
+    };
+    addList("Zwei", {"actB", "actA", ""});
+    addList("Eins", {"actC"});
+    TfrmEditPopupMenu& editor = openEditor();
+    ASSERT_NE(editor.PickActionsTv, nullptr);
+    TVirtualStringTree* pick = editor.PickActionsTv->TVPick();
+    QStringList shown;
+    for (PVirtualNode node = pick->GetFirst(); node; node = pick->GetNext(node))
+        shown << QString(pick->GetNodeLevel(node), QLatin1Char(' ')) +
+                     pick->GetNodeData<TPickNodeRecord>(node)->Caption;
+    EXPECT_EQ(shown, (QStringList{"(keine)", "Eins", " C", "Zwei", " A", " B"}));
+
+    // Offered only in the action column of a row with an item.
+    TPickTVCanVisibleAnswer answer;
+    editor.PickActionsTv->OnCanVisible(editor.PickActionsTv, editor.Tv, row(deep), TfrmEditPopupMenu::colText,
+                                       answer);
+    EXPECT_FALSE(answer.CanVisible);
+    editor.PickActionsTv->OnCanVisible(editor.PickActionsTv, editor.Tv, row(deep),
+                                       TfrmEditPopupMenu::colAction, answer);
+    EXPECT_TRUE(answer.CanVisible);
+
+    select({deep});
+    PVirtualNode actC = pick->GetNext(pick->GetNext(pick->GetFirst()));
+    editor.PickActionsTv->OnBeforeTake(editor.PickActionsTv, editor.Tv, row(deep),
+                                       TfrmEditPopupMenu::colAction,
+                                       pick->GetNodeData<TPickNodeRecord>(actC));
+    ASSERT_NE(deep->Action(), nullptr);
+    EXPECT_EQ(deep->Action()->Name(), "actC");
+    editor.PickActionsTv->OnBeforeTake(editor.PickActionsTv, editor.Tv, row(deep),
+                                       TfrmEditPopupMenu::colAction,
+                                       pick->GetNodeData<TPickNodeRecord>(pick->GetFirst()));
+    EXPECT_EQ(deep->Action(), nullptr);
 }
 
 TEST_F(EditPopupMenuFrmTest, DropKeepsTheParentAndEmptySpaceDoesNothing) {
