@@ -139,6 +139,18 @@ void TfrmEditActionList::createTv() {
     Tv->OnFocusChanged = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column) {
         TvFocusChanged(Node, Column);
     };
+    // The shared header painting; the window handles keys and focus itself.
+    TVGlobalEventHandler().SetDefaultEvents(Tv, nullptr, nullptr, true, false, false, false, false, true,
+                                            false, false, false, false, false, false, false, nullptr);
+    Tv->OnKeyDown = [this](QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift) {
+        if (HandleTvKeyDown(Sender, Key, Shift, nullptr)) {
+            UnvisibleHelpControls();
+            Key = 0;
+        }
+    };
+    Tv->OnKeyPress = [this](QObject*, QChar& Key) { TvKeyPress(Key); };
+    Tv->OnKeyUp = [this](QObject*, std::uint16_t&, vcl::TShiftState) { SetActions(); };
+    Tv->OnMouseUp = [this](QObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { SetActions(); };
 }
 
 void TfrmEditActionList::createActions() {
@@ -213,6 +225,21 @@ void TfrmEditActionList::TvFocusChanged(PVirtualNode Node, TColumnIndex Column) 
         showImageCombobox(Node);
     else if (Column == colShortCut)
         showShortCutCombobox(Node);
+}
+
+void TfrmEditActionList::TvKeyPress(QChar& Key) {
+    PVirtualNode node = Tv->FocusedNode();
+    const TColumnIndex column = Tv->FocusedColumn();
+    if (!node || column < 0)
+        return;
+    const bool enter = Key == QLatin1Char('\r');
+    const bool first = Key == QLatin1Char(' ') || (Key >= QLatin1Char('0') && Key <= QLatin1Char('9')) ||
+                       (Key.toLower() >= QLatin1Char('a') && Key.toLower() <= QLatin1Char('z'));
+    if (!enter && !first)
+        return;
+    UnvisibleHelpControls();
+    Tv->EditNode(node, column, enter ? QChar() : Key);
+    Key = QChar();
 }
 
 void TfrmEditActionList::UnvisibleHelpControls() {

@@ -81,6 +81,9 @@ public:
     // that row's action alone, without Change.
     void TvFocusChanged(PVirtualNode Node, TColumnIndex Column);
     void UnvisibleHelpControls();
+    // Enter opens the focused cell's editor; Space, a digit or a letter opens it with that
+    // character as its first input. The drop-downs close first.
+    void TvKeyPress(QChar& Key);
     void OnImageComboBoxChange();
     void OnShortCutComboBoxChange();
 

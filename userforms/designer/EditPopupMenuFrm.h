@@ -95,6 +95,9 @@ public:
     // cell of column 3 or 6 its drop-down shown.
     void TvFocusChanged(PVirtualNode Node, TColumnIndex Column);
     void UnvisibleHelpControls();
+    // Enter opens the focused cell's editor; Space, a digit or a letter opens it with that
+    // character as its first input. The drop-downs close first.
+    void TvKeyPress(QChar& Key);
     // The row's item alone takes the drop-down's value, without Change: the holder gets it at the
     // next Change or when the opener copies the items.
     void OnImageComboBoxChange();

@@ -297,6 +297,28 @@ TEST_F(EditPopupMenuFrmTest, TheActionPickListOffersNamedActionsPerListSorted) {
     EXPECT_EQ(deep->Action(), nullptr);
 }
 
+TEST_F(EditPopupMenuFrmTest, KeysOpenTheFocusedCellsEditor) {
+    TfrmEditPopupMenu& editor = openEditor();
+    struct TCase {
+        Qt::Key Key;
+        char Text;
+        bool Opens;
+    };
+    const TCase cases[] = {
+        {Qt::Key_Return, '\r', true}, {Qt::Key_Space, ' ', true},       {Qt::Key_7, '7', true},
+        {Qt::Key_Q, 'q', true},       {Qt::Key_NumberSign, '#', false},
+    };
+    for (const TCase& c : cases) {
+        select({edit});
+        editor.Tv->SetFocusedColumn(TfrmEditPopupMenu::colHint);
+        editor.Tv->setFocus();
+        QTest::keyClick(editor.Tv, c.Key, Qt::NoModifier);
+        EXPECT_EQ(editor.Tv->IsEditing(), c.Opens) << c.Text;
+        editor.Tv->CancelEditNode();
+    }
+    EXPECT_EQ(edit->Hint(), "");
+}
+
 TEST_F(EditPopupMenuFrmTest, DropKeepsTheParentAndEmptySpaceDoesNothing) {
     TfrmEditPopupMenu& editor = openEditor();
     // Save dropped onto Zoom, a row of another sub-menu at position 0: first under File.
