@@ -1006,11 +1006,13 @@ std::unique_ptr<QWidget> GalleryFactory() {
 // state columns' centred boxes, shortcut texts, two items driven by actions with their pictures.
 std::unique_ptr<QWidget> GalleryPopupMenuEditor() {
     userFormsGalleryApplicationImages();
+    GalleryLoadApplicationWords();
     static TForm userForm;
+    static TActionList* actions = new TActionList(&userForm);
     static TPopupMenu* menu = [] {
         auto* popup = new TPopupMenu(&userForm);
         popup->SetImages(ApplicationImageList(16));
-        auto* actions = new TActionList(&userForm);
+        actions->SetName(QStringLiteral("ActionList1"));
         actions->SetImages(ApplicationImageList(16));
         auto add = [&](TMenuItem* Parent, const char* Name, const char* Caption, int Image, TShortCut Key) {
             auto* item = new TMenuItem(&userForm);
@@ -1044,6 +1046,7 @@ std::unique_ptr<QWidget> GalleryPopupMenuEditor() {
     auto editor = std::make_unique<userforms::TfrmEditPopupMenu>();
     editor->PopupMenu = menu;
     editor->aForm = &userForm;
+    editor->ActionLists = {actions};
     editor->Show();
     return editor;
 }
