@@ -136,6 +136,16 @@ void TfrmEditActionList::createTv() {
         Answer.CanChanged = !ReadOnly;
     };
     PickCheckTv->Initialisize(Tv);
+    Tv->OnDragAllowed = [this](TBaseVirtualTree*, PVirtualNode, TColumnIndex, bool& Allowed) {
+        Allowed = !ReadOnly && Tv->SelectedCount() == 1;
+    };
+    Tv->OnDragOver = [this](TBaseVirtualTree*, QObject*, vcl::TShiftState, TDragState, QPoint, TDropMode,
+                            int&, bool& Accept) { Accept = !ReadOnly && Tv->SelectedCount() == 1; };
+    Tv->OnDragDrop = [this](TBaseVirtualTree*, QObject*, const QMimeData*, const QStringList&,
+                            vcl::TShiftState, QPoint, int&, TDropMode) { DropOnNode(Tv->DropTargetNode()); };
+    Tv->OnCompareNodes = [this](TBaseVirtualTree*, PVirtualNode Node1, PVirtualNode Node2,
+                                TColumnIndex Column,
+                                int& Result) { Result = CompareNodes(Node1, Node2, Column); };
     Tv->OnFocusChanged = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column) {
         TvFocusChanged(Node, Column);
     };
@@ -405,6 +415,45 @@ void TfrmEditActionList::TvNewText(PVirtualNode Node, TColumnIndex Column, const
     }
     Tv->viewport()->update();
     Change();
+}
+
+void TfrmEditActionList::DropOnNode(PVirtualNode Target) {
+    TAction* target = ActionOf(Target);
+    TAction* dragged = ActionOf(Tv->FocusedNode());
+    if (ReadOnly || !target || !dragged)
+        return;
+    if (dragged->Index() != target->Index()) {
+        const int place = target->Index();
+        dragged->SetIndex(place);
+        FillTv();
+        SelectNodeOfIndex(Tv, unsigned(place), false);
+    }
+    Change();
+}
+
+int TfrmEditActionList::CompareNodes(PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column) const {
+    const TAction* a = ActionOf(Node1);
+    const TAction* b = ActionOf(Node2);
+    if (!a || !b)
+        return 0;
+    const auto number = [](int A, int B) { return (A > B) - (A < B); };
+    const auto text = [](const QString& A, const QString& B) {
+        return QString::localeAwareCompare(A.toLower(), B.toLower());
+    };
+    switch (Column) {
+    case colIndex:
+        return number(a->Index(), b->Index());
+    case colImageIndex:
+        return number(a->ImageIndex(), b->ImageIndex());
+    case colChecked:
+        return number(a->Checked(), b->Checked());
+    case colEnabled:
+        return number(a->Enabled(), b->Enabled());
+    case colVisible:
+        return number(a->Visible(), b->Visible());
+    default:
+        return text(cellText(a, Column), cellText(b, Column));
+    }
 }
 
 void TfrmEditActionList::actNewExecute() {

@@ -87,6 +87,12 @@ public:
     void OnImageComboBoxChange();
     void OnShortCutComboBoxChange();
 
+    // The drop of the focused row onto Target: the dragged action takes the target's place in the
+    // list, the tree is refilled and the row at that place selected; then Change.
+    void DropOnNode(PVirtualNode Target);
+    // The sort order of two rows by Column: texts without case, numbers and states by value.
+    int CompareNodes(PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column) const;
+
     void actNewExecute();
     void actDeleteExecute();
     void actCloseExecute();

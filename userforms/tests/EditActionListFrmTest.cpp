@@ -11,12 +11,15 @@
 
 #include "ActionUtils.h"
 #include "Languages.h"
+#include "WhenModal.h"
 #include "WordLists.h"
 #include "core/ActionList.h"
 #include "drawing/ImageList.h"
 #include "os/ShellManager.h"
 #include "tree/VirtualStringTree.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -153,6 +156,43 @@ TEST_F(EditActionListFrmTest, TheCellDropDownsChangeOnlyTheirRowAndRaiseNoChange
     EXPECT_EQ(list->Actions(0)->ShortCut(), 0);
     EXPECT_EQ(changes, 0);
     list->SetImages(nullptr);
+}
+
+TEST_F(EditActionListFrmTest, DropSortAndDelete) {
+    TfrmEditActionList& editor = openEditor();
+    // actPrint dropped onto actOpen's row takes the first place; a drop on empty space does nothing.
+    editor.Tv->ClearSelection();
+    editor.Tv->SetSelected(row(2), true);
+    editor.Tv->SetFocusedNode(row(2));
+    editor.DropOnNode(row(0));
+    EXPECT_EQ(list->Actions(0)->Name(), "actPrint");
+    EXPECT_TRUE(editor.Tv->Selected(row(0)));
+    editor.DropOnNode(nullptr);
+    EXPECT_EQ(list->Actions(0)->Name(), "actPrint");
+    EXPECT_EQ(changes, 1);
+
+    list->Actions(1)->SetChecked(true);
+    struct TCase {
+        TColumnIndex Column;
+        int A, B, Sign;
+    };
+    for (const TCase& c : {TCase{TfrmEditActionList::colName, 0, 1, 1},
+                           {TfrmEditActionList::colIndex, 2, 1, 1},
+                           {TfrmEditActionList::colChecked, 1, 2, 1}}) {
+        const int result = editor.CompareNodes(row(c.A), row(c.B), c.Column);
+        EXPECT_EQ((result > 0) - (result < 0), c.Sign) << c.Column;
+    }
+
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        editor.Tv->ClearSelection();
+        editor.Tv->SetSelected(row(0), true);
+        editor.Tv->SetSelected(row(2), true);
+        test::WhenModal<QMessageBox>([&](QMessageBox& Box) { Box.button(answer)->click(); });
+        editor.actDeleteExecute();
+    }
+    ASSERT_EQ(list->ActionCount(), 1);
+    EXPECT_EQ(list->Actions(0)->Name(), "actOpen");
+    EXPECT_EQ(changes, 2);
 }
 
 TEST_F(EditActionListFrmTest, ReadOnlyRefusesEditsButCloses) {
