@@ -171,9 +171,10 @@ void TfrmEditPopupMenu::createTv() {
     Tv->OnFocusChanged = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column) {
         TvFocusChanged(Node, Column);
     };
-    // The shared header painting; the window handles keys and focus itself.
+    // The shared header painting and the header's column menu with its sort sets; the window
+    // handles keys and focus itself.
     TVGlobalEventHandler().SetDefaultEvents(Tv, nullptr, nullptr, true, false, false, false, false, true,
-                                            false, false, false, false, false, false, false, nullptr);
+                                            true, false, false, false, false, false, false, nullptr);
     Tv->OnKeyDown = [this](QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift) {
         if (HandleTvKeyDown(Sender, Key, Shift, nullptr)) {
             UnvisibleHelpControls();

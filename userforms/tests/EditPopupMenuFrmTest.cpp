@@ -5,6 +5,7 @@
 #include "NonVisiblePopupMenuComponentHelper.h"
 #include "PickTV.h"
 #include "ScriptTestSupport.h"
+#include "TvColumnsMenu.h"
 #include "TvComboEdit.h"
 #include "holders/HolderClasses.h"
 #include "holders/NonVisualHolderBindings.h"
@@ -25,6 +26,7 @@
 #include "ActionUtils.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -356,6 +358,17 @@ TEST_F(EditPopupMenuFrmTest, SortingComparesByColumn) {
         const int result = editor.CompareNodes(row(c.A), row(c.B), c.Column);
         EXPECT_EQ((result > 0) - (result < 0), c.Sign) << c.Column;
     }
+
+    // The header's right button opens the column menu with its sort sets offered.
+    ASSERT_TRUE(editor.Tv->OnHeaderMouseDown);
+    editor.Tv->OnHeaderMouseDown(editor.Tv->Header(), vcl::TMouseButton::mbRight, {}, 10, 1);
+    EXPECT_EQ(TvColumnsMenu()->Tv, editor.Tv);
+    bool canShow = false;
+    ASSERT_TRUE(TvColumnsMenu()->OnCanShowSortSubsets);
+    TvColumnsMenu()->OnCanShowSortSubsets(TvColumnsMenu(), editor.Tv, canShow);
+    EXPECT_TRUE(canShow);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
 }
 
 TEST_F(EditPopupMenuFrmTest, ReadOnlyRefusesEditsButCloses) {
