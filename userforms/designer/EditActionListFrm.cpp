@@ -4,7 +4,10 @@
 #include "holders/UserActionListObj.h"
 
 #include "ActionUtils.h"
+#include "BottomBarMenu.h"
+#include "ControlUtils.h"
 #include "DialogManager.h"
+#include "FileRegistry.h"
 #include "FormManager.h"
 #include "Languages.h"
 #include "MenuManagerUtils.h"
@@ -17,12 +20,17 @@
 #include "core/Action.h"
 #include "core/ActionList.h"
 #include "core/ComponentCore.h"
+#include "core/Font.h"
 #include "core/Keys.h"
 #include "core/PopupMenu.h"
 #include "core/StringList.h"
 #include "drawing/ImageList.h"
 #include "os/ShellManager.h"
+#include "runtime/Exception.h"
+#include "runtime/ProtocolManager.h"
 #include "text/StringUtils.h"
+#include "tree/SetFocusedAfterEditLink.h"
+#include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/GroupBox.h"
 #include "widgets/Panel.h"
@@ -76,6 +84,8 @@ TfrmEditActionList::TfrmEditActionList(ComponentCore* AOwner) : TForm(AOwner) {
     GroupBoxMain->SetName(QStringLiteral("GroupBoxMain"));
     GroupBoxMain->SetParent(this);
     GroupBoxMain->SetText(QString());
+    GroupBoxMain->SetAnchors(vcl::TAnchors{vcl::TAnchorKind::akLeft, vcl::TAnchorKind::akTop,
+                                           vcl::TAnchorKind::akRight, vcl::TAnchorKind::akBottom});
     Panel1 = new TPanel(this);
     Panel1->SetName(QStringLiteral("Panel1"));
     Panel1->setParent(GroupBoxMain);
@@ -88,6 +98,7 @@ TfrmEditActionList::TfrmEditActionList(ComponentCore* AOwner) : TForm(AOwner) {
     createTv();
     createActions();
     ShortCutList = CreateHotKeyList();
+    OnClose = [this](QObject*, vcl::TCloseAction&) { FormClose(); };
 }
 
 TfrmEditActionList::~TfrmEditActionList() = default;
@@ -159,6 +170,7 @@ void TfrmEditActionList::createTv() {
             Key = 0;
         }
     };
+    Tv->OnColumnResize = [this](TVTHeader*, TColumnIndex) { UnvisibleHelpControls(); };
     Tv->OnKeyPress = [this](QObject*, QChar& Key) { TvKeyPress(Key); };
     Tv->OnKeyUp = [this](QObject*, std::uint16_t&, vcl::TShiftState) { SetActions(); };
     Tv->OnMouseUp = [this](QObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { SetActions(); };
@@ -181,11 +193,55 @@ void TfrmEditActionList::createActions() {
 }
 
 void TfrmEditActionList::FirstShown() {
-    BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actNew, actDelete, actClose},
-                                                              GroupBoxMain, nullptr, nullptr, false);
-    SetText(Gw(ApplicationLanguages(), 4002));
+    try {
+        TFileRegistry registry(this, true, true);
+        QVector<int> widths;
+        for (const TEditActionListColumnDef& c : EditActionListColumns)
+            widths << c.Width;
+        registry.LoadVirtualStringTree(Tv, widths);
+        registry.LoadVirtualStringTreeFonts(Tv);
+        registry.ReadBottomBarActions(this);
+        if (!registry.WindowPosExist()) {
+            SetWidth(EditActionListWidth);
+            SetHeight(EditActionListHeight);
+            for (TFont* font : {Tv->Font(), Tv->Header()->Font()}) {
+                font->SetName(QStringLiteral("Tahoma"));
+                font->SetSize(8);
+            }
+        }
+    } catch (const std::exception& e) {
+        // Settings that cannot be read leave the defaults.
+        Report(ptException, QStringLiteral("TfrmEditActionList.FormShow... ") + ExceptionMessage(e));
+    }
     FillTv();
+    RebuildBottomBar(false);
+    SetText(Gw(ApplicationLanguages(), 4002));
     SetActions();
+    SetFormControlsReadOnly(this, ReadOnly, true);
+}
+
+// Each rebuild hands the chooser its handler again, so it works for more than one click.
+void TfrmEditActionList::RebuildBottomBar(bool ShowDefaultButtons) {
+    BottomBar = FormManager().CreateFormControlCenterGroupBox(
+        this, {}, GroupBoxMain, BottomBar,
+        [this](QObject* Sender) {
+            BottomBarMenuClick(Sender, [this](bool Defaults) { RebuildBottomBar(Defaults); });
+        },
+        ShowDefaultButtons);
+}
+
+void TfrmEditActionList::FormClose() {
+    TSetFocusedAfterEditLink::SleepTimer();
+    try {
+        TFileRegistry registry(this, true, false);
+        registry.SaveWindow();
+        registry.SaveVirtualStringTree(Tv);
+        registry.SaveVirtualStringTreeFonts(Tv);
+        registry.WriteBottomBarActions(this);
+    } catch (const std::exception& e) {
+        // The window's own layout is a convenience; a store that cannot be written changes nothing.
+        Report(ptException, QStringLiteral("TfrmEditActionList.FormClose... ") + ExceptionMessage(e));
+    }
 }
 
 TAction* TfrmEditActionList::ActionOf(PVirtualNode Node) const {

@@ -96,6 +96,11 @@ public:
     void actNewExecute();
     void actDeleteExecute();
     void actCloseExecute();
+    // The window's place, the tree's layout and fonts and the bottom-bar choice, kept for the next
+    // opening.
+    void FormClose();
+    // The bar from the actions' choice, or their defaults; its menu lets the user choose.
+    void RebuildBottomBar(bool ShowDefaultButtons);
 
     TGroupBox* GroupBoxMain;
     TPanel* Panel1;

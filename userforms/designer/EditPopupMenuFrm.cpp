@@ -5,7 +5,10 @@
 #include "holders/UserPopupMenuObj.h"
 
 #include "ActionUtils.h"
+#include "BottomBarMenu.h"
+#include "ControlUtils.h"
 #include "DialogManager.h"
+#include "FileRegistry.h"
 #include "FormManager.h"
 #include "Languages.h"
 #include "MenuManagerUtils.h"
@@ -19,22 +22,26 @@
 #include "core/Action.h"
 #include "core/ActionList.h"
 #include "core/ComponentCore.h"
+#include "core/Font.h"
 #include "core/Keys.h"
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
 #include "core/StringList.h"
 #include "drawing/ImageList.h"
 #include "os/ShellManager.h"
+#include "runtime/Exception.h"
+#include "runtime/ProtocolManager.h"
 #include "text/StringUtils.h"
+#include "tree/SetFocusedAfterEditLink.h"
+#include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/GroupBox.h"
 #include "widgets/Panel.h"
 
 #include <QPointer>
-
 #include <QVBoxLayout>
-#include <algorithm>
 
+#include <algorithm>
 #include <vector>
 
 namespace korvanta::userforms {
@@ -88,6 +95,8 @@ TfrmEditPopupMenu::TfrmEditPopupMenu(ComponentCore* AOwner) : TForm(AOwner) {
     GroupBoxMain->SetName(QStringLiteral("GroupBoxMain"));
     GroupBoxMain->SetParent(this);
     GroupBoxMain->SetText(QString());
+    GroupBoxMain->SetAnchors(vcl::TAnchors{vcl::TAnchorKind::akLeft, vcl::TAnchorKind::akTop,
+                                           vcl::TAnchorKind::akRight, vcl::TAnchorKind::akBottom});
     Panel1 = new TPanel(this);
     Panel1->SetName(QStringLiteral("Panel1"));
     Panel1->setParent(GroupBoxMain);
@@ -100,6 +109,7 @@ TfrmEditPopupMenu::TfrmEditPopupMenu(ComponentCore* AOwner) : TForm(AOwner) {
     createTv();
     createActions();
     ShortCutList = CreateHotKeyList();
+    OnClose = [this](QObject*, vcl::TCloseAction&) { FormClose(); };
 }
 
 TfrmEditPopupMenu::~TfrmEditPopupMenu() = default;
@@ -183,6 +193,7 @@ void TfrmEditPopupMenu::createTv() {
             Key = 0;
         }
     };
+    Tv->OnColumnResize = [this](TVTHeader*, TColumnIndex) { TvColumnResize(); };
     Tv->OnKeyPress = [this](QObject*, QChar& Key) { TvKeyPress(Key); };
     Tv->OnKeyUp = [this](QObject*, std::uint16_t&, vcl::TShiftState) { SetActions(); };
     Tv->OnMouseUp = [this](QObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { SetActions(); };
@@ -198,7 +209,7 @@ void TfrmEditPopupMenu::createActions() {
     actNewSubMenu = manager.CreateAction(
         this, ActionList1, Gw(ApplicationLanguages(), 3082), Gw(ApplicationLanguages(), 3082),
         TextToShortCut(u"Umsch+Strg+N"), actNew->ImageIndex(), [this](QObject*) { actNewSubMenuExecute(); },
-        nullptr, QStringLiteral("actNewSubMenu"), true, false);
+        nullptr, QStringLiteral("actNewSubMenu"), true, true);
     actDelete = manager.CreateDeleteAction(
         this, ActionList1, [this](QObject*) { actDeleteExecute(); }, {}, true, -1);
     actClose = manager.CreateCloseAction(this, ActionList1, [this](QObject*) { actCloseExecute(); });
@@ -209,8 +220,26 @@ void TfrmEditPopupMenu::createActions() {
 }
 
 void TfrmEditPopupMenu::FirstShown() {
-    BottomBar = FormManager().CreateFormControlCenterGroupBox(
-        this, {actNew, actNewSubMenu, actDelete, actClose}, GroupBoxMain, nullptr, nullptr, false);
+    try {
+        TFileRegistry registry(this, true, true);
+        QVector<int> widths;
+        for (const TEditPopupMenuColumnDef& c : EditPopupMenuColumns)
+            widths << c.Width;
+        registry.LoadVirtualStringTree(Tv, widths);
+        registry.LoadVirtualStringTreeFonts(Tv);
+        registry.ReadBottomBarActions(this);
+        if (!registry.WindowPosExist()) {
+            SetWidth(EditPopupMenuWidth);
+            SetHeight(EditPopupMenuHeight);
+            for (TFont* font : {Tv->Font(), Tv->Header()->Font()}) {
+                font->SetName(QStringLiteral("Tahoma"));
+                font->SetSize(8);
+            }
+        }
+    } catch (const std::exception& e) {
+        // Settings that cannot be read leave the defaults.
+        Report(ptException, QStringLiteral("TfrmEditPopupMenu.FormShow... ") + ExceptionMessage(e));
+    }
     PickActionsTv = new TfrmPickTV(this);
     PickActionsTv->OnCanVisible = [this](TfrmPickTV*, TVirtualStringTree*, PVirtualNode Node,
                                          TColumnIndex Column, TPickTVCanVisibleAnswer& Answer) {
@@ -228,9 +257,41 @@ void TfrmEditPopupMenu::FirstShown() {
         this, Tv,
         ActionLists.isEmpty() ? nullptr : qobject_cast<TCustomImageList*>(ActionLists.first()->Images()),
         true, tpmNormal, ActionLists, 180);
-    SetText(Gw(ApplicationLanguages(), 4022));
+    RebuildBottomBar(false);
     FillTv();
+    SetText(Gw(ApplicationLanguages(), 4022));
     SetActions();
+    SetFormControlsReadOnly(this, ReadOnly, true);
+}
+
+// Each rebuild hands the chooser its handler again, so it works for more than one click.
+void TfrmEditPopupMenu::RebuildBottomBar(bool ShowDefaultButtons) {
+    BottomBar = FormManager().CreateFormControlCenterGroupBox(
+        this, {}, GroupBoxMain, BottomBar,
+        [this](QObject* Sender) {
+            BottomBarMenuClick(Sender, [this](bool Defaults) { RebuildBottomBar(Defaults); });
+        },
+        ShowDefaultButtons);
+}
+
+void TfrmEditPopupMenu::FormClose() {
+    TSetFocusedAfterEditLink::SleepTimer();
+    try {
+        TFileRegistry registry(this, true, false);
+        registry.SaveWindow();
+        registry.SaveVirtualStringTree(Tv);
+        registry.SaveVirtualStringTreeFonts(Tv);
+        registry.WriteBottomBarActions(this);
+    } catch (const std::exception& e) {
+        // The window's own layout is a convenience; a store that cannot be written changes nothing.
+        Report(ptException, QStringLiteral("TfrmEditPopupMenu.FormClose... ") + ExceptionMessage(e));
+    }
+}
+
+void TfrmEditPopupMenu::TvColumnResize() {
+    UnvisibleHelpControls();
+    if (PickActionsTv)
+        PickActionsTv->Collapsed();
 }
 
 TMenuItem* TfrmEditPopupMenu::ItemOf(PVirtualNode Node) const {

@@ -95,6 +95,8 @@ public:
     // cell of column 3 or 6 its drop-down shown.
     void TvFocusChanged(PVirtualNode Node, TColumnIndex Column);
     void UnvisibleHelpControls();
+    // A column resize leaves the drop-downs and the pick list off their cells: all close.
+    void TvColumnResize();
     // Enter opens the focused cell's editor; Space, a digit or a letter opens it with that
     // character as its first input. The drop-downs close first.
     void TvKeyPress(QChar& Key);
@@ -107,6 +109,11 @@ public:
     void actNewSubMenuExecute();
     void actDeleteExecute();
     void actCloseExecute();
+    // The window's place, the tree's layout and fonts and the bottom-bar choice, kept for the next
+    // opening.
+    void FormClose();
+    // The bar from the actions' choice, or their defaults; its menu lets the user choose.
+    void RebuildBottomBar(bool ShowDefaultButtons);
 
     TGroupBox* GroupBoxMain;
     TPanel* Panel1;

@@ -2,6 +2,8 @@
 // the index clamp and the read-only mode.
 #include "designer/EditActionListFrm.h"
 
+#include "EditorRegistryFolder.h"
+
 #include "NonVisibleActionListComponentHelper.h"
 #include "ScriptTestSupport.h"
 #include "TvComboEdit.h"
@@ -10,13 +12,18 @@
 #include "holders/UserActionListObj.h"
 
 #include "ActionUtils.h"
+#include "BitBtnEx.h"
 #include "Languages.h"
 #include "WhenModal.h"
 #include "WordLists.h"
 #include "core/ActionList.h"
+#include "core/Font.h"
 #include "drawing/ImageList.h"
 #include "os/ShellManager.h"
+#include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
+#include "widgets/GroupBox.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -30,6 +37,8 @@ namespace {
 
 class EditActionListFrmTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { test::LoadShippedWordLists(); }
+    static void TearDownTestSuite() { ResetWordLists(); }
     void SetUp() override {
         form = std::make_unique<TForm>();
         list = new TActionList(form.get());
@@ -75,6 +84,7 @@ protected:
         window->TvNewText(row(*Rows.begin()), Column, Text);
     }
 
+    test::TEditorRegistryFolder registryFolder;
     std::unique_ptr<TForm> form;
     std::unique_ptr<TfrmEditActionList> window;
     TActionList* list = nullptr;
@@ -195,6 +205,35 @@ TEST_F(EditActionListFrmTest, DropSortAndDelete) {
     EXPECT_EQ(changes, 2);
 }
 
+TEST_F(EditActionListFrmTest, SettingsDefaultThenWhatTheUserLeft) {
+    TfrmEditActionList& first = openEditor();
+    EXPECT_EQ(first.Width(), 686);
+    EXPECT_EQ(first.Height(), 314);
+    for (const TFont* font : {first.Tv->Font(), first.Tv->Header()->Font()}) {
+        EXPECT_EQ(font->Name(), "Tahoma");
+        EXPECT_EQ(font->Size(), 8);
+    }
+    EXPECT_EQ(first.Tv->Header()->Columns()->Items(TfrmEditActionList::colHint)->Width(), 109);
+    EXPECT_EQ(first.BottomBar->findChildren<TBitBtnEx*>().size(), 3);
+
+    first.Tv->Header()->Columns()->Items(TfrmEditActionList::colText)->SetWidth(150);
+    first.actDelete->SetShowInBottomBar(false);
+    first.SetHeight(350);
+    first.actCloseExecute();
+    window.reset();
+
+    TfrmEditActionList& second = openEditor();
+    EXPECT_EQ(second.Height(), 350);
+    EXPECT_EQ(second.Tv->Header()->Columns()->Items(TfrmEditActionList::colText)->Width(), 150);
+    EXPECT_EQ(second.BottomBar->findChildren<TBitBtnEx*>().size(), 2);
+
+    // A column resize hides the drop-down.
+    second.TvFocusChanged(row(0), TfrmEditActionList::colShortCut);
+    ASSERT_TRUE(second.TvComboEditShortCuts->isVisible());
+    second.Tv->Header()->Columns()->Items(TfrmEditActionList::colName)->SetWidth(120);
+    EXPECT_FALSE(second.TvComboEditShortCuts->isVisible());
+}
+
 TEST_F(EditActionListFrmTest, ReadOnlyRefusesEditsButCloses) {
     TfrmEditActionList& editor = openEditor(false, true);
     EXPECT_FALSE(editor.actNew->Enabled());
@@ -222,6 +261,7 @@ protected:
 };
 
 TEST_F(EditActionListFrmHolderTest, HolderTextFollowsEveryEdit) {
+    test::TEditorRegistryFolder registryFolder;
     std::unique_ptr<TUserActionListObj> holder(
         static_cast<TUserActionListObj*>(HolderClassFactories()[otActionList](nullptr)));
     holder->SetActionsString(AnsiString(QStringLiteral("1|actOpen|Öffnen|0|1|opens|3|49217|1|")));

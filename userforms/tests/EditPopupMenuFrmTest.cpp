@@ -1,6 +1,8 @@
 // The popup-menu editor on a live nested menu: the rows, cell edits over the selection, the name
-// checks, New, New sub-entry, Delete and the read-only mode.
+// checks, New, New sub-entry, Delete, the read-only mode and the stored window settings.
 #include "designer/EditPopupMenuFrm.h"
+
+#include "EditorRegistryFolder.h"
 
 #include "NonVisiblePopupMenuComponentHelper.h"
 #include "PickTV.h"
@@ -24,6 +26,9 @@
 #include "tree/VirtualTreeColumns.h"
 
 #include "ActionUtils.h"
+#include "BitBtnEx.h"
+#include "core/Font.h"
+#include "widgets/GroupBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,6 +43,8 @@ namespace {
 
 class EditPopupMenuFrmTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { test::LoadShippedWordLists(); }
+    static void TearDownTestSuite() { ResetWordLists(); }
     // File (Open, Save), Edit, View (Zoom (Deep)); owned by the user-form window.
     void SetUp() override {
         form = std::make_unique<TForm>();
@@ -96,6 +103,7 @@ protected:
         window->TvNewText(row(*Items.begin()), Column, Text);
     }
 
+    test::TEditorRegistryFolder registryFolder;
     std::unique_ptr<TForm> form;
     std::unique_ptr<TfrmEditPopupMenu> window;
     TPopupMenu* menu = nullptr;
@@ -379,6 +387,9 @@ TEST_F(EditPopupMenuFrmTest, ReadOnlyRefusesEditsButCloses) {
     EXPECT_FALSE(editor.actNewSubMenu->Enabled());
     EXPECT_FALSE(editor.actDelete->Enabled());
     EXPECT_TRUE(editor.actClose->Enabled());
+    // The disabled inputs leave the bar's Close button working.
+    for (const TBitBtnEx* button : editor.BottomBar->findChildren<TBitBtnEx*>())
+        EXPECT_EQ(button->isEnabled(), button->Action() == editor.actClose) << button->text().toStdString();
     editor.TvNewText(row(edit), TfrmEditPopupMenu::colText, QStringLiteral("Neu"));
     EXPECT_EQ(edit->Caption(), "Bearbeiten");
     EXPECT_FALSE(editor.Tv->EditNode(row(edit), TfrmEditPopupMenu::colText));
@@ -390,7 +401,72 @@ TEST_F(EditPopupMenuFrmTest, ReadOnlyRefusesEditsButCloses) {
     EXPECT_FALSE(editor.isVisible());
 }
 
-// The editor on a real holder: the stored text follows each edit byte for byte, and new items
+// The buttons of the bottom bar, by their actions.
+QList<TAction*> bottomBarActions(const TfrmEditPopupMenu& Editor) {
+    QList<TAction*> actions;
+    for (const TBitBtnEx* button : Editor.BottomBar->findChildren<TBitBtnEx*>())
+        actions << button->Action();
+    return actions;
+}
+
+TEST_F(EditPopupMenuFrmTest, SettingsDefaultThenWhatTheUserLeft) {
+    TfrmEditPopupMenu& first = openEditor();
+    EXPECT_EQ(first.Width(), 876);
+    EXPECT_EQ(first.Height(), 314);
+    for (const TFont* font : {first.Tv->Font(), first.Tv->Header()->Font()}) {
+        EXPECT_EQ(font->Name(), "Tahoma");
+        EXPECT_EQ(font->Size(), 8);
+    }
+    EXPECT_EQ(first.Tv->Header()->Columns()->Items(TfrmEditPopupMenu::colAction)->Width(), 134);
+    EXPECT_EQ(bottomBarActions(first).size(), 4);
+
+    // The chooser of the bar takes "Neuer Untereintrag" away.
+    TPopupMenu* chooser = first.BottomBar->PopupMenu();
+    ASSERT_NE(chooser, nullptr);
+    TMenuItem* choice = nullptr;
+    const std::function<void(TMenuItem*)> find = [&](TMenuItem* Parent) {
+        for (int i = 0; i < Parent->Count(); ++i) {
+            if (Parent->Items(i)->Caption() == first.actNewSubMenu->Caption())
+                choice = Parent->Items(i);
+            find(Parent->Items(i));
+        }
+    };
+    find(chooser->Items());
+    ASSERT_NE(choice, nullptr);
+    choice->OnClick(choice);
+    EXPECT_FALSE(bottomBarActions(first).contains(first.actNewSubMenu));
+    EXPECT_EQ(bottomBarActions(first).size(), 3);
+
+    first.Tv->Header()->Columns()->Items(TfrmEditPopupMenu::colText)->SetWidth(200);
+    first.Tv->Font()->SetSize(11);
+    first.SetWidth(700);
+    first.SetHeight(400);
+    first.actCloseExecute();
+    window.reset();
+
+    TfrmEditPopupMenu& second = openEditor();
+    EXPECT_EQ(second.Width(), 700);
+    EXPECT_EQ(second.Height(), 400);
+    EXPECT_EQ(second.Tv->Font()->Size(), 11);
+    EXPECT_EQ(second.Tv->Header()->Columns()->Items(TfrmEditPopupMenu::colText)->Width(), 200);
+    EXPECT_EQ(second.Tv->Header()->Columns()->Items(TfrmEditPopupMenu::colHint)->Width(), 121);
+    EXPECT_EQ(bottomBarActions(second).size(), 3);
+}
+
+TEST_F(EditPopupMenuFrmTest, AColumnResizeClosesTheDropDownsAndThePickList) {
+    TfrmEditPopupMenu& editor = openEditor();
+    select({open});
+    editor.Tv->SetFocusedColumn(TfrmEditPopupMenu::colAction);
+    editor.PickActionsTv->DropDown();
+    ASSERT_TRUE(editor.PickActionsTv->DroppedDown());
+    editor.Tv->Header()->Columns()->Items(TfrmEditPopupMenu::colName)->SetWidth(120);
+    EXPECT_FALSE(editor.PickActionsTv->DroppedDown());
+
+    editor.TvFocusChanged(row(open), TfrmEditPopupMenu::colShortCut);
+    ASSERT_TRUE(editor.TvComboEditShortCuts->isVisible());
+    editor.Tv->Header()->Columns()->Items(TfrmEditPopupMenu::colName)->SetWidth(150);
+    EXPECT_FALSE(editor.TvComboEditShortCuts->isVisible());
+}
 
 TEST_F(EditPopupMenuFrmTest, TheCellDropDownsChangeOnlyTheirRowAndRaiseNoChange) {
     TfrmEditPopupMenu& editor = openEditor();
@@ -424,6 +500,7 @@ TEST_F(EditPopupMenuFrmTest, TheCellDropDownsChangeOnlyTheirRowAndRaiseNoChange)
     menu->SetImages(nullptr);
 }
 
+// The editor on a real holder: the stored text follows each edit byte for byte, and new items
 // report their clicks to the placeholder as the holder's own items do.
 class EditPopupMenuFrmHolderTest : public test::TScriptTest {
 protected:
@@ -442,6 +519,7 @@ protected:
 };
 
 TEST_F(EditPopupMenuFrmHolderTest, HolderTextFollowsAndNewItemsTakeThePlaceholdersClick) {
+    test::TEditorRegistryFolder registryFolder;
     std::unique_ptr<TUserPopupMenuObj> holder(
         static_cast<TUserPopupMenuObj*>(HolderClassFactories()[otPopupMenu](nullptr)));
     holder->SetMenuItemsString(AnsiString("1|" + record("mnuA", "A")));
