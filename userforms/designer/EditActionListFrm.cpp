@@ -410,7 +410,7 @@ bool TfrmEditActionList::nameOk(const QString& Name) const {
     if (Name.isEmpty())
         return true;
     if (!IsValidIdent(Name)) {
-        ShellManager().ShowMessage(QStringLiteral("'%1' ist kein gültiger Name").arg(Name));
+        ShellManager().ShowMessage(Gwa(LibraryLanguages(), 1157, {Name}));
         return false;
     }
     return VCLManager().IsNewComponentNameOk(aForm, Name);

@@ -476,7 +476,7 @@ bool TfrmEditPopupMenu::nameOk(const QString& Name) const {
     if (Name.isEmpty())
         return true;
     if (!IsValidIdent(Name)) {
-        ShellManager().ShowMessage(QStringLiteral("'%1' ist kein gültiger Name").arg(Name));
+        ShellManager().ShowMessage(Gwa(LibraryLanguages(), 1157, {Name}));
         return false;
     }
     return VCLManager().IsNewComponentNameOk(aForm, Name);

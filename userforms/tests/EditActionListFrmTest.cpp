@@ -110,7 +110,7 @@ TEST_F(EditActionListFrmTest, RenameRaisesTheCallbackOnceBeforeTheRename) {
         messages.clear();
         setText({2}, TfrmEditActionList::colName, QString::fromUtf8(bad));
         EXPECT_TRUE(renames.isEmpty()) << bad;
-        EXPECT_EQ(messages.size(), 1) << bad;
+        EXPECT_EQ(messages, QStringList{QStringLiteral("'%1' ist kein gültiger Name.").arg(bad)});
         EXPECT_EQ(list->Actions(2)->Name(), "actPrint") << bad;
     }
 }

@@ -183,7 +183,7 @@ TEST_F(EditPopupMenuFrmTest, NamesAreCheckedBeforeTheyAreTaken) {
         messages.clear();
         setText({edit}, TfrmEditPopupMenu::colName, QString::fromUtf8(bad));
         EXPECT_EQ(edit->Name(), "Edit") << bad;
-        EXPECT_EQ(messages.size(), 1) << bad;
+        EXPECT_EQ(messages, QStringList{QStringLiteral("'%1' ist kein gültiger Name.").arg(bad)});
     }
     setText({edit}, TfrmEditPopupMenu::colName, QString());
     EXPECT_EQ(edit->Name(), "");
