@@ -1006,7 +1006,10 @@ std::unique_ptr<QWidget> GalleryFactory() {
 // state columns' centred boxes, shortcut texts, two items driven by actions with their pictures.
 std::unique_ptr<QWidget> GalleryPopupMenuEditor() {
     userFormsGalleryApplicationImages();
+    // The window's caption and the captions of its standard actions on the bottom bar.
     GalleryLoadApplicationWords();
+    GalleryLoadLibraryWords();
+    ActionManager().LocalisizeCaptions();
     static TForm userForm;
     static TActionList* actions = new TActionList(&userForm);
     static TPopupMenu* menu = [] {
