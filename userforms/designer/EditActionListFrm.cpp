@@ -121,6 +121,12 @@ void TfrmEditActionList::createTv() {
         if (const TAction* action = ActionOf(Node))
             CellText = cellText(action, Column);
     };
+    // A cell's hint is its text, so that a cut-off name or caption can be read in full.
+    Tv->OnGetHint = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
+                           TVTTooltipLineBreakStyle&, QString& HintText) {
+        if (const TAction* action = ActionOf(Node))
+            HintText = cellText(action, Column);
+    };
     Tv->OnGetImageIndex = [this](TBaseVirtualTree*, PVirtualNode Node, TVTImageKind Kind, TColumnIndex Column,
                                  bool&, int& ImageIndex) {
         const TAction* action = ActionOf(Node);
@@ -328,6 +334,13 @@ TTvComboEdit* TfrmEditActionList::createTvDefaultCombobox(bool RightAligned) {
     // The text is the caption alone, read back as the value.
     combo->SetIsIDMode(true);
     combo->setFont(Tv->font());
+    // Enter hands the keys back to the tree.
+    combo->OnKeyDown = [this](QObject*, std::uint16_t& Key, vcl::TShiftState) {
+        if (Key == VK_RETURN) {
+            Tv->setFocus();
+            Key = 0;
+        }
+    };
     return combo;
 }
 

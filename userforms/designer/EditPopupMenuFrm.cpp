@@ -132,6 +132,12 @@ void TfrmEditPopupMenu::createTv() {
         if (const TMenuItem* item = ItemOf(Node))
             CellText = cellText(item, Column);
     };
+    // A cell's hint is its text, so that a cut-off name or caption can be read in full.
+    Tv->OnGetHint = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
+                           TVTTooltipLineBreakStyle&, QString& HintText) {
+        if (const TMenuItem* item = ItemOf(Node))
+            HintText = cellText(item, Column);
+    };
     Tv->OnPaintText = [this](TBaseVirtualTree*, TCanvas& TargetCanvas, PVirtualNode Node, TColumnIndex,
                              TVSTTextType) {
         if (const TMenuItem* item = ItemOf(Node); item && item->Default())
@@ -392,6 +398,13 @@ TTvComboEdit* TfrmEditPopupMenu::createTvDefaultCombobox(bool RightAligned) {
     // The text is the caption alone, read back as the value.
     combo->SetIsIDMode(true);
     combo->setFont(Tv->font());
+    // Enter hands the keys back to the tree.
+    combo->OnKeyDown = [this](QObject*, std::uint16_t& Key, vcl::TShiftState) {
+        if (Key == VK_RETURN) {
+            Tv->setFocus();
+            Key = 0;
+        }
+    };
     return combo;
 }
 

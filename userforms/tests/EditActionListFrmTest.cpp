@@ -97,6 +97,7 @@ TEST_F(EditActionListFrmTest, RenameRaisesTheCallbackOnceBeforeTheRename) {
     TfrmEditActionList& editor = openEditor();
     EXPECT_EQ(editor.Tv->Text(row(2), TfrmEditActionList::colName), "actPrint");
     EXPECT_EQ(editor.Tv->Text(row(2), TfrmEditActionList::colIndex), "2");
+    EXPECT_EQ(editor.Tv->HintText(row(2), TfrmEditActionList::colName), "actPrint");
 
     setText({0, 1}, TfrmEditActionList::colName, QStringLiteral("actNeu"));
     EXPECT_EQ(renames, QStringList{"actOpen->actNeu"});

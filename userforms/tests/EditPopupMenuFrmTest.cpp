@@ -126,6 +126,7 @@ TEST_F(EditPopupMenuFrmTest, RowsMirrorTheMenu) {
     EXPECT_EQ(editor.Tv->Text(row(open), TfrmEditPopupMenu::colShortCut), "Strg+A");
     EXPECT_EQ(editor.Tv->Text(row(open), TfrmEditPopupMenu::colChecked), "");
     EXPECT_EQ(editor.Tv->GetNodeLevel(row(deep)), 2);
+    EXPECT_EQ(editor.Tv->HintText(row(open), TfrmEditPopupMenu::colText), "Öffnen");
     EXPECT_EQ(editor.windowTitle(), Gw(ApplicationLanguages(), 4022));
 }
 
@@ -497,6 +498,10 @@ TEST_F(EditPopupMenuFrmTest, TheCellDropDownsChangeOnlyTheirRowAndRaiseNoChange)
     EXPECT_EQ(open->ShortCut(), 0x407B);
     EXPECT_EQ(save->ShortCut(), 0);
     EXPECT_EQ(changes, 0);
+    // Enter in the drop-down hands the focus back to the tree.
+    keys->setFocus();
+    QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_EQ(editor.focusWidget(), editor.Tv);
     menu->SetImages(nullptr);
 }
 
