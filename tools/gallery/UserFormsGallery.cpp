@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "ActionUtils.h"
 #include "Bitmap32.h"
 #include "ChartEx.h"
 #include "ChartHelpUtils.h"
@@ -31,11 +32,16 @@
 #include "UserForm.h"
 #include "UserFormsEventHandler.h"
 #include "VirtualStringTreeRegistry.h"
+#include "core/ActionList.h"
 #include "core/Color.h"
 #include "core/Font.h"
+#include "core/Keys.h"
+#include "core/MenuItem.h"
+#include "core/PopupMenu.h"
 #include "core/Strings.h"
 #include "designer/ControlEventHandler.h"
 #include "designer/ControlHandler.h"
+#include "designer/EditPopupMenuFrm.h"
 #include "drawing/Bitmap.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
@@ -996,6 +1002,58 @@ std::unique_ptr<QWidget> GalleryFactory() {
     return form;
 }
 
+// The popup-menu editor over a nested menu with pictures: "Öffnen" the bold default row, the
+// state columns' centred boxes, shortcut texts, two items driven by actions with their pictures.
+std::unique_ptr<QWidget> GalleryPopupMenuEditor() {
+    userFormsGalleryApplicationImages();
+    // The window's caption and the captions of its standard actions on the bottom bar.
+    GalleryLoadApplicationWords();
+    GalleryLoadLibraryWords();
+    ActionManager().LocalisizeCaptions();
+    static TForm userForm;
+    static TActionList* actions = new TActionList(&userForm);
+    static TPopupMenu* menu = [] {
+        auto* popup = new TPopupMenu(&userForm);
+        popup->SetImages(ApplicationImageList(16));
+        actions->SetName(QStringLiteral("ActionList1"));
+        actions->SetImages(ApplicationImageList(16));
+        auto add = [&](TMenuItem* Parent, const char* Name, const char* Caption, int Image, TShortCut Key) {
+            auto* item = new TMenuItem(&userForm);
+            item->SetName(QString::fromUtf8(Name));
+            item->SetCaption(QString::fromUtf8(Caption));
+            item->SetImageIndex(Image);
+            item->SetShortCut(Key);
+            Parent->Add(*item);
+            return item;
+        };
+        auto action = [&](const char* Name, const char* Caption, int Image) {
+            auto* a = new TActionEx(&userForm);
+            a->SetName(QString::fromUtf8(Name));
+            a->SetCaption(QString::fromUtf8(Caption));
+            a->SetImageIndex(Image);
+            a->SetActionList(actions);
+            return a;
+        };
+        TMenuItem* file = add(popup->Items(), "mnuDatei", "&Datei", -1, 0);
+        add(file, "mnuOeffnen", "Ö&ffnen", 3, 0x4041)->SetDefault(true);
+        add(file, "mnuSpeichern", "&Speichern", 5, 0x4053)->SetChecked(true);
+        TMenuItem* print = add(file, "mnuDrucken", "Drucken", -1, 0);
+        print->SetAction(action("actDrucken", "Drucken", 12));
+        TMenuItem* view = add(popup->Items(), "mnuAnsicht", "Ansicht", -1, 0);
+        add(view, "mnuZoom", "Zoom", -1, 0x2074)->SetEnabled(false);
+        add(view, "mnuAktualisieren", "Aktualisieren", -1, 0)
+            ->SetAction(action("actAktualisieren", "Aktualisieren", 20));
+        add(popup->Items(), "mnuSchliessen", "Schließen", -1, 0x001B)->SetVisible(false);
+        return popup;
+    }();
+    auto editor = std::make_unique<userforms::TfrmEditPopupMenu>();
+    editor->PopupMenu = menu;
+    editor->aForm = &userForm;
+    editor->ActionLists = {actions};
+    editor->Show();
+    return editor;
+}
+
 std::vector<TGalleryEntry> UserFormsGalleryEntries() {
     return {
         {QStringLiteral("components"), GalleryComponents},
@@ -1003,6 +1061,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("designmode"), GalleryDesignMode},
         {QStringLiteral("documents"), GalleryDocuments},
         {QStringLiteral("factory"), GalleryFactory},
+        {QStringLiteral("popupmenueditor"), GalleryPopupMenuEditor},
         {QStringLiteral("history"), GalleryHistory},
         {QStringLiteral("roundrect"), GalleryRoundRect},
         {QStringLiteral("userfields"), GalleryUserFields},
