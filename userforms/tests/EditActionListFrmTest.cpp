@@ -215,7 +215,7 @@ TEST_F(EditActionListFrmTest, SettingsDefaultThenWhatTheUserLeft) {
         EXPECT_EQ(font->Size(), 8);
     }
     EXPECT_EQ(first.Tv->Header()->Columns()->Items(TfrmEditActionList::colHint)->Width(), 109);
-    EXPECT_EQ(first.BottomBar->findChildren<TBitBtnEx*>().size(), 3);
+    EXPECT_EQ(first.BottomBar->findChildren<korvanta::TBitBtnEx*>().size(), 3);
 
     first.Tv->Header()->Columns()->Items(TfrmEditActionList::colText)->SetWidth(150);
     first.actDelete->SetShowInBottomBar(false);
@@ -226,7 +226,7 @@ TEST_F(EditActionListFrmTest, SettingsDefaultThenWhatTheUserLeft) {
     TfrmEditActionList& second = openEditor();
     EXPECT_EQ(second.Height(), 350);
     EXPECT_EQ(second.Tv->Header()->Columns()->Items(TfrmEditActionList::colText)->Width(), 150);
-    EXPECT_EQ(second.BottomBar->findChildren<TBitBtnEx*>().size(), 2);
+    EXPECT_EQ(second.BottomBar->findChildren<korvanta::TBitBtnEx*>().size(), 2);
 
     // A column resize hides the drop-down.
     second.TvFocusChanged(row(0), TfrmEditActionList::colShortCut);

@@ -389,7 +389,7 @@ TEST_F(EditPopupMenuFrmTest, ReadOnlyRefusesEditsButCloses) {
     EXPECT_FALSE(editor.actDelete->Enabled());
     EXPECT_TRUE(editor.actClose->Enabled());
     // The disabled inputs leave the bar's Close button working.
-    for (const TBitBtnEx* button : editor.BottomBar->findChildren<TBitBtnEx*>())
+    for (const korvanta::TBitBtnEx* button : editor.BottomBar->findChildren<korvanta::TBitBtnEx*>())
         EXPECT_EQ(button->isEnabled(), button->Action() == editor.actClose) << button->text().toStdString();
     editor.TvNewText(row(edit), TfrmEditPopupMenu::colText, QStringLiteral("Neu"));
     EXPECT_EQ(edit->Caption(), "Bearbeiten");
@@ -405,7 +405,7 @@ TEST_F(EditPopupMenuFrmTest, ReadOnlyRefusesEditsButCloses) {
 // The buttons of the bottom bar, by their actions.
 QList<TAction*> bottomBarActions(const TfrmEditPopupMenu& Editor) {
     QList<TAction*> actions;
-    for (const TBitBtnEx* button : Editor.BottomBar->findChildren<TBitBtnEx*>())
+    for (const korvanta::TBitBtnEx* button : Editor.BottomBar->findChildren<korvanta::TBitBtnEx*>())
         actions << button->Action();
     return actions;
 }

@@ -73,7 +73,7 @@ TEST_F(InputControlsDesign, ADragSelectsAndMovesEachClass) {
         keep(add<TSpinEditEx>());
         keep(add<TCurrencyEx>());
         keep(add<TCheckBoxEx>());
-        keep(add<TBitBtnEx>());
+        keep(add<userforms::TBitBtnEx>());
         keep(add<TListBoxEx>(100, 60));
         return made;
     }();
@@ -118,7 +118,7 @@ TEST_F(InputControlsDesign, ADesignClickLeavesTheCheckBoxAsItWas) {
 
 // A release with Ctrl leaves the button where it was, and tells the designer all the same.
 TEST_F(InputControlsDesign, AButtonReleasedWithCtrlStaysAndRaisesAfterMoveControl) {
-    auto* button = add<TBitBtnEx>();
+    auto* button = add<userforms::TBitBtnEx>();
     button->SetText(QStringLiteral("OK"));
     const QRect before = button->BoundsRect();
     inputDesignDrag(button, QPoint(20, 10), QPoint(50, 30), Qt::ControlModifier);

@@ -321,7 +321,7 @@ TEST_F(InputControls, ButtonTakesPicturesFromListsAndActions) {
         picture.fill(colour);
         images->AddImage(picture);
     }
-    auto* button = place<TBitBtnEx>(10, 10, 90, 25);
+    auto* button = place<userforms::TBitBtnEx>(10, 10, 90, 25);
     EXPECT_EQ(button->ImageIndex(), -1);
     EXPECT_EQ(button->SelectPen(), 2);
     QStringList asked;

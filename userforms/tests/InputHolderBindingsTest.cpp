@@ -394,7 +394,7 @@ TEST_F(InputHolderBindings, ButtonTakesItsGlyphFromTheNamedImageList) {
 
     TUserButtonObj none;
     none.OnFindImageListOverName = find;
-    auto* plain = show<TBitBtnEx>(none);
+    auto* plain = show<userforms::TBitBtnEx>(none);
     ASSERT_NE(plain, nullptr);
     EXPECT_TRUE(plain->Glyph()->Empty());
 
@@ -403,7 +403,7 @@ TEST_F(InputHolderBindings, ButtonTakesItsGlyphFromTheNamedImageList) {
     holder.SetImageIndex(3);
     holder.SetImageListName("ilBilder");
     holder.SetCaption("Drucken");
-    auto* button = show<TBitBtnEx>(holder);
+    auto* button = show<userforms::TBitBtnEx>(holder);
     ASSERT_FALSE(button->Glyph()->Empty());
     EXPECT_EQ(button->PngImage().pixelColor(2, 2), QColor(Qt::yellow));
     EXPECT_EQ(button->Glyph()->Canvas()->Pixels(2, 2), 0x00FFFF) << "the fourth picture";
