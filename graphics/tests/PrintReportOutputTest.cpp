@@ -1,0 +1,143 @@
+// Printing a layout on a recording print target: jobs per copy, the page range, sheets only between
+// printed pages, the orientation, and an error mid-job.
+#include "PrintReport.h"
+
+#include "Bitmap32.h"
+#include "GraficObjDraw.h"
+#include "ImgView32.h"
+#include "PrintTarget.h"
+#include "ReportRecorder.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using korvanta::TPrinterOrientation;
+using korvanta::TPrintReport;
+
+class PrintReportOutputRecorder : public korvanta::TPrintTarget {
+public:
+    QStringList Calls;
+    int FailOnPage = 0; // the n-th DrawPage throws
+    int pages = 0;
+
+    void SetOrientation(TPrinterOrientation Orientation) override {
+        Calls << (Orientation == TPrinterOrientation::poLandscape ? "landscape" : "portrait");
+    }
+    void BeginJob(const QString& Title) override { Calls << "begin " + Title; }
+    void NewSheet() override { Calls << "sheet"; }
+    void DrawPage(const QImage& Page) override {
+        if (++pages == FailOnPage)
+            throw std::runtime_error("Papierstau");
+        Calls << QStringLiteral("page %1x%2").arg(Page.width()).arg(Page.height());
+    }
+    void EndJob() override { Calls << "end"; }
+    void Abort() override { Calls << "abort"; }
+};
+
+class PrintReportOutput : public ::testing::Test {
+protected:
+    void SetUp() override { korvanta::InstallGraficObjDraw(); }
+    void Pages(int Count) {
+        report.SetName("Befund");
+        for (int i = 0; i < Count; ++i)
+            report.PrintPages()->Add();
+    }
+    TPrintReport report;
+    PrintReportOutputRecorder target;
+};
+
+TEST_F(PrintReportOutput, JobsPerCopyAndSheetsBetweenPrintedPages) {
+    struct Row {
+        const char* name;
+        int pages, copies, from, to;
+        TPrinterOrientation orientation;
+        QStringList calls;
+    };
+    const QString page = "page 2100x2970";
+    const Row rows[] = {
+        {"pages 2-3 of 4, two copies",
+         4,
+         2,
+         2,
+         3,
+         TPrinterOrientation::poPortrait,
+         {"portrait", "begin Befund", page, "sheet", page, "end", "portrait", "begin Befund", page, "sheet",
+          page, "end"}},
+        {"page 1 of 3",
+         3,
+         1,
+         1,
+         1,
+         TPrinterOrientation::poPortrait,
+         {"portrait", "begin Befund", page, "end"}},
+        {"landscape",
+         1,
+         1,
+         1,
+         1,
+         TPrinterOrientation::poLandscape,
+         {"landscape", "begin Befund", "page 2970x2100", "end"}},
+        {"no copies", 2, 0, 1, 2, TPrinterOrientation::poPortrait, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TPrintReport r;
+        r.SetName("Befund");
+        r.SetOrientationAll(row.orientation);
+        for (int i = 0; i < row.pages; ++i)
+            r.PrintPages()->Add();
+        PrintReportOutputRecorder t;
+        r.Print(t, row.copies, row.from, row.to);
+        EXPECT_EQ(t.Calls, row.calls);
+        EXPECT_FALSE(r.IsPrinting);
+    }
+}
+
+TEST_F(PrintReportOutput, AnErrorMidJobAbortsAndReports) {
+    korvanta::test::TReportRecorder reports;
+    Pages(3);
+    target.FailOnPage = 2;
+    report.Print(target, 2, 1, 3);
+    EXPECT_EQ(target.Calls, (QStringList{"portrait", "begin Befund", "page 2100x2970", "sheet", "abort"}));
+    EXPECT_FALSE(report.IsPrinting);
+    EXPECT_TRUE(reports.Contains(korvanta::ptException, "TPrintReport.Print... Papierstau"));
+}
+
+TEST_F(PrintReportOutput, PrintedPagesHaveNoFrameWhileTheViewsDo) {
+    Pages(1);
+    report.Print(target, 1, 1, 1);
+    const korvanta::TBitmap32* page = report.PrintPages()->Items(0)->OriginalPrintPage();
+    EXPECT_EQ(page->Image().pixel(100, 100), 0xFFFFFFFFu);
+
+    report.Draw(false, nullptr);
+    EXPECT_EQ(page->Image().pixel(100, 100), 0xFFC0C0C0u);
+    EXPECT_EQ(page->Image().pixel(1999, 2869), 0xFFC0C0C0u); // the far edges are exclusive
+    EXPECT_EQ(page->Image().pixel(2000, 2870), 0xFFFFFFFFu);
+}
+
+TEST_F(PrintReportOutput, ATurnedViewLeavesThePageUnturned) {
+    Pages(2);
+    korvanta::TImgView32 view1, view2;
+    report.PrintPages()->Items(0)->ImgView = &view1;
+    report.PrintPages()->Items(1)->ImgView = &view2;
+    report.PrintPages()->Items(1)->SetSimpleRotate(korvanta::TSimpleRotate::rot90);
+    report.Draw(false, nullptr);
+    EXPECT_EQ(view1.Bitmap()->Width(), 2100);
+    EXPECT_EQ(view2.Bitmap()->Width(), 2970);
+    EXPECT_EQ(view2.Bitmap()->Height(), 2100);
+    EXPECT_EQ(report.PrintPages()->Items(1)->OriginalPrintPage()->Width(), 2100);
+
+    // Only the second view is redrawn.
+    view1.Bitmap()->Clear(0xFF000000);
+    report.PrintPages()->Items(1)->SetSimpleRotate(korvanta::TSimpleRotate::rotNone);
+    report.Draw(false, &view2);
+    EXPECT_EQ(view1.Bitmap()->Image().pixel(5, 5), 0xFF000000u);
+    EXPECT_EQ(view2.Bitmap()->Width(), 2100);
+}
+
+} // namespace
