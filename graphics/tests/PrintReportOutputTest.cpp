@@ -9,6 +9,11 @@
 #include "ReportRecorder.h"
 
 #include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +143,37 @@ TEST_F(PrintReportOutput, ATurnedViewLeavesThePageUnturned) {
     report.Draw(false, &view2);
     EXPECT_EQ(view1.Bitmap()->Image().pixel(5, 5), 0xFF000000u);
     EXPECT_EQ(view2.Bitmap()->Width(), 2100);
+}
+
+// The production target on a QPrinter writing PDF: one sheet per printed page, A4, the orientation.
+TEST_F(PrintReportOutput, PrinterTargetWritesTheSheets) {
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    struct Row {
+        TPrinterOrientation orientation;
+        const char* size;
+    };
+    for (const Row& row : {Row{TPrinterOrientation::poPortrait, "595 x 842 pts (A4)"},
+                           Row{TPrinterOrientation::poLandscape, "842 x 595 pts (A4)"}}) {
+        TPrintReport r;
+        r.SetOrientationAll(row.orientation);
+        for (int i = 0; i < 3; ++i)
+            r.PrintPages()->Add();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const QString file = dir.filePath(QStringLiteral("job%1.pdf").arg(int(row.orientation)));
+        printer.setOutputFileName(file);
+        korvanta::TPrinterPrintTarget target(printer);
+        r.Print(target, 1, 2, 3);
+        QProcess info;
+        info.start("pdfinfo", {file});
+        ASSERT_TRUE(info.waitForFinished());
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QRegularExpression("Pages:\\s+2\\n"))) << out.toStdString();
+        EXPECT_TRUE(out.contains(row.size)) << out.toStdString();
+    }
 }
 
 } // namespace
