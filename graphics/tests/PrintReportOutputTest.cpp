@@ -8,6 +8,7 @@
 #include "PrintTarget.h"
 #include "ReportRecorder.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -143,6 +144,45 @@ TEST_F(PrintReportOutput, ATurnedViewLeavesThePageUnturned) {
     report.Draw(false, &view2);
     EXPECT_EQ(view1.Bitmap()->Image().pixel(5, 5), 0xFF000000u);
     EXPECT_EQ(view2.Bitmap()->Width(), 2100);
+}
+
+TEST_F(PrintReportOutput, FormatTemplateLoadedOnceWithItsVisibleBands) {
+    QTemporaryDir dir;
+    struct Row {
+        bool headVisible;
+        int headHeight;
+    };
+    for (const Row& row : {Row{true, 200}, Row{false, 70}}) {
+        SCOPED_TRACE(row.headVisible);
+        TPrintReport vorlage;
+        vorlage.HeadRow()->SetVisible(row.headVisible);
+        vorlage.HeadRow()->SetHeight(200);
+        vorlage.SetPrinterBorderLeft(300);
+        ASSERT_TRUE(vorlage.SaveToFile(dir.filePath("Vorlage.frm")));
+
+        TPrintReport r;
+        r.PrintPages()->Add();
+        // Named as a form gives it: another case, backslashes.
+        r.SetFormatVorlage(QDir::toNativeSeparators(dir.path()).replace('/', '\\') + "\\VORLAGE.FRM");
+        int filled = 0;
+        r.OnFillFormatvorlage = [&filled](TPrintReport*) { ++filled; };
+        r.Draw(false, nullptr);
+        r.Draw(false, nullptr);
+        EXPECT_EQ(filled, 1);
+        ASSERT_TRUE(r.FormatVorlagePrintReport);
+        EXPECT_EQ(r.HeadRow()->Height(), row.headHeight);
+        EXPECT_EQ(r.PrinterBorderLeft(), 300);
+
+        r.FreeAndNilFormatVorlage();
+        EXPECT_FALSE(r.FormatVorlagePrintReport);
+        EXPECT_TRUE(r.FormatVorlage().isEmpty());
+    }
+    // A missing template is silently unused.
+    TPrintReport r;
+    r.PrintPages()->Add();
+    r.SetFormatVorlage(dir.filePath("fehlt.frm"));
+    r.Draw(false, nullptr);
+    EXPECT_FALSE(r.FormatVorlagePrintReport);
 }
 
 // The production target on a QPrinter writing PDF: one sheet per printed page, A4, the orientation.
