@@ -366,6 +366,12 @@ public:
     // Pages FromPage..ToPage (from 1), one job per copy, on the application's current printer.
     void Print(int Copies, int FromPage, int ToPage);
     void Print(TPrintTarget& Target, int Copies, int FromPage, int ToPage);
+    // All pages into an A4 PDF file, which replaces an old one only when complete; Copies,
+    // FromPage and ToPage are not used.
+    void PrintToPDF(const QString& PDFFileName, bool ShowInBrowser, bool ShowAfterPrint, int Copies = 1,
+                    int FromPage = 1, int ToPage = 1);
+    // Opens a file or folder for the user (the desktop's opener unless replaced, as in tests).
+    static std::function<void(const QString& Path)> OpenPath;
     void CheckPrinterName();
     void CheckPrinterDeviceCaps();
     void FreeAndNilFormatVorlage();

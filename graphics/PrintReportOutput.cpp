@@ -7,13 +7,20 @@
 #include "PrintManager.h"
 #include "PrintTarget.h"
 
+#include "os/ShellManager.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
 
+#include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
+#include <QUrl>
 
 namespace korvanta {
 
@@ -44,7 +51,35 @@ QString PrintReportOutputResolve(const QString& Name) {
     return QFileInfo(current).isFile() ? current : QString();
 }
 
+const QString PrintReportOutputMaker = QStringLiteral("Fa. Holmgrave GmbH");
+
+QString PrintReportOutputXmlEscaped(const QString& Text) {
+    return Text.toHtmlEscaped();
+}
+
+// Qt's writer has no author field: the author goes into the document's XMP packet.
+QByteArray PrintReportOutputXmp(const QString& Title, const QDateTime& Created) {
+    const QString xmp =
+        QStringLiteral("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>"
+                       "<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+                       "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+                       "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+                       " xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>"
+                       "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>"
+                       "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>"
+                       "<xmp:CreatorTool>%2</xmp:CreatorTool>"
+                       "<xmp:CreateDate>%3</xmp:CreateDate>"
+                       "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>")
+            .arg(PrintReportOutputXmlEscaped(Title), PrintReportOutputXmlEscaped(PrintReportOutputMaker),
+                 Created.toString(Qt::ISODate));
+    return xmp.toUtf8();
+}
+
 } // namespace
+
+std::function<void(const QString& Path)> TPrintReport::OpenPath = [](const QString& Path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Path));
+};
 
 void TPrintPage::RedrawBitmat() {
     const TPrintReport* report = Parent() ? Parent()->Parent() : nullptr;
@@ -176,6 +211,56 @@ void TPrintReport::Print(int Copies, int FromPage, int ToPage) {
     QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
     TPrinterPrintTarget target(printer);
     Print(target, Copies, FromPage, ToPage);
+}
+
+void TPrintReport::PrintToPDF(const QString& PDFFileName, bool ShowInBrowser, bool ShowAfterPrint, int, int,
+                              int) {
+    if (PDFFileName.isEmpty())
+        return;
+    // The old file is replaced only by a complete new one.
+    QSaveFile file(PDFFileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ShellManager().ShowMessage(QStringLiteral("Die Datei ") + PDFFileName +
+                                   QStringLiteral(" kann nicht erstellt werden!"));
+        return;
+    }
+    IsPrinting = true;
+    try {
+        QPdfWriter writer(&file);
+        const QDateTime now = QDateTime::currentDateTime();
+        writer.setCreator(PrintReportOutputMaker);
+        writer.setTitle(FName);
+        writer.setDocumentXmpMetadata(PrintReportOutputXmp(FName, now));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins({});
+        writer.setPageOrientation(FOrientationAll == TPrinterOrientation::poLandscape
+                                      ? QPageLayout::Landscape
+                                      : QPageLayout::Portrait);
+        Draw(DesignMode, nullptr);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw std::runtime_error("PDF-Ausgabe kann nicht beginnen");
+        for (int i = 0; i < FPrintPages->Count(); ++i) {
+            if (i > 0 && !writer.newPage())
+                throw std::runtime_error("Neue PDF-Seite nicht möglich");
+            // The page picture fills the page.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRect(QPoint(0, 0), painter.viewport().size()),
+                              FPrintPages->Items(i)->OriginalPrintPage()->Image());
+        }
+        painter.end();
+        if (!file.commit())
+            throw std::runtime_error(file.errorString().toStdString());
+        if (ShowInBrowser)
+            OpenPath(QFileInfo(PDFFileName).absolutePath());
+        if (ShowAfterPrint)
+            OpenPath(QFileInfo(PDFFileName).absoluteFilePath());
+    } catch (const std::exception& E) {
+        file.cancelWriting();
+        ProtocolManager().SendToMainThread(ptException, QStringLiteral("TPrintReport.PrintToPDF... ") +
+                                                            ExceptionMessage(E));
+    }
+    IsPrinting = false;
 }
 
 void TPrintReport::CheckPrinterName() {

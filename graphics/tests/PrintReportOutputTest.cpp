@@ -7,8 +7,11 @@
 #include "ImgView32.h"
 #include "PrintTarget.h"
 #include "ReportRecorder.h"
+#include "os/ShellManager.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -183,6 +186,68 @@ TEST_F(PrintReportOutput, FormatTemplateLoadedOnceWithItsVisibleBands) {
     r.SetFormatVorlage(dir.filePath("fehlt.frm"));
     r.Draw(false, nullptr);
     EXPECT_FALSE(r.FormatVorlagePrintReport);
+}
+
+QString PrintReportOutputRun(const QString& Program, const QStringList& Arguments, int* ExitCode = nullptr) {
+    QProcess process;
+    process.start(Program, Arguments);
+    process.waitForFinished();
+    if (ExitCode)
+        *ExitCode = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(PrintReportOutput, PdfOfAllPages) {
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty() ||
+        QStandardPaths::findExecutable("qpdf").isEmpty())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) or qpdf is not installed";
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Befund.pdf");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+    }
+    Pages(3);
+    report.PrintPages()->Items(1)->SetSimpleRotate(korvanta::TSimpleRotate::rot90);
+    QStringList opened;
+    const auto opener = TPrintReport::OpenPath;
+    TPrintReport::OpenPath = [&opened](const QString& Path) { opened << Path; };
+    report.PrintToPDF(file, true, true);
+    TPrintReport::OpenPath = opener;
+    EXPECT_FALSE(report.IsPrinting);
+    EXPECT_EQ(opened, (QStringList{QFileInfo(file).absolutePath(), QFileInfo(file).absoluteFilePath()}));
+
+    int exitCode = -1;
+    PrintReportOutputRun("qpdf", {"--check", file}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    const QString info = PrintReportOutputRun("pdfinfo", {file});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Creator:\\s+Fa. Holmgrave GmbH"))) << info.toStdString();
+    // Every page upright, the turned view notwithstanding.
+    const QString sizes = PrintReportOutputRun("pdfinfo", {"-f", "1", "-l", "3", file});
+    EXPECT_EQ(sizes.count("595 x 842 pts (A4)"), 3) << sizes.toStdString();
+    EXPECT_TRUE(
+        PrintReportOutputRun("pdfinfo", {"-meta", file}).contains("<rdf:li>Fa. Holmgrave GmbH</rdf:li>"));
+}
+
+TEST_F(PrintReportOutput, PdfTargetsThatAreNotWritten) {
+    QTemporaryDir dir;
+    Pages(1);
+    QStringList messages;
+    korvanta::ShellManager().OnShowMessage = [&messages](const QString& Text) { messages << Text; };
+
+    report.IsPrinting = true;
+    report.PrintToPDF("", false, false);
+    EXPECT_TRUE(report.IsPrinting); // an empty name does nothing at all
+    report.IsPrinting = false;
+
+    const QString missing = dir.filePath("fehlt/Befund.pdf");
+    report.PrintToPDF(missing, false, false);
+    EXPECT_EQ(messages, QStringList{"Die Datei " + missing + " kann nicht erstellt werden!"});
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_FALSE(report.IsPrinting);
+    korvanta::ShellManager().OnShowMessage = nullptr;
 }
 
 // The production target on a QPrinter writing PDF: one sheet per printed page, A4, the orientation.
