@@ -25,6 +25,7 @@
 
 namespace {
 
+using korvanta::TGraficObj;
 using korvanta::TPrinterOrientation;
 using korvanta::TPrintReport;
 
@@ -186,6 +187,32 @@ TEST_F(PrintReportOutput, FormatTemplateLoadedOnceWithItsVisibleBands) {
     r.SetFormatVorlage(dir.filePath("fehlt.frm"));
     r.Draw(false, nullptr);
     EXPECT_FALSE(r.FormatVorlagePrintReport);
+}
+
+// The template's objects lie under the layout's own.
+TEST_F(PrintReportOutput, FormatTemplateDrawnUnderTheLayout) {
+    QTemporaryDir dir;
+    const auto addFixed = [](TPrintReport& Report, const korvanta::TRect& R, int Color) {
+        TGraficObj* obj = Report.GraficObjs()->AddObject(korvanta::TGraficObjTyp::goRectangle, false);
+        obj->Container()->SetRect(R);
+        obj->SetPageFix(true);
+        obj->SetPageNumber(0);
+        obj->Flaeche()->SetWantFill(true);
+        obj->Flaeche()->SetColor(Color);
+    };
+    TPrintReport vorlage;
+    vorlage.PrintPages()->Add();
+    addFixed(vorlage, {200, 200, 600, 600}, 0x0000FF); // red
+    ASSERT_TRUE(vorlage.SaveToFile(dir.filePath("vorlage.frm")));
+
+    Pages(1);
+    addFixed(report, {400, 400, 800, 800}, 0xFF0000); // blue
+    report.SetFormatVorlage(dir.filePath("vorlage.frm"));
+    report.FirstDraw = true;
+    report.Draw(false, nullptr);
+    const korvanta::TBitmap32* page = report.PrintPages()->Items(0)->OriginalPrintPage();
+    EXPECT_EQ(page->PixelS(300, 300), 0xFFFF0000u);
+    EXPECT_EQ(page->PixelS(500, 500), 0xFF0000FFu);
 }
 
 QString PrintReportOutputRun(const QString& Program, const QStringList& Arguments, int* ExitCode = nullptr) {
