@@ -80,6 +80,14 @@ bool dialogManagerRunPassword(TPasswordMode Mode, const QString& Description,
 
 } // namespace
 
+QString QtFileDialogFilter(const QString& Filter) {
+    const QStringList parts = Filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
+    return filters.join(QStringLiteral(";;"));
+}
+
 TPasswordVerifier PasswordEquals(const QString& Passwort) {
     // Only the digest is kept; comparing digests of equal length in full leaks neither the length
     // nor the place of the first difference.

@@ -26,6 +26,9 @@ using TPasswordVerifier = std::function<bool(const QString& Password)>;
 // A verifier of one known password that compares without leaking where the texts differ.
 TPasswordVerifier PasswordEquals(const QString& Passwort);
 
+// "Text|*.txt|All|*.*" as QFileDialog's "Text (*.txt);;All (*.*)".
+QString QtFileDialogFilter(const QString& Filter);
+
 class TDialogManager {
 public:
     // Yes and No; mrYes or mrNo (closing the box counts as No).

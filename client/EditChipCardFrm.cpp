@@ -6,7 +6,6 @@
 #include "ValidationRule.h"
 #include "os/ShellManager.h"
 #include "runtime/Clock.h"
-#include "stream/PropManager.h"
 #include "text/DateUtils.h"
 
 namespace korvanta {
@@ -62,54 +61,30 @@ void TfrmEditChipCard::CreateControls() {
     ClearControls();
     TTransferInsuranceItem* card = tmpTransferInsuranceItem;
     TDynRoundPanel* panel = CreateRoundPanel(GroupBoxMain);
-    const TNotifyEvent change = [this](QObject* Sender) { OnControlsChange(Sender); };
-    int x = FirstLeft;
-    int row = 0;
-    // Fields flow to the right, each after the wider of the previous control and its caption.
-    const auto flow = [&](const auto* Control) {
-        x = DynNextX;
-        if (const TLabel* label = Control->OwnLabel)
-            x = std::max(x, label->Left() + label->Width() + DynGapX);
-    };
-    const auto edit = [&](const QString& Caption, const char* Property, int Width) {
-        const QString name = QLatin1String(Property);
-        TDynEdit* control = AddDynEdit(this, x, RowTop(row), Width, Width < 0, Caption,
-                                       PropManager().GetPropertyStr(card, name).toQString(), card, name,
-                                       panel, change, 0, vcl::TAlignment::taLeftJustify);
-        control->SetName(QStringLiteral("Edit") + name);
-        flow(control);
-        return control;
-    };
-    const auto nextRow = [&] {
-        ++row;
-        x = FirstLeft;
-    };
-    edit(QStringLiteral("Kassenname:"), "KassenName", -EditChipCardMargin);
-    nextRow();
-    DynEditIK = edit(QStringLiteral("IK:"), "IK", 80);
-    DynEditVKNR = edit(QStringLiteral("VKNR:"), "VKNR", 50);
-    nextRow();
-    edit(QStringLiteral("Versichertennummer:"), "Versichertennummer", 100);
-    edit(QStringLiteral("Vers.-Status:"), "VersichertenStatus", 80);
-    edit(QStringLiteral("Statuserg.:"), "Statusergaenzung", 80);
-    nextRow();
-    edit(QStringLiteral("Titel:"), "Titel", 50);
-    edit(QStringLiteral("Vorname:"), "Vorname", 100);
-    edit(QStringLiteral("Nachname:"), "Nachname", -EditChipCardMargin);
-    nextRow();
-    edit(QStringLiteral("Zusatz:"), "Zusatz", 100);
-    TDynDateEdit* birth =
-        AddDynDateEdit(this, x, RowTop(row), QStringLiteral("Geburtsdatum:"), card->Geburtsdatum(), card,
-                       QStringLiteral("Geburtsdatum"), panel, change, 80);
-    birth->SetName(QStringLiteral("EditGeburtsdatum"));
-    nextRow();
-    edit(QStringLiteral("Strasse:"), "Strasse", -EditChipCardMargin);
-    nextRow();
-    edit(QStringLiteral("Plz:"), "Plz", 50);
-    edit(QStringLiteral("Ort:"), "Ort", -EditChipCardMargin);
-    nextRow();
-    edit(QStringLiteral("Gültig bis:"), "BisDatumderGueltigkeit", 80);
-    edit(QStringLiteral("Einlesedatum:"), "KVKEinlesedatum", 80);
+    TFieldRows rows(*this, card, panel);
+    rows.Edit(QStringLiteral("Kassenname:"), "KassenName", -EditChipCardMargin);
+    rows.NextRow();
+    DynEditIK = rows.Edit(QStringLiteral("IK:"), "IK", 80);
+    DynEditVKNR = rows.Edit(QStringLiteral("VKNR:"), "VKNR", 50);
+    rows.NextRow();
+    rows.Edit(QStringLiteral("Versichertennummer:"), "Versichertennummer", 100);
+    rows.Edit(QStringLiteral("Vers.-Status:"), "VersichertenStatus", 80);
+    rows.Edit(QStringLiteral("Statuserg.:"), "Statusergaenzung", 80);
+    rows.NextRow();
+    rows.Edit(QStringLiteral("Titel:"), "Titel", 50);
+    rows.Edit(QStringLiteral("Vorname:"), "Vorname", 100);
+    rows.Edit(QStringLiteral("Nachname:"), "Nachname", -EditChipCardMargin);
+    rows.NextRow();
+    rows.Edit(QStringLiteral("Zusatz:"), "Zusatz", 100);
+    rows.Date(QStringLiteral("Geburtsdatum:"), "Geburtsdatum", card->Geburtsdatum(), 80);
+    rows.NextRow();
+    rows.Edit(QStringLiteral("Strasse:"), "Strasse", -EditChipCardMargin);
+    rows.NextRow();
+    rows.Edit(QStringLiteral("Plz:"), "Plz", 50);
+    rows.Edit(QStringLiteral("Ort:"), "Ort", -EditChipCardMargin);
+    rows.NextRow();
+    rows.Edit(QStringLiteral("Gültig bis:"), "BisDatumderGueltigkeit", 80);
+    rows.Edit(QStringLiteral("Einlesedatum:"), "KVKEinlesedatum", 80);
 
     // Attached without a check: the window opens without marks, a field is marked at its first change.
     DynEditIK->ValidationRule->Initialisize(ValidationTypeIK, 0, AnsiString(), true, 0, 0, 0, 0, false, false,

@@ -16,6 +16,7 @@
 #include "core/PopupMenu.h"
 #include "os/ShellManager.h"
 #include "runtime/Exception.h"
+#include "stream/PropManager.h"
 #include "tree/SetFocusedAfterEditLink.h"
 #include "widgets/GroupBox.h"
 #include "widgets/PageControl.h"
@@ -113,6 +114,44 @@ TDynRoundPanel* TfrmEditFrame::CreateRoundPanel(ControlCore* Parent) {
     return new TDynRoundPanel(this, EditFramePanelMargin, top, -EditFramePanelMargin, -EditFramePanelMargin,
                               true, true, DynOutColor, DynInColor, DynCornerSize, DynBorderSize, {}, nullptr,
                               Parent);
+}
+
+TfrmEditFrame::TFieldRows::TFieldRows(TfrmEditFrame& Frame, QObject* Object, TDynRoundPanel* Panel)
+    : FFrame(Frame), FObject(Object), FPanel(Panel) {}
+
+void TfrmEditFrame::TFieldRows::Flow(const TLabel* OwnLabel) {
+    FX = DynNextX;
+    if (OwnLabel)
+        FX = std::max(FX, OwnLabel->Left() + OwnLabel->Width() + DynGapX);
+}
+
+TDynEdit* TfrmEditFrame::TFieldRows::Edit(const QString& Caption, const char* Property, int Width) {
+    const QString name = QLatin1String(Property);
+    TfrmEditFrame& frame = FFrame;
+    TDynEdit* control = AddDynEdit(
+        &frame, FX, Top(), Width, Width < 0, Caption, PropManager().GetPropertyStr(FObject, name).toQString(),
+        FObject, name, FPanel, [&frame](QObject* Sender) { frame.OnControlsChange(Sender); }, 0,
+        vcl::TAlignment::taLeftJustify);
+    control->SetName(QStringLiteral("Edit") + name);
+    Flow(control->OwnLabel);
+    return control;
+}
+
+TDynDateEdit* TfrmEditFrame::TFieldRows::Date(const QString& Caption, const char* Property, double Value,
+                                              int Width) {
+    const QString name = QLatin1String(Property);
+    TfrmEditFrame& frame = FFrame;
+    TDynDateEdit* control = AddDynDateEdit(
+        &frame, FX, Top(), Caption, Value, FObject, name, FPanel,
+        [&frame](QObject* Sender) { frame.OnControlsChange(Sender); }, Width);
+    control->SetName(QStringLiteral("Edit") + name);
+    Flow(control->OwnLabel);
+    return control;
+}
+
+void TfrmEditFrame::TFieldRows::NextRow() {
+    ++FRow;
+    FX = FirstLeft;
 }
 
 int TfrmEditFrame::RowTop(int Row) {

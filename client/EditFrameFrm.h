@@ -13,10 +13,13 @@ namespace korvanta {
 class ControlCore;
 class TActionEx;
 class TActionList;
+class TDynDateEdit;
+class TDynEdit;
 class TDynRoundPanel;
 class TDynVirtualStringTree;
 class TFileRegistry;
 class TGroupBox;
+class TLabel;
 class TPageControl;
 class TPopupMenu;
 class TVirtualStringTree;
@@ -82,6 +85,27 @@ protected:
     // A row of fields: the first at top 14, left 20, each row one toolkit row below the last.
     static int RowTop(int Row);
     static constexpr int FirstLeft = 20;
+
+    // The fields of one object in rows on a round panel: each field after the wider of the previous
+    // control and its caption, bound to the object's property of its name and named "Edit" + that.
+    class TFieldRows {
+    public:
+        TFieldRows(TfrmEditFrame& Frame, QObject* Object, TDynRoundPanel* Panel);
+        // A negative Width keeps the field that far from the panel's right edge.
+        TDynEdit* Edit(const QString& Caption, const char* Property, int Width);
+        TDynDateEdit* Date(const QString& Caption, const char* Property, double Value, int Width);
+        void NextRow();
+        int Top() const { return RowTop(FRow); }
+
+    private:
+        void Flow(const TLabel* OwnLabel);
+
+        TfrmEditFrame& FFrame;
+        QObject* FObject;
+        TDynRoundPanel* FPanel;
+        int FX = FirstLeft;
+        int FRow = 0;
+    };
 
     struct TTreeColumn {
         const char* Caption;

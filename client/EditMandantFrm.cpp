@@ -12,7 +12,6 @@
 #include "core/Font.h"
 #include "drawing/Canvas.h"
 #include "runtime/ApplicationManager.h"
-#include "stream/PropManager.h"
 #include "widgets/GroupBox.h"
 
 #include <QPointer>
@@ -60,51 +59,28 @@ void TfrmEditMandant::CreateControls() {
     ClearControls();
     TMandant* mandant = tmpMandant;
     TDynRoundPanel* panel = CreateRoundPanel(GroupBoxMain);
-    const TNotifyEvent change = [this](QObject* Sender) { OnControlsChange(Sender); };
-    int x = FirstLeft;
-    int row = 0;
-    const auto flow = [&](const auto* Control) {
-        x = DynNextX;
-        if (const TLabel* label = Control->OwnLabel)
-            x = std::max(x, label->Left() + label->Width() + DynGapX);
-    };
-    const auto edit = [&](const QString& Caption, const char* Property, int Width) {
-        const QString name = QLatin1String(Property);
-        TDynEdit* control = AddDynEdit(this, x, RowTop(row), Width, Width < 0, Caption,
-                                       PropManager().GetPropertyStr(mandant, name).toQString(), mandant, name,
-                                       panel, change, 0, vcl::TAlignment::taLeftJustify);
-        control->SetName(QStringLiteral("Edit") + name);
-        flow(control);
-        return control;
-    };
-    const auto nextRow = [&] {
-        ++row;
-        x = FirstLeft;
-    };
-    DynEditMandant = edit(QStringLiteral("Name:"), "Institutionsname", -EditMandantMargin);
-    nextRow();
-    DynEditBSNR = edit(QStringLiteral("BSNR/IK:"), "BSNR", 80);
-    edit(QStringLiteral("Mandanten-ID:"), "MandantenNummer", 80);
-    nextRow();
-    DynEditKorvantaID = edit(QStringLiteral("Korvanta-ID:"), "KorvantaID", -EditMandantMargin);
-    nextRow();
-    edit(QStringLiteral("Strasse:"), "Strasse", -EditMandantMargin);
-    nextRow();
-    edit(QStringLiteral("Plz:"), "Plz", 50);
-    edit(QStringLiteral("Ort:"), "Ort", -EditMandantMargin);
-    nextRow();
-    edit(QStringLiteral("Telefon:"), "Telefon", -EditMandantMargin);
-    nextRow();
-    edit(QStringLiteral("EMail:"), "EMail", -EditMandantMargin);
-    nextRow();
-    TDynDateEdit* created =
-        AddDynDateEdit(this, x, RowTop(row), QStringLiteral("Eingerichtet am:"), mandant->Created(), mandant,
-                       QStringLiteral("Created"), panel, change, 80);
-    created->SetName(QStringLiteral("EditCreated"));
-    nextRow();
+    TFieldRows rows(*this, mandant, panel);
+    DynEditMandant = rows.Edit(QStringLiteral("Name:"), "Institutionsname", -EditMandantMargin);
+    rows.NextRow();
+    DynEditBSNR = rows.Edit(QStringLiteral("BSNR/IK:"), "BSNR", 80);
+    rows.Edit(QStringLiteral("Mandanten-ID:"), "MandantenNummer", 80);
+    rows.NextRow();
+    DynEditKorvantaID = rows.Edit(QStringLiteral("Korvanta-ID:"), "KorvantaID", -EditMandantMargin);
+    rows.NextRow();
+    rows.Edit(QStringLiteral("Strasse:"), "Strasse", -EditMandantMargin);
+    rows.NextRow();
+    rows.Edit(QStringLiteral("Plz:"), "Plz", 50);
+    rows.Edit(QStringLiteral("Ort:"), "Ort", -EditMandantMargin);
+    rows.NextRow();
+    rows.Edit(QStringLiteral("Telefon:"), "Telefon", -EditMandantMargin);
+    rows.NextRow();
+    rows.Edit(QStringLiteral("EMail:"), "EMail", -EditMandantMargin);
+    rows.NextRow();
+    rows.Date(QStringLiteral("Eingerichtet am:"), "Created", mandant->Created(), 80);
+    rows.NextRow();
 
     TDynVirtualStringTree* tv =
-        AddDynVirtualStringTree(this, FirstLeft, RowTop(row), -EditMandantMargin, -EditMandantMargin, true,
+        AddDynVirtualStringTree(this, FirstLeft, rows.Top(), -EditMandantMargin, -EditMandantMargin, true,
                                 true, QStringLiteral("Ärzte:"), panel);
     DynTvUsers = tv;
     tv->SetNodeDataType<TEditMandantUserRow>();

@@ -172,47 +172,22 @@ void TfrmEditPatient::CreateControls() {
         return;
 
     TDynRoundPanel* panel = CreateRoundPanel(TabSheetStammdaten);
-    const TNotifyEvent change = [this](QObject* Sender) { OnControlsChange(Sender); };
-    int x = FirstLeft;
-    int row = 0;
-    // Fields flow to the right, each after the wider of the previous control and its caption.
-    const auto flow = [&](const auto* Control) {
-        x = DynNextX;
-        if (const TLabel* label = Control->OwnLabel)
-            x = std::max(x, label->Left() + label->Width() + DynGapX);
-    };
-    const auto edit = [&](const QString& Caption, const char* Property, int Width) {
-        const QString name = QLatin1String(Property);
-        TDynEdit* control =
-            AddDynEdit(this, x, RowTop(row), Width, Width < 0, Caption,
-                       PropManager().GetPropertyStr(TransferPatient, name).toQString(), TransferPatient, name,
-                       panel, change, 0, vcl::TAlignment::taLeftJustify);
-        control->SetName(QStringLiteral("Edit") + name);
-        flow(control);
-    };
-    const auto nextRow = [&] {
-        ++row;
-        x = FirstLeft;
-    };
-    edit(QStringLiteral("Anrede:"), "Anrede", 60);
-    edit(QStringLiteral("Titel:"), "Titel", 60);
-    nextRow();
-    edit(QStringLiteral("Vorname:"), "Vorname", 100);
-    edit(QStringLiteral("Nachname:"), "Nachname", -EditPatientMargin);
-    nextRow();
-    edit(QStringLiteral("Zusatz:"), "Zusatz", 100);
-    TDynDateEdit* birth =
-        AddDynDateEdit(this, x, RowTop(row), QStringLiteral("Geburtsdatum:"), TransferPatient->Geburtsdatum(),
-                       TransferPatient, QStringLiteral("Geburtsdatum"), panel, change, 80);
-    birth->SetName(QStringLiteral("EditGeburtsdatum"));
-    flow(birth);
-    edit(QStringLiteral("Geschlecht:"), "Geschlecht", 60);
-    nextRow();
-    edit(QStringLiteral("Pat-.Nr.:"), "AISID", 60);
-    edit(QStringLiteral("Korvanta-ID:"), "KorvantaID", -EditPatientMargin);
-    nextRow();
+    TFieldRows rows(*this, TransferPatient, panel);
+    rows.Edit(QStringLiteral("Anrede:"), "Anrede", 60);
+    rows.Edit(QStringLiteral("Titel:"), "Titel", 60);
+    rows.NextRow();
+    rows.Edit(QStringLiteral("Vorname:"), "Vorname", 100);
+    rows.Edit(QStringLiteral("Nachname:"), "Nachname", -EditPatientMargin);
+    rows.NextRow();
+    rows.Edit(QStringLiteral("Zusatz:"), "Zusatz", 100);
+    rows.Date(QStringLiteral("Geburtsdatum:"), "Geburtsdatum", TransferPatient->Geburtsdatum(), 80);
+    rows.Edit(QStringLiteral("Geschlecht:"), "Geschlecht", 60);
+    rows.NextRow();
+    rows.Edit(QStringLiteral("Pat-.Nr.:"), "AISID", 60);
+    rows.Edit(QStringLiteral("Korvanta-ID:"), "KorvantaID", -EditPatientMargin);
+    rows.NextRow();
     TvDynChipCards =
-        AddDynVirtualStringTree(this, FirstLeft, RowTop(row), -EditPatientMargin, -EditPatientMargin, true,
+        AddDynVirtualStringTree(this, FirstLeft, rows.Top(), -EditPatientMargin, -EditPatientMargin, true,
                                 true, QStringLiteral("Versicherungen:"), panel);
     initChipCardsTree();
 

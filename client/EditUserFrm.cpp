@@ -5,7 +5,6 @@
 #include "MandantenUtils.h"
 #include "ValidationRule.h"
 #include "os/ShellManager.h"
-#include "stream/PropManager.h"
 #include "widgets/GroupBox.h"
 
 namespace korvanta {
@@ -38,33 +37,16 @@ void TfrmEditUser::CreateControls() {
     ClearControls();
     TUser* user = tmpUser;
     TDynRoundPanel* panel = CreateRoundPanel(GroupBoxMain);
-    const TNotifyEvent change = [this](QObject* Sender) { OnControlsChange(Sender); };
-    int x = FirstLeft;
-    int row = 0;
-    const auto edit = [&](const QString& Caption, const char* Property, int Width) {
-        const QString name = QLatin1String(Property);
-        TDynEdit* control = AddDynEdit(this, x, RowTop(row), Width, Width < 0, Caption,
-                                       PropManager().GetPropertyStr(user, name).toQString(), user, name,
-                                       panel, change, 0, vcl::TAlignment::taLeftJustify);
-        control->SetName(QStringLiteral("Edit") + name);
-        x = DynNextX;
-        if (const TLabel* label = control->OwnLabel)
-            x = std::max(x, label->Left() + label->Width() + DynGapX);
-        return control;
-    };
-    const auto nextRow = [&] {
-        ++row;
-        x = FirstLeft;
-    };
-    edit(QStringLiteral("Anrede:"), "FormOfAddress", 50);
-    nextRow();
-    edit(QStringLiteral("Titel:"), "Title", 80);
-    edit(QStringLiteral("Vorname:"), "GivenName", 120);
-    edit(QStringLiteral("Nachname:"), "FamilyName", -EditUserMargin);
-    nextRow();
-    TDynEdit* lanr = edit(QStringLiteral("LANR:"), "LANR", 80);
-    nextRow();
-    edit(QStringLiteral("Korvanta-ID:"), "KorvantaID", 260);
+    TFieldRows rows(*this, user, panel);
+    rows.Edit(QStringLiteral("Anrede:"), "FormOfAddress", 50);
+    rows.NextRow();
+    rows.Edit(QStringLiteral("Titel:"), "Title", 80);
+    rows.Edit(QStringLiteral("Vorname:"), "GivenName", 120);
+    rows.Edit(QStringLiteral("Nachname:"), "FamilyName", -EditUserMargin);
+    rows.NextRow();
+    TDynEdit* lanr = rows.Edit(QStringLiteral("LANR:"), "LANR", 80);
+    rows.NextRow();
+    rows.Edit(QStringLiteral("Korvanta-ID:"), "KorvantaID", 260);
     // Marks only: a doctor number of another form does not stop take.
     lanr->ValidationRule->Initialisize(ValidationTypeBSNR, 0, AnsiString(), true, 0, 0, 0, 0, false, false,
                                        lanr);

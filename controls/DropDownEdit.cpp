@@ -1,5 +1,6 @@
 #include "DropDownEdit.h"
 
+#include "DialogManager.h"
 #include "EditChars.h"
 #include "ProgramImageList.h"
 #include "os/VirtualKey.h"
@@ -51,14 +52,6 @@ void SetFileChooser(TFileChooser Chooser) {
 
 void SetFolderChooser(TFolderChooser Chooser) {
     dropDownFolderChooser() = std::move(Chooser);
-}
-
-QString QtFileDialogFilter(const QString& Filter) {
-    const QStringList parts = Filter.split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
-    return filters.join(QStringLiteral(";;"));
 }
 
 // --- TCustomDropDownEdit ---

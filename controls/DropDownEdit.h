@@ -112,8 +112,6 @@ using TFolderChooser = std::function<bool(QWidget* Parent, const QString& Title,
 // Replace the program's choosers (QFileDialog); an empty one puts the default back.
 void SetFileChooser(TFileChooser Chooser);
 void SetFolderChooser(TFolderChooser Chooser);
-// "Text|*.txt|All|*.*" as QFileDialog's "Text (*.txt);;All (*.*)".
-QString QtFileDialogFilter(const QString& Filter);
 
 // An edit whose drop-down is a file choice: a picture chooser when Filter names "bmp", "png" or
 // "jpg". A confirmed choice becomes the text and raises OnAfterClosed; the edit keeps the focus.

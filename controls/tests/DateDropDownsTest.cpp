@@ -3,6 +3,7 @@
 #include "ComboMonthCalender.h"
 #include "ControlUtils.h"
 #include "DateTimeEdit.h"
+#include "DialogManager.h"
 #include "DropDownEdit.h"
 #include "FakeClock.h"
 #include "PickDP.h"

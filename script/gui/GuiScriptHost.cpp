@@ -64,19 +64,6 @@ QString guiHostCaption(TMsgDlgBtn Button) {
     return QString();
 }
 
-// "Text|*.txt|Alle|*.*" as the dialog's filters "Text (*.txt)", "Alle (*.*)"; several patterns of
-// one description are separated by ";".
-QStringList guiHostFilters(const QString& Filter) {
-    const QStringList parts = Filter.split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(u';', u' ');
-        filters.append(QStringLiteral("%1 (%2)").arg(parts[i], patterns.simplified()));
-    }
-    return filters;
-}
-
 // Acts on a message as the control layer does; false when the message is none of those.
 bool guiHostControlMessage(QObject* Receiver, int Message, qintptr WParam) {
     ControlCore* control = AsControl(Receiver);
@@ -159,7 +146,8 @@ QString TGuiScriptHost::fileDialog(const TScriptFileDialog& Dialog, bool Save) {
     dialog.setLabelText(QFileDialog::Reject, Gw(LibraryLanguages(), 1015));
     dialog.setDefaultSuffix(Dialog.DefaultExt.startsWith(u'.') ? Dialog.DefaultExt.mid(1)
                                                                : Dialog.DefaultExt);
-    const QStringList filters = guiHostFilters(Dialog.Filter);
+    const QStringList filters =
+        QtFileDialogFilter(Dialog.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
     if (!Dialog.FileName.isEmpty())
