@@ -7,12 +7,14 @@
 #include "ImgView32.h"
 #include "PrintTarget.h"
 #include "ReportRecorder.h"
+#include "ThreePageLayout.h"
 #include "os/ShellManager.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -224,10 +227,64 @@ QString PrintReportOutputRun(const QString& Program, const QStringList& Argument
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-TEST_F(PrintReportOutput, PdfOfAllPages) {
-    if (QStandardPaths::findExecutable("pdfinfo").isEmpty() ||
-        QStandardPaths::findExecutable("qpdf").isEmpty())
-        GTEST_SKIP() << "pdfinfo (poppler-utils) or qpdf is not installed";
+// 3 x 3 box blur, the edges repeated: what a font's hinting moves by a pixel counts little.
+QImage PrintReportOutputBlurred(const QImage& Source) {
+    const QImage in = Source.convertToFormat(QImage::Format_RGB32);
+    QImage out(in.size(), QImage::Format_RGB32);
+    for (int y = 0; y < in.height(); ++y)
+        for (int x = 0; x < in.width(); ++x) {
+            int r = 0, g = 0, b = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QRgb p = in.pixel(std::clamp(x + dx, 0, in.width() - 1),
+                                            std::clamp(y + dy, 0, in.height() - 1));
+                    r += qRed(p);
+                    g += qGreen(p);
+                    b += qBlue(p);
+                }
+            out.setPixel(x, y, qRgb(r / 9, g / 9, b / 9));
+        }
+    return out;
+}
+
+// The share of pixels that differ by more than 40 in a channel after blurring; 1 for another size.
+double PrintReportOutputDifference(const QImage& Actual, const QImage& Golden) {
+    if (Actual.size() != Golden.size() || Actual.isNull())
+        return 1.0;
+    const QImage a = PrintReportOutputBlurred(Actual);
+    const QImage g = PrintReportOutputBlurred(Golden);
+    qsizetype off = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = g.pixel(x, y);
+            off += std::abs(qRed(p) - qRed(q)) > 40 || std::abs(qGreen(p) - qGreen(q)) > 40 ||
+                   std::abs(qBlue(p) - qBlue(q)) > 40;
+        }
+    return double(off) / double(qsizetype(a.width()) * a.height());
+}
+
+TEST(PrintReportOutputCompare, ToleratesBlurredEdgesButNotMissingObjects) {
+    QImage golden(200, 200, QImage::Format_RGB32);
+    golden.fill(Qt::white);
+    QPainter(&golden).fillRect(50, 50, 100, 20, Qt::black);
+    QImage shifted(golden.size(), QImage::Format_RGB32);
+    shifted.fill(Qt::white);
+    QPainter(&shifted).fillRect(51, 50, 100, 20, Qt::black);
+    QImage missing(golden.size(), QImage::Format_RGB32);
+    missing.fill(Qt::white);
+    EXPECT_LT(PrintReportOutputDifference(shifted, golden), 0.005);
+    EXPECT_GE(PrintReportOutputDifference(missing, golden), 0.005);
+    EXPECT_EQ(PrintReportOutputDifference(golden.scaled(100, 100), golden), 1.0);
+}
+
+// The three-page layout as PDF: its structure, A4 pages upright whatever the views show, creator
+// and author, each page like its golden picture at 50 dpi. KORVANTA_WRITE_GOLDENS names a folder
+// to which the rendered pages are copied, for making new goldens after a look at them.
+TEST_F(PrintReportOutput, PdfOfTheThreePageLayout) {
+    for (const char* tool : {"pdfinfo", "pdftoppm", "qpdf"})
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            GTEST_SKIP() << tool << " (poppler-utils, qpdf) is not installed";
     QTemporaryDir dir;
     const QString file = dir.filePath("Befund.pdf");
     {
@@ -235,8 +292,11 @@ TEST_F(PrintReportOutput, PdfOfAllPages) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("alt");
     }
-    Pages(3);
-    report.PrintPages()->Items(1)->SetSimpleRotate(korvanta::TSimpleRotate::rot90);
+    korvanta::test::BuildThreePageLayout(report);
+    korvanta::TImgView32 view;
+    report.PrintPages()->Items(0)->ImgView = &view;
+    report.PrintPages()->Items(0)->SetSimpleRotate(korvanta::TSimpleRotate::rot90);
+    report.FirstDraw = true;
     QStringList opened;
     const auto opener = TPrintReport::OpenPath;
     TPrintReport::OpenPath = [&opened](const QString& Path) { opened << Path; };
@@ -244,6 +304,7 @@ TEST_F(PrintReportOutput, PdfOfAllPages) {
     TPrintReport::OpenPath = opener;
     EXPECT_FALSE(report.IsPrinting);
     EXPECT_EQ(opened, (QStringList{QFileInfo(file).absolutePath(), QFileInfo(file).absoluteFilePath()}));
+    ASSERT_EQ(report.PrintPages()->Count(), 3);
 
     int exitCode = -1;
     PrintReportOutputRun("qpdf", {"--check", file}, &exitCode);
@@ -251,11 +312,22 @@ TEST_F(PrintReportOutput, PdfOfAllPages) {
     const QString info = PrintReportOutputRun("pdfinfo", {file});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Creator:\\s+Fa. Holmgrave GmbH"))) << info.toStdString();
-    // Every page upright, the turned view notwithstanding.
     const QString sizes = PrintReportOutputRun("pdfinfo", {"-f", "1", "-l", "3", file});
     EXPECT_EQ(sizes.count("595 x 842 pts (A4)"), 3) << sizes.toStdString();
     EXPECT_TRUE(
         PrintReportOutputRun("pdfinfo", {"-meta", file}).contains("<rdf:li>Fa. Holmgrave GmbH</rdf:li>"));
+
+    PrintReportOutputRun("pdftoppm", {"-r", "50", "-png", file, dir.filePath("seite")}, &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    const QString goldens = qEnvironmentVariable("KORVANTA_WRITE_GOLDENS");
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const QString rendered = dir.filePath(QStringLiteral("seite-%1.png").arg(page));
+        const QString golden = QStringLiteral(KORVANTA_TEST_DATA_DIR "/printlayout-page%1.png").arg(page);
+        if (!goldens.isEmpty())
+            QFile::copy(rendered, QDir(goldens).filePath(QFileInfo(golden).fileName()));
+        EXPECT_LT(PrintReportOutputDifference(QImage(rendered), QImage(golden)), 0.005);
+    }
 }
 
 TEST_F(PrintReportOutput, PdfTargetsThatAreNotWritten) {
@@ -269,11 +341,44 @@ TEST_F(PrintReportOutput, PdfTargetsThatAreNotWritten) {
     EXPECT_TRUE(report.IsPrinting); // an empty name does nothing at all
     report.IsPrinting = false;
 
-    const QString missing = dir.filePath("fehlt/Befund.pdf");
-    report.PrintToPDF(missing, false, false);
-    EXPECT_EQ(messages, QStringList{"Die Datei " + missing + " kann nicht erstellt werden!"});
-    EXPECT_FALSE(QFileInfo::exists(missing));
-    EXPECT_FALSE(report.IsPrinting);
+    // Tests may run as root, whom a read-only file does not stop: a path under a regular file is
+    // refused to anyone.
+    const auto oldFile = [&dir](const char* Name) {
+        QFile file(dir.filePath(Name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("alt");
+        return file.fileName();
+    };
+    const QString plain = oldFile("Ablage");
+    const QString readOnly = oldFile("Alt.pdf");
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    struct Row {
+        const char* name;
+        QString target;
+        QString kept;
+    };
+    const Row rows[] = {
+        {"a folder that does not exist", dir.filePath("fehlt/Befund.pdf"), {}},
+        {"a path under a regular file", plain + "/Befund.pdf", plain},
+        {"a read-only old file", readOnly, readOnly},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.target == readOnly && QFileInfo(readOnly).isWritable())
+            continue; // root
+        messages.clear();
+        report.PrintToPDF(row.target, false, false);
+        EXPECT_EQ(messages, QStringList{"Die Datei " + row.target + " kann nicht erstellt werden!"});
+        EXPECT_FALSE(report.IsPrinting);
+        if (row.kept.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(row.target));
+        } else {
+            QFile kept(row.kept);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), "alt");
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"Ablage", "Alt.pdf"})); // no leftovers
     korvanta::ShellManager().OnShowMessage = nullptr;
 }
 
