@@ -38,9 +38,13 @@ void TPrinterPrintTarget::NewSheet() {
 void TPrinterPrintTarget::DrawPage(const QImage& Page) {
     if (!FPainter)
         throw std::logic_error("Kein Druckauftrag");
-    // Isotropic: 2100 x 2970 units keep their aspect and fill the printable page as far as it allows.
+    // Isotropic: the page keeps its aspect and fills the printable page as far as it allows. A
+    // landscape page maps its own 2970 x 2100, or it would shrink to 71 % on a landscape sheet.
+    if (Page.isNull())
+        throw std::runtime_error("Leere Seite");
     const QRect device = FPainter->viewport();
-    const double scale = std::min(device.width() / 2100.0, device.height() / 2970.0);
+    const double scale =
+        std::min(double(device.width()) / Page.width(), double(device.height()) / Page.height());
     FPainter->save();
     FPainter->setRenderHint(QPainter::SmoothPixmapTransform);
     FPainter->scale(scale, scale);

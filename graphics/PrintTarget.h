@@ -22,7 +22,8 @@ public:
     // Each throws on failure.
     virtual void BeginJob(const QString& Title) = 0;
     virtual void NewSheet() = 0;
-    // A page picture of 2100 x 2970 logical units, mapped isotropically onto the printable page.
+    // A page picture (2100 x 2970, or 2970 x 2100 for landscape) mapped isotropically onto the
+    // printable page.
     virtual void DrawPage(const QImage& Page) = 0;
     virtual void EndJob() = 0;
     virtual void Abort() = 0;

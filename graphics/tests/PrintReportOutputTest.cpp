@@ -413,4 +413,55 @@ TEST_F(PrintReportOutput, PrinterTargetWritesTheSheets) {
     }
 }
 
+// The page keeps its aspect on the printable page, from the margin: portrait within the width,
+// landscape within the height of a landscape sheet (not shrunk to a portrait page's extent).
+TEST_F(PrintReportOutput, PrinterTargetScalesThePageIsotropically) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    struct Row {
+        TPrinterOrientation orientation;
+        QSize page;
+        QRectF blackMM; // on the sheet, in millimetres
+    };
+    // 10 mm margins; A4 leaves 190 x 277 mm (portrait), the scale 190 / 2100 mm per unit.
+    const double unit = 190.0 / 2100;
+    const Row rows[] = {
+        {TPrinterOrientation::poPortrait, {2100, 2970}, {10, 10, 190, 2970 * unit}},
+        {TPrinterOrientation::poLandscape, {2970, 2100}, {10, 10, 2970 * unit, 190}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.orientation));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        const QString file = dir.filePath(QStringLiteral("scale%1.pdf").arg(int(row.orientation)));
+        printer.setOutputFileName(file);
+        QImage page(row.page, QImage::Format_ARGB32);
+        page.fill(Qt::black);
+        korvanta::TPrinterPrintTarget target(printer);
+        target.SetOrientation(row.orientation);
+        target.BeginJob("Skala");
+        target.DrawPage(page);
+        target.EndJob();
+
+        int exitCode = -1;
+        PrintReportOutputRun("pdftoppm", {"-r", "50", "-png", "-singlefile", file, file}, &exitCode);
+        ASSERT_EQ(exitCode, 0);
+        const QImage sheet(file + ".png");
+        ASSERT_FALSE(sheet.isNull());
+        QRect black;
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 0; x < sheet.width(); ++x)
+                if (qGray(sheet.pixel(x, y)) < 128)
+                    black |= QRect(x, y, 1, 1);
+        const double px = 50 / 25.4;
+        EXPECT_NEAR(black.left(), row.blackMM.left() * px, 2);
+        EXPECT_NEAR(black.top(), row.blackMM.top() * px, 2);
+        EXPECT_NEAR(black.right() + 1, row.blackMM.right() * px, 2);
+        EXPECT_NEAR(black.bottom() + 1, row.blackMM.bottom() * px, 2);
+    }
+}
+
 } // namespace
