@@ -2,7 +2,8 @@
 
 // A print layout of three pages: on the first a title, a picture, a rectangle and a circle; a
 // repeater of 60 findings flowing from the first page onto the second; on the third a closing text
-// and a framed rectangle. The PDF output's golden pages and the gallery's page view show it.
+// and a framed rectangle. The PDF output's golden pages, the gallery's page view and the CUPS-PDF
+// check (tools/printcheck) show it.
 
 #include "Bitmap32.h"
 #include "GraficObjDraw.h"
@@ -11,6 +12,8 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace korvanta::test {
 
