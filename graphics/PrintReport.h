@@ -25,6 +25,7 @@ namespace korvanta {
 class TBitmap32;
 class TImgView32;
 class TPrintReport;
+class TPrintTarget;
 
 namespace PrintReportEnums {
 Q_NAMESPACE
@@ -111,6 +112,9 @@ public:
     // The view's zoom from ScaleAll; view bitmap and page bitmap PageWidth x PageHeight, opaque
     // white, drawn opaque (gui library).
     void PrepareImgView();
+    // The page bitmap into the view, turned and mirrored as the page and the layout ask; the page
+    // bitmap itself stays as it is (gui library).
+    void RedrawBitmat();
     void DoChange() { Change(); }
 
 private:
@@ -354,6 +358,23 @@ public:
     void DrawObjects(TPrintReport* PrintReport, TGraficObjs* GraficObjs, TImgView32* OnlyPageFromImgView);
     // MarkBox's frame, and its handles when asked, on the active page's view (gui library).
     void DrawMarkBoc(bool DrawSelectedFrameRects);
+
+    // Output (gui library, PrintReportOutput.cpp). Draw prepares every page (or only the page of
+    // OnlyPageFromImgView), the format template's objects under the layout's own, and the views.
+    void Draw(bool aDesignMode, TImgView32* OnlyPageFromImgView);
+    void DrawPageFrame(int PageIndex);
+    // Pages FromPage..ToPage (from 1), one job per copy, on the application's current printer.
+    void Print(int Copies, int FromPage, int ToPage);
+    void Print(TPrintTarget& Target, int Copies, int FromPage, int ToPage);
+    // All pages into an A4 PDF file, which replaces an old one only when complete; Copies,
+    // FromPage and ToPage are not used.
+    void PrintToPDF(const QString& PDFFileName, bool ShowInBrowser, bool ShowAfterPrint, int Copies = 1,
+                    int FromPage = 1, int ToPage = 1);
+    // Opens a file or folder for the user (the desktop's opener unless replaced, as in tests).
+    static std::function<void(const QString& Path)> OpenPath;
+    void CheckPrinterName();
+    void CheckPrinterDeviceCaps();
+    void FreeAndNilFormatVorlage();
 
     void Assign(const QObject* Source) override;
     // A block this model cannot read, or one holding a newer program's data, is kept as read and

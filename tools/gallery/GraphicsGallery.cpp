@@ -6,6 +6,8 @@
 #include "GraficObjs.h"
 #include "ImgView32.h"
 #include "Polygon32.h"
+#include "PrintReport.h"
+#include "ThreePageLayout.h"
 #include "Transformation.h"
 #include "core/Font.h"
 #include "forms/CustomForm.h"
@@ -456,6 +458,28 @@ std::unique_ptr<QWidget> GalleryLayoutObjects() {
     return form;
 }
 
+// The first page of the PDF tests' three-page layout in its page view, as the layout's window shows
+// it: the printable area's silver frame, title, picture, shapes and the first findings of the repeater.
+std::unique_ptr<QWidget> GalleryPrintLayoutPage() {
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("printlayoutpage"));
+    form->SetClientWidth(740);
+    form->SetClientHeight(1050);
+    auto* view = GalleryPlace<TImgView32>(*form, *form, {10, 30, 720, 1010});
+    view->SetColor(clAppWorkSpace);
+    auto* report = new korvanta::TPrintReport(form.get());
+    korvanta::test::BuildThreePageLayout(*report);
+    // A third: the view samples the nearest pixel, and at this scale it meets the 1-pixel frame.
+    report->SetScaleAll(1.0 / 3);
+    report->PrintPages()->Items(0)->ImgView = view;
+    report->FirstDraw = true;
+    report->Draw(false, nullptr);
+    GalleryPlace<TLabel>(*form, *form, {10, 8, 720, 16},
+                         QStringLiteral("Druckvorlage: Seite 1 von %1 mit Rahmen des Druckbereichs")
+                             .arg(report->PrintPages()->Count()));
+    return form;
+}
+
 // A picture of the side bar written as PNG: a rounded gradient from Top to Bottom colour.
 QString GallerySidebarPicture(const QTemporaryDir& Dir, const QString& Name, QSize Size, QColor Top,
                               QColor Bottom) {
@@ -554,6 +578,7 @@ std::vector<TGalleryEntry> GraphicsGalleryEntries() {
             {QStringLiteral("graphicboxes"), GalleryGraphicBoxes},
             {QStringLiteral("graphicobjects"), GalleryGraphicObjects},
             {QStringLiteral("layoutobjects"), GalleryLayoutObjects},
+            {QStringLiteral("printlayoutpage"), GalleryPrintLayoutPage},
             {QStringLiteral("sidebar"), GallerySidebar}};
 }
 
