@@ -456,8 +456,10 @@ void THttpCli::onMetaData() {
     m_authorizationRequest =
         httpClientText(reply->rawHeader("WWW-Authenticate")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     m_closeAfter = reply->rawHeader("Connection").trimmed().compare("close", Qt::CaseInsensitive) == 0;
-    m_relocating =
-        FollowRelocation && httpClientRelocation(m_statusCode) && !reply->rawHeader("Location").isEmpty();
+    const QByteArray location = reply->rawHeader("Location").trimmed();
+    if (httpClientRelocation(m_statusCode) && !location.isEmpty())
+        Location = m_url.resolved(QUrl::fromEncoded(location)).toString();
+    m_relocating = FollowRelocation && httpClientRelocation(m_statusCode) && !location.isEmpty();
 
     // Qt joins repeated fields: Set-Cookie with line breaks, the others with ", ".
     QStringList lines{m_lastResponse};
@@ -597,7 +599,7 @@ void THttpCli::tryComplete() {
         return;
     }
     if (m_relocating) {
-        const QUrl target = m_url.resolved(QUrl::fromEncoded(reply->rawHeader("Location").trimmed()));
+        const QUrl target(Location);
         if (m_locationChangeCurCount >= LocationChangeMaxCount) {
             if (!raise(OnLocationChangeExceeded))
                 return;
@@ -608,7 +610,6 @@ void THttpCli::tryComplete() {
             return;
         }
         ++m_locationChangeCurCount;
-        Location = target.toString();
         // As browsers do: 303, and 301 or 302 after a POST, ask with GET; 307 and 308 repeat the request.
         if (m_statusCode == 303 || ((m_statusCode == 301 || m_statusCode == 302) && m_request == httpPost))
             m_request = m_request == httpHead ? httpHead : httpGet;

@@ -243,8 +243,8 @@ TEST_F(HttpClient, RelocationsAreFollowedUpToTheMaximum) {
     } cases[] = {
         {3, true, 200, 3, false, "/redirect/0"},
         {5, true, 200, 5, false, "/redirect/0"},
-        {6, true, 302, 5, true, "/redirect/1"},
-        {2, false, 302, 0, false, nullptr},
+        {6, true, 302, 5, true, "/redirect/0"},
+        {2, false, 302, 0, false, "/redirect/1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Chain);
