@@ -11,6 +11,8 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +72,79 @@ struct HttpClientRecorder {
     QStringList Events;
     QString Header;
     int Done = 0;
+};
+
+// A SOCKS 5 server on 127.0.0.1 that relays to the target it is asked for, with or without a login
+// (RFC 1928, 1929); it remembers the logins and targets it saw.
+class HttpClientSocks5 : public QObject {
+public:
+    explicit HttpClientSocks5(const QString& user = QString(), const QString& password = QString())
+        : m_user(user), m_password(password) {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* client = m_server.nextPendingConnection())
+                serve(client);
+        });
+    }
+    quint16 Port() const { return m_server.serverPort(); }
+    QStringList Logins;
+    QStringList Targets;
+
+private:
+    void serve(QTcpSocket* client) {
+        auto* stage = new int(0);
+        auto* upstream = new QTcpSocket(client);
+        connect(client, &QObject::destroyed, [stage] { delete stage; });
+        connect(client, &QTcpSocket::readyRead, client, [this, client, upstream, stage] {
+            for (;;) {
+                const QByteArray in = client->peek(1024);
+                if (*stage == 3) {
+                    upstream->write(client->readAll());
+                    return;
+                }
+                if (*stage == 0 && in.size() >= 2 && in.size() >= 2 + quint8(in[1])) {
+                    const QByteArray methods = client->read(2 + quint8(in[1])).mid(2);
+                    const char wanted = m_user.isEmpty() ? 0 : 2;
+                    client->write(QByteArray("\x05") + (methods.contains(wanted) ? wanted : char(0xFF)));
+                    *stage = wanted == 2 ? 1 : 2;
+                } else if (*stage == 1 && in.size() >= 2 && in.size() >= 3 + quint8(in[1]) &&
+                           in.size() >= 3 + quint8(in[1]) + quint8(in[2 + quint8(in[1])])) {
+                    const int userLength = quint8(in[1]);
+                    const int passwordLength = quint8(in[2 + userLength]);
+                    client->read(3 + userLength + passwordLength);
+                    const QString user = QString::fromUtf8(in.mid(2, userLength));
+                    const QString password = QString::fromUtf8(in.mid(3 + userLength, passwordLength));
+                    Logins << user + QLatin1Char(':') + password;
+                    const bool ok = user == m_user && password == m_password;
+                    client->write(ok ? QByteArray("\x01\x00", 2) : QByteArray("\x01\x01", 2));
+                    if (!ok)
+                        client->disconnectFromHost();
+                    *stage = 2;
+                } else if (*stage == 2 && in.size() >= 10 && in[3] == 1) {
+                    client->read(10);
+                    const QHostAddress address(quint32((quint8(in[4]) << 24) | (quint8(in[5]) << 16) |
+                                                       (quint8(in[6]) << 8) | quint8(in[7])));
+                    const quint16 port = quint16((quint8(in[8]) << 8) | quint8(in[9]));
+                    Targets << QStringLiteral("%1:%2").arg(address.toString()).arg(port);
+                    connect(upstream, &QTcpSocket::connected, client, [client] {
+                        client->write(QByteArray("\x05\x00\x00\x01\x00\x00\x00\x00\x00\x00", 10));
+                    });
+                    connect(upstream, &QTcpSocket::readyRead, client,
+                            [client, upstream] { client->write(upstream->readAll()); });
+                    connect(upstream, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
+                    upstream->connectToHost(address, port);
+                    *stage = 3;
+                } else {
+                    return;
+                }
+            }
+        });
+        connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+    }
+
+    QTcpServer m_server;
+    QString m_user;
+    QString m_password;
 };
 
 class HttpClient : public TransferTest {
@@ -402,6 +477,51 @@ TEST_F(HttpClient, TransferFailuresEndTheRequestWithTheirCode) {
     }
     // The requests above that connected: the reset, both of /bytes/5000.
     EXPECT_EQ(m_http->Lines("RECV").size(), 3);
+}
+
+TEST_F(HttpClient, ProxiesCarryTheRequest) {
+    (void)StartServer();
+    KORVANTA_REQUIRE_STANDIN(*m_http);
+    {
+        // The stand-in serves an absolute request line as a proxy would.
+        HttpClientRecorder r;
+        r.Http.Proxy = QStringLiteral("127.0.0.1");
+        r.Http.ProxyPort = QString::number(m_http->Port());
+        r.Http.ProxyConnection = QStringLiteral("Keep-Alive");
+        r.Http.URL = QStringLiteral("http://praxis.example.invalid/bytes/10");
+        r.Http.Get();
+        EXPECT_EQ(r.Received.data().size(), 10);
+        EXPECT_TRUE(m_http->Texts("RECV").contains("GET http://praxis.example.invalid/bytes/10 HTTP/1.1"));
+        EXPECT_TRUE(r.Events.contains(
+            QStringLiteral("command(GET http://praxis.example.invalid/bytes/10 HTTP/1.1)")));
+        EXPECT_TRUE(r.Events.contains(QStringLiteral("command(Proxy-Connection: Keep-Alive)")));
+        EXPECT_EQ(r.Of(QStringLiteral("state(8)")).size(), 1);
+    }
+    const struct {
+        quint8 Authentication;
+        bool Passes;
+        const char* Login;
+    } cases[] = {{1, true, "korvanta:socks-wort"}, {0, false, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Authentication));
+        HttpClientSocks5 socks(QStringLiteral("korvanta"), QStringLiteral("socks-wort"));
+        HttpClientRecorder r;
+        r.Http.SocksServer = QStringLiteral("127.0.0.1");
+        r.Http.SocksPort = QString::number(socks.Port());
+        r.Http.SocksUsercode = QStringLiteral("korvanta");
+        r.Http.SocksPassword = QStringLiteral("socks-wort");
+        r.Http.SocksAuthentication = c.Authentication;
+        r.Http.URL = Url(QStringLiteral("/bytes/20"));
+        const QString raised = Raised([&] { r.Http.Get(); });
+        EXPECT_EQ(raised.isEmpty(), c.Passes) << raised.toStdString();
+        EXPECT_EQ(r.Received.data().size(), c.Passes ? 20 : 0);
+        EXPECT_EQ(socks.Logins, c.Login ? QStringList{QLatin1String(c.Login)} : QStringList());
+        if (c.Passes) {
+            EXPECT_EQ(socks.Targets, QStringList{QStringLiteral("127.0.0.1:%1").arg(m_http->Port())});
+        } else {
+            EXPECT_EQ(r.Of(QStringLiteral("sockserror")).size(), 1);
+        }
+    }
 }
 
 TEST_F(HttpClient, AnUntrustedCaFailsWithItsReasonAndATrustedOnePasses) {
