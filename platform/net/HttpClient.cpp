@@ -20,6 +20,8 @@ namespace korvanta {
 
 namespace {
 
+constexpr qint64 HttpClientReadBufferBytes = qint64(4) << 20;
+
 struct HttpClientWait {
     QEventLoop Loop;
 };
@@ -345,9 +347,11 @@ bool THttpCli::sendHop(const QUrl& url) {
         m_reply = m_manager->get(request);
         break;
     }
-    if (BandwidthLimit > 0)
-        m_reply->setReadBufferSize(
-            qMax<qint64>(16384, qint64(BandwidthLimit) * qMax(BandwidthSampling, 10) / 1000));
+    // Qt stops reading the socket while this much waits unread: a fast server cannot fill the
+    // memory, and a bandwidth limit holds the server back.
+    m_reply->setReadBufferSize(BandwidthLimit > 0 ? qMax<qint64>(16384, qint64(BandwidthLimit) *
+                                                                          qMax(BandwidthSampling, 10) / 1000)
+                                                  : HttpClientReadBufferBytes);
     connect(m_reply, &QNetworkReply::socketStartedConnecting, this, [this, proxied] {
         m_newConnection = true;
         if (!proxied)
