@@ -5,6 +5,7 @@
 #include "net/TransferErrorCodes.h"
 #include "net/TransferSettings.h"
 
+#include <QBuffer>
 #include <QEventLoop>
 #include <QFileDevice>
 #include <QHostAddress>
@@ -331,14 +332,18 @@ bool THttpCli::sendHop(const QUrl& url) {
             });
     }
 
+    // Qt reads a buffer's bytes in place while it sends: it gets the (shared) bytes instead, so an
+    // owner that frees the buffer meanwhile takes nothing from under it.
+    auto* sendBuffer = qobject_cast<QBuffer*>(SendStream.data());
+    const QByteArray sendBytes = sendBuffer ? sendBuffer->data() : QByteArray();
     switch (m_request) {
     case httpPost:
-        m_reply =
-            SendStream ? m_manager->post(request, SendStream.data()) : m_manager->post(request, QByteArray());
+        m_reply = SendStream && !sendBuffer ? m_manager->post(request, SendStream.data())
+                                            : m_manager->post(request, sendBytes);
         break;
     case httpPut:
-        m_reply =
-            SendStream ? m_manager->put(request, SendStream.data()) : m_manager->put(request, QByteArray());
+        m_reply = SendStream && !sendBuffer ? m_manager->put(request, SendStream.data())
+                                            : m_manager->put(request, sendBytes);
         break;
     case httpHead:
         m_reply = m_manager->head(request);
@@ -349,9 +354,9 @@ bool THttpCli::sendHop(const QUrl& url) {
     }
     // Qt stops reading the socket while this much waits unread: a fast server cannot fill the
     // memory, and a bandwidth limit holds the server back.
-    m_reply->setReadBufferSize(BandwidthLimit > 0 ? qMax<qint64>(16384, qint64(BandwidthLimit) *
-                                                                          qMax(BandwidthSampling, 10) / 1000)
-                                                  : HttpClientReadBufferBytes);
+    m_reply->setReadBufferSize(
+        BandwidthLimit > 0 ? qMax<qint64>(16384, qint64(BandwidthLimit) * qMax(BandwidthSampling, 10) / 1000)
+                           : HttpClientReadBufferBytes);
     connect(m_reply, &QNetworkReply::socketStartedConnecting, this, [this, proxied] {
         m_newConnection = true;
         if (!proxied)

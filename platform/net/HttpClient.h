@@ -129,7 +129,8 @@ public:
     // 0 none, 1 user code and password.
     quint8 SocksAuthentication = 0;
     // Received into (at its position) and sent from (from its start); not owned. A device that
-    // is no file holds at most TransferSettings().MaxInMemoryBytes.
+    // is no file holds at most TransferSettings().MaxInMemoryBytes. A send stream that is no
+    // QBuffer must live until the request is done.
     QPointer<QIODevice> RcvdStream;
     QPointer<QIODevice> SendStream;
 

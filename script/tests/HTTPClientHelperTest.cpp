@@ -395,6 +395,22 @@ TEST_F(ScriptHttp, ARequestFromItsOwnDocDataEventIsRefusedAndTheDocumentComplete
     EXPECT_EQ(ScriptGlobal("mem").Obj->MemoryStream->data(), httpHelperPattern(500000));
 }
 
+TEST_F(ScriptHttp, ASendStreamFreedDuringTheUploadLeavesTheBodyWhole) {
+    StartServer();
+    KORVANTA_REQUIRE_STANDIN(m_http);
+    Start(QStringLiteral("procedure Begun(sender : integer)\nmem.fillobject('itextfile')\nendprocedure\n"),
+          QStringLiteral("mem.fillobject('imemory')\nmem.writestring('%1')\nh.sendstream = mem\n"
+                         "h.onsendbegin = 'Begun'\nh.url = '%2'\nh.post\nn = h.sendstream\n")
+              .arg(QString(200000, QLatin1Char('x')), Url(QStringLiteral("/echo"))));
+    EXPECT_EQ(ScriptGlobal("mem").Obj->ObjectTyp, QStringLiteral("ITEXTFILE"));
+    EXPECT_EQ(dynamic_cast<THTTPClientHelper&>(*ScriptGlobal("h").Obj->MultiPointer)
+                  .OwnRcvdStream()
+                  .data()
+                  .count('x'),
+              200000);
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 0);
+}
+
 TEST(HttpLastModifiedText, TakesTheFirstLineThatNamesIt) {
     const ScopedLocalTimeZone zone(QTimeZone::utc());
     const struct {

@@ -524,6 +524,36 @@ TEST_F(HttpClient, ProxiesCarryTheRequest) {
     }
 }
 
+TEST_F(HttpClient, AbortOrFreeingFromAHandlerEndsTheRequest) {
+    (void)StartServer();
+    KORVANTA_REQUIRE_STANDIN(*m_http);
+    {
+        HttpClientRecorder r;
+        r.Http.OnDocData = [&r](qint64) { r.Http.Abort(); };
+        r.Http.URL = Url(QStringLiteral("/bytes/3000000"));
+        EXPECT_EQ(Raised([&] { r.Http.Get(); }), QStringLiteral("Die Anfrage wurde abgebrochen."));
+        EXPECT_EQ(r.Http.ErrorCode(), TransferErrorAborted);
+        EXPECT_EQ(r.Http.State(), int(httpReady));
+        EXPECT_EQ(r.Of(QStringLiteral("requestdone")), QStringList{QStringLiteral("requestdone(1,10053)")});
+        EXPECT_EQ(r.Of(QStringLiteral("docend")).size(), 0);
+        // The client serves the next request.
+        r.Http.OnDocData = nullptr;
+        r.Http.URL = Url(QStringLiteral("/bytes/10"));
+        r.Http.Get();
+        EXPECT_EQ(r.Http.RcvdCount(), 10);
+    }
+    // Freed inside its own event: the waiting Get returns without touching it.
+    auto* h = new THttpCli;
+    int blocks = 0;
+    h->OnDocData = [&](qint64) {
+        ++blocks;
+        delete h;
+    };
+    h->URL = Url(QStringLiteral("/bytes/3000000"));
+    EXPECT_NO_THROW(h->Get());
+    EXPECT_EQ(blocks, 1);
+}
+
 TEST_F(HttpClient, AnUntrustedCaFailsWithItsReasonAndATrustedOnePasses) {
     KORVANTA_REQUIRE_CERTIFICATES();
     (void)StartServer(TlsArguments());
