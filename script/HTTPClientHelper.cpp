@@ -152,6 +152,12 @@ THTTPClientHelper& httpHelperOf(TObjVariable& Obj) {
     return *helper;
 }
 
+// A URL's password stays out of the member records too.
+QString httpHelperWithoutPassword(const QString& Text) {
+    const QUrl url(Text);
+    return url.password().isEmpty() ? Text : url.toString(QUrl::RemovePassword);
+}
+
 qint64 httpHelperId(QObject* Object) {
     return qint64(qint32(ObjectRegistry().IdOf(Object)));
 }
@@ -382,7 +388,7 @@ bool ExecHttpObjMember(TInterPr& I, TObjVariable& Obj, const QString& Member) {
         InterPrEvalString(I, true, false, value);
         c.*(text->Field) = value;
         if (text->Mirrored)
-            SetObjPropertyValue(Obj, Member, TObjValue::String(value));
+            SetObjPropertyValue(Obj, Member, TObjValue::String(httpHelperWithoutPassword(value)));
     } else if (const HttpHelperNumber* number = httpHelperFind(HttpHelperNumbers, Member)) {
         const qint32 value = InterPrEvalInteger(I, true);
         c.*(number->Field) = value;

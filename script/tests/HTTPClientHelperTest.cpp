@@ -368,6 +368,10 @@ TEST_F(ScriptHttp, ARefusingGateStopsEveryMethodBeforeAnyRequest) {
     Start(QString(), QStringLiteral("h.url = 'http://korvanta:%1@127.0.0.1:%2/'\n")
                          .arg(QLatin1String(httpHelperTestPassword))
                          .arg(m_http.Port()));
+    // The URL's password stays out of the member records, which scripts save.
+    const TObjProperty* url = ScriptGlobal("h").Obj->A.front().Properties->Find(QStringLiteral("url"));
+    ASSERT_NE(url, nullptr);
+    EXPECT_EQ(url->ActValue.Text(), QStringLiteral("http://korvanta@127.0.0.1:%1/").arg(m_http.Port()));
     TScopedRecordingGate gate(true);
     for (const char* method : {"h.get", "h.post", "h.put", "h.head", "h.close", "h.getasync", "h.postasync",
                                "h.putasync", "h.headasync", "h.closeasync"}) {
