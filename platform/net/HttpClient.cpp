@@ -164,10 +164,10 @@ void THttpCli::begin(THttpRequest request) {
     m_locationChangeCurCount = 0;
     m_closeAfter = false;
     // Every end, a refusal too, comes one loop turn later, so a caller that started the request
-    // gets its events only after it returned.
+    // gets its events only after it returned. The address is the one the request started with.
     QMetaObject::invokeMethod(
         this,
-        [this, request] {
+        [this, request, url = QUrl(URL)] {
             if (request == httpClose) {
                 beginClose();
                 return;
@@ -183,7 +183,7 @@ void THttpCli::begin(THttpRequest request) {
                     fail(code, error);
                 return;
             }
-            (void)sendHop(QUrl(URL));
+            (void)sendHop(url);
         },
         Qt::QueuedConnection);
 }

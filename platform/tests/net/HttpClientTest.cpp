@@ -404,14 +404,16 @@ TEST_F(HttpClient, StatusErrorsRaiseTheReasonPhraseAndAuthenticationPasses) {
     EXPECT_EQ(h.ErrorCode(), TransferErrorNone);
     EXPECT_EQ(r.Received.data(), QByteArray("status 404\n"));
 
-    // Asynchronous: error 0, status 404.
+    // Asynchronous: error 0, status 404; the request keeps the address it started with.
     r.Events.clear();
     h.GetASync();
+    h.URL = Url(QStringLiteral("/bytes/10"));
     EXPECT_TRUE(h.Busy());
     EXPECT_THROW(h.Get(), ETransferBusy);
     ASSERT_TRUE(WaitUntil([&] { return r.Done == 2; }, 10000));
     EXPECT_EQ(r.Of(QStringLiteral("requestdone")), QStringList{QStringLiteral("requestdone(1,0)")});
     EXPECT_EQ(h.StatusCode(), 404);
+    EXPECT_EQ(h.DocName(), QStringLiteral("404"));
 
     h.URL = Url(QStringLiteral("/auth/"));
     EXPECT_EQ(Raised([&] { h.Get(); }), QStringLiteral("Unauthorized"));
