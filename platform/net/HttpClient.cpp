@@ -167,7 +167,10 @@ void THttpCli::begin(THttpRequest request) {
     // gets its events only after it returned. The address is the one the request started with.
     QMetaObject::invokeMethod(
         this,
-        [this, request, url = QUrl(URL)] {
+        [this, request, url = QUrl(URL), serial = ++m_serial] {
+            // Aborted before it went out, perhaps followed by another request.
+            if (!m_busy || serial != m_serial)
+                return;
             if (request == httpClose) {
                 beginClose();
                 return;

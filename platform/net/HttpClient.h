@@ -259,6 +259,8 @@ private:
     int m_errorCode = 0;
     int m_locationChangeCurCount = 0;
     THttpRequest m_request = httpGet;
+    // Counts the requests begun.
+    quint64 m_serial = 0;
     bool m_busy = false;
     // This hop: a new connection began, the request header was told, its upload ended, the
     // header was read, the answer is a relocation to follow, Qt finished it.

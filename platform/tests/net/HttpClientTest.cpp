@@ -544,6 +544,20 @@ TEST_F(HttpClient, AbortOrFreeingFromAHandlerEndsTheRequest) {
         r.Http.Get();
         EXPECT_EQ(r.Http.RcvdCount(), 10);
     }
+    {
+        // Aborted before it went out: nothing goes out, the next request runs alone.
+        HttpClientRecorder r;
+        r.Http.URL = Url(QStringLiteral("/bytes/10"));
+        const int requests = m_http->Lines("RECV").size();
+        r.Http.GetASync();
+        r.Http.Abort();
+        r.Http.URL = Url(QStringLiteral("/bytes/20"));
+        r.Http.Get();
+        EXPECT_EQ(r.Of(QStringLiteral("requestdone")),
+                  QStringList({QStringLiteral("requestdone(1,10053)"), QStringLiteral("requestdone(1,0)")}));
+        EXPECT_EQ(r.Received.data().size(), 20);
+        EXPECT_EQ(m_http->Lines("RECV").size(), requests + 1);
+    }
     // Freed inside its own event: the waiting Get returns without touching it.
     auto* h = new THttpCli;
     int blocks = 0;
