@@ -21,8 +21,6 @@ namespace korvanta {
 
 namespace {
 
-enum class HttpHelperRun { Wait, Start };
-
 struct HttpHelperMethod {
     TKeyword Keyword;
     void (THttpCli::*Method)();

@@ -74,7 +74,7 @@ public:
 // request come in this order: state changes; OnSessionConnected for a new connection; the request
 // header (OnRequestHeaderBegin, OnCommand per line with credentials masked, OnBeforeHeaderSend,
 // OnRequestHeaderEnd); for POST and PUT OnSendBegin, OnSendData per step, OnSendEnd; the answer's
-// header (OnHeaderBegin, OnHeaderData per line with LastResponse holding it, OnCookie per
+// header (OnHeaderBegin, OnHeaderData per line as RcvdHeader grows by it, OnCookie per
 // Set-Cookie, OnHeaderEnd); OnDocBegin, OnDocData per block, OnDocEnd; OnRequestDone;
 // OnSessionClosed when the connection closes. Every handler may free the client.
 class THttpCli : public QObject {
