@@ -598,8 +598,9 @@ void THttpCli::tryComplete() {
                 if (!self)
                     return;
             }
-        } else if (error < QNetworkReply::ProxyConnectionRefusedError &&
-                   error != QNetworkReply::OperationCanceledError) {
+        } else if (code == TransferErrorReset || code == TransferErrorTimedOut ||
+                   code == TransferErrorRefused || code == TransferErrorHostNotFound ||
+                   code == TransferErrorTls) {
             if (!raise(OnSocketError))
                 return;
         }

@@ -451,6 +451,16 @@ TEST_F(HttpClient, TransferFailuresEndTheRequestWithTheirCode) {
         EXPECT_EQ(r.Of(QStringLiteral("sessionconnected")).size(), 0);
     }
     {
+        // A server that stays silent: timed out.
+        TransferSettings().SetIdleTimeoutMs(300);
+        HttpClientRecorder r;
+        r.Http.URL = Url(QStringLiteral("/silent"));
+        EXPECT_FALSE(Raised([&] { r.Http.Get(); }).isEmpty());
+        EXPECT_EQ(r.Http.ErrorCode(), TransferErrorTimedOut);
+        EXPECT_EQ(r.Of(QStringLiteral("socketerror")).size(), 1);
+        ResetTransferSettings();
+    }
+    {
         // More than memory may hold, announced.
         TransferSettings().SetMaxInMemoryBytes(1000);
         HttpClientRecorder r;
@@ -477,8 +487,8 @@ TEST_F(HttpClient, TransferFailuresEndTheRequestWithTheirCode) {
         ASSERT_EQ(r.Of(QStringLiteral("sockserror")).size(), 1);
         EXPECT_TRUE(r.Of(QStringLiteral("sockserror")).first().contains(QLatin1String("SOCKS 4")));
     }
-    // The requests above that connected: the reset, both of /bytes/5000.
-    EXPECT_EQ(m_http->Lines("RECV").size(), 3);
+    // The requests above that connected: the reset, the silent one, both of /bytes/5000.
+    EXPECT_EQ(m_http->Lines("RECV").size(), 4);
 }
 
 TEST_F(HttpClient, ProxiesCarryTheRequest) {
