@@ -234,13 +234,14 @@ TEST_F(ScriptHttp, EventsCallTheirProceduresWithTheirArguments) {
         << post.toStdString();
     EXPECT_FALSE(post.contains(QLatin1String("sessionconnected")));
 
-    // A cookie with "," and ")", relocations, and an empty name that calls nothing.
+    // A cookie with ",", ")" and a quote arrives as it came (nothing of it runs), and an empty name
+    // calls nothing.
     ScriptGlobal("s").Text.clear();
     Run(QStringLiteral(
             "h.oncommand = ''\nh.onstatechange = ''\nh.onheaderdata = ''\nh.onbeforeheadersend = ''\n"
             "h.url = '%1'\nh.get")
-            .arg(Url(QStringLiteral("/cookie?set=a%3Db%2C%20c%29%3B%20Path%3D%2F"))));
-    EXPECT_TRUE(ScriptGlobal("s").Text.contains(QStringLiteral("|cookie(a=b, c); Path=/)|")))
+            .arg(Url(QStringLiteral("/cookie?set=a%3D%22b%22%2C%20c%29%3B%20Path%3D%2F"))));
+    EXPECT_TRUE(ScriptGlobal("s").Text.contains(QStringLiteral("|cookie(a=\"b\", c); Path=/)|")))
         << ScriptGlobal("s").Text.toStdString();
     EXPECT_FALSE(ScriptGlobal("s").Text.contains(QLatin1String("command(")));
 }
