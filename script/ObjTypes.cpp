@@ -4,6 +4,7 @@
 #include "EInterRun.h"
 #include "FTPClientHelper.h"
 #include "FolderMonitorHelper.h"
+#include "HTTPClientHelper.h"
 #include "Keywords.h"
 #include "MemTableObj.h"
 #include "ObjDescription.h"
@@ -42,7 +43,7 @@ constinit TObjType g_objTypes[] = {
     {TKeyword::kw_iaction,        std::nullopt,                     TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, ObjReadActionList,         {ObjCreateAction, GetActionObjProperty, ExecActionObjMember}},
     {TKeyword::kw_iactionlist,    std::nullopt,                     TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateActionList, GetActionListObjProperty, ExecActionListObjMember}},
     {TKeyword::kw_iftp,           TKeyword::kw_ftpsource,           TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateFtp, GetFtpObjProperty, ExecFtpObjMember}},
-    {TKeyword::kw_ihttp,          TKeyword::kw_httpsource,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
+    {TKeyword::kw_ihttp,          TKeyword::kw_httpsource,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateHttp, GetHttpObjProperty, ExecHttpObjMember}},
     {TKeyword::kw_ipop3,          TKeyword::kw_pop3source,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
     {TKeyword::kw_ismtp,          TKeyword::kw_smtpsource,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
     {TKeyword::kw_iclientsocket,  std::nullopt,                     TObjRuntimeSlot::None,         ObjNotFilled,  nullptr,                   {nullptr, GetClientSocketObjProperty, ExecClientSocketObjMember}},

@@ -349,9 +349,9 @@ TEST_F(ScriptFillObject, MembersOfABuiltInTypeGoToItsServer) {
     EXPECT_EQ(calls, QStringList({"read INTERVAL", "exec ENABLED", "exec ENABLED"}));
 
     // A type without a server of its members, and a user object, take the generic rule.
-    auto http = NewTestObject();
-    FillTestObject(*http, QStringLiteral("('ihttp')"));
-    EXPECT_FALSE(InterPrGetObjTypeProperty(*I, *http, interval, result, QStringLiteral("HOST")));
+    auto smtp = NewTestObject();
+    FillTestObject(*smtp, QStringLiteral("('ismtp')"));
+    EXPECT_FALSE(InterPrGetObjTypeProperty(*I, *smtp, interval, result, QStringLiteral("HOST")));
     EXPECT_FALSE(InterPrExecObjTypeMember(*I, *objectWithContent(), QStringLiteral("NAME")));
 }
 
