@@ -4,6 +4,9 @@
 #include "core/Strings.h"
 #include "stream/PropManager.h"
 
+#include <QStringList>
+#include <QVariant>
+
 #include <array>
 #include <utility>
 
@@ -640,10 +643,18 @@ QString TPropertyEditorManager::RowValue(const QObject* C, const TPropertyRowSpe
         return props.GetProperty(props.GetClass(C, name), QStringLiteral("Name")).toQString();
     case TPropertyRowValue::Lines:
     case TPropertyRowValue::LinesEachEnded: {
-        const auto* items = qobject_cast<const TStrings*>(props.GetClass(C, QStringLiteral("Items")));
-        if (!items)
+        // Lists keep their items as string lists or, in the user-form combo box, as a QStringList.
+        QString text;
+        const QVariant items = C->property("Items");
+        if (items.metaType() == QMetaType::fromType<QStringList>()) {
+            for (const QString& item : items.toStringList())
+                text += item + QLatin1String("\r\n");
+        } else if (const auto* strings =
+                       qobject_cast<const TStrings*>(props.GetClass(C, QStringLiteral("Items")))) {
+            text = strings->Text();
+        } else {
             return {};
-        const QString text = items->Text();
+        }
         return Row.Value == TPropertyRowValue::Lines && text.endsWith(QLatin1String("\r\n")) ? text.chopped(2)
                                                                                              : text;
     }
