@@ -668,10 +668,12 @@ QString TPropertyEditorManager::RowValue(const QObject* C, const TPropertyRowSpe
     default:
         break;
     }
-    // A display text of an enumeration: nothing when the control has no such property.
-    if (!props.PropertyExists(C, name))
+    // A display text of an enumeration, from the ordinal as the property manager writes it (one
+    // look-up); nothing when the control has no such property.
+    bool number = false;
+    const int value = props.GetProperty(C, name).toQString().toInt(&number);
+    if (!number)
         return {};
-    const int value = props.GetPropertyInt(C, name);
     switch (Row.Value) {
     case TPropertyRowValue::Cursor:
         return GetCursorStr(value);

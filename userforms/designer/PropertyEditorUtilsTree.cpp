@@ -311,6 +311,8 @@ void TPropertyEditorManager::FillRows(TObjType Kind, QObject* C, TVirtualStringT
     const TPropertyRowTable table = KindRows(Kind);
     const int count = ShowAllProperties ? int(table.Rows.size()) : table.AlwaysCount;
     const TPropManager& props = PropManager();
+    // The view is told of the rows once, not row by row.
+    aTv->BeginUpdate();
     for (int i = 0; i < count; ++i) {
         const TPropertyRowSpec& row = table.Rows[size_t(i)];
         QObject* obj = nullptr;
@@ -356,6 +358,7 @@ void TPropertyEditorManager::FillRows(TObjType Kind, QObject* C, TVirtualStringT
         SetCellProperties(aTv, QString::fromUtf8(row.Caption), holder, vcl, RowValue(C, row), row.TypeKind,
                           row.Untertyp, row.HelpIndex, 0, nullptr, obj, nullptr);
     }
+    aTv->EndUpdate();
 }
 
 #define KORVANTA_FILLA(Operation, Kind)                                                                      \
