@@ -7,7 +7,7 @@
 #include "UserForm.h"
 #include "designer/ControlEventHandler.h"
 #include "designer/ControlHandler.h"
-#include "designer/PropertyEditorUtils.h"
+#include "designer/PropertyEditorManager.h"
 #include "holders/ListPictureHolderBindings.h"
 
 #include "WordLists.h"

@@ -42,7 +42,7 @@
 #include "designer/ControlEventHandler.h"
 #include "designer/ControlHandler.h"
 #include "designer/EditPopupMenuFrm.h"
-#include "designer/PropertyEditorUtils.h"
+#include "designer/PropertyEditorManager.h"
 #include "drawing/Bitmap.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"

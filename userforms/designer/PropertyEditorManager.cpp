@@ -1,4 +1,4 @@
-#include "designer/PropertyEditorUtils.h"
+#include "designer/PropertyEditorManager.h"
 
 #include "WordLists.h"
 #include "core/Strings.h"
@@ -14,7 +14,7 @@ namespace korvanta::userforms {
 
 // The row tables live in a namespace of their own so that their short helper names meet no other
 // file of a batched build.
-namespace property_editor_utils {
+namespace property_editor_manager {
 
 using V = TPropertyRowValue;
 
@@ -595,9 +595,9 @@ constexpr std::array<const char*, 2> ScrollBarVisibilityPairs[] = {
 constexpr std::array<const char*, 2> BevelCutPairs[] = {
     {"bvNone", "keine"}, {"bvLowered", "vertieft"}, {"bvRaised", "erhöht"}, {"bvSpace", "geglättet"}};
 
-} // namespace property_editor_utils
+} // namespace property_editor_manager
 
-namespace peu = property_editor_utils;
+namespace peu = property_editor_manager;
 
 TPropertyEditorManager& PropertyEditorManager() {
     static TPropertyEditorManager manager;

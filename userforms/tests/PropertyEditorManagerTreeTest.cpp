@@ -1,7 +1,7 @@
 // The rows of the property inspector in a tree: the rows of every control kind made by the factory,
 // with "Alles anzeigen" off and on, the groups and single rows, and the value texts that need a
 // live control.
-#include "designer/PropertyEditorUtils.h"
+#include "designer/PropertyEditorManager.h"
 
 #include "DesignerTestSupport.h"
 
@@ -285,7 +285,7 @@ const KindRows kindRows[] = {
      {"@Visible", "#Constraints", "@Cursor"}},
 };
 
-class PropertyEditorUtilsTreeTest : public test::TDesignerTest {
+class PropertyEditorManagerTreeTest : public test::TDesignerTest {
 protected:
     void SetUp() override {
         TDesignerTest::SetUp();
@@ -329,7 +329,7 @@ protected:
     TVirtualStringTree tree;
 };
 
-TEST_F(PropertyEditorUtilsTreeTest, RowsOfEveryKindWithAndWithoutAllProperties) {
+TEST_F(PropertyEditorManagerTreeTest, RowsOfEveryKindWithAndWithoutAllProperties) {
     ASSERT_EQ(std::size(kindRows), 31u);
     for (const KindRows& kind : kindRows) {
         // The web browser's control lives in the web library; its rows stand without a control.
@@ -347,7 +347,7 @@ TEST_F(PropertyEditorUtilsTreeTest, RowsOfEveryKindWithAndWithoutAllProperties) 
     }
 }
 
-TEST_F(PropertyEditorUtilsTreeTest, LabelRowsAndTheCollapsedConstraints) {
+TEST_F(PropertyEditorManagerTreeTest, LabelRowsAndTheCollapsedConstraints) {
     QObject* label = make(otLabel);
     manager.FillaLabel(label, &tree, false);
     EXPECT_EQ(tree.RootNodeCount(), 3);
@@ -366,7 +366,7 @@ TEST_F(PropertyEditorUtilsTreeTest, LabelRowsAndTheCollapsedConstraints) {
     EXPECT_TRUE(tree.Expanded(tree.GetPreviousSibling(tree.GetLastChild(nullptr))));
 }
 
-TEST_F(PropertyEditorUtilsTreeTest, ValuesOfRowsReadFromTheControl) {
+TEST_F(PropertyEditorManagerTreeTest, ValuesOfRowsReadFromTheControl) {
     QObject* listBox = make(otListBox);
     auto* items = qobject_cast<TStrings*>(PropManager().GetClass(listBox, "Items"));
     items->Add("A");
@@ -433,7 +433,7 @@ TEST_F(PropertyEditorUtilsTreeTest, ValuesOfRowsReadFromTheControl) {
     EXPECT_EQ(value("Aussenfläche"), "geglättet");
 }
 
-TEST_F(PropertyEditorUtilsTreeTest, ImageIndexRowsAndTheirLists) {
+TEST_F(PropertyEditorManagerTreeTest, ImageIndexRowsAndTheirLists) {
     QObject* button = make(otButton);
     TImageList list;
     QString askedName;
@@ -454,7 +454,7 @@ TEST_F(PropertyEditorUtilsTreeTest, ImageIndexRowsAndTheirLists) {
     EXPECT_EQ(tree.RootNodeCount(), 3);
 }
 
-TEST_F(PropertyEditorUtilsTreeTest, GroupsAndSingleRows) {
+TEST_F(PropertyEditorManagerTreeTest, GroupsAndSingleRows) {
     QObject* edit = make(otEdit);
     manager.ImplantateAnchors(&tree, edit, vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop);
     PVirtualNode anchors = tree.GetFirst();
@@ -506,7 +506,7 @@ TEST_F(PropertyEditorUtilsTreeTest, GroupsAndSingleRows) {
     EXPECT_EQ(tree.RootNodeCount(), 0);
 }
 
-TEST_F(PropertyEditorUtilsTreeTest, PasswordRowsAndBooleanTexts) {
+TEST_F(PropertyEditorManagerTreeTest, PasswordRowsAndBooleanTexts) {
     manager.SetCellProperties(&tree, "Passwortzeichen", "PasswordChar", "PasswordChar", "*", tkChar, utNone,
                               phiPasswordChar, 0, nullptr, nullptr, nullptr);
     manager.SetCellProperties(&tree, "Kennwort", "X", "X", "geheim", tkString, utNone, phiUnknown, 0, nullptr,

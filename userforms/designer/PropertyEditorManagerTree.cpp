@@ -1,6 +1,6 @@
 // The rows of the property inspector put into its tree: the record of each node, the standard rows,
 // the groups and the rows of every control kind.
-#include "designer/PropertyEditorUtils.h"
+#include "designer/PropertyEditorManager.h"
 
 #include "Program.h"
 #include "UserBaseObj.h"
@@ -20,7 +20,7 @@ namespace {
 
 // A child row of a group: caption, property on the control, property on the holder (the same when
 // null), help, editor and type.
-struct PropertyEditorUtilsMember {
+struct PropertyEditorManagerMember {
     const char* Caption;
     const char* VclProperty;
     const char* HolderProperty;
@@ -29,12 +29,12 @@ struct PropertyEditorUtilsMember {
     TTypeKind TypeKind;
 };
 
-QString PropertyEditorUtilsText(const QObject* Object, const char* Property) {
+QString PropertyEditorManagerText(const QObject* Object, const char* Property) {
     return PropManager().GetProperty(Object, QString::fromLatin1(Property)).toQString();
 }
 
-QString PropertyEditorUtilsName(const QObject* Object) {
-    return Object ? PropertyEditorUtilsText(Object, "Name") : QString();
+QString PropertyEditorManagerName(const QObject* Object) {
+    return Object ? PropertyEditorManagerText(Object, "Name") : QString();
 }
 
 } // namespace
@@ -79,8 +79,8 @@ PVirtualNode TPropertyEditorManager::SetCellPropertiesEreignisse(
 
 namespace {
 
-PVirtualNode PropertyEditorUtilsStandard(const TPropertyEditorManager& Manager, TVirtualStringTree* aTv,
-                                         const TPropertyRowSpec& Row, const QString& PropertyValue) {
+PVirtualNode PropertyEditorManagerStandard(const TPropertyEditorManager& Manager, TVirtualStringTree* aTv,
+                                           const TPropertyRowSpec& Row, const QString& PropertyValue) {
     const QString name = QString::fromLatin1(Row.VclProperty);
     const QString value = Row.Value == TPropertyRowValue::Boolean
                               ? TPropertyEditorManager::BooleanText(PropertyValue)
@@ -94,8 +94,8 @@ PVirtualNode PropertyEditorUtilsStandard(const TPropertyEditorManager& Manager, 
 #define KORVANTA_STANDARD_ROW(Operation, Which)                                                              \
     PVirtualNode TPropertyEditorManager::Operation(TVirtualStringTree* aTv, const QString& PropertyValue)    \
         const {                                                                                              \
-        return PropertyEditorUtilsStandard(*this, aTv, StandardRow(TStandardPropertyRow::Which),             \
-                                           PropertyValue);                                                   \
+        return PropertyEditorManagerStandard(*this, aTv, StandardRow(TStandardPropertyRow::Which),           \
+                                             PropertyValue);                                                 \
     }
 KORVANTA_STANDARD_ROW(SetCellCaptionProperty, Caption)
 KORVANTA_STANDARD_ROW(SetCellHistoryProperty, WantHistories)
@@ -118,25 +118,26 @@ PVirtualNode TPropertyEditorManager::SetCellEnabledProperty(TVirtualStringTree* 
                                                             TPropertyHelpIndex PropertyHelpIndex) const {
     TPropertyRowSpec row = StandardRow(TStandardPropertyRow::Enabled);
     row.HelpIndex = PropertyHelpIndex;
-    return PropertyEditorUtilsStandard(*this, aTv, row, PropertyValue);
+    return PropertyEditorManagerStandard(*this, aTv, row, PropertyValue);
 }
 
 namespace {
 
 // A group: the head at the root level, then its members under it; the head is expanded when the
 // group's flag is set. Member values come from Values, one per member.
-PVirtualNode PropertyEditorUtilsGroup(const TPropertyEditorManager& Manager, TVirtualStringTree* aTv,
-                                      const QString& Caption, const QString& Names,
-                                      TPropertyRecordParentType Type, QObject* Obj, const QString& HeadValue,
-                                      std::initializer_list<PropertyEditorUtilsMember> Members,
-                                      const QStringList& Values, bool Expanded) {
+PVirtualNode PropertyEditorManagerGroup(const TPropertyEditorManager& Manager, TVirtualStringTree* aTv,
+                                        const QString& Caption, const QString& Names,
+                                        TPropertyRecordParentType Type, QObject* Obj,
+                                        const QString& HeadValue,
+                                        std::initializer_list<PropertyEditorManagerMember> Members,
+                                        const QStringList& Values, bool Expanded) {
     PVirtualNode head = Manager.SetCellProperties(aTv, Caption, Names, Names, HeadValue, tkUnknown, utNone,
                                                   phiUnknown, 0, nullptr, Obj, nullptr);
     if (!head)
         return nullptr;
     aTv->GetNodeData<TPropertyRecord>(head)->ParentType = Type;
     int index = 0;
-    for (const PropertyEditorUtilsMember& member : Members) {
+    for (const PropertyEditorManagerMember& member : Members) {
         const QString vcl = QString::fromLatin1(member.VclProperty);
         const QString holder = member.HolderProperty ? QString::fromLatin1(member.HolderProperty) : vcl;
         Manager.SetCellProperties(aTv, QString::fromUtf8(member.Caption), holder, vcl, Values.value(index++),
@@ -149,17 +150,17 @@ PVirtualNode PropertyEditorUtilsGroup(const TPropertyEditorManager& Manager, TVi
 }
 
 // The texts of Properties read from Object.
-QStringList PropertyEditorUtilsTexts(const QObject* Object, std::initializer_list<const char*> Properties) {
+QStringList PropertyEditorManagerTexts(const QObject* Object, std::initializer_list<const char*> Properties) {
     QStringList texts;
     for (const char* property : Properties)
-        texts << PropertyEditorUtilsText(Object, property);
+        texts << PropertyEditorManagerText(Object, property);
     return texts;
 }
 
 // A set's members as "True"/"False" for the rows, and as the yes and no words for the head.
 template <class Flags>
-QStringList PropertyEditorUtilsMembers(Flags Set, std::initializer_list<typename Flags::enum_type> Members,
-                                       QString* HeadValue) {
+QStringList PropertyEditorManagerMembers(Flags Set, std::initializer_list<typename Flags::enum_type> Members,
+                                         QString* HeadValue) {
     QStringList rows, head;
     for (auto member : Members) {
         const bool on = Set.testFlag(member);
@@ -173,21 +174,21 @@ QStringList PropertyEditorUtilsMembers(Flags Set, std::initializer_list<typename
 } // namespace
 
 void TPropertyEditorManager::ImplantateLeftTopWidthHeigth(TVirtualStringTree* aTv, QObject* Control) const {
-    const QStringList values = PropertyEditorUtilsTexts(Control, {"Left", "Top", "Width", "Height"});
-    PropertyEditorUtilsGroup(*this, aTv, QStringLiteral("Position"), QStringLiteral("Position"), prptPosition,
-                             Control, values.join(QLatin1Char(',')),
-                             {{"Links", "Left", nullptr, phiLeft, utNone, tkInteger},
-                              {"Oben", "Top", nullptr, phiTop, utNone, tkInteger},
-                              {"Breite", "Width", nullptr, phiWidth, utNone, tkInteger},
-                              {"Höhe", "Height", nullptr, phiHeight, utNone, tkInteger}},
-                             values, ExpandedPosition);
+    const QStringList values = PropertyEditorManagerTexts(Control, {"Left", "Top", "Width", "Height"});
+    PropertyEditorManagerGroup(*this, aTv, QStringLiteral("Position"), QStringLiteral("Position"),
+                               prptPosition, Control, values.join(QLatin1Char(',')),
+                               {{"Links", "Left", nullptr, phiLeft, utNone, tkInteger},
+                                {"Oben", "Top", nullptr, phiTop, utNone, tkInteger},
+                                {"Breite", "Width", nullptr, phiWidth, utNone, tkInteger},
+                                {"Höhe", "Height", nullptr, phiHeight, utNone, tkInteger}},
+                               values, ExpandedPosition);
 }
 
 void TPropertyEditorManager::ImplantateConstraints(TVirtualStringTree* aTv, QObject* Constraints) const {
     const QStringList values =
-        PropertyEditorUtilsTexts(Constraints, {"MaxHeight", "MaxWidth", "MinHeight", "MinWidth"});
+        PropertyEditorManagerTexts(Constraints, {"MaxHeight", "MaxWidth", "MinHeight", "MinWidth"});
     const QString caption = QStringLiteral("Einschränkung");
-    PropertyEditorUtilsGroup(
+    PropertyEditorManagerGroup(
         *this, aTv, caption, caption, prptConstraints, Constraints, values.join(QLatin1Char(',')),
         {{"Maximale Höhe", "MaxHeight", "ConstraintsMaxHeight", phiMaxHeight, utNone, tkInteger},
          {"Maximale Breite", "MaxWidth", "ConstraintsMaxWidth", phiMaxWidth, utNone, tkInteger},
@@ -200,10 +201,10 @@ void TPropertyEditorManager::ImplantateAnchors(TVirtualStringTree* aTv, QObject*
                                                vcl::TAnchors Anchors) const {
     using vcl::TAnchorKind;
     QString head;
-    const QStringList values = PropertyEditorUtilsMembers(
+    const QStringList values = PropertyEditorManagerMembers(
         Anchors, {TAnchorKind::akLeft, TAnchorKind::akTop, TAnchorKind::akRight, TAnchorKind::akBottom},
         &head);
-    PropertyEditorUtilsGroup(
+    PropertyEditorManagerGroup(
         *this, aTv, QStringLiteral("Bindung"), QStringLiteral("Bindung"), prptAnchors, Control, head,
         {{"Links gebunden", "akLeft", "AnchorLeft", phiakLeft, utBoolean, tkEnumeration},
          {"Oben gebunden", "akTop", "AnchorTop", phiakTop, utBoolean, tkEnumeration},
@@ -216,10 +217,10 @@ void TPropertyEditorManager::ImplantateEdgeBorders(TVirtualStringTree* aTv, QObj
                                                    vcl::TEdgeBorders EdgeBorders) const {
     using vcl::TEdgeBorder;
     QString head;
-    const QStringList values = PropertyEditorUtilsMembers(
+    const QStringList values = PropertyEditorManagerMembers(
         EdgeBorders, {TEdgeBorder::ebLeft, TEdgeBorder::ebTop, TEdgeBorder::ebRight, TEdgeBorder::ebBottom},
         &head);
-    PropertyEditorUtilsGroup(
+    PropertyEditorManagerGroup(
         *this, aTv, QStringLiteral("Rahmen"), QStringLiteral("Rahmen"), prptEdgeBorders, Control, head,
         {{"Linker Rahmen", "ebLeft", "EdgeBordersLeft", phiEdgeBordersLeft, utBoolean, tkEnumeration},
          {"Oberer Rahmen", "ebTop", "EdgeBordersTop", phiEdgeBordersTop, utBoolean, tkEnumeration},
@@ -232,12 +233,12 @@ void TPropertyEditorManager::ImplantateMenuAnimation(TVirtualStringTree* aTv, QO
                                                      vcl::TMenuAnimation MenuAnimation) const {
     using vcl::TMenuAnimations;
     QString head;
-    const QStringList values = PropertyEditorUtilsMembers(
+    const QStringList values = PropertyEditorManagerMembers(
         MenuAnimation,
         {TMenuAnimations::maLeftToRight, TMenuAnimations::maRightToLeft, TMenuAnimations::maTopToBottom,
          TMenuAnimations::maBottomToTop, TMenuAnimations::maNone},
         &head);
-    PropertyEditorUtilsGroup(
+    PropertyEditorManagerGroup(
         *this, aTv, QStringLiteral("Menüanimation"), QStringLiteral("MenuAnimation"), prptMenuAnimation,
         Control, head,
         {{"links nach rechts", "maLeftToRight", nullptr, phiMenuAnimation, utBoolean, tkEnumeration},
@@ -251,12 +252,12 @@ void TPropertyEditorManager::ImplantateMenuAnimation(TVirtualStringTree* aTv, QO
 void TPropertyEditorManager::ImplantateContentType(TVirtualStringTree* aTv, QObject* Control,
                                                    TUserBaseObj* UserBaseObj) const {
     const QObject* contentType = PropManager().GetClass(UserBaseObj, QStringLiteral("ContentType"));
-    const QStringList values = PropertyEditorUtilsTexts(contentType, {"Catalog", "ObjectID", "ObjectName"});
+    const QStringList values = PropertyEditorManagerTexts(contentType, {"Catalog", "ObjectID", "ObjectName"});
     QString head = values.at(0);
     for (int i = 1; i < values.size(); ++i)
         if (!values.at(i).isEmpty())
             head += QLatin1Char(',') + values.at(i);
-    PVirtualNode node = PropertyEditorUtilsGroup(
+    PVirtualNode node = PropertyEditorManagerGroup(
         *this, aTv, QStringLiteral("Datentyp"), QStringLiteral("ContentType"), prptContenType, Control, head,
         {{"Katalog", "Catalog", nullptr, phiContenTypeCatalogName, utCatalog, tkString},
          {"Objekt-ID", "ObjectID", nullptr, phiContenTypeCatalogObjectID, utCatalogObjectID, tkString},
@@ -272,11 +273,11 @@ void TPropertyEditorManager::ImplantateContentType(TVirtualStringTree* aTv, QObj
 }
 
 void TPropertyEditorManager::ImplantateRoundRect(TVirtualStringTree* aTv, QObject* aRoundRect) const {
-    QStringList values = PropertyEditorUtilsTexts(
+    QStringList values = PropertyEditorManagerTexts(
         aRoundRect, {"DrawRoundRect", "FrameColor", "FrameSize", "InnerColor", "CornerSize"});
     const QString head = values.join(QLatin1Char(','));
     values[0] = BooleanText(values.at(0));
-    PropertyEditorUtilsGroup(
+    PropertyEditorManagerGroup(
         *this, aTv, QStringLiteral("Runder Rahmen"), QStringLiteral("RoundRect"), prptRoundRect, aRoundRect,
         head,
         {{"Abgerundeter Rahmen", "DrawRoundRect", nullptr, phiUnknown, utBoolean, tkEnumeration},
@@ -290,8 +291,8 @@ void TPropertyEditorManager::ImplantateRoundRect(TVirtualStringTree* aTv, QObjec
 void TPropertyEditorManager::ImplantateFocusControl(TVirtualStringTree* aTv, QObject* aLabel) const {
     const QString name = QStringLiteral("FocusControl");
     SetCellProperties(aTv, QStringLiteral("Fokuskomponente"), name, name,
-                      PropertyEditorUtilsName(PropManager().GetClass(aLabel, name)), tkString, utFocusControl,
-                      phiFocusControl, 0, nullptr, nullptr, nullptr);
+                      PropertyEditorManagerName(PropManager().GetClass(aLabel, name)), tkString,
+                      utFocusControl, phiFocusControl, 0, nullptr, nullptr, nullptr);
 }
 
 void TPropertyEditorManager::ImplantateParent(TVirtualStringTree* aTv, QObject* aForm,
@@ -302,7 +303,7 @@ void TPropertyEditorManager::ImplantateParent(TVirtualStringTree* aTv, QObject* 
         return;
     const QString name = QStringLiteral("Parent");
     SetCellProperties(aTv, QStringLiteral("Besitzer"), name, name,
-                      parent == aForm ? Gw(LibraryLanguages(), 369) : PropertyEditorUtilsName(parent),
+                      parent == aForm ? Gw(LibraryLanguages(), 369) : PropertyEditorManagerName(parent),
                       tkString, utParent, phiParent, 0, nullptr, nullptr, nullptr);
 }
 
@@ -340,7 +341,7 @@ void TPropertyEditorManager::FillRows(TObjType Kind, QObject* C, TVirtualStringT
         case TPropertyRowKind::ImageIndexByName:
             if (!OnFindImageListOverName)
                 continue;
-            obj = OnFindImageListOverName(C, PropertyEditorUtilsText(C, "ImageListName"));
+            obj = OnFindImageListOverName(C, PropertyEditorManagerText(C, "ImageListName"));
             break;
         case TPropertyRowKind::ImageIndexOfPageControl:
             obj = props.GetClass(props.GetClass(C, QStringLiteral("PageControl")), QStringLiteral("Images"));

@@ -1,6 +1,6 @@
 // The value texts of enumerated properties, the help texts of the inspector's rows and the value
 // texts read from a control, all without a display.
-#include "designer/PropertyEditorUtils.h"
+#include "designer/PropertyEditorManager.h"
 
 #include "ScriptTestSupport.h"
 
@@ -17,7 +17,7 @@
 namespace korvanta::userforms {
 namespace {
 
-class PropertyEditorUtilsTest : public test::TScriptTest {
+class PropertyEditorManagerTest : public test::TScriptTest {
 protected:
     const TPropertyEditorManager& m = PropertyEditorManager();
 };
@@ -26,7 +26,7 @@ QString library(int Word) {
     return Gw(LibraryLanguages(), Word);
 }
 
-TEST_F(PropertyEditorUtilsTest, ConversionsGiveTheTextsOfTheirTables) {
+TEST_F(PropertyEditorManagerTest, ConversionsGiveTheTextsOfTheirTables) {
     struct Case {
         const char* What;
         std::function<QString()> Actual;
@@ -104,7 +104,7 @@ TEST_F(PropertyEditorUtilsTest, ConversionsGiveTheTextsOfTheirTables) {
         EXPECT_EQ(c.Actual(), c.Expected) << c.What;
 }
 
-TEST_F(PropertyEditorUtilsTest, HelpTextsOfAllIndices) {
+TEST_F(PropertyEditorManagerTest, HelpTextsOfAllIndices) {
     struct Anchor {
         int Index;
         int Word;
@@ -139,7 +139,7 @@ TEST_F(PropertyEditorUtilsTest, HelpTextsOfAllIndices) {
     }
 }
 
-TEST_F(PropertyEditorUtilsTest, BooleanRowsShowTrueOnlyForOne) {
+TEST_F(PropertyEditorManagerTest, BooleanRowsShowTrueOnlyForOne) {
     for (const char* text : {"-1", "true", "True", "", "0", " 1"})
         EXPECT_EQ(TPropertyEditorManager::BooleanText(text), "False") << text;
     EXPECT_EQ(TPropertyEditorManager::BooleanText("1"), "True");
@@ -168,7 +168,7 @@ public:
     bool wordWrap = true;
 };
 
-TEST_F(PropertyEditorUtilsTest, RowValuesReadTheControl) {
+TEST_F(PropertyEditorManagerTest, RowValuesReadTheControl) {
     PropertyRowsProbe probe;
     probe.items.Add("A");
     probe.items.Add("B");
@@ -200,4 +200,4 @@ TEST_F(PropertyEditorUtilsTest, RowValuesReadTheControl) {
 } // namespace
 } // namespace korvanta::userforms
 
-#include "PropertyEditorUtilsTest.moc"
+#include "PropertyEditorManagerTest.moc"
