@@ -527,5 +527,29 @@ TEST_F(PropertyEditorManagerTreeTest, PasswordRowsAndBooleanTexts) {
               QString::fromUtf16(u"Gr\u00f6\u00dfe automatisch anpassen"));
 }
 
+// The rows whose property the factory's control does not publish: they show an empty value or
+// "False". Any other name would be a misspelt property.
+TEST_F(PropertyEditorManagerTreeTest, RowsWhoseControlPublishesNoSuchProperty) {
+    QStringList unpublished;
+    for (const KindRows& kind : kindRows) {
+        if (kind.Kind == otWebBrowser)
+            continue;
+        QObject* control = makeKind(kind.Kind);
+        for (const TPropertyRowSpec& row : TPropertyEditorManager::KindRows(kind.Kind).Rows)
+            if (row.Kind == TPropertyRowKind::Row && *row.VclProperty &&
+                !PropManager().PropertyExists(control, row.VclProperty))
+                unpublished << QString::number(kind.Kind) + " " + row.VclProperty;
+    }
+    const QStringList expected = {
+        // The memo keeps its text in Lines; the list box's item index is public only.
+        "3 Text", "4 AutoSize", "5 AutoSize", "5 Ctl3D", "5 BorderStyle", "7 Lines", "7 ItemIndex", "8 Lines",
+        "8 Sorted", "10 ArrowKeys", "11 UseUserFormat", "12 ToggleByReturn", "12 Transparent",
+        "13 DefaultDesign", "19 Border3D",
+        // The grid is a widget with the grid's own published set.
+        "24 Eigenschaften", "24 TabOrder", "24 Enabled", "24 Visible", "24 Cursor", "25 Eigenschaften",
+        "26 UsesImageList", "32 WantHistories"};
+    EXPECT_EQ(unpublished.join(", ").toStdString(), expected.join(", ").toStdString());
+}
+
 } // namespace
 } // namespace korvanta::userforms
