@@ -22,7 +22,7 @@ protected:
     const TPropertyEditorManager& m = PropertyEditorManager();
 };
 
-QString library(int Word) {
+QString propertyLibraryWord(int Word) {
     return Gw(LibraryLanguages(), Word);
 }
 
@@ -87,14 +87,17 @@ TEST_F(PropertyEditorManagerTest, ConversionsGiveTheTextsOfTheirTables) {
          [&] { return m.GetToolButtonStyleStr(vcl::TToolButtonStyle::tbsDropDown); }, "Menü"},
         // Display texts from the Library list: the alignments, layouts and popup alignments share
         // theirs; align and bevel texts equal the editor's items, so a current value is preselected.
-        {"left alignment", [&] { return m.GetAlignmentStr(vcl::TAlignment::taLeftJustify); }, library(3)},
-        {"centred layout", [&] { return m.GetLayoutStr(vcl::TTextLayout::tlCenter); }, library(4)},
-        {"bottom layout", [&] { return m.GetLayoutStr(vcl::TTextLayout::tlBottom); }, library(7)},
+        {"left alignment", [&] { return m.GetAlignmentStr(vcl::TAlignment::taLeftJustify); },
+         propertyLibraryWord(3)},
+        {"centred layout", [&] { return m.GetLayoutStr(vcl::TTextLayout::tlCenter); },
+         propertyLibraryWord(4)},
+        {"bottom layout", [&] { return m.GetLayoutStr(vcl::TTextLayout::tlBottom); }, propertyLibraryWord(7)},
         {"right popup alignment", [&] { return m.GetPopupAlignmentStr(vcl::TPopupAlignment::paRight); },
-         library(5)},
+         propertyLibraryWord(5)},
         {"manual menu flag", [&] { return m.GetMenuItemAutoFlagStr(vcl::TMenuItemAutoFlag::maManual); },
-         library(135)},
-        {"single border", [&] { return m.GetBorderStyleStr(vcl::TBorderStyle::bsSingle); }, library(205)},
+         propertyLibraryWord(135)},
+        {"single border", [&] { return m.GetBorderStyleStr(vcl::TBorderStyle::bsSingle); },
+         propertyLibraryWord(205)},
         {"align shown as the editor's item", [&] { return m.GetAlignStr(vcl::TAlign::alNone); },
          m.GetAlignVclToHolder("alNone")},
         {"bevel shown as the editor's item", [&] { return m.GetBevelCutStr(vcl::TBevelCut::bvRaised); },
@@ -180,7 +183,7 @@ TEST_F(PropertyEditorManagerTest, RowValuesReadTheControl) {
         return QString();
     };
     EXPECT_EQ(value(otLabel, "Cursor"), "SizeAll");
-    EXPECT_EQ(value(otLabel, "Horizontale Ausrichtung"), library(7));
+    EXPECT_EQ(value(otLabel, "Horizontale Ausrichtung"), propertyLibraryWord(7));
     EXPECT_EQ(value(otLabel, "Zeilenumbruch"), "True");
     EXPECT_EQ(value(otListBox, "Zeilen"), "A\r\nB");
     EXPECT_EQ(value(otCombobox, "Zeilen"), "A\r\nB\r\n");

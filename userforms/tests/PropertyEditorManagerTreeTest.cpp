@@ -29,7 +29,7 @@ namespace {
 // The rows of the Part's lists in a short form: "@Name" a standard row, "#Name" a group or single
 // composite row, "B|Caption|Property|Help" a Boolean row, "I|Caption|Property|Help" a number row,
 // else "Caption;Property;Holder property (= for the same);Help;Editor;Type".
-QStringList expand(const std::vector<const char*>& Rows) {
+QStringList propertyRowsExpand(const std::vector<const char*>& Rows) {
     static const QHash<QString, QStringList> known = {
         {"@Caption", {"Beschriftung;Caption;=;Caption;TextEditor;String"}},
         {"@WantHistories", {"Historisieren;WantHistories;=;WantHistories;Boolean;Enumeration"}},
@@ -89,14 +89,14 @@ QStringList expand(const std::vector<const char*>& Rows) {
     return lines;
 }
 
-QString typeKindName(TTypeKind Kind) {
+QString propertyRowsTypeKindName(TTypeKind Kind) {
     static const char* const names[] = {"Unknown", "Integer", "Char", "Enumeration",
                                         "Float",   "String",  "Set",  "Class"};
     return int(Kind) < 8 ? names[int(Kind)] : QString::number(int(Kind));
 }
 
 // Every node of the tree, children after their head and marked with ">".
-QStringList dump(TVirtualStringTree& Tree) {
+QStringList propertyRowsDump(TVirtualStringTree& Tree) {
     const QMetaEnum help = QMetaEnum::fromType<TPropertyHelpIndex>();
     const QMetaEnum editor = QMetaEnum::fromType<TUntertyp>();
     QStringList lines;
@@ -106,18 +106,19 @@ QStringList dump(TVirtualStringTree& Tree) {
         lines << QString(Tree.GetNodeLevel(node) ? ">" : "") + data->DisplayProperty + ";" +
                      data->VclProperty + ";" + holder + ";" +
                      QString(help.valueToKey(data->PropertyHelpIndex)).mid(3) + ";" +
-                     QString(editor.valueToKey(data->Untertyp)).mid(2) + ";" + typeKindName(data->TypeKind);
+                     QString(editor.valueToKey(data->Untertyp)).mid(2) + ";" +
+                     propertyRowsTypeKindName(data->TypeKind);
     }
     return lines;
 }
 
-struct KindRows {
+struct PropertyRowsKind {
     TObjType Kind;
     std::vector<const char*> Always;
     std::vector<const char*> All;
 };
 
-const KindRows kindRows[] = {
+const PropertyRowsKind propertyRowsKinds[] = {
     {otLabel,
      {"@Caption", "@WantHistories", "@Transparent"},
      {"@Font", "@Color", "@FontColor", "@AutoSize", "@Alignment",
@@ -330,8 +331,8 @@ protected:
 };
 
 TEST_F(PropertyEditorManagerTreeTest, RowsOfEveryKindWithAndWithoutAllProperties) {
-    ASSERT_EQ(std::size(kindRows), 31u);
-    for (const KindRows& kind : kindRows) {
+    ASSERT_EQ(std::size(propertyRowsKinds), 31u);
+    for (const PropertyRowsKind& kind : propertyRowsKinds) {
         // The web browser's control lives in the web library; its rows stand without a control.
         QObject* control = kind.Kind == otWebBrowser ? nullptr : makeKind(kind.Kind);
         ASSERT_TRUE(control || kind.Kind == otWebBrowser) << kind.Kind;
@@ -341,7 +342,8 @@ TEST_F(PropertyEditorManagerTreeTest, RowsOfEveryKindWithAndWithoutAllProperties
             std::vector<const char*> rows = kind.Always;
             if (all)
                 rows.insert(rows.end(), kind.All.begin(), kind.All.end());
-            EXPECT_EQ(dump(tree).join("\n").toStdString(), expand(rows).join("\n").toStdString())
+            EXPECT_EQ(propertyRowsDump(tree).join("\n").toStdString(),
+                      propertyRowsExpand(rows).join("\n").toStdString())
                 << "kind " << kind.Kind << (all ? " all" : "");
         }
     }
@@ -531,7 +533,7 @@ TEST_F(PropertyEditorManagerTreeTest, PasswordRowsAndBooleanTexts) {
 // "False". Any other name would be a misspelt property.
 TEST_F(PropertyEditorManagerTreeTest, RowsWhoseControlPublishesNoSuchProperty) {
     QStringList unpublished;
-    for (const KindRows& kind : kindRows) {
+    for (const PropertyRowsKind& kind : propertyRowsKinds) {
         if (kind.Kind == otWebBrowser)
             continue;
         QObject* control = makeKind(kind.Kind);
