@@ -5,6 +5,7 @@
 
 #include "DesignerTestSupport.h"
 
+#include "Program.h"
 #include "UserBaseObj.h"
 #include "UserControls.h"
 
@@ -527,6 +528,29 @@ TEST_F(PropertyEditorManagerTreeTest, PasswordRowsAndBooleanTexts) {
     manager.SetCellAutoSizeProperty(&tree, "1");
     EXPECT_EQ(record(tree.GetLastChild(nullptr))->DisplayProperty,
               QString::fromUtf16(u"Gr\u00f6\u00dfe automatisch anpassen"));
+}
+
+// A row of the events page keeps its program and names no property; the "..." and image-list
+// notices reach their callbacks only when one is set.
+TEST_F(PropertyEditorManagerTreeTest, EventsPageRowsAndNotices) {
+    TProgram program;
+    PVirtualNode node = manager.SetCellPropertiesEreignisse(&tree, "Beim Klick", "", &program, tkClass,
+                                                            utNone, phiOnClick, 0);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(record(node)->aProgram, &program);
+    EXPECT_EQ(record(node)->PropertyHelpIndex, phiOnClick);
+    EXPECT_TRUE(record(node)->VclProperty.isEmpty());
+    EXPECT_TRUE(record(node)->HolderProperty.isEmpty());
+
+    QObject* clicked = nullptr;
+    manager.OnButtonClick = nullptr;
+    manager.DoButtonClick(&tree);
+    manager.OnButtonClick = [&](QObject* Sender) { clicked = Sender; };
+    manager.DoButtonClick(&tree);
+    EXPECT_EQ(clicked, &tree);
+    manager.OnImageComboBoxChange = [&](QObject* Sender) { clicked = Sender; };
+    manager.DoImageComboBoxChange(nullptr);
+    EXPECT_EQ(clicked, nullptr);
 }
 
 // The rows whose property the factory's control does not publish: they show an empty value or
