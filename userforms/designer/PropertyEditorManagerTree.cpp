@@ -33,6 +33,11 @@ QString PropertyEditorManagerText(const QObject* Object, const char* Property) {
     return PropManager().GetProperty(Object, QString::fromLatin1(Property)).toQString();
 }
 
+// A set's bits; the property manager writes a set as its decimal number.
+int PropertyEditorManagerSet(const QObject* Object, const char* Property) {
+    return PropertyEditorManagerText(Object, Property).toInt();
+}
+
 QString PropertyEditorManagerName(const QObject* Object) {
     return Object ? PropertyEditorManagerText(Object, "Name") : QString();
 }
@@ -323,13 +328,12 @@ void TPropertyEditorManager::FillRows(TObjType Kind, QObject* C, TVirtualStringT
                 ImplantateConstraints(aTv, constraints);
             continue;
         case TPropertyRowKind::EdgeBorders:
-            ImplantateEdgeBorders(
-                aTv, C, vcl::TEdgeBorders::fromInt(props.GetPropertyInt(C, QStringLiteral("EdgeBorders"))));
+            ImplantateEdgeBorders(aTv, C,
+                                  vcl::TEdgeBorders::fromInt(PropertyEditorManagerSet(C, "EdgeBorders")));
             continue;
         case TPropertyRowKind::MenuAnimation:
             ImplantateMenuAnimation(
-                aTv, C,
-                vcl::TMenuAnimation::fromInt(props.GetPropertyInt(C, QStringLiteral("MenuAnimation"))));
+                aTv, C, vcl::TMenuAnimation::fromInt(PropertyEditorManagerSet(C, "MenuAnimation")));
             continue;
         case TPropertyRowKind::RoundRect:
             if (QObject* roundRect = props.GetClass(C, QStringLiteral("RoundRect")))

@@ -530,6 +530,32 @@ TEST_F(PropertyEditorManagerTreeTest, PasswordRowsAndBooleanTexts) {
               QString::fromUtf16(u"Gr\u00f6\u00dfe automatisch anpassen"));
 }
 
+// The sets of edge borders and menu animations come from the control into their groups.
+TEST_F(PropertyEditorManagerTreeTest, SetGroupsReadTheControlsSets) {
+    QObject* toolBar = make(otToolBar);
+    PropManager().SetPropertySet(toolBar, "EdgeBorders", "ebLeft", "True");
+    PropManager().SetPropertySet(toolBar, "EdgeBorders", "ebTop", "False");
+    PropManager().SetPropertySet(toolBar, "EdgeBorders", "ebRight", "False");
+    PropManager().SetPropertySet(toolBar, "EdgeBorders", "ebBottom", "True");
+    manager.FillaToolBar(toolBar, &tree, false);
+    PVirtualNode head = tree.GetFirst();
+    while (head && record(head)->ParentType != prptEdgeBorders)
+        head = tree.GetNextSibling(head);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(record(head)->Value, "Ja,Nein,Nein,Ja");
+    EXPECT_EQ(childValues(head), QStringList({"True", "False", "False", "True"}));
+
+    QObject* popup = make(otPopupMenu);
+    PropManager().SetPropertySet(popup, "MenuAnimation", "maTopToBottom", "True");
+    tree.Clear();
+    manager.FillaNonVisiblePopupMenuComponentHelper(popup, &tree, false);
+    head = tree.GetFirst();
+    while (head && record(head)->ParentType != prptMenuAnimation)
+        head = tree.GetNextSibling(head);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(childValues(head), QStringList({"False", "False", "True", "False", "False"}));
+}
+
 // A row of the events page keeps its program and names no property; the "..." and image-list
 // notices reach their callbacks only when one is set.
 TEST_F(PropertyEditorManagerTreeTest, EventsPageRowsAndNotices) {
