@@ -632,11 +632,16 @@ QString TPropertyEditorManager::BooleanText(const QString& PropertyValue) {
 QString TPropertyEditorManager::RowValue(const QObject* C, const TPropertyRowSpec& Row) const {
     const TPropManager& props = PropManager();
     const QString name = QString::fromLatin1(Row.VclProperty);
-    if (!C || Row.Value == TPropertyRowValue::Empty)
+    // No control reads as a control without the property: empty, a Boolean "False".
+    if (Row.Value == TPropertyRowValue::Empty)
         return {};
     switch (Row.Value) {
-    case TPropertyRowValue::Text:
-        return props.GetProperty(C, name).toQString();
+    case TPropertyRowValue::Text: {
+        const QString text = props.GetProperty(C, name).toQString();
+        // The character 0 means "none" (an edit without password character): no text, so the row
+        // is not masked either.
+        return Row.TypeKind == tkChar && text == QChar(0) ? QString() : text;
+    }
     case TPropertyRowValue::Boolean:
         return BooleanText(props.GetProperty(C, name).toQString());
     case TPropertyRowValue::FontName:
@@ -644,6 +649,8 @@ QString TPropertyEditorManager::RowValue(const QObject* C, const TPropertyRowSpe
     case TPropertyRowValue::Lines:
     case TPropertyRowValue::LinesEachEnded: {
         // Lists keep their items as string lists or, in the user-form combo box, as a QStringList.
+        if (!C)
+            return {};
         QString text;
         const QVariant items = C->property("Items");
         if (items.metaType() == QMetaType::fromType<QStringList>()) {

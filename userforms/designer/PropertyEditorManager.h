@@ -177,7 +177,8 @@ public:
     // Empty for a kind without rows.
     static TPropertyRowTable KindRows(TObjType Kind);
     static const TPropertyRowSpec& StandardRow(TStandardPropertyRow Row);
-    // The value text of a plain row, read from C at this moment; empty for no control.
+    // The value text of a plain row, read from C at this moment; no control reads as one without the
+    // property (empty, a Boolean "False").
     QString RowValue(const QObject* C, const TPropertyRowSpec& Row) const;
     // "True" for exactly "1", else "False".
     static QString BooleanText(const QString& PropertyValue);

@@ -197,7 +197,9 @@ TEST_F(PropertyEditorManagerTest, RowValuesReadTheControl) {
     EXPECT_EQ(value(otCoolBar, "Symbole verwenden"), "False");
     probe.items.Clear();
     EXPECT_EQ(value(otListBox, "Zeilen"), "");
-    EXPECT_EQ(m.RowValue(nullptr, TPropertyEditorManager::StandardRow(TStandardPropertyRow::Visible)), "");
+    EXPECT_EQ(m.RowValue(nullptr, TPropertyEditorManager::StandardRow(TStandardPropertyRow::Visible)),
+              "False");
+    EXPECT_EQ(m.RowValue(nullptr, TPropertyEditorManager::StandardRow(TStandardPropertyRow::Cursor)), "");
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace korvanta::userforms {
@@ -287,6 +289,67 @@ const PropertyRowsKind propertyRowsKinds[] = {
      {"@Visible", "#Constraints", "@Cursor"}},
 };
 
+// The value texts of every node (heads and children in tree order) of each kind's fresh control
+// with all properties; "*" where the value depends on the day, the folders or the order in which
+// the test made its controls. Colours are numbers (-16777201 the button face, -16777211 the window
+// colour), enumerations their German texts, Booleans "True" or "False".
+const std::pair<TObjType, const char*> propertyRowsValues[] = {
+    {otLabel, "Label1 | False | True | Verdana | -16777201 | 0 | True | Links | Oben | False |  | True | "
+              "False | True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otEdit, "Edit1 | False | Verdana | -16777211 | True | Links | False | 0 | True | True | Kein Rahmen | "
+             "False | * |  | False | True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otRichEdit, " | False | Verdana | -16777211 | Links | False | 2000000 | True | Kein Rahmen | * | Keine "
+                 "| True | True | False | False | False | True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otImage,
+     "* | False | True | False | False | 1 | Automatisch | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otScrollBoxEx,
+     "* | Tahoma | -16777201 | False | False |  | True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otPanel, "Fläche | False | keine | erhöht | Verdana | -16777201 | False | Mitte | Kein Rahmen | 0 | "
+              "0,16771556,4,16775154,14 | False | 16771556 | 4 | 16775154 | 14 | False | * | True | True | "
+              "0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otListBox, " |  | False | True | False | False | 0 | Einfacher Rahmen | Verdana | -16777211 | * | True "
+                "| True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otCombobox, " | -1 | False | False | 12 | 24 | Links | Verdana | -16777211 | Kein Rahmen | * | True | "
+                 "True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otDateTimePicker, "* | False | 0 | 0 | Verdana | * | True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otRXSpin, "0 | False | False | True | 1 | 0 | 0 | Verdana | -16777211 | False | 0 | True | * | False | "
+               "True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otCurrency, "0 | False | ,0.00 €;-,0.00 € | False | Verdana | -16777211 | False | 0 | True | Kein "
+                 "Rahmen | * | False | True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otCheckBox, "CheckBox1 | False | False | Tahoma | -16777201 | False | False | Rechts | False | Nicht "
+                 "angekreuzt | * | False | True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otButton, "Button1 | False | -1 | False | * | True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otSplitter, "True | 30 | True | True | HSplit"},
+    {otPageControl,
+     "False | False | Register | Oben | 0 | 0 | Verdana | True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otTabSheet, "TabSheet1 | False | -1 | 0 | True | Verdana | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otRadioGroup, "RadioGroup1 |  | False | 1 | -1 | Verdana | -16777201 | * | True | True | 0,0,0,0 | 0 | "
+                   "0 | 0 | 0 | Default"},
+    {otGroupBox,
+     "GroupBox1 | False | Verdana | -16777201 | * | True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otStatusBar,
+     " | True | 0 | Tahoma | -16777201 | 0 | False | True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otToolBar, " | 22 | 23 | False | False | False | False | True | Nein,Ja,Nein,Nein | False | True | "
+                "False | False | Erhoben | Vertieft | Tahoma | -16777201 | False | True | True | True | "
+                "0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otToolButton, "Werkzeugschalter1 | False | False | False | False | False | Schalter | -1 | False | True "
+                   "| True | Default"},
+    {otGauge, "0 | 100 | 0 | False | 0 | 16777215 | True | Horizontal | Verdana | Einfacher Rahmen | True | "
+              "True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+    {otTV, " | Verdana | -16777211 | * | False | False | "},
+    {otChart, " | 16777215 | * | True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default | True"},
+    {otCoolBar, "True | Ja,Ja,Ja,Ja | True | True | True | True | Erhoben | Vertieft | Einfacher Rahmen | "
+                "Klick | False | False | False | False | 0 | Tahoma | -16777201 | False | True | True | "
+                "0,0,0,0 | 0 | 0 | 0 | 0 | Default | *"},
+    {otImageList, "536870911 | 16711935 | Normal | Bild | "},
+    {otPopupMenu, "Links | Automatisch | Automatisch | True | Nein,Nein,Nein,Nein,Nein | False | False | "
+                  "False | False | False | "},
+    {otActionList, ""},
+    {otTimer, "1000 | True"},
+    {otWebBrowser, " | False | False | False | False | False | * | False | False | "},
+    {otPaintBox, "* | False | True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+};
+
 class PropertyEditorManagerTreeTest : public test::TDesignerTest {
 protected:
     void SetUp() override {
@@ -346,6 +409,18 @@ TEST_F(PropertyEditorManagerTreeTest, RowsOfEveryKindWithAndWithoutAllProperties
             EXPECT_EQ(propertyRowsDump(tree).join("\n").toStdString(),
                       propertyRowsExpand(rows).join("\n").toStdString())
                 << "kind " << kind.Kind << (all ? " all" : "");
+            if (!all)
+                continue;
+            const auto expected = std::find_if(std::begin(propertyRowsValues), std::end(propertyRowsValues),
+                                               [&](const auto& Entry) { return Entry.first == kind.Kind; });
+            ASSERT_NE(expected, std::end(propertyRowsValues)) << kind.Kind;
+            const QStringList values = QString::fromUtf8(expected->second).split(" | ");
+            QStringList actual;
+            int index = 0;
+            for (PVirtualNode node = tree.GetFirst(); node; node = tree.GetNext(node), ++index)
+                actual << (values.value(index) == "*" ? QString("*") : record(node)->Value);
+            EXPECT_EQ(actual.join(" | ").toStdString(), values.join(" | ").toStdString())
+                << "kind " << kind.Kind;
         }
     }
 }
@@ -428,6 +503,16 @@ TEST_F(PropertyEditorManagerTreeTest, ValuesOfRowsReadFromTheControl) {
     EXPECT_EQ(value("Horizontale Ausrichtung"), Gw(LibraryLanguages(), 4));
     EXPECT_EQ(value("Cursor"), "HandPoint");
     EXPECT_EQ(value("Schrift"), "Verdana");
+
+    // An edit without password character (the character 0) shows no text, one with "*" shows it.
+    QObject* edit = make(otEdit);
+    tree.Clear();
+    manager.FillaEdit(edit, &tree, true);
+    EXPECT_EQ(value("Passwortzeichen"), "");
+    PropManager().SetProperty(edit, "PasswordChar", "*");
+    tree.Clear();
+    manager.FillaEdit(edit, &tree, true);
+    EXPECT_EQ(value("Passwortzeichen"), "*");
 
     QObject* panel = make(otPanel);
     PropManager().SetProperty(panel, "BevelOuter", "bvSpace");
