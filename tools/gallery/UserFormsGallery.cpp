@@ -42,6 +42,7 @@
 #include "designer/ControlEventHandler.h"
 #include "designer/ControlHandler.h"
 #include "designer/EditPopupMenuFrm.h"
+#include "designer/PropertyEditorManager.h"
 #include "drawing/Bitmap.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
@@ -81,6 +82,7 @@
 #include "inputs/ListBoxEx.h"
 #include "inputs/MouseComboBox.h"
 #include "runtime/ApplicationUtils.h"
+#include "stream/PropManager.h"
 #include "text/DateUtils.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
@@ -1054,6 +1056,65 @@ std::unique_ptr<QWidget> GalleryPopupMenuEditor() {
     return editor;
 }
 
+// The inspector's rows of a panel with all properties: the kind's rows with their value texts, the
+// rounded-frame and constraints groups expanded, the position group and the parent row; beside it
+// the events page's rows. Captions with umlauts ("Größe", "Höhe", "Schließen") as the tree draws them.
+std::unique_ptr<QWidget> GalleryPropertyRows() {
+    GalleryLoadLibraryWords();
+    GalleryLoadApplicationWords();
+    RegisterListPictureHolderBindings();
+    auto window = std::make_unique<TForm>();
+    window->SetText(QStringLiteral("propertyrows"));
+    window->SetClientWidth(640);
+    window->SetClientHeight(720);
+    // The designed form the rows describe; it stays hidden.
+    static TForm designed;
+    static TUserForm userForm;
+    static userforms::TControlEventHandler events;
+    TUserBaseObj* holder = userforms::ControlHandler().NewControl(otPanel, &designed, &userForm, nullptr,
+                                                                  events, 8, 8, 208, 108);
+    QObject* panel = holder ? holder->GetControl() : nullptr;
+    PropManager().SetProperty(panel, "Caption", "Befunde");
+    PropManager().SetProperty(panel, "BevelOuter", "bvRaised");
+    PropManager().SetProperty(panel, "Cursor", "", -21);
+
+    userforms::TPropertyEditorManager& manager = userforms::PropertyEditorManager();
+    manager.ExpandedRoundRect = true;
+    manager.ExpandedConstraints = true;
+    manager.ExpandedPosition = true;
+    const auto makeTree = [&](int Left, int Width, const char* Value) {
+        auto* tree = new TVirtualStringTree(window.get());
+        tree->setGeometry(Left, 8, Width, 704);
+        tree->SetDefaultNodeHeight(18);
+        tree->SetPaintOptions(tree->PaintOptions() | vt::TVTPaintOption::toShowVertGridLines |
+                              vt::TVTPaintOption::toShowHorzGridLines);
+        TVTHeader* header = tree->Header();
+        header->SetOptions(header->Options() | vt::TVTHeaderOption::hoVisible);
+        for (const char* caption : {"Eigenschaft", Value}) {
+            TVirtualTreeColumn* column = header->Columns()->Add();
+            column->SetText(QString::fromUtf8(caption));
+            column->SetWidth(Width / 2 - 2);
+        }
+        tree->OnGetText = [](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
+                             vt::TVSTTextType, QString& CellText) {
+            const auto* data = Sender->GetNodeData<userforms::TPropertyRecord>(Node);
+            CellText = Column == 0 ? data->DisplayProperty : data->Value;
+        };
+        return tree;
+    };
+    TVirtualStringTree* properties = makeTree(8, 380, "Wert");
+    manager.ImplantateParent(properties, &designed, panel);
+    manager.ImplantateLeftTopWidthHeigth(properties, panel);
+    manager.FillaPanel(panel, properties, true);
+    TVirtualStringTree* eventRows = makeTree(396, 236, "Programm");
+    for (const char* caption : {"Beim Klick", "Beim Schließen", "Beim Ändern der Größe"})
+        manager.SetCellPropertiesEreignisse(eventRows, QString::fromUtf8(caption), {}, nullptr, tkClass,
+                                            utNone, userforms::phiOnClick, 0);
+    manager.ExpandedRoundRect = manager.ExpandedConstraints = manager.ExpandedPosition = false;
+    window->Show();
+    return window;
+}
+
 std::vector<TGalleryEntry> UserFormsGalleryEntries() {
     return {
         {QStringLiteral("components"), GalleryComponents},
@@ -1062,6 +1123,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("documents"), GalleryDocuments},
         {QStringLiteral("factory"), GalleryFactory},
         {QStringLiteral("popupmenueditor"), GalleryPopupMenuEditor},
+        {QStringLiteral("propertyrows"), GalleryPropertyRows},
         {QStringLiteral("history"), GalleryHistory},
         {QStringLiteral("roundrect"), GalleryRoundRect},
         {QStringLiteral("userfields"), GalleryUserFields},
