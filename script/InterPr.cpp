@@ -132,10 +132,14 @@ void InterPrPrepare(TInterPr& I) {
     I.Compiliert = true;
 }
 
-QString InterPrErrorText(const TInterPr& InterPr, const QString& Message) {
+QString InterPrErrorLine(const TInterPr& InterPr, const QString& Message) {
     const QString line =
         InterPr.Z >= 0 && InterPr.Z < InterPr.T.size() ? InterPr.T.at(InterPr.Z).trimmed() : QString();
-    const QString text = Gwa(InterRunLanguages(), 39, {Message, InterPr.Z + 1, InterPr.S, line});
+    return Gwa(InterRunLanguages(), 39, {Message, InterPr.Z + 1, InterPr.S, line});
+}
+
+QString InterPrErrorText(const TInterPr& InterPr, const QString& Message) {
+    const QString text = InterPrErrorLine(InterPr, Message);
     if (InterPr.ProgramName.isEmpty())
         return text;
     return QStringLiteral("Programm ") + InterPr.ProgramName + QStringLiteral(": ") + text;

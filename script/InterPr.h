@@ -246,6 +246,8 @@ void InterPrPrepare(TInterPr& InterPr);
 // What a host reports of a failed run: "Programm " + name + ": " (with a name only) and InterRun
 // text 39 with the message, the line from 1, the column and the trimmed source line.
 QString InterPrErrorText(const TInterPr& InterPr, const QString& Message);
+// InterRun text 39 alone, without the program's name.
+QString InterPrErrorLine(const TInterPr& InterPr, const QString& Message);
 
 // The result setters of hosts answering a value request: the cache of the type, its flag, and R.
 // Each returns true.
