@@ -1,9 +1,10 @@
-// One event run of the user-form window (a fresh instance of the whole program text with the
-// event's call appended: made, prepared, run, freed) for programs of 10, 100 and 1 000 lines,
-// beside the same call on an instance prepared once (the procedure called as an event of it),
-// offscreen. Both sides run the same procedure the same number of times in the same iterations;
-// each benchmark reports window_us and prepared_us per run and their ratio (goal: 1 000 lines within
-// 3x), and prepare_pass_us, the prepare pass alone over the window's text.
+// One event run of the user-form window (the program text with the event's call appended, on the
+// instance its last clean run left, run again without a prepare pass) for programs of 10, 100 and
+// 1 000 lines, beside the same call on an instance prepared once (the procedure called as an event
+// of it), offscreen. Both sides run the same procedure the same number of times in the same
+// iterations; each benchmark reports window_us and prepared_us per run and their ratio (goal:
+// 1 000 lines within 3x), first_run_us, the first run of the text in a window (instance made and
+// prepared), and prepare_pass_us, the prepare pass alone over the same text.
 #include "InterCommands.h"
 #include "InterPr.h"
 #include "InterPrRunEvent.h"
@@ -50,6 +51,7 @@ void BM_UserFormEventRun(benchmark::State& State) {
     double windowUs = 0;
     double preparedUs = 0;
     double prepareUs = 0;
+    double firstUs = 0;
     for (auto _ : State) {
         counter->Zahl = 0;
         QElapsedTimer timer;
@@ -62,7 +64,7 @@ void BM_UserFormEventRun(benchmark::State& State) {
             InterPrRunEvent(*prepared, QStringLiteral("Edit1_OnClick"), {});
         }
         const qint64 end = timer.nsecsElapsed();
-        // Where the window's run spends its time: the prepare pass over the whole text.
+        // What the first run of the text in a window spends on the prepare pass over it.
         std::unique_ptr<TInterPr> scanned = InterPrCreate(source + call, nullptr);
         for (int i = 0; i < runs; ++i)
             InterPrPrepare(*scanned);
@@ -70,6 +72,14 @@ void BM_UserFormEventRun(benchmark::State& State) {
         InterPrFree(scanned);
         if (counter->Zahl != 2.0 * runs * (lines - 2))
             State.SkipWithError("a run did not count every line");
+        // The first run itself: the instance made and prepared.
+        {
+            TfrmMDIBericht first(nullptr, &form);
+            QElapsedTimer firstTimer;
+            firstTimer.start();
+            first.RunInterpreter(&first, QStringLiteral("Edit1.OnClick"), &source, call);
+            firstUs += double(firstTimer.nsecsElapsed()) / 1e3;
+        }
         windowUs += double(middle) / 1e3 / runs;
         preparedUs += double(end - middle) / 1e3 / runs;
     }
@@ -81,6 +91,7 @@ void BM_UserFormEventRun(benchmark::State& State) {
     State.counters["prepared_us"] = preparedUs / n;
     State.counters["ratio"] = preparedUs > 0 ? windowUs / preparedUs : 0;
     State.counters["prepare_pass_us"] = prepareUs / n;
+    State.counters["first_run_us"] = firstUs / n;
 }
 BENCHMARK(BM_UserFormEventRun)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 

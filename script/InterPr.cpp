@@ -16,6 +16,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace korvanta {
 
 namespace {
@@ -89,6 +91,29 @@ void InterPrRun(TInterPr& InterPr) {
     InterPr.Z = 0;
     InterPr.S = 1;
     InterPrExecute(InterPr, 1, 0);
+}
+
+bool InterPrCanRunAgain(const TInterPr& I) {
+    return I.Compiliert && I.Running == 0 && I.UsesListe.isEmpty() && I.CaseListe.empty() &&
+           I.TryListe.empty() && I.StackListe.empty() &&
+           std::none_of(I.SubMethodeListe.begin(), I.SubMethodeListe.end(),
+                        [](const std::unique_ptr<TProcedureRecord>& P) { return P->IsFunction; });
+}
+
+void InterPrRunAgain(TInterPr& I) {
+    TScriptHost& host = ScriptHost();
+    if (host.KeyDown(VK_SHIFT) && host.KeyDown(VK_MENU))
+        return;
+    InterPrFreeVariableList(&I.VariablenListe);
+    InterPrFreeCallFrames(&I);
+    InterPrClearLoops(I);
+    I.ProgramName.clear();
+    I.StrCacheFlag = I.IntCacheFlag = I.DoubleCacheFlag = I.BoolCacheFlag = false;
+    I.Debug = false;
+    I.LastDebugLine = 0;
+    I.Z = 0;
+    I.S = 1;
+    InterPrExecute(I, 1, 0);
 }
 
 void InterPrPrepare(TInterPr& I) {

@@ -316,6 +316,7 @@ void TfrmMDIBericht::FormDestroy() {
     if (mdiBerichtActive() == this)
         mdiBerichtActive() = nullptr;
     freeUserFormControls();
+    freePreparedRuns();
     if (FBericht && FBericht->Form == this)
         FBericht->Form = nullptr;
     FControlEventHandler.reset();

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 // The window that shows one user form and runs it. Its controls are not stored: they are built
 // from the form's control tree when the window starts (CreateControlsToForm) and written back
@@ -107,8 +108,9 @@ public:
     void TimerInitialisizeTimer();
 
     // --- programs (MDIBerichtFrmRun.cpp) ---
-    // Runs *S followed by Anhang in a fresh instance; a failure becomes one run message beginning
-    // with Aufruf and gives false. True without a source.
+    // Runs *S followed by Anhang; a failure becomes one run message beginning with Aufruf and gives
+    // false. True without a source. The instance of a clean run is kept for the next run of the
+    // same text, which then goes without the prepare pass and gives the same results.
     bool RunInterpreter(QObject* Sender, const QString& Aufruf, QString* S, const QString& Anhang,
                         QObject* FremdBericht = nullptr);
     // The form's module, kept in the module for later calls into it. Nothing while Ctrl and Shift
@@ -176,8 +178,15 @@ private:
     void applyWindowPopupMenu();
     void freeUserFormControls();
 
+    void freePreparedRuns();
+
+    static constexpr std::size_t PreparedRunLimit = 64;
+
     TUserForm* FBericht;
     std::unique_ptr<userforms::TControlEventHandler> FControlEventHandler;
+    // The instances of event programs whose last run ended cleanly, by their whole text (program
+    // and call), for the next run of the same text (InterPrRunAgain).
+    std::unordered_map<QString, std::unique_ptr<TInterPr>> FPreparedRuns;
 };
 
 // The user-form window made active last; empty once it is gone.

@@ -40,7 +40,17 @@ bool TfrmMDIBericht::RunInterpreter(QObject*, const QString& Aufruf, QString* S,
                                     QObject* FremdBericht) {
     if (!S || S->isEmpty())
         return true;
-    std::unique_ptr<TInterPr> I = InterPrCreate(*S + Anhang, nullptr);
+    const QString text = *S + Anhang;
+    // The instance of the last clean run of the same text runs again without its prepare pass; it
+    // leaves the table while it runs, so a run of the same text inside it gets an instance of its
+    // own.
+    std::unique_ptr<TInterPr> I;
+    if (const auto kept = FPreparedRuns.find(text); kept != FPreparedRuns.end()) {
+        I = std::move(kept->second);
+        FPreparedRuns.erase(kept);
+    } else {
+        I = InterPrCreate(text, nullptr);
+    }
     BindInterPr(*I, FremdBericht ? FremdBericht : this);
     I->EditorSource = S;
     bool result = true;
@@ -48,7 +58,10 @@ bool TfrmMDIBericht::RunInterpreter(QObject*, const QString& Aufruf, QString* S,
         TFormRunScope scope(FBericht);
         ScriptRuntime().ResetRunState();
         try {
-            InterPrRun(*I);
+            if (I->Compiliert)
+                InterPrRunAgain(*I);
+            else
+                InterPrRun(*I);
         } catch (const Exception& e) {
             InterPrError = true;
             result = false;
@@ -60,9 +73,23 @@ bool TfrmMDIBericht::RunInterpreter(QObject*, const QString& Aufruf, QString* S,
             }
         }
     }
-    InterPrFree(I);
     ScriptRuntime().TryStack.clear();
+    I->EditorSource = nullptr;
+    if (result && InterPrCanRunAgain(*I)) {
+        // A form has a bounded number of event programs; past the bound the table starts afresh.
+        if (FPreparedRuns.size() >= PreparedRunLimit)
+            freePreparedRuns();
+        FPreparedRuns.emplace(text, std::move(I));
+    } else {
+        InterPrFree(I);
+    }
     return result;
+}
+
+void TfrmMDIBericht::freePreparedRuns() {
+    for (auto& [text, instance] : FPreparedRuns)
+        InterPrFree(instance);
+    FPreparedRuns.clear();
 }
 
 void TfrmMDIBericht::RunBerichteModul() {

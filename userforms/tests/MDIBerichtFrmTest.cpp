@@ -446,4 +446,51 @@ TEST_F(MDIBerichtFrmTest, TheBottomBarTakesTheListedActions) {
     EXPECT_TRUE(first.isNull()) << "the previous bar goes";
 }
 
+TEST_F(MDIBerichtFrmTest, AProgramRunAgainGivesWhatANewInstanceGives) {
+    AddGlobalVariable(QStringLiteral("G"), vtZahl, QStringLiteral("0"));
+    TVariable& g = *ScriptRuntime().GlobalVariableList.Find(QStringLiteral("G"));
+    open();
+    // A second window runs every text on a new instance: its first run of each.
+    TUserForm otherForm;
+    otherForm.SetName(AnsiString("Befund"));
+    TfrmMDIBericht fresh(nullptr, &otherForm);
+    const struct {
+        QString Source;
+        QString Anhang;
+        double Step; // what one run adds to g
+    } cases[] = {
+        // The program's own variables start afresh.
+        {QStringLiteral("var n : integer\r\nn = n + 1\r\ng = g + n"), QString(), 1},
+        {QStringLiteral("procedure Edit1_OnClick()\r\n  var i : integer\r\n  for i = 1 to 3\r\n    g = g + "
+                        "1\r\n  next\r\nendprocedure"),
+         QStringLiteral("\r\nEdit1_OnClick()"), 3},
+        {QStringLiteral("procedure Add(var x : integer)\r\n  x = x + 2\r\nendprocedure\r\nvar k : integer\r\n"
+                        "Add(k)\r\ng = g + k"),
+         QString(), 2},
+    };
+    for (const auto& c : cases) {
+        g.Zahl = 0;
+        for (int run = 1; run <= 3; ++run) {
+            QString source = c.Source;
+            EXPECT_TRUE(window->RunInterpreter(window, QStringLiteral("Edit1.OnClick"), &source, c.Anhang))
+                << c.Source.toStdString() << " run " << run;
+            EXPECT_EQ(g.Zahl, c.Step * run) << c.Source.toStdString() << " run " << run;
+        }
+    }
+    EXPECT_TRUE(messages.empty());
+
+    // A kept program that fails later names the same place as a new instance does.
+    const QString failing = QStringLiteral("program Pruefung\r\nif g > 5 then\r\n  unbekanntesWort\r\nendif");
+    g.Zahl = 0;
+    QString source = failing;
+    EXPECT_TRUE(window->RunInterpreter(window, QStringLiteral("Edit1.OnClick"), &source, QString()));
+    g.Zahl = 9;
+    EXPECT_FALSE(window->RunInterpreter(window, QStringLiteral("Edit1.OnClick"), &source, QString()));
+    EXPECT_FALSE(fresh.RunInterpreter(&fresh, QStringLiteral("Edit1.OnClick"), &source, QString()));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].Text, messages[1].Text);
+    EXPECT_TRUE(messages[0].Text.startsWith(QStringLiteral("Edit1.OnClick Programm Pruefung: ")))
+        << messages[0].Text.toStdString();
+}
+
 } // namespace korvanta::test
