@@ -27,6 +27,7 @@
 #include "drawing/ImageList.h"
 #include "forms/Screen.h"
 #include "os/VirtualKey.h"
+#include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "stream/PropManager.h"
 #include "widgets/GroupBox.h"
@@ -491,6 +492,65 @@ TEST_F(MDIBerichtFrmTest, AProgramRunAgainGivesWhatANewInstanceGives) {
     EXPECT_EQ(messages[0].Text, messages[1].Text);
     EXPECT_TRUE(messages[0].Text.startsWith(QStringLiteral("Edit1.OnClick Programm Pruefung: ")))
         << messages[0].Text.toStdString();
+}
+
+TEST_F(MDIBerichtFrmTest, TheCloseIsRefusedWhileLoadingAndByTheHost) {
+    start();
+    window->SetText(QStringLiteral("nicht zurück"));
+    ApplicationManager().IncludeApplicationState(asLoading);
+    window->Close();
+    ApplicationManager().ExcludeApplicationState(asLoading);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window.isNull());
+
+    int asked = 0;
+    window->OnCloseBericht = [&](QObject* Sender, bool& CanClose) {
+        ++asked;
+        EXPECT_EQ(Sender, window.data());
+        CanClose = false;
+    };
+    window->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(asked, 1);
+    EXPECT_NE(userForm.Caption(), QStringLiteral("nicht zurück"));
+}
+
+TEST_F(MDIBerichtFrmTest, ActionNamesAndTheMassOperations) {
+    TUserBaseObj* button = add(userForm.UserControls(), otButton, "BitBtn1", QRect(8, 300, 80, 24));
+    button->SetTabOrder(8);
+    set(button, "ActionName", QStringLiteral("actFehlt"));
+    start();
+    // A name that finds no action is cleared.
+    EXPECT_EQ(PropManager().GetProperty(button, QStringLiteral("ActionName")).toQString(), QString());
+
+    // A renamed action is renamed in holder and control, case ignored.
+    set(button, "ActionName", QStringLiteral("actAlt"));
+    window->OnNewActionName(nullptr, QStringLiteral("ACTALT"), QStringLiteral("actNeu"));
+    EXPECT_EQ(PropManager().GetProperty(button, QStringLiteral("ActionName")).toQString(),
+              QStringLiteral("actNeu"));
+    EXPECT_EQ(button->GetControl()->property("ActionName").toString(), QStringLiteral("actNeu"));
+
+    // A class the window does not know is named in a message and changes nothing.
+    QObject stranger;
+    window->UpdateControlToUserControl(&stranger);
+    ASSERT_FALSE(host->Messages.isEmpty());
+    EXPECT_EQ(host->Messages.last(),
+              QStringLiteral(
+                  "procedure TfrmMDIBericht.UpdateControlToUserControl(Sender: TObject); nicht abgefragt!!! "
+                  "QObject"));
+
+    // Clearing empties the inputs; freeing empties the tree and the window.
+    AsControl(edit1->GetControl())->SetText(QStringLiteral("Wert"));
+    control<userforms::TCheckBoxEx>(check)->SetChecked(true);
+    window->ClearControls();
+    EXPECT_EQ(AsControl(edit1->GetControl())->Text(), QString());
+    EXPECT_FALSE(control<userforms::TCheckBoxEx>(check)->Checked());
+    window->FreeControls();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(userForm.GetUserControlCount(), 0);
+    EXPECT_TRUE(window->findChildren<userforms::TEditEx*>().isEmpty());
+    EXPECT_TRUE(window->findChildren<TNonVisibleComponentHelper*>().isEmpty());
 }
 
 } // namespace korvanta::test
