@@ -445,6 +445,21 @@ TEST_F(MDIBerichtFrmTest, TheBottomBarTakesTheListedActions) {
     QPointer<TGroupBox> first = window->UserCreateBottomBar.data();
     window->CreateBottomBar(QString(), QStringLiteral("actSave"));
     EXPECT_TRUE(first.isNull()) << "the previous bar goes";
+
+    // A script's call hands its two texts over.
+    std::unique_ptr<TInterPr> I = InterPrCreate(QStringLiteral("('Panel1', 'actPrint')"), nullptr);
+    I->Z = 0;
+    I->S = 1;
+    QPointer<TGroupBox> second = window->UserCreateBottomBar.data();
+    window->DoCreateBottomBar(*I, nullptr);
+    EXPECT_TRUE(second.isNull());
+    ASSERT_NE(window->UserCreateBottomBar, nullptr);
+    int actionButtons = 0;
+    for (auto* button : window->UserCreateBottomBar->findChildren<QObject*>())
+        if (AsControl(button) && button->property("Action").value<QObject*>() == print)
+            ++actionButtons;
+    EXPECT_EQ(actionButtons, 1);
+    InterPrFree(I);
 }
 
 TEST_F(MDIBerichtFrmTest, AProgramRunAgainGivesWhatANewInstanceGives) {
