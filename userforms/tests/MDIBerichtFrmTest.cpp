@@ -312,6 +312,10 @@ TEST_F(MDIBerichtFrmTest, CloseWritesTheWindowBackIntoTheForm) {
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("StayOnTop="))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("[WindowPos]"))) << text.toStdString();
+
+    // The next window of the form reads the gutter switch back.
+    start();
+    EXPECT_FALSE(window->ShowGutter);
 }
 
 TEST_F(MDIBerichtFrmTest, AnUnreadableSettingsFileIsReportedAndTheFormStillTakesTheWindow) {
