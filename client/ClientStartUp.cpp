@@ -4,6 +4,7 @@
 #include "DBEngine.h"
 #include "FolderLayout.h"
 #include "FuertherVertrag.h"
+#include "InterRunManager.h"
 #include "KorvantaClientUtils.h"
 #include "KorvantaFormHelper.h"
 #include "KorvantaFormManager.h"
@@ -91,6 +92,11 @@ void TClientStartUp::Initialise(const QStringList& Arguments, const QString& Pro
     loadSettingsFile(KorvantaFormManager(), files.GetKorvantaFormsBinFile(), "Installierte Formulare");
     // Scripts of forms from other practices reach outside their form only once their sender is trusted.
     InstallKorvantaFormTrust();
+    // The failures of user-form scripts become error entries of the event protocol.
+    InterRunManager().OnInterRunMessage = [](QObject* Window, TProgram* Program, const QString& Msg,
+                                             bool WithSyntaxParser) {
+        KorvantaFormHelper().OnInterRunMessage(Window, Program, WithSyntaxParser, Msg);
+    };
     FuertherVertrag().LoadAtStart(files.GetFuertherVertragBinFile());
     loadSettingsFile(AddOn(), files.GetAddOnBinFile(), "Add-on-Vertrag");
     loadSettingsFile(Netzbestandslisten(), files.GetNetzbestandslistenBinFile(), "Netzbestandslisten");

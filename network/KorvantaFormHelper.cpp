@@ -9,6 +9,7 @@
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
 #include "InterPrReader.h"
+#include "InterRunManager.h"
 #include "Keywords.h"
 #include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
@@ -396,9 +397,7 @@ bool TKorvantaFormHelper::RunInterpreter(QObject*, const QString& CallName, cons
     try {
         InterPrRun(*I);
     } catch (const Exception& e) {
-        if (I->Z >= I->T.size())
-            I->Z = 0;
-        OnInterRunMessage(nullptr, nullptr, false, CallName + u' ' + InterPrErrorText(*I, e.Message()));
+        OnInterRunMessage(nullptr, nullptr, false, InterRunEventMessage(CallName, *I, e.Message()));
         result = false;
     }
     InterPrFree(I);

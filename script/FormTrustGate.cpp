@@ -61,6 +61,10 @@ bool TFormTrustGate::Allow(const TInterPr& InterPr, TScriptAccess Access, const 
     return FPrevious->Allow(InterPr, Access, Target);
 }
 
+bool TFormTrustGate::IsTrusted(const QObject* Form) const {
+    return FIsTrusted && FIsTrusted(Form);
+}
+
 TFormTrustGate& FormTrustGate() {
     if (auto* gate = dynamic_cast<TFormTrustGate*>(&ScriptHost().Gate()))
         return *gate;

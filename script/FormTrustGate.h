@@ -33,6 +33,9 @@ public:
     // Without it no form on the stack is trusted.
     void SetPolicy(TIsTrusted IsTrusted, TSenderName SenderName);
 
+    // The policy's answer for one form; false without a policy.
+    bool IsTrusted(const QObject* Form) const;
+
     void Push(const QObject* Form);
     void Pop();
     // The first form on the run stack that is not trusted; none when all are (or none runs).

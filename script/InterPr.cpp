@@ -16,6 +16,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace korvanta {
 
 namespace {
@@ -91,6 +93,29 @@ void InterPrRun(TInterPr& InterPr) {
     InterPrExecute(InterPr, 1, 0);
 }
 
+bool InterPrCanRunAgain(const TInterPr& I) {
+    return I.Compiliert && I.Running == 0 && I.UsesListe.isEmpty() && I.CaseListe.empty() &&
+           I.TryListe.empty() && I.StackListe.empty() &&
+           std::none_of(I.SubMethodeListe.begin(), I.SubMethodeListe.end(),
+                        [](const std::unique_ptr<TProcedureRecord>& P) { return P->IsFunction; });
+}
+
+void InterPrRunAgain(TInterPr& I) {
+    TScriptHost& host = ScriptHost();
+    if (host.KeyDown(VK_SHIFT) && host.KeyDown(VK_MENU))
+        return;
+    InterPrFreeVariableList(&I.VariablenListe);
+    InterPrFreeCallFrames(&I);
+    InterPrClearLoops(I);
+    I.ProgramName.clear();
+    I.StrCacheFlag = I.IntCacheFlag = I.DoubleCacheFlag = I.BoolCacheFlag = false;
+    I.Debug = false;
+    I.LastDebugLine = 0;
+    I.Z = 0;
+    I.S = 1;
+    InterPrExecute(I, 1, 0);
+}
+
 void InterPrPrepare(TInterPr& I) {
     InterPrFreeContents(&I);
     InterPrClearWhiles(I);
@@ -132,10 +157,14 @@ void InterPrPrepare(TInterPr& I) {
     I.Compiliert = true;
 }
 
-QString InterPrErrorText(const TInterPr& InterPr, const QString& Message) {
+QString InterPrErrorLine(const TInterPr& InterPr, const QString& Message) {
     const QString line =
         InterPr.Z >= 0 && InterPr.Z < InterPr.T.size() ? InterPr.T.at(InterPr.Z).trimmed() : QString();
-    const QString text = Gwa(InterRunLanguages(), 39, {Message, InterPr.Z + 1, InterPr.S, line});
+    return Gwa(InterRunLanguages(), 39, {Message, InterPr.Z + 1, InterPr.S, line});
+}
+
+QString InterPrErrorText(const TInterPr& InterPr, const QString& Message) {
+    const QString text = InterPrErrorLine(InterPr, Message);
     if (InterPr.ProgramName.isEmpty())
         return text;
     return QStringLiteral("Programm ") + InterPr.ProgramName + QStringLiteral(": ") + text;

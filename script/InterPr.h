@@ -242,10 +242,20 @@ void InterPrFree(std::unique_ptr<TInterPr>& InterPr);
 void InterPrRun(TInterPr& InterPr);
 // Records the procedures and block positions of the whole source; see InterPrBlocks.h.
 void InterPrPrepare(TInterPr& InterPr);
+// Whether InterPrRunAgain may run the instance once more: it was prepared, no run of it is in
+// progress, it imported no library, and its prepared tables hold nothing a run changes (no
+// function, whose result a run leaves behind, no selectcase, whose selector value it keeps, no try).
+bool InterPrCanRunAgain(const TInterPr& InterPr);
+// Runs such an instance from its first line without a new prepare pass, as InterPrRun runs a new
+// instance of the same text: the variables, call frames and loops of the last run go, the
+// procedures and block positions stay. Returns at once while Shift and Alt are both held down.
+void InterPrRunAgain(TInterPr& InterPr);
 
 // What a host reports of a failed run: "Programm " + name + ": " (with a name only) and InterRun
 // text 39 with the message, the line from 1, the column and the trimmed source line.
 QString InterPrErrorText(const TInterPr& InterPr, const QString& Message);
+// InterRun text 39 alone, without the program's name.
+QString InterPrErrorLine(const TInterPr& InterPr, const QString& Message);
 
 // The result setters of hosts answering a value request: the cache of the type, its flag, and R.
 // Each returns true.

@@ -2,6 +2,7 @@
 #include "ClientStartUp.h"
 #include "DBEngine.h"
 #include "FuertherVertrag.h"
+#include "InterRunManager.h"
 #include "KorvantaClientUtils.h"
 #include "KorvantaFormManager.h"
 #include "Netzbestandsliste.h"
@@ -138,6 +139,12 @@ TEST_F(ClientStart, InstalledFormsJoinTheStartAndTheStoreKeepsExchangedForms) {
     EXPECT_TRUE(reports.Contains(ptError, database("KorvantaForms.Bin")));
     EXPECT_EQ(KorvantaFormManager().KorvantaForms()->Count(), 0);
     KorvantaFormManager().SetActive(false);
+
+    // A user-form script's failure becomes an error entry.
+    InterRunManager().AddInterRunMsg(nullptr, nullptr, QStringLiteral("Edit1.OnClick Fehler im Skript"),
+                                     true);
+    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("Edit1.OnClick Fehler im Skript")));
+    ResetInterRunManager();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The form helper's handlers on a form's controls and the catalogue window: the field check and
 // picking a content type's data type.
 #include "KorvantaFormHelper.h"
+#include "KorvantaFormWindows.h"
+#include "MDIBerichtFrm.h"
 
 #include "ActionUtils.h"
 #include "ControlUtils.h"
@@ -13,6 +15,8 @@
 #include "holders/InputHolderBindings.h"
 #include "os/ShellManager.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -95,6 +99,35 @@ TEST_F(KorvantaFormHelperWindows, TheCatalogueWindowPicksTheContentTypesDataType
     type.SetCatalog("");
     EXPECT_FALSE(KorvantaFormHelper().OnGetContenTypeCatalogID(&type));
     EXPECT_EQ(shown, QStringList{QStringLiteral("Es wurde kein Katalog ausgewählt!")});
+}
+
+TEST_F(KorvantaFormHelperWindows, TheHelperSeesTheOpenUserFormWindows) {
+    TKorvantaFormWindows windows;
+    KorvantaFormHelper().Windows = &windows;
+    TKorvantaForm exchanged;
+    TUserForm plain;
+    QPointer<TfrmMDIBericht> first = new TfrmMDIBericht(nullptr, &exchanged);
+    QPointer<TfrmMDIBericht> second = new TfrmMDIBericht(nullptr, &plain);
+    EXPECT_EQ(windows.UserFormWindows(), (QList<QObject*>{first.data(), second.data()}));
+    EXPECT_EQ(windows.FormOfWindow(first), &exchanged);
+    EXPECT_EQ(windows.FormOfWindow(second), nullptr) << "not an exchanged form";
+    EXPECT_EQ(KorvantaFormHelper().IsOpenUserForm(&exchanged), first.data());
+
+    // The marked control counts as selected in design mode only.
+    QObject marked;
+    first->MarkObject = &marked;
+    EXPECT_EQ(windows.SelectedObject(first), nullptr);
+    exchanged.SetEditModeEx(true);
+    EXPECT_EQ(windows.SelectedObject(first), &marked);
+    EXPECT_EQ(GetMDIBerichteIsEditModeCount(), 1);
+    exchanged.SetEditModeEx(false);
+
+    windows.CloseWindow(first);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(windows.UserFormWindows(), QList<QObject*>{second.data()});
+    delete second.data();
+    KorvantaFormHelper().Windows = nullptr;
 }
 
 } // namespace korvanta::test

@@ -296,4 +296,40 @@ TEST_F(PreparePass, ARepeatedPassReplacesTheTablesAndFreedTryRecordsLeaveTheTryS
     InterPrFree(I);
 }
 
+// A prepared instance runs again only while its prepared tables hold nothing a run changes, and
+// then starts as a new instance of its text would: its own variables afresh.
+TEST_F(PreparePass, AnInstanceRunsAgainOnlyWhenItsTablesHoldNoRunState) {
+    const struct {
+        const char* Source;
+        bool Again;
+    } cases[] = {
+        {"procedure p()\nendprocedure\nvar n : integer\nn = n + 1", true},
+        {"function f() : integer\n  result = 1\nendfunction", false},
+        {"var n : integer\nselectcase n\n  case 0\n    n = 1\nendcase", false},
+        {"try\nexcept\nendtry", false},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<TInterPr> I = InterPrCreate(QString::fromUtf8(c.Source), nullptr);
+        EXPECT_FALSE(InterPrCanRunAgain(*I)) << c.Source << ": not prepared yet";
+        try {
+            InterPrRun(*I);
+        } catch (const EInterRun& e) {
+            ADD_FAILURE() << c.Source << ": " << e.Message().toStdString();
+        }
+        EXPECT_EQ(InterPrCanRunAgain(*I), c.Again) << c.Source;
+        InterPrFree(I);
+    }
+
+    std::unique_ptr<TInterPr> I =
+        InterPrCreate(QStringLiteral("program P\nvar n : integer\nn = n + 1"), nullptr);
+    InterPrRun(*I);
+    for (int run = 0; run < 2; ++run) {
+        InterPrRunAgain(*I);
+        EXPECT_EQ(I->VariablenListe.Find(QStringLiteral("N"))->Zahl, 1) << "run " << run;
+        EXPECT_EQ(I->ProgramName, QStringLiteral("P"));
+        EXPECT_EQ(I->SubMethodeListe.size(), 0u);
+    }
+    InterPrFree(I);
+}
+
 } // namespace

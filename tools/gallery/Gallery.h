@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class QTextStream;
 class QWidget;
 
 namespace korvanta {
@@ -63,5 +64,10 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries();
 std::vector<TGalleryEntry> HelpGalleryEntries();
 std::vector<TGalleryEntry> ClientGalleryEntries();
 std::vector<TGalleryEntry> FormExchangeGalleryEntries();
+
+// The user-form window on a fixture form (scene "userform"), and on a stored form (stream or XML;
+// --form), both in run mode; null, told on Err, for a file that does not read.
+std::unique_ptr<QWidget> GalleryUserForm();
+std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err);
 
 } // namespace korvanta::gallery

@@ -66,26 +66,31 @@ bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err) {
 
 } // namespace
 
-// KorvantaGallery [--grab FOLDER] [--platform NAME] [NAME ...]: opens every scene (or the named
+// KorvantaGallery [--grab FOLDER] [--platform NAME] [--form FILE] [NAME ...]: opens every scene (or the named
 // ones) as windows, or with --grab writes their pictures as PNG files into FOLDER, painted on Qt's
 // offscreen platform unless --platform or QT_QPA_PLATFORM says otherwise (xcb: a real display,
 // whose fonts the offscreen platform does not show). "KorvantaGallery FOLDER [NAME ...]" grabs as
-// well.
+// well. --form opens a stored user form in run mode instead of the scenes.
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     QString folderName;
     QString platform;
-    for (const QString& option : {QStringLiteral("--grab"), QStringLiteral("--platform")}) {
+    QString formFile;
+    for (const QString& option :
+         {QStringLiteral("--grab"), QStringLiteral("--platform"), QStringLiteral("--form")}) {
         const qsizetype at = arguments.indexOf(option);
         if (at < 0)
             continue;
         if (at + 1 >= arguments.size()) {
-            QTextStream(stderr) << "usage: KorvantaGallery [--grab FOLDER] [--platform NAME] [NAME ...]\n";
+            QTextStream(stderr)
+                << "usage: KorvantaGallery [--grab FOLDER] [--platform NAME] [--form FILE] [NAME ...]\n";
             return 2;
         }
-        (option == QLatin1String("--grab") ? folderName : platform) = arguments.at(at + 1);
+        (option == QLatin1String("--grab")       ? folderName
+         : option == QLatin1String("--platform") ? platform
+                                                 : formFile) = arguments.at(at + 1);
         arguments.remove(at, 2);
     }
     std::vector<TGalleryEntry> entries;
@@ -96,6 +101,14 @@ int main(int argc, char** argv) {
           UserFormsGalleryEntries, HelpGalleryEntries, ClientGalleryEntries, FormExchangeGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));
+    // A stored user form is a scene of its own, "form", and the only one shown.
+    if (!formFile.isEmpty()) {
+        entries.push_back({QStringLiteral("form"), [formFile] {
+                               QTextStream err(stderr);
+                               return GalleryUserFormFromFile(formFile, err);
+                           }});
+        arguments = QStringList{QStringLiteral("form")};
+    }
     const auto known = [&](const QString& name) {
         return std::any_of(entries.begin(), entries.end(),
                            [&](const TGalleryEntry& e) { return e.Name == name; });
@@ -141,6 +154,10 @@ int main(int argc, char** argv) {
         if (!arguments.isEmpty() && !arguments.contains(entry.Name))
             continue;
         std::unique_ptr<QWidget> widget = entry.Make();
+        if (!widget) {
+            result = 1;
+            continue;
+        }
         if (!entry.Sizes.empty())
             widget->resize(entry.Sizes.front());
         widget->show();

@@ -1133,6 +1133,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("userbars"), GalleryUserBars},
         {QStringLiteral("usergrid"), GalleryUserGrid},
         {QStringLiteral("userchart"), GalleryUserChart},
+        {QStringLiteral("userform"), GalleryUserForm},
     };
 }
 

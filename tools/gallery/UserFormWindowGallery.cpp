@@ -1,0 +1,138 @@
+#include "Gallery.h"
+
+#include "MDIBerichtFrm.h"
+#include "ObjType.h"
+#include "UserBaseObj.h"
+#include "UserControls.h"
+#include "UserForm.h"
+#include "holders/ContainerHolderBindings.h"
+#include "holders/InputHolderBindings.h"
+#include "holders/ListPictureHolderBindings.h"
+#include "holders/NonVisualHolderBindings.h"
+#include "holders/UserChartObjBinding.h"
+#include "holders/UserTVObjBinding.h"
+#include "core/Color.h"
+#include "stream/PropManager.h"
+#include "stream/StreamableXML.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace korvanta::gallery {
+
+namespace {
+
+void userFormWindowGalleryBindings() {
+    static const bool registered = [] {
+        RegisterInputHolderBindings();
+        RegisterListPictureHolderBindings();
+        RegisterContainerHolderBindings();
+        RegisterNonVisualHolderBindings();
+        HolderBindings().Register(otTV, std::make_unique<TUserTVObjBinding>());
+        HolderBindings().Register(otChart, std::make_unique<TUserChartObjBinding>());
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+TUserBaseObj* userFormWindowGalleryAdd(TUserControls* Level, TObjType Kind, const char* Name, QRect Bounds,
+                                       const char* Property = nullptr, const QString& Value = {}) {
+    TUserControl* node = Level->Add();
+    node->SetObjType(Kind);
+    TUserBaseObj* holder = node->O();
+    holder->SetName(AnsiString(Name));
+    holder->SetLeft(Bounds.left());
+    holder->SetTop(Bounds.top());
+    holder->SetWidth(Bounds.width());
+    holder->SetHeight(Bounds.height());
+    if (Property)
+        PropManager().SetProperty(holder, QString::fromLatin1(Property), AnsiString(Value));
+    return holder;
+}
+
+// The window on Form, started at once (module, controls) instead of 100 ms after it shows; the
+// form goes with the window.
+std::unique_ptr<QWidget> userFormWindowGalleryOpen(TUserForm* Form) {
+    userFormWindowGalleryBindings();
+    Form->SetEditModeEx(false);
+    auto window = std::make_unique<TfrmMDIBericht>(nullptr, Form);
+    Form->setParent(window.get());
+    window->Show();
+    window->TimerInitialisizeTimer();
+    return window;
+}
+
+} // namespace
+
+// A findings form in run mode: labels before their edits, a read-only check box, a grid, a panel
+// with two fields inside, a tool bar with two buttons, and the popup-menu and action-list
+// placeholders, which a running form hides.
+std::unique_ptr<QWidget> GalleryUserForm() {
+    auto* form = new TUserForm;
+    form->SetName(AnsiString("Befund"));
+    form->SetCaption(QStringLiteral("Befund"));
+    form->SetLeft(40);
+    form->SetTop(40);
+    form->SetWidth(520);
+    form->SetHeight(360);
+    TUserControls* top = form->UserControls();
+    TUserBaseObj* bar = userFormWindowGalleryAdd(top, otToolBar, "ToolBar1", {0, 0, 520, 30});
+    bar->SetAlign(vcl::TAlign::alTop);
+    PropManager().SetPropertyBool(bar, QStringLiteral("ShowCaptions"), true);
+    PropManager().SetPropertyBool(bar, QStringLiteral("List"), true);
+    PropManager().SetPropertyInt(bar, QStringLiteral("ButtonWidth"), 70);
+    PropManager().SetPropertyInt(bar, QStringLiteral("ButtonHeight"), 24);
+    TUserControls* buttons = top->Items(0)->ChildUserControls();
+    userFormWindowGalleryAdd(buttons, otToolButton, "ToolButton1", {0, 0, 60, 22}, "Caption",
+                             QStringLiteral("Neu"));
+    userFormWindowGalleryAdd(buttons, otToolButton, "ToolButton2", {60, 0, 60, 22}, "Caption",
+                             QStringLiteral("Drucken"));
+    TUserBaseObj* label = userFormWindowGalleryAdd(top, otLabel, "Label1", {16, 46, 90, 20}, "Caption",
+                                                   QStringLiteral("Patient:"));
+    PropManager().SetProperty(label, QStringLiteral("FocusControl"), AnsiString("Edit1"));
+    userFormWindowGalleryAdd(top, otEdit, "Edit1", {110, 42, 220, 24}, "Text",
+                             QStringLiteral("Muster, Erika"))
+        ->SetTabOrder(0);
+    userFormWindowGalleryAdd(top, otLabel, "Label2", {16, 78, 90, 20}, "Caption",
+                             QStringLiteral("Diagnose:"));
+    userFormWindowGalleryAdd(top, otEdit, "Edit2", {110, 74, 220, 24}, "Text", QStringLiteral("J06.9"))
+        ->SetTabOrder(1);
+    TUserBaseObj* check = userFormWindowGalleryAdd(top, otCheckBox, "CheckBox1", {350, 44, 150, 22},
+                                                   "Caption", QStringLiteral("Befund geprüft"));
+    check->SetReadOnly(true);
+    check->SetColor(clBtnFace);
+    userFormWindowGalleryAdd(top, otTV, "Tv1", {16, 110, 314, 150});
+    userFormWindowGalleryAdd(top, otPanel, "Panel1", {344, 110, 160, 150});
+    TUserControls* inside = top->Items(top->Count() - 1)->ChildUserControls();
+    userFormWindowGalleryAdd(inside, otLabel, "Label3", {8, 10, 140, 20}, "Caption",
+                             QStringLiteral("Wert (mmol/l):"));
+    userFormWindowGalleryAdd(inside, otEdit, "Edit3", {8, 34, 140, 24}, "Text", QStringLiteral("4,2"));
+    userFormWindowGalleryAdd(top, otPopupMenu, "PopupMenu2", {});
+    userFormWindowGalleryAdd(top, otActionList, "ActionList2", {});
+    return userFormWindowGalleryOpen(form);
+}
+
+std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err) {
+    auto* form = new TUserForm;
+    QFile file(FileName);
+    bool loaded = false;
+    if (file.open(QIODevice::ReadOnly)) {
+        const bool xml = file.peek(64).trimmed().startsWith('<');
+        file.close();
+        if (xml) {
+            TXMLLibEx document;
+            loaded = document.LoadFromFile(FileName) && document.Root() &&
+                     form->LoadFromXML(&document, document.Root()->Nodes().GetNode(AnsiString("TUserForm")));
+        } else {
+            loaded = form->LoadFromFile(FileName);
+        }
+    }
+    if (!loaded) {
+        Err << "cannot read the user form " << FileName << "\n";
+        delete form;
+        return nullptr;
+    }
+    return userFormWindowGalleryOpen(form);
+}
+
+} // namespace korvanta::gallery

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "InterPr.h"
+
+#include "forms/CustomForm.h"
+#include "runtime/NotifyEvent.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+// The window that shows one user form and runs it. Its controls are not stored: they are built
+// from the form's control tree when the window starts (CreateControlsToForm) and written back
+// into the holders when it closes. The module runs before any control exists; every program of
+// the form runs on the trust gate's run stack, so a form received from a practice not marked
+// trusted reaches nothing outside itself while its own controls still work.
+//
+//   auto* window = new TfrmMDIBericht(nullptr, form);   // freed when it closes
+//   window->Show();                                     // first show: bounds, settings, start
+//
+// Without the client's MDI area the window is top-level; a stored StayOnTop opens it as a
+// stay-on-top tool window. The window never frees its form. Main thread only.
+namespace korvanta {
+
+class TActionEx;
+class TActionList;
+class TGroupBox;
+class TPopupMenu;
+class TProgram;
+class TTimer;
+class TUserBaseObj;
+class TUserControl;
+class TUserControls;
+class TUserForm;
+
+namespace userforms {
+class TControlEventHandler;
+}
+
+// False keeps the window open.
+using TOnCloseBericht = std::function<void(QObject* Sender, bool& CanClose)>;
+
+class TfrmMDIBericht : public TForm {
+    Q_OBJECT
+
+public:
+    // The user form and the callbacks through which scripts reach the host's objects. Modal parks
+    // the first show (the modal one that follows initialises the window).
+    TfrmMDIBericht(ComponentCore* AOwner, TUserForm* aUserForm, TGetModulProgram aOnGetMainModul = {},
+                   TGetModulProgram aOnGetModulProgram = {},
+                   TIfFormPropertyExist aOnMainFormPropertyExist = {},
+                   TGetFormProperty aOnMainFormGetProperty = {}, TSetFormProperty aOnMainFormSetProperty = {},
+                   TNotifyEvent aOnUpdateBerichtePointer = {}, bool Modal = false);
+    // Frees the on-screen controls, forgets the form's window and, if it was, the active window.
+    ~TfrmMDIBericht() override;
+
+    TUserForm* Bericht() const { return FBericht; }
+    userforms::TControlEventHandler& ControlEventHandler() const { return *FControlEventHandler; }
+    // The per-computer settings file: the form's ID.
+    QString SettingsFileName() const;
+
+    // Components.
+    TActionList* ActionList1;
+    TPopupMenu* PopupMenu1;
+    TTimer* TimerRefreshAutoFill;
+    TTimer* TimerDblClickControl;
+    TTimer* TimerSetFocusAfterF9;
+    TTimer* TimerRepaintAfterMouseUp;
+    TTimer* TimerInitialisize;
+
+    bool WantLaterModal = false;
+    // First-show initialisations done (0 or 1).
+    int FormShowCounter = 0;
+    // Moves and sizes are not reported until the first show has applied the stored bounds.
+    bool Ignore_WM_MOVE_or_SIZE = true;
+    bool ShowGutter = true;
+    // An event program failed; cleared by the next mouse press on the window.
+    bool InterPrError = false;
+    bool Changed = false;
+    QPointer<QObject> MarkObject;
+    QPointer<QObject> LastSelectControl;
+    QPointer<QObject> LastMouseMoveControl;
+    QPointer<QObject> LastDblClickControl;
+    // The bottom bar a script built; none until then.
+    QPointer<TGroupBox> UserCreateBottomBar;
+
+    // Host callbacks.
+    TNotifyEvent OnFormActivate;
+    TGetModulProgram OnGetProjectModul;
+    TGetModulProgram OnGetMainModul;
+    TGetModulProgram OnGetModulProgram;
+    TIfFormPropertyExist OnMainFormPropertyExist;
+    TGetFormProperty OnMainFormGetProperty;
+    TSetFormProperty OnMainFormSetProperty;
+    TOnCloseBericht OnCloseBericht;
+    TNotifyEvent OnDeleteValidationFields;
+    TNotifyEvent OnChangeEditMode;
+    TNotifyEvent OnUpdateBerichtePointer;
+
+    // Makes the window the active user-form window (focus when visible, mark cleared).
+    static void SetFrameToActive(TfrmMDIBericht* frmMDIBericht);
+
+    // The start, 100 ms after the first show: module, controls, auto fill, refresh timer.
+    void TimerInitialisizeTimer();
+
+    // --- programs (MDIBerichtFrmRun.cpp) ---
+    // Runs *S followed by Anhang; a failure becomes one run message beginning with Aufruf and gives
+    // false. True without a source. The instance of a clean run is kept for the next run of the
+    // same text, which then goes without the prepare pass and gives the same results.
+    bool RunInterpreter(QObject* Sender, const QString& Aufruf, QString* S, const QString& Anhang,
+                        QObject* FremdBericht = nullptr);
+    // The form's module, kept in the module for later calls into it. Nothing while Ctrl and Shift
+    // are both down; a failure switches the module off.
+    void RunBerichteModul();
+    void RunInterpreterAutoFill(QObject* Sender, TUserControl* aUserControl, TProgram* aProgram,
+                                const QString& Anhang);
+    // The program a control's holder publishes under EventStr ("OnClick"); none without.
+    TProgram* FindProgramPointerOverProperty(QObject* Sender, const QString& EventStr) const;
+    // Every auto-fill program with source is switched on.
+    void SetActivateAutoFillPrograms();
+    // Binds the window's callbacks to an instance of one of its programs.
+    void BindInterPr(TInterPr& InterPr, QObject* ParentWindow);
+
+    // --- controls and the model (MDIBerichtFrmControls.cpp) ---
+    void CreateControlsToForm();
+    // The holder whose control (a non-visual kind's placeholder) is Object; depth first.
+    TUserBaseObj* FindReference(const QObject* Object) const;
+    // The first user-form window up Control's parent chain.
+    static TfrmMDIBericht* GeTUserFormOverControl(const QObject* Control);
+    void UpdateUserControlPosition(QObject* Control);
+    void UpdateUserControlPositions();
+    void UpdateControlToUserControl(QObject* Control);
+    void UpdateControlsToUserControls();
+    void UpdateChartProperties();
+    void UpdateControlTabOrderToUserControls();
+    void UpdateUserControlOnChange(QObject* Control);
+    void UpdateUserControlOnCLick(QObject* Control);
+    void CopyTreeViewHeaderToUserColumns();
+    void AssignImagesToObjImages();
+    void ClearControls();
+    void FreeControls();
+    // The script's bottom bar: anchor control name, then action names separated by ",".
+    void DoCreateBottomBar(TInterPr& InterPr, TfrmMDIBericht* Target);
+    // Builds the bottom bar from the actions of the listed names that exist (case ignored).
+    void CreateBottomBar(const QString& AnchorName, const QString& ActionNames);
+    void OnNewActionName(QObject* Sender, const QString& OldName, const QString& NewName);
+    void SetGutterMode();
+    void VisibleNonVisibleComponentHelper();
+    void NonVisibleComponentHelperBringToFront();
+    void TranslateForm() {}
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormDeactivate();
+    void FormCloseQuery(bool& CanClose);
+    void FormClose(vcl::TCloseAction& Action);
+    void FormDestroy();
+    bool runCloseWindowProgram();
+    void writeSettings();
+    void writeBackToModel();
+    // Runs a runnable program with its event call; true when there is none to run.
+    bool runEventProgram(TProgram* Program, const QString& Anhang, const QString& Aufruf);
+    // The call of a window event: line break, form name, "_", the command's word.
+    QString formEventCall(const char* Command) const;
+
+    void createUserControl(TUserControl& Item, QObject* Parent);
+    void createChildren(TUserControl& Item, QObject* Control);
+    void applyTabOrders();
+    void applyLabelFocusControls();
+    void applyImageLists(const TUserControls& Level);
+    void applyActions(const TUserControls& Level);
+    void applyWindowPopupMenu();
+    void freeUserFormControls();
+
+    void freePreparedRuns();
+
+    static constexpr std::size_t PreparedRunLimit = 64;
+
+    TUserForm* FBericht;
+    std::unique_ptr<userforms::TControlEventHandler> FControlEventHandler;
+    // The instances of event programs whose last run ended cleanly, by their whole text (program
+    // and call), for the next run of the same text (InterPrRunAgain).
+    std::unordered_map<QString, std::unique_ptr<TInterPr>> FPreparedRuns;
+};
+
+// The user-form window made active last; empty once it is gone.
+TfrmMDIBericht* ActiveUserFormWindow();
+// The open user-form windows, oldest first.
+QList<TfrmMDIBericht*> UserFormWindows();
+// The number of open windows whose form is in design mode.
+int GetMDIBerichteIsEditModeCount();
+
+} // namespace korvanta
