@@ -133,10 +133,10 @@ void TfrmGetPatientReference::FirstShown() {
 
 void TfrmGetPatientReference::layoutControls() {
     const int width = GroupBoxMain->Width() - 2 * GetPatientReferenceLeft;
-    RichEditCaption->SetBounds(GetPatientReferenceLeft, 22, width, 150);
-    LabelAnrede->SetBounds(GetPatientReferenceLeft, 182, width, 16);
-    TvSearchEditPatient->SetBounds(GetPatientReferenceLeft, 200, width, 23);
-    RadioGroupModus->SetBounds(GetPatientReferenceLeft, 236, width, 64);
+    RichEditCaption->SetBounds(GetPatientReferenceLeft, 22, width, 100);
+    LabelAnrede->SetBounds(GetPatientReferenceLeft, 132, width, 16);
+    TvSearchEditPatient->SetBounds(GetPatientReferenceLeft, 150, width, 23);
+    RadioGroupModus->SetBounds(GetPatientReferenceLeft, 186, width, 64);
     for (ControlCore* control :
          std::initializer_list<ControlCore*>{RichEditCaption, TvSearchEditPatient, RadioGroupModus})
         control->SetAnchors(vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop | vcl::TAnchorKind::akRight);
