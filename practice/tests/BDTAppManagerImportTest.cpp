@@ -42,12 +42,12 @@ using korvanta::test::WriteFileBytes;
 
 namespace {
 
-QByteArray aufruf(const char* Name) {
+QByteArray gdtCallAufruf(const char* Name) {
     return ReadFileBytes(
         test::TestDataPath(KORVANTA_TEST_DATA_DIR, QStringLiteral("gdt-aufrufe/") + QLatin1String(Name)));
 }
 
-double jetzt() {
+double gdtCallJetzt() {
     return ToDateTime(QDateTime::currentDateTime());
 }
 
@@ -154,7 +154,7 @@ protected:
     // The call as the practice system makes it: its file in the import folder, then the import.
     void call(const QString& command, const char* fixture,
               const QString& fileName = QStringLiteral("aufruf.gdt")) {
-        WriteFileBytes(path("GDTImport") + u'/' + fileName, aufruf(fixture));
+        WriteFileBytes(path("GDTImport") + u'/' + fileName, gdtCallAufruf(fixture));
         StartHandler().TakeCall(command.isEmpty() ? fileName : command + u';' + fileName);
         BDTAppManager().ImportGDTFileOverCallApplication();
     }
@@ -270,7 +270,7 @@ TEST_F(GDTCallImport, ACallIsReadInTheCharacterCodeItsRecordDeclares) {
     for (const auto& c : cases) {
         Options().SetCharCode(c.option);
         QString expected;
-        for (const auto& [kennung, wert] : GDTZeilen(aufruf(c.fixture)))
+        for (const auto& [kennung, wert] : GDTZeilen(gdtCallAufruf(c.fixture)))
             if (kennung == "3101" || kennung == "3102")
                 expected += GDTIconv(wert, c.iconvName) + u'|';
         expected.chop(1);
@@ -288,7 +288,7 @@ TEST_F(GDTCallImport, ACallIsReadInTheCharacterCodeItsRecordDeclares) {
 
 TEST_F(GDTCallImport, ANameOutsideTheImportFolderIsRefusedAndNothingIsTouched) {
     test::GDTTraceLog trace;
-    WriteFileBytes(path("x.gdt"), aufruf("befund.gdt"));
+    WriteFileBytes(path("x.gdt"), gdtCallAufruf("befund.gdt"));
     Options().SetGDTImportArchivieren(true);
     for (const QString& name : {QStringLiteral("../x.gdt"), path("x.gdt"), QStringLiteral("..")}) {
         StartHandler().TakeCall(name);
@@ -467,7 +467,7 @@ protected:
     QString document(const char* name, double ageInDays) {
         const QString file = path("DocImport") + u'/' + QLatin1String(name);
         WriteFileBytes(file, QByteArray("%PDF-1.4 ") + name);
-        SetFileTimes(file, jetzt() - ageInDays);
+        SetFileTimes(file, gdtCallJetzt() - ageInDays);
         return file;
     }
     QStringList outputDocuments() const {
@@ -505,7 +505,7 @@ TEST_F(GDTBefundversand, AnOutdatedFileOrARefusedReceiverSendsAndDeletesNothing)
     EXPECT_TRUE(receiverAsked.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(old));
 
-    SetFileTimes(old, jetzt());
+    SetFileTimes(old, gdtCallJetzt());
     acceptReceiver = false;
     call(QStringLiteral("Befundversand"), "befund.gdt");
     EXPECT_EQ(receiverAsked, QStringList{old});
@@ -615,7 +615,7 @@ TEST_F(GDTCallImport, ACallHandedOverDuringAWaitRunsAfterwards) {
             return;
         answeredWhileWaiting.push_back(1);
         // A second instance hands a call over while the first waits.
-        WriteFileBytes(path("GDTImport/zweit.gdt"), aufruf("befund.gdt"));
+        WriteFileBytes(path("GDTImport/zweit.gdt"), gdtCallAufruf("befund.gdt"));
         StartHandler().TakeCall(QStringLiteral("zweit.gdt"));
         BDTAppManager().ImportGDTFileOverCallApplication();
         EXPECT_EQ(newPatients.size(), 0u) << "the second call did not run inside the first";
