@@ -78,7 +78,8 @@ bool importNameIstSchlicht(const QString& Name) {
            !Name.contains(QLatin1String("..")) && !QDir::isAbsolutePath(Name);
 }
 
-// A copy of a received document: content and file date, never executable, whatever the source was.
+// A copy of a received document: content and file date, never executable, not even where it
+// replaces a file that was (a replaced file keeps its mode).
 bool importKopiere(const QString& Source, const QString& Target) {
     if (!CopyFile(Source, Target))
         return false;

@@ -400,9 +400,11 @@ TEST_F(GDTCallImport, AFindingStaysNewWhenItWasNotHandedOver) {
                           QStringLiteral("/befund1.pdf existiert nicht mehr!")),
               1);
     EXPECT_EQ(rows(QStringLiteral("select count(*) from Karte where ImportToAIS = 1")), QStringList{"0"});
-    // With its file back it is copied for the practice system, without an exec bit, and answered.
+    // With its file back it is copied for the practice system and answered; the copy is not
+    // executable, not even where it replaces an executable file.
     WriteFileBytes(path("KorvantaImport/befund1.pdf"), "%PDF-1.4 Befund");
-    QFile::setPermissions(path("KorvantaImport/befund1.pdf"),
+    WriteFileBytes(path("DocExport/befund1.pdf"), "#!/bin/sh\n");
+    QFile::setPermissions(path("DocExport/befund1.pdf"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     call(QString(), "befund.gdt");
     EXPECT_EQ(imported().first(), one + "=1");
