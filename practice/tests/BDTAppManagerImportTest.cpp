@@ -301,6 +301,37 @@ TEST_F(GDTCallImport, ANameOutsideTheImportFolderIsRefusedAndNothingIsTouched) {
     EXPECT_TRUE(newPatients.empty());
 }
 
+TEST_F(GDTCallImport, TheTenantIsTheCallsPracticeOrTheDefaultOne) {
+    test::GDTTraceLog trace;
+    const struct {
+        bool auswerten;
+        const char* fixture;
+        const char* tenantBSNR;
+        QString endsWith;
+    } cases[] = {
+        {true, "befund.gdt", "201234500", QStringLiteral("BSNR ist im GDT-Datensatz nicht vorhanden!")},
+        {true, "befund-bsnr.gdt", "201234500",
+         QStringLiteral("BSNR ist unter den lokalen Mandanten unbekannt!")},
+        {true, "befund-bsnr.gdt", "999999900", QString()},
+        {false, "befund-bsnr.gdt", "",
+         QStringLiteral("BSNR kann im lokalen Datenbestand nicht ermittelt werden!")},
+        {false, "befund.gdt", "201234500", QString()},
+    };
+    for (const auto& c : cases) {
+        Options().SetImportMandantAuswerten(c.auswerten);
+        Mandanten().Items(0)->SetBSNR(c.tenantBSNR);
+        newPatients.clear();
+        const int before = c.endsWith.isEmpty() ? 0 : trace.Count(c.endsWith);
+        call(QString(), c.fixture);
+        if (c.endsWith.isEmpty()) {
+            EXPECT_EQ(newPatients, std::vector<int>{annaInc}) << c.fixture << c.tenantBSNR;
+        } else {
+            EXPECT_EQ(trace.Count(c.endsWith), before + 1) << c.fixture;
+            EXPECT_TRUE(newPatients.empty()) << c.fixture;
+        }
+    }
+}
+
 TEST_F(GDTCallImport, IncompleteMasterDataEndTheCallAndTheAssignmentCanBeRefused) {
     test::GDTTraceLog trace;
     call(QString(), "unvollstaendig.gdt");
