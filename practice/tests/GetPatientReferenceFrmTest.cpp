@@ -11,6 +11,8 @@
 #include "TransferDocument.h"
 #include "TransferPatient.h"
 #include "TvSearchEdit.h"
+#include "core/MenuItem.h"
+#include "core/PopupMenu.h"
 #include "menus/ActionLink.h"
 #include "text/DateUtils.h"
 #include "widgets/Memo.h"
@@ -95,6 +97,10 @@ TEST_F(GetPatientReferenceFrmTest, ShowsTheCallsPatientAndTakeNeedsARowOrANewPat
     EXPECT_EQ(form.RadioGroupModus->ItemIndex(), TfrmGetPatientReference::ModusZusammenfuehren);
     EXPECT_FALSE(form.actTake->Enabled());
     EXPECT_TRUE(form.TvSearchEditPatient->hasFocus());
+    const TMenuItem* items = form.PopupMenu1->Items();
+    ASSERT_EQ(items->Count(), 2);
+    EXPECT_EQ(items->Items(0)->Action(), form.actCancel);
+    EXPECT_EQ(items->Items(1)->Action(), form.actTake);
 
     // A new patient needs no row: take is enabled at once, the search disabled.
     form.RadioGroupModus->SetItemIndex(TfrmGetPatientReference::ModusNeuAnlegen);
