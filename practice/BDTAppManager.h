@@ -1,9 +1,12 @@
 #pragma once
 
 #include "runtime/SpeicherManager.h"
+#include "text/AnsiString.h"
 #include "text/WStrings.h"
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -13,8 +16,9 @@
 // folders, the GDT answers (master record 6100, the finding record of a received finding, the
 // own-finding record of a document the practice sent, the Starc file), the manual sending of a
 // patient's files into the network, the switch file with which the client asks a practice system
-// for a patient, and the outside unlock tool. One program-wide instance, BDTAppManager(); main
-// thread only.
+// for a patient, the outside unlock tool, and the GDT call import: one call of the practice system
+// (the start handler's file and command) read, its patient found or created, its command run. One
+// program-wide instance, BDTAppManager(); main thread only.
 //
 // An answer is built into a file object that the caller owns, record after record, and written as
 // a whole each time a finding is added:
@@ -34,6 +38,15 @@ struct TGDTBefundWerte;
 class TTransferDocument;
 class TTransferKarteItem;
 class TTransferPatient;
+
+// The answer of the manual patient assignment: taken or not, and either a new patient or the
+// store's patient to merge the call's patient into.
+struct TPatientReference {
+    bool Ok = false;
+    bool NeuAnlegen = false;
+    int DBInc = -1;
+    AnsiString KorvantaID;
+};
 
 class TBDTAppManager : public QObject, private TCountedObject {
     Q_OBJECT
@@ -98,11 +111,49 @@ public:
     // folder cannot be created, and when the file cannot be written (reported).
     bool WriteBDTSwitchFile(const TTransferPatient* Patient);
 
+    // ---- The GDT call import ----
+
+    // The manual-assignment dialog, shown with the call's document; the practice windows' library
+    // installs its window (InstallGetPatientReference), tests answer it. Unset: cancelled.
+    std::function<TPatientReference(TTransferDocument* TransferDocument)> OnGetPatientReference;
+    // The pauses after an answer, which let timers and input run; tests count them instead.
+    std::function<void(int Milliseconds)> WaitWithMessages;
+
+    // Handles the call in StartHandler(): its GDTDateiname, a plain name inside the options'
+    // GDTImportFolder (any other name is traced "GDT-Importdatei ... ist ungültig!" and touches
+    // nothing), is read in the character code its call record declares (field 9206, else the
+    // options' CharCode); the tenant is checked, the patient found or created, the insurance added
+    // and the command run: "Befundversand", "VertragFürth", the form command, or by default the
+    // answer of the patient's next new finding with the preview list of the imported ones. Every
+    // step is traced. Calls never nest: one that arrives while a call waits runs after it.
+    void ImportGDTFileOverCallApplication();
+    // Runs the dialog (OnGetPatientReference) unless the local option is off and applies its
+    // answer: a new patient from the document's master data, or the picked patient's number and
+    // network id, whose row gets the call's AIS id. True when the user took the dialog.
+    bool ManuellePatientenzuordnung(TTransferDocument* TransferDocument);
+
     // Runs the unlock tool on the file (the caller may enclose the name in double quotes): the
     // name and "/D" go to the tool as two arguments, never through a shell. The outcome is traced.
     void DoUnlocker(const QString& FileName);
 
 private:
+    // The steps of one call; the document, the call file and the answer file live as long as the
+    // call.
+    void importCall(const QString& Command, const QString& Dateiname);
+    void CopyBefundeToAIS(TTransferDocument& TransferDocument, TBDTDatei& GDTAntwort, int PatientInc);
+    void CopyEigenbefundGDTToAIS(TTransferDocument& TransferDocument, TBDTDatei& GDTAntwort);
+    bool CopyBefundeToKorvanta(TTransferDocument& TransferDocument, TBDTDatei& GDTDatei);
+    bool CreateFuertherZiffern(int PatientInc);
+    bool RunUserForm(const QString& Command, int PatientInc);
+    void wait(int Milliseconds);
+
+    // The call's finding date (8432) and finding number (9800).
+    double FBefundDatum = 0;
+    int FBefundInc = 0;
+    bool FImportLaeuft = false;
+    // Calls handed over while one runs: command and file name.
+    QList<QPair<QString, QString>> FWartendeAufrufe;
+
     // Adds the record of a finding by the template or the practice system's layout and writes the
     // answer; the failures of SchreibeGDTBefund and SchreibeGDTEigenbefund.
     bool schreibeBefund(TBDTDatei& GDTDatei, const TTransferDocument& TransferDocument,

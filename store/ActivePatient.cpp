@@ -1,7 +1,9 @@
 #include "ActivePatient.h"
 
 #include "DBEngine.h"
+#include "runtime/Exception.h"
 #include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
 
 namespace korvanta {
 
@@ -16,13 +18,23 @@ TActivePatient& ActivePatient() {
 }
 
 bool TActivePatient::Load() {
-    TDBEngineBracket bracket(DBEngine());
-    return DBEngine().FillActivePatient(this);
+    try {
+        TDBEngineBracket bracket(DBEngine());
+        return DBEngine().FillActivePatient(this);
+    } catch (const std::exception& e) {
+        Report(ptException, QStringLiteral("TActivePatient.Load... ") + ExceptionMessage(e));
+        return false;
+    }
 }
 
 bool TActivePatient::Save() {
-    TDBEngineBracket bracket(DBEngine());
-    return DBEngine().UpdatePatientOverInc(this);
+    try {
+        TDBEngineBracket bracket(DBEngine());
+        return DBEngine().UpdatePatientOverInc(this);
+    } catch (const std::exception& e) {
+        Report(ptException, QStringLiteral("TActivePatient.Save... ") + ExceptionMessage(e));
+        return false;
+    }
 }
 
 } // namespace korvanta

@@ -6,13 +6,23 @@
 //   scripthost:gui     scripts reach the display host, which has the 16-pixel pictures
 //   handover:TEXT      a second start handed TEXT over
 //   message:TEXT       the start showed TEXT to the user
+//   receiver:FILE      the call import asked for the receiver of FILE (and it was queued)
+//   imported:preview=N the start's call was imported, N entries left in the preview list
 //
 // Environment:
 //   KORVANTA_TEST_DELAY_MS        a pause between the single-instance rule and the window
 //   KORVANTA_TEST_QUIT_WHEN_READY end as soon as the window is ready
 //   KORVANTA_TEST_HANDOVER_GATE   a hand-over is handled only once this file exists
+//   KORVANTA_TEST_IMPORT_CALL     when ready, open the database and import the start's call as the
+//                                 main window's creation does, then end
+#include "ArchivManager.h"
+#include "DBEngine.h"
 #include "GuiScriptHost.h"
 #include "KorvantaClientMainFrm.h"
+#include "MyEventHandler.h"
+#include "StartCallImport.h"
+#include "TransferDocument.h"
+#include "VorschauDokument.h"
 #include "os/ShellManager.h"
 #include "runtime/Globals.h"
 
@@ -39,14 +49,29 @@ int main(int argc, char** argv) {
     const int delay = qEnvironmentVariableIntValue("KORVANTA_TEST_DELAY_MS");
     const bool quitWhenReady = qEnvironmentVariableIsSet("KORVANTA_TEST_QUIT_WHEN_READY");
     const QString gate = qEnvironmentVariable("KORVANTA_TEST_HANDOVER_GATE");
+    const bool importCall = qEnvironmentVariableIsSet("KORVANTA_TEST_IMPORT_CALL");
     TKorvantaClientRunHooks hooks;
     hooks.BeforeMainWindow = [delay] {
         say(QStringLiteral("started"));
         if (delay > 0)
             QThread::msleep(delay);
     };
-    hooks.WhenReady = [&app, quitWhenReady](TfrmKorvantaClientMain&) {
+    hooks.WhenReady = [&app, quitWhenReady, importCall](TfrmKorvantaClientMain&) {
         say(QStringLiteral("ready"));
+        if (importCall) {
+            MyEventHandler().OnGetKorvantaReceiver = [](QObject*, TTransferDocument* Document, TBDTDatei*,
+                                                        TTransferMail*, const AnsiString&) {
+                say(QStringLiteral("receiver:") + Document->DocumentFileName().toQString());
+                Document->SetKorvantaReceiverID("0D3E7B14C95A4F2E8B61A7C3D2E9F482");
+                return ArchivManager().DoArchiveKorvantaExportDocument(Document, {});
+            };
+            DBEngine().OpenAtStart(true);
+            const bool preview = ImportStartCall();
+            DBEngine().CloseDatabase();
+            say(QStringLiteral("imported:preview=") +
+                QString::number(preview ? VorschauDokumente().Count() : 0));
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        }
         if (dynamic_cast<TGuiScriptHost*>(&ScriptHost()) && ScriptHost().ApplicationImageList(16))
             say(QStringLiteral("scripthost:gui"));
         if (quitWhenReady)

@@ -1,7 +1,10 @@
 #include "os/ShellUtils.h"
 
+#include "runtime/Logger.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -83,6 +86,57 @@ int ShellExecuteFile(const QString& FileName, const QStringList& Arguments, cons
     if (!info.isReadable())
         return failWith(EACCES, SE_ERR_ACCESSDENIED);
     return openWithDesktop(info.absoluteFilePath(), folder);
+}
+
+namespace {
+
+// The content type a viewable extension must have (or inherit), found by content.
+QString shellDocumentMimeType(const QString& Extension) {
+    static const std::array<std::pair<const char*, const char*>, 12> kinds = {{
+        {"pdf", "application/pdf"},
+        {"txt", "text/plain"},
+        {"csv", "text/plain"},
+        {"rtf", "text/rtf"},
+        {"xml", "application/xml"},
+        {"png", "image/png"},
+        {"jpg", "image/jpeg"},
+        {"jpeg", "image/jpeg"},
+        {"gif", "image/gif"},
+        {"bmp", "image/bmp"},
+        {"tif", "image/tiff"},
+        {"tiff", "image/tiff"},
+    }};
+    for (const auto& [extension, mime] : kinds)
+        if (Extension == QLatin1String(extension))
+            return QString::fromLatin1(mime);
+    return {};
+}
+
+QString shellDocumentRefusal(const QFileInfo& Info) {
+    const QString expected = shellDocumentMimeType(Info.suffix().toLower());
+    if (expected.isEmpty())
+        return QStringLiteral("Dateityp nicht zugelassen");
+    if (Info.permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther))
+        return QStringLiteral("Datei ist ausführbar");
+    const QMimeType found = QMimeDatabase().mimeTypeForFile(Info, QMimeDatabase::MatchContent);
+    if (!found.inherits(expected))
+        return QStringLiteral("Inhalt ist ") + found.name();
+    return {};
+}
+
+} // namespace
+
+int ShellOpenDocument(const QString& FileName) {
+    const QFileInfo info(FileName);
+    if (!info.isFile())
+        return failWith(ENOENT, SE_ERR_FNF);
+    const QString refusal = shellDocumentRefusal(info);
+    if (!refusal.isEmpty()) {
+        Logger().WriteWithLevel(QStringLiteral("Dokument ") + FileName +
+                                QStringLiteral(" wird nicht geöffnet: ") + refusal + u'!');
+        return failWith(EACCES, SE_ERR_NOASSOC);
+    }
+    return ShellExecuteFile(FileName, QStringList());
 }
 
 int ShellExecuteFile(const QString& FileName, const QString& Parameters) {

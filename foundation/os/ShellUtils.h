@@ -28,6 +28,13 @@ int ShellExecuteFile(const QString& FileName, const QStringList& Arguments,
 // The same with the arguments in one text, split by SplitCommandLineParameters.
 int ShellExecuteFile(const QString& FileName, const QString& Parameters = QString());
 
+// Opens a document that may have come from outside (a finding of another practice) with the
+// desktop's program, as ShellExecuteFile does, but only a viewable kind: pdf, txt, csv, rtf, xml,
+// png, jpg, jpeg, gif, bmp, tif or tiff, whose content agrees with its extension and which carries
+// no exec bit, so a script or program dressed as a document never reaches the desktop's opener.
+// Anything else is traced and gets SE_ERR_NOASSOC.
+int ShellOpenDocument(const QString& FileName);
+
 // Splits a parameter text the way Windows programs split their command line: blanks and tabs
 // separate; double quotes group (a pair "" inside quotes is one quote); backslashes are literal
 // except before a quote, where each pair gives one backslash and an odd one makes the quote literal.

@@ -1,3 +1,4 @@
+#include "ActivePatient.h"
 #include "DBEngine.h"
 #include "DBPatient.h"
 #include "DataTree.h"
@@ -263,6 +264,50 @@ TEST_F(DBEngineTest, FailedStartIsReportedByTheServiceAndShownByTheClient) {
     EXPECT_FALSE(engine.OpenAtStart(true));
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(recorder.Texts(ptError).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The main window's patient through the program's facade: read and written back, the store closed
+// again afterwards every time.
+TEST(ActivePatientTest, LoadsAndSavesThroughTheFacadeAndClosesItAgain) {
+    QTemporaryDir dir;
+    DBEngine().SetDatabasePath(AnsiString(dir.path()));
+    ASSERT_TRUE(DBEngine().OpenDatabase());
+    TTransferPatient stored;
+    stored.SetNachname("Muster");
+    stored.SetVorname("Erika");
+    stored.TransferInsuranceList()->Add()->SetKassenName("AOK");
+    ASSERT_TRUE(DBEngine().AddPatient(&stored));
+    ASSERT_TRUE(DBEngine().AddInsurance(&stored, stored.TransferInsuranceList()->Items(0)));
+    DBEngine().CloseDatabase();
+    ASSERT_FALSE(DBEngine().Active());
+
+    TActivePatient& active = ActivePatient();
+    active.SetDBInc(stored.DBInc());
+    ASSERT_TRUE(active.Load());
+    EXPECT_FALSE(DBEngine().Active());
+    EXPECT_EQ(active.Nachname(), AnsiString("Muster"));
+    ASSERT_EQ(active.TransferInsuranceList()->Count(), 1);
+    EXPECT_EQ(active.TransferInsuranceList()->Items(0)->KassenName(), AnsiString("AOK"));
+
+    active.SetNachname("Neumann");
+    ASSERT_TRUE(active.Save());
+    EXPECT_FALSE(DBEngine().Active());
+    {
+        TDBEngineBracket bracket(DBEngine());
+        EXPECT_EQ(DBEngine().FillTransferPatient(stored.DBInc())->Nachname(), AnsiString("Neumann"));
+    }
+
+    active.SetDBInc(stored.DBInc() + 100);
+    EXPECT_FALSE(active.Load());
+    EXPECT_FALSE(DBEngine().Active());
+
+    active.SetDBInc(0);
+    active.TransferInsuranceList()->Clear();
+    ResetDBEngine();
 }
 
 } // namespace

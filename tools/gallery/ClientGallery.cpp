@@ -2,12 +2,14 @@
 
 #include "ActionUtils.h"
 #include "CreateImageLists.h"
+#include "DBEngine.h"
 #include "DynControlsUtils.h"
 #include "EditChipCardFrm.h"
 #include "EditKarteItemFrm.h"
 #include "EditMandantFrm.h"
 #include "EditPatientFrm.h"
 #include "EditUserFrm.h"
+#include "GetPatientReferenceFrm.h"
 #include "ImageListTables.h"
 #include "KorvantaAddressUtils.h"
 #include "KorvantaConnector.h"
@@ -19,6 +21,7 @@
 #include "MandantenUtils.h"
 #include "OptionsUtils.h"
 #include "PickPatientNetworksFrm.h"
+#include "TransferDocument.h"
 #include "TransferNetwork.h"
 #include "TransferParticipant.h"
 #include "TransferPatient.h"
@@ -31,6 +34,7 @@
 
 #include <QFileInfo>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <tuple>
@@ -340,6 +344,39 @@ std::unique_ptr<QWidget> galleryEditKarteItem(bool Extras) {
     return dialog;
 }
 
+// The manual patient assignment of a call for Hanna Schmidt over a store of four patients.
+std::unique_ptr<QWidget> galleryPatientReference() {
+    galleryEditPatientLoadOnce();
+    static QTemporaryDir dir;
+    static const bool filled = [] {
+        DBEngine().SetDatabasePath(AnsiString(dir.filePath(QStringLiteral("Database"))));
+        if (!DBEngine().OpenDatabase())
+            return false;
+        const char* rows[][3] = {{"Berger", "Anna", "4711"},
+                                 {"Keller", "Jonas", "4712"},
+                                 {"Schmitt", "Hanna", "4713"},
+                                 {"Lange", "Erika", "4714"}};
+        for (const auto& row : rows) {
+            TTransferPatient patient;
+            patient.SetNachname(AnsiString(QString::fromUtf8(row[0])));
+            patient.SetVorname(AnsiString(row[1]));
+            patient.SetAISID(AnsiString(row[2]));
+            patient.SetGeburtsdatum(EncodeDate(1958, 4, 17));
+            DBEngine().AddPatient(&patient);
+        }
+        DBEngine().CloseDatabase();
+        return true;
+    }();
+    Q_UNUSED(filled);
+    static TTransferDocument document;
+    document.TransferPatient()->SetNachname(AnsiString("Schmidt"));
+    document.TransferPatient()->SetVorname(AnsiString("Hanna"));
+    document.TransferPatient()->SetGeburtsdatum(EncodeDate(1958, 4, 17));
+    auto dialog = std::make_unique<TfrmGetPatientReference>(nullptr, &document);
+    dialog->Show();
+    return dialog;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> ClientGalleryEntries() {
@@ -352,7 +389,8 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("client-edit-karteitem-extras"), [] { return galleryEditKarteItem(true); }},
             {QStringLiteral("client-mandanten"), galleryMandanten},
             {QStringLiteral("client-edit-mandant"), galleryEditMandant},
-            {QStringLiteral("client-edit-user"), galleryEditUser}};
+            {QStringLiteral("client-edit-user"), galleryEditUser},
+            {QStringLiteral("patientreference"), galleryPatientReference}};
 }
 
 } // namespace korvanta::gallery

@@ -219,3 +219,47 @@ TEST_F(ShellExecute, DocumentOpensWithTheDesktopsProgram) {
 }
 
 } // namespace
+
+namespace {
+
+// A minimal PDF and a file that starts as a Linux program does.
+const QByteArray shellTestPdf =
+    "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+const QByteArray shellTestElf = QByteArray("\x7f"
+                                           "ELF\x02\x01\x01\0",
+                                           8) +
+                                QByteArray(56, '\0');
+
+} // namespace
+
+TEST_F(ShellExecute, OnlyViewableDocumentsWhoseContentAgreesReachTheOpener) {
+    QDir().mkpath(dir.filePath(QStringLiteral("bin")));
+    const QString opener = writeProbe(QStringLiteral("bin/xdg-open"));
+    ScopedEnvironmentVariable path("PATH", QFile::encodeName(dir.filePath(QStringLiteral("bin"))));
+    const QFile::Permissions plain = QFile::ReadOwner | QFile::WriteOwner;
+    const struct {
+        const char* name;
+        QByteArray content;
+        QFile::Permissions permissions;
+    } refused[] = {
+        {"befund.sh", "#!/bin/sh\necho x\n", plain},
+        {"befund.pdf", shellTestElf, plain},
+        {"befund.desktop", "[Desktop Entry]\nExec=sh\n", plain},
+        {"befund2.pdf", shellTestPdf, plain | QFile::ExeOwner},
+        {"bild.png", "GIF89a", plain},
+    };
+    for (const auto& row : refused) {
+        const QString file = dir.filePath(QLatin1String(row.name));
+        WriteFileBytes(file, row.content);
+        QFile::setPermissions(file, row.permissions);
+        EXPECT_EQ(ShellOpenDocument(file), SE_ERR_NOASSOC) << row.name;
+    }
+    EXPECT_FALSE(QFile::exists(opener + QStringLiteral(".argv"))) << "nothing reached the opener";
+    EXPECT_EQ(ShellOpenDocument(dir.filePath(QStringLiteral("fehlt.pdf"))), SE_ERR_FNF);
+
+    const QString pdf = dir.filePath(QStringLiteral("Befund Müller.PDF"));
+    WriteFileBytes(pdf, shellTestPdf);
+    QFile::setPermissions(pdf, plain);
+    EXPECT_GT(ShellOpenDocument(pdf), 32);
+    EXPECT_EQ(recordedArguments(opener), QStringList{pdf});
+}

@@ -1,0 +1,34 @@
+#include "StartCallImport.h"
+
+#include "BDTAppManager.h"
+#include "GetPatientReferenceFrm.h"
+#include "OptionsUtils.h"
+#include "StartHandler.h"
+#include "VorschauDokument.h"
+#include "runtime/Logger.h"
+
+namespace korvanta {
+
+bool ImportStartCall() {
+    const QString startparameter = StartHandler().Startparameter();
+    if (startparameter.isEmpty())
+        return false;
+    try {
+        TLogger& logger = Logger();
+        logger.WriteWithLevel(QStringLiteral("AIS-System = ") +
+                              PVSSystemToString(Options().PVSSystem()).toQString());
+        logger.WriteWithLevel(QStringLiteral("Startparameter = ") + startparameter);
+        StartHandler().SplitStartparameter(startparameter);
+        if (!StartHandler().Command().isEmpty())
+            logger.WriteWithLevel(QStringLiteral("Command = ") + StartHandler().Command());
+        logger.WriteWithLevel(QStringLiteral("GDTDatei = ") + StartHandler().GDTDateiname());
+        if (!BDTAppManager().OnGetPatientReference)
+            InstallGetPatientReference();
+        BDTAppManager().ImportGDTFileOverCallApplication();
+        return Options().ShowDocumentListAfterDBLClick() && VorschauDokumente().Count() > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace korvanta

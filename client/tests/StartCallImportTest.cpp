@@ -1,0 +1,162 @@
+// A real client start with a call of the practice system: the start helper in a program folder of
+// its own, whose data tree holds the options, the tenant and the SQLite store that the test wrote;
+// the hub's receiver question is answered by the helper, which prints it. Rows are read with the
+// sqlite3 program.
+#include "DBEngine.h"
+#include "MandantenUtils.h"
+#include "OptionsUtils.h"
+#include "SQLiteAccess.h"
+#include "TestHelpers.h"
+#include "TransferKarteItem.h"
+#include "TransferPatient.h"
+#include "text/DateUtils.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace korvanta;
+using korvanta::test::ReadFileBytes;
+using korvanta::test::WriteFileBytes;
+
+namespace {
+
+class StartCallImport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        program = path("KorvantaClient/KorvantaClient");
+        for (const char* folder : {"KorvantaClient/Database", "runtime", "GDTImport", "GDTExport",
+                                   "DocExport", "DocImport", "KorvantaImport", "Dokumente", "Export"})
+            ASSERT_TRUE(QDir().mkpath(path(folder)));
+        QFile::setPermissions(path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray helper = QFile::encodeName(QStringLiteral(KORVANTA_CLIENT_START_HELPER));
+        if (::link(helper.constData(), QFile::encodeName(program).constData()) != 0) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANTA_CLIENT_START_HELPER), program));
+        }
+
+        TOptions options;
+        options.SetDatabaseEngineFolder(AnsiString(path("KorvantaClient/Database")));
+        options.SetGDTImportFolder(AnsiString(path("GDTImport")));
+        options.SetGDTExportFolder(AnsiString(path("GDTExport")));
+        options.SetGDTExportFileName("AIS.gdt");
+        options.SetDocumentsExportFolder(AnsiString(path("DocExport")));
+        options.SetDocumentsImportFolder(AnsiString(path("DocImport")));
+        options.SetKorvantaImportFolder(AnsiString(path("KorvantaImport")));
+        options.SetDocumentsFolder(AnsiString(path("Dokumente")));
+        options.SetKorvantaExportFolder(AnsiString(path("Export")));
+        options.SetPVSSystem(psM1);
+        ASSERT_TRUE(options.SaveToFile(path("KorvantaClient/Database/Options.Bin")));
+        TMandanten mandanten;
+        TMandant& own = *mandanten.Add();
+        own.SetKorvantaID("6C0B9E2D41F3485A9D7E1B2C3A4F5E6D");
+        own.SetBSNR("201234500");
+        own.SetDefaultMandant(true);
+        ASSERT_TRUE(mandanten.SaveToFile(path("KorvantaClient/Database/Mandanten.Bin")));
+
+        // Anna Müller (AIS id 4711) with one received finding not yet handed over.
+        const QString savedFolder = DatabaseFolder;
+        DBEngine().SetDatabasePath(AnsiString(path("KorvantaClient/Database")));
+        ASSERT_TRUE(DBEngine().OpenDatabase());
+        TTransferPatient anna;
+        anna.SetAISID("4711");
+        anna.SetNachname("Müller");
+        anna.SetVorname("Anna");
+        anna.SetGeburtsdatum(EncodeDate(1970, 3, 5));
+        ASSERT_TRUE(DBEngine().AddPatient(&anna));
+        TTransferKarteItem finding;
+        finding.SetPatientenInc(anna.DBInc());
+        finding.SetDatum(EncodeDate(2023, 2, 1));
+        finding.SetKuerzel("B");
+        finding.SetText("Befund");
+        finding.SetLink("befund1.pdf");
+        finding.SetNeueintrag(true);
+        ASSERT_TRUE(DBEngine().AddKarte(&finding));
+        findingInc = finding.DBInc();
+        databaseFile = DBEngine().SQLiteAccess()->DatabaseFileName();
+        ResetDBEngine();
+        DatabaseFolder = savedFolder;
+        WriteFileBytes(path("KorvantaImport/befund1.pdf"), "%PDF-1.4 Befund");
+        WriteFileBytes(
+            path("GDTImport/befund.gdt"),
+            ReadFileBytes(QStringLiteral(KORVANTA_SOURCE_DIR "/practice/tests/data/gdt-aufrufe/befund.gdt")));
+    }
+
+    QString path(const char* relative) const { return root.filePath(QLatin1String(relative)); }
+
+    // The client started with the call, run until it has imported it; its output.
+    QString start(const QString& call) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
+        env.insert(QStringLiteral("HOME"), path("home"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path("home/.local/share"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("home/.config"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("KORVANTA_TEST_IMPORT_CALL"), QStringLiteral("1"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, {call});
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    QStringList rows(const QString& sql) const {
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {databaseFile, sql});
+        if (!sqlite.waitForFinished(10000) || sqlite.exitCode() != 0)
+            return {QStringLiteral("sqlite3 failed")};
+        const QString out = QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
+        return out.isEmpty() ? QStringList() : out.split(u'\n');
+    }
+
+    QTemporaryDir root;
+    QString program;
+    QString databaseFile;
+    int findingInc = 0;
+};
+
+TEST_F(StartCallImport, AStartWithACallAnswersThePatientsNewFinding) {
+    const QString output = start(QStringLiteral("befund.gdt"));
+    ASSERT_TRUE(output.contains(QStringLiteral("imported:preview=0"))) << output.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select ImportToAIS from Karte where Inc = %1").arg(findingInc)),
+              QStringList{QStringLiteral("1")});
+    const QByteArray answer = ReadFileBytes(path("GDTExport/AIS.gdt"));
+    EXPECT_TRUE(answer.startsWith("01380006310\r\n")) << answer.toStdString();
+    EXPECT_TRUE(answer.contains("0133000"
+                                "4711\r\n"));
+    EXPECT_TRUE(answer.contains("0206321befund1.pdf\r\n"));
+    EXPECT_FALSE(QFile::exists(path("GDTImport/befund.gdt"))) << "the call file is deleted";
+}
+
+TEST_F(StartCallImport, AStartWithBefundversandSendsTheNewestDocumentThroughTheHub) {
+    const QString older = path("DocImport/aelter.pdf");
+    const QString newer = path("DocImport/neuer.pdf");
+    WriteFileBytes(older, "%PDF-1.4 aelter");
+    WriteFileBytes(newer, "%PDF-1.4 neuer");
+    QFile file(older);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+    file.close();
+
+    const QString output = start(QStringLiteral("Befundversand;befund.gdt"));
+    ASSERT_TRUE(output.contains(QStringLiteral("imported:"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("receiver:") + newer + u'\n')) << output.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select DocumentFileName from OutputDocuments")), QStringList{newer});
+    EXPECT_EQ(QDir(path("Export")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_FALSE(QFile::exists(newer));
+    EXPECT_TRUE(QFile::exists(older));
+}
+
+} // namespace
