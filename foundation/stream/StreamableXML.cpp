@@ -9,6 +9,7 @@
 #include "stream/TypeInfo.h"
 #include "stream/TypeInfo_p.h"
 
+#include <QHash>
 #include <QScopeGuard>
 
 namespace korvanta {
@@ -109,8 +110,10 @@ bool isXMLBytesElement(const TXMLNode& element) {
     return index >= 0 && attributes.Attributes(index)->Value().AsString() == AnsiString("bytes");
 }
 
+// NestedSeen counts the nested objects read so far by class name: the writer names a nested
+// object's element after its class, so the n-th property holding a class reads the n-th element.
 void readValue(QObject* Obj, const TPropInfo& info, TXMLLib* XMLLib, TXMLNode& Node,
-               const TXMLNode& element) {
+               const TXMLNode& element, QHash<QString, int>& NestedSeen) {
     const TXMLValue* v = valueOf(element);
     switch (info.Kind) {
     case tkInteger:
@@ -131,8 +134,8 @@ void readValue(QObject* Obj, const TPropInfo& info, TXMLLib* XMLLib, TXMLNode& N
                 // The collection finds its own element beside the property's.
                 collection->LoadFromXML(XMLLib, &Node);
             } else if (auto* nested = qobject_cast<TStreamableClass*>(held)) {
-                if (TXMLNode* own =
-                        Node.Nodes().GetNode(AnsiString("T") + AnsiString(QString::fromLatin1(info.Name))))
+                const QString className = ClassNameOf(nested);
+                if (TXMLNode* own = Node.Nodes().GetNode(AnsiString(className), NestedSeen[className]++))
                     nested->LoadFromXML(XMLLib, own);
             }
         }
@@ -190,6 +193,7 @@ bool LoadStreamableClassFromXML(QObject* Obj, TXMLLib* XMLLib, TXMLNode* Node) {
     try {
         const TPropList& props = GetStreamableProperties(Obj->metaObject());
         const std::vector<int>& occurrences = PropOccurrences(Obj->metaObject());
+        QHash<QString, int> nestedSeen;
         for (size_t i = 0; i < props.size(); ++i) {
             const TPropInfo& info = props[i];
             if (!info.Published)
@@ -199,7 +203,7 @@ bool LoadStreamableClassFromXML(QObject* Obj, TXMLLib* XMLLib, TXMLNode* Node) {
                 const TXMLNode* element =
                     Node->Nodes().GetNode(AnsiString(QString::fromLatin1(info.Name)), occurrences[i]);
                 if (element)
-                    readValue(Obj, info, XMLLib, *Node, *element);
+                    readValue(Obj, info, XMLLib, *Node, *element, nestedSeen);
             } catch (const std::exception& e) {
                 reportXMLException(QStringLiteral("LoadStreamableClassFromXML... (ClassName = ") +
                                    ClassNameOf(Obj) + QStringLiteral(", Property = ") +

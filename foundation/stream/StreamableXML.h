@@ -25,9 +25,10 @@ class QObject;
 // lists, byte streams, events and other objects get only the empty element.
 //
 // Unlike the stream form, properties are found by name: added, removed and reordered properties
-// are tolerated. A held object reads back only from a child element named "T" + the property's
-// name, so a nested object comes back only when its class is named so; a held collection reads
-// from the first element named after its class. Text travels as ANSI text (Windows-1252).
+// are tolerated. A held object reads back from the element its writer named after the object's
+// class (the n-th property holding that class from the n-th such element; a user form's holders
+// would otherwise come back empty); a held collection reads from the first element named after
+// its class. Text travels as ANSI text (Windows-1252).
 //
 // Failures are reported through the report channel; the routines return false.
 namespace korvanta {

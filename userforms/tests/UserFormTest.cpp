@@ -220,6 +220,8 @@ TEST_F(UserForms, TheXMLFormIsWellFormedAndKeepsBothPairsApart) {
     EXPECT_EQ(loaded.ImageIndex(), 11);
     EXPECT_EQ(loaded.FormImageIndex(), 42);
     EXPECT_EQ(loaded.Caption(), form.Caption());
+    // Every holder (each kind's own class) comes back with its properties, as the stream keeps it.
+    EXPECT_EQ(userFormBytes(loaded), userFormBytes(form));
 }
 
 TEST_F(UserForms, ACutBlockRaisesAndLeavesTheFormAsItWas) {

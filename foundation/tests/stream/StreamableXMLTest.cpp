@@ -234,13 +234,14 @@ TEST_F(XmlForm, NestedObjectsFollowTheirEmptyPropertyElement) {
                                      "  </TOuter>\r\n"
                                      "</root>\r\n"));
 
-    // Inner comes back from the element named "T" + its property; Other finds no "TOther".
+    // Each comes back from the element its writer named after the class: the second property
+    // holding a TInner reads the second such element.
     TOuter back;
     back.Other()->SetText("kept");
     ASSERT_TRUE(back.LoadFromXML(&xml, element()));
     EXPECT_EQ(back.Title(), QStringLiteral("Befund"));
     EXPECT_EQ(back.Inner()->Text(), AnsiString("innen"));
-    EXPECT_EQ(back.Other()->Text(), AnsiString("kept"));
+    EXPECT_EQ(back.Other()->Text(), AnsiString("anders"));
     EXPECT_TRUE(back.Lines().isEmpty());
     EXPECT_EQ(back.IntegerA(), 0);
 }
