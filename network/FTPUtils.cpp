@@ -371,6 +371,9 @@ bool TFTPManager::GetFile(const QString& FileName, QBuffer* MemoryStream) {
             InfoMessage(FTPInfoTypeExtraInfo, QStringLiteral("TFTPManager.Open ") + FileName);
             FProgressHint = QStringLiteral("Download...");
             ProgressManager().RunFrm(this, 0, FTPUtilsProgressValue(ActFileSize), FProgressHint);
+            // One allocation for the expected bytes instead of growing step by step.
+            if (ActFileSize > 0 && ActFileSize <= TransferSettings().MaxInMemoryBytes())
+                MemoryStream->buffer().reserve(ActFileSize);
             ftp.HostFileName = FileName;
             ftp.LocalStream = MemoryStream;
             result = ftp.Run(ftpGetAsync);

@@ -2,6 +2,7 @@
 
 #include "net/HttpClient.h"
 #include "net/TransferErrorCodes.h"
+#include "net/TransferSettings.h"
 #include "runtime/ProgressManager.h"
 
 #include <QBuffer>
@@ -38,9 +39,12 @@ THTTPManager::THTTPManager(QObject* AOwner, bool aUseIndy, const QString& aLogPa
         InfoMessage(HTTPInfoTypeInfo,
                     QStringLiteral("THTTPManager.OnRedirect... ") + HTTPUtilsUrlText(FClient->Location));
     };
+    // The client keeps the header lines of every hop; the report names this hop's.
+    http.OnHeaderBegin = [this] { FHeaderStart = FClient->RcvdHeader().size(); };
     http.OnHeaderEnd = [this] {
-        InfoMessage(HTTPInfoTypeInfo, QStringLiteral("THTTPManager.OnHeadersAvailable... ") +
-                                          FClient->RcvdHeader().join(QStringLiteral("\r\n")));
+        InfoMessage(HTTPInfoTypeInfo,
+                    QStringLiteral("THTTPManager.OnHeadersAvailable... ") +
+                        FClient->RcvdHeader().mid(FHeaderStart).join(QStringLiteral("\r\n")));
     };
     http.OnSessionConnected = [this] {
         InfoMessage(HTTPInfoTypeInfo, QStringLiteral("THTTPManager.OnConnected..."));
@@ -51,6 +55,11 @@ THTTPManager::THTTPManager(QObject* AOwner, bool aUseIndy, const QString& aLogPa
     http.OnDocBegin = [this] {
         InfoMessage(HTTPInfoTypeInfo, QStringLiteral("THTTPManager.OnWorkBegin..."));
         ActFileSize = qMax(qint64(0), FClient->ContentLength());
+        // One allocation for the announced bytes (the layer refused a length beyond the limit).
+        if (auto* buffer = qobject_cast<QBuffer*>(FClient->RcvdStream.data());
+            buffer && buffer->size() == 0 && ActFileSize > 0 &&
+            ActFileSize <= TransferSettings().MaxInMemoryBytes())
+            buffer->buffer().reserve(ActFileSize);
         ProgressManager().ChangeFrm(this, 0, HTTPUtilsProgressValue(ActFileSize), 0,
                                     QStringLiteral("Download..."));
     };

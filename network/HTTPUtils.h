@@ -77,6 +77,7 @@ private:
     TSecretMasker FMasker;
     QString FLastErrorText;
     QString FLogPath;
+    qsizetype FHeaderStart = 0;
     bool FUseIndy = false;
     bool FBusy = false;
 };

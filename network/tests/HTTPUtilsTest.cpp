@@ -101,6 +101,7 @@ TEST_F(HTTPManagerTest, DownloadsIntoMemoryFollowingRelocations) {
         << manager.LastErrorText().toStdString();
     EXPECT_TRUE(Reported(QStringLiteral("THTTPManager.OnRedirect... ")));
     EXPECT_TRUE(Reported(QStringLiteral("/redirect/0")));
+    EXPECT_TRUE(Reported(QStringLiteral("THTTPManager.OnHeadersAvailable... HTTP/1.1 200")));
     EXPECT_FALSE(received.data().isEmpty());
 }
 
