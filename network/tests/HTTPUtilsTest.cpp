@@ -4,6 +4,7 @@
 #include "HTTPUtils.h"
 #include "StandInProcess.h"
 #include "TestCertificates.h"
+#include "net/TransferErrorCodes.h"
 #include "net/TransferSettings.h"
 #include "runtime/ProgressManager.h"
 
@@ -129,6 +130,20 @@ TEST_F(HTTPManagerTest, FailuresGiveFalseAndKeepNothing) {
         QStringLiteral("http://korvanta:Geheim-Wort-7@localhost:%1/bytes/1").arg(m_http->Port()), &received);
     for (const QString& report : reports)
         EXPECT_FALSE(report.contains(QStringLiteral("Geheim-Wort-7"))) << report.toStdString();
+
+    // A second call while one waits is refused; the first goes on.
+    bool inner = true;
+    QBuffer other;
+    manager.OnHTTPInfoMessage = [&](THTTPManager*, THTTPInfoType, const QString& info) {
+        reports << info;
+        if (info.startsWith(QStringLiteral("THTTPManager.OnWorkBegin...")))
+            inner = manager.GetFile(Url("http", "/bytes/5"), &other);
+    };
+    TransferSettings().SetMaxInMemoryBytes(TTransferSettings::DefaultMaxInMemoryBytes);
+    EXPECT_TRUE(manager.GetFile(Url("http", "/bytes/1000"), &received));
+    EXPECT_FALSE(inner);
+    EXPECT_EQ(received.size(), 1000);
+    EXPECT_TRUE(Reported(ETransferBusy().Message()));
 
     EXPECT_FALSE(manager.PutFile(Url("http", "/echo"), &received));
     EXPECT_TRUE(Reported(QStringLiteral("THTTPManager.PutFile ist uncomplete!")));
