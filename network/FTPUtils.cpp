@@ -166,8 +166,10 @@ void FTPUtilsEmpty(QBuffer* stream) {
 TFTPManager::TFTPManager(QObject* AOwner, bool aUseIndy, const QString& aLogPath)
     : QObject(AOwner), FClient(std::make_unique<TFtpClient>()), FLogPath(aLogPath), FUseIndy(aUseIndy) {
     TFtpClient& ftp = *FClient;
+    // The client masks passwords already; the PASS line is left out all the same. Only that
+    // command: a file name holding "pass" ("RETR passport.pdf") is reported.
     ftp.OnCommand = [this](const QString& command) {
-        if (!command.toUpper().contains(QLatin1String("PASS")))
+        if (!command.startsWith(QLatin1String("PASS"), Qt::CaseInsensitive))
             InfoMessage(FTPInfoTypeInfo, QStringLiteral("TFTPManager.OnCommand... ") + command);
     };
     ftp.OnError = [this](const QString& text) {

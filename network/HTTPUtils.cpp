@@ -103,6 +103,13 @@ bool THTTPManager::GetFile(const QString& FileName, QBuffer* MemoryStream) {
         ProgressManager().RunFrm(this, 0, 0, QStringLiteral("Download..."));
         http.Get();
         result = true;
+    } catch (const EHttpException& e) {
+        // A refused request names its status beside the reason phrase.
+        const QString text = e.ErrorCode == TransferErrorNone
+                                 ? QStringLiteral("HTTP %1 %2").arg(e.StatusCode).arg(e.Message())
+                                 : e.Message();
+        FLastErrorText = FMasker.Mask(text);
+        InfoMessage(HTTPInfoTypeException, QStringLiteral("THTTPManager.GetFile... ") + FLastErrorText);
     } catch (const std::exception& e) {
         FLastErrorText = FMasker.Mask(ExceptionMessage(e));
         InfoMessage(HTTPInfoTypeException, QStringLiteral("THTTPManager.GetFile... ") + FLastErrorText);

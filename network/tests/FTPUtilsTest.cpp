@@ -300,6 +300,7 @@ TEST_F(FTPManagerTest, AWrongPasswordFailsAndIsNeverReported) {
     EXPECT_FALSE(manager.LastErrorText().isEmpty());
     EXPECT_TRUE(Reported(QStringLiteral("TFTPManager.GetFile... Open = false!")));
     EXPECT_TRUE(Reported(QStringLiteral("TFTPManager.OnCommand... USER korvanta")));
+    EXPECT_FALSE(Reported(QStringLiteral("TFTPManager.OnCommand... PASS")));
     for (const QString& report : reports)
         EXPECT_FALSE(report.contains(QStringLiteral("Falsches-Wort-9"))) << report.toStdString();
     EXPECT_FALSE(manager.LastErrorText().contains(QStringLiteral("Falsches-Wort-9")));

@@ -116,7 +116,7 @@ TEST_F(HTTPManagerTest, FailuresGiveFalseAndKeepNothing) {
     EXPECT_FALSE(manager.GetFile(Url("http", "/status/404"), &received));
     EXPECT_TRUE(received.data().isEmpty());
     ASSERT_EQ(exceptions.size(), 1);
-    EXPECT_TRUE(exceptions[0].startsWith(QStringLiteral("THTTPManager.GetFile... ")));
+    EXPECT_TRUE(exceptions[0].startsWith(QStringLiteral("THTTPManager.GetFile... HTTP 404 ")));
     EXPECT_FALSE(manager.LastErrorText().isEmpty());
 
     // Beyond the memory limit: false, and nothing of the body stays.
