@@ -58,7 +58,8 @@ class TFTPManager : public QObject, private TCountedObject {
     Q_PROPERTY(QString HostName MEMBER HostName)
     Q_PROPERTY(QString Port MEMBER Port)
     Q_PROPERTY(QString UserName MEMBER UserName)
-    Q_PROPERTY(QString PassWord MEMBER PassWord)
+    // Never stored with the other settings.
+    Q_PROPERTY(QString PassWord MEMBER PassWord STORED false)
     Q_PROPERTY(QString HostDirName MEMBER HostDirName)
     Q_PROPERTY(QString HostFileName MEMBER HostFileName)
     Q_PROPERTY(bool Binary MEMBER Binary)
@@ -78,6 +79,7 @@ public:
     QString PassWord;
     // The server folder every call changes to first.
     QString HostDirName;
+    // Kept only: the calls take the server file's name as their argument.
     QString HostFileName;
     bool Binary = true;
     // With a name, a listing's text is also written to the data tree's "Downloads" folder under

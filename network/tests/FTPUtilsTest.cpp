@@ -1,11 +1,13 @@
 // The FTP manager: listing lines read, and listings, downloads and uploads against the FTP stand-in.
 
 #include "FTPUtils.h"
+#include "HTTPUtils.h"
 #include "StandInProcess.h"
 #include "net/TransferErrorCodes.h"
 #include "net/TransferSettings.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProgressManager.h"
+#include "stream/TypeInfo.h"
 #include "text/DateUtils.h"
 
 #include <QBuffer>
@@ -108,6 +110,24 @@ TEST(FTPManagerParse, FactsTimeIsUtc) {
     ASSERT_TRUE(record.FileDateOk);
     const QDateTime utc(QDate(2024, 2, 29), QTime(23, 15, 59), QTimeZone::utc());
     EXPECT_NEAR(record.FileDate, ToDateTime(utc.toLocalTime()), 1.0 / 86400 / 2);
+}
+
+// The published properties in their order (events last); the FTP password is public only, so
+// nothing that stores published properties ever writes it.
+TEST(TransferManagers, PublishedPropertiesLeaveOutThePassword) {
+    const std::pair<const QMetaObject*, const char*> cases[] = {
+        {&TFTPManager::staticMetaObject,
+         "HostName Port UserName HostDirName HostFileName Binary LocalFileName "
+         "Passive UseIndy LogPath OnFTPInfoMessage"},
+        {&THTTPManager::staticMetaObject, "HostFileName LocalFileName UseIndy LogPath OnHTTPInfoMessage"},
+    };
+    for (const auto& [meta, expected] : cases) {
+        QStringList names;
+        for (const TPropInfo& info : GetStreamableProperties(meta))
+            if (info.Published)
+                names << QString::fromLatin1(info.Name);
+        EXPECT_EQ(names.join(u' '), QLatin1String(expected)) << meta->className();
+    }
 }
 
 // The largest range and position the progress window was given.
