@@ -307,6 +307,11 @@ TEST_F(FTPManagerTest, DownloadsAndUploadsWholeFiles) {
     EXPECT_TRUE(received.data().isEmpty());
     EXPECT_FALSE(manager.LastErrorText().isEmpty());
     EXPECT_TRUE(Reported(QStringLiteral("OnGetRequestDone... ICS-Error #")));
+
+    // Beyond the memory limit: false, and nothing of the body stays.
+    TransferSettings().SetMaxInMemoryBytes(1024 * 1024);
+    EXPECT_FALSE(manager.GetFile(QStringLiteral("KorvantaClientUpdate.bin"), &received));
+    EXPECT_TRUE(received.data().isEmpty());
 }
 
 TEST_F(FTPManagerTest, AWrongPasswordFailsAndIsNeverReported) {
