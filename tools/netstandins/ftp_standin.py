@@ -139,6 +139,12 @@ def make_handler(args, transcript):
                 return
             super().ftp_EPSV(line)
 
+        def ftp_MLSD(self, path):
+            if args.no_mlsd:
+                self.respond("502 MLSD not implemented.")
+                return
+            super().ftp_MLSD(path)
+
     if args.pasv_address:
         Handler.masquerade_address = args.pasv_address
     if args.cert:
@@ -155,6 +161,7 @@ def main():
     parser.add_argument("--tls-required", action="store_true", help="refuse USER, PASS and data without TLS")
     parser.add_argument("--pasv-address", help="address PASV names instead of the server's own")
     parser.add_argument("--no-epsv", action="store_true", help="answer EPSV with 502, so that clients use PASV")
+    parser.add_argument("--no-mlsd", action="store_true", help="answer MLSD with 502, so that clients use LIST")
     parser.add_argument("--reset-after", type=int, help="reset every data connection after this many bytes")
     parser.add_argument("--rate", type=int, help="send data at most this many bytes a second")
     parser.add_argument("--banner", default="Korvanta FTP stand-in ready.",
