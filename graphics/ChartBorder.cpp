@@ -22,11 +22,11 @@ void TChartBorder::SetBottom(int Value) {
         SetField(FBottom, Value);
 }
 
-void TChartBorder::SetRect(const QRect& Value) {
-    FLeft = Value.left();
-    FTop = Value.top();
-    FRight = Value.right();
-    FBottom = Value.bottom();
+void TChartBorder::SetRect(const TRect& Value) {
+    FLeft = Value.Left;
+    FTop = Value.Top;
+    FRight = Value.Right;
+    FBottom = Value.Bottom;
     Change();
 }
 

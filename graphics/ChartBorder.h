@@ -2,7 +2,7 @@
 
 #include "stream/StreamableClass.h"
 
-#include <QRect>
+#include "drawing/GraficUtils.h"
 
 namespace korvanta::graphics {
 
@@ -27,9 +27,8 @@ public:
     void SetRight(int Value);
     int Bottom() const { return FBottom; }
     void SetBottom(int Value);
-    // The four sides as left, top, right, bottom (QRect's right and bottom are the stored ones).
-    QRect Rect() const { return QRect(QPoint(FLeft, FTop), QPoint(FRight, FBottom)); }
-    void SetRect(const QRect& Value);
+    TRect Rect() const { return {FLeft, FTop, FRight, FBottom}; }
+    void SetRect(const TRect& Value);
 
 private:
     int FLeft = 30;

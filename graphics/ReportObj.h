@@ -8,7 +8,7 @@
 #include "stream/StoredField.h"
 #include "stream/StreamableClass.h"
 
-#include <QRect>
+#include "drawing/GraficUtils.h"
 
 #include <memory>
 
@@ -62,12 +62,12 @@ public:
     int Height() const { return FHeight; }
     void SetHeight(int Value);
     // Left, Top, Left + Width, Top + Height.
-    QRect Rect() const { return QRect(FLeft, FTop, FWidth, FHeight); }
+    TRect Rect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
 
     // Run-time state of layout and editing, not stored.
-    QRect MouseRect; // the rectangle of the last layout, margins included
-    QRect PixelRect;
-    QRect MouseMoveRect;
+    TRect MouseRect; // the rectangle of the last layout, margins included
+    TRect PixelRect;
+    TRect MouseMoveRect;
     int CalcPage = 0; // page of the last layout
     bool Selected = false;
     AnsiString OnBeforeDrawStr;

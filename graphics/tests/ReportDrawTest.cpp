@@ -60,7 +60,7 @@ TEST(ReportDrawTest, MarginsFromThePrintManagersPrinter) {
     g::TReports reports;
     g::TReport* report = reports.Add();
     EXPECT_EQ(report->PrinterName(), korvanta::AnsiString("Praxis-Laser"));
-    EXPECT_EQ(report->PrinterBorder()->Rect(), QRect(QPoint(100, 100), QPoint(2000, 2870)));
+    EXPECT_EQ(report->PrinterBorder()->Rect(), (korvanta::TRect{100, 100, 2000, 2870}));
     korvanta::PrintManager().SetBackEnd(korvanta::NewCupsPrinterBackEnd());
 }
 

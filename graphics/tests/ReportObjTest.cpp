@@ -141,7 +141,7 @@ TEST(ReportObjTest, NegativeSizeKeepsTheOldAndStillSignals) {
     rect.OnChange = [&](QObject*) { ++changes; };
     rect.SetWidth(-5);
     rect.SetHeight(-1);
-    EXPECT_EQ(rect.Rect(), QRect(0, 0, 200, 100));
+    EXPECT_EQ(rect.Rect(), (korvanta::TRect{0, 0, 200, 100}));
     EXPECT_EQ(changes, 2);
     rect.Border()->SetRoundCorner(-3);
     EXPECT_EQ(rect.Border()->RoundCorner(), 0);

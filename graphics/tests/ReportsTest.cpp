@@ -5,7 +5,9 @@
 
 #include "ReportBytes.h"
 #include "ReportRecorder.h"
+#include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
+#include "runtime/Exception.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,10 +25,17 @@ class ReportsFakePrinters : public g::TReportPrinters {
 public:
     QStringList Names;
     QSize Size;
+    QString Selected;
+    bool Throw = false;
     QStringList PrinterNames() const override { return Names; }
     QString CurrentPrinterName() const override { return Names.value(0); }
     QSize PrintableSize() override { return Size; }
-    QString SelectPrinter(const QString& Name, g::TPrinterOrientation) override { return Name; }
+    QString SelectPrinter(const QString& Name, g::TPrinterOrientation) override {
+        if (Throw)
+            throw korvanta::Exception(QStringLiteral("Drucker antwortet nicht"));
+        Selected = Name;
+        return Name;
+    }
 };
 
 class ReportsTest : public ::testing::Test {
@@ -54,7 +63,7 @@ TEST_F(ReportsTest, MarginsFollowThePrintableArea) {
     g::TReports reports;
     g::TReport* report = reports.Add();
     EXPECT_EQ(report->PrinterName(), AnsiString("Praxis-Laser"));
-    EXPECT_EQ(report->PrinterBorder()->Rect(), QRect(QPoint(100, 100), QPoint(2000, 2870)));
+    EXPECT_EQ(report->PrinterBorder()->Rect(), (korvanta::TRect{100, 100, 2000, 2870}));
     EXPECT_DOUBLE_EQ(report->PageFactor, 2970.0 / 2100);
 }
 
@@ -64,14 +73,14 @@ TEST_F(ReportsTest, WithoutPrintersTheMarginsStayAtThirty) {
     EXPECT_EQ(report->PrinterName(), AnsiString("Kein Drucker installiert"));
     EXPECT_EQ(report->PrinterWidth, 0);
     EXPECT_EQ(report->PrinterHeight, 0);
-    EXPECT_EQ(report->PrinterBorder()->Rect(), QRect(QPoint(30, 30), QPoint(30, 30)));
+    EXPECT_EQ(report->PrinterBorder()->Rect(), (korvanta::TRect{30, 30, 30, 30}));
     g::SetReportPrinters(nullptr);
     EXPECT_EQ(g::TReports().Add()->PrinterName(), AnsiString("Kein Drucker installiert"));
 }
 
 TEST(ReportsBorderTest, SidesThatWouldMakeTheRectangleImproperAreIgnoredSilently) {
     g::TChartBorder border;
-    border.SetRect(QRect(QPoint(100, 100), QPoint(2000, 2870)));
+    border.SetRect((korvanta::TRect{100, 100, 2000, 2870}));
     int changes = 0;
     border.OnChange = [&](QObject*) { ++changes; };
     const struct {
@@ -86,11 +95,31 @@ TEST(ReportsBorderTest, SidesThatWouldMakeTheRectangleImproperAreIgnoredSilently
     };
     for (const auto& c : cases) {
         const int before = changes;
-        const QRect old = border.Rect();
+        const korvanta::TRect old = border.Rect();
         (border.*c.Set)(c.Value);
         EXPECT_EQ(changes - before, c.Taken ? 1 : 0) << c.Value;
         EXPECT_EQ(border.Rect() != old, c.Taken) << c.Value;
     }
+}
+
+TEST_F(ReportsTest, SetPrinterTakesTheDefaultForAPrinterNotInstalled) {
+    printers.Names = {QStringLiteral("Praxis-Laser"), QStringLiteral("Etiketten")};
+    g::TReports reports;
+    g::TReport* report = reports.Add();
+    report->SetPrinterName("Etiketten");
+    report->SetPrinter();
+    EXPECT_EQ(printers.Selected, QStringLiteral("Etiketten"));
+    report->SetPrinterName("Abgebaut");
+    report->SetPrinter();
+    EXPECT_EQ(printers.Selected, QString());
+    EXPECT_EQ(report->PrinterName(), AnsiString());
+
+    QStringList shown;
+    korvanta::ShellManager().OnShowMessage = [&](const QString& Text) { shown << Text; };
+    printers.Throw = true;
+    report->SetPrinter();
+    korvanta::ShellManager().OnShowMessage = nullptr;
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Drucker antwortet nicht")});
 }
 
 TEST_F(ReportsTest, DefaultAndActiveTemplate) {
