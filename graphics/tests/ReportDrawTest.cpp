@@ -5,6 +5,8 @@
 #include "PrintManager.h"
 #include "Reports.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -37,8 +39,11 @@ TEST(ReportDrawTest, PictureFileIsEmbeddedAsA32BitBitmap) {
     image.fill(QColor(10, 20, 30, 128));
     ASSERT_TRUE(image.save(png));
 
+    // The picture is decoded directly: what the user had on the clipboard stays there.
+    QGuiApplication::clipboard()->setText(QStringLiteral("Befundtext"));
     g::TPictureObj picture;
     ASSERT_TRUE(picture.LoadPictureFromFileEx(korvanta::AnsiString::fromQString(png)));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Befundtext"));
     const QByteArray bmp = picture.BitmapString().bytes();
     ASSERT_TRUE(bmp.startsWith("BM"));
     EXPECT_EQ(bmp.size(), 54 + 3 * 2 * 4);
