@@ -96,8 +96,18 @@ TReport::TReport(TSortableCollection* Collection)
     LastReportVariableObj = new TReportVariableObj(this);
 }
 
+TReport::~TReport() = default;
+
 TReports* TReport::Reports() const {
     return qobject_cast<TReports*>(Collection());
+}
+
+void TReport::SetFormatVorlage(const AnsiString& Value) {
+    if (Value == FFormatVorlage)
+        return;
+    FFormatVorlage = Value;
+    FormatVorlageReport.reset();
+    Change();
 }
 
 void TReport::CalcPrinterSize() {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 // Print templates ("Druckvorlage"): the templates of one form in a collection stored as a whole in
 // one file, each with its page objects, printer, orientation, margins and frame. The collection
@@ -89,8 +90,6 @@ class TReport : public TStreamableCollectionItem {
     KORVANTA_STORED_FIELD(bool, WasOpened_weg, true)
     // The preview outlines every object.
     KORVANTA_STORED_FIELD(bool, ShowObjectBorders, true)
-    // The file name of a format template; empty or "(keine)" for none.
-    KORVANTA_STORED_FIELD(AnsiString, FormatVorlage, {})
     // Stored only.
     KORVANTA_STORED_FIELD(bool, UseInSerienbrief_frei, false)
 
@@ -98,12 +97,17 @@ public:
     // A new identifier, the first free "Druckvorlage" name of the collection, the current printer
     // and margins of 100 inside its printable area as far as the border takes them.
     explicit TReport(TSortableCollection* Collection = nullptr);
+    ~TReport() override;
 
     TReports* Reports() const;
     TChartBorder* PrinterBorder() const { return FPrinterBorder; }
     TObjectBorder* Border() const { return FBorder; }
     TRectEx* PreviewObjectRect() const { return FPreviewObjectRect; }
     TReportObjItems* ReportObjItems() const { return FReportObjItems; }
+    AnsiString FormatVorlage() const { return FFormatVorlage; }
+    // The file name of a format template, empty or "(keine)" for none; a change frees the format
+    // template loaded, so that the next print loads the new one.
+    void SetFormatVorlage(const AnsiString& Value);
 
     // The printable size of the printer in use in 0.1 mm (0 without printers, a failure ignored)
     // and PageFactor height / width.
@@ -145,13 +149,31 @@ public:
     int ToPage = 0;
     int ActiveShowPage = 1;
     int MaxShowPage = 1;
+    std::uint32_t Dc = 0;
     bool ToPrinter = false;
+    TRect R; // the current object's rectangle
+    int RunX = 0;
+    int RunY = 0;
+    int LastY = 0;
+    int LastMaxHeight = 0;
+    int aWidth = 0;
+    int aHeight = 0;
+    TCustomReportObj* PreviewObject = nullptr;
+    bool MultiPages = false;
+    quintptr PanelHandle = 0;
+    // The format template loaded by the first print that needs it (outside any collection), and
+    // in a format template the template that loaded it.
+    std::unique_ptr<TReport> FormatVorlageReport;
+    TReport* FormatVorlageParent = nullptr;
+    // The one-level undo snapshot: a collection holding one template.
+    std::unique_ptr<TReports> RueckGaengigReports;
 
 private:
     TChartBorder* FPrinterBorder;
     TObjectBorder* FBorder;
     TRectEx* FPreviewObjectRect;
     TReportObjItems* FReportObjItems;
+    AnsiString FFormatVorlage;
 };
 
 class TReports : public TStreamableCollection {

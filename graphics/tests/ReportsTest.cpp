@@ -122,6 +122,17 @@ TEST_F(ReportsTest, SetPrinterTakesTheDefaultForAPrinterNotInstalled) {
     EXPECT_EQ(shown, QStringList{QStringLiteral("Drucker antwortet nicht")});
 }
 
+TEST_F(ReportsTest, ChangingTheFormatTemplateFreesTheLoadedOne) {
+    g::TReports reports;
+    g::TReport* report = reports.Add();
+    report->SetFormatVorlage("Kopfbogen.rep");
+    report->FormatVorlageReport = std::make_unique<g::TReport>();
+    report->SetFormatVorlage("Kopfbogen.rep");
+    EXPECT_NE(report->FormatVorlageReport, nullptr);
+    report->SetFormatVorlage("(keine)");
+    EXPECT_EQ(report->FormatVorlageReport, nullptr);
+}
+
 TEST_F(ReportsTest, DefaultAndActiveTemplate) {
     g::TReports reports;
     EXPECT_EQ(reports.GetActiveReport(), -1);
