@@ -7,6 +7,7 @@
 #include "GraficObjs.h"
 #include "ImageEffects.h"
 #include "Polygon32.h"
+#include "ReportDraw.h"
 #include "Transformation.h"
 #include "core/Font.h"
 #include "older/GR32Help.h"
@@ -876,6 +877,7 @@ void InstallGraficObjDraw() {
     static TGraficObjDraw drawing;
     if (!GraficObjPainter())
         SetGraficObjPainter(&drawing);
+    graphics::InstallReportDraw();
     TGR32EventHandler& hub = GR32EventHandler();
     if (!hub.OnSaveGraficObjPicture)
         hub.OnSaveGraficObjPicture = [](TGraficObj* Sender, bool ClearBitmap, bool OnlyIfNotExists) {
