@@ -1,0 +1,548 @@
+#include "KorvantaClientMainFrm.h"
+#include "AddOn.h"
+#include "ClientStartUp.h"
+#include "DBEngine.h"
+#include "EventHandlerUtils.h"
+#include "Farbauswahl.h"
+#include "FileRegistry.h"
+#include "FuertherVertrag.h"
+#include "KeyboardManager.h"
+#include "KorvantaClientUtils.h"
+#include "KorvantaInterface.h"
+#include "MandantenUtils.h"
+#include "MyApplicationManager.h"
+#include "OptionsUtils.h"
+#include "ProtocolReceiver.h"
+#include "SQLiteAccess.h"
+#include "StartHandler.h"
+#include "SystemUtils.h"
+#include "core/Font.h"
+#include "core/Timer.h"
+#include "core/VclEnums.h"
+#include "runtime/ApplicationManager.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Logger.h"
+#include "runtime/ProtocolManager.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
+#include "widgets/PageControl.h"
+#include "widgets/Panel.h"
+#include "widgets/TabSheet.h"
+
+#include "ActivePatient.h"
+#include "ReportRecorder.h"
+#include "ScopedHome.h"
+#include "ShippedWordLists.h"
+#include "TestHelpers.h"
+#include "WhenModal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace korvanta;
+
+namespace {
+
+// A client on a program folder of its own (its data tree lies there), a home and a run-time folder
+// of its own, the shipped word lists and a trace. Start() shows the window as the program does;
+// process-wide effects go to the test.
+class ClientMainWindow : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+    QTemporaryDir programRoot;
+    test::ScopedHome scopedHome{home.path()};
+    test::ScopedEnvironmentVariable xdgRuntime{"XDG_RUNTIME_DIR", QFile::encodeName(home.path())};
+    QString program;
+    std::unique_ptr<TClientStartUp> startUp;
+    std::unique_ptr<TfrmKorvantaClientMain> window;
+    std::vector<int> exitCodes;
+    TOptions savedOptions;
+    TLocalOptions savedLocalOptions;
+    TProtocolTypes savedTypes = ProtocolTypes.load();
+
+    void SetUp() override {
+        savedOptions.Assign(&Options());
+        savedLocalOptions.Assign(&LocalOptions());
+        program = programRoot.path() + QStringLiteral("/KorvantaClient");
+        ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("/Database")));
+        ASSERT_TRUE(test::CopyShippedWordLists(program));
+        QFile(program + QStringLiteral("/KorvantaClient.log")).open(QIODevice::WriteOnly);
+        DBEngine().ProgramFolder = program;
+        MyApplicationManager().ProgramFolder = program;
+        initialise();
+    }
+    void TearDown() override {
+        window.reset();
+        startUp.reset();
+        KeyboardManager().RemoveHook();
+        EventHandler().OnExecuteColorDialog = nullptr;
+        KorvantaInterface().SendingBufferFolder.clear();
+        ResetKorvantaInterface();
+        ResetDBEngine();
+        ResetRegistriesList();
+        ApplicationManager().SetApplicationStates(0);
+        Options().Assign(&savedOptions);
+        LocalOptions().Assign(&savedLocalOptions);
+        ProtocolTypes = savedTypes;
+        StartHandler().SetStartparameter(QString());
+        ResetLogger();
+    }
+
+    void initialise(const QStringList& arguments = {}) {
+        startUp = std::make_unique<TClientStartUp>();
+        startUp->Initialise(QStringList{program + QStringLiteral("/KorvantaClient")} + arguments, program);
+        ASSERT_TRUE(startUp->ApplySingleInstanceRule());
+    }
+    // Creation and first show, as the program entry does them.
+    void start() {
+        window = std::make_unique<TfrmKorvantaClientMain>();
+        window->ExitProcess = [this](int code) { exitCodes.push_back(code); };
+        window->ReleaseMutex = [this] { return startUp->ReleaseMutex(); };
+        window->Show();
+    }
+    // The one-shot initialisation, without waiting its second.
+    void startAndInitialise() {
+        start();
+        window->TimerIniApplicationTimer(window->TimerIniApplication);
+    }
+    // Closes the window and starts a new one on the same tree, as a second run of the program.
+    void restart() {
+        window->Close();
+        window.reset();
+        startUp.reset();
+        ResetDBEngine();
+        ResetRegistriesList();
+        DBEngine().ProgramFolder = program;
+        initialise();
+        start();
+    }
+    bool traced(const QString& text) const {
+        const QStringList rows = Logger().Rows();
+        return std::any_of(rows.begin(), rows.end(), [&](const QString& row) { return row.contains(text); });
+    }
+    QString iniFile() const { return window->FileRegistry->FilePath(); }
+};
+
+TEST_F(ClientMainWindow, ACloseBeforeTheOneShotStartIsRefusedAndOnlyTraced) {
+    start();
+    EXPECT_TRUE(window->TimerIniApplication->Enabled());
+    window->Close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(traced(QStringLiteral("TfrmKorvantaClient.FormCloseQuery... Applikation befindet sich im "
+                                      "Ladezustand und kann nicht beendet werden!")));
+    EXPECT_FALSE(QFile::exists(iniFile()));
+}
+
+TEST_F(ClientMainWindow, ALaterCloseWritesTheWindowsSettings) {
+    startAndInitialise();
+    window->PanelProtokoll->SetHeight(150);
+    window->ChangeActiveView(2);
+    window->Close();
+    EXPECT_FALSE(window->isVisible());
+    // The window's place depends on the screen.
+    QString text = QString::fromUtf8(test::ReadFileBytes(iniFile()));
+    text.replace(
+        QRegularExpression(QStringLiteral("^(Left|Top)=-?\\d+"), QRegularExpression::MultilineOption),
+        QStringLiteral("\\1=#"));
+    EXPECT_EQ(text, QString::fromUtf8(test::ReadFileBytes(
+                        test::TestDataPath(KORVANTA_TEST_DATA_DIR, QStringLiteral("ClientMainWindow.Ini")))));
+}
+
+TEST_F(ClientMainWindow, AFirstStartIs1000By700WithCalibriAndARestartRestoresTheLayout) {
+    startAndInitialise();
+    EXPECT_EQ(window->Width(), 1000);
+    EXPECT_EQ(window->Height(), 700);
+    for (TVirtualStringTree* tv :
+         {window->TvPatienten, window->TvKarte, window->TvOffeneDokumente, window->TvProtocol}) {
+        SCOPED_TRACE(tv->objectName().toStdString());
+        EXPECT_EQ(tv->Font()->Name(), QStringLiteral("calibri"));
+        EXPECT_EQ(tv->Font()->Size(), 11);
+        EXPECT_EQ(tv->DefaultNodeHeight(), tv == window->TvPatienten || tv == window->TvKarte ? 25 : 22);
+    }
+    EXPECT_EQ(window->TvKarte->Header()->Columns()->Items(3)->Width(), 283);
+    EXPECT_EQ(window->TvKarte->Header()->SortColumn(), 1);
+    window->SetWidth(1100);
+    window->TvKarte->Header()->Columns()->Items(3)->SetWidth(333);
+    window->TvPatienten->Font()->SetSize(14);
+    restart();
+    EXPECT_EQ(window->Width(), 1100);
+    EXPECT_EQ(window->TvKarte->Header()->Columns()->Items(3)->Width(), 333);
+    EXPECT_EQ(window->TvPatienten->Font()->Size(), 14);
+}
+
+TEST_F(ClientMainWindow, WithTheInsuranceMarkerEveryStartEndsWithAnEmptyInsuranceTable) {
+    const QString marker = program + QStringLiteral("/DeleteTableInsurance.txt");
+    startAndInitialise();
+    TSQLiteAccess& store = *DBEngine().SQLiteAccess();
+    ASSERT_TRUE(DBEngine().ExecSql(QStringLiteral("INSERT INTO Insurance (Nachname) VALUES ('Berger')")));
+    EXPECT_GT(store.SQLiteManager.TableCount(store.tblInsurance), 0);
+    QFile(marker).open(QIODevice::WriteOnly);
+    for (int run = 0; run < 2; ++run) {
+        restart();
+        TSQLiteAccess& again = *DBEngine().SQLiteAccess();
+        EXPECT_EQ(again.SQLiteManager.TableCount(again.tblInsurance), 0);
+        EXPECT_TRUE(QFile::exists(marker));
+        ASSERT_TRUE(DBEngine().ExecSql(QStringLiteral("INSERT INTO Insurance (Nachname) VALUES ('Keller')")));
+        window->TimerIniApplicationTimer(nullptr);
+    }
+}
+
+TEST_F(ClientMainWindow, ACallOfAnInstanceThatEndsAgainIsSplitTracedAndEndsTheProcess) {
+    Options().SetRunMode(Defines::RunModeNeueInstanzStartenUndWiederBeenden);
+    StartHandler().SetStartparameter(QStringLiteral("Befundversand;") + program + QStringLiteral("/a.gdt"));
+    start();
+    EXPECT_EQ(StartHandler().Command(), QStringLiteral("Befundversand"));
+    EXPECT_EQ(StartHandler().GDTDateiname(), program + QStringLiteral("/a.gdt"));
+    EXPECT_TRUE(traced(QStringLiteral("Command = Befundversand")));
+    EXPECT_TRUE(traced(QStringLiteral("Warte 2 Sekunden... dann: Programm wird hart beendet")));
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+// ---- The one-shot start and the exchange's timers ----
+
+struct ImportIntervalCase {
+    const char* Name;
+    int Option;
+    int Interval;
+};
+
+class OneShotImportInterval : public ClientMainWindow,
+                              public ::testing::WithParamInterface<ImportIntervalCase> {};
+
+TEST_P(OneShotImportInterval, StartsTheTimers) {
+    LocalOptions().SetTimerImportKorvantaDocumentsInterval(GetParam().Option);
+    startAndInitialise();
+    EXPECT_FALSE(window->TimerIniApplication->Enabled());
+    EXPECT_FALSE(ApplicationManager().HasApplicationState({asLoading}));
+    EXPECT_EQ(window->TimerImportKorvantaDocuments->Interval(), GetParam().Interval);
+    EXPECT_EQ(window->TimerImportConfirmations->Interval(), 60000);
+    for (TTimer* timer :
+         {window->TimerSetActions, window->TimerImportKorvantaDocuments, window->TimerImportConfirmations,
+          window->TimerSendDocuments, window->TimerRequestUpdate, window->TimerSave,
+          window->TimerOnlineUpdate, window->TimerRestart})
+        EXPECT_TRUE(timer->Enabled()) << timer->Name().toStdString();
+    EXPECT_FALSE(window->TimerChangePatient->Enabled());
+    window->DisableAllTimer();
+    for (TTimer* timer : {window->TimerSetActions, window->TimerSendDocuments, window->TimerSave})
+        EXPECT_FALSE(timer->Enabled()) << timer->Name().toStdString();
+    for (TTimer* timer : {window->TimerImportKorvantaDocuments, window->TimerImportConfirmations,
+                          window->TimerRequestUpdate, window->TimerOnlineUpdate, window->TimerRestart})
+        EXPECT_TRUE(timer->Enabled()) << timer->Name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, OneShotImportInterval,
+                         ::testing::Values(ImportIntervalCase{"TenSecondsAreRaisedToThirty", 10000, 30000},
+                                           ImportIntervalCase{"FortyFiveSecondsStay", 45000, 45000}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ClientMainWindow, WithTheLinkInactiveTheImportTimersStaySilent) {
+    startAndInitialise();
+    test::TReportRecorder reports;
+    ProtocolTypes = TProtocolTypes(~0u);
+    window->TimerImportKorvantaDocumentsTimer(nullptr);
+    window->TimerImportConfirmationsTimer(nullptr);
+    EXPECT_TRUE(reports.Reports().empty());
+    EXPECT_EQ(window->TimerImportConfirmations->Interval(), 60000);
+    EXPECT_TRUE(window->TimerImportKorvantaDocuments->Enabled());
+}
+
+TEST_F(ClientMainWindow, WithTheLinkActiveButDownEachImportReportsAndConfirmationsWaitTheDocumentDelay) {
+    startAndInitialise();
+    // Nobody listens on this port.
+    KorvantaInterface().SetIP(AnsiString("127.0.0.1"));
+    KorvantaInterface().SetPort(1);
+    KorvantaInterface().SetActive(true);
+    KorvantaInterface().DoActivate(true);
+    LocalOptions().SetImportKorvantaBefunde(true);
+    Options().SetDelayReceiveDocuments(42000);
+    test::TReportRecorder reports;
+    window->TimerImportKorvantaDocumentsTimer(nullptr);
+    window->TimerImportConfirmationsTimer(nullptr);
+    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("Neue Dokumente können nicht importiert werden!")));
+    EXPECT_TRUE(
+        reports.Contains(ptError, QStringLiteral("Neue Lesebestätigungen können nicht importiert werden!")));
+    EXPECT_EQ(window->TimerImportConfirmations->Interval(), 42000);
+    EXPECT_TRUE(window->TimerImportConfirmations->Enabled());
+}
+
+TEST_F(ClientMainWindow, AnEmptyExportFolderSkipsTheSendTickAndKeepsTheTimer) {
+    startAndInitialise();
+    Options().SetKorvantaExportFolder(AnsiString());
+    window->TimerSendDocumentsTimer(nullptr);
+    EXPECT_TRUE(window->TimerSendDocuments->Enabled());
+}
+
+TEST_F(ClientMainWindow, FiveFocusChangesWithinHalfASecondLoadOnlyTheLastPatient) {
+    startAndInitialise();
+    std::vector<PVirtualNode> nodes;
+    for (int i = 0; i < 5; ++i) {
+        TTransferPatient patient;
+        patient.SetNachname(AnsiString(QStringLiteral("Patient %1").arg(i)));
+        ASSERT_TRUE(DBEngine().AddPatient(&patient));
+        PVirtualNode node = window->TvPatienten->AddChild(nullptr);
+        window->TvPatienten->GetNodeData<TTvPatientenNodeData>(node)->DBInc = patient.DBInc();
+        nodes.push_back(node);
+    }
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (PVirtualNode node : nodes) {
+        window->TvPatienten->SetFocusedNode(node);
+        window->TimerChangePatient->SetEnabled(true);
+        QTest::qWait(60);
+    }
+    const int lastDBInc = window->TvPatienten->GetNodeData<TTvPatientenNodeData>(nodes.back())->DBInc;
+    // One load, 500 ms after the first change: a restarted count would load 500 ms after the last.
+    ASSERT_TRUE(test::WaitUntil([&] { return !window->TimerChangePatient->Enabled(); }, 2000));
+    EXPECT_LT(elapsed.elapsed(), 300 + 500);
+    EXPECT_EQ(ActivePatient().DBInc(), lastDBInc);
+    EXPECT_EQ(ActivePatient().Nachname(), AnsiString("Patient 4"));
+}
+
+// ---- The protocol view ----
+
+TEST_F(ClientMainWindow, ProtocolLinesOfOtherViewsAreIgnoredAndAFullViewIsSavedAndEmptied) {
+    startAndInitialise();
+    Options().SetMaxProtocolLines(100);
+    Options().SetWantSaveProtocol(true);
+    const auto post = [&](int id, const QString& text) {
+        auto report = std::make_unique<TProtocolClass>();
+        report->ID = id;
+        report->ProtocolType = ptInfo;
+        report->Text = text;
+        QCoreApplication::sendEvent(window.get(), new TProtocolEvent(std::move(report)));
+    };
+    window->TvProtocol->Clear();
+    const int before = window->TvProtocol->RootNodeCount();
+    post(1, QStringLiteral("from the service"));
+    EXPECT_EQ(window->TvProtocol->RootNodeCount(), before);
+    while (window->TvProtocol->RootNodeCount() <= 100)
+        post(0, QStringLiteral("line"));
+    EXPECT_TRUE(QDir(ProtocolFolder).entryList({QStringLiteral("Protocol_*.txt")}).isEmpty());
+    post(0, QStringLiteral("the first of a new view"));
+    EXPECT_EQ(window->TvProtocol->RootNodeCount(), 1);
+    EXPECT_EQ(QDir(ProtocolFolder).entryList({QStringLiteral("Protocol_*.txt")}).size(), 1);
+    EXPECT_EQ(window->TvProtocol->Text(window->TvProtocol->GetFirst(), 2),
+              QStringLiteral("the first of a new view"));
+}
+
+// ---- Saving ----
+
+TEST_F(ClientMainWindow, SavingWritesOnlyChangedObjectsInOrderAndStopsAtTheFirstFailure) {
+    startAndInitialise();
+    const TKorvantaClientManager& files = KorvantaClientManager();
+    for (const QString& file :
+         {files.GetMandantenBinFile(), files.GetOptionsBinFile(), files.GetAddOnBinFile(),
+          files.GetSystemBinFile(), files.GetFuertherVertragBinFile()})
+        QFile::remove(file);
+    Mandanten().Changed = true;
+    Options().Changed = true;
+    AddOn().Changed = true;
+    SystemClas().Changed = true;
+    // The regional contract cannot be written: its file's place is a folder.
+    FuertherVertrag().Changed = true;
+    ASSERT_TRUE(QDir().mkpath(files.GetFuertherVertragBinFile()));
+    test::TReportRecorder reports;
+    ProtocolTypes = TProtocolTypes(~0u);
+    EXPECT_FALSE(window->SaveChangedValues());
+    EXPECT_TRUE(QFile::exists(files.GetMandantenBinFile()));
+    EXPECT_TRUE(QFile::exists(files.GetOptionsBinFile()));
+    EXPECT_FALSE(QFile::exists(files.GetAddOnBinFile()));
+    EXPECT_FALSE(QFile::exists(files.GetSystemBinFile()));
+    EXPECT_TRUE(reports.Contains(ptException, QStringLiteral("TfrmKorvantaClient.SaveChangedValues... ")));
+
+    // At the next tick: the changed add-on is written, the unchanged regional contract is not.
+    QDir(files.GetFuertherVertragBinFile()).removeRecursively();
+    FuertherVertrag().Changed = false;
+    window->TimerSaveTimer(nullptr);
+    EXPECT_TRUE(QFile::exists(files.GetAddOnBinFile()));
+    EXPECT_TRUE(QFile::exists(files.GetSystemBinFile()));
+    EXPECT_FALSE(QFile::exists(files.GetFuertherVertragBinFile()));
+    EXPECT_FALSE(AddOn().Changed);
+    EXPECT_TRUE(window->TimerSave->Enabled());
+    EXPECT_FALSE(ApplicationManager().HasApplicationState({asRunningCriticalProcess}));
+}
+
+// ---- Keys and dialog hooks ----
+
+TEST_F(ClientMainWindow, AKeyTheKeyboardManagerHandlesNeverReachesTheControl) {
+    startAndInitialise();
+    auto* pages = new TPageControl(window.get());
+    pages->SetParent(window->PanelClients);
+    auto* first = new TTabSheet(window.get());
+    first->SetPageControl(pages);
+    auto* second = new TTabSheet(window.get());
+    second->SetPageControl(pages);
+    pages->SetBounds(0, 0, 300, 200);
+    pages->Show();
+    auto* edit = new QLineEdit(first);
+    edit->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    edit->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    // Key presses of Tab and A; QTest presses the modifier keys on their own.
+    int keys = 0;
+    struct Counter : QObject {
+        int& Keys;
+        explicit Counter(int& keys) : Keys(keys) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() != Qt::Key_Control)
+                ++Keys;
+            return false;
+        }
+    } counter(keys);
+    edit->installEventFilter(&counter);
+    QTest::keyClick(edit, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages->ActivePage(), second);
+    EXPECT_EQ(keys, 0);
+    QTest::keyClick(edit, Qt::Key_A);
+    EXPECT_EQ(keys, 1);
+}
+
+TEST_F(ClientMainWindow, TheColourEventOpensThePicker) {
+    start();
+    bool shown = false;
+    test::WhenModal<TfrmFarbauswahl>([&](TfrmFarbauswahl& dialog) {
+        shown = true;
+        dialog.SetModalResult(mrCancel);
+    });
+    int result = 0;
+    EXPECT_FALSE(EventHandler().ExecuteColorDialog(nullptr, 0xFF, result, nullptr));
+    EXPECT_TRUE(shown);
+}
+
+struct HelpKeyCase {
+    const char* Name;
+    Qt::KeyboardModifiers Modifiers;
+    bool Warns;
+};
+
+class HelpKey : public ClientMainWindow, public ::testing::WithParamInterface<HelpKeyCase> {};
+
+TEST_P(HelpKey, OpensTheHelpOnlyWithoutModifiers) {
+    startAndInitialise();
+    QString warning;
+    if (GetParam().Warns)
+        test::WhenModal<QMessageBox>([&](QMessageBox& box) {
+            warning = box.text();
+            box.button(QMessageBox::Ok)->click();
+        });
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->TvPatienten->setFocus();
+    QTest::keyClick(window->TvPatienten, Qt::Key_F1, GetParam().Modifiers);
+    if (GetParam().Warns)
+        ASSERT_TRUE(test::WaitUntil([&] { return !warning.isEmpty(); }));
+    else
+        QTest::qWait(50);
+    EXPECT_EQ(warning, GetParam().Warns ? QStringLiteral("Die Hilfedatei:\n") + HelpFolder +
+                                              QStringLiteral("/HelpFile.Bin\nkann nicht geöffnet werden!")
+                                        : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, HelpKey,
+                         ::testing::Values(HelpKeyCase{"F1WithoutAHelpFileWarns", Qt::NoModifier, true},
+                                           HelpKeyCase{"CtrlF1DoesNothing", Qt::ControlModifier, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// ---- Restart and shutdown ----
+
+TEST_F(ClientMainWindow, ARestartRequestWritesTheRestartFileWithItsSixKeysInOrder) {
+    startAndInitialise();
+    test::TReportRecorder reports;
+    window->OnDoRestart(nullptr);
+    EXPECT_TRUE(ApplicationManager().HasApplicationState({asRestart}));
+    QString text = QString::fromUtf8(test::ReadFileBytes(TMyApplicationManager::RestarterIniFileName()));
+    text.replace(QRegularExpression(QStringLiteral("UpdateGUID=[0-9A-F]{32}")),
+                 QStringLiteral("UpdateGUID=#"));
+    text.replace(
+        QRegularExpression(QStringLiteral("RestartDateTime=\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d")),
+        QStringLiteral("RestartDateTime=#"));
+    text.replace(program, QStringLiteral("<program>"));
+    EXPECT_EQ(text, QString::fromUtf8(test::ReadFileBytes(
+                        test::TestDataPath(KORVANTA_TEST_DATA_DIR, QStringLiteral("Restarter.Ini")))));
+    EXPECT_TRUE(reports.Contains(ptInfo, QStringLiteral("Updates werden in Kürze installiert...")));
+}
+
+TEST_F(ClientMainWindow, WhileTheClientRestartsItselfARestartRequestWritesNoFile) {
+    startAndInitialise();
+    ApplicationManager().IncludeApplicationState(asExitProcess);
+    window->OnDoRestart(nullptr);
+    EXPECT_FALSE(QFile::exists(TMyApplicationManager::RestarterIniFileName()));
+    EXPECT_FALSE(ApplicationManager().HasApplicationState({asRestart}));
+}
+
+TEST_F(ClientMainWindow, TheSelfRestartLeavesTheMarkerReleasesTheLockAndStartsTheProgram) {
+    startAndInitialise();
+    // A stand-in for the program: it leaves a file beside itself.
+    const QString stub = program + QStringLiteral("/restarted.sh");
+    test::WriteFileBytes(stub, "#!/bin/sh\ntouch \"$0.started\"\n");
+    QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    window->RestartProgramFile = stub;
+    ASSERT_TRUE(startUp->HoldsMutex());
+    AddOn().Changed = true;
+    ApplicationManager().IncludeApplicationState(asExitProcess);
+    ApplicationManager().IncludeApplicationState(asRestart);
+    window->TimerRestartTimer(nullptr);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_FALSE(startUp->HoldsMutex());
+    EXPECT_EQ(test::ReadFileBytes(program + QStringLiteral("/IgnoreMutex.txt")), QByteArray("Restart..."));
+    EXPECT_TRUE(QFile::exists(KorvantaClientManager().GetAddOnBinFile()));
+    EXPECT_TRUE(test::WaitUntil([&] { return QFile::exists(stub + QStringLiteral(".started")); }));
+    EXPECT_FALSE(window->TimerRestart->Enabled());
+    EXPECT_FALSE(window->TimerSave->Enabled());
+    EXPECT_TRUE(ApplicationManager().HasApplicationState({asShutDown}));
+}
+
+TEST_F(ClientMainWindow, ARestartWithoutTheRestartProgramIsReportedAndTheClientRunsOn) {
+    startAndInitialise();
+    test::TReportRecorder reports;
+    window->OnDoRestart(nullptr);
+    window->TimerRestartTimer(nullptr);
+    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("Das Restarter-Programm ist nicht installiert!")));
+    EXPECT_FALSE(ApplicationManager().HasApplicationState({asRestart}));
+    EXPECT_TRUE(window->TimerRestart->Enabled());
+    EXPECT_FALSE(window->TimerShutdownInFiveSeconds->Enabled());
+}
+
+TEST_F(ClientMainWindow, TheRestartProgramGetsTheRestartFileAndTheClientClosesFiveSecondsLater) {
+    startAndInitialise();
+    const QString restarter = program + QStringLiteral("/Restarter");
+    test::WriteFileBytes(restarter, "#!/bin/sh\necho \"$1\" > \"$0.argument\"\n");
+    QFile::setPermissions(restarter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    window->OnDoRestart(nullptr);
+    window->TimerRestartTimer(nullptr);
+    EXPECT_FALSE(window->TimerRestart->Enabled());
+    EXPECT_TRUE(window->TimerShutdownInFiveSeconds->Enabled());
+    ASSERT_TRUE(test::WaitUntil([&] { return QFile::exists(restarter + QStringLiteral(".argument")); }));
+    EXPECT_TRUE(test::WaitUntil([&] {
+        return test::ReadFileBytes(restarter + QStringLiteral(".argument")).trimmed() ==
+               TMyApplicationManager::RestarterIniFileName().toUtf8();
+    }));
+    window->TimerShutdownInFiveSecondsTimer(nullptr);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ClientMainWindow, AShutdownInFiveSecondsStopsTheFourTimersAndSaysSo) {
+    startAndInitialise();
+    test::TReportRecorder reports;
+    window->DoShutDownInFiveSeconds();
+    EXPECT_TRUE(window->TimerShutdownInFiveSeconds->Enabled());
+    EXPECT_EQ(window->TimerShutdownInFiveSeconds->Interval(), 5000);
+    EXPECT_FALSE(window->TimerSave->Enabled());
+    EXPECT_TRUE(reports.Contains(ptInfo, QStringLiteral("Client wird beendet...")));
+}
+
+} // namespace
