@@ -101,7 +101,7 @@ QString clientMainProtocolCell(const TProtocolItem& Item, TColumnIndex Column) {
     case 0:
         return ProtocolTypToString(Item.ProtocolType);
     case 1:
-        return FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn:ss"), Item.TimeStamp);
+        return FormatDateTime(QStringLiteral("dd mmm. hh:nn:ss"), Item.TimeStamp);
     case 2:
         return Item.Text;
     default:
@@ -248,6 +248,15 @@ void TfrmKorvantaClientMain::createComponents() {
         const QList<TProtocolItem>& lines = ProtocolReceiver->Lines();
         if (index >= 0 && index < lines.size())
             CellText = clientMainProtocolCell(lines[index], Column);
+    };
+
+    TvProtocol->OnGetImageIndex = [this](TBaseVirtualTree*, PVirtualNode Node, vt::TVTImageKind Kind,
+                                         TColumnIndex Column, bool&, int& ImageIndex) {
+        const int index = *TvProtocol->GetNodeData<int>(Node);
+        const QList<TProtocolItem>& lines = ProtocolReceiver->Lines();
+        if (Column == 0 && (Kind == vt::TVTImageKind::ikNormal || Kind == vt::TVTImageKind::ikSelected) &&
+            index >= 0 && index < lines.size())
+            ImageIndex = GetImageIndexFromTyp(lines[index].ProtocolType);
     };
 
     StatusBar1 = new TStatusBar(this);

@@ -8,6 +8,7 @@
 #include "KorvantaSycRequestManager.h"
 #include "KorvantaXMLManager.h"
 #include "OptionsUtils.h"
+#include "ProgramImageList.h"
 #include "ProtocolReceiver.h"
 #include "SendManager.h"
 #include "SystemUtils.h"
@@ -198,6 +199,7 @@ void TfrmKorvantaClientMain::showProtocolLine(int Index) {
 
 bool TfrmKorvantaClientMain::event(QEvent* Event) {
     if (Event->type() == EventType(WM_PROTOCOL)) {
+        TvProtocol->SetImages(ImageList16x16());
         ProtocolReceiver->MaxProtocolLines = int(Options().MaxProtocolLines());
         ProtocolReceiver->SaveProtocolOnTrim = Options().WantSaveProtocol();
         ProtocolReceiver->ProtocolFolder = ProtocolFolder;
