@@ -1,5 +1,7 @@
 #include "KorvantaClientMainFrm.h"
 #include "AddOn.h"
+#include "ArchivManager.h"
+#include "BDTDatei.h"
 #include "ClientStartUp.h"
 #include "DBEngine.h"
 #include "EventHandlerUtils.h"
@@ -8,7 +10,9 @@
 #include "FuertherVertrag.h"
 #include "KeyboardManager.h"
 #include "KorvantaClientUtils.h"
+#include "KorvantaConnector.h"
 #include "KorvantaInterface.h"
+#include "KorvantaParticipantsUtils.h"
 #include "MandantenUtils.h"
 #include "MyApplicationManager.h"
 #include "OptionsUtils.h"
@@ -16,6 +20,7 @@
 #include "SQLiteAccess.h"
 #include "StartHandler.h"
 #include "SystemUtils.h"
+#include "TransferDocument.h"
 #include "core/Font.h"
 #include "core/Timer.h"
 #include "core/VclEnums.h"
@@ -31,6 +36,8 @@
 #include "widgets/TabSheet.h"
 
 #include "ActivePatient.h"
+#include "InterfaceFixture.h"
+#include "PracticeServerProcess.h"
 #include "ReportRecorder.h"
 #include "ScopedHome.h"
 #include "ShippedWordLists.h"
@@ -40,6 +47,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -543,6 +551,104 @@ TEST_F(ClientMainWindow, AShutdownInFiveSecondsStopsTheFourTimersAndSaysSo) {
     EXPECT_EQ(window->TimerShutdownInFiveSeconds->Interval(), 5000);
     EXPECT_FALSE(window->TimerSave->Enabled());
     EXPECT_TRUE(reports.Contains(ptInfo, QStringLiteral("Client wird beendet...")));
+}
+
+} // namespace
+
+namespace {
+
+// The exchange against the stand-in practice server, which is stopped and started again on its port.
+class ClientMainWindowOnServer : public ClientMainWindow {
+protected:
+    std::unique_ptr<test::PracticeServerProcess> server;
+    quint16 port = 0;
+
+    void startServer() {
+        QStringList arguments{QStringLiteral("--data"), QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA)};
+        if (port != 0)
+            arguments << QStringLiteral("--port") << QString::number(port);
+        server = std::make_unique<test::PracticeServerProcess>(arguments);
+        port = server->Port();
+    }
+    bool connected() {
+        return test::WaitUntil([] {
+            TKorvantaConnector* c = KorvantaInterface().KorvantaConnector();
+            return c && c->KorvantaParticipants()->Updated != 0 && KorvantaInterface().Connected();
+        });
+    }
+    QStringList files(const QString& Folder) const {
+        QStringList found;
+        QDirIterator it(Folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    }
+};
+
+TEST_F(ClientMainWindowOnServer,
+       WhileDisconnectedAConfirmationWaitsInTheSendBufferAndADocumentInItsExportFolder) {
+    startAndInitialise();
+    const QString exportFolder = program + QStringLiteral("/Export");
+    const QString sendBuffer = program + QStringLiteral("/SendBuffer");
+    Options().SetKorvantaExportFolder(AnsiString(exportFolder));
+    Options().SetDocumentsFolder(AnsiString(program + QStringLiteral("/Dokumente")));
+    Options().SetWantDeleteKorvantaSendFolders(true);
+    startServer();
+    KORVANTA_REQUIRE_STANDIN(*server);
+    KorvantaInterface().SetIP(AnsiString("127.0.0.1"));
+    KorvantaInterface().SetPort(port);
+    KorvantaInterface().DoActivate(true);
+    ASSERT_TRUE(connected());
+    server->Stop();
+    ASSERT_TRUE(test::WaitUntil([] { return !KorvantaInterface().Connected(); }));
+
+    const AnsiString confirmationID = TKorvantaConnector::CreateKorvantaMessageID();
+    EXPECT_FALSE(KorvantaInterface().SendKorvantaFormConfirmation(
+        nullptr, "<korvanta><messageid V=\"" + confirmationID.toQString().toLatin1() + "\" /></korvanta>",
+        confirmationID));
+    TTransferDocument document;
+    document.SetDocumentKorvantaID("11111111111111111111111111111111");
+    document.SetKorvantaSenderID(test::BergerID);
+    document.SetKorvantaReceiverID(test::KellerID);
+    document.SenderDerudi()->SetKorvantaID(test::BergerID);
+    document.ReceiverDerudi()->SetKorvantaID(test::KellerID);
+    document.SetDocumentFileName("Befund.txt");
+    document.SetDocumentFileExtension("txt");
+    document.SetDocumentData("Befund: unauffällig\r\n");
+    document.SetDocumentFileSize(int(document.DocumentData().size()));
+    ASSERT_TRUE(ArchivManager().DoArchiveKorvantaExportDocument(&document, [](const QString& FileName) {
+        TBDTDatei gdt;
+        gdt.BDTSaetze().AddEx("8000", "6301")->BDTFelder().AddEx("3000", "4711");
+        return gdt.SaveBDTFile(FileName, ccASCII8);
+    }));
+    const QStringList exported = files(exportFolder);
+    window->TimerSendDocumentsTimer(nullptr);
+
+    const QStringList buffered = files(sendBuffer);
+    ASSERT_EQ(buffered.size(), 1);
+    // Owner-only: neither group nor others read confirmations of patients' forms.
+    const QFileDevice::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(buffered.first()) & others, QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(sendBuffer) & others, QFileDevice::Permissions());
+    EXPECT_EQ(files(exportFolder), exported);
+
+    // The connection comes back: the buffer's next tick sends the confirmation, the send step the
+    // document, each once.
+    startServer();
+    ASSERT_TRUE(server->Started());
+    KorvantaInterface().KorvantaConnector()->OnReconnectTimer();
+    ASSERT_TRUE(connected());
+    KorvantaInterface().KorvantaConnector()->OnSendBufferTimer();
+    EXPECT_TRUE(files(sendBuffer).isEmpty());
+    window->TimerSendDocumentsTimer(nullptr);
+    ASSERT_TRUE(test::WaitUntil([&] { return server->AnsweredCommands().count("senddocument") == 1; }));
+    EXPECT_TRUE(files(exportFolder).isEmpty());
+    window->TimerSendDocumentsTimer(nullptr);
+    KorvantaInterface().KorvantaConnector()->OnSendBufferTimer();
+    test::WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(server->AnsweredCommands().count("senddocument"), 1);
+    EXPECT_TRUE(server->ReceivedBytes(1).contains(confirmationID.toQString().toLatin1()));
 }
 
 } // namespace
