@@ -22,12 +22,16 @@
 #include "SystemUtils.h"
 #include "TransferDocument.h"
 #include "core/Font.h"
+#include "core/PopupMenu.h"
 #include "core/Timer.h"
 #include "core/VclEnums.h"
+#include "menus/MenuView.h"
+#include "os/TrayIcon.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Logger.h"
 #include "runtime/ProtocolManager.h"
+#include "runtime/WindowMessages.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
@@ -46,6 +50,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -303,19 +308,33 @@ TEST_F(ClientMainWindow, FiveFocusChangesWithinHalfASecondLoadOnlyTheLastPatient
         window->TvPatienten->GetNodeData<TTvPatientenNodeData>(node)->DBInc = patient.DBInc();
         nodes.push_back(node);
     }
+    // Changes at 0, 100, ... 400 ms: the load comes 500 ms after the first; a count restarted by
+    // each change would load 500 ms after the last, at 900 ms.
     QElapsedTimer elapsed;
     elapsed.start();
-    for (PVirtualNode node : nodes) {
-        window->TvPatienten->SetFocusedNode(node);
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        QTest::qWait(int(std::max<qint64>(0, i * 100 - elapsed.elapsed())));
+        window->TvPatienten->SetFocusedNode(nodes[size_t(i)]);
         window->TimerChangePatient->SetEnabled(true);
-        QTest::qWait(60);
     }
     const int lastDBInc = window->TvPatienten->GetNodeData<TTvPatientenNodeData>(nodes.back())->DBInc;
-    // One load, 500 ms after the first change: a restarted count would load 500 ms after the last.
     ASSERT_TRUE(test::WaitUntil([&] { return !window->TimerChangePatient->Enabled(); }, 2000));
-    EXPECT_LT(elapsed.elapsed(), 300 + 500);
+    EXPECT_LT(elapsed.elapsed(), 700);
     EXPECT_EQ(ActivePatient().DBInc(), lastDBInc);
     EXPECT_EQ(ActivePatient().Nachname(), AnsiString("Patient 4"));
+}
+
+TEST_F(ClientMainWindow, TheUpdateRequestRunsOnceAndOnlyWhenWanted) {
+    startAndInitialise();
+    LocalOptions().SetWantRequestUpdates(false);
+    window->TimerRequestUpdateTimer(nullptr);
+    EXPECT_TRUE(window->TimerRequestUpdate->Enabled());
+    // Not connected: nothing is asked today, and the timer is done for this run.
+    LocalOptions().SetWantRequestUpdates(true);
+    SystemClas().SetLastRequestUpdate(0);
+    window->TimerRequestUpdateTimer(nullptr);
+    EXPECT_FALSE(window->TimerRequestUpdate->Enabled());
+    EXPECT_EQ(SystemClas().LastRequestUpdate(), 0);
 }
 
 // ---- The protocol view ----
@@ -463,6 +482,36 @@ TEST_P(HelpKey, OpensTheHelpOnlyWithoutModifiers) {
 INSTANTIATE_TEST_SUITE_P(Keys, HelpKey,
                          ::testing::Values(HelpKeyCase{"F1WithoutAHelpFileWarns", Qt::NoModifier, true},
                                            HelpKeyCase{"CtrlF1DoesNothing", Qt::ControlModifier, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct TrayClickCase {
+    const char* Name;
+    int MouseMessage;
+    bool Pops;
+};
+
+class TrayClick : public ClientMainWindow, public ::testing::WithParamInterface<TrayClickCase> {};
+
+TEST_P(TrayClick, EitherButtonsReleasePopsTheTrayMenuLeftOfTheCursor) {
+    start();
+    std::vector<std::pair<TPopupMenu*, QPoint>> shown;
+    SetPopupMenuPresenter([&](TPopupMenu& Menu, QPoint At) { shown.emplace_back(&Menu, At); });
+    TWindowMessageEvent click(WM_TRAYICON, 0, GetParam().MouseMessage);
+    QCoreApplication::sendEvent(window.get(), &click);
+    InstallMenuViews();
+    if (!GetParam().Pops) {
+        EXPECT_TRUE(shown.empty());
+        return;
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, window->PopupMenuTaskbar);
+    EXPECT_EQ(shown[0].second, QCursor::pos() - QPoint(10, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tray, TrayClick,
+                         ::testing::Values(TrayClickCase{"LeftRelease", WM_LBUTTONUP, true},
+                                           TrayClickCase{"RightRelease", WM_RBUTTONUP, true},
+                                           TrayClickCase{"DoubleClick", WM_LBUTTONDBLCLK, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Restart and shutdown ----
