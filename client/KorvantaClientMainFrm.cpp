@@ -135,6 +135,9 @@ TfrmKorvantaClientMain::~TfrmKorvantaClientMain() {
     ProtocolManager().SetMainFormReceiver(nullptr);
     if (KorvantaFormHelper().Windows == this)
         KorvantaFormHelper().Windows = nullptr;
+    // The globals outlive the window: nothing may call into it afterwards.
+    KorvantaInterface().OnDoRestart = nullptr;
+    SystemClas().OnGetCryptKey = OnGetSystemCryptKey;
 }
 
 TVirtualStringTree* TfrmKorvantaClientMain::createTree(const QString& Name,
