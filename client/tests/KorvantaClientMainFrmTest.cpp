@@ -64,7 +64,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace korvanta;
+namespace korvanta {
 
 namespace {
 
@@ -701,3 +701,5 @@ TEST_F(ClientMainWindowOnServer,
 }
 
 } // namespace
+
+} // namespace korvanta
