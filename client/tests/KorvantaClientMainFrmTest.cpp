@@ -646,8 +646,14 @@ TEST_F(ClientMainWindowOnServer,
     KORVANTA_REQUIRE_STANDIN(*server);
     KorvantaInterface().SetIP(AnsiString("127.0.0.1"));
     KorvantaInterface().SetPort(port);
+    KorvantaInterface().SetActive(true);
     KorvantaInterface().DoActivate(true);
     ASSERT_TRUE(connected());
+    // Connected, the confirmations' timer asks and waits the confirmations' delay.
+    Options().SetDelayReceiveConfirmations(77000);
+    window->TimerImportConfirmationsTimer(nullptr);
+    EXPECT_EQ(window->TimerImportConfirmations->Interval(), 77000);
+    EXPECT_TRUE(test::WaitUntil([&] { return server->AnsweredCommands().contains("getconfirmationlist"); }));
     server->Stop();
     ASSERT_TRUE(test::WaitUntil([] { return !KorvantaInterface().Connected(); }));
 
