@@ -174,6 +174,14 @@ void TClientStartUp::handleWaitingCalls() {
     FHandling = false;
 }
 
+bool TClientStartUp::ReleaseMutex() {
+    if (!FMutex)
+        return false;
+    ShellManager().DoReleaseMutex(FMutex);
+    FMutex.reset();
+    return true;
+}
+
 void TClientStartUp::Finalise() {
     if (FFinalised)
         return;

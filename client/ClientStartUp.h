@@ -59,6 +59,8 @@ public:
     bool ApplySingleInstanceRule();
     int ExitCode() const { return FExitCode; }
     bool HoldsMutex() const { return bool(FMutex); }
+    // Gives the lock up early (the self-restart); true when it was held and is released now.
+    bool ReleaseMutex();
 
     // The window's handler of hand-overs; the calls that came before run now, in order. Each
     // call is answered once its handler returned.

@@ -1,34 +1,323 @@
 #include "KorvantaClientMainFrm.h"
 
+#include "ActionUtils.h"
+#include "AddOn.h"
+#include "ApplicationFonts.h"
 #include "ClientStartUp.h"
 #include "CreateImageLists.h"
+#include "DBEngine.h"
+#include "Diagnose.h"
+#include "DialogManager.h"
 #include "EditChipCardFrm.h"
 #include "EditMandantFrm.h"
 #include "EditPatientFrm.h"
+#include "EventHandlerUtils.h"
+#include "ExtraMenuItemsUtils.h"
+#include "FileRegistry.h"
+#include "FuertherVertrag.h"
 #include "GraficObjDraw.h"
 #include "GuiScriptHost.h"
+#include "ImageListIndexes.h"
+#include "ImageListTables.h"
+#include "InterCommands.h"
+#include "KeyboardManager.h"
+#include "KorvantaClientMainFrm_p.h"
+#include "KorvantaClientUtils.h"
+#include "KorvantaFormGroups.h"
+#include "KorvantaFormManager.h"
+#include "KorvantaInterface.h"
+#include "LanguageManager.h"
 #include "MandantenFrm.h"
+#include "MandantenUtils.h"
+#include "MedicalDataTypeCatalog.h"
+#include "MyApplicationManager.h"
+#include "Netzbestandsliste.h"
+#include "OptionsUtils.h"
+#include "PaintBoxItems.h"
 #include "PickPatientNetworksFrm.h"
+#include "ProgramImageList.h"
+#include "ProtocolReceiver.h"
+#include "RunsManager.h"
 #include "StartHandler.h"
+#include "SystemUtils.h"
+#include "ThemeHelper.h"
+#include "ToolBarManagerUtils.h"
+#include "UserFormsControlPanel.h"
 #include "ViewUtils.h"
+#include "WindowsManager.h"
+#include "WordLists.h"
+#include "Ziffer.h"
+#include "core/ActionList.h"
+#include "core/Font.h"
+#include "core/PopupMenu.h"
+#include "core/Timer.h"
 #include "drawing/ImageList.h"
+#include "os/TrayIcon.h"
+#include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
+#include "runtime/Clock.h"
+#include "runtime/Exception.h"
+#include "runtime/Logger.h"
+#include "runtime/ProgressManager.h"
+#include "text/DateUtils.h"
+#include "text/FormatSettings.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
+#include "widgets/Panel.h"
+#include "widgets/Splitter.h"
+#include "widgets/StatusBar.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QRandomGenerator>
+#include <QScreen>
+
+#include <cstdlib>
 
 namespace korvanta {
 
+namespace {
+
+void clientMainTrace(const QString& Text) {
+    Logger().Write(Text);
+}
+
+// The default column widths of a tree's layout: the saved layout replaces them.
+const QVector<int> ClientMainPatientColumns{50, 100, 100, 90};
+const QVector<int> ClientMainKarteColumns{60, 87, 30, 283, 20, 69, 90};
+const QVector<int> ClientMainDocumentColumns{30, 30, 30, 120, 120, 200, 200, 200, 80, 120};
+const QVector<int> ClientMainSentColumns{120, 30, 30, 120, 200, 200, 80, 200};
+const QVector<int> ClientMainProtocolColumns{170, 120};
+
+// The protocol view's text of each cell.
+QString clientMainProtocolCell(const TProtocolItem& Item, TColumnIndex Column) {
+    switch (Column) {
+    case 0:
+        return ProtocolTypToString(Item.ProtocolType);
+    case 1:
+        return FormatDateTime(QStringLiteral("dd mmm. hh:nn:ss"), Item.TimeStamp);
+    case 2:
+        return Item.Text;
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
 TfrmKorvantaClientMain::TfrmKorvantaClientMain(ComponentCore* Owner) : TForm(Owner) {
     setObjectName(QStringLiteral("frmKorvantaClientMain"));
+    SetName(QStringLiteral("frmKorvantaClientMain"));
     setWindowTitle(ApplicationTitle);
-    resize(900, 600);
-    CreateOstvaleImageLists(this);
-    ViewManager().LoadShortCutItems();
-    ViewManager().LoadActionItems();
-    TfrmEditPatient::ChipCardDialogOpener = ExecuteEditChipCard;
-    TfrmEditPatient::PatientNetworksDialogOpener = ExecutePickPatientNetworks;
-    TfrmMandanten::MandantDialogOpener = ExecuteEditMandant;
+    SetClientWidth(1400);
+    SetClientHeight(681);
+    ExitProcess = [](int ExitCode) { std::_Exit(ExitCode); };
+    RestartProgramFile = QCoreApplication::applicationFilePath();
+    createComponents();
+    OnCreate = [this](QObject* Sender) { FormCreate(Sender); };
+    OnShow = [this](QObject* Sender) { FormShow(Sender); };
+    OnCloseQuery = [this](QObject* Sender, bool& CanClose) { FormCloseQuery(Sender, CanClose); };
+    OnClose = [this](QObject* Sender, vcl::TCloseAction& Action) { FormClose(Sender, Action); };
+}
+
+TfrmKorvantaClientMain::~TfrmKorvantaClientMain() {
+    FormDestroy(this);
+    if (FAppHooksInstalled)
+        qApp->removeEventFilter(this);
+    ProgressManager().Initialisize(nullptr, 0, nullptr, 0);
+    ProgressManager().SetControls(nullptr);
+    ProtocolManager().SetMainFormReceiver(nullptr);
+    if (KorvantaFormHelper().Windows == this)
+        KorvantaFormHelper().Windows = nullptr;
+    // The globals outlive the window: nothing may call into it afterwards.
+    KorvantaInterface().OnDoRestart = nullptr;
+    SystemClas().OnGetCryptKey = OnGetSystemCryptKey;
+}
+
+TVirtualStringTree* TfrmKorvantaClientMain::createTree(const QString& Name,
+                                                       const QList<std::pair<const char*, int>>& Columns) {
+    auto* tv = new TVirtualStringTree(PanelClients);
+    tv->setObjectName(Name);
+    TVirtualTreeColumns& columns = *tv->Header()->Columns();
+    for (const auto& [text, width] : Columns) {
+        TVirtualTreeColumn* column = columns.Add();
+        column->SetText(QString::fromUtf8(text));
+        column->SetWidth(width);
+    }
+    tv->Header()->SetOptions(tv->Header()->Options() | vt::TVTHeaderOption::hoVisible);
+    return tv;
+}
+
+TTimer* TfrmKorvantaClientMain::createTimer(const QString& Name, int Interval, bool Enabled,
+                                            void (TfrmKorvantaClientMain::*Handler)(QObject*)) {
+    auto* timer = new TTimer(this);
+    timer->SetName(Name);
+    timer->SetEnabled(Enabled);
+    timer->SetInterval(Interval);
+    if (Handler)
+        timer->SetOnTimer([this, Handler](QObject* Sender) { (this->*Handler)(Sender); });
+    return timer;
+}
+
+void TfrmKorvantaClientMain::createComponents() {
+    PanelClients = new TPanel(this);
+    PanelClients->SetName(QStringLiteral("PanelClients"));
+    PanelClients->SetParent(this);
+    PanelClients->SetAlign(vcl::TAlign::alClient);
+    PanelClients->SetBevelOuter(vcl::TBevelCut::bvNone);
+    PanelClients->SetColor(TColor(0xBE6F02));
+
+    TvPatienten = createTree(
+        QStringLiteral("TvPatienten"),
+        {{"Pat.-Nr.", 60}, {"Nachname", 120}, {"Vorname", 120}, {"Geburtsdatum", 90}, {"Korvanta-ID", 120}});
+    TvPatienten->SetNodeDataType<TTvPatientenNodeData>();
+    TvKarte = createTree(QStringLiteral("TvKarte"), {{"Lfd. Nr.", 50},
+                                                     {"Datum", 120},
+                                                     {"K", 26},
+                                                     {"Text", 200},
+                                                     {"D", 200},
+                                                     {"AIS", 40},
+                                                     {"Dokumenten-ID", 120}});
+    const QList<std::pair<const char*, int>> received{
+        {"G", 30},           {"L", 30},          {"LB", 50},      {"Empfangen", 120}, {"Befunddatum", 120},
+        {"Sender", 150},     {"Empfänger", 150}, {"Patient", 70}, {"AIS-ID", 80},     {"Text", 497},
+        {"Korvanta-ID", 100}};
+    TvImportierteDokumente = createTree(QStringLiteral("TvImportierteDokumente"), received);
+    TvOffeneDokumente = createTree(QStringLiteral("TvOffeneDokumente"), received);
+    TvGesichteteDokumente = createTree(QStringLiteral("TvGesichteteDokumente"), received);
+    TvVersendeteDokumente = createTree(QStringLiteral("TvVersendeteDokumente"), {{"Datum/Uhrzeit", 120},
+                                                                                 {"L", 30},
+                                                                                 {"LB", 50},
+                                                                                 {"Sender", 150},
+                                                                                 {"Empfänger", 150},
+                                                                                 {"Patient", 150},
+                                                                                 {"AIS-ID", 10},
+                                                                                 {"Text", 200},
+                                                                                 {"Korvanta-ID", 437}});
+    PanelClients->OnResize = [this](QObject* Sender) { PanelClientsResize(Sender); };
+
+    SplitterProtocol = new TSplitter(this);
+    SplitterProtocol->SetName(QStringLiteral("SplitterProtocol"));
+    SplitterProtocol->SetParent(this);
+    SplitterProtocol->SetAlign(vcl::TAlign::alBottom);
+    SplitterProtocol->SetHeight(5);
+
+    PanelProtokoll = new TPanel(this);
+    PanelProtokoll->SetName(QStringLiteral("PanelProtokoll"));
+    PanelProtokoll->SetParent(this);
+    PanelProtokoll->SetAlign(vcl::TAlign::alBottom);
+    PanelProtokoll->SetHeight(185);
+    PanelProtokoll->SetBevelOuter(vcl::TBevelCut::bvNone);
+    Panel2 = new TPanel(this);
+    Panel2->SetName(QStringLiteral("Panel2"));
+    Panel2->SetParent(PanelProtokoll);
+    Panel2->SetAlign(vcl::TAlign::alTop);
+    Panel2->SetHeight(21);
+    Panel2->SetText(QStringLiteral(" Protokoll"));
+    Panel2->SetAlignment(vcl::TAlignment::taLeftJustify);
+    Panel2->Font()->SetStyle(vcl::TFontStyles(vcl::TFontStyle::fsBold));
+
+    auto* protocolHost = new TPanel(this);
+    protocolHost->SetName(QStringLiteral("PanelTvProtocol"));
+    protocolHost->SetParent(PanelProtokoll);
+    protocolHost->SetAlign(vcl::TAlign::alClient);
+    protocolHost->SetBevelOuter(vcl::TBevelCut::bvNone);
+    TvProtocol = new TVirtualStringTree(protocolHost);
+    TvProtocol->setObjectName(QStringLiteral("TvProtocol"));
+    TVirtualTreeColumns& protocolColumns = *TvProtocol->Header()->Columns();
+    for (const auto& [text, width] : {std::pair{"Typ", 80}, {"Datum", 130}, {"Text", 1190}}) {
+        TVirtualTreeColumn* column = protocolColumns.Add();
+        column->SetText(QString::fromUtf8(text));
+        column->SetWidth(width);
+    }
+    TvProtocol->Header()->SetAutoSizeIndex(2);
+    TvProtocol->Header()->SetOptions(TvProtocol->Header()->Options() | vt::TVTHeaderOption::hoVisible |
+                                     vt::TVTHeaderOption::hoAutoResize);
+    TvProtocol->setMinimumHeight(30);
+    protocolHost->OnResize = [this, protocolHost](QObject*) {
+        TvProtocol->setGeometry(0, 0, protocolHost->Width(), protocolHost->Height());
+    };
+    // Each node holds the number of its line in the receiver's list.
+    TvProtocol->SetNodeDataType<int>();
+    TvProtocol->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
+                                   vt::TVSTTextType, QString& CellText) {
+        const int index = *TvProtocol->GetNodeData<int>(Node);
+        const QList<TProtocolItem>& lines = ProtocolReceiver->Lines();
+        if (index >= 0 && index < lines.size())
+            CellText = clientMainProtocolCell(lines[index], Column);
+    };
+
+    TvProtocol->OnGetImageIndex = [this](TBaseVirtualTree*, PVirtualNode Node, vt::TVTImageKind Kind,
+                                         TColumnIndex Column, bool&, int& ImageIndex) {
+        const int index = *TvProtocol->GetNodeData<int>(Node);
+        const QList<TProtocolItem>& lines = ProtocolReceiver->Lines();
+        if (Column == 0 && (Kind == vt::TVTImageKind::ikNormal || Kind == vt::TVTImageKind::ikSelected) &&
+            index >= 0 && index < lines.size())
+            ImageIndex = GetImageIndexFromTyp(lines[index].ProtocolType);
+    };
+
+    StatusBar1 = new TStatusBar(this);
+    StatusBar1->SetName(QStringLiteral("StatusBar1"));
+    StatusBar1->SetParent(this);
+    StatusBar1->SetAlign(vcl::TAlign::alBottom);
+    for (const auto& [width, right] :
+         {std::pair{200, true}, {60, true}, {60, false}, {100, false}, {100, false}, {20000, false}}) {
+        TStatusPanel* panel = StatusBar1->Panels()->Add();
+        panel->SetWidth(width);
+        if (right)
+            panel->SetAlignment(vcl::TAlignment::taRightJustify);
+    }
+    ProgressBar1 = new TMainWindowProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(32, 557, 137, 13);
+    ProgressBar1->hide();
+    FStatusBarAdapter = std::make_unique<TMainWindowStatusBar>(*StatusBar1);
+
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->SetName(QStringLiteral("PopupMenu1"));
+    PopupMenuTaskbar = new TPopupMenu(this);
+    PopupMenuTaskbar->SetName(QStringLiteral("PopupMenuTaskbar"));
+    ActionList1 = new TActionList(this);
+    ActionList1->SetName(QStringLiteral("ActionList1"));
+
+    using W = TfrmKorvantaClientMain;
+    TimerIniApplication =
+        createTimer(QStringLiteral("TimerIniApplication"), 1000, false, &W::TimerIniApplicationTimer);
+    TimerSetActions = createTimer(QStringLiteral("TimerSetActions"), 10000, false, &W::TimerSetActionsTimer);
+    TimerImportKorvantaDocuments = createTimer(QStringLiteral("TimerImportKorvantaDocuments"), 60000, false,
+                                               &W::TimerImportKorvantaDocumentsTimer);
+    TimerImportConfirmations = createTimer(QStringLiteral("TimerImportConfirmations"), 35000, false,
+                                           &W::TimerImportConfirmationsTimer);
+    TimerSendDocuments =
+        createTimer(QStringLiteral("TimerSendDocuments"), 10000, false, &W::TimerSendDocumentsTimer);
+    TimerRequestUpdate =
+        createTimer(QStringLiteral("TimerRequestUpdate"), 20000, false, &W::TimerRequestUpdateTimer);
+    TimerSave = createTimer(QStringLiteral("TimerSave"), 60000, false, &W::TimerSaveTimer);
+    // The online update's check comes with the update; until then its timer has no work.
+    TimerOnlineUpdate = createTimer(QStringLiteral("TimerOnlineUpdate"), 60000, false, nullptr);
+    TimerChangePatient =
+        createTimer(QStringLiteral("TimerChangePatient"), 500, false, &W::TimerChangePatientTimer);
+    TimerRestart = createTimer(QStringLiteral("TimerRestart"), 10000, true, &W::TimerRestartTimer);
+    TimerShutdownInFiveSeconds = createTimer(QStringLiteral("TimerShutdownInFiveSeconds"), 5000, false,
+                                             &W::TimerShutdownInFiveSecondsTimer);
+
+    ProtocolReceiver = new TProtocolReceiver(this);
+    ProtocolReceiver->OnLineAdded = [this](const TProtocolItem&) {
+        showProtocolLine(int(ProtocolReceiver->Lines().size()) - 1);
+    };
+    ProtocolReceiver->OnLinesCleared = [this] { TvProtocol->Clear(); };
+}
+
+QList<TVirtualStringTree*> TfrmKorvantaClientMain::trees() const {
+    return {
+        TvPatienten,           TvKarte,   TvImportierteDokumente, TvOffeneDokumente, TvGesichteteDokumente,
+        TvVersendeteDokumente, TvProtocol};
 }
 
 void TfrmKorvantaClientMain::HandOver(const QString& Call) {
@@ -40,6 +329,512 @@ void TfrmKorvantaClientMain::HandOver(const QString& Call) {
         activateWindow();
     }
 }
+
+// ---- Creation ----
+
+void TfrmKorvantaClientMain::wireLibraries() {
+    EventHandler().OnExecuteColorDialog = [](QObject* Sender, int aColor, int& ResultColor,
+                                             TOnChangeFarbauswahl aOnChange) {
+        return MyApplicationManager().ExecuteColorDialog(Sender, aColor, aOnChange, nullptr, ResultColor);
+    };
+    EventHandler().OnExecuteTvExport = [](QObject* Sender, QObject* aTv) {
+        MyApplicationManager().ExecuteTvExport(Sender, aTv);
+    };
+    EventHandler().OnExecuteTvColumns = [](QObject* Sender, QObject* aTv) {
+        MyApplicationManager().ExecuteEditTvColumns(Sender, aTv);
+    };
+    EventHandler().OnExecuteTvAnsicht = [](QObject* Sender, QObject* aTv, QObject* aZeitsprung) {
+        WindowsManager().ExecuteTvAnsicht(Sender, aTv, aZeitsprung);
+    };
+    EventHandler().OnExecuteTvBackground = [](QObject* Sender, QObject* aTv) {
+        WindowsManager().ExecuteTvBackground(Sender, aTv);
+    };
+    KeyboardManager().InstallHook();
+    ToolBarManager().SetPaintBoxItemsFactory([] { return std::make_unique<TPaintBoxItems>(); });
+
+    // Read confirmations that cannot go out wait there for the connection; documents never do
+    // (their export folder keeps them for the next send step).
+    const QString sendBuffer = MyAppFolder + QStringLiteral("/SendBuffer");
+    if (QDir().mkpath(sendBuffer))
+        QFile::setPermissions(sendBuffer,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    KorvantaInterface().SendingBufferFolder = sendBuffer;
+
+    KorvantaInterface().OnImportConfirmation = [](QObject* Sender, const AnsiString& ConfirmationID,
+                                                  const QByteArray& XMLString) {
+        KorvantaFormHelper().OnImportConfirmation(Sender, ConfirmationID, XMLString);
+    };
+    KorvantaInterface().OnDoRestart = [this](QObject* Sender) { OnDoRestart(Sender); };
+    KorvantaFormHelper().OnAskConfirmation = [](const QString& Text) {
+        return DialogManager().JaNeinBox(Text, vcl::TMsgDlgType::mtConfirmation) == mrYes;
+    };
+    KorvantaFormHelper().OnPickDataType = PickMedicalDataTypeInCatalog;
+    KorvantaFormHelper().Windows = this;
+}
+
+void TfrmKorvantaClientMain::FormCreate(QObject*) {
+    // 1.
+    std::srand(QRandomGenerator::global()->generate());
+    ApplicationManager().SetApplicationStates(ApplicationStateBit(asLoading) |
+                                              ApplicationStateBit(asFormCreate));
+    ProtocolManager().SetMainFormReceiver(ProtocolReceiver);
+    PanelProtokoll->Hide();
+    SplitterProtocol->Hide();
+    // 2.
+    wireLibraries();
+    // 3. A list without words ends the program (LoadLanguage).
+    clientMainTrace(QStringLiteral("Sprachentreiber werden geladen..."));
+    LoadWordLists(this, MyAppSystemFolder + QStringLiteral("/Languages"));
+    // 4.
+    TFormatSettings settings = FormatSettings();
+    if (settings.DecimalSeparator == u'.' && settings.ThousandSeparator == u'.') {
+        settings.DecimalSeparator = u',';
+        SetFormatSettings(settings);
+    }
+    // 5.
+    CheckRestarterMode();
+    // 6.
+    SystemClas().OnGetCryptKey = [this](QObject* Sender, AnsiString& Key, TCryptMethode& CryptMethode,
+                                        bool& Cancel) { OnGetCryptKey(Sender, Key, CryptMethode, Cancel); };
+    SystemClas().LoadFromFile(KorvantaClientManager().GetSystemBinFile());
+    // 8.
+    clientMainTrace(QStringLiteral("Schriftarten werden geladen..."));
+    LoadApplicationFonts(ApplicationFontsFileName());
+    // 9.
+    clientMainTrace(QStringLiteral("Sprachinhalte werden übersetzt..."));
+    LanguageManager().TranslateGlobalWords();
+    ActionManager().LocalisizeCaptions();
+    // 10.
+    clientMainTrace(QStringLiteral("Imagelisten werden geladen..."));
+    CreateOstvaleImageLists(this);
+    ViewManager().LoadShortCutItems();
+    ViewManager().LoadActionItems();
+    TfrmEditPatient::ChipCardDialogOpener = ExecuteEditChipCard;
+    TfrmEditPatient::PatientNetworksDialogOpener = ExecutePickPatientNetworks;
+    TfrmMandanten::MandantDialogOpener = ExecuteEditMandant;
+    // 11. Keys and hints of the whole application pass the window first.
+    qApp->installEventFilter(this);
+    FAppHooksInstalled = true;
+    // 12.
+    ExtraMenuItemsManager().CreateActions(this, ActionList1);
+    // 16. The forms panel's questions go to the form helper.
+    TUserFormsControlPanel& panel = UserFormsControlPanel();
+    TKorvantaFormHelper& helper = KorvantaFormHelper();
+    panel.OnCanOpenKorvantaFormFromPatient = [&helper](QObject* s, TKorvantaForm* f, bool& b) {
+        helper.OnCanOpenKorvantaFormFromPatient(s, f, b);
+    };
+    panel.OnDoOpenKorvantaFormFromPatient = [&helper](QObject* s, TKorvantaForm* f, TKorvantaFormOpenMode m) {
+        helper.OnDoOpenKorvantaFormFromPatient(s, f, m);
+    };
+    panel.OnCanOpenInstalledKorvantaForm = [&helper](QObject* s, TKorvantaForm* f, bool& b) {
+        helper.OnCanOpenInstalledKorvantaForm(s, f, b);
+    };
+    panel.OnDoOpenInstalledKorvantaForm = [&helper](QObject* s, TKorvantaForm* f) {
+        helper.OnDoOpenInstalledKorvantaForm(s, f);
+    };
+    panel.OnCanEditKorvantaFormFromPatient = [&helper](QObject* s, TKorvantaForm* f, bool& b) {
+        helper.OnCanEditKorvantaFormFromPatient(s, f, b);
+    };
+    panel.OnDoEditKorvantaFormFromPatient = [&helper](QObject* s, TKorvantaForm* f) {
+        helper.OnDoEditKorvantaFormFromPatient(s, f);
+    };
+    panel.OnCanEditInstalledKorvantaForm = [&helper](QObject* s, TKorvantaForm* f, bool& b) {
+        helper.OnCanEditInstalledKorvantaForm(s, f, b);
+    };
+    panel.OnDoEditInstalledKorvantaForm = [&helper](QObject* s, TKorvantaForm* f) {
+        helper.OnDoEditInstalledKorvantaForm(s, f);
+    };
+    panel.OnCanSendKorvantaForm = [&helper](QObject* s, TKorvantaForm* f, bool& b) {
+        helper.OnCanSendKorvantaForm(s, f, b);
+    };
+    helper.Initialisize(this, StatusBar1, 3);
+    // 17.
+    ApplicationManager().ExcludeApplicationState(asFormCreate);
+    // The program's picture, as the window shows it.
+    if (TPngImageList* list = ApplicationImageList(32); list && ImageIndexKorvantaClient >= 0)
+        setWindowIcon(QIcon(QPixmap::fromImage(list->Image(ImageIndexKorvantaClient))));
+    AddTrayIcon(this, WM_TRAYICON, windowIcon(), QStringLiteral("Korvanta Derudi Client"));
+    // 18.
+    InitDatabaseEngine();
+    Options().ForceDirectories();
+    Mandanten().ValidateProperties();
+    StartScriptGlobals();
+    // 19.
+    handleStartparameter();
+    // 21.
+    RunsManager().Run(ProtocolFolder, AnsiString("KorvantaClient"));
+}
+
+void TfrmKorvantaClientMain::handleStartparameter() {
+    TStartHandler& handler = StartHandler();
+    const QString parameter = handler.Startparameter();
+    if (parameter.isEmpty()) {
+        clientMainTrace(QStringLiteral("Startparameter ist leer..."));
+        return;
+    }
+    clientMainTrace(QStringLiteral("AIS-System = ") + PVSSystemToString(Options().PVSSystem()).toQString());
+    clientMainTrace(QStringLiteral("Startparameter = ") + parameter);
+    handler.SplitStartparameter(parameter);
+    if (parameter.contains(u';')) {
+        clientMainTrace(QStringLiteral("Command = ") + handler.Command());
+        clientMainTrace(QStringLiteral("GDTDatei = ") + handler.GDTDateiname());
+    }
+    // The GDT call import joins here; its failures never stop the start.
+    if (Logger().Active())
+        Logger().SaveToFile();
+    if (!handler.ShowKorvantaFormOverAIS_DBLCLCK() &&
+        Options().RunMode() == Defines::RunModeNeueInstanzStartenUndWiederBeenden) {
+        TFileRegistry::SaveRegistriesList();
+        CloseDatabaseEngine();
+        clientMainTrace(QStringLiteral("Warte 2 Sekunden... dann: Programm wird hart beendet"));
+        if (Logger().Active())
+            Logger().SaveToFile();
+        DeleteTrayIcon(this);
+        waitProcessingMessages(2000);
+        ExitProcess(0);
+    }
+}
+
+void TfrmKorvantaClientMain::waitProcessingMessages(int Milliseconds) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < Milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// ---- First show ----
+
+void TfrmKorvantaClientMain::FormShow(QObject*) {
+    ++FormShowCounter;
+    if (FormShowCounter > 1)
+        return;
+    const int trace = Logger().EnterMethode(QStringLiteral("TfrmKorvanta.FormShow..."));
+    ApplicationManager().IncludeApplicationState(asFormShow);
+    ThemeHelper().Initialisize();
+
+    // 3.
+    clientMainTrace(QStringLiteral("Ini-Datei wird geladen..."));
+    FileRegistry = new TFileRegistry(this, true, true, QString(), 4);
+    const bool firstStart = !FileRegistry->WindowPosExist();
+    if (firstStart) {
+        SetWidth(1000);
+        SetHeight(700);
+        if (const QScreen* screen = this->screen()) {
+            const QRect area = screen->availableGeometry();
+            SetLeft(area.left() + (area.width() - 1000) / 2);
+            SetTop(area.top() + (area.height() - 700) / 2);
+        }
+    }
+    // 4.
+    const auto load = [this](TVirtualStringTree* Tv, const QVector<int>& Columns, TColumnIndex SortColumn,
+                             vt::TSortDirection Direction) {
+        FileRegistry->LoadVirtualStringTree(Tv, Columns);
+        FileRegistry->LoadVirtualStringTreeFonts(Tv);
+        Tv->Header()->SetSortColumn(SortColumn);
+        Tv->Header()->SetSortDirection(Direction);
+    };
+    load(TvPatienten, ClientMainPatientColumns, 1, vt::TSortDirection::sdAscending);
+    load(TvKarte, ClientMainKarteColumns, 1, vt::TSortDirection::sdDescending);
+    for (TVirtualStringTree* tv : {TvImportierteDokumente, TvOffeneDokumente, TvGesichteteDokumente})
+        load(tv, ClientMainDocumentColumns, 3, vt::TSortDirection::sdDescending);
+    load(TvVersendeteDokumente, ClientMainSentColumns, 0, vt::TSortDirection::sdDescending);
+    FileRegistry->LoadVirtualStringTree(TvProtocol, ClientMainProtocolColumns);
+    FileRegistry->LoadVirtualStringTreeFonts(TvProtocol);
+    TvProtocol->Header()->SetSortColumn(NoColumn);
+    // 5.
+    PanelProtokoll->SetHeight(FileRegistry->ReadInteger(QStringLiteral("TvProtocol.Height"), 130));
+    ProtocolTypes =
+        TProtocolTypes(FileRegistry->ReadInteger(QStringLiteral("ProtocolTypes"), ProtocolTypes.load()));
+    ActiveView = FileRegistry->ReadInteger(QStringLiteral("ActiveView"), 0);
+    // 6.
+    if (firstStart) {
+        for (TVirtualStringTree* tv : trees()) {
+            tv->Font()->SetName(QStringLiteral("calibri"));
+            tv->Font()->SetSize(11);
+            tv->SetDefaultNodeHeight(tv == TvPatienten || tv == TvKarte ? 25 : 22);
+        }
+    }
+    // 7.
+    clientMainTrace(QStringLiteral("Hauptmenü wird initialisiert..."));
+    StatusBar1->Font()->SetName(ApplicationFonts().TvRowFont()->FontName().toQString());
+    StatusBar1->Font()->SetSize(ApplicationFonts().TvRowFont()->Size());
+    // 9.
+    ProgressBar1->setParent(StatusBar1);
+    ProgressBar1->setGeometry(3, 3, StatusBar1->Panels()->Items(0)->Width() - 7, StatusBar1->Height() - 4);
+    ProgressBar1->hide();
+    ProgressManager().Initialisize(ProgressBar1, 0, nullptr, 0);
+    ProgressManager().SetControls(FStatusBarAdapter.get());
+    // 10.
+    ApplicationManager().ExcludeApplicationState(asFormShow);
+    clientMainTrace(QStringLiteral("Load Background-Pictures..."));
+    for (TVirtualStringTree* tv : trees())
+        if (tv != TvProtocol)
+            tv->SetImages(ImageList16x16());
+    SetActions();
+    setWindowTitle(QStringLiteral("Korvanta Derudi Client"));
+    TimerIniApplication->SetEnabled(true);
+    ChangeActiveView(ActiveView);
+    Logger().LeaveMethode(trace);
+    // 11.
+    if (Logger().Active())
+        ProtocolManager().SendToMainThread(ptDebug, QStringLiteral("Log-Datei = ") + Logger().FileName());
+}
+
+void TfrmKorvantaClientMain::ChangeActiveView(int aView) {
+    ActiveView = aView;
+    TvPatienten->setVisible(aView == 0);
+    TvKarte->setVisible(aView == 0);
+    TvImportierteDokumente->setVisible(aView == 1);
+    TvOffeneDokumente->setVisible(aView == 2);
+    TvGesichteteDokumente->setVisible(aView == 3);
+    TvVersendeteDokumente->setVisible(aView == 4);
+    PanelClientsResize(PanelClients);
+}
+
+void TfrmKorvantaClientMain::UpdateTvProtocolVisible() {
+    const bool show = LocalOptions().ShowProtocol();
+    SplitterProtocol->SetVisible(show);
+    PanelProtokoll->SetVisible(show);
+    // The status bar stays the lowest.
+    if (show)
+        StatusBar1->SetTop(3000);
+}
+
+void TfrmKorvantaClientMain::PanelClientsResize(QObject*) {
+    const int w = PanelClients->Width();
+    const int h = PanelClients->Height();
+    // Below where the patient search box goes: 16 + its height + 8.
+    const int top = 16 + 21 + 8;
+    const int height = std::max(0, h - top - 16);
+    TvPatienten->setGeometry(16, top, 400, height);
+    const int karteLeft = 16 + 400 + 8;
+    TvKarte->setGeometry(karteLeft, top, std::max(0, w - karteLeft - 14), height);
+    for (TVirtualStringTree* tv :
+         {TvImportierteDokumente, TvOffeneDokumente, TvGesichteteDokumente, TvVersendeteDokumente})
+        tv->setGeometry(16, top, std::max(0, w - 16 - 14), height);
+}
+
+// ---- One-shot initialisation ----
+
+void TfrmKorvantaClientMain::loadExchangeFiles() {
+    const TKorvantaClientManager& files = KorvantaClientManager();
+    KorvantaInterface().LoadFromFile(files.GetKorvantaInterfaceBinFile());
+    if (KorvantaInterface().Active())
+        KorvantaInterface().DoActivate(true);
+    KorvantaFormGroupManager().LoadFromFile(files.GetKorvantaFormGroupsBinFile());
+    KorvantaFormGroupManager().Initialisize();
+    UserFormsControlPanel().LoadFromFile(files.GetUserFormsControlPanelBinFile());
+    TMedicalDataTypeCatalog& catalog = MedicalDataTypeCatalog();
+    catalog.LoadFromFile(files.GetMedicalDataTypeCatalogBinFile());
+    if (catalog.CatalogName().isEmpty())
+        catalog.SetCatalogName(AnsiString("Medizinischer Datentyp-Katalog"));
+    if (catalog.MedicalDataTypeThemes()->Count() == 0) {
+        for (const char* theme : {"Medikamente", "Abrechnung"})
+            catalog.MedicalDataTypeThemes()->Add()->SetThemeName(AnsiString(theme));
+    }
+    if (Options().DiagnosenValidieren())
+        DiagnosenKatalog().LoadFromFile(files.GetDiagnoseKatalogItemsBinFile());
+    if (Options().ZiffernValidieren())
+        ZiffernKatalog().LoadFromFile(files.GetZiffernKatalogItemsBinFile());
+    // The roster lists were loaded with the other settings files at start.
+}
+
+void TfrmKorvantaClientMain::TimerIniApplicationTimer(QObject*) {
+    TimerIniApplication->SetEnabled(false);
+    const int trace = Logger().EnterMethode(QStringLiteral("TfrmKorvantaClient.TimerIniApplicationTimer..."));
+    try {
+        loadExchangeFiles();
+        setWindowTitle(QStringLiteral("Korvanta Derudi Client"));
+        TimerSetActions->SetEnabled(true);
+        TimerImportKorvantaDocuments->SetInterval(
+            std::max(LocalOptions().TimerImportKorvantaDocumentsInterval(), 30000));
+        TimerImportKorvantaDocuments->SetEnabled(true);
+        TimerImportConfirmations->SetInterval(60000);
+        TimerImportConfirmations->SetEnabled(true);
+        TimerSendDocuments->SetEnabled(true);
+        TimerRequestUpdate->SetEnabled(true);
+        TimerSave->SetEnabled(true);
+        TimerOnlineUpdate->SetEnabled(true);
+        ApplicationManager().ExcludeApplicationState(asLoading);
+        const int pageTop = 16 + 21 + 8;
+        UserFormsControlPanel().Initialisize(PanelClients, FileRegistry, ActionList1, pageTop,
+                                             PanelClients->Height() - pageTop - 16);
+        UserFormsControlPanel().SetVisible(LocalOptions().UseUserForms());
+        UserFormsControlPanel().UpdatePanel(LocalOptions().UseUserForms());
+        ChangeActiveView(ActiveView);
+        UpdateTvProtocolVisible();
+        SetActions();
+        if (LocalOptions().HiddenViewAfterRun())
+            Hide();
+    } catch (const std::exception& e) {
+        ProtocolManager().SendToMainThread(ptException,
+                                           QStringLiteral("TfrmKorvantaClient.TimerIniApplicationTimer... ") +
+                                               ExceptionMessage(e));
+    }
+    // Whatever failed, the program runs on: no start may stay in the loading state.
+    ApplicationManager().ExcludeApplicationState(asLoading);
+    Logger().LeaveMethode(trace);
+}
+
+// ---- Closing ----
+
+void TfrmKorvantaClientMain::FormCloseQuery(QObject*, bool& CanClose) {
+    const int trace = Logger().EnterMethode(QStringLiteral("TfrmKorvantaClient.FormCloseQuery..."));
+    if (ApplicationManager().HasApplicationState({asLoading})) {
+        CanClose = false;
+        clientMainTrace(QStringLiteral("TfrmKorvantaClient.FormCloseQuery... Applikation befindet sich im "
+                                       "Ladezustand und kann nicht beendet werden!"));
+        Logger().LeaveMethode(trace);
+        return;
+    }
+    DeleteTrayIcon(this);
+    DisableAllTimer();
+    KorvantaFormHelper().CloseAllWindows();
+    ApplicationManager().ExcludeApplicationState(asShutDownDeactivateServer);
+    ApplicationManager().IncludeApplicationState(asClosing);
+    try {
+        clientMainTrace(QStringLiteral("Ini-Datei wird gespeichert..."));
+        if (FileRegistry) {
+            FileRegistry->SaveWindow();
+            FileRegistry->WriteBool(QStringLiteral("NewDesign"), false);
+            for (TVirtualStringTree* tv : trees()) {
+                FileRegistry->SaveVirtualStringTree(tv);
+                FileRegistry->SaveVirtualStringTreeFonts(tv);
+            }
+            FileRegistry->WriteInteger(QStringLiteral("TvProtocol.Height"), PanelProtokoll->Height());
+            FileRegistry->WriteInteger(QStringLiteral("ProtocolTypes"), ProtocolTypes.load());
+            FileRegistry->WriteInteger(QStringLiteral("ActiveView"), ActiveView);
+        }
+        TFileRegistry::SaveRegistriesList();
+    } catch (const std::exception& e) {
+        ProtocolManager().SendToMainThread(ptException, QStringLiteral("TfrmKorvanta.FormCloseQuery... ") +
+                                                            ExceptionMessage(e));
+    }
+    SaveChangedValues();
+    KorvantaInterface().DoActivate(false);
+    SaveDatabaseEngine();
+    CloseDatabaseEngine();
+    Logger().LeaveMethode(trace);
+    CanClose = true;
+}
+
+QString TfrmKorvantaClientMain::protocolFileName() const {
+    return ProtocolFolder + QStringLiteral("/Protocol_") +
+           Clock().Now().toString(QStringLiteral("yyyy_MM_dd-hh_mm")) + QStringLiteral(".txt");
+}
+
+void TfrmKorvantaClientMain::FormClose(QObject*, vcl::TCloseAction&) {
+    const int trace = Logger().EnterMethode(QStringLiteral("TfrmKorvantaClient.FormClose..."));
+    ApplicationManager().IncludeApplicationState(asFormClose);
+    RunsManager().Stop(ProtocolFolder);
+    Logger().LeaveMethode(trace);
+    if (Options().WantSaveProtocol())
+        ProtocolManager().SaveProtocol(protocolFileName());
+}
+
+void TfrmKorvantaClientMain::FormDestroy(QObject*) {
+    clientMainTrace(QStringLiteral("TfrmKorvantaClient.FormDestroy..."));
+    ApplicationManager().IncludeApplicationState(asFormDestroy);
+    delete FileRegistry;
+    FileRegistry = nullptr;
+}
+
+// ---- The patient store and the settings files ----
+
+bool TfrmKorvantaClientMain::InitDatabaseEngine() {
+    // Loads "DatabaseEngine.Bin", opens the store (word 13 when it cannot), and drops the insurance
+    // table while "DeleteTableInsurance.txt" lies in the program folder.
+    return DBEngine().OpenAtStart(true);
+}
+
+void TfrmKorvantaClientMain::SaveDatabaseEngine() {
+    if (DBEngine().Changed)
+        DBEngine().SaveToFile(KorvantaClientManager().GetDatabaseEngineBinFile());
+}
+
+void TfrmKorvantaClientMain::CloseDatabaseEngine() {
+    while (DBEngine().Active() && DBEngine().CloseDatabase()) {
+    }
+    DBEngine().SetActive(false);
+}
+
+bool TfrmKorvantaClientMain::SaveChangedValues() {
+    const int trace = Logger().EnterMethode(QStringLiteral("TfrmKorvantaClient.SaveChangedValues..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TKorvantaClientManager& files = KorvantaClientManager();
+    struct TSaveItem {
+        bool Changed;
+        std::function<bool()> Save;
+        QString FileName;
+    };
+    const auto object = [](TStreamableClass& Object, const QString& FileName) {
+        return TSaveItem{Object.Changed, [&Object, FileName] { return Object.SaveToFile(FileName); },
+                         FileName};
+    };
+    const auto collection = [](TStreamableCollection& List, const QString& FileName) {
+        return TSaveItem{List.Changed, [&List, FileName] { return List.SaveToFile(FileName); }, FileName};
+    };
+    // The order is the program's: tenants first, the enciphered system settings last.
+    const std::vector<TSaveItem> items{
+        collection(Mandanten(), files.GetMandantenBinFile()),
+        object(KorvantaInterface(), files.GetKorvantaInterfaceBinFile()),
+        object(KorvantaFormManager(), files.GetKorvantaFormsBinFile()),
+        object(UserFormsControlPanel(), files.GetUserFormsControlPanelBinFile()),
+        object(KorvantaFormGroupManager(), files.GetKorvantaFormGroupsBinFile()),
+        object(Options(), files.GetOptionsBinFile()),
+        object(LocalOptions(), files.GetLocalOptionsBinFile()),
+        object(FuertherVertrag(), files.GetFuertherVertragBinFile()),
+        object(AddOn(), files.GetAddOnBinFile()),
+        object(MedicalDataTypeCatalog(), files.GetMedicalDataTypeCatalogBinFile()),
+        collection(DiagnosenKatalog(), files.GetDiagnoseKatalogItemsBinFile()),
+        collection(ZiffernKatalog(), files.GetZiffernKatalogItemsBinFile()),
+        collection(Netzbestandslisten(), files.GetNetzbestandslistenBinFile()),
+        collection(NetzbestandsDifferenzlisten(), files.GetNetzbestandsDifferenzlistenBinFile()),
+        object(SystemClas(), files.GetSystemBinFile()),
+    };
+    bool result = true;
+    try {
+        for (const TSaveItem& item : items) {
+            if (!item.Changed)
+                continue;
+            if (!item.Save())
+                throw Exception(item.FileName + QStringLiteral(" kann nicht gespeichert werden"));
+        }
+    } catch (const std::exception& e) {
+        result = false;
+        ProtocolManager().SendToMainThread(
+            ptException, QStringLiteral("TfrmKorvantaClient.SaveChangedValues... ") + ExceptionMessage(e));
+    }
+    QApplication::restoreOverrideCursor();
+    Logger().LeaveMethode(trace);
+    return result;
+}
+
+void TfrmKorvantaClientMain::DoSaveAll() {
+    setWindowTitle(QStringLiteral("Korvanta Derudi Client"));
+    ApplicationManager().IncludeApplicationState(asRunningCriticalProcess);
+    SaveChangedValues();
+    ApplicationManager().ExcludeApplicationState(asRunningCriticalProcess);
+}
+
+void TfrmKorvantaClientMain::OnGetCryptKey(QObject* Sender, AnsiString& Key, TCryptMethode& CryptMethode,
+                                           bool& Cancel) {
+    OnGetSystemCryptKey(Sender, Key, CryptMethode, Cancel);
+}
+
+// ---- User-form windows ----
+
+void TfrmKorvantaClientMain::CloseWindow(QObject* Window) {
+    if (auto* form = qobject_cast<TCustomForm*>(Window))
+        form->Close();
+}
+
+void TfrmKorvantaClientMain::RepaintFormsPanel() {
+    if (UserFormsControlPanel().Visible())
+        UserFormsControlPanel().RepaintTvs();
+}
+
+// ---- The program ----
 
 int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
     if (!ShellManager().OnShowMessage) {
@@ -58,13 +853,16 @@ int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
     int result = 0;
     {
         TfrmKorvantaClientMain window;
-        // Scripts show their dialogs and pictures through the program's windows.
+        window.ReleaseMutex = [&startUp] { return startUp.ReleaseMutex(); };
+        // Scripts show their dialogs and pictures through the program's windows; the pictures are
+        // loaded while the window is created.
         auto scriptHost = std::make_unique<TGuiScriptHost>();
-        for (const int size : {16, 32, 48, 64, 128})
-            scriptHost->SetApplicationImageList(size, ApplicationImageList(size));
+        TGuiScriptHost& host = *scriptHost;
         SetScriptHost(std::move(scriptHost));
         window.OnHandOver = Hooks.OnHandOver;
         window.Show();
+        for (const int size : {16, 32, 48, 64, 128})
+            host.SetApplicationImageList(size, ApplicationImageList(size));
         startUp.SetHandOverHandler([&window](const QString& call) { window.HandOver(call); });
         if (Hooks.WhenReady)
             Hooks.WhenReady(window);

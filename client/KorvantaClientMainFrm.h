@@ -1,22 +1,55 @@
 #pragma once
 
+#include "KorvantaFormHelper.h"
+#include "core/VclEnums.h"
 #include "forms/CustomForm.h"
+#include "stream/StreamableClass.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QApplication;
 
-// The client's main window and the program around it. The window is bare for now: it takes the
-// calls that a second start hands over (into the start handler) and raises itself for them.
+// The client's main window and the program around it. Its life: the constructor builds the
+// components; FormCreate (raised by the first Show) wires the libraries, loads the word lists, the
+// system settings, fonts and pictures and opens the patient store; FormShow lays out the trees from
+// the settings store; one second later TimerIniApplicationTimer activates the network link, loads
+// the exchange's files and starts the periodic timers. A close is refused until then; afterwards
+// it saves the window's settings, the changed data files and the store's settings.
+//
+// The window hands its process-wide effects to hooks a test can replace: ExitProcess ends the
+// process (restart, the one-shot call of RunModeNeueInstanzStartenUndWiederBeenden), ReleaseMutex
+// gives up the single-instance lock. Main thread only.
 namespace korvanta {
 
-class TfrmKorvantaClientMain : public TForm {
+class TActionList;
+class TFileRegistry;
+class TPanel;
+class TPopupMenu;
+class TProtocolReceiver;
+class TSplitter;
+class TStatusBar;
+class TTimer;
+class TVirtualStringTree;
+class TMainWindowProgressBar;
+class TMainWindowStatusBar;
+
+// A node of the patient list: the patient's key in the store, its network id, and the lines of its
+// network participants once asked.
+struct TTvPatientenNodeData {
+    int DBInc = -1;
+    AnsiString KorvantaID;
+    QString Participants;
+};
+
+class TfrmKorvantaClientMain : public TForm, public IKorvantaFormWindows {
     Q_OBJECT
 
 public:
     explicit TfrmKorvantaClientMain(ComponentCore* Owner = nullptr);
+    ~TfrmKorvantaClientMain() override;
 
     // A call handed over by a second start: into the start handler, then the window comes to
     // the front (the second start's window automation may not reach it).
@@ -24,6 +57,121 @@ public:
 
     // Called with each handed-over call after the start handler took it.
     std::function<void(const QString& Call)> OnHandOver;
+    // Ends the process at once; std::_Exit unless a test replaces it.
+    std::function<void(int ExitCode)> ExitProcess;
+    // Releases the single-instance lock; true when this process held it. Unset: holds none.
+    std::function<bool()> ReleaseMutex;
+    // The program started for the self-restart; the running program's file unless replaced.
+    QString RestartProgramFile;
+
+    // The components (owned by the window).
+    TPanel* PanelClients;
+    TVirtualStringTree* TvPatienten;
+    TVirtualStringTree* TvKarte;
+    TVirtualStringTree* TvImportierteDokumente;
+    TVirtualStringTree* TvOffeneDokumente;
+    TVirtualStringTree* TvGesichteteDokumente;
+    TVirtualStringTree* TvVersendeteDokumente;
+    TSplitter* SplitterProtocol;
+    TPanel* PanelProtokoll;
+    TPanel* Panel2;
+    TVirtualStringTree* TvProtocol;
+    TStatusBar* StatusBar1;
+    TMainWindowProgressBar* ProgressBar1;
+    TPopupMenu* PopupMenu1;
+    TPopupMenu* PopupMenuTaskbar;
+    TActionList* ActionList1;
+    TTimer* TimerIniApplication;
+    TTimer* TimerSetActions;
+    TTimer* TimerImportKorvantaDocuments;
+    TTimer* TimerImportConfirmations;
+    TTimer* TimerSendDocuments;
+    TTimer* TimerRequestUpdate;
+    TTimer* TimerSave;
+    TTimer* TimerOnlineUpdate;
+    TTimer* TimerChangePatient;
+    TTimer* TimerRestart;
+    TTimer* TimerShutdownInFiveSeconds;
+
+    // The window's settings store, from the first show on.
+    TFileRegistry* FileRegistry = nullptr;
+    int FormShowCounter = 0;
+    // 0 patients and record, 1 imported, 2 open, 3 viewed, 4 sent documents.
+    int ActiveView = 0;
+    // The protocol view's source: the report channel's lines, kept as TvProtocol shows them.
+    TProtocolReceiver* ProtocolReceiver;
+
+    // Lifecycle.
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void TimerIniApplicationTimer(QObject* Sender);
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
+    void FormClose(QObject* Sender, vcl::TCloseAction& Action);
+    void FormDestroy(QObject* Sender);
+    void CheckRestarterMode() {}
+    bool InitDatabaseEngine();
+    void SaveDatabaseEngine();
+    void CloseDatabaseEngine();
+    // Saves each settings object whose changed flag is set, in a fixed order; the first failure
+    // stops the rest and is reported. True when nothing failed.
+    bool SaveChangedValues();
+    void DoSaveAll();
+    void OnGetCryptKey(QObject* Sender, AnsiString& Key, TCryptMethode& CryptMethode, bool& Cancel);
+
+    // Timers and posted messages.
+    void DisableAllTimer();
+    void TimerSetActionsTimer(QObject* Sender);
+    void TimerSaveTimer(QObject* Sender);
+    void TimerSendDocumentsTimer(QObject* Sender);
+    void TimerImportKorvantaDocumentsTimer(QObject* Sender);
+    void TimerImportConfirmationsTimer(QObject* Sender);
+    void TimerRequestUpdateTimer(QObject* Sender);
+    void TimerChangePatientTimer(QObject* Sender);
+    void OnApplicationHint(const QString& Hint);
+    // The enable rules of the actions; the actions themselves come with the window's layout.
+    void SetActions() {}
+    // Shows one view and places the trees of PanelClients.
+    void ChangeActiveView(int aView);
+    void PanelClientsResize(QObject* Sender);
+    // Shows the protocol below the trees when the local option asks for it.
+    void UpdateTvProtocolVisible();
+
+    // Restart, shutdown and help.
+    void OnDoRestart(QObject* Sender);
+    void TimerRestartTimer(QObject* Sender);
+    void TimerShutdownInFiveSecondsTimer(QObject* Sender);
+    void DoShutDownInFiveSeconds();
+    void actShutDownExecute(QObject* Sender);
+    void DoOpenHelpFile();
+
+    // IKorvantaFormWindows: the client opens no user-form windows of its own.
+    QList<QObject*> UserFormWindows() const override { return {}; }
+    TKorvantaForm* FormOfWindow(QObject*) const override { return nullptr; }
+    QObject* SelectedObject(QObject*) const override { return nullptr; }
+    void CloseWindow(QObject* Window) override;
+    void RepaintFormsPanel() override;
+
+protected:
+    bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void createComponents();
+    TVirtualStringTree* createTree(const QString& Name, const QList<std::pair<const char*, int>>& Columns);
+    TTimer* createTimer(const QString& Name, int Interval, bool Enabled,
+                        void (TfrmKorvantaClientMain::*Handler)(QObject*));
+    QList<TVirtualStringTree*> trees() const;
+    void wireLibraries();
+    void handleStartparameter();
+    void loadExchangeFiles();
+    void showProtocolLine(int Index);
+    void trayMessage(qintptr MouseMessage);
+    QString protocolFileName() const;
+    void waitProcessingMessages(int Milliseconds);
+
+    std::unique_ptr<TMainWindowStatusBar> FStatusBarAdapter;
+    bool FAppHooksInstalled = false;
+    std::pair<const QEvent*, quint64> FLastHelpKey{nullptr, 0};
 };
 
 // What the program entry lets a test see or slow down.

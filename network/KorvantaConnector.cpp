@@ -341,7 +341,7 @@ bool TKorvantaConnector::sendWithoutText(QObject* Sender, const QByteArray& Text
 bool TKorvantaConnector::SendDocument(QObject* Sender, const QByteArray& Text, const AnsiString& MessageID,
                                       const TOnCallBackResponse& Callback) {
     return sendWithoutText(Sender, Text, MessageID, Callback, QStringLiteral("SendDocument"),
-                           QStringLiteral("Dokument wird an Korvanta übergeben..."), true);
+                           QStringLiteral("Dokument wird an Korvanta übergeben..."), false);
 }
 
 bool TKorvantaConnector::SendMail(QObject* Sender, const QByteArray& Text, const AnsiString& MessageID,

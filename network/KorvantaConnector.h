@@ -131,7 +131,7 @@ public:
     int IdTCPClientReadTimeOut() const { return FIdTCPClientReadTimeOut; }
     void SetIdTCPClientReadTimeOut(int Value) { FIdTCPClientReadTimeOut = Value; }
     int IdTCPClientThreadSleep = 1;
-    // True (the default): a document that cannot be sent goes into the send buffer. Setting it
+    // True (the default): a read confirmation that cannot be sent goes into the send buffer. Setting it
     // starts (true) or removes (false) the buffer's timer, which sends one buffered file a minute.
     bool BufferSendingDocuments() const { return FBufferSendingDocuments; }
     void SetBufferSendingDocuments(bool Value);
@@ -209,8 +209,9 @@ public:
     // while the connection is down, or when the socket refuses it.
     bool SendXMLText(QObject* Sender, const AnsiString& MessageID, const QByteArray& Text,
                      const TOnCallBackResponse& Callback);
-    // The same for documents, mails and read confirmations, without keeping the text. A document
-    // or confirmation that cannot be sent goes into the send buffer when BufferSendingDocuments.
+    // The same for documents, mails and read confirmations, without keeping the text. A read
+    // confirmation that cannot be sent goes into the send buffer when BufferSendingDocuments; a
+    // document never does: its export folder keeps it for the next send step.
     bool SendDocument(QObject* Sender, const QByteArray& Text, const AnsiString& MessageID,
                       const TOnCallBackResponse& Callback);
     bool SendMail(QObject* Sender, const QByteArray& Text, const AnsiString& MessageID,

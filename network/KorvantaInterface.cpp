@@ -81,6 +81,8 @@ void TKorvantaInterface::DoActivate(bool Value) {
         connector.SetPort(FPort);
         connector.SetReconnectInterval(FReconnectInterval);
         connector.SetFraming(FFraming);
+        connector.SendingBufferFolder = SendingBufferFolder;
+        connector.SetBufferSendingDocuments(!SendingBufferFolder.isEmpty());
 
         connector.Workstation = AnsiString(GetComputerNameCached());
         connector.ApplicationName = "Korvanta Derudi-Client";

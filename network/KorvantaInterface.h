@@ -83,6 +83,10 @@ public:
     // digits); a relative name is taken in ProgramFolder. A run-time setting, not stored.
     QString ForeignUpdatePublicKeyFile = QStringLiteral("ForeignUpdateKey.pub");
 
+    // Where the connector keeps read confirmations that cannot go out until the connection is
+    // back; empty: none are kept. A run-time setting, not stored.
+    QString SendingBufferFolder;
+
     // The connector while the link is on; owned (a child), null while it is off.
     TKorvantaConnector* KorvantaConnector() const { return FKorvantaConnector; }
     // Answers of synchronous requests, oldest first, each with its request's message id. Only

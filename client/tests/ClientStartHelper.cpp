@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
         if (dynamic_cast<TGuiScriptHost*>(&ScriptHost()) && ScriptHost().ApplicationImageList(16))
             say(QStringLiteral("scripthost:gui"));
         if (quitWhenReady)
-            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+            // Not quit(): that asks the window to close, which it refuses until its start is done.
+            QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     };
     hooks.OnHandOver = [gate](const QString& call) {
         say(QStringLiteral("handover:") + call);

@@ -2,6 +2,7 @@
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 
+#include "ShippedWordLists.h"
 #include "TestHelpers.h"
 
 #include <QDir>
@@ -36,6 +37,7 @@ protected:
         const QString runtime = root.filePath(QStringLiteral("runtime"));
         ASSERT_TRUE(QDir().mkpath(programFolder));
         ASSERT_TRUE(QDir().mkpath(runtime));
+        ASSERT_TRUE(test::CopyShippedWordLists(programFolder));
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         program = programFolder + QStringLiteral("/KorvantaClient");
         const QByteArray helper = QFile::encodeName(QStringLiteral(KORVANTA_CLIENT_START_HELPER));
@@ -175,19 +177,25 @@ TEST_F(TwoClients, IgnoreMutexLetsOneStartWithoutParameterRunBesideTheOther) {
 }
 
 TEST_F(TwoClients, ANewInstanceRunModeTakesNoLock) {
-    for (const TRunMode mode :
-         {RunModeNeueInstanzStartenUndWiederBeenden, RunModeNeueInstanzStartenUndNichtBeenden}) {
-        SCOPED_TRACE(int(mode));
-        writeRunMode(mode);
-        QProcess& withCall = start({QStringLiteral("d.gdt")});
-        ASSERT_TRUE(waitForLine(withCall, QStringLiteral("ready")));
-        // It holds no lock: a start without parameter runs beside it.
-        QProcess& plain = start({}, {{QStringLiteral("KORVANTA_TEST_QUIT_WHEN_READY"), QStringLiteral("1")}});
-        ASSERT_TRUE(plain.waitForFinished(20000));
-        EXPECT_TRUE(output(plain).contains(QStringLiteral("ready")));
-        withCall.kill();
-        withCall.waitForFinished(5000);
-    }
+    writeRunMode(RunModeNeueInstanzStartenUndNichtBeenden);
+    QProcess& withCall = start({QStringLiteral("d.gdt")});
+    ASSERT_TRUE(waitForLine(withCall, QStringLiteral("ready")));
+    // It holds no lock: a start without parameter runs beside it.
+    QProcess& plain = start({}, {{QStringLiteral("KORVANTA_TEST_QUIT_WHEN_READY"), QStringLiteral("1")}});
+    ASSERT_TRUE(plain.waitForFinished(20000));
+    EXPECT_TRUE(output(plain).contains(QStringLiteral("ready")));
+}
+
+TEST_F(TwoClients, AnInstanceThatEndsAgainHandlesItsCallAndEndsWithoutShowingItsWindow) {
+    writeRunMode(RunModeNeueInstanzStartenUndWiederBeenden);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QProcess& withCall = start({QStringLiteral("d.gdt")});
+    ASSERT_TRUE(withCall.waitForFinished(20000));
+    EXPECT_EQ(withCall.exitCode(), 0);
+    EXPECT_GE(elapsed.elapsed(), 2000);
+    EXPECT_TRUE(output(withCall).contains(QStringLiteral("started")));
+    EXPECT_FALSE(output(withCall).contains(QStringLiteral("ready")));
 }
 
 } // namespace

@@ -299,8 +299,12 @@ TEST_F(ConnectorOnLoopback, SendingWhileTheLinkIsDownKeepsNothing) {
     EXPECT_EQ(connector.RequestItems().Count(), 0);
     EXPECT_FALSE(QFileInfo::exists(connector.SendingBufferFolder));
 
-    // Documents go into the buffer, where a folder is set.
+    // A document stays in its export folder for the next send step: a buffered copy would go twice.
     EXPECT_FALSE(connector.SendDocument(nullptr, "<korvanta>document</korvanta>", id, {}));
+    EXPECT_FALSE(QFileInfo::exists(connector.SendingBufferFolder));
+    // Read confirmations go into the buffer, where a folder is set.
+    EXPECT_FALSE(
+        connector.SendKorvantaFormConfirmation(nullptr, "<korvanta>confirmation</korvanta>", id, {}));
     const QStringList buffered = QDir(connector.SendingBufferFolder).entryList(QDir::Files);
     ASSERT_EQ(buffered.size(), 1);
     EXPECT_TRUE(buffered.first().endsWith(QStringLiteral(".xml")));

@@ -1,6 +1,7 @@
 #include "Gallery.h"
 
 #include "ActionUtils.h"
+#include "ClientStartUp.h"
 #include "CreateImageLists.h"
 #include "DBEngine.h"
 #include "DynControlsUtils.h"
@@ -12,6 +13,7 @@
 #include "GetPatientReferenceFrm.h"
 #include "ImageListTables.h"
 #include "KorvantaAddressUtils.h"
+#include "KorvantaClientMainFrm.h"
 #include "KorvantaConnector.h"
 #include "KorvantaInterface.h"
 #include "KorvantaNetworkUtils.h"
@@ -29,9 +31,12 @@
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
 #include "runtime/ApplicationUtils.h"
+#include "runtime/ProtocolManager.h"
 #include "text/DateUtils.h"
 #include "widgets/PageControl.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -379,6 +384,42 @@ std::unique_ptr<QWidget> galleryPatientReference() {
 
 } // namespace
 
+// The main window after its one-shot start, on a data tree of its own beside the build's word lists
+// and pictures, with the protocol shown and a few of its lines.
+std::unique_ptr<QWidget> galleryClientMain() {
+    static QTemporaryDir tree;
+    const QString program = tree.filePath(QStringLiteral("KorvantaClient"));
+    QDir().mkpath(program + QStringLiteral("/System/Languages/German"));
+    const QString built = GetProgramFolder();
+    for (const char* list : {"Application", "Library", "InterRun", "Printer"}) {
+        const QString name = QStringLiteral("/System/Languages/German/%1.txt").arg(QLatin1String(list));
+        QFile::copy(built + name, program + name);
+    }
+    QFile::link(built + QStringLiteral("/Images"), program + QStringLiteral("/Images"));
+    static TClientStartUp startUp;
+    startUp.Initialise({program + QStringLiteral("/KorvantaClient")}, program);
+    LocalOptions().SetShowProtocol(true);
+    auto window = std::make_unique<TfrmKorvantaClientMain>();
+    window->ExitProcess = [](int) {};
+    window->Show();
+    window->TimerIniApplicationTimer(nullptr);
+    const std::pair<TProtocolType, const char*> lines[] = {
+        {ptInfo, "Verbindung zum Korvanta-Derudi-Server wird hergestellt..."},
+        {ptWarning, "Gepuffertes Sendedokument 3F2A.xml wird erneut an Korvanta versendet..."},
+        {ptError, "Die Verbindung zum Korvanta-Derudi-Server ist unterbrochen. Neue Dokumente können nicht "
+                  "importiert werden!"},
+        {ptInfo, "Updates werden in Kürze installiert..."}};
+    for (const auto& [type, text] : lines) {
+        auto report = std::make_unique<TProtocolClass>();
+        report->ProtocolType = type;
+        report->TimeStamp = EncodeDate(2024, 3, 2) + (14 * 3600 + 3 * 60 + 7) / 86400.0;
+        report->Text = QString::fromUtf8(text);
+        auto event = std::make_unique<TProtocolEvent>(std::move(report));
+        QCoreApplication::sendEvent(window.get(), event.get());
+    }
+    return window;
+}
+
 std::vector<TGalleryEntry> ClientGalleryEntries() {
     return {{QStringLiteral("clientimagelists"), [] { return std::make_unique<GalleryClientImageList>(); }},
             {QStringLiteral("client-edit-patient"), [] { return galleryEditPatient(false); }},
@@ -390,7 +431,8 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("client-mandanten"), galleryMandanten},
             {QStringLiteral("client-edit-mandant"), galleryEditMandant},
             {QStringLiteral("client-edit-user"), galleryEditUser},
-            {QStringLiteral("patientreference"), galleryPatientReference}};
+            {QStringLiteral("patientreference"), galleryPatientReference},
+            {QStringLiteral("clientmain"), galleryClientMain}};
 }
 
 } // namespace korvanta::gallery

@@ -1,0 +1,248 @@
+// The main window's periodic work and the messages it takes from other threads and the desktop.
+#include "KorvantaClientMainFrm.h"
+
+#include "ActivePatient.h"
+#include "DBEngine.h"
+#include "KorvantaConnector.h"
+#include "KorvantaInterface.h"
+#include "KorvantaSycRequestManager.h"
+#include "KorvantaXMLManager.h"
+#include "OptionsUtils.h"
+#include "ProgramImageList.h"
+#include "ProtocolReceiver.h"
+#include "SendManager.h"
+#include "SystemUtils.h"
+#include "UserFormsControlPanel.h"
+#include "core/PopupMenu.h"
+#include "core/Timer.h"
+#include "os/FilesAndFoldersUtils.h"
+#include "os/ProcessUtils.h"
+#include "os/TrayIcon.h"
+#include "runtime/ApplicationManager.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Clock.h"
+#include "runtime/Exception.h"
+#include "runtime/SpeicherManager.h"
+#include "runtime/WindowMessages.h"
+#include "text/DateUtils.h"
+#include "tree/VirtualStringTree.h"
+#include "widgets/StatusBar.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QStatusTipEvent>
+
+#include <cmath>
+
+namespace korvanta {
+
+namespace {
+
+void clientMainTimersReport(TProtocolType Type, const QString& Text) {
+    ProtocolManager().SendToMainThread(Type, Text);
+}
+
+} // namespace
+
+void TfrmKorvantaClientMain::DisableAllTimer() {
+    // Only these four: the exchange's timers keep their state until the window goes.
+    for (TTimer* timer : {TimerIniApplication, TimerSetActions, TimerSendDocuments, TimerSave})
+        timer->SetEnabled(false);
+}
+
+void TfrmKorvantaClientMain::TimerSetActionsTimer(QObject*) {
+    TimerSetActions->SetEnabled(false);
+    try {
+        SetActions();
+        const QString objects = QString::number(SpeicherManager().GlobalAllocCounter.load());
+        StatusBar1->Panels()->Items(1)->SetText(objects + QLatin1Char(' ') + objects + QLatin1Char(' '));
+        StatusBar1->Panels()->Items(2)->SetText(FormatFileSize(false, 0, GetProcessMemoryUsage()) +
+                                                QLatin1Char(' '));
+    } catch (const std::exception& e) {
+        clientMainTimersReport(ptException, QStringLiteral("TfrmKorvantaClient.TimerSetActionsTimer... ") +
+                                                ExceptionMessage(e));
+    }
+    TimerSetActions->SetEnabled(true);
+}
+
+void TfrmKorvantaClientMain::TimerSaveTimer(QObject*) {
+    TimerSave->SetEnabled(false);
+    DoSaveAll();
+    TimerSave->SetEnabled(true);
+}
+
+void TfrmKorvantaClientMain::TimerSendDocumentsTimer(QObject*) {
+    if (ApplicationManager().WantShutDown() || !KorvantaInterface().Connected())
+        return;
+    // An empty export folder skips the tick: the timer stays on, so setting the folder later is
+    // enough to start sending.
+    if (Options().KorvantaExportFolder().isEmpty())
+        return;
+    TimerSendDocuments->SetEnabled(false);
+    try {
+        SendManager().CheckFolders();
+    } catch (const std::exception& e) {
+        clientMainTimersReport(ptException, QStringLiteral("TfrmKorvantaClient.TimerSendDocumentsTimer... ") +
+                                                ExceptionMessage(e));
+    }
+    TimerSendDocuments->SetEnabled(true);
+}
+
+void TfrmKorvantaClientMain::TimerImportKorvantaDocumentsTimer(QObject*) {
+    if (!KorvantaInterface().Active() || !LocalOptions().ImportKorvantaBefunde())
+        return;
+    TimerImportKorvantaDocuments->SetEnabled(false);
+    try {
+        if (KorvantaInterface().Connected())
+            KorvantaInterface().CheckImportReceiveDocuments();
+        else
+            clientMainTimersReport(ptError, QStringLiteral("Die Verbindung zum Korvanta-Derudi-Server ist "
+                                                           "unterbrochen. Neue Dokumente können nicht "
+                                                           "importiert werden!"));
+    } catch (const std::exception& e) {
+        clientMainTimersReport(ptException,
+                               QStringLiteral("TfrmKorvantaClient.TimerImportKorvantaDocumentsTimer... ") +
+                                   ExceptionMessage(e));
+    }
+    TimerImportKorvantaDocuments->SetEnabled(true);
+}
+
+void TfrmKorvantaClientMain::TimerImportConfirmationsTimer(QObject*) {
+    if (!KorvantaInterface().Active())
+        return;
+    TimerImportConfirmations->SetEnabled(false);
+    try {
+        if (KorvantaInterface().Connected()) {
+            KorvantaInterface().CheckImportReceiveConfirmations();
+            TimerImportConfirmations->SetInterval(Options().DelayReceiveConfirmations());
+        } else {
+            TimerImportConfirmations->SetInterval(Options().DelayReceiveDocuments());
+            clientMainTimersReport(ptError,
+                                   QStringLiteral("Die Verbindung zum Korvanta-Derudi-Server ist "
+                                                  "unterbrochen. Neue Lesebestätigungen können nicht "
+                                                  "importiert werden!"));
+        }
+    } catch (const std::exception& e) {
+        clientMainTimersReport(ptException,
+                               QStringLiteral("TfrmKorvantaClient.TimerImportConfirmationsTimer... ") +
+                                   ExceptionMessage(e));
+    }
+    TimerImportConfirmations->SetEnabled(true);
+}
+
+void TfrmKorvantaClientMain::TimerRequestUpdateTimer(QObject*) {
+    if (!LocalOptions().WantRequestUpdates())
+        return;
+    // Once per run: the request goes out at most once a day.
+    TimerRequestUpdate->SetEnabled(false);
+    const double today = std::floor(ToDateTime(Clock().Now()));
+    if (std::floor(SystemClas().LastRequestUpdate()) < today && KorvantaInterface().Connected()) {
+        AnsiString messageID;
+        QByteArray xml;
+        KorvantaXMLManager().CreateXMLCheckForeignUpdate(messageID, xml);
+        if (!xml.isEmpty())
+            KorvantaInterface().CheckForeignUpdate(xml, messageID);
+        SystemClas().SetLastRequestUpdate(today);
+    }
+}
+
+void TfrmKorvantaClientMain::TimerChangePatientTimer(QObject*) {
+    TimerChangePatient->SetEnabled(false);
+    const PVirtualNode node = TvPatienten->FocusedNode();
+    if (!node)
+        return;
+    try {
+        TTvPatientenNodeData& data = *TvPatienten->GetNodeData<TTvPatientenNodeData>(node);
+        TActivePatient& patient = ActivePatient();
+        patient.SetDBInc(data.DBInc);
+        const bool opened = !DBEngine().Active() && DBEngine().ReOpenDatabase();
+        try {
+            DBEngine().FillActivePatient(&patient);
+            DBEngine().ReadKarte(data.DBInc, patient.TransferKarteItems());
+        } catch (...) {
+            if (opened)
+                DBEngine().CloseDatabase();
+            throw;
+        }
+        patient.Changed = false;
+        if (opened)
+            DBEngine().CloseDatabase();
+        KorvantaFormHelper().CloseAllUserForms();
+        if (LocalOptions().UseUserForms())
+            UserFormsControlPanel().UpdateTvUserForms(data.DBInc);
+        KorvantaFormHelper().CloseAllEditModeWindows();
+        if (Options().UsePatientManagement() && !data.KorvantaID.isEmpty() && KorvantaInterface().Connected())
+            KorvantaSycRequestManager().DisplayPatientParticipants(data.KorvantaID, data.Participants);
+    } catch (const std::exception& e) {
+        clientMainTimersReport(ptException,
+                               QStringLiteral("TfrmKorvantaClientMain.TimerChangePatientTimer... ") +
+                                   ExceptionMessage(e));
+    }
+}
+
+// ---- The protocol view ----
+
+void TfrmKorvantaClientMain::showProtocolLine(int Index) {
+    PVirtualNode node = TvProtocol->AddChild(nullptr);
+    *TvProtocol->GetNodeData<int>(node) = Index;
+    if (Options().WantFocusedLastProtcolNode()) {
+        TvProtocol->ClearSelection();
+        TvProtocol->SetFocusedNode(node);
+        TvProtocol->SetSelected(node, true);
+        TvProtocol->ScrollIntoView(node, false);
+    }
+}
+
+// ---- Window messages ----
+
+bool TfrmKorvantaClientMain::event(QEvent* Event) {
+    if (Event->type() == EventType(WM_PROTOCOL)) {
+        TvProtocol->SetImages(ImageList16x16());
+        ProtocolReceiver->MaxProtocolLines = int(Options().MaxProtocolLines());
+        ProtocolReceiver->SaveProtocolOnTrim = Options().WantSaveProtocol();
+        ProtocolReceiver->ProtocolFolder = ProtocolFolder;
+        ProtocolReceiver->TakeReport(static_cast<TProtocolEvent*>(Event)->TakeReport());
+        return true;
+    }
+    if (Event->type() == EventType(WM_TRAYICON)) {
+        trayMessage(static_cast<TWindowMessageEvent*>(Event)->LParam);
+        return true;
+    }
+    return TForm::event(Event);
+}
+
+void TfrmKorvantaClientMain::trayMessage(qintptr MouseMessage) {
+    if (MouseMessage != WM_LBUTTONUP && MouseMessage != WM_RBUTTONUP)
+        return;
+    const QPoint at = QCursor::pos();
+    PopupMenuTaskbar->Popup(at.x() - 10, at.y());
+}
+
+bool TfrmKorvantaClientMain::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::KeyPress && Watched->isWidgetType()) {
+        // The global shortcuts took their keys in the keyboard manager's hook already.
+        const auto& key = static_cast<const QKeyEvent&>(*Event);
+        // An ignored key travels on to the parents of its receiver: the help opens once per press.
+        const std::pair<const QEvent*, quint64> press{Event, key.timestamp()};
+        if (key.key() == Qt::Key_F1 && !key.isAutoRepeat() && press != FLastHelpKey &&
+            !(key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier))) {
+            FLastHelpKey = press;
+            DoOpenHelpFile();
+        }
+    } else if (Event->type() == QEvent::StatusTip) {
+        OnApplicationHint(static_cast<QStatusTipEvent*>(Event)->tip());
+    }
+    return TForm::eventFilter(Watched, Event);
+}
+
+void TfrmKorvantaClientMain::OnApplicationHint(const QString& Hint) {
+    // The long part of a hint "short|long"; a hint without "|" is both.
+    const int bar = Hint.indexOf(u'|');
+    StatusBar1->Panels()
+        ->Items(StatusBar1->Panels()->Count() - 1)
+        ->SetText(bar < 0 ? Hint : Hint.mid(bar + 1));
+}
+
+} // namespace korvanta

@@ -1,0 +1,72 @@
+#include "MyApplicationManager.h"
+
+#include "WindowsManager.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Exception.h"
+#include "runtime/Logger.h"
+#include "runtime/ProtocolManager.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace korvanta {
+
+QString TMyApplicationManager::RestarterFileName() const {
+    return (ProgramFolder.isEmpty() ? GetProgramFolder() : ProgramFolder) + QStringLiteral("/Restarter");
+}
+
+QString TMyApplicationManager::RestarterIniFileName() {
+    return MyFileFolder + QStringLiteral("/Restarter.Ini");
+}
+
+bool TMyApplicationManager::ExistRestarter() const {
+    try {
+        return QFileInfo(RestarterFileName()).isFile();
+    } catch (const std::exception& e) {
+        ProtocolManager().SendToMainThread(
+            ptException, QStringLiteral("TMyApplicationManager.RestarterExist... ") + ExceptionMessage(e));
+    }
+    return false;
+}
+
+bool TMyApplicationManager::StartRestarter() const {
+    Logger().Write(QStringLiteral("TMyApplicationManager.StartRestarter..."));
+    if (!ExistRestarter()) {
+        ProtocolManager().SendToMainThread(
+            ptError,
+            QStringLiteral("TMyApplicationManager.StartRestarter... Das Restarter-Programm ist nicht "
+                           "installiert!"));
+        return false;
+    }
+    QProcess process;
+    process.setProgram(RestarterFileName());
+    process.setArguments({RestarterIniFileName()});
+    process.setWorkingDirectory(QFileInfo(RestarterFileName()).absolutePath());
+    if (!process.startDetached())
+        ProtocolManager().SendToMainThread(
+            ptError, QStringLiteral("TMyApplicationManager.StartRestarter... Fehler beim starten des "
+                                    "Restarters... ") +
+                         process.errorString());
+    return true;
+}
+
+bool TMyApplicationManager::ExecuteColorDialog(QObject* Sender, int StartColor, const TOnChangeFarbauswahl&,
+                                               QObject*, int& ResultColor) {
+    // A callback that does nothing, so that the window manager's own is not called either.
+    return WindowsManager().ExecuteColorDialog(Sender, StartColor, ResultColor, [](QObject*, int) {});
+}
+
+void TMyApplicationManager::ExecuteTvExport(QObject* Sender, QObject* aTv) {
+    WindowsManager().ExecuteTvExport(Sender, aTv);
+}
+
+void TMyApplicationManager::ExecuteEditTvColumns(QObject* Sender, QObject* aTv) {
+    WindowsManager().ExecuteEditTvColumns(Sender, aTv);
+}
+
+TMyApplicationManager& MyApplicationManager() {
+    static TMyApplicationManager manager;
+    return manager;
+}
+
+} // namespace korvanta

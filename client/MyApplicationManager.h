@@ -1,0 +1,42 @@
+#pragma once
+
+#include "EventHandlerUtils.h"
+
+#include <QString>
+
+class QObject;
+
+// The client's application services that lower libraries reach through the event hub: the colour
+// picker, the tree export and the column dialog, and the outside restart program. One instance
+// for the program (MyApplicationManager()). Main thread only.
+namespace korvanta {
+
+class TMyApplicationManager {
+public:
+    // The folder of "Restarter"; the program's own folder unless a test names another.
+    QString ProgramFolder;
+
+    // "Restarter" in ProgramFolder, the program that puts a prepared update in place and starts
+    // the client again. Not shipped with the client: installations that update bring it.
+    QString RestarterFileName() const;
+    // "Restarter.Ini" in the documents data folder, the restart program's only parameter.
+    static QString RestarterIniFileName();
+
+    // Whether the restart program exists; a failing test is reported and answers false.
+    bool ExistRestarter() const;
+    // Starts the restart program with the ini file's path, in ProgramFolder. False only when it is
+    // missing (reported); a start that fails is reported and answers true all the same.
+    bool StartRestarter() const;
+
+    // The colour picker on StartColor; the chosen colour in ResultColor. The change callback and
+    // the colour panel are not used.
+    bool ExecuteColorDialog(QObject* Sender, int StartColor, const TOnChangeFarbauswahl& OnChange,
+                            QObject* ColorPanel, int& ResultColor);
+    // Only for a string tree: the export dialog, or the column dialog, modal.
+    void ExecuteTvExport(QObject* Sender, QObject* aTv);
+    void ExecuteEditTvColumns(QObject* Sender, QObject* aTv);
+};
+
+TMyApplicationManager& MyApplicationManager();
+
+} // namespace korvanta
