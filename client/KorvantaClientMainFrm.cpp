@@ -38,6 +38,7 @@
 #include "ProgramImageList.h"
 #include "ProtocolReceiver.h"
 #include "RunsManager.h"
+#include "StartCallImport.h"
 #include "StartHandler.h"
 #include "SystemUtils.h"
 #include "ThemeHelper.h"
@@ -472,14 +473,9 @@ void TfrmKorvantaClientMain::handleStartparameter() {
         clientMainTrace(QStringLiteral("Startparameter ist leer..."));
         return;
     }
-    clientMainTrace(QStringLiteral("AIS-System = ") + PVSSystemToString(Options().PVSSystem()).toQString());
-    clientMainTrace(QStringLiteral("Startparameter = ") + parameter);
-    handler.SplitStartparameter(parameter);
-    if (parameter.contains(u';')) {
-        clientMainTrace(QStringLiteral("Command = ") + handler.Command());
-        clientMainTrace(QStringLiteral("GDTDatei = ") + handler.GDTDateiname());
-    }
-    // The GDT call import joins here; its failures never stop the start.
+    // Traces, splits and imports the call; its failures never stop the start. The findings preview
+    // it may ask for comes with the preview window.
+    ImportStartCall();
     if (Logger().Active())
         Logger().SaveToFile();
     if (!handler.ShowKorvantaFormOverAIS_DBLCLCK() &&

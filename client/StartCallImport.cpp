@@ -19,9 +19,11 @@ bool ImportStartCall() {
                               PVSSystemToString(Options().PVSSystem()).toQString());
         logger.WriteWithLevel(QStringLiteral("Startparameter = ") + startparameter);
         StartHandler().SplitStartparameter(startparameter);
-        if (!StartHandler().Command().isEmpty())
+        // Without ";" the whole parameter is the GDT file name and neither part is traced.
+        if (startparameter.contains(u';')) {
             logger.WriteWithLevel(QStringLiteral("Command = ") + StartHandler().Command());
-        logger.WriteWithLevel(QStringLiteral("GDTDatei = ") + StartHandler().GDTDateiname());
+            logger.WriteWithLevel(QStringLiteral("GDTDatei = ") + StartHandler().GDTDateiname());
+        }
         if (!BDTAppManager().OnGetPatientReference)
             InstallGetPatientReference();
         BDTAppManager().ImportGDTFileOverCallApplication();

@@ -13,14 +13,12 @@
 //   KORVANTA_TEST_DELAY_MS        a pause between the single-instance rule and the window
 //   KORVANTA_TEST_QUIT_WHEN_READY end as soon as the window is ready
 //   KORVANTA_TEST_HANDOVER_GATE   a hand-over is handled only once this file exists
-//   KORVANTA_TEST_IMPORT_CALL     when ready, open the database and import the start's call as the
-//                                 main window's creation does, then end
+//   KORVANTA_TEST_IMPORT_CALL     the window's creation imports the start's call with a receiver that
+//                                 queues; when ready, report and end
 #include "ArchivManager.h"
-#include "DBEngine.h"
 #include "GuiScriptHost.h"
 #include "KorvantaClientMainFrm.h"
 #include "MyEventHandler.h"
-#include "StartCallImport.h"
 #include "TransferDocument.h"
 #include "VorschauDokument.h"
 #include "os/ShellManager.h"
@@ -51,26 +49,24 @@ int main(int argc, char** argv) {
     const QString gate = qEnvironmentVariable("KORVANTA_TEST_HANDOVER_GATE");
     const bool importCall = qEnvironmentVariableIsSet("KORVANTA_TEST_IMPORT_CALL");
     TKorvantaClientRunHooks hooks;
-    hooks.BeforeMainWindow = [delay] {
+    hooks.BeforeMainWindow = [delay, importCall] {
         say(QStringLiteral("started"));
         if (delay > 0)
             QThread::msleep(delay);
-    };
-    hooks.WhenReady = [&app, quitWhenReady, importCall](TfrmKorvantaClientMain&) {
-        say(QStringLiteral("ready"));
-        if (importCall) {
+        if (importCall)
             MyEventHandler().OnGetKorvantaReceiver = [](QObject*, TTransferDocument* Document, TBDTDatei*,
                                                         TTransferMail*, const AnsiString&) {
                 say(QStringLiteral("receiver:") + Document->DocumentFileName().toQString());
                 Document->SetKorvantaReceiverID("0D3E7B14C95A4F2E8B61A7C3D2E9F482");
                 return ArchivManager().DoArchiveKorvantaExportDocument(Document, {});
             };
-            DBEngine().OpenAtStart(true);
-            const bool preview = ImportStartCall();
-            DBEngine().CloseDatabase();
-            say(QStringLiteral("imported:preview=") +
-                QString::number(preview ? VorschauDokumente().Count() : 0));
-            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    };
+    hooks.WhenReady = [&app, quitWhenReady, importCall](TfrmKorvantaClientMain&) {
+        say(QStringLiteral("ready"));
+        if (importCall) {
+            // The window's creation imported the call (step 19).
+            say(QStringLiteral("imported:preview=") + QString::number(VorschauDokumente().Count()));
+            QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
         }
         if (dynamic_cast<TGuiScriptHost*>(&ScriptHost()) && ScriptHost().ApplicationImageList(16))
             say(QStringLiteral("scripthost:gui"));

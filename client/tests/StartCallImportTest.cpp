@@ -6,6 +6,7 @@
 #include "MandantenUtils.h"
 #include "OptionsUtils.h"
 #include "SQLiteAccess.h"
+#include "ShippedWordLists.h"
 #include "TestHelpers.h"
 #include "TransferKarteItem.h"
 #include "TransferPatient.h"
@@ -36,6 +37,7 @@ protected:
         for (const char* folder : {"KorvantaClient/Database", "runtime", "GDTImport", "GDTExport",
                                    "DocExport", "DocImport", "KorvantaImport", "Dokumente", "Export"})
             ASSERT_TRUE(QDir().mkpath(path(folder)));
+        ASSERT_TRUE(test::CopyShippedWordLists(path("KorvantaClient")));
         QFile::setPermissions(path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QByteArray helper = QFile::encodeName(QStringLiteral(KORVANTA_CLIENT_START_HELPER));
         if (::link(helper.constData(), QFile::encodeName(program).constData()) != 0) {
