@@ -1,5 +1,6 @@
 #include "designer/EditActionListFrm.h"
 
+#include "designer/EditorCellCombos.h"
 #include "designer/HotKeyList.h"
 #include "holders/UserActionListObj.h"
 
@@ -301,18 +302,7 @@ void TfrmEditActionList::TvFocusChanged(PVirtualNode Node, TColumnIndex Column) 
 }
 
 void TfrmEditActionList::TvKeyPress(QChar& Key) {
-    PVirtualNode node = Tv->FocusedNode();
-    const TColumnIndex column = Tv->FocusedColumn();
-    if (!node || column < 0)
-        return;
-    const bool enter = Key == QLatin1Char('\r');
-    const bool first = Key == QLatin1Char(' ') || (Key >= QLatin1Char('0') && Key <= QLatin1Char('9')) ||
-                       (Key.toLower() >= QLatin1Char('a') && Key.toLower() <= QLatin1Char('z'));
-    if (!enter && !first)
-        return;
-    UnvisibleHelpControls();
-    Tv->EditNode(node, column, enter ? QChar() : Key);
-    Key = QChar();
+    EditFocusedCellOnKey(Tv, Key, [this] { UnvisibleHelpControls(); });
 }
 
 void TfrmEditActionList::UnvisibleHelpControls() {
@@ -322,72 +312,23 @@ void TfrmEditActionList::UnvisibleHelpControls() {
     m_ComboAction = nullptr;
 }
 
-TTvComboEdit* TfrmEditActionList::createTvDefaultCombobox(bool RightAligned) {
-    auto* combo = new TTvComboEdit(this);
-    combo->setParent(Tv->CellWidgetParent());
-    combo->hide();
-    combo->SetAlignment(RightAligned ? vcl::TAlignment::taRightJustify : vcl::TAlignment::taLeftJustify);
-    combo->SetAutoHeight(false);
-    combo->SetAutoWidth(true);
-    combo->SetWantStayOnTop(true);
-    combo->SetDropDownCount(16);
-    // The text is the caption alone, read back as the value.
-    combo->SetIsIDMode(true);
-    combo->setFont(Tv->font());
-    // Enter hands the keys back to the tree.
-    combo->OnKeyDown = [this](QObject*, std::uint16_t& Key, vcl::TShiftState) {
-        if (Key == VK_RETURN) {
-            Tv->setFocus();
-            Key = 0;
-        }
-    };
-    return combo;
-}
-
-void TfrmEditActionList::placeCombobox(TTvComboEdit* Combo, PVirtualNode Node, TColumnIndex Column) {
-    m_ComboAction = ActionOf(Node);
-    Combo->setGeometry(Tv->GetDisplayRect(Node, Column, false));
-    Combo->show();
-    Combo->raise();
-}
-
 void TfrmEditActionList::showImageCombobox(PVirtualNode Node) {
     if (!TvComboEditImages)
-        TvComboEditImages = createTvDefaultCombobox(true);
-    TTvComboEdit* combo = TvComboEditImages;
-    TAction* action = ActionOf(Node);
-    auto* images = qobject_cast<TCustomImageList*>(ActionList->Images());
-    combo->OnChange = nullptr;
-    combo->SetImageList(images);
-    combo->Clear();
-    combo->setText(QString());
-    if (images) {
-        for (int i = 0; i < images->Count(); ++i)
-            combo->AddItem(QString::number(i), QString::number(i), {}, i, nullptr, true, {});
-        if (action->ImageIndex() >= 0 && action->ImageIndex() < images->Count())
-            combo->ChangeItemIndex(action->ImageIndex());
-    }
-    combo->OnChange = [this](QObject*) { OnImageComboBoxChange(); };
-    placeCombobox(combo, Node, colImageIndex);
+        TvComboEditImages = CreateCellCombobox(this, Tv, true);
+    m_ComboAction = ActionOf(Node);
+    FillImageCombobox(TvComboEditImages, qobject_cast<TCustomImageList*>(ActionList->Images()),
+                      m_ComboAction->ImageIndex());
+    TvComboEditImages->OnChange = [this](QObject*) { OnImageComboBoxChange(); };
+    PlaceCellCombobox(TvComboEditImages, Tv, Node, colImageIndex);
 }
 
 void TfrmEditActionList::showShortCutCombobox(PVirtualNode Node) {
     if (!TvComboEditShortCuts)
-        TvComboEditShortCuts = createTvDefaultCombobox(false);
-    TTvComboEdit* combo = TvComboEditShortCuts;
-    TAction* action = ActionOf(Node);
-    combo->OnChange = nullptr;
-    combo->Clear();
-    combo->setText(action->ShortCut() ? ShortCutToText(action->ShortCut()) : QString());
-    for (int i = 0; i < ShortCutList->Count(); ++i) {
-        const QString text = ShortCutList->Strings(i);
-        combo->AddItem(text, text, text, -1, nullptr, true, {});
-    }
-    if (action->ShortCut())
-        if (const int index = IndexOfHotKey(*ShortCutList, action->ShortCut()); index >= 0)
-            combo->ChangeItemIndex(index);
-    combo->OnChange = [this](QObject*) { OnShortCutComboBoxChange(); };
-    placeCombobox(combo, Node, colShortCut);
+        TvComboEditShortCuts = CreateCellCombobox(this, Tv, false);
+    m_ComboAction = ActionOf(Node);
+    FillShortCutCombobox(TvComboEditShortCuts, *ShortCutList, m_ComboAction->ShortCut());
+    TvComboEditShortCuts->OnChange = [this](QObject*) { OnShortCutComboBoxChange(); };
+    PlaceCellCombobox(TvComboEditShortCuts, Tv, Node, colShortCut);
 }
 
 void TfrmEditActionList::OnImageComboBoxChange() {

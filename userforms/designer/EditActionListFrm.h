@@ -126,8 +126,6 @@ private:
     // Empty, or a valid identifier no component of aForm bears; a refusal is reported.
     bool nameOk(const QString& Name) const;
     QString cellText(const TAction* Action, TColumnIndex Column) const;
-    TTvComboEdit* createTvDefaultCombobox(bool RightAligned);
-    void placeCombobox(TTvComboEdit* Combo, PVirtualNode Node, TColumnIndex Column);
     void showImageCombobox(PVirtualNode Node);
     void showShortCutCombobox(PVirtualNode Node);
     // The action of the row under the visible drop-down.

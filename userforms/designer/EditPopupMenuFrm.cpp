@@ -1,6 +1,7 @@
 #include "designer/EditPopupMenuFrm.h"
 
 #include "NonVisiblePopupMenuComponentHelper.h"
+#include "designer/EditorCellCombos.h"
 #include "designer/HotKeyList.h"
 #include "holders/UserPopupMenuObj.h"
 
@@ -365,18 +366,7 @@ void TfrmEditPopupMenu::TvFocusChanged(PVirtualNode Node, TColumnIndex Column) {
 }
 
 void TfrmEditPopupMenu::TvKeyPress(QChar& Key) {
-    PVirtualNode node = Tv->FocusedNode();
-    const TColumnIndex column = Tv->FocusedColumn();
-    if (!node || column < 0)
-        return;
-    const bool enter = Key == QLatin1Char('\r');
-    const bool first = Key == QLatin1Char(' ') || (Key >= QLatin1Char('0') && Key <= QLatin1Char('9')) ||
-                       (Key.toLower() >= QLatin1Char('a') && Key.toLower() <= QLatin1Char('z'));
-    if (!enter && !first)
-        return;
-    UnvisibleHelpControls();
-    Tv->EditNode(node, column, enter ? QChar() : Key);
-    Key = QChar();
+    EditFocusedCellOnKey(Tv, Key, [this] { UnvisibleHelpControls(); });
 }
 
 void TfrmEditPopupMenu::UnvisibleHelpControls() {
@@ -386,72 +376,23 @@ void TfrmEditPopupMenu::UnvisibleHelpControls() {
     m_ComboItem = nullptr;
 }
 
-TTvComboEdit* TfrmEditPopupMenu::createTvDefaultCombobox(bool RightAligned) {
-    auto* combo = new TTvComboEdit(this);
-    combo->setParent(Tv->CellWidgetParent());
-    combo->hide();
-    combo->SetAlignment(RightAligned ? vcl::TAlignment::taRightJustify : vcl::TAlignment::taLeftJustify);
-    combo->SetAutoHeight(false);
-    combo->SetAutoWidth(true);
-    combo->SetWantStayOnTop(true);
-    combo->SetDropDownCount(16);
-    // The text is the caption alone, read back as the value.
-    combo->SetIsIDMode(true);
-    combo->setFont(Tv->font());
-    // Enter hands the keys back to the tree.
-    combo->OnKeyDown = [this](QObject*, std::uint16_t& Key, vcl::TShiftState) {
-        if (Key == VK_RETURN) {
-            Tv->setFocus();
-            Key = 0;
-        }
-    };
-    return combo;
-}
-
-void TfrmEditPopupMenu::placeCombobox(TTvComboEdit* Combo, PVirtualNode Node, TColumnIndex Column) {
-    m_ComboItem = ItemOf(Node);
-    Combo->setGeometry(Tv->GetDisplayRect(Node, Column, false));
-    Combo->show();
-    Combo->raise();
-}
-
 void TfrmEditPopupMenu::showImageCombobox(PVirtualNode Node) {
     if (!TvComboEditImages)
-        TvComboEditImages = createTvDefaultCombobox(true);
-    TTvComboEdit* combo = TvComboEditImages;
-    TMenuItem* item = ItemOf(Node);
-    auto* images = qobject_cast<TCustomImageList*>(PopupMenu->Images());
-    combo->OnChange = nullptr;
-    combo->SetImageList(images);
-    combo->Clear();
-    combo->setText(QString());
-    if (images) {
-        for (int i = 0; i < images->Count(); ++i)
-            combo->AddItem(QString::number(i), QString::number(i), {}, i, nullptr, true, {});
-        if (item->ImageIndex() >= 0 && item->ImageIndex() < images->Count())
-            combo->ChangeItemIndex(item->ImageIndex());
-    }
-    combo->OnChange = [this](QObject*) { OnImageComboBoxChange(); };
-    placeCombobox(combo, Node, colImageIndex);
+        TvComboEditImages = CreateCellCombobox(this, Tv, true);
+    m_ComboItem = ItemOf(Node);
+    FillImageCombobox(TvComboEditImages, qobject_cast<TCustomImageList*>(PopupMenu->Images()),
+                      m_ComboItem->ImageIndex());
+    TvComboEditImages->OnChange = [this](QObject*) { OnImageComboBoxChange(); };
+    PlaceCellCombobox(TvComboEditImages, Tv, Node, colImageIndex);
 }
 
 void TfrmEditPopupMenu::showShortCutCombobox(PVirtualNode Node) {
     if (!TvComboEditShortCuts)
-        TvComboEditShortCuts = createTvDefaultCombobox(false);
-    TTvComboEdit* combo = TvComboEditShortCuts;
-    TMenuItem* item = ItemOf(Node);
-    combo->OnChange = nullptr;
-    combo->Clear();
-    combo->setText(item->ShortCut() ? ShortCutToText(item->ShortCut()) : QString());
-    for (int i = 0; i < ShortCutList->Count(); ++i) {
-        const QString text = ShortCutList->Strings(i);
-        combo->AddItem(text, text, text, -1, nullptr, true, {});
-    }
-    if (item->ShortCut())
-        if (const int index = IndexOfHotKey(*ShortCutList, item->ShortCut()); index >= 0)
-            combo->ChangeItemIndex(index);
-    combo->OnChange = [this](QObject*) { OnShortCutComboBoxChange(); };
-    placeCombobox(combo, Node, colShortCut);
+        TvComboEditShortCuts = CreateCellCombobox(this, Tv, false);
+    m_ComboItem = ItemOf(Node);
+    FillShortCutCombobox(TvComboEditShortCuts, *ShortCutList, m_ComboItem->ShortCut());
+    TvComboEditShortCuts->OnChange = [this](QObject*) { OnShortCutComboBoxChange(); };
+    PlaceCellCombobox(TvComboEditShortCuts, Tv, Node, colShortCut);
 }
 
 void TfrmEditPopupMenu::OnImageComboBoxChange() {

@@ -147,8 +147,6 @@ private:
     // The name check of new names: empty, or a valid identifier no component of aForm bears.
     bool nameOk(const QString& Name) const;
     QString cellText(const TMenuItem* Item, TColumnIndex Column) const;
-    TTvComboEdit* createTvDefaultCombobox(bool RightAligned);
-    void placeCombobox(TTvComboEdit* Combo, PVirtualNode Node, TColumnIndex Column);
     void showImageCombobox(PVirtualNode Node);
     void showShortCutCombobox(PVirtualNode Node);
     // The item of the row under the visible drop-down.
