@@ -558,9 +558,7 @@ void TfrmMDIBericht::PWinContrExecute(QObject* Sender) {
 }
 
 void TfrmMDIBericht::PWinContrTimer(QObject* Sender) {
-    if (Application().Terminated() ||
-        ApplicationManager().HasApplicationState(
-            {asClosing, asShutDownDisconnectClients, asShutDownDeactivateServer, asShutDown, asRestart}))
+    if (Application().Terminated() || ApplicationManager().WantShutDown())
         return;
     runHelperEvent(Sender, "OnTimer", "ontimer");
 }
