@@ -7,6 +7,7 @@
 #include "FakeScriptHost.h"
 #include "FormHistories.h"
 #include "FormTrustGate.h"
+#include "GuiScriptHost.h"
 #include "InterPrProcedures.h"
 #include "InterRunManager.h"
 #include "MDIBerichtFrm.h"
@@ -491,6 +492,19 @@ TEST_F(MDIBerichtFrmEventsTest, AFailingPaintProgramIsSwitchedOffAndADrawingOneD
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].Anhang, QStringLiteral("\r\nBefund_OnPaint(") +
                                    QString::number(ObjectRegistry().IdOf(window->Canvas())) + u')');
+}
+
+TEST_F(MDIBerichtFrmEventsTest, APaintProgramDrawsOnTheWindow) {
+    userForm.OnPaint()->SetSource(QStringLiteral("procedure Befund_OnPaint(dc : integer)\r\nmoveto(dc, 10, "
+                                                 "10)\r\nlineto(dc, 10, 60)\r\nendprocedure"));
+    userForm.SetColor(0xFFFFFF);
+    start();
+    // The drawing built-ins of the desktop's host reach the window canvas by its number.
+    SetScriptHost(std::make_unique<TGuiScriptHost>());
+    const QImage picture = window->grab().toImage();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_LT(qGray(picture.pixel(10, 35)), 100);
+    EXPECT_GT(qGray(picture.pixel(30, 35)), 200);
 }
 
 TEST_F(MDIBerichtFrmEventsTest, AnUntrustedFormsEventProgramReachesNothingOutside) {
