@@ -164,6 +164,10 @@ public:
     void PWinContrResize(QObject* Sender);
     void PWinContrAfterDraw(QObject* Sender, std::uint32_t Dc);
     void PWinContrCloseUp(QObject* Sender);
+    // A control moved or sized in edit mode: its position into the holder.
+    void PWinContrSize(QObject* Sender);
+    // A scroll box scrolls one increment (Direction 1 down, -1 up).
+    void PWinContrMouseWheel(QObject* Sender, int Direction);
     void PWinContrChartAfterDraw(graphics::TChart* Sender);
     void PWinContrChartBeforeDrawAxes(graphics::TChart* Sender);
     void PWinContrChartBeforeDrawSeries(graphics::TChart* Sender);

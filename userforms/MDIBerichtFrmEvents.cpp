@@ -12,6 +12,7 @@
 #include "NonVisiblePopupMenuComponentHelper.h"
 #include "Program.h"
 #include "ScriptHost.h"
+#include "ScrollBoxEx.h"
 #include "TvEx.h"
 #include "TvHistoryButton.h"
 #include "UserBaseObj.h"
@@ -23,18 +24,21 @@
 #include "inputs/CheckBoxEx.h"
 #include "inputs/DateTimePickerEx.h"
 
+#include "Bitmap32.h"
 #include "Chart.h"
 #include "ChartParts.h"
 #include "ChartSeries.h"
 #include "TVJobs.h"
 #include "ValidationManager.h"
 #include "core/Action.h"
+#include "core/ControlScrollBar.h"
 #include "core/EventDetachScope.h"
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
 #include "core/Timer.h"
 #include "forms/Application.h"
 #include "forms/Screen.h"
+#include "older/GR32Help.h"
 #include "os/VirtualKey.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ObjectRegistry.h"
@@ -178,6 +182,18 @@ void TfrmMDIBericht::wireEvents() {
     h.OnChartAllowScroll = [](graphics::TChartAxis*, double&, double&, bool& AllowScroll) {
         AllowScroll = false;
     };
+    h.OnSize = guard(&TfrmMDIBericht::PWinContrSize);
+    h.OnMove = guard(&TfrmMDIBericht::PWinContrSize);
+    h.OnAfterMoveControl = guard(&TfrmMDIBericht::PWinContrSize);
+    h.OnMouseWheelDown = [self](QObject* Sender, vcl::TShiftState, QPoint, bool&) {
+        if (self)
+            self->PWinContrMouseWheel(Sender, 1);
+    };
+    h.OnMouseWheelUp = [self](QObject* Sender, vcl::TShiftState, QPoint, bool&) {
+        if (self)
+            self->PWinContrMouseWheel(Sender, -1);
+    };
+    h.OnImgViewPaintStage = [](QObject*, TBitmap32& Buffer) { DrawCheckerboard(&Buffer, 3); };
     h.OnPopup = guard(&TfrmMDIBericht::PWinContrPopup);
     h.OnMenuItemClick = guard(&TfrmMDIBericht::PWinContrMenuItemClick);
     h.OnExecute = guard(&TfrmMDIBericht::PWinContrExecute);
@@ -415,6 +431,25 @@ void TfrmMDIBericht::PWinContrAfterDraw(QObject* Sender, std::uint32_t Dc) {
 
 void TfrmMDIBericht::PWinContrCloseUp(QObject* Sender) {
     runControlEvent(Sender, "OnCloseUp", "oncloseup");
+}
+
+void TfrmMDIBericht::PWinContrSize(QObject* Sender) {
+    // A running form keeps its stored layout until the window closes; a refused close keeps it
+    // unchanged.
+    if (!FBericht || !FBericht->EditMode())
+        return;
+    UpdateUserControlPosition(Sender);
+    Changed = true;
+}
+
+void TfrmMDIBericht::PWinContrMouseWheel(QObject* Sender, int Direction) {
+    auto* box = qobject_cast<TScrollBoxEx*>(Sender);
+    if (!box)
+        return;
+    TControlScrollBar* bar = box->VertScrollBar();
+    bar->SetPosition(bar->Position() + Direction * bar->Increment());
+    if (FBericht && FBericht->EditMode())
+        box->Invalidate();
 }
 
 // --- chart events ---

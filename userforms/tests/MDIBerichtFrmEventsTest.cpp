@@ -363,6 +363,26 @@ TEST_F(MDIBerichtFrmEventsTest, TheEventsWorkWithoutAProgram) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
+TEST_F(MDIBerichtFrmEventsTest, MovesGoIntoTheHolderAndChartAxesNeverScroll) {
+    start();
+    ControlCore* edit = AsControl(edit1->GetControl());
+    // Running, the stored layout waits for the close.
+    edit->SetLeft(170);
+    window->ControlEventHandler().OnMove(edit1->GetControl());
+    EXPECT_EQ(edit1->Left(), 100);
+    userForm.SetEditModeEx(true);
+    edit->SetLeft(180);
+    window->ControlEventHandler().OnMove(edit1->GetControl());
+    EXPECT_EQ(edit1->Left(), 180);
+    EXPECT_TRUE(window->Changed);
+    userForm.SetEditModeEx(false);
+    double low = 0;
+    double high = 10;
+    bool allow = true;
+    window->ControlEventHandler().OnChartAllowScroll(nullptr, low, high, allow);
+    EXPECT_FALSE(allow);
+}
+
 TEST_F(MDIBerichtFrmEventsTest, ExitValidatesTheFieldAgainstItsCatalogueEntry) {
     start();
     auto* edit = control<userforms::TEditEx>(edit1);
