@@ -299,6 +299,58 @@ TEST_F(MDIBerichtFrmEventsTest, TheKeyIsWhatTheProgramLeavesInGlobKey) {
     EXPECT_ANY_THROW(window->PWinContrKeyPress(edit, key));
 }
 
+TEST_F(MDIBerichtFrmEventsTest, ChartProgramsAnswerThroughTheirVariables) {
+    program(chart, "OnGetLegendText")
+        ->SetSource(QStringLiteral("procedure Chart1_OnGetLegendText(Index : integer; var Text : string)\r\n"
+                                   "Text = Text + ' ' + inttostr(Index)\r\nendprocedure"));
+    program(chart, "OnGetNextAxisLabel")
+        ->SetSource(QStringLiteral("procedure Chart1_OnGetNextAxisLabel(Index : integer; var Value : double; "
+                                   "var Stop : boolean)\r\nValue = Value * 2\r\nif Index > 2\r\nStop = "
+                                   "true\r\nendif\r\nendprocedure"));
+    program(chart, "OnMouseWheel")
+        ->SetSource(QStringLiteral("procedure Chart1_OnMouseWheel(S : boolean; C : boolean; A : boolean; "
+                                   "Delta : integer; var Handled : boolean)\r\nif Delta < 0\r\nHandled = "
+                                   "false\r\nendif\r\nendprocedure"));
+    start();
+    auto* chartControl = control<graphics::TChart>(chart);
+    QString legend = QStringLiteral("Serie");
+    window->PWinContrChartGetLegendText(chartControl, 3, legend);
+    EXPECT_EQ(legend, QStringLiteral("Serie 3"));
+    EXPECT_EQ(calls.back().Anhang, QStringLiteral("\r\nChart1_OnGetLegendText(3,GlobLegendText)"));
+
+    double value = 1.25;
+    bool stop = false;
+    window->PWinContrChartGetNextAxisLabel(chartControl->LeftAxis(), 4, value, stop);
+    EXPECT_DOUBLE_EQ(value, 2.5);
+    EXPECT_TRUE(stop);
+    EXPECT_EQ(calls.back().Anhang,
+              QStringLiteral("\r\nChart1_OnGetNextAxisLabel(4,GlobLabelValue,GlobStop)"));
+
+    bool handled = true;
+    window->PWinContrChartMouseWheel(chartControl, -120, {}, handled);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(calls.back().Anhang,
+              QStringLiteral("\r\nChart1_OnMouseWheel(False,False,False,-120,GlobHandled)"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    // Edit mode: the wheel is taken and nothing runs.
+    calls.clear();
+    userForm.SetEditModeEx(true);
+    handled = false;
+    window->PWinContrChartMouseWheel(chartControl, 120, {}, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_TRUE(calls.empty());
+    userForm.SetEditModeEx(false);
+    for (const char* name : {"GLOBLEGENDTEXT", "GLOBLABELVALUE", "GLOBSTOP", "GLOBHANDLED"})
+        EXPECT_EQ(ScriptRuntime().GlobalVariableList.Find(QString::fromLatin1(name)), nullptr) << name;
+
+    // While a program's failure stands, the after-draw programs wait for the next press.
+    program(chart, "OnAfterDraw")->SetSource(QStringLiteral("var d : integer"));
+    window->InterPrError = true;
+    window->PWinContrAfterDraw(chartControl, 7);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(window->LastSelectControl, chartControl);
+}
+
 TEST_F(MDIBerichtFrmEventsTest, TheResizeProgramDecidesSizeAndPermission) {
     userForm.OnCanResize()->SetSource(
         QStringLiteral("procedure Befund_OnCanResize(var W : double; var H : double; var C : boolean)\r\n"
