@@ -48,7 +48,7 @@ namespace korvanta::test {
 
 namespace {
 
-struct TEventCall {
+struct TMdiEventCall {
     QString Aufruf;
     QString Anhang;
 };
@@ -122,7 +122,7 @@ protected:
     }
 
     QStringList messages;
-    std::vector<TEventCall> calls;
+    std::vector<TMdiEventCall> calls;
     QPointer<TfrmMDIBericht> window;
     TUserBaseObj* edit1 = nullptr;
     TUserBaseObj* check = nullptr;
@@ -134,8 +134,8 @@ protected:
     TUserBaseObj* timer = nullptr;
 };
 
-constexpr auto Shift = vcl::TShiftFlag::ssShift;
-constexpr auto Ctrl = vcl::TShiftFlag::ssCtrl;
+constexpr auto mdiEventsShiftKey = vcl::TShiftFlag::ssShift;
+constexpr auto mdiEventsCtrlKey = vcl::TShiftFlag::ssCtrl;
 
 } // namespace
 
@@ -195,20 +195,24 @@ TEST_F(MDIBerichtFrmEventsTest, EveryEventCallsItsProgramWithItsArguments) {
         {"key down",
          [&] {
              std::uint16_t key = VK_RETURN;
-             window->PWinContrKeyDown(edit, key, Shift);
+             window->PWinContrKeyDown(edit, key, mdiEventsShiftKey);
          },
          "Edit1.OnKeyDown", "\r\nEdit1_OnKeyDown(13,True,False,False)"},
         {"key up",
          [&] {
              std::uint16_t key = 65;
-             window->PWinContrKeyUp(edit, key, Ctrl);
+             window->PWinContrKeyUp(edit, key, mdiEventsCtrlKey);
          },
          "Edit1.OnKeyUp", "\r\nEdit1_OnKeyUp(65,False,True,False)"},
         {"mouse down", [&] { window->PWinContrMouseDown(edit, vcl::TMouseButton::mbRight, {}, 5, 7); },
          "Edit1.OnMouseDown", "\r\nEdit1_OnMouseDown(5,7,1,False,False,False)"},
-        {"mouse move", [&] { window->PWinContrMouseMove(edit, Ctrl, 3, 4); }, "Edit1.OnMouseMove",
+        {"mouse move", [&] { window->PWinContrMouseMove(edit, mdiEventsCtrlKey, 3, 4); }, "Edit1.OnMouseMove",
          "\r\nEdit1_OnMouseMove(3,4,False,True,False)"},
-        {"mouse up", [&] { window->PWinContrMouseUp(edit, vcl::TMouseButton::mbMiddle, Shift | Ctrl, 0, 9); },
+        {"mouse up",
+         [&] {
+             window->PWinContrMouseUp(edit, vcl::TMouseButton::mbMiddle, mdiEventsShiftKey | mdiEventsCtrlKey,
+                                      0, 9);
+         },
          "Edit1.OnMouseUp", "\r\nEdit1_OnMouseUp(0,9,2,True,True,False)"},
         {"click", [&] { window->PWinContrClick(edit); }, "Edit1.OnClick", "\r\nEdit1_OnClick"},
         {"change names the form", [&] { window->PWinContrChange(edit); }, "Befund.OnChange",
@@ -241,7 +245,8 @@ TEST_F(MDIBerichtFrmEventsTest, EveryEventCallsItsProgramWithItsArguments) {
              window->FormKeyDown(key, {});
          },
          "Befund.OnKeyDown", "\r\nBefund_OnKeyDown(27,False,False,False)"},
-        {"form mouse down", [&] { window->FormMouseDown(vcl::TMouseButton::mbLeft, Shift, 11, 12); },
+        {"form mouse down",
+         [&] { window->FormMouseDown(vcl::TMouseButton::mbLeft, mdiEventsShiftKey, 11, 12); },
          "Befund.OnMouseDown", "\r\nBefund_OnMouseDown(11,12,0,True,False,False)"},
         {"form resize", [&] { window->FormResize(); }, "Befund.OnResize", "\r\nBefund_OnResize"},
     };
