@@ -292,6 +292,15 @@ TEST_F(MDIBerichtFrmEventsTest, TheKeyIsWhatTheProgramLeavesInGlobKey) {
     }
     EXPECT_EQ(messages.size(), 1) << "the failing program";
 
+    // Typed into the edit, the key goes through the program on its way.
+    program(edit1, "OnKeyPress")
+        ->SetSource(
+            QStringLiteral("procedure Edit1_OnKeyPress(var Key : string)\r\nKey = 'b'\r\nendprocedure"));
+    auto* typed = control<userforms::TEditEx>(edit1);
+    typed->SetText(QString());
+    QTest::keyClick(typed, Qt::Key_A);
+    EXPECT_EQ(typed->Text(), QStringLiteral("b"));
+
     // The form's key press goes the same way.
     userForm.OnKeyPress()->SetSource(
         QStringLiteral("procedure Befund_OnKeyPress(var Key : string)\r\nKey = 'z'\r\nendprocedure"));
