@@ -122,34 +122,7 @@ void TfrmMDIBericht::FormCreate() {
                                         const QString& Anhang, QObject* FremdBericht) {
         return self ? self->RunInterpreter(Sender, Aufruf, &S, Anhang, FremdBericht) : false;
     };
-    h.OnClick = [self](QObject* Sender) {
-        if (!self)
-            return;
-        self->LastSelectControl = Sender;
-        if (!self->FBericht || self->FBericht->EditMode() || self->FBericht->Loading)
-            return;
-        self->UpdateUserControlOnCLick(Sender);
-        const QString name = Sender ? Sender->property("Name").toString() : QString();
-        self->runEventProgram(self->FindProgramPointerOverProperty(Sender, QStringLiteral("OnClick")),
-                              QStringLiteral("\r\n") + name + u'_' +
-                                  GetUserCommand(QStringLiteral("onclick")),
-                              name + QStringLiteral(".OnClick"));
-    };
-    h.OnChange = [self](QObject* Sender) {
-        if (!self || !self->FBericht || self->FBericht->EditMode() || self->FBericht->Loading)
-            return;
-        const QString name = Sender ? Sender->property("Name").toString() : QString();
-        self->runEventProgram(self->FindProgramPointerOverProperty(Sender, QStringLiteral("OnChange")),
-                              QStringLiteral("\r\n") + name + u'_' +
-                                  GetUserCommand(QStringLiteral("onchange")),
-                              self->FBericht->Name().toQString() + QStringLiteral(".OnChange"));
-        if (self)
-            self->UpdateUserControlOnChange(Sender);
-    };
-    h.OnUpdateBerichtePointer = [self](QObject* Sender) {
-        if (self && self->OnUpdateBerichtePointer)
-            self->OnUpdateBerichtePointer(Sender);
-    };
+    wireEvents();
     if (FBericht) {
         FBericht->Form = this;
         FBericht->SetEditModeEx(false);
@@ -230,6 +203,8 @@ void TfrmMDIBericht::FormDeactivate() {
 bool TfrmMDIBericht::runEventProgram(TProgram* Program, const QString& Anhang, const QString& Aufruf) {
     if (!TProgram::IsRunable(Program))
         return true;
+    if (OnEventCall)
+        OnEventCall(Aufruf, Anhang);
     QString source = Program->Source();
     return RunInterpreter(this, Aufruf, &source, Anhang);
 }

@@ -2,6 +2,7 @@
 
 #include "InterPr.h"
 
+#include "core/VclEnums.h"
 #include "forms/CustomForm.h"
 #include "runtime/NotifyEvent.h"
 
@@ -37,12 +38,27 @@ class TUserControl;
 class TUserControls;
 class TUserForm;
 
+namespace graphics {
+class TChart;
+class TChartAxis;
+class TChartSeries;
+} // namespace graphics
+
 namespace userforms {
 class TControlEventHandler;
 }
 
 // False keeps the window open.
 using TOnCloseBericht = std::function<void(QObject* Sender, bool& CanClose)>;
+// Whether the content of Control (UserControl's) is valid; ErrorText the hint for an invalid one.
+using TOnCheckValidationRouleFromField =
+    std::function<bool(QObject* Control, TUserControl* UserControl, QString& ErrorText)>;
+// A key on a grid of the form, for the host; Key 0 swallows it.
+using TOnTvKey =
+    std::function<void(TUserBaseObj* Holder, QObject* Tv, vcl::TShiftState Shift, std::uint16_t& Key)>;
+using TOnTvKeyPress = std::function<void(TUserBaseObj* Holder, QObject* Tv, QChar& Key)>;
+// Every event call, before its program runs (traces).
+using TOnEventCall = std::function<void(const QString& Aufruf, const QString& Anhang)>;
 
 class TfrmMDIBericht : public TForm {
     Q_OBJECT
@@ -100,6 +116,11 @@ public:
     TNotifyEvent OnDeleteValidationFields;
     TNotifyEvent OnChangeEditMode;
     TNotifyEvent OnUpdateBerichtePointer;
+    TOnCheckValidationRouleFromField OnCheckValidationRouleFromField;
+    TOnTvKey OnTvKeyDown;
+    TOnTvKey OnTvKeyUp;
+    TOnTvKeyPress OnTvKeyPress;
+    TOnEventCall OnEventCall;
 
     // Makes the window the active user-form window (focus when visible, mark cleared).
     static void SetFrameToActive(TfrmMDIBericht* frmMDIBericht);
@@ -124,6 +145,76 @@ public:
     void SetActivateAutoFillPrograms();
     // Binds the window's callbacks to an instance of one of its programs.
     void BindInterPr(TInterPr& InterPr, QObject* ParentWindow);
+
+    // --- events (MDIBerichtFrmEvents.cpp) ---
+    // The control handlers of the event table: in run mode each runs the program its holder
+    // publishes for the event (On + event), then does the event's own work. Key and value
+    // parameters travel through out variables created for the one run.
+    void PWinContrClick(QObject* Sender);
+    void PWinContrDBLClick(QObject* Sender);
+    void PWinContrChange(QObject* Sender);
+    void PWinContrEnter(QObject* Sender);
+    void PWinContrExit(QObject* Sender);
+    void PWinContrKeyDown(QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift);
+    void PWinContrKeyPress(QObject* Sender, QChar& Key);
+    void PWinContrKeyUp(QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift);
+    void PWinContrMouseDown(QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    void PWinContrMouseMove(QObject* Sender, vcl::TShiftState Shift, int X, int Y);
+    void PWinContrMouseUp(QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    void PWinContrResize(QObject* Sender);
+    void PWinContrAfterDraw(QObject* Sender, std::uint32_t Dc);
+    void PWinContrCloseUp(QObject* Sender);
+    // A control moved or sized in edit mode: its position into the holder.
+    void PWinContrSize(QObject* Sender);
+    // A scroll box scrolls one increment (Direction 1 down, -1 up).
+    void PWinContrMouseWheel(QObject* Sender, int Direction);
+    void PWinContrChartAfterDraw(graphics::TChart* Sender);
+    void PWinContrChartBeforeDrawAxes(graphics::TChart* Sender);
+    void PWinContrChartBeforeDrawSeries(graphics::TChart* Sender);
+    void PWinContrChartClickAxis(graphics::TChart* Sender, graphics::TChartAxis* Axis, Qt::MouseButton Button,
+                                 int X, int Y);
+    void PWinContrChartClickBackground(graphics::TChart* Sender, Qt::MouseButton Button, int X, int Y);
+    void PWinContrChartClickLegend(graphics::TChart* Sender, Qt::MouseButton Button, int X, int Y);
+    void PWinContrChartClickSeries(graphics::TChart* Sender, graphics::TChartSeries* Series, int ValueIndex,
+                                   Qt::MouseButton Button, int X, int Y);
+    void PWinContrChartGetAxisLabel(graphics::TChartAxis* Sender, graphics::TChartSeries* Series,
+                                    int ValueIndex, QString& LabelText);
+    void PWinContrChartGetLegendText(graphics::TChart* Sender, int Index, QString& LegendText);
+    void PWinContrChartGetNextAxisLabel(graphics::TChartAxis* Sender, int LabelIndex, double& LabelValue,
+                                        bool& Stop);
+    void PWinContrChartMouseWheel(graphics::TChart* Sender, int WheelDelta, const QPoint& MousePos,
+                                  bool& Handled);
+    void PWinContrPopup(QObject* Sender);
+    void PWinContrMenuItemClick(QObject* Sender);
+    void PWinContrExecute(QObject* Sender);
+    void PWinContrTimer(QObject* Sender);
+
+    // The window's own events.
+    void FormClick();
+    void FormKeyDown(std::uint16_t& Key, vcl::TShiftState Shift);
+    void FormKeyUp(std::uint16_t& Key, vcl::TShiftState Shift);
+    void FormKeyPress(QChar& Key);
+    void FormResize();
+    // The program decides the new size and whether the window takes it.
+    void FormCanResize(int& NewWidth, int& NewHeight, bool& Resize);
+    void FormMouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    void FormMouseMove(vcl::TShiftState Shift, int X, int Y);
+    void FormMouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    // The paint program, inside the window's painting, with the window canvas's number as its DC.
+    // A failing one is switched off.
+    void WMPaint();
+
+    // Auto-fill programs (AutoCalc only; none while Shift is down), then every grid recalculates.
+    void RefreshAutoFill();
+    // The auto fill, then the form's OnRefresh program.
+    void RefreshUserForm();
+    void RefreshAutoFillControl(QObject* Control);
+    // Once, 100 ms after the start: OnAfterOpenWindow, then the auto fill.
+    void TimerRefreshAutoFillTimer();
+    // Asks OnCheckValidationRouleFromField for a control with a catalogue entry and shows or
+    // removes its error box; a control without one is valid and its box left alone.
+    bool CheckValidationRoules(QObject* Control);
+    void UpdateBerichtePointer(QObject* Sender);
 
     // --- controls and the model (MDIBerichtFrmControls.cpp) ---
     void CreateControlsToForm();
@@ -168,6 +259,19 @@ private:
     bool runEventProgram(TProgram* Program, const QString& Anhang, const QString& Aufruf);
     // The call of a window event: line break, form name, "_", the command's word.
     QString formEventCall(const char* Command) const;
+    void wireEvents();
+    bool runMode() const;
+    // Runs Sender's program Property ("OnClick") with the call of Command and Args (none: no
+    // brackets); ObjectName and Prefix default to Sender's name. True when nothing failed.
+    bool runControlEvent(QObject* Sender, const char* Property, const char* Command, const QString& Args = {},
+                         const QString& Prefix = {}, const QString& ObjectName = {});
+    // As runControlEvent for the program on a non-visual component's placeholder.
+    bool runHelperEvent(QObject* Component, const char* Property, const char* Command,
+                        const QString& Args = {});
+    void runLiteralEvent(TProgram* Program, const char* Event);
+    void showHistorySymbol(QObject* Control);
+    void treeKeyPress(QObject* Sender, QChar& Key);
+    bool runFormKeyPress(TProgram* Program, const QString& ObjectName, const QString& Prefix, QChar& Key);
 
     void createUserControl(TUserControl& Item, QObject* Parent);
     void createChildren(TUserControl& Item, QObject* Control);

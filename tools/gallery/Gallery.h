@@ -68,6 +68,8 @@ std::vector<TGalleryEntry> FormExchangeGalleryEntries();
 // The user-form window on a fixture form (scene "userform"), and on a stored form (stream or XML;
 // --form), both in run mode; null, told on Err, for a file that does not read.
 std::unique_ptr<QWidget> GalleryUserForm();
+// Its events: an error box of the field check and a value-history symbol (scene "userform-events").
+std::unique_ptr<QWidget> GalleryUserFormEvents();
 std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err);
 
 } // namespace korvanta::gallery

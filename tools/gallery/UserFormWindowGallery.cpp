@@ -1,21 +1,26 @@
 #include "Gallery.h"
 
+#include "FormHistories.h"
 #include "MDIBerichtFrm.h"
 #include "ObjType.h"
+#include "TvHistoryButton.h"
 #include "UserBaseObj.h"
 #include "UserControls.h"
 #include "UserForm.h"
+#include "core/Color.h"
 #include "holders/ContainerHolderBindings.h"
 #include "holders/InputHolderBindings.h"
 #include "holders/ListPictureHolderBindings.h"
 #include "holders/NonVisualHolderBindings.h"
 #include "holders/UserChartObjBinding.h"
 #include "holders/UserTVObjBinding.h"
-#include "core/Color.h"
 #include "stream/PropManager.h"
 #include "stream/StreamableXML.h"
 
+#include "drawing/Bitmap.h"
+
 #include <QFile>
+#include <QPainter>
 #include <QTextStream>
 
 namespace korvanta::gallery {
@@ -110,6 +115,67 @@ std::unique_ptr<QWidget> GalleryUserForm() {
     userFormWindowGalleryAdd(top, otPopupMenu, "PopupMenu2", {});
     userFormWindowGalleryAdd(top, otActionList, "ActionList2", {});
     return userFormWindowGalleryOpen(form);
+}
+
+// The events of a running form: a value outside its catalogue's range left with an error box and
+// its hint, a valid value without one, and the value-history symbol beside the field entered last.
+std::unique_ptr<QWidget> GalleryUserFormEvents() {
+    auto* form = new TUserForm;
+    form->SetName(AnsiString("Labor"));
+    form->SetCaption(QStringLiteral("Laborwerte"));
+    form->SetLeft(40);
+    form->SetTop(40);
+    form->SetWidth(420);
+    form->SetHeight(190);
+    TUserControls* top = form->UserControls();
+    const struct {
+        const char* Label;
+        const char* Caption;
+        const char* Edit;
+        const char* Value;
+    } rows[] = {{"Label1", "Hämoglobin (g/dl):", "Edit1", "31,5"},
+                {"Label2", "Glukose (mg/dl):", "Edit2", "92"},
+                {"Label3", "Untersucher:", "Edit3", "Dr. Sommer"}};
+    int y = 20;
+    for (const auto& row : rows) {
+        userFormWindowGalleryAdd(top, otLabel, row.Label, {16, y + 4, 130, 20}, "Caption",
+                                 QString::fromUtf8(row.Caption));
+        TUserBaseObj* edit = userFormWindowGalleryAdd(top, otEdit, row.Edit, {150, y, 200, 24}, "Text",
+                                                      QString::fromUtf8(row.Value));
+        edit->ContentType()->SetCatalog(AnsiString("Labor"));
+        edit->ContentType()->SetObjectID(AnsiString(row.Edit));
+        y += 40;
+    }
+    TUserBaseObj* examiner = top->Items(top->Count() - 1)->O();
+    examiner->SetWantHistories(true);
+    form->FormHistories()->HistoryValueControls()->Add()->SetControlName(AnsiString("Edit3"));
+    std::unique_ptr<QWidget> window = userFormWindowGalleryOpen(form);
+    auto* frm = static_cast<TfrmMDIBericht*>(window.get());
+    frm->OnCheckValidationRouleFromField = [](QObject* Control, TUserControl*, QString& ErrorText) {
+        if (Control->property("Name").toString() != QStringLiteral("Edit1"))
+            return true;
+        ErrorText = QStringLiteral("Wert außerhalb des Bereichs 12 bis 18 g/dl");
+        return false;
+    };
+    for (int index = 0; index < top->Count(); ++index)
+        if (top->Items(index)->O()->ContentType()->Catalog() == AnsiString("Labor"))
+            frm->PWinContrExit(top->Items(index)->O()->GetControl());
+    frm->PWinContrEnter(examiner->GetControl());
+    // The client's picture list is not loaded here: a small blue clock stands in for its picture.
+    if (auto* button = qobject_cast<TTvHistoryButton*>(
+            form->FormHistories()->HistoryValueControlOfControlName(AnsiString("Edit3"))->TvHistoryButton)) {
+        QImage clock(10, 10, QImage::Format_ARGB32);
+        clock.fill(Qt::transparent);
+        QPainter painter(&clock);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0x1f, 0x5f, 0xbf), 1.5));
+        painter.drawEllipse(QRectF(1, 1, 8, 8));
+        painter.drawLine(QPointF(5, 5), QPointF(5, 2.5));
+        painter.drawLine(QPointF(5, 5), QPointF(7, 5));
+        painter.end();
+        button->Glyph()->SetImage(clock);
+    }
+    return window;
 }
 
 std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err) {

@@ -1134,6 +1134,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("usergrid"), GalleryUserGrid},
         {QStringLiteral("userchart"), GalleryUserChart},
         {QStringLiteral("userform"), GalleryUserForm},
+        {QStringLiteral("userform-events"), GalleryUserFormEvents},
     };
 }
 

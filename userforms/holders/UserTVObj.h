@@ -187,6 +187,12 @@ public:
     TUserTVObjEvent OnCopySelfToControl;
     TUserTVObjEvent OnCreateControl;
     TUserTVObjEvent OnCopyHeaderToSelf;
+    // Recalculates the formulas of the cells; set by the grid's run time.
+    TUserTVObjEvent OnCalcCells;
+    void CalcCells() {
+        if (OnCalcCells)
+            OnCalcCells(this);
+    }
     std::function<void(TUserTVObj* UserTVObj, QObject* Sender, QObject* aTv, PVirtualNode aNode, int aColumn,
                        bool& CanVisible, bool& CanEnabled)>
         OnOnPickSpinTVCanVisible;
