@@ -74,6 +74,17 @@ void TIdMailClient::perform(const TCurlSession::TSetup& Setup, const QString& Pa
     s.SetDownloadDevice(Download);
     s.SetUploadDevice(Upload);
     QPointer<TIdMailClient> alive(this);
+    if (m_running)
+        throw ETransferBusy();
+    m_running = true;
+    // Cleared however the command ends, unless an event procedure freed the client.
+    struct TRunning {
+        QPointer<TIdMailClient> Client;
+        ~TRunning() {
+            if (Client)
+                Client->m_running = false;
+        }
+    } runningGuard{alive};
     qint64 reported = 0;
     if (Work) {
         if (OnWorkBegin)

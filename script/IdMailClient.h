@@ -43,7 +43,8 @@ public:
     int ReadTimeout = 0;
 
     bool Connected() const { return m_connected; }
-    bool Busy() const { return m_session && m_session->Busy(); }
+    // While a command runs, its work events included.
+    bool Busy() const { return m_running || (m_session && m_session->Busy()); }
     // The local port of the connection's socket; 0 before connecting.
     int Socket() const { return m_localPort; }
     // The CAPA or EHLO lines of the server, asked once per connection.
@@ -92,6 +93,7 @@ private:
     bool m_connected = false;
     int m_localPort = 0;
     bool m_reconnected = false;
+    bool m_running = false;
     std::optional<QStringList> m_capabilities;
 };
 

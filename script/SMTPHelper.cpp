@@ -163,7 +163,10 @@ bool ExecSmtpObjMember(TInterPr& I, TObjVariable& Obj, const QString& Member) {
         const int number = InterPrNumberToInteger(InterPrNumberArgOnly(I));
         TIdMessage& msg = helper.GetIdMessage(number);
         QString from;
-        const QStringList recipients = TIdSMTP::Envelope(msg, &from);
+        // The gate is asked with the bare addresses.
+        QStringList recipients = TIdSMTP::Envelope(msg, &from);
+        for (QString& recipient : recipients)
+            recipient = recipient.mid(1, recipient.size() - 2);
         helper.RunCommand(
             I, Obj, [&] { c.Send(msg); }, recipients);
     } else if (IsKeyword(Member, TKeyword::kw_quicksend)) {

@@ -4,6 +4,7 @@
 #include "Pop3Helper.h"
 
 #include "EInterRun.h"
+#include "IdMessage.h"
 #include "IdPOP3.h"
 #include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
@@ -184,6 +185,18 @@ TEST_F(ScriptPop3, StatusAndWorkEventsCallTheirProcedures) {
     Run(QStringLiteral("s = ''\np.onstatus = 'Zeige'\np.host = 'a\"b.invalid'\n"));
     EXPECT_FALSE(MessageOf<Exception>([] { Run(QStringLiteral("p.connect")); }).isEmpty());
     EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("Resolving hostname a\"b.invalid."));
+}
+
+TEST_F(ScriptPop3, ACommandFromItsOwnWorkEventIsRefusedAndTheRetrievalCompletes) {
+    StartServer();
+    KORVANTA_REQUIRE_STANDIN(m_pop3);
+    Start(QStringLiteral("procedure Work(sender : integer; art : string; bytes : integer)\n"
+                         "s = 'vor'\nn = p.messages.count\ns = 'nach'\nendprocedure\n"),
+          QStringLiteral("p.onwork = 'Work'\np.connect\np.message(2).retrieve\n"));
+    // The count raised 107, which ended the procedure.
+    EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("vor"));
+    EXPECT_EQ(Helper().GetIdMessage(2).Subject, QStringLiteral("Zwei mit Anhang"));
+    Run(QStringLiteral("p.quit"));
 }
 
 TEST_F(ScriptPop3, MembersWithoutAnOperationAndRefusedValuesRaise) {

@@ -111,6 +111,7 @@ TEST_F(ScriptSmtp, AMessageWithAttachmentsCcAndBccArrivesAsSentWithTheBccInTheEn
         pdf.append(char(i % 251));
     WriteFileBytes(m_local.filePath(QStringLiteral("befund.pdf")), pdf);
     WriteFileBytes(m_local.filePath(QStringLiteral("notiz.txt")), "Zeile\r\n");
+    TScopedRecordingGate gate(false);
     Start({},
           QStringLiteral("m.mailagent = 'Korvanta Praxis'\nm.connect\nn = m.messages.add\n"
                          "m.message(n).from.address = 'praxis@example.org'\n"
@@ -128,6 +129,9 @@ TEST_F(ScriptSmtp, AMessageWithAttachmentsCcAndBccArrivesAsSentWithTheBccInTheEn
                    m_local.filePath(QStringLiteral("notiz.txt"))));
     EXPECT_TRUE(ScriptGlobal("b").Bool);
     ASSERT_TRUE(m_smtp.WaitFor("MESSAGE"));
+    EXPECT_TRUE(gate->Asked.contains(
+        QStringLiteral("Mail a@example.org, b@example.org, c@example.org, geheim@example.org")))
+        << gate->Asked.join(QLatin1Char(',')).toStdString();
 
     const QJsonObject envelope = Envelope(1);
     EXPECT_EQ(envelope[QStringLiteral("mail_from")].toString(), QStringLiteral("praxis@example.org"));
