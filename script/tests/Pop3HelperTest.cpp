@@ -92,6 +92,11 @@ TEST_F(ScriptPop3, CountsSizesAndRetrievalsReadWhatTheServerHolds) {
     KORVANTA_REQUIRE_STANDIN(m_pop3);
     Start({}, QStringLiteral("p.connect\nn = p.messages.count\n"));
     EXPECT_EQ(ScriptGlobal("n").Zahl, 3);
+    Run(QStringLiteral("s = p.capabilities\nb = p.hascapa\nn = p.socket"));
+    EXPECT_TRUE(ScriptGlobal("s").Text.split(QStringLiteral("\r\n")).contains(QStringLiteral("UIDL")))
+        << ScriptGlobal("s").Text.toStdString();
+    EXPECT_TRUE(ScriptGlobal("b").Bool);
+    EXPECT_GT(ScriptGlobal("n").Zahl, 0);
     Run(QStringLiteral("n = p.message(2).retrievemsgsize"));
     EXPECT_EQ(ScriptGlobal("n").Zahl, pop3HelperCrLf(pop3HelperMessages[1]).size());
     Run(QStringLiteral("n = p.retrievemailboxsize"));

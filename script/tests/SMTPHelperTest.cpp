@@ -178,8 +178,11 @@ TEST_F(ScriptSmtp, StartTlsIsTakenWhenOfferedAndTheServersRefusalsRaiseTheirText
         EXPECT_FALSE(line.startsWith("AUTH")) << line.toStdString();
 
     TransferSettings().SetTrustedCertificatesFile(certificates.CaFile);
-    Run(QStringLiteral("m.connect\nn = m.messages.add\nm.message(n).from.address = 'p@example.org'\n"
+    Run(QStringLiteral("m.connect\ns = m.capabilities\nn = m.messages.add\n"
+                       "m.message(n).from.address = 'p@example.org'\n"
                        "m.message(n).recipients.emailaddresses = 'a@example.org'\nm.send(n)\nm.quit\n"));
+    EXPECT_TRUE(ScriptGlobal("s").Text.contains(QLatin1String("AUTH")))
+        << ScriptGlobal("s").Text.toStdString();
     ASSERT_TRUE(m_smtp.WaitFor("MESSAGE"));
     EXPECT_TRUE(Envelope(1)[QStringLiteral("tls")].toBool());
     EXPECT_LT(m_smtp.Texts("RECV").indexOf("STARTTLS"), m_smtp.Texts("RECV").indexOf("QUIT"));
@@ -202,6 +205,11 @@ TEST_F(ScriptSmtp, QuickSendUsesAConnectionOfItsOwn) {
     EXPECT_EQ(Summary(1)[QStringLiteral("subject")].toString(), QStringLiteral("Kurz"));
     EXPECT_EQ(smtpHelperAddresses(Envelope(1)[QStringLiteral("rcpt_tos")]), QStringList{"a@example.org"});
     EXPECT_FALSE(Client().Connected());
+
+    // A port where nothing listens: the socket error with its code and reason.
+    m_smtp.Stop();
+    const QString refused = Failure(QStringLiteral("m.connect"));
+    EXPECT_TRUE(refused.startsWith(QLatin1String("Socket Error # 10061\r\n"))) << refused.toStdString();
 }
 
 TEST_F(ScriptSmtp, SlotsAreAddedCountedAndMadeOnFirstUse) {
