@@ -6,6 +6,7 @@
 #include "EInterRun.h"
 #include "IdMessage.h"
 #include "IdPOP3.h"
+#include "ObjTestSupport.h"
 #include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
 #include "StandInProcess.h"
@@ -239,6 +240,9 @@ TEST_F(ScriptPop3, MembersWithoutAnOperationAndRefusedValuesRaise) {
     // Secrets read back but stay out of the member records.
     Run(QStringLiteral("s = p.password"));
     EXPECT_EQ(ScriptGlobal("s").Text, QLatin1String(pop3HelperTestPassword));
+    const QString members = ObjMembers(*ScriptGlobal("p").Obj).join(QLatin1Char('|'));
+    EXPECT_FALSE(members.contains(QLatin1String(pop3HelperTestPassword))) << members.toStdString();
+    EXPECT_TRUE(members.contains(QLatin1String("127.0.0.1"))) << members.toStdString();
     EXPECT_TRUE(m_pop3.Lines("CONNECT").isEmpty());
 }
 
