@@ -111,6 +111,10 @@ TEST_F(ScriptPop3, CountsSizesAndRetrievalsReadWhatTheServerHolds) {
     EXPECT_EQ(ScriptGlobal("n").Zahl, 1);
     Run(QStringLiteral("s = p.message(2).attachment(0).filename"));
     EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("befund.pdf"));
+    // Clearing takes the parts of every slot; its header stays.
+    Run(QStringLiteral("p.messages.clear\nn = p.message(2).attachments.count\ns = p.message(2).subject"));
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 0);
+    EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("Zwei mit Anhang"));
     // Slot 1 stays empty: retrieving fills the slot of the message's own number.
     Run(QStringLiteral("s = p.message(1).subject"));
     EXPECT_EQ(ScriptGlobal("s").Text, QString());
