@@ -149,7 +149,6 @@ void ObjReadActionList(TInterPr& I, TObjFill& Fill) {
     Fill.ActionList = InterPrReadObjectParam(I);
 }
 
-void ObjCreateWithoutRuntime(TInterPr&, TObjVariable&, TObjFill&) {}
 
 void ObjCreateDirectoryList(TInterPr&, TObjVariable& Obj, TObjFill& Fill) {
     QStringList folders;

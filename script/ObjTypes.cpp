@@ -12,6 +12,8 @@
 #include "ObjTypes_p.h"
 #include "ObjVariable.h"
 #include "ObjectMembers.h"
+#include "Pop3Helper.h"
+#include "SMTPHelper.h"
 #include "TimerHelper.h"
 
 #include <iterator>
@@ -44,8 +46,8 @@ constinit TObjType g_objTypes[] = {
     {TKeyword::kw_iactionlist,    std::nullopt,                     TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateActionList, GetActionListObjProperty, ExecActionListObjMember}},
     {TKeyword::kw_iftp,           TKeyword::kw_ftpsource,           TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateFtp, GetFtpObjProperty, ExecFtpObjMember}},
     {TKeyword::kw_ihttp,          TKeyword::kw_httpsource,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateHttp, GetHttpObjProperty, ExecHttpObjMember}},
-    {TKeyword::kw_ipop3,          TKeyword::kw_pop3source,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
-    {TKeyword::kw_ismtp,          TKeyword::kw_smtpsource,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateWithoutRuntime}},
+    {TKeyword::kw_ipop3,          TKeyword::kw_pop3source,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreatePop3, GetPop3ObjProperty, ExecPop3ObjMember}},
+    {TKeyword::kw_ismtp,          TKeyword::kw_smtpsource,          TObjRuntimeSlot::MultiPointer, ObjEmptyFirst, nullptr,                   {ObjCreateSmtp, GetSmtpObjProperty, ExecSmtpObjMember}},
     {TKeyword::kw_iclientsocket,  std::nullopt,                     TObjRuntimeSlot::None,         ObjNotFilled,  nullptr,                   {nullptr, GetClientSocketObjProperty, ExecClientSocketObjMember}},
     {TKeyword::kw_iserversocket,  std::nullopt,                     TObjRuntimeSlot::None,         ObjNotFilled,  nullptr,                   {nullptr, GetServerSocketObjProperty, ExecServerSocketObjMember}},
 };

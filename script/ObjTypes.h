@@ -85,9 +85,6 @@ struct TObjType {
 // The type whose type keyword's value ObjectTyp is; CaseSensitive as the readers compare, else as
 // the executors and the release compare. Null for user objects and unknown types.
 const TObjType* ObjTypeOf(const QString& ObjectTyp, bool CaseSensitive);
-// The creator of a type whose run-time object comes with its own members: the object is typed and
-// gets its member list, without a run-time object.
-void ObjCreateWithoutRuntime(TInterPr& I, TObjVariable& Obj, TObjFill& Fill);
 // Replaces the server of a type and returns the one it had (tests put it back).
 TObjTypeServer RegisterObjType(TKeyword Type, const TObjTypeServer& Server);
 

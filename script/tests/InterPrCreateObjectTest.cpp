@@ -349,6 +349,7 @@ TEST_F(ScriptFillObject, MembersOfABuiltInTypeGoToItsServer) {
     EXPECT_EQ(calls, QStringList({"read INTERVAL", "exec ENABLED", "exec ENABLED"}));
 
     // A type without a server of its members, and a user object, take the generic rule.
+    const TScopedObjType smtpWithoutMembers(TKeyword::kw_ismtp, TObjTypeServer{loggedCreate});
     auto smtp = NewTestObject();
     FillTestObject(*smtp, QStringLiteral("('ismtp')"));
     EXPECT_FALSE(InterPrGetObjTypeProperty(*I, *smtp, interval, result, QStringLiteral("HOST")));
