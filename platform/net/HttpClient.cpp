@@ -67,6 +67,10 @@ THttpCli::~THttpCli() {
     if (m_waitLoop)
         static_cast<HttpClientWait*>(m_waitLoop)->Loop.quit();
     dropReply();
+    // A handler may free the client while the reply is still emitting the signal that called it;
+    // the manager deletes its replies at once, so it goes when the event loop comes back.
+    m_manager->setParent(nullptr);
+    m_manager->deleteLater();
 }
 
 QString THttpCli::DocName() const {
