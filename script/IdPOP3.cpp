@@ -173,10 +173,7 @@ QStringList TIdPOP3::readCapabilities() {
 }
 
 bool TIdPOP3::SupportsTLS() {
-    for (const QString& line : Capabilities())
-        if (line.compare(QLatin1String("STLS"), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return Capabilities().contains(QStringLiteral("STLS"), Qt::CaseInsensitive);
 }
 
 } // namespace korvanta

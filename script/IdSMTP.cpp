@@ -142,6 +142,15 @@ void TIdSMTP::Send(TIdMessage& Msg) {
         bytes);
 }
 
+QUrl TIdSMTP::QuickSendServer(const QString& Host) {
+    const QUrl server = QUrl::fromUserInput(QStringLiteral("smtp://") + Host.trimmed());
+    QUrl target;
+    target.setScheme(QStringLiteral("smtp"));
+    target.setHost(server.host());
+    target.setPort(server.port(25));
+    return target;
+}
+
 void TIdSMTP::QuickSend(const QString& Host, const QString& Subject, const QString& To, const QString& From,
                         const QString& Text) {
     TIdMessage msg;
@@ -153,13 +162,8 @@ void TIdSMTP::QuickSend(const QString& Host, const QString& Subject, const QStri
     const QStringList recipients = Envelope(msg, &from);
     QByteArray bytes = MessageBytes(msg, {});
 
-    const QUrl server = QUrl::fromUserInput(QStringLiteral("smtp://") + Host.trimmed());
-    QUrl target;
-    target.setScheme(QStringLiteral("smtp"));
-    target.setHost(server.host());
-    target.setPort(server.port(25));
     TCurlSession session(TCurlProtocol::Smtp);
-    session.SetUrl(target);
+    session.SetUrl(QuickSendServer(Host));
     session.SetTls(TCurlTls::WhenOffered);
     idSmtpSend(
         session, from, recipients,

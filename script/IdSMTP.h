@@ -2,6 +2,8 @@
 
 #include "IdMailClient.h"
 
+#include <QUrl>
+
 namespace korvanta {
 
 class TIdMessage;
@@ -39,6 +41,8 @@ public:
     // independent of the client's settings.
     static void QuickSend(const QString& Host, const QString& Subject, const QString& To, const QString& From,
                           const QString& Text);
+    // The server QuickSend talks to: "smtp://host:port".
+    static QUrl QuickSendServer(const QString& Host);
     // The envelope and bytes Send would give the server; raises for a message without a sender
     // or recipient.
     static QStringList Envelope(TIdMessage& Msg, QString* From);

@@ -63,10 +63,7 @@ QString TSMTPHelper::serverAddress() const {
 }
 
 bool TSMTPHelper::supportsTls() {
-    for (const QString& line : IdSMTP().Capabilities())
-        if (line.compare(QLatin1String("STARTTLS"), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return IdSMTP().Capabilities().contains(QStringLiteral("STARTTLS"), Qt::CaseInsensitive);
 }
 
 void ObjCreateSmtp(TInterPr& I, TObjVariable& Obj, TObjFill&) {
@@ -175,10 +172,10 @@ bool ExecSmtpObjMember(TInterPr& I, TObjVariable& Obj, const QString& Member) {
         const QString to = InterPrStringArgNext(I);
         const QString from = InterPrStringArgNext(I);
         const QString text = InterPrStringArgLast(I);
-        const QUrl server = QUrl::fromUserInput(QStringLiteral("smtp://") + host.trimmed());
+        const QUrl server = TIdSMTP::QuickSendServer(host);
         helper.RunCommand(
             I, Obj, [&] { TIdSMTP::QuickSend(host, subject, to, from, text); }, {to},
-            QStringLiteral("smtp://%1:%2").arg(server.host()).arg(server.port(25)));
+            QStringLiteral("smtp://%1:%2").arg(server.host()).arg(server.port()));
     } else if (IsKeyword(Member, TKeyword::kw_connect) || IsKeyword(Member, TKeyword::kw_connectandgetall)) {
         helper.RunCommand(I, Obj, [&] { c.Connect(); });
     } else if (IsKeyword(Member, TKeyword::kw_disconnect) || IsKeyword(Member, TKeyword::kw_quit) ||

@@ -283,7 +283,6 @@ QList<QPair<QByteArray, QByteArray>> THttpCli::headerFields(const QUrl& url, qin
 bool THttpCli::sendHop(const QUrl& url) {
     dropReply();
     m_url = url;
-    m_verb = httpClientVerb(m_request);
     m_newConnection = false;
     m_announced = false;
     m_sendEnded = false;
@@ -395,7 +394,7 @@ bool THttpCli::announceRequest() {
                          : QString::fromLatin1(m_url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority));
     if (target.isEmpty())
         target = QStringLiteral("/");
-    QStringList lines{QStringLiteral("%1 %2 HTTP/1.1").arg(httpClientText(m_verb), target)};
+    QStringList lines{QStringLiteral("%1 %2 HTTP/1.1").arg(httpClientText(httpClientVerb(m_request)), target)};
     const qint64 bodySize = SendStream ? SendStream->size() : 0;
     for (const auto& [name, value] : headerFields(m_url, bodySize))
         lines << httpClientText(name) + QStringLiteral(": ") + QString::fromUtf8(value);

@@ -239,7 +239,6 @@ private:
     QElapsedTimer m_paceClock;
     qint64 m_pacedBytes = 0;
     QUrl m_url;
-    QByteArray m_verb;
     QString m_lastResponse;
     QString m_contentType;
     QString m_transferEncoding;
@@ -253,7 +252,6 @@ private:
     qint64 m_contentLength = 0;
     qint64 m_rcvdCount = 0;
     qint64 m_sentCount = 0;
-    qint64 m_sendBase = 0;
     int m_statusCode = 0;
     int m_state = httpReady;
     int m_errorCode = 0;
