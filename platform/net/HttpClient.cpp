@@ -394,7 +394,8 @@ bool THttpCli::announceRequest() {
                          : QString::fromLatin1(m_url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority));
     if (target.isEmpty())
         target = QStringLiteral("/");
-    QStringList lines{QStringLiteral("%1 %2 HTTP/1.1").arg(httpClientText(httpClientVerb(m_request)), target)};
+    QStringList lines{
+        QStringLiteral("%1 %2 HTTP/1.1").arg(httpClientText(httpClientVerb(m_request)), target)};
     const qint64 bodySize = SendStream ? SendStream->size() : 0;
     for (const auto& [name, value] : headerFields(m_url, bodySize))
         lines << httpClientText(name) + QStringLiteral(": ") + QString::fromUtf8(value);
