@@ -95,10 +95,7 @@ void TPrintPage::RedrawBitmat() {
     const bool vert = report->FlipVertAll() || FlipVert();
     if (horz || vert)
         image = image.mirrored(horz, vert);
-    TBitmap32* view = ImgView->Bitmap();
-    view->SetSize(image.width(), image.height());
-    view->Clear(clWhite32);
-    view->SetImage(image);
+    ImgView->Bitmap()->SetImage(image);
 }
 
 void TPrintReport::DrawPageFrame(int PageIndex) {
@@ -127,11 +124,9 @@ void TPrintReport::Draw(bool aDesignMode, TImgView32* OnlyPageFromImgView) {
         const double zoom = page->Scale() != 1.0 ? page->Scale() : FScaleAll;
         const int width = GetPageWidth(orientation);
         const int height = GetPageHeight(orientation);
-        if (page->ImgView) {
-            page->ImgView->Bitmap()->SetSize(width, height);
-            page->ImgView->Bitmap()->Clear(clWhite32);
+        // The view's picture is the page's, set by RedrawBitmat at the end.
+        if (page->ImgView)
             page->ImgView->SetScale(zoom);
-        }
         TBitmap32* bitmap = page->OriginalPrintPage();
         bitmap->SetSize(width, height);
         bitmap->Clear(clWhite32);
@@ -264,8 +259,7 @@ void TPrintReport::PrintToPDF(const QString& PDFFileName, bool ShowInBrowser, bo
 }
 
 void TPrintReport::CheckPrinterName() {
-    if (FUseDefaultPrinter)
-        SetPrinterName(PrintManager().DefaultPrinterName());
+    // Takes the default printer itself when it is used.
     CheckPrinterDeviceCaps();
 }
 
