@@ -106,7 +106,6 @@ public:
 
     // Host callbacks.
     TNotifyEvent OnFormActivate;
-    TGetModulProgram OnGetProjectModul;
     TGetModulProgram OnGetMainModul;
     TGetModulProgram OnGetModulProgram;
     TIfFormPropertyExist OnMainFormPropertyExist;

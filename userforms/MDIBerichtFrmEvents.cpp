@@ -33,6 +33,7 @@
 #include "core/Action.h"
 #include "core/ControlScrollBar.h"
 #include "core/EventDetachScope.h"
+#include "core/Keys.h"
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
 #include "core/Timer.h"
@@ -63,21 +64,12 @@ QString mdiEventsShift(vcl::TShiftState Shift) {
     return ShiftStateToStr(int(Shift.toInt()));
 }
 
-vcl::TShiftState mdiEventsKeyboardShift() {
-    const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
-    vcl::TShiftState shift;
-    shift.setFlag(vcl::TShiftFlag::ssShift, held.testFlag(Qt::ShiftModifier));
-    shift.setFlag(vcl::TShiftFlag::ssCtrl, held.testFlag(Qt::ControlModifier));
-    shift.setFlag(vcl::TShiftFlag::ssAlt, held.testFlag(Qt::AltModifier));
-    return shift;
-}
-
 int mdiEventsButton(vcl::TMouseButton Button) {
     return int(Button);
 }
 
 int mdiEventsButton(Qt::MouseButton Button) {
-    return Button == Qt::RightButton ? 1 : Button == Qt::MiddleButton ? 2 : 0;
+    return mdiEventsButton(MouseButtonFrom(Button));
 }
 
 // Up to ten decimals, without trailing zeros and separator.
@@ -468,26 +460,27 @@ void TfrmMDIBericht::PWinContrChartBeforeDrawSeries(graphics::TChart* Sender) {
 
 void TfrmMDIBericht::PWinContrChartClickAxis(graphics::TChart* Sender, graphics::TChartAxis* Axis,
                                              Qt::MouseButton Button, int X, int Y) {
-    runControlEvent(
-        Sender, "OnClickAxis", "onclickaxis",
-        QString::number(mdiEventsAxisIndex(Axis)) + u',' + QString::number(mdiEventsButton(Button)) + u',' +
-            mdiEventsShift(mdiEventsKeyboardShift()) + u',' + QString::number(X) + u',' + QString::number(Y));
+    runControlEvent(Sender, "OnClickAxis", "onclickaxis",
+                    QString::number(mdiEventsAxisIndex(Axis)) + u',' +
+                        QString::number(mdiEventsButton(Button)) + u',' +
+                        mdiEventsShift(ShiftStateFrom(QGuiApplication::keyboardModifiers())) + u',' +
+                        QString::number(X) + u',' + QString::number(Y));
 }
 
 void TfrmMDIBericht::PWinContrChartClickBackground(graphics::TChart* Sender, Qt::MouseButton Button, int X,
                                                    int Y) {
     runControlEvent(Sender, "OnClickBackground", "onclickbackground",
                     QString::number(mdiEventsButton(Button)) + u',' +
-                        mdiEventsShift(mdiEventsKeyboardShift()) + u',' + QString::number(X) + u',' +
-                        QString::number(Y));
+                        mdiEventsShift(ShiftStateFrom(QGuiApplication::keyboardModifiers())) + u',' +
+                        QString::number(X) + u',' + QString::number(Y));
 }
 
 void TfrmMDIBericht::PWinContrChartClickLegend(graphics::TChart* Sender, Qt::MouseButton Button, int X,
                                                int Y) {
     runControlEvent(Sender, "OnClickLegend", "onclicklegend",
                     QString::number(mdiEventsButton(Button)) + u',' +
-                        mdiEventsShift(mdiEventsKeyboardShift()) + u',' + QString::number(X) + u',' +
-                        QString::number(Y));
+                        mdiEventsShift(ShiftStateFrom(QGuiApplication::keyboardModifiers())) + u',' +
+                        QString::number(X) + u',' + QString::number(Y));
 }
 
 void TfrmMDIBericht::PWinContrChartClickSeries(graphics::TChart* Sender, graphics::TChartSeries* Series,
@@ -495,8 +488,8 @@ void TfrmMDIBericht::PWinContrChartClickSeries(graphics::TChart* Sender, graphic
     runControlEvent(Sender, "OnClickSeries", "onclickseries",
                     QString::number(mdiEventsSeriesIndex(Sender, Series)) + u',' +
                         QString::number(ValueIndex) + u',' + QString::number(mdiEventsButton(Button)) + u',' +
-                        mdiEventsShift(mdiEventsKeyboardShift()) + u',' + QString::number(X) + u',' +
-                        QString::number(Y));
+                        mdiEventsShift(ShiftStateFrom(QGuiApplication::keyboardModifiers())) + u',' +
+                        QString::number(X) + u',' + QString::number(Y));
 }
 
 void TfrmMDIBericht::PWinContrChartGetAxisLabel(graphics::TChartAxis* Sender, graphics::TChartSeries* Series,
@@ -555,8 +548,8 @@ void TfrmMDIBericht::PWinContrChartMouseWheel(graphics::TChart* Sender, int Whee
     const QString variable = QStringLiteral("GlobHandled");
     AddGlobalVariable(variable, vtBool, QStringLiteral("True"));
     runControlEvent(Sender, "OnMouseWheel", "onmousewheel",
-                    mdiEventsShift(mdiEventsKeyboardShift()) + u',' + QString::number(WheelDelta) + u',' +
-                        variable);
+                    mdiEventsShift(ShiftStateFrom(QGuiApplication::keyboardModifiers())) + u',' +
+                        QString::number(WheelDelta) + u',' + variable);
     Handled = GetGlobalVariableBool(variable);
     DeleteGlobalVariable(variable);
 }

@@ -30,7 +30,7 @@ void TfrmMDIBericht::BindInterPr(TInterPr& InterPr, QObject* ParentWindow) {
             self && self->FBericht && self->FBericht->Modul()->InterPr ? self->FBericht->Modul() : nullptr;
     };
     InterPr.FOnGetMainModul = OnGetMainModul;
-    InterPr.FOnGetModulProgram = OnGetProjectModul;
+    InterPr.FOnGetModulProgram = OnGetModulProgram;
     InterPr.FOnIfFormPropertyExist = OnMainFormPropertyExist;
     InterPr.FOnGetFormProperty = OnMainFormGetProperty;
     InterPr.FOnSetFormProperty = OnMainFormSetProperty;
@@ -87,8 +87,6 @@ bool TfrmMDIBericht::RunInterpreter(QObject*, const QString& Aufruf, QString* S,
 }
 
 void TfrmMDIBericht::freePreparedRuns() {
-    for (auto& [text, instance] : FPreparedRuns)
-        InterPrFree(instance);
     FPreparedRuns.clear();
 }
 
