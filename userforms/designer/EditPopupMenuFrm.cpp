@@ -194,13 +194,11 @@ void TfrmEditPopupMenu::createTv() {
                                             true, false, false, false, false, false, false, nullptr);
     Tv->OnKeyDown = [this](QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift) {
         if (HandleTvKeyDown(Sender, Key, Shift, nullptr)) {
-            UnvisibleHelpControls();
-            if (PickActionsTv)
-                PickActionsTv->Collapsed();
+            HideCellEditors();
             Key = 0;
         }
     };
-    Tv->OnColumnResize = [this](TVTHeader*, TColumnIndex) { TvColumnResize(); };
+    Tv->OnColumnResize = [this](TVTHeader*, TColumnIndex) { HideCellEditors(); };
     Tv->OnKeyPress = [this](QObject*, QChar& Key) { TvKeyPress(Key); };
     Tv->OnKeyUp = [this](QObject*, std::uint16_t&, vcl::TShiftState) { SetActions(); };
     Tv->OnMouseUp = [this](QObject*, vcl::TMouseButton, vcl::TShiftState, int, int) { SetActions(); };
@@ -295,7 +293,7 @@ void TfrmEditPopupMenu::FormClose() {
     }
 }
 
-void TfrmEditPopupMenu::TvColumnResize() {
+void TfrmEditPopupMenu::HideCellEditors() {
     UnvisibleHelpControls();
     if (PickActionsTv)
         PickActionsTv->Collapsed();

@@ -95,8 +95,9 @@ public:
     // cell of column 3 or 6 its drop-down shown.
     void TvFocusChanged(PVirtualNode Node, TColumnIndex Column);
     void UnvisibleHelpControls();
-    // A column resize leaves the drop-downs and the pick list off their cells: all close.
-    void TvColumnResize();
+    // Closes the drop-downs and the pick list (a column resize or a handled key leaves them off
+    // their cells).
+    void HideCellEditors();
     // Enter opens the focused cell's editor; Space, a digit or a letter opens it with that
     // character as its first input. The drop-downs close first.
     void TvKeyPress(QChar& Key);

@@ -3,6 +3,7 @@
 #include "WordLists.h"
 #include "core/Strings.h"
 #include "stream/PropManager.h"
+#include "text/StringUtils.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -626,7 +627,7 @@ const TPropertyRowSpec& TPropertyEditorManager::StandardRow(TStandardPropertyRow
 }
 
 QString TPropertyEditorManager::BooleanText(const QString& PropertyValue) {
-    return PropertyValue == QLatin1String("1") ? QStringLiteral("True") : QStringLiteral("False");
+    return BoolToTrueFalse(PropertyValue == QLatin1String("1"));
 }
 
 QString TPropertyEditorManager::RowValue(const QObject* C, const TPropertyRowSpec& Row) const {
@@ -671,7 +672,7 @@ QString TPropertyEditorManager::RowValue(const QObject* C, const TPropertyRowSpe
         return panels ? QString::number(panels->property("Count").toInt()) : QString();
     }
     case TPropertyRowValue::HasImageList:
-        return BooleanText(props.GetClass(C, QStringLiteral("Images")) ? QStringLiteral("1") : QString());
+        return BoolToTrueFalse(props.GetClass(C, QStringLiteral("Images")) != nullptr);
     default:
         break;
     }
