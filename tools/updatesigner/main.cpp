@@ -1,6 +1,8 @@
 // KorvantaUpdateSigner: makes the publisher's key pair and signs an update folder.
 //   KorvantaUpdateSigner keygen PUBLIC-KEY-FILE PRIVATE-KEY-FILE
-//   KorvantaUpdateSigner sign FOLDER PRIVATE-KEY-FILE
+//   KorvantaUpdateSigner sign [--name NAME] FOLDER PRIVATE-KEY-FILE
+// NAME names the two files written ("ForeignUpdate": "ForeignUpdate.manifest" and
+// "ForeignUpdate.sig"); a set of the online update takes the update name + "Update".
 #include "UpdateSigner.h"
 #include "os/SafeFileWrite.h"
 
@@ -23,7 +25,12 @@ int updateSignerFail(const QString& text) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    QString name = QLatin1String(TForeignUpdateManifest::DefaultName);
+    if (args.size() >= 3 && args[0] == QLatin1String("sign") && args[1] == QLatin1String("--name")) {
+        name = args[2];
+        args.remove(1, 2);
+    }
     QString error;
     if (args.size() == 3 && args[0] == QLatin1String("keygen")) {
         QByteArray publicKey;
@@ -41,11 +48,11 @@ int main(int argc, char** argv) {
         const QByteArray privateKey = QByteArray::fromHex(keyFile.readLine().trimmed());
         if (privateKey.size() != 32)
             return updateSignerFail(args[2] + QStringLiteral(": no private key"));
-        if (!updatesigner::SignFolder(args[1], privateKey, error))
+        if (name.isEmpty() || !updatesigner::SignFolder(args[1], privateKey, error, name))
             return updateSignerFail(error);
         return 0;
     }
     return updateSignerFail(
         QStringLiteral("usage: KorvantaUpdateSigner keygen PUBLIC-KEY-FILE PRIVATE-KEY-FILE\n"
-                       "       KorvantaUpdateSigner sign FOLDER PRIVATE-KEY-FILE"));
+                       "       KorvantaUpdateSigner sign [--name NAME] FOLDER PRIVATE-KEY-FILE"));
 }
