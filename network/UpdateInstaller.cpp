@@ -3,6 +3,7 @@
 #include "ForeignUpdateFiles.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/SafeFileWrite.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,8 +102,8 @@ bool TUpdateInstaller::Install(const QList<TFile>& Files, QString& Error) {
             return fail(QStringLiteral("Datei ") + step.Target + QStringLiteral(" kann nicht gespeichert werden! ") +
                         error);
         QFile::setPermissions(step.Staged, mode);
-        if (file.DateTime != 0)
-            SetFileTimes(step.Staged, file.DateTime);
+        if (file.DateTime != 0 && !SetFileTimes(step.Staged, file.DateTime))
+            Report(ptInfo, QStringLiteral("Datei-Datum kann nicht gesetz werden!"));
 
         if (replaces) {
             const QString aside = file.MoveToRemove && !FRemoveFolder.isEmpty()
@@ -112,7 +113,7 @@ bool TUpdateInstaller::Install(const QList<TFile>& Files, QString& Error) {
             if (QFileInfo::exists(aside))
                 QFile::remove(aside);
             if (!QFile::rename(step.Target, aside))
-                return fail(QStringLiteral("Datei ") + step.Target + QStringLiteral(" kann nicht removed werden!"));
+                return fail(QStringLiteral("Date ") + step.Target + QStringLiteral(" kann nicht removed werden!"));
             step.Aside = aside;
         }
         if (!QFile::rename(step.Staged, step.Target))

@@ -7,6 +7,7 @@
 #include "TestHelpers.h"
 #include "UpdateInfo.h"
 #include "UpdateOptions.h"
+#include "os/FilesAndFoldersUtils.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -41,7 +41,7 @@ const QDateTime OnlineUpdatePublished(QDate(2024, 3, 1), QTime(10, 0, 0));
 constexpr const char* OnlineUpdateFtpPassword = "Hafen-Wort-9";
 
 class OnlineUpdateTest : public ::testing::TestWithParam<TDownloadMode> {
-protected:
+public:
     void SetUp() override {
         ResetTransferSettings();
         savedAppFolder = MyAppFolder;
