@@ -187,6 +187,8 @@ TEST(OnlineUpdateFiles, TheKeyEventEnciphersOnlyInCodecMode) {
 
 class OnlineUpdateBuilding : public ::testing::Test {
 protected:
+    void SetUp() override { savedTypes = ProtocolTypes.exchange(TProtocolTypes(~0u)); }
+    void TearDown() override { ProtocolTypes = savedTypes; }
     QString source(const QString& Name, const QByteArray& Bytes) {
         const QString path = dir.filePath(QStringLiteral("source/") + Name);
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -195,6 +197,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    TProtocolTypes savedTypes = 0;
     TReportRecorder reports;
     TServerUpdateManager server;
     TClientUpdateManager package;
@@ -230,7 +233,7 @@ TEST_F(OnlineUpdateBuilding, TypesAndRestartFollowTheExtension) {
         EXPECT_EQ(file->FileDateTime(), GetFileDateTime(path));
         EXPECT_EQ(file->TargetFolder(), AnsiString("\\Images"));
     }
-    EXPECT_TRUE(reports.Contains(ptInfoDetail, QStringLiteral(" wird mit 26 B hinzugefügt...")));
+    EXPECT_TRUE(reports.Contains(ptInfoDetail, QStringLiteral("Restart.cmd wird mit 22 B hinzugefügt...")));
 }
 
 TEST_F(OnlineUpdateBuilding, AMissingOrEmptyFileIsRefused) {

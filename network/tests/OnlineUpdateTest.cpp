@@ -43,6 +43,7 @@ constexpr const char* OnlineUpdateFtpPassword = "Hafen-Wort-9";
 class OnlineUpdateTest : public ::testing::TestWithParam<TDownloadMode> {
 public:
     void SetUp() override {
+        savedTypes = ProtocolTypes.exchange(TProtocolTypes(~0u));
         ResetTransferSettings();
         savedAppFolder = MyAppFolder;
         savedSettings = OnlineUpdateSettings();
@@ -83,6 +84,7 @@ public:
         OnlineUpdateSettings() = savedSettings;
         MyAppFolder = savedAppFolder;
         ResetTransferSettings();
+        ProtocolTypes = savedTypes;
     }
 
     static void write(const QString& FileName, const QByteArray& Content, const QDateTime& Date) {
@@ -128,6 +130,7 @@ public:
     QString savedAppFolder;
     TOnlineUpdateSettings savedSettings;
     TApplicationStates savedStates = 0;
+    TProtocolTypes savedTypes = 0;
     QByteArray publicKey;
     QByteArray privateKey;
     TStandInProcess server;
@@ -157,7 +160,10 @@ TEST_P(OnlineUpdateTest, InstallsANewerSetOnceAndRestartsOnlyForPrograms) {
     EXPECT_TRUE(ApplicationManager().HasApplicationState({asExitProcess}));
     EXPECT_TRUE(ApplicationManager().HasApplicationState({asRestart}));
     EXPECT_TRUE(reports.Contains(ptWarning, QStringLiteral("Applikation wird wegen Updates neu gestartet...")));
-    EXPECT_TRUE(reports.Contains(ptInfoDetail, QStringLiteral("Download Version 1 vom 01.03.2024 (Korvanta 1)")));
+    // The set is dated when the publisher built it.
+    const QString built = QStringLiteral("1 vom ") + DateToStr(ToDateTime(QDateTime::currentDateTime())) +
+                          QStringLiteral(" (Korvanta 1)");
+    EXPECT_TRUE(reports.Contains(ptInfoDetail, QStringLiteral("Download Version ") + built));
 
     const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d "));
     QStringList lines = protocol();
@@ -165,10 +171,13 @@ TEST_P(OnlineUpdateTest, InstallsANewerSetOnceAndRestartsOnlyForPrograms) {
     for (const QString& line : std::as_const(lines))
         EXPECT_TRUE(stamp.match(line).hasMatch()) << line.toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" Starte Online-Update")));
-    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" Online-Update Version 1 vom 01.03.2024 (Korvanta 1) wird geladen")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" Online-Update Version ") + built + QStringLiteral(" wird geladen")))
+        << lines[1].toStdString();
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" Online-Update wurde installiert")));
 
-    // The same version again: the package is not fetched.
+    // The same version again: the package is not fetched. (A program asked to restart reports
+    // nothing more.)
+    ApplicationManager().SetApplicationStates(savedStates);
     QFile::remove(download(QStringLiteral("KorvantaClientUpdate.bin")));
     ASSERT_TRUE(run());
     EXPECT_FALSE(QFileInfo::exists(download(QStringLiteral("KorvantaClientUpdate.bin"))));
