@@ -1,5 +1,6 @@
 // The online update's files as bytes: the update options, the information file and the package
-// (golden bytes written from the format), their display texts and key, and building a set.
+// (golden bytes written from the format), their display texts and key, the server settings, and
+// building a set.
 
 #include "ClientUpdateManager.h"
 #include "ReportRecorder.h"
@@ -7,6 +8,7 @@
 #include "TestHelpers.h"
 #include "UpdateInfo.h"
 #include "UpdateOptions.h"
+#include "UpdatePublisher.h"
 #include "os/FilesAndFoldersUtils.h"
 
 #include <QBuffer>
@@ -277,6 +279,43 @@ TEST_F(OnlineUpdateBuilding, SaveWritesPackageAndInformationInThePackagesMode) {
     back.SetUpdateCryptMode(UpdateCryptModeNone);
     ASSERT_TRUE(back.LoadFromFile(folder + QStringLiteral("KorvantaClientUpdate.bin")));
     EXPECT_EQ(back.ClientUpdates()->Items(0)->UpdateFiles()->Items(0)->Binary().bytes(), QByteArray("\x7F" "ELF"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(OnlineUpdateSettings, TheSectionOfTheGlobalFileOverridesTheShippedValues) {
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("OnlineUpdate.Ini"));
+    TOnlineUpdateSettings shipped = TOnlineUpdateSettings::Read(ini);
+    EXPECT_TRUE(shipped.HttpBaseUrl.isEmpty());
+    EXPECT_TRUE(shipped.FtpHost.isEmpty());
+    EXPECT_EQ(shipped.FtpPort, QLatin1String("21"));
+    EXPECT_EQ(shipped.FtpPassword, QLatin1String("hafenkrane57!"));
+    EXPECT_EQ(shipped.UpdateKey, QLatin1String("E0B93F5D18C7A64E02D5B9F83C1A7E46"));
+    WriteFileBytes(ini, "[Other]\r\nFtpHost=wrong\r\n[OnlineUpdate]\r\nFtpHost=updates.example\r\n"
+                        "FtpPassword=Anderes-Wort\r\nHttpBaseUrl=https://updates.example\r\n");
+    const TOnlineUpdateSettings set = TOnlineUpdateSettings::Read(ini);
+    EXPECT_EQ(set.FtpHost, QLatin1String("updates.example"));
+    EXPECT_EQ(set.FtpPassword, QLatin1String("Anderes-Wort"));
+    EXPECT_EQ(set.HttpBaseUrl, QLatin1String("https://updates.example"));
+    EXPECT_TRUE(set.FtpUser.isEmpty());
+}
+
+TEST(OnlineUpdatePublisher, TheFileListNamesFilesAndTheirTargetFolders) {
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("files.txt"));
+    WriteFileBytes(list, "# the client\n/build/KorvantaClient\n\n/build/MainImageList16x16.Bin\t\\Images\n");
+    QList<updatepublisher::TPublishedFile> files;
+    QString error;
+    ASSERT_TRUE(updatepublisher::ReadFileList(list, files, error));
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0].FileName, QLatin1String("/build/KorvantaClient"));
+    EXPECT_EQ(files[0].TargetFolder, QLatin1String("\\"));
+    EXPECT_EQ(files[1].TargetFolder, QLatin1String("\\Images"));
+    EXPECT_FALSE(updatepublisher::ReadFileList(dir.filePath(QStringLiteral("missing.txt")), files, error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 } // namespace
