@@ -5,6 +5,7 @@
 #include "ClientUpdateManager.h"
 #include "FolderSnapshot.h"
 #include "ForeignUpdateManifest.h"
+#include "KorvantaInterface.h"
 #include "OnlineUpdateUtils.h"
 #include "ReportRecorder.h"
 #include "ServerUpdateManager.h"
@@ -304,6 +305,23 @@ TEST_P(OnlineUpdateRefusals, ASmallInformationFileOrAnEmptyPackageFails) {
     EXPECT_TRUE(reports.Contains(ptException, QStringLiteral("TServerUpdateManager.DownloadUpate... ")));
     EXPECT_EQ(options.LastInstalledVersion(), 0);
     EXPECT_EQ(FolderSnapshot(program), before);
+}
+
+TEST_P(OnlineUpdateRefusals, AnInstalledProgramOnlyTellsTheNewVersion) {
+    KORVANTA_REQUIRE_STANDIN(server);
+    publish(1, {source(QStringLiteral("KorvantaClient"), "new client")});
+    // A program folder that cannot be written (here: none at all), with the key named absolutely.
+    TKorvantaInterface& korvantaInterface = KorvantaInterface();
+    const QString savedKey = korvantaInterface.ForeignUpdatePublicKeyFile;
+    korvantaInterface.ForeignUpdatePublicKeyFile = programFile(QStringLiteral("ForeignUpdateKey.pub"));
+    manager.ProgramFolder = dir.filePath(QStringLiteral("Installed"));
+    const bool done = run();
+    korvantaInterface.ForeignUpdatePublicKeyFile = savedKey;
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(reports.Contains(ptWarning, QStringLiteral("Online-Update Version 1 vom ")));
+    EXPECT_FALSE(QFileInfo::exists(download(QStringLiteral("KorvantaClientUpdate.bin"))));
+    EXPECT_FALSE(QFileInfo::exists(manager.ProgramFolder));
+    EXPECT_EQ(options.LastInstalledVersion(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(HTTP, OnlineUpdateRefusals, ::testing::Values(DownloadModeHTTP));
