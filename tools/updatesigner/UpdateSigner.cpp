@@ -37,11 +37,12 @@ QByteArray SignManifest(const QByteArray& Manifest, const QByteArray& PrivateKey
 }
 
 bool SignFolder(const QString& Folder, const QByteArray& PrivateKey, QString& Error, const QString& Name) {
-    const QDir root(Folder);
+    // Absolute, so that the listed paths are relative to the folder however it was named.
+    const QDir root(QDir(Folder).absolutePath());
     const QString manifestName = TForeignUpdateManifest::ManifestFileNameOf(Name);
     const QString signatureName = TForeignUpdateManifest::SignatureFileNameOf(Name);
     QStringList paths;
-    for (QDirIterator it(Folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+    for (QDirIterator it(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
         const QString path = root.relativeFilePath(it.next());
         if (path != manifestName && path != signatureName)
             paths.append(path);
