@@ -47,9 +47,13 @@ QString TForeignUpdateFiles::RelativePath(const QString& ServerFileName) {
     const qsizetype at = ServerFileName.indexOf(QLatin1String(UpdateFolderName), 0, Qt::CaseInsensitive);
     if (at < 0)
         return {};
-    QString path = ServerFileName.mid(at + qsizetype(sizeof UpdateFolderName - 1) + 1, 1024);
+    return CheckedPath(ServerFileName.mid(at + qsizetype(sizeof UpdateFolderName - 1) + 1, 1024));
+}
+
+QString TForeignUpdateFiles::CheckedPath(const QString& Path) {
+    QString path = Path;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (path.startsWith(QLatin1Char('/')))
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
         return {};
     const QStringList segments = path.split(QLatin1Char('/'));
     if (segments.contains(QLatin1String("..")))

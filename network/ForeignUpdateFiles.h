@@ -31,6 +31,10 @@ public:
     // Empty when the name holds no "KorvantaClient", or when the path is absolute or has a ".."
     // segment: every stored file stays below its folder.
     static QString RelativePath(const QString& ServerFileName);
+    // A path below a folder as an update set names it: "\" and "/" both separate and become "/".
+    // Empty when it is empty, absolute or has a ".." segment, so no update writes outside its
+    // folder.
+    static QString CheckedPath(const QString& Path);
     // The local name of a relative path: "\" turned into "/", and an ".exe" dropped, since
     // programs here carry no extension.
     static QString LocalPath(const QString& RelativePath);

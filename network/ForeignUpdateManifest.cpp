@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
 #include <nettle/eddsa.h>
@@ -26,6 +27,12 @@ QByteArray foreignUpdateHexBytes(QByteArrayView text, qsizetype bytes) {
 }
 
 } // namespace
+
+QString TForeignUpdateManifest::PublicKeyFileName(const QString& ProgramFolder, const QString& KeyFile) {
+    if (QDir::isAbsolutePath(KeyFile))
+        return KeyFile;
+    return ProgramFolder + QLatin1Char('/') + KeyFile;
+}
 
 bool TForeignUpdateManifest::ReadPublicKey(const QString& FileName, QByteArray& Key, QString& Error) {
     Key.clear();

@@ -15,6 +15,8 @@ namespace korvanta {
 // digits, the size in bytes, the date "yyyy-mm-ddThh:nn:ss" and the path relative to the program
 // folder with "/", separated by single blanks (the path is the rest of the line); and
 // "ForeignUpdate.sig", the Ed25519 signature of the manifest's bytes in 128 hexadecimal digits.
+// A set of the online update carries the same two files as the update name + "Update.manifest"
+// and + "Update.sig", listing its information file and package.
 // The public key is 64 hexadecimal digits, the first line of its file.
 class TForeignUpdateManifest {
 public:
@@ -25,8 +27,17 @@ public:
         QString Path;
     };
 
+    // The practice server's road names its two files so; a set of the online update names them
+    // after the update ("KorvantaClientUpdate.manifest").
+    static constexpr char DefaultName[] = "ForeignUpdate";
     static constexpr char ManifestFileName[] = "ForeignUpdate.manifest";
     static constexpr char SignatureFileName[] = "ForeignUpdate.sig";
+    static QString ManifestFileNameOf(const QString& Name) { return Name + QStringLiteral(".manifest"); }
+    static QString SignatureFileNameOf(const QString& Name) { return Name + QStringLiteral(".sig"); }
+
+    // The public key file of the setting KeyFile (TKorvantaInterface::ForeignUpdatePublicKeyFile):
+    // as it stands when absolute, else in ProgramFolder.
+    static QString PublicKeyFileName(const QString& ProgramFolder, const QString& KeyFile);
 
     // The 32 key bytes from the key file; false with Error when it is missing or holds anything else.
     static bool ReadPublicKey(const QString& FileName, QByteArray& Key, QString& Error);

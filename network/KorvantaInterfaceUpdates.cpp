@@ -6,9 +6,9 @@
 #include "ForeignUpdateManifest.h"
 #include "KorvantaConst.h"
 #include "KorvantaDebugDump.h"
+#include "UpdateInstaller.h"
 #include "OptionsUtils.h"
 #include "os/FilesAndFoldersUtils.h"
-#include "os/SafeFileWrite.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Exception.h"
@@ -18,8 +18,6 @@
 #include "xml/XMLLib.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <exception>
 
@@ -86,28 +84,10 @@ bool foreignUpdateIsManifestPart(const TForeignUpdateItem& Item) {
            Item.RelativePath == QLatin1String(TForeignUpdateManifest::SignatureFileName);
 }
 
-// Writes a verified file: its folder, the content, the date, and the execute bits of a program.
-bool foreignUpdateStore(const TForeignUpdateItem& Item, const QString& FileName, double DateTime) {
-    ForceFolder(QFileInfo(FileName).absolutePath());
-    QString error;
-    if (!WriteFileAtomic(FileName, Item.Content, false, &error)) {
-        Report(ptError, QStringLiteral("Update-Datei ") + FileName +
-                            QStringLiteral(" kann nicht geschrieben werden! ") + error);
-        return false;
-    }
-    if (TForeignUpdateFiles::IsProgramFile(Item.Extension))
-        QFile::setPermissions(FileName, QFile::permissions(FileName) | QFileDevice::ExeOwner |
-                                            QFileDevice::ExeGroup | QFileDevice::ExeOther);
-    SetFileTimes(FileName, DateTime);
-    return true;
-}
-
 } // namespace
 
 QString TKorvantaInterface::foreignUpdateKeyFileName() const {
-    if (QDir::isAbsolutePath(ForeignUpdatePublicKeyFile))
-        return ForeignUpdatePublicKeyFile;
-    return ProgramFolder + QLatin1Char('/') + ForeignUpdatePublicKeyFile;
+    return TForeignUpdateManifest::PublicKeyFileName(ProgramFolder, ForeignUpdatePublicKeyFile);
 }
 
 void TKorvantaInterface::OnKorvantaEvent(QObject*, TXMLLib* XMLLib) {
@@ -231,16 +211,16 @@ void TKorvantaInterface::XMLGetDownloadLocalForeignUpdates(TXMLLib* XMLLib) {
             ForceFolder(removeFolder);
         }
 
-        bool programReplaced = false;
-        int stored = 0;
+        // The files to store, put in place together: all of them or, when one fails, none.
+        QList<TUpdateInstaller::TFile> files;
+        bool programs = false;
         for (qsizetype i = 0; i < items.size(); ++i) {
             const TForeignUpdateItem& item = items[i];
             const TForeignUpdateManifest::TEntry* entry = entries[i];
             const bool program = TForeignUpdateFiles::IsProgramFile(item.Extension);
             if (!entry || (program && programRefused))
                 continue;
-            const QString localFile = ProgramFolder + QLatin1Char('/') + item.LocalPath;
-            const double localDate = GetFileDateTime(localFile);
+            const double localDate = GetFileDateTime(ProgramFolder + QLatin1Char('/') + item.LocalPath);
             if (localDate != 0) {
                 if (TForeignUpdateFiles::IsCurrent(localDate, entry->DateTime))
                     continue;
@@ -251,43 +231,27 @@ void TKorvantaInterface::XMLGetDownloadLocalForeignUpdates(TXMLLib* XMLLib) {
                     continue;
                 }
             }
-            if (!direct) {
-                if (foreignUpdateStore(item, UpdatesFolder + QLatin1Char('/') + item.LocalPath,
-                                       entry->DateTime))
-                    ++stored;
-                continue;
-            }
-            QString moved;
-            if (program) {
-                if (!FolderExists(removeFolder)) {
-                    Report(ptInfo, QStringLiteral("Remove-Verzeichnis ") + removeFolder +
-                                       QStringLiteral(" wird erstellt..."));
-                    if (!ForceFolder(removeFolder))
-                        Report(ptError, QStringLiteral("Remove-Verzeichnis ") + removeFolder +
-                                            QStringLiteral(" kann nicht  erstellt werden!"));
-                }
-                if (localDate != 0) {
-                    moved = removeFolder + QLatin1Char('/') + item.LocalPath;
-                    ForceFolder(QFileInfo(moved).absolutePath());
-                    if (!MoveFile(localFile, moved)) {
-                        Report(ptError, QStringLiteral("Programmdatei ") + localFile +
-                                            QStringLiteral(" kann nicht verschoben werden!"));
-                        continue;
-                    }
-                }
-            }
-            if (foreignUpdateStore(item, localFile, entry->DateTime)) {
-                programReplaced = programReplaced || program;
-            } else if (!moved.isEmpty()) {
-                // The old program goes back rather than leaving none.
-                MoveFile(moved, localFile);
-            }
+            files.append({item.LocalPath, item.Content, entry->DateTime, direct && program});
+            programs = programs || program;
         }
-        if (direct && programReplaced) {
+        if (direct && programs && !FolderExists(removeFolder)) {
+            Report(ptInfo, QStringLiteral("Remove-Verzeichnis ") + removeFolder + QStringLiteral(" wird erstellt..."));
+            if (!ForceFolder(removeFolder))
+                Report(ptError, QStringLiteral("Remove-Verzeichnis ") + removeFolder +
+                                    QStringLiteral(" kann nicht  erstellt werden!"));
+        }
+        QString installError;
+        if (!files.isEmpty() &&
+            !TUpdateInstaller(direct ? ProgramFolder : UpdatesFolder, direct ? removeFolder : QString())
+                 .Install(files, installError)) {
+            Report(ptError, installError + QStringLiteral(" Es werden keine Update-Dateien gespeichert."));
+            files.clear();
+        }
+        if (direct && programs && !files.isEmpty()) {
             ApplicationManager().IncludeApplicationState(asExitProcess);
             if (OnDoRestart)
                 OnDoRestart(this);
-        } else if (!direct && stored > 0 && OnDoRestart) {
+        } else if (!direct && !files.isEmpty() && OnDoRestart) {
             OnDoRestart(this);
         }
     } catch (const std::exception& e) {

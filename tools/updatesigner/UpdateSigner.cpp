@@ -36,13 +36,15 @@ QByteArray SignManifest(const QByteArray& Manifest, const QByteArray& PrivateKey
     return signature.toHex().toUpper();
 }
 
-bool SignFolder(const QString& Folder, const QByteArray& PrivateKey, QString& Error) {
-    const QDir root(Folder);
+bool SignFolder(const QString& Folder, const QByteArray& PrivateKey, QString& Error, const QString& Name) {
+    // Absolute, so that the listed paths are relative to the folder however it was named.
+    const QDir root(QDir(Folder).absolutePath());
+    const QString manifestName = TForeignUpdateManifest::ManifestFileNameOf(Name);
+    const QString signatureName = TForeignUpdateManifest::SignatureFileNameOf(Name);
     QStringList paths;
-    for (QDirIterator it(Folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+    for (QDirIterator it(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
         const QString path = root.relativeFilePath(it.next());
-        if (path != QLatin1String(TForeignUpdateManifest::ManifestFileName) &&
-            path != QLatin1String(TForeignUpdateManifest::SignatureFileName))
+        if (path != manifestName && path != signatureName)
             paths.append(path);
     }
     std::sort(paths.begin(), paths.end());
@@ -60,10 +62,9 @@ bool SignFolder(const QString& Folder, const QByteArray& PrivateKey, QString& Er
                     stamp.toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() + ' ' + path.toUtf8() +
                     "\r\n";
     }
-    return WriteFileAtomic(root.filePath(QLatin1String(TForeignUpdateManifest::ManifestFileName)), manifest,
-                           false, &Error) &&
-           WriteFileAtomic(root.filePath(QLatin1String(TForeignUpdateManifest::SignatureFileName)),
-                           SignManifest(manifest, PrivateKey) + "\r\n", false, &Error);
+    return WriteFileAtomic(root.filePath(manifestName), manifest, false, &Error) &&
+           WriteFileAtomic(root.filePath(signatureName), SignManifest(manifest, PrivateKey) + "\r\n", false,
+                           &Error);
 }
 
 } // namespace korvanta::updatesigner

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ForeignUpdateManifest.h"
+
 #include <QByteArray>
 #include <QString>
 
-// The publisher's side of a program update offered through the practice server: a key pair, and
-// the manifest and signature of an update folder (see network/ForeignUpdateManifest.h). The
+// The publisher's side of a program update (offered through the practice server, or a set of the
+// online update): a key pair, and the manifest and signature of an update folder (see network/ForeignUpdateManifest.h). The
 // private key stays with the publisher: it is never part of the project, a package or a fixture.
 namespace korvanta::updatesigner {
 
@@ -14,8 +16,10 @@ void MakeKeyPair(QByteArray& PublicKey, QByteArray& PrivateKey);
 // The Ed25519 signature of Manifest in 128 hexadecimal digits.
 QByteArray SignManifest(const QByteArray& Manifest, const QByteArray& PrivateKey);
 
-// Writes "ForeignUpdate.manifest" (every other file below Folder, by path) and
-// "ForeignUpdate.sig" into Folder. False with Error when a file cannot be read or written.
-bool SignFolder(const QString& Folder, const QByteArray& PrivateKey, QString& Error);
+// Writes Name + ".manifest" (every other file below Folder, by path) and Name + ".sig" into
+// Folder: "ForeignUpdate" for the practice server's update folder, the update name + "Update" for a
+// set of the online update. False with Error when a file cannot be read or written.
+bool SignFolder(const QString& Folder, const QByteArray& PrivateKey, QString& Error,
+                const QString& Name = QLatin1String(TForeignUpdateManifest::DefaultName));
 
 } // namespace korvanta::updatesigner
