@@ -37,6 +37,7 @@
 #include "widgets/RadioGroup.h"
 #include "widgets/TabSheet.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QSplitter>
 #include <QTimer>
@@ -125,6 +126,10 @@ TfrmChartEditor::TfrmChartEditor(ComponentCore* AOwner) : TForm(AOwner) {
             Key = 0;
     };
     OnCloseQuery = [this](QObject*, bool&) { FormCloseQuery(); };
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) {
+        if (Now && isAncestorOf(Now))
+            m_LastFocus = Now;
+    });
 }
 
 TfrmChartEditor::~TfrmChartEditor() = default;
@@ -372,9 +377,9 @@ TTmpSerie* TfrmChartEditor::FocusedSerie() const {
 }
 
 TVirtualStringTree* TfrmChartEditor::ActiveList() const {
-    QObject* active = ActiveControlObject();
+    QObject* active = ActiveWidget();
     for (TVirtualStringTree* tree : {TvReihen, TvReihenWerte})
-        if (active == static_cast<QObject*>(tree) && !tree->IsEditing())
+        if (active == tree && !tree->IsEditing())
             return tree;
     return nullptr;
 }
@@ -461,7 +466,7 @@ void TfrmChartEditor::PopupMenu1Popup() {
     const auto add = [&](TActionEx* Action) {
         menus.CreatePopupMenuItem(this, PopupMenu1, nullptr, Action, Action ? QString() : QStringLiteral("-"));
     };
-    const QObject* active = ActiveControlObject();
+    const QObject* active = ActiveWidget();
     const bool seriesList = active == TvReihen;
     if (seriesList || active == TvReihenWerte) {
         add(actNew);
@@ -485,7 +490,7 @@ void TfrmChartEditor::PopupMenu1Popup() {
 void TfrmChartEditor::actNewExecute() {
     if (!TmpChart || ReadOnly)
         return;
-    const QObject* active = ActiveControlObject();
+    const QObject* active = ActiveWidget();
     if (active == TvReihen) {
         TfrmTakeChartSeries picker(this);
         picker.SerieTyp = TSerieTyp::stLineSeries;
@@ -522,7 +527,7 @@ void TfrmChartEditor::editCell(TVirtualStringTree* Tree, PVirtualNode Node, TCol
 
 void TfrmChartEditor::actChangeSerieTypExecute() {
     TTmpSerie* serie = FocusedSerie();
-    if (ActiveControlObject() == TvReihen && serie && !ReadOnly) {
+    if (ActiveWidget() == TvReihen && serie && !ReadOnly) {
         TfrmTakeChartSeries picker(this);
         picker.SerieTyp = serie->SerieTyp();
         if (picker.ShowModal() == mrOk) {
@@ -537,7 +542,7 @@ void TfrmChartEditor::actChangeSerieTypExecute() {
 void TfrmChartEditor::actDeleteExecute() {
     if (!TmpChart || ReadOnly)
         return;
-    const bool seriesList = ActiveControlObject() == TvReihen;
+    const bool seriesList = ActiveWidget() == TvReihen;
     TVirtualStringTree* tree = seriesList ? TvReihen : TvReihenWerte;
     const int count = tree->SelectedCount();
     if (count == 0)
@@ -587,6 +592,77 @@ void TfrmChartEditor::actColorExecute() {
         }
     FillTmpSeriePropertyControls(focused);
     ChangeTmpChart();
+}
+
+void TfrmChartEditor::actCopyExecute() {
+    TVirtualStringTree* list = ActiveList();
+    if (list == TvReihen) {
+        QList<const TTmpSerie*> series;
+        for (PVirtualNode node = TvReihen->GetFirstSelected(); node; node = TvReihen->GetNextSelected(node))
+            if (const TTmpSerie* serie = SerieOf(node))
+                series << serie;
+        SetClipboardText(ChartSeriesClipboardText(series));
+    } else if (list == TvReihenWerte) {
+        QList<const TFloatPoint*> points;
+        for (PVirtualNode node = TvReihenWerte->GetFirstSelected(); node;
+             node = TvReihenWerte->GetNextSelected(node))
+            if (const TFloatPoint* point = PointOf(node))
+                points << point;
+        SetClipboardText(ChartPointsClipboardText(points));
+    }
+}
+
+void TfrmChartEditor::actPasteExecute() {
+    if (!TmpChart || ReadOnly)
+        return;
+    QString text;
+    GetClipboardText(text);
+    if (ChartClipboardLines(text).isEmpty())
+        return;
+    TVirtualStringTree* list = ActiveList();
+    bool headerOk = false;
+    if (list == TvReihen) {
+        for (TTmpSerie* serie : PasteChartSeriesText(*TmpChart->TmpSeries(), text, headerOk)) {
+            PVirtualNode node = TvReihen->AddChild(nullptr);
+            TvReihen->GetNodeData<TChartEditorSerieNode>(node)->Serie = serie;
+            SetNodeChecked(TvReihen, node, serie->Active(), vt::TCheckType::ctCheckBox);
+        }
+        if (!headerOk)
+            return;
+    } else if (list == TvReihenWerte) {
+        TTmpSerie* serie = FocusedSerie();
+        // Values without a series would belong to none.
+        if (!serie) {
+            ShellManager().ShowMessage(QStringLiteral("Wählen Sie zuerst eine Reihe aus!"));
+            return;
+        }
+        const QList<TFloatPoint*> added = PasteChartPointsText(*serie->FloatPoints(), text, headerOk);
+        if (!headerOk)
+            return;
+        TvReihenWerte->BeginUpdate();
+        for (TFloatPoint* point : added)
+            TvReihenWerte->GetNodeData<TChartEditorPointNode>(TvReihenWerte->AddChild(nullptr))->Point = point;
+        TvReihenWerte->EndUpdate();
+    }
+    ChangeTmpChart();
+}
+
+void TfrmChartEditor::actClipBoardExecute() {
+    TfrmTVExport dialog(this);
+    dialog.Tv = ActiveWidget() == TvReihen ? TvReihen : TvReihenWerte;
+    dialog.ShowModal();
+}
+
+void TfrmChartEditor::actSaveExecute() {
+    if (OnSave)
+        OnSave(this);
+}
+
+void TfrmChartEditor::actCloseExecute() {
+    if (CancelTvEditing(this))
+        return;
+    SetModalResult(mrOk);
+    Close();
 }
 
 void TfrmChartEditor::TvReihenChecked(PVirtualNode Node) {

@@ -84,6 +84,8 @@ public:
     // The list that is the window's active control; null while a cell is edited or another control
     // has the focus.
     TVirtualStringTree* ActiveList() const;
+    // The widget of the window that has, or last had, the focus.
+    QWidget* ActiveWidget() const { return m_LastFocus; }
     void SetActions();
     void TvReihenFocusChanged(PVirtualNode Node);
     void TvReihenChecked(PVirtualNode Node);
@@ -199,9 +201,12 @@ private:
     bool refuseText(const QString& Text, bool LineBreaksAllowed) const;
     void editCell(TVirtualStringTree* Tree, PVirtualNode Node, TColumnIndex Column);
 
+    // The widget of this window that has, or last had, the focus: the lists are no layer
+    // controls, so the form's ActiveControl does not see them.
+    QPointer<QWidget> m_LastFocus;
     std::vector<TBinding> m_Bindings;
     QHash<const QObject*, int> m_BindingOf;
-    // The texts shown in the scaling edits, stored only when they are left.
+    // Set while the pages are filled, so that no control's change handler writes back.
     bool m_Filling = false;
 };
 
