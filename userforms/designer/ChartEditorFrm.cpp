@@ -405,12 +405,13 @@ void TfrmChartEditor::FillTmpSeries() {
             SetNodeChecked(TvReihen, node, serie->Active(), vt::TCheckType::ctCheckBox);
         }
     TvReihen->EndUpdate();
+    // Focusing the first series fills the value list and the pages through the focus change.
     if (PVirtualNode first = TvReihen->GetFirst()) {
-        TvReihen->ClearSelection();
         TvReihen->SetSelected(first, true);
         TvReihen->SetFocusedNode(first);
+    } else {
+        TvReihenFocusChanged(nullptr);
     }
-    TvReihenFocusChanged(TvReihen->FocusedNode());
 }
 
 void TfrmChartEditor::FillFloatPoints(TTmpSerie* Serie) {
