@@ -176,9 +176,11 @@ TEST_F(ChartEditorFrmTest, NewNumbersTheTypeNameAndLeavesTheFocusOnTheFirstSerie
 }
 
 TEST_F(ChartEditorFrmTest, ValuesWithoutAFocusedSeriesAskForOneFirst) {
-    tmp->TmpSeries()->Clear();
     TfrmChartEditor& window = open();
     activate(window.TvReihenWerte);
+    // The focused row's series went away under the editor.
+    tmp->TmpSeries()->Delete(0);
+    ASSERT_EQ(window.FocusedSerie(), nullptr);
     window.actNewExecute();
     SetClipboardText(QStringLiteral("SeriesPoints\r\n1;2;a\r\n"));
     window.actPasteExecute();
@@ -401,8 +403,9 @@ TEST_F(ChartEditorFrmTest, PageControlsWriteToTheirObject) {
         {"bevel width into the holder",
          [](TfrmChartEditor& W) { ctl<TMySpinEdit>(W, "RxSpinEditChartBevelWidth").SetText("3"); },
          [](graphics::TTmpChart&, TUserChartObj& H) { return H.BevelWidth() == 3; }},
+        // The holder's own setter marks it changed.
         {"area colour into the holder", [](TfrmChartEditor& W) { pickColor(W, "ColorPickPanelChartColor", 0xABCDEF); },
-         [](graphics::TTmpChart&, TUserChartObj& H) { return H.Color() == 0xABCDEF; }, false},
+         [](graphics::TTmpChart&, TUserChartObj& H) { return H.Color() == 0xABCDEF; }},
         {"legend Oben is top",
          [](TfrmChartEditor& W) { ctl<TRadioGroup>(W, "RadioGroupLegendAlignment").SetItemIndex(1); },
          [](graphics::TTmpChart& C, TUserChartObj&) {
