@@ -42,8 +42,9 @@ std::unique_ptr<QWidget> chartEditorGalleryOpen(int Page, const char* SubPages, 
     editor->Chart = &chart;
     editor->TmpChart = definition;
     editor->UserChartObj = &holder;
-    editor->resize(760, 600);
     editor->Show();
+    // Larger than the first opening's 505 x 449, as a user would make it for the pages.
+    editor->resize(780, 620);
     editor->PageControl1->SetActivePageIndex(Page);
     if (SubPage >= 0)
         editor->Control<TPageControl>(QString::fromUtf8(SubPages))->SetActivePageIndex(SubPage);
