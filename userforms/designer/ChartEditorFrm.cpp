@@ -556,12 +556,12 @@ void TfrmChartEditor::actDeleteExecute() {
         if (seriesList) {
             TTmpSerie* serie = SerieOf(node);
             if (!serie)
-                break;
+                return;
             TmpChart->TmpSeries()->Delete(serie->Index());
         } else {
             TFloatPoint* point = PointOf(node);
             if (!point)
-                break;
+                return;
             static_cast<graphics::TFloatPoints*>(point->Collection())->Delete(point->Index());
         }
         tree->DeleteNode(node);
@@ -588,7 +588,7 @@ void TfrmChartEditor::actColorExecute() {
         for (PVirtualNode node = TvReihen->GetFirstSelected(); node; node = TvReihen->GetNextSelected(node)) {
             TTmpSerie* serie = SerieOf(node);
             if (!serie)
-                break;
+                return;
             serie->SetSeriesColor(color);
         }
     FillTmpSeriePropertyControls(focused);
