@@ -30,6 +30,7 @@
 #include "text/BaseUtils.h"
 #include "text/StringUtils.h"
 #include "text/WMisc.h"
+#include "tree/VTEdit.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/PageControl.h"
@@ -739,9 +740,10 @@ bool TfrmChartEditor::FormKeyDown(std::uint16_t Key, vcl::TShiftState Shift) {
     if (Key != VK_TAB || !TvReihenWerte->IsEditing())
         return false;
     TVirtualStringTree* tree = TvReihenWerte;
-    const TColumnIndex column = tree->FocusedColumn();
+    // The cell being edited, which need not be the focused one.
+    const TColumnIndex column = tree->Editor()->Column();
+    PVirtualNode node = tree->Editor()->Node();
     tree->EndEditNode();
-    PVirtualNode node = tree->FocusedNode();
     if (!node)
         return true;
     TVirtualTreeColumns* columns = tree->Header()->Columns();
