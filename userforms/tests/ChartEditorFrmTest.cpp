@@ -362,23 +362,23 @@ template <class T> T& ctl(TfrmChartEditor& Window, const char* Name) {
     return *control;
 }
 
-void pickColor(TfrmChartEditor& Window, const char* Name, int Color) {
-    auto& panel = ctl<TColorPickPanel>(Window, Name);
+void chartEditorPickColor(TfrmChartEditor& Window, const char* Name, int Color) {
+    auto& panel = chartEditorControl<TColorPickPanel>(Window, Name);
     panel.SetForeColor(Color);
     panel.OnChange(&panel);
 }
 
 TEST_F(ChartEditorFrmTest, PageControlsWriteToTheirObject) {
     const std::vector<ChartEditorPageCase> cases = {
-        {"legend visible", [](TfrmChartEditor& W) { ctl<TCheckBox>(W, "chkLegendVisible").SetChecked(false); },
+        {"legend visible", [](TfrmChartEditor& W) { chartEditorControl<TCheckBox>(W, "chkLegendVisible").SetChecked(false); },
          [](graphics::TTmpChart& C, TUserChartObj&) { return !C.Legend()->Visible(); }},
         {"legend frame width",
-         [](TfrmChartEditor& W) { ctl<TMySpinEdit>(W, "RxSpinEditLegendFrameWidth").SetText("5"); },
+         [](TfrmChartEditor& W) { chartEditorControl<TMySpinEdit>(W, "RxSpinEditLegendFrameWidth").SetText("5"); },
          [](graphics::TTmpChart& C, TUserChartObj&) { return C.Legend()->Frame()->Width() == 5; }},
         {"line width into every selected series",
          [](TfrmChartEditor& W) {
              W.TvReihen->SetSelected(W.TvReihen->GetLast(), true);
-             ctl<TMySpinEdit>(W, "RxSpinEditSeriesLinePenWidth").SetText("7");
+             chartEditorControl<TMySpinEdit>(W, "RxSpinEditSeriesLinePenWidth").SetText("7");
          },
          [](graphics::TTmpChart& C, TUserChartObj&) {
              return C.TmpSeries()->Items(0)->LinePen()->Width() == 7 && C.TmpSeries()->Items(1)->LinePen()->Width() == 7;
@@ -386,7 +386,7 @@ TEST_F(ChartEditorFrmTest, PageControlsWriteToTheirObject) {
         {"grid width into the chosen axis",
          [](TfrmChartEditor& W) {
              W.RadioGroupAchsen->SetItemIndex(3);
-             ctl<TMySpinEdit>(W, "RxSpinEditAxisGridWidth").SetText("4");
+             chartEditorControl<TMySpinEdit>(W, "RxSpinEditAxisGridWidth").SetText("4");
          },
          [](graphics::TTmpChart& C, TUserChartObj&) {
              return C.BottomAxis()->Grid()->Width() == 4 && C.LeftAxis()->Grid()->Width() == 1;
@@ -394,39 +394,39 @@ TEST_F(ChartEditorFrmTest, PageControlsWriteToTheirObject) {
         {"wall colour into the chosen wall",
          [](TfrmChartEditor& W) {
              W.RadioGroupChartWalls->SetItemIndex(2);
-             pickColor(W, "ColorPickPanelChartWallColor", 0x123456);
+             chartEditorPickColor(W, "ColorPickPanelChartWallColor", 0x123456);
          },
          [](graphics::TTmpChart& C, TUserChartObj&) {
              return C.BackWall()->Color() == 0x123456 && C.LeftWall()->Color() != 0x123456;
          },
          false},
         {"bevel width into the holder",
-         [](TfrmChartEditor& W) { ctl<TMySpinEdit>(W, "RxSpinEditChartBevelWidth").SetText("3"); },
+         [](TfrmChartEditor& W) { chartEditorControl<TMySpinEdit>(W, "RxSpinEditChartBevelWidth").SetText("3"); },
          [](graphics::TTmpChart&, TUserChartObj& H) { return H.BevelWidth() == 3; }},
         // The holder's own setter marks it changed.
-        {"area colour into the holder", [](TfrmChartEditor& W) { pickColor(W, "ColorPickPanelChartColor", 0xABCDEF); },
+        {"area colour into the holder", [](TfrmChartEditor& W) { chartEditorPickColor(W, "ColorPickPanelChartColor", 0xABCDEF); },
          [](graphics::TTmpChart&, TUserChartObj& H) { return H.Color() == 0xABCDEF; }},
         {"legend Oben is top",
-         [](TfrmChartEditor& W) { ctl<TRadioGroup>(W, "RadioGroupLegendAlignment").SetItemIndex(1); },
+         [](TfrmChartEditor& W) { chartEditorControl<TRadioGroup>(W, "RadioGroupLegendAlignment").SetItemIndex(1); },
          [](graphics::TTmpChart& C, TUserChartObj&) {
              return C.Legend()->Alignment() == graphics::TLegendAlignment::laTop;
          }},
         {"shape Achse is axis",
-         [](TfrmChartEditor& W) { ctl<TRadioGroup>(W, "RadioGroupSeriesShapeXYStyle").SetItemIndex(0); },
+         [](TfrmChartEditor& W) { chartEditorControl<TRadioGroup>(W, "RadioGroupSeriesShapeXYStyle").SetItemIndex(0); },
          [](graphics::TTmpChart& C, TUserChartObj&) {
              return C.TmpSeries()->Items(0)->ShapeXYStyle() == graphics::TChartShapeXYStyle::xysAxis;
          }},
         {"increment read as a decimal",
          [](TfrmChartEditor& W) {
-             auto& edit = ctl<TEdit>(W, "EditAxisSteigung");
+             auto& edit = chartEditorControl<TEdit>(W, "EditAxisSteigung");
              edit.SetText("2,5");
              edit.OnExit(&edit);
          },
          [](graphics::TTmpChart& C, TUserChartObj&) { return C.LeftAxis()->Increment() == 2.5; }},
         {"pointer colour unchecks the default",
          [](TfrmChartEditor& W) {
-             ctl<TCheckBox>(W, "chkSeriesPointerDefaultColor").SetChecked(true);
-             pickColor(W, "ColorPickPanelSeriesPointerBrushColor", 0x00FF00);
+             chartEditorControl<TCheckBox>(W, "chkSeriesPointerDefaultColor").SetChecked(true);
+             chartEditorPickColor(W, "ColorPickPanelSeriesPointerBrushColor", 0x00FF00);
          },
          [](graphics::TTmpChart& C, TUserChartObj&) {
              return C.TmpSeries()->Items(0)->SeriesPointer()->BrushColor() == 0x00FF00;
@@ -439,7 +439,7 @@ TEST_F(ChartEditorFrmTest, PageControlsWriteToTheirObject) {
         EXPECT_EQ(holder.Changed, c.SetsChanged) << c.Name;
         EXPECT_GE(changes, 1) << c.Name;
         if (QString::fromUtf8(c.Name) == "pointer colour unchecks the default")
-            EXPECT_FALSE(ctl<TCheckBox>(window, "chkSeriesPointerDefaultColor").Checked());
+            EXPECT_FALSE(chartEditorControl<TCheckBox>(window, "chkSeriesPointerDefaultColor").Checked());
     }
 }
 
@@ -449,11 +449,11 @@ TEST_F(ChartEditorFrmTest, MappedItemsAreShownFromTheStoredValue) {
     tmp->LeftAxis()->SetLabelsAngle(90);
     tmp->BottomAxis()->SetLabelsAngle(45);
     TfrmChartEditor& window = open();
-    EXPECT_EQ(ctl<TRadioGroup>(window, "RadioGroupLegendAlignment").ItemIndex(), 1);
-    EXPECT_EQ(ctl<TRadioGroup>(window, "RadioGroupSeriesShapeXYStyle").ItemIndex(), 0);
-    EXPECT_EQ(ctl<TRadioGroup>(window, "RadioGroupAxisLabelsAngle").ItemIndex(), 1);
+    EXPECT_EQ(chartEditorControl<TRadioGroup>(window, "RadioGroupLegendAlignment").ItemIndex(), 1);
+    EXPECT_EQ(chartEditorControl<TRadioGroup>(window, "RadioGroupSeriesShapeXYStyle").ItemIndex(), 0);
+    EXPECT_EQ(chartEditorControl<TRadioGroup>(window, "RadioGroupAxisLabelsAngle").ItemIndex(), 1);
     window.RadioGroupAchsen->SetItemIndex(3);
-    EXPECT_EQ(ctl<TRadioGroup>(window, "RadioGroupAxisLabelsAngle").ItemIndex(), 0);
+    EXPECT_EQ(chartEditorControl<TRadioGroup>(window, "RadioGroupAxisLabelsAngle").ItemIndex(), 0);
     EXPECT_EQ(changes, 0);
 }
 
@@ -461,18 +461,18 @@ TEST_F(ChartEditorFrmTest, AutomaticScalingDisablesMinimumAndMaximum) {
     TfrmChartEditor& window = open();
     tmp->LeftAxis()->SetAutomaticMinimum(false);
     window.FillAchsenControls();
-    auto& automatic = ctl<TCheckBox>(window, "chkAxisAutomatic");
+    auto& automatic = chartEditorControl<TCheckBox>(window, "chkAxisAutomatic");
     automatic.SetChecked(true);
     EXPECT_TRUE(tmp->LeftAxis()->Automatic());
     EXPECT_TRUE(tmp->LeftAxis()->AutomaticMinimum());
-    EXPECT_FALSE(ctl<TEdit>(window, "EditAxisMinimum").isEnabled());
-    EXPECT_TRUE(ctl<TCheckBox>(window, "chkAxisAutomaticMinimum").Checked());
+    EXPECT_FALSE(chartEditorControl<TEdit>(window, "EditAxisMinimum").isEnabled());
+    EXPECT_TRUE(chartEditorControl<TCheckBox>(window, "chkAxisAutomaticMinimum").Checked());
     automatic.SetChecked(false);
-    EXPECT_TRUE(ctl<TEdit>(window, "EditAxisMaximum").isEnabled());
-    EXPECT_TRUE(ctl<TCheckBox>(window, "chkAxisAutomaticMaximum").Checked());
+    EXPECT_TRUE(chartEditorControl<TEdit>(window, "EditAxisMaximum").isEnabled());
+    EXPECT_TRUE(chartEditorControl<TCheckBox>(window, "chkAxisAutomaticMaximum").Checked());
 
     // The minimum is stored when the edit is left, not while typing.
-    auto& minimum = ctl<TEdit>(window, "EditAxisMinimum");
+    auto& minimum = chartEditorControl<TEdit>(window, "EditAxisMinimum");
     minimum.SetText("1,5");
     EXPECT_EQ(tmp->LeftAxis()->Minimum(), 0);
     minimum.OnExit(&minimum);
