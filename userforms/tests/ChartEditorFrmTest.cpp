@@ -356,7 +356,7 @@ struct ChartEditorPageCase {
     bool SetsChanged = true;
 };
 
-template <class T> T& ctl(TfrmChartEditor& Window, const char* Name) {
+template <class T> T& chartEditorControl(TfrmChartEditor& Window, const char* Name) {
     T* control = Window.Control<T>(QString::fromUtf8(Name));
     EXPECT_NE(control, nullptr) << Name;
     return *control;
