@@ -443,9 +443,13 @@ void TfrmChartEditor::TvReihenFocusChanged(PVirtualNode Node) {
         TabSheetSeriesBalkenFormat->SetTabVisible(bar);
         TabSheetSeriesShapeFormat->SetTabVisible(shape);
         TvReihenWerte->setVisible(!shape);
-        // A hidden active page would leave the control blank.
+        // A hidden active page would leave the control blank: the first shown page takes over.
         if (PageControl2->ActivePage() && !PageControl2->ActivePage()->TabVisible())
-            PageControl2->SetActivePageIndex(0);
+            for (int i = 0; i < PageControl2->PageCount(); ++i)
+                if (PageControl2->Pages(i)->TabVisible()) {
+                    PageControl2->SetActivePageIndex(i);
+                    break;
+                }
     } else {
         FillFloatPoints(nullptr);
         PageControl2->setVisible(false);
