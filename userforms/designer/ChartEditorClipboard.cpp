@@ -52,10 +52,7 @@ QList<TTmpSerie*> PasteChartSeriesText(graphics::TTmpSeries& Series, QStringView
         return added;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QStringView line = lines[i];
-        // An empty type name would read as the shape series: a blank line is no series.
         const QStringView typeName = line.left(line.indexOf(u';'));
-        if (typeName.isEmpty())
-            continue;
         const graphics::TSerieTyp typ = graphics::TTmpSeries::GetSeriesTypOverString(typeName.toString());
         if (typ == graphics::TSerieTyp::stNoneSerie)
             continue;

@@ -437,7 +437,8 @@ void TfrmChartEditor::TvReihenFocusChanged(PVirtualNode Node) {
         FillTmpSeriePropertyControls(serie);
         const TSerieTyp typ = serie->SerieTyp();
         const bool bar = typ == TSerieTyp::stBarSeries || typ == TSerieTyp::stHorizBarSeries;
-        const bool shape = typ == TSerieTyp::stChapeSeries;
+        // Type 6 is drawn as a chart shape ("Bereich").
+        const bool shape = typ == TSerieTyp::stAreaSeries;
         TabSheetSeriesLinienFormat->SetTabVisible(!bar && !shape);
         TabSheetSeriesPunkte->SetTabVisible(!bar && !shape);
         TabSheetSeriesBalkenFormat->SetTabVisible(bar);

@@ -73,7 +73,7 @@ TEST(ChartEditorClipboard, CopiedSeriesPasteBackAsEqualSeriesAndUnknownLinesAreS
     auto* line = series.Add(TSerieTyp::stLineSeries);
     line->SetTitle(QStringLiteral("Umsatz"));
     line->FloatPoints()->AddXY(1, 2, QString());
-    auto* shape = series.Add(TSerieTyp::stChapeSeries);
+    auto* shape = series.Add(TSerieTyp::stAreaSeries);
     shape->SetTitle(QStringLiteral("Bereich1"));
     const QString text = ChartSeriesClipboardText({line, shape});
     ASSERT_TRUE(text.startsWith(QStringLiteral("Series\r\nLinie;")));
@@ -89,7 +89,7 @@ TEST(ChartEditorClipboard, CopiedSeriesPasteBackAsEqualSeriesAndUnknownLinesAreS
     EXPECT_EQ(added[0]->SerieTyp(), TSerieTyp::stLineSeries);
     EXPECT_EQ(added[0]->Title(), "Umsatz");
     EXPECT_EQ(added[0]->FloatPoints()->Count(), 1);
-    EXPECT_EQ(added[1]->SerieTyp(), TSerieTyp::stChapeSeries);
+    EXPECT_EQ(added[1]->SerieTyp(), TSerieTyp::stAreaSeries);
     EXPECT_EQ(added[0]->WritePropertiesToString(), line->WritePropertiesToString());
 
     EXPECT_TRUE(PasteChartSeriesText(target, QStringLiteral("SeriesPoints\r\n") + text, headerOk).isEmpty());

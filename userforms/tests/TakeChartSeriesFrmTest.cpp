@@ -64,7 +64,7 @@ TEST_F(TakeChartSeriesFrmTest, OffersFourTypesAndChecksThePreset) {
 }
 
 TEST_F(TakeChartSeriesFrmTest, APresetNoRowStandsForChecksNothingAndComesBack) {
-    for (TSerieTyp preset : {TSerieTyp::stChapeSeries, TSerieTyp::stFastLineSeries, TSerieTyp::stPointSeries}) {
+    for (TSerieTyp preset : {TSerieTyp::stAreaSeries, TSerieTyp::stFastLineSeries, TSerieTyp::stPointSeries}) {
         TfrmTakeChartSeries& window = open(preset);
         EXPECT_TRUE(checkedRows().isEmpty()) << int(preset);
         window.actTake->Execute();
