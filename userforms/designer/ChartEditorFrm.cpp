@@ -40,6 +40,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -122,15 +123,31 @@ TfrmChartEditor::TfrmChartEditor(ComponentCore* AOwner) : TForm(AOwner) {
     createSeriesPage();
     createActions();
     createPages();
-    OnKeyDown = [this](QObject*, std::uint16_t& Key, vcl::TShiftState Shift) {
-        if (FormKeyDown(Key, Shift))
-            Key = 0;
-    };
     OnCloseQuery = [this](QObject*, bool&) { FormCloseQuery(); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) {
         if (Now && isAncestorOf(Now))
             m_LastFocus = Now;
+        if (Now && Now == TvReihenWerte->Editor())
+            Now->installEventFilter(this);
     });
+}
+
+bool TfrmChartEditor::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::KeyPress && Watched == TvReihenWerte->Editor()) {
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            vcl::TShiftState shift;
+            if (key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier))
+                shift |= vcl::TShiftFlag::ssShift;
+            if (key->modifiers().testFlag(Qt::ControlModifier))
+                shift |= vcl::TShiftFlag::ssCtrl;
+            if (key->modifiers().testFlag(Qt::AltModifier))
+                shift |= vcl::TShiftFlag::ssAlt;
+            if (FormKeyDown(VK_TAB, shift))
+                return true;
+        }
+    }
+    return TForm::eventFilter(Watched, Event);
 }
 
 TfrmChartEditor::~TfrmChartEditor() = default;

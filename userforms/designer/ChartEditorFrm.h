@@ -92,7 +92,8 @@ public:
     void TvNewText(TVirtualStringTree* Tree, PVirtualNode Node, TColumnIndex Column, const QString& NewText);
     // A typed character: opens the focused cell's editor with it where the list's typing rules allow.
     void TvKeyPress(TVirtualStringTree* Tree, QChar& Key);
-    // Tab and Shift+Tab while a cell of the value list is edited; true when the key was taken.
+    // Tab and Shift+Tab while a cell of the value list is edited; true when the key was taken. The
+    // value list's cell editor hands them over before Qt moves the focus with them.
     bool FormKeyDown(std::uint16_t Key, vcl::TShiftState Shift);
     // Whether a drag may start or end in Tree: exactly one selected node, and for a drop the drag
     // must come from Tree itself.
@@ -169,6 +170,8 @@ public:
 
 protected:
     void FirstShown() override;
+    // Tab and Shift+Tab in the value list's cell editor (FormKeyDown).
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     friend class TChartEditorPageBuilder;

@@ -126,6 +126,7 @@ bool chartEditorIsFloat(const TPropInfo& Info) {
 } // namespace
 
 // Lays the pages out: a page holds columns, a column groups, a group label and control rows.
+// It lives only while the pages are built: the controls' handlers hold the form, never the builder.
 class TChartEditorPageBuilder {
 public:
     explicit TChartEditorPageBuilder(TfrmChartEditor& Form) : F(Form) {}
@@ -173,7 +174,7 @@ public:
     TCheckBox* check(const char* Name, const char* Caption, TScope Scope, const char* Path) {
         auto* box = place<TCheckBox>(Name, nullptr);
         box->SetText(QString::fromUtf8(Caption));
-        box->OnClick = [this, box](QObject*) { F.EditUeberschriftChange(box); };
+        box->OnClick = [form = &F, box](QObject*) { form->EditUeberschriftChange(box); };
         bindIf(box, Scope, Path);
         return box;
     }
@@ -181,7 +182,7 @@ public:
         auto* edit = place<TMySpinEdit>(Name, Caption);
         edit->SetMinValue(Min);
         edit->SetMaxValue(Max);
-        edit->OnChange = [this, edit](QObject*) { F.EditUeberschriftChange(edit); };
+        edit->OnChange = [form = &F, edit](QObject*) { form->EditUeberschriftChange(edit); };
         bindIf(edit, Scope, Path);
         return edit;
     }
@@ -192,7 +193,7 @@ public:
         group->Items()->AssignStrings(Items);
         group->SetColumns(Columns);
         group->setMinimumHeight(22 + 20 * int((Items.size() + Columns - 1) / Columns));
-        group->OnClick = [this, group](QObject*) { F.EditUeberschriftChange(group); };
+        group->OnClick = [form = &F, group](QObject*) { form->EditUeberschriftChange(group); };
         bindIf(group, Scope, Path, std::move(Values));
         return group;
     }
@@ -201,7 +202,7 @@ public:
         auto* box = place<TComboBox>(Name, Caption);
         box->SetStyle(vcl::TComboBoxStyle::csDropDownList);
         box->Items()->AssignStrings(Items);
-        box->OnChange = [this, box](QObject*) { F.EditUeberschriftChange(box); };
+        box->OnChange = [form = &F, box](QObject*) { form->EditUeberschriftChange(box); };
         bindIf(box, Scope, Path);
         return box;
     }
@@ -209,32 +210,32 @@ public:
                            bool SharedHandler = false) {
         auto* panel = place<TColorPickPanel>(Name, Caption);
         panel->setMinimumSize(60, 21);
-        panel->OnChange = [this, panel, SharedHandler](QObject*) {
+        panel->OnChange = [form = &F, panel, SharedHandler](QObject*) {
             if (SharedHandler)
-                F.EditUeberschriftChange(panel);
+                form->EditUeberschriftChange(panel);
             else
-                F.PaintBoxSeriesLinePenColorClick(panel);
+                form->PaintBoxSeriesLinePenColorClick(panel);
         };
         bindIf(panel, Scope, Path);
         return panel;
     }
     TEdit* edit(const char* Name, const char* Caption, TScope Scope, const char* Path) {
         auto* line = place<TEdit>(Name, Caption);
-        line->OnChange = [this, line](QObject*) { F.EditUeberschriftChange(line); };
+        line->OnChange = [form = &F, line](QObject*) { form->EditUeberschriftChange(line); };
         bindIf(line, Scope, Path);
         return line;
     }
     TMemo* memo(const char* Name, const char* Caption, TScope Scope, const char* Path) {
         auto* text = place<TMemo>(Name, Caption);
         text->setMaximumHeight(60);
-        text->OnChange = [this, text](QObject*) { F.EditUeberschriftChange(text); };
+        text->OnChange = [form = &F, text](QObject*) { form->EditUeberschriftChange(text); };
         bindIf(text, Scope, Path);
         return text;
     }
     TButton* button(const char* Name, const char* Caption) {
         auto* button = place<TButton>(Name, nullptr);
         button->SetText(QString::fromUtf8(Caption));
-        button->OnClick = [this, button](QObject*) { F.btnTitelFontClick(button); };
+        button->OnClick = [form = &F, button](QObject*) { form->btnTitelFontClick(button); };
         return button;
     }
     // A pen's group: Visible, Width, Mode (WithMode), Style, SmallDots and Color, named by Part.
