@@ -281,7 +281,8 @@ TEST_F(ChartEditorFrmTest, TabOnTheLastCellOfTheLastRowAppendsARowAndEditsItsX) 
     EXPECT_TRUE(values->IsEditing());
     EXPECT_EQ(values->FocusedNode(), node(values, 2));
     EXPECT_EQ(values->FocusedColumn(), TfrmChartEditor::colX);
-    EXPECT_EQ(changes, 0);
+    // The ended edit of the label notifies; the appended value does not.
+    EXPECT_EQ(changes, 1);
 
     // Tab moves on within the row, Shift+Tab back.
     QTest::keyClick(values->Editor(), Qt::Key_Tab);
