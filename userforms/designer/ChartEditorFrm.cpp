@@ -99,7 +99,9 @@ TfrmChartEditor::TfrmChartEditor(ComponentCore* AOwner) : TForm(AOwner) {
     PageControl1->SetName(QStringLiteral("PageControl1"));
     PageControl1->SetParent(this);
     PageControl1->SetMultiLine(true);
-    PageControl1->SetAlign(vcl::TAlign::alClient);
+    // The bottom bar sets its bounds above itself; the anchors keep them when the window is resized.
+    PageControl1->SetAnchors(vcl::TAnchors{vcl::TAnchorKind::akLeft, vcl::TAnchorKind::akTop, vcl::TAnchorKind::akRight,
+                                      vcl::TAnchorKind::akBottom});
     const auto page = [this](TPageControl* Owner, const char* Name, const char* Caption) {
         auto* sheet = new TTabSheet(this);
         sheet->SetName(QString::fromUtf8(Name));

@@ -57,7 +57,9 @@ TfrmTakeChartSeries::TfrmTakeChartSeries(ComponentCore* AOwner) : TForm(AOwner) 
     MainPanel->SetParent(this);
     MainPanel->SetText(QString());
     MainPanel->SetBevelOuter(vcl::TBevelCut::bvNone);
-    MainPanel->SetAlign(vcl::TAlign::alClient);
+    // The bottom bar sets its bounds above itself; the anchors keep them when the window is resized.
+    MainPanel->SetAnchors(vcl::TAnchors{vcl::TAnchorKind::akLeft, vcl::TAnchorKind::akTop, vcl::TAnchorKind::akRight,
+                                      vcl::TAnchorKind::akBottom});
 
     Tv = CreateTv(this, QStringLiteral("Tv"), MainPanel, PopupMenu1);
     Tv->SetNodeDataType<TTakeChartSeriesNode>();
