@@ -135,9 +135,11 @@ public:
         auto* control = new TPageControl(&F);
         control->SetName(QString::fromUtf8(Name));
         control->setParent(Parent);
-        if (m_Column)
-            m_Column->addWidget(control);
-        else
+        if (m_Column) {
+            // Pages inside a page fill it.
+            m_Column->setAlignment(Qt::Alignment());
+            m_Column->addWidget(control, 1);
+        } else
             (new QVBoxLayout(Parent))->addWidget(control);
         return control;
     }
@@ -325,6 +327,9 @@ void TfrmChartEditor::createPages() {
     createGeneralPage();
     createAxesPage();
     createSeriesPages();
+    for (const char* name : {"PageControlAllgemein", "PageControlAchsen", "PageControl3"})
+        Control<TPageControl>(QString::fromUtf8(name))->SetActivePageIndex(0);
+    PageControl2->SetActivePageIndex(0);
 }
 
 void TfrmChartEditor::createGeneralPage() {
