@@ -135,6 +135,8 @@ public:
         auto* control = new TPageControl(&F);
         control->SetName(QString::fromUtf8(Name));
         control->setParent(Parent);
+        // Made on a page that is not shown yet: shown with it.
+        control->show();
         if (m_Column) {
             // Pages inside a page fill it.
             m_Column->setAlignment(Qt::Alignment());
