@@ -65,6 +65,10 @@ std::vector<TGalleryEntry> HelpGalleryEntries();
 std::vector<TGalleryEntry> ClientGalleryEntries();
 std::vector<TGalleryEntry> FormExchangeGalleryEntries();
 
+// The chart editor on its series page, the legend sub-page and the axis ticks (ChartEditorGallery.cpp).
+std::unique_ptr<QWidget> GalleryChartEditor();
+std::unique_ptr<QWidget> GalleryChartEditorLegend();
+std::unique_ptr<QWidget> GalleryChartEditorAxes();
 // The user-form window on a fixture form (scene "userform"), and on a stored form (stream or XML;
 // --form), both in run mode; null, told on Err, for a file that does not read.
 std::unique_ptr<QWidget> GalleryUserForm();

@@ -1117,6 +1117,9 @@ std::unique_ptr<QWidget> GalleryPropertyRows() {
 
 std::vector<TGalleryEntry> UserFormsGalleryEntries() {
     return {
+        {QStringLiteral("charteditor"), GalleryChartEditor},
+        {QStringLiteral("charteditor-legend"), GalleryChartEditorLegend},
+        {QStringLiteral("charteditor-axes"), GalleryChartEditorAxes},
         {QStringLiteral("components"), GalleryComponents},
         {QStringLiteral("containers"), GalleryContainers},
         {QStringLiteral("designmode"), GalleryDesignMode},
