@@ -276,12 +276,7 @@ void TfrmKorvantaDorqServiceViewerMain::FormCreate(QObject*) {
     // 9. A list without words ends the program (LoadLanguage).
     viewerTrace(QStringLiteral("Sprachentreiber werden geladen..."));
     LoadWordLists(this, MyAppSystemFolder + QStringLiteral("/Languages"));
-    // 10.
-    TFormatSettings settings = FormatSettings();
-    if (settings.DecimalSeparator == u'.' && settings.ThousandSeparator == u'.') {
-        settings.DecimalSeparator = u',';
-        SetFormatSettings(settings);
-    }
+    // 10. Nothing: the program's number formats are fixed German ones, never the process locale's.
     // 11. A missing or unreadable file leaves the defaults.
     viewerTrace(QStringLiteral("System-Optionen werden geladen..."));
     OptionsSV().LoadFromFile(KorvantaClientManager().GetOptionsSVBinFile());
