@@ -105,8 +105,9 @@ TfrmKorvantaDorqServiceViewerMain::~TfrmKorvantaDorqServiceViewerMain() {
         qApp->removeEventFilter(this);
 }
 
-TTimer* TfrmKorvantaDorqServiceViewerMain::createTimer(const QString& Name, int Interval,
-                                                       void (TfrmKorvantaDorqServiceViewerMain::*Handler)(QObject*)) {
+TTimer*
+TfrmKorvantaDorqServiceViewerMain::createTimer(const QString& Name, int Interval,
+                                               void (TfrmKorvantaDorqServiceViewerMain::*Handler)(QObject*)) {
     auto* timer = new TTimer(this);
     timer->SetName(Name);
     timer->SetEnabled(false);
@@ -115,7 +116,8 @@ TTimer* TfrmKorvantaDorqServiceViewerMain::createTimer(const QString& Name, int 
     return timer;
 }
 
-TVirtualStringTree* TfrmKorvantaDorqServiceViewerMain::createProtocolTree(TTabSheet* Sheet, const QString& Name) {
+TVirtualStringTree* TfrmKorvantaDorqServiceViewerMain::createProtocolTree(TTabSheet* Sheet,
+                                                                          const QString& Name) {
     auto* tv = new TVirtualStringTree(&Sheet->ClientWidget());
     tv->setObjectName(Name);
     TVirtualTreeColumns& columns = *tv->Header()->Columns();
@@ -127,7 +129,9 @@ TVirtualStringTree* TfrmKorvantaDorqServiceViewerMain::createProtocolTree(TTabSh
     tv->Header()->SetAutoSizeIndex(2);
     tv->Header()->SetOptions(tv->Header()->Options() | vt::TVTHeaderOption::hoVisible |
                              vt::TVTHeaderOption::hoAutoResize);
-    Sheet->OnResize = [tv, Sheet](QObject*) { tv->setGeometry(0, 0, Sheet->ClientWidth(), Sheet->ClientHeight()); };
+    Sheet->OnResize = [tv, Sheet](QObject*) {
+        tv->setGeometry(0, 0, Sheet->ClientWidth(), Sheet->ClientHeight());
+    };
     return tv;
 }
 
@@ -214,7 +218,8 @@ void TfrmKorvantaDorqServiceViewerMain::createComponents() {
     ActionList1->SetName(QStringLiteral("ActionList1"));
 
     using W = TfrmKorvantaDorqServiceViewerMain;
-    TimerIniApplication = createTimer(QStringLiteral("TimerIniApplication"), 3000, &W::TimerIniApplicationTimer);
+    TimerIniApplication =
+        createTimer(QStringLiteral("TimerIniApplication"), 3000, &W::TimerIniApplicationTimer);
     TimerSetActions = createTimer(QStringLiteral("TimerSetActions"), 10000, &W::TimerSetActionsTimer);
     TimerConnectToKorvantaClient = createTimer(QStringLiteral("TimerConnectToKorvantaClient"), 2000,
                                                &W::TimerConnectToKorvantaClientTimer);
@@ -290,7 +295,8 @@ void TfrmKorvantaDorqServiceViewerMain::FormCreate(QObject*) {
     // 14.
     viewerTrace(QStringLiteral("Imagelisten werden geladen..."));
     CreateOstvaleImageLists(this);
-    ToolBarManager().SetPngImageLists(ApplicationImageList(16), ApplicationImageList(32), ApplicationImageList(48));
+    ToolBarManager().SetPngImageLists(ApplicationImageList(16), ApplicationImageList(32),
+                                      ApplicationImageList(48));
     // 15.
     ViewManagerSV().LoadShortCutItems();
     ViewManagerSV().LoadActionItems();
@@ -303,8 +309,9 @@ void TfrmKorvantaDorqServiceViewerMain::FormCreate(QObject*) {
     ExtraMenuItemsManager().CreateActions(this, ActionList1);
     // 19.
     for (TVirtualStringTree* tv : {TvProtocolService, TvProtocol}) {
-        TVGlobalEventHandler().SetDefaultEvents(tv, [this] { SetActions(); }, nullptr, true, true, true, true,
-                                                true, true, true, true, true, true, true, true, true, nullptr);
+        TVGlobalEventHandler().SetDefaultEvents(
+            tv, [this] { SetActions(); }, nullptr, true, true, true, true, true, true, true, true, true, true,
+            true, true, true, nullptr);
     }
     // 20.
     RunsManager().Run(ProtocolFolder, AnsiString("KorvantaClientServiceViewer"));
@@ -472,7 +479,8 @@ void TfrmKorvantaDorqServiceViewerMain::TimerConnectToKorvantaClientTimer(QObjec
         connector.SetPort(OptionsSV().Port());
         connector.SetActive(true);
     } catch (const std::exception& e) {
-        ProtocolManager().SendToMainThread(ptWarning, QStringLiteral("Verbindungsfehler: ") + ExceptionMessage(e));
+        ProtocolManager().SendToMainThread(ptWarning,
+                                           QStringLiteral("Verbindungsfehler: ") + ExceptionMessage(e));
     }
 }
 
@@ -485,7 +493,8 @@ void TfrmKorvantaDorqServiceViewerMain::UpdateStatusBar() {
         StatusBar1->Panels()->Items(1)->SetText(FormatFileSize(false, 0, GetProcessMemoryUsage()) +
                                                 QLatin1Char(' '));
     } catch (const std::exception& e) {
-        ProtocolManager().SendToMainThread(ptException, QStringLiteral("UpdateStatusBar... ") + ExceptionMessage(e));
+        ProtocolManager().SendToMainThread(ptException,
+                                           QStringLiteral("UpdateStatusBar... ") + ExceptionMessage(e));
     }
 }
 
@@ -515,8 +524,9 @@ void TfrmKorvantaDorqServiceViewerMain::FormCloseQuery(QObject*, bool& CanClose)
     // 1.
     if (ApplicationManager().HasApplicationState({asLoading})) {
         CanClose = false;
-        viewerTrace(QStringLiteral("FormCloseQuery... Applikation befindet sich im Ladezustand und kann nicht "
-                                   "beendet werden!"));
+        viewerTrace(
+            QStringLiteral("FormCloseQuery... Applikation befindet sich im Ladezustand und kann nicht "
+                           "beendet werden!"));
         Logger().LeaveMethode(trace);
         return;
     }
@@ -542,7 +552,8 @@ void TfrmKorvantaDorqServiceViewerMain::FormCloseQuery(QObject*, bool& CanClose)
         }
         TFileRegistry::SaveRegistriesList();
     } catch (const std::exception& e) {
-        ProtocolManager().SendToMainThread(ptException, QStringLiteral("FormCloseQuery... ") + ExceptionMessage(e));
+        ProtocolManager().SendToMainThread(ptException,
+                                           QStringLiteral("FormCloseQuery... ") + ExceptionMessage(e));
     }
     // 4.
     SaveChangedValues();

@@ -53,16 +53,16 @@ void TfrmKorvantaDorqServiceViewerMain::CreateActions() {
     const auto own = [this](const QString& Caption, const QString& Hint, int Picture,
                             void (W::*Handler)(QObject*)) {
         return ActionManager().CreateAction(
-            this, ActionList1, Caption, Hint, 0, Picture, [this, Handler](QObject* Sender) { (this->*Handler)(Sender); },
-            nullptr, QString(), false, false);
+            this, ActionList1, Caption, Hint, 0, Picture,
+            [this, Handler](QObject* Sender) { (this->*Handler)(Sender); }, nullptr, QString(), false, false);
     };
     namespace G = ViewerActionGUID;
     actRunService = fromItem(actRunService, &W::actRunServiceExecute, G::RunService);
     actStopService = fromItem(actStopService, &W::actStopServiceExecute, G::StopService);
     delete actInstallService;
-    actInstallService = own(QStringLiteral("Installieren"),
-                            QStringLiteral("Installiert den Korvanta Derudi-Server-Dienst"), viewerMainPicture("CD.png"),
-                            &W::actInstallServiceExecute);
+    actInstallService =
+        own(QStringLiteral("Installieren"), QStringLiteral("Installiert den Korvanta Derudi-Server-Dienst"),
+            viewerMainPicture("CD.png"), &W::actInstallServiceExecute);
     delete actUninstallService;
     actUninstallService = own(QStringLiteral("Deinstallieren"),
                               QStringLiteral("Deinstalliert den Korvanta Derudi-Server-Dienst"),
@@ -106,7 +106,9 @@ void TfrmKorvantaDorqServiceViewerMain::AddSubMenuItems(TMenuItem* Parent, QObje
         if (sub.Caption() == AnsiString("-") && !sub.Visible())
             continue;
         TAction* action = ActionItems().FindActionOverActionGUID(sub.ActionGUID());
-        TMenuItem* item = MenuManager().CreateMenuItem(this, Parent, action, sub.Caption().toQString());
+        // Owned by the main menu, so that a new menu frees the old entries.
+        TMenuItem* item =
+            MenuManager().CreateMenuItem(MainMenu1.data(), Parent, action, sub.Caption().toQString());
         if (action && action == actShowMainMenu)
             GlobalMenuItemShowMainMenu = item;
         if (action && action == actShowToolBar)
@@ -151,7 +153,7 @@ void TfrmKorvantaDorqServiceViewerMain::CreateMainMenu() {
         TMainMenuItems& entries = MainMenuItems();
         for (int i = 0; i < entries.Count(); ++i) {
             TMainMenuItem& entry = *entries.Items(i);
-            TMenuItem* top = MenuManager().CreateMainMenuItem(this, menu, entry.Caption().toQString());
+            TMenuItem* top = MenuManager().CreateMainMenuItem(menu, menu, entry.Caption().toQString());
             top->SetVisible(entry.Visible());
             top->SetTagObject(&entry);
             entry.SetMenuItem(top);
@@ -160,7 +162,7 @@ void TfrmKorvantaDorqServiceViewerMain::CreateMainMenu() {
         // 6. One grouped, auto-sized button per main entry, in order.
         for (int i = 0; i < menu->Items()->Count(); ++i) {
             TMenuItem* top = menu->Items()->Items(i);
-            auto* button = new TToolButton(this);
+            auto* button = new TToolButton(bar);
             button->SetName(QStringLiteral("MainMenuButton%1").arg(i + 1));
             button->SetParent(bar);
             button->SetLeft(10000);
@@ -171,8 +173,8 @@ void TfrmKorvantaDorqServiceViewerMain::CreateMainMenu() {
             button->OnClick = [this, i](QObject*) { DropDownMainMenu(i); };
         }
     } catch (const std::exception& e) {
-        ProtocolManager().SendToMainThread(ptException,
-                                           QStringLiteral("TfrmMain.CreateMainMenu... ") + ExceptionMessage(e));
+        ProtocolManager().SendToMainThread(ptException, QStringLiteral("TfrmMain.CreateMainMenu... ") +
+                                                            ExceptionMessage(e));
     }
     Logger().LeaveMethode(trace);
 }
@@ -203,8 +205,8 @@ void TfrmKorvantaDorqServiceViewerMain::PopupMenu1Popup(QObject*) {
         MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actDelete, QString());
         ExtraMenuItemsManager().CreateExtraPopupMenuItems(this, PopupMenu1, nullptr);
     }
-    TMenuItemEx* view = MenuManager().CreateDefaultPopupMenuItem(this, PopupMenu1, nullptr,
-                                                                 Gw(LibraryLanguages(), 476), nullptr, 0, true, false, -1);
+    TMenuItemEx* view = MenuManager().CreateDefaultPopupMenuItem(
+        this, PopupMenu1, nullptr, Gw(LibraryLanguages(), 476), nullptr, 0, true, false, -1);
     MenuManager().CreatePopupMenuItem(this, PopupMenu1, view, actShowMainMenu, QString());
     MenuManager().CreatePopupMenuItem(this, PopupMenu1, view, actShowToolBar, QString());
     MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, nullptr, QStringLiteral("-"));
@@ -214,7 +216,8 @@ void TfrmKorvantaDorqServiceViewerMain::PopupMenu1Popup(QObject*) {
 }
 
 bool TfrmKorvantaDorqServiceViewerMain::isProtocolTree(const QWidget* Widget) const {
-    for (const QWidget* tv : {static_cast<const QWidget*>(TvProtocolService), static_cast<const QWidget*>(TvProtocol)})
+    for (const QWidget* tv :
+         {static_cast<const QWidget*>(TvProtocolService), static_cast<const QWidget*>(TvProtocol)})
         if (Widget && (Widget == tv || tv->isAncestorOf(Widget)))
             return true;
     return false;
@@ -284,7 +287,8 @@ void TfrmKorvantaDorqServiceViewerMain::actOptionsExecute(QObject*) {
     actOptions->SetChecked(true);
     try {
         if (dialog->ShowModal() == mrOk)
-            LoadTvBackground(TvProtocol, QStringLiteral("TvProtocol"), OptionsSV().ShowTvBackgroundPictures() + 1);
+            LoadTvBackground(TvProtocol, QStringLiteral("TvProtocol"),
+                             OptionsSV().ShowTvBackgroundPictures() + 1);
     } catch (...) {
         delete dialog;
         actOptions->SetChecked(false);

@@ -5,8 +5,8 @@
 #include "DynControlsUtils.h"
 #include "FileRegistry.h"
 #include "FormManager.h"
-#include "KorvantaClientUtils.h"
 #include "ImageListTables.h"
+#include "KorvantaClientUtils.h"
 #include "MenuManagerUtils.h"
 #include "OptionsSVUtils.h"
 #include "ProgramImageList.h"
@@ -54,8 +54,9 @@ TfrmOptionenSV::TfrmOptionenSV(ComponentCore* AOwner) : TForm(AOwner) {
     SetClientHeight(555);
     createComponents();
     // Create: the shared tree handlers without their focus and double-click handlers.
-    TVGlobalEventHandler().SetDefaultEvents(Tv, [this] { SetActions(); }, nullptr, true, true, false, false, true,
-                                            true, true, true, true, true, true, true, true, nullptr);
+    TVGlobalEventHandler().SetDefaultEvents(
+        Tv, [this] { SetActions(); }, nullptr, true, true, false, false, true, true, true, true, true, true,
+        true, true, true, nullptr);
     FormManager().SetDefaultFormDesign(this);
     tmpOptionsSV = std::make_unique<TOptionsSV>();
     tmpOptionsSV->Assign(&OptionsSV());
@@ -103,7 +104,8 @@ void TfrmOptionenSV::createComponents() {
     Tv->SetPaintOptions(Tv->PaintOptions() | vt::TVTPaintOption::toShowTreeLines |
                         vt::TVTPaintOption::toShowButtons | vt::TVTPaintOption::toShowRoot);
     Tv->SetNodeDataType<TOptionsSVNodeData>();
-    Tv->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex, vt::TVSTTextType, QString& CellText) {
+    Tv->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex, vt::TVSTTextType,
+                           QString& CellText) {
         if (const auto* data = Tv->GetNodeData<TOptionsSVNodeData>(Node))
             CellText = data->Caption;
     };
@@ -117,13 +119,14 @@ void TfrmOptionenSV::createComponents() {
         if (const auto* data = Tv->GetNodeData<TOptionsSVNodeData>(Node))
             ImageIndex = data->ImageIndex;
     };
-    Tv->OnPaintText = [this](TBaseVirtualTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex, vt::TVSTTextType) {
+    Tv->OnPaintText = [this](TBaseVirtualTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex,
+                             vt::TVSTTextType) {
         const auto* data = Tv->GetNodeData<TOptionsSVNodeData>(Node);
         if (data && data->Page == 1)
             Canvas.Font()->SetStyle(Canvas.Font()->Style() | vcl::TFontStyle::fsBold);
     };
-    Tv->OnFocusChanging = [this](TBaseVirtualTree*, PVirtualNode, PVirtualNode NewNode, TColumnIndex, TColumnIndex,
-                                 bool& Allowed) { tvFocusChanging(NewNode, Allowed); };
+    Tv->OnFocusChanging = [this](TBaseVirtualTree*, PVirtualNode, PVirtualNode NewNode, TColumnIndex,
+                                 TColumnIndex, bool& Allowed) { tvFocusChanging(NewNode, Allowed); };
     Tv->OnFocusChanged = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex) { tvFocusChanged(Node); };
 
     PanelControlsMain = new TPanel(this);
@@ -178,24 +181,28 @@ void TfrmOptionenSV::FormShow() {
 
 void TfrmOptionenSV::CreateActions() {
     ActionList1->SetImages(ImageList16x16());
-    actNew = ActionManager().CreateNewAction(this, ActionList1, [](QObject*) {}, {}, false, -1);
+    actNew = ActionManager().CreateNewAction(
+        this, ActionList1, [](QObject*) {}, {}, false, -1);
     const TStandardActionCaptions& captions = StandardActionCaptions();
-    actEdit = ActionManager().CreateAction(this, ActionList1, captions.EditCaption, Gw(LibraryLanguages(), 233),
-                                           TextToShortCut(u"Strg+E"), optionsSVPicture("Edit.png"), [](QObject*) {},
-                                           nullptr, QStringLiteral("actEdit"), false, false);
+    actEdit = ActionManager().CreateAction(
+        this, ActionList1, captions.EditCaption, Gw(LibraryLanguages(), 233), TextToShortCut(u"Strg+E"),
+        optionsSVPicture("Edit.png"), [](QObject*) {}, nullptr, QStringLiteral("actEdit"), false, false);
     actDelete = ActionManager().CreateAction(
-        this, ActionList1, Gw(LibraryLanguages(), 293), QStringLiteral("Löschen"), TextToShortCut(u"Strg+Entf"),
-        optionsSVPicture("Delete.png"),
+        this, ActionList1, Gw(LibraryLanguages(), 293), QStringLiteral("Löschen"),
+        TextToShortCut(u"Strg+Entf"), optionsSVPicture("Delete.png"),
         [this](QObject*) {
             if (!ApplicationManager().WantShutDown())
                 actTake->SetEnabled(true);
         },
         nullptr, QStringLiteral("actDelete"), false, false);
-    actCancel = ActionManager().CreateCancelAction(this, ActionList1, [this](QObject*) { actCancelExecute(); }, {},
-                                                   true, -1);
-    actTake = ActionManager().CreateTakeAction(this, ActionList1, [this](QObject*) { actTakeExecute(); }, {}, true, -1);
-    FormManager().CreateFormControlCenterGroupBox(this, {actCancel, actTake}, GroupBoxMain, nullptr, nullptr, false);
-    PanelMain->SetBounds(10, 10, std::max(0, GroupBoxMain->Width() - 20), std::max(0, GroupBoxMain->Height() - 20));
+    actCancel = ActionManager().CreateCancelAction(
+        this, ActionList1, [this](QObject*) { actCancelExecute(); }, {}, true, -1);
+    actTake = ActionManager().CreateTakeAction(
+        this, ActionList1, [this](QObject*) { actTakeExecute(); }, {}, true, -1);
+    FormManager().CreateFormControlCenterGroupBox(this, {actCancel, actTake}, GroupBoxMain, nullptr, nullptr,
+                                                  false);
+    PanelMain->SetBounds(10, 10, std::max(0, GroupBoxMain->Width() - 20),
+                         std::max(0, GroupBoxMain->Height() - 20));
 }
 
 void TfrmOptionenSV::AssignPopupMenu() {
@@ -212,8 +219,8 @@ void TfrmOptionenSV::SetActions() {
             action->UpdateEnableState();
         }
     } catch (const std::exception& e) {
-        ProtocolManager().SendToMainThread(ptException,
-                                           QStringLiteral("TfrmOptionen.SetActions... ") + ExceptionMessage(e));
+        ProtocolManager().SendToMainThread(ptException, QStringLiteral("TfrmOptionen.SetActions... ") +
+                                                            ExceptionMessage(e));
     }
 }
 
@@ -236,7 +243,8 @@ void TfrmOptionenSV::AddPageNode(PVirtualNode Parent, const QString& Caption, in
 void TfrmOptionenSV::FillTv() {
     Tv->Clear();
     Tv->SetImages(ImageList16x16());
-    AddPageNode(nullptr, QStringLiteral("Korvanta Client-Dienst"), optionsSVPicture("KorvantaKleinerGelb.png"), 1);
+    AddPageNode(nullptr, QStringLiteral("Korvanta Client-Dienst"),
+                optionsSVPicture("KorvantaKleinerGelb.png"), 1);
     PVirtualNode root = Tv->GetFirst();
     AddPageNode(root, QStringLiteral("Client-Dienst"), optionsSVPicture("KorvantaKleiner.png"), 2);
     AddPageNode(root, Gw(ApplicationLanguages(), 3397), optionsSVPicture("Protocol.png"), 3);
@@ -260,7 +268,8 @@ void TfrmOptionenSV::FillTv() {
 void TfrmOptionenSV::tvFocusChanging(PVirtualNode, bool& Allowed) {
     if (ValidateControls())
         return;
-    const QString question = QStringLiteral("Einige Eingaben sind fehlerhaft!\nMöchten Sie diese jetzt beheben?");
+    const QString question =
+        QStringLiteral("Einige Eingaben sind fehlerhaft!\nMöchten Sie diese jetzt beheben?");
     // Yes keeps the page to mend it; No or closing the question moves on.
     Allowed = DialogManager().JaNeinBox(question, vcl::TMsgDlgType::mtWarning) != mrYes;
 }
@@ -288,7 +297,8 @@ void TfrmOptionenSV::ClearPage() {
 
 void TfrmOptionenSV::ShowPage() {
     ControlCore* parent = PanelControlsMain;
-    GroupBoxControlsMain->SetBounds(8, 2, std::max(0, parent->Width() - 10), std::max(0, parent->Height() - 2));
+    GroupBoxControlsMain->SetBounds(8, 2, std::max(0, parent->Width() - 10),
+                                    std::max(0, parent->Height() - 2));
     ClearPage();
     switch (ActiveOptionsItem) {
     case 1:
@@ -313,8 +323,9 @@ void TfrmOptionenSV::ShowPage() {
 void TfrmOptionenSV::ShowRootPage() {
     GroupBoxControlsMain->SetText(QString());
     const int width = std::max(0, GroupBoxControlsMain->ClientWidth() - 24);
-    auto* label = new TDynLabel(this, Gw(ApplicationLanguages(), 666), 12, GroupBoxControlsMain->ClientHeight() / 2,
-                                GroupBoxControlsMain, width, 0, false);
+    auto* label =
+        new TDynLabel(this, Gw(ApplicationLanguages(), 666), 12, GroupBoxControlsMain->ClientHeight() / 2,
+                      GroupBoxControlsMain, width, 0, false);
     label->SetName(QStringLiteral("LabelRoot"));
     label->SetAlignment(vcl::TAlignment::taCenter);
 }
@@ -322,10 +333,12 @@ void TfrmOptionenSV::ShowRootPage() {
 void TfrmOptionenSV::ShowServicePage() {
     GroupBoxControlsMain->SetText(QStringLiteral(" Korvanta Client-Dienst"));
     const auto change = [this](QObject* Sender) { ControlsChange(Sender); };
-    TDynEdit* ip = AddDynEdit(this, 12, 20, 120, false, QStringLiteral("IP:"), tmpOptionsSV->IP(), tmpOptionsSV.get(),
-                              QStringLiteral("IP"), GroupBoxControlsMain, change, 0, vcl::TAlignment::taLeftJustify);
+    TDynEdit* ip =
+        AddDynEdit(this, 12, 20, 120, false, QStringLiteral("IP:"), tmpOptionsSV->IP(), tmpOptionsSV.get(),
+                   QStringLiteral("IP"), GroupBoxControlsMain, change, 0, vcl::TAlignment::taLeftJustify);
     ip->SetName(QStringLiteral("EditIP"));
-    ip->ValidationRule->Initialisize(ValidationTypeIPAddress, 0, AnsiString(), false, 0, 0, 0, 0, false, false, ip);
+    ip->ValidationRule->Initialisize(ValidationTypeIPAddress, 0, AnsiString(), false, 0, 0, 0, 0, false,
+                                     false, ip);
     // A port outside 1 to 65535 cannot be connected to: the edit does not take it.
     TDynSpinEdit* port = AddDynSpinEdit(this, 12, 20 + DynRowHeight, 90, QStringLiteral("Port:"), 1, 65535,
                                         tmpOptionsSV->Port(), tmpOptionsSV.get(), QStringLiteral("Port"),
@@ -335,14 +348,15 @@ void TfrmOptionenSV::ShowServicePage() {
 
 void TfrmOptionenSV::ShowProtocolPage() {
     GroupBoxControlsMain->SetText(QStringLiteral(" Protokolle "));
-    auto* box = new TDynGroupBox(this, 12, 20, 380, 60, false, false, QStringLiteral(" Ereignis-Protokoll "), nullptr,
-                                 GroupBoxControlsMain);
+    auto* box = new TDynGroupBox(this, 12, 20, 380, 60, false, false, QStringLiteral(" Ereignis-Protokoll "),
+                                 nullptr, GroupBoxControlsMain);
     box->SetName(QStringLiteral("GroupBoxProtocol"));
-    auto* check = new TDynCheckBox(this, 12, 22, 350, QStringLiteral(" Neueinträge fokussieren"),
-                                   tmpOptionsSV->WantFocusedLastProtcolNode(), tmpOptionsSV.get(),
-                                   QStringLiteral("WantFocusedLastProtcolNode"), box,
-                                   [this](QObject* Sender) { ControlsChange(Sender); },
-                                   vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop);
+    auto* check = new TDynCheckBox(
+        this, 12, 22, 350, QStringLiteral(" Neueinträge fokussieren"),
+        tmpOptionsSV->WantFocusedLastProtcolNode(), tmpOptionsSV.get(),
+        QStringLiteral("WantFocusedLastProtcolNode"), box,
+        [this](QObject* Sender) { ControlsChange(Sender); },
+        vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop);
     check->SetName(QStringLiteral("CheckWantFocusedLastProtcolNode"));
     // Fitted to its content.
     box->SetHeight(check->Top() + check->Height() + 14);
@@ -350,11 +364,12 @@ void TfrmOptionenSV::ShowProtocolPage() {
 
 void TfrmOptionenSV::ShowDesignPage() {
     GroupBoxControlsMain->SetText(QStringLiteral(" Design "));
-    auto* check = new TDynCheckBox(this, 12, 20, 350, QStringLiteral("Hintergrundbilder in Listen anzeigen"),
-                                   tmpOptionsSV->ShowTvBackgroundPictures(), tmpOptionsSV.get(),
-                                   QStringLiteral("ShowTvBackgroundPictures"), GroupBoxControlsMain,
-                                   [this](QObject* Sender) { ControlsChange(Sender); },
-                                   vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop);
+    auto* check = new TDynCheckBox(
+        this, 12, 20, 350, QStringLiteral("Hintergrundbilder in Listen anzeigen"),
+        tmpOptionsSV->ShowTvBackgroundPictures(), tmpOptionsSV.get(),
+        QStringLiteral("ShowTvBackgroundPictures"), GroupBoxControlsMain,
+        [this](QObject* Sender) { ControlsChange(Sender); },
+        vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop);
     check->SetName(QStringLiteral("CheckShowTvBackgroundPictures"));
 }
 

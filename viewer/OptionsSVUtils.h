@@ -14,7 +14,8 @@ class TOptionsSV : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(bool ShowTvBackgroundPictures READ ShowTvBackgroundPictures WRITE SetShowTvBackgroundPictures)
     Q_PROPERTY(bool HiddenViewAfterRun READ HiddenViewAfterRun WRITE SetHiddenViewAfterRun)
-    Q_PROPERTY(bool WantFocusedLastProtcolNode READ WantFocusedLastProtcolNode WRITE SetWantFocusedLastProtcolNode)
+    Q_PROPERTY(
+        bool WantFocusedLastProtcolNode READ WantFocusedLastProtcolNode WRITE SetWantFocusedLastProtcolNode)
     Q_PROPERTY(QString IP READ IP WRITE SetIP)
     Q_PROPERTY(int Port READ Port WRITE SetPort)
 

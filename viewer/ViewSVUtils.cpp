@@ -201,28 +201,29 @@ void TViewManagerSV::FirstInitialisizeMainMenuItems() {
     const QString separator = QStringLiteral("-");
 
     TSubMenuItems& program = addViewerMainMenuItem(Gw(lib, 781), "E27B50D6E89C4C06A15B245F8A272964");
-    addViewerSubMenuItem(program, {"CFE2639C982943BD89DF2DF4EF1B36AF", ViewerActionGUID::HideForm, Gw(lib, 45),
-                                   Gw(lib, 637), "Window.png"});
-    addViewerSubMenuItem(program, {"1772D5F07BB4490EA38248C5BB7AEE5E", ViewerActionGUID::ShutDown, Gw(app, 40),
-                                   Gw(app, 41), "KorvantaClient.png"});
+    addViewerSubMenuItem(program, {"CFE2639C982943BD89DF2DF4EF1B36AF", ViewerActionGUID::HideForm,
+                                   Gw(lib, 45), Gw(lib, 637), "Window.png"});
+    addViewerSubMenuItem(program, {"1772D5F07BB4490EA38248C5BB7AEE5E", ViewerActionGUID::ShutDown,
+                                   Gw(app, 40), Gw(app, 41), "KorvantaClient.png"});
 
     TSubMenuItems& service = addViewerMainMenuItem(Gw(lib, 525), "F7814992C4CB4789AE5882BBF69BE79C");
     addViewerSubMenuItem(service, {"5D5FBCF2A3DC47D88DA8D1D882040489", ViewerActionGUID::RunService,
                                    viewerText("Dienst starten"),
                                    viewerText("Startet den Korvanta Derudi-Server-Dienst"), "gear_add.png"});
-    addViewerSubMenuItem(service, {"51401A52D126434389F7E5DF855178B7", ViewerActionGUID::StopService,
-                                   viewerText("Dienst anhalten"),
-                                   viewerText("Beendet den Korvanta Derudi-Server-Dienst"), "gear_delete.png"});
+    addViewerSubMenuItem(service,
+                         {"51401A52D126434389F7E5DF855178B7", ViewerActionGUID::StopService,
+                          viewerText("Dienst anhalten"),
+                          viewerText("Beendet den Korvanta Derudi-Server-Dienst"), "gear_delete.png"});
 
     TSubMenuItems& view = addViewerMainMenuItem(Gw(lib, 476), "834D1730A1D84CE1915ABFAE65CA7D79");
     addViewerSubMenuItem(view, {"41BBE4AF126146E4AA8E29EDCFD7D40F", "", separator, {}, ""});
     addViewerSubMenuItem(view, {"38C6F776EC064971807F0E23F8266133", ViewerActionGUID::View, Gw(lib, 476),
                                 Gw(lib, 476), "White.png"});
     TSubMenuItems& bars = *view.Items(view.Count() - 1)->ChildSubMenuItems();
-    addViewerSubMenuItem(bars, {"9E397B69517B4CBCBB76E2EA83AC90AC", ViewerActionGUID::ShowMainMenu, Gw(lib, 227),
-                                Gw(lib, 228), "White.png"});
-    addViewerSubMenuItem(bars, {"C1622F2FA983496DB17D191F289590C9", ViewerActionGUID::ShowToolBar, Gw(lib, 229),
-                                Gw(lib, 230), "White.png"});
+    addViewerSubMenuItem(bars, {"9E397B69517B4CBCBB76E2EA83AC90AC", ViewerActionGUID::ShowMainMenu,
+                                Gw(lib, 227), Gw(lib, 228), "White.png"});
+    addViewerSubMenuItem(bars, {"C1622F2FA983496DB17D191F289590C9", ViewerActionGUID::ShowToolBar,
+                                Gw(lib, 229), Gw(lib, 230), "White.png"});
 
     TSubMenuItems& extras = addViewerMainMenuItem(Gw(lib, 203), "78AB5387BB5F41F983E3D3582523FDB4");
     const TStandardActionCaptions& standard = StandardActionCaptions();

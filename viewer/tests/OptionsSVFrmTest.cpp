@@ -30,7 +30,9 @@ namespace {
 class TRecordingOptionsConnector : public TServiceConnector {
 public:
     QStringList Calls;
-    void DoConnect(const QString& aIP, int aPort) override { Calls << QStringLiteral("connect %1:%2").arg(aIP).arg(aPort); }
+    void DoConnect(const QString& aIP, int aPort) override {
+        Calls << QStringLiteral("connect %1:%2").arg(aIP).arg(aPort);
+    }
     void DoDisconnect() override { Calls << QStringLiteral("disconnect"); }
 };
 

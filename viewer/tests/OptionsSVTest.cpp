@@ -17,12 +17,12 @@ QByteArray freshOptionsSVBytes() {
         for (int i = 0; i < 4; ++i)
             bytes.append(char((Value >> (8 * i)) & 0xFF));
     };
-    int32(46);   // end of the block
-    int32(0);    // Integer1
-    int32(1);    // ShowTvBackgroundPictures
-    int32(0);    // HiddenViewAfterRun
-    int32(0);    // WantFocusedLastProtcolNode
-    int32(9);    // IP, 9 characters
+    int32(46); // end of the block
+    int32(0);  // Integer1
+    int32(1);  // ShowTvBackgroundPictures
+    int32(0);  // HiddenViewAfterRun
+    int32(0);  // WantFocusedLastProtcolNode
+    int32(9);  // IP, 9 characters
     for (const char c : QByteArray("127.0.0.1")) {
         bytes.append(c);
         bytes.append('\0');

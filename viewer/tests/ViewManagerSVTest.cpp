@@ -72,7 +72,8 @@ TEST_F(ViewManagerSVFiles, WithoutFilesTheBuiltInTablesStandAndNothingIsWritten)
     for (const TActionCase& c : cases) {
         const TActionItem& item = action(c.GUID);
         EXPECT_EQ(item.ShortCut(), *c.Key ? TextToShortCut(c.Key) : 0) << c.GUID;
-        EXPECT_EQ(item.ImageIndex(), *c.Picture ? ImageListTable16x16().IndexOf(QLatin1String(c.Picture)) : -1)
+        EXPECT_EQ(item.ImageIndex(),
+                  *c.Picture ? ImageListTable16x16().IndexOf(QLatin1String(c.Picture)) : -1)
             << c.GUID;
         EXPECT_TRUE(item.Enabled() && item.Visible() && !item.Checked()) << c.GUID;
     }

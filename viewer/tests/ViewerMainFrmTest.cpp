@@ -126,7 +126,8 @@ TEST_F(ViewerMainWindow, TheStartLaysOutTheDataTreeWritesTheFontsAndLogsTheRun) 
     for (const char* folder : {"System", "Database", "Protocol", "BackGrnd", "Registry"})
         EXPECT_TRUE(QFileInfo(program + QLatin1Char('/') + QLatin1String(folder)).isDir()) << folder;
     EXPECT_TRUE(QFile::exists(program + QStringLiteral("/System/ApplicationFonts.Bin")));
-    const QRegularExpression run(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d;Run;KorvantaClientServiceViewer$"));
+    const QRegularExpression run(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d;Run;KorvantaClientServiceViewer$"));
     QStringList lines = runLines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(run.match(lines[0]).hasMatch()) << lines[0].toStdString();
@@ -136,7 +137,8 @@ TEST_F(ViewerMainWindow, TheStartLaysOutTheDataTreeWritesTheFontsAndLogsTheRun) 
     window->Close();
     lines = runLines();
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(";Stop;KorvantaClientServiceViewer"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(";Stop;KorvantaClientServiceViewer")))
+        << lines[0].toStdString();
 }
 
 TEST_F(ViewerMainWindow, UntilTheStartUpStepTheWindowIsEmptyAndCannotBeClosed) {
@@ -186,10 +188,14 @@ TEST_F(ViewerMainWindow, TheStatusBarShowsObjectsMemoryVersionAndDate) {
     ASSERT_EQ(panels.Count(), 5);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+ $")).match(panels.Items(0)->Text()).hasMatch())
         << panels.Items(0)->Text().toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d (B|KB|MB|GB) $")).match(panels.Items(1)->Text()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d (B|KB|MB|GB) $"))
+                    .match(panels.Items(1)->Text())
+                    .hasMatch())
         << panels.Items(1)->Text().toStdString();
     EXPECT_EQ(panels.Items(2)->Text(), QStringLiteral("0.1"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}$")).match(panels.Items(3)->Text()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}$"))
+                    .match(panels.Items(3)->Text())
+                    .hasMatch())
         << panels.Items(3)->Text().toStdString();
     EXPECT_EQ(panels.Items(0)->Width(), 50);
     EXPECT_EQ(panels.Items(4)->Width(), 2000);
@@ -207,9 +213,9 @@ TEST_F(ViewerMainWindow, TheSettingsGoToTheStoreAtCloseAndComeBack) {
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(ini.readAll());
     QStringList keys;
-    for (const char* key : {"ToolBarSymboleAnzeigen", "ToolBarCaptionsAnzeigen", "ToolBarSymbolgroesse",
-                            "actShowMainMenu.Checked", "actShowToolBar.Checked", "PanelProtokoll.Height",
-                            "ProtocolTypes"}) {
+    for (const char* key :
+         {"ToolBarSymboleAnzeigen", "ToolBarCaptionsAnzeigen", "ToolBarSymbolgroesse",
+          "actShowMainMenu.Checked", "actShowToolBar.Checked", "PanelProtokoll.Height", "ProtocolTypes"}) {
         const int at = text.indexOf(QLatin1String(key) + QLatin1Char('='));
         ASSERT_GE(at, 0) << key;
         keys << QString::number(at).rightJustified(8, u'0') + QLatin1String(key);
