@@ -255,24 +255,7 @@ void TfrmKorvantaDorqServiceViewerMain::FormCreate(QObject*) {
     Logger().Write(QStringLiteral("Start Korvanta Client-Service-Viewer..."));
     const int trace = Logger().EnterMethode(QStringLiteral("FormCreate..."));
     // 7. And what the client wires as well: the keyboard's table, the painted bar, the tree dialogs.
-    EventHandler().OnExecuteColorDialog = [](QObject* Sender, int aColor, int& ResultColor,
-                                             TOnChangeFarbauswahl aOnChange) {
-        return MyApplicationManager().ExecuteColorDialog(Sender, aColor, aOnChange, nullptr, ResultColor);
-    };
-    EventHandler().OnExecuteTvExport = [](QObject* Sender, QObject* aTv) {
-        MyApplicationManager().ExecuteTvExport(Sender, aTv);
-    };
-    EventHandler().OnExecuteTvColumns = [](QObject* Sender, QObject* aTv) {
-        MyApplicationManager().ExecuteEditTvColumns(Sender, aTv);
-    };
-    EventHandler().OnExecuteTvAnsicht = [](QObject* Sender, QObject* aTv, QObject* aZeitsprung) {
-        WindowsManager().ExecuteTvAnsicht(Sender, aTv, aZeitsprung);
-    };
-    EventHandler().OnExecuteTvBackground = [](QObject* Sender, QObject* aTv) {
-        WindowsManager().ExecuteTvBackground(Sender, aTv);
-    };
-    KeyboardManager().InstallHook();
-    ToolBarManager().SetPaintBoxItemsFactory([] { return std::make_unique<TPaintBoxItems>(); });
+    MyApplicationManager().WireApplicationHooks();
     // 8.
     QString folderError;
     if (!CheckFolder(&folderError, ProgramFolder))

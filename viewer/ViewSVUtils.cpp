@@ -7,6 +7,7 @@
 #include "MenuItemsUtils.h"
 #include "ShortCutItemsUtils.h"
 #include "ToolBarItemsUtils.h"
+#include "ViewUtils.h"
 #include "WordLists.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Globals.h"
@@ -20,63 +21,49 @@ namespace {
 
 constinit GlobalSlot<TViewManagerSV> g_viewManagerSV;
 
-struct TViewerShortCutRow {
-    const char* HotKey;
-    const char* Description;
-    const char* GUID;
-};
-
 // clang-format off
-const TViewerShortCutRow ViewerShortCutRows[] = {
-    {"Strg+E", "Bearbeiten", "57FB76280FD34A129CFB1E0B9071377F"},
-    {"Strg+C", "Kopieren", "F7FE166487F640B798535BA7D6CD8E47"},
-    {"Strg+Entf", "Löschen", "4900218165644C11A2C3461314637B41"},
-    {"Esc", "Schließen", "D3E0296EA1584849AA5B33A476C4D12E"},
-    {"Strg+U", "Übernehmen und schließen", "20B87A4A598543328B68C1DF21E70A9A"},
-    {"Strg+R", "Dienst starten", "CE00CD760B0D4A82BA2E3764DF3B1E6A"},
-    {"Strg+Y", "Dienst beenden", "6179A1DD15CB4743A22A3541833104C2"},
-    {"Strg+S", "Speichern", "02A283FE92C34BC387DB9CC7412DFAA1"},
-    {"Strg+Alt+O", "Optionen", "3606D8DF90A84D4082183F0802563F35"},
-    {"Umsch+Strg+H", "Hauptmenü", "5CC5558153974EE4A05EF038D5DADCBA"},
-    {"Umsch+Strg+T", "Toolbar", "A4119B0E29EC4FF8B5D0232420896AF5"},
-    {"F3", "Suchen", "0078C2E659F94F54938DF6C4D1665D47"},
-    {"Strg+F3", "Suchen", "8E4E88E5089148F2803233CACA31356C"},
+const TDefaultShortCut ViewerShortCutRows[] = {
+    {"57FB76280FD34A129CFB1E0B9071377F", "Strg+E", "Bearbeiten"},
+    {"F7FE166487F640B798535BA7D6CD8E47", "Strg+C", "Kopieren"},
+    {"4900218165644C11A2C3461314637B41", "Strg+Entf", "Löschen"},
+    {"D3E0296EA1584849AA5B33A476C4D12E", "Esc", "Schließen"},
+    {"20B87A4A598543328B68C1DF21E70A9A", "Strg+U", "Übernehmen und schließen"},
+    {"CE00CD760B0D4A82BA2E3764DF3B1E6A", "Strg+R", "Dienst starten"},
+    {"6179A1DD15CB4743A22A3541833104C2", "Strg+Y", "Dienst beenden"},
+    {"02A283FE92C34BC387DB9CC7412DFAA1", "Strg+S", "Speichern"},
+    {"3606D8DF90A84D4082183F0802563F35", "Strg+Alt+O", "Optionen"},
+    {"5CC5558153974EE4A05EF038D5DADCBA", "Umsch+Strg+H", "Hauptmenü"},
+    {"A4119B0E29EC4FF8B5D0232420896AF5", "Umsch+Strg+T", "Toolbar"},
+    {"0078C2E659F94F54938DF6C4D1665D47", "F3", "Suchen"},
+    {"8E4E88E5089148F2803233CACA31356C", "Strg+F3", "Suchen"},
 };
 // clang-format on
-
-struct TViewerActionRow {
-    QString Caption;
-    QString Hint;
-    const char* GUID;
-    const char* ShortCutGUID; // empty: none
-    const char* Picture;      // a picture of the 16-pixel list; empty: none
-};
 
 QString viewerText(const char* Text) {
     return QString::fromUtf8(Text);
 }
 
 // Built when asked, so the words come in the language current then.
-std::vector<TViewerActionRow> viewerActionRows() {
+std::vector<TDefaultAction> viewerActionRows() {
     const TLanguages* app = ApplicationLanguages();
     const TLanguages* lib = LibraryLanguages();
     const QString start = viewerText("Startet den Korvanta Derudi-Server-Dienst");
     const QString stop = viewerText("Beendet den Korvanta Derudi-Server-Dienst");
     // clang-format off
     return {
-        {viewerText("Starten"), start, ViewerActionGUID::RunService, "CE00CD760B0D4A82BA2E3764DF3B1E6A", "gear_add.png"},
-        {viewerText("Anhalten"), stop, ViewerActionGUID::StopService, "6179A1DD15CB4743A22A3541833104C2", "gear_delete.png"},
-        {Gw(lib, 512), Gw(lib, 512), ViewerActionGUID::Copy, "F7FE166487F640B798535BA7D6CD8E47", "Copy.png"},
-        {Gw(lib, 293), Gw(lib, 485), ViewerActionGUID::Delete, "4900218165644C11A2C3461314637B41", "Delete.png"},
-        {Gw(lib, 302), Gw(lib, 663), ViewerActionGUID::Options, "3606D8DF90A84D4082183F0802563F35", "Optionen.png"},
-        {Gw(lib, 246), Gw(lib, 246), "496167CA8FA84C54B1741C4F9244088F", "0078C2E659F94F54938DF6C4D1665D47", "Fernglas.png"},
-        {Gw(lib, 246), Gw(lib, 246), "E2E0B18971534A7C8FA40DF67F9EAFC8", "8E4E88E5089148F2803233CACA31356C", "Fernglas.png"},
-        {Gw(lib, 476), Gw(lib, 476), ViewerActionGUID::View, "", ""},
-        {Gw(lib, 227), Gw(lib, 228), ViewerActionGUID::ShowMainMenu, "5CC5558153974EE4A05EF038D5DADCBA", ""},
-        {Gw(lib, 229), Gw(lib, 230), ViewerActionGUID::ShowToolBar, "A4119B0E29EC4FF8B5D0232420896AF5", ""},
-        {Gw(lib, 269), Gw(lib, 638), ViewerActionGUID::ShowForm, "", "ShowForm.png"},
-        {Gw(lib, 45), Gw(lib, 637), ViewerActionGUID::HideForm, "", "Window.png"},
-        {Gw(app, 40), Gw(app, 41), ViewerActionGUID::ShutDown, "", "Close.png"},
+        {ViewerActionGUID::RunService, viewerText("Starten"), start, "CE00CD760B0D4A82BA2E3764DF3B1E6A", "gear_add.png"},
+        {ViewerActionGUID::StopService, viewerText("Anhalten"), stop, "6179A1DD15CB4743A22A3541833104C2", "gear_delete.png"},
+        {ViewerActionGUID::Copy, Gw(lib, 512), Gw(lib, 512), "F7FE166487F640B798535BA7D6CD8E47", "Copy.png"},
+        {ViewerActionGUID::Delete, Gw(lib, 293), Gw(lib, 485), "4900218165644C11A2C3461314637B41", "Delete.png"},
+        {ViewerActionGUID::Options, Gw(lib, 302), Gw(lib, 663), "3606D8DF90A84D4082183F0802563F35", "Optionen.png"},
+        {"496167CA8FA84C54B1741C4F9244088F", Gw(lib, 246), Gw(lib, 246), "0078C2E659F94F54938DF6C4D1665D47", "Fernglas.png"},
+        {"E2E0B18971534A7C8FA40DF67F9EAFC8", Gw(lib, 246), Gw(lib, 246), "8E4E88E5089148F2803233CACA31356C", "Fernglas.png"},
+        {ViewerActionGUID::View, Gw(lib, 476), Gw(lib, 476), "", ""},
+        {ViewerActionGUID::ShowMainMenu, Gw(lib, 227), Gw(lib, 228), "5CC5558153974EE4A05EF038D5DADCBA", ""},
+        {ViewerActionGUID::ShowToolBar, Gw(lib, 229), Gw(lib, 230), "A4119B0E29EC4FF8B5D0232420896AF5", ""},
+        {ViewerActionGUID::ShowForm, Gw(lib, 269), Gw(lib, 638), "", "ShowForm.png"},
+        {ViewerActionGUID::HideForm, Gw(lib, 45), Gw(lib, 637), "", "Window.png"},
+        {ViewerActionGUID::ShutDown, Gw(app, 40), Gw(app, 41), "", "Close.png"},
     };
     // clang-format on
 }
@@ -128,21 +115,11 @@ TViewManagerSV& ViewManagerSV() {
 }
 
 void TViewManagerSV::LoadShortCutItems() {
-    Logger().Write(QStringLiteral("ShortCuts werden geladen..."));
-    TShortCutItems& items = ShortCutItems();
-    LoadItemTable(
-        items, MyAppSystemFolder, ShortCutsFileName,
-        [&items] { items.AddNewItemsFromFile(MyAppSystemFolder + QStringLiteral("/AddShortCuts.Txt")); },
-        [this] { FirstInitialisizeShortCutItems(); });
+    LoadShortCutTable([this] { FirstInitialisizeShortCutItems(); });
 }
 
 void TViewManagerSV::LoadActionItems() {
-    Logger().Write(QStringLiteral("Actions werden geladen..."));
-    TActionItems& items = ActionItems();
-    LoadItemTable(
-        items, MyAppSystemFolder, ActionsFileName,
-        [&items] { items.AddNewItemsFromFile(MyAppSystemFolder + QStringLiteral("/AddActions.Txt")); },
-        [this] { FirstInitialisizeActions(); });
+    LoadActionTable([this] { FirstInitialisizeActions(); });
 }
 
 void TViewManagerSV::LoadMainMenuItems() {
@@ -162,34 +139,13 @@ void TViewManagerSV::LoadToolBarItems() {
 
 void TViewManagerSV::FirstInitialisizeShortCutItems() {
     const int trace = Logger().EnterMethode(QStringLiteral("FirstInitialisizeShortCutItems..."));
-    TShortCutItems& items = ShortCutItems();
-    items.Clear();
-    for (const TViewerShortCutRow& row : ViewerShortCutRows) {
-        TShortCutItem* item = items.Add();
-        item->SetHotKey(AnsiString(row.HotKey));
-        item->SetDescription(AnsiString(row.Description));
-        item->SetGUID(AnsiString(row.GUID));
-    }
+    FillShortCutTable(ViewerShortCutRows);
     Logger().LeaveMethode(trace);
 }
 
 void TViewManagerSV::FirstInitialisizeActions() {
     const int trace = Logger().EnterMethode(QStringLiteral("FirstInitialisizeActions..."));
-    TActionItems& items = ActionItems();
-    items.Clear();
-    for (const TViewerActionRow& row : viewerActionRows()) {
-        TActionItem* item = items.Add();
-        item->SetCaption(AnsiString(row.Caption));
-        item->SetHint(AnsiString(row.Hint));
-        item->SetGUID(AnsiString(row.GUID));
-        item->SetImageIndex(viewerPicture(row.Picture));
-        item->SetChecked(false);
-        item->SetEnabled(true);
-        item->SetVisible(true);
-        const AnsiString shortCutGUID(row.ShortCutGUID);
-        item->SetShortCut(shortCutGUID.isEmpty() ? 0 : ShortCutItems().FindShortCutOverGUID(shortCutGUID));
-        item->SetShortCutGUID(shortCutGUID);
-    }
+    FillActionTable(viewerActionRows());
     Logger().LeaveMethode(trace);
 }
 

@@ -13,9 +13,6 @@
 #include "widgets/ToolButton.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 namespace korvanta::gallery {
 
@@ -24,15 +21,7 @@ namespace {
 // The viewer on a fresh data tree of its own (with the built word lists and pictures), after its
 // start-up step; the page Tab in front.
 std::unique_ptr<TfrmKorvantaDorqServiceViewerMain> galleryViewerMain(int Tab) {
-    static QTemporaryDir tree;
-    const QString program = tree.filePath(QStringLiteral("KorvantaClientServiceViewer"));
-    QDir().mkpath(program + QStringLiteral("/System/Languages/German"));
-    const QString built = GetProgramFolder();
-    for (const char* list : {"Application", "Library", "InterRun", "Printer"}) {
-        const QString name = QStringLiteral("/System/Languages/German/%1.txt").arg(QLatin1String(list));
-        QFile::copy(built + name, program + name);
-    }
-    QFile::link(built + QStringLiteral("/Images"), program + QStringLiteral("/Images"));
+    static const QString program = GalleryProgramFolder(QStringLiteral("KorvantaClientServiceViewer"));
     auto window = std::make_unique<TfrmKorvantaDorqServiceViewerMain>();
     window->ProgramFolder = program;
     window->Show();
