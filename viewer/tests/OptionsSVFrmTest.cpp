@@ -7,7 +7,7 @@
 #include "OptionsSVUtils.h"
 #include "ServiceConnectorUtils.h"
 #include "WordLists.h"
-#include "appframe/Defines.h"
+#include "Defines.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "tree/VirtualStringTree.h"
@@ -117,9 +117,9 @@ TEST_F(OptionsSVDialog, ANewInstallationShowsLoopbackAndPort8093OnFourPages) {
         auto* port = Dialog.findChild<TDynSpinEdit*>(QStringLiteral("SpinEditPort"));
         ASSERT_TRUE(ip && port);
         EXPECT_EQ(ip->Text(), QStringLiteral("127.0.0.1"));
-        EXPECT_EQ(port->value(), 8093);
-        EXPECT_EQ(port->minimum(), 1);
-        EXPECT_EQ(port->maximum(), 65535);
+        EXPECT_EQ(port->Value(), 8093);
+        EXPECT_EQ(port->MinValue(), 1);
+        EXPECT_EQ(port->MaxValue(), 65535);
     });
 }
 

@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
