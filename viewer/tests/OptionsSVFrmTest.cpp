@@ -148,6 +148,11 @@ TEST_F(OptionsSVDialog, AnInvalidAddressBlocksTakeAndAsksOnLeavingThePage) {
         answer(QMessageBox::No);
         Dialog.Tv->SetFocusedNode(pageNode(Dialog, 3));
         EXPECT_EQ(focusedPage(Dialog), 3);
+        // Left with the fault in it, the address still blocks Take.
+        messages.clear();
+        Dialog.actTakeExecute();
+        EXPECT_EQ(messages, QStringList{Gw(LibraryLanguages(), 783)});
+        EXPECT_EQ(Dialog.ModalResult(), mrNone);
         answer(QMessageBox::No);
         Dialog.actCancelExecute();
     });
