@@ -398,7 +398,7 @@ void TfrmOptionenSV::actTakeExecute() {
     // 1. The address is checked also when its page was left with the fault in it: a stored address
     // that is none would never connect.
     QString address;
-    if (!ValidateControls() || !IPAddress(tmpOptionsSV->IP(), false, address)) {
+    if (!ValidateControls() || !Validation::IPAddress(tmpOptionsSV->IP(), false, address)) {
         ShellManager().ShowMessage(Gw(LibraryLanguages(), 783));
         return;
     }
