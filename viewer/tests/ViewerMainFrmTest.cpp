@@ -110,7 +110,7 @@ protected:
     }
     // The window's settings file in the store's folder.
     QString settingsFile() const {
-        QDirIterator it(program + QStringLiteral("/Registry"), {QStringLiteral("*.ini")}, QDir::Files,
+        QDirIterator it(program + QStringLiteral("/Registry"), {QStringLiteral("*.Ini"), QStringLiteral("*.ini")}, QDir::Files,
                         QDirIterator::Subdirectories);
         return it.hasNext() ? it.next() : QString();
     }
