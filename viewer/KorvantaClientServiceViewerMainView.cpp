@@ -225,7 +225,7 @@ bool TfrmKorvantaDorqServiceViewerMain::isProtocolTree(const QWidget* Widget) co
 
 bool TfrmKorvantaDorqServiceViewerMain::ToolBarVisible() const {
     const TPanel* bar = ToolBarManager().BarPanel();
-    return bar && !bar->isHidden();
+    return bar && bar->Visible();
 }
 
 void TfrmKorvantaDorqServiceViewerMain::SetToolBarVisible(bool Value) {
@@ -239,7 +239,7 @@ void TfrmKorvantaDorqServiceViewerMain::SetActions() {
     // The service half comes with the service control.
     const bool loading = ApplicationManager().HasApplicationState({asLoading});
     actShowMainMenu->SetEnabled(!loading);
-    actShowMainMenu->SetChecked(MainMenuToolBar && !MainMenuToolBar->isHidden());
+    actShowMainMenu->SetChecked(MainMenuToolBar && MainMenuToolBar->Visible());
     actShowToolBar->SetEnabled(!loading);
     actShowToolBar->SetChecked(ToolBarVisible());
     for (TActionEx* action : {actOptions, actHideForm, actShutDown})
@@ -259,8 +259,8 @@ void TfrmKorvantaDorqServiceViewerMain::SetActions() {
 void TfrmKorvantaDorqServiceViewerMain::actShowMainMenuExecute(QObject*) {
     if (!MainMenuToolBar)
         return;
-    MainMenuToolBar->SetVisible(MainMenuToolBar->isHidden());
-    actShowMainMenu->SetChecked(!MainMenuToolBar->isHidden());
+    MainMenuToolBar->SetVisible(!MainMenuToolBar->Visible());
+    actShowMainMenu->SetChecked(MainMenuToolBar->Visible());
 }
 
 void TfrmKorvantaDorqServiceViewerMain::actShowToolBarExecute(QObject*) {

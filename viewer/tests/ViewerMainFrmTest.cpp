@@ -269,10 +269,10 @@ TEST_F(ViewerMainWindow, WithoutStoredTablesTheBarsShowFourMenusAndFiveButtons) 
 TEST_F(ViewerMainWindow, TheViewActionsShowAndHideTheBars) {
     startAndRun();
     window->actShowMainMenuExecute(nullptr);
-    EXPECT_TRUE(window->MainMenuToolBar->isHidden());
+    EXPECT_FALSE(window->MainMenuToolBar->Visible());
     EXPECT_FALSE(window->actShowMainMenu->Checked());
     window->actShowMainMenuExecute(nullptr);
-    EXPECT_FALSE(window->MainMenuToolBar->isHidden());
+    EXPECT_TRUE(window->MainMenuToolBar->Visible());
     window->actShowToolBarExecute(nullptr);
     EXPECT_FALSE(window->ToolBarVisible());
     window->SetActions();
