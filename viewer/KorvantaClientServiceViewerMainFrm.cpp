@@ -249,6 +249,8 @@ void TfrmKorvantaDorqServiceViewerMain::FormCreate(QObject*) {
     ApplicationFileDate = FFileDate;
     // 6.
     InitSpecialFolders();
+    // Buffered, written when the status bar is clicked and at the end.
+    Logger().LogFileMode = LogFileModeStringList;
     Logger().CheckActive(ProgramFolder + QStringLiteral("/KorvantaClientServiceViewer.log"), QString());
     Logger().WriteEmptyRow();
     Logger().Write(QString(75, QLatin1Char('-')));

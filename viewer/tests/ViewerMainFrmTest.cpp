@@ -29,6 +29,7 @@
 #include "TestHelpers.h"
 
 #include <QDir>
+
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
@@ -36,6 +37,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,8 @@ protected:
         program = programRoot.path() + QStringLiteral("/KorvantaClientServiceViewer");
         ASSERT_TRUE(QDir().mkpath(program));
         ASSERT_TRUE(test::CopyShippedWordLists(program));
+        // The trace's marker: the trace keeps its lines for the tests to read.
+        QFile(program + QStringLiteral("/KorvantaClientServiceViewer.log")).open(QIODevice::WriteOnly);
         ServicesManager().SetBackend(std::make_unique<TProcessServiceBackend>());
         SetServiceConnector(&connector);
         ResetOptionsSV();
@@ -110,7 +114,8 @@ protected:
     }
     // The window's settings file in the store's folder.
     QString settingsFile() const {
-        QDirIterator it(program + QStringLiteral("/Registry"), {QStringLiteral("*.Ini"), QStringLiteral("*.ini")}, QDir::Files,
+        QDirIterator it(program + QStringLiteral("/Registry"),
+                        {QStringLiteral("*.Ini"), QStringLiteral("*.ini")}, QDir::Files,
                         QDirIterator::Subdirectories);
         return it.hasNext() ? it.next() : QString();
     }
@@ -157,6 +162,12 @@ TEST_F(ViewerMainWindow, UntilTheStartUpStepTheWindowIsEmptyAndCannotBeClosed) {
     window->Close();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(runLines().size(), 1);
+    const QStringList rows = Logger().Rows();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const QString& Row) {
+        return Row.contains(
+            QStringLiteral("FormCloseQuery... Applikation befindet sich im Ladezustand und kann "
+                           "nicht beendet werden!"));
+    }));
 
     window->TimerIniApplicationTimer(window->TimerIniApplication);
     EXPECT_TRUE(window->PanelBase->Visible());
