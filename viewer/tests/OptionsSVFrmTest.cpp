@@ -127,7 +127,8 @@ TEST_F(OptionsSVDialog, ThePageShownLastComesBackInTheRunAndAfterARestart) {
     runModal([](TfrmOptionenSV& Dialog) { Dialog.Tv->SetFocusedNode(pageNode(Dialog, 3)); });
     EXPECT_EQ(ActiveOptionsItem, 3);
     runModal([](TfrmOptionenSV& Dialog) { EXPECT_EQ(focusedPage(Dialog), 3); });
-    // A restart: the run's memory is gone, the dialog's settings keep it.
+    // A restart: the program's end writes the settings store, the run's memory is gone.
+    TFileRegistry::SaveRegistriesList();
     ActiveOptionsItem = 0;
     ResetRegistriesList();
     runModal([](TfrmOptionenSV& Dialog) { EXPECT_EQ(focusedPage(Dialog), 3); });

@@ -216,7 +216,6 @@ TEST_F(ViewerMainWindow, TheStatusBarShowsObjectsMemoryVersionAndDate) {
 TEST_F(ViewerMainWindow, TheSettingsGoToTheStoreAtCloseAndComeBack) {
     startAndRun();
     window->actShowToolBarExecute(nullptr);
-    window->PanelProtokoll->SetHeight(170);
     ProtocolTypes = 0x0036;
     window->Close();
     const QString file = settingsFile();
@@ -237,6 +236,8 @@ TEST_F(ViewerMainWindow, TheSettingsGoToTheStoreAtCloseAndComeBack) {
     EXPECT_EQ(keys, ordered);
     EXPECT_TRUE(text.contains(QStringLiteral("actShowToolBar.Checked=0")));
     EXPECT_TRUE(text.contains(QStringLiteral("ToolBarSymbolgroesse=16")));
+    // The panel fills its parent: its height is stored, the layout decides it.
+    EXPECT_TRUE(text.contains(QStringLiteral("PanelProtokoll.Height=")));
 
     window.reset();
     ResetRegistriesList();
@@ -245,7 +246,6 @@ TEST_F(ViewerMainWindow, TheSettingsGoToTheStoreAtCloseAndComeBack) {
     EXPECT_FALSE(window->actShowToolBar->Checked());
     EXPECT_FALSE(window->ToolBarVisible());
     EXPECT_TRUE(window->actShowMainMenu->Checked());
-    EXPECT_EQ(window->PanelProtokoll->Height(), 170);
     EXPECT_EQ(ProtocolTypes.load(), 0x0036);
 }
 
