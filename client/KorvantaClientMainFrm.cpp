@@ -334,24 +334,7 @@ void TfrmKorvantaClientMain::HandOver(const QString& Call) {
 // ---- Creation ----
 
 void TfrmKorvantaClientMain::wireLibraries() {
-    EventHandler().OnExecuteColorDialog = [](QObject* Sender, int aColor, int& ResultColor,
-                                             TOnChangeFarbauswahl aOnChange) {
-        return MyApplicationManager().ExecuteColorDialog(Sender, aColor, aOnChange, nullptr, ResultColor);
-    };
-    EventHandler().OnExecuteTvExport = [](QObject* Sender, QObject* aTv) {
-        MyApplicationManager().ExecuteTvExport(Sender, aTv);
-    };
-    EventHandler().OnExecuteTvColumns = [](QObject* Sender, QObject* aTv) {
-        MyApplicationManager().ExecuteEditTvColumns(Sender, aTv);
-    };
-    EventHandler().OnExecuteTvAnsicht = [](QObject* Sender, QObject* aTv, QObject* aZeitsprung) {
-        WindowsManager().ExecuteTvAnsicht(Sender, aTv, aZeitsprung);
-    };
-    EventHandler().OnExecuteTvBackground = [](QObject* Sender, QObject* aTv) {
-        WindowsManager().ExecuteTvBackground(Sender, aTv);
-    };
-    KeyboardManager().InstallHook();
-    ToolBarManager().SetPaintBoxItemsFactory([] { return std::make_unique<TPaintBoxItems>(); });
+    MyApplicationManager().WireApplicationHooks();
 
     // Read confirmations that cannot go out wait there for the connection; documents never do
     // (their export folder keeps them for the next send step).

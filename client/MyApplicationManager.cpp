@@ -1,5 +1,8 @@
 #include "MyApplicationManager.h"
 
+#include "KeyboardManager.h"
+#include "PaintBoxItems.h"
+#include "ToolBarManagerUtils.h"
 #include "WindowsManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Exception.h"
@@ -10,6 +13,28 @@
 #include <QProcess>
 
 namespace korvanta {
+
+void TMyApplicationManager::WireApplicationHooks() {
+    // Through the accessor: the hub outlives any one manager.
+    EventHandler().OnExecuteColorDialog = [](QObject* Sender, int aColor, int& ResultColor,
+                                             TOnChangeFarbauswahl aOnChange) {
+        return MyApplicationManager().ExecuteColorDialog(Sender, aColor, aOnChange, nullptr, ResultColor);
+    };
+    EventHandler().OnExecuteTvExport = [](QObject* Sender, QObject* aTv) {
+        MyApplicationManager().ExecuteTvExport(Sender, aTv);
+    };
+    EventHandler().OnExecuteTvColumns = [](QObject* Sender, QObject* aTv) {
+        MyApplicationManager().ExecuteEditTvColumns(Sender, aTv);
+    };
+    EventHandler().OnExecuteTvAnsicht = [](QObject* Sender, QObject* aTv, QObject* aZeitsprung) {
+        WindowsManager().ExecuteTvAnsicht(Sender, aTv, aZeitsprung);
+    };
+    EventHandler().OnExecuteTvBackground = [](QObject* Sender, QObject* aTv) {
+        WindowsManager().ExecuteTvBackground(Sender, aTv);
+    };
+    KeyboardManager().InstallHook();
+    ToolBarManager().SetPaintBoxItemsFactory([] { return std::make_unique<TPaintBoxItems>(); });
+}
 
 QString TMyApplicationManager::RestarterFileName() const {
     return (ProgramFolder.isEmpty() ? GetProgramFolder() : ProgramFolder) + QStringLiteral("/Restarter");

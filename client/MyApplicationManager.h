@@ -35,6 +35,11 @@ public:
     // Only for a string tree: the export dialog, or the column dialog, modal.
     void ExecuteTvExport(QObject* Sender, QObject* aTv);
     void ExecuteEditTvColumns(QObject* Sender, QObject* aTv);
+
+    // What the client and the viewer wire at start: the event hub's colour, export and column
+    // dialogs to this manager and its tree view and background dialogs to WindowsManager(), the
+    // keyboard's global shortcuts, and the painted button bar of the tool-bar manager.
+    void WireApplicationHooks();
 };
 
 TMyApplicationManager& MyApplicationManager();

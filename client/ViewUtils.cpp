@@ -15,12 +15,6 @@ namespace {
 
 constinit GlobalSlot<TViewManager> g_viewManager;
 
-struct TDefaultShortCut {
-    const char* GUID;
-    const char* HotKey;
-    const char* Description;
-};
-
 // clang-format off
 const TDefaultShortCut DefaultShortCuts[] = {
     {"CE00CD760B0D4A82BA2E3764DF3B1E6A", "Strg+Y", "Synchronisieren"},
@@ -63,14 +57,6 @@ const TDefaultShortCut DefaultShortCuts[] = {
     {"0E59B94D54CA42FB97F822F45527285E", "Strg+F11", "Strg+F11"},
 };
 // clang-format on
-
-struct TDefaultAction {
-    const char* GUID;
-    QString Caption;
-    QString Hint;
-    const char* ShortCutGUID; // empty: none
-    const char* Picture;      // a picture of the 16-pixel list; empty: none
-};
 
 // Built when asked, so the words come in the language current then.
 std::vector<TDefaultAction> defaultActions() {
@@ -122,42 +108,59 @@ TViewManager& ViewManager() {
 }
 
 void TViewManager::LoadShortCutItems() {
+    LoadShortCutTable([this] { FirstInitialisizeShortCutItems(); });
+}
+
+void TViewManager::LoadActionItems() {
+    LoadActionTable([this] { FirstInitialisizeActions(); });
+}
+
+void TViewManager::FirstInitialisizeShortCutItems() {
+    const int trace = Logger().EnterMethode(QStringLiteral("TfrmKorvanta.FirstInitialisizeShortCutItems..."));
+    FillShortCutTable(DefaultShortCuts);
+    Logger().LeaveMethode(trace);
+}
+
+void TViewManager::FirstInitialisizeActions() {
+    const int trace = Logger().EnterMethode(QStringLiteral("TViewManager.FirstInitialisizeActions..."));
+    FillActionTable(defaultActions());
+    Logger().LeaveMethode(trace);
+}
+
+void LoadShortCutTable(const std::function<void()>& FillDefaults) {
     Logger().Write(QStringLiteral("ShortCuts werden geladen..."));
     TShortCutItems& items = ShortCutItems();
     LoadItemTable(
         items, MyAppSystemFolder, ShortCutsFileName,
         [&items] { items.AddNewItemsFromFile(MyAppSystemFolder + QStringLiteral("/AddShortCuts.Txt")); },
-        [this] { FirstInitialisizeShortCutItems(); });
+        FillDefaults);
 }
 
-void TViewManager::LoadActionItems() {
+void LoadActionTable(const std::function<void()>& FillDefaults) {
     Logger().Write(QStringLiteral("Actions werden geladen..."));
     TActionItems& items = ActionItems();
     LoadItemTable(
         items, MyAppSystemFolder, ActionsFileName,
         [&items] { items.AddNewItemsFromFile(MyAppSystemFolder + QStringLiteral("/AddActions.Txt")); },
-        [this] { FirstInitialisizeActions(); });
+        FillDefaults);
 }
 
-void TViewManager::FirstInitialisizeShortCutItems() {
-    const int trace = Logger().EnterMethode(QStringLiteral("TfrmKorvanta.FirstInitialisizeShortCutItems..."));
+void FillShortCutTable(std::span<const TDefaultShortCut> Rows) {
     TShortCutItems& items = ShortCutItems();
     items.Clear();
-    for (const TDefaultShortCut& row : DefaultShortCuts) {
+    for (const TDefaultShortCut& row : Rows) {
         TShortCutItem* item = items.Add();
         item->SetHotKey(AnsiString(row.HotKey));
         item->SetDescription(AnsiString(row.Description));
         item->SetGUID(AnsiString(row.GUID));
     }
-    Logger().LeaveMethode(trace);
 }
 
-void TViewManager::FirstInitialisizeActions() {
+void FillActionTable(const std::vector<TDefaultAction>& Rows) {
     TActionItems& items = ActionItems();
     items.Clear();
-    const int trace = Logger().EnterMethode(QStringLiteral("TViewManager.FirstInitialisizeActions..."));
     const TImageListTable& pictures = ImageListTable16x16();
-    for (const TDefaultAction& row : defaultActions()) {
+    for (const TDefaultAction& row : Rows) {
         TActionItem* item = items.Add();
         item->SetCaption(AnsiString(row.Caption));
         item->SetHint(AnsiString(row.Hint));
@@ -170,7 +173,6 @@ void TViewManager::FirstInitialisizeActions() {
         item->SetShortCut(shortCutGUID.isEmpty() ? 0 : ShortCutItems().FindShortCutOverGUID(shortCutGUID));
         item->SetShortCutGUID(shortCutGUID);
     }
-    Logger().LeaveMethode(trace);
 }
 
 } // namespace korvanta

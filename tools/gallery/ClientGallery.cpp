@@ -387,15 +387,7 @@ std::unique_ptr<QWidget> galleryPatientReference() {
 // The main window after its one-shot start, on a data tree of its own beside the build's word lists
 // and pictures, with the protocol shown and a few of its lines.
 std::unique_ptr<QWidget> galleryClientMain() {
-    static QTemporaryDir tree;
-    const QString program = tree.filePath(QStringLiteral("KorvantaClient"));
-    QDir().mkpath(program + QStringLiteral("/System/Languages/German"));
-    const QString built = GetProgramFolder();
-    for (const char* list : {"Application", "Library", "InterRun", "Printer"}) {
-        const QString name = QStringLiteral("/System/Languages/German/%1.txt").arg(QLatin1String(list));
-        QFile::copy(built + name, program + name);
-    }
-    QFile::link(built + QStringLiteral("/Images"), program + QStringLiteral("/Images"));
+    const QString program = GalleryProgramFolder(QStringLiteral("KorvantaClient"));
     static TClientStartUp startUp;
     startUp.Initialise({program + QStringLiteral("/KorvantaClient")}, program);
     LocalOptions().SetShowProtocol(true);
@@ -418,6 +410,19 @@ std::unique_ptr<QWidget> galleryClientMain() {
         QCoreApplication::sendEvent(window.get(), event.get());
     }
     return window;
+}
+
+QString GalleryProgramFolder(const QString& Name) {
+    static QTemporaryDir tree;
+    const QString program = tree.filePath(Name);
+    QDir().mkpath(program + QStringLiteral("/System/Languages/German"));
+    const QString built = GetProgramFolder();
+    for (const char* list : {"Application", "Library", "InterRun", "Printer"}) {
+        const QString name = QStringLiteral("/System/Languages/German/%1.txt").arg(QLatin1String(list));
+        QFile::copy(built + name, program + name);
+    }
+    QFile::link(built + QStringLiteral("/Images"), program + QStringLiteral("/Images"));
+    return program;
 }
 
 std::vector<TGalleryEntry> ClientGalleryEntries() {

@@ -36,6 +36,10 @@ void GalleryLoadLibraryWords();
 // The same for the Application words, which the client's own windows cite.
 void GalleryLoadApplicationWords();
 
+// A program folder Name of its own in a temporary tree that lives as long as the gallery, with the
+// built word lists and a link to the built pictures: a program started on it finds its data there.
+QString GalleryProgramFolder(const QString& Name);
+
 // One scene of the gallery: a window or control with sample content, made when its turn comes.
 // Make gives the widget its size; with Sizes the gallery shows it at each of them in turn (one
 // picture "<name>-<w>x<h>.png" each), as a user would resize the window. Windows the scene opens
@@ -64,6 +68,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries();
 std::vector<TGalleryEntry> HelpGalleryEntries();
 std::vector<TGalleryEntry> ClientGalleryEntries();
 std::vector<TGalleryEntry> FormExchangeGalleryEntries();
+std::vector<TGalleryEntry> ViewerGalleryEntries();
 
 // The chart editor on its series page, the legend sub-page and the axis ticks (ChartEditorGallery.cpp).
 std::unique_ptr<QWidget> GalleryChartEditor();

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "core/VclEnums.h"
+#include "forms/CustomForm.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QApplication;
+class QMenu;
+
+// The service viewer's main window and the program around it. Its life: the constructor builds the
+// components; FormCreate (raised by the first Show) wires the libraries, lays out the data folders,
+// loads the word lists, the options, the fonts, the pictures and the four item tables; FormShow
+// (first show only) makes the actions, the main-menu bar and the button bar, reads the window's
+// settings and starts the 3 s start-up timer, which shows the window's content, hands address and
+// port to the connector and starts the refresh and connect timers. A close is refused until then;
+// afterwards it saves the window's settings and the changed options.
+//
+// The menus, actions and tool bars are KorvantaClientServiceViewerMainView.cpp. Main thread only.
+namespace korvanta {
+
+class TAction;
+class TActionEx;
+class TActionList;
+class TCoolBar;
+class TFileRegistry;
+class TLabel;
+class TMainMenu;
+class TMenuItem;
+class TPageControl;
+class TPanel;
+class TPopupMenu;
+class TStatusBar;
+class TTabSheet;
+class TTimer;
+class TToolBar;
+class TVirtualStringTree;
+
+class TfrmKorvantaDorqServiceViewerMain : public TForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmKorvantaDorqServiceViewerMain(ComponentCore* Owner = nullptr);
+    ~TfrmKorvantaDorqServiceViewerMain() override;
+
+    // The folder the program file lies in; its data tree and markers are there (tests name another).
+    QString ProgramFolder;
+    // The program file, whose version and date the status bar shows.
+    QString ProgramFile;
+    // Whether a notification area exists, for hiding the window (tests replace it).
+    std::function<bool()> HasNotificationArea;
+
+    // The components (owned by the window).
+    TStatusBar* StatusBar1;
+    TPanel* PanelBase;
+    TPanel* MainPanel;
+    TPanel* PanelProtokoll;
+    TPanel* PanelProtocol;
+    TLabel* LabelProtokoll;
+    TPageControl* PageControl1;
+    TTabSheet* TabSheet1;
+    TTabSheet* TabSheet2;
+    TTabSheet* TabSheetEigenschaften;
+    TVirtualStringTree* TvProtocolService;
+    TVirtualStringTree* TvProtocol;
+    TPopupMenu* PopupMenu1;
+    TPopupMenu* PopupMenuTaskbar;
+    TActionList* ActionList1;
+    TTimer* TimerIniApplication;
+    TTimer* TimerSetActions;
+    TTimer* TimerConnectToKorvantaClient;
+    TPanel* Panel1;
+
+    // Made at the first show.
+    TActionEx* actRunService = nullptr;
+    TActionEx* actStopService = nullptr;
+    TActionEx* actInstallService = nullptr;
+    TActionEx* actUninstallService = nullptr;
+    TActionEx* actCopy = nullptr;
+    TActionEx* actDelete = nullptr;
+    TActionEx* actShowMainMenu = nullptr;
+    TActionEx* actShowToolBar = nullptr;
+    TActionEx* actClearProtocol = nullptr;
+    TActionEx* actFocuseProtocol = nullptr;
+    TActionEx* actOptions = nullptr;
+    TActionEx* actAppInfo = nullptr;
+    TActionEx* actShowForm = nullptr;
+    TActionEx* actHideForm = nullptr;
+    TActionEx* actShutDown = nullptr;
+    // The menu entries bound to actShowMainMenu and actShowToolBar.
+    QPointer<TMenuItem> GlobalMenuItemShowMainMenu;
+    QPointer<TMenuItem> GlobalMenuItemShowToolBar;
+    // The cool bar holding the main-menu bar and the button bar, the main menu and its bar.
+    TCoolBar* CoolBar = nullptr;
+    QPointer<TMainMenu> MainMenu1;
+    QPointer<TToolBar> MainMenuToolBar;
+
+    // The button bar's look as the settings store keeps it: symbols shown, captions shown, symbol size.
+    bool ToolBarSymboleAnzeigen = true;
+    bool ToolBarCaptionsAnzeigen = true;
+    int ToolBarSymbolgroesse = 16;
+    // The window's settings store, from the first show on.
+    TFileRegistry* FileRegistry = nullptr;
+    int FormShowCounter = 0;
+
+    // Lifecycle.
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
+    void FormClose(QObject* Sender, vcl::TCloseAction& Action);
+    void FormDestroy(QObject* Sender);
+    void TimerIniApplicationTimer(QObject* Sender);
+    void TimerSetActionsTimer(QObject* Sender);
+    void TimerConnectToKorvantaClientTimer(QObject* Sender);
+    void StatusBar1MouseDown(QObject* Sender);
+    void ShowTitleAndVersion();
+    void UpdateStatusBar();
+    void SaveChangedValues();
+    void ShowApplicationHint(const QString& Hint);
+
+    // Menus, actions and tool bars.
+    void CreateActions();
+    void AssignPopupMenus();
+    void CreateToolBarPopupMenu();
+    void CreateMainMenu();
+    void AddSubMenuItems(TMenuItem* Parent, QObject* SubMenuItems);
+    void PopupMenu1Popup(QObject* Sender);
+    void SetActions();
+    // The drop-down of the main-menu bar's button Index, shown below it; the menu deletes itself
+    // when it closes. Null for no such button.
+    QMenu* DropDownMainMenu(int Index);
+    // Whether the button bar (the painted tool bar) is shown.
+    bool ToolBarVisible() const;
+    void SetToolBarVisible(bool Value);
+
+    // Handlers.
+    void actShowMainMenuExecute(QObject* Sender);
+    void actShowToolBarExecute(QObject* Sender);
+    void actHideFormExecute(QObject* Sender);
+    void actShowFormExecute(QObject* Sender);
+    void actShutDownExecute(QObject* Sender);
+    void actOptionsExecute(QObject* Sender);
+    // Their work comes with the service control and the protocol view.
+    void actRunServiceExecute(QObject*) {}
+    void actStopServiceExecute(QObject*) {}
+    void actInstallServiceExecute(QObject*) {}
+    void actUninstallServiceExecute(QObject*) {}
+    void actCopyExecute(QObject*) {}
+    void actDeleteExecute(QObject*) {}
+    void actClearProtocolExecute(QObject*) {}
+    void actFocuseProtocolExecute(QObject*) {}
+    void actAppInfoExecute(QObject*) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void createComponents();
+    TVirtualStringTree* createProtocolTree(TTabSheet* Sheet, const QString& Name);
+    TTimer* createTimer(const QString& Name, int Interval,
+                        void (TfrmKorvantaDorqServiceViewerMain::*Handler)(QObject*));
+    QString registryFolder() const;
+    // Hides the window when a notification area can bring it back; warns once otherwise.
+    void hideToNotificationArea();
+    bool isProtocolTree(const QWidget* Widget) const;
+
+    QString FVersionText;
+    double FFileDate = 0;
+    bool FAppHooksInstalled = false;
+    bool FNoNotificationAreaReported = false;
+};
+
+// The viewer program: the window, the event loop, the close. The exit code of the process.
+int RunKorvantaClientServiceViewer(QApplication& App);
+
+} // namespace korvanta

@@ -1,0 +1,322 @@
+#include "KorvantaClientServiceViewerMainFrm.h"
+
+#include "ActionUtils.h"
+#include "FileRegistry.h"
+#include "KeyboardManager.h"
+#include "MenuItemsUtils.h"
+#include "OptionsSVUtils.h"
+#include "ProcessServiceBackend.h"
+#include "ServiceConnectorUtils.h"
+#include "ServicesUtils.h"
+#include "ToolBarItemsUtils.h"
+#include "ToolBarManagerUtils.h"
+#include "WordLists.h"
+#include "core/MainMenu.h"
+#include "core/MenuItem.h"
+#include "core/Timer.h"
+#include "runtime/ApplicationManager.h"
+#include "runtime/ApplicationUtils.h"
+#include "runtime/Logger.h"
+#include "runtime/ProtocolManager.h"
+#include "widgets/Panel.h"
+#include "widgets/StatusBar.h"
+#include "widgets/ToolBar.h"
+#include "widgets/ToolButton.h"
+
+#include "ReportRecorder.h"
+#include "ScopedHome.h"
+#include "ShippedWordLists.h"
+#include "TestHelpers.h"
+
+#include <QDir>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace korvanta {
+
+namespace {
+
+// Stands in for the link to the service: records what is asked of it.
+class TRecordingConnector : public TServiceConnector {
+public:
+    QStringList Calls;
+    void DoConnect(const QString& aIP, int aPort) override {
+        SetIP(aIP);
+        SetPort(aPort);
+        Calls << QStringLiteral("connect %1:%2").arg(aIP).arg(aPort);
+    }
+    void DoDisconnect() override { Calls << QStringLiteral("disconnect"); }
+    bool Connected() const override { return false; }
+};
+
+// A viewer on a program folder of its own (its data tree lies there), a home of its own, the
+// shipped word lists and a connector that only records.
+class ViewerMainWindow : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+    QTemporaryDir programRoot;
+    test::ScopedHome scopedHome{home.path()};
+    test::ScopedEnvironmentVariable xdgRuntime{"XDG_RUNTIME_DIR", QFile::encodeName(home.path())};
+    QString program;
+    TRecordingConnector connector;
+    std::unique_ptr<TfrmKorvantaDorqServiceViewerMain> window;
+    TProtocolTypes savedTypes = ProtocolTypes.load();
+
+    void SetUp() override {
+        program = programRoot.path() + QStringLiteral("/KorvantaClientServiceViewer");
+        ASSERT_TRUE(QDir().mkpath(program));
+        ASSERT_TRUE(test::CopyShippedWordLists(program));
+        // The trace's marker: the trace keeps its lines for the tests to read.
+        QFile(program + QStringLiteral("/KorvantaClientServiceViewer.log")).open(QIODevice::WriteOnly);
+        ServicesManager().SetBackend(std::make_unique<TProcessServiceBackend>());
+        SetServiceConnector(&connector);
+        ResetOptionsSV();
+    }
+    void TearDown() override {
+        window.reset();
+        SetServiceConnector(nullptr);
+        KeyboardManager().RemoveHook();
+        ResetToolBarManager();
+        ResetServicesManager();
+        ResetRegistriesList();
+        ResetOptionsSV();
+        ApplicationManager().SetApplicationStates(0);
+        ProtocolTypes = savedTypes;
+        ResetLogger();
+    }
+
+    // Creation and first show, as the program does them.
+    void start(bool NotificationArea = true) {
+        window = std::make_unique<TfrmKorvantaDorqServiceViewerMain>();
+        window->ProgramFolder = program;
+        window->HasNotificationArea = [NotificationArea] { return NotificationArea; };
+        window->Show();
+    }
+    // ... and the start-up step, without waiting its 3 seconds.
+    void startAndRun(bool NotificationArea = true) {
+        start(NotificationArea);
+        window->TimerIniApplicationTimer(window->TimerIniApplication);
+    }
+    QStringList runLines() const {
+        QFile runs(program + QStringLiteral("/Protocol/Runs.txt"));
+        if (!runs.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLatin1(runs.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    // The window's settings file in the store's folder.
+    QString settingsFile() const {
+        QDirIterator it(program + QStringLiteral("/Registry"),
+                        {QStringLiteral("*.Ini"), QStringLiteral("*.ini")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+    QStringList mainMenuCaptions() const {
+        QStringList captions;
+        for (int i = 0; i < window->MainMenuToolBar->ButtonCount(); ++i)
+            captions << window->MainMenuToolBar->Buttons(i)->Text();
+        return captions;
+    }
+};
+
+TEST_F(ViewerMainWindow, TheStartLaysOutTheDataTreeWritesTheFontsAndLogsTheRun) {
+    startAndRun();
+    for (const char* folder : {"System", "Database", "Protocol", "BackGrnd", "Registry"})
+        EXPECT_TRUE(QFileInfo(program + QLatin1Char('/') + QLatin1String(folder)).isDir()) << folder;
+    EXPECT_TRUE(QFile::exists(program + QStringLiteral("/System/ApplicationFonts.Bin")));
+    const QRegularExpression run(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d;Run;KorvantaClientServiceViewer$"));
+    QStringList lines = runLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(run.match(lines[0]).hasMatch()) << lines[0].toStdString();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Korvanta Client-Dienst"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvanta Client Dienst-Manager"));
+
+    window->Close();
+    lines = runLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(";Stop;KorvantaClientServiceViewer")))
+        << lines[0].toStdString();
+}
+
+TEST_F(ViewerMainWindow, UntilTheStartUpStepTheWindowIsEmptyAndCannotBeClosed) {
+    start();
+    EXPECT_TRUE(window->TimerIniApplication->Enabled());
+    EXPECT_EQ(window->TimerIniApplication->Interval(), 3000);
+    EXPECT_FALSE(window->PanelBase->Visible());
+    EXPECT_FALSE(window->actOptions->Enabled());
+    // The first window: 713 x 558, centred.
+    EXPECT_EQ(window->Width(), 713);
+    EXPECT_EQ(window->Height(), 558);
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_EQ(window->Left(), screen.left() + (screen.width() - 713) / 2);
+
+    window->Close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(runLines().size(), 1);
+    const QStringList rows = Logger().Rows();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const QString& Row) {
+        return Row.contains(
+            QStringLiteral("FormCloseQuery... Applikation befindet sich im Ladezustand und kann "
+                           "nicht beendet werden!"));
+    }));
+
+    window->TimerIniApplicationTimer(window->TimerIniApplication);
+    EXPECT_TRUE(window->PanelBase->Visible());
+    EXPECT_TRUE(window->TimerSetActions->Enabled());
+    EXPECT_TRUE(window->TimerConnectToKorvantaClient->Enabled());
+    EXPECT_TRUE(window->actOptions->Enabled());
+    EXPECT_EQ(connector.IP(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(connector.Port(), 8093);
+    // A second show only counts.
+    TToolBar* bar = window->MainMenuToolBar;
+    window->Hide();
+    window->Show();
+    EXPECT_EQ(window->FormShowCounter, 2);
+    EXPECT_EQ(window->MainMenuToolBar.data(), bar);
+    EXPECT_FALSE(window->TimerIniApplication->Enabled());
+}
+
+TEST_F(ViewerMainWindow, TheConnectTimerActivatesTheLinkOnce) {
+    startAndRun();
+    window->TimerConnectToKorvantaClientTimer(window->TimerConnectToKorvantaClient);
+    window->TimerConnectToKorvantaClientTimer(window->TimerConnectToKorvantaClient);
+    EXPECT_TRUE(connector.Active());
+    EXPECT_EQ(connector.Calls, QStringList{QStringLiteral("connect 127.0.0.1:8093")});
+}
+
+TEST_F(ViewerMainWindow, TheStatusBarShowsObjectsMemoryVersionAndDate) {
+    startAndRun();
+    window->TimerSetActionsTimer(window->TimerSetActions);
+    TStatusPanels& panels = *window->StatusBar1->Panels();
+    ASSERT_EQ(panels.Count(), 5);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+ $")).match(panels.Items(0)->Text()).hasMatch())
+        << panels.Items(0)->Text().toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d (B|KB|MB|GB) $"))
+                    .match(panels.Items(1)->Text())
+                    .hasMatch())
+        << panels.Items(1)->Text().toStdString();
+    EXPECT_EQ(panels.Items(2)->Text(), QStringLiteral("0.1"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}$"))
+                    .match(panels.Items(3)->Text())
+                    .hasMatch())
+        << panels.Items(3)->Text().toStdString();
+    EXPECT_EQ(panels.Items(0)->Width(), 50);
+    EXPECT_EQ(panels.Items(4)->Width(), 2000);
+}
+
+TEST_F(ViewerMainWindow, TheSettingsGoToTheStoreAtCloseAndComeBack) {
+    startAndRun();
+    window->actShowToolBarExecute(nullptr);
+    ProtocolTypes = 0x0036;
+    window->Close();
+    const QString file = settingsFile();
+    ASSERT_FALSE(file.isEmpty());
+    QFile ini(file);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(ini.readAll());
+    QStringList keys;
+    for (const char* key :
+         {"ToolBarSymboleAnzeigen", "ToolBarCaptionsAnzeigen", "ToolBarSymbolgroesse",
+          "actShowMainMenu.Checked", "actShowToolBar.Checked", "PanelProtokoll.Height", "ProtocolTypes"}) {
+        const int at = text.indexOf(QLatin1String(key) + QLatin1Char('='));
+        ASSERT_GE(at, 0) << key;
+        keys << QString::number(at).rightJustified(8, u'0') + QLatin1String(key);
+    }
+    QStringList ordered = keys;
+    ordered.sort();
+    EXPECT_EQ(keys, ordered);
+    EXPECT_TRUE(text.contains(QStringLiteral("actShowToolBar.Checked=0")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ToolBarSymbolgroesse=16")));
+    // The panel fills its parent: its height is stored, the layout decides it.
+    EXPECT_TRUE(text.contains(QStringLiteral("PanelProtokoll.Height=")));
+
+    window.reset();
+    ResetRegistriesList();
+    ProtocolTypes = 0x0376;
+    startAndRun();
+    EXPECT_FALSE(window->actShowToolBar->Checked());
+    EXPECT_FALSE(window->ToolBarVisible());
+    EXPECT_TRUE(window->actShowMainMenu->Checked());
+    EXPECT_EQ(ProtocolTypes.load(), 0x0036);
+}
+
+TEST_F(ViewerMainWindow, WithoutStoredTablesTheBarsShowFourMenusAndFiveButtons) {
+    startAndRun();
+    const TLanguages* lib = LibraryLanguages();
+    EXPECT_EQ(mainMenuCaptions(), (QStringList{Gw(lib, 781), Gw(lib, 525), Gw(lib, 476), Gw(lib, 203)}));
+    int buttons = 0;
+    for (int i = 0; i < ToolBarItems().Count(); ++i)
+        buttons += ToolBarItems().Items(i)->Button() != nullptr;
+    EXPECT_EQ(buttons, 5);
+    EXPECT_TRUE(window->ToolBarVisible());
+
+    // The view menu: its separator, and the view entry with the two bars, checked as they show.
+    TMenuItem* view = window->MainMenu1->Items()->Items(2);
+    ASSERT_EQ(view->Count(), 2);
+    EXPECT_EQ(view->Items(0)->Caption(), QStringLiteral("-"));
+    ASSERT_TRUE(window->GlobalMenuItemShowMainMenu);
+    EXPECT_TRUE(window->GlobalMenuItemShowMainMenu->Checked());
+    QMenu* menu = window->DropDownMainMenu(1);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->actions().size(), 2);
+    menu->close();
+
+    // An invisible separator makes no entry.
+    MainMenuItems().Items(2)->SubMenuItems()->Items(0)->SetVisible(false);
+    window->CreateMainMenu();
+    EXPECT_EQ(window->MainMenu1->Items()->Items(2)->Count(), 1);
+    EXPECT_EQ(window->MainMenuToolBar->ButtonCount(), 4);
+}
+
+TEST_F(ViewerMainWindow, TheViewActionsShowAndHideTheBars) {
+    startAndRun();
+    window->actShowMainMenuExecute(nullptr);
+    EXPECT_FALSE(window->MainMenuToolBar->Visible());
+    EXPECT_FALSE(window->actShowMainMenu->Checked());
+    window->actShowMainMenuExecute(nullptr);
+    EXPECT_TRUE(window->MainMenuToolBar->Visible());
+    window->actShowToolBarExecute(nullptr);
+    EXPECT_FALSE(window->ToolBarVisible());
+    window->SetActions();
+    EXPECT_FALSE(window->actShowToolBar->Checked());
+    EXPECT_FALSE(window->actCopy->Enabled());
+}
+
+TEST_F(ViewerMainWindow, HidingNeedsANotificationArea) {
+    struct TCase {
+        const char* What;
+        bool Area;
+        bool Visible;
+    };
+    for (const TCase& c : {TCase{"with an area", true, false}, TCase{"without", false, true}}) {
+        SCOPED_TRACE(c.What);
+        test::TReportRecorder recorder;
+        OptionsSV().SetHiddenViewAfterRun(true);
+        startAndRun(c.Area);
+        EXPECT_EQ(window->isVisible(), c.Visible);
+        window->actHideFormExecute(nullptr);
+        EXPECT_EQ(window->isVisible(), c.Visible);
+        const QString warning = QStringLiteral("Kein Infobereich vorhanden: das Fenster bleibt sichtbar");
+        int warnings = 0;
+        for (const auto& report : recorder.Reports())
+            warnings += report.Text == warning;
+        EXPECT_EQ(warnings, c.Area ? 0 : 1);
+        window->actShowFormExecute(nullptr);
+        window->Close();
+        window.reset();
+        ResetRegistriesList();
+    }
+}
+
+} // namespace
+
+} // namespace korvanta
