@@ -7,6 +7,7 @@
 #include "core/VclEnums.h"
 #include "runtime/GlobalDefines.h"
 #include "forms/CustomForm.h"
+#include "forms/RubberBand.h"
 #include "runtime/NotifyEvent.h"
 
 #include <QHash>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 // The window that shows one user form and runs it. Its controls are not stored: they are built
 // from the form's control tree when the window starts (CreateControlsToForm) and written back
@@ -37,7 +39,6 @@ class TActionList;
 class TGroupBox;
 class TPopupMenu;
 class TProgram;
-class TRubberBand;
 class TTimer;
 class TUserBaseObj;
 class TUserControl;

@@ -20,6 +20,7 @@
 
 #include "FormManager.h"
 #include "Languages.h"
+#include "WordLists.h"
 #include "VCLManager.h"
 #include "WindowManager.h"
 #include "core/Color.h"
@@ -33,12 +34,14 @@
 #include "runtime/ProtocolManager.h"
 #include "stream/PropManager.h"
 #include "text/StringUtils.h"
+#include "widgets/GroupBox.h"
 
 #include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace korvanta {
 
@@ -90,7 +93,7 @@ bool mdiDesignHasLeft(const QObject* Control) {
            (AsControl(Control) || qobject_cast<const QWidget*>(Control));
 }
 
-// The offset of a running move of the whole control, as its design shows it.
+// The design part of a user-form control; none for other objects.
 TUserControlDesign* mdiDesignOf(QObject* Control) {
     return dynamic_cast<TUserControlDesign*>(Control);
 }
@@ -317,9 +320,9 @@ void TfrmMDIBericht::designMouseMove(QObject* Sender, vcl::TShiftState Shift, in
     FDesignShift = Shift;
     if (Sender != this && Sender == FGroupLeader) {
         TUserControlDesign* design = mdiDesignOf(Sender);
-        if (design && design->MousePressed && design->FangObject == TFangObject::fMiddle)
-            if (const std::optional<QPoint> offset =
-                    MoveSizeOffset(*AsControl(Sender), X, Y, design->GutterMode()))
+        const ControlCore* core = AsControl(Sender);
+        if (design && core && design->MousePressed && design->FangObject == TFangObject::fMiddle)
+            if (const std::optional<QPoint> offset = MoveSizeOffset(*core, X, Y, design->GutterMode()))
                 placeGroup(Sender, *offset);
     }
     if (FWindowBand && Sender == this && !Shift.testFlag(vcl::TShiftFlag::ssShift)) {
@@ -459,31 +462,31 @@ void TfrmMDIBericht::DoAusrichten2Execute(TObjAusrichten Command) {
         const bool horizontal = Command == oaHorizontal;
         // The start and the end control: the first of the smallest start edge and of the largest
         // end edge, in component order.
-        const auto begin = [horizontal](const QRect& R) { return horizontal ? R.left() : R.top(); };
-        const auto extent = [horizontal](const QRect& R) { return horizontal ? R.width() : R.height(); };
+        const auto edgeOf = [horizontal](const QRect& R) { return horizontal ? R.left() : R.top(); };
+        const auto extentOf = [horizontal](const QRect& R) { return horizontal ? R.width() : R.height(); };
         QObject* first = nullptr;
         QObject* last = nullptr;
         int firstEdge = std::numeric_limits<int>::max();
         int lastEdge = std::numeric_limits<int>::min();
         for (QObject* c : selected) {
             const QRect r = mdiDesignBounds(c);
-            if (begin(r) < firstEdge) {
-                firstEdge = begin(r);
+            if (edgeOf(r) < firstEdge) {
+                firstEdge = edgeOf(r);
                 first = c;
             }
-            if (begin(r) + extent(r) > lastEdge) {
-                lastEdge = begin(r) + extent(r);
+            if (edgeOf(r) + extentOf(r) > lastEdge) {
+                lastEdge = edgeOf(r) + extentOf(r);
                 last = c;
             }
         }
         int inner = 0;
         for (QObject* c : selected)
             if (c != first && c != last)
-                inner += extent(mdiDesignBounds(c));
+                inner += extentOf(mdiDesignBounds(c));
         const QRect firstRect = mdiDesignBounds(first);
-        const int gap = (begin(mdiDesignBounds(last)) - (begin(firstRect) + extent(firstRect)) - inner) /
+        const int gap = (edgeOf(mdiDesignBounds(last)) - (edgeOf(firstRect) + extentOf(firstRect)) - inner) /
                         int(selected.size() - 1);
-        int edge = begin(firstRect) + extent(firstRect);
+        int edge = edgeOf(firstRect) + extentOf(firstRect);
         for (QObject* c : selected) {
             if (c == first || c == last)
                 continue;
@@ -493,7 +496,7 @@ void TfrmMDIBericht::DoAusrichten2Execute(TObjAusrichten Command) {
             else
                 r.moveTop(edge + gap);
             mdiDesignSetBounds(c, r);
-            edge = begin(r) + extent(r);
+            edge = edgeOf(r) + extentOf(r);
         }
     } else {
         for (QObject* c : selected) {

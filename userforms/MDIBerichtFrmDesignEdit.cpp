@@ -21,6 +21,7 @@
 
 #include "DialogManager.h"
 #include "Languages.h"
+#include "WordLists.h"
 #include "TVExport.h"
 #include "TVJobs.h"
 #include "core/PopupMenu.h"
@@ -28,6 +29,7 @@
 #include "runtime/ProtocolManager.h"
 #include "stream/PropManager.h"
 #include "text/WMisc.h"
+#include "tree/BaseVirtualTree.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -505,7 +507,7 @@ void TfrmMDIBericht::pasteGridCells() {
         TUserTVObj::UpdateCellLinksMoveColAndRow(tv, fields[0].toInt(), fields[1].toInt(), column, row, cell);
         ++row;
     }
-    tv->Invalidate();
+    tv->update();
 }
 
 void TfrmMDIBericht::actClipBoardExecute() {

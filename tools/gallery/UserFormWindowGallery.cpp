@@ -67,7 +67,6 @@ std::unique_ptr<QWidget> userFormWindowGalleryOpen(TUserForm* Form) {
     return window;
 }
 
-
 // The window's form in edit mode, with the design grid.
 void userFormWindowGalleryDesign(QWidget& Window) {
     auto& window = static_cast<TfrmMDIBericht&>(Window);

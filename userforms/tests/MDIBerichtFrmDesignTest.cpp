@@ -5,6 +5,7 @@
 
 #include "FakeScriptHost.h"
 #include "MDIBerichtFrm.h"
+#include "Program.h"
 #include "UserBaseObj.h"
 #include "UserControlEnumsUtils.h"
 #include "UserControls.h"
@@ -12,8 +13,10 @@
 
 #include "FileRegistry.h"
 #include "Languages.h"
+#include "WordLists.h"
 #include "core/PopupMenu.h"
 #include "core/Timer.h"
+#include "runtime/ApplicationUtils.h"
 #include "runtime/ObjectRegistry.h"
 #include "runtime/ProtocolManager.h"
 #include "runtime/WindowMessages.h"
@@ -121,6 +124,9 @@ protected:
         EXPECT_TRUE(userForm.EditMode());
         return window;
     }
+    static TProgram* onClick(const TUserBaseObj* Holder) {
+        return Holder->property("OnClick").value<TProgram*>();
+    }
     static QWidget* widget(const TUserBaseObj* Holder) { return qobject_cast<QWidget*>(Holder->GetControl()); }
     static QRect bounds(const TUserBaseObj* Holder) { return AsControl(Holder->GetControl())->BoundsRect(); }
     bool selected(const TUserBaseObj* Holder) const { return window->IsSelected(Holder->GetControl()); }
@@ -191,7 +197,7 @@ TEST_F(MDIBerichtFrmDesignTest, ARefusedEditPasswordLeavesRunMode) {
     QCoreApplication::processEvents();
     EXPECT_EQ(asked, QStringList{QStringLiteral("geheim")});
     EXPECT_FALSE(userForm.EditMode());
-    EXPECT_FALSE(AsControl(edit1->GetControl())->property("EditMode").toBool());
+    EXPECT_FALSE(edit1->GetControl()->property("EditMode").toBool());
     EXPECT_TRUE(main.Messages.isEmpty());
 }
 
@@ -287,7 +293,7 @@ TEST_F(MDIBerichtFrmDesignTest, DraggingOneOfSeveralSelectedMovesTheOthersByTheS
 
 TEST_F(MDIBerichtFrmDesignTest, AlignmentMovesAndSizesTheSelectedControls) {
     design();
-    edit1->GetControl()->setProperty("Width", 60);
+    AsControl(edit1->GetControl())->SetWidth(60);
     AsControl(edit2->GetControl())->SetBounds(30, 56, 100, 30);
     AsControl(edit3->GetControl())->SetBounds(20, 90, 70, 20);
     select({edit1, edit2, edit3});
@@ -430,7 +436,7 @@ TEST_F(MDIBerichtFrmDesignTest, PastedControlsGetFreeNamesTabOrdersAndAnOffset) 
 }
 
 TEST_F(MDIBerichtFrmDesignTest, APastedPanelsChildrenGetNewNamesAndIdentities) {
-    edit1->OnClick()->SetSource(QStringLiteral("Edit1.Text := 'x'; Edit2.Text := Edit1_Wert"));
+    onClick(edit1)->SetSource(QStringLiteral("Edit1.Text := 'x'; Edit2.Text := Edit1_Wert"));
     userForm.Modul()->SetSource(QStringLiteral("Edit1.Text := ''"));
     design();
     select({panel1, edit1});
@@ -448,8 +454,8 @@ TEST_F(MDIBerichtFrmDesignTest, APastedPanelsChildrenGetNewNamesAndIdentities) {
     // The copy's own program speaks of the copy; the original's and the module are left alone.
     const TUserBaseObj* editCopy = top->Items(top->Count() - 2)->O();
     EXPECT_EQ(editCopy->Name().toQString(), QStringLiteral("Edit5"));
-    EXPECT_EQ(editCopy->OnClick()->Source(), QStringLiteral("Edit5.Text := 'x'; Edit2.Text := Edit5_Wert"));
-    EXPECT_EQ(edit1->OnClick()->Source(), QStringLiteral("Edit1.Text := 'x'; Edit2.Text := Edit1_Wert"));
+    EXPECT_EQ(onClick(editCopy)->Source(), QStringLiteral("Edit5.Text := 'x'; Edit2.Text := Edit5_Wert"));
+    EXPECT_EQ(onClick(edit1)->Source(), QStringLiteral("Edit1.Text := 'x'; Edit2.Text := Edit1_Wert"));
     EXPECT_EQ(userForm.Modul()->Source(), QStringLiteral("Edit1.Text := ''"));
 }
 
