@@ -282,8 +282,11 @@ void TfrmMDIBericht::designMouseDown(QObject* Sender, vcl::TMouseButton Button, 
     if (mdiDesignGivesUpFocus(Sender))
         setFocus(Qt::MouseFocusReason);
     rememberStartPositions();
+    // Some controls select themselves before the window hears of the press.
+    const TUserControlDesign* design = mdiDesignOf(Sender);
+    const bool wasSelected = design ? design->SelectedAtPress : IsSelected(Sender);
     if (ctrl) {
-        if (IsSelected(Sender)) {
+        if (wasSelected) {
             DoDeselectByMouseUp = true;
             setSelected(Sender, false);
             MarkObject = nullptr;
@@ -296,7 +299,7 @@ void TfrmMDIBericht::designMouseDown(QObject* Sender, vcl::TMouseButton Button, 
         PDiaMousePressed = true;
         PDiaMultiSelect = SelectObjects() > 1;
         // A press on one of several selected controls keeps them for moving together.
-        const bool group = PDiaMultiSelect && IsSelected(Sender);
+        const bool group = PDiaMultiSelect && wasSelected;
         if (Button == vcl::TMouseButton::mbLeft && !group)
             designDeselectAll();
         setSelected(Sender, true);
@@ -403,10 +406,9 @@ void TfrmMDIBericht::designMouseUp(QObject* Sender, vcl::TMouseButton Button, vc
         if (CreateObjectMode() != TCreateObjectMode::cmNone)
             CreateObjectOverMouseKoords(Sender, X, Y, X, Y);
     }
-    if (Sender == FGroupLeader) {
-        FGroupLeader = nullptr;
+    // The leader stays until the next press: its own release may still move it.
+    if (Sender == FGroupLeader)
         update();
-    }
     LinienKlickRect = -1;
     TimerRepaintAfterMouseUp->SetEnabled(true);
 }

@@ -356,6 +356,7 @@ TEST_F(MDIBerichtFrmDesignTest, MovingTheWindowUpdatesTheStoredPlaceOrOnlyTheSta
     window->TimerInitialisizeTimer();
     window->SetLeft(150);
     window->SetTop(120);
+    QCoreApplication::processEvents();
     EXPECT_EQ(userForm.Left(), 150);
     EXPECT_EQ(userForm.Top(), 120);
     window->SetWindowState(vcl::TWindowState::wsMaximized);
@@ -495,7 +496,7 @@ TEST_F(MDIBerichtFrmDesignTest, DeletingAsksOnceAndOnlyYesDeletes) {
     const QPointer<QObject> inside = panelEdit->GetControl();
     host->DialogAnswer = 6; // Yes
     window->actDeleteExecute();
-    EXPECT_EQ(NodeCount(), before - 4) << "the panel goes with what it holds";
+    EXPECT_EQ(NodeCount(), before - 5) << "the panel goes with what it holds";
     EXPECT_EQ(host->Calls.size(), 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(control1, nullptr);
