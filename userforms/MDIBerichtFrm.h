@@ -40,6 +40,7 @@ class TGroupBox;
 class TPopupMenu;
 class TProgram;
 class TTimer;
+class TTvEx;
 class TUserBaseObj;
 class TUserControl;
 class TUserControls;
@@ -447,6 +448,7 @@ private:
     void pasteControls();
     void copyGridCells();
     void pasteGridCells();
+    TTvEx* focusedGrid() const;
 
     // Where each control stood at the last press: the group move's origin.
     struct TDesignStart {

@@ -31,7 +31,6 @@
 #include "text/WMisc.h"
 #include "tree/BaseVirtualTree.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QMetaProperty>
 
@@ -450,14 +449,22 @@ void TfrmMDIBericht::actDeleteExecute() {
 
 // --- run mode: grid cells and edits ---
 
+// The window's grid that has the focus (or whose viewport has it); none for others.
+TTvEx* TfrmMDIBericht::focusedGrid() const {
+    for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget())
+        if (auto* tv = qobject_cast<TTvEx*>(w))
+            return tv;
+    return nullptr;
+}
+
 void TfrmMDIBericht::copyGridCells() {
-    QWidget* focused = QApplication::focusWidget();
-    if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
+    // An in-place editor of a grid or an edit of the form.
+    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) {
         if (edit->hasSelectedText())
             ScriptHost().SetClipboardText(edit->selectedText());
         return;
     }
-    auto* tv = qobject_cast<TTvEx*>(focused);
+    TTvEx* tv = focusedGrid();
     auto* holder = tv ? qobject_cast<TUserTVObj*>(FindReference(tv)) : nullptr;
     if (!holder || holder->DataFillType() != UserTVObjTypes::TDataFillType::dftManual)
         return;
@@ -471,12 +478,11 @@ void TfrmMDIBericht::copyGridCells() {
 }
 
 void TfrmMDIBericht::pasteGridCells() {
-    QWidget* focused = QApplication::focusWidget();
-    if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
+    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) {
         edit->insert(ScriptHost().ClipboardText());
         return;
     }
-    auto* tv = qobject_cast<TTvEx*>(focused);
+    TTvEx* tv = focusedGrid();
     auto* holder = tv ? qobject_cast<TUserTVObj*>(FindReference(tv)) : nullptr;
     if (!holder || holder->DataFillType() != UserTVObjTypes::TDataFillType::dftManual)
         return;
@@ -511,7 +517,7 @@ void TfrmMDIBericht::pasteGridCells() {
 }
 
 void TfrmMDIBericht::actClipBoardExecute() {
-    auto* tv = qobject_cast<TTvEx*>(QApplication::focusWidget());
+    TTvEx* tv = focusedGrid();
     if (!tv || !FindReference(tv))
         return;
     TfrmTVExport dialog(this);

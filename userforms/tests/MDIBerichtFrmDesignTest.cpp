@@ -6,6 +6,10 @@
 #include "FakeScriptHost.h"
 #include "MDIBerichtFrm.h"
 #include "Program.h"
+#include "TvEx.h"
+#include "holders/UserFieldsClas.h"
+#include "holders/UserTVObj.h"
+#include "holders/UserTVObjBinding.h"
 #include "UserBaseObj.h"
 #include "UserControlEnumsUtils.h"
 #include "UserControls.h"
@@ -508,6 +512,49 @@ TEST_F(MDIBerichtFrmDesignTest, DeletingAsksOnceAndOnlyYesDeletes) {
     select({edit3});
     window->actDeleteExecute();
     EXPECT_TRUE(host->Calls.first().contains(QStringLiteral("1 ") + Gw(LibraryLanguages(), 397)));
+}
+
+// --- run mode ---
+
+TEST_F(MDIBerichtFrmDesignTest, RunModeCopiesGridCellsAsUserCellsAndPastesThemFurtherDown) {
+    auto* holder = static_cast<TUserTVObj*>(add(userForm.UserControls(), otTV, "Tv1", QRect(8, 200, 300, 150)));
+    window = new TfrmMDIBericht(nullptr, &userForm);
+    window->Show();
+    window->TimerInitialisizeTimer();
+    auto* grid = qobject_cast<TTvEx*>(holder->GetControl());
+    ASSERT_NE(grid, nullptr);
+    TUserRows* rows = holder->UserRows();
+    ASSERT_GE(rows->Count(), 2) << "a new manual grid shows sample rows";
+    const auto cell = [rows](int Row) { return rows->GetItem(Row)->UserCells()->GetItem(1); };
+    cell(0)->SetItem(QStringLiteral("A"));
+    cell(1)->SetItem(QStringLiteral("B"));
+    cell(1)->SetColor(255);
+    PVirtualNode first = grid->GetFirst();
+    grid->SetSelected(first, true);
+    grid->SetSelected(grid->GetNext(first), true);
+    grid->SetFocusedNode(first);
+    grid->SetFocusedColumn(1);
+    grid->setFocus();
+
+    window->actCopyExecute();
+    const QChar end(0x00FA);
+    EXPECT_TRUE(host->Clipboard.startsWith(QStringLiteral("UserCells") + end)) << host->Clipboard.toStdString();
+    EXPECT_EQ(host->Clipboard.count(end), 3);
+
+    // From the last row on: it takes the first record, a new row the second.
+    const int last = rows->Count() - 1;
+    grid->SetFocusedNode(grid->GetLast());
+    const QString copied = host->Clipboard;
+    host->Clipboard = QStringLiteral("Zellen") + copied.mid(9);
+    window->actPasteExecute();
+    EXPECT_EQ(rows->Count(), last + 1) << "a text without the prefix changes nothing";
+    host->Clipboard = copied;
+    window->actPasteExecute();
+    ASSERT_EQ(rows->Count(), last + 2);
+    EXPECT_EQ(cell(last)->Item(), QStringLiteral("A"));
+    EXPECT_EQ(cell(last + 1)->Item(), QStringLiteral("B"));
+    EXPECT_EQ(cell(last + 1)->Color(), 255);
+    EXPECT_NE(TUserTVObjBinding::NodeOfRow(grid, rows->GetItem(last + 1)), nullptr);
 }
 
 } // namespace korvanta::test
