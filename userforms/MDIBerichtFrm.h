@@ -443,6 +443,8 @@ private:
     void placeGroup(QObject* Leader, QPoint Offset);
     void endContainerBand(QObject* Sender);
     std::vector<QPointer<QObject>> designComponents() const;
+    // The control's parent control, else its parent object.
+    static QObject* designParent(const QObject* Control);
     TUserBaseObj* addNew(TObjType Kind, QObject* aParent, int aX1, int aY1, int aX2, int aY2);
     void actNewExecute(TObjType Kind);
     void pasteControls();

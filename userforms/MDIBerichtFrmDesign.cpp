@@ -65,12 +65,6 @@ void mdiDesignSetBounds(QObject* Control, const QRect& Bounds) {
         widget->setGeometry(Bounds);
 }
 
-QObject* mdiDesignParent(const QObject* Control) {
-    if (const ControlCore* core = AsControl(Control))
-        return core->Parent() ? &core->Parent()->Self() : nullptr;
-    return Control ? Control->parent() : nullptr;
-}
-
 bool mdiDesignIsContainer(const QObject* Control) {
     return qobject_cast<const TScrollBoxEx*>(Control) || qobject_cast<const TTabSheetEx*>(Control) ||
            qobject_cast<const TGroupBoxEx*>(Control) || qobject_cast<const TPanelEx*>(Control);
@@ -98,8 +92,17 @@ TUserControlDesign* mdiDesignOf(QObject* Control) {
     return dynamic_cast<TUserControlDesign*>(Control);
 }
 
-QRect mdiDesignBandRect(int AX1, int AY1, int AX2, int AY2) {
-    return QRect(QPoint(std::min(AX1, AX2), std::min(AY1, AY2)), QPoint(std::max(AX1, AX2), std::max(AY1, AY2)));
+// Puts the band's corners in order: the first top left, the second bottom right.
+void mdiDesignNormalise(int& AX1, int& AY1, int& AX2, int& AY2) {
+    if (AX1 > AX2)
+        std::swap(AX1, AX2);
+    if (AY1 > AY2)
+        std::swap(AY1, AY2);
+}
+
+// Whether R lies wholly inside the band.
+bool mdiDesignWithin(const QRect& R, int AX1, int AY1, int AX2, int AY2) {
+    return R.left() >= AX1 && R.top() >= AY1 && R.left() + R.width() <= AX2 && R.top() + R.height() <= AY2;
 }
 
 } // namespace
@@ -151,13 +154,19 @@ void TfrmMDIBericht::DoChangeEditMode() {
 
 // --- the selection ---
 
+QObject* TfrmMDIBericht::designParent(const QObject* Control) {
+    if (const ControlCore* core = AsControl(Control))
+        return core->Parent() ? &core->Parent()->Self() : nullptr;
+    return Control ? Control->parent() : nullptr;
+}
+
 bool TfrmMDIBericht::IsSelected(QObject* C) const {
     return C && IsJaText(PropManager().GetProperty(C, QStringLiteral("EditorSelect")).toQString());
 }
 
 bool TfrmMDIBericht::IsParentSelected(QObject* C) const {
     bool result = false;
-    for (QObject* p = mdiDesignParent(C); p && p != this; p = mdiDesignParent(p))
+    for (QObject* p = designParent(C); p && p != this; p = designParent(p))
         result = IsSelected(p);
     return result;
 }
@@ -205,9 +214,8 @@ void TfrmMDIBericht::SelectControlsFromRect(int aX1, int aY1, int aX2, int aY2) 
     for (const QPointer<QObject>& component : designComponents()) {
         if (!component || !mdiDesignHasLeft(component))
             continue;
-        const QRect r = mdiDesignBounds(component);
-        const bool inside = mdiDesignParent(component) == this && r.left() >= aX1 && r.top() >= aY1 &&
-                            r.left() + r.width() <= aX2 && r.top() + r.height() <= aY2;
+        const bool inside =
+            designParent(component) == this && mdiDesignWithin(mdiDesignBounds(component), aX1, aY1, aX2, aY2);
         setSelected(component, inside);
         if (inside)
             last = component;
@@ -362,18 +370,12 @@ void TfrmMDIBericht::endContainerBand(QObject* Sender) {
     FBandContainer = nullptr;
     if (!container || Sender != container || !mdiDesignIsContainer(Sender))
         return;
-    const QRect band = mdiDesignBandRect(X1, Y1, X2, Y2);
-    X1 = band.left();
-    Y1 = band.top();
-    X2 = band.right();
-    Y2 = band.bottom();
+    mdiDesignNormalise(X1, Y1, X2, Y2);
     setSelected(container, false);
     for (const QPointer<QObject>& component : designComponents()) {
-        if (!component || mdiDesignParent(component) != container || !mdiDesignHasLeft(component))
+        if (!component || designParent(component) != container || !mdiDesignHasLeft(component))
             continue;
-        const QRect r = mdiDesignBounds(component);
-        setSelected(component, r.left() >= X1 && r.top() >= Y1 && r.left() + r.width() <= X2 &&
-                                   r.top() + r.height() <= Y2);
+        setSelected(component, mdiDesignWithin(mdiDesignBounds(component), X1, Y1, X2, Y2));
     }
 }
 
@@ -384,11 +386,7 @@ void TfrmMDIBericht::designMouseUp(QObject* Sender, vcl::TMouseButton Button, vc
     FDesignShift = Shift;
     if (FWindowBand && Sender == this && !Shift.testFlag(vcl::TShiftFlag::ssShift)) {
         FWindowBand.reset();
-        const QRect band = mdiDesignBandRect(X1, Y1, X2, Y2);
-        X1 = band.left();
-        Y1 = band.top();
-        X2 = band.right();
-        Y2 = band.bottom();
+        mdiDesignNormalise(X1, Y1, X2, Y2);
         SelectControlsFromRect(X1, Y1, X2, Y2);
         PDiaMultiSelect = SelectObjects() > 1;
         if (CreateObjectMode() != TCreateObjectMode::cmNone)

@@ -64,12 +64,6 @@ bool mdiEditTakesNoChildren(const QObject* Control) {
     return classes.contains(name, Qt::CaseInsensitive);
 }
 
-QObject* mdiEditParentOf(const QObject* Control) {
-    if (const ControlCore* core = AsControl(Control))
-        return core->Parent() ? &core->Parent()->Self() : nullptr;
-    return Control ? Control->parent() : nullptr;
-}
-
 // A button of the component palette: a tool button on the palette window.
 bool mdiEditIsPaletteButton(const QObject* Source) {
     const auto* button = qobject_cast<const QWidget*>(Source);
@@ -240,7 +234,7 @@ void TfrmMDIBericht::actNewExecute(TObjType Kind) {
         parent = MarkObject;
     } else if (Kind == otToolButton) {
         if (auto* button = qobject_cast<TToolButtonEx*>(parent))
-            parent = mdiEditParentOf(button);
+            parent = designParent(button);
     } else if (mdiEditIsNonVisual(Kind)) {
         parent = this;
     }
@@ -270,7 +264,7 @@ void TfrmMDIBericht::CreateObjectOverMouseKoords(QObject* aParent, int aX1, int 
         aY1 += helper->Top();
     }
     while (parent && parent != this && mdiEditTakesNoChildren(parent))
-        parent = mdiEditParentOf(parent);
+        parent = designParent(parent);
     if (ShowGutter) {
         const int dx = mdiEditGridShift(aX1);
         const int dy = mdiEditGridShift(aY1);
