@@ -83,14 +83,14 @@ protected:
         userForm.SetWidth(500);
         userForm.SetHeight(400);
         TUserControls* top = userForm.UserControls();
-        edit1 = add(top, otEdit, "Edit1", QRect(16, 16, 80, 24));
-        edit2 = add(top, otEdit, "Edit2", QRect(16, 56, 80, 24));
-        edit3 = add(top, otEdit, "Edit3", QRect(16, 96, 80, 24));
-        label1 = add(top, otLabel, "Label1", QRect(200, 16, 80, 24));
-        panel1 = add(top, otPanel, "Panel1", QRect(200, 60, 150, 100));
-        panelEdit = add(top->Items(top->Count() - 1)->ChildUserControls(), otEdit, "Edit4", QRect(8, 8, 60, 24));
+        edit1 = AddHolder(top, otEdit, "Edit1", QRect(16, 16, 80, 24));
+        edit2 = AddHolder(top, otEdit, "Edit2", QRect(16, 56, 80, 24));
+        edit3 = AddHolder(top, otEdit, "Edit3", QRect(16, 96, 80, 24));
+        label1 = AddHolder(top, otLabel, "Label1", QRect(200, 16, 80, 24));
+        panel1 = AddHolder(top, otPanel, "Panel1", QRect(200, 60, 150, 100));
+        panelEdit = AddHolder(top->Items(top->Count() - 1)->ChildUserControls(), otEdit, "Edit4", QRect(8, 8, 60, 24));
         panelLabel =
-            add(top->Items(top->Count() - 1)->ChildUserControls(), otLabel, "Label2", QRect(8, 60, 60, 20));
+            AddHolder(top->Items(top->Count() - 1)->ChildUserControls(), otLabel, "Label2", QRect(8, 60, 60, 20));
         CopiedUserControls().Clear();
         CreateObjectMode() = TCreateObjectMode::cmNone;
     }
@@ -103,18 +103,6 @@ protected:
         ResetRegistriesList();
         RegistryFolder = savedRegistryFolder;
         TDesignerTest::TearDown();
-    }
-
-    TUserBaseObj* add(TUserControls* Level, TObjType Kind, const char* Name, QRect Bounds) {
-        TUserControl* node = Level->Add();
-        node->SetObjType(Kind);
-        TUserBaseObj* holder = node->O();
-        holder->SetName(AnsiString(Name));
-        holder->SetLeft(Bounds.left());
-        holder->SetTop(Bounds.top());
-        holder->SetWidth(Bounds.width());
-        holder->SetHeight(Bounds.height());
-        return holder;
     }
 
     // Shown, started, and in edit mode (without the grid unless Gutter).
@@ -177,7 +165,9 @@ TEST_F(MDIBerichtFrmDesignTest, EnteringEditModeMovesTheWindowOntoTheGrid) {
     for (const auto& c : cases) {
         window->SetLeft(c.From);
         window->SetTop(c.From);
+        QCoreApplication::processEvents();
         window->DoChangeEditMode();
+        QCoreApplication::processEvents();
         ASSERT_TRUE(userForm.EditMode());
         EXPECT_EQ(window->Left(), c.To) << c.From;
         EXPECT_EQ(window->Top(), c.To) << c.From;
@@ -517,7 +507,7 @@ TEST_F(MDIBerichtFrmDesignTest, DeletingAsksOnceAndOnlyYesDeletes) {
 // --- run mode ---
 
 TEST_F(MDIBerichtFrmDesignTest, RunModeCopiesGridCellsAsUserCellsAndPastesThemFurtherDown) {
-    auto* holder = static_cast<TUserTVObj*>(add(userForm.UserControls(), otTV, "Tv1", QRect(8, 200, 300, 150)));
+    auto* holder = static_cast<TUserTVObj*>(AddHolder(userForm.UserControls(), otTV, "Tv1", QRect(8, 200, 300, 150)));
     window = new TfrmMDIBericht(nullptr, &userForm);
     window->Show();
     window->TimerInitialisizeTimer();
