@@ -519,6 +519,7 @@ TEST_F(MDIBerichtFrmDesignTest, RunModeCopiesGridCellsAsUserCellsAndPastesThemFu
     cell(0)->SetItem(QStringLiteral("A"));
     cell(1)->SetItem(QStringLiteral("B"));
     cell(1)->SetColor(255);
+    grid->SetSelectionOptions(grid->SelectionOptions() | vt::TVTSelectionOption::toMultiSelect);
     PVirtualNode first = grid->GetFirst();
     grid->SetSelected(first, true);
     grid->SetSelected(grid->GetNext(first), true);
