@@ -16,6 +16,7 @@
 #include "Program.h"
 #include "ScriptHost.h"
 #include "UserForm.h"
+#include "designer/ControlEventHandler.h"
 #include "designer/ControlHandler.h"
 
 #include "FormManager.h"
@@ -631,6 +632,21 @@ void TfrmMDIBericht::actToggleWindowFormStyleExecute() {
 void TfrmMDIBericht::wireDesign() {
     TimerSetFocusAfterF9->SetOnTimer([this](QObject*) { TimerSetFocusAfterF9Timer(); });
     TimerRepaintAfterMouseUp->SetOnTimer([this](QObject*) { TimerRepaintAfterMouseUpTimer(); });
+    OnDragOver = [this](QObject*, QObject* Source, int X, int Y, vcl::TDragState, bool& Accept) {
+        FormDragOver(Source, X, Y, Accept);
+    };
+    OnDragDrop = [this](QObject*, QObject* Source, int X, int Y) { FormDragDrop(Source, X, Y); };
+    // Controls may outlive the window.
+    QPointer<TfrmMDIBericht> self(this);
+    FControlEventHandler->OnDragOver = [self](QObject* Sender, QObject* Source, int X, int Y, vcl::TDragState,
+                                              bool& Accept) {
+        if (self)
+            self->PWinContrDragOver(Sender, Source, X, Y, Accept);
+    };
+    FControlEventHandler->OnDragDrop = [self](QObject* Sender, QObject* Source, int X, int Y) {
+        if (self)
+            self->PWinContrDragDrop(Sender, Source, X, Y);
+    };
 }
 
 void TfrmMDIBericht::TimerSetFocusAfterF9Timer() {
