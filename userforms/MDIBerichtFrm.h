@@ -1,18 +1,25 @@
 #pragma once
 
 #include "InterPr.h"
+#include "ObjType.h"
+#include "UserControlEnumsUtils.h"
 
 #include "core/VclEnums.h"
+#include "runtime/GlobalDefines.h"
 #include "forms/CustomForm.h"
+#include "forms/RubberBand.h"
 #include "runtime/NotifyEvent.h"
 
+#include <QHash>
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 // The window that shows one user form and runs it. Its controls are not stored: they are built
 // from the form's control tree when the window starts (CreateControlsToForm) and written back
@@ -33,6 +40,7 @@ class TGroupBox;
 class TPopupMenu;
 class TProgram;
 class TTimer;
+class TTvEx;
 class TUserBaseObj;
 class TUserControl;
 class TUserControls;
@@ -243,6 +251,144 @@ public:
     void NonVisibleComponentHelperBringToFront();
     void TranslateForm() {}
 
+    // --- design mode (MDIBerichtFrmDesign.cpp) ---
+    // Corners of the band being drawn, in the client coordinates of the window or its container.
+    int X1 = 0;
+    int Y1 = 0;
+    int X2 = 0;
+    int Y2 = 0;
+    // A control was pressed; more than one is selected; the pressed one goes at the release.
+    bool PDiaMultiSelect = false;
+    bool PDiaMousePressed = false;
+    bool DoDeselectByMouseUp = false;
+    int LinienKlickRect = -1;
+
+    // Run mode to edit mode and back; entering asks the form's edit password. Posts 1524 to the
+    // main window after every switch.
+    void DoChangeEditMode();
+    // Runs the switch as the edit-mode action does.
+    void ChangeEditMode() { DoChangeEditMode(); }
+    bool IsSelected(QObject* C) const;
+    // The selection state of the outermost ancestor below the window; false for none.
+    bool IsParentSelected(QObject* C) const;
+    // The marked control when it is windowed and Shift or Ctrl is held, else the window.
+    QObject* ActiveParent() const;
+    // The first selected control, else the window.
+    QObject* ActiveParent2() const;
+    // Selects exactly the controls placed directly on the window that lie wholly inside.
+    void SelectControlsFromRect(int aX1, int aY1, int aX2, int aY2);
+
+    // Align commands on the selected controls; the action handler maps its sender's name.
+    void actDoAusrichtenExecute(QObject* Sender);
+    void DoAusrichten2Execute(TObjAusrichten Command);
+    void actAusrichtenExecute() {}
+    int SelectObjects() const;
+    // In component order; none when nothing is selected.
+    QObject* GetFirstSelectObject() const;
+    void DoDeleteSelectedControls() { actDeleteExecute(); }
+    void actStrgAExecute();
+    void actF11Execute();
+    // Component as the only selection.
+    void SelectComponent(QObject* Component);
+    // The designer's windows refresh their view of the selection (when one serves).
+    void InfoMainWindowOverSelectObject();
+    void OpenProgrammCenterAndLoadProgram(QObject* Control, TProgram* Program);
+    void RefreshProgrammCenter();
+    // The window's geometry into the form (normal state only) and its state.
+    void UpdateFrmEigenschaftenFormPosition();
+    void UpdateFrmEigenschaftenControlPosition(QObject* Control);
+    void actToggleWindowFormStyleExecute();
+    // The design grid, in edit mode with ShowGutter.
+    void FormPaint();
+    void FormDragOver(QObject* Source, int X, int Y, bool& Accept);
+    void FormDragDrop(QObject*, int, int) {}
+    void TimerSetFocusAfterF9Timer();
+    void TimerRepaintAfterMouseUpTimer();
+
+    // --- creating, copying, pasting, deleting (MDIBerichtFrmDesignEdit.cpp) ---
+    // One control of the kind through the designer's factory, inside aParent (the window for
+    // null) in the rectangle (-1 values: the factory's place); the holder, null when none was made.
+    TUserBaseObj* AddNewLabel(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewEdit(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewRichEdit(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewImage(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewPaintBox(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewScrollBoxEx(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewPanel(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewListBox(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewCombobox(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewDateTime(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewSpinEdit(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewCurrencyEdit(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewCheckBox(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewButton(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewSplitter(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewPageControl(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewTabSheet(QObject* aParent);
+    TUserBaseObj* AddNewRadioGroup(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewGroupBox(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewStatusBar(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewToolBar(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewToolButton(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewCoolBar(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewWebBrowser(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewGauge(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewTV(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewChart(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    TUserBaseObj* AddNewImageList();
+    TUserBaseObj* AddNewPopupMenu();
+    TUserBaseObj* AddNewActionList();
+    TUserBaseObj* AddNewTimer();
+
+    // The popup menu's creations: inside the first selected control (else the window), at the
+    // factory's place.
+    void actNewLabelExecute() { actNewExecute(otLabel); }
+    void actNewEditExecute() { actNewExecute(otEdit); }
+    void actNewRichEditExecute() { actNewExecute(otRichEdit); }
+    void actNewImageExecute() { actNewExecute(otImage); }
+    void actNewPaintBoxExecute() { actNewExecute(otPaintBox); }
+    void actNewScrollBoxExecute() { actNewExecute(otScrollBoxEx); }
+    void actNewPanelExecute() { actNewExecute(otPanel); }
+    void actNewListBoxExecute() { actNewExecute(otListBox); }
+    void actNewComboboxExecute() { actNewExecute(otCombobox); }
+    void actNewDateTimeExecute() { actNewExecute(otDateTimePicker); }
+    void actNewSpinEditExecute() { actNewExecute(otRXSpin); }
+    void actNewCurrencyEditExecute() { actNewExecute(otCurrency); }
+    void actNewCheckBoxExecute() { actNewExecute(otCheckBox); }
+    void actNewButtonExecute() { actNewExecute(otButton); }
+    void actNewSplitterExecute() { actNewExecute(otSplitter); }
+    void actNewPageControlExecute() { actNewExecute(otPageControl); }
+    // Only while a page control is marked.
+    void actNewTabSheetExecute() { actNewExecute(otTabSheet); }
+    void actNewRadioGroupExecute() { actNewExecute(otRadioGroup); }
+    void actNewGroupBoxExecute() { actNewExecute(otGroupBox); }
+    void actNewStatusBarExecute() { actNewExecute(otStatusBar); }
+    void actNewToolBarExecute() { actNewExecute(otToolBar); }
+    // On the tool bar of a selected tool button.
+    void actNewToolBarButtonExecute() { actNewExecute(otToolButton); }
+    void actNewCoolBarExecute() { actNewExecute(otCoolBar); }
+    void actNewWebBrowserExecute() { actNewExecute(otWebBrowser); }
+    void actNewGaugeExecute() { actNewExecute(otGauge); }
+    void actNewTvExecute() { actNewExecute(otTV); }
+    void actNewChartExecute() { actNewExecute(otChart); }
+    void actNewImageListExecute() { actNewExecute(otImageList); }
+    void actNewPopupMenuExecute() { actNewExecute(otPopupMenu); }
+    void actNewActionListExecute() { actNewExecute(otActionList); }
+    void actNewTimerExecute() { actNewExecute(otTimer); }
+
+    // The control of the armed palette tool in the rectangle, inside aParent (a control that takes
+    // no children hands over to its own parent); ends the create mode.
+    void CreateObjectOverMouseKoords(QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    // Edit mode: selected controls into the shared clipboard, pasted from it, deleted (after one
+    // question). Run mode: grid cells and edit text.
+    void actCopyExecute();
+    void actPasteExecute();
+    void actDeleteExecute();
+    void actClipBoardExecute();
+    void PWinContrDragOver(QObject* Sender, QObject* Source, int X, int Y, bool& Accept);
+    void PWinContrDragDrop(QObject* Sender, QObject* Source, int X, int Y);
+    void InfoRegieOverNewObject();
+
 private:
     void FormCreate();
     void FormShow();
@@ -282,6 +428,42 @@ private:
     void freeUserFormControls();
 
     void freePreparedRuns();
+
+    // Design mode (MDIBerichtFrmDesign.cpp, MDIBerichtFrmDesignEdit.cpp).
+    void Moved() override;
+    void Sized() override;
+    void wireDesign();
+    void designMouseDown(QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    void designMouseMove(QObject* Sender, vcl::TShiftState Shift, int X, int Y);
+    void designMouseUp(QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    void designControlMoved(QObject* Sender);
+    void designDeselectAll();
+    void setSelected(QObject* Control, bool Value);
+    void rememberStartPositions();
+    void placeGroup(QObject* Leader, QPoint Offset);
+    void endContainerBand(QObject* Sender);
+    std::vector<QPointer<QObject>> designComponents() const;
+    // The control's parent control, else its parent object.
+    static QObject* designParent(const QObject* Control);
+    TUserBaseObj* addNew(TObjType Kind, QObject* aParent, int aX1, int aY1, int aX2, int aY2);
+    void actNewExecute(TObjType Kind);
+    void pasteControls();
+    void copyGridCells();
+    void pasteGridCells();
+    TTvEx* focusedGrid() const;
+
+    // Where each control stood at the last press: the group move's origin.
+    struct TDesignStart {
+        QPointer<QObject> Control;
+        QPoint Position;
+    };
+    QHash<const QObject*, TDesignStart> FStartPositions;
+    // The control whose drag moves the other selected ones.
+    QPointer<QObject> FGroupLeader;
+    std::unique_ptr<TRubberBand> FWindowBand;
+    std::unique_ptr<TRubberBand> FContainerBand;
+    QPointer<QObject> FBandContainer;
+    vcl::TShiftState FDesignShift;
 
     static constexpr std::size_t PreparedRunLimit = 64;
 

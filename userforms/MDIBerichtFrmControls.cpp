@@ -361,6 +361,10 @@ void TfrmMDIBericht::applyWindowPopupMenu() {
 
 // --- finding ---
 
+std::vector<QPointer<QObject>> TfrmMDIBericht::designComponents() const {
+    return mdiBerichtComponents(*this);
+}
+
 TUserBaseObj* TfrmMDIBericht::FindReference(const QObject* Object) const {
     if (!FBericht || !Object)
         return nullptr;

@@ -207,8 +207,12 @@ void TfrmMDIBericht::wireEvents() {
     OnMouseUp = [this](QObject*, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) {
         FormMouseUp(Button, Shift, X, Y);
     };
-    OnPaint = [this](QObject*) { WMPaint(); };
+    OnPaint = [this](QObject*) {
+        FormPaint();
+        WMPaint();
+    };
     TimerRefreshAutoFill->SetOnTimer([this](QObject*) { TimerRefreshAutoFillTimer(); });
+    wireDesign();
 }
 
 bool TfrmMDIBericht::runMode() const {
@@ -375,6 +379,10 @@ void TfrmMDIBericht::PWinContrKeyUp(QObject* Sender, std::uint16_t& Key, vcl::TS
 
 void TfrmMDIBericht::PWinContrMouseDown(QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift,
                                         int X, int Y) {
+    if (FBericht && FBericht->EditMode() && !FBericht->Loading) {
+        designMouseDown(Sender, Button, Shift, X, Y);
+        return;
+    }
     if (!runMode())
         return;
     if (auto* control = AsControl(Sender); control && control->CanFocus())
@@ -386,6 +394,10 @@ void TfrmMDIBericht::PWinContrMouseDown(QObject* Sender, vcl::TMouseButton Butto
 
 void TfrmMDIBericht::PWinContrMouseMove(QObject* Sender, vcl::TShiftState Shift, int X, int Y) {
     LastMouseMoveControl = Sender;
+    if (FBericht && FBericht->EditMode() && !FBericht->Loading) {
+        designMouseMove(Sender, Shift, X, Y);
+        return;
+    }
     if (!runMode())
         return;
     if (FBericht->FormHistories() && FBericht->FormHistories()->WantHistories())
@@ -401,6 +413,8 @@ void TfrmMDIBericht::PWinContrMouseUp(QObject* Sender, vcl::TMouseButton Button,
     if (Button == vcl::TMouseButton::mbRight && qobject_cast<userforms::TDateTimePickerEx*>(Sender)) {
         const QPoint at = QCursor::pos();
         PopupMenu1->Popup(at.x(), at.y());
+    } else if (FBericht->EditMode()) {
+        designMouseUp(Sender, Button, Shift, X, Y);
     }
     if (FBericht->EditMode())
         return;
@@ -432,6 +446,7 @@ void TfrmMDIBericht::PWinContrSize(QObject* Sender) {
         return;
     UpdateUserControlPosition(Sender);
     Changed = true;
+    designControlMoved(Sender);
 }
 
 void TfrmMDIBericht::PWinContrMouseWheel(QObject* Sender, int Direction) {
@@ -650,9 +665,13 @@ void TfrmMDIBericht::FormCanResize(int& NewWidth, int& NewHeight, bool& Resize) 
 }
 
 void TfrmMDIBericht::FormMouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) {
+    if (FBericht && FBericht->EditMode()) {
+        designMouseDown(this, Button, Shift, X, Y);
+        return;
+    }
     raise();
     InterPrError = false;
-    if (!FBericht || FBericht->EditMode())
+    if (!FBericht)
         return;
     setFocus(Qt::MouseFocusReason);
     runEventProgram(FBericht->OnMouseDown(),
@@ -662,7 +681,9 @@ void TfrmMDIBericht::FormMouseDown(vcl::TMouseButton Button, vcl::TShiftState Sh
 }
 
 void TfrmMDIBericht::FormMouseMove(vcl::TShiftState Shift, int X, int Y) {
-    if (FBericht && !FBericht->EditMode())
+    if (FBericht && FBericht->EditMode())
+        designMouseMove(this, Shift, X, Y);
+    else if (FBericht)
         runEventProgram(FBericht->OnMouseMove(),
                         formEventCall("onmousemove") + u'(' + QString::number(X) + u',' + QString::number(Y) +
                             u',' + mdiEventsShift(Shift) + u')',
@@ -670,7 +691,9 @@ void TfrmMDIBericht::FormMouseMove(vcl::TShiftState Shift, int X, int Y) {
 }
 
 void TfrmMDIBericht::FormMouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) {
-    if (FBericht && !FBericht->EditMode())
+    if (FBericht && FBericht->EditMode())
+        designMouseUp(this, Button, Shift, X, Y);
+    else if (FBericht)
         runEventProgram(FBericht->OnMouseUp(),
                         formEventCall("onmouseup") + u'(' + QString::number(X) + u',' + QString::number(Y) +
                             u',' + QString::number(mdiEventsButton(Button)) + u',' + mdiEventsShift(Shift) +

@@ -194,6 +194,7 @@ void TUserControlDesign::selectOnPress() {
 
 void TUserControlDesign::press(DesignEvent& Event) {
     const TDesignTraits& t = *FTraits;
+    SelectedAtPress = FEditorSelect;
     if (t.PaletteArmed == TDesignPaletteArmed::SkipDesign &&
         CreateObjectMode() != TCreateObjectMode::cmNone) {
         Event.RunPlatformHandling();

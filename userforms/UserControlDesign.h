@@ -74,6 +74,8 @@ public:
     TFrameRects FrameRects;
     TFangObject FangObject = TFangObject::fNone;
     bool ShiftPressed = false;
+    // Whether the control was selected when the last press came, before the press selected it.
+    bool SelectedAtPress = false;
 
     const TDesignTraits& Traits() const { return *FTraits; }
     ControlCore& DesignControl() const { return FControl; }

@@ -164,4 +164,10 @@ bool MoveSizeRuns(const ControlCore& Control) {
     return moveSizeRunsFor(Control);
 }
 
+std::optional<QPoint> MoveSizeOffset(const ControlCore& Control, int X, int Y, bool Snap) {
+    if (!moveSizeRunsFor(Control))
+        return std::nullopt;
+    return moveSizeSnapped(Control, X, Y, Snap) - moveSizeState().Press;
+}
+
 } // namespace korvanta

@@ -2,6 +2,10 @@
 
 #include "UserControlsHandlerUtils.h"
 
+#include <QPoint>
+
+#include <optional>
+
 class QImage;
 
 // The on-screen half of design mode: the selection frame on a canvas, the tab sheets that show a
@@ -40,5 +44,8 @@ bool EndMoveSize(ControlCore& Control, TFangObject Handle, int X, int Y, bool Sn
 void CancelMoveSize();
 // Whether a move or resize of Control runs.
 bool MoveSizeRuns(const ControlCore& Control);
+// How far a running move of Control would shift it for the pointer at (X, Y): what the band shows
+// and the release would apply. None without a running move of Control.
+std::optional<QPoint> MoveSizeOffset(const ControlCore& Control, int X, int Y, bool Snap);
 
 } // namespace korvanta

@@ -217,6 +217,10 @@ public:
     // bars an image list's new name.
     void ReplaceNameInSources(const QString& OldName, const QString& NewName, int& ChangeCount,
                               bool WithoutDot);
+    // Source with every whole identifier OldName followed by "_" (and, without WithoutDot, by ".")
+    // turned into NewName, quoted texts left alone.
+    static QString ReplaceNameInSource(const QString& Source, const QString& OldName, const QString& NewName,
+                                       bool WithoutDot);
     // Records the value of every control that wants histories (form level first).
     void SaveHistoryValues();
     void UnVisibleHistorySymbols();

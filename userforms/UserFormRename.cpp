@@ -47,6 +47,14 @@ QString replaceUserFormIdentifier(const QString& Source, const QString& Old, con
 
 } // namespace
 
+QString TUserForm::ReplaceNameInSource(const QString& Source, const QString& OldName, const QString& NewName,
+                                       bool WithoutDot) {
+    if (OldName.isEmpty())
+        return Source;
+    const QString source = replaceUserFormIdentifier(Source, OldName, NewName, u'_');
+    return WithoutDot ? source : replaceUserFormIdentifier(source, OldName, NewName, u'.');
+}
+
 void TUserForm::ReplaceNameInSources(const QString& OldName, const QString& NewName, int& ChangeCount,
                                      bool WithoutDot) {
     if (!OldName.isEmpty()) {
@@ -58,9 +66,7 @@ void TUserForm::ReplaceNameInSources(const QString& OldName, const QString& NewN
                 if (!program || program->Source().isEmpty())
                     continue;
                 const QString before = program->Source();
-                QString source = replaceUserFormIdentifier(before, OldName, NewName, u'_');
-                if (!WithoutDot)
-                    source = replaceUserFormIdentifier(source, OldName, NewName, u'.');
+                const QString source = ReplaceNameInSource(before, OldName, NewName, WithoutDot);
                 if (source == before)
                     continue;
                 program->SetSource(source);

@@ -79,6 +79,9 @@ std::unique_ptr<QWidget> GalleryChartEditorAxes();
 std::unique_ptr<QWidget> GalleryUserForm();
 // Its events: an error box of the field check and a value-history symbol (scene "userform-events").
 std::unique_ptr<QWidget> GalleryUserFormEvents();
-std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err);
+std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err, bool Design = false);
+// The fixture form in edit mode with the design grid and three controls selected (scene
+// "userformdesign").
+std::unique_ptr<QWidget> GalleryUserFormDesign();
 
 } // namespace korvanta::gallery

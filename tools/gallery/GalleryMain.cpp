@@ -70,7 +70,7 @@ bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err) {
 // ones) as windows, or with --grab writes their pictures as PNG files into FOLDER, painted on Qt's
 // offscreen platform unless --platform or QT_QPA_PLATFORM says otherwise (xcb: a real display,
 // whose fonts the offscreen platform does not show). "KorvantaGallery FOLDER [NAME ...]" grabs as
-// well. --form opens a stored user form in run mode instead of the scenes.
+// well. --form opens a stored user form in run mode instead of the scenes, with --design in edit mode.
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
     QString folderName;
     QString platform;
     QString formFile;
+    // --design: the stored form opens in edit mode.
+    const bool designForm = arguments.removeAll(QStringLiteral("--design")) > 0;
     for (const QString& option :
          {QStringLiteral("--grab"), QStringLiteral("--platform"), QStringLiteral("--form")}) {
         const qsizetype at = arguments.indexOf(option);
@@ -85,7 +87,7 @@ int main(int argc, char** argv) {
             continue;
         if (at + 1 >= arguments.size()) {
             QTextStream(stderr)
-                << "usage: KorvantaGallery [--grab FOLDER] [--platform NAME] [--form FILE] [NAME ...]\n";
+                << "usage: KorvantaGallery [--grab FOLDER] [--platform NAME] [--form FILE [--design]] [NAME ...]\n";
             return 2;
         }
         (option == QLatin1String("--grab")       ? folderName
@@ -104,9 +106,9 @@ int main(int argc, char** argv) {
             entries.push_back(std::move(entry));
     // A stored user form is a scene of its own, "form", and the only one shown.
     if (!formFile.isEmpty()) {
-        entries.push_back({QStringLiteral("form"), [formFile] {
+        entries.push_back({QStringLiteral("form"), [formFile, designForm] {
                                QTextStream err(stderr);
-                               return GalleryUserFormFromFile(formFile, err);
+                               return GalleryUserFormFromFile(formFile, err, designForm);
                            }});
         arguments = QStringList{QStringLiteral("form")};
     }

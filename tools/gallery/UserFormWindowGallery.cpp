@@ -67,12 +67,16 @@ std::unique_ptr<QWidget> userFormWindowGalleryOpen(TUserForm* Form) {
     return window;
 }
 
-} // namespace
+// The window's form in edit mode, with the design grid.
+void userFormWindowGalleryDesign(QWidget& Window) {
+    auto& window = static_cast<TfrmMDIBericht&>(Window);
+    window.ShowGutter = true;
+    window.DoChangeEditMode();
+}
 
-// A findings form in run mode: labels before their edits, a read-only check box, a grid, a panel
-// with two fields inside, a tool bar with two buttons, and the popup-menu and action-list
-// placeholders, which a running form hides.
-std::unique_ptr<QWidget> GalleryUserForm() {
+// A findings form: labels before their edits, a read-only check box, a grid, a panel with two
+// fields inside, a tool bar with two buttons, and the popup-menu and action-list placeholders.
+TUserForm* userFormWindowGalleryFindings() {
     auto* form = new TUserForm;
     form->SetName(AnsiString("Befund"));
     form->SetCaption(QStringLiteral("Befund"));
@@ -114,7 +118,24 @@ std::unique_ptr<QWidget> GalleryUserForm() {
     userFormWindowGalleryAdd(inside, otEdit, "Edit3", {8, 34, 140, 24}, "Text", QStringLiteral("4,2"));
     userFormWindowGalleryAdd(top, otPopupMenu, "PopupMenu2", {});
     userFormWindowGalleryAdd(top, otActionList, "ActionList2", {});
-    return userFormWindowGalleryOpen(form);
+    return form;
+}
+
+} // namespace
+
+// The findings form in run mode, which hides the placeholders of non-visual components.
+std::unique_ptr<QWidget> GalleryUserForm() {
+    return userFormWindowGalleryOpen(userFormWindowGalleryFindings());
+}
+
+std::unique_ptr<QWidget> GalleryUserFormDesign() {
+    TUserForm* form = userFormWindowGalleryFindings();
+    std::unique_ptr<QWidget> window = userFormWindowGalleryOpen(form);
+    userFormWindowGalleryDesign(*window);
+    for (const char* name : {"Edit1", "Edit2", "CheckBox1"})
+        PropManager().SetProperty(form->UserControls()->FullIndexOfName(QString::fromLatin1(name))->O()->GetControl(),
+                                  QStringLiteral("EditorSelect"), AnsiString("True"));
+    return window;
 }
 
 // The events of a running form: a value outside its catalogue's range left with an error box and
@@ -178,7 +199,7 @@ std::unique_ptr<QWidget> GalleryUserFormEvents() {
     return window;
 }
 
-std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err) {
+std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err, bool Design) {
     auto* form = new TUserForm;
     QFile file(FileName);
     bool loaded = false;
@@ -198,7 +219,10 @@ std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextS
         delete form;
         return nullptr;
     }
-    return userFormWindowGalleryOpen(form);
+    std::unique_ptr<QWidget> window = userFormWindowGalleryOpen(form);
+    if (Design)
+        userFormWindowGalleryDesign(*window);
+    return window;
 }
 
 } // namespace korvanta::gallery

@@ -1138,6 +1138,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("userchart"), GalleryUserChart},
         {QStringLiteral("userform"), GalleryUserForm},
         {QStringLiteral("userform-events"), GalleryUserFormEvents},
+        {QStringLiteral("userformdesign"), GalleryUserFormDesign},
     };
 }
 

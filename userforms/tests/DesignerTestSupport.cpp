@@ -1,6 +1,7 @@
 #include "DesignerTestSupport.h"
 
 #include "UserBaseObj.h"
+#include "UserControls.h"
 #include "holders/ContainerHolderBindings.h"
 #include "holders/InputHolderBindings.h"
 #include "holders/ListPictureHolderBindings.h"
@@ -37,6 +38,18 @@ QString TDesignerTest::ControlName(const QObject* Control) {
     if (const ControlCore* core = AsControl(Control))
         return core->Name();
     return Control ? Control->objectName() : QString();
+}
+
+TUserBaseObj* TDesignerTest::AddHolder(TUserControls* Level, TObjType Kind, const char* Name, QRect Bounds) {
+    TUserControl* node = Level->Add();
+    node->SetObjType(Kind);
+    TUserBaseObj* holder = node->O();
+    holder->SetName(AnsiString(Name));
+    holder->SetLeft(Bounds.left());
+    holder->SetTop(Bounds.top());
+    holder->SetWidth(Bounds.width());
+    holder->SetHeight(Bounds.height());
+    return holder;
 }
 
 int TDesignerTest::NodeCount() const {

@@ -7,6 +7,7 @@
 
 #include "forms/CustomForm.h"
 
+#include <QRect>
 #include <QString>
 
 namespace korvanta::test {
@@ -23,6 +24,8 @@ protected:
     static QString ControlName(const QObject* Control);
     // The number of controls on every level of the form.
     int NodeCount() const;
+    // A new control of Kind named Name at the end of Level, its holder placed at Bounds.
+    static TUserBaseObj* AddHolder(TUserControls* Level, TObjType Kind, const char* Name, QRect Bounds);
 
     TForm form;
     TUserForm userForm;
