@@ -102,8 +102,7 @@ QString TSQLiteAccess::GetInsurances(int PatientenInc) {
 }
 
 bool TSQLiteAccess::InsuranceIsSame(const TTransferPatient* TransferPatient) {
-    if (!TransferPatient || TransferPatient->AISID().isEmpty() ||
-        TransferPatient->TransferInsuranceList()->Count() == 0)
+    if (!TransferPatient || TransferPatient->DBInc() <= 0 || TransferPatient->TransferInsuranceList()->Count() == 0)
         return false;
     const TTransferInsuranceItem& item = *TransferPatient->TransferInsuranceList()->GetItem(0);
     const TFieldValues fields = {
@@ -160,7 +159,7 @@ bool TSQLiteAccess::DeleteEmptyInsurances() {
 }
 
 bool TSQLiteAccess::AddressIsSame(const TTransferPatient* TransferPatient) {
-    if (!TransferPatient || TransferPatient->AISID().isEmpty())
+    if (!TransferPatient || TransferPatient->DBInc() <= 0)
         return false;
     const TFieldValues fields = {{QStringLiteral("Strasse"), TransferPatient->Strasse().toQString()},
                                  {QStringLiteral("Plz"), TransferPatient->Plz().toQString()},
@@ -172,7 +171,7 @@ bool TSQLiteAccess::AddressIsSame(const TTransferPatient* TransferPatient) {
 }
 
 bool TSQLiteAccess::AddAddress(const TTransferPatient* TransferPatient) {
-    if (!TransferPatient || TransferPatient->AISID().isEmpty())
+    if (!TransferPatient || TransferPatient->DBInc() <= 0)
         return false;
     return SQLiteManager.ExecSql(
         QStringLiteral("Insert into Address (PatientenInc,KorvantaID,AISID,Strasse,Plz,Ort,Land,Telefon,"

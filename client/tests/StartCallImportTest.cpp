@@ -113,14 +113,7 @@ protected:
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 
-    QStringList rows(const QString& sql) const {
-        QProcess sqlite;
-        sqlite.start(QStringLiteral("sqlite3"), {databaseFile, sql});
-        if (!sqlite.waitForFinished(10000) || sqlite.exitCode() != 0)
-            return {QStringLiteral("sqlite3 failed")};
-        const QString out = QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
-        return out.isEmpty() ? QStringList() : out.split(u'\n');
-    }
+    QStringList rows(const QString& sql) const { return test::Sqlite3Rows(databaseFile, sql); }
 
     QTemporaryDir root;
     QString program;
