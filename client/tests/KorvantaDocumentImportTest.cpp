@@ -2,6 +2,7 @@
 // practice and stored in a temporary data tree, rows read with the sqlite3 program.
 #include "KorvantaDocumentImport.h"
 
+#include "FormSenderTrust.h"
 #include "ImageManagerUtils.h"
 #include "InterfaceFixture.h"
 #include "KorvantaConnector.h"
@@ -10,19 +11,20 @@
 #include "KorvantaFormRoad.h"
 #include "KorvantaParticipantsUtils.h"
 #include "PracticeServerProcess.h"
-#include "FormSenderTrust.h"
 #include "SQLiteAccess.h"
 #include "TransferDocument.h"
 #include "TransferPatient.h"
-#include "runtime/ApplicationUtils.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace korvanta {
 
@@ -381,6 +383,45 @@ TEST_F(DocumentImport, AReceivedFormIsTheOwnCopyOfThePatientWithItsConfirmationP
     }
     EXPECT_EQ(KorvantaFormManager().KorvantaForms()->Count(), 0);
     EXPECT_EQ(count("Karte"), QStringLiteral("3"));
+}
+
+// A client and a service on one data tree store the same document at the same moment, each twenty
+// times: one row of each kind, whoever comes first.
+TEST(DocumentImportTwoPrograms, TheSameDocumentFromClientAndServiceMakesOneRowOfEachKind) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString database = root.filePath(QStringLiteral("Database"));
+    ASSERT_TRUE(QDir().mkpath(database));
+    QString databaseFile;
+    {
+        const QString saved = std::exchange(DatabaseFolder, database);
+        DBEngine().SetDatabasePath(AnsiString(database));
+        ASSERT_TRUE(DBEngine().OpenDatabase());
+        databaseFile = DBEngine().SQLiteAccess()->DatabaseFileName();
+        ResetDBEngine();
+        DatabaseFolder = saved;
+    }
+    const QString gate = root.filePath(QStringLiteral("go"));
+    QProcess programs[2];
+    const QString prefixes[2] = {ClientFailurePrefix, QStringLiteral("OnImportKorvantaDocument... ")};
+    for (int i = 0; i < 2; ++i) {
+        programs[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        programs[i].start(QStringLiteral(KORVANTA_DOCUMENT_IMPORT_HELPER),
+                          {root.path(), gate, QStringLiteral("20"), prefixes[i]});
+        ASSERT_TRUE(programs[i].waitForStarted());
+    }
+    // Both have opened the store and wait at the gate.
+    test::WaitUntil([] { return false; }, 500);
+    test::WriteFileBytes(gate, {});
+    for (QProcess& program : programs) {
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.readAllStandardOutput(), QByteArray("stored 20 of 20\n"));
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+    for (const char* table : {"Patients", "Insurance", "Address", "InputDocuments", "Karte", "Praxen"})
+        EXPECT_EQ(Sqlite3Rows(databaseFile, QStringLiteral("select count(*) from ") + QLatin1String(table)),
+                  QStringList{QStringLiteral("1")})
+            << table;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "SQLiteAccess.h"
 #include "ShippedWordLists.h"
 #include "TestHelpers.h"
+#include "TransferDocument.h"
 #include "TransferKarteItem.h"
 #include "TransferPatient.h"
 #include "text/DateUtils.h"
@@ -82,6 +83,12 @@ protected:
         finding.SetNeueintrag(true);
         ASSERT_TRUE(DBEngine().AddKarte(&finding));
         findingInc = finding.DBInc();
+        // The practice the receiver dialog offers.
+        TTransferDerudi keller;
+        keller.SetKorvantaID("0D3E7B14C95A4F2E8B61A7C3D2E9F482");
+        keller.SetDerudiName("Praxis Dr. Jonas Keller");
+        keller.SetBSNR("209876500");
+        ASSERT_TRUE(DBEngine().AddDerudi(&keller));
         databaseFile = DBEngine().SQLiteAccess()->DatabaseFileName();
         ResetDBEngine();
         DatabaseFolder = savedFolder;
@@ -148,7 +155,8 @@ TEST_F(StartCallImport, AStartWithBefundversandSendsTheNewestDocumentThroughTheH
     const QString output = start(QStringLiteral("Befundversand;befund.gdt"));
     ASSERT_TRUE(output.contains(QStringLiteral("imported:"))) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("receiver:") + newer + u'\n')) << output.toStdString();
-    EXPECT_EQ(rows(QStringLiteral("select DocumentFileName from OutputDocuments")), QStringList{newer});
+    EXPECT_EQ(rows(QStringLiteral("select DocumentFileName||'|'||ReceiverKorvantaID from OutputDocuments")),
+              QStringList{newer + QStringLiteral("|0D3E7B14C95A4F2E8B61A7C3D2E9F482")});
     EXPECT_EQ(QDir(path("Export")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
     EXPECT_FALSE(QFile::exists(newer));
     EXPECT_TRUE(QFile::exists(older));
