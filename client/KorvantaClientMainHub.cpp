@@ -102,7 +102,7 @@ bool TfrmKorvantaClientMain::OnGetKorvantaReceiver(QObject*, TTransferDocument* 
 void TfrmKorvantaClientMain::OnNewGDTImportPatient(QObject*, TTransferDocument*) {}
 
 void TfrmKorvantaClientMain::OnRepaintTvPatients(QObject*) {
-    TvPatienten->Invalidate();
+    TvPatienten->viewport()->update();
 }
 
 void TfrmKorvantaClientMain::OnDownloadForeignUpdate(QObject*) {

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     const QString gate = qEnvironmentVariable("KORVANTA_TEST_HANDOVER_GATE");
     const bool importCall = qEnvironmentVariableIsSet("KORVANTA_TEST_IMPORT_CALL");
     TKorvantaClientRunHooks hooks;
-    hooks.BeforeMainWindow = [delay, importCall] {
+    hooks.BeforeMainWindow = [&app, delay, importCall] {
         say(QStringLiteral("started"));
         if (delay > 0)
             QThread::msleep(delay);

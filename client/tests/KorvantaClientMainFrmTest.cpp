@@ -823,10 +823,10 @@ TEST_F(ClientMainWindowHub, TheReceiverDialogQueuesTheDocumentOnlyOnOkWithARecei
         while (it.hasNext())
             queued << it.next().section(u'/', -1);
         queued.sort();
-        EXPECT_EQ(queued, c.queued ? QStringList{QStringLiteral("22222222222222222222222222222222-0.txt"),
-                                                 QStringLiteral("22222222222222222222222222222222.Bin"),
-                                                 QStringLiteral("export.gdt")}
-                                   : QStringList());
+        const QStringList expected{QStringLiteral("22222222222222222222222222222222-0.txt"),
+                                   QStringLiteral("22222222222222222222222222222222.Bin"),
+                                   QStringLiteral("export.gdt")};
+        EXPECT_EQ(queued, c.queued ? expected : QStringList());
     }
     EXPECT_FALSE(MyEventHandler().GetKorvantaReceiver(nullptr, nullptr, &gdt, nullptr, test::KellerID));
 }

@@ -278,7 +278,7 @@ TEST_F(DocumentImport, AFailedStepReportsItselfStoresNothingAndClosesTheStore) {
         d.TransferPatient()->SetVorname("Erika");
         d.TransferPatient()->SetNachname(c.nachname);
         EXPECT_FALSE(ImportKorvantaDocument(&d, ClientFailurePrefix));
-        EXPECT_TRUE(reports.Contains(ptError, c.report)) << reports.Texts(ptError).join(u'\n').toStdString();
+        EXPECT_TRUE(reports.Contains(ptError, c.report));
         for (const char* table : {"Patients", "Insurance", "Address", "InputDocuments", "Karte", "UserForms"})
             EXPECT_EQ(count(table), QStringLiteral("0")) << table;
         EXPECT_FALSE(DBEngine().Active());

@@ -284,9 +284,11 @@ TEST_F(InsurancesTest, AddressesAreComparedAsTextAndAddedAsRows) {
 TEST_F(InsurancesTest, AReceivedPatientsAddressIsStoredOnceWithoutPracticeSystemNumber) {
     patient.SetAISID("");
     patient.SetStrasse("Düppelstraße 3");
-    for (int delivery = 0; delivery < 2; ++delivery)
-        if (!store.AddressIsSame(&patient))
+    for (int delivery = 0; delivery < 2; ++delivery) {
+        if (!store.AddressIsSame(&patient)) {
             EXPECT_TRUE(store.AddAddress(&patient));
+        }
+    }
     EXPECT_EQ(Column(QStringLiteral("Select PatientenInc||'|'||AISID||'|'||Strasse from Address")),
               QStringList{QStringLiteral("7||Düppelstraße 3")});
     patient.SetDBInc(0);
