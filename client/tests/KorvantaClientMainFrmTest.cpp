@@ -874,6 +874,7 @@ TEST_F(ClientMainWindowHub, TheImportStateChangesOnlyFromTheListThatOffersIt) {
     // The list that takes the focus is the one the popup menu acts on.
     window->ChangeActiveView(2);
     window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     open.setFocus();
     ASSERT_TRUE(test::WaitUntil([&] { return window->LastFocusedTv == &open; }));
 

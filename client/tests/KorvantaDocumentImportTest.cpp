@@ -178,14 +178,14 @@ TEST_F(DocumentImport, TheServersSampleDocumentIsStoredForTheFirstPracticeAndMar
     EXPECT_EQ(rows("select PatientenInc||'|'||DocumentKorvantaID||'|'||SenderKorvantaID||'|'||ArchiveFileName "
                    "from InputDocuments"),
               QStringList{QStringLiteral("1|C4E1B2A3D5F64789A0B1C2D3E4F50617|") + KellerID.toQString() +
-                          QStringLiteral("|C4E1B2A3D5F64789A0B1C2D3E4F50617.txt")});
+                          QStringLiteral("|C4E1B2A3D5F64789A0B1C2D3E4F50617-0.txt")});
     EXPECT_EQ(rows("select PatientenInc||'|'||Kuerzel||'|'||Text||'|'||KorvantaDocumentID from Karte"),
               QStringList{QStringLiteral("1|B|Blutbild vom 12.03.2024|C4E1B2A3D5F64789A0B1C2D3E4F50617")});
     EXPECT_EQ(rows("select KorvantaID from Praxen where KorvantaID = '" + KellerID.toQString() + "'").size(), 1);
     EXPECT_TRUE(markedReceived());
     EXPECT_TRUE(server->ReceivedBytes(1).contains("<newstate V=\"received\" />"));
-    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Import/C4E1B2A3D5F64789A0B1C2D3E4F50617.txt"))));
-    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Dokumente/C4E1B2A3D5F64789A0B1C2D3E4F50617.txt"))));
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Import/C4E1B2A3D5F64789A0B1C2D3E4F50617-0.txt"))));
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Dokumente/C4E1B2A3D5F64789A0B1C2D3E4F50617-0.txt"))));
     expectClosedAfterEachImport();
 
     // Delivered again (the other program on this data tree, or a run that failed later): nothing
