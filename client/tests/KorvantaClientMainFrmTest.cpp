@@ -781,6 +781,14 @@ TEST_F(ClientMainWindowHub, TheDocumentTimerStoresTheServersDocumentAndRefreshes
     EXPECT_EQ(calls[QStringLiteral("FillTvPatienten")], 1);
     EXPECT_EQ(calls[QStringLiteral("FillTvOffeneDokumente")], 1);
     EXPECT_FALSE(DBEngine().Active());
+
+    // The interface's update events ask the server through the window's handlers.
+    KorvantaInterface().OnDownloadFromNetServer(nullptr);
+    KorvantaInterface().OnDownloadForeignUpdate(nullptr);
+    EXPECT_TRUE(test::WaitUntil([&] {
+        const QList<QByteArray> answered = server->AnsweredCommands();
+        return answered.contains("getforeignupdates") && answered.contains("downloadforeignupdates");
+    }));
 }
 
 TEST_F(ClientMainWindowHub, TheReceiverDialogQueuesTheDocumentOnlyOnOkWithAReceiver) {
