@@ -101,6 +101,9 @@ QString TSQLiteAccess::GetInsurances(int PatientenInc) {
     return RemoveTrailingChar(result, QLatin1Char(';'));
 }
 
+// The rows belong to the patient's DBInc: a patient received from another practice has no
+// practice-system number here and is compared all the same, or each received document would add
+// its insurance again and never its address.
 bool TSQLiteAccess::InsuranceIsSame(const TTransferPatient* TransferPatient) {
     if (!TransferPatient || TransferPatient->DBInc() <= 0 || TransferPatient->TransferInsuranceList()->Count() == 0)
         return false;

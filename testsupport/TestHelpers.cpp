@@ -85,15 +85,6 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
     return pred();
 }
 
-QStringList Sqlite3Rows(const QString& databaseFile, const QString& sql) {
-    QProcess sqlite;
-    sqlite.start(QStringLiteral("sqlite3"), {databaseFile, sql});
-    if (!sqlite.waitForFinished(10000) || sqlite.exitStatus() != QProcess::NormalExit || sqlite.exitCode() != 0)
-        return {QStringLiteral("sqlite3 failed")};
-    const QString out = QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
-    return out.isEmpty() ? QStringList() : out.split(u'\n');
-}
-
 QString TestDataPath(const char* dataDir, const QString& name) {
     return QString::fromUtf8(dataDir) + QLatin1Char('/') + name;
 }

@@ -51,10 +51,6 @@ QByteArray ReadHexFile(const QString& fileName);
 // Runs the event loop until pred is true or timeoutMs passes; returns pred().
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
 
-// The rows the sqlite3 program prints for the statement on that database file ("|" between
-// columns); one row "sqlite3 failed" when it cannot run it. A reader outside the program's store.
-QStringList Sqlite3Rows(const QString& databaseFile, const QString& sql);
-
 // Path of a fixture file in the folder's tests/data.
 QString TestDataPath(const char* dataDir, const QString& name);
 

@@ -50,6 +50,7 @@
 #include "ReportRecorder.h"
 #include "ScopedHome.h"
 #include "ShippedWordLists.h"
+#include "Sqlite3Rows.h"
 #include "TestHelpers.h"
 #include "WhenModal.h"
 

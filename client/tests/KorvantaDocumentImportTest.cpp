@@ -12,6 +12,7 @@
 #include "KorvantaParticipantsUtils.h"
 #include "PracticeServerProcess.h"
 #include "SQLiteAccess.h"
+#include "Sqlite3Rows.h"
 #include "TransferDocument.h"
 #include "TransferPatient.h"
 

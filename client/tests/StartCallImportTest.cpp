@@ -7,6 +7,7 @@
 #include "OptionsUtils.h"
 #include "SQLiteAccess.h"
 #include "ShippedWordLists.h"
+#include "Sqlite3Rows.h"
 #include "TestHelpers.h"
 #include "TransferDocument.h"
 #include "TransferKarteItem.h"
