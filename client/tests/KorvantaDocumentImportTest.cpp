@@ -200,7 +200,7 @@ TEST_F(DocumentImport, TheServersSampleDocumentIsStoredForTheFirstPracticeAndMar
     again.TransferPatient()->SetStrasse("Holtenauer Straße 7");
     ASSERT_TRUE(ImportKorvantaDocument(&again, ClientFailurePrefix));
     EXPECT_EQ(count("Insurance"), QStringLiteral("2"));
-    EXPECT_EQ(rows("select Strasse from Address order by Inc"),
+    EXPECT_EQ(rows("select Strasse from Address order by rowid"),
               (QStringList{QStringLiteral("Düppelstraße 3"), QStringLiteral("Holtenauer Straße 7")}));
     EXPECT_EQ(count("Patients"), QStringLiteral("1"));
 }
