@@ -31,6 +31,7 @@
 #include "MandantenUtils.h"
 #include "MedicalDataTypeCatalog.h"
 #include "MyApplicationManager.h"
+#include "MyEventHandler.h"
 #include "Netzbestandsliste.h"
 #include "OptionsUtils.h"
 #include "PaintBoxItems.h"
@@ -44,6 +45,7 @@
 #include "ThemeHelper.h"
 #include "ToolBarManagerUtils.h"
 #include "UserFormsControlPanel.h"
+#include "ViewDocumentItems.h"
 #include "ViewUtils.h"
 #include "WindowsManager.h"
 #include "WordLists.h"
@@ -138,6 +140,16 @@ TfrmKorvantaClientMain::~TfrmKorvantaClientMain() {
         KorvantaFormHelper().Windows = nullptr;
     // The globals outlive the window: nothing may call into it afterwards.
     KorvantaInterface().OnDoRestart = nullptr;
+    KorvantaInterface().OnDownloadForeignUpdate = nullptr;
+    KorvantaInterface().OnDownloadFromNetServer = nullptr;
+    KorvantaInterface().OnImportKorvantaDocument = nullptr;
+    UserFormsControlPanel().OnCanTakeKorvantaFormToPatient = nullptr;
+    TMyEventHandler& hub = MyEventHandler();
+    hub.OnImportKorvantaDocument = nullptr;
+    hub.OnGetKorvantaReceiver = nullptr;
+    hub.OnNewGDTImportPatient = nullptr;
+    hub.OnRepaintTvPatients = nullptr;
+    hub.OnInfoRestartApp = nullptr;
     SystemClas().OnGetCryptKey = OnGetSystemCryptKey;
 }
 
@@ -313,6 +325,13 @@ void TfrmKorvantaClientMain::createComponents() {
         showProtocolLine(int(ProtocolReceiver->Lines().size()) - 1);
     };
     ProtocolReceiver->OnLinesCleared = [this] { TvProtocol->Clear(); };
+
+    // A document list's node holds its item of the lists in ViewDocumentItems.h, which own them.
+    for (TVirtualStringTree* tv :
+         {TvImportierteDokumente, TvOffeneDokumente, TvGesichteteDokumente, TvVersendeteDokumente})
+        tv->SetNodeDataType<TViewDocumentItem*>();
+    for (TVirtualStringTree* tv : trees())
+        tv->OnEnter = [this](QObject* Sender) { TvKarteEnter(Sender); };
 }
 
 QList<TVirtualStringTree*> TfrmKorvantaClientMain::trees() const {
@@ -344,11 +363,6 @@ void TfrmKorvantaClientMain::wireLibraries() {
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     KorvantaInterface().SendingBufferFolder = sendBuffer;
 
-    KorvantaInterface().OnImportConfirmation = [](QObject* Sender, const AnsiString& ConfirmationID,
-                                                  const QByteArray& XMLString) {
-        KorvantaFormHelper().OnImportConfirmation(Sender, ConfirmationID, XMLString);
-    };
-    KorvantaInterface().OnDoRestart = [this](QObject* Sender) { OnDoRestart(Sender); };
     KorvantaFormHelper().OnAskConfirmation = [](const QString& Text) {
         return DialogManager().JaNeinBox(Text, vcl::TMsgDlgType::mtConfirmation) == mrYes;
     };
@@ -401,9 +415,15 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     FAppHooksInstalled = true;
     // 12.
     ExtraMenuItemsManager().CreateActions(this, ActionList1);
-    // 16. The forms panel's questions go to the form helper.
+    // 15.
+    wireEventHub();
+    // 16. The forms panel asks this window whether a form may go to the patient, the form helper
+    // all else.
     TUserFormsControlPanel& panel = UserFormsControlPanel();
     TKorvantaFormHelper& helper = KorvantaFormHelper();
+    panel.OnCanTakeKorvantaFormToPatient = [this](QObject* s, TKorvantaForm* f, int& inc, bool& b) {
+        OnCanTakeKorvantaFormToPatient(s, f, inc, b);
+    };
     panel.OnCanOpenKorvantaFormFromPatient = [&helper](QObject* s, TKorvantaForm* f, bool& b) {
         helper.OnCanOpenKorvantaFormFromPatient(s, f, b);
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KorvantaFormHelper.h"
+#include "OptionType.h"
 #include "core/VclEnums.h"
 #include "forms/CustomForm.h"
 #include "stream/StreamableClass.h"
@@ -25,6 +26,7 @@ class QApplication;
 namespace korvanta {
 
 class TActionList;
+class TBDTDatei;
 class TFileRegistry;
 class TPanel;
 class TPopupMenu;
@@ -32,6 +34,8 @@ class TProtocolReceiver;
 class TSplitter;
 class TStatusBar;
 class TTimer;
+class TTransferDocument;
+class TTransferMail;
 class TVirtualStringTree;
 class TMainWindowProgressBar;
 class TMainWindowStatusBar;
@@ -100,6 +104,23 @@ public:
     int ActiveView = 0;
     // The protocol view's source: the report channel's lines, kept as TvProtocol shows them.
     TProtocolReceiver* ProtocolReceiver;
+    // The page the options dialog opens on: otNone except from a click on the status bar's network
+    // button to the end of the options action.
+    OptionTypes::TOptionType GlobalOptionType = OptionTypes::otNone;
+    // The tree of the seven that took the focus last; the actions and the popup menu act on it.
+    TVirtualStringTree* LastFocusedTv = nullptr;
+
+    // What the window's layout and trees bring: the view caption's count, the refills of the
+    // patient list and of two document lists, the options action. The handlers below call them
+    // when set.
+    struct TViewHooks {
+        std::function<void()> UpdateLabel;
+        std::function<void()> FillTvPatienten;
+        std::function<void()> FillTvImportierteDokumente;
+        std::function<void()> FillTvOffeneDokumente;
+        std::function<void(QObject* Sender)> actOptionsExecute;
+    };
+    TViewHooks ViewHooks;
 
     // Lifecycle.
     void FormCreate(QObject* Sender);
@@ -136,6 +157,34 @@ public:
     // Shows the protocol below the trees when the local option asks for it.
     void UpdateTvProtocolVisible();
 
+    // The event hub's and the network interface's handlers (KorvantaClientMainHub.cpp).
+    // Stores one received document (KorvantaDocumentImport.h), then refreshes the views; whether
+    // it was stored completely.
+    bool OnImportKorvantaDocument(QObject* Sender, TTransferDocument* TransferDocument);
+    // The receiver dialog; on OK with a receiver the document goes into the export folder with the
+    // GDT file, when one is given. Whether it was queued (a mail: whether a receiver was chosen).
+    bool OnGetKorvantaReceiver(QObject* Sender, TTransferDocument* TransferDocument, TBDTDatei* GDTDatei,
+                               TTransferMail* TransferMail, const AnsiString& DefaultReceiver);
+    // For the add-on contract window while it is the active one; there is none yet.
+    void OnNewGDTImportPatient(QObject* Sender, TTransferDocument* TransferDocument);
+    void OnRepaintTvPatients(QObject* Sender);
+    void OnInfoRestartApp(QObject*) {}
+    void OnDownloadForeignUpdate(QObject* Sender);
+    void OnDownloadFromNetServer(QObject* Sender);
+    // A form may go to the active patient, when there is one.
+    void OnCanTakeKorvantaFormToPatient(QObject* Sender, TKorvantaForm* Form, int& PatientInc, bool& CanTake);
+    // The status bar's network button: the options on their network page.
+    void OnKorvantaClick(QObject* Sender);
+    // "Status ändern": tag 1 marks the open documents' selected rows imported, tag 2 the imported
+    // ones' open again.
+    void OnChangeDocumentState(QObject* Sender);
+    // The entered tree becomes LastFocusedTv.
+    void TvKarteEnter(QObject* Sender);
+    // Messages of user-form and BDT windows; their objects travel as ObjectRegistry() numbers.
+    void WMCLOSEMDIFORM(qintptr Window);
+    void WMRunBerichteModul(qintptr Silent, qintptr Form);
+    void WMChangeEditMode(qintptr Window);
+
     // Restart, shutdown and help.
     void OnDoRestart(QObject* Sender);
     void TimerRestartTimer(QObject* Sender);
@@ -162,6 +211,7 @@ private:
                         void (TfrmKorvantaClientMain::*Handler)(QObject*));
     QList<TVirtualStringTree*> trees() const;
     void wireLibraries();
+    void wireEventHub();
     void handleStartparameter();
     void loadExchangeFiles();
     void showProtocolLine(int Index);

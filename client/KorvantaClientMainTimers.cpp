@@ -210,6 +210,19 @@ bool TfrmKorvantaClientMain::event(QEvent* Event) {
         trayMessage(static_cast<TWindowMessageEvent*>(Event)->LParam);
         return true;
     }
+    if (Event->type() == EventType(WM_CLOSEMDIFORM)) {
+        WMCLOSEMDIFORM(static_cast<TWindowMessageEvent*>(Event)->LParam);
+        return true;
+    }
+    if (Event->type() == EventType(WM_RUNBERICHTEMODUL)) {
+        const auto& message = static_cast<const TWindowMessageEvent&>(*Event);
+        WMRunBerichteModul(message.WParam, message.LParam);
+        return true;
+    }
+    if (Event->type() == EventType(WM_CHANGEEDITMODE)) {
+        WMChangeEditMode(static_cast<TWindowMessageEvent*>(Event)->LParam);
+        return true;
+    }
     return TForm::event(Event);
 }
 

@@ -262,7 +262,8 @@ public:
     QString GetInsurances(int PatientenInc);
     // Whether a stored insurance of the patient is the same as its first insurance item: Nachname,
     // Vorname, Strasse, Plz, Ort, Kassenname, IK, VKNR, Versichertennummer, VersichertenStatus and
-    // BisDatumderGueltigkeit are the same text (SameStoredText). Never for a patient without AISID.
+    // BisDatumderGueltigkeit are the same text (SameStoredText). Never for a patient without a row
+    // (DBInc); a received patient without AISID is compared.
     bool InsuranceIsSame(const TTransferPatient* TransferPatient);
     // Inserts a row for the patient from the item and sets the item's Inc.
     bool AddInsurance(const TTransferPatient* TransferPatient, TTransferInsuranceItem* TransferInsuranceItem);
@@ -273,9 +274,9 @@ public:
     // Deletes every row whose number is exactly "" or "n.v." (a NULL number stays).
     bool DeleteEmptyInsurances();
     // Whether a stored address of the patient has its Strasse, Plz, Ort, Land and Telefon as the
-    // same text. Never for a patient without AISID.
+    // same text. Never for a patient without a row (DBInc).
     bool AddressIsSame(const TTransferPatient* TransferPatient);
-    // Inserts an address row from the patient; nothing for a patient without AISID.
+    // Inserts an address row from the patient; nothing for a patient without a row (DBInc).
     bool AddAddress(const TTransferPatient* TransferPatient);
 
     // Practices of the network (SQLiteAccessPraxen.cpp). AddDerudi updates the row whose KorvantaID

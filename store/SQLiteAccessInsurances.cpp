@@ -101,9 +101,11 @@ QString TSQLiteAccess::GetInsurances(int PatientenInc) {
     return RemoveTrailingChar(result, QLatin1Char(';'));
 }
 
+// The rows belong to the patient's DBInc: a patient received from another practice has no
+// practice-system number here and is compared all the same, or each received document would add
+// its insurance again and never its address.
 bool TSQLiteAccess::InsuranceIsSame(const TTransferPatient* TransferPatient) {
-    if (!TransferPatient || TransferPatient->AISID().isEmpty() ||
-        TransferPatient->TransferInsuranceList()->Count() == 0)
+    if (!TransferPatient || TransferPatient->DBInc() <= 0 || TransferPatient->TransferInsuranceList()->Count() == 0)
         return false;
     const TTransferInsuranceItem& item = *TransferPatient->TransferInsuranceList()->GetItem(0);
     const TFieldValues fields = {
@@ -160,7 +162,7 @@ bool TSQLiteAccess::DeleteEmptyInsurances() {
 }
 
 bool TSQLiteAccess::AddressIsSame(const TTransferPatient* TransferPatient) {
-    if (!TransferPatient || TransferPatient->AISID().isEmpty())
+    if (!TransferPatient || TransferPatient->DBInc() <= 0)
         return false;
     const TFieldValues fields = {{QStringLiteral("Strasse"), TransferPatient->Strasse().toQString()},
                                  {QStringLiteral("Plz"), TransferPatient->Plz().toQString()},
@@ -172,7 +174,7 @@ bool TSQLiteAccess::AddressIsSame(const TTransferPatient* TransferPatient) {
 }
 
 bool TSQLiteAccess::AddAddress(const TTransferPatient* TransferPatient) {
-    if (!TransferPatient || TransferPatient->AISID().isEmpty())
+    if (!TransferPatient || TransferPatient->DBInc() <= 0)
         return false;
     return SQLiteManager.ExecSql(
         QStringLiteral("Insert into Address (PatientenInc,KorvantaID,AISID,Strasse,Plz,Ort,Land,Telefon,"

@@ -6,20 +6,21 @@
 //   scripthost:gui     scripts reach the display host, which has the 16-pixel pictures
 //   handover:TEXT      a second start handed TEXT over
 //   message:TEXT       the start showed TEXT to the user
-//   receiver:FILE      the call import asked for the receiver of FILE (and it was queued)
+//   receiver:FILE      the receiver dialog asked for FILE; its first practice was chosen
 //   imported:preview=N the start's call was imported, N entries left in the preview list
 //
 // Environment:
 //   KORVANTA_TEST_DELAY_MS        a pause between the single-instance rule and the window
 //   KORVANTA_TEST_QUIT_WHEN_READY end as soon as the window is ready
 //   KORVANTA_TEST_HANDOVER_GATE   a hand-over is handled only once this file exists
-//   KORVANTA_TEST_IMPORT_CALL     the window's creation imports the start's call with a receiver that
-//                                 queues; when ready, report and end
-#include "ArchivManager.h"
+//   KORVANTA_TEST_IMPORT_CALL     the window's creation imports the start's call, the receiver dialog
+//                                 is answered; when ready, report and end
+#include "GetKorvantaReceiverFrm.h"
 #include "GuiScriptHost.h"
 #include "KorvantaClientMainFrm.h"
-#include "MyEventHandler.h"
+#include "OptionsUtils.h"
 #include "TransferDocument.h"
+#include "TvSearchEdit.h"
 #include "VorschauDokument.h"
 #include "os/ShellManager.h"
 #include "runtime/Globals.h"
@@ -49,17 +50,26 @@ int main(int argc, char** argv) {
     const QString gate = qEnvironmentVariable("KORVANTA_TEST_HANDOVER_GATE");
     const bool importCall = qEnvironmentVariableIsSet("KORVANTA_TEST_IMPORT_CALL");
     TKorvantaClientRunHooks hooks;
-    hooks.BeforeMainWindow = [delay, importCall] {
+    hooks.BeforeMainWindow = [&app, delay, importCall] {
         say(QStringLiteral("started"));
         if (delay > 0)
             QThread::msleep(delay);
-        if (importCall)
-            MyEventHandler().OnGetKorvantaReceiver = [](QObject*, TTransferDocument* Document, TBDTDatei*,
-                                                        TTransferMail*, const AnsiString&) {
-                say(QStringLiteral("receiver:") + Document->DocumentFileName().toQString());
-                Document->SetKorvantaReceiverID("0D3E7B14C95A4F2E8B61A7C3D2E9F482");
-                return ArchivManager().DoArchiveKorvantaExportDocument(Document, {});
-            };
+        if (importCall) {
+            // The window's receiver dialog, answered with the first practice of its list; the
+            // document shows in its text field, not in a web view.
+            LocalOptions().SetFileExtensionsForWebBrowser(AnsiString());
+            auto* answer = new QTimer(&app);
+            answer->setInterval(10);
+            QObject::connect(answer, &QTimer::timeout, [] {
+                auto* dialog = qobject_cast<TfrmGetKorvantaReceiver*>(QApplication::activeModalWidget());
+                if (!dialog || !dialog->isVisible() || !dialog->TransferDocument)
+                    return;
+                say(QStringLiteral("receiver:") + dialog->TransferDocument->DocumentFileName().toQString());
+                dialog->TvSearchEditReceivers->SetItemIndex(0);
+                dialog->actSendExecute();
+            });
+            answer->start();
+        }
     };
     hooks.WhenReady = [&app, quitWhenReady, importCall](TfrmKorvantaClientMain&) {
         say(QStringLiteral("ready"));

@@ -8,6 +8,7 @@
 #include "Farbauswahl.h"
 #include "FileRegistry.h"
 #include "FuertherVertrag.h"
+#include "GetKorvantaReceiverFrm.h"
 #include "KeyboardManager.h"
 #include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
@@ -15,13 +16,17 @@
 #include "KorvantaParticipantsUtils.h"
 #include "MandantenUtils.h"
 #include "MyApplicationManager.h"
+#include "MyEventHandler.h"
 #include "OptionsUtils.h"
 #include "ProtocolReceiver.h"
 #include "SQLiteAccess.h"
 #include "StartHandler.h"
 #include "SystemUtils.h"
 #include "TransferDocument.h"
+#include "UserFormsControlPanel.h"
+#include "ViewDocumentItems.h"
 #include "core/Font.h"
+#include "core/MenuItem.h"
 #include "core/PopupMenu.h"
 #include "core/Timer.h"
 #include "core/VclEnums.h"
@@ -45,6 +50,7 @@
 #include "ReportRecorder.h"
 #include "ScopedHome.h"
 #include "ShippedWordLists.h"
+#include "Sqlite3Rows.h"
 #include "TestHelpers.h"
 #include "WhenModal.h"
 
@@ -63,6 +69,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace korvanta {
 
@@ -704,6 +712,200 @@ TEST_F(ClientMainWindowOnServer,
     test::WaitUntil([] { return false; }, 300);
     EXPECT_EQ(server->AnsweredCommands().count("senddocument"), 1);
     EXPECT_TRUE(server->ReceivedBytes(1).contains(confirmationID.toQString().toLatin1()));
+}
+
+} // namespace
+
+namespace {
+// The hub's handlers on a started window whose store lies in its program folder; the views'
+// refills are counted through the window's hooks.
+class ClientMainWindowHub : public ClientMainWindowOnServer {
+protected:
+    std::map<QString, int> calls;
+    QString databaseFile;
+
+    void startWithHooks() {
+        startAndInitialise();
+        for (const char* name : {"UpdateLabel", "FillTvPatienten", "FillTvImportierteDokumente", "FillTvOffeneDokumente"})
+            calls[QLatin1String(name)] = 0;
+        TfrmKorvantaClientMain::TViewHooks& hooks = window->ViewHooks;
+        hooks.UpdateLabel = [this] { ++calls[QStringLiteral("UpdateLabel")]; };
+        hooks.FillTvPatienten = [this] { ++calls[QStringLiteral("FillTvPatienten")]; };
+        hooks.FillTvImportierteDokumente = [this] { ++calls[QStringLiteral("FillTvImportierteDokumente")]; };
+        hooks.FillTvOffeneDokumente = [this] { ++calls[QStringLiteral("FillTvOffeneDokumente")]; };
+        databaseFile = DBEngine().SQLiteAccess()->DatabaseFileName();
+        Options().SetKorvantaExportFolder(AnsiString(program + QStringLiteral("/Export")));
+        Options().SetKorvantaImportFolder(AnsiString(program + QStringLiteral("/Import")));
+        Options().SetDocumentsFolder(AnsiString(program + QStringLiteral("/Dokumente")));
+        // Anna Berger's practice receives.
+        Mandanten().Clear();
+        TMandant& m = *Mandanten().Add();
+        m.SetKorvantaID(test::BergerID);
+        m.SetBSNR("201234500");
+        m.SetMandantenNummer("1");
+        m.SetDefaultMandant(true);
+    }
+    QStringList rows(const QString& Sql) const { return test::Sqlite3Rows(databaseFile, Sql); }
+    // Received documents in the store, none imported yet.
+    void storeReceived(const QStringList& IDs) {
+        TDBEngineBracket bracket(DBEngine());
+        for (const QString& id : IDs) {
+            TTransferDocument d;
+            d.SetDocumentKorvantaID(AnsiString(id));
+            ASSERT_TRUE(DBEngine().AddInputDocument(&d));
+        }
+    }
+};
+
+TEST_F(ClientMainWindowHub, TheDocumentTimerStoresTheServersDocumentAndRefreshesTheViews) {
+    startWithHooks();
+    LocalOptions().SetImportKorvantaBefunde(true);
+    startServer();
+    KORVANTA_REQUIRE_STANDIN(*server);
+    KorvantaInterface().SetIP(AnsiString("127.0.0.1"));
+    KorvantaInterface().SetPort(port);
+    KorvantaInterface().SetActive(true);
+    KorvantaInterface().DoActivate(true);
+    ASSERT_TRUE(connected());
+    // The list, then the document.
+    for (int step = 0; step < 2; ++step) {
+        const int before = int(server->AnsweredCommands().size());
+        window->TimerImportKorvantaDocumentsTimer(nullptr);
+        ASSERT_TRUE(server->WaitForAnswers(before + 1));
+        test::WaitUntil([] { return false; }, 100);
+    }
+    ASSERT_TRUE(test::WaitUntil([&] { return server->AnsweredCommands().contains("changedocumentstate"); }));
+    EXPECT_EQ(rows("select DocumentKorvantaID||'|'||PatientenInc from InputDocuments"),
+              QStringList{QStringLiteral("C4E1B2A3D5F64789A0B1C2D3E4F50617|1")});
+    EXPECT_EQ(rows("select Nachname from Patients"), QStringList{QStringLiteral("Mustermann")});
+    EXPECT_EQ(calls[QStringLiteral("UpdateLabel")], 1);
+    EXPECT_EQ(calls[QStringLiteral("FillTvPatienten")], 1);
+    EXPECT_EQ(calls[QStringLiteral("FillTvOffeneDokumente")], 1);
+    EXPECT_FALSE(DBEngine().Active());
+
+    // The interface's update events ask the server through the window's handlers.
+    KorvantaInterface().OnDownloadFromNetServer(nullptr);
+    KorvantaInterface().OnDownloadForeignUpdate(nullptr);
+    EXPECT_TRUE(test::WaitUntil([&] {
+        const QList<QByteArray> answered = server->AnsweredCommands();
+        return answered.contains("getforeignupdates") && answered.contains("downloadforeignupdates");
+    }));
+}
+
+TEST_F(ClientMainWindowHub, TheReceiverDialogQueuesTheDocumentOnlyOnOkWithAReceiver) {
+    startWithHooks();
+    // No web view for the preview: a text document shows in the text field.
+    LocalOptions().SetFileExtensionsForWebBrowser(AnsiString());
+    {
+        TDBEngineBracket bracket(DBEngine());
+        TTransferDerudi keller;
+        keller.SetKorvantaID(test::KellerID);
+        keller.SetDerudiName("Praxis Dr. Jonas Keller");
+        keller.SetBSNR("209876500");
+        ASSERT_TRUE(DBEngine().AddDerudi(&keller));
+    }
+    TBDTDatei gdt;
+    gdt.BDTSaetze().AddEx("8000", "6310")->BDTFelder().AddEx("3000", "4711");
+    struct Case {
+        const char* name;
+        bool send;
+        bool queued;
+    };
+    const Case cases[] = {{"cancelled", false, false}, {"sent to Keller", true, true}};
+    const QString exportFolder = program + QStringLiteral("/Export");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTransferDocument document;
+        document.SetDocumentKorvantaID("22222222222222222222222222222222");
+        document.SetDocumentFileName("Befund.txt");
+        document.SetDocumentFileExtension("txt");
+        document.SetDocumentData("Befund");
+        test::WhenModal<TfrmGetKorvantaReceiver>([&c](TfrmGetKorvantaReceiver& dialog) {
+            if (c.send)
+                dialog.actSendExecute();
+            else
+                dialog.actCancelExecute();
+        });
+        EXPECT_EQ(MyEventHandler().GetKorvantaReceiver(nullptr, &document, &gdt, nullptr, test::KellerID), c.queued);
+        QStringList queued;
+        QDirIterator it(exportFolder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            queued << it.next().section(u'/', -1);
+        queued.sort();
+        const QStringList expected{QStringLiteral("22222222222222222222222222222222-0.txt"),
+                                   QStringLiteral("22222222222222222222222222222222.Bin"),
+                                   QStringLiteral("export.gdt")};
+        EXPECT_EQ(queued, c.queued ? expected : QStringList());
+    }
+    EXPECT_FALSE(MyEventHandler().GetKorvantaReceiver(nullptr, nullptr, &gdt, nullptr, test::KellerID));
+}
+
+TEST_F(ClientMainWindowHub, AFormMayGoOnlyToAnActivePatient) {
+    startWithHooks();
+    const struct {
+        int active;
+        bool canTake;
+        int patientInc;
+    } cases[] = {{0, false, -5}, {7, true, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.active);
+        ActivePatient().SetDBInc(c.active);
+        int patientInc = -5;
+        bool canTake = !c.canTake;
+        UserFormsControlPanel().OnCanTakeKorvantaFormToPatient(nullptr, nullptr, patientInc, canTake);
+        EXPECT_EQ(canTake, c.canTake);
+        EXPECT_EQ(patientInc, c.patientInc);
+    }
+    ActivePatient().SetDBInc(0);
+}
+
+TEST_F(ClientMainWindowHub, TheNetworkButtonOpensTheOptionsOnTheirNetworkPage) {
+    startWithHooks();
+    OptionTypes::TOptionType opened = OptionTypes::otNone;
+    window->ViewHooks.actOptionsExecute = [&](QObject*) { opened = window->GlobalOptionType; };
+    window->OnKorvantaClick(nullptr);
+    EXPECT_EQ(opened, OptionTypes::otKorvanta);
+}
+
+TEST_F(ClientMainWindowHub, TheImportStateChangesOnlyFromTheListThatOffersIt) {
+    startWithHooks();
+    storeReceived({QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")});
+    {
+        TDBEngineBracket bracket(DBEngine());
+        DBEngine().FillOffeneDokumente(&OffeneDokumente());
+    }
+    TVirtualStringTree& open = *window->TvOffeneDokumente;
+    for (int i = 0; i < OffeneDokumente().Count(); ++i)
+        *open.GetNodeData<TViewDocumentItem*>(open.AddChild(nullptr)) = OffeneDokumente().GetItem(i);
+    // The first and the last row are selected.
+    open.SetSelected(open.GetFirst(), true);
+    open.SetSelected(open.GetLast(), true);
+    // The list that takes the focus is the one the popup menu acts on.
+    window->ChangeActiveView(2);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    open.setFocus();
+    ASSERT_TRUE(test::WaitUntil([&] { return window->LastFocusedTv == &open; }));
+
+    TMenuItem importiert;
+    importiert.SetTag(1);
+    TMenuItem offen;
+    offen.SetTag(2);
+    const QString imported = QStringLiteral("select DocumentKorvantaID||'|'||ImportToAIS from InputDocuments order by Inc");
+    // "Offen" belongs to the imported list, and the sent list offers neither.
+    window->OnChangeDocumentState(&offen);
+    window->LastFocusedTv = window->TvVersendeteDokumente;
+    window->OnChangeDocumentState(&importiert);
+    EXPECT_EQ(rows(imported), (QStringList{QStringLiteral("D1|0"), QStringLiteral("D2|0"), QStringLiteral("D3|0")}));
+    EXPECT_EQ(calls[QStringLiteral("FillTvOffeneDokumente")], 0);
+
+    window->LastFocusedTv = &open;
+    window->OnChangeDocumentState(&importiert);
+    EXPECT_EQ(rows(imported), (QStringList{QStringLiteral("D1|1"), QStringLiteral("D2|0"), QStringLiteral("D3|1")}));
+    EXPECT_EQ(calls[QStringLiteral("FillTvOffeneDokumente")], 1);
+    EXPECT_EQ(calls[QStringLiteral("FillTvImportierteDokumente")], 1);
+    EXPECT_FALSE(DBEngine().Active());
+    open.Clear();
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "OptionsUtils.h"
 #include "SQLiteAccess.h"
 #include "ShippedWordLists.h"
+#include "Sqlite3Rows.h"
 #include "TestHelpers.h"
+#include "TransferDocument.h"
 #include "TransferKarteItem.h"
 #include "TransferPatient.h"
 #include "text/DateUtils.h"
@@ -82,6 +84,12 @@ protected:
         finding.SetNeueintrag(true);
         ASSERT_TRUE(DBEngine().AddKarte(&finding));
         findingInc = finding.DBInc();
+        // The practice the receiver dialog offers.
+        TTransferDerudi keller;
+        keller.SetKorvantaID("0D3E7B14C95A4F2E8B61A7C3D2E9F482");
+        keller.SetDerudiName("Praxis Dr. Jonas Keller");
+        keller.SetBSNR("209876500");
+        ASSERT_TRUE(DBEngine().AddDerudi(&keller));
         databaseFile = DBEngine().SQLiteAccess()->DatabaseFileName();
         ResetDBEngine();
         DatabaseFolder = savedFolder;
@@ -113,14 +121,7 @@ protected:
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 
-    QStringList rows(const QString& sql) const {
-        QProcess sqlite;
-        sqlite.start(QStringLiteral("sqlite3"), {databaseFile, sql});
-        if (!sqlite.waitForFinished(10000) || sqlite.exitCode() != 0)
-            return {QStringLiteral("sqlite3 failed")};
-        const QString out = QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();
-        return out.isEmpty() ? QStringList() : out.split(u'\n');
-    }
+    QStringList rows(const QString& sql) const { return test::Sqlite3Rows(databaseFile, sql); }
 
     QTemporaryDir root;
     QString program;
@@ -155,7 +156,8 @@ TEST_F(StartCallImport, AStartWithBefundversandSendsTheNewestDocumentThroughTheH
     const QString output = start(QStringLiteral("Befundversand;befund.gdt"));
     ASSERT_TRUE(output.contains(QStringLiteral("imported:"))) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("receiver:") + newer + u'\n')) << output.toStdString();
-    EXPECT_EQ(rows(QStringLiteral("select DocumentFileName from OutputDocuments")), QStringList{newer});
+    EXPECT_EQ(rows(QStringLiteral("select DocumentFileName||'|'||ReceiverKorvantaID from OutputDocuments")),
+              QStringList{newer + QStringLiteral("|0D3E7B14C95A4F2E8B61A7C3D2E9F482")});
     EXPECT_EQ(QDir(path("Export")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
     EXPECT_FALSE(QFile::exists(newer));
     EXPECT_TRUE(QFile::exists(older));

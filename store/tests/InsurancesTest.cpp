@@ -149,11 +149,15 @@ TEST_F(InsurancesTest, InsuranceIsSameLooksOnlyAtThePatientsRowsAndTheFirstItem)
     incoming.SetDBInc(8);
     EXPECT_FALSE(store.InsuranceIsSame(&incoming));
 
-    // Without practice-system number or without items there is nothing to compare.
+    // A patient received from another practice has no practice-system number here: its rows
+    // count all the same, or each received document would add the same insurance again.
     incoming.SetDBInc(7);
     incoming.SetAISID("");
+    EXPECT_TRUE(store.InsuranceIsSame(&incoming));
+    // Without a row or without items there is nothing to compare.
+    incoming.SetDBInc(0);
     EXPECT_FALSE(store.InsuranceIsSame(&incoming));
-    incoming.SetAISID("4711");
+    incoming.SetDBInc(7);
     incoming.TransferInsuranceList()->Clear();
     EXPECT_FALSE(store.InsuranceIsSame(&incoming));
 }
@@ -271,11 +275,25 @@ TEST_F(InsurancesTest, AddressesAreComparedAsTextAndAddedAsRows) {
     patient.SetTelefon("0221 123 ");
     EXPECT_FALSE(store.AddressIsSame(&patient));
     patient.SetTelefon("0221 123");
-    patient.SetAISID("");
-    EXPECT_FALSE(store.AddressIsSame(&patient));
-    patient.SetAISID("4711");
     patient.SetDBInc(8);
     EXPECT_FALSE(store.AddressIsSame(&patient));
+}
+
+// A received patient has a row but no practice-system number: its address is stored once and
+// then found, not skipped every time nor added again.
+TEST_F(InsurancesTest, AReceivedPatientsAddressIsStoredOnceWithoutPracticeSystemNumber) {
+    patient.SetAISID("");
+    patient.SetStrasse("Düppelstraße 3");
+    for (int delivery = 0; delivery < 2; ++delivery) {
+        if (!store.AddressIsSame(&patient)) {
+            EXPECT_TRUE(store.AddAddress(&patient));
+        }
+    }
+    EXPECT_EQ(Column(QStringLiteral("Select PatientenInc||'|'||AISID||'|'||Strasse from Address")),
+              QStringList{QStringLiteral("7||Düppelstraße 3")});
+    patient.SetDBInc(0);
+    EXPECT_FALSE(store.AddressIsSame(&patient));
+    EXPECT_FALSE(store.AddAddress(&patient));
 }
 
 } // namespace

@@ -1,0 +1,105 @@
+#include "KorvantaDocumentImport.h"
+
+#include "ArchivManager.h"
+#include "DBEngine.h"
+#include "KorvantaFormRoad.h"
+#include "OptionsUtils.h"
+#include "TransferDocument.h"
+#include "TransferKarteItem.h"
+#include "TransferPatient.h"
+#include "runtime/Exception.h"
+#include "runtime/ProtocolManager.h"
+
+#include <exception>
+#include <optional>
+
+namespace korvanta {
+
+namespace {
+
+void documentImportReport(TProtocolType Type, const QString& Text) {
+    ProtocolManager().SendToMainThread(Type, Text);
+}
+
+bool documentImportHasNames(const TTransferPatient& Patient) {
+    return !Patient.Vorname().isEmpty() && !Patient.Nachname().isEmpty();
+}
+
+// Finds or adds the document's patient and, for a patient known by its network id, adds its
+// insurance and address when the stored ones differ. False when the patient cannot be stored.
+bool documentImportStorePatient(TTransferPatient& Patient) {
+    if (Options().ImportPatientenAnlegen() && !Patient.KorvantaID().isEmpty()) {
+        if (!DBEngine().AddPatient(&Patient))
+            return false;
+        if (Patient.TransferInsuranceList()->Count() > 0 && !DBEngine().InsuranceIsSame(&Patient))
+            DBEngine().AddInsurance(&Patient, Patient.TransferInsuranceList()->GetItem(0));
+        if (!DBEngine().AddressIsSame(&Patient))
+            DBEngine().AddAddress(&Patient);
+        return true;
+    }
+    return documentImportHasNames(Patient) && DBEngine().AddPatientOverStammdaten(&Patient);
+}
+
+// The record entry of the document. A document delivered again (another program on the same data
+// tree took it in, or an earlier run failed after this step) keeps its one entry.
+bool documentImportStoreKarte(TTransferDocument& Document) {
+    TTransferKarteItems entries;
+    DBEngine().ReadKarte(Document.TransferPatient()->DBInc(), &entries);
+    for (int i = 0; i < entries.Count(); ++i)
+        if (entries.Items(i)->KorvantaDocumentID() == Document.DocumentKorvantaID())
+            return true;
+    return DBEngine().SaveKorvantaImportDocumentToKarte(&Document);
+}
+
+bool documentImportChain(TTransferDocument& Document) {
+    TTransferPatient& patient = *Document.TransferPatient();
+    if (!documentImportStorePatient(patient)) {
+        documentImportReport(ptError,
+                             QStringLiteral("Dokument wird wegen einem Patienten-Fehler in Datenbank nicht angelegt..."));
+        return false;
+    }
+    if (Document.DocumentKorvantaID().isEmpty()) {
+        documentImportReport(ptError, QStringLiteral("Dokument wird wegen fehlender ID nicht angelegt..."));
+        return false;
+    }
+    if (!ArchivManager().DoArchiveKorvantaImportDocument(&Document)) {
+        documentImportReport(
+            ptError, QStringLiteral("Dokument wird wegen einem Archivierungs-Fehler in Datenbank nicht angelegt..."));
+        return false;
+    }
+    ArchivManager().DoArchiveDocumentInGlobalFolder(&Document);
+    // The form's scripts do not run here: a form from another practice stays behind the script
+    // core's gate until the user trusts its sender.
+    if (IsKorvantaFormDocument(&Document) && !ReceiveKorvantaForm(&Document, DefaultKorvantaFormOwner()))
+        return false;
+    if (!DBEngine().AddInputDocument(&Document))
+        return false;
+    if (documentImportHasNames(patient) && !documentImportStoreKarte(Document))
+        return false;
+    return DBEngine().AddDerudi(Document.SenderDerudi());
+}
+
+} // namespace
+
+bool ImportKorvantaDocument(TTransferDocument* TransferDocument, const QString& FailurePrefix) {
+    if (!TransferDocument)
+        return false;
+    documentImportReport(ptInfoDetail, QStringLiteral("Dokument ") + TransferDocument->DocumentKorvantaID().toQString() +
+                                           QStringLiteral(" wird importiert..."));
+    try {
+        TDBEngineBracket bracket(DBEngine());
+        // One transaction over the chain: a client and a service on one data tree take the same
+        // document one after the other, and a failed chain leaves no patient or form row behind.
+        std::optional<TSQLiteTransaction> transaction;
+        if (TSQLiteAccess* store = DBEngine().SQLiteAccess(); bracket.Opened() && store)
+            transaction.emplace(store->SQLiteManager);
+        if (!documentImportChain(*TransferDocument))
+            return false;
+        return !transaction || !transaction->Active() || transaction->Commit();
+    } catch (const std::exception& e) {
+        documentImportReport(ptException, FailurePrefix + ExceptionMessage(e));
+        return false;
+    }
+}
+
+} // namespace korvanta
