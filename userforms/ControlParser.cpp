@@ -12,6 +12,7 @@
 #include "NonVisibleImageListComponentHelper.h"
 #include "NonVisiblePopupMenuComponentHelper.h"
 #include "PropManagerEx.h"
+#include "UserBaseObj.h"
 #include "UserControls.h"
 #include "UserForm.h"
 #include "designer/ControlHandler.h"
@@ -23,6 +24,7 @@
 #include "forms/ControlCore.h"
 #include "runtime/GlobalDefines.h"
 #include "stream/PropManager.h"
+#include "text/BaseUtils.h"
 #include "text/StringUtils.h"
 
 #include <QObject>
@@ -201,7 +203,7 @@ bool controlParserGetPublished(QObject* C, TInterPr& I, const QString& Word, TFu
             return TControlParser::ReturnInteger(I, qint32(canvas->Pixels(x, y)), R);
         }
         return TControlParser::ReturnInteger(
-            I, StrToIntDef(PropManager().GetProperty(path.Owner, path.Property).toQString(), 0), R);
+            I, StrToLongDef(PropManager().GetProperty(path.Owner, path.Property).toQString(), 0), R);
     case tkFloat:
         return TControlParser::ReturnNumber(I, PropManager().GetPropertyFloat(path.Owner, path.Property), R);
     case tkEnumeration:
@@ -403,9 +405,9 @@ bool TControlParser::GetGenericProperty(QObject* C, TInterPr& Interpreter, const
     case TKeyword::kw_autofunction:
         return ReturnText(I, Form ? Form->UserControls()->GetAutoFunction(C) : QString(), ResultType);
     case TKeyword::kw_interval:
-        return ReturnInteger(I, StrToIntDef(GetExControlState(C, stInterval).toQString(), 0), ResultType);
+        return ReturnInteger(I, StrToLongDef(GetExControlState(C, stInterval).toQString(), 0), ResultType);
     case TKeyword::kw_dc:
-        return ReturnInteger(I, StrToIntDef(GetExControlState(C, stDC).toQString(), 0), ResultType);
+        return ReturnInteger(I, StrToLongDef(GetExControlState(C, stDC).toQString(), 0), ResultType);
     case TKeyword::kw_handle:
         return ReturnInteger(I, control ? control->Handle() : 0, ResultType);
     case TKeyword::kw_componentcount:

@@ -15,6 +15,7 @@
 #include "drawing/Pen.h"
 #include "runtime/ObjectRegistry.h"
 #include "stream/PropManager.h"
+#include "text/BaseUtils.h"
 #include "text/StringUtils.h"
 
 #include <QRect>
@@ -51,7 +52,7 @@ QVector<QPoint> controlWordsPoints(const QString& Text) {
     const QStringList parts = Text.split(u',');
     QVector<QPoint> points;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        points.append(QPoint(StrToIntDef(parts.at(i).trimmed(), 0), StrToIntDef(parts.at(i + 1).trimmed(), 0)));
+        points.append(QPoint(StrToLongDef(parts.at(i).trimmed(), 0), StrToLongDef(parts.at(i + 1).trimmed(), 0)));
     return points;
 }
 

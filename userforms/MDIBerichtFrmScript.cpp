@@ -46,6 +46,7 @@
 #include "runtime/ObjectRegistry.h"
 #include "runtime/ProtocolManager.h"
 #include "stream/PropManager.h"
+#include "text/BaseUtils.h"
 #include "text/StringUtils.h"
 
 #include <QFileInfo>
@@ -537,7 +538,7 @@ bool TfrmMDIBericht::setFrameMember(TInterPr& I, TAppContr& AWC) {
     case TKeyword::kw_popupmenu: {
         QString number;
         InterPrEvalString(I, true, false, number);
-        auto* menu = qobject_cast<TPopupMenu*>(ObjectRegistry().ObjectOf(StrToIntDef(number, 0)));
+        auto* menu = qobject_cast<TPopupMenu*>(ObjectRegistry().ObjectOf(StrToLongDef(number, 0)));
         if (window && menu)
             window->SetPopupMenu(menu);
         return true;
