@@ -22,6 +22,7 @@
 #include "drawing/Bitmap.h"
 #include "drawing/Canvas.h"
 #include "forms/ControlCore.h"
+#include "forms/CustomForm.h"
 #include "runtime/GlobalDefines.h"
 #include "stream/PropManager.h"
 #include "text/BaseUtils.h"
@@ -391,8 +392,10 @@ bool TControlParser::GetGenericProperty(QObject* C, TInterPr& Interpreter, const
     const std::optional<TKeyword> keyword = KeywordOf(Word);
     switch (keyword.value_or(TKeyword::kw_abort)) {
     case TKeyword::kw_parent: {
+        // A control placed on the window itself has no parent control.
         const ControlCore* parent = control ? control->Parent() : nullptr;
-        return ReturnText(I, parent ? parent->Name() : QStringLiteral("Nil"), ResultType);
+        const bool none = !parent || qobject_cast<const TCustomForm*>(&parent->Self());
+        return ReturnText(I, none ? QStringLiteral("Nil") : parent->Name(), ResultType);
     }
     case TKeyword::kw_componentname: {
         const qint32 index = InterPrNumberToInteger(InterPrNumberArgOnly(I));

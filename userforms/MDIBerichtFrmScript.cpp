@@ -707,12 +707,16 @@ void TfrmMDIBericht::InterPrCreateFormObject(PInterPr P) {
     default:
         return;
     }
-    if (ComponentCore* component = AsComponent(control)) {
-        try {
-            component->SetName(name);
-        } catch (const Exception&) {
-            // A name another component holds, or none a component may bear: the control keeps its own.
-        }
+    ComponentCore* component = AsComponent(control);
+    if (!component) {
+        // Grids are no components: their name is the widget's.
+        control->setObjectName(name);
+        return;
+    }
+    try {
+        component->SetName(name);
+    } catch (const Exception&) {
+        // A name another component holds, or none a component may bear: the control keeps its own.
     }
 }
 
