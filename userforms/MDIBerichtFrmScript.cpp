@@ -299,6 +299,9 @@ void TfrmMDIBericht::InterPrIfFormPropertyExist(PInterPr P, const QString& Value
                 return;
         }
         if (!isFrame) {
+            // Stacks and documents read their members themselves.
+            mdiScriptRestore(I, start);
+            AWC.Prop.clear();
             if (FBericht)
                 FBericht->Stacks()->InterPrIfPropertyExist(I, Value, AWC, Exists);
             if (!Exists && FBericht)

@@ -140,6 +140,7 @@ TEST_F(ControlParserTest, DrawsOnThePictureOfAControl) {
         "Image1.IMAGE.PICTURE.BITMAP.WIDTH = 20\r\n"
         "Image1.IMAGE.PICTURE.BITMAP.HEIGHT = 20\r\n"
         "Image1.IMAGE.PICTURE.BITMAP.CLEAR(255)\r\n"
+        "Image1.IMAGE.PICTURE.BITMAP.CANVAS.PEN.COLOR = 0\r\n"
         "Image1.IMAGE.PICTURE.BITMAP.CANVAS.LINETO(10, 10)\r\n"
         "Image1.IMAGE.PICTURE.BITMAP.CANVAS.SETPIXEL(19, 0, 65280)\r\n"
         "Image1.IMAGE.PICTURE.BITMAP.CANVAS.ARC(1, 2, 3, 4, 5, 6, 7, 8)\r\n"

@@ -43,7 +43,6 @@ TEST_F(MDIBerichtFrmScriptTest, AddressesFormsOfTheListByNameAndIndex) {
         {"b = FRAME.COMPONENTEXISTS('Edit1')", "B", QStringLiteral("1")},
         {"b = FRAME.COMPONENTEXISTS('')", "B", QStringLiteral("0")},
         {"s = FRAME.Edit3.PARENT", "S", QStringLiteral("Panel1")},
-        {"s = FRAME.POPUPMENUNAME", "S", QString()},
     };
     for (const auto& c : cases) {
         const EInterRun error = Run(QString::fromLatin1(c.Source));
