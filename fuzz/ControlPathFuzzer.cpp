@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 
 #include <cstddef>
@@ -44,7 +45,7 @@ void controlPathFuzzerAdd(korvanta::TUserControls* Level, korvanta::TObjType Kin
     holder->SetHeight(40);
 }
 
-// The form list and the window, made once: a script may change the controls, not remove the window.
+// The form list, made once, and its window, made again when a script closed or freed it.
 korvanta::TfrmMDIBericht& controlPathFuzzerWindow() {
     using namespace korvanta;
     static int argc = 1;
@@ -54,7 +55,11 @@ korvanta::TfrmMDIBericht& controlPathFuzzerWindow() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication application(argc, argv);
     static TUserForms forms;
-    static TfrmMDIBericht* window = [] {
+    static QPointer<TfrmMDIBericht> window;
+    if (window && forms.Count() > 0)
+        return *window;
+    delete window.data();
+    if (forms.Count() == 0) {
         for (int i = 0; i < KeywordCount; ++i)
             SetKeywordValue(TKeyword(i), QString(KeywordName(TKeyword(i))).toUpper());
         ScriptHost().SetGate(std::make_unique<TControlPathFuzzerGate>());
@@ -62,21 +67,21 @@ korvanta::TfrmMDIBericht& controlPathFuzzerWindow() {
         RegisterListPictureHolderBindings();
         RegisterContainerHolderBindings();
         RegisterNonVisualHolderBindings();
-        TUserForm* form = forms.Add();
-        form->SetName(AnsiString("Eins"));
-        form->SetEditModeEx(false);
+        forms.Add()->SetName(AnsiString("Eins"));
         forms.Add()->SetName(AnsiString("Zwei"));
-        TUserControls* top = form->UserControls();
-        controlPathFuzzerAdd(top, otEdit, "Edit1", 8);
-        controlPathFuzzerAdd(top, otPanel, "Panel1", 80);
-        controlPathFuzzerAdd(top->Items(top->Count() - 1)->ChildUserControls(), otEdit, "Edit2", 4);
-        controlPathFuzzerAdd(top, otLabel, "Label1", 160);
-        controlPathFuzzerAdd(top, otScrollBoxEx, "Image1", 240);
-        controlPathFuzzerAdd(top, otPaintBox, "PaintBox1", 320);
-        auto* frame = new TfrmMDIBericht(nullptr, form);
-        frame->CreateControlsToForm();
-        return frame;
-    }();
+    }
+    TUserForm* form = forms.GetItem(0);
+    form->SetEditModeEx(false);
+    form->UserControls()->Clear();
+    TUserControls* top = form->UserControls();
+    controlPathFuzzerAdd(top, otEdit, "Edit1", 8);
+    controlPathFuzzerAdd(top, otPanel, "Panel1", 80);
+    controlPathFuzzerAdd(top->Items(top->Count() - 1)->ChildUserControls(), otEdit, "Edit2", 4);
+    controlPathFuzzerAdd(top, otLabel, "Label1", 160);
+    controlPathFuzzerAdd(top, otScrollBoxEx, "Image1", 240);
+    controlPathFuzzerAdd(top, otPaintBox, "PaintBox1", 320);
+    window = new TfrmMDIBericht(nullptr, form);
+    window->CreateControlsToForm();
     return *window;
 }
 
@@ -107,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     runtime.TryStack.clear();
     runtime.GlobalVariableList.Clear();
-    // Controls a script freed or created go now, not at the end of the run.
+    // What a script freed or closed goes now, not at the end of the run.
+    QCoreApplication::sendPostedEvents(nullptr, 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

@@ -612,8 +612,14 @@ bool TfrmMDIBericht::setFrameMember(TInterPr& I, TAppContr& AWC) {
         form->SetIndex(InterPrNumberToInteger(InterPrEvalNumber(I, true)));
         return true;
     case TKeyword::kw_delete:
-        if (TUserForms* forms = form->Parent())
+        // A form whose window is open stays: the window (and the script running in it) holds it.
+        if (TUserForms* forms = form->Parent(); forms && !form->Form)
             forms->Delete(form->Index());
+        return true;
+    case TKeyword::kw_free:
+        // Not while its own script still runs in it.
+        if (window)
+            window->deleteLater();
         return true;
     case TKeyword::kw_savetofile:
         mdiScriptSaveUserForm(I, form, InterPrStringArgOnly(I));
