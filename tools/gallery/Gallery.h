@@ -70,6 +70,9 @@ std::vector<TGalleryEntry> FormExchangeGalleryEntries();
 std::unique_ptr<QWidget> GalleryUserForm();
 // Its events: an error box of the field check and a value-history symbol (scene "userform-events").
 std::unique_ptr<QWidget> GalleryUserFormEvents();
+// The fixture after a script set colours, bounds and a font and drew on the picture of a scroll box
+// (scene "userform-script").
+std::unique_ptr<QWidget> GalleryUserFormScript();
 std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err);
 
 } // namespace korvanta::gallery

@@ -1135,6 +1135,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("userchart"), GalleryUserChart},
         {QStringLiteral("userform"), GalleryUserForm},
         {QStringLiteral("userform-events"), GalleryUserFormEvents},
+        {QStringLiteral("userform-script"), GalleryUserFormScript},
     };
 }
 
