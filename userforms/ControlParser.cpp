@@ -52,9 +52,8 @@ struct TControlParserKindRow {
 constexpr TControlParserFontSides controlParserAllFont{true, true, true};
 constexpr TControlParserFontSides controlParserNoFont{};
 
-// The kinds with member tables, in the order they are tested (a class is tested as the first row it
-// inherits). Charts come last: the rows before them would otherwise claim nothing of theirs, but
-// the order is the one the member tables were written for.
+// The kinds with member tables, in the order they are tested: a control is of the first kind whose
+// class it inherits.
 constexpr TControlParserKindRow controlParserKinds[] = {
     {"korvanta::TTvEx", controlParserAllFont},
     {"korvanta::userforms::TMemoEx", controlParserAllFont},

@@ -395,8 +395,10 @@ void TfrmMDIBericht::InterPrGetFormProperty(PInterPr P, const QString& Value, bo
         target = qobject_cast<TfrmMDIBericht*>(form->Form.data());
     }
     const QString member = mdiScriptMemberWord(I);
-    if (!form)
+    if (!form) {
+        mdiScriptRestore(I, start);
         return;
+    }
     const auto needWindow = [&] {
         if (!target)
             mdiScriptRaiseApplication(4126, {form->Name().toQString()});

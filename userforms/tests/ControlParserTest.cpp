@@ -51,11 +51,7 @@ TEST_F(ControlParserTest, ReadsMembersThroughTheSharedRouteAndThePublishedProper
     for (const auto& c : cases) {
         const EInterRun error = Run(QString::fromLatin1(c.Source));
         EXPECT_EQ(error.Message(), noError()) << c.Source;
-        const TVariable& variable = ScriptGlobal(c.Variable);
-        const QString value = variable.Typ == vtText   ? variable.Text
-                              : variable.Typ == vtBool ? QString::number(int(variable.Bool))
-                                                       : QString::number(variable.Zahl);
-        EXPECT_EQ(value, c.Expected) << c.Source;
+        EXPECT_EQ(GlobalText(c.Variable), c.Expected) << c.Source;
     }
 }
 

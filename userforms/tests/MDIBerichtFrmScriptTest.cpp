@@ -47,11 +47,7 @@ TEST_F(MDIBerichtFrmScriptTest, AddressesFormsOfTheListByNameAndIndex) {
     for (const auto& c : cases) {
         const EInterRun error = Run(QString::fromLatin1(c.Source));
         EXPECT_EQ(error.Message(), noFrameError()) << c.Source;
-        const TVariable& variable = ScriptGlobal(c.Variable);
-        const QString value = variable.Typ == vtText   ? variable.Text
-                              : variable.Typ == vtBool ? QString::number(int(variable.Bool))
-                                                       : QString::number(variable.Zahl);
-        EXPECT_EQ(value, c.Expected) << c.Source;
+        EXPECT_EQ(GlobalText(c.Variable), c.Expected) << c.Source;
     }
 }
 

@@ -79,6 +79,13 @@ EInterRun TUserFormScriptTest::Run(const QString& Source, bool WithParentWindow)
     });
 }
 
+QString TUserFormScriptTest::GlobalText(const char* Name) {
+    const TVariable& variable = ScriptGlobal(Name);
+    if (variable.Typ == vtText)
+        return variable.Text;
+    return variable.Typ == vtBool ? QString::number(int(variable.Bool)) : QString::number(variable.Zahl);
+}
+
 QObject* TUserFormScriptTest::Control(const char* Name) const {
     ComponentCore* component = window ? window->FindComponent(QString::fromLatin1(Name)) : nullptr;
     return component ? &component->Self() : nullptr;

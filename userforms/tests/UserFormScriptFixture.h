@@ -27,6 +27,8 @@ protected:
     // The error a run of Source raises; "<no error>" (number 0) when it raises none. ParentWindow
     // as the window gives it, or none.
     EInterRun Run(const QString& Source, bool WithParentWindow = true);
+    // A global's value as text: a Boolean as "1" or "0", a number in the general format.
+    static QString GlobalText(const char* Name);
     // The control of that name on the window.
     QObject* Control(const char* Name) const;
 
