@@ -60,6 +60,8 @@ constexpr int WM_RUNUSERFORMMODUL = 1062;
 
 // Member words end before these (dots are part of a member word).
 constexpr QStringView mdiScriptMemberDelimiters = u" ()[+-*/,=<>:^";
+// An object word ends at a dot too.
+constexpr QStringView mdiScriptObjectDelimiters = u" .()[+-*/,=<>:^";
 
 struct TMdiScriptPosition {
     int S;
@@ -199,6 +201,16 @@ bool mdiScriptComponentsWord(TAppContr& AWC) {
     return true;
 }
 
+// FRAME's DOCUMENTS…: the documents read their members from behind their object word, so the
+// reading goes back to where the member began and reads that word again.
+bool mdiScriptIsDocumentsMember(TInterPr& I, const QString& Member, TMdiScriptPosition MemberStart) {
+    if (!IsKeyword(Member.section(u'.', 0, 0), TKeyword::kw_documents))
+        return false;
+    mdiScriptRestore(I, MemberStart);
+    InterPrReadUpperWord(I, mdiScriptObjectDelimiters);
+    return true;
+}
+
 bool mdiScriptIsReports(const QString& Word) {
     return Word == QLatin1String("REPORTS");
 }
@@ -291,7 +303,14 @@ void TfrmMDIBericht::InterPrIfFormPropertyExist(PInterPr P, const QString& Value
         AWC.Obj = form;
         AWC.Frame = AWC.C;
     }
+    const TMdiScriptPosition memberStart{I.S + 1, I.Z};
     AWC.Prop = mdiScriptMemberWord(I);
+    if (isFrame && mdiScriptIsDocumentsMember(I, AWC.Prop, memberStart)) {
+        static_cast<TUserForm*>(AWC.Obj)->DocumentItems()->InterPrIfPropertyExist(I, AWC.Prop.section(u'.', 0, 0),
+                                                                                  AWC, Exists);
+        if (Exists)
+            return;
+    }
     for (;;) {
         if (!isFrame || AWC.IsFrameComponent) {
             userforms::TControlParser::PropertyExists(AWC.IsFrameComponent ? target : this, Exists, AWC, I);
@@ -394,10 +413,17 @@ void TfrmMDIBericht::InterPrGetFormProperty(PInterPr P, const QString& Value, bo
         form = forms->GetItem(mdiScriptFrameIndex(I, forms));
         target = qobject_cast<TfrmMDIBericht*>(form->Form.data());
     }
+    const TMdiScriptPosition memberStart{I.S + 1, I.Z};
     const QString member = mdiScriptMemberWord(I);
     if (!form) {
         mdiScriptRestore(I, start);
         return;
+    }
+    if (mdiScriptIsDocumentsMember(I, member, memberStart)) {
+        form->DocumentItems()->InterPrGetProperty(I, member.section(u'.', 0, 0), Exists, R);
+        if (Exists)
+            return;
+        mdiScriptRestore(I, start);
     }
     const auto needWindow = [&] {
         if (!target)
@@ -483,6 +509,12 @@ bool TfrmMDIBericht::InterPrSetFormProperty(PInterPr P, const QString& Wort, TAp
     TInterPr& I = *P;
     using userforms::TControlParser;
     const bool frameMember = IsKeyword(AWC.Name, TKeyword::kw_frame) && !AWC.IsFrameComponent;
+    // The stacks and documents of the form the member reference names (FRAME(i).DOCUMENTS…).
+    auto* form = qobject_cast<TUserForm*>(AWC.Obj);
+    if (form && !AWC.IsFrameComponent &&
+        (form->Stacks()->InterPrSetPropertyEx(I, AWC.Name, AWC) ||
+         form->DocumentItems()->InterPrSetPropertyEx(I, AWC.Name, AWC)))
+        return true;
     if (!frameMember) {
         if (!AWC.C) {
             // REPORTS: the host's; without one the statement is not handled.
@@ -501,9 +533,6 @@ bool TfrmMDIBericht::InterPrSetFormProperty(PInterPr P, const QString& Wort, TAp
             RefreshAutoFillControl(AWC.C);
             return true;
         }
-        if (FBericht && (FBericht->Stacks()->InterPrSetPropertyEx(I, Wort, AWC) ||
-                         FBericht->DocumentItems()->InterPrSetPropertyEx(I, Wort, AWC)))
-            return true;
         const TNotifyEvent menuClick = [self = QPointer<TfrmMDIBericht>(this)](QObject* Sender) {
             if (self)
                 self->PWinContrMenuItemClick(Sender);

@@ -132,6 +132,13 @@ TEST_F(MDIBerichtFrmScriptTest, ReachesTheFormsDocuments) {
               noFrameError());
     ASSERT_EQ(eins->DocumentItems()->Count(), 1);
     EXPECT_EQ(eins->DocumentItems()->GetItem(0)->FileName(), QStringLiteral("x"));
+
+    // Another form's documents through FRAME(i), also without its window.
+    ASSERT_EQ(Run(QStringLiteral("FRAME(1).DOCUMENTS.ADD\r\nFRAME(\"Zwei\").DOCUMENTS(0).FILENAME = 'y'")).Message(),
+              noFrameError());
+    ASSERT_EQ(zwei->DocumentItems()->Count(), 1);
+    EXPECT_EQ(zwei->DocumentItems()->GetItem(0)->FileName(), QStringLiteral("y"));
+    EXPECT_EQ(eins->DocumentItems()->Count(), 1);
 }
 
 TEST_F(MDIBerichtFrmScriptTest, CreatesBareControls) {
