@@ -356,13 +356,15 @@ void TfrmMDIBericht::InterPrIfFormPropertyExist(PInterPr P, const QString& Value
             Exists = true;
             return;
         }
-        // A control inside the addressed window.
-        if (InterPrPeekChar(I) != u'.')
+        // A control inside the addressed window: its member follows the control's name in the
+        // member word ("EDIT1.TEXT") or behind the next ".".
+        const qsizetype dot = AWC.Prop.indexOf(u'.');
+        if (dot < 0 && InterPrPeekChar(I) != u'.')
             RaiseDotExpected();
         if (!target)
             mdiScriptRaiseApplication(4126, {static_cast<TUserForm*>(AWC.Obj)->Name().toQString()});
-        AWC.Name = AWC.Prop;
-        AWC.Prop = mdiScriptMemberWord(I);
+        AWC.Name = dot < 0 ? AWC.Prop : AWC.Prop.left(dot);
+        AWC.Prop = dot < 0 ? mdiScriptMemberWord(I) : AWC.Prop.mid(dot + 1);
         AWC.IsFrameComponent = true;
     }
     if (Exists)
@@ -487,11 +489,11 @@ void TfrmMDIBericht::InterPrGetFormProperty(PInterPr P, const QString& Value, bo
         Exists = true;
         return;
     }
-    if (InterPrPeekChar(I) == u'.') {
-        // A control inside the addressed window.
-        const QString controlMember = mdiScriptMemberWord(I);
-        TControlParser::GetProperty(needWindow(), I, menuClick, R, Exists, form, controlMember,
-                                    member);
+    // A control inside the addressed window, its member in the member word or behind the next ".".
+    if (const qsizetype dot = member.indexOf(u'.'); dot > 0 || InterPrPeekChar(I) == u'.') {
+        const QString controlName = dot > 0 ? member.left(dot) : member;
+        const QString controlMember = dot > 0 ? member.mid(dot + 1) : mdiScriptMemberWord(I);
+        TControlParser::GetProperty(needWindow(), I, menuClick, R, Exists, form, controlMember, controlName);
         if (Exists)
             return;
     }
