@@ -41,6 +41,9 @@ QString GetNamedProperty(const QObject* O, const QString& aProperty) {
     const TPropInfo* info = namedPropertyInfo(O, aProperty);
     if (!info)
         return {};
+    // Unicode text stays Unicode: the property manager's text is 8-bit.
+    if (info->Kind == tkUString || info->Kind == tkWString)
+        return GetUnicodeStrProp(O, *info);
     const QString text = PropManager().GetPropertyText(O, aProperty).toQString();
     return info->Kind == tkSet && info->Property.isEnumType() ? u'[' + text + u']' : text;
 }
@@ -56,6 +59,14 @@ void SetNamedProperty(QObject* O, const QString& aProperty, const QString& Value
             } catch (const EPropertyError&) {
                 // Refused as the property manager's setters are: the set stays.
             }
+        }
+        return;
+    }
+    if (info->Kind == tkUString || info->Kind == tkWString) {
+        try {
+            SetUnicodeStrProp(O, *info, Value);
+        } catch (const EPropertyError&) {
+            // Refused: the property keeps its text.
         }
         return;
     }

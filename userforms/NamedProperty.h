@@ -7,7 +7,7 @@ class QObject;
 // Published property values as scripts see them by name, beside the property manager (which gives
 // enumerations, sets and Booleans as numbers): an enumeration as the key of its value ("alTop"), a
 // set as its elements' keys in brackets ("[akLeft,akTop]", "[]" when empty), a Boolean as "True" or
-// "False"; every other kind as the property manager gives it.
+// "False", a Unicode string unchanged; every other kind as the property manager gives it.
 //
 //   SetNamedProperty(panel, "Anchors", "[akLeft,akBottom]");
 //   GetNamedProperty(panel, "Align");   // "alTop"

@@ -62,7 +62,7 @@ TEST_F(ControlParserTest, WritesMembersAndRunsTheSharedProcedures) {
     ASSERT_NE(edit, nullptr);
     ControlCore* panelCore = AsControl(panel);
     const char* statements =
-        "Edit1.HINT = 'x'\r\n"
+        "Edit1.HINT = 'xł€'\r\n"
         "Edit1.SETBOUNDS(1, 2, 3, 4)\r\n"
         "Panel1.COLOR = 254.6\r\n"
         "Panel1.ANCHORS = '[akLeft,akBottom]'\r\n"
@@ -74,7 +74,7 @@ TEST_F(ControlParserTest, WritesMembersAndRunsTheSharedProcedures) {
         "Panel1.SETFOCUS\r\n"
         "Edit3.SETFOCUS";
     ASSERT_EQ(Run(QString::fromLatin1(statements)).Message(), noError());
-    EXPECT_EQ(AsControl(edit)->Hint(), QStringLiteral("x"));
+    EXPECT_EQ(AsControl(edit)->Hint(), QStringLiteral("xł€")) << "Unicode text stays whole";
     EXPECT_EQ(AsControl(edit)->BoundsRect(), QRect(1, 2, 3, 4));
     EXPECT_EQ(panelCore->Color(), TColor(255));
     EXPECT_EQ(panelCore->Anchors(), vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akBottom);
