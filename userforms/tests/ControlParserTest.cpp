@@ -73,7 +73,7 @@ TEST_F(ControlParserTest, WritesMembersAndRunsTheSharedProcedures) {
         "Label1.SETFOCUS\r\n"
         "Panel1.SETFOCUS\r\n"
         "Edit3.SETFOCUS";
-    ASSERT_EQ(Run(QString::fromLatin1(statements)).Message(), noError());
+    ASSERT_EQ(Run(QString::fromUtf8(statements)).Message(), noError());
     EXPECT_EQ(AsControl(edit)->Hint(), QStringLiteral("xł€")) << "Unicode text stays whole";
     EXPECT_EQ(AsControl(edit)->BoundsRect(), QRect(1, 2, 3, 4));
     EXPECT_EQ(panelCore->Color(), TColor(255));
