@@ -153,6 +153,20 @@ public:
     // Binds the window's callbacks to an instance of one of its programs.
     void BindInterPr(TInterPr& InterPr, QObject* ParentWindow);
 
+    // --- script access (MDIBerichtFrmScript.cpp) ---
+    // Binds the window's callbacks (controls, FRAME, stacks and documents, then the host's) to an
+    // instance of one of its programs.
+    void SetInterPrEventPointer(TInterPr& InterPr);
+    // The form's module; a module that has not run yet is asked of the main window first.
+    void InterPrGetLocalModulProgram(TProgram*& aProgram);
+    void InterPrOfferControl(QObject* Sender, QObject* aForm, QObject* aControl, QString& ControlName,
+                             bool& CanOffer);
+    void InterPrIfFormPropertyExist(PInterPr P, const QString& Value, TAppContr& AWC, bool& Exists);
+    void InterPrGetFormProperty(PInterPr P, const QString& Value, bool& Exists, TFuncTyp& R);
+    bool InterPrSetFormProperty(PInterPr P, const QString& Wort, TAppContr& AWC);
+    // createobject(kind, name, parent name): a bare control on the instance's parent window.
+    void InterPrCreateFormObject(PInterPr P);
+
     // --- events (MDIBerichtFrmEvents.cpp) ---
     // The control handlers of the event table: in run mode each runs the program its holder
     // publishes for the event (On + event), then does the event's own work. Key and value
@@ -428,6 +442,8 @@ private:
     void freeUserFormControls();
 
     void freePreparedRuns();
+    // A member of FRAME or FRAME(i) written or run.
+    bool setFrameMember(TInterPr& I, TAppContr& AWC);
 
     // Design mode (MDIBerichtFrmDesign.cpp, MDIBerichtFrmDesignEdit.cpp).
     void Moved() override;

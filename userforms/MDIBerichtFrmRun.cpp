@@ -24,16 +24,7 @@ namespace korvanta {
 
 void TfrmMDIBericht::BindInterPr(TInterPr& InterPr, QObject* ParentWindow) {
     InterPr.ParentWindow = ParentWindow;
-    QPointer<TfrmMDIBericht> self(this);
-    InterPr.FOnGetLocalModulProgram = [self](TProgram*& Program) {
-        Program =
-            self && self->FBericht && self->FBericht->Modul()->InterPr ? self->FBericht->Modul() : nullptr;
-    };
-    InterPr.FOnGetMainModul = OnGetMainModul;
-    InterPr.FOnGetModulProgram = OnGetModulProgram;
-    InterPr.FOnIfFormPropertyExist = OnMainFormPropertyExist;
-    InterPr.FOnGetFormProperty = OnMainFormGetProperty;
-    InterPr.FOnSetFormProperty = OnMainFormSetProperty;
+    SetInterPrEventPointer(InterPr);
 }
 
 bool TfrmMDIBericht::RunInterpreter(QObject*, const QString& Aufruf, QString* S, const QString& Anhang,

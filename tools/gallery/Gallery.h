@@ -83,5 +83,8 @@ std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextS
 // The fixture form in edit mode with the design grid and three controls selected (scene
 // "userformdesign").
 std::unique_ptr<QWidget> GalleryUserFormDesign();
+// The fixture after a script set colours, bounds and a font and drew on the picture of a scroll box
+// (scene "userform-script").
+std::unique_ptr<QWidget> GalleryUserFormScript();
 
 } // namespace korvanta::gallery

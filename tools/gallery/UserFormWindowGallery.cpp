@@ -225,4 +225,38 @@ std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextS
     return window;
 }
 
+// A script run on a running form: the panel and the edit coloured, the edit moved and sized, the
+// panel's font bold, and a frame, a diagonal and an ellipse drawn on the picture of a scroll box.
+std::unique_ptr<QWidget> GalleryUserFormScript() {
+    auto* form = new TUserForm;
+    form->SetName(AnsiString("Skript"));
+    form->SetCaption(QStringLiteral("Skript"));
+    form->SetLeft(40);
+    form->SetTop(40);
+    form->SetWidth(420);
+    form->SetHeight(260);
+    TUserControls* top = form->UserControls();
+    userFormWindowGalleryAdd(top, otPanel, "Panel1", {16, 16, 180, 60}, "Caption", QStringLiteral("Panel1"));
+    userFormWindowGalleryAdd(top, otEdit, "Edit1", {16, 100, 120, 24}, "Text", QStringLiteral("Edit1"));
+    userFormWindowGalleryAdd(top, otScrollBoxEx, "Image1", {220, 16, 170, 130});
+    std::unique_ptr<QWidget> window = userFormWindowGalleryOpen(form);
+    QString script = QStringLiteral(
+        "Panel1.COLOR = 12632256\r\n"
+        "Panel1.FONTBOLD = true\r\n"
+        "Panel1.FONTSIZE = 12\r\n"
+        "Edit1.SETBOUNDS(16, 110, 240, 28)\r\n"
+        "Edit1.COLOR = 10092543\r\n"
+        "Image1.IMAGE.PICTURE.BITMAP.WIDTH = 150\r\n"
+        "Image1.IMAGE.PICTURE.BITMAP.HEIGHT = 110\r\n"
+        "Image1.IMAGE.PICTURE.BITMAP.CLEAR(16777215)\r\n"
+        "Image1.IMAGE.PICTURE.BITMAP.CANVAS.PEN.COLOR = 255\r\n"
+        "Image1.IMAGE.PICTURE.BITMAP.CANVAS.BRUSH.COLOR = 16711680\r\n"
+        "Image1.IMAGE.PICTURE.BITMAP.CANVAS.FRAMERECT(0, 0, 150, 110)\r\n"
+        "Image1.IMAGE.PICTURE.BITMAP.CANVAS.MOVETO(0, 0)\r\n"
+        "Image1.IMAGE.PICTURE.BITMAP.CANVAS.LINETO(150, 110)\r\n"
+        "Image1.IMAGE.PICTURE.BITMAP.CANVAS.ELLIPSE(20, 15, 130, 95)");
+    static_cast<TfrmMDIBericht*>(window.get())->RunInterpreter(nullptr, QStringLiteral("Gallery"), &script, {});
+    return window;
+}
+
 } // namespace korvanta::gallery

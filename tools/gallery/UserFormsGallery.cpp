@@ -1139,6 +1139,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("userform"), GalleryUserForm},
         {QStringLiteral("userform-events"), GalleryUserFormEvents},
         {QStringLiteral("userformdesign"), GalleryUserFormDesign},
+        {QStringLiteral("userform-script"), GalleryUserFormScript},
     };
 }
 
