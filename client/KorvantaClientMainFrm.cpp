@@ -43,6 +43,7 @@
 #include "SystemUtils.h"
 #include "ThemeHelper.h"
 #include "ToolBarManagerUtils.h"
+#include "UserControlsHandlerUtilsGui.h"
 #include "UserFormsControlPanel.h"
 #include "ViewUtils.h"
 #include "WindowsManager.h"
@@ -839,6 +840,7 @@ int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
         };
     }
     InstallGraficObjDraw();
+    InstallReportSelectionFrame();
     TClientStartUp startUp;
     startUp.Initialise(App.arguments());
     App.setApplicationDisplayName(ApplicationTitle);
