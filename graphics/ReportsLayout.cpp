@@ -358,10 +358,18 @@ void TReport::PrintRepeaterList(TReport* T, TRepeaterObj* P, int Level) {
     }
     const TRect margins = FPrinterBorder->Rect();
     TReports* reports = Reports();
+    // Every block, and what follows the repeater, begins on a line of its own below the block
+    // before; at the same place the blocks would cover each other.
+    const auto nextLine = [this, &margins] {
+        RunX = margins.Left;
+        RunY = LastY;
+        LastMaxHeight = 0;
+    };
     // 1. Block 0.
     LastY = RunY;
     LastMaxHeight = 0;
     PlaceRepeaterChildren(T, P, 0, Level);
+    nextLine();
     // 2.
     const bool hook = reports && reports->OnCanNextRepeaterContainer;
     if (!hook && P->TestBlocks() < 1)
@@ -383,9 +391,8 @@ void TReport::PrintRepeaterList(TReport* T, TRepeaterObj* P, int Level) {
                                                             .arg(ReportsLayoutMaxBlocks));
             return;
         }
-        LastMaxHeight = 0;
-        RunX = margins.Left;
         PlaceRepeaterChildren(T, P, n, Level);
+        nextLine();
         ++n;
         canNext = false;
         if (hook)

@@ -115,7 +115,7 @@ void TReports::PrintReportToPrinter(int Index, TReport* Report, int FromPage, in
         return;
     try {
         QString name = (PrinterName.isEmpty() ? Report->PrinterName() : PrinterName).toQString();
-        if (ReportPrinters()) {
+        if (ReportsPrinterInstalled()) {
             if (!ReportPrinters()->PrinterNames().contains(name))
                 name.clear();
             name = ReportPrinters()->SelectPrinter(name, Report->Orientation());
