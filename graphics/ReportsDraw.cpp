@@ -6,6 +6,7 @@
 #include "ReportObj.h"
 #include "Reports.h"
 
+#include "drawing/Bitmap.h"
 #include "drawing/Canvas.h"
 #include "drawing/ColorConvert.h"
 #include "drawing/FontConvert.h"
