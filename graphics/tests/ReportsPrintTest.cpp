@@ -10,6 +10,7 @@
 #include "ScriptRuntime.h"
 
 #include "Languages.h"
+#include "PdfPages.h"
 #include "ReportRecorder.h"
 #include "WordLists.h"
 #include "drawing/Canvas.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QPrinter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -557,6 +560,61 @@ TEST_F(ReportsLayout, ZoomCorrectionFileOfAPlainIdentifier) {
     korvanta::RegistryFolder = savedFolder;
     EXPECT_DOUBLE_EQ(report->ZoomX, 1.0);
     EXPECT_DOUBLE_EQ(report->ZoomY, 1.0);
+}
+
+// A two-page template printed through a QPrinter in PDF mode, each page like its golden picture at
+// 50 dpi. KORVANTA_WRITE_GOLDENS names a folder to which the rendered pages are copied, for making
+// new goldens after a look at them.
+TEST_F(ReportsLayout, PdfThroughThePrinter) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Vorlage.pdf");
+    g::ReportPrintTargetFactory() = [&file](const QString&) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        printer->setFullPage(true);
+        return std::make_unique<korvanta::TPrinterPrintTarget>(std::move(printer));
+    };
+    report->HeadRow->SetShow(true);
+    report->HeadRow->SetFillColor(0x00E0E0E0);
+    g::TLabelObj* title = Add<g::TLabelObj>(0, 0, 1200, 150);
+    title->SetCaption("Befundbericht");
+    title->Font()->SetSize(80);
+    title->SetFillColor(0x0000FFFF);
+    title->Border()->SetActive(true);
+    title->Border()->Line()->SetWidth(10);
+    for (const auto kind : {g::TReportObjType::ReportObjTypeRectangle, g::TReportObjType::ReportObjTypeCircle,
+                            g::TReportObjType::ReportObjTypeLine}) {
+        g::TReportObjItem* item = report->ReportObjItems()->Add();
+        item->SetReportObjType(kind);
+        g::TCustomReportObj* obj = item->CustomReportObj();
+        obj->SetPageFix(false);
+        obj->SetWidth(600);
+        obj->SetHeight(400);
+        if (auto* region = qobject_cast<g::TCustomRegnObj*>(obj)) {
+            region->SetBackColor(0x00FF8000);
+            region->Line()->SetWidth(8);
+        }
+    }
+    Add<g::TNextPage>(0, 0, 0, 0);
+    Add<g::TLabelObj>(0, 0, 1900, 100)->SetCaption("Seite zwei");
+    reports.PrintReportToPrinter(0, nullptr, 1, 99999, "");
+    int exitCode = -1;
+    korvanta::test::RunTool("pdftoppm", {"-r", "50", "-png", file, dir.filePath("seite")}, &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    const QString goldens = qEnvironmentVariable("KORVANTA_WRITE_GOLDENS");
+    for (int page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(page);
+        const QString rendered = dir.filePath(QStringLiteral("seite-%1.png").arg(page));
+        const QString golden = QStringLiteral(KORVANTA_TEST_DATA_DIR "/printtemplate-page%1.png").arg(page);
+        if (!goldens.isEmpty())
+            QFile::copy(rendered, QDir(goldens).filePath(QFileInfo(golden).fileName()));
+        EXPECT_LT(korvanta::test::ImageDifference(QImage(rendered), QImage(golden)), 0.005);
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("seite-3.png")));
 }
 
 } // namespace
