@@ -539,7 +539,7 @@ std::unique_ptr<QWidget> GalleryPrintTemplate() {
     reports.OnGetVariableText = [](QObject*, const AnsiString&, const AnsiString&, const AnsiString&) {
         return AnsiString("Hanna Müller, geb. 04.11.1958");
     };
-    auto* picture = static_cast<g::TPictureObj*>(add(K::ReportObjTypePicture, 0, 0, 0, 0, false));
+    auto* picture = static_cast<g::TPictureObj*>(add(K::ReportObjTypePicture, 0, 0, 500, 330, false));
     QImage photo(500, 330, QImage::Format_ARGB32);
     {
         QPainter painter(&photo);
