@@ -44,6 +44,7 @@
 #include "SystemUtils.h"
 #include "ThemeHelper.h"
 #include "ToolBarManagerUtils.h"
+#include "UserControlsHandlerUtilsGui.h"
 #include "UserFormsControlPanel.h"
 #include "ViewDocumentItems.h"
 #include "ViewUtils.h"
@@ -842,6 +843,7 @@ int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
         };
     }
     InstallGraficObjDraw();
+    InstallReportSelectionFrame();
     TClientStartUp startUp;
     startUp.Initialise(App.arguments());
     App.setApplicationDisplayName(ApplicationTitle);

@@ -5,11 +5,24 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <iterator>
 #include <stdexcept>
 
 namespace korvanta {
 
 TPrinterPrintTarget::TPrinterPrintTarget(QPrinter& Printer) : FPrinter(Printer) {}
+
+TPrinterPrintTarget::TPrinterPrintTarget(std::unique_ptr<QPrinter> Printer)
+    : FOwnedPrinter(std::move(Printer)), FPrinter(*FOwnedPrinter) {}
+
+void TPrinterPrintTarget::SetPaperSource(int Slot) {
+    static const QPrinter::PaperSource sources[] = {
+        QPrinter::Auto,         QPrinter::Upper,       QPrinter::Lower,         QPrinter::Middle,
+        QPrinter::Manual,       QPrinter::Envelope,    QPrinter::EnvelopeManual, QPrinter::Auto,
+        QPrinter::Tractor,      QPrinter::SmallFormat, QPrinter::LargeFormat,   QPrinter::LargeCapacity,
+        QPrinter::Auto,         QPrinter::Auto,        QPrinter::Cassette,      QPrinter::FormSource};
+    FPrinter.setPaperSource(Slot >= 0 && Slot < int(std::size(sources)) ? sources[Slot] : QPrinter::Auto);
+}
 
 TPrinterPrintTarget::~TPrinterPrintTarget() {
     if (FPainter)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QImage;
+class QPainter;
 class QPrinter;
 
 namespace korvanta {
@@ -27,12 +28,21 @@ public:
     virtual void DrawPage(const QImage& Page) = 0;
     virtual void EndJob() = 0;
     virtual void Abort() = 0;
+    // The painter of the running job, for output drawn directly; null outside a job or where the
+    // target takes only page pictures.
+    virtual QPainter* Painter() { return nullptr; }
+    // The paper tray of the next job, by the system's tray numbers (1 upper, 2 lower, 3 middle,
+    // 4 manual, 5 envelope, 6 manual envelope, 7 automatic, 8 tractor, 9 small, 10 large format,
+    // 11 large capacity, 14 cassette, 15 form source); others choose automatically.
+    virtual void SetPaperSource(int Slot) { Q_UNUSED(Slot) }
 };
 
 // The target on a QPrinter (a CUPS queue, or a PDF file for tests); the printer is not owned.
 class TPrinterPrintTarget : public TPrintTarget {
 public:
     explicit TPrinterPrintTarget(QPrinter& Printer);
+    // The same on a printer the target owns.
+    explicit TPrinterPrintTarget(std::unique_ptr<QPrinter> Printer);
     ~TPrinterPrintTarget() override;
 
     void SetOrientation(TPrinterOrientation Orientation) override;
@@ -41,10 +51,13 @@ public:
     void DrawPage(const QImage& Page) override;
     void EndJob() override;
     void Abort() override;
+    QPainter* Painter() override { return FPainter.get(); }
+    void SetPaperSource(int Slot) override;
 
 private:
+    std::unique_ptr<QPrinter> FOwnedPrinter;
     QPrinter& FPrinter;
-    std::unique_ptr<class QPainter> FPainter;
+    std::unique_ptr<QPainter> FPainter;
 };
 
 } // namespace korvanta

@@ -10,6 +10,7 @@
 
 #include "drawing/GraficUtils.h"
 
+#include <array>
 #include <memory>
 
 // The page objects of a print template: the base class, its eleven kinds, the head and feed rows
@@ -69,6 +70,8 @@ public:
     TRect PixelRect;
     TRect MouseMoveRect;
     int CalcPage = 0; // page of the last layout
+    // The handles of the design frame last drawn, in the hit test's order.
+    std::array<TRect, 8> FrameRects{};
     bool Selected = false;
     AnsiString OnBeforeDrawStr;
 

@@ -24,7 +24,8 @@ AnsiString ReportsNumberedName(int Number) {
     return AnsiString("Druckvorlage") + AnsiString::fromBytes(QByteArray::number(Number));
 }
 
-// The file Name in Folder, its letters' case not regarded; empty when there is none.
+} // namespace
+
 QString ReportsFindFile(const QString& Folder, const QString& Name) {
     const QString exact = Folder + QLatin1Char('/') + Name;
     if (QFileInfo(exact).isFile())
@@ -35,8 +36,6 @@ QString ReportsFindFile(const QString& Folder, const QString& Name) {
             return Folder + QLatin1Char('/') + entry;
     return {};
 }
-
-} // namespace
 
 TReportPrinters* ReportPrinters() {
     return ReportsPrintersInstance;

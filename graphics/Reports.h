@@ -11,9 +11,15 @@
 #include <QSize>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+namespace korvanta {
+class TCanvas;
+class TPrintTarget;
+} // namespace korvanta
 
 // Print templates ("Druckvorlage"): the templates of one form in a collection stored as a whole in
 // one file, each with its page objects, printer, orientation, margins and frame. The collection
@@ -22,6 +28,7 @@
 namespace korvanta::graphics {
 
 class TReports;
+class TReportPrintJob;
 
 // The printers as the templates see them; the drawing library installs the one over the print
 // manager. Without one installed the system has no printer.
@@ -40,6 +47,15 @@ public:
 
 TReportPrinters* ReportPrinters();
 void SetReportPrinters(TReportPrinters* Printers);
+
+// The file Name in Folder, its letters' case not regarded; empty when there is none.
+QString ReportsFindFile(const QString& Folder, const QString& Name);
+
+// The selection frame of design mode, which the user-form library registers: the frame around
+// Rect on DC with its eight handles of HandleSize, whose rectangles go to FrameRects.
+using TReportSelectionFrameDraw =
+    std::function<void(TCanvas& DC, const TRect& Rect, std::array<TRect, 8>& FrameRects, int HandleSize)>;
+void SetReportSelectionFrameDraw(TReportSelectionFrameDraw Draw);
 
 // The printer name of a template made on a system without printers.
 inline constexpr char NoPrinterName[] = "Kein Drucker installiert";
@@ -120,6 +136,47 @@ public:
     // The host's name of Form, "" without a hook.
     AnsiString GetFormName(QObject* Form) const;
 
+    // Drawing on the context Dc (drawing library, ReportsDraw.cpp). Rectangles are in template
+    // coordinates (0.1 mm, y downwards); the context is in the metric mapping (y upwards).
+    // Printing to the printer draws only pages FromPage .. ToPage; a preview every page.
+    bool PageInRange() const;
+    // R shrunk by half the frame pen's width; FillColor above 0 fills it, an active border frames
+    // it Offset further inside (the offset not zoomed).
+    void DrawBorder(TRect R, TObjectBorder* Border, int FillColor);
+    // The negated text rectangle of R: moved right by XOffset and down by YOffset, then shrunk by
+    // the frame pen's width when the frame is active.
+    TRect OffsetRect(const TRect& R, int XOffset, int YOffset, TObjectBorder* Border) const;
+    // A text starting with "=": the rest through OnCallInterpreterString, whose answer replaces
+    // it; without the hook, or for other texts, the text as it stands.
+    AnsiString EvaluateText(const AnsiString& Text);
+    void PrintText(TLabelObj* LabelObj, const TRect& R);
+    void PrintLine(TLineObj* LineObj, const TRect& R);
+    void PrintRectangle(TRectangleObj* RectangleObj, const TRect& R);
+    void PrintCircle(TCircleObj* CircleObj, const TRect& R);
+    // Without StretchBitmap, R and the object take the bitmap's size.
+    void PrintPicture(TPictureObj* PictureObj, TRect& R);
+    void PrintRepeater(TRepeaterObj* RepeaterObj, const TRect& R);
+    void PrintVariable(TReportVariableObj* VariableObj, TRect& R);
+
+    // The layout pass (drawing library, ReportsLayout.cpp): lays out every page and draws the
+    // pages the target shows, on the context aDc of the window aHandle. Errors of single objects
+    // are reported and skipped.
+    void PrintReport(quintptr aHandle, std::uint32_t aDc);
+    // A new page; with MoveRect the object being placed goes to its top-left. False at the page
+    // bound, which ends the pass.
+    bool DoNextPage(bool MoveRect, TReport* Report);
+    void PrintHeadRow(TReport* Report);
+    void PrintFeedRow(TReport* Report);
+    // The metric mapping (0.1 mm, y upwards, from the device's resolution) on the context's painter,
+    // after the transform it had.
+    void SetMetricMapping() const;
+
+    // Bounds of one pass for templates from outside: pages, repeaters inside repeaters, test blocks
+    // of one repeater. Reaching one ends the pass or the repeater with a report.
+    static constexpr int MaxPages = 500;
+    static constexpr int MaxRepeaterDepth = 16;
+    static constexpr int MaxTestBlocks = 1000;
+
     // Not stored: the head and feed rows of the pages and the prototypes new objects copy.
     THeadRow* HeadRow;
     TFeedRow* FeedRow;
@@ -161,6 +218,13 @@ public:
     TCustomReportObj* PreviewObject = nullptr;
     bool MultiPages = false;
     quintptr PanelHandle = 0;
+    // Fixed at the start of a pass: the head and feed rows' heights with their indent, 0 when hidden.
+    int HeadHeight = 0;
+    int FeedHeight = 0;
+    // The printer's jobs while a printer pass runs (drawing library); null otherwise.
+    TReportPrintJob* PrintJob = nullptr;
+    // Set when the pass reached its page bound.
+    bool PassExhausted = false;
     // The format template loaded by the first print that needs it (outside any collection), and
     // in a format template the template that loaded it.
     std::unique_ptr<TReport> FormatVorlageReport;
@@ -169,6 +233,20 @@ public:
     std::unique_ptr<TReports> RueckGaengigReports;
 
 private:
+    // The pass's parts (ReportsLayout.cpp): the objects of T (this template or its format template),
+    // the children of repeater P for record RecNo at Level, the placing of one object, and the
+    // design frame of a drawn object.
+    void PrintObjectList(TReport* T);
+    void PrintRepeaterList(TReport* T, TRepeaterObj* P, int Level);
+    void PlaceRepeaterChildren(TReport* T, TRepeaterObj* P, int RecNo, int Level);
+    bool PageDrawn() const;
+    void DrawObject(TCustomReportObj* Obj, TReport* T, int Level);
+    void DrawDesignFrame(TCustomReportObj* Obj, TReport* T);
+    void PrintRowObjects(TCustomHeadFeedObj* Row, TReport* T);
+    bool PlaceFlowing(TReport* T);
+    void LoadFormatVorlage();
+    void DrawPageFrame();
+
     TChartBorder* FPrinterBorder;
     TObjectBorder* FBorder;
     TRectEx* FPreviewObjectRect;
@@ -267,6 +345,15 @@ public:
     // found without regard to case. A name with a folder part is refused with a report. True when
     // a file was loaded.
     bool LoadExistReport(const QString& ShortFileName, QString& FullFileName);
+
+    // Printing (drawing library, ReportsPrinter.cpp). Copies jobs of the template Report (else the
+    // one at Index) on PrinterName (else the template's; the default printer when not installed),
+    // pages FromPage .. ToPage. An error is reported and ends the copies.
+    void PrintReportToPrinter(int Index, TReport* Report, int FromPage, int ToPage, const AnsiString& PrinterName);
+    // The template named ReportName (ignoring case), else the active one, through the print dialog
+    // or on the printer named; false without printers or template.
+    bool PrintToPrinter(bool ShowError, const AnsiString& ReportName, const AnsiString& PrinterName,
+                        bool UseGetPrinterDialog);
 
 private:
     template <class T> void setField(T& Field, const T& Value) {

@@ -1,5 +1,7 @@
 #include "UserControlsHandlerUtilsGui.h"
 
+#include "Reports.h"
+
 #include "drawing/Canvas.h"
 #include "drawing/GraficUtilsDraw.h"
 #include "forms/ControlCore.h"
@@ -98,6 +100,16 @@ void DrawSelectionFrame(TCanvas& DC, const TRect& Rect, TFrameRects& FrameRects,
         const TRect r = HandlePictureRect(FrameRects, TFangObject(i));
         StretchDrawBitmap(*painter, mark, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
     }
+}
+
+void InstallReportSelectionFrame() {
+    graphics::SetReportSelectionFrameDraw(
+        [](TCanvas& DC, const TRect& Rect, std::array<TRect, 8>& FrameRects, int HandleSize) {
+            TFrameRects rects;
+            DrawSelectionFrame(DC, Rect, rects, true, HandleSize);
+            for (int i = 0; i < 8; ++i)
+                FrameRects[i] = *rects.InOrder()[i];
+        });
 }
 
 void ActivateParentTabSheets(ControlCore* Control) {

@@ -29,6 +29,10 @@ void ResetMarkPicture();
 void DrawSelectionFrame(TCanvas& DC, const TRect& Rect, TFrameRects& FrameRects, bool Outside,
                         int HandleSize);
 
+// Registers DrawSelectionFrame (outside handles) as the design frame of the print templates'
+// previews; the program's start-up calls it.
+void InstallReportSelectionFrame();
+
 // Makes every tab sheet among Control and its parents the active page of its page control.
 void ActivateParentTabSheets(ControlCore* Control);
 

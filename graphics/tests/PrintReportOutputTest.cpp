@@ -6,6 +6,7 @@
 #include "GraficObjDraw.h"
 #include "ImgView32.h"
 #include "PrintTarget.h"
+#include "PdfPages.h"
 #include "ReportRecorder.h"
 #include "ThreePageLayout.h"
 #include "os/ShellManager.h"
@@ -218,52 +219,6 @@ TEST_F(PrintReportOutput, FormatTemplateDrawnUnderTheLayout) {
     EXPECT_EQ(page->PixelS(500, 500), 0xFF0000FFu);
 }
 
-QString PrintReportOutputRun(const QString& Program, const QStringList& Arguments, int* ExitCode = nullptr) {
-    QProcess process;
-    process.start(Program, Arguments);
-    process.waitForFinished();
-    if (ExitCode)
-        *ExitCode = process.exitCode();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// 3 x 3 box blur, the edges repeated: what a font's hinting moves by a pixel counts little.
-QImage PrintReportOutputBlurred(const QImage& Source) {
-    const QImage in = Source.convertToFormat(QImage::Format_RGB32);
-    QImage out(in.size(), QImage::Format_RGB32);
-    for (int y = 0; y < in.height(); ++y)
-        for (int x = 0; x < in.width(); ++x) {
-            int r = 0, g = 0, b = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const QRgb p = in.pixel(std::clamp(x + dx, 0, in.width() - 1),
-                                            std::clamp(y + dy, 0, in.height() - 1));
-                    r += qRed(p);
-                    g += qGreen(p);
-                    b += qBlue(p);
-                }
-            out.setPixel(x, y, qRgb(r / 9, g / 9, b / 9));
-        }
-    return out;
-}
-
-// The share of pixels that differ by more than 40 in a channel after blurring; 1 for another size.
-double PrintReportOutputDifference(const QImage& Actual, const QImage& Golden) {
-    if (Actual.size() != Golden.size() || Actual.isNull())
-        return 1.0;
-    const QImage a = PrintReportOutputBlurred(Actual);
-    const QImage g = PrintReportOutputBlurred(Golden);
-    qsizetype off = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = g.pixel(x, y);
-            off += std::abs(qRed(p) - qRed(q)) > 40 || std::abs(qGreen(p) - qGreen(q)) > 40 ||
-                   std::abs(qBlue(p) - qBlue(q)) > 40;
-        }
-    return double(off) / double(qsizetype(a.width()) * a.height());
-}
-
 TEST(PrintReportOutputCompare, ToleratesBlurredEdgesButNotMissingObjects) {
     QImage golden(200, 200, QImage::Format_RGB32);
     golden.fill(Qt::white);
@@ -273,9 +228,9 @@ TEST(PrintReportOutputCompare, ToleratesBlurredEdgesButNotMissingObjects) {
     QPainter(&shifted).fillRect(51, 50, 100, 20, Qt::black);
     QImage missing(golden.size(), QImage::Format_RGB32);
     missing.fill(Qt::white);
-    EXPECT_LT(PrintReportOutputDifference(shifted, golden), 0.005);
-    EXPECT_GE(PrintReportOutputDifference(missing, golden), 0.005);
-    EXPECT_EQ(PrintReportOutputDifference(golden.scaled(100, 100), golden), 1.0);
+    EXPECT_LT(korvanta::test::ImageDifference(shifted, golden), 0.005);
+    EXPECT_GE(korvanta::test::ImageDifference(missing, golden), 0.005);
+    EXPECT_EQ(korvanta::test::ImageDifference(golden.scaled(100, 100), golden), 1.0);
 }
 
 // The three-page layout as PDF: its structure, A4 pages upright whatever the views show, creator
@@ -307,17 +262,17 @@ TEST_F(PrintReportOutput, PdfOfTheThreePageLayout) {
     ASSERT_EQ(report.PrintPages()->Count(), 3);
 
     int exitCode = -1;
-    PrintReportOutputRun("qpdf", {"--check", file}, &exitCode);
+    korvanta::test::RunTool("qpdf", {"--check", file}, &exitCode);
     EXPECT_EQ(exitCode, 0);
-    const QString info = PrintReportOutputRun("pdfinfo", {file});
+    const QString info = korvanta::test::RunTool("pdfinfo", {file});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Creator:\\s+Fa. Holmgrave GmbH"))) << info.toStdString();
-    const QString sizes = PrintReportOutputRun("pdfinfo", {"-f", "1", "-l", "3", file});
+    const QString sizes = korvanta::test::RunTool("pdfinfo", {"-f", "1", "-l", "3", file});
     EXPECT_EQ(sizes.count("595 x 842 pts (A4)"), 3) << sizes.toStdString();
     EXPECT_TRUE(
-        PrintReportOutputRun("pdfinfo", {"-meta", file}).contains("<rdf:li>Fa. Holmgrave GmbH</rdf:li>"));
+        korvanta::test::RunTool("pdfinfo", {"-meta", file}).contains("<rdf:li>Fa. Holmgrave GmbH</rdf:li>"));
 
-    PrintReportOutputRun("pdftoppm", {"-r", "50", "-png", file, dir.filePath("seite")}, &exitCode);
+    korvanta::test::RunTool("pdftoppm", {"-r", "50", "-png", file, dir.filePath("seite")}, &exitCode);
     ASSERT_EQ(exitCode, 0);
     const QString goldens = qEnvironmentVariable("KORVANTA_WRITE_GOLDENS");
     for (int page = 1; page <= 3; ++page) {
@@ -326,7 +281,7 @@ TEST_F(PrintReportOutput, PdfOfTheThreePageLayout) {
         const QString golden = QStringLiteral(KORVANTA_TEST_DATA_DIR "/printlayout-page%1.png").arg(page);
         if (!goldens.isEmpty())
             QFile::copy(rendered, QDir(goldens).filePath(QFileInfo(golden).fileName()));
-        EXPECT_LT(PrintReportOutputDifference(QImage(rendered), QImage(golden)), 0.005);
+        EXPECT_LT(korvanta::test::ImageDifference(QImage(rendered), QImage(golden)), 0.005);
     }
 }
 
@@ -447,7 +402,7 @@ TEST_F(PrintReportOutput, PrinterTargetScalesThePageIsotropically) {
         target.EndJob();
 
         int exitCode = -1;
-        PrintReportOutputRun("pdftoppm", {"-r", "50", "-png", "-singlefile", file, file}, &exitCode);
+        korvanta::test::RunTool("pdftoppm", {"-r", "50", "-png", "-singlefile", file, file}, &exitCode);
         ASSERT_EQ(exitCode, 0);
         const QImage sheet(file + ".png");
         ASSERT_FALSE(sheet.isNull());

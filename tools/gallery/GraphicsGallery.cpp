@@ -7,9 +7,12 @@
 #include "ImgView32.h"
 #include "Polygon32.h"
 #include "PrintReport.h"
+#include "Reports.h"
 #include "ThreePageLayout.h"
 #include "Transformation.h"
+#include "UserControlsHandlerUtilsGui.h"
 #include "core/Font.h"
+#include "drawing/Canvas.h"
 #include "forms/CustomForm.h"
 #include "older/Baloon.h"
 #include "older/CustomBox.h"
@@ -18,8 +21,10 @@
 #include "older/GR32Help.h"
 #include "older/GraficObj.h"
 #include "older/Line.h"
+#include "runtime/ObjectRegistry.h"
 #include "widgets/Label.h"
 
+#include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -480,6 +485,139 @@ std::unique_ptr<QWidget> GalleryPrintLayoutPage() {
     return form;
 }
 
+// A print template's preview page with every object kind: head row with the practice's name, a
+// framed and filled title, a variable, a picture, a line, a rounded rectangle, a circle, a
+// repeater of three findings, a framed empty line, a page feed (its red dotted frame) and the page
+// number in the feed row; the circle is selected and shows its design frame, the others their
+// silver outlines.
+std::unique_ptr<QWidget> GalleryPrintTemplate() {
+    namespace g = graphics;
+    InstallGraficObjDraw();
+    InstallReportSelectionFrame();
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("printtemplate"));
+    form->SetClientWidth(660);
+    form->SetClientHeight(930);
+    auto* view = GalleryPlace<TImgView32>(*form, *form, {10, 30, 640, 891});
+    view->SetColor(clAppWorkSpace);
+    g::TReports reports;
+    g::TReport* report = reports.Add();
+    report->PrinterBorder()->SetRect({100, 100, 2000, 2870});
+    report->Border()->SetActive(true);
+    report->HeadRow->SetShow(true);
+    report->HeadRow->SetHeight(120);
+    report->HeadRow->SetIndent(40);
+    report->HeadRow->SetFillColor(0x00F5E8D8);
+    report->FeedRow->SetShow(true);
+    const auto add = [report](g::TReportObjType Kind, int Left, int Top, int Width, int Height, bool PageFix) {
+        g::TReportObjItem* item = report->ReportObjItems()->Add();
+        item->SetReportObjType(Kind);
+        g::TCustomReportObj* obj = item->CustomReportObj();
+        obj->SetLeft(Left);
+        obj->SetTop(Top);
+        obj->SetWidth(Width);
+        obj->SetHeight(Height);
+        obj->SetPageFix(PageFix);
+        return obj;
+    };
+    using K = g::TReportObjType;
+    auto* practice = static_cast<g::TLabelObj*>(add(K::ReportObjTypeLabel, 20, 20, 1200, 80, true));
+    practice->SetCaption("Praxis Dr. Muster · Gemeinschaftspraxis für Innere Medizin");
+    practice->Font()->SetSize(45);
+    auto* title = static_cast<g::TLabelObj*>(add(K::ReportObjTypeLabel, 0, 0, 1200, 110, false));
+    title->SetCaption("Befundbericht");
+    title->Font()->SetSize(70);
+    title->Font()->SetWeight(700);
+    title->SetFillColor(0x00D8F0FF);
+    title->SetXOffset(20);
+    title->SetYOffset(15);
+    title->Border()->SetActive(true);
+    title->Border()->Line()->SetWidth(6);
+    auto* patient = static_cast<g::TReportVariableObj*>(add(K::ReportObjTypeVariable, 0, 0, 690, 110, false));
+    patient->SetBeforeCaption("Patientin: ");
+    patient->Font()->SetSize(40);
+    reports.OnGetVariableText = [](QObject*, const AnsiString&, const AnsiString&, const AnsiString&) {
+        return AnsiString("Hanna Müller, geb. 04.11.1958");
+    };
+    auto* picture = static_cast<g::TPictureObj*>(add(K::ReportObjTypePicture, 0, 0, 500, 330, false));
+    QImage photo(500, 330, QImage::Format_ARGB32);
+    {
+        QPainter painter(&photo);
+        QLinearGradient gradient(0, 0, 500, 330);
+        gradient.setColorAt(0, QColor(30, 80, 160));
+        gradient.setColorAt(1, QColor(230, 240, 255));
+        painter.fillRect(photo.rect(), gradient);
+        painter.setBrush(QColor(250, 200, 40));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPoint(360, 100), 60, 60);
+    }
+    TBitmap32 bitmap;
+    bitmap.SetImage(photo);
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    bitmap.SaveToStream(stream);
+    picture->SetBitmapString(AnsiString::fromBytes(stream.data()));
+    picture->Border()->SetActive(true);
+    add(K::ReportObjTypeLine, 0, 0, 500, 330, false);
+    auto* rectangle = static_cast<g::TRectangleObj*>(add(K::ReportObjTypeRectangle, 0, 0, 450, 330, false));
+    rectangle->SetBackColor(0x00B0D8F0);
+    rectangle->SetRoundCorner(80);
+    rectangle->Line()->SetWidth(8);
+    auto* circle = static_cast<g::TCircleObj*>(add(K::ReportObjTypeCircle, 0, 0, 330, 330, false));
+    circle->SetBackColor(0x0080E080);
+    circle->Line()->SetWidth(8);
+    circle->Selected = true;
+    add(K::ReportObjTypeSpaceLine, 0, 0, 0, 60, false);
+    auto* repeater = static_cast<g::TRepeaterObj*>(add(K::ReportObjTypeRepeater, 0, 0, 1900, 70, false));
+    repeater->SetTestBlocks(2);
+    repeater->Border()->SetActive(true);
+    repeater->Border()->Line()->SetColor(0x00808080);
+    for (int column = 0; column < 2; ++column) {
+        auto* cell = static_cast<g::TLabelObj*>(add(K::ReportObjTypeLabel, 0, 0, column ? 1300 : 600, 70, false));
+        cell->SetRepeaterID(repeater->ID());
+        cell->SetName(AnsiString::fromQString(QStringLiteral("Spalte%1").arg(column)));
+        cell->Font()->SetSize(40);
+    }
+    reports.OnGetRepeaterChildValue = [](g::TReport*, g::TRepeaterObj*, g::TCustomReportObj*,
+                                         const AnsiString& ChildName, int RecNo, int, AnsiString& Value) {
+        static const char* const values[][2] = {{"Hämoglobin", "13,8 g/dl (12 - 16)"},
+                                                {"Leukozyten", "6,4 /nl (4 - 10)"},
+                                                {"Thrombozyten", "255 /nl (150 - 400)"}};
+        Value = AnsiString::fromQString(
+            QString::fromUtf8(values[RecNo % 3][ChildName.toQString().endsWith(QLatin1Char('1'))]));
+    };
+    add(K::ReportObjTypeSpaceLine, 0, 0, 0, 80, false);
+    auto* closing = static_cast<g::TLabelObj*>(add(K::ReportObjTypeLabel, 0, 0, 1900, 200, false));
+    closing->SetCaption(AnsiString::fromQString(QStringLiteral("Mit freundlichen Grüßen, Dr. med. Erika Muster")));
+    closing->Font()->SetSize(40);
+    add(K::ReportObjTypeNextPage, 0, 0, 0, 0, false);
+    auto* page = static_cast<g::TLabelObj*>(add(K::ReportObjTypeLabel, 1700, 2710, 200, 60, true));
+    page->SetFunc(g::TLabelFunc::lfPageNumber);
+    page->SetBeforeCaption("Seite ");
+    page->Font()->SetSize(35);
+
+    // A4 at 0.3 pixels per 0.1 mm.
+    QImage image(630, 891, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3000);
+    image.setDotsPerMeterY(3000);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    TCanvas canvas;
+    canvas.SetPainter(&painter);
+    const std::uint32_t dc = ObjectRegistry().IdOf(&canvas);
+    reports.OnGetPageDC = [dc](g::TReport*, quintptr&, std::uint32_t& Dc, int) { Dc = dc; };
+    report->PrintReport(0, dc);
+    canvas.SetPainter(nullptr);
+    painter.end();
+    view->Bitmap()->SetImage(image);
+    GalleryPlace<TLabel>(*form, *form, {10, 8, 640, 16},
+                         QStringLiteral("Druckvorlage: Vorschau von Seite 1 von %1, der Kreis markiert")
+                             .arg(report->MaxShowPage));
+    return form;
+}
+
 // A picture of the side bar written as PNG: a rounded gradient from Top to Bottom colour.
 QString GallerySidebarPicture(const QTemporaryDir& Dir, const QString& Name, QSize Size, QColor Top,
                               QColor Bottom) {
@@ -579,6 +717,7 @@ std::vector<TGalleryEntry> GraphicsGalleryEntries() {
             {QStringLiteral("graphicobjects"), GalleryGraphicObjects},
             {QStringLiteral("layoutobjects"), GalleryLayoutObjects},
             {QStringLiteral("printlayoutpage"), GalleryPrintLayoutPage},
+            {QStringLiteral("printtemplate"), GalleryPrintTemplate},
             {QStringLiteral("sidebar"), GallerySidebar}};
 }
 
