@@ -3,6 +3,7 @@
 #include "drawing/ColorConvert.h"
 #include "drawing/FontConvert.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -86,6 +87,14 @@ TSynEditView::TSynEditView(QWidget* Parent) : QPlainTextEdit(Parent), m_Gutter(n
 }
 
 TSynEditView::~TSynEditView() = default;
+
+QList<TSynEdit*> TSynEditView::OpenEditors() {
+    QList<TSynEdit*> editors;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (TSynEditView* editor : window->findChildren<TSynEditView*>())
+            editors << editor;
+    return editors;
+}
 
 void TSynEditView::statusChanged(TSynStatusChanges Changes) {
     m_LastX = CaretX();

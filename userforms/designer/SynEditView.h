@@ -51,6 +51,10 @@ public:
     explicit TSynEditView(QWidget* Parent = nullptr);
     ~TSynEditView() override;
 
+    // Every code editor of every window on the screen, in the order of the windows and of each
+    // window's children: what the script options reach (the script host's ScriptEditors).
+    static QList<TSynEdit*> OpenEditors();
+
     // TSynEdit
     void SetColor(int Color) override;
     void SetWantTabs(bool Value) override;
