@@ -64,6 +64,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries();
 std::vector<TGalleryEntry> HelpGalleryEntries();
 std::vector<TGalleryEntry> ClientGalleryEntries();
 std::vector<TGalleryEntry> FormExchangeGalleryEntries();
+std::vector<TGalleryEntry> ProgramCentreGalleryEntries();
 
 // The user-form window on a fixture form (scene "userform"), and on a stored form (stream or XML;
 // --form), both in run mode; null, told on Err, for a file that does not read.

@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
          {PlatformGalleryEntries, FormGalleryEntries, TreeJobsGalleryEntries, ControlsGalleryEntries,
           DrawingGalleryEntries, MenuGalleryEntries, StoreGalleryEntries, ImageGalleryEntries,
           DialogGalleryEntries, GraphicsGalleryEntries, ScriptGalleryEntries, PracticeGalleryEntries,
-          UserFormsGalleryEntries, HelpGalleryEntries, ClientGalleryEntries, FormExchangeGalleryEntries})
+          UserFormsGalleryEntries, HelpGalleryEntries, ClientGalleryEntries, FormExchangeGalleryEntries,
+          ProgramCentreGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));
     // A stored user form is a scene of its own, "form", and the only one shown.
