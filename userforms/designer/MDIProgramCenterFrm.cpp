@@ -39,6 +39,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace korvanta::userforms {
 
@@ -145,7 +146,9 @@ void TfrmMDIProgramCenter::createControls() {
 void TfrmMDIProgramCenter::createTree(TVirtualStringTree*& aTv, TTabSheet* Page, const QString& Name) {
     using namespace vt;
     aTv = CreateTv(this, Name, Page, PopupMenu1);
-    aTv->SetAlign(vcl::TAlign::alClient);
+    auto* layout = new QVBoxLayout(Page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(aTv);
     aTv->SetNodeDataType<TProgramNodeData>();
     AddTvColumn(aTv, QString(), ProgramCenterTreeWidth, vcl::TAlignment::taLeftJustify, 0);
     aTv->Header()->SetOptions(aTv->Header()->Options() & ~TVTHeaderOptions(TVTHeaderOption::hoVisible));
@@ -278,9 +281,9 @@ void TfrmMDIProgramCenter::CreateNodes(PVirtualNode aNode, PVirtualNode aNodeVer
         if (!program || program->Hide())
             continue;
         program->ReadOnly = false;
-        CreateNode(Tv, aNode, Captions[i], ImageIndexDocument, program, nullptr, EventTypes[i], false);
+        CreateNode(Tv, aNode, Captions[i], ImageIndexDocuments, program, nullptr, EventTypes[i], false);
         if (!program->Source().isEmpty())
-            CreateNode(TvVerwendet, aNodeVerwendet, Captions[i], ImageIndexDocument, program, nullptr, EventTypes[i],
+            CreateNode(TvVerwendet, aNodeVerwendet, Captions[i], ImageIndexDocuments, program, nullptr, EventTypes[i],
                        false);
     }
 }

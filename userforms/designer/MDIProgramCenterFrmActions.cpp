@@ -9,6 +9,7 @@
 #include "InterPrProcedures.h"
 #include "Languages.h"
 #include "MenuManagerUtils.h"
+#include "ProgramImageList.h"
 #include "ScriptRuntime.h"
 #include "TVJobs.h"
 #include "WindowManager.h"
@@ -17,6 +18,7 @@
 #include "core/Keys.h"
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
+#include "menus/ActionLink.h"
 #include "text/AnsiString.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/PageControl.h"
@@ -147,8 +149,9 @@ void TfrmMDIProgramCenter::createToolBar() {
         auto* button = new TToolButton(this);
         button->SetName(QString::fromLatin1(name));
         button->SetParent(ToolBar1);
-        button->SetAction(action);
-        button->SetText(QString());
+        SetButtonAction(*button, action);
+        button->SetImageIndex(action->ImageIndex());
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
 }
 

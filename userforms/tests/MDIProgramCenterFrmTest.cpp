@@ -4,6 +4,7 @@
 
 #include "FakeClock.h"
 #include "Languages.h"
+#include "ActionUtils.h"
 #include "ScriptTestSupport.h"
 #include "TestHelpers.h"
 #include "UserBaseObj.h"
@@ -18,6 +19,7 @@
 #include "tree/VirtualStringTree.h"
 #include "widgets/PageControl.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>

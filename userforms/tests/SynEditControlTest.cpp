@@ -10,6 +10,8 @@
 #include "WhenModal.h"
 #include "widgets/StatusBar.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -34,7 +36,8 @@ protected:
         SynSearchState() = TSynSearchState();
         window = std::make_unique<QWidget>();
         page = new QWidget(window.get());
-        statusBar = new TStatusBar(window.get());
+        statusBar = new TStatusBar();
+        statusBar->setParent(window.get());
         for (int i = 0; i < 3; ++i)
             statusBar->Panels()->Add();
         program = std::make_unique<TProgram>();

@@ -4,11 +4,13 @@
 
 #include "DynControlsUtils.h"
 #include "GuiScriptHost.h"
+#include "ActionUtils.h"
 #include "ScriptTestSupport.h"
 #include "SynEditOptions.h"
 #include "WhenModal.h"
 #include "widgets/PageControl.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
 
