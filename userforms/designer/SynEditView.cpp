@@ -86,7 +86,12 @@ TSynEditView::TSynEditView(QWidget* Parent) : QPlainTextEdit(Parent), m_Gutter(n
     updateGutterWidth();
 }
 
-TSynEditView::~TSynEditView() = default;
+TSynEditView::~TSynEditView() {
+    // The base class's end still reports caret and text changes; nobody may hear them now.
+    OnStatusChange = nullptr;
+    OnReplaceText = nullptr;
+    disconnect(this, nullptr, nullptr, nullptr);
+}
 
 QList<TSynEdit*> TSynEditView::OpenEditors() {
     QList<TSynEdit*> editors;

@@ -117,7 +117,7 @@ TEST_F(ProgramCenter, TreesListControlsFlatWithWrittenProgramsInBoth) {
                                           "    Beim Loslassen der Maus"}));
     // The panel's programs are all hidden: its node stays, empty; the button sits beside it.
     EXPECT_EQ(all.mid(7, 3), (QStringList{"  Panel1", "  Button1", "    Beim Klick"}));
-    EXPECT_EQ(all.mid(19), (QStringList{"  ActionList1", "    Beim Auslösen einer Aktion"}));
+    EXPECT_EQ(all.mid(18), (QStringList{"  ActionList1", "    Beim Auslösen einer Aktion"}));
 
     const TProgram* click = programOf(label, "OnClick");
     for (TVirtualStringTree* tree : {centre->Tv, centre->TvVerwendet})
