@@ -20,9 +20,12 @@ namespace {
 std::unique_ptr<QWidget> GalleryProgramCentre() {
     GalleryLoadLibraryWords();
     GalleryLoadApplicationWords();
-    static TUserForms forms;
-    if (forms.Count() == 0) {
-        TUserForm* form = forms.Add();
+    auto centre = std::make_unique<userforms::TfrmMDIProgramCenter>();
+    userforms::TfrmMDIProgramCenter* window = centre.get();
+    // The forms live as long as the window that edits them.
+    auto* forms = new TUserForms(TItemClass::Of<TUserForm>(), window);
+    {
+        TUserForm* form = forms->Add();
         form->SetName(AnsiString("Anamnese"));
         auto add = [form](TObjType Kind, const char* Name) {
             TUserControl* control = form->UserControls()->Add();
@@ -37,9 +40,7 @@ std::unique_ptr<QWidget> GalleryProgramCentre() {
         label->property("OnDblClick").value<TProgram*>()->SetActivate(false);
         add(otButton, "Button1");
     }
-    auto centre = std::make_unique<userforms::TfrmMDIProgramCenter>();
-    userforms::TfrmMDIProgramCenter* window = centre.get();
-    window->Berichte = &forms;
+    window->Berichte = forms;
     window->ApplicationName = QStringLiteral("Praxis Sommer");
     window->OnFillApplicationEvents = [window](TVirtualStringTree*, TVirtualStringTree*, PVirtualNode Root,
                                                PVirtualNode RootVerwendet) {
@@ -48,7 +49,7 @@ std::unique_ptr<QWidget> GalleryProgramCentre() {
     window->resize(900, 560);
     window->Show();
     TProgram* click =
-        forms.GetItem(0)->UserControls()->Items(0)->O()->property("OnClick").value<TProgram*>();
+        forms->GetItem(0)->UserControls()->Items(0)->O()->property("OnClick").value<TProgram*>();
     window->OpenNode(nullptr, click);
     if (userforms::TSynEditControl* control = window->ActiveSynEditControl()) {
         for (const char* word : {"procedure", "endprocedure", "if", "then", "endif", "ShowMessage"})
