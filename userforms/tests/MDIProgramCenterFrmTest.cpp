@@ -2,6 +2,7 @@
 #include "designer/ProgramCenterEvents.h"
 #include "designer/SynEditControl.h"
 
+#include "EditorRegistryFolder.h"
 #include "FakeClock.h"
 #include "Languages.h"
 #include "ActionUtils.h"
@@ -98,6 +99,7 @@ protected:
     }
     int TabCount() const { return centre->PageControl1->PageCount(); }
 
+    test::TEditorRegistryFolder registryFolder;
     TUserForms forms;
     TUserForm* form;
     TUserControl* label;

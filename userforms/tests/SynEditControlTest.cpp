@@ -12,7 +12,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -27,6 +29,30 @@ using namespace korvanta;
 using namespace korvanta::userforms;
 
 namespace {
+
+// Answers the message boxes that come one after the other with the buttons captioned so, in turn.
+void answerBoxesInTurn(QStringList Captions) {
+    if (Captions.isEmpty())
+        return;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    auto answered = std::make_shared<QPointer<QMessageBox>>();
+    QObject::connect(timer, &QTimer::timeout, [timer, Captions, answered]() mutable {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == *answered)
+            return;
+        *answered = box;
+        const QString caption = Captions.takeFirst();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == caption)
+                b->click();
+        if (Captions.isEmpty()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
 
 // One editor of a program in a window with the program centre's three status panels.
 class SynEditControlTest : public ::testing::Test {
@@ -43,6 +69,7 @@ protected:
         program = std::make_unique<TProgram>();
         search = new TSynEditSearch(false, window.get());
         regexSearch = new TSynEditSearch(true, window.get());
+        window->show();
     }
     void TearDown() override { SynEditOptions().SetAutoSyntax(false); }
 
@@ -239,12 +266,7 @@ TEST_F(SynEditControlTest, ReplaceHonoursOneAllAndThePrompt) {
         state.ReplaceText = QStringLiteral("b");
         state.ReplaceAll = c.All;
         state.Prompt = c.Prompt;
-        for (const QString& answer : c.Answers)
-            test::WhenModal<QMessageBox>([answer](QMessageBox& Box) {
-                for (QAbstractButton* b : Box.buttons())
-                    if (b->text() == answer)
-                        b->click();
-            });
+        answerBoxesInTurn(c.Answers);
         control->DoSearchReplaceText(true, false);
         EXPECT_EQ(Edit().toPlainText(), QString::fromUtf8(c.Expected)) << c.Answers.join(u',').toStdString();
         delete control;

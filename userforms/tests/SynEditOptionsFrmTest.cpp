@@ -3,6 +3,7 @@
 #include "designer/SynEditOptionsFrm.h"
 
 #include "DynControlsUtils.h"
+#include "EditorRegistryFolder.h"
 #include "GuiScriptHost.h"
 #include "ActionUtils.h"
 #include "ScriptTestSupport.h"
@@ -58,6 +59,7 @@ protected:
             }
     }
 
+    test::TEditorRegistryFolder registryFolder;
     TSynEditOptions saved;
     TProgram first;
     TProgram second;
