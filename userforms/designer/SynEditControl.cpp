@@ -127,7 +127,8 @@ void TSynEditControl::CreateEditor(QWidget* aParentControl) {
 }
 
 QString TSynEditControl::Source() const {
-    return SynEdit ? SynEdit->toPlainText() : QString();
+    // Lines end with CR LF in stored programs, as the editor's lines always gave them.
+    return SynEdit ? SynEdit->toPlainText().replace(u'\n', QStringLiteral("\r\n")) : QString();
 }
 
 void TSynEditControl::SetSource(const QString& Value) {

@@ -91,6 +91,7 @@ public:
 
     void CreateEditor(QWidget* aParentControl);
 
+    // The editor's whole text, lines ending with CR LF; empty without an editor.
     QString Source() const;
     void SetSource(const QString& Value);
     // An 8-bit text: characters outside the ANSI code page arrive changed.

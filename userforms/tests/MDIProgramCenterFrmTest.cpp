@@ -186,7 +186,7 @@ TEST_F(ProgramCenter, NewProgramsGetTheirCaptionAndTemplate) {
         ASSERT_TRUE(tab) << c.Caption;
         EXPECT_EQ(tab->Text(), QString::fromUtf8(c.Caption));
         EXPECT_EQ(c.Program->Source(), c.Source) << c.Caption;
-        EXPECT_EQ(tab->SynEditControl->Source(), QString(c.Source).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        EXPECT_EQ(tab->SynEditControl->Source(), c.Source);
         EXPECT_EQ(c.Program->TabSheet, tab);
         EXPECT_EQ(c.Program->Editor, tab->SynEditControl->SynEdit);
         EXPECT_EQ(tab->SynEditControl->UserForm, form);
@@ -327,7 +327,9 @@ TEST_F(ProgramCenter, ActivateAndClearSourceAct) {
     centre->FillTv();
     TProgram* click = programOf(label, "OnClick");
     centre->CreateTabSheet(click, false);
+    // As the context menu leaves them for a program.
     centre->actActivateProgram->SetReference(click);
+    centre->actActivateProgram->SetEnabled(true);
     centre->actActivateProgram->Execute();
     EXPECT_FALSE(click->Activate());
     centre->actClearSource->SetReference(click);
