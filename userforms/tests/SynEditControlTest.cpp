@@ -71,7 +71,10 @@ protected:
         regexSearch = new TSynEditSearch(true, window.get());
         window->show();
     }
-    void TearDown() override { SynEditOptions().SetAutoSyntax(false); }
+    void TearDown() override {
+        SynEditOptions().SetAutoSyntax(false);
+        SynEditOptions().Changed = false;
+    }
 
     TSynEditControl* Open(const QString& Source) {
         program->SetSource(Source);

@@ -42,6 +42,7 @@ protected:
     void TearDown() override {
         centre.reset();
         SynEditOptions().Assign(&saved);
+        SynEditOptions().Changed = false;
         SetScriptHost(nullptr);
     }
     QList<int> FontSizes() const {
