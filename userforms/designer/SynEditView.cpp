@@ -372,7 +372,7 @@ void TSynEditView::keyPressEvent(QKeyEvent* Event) {
         Event->ignore();
         return;
     }
-    if (Event->key() == Qt::Key_Tab && (m_Options & eoTabsToSpaces) && !isReadOnly() &&
+    if (Event->key() == Qt::Key_Tab && (m_Options & eoTabsToSpaces) && !isReadOnly() && !tabChangesFocus() &&
         Event->modifiers() == Qt::NoModifier) {
         const int column = textCursor().positionInBlock();
         insertPlainText(QString(m_TabWidth - column % m_TabWidth, u' '));
