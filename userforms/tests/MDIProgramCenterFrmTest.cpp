@@ -3,6 +3,7 @@
 #include "designer/SynEditControl.h"
 
 #include "EditorRegistryFolder.h"
+#include "EventTemplates.h"
 #include "FakeClock.h"
 #include "Languages.h"
 #include "ActionUtils.h"
@@ -174,11 +175,12 @@ TEST_F(ProgramCenter, NewProgramsGetTheirCaptionAndTemplate) {
         {form->OnRefresh(), "Anamnese_OnRefresh", header + QStringLiteral("\r\nProcedure Anamnese_OnRefresh") + end},
         {form->OnClick(), "Anamnese_OnClick", QStringLiteral("procedure Anamnese_OnClick") + end},
         {list->OnExecute(), "ActionList1_OnExecute",
-         QStringLiteral("procedure ActionList1_OnExecute\r\n"
+         GetEventProcedureHeader(QStringLiteral("ActionList1"), cetOnExecute) +
+             QStringLiteral("\r\n"
                         "  If Name = \"A1\"\r\n    |Ihre Programmzeilen...\r\n    Exit\r\n  EndIf\r\n\r\n"
                         "  If Name = \"A2\"\r\n    |Ihre Programmzeilen...\r\n    Exit\r\n  EndIf\r\n") +
              end},
-        {emptyList->OnExecute(), "ActionList2_OnExecute", QStringLiteral("procedure ActionList2_OnExecute") + end},
+        {emptyList->OnExecute(), "ActionList2_OnExecute", GetEventProcedureHeader(QStringLiteral("ActionList2"), cetOnExecute) + end},
         {programOf(button, "OnClick"), "Button1_OnClick", QStringLiteral("y")},
     };
     for (const auto& c : cases) {
