@@ -15,6 +15,7 @@
 #include "UserForms.h"
 #include "WhenModal.h"
 #include "WordLists.h"
+#include "os/ShellManager.h"
 #include "core/Font.h"
 #include "holders/UserActionListObj.h"
 #include "runtime/Exception.h"
@@ -279,11 +280,9 @@ TEST_F(ProgramCenter, ExamplesOpenOnceAndReportWhatIsMissing) {
         TProgram program;
         program.ComponentEventType = m.Kind;
         QString shown;
-        test::WhenModal<QMessageBox>([&shown](QMessageBox& Box) {
-            shown = Box.text();
-            Box.accept();
-        });
+        ShellManager().OnShowMessage = [&shown](const QString& Text) { shown = Text; };
         centre->ShowExample(&program);
+        ShellManager().OnShowMessage = nullptr;
         EXPECT_EQ(shown, m.Message);
         EXPECT_EQ(TabCount(), 2);
     }
