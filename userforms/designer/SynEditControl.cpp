@@ -122,7 +122,7 @@ void TSynEditControl::CreateEditor(QWidget* aParentControl) {
                 c.insertText(Name);
                 SynEdit->setTextCursor(c);
             });
-    m_Revision = SynEdit->document()->revision();
+    m_KnownText = SynEdit->toPlainText();
     m_Building = false;
 }
 
@@ -179,10 +179,14 @@ void TSynEditControl::CopyLinesToProgram() {
 }
 
 void TSynEditControl::synEditChange() {
-    // The highlighter's colouring reports a change as well; only an edit moves the revision.
-    if (m_Building || !SynEdit || SynEdit->document()->revision() == m_Revision)
+    // The highlighter's colouring reports a change (and moves the revision) as well; only a
+    // changed text is an edit.
+    if (m_Building || !SynEdit)
         return;
-    m_Revision = SynEdit->document()->revision();
+    QString text = SynEdit->toPlainText();
+    if (text == m_KnownText)
+        return;
+    m_KnownText = std::move(text);
     SynEditOnChangeTimer->start();
     memLineTextY = SynEdit->CaretY() - 1;
 }
@@ -253,7 +257,7 @@ void TSynEditControl::ParseReservedWords(int ActEditLine) {
         // The rewrite is no edit of the user's: it must not restart the write-back.
         m_Building = true;
         SynEdit->SetLineText(ActEditLine - 1, line);
-        m_Revision = SynEdit->document()->revision();
+        m_KnownText = SynEdit->toPlainText();
         m_Building = false;
         SynEdit->viewport()->update();
     } catch (...) {

@@ -147,7 +147,7 @@ private:
     void setPanelText(int Index, const QString& Text);
     void replaceTextAsked(const QString& Search, const QString& Replace, TSynReplaceAction& Action);
     bool m_Building = false;
-    int m_Revision = 0;
+    QString m_KnownText; // the text as the last edit or rewrite left it
 };
 
 } // namespace userforms
