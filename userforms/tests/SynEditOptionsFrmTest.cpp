@@ -12,8 +12,10 @@
 #include "widgets/PageControl.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -77,11 +79,19 @@ TEST_F(SynEditOptionsDialog, TheGlobalOptionsReachEveryOpenEditor) {
 TEST_F(SynEditOptionsDialog, CancelWithoutChangesAsksNothing) {
     TfrmSynEditOptions dialog;
     dialog.show();
+    // A watcher that ends with the test: an unused WhenModal would stay armed and answer the
+    // next test's question.
     bool asked = false;
-    test::WhenModal<QMessageBox>([&asked](QMessageBox& Box) {
-        asked = true;
-        Box.reject();
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->isVisible()) {
+            asked = true;
+            box->reject();
+        }
     });
+    watch.start();
     dialog.actCancel->Execute();
     EXPECT_EQ(dialog.ModalResult(), mrCancel);
     QTest::qWait(50);
