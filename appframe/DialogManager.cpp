@@ -148,6 +148,17 @@ void TDialogManager::CancelEditForm(TCustomForm& Form, bool Changed, const std::
     }
 }
 
+TModalResult TDialogManager::ErsetzenDialog(const QString& aSearch) {
+    // The code editor's own question, in its fixed wording beside the program's yes, no and cancel.
+    return MessageDlg(QStringLiteral("Dieses Vorkommen von \"%1\" ersetzen?").arg(aSearch),
+                      vcl::TMsgDlgType::mtConfirmation,
+                      {{Gw(LibraryLanguages(), 368), mrYes},
+                       {Gw(LibraryLanguages(), 1010), mrNo},
+                       {QStringLiteral("Ja, alle"), mrYesToAll},
+                       {Gw(LibraryLanguages(), 1015), mrCancel}},
+                      mrYes, mrCancel, 0);
+}
+
 bool TDialogManager::GetPasswort(const QString& ExistPassword, QString& ReturnPassword,
                                  const QString& Description) {
     return dialogManagerRunPassword(

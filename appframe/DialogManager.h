@@ -41,6 +41,9 @@ public:
     // The cancel of an edit window: unchanged it closes with mrCancel; changed it asks
     // AenderungenSpeichernDialog: Yes runs Take, No closes with mrCancel, Cancel leaves it open.
     void CancelEditForm(TCustomForm& Form, bool Changed, const std::function<void()>& Take);
+    // Whether to replace this occurrence of aSearch: Yes, No, Yes to all or Cancel (mrYes, mrNo,
+    // mrYesToAll, mrCancel; closing the box cancels).
+    TModalResult ErsetzenDialog(const QString& aSearch);
 
     // A new password, typed twice (8 characters or none); both edits start with ExistPassword, so
     // confirming without typing keeps it. True and the password in ReturnPassword on OK.

@@ -55,6 +55,7 @@
 #include "core/Font.h"
 #include "core/PopupMenu.h"
 #include "core/Timer.h"
+#include "designer/SynEditView.h"
 #include "drawing/ImageList.h"
 #include "os/TrayIcon.h"
 #include "runtime/ApplicationManager.h"
@@ -859,6 +860,8 @@ int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
         // loaded while the window is created.
         auto scriptHost = std::make_unique<TGuiScriptHost>();
         TGuiScriptHost& host = *scriptHost;
+        // The editor options reach the program centre's code editors.
+        host.SetScriptEditorSource(&userforms::TSynEditView::OpenEditors);
         SetScriptHost(std::move(scriptHost));
         window.OnHandOver = Hooks.OnHandOver;
         window.Show();

@@ -128,6 +128,10 @@ public:
     // A library loaded by uses, and the file it came from (unuses saves it there when changed).
     bool IsUsed = false;
     QString FileName;
+    // The module program of a form, as the program centre found it; and a program its editor must
+    // not change.
+    bool IsModul = false;
+    bool ReadOnly = false;
     // The code editor and the program-centre page that show the program while it is open there.
     QPointer<QObject> Editor;
     QPointer<QObject> TabSheet;
