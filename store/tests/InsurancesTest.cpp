@@ -172,12 +172,15 @@ TEST_F(InsurancesTest, AnEqualIncomingInsuranceLeavesTheStoredRowAlone) {
               QStringList{QStringLiteral("01012024")});
 }
 
-TEST_F(InsurancesTest, APatientWithoutPracticeNumberStillGetsItsInsurance) {
+TEST_F(InsurancesTest, APatientWithoutPracticeNumberStillGetsItsInsuranceAndAddress) {
+    // Received patients have no practice-system number here; their row is what counts.
     patient.SetAISID("");
     ASSERT_TRUE(store.AddInsurance(&patient, &item()));
-    EXPECT_FALSE(store.AddAddress(&patient));
+    EXPECT_TRUE(store.AddAddress(&patient));
     EXPECT_EQ(Column(QStringLiteral("Select count(*) from Insurance")), QStringList{QStringLiteral("1")});
-    EXPECT_EQ(Column(QStringLiteral("Select count(*) from Address")), QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Column(QStringLiteral("Select count(*) from Address")), QStringList{QStringLiteral("1")});
+    patient.SetDBInc(0);
+    EXPECT_FALSE(store.AddAddress(&patient));
 }
 
 TEST_F(InsurancesTest, UpdateRewritesTheRowAndCanMoveItToAnotherPatient) {

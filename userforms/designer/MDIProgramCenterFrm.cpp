@@ -76,6 +76,9 @@ TfrmMDIProgramCenter::TfrmMDIProgramCenter(ComponentCore* AOwner)
 TfrmMDIProgramCenter::~TfrmMDIProgramCenter() {
     // The editors go before the programs they point at can be reached no more.
     NilProgramsPointer();
+    // Forms may outlive the window; their destruction must not reach the set after it is gone.
+    for (const TUserForm* form : std::as_const(m_UnlockedForms))
+        disconnect(form, &QObject::destroyed, this, nullptr);
     if (OnDestroyed)
         OnDestroyed();
 }
