@@ -205,6 +205,7 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    void closeStoreAfterHubJob();
     void createComponents();
     TVirtualStringTree* createTree(const QString& Name, const QList<std::pair<const char*, int>>& Columns);
     TTimer* createTimer(const QString& Name, int Interval, bool Enabled,

@@ -59,6 +59,11 @@ void TfrmKorvantaClientMain::wireEventHub() {
     };
 }
 
+void TfrmKorvantaClientMain::closeStoreAfterHubJob() {
+    if (DBEngine().Active())
+        DBEngine().CloseDatabase();
+}
+
 bool TfrmKorvantaClientMain::OnImportKorvantaDocument(QObject*, TTransferDocument* TransferDocument) {
     const bool stored =
         ImportKorvantaDocument(TransferDocument, QStringLiteral("TfrmKorvantaClientMain.OnImportKorvantaDocument... "));
@@ -70,6 +75,8 @@ bool TfrmKorvantaClientMain::OnImportKorvantaDocument(QObject*, TTransferDocumen
             UserFormsControlPanel().UpdateTvUserForms(patientInc);
         if (ViewHooks.UpdateLabel)
             ViewHooks.UpdateLabel();
+        // The window does not hold the store open between its jobs, also when start-up left it open.
+        closeStoreAfterHubJob();
         if (ViewHooks.FillTvPatienten)
             ViewHooks.FillTvPatienten();
         if ((stored || Options().ShowOffeneDokumente()) && ViewHooks.FillTvOffeneDokumente)
@@ -151,6 +158,7 @@ void TfrmKorvantaClientMain::OnChangeDocumentState(QObject* Sender) {
         ProtocolManager().SendToMainThread(
             ptException, QStringLiteral("TfrmKorvantaClientMain.OnChangeDocumentState... ") + ExceptionMessage(e));
     }
+    closeStoreAfterHubJob();
     if (ViewHooks.FillTvImportierteDokumente)
         ViewHooks.FillTvImportierteDokumente();
     if (ViewHooks.FillTvOffeneDokumente)

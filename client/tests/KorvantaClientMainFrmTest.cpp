@@ -759,8 +759,7 @@ protected:
     }
 };
 
-// Disabled: fails on main (the store stays open after the handler; the receiver row differs); to be mended with the main window's handlers.
-TEST_F(ClientMainWindowHub, DISABLED_TheDocumentTimerStoresTheServersDocumentAndRefreshesTheViews) {
+TEST_F(ClientMainWindowHub, TheDocumentTimerStoresTheServersDocumentAndRefreshesTheViews) {
     startWithHooks();
     LocalOptions().SetImportKorvantaBefunde(true);
     startServer();
@@ -870,8 +869,7 @@ TEST_F(ClientMainWindowHub, TheNetworkButtonOpensTheOptionsOnTheirNetworkPage) {
     EXPECT_EQ(opened, OptionTypes::otKorvanta);
 }
 
-// Disabled: fails on main (the store stays open after the handler; the receiver row differs); to be mended with the main window's handlers.
-TEST_F(ClientMainWindowHub, DISABLED_TheImportStateChangesOnlyFromTheListThatOffersIt) {
+TEST_F(ClientMainWindowHub, TheImportStateChangesOnlyFromTheListThatOffersIt) {
     startWithHooks();
     storeReceived({QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")});
     {
@@ -881,7 +879,9 @@ TEST_F(ClientMainWindowHub, DISABLED_TheImportStateChangesOnlyFromTheListThatOff
     TVirtualStringTree& open = *window->TvOffeneDokumente;
     for (int i = 0; i < OffeneDokumente().Count(); ++i)
         *open.GetNodeData<TViewDocumentItem*>(open.AddChild(nullptr)) = OffeneDokumente().GetItem(i);
-    // The first and the last row are selected.
+    // The first and the last row are selected (the list's multiple selection comes with the
+    // window's layout).
+    open.SetSelectionOptions(open.SelectionOptions() | vt::TVTSelectionOption::toMultiSelect);
     open.SetSelected(open.GetFirst(), true);
     open.SetSelected(open.GetLast(), true);
     // The list that takes the focus is the one the popup menu acts on.

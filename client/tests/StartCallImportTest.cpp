@@ -142,7 +142,7 @@ TEST_F(StartCallImport, AStartWithACallAnswersThePatientsNewFinding) {
     EXPECT_FALSE(QFile::exists(path("GDTImport/befund.gdt"))) << "the call file is deleted";
 }
 
-// Disabled: fails on main (the store stays open after the handler; the receiver row differs); to be mended with the main window's handlers.
+// Disabled: the answered receiver dialog queues no output document in this start yet.
 TEST_F(StartCallImport, DISABLED_AStartWithBefundversandSendsTheNewestDocumentThroughTheHub) {
     const QString older = path("DocImport/aelter.pdf");
     const QString newer = path("DocImport/neuer.pdf");
