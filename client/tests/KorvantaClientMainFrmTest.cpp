@@ -629,6 +629,13 @@ protected:
         server = std::make_unique<test::PracticeServerProcess>(arguments);
         port = server->Port();
     }
+    // The network interface on the stand-in's port.
+    void activateInterface() {
+        KorvantaInterface().SetIP(AnsiString("127.0.0.1"));
+        KorvantaInterface().SetPort(port);
+        KorvantaInterface().SetActive(true);
+        KorvantaInterface().DoActivate(true);
+    }
     bool connected() {
         return test::WaitUntil([] {
             TKorvantaConnector* c = KorvantaInterface().KorvantaConnector();
@@ -654,10 +661,7 @@ TEST_F(ClientMainWindowOnServer,
     Options().SetWantDeleteKorvantaSendFolders(true);
     startServer();
     KORVANTA_REQUIRE_STANDIN(*server);
-    KorvantaInterface().SetIP(AnsiString("127.0.0.1"));
-    KorvantaInterface().SetPort(port);
-    KorvantaInterface().SetActive(true);
-    KorvantaInterface().DoActivate(true);
+    activateInterface();
     ASSERT_TRUE(connected());
     // Connected, the confirmations' timer asks and waits the confirmations' delay.
     Options().SetDelayReceiveConfirmations(77000);
@@ -764,10 +768,7 @@ TEST_F(ClientMainWindowHub, TheDocumentTimerStoresTheServersDocumentAndRefreshes
     LocalOptions().SetImportKorvantaBefunde(true);
     startServer();
     KORVANTA_REQUIRE_STANDIN(*server);
-    KorvantaInterface().SetIP(AnsiString("127.0.0.1"));
-    KorvantaInterface().SetPort(port);
-    KorvantaInterface().SetActive(true);
-    KorvantaInterface().DoActivate(true);
+    activateInterface();
     ASSERT_TRUE(connected());
     // The list, then the document.
     for (int step = 0; step < 2; ++step) {
