@@ -35,6 +35,8 @@ T* GalleryPlace(TCustomForm& Form, ControlCore& Parent, QRect Bounds, const QStr
 void GalleryLoadLibraryWords();
 // The same for the Application words, which the client's own windows cite.
 void GalleryLoadApplicationWords();
+// The program's pictures loaded once as the client's start loads them, handed to the script host.
+void userFormsGalleryApplicationImages();
 
 // A program folder Name of its own in a temporary tree that lives as long as the gallery, with the
 // built word lists and a link to the built pictures: a program started on it finds its data there.

@@ -20,6 +20,8 @@ namespace {
 std::unique_ptr<QWidget> GalleryProgramCentre() {
     GalleryLoadLibraryWords();
     GalleryLoadApplicationWords();
+    // The actions take their picture numbers when the window makes them.
+    userFormsGalleryApplicationImages();
     auto centre = std::make_unique<userforms::TfrmMDIProgramCenter>();
     userforms::TfrmMDIProgramCenter* window = centre.get();
     // The forms live as long as the window that edits them.
