@@ -48,7 +48,7 @@ void TfrmKorvantaClientMain::CreateActions() {
                             int Picture, void (W::*Handler)(QObject*)) {
         delete Action;
         Action = ActionManager().CreateAction(this, ActionList1, Caption, Hint,
-                                              TextToShortCut(QLatin1String(ShortCut)), Picture, run(Handler),
+                                              TextToShortCut(QString::fromLatin1(ShortCut)), Picture, run(Handler),
                                               nullptr, QString(), false, false);
     };
     actNew = ActionManager().CreateNewAction(this, ActionList1, run(&W::actNewExecute), QString(), false, -1);
@@ -248,14 +248,13 @@ void TfrmKorvantaClientMain::UpdateLabel() {
                           QStringLiteral(")"));
 }
 
-void TfrmKorvantaClientMain::UpdateView(bool WithExtendedBar) {
+void TfrmKorvantaClientMain::UpdateView([[maybe_unused]] bool WithExtendedBar) {
     ChangeActiveView(ActiveView);
     UpdateTvProtocolVisible();
     const bool forms = LocalOptions().UseUserForms();
     UserFormsControlPanel().SetVisible(forms);
     UserFormsControlPanel().UpdatePanel(forms);
-    // The side bar's tenant line comes with the side bar.
-    (void)WithExtendedBar;
+    // WithExtendedBar: the side bar's tenant line, which comes with the side bar.
 }
 
 void TfrmKorvantaClientMain::UpdateCaption() {

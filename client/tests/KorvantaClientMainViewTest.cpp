@@ -20,6 +20,7 @@
 #include "core/Keys.h"
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
+#include "core/Timer.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Logger.h"
@@ -371,9 +372,9 @@ TEST_P(ClientMainKartePopup, OffersTheDocumentOnlyOnALinkedRowAndTheCopyOnlyWhen
     tv->SetFocusedNode(tv->GetFirst());
     tv->SetSelected(tv->GetFirst(), true);
     // The record tree puts a separator of its own before the extras.
-    EXPECT_EQ(popup(tv), c.Lines + QStringList{QStringLiteral("Patient in PVS aktivieren"), QStringLiteral("-"),
-                                              QStringLiteral("Aktualisieren"), QStringLiteral("-")} +
-                             ClientMainPopupTail);
+    const QStringList rest{QStringLiteral("Patient in PVS aktivieren"), QStringLiteral("-"),
+                           QStringLiteral("Aktualisieren"), QStringLiteral("-")};
+    EXPECT_EQ(popup(tv), c.Lines + rest + ClientMainPopupTail);
     EXPECT_EQ(window->actDupplizieren->Enabled(), c.Dupplizieren);
 }
 
@@ -396,10 +397,10 @@ TEST_F(ClientMainView, EveryMenuEndsWithShutDownAndIsEmptyWhileShuttingDown) {
 
 TEST_F(ClientMainView, TheTrayMenuShowsHidesInformsCancelsAndShutsDown) {
     startLoaded();
-    EXPECT_EQ(clientMainMenu(*window->PopupMenuTaskbar),
-              (QStringList{QStringLiteral("Formulare"), QStringLiteral("Schließen"), QStringLiteral("-"),
-                           QStringLiteral("Info"), QStringLiteral("-"), QStringLiteral("Abbrechen"), QStringLiteral("-"),
-                           QStringLiteral("Beenden")}));
+    const QStringList expected{QStringLiteral("Formulare"), QStringLiteral("Schließen"), QStringLiteral("-"),
+                               QStringLiteral("Info"),      QStringLiteral("-"),         QStringLiteral("Abbrechen"),
+                               QStringLiteral("-"),         QStringLiteral("Beenden")};
+    EXPECT_EQ(clientMainMenu(*window->PopupMenuTaskbar), expected);
     const TMenuItem* cancel = clientMainMenuEntry(*window->PopupMenuTaskbar->Items(), QStringLiteral("Abbrechen"));
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->ImageIndex(), ImageListTable16x16().IndexOf(QStringLiteral("Cancel.png")));
