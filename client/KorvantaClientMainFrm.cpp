@@ -594,6 +594,8 @@ void TfrmKorvantaClientMain::FormShow(QObject*) {
             tv->Font()->SetSize(11);
             tv->SetDefaultNodeHeight(tv == TvPatienten || tv == TvKarte ? 25 : 22);
         }
+        TvSearchEditPatient->Font()->SetName(QStringLiteral("calibri"));
+        TvSearchEditPatient->Font()->SetSize(11);
     }
     // 7.
     clientMainTrace(QStringLiteral("Hauptmenü wird initialisiert..."));
