@@ -59,6 +59,8 @@
 #include "core/Timer.h"
 #include "designer/SynEditView.h"
 #include "drawing/ImageList.h"
+#include "menus/ActionLink.h"
+#include "menus/MenuView.h"
 #include "os/TrayIcon.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
@@ -854,6 +856,9 @@ int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
     }
     InstallGraficObjDraw();
     InstallReportSelectionFrame();
+    // Popup menus show as Qt menus and actions answer their shortcuts only with these views.
+    InstallMenuViews();
+    InstallActionViews();
     TClientStartUp startUp;
     startUp.Initialise(App.arguments());
     App.setApplicationDisplayName(ApplicationTitle);

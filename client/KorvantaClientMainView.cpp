@@ -74,10 +74,12 @@ void TfrmKorvantaClientMain::CreateActions() {
     const QString selectPatient = QStringLiteral("Patient in PVS aktivieren");
     direct(actSelectPatientInPVS, selectPatient, selectPatient, "Strg+Alt+P", ImageIndexPatient,
            &W::actSelectPatientInPVSExecute);
+    // The protocol header's own pictures, which toggle the pin between 90 and 91.
+    const TImageListTable& pictures = ImageListTable16x16();
     direct(actClearProtocol, QStringLiteral("Protokoll löschen"), QString(), "",
-           ImageListTable16x16().IndexOf(QStringLiteral("DeleteMini.png")), &W::actClearProtocolExecute);
+           pictures.IndexOf(QStringLiteral("DeleteMini.png")), &W::actClearProtocolExecute);
     direct(actFocuseProtocol, QStringLiteral("Letzte Protokollzeile fokussieren"), QString(), "",
-           ImageIndexPin2Green, &W::actFocuseProtocolExecute);
+           pictures.IndexOf(QStringLiteral("pin2_green.png")), &W::actFocuseProtocolExecute);
     item(actOptions, &W::actOptionsExecute, "A6C447CD69D54C3DB88C52BC5632EC98");
     item(actGetDocuments, &W::actGetDocumentsExecute, "7EB3EF512A6E47F3A00B38FFFBBA1CF1");
     item(actF3, &W::actF3Execute, "496167CA8FA84C54B1741C4F9244088F");

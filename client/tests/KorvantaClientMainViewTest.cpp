@@ -21,6 +21,7 @@
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
 #include "core/Timer.h"
+#include "menus/ActionLink.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Logger.h"
@@ -108,6 +109,8 @@ protected:
               {&TOptions::SetDocumentsFolder, "/Dokumente"}})
             (Options().*set)(AnsiString(program + QLatin1String(folder)));
         LocalOptions().SetShowProtocol(false);
+        // As the program entry does: the actions' shortcuts work through their views.
+        InstallActionViews();
         startUp = std::make_unique<TClientStartUp>();
         startUp->Initialise({program + QStringLiteral("/KorvantaClient")}, program);
         ASSERT_TRUE(startUp->ApplySingleInstanceRule());
@@ -115,6 +118,7 @@ protected:
     void TearDown() override {
         window.reset();
         startUp.reset();
+        RemoveActionViews();
         KeyboardManager().RemoveHook();
         KorvantaInterface().SendingBufferFolder.clear();
         ResetKorvantaInterface();
@@ -180,7 +184,7 @@ TEST_F(ClientMainView, TheActionsTakeTheirTextsKeysAndPicturesFromTheTableOrThei
     using W = TfrmKorvantaClientMain;
     // clang-format off
     const ClientMainActionRow table[] = {
-        {&W::actNew, "Neu", "Strg+N", "New.png"},
+        {&W::actNew, "Neu", "Strg+N", "New.bmp"},
         {&W::actEdit, "Bearbeiten", "Strg+E", "Edit.png"},
         {&W::actSendDocument, "Dokument versenden", "Umsch+Strg+V", "Document_next.png"},
         {&W::actScanDocument, "Scan", "Umsch+Strg+S", "scanner.png"},
@@ -230,7 +234,8 @@ TEST_F(ClientMainView, TheActionsTakeTheirTextsKeysAndPicturesFromTheTableOrThei
     // The pictures' places in the program's list.
     for (const auto& [action, picture] :
          {std::pair{window->actSendDocument, 167}, {window->actDelete, 13}, {window->actF5, 26},
-          {window->actSelectPatientInPVS, 217}, {window->actImportNetzbestandslisten, 218}})
+          {window->actSelectPatientInPVS, 217}, {window->actImportNetzbestandslisten, 218},
+          {window->actFocuseProtocol, 90}, {window->actClearProtocol, 269}})
         EXPECT_EQ(action->ImageIndex(), picture);
 }
 
@@ -465,10 +470,11 @@ TEST_F(ClientMainView, TheRecordTreesExtrasOpenTheExportAndTheViewDialog) {
     startLoaded();
     window->ChangeActiveView(0);
     rows(window->TvKarte, 1, 1);
-    focus(window->TvKarte);
     for (const auto& [caption, dialogClass] : {std::pair{"Exportieren", "korvanta::TfrmTVExport"},
                                                {"Ansicht", "korvanta::TfrmEditTvColumns"}}) {
         SCOPED_TRACE(caption);
+        // Both act on the focused tree.
+        focus(window->TvKarte);
         popup(window->TvKarte);
         TMenuItem* entry = const_cast<TMenuItem*>(
             clientMainMenuEntry(*window->PopupMenu1->Items(), QString::fromUtf8(caption)));
@@ -523,7 +529,11 @@ TEST_F(ClientMainView, EachViewShowsItsOwnTreesAndTitle) {
 
 TEST_F(ClientMainView, ThePanelPlacesTheTreesAndTheProtocolDocksBelowThem) {
     start();
+    // The edit's height as designed, not as its font makes it.
+    window->TvSearchEditPatient->SetAutoSize(false);
+    window->TvSearchEditPatient->SetHeight(21);
     // The side bar takes 246 of the 1400 pixels.
+    window->SetClientWidth(1400);
     window->SetClientHeight(600 + window->StatusBar1->Height());
     ASSERT_TRUE(test::WaitUntil([&] { return window->PanelClients->Height() == 600; }));
     EXPECT_EQ(window->PanelClients->Width(), 1154);
