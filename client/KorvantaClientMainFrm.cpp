@@ -550,7 +550,7 @@ void TfrmKorvantaClientMain::FormShow(QObject*) {
     const int trace = Logger().EnterMethode(QStringLiteral("TfrmKorvanta.FormShow..."));
     ApplicationManager().IncludeApplicationState(asFormShow);
     ThemeHelper().Initialisize();
-    // 2.
+    // The action table was loaded at creation.
     CreateActions();
     CreatePopupMenu();
     CreateTaskbarPopupMenu();
