@@ -193,6 +193,7 @@ void TfrmKorvantaClientMain::createComponents() {
     PanelExtendedBar->SetWidth(246);
     PanelExtendedBar->SetBevelOuter(vcl::TBevelCut::bvNone);
     PanelExtendedBar->SetColor(TColor(0xBE6F02));
+    PanelExtendedBar->SetText(QString());
 
     PanelClients = new TPanel(this);
     PanelClients->SetName(QStringLiteral("PanelClients"));
@@ -200,6 +201,7 @@ void TfrmKorvantaClientMain::createComponents() {
     PanelClients->SetAlign(vcl::TAlign::alClient);
     PanelClients->SetBevelOuter(vcl::TBevelCut::bvNone);
     PanelClients->SetColor(TColor(0xBE6F02));
+    PanelClients->SetText(QString());
 
     LabelCaption = new TLabel(this);
     LabelCaption->SetName(QStringLiteral("LabelCaption"));
