@@ -312,46 +312,46 @@ QStringList clientMainPopupLines(std::initializer_list<const char*> Lines) {
     return result;
 }
 
-using W = TfrmKorvantaClientMain;
+using ClientMainPopupW = TfrmKorvantaClientMain;
 
 INSTANTIATE_TEST_SUITE_P(
     Trees, ClientMainPopup,
     ::testing::Values(
-        ClientMainPopupCase{"PatientsNoneSelected", &W::TvPatienten, 0, false,
+        ClientMainPopupCase{"PatientsNoneSelected", &ClientMainPopupW::TvPatienten, 0, false,
                             clientMainPopupLines({"Neu", "Bearbeiten [aus]", "Löschen [aus]",
                                                   "Patient in PVS aktivieren [aus]", "-", "Aktualisieren"})},
-        ClientMainPopupCase{"PatientsOneSelected", &W::TvPatienten, 1, false,
+        ClientMainPopupCase{"PatientsOneSelected", &ClientMainPopupW::TvPatienten, 1, false,
                             clientMainPopupLines({"Neu", "Bearbeiten", "Löschen", "Patient in PVS aktivieren", "-",
                                                   "Aktualisieren"})},
-        ClientMainPopupCase{"PatientsThreeSelected", &W::TvPatienten, 3, false,
+        ClientMainPopupCase{"PatientsThreeSelected", &ClientMainPopupW::TvPatienten, 3, false,
                             clientMainPopupLines({"Neu", "Bearbeiten [aus]", "Löschen",
                                                   "Patient in PVS aktivieren [aus]", "-", "Aktualisieren"})},
-        ClientMainPopupCase{"PatientsWithNetworkBilling", &W::TvPatienten, 1, true,
+        ClientMainPopupCase{"PatientsWithNetworkBilling", &ClientMainPopupW::TvPatienten, 1, true,
                             clientMainPopupLines({"Neu", "Bearbeiten", "Löschen", "-", "Netzabrechnung",
                                                   "Patient in PVS aktivieren", "-", "Aktualisieren"})},
-        ClientMainPopupCase{"ImportedNoneSelected", &W::TvImportierteDokumente, 0, false,
+        ClientMainPopupCase{"ImportedNoneSelected", &ClientMainPopupW::TvImportierteDokumente, 0, false,
                             clientMainPopupLines({"Dokument öffnen [aus]", "Löschen [aus]",
                                                   "Patient in PVS aktivieren [aus]", "-", "Status ändern",
                                                   "  Importiert [aus]", "  Offen [aus]", "-", "Aktualisieren"})},
-        ClientMainPopupCase{"ImportedTwoSelected", &W::TvImportierteDokumente, 2, false,
+        ClientMainPopupCase{"ImportedTwoSelected", &ClientMainPopupW::TvImportierteDokumente, 2, false,
                             clientMainPopupLines({"Dokument öffnen [aus]", "Löschen",
                                                   "Patient in PVS aktivieren [aus]", "-", "Status ändern",
                                                   "  Importiert [aus]", "  Offen", "-", "Aktualisieren"})},
-        ClientMainPopupCase{"OpenNoneSelected", &W::TvOffeneDokumente, 0, false,
+        ClientMainPopupCase{"OpenNoneSelected", &ClientMainPopupW::TvOffeneDokumente, 0, false,
                             clientMainPopupLines({"Dokument öffnen [aus]", "Löschen [aus]",
                                                   "Patient in PVS aktivieren [aus]", "-", "Status ändern",
                                                   "  Importiert [aus]", "  Offen [aus]", "-", "Aktualisieren"})},
-        ClientMainPopupCase{"OpenTwoSelected", &W::TvOffeneDokumente, 2, false,
+        ClientMainPopupCase{"OpenTwoSelected", &ClientMainPopupW::TvOffeneDokumente, 2, false,
                             clientMainPopupLines({"Dokument öffnen [aus]", "Löschen",
                                                   "Patient in PVS aktivieren [aus]", "-", "Status ändern",
                                                   "  Importiert", "  Offen [aus]", "-", "Aktualisieren"})},
-        ClientMainPopupCase{"ViewedOneSelected", &W::TvGesichteteDokumente, 1, false,
+        ClientMainPopupCase{"ViewedOneSelected", &ClientMainPopupW::TvGesichteteDokumente, 1, false,
                             clientMainPopupLines({"Dokument öffnen", "Löschen", "Patient in PVS aktivieren", "-",
                                                   "Aktualisieren"})},
-        ClientMainPopupCase{"SentTwoSelected", &W::TvVersendeteDokumente, 2, false,
+        ClientMainPopupCase{"SentTwoSelected", &ClientMainPopupW::TvVersendeteDokumente, 2, false,
                             clientMainPopupLines({"Dokument öffnen [aus]", "Löschen",
                                                   "Patient in PVS aktivieren [aus]", "-", "Aktualisieren"})},
-        ClientMainPopupCase{"ProtocolOneSelected", &W::TvProtocol, 1, false, clientMainPopupLines({"Löschen"})}),
+        ClientMainPopupCase{"ProtocolOneSelected", &ClientMainPopupW::TvProtocol, 1, false, clientMainPopupLines({"Löschen"})}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct ClientMainKartePopupCase {
