@@ -42,8 +42,10 @@
 #include "StartCallImport.h"
 #include "StartHandler.h"
 #include "SystemUtils.h"
+#include "TVJobs.h"
 #include "ThemeHelper.h"
 #include "ToolBarManagerUtils.h"
+#include "TvSearchEdit.h"
 #include "UserControlsHandlerUtilsGui.h"
 #include "UserFormsControlPanel.h"
 #include "ViewDocumentItems.h"
@@ -57,6 +59,8 @@
 #include "core/Timer.h"
 #include "designer/SynEditView.h"
 #include "drawing/ImageList.h"
+#include "menus/ActionLink.h"
+#include "menus/MenuView.h"
 #include "os/TrayIcon.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
@@ -69,6 +73,7 @@
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
+#include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/Splitter.h"
 #include "widgets/StatusBar.h"
@@ -77,6 +82,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFile>
 #include <QMessageBox>
 #include <QPixmap>
@@ -157,15 +163,14 @@ TfrmKorvantaClientMain::~TfrmKorvantaClientMain() {
 
 TVirtualStringTree* TfrmKorvantaClientMain::createTree(const QString& Name,
                                                        const QList<std::pair<const char*, int>>& Columns) {
-    auto* tv = new TVirtualStringTree(PanelClients);
-    tv->setObjectName(Name);
+    // The program's standard options; the popup menu is given to all trees at the first show.
+    TVirtualStringTree* tv = CreateTv(this, Name, PanelClients, nullptr);
     TVirtualTreeColumns& columns = *tv->Header()->Columns();
     for (const auto& [text, width] : Columns) {
         TVirtualTreeColumn* column = columns.Add();
         column->SetText(QString::fromUtf8(text));
         column->SetWidth(width);
     }
-    tv->Header()->SetOptions(tv->Header()->Options() | vt::TVTHeaderOption::hoVisible);
     return tv;
 }
 
@@ -181,12 +186,42 @@ TTimer* TfrmKorvantaClientMain::createTimer(const QString& Name, int Interval, b
 }
 
 void TfrmKorvantaClientMain::createComponents() {
+    PanelExtendedBar = new TPanel(this);
+    PanelExtendedBar->SetName(QStringLiteral("PanelExtendedBar"));
+    PanelExtendedBar->SetParent(this);
+    PanelExtendedBar->SetAlign(vcl::TAlign::alLeft);
+    PanelExtendedBar->SetWidth(246);
+    PanelExtendedBar->SetBevelOuter(vcl::TBevelCut::bvNone);
+    PanelExtendedBar->SetColor(TColor(0xBE6F02));
+    PanelExtendedBar->SetText(QString());
+
     PanelClients = new TPanel(this);
     PanelClients->SetName(QStringLiteral("PanelClients"));
     PanelClients->SetParent(this);
     PanelClients->SetAlign(vcl::TAlign::alClient);
     PanelClients->SetBevelOuter(vcl::TBevelCut::bvNone);
     PanelClients->SetColor(TColor(0xBE6F02));
+    PanelClients->SetText(QString());
+
+    LabelCaption = new TLabel(this);
+    LabelCaption->SetName(QStringLiteral("LabelCaption"));
+    LabelCaption->SetParent(PanelClients);
+    LabelCaption->Font()->SetName(QStringLiteral("Calibri"));
+    LabelCaption->Font()->SetHeight(-16);
+    LabelCaption->Font()->SetColor(TColor(0xFFFFFF));
+    LabelCaption->SetAutoSize(true);
+
+    TvSearchEditPatient = new TTvSearchEdit(this);
+    TvSearchEditPatient->SetName(QStringLiteral("TvSearchEditPatient"));
+    TvSearchEditPatient->SetParent(PanelClients);
+    TvSearchEditPatient->SetHint(QStringLiteral("Suchen: Nachname,Vorname"));
+    TvSearchEditPatient->SetShowHint(true);
+    TvSearchEditPatient->SetBorderStyle(vcl::TBorderStyle::bsNone);
+    TvSearchEditPatient->SetCheckedDelimiter(QStringLiteral(","));
+    TvSearchEditPatient->SetDropDownCount(12);
+    TvSearchEditPatient->SetWildcards(true);
+    TvSearchEditPatient->SetDirectInput(true);
+    TvSearchEditPatient->SetBounds(16, 16, 400, 21);
 
     TvPatienten = createTree(
         QStringLiteral("TvPatienten"),
@@ -243,8 +278,9 @@ void TfrmKorvantaClientMain::createComponents() {
     protocolHost->SetParent(PanelProtokoll);
     protocolHost->SetAlign(vcl::TAlign::alClient);
     protocolHost->SetBevelOuter(vcl::TBevelCut::bvNone);
-    TvProtocol = new TVirtualStringTree(protocolHost);
-    TvProtocol->setObjectName(QStringLiteral("TvProtocol"));
+    TvProtocol = CreateTv(this, QStringLiteral("TvProtocol"), protocolHost, nullptr);
+    TvProtocol->SetPaintOptions(TvProtocol->PaintOptions() & ~(vt::TVTPaintOption::toShowHorzGridLines |
+                                                                vt::TVTPaintOption::toShowVertGridLines));
     TVirtualTreeColumns& protocolColumns = *TvProtocol->Header()->Columns();
     for (const auto& [text, width] : {std::pair{"Typ", 80}, {"Datum", 130}, {"Text", 1190}}) {
         TVirtualTreeColumn* column = protocolColumns.Add();
@@ -288,6 +324,10 @@ void TfrmKorvantaClientMain::createComponents() {
         if (right)
             panel->SetAlignment(vcl::TAlignment::taRightJustify);
     }
+    OpenDialog1 = [](QWidget* Parent, const QString& Title, const QString& Filter) {
+        return QFileDialog::getOpenFileNames(Parent, Title, QString(), Filter);
+    };
+
     ProgressBar1 = new TMainWindowProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setGeometry(32, 557, 137, 13);
@@ -512,6 +552,10 @@ void TfrmKorvantaClientMain::FormShow(QObject*) {
     const int trace = Logger().EnterMethode(QStringLiteral("TfrmKorvanta.FormShow..."));
     ApplicationManager().IncludeApplicationState(asFormShow);
     ThemeHelper().Initialisize();
+    // The action table was loaded at creation.
+    CreateActions();
+    CreatePopupMenu();
+    CreateTaskbarPopupMenu();
 
     // 3.
     clientMainTrace(QStringLiteral("Ini-Datei wird geladen..."));
@@ -554,9 +598,12 @@ void TfrmKorvantaClientMain::FormShow(QObject*) {
             tv->Font()->SetSize(11);
             tv->SetDefaultNodeHeight(tv == TvPatienten || tv == TvKarte ? 25 : 22);
         }
+        TvSearchEditPatient->Font()->SetName(QStringLiteral("calibri"));
+        TvSearchEditPatient->Font()->SetSize(11);
     }
     // 7.
     clientMainTrace(QStringLiteral("Hauptmenü wird initialisiert..."));
+    PanelExtendedBar->Show();
     StatusBar1->Font()->SetName(ApplicationFonts().TvRowFont()->FontName().toQString());
     StatusBar1->Font()->SetSize(ApplicationFonts().TvRowFont()->Size());
     // 9.
@@ -572,47 +619,16 @@ void TfrmKorvantaClientMain::FormShow(QObject*) {
         if (tv != TvProtocol)
             tv->SetImages(ImageList16x16());
     SetActions();
-    setWindowTitle(QStringLiteral("Korvanta Derudi Client"));
+    StatusBar1->SetTop(2000);
+    UpdateCaption();
+    // The pin shows the inverse of the option: checked, the protocol stays where it is.
+    actFocuseProtocol->SetChecked(!Options().WantFocusedLastProtcolNode());
     TimerIniApplication->SetEnabled(true);
     ChangeActiveView(ActiveView);
     Logger().LeaveMethode(trace);
     // 11.
     if (Logger().Active())
         ProtocolManager().SendToMainThread(ptDebug, QStringLiteral("Log-Datei = ") + Logger().FileName());
-}
-
-void TfrmKorvantaClientMain::ChangeActiveView(int aView) {
-    ActiveView = aView;
-    TvPatienten->setVisible(aView == 0);
-    TvKarte->setVisible(aView == 0);
-    TvImportierteDokumente->setVisible(aView == 1);
-    TvOffeneDokumente->setVisible(aView == 2);
-    TvGesichteteDokumente->setVisible(aView == 3);
-    TvVersendeteDokumente->setVisible(aView == 4);
-    PanelClientsResize(PanelClients);
-}
-
-void TfrmKorvantaClientMain::UpdateTvProtocolVisible() {
-    const bool show = LocalOptions().ShowProtocol();
-    SplitterProtocol->SetVisible(show);
-    PanelProtokoll->SetVisible(show);
-    // The status bar stays the lowest.
-    if (show)
-        StatusBar1->SetTop(3000);
-}
-
-void TfrmKorvantaClientMain::PanelClientsResize(QObject*) {
-    const int w = PanelClients->Width();
-    const int h = PanelClients->Height();
-    // Below where the patient search box goes: 16 + its height + 8.
-    const int top = 16 + 21 + 8;
-    const int height = std::max(0, h - top - 16);
-    TvPatienten->setGeometry(16, top, 400, height);
-    const int karteLeft = 16 + 400 + 8;
-    TvKarte->setGeometry(karteLeft, top, std::max(0, w - karteLeft - 14), height);
-    for (TVirtualStringTree* tv :
-         {TvImportierteDokumente, TvOffeneDokumente, TvGesichteteDokumente, TvVersendeteDokumente})
-        tv->setGeometry(16, top, std::max(0, w - 16 - 14), height);
 }
 
 // ---- One-shot initialisation ----
@@ -645,7 +661,7 @@ void TfrmKorvantaClientMain::TimerIniApplicationTimer(QObject*) {
     const int trace = Logger().EnterMethode(QStringLiteral("TfrmKorvantaClient.TimerIniApplicationTimer..."));
     try {
         loadExchangeFiles();
-        setWindowTitle(QStringLiteral("Korvanta Derudi Client"));
+        UpdateCaption();
         TimerSetActions->SetEnabled(true);
         TimerImportKorvantaDocuments->SetInterval(
             std::max(LocalOptions().TimerImportKorvantaDocumentsInterval(), 30000));
@@ -657,13 +673,10 @@ void TfrmKorvantaClientMain::TimerIniApplicationTimer(QObject*) {
         TimerSave->SetEnabled(true);
         TimerOnlineUpdate->SetEnabled(true);
         ApplicationManager().ExcludeApplicationState(asLoading);
-        const int pageTop = 16 + 21 + 8;
+        const int pageTop = TvSearchEditPatient->y() + TvSearchEditPatient->height() + 8;
         UserFormsControlPanel().Initialisize(PanelClients, FileRegistry, ActionList1, pageTop,
-                                             PanelClients->Height() - pageTop - 16);
-        UserFormsControlPanel().SetVisible(LocalOptions().UseUserForms());
-        UserFormsControlPanel().UpdatePanel(LocalOptions().UseUserForms());
-        ChangeActiveView(ActiveView);
-        UpdateTvProtocolVisible();
+                                             PanelClients->Height() - TvImportierteDokumente->y() - 16);
+        UpdateView(true);
         SetActions();
         if (LocalOptions().HiddenViewAfterRun())
             Hide();
@@ -845,6 +858,9 @@ int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
     }
     InstallGraficObjDraw();
     InstallReportSelectionFrame();
+    // Popup menus show as Qt menus and actions answer their shortcuts only with these views.
+    InstallMenuViews();
+    InstallActionViews();
     TClientStartUp startUp;
     startUp.Initialise(App.arguments());
     App.setApplicationDisplayName(ApplicationTitle);

@@ -7,6 +7,7 @@
 #include "stream/StreamableClass.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -25,9 +26,11 @@ class QApplication;
 // gives up the single-instance lock. Main thread only.
 namespace korvanta {
 
+class TActionEx;
 class TActionList;
 class TBDTDatei;
 class TFileRegistry;
+class TLabel;
 class TPanel;
 class TPopupMenu;
 class TProtocolReceiver;
@@ -36,7 +39,9 @@ class TStatusBar;
 class TTimer;
 class TTransferDocument;
 class TTransferMail;
+class TTvSearchEdit;
 class TVirtualStringTree;
+class TZeitsprung;
 class TMainWindowProgressBar;
 class TMainWindowStatusBar;
 
@@ -69,7 +74,10 @@ public:
     QString RestartProgramFile;
 
     // The components (owned by the window).
+    TPanel* PanelExtendedBar;
     TPanel* PanelClients;
+    TLabel* LabelCaption;
+    TTvSearchEdit* TvSearchEditPatient;
     TVirtualStringTree* TvPatienten;
     TVirtualStringTree* TvKarte;
     TVirtualStringTree* TvImportierteDokumente;
@@ -96,6 +104,43 @@ public:
     TTimer* TimerChangePatient;
     TTimer* TimerRestart;
     TTimer* TimerShutdownInFiveSeconds;
+    // Asks for existing files to open (several at once); empty when cancelled. A file dialog unless
+    // a test replaces it.
+    std::function<QStringList(QWidget* Parent, const QString& Title, const QString& Filter)> OpenDialog1;
+
+    // The actions, made by CreateActions and owned by the window.
+    TActionEx* actNew = nullptr;
+    TActionEx* actEdit = nullptr;
+    TActionEx* actSendDocument = nullptr;
+    TActionEx* actScanDocument = nullptr;
+    TActionEx* actOpenDocument = nullptr;
+    TActionEx* actDelete = nullptr;
+    TActionEx* actDupplizieren = nullptr;
+    TActionEx* actAddOnVertrag = nullptr;
+    TActionEx* actShowNetzbestandsliste = nullptr;
+    TActionEx* actImportNetzbestandslisten = nullptr;
+    TActionEx* actImportCONDatei = nullptr;
+    TActionEx* actShowMedicalCatalog = nullptr;
+    TActionEx* actShowDiagnosekatalog = nullptr;
+    TActionEx* actShowZiffernkatalog = nullptr;
+    TActionEx* actSelectPatientInPVS = nullptr;
+    TActionEx* actShowMandanten = nullptr;
+    TActionEx* actExportQuartal = nullptr;
+    TActionEx* actF3 = nullptr;
+    TActionEx* actStrgF = nullptr;
+    TActionEx* actClearProtocol = nullptr;
+    TActionEx* actFocuseProtocol = nullptr;
+    TActionEx* actOptions = nullptr;
+    TActionEx* actGetDocuments = nullptr;
+    TActionEx* actF5 = nullptr;
+    TActionEx* actHelp = nullptr;
+    TActionEx* actShowUpdateInformations = nullptr;
+    TActionEx* actExecuteUpdate = nullptr;
+    TActionEx* actShowLocalOptionsFolder = nullptr;
+    TActionEx* actAppInfo = nullptr;
+    TActionEx* actShowForm = nullptr;
+    TActionEx* actHideForm = nullptr;
+    TActionEx* actShutDown = nullptr;
 
     // The window's settings store, from the first show on.
     TFileRegistry* FileRegistry = nullptr;
@@ -109,16 +154,16 @@ public:
     OptionTypes::TOptionType GlobalOptionType = OptionTypes::otNone;
     // The tree of the seven that took the focus last; the actions and the popup menu act on it.
     TVirtualStringTree* LastFocusedTv = nullptr;
+    // The record tree's date-change lines, whose sub-menu joins the record tree's extras; made with
+    // the record tree.
+    TZeitsprung* Zeitsprung = nullptr;
 
-    // What the window's layout and trees bring: the view caption's count, the refills of the
-    // patient list and of two document lists, the options action. The handlers below call them
-    // when set.
+    // What the window's trees bring: the refills of the patient list and of two document lists.
+    // The handlers below call them when set.
     struct TViewHooks {
-        std::function<void()> UpdateLabel;
         std::function<void()> FillTvPatienten;
         std::function<void()> FillTvImportierteDokumente;
         std::function<void()> FillTvOffeneDokumente;
-        std::function<void(QObject* Sender)> actOptionsExecute;
     };
     TViewHooks ViewHooks;
 
@@ -149,13 +194,59 @@ public:
     void TimerRequestUpdateTimer(QObject* Sender);
     void TimerChangePatientTimer(QObject* Sender);
     void OnApplicationHint(const QString& Hint);
-    // The enable rules of the actions; the actions themselves come with the window's layout.
-    void SetActions() {}
-    // Shows one view and places the trees of PanelClients.
-    void ChangeActiveView(int aView);
+    // Layout, views, actions and menus (KorvantaClientMainView.cpp).
+    void CreateActions();
+    // The popup menu of the window and its seven trees, and the tray icon's menu.
+    void CreatePopupMenu();
+    void CreateTaskbarPopupMenu();
+    // The enable rules of the actions that do not depend on the focused tree; nothing while the
+    // program shuts down.
+    void SetActions();
+    // Rebuilds PopupMenu1 for LastFocusedTv at each opening.
+    void PopupMenu1Popup(QObject* Sender);
     void PanelClientsResize(QObject* Sender);
+    // Shows one view (0 patients and record, 1 to 4 the document lists); the trees are not refilled.
+    void ChangeActiveView(int aView);
+    // The view's title with the node count of its tree.
+    void UpdateLabel();
+    // The stored view, the protocol and the forms panel as the options ask.
+    void UpdateView(bool WithExtendedBar);
+    void UpdateCaption();
     // Shows the protocol below the trees when the local option asks for it.
     void UpdateTvProtocolVisible();
+
+    // The actions' handlers; those still empty come with the actions' work.
+    void actNewExecute(QObject*) {}
+    void actEditExecute(QObject*) {}
+    void actSendDocumentExecute(QObject*) {}
+    void actScanDocumentExecute(QObject*) {}
+    void actOpenDocumentExecute(QObject*) {}
+    void actDeleteExecute(QObject*) {}
+    void actDupplizierenExecute(QObject*) {}
+    void actAddOnVertragExecute(QObject*) {}
+    void actShowNetzbestandslisteExecute(QObject*) {}
+    void actImportNetzbestandslistenExecute(QObject*) {}
+    void actImportCONDateiExecute(QObject*) {}
+    void actShowMedicalCatalogExecute(QObject*) {}
+    void actShowDiagnosekatalogExecute(QObject*) {}
+    void actShowZiffernkatalogExecute(QObject*) {}
+    void actSelectPatientInPVSExecute(QObject*) {}
+    void actShowMandantenExecute(QObject*) {}
+    void actExportQuartalExecute(QObject*) {}
+    void actF3Execute(QObject*) {}
+    void actStrgFExecute(QObject*) {}
+    void actClearProtocolExecute(QObject*) {}
+    void actFocuseProtocolExecute(QObject*) {}
+    void actOptionsExecute(QObject*) {}
+    void actGetDocumentsExecute(QObject*) {}
+    void actF5Execute(QObject*) {}
+    void actHelpExecute(QObject*) {}
+    void actShowUpdateInformationsExecute(QObject*) {}
+    void actExecuteUpdateExecute(QObject*) {}
+    void actShowLocalOptionsFolderExecute(QObject*) {}
+    void actAppInfoExecute(QObject*) {}
+    void actShowFormExecute(QObject*) {}
+    void actHideFormExecute(QObject*) {}
 
     // The event hub's and the network interface's handlers (KorvantaClientMainHub.cpp).
     // Stores one received document (KorvantaDocumentImport.h), then refreshes the views; whether
@@ -211,6 +302,8 @@ private:
     TTimer* createTimer(const QString& Name, int Interval, bool Enabled,
                         void (TfrmKorvantaClientMain::*Handler)(QObject*));
     QList<TVirtualStringTree*> trees() const;
+    // The four document lists, in view order 1 to 4.
+    QList<TVirtualStringTree*> documentTrees() const;
     void wireLibraries();
     void wireEventHub();
     void handleStartparameter();

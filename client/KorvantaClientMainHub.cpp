@@ -3,6 +3,7 @@
 // the import state of the document lists and the messages of user-form windows.
 #include "KorvantaClientMainFrm.h"
 
+#include "ActionUtils.h"
 #include "ActivePatient.h"
 #include "ArchivManager.h"
 #include "BDTAppManager.h"
@@ -73,8 +74,7 @@ bool TfrmKorvantaClientMain::OnImportKorvantaDocument(QObject*, TTransferDocumen
         if (stored && IsKorvantaFormDocument(TransferDocument) && patientInc > 0 &&
             patientInc == ActivePatient().DBInc() && LocalOptions().UseUserForms())
             UserFormsControlPanel().UpdateTvUserForms(patientInc);
-        if (ViewHooks.UpdateLabel)
-            ViewHooks.UpdateLabel();
+        UpdateLabel();
         // The window does not hold the store open between its jobs, also when start-up left it open.
         closeStoreAfterHubJob();
         if (ViewHooks.FillTvPatienten)
@@ -135,10 +135,10 @@ void TfrmKorvantaClientMain::OnCanTakeKorvantaFormToPatient(QObject*, TKorvantaF
         PatientInc = ActivePatient().DBInc();
 }
 
-void TfrmKorvantaClientMain::OnKorvantaClick(QObject* Sender) {
+void TfrmKorvantaClientMain::OnKorvantaClick(QObject*) {
     GlobalOptionType = OptionTypes::otKorvanta;
-    if (ViewHooks.actOptionsExecute)
-        ViewHooks.actOptionsExecute(Sender);
+    if (actOptions)
+        actOptions->Execute();
 }
 
 void TfrmKorvantaClientMain::OnChangeDocumentState(QObject* Sender) {

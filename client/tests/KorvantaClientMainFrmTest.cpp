@@ -1,4 +1,5 @@
 #include "KorvantaClientMainFrm.h"
+#include "ActionUtils.h"
 #include "AddOn.h"
 #include "ArchivManager.h"
 #include "BDTDatei.h"
@@ -732,10 +733,9 @@ protected:
 
     void startWithHooks() {
         startAndInitialise();
-        for (const char* name : {"UpdateLabel", "FillTvPatienten", "FillTvImportierteDokumente", "FillTvOffeneDokumente"})
+        for (const char* name : {"FillTvPatienten", "FillTvImportierteDokumente", "FillTvOffeneDokumente"})
             calls[QLatin1String(name)] = 0;
         TfrmKorvantaClientMain::TViewHooks& hooks = window->ViewHooks;
-        hooks.UpdateLabel = [this] { ++calls[QStringLiteral("UpdateLabel")]; };
         hooks.FillTvPatienten = [this] { ++calls[QStringLiteral("FillTvPatienten")]; };
         hooks.FillTvImportierteDokumente = [this] { ++calls[QStringLiteral("FillTvImportierteDokumente")]; };
         hooks.FillTvOffeneDokumente = [this] { ++calls[QStringLiteral("FillTvOffeneDokumente")]; };
@@ -781,7 +781,6 @@ TEST_F(ClientMainWindowHub, TheDocumentTimerStoresTheServersDocumentAndRefreshes
     EXPECT_EQ(rows("select DocumentKorvantaID||'|'||PatientenInc from InputDocuments"),
               QStringList{QStringLiteral("C4E1B2A3D5F64789A0B1C2D3E4F50617|1")});
     EXPECT_EQ(rows("select Nachname from Patients"), QStringList{QStringLiteral("Mustermann")});
-    EXPECT_EQ(calls[QStringLiteral("UpdateLabel")], 1);
     EXPECT_EQ(calls[QStringLiteral("FillTvPatienten")], 1);
     EXPECT_EQ(calls[QStringLiteral("FillTvOffeneDokumente")], 1);
     EXPECT_FALSE(DBEngine().Active());
@@ -865,7 +864,7 @@ TEST_F(ClientMainWindowHub, AFormMayGoOnlyToAnActivePatient) {
 TEST_F(ClientMainWindowHub, TheNetworkButtonOpensTheOptionsOnTheirNetworkPage) {
     startWithHooks();
     OptionTypes::TOptionType opened = OptionTypes::otNone;
-    window->ViewHooks.actOptionsExecute = [&](QObject*) { opened = window->GlobalOptionType; };
+    window->actOptions->OnExecute = [&](QObject*) { opened = window->GlobalOptionType; };
     window->OnKorvantaClick(nullptr);
     EXPECT_EQ(opened, OptionTypes::otKorvanta);
 }

@@ -412,6 +412,16 @@ std::unique_ptr<QWidget> galleryClientMain() {
     return window;
 }
 
+// The main window at its designed size in one of its views.
+std::unique_ptr<QWidget> galleryClientMainView(int View) {
+    std::unique_ptr<QWidget> widget = galleryClientMain();
+    auto& window = static_cast<TfrmKorvantaClientMain&>(*widget);
+    window.SetClientWidth(1400);
+    window.SetClientHeight(681);
+    window.ChangeActiveView(View);
+    return widget;
+}
+
 QString GalleryProgramFolder(const QString& Name) {
     static QTemporaryDir tree;
     const QString program = tree.filePath(Name);
@@ -437,7 +447,9 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("client-edit-mandant"), galleryEditMandant},
             {QStringLiteral("client-edit-user"), galleryEditUser},
             {QStringLiteral("patientreference"), galleryPatientReference},
-            {QStringLiteral("clientmain"), galleryClientMain}};
+            {QStringLiteral("clientmain"), galleryClientMain},
+            {QStringLiteral("client-main-view0"), [] { return galleryClientMainView(0); }},
+            {QStringLiteral("client-main-view2"), [] { return galleryClientMainView(2); }}};
 }
 
 } // namespace korvanta::gallery
