@@ -39,7 +39,7 @@ constexpr qint64 MyUpdateManagerTestMinute = 60 * 1000;
 constexpr qint64 MyUpdateManagerTestDay = 24 * 60 * MyUpdateManagerTestMinute;
 
 class MyUpdateManagerTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         savedTypes = ProtocolTypes.exchange(TProtocolTypes(~0u));
         ResetTransferSettings();
@@ -116,10 +116,11 @@ protected:
         options.SetRequestInterval(RequestInterval);
         ASSERT_TRUE(options.SaveToFile(optionsFile));
     }
-    TUpdateOptions savedFile() const {
+    // LastRequest as the file holds it.
+    double savedLastRequest() const {
         TUpdateOptions options;
         EXPECT_TRUE(options.LoadFromFile(optionsFile));
-        return options;
+        return options.LastRequest();
     }
     // The main window's timer step, with its saving of the changed options.
     bool timer() {
@@ -165,7 +166,7 @@ TEST_F(MyUpdateManagerTest, SwitchedOffTheTimerOnlyReloadsTheOptions) {
     saveOptions(true, 0, 0.125);
     EXPECT_TRUE(timer());
     EXPECT_EQ(shows, 1);
-    EXPECT_EQ(savedFile().LastRequest(), now());
+    EXPECT_EQ(savedLastRequest(), now());
 }
 
 TEST_F(MyUpdateManagerTest, ADailyCheckRunsOnceADayAndFailedOrRefusedChecksCountAsChecks) {
@@ -206,7 +207,7 @@ TEST_F(MyUpdateManagerTest, ADailyCheckRunsOnceADayAndFailedOrRefusedChecksCount
         }
         EXPECT_EQ(shows, checks);
         EXPECT_EQ(closes, checks);
-        EXPECT_EQ(savedFile().LastRequest(), lastCheck);
+        EXPECT_EQ(savedLastRequest(), lastCheck);
     }
     EXPECT_EQ(programFile(), "old client");
     EXPECT_EQ(UpdateOptions().LastInstalledVersion(), 0);
@@ -228,7 +229,7 @@ TEST_F(MyUpdateManagerTest, WhileADownloadRunsNoOtherStartsAndTheTimerSkips) {
     EXPECT_EQ(shows, 1);
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(MyUpdateManager().DoUpdate);
-    EXPECT_EQ(savedFile().LastRequest(), now());
+    EXPECT_EQ(savedLastRequest(), now());
 }
 
 TEST_F(MyUpdateManagerTest, OnlyASetThatMatchesItsSignatureIsInstalled) {
