@@ -5,30 +5,18 @@
 
 #include "EventHandlerUtils.h"
 #include "MyApplicationManager.h"
-#include "MyUpdateManager.h"
-#include "OnlineUpdateUtils.h"
 #include "ProgressBarView.h"
 #include "UpdateInfo.h"
-#include "UpdateOptions.h"
-#include "UpdatePublisher.h"
-#include "UpdateSigner.h"
 #include "core/Font.h"
-#include "net/TransferSettings.h"
-#include "runtime/ApplicationManager.h"
-#include "runtime/ApplicationUtils.h"
 #include "runtime/ProgressManager.h"
 #include "text/DateUtils.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 
-#include "StandInProcess.h"
-#include "TestHelpers.h"
+#include "ClientOnlineUpdateFixture.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QPointer>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -125,37 +113,19 @@ TEST_F(OnlineUpdateInfoWindow, TheSetsDescriptionFillsTheLabels) {
     }
 }
 
-TEST_F(OnlineUpdateInfoWindow, ADownloadShowsTheSetAndItsProgressInTheWindow) {
-    QTemporaryDir dir;
-    const QString program = dir.filePath(QStringLiteral("Program"));
-    const QString served = dir.filePath(QStringLiteral("Served/updates"));
-    const QString source = dir.filePath(QStringLiteral("Source/KorvantaClientServiceViewer"));
-    for (const QString& folder : {program, served, QFileInfo(source).absolutePath()})
-        QDir().mkpath(folder);
-    QByteArray publicKey, privateKey;
-    updatesigner::MakeKeyPair(publicKey, privateKey);
-    test::WriteFileBytes(program + QStringLiteral("/ForeignUpdateKey.pub"), publicKey.toHex() + "\n");
-    // A large program, so the download reports progress.
-    test::WriteFileBytes(source, QByteArray(3 * 1024 * 1024, 'v'));
-    ASSERT_TRUE(updatepublisher::BuildUpdateSet(QStringLiteral("KorvantaClient"), 5, QStringLiteral("Korvanta 5"),
-                                                {{source}}, served));
-    QString error;
-    ASSERT_TRUE(updatesigner::SignFolder(served, privateKey, error, QStringLiteral("KorvantaClientUpdate")));
+// A whole download through the hooks the client wires.
+class OnlineUpdateDownloadWindow : public ClientOnlineUpdateFixture {
+protected:
+    void SetUp() override {
+        ClientOnlineUpdateFixture::SetUp();
+        MyApplicationManager().WireOnlineUpdateHooks();
+    }
+};
 
-    test::TStandInProcess server;
-    server.StartPython(QStringLiteral("http_standin.py"), {QStringLiteral("--root"), dir.filePath(QStringLiteral("Served"))});
+TEST_F(OnlineUpdateDownloadWindow, ShowsTheSetAndItsProgress) {
     KORVANTA_REQUIRE_STANDIN(server);
-    const QString savedAppFolder = MyAppFolder;
-    const TOnlineUpdateSettings savedSettings = OnlineUpdateSettings();
-    const TApplicationStates savedStates = ApplicationManager().ApplicationStates();
-    TUpdateOptions savedOptions;
-    savedOptions.Assign(&UpdateOptions());
-    ResetTransferSettings();
-    MyAppFolder = dir.filePath(QStringLiteral("Data"));
-    OnlineUpdateSettings().HttpBaseUrl = QStringLiteral("http://127.0.0.1:%1/files").arg(server.Port());
-    UpdateOptions().SetLastInstalledVersion(0);
-    MyUpdateManager().ProgramFolder = program;
-
+    // A large program, so the download reports progress.
+    publish(5, QStringLiteral("KorvantaClientServiceViewer"), QByteArray(3 * 1024 * 1024, 'v'));
     // What the window shows once the set is known, and the most its bar showed.
     QString shown;
     int maximum = 0;
@@ -167,17 +137,8 @@ TEST_F(OnlineUpdateInfoWindow, ADownloadShowsTheSetAndItsProgressInTheWindow) {
         QObject::connect(frmOnlineUpdateInfo->ProgressBar, &QProgressBar::valueChanged,
                          [&maximum](int Value) { maximum = std::max(maximum, Value); });
     };
-    const bool done = MyUpdateManager().DownloadUpate();
-
-    MyUpdateManager().ProgramFolder = GetProgramFolder();
-    UpdateOptions().Assign(&savedOptions);
-    ApplicationManager().SetApplicationStates(savedStates);
-    OnlineUpdateSettings() = savedSettings;
-    MyAppFolder = savedAppFolder;
-    ResetTransferSettings();
-
-    EXPECT_TRUE(done);
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Korvanta 5 Version 5 vom "))) << shown.toStdString();
+    EXPECT_TRUE(MyUpdateManager().DownloadUpate());
+    EXPECT_EQ(shown, QStringLiteral("Korvanta 5 Version 5 vom ") + DateToStr(now()));
     EXPECT_GT(maximum, 0);
     EXPECT_EQ(frmOnlineUpdateInfo, nullptr);
     EXPECT_EQ(ProgressManager().FrmProgressBar, nullptr);
