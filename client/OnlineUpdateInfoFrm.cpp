@@ -19,14 +19,15 @@ namespace {
 
 constexpr int OnlineUpdateInfoBarPadding = 33;
 
+// Top-aligned controls stack by their Top, as designed.
 TLabel* onlineUpdateInfoLabel(TfrmOnlineUpdateInfo* Form, const QString& Name, const QString& Caption, int FontHeight,
-                              int Height) {
+                              int Top, int Height) {
     auto* label = new TLabel(Form);
     label->SetName(Name);
     label->SetParent(Form);
     label->SetAutoSize(false);
+    label->SetBounds(0, Top, 501, Height);
     label->SetAlign(vcl::TAlign::alTop);
-    label->SetHeight(Height);
     label->SetAlignment(vcl::TAlignment::taCenter);
     label->Font()->SetName(QStringLiteral("Calibri"));
     label->Font()->SetHeight(-FontHeight);
@@ -46,31 +47,29 @@ TfrmOnlineUpdateInfo::TfrmOnlineUpdateInfo(ComponentCore* Owner) : TForm(Owner) 
     SetClientWidth(501);
     SetClientHeight(245);
 
-    // Top-aligned controls stack in the order they are made.
     LabelOnlineUpdate = onlineUpdateInfoLabel(this, QStringLiteral("LabelOnlineUpdate"),
-                                              QStringLiteral("Online-Update"), 21, 26);
+                                              QStringLiteral("Online-Update"), 21, 0, 26);
     Panel1 = new TPanel(this);
     Panel1->SetName(QStringLiteral("Panel1"));
     Panel1->SetParent(this);
+    Panel1->SetBounds(0, 26, 501, 84);
     Panel1->SetAlign(vcl::TAlign::alTop);
-    Panel1->SetHeight(84);
     Panel1->SetText(QString());
     Panel1->SetBevelOuter(vcl::TBevelCut::bvNone);
     Panel1->SetParentColor(true);
-    LabelInfotext = onlineUpdateInfoLabel(this, QStringLiteral("LabelInfotext"), QStringLiteral("Infotext"), 16, 20);
+    LabelInfotext = onlineUpdateInfoLabel(this, QStringLiteral("LabelInfotext"), QStringLiteral("Infotext"), 16, 110, 20);
     Panel2 = new TPanel(this);
     Panel2->SetName(QStringLiteral("Panel2"));
     Panel2->SetParent(this);
+    Panel2->SetBounds(0, 130, 501, 115);
     Panel2->SetAlign(vcl::TAlign::alClient);
     Panel2->SetText(QString());
     Panel2->SetBevelOuter(vcl::TBevelCut::bvNone);
     Panel2->SetParentColor(true);
     ProgressBar = new TProgressBarView(Panel2);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    Panel2->OnResize = [this](QObject*) {
-        ProgressBar->setGeometry(Panel2->rect().adjusted(OnlineUpdateInfoBarPadding, OnlineUpdateInfoBarPadding,
-                                                         -OnlineUpdateInfoBarPadding, -OnlineUpdateInfoBarPadding));
-    };
+    Panel2->OnResize = [this](QObject*) { placeProgressBar(); };
+    placeProgressBar();
 
     OnShow = [this](QObject*) { ProgressManager().FrmProgressBar = ProgressBar; };
     OnClose = [this](QObject*, vcl::TCloseAction& Action) {
@@ -86,6 +85,11 @@ TfrmOnlineUpdateInfo::~TfrmOnlineUpdateInfo() {
     takeBackProgressBar();
     if (frmOnlineUpdateInfo == this)
         frmOnlineUpdateInfo = nullptr;
+}
+
+void TfrmOnlineUpdateInfo::placeProgressBar() {
+    ProgressBar->setGeometry(Panel2->rect().adjusted(OnlineUpdateInfoBarPadding, OnlineUpdateInfoBarPadding,
+                                                     -OnlineUpdateInfoBarPadding, -OnlineUpdateInfoBarPadding));
 }
 
 void TfrmOnlineUpdateInfo::takeBackProgressBar() {

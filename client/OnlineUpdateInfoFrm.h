@@ -29,6 +29,7 @@ public:
     void UpdateView(TUpdateInfo* UpdateInfo);
 
 private:
+    void placeProgressBar();
     void takeBackProgressBar();
 };
 

@@ -33,7 +33,11 @@ int onlineUpdateInfoWindowCount() {
 
 class OnlineUpdateInfoWindow : public ::testing::Test {
 protected:
-    void SetUp() override { MyApplicationManager().WireOnlineUpdateHooks(); }
+    void SetUp() override {
+        // Windows closed before are gone.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MyApplicationManager().WireOnlineUpdateHooks();
+    }
     void TearDown() override {
         delete frmOnlineUpdateInfo;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -67,7 +71,13 @@ TEST_F(OnlineUpdateInfoWindow, ShowsOnceLendsItsBarAndGoesWithTheCloseHook) {
         EXPECT_EQ(row.label->Font()->Height(), row.height);
         EXPECT_TRUE(row.label->Font()->Style().testFlag(vcl::TFontStyle::fsBold));
     }
+    // Top to bottom: title, the empty panel, the set, the bar's panel.
+    EXPECT_EQ(window->LabelOnlineUpdate->Top(), 0);
+    EXPECT_EQ(window->Panel1->Top(), window->LabelOnlineUpdate->Top() + window->LabelOnlineUpdate->Height());
     EXPECT_EQ(window->Panel1->Height(), 84);
+    EXPECT_EQ(window->LabelInfotext->Top(), window->Panel1->Top() + 84);
+    EXPECT_EQ(window->Panel2->Top(), window->LabelInfotext->Top() + window->LabelInfotext->Height());
+    EXPECT_EQ(window->Panel2->Top() + window->Panel2->Height(), 245);
     EXPECT_EQ(window->ProgressBar->geometry(), window->Panel2->rect().adjusted(33, 33, -33, -33));
 
     // The download's progress reaches this window's bar.
