@@ -77,8 +77,9 @@ QImage TfrmIntro::SplashImage() {
     painter.fillRect(image.rect(), sky);
 
     // A small network of practices, the product's subject, in the lower right.
-    const std::array<QPointF, 7> nodes{QPointF(300, 250), QPointF(360, 205), QPointF(430, 240), QPointF(395, 300),
-                                       QPointF(325, 315), QPointF(250, 295), QPointF(455, 170)};
+    const std::array<QPointF, 7> nodes{QPointF(300, 250), QPointF(360, 205), QPointF(430, 240),
+                                       QPointF(395, 300), QPointF(325, 315), QPointF(250, 295),
+                                       QPointF(455, 170)};
     const std::array<std::pair<int, int>, 9> links{
         {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}, {0, 5}, {1, 6}, {2, 6}, {0, 3}}};
     painter.setPen(QPen(QColor(255, 255, 255, 90), 2));

@@ -156,7 +156,8 @@ void TfrmKorvantaClientMain::TimerOnlineUpdateTimer(QObject*) {
         MyUpdateManager().CheckOnTimer(KorvantaClientManager().GetUpdateOptionsBinFile(),
                                        [this] { return SaveChangedValues(); });
     } catch (const std::exception& e) {
-        Report(ptException, QStringLiteral("TfrmKorvantaClient.TimerOnlineUpdateTimer... ") + ExceptionMessage(e));
+        Report(ptException,
+               QStringLiteral("TfrmKorvantaClient.TimerOnlineUpdateTimer... ") + ExceptionMessage(e));
     }
     TimerOnlineUpdate->SetEnabled(true);
 }

@@ -58,11 +58,15 @@ void TMyApplicationManager::ClosefrmOnlineUpdate(QObject*) {
 }
 
 void TMyApplicationManager::WireOnlineUpdateHooks() {
-    EventHandler().OnShowfrmOnlineUpdate = [](QObject* Sender) { MyApplicationManager().ShowfrmOnlineUpdate(Sender); };
+    EventHandler().OnShowfrmOnlineUpdate = [](QObject* Sender) {
+        MyApplicationManager().ShowfrmOnlineUpdate(Sender);
+    };
     EventHandler().OnUpdatefrmOnlineUpdate = [](QObject* Sender, QObject* UpdateInfo) {
         MyApplicationManager().UpdatefrmOnlineUpdate(Sender, UpdateInfo);
     };
-    EventHandler().OnClosefrmOnlineUpdate = [](QObject* Sender) { MyApplicationManager().ClosefrmOnlineUpdate(Sender); };
+    EventHandler().OnClosefrmOnlineUpdate = [](QObject* Sender) {
+        MyApplicationManager().ClosefrmOnlineUpdate(Sender);
+    };
 }
 
 QString TMyApplicationManager::RestarterFileName() const {

@@ -47,7 +47,8 @@ TMyUpdateManager& MyUpdateManager() {
     return g_myUpdateManager.Get();
 }
 
-TMyUpdateManager::TMyUpdateManager(QObject* parent) : TStreamableClass(parent), ProgramFolder(GetProgramFolder()) {}
+TMyUpdateManager::TMyUpdateManager(QObject* parent)
+    : TStreamableClass(parent), ProgramFolder(GetProgramFolder()) {}
 
 bool TMyUpdateManager::DownloadUpate() {
     if (DoUpdate)
@@ -100,14 +101,16 @@ bool TMyUpdateManager::CreateUpdate() {
     return true;
 }
 
-bool TMyUpdateManager::OnMakeUpdateFiles(TServerUpdateManager* Sender, TClientUpdateManager* ClientUpdateManager) {
+bool TMyUpdateManager::OnMakeUpdateFiles(TServerUpdateManager* Sender,
+                                         TClientUpdateManager* ClientUpdateManager) {
     for (const TMyUpdateManagerFile& file : MyUpdateManagerFiles)
         Sender->AddUpdateFile(ClientUpdateManager, AnsiString(ProgramFolder + QLatin1String(file.Path)),
                               AnsiString(file.TargetFolder));
     return true;
 }
 
-bool TMyUpdateManager::CheckOnTimer(const QString& OptionsFileName, const std::function<bool()>& SaveChangedValues) {
+bool TMyUpdateManager::CheckOnTimer(const QString& OptionsFileName,
+                                    const std::function<bool()>& SaveChangedValues) {
     // A running download holds the options; a reload now would drop what it records.
     if (DoUpdate)
         return false;

@@ -20,8 +20,8 @@ namespace {
 constexpr int OnlineUpdateInfoBarPadding = 33;
 
 // Top-aligned controls stack by their Top, as designed.
-TLabel* onlineUpdateInfoLabel(TfrmOnlineUpdateInfo* Form, const QString& Name, const QString& Caption, int FontHeight,
-                              int Top, int Height) {
+TLabel* onlineUpdateInfoLabel(TfrmOnlineUpdateInfo* Form, const QString& Name, const QString& Caption,
+                              int FontHeight, int Top, int Height) {
     auto* label = new TLabel(Form);
     label->SetName(Name);
     label->SetParent(Form);
@@ -57,7 +57,8 @@ TfrmOnlineUpdateInfo::TfrmOnlineUpdateInfo(ComponentCore* Owner) : TForm(Owner) 
     Panel1->SetText(QString());
     Panel1->SetBevelOuter(vcl::TBevelCut::bvNone);
     Panel1->SetParentColor(true);
-    LabelInfotext = onlineUpdateInfoLabel(this, QStringLiteral("LabelInfotext"), QStringLiteral("Infotext"), 16, 110, 20);
+    LabelInfotext =
+        onlineUpdateInfoLabel(this, QStringLiteral("LabelInfotext"), QStringLiteral("Infotext"), 16, 110, 20);
     Panel2 = new TPanel(this);
     Panel2->SetName(QStringLiteral("Panel2"));
     Panel2->SetParent(this);
@@ -89,7 +90,8 @@ TfrmOnlineUpdateInfo::~TfrmOnlineUpdateInfo() {
 
 void TfrmOnlineUpdateInfo::placeProgressBar() {
     ProgressBar->setGeometry(Panel2->rect().adjusted(OnlineUpdateInfoBarPadding, OnlineUpdateInfoBarPadding,
-                                                     -OnlineUpdateInfoBarPadding, -OnlineUpdateInfoBarPadding));
+                                                     -OnlineUpdateInfoBarPadding,
+                                                     -OnlineUpdateInfoBarPadding));
 }
 
 void TfrmOnlineUpdateInfo::takeBackProgressBar() {

@@ -18,7 +18,9 @@ public:
     int Minimum() const override { return minimum(); }
     void SetPosition(int Position) override { setValue(Position); }
     void SetHint(const QString& Hint) override { setToolTip(Hint); }
-    void SetBounds(int Left, int Top, int Width, int Height) override { setGeometry(Left, Top, Width, Height); }
+    void SetBounds(int Left, int Top, int Width, int Height) override {
+        setGeometry(Left, Top, Width, Height);
+    }
     void SetWidth(int Width) override { resize(Width, height()); }
 };
 

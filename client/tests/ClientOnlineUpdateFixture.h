@@ -62,7 +62,8 @@ public:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         MyUpdateManager().ProgramFolder = program;
 
-        server.StartPython(QStringLiteral("http_standin.py"), {QStringLiteral("--root"), dir.filePath(QStringLiteral("Served"))});
+        server.StartPython(QStringLiteral("http_standin.py"),
+                           {QStringLiteral("--root"), dir.filePath(QStringLiteral("Served"))});
         OnlineUpdateSettings().HttpBaseUrl = QStringLiteral("http://127.0.0.1:%1/files").arg(server.Port());
 
         EventHandler().OnShowfrmOnlineUpdate = [this](QObject*) {
@@ -92,14 +93,18 @@ public:
     double now() const { return ToDateTime(clock.Now()); }
     // Set Version of "KorvantaClient" with the program Name ("new client <Version>" unless
     // Content is given), signed.
-    void publish(int Version, const QString& Name = QStringLiteral("KorvantaClient"), const QByteArray& Content = {}) {
+    void publish(int Version, const QString& Name = QStringLiteral("KorvantaClient"),
+                 const QByteArray& Content = {}) {
         const QString source = dir.filePath(QStringLiteral("Source/") + Name);
         QDir().mkpath(QFileInfo(source).absolutePath());
-        test::WriteFileBytes(source, Content.isEmpty() ? "new client " + QByteArray::number(Version) : Content);
+        test::WriteFileBytes(source,
+                             Content.isEmpty() ? "new client " + QByteArray::number(Version) : Content);
         ASSERT_TRUE(updatepublisher::BuildUpdateSet(QStringLiteral("KorvantaClient"), Version,
-                                                    QStringLiteral("Korvanta %1").arg(Version), {{source}}, served));
+                                                    QStringLiteral("Korvanta %1").arg(Version), {{source}},
+                                                    served));
         QString error;
-        ASSERT_TRUE(updatesigner::SignFolder(served, privateKey, error, QStringLiteral("KorvantaClientUpdate")))
+        ASSERT_TRUE(
+            updatesigner::SignFolder(served, privateKey, error, QStringLiteral("KorvantaClientUpdate")))
             << error.toStdString();
     }
     void tamperPackage() {
@@ -127,7 +132,9 @@ public:
             return !UpdateOptions().Changed || UpdateOptions().SaveToFile(optionsFile);
         });
     }
-    QByteArray programFile() const { return test::ReadFileBytes(program + QStringLiteral("/KorvantaClient")); }
+    QByteArray programFile() const {
+        return test::ReadFileBytes(program + QStringLiteral("/KorvantaClient"));
+    }
 
     QTemporaryDir dir;
     test::TFakeClock clock;

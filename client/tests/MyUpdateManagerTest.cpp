@@ -50,8 +50,7 @@ TEST_F(MyUpdateManagerTest, ADailyCheckRunsOnceADayAndFailedOrRefusedChecksCount
         {"a minute more", MyUpdateManagerTestMinute, nullptr, true},
         {"a minute after the check", MyUpdateManagerTestMinute, nullptr, false},
         // A set that does not match its signature: refused.
-        {"a day after the check",
-         MyUpdateManagerTestDay,
+        {"a day after the check", MyUpdateManagerTestDay,
          [](MyUpdateManagerTest& t) {
              t.publish(1);
              t.tamperPackage();
@@ -77,7 +76,8 @@ TEST_F(MyUpdateManagerTest, ADailyCheckRunsOnceADayAndFailedOrRefusedChecksCount
     }
     EXPECT_EQ(programFile(), "old client");
     EXPECT_EQ(UpdateOptions().LastInstalledVersion(), 0);
-    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("KorvantaClientUpdate.bin weicht von der signierten ab!")));
+    EXPECT_TRUE(
+        reports.Contains(ptError, QStringLiteral("KorvantaClientUpdate.bin weicht von der signierten ab!")));
 }
 
 TEST_F(MyUpdateManagerTest, WhileADownloadRunsNoOtherStartsAndTheTimerSkips) {
@@ -120,7 +120,8 @@ TEST_F(MyUpdateManagerTest, OnlyASetThatMatchesItsSignatureIsInstalled) {
         if (row.tamper)
             EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("weicht von der signierten ab!")));
         else
-            EXPECT_TRUE(reports.Contains(ptWarning, QStringLiteral("Applikation wird wegen Updates neu gestartet...")));
+            EXPECT_TRUE(reports.Contains(ptWarning,
+                                         QStringLiteral("Applikation wird wegen Updates neu gestartet...")));
     }
     EXPECT_EQ(shows, 2);
     EXPECT_EQ(closes, 2);
@@ -180,7 +181,8 @@ TEST_F(MyUpdateManagerTest, ASetBuiltWithoutTheRestartScriptLeavesItOutAndSaysSo
     EXPECT_EQ(created, now());
     info.replace(0x0c, 8, QByteArray(8, '\0'));
     EXPECT_EQ(info.toHex(' '),
-              test::ReadHexFile(test::TestDataPath(KORVANTA_TEST_DATA_DIR, QStringLiteral("KorvantaClientUpdateInfo.hex")))
+              test::ReadHexFile(
+                  test::TestDataPath(KORVANTA_TEST_DATA_DIR, QStringLiteral("KorvantaClientUpdateInfo.hex")))
                   .toHex(' '));
 }
 

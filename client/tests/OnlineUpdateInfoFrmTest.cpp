@@ -63,7 +63,8 @@ TEST_F(OnlineUpdateInfoWindow, ShowsOnceLendsItsBarAndGoesWithTheCloseHook) {
         TLabel* label;
         const char* text;
         int height;
-    } labels[] = {{window->LabelOnlineUpdate, "Online-Update", -21}, {window->LabelInfotext, "Infotext", -16}};
+    } labels[] = {{window->LabelOnlineUpdate, "Online-Update", -21},
+                  {window->LabelInfotext, "Infotext", -16}};
     for (const auto& row : labels) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(row.label->Text(), QLatin1String(row.text));
@@ -152,7 +153,8 @@ TEST_F(OnlineUpdateDownloadWindow, ShowsTheSetAndItsProgress) {
     EXPECT_GT(maximum, 0);
     EXPECT_EQ(frmOnlineUpdateInfo, nullptr);
     EXPECT_EQ(ProgressManager().FrmProgressBar, nullptr);
-    EXPECT_EQ(test::ReadFileBytes(program + QStringLiteral("/KorvantaClientServiceViewer")).size(), 3 * 1024 * 1024);
+    EXPECT_EQ(test::ReadFileBytes(program + QStringLiteral("/KorvantaClientServiceViewer")).size(),
+              3 * 1024 * 1024);
 }
 
 } // namespace
