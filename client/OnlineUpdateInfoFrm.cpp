@@ -36,6 +36,19 @@ TLabel* onlineUpdateInfoLabel(TfrmOnlineUpdateInfo* Form, const QString& Name, c
     return label;
 }
 
+TPanel* onlineUpdateInfoPanel(TfrmOnlineUpdateInfo* Form, const QString& Name, int Top, int Height,
+                              vcl::TAlign Align) {
+    auto* panel = new TPanel(Form);
+    panel->SetName(Name);
+    panel->SetParent(Form);
+    panel->SetBounds(0, Top, 501, Height);
+    panel->SetAlign(Align);
+    panel->SetText(QString());
+    panel->SetBevelOuter(vcl::TBevelCut::bvNone);
+    panel->SetParentColor(true);
+    return panel;
+}
+
 } // namespace
 
 TfrmOnlineUpdateInfo::TfrmOnlineUpdateInfo(ComponentCore* Owner) : TForm(Owner) {
@@ -49,24 +62,10 @@ TfrmOnlineUpdateInfo::TfrmOnlineUpdateInfo(ComponentCore* Owner) : TForm(Owner) 
 
     LabelOnlineUpdate = onlineUpdateInfoLabel(this, QStringLiteral("LabelOnlineUpdate"),
                                               QStringLiteral("Online-Update"), 21, 0, 26);
-    Panel1 = new TPanel(this);
-    Panel1->SetName(QStringLiteral("Panel1"));
-    Panel1->SetParent(this);
-    Panel1->SetBounds(0, 26, 501, 84);
-    Panel1->SetAlign(vcl::TAlign::alTop);
-    Panel1->SetText(QString());
-    Panel1->SetBevelOuter(vcl::TBevelCut::bvNone);
-    Panel1->SetParentColor(true);
+    Panel1 = onlineUpdateInfoPanel(this, QStringLiteral("Panel1"), 26, 84, vcl::TAlign::alTop);
     LabelInfotext =
         onlineUpdateInfoLabel(this, QStringLiteral("LabelInfotext"), QStringLiteral("Infotext"), 16, 110, 20);
-    Panel2 = new TPanel(this);
-    Panel2->SetName(QStringLiteral("Panel2"));
-    Panel2->SetParent(this);
-    Panel2->SetBounds(0, 130, 501, 115);
-    Panel2->SetAlign(vcl::TAlign::alClient);
-    Panel2->SetText(QString());
-    Panel2->SetBevelOuter(vcl::TBevelCut::bvNone);
-    Panel2->SetParentColor(true);
+    Panel2 = onlineUpdateInfoPanel(this, QStringLiteral("Panel2"), 130, 115, vcl::TAlign::alClient);
     ProgressBar = new TProgressBarView(Panel2);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     Panel2->OnResize = [this](QObject*) { placeProgressBar(); };
