@@ -46,6 +46,7 @@
 #include "ThemeHelper.h"
 #include "ToolBarManagerUtils.h"
 #include "TvSearchEdit.h"
+#include "UpdateOptions.h"
 #include "UserControlsHandlerUtilsGui.h"
 #include "UserFormsControlPanel.h"
 #include "ViewDocumentItems.h"
@@ -354,8 +355,8 @@ void TfrmKorvantaClientMain::createComponents() {
     TimerRequestUpdate =
         createTimer(QStringLiteral("TimerRequestUpdate"), 20000, false, &W::TimerRequestUpdateTimer);
     TimerSave = createTimer(QStringLiteral("TimerSave"), 60000, false, &W::TimerSaveTimer);
-    // The online update's check comes with the update; until then its timer has no work.
-    TimerOnlineUpdate = createTimer(QStringLiteral("TimerOnlineUpdate"), 60000, false, nullptr);
+    TimerOnlineUpdate =
+        createTimer(QStringLiteral("TimerOnlineUpdate"), 60000, false, &W::TimerOnlineUpdateTimer);
     TimerChangePatient =
         createTimer(QStringLiteral("TimerChangePatient"), 500, false, &W::TimerChangePatientTimer);
     TimerRestart = createTimer(QStringLiteral("TimerRestart"), 10000, true, &W::TimerRestartTimer);
@@ -396,6 +397,7 @@ void TfrmKorvantaClientMain::HandOver(const QString& Call) {
 
 void TfrmKorvantaClientMain::wireLibraries() {
     MyApplicationManager().WireApplicationHooks();
+    MyApplicationManager().WireOnlineUpdateHooks();
 
     // Read confirmations that cannot go out wait there for the connection; documents never do
     // (their export folder keeps them for the next send step).
@@ -792,6 +794,7 @@ bool TfrmKorvantaClientMain::SaveChangedValues() {
     const std::vector<TSaveItem> items{
         collection(Mandanten(), files.GetMandantenBinFile()),
         object(KorvantaInterface(), files.GetKorvantaInterfaceBinFile()),
+        object(UpdateOptions(), files.GetUpdateOptionsBinFile()),
         object(KorvantaFormManager(), files.GetKorvantaFormsBinFile()),
         object(UserFormsControlPanel(), files.GetUserFormsControlPanelBinFile()),
         object(KorvantaFormGroupManager(), files.GetKorvantaFormGroupsBinFile()),

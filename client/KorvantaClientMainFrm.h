@@ -192,6 +192,8 @@ public:
     void TimerImportKorvantaDocumentsTimer(QObject* Sender);
     void TimerImportConfirmationsTimer(QObject* Sender);
     void TimerRequestUpdateTimer(QObject* Sender);
+    // The periodic online-update check (MyUpdateManager().CheckOnTimer); on again in every case.
+    void TimerOnlineUpdateTimer(QObject* Sender);
     void TimerChangePatientTimer(QObject* Sender);
     void OnApplicationHint(const QString& Hint);
     // Layout, views, actions and menus (KorvantaClientMainView.cpp).

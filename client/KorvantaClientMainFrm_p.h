@@ -1,26 +1,15 @@
 #pragma once
 
+#include "ProgressBarView.h"
 #include "runtime/ProgressManager.h"
 #include "widgets/StatusBar.h"
-
-#include <QProgressBar>
 
 // The main window's progress bar and status bar as the progress display drives them.
 namespace korvanta {
 
-class TMainWindowProgressBar : public QProgressBar, public IProgressBar {
+class TMainWindowProgressBar : public TProgressBarView {
 public:
-    explicit TMainWindowProgressBar(QWidget* Parent) : QProgressBar(Parent) { setTextVisible(false); }
-
-    void SetVisible(bool Visible) override { setVisible(Visible); }
-    void SetRange(int Min, int Max) override { setRange(Min, Max); }
-    int Minimum() const override { return minimum(); }
-    void SetPosition(int Position) override { setValue(Position); }
-    void SetHint(const QString& Hint) override { setToolTip(Hint); }
-    void SetBounds(int Left, int Top, int Width, int Height) override {
-        setGeometry(Left, Top, Width, Height);
-    }
-    void SetWidth(int Width) override { resize(Width, height()); }
+    using TProgressBarView::TProgressBarView;
 };
 
 class TMainWindowStatusBar : public IStatusBar {

@@ -3,10 +3,12 @@
 
 #include "ActivePatient.h"
 #include "DBEngine.h"
+#include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
 #include "KorvantaInterface.h"
 #include "KorvantaSycRequestManager.h"
 #include "KorvantaXMLManager.h"
+#include "MyUpdateManager.h"
 #include "OptionsUtils.h"
 #include "ProgramImageList.h"
 #include "ProtocolReceiver.h"
@@ -146,6 +148,18 @@ void TfrmKorvantaClientMain::TimerRequestUpdateTimer(QObject*) {
             KorvantaInterface().CheckForeignUpdate(xml, messageID);
         SystemClas().SetLastRequestUpdate(today);
     }
+}
+
+void TfrmKorvantaClientMain::TimerOnlineUpdateTimer(QObject*) {
+    TimerOnlineUpdate->SetEnabled(false);
+    try {
+        MyUpdateManager().CheckOnTimer(KorvantaClientManager().GetUpdateOptionsBinFile(),
+                                       [this] { return SaveChangedValues(); });
+    } catch (const std::exception& e) {
+        Report(ptException,
+               QStringLiteral("TfrmKorvantaClient.TimerOnlineUpdateTimer... ") + ExceptionMessage(e));
+    }
+    TimerOnlineUpdate->SetEnabled(true);
 }
 
 void TfrmKorvantaClientMain::TimerChangePatientTimer(QObject*) {

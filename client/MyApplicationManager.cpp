@@ -1,14 +1,17 @@
 #include "MyApplicationManager.h"
 
 #include "KeyboardManager.h"
+#include "OnlineUpdateInfoFrm.h"
 #include "PaintBoxItems.h"
 #include "ToolBarManagerUtils.h"
+#include "UpdateInfo.h"
 #include "WindowsManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Exception.h"
 #include "runtime/Logger.h"
 #include "runtime/ProtocolManager.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -34,6 +37,36 @@ void TMyApplicationManager::WireApplicationHooks() {
     };
     KeyboardManager().InstallHook();
     ToolBarManager().SetPaintBoxItemsFactory([] { return std::make_unique<TPaintBoxItems>(); });
+}
+
+void TMyApplicationManager::ShowfrmOnlineUpdate(QObject*) {
+    if (frmOnlineUpdateInfo)
+        return;
+    frmOnlineUpdateInfo = new TfrmOnlineUpdateInfo();
+    frmOnlineUpdateInfo->Show();
+    QApplication::processEvents();
+}
+
+void TMyApplicationManager::UpdatefrmOnlineUpdate(QObject*, QObject* UpdateInfo) {
+    if (frmOnlineUpdateInfo)
+        frmOnlineUpdateInfo->UpdateView(qobject_cast<TUpdateInfo*>(UpdateInfo));
+}
+
+void TMyApplicationManager::ClosefrmOnlineUpdate(QObject*) {
+    if (frmOnlineUpdateInfo)
+        frmOnlineUpdateInfo->Close();
+}
+
+void TMyApplicationManager::WireOnlineUpdateHooks() {
+    EventHandler().OnShowfrmOnlineUpdate = [](QObject* Sender) {
+        MyApplicationManager().ShowfrmOnlineUpdate(Sender);
+    };
+    EventHandler().OnUpdatefrmOnlineUpdate = [](QObject* Sender, QObject* UpdateInfo) {
+        MyApplicationManager().UpdatefrmOnlineUpdate(Sender, UpdateInfo);
+    };
+    EventHandler().OnClosefrmOnlineUpdate = [](QObject* Sender) {
+        MyApplicationManager().ClosefrmOnlineUpdate(Sender);
+    };
 }
 
 QString TMyApplicationManager::RestarterFileName() const {

@@ -36,6 +36,14 @@ public:
     void ExecuteTvExport(QObject* Sender, QObject* aTv);
     void ExecuteEditTvColumns(QObject* Sender, QObject* aTv);
 
+    // The online update's progress window (TfrmOnlineUpdateInfo): made and drawn at once unless it
+    // is shown already; the set's description shown; closed.
+    void ShowfrmOnlineUpdate(QObject* Sender);
+    void UpdatefrmOnlineUpdate(QObject* Sender, QObject* UpdateInfo);
+    void ClosefrmOnlineUpdate(QObject* Sender);
+    // The client's part: the event hub's three online-update hooks to the operations above.
+    void WireOnlineUpdateHooks();
+
     // What the client and the viewer wire at start: the event hub's colour, export and column
     // dialogs to this manager and its tree view and background dialogs to WindowsManager(), the
     // keyboard's global shortcuts, and the painted button bar of the tool-bar manager.

@@ -18,12 +18,15 @@
 #include "MandantenUtils.h"
 #include "MyApplicationManager.h"
 #include "MyEventHandler.h"
+#include "OnlineUpdateInfoFrm.h"
+#include "OnlineUpdateUtils.h"
 #include "OptionsUtils.h"
 #include "ProtocolReceiver.h"
 #include "SQLiteAccess.h"
 #include "StartHandler.h"
 #include "SystemUtils.h"
 #include "TransferDocument.h"
+#include "UpdateOptions.h"
 #include "UserFormsControlPanel.h"
 #include "ViewDocumentItems.h"
 #include "core/Font.h"
@@ -35,9 +38,11 @@
 #include "os/TrayIcon.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
+#include "runtime/Clock.h"
 #include "runtime/Logger.h"
 #include "runtime/ProtocolManager.h"
 #include "runtime/WindowMessages.h"
+#include "text/DateUtils.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
@@ -46,6 +51,7 @@
 #include "widgets/TabSheet.h"
 
 #include "ActivePatient.h"
+#include "FakeClock.h"
 #include "InterfaceFixture.h"
 #include "PracticeServerProcess.h"
 #include "ReportRecorder.h"
@@ -346,6 +352,28 @@ TEST_F(ClientMainWindow, TheUpdateRequestRunsOnceAndOnlyWhenWanted) {
     window->TimerRequestUpdateTimer(nullptr);
     EXPECT_FALSE(window->TimerRequestUpdate->Enabled());
     EXPECT_EQ(SystemClas().LastRequestUpdate(), 0);
+}
+
+TEST_F(ClientMainWindow, TheOnlineUpdateTimerStampsAndSavesEveryCheckAndStaysOn) {
+    startAndInitialise();
+    const TOnlineUpdateSettings savedSettings = OnlineUpdateSettings();
+    TUpdateOptions savedOptions;
+    savedOptions.Assign(&UpdateOptions());
+    // No update server: the check fails and counts all the same.
+    OnlineUpdateSettings().HttpBaseUrl.clear();
+    OnlineUpdateSettings().FtpHost.clear();
+    const QString file = KorvantaClientManager().GetUpdateOptionsBinFile();
+    TUpdateOptions stored;
+    ASSERT_TRUE(stored.SaveToFile(file));
+    test::TFakeClock clock;
+    const ScopedClock scopedClock(clock);
+    window->TimerOnlineUpdateTimer(nullptr);
+    ASSERT_TRUE(stored.LoadFromFile(file));
+    EXPECT_EQ(stored.LastRequest(), ToDateTime(clock.Now()));
+    EXPECT_TRUE(window->TimerOnlineUpdate->Enabled());
+    EXPECT_EQ(frmOnlineUpdateInfo, nullptr);
+    OnlineUpdateSettings() = savedSettings;
+    UpdateOptions().Assign(&savedOptions);
 }
 
 // ---- The protocol view ----

@@ -12,6 +12,7 @@
 #include "EditUserFrm.h"
 #include "GetPatientReferenceFrm.h"
 #include "ImageListTables.h"
+#include "IntroFrm.h"
 #include "KorvantaAddressUtils.h"
 #include "KorvantaClientMainFrm.h"
 #include "KorvantaConnector.h"
@@ -21,16 +22,19 @@
 #include "KorvantaTelecomUtils.h"
 #include "MandantenFrm.h"
 #include "MandantenUtils.h"
+#include "OnlineUpdateInfoFrm.h"
 #include "OptionsUtils.h"
 #include "PickPatientNetworksFrm.h"
 #include "TransferDocument.h"
 #include "TransferNetwork.h"
 #include "TransferParticipant.h"
 #include "TransferPatient.h"
+#include "UpdateInfo.h"
 #include "ValidationManager.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
 #include "runtime/ApplicationUtils.h"
+#include "runtime/ProgressManager.h"
 #include "runtime/ProtocolManager.h"
 #include "text/DateUtils.h"
 #include "widgets/PageControl.h"
@@ -435,8 +439,32 @@ QString GalleryProgramFolder(const QString& Name) {
     return program;
 }
 
+// The information window of a client 4.2 whose program file is dated 2 March 2024.
+std::unique_ptr<QWidget> galleryClientIntro() {
+    ApplicationVersion = QStringLiteral("4.2");
+    ApplicationFileDate = EncodeDate(2024, 3, 2);
+    auto window = std::make_unique<TfrmIntro>();
+    window->Show();
+    return window;
+}
+
+// The online update's window while set 22 is fetched, two thirds done.
+std::unique_ptr<QWidget> galleryOnlineUpdate() {
+    auto window = std::make_unique<TfrmOnlineUpdateInfo>();
+    window->Show();
+    TUpdateInfo info;
+    info.SetVersion(22);
+    info.SetCreated(EncodeDate(2024, 3, 2));
+    info.SetDisplayName(AnsiString("Korvanta Derudi-Client"));
+    window->UpdateView(&info);
+    ProgressManager().ChangeFrm(nullptr, 0, 300, 200, QStringLiteral("Download..."));
+    return window;
+}
+
 std::vector<TGalleryEntry> ClientGalleryEntries() {
     return {{QStringLiteral("clientimagelists"), [] { return std::make_unique<GalleryClientImageList>(); }},
+            {QStringLiteral("clientintro"), galleryClientIntro},
+            {QStringLiteral("onlineupdate"), galleryOnlineUpdate},
             {QStringLiteral("client-edit-patient"), [] { return galleryEditPatient(false); }},
             {QStringLiteral("client-edit-patient-registration"), [] { return galleryEditPatient(true); }},
             {QStringLiteral("client-edit-chipcard"), galleryEditChipCard},
