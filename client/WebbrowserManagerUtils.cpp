@@ -88,7 +88,7 @@ QWebEngineProfile* TWebbrowserManager::profile() {
         return FProfile;
     auto* holder = new TWebbrowserProfileHolder(QCoreApplication::instance());
     // Without a storage name the profile keeps nothing on disk.
-    auto* profile = new QWebEngineProfile();
+    auto* profile = new QWebEngineProfile(holder);
     holder->Profile = profile;
     QPointer<TWebbrowserManager> self(this);
     profile->setUrlRequestInterceptor(new TWebbrowserRequestFilter(profile, [self](const QString& Address) {
@@ -225,7 +225,7 @@ void TWebbrowserManager::DisableScrollbars(TWebBrowser* Browser) {
 void TWebbrowserManager::ConvertHtmlToAnsi(const AnsiString& HTML, AnsiString& Text) {
     Text = AnsiString();
     if (!FConvertWebBrowser) {
-        auto* holder = qobject_cast<TWebbrowserProfileHolder*>(profile()->parent());
+        auto* holder = dynamic_cast<TWebbrowserProfileHolder*>(profile()->parent());
         FConvertWebBrowser = new QWebEnginePage(profile());
         if (holder)
             holder->Page = FConvertWebBrowser;

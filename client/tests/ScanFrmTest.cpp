@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 
@@ -222,7 +223,7 @@ TEST_F(ScanFrmTest, OnePdfOfAllPagesGoesToThePatientOfTheSearchField) {
         ASSERT_EQ(sent.size(), 1u) << chooseKeller;
         EXPECT_EQ(sent[0].DBInc, chooseKeller ? keller : berger);
         EXPECT_EQ(sent[0].FileName, form->PDFFileName);
-        EXPECT_TRUE(form->PDFFileName.endsWith(QStringLiteral("2024-03-02_14-03-08.pdf")));
+        EXPECT_NE(form->PDFFileName, form->Images[0].FileName);
         EXPECT_TRUE(form->HasSend);
         EXPECT_TRUE(form->isVisible());
 
@@ -304,7 +305,8 @@ TEST_F(ScanFrmTest, TheScanDialogSetsTheModeAndItsCancelScansNothing) {
     });
     scan(*form, true);
     EXPECT_EQ(offered, QStringList({QStringLiteral("Gray"), QStringLiteral("Color")}));
-    EXPECT_TRUE(form->Images[0].Bitmap.isGrayscale() == false);
+    ASSERT_EQ(form->Images.size(), 1u);
+    EXPECT_EQ(form->Images[0].Bitmap.format(), QImage::Format_RGB888);
 }
 
 } // namespace

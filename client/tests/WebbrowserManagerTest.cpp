@@ -9,11 +9,14 @@
 #include "web/WebBrowser.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QWebEngineSettings>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -92,7 +95,7 @@ TEST(WebbrowserManager, ATextThroughATemporaryFileIsReportedAndPrivate) {
 
     // Beyond what the engine takes in one piece, a text goes the same way.
     reports.Clear();
-    EXPECT_TRUE(WebbrowserManager().LoadBrowserFromString(&browser, AnsiString(QByteArray(3 * 1024 * 1024, 'a'))));
+    EXPECT_TRUE(WebbrowserManager().LoadBrowserFromString(&browser, AnsiString::fromBytes(QByteArray(3 * 1024 * 1024, 'a'))));
     EXPECT_TRUE(reports.Contains(ptInfoDetail, QStringLiteral("Zwischenspeichern von ") + MyFileFolder));
 
     // A folder that cannot be made: reported, false.

@@ -36,8 +36,10 @@
 #include "text/DateUtils.h"
 #include "widgets/PageControl.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
