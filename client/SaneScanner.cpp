@@ -319,6 +319,9 @@ void TSaneScanner::readPages(bool Feeder) {
     QMetaObject::invokeMethod(
         this,
         [this] {
+            // The worker ends right after this call: once it has, the source takes options again.
+            if (FThread)
+                FThread->wait();
             if (OnSourceDisable)
                 OnSourceDisable(this);
         },

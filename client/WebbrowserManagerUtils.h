@@ -6,9 +6,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-
-class QWebEnginePage;
-class QWebEngineProfile;
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 
 namespace korvanta {
 

@@ -3,10 +3,8 @@
 #include "SaneScanner.h"
 
 #include "ReportRecorder.h"
-#include "TestHelpers.h"
+#include "SaneTestBackends.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -58,15 +56,10 @@ TEST(SaneScanner, FramesBecomePictures) {
     }
 }
 
-// The test backend's feeder is empty after ten pages: that ends the scan without an error.
-TEST(SaneScanner, AFeederIsReadUntilItIsEmpty) {
-    QTemporaryDir config;
-    ASSERT_TRUE(config.isValid());
-    QFile backends(config.filePath(QStringLiteral("dll.conf")));
-    ASSERT_TRUE(backends.open(QIODevice::WriteOnly));
-    backends.write("test\n");
-    backends.close();
-    ScopedEnvironmentVariable saneConfig("SANE_CONFIG_DIR", QFile::encodeName(config.path()));
+// The test backend's feeder is empty after ten pages: that ends the scan without an error. A
+// jammed feeder is reported and gives no page.
+TEST(SaneScanner, AFeederIsReadUntilItIsEmptyAndAJamIsReported) {
+    ASSERT_TRUE(SaneTestBackends("test\n"));
     TReportRecorder reports;
 
     TSaneScanner scanner;
@@ -80,6 +73,7 @@ TEST(SaneScanner, AFeederIsReadUntilItIsEmpty) {
     ASSERT_TRUE(scanner.LoadLibrary());
     ASSERT_TRUE(scanner.LoadSourceManager());
     ASSERT_EQ(scanner.SourceCount(), 2);
+    EXPECT_EQ(scanner.SourceProductName(0), QStringLiteral("Noname frontend-tester"));
     EXPECT_FALSE(scanner.SelectSource(2));
     ASSERT_TRUE(scanner.SelectSource(1));
     ASSERT_TRUE(scanner.LoadSource());
@@ -90,13 +84,15 @@ TEST(SaneScanner, AFeederIsReadUntilItIsEmpty) {
     EXPECT_EQ(pages, 10);
     EXPECT_TRUE(reports.Reports().empty());
 
-    // Empty from the start: said so, and no page.
     done = false;
     pages = 0;
+    ASSERT_TRUE(scanner.SetChoice(QStringLiteral("read-return-value"), QStringLiteral("SANE_STATUS_JAMMED")));
     ASSERT_TRUE(scanner.EnableSource());
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
     EXPECT_EQ(pages, 0);
-    EXPECT_EQ(reports.Reports().size(), 1u);
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].Type, ptError);
+    EXPECT_TRUE(reports.Reports()[0].Text.startsWith(QStringLiteral("Scanner: "))) << reports.Reports()[0].Text.toStdString();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "MyEventHandler.h"
 #include "PaintBoxItems.h"
 #include "SaneScanner.h"
+#include "SaneTestBackends.h"
 #include "ScopedHome.h"
 #include "ShippedLibraryWords.h"
 #include "TransferDocument.h"
@@ -40,15 +41,14 @@ namespace {
 // The web engine's sandbox cannot start under the test runner: off for this test process only.
 const bool scanFrmTestSandboxOff = qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 
-// SANE reads its backend list from SANE_CONFIG_DIR: here "test" alone, or nothing.
+// SANE's "test" backend alone, unless a test empties the list.
 class ScanFrmTest : public InterfaceFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(scanFrmTestSandboxOff);
         InterfaceFixture::SetUp();
         LoadShippedLibraryWords();
-        QDir().mkpath(Path(QStringLiteral("sane")));
-        writeBackends("test\n");
+        ASSERT_TRUE(SaneTestBackends("test\n"));
         DBEngine().FillPatientenBinaryGrid();
         berger = addPatient("Berger", "Anna", "4711");
         keller = addPatient("Keller", "Jonas", "4712");
@@ -62,11 +62,6 @@ protected:
     void TearDown() override {
         MyEventHandler().OnGetKorvantaReceiver = nullptr;
         InterfaceFixture::TearDown();
-    }
-    void writeBackends(const QByteArray& Content) {
-        QFile file(Path(QStringLiteral("sane/dll.conf")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(Content);
     }
     int addPatient(const char* Nachname, const char* Vorname, const char* AISID) {
         TTransferPatient patient;
@@ -112,7 +107,6 @@ protected:
         return QString::fromUtf8(info.readAllStandardOutput());
     }
 
-    ScopedEnvironmentVariable saneConfig{"SANE_CONFIG_DIR", QFile::encodeName(Path(QStringLiteral("sane")))};
     ScopedHome home{Path(QStringLiteral("home"))};
     int berger = 0;
     int keller = 0;
@@ -138,7 +132,7 @@ TEST_F(ScanFrmTest, TheTestBackendsScannersAreListedAndTheGivenPatientPreselecte
 }
 
 TEST_F(ScanFrmTest, WithoutBackendsThereIsNoScannerAndNothingToScanWith) {
-    writeBackends("");
+    ASSERT_TRUE(SaneTestBackends(""));
     auto form = show();
     EXPECT_EQ(form->RadioGroupScanner->Items()->Count(), 0);
     EXPECT_FALSE(form->actScan->Enabled());

@@ -78,6 +78,8 @@ TEST(WebbrowserManager, ATextThroughATemporaryFileIsReportedAndPrivate) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString savedFolder = std::exchange(MyFileFolder, dir.filePath(QStringLiteral("Dokumente")));
+    // Detail reports are off by default.
+    const TProtocolTypes savedTypes = ProtocolTypes.exchange(TProtocolTypes(~0u));
     TReportRecorder reports;
     TWebBrowser browser;
     QString fileName;
@@ -107,6 +109,7 @@ TEST(WebbrowserManager, ATextThroughATemporaryFileIsReportedAndPrivate) {
     EXPECT_FALSE(WebbrowserManager().LoadBrowserFromStringWithTempFile(&browser, text, fileName, QStringLiteral("htm")));
     EXPECT_TRUE(reports.Contains(ptException, MyFileFolder));
     MyFileFolder = savedFolder;
+    ProtocolTypes = savedTypes;
 }
 
 TEST(WebbrowserManager, TheXmlOperationsAreNotBuilt) {
