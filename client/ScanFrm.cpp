@@ -101,6 +101,7 @@ TfrmScan::TfrmScan(ComponentCore* AOwner, int aDBInc)
     GroupBoxMain = new TGroupBox(this);
     GroupBoxMain->SetName(QStringLiteral("GroupBoxMain"));
     GroupBoxMain->SetParent(this);
+    GroupBoxMain->SetText(QString());
 
     LabelPatient = new TLabel(this);
     LabelPatient->SetName(QStringLiteral("LabelPatient"));
@@ -144,6 +145,8 @@ TfrmScan::TfrmScan(ComponentCore* AOwner, int aDBInc)
     ScrollBox1 = new TScrollBox(this);
     ScrollBox1->SetName(QStringLiteral("ScrollBox1"));
     ScrollBox1->SetParent(GroupBoxMain);
+    // A fixed range keeps the bar shown, so every page box is as wide as the first.
+    ScrollBox1->SetAutoScroll(false);
     ScrollBox1->VertScrollBar()->SetRange(5000);
 
     CreateBottomBar({actScan, actScanWithDialog, actSend, actClose}, GroupBoxMain);
@@ -374,6 +377,8 @@ void TfrmScan::UpdateHistorie() {
         WebbrowserManager().LoadBrowserFromFile(browser, Images[i].FileName);
         box->SetVisible(true);
     }
+    // Beyond 27 pages the range grows, so no page is out of reach.
+    ScrollBox1->VertScrollBar()->SetRange(std::max(5000, count * ScanPageHeight + 2));
     LabelSeiten->SetText(QStringLiteral("Seiten ( ") + QString::number(count) + QStringLiteral(" )"));
 }
 

@@ -446,7 +446,7 @@ std::unique_ptr<QWidget> galleryScan() {
     };
     for (int page = 1; page <= 3; ++page) {
         form->TwainAcquire(galleryScanPage(page));
-        settle(page < 3 ? 1100 : 4000);
+        settle(page < 3 ? 1100 : 8000);
     }
     return form;
 }
