@@ -27,8 +27,9 @@ QImage ScanPdfBenchPage(int Number) {
     font.setPixelSize(18);
     painter.setFont(font);
     for (int line = 0; line < 28; ++line)
-        painter.drawText(QPoint(70, 100 + line * 34),
-                         QStringLiteral("Seite %1, Zeile %2: Befund vom 02.03.2024").arg(Number).arg(line + 1));
+        painter.drawText(
+            QPoint(70, 100 + line * 34),
+            QStringLiteral("Seite %1, Zeile %2: Befund vom 02.03.2024").arg(Number).arg(line + 1));
     painter.fillRect(QRect(600, 60, 120, 120), QColor(40, 90, 170));
     return page;
 }
@@ -52,9 +53,9 @@ void BM_ScanPdf(benchmark::State& State) {
         korvanta::TfrmScan::WritePDF(ours, pages);
         const ScanPdfBenchClock::time_point middle = ScanPdfBenchClock::now();
         QProcess img2pdf;
-        img2pdf.start(QStringLiteral("img2pdf"),
-                      QStringList(pngs) << QStringLiteral("--pagesize") << QStringLiteral("A4")
-                                        << QStringLiteral("-o") << theirs);
+        img2pdf.start(QStringLiteral("img2pdf"), QStringList(pngs)
+                                                     << QStringLiteral("--pagesize") << QStringLiteral("A4")
+                                                     << QStringLiteral("-o") << theirs);
         if (!img2pdf.waitForFinished(120000) || img2pdf.exitCode() != 0) {
             State.SkipWithError("img2pdf failed");
             return;

@@ -44,7 +44,8 @@ const SANE_Option_Descriptor* saneScannerOption(SANE_Handle Handle, const char* 
 QString saneScannerCurrent(SANE_Handle Handle, const SANE_Option_Descriptor* Option, int Number) {
     if (Option->type == SANE_TYPE_STRING) {
         QByteArray value(std::max<int>(Option->size, 1), '\0');
-        if (sane_control_option(Handle, Number, SANE_ACTION_GET_VALUE, value.data(), nullptr) != SANE_STATUS_GOOD)
+        if (sane_control_option(Handle, Number, SANE_ACTION_GET_VALUE, value.data(), nullptr) !=
+            SANE_STATUS_GOOD)
             return {};
         return QString::fromUtf8(value.constData());
     }
@@ -89,9 +90,9 @@ bool TSaneScanner::LoadSourceManager() {
         return true;
     for (int i = 0; devices[i]; ++i) {
         const SANE_Device* device = devices[i];
-        FSources.push_back({QString::fromUtf8(device->name),
-                            QString::fromUtf8(device->vendor) + QLatin1Char(' ') +
-                                QString::fromUtf8(device->model)});
+        FSources.push_back(
+            {QString::fromUtf8(device->name),
+             QString::fromUtf8(device->vendor) + QLatin1Char(' ') + QString::fromUtf8(device->model)});
     }
     return true;
 }
@@ -148,7 +149,9 @@ std::vector<TSaneScanner::TSaneChoice> TSaneScanner::Choices() const {
         const SANE_Option_Descriptor* option = saneScannerOption(handle, name, number);
         if (!option || !SANE_OPTION_IS_ACTIVE(option->cap) || !SANE_OPTION_IS_SETTABLE(option->cap))
             continue;
-        TSaneChoice choice{QString::fromUtf8(name), QString::fromUtf8(option->title), {},
+        TSaneChoice choice{QString::fromUtf8(name),
+                           QString::fromUtf8(option->title),
+                           {},
                            saneScannerCurrent(handle, option, number)};
         switch (option->constraint_type) {
         case SANE_CONSTRAINT_STRING_LIST:
@@ -203,7 +206,8 @@ bool TSaneScanner::SetChoice(const QString& Name, const QString& Value) {
         const double number_ = Value.toDouble(&ok);
         if (!ok)
             return false;
-        SANE_Word word = option->type == SANE_TYPE_FIXED ? SANE_FIX(number_) : static_cast<SANE_Word>(number_);
+        SANE_Word word =
+            option->type == SANE_TYPE_FIXED ? SANE_FIX(number_) : static_cast<SANE_Word>(number_);
         status = sane_control_option(handle, number, SANE_ACTION_SET_VALUE, &word, nullptr);
     }
     return status == SANE_STATUS_GOOD;
@@ -334,11 +338,14 @@ QImage TSaneScanner::ImageFromFrame(bool Color, int Depth, int PixelsPerLine, in
         return {};
     const int lines = static_cast<int>(Data.size() / BytesPerLine);
     const int channels = Color ? 3 : 1;
-    const int needed = Depth == 1 ? (PixelsPerLine * channels + 7) / 8 : PixelsPerLine * channels * (Depth / 8);
-    if (lines == 0 || needed > BytesPerLine || (Depth != 1 && Depth != 8 && Depth != 16) || (Color && Depth == 1))
+    const int needed =
+        Depth == 1 ? (PixelsPerLine * channels + 7) / 8 : PixelsPerLine * channels * (Depth / 8);
+    if (lines == 0 || needed > BytesPerLine || (Depth != 1 && Depth != 8 && Depth != 16) ||
+        (Color && Depth == 1))
         return {};
     QImage image(PixelsPerLine, lines,
-                 Depth == 1 ? QImage::Format_Mono : (Color ? QImage::Format_RGB888 : QImage::Format_Grayscale8));
+                 Depth == 1 ? QImage::Format_Mono
+                            : (Color ? QImage::Format_RGB888 : QImage::Format_Grayscale8));
     if (Depth == 1)
         image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     for (int y = 0; y < lines; ++y) {

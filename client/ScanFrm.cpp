@@ -15,6 +15,7 @@
 #include "WebbrowserManagerUtils.h"
 #include "WordLists.h"
 #include "core/ActionList.h"
+#include "core/ControlScrollBar.h"
 #include "core/PopupMenu.h"
 #include "os/ShellManager.h"
 #include "os/ShellUtils.h"
@@ -24,7 +25,6 @@
 #include "stream/BinaryGrid.h"
 #include "text/DateUtils.h"
 #include "web/WebBrowser.h"
-#include "core/ControlScrollBar.h"
 #include "widgets/GroupBox.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
@@ -53,18 +53,17 @@ constexpr double ScanA4HeightPoints = 841.89;
 
 // Qt's writer has no author field: the author goes into the XMP metadata as dc:creator.
 QByteArray scanPdfXmp() {
-    return QByteArrayLiteral(
-        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
-        "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
-        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
-        "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
-        " xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
-        "<dc:creator><rdf:Seq><rdf:li>Korvanta</rdf:li></rdf:Seq></dc:creator>\n"
-        "<xmp:CreatorTool>Korvanta</xmp:CreatorTool>\n"
-        "</rdf:Description>\n"
-        "</rdf:RDF>\n"
-        "</x:xmpmeta>\n"
-        "<?xpacket end='w'?>");
+    return QByteArrayLiteral("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+                             "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
+                             "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+                             "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+                             " xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
+                             "<dc:creator><rdf:Seq><rdf:li>Korvanta</rdf:li></rdf:Seq></dc:creator>\n"
+                             "<xmp:CreatorTool>Korvanta</xmp:CreatorTool>\n"
+                             "</rdf:Description>\n"
+                             "</rdf:RDF>\n"
+                             "</x:xmpmeta>\n"
+                             "<?xpacket end='w'?>");
 }
 
 int scanPicture(const char* Name) {
@@ -86,16 +85,17 @@ TfrmScan::TfrmScan(ComponentCore* AOwner, int aDBInc)
         action->SetEnabled(false);
     }
     const int scanner = scanPicture("scanner.png");
-    actScan = ActionManager().CreateAction(this, ActionList1, QStringLiteral("Scannen"), QStringLiteral("Scannen"),
-                                           0, scanner, [this](QObject*) { ScanExecute(false); }, nullptr,
-                                           QStringLiteral("actScan"), true, true);
+    actScan = ActionManager().CreateAction(
+        this, ActionList1, QStringLiteral("Scannen"), QStringLiteral("Scannen"), 0, scanner,
+        [this](QObject*) { ScanExecute(false); }, nullptr, QStringLiteral("actScan"), true, true);
     actScanWithDialog = ActionManager().CreateAction(
-        this, ActionList1, QStringLiteral("Scannen mit Dialog"), QStringLiteral("Scannen mit Dialog"), 0, scanner,
-        [this](QObject*) { ScanExecute(true); }, nullptr, QStringLiteral("actScanWithDialog"), true, true);
-    actSend = ActionManager().CreateAction(this, ActionList1, QStringLiteral("Senden"),
-                                           QStringLiteral("Dokument versenden"), 0, scanPicture("Document_next.png"),
-                                           [this](QObject*) { actSendExecute(); }, nullptr,
-                                           QStringLiteral("actSend"), true, true);
+        this, ActionList1, QStringLiteral("Scannen mit Dialog"), QStringLiteral("Scannen mit Dialog"), 0,
+        scanner, [this](QObject*) { ScanExecute(true); }, nullptr, QStringLiteral("actScanWithDialog"), true,
+        true);
+    actSend = ActionManager().CreateAction(
+        this, ActionList1, QStringLiteral("Senden"), QStringLiteral("Dokument versenden"), 0,
+        scanPicture("Document_next.png"), [this](QObject*) { actSendExecute(); }, nullptr,
+        QStringLiteral("actSend"), true, true);
     actClose = ActionManager().CreateCloseAction(this, ActionList1, [this](QObject*) { actCloseExecute(); });
 
     GroupBoxMain = new TGroupBox(this);
@@ -258,7 +258,8 @@ QString TfrmScan::TempFolder() {
 QString TfrmScan::newPDFFileName() const {
     const QString folder = TempFolder();
     if (!QDir().mkpath(folder))
-        throw Exception(QStringLiteral("Der Ordner ") + folder + QStringLiteral(" kann nicht angelegt werden!"));
+        throw Exception(QStringLiteral("Der Ordner ") + folder +
+                        QStringLiteral(" kann nicht angelegt werden!"));
     // Scanned letters of patients: for the user alone.
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return folder + QLatin1Char('/') +
@@ -445,8 +446,9 @@ void TfrmScan::actCloseExecute() {
     if (CollapseDroppedDownEdits(this))
         return;
     if (!HasSend && !Images.empty() &&
-        DialogManager().JaNeinBox(QStringLiteral("Die Dokumente wurden noch nicht versendet!\nVersand abbrechen?"),
-                                  vcl::TMsgDlgType::mtWarning) != mrYes)
+        DialogManager().JaNeinBox(
+            QStringLiteral("Die Dokumente wurden noch nicht versendet!\nVersand abbrechen?"),
+            vcl::TMsgDlgType::mtWarning) != mrYes)
         return;
     SetModalResult(mrOk);
 }

@@ -42,8 +42,8 @@ public:
         : QWebEngineUrlRequestInterceptor(Parent), FRefused(std::move(Refused)) {}
 
     void interceptRequest(QWebEngineUrlRequestInfo& Info) override {
-        static const QStringList allowed = {QStringLiteral("file"), QStringLiteral("data"),
-                                            QStringLiteral("about"), QStringLiteral("blob"),
+        static const QStringList allowed = {QStringLiteral("file"),   QStringLiteral("data"),
+                                            QStringLiteral("about"),  QStringLiteral("blob"),
                                             QStringLiteral("chrome"), QStringLiteral("chrome-extension")};
         const QUrl url = Info.requestUrl();
         if (allowed.contains(url.scheme(), Qt::CaseInsensitive))
@@ -51,8 +51,8 @@ public:
         Info.block(true);
         const QString address = url.toString();
         // Called on the engine's IO thread: the note is kept on the main thread.
-        QMetaObject::invokeMethod(parent(), [refused = FRefused, address] { refused(address); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            parent(), [refused = FRefused, address] { refused(address); }, Qt::QueuedConnection);
     }
 
 private:
@@ -127,7 +127,8 @@ bool TWebbrowserManager::LoadBrowserFromString(TWebBrowser* Browser, const AnsiS
             return LoadBrowserFromStringWithTempFile(Browser, Text, tempFileName, QStringLiteral("html"));
         }
         // An opaque origin: the text reaches no local file.
-        Browser->setContent(content, QStringLiteral("text/html;charset=UTF-8"), QUrl(QStringLiteral("about:blank")));
+        Browser->setContent(content, QStringLiteral("text/html;charset=UTF-8"),
+                            QUrl(QStringLiteral("about:blank")));
         return true;
     } catch (const std::exception& e) {
         Report(ptException, ExceptionMessage(e));
@@ -140,7 +141,8 @@ bool TWebbrowserManager::LoadBrowserFromHTMLString(TWebBrowser* Browser, const A
 }
 
 void TWebbrowserManager::LoadBrowserFromXMLString(TWebBrowser*, const AnsiString&) {
-    throw Exception(QStringLiteral("TWebbrowserManager.LoadBrowserFromXMLString ist noch nicht implementiert!"));
+    throw Exception(
+        QStringLiteral("TWebbrowserManager.LoadBrowserFromXMLString ist noch nicht implementiert!"));
 }
 
 void TWebbrowserManager::LoadXMLString(TWebBrowser* Browser, const AnsiString& XML) {
@@ -150,7 +152,8 @@ void TWebbrowserManager::LoadXMLString(TWebBrowser* Browser, const AnsiString& X
 bool TWebbrowserManager::LoadBrowserFromStringWithTempFile(TWebBrowser* Browser, const AnsiString& Text,
                                                            QString& TempFileName, const QString& Extension) {
     try {
-        TempFileName = MyFileFolder + QLatin1Char('/') + CreateGUIDHex().toQString() + QLatin1Char('.') + Extension;
+        TempFileName =
+            MyFileFolder + QLatin1Char('/') + CreateGUIDHex().toQString() + QLatin1Char('.') + Extension;
         Report(ptInfoDetail, QStringLiteral("Zwischenspeichern von ") + TempFileName);
         if (!QDir().mkpath(MyFileFolder))
             throw Exception(QStringLiteral("Der Ordner ") + MyFileFolder +
@@ -245,10 +248,11 @@ void TWebbrowserManager::ConvertHtmlToAnsi(const AnsiString& HTML, AnsiString& T
     };
     bool loaded = false;
     bool loadOk = false;
-    const QMetaObject::Connection connection = connect(page, &QWebEnginePage::loadFinished, this, [&](bool Ok) {
-        loaded = true;
-        loadOk = Ok;
-    });
+    const QMetaObject::Connection connection =
+        connect(page, &QWebEnginePage::loadFinished, this, [&](bool Ok) {
+            loaded = true;
+            loadOk = Ok;
+        });
     page->setContent(HTML.toQString().toUtf8(), QStringLiteral("text/html;charset=UTF-8"),
                      QUrl(QStringLiteral("about:blank")));
     const bool finished = waitFor([&] { return loaded; });

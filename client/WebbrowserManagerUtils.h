@@ -33,7 +33,7 @@ public:
     void Prepare(TWebBrowser* Browser);
 
     void SetParent(TWebBrowser* Browser, ControlCore* Parent);
-    // The text as the browser's document; a text beyond what the engine takes in one piece goes
+    // The text as the browser's document; a text beyond what the engine takes at once goes
     // through a private file (LoadBrowserFromStringWithTempFile). False, reported, on failure.
     bool LoadBrowserFromString(TWebBrowser* Browser, const AnsiString& Text);
     bool LoadBrowserFromHTMLString(TWebBrowser* Browser, const AnsiString& HTML);
@@ -42,8 +42,8 @@ public:
     [[noreturn]] void LoadXMLString(TWebBrowser* Browser, const AnsiString& XML);
     // Writes the text owner-only to MyFileFolder/<new GUID>.<Extension> (returned in
     // TempFileName) and shows that file. The file stays. False, reported, on failure.
-    bool LoadBrowserFromStringWithTempFile(TWebBrowser* Browser, const AnsiString& Text, QString& TempFileName,
-                                           const QString& Extension);
+    bool LoadBrowserFromStringWithTempFile(TWebBrowser* Browser, const AnsiString& Text,
+                                           QString& TempFileName, const QString& Extension);
     // Navigates to the file; true when there was a browser to navigate.
     bool LoadBrowserFromFile(TWebBrowser* Browser, const QString& FileName);
     // With the print dialog.

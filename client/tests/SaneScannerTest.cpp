@@ -30,19 +30,38 @@ struct SaneFrameCase {
 TEST(SaneScanner, FramesBecomePictures) {
     const quint16 gray16[] = {0x1234, 0xFF01};
     const SaneFrameCase cases[] = {
-        {"line art, set bits black", false, 1, 3, 1, QByteArray("\xA0\x40", 2),
-         {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF}, 2},
-        {"grey, padded lines", false, 8, 2, 3, QByteArray("\x10\x20\xEE\x30\x40\xEE", 6),
-         {0x101010, 0x202020, 0x303030, 0x404040}, 2},
-        {"grey at 16 bits", false, 16, 2, 4, QByteArray(reinterpret_cast<const char*>(gray16), 4),
-         {0x121212, 0xFFFFFF}, 1},
+        {"line art, set bits black",
+         false,
+         1,
+         3,
+         1,
+         QByteArray("\xA0\x40", 2),
+         {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF},
+         2},
+        {"grey, padded lines",
+         false,
+         8,
+         2,
+         3,
+         QByteArray("\x10\x20\xEE\x30\x40\xEE", 6),
+         {0x101010, 0x202020, 0x303030, 0x404040},
+         2},
+        {"grey at 16 bits",
+         false,
+         16,
+         2,
+         4,
+         QByteArray(reinterpret_cast<const char*>(gray16), 4),
+         {0x121212, 0xFFFFFF},
+         1},
         {"colour, a cut line dropped", true, 8, 1, 3, QByteArray("\x01\x02\x03\x04\x05", 5), {0x010203}, 1},
         {"data shorter than a line", false, 8, 4, 4, QByteArray("\x01\x02", 2), {}, 0},
         {"a line shorter than its pixels", false, 8, 4, 2, QByteArray("\x01\x02\x03\x04", 4), {}, 0},
         {"colour line art", true, 1, 8, 3, QByteArray(3, '\0'), {}, 0},
     };
     for (const SaneFrameCase& c : cases) {
-        const QImage image = TSaneScanner::ImageFromFrame(c.Color, c.Depth, c.PixelsPerLine, c.BytesPerLine, c.Data);
+        const QImage image =
+            TSaneScanner::ImageFromFrame(c.Color, c.Depth, c.PixelsPerLine, c.BytesPerLine, c.Data);
         if (c.Expected.empty()) {
             EXPECT_TRUE(image.isNull()) << c.Name;
             continue;
@@ -92,7 +111,8 @@ TEST(SaneScanner, AFeederIsReadUntilItIsEmptyAndAJamIsReported) {
     EXPECT_EQ(pages, 0);
     ASSERT_EQ(reports.Reports().size(), 1u);
     EXPECT_EQ(reports.Reports()[0].Type, ptError);
-    EXPECT_TRUE(reports.Reports()[0].Text.startsWith(QStringLiteral("Scanner: "))) << reports.Reports()[0].Text.toStdString();
+    EXPECT_TRUE(reports.Reports()[0].Text.startsWith(QStringLiteral("Scanner: ")))
+        << reports.Reports()[0].Text.toStdString();
 }
 
 } // namespace

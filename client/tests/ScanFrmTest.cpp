@@ -28,8 +28,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -82,11 +82,13 @@ protected:
     static void scan(TfrmScan& Form, bool WithDialog = false) {
         const std::size_t before = Form.Images.size();
         Form.ScanExecute(WithDialog);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Form.Images.size() > before && !Form.Twain->Scanning(); }, 20000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return Form.Images.size() > before && !Form.Twain->Scanning(); }, 20000));
     }
     static TPaintBoxItem* button(TfrmScan& Form, int Page, const char* Command) {
-        const auto bars = Form.ScrollBox1->findChild<QWidget*>(QStringLiteral("PanelPage") + QString::number(Page))
-                              ->findChildren<TPaintBoxItems*>();
+        const auto bars =
+            Form.ScrollBox1->findChild<QWidget*>(QStringLiteral("PanelPage") + QString::number(Page))
+                ->findChildren<TPaintBoxItems*>();
         for (TPaintBoxItems* bar : bars)
             for (int i = 0; i < bar->Count(); ++i)
                 if (bar->Items(i)->Command == AnsiString(Command))
@@ -128,7 +130,9 @@ TEST_F(ScanFrmTest, TheTestBackendsScannersAreListedAndTheGivenPatientPreselecte
     EXPECT_FALSE(form->actSend->Enabled());
     const int row = form->TvSearchEditPatient->ItemIndex();
     ASSERT_GE(row, 0);
-    EXPECT_EQ(form->TvSearchEditPatient->BinaryGrid->BinaryRows()->GetItem(row)->GetIntEx(AnsiString("DBInc")), berger);
+    EXPECT_EQ(
+        form->TvSearchEditPatient->BinaryGrid->BinaryRows()->GetItem(row)->GetIntEx(AnsiString("DBInc")),
+        berger);
 }
 
 TEST_F(ScanFrmTest, WithoutBackendsThereIsNoScannerAndNothingToScanWith) {
@@ -146,7 +150,8 @@ TEST_F(ScanFrmTest, TwoScansInOneSecondGiveTwoPagesThatMoveAndDelete) {
     scan(*form);
     ASSERT_EQ(form->Images.size(), 2u);
     EXPECT_EQ(form->Images[0].FileName, form->Images[1].FileName);
-    EXPECT_TRUE(form->Images[0].FileName.endsWith(QStringLiteral("/KorvantaClient/Temp/2024-03-02_14-03-07.pdf")));
+    EXPECT_TRUE(
+        form->Images[0].FileName.endsWith(QStringLiteral("/KorvantaClient/Temp/2024-03-02_14-03-07.pdf")));
     EXPECT_TRUE(QFile::exists(form->Images[0].FileName));
     EXPECT_EQ(form->LabelSeiten->Text(), QStringLiteral("Seiten ( 2 )"));
     EXPECT_TRUE(form->actSend->Enabled());
@@ -226,10 +231,12 @@ TEST_F(ScanFrmTest, OnePdfOfAllPagesGoesToThePatientOfTheSearchField) {
         ASSERT_TRUE(check.waitForFinished(20000));
         EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
         const QString info = pdfInfo(form->PDFFileName);
-        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))))
+            << info.toStdString();
         EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595.28 x 841.89 pts"))))
             << info.toStdString();
-        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Korvanta\\n")))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Korvanta\\n"))))
+            << info.toStdString();
         clock.Advance(1000);
     }
 }
@@ -246,7 +253,8 @@ TEST_F(ScanFrmTest, AFolderThatCannotBeWrittenIsReportedAndNothingSent) {
     reports.Clear();
     clock.Advance(1000);
     form->actSendExecute();
-    EXPECT_TRUE(reports.Contains(ptException, QStringLiteral("TfrmScan.actSendExecute... Der Ordner ") + folder));
+    EXPECT_TRUE(
+        reports.Contains(ptException, QStringLiteral("TfrmScan.actSendExecute... Der Ordner ") + folder));
     EXPECT_TRUE(sent.empty());
     EXPECT_FALSE(form->HasSend);
     EXPECT_EQ(form->Images.size(), 1u);
@@ -262,8 +270,9 @@ TEST_F(ScanFrmTest, ClosingWithUnsentPagesAsksAndNoStays) {
     scan(*form);
     answer(QMessageBox::No);
     form->actCloseExecute();
-    EXPECT_EQ(questions,
-              QStringList({QStringLiteral("Die Dokumente wurden noch nicht versendet!\nVersand abbrechen?")}));
+    EXPECT_EQ(
+        questions,
+        QStringList({QStringLiteral("Die Dokumente wurden noch nicht versendet!\nVersand abbrechen?")}));
     EXPECT_NE(form->ModalResult(), mrOk);
     answer(QMessageBox::Yes);
     form->actCloseExecute();

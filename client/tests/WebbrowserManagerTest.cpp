@@ -36,11 +36,10 @@ bool webbrowserManagerTestLoaded(TWebBrowser& Browser) {
 // shows of it, the script neither run nor shown.
 TEST(WebbrowserManager, HtmlBecomesTheTextItShowsWithoutTheScript) {
     ASSERT_TRUE(webbrowserManagerTestSandboxOff);
-    const QString html = QStringLiteral(
-        "<html><body><p>Befund f\u00fcr M\u00fcller &amp; S\u00f6hne</p>"
-        "<script>document.write('<p>Skript</p>');</script>"
-        "<table><tr><td>Blutdruck</td></tr><tr><td>120/80</td></tr></table>"
-        "<p>Gr\u00fc\u00dfe</p></body></html>");
+    const QString html = QStringLiteral("<html><body><p>Befund f\u00fcr M\u00fcller &amp; S\u00f6hne</p>"
+                                        "<script>document.write('<p>Skript</p>');</script>"
+                                        "<table><tr><td>Blutdruck</td></tr><tr><td>120/80</td></tr></table>"
+                                        "<p>Gr\u00fc\u00dfe</p></body></html>");
     QString withoutScript = html;
     withoutScript.remove(QRegularExpression(QStringLiteral("<script>.*</script>")));
     QTextDocument document;
@@ -67,7 +66,8 @@ TEST(WebbrowserManager, ARemoteImageInAGivenTextIsNeverRequested) {
     ASSERT_TRUE(WebbrowserManager().LoadBrowserFromHTMLString(
         &browser, AnsiString::fromQString(QStringLiteral("<p>Bild</p><img src='") + address + "'>")));
     ASSERT_TRUE(webbrowserManagerTestLoaded(browser));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WebbrowserManager().RefusedRequests().contains(address); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return WebbrowserManager().RefusedRequests().contains(address); }, 5000));
     EXPECT_FALSE(browser.page()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
 
     WebbrowserManager().DisableScrollbars(&browser);
@@ -84,20 +84,24 @@ TEST(WebbrowserManager, ATextThroughATemporaryFileIsReportedAndPrivate) {
     TWebBrowser browser;
     QString fileName;
     const AnsiString text = AnsiString::fromQString(QStringLiteral("<p>Gr\u00fc\u00dfe</p>"));
-    EXPECT_TRUE(WebbrowserManager().LoadBrowserFromStringWithTempFile(&browser, text, fileName, QStringLiteral("htm")));
+    EXPECT_TRUE(WebbrowserManager().LoadBrowserFromStringWithTempFile(&browser, text, fileName,
+                                                                      QStringLiteral("htm")));
     EXPECT_TRUE(fileName.startsWith(MyFileFolder + QLatin1Char('/')));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("/[0-9A-F]{32}\\.htm$")).match(fileName).hasMatch()) << fileName.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("/[0-9A-F]{32}\\.htm$")).match(fileName).hasMatch())
+        << fileName.toStdString();
     EXPECT_TRUE(reports.Contains(ptInfoDetail, QStringLiteral("Zwischenspeichern von ") + fileName));
     QFile file(fileName);
-    EXPECT_EQ(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), text.bytes());
     EXPECT_EQ(browser.URL(), fileName);
     EXPECT_TRUE(webbrowserManagerTestLoaded(browser));
 
-    // Beyond what the engine takes in one piece, a text goes the same way.
+    // Beyond what the engine takes at once, a text goes the same way.
     reports.Clear();
-    EXPECT_TRUE(WebbrowserManager().LoadBrowserFromString(&browser, AnsiString::fromBytes(QByteArray(3 * 1024 * 1024, 'a'))));
+    EXPECT_TRUE(WebbrowserManager().LoadBrowserFromString(
+        &browser, AnsiString::fromBytes(QByteArray(3 * 1024 * 1024, 'a'))));
     EXPECT_TRUE(reports.Contains(ptInfoDetail, QStringLiteral("Zwischenspeichern von ") + MyFileFolder));
 
     // A folder that cannot be made: reported, false.
@@ -106,7 +110,8 @@ TEST(WebbrowserManager, ATextThroughATemporaryFileIsReportedAndPrivate) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     MyFileFolder = dir.filePath(QStringLiteral("Datei/Dokumente"));
-    EXPECT_FALSE(WebbrowserManager().LoadBrowserFromStringWithTempFile(&browser, text, fileName, QStringLiteral("htm")));
+    EXPECT_FALSE(WebbrowserManager().LoadBrowserFromStringWithTempFile(&browser, text, fileName,
+                                                                       QStringLiteral("htm")));
     EXPECT_TRUE(reports.Contains(ptException, MyFileFolder));
     MyFileFolder = savedFolder;
     ProtocolTypes = savedTypes;
@@ -122,8 +127,9 @@ TEST(WebbrowserManager, TheXmlOperationsAreNotBuilt) {
                 WebbrowserManager().LoadBrowserFromXMLString(&browser, AnsiString("<a/>"));
             ADD_FAILURE() << "no exception";
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(),
-                      QStringLiteral("TWebbrowserManager.LoadBrowserFromXMLString ist noch nicht implementiert!"));
+            EXPECT_EQ(
+                e.Message(),
+                QStringLiteral("TWebbrowserManager.LoadBrowserFromXMLString ist noch nicht implementiert!"));
         }
     }
 }

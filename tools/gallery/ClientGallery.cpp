@@ -404,13 +404,15 @@ QImage galleryScanPage(int Number) {
     font.setPixelSize(34);
     font.setBold(true);
     painter.setFont(font);
-    painter.drawText(QRect(70, 70, 660, 60), Qt::AlignLeft, QStringLiteral("Arztbrief – Seite %1").arg(Number));
+    painter.drawText(QRect(70, 70, 660, 60), Qt::AlignLeft,
+                     QStringLiteral("Arztbrief – Seite %1").arg(Number));
     font.setPixelSize(18);
     font.setBold(false);
     painter.setFont(font);
     for (int line = 0; line < 24; ++line)
         painter.drawText(QPoint(70, 180 + line * 34),
-                         line % 5 == 4 ? QString() : QStringLiteral("Befund vom 02.03.2024, Zeile %1").arg(line + 1));
+                         line % 5 == 4 ? QString()
+                                       : QStringLiteral("Befund vom 02.03.2024, Zeile %1").arg(line + 1));
     painter.fillRect(QRect(70, 1000, 200, 4), Qt::black);
     return page;
 }
