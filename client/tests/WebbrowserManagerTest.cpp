@@ -4,11 +4,13 @@
 #include "WebbrowserManagerUtils.h"
 
 #include "ReportRecorder.h"
+#include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Exception.h"
 #include "web/WebBrowser.h"
 
 #include <QFile>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -115,6 +117,24 @@ TEST(WebbrowserManager, ATextThroughATemporaryFileIsReportedAndPrivate) {
     EXPECT_TRUE(reports.Contains(ptException, MyFileFolder));
     MyFileFolder = savedFolder;
     ProtocolTypes = savedTypes;
+}
+
+// Without a browser or a page nothing happens; without a printer the user is told.
+TEST(WebbrowserManager, PrintingWithoutAPrinterSaysSo) {
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has a printer";
+    QStringList messages;
+    auto saved = std::exchange(ShellManager().OnShowMessage, [&](const QString& Text) { messages << Text; });
+    TWebBrowser browser;
+    WebbrowserManager().Print(nullptr);
+    WebbrowserManager().PrintEx(&browser, false);
+    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_TRUE(WebbrowserManager().LoadBrowserFromString(&browser, AnsiString("<p>Befund</p>")));
+    ASSERT_TRUE(webbrowserManagerTestLoaded(browser));
+    WebbrowserManager().Print(&browser);
+    WebbrowserManager().PrintEx(&browser, false);
+    EXPECT_EQ(messages, QStringList(2, QStringLiteral("Drucken zurzeit nicht möglich!")));
+    ShellManager().OnShowMessage = saved;
 }
 
 TEST(WebbrowserManager, TheXmlOperationsAreNotBuilt) {
