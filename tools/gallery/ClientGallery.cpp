@@ -25,6 +25,7 @@
 #include "OnlineUpdateInfoFrm.h"
 #include "OptionsUtils.h"
 #include "PickPatientNetworksFrm.h"
+#include "ScanFrm.h"
 #include "TransferDocument.h"
 #include "TransferNetwork.h"
 #include "TransferParticipant.h"
@@ -39,7 +40,10 @@
 #include "text/DateUtils.h"
 #include "widgets/PageControl.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -47,6 +51,8 @@
 #include <QWidget>
 
 #include <tuple>
+
+#include <unistd.h>
 
 namespace korvanta::gallery {
 
@@ -353,9 +359,8 @@ std::unique_ptr<QWidget> galleryEditKarteItem(bool Extras) {
     return dialog;
 }
 
-// The manual patient assignment of a call for Hanna Schmidt over a store of four patients.
-std::unique_ptr<QWidget> galleryPatientReference() {
-    galleryEditPatientLoadOnce();
+// A store of four patients, filled once for the scenes that search it.
+void galleryPatientStoreOnce() {
     static QTemporaryDir dir;
     static const bool filled = [] {
         DBEngine().SetDatabasePath(AnsiString(dir.filePath(QStringLiteral("Database"))));
@@ -373,10 +378,17 @@ std::unique_ptr<QWidget> galleryPatientReference() {
             patient.SetGeburtsdatum(EncodeDate(1958, 4, 17));
             DBEngine().AddPatient(&patient);
         }
+        DBEngine().FillPatientenBinaryGrid();
         DBEngine().CloseDatabase();
         return true;
     }();
     Q_UNUSED(filled);
+}
+
+// The manual patient assignment of a call for Hanna Schmidt over a store of four patients.
+std::unique_ptr<QWidget> galleryPatientReference() {
+    galleryEditPatientLoadOnce();
+    galleryPatientStoreOnce();
     static TTransferDocument document;
     document.TransferPatient()->SetNachname(AnsiString("Schmidt"));
     document.TransferPatient()->SetVorname(AnsiString("Hanna"));
@@ -384,6 +396,65 @@ std::unique_ptr<QWidget> galleryPatientReference() {
     auto dialog = std::make_unique<TfrmGetPatientReference>(nullptr, &document);
     dialog->Show();
     return dialog;
+}
+
+// A letter page as a scanner would give it: a white sheet with a heading and lines of text.
+QImage galleryScanPage(int Number) {
+    QImage page(794, 1123, QImage::Format_RGB888);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.setPen(Qt::black);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(34);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(70, 70, 660, 60), Qt::AlignLeft,
+                     QStringLiteral("Arztbrief – Seite %1").arg(Number));
+    font.setPixelSize(18);
+    font.setBold(false);
+    painter.setFont(font);
+    for (int line = 0; line < 24; ++line)
+        painter.drawText(QPoint(70, 180 + line * 34),
+                         line % 5 == 4 ? QString()
+                                       : QStringLiteral("Befund vom 02.03.2024, Zeile %1").arg(line + 1));
+    painter.fillRect(QRect(70, 1000, 200, 4), Qt::black);
+    return page;
+}
+
+// The scan window for Anna Berger with three pages, on SANE's test scanners; the previews show
+// once the PDF viewer has drawn them.
+std::unique_ptr<QWidget> galleryScan() {
+    galleryEditPatientLoadOnce();
+    galleryPatientStoreOnce();
+    static QTemporaryDir dir;
+    static const bool prepared = [] {
+        // Chromium's sandbox does not start for root, which the grab may run as.
+        if (geteuid() == 0)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        QDir().mkpath(dir.filePath(QStringLiteral("sane")));
+        QFile backends(dir.filePath(QStringLiteral("sane/dll.conf")));
+        if (backends.open(QIODevice::WriteOnly))
+            backends.write("test\n");
+        qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir.filePath(QStringLiteral("sane"))));
+        // The previews are written below the user's data folder: the gallery's own.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+        return true;
+    }();
+    Q_UNUSED(prepared);
+    auto form = std::make_unique<TfrmScan>(nullptr, 1);
+    form->Show();
+    // Pages of one second share their file: a second apart, each preview shows its own page.
+    const auto settle = [](int Milliseconds) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < Milliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    for (int page = 1; page <= 3; ++page) {
+        form->TwainAcquire(galleryScanPage(page));
+        settle(page < 3 ? 1100 : 8000);
+    }
+    return form;
 }
 
 } // namespace
@@ -475,6 +546,7 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("client-edit-mandant"), galleryEditMandant},
             {QStringLiteral("client-edit-user"), galleryEditUser},
             {QStringLiteral("patientreference"), galleryPatientReference},
+            {QStringLiteral("client-scan"), galleryScan},
             {QStringLiteral("clientmain"), galleryClientMain},
             {QStringLiteral("client-main-view0"), [] { return galleryClientMainView(0); }},
             {QStringLiteral("client-main-view2"), [] { return galleryClientMainView(2); }}};
