@@ -259,4 +259,43 @@ std::unique_ptr<QWidget> GalleryUserFormScript() {
     return window;
 }
 
+// The kinds' own words: a script fills a list, a combo, a memo and a popup menu, and shows the
+// menu's items in a label.
+std::unique_ptr<QWidget> GalleryUserFormScriptKinds() {
+    auto* form = new TUserForm;
+    form->SetName(AnsiString("Listen"));
+    form->SetCaption(QStringLiteral("Listen"));
+    form->SetLeft(40);
+    form->SetTop(40);
+    form->SetWidth(460);
+    form->SetHeight(300);
+    TUserControls* top = form->UserControls();
+    userFormWindowGalleryAdd(top, otListBox, "List1", {16, 16, 160, 110});
+    userFormWindowGalleryAdd(top, otCombobox, "Combo1", {196, 16, 160, 24});
+    userFormWindowGalleryAdd(top, otRichEdit, "Memo1", {196, 56, 240, 110});
+    userFormWindowGalleryAdd(top, otLabel, "Label1", {16, 184, 420, 20});
+    userFormWindowGalleryAdd(top, otPopupMenu, "Menu1", {16, 140, 24, 24});
+    std::unique_ptr<QWidget> window = userFormWindowGalleryOpen(form);
+    QString script = QStringLiteral(
+        "List1.ADD('Anamnese')\r\n"
+        "List1.ADD('Befund')\r\n"
+        "List1.ADDOBJECT('Diagnose', 'D')\r\n"
+        "List1.INSERT(0, 'Aufnahme')\r\n"
+        "List1.ITEMINDEX = List1.FINDOBJECT('d')\r\n"
+        "Combo1.FILLYEARS('01.01.2022', '31.12.2026', '01.01.2025')\r\n"
+        "Memo1.CLEAR\r\n"
+        "Memo1.ADD('Einträge: ' + IntToStr(List1.ITEMCOUNT))\r\n"
+        "Memo1.ADD('Gewählt: ' + List1.SELECTTEXT)\r\n"
+        "Memo1.ADD('Jahr: ' + IntToStr(Combo1.YEAR))\r\n"
+        "Menu1.ADD\r\n"
+        "Menu1.MENUITEM(0).CAPTION = 'Datei'\r\n"
+        "Menu1.MENUITEM(0).ADD\r\n"
+        "Menu1.MENUITEM(0).MENUITEM(0).CAPTION = 'Öffnen'\r\n"
+        "Menu1.MENUITEMS.ADD\r\n"
+        "Menu1.MENUITEM(1).CAPTION = 'Bearbeiten'\r\n"
+        "Label1.CAPTION = 'Menü: ' + Menu1.MENUITEM(0).CAPTION + ' (' + Menu1.MENUITEM(0).MENUITEM(0).CAPTION + '), ' + Menu1.MENUITEM(1).CAPTION");
+    static_cast<TfrmMDIBericht*>(window.get())->RunInterpreter(nullptr, QStringLiteral("Gallery"), &script, {});
+    return window;
+}
+
 } // namespace korvanta::gallery
