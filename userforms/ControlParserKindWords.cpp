@@ -29,6 +29,7 @@
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
 #include "core/StringList.h"
+#include "drawing/CustomImageList.h"
 #include "forms/ControlCore.h"
 #include "forms/ScrollingWinControl.h"
 #include "runtime/Exception.h"
@@ -38,7 +39,6 @@
 #include "text/DateTimeUtils.h"
 #include "text/DateUtils.h"
 #include "text/StringUtils.h"
-#include "drawing/CustomImageList.h"
 #include "widgets/CoolBar.h"
 #include "widgets/ListBox.h"
 #include "widgets/PageControl.h"
@@ -47,12 +47,14 @@
 #include "widgets/ToolBar.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace korvanta::userforms {
 
@@ -135,18 +137,18 @@ std::optional<TKindWordsKind> kindWordsKindOf(const char* ClassName) {
 // How the kind handles a word of its table.
 enum TKindWordsFlag : unsigned {
     // Unknown to the existence test, so it cannot start a statement.
-    kwNoStatement = 1,
+    kindWordsNoStatement = 1,
     // Read by the kind: through ReadProperty when the row names one, else by code.
-    kwRead = 2,
+    kindWordsRead = 2,
     // Written by the kind before the shared route.
-    kwLeading = 4,
+    kindWordsLeading = 4,
     // Written by the kind after the shared route and the font words.
-    kwWrite = 8,
-    // The existence test reads "(index)" into aInteger, rounded; kwIndexTruncated truncates.
-    kwIndexed = 16,
-    kwIndexTruncated = 32,
-    // kwIndexed only when "(" follows.
-    kwIndexOptional = 64,
+    kindWordsWrite = 8,
+    // The existence test reads "(index)" into aInteger, rounded; kindWordsIndexTruncated truncates.
+    kindWordsIndexed = 16,
+    kindWordsIndexTruncated = 32,
+    // kindWordsIndexed only when "(" follows.
+    kindWordsIndexOptional = 64,
 };
 
 struct TKindWordsRow {
@@ -157,169 +159,179 @@ struct TKindWordsRow {
     const char* ReadProperty;
 };
 
-using K = TKindWordsKind;
-using W = TKeyword;
-
 constexpr TKindWordsRow kindWordsRows[] = {
-    {K::Memo, W::kw_text, vtText, kwRead, "Text"},
-    {K::Memo, W::kw_row, vtText, kwRead | kwWrite | kwIndexed, nullptr},
-    {K::Memo, W::kw_rowcount, vtZahl, kwRead, nullptr},
-    {K::Memo, W::kw_add, vtProc, kwWrite, nullptr},
-    {K::Memo, W::kw_clear, vtProc, kwWrite, nullptr},
+    {TKindWordsKind::Memo, TKeyword::kw_text, vtText, kindWordsRead, "Text"},
+    {TKindWordsKind::Memo, TKeyword::kw_row, vtText, kindWordsRead | kindWordsWrite | kindWordsIndexed,
+     nullptr},
+    {TKindWordsKind::Memo, TKeyword::kw_rowcount, vtZahl, kindWordsRead, nullptr},
+    {TKindWordsKind::Memo, TKeyword::kw_add, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::Memo, TKeyword::kw_clear, vtProc, kindWordsWrite, nullptr},
 
-    {K::ScrollBox, W::kw_filename, vtText, kwRead, "FileName"},
-    {K::ScrollBox, W::kw_vertscrollposition, vtZahl, kwRead | kwWrite, nullptr},
-    {K::ScrollBox, W::kw_horzscrollposition, vtZahl, kwRead | kwWrite, nullptr},
+    {TKindWordsKind::ScrollBox, TKeyword::kw_filename, vtText, kindWordsRead, "FileName"},
+    {TKindWordsKind::ScrollBox, TKeyword::kw_vertscrollposition, vtZahl, kindWordsRead | kindWordsWrite,
+     nullptr},
+    {TKindWordsKind::ScrollBox, TKeyword::kw_horzscrollposition, vtZahl, kindWordsRead | kindWordsWrite,
+     nullptr},
 
-    {K::Panel, W::kw_caption, vtText, kwRead, nullptr},
-    {K::GroupBox, W::kw_caption, vtText, kwRead, nullptr},
-    {K::StatusBar, W::kw_simpletext, vtText, kwRead, "SimpleText"},
+    {TKindWordsKind::Panel, TKeyword::kw_caption, vtText, kindWordsRead, nullptr},
+    {TKindWordsKind::GroupBox, TKeyword::kw_caption, vtText, kindWordsRead, nullptr},
+    {TKindWordsKind::StatusBar, TKeyword::kw_simpletext, vtText, kindWordsRead, "SimpleText"},
 
-    {K::BitBtn, W::kw_caption, vtText, kwRead, nullptr},
-    {K::BitBtn, W::kw_actionname, vtText, kwRead | kwLeading, "ActionName"},
-    {K::BitBtn, W::kw_down, vtBool, kwRead, "Down"},
-    {K::BitBtn, W::kw_defaultdesign, vtBool, 0, nullptr},
+    {TKindWordsKind::BitBtn, TKeyword::kw_caption, vtText, kindWordsRead, nullptr},
+    {TKindWordsKind::BitBtn, TKeyword::kw_actionname, vtText, kindWordsRead | kindWordsLeading, "ActionName"},
+    {TKindWordsKind::BitBtn, TKeyword::kw_down, vtBool, kindWordsRead, "Down"},
+    {TKindWordsKind::BitBtn, TKeyword::kw_defaultdesign, vtBool, 0, nullptr},
 
-    {K::ListBox, W::kw_text, vtText, kwRead | kwWrite, nullptr},
-    {K::ListBox, W::kw_indextext, vtText, kwRead, nullptr},
-    {K::ListBox, W::kw_indexobjecttext, vtText, kwRead | kwWrite | kwIndexed | kwIndexTruncated, nullptr},
-    {K::ListBox, W::kw_selecttext, vtText, kwRead | kwWrite | kwIndexed | kwIndexOptional, nullptr},
-    {K::ListBox, W::kw_selectobjecttext, vtText, kwRead | kwWrite, nullptr},
-    {K::ListBox, W::kw_itemindex, vtZahl, kwRead | kwWrite, nullptr},
-    {K::ListBox, W::kw_itemcount, vtZahl, kwRead, nullptr},
-    {K::ListBox, W::kw_selectedcount, vtZahl, kwRead, nullptr},
-    {K::ListBox, W::kw_columns, vtZahl, kwRead, "Columns"},
-    {K::ListBox, W::kw_finditem, vtZahl, kwRead, nullptr},
-    {K::ListBox, W::kw_findobject, vtZahl, kwRead, nullptr},
-    {K::ListBox, W::kw_add, vtZahl, kwRead | kwWrite, nullptr},
-    {K::ListBox, W::kw_addobject, vtZahl, kwRead | kwWrite, nullptr},
-    {K::ListBox, W::kw_insert, vtProc, kwWrite, nullptr},
-    {K::ListBox, W::kw_insertobject, vtProc, kwWrite, nullptr},
-    {K::ListBox, W::kw_selected, vtBool, kwRead | kwWrite | kwIndexed, nullptr},
-    {K::ListBox, W::kw_sorted, vtBool, kwRead, "Sorted"},
-    {K::ListBox, W::kw_clear, vtProc, kwWrite, nullptr},
-    {K::ListBox, W::kw_clearselection, vtProc, kwWrite, nullptr},
-    {K::ListBox, W::kw_deleteitem, vtProc, kwWrite, nullptr},
-    {K::ListBox, W::kw_loadfromfile, vtProc, kwWrite, nullptr},
-    {K::ListBox, W::kw_savetofile, vtProc, kwWrite, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_text, vtText, kindWordsRead | kindWordsWrite, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_indextext, vtText, kindWordsRead, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_indexobjecttext, vtText,
+     kindWordsRead | kindWordsWrite | kindWordsIndexed | kindWordsIndexTruncated, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_selecttext, vtText,
+     kindWordsRead | kindWordsWrite | kindWordsIndexed | kindWordsIndexOptional, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_selectobjecttext, vtText, kindWordsRead | kindWordsWrite, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_itemindex, vtZahl, kindWordsRead | kindWordsWrite, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_itemcount, vtZahl, kindWordsRead, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_selectedcount, vtZahl, kindWordsRead, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_columns, vtZahl, kindWordsRead, "Columns"},
+    {TKindWordsKind::ListBox, TKeyword::kw_finditem, vtZahl, kindWordsRead, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_findobject, vtZahl, kindWordsRead, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_add, vtZahl, kindWordsRead | kindWordsWrite, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_addobject, vtZahl, kindWordsRead | kindWordsWrite, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_insert, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_insertobject, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_selected, vtBool,
+     kindWordsRead | kindWordsWrite | kindWordsIndexed, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_sorted, vtBool, kindWordsRead, "Sorted"},
+    {TKindWordsKind::ListBox, TKeyword::kw_clear, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_clearselection, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_deleteitem, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_loadfromfile, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::ListBox, TKeyword::kw_savetofile, vtProc, kindWordsWrite, nullptr},
 
-    {K::DatePicker, W::kw_date, vtText, kwRead | kwLeading, nullptr},
-    {K::DatePicker, W::kw_mindate, vtText, kwRead | kwLeading, nullptr},
-    {K::DatePicker, W::kw_maxdate, vtText, kwRead | kwLeading, nullptr},
+    {TKindWordsKind::DatePicker, TKeyword::kw_date, vtText, kindWordsRead | kindWordsLeading, nullptr},
+    {TKindWordsKind::DatePicker, TKeyword::kw_mindate, vtText, kindWordsRead | kindWordsLeading, nullptr},
+    {TKindWordsKind::DatePicker, TKeyword::kw_maxdate, vtText, kindWordsRead | kindWordsLeading, nullptr},
 
-    {K::Edit, W::kw_text, vtText, kwRead, nullptr},
-    {K::Edit, W::kw_readvalues, vtProc, 0, nullptr},
+    {TKindWordsKind::Edit, TKeyword::kw_text, vtText, kindWordsRead, nullptr},
+    {TKindWordsKind::Edit, TKeyword::kw_readvalues, vtProc, 0, nullptr},
 
-    {K::SpinEdit, W::kw_value, vtZahl, kwRead, "Value"},
-    {K::SpinEdit, W::kw_minvalue, vtZahl, kwRead, "MinValue"},
-    {K::SpinEdit, W::kw_maxvalue, vtZahl, kwRead, "MaxValue"},
+    {TKindWordsKind::SpinEdit, TKeyword::kw_value, vtZahl, kindWordsRead, "Value"},
+    {TKindWordsKind::SpinEdit, TKeyword::kw_minvalue, vtZahl, kindWordsRead, "MinValue"},
+    {TKindWordsKind::SpinEdit, TKeyword::kw_maxvalue, vtZahl, kindWordsRead, "MaxValue"},
 
-    {K::Currency, W::kw_value, vtZahl, kwRead, "Value"},
-    {K::Currency, W::kw_displayformat, vtText, kwRead, "DisplayFormat"},
-    {K::Currency, W::kw_text, vtText, kwRead, nullptr},
+    {TKindWordsKind::Currency, TKeyword::kw_value, vtZahl, kindWordsRead, "Value"},
+    {TKindWordsKind::Currency, TKeyword::kw_displayformat, vtText, kindWordsRead, "DisplayFormat"},
+    {TKindWordsKind::Currency, TKeyword::kw_text, vtText, kindWordsRead, nullptr},
 
-    {K::CheckBox, W::kw_caption, vtText, kwRead, nullptr},
-    {K::CheckBox, W::kw_actionname, vtText, kwRead | kwLeading, "ActionName"},
-    {K::CheckBox, W::kw_checked, vtBool, kwRead, "Checked"},
-    {K::CheckBox, W::kw_imageindexchecked, vtZahl, 0, nullptr},
-    {K::CheckBox, W::kw_imageindexunchecked, vtZahl, 0, nullptr},
-    {K::CheckBox, W::kw_imageindexgrayed, vtZahl, 0, nullptr},
+    {TKindWordsKind::CheckBox, TKeyword::kw_caption, vtText, kindWordsRead, nullptr},
+    {TKindWordsKind::CheckBox, TKeyword::kw_actionname, vtText, kindWordsRead | kindWordsLeading,
+     "ActionName"},
+    {TKindWordsKind::CheckBox, TKeyword::kw_checked, vtBool, kindWordsRead, "Checked"},
+    {TKindWordsKind::CheckBox, TKeyword::kw_imageindexchecked, vtZahl, 0, nullptr},
+    {TKindWordsKind::CheckBox, TKeyword::kw_imageindexunchecked, vtZahl, 0, nullptr},
+    {TKindWordsKind::CheckBox, TKeyword::kw_imageindexgrayed, vtZahl, 0, nullptr},
 
-    {K::Label, W::kw_caption, vtText, kwRead, nullptr},
-    {K::Label, W::kw_transparent, vtBool, kwRead, "Transparent"},
+    {TKindWordsKind::Label, TKeyword::kw_caption, vtText, kindWordsRead, nullptr},
+    {TKindWordsKind::Label, TKeyword::kw_transparent, vtBool, kindWordsRead, "Transparent"},
 
-    {K::Image, W::kw_filename, vtText, kwRead, "FileName"},
-    {K::Image, W::kw_bindtofile, vtBool, kwRead, "BindToFile"},
-    {K::Image, W::kw_transparent, vtBool, 0, nullptr},
-    {K::Image, W::kw_loadfromfile, vtProc, 0, nullptr},
-    {K::Image, W::kw_savetofile, vtProc, 0, nullptr},
+    {TKindWordsKind::Image, TKeyword::kw_filename, vtText, kindWordsRead, "FileName"},
+    {TKindWordsKind::Image, TKeyword::kw_bindtofile, vtBool, kindWordsRead, "BindToFile"},
+    {TKindWordsKind::Image, TKeyword::kw_transparent, vtBool, 0, nullptr},
+    {TKindWordsKind::Image, TKeyword::kw_loadfromfile, vtProc, 0, nullptr},
+    {TKindWordsKind::Image, TKeyword::kw_savetofile, vtProc, 0, nullptr},
 
-    {K::ComboBox, W::kw_text, vtText, kwRead | kwLeading, nullptr},
-    {K::ComboBox, W::kw_month, vtText, kwRead, nullptr},
-    {K::ComboBox, W::kw_date, vtText, kwRead, nullptr},
-    {K::ComboBox, W::kw_year, vtZahl, kwRead | kwNoStatement, nullptr},
-    {K::ComboBox, W::kw_selecttext, vtText, kwRead, nullptr},
-    {K::ComboBox, W::kw_selectobjecttext, vtText, kwRead | kwWrite, nullptr},
-    {K::ComboBox, W::kw_indextext, vtText, kwRead | kwWrite | kwIndexed, nullptr},
-    {K::ComboBox, W::kw_indexobjecttext, vtText, kwRead | kwWrite | kwIndexed | kwIndexTruncated, nullptr},
-    {K::ComboBox, W::kw_itemindex, vtZahl, kwRead, nullptr},
-    {K::ComboBox, W::kw_dropdowncount, vtZahl, kwRead, "DropDownCount"},
-    {K::ComboBox, W::kw_finditem, vtZahl, kwRead, nullptr},
-    {K::ComboBox, W::kw_findobject, vtZahl, kwRead, nullptr},
-    {K::ComboBox, W::kw_itemcount, vtZahl, kwRead, nullptr},
-    {K::ComboBox, W::kw_add, vtZahl, kwRead | kwWrite, nullptr},
-    {K::ComboBox, W::kw_addobject, vtZahl, kwRead | kwWrite, nullptr},
-    {K::ComboBox, W::kw_borderstyle, vtZahl, 0, nullptr},
-    {K::ComboBox, W::kw_clear, vtProc, kwWrite, nullptr},
-    {K::ComboBox, W::kw_deleteitem, vtProc, kwWrite, nullptr},
-    {K::ComboBox, W::kw_insert, vtProc, kwWrite, nullptr},
-    {K::ComboBox, W::kw_insertobject, vtProc, kwWrite, nullptr},
-    {K::ComboBox, W::kw_loadfromfile, vtProc, kwWrite, nullptr},
-    {K::ComboBox, W::kw_savetofile, vtProc, kwWrite, nullptr},
-    {K::ComboBox, W::kw_sort, vtProc, 0, nullptr},
-    {K::ComboBox, W::kw_filldays, vtProc, kwWrite, nullptr},
-    {K::ComboBox, W::kw_fillmonths, vtProc, kwWrite, nullptr},
-    {K::ComboBox, W::kw_fillyears, vtProc, kwWrite, nullptr},
-    {K::ComboBox, W::kw_fillmonthrange, vtProc, kwWrite, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_text, vtText, kindWordsRead | kindWordsLeading, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_month, vtText, kindWordsRead, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_date, vtText, kindWordsRead, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_year, vtZahl, kindWordsRead | kindWordsNoStatement, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_selecttext, vtText, kindWordsRead, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_selectobjecttext, vtText, kindWordsRead | kindWordsWrite,
+     nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_indextext, vtText,
+     kindWordsRead | kindWordsWrite | kindWordsIndexed, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_indexobjecttext, vtText,
+     kindWordsRead | kindWordsWrite | kindWordsIndexed | kindWordsIndexTruncated, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_itemindex, vtZahl, kindWordsRead, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_dropdowncount, vtZahl, kindWordsRead, "DropDownCount"},
+    {TKindWordsKind::ComboBox, TKeyword::kw_finditem, vtZahl, kindWordsRead, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_findobject, vtZahl, kindWordsRead, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_itemcount, vtZahl, kindWordsRead, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_add, vtZahl, kindWordsRead | kindWordsWrite, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_addobject, vtZahl, kindWordsRead | kindWordsWrite, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_borderstyle, vtZahl, 0, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_clear, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_deleteitem, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_insert, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_insertobject, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_loadfromfile, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_savetofile, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_sort, vtProc, 0, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_filldays, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_fillmonths, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_fillyears, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_fillmonthrange, vtProc, kindWordsWrite, nullptr},
 
-    {K::PageControl, W::kw_activepageindex, vtZahl, kwRead | kwWrite, "ActivePageIndex"},
-    {K::PageControl, W::kw_tabheight, vtZahl, kwRead, "TabHeight"},
-    {K::PageControl, W::kw_tabposition, vtZahl, kwRead, "TabPosition"},
-    {K::PageControl, W::kw_hottrack, vtBool, kwRead, "HotTrack"},
-    {K::PageControl, W::kw_multiline, vtBool, kwRead, "MultiLine"},
-    {K::PageControl, W::kw_addtabsheet, vtProc, kwWrite, nullptr},
-    {K::PageControl, W::kw_deletetabsheet, vtProc, kwWrite, nullptr},
+    {TKindWordsKind::PageControl, TKeyword::kw_activepageindex, vtZahl, kindWordsRead | kindWordsWrite,
+     "ActivePageIndex"},
+    {TKindWordsKind::PageControl, TKeyword::kw_tabheight, vtZahl, kindWordsRead, "TabHeight"},
+    {TKindWordsKind::PageControl, TKeyword::kw_tabposition, vtZahl, kindWordsRead, "TabPosition"},
+    {TKindWordsKind::PageControl, TKeyword::kw_hottrack, vtBool, kindWordsRead, "HotTrack"},
+    {TKindWordsKind::PageControl, TKeyword::kw_multiline, vtBool, kindWordsRead, "MultiLine"},
+    {TKindWordsKind::PageControl, TKeyword::kw_addtabsheet, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::PageControl, TKeyword::kw_deletetabsheet, vtProc, kindWordsWrite, nullptr},
 
-    {K::TabSheet, W::kw_pageindex, vtZahl, kwRead, "PageIndex"},
-    {K::TabSheet, W::kw_caption, vtText, kwRead, nullptr},
+    {TKindWordsKind::TabSheet, TKeyword::kw_pageindex, vtZahl, kindWordsRead, "PageIndex"},
+    {TKindWordsKind::TabSheet, TKeyword::kw_caption, vtText, kindWordsRead, nullptr},
 
-    {K::RadioGroup, W::kw_caption, vtText, kwRead, nullptr},
-    {K::RadioGroup, W::kw_itemcaption, vtText, kwRead | kwWrite | kwIndexed, nullptr},
-    {K::RadioGroup, W::kw_columns, vtZahl, kwRead, "Columns"},
-    {K::RadioGroup, W::kw_itemindex, vtZahl, kwRead, "ItemIndex"},
-    {K::RadioGroup, W::kw_clear, vtProc, kwWrite, nullptr},
-    {K::RadioGroup, W::kw_delete, vtProc, kwWrite, nullptr},
-    {K::RadioGroup, W::kw_add, vtProc, kwWrite, nullptr},
+    {TKindWordsKind::RadioGroup, TKeyword::kw_caption, vtText, kindWordsRead, nullptr},
+    {TKindWordsKind::RadioGroup, TKeyword::kw_itemcaption, vtText,
+     kindWordsRead | kindWordsWrite | kindWordsIndexed, nullptr},
+    {TKindWordsKind::RadioGroup, TKeyword::kw_columns, vtZahl, kindWordsRead, "Columns"},
+    {TKindWordsKind::RadioGroup, TKeyword::kw_itemindex, vtZahl, kindWordsRead, "ItemIndex"},
+    {TKindWordsKind::RadioGroup, TKeyword::kw_clear, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::RadioGroup, TKeyword::kw_delete, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::RadioGroup, TKeyword::kw_add, vtProc, kindWordsWrite, nullptr},
 
-    {K::ToolBar, W::kw_caption, vtText, kwRead, nullptr},
+    {TKindWordsKind::ToolBar, TKeyword::kw_caption, vtText, kindWordsRead, nullptr},
 
-    {K::ToolButton, W::kw_caption, vtText, kwRead, nullptr},
-    {K::ToolButton, W::kw_actionname, vtText, kwRead | kwLeading, "ActionName"},
-    {K::ToolButton, W::kw_down, vtBool, kwRead, "Down"},
+    {TKindWordsKind::ToolButton, TKeyword::kw_caption, vtText, kindWordsRead, nullptr},
+    {TKindWordsKind::ToolButton, TKeyword::kw_actionname, vtText, kindWordsRead | kindWordsLeading,
+     "ActionName"},
+    {TKindWordsKind::ToolButton, TKeyword::kw_down, vtBool, kindWordsRead, "Down"},
 
-    {K::Gauge, W::kw_progress, vtZahl, kwRead, "Progress"},
-    {K::Gauge, W::kw_minvalue, vtZahl, kwRead, "MinValue"},
-    {K::Gauge, W::kw_maxvalue, vtZahl, kwRead, "MaxValue"},
-    {K::Gauge, W::kw_forecolor, vtZahl, kwRead, "ForeColor"},
-    {K::Gauge, W::kw_backcolor, vtZahl, kwRead, "BackColor"},
-    {K::Gauge, W::kw_showtext, vtBool, kwRead, "ShowText"},
+    {TKindWordsKind::Gauge, TKeyword::kw_progress, vtZahl, kindWordsRead, "Progress"},
+    {TKindWordsKind::Gauge, TKeyword::kw_minvalue, vtZahl, kindWordsRead, "MinValue"},
+    {TKindWordsKind::Gauge, TKeyword::kw_maxvalue, vtZahl, kindWordsRead, "MaxValue"},
+    {TKindWordsKind::Gauge, TKeyword::kw_forecolor, vtZahl, kindWordsRead, "ForeColor"},
+    {TKindWordsKind::Gauge, TKeyword::kw_backcolor, vtZahl, kindWordsRead, "BackColor"},
+    {TKindWordsKind::Gauge, TKeyword::kw_showtext, vtBool, kindWordsRead, "ShowText"},
 
-    {K::WebBrowser, W::kw_url, vtText, kwRead | kwLeading, "URL"},
-    {K::WebBrowser, W::kw_navigate, vtProc, kwLeading, nullptr},
+    {TKindWordsKind::WebBrowser, TKeyword::kw_url, vtText, kindWordsRead | kindWordsLeading, "URL"},
+    {TKindWordsKind::WebBrowser, TKeyword::kw_navigate, vtProc, kindWordsLeading, nullptr},
 
-    {K::Timer, W::kw_interval, vtZahl, kwRead | kwLeading, "Interval"},
-    {K::Timer, W::kw_enabled, vtBool, kwRead | kwLeading, "Enabled"},
+    {TKindWordsKind::Timer, TKeyword::kw_interval, vtZahl, kindWordsRead | kindWordsLeading, "Interval"},
+    {TKindWordsKind::Timer, TKeyword::kw_enabled, vtBool, kindWordsRead | kindWordsLeading, "Enabled"},
 
-    {K::PopupMenu, W::kw_popupcomponent, vtText, kwRead, nullptr},
-    {K::PopupMenu, W::kw_count, vtZahl, kwRead | kwNoStatement, nullptr},
-    {K::PopupMenu, W::kw_add, vtZahl, kwRead, nullptr},
-    {K::PopupMenu, W::kw_clear, vtProc, kwLeading, nullptr},
-    {K::PopupMenu, W::kw_delete, vtProc, kwLeading, nullptr},
+    {TKindWordsKind::PopupMenu, TKeyword::kw_popupcomponent, vtText, kindWordsRead, nullptr},
+    {TKindWordsKind::PopupMenu, TKeyword::kw_count, vtZahl, kindWordsRead | kindWordsNoStatement, nullptr},
+    {TKindWordsKind::PopupMenu, TKeyword::kw_add, vtZahl, kindWordsRead, nullptr},
+    {TKindWordsKind::PopupMenu, TKeyword::kw_clear, vtProc, kindWordsLeading, nullptr},
+    {TKindWordsKind::PopupMenu, TKeyword::kw_delete, vtProc, kindWordsLeading, nullptr},
 
-    {K::ActionList, W::kw_count, vtZahl, kwRead, nullptr},
-    {K::ActionList, W::kw_add, vtZahl, kwRead, nullptr},
-    {K::ActionList, W::kw_clear, vtProc, kwLeading, nullptr},
-    {K::ActionList, W::kw_delete, vtProc, kwLeading, nullptr},
+    {TKindWordsKind::ActionList, TKeyword::kw_count, vtZahl, kindWordsRead, nullptr},
+    {TKindWordsKind::ActionList, TKeyword::kw_add, vtZahl, kindWordsRead, nullptr},
+    {TKindWordsKind::ActionList, TKeyword::kw_clear, vtProc, kindWordsLeading, nullptr},
+    {TKindWordsKind::ActionList, TKeyword::kw_delete, vtProc, kindWordsLeading, nullptr},
 };
 
 // The popup words every visible kind has but the web browser; the gauge writes them through the
 // shared route. The placeholders of menus, lists and timers show no menu of their own.
 bool kindWordsHasPopupWords(TKindWordsKind Kind) {
     switch (Kind) {
-    case K::WebBrowser:
-    case K::PopupMenu:
-    case K::ActionList:
-    case K::Timer:
+    case TKindWordsKind::WebBrowser:
+    case TKindWordsKind::PopupMenu:
+    case TKindWordsKind::ActionList:
+    case TKindWordsKind::Timer:
         return false;
     default:
         return true;
@@ -328,11 +340,11 @@ bool kindWordsHasPopupWords(TKindWordsKind Kind) {
 
 bool kindWordsHasImageListWords(TKindWordsKind Kind) {
     switch (Kind) {
-    case K::PageControl:
-    case K::ToolBar:
-    case K::CoolBar:
-    case K::PopupMenu:
-    case K::ActionList:
+    case TKindWordsKind::PageControl:
+    case TKindWordsKind::ToolBar:
+    case TKindWordsKind::CoolBar:
+    case TKindWordsKind::PopupMenu:
+    case TKindWordsKind::ActionList:
         return true;
     default:
         return false;
@@ -343,23 +355,24 @@ const TKindWordsRow* kindWordsRow(TKindWordsKind Kind, const QString& Word) {
     const std::optional<TKeyword> keyword = KeywordOf(Word);
     if (!keyword)
         return nullptr;
-    const auto* row = std::find_if(std::begin(kindWordsRows), std::end(kindWordsRows),
-                                   [&](const TKindWordsRow& Row) { return Row.Kind == Kind && Row.Word == *keyword; });
+    const auto* row =
+        std::find_if(std::begin(kindWordsRows), std::end(kindWordsRows),
+                     [&](const TKindWordsRow& Row) { return Row.Kind == Kind && Row.Word == *keyword; });
     return row == std::end(kindWordsRows) ? nullptr : row;
 }
 
 // The words of popup menus and image lists, with their types; none for another word.
 std::optional<TVariableTyp> kindWordsSharedObjectWord(TKindWordsKind Kind, const QString& Word) {
     if (kindWordsHasPopupWords(Kind)) {
-        if (IsKeyword(Word, W::kw_popupmenu))
+        if (IsKeyword(Word, TKeyword::kw_popupmenu))
             return vtClass;
-        if (IsKeyword(Word, W::kw_popupmenuname))
+        if (IsKeyword(Word, TKeyword::kw_popupmenuname))
             return vtText;
     }
     if (kindWordsHasImageListWords(Kind)) {
-        if (IsKeyword(Word, W::kw_imagelist))
+        if (IsKeyword(Word, TKeyword::kw_imagelist))
             return vtClass;
-        if (IsKeyword(Word, W::kw_imagelistname))
+        if (IsKeyword(Word, TKeyword::kw_imagelistname))
             return vtText;
     }
     return std::nullopt;
@@ -459,11 +472,13 @@ QObject* kindWordsImages(QObject* C) {
 
 bool kindWordsGetSharedObjectWord(QObject* C, TInterPr& I, const QString& Word, TFuncTyp& R) {
     const ControlCore* control = AsControl(C);
-    if (IsKeyword(Word, W::kw_popupmenu))
-        return TControlParser::ReturnInteger(I, kindWordsRegistryNumber(control ? control->PopupMenu() : nullptr), R);
-    if (IsKeyword(Word, W::kw_popupmenuname))
-        return TControlParser::ReturnText(I, kindWordsPopupMenuName(control ? control->PopupMenu() : nullptr), R);
-    if (IsKeyword(Word, W::kw_imagelist))
+    if (IsKeyword(Word, TKeyword::kw_popupmenu))
+        return TControlParser::ReturnInteger(
+            I, kindWordsRegistryNumber(control ? control->PopupMenu() : nullptr), R);
+    if (IsKeyword(Word, TKeyword::kw_popupmenuname))
+        return TControlParser::ReturnText(I, kindWordsPopupMenuName(control ? control->PopupMenu() : nullptr),
+                                          R);
+    if (IsKeyword(Word, TKeyword::kw_imagelist))
         return TControlParser::ReturnInteger(I, kindWordsRegistryNumber(kindWordsImages(C)), R);
     const ComponentCore* images = AsComponent(kindWordsImages(C));
     const QString name = C->property("ImageListName").toString();
@@ -485,15 +500,15 @@ void kindWordsSetImages(QObject* C, TCustomImageList* Images) {
 
 void kindWordsSetSharedObjectWord(QObject* C, TInterPr& I, const QString& Word, TUserForm* Form) {
     ControlCore* control = AsControl(C);
-    if (IsKeyword(Word, W::kw_popupmenu)) {
+    if (IsKeyword(Word, TKeyword::kw_popupmenu)) {
         TPopupMenu* menu = kindWordsEvalObject<TPopupMenu>(I);
         if (control)
             control->SetPopupMenu(menu);
-    } else if (IsKeyword(Word, W::kw_popupmenuname)) {
+    } else if (IsKeyword(Word, TKeyword::kw_popupmenuname)) {
         const QString name = kindWordsEvalText(I);
         if (auto* design = dynamic_cast<TUserControlDesign*>(C))
             design->SetPopupMenuName(name);
-    } else if (IsKeyword(Word, W::kw_imagelist)) {
+    } else if (IsKeyword(Word, TKeyword::kw_imagelist)) {
         kindWordsSetImages(C, kindWordsEvalObject<TCustomImageList>(I));
     } else {
         const QString name = kindWordsEvalText(I);
@@ -555,7 +570,9 @@ struct TKindWordsCombo {
     TMouseComboBox* Combo;
     TComboEditItems Model;
 
-    explicit TKindWordsCombo(QObject* C) : Combo(qobject_cast<TMouseComboBox*>(C)) { Model.Items = Combo->Items(); }
+    explicit TKindWordsCombo(QObject* C) : Combo(qobject_cast<TMouseComboBox*>(C)) {
+        Model.Items = Combo->Items();
+    }
     int Count() const { return int(Model.Items.size()); }
     void CheckIndex(int Index, bool MayAppend = false) const {
         if (Index < 0 || Index > Count() || (Index == Count() && !MayAppend))
@@ -600,49 +617,52 @@ bool kindWordsGetList(QObject* C, TInterPr& I, TKeyword Word, TFuncTyp& R) {
     TStrings& items = kindWordsItems(C);
     const auto truncatedIndex = [&] { return kindWordsTruncate(InterPrNumberArgOnly(I)); };
     switch (Word) {
-    case W::kw_text:
+    case TKeyword::kw_text:
         return TControlParser::ReturnText(I, items.Text(), R);
-    case W::kw_indextext: {
+    case TKeyword::kw_indextext: {
         const int index = truncatedIndex();
         return TControlParser::ReturnText(I, kindWordsListOp([&] { return items.Strings(index); }), R);
     }
-    case W::kw_indexobjecttext: {
+    case TKeyword::kw_indexobjecttext: {
         const int index = truncatedIndex();
-        return TControlParser::ReturnText(I, kindWordsListOp([&] { return kindWordsAttachedText(items, index); }), R);
+        return TControlParser::ReturnText(
+            I, kindWordsListOp([&] { return kindWordsAttachedText(items, index); }), R);
     }
-    case W::kw_selecttext: {
+    case TKeyword::kw_selecttext: {
         int index = list.ItemIndex();
         if (InterPrReadNextChar(I) == u'(')
             index = kindWordsNthSelected(list, InterPrNumberToInteger(InterPrNumberArgOnly(I)));
         return TControlParser::ReturnText(I, kindWordsListOp([&] { return items.Strings(index); }), R);
     }
-    case W::kw_selectobjecttext: {
+    case TKeyword::kw_selectobjecttext: {
         const int index = list.ItemIndex();
-        return TControlParser::ReturnText(I, kindWordsListOp([&] { return kindWordsAttachedText(items, index); }), R);
+        return TControlParser::ReturnText(
+            I, kindWordsListOp([&] { return kindWordsAttachedText(items, index); }), R);
     }
-    case W::kw_itemindex:
+    case TKeyword::kw_itemindex:
         return TControlParser::ReturnInteger(I, list.ItemIndex(), R);
-    case W::kw_itemcount:
+    case TKeyword::kw_itemcount:
         return TControlParser::ReturnInteger(I, items.Count(), R);
-    case W::kw_selectedcount: {
+    case TKeyword::kw_selectedcount: {
         int count = 0;
         for (int i = 0; i < items.Count(); ++i)
             count += list.Selected(i) ? 1 : 0;
         return TControlParser::ReturnInteger(I, count, R);
     }
-    case W::kw_finditem:
+    case TKeyword::kw_finditem:
         return TControlParser::ReturnInteger(I, items.IndexOf(InterPrStringArgOnly(I)), R);
-    case W::kw_findobject: {
+    case TKeyword::kw_findobject: {
         QStringList attached;
         for (int i = 0; i < items.Count(); ++i)
             attached.append(kindWordsAttachedText(items, i));
         return TControlParser::ReturnInteger(I, kindWordsFindAttached(attached, InterPrStringArgOnly(I)), R);
     }
-    case W::kw_add:
-    case W::kw_addobject:
+    case TKeyword::kw_add:
+    case TKeyword::kw_addobject:
         return TControlParser::ReturnInteger(
-            I, kindWordsListOp([&] { return InterPrStringsAdd(I, items, Word == W::kw_addobject); }), R);
-    case W::kw_selected: {
+            I, kindWordsListOp([&] { return InterPrStringsAdd(I, items, Word == TKeyword::kw_addobject); }),
+            R);
+    case TKeyword::kw_selected: {
         const int index = truncatedIndex();
         return TControlParser::ReturnBoolean(I, kindWordsListOp([&] { return list.Selected(index); }), R);
     }
@@ -655,53 +675,53 @@ bool kindWordsSetList(TInterPr& I, TAppContr& Ref, TKeyword Word) {
     auto& list = *qobject_cast<TListBoxEx*>(Ref.C);
     TStrings& items = kindWordsItems(Ref.C);
     switch (Word) {
-    case W::kw_text:
+    case TKeyword::kw_text:
         items.SetText(kindWordsEvalText(I));
         return true;
-    case W::kw_indexobjecttext: {
+    case TKeyword::kw_indexobjecttext: {
         const QString text = kindWordsEvalText(I);
         kindWordsListOp([&] { items.SetObjects(Ref.aInteger, text); });
         return true;
     }
-    case W::kw_selecttext:
+    case TKeyword::kw_selecttext:
         list.SetItemIndex(items.IndexOf(kindWordsEvalText(I)));
         return true;
-    case W::kw_selectobjecttext: {
+    case TKeyword::kw_selectobjecttext: {
         const QString text = kindWordsEvalText(I);
         kindWordsListOp([&] { items.SetObjects(list.ItemIndex(), text); });
         return true;
     }
-    case W::kw_itemindex:
+    case TKeyword::kw_itemindex:
         list.SetItemIndex(kindWordsTruncate(InterPrEvalNumber(I, true)));
         return true;
-    case W::kw_add:
-    case W::kw_addobject:
-        kindWordsListOp([&] { return InterPrStringsAdd(I, items, Word == W::kw_addobject); });
+    case TKeyword::kw_add:
+    case TKeyword::kw_addobject:
+        kindWordsListOp([&] { return InterPrStringsAdd(I, items, Word == TKeyword::kw_addobject); });
         return true;
-    case W::kw_insert:
-    case W::kw_insertobject:
-        kindWordsListOp([&] { InterPrStringsInsert(I, items, Word == W::kw_insertobject); });
+    case TKeyword::kw_insert:
+    case TKeyword::kw_insertobject:
+        kindWordsListOp([&] { InterPrStringsInsert(I, items, Word == TKeyword::kw_insertobject); });
         return true;
-    case W::kw_selected: {
+    case TKeyword::kw_selected: {
         const bool selected = InterPrEvalBool(I, true);
         kindWordsListOp([&] { list.SetSelected(Ref.aInteger, selected); });
         return true;
     }
-    case W::kw_clear:
+    case TKeyword::kw_clear:
         items.Clear();
         return true;
-    case W::kw_clearselection:
+    case TKeyword::kw_clearselection:
         list.ClearSelection();
         return true;
-    case W::kw_deleteitem: {
+    case TKeyword::kw_deleteitem: {
         const qint32 index = InterPrNumberToInteger(InterPrNumberArgOnly(I));
         kindWordsListOp([&] { items.Delete(index); });
         return true;
     }
-    case W::kw_loadfromfile:
+    case TKeyword::kw_loadfromfile:
         kindWordsLoadList(I, items);
         return true;
-    case W::kw_savetofile:
+    case TKeyword::kw_savetofile:
         kindWordsSaveList(I, items);
         return true;
     default:
@@ -717,35 +737,38 @@ bool kindWordsGetCombo(QObject* C, TInterPr& I, TKeyword Word, TFuncTyp& R) {
         return Index;
     };
     switch (Word) {
-    case W::kw_text:
+    case TKeyword::kw_text:
         return TControlParser::ReturnText(I, box.GetText(), R);
-    case W::kw_month:
+    case TKeyword::kw_month:
         return TControlParser::ReturnText(I, kindWordsDateText(box.Month()), R);
-    case W::kw_date:
+    case TKeyword::kw_date:
         return TControlParser::ReturnText(I, kindWordsDateText(box.Date_()), R);
-    case W::kw_year: {
+    case TKeyword::kw_year: {
         const double date = box.Date_();
         return TControlParser::ReturnInteger(I, date == 0 ? 0 : GetYearOfDate(date), R);
     }
-    case W::kw_selecttext:
+    case TKeyword::kw_selecttext:
         return TControlParser::ReturnText(I, combo.Model.Caption(checked(box.ItemIndex())), R);
-    case W::kw_selectobjecttext:
+    case TKeyword::kw_selectobjecttext:
         return TControlParser::ReturnText(I, combo.Attached(checked(box.ItemIndex())), R);
-    case W::kw_indextext:
-        return TControlParser::ReturnText(I, combo.Model.Caption(checked(kindWordsTruncate(InterPrNumberArgOnly(I)))), R);
-    case W::kw_indexobjecttext:
-        return TControlParser::ReturnText(I, combo.Attached(checked(kindWordsTruncate(InterPrNumberArgOnly(I)))), R);
-    case W::kw_itemindex:
+    case TKeyword::kw_indextext:
+        return TControlParser::ReturnText(
+            I, combo.Model.Caption(checked(kindWordsTruncate(InterPrNumberArgOnly(I)))), R);
+    case TKeyword::kw_indexobjecttext:
+        return TControlParser::ReturnText(
+            I, combo.Attached(checked(kindWordsTruncate(InterPrNumberArgOnly(I)))), R);
+    case TKeyword::kw_itemindex:
         return TControlParser::ReturnInteger(I, box.ItemIndex(), R);
-    case W::kw_finditem:
+    case TKeyword::kw_finditem:
         return TControlParser::ReturnInteger(I, box.IndexOf(InterPrStringArgOnly(I)), R);
-    case W::kw_findobject:
-        return TControlParser::ReturnInteger(I, kindWordsFindAttached(combo.AttachedTexts(), InterPrStringArgOnly(I)), R);
-    case W::kw_itemcount:
+    case TKeyword::kw_findobject:
+        return TControlParser::ReturnInteger(
+            I, kindWordsFindAttached(combo.AttachedTexts(), InterPrStringArgOnly(I)), R);
+    case TKeyword::kw_itemcount:
         return TControlParser::ReturnInteger(I, combo.Count(), R);
-    case W::kw_add:
-    case W::kw_addobject:
-        return TControlParser::ReturnInteger(I, kindWordsComboAdd(I, C, Word == W::kw_addobject), R);
+    case TKeyword::kw_add:
+    case TKeyword::kw_addobject:
+        return TControlParser::ReturnInteger(I, kindWordsComboAdd(I, C, Word == TKeyword::kw_addobject), R);
     default:
         return false;
     }
@@ -760,35 +783,35 @@ bool kindWordsSetCombo(TInterPr& I, TAppContr& Ref, TKeyword Word) {
     TKindWordsCombo combo(Ref.C);
     TMouseComboBox& box = *combo.Combo;
     switch (Word) {
-    case W::kw_selectobjecttext:
-    case W::kw_indextext:
-    case W::kw_indexobjecttext: {
-        const int index = Word == W::kw_selectobjecttext ? box.ItemIndex() : Ref.aInteger;
+    case TKeyword::kw_selectobjecttext:
+    case TKeyword::kw_indextext:
+    case TKeyword::kw_indexobjecttext: {
+        const int index = Word == TKeyword::kw_selectobjecttext ? box.ItemIndex() : Ref.aInteger;
         const QString text = kindWordsEvalText(I);
         combo.CheckIndex(index);
-        combo.Model.SetField(index, Word == W::kw_indextext ? 0 : 1, text);
+        combo.Model.SetField(index, Word == TKeyword::kw_indextext ? 0 : 1, text);
         combo.Store();
         return true;
     }
-    case W::kw_add:
-    case W::kw_addobject:
-        kindWordsComboAdd(I, Ref.C, Word == W::kw_addobject);
+    case TKeyword::kw_add:
+    case TKeyword::kw_addobject:
+        kindWordsComboAdd(I, Ref.C, Word == TKeyword::kw_addobject);
         return true;
-    case W::kw_insert:
-    case W::kw_insertobject:
-        kindWordsComboInsert(I, Ref.C, Word == W::kw_insertobject);
+    case TKeyword::kw_insert:
+    case TKeyword::kw_insertobject:
+        kindWordsComboInsert(I, Ref.C, Word == TKeyword::kw_insertobject);
         return true;
-    case W::kw_clear:
+    case TKeyword::kw_clear:
         box.Clear();
         return true;
-    case W::kw_deleteitem: {
+    case TKeyword::kw_deleteitem: {
         const qint32 index = InterPrNumberToInteger(InterPrNumberArgOnly(I));
         combo.CheckIndex(index);
         combo.Model.Items.removeAt(index);
         combo.Store();
         return true;
     }
-    case W::kw_loadfromfile: {
+    case TKeyword::kw_loadfromfile: {
         TStringList lines;
         kindWordsLoadList(I, lines);
         box.Clear();
@@ -797,28 +820,28 @@ bool kindWordsSetCombo(TInterPr& I, TAppContr& Ref, TKeyword Word) {
         box.SetItems(combo.Model.Items);
         return true;
     }
-    case W::kw_savetofile: {
+    case TKeyword::kw_savetofile: {
         TStringList lines;
         for (int i = 0; i < combo.Count(); ++i)
             lines.Add(combo.Model.Caption(i));
         kindWordsSaveList(I, lines);
         return true;
     }
-    case W::kw_filldays:
-    case W::kw_fillmonths:
-    case W::kw_fillyears: {
+    case TKeyword::kw_filldays:
+    case TKeyword::kw_fillmonths:
+    case TKeyword::kw_fillyears: {
         const double from = kindWordsFillDate(InterPrStringArgFirst(I));
         const double until = kindWordsFillDate(InterPrStringArgNext(I));
         const double selected = kindWordsFillDate(InterPrStringArgLast(I));
-        if (Word == W::kw_filldays)
+        if (Word == TKeyword::kw_filldays)
             box.FillDays(from, until, selected);
-        else if (Word == W::kw_fillmonths)
+        else if (Word == TKeyword::kw_fillmonths)
             box.FillMonths(from, until, selected);
         else
             box.FillYears(from, until, selected);
         return true;
     }
-    case W::kw_fillmonthrange: {
+    case TKeyword::kw_fillmonthrange: {
         const QString start = InterPrStringArgFirst(I);
         const qint32 count = InterPrNumberToInteger(InterPrNumberArgNext(I));
         const bool shortNames = InterPrBoolArgLast(I);
@@ -950,7 +973,8 @@ bool kindWordsGetObjectProperty(QObject* O, TInterPr& I, const QString& Word, TF
     case vtZahl:
         if (p.Kind == tkFloat)
             return TControlParser::ReturnNumber(I, PropManager().GetPropertyFloat(p.Owner, p.Name), R);
-        return TControlParser::ReturnInteger(I, StrToLongDef(PropManager().GetProperty(p.Owner, p.Name).toQString(), 0), R);
+        return TControlParser::ReturnInteger(
+            I, StrToLongDef(PropManager().GetProperty(p.Owner, p.Name).toQString(), 0), R);
     case vtBool:
         return TControlParser::ReturnBoolean(I, IsJaText(GetNamedProperty(p.Owner, p.Name)), R);
     case vtText:
@@ -972,8 +996,9 @@ void kindWordsSetObjectProperty(QObject* O, TInterPr& I, const QString& Word) {
                 // Refused as every published write is: the property keeps its value.
             }
         } else {
-            PropManager().SetProperty(p.Owner, p.Name,
-                                      AnsiString(QString::number(InterPrNumberToInteger(InterPrEvalNumber(I, true)))));
+            PropManager().SetProperty(
+                p.Owner, p.Name,
+                AnsiString(QString::number(InterPrNumberToInteger(InterPrEvalNumber(I, true)))));
         }
         return;
     case vtBool:
@@ -1002,11 +1027,11 @@ TKindWordsMenuPath kindWordsWalkMenu(TInterPr& I, QObject* C) {
         // The dot after the bracket.
         InterPrReadChar(I);
         path.Member = kindWordsSubWord(I);
-        if (!IsKeyword(path.Member, W::kw_menuitem))
+        if (!IsKeyword(path.Member, TKeyword::kw_menuitem))
             break;
         level = path.Item;
     }
-    if (IsKeyword(path.Member, W::kw_menuitems)) {
+    if (IsKeyword(path.Member, TKeyword::kw_menuitems)) {
         InterPrExpectDot(I);
         path.Member += u'.' + kindWordsSubWord(I);
     }
@@ -1014,17 +1039,19 @@ TKindWordsMenuPath kindWordsWalkMenu(TInterPr& I, QObject* C) {
 }
 
 TVariableTyp kindWordsMenuItemMemberType(TMenuItem* Item, const QString& Member) {
-    if (IsKeyword(Member, W::kw_action))
+    if (IsKeyword(Member, TKeyword::kw_action))
         return vtClass;
-    if (IsKeyword(Member, W::kw_actionname))
+    if (IsKeyword(Member, TKeyword::kw_actionname))
         return vtText;
-    if (IsKeyword(Member, W::kw_add))
+    if (IsKeyword(Member, TKeyword::kw_add))
         return vtZahl;
-    const QString tail = kindWordsIsCompound(Member, W::kw_menuitems) ? Member.mid(Member.indexOf(u'.') + 1) : QString();
+    const QString tail = kindWordsIsCompound(Member, TKeyword::kw_menuitems)
+                             ? Member.mid(Member.indexOf(u'.') + 1)
+                             : QString();
     if (!tail.isNull()) {
-        if (IsKeyword(tail, W::kw_add) || IsKeyword(tail, W::kw_count))
+        if (IsKeyword(tail, TKeyword::kw_add) || IsKeyword(tail, TKeyword::kw_count))
             return vtZahl;
-        if (IsKeyword(tail, W::kw_clear) || IsKeyword(tail, W::kw_delete))
+        if (IsKeyword(tail, TKeyword::kw_clear) || IsKeyword(tail, TKeyword::kw_delete))
             return vtProc;
         kindWordsUnknown(tail);
     }
@@ -1034,17 +1061,19 @@ TVariableTyp kindWordsMenuItemMemberType(TMenuItem* Item, const QString& Member)
 bool kindWordsGetMenuItem(QObject* C, TInterPr& I, TFuncTyp& R, const TNotifyEvent& MenuClick) {
     const TKindWordsMenuPath path = kindWordsWalkMenu(I, C);
     TMenuItem& item = *path.Item;
-    if (IsKeyword(path.Member, W::kw_action))
+    if (IsKeyword(path.Member, TKeyword::kw_action))
         return TControlParser::ReturnInteger(I, kindWordsRegistryNumber(item.Action()), R);
-    if (IsKeyword(path.Member, W::kw_actionname))
-        return TControlParser::ReturnText(I, AsComponent(item.Action()) ? AsComponent(item.Action())->Name() : QString(), R);
-    if (IsKeyword(path.Member, W::kw_add))
+    if (IsKeyword(path.Member, TKeyword::kw_actionname))
+        return TControlParser::ReturnText(
+            I, AsComponent(item.Action()) ? AsComponent(item.Action())->Name() : QString(), R);
+    if (IsKeyword(path.Member, TKeyword::kw_add))
         return TControlParser::ReturnInteger(I, kindWordsAddMenuItem(item, *kindWordsMenu(C), MenuClick), R);
-    if (kindWordsIsCompound(path.Member, W::kw_menuitems)) {
+    if (kindWordsIsCompound(path.Member, TKeyword::kw_menuitems)) {
         const QString tail = path.Member.mid(path.Member.indexOf(u'.') + 1);
-        if (IsKeyword(tail, W::kw_add))
-            return TControlParser::ReturnInteger(I, kindWordsAddMenuItem(item, *kindWordsMenu(C), MenuClick), R);
-        if (IsKeyword(tail, W::kw_count))
+        if (IsKeyword(tail, TKeyword::kw_add))
+            return TControlParser::ReturnInteger(I, kindWordsAddMenuItem(item, *kindWordsMenu(C), MenuClick),
+                                                 R);
+        if (IsKeyword(tail, TKeyword::kw_count))
             return TControlParser::ReturnInteger(I, item.Count(), R);
         kindWordsUnknown(tail);
     }
@@ -1056,24 +1085,26 @@ void kindWordsSetMenuItem(TInterPr& I, TAppContr& Ref, const TNotifyEvent& MenuC
     if (!item)
         kindWordsUnknown(Ref.Prop2);
     const QString& member = Ref.Prop2;
-    if (IsKeyword(member, W::kw_action)) {
+    if (IsKeyword(member, TKeyword::kw_action)) {
         item->SetAction(kindWordsEvalObject<TAction>(I));
         return;
     }
-    if (IsKeyword(member, W::kw_actionname)) {
+    if (IsKeyword(member, TKeyword::kw_actionname)) {
         item->SetAction(ControlManager().OnFindActionOverName(Ref.C, kindWordsEvalText(I)));
         return;
     }
-    const QString tail = kindWordsIsCompound(member, W::kw_menuitems) ? member.mid(member.indexOf(u'.') + 1) : QString();
-    if (IsKeyword(member, W::kw_add) || IsKeyword(tail, W::kw_add)) {
+    const QString tail = kindWordsIsCompound(member, TKeyword::kw_menuitems)
+                             ? member.mid(member.indexOf(u'.') + 1)
+                             : QString();
+    if (IsKeyword(member, TKeyword::kw_add) || IsKeyword(tail, TKeyword::kw_add)) {
         kindWordsAddMenuItem(*item, *kindWordsMenu(Ref.C), MenuClick);
         return;
     }
-    if (IsKeyword(tail, W::kw_clear)) {
+    if (IsKeyword(tail, TKeyword::kw_clear)) {
         item->Clear();
         return;
     }
-    if (IsKeyword(tail, W::kw_delete)) {
+    if (IsKeyword(tail, TKeyword::kw_delete)) {
         kindWordsDeleteMenuItem(*item, InterPrNumberToInteger(InterPrNumberArgOnly(I)));
         return;
     }
@@ -1084,7 +1115,8 @@ void kindWordsSetMenuItem(TInterPr& I, TAppContr& Ref, const TNotifyEvent& MenuC
 
 // ACTION(i).word: the action reached and its member word.
 TAction* kindWordsWalkAction(TInterPr& I, QObject* C, QString& Member) {
-    TAction* action = kindWordsAction(*kindWordsActionList(C), InterPrNumberToInteger(InterPrNumberArgOnly(I)));
+    TAction* action =
+        kindWordsAction(*kindWordsActionList(C), InterPrNumberToInteger(InterPrNumberArgOnly(I)));
     InterPrReadChar(I);
     Member = kindWordsSubWord(I);
     return action;
@@ -1094,39 +1126,39 @@ TAction* kindWordsWalkAction(TInterPr& I, QObject* C, QString& Member) {
 
 // The path words of menus and lists, asked after the shared route.
 bool kindWordsPathExists(TKindWordsKind Kind, TAppContr& Ref, TInterPr& I) {
-    if (Kind == K::PopupMenu) {
-        if (IsKeyword(Ref.Prop, W::kw_menuitem)) {
+    if (Kind == TKindWordsKind::PopupMenu) {
+        if (IsKeyword(Ref.Prop, TKeyword::kw_menuitem)) {
             const TKindWordsMenuPath path = kindWordsWalkMenu(I, Ref.C);
             Ref.PropTyp = kindWordsMenuItemMemberType(path.Item, path.Member);
             Ref.Obj = path.Item;
             Ref.Prop2 = path.Member;
             return true;
         }
-        if (!kindWordsIsCompound(Ref.Prop, W::kw_menuitems))
+        if (!kindWordsIsCompound(Ref.Prop, TKeyword::kw_menuitems))
             return false;
-        const QString tail = kindWordsCompoundTail(I, Ref.Prop, W::kw_menuitems);
-        if (IsKeyword(tail, W::kw_add))
+        const QString tail = kindWordsCompoundTail(I, Ref.Prop, TKeyword::kw_menuitems);
+        if (IsKeyword(tail, TKeyword::kw_add))
             Ref.PropTyp = vtZahl;
-        else if (IsKeyword(tail, W::kw_clear) || IsKeyword(tail, W::kw_delete))
+        else if (IsKeyword(tail, TKeyword::kw_clear) || IsKeyword(tail, TKeyword::kw_delete))
             Ref.PropTyp = vtProc;
         else
             kindWordsUnknown(tail);
         Ref.Prop2 = tail;
         return true;
     }
-    if (Kind != K::ActionList)
+    if (Kind != TKindWordsKind::ActionList)
         return false;
-    if (IsKeyword(Ref.Prop, W::kw_action)) {
+    if (IsKeyword(Ref.Prop, TKeyword::kw_action)) {
         Ref.Obj = kindWordsWalkAction(I, Ref.C, Ref.Prop2);
         Ref.PropTyp = kindWordsObjectPropertyExists(Ref.Obj, Ref.Prop2);
         return true;
     }
-    if (!kindWordsIsCompound(Ref.Prop, W::kw_actions))
+    if (!kindWordsIsCompound(Ref.Prop, TKeyword::kw_actions))
         return false;
-    const QString tail = kindWordsCompoundTail(I, Ref.Prop, W::kw_actions);
-    if (IsKeyword(tail, W::kw_add) || IsKeyword(tail, W::kw_count))
+    const QString tail = kindWordsCompoundTail(I, Ref.Prop, TKeyword::kw_actions);
+    if (IsKeyword(tail, TKeyword::kw_add) || IsKeyword(tail, TKeyword::kw_count))
         Ref.PropTyp = vtZahl;
-    else if (IsKeyword(tail, W::kw_clear) || IsKeyword(tail, W::kw_delete))
+    else if (IsKeyword(tail, TKeyword::kw_clear) || IsKeyword(tail, TKeyword::kw_delete))
         Ref.PropTyp = vtProc;
     else
         kindWordsUnknown(tail);
@@ -1142,44 +1174,48 @@ QVariant kindWordsReadProperty(QObject* C, const char* Property) {
 
 bool kindWordsGetByCode(TKindWordsKind Kind, QObject* C, TInterPr& I, TKeyword Word, TFuncTyp& R) {
     switch (Kind) {
-    case K::ListBox:
+    case TKindWordsKind::ListBox:
         return kindWordsGetList(C, I, Word, R);
-    case K::ComboBox:
+    case TKindWordsKind::ComboBox:
         return kindWordsGetCombo(C, I, Word, R);
-    case K::Memo: {
+    case TKindWordsKind::Memo: {
         TStrings& lines = *qobject_cast<TMemoEx*>(C)->Lines();
-        if (Word == W::kw_rowcount)
+        if (Word == TKeyword::kw_rowcount)
             return TControlParser::ReturnInteger(I, lines.Count(), R);
         const qint32 index = InterPrNumberToInteger(InterPrNumberArgOnly(I));
         return TControlParser::ReturnText(I, kindWordsListOp([&] { return lines.Strings(index); }), R);
     }
-    case K::ScrollBox: {
-        const auto* box = dynamic_cast<const TScrollingWinControl*>(AsControl(C));
-        const TControlScrollBar* bar =
-            !box ? nullptr : Word == W::kw_vertscrollposition ? box->VertScrollBar() : box->HorzScrollBar();
+    case TKindWordsKind::ScrollBox: {
+        const auto* box = qobject_cast<const TScrollingWinControl*>(C);
+        const TControlScrollBar* bar = !box                                      ? nullptr
+                                       : Word == TKeyword::kw_vertscrollposition ? box->VertScrollBar()
+                                                                                 : box->HorzScrollBar();
         return TControlParser::ReturnInteger(I, bar ? bar->Position() : 0, R);
     }
-    case K::DatePicker: {
-        const char* property = Word == W::kw_date ? "Date" : Word == W::kw_mindate ? "MinDate" : "MaxDate";
-        return TControlParser::ReturnText(I, kindWordsDateText(kindWordsReadProperty(C, property).toDouble()), R);
+    case TKindWordsKind::DatePicker: {
+        const char* property = Word == TKeyword::kw_date      ? "Date"
+                               : Word == TKeyword::kw_mindate ? "MinDate"
+                                                              : "MaxDate";
+        return TControlParser::ReturnText(I, kindWordsDateText(kindWordsReadProperty(C, property).toDouble()),
+                                          R);
     }
-    case K::RadioGroup: {
+    case TKindWordsKind::RadioGroup: {
         TStrings& items = *qobject_cast<TRadioGroup*>(C)->Items();
         const qint32 index = InterPrNumberToInteger(InterPrNumberArgOnly(I));
         return TControlParser::ReturnText(I, kindWordsListOp([&] { return items.Strings(index); }), R);
     }
-    case K::PopupMenu: {
+    case TKindWordsKind::PopupMenu: {
         TPopupMenuEx* menu = kindWordsMenu(C);
-        if (Word == W::kw_popupcomponent) {
+        if (Word == TKeyword::kw_popupcomponent) {
             const ComponentCore* component = AsComponent(menu->PopupComponent());
             return TControlParser::ReturnText(I, component ? component->Name() : QString(), R);
         }
-        if (Word == W::kw_count)
+        if (Word == TKeyword::kw_count)
             return TControlParser::ReturnInteger(I, menu->Items()->Count(), R);
         return false;
     }
-    case K::ActionList:
-        if (Word == W::kw_count)
+    case TKindWordsKind::ActionList:
+        if (Word == TKeyword::kw_count)
             return TControlParser::ReturnInteger(I, kindWordsActionList(C)->ActionCount(), R);
         return TControlParser::ReturnInteger(I, kindWordsAddAction(C), R);
     default:
@@ -1204,31 +1240,33 @@ bool kindWordsGetRow(const TKindWordsRow& Row, QObject* C, TInterPr& I, TFuncTyp
 
 bool kindWordsGetPath(TKindWordsKind Kind, QObject* C, TInterPr& I, const QString& Word, TFuncTyp& R,
                       const TNotifyEvent& MenuClick) {
-    if (Kind == K::PopupMenu) {
-        if (IsKeyword(Word, W::kw_add))
-            return TControlParser::ReturnInteger(I, kindWordsAddMenuItem(*kindWordsMenu(C)->Items(), *kindWordsMenu(C), MenuClick), R);
-        if (IsKeyword(Word, W::kw_menuitem))
+    if (Kind == TKindWordsKind::PopupMenu) {
+        if (IsKeyword(Word, TKeyword::kw_add))
+            return TControlParser::ReturnInteger(
+                I, kindWordsAddMenuItem(*kindWordsMenu(C)->Items(), *kindWordsMenu(C), MenuClick), R);
+        if (IsKeyword(Word, TKeyword::kw_menuitem))
             return kindWordsGetMenuItem(C, I, R, MenuClick);
-        if (!kindWordsIsCompound(Word, W::kw_menuitems))
+        if (!kindWordsIsCompound(Word, TKeyword::kw_menuitems))
             return false;
-        const QString tail = kindWordsCompoundTail(I, Word, W::kw_menuitems);
-        if (IsKeyword(tail, W::kw_add))
-            return TControlParser::ReturnInteger(I, kindWordsAddMenuItem(*kindWordsMenu(C)->Items(), *kindWordsMenu(C), MenuClick), R);
+        const QString tail = kindWordsCompoundTail(I, Word, TKeyword::kw_menuitems);
+        if (IsKeyword(tail, TKeyword::kw_add))
+            return TControlParser::ReturnInteger(
+                I, kindWordsAddMenuItem(*kindWordsMenu(C)->Items(), *kindWordsMenu(C), MenuClick), R);
         kindWordsUnknown(tail);
     }
-    if (Kind != K::ActionList)
+    if (Kind != TKindWordsKind::ActionList)
         return false;
-    if (IsKeyword(Word, W::kw_action)) {
+    if (IsKeyword(Word, TKeyword::kw_action)) {
         QString member;
         TAction* action = kindWordsWalkAction(I, C, member);
         return kindWordsGetObjectProperty(action, I, member, R);
     }
-    if (!kindWordsIsCompound(Word, W::kw_actions))
+    if (!kindWordsIsCompound(Word, TKeyword::kw_actions))
         return false;
-    const QString tail = kindWordsCompoundTail(I, Word, W::kw_actions);
-    if (IsKeyword(tail, W::kw_add))
+    const QString tail = kindWordsCompoundTail(I, Word, TKeyword::kw_actions);
+    if (IsKeyword(tail, TKeyword::kw_add))
         return TControlParser::ReturnInteger(I, kindWordsAddAction(C), R);
-    if (IsKeyword(tail, W::kw_count))
+    if (IsKeyword(tail, TKeyword::kw_count))
         return TControlParser::ReturnInteger(I, kindWordsActionList(C)->ActionCount(), R);
     kindWordsUnknown(tail);
 }
@@ -1248,31 +1286,36 @@ void kindWordsNavigate(TInterPr& I, QObject* C, const QString& Address) {
 bool kindWordsSetLeadingRow(const TKindWordsRow& Row, TInterPr& I, TAppContr& Ref) {
     QObject* C = Ref.C;
     switch (Row.Kind) {
-    case K::DatePicker: {
+    case TKindWordsKind::DatePicker: {
         const double date = kindWordsDateOf(kindWordsEvalText(I));
-        C->setProperty(Row.Word == W::kw_date ? "Date" : Row.Word == W::kw_mindate ? "MinDate" : "MaxDate", date);
+        C->setProperty(Row.Word == TKeyword::kw_date      ? "Date"
+                       : Row.Word == TKeyword::kw_mindate ? "MinDate"
+                                                          : "MaxDate",
+                       date);
         return true;
     }
-    case K::ComboBox:
+    case TKindWordsKind::ComboBox:
         qobject_cast<TMouseComboBox*>(C)->SetText(kindWordsEvalText(I));
         return true;
-    case K::WebBrowser:
-        kindWordsNavigate(I, C, Row.Word == W::kw_url ? kindWordsEvalText(I) : InterPrStringArgOnly(I));
+    case TKindWordsKind::WebBrowser:
+        kindWordsNavigate(I, C,
+                          Row.Word == TKeyword::kw_url ? kindWordsEvalText(I) : InterPrStringArgOnly(I));
         return true;
-    case K::Timer:
-        if (Row.Word == W::kw_interval)
+    case TKindWordsKind::Timer:
+        if (Row.Word == TKeyword::kw_interval)
             C->setProperty("Interval", InterPrNumberToInteger(InterPrEvalNumber(I, true)));
         else
             C->setProperty("Enabled", InterPrEvalBool(I, true));
         return true;
-    case K::PopupMenu:
-        if (Row.Word == W::kw_clear)
+    case TKindWordsKind::PopupMenu:
+        if (Row.Word == TKeyword::kw_clear)
             kindWordsMenu(C)->Items()->Clear();
         else
-            kindWordsDeleteMenuItem(*kindWordsMenu(C)->Items(), InterPrNumberToInteger(InterPrNumberArgOnly(I)));
+            kindWordsDeleteMenuItem(*kindWordsMenu(C)->Items(),
+                                    InterPrNumberToInteger(InterPrNumberArgOnly(I)));
         return true;
-    case K::ActionList:
-        if (Row.Word == W::kw_clear)
+    case TKindWordsKind::ActionList:
+        if (Row.Word == TKeyword::kw_clear)
             kindWordsClearActions(*kindWordsActionList(C));
         else
             delete kindWordsAction(*kindWordsActionList(C), InterPrNumberToInteger(InterPrNumberArgOnly(I)));
@@ -1287,57 +1330,58 @@ bool kindWordsSetLeadingRow(const TKindWordsRow& Row, TInterPr& I, TAppContr& Re
 bool kindWordsSetRow(const TKindWordsRow& Row, TInterPr& I, TAppContr& Ref) {
     QObject* C = Ref.C;
     switch (Row.Kind) {
-    case K::ListBox:
+    case TKindWordsKind::ListBox:
         return kindWordsSetList(I, Ref, Row.Word);
-    case K::ComboBox:
+    case TKindWordsKind::ComboBox:
         return kindWordsSetCombo(I, Ref, Row.Word);
-    case K::Memo: {
+    case TKindWordsKind::Memo: {
         TStrings& lines = *qobject_cast<TMemoEx*>(C)->Lines();
-        if (Row.Word == W::kw_row) {
+        if (Row.Word == TKeyword::kw_row) {
             const QString text = kindWordsEvalText(I);
             kindWordsListOp([&] { lines.SetStrings(Ref.aInteger, text); });
-        } else if (Row.Word == W::kw_add) {
+        } else if (Row.Word == TKeyword::kw_add) {
             lines.Add(InterPrStringArgOnly(I));
         } else {
             lines.Clear();
         }
         return true;
     }
-    case K::ScrollBox: {
+    case TKindWordsKind::ScrollBox: {
         const qint32 position = InterPrNumberToInteger(InterPrEvalNumber(I, true));
-        auto* box = dynamic_cast<TScrollingWinControl*>(AsControl(C));
-        if (TControlScrollBar* bar = !box ? nullptr
-                                    : Row.Word == W::kw_vertscrollposition ? box->VertScrollBar()
-                                                                           : box->HorzScrollBar())
+        auto* box = qobject_cast<TScrollingWinControl*>(C);
+        if (TControlScrollBar* bar = !box                                          ? nullptr
+                                     : Row.Word == TKeyword::kw_vertscrollposition ? box->VertScrollBar()
+                                                                                   : box->HorzScrollBar())
             bar->SetPosition(position);
         return true;
     }
-    case K::PageControl: {
+    case TKindWordsKind::PageControl: {
         auto* pages = qobject_cast<TPageControl*>(C);
-        if (Row.Word == W::kw_activepageindex) {
+        if (Row.Word == TKeyword::kw_activepageindex) {
             pages->SetActivePageIndex(InterPrNumberToInteger(InterPrEvalNumber(I, true)));
-        } else if (Row.Word == W::kw_addtabsheet) {
+        } else if (Row.Word == TKeyword::kw_addtabsheet) {
             const QString caption = InterPrReadNextChar(I) == u'(' ? InterPrStringArgOnly(I) : QString();
             auto* sheet = new TTabSheetEx(AsComponent(C)->Owner());
             sheet->SetPageControl(pages);
             sheet->SetText(caption);
         } else {
-            const qint32 index = InterPrReadNextChar(I) == u'(' ? InterPrNumberToInteger(InterPrNumberArgOnly(I))
-                                                                : pages->ActivePageIndex();
+            const qint32 index = InterPrReadNextChar(I) == u'('
+                                     ? InterPrNumberToInteger(InterPrNumberArgOnly(I))
+                                     : pages->ActivePageIndex();
             if (index < 0 || index >= pages->PageCount())
                 throw EInterRun::Literal(EListError::OutOfBounds(index).Message());
             delete pages->Pages(index);
         }
         return true;
     }
-    case K::RadioGroup: {
+    case TKindWordsKind::RadioGroup: {
         TStrings& items = *qobject_cast<TRadioGroup*>(C)->Items();
-        if (Row.Word == W::kw_itemcaption) {
+        if (Row.Word == TKeyword::kw_itemcaption) {
             const QString text = kindWordsEvalText(I);
             kindWordsListOp([&] { items.SetStrings(Ref.aInteger, text); });
-        } else if (Row.Word == W::kw_add) {
+        } else if (Row.Word == TKeyword::kw_add) {
             items.Add(InterPrStringArgOnly(I));
-        } else if (Row.Word == W::kw_delete) {
+        } else if (Row.Word == TKeyword::kw_delete) {
             const qint32 index = InterPrNumberToInteger(InterPrNumberArgOnly(I));
             kindWordsListOp([&] { items.Delete(index); });
         } else {
@@ -1351,38 +1395,38 @@ bool kindWordsSetRow(const TKindWordsRow& Row, TInterPr& I, TAppContr& Ref) {
 }
 
 bool kindWordsSetPath(TKindWordsKind Kind, TInterPr& I, TAppContr& Ref, const TNotifyEvent& MenuClick) {
-    if (Kind == K::PopupMenu) {
-        if (IsKeyword(Ref.Prop, W::kw_menuitem)) {
+    if (Kind == TKindWordsKind::PopupMenu) {
+        if (IsKeyword(Ref.Prop, TKeyword::kw_menuitem)) {
             kindWordsSetMenuItem(I, Ref, MenuClick);
             return true;
         }
-        if (!kindWordsIsCompound(Ref.Prop, W::kw_menuitems))
+        if (!kindWordsIsCompound(Ref.Prop, TKeyword::kw_menuitems))
             return false;
         TMenuItem& top = *kindWordsMenu(Ref.C)->Items();
-        if (IsKeyword(Ref.Prop2, W::kw_add))
+        if (IsKeyword(Ref.Prop2, TKeyword::kw_add))
             kindWordsAddMenuItem(top, *kindWordsMenu(Ref.C), MenuClick);
-        else if (IsKeyword(Ref.Prop2, W::kw_clear))
+        else if (IsKeyword(Ref.Prop2, TKeyword::kw_clear))
             top.Clear();
         else
             kindWordsDeleteMenuItem(top, InterPrNumberToInteger(InterPrNumberArgOnly(I)));
         return true;
     }
-    if (Kind != K::ActionList)
+    if (Kind != TKindWordsKind::ActionList)
         return false;
-    if (IsKeyword(Ref.Prop, W::kw_action)) {
+    if (IsKeyword(Ref.Prop, TKeyword::kw_action)) {
         if (!Ref.Obj)
             kindWordsUnknown(Ref.Prop2);
         kindWordsSetObjectProperty(Ref.Obj, I, Ref.Prop2);
         return true;
     }
-    if (!kindWordsIsCompound(Ref.Prop, W::kw_actions))
+    if (!kindWordsIsCompound(Ref.Prop, TKeyword::kw_actions))
         return false;
     TActionListEx& list = *kindWordsActionList(Ref.C);
-    if (IsKeyword(Ref.Prop2, W::kw_add))
+    if (IsKeyword(Ref.Prop2, TKeyword::kw_add))
         kindWordsAddAction(Ref.C);
-    else if (IsKeyword(Ref.Prop2, W::kw_clear))
+    else if (IsKeyword(Ref.Prop2, TKeyword::kw_clear))
         kindWordsClearActions(list);
-    else if (IsKeyword(Ref.Prop2, W::kw_delete))
+    else if (IsKeyword(Ref.Prop2, TKeyword::kw_delete))
         delete kindWordsAction(list, InterPrNumberToInteger(InterPrNumberArgOnly(I)));
     else
         kindWordsUnknown(Ref.Prop2);
@@ -1400,17 +1444,19 @@ bool TControlKindWords::Exists(const char* Kind, TAppContr& Ref, TInterPr& Inter
         return true;
     }
     const TKindWordsRow* row = kindWordsRow(*kind, Ref.Prop);
-    if (row && !(row->Flags & kwNoStatement)) {
-        if ((row->Flags & kwIndexed) && (!(row->Flags & kwIndexOptional) || InterPrReadNextChar(Interpreter) == u'(')) {
+    if (row && !(row->Flags & kindWordsNoStatement)) {
+        if ((row->Flags & kindWordsIndexed) &&
+            (!(row->Flags & kindWordsIndexOptional) || InterPrReadNextChar(Interpreter) == u'(')) {
             const double index = InterPrNumberArgOnly(Interpreter);
-            Ref.aInteger = (row->Flags & kwIndexTruncated) ? kindWordsTruncate(index) : InterPrNumberToInteger(index);
+            Ref.aInteger = (row->Flags & kindWordsIndexTruncated) ? kindWordsTruncate(index)
+                                                                  : InterPrNumberToInteger(index);
         }
         Ref.PropTyp = row->Typ;
         return true;
     }
     if (row)
         return false;
-    if (*kind != K::PopupMenu && *kind != K::ActionList)
+    if (*kind != TKindWordsKind::PopupMenu && *kind != TKindWordsKind::ActionList)
         return false;
     // The menu and list paths come after the shared route.
     return TControlParser::GenericPropertyExists(Ref) || kindWordsPathExists(*kind, Ref, Interpreter);
@@ -1423,10 +1469,10 @@ bool TControlKindWords::Get(const char* Kind, QObject* C, TInterPr& Interpreter,
         return false;
     if (kindWordsSharedObjectWord(*kind, Word))
         return kindWordsGetSharedObjectWord(C, Interpreter, Word, ResultType);
-    if (const TKindWordsRow* row = kindWordsRow(*kind, Word); row && (row->Flags & kwRead))
+    if (const TKindWordsRow* row = kindWordsRow(*kind, Word); row && (row->Flags & kindWordsRead))
         if (kindWordsGetRow(*row, C, Interpreter, ResultType))
             return true;
-    if (*kind != K::PopupMenu && *kind != K::ActionList)
+    if (*kind != TKindWordsKind::PopupMenu && *kind != TKindWordsKind::ActionList)
         return false;
     return TControlParser::GetGenericProperty(C, Interpreter, Word, ResultType, Form) ||
            kindWordsGetPath(*kind, C, Interpreter, Word, ResultType, MenuClick);
@@ -1435,21 +1481,22 @@ bool TControlKindWords::Get(const char* Kind, QObject* C, TInterPr& Interpreter,
 bool TControlKindWords::SetLeading(const char* Kind, TInterPr& Interpreter, TUserForm* Form, TAppContr& Ref) {
     const std::optional<TKindWordsKind> kind = kindWordsKindOf(Kind);
     // The gauge leaves its popup words to the shared route.
-    if (!kind || *kind == K::Gauge)
+    if (!kind || *kind == TKindWordsKind::Gauge)
         return false;
     if (kindWordsSharedObjectWord(*kind, Ref.Prop)) {
         kindWordsSetSharedObjectWord(Ref.C, Interpreter, Ref.Prop, Form);
         return true;
     }
     const TKindWordsRow* row = kindWordsRow(*kind, Ref.Prop);
-    return row && (row->Flags & kwLeading) && kindWordsSetLeadingRow(*row, Interpreter, Ref);
+    return row && (row->Flags & kindWordsLeading) && kindWordsSetLeadingRow(*row, Interpreter, Ref);
 }
 
-bool TControlKindWords::Set(const char* Kind, TInterPr& Interpreter, const TNotifyEvent& MenuClick, TAppContr& Ref) {
+bool TControlKindWords::Set(const char* Kind, TInterPr& Interpreter, const TNotifyEvent& MenuClick,
+                            TAppContr& Ref) {
     const std::optional<TKindWordsKind> kind = kindWordsKindOf(Kind);
     if (!kind)
         return false;
-    if (const TKindWordsRow* row = kindWordsRow(*kind, Ref.Prop); row && (row->Flags & kwWrite))
+    if (const TKindWordsRow* row = kindWordsRow(*kind, Ref.Prop); row && (row->Flags & kindWordsWrite))
         return kindWordsSetRow(*row, Interpreter, Ref);
     return kindWordsSetPath(*kind, Interpreter, Ref, MenuClick);
 }

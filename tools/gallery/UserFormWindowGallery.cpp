@@ -287,7 +287,7 @@ std::unique_ptr<QWidget> GalleryUserFormScriptKinds() {
         "Memo1.ADD('Einträge: ' + IntToStr(List1.ITEMCOUNT))\r\n"
         "Memo1.ADD('Gewählt: ' + List1.SELECTTEXT)\r\n"
         "Memo1.ADD('Jahr: ' + IntToStr(Combo1.YEAR))\r\n"
-        "Menu1.ADD\r\n"
+        "Menu1.MENUITEMS.ADD\r\n"
         "Menu1.MENUITEM(0).CAPTION = 'Datei'\r\n"
         "Menu1.MENUITEM(0).ADD\r\n"
         "Menu1.MENUITEM(0).MENUITEM(0).CAPTION = 'Öffnen'\r\n"

@@ -69,7 +69,9 @@ protected:
         return *ControlOf<TNonVisibleActionListComponentHelper>("Actions1")->ActionList();
     }
     // Runs Source and expects no error.
-    void RunClean(const QString& Source) { ASSERT_EQ(Run(Source).Message(), kindWordsNoError()) << Source.toStdString(); }
+    void RunClean(const QString& Source) {
+        ASSERT_EQ(Run(Source).Message(), kindWordsNoError()) << Source.toStdString();
+    }
 
     struct TReadCase {
         const char* Source;
@@ -92,7 +94,8 @@ protected:
 } // namespace
 
 TEST_F(ControlParserKindWordsTest, MemoRowsAndLines) {
-    RunClean(QStringLiteral("Memo1.CLEAR\r\nMemo1.ADD('a')\r\nMemo1.ADD('x')\r\nMemo1.ADD('c')\r\nMemo1.ROW(1) = 'b'"));
+    RunClean(QStringLiteral(
+        "Memo1.CLEAR\r\nMemo1.ADD('a')\r\nMemo1.ADD('x')\r\nMemo1.ADD('c')\r\nMemo1.ROW(1) = 'b'"));
     EXPECT_EQ(ControlOf<userforms::TMemoEx>("Memo1")->Lines()->ToStringList(),
               QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     ExpectReads({
@@ -100,16 +103,19 @@ TEST_F(ControlParserKindWordsTest, MemoRowsAndLines) {
         {"s = Memo1.ROW(2)", "S", QStringLiteral("c")},
         {"s = Memo1.ROW(0.5 + 1)", "S", QStringLiteral("c")},
     });
-    EXPECT_EQ(Run(QStringLiteral("s = Memo1.ROW(7)")).Message(), QStringLiteral("List index out of bounds (7)"));
+    EXPECT_EQ(Run(QStringLiteral("s = Memo1.ROW(7)")).Message(),
+              QStringLiteral("List index out of bounds (7)"));
     EXPECT_EQ(Run(QStringLiteral("Memo1.ROWCOUNT = 2")).Number(), 35) << "read only";
 }
 
 TEST_F(ControlParserKindWordsTest, ListBoxItemsSelectionAndAttachedTexts) {
     ControlOf<userforms::TListBoxEx>("List1")->SetMultiSelect(true);
     // ADD in an expression adds and yields the index; as a statement it adds.
-    RunClean(QStringLiteral("n = List1.ADD('a')\r\nList1.ADD('b')\r\nList1.ADDOBJECT('c', 'k3')\r\n"
-                            "List1.INDEXOBJECTTEXT(0.9) = 'k'\r\nList1.SELECTED(2) = true\r\nList1.SELECTED(1) = true"));
-    EXPECT_EQ(ListItems().ToStringList(), QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    RunClean(QStringLiteral(
+        "n = List1.ADD('a')\r\nList1.ADD('b')\r\nList1.ADDOBJECT('c', 'k3')\r\n"
+        "List1.INDEXOBJECTTEXT(0.9) = 'k'\r\nList1.SELECTED(2) = true\r\nList1.SELECTED(1) = true"));
+    EXPECT_EQ(ListItems().ToStringList(),
+              QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(ListItems().Objects(0).toString(), QStringLiteral("k")) << "index truncated";
     EXPECT_TRUE(ControlOf<userforms::TListBoxEx>("List1")->Selected(2));
     ExpectReads({
@@ -128,13 +134,15 @@ TEST_F(ControlParserKindWordsTest, ListBoxItemsSelectionAndAttachedTexts) {
         {"n = List1.ITEMINDEX", "N", QStringLiteral("1")},
         {"s = List1.SELECTTEXT", "S", QStringLiteral("b")},
     });
-    RunClean(QStringLiteral("List1.INSERT(0, 'z')\r\nList1.DELETEITEM(4)\r\nList1.TEXT = 'p' + chr(13) + chr(10) + 'q'"));
+    RunClean(QStringLiteral(
+        "List1.INSERT(0, 'z')\r\nList1.DELETEITEM(4)\r\nList1.TEXT = 'p' + chr(13) + chr(10) + 'q'"));
     EXPECT_EQ(ListItems().ToStringList(), QStringList({QStringLiteral("p"), QStringLiteral("q")}));
 }
 
 TEST_F(ControlParserKindWordsTest, ListBoxFailures) {
     RunClean(QStringLiteral("List1.ADD('a')\r\nList1.ADD('b')\r\nList1.ADD('c')"));
-    EXPECT_EQ(Run(QStringLiteral("List1.DELETEITEM(9)")).Message(), QStringLiteral("List index out of bounds (9)"));
+    EXPECT_EQ(Run(QStringLiteral("List1.DELETEITEM(9)")).Message(),
+              QStringLiteral("List index out of bounds (9)"));
     // SORT cannot start a statement.
     EXPECT_EQ(Run(QStringLiteral("List1.SORT")).Number(), 35);
     EXPECT_EQ(Run(QStringLiteral("List1.ITEMCOUNT = 1")).Number(), 35);
@@ -143,7 +151,8 @@ TEST_F(ControlParserKindWordsTest, ListBoxFailures) {
 
 TEST_F(ControlParserKindWordsTest, ListFilesGoThroughTheGate) {
     const QString file = dir.filePath(QStringLiteral("liste.txt"));
-    RunClean(QStringLiteral("List1.ADD('eins')\r\nList1.ADD('zwei')\r\nList1.SAVETOFILE('") + file + QStringLiteral("')"));
+    RunClean(QStringLiteral("List1.ADD('eins')\r\nList1.ADD('zwei')\r\nList1.SAVETOFILE('") + file +
+             QStringLiteral("')"));
     RunClean(QStringLiteral("List1.CLEAR\r\nList1.LOADFROMFILE('") + file + QStringLiteral("')"));
     EXPECT_EQ(ListItems().ToStringList(), QStringList({QStringLiteral("eins"), QStringLiteral("zwei")}));
 
@@ -172,7 +181,8 @@ TEST_F(ControlParserKindWordsTest, ListFilesGoThroughTheGate) {
 
 TEST_F(ControlParserKindWordsTest, ComboBoxItemsAndDateLists) {
     auto* combo = ControlOf<userforms::TMouseComboBox>("Combo1");
-    RunClean(QStringLiteral("Combo1.ADD('x')\r\nn = Combo1.ADDOBJECT('y', 'k')\r\nCombo1.INDEXTEXT(0) = 'a'"));
+    RunClean(
+        QStringLiteral("Combo1.ADD('x')\r\nn = Combo1.ADDOBJECT('y', 'k')\r\nCombo1.INDEXTEXT(0) = 'a'"));
     EXPECT_EQ(GlobalText("N"), QStringLiteral("1"));
     ExpectReads({
         {"s = Combo1.INDEXTEXT(0.8)", "S", QStringLiteral("a")},
@@ -182,7 +192,8 @@ TEST_F(ControlParserKindWordsTest, ComboBoxItemsAndDateLists) {
     });
     EXPECT_EQ(Run(QStringLiteral("Combo1.YEAR = 1")).Number(), 35) << "YEAR is read only";
     EXPECT_EQ(Run(QStringLiteral("Combo1.SORT")).Number(), 35) << "known to the existence test only";
-    EXPECT_EQ(Run(QStringLiteral("Combo1.DELETEITEM(5)")).Message(), QStringLiteral("List index out of bounds (5)"));
+    EXPECT_EQ(Run(QStringLiteral("Combo1.DELETEITEM(5)")).Message(),
+              QStringLiteral("List index out of bounds (5)"));
 
     RunClean(QStringLiteral("Combo1.FILLYEARS('01.01.2020', '31.12.2022', '01.01.2021')"));
     EXPECT_EQ(combo->Items().size(), 3);
@@ -219,14 +230,16 @@ TEST_F(ControlParserKindWordsTest, KindsWithTheirLeadingWordsAndTheSharedRoute) 
     RunClean(QStringLiteral("Picker1.DATE = '29.02.2020'\r\ns = Picker1.DATE"));
     EXPECT_EQ(GlobalText("S"), QStringLiteral("29.02.2020"));
 
-    RunClean(QStringLiteral("Timer1.INTERVAL = 500\r\nTimer1.ENABLED = false\r\nn = Timer1.INTERVAL\r\nb = Timer1.ENABLED"));
+    RunClean(QStringLiteral(
+        "Timer1.INTERVAL = 500\r\nTimer1.ENABLED = false\r\nn = Timer1.INTERVAL\r\nb = Timer1.ENABLED"));
     TTimer* timer = ControlOf<TNonVisibleTimerComponentHelper>("Timer1")->Timer();
     EXPECT_EQ(timer->Interval(), 500);
     EXPECT_FALSE(timer->Enabled());
     EXPECT_EQ(GlobalText("N"), QStringLiteral("500"));
 
-    RunClean(QStringLiteral("Page1.ADDTABSHEET('Erste')\r\nPage1.ADDTABSHEET('Zweite')\r\nPage1.ACTIVEPAGEINDEX = 1\r\n"
-                            "n = Page1.ACTIVEPAGEINDEX"));
+    RunClean(QStringLiteral(
+        "Page1.ADDTABSHEET('Erste')\r\nPage1.ADDTABSHEET('Zweite')\r\nPage1.ACTIVEPAGEINDEX = 1\r\n"
+        "n = Page1.ACTIVEPAGEINDEX"));
     auto* pages = ControlOf<TPageControl>("Page1");
     ASSERT_EQ(pages->PageCount(), 2);
     EXPECT_EQ(pages->ActivePageIndex(), 1);
@@ -257,7 +270,8 @@ TEST_F(ControlParserKindWordsTest, PopupMenuItemsWalkAndClick) {
     calls.clear();
     MenuItems().Items(1)->Click();
     ASSERT_FALSE(calls.isEmpty());
-    EXPECT_TRUE(calls.last().endsWith(QStringLiteral("MENU1_ONMENUITEMCLICK(1,\"\")"))) << calls.last().toStdString();
+    EXPECT_TRUE(calls.last().endsWith(QStringLiteral("MENU1_ONMENUITEMCLICK(1,\"\")")))
+        << calls.last().toStdString();
 
     RunClean(QStringLiteral("Menu1.MENUITEM(0).MENUITEMS.DELETE(0)\r\nMenu1.MENUITEMS.DELETE(1)"));
     EXPECT_EQ(MenuItems().Count(), 1);
@@ -272,9 +286,10 @@ TEST_F(ControlParserKindWordsTest, PopupMenuItemsWalkAndClick) {
 
 TEST_F(ControlParserKindWordsTest, ActionsAndTheirNames) {
     actions->property("OnExecute").value<TProgram*>()->SetSource(QStringLiteral("var x : integer"));
-    RunClean(QStringLiteral("n = Actions1.ADD\r\nActions1.ACTIONS.ADD\r\nActions1.ACTION(0).CAPTION = 'Neu'\r\n"
-                            "Actions1.ACTION(1).ENABLED = false\r\ns = Actions1.ACTION(0).CAPTION\r\n"
-                            "b = Actions1.ACTION(1).ENABLED"));
+    RunClean(
+        QStringLiteral("n = Actions1.ADD\r\nActions1.ACTIONS.ADD\r\nActions1.ACTION(0).CAPTION = 'Neu'\r\n"
+                       "Actions1.ACTION(1).ENABLED = false\r\ns = Actions1.ACTION(0).CAPTION\r\n"
+                       "b = Actions1.ACTION(1).ENABLED"));
     EXPECT_EQ(GlobalText("N"), QStringLiteral("0"));
     EXPECT_EQ(GlobalText("S"), QStringLiteral("Neu"));
     EXPECT_EQ(GlobalText("B"), QStringLiteral("0"));
@@ -288,8 +303,9 @@ TEST_F(ControlParserKindWordsTest, ActionsAndTheirNames) {
 
     // A menu item and a button find the form's action by its name.
     ActionList().Actions(0)->SetName(QStringLiteral("actNeu"));
-    RunClean(QStringLiteral("Menu1.ADD\r\nMenu1.MENUITEM(0).ACTIONNAME = 'actNeu'\r\nBtn1.ACTIONNAME = 'actNeu'\r\n"
-                            "s = Menu1.MENUITEM(0).ACTIONNAME"));
+    RunClean(QStringLiteral(
+        "Menu1.MENUITEMS.ADD\r\nMenu1.MENUITEM(0).ACTIONNAME = 'actNeu'\r\nBtn1.ACTIONNAME = 'actNeu'\r\n"
+        "s = Menu1.MENUITEM(0).ACTIONNAME"));
     EXPECT_EQ(MenuItems().Items(0)->Action(), ActionList().Actions(0));
     EXPECT_EQ(GlobalText("S"), QStringLiteral("actNeu"));
     auto* button = ControlOf<userforms::TBitBtnEx>("Btn1");

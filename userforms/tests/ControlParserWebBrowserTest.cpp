@@ -39,7 +39,8 @@ TEST_F(ControlParserWebBrowserTest, AddressAndPagesUnderTheFormsTrust) {
     EXPECT_EQ(GlobalText("S"), page);
 
     // Refused by the script gate or by the form's access gate: InterRun 103, nothing loaded.
-    const char* refusedStatements[] = {"Web1.NAVIGATE('https://example.org/')", "Web1.URL = 'https://example.org/'"};
+    const char* refusedStatements[] = {"Web1.NAVIGATE('https://example.org/')",
+                                       "Web1.URL = 'https://example.org/'"};
     {
         TScopedRecordingGate gate(true);
         for (const char* statement : refusedStatements)
