@@ -24,6 +24,7 @@
 #include "inputs/MouseComboBox.h"
 
 #include "ActionUtils.h"
+#include "MenuManagerUtils.h"
 #include "core/Action.h"
 #include "core/ControlScrollBar.h"
 #include "core/MenuItem.h"
@@ -886,6 +887,9 @@ int kindWordsAddMenuItem(TMenuItem& Parent, const TPopupMenu& Menu, const TNotif
     auto* item = new TMenuItem(menu ? menu->Owner() : nullptr);
     item->OnClick = MenuClick;
     Parent.Add(*item);
+    // As the form's own items: drawn alike, and only items without sub-items report clicks.
+    Parent.OnClick = nullptr;
+    MenuItemOwnerDrawHelper().SetOwnerDrawn(*item);
     return Parent.Count() - 1;
 }
 

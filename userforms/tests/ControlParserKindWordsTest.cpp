@@ -270,13 +270,15 @@ TEST_F(ControlParserKindWordsTest, PopupMenuItemsWalkAndClick) {
     calls.clear();
     MenuItems().Items(1)->Click();
     ASSERT_FALSE(calls.isEmpty());
-    EXPECT_TRUE(calls.last().endsWith(QStringLiteral("MENU1_ONMENUITEMCLICK(1,\"\")")))
+    EXPECT_TRUE(calls.last().endsWith(QStringLiteral("Menu1_ONMENUITEMCLICK(1,\"\")")))
         << calls.last().toStdString();
 
     RunClean(QStringLiteral("Menu1.MENUITEM(0).MENUITEMS.DELETE(0)\r\nMenu1.MENUITEMS.DELETE(1)"));
     EXPECT_EQ(MenuItems().Count(), 1);
     EXPECT_EQ(first.Count(), 1);
+    // COUNT cannot start a statement; ADD is read only.
     EXPECT_EQ(Run(QStringLiteral("Menu1.COUNT = 1")).Number(), 35);
+    EXPECT_EQ(Run(QStringLiteral("Menu1.ADD")).Number(), 35);
     EXPECT_EQ(Run(QStringLiteral("Menu1.MENUITEM(3).CAPTION = 'y'")).Message(),
               QStringLiteral("List index out of bounds (3)"));
     EXPECT_EQ(Run(QStringLiteral("Menu1.MENUITEM(0).NOSUCHWORD = 1")).Number(), 35);
