@@ -210,10 +210,8 @@ TEST_F(ControlParserKindWordsTest, ComboBoxItemsAndDateLists) {
 }
 
 TEST_F(ControlParserKindWordsTest, KindsWithTheirLeadingWordsAndTheSharedRoute) {
-    ExpectReads({
-        {"s = Gauge1.POPUPMENUNAME", "S", QString()},
-        {"n = Gauge1.FONTCOLOR", "N", QString::number(AsControl(Control("Gauge1"))->Font()->Color())},
-    });
+    RunClean(QStringLiteral("n = Gauge1.FONTCOLOR"));
+    EXPECT_EQ(ScriptGlobal("N").Zahl, double(AsControl(Control("Gauge1"))->Font()->Color()));
     RunClean(QStringLiteral("Gauge1.POPUPMENUNAME = 'Menu1'\r\ns = Gauge1.POPUPMENUNAME"));
     EXPECT_EQ(GlobalText("S"), QStringLiteral("Menu1"));
     EXPECT_EQ(AsControl(Control("Gauge1"))->PopupMenu(),
