@@ -2,6 +2,7 @@
 // form's trust, and the font words it knows only in the existence test.
 #include "UserFormScriptFixture.h"
 
+#include "FormTrustGate.h"
 #include "UserFormAccessGate.h"
 #include "WebBrowserEx.h"
 #include "holders/UserWebBrowserObjBinding.h"
@@ -22,6 +23,7 @@ protected:
     }
     void TearDown() override {
         UserFormAccessGate() = nullptr;
+        FormTrustGate().SetPolicy({}, {});
         TUserFormScriptTest::TearDown();
     }
     TWebBrowserEx* Browser() const { return qobject_cast<TWebBrowserEx*>(Control("Web1")); }
@@ -32,13 +34,15 @@ protected:
 TEST_F(ControlParserWebBrowserTest, AddressAndPagesUnderTheFormsTrust) {
     ASSERT_TRUE(controlParserWebBrowserTestSandboxOff);
     ASSERT_NE(Browser(), nullptr);
+    FormTrustGate().SetPolicy([](const QObject*) { return true; }, {});
     const QString page = QStringLiteral("file://") + dir.filePath(QStringLiteral("seite.html"));
     ASSERT_EQ(Run(QStringLiteral("Web1.URL = '") + page + QStringLiteral("'\r\ns = Web1.URL")).Message(),
               QStringLiteral("<no error>"));
     EXPECT_EQ(Browser()->URL(), page);
     EXPECT_EQ(GlobalText("S"), page);
 
-    // Refused by the script gate or by the form's access gate: InterRun 103, nothing loaded.
+    // Refused by the script gate, or by the window for a form not trusted: InterRun 103, nothing
+    // loaded.
     const char* refusedStatements[] = {"Web1.NAVIGATE('https://example.org/')",
                                        "Web1.URL = 'https://example.org/'"};
     {
@@ -46,7 +50,7 @@ TEST_F(ControlParserWebBrowserTest, AddressAndPagesUnderTheFormsTrust) {
         for (const char* statement : refusedStatements)
             EXPECT_EQ(Run(QString::fromLatin1(statement)).Number(), 103) << statement;
     }
-    UserFormAccessGate() = [](TUserFormAccess, QObject*, const QString&) { return false; };
+    FormTrustGate().SetPolicy([](const QObject*) { return false; }, {});
     for (const char* statement : refusedStatements)
         EXPECT_EQ(Run(QString::fromLatin1(statement)).Number(), 103) << statement;
     EXPECT_EQ(Browser()->URL(), page);
