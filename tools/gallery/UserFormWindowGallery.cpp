@@ -1,6 +1,7 @@
 #include "Gallery.h"
 
 #include "FormHistories.h"
+#include "InterCommands.h"
 #include "MDIBerichtFrm.h"
 #include "ObjType.h"
 #include "TvHistoryButton.h"
@@ -65,6 +66,11 @@ std::unique_ptr<QWidget> userFormWindowGalleryOpen(TUserForm* Form) {
     window->Show();
     window->TimerInitialisizeTimer();
     return window;
+}
+
+// The command list that makes the member words known, for a scene whose script runs on its own.
+void userFormWindowGalleryScriptWords() {
+    InterCommands().LoadTextFile(QStringLiteral(KORVANTA_SOURCE_DIR "/script/data/Commands.txt"));
 }
 
 // The window's form in edit mode, with the design grid.
@@ -240,6 +246,7 @@ std::unique_ptr<QWidget> GalleryUserFormScript() {
     userFormWindowGalleryAdd(top, otEdit, "Edit1", {16, 100, 120, 24}, "Text", QStringLiteral("Edit1"));
     userFormWindowGalleryAdd(top, otScrollBoxEx, "Image1", {220, 16, 170, 130});
     std::unique_ptr<QWidget> window = userFormWindowGalleryOpen(form);
+    userFormWindowGalleryScriptWords();
     QString script = QStringLiteral(
         "Panel1.COLOR = 12632256\r\n"
         "Panel1.FONTBOLD = true\r\n"
@@ -268,7 +275,7 @@ std::unique_ptr<QWidget> GalleryUserFormScriptKinds() {
     form->SetLeft(40);
     form->SetTop(40);
     form->SetWidth(460);
-    form->SetHeight(300);
+    form->SetHeight(230);
     TUserControls* top = form->UserControls();
     userFormWindowGalleryAdd(top, otListBox, "List1", {16, 16, 160, 110});
     userFormWindowGalleryAdd(top, otCombobox, "Combo1", {196, 16, 160, 24});
@@ -276,6 +283,7 @@ std::unique_ptr<QWidget> GalleryUserFormScriptKinds() {
     userFormWindowGalleryAdd(top, otLabel, "Label1", {16, 184, 420, 20});
     userFormWindowGalleryAdd(top, otPopupMenu, "Menu1", {16, 140, 24, 24});
     std::unique_ptr<QWidget> window = userFormWindowGalleryOpen(form);
+    userFormWindowGalleryScriptWords();
     QString script = QStringLiteral(
         "List1.ADD('Anamnese')\r\n"
         "List1.ADD('Befund')\r\n"
