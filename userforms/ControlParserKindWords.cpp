@@ -1234,6 +1234,9 @@ bool kindWordsGetRow(const TKindWordsRow& Row, QObject* C, TInterPr& I, TFuncTyp
     const QVariant value = kindWordsReadProperty(C, Row.ReadProperty);
     switch (Row.Typ) {
     case vtZahl:
+        // An amount keeps its cents.
+        if (value.typeId() == QMetaType::Double)
+            return TControlParser::ReturnNumber(I, value.toDouble(), R);
         return TControlParser::ReturnInteger(I, value.toInt(), R);
     case vtBool:
         return TControlParser::ReturnBoolean(I, value.toBool(), R);

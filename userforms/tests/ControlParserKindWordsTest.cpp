@@ -48,6 +48,7 @@ protected:
         AddHolder(Top, otSplitter, "Splitter1", QRect(520, 320, 4, 90));
         AddHolder(Top, otButton, "Btn1", QRect(530, 320, 100, 28));
         AddHolder(Top, otPageControl, "Page1", QRect(530, 352, 160, 100));
+        AddHolder(Top, otCurrency, "Cur1", QRect(220, 420, 100, 24));
         menu = AddHolder(Top, otPopupMenu, "Menu1", QRect(440, 8, 24, 24));
         actions = AddHolder(Top, otActionList, "Actions1", QRect(470, 8, 24, 24));
         AddHolder(Top, otTimer, "Timer1", QRect(500, 8, 24, 24));
@@ -227,6 +228,9 @@ TEST_F(ControlParserKindWordsTest, KindsWithTheirLeadingWordsAndTheSharedRoute) 
               QStringLiteral("'31.02.2020' ist kein gültiges Datum"));
     RunClean(QStringLiteral("Picker1.DATE = '29.02.2020'\r\ns = Picker1.DATE"));
     EXPECT_EQ(GlobalText("S"), QStringLiteral("29.02.2020"));
+
+    RunClean(QStringLiteral("Cur1.VALUE = 12.5\r\nn = Cur1.VALUE"));
+    EXPECT_EQ(ScriptGlobal("N").Zahl, 12.5) << "an amount keeps its cents";
 
     RunClean(QStringLiteral(
         "Timer1.INTERVAL = 500\r\nTimer1.ENABLED = false\r\nn = Timer1.INTERVAL\r\nb = Timer1.ENABLED"));
