@@ -85,10 +85,12 @@ korvanta::TfrmMDIBericht& controlPathFuzzerWindow() {
         TObjType Kind;
         const char* Name;
     } const kinds[] = {
-        {otRichEdit, "Memo1"},     {otListBox, "List1"},      {otCombobox, "Combo1"},
-        {otDateTimePicker, "Picker1"}, {otGauge, "Gauge1"},   {otSplitter, "Splitter1"},
-        {otButton, "Btn1"},        {otPageControl, "Page1"},  {otPopupMenu, "Menu1"},
-        {otActionList, "Actions1"}, {otTimer, "Timer1"},
+        {otRichEdit, "Memo1"},  {otListBox, "List1"},
+        {otCombobox, "Combo1"}, {otDateTimePicker, "Picker1"},
+        {otGauge, "Gauge1"},    {otSplitter, "Splitter1"},
+        {otButton, "Btn1"},     {otPageControl, "Page1"},
+        {otPopupMenu, "Menu1"}, {otActionList, "Actions1"},
+        {otTimer, "Timer1"},
     };
     int left = 400;
     for (const auto& kind : kinds) {

@@ -335,7 +335,8 @@ bool TControlParser::SetProperty(TInterPr& Interpreter, TUserForm* Form, const T
     const TControlParserKindRow* kind = Ref.C ? controlParserKindOf(Ref.C) : nullptr;
     if (!kind)
         return false;
-    if (TControlKindWords::SetLeading(kind->ClassName, Interpreter, Form, Ref) || SetGenericProperty(Interpreter, Ref))
+    if (TControlKindWords::SetLeading(kind->ClassName, Interpreter, Form, Ref) ||
+        SetGenericProperty(Interpreter, Ref))
         return true;
     ControlCore* core = AsControl(Ref.C);
     if (kind->Font.Write && core && SetFontWord(core->Font(), Interpreter, Ref.Prop))

@@ -301,7 +301,8 @@ std::unique_ptr<QWidget> GalleryUserFormScriptKinds() {
         "Menu1.MENUITEM(0).MENUITEM(0).CAPTION = 'Öffnen'\r\n"
         "Menu1.MENUITEMS.ADD\r\n"
         "Menu1.MENUITEM(1).CAPTION = 'Bearbeiten'\r\n"
-        "Label1.CAPTION = 'Menü: ' + Menu1.MENUITEM(0).CAPTION + ' (' + Menu1.MENUITEM(0).MENUITEM(0).CAPTION + '), ' + Menu1.MENUITEM(1).CAPTION");
+        "Label1.CAPTION = 'Menü: ' + Menu1.MENUITEM(0).CAPTION + ' ('"
+        " + Menu1.MENUITEM(0).MENUITEM(0).CAPTION + '), ' + Menu1.MENUITEM(1).CAPTION");
     static_cast<TfrmMDIBericht*>(window.get())->RunInterpreter(nullptr, QStringLiteral("Gallery"), &script, {});
     return window;
 }
