@@ -857,20 +857,21 @@ bool kindWordsSetCombo(TInterPr& I, TAppContr& Ref, TKeyword Word) {
 
 // --- popup menus and action lists ---
 
-TPopupMenuEx* kindWordsMenu(QObject* C) {
-    auto* helper = qobject_cast<TNonVisiblePopupMenuComponentHelper*>(C);
-    TPopupMenuEx* menu = helper ? helper->PopupMenu() : nullptr;
-    if (!menu)
+// The menu or list a placeholder holds; one its owner freed leaves the placeholder without members.
+template <class THelper, class THeld> THeld* kindWordsHeld(QObject* C, THeld* (THelper::*Held)() const) {
+    auto* helper = qobject_cast<THelper*>(C);
+    THeld* held = helper ? (helper->*Held)() : nullptr;
+    if (!held)
         throw EInterRun(37, {AsComponent(C) ? AsComponent(C)->Name() : QString()});
-    return menu;
+    return held;
+}
+
+TPopupMenuEx* kindWordsMenu(QObject* C) {
+    return kindWordsHeld(C, &TNonVisiblePopupMenuComponentHelper::PopupMenu);
 }
 
 TActionListEx* kindWordsActionList(QObject* C) {
-    auto* helper = qobject_cast<TNonVisibleActionListComponentHelper*>(C);
-    TActionListEx* list = helper ? helper->ActionList() : nullptr;
-    if (!list)
-        throw EInterRun(37, {AsComponent(C) ? AsComponent(C)->Name() : QString()});
-    return list;
+    return kindWordsHeld(C, &TNonVisibleActionListComponentHelper::ActionList);
 }
 
 TMenuItem* kindWordsMenuItem(const TMenuItem& Parent, int Index) {
