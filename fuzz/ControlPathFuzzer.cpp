@@ -1,6 +1,7 @@
 // Statements and expressions over the controls of a user-form window, as scripts of forms from
 // other practices write them: the input runs as a program on a window with an edit, a panel with
-// an edit inside, a label, a scroll box with its picture and a paint box, under a statement budget
+// an edit inside, a label, a scroll box with its picture, a paint box and one control of each kind
+// with words of its own (memo, lists, pickers, menus, actions, timer ...), under a statement budget
 // and a gate that refuses every access outside the form. Nothing may crash or hang, and only the
 // interpreter's own error may leave the run.
 #include "EInterRun.h"
@@ -80,6 +81,22 @@ korvanta::TfrmMDIBericht& controlPathFuzzerWindow() {
     controlPathFuzzerAdd(top, otLabel, "Label1", 160);
     controlPathFuzzerAdd(top, otScrollBoxEx, "Image1", 240);
     controlPathFuzzerAdd(top, otPaintBox, "PaintBox1", 320);
+    struct {
+        TObjType Kind;
+        const char* Name;
+    } const kinds[] = {
+        {otRichEdit, "Memo1"},  {otListBox, "List1"},
+        {otCombobox, "Combo1"}, {otDateTimePicker, "Picker1"},
+        {otGauge, "Gauge1"},    {otSplitter, "Splitter1"},
+        {otButton, "Btn1"},     {otPageControl, "Page1"},
+        {otPopupMenu, "Menu1"}, {otActionList, "Actions1"},
+        {otTimer, "Timer1"},
+    };
+    int left = 400;
+    for (const auto& kind : kinds) {
+        controlPathFuzzerAdd(top, kind.Kind, kind.Name, left);
+        left += 70;
+    }
     window = new TfrmMDIBericht(nullptr, form);
     window->CreateControlsToForm();
     return *window;

@@ -3,6 +3,7 @@
 // ControlParserWords.cpp.
 #include "ControlParser.h"
 
+#include "ControlParserKindWords.h"
 #include "EInterRun.h"
 #include "InterPrDrawing.h"
 #include "InterPrEval.h"
@@ -296,7 +297,8 @@ void TControlParser::PropertyExists(QObject* Window, bool& Exists, TAppContr& Re
     if (!kind)
         throw EInterRun(37, {Ref.Name});
     Ref.C = control;
-    if (GenericPropertyExists(Ref) || (kind->Font.Exists && FontWordExists(Ref))) {
+    if (TControlKindWords::Exists(kind->ClassName, Ref, Interpreter) || GenericPropertyExists(Ref) ||
+        (kind->Font.Exists && FontWordExists(Ref))) {
         Exists = true;
         return;
     }
@@ -312,7 +314,8 @@ void TControlParser::GetProperty(QObject* Window, TInterPr& Interpreter, const T
     const TControlParserKindRow* kind = control ? controlParserKindOf(control) : nullptr;
     if (!kind)
         return;
-    if (GetGenericProperty(control, Interpreter, Word, ResultType, Form)) {
+    if (TControlKindWords::Get(kind->ClassName, control, Interpreter, Word, ResultType, Form, MenuClick) ||
+        GetGenericProperty(control, Interpreter, Word, ResultType, Form)) {
         Exists = true;
         return;
     }
@@ -332,10 +335,13 @@ bool TControlParser::SetProperty(TInterPr& Interpreter, TUserForm* Form, const T
     const TControlParserKindRow* kind = Ref.C ? controlParserKindOf(Ref.C) : nullptr;
     if (!kind)
         return false;
-    if (SetGenericProperty(Interpreter, Ref))
+    if (TControlKindWords::SetLeading(kind->ClassName, Interpreter, Form, Ref) ||
+        SetGenericProperty(Interpreter, Ref))
         return true;
     ControlCore* core = AsControl(Ref.C);
     if (kind->Font.Write && core && SetFontWord(core->Font(), Interpreter, Ref.Prop))
+        return true;
+    if (TControlKindWords::Set(kind->ClassName, Interpreter, MenuClick, Ref))
         return true;
     controlParserUnknownWord(Ref.Prop, &Ref);
 }

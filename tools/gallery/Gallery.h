@@ -89,5 +89,8 @@ std::unique_ptr<QWidget> GalleryUserFormDesign();
 // The fixture after a script set colours, bounds and a font and drew on the picture of a scroll box
 // (scene "userform-script").
 std::unique_ptr<QWidget> GalleryUserFormScript();
+// A list, a combo, a memo and a popup menu a script filled through their own words (scene
+// "userform-script-kinds").
+std::unique_ptr<QWidget> GalleryUserFormScriptKinds();
 
 } // namespace korvanta::gallery

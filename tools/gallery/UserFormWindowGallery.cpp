@@ -1,6 +1,7 @@
 #include "Gallery.h"
 
 #include "FormHistories.h"
+#include "InterCommands.h"
 #include "MDIBerichtFrm.h"
 #include "ObjType.h"
 #include "TvHistoryButton.h"
@@ -65,6 +66,11 @@ std::unique_ptr<QWidget> userFormWindowGalleryOpen(TUserForm* Form) {
     window->Show();
     window->TimerInitialisizeTimer();
     return window;
+}
+
+// The command list that makes the member words known, for a scene whose script runs on its own.
+void userFormWindowGalleryScriptWords() {
+    InterCommands().LoadTextFile(QStringLiteral(KORVANTA_SOURCE_DIR "/script/data/Commands.txt"));
 }
 
 // The window's form in edit mode, with the design grid.
@@ -240,6 +246,7 @@ std::unique_ptr<QWidget> GalleryUserFormScript() {
     userFormWindowGalleryAdd(top, otEdit, "Edit1", {16, 100, 120, 24}, "Text", QStringLiteral("Edit1"));
     userFormWindowGalleryAdd(top, otScrollBoxEx, "Image1", {220, 16, 170, 130});
     std::unique_ptr<QWidget> window = userFormWindowGalleryOpen(form);
+    userFormWindowGalleryScriptWords();
     QString script = QStringLiteral(
         "Panel1.COLOR = 12632256\r\n"
         "Panel1.FONTBOLD = true\r\n"
@@ -255,6 +262,47 @@ std::unique_ptr<QWidget> GalleryUserFormScript() {
         "Image1.IMAGE.PICTURE.BITMAP.CANVAS.MOVETO(0, 0)\r\n"
         "Image1.IMAGE.PICTURE.BITMAP.CANVAS.LINETO(150, 110)\r\n"
         "Image1.IMAGE.PICTURE.BITMAP.CANVAS.ELLIPSE(20, 15, 130, 95)");
+    static_cast<TfrmMDIBericht*>(window.get())->RunInterpreter(nullptr, QStringLiteral("Gallery"), &script, {});
+    return window;
+}
+
+// The kinds' own words: a script fills a list, a combo, a memo and a popup menu, and shows the
+// menu's items in a label.
+std::unique_ptr<QWidget> GalleryUserFormScriptKinds() {
+    auto* form = new TUserForm;
+    form->SetName(AnsiString("Listen"));
+    form->SetCaption(QStringLiteral("Listen"));
+    form->SetLeft(40);
+    form->SetTop(40);
+    form->SetWidth(460);
+    form->SetHeight(230);
+    TUserControls* top = form->UserControls();
+    userFormWindowGalleryAdd(top, otListBox, "List1", {16, 16, 160, 110});
+    userFormWindowGalleryAdd(top, otCombobox, "Combo1", {196, 16, 160, 24});
+    userFormWindowGalleryAdd(top, otRichEdit, "Memo1", {196, 56, 240, 110});
+    userFormWindowGalleryAdd(top, otLabel, "Label1", {16, 184, 420, 20});
+    userFormWindowGalleryAdd(top, otPopupMenu, "Menu1", {16, 140, 24, 24});
+    std::unique_ptr<QWidget> window = userFormWindowGalleryOpen(form);
+    userFormWindowGalleryScriptWords();
+    QString script = QStringLiteral(
+        "List1.ADD('Anamnese')\r\n"
+        "List1.ADD('Befund')\r\n"
+        "List1.ADDOBJECT('Diagnose', 'D')\r\n"
+        "List1.INSERT(0, 'Aufnahme')\r\n"
+        "List1.ITEMINDEX = List1.FINDOBJECT('d')\r\n"
+        "Combo1.FILLYEARS('01.01.2022', '31.12.2026', '01.01.2025')\r\n"
+        "Memo1.CLEAR\r\n"
+        "Memo1.ADD('Einträge: ' + IntToStr(List1.ITEMCOUNT))\r\n"
+        "Memo1.ADD('Gewählt: ' + List1.SELECTTEXT)\r\n"
+        "Memo1.ADD('Jahr: ' + IntToStr(Combo1.YEAR))\r\n"
+        "Menu1.MENUITEMS.ADD\r\n"
+        "Menu1.MENUITEM(0).CAPTION = 'Datei'\r\n"
+        "Menu1.MENUITEM(0).ADD\r\n"
+        "Menu1.MENUITEM(0).MENUITEM(0).CAPTION = 'Öffnen'\r\n"
+        "Menu1.MENUITEMS.ADD\r\n"
+        "Menu1.MENUITEM(1).CAPTION = 'Bearbeiten'\r\n"
+        "Label1.CAPTION = 'Menü: ' + Menu1.MENUITEM(0).CAPTION + ' ('"
+        " + Menu1.MENUITEM(0).MENUITEM(0).CAPTION + '), ' + Menu1.MENUITEM(1).CAPTION");
     static_cast<TfrmMDIBericht*>(window.get())->RunInterpreter(nullptr, QStringLiteral("Gallery"), &script, {});
     return window;
 }

@@ -1140,6 +1140,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("userform-events"), GalleryUserFormEvents},
         {QStringLiteral("userformdesign"), GalleryUserFormDesign},
         {QStringLiteral("userform-script"), GalleryUserFormScript},
+        {QStringLiteral("userform-script-kinds"), GalleryUserFormScriptKinds},
     };
 }
 

@@ -14,22 +14,6 @@
 
 namespace korvanta::test {
 
-namespace {
-
-TUserBaseObj* addScriptFixtureControl(TUserControls* Level, TObjType Kind, const char* Name, QRect Bounds) {
-    TUserControl* node = Level->Add();
-    node->SetObjType(Kind);
-    TUserBaseObj* holder = node->O();
-    holder->SetName(AnsiString(Name));
-    holder->SetLeft(Bounds.left());
-    holder->SetTop(Bounds.top());
-    holder->SetWidth(Bounds.width());
-    holder->SetHeight(Bounds.height());
-    return holder;
-}
-
-} // namespace
-
 void TUserFormScriptTest::SetUp() {
     TDesignerTest::SetUp();
     savedRegistryFolder = RegistryFolder;
@@ -44,14 +28,14 @@ void TUserFormScriptTest::SetUp() {
     zwei->SetName(AnsiString("Zwei"));
     zwei->SetID(AnsiString("F2"));
     TUserControls* top = eins->UserControls();
-    addScriptFixtureControl(top, otEdit, "Edit1", QRect(100, 8, 120, 24));
-    addScriptFixtureControl(top, otPanel, "Panel1", QRect(220, 80, 200, 100));
-    addScriptFixtureControl(top->Items(top->Count() - 1)->ChildUserControls(), otEdit, "Edit3",
-                            QRect(8, 8, 80, 24));
-    addScriptFixtureControl(top, otLabel, "Label1", QRect(8, 8, 80, 24));
-    addScriptFixtureControl(top, otScrollBoxEx, "Image1", QRect(8, 200, 100, 100));
-    addScriptFixtureControl(top, otPaintBox, "PaintBox1", QRect(120, 200, 60, 60));
-    addScriptFixtureControl(top, otImageList, "ImageList1", QRect(200, 200, 24, 24));
+    AddHolder(top, otEdit, "Edit1", QRect(100, 8, 120, 24));
+    AddHolder(top, otPanel, "Panel1", QRect(220, 80, 200, 100));
+    AddHolder(top->Items(top->Count() - 1)->ChildUserControls(), otEdit, "Edit3", QRect(8, 8, 80, 24));
+    AddHolder(top, otLabel, "Label1", QRect(8, 8, 80, 24));
+    AddHolder(top, otScrollBoxEx, "Image1", QRect(8, 200, 100, 100));
+    AddHolder(top, otPaintBox, "PaintBox1", QRect(120, 200, 60, 60));
+    AddHolder(top, otImageList, "ImageList1", QRect(200, 200, 24, 24));
+    AddControls(top);
     window = new TfrmMDIBericht(nullptr, eins);
     window->Show();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !window->TimerInitialisize->Enabled(); }, 5000));

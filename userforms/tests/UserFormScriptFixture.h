@@ -13,6 +13,10 @@
 
 #include <memory>
 
+namespace korvanta {
+class TUserControls;
+}
+
 namespace korvanta::test {
 
 // A form list of two ("Eins", which runs, and "Zwei") and the started window of "Eins": Edit1,
@@ -31,6 +35,8 @@ protected:
     static QString GlobalText(const char* Name);
     // The control of that name on the window.
     QObject* Control(const char* Name) const;
+    // Further controls of a test's own, added to the form before its window opens.
+    virtual void AddControls(TUserControls* Top) { Q_UNUSED(Top); }
 
     QTemporaryDir dir;
     QString savedRegistryFolder;
