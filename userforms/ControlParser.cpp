@@ -102,6 +102,10 @@ QObject* controlParserFindComponent(QObject* Window, const QString& Name) {
         if (InterPrUpperCase(component->Name()) == Name)
             return &component->Self();
     }
+    // Grids are no components: they go by their widget's name.
+    for (QObject* grid : Window->findChildren<QObject*>())
+        if (grid->inherits("korvanta::TTvEx") && InterPrUpperCase(grid->objectName()) == Name)
+            return grid;
     return nullptr;
 }
 
@@ -296,6 +300,10 @@ void TControlParser::PropertyExists(QObject* Window, bool& Exists, TAppContr& Re
     if (!kind)
         throw EInterRun(37, {Ref.Name});
     Ref.C = control;
+    if (TvPropertyExists(Ref, Interpreter)) {
+        Exists = true;
+        return;
+    }
     if (GenericPropertyExists(Ref) || (kind->Font.Exists && FontWordExists(Ref))) {
         Exists = true;
         return;
@@ -312,7 +320,8 @@ void TControlParser::GetProperty(QObject* Window, TInterPr& Interpreter, const T
     const TControlParserKindRow* kind = control ? controlParserKindOf(control) : nullptr;
     if (!kind)
         return;
-    if (GetGenericProperty(control, Interpreter, Word, ResultType, Form)) {
+    if (GetTvProperty(control, Interpreter, Word, ResultType) ||
+        GetGenericProperty(control, Interpreter, Word, ResultType, Form)) {
         Exists = true;
         return;
     }
@@ -332,7 +341,7 @@ bool TControlParser::SetProperty(TInterPr& Interpreter, TUserForm* Form, const T
     const TControlParserKindRow* kind = Ref.C ? controlParserKindOf(Ref.C) : nullptr;
     if (!kind)
         return false;
-    if (SetGenericProperty(Interpreter, Ref))
+    if (SetTvProperty(Interpreter, CalcCells, Ref) || SetGenericProperty(Interpreter, Ref))
         return true;
     ControlCore* core = AsControl(Ref.C);
     if (kind->Font.Write && core && SetFontWord(core->Font(), Interpreter, Ref.Prop))

@@ -212,6 +212,7 @@ void TfrmMDIBericht::wireEvents() {
         WMPaint();
     };
     TimerRefreshAutoFill->SetOnTimer([this](QObject*) { TimerRefreshAutoFillTimer(); });
+    wireGridEvents();
     wireDesign();
 }
 
