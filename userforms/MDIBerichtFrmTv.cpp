@@ -6,6 +6,8 @@
 #include "MDIBerichtFrm.h"
 
 #include "DropTargetInfo.h"
+#include "InterCommands.h"
+#include "InterPrEval.h"
 #include "InterPrProcedures.h"
 #include "Program.h"
 #include "ScriptHost.h"

@@ -20,6 +20,7 @@
 
 #include "os/VirtualKey.h"
 #include "text/FormatUtils.h"
+#include "core/Timer.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualTreeColumns.h"
 
