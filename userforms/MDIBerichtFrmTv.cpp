@@ -31,6 +31,7 @@
 #include "text/FormatUtils.h"
 #include "text/StringUtils.h"
 #include "tree/VTHeader.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QCursor>
 
@@ -225,6 +226,14 @@ void TfrmMDIBericht::wireGridEvents() {
     h.OnTvDragDrop = guard(&TfrmMDIBericht::TvDragDrop);
     h.OnTvIncrementalSearch = guard(&TfrmMDIBericht::TvIncrementalSearch);
     h.OnFillTv = guard(&TfrmMDIBericht::TvFillTv);
+    h.OnTvHeaderDragged = [](TVTHeader* Sender, TColumnIndex, int) {
+        Sender->SetMainColumn(Sender->Columns()->GetFirstVisibleColumn());
+    };
+    h.OnTvResize = [](QObject* Sender) {
+        const TMdiTvSite site = mdiTvSite(qobject_cast<TBaseVirtualTree*>(Sender), nullptr);
+        if (mdiTvManual(site))
+            site.Holder->RefreshThumbBitmaps();
+    };
     h.OnTvHeaderMouseDown = [self](TVTHeader* Sender, vcl::TMouseButton Button, vcl::TShiftState, int X, int Y) {
         if (!self || Button != vcl::TMouseButton::mbRight || !self->runMode())
             return;
