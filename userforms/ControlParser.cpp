@@ -102,10 +102,14 @@ QObject* controlParserFindComponent(QObject* Window, const QString& Name) {
         if (InterPrUpperCase(component->Name()) == Name)
             return &component->Self();
     }
-    // Grids are no components: they go by their widget's name.
-    for (QObject* grid : Window->findChildren<QObject*>())
-        if (grid->inherits("korvanta::TTvEx") && InterPrUpperCase(grid->objectName()) == Name)
+    // Grids are no components: they go by the name their holder gave them, else their widget's.
+    for (QObject* grid : Window->findChildren<QObject*>()) {
+        if (!grid->inherits("korvanta::TTvEx"))
+            continue;
+        const QString name = grid->property("Name").toString();
+        if (InterPrUpperCase(name.isEmpty() ? grid->objectName() : name) == Name)
             return grid;
+    }
     return nullptr;
 }
 

@@ -10,6 +10,8 @@
 #include "InterPrEval.h"
 #include "InterPrProcedures.h"
 #include "Program.h"
+#include "InterPrReader.h"
+#include "ScriptRuntime.h"
 #include "ScriptHost.h"
 #include "TvEx.h"
 #include "UserForm.h"
@@ -148,12 +150,16 @@ void mdiTvCompareTexts(TUserColumnFieldType Type, const QString& A, const QStrin
     }
 }
 
+bool MdiTvGlobalAlive(const QString& Name) {
+    return ScriptRuntime().GlobalVariableList.Find(InterPrUpperCase(Name)) != nullptr;
+}
+
 // The global out variable of one event run; not made (and the program not run) while a variable of
 // that name is alive, as in a program that paints the grid it answers for.
 class TMdiTvGlobal {
 public:
     TMdiTvGlobal(const QString& Name, TVariableTyp Typ, const QString& Value)
-        : FName(Name), FMade(!FindGlobalVariable(Name) && AddGlobalVariable(Name, Typ, Value)) {}
+        : FName(Name), FMade(!MdiTvGlobalAlive(Name) && AddGlobalVariable(Name, Typ, Value)) {}
     ~TMdiTvGlobal() {
         if (FMade)
             DeleteGlobalVariable(FName);
@@ -367,7 +373,7 @@ void TfrmMDIBericht::TvGetImageIndex(TBaseVirtualTree* Sender, PVirtualNode Node
         return;
     runControlEvent(site.Tv, "OnGetImageIndex", "ongetimageindex",
                     mdiTvArgs(Column, IndexOfNode(site.Tv, Node), QStringLiteral("GlobImageIndex")));
-    ImageIndex = int(std::lround(StrToFloatDefEx(value.Text(), ImageIndex)));
+    ImageIndex = int(std::lround(GetGlobalVariableNumber(QStringLiteral("GlobImageIndex"))));
 }
 
 // --- painting ---

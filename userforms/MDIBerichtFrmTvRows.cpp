@@ -6,7 +6,9 @@
 
 #include "InterPrProcedures.h"
 #include "Keywords.h"
+#include "InterPrReader.h"
 #include "Program.h"
+#include "ScriptRuntime.h"
 #include "ScriptHost.h"
 #include "TvEx.h"
 #include "UserForm.h"
@@ -83,7 +85,7 @@ QString mdiTvRowsWord(TKeyword Keyword) {
 }
 
 QString mdiTvRowsName(const QObject* Object) {
-    return Object ? Object->property("Name").toString() : QString();
+    return Object ? Object->objectName() : QString();
 }
 
 } // namespace
@@ -101,7 +103,7 @@ bool TfrmMDIBericht::runGridAllowed(TTvEx* Tv, const char* Property, const char*
     if (!runMode() || !TProgram::IsRunable(FindProgramPointerOverProperty(Tv, QString::fromLatin1(Property))))
         return true;
     const QString variable = QStringLiteral("GlobAllowed");
-    if (FindGlobalVariable(variable))
+    if (ScriptRuntime().GlobalVariableList.Find(InterPrUpperCase(variable)))
         return true;
     AddGlobalVariable(variable, vtBool, QStringLiteral("True"));
     runGridProgram(Tv, Property, Command, Args + QStringLiteral(",GlobAllowed"));

@@ -67,13 +67,13 @@ TEST_F(ControlParserTvTest, MembersReadAndWriteThroughTheHolder) {
     } cases[] = {
         {"Tv1.CELL(0, 0).ASFLOAT = 1.5\r\nN = Tv1.CELL(0, 0).ASFLOAT", "N", QStringLiteral("1.5")},
         {"S = Tv1.CELL(1, 2).TEXT + '|' + Tv1.CELL(1, 2).ASSTRING", "S", QStringLiteral("3|3")},
+        {"N = Tv1.SUM(1, 0, 1, 9)", "N", QStringLiteral("6")},
         {"Tv1.CELL(1, 1).ASINTEGER = 6.5\r\nN = Tv1.CELL(1, 1).VALUE", "N", QStringLiteral("6")},
         {"Tv1.CELL(2, 0).ASDATE = '24.12.2026'\r\nS = Tv1.CELL(2, 0).ASDATE", "S", QStringLiteral("24.12.2026")},
         {"Tv1.CELL(2, 1).ASDATE = 'kein Datum'\r\nS = Tv1.CELL(2, 1).TEXT", "S", QStringLiteral("30.12.1899")},
         {"Tv1.CELL(0, 1).FONTBOLD = true\r\nB = Tv1.CELL(0, 1).FONTBOLD", "B", QStringLiteral("1")},
         {"Tv1.ROW(2).KEY = 'K7'\r\nN = Tv1.INDEXOFKEY('K7')", "N", QStringLiteral("2")},
         {"Tv1.ROW(1).BACKCOLOR = 255\r\nN = Tv1.ROW(1).BACKCOLOR", "N", QStringLiteral("255")},
-        {"N = Tv1.SUM(1, 0, 1, 9)", "N", QStringLiteral("6")},
         {"N = Tv1.INDEXOFTEXT(0, 'Z')", "N", QStringLiteral("2")},
         {"N = Tv1.ROWCOUNT + Tv1.COLCOUNT * 10", "N", QStringLiteral("33")},
         {"N = Tv1.HEADER.COLUMNS.COUNT", "N", QStringLiteral("3")},
@@ -151,7 +151,7 @@ TEST_F(ControlParserTvTest, PathsWithoutBracketsOrWithUnknownWordsRaise) {
     for (const auto& c : cases)
         EXPECT_EQ(Run(QString::fromUtf8(c.Source)).Number(), c.Number) << c.Source;
     // An index outside the rows fails in the holder and reaches the script; nothing is written.
-    EXPECT_NE(Run(QStringLiteral("Tv1.ROW(7).BACKCOLOR = 1")).Number(), 0);
+    EXPECT_THROW(Run(QStringLiteral("Tv1.ROW(7).BACKCOLOR = 1")), EListError);
     EXPECT_EQ(holder->UserRows()->Count(), 3);
 }
 

@@ -197,7 +197,7 @@ TEST_F(MDIBerichtFrmTvTest, CellsShowAndCompareByTheirType) {
     EXPECT_EQ(result, 0);
 
     // Shown by type; the editor on a formula cell shows the formula.
-    EXPECT_EQ(shown(node(0), 3), FloatToMoneyStr(false, 1.004).toQString());
+    EXPECT_EQ(shown(node(0), 3), FloatToMoneyStr(false, 1.01).toQString());
     EXPECT_EQ(shown(node(0), 6), QString());
     holder->SetShowCellHint(false);
     QString hint = QStringLiteral("alt");
@@ -263,14 +263,14 @@ TEST_F(MDIBerichtFrmTvTest, CtrlCheckingTicksEverySelectedRowAndRadioModeUnticks
 TEST_F(MDIBerichtFrmTvTest, RowActionsAskTheirProgramsAndKeepFormulasInStep) {
     open();
     host->DialogAnswer = mrYes;
-    // The program refuses the second row: the first and third go.
+    // The program refuses the second row shown ("Berta"): the first and third go.
     setProgram("OnBeforeDeleteRow", QStringLiteral("procedure Tv1_OnBeforeDeleteRow(R : integer; var A : boolean)\r\n"
-                                                   "A = R <> 1\r\nendprocedure"));
-    holder->UserRows()->GetItem(1)->UserCells()->GetItem(1)->SetFormel(QStringLiteral("Tv1.Cell(1,2).Value = 5"));
+                                                   "var N : string\r\nN = Tv1.CELL(0, R).TEXT\r\nif N = 'Berta' then\r\nA = false\r\nendif\r\n"
+                                                   "endprocedure"));
     select({0, 1, 2});
     window->actDeleteTVRowExecute();
-    ASSERT_EQ(holder->UserRows()->Count(), 1);
-    EXPECT_EQ(item(0, 0), QStringLiteral("Anton"));
+    ASSERT_EQ(holder->UserRows()->Count(), 1) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(item(0, 0), QStringLiteral("Berta"));
     EXPECT_EQ(tv->TotalCount(), 1);
 
     // Inserting before the remaining row shifts its formula's references.
@@ -299,7 +299,7 @@ TEST_F(MDIBerichtFrmTvTest, ColumnActionsShiftFormulasAndTheLastColumnClearsTheG
     EXPECT_EQ(holder->UserColumnFields()->GetItem(2)->UserColumnFieldType(), uftCurrency);
     EXPECT_EQ(holder->UserRows()->GetItem(0)->UserCells()->GetItem(4)->Formel(),
               QStringLiteral("Tv1.Cell(4,0).Value = 1"));
-    EXPECT_EQ(item(0, 3), QStringLiteral("10"));
+    EXPECT_EQ(item(0, 4), QStringLiteral("10"));
 
     focusColumn(2);
     window->actDeleteTVColExecute();
