@@ -35,8 +35,6 @@
 #include "tree/VTHeader.h"
 #include "tree/VirtualTreeColumns.h"
 
-#include <QCursor>
-
 #include <cmath>
 
 namespace korvanta {

@@ -20,7 +20,6 @@
 #include "ProgramImageList.h"
 #include "TVJobs.h"
 #include "WordLists.h"
-#include "core/Font.h"
 #include "os/VirtualKey.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
