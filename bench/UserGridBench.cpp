@@ -6,7 +6,7 @@
 // inserts and deletes in a 10 000 x 20 grid of formulas (beside a QRegularExpression rewrite of the
 // same texts), GetCellSum over 1 000 000 cells (beside a loop over the same doubles) and IndexOfText
 // on 100 000 rows (beside building a case-folded QHash of the column and one look-up).
-// The grid of a running user-form window: a visible 50 x 20 grid repainted with an OnGetText
+// The grid of a running user-form window: a 50 x 20 grid painted (grabbed) with an OnGetText
 // program (one run per painted cell) beside the same grid answered from its rows alone, and a typed
 // value that recalculates 1 000 formula cells beside the same typing in the grid without formulas.
 #include "InterCommands.h"
@@ -324,11 +324,11 @@ void BM_UserGridRunRepaint(benchmark::State& State) {
         QElapsedTimer timer;
         program->SetSource(source);
         timer.start();
-        fixture.Tv->viewport()->repaint();
+        benchmark::DoNotOptimize(fixture.Tv->viewport()->grab());
         withProgram += timer.nsecsElapsed() / 1e6;
         program->SetSource(QString());
         timer.restart();
-        fixture.Tv->viewport()->repaint();
+        benchmark::DoNotOptimize(fixture.Tv->viewport()->grab());
         without += timer.nsecsElapsed() / 1e6;
     }
     const double n = double(State.iterations());
