@@ -6,7 +6,15 @@
 // inserts and deletes in a 10 000 x 20 grid of formulas (beside a QRegularExpression rewrite of the
 // same texts), GetCellSum over 1 000 000 cells (beside a loop over the same doubles) and IndexOfText
 // on 100 000 rows (beside building a case-folded QHash of the column and one look-up).
+// The grid of a running user-form window: a 50 x 20 grid painted (grabbed) with an OnGetText
+// program (one run per painted cell) beside the same grid answered from its rows alone, and a typed
+// value that recalculates 1 000 formula cells beside the same typing in the grid without formulas.
+#include "InterCommands.h"
 #include "Keywords.h"
+#include "MDIBerichtFrm.h"
+#include "Program.h"
+#include "UserControls.h"
+#include "UserForm.h"
 #include "TvEx.h"
 #include "forms/CustomForm.h"
 #include "holders/UserTVObjBinding.h"
@@ -262,6 +270,110 @@ void BM_UserGridIndexOfText(benchmark::State& State) {
     State.counters["ratio"] = ours / peer;
 }
 BENCHMARK(BM_UserGridIndexOfText)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A running window with one manual grid "Tv1" of Rows x Cols number cells, 1, 2, 3 ...
+struct UserGridRunFixture {
+    UserGridRunFixture(int Rows, int Cols) {
+        HolderBindings().Register(otTV, std::make_unique<TUserTVObjBinding>());
+        InterCommands().LoadTextFile(QStringLiteral(KORVANTA_SOURCE_DIR "/script/data/Commands.txt"));
+        Form.SetName(AnsiString("Kosten"));
+        Form.SetEditModeEx(false);
+        TUserControl* node = Form.UserControls()->Add();
+        node->SetObjType(otTV);
+        Holder = static_cast<TUserTVObj*>(node->O());
+        Holder->SetName(AnsiString("Tv1"));
+        Holder->SetWidth(Cols * 60 + 40);
+        Holder->SetHeight(Rows * 20 + 60);
+        for (int c = 0; c < Cols; ++c) {
+            TUserColumnField* field = Holder->UserColumnFields()->Add();
+            field->SetName(QStringLiteral("S%1").arg(c));
+            field->SetUserColumnFieldType(uftFloat);
+            field->SetColumnWidht(60);
+        }
+        for (int r = 0; r < Rows; ++r) {
+            TUserCells* cells = Holder->UserRows()->Add()->UserCells();
+            for (int c = 0; c < Cols; ++c) {
+                TUserCell* cell = cells->Add();
+                cell->SetCellType(uftFloat);
+                cell->SetItem(QString::number(r * Cols + c + 1));
+            }
+        }
+        Window = std::make_unique<TfrmMDIBericht>(nullptr, &Form);
+        Window->resize(Holder->Width() + 20, Holder->Height() + 20);
+        Window->Show();
+        Window->TimerInitialisizeTimer();
+        Tv = qobject_cast<TTvEx*>(Holder->GetControl());
+        for (PVirtualNode each = Tv->GetFirst(); each; each = Tv->GetNext(each))
+            Tv->SetNodeHeight(each, 18);
+    }
+
+    TUserForm Form;
+    TUserTVObj* Holder = nullptr;
+    std::unique_ptr<TfrmMDIBericht> Window;
+    TTvEx* Tv = nullptr;
+};
+
+void BM_UserGridRunRepaint(benchmark::State& State) {
+    UserGridRunFixture fixture(50, 20);
+    TProgram* program = fixture.Holder->OnGetText();
+    const QString source = QStringLiteral("procedure Tv1_OnGetText(C : integer; R : integer; var T : string)\r\n"
+                                          "T = T + ' €'\r\nendprocedure");
+    double withProgram = 0;
+    double without = 0;
+    for (auto _ : State) {
+        QElapsedTimer timer;
+        program->SetSource(source);
+        timer.start();
+        benchmark::DoNotOptimize(fixture.Tv->viewport()->grab());
+        withProgram += timer.nsecsElapsed() / 1e6;
+        program->SetSource(QString());
+        timer.restart();
+        benchmark::DoNotOptimize(fixture.Tv->viewport()->grab());
+        without += timer.nsecsElapsed() / 1e6;
+    }
+    const double n = double(State.iterations());
+    State.counters["program_ms"] = withProgram / n;
+    State.counters["rows_ms"] = without / n;
+    State.counters["ratio"] = withProgram / without;
+}
+BENCHMARK(BM_UserGridRunRepaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_UserGridRunRecalculate(benchmark::State& State) {
+    UserGridRunFixture fixture(50, 20);
+    TUserRows* rows = fixture.Holder->UserRows();
+    const auto formulas = [&](bool On) {
+        for (int r = 0; r < 50; ++r)
+            for (int c = 0; c < 20; ++c)
+                rows->GetItem(r)->UserCells()->GetItem(c)->SetFormel(
+                    On ? QStringLiteral("Tv1.Cell(%1,%2).Value = Tv1.Cell(0,0).Value + %3").arg(c).arg(r).arg(r)
+                       : QString());
+    };
+    // The typed cell keeps no formula of its own.
+    const auto type = [&](int Value) {
+        fixture.Window->TvNewText(fixture.Tv, fixture.Tv->GetFirst(), 0, QString::number(Value));
+    };
+    double recalculated = 0;
+    double plain = 0;
+    int value = 0;
+    for (auto _ : State) {
+        formulas(true);
+        QElapsedTimer timer;
+        timer.start();
+        type(++value);
+        recalculated += timer.nsecsElapsed() / 1e6;
+        if (fixture.Holder->GetCellDouble(19, 49) != value + 49)
+            State.SkipWithError("the formulas did not run");
+        formulas(false);
+        timer.restart();
+        type(++value);
+        plain += timer.nsecsElapsed() / 1e6;
+    }
+    const double n = double(State.iterations());
+    State.counters["formulas_ms"] = recalculated / n;
+    State.counters["plain_ms"] = plain / n;
+    State.counters["ratio"] = recalculated / plain;
+}
+BENCHMARK(BM_UserGridRunRecalculate)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace korvanta::bench

@@ -103,6 +103,14 @@ QObject* controlParserFindComponent(QObject* Window, const QString& Name) {
         if (InterPrUpperCase(component->Name()) == Name)
             return &component->Self();
     }
+    // Grids are no components: they go by the name their holder gave them, else their widget's.
+    for (QObject* grid : Window->findChildren<QObject*>()) {
+        if (!grid->inherits("korvanta::TTvEx"))
+            continue;
+        const QString name = grid->property("Name").toString();
+        if (InterPrUpperCase(name.isEmpty() ? grid->objectName() : name) == Name)
+            return grid;
+    }
     return nullptr;
 }
 
@@ -288,7 +296,6 @@ bool controlParserTakesScriptFocus(const QObject* C) {
 } // namespace
 
 void TControlParser::PropertyExists(QObject* Window, bool& Exists, TAppContr& Ref, TInterPr& Interpreter) {
-    Q_UNUSED(Interpreter);
     Exists = false;
     QObject* control = controlParserFindComponent(Window, Ref.Name);
     if (!control)
@@ -297,6 +304,10 @@ void TControlParser::PropertyExists(QObject* Window, bool& Exists, TAppContr& Re
     if (!kind)
         throw EInterRun(37, {Ref.Name});
     Ref.C = control;
+    if (TvPropertyExists(Ref, Interpreter)) {
+        Exists = true;
+        return;
+    }
     if (TControlKindWords::Exists(kind->ClassName, Ref, Interpreter) || GenericPropertyExists(Ref) ||
         (kind->Font.Exists && FontWordExists(Ref))) {
         Exists = true;
@@ -308,13 +319,13 @@ void TControlParser::PropertyExists(QObject* Window, bool& Exists, TAppContr& Re
 void TControlParser::GetProperty(QObject* Window, TInterPr& Interpreter, const TNotifyEvent& MenuClick,
                                  TFuncTyp& ResultType, bool& Exists, TUserForm* Form, const QString& Word,
                                  const QString& Name) {
-    Q_UNUSED(MenuClick);
     Exists = false;
     QObject* control = controlParserFindComponent(Window, Name);
     const TControlParserKindRow* kind = control ? controlParserKindOf(control) : nullptr;
     if (!kind)
         return;
-    if (TControlKindWords::Get(kind->ClassName, control, Interpreter, Word, ResultType, Form, MenuClick) ||
+    if (GetTvProperty(control, Interpreter, Word, ResultType) ||
+        TControlKindWords::Get(kind->ClassName, control, Interpreter, Word, ResultType, Form, MenuClick) ||
         GetGenericProperty(control, Interpreter, Word, ResultType, Form)) {
         Exists = true;
         return;
@@ -329,13 +340,11 @@ void TControlParser::GetProperty(QObject* Window, TInterPr& Interpreter, const T
 
 bool TControlParser::SetProperty(TInterPr& Interpreter, TUserForm* Form, const TNotifyEvent& MenuClick,
                                  const TNotifyEvent& CalcCells, TAppContr& Ref) {
-    Q_UNUSED(Form);
-    Q_UNUSED(MenuClick);
-    Q_UNUSED(CalcCells);
     const TControlParserKindRow* kind = Ref.C ? controlParserKindOf(Ref.C) : nullptr;
     if (!kind)
         return false;
-    if (TControlKindWords::SetLeading(kind->ClassName, Interpreter, Form, Ref) ||
+    if (SetTvProperty(Interpreter, CalcCells, Ref) ||
+        TControlKindWords::SetLeading(kind->ClassName, Interpreter, Form, Ref) ||
         SetGenericProperty(Interpreter, Ref))
         return true;
     ControlCore* core = AsControl(Ref.C);

@@ -53,6 +53,12 @@ public:
     static bool SetProperty(TInterPr& Interpreter, TUserForm* Form, const TNotifyEvent& MenuClick,
                             const TNotifyEvent& CalcCells, TAppContr& Ref);
 
+    // The grid's own words (ControlParserTv.cpp), tested before the shared route; false for a
+    // control that is no grid or a word that is not the grid's.
+    static bool TvPropertyExists(TAppContr& Ref, TInterPr& Interpreter);
+    static bool GetTvProperty(QObject* C, TInterPr& Interpreter, const QString& Word, TFuncTyp& ResultType);
+    static bool SetTvProperty(TInterPr& Interpreter, const TNotifyEvent& CalcCells, TAppContr& Ref);
+
     // The image list of an image-list control, the popup menu of a popup-menu control of that name
     // in Form; null when there is none of that kind.
     static TCustomImageList* FindImageList(const QString& Name, TUserForm* Form);

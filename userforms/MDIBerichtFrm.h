@@ -9,6 +9,7 @@
 #include "forms/CustomForm.h"
 #include "forms/RubberBand.h"
 #include "runtime/NotifyEvent.h"
+#include "tree/VTTypes.h"
 
 #include <QHash>
 #include <QList>
@@ -42,6 +43,8 @@ class TProgram;
 class TTimer;
 class TTvEx;
 class TUserBaseObj;
+class TUserRow;
+class TUserTVObj;
 class TUserControl;
 class TUserControls;
 class TUserForm;
@@ -65,6 +68,9 @@ using TOnCheckValidationRouleFromField =
 using TOnTvKey =
     std::function<void(TUserBaseObj* Holder, QObject* Tv, vcl::TShiftState Shift, std::uint16_t& Key)>;
 using TOnTvKeyPress = std::function<void(TUserBaseObj* Holder, QObject* Tv, QChar& Key)>;
+// A grid question forwarded to the host for the grids it fills: the holder, then the tree event's
+// own parameters.
+template <class... TArgs> using TOnTvForward = std::function<void(TUserTVObj* UserTvObj, TArgs...)>;
 // Every event call, before its program runs (traces).
 using TOnEventCall = std::function<void(const QString& Aufruf, const QString& Anhang)>;
 
@@ -128,6 +134,32 @@ public:
     TOnTvKey OnTvKeyUp;
     TOnTvKeyPress OnTvKeyPress;
     TOnEventCall OnEventCall;
+    // Asked only for grids of filter and account rows, and only while assigned.
+    TOnTvForward<TBaseVirtualTree*, PVirtualNode, TColumnIndex, vt::TVSTTextType, QString&> OnTvGetText;
+    TOnTvForward<TBaseVirtualTree*, PVirtualNode, TColumnIndex, vt::TVTTooltipLineBreakStyle&, QString&>
+        OnTvGetHint;
+    TOnTvForward<TBaseVirtualTree*, PVirtualNode, vt::TVTImageKind, TColumnIndex, bool&, int&> OnTvGetImageIndex;
+    TOnTvForward<TBaseVirtualTree*, TCanvas&, PVirtualNode, TColumnIndex, vt::TVSTTextType> OnTvPaintText;
+    TOnTvForward<TBaseVirtualTree*, TCanvas&, PVirtualNode, TColumnIndex, vt::TVTCellPaintMode, const QRect&,
+                 QRect&>
+        OnTvBeforeCellPaint;
+    TOnTvForward<TBaseVirtualTree*, TCanvas&, PVirtualNode, TColumnIndex, const QRect&> OnTvAfterCellPaint;
+    TOnTvForward<TBaseVirtualTree*, TCanvas&, PVirtualNode, const QRect&> OnTvAfterItemPaint;
+    TOnTvForward<TBaseVirtualTree*, TCanvas&, PVirtualNode, const QRect&, TColor&, TItemEraseAction&>
+        OnTvBeforeItemErase;
+    TOnTvForward<TBaseVirtualTree*, PVirtualNode, PVirtualNode, TColumnIndex, int&> OnTvCompareNodes;
+    TOnTvForward<TBaseVirtualTree*, PVirtualNode, TColumnIndex, bool&> OnTvEditing;
+    TOnTvForward<TBaseVirtualTree*, PVirtualNode, TColumnIndex, const QString&> OnTvNewText;
+    TOnTvForward<TBaseVirtualTree*, PVirtualNode> OnTvChecked;
+    TOnTvForward<TBaseVirtualTree*, PVirtualNode, TColumnIndex> OnTvFocusChanged;
+    TOnTvForward<TVTHeader*, TColumnIndex> OnTvColumnResize;
+    TOnTvForward<TVTHeader*, const TVTHeaderHitInfo&> OnTvHeaderClick;
+    TOnTvForward<TBaseVirtualTree*, PVirtualNode, TColumnIndex, bool&> OnTvDragAllowed;
+    TOnTvForward<TBaseVirtualTree*, QObject*, vcl::TShiftState, vt::TDragState, QPoint, vt::TDropMode, int&, bool&>
+        OnTvDragOver;
+    TOnTvForward<TBaseVirtualTree*, QObject*, const QMimeData*, const QStringList&, vcl::TShiftState, QPoint, int&,
+                 vt::TDropMode>
+        OnTvDragDrop;
 
     // Makes the window the active user-form window (focus when visible, mark cleared).
     static void SetFrameToActive(TfrmMDIBericht* frmMDIBericht);
@@ -403,6 +435,76 @@ public:
     void PWinContrDragDrop(QObject* Sender, QObject* Source, int X, int Y);
     void InfoRegieOverNewObject();
 
+    // --- grids at run time (MDIBerichtFrmTv.cpp) ---
+    // The tree handlers of every grid: a manual grid is answered from its holder's rows (the node's
+    // row, never its position), grids of filter and account rows through the OnTv events, grids of
+    // address rows not at all; then the grid's own program where the table of events names one.
+    void TvGetText(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType TextType,
+                   QString& CellText);
+    void TvGetHint(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
+                   vt::TVTTooltipLineBreakStyle& LineBreakStyle, QString& HintText);
+    void TvGetImageIndex(TBaseVirtualTree* Sender, PVirtualNode Node, vt::TVTImageKind Kind, TColumnIndex Column,
+                         bool& Ghosted, int& ImageIndex);
+    void TvBeforeCellPaint(TBaseVirtualTree* Sender, TCanvas& TargetCanvas, PVirtualNode Node, TColumnIndex Column,
+                           vt::TVTCellPaintMode CellPaintMode, const QRect& CellRect, QRect& ContentRect);
+    void TvPaintText(TBaseVirtualTree* Sender, TCanvas& TargetCanvas, PVirtualNode Node, TColumnIndex Column,
+                     vt::TVSTTextType TextType);
+    void TvAfterCellPaint(TBaseVirtualTree* Sender, TCanvas& TargetCanvas, PVirtualNode Node, TColumnIndex Column,
+                          const QRect& CellRect);
+    void TvCompareNodes(TBaseVirtualTree* Sender, PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column,
+                        int& Result);
+    void TvEditing(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, bool& Allowed);
+    // With Ctrl held the text goes into the same column of every selected row; then the grid
+    // recalculates.
+    void TvNewText(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, const QString& NewText);
+    void TvChecked(TBaseVirtualTree* Sender, PVirtualNode Node);
+    void TvFocusChanged(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column);
+    void TvFocusChanging(TBaseVirtualTree* Sender, PVirtualNode OldNode, PVirtualNode NewNode,
+                         TColumnIndex OldColumn, TColumnIndex NewColumn, bool& Allowed);
+    void TvHeaderClick(TVTHeader* Sender, const TVTHeaderHitInfo& HitInfo);
+    void TvColumnResize(TVTHeader* Sender, TColumnIndex Column);
+    void TvDragAllowed(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, bool& Allowed);
+    void TvDragOver(TBaseVirtualTree* Sender, QObject* Source, vcl::TShiftState Shift, vt::TDragState State,
+                    QPoint Pt, vt::TDropMode Mode, int& Effect, bool& Accept);
+    // A file from outside records where it fell (DropTargetInfo); a grid dropped on a manual grid
+    // moves its cells or writes formulas (DragDropTvToTv).
+    void TvDragDrop(TBaseVirtualTree* Sender, QObject* Source, const QMimeData* DataObject,
+                    const QStringList& Formats, vcl::TShiftState Shift, QPoint Pt, int& Effect, vt::TDropMode Mode);
+    void TvIncrementalSearch(TBaseVirtualTree* Sender, PVirtualNode Node, const QString& SearchText, int& Result);
+    // Grouping by Column on, or off when it is the group column already; the tree is refilled.
+    void ToggleGroupColumn(TUserTVObj* UserTvObj, TTvEx* Tv, TColumnIndex Column);
+    // The grid refills from its model (manual grids) after grouping changed.
+    void TvFillTv(TBaseVirtualTree* Sender, TColumnIndex Column);
+    // Ctrl+Alt+G: grouping by the focused column of the active grid.
+    void actStrgAltGExecute();
+    // The holder's OnNewText program decides on (and may change) a typed text; true accepts.
+    bool OnInterPrTvNewText(TUserTVObj* UserTvObj, int Col, int Row, QString& NewText);
+    // The pick list of a script cell: what the holder's OnOpenDropDownList program leaves.
+    void OnOpenDropDownList(TUserTVObj* UserTvObj, int Col, QString& List, int Row);
+
+    // --- grid rows, columns and formulas (MDIBerichtFrmTvRows.cpp) ---
+    // Each acts on the active grid (the focused one) when it is manual-capable, has a holder and is
+    // not grouped; the before-programs decide through GlobAllowed.
+    void actNewTVRowExecute();
+    void actInsertTVRowExecute();
+    void actDeleteTVRowExecute();
+    void actNewTVColExecute();
+    void actInsertTVColExecute();
+    void actDeleteTVColExecute();
+    // The formula editor of the application hub on the focused cell; unassigned, nothing changes.
+    void actEditTVCellFormelExecute();
+    void actHideSumNodeExecute();
+    void actAllowReceiptsAndExpensesExecute();
+    void actShowIconsExecute();
+    void actFixedColumnExecute();
+    // Every formula of a manual grid once, in tree order, as a program of the form.
+    void CalcCells(TUserTVObj* UserTvObj);
+    // Cells of Source dropped at Pt on Target: Ctrl or Shift write an adding or subtracting formula,
+    // no key moves the selected cells within one grid.
+    void DragDropTvToTv(TTvEx* Source, TTvEx* Target, QPoint Pt);
+    // The grid the row and column actions act on; none when it is grouped or has no holder.
+    TTvEx* ActiveGrid() const;
+
 private:
     void FormCreate();
     void FormShow();
@@ -467,6 +569,13 @@ private:
     void copyGridCells();
     void pasteGridCells();
     TTvEx* focusedGrid() const;
+    void wireGridEvents();
+    void connectGridHolder(TUserTVObj& UserTvObj);
+    bool runGridProgram(TTvEx* Tv, const char* Property, const char* Command, const QString& Args);
+    // A before-program of a row or column change; true when it allows (or there is none).
+    bool runGridAllowed(TTvEx* Tv, const char* Property, const char* Command, const QString& Args);
+    void applyCellText(TUserTVObj& Holder, TUserRow* Row, TColumnIndex Column, const QString& Text);
+    void gridChanged(TTvEx* Tv);
 
     // Where each control stood at the last press: the group move's origin.
     struct TDesignStart {

@@ -243,6 +243,8 @@ void TfrmMDIBericht::createUserControl(TUserControl& Item, QObject* Parent) {
         control->setProperty("EditMode", FBericht->EditMode());
     if (auto* tree = qobject_cast<TTvEx*>(control))
         SetTvPopupMenu(tree, PopupMenu1);
+    if (auto* grid = qobject_cast<TUserTVObj*>(holder))
+        connectGridHolder(*grid);
     holder->CopySelfToControl();
     createChildren(Item, holder->GetControl());
 }

@@ -82,8 +82,12 @@ QString mdiEventsNumber(double Value) {
     return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
 }
 
+// A grid, no component, goes by its widget's name.
 QString mdiEventsName(const QObject* Object) {
-    return Object ? Object->property("Name").toString() : QString();
+    if (!Object)
+        return QString();
+    const QString name = Object->property("Name").toString();
+    return name.isEmpty() ? Object->objectName() : name;
 }
 
 QString mdiEventsQuoted(const QString& Text) {
@@ -212,6 +216,7 @@ void TfrmMDIBericht::wireEvents() {
         WMPaint();
     };
     TimerRefreshAutoFill->SetOnTimer([this](QObject*) { TimerRefreshAutoFillTimer(); });
+    wireGridEvents();
     wireDesign();
 }
 

@@ -30,6 +30,7 @@
 #include "TabSheetEx.h"
 #include "TvEx.h"
 #include "designer/ControlHandler.h"
+#include "holders/UserTVObj.h"
 #include "inputs/BitBtnEx.h"
 #include "inputs/CheckBoxEx.h"
 #include "inputs/CurrencyEx.h"
@@ -539,7 +540,11 @@ bool TfrmMDIBericht::InterPrSetFormProperty(PInterPr P, const QString& Wort, TAp
             if (self)
                 self->PWinContrMenuItemClick(Sender);
         };
-        return TControlParser::SetProperty(I, FBericht, menuClick, {}, AWC);
+        const TNotifyEvent calcCells = [self = QPointer<TfrmMDIBericht>(this)](QObject* Sender) {
+            if (self)
+                self->CalcCells(qobject_cast<TUserTVObj*>(Sender));
+        };
+        return TControlParser::SetProperty(I, FBericht, menuClick, calcCells, AWC);
     }
     return setFrameMember(I, AWC);
 }

@@ -12,6 +12,7 @@
 #include "GaugeEx.h"
 #include "GroupBoxEx.h"
 #include "GuiScriptHost.h"
+#include "MDIBerichtFrm.h"
 #include "NonVisibleActionListComponentHelper.h"
 #include "NonVisibleImageListComponentHelper.h"
 #include "NonVisiblePopupMenuComponentHelper.h"
@@ -29,6 +30,7 @@
 #include "TvEx.h"
 #include "TvHistoryButton.h"
 #include "UserControlDesign.h"
+#include "UserControls.h"
 #include "UserForm.h"
 #include "UserFormsEventHandler.h"
 #include "VirtualStringTreeRegistry.h"
@@ -98,7 +100,9 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStringList>
@@ -712,6 +716,93 @@ std::unique_ptr<QWidget> GalleryUserGrid() {
     return form;
 }
 
+// A grid of a running user-form window, answered by the window from its rows: grouped by
+// "Bereich", a coloured row, a red and a bold cell, bordered sums, a picture cell and the money and
+// number columns shown by their type.
+std::unique_ptr<QWidget> GalleryUserGridRun() {
+    HolderBindings().Register(otTV, std::make_unique<TUserTVObjBinding>());
+    auto* form = new TUserForm;
+    form->SetName(AnsiString("Kosten"));
+    form->SetCaption(QStringLiteral("usergridrun"));
+    form->SetWidth(560);
+    form->SetHeight(300);
+    form->SetEditModeEx(false);
+    TUserControl* node = form->UserControls()->Add();
+    node->SetObjType(otTV);
+    auto* holder = static_cast<TUserTVObj*>(node->O());
+    holder->SetName(AnsiString("Tv1"));
+    holder->SetLeft(8);
+    holder->SetTop(8);
+    holder->SetWidth(536);
+    holder->SetHeight(250);
+    holder->SetHeaderVisible(true);
+    holder->SetShowHorzGridLines(true);
+    holder->SetShowVertGridLines(true);
+    const struct {
+        const char* Name;
+        TUserColumnFieldType Type;
+        int Width;
+    } columns[] = {{"Leistung", uftString, 160},
+                   {"Bereich", uftString, 90},
+                   {"Anzahl", uftInteger, 60},
+                   {"Betrag", uftCurrency, 100},
+                   {"Bild", uftBitmap, 100}};
+    for (const auto& c : columns) {
+        TUserColumnField* field = holder->UserColumnFields()->Add();
+        field->SetName(QString::fromUtf8(c.Name));
+        field->SetUserColumnFieldType(c.Type);
+        field->SetColumnWidht(c.Width);
+        field->SetColumnPosition(holder->UserColumnFields()->Count() - 1);
+    }
+    // A small picture for the picture cell, written where the gallery keeps its files.
+    const QString picture = QDir(GalleryProgramFolder(QStringLiteral("usergridrun"))).filePath(QStringLiteral("Roentgen.png"));
+    QImage image(64, 40, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 64, 40);
+    gradient.setColorAt(0, QColor(30, 30, 60));
+    gradient.setColorAt(1, QColor(200, 220, 255));
+    painter.fillRect(image.rect(), gradient);
+    painter.end();
+    image.save(picture);
+    const char* rows[][5] = {{"Blutbild klein", "Labor", "1", "12,5", ""},
+                             {"Röntgen Thorax", "Röntgen", "2", "48", ""},
+                             {"Kreatinin", "Labor", "3", "4,75", ""},
+                             {"Sonographie", "Röntgen", "1", "31,2", ""}};
+    for (const auto& row : rows) {
+        TUserCells* cells = holder->UserRows()->Add()->UserCells();
+        for (const char* text : row) {
+            TUserCell* cell = cells->Add();
+            holder->CopyUserCellPropertiesFromUserColumnFields(cell);
+            cell->SetItem(QString::fromUtf8(text));
+        }
+    }
+    TUserRows* model = holder->UserRows();
+    model->GetItem(1)->SetBackColor(int(TColor(0xE0F0FF)));
+    model->GetItem(1)->UserCells()->GetItem(4)->SetItem(picture);
+    model->GetItem(2)->UserCells()->GetItem(3)->SetColor(int(clRed));
+    model->GetItem(2)->UserCells()->GetItem(0)->SetFontStyle(vcl::TFontStyle::fsBold);
+    model->GetItem(0)->UserCells()->GetItem(3)->SetBackColor(int(TColor(0xC0FFC0)));
+    for (int r : {0, 3}) {
+        TUserCell* sum = model->GetItem(r)->UserCells()->GetItem(3);
+        sum->SetBorderLines(TBorderLines(TBorderLine::lsTop) | TBorderLine::lsBottom);
+        sum->SetBorderLineColor(int(clNavy));
+        sum->SetBorderLineWidth(2);
+    }
+    auto window = std::make_unique<TfrmMDIBericht>(nullptr, form);
+    form->setParent(window.get());
+    window->Show();
+    window->TimerInitialisizeTimer();
+    auto* tv = qobject_cast<TTvEx*>(holder->GetControl());
+    tv->SetDefaultNodeHeight(24);
+    for (PVirtualNode each = tv->GetFirst(); each; each = tv->GetNext(each))
+        tv->SetNodeHeight(each, 24);
+    window->ToggleGroupColumn(holder, tv, 1);
+    for (PVirtualNode each = tv->GetFirst(); each; each = tv->GetNext(each))
+        if (TTvDefaultRecord* record = TUserTVObjBinding::NodeRecord(tv, each); record && record->Row == model->GetItem(1))
+            tv->SetNodeHeight(each, 56);
+    return window;
+}
+
 // The program's 16-pixel pictures, which the placeholders draw, as the client's start loads them
 // and its display host hands them out.
 void userFormsGalleryApplicationImages() {
@@ -1135,6 +1226,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("userlists"), GalleryUserLists},
         {QStringLiteral("userbars"), GalleryUserBars},
         {QStringLiteral("usergrid"), GalleryUserGrid},
+        {QStringLiteral("usergridrun"), GalleryUserGridRun},
         {QStringLiteral("userchart"), GalleryUserChart},
         {QStringLiteral("userform"), GalleryUserForm},
         {QStringLiteral("userform-events"), GalleryUserFormEvents},

@@ -314,6 +314,8 @@ void TUserTVObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject& Control
     if (!tv)
         return;
     TUserTVObj& holder = userTVObjOf(Holder);
+    // The grid is no component: scripts and event calls know it by its widget's name.
+    tv->setObjectName(holder.Name().toQString());
     tv->setGeometry(holder.Left(), holder.Top(), holder.Width(), holder.Height());
     tv->setEnabled(holder.Enabled());
     tv->setVisible(holder.Visible());

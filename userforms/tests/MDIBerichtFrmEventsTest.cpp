@@ -518,7 +518,6 @@ TEST_F(MDIBerichtFrmEventsTest, TheRefreshRunsAutoFillAndRecalculatesGrids) {
     manual->AutoFill()->aProgram()->SetSource(QStringLiteral("var b : integer"));
     manual->AutoFill()->SetAutoCalc(false);
     int recalculated = 0;
-    static_cast<TUserTVObj*>(tv)->OnCalcCells = [&](TUserTVObj*) { ++recalculated; };
     userForm.OnAfterOpenWindow()->SetSource(
         QStringLiteral("procedure Befund_OnAfterOpenWindow()\r\nendprocedure"));
     userForm.OnAfterOpenWindow()->SetActivate(false);
@@ -528,20 +527,25 @@ TEST_F(MDIBerichtFrmEventsTest, TheRefreshRunsAutoFillAndRecalculatesGrids) {
     EXPECT_EQ(window->TimerRefreshAutoFill->Interval(), 100);
     ASSERT_EQ(calls.size(), 1u) << "switched off, it runs for its source";
     EXPECT_EQ(calls[0].Anhang, QStringLiteral("\r\nBefund_OnAfterOpenWindow"));
-    EXPECT_EQ(recalculated, 1);
     EXPECT_TRUE(edit1->AutoFill()->aProgram()->Activate()) << "switched on at the start";
+    // The window's recalculation, counted from here on.
+    auto* grid = static_cast<TUserTVObj*>(tv);
+    grid->OnCalcCells = [&recalculated, calc = grid->OnCalcCells](TUserTVObj* Holder) {
+        ++recalculated;
+        calc(Holder);
+    };
 
     // AutoCalc only: the run of the one program shows as its prepared instance. The refresh with
     // an empty OnRefresh refreshes all the same.
     calls.clear();
     window->RefreshUserForm();
-    EXPECT_EQ(recalculated, 2);
+    EXPECT_EQ(recalculated, 1);
     EXPECT_TRUE(calls.empty());
     // Shift held: no auto-fill program, the grids still recalculate.
     edit1->AutoFill()->aProgram()->SetSource(QStringLiteral("unbekanntesWort"));
     host->HeldKeys = {VK_SHIFT};
     window->RefreshAutoFill();
-    EXPECT_EQ(recalculated, 3);
+    EXPECT_EQ(recalculated, 2);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     host->HeldKeys.clear();
     window->RefreshAutoFill();
