@@ -132,11 +132,34 @@ void BindControlObj(TReportControlObj* ControlObj, QObject*, bool ChangeFont, QO
 
 TRect ReportControlRect(QObject* WinControl) {
     const ControlCore* control = AsControl(WinControl);
-    if (!control)
+    const auto* widget = qobject_cast<const QWidget*>(WinControl);
+    if (!control && !widget)
         return {};
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    const ControlCore* parent = nullptr;
+    if (control) {
+        left = control->Left();
+        top = control->Top();
+        width = control->Width();
+        height = control->Height();
+        parent = control->Parent();
+    } else {
+        // A widget outside the control layer (the tree grid): its place in the nearest control,
+        // which, like a control's Left, is less the scroll position of that control.
+        for (const QWidget* w = widget->parentWidget(); w && !parent; w = w->parentWidget())
+            parent = AsControl(w);
+        const QPoint place = parent ? widget->mapTo(&parent->Widget(), QPoint()) : widget->pos();
+        left = place.x();
+        top = place.y();
+        width = widget->width();
+        height = widget->height();
+    }
     int x = 0;
     int y = 0;
-    for (const ControlCore* parent = control->Parent(); parent; parent = parent->Parent()) {
+    for (; parent; parent = parent->Parent()) {
         if (qobject_cast<const TScrollBox*>(&parent->Self())) {
             x += parent->ScrollOffset().x();
             y += parent->ScrollOffset().y();
@@ -146,10 +169,6 @@ TRect ReportControlRect(QObject* WinControl) {
             y += parent->Top();
         }
     }
-    int left = control->Left();
-    int top = control->Top();
-    int width = control->Width();
-    int height = control->Height();
     if (WinControl->inherits("korvanta::TScrollBoxEx")) {
         const auto* image = qobject_cast<TImage*>(PropManager().GetClass(WinControl, QStringLiteral("Image")));
         if (image && image->Picture() && !image->Picture()->Empty()) {

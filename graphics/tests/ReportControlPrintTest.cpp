@@ -12,6 +12,7 @@
 #include "os/ShellManager.h"
 #include "runtime/ObjectRegistry.h"
 #include "text/DateUtils.h"
+#include "tree/VirtualStringTree.h"
 #include "widgets/CheckBox.h"
 #include "widgets/ComboBox.h"
 #include "widgets/CustomEdit.h"
@@ -211,6 +212,14 @@ TEST_F(ReportControlPrint, PlaceAddsParentsAndScrollPositions) {
     EXPECT_EQ(r.Top, k::ZoomCoordinate((y + 13) * 2.6));
     EXPECT_EQ(r.Right - r.Left, 260);
     EXPECT_EQ(r.Bottom - r.Top, k::ZoomCoordinate(21 * 2.6));
+
+    // A grid is no control of the layer: its place in the panel counts the same way.
+    k::TVirtualStringTree grid(&panel->ClientWidget());
+    grid.setGeometry(3, 4, 120, 80);
+    const TRect placed = g::ReportControlRect(&grid);
+    EXPECT_EQ(placed.Left, k::ZoomCoordinate((x + 3) * 2.6));
+    EXPECT_EQ(placed.Top, k::ZoomCoordinate((y + 4) * 2.6));
+    EXPECT_EQ(placed.Right - placed.Left, 312);
 }
 
 TEST_F(ReportControlPrint, CreateControlObjWithAndWithoutForm) {
