@@ -1,6 +1,7 @@
 // Form-control objects of print templates: the controls' values as text, the look and place an
 // object takes from its control, and what each kind of control prints (texts recorded through the
 // drawing hook, check boxes probed in an image at one pixel per 0.1 mm).
+#include "Chart.h"
 #include "GraficObjDraw.h"
 #include "ReportControlPrint.h"
 #include "Reports.h"
@@ -323,6 +324,23 @@ TEST_F(ReportControlPrint, CheckBoxWithoutCaptionPrintsOnlyItsBoxAndTick) {
     Begin();
     report->PrintControl(obj, r, report);
     EXPECT_LT(DarkPixels(10, 10, 200, 110), box);
+}
+
+TEST_F(ReportControlPrint, ChartIsPaintedStretchedIntoItsRectangle) {
+    auto* chart = Make<g::TChart>();
+    chart->SetBounds(0, 0, 100, 50);
+    chart->SetColor(0x0000FF00);
+    chart->SetBackColor(0x0000FF00);
+    Begin();
+    TRect r{50, 60, 450, 260};
+    report->PrintControl(obj, r, report);
+    End();
+    EXPECT_TRUE(drawn.isEmpty());
+    const QColor inside = image.pixelColor(250, 160);
+    EXPECT_GT(inside.green(), 200);
+    EXPECT_LT(inside.red(), 100);
+    EXPECT_EQ(image.pixelColor(30, 160), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(470, 160), QColor(Qt::white));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // A tree grid printed by a form-control object: the rows and cells a print gives (recorded through
 // the cell hook with their page), the flow over pages, and pixels of images and user-cell lines.
 #include "GraficObjDraw.h"
+#include "PdfPages.h"
+#include "PrintTarget.h"
+#include "ReportPrintJob.h"
 #include "ReportGridRows.h"
 #include "Reports.h"
 
@@ -12,6 +15,9 @@
 #include "tree/VirtualStringTree.h"
 
 #include <QPainter>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -312,6 +318,47 @@ TEST_F(ReportGridPrint, AnImageInOneRowShiftsTheColumnsLaterTexts) {
     ASSERT_GT(plain, 0);
     EXPECT_EQ(shifted - plain, int(16 * 2.6) + 3);
     EXPECT_EQ(textLeft(0), plain);
+}
+
+// Printed through a QPrinter into a PDF: the rows flow onto a second sheet, which begins with the
+// header again; the texts are read back from the file.
+TEST_F(ReportGridPrint, PdfOfAGridOverTwoPages) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Tabelle.pdf");
+    const auto savedFactory = g::ReportPrintTargetFactory();
+    g::ReportPrintTargetFactory() = [&file](const QString&) {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(file);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        printer->setFullPage(true);
+        return std::make_unique<k::TPrinterPrintTarget>(std::move(printer));
+    };
+    MakeTree(80);
+    reports.OnDrawControlCell = nullptr;
+    reports.PrintReportToPrinter(0, nullptr, 1, 99999, "");
+    g::ReportPrintTargetFactory() = savedFactory;
+    const auto page = [&file](int Number) {
+        QStringList lines;
+        for (const QString& line : k::test::RunTool("pdftotext", {"-f", QString::number(Number), "-l",
+                                                                  QString::number(Number), "-layout", file, "-"})
+                                       .split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                lines << line;
+        return lines;
+    };
+    const QStringList one = page(1);
+    const QStringList two = page(2);
+    ASSERT_FALSE(one.isEmpty());
+    ASSERT_FALSE(two.isEmpty());
+    EXPECT_EQ(one.first().simplified(), QStringLiteral("A B"));
+    EXPECT_EQ(one.last().simplified(), QStringLiteral("r54c0 r54c1"));
+    EXPECT_EQ(two.first().simplified(), QStringLiteral("A B"));
+    EXPECT_EQ(two.value(1).simplified(), QStringLiteral("r55c0 r55c1"));
+    EXPECT_EQ(two.last().simplified(), QStringLiteral("r79c0 r79c1"));
+    EXPECT_TRUE(page(3).isEmpty());
 }
 
 } // namespace
