@@ -662,8 +662,9 @@ std::unique_ptr<QWidget> GalleryFormControlPrint() {
         Text = QString::fromUtf8(labValues[Sender->AbsoluteIndex(Node)][Column]);
     };
     GalleryChart(*form, {20, 300, 440, 220}, 0, false);
-    auto* chart = qobject_cast<graphics::TChart*>(&AsComponent(form.get())->Components(
-        AsComponent(form.get())->ComponentCount() - 1)->Self());
+    graphics::TChart* chart = nullptr;
+    for (int i = 0; i < form->ComponentCount() && !chart; ++i)
+        chart = qobject_cast<graphics::TChart*>(&form->Components(i)->Self());
 
     g::TReports reports;
     g::TReport* report = reports.Add();
