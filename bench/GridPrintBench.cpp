@@ -1,6 +1,7 @@
 // A tree grid of 50 000 rows and eight columns printed to PDF by a print template's form-control
 // object (the rows flowing over about 470 pages), beside a QTextDocument table of the same cells
-// printed to PDF, in the same run: ours_ms, plain_ms, their ratio, pages and file sizes. Offscreen.
+// printed to PDF, in the same run: ours_ms, plain_ms, their ratio, our pages and both file sizes.
+// Offscreen.
 #include "GraficObjDraw.h"
 #include "PrintTarget.h"
 #include "ReportPrintJob.h"
@@ -72,7 +73,7 @@ void GridPrintBenchSetUp(g::TReports& Reports, korvanta::TVirtualStringTree& Tre
     };
 }
 
-int GridPrintBenchPlain(const QString& FileName) {
+void GridPrintBenchPlain(const QString& FileName) {
     QTextDocument document;
     QTextCursor cursor(&document);
     QTextTable* table = cursor.insertTable(GridPrintBenchRows + 1, GridPrintBenchColumns);
@@ -83,7 +84,6 @@ int GridPrintBenchPlain(const QString& FileName) {
             table->cellAt(row + 1, column).firstCursorPosition().insertText(GridPrintBenchText(row, column));
     const std::unique_ptr<QPrinter> printer = GridPrintBenchPrinter(FileName);
     document.print(printer.get());
-    return document.pageCount();
 }
 
 void BM_GridPrint(benchmark::State& State) {
@@ -95,10 +95,9 @@ void BM_GridPrint(benchmark::State& State) {
     GridPrintBenchClock::duration oursTime{};
     GridPrintBenchClock::duration plainTime{};
     int pages = 0;
-    int plainPages = 0;
     for (auto _ : State) {
         const GridPrintBenchClock::time_point start = GridPrintBenchClock::now();
-        plainPages = GridPrintBenchPlain(plain);
+        GridPrintBenchPlain(plain);
         plainTime += GridPrintBenchClock::now() - start;
         g::TReports reports;
         korvanta::TVirtualStringTree tree;
@@ -114,7 +113,6 @@ void BM_GridPrint(benchmark::State& State) {
         return std::chrono::duration<double, std::milli>(Duration).count() / iterations;
     };
     State.counters["pages"] = pages;
-    State.counters["plain_pages"] = plainPages;
     State.counters["ours_ms"] = milliseconds(oursTime);
     State.counters["plain_ms"] = milliseconds(plainTime);
     State.counters["ratio"] = milliseconds(oursTime) / milliseconds(plainTime);
