@@ -48,7 +48,7 @@ bool ReportControlIsTextKind(QObject* Control) {
 }
 
 bool ReportControlIsCurrency(const QObject* Control) {
-    return Control->inherits("korvanta::TCurrencyEx");
+    return Control->inherits("korvanta::userforms::TCurrencyEx");
 }
 
 TStrings* ReportControlItems(QObject* Control) {

@@ -69,11 +69,11 @@ TEST_F(TvExReportRowsTest, UserCellsOfAGridWithoutDataSource) {
 }
 
 TEST_F(TvExReportRowsTest, CurrencyAndSpinEditValuesAsText) {
-    auto* currency = new TCurrencyEx(&form);
+    auto* currency = new userforms::TCurrencyEx(&form);
     currency->SetValue(1234.5);
     EXPECT_EQ(graphics::GetDisplayText(currency).toQString(), currency->AmountText());
     for (const QChar c : currency->AmountText())
-        EXPECT_TRUE(QStringLiteral("0123456789,.+-").contains(c)) << c.unicode();
+        EXPECT_TRUE(QStringLiteral("0123456789,.+-").contains(c)) << int(c.unicode());
     graphics::SetDisplayText(currency, "12,5");
     EXPECT_DOUBLE_EQ(currency->Value(), 12.5);
 
