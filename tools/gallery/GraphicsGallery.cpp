@@ -490,6 +490,29 @@ std::unique_ptr<QWidget> GalleryPrintLayoutPage() {
     return form;
 }
 
+// The preview of a template's first page: A4 at 0.3 pixels per 0.1 mm; the design frames land on
+// the same page.
+QImage GalleryTemplatePreview(graphics::TReport& Report) {
+    QImage image(630, 891, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3000);
+    image.setDotsPerMeterY(3000);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    TCanvas canvas;
+    canvas.SetPainter(&painter);
+    const std::uint32_t dc = ObjectRegistry().IdOf(&canvas);
+    graphics::TReports* reports = Report.Reports();
+    const auto savedPageDC = reports->OnGetPageDC;
+    reports->OnGetPageDC = [dc](graphics::TReport*, quintptr&, std::uint32_t& Dc, int) { Dc = dc; };
+    Report.PrintReport(0, dc);
+    reports->OnGetPageDC = savedPageDC;
+    canvas.SetPainter(nullptr);
+    painter.end();
+    return image;
+}
+
 // A print template's preview page with every object kind: head row with the practice's name, a
 // framed and filled title, a variable, a picture, a line, a rounded rectangle, a circle, a
 // repeater of three findings, a framed empty line, a page feed (its red dotted frame) and the page
@@ -601,22 +624,7 @@ std::unique_ptr<QWidget> GalleryPrintTemplate() {
     page->SetBeforeCaption("Seite ");
     page->Font()->SetSize(35);
 
-    // A4 at 0.3 pixels per 0.1 mm.
-    QImage image(630, 891, QImage::Format_RGB32);
-    image.setDotsPerMeterX(3000);
-    image.setDotsPerMeterY(3000);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    TCanvas canvas;
-    canvas.SetPainter(&painter);
-    const std::uint32_t dc = ObjectRegistry().IdOf(&canvas);
-    reports.OnGetPageDC = [dc](g::TReport*, quintptr&, std::uint32_t& Dc, int) { Dc = dc; };
-    report->PrintReport(0, dc);
-    canvas.SetPainter(nullptr);
-    painter.end();
-    view->Bitmap()->SetImage(image);
+    view->Bitmap()->SetImage(GalleryTemplatePreview(*report));
     GalleryPlace<TLabel>(*form, *form, {10, 8, 640, 16},
                          QStringLiteral("Druckvorlage: Vorschau von Seite 1 von %1, der Kreis markiert")
                              .arg(report->MaxShowPage));
@@ -697,19 +705,7 @@ std::unique_ptr<QWidget> GalleryFormControlPrint() {
 
     auto* view = GalleryPlace<TImgView32>(*form, *form, {480, 30, 640, 891});
     view->SetColor(clAppWorkSpace);
-    QImage image(630, 891, QImage::Format_RGB32);
-    image.setDotsPerMeterX(3000);
-    image.setDotsPerMeterY(3000);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    TCanvas canvas;
-    canvas.SetPainter(&painter);
-    report->PrintReport(0, ObjectRegistry().IdOf(&canvas));
-    canvas.SetPainter(nullptr);
-    painter.end();
-    view->Bitmap()->SetImage(image);
+    view->Bitmap()->SetImage(GalleryTemplatePreview(*report));
     GalleryPlace<TLabel>(*form, *form, {480, 8, 640, 16},
                          QStringLiteral("Druckvorlage: Formularobjekte zu Feld, Kontrollkästchen, Tabelle und Grafik"));
     return form;
