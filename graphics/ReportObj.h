@@ -10,6 +10,8 @@
 
 #include "drawing/GraficUtils.h"
 
+#include <QPointer>
+
 #include <array>
 #include <memory>
 
@@ -384,8 +386,8 @@ public:
     TFontAttrsEx* Font() const { return FFont; }
     TObjectBorder* Border() const { return FBorder; }
 
-    // Run-time state of printing, not stored.
-    QObject* Control = nullptr;
+    // Run-time state of printing, not stored. A control freed meanwhile reads as none.
+    QPointer<QObject> Control;
     QObject* Form = nullptr;
     AnsiString FormName;
     bool IsInit = false;

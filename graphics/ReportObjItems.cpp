@@ -72,4 +72,13 @@ void TReportObjItems::ClearSelection() {
             obj->Selected = false;
 }
 
+void TReportObjItems::Move(int From, int To) {
+    if (From == To || From < 0 || To < 0 || From >= Count() || To >= Count())
+        return;
+    QList<TStreamableCollectionItem*> items = TakeItems();
+    items.move(From, To);
+    PutBackItems(std::move(items));
+    Change();
+}
+
 } // namespace korvanta::graphics

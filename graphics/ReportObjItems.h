@@ -46,6 +46,8 @@ public:
     }
     TReportObjItem* Add() { return static_cast<TReportObjItem*>(TStreamableCollection::Add()); }
     void ClearSelection();
+    // The item at From moves to To (both in the list), the others keeping their order.
+    void Move(int From, int To);
 };
 
 } // namespace korvanta::graphics

@@ -16,9 +16,12 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace korvanta {
 class TCanvas;
 class TPrintTarget;
+class TVirtualStringTree;
 } // namespace korvanta
 
 // Print templates ("Druckvorlage"): the templates of one form in a collection stored as a whole in
@@ -158,6 +161,24 @@ public:
     void PrintRepeater(TRepeaterObj* RepeaterObj, const TRect& R);
     void PrintVariable(TReportVariableObj* VariableObj, TRect& R);
 
+    // Form-control objects (drawing library, ReportControlPrint.cpp and ReportGridPrint.cpp).
+    // The control through OnCallControlPointer, else the reference form's component of that name.
+    QObject* GetControlOverFormList(TReportControlObj* ControlObj);
+    QObject* GetFormControlOverReferenceForm(const AnsiString& ControlName) const;
+    // What the object's control shows now, drawn at R; a control not found asks the host once to
+    // load its form.
+    void PrintControl(TReportControlObj* ControlObj, TRect& R, TReport* Report);
+    // A box of the selected font's height in the text rectangle R (drawing coordinates), near its
+    // left edge when RightJustify, else near its right edge, with a cross when Checked.
+    void DrawCheckBox(const TRect& R, bool RightJustify, int LineColor, bool Checked);
+    void PrintChart(TReportControlObj* ControlObj, QWidget* Chart, const TRect& R);
+    // The tree as a table from R's top-left corner, over further pages while the object flows.
+    void PrintVirtualStringTree(TReportControlObj* ControlObj, TVirtualStringTree* Vst, TReport* Report);
+    // Column settings for the tree's columns the object has none for yet.
+    static void PrepareColProps(TReportControlObj* ControlObj, TVirtualStringTree* Vst);
+    // The height of grid row aRow (-1 the header) in 0.1 mm.
+    int GridRowHeight(TReportControlObj* ControlObj, int aRow);
+
     // The layout pass (drawing library, ReportsLayout.cpp): lays out every page and draws the
     // pages the target shows, on the context aDc of the window aHandle. Errors of single objects
     // are reported and skipped.
@@ -170,6 +191,60 @@ public:
     // The metric mapping (0.1 mm, y upwards, from the device's resolution) on the context's painter,
     // after the transform it had.
     void SetMetricMapping() const;
+
+    // Editing (ReportsEdit.cpp). New objects go to the end of the list, take their kind's settings
+    // from its prototype and become the only selected object.
+    // The base name of a kind ("Text", "Linie" ...); another class shows a message and gives "".
+    static AnsiString GetDefaultName(const QMetaObject& Class);
+    static AnsiString GetDefaultName(const TCustomReportObj* Obj);
+    // DefaultName and the smallest number from 1 that no object carries (ignoring case).
+    AnsiString CreateName(const AnsiString& DefaultName) const;
+    bool NameExist(const AnsiString& aName) const;
+    int IndexOfName(const AnsiString& Name) const;
+    TCustomReportObj* CustomReportObOfName(const AnsiString& Name) const;
+    AnsiString NameOfRepeaterID(const AnsiString& aID) const;
+    TRepeaterObj* RepeaterOfRepeaterID(const AnsiString& aID) const;
+    // False for an empty name or one holding any of ; " ' + - * / : . ,
+    static bool NameOk(const AnsiString& aName);
+    static void ShowBadName();
+
+    TLabelObj* CreateLabelObj();
+    TLineObj* CreateLineObj();
+    TRectangleObj* CreateRectangleObj();
+    TCircleObj* CreateCircleObj();
+    TPictureObj* CreatePictureObj();
+    // A negative size takes the prototype's.
+    TSpaceChar* CreateSpaceChar(int aWidth, int aHeight);
+    TSpaceLine* CreateSpaceLine(int aHeight);
+    TNextPage* CreateNextPage();
+    TRepeaterObj* CreateRepeaterObj();
+    // Named aName as it stands (not made unique); the grid kind gets a new value grid.
+    TReportVariableObj* CreateVariableObj(const AnsiString& aName, const AnsiString& aParameter,
+                                          TReportVarType VarType);
+    // Without Form: an unbound object, neither selected nor signalled. With one, font, position and
+    // size come from WinControl (drawing library, ReportControlPrint.cpp).
+    TReportControlObj* CreateControlObj(QObject* Form, QObject* WinControl, bool ChangeFont,
+                                        const AnsiString& ControlName);
+
+    // Value the only selected object of the list; one not in it deselects all.
+    void SetSelectObject(TCustomReportObj* Value);
+    // The first selected of the list, else the head row, else the feed row when selected; null.
+    TCustomReportObj* GetSelectObject() const;
+    int GetSelectObjectCount() const;
+    // Deletes every selected object of the list.
+    void ClearSelectObjects();
+    // The item at FromObject moves to ToObject.
+    void SwitchObjects(int FromObject, int ToObject);
+    // A new item at the end with a copy of the source's object, its name included; a page feed or
+    // an unknown class gives an item without kind. Null for null.
+    TReportObjItem* CopyAnyObject(const TReportObjItem* FromReportObjItem);
+    // Sets Prop1, Prop1.Prop2 or Prop1.Prop2.Prop3 of every selected object from Value; an object
+    // lacking the path is skipped.
+    void SetSelectedProperty(const QString& Prop1, const AnsiString& Value, const QString& Prop2 = {},
+                             const QString& Prop3 = {});
+    // One level, no redo: the save copies this template, the load takes the copy back and drops it.
+    void SaveRueckGaengig();
+    void LoadRueckGaengig();
 
     // Bounds of one pass for templates from outside: pages, repeaters inside repeaters, test blocks
     // of one repeater. Reaching one ends the pass or the repeater with a report.

@@ -5,6 +5,7 @@
 #include "Bitmap32.h"
 #include "ReportObj.h"
 #include "Reports.h"
+#include "ReportsDraw_p.h"
 
 #include "drawing/Bitmap.h"
 #include "drawing/Canvas.h"
@@ -23,91 +24,6 @@
 namespace korvanta::graphics {
 
 namespace {
-
-QPainter* ReportsDrawPainter(std::uint32_t Dc) {
-    TCanvas* canvas = CanvasOfDC(Dc);
-    return canvas ? canvas->Painter() : nullptr;
-}
-
-// The mapping without its mirror while it lives: template coordinates (y downwards) land where
-// their negated form lands under the mapping, and texts and pictures stand upright.
-class TReportsUpright {
-public:
-    explicit TReportsUpright(QPainter& Painter) : FPainter(Painter), FSaved(Painter.worldTransform()) {
-        FPainter.setWorldTransform(QTransform::fromScale(1, -1) * FSaved);
-    }
-    ~TReportsUpright() { FPainter.setWorldTransform(FSaved); }
-    TReportsUpright(const TReportsUpright&) = delete;
-    TReportsUpright& operator=(const TReportsUpright&) = delete;
-
-private:
-    QPainter& FPainter;
-    QTransform FSaved;
-};
-
-// The pen a TLine made on the canvas, set on the painter.
-void ReportsDrawTakePen(std::uint32_t Dc, QPainter& Painter) {
-    const TCanvas* canvas = CanvasOfDC(Dc);
-    if (!canvas)
-        return;
-    const TPen& pen = *canvas->Pen();
-    if (pen.Style() == vcl::TPenStyle::psClear)
-        Painter.setPen(Qt::NoPen);
-    else
-        Painter.setPen(QPen(ToQColor(pen.Color()), pen.Width(), CanvasPenStyle(pen.Style()), Qt::FlatCap,
-                            Qt::MiterJoin));
-}
-
-// A pen made from Line for the painter of Dc, given back when it goes (also after an error).
-class TReportsPenScope {
-public:
-    TReportsPenScope(TLine& Line, std::uint32_t Dc, QPainter& Painter, bool ToPrinter, double ZoomX, double ZoomY,
-                     bool ZoomPenWidth)
-        : FLine(Line), FPainter(Painter), FOldPen(Painter.pen()) {
-        FLine.MakePen(Dc, ToPrinter, ZoomX, ZoomY, ZoomPenWidth);
-        ReportsDrawTakePen(Dc, Painter);
-    }
-    ~TReportsPenScope() {
-        FPainter.setPen(FOldPen);
-        FLine.DestroyPen();
-    }
-    TReportsPenScope(const TReportsPenScope&) = delete;
-    TReportsPenScope& operator=(const TReportsPenScope&) = delete;
-
-private:
-    TLine& FLine;
-    QPainter& FPainter;
-    QPen FOldPen;
-};
-
-// A font made on the canvas of Dc and released when it goes, whether or not a text was drawn.
-class TReportsFontScope {
-public:
-    TReportsFontScope(TFontAttrsEx& Font, std::uint32_t Dc, double ZoomX, double ZoomY) : FFont(Font) {
-        FFont.MakeFont(Dc, ZoomX, ZoomY, false);
-    }
-    ~TReportsFontScope() { FFont.DestroyFont(); }
-    TReportsFontScope(const TReportsFontScope&) = delete;
-    TReportsFontScope& operator=(const TReportsFontScope&) = delete;
-
-private:
-    TFontAttrsEx& FFont;
-};
-
-QRect ReportsDrawToQRect(const TRect& R) {
-    QRect r;
-    r.setCoords(R.Left, R.Top, R.Right, R.Bottom);
-    return r;
-}
-
-TRect ReportsDrawFromQRect(const QRect& R) {
-    return {R.left(), R.top(), R.right(), R.bottom()};
-}
-
-// A negated, zoomed rectangle as the painter's rectangle between its corners.
-QRect ReportsDrawCorners(const TRect& Z) {
-    return QRect(QPoint(Z.Left, Z.Top), QPoint(Z.Right, Z.Bottom)).normalized();
-}
 
 QImage ReportsDrawImage(const TReportPicture& Picture) {
     if (Picture.Bytes.isEmpty())
@@ -214,36 +130,38 @@ AnsiString TReport::EvaluateText(const AnsiString& Text) {
     return result;
 }
 
-namespace {
-
-// The text of a label or a variable: the hook may change text and rectangle or forbid drawing;
-// then the text goes into the rectangle with the font made on the canvas.
-void ReportsDrawText(TReport& Report, TCustomReportObj* Obj, TFontAttrsEx& Font, AnsiString Text, TRect TextRect) {
+void ReportsDrawTextOnly(TReport& Report, const TFontAttrsEx& Font, const QString& Text, TRect TextRect,
+                         bool ZoomExtra) {
     QPainter* painter = ReportsDrawPainter(Report.Dc);
-    bool canDraw = true;
-    if (TReports* reports = Report.Reports(); reports && reports->OnDrawControl) {
-        QRect rect = ReportsDrawToQRect(TextRect);
-        reports->OnDrawControl(&Report, Obj, Text, Report.Dc, rect, &Font, canDraw);
-        TextRect = ReportsDrawFromQRect(rect);
-    }
     const TCanvas* canvas = CanvasOfDC(Report.Dc);
-    if (!canDraw || !painter || !canvas || !Report.PageInRange())
+    if (!painter || !canvas || !Report.PageInRange())
         return;
     QFont font = ToQFont(*canvas->Font());
-    font.setLetterSpacing(QFont::AbsoluteSpacing, ZoomCoordinate(Font.TextCharacterExtra() * Report.ZoomX));
+    font.setLetterSpacing(QFont::AbsoluteSpacing,
+                          ZoomCoordinate(Font.TextCharacterExtra() * (ZoomExtra ? Report.ZoomX : 1.0)));
     painter->save();
     painter->setFont(font);
     painter->setPen(ToQColor(canvas->Font()->Color()));
     NegateRectY(TextRect);
     {
         TReportsUpright upright(*painter);
-        ZoomedDrawText(*painter, Text.toQString(), -1, TextRect, int(Font.Format()->GetFormat()), Report.ZoomX,
-                       Report.ZoomY);
+        ZoomedDrawText(*painter, Text, -1, TextRect, int(Font.Format()->GetFormat()), Report.ZoomX, Report.ZoomY);
     }
     painter->restore();
 }
 
-// The picture stretched into the picture rectangle P, its position and size truncated.
+void ReportsDrawText(TReport& Report, TCustomReportObj* Obj, TFontAttrsEx& Font, AnsiString Text, TRect TextRect,
+                     bool ZoomExtra, bool Draw) {
+    bool canDraw = true;
+    if (TReports* reports = Report.Reports(); reports && reports->OnDrawControl) {
+        QRect rect = ReportsDrawToQRect(TextRect);
+        reports->OnDrawControl(&Report, Obj, Text, Report.Dc, rect, &Font, canDraw);
+        TextRect = ReportsDrawFromQRect(rect);
+    }
+    if (canDraw && Draw)
+        ReportsDrawTextOnly(Report, Font, Text.toQString(), TextRect, ZoomExtra);
+}
+
 void ReportsDrawPicture(TReport& Report, const QImage& Image, const TRect& P) {
     QPainter* painter = ReportsDrawPainter(Report.Dc);
     if (!painter || Image.isNull())
@@ -252,8 +170,6 @@ void ReportsDrawPicture(TReport& Report, const QImage& Image, const TRect& P) {
     StretchDrawBitmap(*painter, Image, qint32(P.Left * Report.ZoomX), qint32(P.Top * Report.ZoomY),
                       qint32((P.Right - P.Left) * Report.ZoomX), qint32((P.Bottom - P.Top) * Report.ZoomY));
 }
-
-} // namespace
 
 void TReport::PrintText(TLabelObj* LabelObj, const TRect& R) {
     const double now = ToDateTime(QDateTime::currentDateTime());

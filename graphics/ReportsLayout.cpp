@@ -4,6 +4,7 @@
 // preview.
 
 #include "PrintingState.h"
+#include "ReportControlPrint.h"
 #include "ReportObj.h"
 #include "ReportPrintJob.h"
 #include "Reports.h"
@@ -321,6 +322,13 @@ void TReport::DrawObject(TCustomReportObj* Obj, TReport* T, int Level) {
         PrintRepeaterList(T, repeater, Level + 1);
         return;
     }
+    // A flowing grid takes its pages also where they are not drawn, as a repeater does.
+    if (auto* control = qobject_cast<TReportControlObj*>(Obj)) {
+        PrintControl(control, R, T);
+        if (drawn && T == this)
+            DrawDesignFrame(Obj, T);
+        return;
+    }
     if (!drawn)
         return;
     if (qobject_cast<TSpaceLine*>(Obj)) {
@@ -423,10 +431,17 @@ void TReport::PlaceRepeaterChildren(TReport* T, TRepeaterObj* P, int RecNo, int 
             if (reports && reports->OnGetRepeaterChildValue) {
                 auto* label = qobject_cast<TLabelObj*>(obj);
                 auto* picture = qobject_cast<TPictureObj*>(obj);
-                AnsiString value = label ? label->Caption() : picture ? picture->FileName() : AnsiString();
+                auto* control = qobject_cast<TReportControlObj*>(obj);
+                QObject* controlOf = control ? GetControlOverFormList(control) : nullptr;
+                AnsiString value = label     ? label->Caption()
+                                   : picture ? picture->FileName()
+                                   : control ? GetDisplayText(controlOf)
+                                             : AnsiString();
                 reports->OnGetRepeaterChildValue(this, P, obj, obj->Name(), RecNo, Level, value);
                 if (label) {
                     label->SetCaption(value);
+                } else if (control) {
+                    SetDisplayText(controlOf, value);
                 } else if (picture) {
                     picture->SetFileName(value);
                     picture->LoadPictureFromFile();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportGridRows.h"
 #include "UserControlDesign.h"
 #include "UserControlsHandlerUtils.h"
 
@@ -18,8 +19,9 @@ namespace korvanta {
 // (snapped to the design grid with GutterMode) and raises AfterMoveControl, any other release
 // leaves the grid where it was. While selected the selection frame is drawn over the rows and
 // follows scrolling. The grid never writes to its holder; the holder finds it through Referenz.
+// Print templates read its user rows through IReportGridRows (TvExReportRows.cpp).
 // Main thread only.
-class TTvEx : public TVirtualStringTree {
+class TTvEx : public TVirtualStringTree, public graphics::IReportGridRows {
     Q_OBJECT
     Q_PROPERTY(bool EditorSelect READ EditorSelect WRITE SetEditorSelect)
     Q_PROPERTY(bool EditMode READ EditMode WRITE SetEditMode)
@@ -71,6 +73,9 @@ public:
     TColumnIndex GlobalMouseMoveColumn = NoColumn;
     // The column focused when a drag out of the grid began; the form window keeps it.
     TColumnIndex GlobalOldFocusedColumn = NoColumn;
+
+    bool ReportUserCell(PVirtualNode Node, int Column, graphics::TReportUserCell& Cell) const override;
+    bool ReportRowExcluded(PVirtualNode Node) const override;
 
 protected:
     void mousePressEvent(QMouseEvent* Event) override;

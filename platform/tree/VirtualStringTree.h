@@ -31,6 +31,8 @@ public:
     TVSTNewTextEvent OnNewText;
     // The hint of a cell in the hint modes hmHint and hmHintAndDefault.
     TVSTGetHintEvent OnGetHint;
+    // A printed copy of the tree shows the nodes' check boxes.
+    bool WantPrintCheckedStates = false;
 
 protected:
     // Changes of the tree from inside OnGetText are refused.

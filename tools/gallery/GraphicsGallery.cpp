@@ -22,6 +22,11 @@
 #include "older/GraficObj.h"
 #include "older/Line.h"
 #include "runtime/ObjectRegistry.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
+#include "widgets/CheckBox.h"
+#include "widgets/CustomEdit.h"
 #include "widgets/Label.h"
 
 #include <QBuffer>
@@ -485,6 +490,29 @@ std::unique_ptr<QWidget> GalleryPrintLayoutPage() {
     return form;
 }
 
+// The preview of a template's first page: A4 at 0.3 pixels per 0.1 mm; the design frames land on
+// the same page.
+QImage GalleryTemplatePreview(graphics::TReport& Report) {
+    QImage image(630, 891, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3000);
+    image.setDotsPerMeterY(3000);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    TCanvas canvas;
+    canvas.SetPainter(&painter);
+    const std::uint32_t dc = ObjectRegistry().IdOf(&canvas);
+    graphics::TReports* reports = Report.Reports();
+    const auto savedPageDC = reports->OnGetPageDC;
+    reports->OnGetPageDC = [dc](graphics::TReport*, quintptr&, std::uint32_t& Dc, int) { Dc = dc; };
+    Report.PrintReport(0, dc);
+    reports->OnGetPageDC = savedPageDC;
+    canvas.SetPainter(nullptr);
+    painter.end();
+    return image;
+}
+
 // A print template's preview page with every object kind: head row with the practice's name, a
 // framed and filled title, a variable, a picture, a line, a rounded rectangle, a circle, a
 // repeater of three findings, a framed empty line, a page feed (its red dotted frame) and the page
@@ -596,25 +624,90 @@ std::unique_ptr<QWidget> GalleryPrintTemplate() {
     page->SetBeforeCaption("Seite ");
     page->Font()->SetSize(35);
 
-    // A4 at 0.3 pixels per 0.1 mm.
-    QImage image(630, 891, QImage::Format_RGB32);
-    image.setDotsPerMeterX(3000);
-    image.setDotsPerMeterY(3000);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    TCanvas canvas;
-    canvas.SetPainter(&painter);
-    const std::uint32_t dc = ObjectRegistry().IdOf(&canvas);
-    reports.OnGetPageDC = [dc](g::TReport*, quintptr&, std::uint32_t& Dc, int) { Dc = dc; };
-    report->PrintReport(0, dc);
-    canvas.SetPainter(nullptr);
-    painter.end();
-    view->Bitmap()->SetImage(image);
+    view->Bitmap()->SetImage(GalleryTemplatePreview(*report));
     GalleryPlace<TLabel>(*form, *form, {10, 8, 640, 16},
                          QStringLiteral("Druckvorlage: Vorschau von Seite 1 von %1, der Kreis markiert")
                              .arg(report->MaxShowPage));
+    return form;
+}
+
+// A small form with an edit, a check box, a grid and a chart, and beside it the preview of a print
+// template whose form-control objects were made from those controls (font and place taken from
+// each) and print what they show now.
+std::unique_ptr<QWidget> GalleryFormControlPrint() {
+    namespace g = graphics;
+    InstallGraficObjDraw();
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("formcontrolprint"));
+    form->SetClientWidth(1130);
+    form->SetClientHeight(930);
+    GalleryPlace<TLabel>(*form, *form, {10, 8, 460, 16}, QStringLiteral("Formular"));
+    GalleryPlace<TLabel>(*form, *form, {20, 42, 80, 16}, QStringLiteral("Patientin:"));
+    auto* edit = GalleryPlace<TEdit>(*form, *form, {100, 38, 250, 24}, QStringLiteral("Hanna Müller"));
+    edit->SetName(QStringLiteral("Patientin"));
+    auto* check = GalleryPlace<TCheckBox>(*form, *form, {100, 72, 250, 22}, QStringLiteral("Allergien bekannt"));
+    check->SetName(QStringLiteral("Allergien"));
+    check->SetChecked(true);
+    auto* tree = new TVirtualStringTree(&form->ClientWidget());
+    tree->setGeometry(20, 110, 440, 170);
+    static const char* const labValues[][3] = {{"Hämoglobin", "13,8", "g/dl"},  {"Leukozyten", "6,4", "/nl"},
+                                               {"Thrombozyten", "255", "/nl"},  {"Kalium", "4,1", "mmol/l"},
+                                               {"Natrium", "139", "mmol/l"},    {"Kreatinin", "0,9", "mg/dl"}};
+    const char* const captions[] = {"Wert", "Ergebnis", "Einheit"};
+    const int widths[] = {200, 120, 110};
+    for (int column = 0; column < 3; ++column) {
+        TVirtualTreeColumn* c = tree->Header()->Columns()->Add();
+        c->SetText(QString::fromLatin1(captions[column]));
+        c->SetWidth(widths[column]);
+        if (column == 1)
+            c->SetAlignment(vcl::TAlignment::taRightJustify);
+    }
+    tree->Header()->SetOptions(tree->Header()->Options() | vt::TVTHeaderOption::hoVisible);
+    for (int row = 0; row < 6; ++row)
+        tree->AddChild(nullptr);
+    tree->OnGetText = [](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType,
+                         QString& Text) {
+        Text = QString::fromUtf8(labValues[Sender->AbsoluteIndex(Node)][Column]);
+    };
+    GalleryChart(*form, {20, 300, 440, 220}, 0, false);
+    graphics::TChart* chart = nullptr;
+    for (int i = 0; i < form->ComponentCount() && !chart; ++i)
+        chart = qobject_cast<graphics::TChart*>(&form->Components(i)->Self());
+
+    g::TReports reports;
+    g::TReport* report = reports.Add();
+    report->PrinterBorder()->SetRect({100, 100, 2000, 2870});
+    report->Border()->SetActive(true);
+    reports.ReferenceForm = form.get();
+    // The grid and the chart are found through the hook, the edit and check box on the form.
+    reports.OnCallControlPointer = [&](QObject*, QObject*, const AnsiString& Name, QObject*& Control) {
+        if (Name == AnsiString("Laborwerte"))
+            Control = tree;
+        else if (Name == AnsiString("Verlauf"))
+            Control = chart;
+        else
+            Control = report->GetFormControlOverReferenceForm(Name);
+    };
+    g::TLabelObj* title = report->CreateLabelObj();
+    title->SetCaption("Laborbefund");
+    title->Font()->SetSize(70);
+    title->Font()->SetWeight(700);
+    title->SetLeft(0);
+    title->SetTop(0);
+    title->SetWidth(1200);
+    title->SetHeight(100);
+    report->CreateControlObj(form.get(), edit, true, "Patientin")->SetBeforeCaption("Patientin: ");
+    report->CreateControlObj(form.get(), check, true, "Allergien");
+    g::TReportControlObj* grid = report->CreateControlObj(form.get(), tree, true, "Laborwerte");
+    grid->SetShowHeader(true);
+    report->CreateControlObj(form.get(), chart, true, "Verlauf");
+    report->SetSelectObject(nullptr);
+
+    auto* view = GalleryPlace<TImgView32>(*form, *form, {480, 30, 640, 891});
+    view->SetColor(clAppWorkSpace);
+    view->Bitmap()->SetImage(GalleryTemplatePreview(*report));
+    GalleryPlace<TLabel>(*form, *form, {480, 8, 640, 16},
+                         QStringLiteral("Druckvorlage: Formularobjekte zu Feld, Kontrollkästchen, Tabelle und Grafik"));
     return form;
 }
 
@@ -718,6 +811,7 @@ std::vector<TGalleryEntry> GraphicsGalleryEntries() {
             {QStringLiteral("layoutobjects"), GalleryLayoutObjects},
             {QStringLiteral("printlayoutpage"), GalleryPrintLayoutPage},
             {QStringLiteral("printtemplate"), GalleryPrintTemplate},
+            {QStringLiteral("formcontrolprint"), GalleryFormControlPrint},
             {QStringLiteral("sidebar"), GallerySidebar}};
 }
 
