@@ -72,6 +72,7 @@ std::vector<TGalleryEntry> ClientGalleryEntries();
 std::vector<TGalleryEntry> FormExchangeGalleryEntries();
 std::vector<TGalleryEntry> ViewerGalleryEntries();
 std::vector<TGalleryEntry> ProgramCentreGalleryEntries();
+std::vector<TGalleryEntry> InspectorGalleryEntries();
 
 // The chart editor on its series page, the legend sub-page and the axis ticks (ChartEditorGallery.cpp).
 std::unique_ptr<QWidget> GalleryChartEditor();

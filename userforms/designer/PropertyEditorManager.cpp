@@ -610,6 +610,11 @@ void TPropertyEditorManager::DoButtonClick(QObject* Sender) const {
         OnButtonClick(Sender);
 }
 
+void TPropertyEditorManager::DoComboboxChange(QObject* Sender) const {
+    if (OnComboboxChange)
+        OnComboboxChange(Sender);
+}
+
 void TPropertyEditorManager::DoImageComboBoxChange(QObject* Sender) const {
     if (OnImageComboBoxChange)
         OnImageComboBoxChange(Sender);

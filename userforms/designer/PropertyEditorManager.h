@@ -16,14 +16,21 @@
 #include <span>
 
 namespace korvanta {
+class ComponentCore;
+class TCustomImageList;
+class TfrmMDIBericht;
 class TProgram;
 class TUserBaseObj;
+class TUserForm;
 class TVirtualStringTree;
 } // namespace korvanta
 
 class QWidget;
 
 namespace korvanta::userforms {
+
+class TPropertyTvButton;
+class TPropertyTvComboEdit;
 
 // The kind of a group's head row; an ordinary row is prptNone.
 enum TPropertyRecordParentType : unsigned char {
@@ -171,6 +178,7 @@ public:
     bool ExpandedRoundRect = false;
 
     void DoButtonClick(QObject* Sender) const;
+    void DoComboboxChange(QObject* Sender) const;
     void DoImageComboBoxChange(QObject* Sender) const;
 
     // --- rows of the control kinds (no display needed) ---
@@ -222,6 +230,10 @@ public:
                                  vcl::TMenuAnimation MenuAnimation) const;
     void ImplantateContentType(TVirtualStringTree* aTv, QObject* Control, TUserBaseObj* UserBaseObj) const;
     void ImplantateRoundRect(TVirtualStringTree* aTv, QObject* aRoundRect) const;
+    // A group head's value now: the members' values of Obj joined by ",", sets as the yes and no
+    // words; the content type's from the holder.
+    QString GroupValue(TPropertyRecordParentType Type, const QObject* Obj,
+                       const TUserBaseObj* UserBaseObj) const;
     // Single rows: the label's focus control; the control's parent (none without one).
     void ImplantateFocusControl(TVirtualStringTree* aTv, QObject* aLabel) const;
     void ImplantateParent(TVirtualStringTree* aTv, QObject* aForm, QObject* Control) const;
@@ -265,6 +277,64 @@ public:
     void FillaPaintBox(QObject* C, TVirtualStringTree* aTv, bool ShowAllProperties) const;
     // The rows of the kind's table; what each Filla member does.
     void FillRows(TObjType Kind, QObject* C, TVirtualStringTree* aTv, bool ShowAllProperties) const;
+
+    // --- in-place editors over the value cell of a row (display library) ---
+    // The editors live in the tree's cell area, owned by Owner, and carry their row
+    // (PropertyCellEditors.h). They never write a value: every change and click goes to the
+    // callbacks above. All return null without a node, all but the default button also without
+    // row data.
+    enum class TEditorKind : unsigned char { None, List, Button };
+    // Which editor a row of Kind gets on focus.
+    static TEditorKind EditorKindOf(TUntertyp Kind);
+    // The editor of the row's kind, with the window, its form and its marked control where the
+    // list is built from them; null for a kind without editor.
+    QWidget* CreateTvEditor(ComponentCore* Owner, TfrmMDIBericht* Form, TVirtualStringTree* Sender,
+                            PVirtualNode Node) const;
+    // "..." square at the value cell's right end.
+    TPropertyTvButton* CreateTvDefaultButton(ComponentCore* Owner, TVirtualStringTree* Sender,
+                                             PVirtualNode Node) const;
+    // A list editor exactly over the value cell, showing the value text.
+    TPropertyTvComboEdit* CreateTvDefaultTvComboEdit(ComponentCore* Owner, TVirtualStringTree* Sender,
+                                                     PVirtualNode Node) const;
+    // The button of a kind that opens a component editor, with the kind's hint.
+    TPropertyTvButton* CreateTvButton(TUntertyp Kind, ComponentCore* Owner, TVirtualStringTree* Sender,
+                                      PVirtualNode Node) const;
+    static QString ButtonHint(TUntertyp Kind);
+    // The list editor of a kind with fixed German items; the item equal to the value text
+    // (case-sensitive) is selected, else none.
+    TPropertyTvComboEdit* CreateTvFixedListCombobox(TUntertyp Kind, ComponentCore* Owner,
+                                                    TVirtualStringTree* Sender, PVirtualNode Node) const;
+    // Empty for a kind without a fixed list.
+    static QStringList FixedListItems(TUntertyp Kind);
+    // "Formular", then the sorted names of the form's windowed controls that can hold others,
+    // leaving out MarkObject and everything inside it.
+    TPropertyTvComboEdit* CreateTvParentCombobox(ComponentCore* Owner, TfrmMDIBericht* Form,
+                                                 TUserForm* Bericht, QObject* MarkObject,
+                                                 TVirtualStringTree* Sender, PVirtualNode Node) const;
+    // An empty item, then the sorted names of the form's windowed controls except MarkObject.
+    TPropertyTvComboEdit* CreateTvFocusControlCombobox(ComponentCore* Owner, TfrmMDIBericht* Form,
+                                                       TUserForm* Bericht, QObject* MarkObject,
+                                                       TVirtualStringTree* Sender, PVirtualNode Node) const;
+    // An empty item, the program's five lists, then the form's image lists in list order.
+    TPropertyTvComboEdit* CreateTvImageListCombobox(ComponentCore* Owner, TUserForm* Bericht,
+                                                    TVirtualStringTree* Sender, PVirtualNode Node) const;
+    // An empty item, "Formularkontextmenü", then the form's popup menus in list order.
+    TPropertyTvComboEdit* CreateTvPopupMenuCombobox(ComponentCore* Owner, TUserForm* Bericht,
+                                                    TVirtualStringTree* Sender, PVirtualNode Node) const;
+    // An empty item, then the named actions of the window's action lists.
+    TPropertyTvComboEdit* CreateTvActionsCombobox(ComponentCore* Owner, TfrmMDIBericht* Form,
+                                                  TVirtualStringTree* Sender, PVirtualNode Node) const;
+    // One item per picture of the row's image list (Obj), the value's index selected (0 for a
+    // value that is no number); typing is off. The row keeps the editor in HelpComponent.
+    TPropertyTvComboEdit* CreateTvImageIndexCombobox(ComponentCore* Owner, TVirtualStringTree* Sender,
+                                                     PVirtualNode Node) const;
+    // The 21 cursor names, none selected.
+    TPropertyTvComboEdit* CreateTvCursorImageCombobox(ComponentCore* Owner, TVirtualStringTree* Sender,
+                                                      PVirtualNode Node) const;
+    // The list editors' key handler: Enter gives the focus back to the tree.
+    void OnKeyPress(QObject* Sender, QChar& Key) const;
+    // The image list of a page control or tool bar of user forms; null for anything else.
+    static TCustomImageList* FindImageListOverControl(QObject* aControl);
 
     // --- value texts of enumerations (display texts from the Library word list or fixed) ---
     // Value to display text; a value outside the enumeration gives an empty text.

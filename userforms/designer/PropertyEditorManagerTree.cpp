@@ -5,6 +5,7 @@
 #include "Program.h"
 #include "UserBaseObj.h"
 #include "WordLists.h"
+#include "drawing/CustomImageList.h"
 #include "forms/ControlCore.h"
 #include "stream/PropManager.h"
 #include "text/StringUtils.h"
@@ -293,6 +294,53 @@ void TPropertyEditorManager::ImplantateRoundRect(TVirtualStringTree* aTv, QObjec
         values, ExpandedRoundRect);
 }
 
+QString TPropertyEditorManager::GroupValue(TPropertyRecordParentType Type, const QObject* Obj,
+                                           const TUserBaseObj* UserBaseObj) const {
+    QString head;
+    switch (Type) {
+    case prptPosition:
+        return PropertyEditorManagerTexts(Obj, {"Left", "Top", "Width", "Height"}).join(QLatin1Char(','));
+    case prptConstraints:
+        return PropertyEditorManagerTexts(Obj, {"MaxHeight", "MaxWidth", "MinHeight", "MinWidth"})
+            .join(QLatin1Char(','));
+    case prptAnchors:
+        if (!Obj || !PropManager().PropertyExists(Obj, QStringLiteral("Anchors")))
+            return {};
+        PropertyEditorManagerMembers(vcl::TAnchors::fromInt(PropertyEditorManagerSet(Obj, "Anchors")),
+                                     {vcl::TAnchorKind::akLeft, vcl::TAnchorKind::akTop,
+                                      vcl::TAnchorKind::akRight, vcl::TAnchorKind::akBottom},
+                                     &head);
+        return head;
+    case prptEdgeBorders:
+        PropertyEditorManagerMembers(vcl::TEdgeBorders::fromInt(PropertyEditorManagerSet(Obj, "EdgeBorders")),
+                                     {vcl::TEdgeBorder::ebLeft, vcl::TEdgeBorder::ebTop,
+                                      vcl::TEdgeBorder::ebRight, vcl::TEdgeBorder::ebBottom},
+                                     &head);
+        return head;
+    case prptMenuAnimation:
+        PropertyEditorManagerMembers(
+            vcl::TMenuAnimation::fromInt(PropertyEditorManagerSet(Obj, "MenuAnimation")),
+            {vcl::TMenuAnimations::maLeftToRight, vcl::TMenuAnimations::maRightToLeft,
+             vcl::TMenuAnimations::maTopToBottom, vcl::TMenuAnimations::maBottomToTop,
+             vcl::TMenuAnimations::maNone},
+            &head);
+        return head;
+    case prptContenType:
+        return PropertyEditorManagerTexts(PropManager().GetClass(UserBaseObj, QStringLiteral("ContentType")),
+                                          {"Catalog", "ObjectID", "ObjectName"})
+            .join(QLatin1Char(','));
+    case prptRoundRect: {
+        QStringList values = PropertyEditorManagerTexts(
+            Obj, {"DrawRoundRect", "FrameColor", "FrameSize", "InnerColor", "CornerSize"});
+        values[0] = BoolToJaNein(IsJaText(values.at(0)) ? 1 : 0, false);
+        return values.join(QLatin1Char(','));
+    }
+    case prptNone:
+        break;
+    }
+    return {};
+}
+
 void TPropertyEditorManager::ImplantateFocusControl(TVirtualStringTree* aTv, QObject* aLabel) const {
     const QString name = QStringLiteral("FocusControl");
     SetCellProperties(aTv, QStringLiteral("Fokuskomponente"), name, name,
@@ -348,11 +396,11 @@ void TPropertyEditorManager::FillRows(TObjType Kind, QObject* C, TVirtualStringT
             obj = OnFindImageListOverName(C, PropertyEditorManagerText(C, "ImageListName"));
             break;
         case TPropertyRowKind::ImageIndexOfPageControl:
-            obj = props.GetClass(props.GetClass(C, QStringLiteral("PageControl")), QStringLiteral("Images"));
+            obj = FindImageListOverControl(props.GetClass(C, QStringLiteral("PageControl")));
             break;
         case TPropertyRowKind::ImageIndexOfToolBar: {
             const ControlCore* control = AsControl(C);
-            obj = props.GetClass(control ? control->ParentObject() : nullptr, QStringLiteral("Images"));
+            obj = FindImageListOverControl(control ? control->ParentObject() : nullptr);
             break;
         }
         case TPropertyRowKind::Row:
