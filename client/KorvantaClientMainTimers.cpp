@@ -3,6 +3,7 @@
 
 #include "ActivePatient.h"
 #include "DBEngine.h"
+#include "SQLiteAccess.h"
 #include "KorvantaConnector.h"
 #include "KorvantaInterface.h"
 #include "KorvantaSycRequestManager.h"
@@ -154,13 +155,17 @@ void TfrmKorvantaClientMain::TimerChangePatientTimer(QObject*) {
     if (!node)
         return;
     try {
-        TTvPatientenNodeData& data = *TvPatienten->GetNodeData<TTvPatientenNodeData>(node);
+        const TPatientNodeRecord* row = TvPatienten->GetNodeData<TPatientNodeRecord>(node);
+        if (!row)
+            return;
+        const int dbInc = row->Inc;
+        const AnsiString korvantaID(row->KorvantaID);
         TActivePatient& patient = ActivePatient();
-        patient.SetDBInc(data.DBInc);
+        patient.SetDBInc(dbInc);
         const bool opened = !DBEngine().Active() && DBEngine().ReOpenDatabase();
         try {
             DBEngine().FillActivePatient(&patient);
-            DBEngine().ReadKarte(data.DBInc, patient.TransferKarteItems());
+            DBEngine().ReadKarte(dbInc, patient.TransferKarteItems());
         } catch (...) {
             if (opened)
                 DBEngine().CloseDatabase();
@@ -169,12 +174,15 @@ void TfrmKorvantaClientMain::TimerChangePatientTimer(QObject*) {
         patient.Changed = false;
         if (opened)
             DBEngine().CloseDatabase();
+        FillTvKarte();
         KorvantaFormHelper().CloseAllUserForms();
         if (LocalOptions().UseUserForms())
-            UserFormsControlPanel().UpdateTvUserForms(data.DBInc);
+            UserFormsControlPanel().UpdateTvUserForms(dbInc);
         KorvantaFormHelper().CloseAllEditModeWindows();
-        if (Options().UsePatientManagement() && !data.KorvantaID.isEmpty() && KorvantaInterface().Connected())
-            KorvantaSycRequestManager().DisplayPatientParticipants(data.KorvantaID, data.Participants);
+        if (Options().UsePatientManagement() && !korvantaID.isEmpty() && KorvantaInterface().Connected()) {
+            QString participants;
+            KorvantaSycRequestManager().DisplayPatientParticipants(korvantaID, participants);
+        }
     } catch (const std::exception& e) {
         clientMainTimersReport(ptException,
                                QStringLiteral("TfrmKorvantaClientMain.TimerChangePatientTimer... ") +

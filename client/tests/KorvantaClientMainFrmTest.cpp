@@ -316,7 +316,7 @@ TEST_F(ClientMainWindow, FiveFocusChangesWithinHalfASecondLoadOnlyTheLastPatient
         patient.SetNachname(AnsiString(QStringLiteral("Patient %1").arg(i)));
         ASSERT_TRUE(DBEngine().AddPatient(&patient));
         PVirtualNode node = window->TvPatienten->AddChild(nullptr);
-        window->TvPatienten->GetNodeData<TTvPatientenNodeData>(node)->DBInc = patient.DBInc();
+        window->TvPatienten->GetNodeData<TPatientNodeRecord>(node)->Inc = patient.DBInc();
         nodes.push_back(node);
     }
     // Changes at 0, 100, ... 400 ms: the load comes 500 ms after the first; a count restarted by
@@ -325,10 +325,11 @@ TEST_F(ClientMainWindow, FiveFocusChangesWithinHalfASecondLoadOnlyTheLastPatient
     elapsed.start();
     for (int i = 0; i < int(nodes.size()); ++i) {
         QTest::qWait(int(std::max<qint64>(0, i * 100 - elapsed.elapsed())));
+        // The focus change itself starts the patient change; a running count goes on.
         window->TvPatienten->SetFocusedNode(nodes[size_t(i)]);
-        window->TimerChangePatient->SetEnabled(true);
+        EXPECT_TRUE(window->TimerChangePatient->Enabled());
     }
-    const int lastDBInc = window->TvPatienten->GetNodeData<TTvPatientenNodeData>(nodes.back())->DBInc;
+    const int lastDBInc = window->TvPatienten->GetNodeData<TPatientNodeRecord>(nodes.back())->Inc;
     ASSERT_TRUE(test::WaitUntil([&] { return !window->TimerChangePatient->Enabled(); }, 2000));
     EXPECT_LT(elapsed.elapsed(), 700);
     EXPECT_EQ(ActivePatient().DBInc(), lastDBInc);
