@@ -49,9 +49,9 @@ enum TClientDocumentColumn : int {
 TClientDocumentColumn clientDocumentColumn(bool Sent, TColumnIndex Column) {
     if (!Sent)
         return Column >= 0 && Column <= cdcKorvantaID ? TClientDocumentColumn(Column) : cdcNone;
-    static const TClientDocumentColumn sent[] = {cdcTime,    cdcWantConfirmation, cdcConfirmedAt,
-                                                 cdcSender,  cdcReceiver,         cdcPatient,
-                                                 cdcAISID,   cdcText,             cdcKorvantaID};
+    static const TClientDocumentColumn sent[] = {cdcTime,      cdcWantConfirmation, cdcConfirmedAt, cdcSender,
+                                                 cdcReceiver,  cdcPatient,          cdcAISID,       cdcText,
+                                                 cdcKorvantaID};
     return Column >= 0 && Column < int(std::size(sent)) ? sent[Column] : cdcNone;
 }
 
@@ -155,7 +155,8 @@ int TfrmKorvantaClientMain::compareDocuments(TBaseVirtualTree* Tv, const TViewDo
 
 // ---- Fills ----
 
-void TfrmKorvantaClientMain::fillDocumentTv(TVirtualStringTree* Tv, TViewDocumentItems& Items, const QString& Trace,
+void TfrmKorvantaClientMain::fillDocumentTv(TVirtualStringTree* Tv, TViewDocumentItems& Items,
+                                            const QString& Trace,
                                             void (TDBEngine::*Fill)(TViewDocumentItems*)) {
     const int trace = Logger().EnterMethode(Trace);
     Tv->Clear();
@@ -187,7 +188,8 @@ void TfrmKorvantaClientMain::FillTvImportierteDokumente() {
 }
 
 void TfrmKorvantaClientMain::FillTvOffeneDokumente() {
-    fillDocumentTv(TvOffeneDokumente, OffeneDokumente(), QStringLiteral("TfrmKorvantaClientMain.FillTvOffeneDokumente..."),
+    fillDocumentTv(TvOffeneDokumente, OffeneDokumente(),
+                   QStringLiteral("TfrmKorvantaClientMain.FillTvOffeneDokumente..."),
                    &TDBEngine::FillOffeneDokumente);
 }
 

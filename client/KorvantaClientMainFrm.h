@@ -284,21 +284,23 @@ public:
     // The active patient's record entries.
     void FillTvKarte();
     // The handlers the seven trees share; each branches on the sending tree.
-    void TvKarteGetText(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType TextType,
-                        QString& CellText);
+    void TvKarteGetText(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
+                        vt::TVSTTextType TextType, QString& CellText);
     void TvKarteGetHint(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
                         vt::TVTTooltipLineBreakStyle& LineBreakStyle, QString& HintText);
-    void TvKarteGetImageIndex(TBaseVirtualTree* Sender, PVirtualNode Node, vt::TVTImageKind Kind, TColumnIndex Column,
-                              bool& Ghosted, int& ImageIndex);
+    void TvKarteGetImageIndex(TBaseVirtualTree* Sender, PVirtualNode Node, vt::TVTImageKind Kind,
+                              TColumnIndex Column, bool& Ghosted, int& ImageIndex);
     void TvKarteGetImageIndexEx(TBaseVirtualTree* Sender, PVirtualNode Node, vt::TVTImageKind Kind,
-                                TColumnIndex Column, bool& Ghosted, int& ImageIndex, TCustomImageList*& ImageList);
-    void TvKarteCompareNodes(TBaseVirtualTree* Sender, PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column,
-                             int& Result);
+                                TColumnIndex Column, bool& Ghosted, int& ImageIndex,
+                                TCustomImageList*& ImageList);
+    void TvKarteCompareNodes(TBaseVirtualTree* Sender, PVirtualNode Node1, PVirtualNode Node2,
+                             TColumnIndex Column, int& Result);
     // The viewed flag of the received document lists; Ctrl of the switching click passes it to the
     // other selected rows.
     void TvKarteChecked(TBaseVirtualTree* Sender, PVirtualNode Node);
     // The record tree's AIS column; an edit of another column is refused with a message.
-    void TvKarteNewText(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, const QString& NewText);
+    void TvKarteNewText(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
+                        const QString& NewText);
     // A new patient row starts the patient change.
     void TvKarteFocusChanged(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column);
     void TvKarteBeforeItemErase(TBaseVirtualTree* Sender, TCanvas& TargetCanvas, PVirtualNode Node,
@@ -306,7 +308,8 @@ public:
     // The search edit's chosen row selects its patient.
     void TvSearchEditPatientChange(QObject* Sender);
     // A record row's date and the next row's; Ready false for the last row.
-    void OnGetNodeDates(TBaseVirtualTree* Sender, PVirtualNode Node, double& Date1, double& Date2, bool& Ready);
+    void OnGetNodeDates(TBaseVirtualTree* Sender, PVirtualNode Node, double& Date1, double& Date2,
+                        bool& Ready);
     // Check boxes only in the record tree's AIS column.
     void OnPickCheckTVCanVisible(TPickCheckTv* Sender, TVirtualStringTree* Tv, PVirtualNode Node,
                                  TColumnIndex Column, TPickCheckCanVisibleAnswer& Answer);

@@ -10,15 +10,14 @@
 #include "KorvantaClientUtils.h"
 #include "PickCheckTv.h"
 #include "ProtocolReceiver.h"
-#include "SearchBarClas.h"
 #include "SQLiteAccess.h"
+#include "SearchBarClas.h"
 #include "TVJobs.h"
 #include "TvColumnsMenu.h"
 #include "TvSearchEdit.h"
 #include "ViewDocumentItems.h"
 #include "widgets/Panel.h"
 
-#include <QComboBox>
 #include "core/Timer.h"
 #include "drawing/ImageList.h"
 #include "runtime/ApplicationManager.h"
@@ -32,6 +31,9 @@
 #include "text/StringUtils.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
+#include "widgets/Panel.h"
+
+#include <QComboBox>
 
 namespace korvanta {
 
@@ -79,7 +81,8 @@ QString clientTreesKarteText(const TKarteNodeRecord& Row, TColumnIndex Column) {
     }
 }
 
-int clientTreesComparePatients(const TPatientNodeRecord& A, const TPatientNodeRecord& B, TColumnIndex Column) {
+int clientTreesComparePatients(const TPatientNodeRecord& A, const TPatientNodeRecord& B,
+                               TColumnIndex Column) {
     switch (Column) {
     case 0:
         return clientTreesCompareValue(StrToLongDef(A.AISID, 0), StrToLongDef(B.AISID, 0));
@@ -136,14 +139,15 @@ const TProtocolItem* TfrmKorvantaClientMain::protocolItem(PVirtualNode Node) con
 void TfrmKorvantaClientMain::wireTrees() {
     for (TVirtualStringTree* tv : trees()) {
         tv->OnGetHint = [this](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
-                               vt::TVTTooltipLineBreakStyle& Style, QString& Hint) {
-            TvKarteGetHint(Sender, Node, Column, Style, Hint);
-        };
+                               vt::TVTTooltipLineBreakStyle& Style,
+                               QString& Hint) { TvKarteGetHint(Sender, Node, Column, Style, Hint); };
         tv->OnCompareNodes = [this](TBaseVirtualTree* Sender, PVirtualNode Node1, PVirtualNode Node2,
                                     TColumnIndex Column, int& Result) {
             TvKarteCompareNodes(Sender, Node1, Node2, Column, Result);
         };
-        tv->OnDragAllowed = [](TBaseVirtualTree*, PVirtualNode, TColumnIndex, bool& Allowed) { Allowed = true; };
+        tv->OnDragAllowed = [](TBaseVirtualTree*, PVirtualNode, TColumnIndex, bool& Allowed) {
+            Allowed = true;
+        };
         // The protocol tree keeps its own texts and pictures (its lines live in the receiver).
         if (tv == TvProtocol)
             continue;
@@ -156,7 +160,8 @@ void TfrmKorvantaClientMain::wireTrees() {
             TvKarteGetImageIndex(Sender, Node, Kind, Column, Ghosted, ImageIndex);
         };
         tv->OnBeforeItemErase = [this](TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node,
-                                       const QRect& ItemRect, TColor& ItemColor, TItemEraseAction& EraseAction) {
+                                       const QRect& ItemRect, TColor& ItemColor,
+                                       TItemEraseAction& EraseAction) {
             TvKarteBeforeItemErase(Sender, Canvas, Node, ItemRect, ItemColor, EraseAction);
         };
         tv->OnChecked = [this](TBaseVirtualTree* Sender, PVirtualNode Node) { TvKarteChecked(Sender, Node); };
@@ -174,9 +179,9 @@ void TfrmKorvantaClientMain::wireTrees() {
         };
     // The viewed flag follows the Ctrl key of the click that switched it, not of a later moment.
     for (TVirtualStringTree* tv : {TvImportierteDokumente, TvOffeneDokumente, TvGesichteteDokumente})
-        tv->AddMouseDownHook(
-            [this](QObject*, vcl::TMouseButton, vcl::TShiftState Shift, int, int) { FCheckClickShift = Shift; },
-            this);
+        tv->AddMouseDownHook([this](QObject*, vcl::TMouseButton, vcl::TShiftState Shift, int,
+                                    int) { FCheckClickShift = Shift; },
+                             this);
 
     PickCheckTv = new TPickCheckTv(this);
     PickCheckTv->SetAlignment(vcl::TAlignment::taCenter);
@@ -313,8 +318,8 @@ void TfrmKorvantaClientMain::TvKarteGetImageIndexEx(TBaseVirtualTree* Sender, PV
         ImageList = &FileIconList();
 }
 
-void TfrmKorvantaClientMain::TvKarteCompareNodes(TBaseVirtualTree* Sender, PVirtualNode Node1, PVirtualNode Node2,
-                                                 TColumnIndex Column, int& Result) {
+void TfrmKorvantaClientMain::TvKarteCompareNodes(TBaseVirtualTree* Sender, PVirtualNode Node1,
+                                                 PVirtualNode Node2, TColumnIndex Column, int& Result) {
     Result = 0;
     if (shuttingDown())
         return;
@@ -371,7 +376,8 @@ void TfrmKorvantaClientMain::TvKarteFocusChanged(TBaseVirtualTree* Sender, PVirt
 // ---- The record tree's AIS flag ----
 
 void TfrmKorvantaClientMain::OnPickCheckTVCanVisible(TPickCheckTv*, TVirtualStringTree* Tv, PVirtualNode Node,
-                                                     TColumnIndex Column, TPickCheckCanVisibleAnswer& Answer) {
+                                                     TColumnIndex Column,
+                                                     TPickCheckCanVisibleAnswer& Answer) {
     const TKarteNodeRecord* row = Tv == TvKarte ? TvKarte->GetNodeData<TKarteNodeRecord>(Node) : nullptr;
     const bool box = row && Column == 5;
     Answer.CanVisible = box;
@@ -396,8 +402,9 @@ void TfrmKorvantaClientMain::TvKarteNewText(TBaseVirtualTree* Sender, PVirtualNo
     {
         TDBEngineBracket bracket(DBEngine());
         DBEngine().UpdateKarteImportState(row->Inc, row->ImportToAIS, row->LinkImportDatum);
-        DBEngine().UpdateInputDocumentImportState(ActivePatient().AISID().toQString(), row->KorvantaDocumentID,
-                                                  row->ImportToAIS, row->LinkImportDatum);
+        DBEngine().UpdateInputDocumentImportState(ActivePatient().AISID().toQString(),
+                                                  row->KorvantaDocumentID, row->ImportToAIS,
+                                                  row->LinkImportDatum);
     }
     TvKarte->viewport()->update();
 }
@@ -450,7 +457,6 @@ void TfrmKorvantaClientMain::showSearchBar() {
     SearchOptions->BottomCoolBar->SetTop(2000);
     SearchOptions->TrySetFocus(SearchOptions->ComboBox.data());
 }
-
 
 void TfrmKorvantaClientMain::TvSearchEditPatientChange(QObject*) {
     const int index = TvSearchEditPatient->ItemIndex();

@@ -56,9 +56,9 @@ protected:
         DBEngine().ProgramFolder = program;
         MyApplicationManager().ProgramFolder = program;
         Options().SetDatabaseEngineFolder(AnsiString(program + QStringLiteral("/Database")));
-        for (const auto& [set, folder] :
-             {std::pair{&TOptions::SetKorvantaExportFolder, "/Export"}, {&TOptions::SetKorvantaImportFolder, "/Import"},
-              {&TOptions::SetDocumentsFolder, "/Dokumente"}})
+        for (const auto& [set, folder] : {std::pair{&TOptions::SetKorvantaExportFolder, "/Export"},
+                                          {&TOptions::SetKorvantaImportFolder, "/Import"},
+                                          {&TOptions::SetDocumentsFolder, "/Dokumente"}})
             (Options().*set)(AnsiString(program + QLatin1String(folder)));
         LocalOptions().SetShowProtocol(false);
         // As the program entry does: the actions' shortcuts work through their views.

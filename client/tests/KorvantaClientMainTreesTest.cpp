@@ -2,8 +2,8 @@
 
 #include "ActivePatient.h"
 #include "FileIconList.h"
-#include "ImageManagerUtils.h"
 #include "ImageListIndexes.h"
+#include "ImageManagerUtils.h"
 #include "PickCheckTv.h"
 #include "SQLiteAccess.h"
 #include "SearchBarClas.h"
@@ -66,19 +66,22 @@ protected:
         window->TvKarteGetHint(Tv, Node, Column, style, text);
         return text;
     }
-    std::pair<int, TCustomImageList*> picture(TVirtualStringTree* Tv, PVirtualNode Node, TColumnIndex Column) {
+    std::pair<int, TCustomImageList*> picture(TVirtualStringTree* Tv, PVirtualNode Node,
+                                              TColumnIndex Column) {
         bool ghosted = false;
         int index = -1;
         TCustomImageList* list = nullptr;
         if (Tv == window->TvKarte)
-            window->TvKarteGetImageIndexEx(Tv, Node, vt::TVTImageKind::ikNormal, Column, ghosted, index, list);
+            window->TvKarteGetImageIndexEx(Tv, Node, vt::TVTImageKind::ikNormal, Column, ghosted, index,
+                                           list);
         else
             window->TvKarteGetImageIndex(Tv, Node, vt::TVTImageKind::ikNormal, Column, ghosted, index);
         return {index, list};
     }
     // Patient 1 with three record entries: a file, a form and one without a link.
     void storeRecord() {
-        sql(QStringLiteral("insert into Patients (Inc, Nachname, Vorname, AISID) values (1, 'Berger', 'Anna', '7')"));
+        sql(QStringLiteral(
+            "insert into Patients (Inc, Nachname, Vorname, AISID) values (1, 'Berger', 'Anna', '7')"));
         sql(QStringLiteral("insert into Karte (PatientenInc, Datum, Kuerzel, Text, Link, KorvantaFormID, "
                            "KorvantaDocumentID, ImportToAIS) values "
                            "(1, %1, 'B', 'Befund', 'a.PDF', '', 'D1', 0), "
@@ -111,7 +114,8 @@ TEST_F(ClientMainTrees, PatientNumbersSortAsIntegersAndTiesKeepTheirOrder) {
 
 TEST_F(ClientMainTrees, TheActivePatientsRowIsSelectedAfterTheFirstAndThePicturesTellTheNetworkPatients) {
     startWithStore();
-    sql(QStringLiteral("insert into Patients (Inc, Nachname, KorvantaID) values (1, 'A', ''), (2, 'B', 'K2')"));
+    sql(QStringLiteral(
+        "insert into Patients (Inc, Nachname, KorvantaID) values (1, 'A', ''), (2, 'B', 'K2')"));
     ActivePatient().SetDBInc(2);
     window->FillTvPatienten(true);
     TVirtualStringTree* tv = window->TvPatienten;
@@ -172,8 +176,8 @@ TEST_F(ClientMainTrees, RecordCellsHintsAndPictures) {
     storeRecord();
     TVirtualStringTree* tv = window->TvKarte;
     ASSERT_EQ(tv->RootNodeCount(), 4);
-    EXPECT_EQ(column(tv, 1), (QStringList{QStringLiteral("05.03.2024"), QStringLiteral("06.03.2024"), QString(),
-                                          QStringLiteral("07.03.2024")}));
+    EXPECT_EQ(column(tv, 1), (QStringList{QStringLiteral("05.03.2024"), QStringLiteral("06.03.2024"),
+                                          QString(), QStringLiteral("07.03.2024")}));
     EXPECT_EQ(column(tv, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                           QStringLiteral("4")}));
     EXPECT_EQ(hint(tv, row(tv, 0), 1), QStringLiteral("05.03.2024 14:03"));
@@ -208,7 +212,8 @@ TEST_F(ClientMainTrees, TheAISBoxSetsTheEntryAndItsReceivedDocumentAndOtherEdits
     startWithStore();
     storeRecord();
     TVirtualStringTree* tv = window->TvKarte;
-    const QString karte = QStringLiteral("select ImportToAIS||'|'||(LinkImportDatum > 0) from Karte where Inc = 1");
+    const QString karte =
+        QStringLiteral("select ImportToAIS||'|'||(LinkImportDatum > 0) from Karte where Inc = 1");
     const QString received = QStringLiteral("select ImportToAIS from InputDocuments");
 
     tv->OnNewText(tv, row(tv, 0), 5, QStringLiteral("Ja"));
@@ -285,8 +290,9 @@ protected:
                 "('R4', 1, 0, 0, 0, %2, 0)")
                 .arg(clientTreesTestDate(6, 8, 15))
                 .arg(clientTreesTestDate(5, 14, 3)));
-        sql(QStringLiteral("insert into OutputDocuments (DocumentKorvantaID, Sended, WantConfirmation, ConfirmedAt) "
-                           "values ('S1', %1, 0, 0), ('S2', %2, 1, %3)")
+        sql(QStringLiteral(
+                "insert into OutputDocuments (DocumentKorvantaID, Sended, WantConfirmation, ConfirmedAt) "
+                "values ('S1', %1, 0, 0), ('S2', %2, 1, %3)")
                 .arg(clientTreesTestDate(7, 9, 0))
                 .arg(clientTreesTestDate(5, 9, 0))
                 .arg(clientTreesTestDate(6, 9, 0)));
@@ -369,7 +375,8 @@ TEST_F(ClientMainDocuments, TheViewedFlagGoesToTheSelectedRowsOnlyWithCtrlOfTheC
     open->SetCheckState(row(open, 1), vt::TCheckState::csCheckedNormal);
     EXPECT_EQ(rows(viewed), (QStringList{QStringLiteral("R1"), QStringLiteral("R2")}));
     // The viewed list was refilled, the open one kept its rows.
-    EXPECT_EQ(column(window->TvGesichteteDokumente, 10), (QStringList{QStringLiteral("R1"), QStringLiteral("R2")}));
+    EXPECT_EQ(column(window->TvGesichteteDokumente, 10),
+              (QStringList{QStringLiteral("R1"), QStringLiteral("R2")}));
     EXPECT_EQ(open->RootNodeCount(), 3);
     EXPECT_FALSE(DBEngine().Active());
 
@@ -388,8 +395,10 @@ TEST_F(ClientMainDocuments, TheViewedFlagGoesToTheSelectedRowsOnlyWithCtrlOfTheC
     ASSERT_EQ(open->SelectedCount(), 3);
     open->SetCheckState(row(open, 2), vt::TCheckState::csCheckedNormal);
     EXPECT_EQ(rows(viewed), (QStringList{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")}));
-    EXPECT_EQ(checkedIDs(open), (QStringList{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")}));
-    EXPECT_EQ(column(viewedTv, 10), (QStringList{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")}));
+    EXPECT_EQ(checkedIDs(open),
+              (QStringList{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")}));
+    EXPECT_EQ(column(viewedTv, 10),
+              (QStringList{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")}));
 }
 
 TEST_F(ClientMainDocuments, AStoreFailingInTheFillLeavesTheListEmptyAndTheStoreClosed) {

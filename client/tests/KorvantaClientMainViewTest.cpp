@@ -1,8 +1,8 @@
 #include "KorvantaClientMainFrm.h"
 
 #include "ActionItemsUtils.h"
-#include "ClientMainFixture.h"
 #include "ActionUtils.h"
+#include "ClientMainFixture.h"
 #include "ClientStartUp.h"
 #include "DBEngine.h"
 #include "FileRegistry.h"
