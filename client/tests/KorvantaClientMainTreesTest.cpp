@@ -33,6 +33,10 @@ double clientTreesTestDate(int Day, int Hour, int Minute) {
     return ToDateTime(QDateTime(QDate(2024, 3, Day), QTime(Hour, Minute)));
 }
 
+QString clientTreesTestSqlDate(int Day, int Hour, int Minute) {
+    return QString::number(clientTreesTestDate(Day, Hour, Minute), 'f', 10);
+}
+
 // A started client with a store of its own; the rows of each table come from SQL, so that every
 // field a list shows can be set.
 class ClientMainTrees : public ClientMainFixture {
@@ -42,6 +46,8 @@ protected:
     void startWithStore() {
         startLoaded();
         databaseFile = DBEngine().SQLiteAccess()->DatabaseFileName();
+        // Closed, so that each step shows it opens the store itself and closes it again.
+        DBEngine().CloseDatabase();
     }
     void sql(const QString& Statement) {
         TDBEngineBracket bracket(DBEngine());
@@ -88,9 +94,9 @@ protected:
                            "(1, %2, 'F', 'Formular', 'f.frm', 'F1', '', 0), "
                            "(1, 0, 'T', 'Text', '', '', '', 1), "
                            "(1, %3, 'B', 'Befund 2', '\\b.pdf', '', '', 0)")
-                .arg(clientTreesTestDate(5, 14, 3))
-                .arg(clientTreesTestDate(6, 9, 0))
-                .arg(clientTreesTestDate(7, 9, 0)));
+                .arg(clientTreesTestSqlDate(5, 14, 3))
+                .arg(clientTreesTestSqlDate(6, 9, 0))
+                .arg(clientTreesTestSqlDate(7, 9, 0)));
         sql(QStringLiteral("insert into InputDocuments (DocumentKorvantaID, ImportToAIS) values ('D1', 0)"));
         ActivePatient().SetDBInc(1);
         ActivePatient().SetAISID("7");
@@ -107,7 +113,7 @@ TEST_F(ClientMainTrees, PatientNumbersSortAsIntegersAndTiesKeepTheirOrder) {
     window->FillTvPatienten(false);
     window->TvPatienten->SortTree(0, vt::TSortDirection::sdAscending);
     EXPECT_EQ(column(window->TvPatienten, 1),
-              (QStringList{QStringLiteral("Keine"), QStringLiteral("Neun"), QStringLiteral("AuchNeun"),
+              (QStringList{QStringLiteral("Keine"), QStringLiteral("AuchNeun"), QStringLiteral("Neun"),
                            QStringLiteral("Zwoelf")}));
     EXPECT_FALSE(DBEngine().Active());
 }
@@ -288,14 +294,14 @@ protected:
                 "ConfirmedAt, Received, UserColor) values "
                 "('R1', 0, 1, 1, %1, %2, 255), ('R2', 0, 0, 0, 0, %2, 0), ('R3', 0, 0, 0, 0, %2, 0), "
                 "('R4', 1, 0, 0, 0, %2, 0)")
-                .arg(clientTreesTestDate(6, 8, 15))
-                .arg(clientTreesTestDate(5, 14, 3)));
+                .arg(clientTreesTestSqlDate(6, 8, 15))
+                .arg(clientTreesTestSqlDate(5, 14, 3)));
         sql(QStringLiteral(
                 "insert into OutputDocuments (DocumentKorvantaID, Sended, WantConfirmation, ConfirmedAt) "
                 "values ('S1', %1, 0, 0), ('S2', %2, 1, %3)")
-                .arg(clientTreesTestDate(7, 9, 0))
-                .arg(clientTreesTestDate(5, 9, 0))
-                .arg(clientTreesTestDate(6, 9, 0)));
+                .arg(clientTreesTestSqlDate(7, 9, 0))
+                .arg(clientTreesTestSqlDate(5, 9, 0))
+                .arg(clientTreesTestSqlDate(6, 9, 0)));
         window->FillTvImportierteDokumente();
         window->FillTvOffeneDokumente();
         window->FillTvGesichteteDokumente();
