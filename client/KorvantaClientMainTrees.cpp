@@ -239,6 +239,8 @@ void TfrmKorvantaClientMain::FillTvKarte() {
         TKarteTreeAdapter adapter(TvKarte);
         DBEngine().FillTvKarte(&adapter, ActivePatient().DBInc());
     }
+    // The store gives the entries in their order of entry; the header's sort is what the user sees.
+    TvKarte->SortTree(TvKarte->Header()->SortColumn(), TvKarte->Header()->SortDirection());
     if (PVirtualNode first = TvKarte->GetFirst())
         SelectNode(TvKarte, first, false);
 }

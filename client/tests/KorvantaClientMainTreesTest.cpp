@@ -100,6 +100,9 @@ protected:
         sql(QStringLiteral("insert into InputDocuments (DocumentKorvantaID, ImportToAIS) values ('D1', 0)"));
         ActivePatient().SetDBInc(1);
         ActivePatient().SetAISID("7");
+        // In order of entry: the fill sorts by the header.
+        window->TvKarte->Header()->SetSortColumn(0);
+        window->TvKarte->Header()->SetSortDirection(vt::TSortDirection::sdAscending);
         window->FillTvKarte();
     }
 };
@@ -210,6 +213,12 @@ TEST_F(ClientMainTrees, RecordCellsHintsAndPictures) {
     tv->SetSelected(row(tv, 2), true);
     EXPECT_EQ(hint(tv, row(tv, 0), 5), QStringLiteral("\r\n3 Zeilen markiert"));
     EXPECT_EQ(hint(tv, row(tv, 0), 1), QStringLiteral("05.03.2024 14:03\r\n3 Zeilen markiert"));
+
+    // A refill keeps the order the header shows.
+    tv->Header()->SetSortDirection(vt::TSortDirection::sdDescending);
+    window->FillTvKarte();
+    EXPECT_EQ(column(tv, 0), (QStringList{QStringLiteral("4"), QStringLiteral("3"), QStringLiteral("2"),
+                                          QStringLiteral("1")}));
 }
 
 TEST_F(ClientMainTrees, TheAISBoxSetsTheEntryAndItsReceivedDocumentAndOtherEditsChangeNothing) {
