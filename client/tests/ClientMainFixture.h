@@ -33,9 +33,9 @@
 
 namespace korvanta {
 
-// A client on a program folder of its own with the shipped word lists, its settings and
-// documents folders inside it; shown as the program shows it.
-class ClientMainFixture : public ::testing::Test {
+// A client's program folder of its own (its store inside), with the shipped word lists, a home
+// and a run-time folder of its own; the settings and the process-wide objects are put back after.
+class ClientMainProgramFixture : public ::testing::Test {
 protected:
     QTemporaryDir home;
     QTemporaryDir programRoot;
@@ -47,7 +47,7 @@ protected:
     TOptions savedOptions;
     TLocalOptions savedLocalOptions;
 
-    void SetUp() override {
+    void setUpProgram() {
         savedOptions.Assign(&Options());
         savedLocalOptions.Assign(&LocalOptions());
         program = programRoot.path() + QStringLiteral("/KorvantaClient");
@@ -55,7 +55,31 @@ protected:
         ASSERT_TRUE(test::CopyShippedWordLists(program));
         DBEngine().ProgramFolder = program;
         MyApplicationManager().ProgramFolder = program;
+        // The store's default folder lies outside the test's tree and would outlive it.
         Options().SetDatabaseEngineFolder(AnsiString(program + QStringLiteral("/Database")));
+    }
+    void tearDownProgram() {
+        window.reset();
+        startUp.reset();
+        KeyboardManager().RemoveHook();
+        KorvantaInterface().SendingBufferFolder.clear();
+        ResetKorvantaInterface();
+        ResetDBEngine();
+        ResetRegistriesList();
+        ApplicationManager().SetApplicationStates(0);
+        Options().Assign(&savedOptions);
+        LocalOptions().Assign(&savedLocalOptions);
+        StartHandler().SetStartparameter(QString());
+        ResetLogger();
+    }
+};
+
+// The same with the settings and documents folders inside the program folder, the protocol hidden
+// and the actions' shortcuts working; shown as the program shows it.
+class ClientMainFixture : public ClientMainProgramFixture {
+protected:
+    void SetUp() override {
+        setUpProgram();
         for (const auto& [set, folder] : {std::pair{&TOptions::SetKorvantaExportFolder, "/Export"},
                                           {&TOptions::SetKorvantaImportFolder, "/Import"},
                                           {&TOptions::SetDocumentsFolder, "/Dokumente"}})
@@ -69,18 +93,8 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        startUp.reset();
         RemoveActionViews();
-        KeyboardManager().RemoveHook();
-        KorvantaInterface().SendingBufferFolder.clear();
-        ResetKorvantaInterface();
-        ResetDBEngine();
-        ResetRegistriesList();
-        ApplicationManager().SetApplicationStates(0);
-        Options().Assign(&savedOptions);
-        LocalOptions().Assign(&savedLocalOptions);
-        StartHandler().SetStartparameter(QString());
-        ResetLogger();
+        tearDownProgram();
     }
 
     // Creation and first show; AfterCreate runs once the window has loaded the action table and

@@ -46,6 +46,7 @@
 #include "widgets/TabSheet.h"
 
 #include "ActivePatient.h"
+#include "ClientMainFixture.h"
 #include "InterfaceFixture.h"
 #include "PracticeServerProcess.h"
 #include "ReportRecorder.h"
@@ -80,48 +81,21 @@ namespace {
 // A client on a program folder of its own (its data tree lies there), a home and a run-time folder
 // of its own, the shipped word lists and a trace. Start() shows the window as the program does;
 // process-wide effects go to the test.
-class ClientMainWindow : public ::testing::Test {
+class ClientMainWindow : public ClientMainProgramFixture {
 protected:
-    QTemporaryDir home;
-    QTemporaryDir programRoot;
-    test::ScopedHome scopedHome{home.path()};
-    test::ScopedEnvironmentVariable xdgRuntime{"XDG_RUNTIME_DIR", QFile::encodeName(home.path())};
-    QString program;
-    std::unique_ptr<TClientStartUp> startUp;
-    std::unique_ptr<TfrmKorvantaClientMain> window;
     std::vector<int> exitCodes;
-    TOptions savedOptions;
-    TLocalOptions savedLocalOptions;
     TProtocolTypes savedTypes = ProtocolTypes.load();
 
     void SetUp() override {
-        savedOptions.Assign(&Options());
-        savedLocalOptions.Assign(&LocalOptions());
-        program = programRoot.path() + QStringLiteral("/KorvantaClient");
-        ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("/Database")));
-        ASSERT_TRUE(test::CopyShippedWordLists(program));
+        setUpProgram();
         QFile(program + QStringLiteral("/KorvantaClient.log")).open(QIODevice::WriteOnly);
-        DBEngine().ProgramFolder = program;
-        MyApplicationManager().ProgramFolder = program;
-        // The store's default folder lies outside the test's tree and would outlive it.
-        Options().SetDatabaseEngineFolder(AnsiString(program + QStringLiteral("/Database")));
         initialise();
     }
     void TearDown() override {
         window.reset();
-        startUp.reset();
-        KeyboardManager().RemoveHook();
         EventHandler().OnExecuteColorDialog = nullptr;
-        KorvantaInterface().SendingBufferFolder.clear();
-        ResetKorvantaInterface();
-        ResetDBEngine();
-        ResetRegistriesList();
-        ApplicationManager().SetApplicationStates(0);
-        Options().Assign(&savedOptions);
-        LocalOptions().Assign(&savedLocalOptions);
         ProtocolTypes = savedTypes;
-        StartHandler().SetStartparameter(QString());
-        ResetLogger();
+        tearDownProgram();
     }
 
     void initialise(const QStringList& arguments = {}) {
