@@ -37,6 +37,8 @@
 #include "PaintBoxItems.h"
 #include "PickPatientNetworksFrm.h"
 #include "ProgramImageList.h"
+#include "SQLiteAccess.h"
+#include "SearchBarClas.h"
 #include "ProtocolReceiver.h"
 #include "RunsManager.h"
 #include "StartCallImport.h"
@@ -140,6 +142,7 @@ TfrmKorvantaClientMain::TfrmKorvantaClientMain(ComponentCore* Owner) : TForm(Own
 
 TfrmKorvantaClientMain::~TfrmKorvantaClientMain() {
     FormDestroy(this);
+    delete SearchOptions;
     if (FAppHooksInstalled)
         qApp->removeEventFilter(this);
     ProgressManager().Initialisize(nullptr, 0, nullptr, 0);
@@ -227,7 +230,7 @@ void TfrmKorvantaClientMain::createComponents() {
     TvPatienten = createTree(
         QStringLiteral("TvPatienten"),
         {{"Pat.-Nr.", 60}, {"Nachname", 120}, {"Vorname", 120}, {"Geburtsdatum", 90}, {"Korvanta-ID", 120}});
-    TvPatienten->SetNodeDataType<TTvPatientenNodeData>();
+    TvPatienten->SetNodeDataType<TPatientNodeRecord>();
     TvKarte = createTree(QStringLiteral("TvKarte"), {{"Lfd. Nr.", 50},
                                                      {"Datum", 120},
                                                      {"K", 26},
@@ -240,6 +243,9 @@ void TfrmKorvantaClientMain::createComponents() {
         {"Sender", 150},     {"Empfänger", 150}, {"Patient", 70}, {"AIS-ID", 80},     {"Text", 497},
         {"Korvanta-ID", 100}};
     TvImportierteDokumente = createTree(QStringLiteral("TvImportierteDokumente"), received);
+    // The imported list gives the patient more room than the other two.
+    for (const auto& [column, width] : {std::pair{7, 150}, {8, 30}, {9, 487}})
+        TvImportierteDokumente->Header()->Columns()->Items(column)->SetWidth(width);
     TvOffeneDokumente = createTree(QStringLiteral("TvOffeneDokumente"), received);
     TvGesichteteDokumente = createTree(QStringLiteral("TvGesichteteDokumente"), received);
     TvVersendeteDokumente = createTree(QStringLiteral("TvVersendeteDokumente"), {{"Datum/Uhrzeit", 120},
@@ -375,6 +381,10 @@ void TfrmKorvantaClientMain::createComponents() {
         tv->SetNodeDataType<TViewDocumentItem*>();
     for (TVirtualStringTree* tv : trees())
         tv->OnEnter = [this](QObject* Sender) { TvKarteEnter(Sender); };
+    wireTrees();
+    ViewHooks.FillTvPatienten = [this] { FillTvPatienten(false); };
+    ViewHooks.FillTvImportierteDokumente = [this] { FillTvImportierteDokumente(); };
+    ViewHooks.FillTvOffeneDokumente = [this] { FillTvOffeneDokumente(); };
 }
 
 QList<TVirtualStringTree*> TfrmKorvantaClientMain::trees() const {
@@ -675,6 +685,11 @@ void TfrmKorvantaClientMain::TimerIniApplicationTimer(QObject*) {
         TimerSave->SetEnabled(true);
         TimerOnlineUpdate->SetEnabled(true);
         ApplicationManager().ExcludeApplicationState(asLoading);
+        FillTvPatienten(true);
+        FillTvImportierteDokumente();
+        FillTvOffeneDokumente();
+        FillTvGesichteteDokumente();
+        FillTvVersendeteDokumente();
         const int pageTop = TvSearchEditPatient->y() + TvSearchEditPatient->height() + 8;
         UserFormsControlPanel().Initialisize(PanelClients, FileRegistry, ActionList1, pageTop,
                                              PanelClients->Height() - TvImportierteDokumente->y() - 16);

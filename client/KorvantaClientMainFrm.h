@@ -5,6 +5,7 @@
 #include "core/VclEnums.h"
 #include "forms/CustomForm.h"
 #include "stream/StreamableClass.h"
+#include "tree/VTTypes.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,7 @@ namespace korvanta {
 class TActionEx;
 class TActionList;
 class TBDTDatei;
+class TDBEngine;
 class TFileRegistry;
 class TLabel;
 class TPanel;
@@ -44,14 +46,12 @@ class TVirtualStringTree;
 class TZeitsprung;
 class TMainWindowProgressBar;
 class TMainWindowStatusBar;
-
-// A node of the patient list: the patient's key in the store, its network id, and the lines of its
-// network participants once asked.
-struct TTvPatientenNodeData {
-    int DBInc = -1;
-    AnsiString KorvantaID;
-    QString Participants;
-};
+class TPickCheckTv;
+class TSearchOptions;
+class TViewDocumentItem;
+class TViewDocumentItems;
+struct TPickCheckCanVisibleAnswer;
+struct TProtocolItem;
 
 class TfrmKorvantaClientMain : public TForm, public IKorvantaFormWindows {
     Q_OBJECT
@@ -157,6 +157,10 @@ public:
     // The record tree's date-change lines, whose sub-menu joins the record tree's extras; made with
     // the record tree.
     TZeitsprung* Zeitsprung = nullptr;
+    // The record tree's AIS check boxes.
+    TPickCheckTv* PickCheckTv = nullptr;
+    // The search bar (Strg+F, F3) below the trees; made with them.
+    TSearchOptions* SearchOptions = nullptr;
 
     // What the window's trees bring: the refills of the patient list and of two document lists.
     // The handlers below call them when set.
@@ -235,8 +239,8 @@ public:
     void actSelectPatientInPVSExecute(QObject*) {}
     void actShowMandantenExecute(QObject*) {}
     void actExportQuartalExecute(QObject*) {}
-    void actF3Execute(QObject*) {}
-    void actStrgFExecute(QObject*) {}
+    void actF3Execute(QObject* Sender);
+    void actStrgFExecute(QObject* Sender);
     void actClearProtocolExecute(QObject*) {}
     void actFocuseProtocolExecute(QObject*) {}
     void actOptionsExecute(QObject*) {}
@@ -273,6 +277,52 @@ public:
     void OnChangeDocumentState(QObject* Sender);
     // The entered tree becomes LastFocusedTv.
     void TvKarteEnter(QObject* Sender);
+
+    // The patient list and the record tree (KorvantaClientMainTrees.cpp). The fills open the store
+    // when it is closed and close it again, also after a failure.
+    // All patients, the search edit's rows; the first row selected, with SelectActivePatient then
+    // the active patient's.
+    void FillTvPatienten(bool SelectActivePatient);
+    // The active patient's record entries.
+    void FillTvKarte();
+    // The handlers the seven trees share; each branches on the sending tree.
+    void TvKarteGetText(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
+                        vt::TVSTTextType TextType, QString& CellText);
+    void TvKarteGetHint(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
+                        vt::TVTTooltipLineBreakStyle& LineBreakStyle, QString& HintText);
+    void TvKarteGetImageIndex(TBaseVirtualTree* Sender, PVirtualNode Node, vt::TVTImageKind Kind,
+                              TColumnIndex Column, bool& Ghosted, int& ImageIndex);
+    void TvKarteGetImageIndexEx(TBaseVirtualTree* Sender, PVirtualNode Node, vt::TVTImageKind Kind,
+                                TColumnIndex Column, bool& Ghosted, int& ImageIndex,
+                                TCustomImageList*& ImageList);
+    void TvKarteCompareNodes(TBaseVirtualTree* Sender, PVirtualNode Node1, PVirtualNode Node2,
+                             TColumnIndex Column, int& Result);
+    // The viewed flag of the received document lists; Ctrl of the switching click passes it to the
+    // other selected rows.
+    void TvKarteChecked(TBaseVirtualTree* Sender, PVirtualNode Node);
+    // The record tree's AIS column; an edit of another column is refused with a message.
+    void TvKarteNewText(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
+                        const QString& NewText);
+    // A new patient row starts the patient change.
+    void TvKarteFocusChanged(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column);
+    void TvKarteBeforeItemErase(TBaseVirtualTree* Sender, TCanvas& TargetCanvas, PVirtualNode Node,
+                                const QRect& ItemRect, TColor& ItemColor, TItemEraseAction& EraseAction);
+    // The search edit's chosen row selects its patient.
+    void TvSearchEditPatientChange(QObject* Sender);
+    // A record row's date and the next row's; Ready false for the last row.
+    void OnGetNodeDates(TBaseVirtualTree* Sender, PVirtualNode Node, double& Date1, double& Date2,
+                        bool& Ready);
+    // Check boxes only in the record tree's AIS column.
+    void OnPickCheckTVCanVisible(TPickCheckTv* Sender, TVirtualStringTree* Tv, PVirtualNode Node,
+                                 TColumnIndex Column, TPickCheckCanVisibleAnswer& Answer);
+
+    // The document lists (KorvantaClientMainDocuments.cpp): each refilled from its store list.
+    void FillTvImportierteDokumente();
+    void FillTvOffeneDokumente();
+    void FillTvGesichteteDokumente();
+    void FillTvVersendeteDokumente();
+    // The list of the active view; nothing in view 0.
+    void FillDocumentTvs();
     // Messages of user-form and BDT windows; their objects travel as ObjectRegistry() numbers.
     void WMCLOSEMDIFORM(qintptr Window);
     void WMRunBerichteModul(qintptr Silent, qintptr Form);
@@ -315,7 +365,25 @@ private:
     QString protocolFileName() const;
     void waitProcessingMessages(int Milliseconds);
 
+    void wireTrees();
+    void showSearchBar();
+    bool shuttingDown() const;
+    const TProtocolItem* protocolItem(PVirtualNode Node) const;
+    // Selects the patient row of DBInc without focusing the tree; false when there is none.
+    bool selectPatientRow(int DBInc);
+    // A document list's item of Node; null for other trees.
+    const TViewDocumentItem* documentItem(TBaseVirtualTree* Tv, PVirtualNode Node) const;
+    QString documentCellText(TBaseVirtualTree* Tv, const TViewDocumentItem& Item, TColumnIndex Column) const;
+    QString documentHintText(TBaseVirtualTree* Tv, const TViewDocumentItem& Item, TColumnIndex Column) const;
+    static void documentImageIndex(const TViewDocumentItem& Item, TColumnIndex Column, int& ImageIndex);
+    int compareDocuments(TBaseVirtualTree* Tv, const TViewDocumentItem& A, const TViewDocumentItem& B,
+                         TColumnIndex Column) const;
+    void fillDocumentTv(TVirtualStringTree* Tv, TViewDocumentItems& Items, const QString& Trace,
+                        void (TDBEngine::*Fill)(TViewDocumentItems*));
+
     std::unique_ptr<TMainWindowStatusBar> FStatusBarAdapter;
+    // The modifiers of the last click into a received document list.
+    vcl::TShiftState FCheckClickShift;
     bool FAppHooksInstalled = false;
     std::pair<const QEvent*, quint64> FLastHelpKey{nullptr, 0};
 };

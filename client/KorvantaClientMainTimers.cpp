@@ -12,6 +12,7 @@
 #include "OptionsUtils.h"
 #include "ProgramImageList.h"
 #include "ProtocolReceiver.h"
+#include "SQLiteAccess.h"
 #include "SendManager.h"
 #include "SystemUtils.h"
 #include "UserFormsControlPanel.h"
@@ -168,13 +169,17 @@ void TfrmKorvantaClientMain::TimerChangePatientTimer(QObject*) {
     if (!node)
         return;
     try {
-        TTvPatientenNodeData& data = *TvPatienten->GetNodeData<TTvPatientenNodeData>(node);
+        const TPatientNodeRecord* row = TvPatienten->GetNodeData<TPatientNodeRecord>(node);
+        if (!row)
+            return;
+        const int dbInc = row->Inc;
+        const AnsiString korvantaID(row->KorvantaID);
         TActivePatient& patient = ActivePatient();
-        patient.SetDBInc(data.DBInc);
+        patient.SetDBInc(dbInc);
         const bool opened = !DBEngine().Active() && DBEngine().ReOpenDatabase();
         try {
             DBEngine().FillActivePatient(&patient);
-            DBEngine().ReadKarte(data.DBInc, patient.TransferKarteItems());
+            DBEngine().ReadKarte(dbInc, patient.TransferKarteItems());
         } catch (...) {
             if (opened)
                 DBEngine().CloseDatabase();
@@ -183,12 +188,15 @@ void TfrmKorvantaClientMain::TimerChangePatientTimer(QObject*) {
         patient.Changed = false;
         if (opened)
             DBEngine().CloseDatabase();
+        FillTvKarte();
         KorvantaFormHelper().CloseAllUserForms();
         if (LocalOptions().UseUserForms())
-            UserFormsControlPanel().UpdateTvUserForms(data.DBInc);
+            UserFormsControlPanel().UpdateTvUserForms(dbInc);
         KorvantaFormHelper().CloseAllEditModeWindows();
-        if (Options().UsePatientManagement() && !data.KorvantaID.isEmpty() && KorvantaInterface().Connected())
-            KorvantaSycRequestManager().DisplayPatientParticipants(data.KorvantaID, data.Participants);
+        if (Options().UsePatientManagement() && !korvantaID.isEmpty() && KorvantaInterface().Connected()) {
+            QString participants;
+            KorvantaSycRequestManager().DisplayPatientParticipants(korvantaID, participants);
+        }
     } catch (const std::exception& e) {
         clientMainTimersReport(ptException,
                                QStringLiteral("TfrmKorvantaClientMain.TimerChangePatientTimer... ") +

@@ -51,6 +51,7 @@
 #include "widgets/TabSheet.h"
 
 #include "ActivePatient.h"
+#include "ClientMainFixture.h"
 #include "FakeClock.h"
 #include "InterfaceFixture.h"
 #include "PracticeServerProcess.h"
@@ -86,48 +87,21 @@ namespace {
 // A client on a program folder of its own (its data tree lies there), a home and a run-time folder
 // of its own, the shipped word lists and a trace. Start() shows the window as the program does;
 // process-wide effects go to the test.
-class ClientMainWindow : public ::testing::Test {
+class ClientMainWindow : public ClientMainProgramFixture {
 protected:
-    QTemporaryDir home;
-    QTemporaryDir programRoot;
-    test::ScopedHome scopedHome{home.path()};
-    test::ScopedEnvironmentVariable xdgRuntime{"XDG_RUNTIME_DIR", QFile::encodeName(home.path())};
-    QString program;
-    std::unique_ptr<TClientStartUp> startUp;
-    std::unique_ptr<TfrmKorvantaClientMain> window;
     std::vector<int> exitCodes;
-    TOptions savedOptions;
-    TLocalOptions savedLocalOptions;
     TProtocolTypes savedTypes = ProtocolTypes.load();
 
     void SetUp() override {
-        savedOptions.Assign(&Options());
-        savedLocalOptions.Assign(&LocalOptions());
-        program = programRoot.path() + QStringLiteral("/KorvantaClient");
-        ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("/Database")));
-        ASSERT_TRUE(test::CopyShippedWordLists(program));
+        setUpProgram();
         QFile(program + QStringLiteral("/KorvantaClient.log")).open(QIODevice::WriteOnly);
-        DBEngine().ProgramFolder = program;
-        MyApplicationManager().ProgramFolder = program;
-        // The store's default folder lies outside the test's tree and would outlive it.
-        Options().SetDatabaseEngineFolder(AnsiString(program + QStringLiteral("/Database")));
         initialise();
     }
     void TearDown() override {
         window.reset();
-        startUp.reset();
-        KeyboardManager().RemoveHook();
         EventHandler().OnExecuteColorDialog = nullptr;
-        KorvantaInterface().SendingBufferFolder.clear();
-        ResetKorvantaInterface();
-        ResetDBEngine();
-        ResetRegistriesList();
-        ApplicationManager().SetApplicationStates(0);
-        Options().Assign(&savedOptions);
-        LocalOptions().Assign(&savedLocalOptions);
         ProtocolTypes = savedTypes;
-        StartHandler().SetStartparameter(QString());
-        ResetLogger();
+        tearDownProgram();
     }
 
     void initialise(const QStringList& arguments = {}) {
@@ -322,7 +296,7 @@ TEST_F(ClientMainWindow, FiveFocusChangesWithinHalfASecondLoadOnlyTheLastPatient
         patient.SetNachname(AnsiString(QStringLiteral("Patient %1").arg(i)));
         ASSERT_TRUE(DBEngine().AddPatient(&patient));
         PVirtualNode node = window->TvPatienten->AddChild(nullptr);
-        window->TvPatienten->GetNodeData<TTvPatientenNodeData>(node)->DBInc = patient.DBInc();
+        window->TvPatienten->GetNodeData<TPatientNodeRecord>(node)->Inc = patient.DBInc();
         nodes.push_back(node);
     }
     // Changes at 0, 100, ... 400 ms: the load comes 500 ms after the first; a count restarted by
@@ -331,10 +305,11 @@ TEST_F(ClientMainWindow, FiveFocusChangesWithinHalfASecondLoadOnlyTheLastPatient
     elapsed.start();
     for (int i = 0; i < int(nodes.size()); ++i) {
         QTest::qWait(int(std::max<qint64>(0, i * 100 - elapsed.elapsed())));
+        // The focus change itself starts the patient change; a running count goes on.
         window->TvPatienten->SetFocusedNode(nodes[size_t(i)]);
-        window->TimerChangePatient->SetEnabled(true);
+        EXPECT_TRUE(window->TimerChangePatient->Enabled());
     }
-    const int lastDBInc = window->TvPatienten->GetNodeData<TTvPatientenNodeData>(nodes.back())->DBInc;
+    const int lastDBInc = window->TvPatienten->GetNodeData<TPatientNodeRecord>(nodes.back())->Inc;
     ASSERT_TRUE(test::WaitUntil([&] { return !window->TimerChangePatient->Enabled(); }, 2000));
     EXPECT_LT(elapsed.elapsed(), 700);
     EXPECT_EQ(ActivePatient().DBInc(), lastDBInc);

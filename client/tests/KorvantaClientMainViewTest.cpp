@@ -2,6 +2,7 @@
 
 #include "ActionItemsUtils.h"
 #include "ActionUtils.h"
+#include "ClientMainFixture.h"
 #include "ClientStartUp.h"
 #include "DBEngine.h"
 #include "FileRegistry.h"
@@ -81,88 +82,9 @@ const TMenuItem* clientMainMenuEntry(const TMenuItem& Parent, const QString& Cap
     return nullptr;
 }
 
-// A client on a program folder of its own with the shipped word lists, its settings and
-// documents folders inside it; shown as the program shows it.
-class ClientMainView : public ::testing::Test {
+// The fixture with the popup menu as the user reads it.
+class ClientMainView : public ClientMainFixture {
 protected:
-    QTemporaryDir home;
-    QTemporaryDir programRoot;
-    test::ScopedHome scopedHome{home.path()};
-    test::ScopedEnvironmentVariable xdgRuntime{"XDG_RUNTIME_DIR", QFile::encodeName(home.path())};
-    QString program;
-    std::unique_ptr<TClientStartUp> startUp;
-    std::unique_ptr<TfrmKorvantaClientMain> window;
-    TOptions savedOptions;
-    TLocalOptions savedLocalOptions;
-
-    void SetUp() override {
-        savedOptions.Assign(&Options());
-        savedLocalOptions.Assign(&LocalOptions());
-        program = programRoot.path() + QStringLiteral("/KorvantaClient");
-        ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("/Database")));
-        ASSERT_TRUE(test::CopyShippedWordLists(program));
-        DBEngine().ProgramFolder = program;
-        MyApplicationManager().ProgramFolder = program;
-        Options().SetDatabaseEngineFolder(AnsiString(program + QStringLiteral("/Database")));
-        for (const auto& [set, folder] :
-             {std::pair{&TOptions::SetKorvantaExportFolder, "/Export"}, {&TOptions::SetKorvantaImportFolder, "/Import"},
-              {&TOptions::SetDocumentsFolder, "/Dokumente"}})
-            (Options().*set)(AnsiString(program + QLatin1String(folder)));
-        LocalOptions().SetShowProtocol(false);
-        // As the program entry does: the actions' shortcuts work through their views.
-        InstallActionViews();
-        startUp = std::make_unique<TClientStartUp>();
-        startUp->Initialise({program + QStringLiteral("/KorvantaClient")}, program);
-        ASSERT_TRUE(startUp->ApplySingleInstanceRule());
-    }
-    void TearDown() override {
-        window.reset();
-        startUp.reset();
-        RemoveActionViews();
-        KeyboardManager().RemoveHook();
-        KorvantaInterface().SendingBufferFolder.clear();
-        ResetKorvantaInterface();
-        ResetDBEngine();
-        ResetRegistriesList();
-        ApplicationManager().SetApplicationStates(0);
-        Options().Assign(&savedOptions);
-        LocalOptions().Assign(&savedLocalOptions);
-        StartHandler().SetStartparameter(QString());
-        ResetLogger();
-    }
-
-    // Creation and first show; AfterCreate runs once the window has loaded the action table and
-    // before it makes its actions.
-    void start(const std::function<void()>& AfterCreate = {}) {
-        window = std::make_unique<TfrmKorvantaClientMain>();
-        window->ExitProcess = [](int) {};
-        const TNotifyEvent create = window->OnCreate;
-        window->OnCreate = [create, AfterCreate](QObject* Sender) {
-            create(Sender);
-            if (AfterCreate)
-                AfterCreate();
-        };
-        window->Show();
-    }
-    // And the one-shot initialisation, which ends the loading state.
-    void startLoaded() {
-        start();
-        window->TimerIniApplicationTimer(window->TimerIniApplication);
-    }
-    void focus(QWidget* Widget) {
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        Widget->setFocus();
-        ASSERT_TRUE(test::WaitUntil([Widget] { return QApplication::focusWidget() == Widget; }));
-    }
-    // Count rows at the top level of Tv, the first Selected of them selected.
-    static void rows(TVirtualStringTree* Tv, int Count, int Selected) {
-        Tv->Clear();
-        for (int i = 0; i < Count; ++i) {
-            PVirtualNode node = Tv->AddChild(nullptr);
-            Tv->SetSelected(node, i < Selected);
-        }
-    }
     QStringList popup(TVirtualStringTree* Tv) {
         window->LastFocusedTv = Tv;
         window->PopupMenu1->OnPopup(window->PopupMenu1);

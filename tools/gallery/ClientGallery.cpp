@@ -1,6 +1,7 @@
 #include "Gallery.h"
 
 #include "ActionUtils.h"
+#include "ActivePatient.h"
 #include "ClientStartUp.h"
 #include "CreateImageLists.h"
 #include "DBEngine.h"
@@ -487,10 +488,60 @@ std::unique_ptr<QWidget> galleryClientMain() {
     return window;
 }
 
-// The main window at its designed size in one of its views.
+// Patients, record entries of Anna Berger and documents in the window's store (once per run), and
+// the lists refilled from it.
+void galleryClientMainFill(TfrmKorvantaClientMain& Window) {
+    static bool stored = false;
+    if (!std::exchange(stored, true)) {
+        const auto day = [](int Day, int Hour, int Minute) {
+            return QString::number(EncodeDate(2024, 3, Day) + (Hour * 60 + Minute) / 1440.0, 'f', 8);
+        };
+        const QString statements[] = {
+            QStringLiteral(
+                "insert into Patients (Inc, Nachname, Vorname, Geburtsdatum, AISID, KorvantaID) values "
+                "(1, 'Berger', 'Anna', %1, '4711', 'K-4711'), (2, 'Keller', 'Jonas', %1, '4712', ''), "
+                "(3, 'Schmitt', 'Hanna', %1, '4713', ''), (4, 'Lange', 'Erika', %1, '4714', 'K-4714')")
+                .arg(EncodeDate(1958, 4, 17)),
+            QStringLiteral("insert into Karte (PatientenInc, Datum, Kuerzel, Text, Link, KorvantaFormID, "
+                           "KorvantaDocumentID, ImportToAIS) values "
+                           "(1, %1, 'B', 'Laborbefund', 'Labor_0305.pdf', '', 'D-1001', 1), "
+                           "(1, %2, 'F', 'Überweisung Kardiologie', 'F-17.frm', 'F-17', '', 0), "
+                           "(1, %3, 'T', 'Kontrolle in vier Wochen', '', '', '', 0), "
+                           "(1, %4, 'B', 'Röntgenbild Thorax', 'Thorax.jpg', '', 'D-1002', 0)")
+                .arg(day(5, 9, 12), day(6, 11, 40), day(6, 11, 45), day(8, 15, 3)),
+            QStringLiteral(
+                "insert into InputDocuments (DocumentKorvantaID, AISID, PatientDisplayString, "
+                "SenderDisplayString, Dokumentenbezeichnung, ImportToAIS, Gesichtet, WantConfirmation, "
+                "ConfirmedAt, Received, DocumentDateTime, UserColor) values "
+                "('D-1001', '4711', 'Berger, Anna', 'Dr. Hartmann', 'Laborbefund', 1, 1, 0, 0, %1, %1, 0), "
+                "('D-1003', '4712', 'Keller, Jonas', 'Dr. Hartmann', 'Arztbrief', 0, 1, 1, %2, %3, %3, 0), "
+                "('D-1004', '4713', 'Schmitt, Hanna', 'MVZ Nord', 'Befundbericht', 0, 0, 1, 0, %4, %4, "
+                "13434828), "
+                "('D-1005', '4714', 'Lange, Erika', 'MVZ Nord', 'Entlassbrief', 0, 0, 0, 0, %5, %5, 0)")
+                .arg(day(5, 9, 12), day(7, 8, 30), day(6, 16, 5), day(7, 10, 20), day(8, 7, 55)),
+            QStringLiteral(
+                "insert into OutputDocuments (DocumentKorvantaID, AISID, PatientDisplayString, "
+                "ReceiverDisplayString, Dokumentenbezeichnung, Sended, WantConfirmation, ConfirmedAt) "
+                "values ('S-2001', '4711', 'Berger, Anna', 'Dr. Hartmann', 'Überweisung', %1, 1, %2)")
+                .arg(day(6, 11, 50), day(6, 14, 2))};
+        TDBEngineBracket bracket(DBEngine());
+        for (const QString& statement : statements)
+            DBEngine().ExecSql(statement);
+    }
+    ActivePatient().SetDBInc(1);
+    Window.FillTvPatienten(true);
+    Window.FillTvKarte();
+    Window.FillTvImportierteDokumente();
+    Window.FillTvOffeneDokumente();
+    Window.FillTvGesichteteDokumente();
+    Window.FillTvVersendeteDokumente();
+}
+
+// The main window at its designed size in one of its views, its lists filled.
 std::unique_ptr<QWidget> galleryClientMainView(int View) {
     std::unique_ptr<QWidget> widget = galleryClientMain();
     auto& window = static_cast<TfrmKorvantaClientMain&>(*widget);
+    galleryClientMainFill(window);
     window.SetClientWidth(1400);
     window.SetClientHeight(681);
     window.ChangeActiveView(View);
@@ -549,7 +600,9 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("client-scan"), galleryScan},
             {QStringLiteral("clientmain"), galleryClientMain},
             {QStringLiteral("client-main-view0"), [] { return galleryClientMainView(0); }},
-            {QStringLiteral("client-main-view2"), [] { return galleryClientMainView(2); }}};
+            {QStringLiteral("client-main-view2"), [] { return galleryClientMainView(2); }},
+            {QStringLiteral("client-record-tree"), [] { return galleryClientMainView(0); }},
+            {QStringLiteral("client-open-documents"), [] { return galleryClientMainView(2); }}};
 }
 
 } // namespace korvanta::gallery
