@@ -239,7 +239,7 @@ public:
     void actStrgFExecute(QObject*) {}
     void actClearProtocolExecute(QObject*) {}
     void actFocuseProtocolExecute(QObject*) {}
-    void actOptionsExecute(QObject*) {}
+    void actOptionsExecute(QObject*);
     void actGetDocumentsExecute(QObject*) {}
     void actF5Execute(QObject*) {}
     void actHelpExecute(QObject*) {}
