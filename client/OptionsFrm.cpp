@@ -27,6 +27,7 @@
 #include "os/ShellManager.h"
 #include "os/TCPIPUtils.h"
 #include "runtime/ApplicationManager.h"
+#include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
 #include "stream/PropManager.h"
 #include "tree/VTHeader.h"
@@ -293,7 +294,7 @@ void TfrmOptionen::CreateControls() {
             FileRegistry->SaveVirtualStringTreeFonts(Tv);
             FileRegistry->WriteInteger(OptionenActiveItemKey, ActiveOptionType);
         } catch (const std::exception& e) {
-            ShellManager().ShowMessage(QString::fromUtf8(e.what()));
+            ShellManager().ShowMessage(ExceptionMessage(e));
         }
     };
 }
@@ -872,7 +873,8 @@ bool TfrmOptionen::StoreChanges() {
                    files.GetLocalBindingsBinFile());
     // 8.
     AnsiString folder = Options().PVSFolder();
-    AISManager().CheckAISSystem(Options().PVSSystem(), folder);
+    if (AISManager().CheckAISSystem(Options().PVSSystem(), folder))
+        Options().SetPVSFolder(folder);
     return true;
 }
 
