@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -335,7 +336,7 @@ TEST_F(OptionsFrmTest, CancelAfterAChangeAsks) {
     }
 }
 
-TEST_F(OptionsFrmTest, TakeWritesTheChangedFilesInOrder) {
+TEST_F(OptionsFrmTest, TakeWritesTheOptionsAndOnlyTheChangedOtherFiles) {
     const TKorvantaClientManager& files = KorvantaClientManager();
     for (const bool changeUpdates : {false, true}) {
         SCOPED_TRACE(changeUpdates);
@@ -381,21 +382,24 @@ TEST_F(OptionsFrmTest, AnUnwritableDataFolderIsReportedPerFileAndKeepsThemChange
     QFile blocker(Path(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    DatabaseFolder = Path(QStringLiteral("blocker/Database"));
-    RegistryFolder = Path(QStringLiteral("blocker/Registry"));
     TfrmOptionen dialog(nullptr, otKorvantaClientService);
     const TModalResult result = runModal(dialog, [&] {
+        // The dialog's own layout stays writable: only the settings files fail.
+        DatabaseFolder = Path(QStringLiteral("blocker/Database"));
+        RegistryFolder = Path(QStringLiteral("blocker/Registry"));
         dialog.tmpUpdateOptions->SetActive(!dialog.tmpUpdateOptions->Active());
         TDynVirtualStringTree& tv = *dialog.TvDynLocalIPs;
         tv.SetCheckState(tv.GetFirst(), vt::TCheckState::csUncheckedNormal);
         dialog.actTakeExecute();
     });
     EXPECT_EQ(result, mrOk);
-    ASSERT_EQ(messages.size(), 4);
-    const QStringList names = {"UpdateOptions.Bin", "Options.Bin", QFileInfo(KorvantaClientManager().GetLocalOptionsBinFile()).fileName(),
+    const QStringList failed = messages.filter(QStringLiteral("konnte nicht gespeichert werden"));
+    const QStringList names = {"UpdateOptions.Bin", "Options.Bin",
+                               QFileInfo(KorvantaClientManager().GetLocalOptionsBinFile()).fileName(),
                                "LocalBindings.Bin"};
+    ASSERT_EQ(failed.size(), names.size()) << messages.join(QLatin1Char('\n')).toStdString();
     for (int i = 0; i < names.size(); ++i)
-        EXPECT_TRUE(messages[i].contains(names[i])) << messages[i].toStdString();
+        EXPECT_TRUE(failed[i].contains(QLatin1Char('"') + names[i] + QLatin1Char('"'))) << failed[i].toStdString();
     EXPECT_TRUE(UpdateOptions().Changed);
     EXPECT_TRUE(Options().Changed);
     EXPECT_TRUE(LocalOptions().Changed);
