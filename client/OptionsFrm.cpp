@@ -42,7 +42,6 @@
 
 namespace korvanta {
 
-using namespace OptionTypes;
 
 namespace {
 
@@ -126,7 +125,7 @@ bool optionenIsPVS(TPVSSystem System, std::initializer_list<TPVSSystem> Systems)
 
 } // namespace
 
-TfrmOptionen::TfrmOptionen(ComponentCore* AOwner, TOptionType aOptionType)
+TfrmOptionen::TfrmOptionen(ComponentCore* AOwner, OptionTypes::TOptionType aOptionType)
     : TfrmEditFrame(AOwner, QStringLiteral("frmOptionen"), QSize(680, 580)), OptionType(aOptionType) {
     CancelsTreeEditFirst = true;
     LocalIPv4Addresses = [] {
@@ -272,11 +271,11 @@ void TfrmOptionen::CreateControls() {
     try {
         FileRegistry->LoadVirtualStringTree(Tv, {206});
         FileRegistry->LoadVirtualStringTreeFonts(Tv);
-        ActiveOptionType = TOptionType(FileRegistry->ReadInteger(OptionenActiveItemKey, 0));
+        ActiveOptionType = OptionTypes::TOptionType(FileRegistry->ReadInteger(OptionenActiveItemKey, 0));
     } catch (const std::exception&) {
         // The dialog's own layout is a convenience: errors leave the defaults.
     }
-    if (ActiveOptionType < OptionTypes::otNone || ActiveOptionType > otDesign)
+    if (ActiveOptionType < OptionTypes::otNone || ActiveOptionType > OptionTypes::otDesign)
         ActiveOptionType = OptionTypes::otNone;
     if (OptionType != OptionTypes::otNone)
         ActiveOptionType = OptionType;
@@ -299,38 +298,38 @@ void TfrmOptionen::CreateControls() {
     };
 }
 
-void TfrmOptionen::addNode(PVirtualNode Parent, const QString& Caption, const char* Image, TOptionType Type,
+void TfrmOptionen::addNode(PVirtualNode Parent, const QString& Caption, const char* Image, OptionTypes::TOptionType Type,
                            bool IsRoot) {
     PVirtualNode node = Tv->AddChild(Parent);
     *Tv->GetNodeData<TOptionsNodeData>(node) = TOptionsNodeData{
-        Caption, ImageListTable16x16().IndexOf(QLatin1String(Image)), Type == otParent, Type, IsRoot};
+        Caption, ImageListTable16x16().IndexOf(QLatin1String(Image)), Type == OptionTypes::otParent, Type, IsRoot};
 }
 
 void TfrmOptionen::FillTv() {
     Tv->Clear();
     Tv->SetImages(ImageList16x16());
     TLanguages* app = ApplicationLanguages();
-    addNode(nullptr, Gw(app, 4045), "KorvantaClient.png", otParent, true);
+    addNode(nullptr, Gw(app, 4045), "KorvantaClient.png", OptionTypes::otParent, true);
     PVirtualNode root = Tv->GetFirst();
-    addNode(root, Gw(app, 36), "KorvantaKleiner.png", otKorvanta);
-    addNode(root, QStringLiteral("Client-Service"), "gear.png", otKorvantaClientService);
-    addNode(root, QStringLiteral("AIS-System"), "Server.png", otAISSystem);
-    addNode(root, QStringLiteral("Startmodus"), "Program.png", otStartparameter);
-    addNode(root, QStringLiteral("Import"), "Import.png", otAutoImport);
-    addNode(root, QStringLiteral("Export"), "Export.png", otAutoExport);
-    addNode(root, QStringLiteral("Dokumentenarchiv"), "Documents.png", otDocuments);
-    addNode(root, QStringLiteral("Patienten"), "Patient.png", otPatientManagement);
-    addNode(root, QStringLiteral("Add-on-Vertrag"), "office_building.png", otAddOn);
-    addNode(root, QStringLiteral("Formulare"), "Forms.png", otUserForms);
-    addNode(root, QStringLiteral("Datenbank"), "Database.png", otDatabase);
-    addNode(root, QStringLiteral("Externe Archive"), "data_scroll.png", otParent);
+    addNode(root, Gw(app, 36), "KorvantaKleiner.png", OptionTypes::otKorvanta);
+    addNode(root, QStringLiteral("Client-Service"), "gear.png", OptionTypes::otKorvantaClientService);
+    addNode(root, QStringLiteral("AIS-System"), "Server.png", OptionTypes::otAISSystem);
+    addNode(root, QStringLiteral("Startmodus"), "Program.png", OptionTypes::otStartparameter);
+    addNode(root, QStringLiteral("Import"), "Import.png", OptionTypes::otAutoImport);
+    addNode(root, QStringLiteral("Export"), "Export.png", OptionTypes::otAutoExport);
+    addNode(root, QStringLiteral("Dokumentenarchiv"), "Documents.png", OptionTypes::otDocuments);
+    addNode(root, QStringLiteral("Patienten"), "Patient.png", OptionTypes::otPatientManagement);
+    addNode(root, QStringLiteral("Add-on-Vertrag"), "office_building.png", OptionTypes::otAddOn);
+    addNode(root, QStringLiteral("Formulare"), "Forms.png", OptionTypes::otUserForms);
+    addNode(root, QStringLiteral("Datenbank"), "Database.png", OptionTypes::otDatabase);
+    addNode(root, QStringLiteral("Externe Archive"), "data_scroll.png", OptionTypes::otParent);
     PVirtualNode archives = Tv->GetLastChild(root);
-    addNode(archives, QStringLiteral("STARC"), "data_scroll.png", otStarcArchiv);
-    addNode(archives, QStringLiteral("mediDOK"), "data_scroll.png", otMedidok);
-    addNode(root, QStringLiteral("Updates"), "CD.png", otUpdates);
-    addNode(root, QStringLiteral("Online-Updates"), "CD.png", otOnlineUpdates);
-    addNode(root, Gw(app, 3397), "Protocol.png", otProtocol);
-    addNode(root, Gw(app, 722), "Pinsel.png", otDesign);
+    addNode(archives, QStringLiteral("STARC"), "data_scroll.png", OptionTypes::otStarcArchiv);
+    addNode(archives, QStringLiteral("mediDOK"), "data_scroll.png", OptionTypes::otMedidok);
+    addNode(root, QStringLiteral("Updates"), "CD.png", OptionTypes::otUpdates);
+    addNode(root, QStringLiteral("Online-Updates"), "CD.png", OptionTypes::otOnlineUpdates);
+    addNode(root, Gw(app, 3397), "Protocol.png", OptionTypes::otProtocol);
+    addNode(root, Gw(app, 722), "Pinsel.png", OptionTypes::otDesign);
     Tv->SetExpanded(root, true);
     Tv->SetExpanded(archives, true);
 
@@ -375,26 +374,26 @@ void TfrmOptionen::SetGroupBoxVisible() {
                                     std::max(0, PanelControlsMain->Height() - 2));
     ClearObjectControls();
     switch (ActiveOptionType) {
-    case otKorvanta: createKorvantaPage(); break;
-    case otKorvantaClientService: createClientServicePage(); break;
-    case otAISSystem: createAISSystemPage(); break;
-    case otStartparameter: createStartparameterPage(); break;
-    case otAutoImport: createAutoImportPage(); break;
-    case otAutoExport: createAutoExportPage(); break;
-    case otDocuments: createDocumentsPage(); break;
-    case otStarcArchiv: createStarcArchivPage(); break;
-    case otMedidok: createMedidokPage(); break;
-    case otPatientManagement: createPatientManagementPage(); break;
-    case otAddOn: createAddOnPage(); break;
-    case otUserForms: createUserFormsPage(); break;
-    case otVertraegeFuerth: createVertraegeFuerthPage(); break;
-    case otDatabase: createDatabasePage(); break;
-    case otUpdates: createUpdatesPage(); break;
-    case otOnlineUpdates: createOnlineUpdatesPage(); break;
-    case otProtocol: createProtocolPage(); break;
-    case otDesign: createDesignPage(); break;
+    case OptionTypes::otKorvanta: createKorvantaPage(); break;
+    case OptionTypes::otKorvantaClientService: createClientServicePage(); break;
+    case OptionTypes::otAISSystem: createAISSystemPage(); break;
+    case OptionTypes::otStartparameter: createStartparameterPage(); break;
+    case OptionTypes::otAutoImport: createAutoImportPage(); break;
+    case OptionTypes::otAutoExport: createAutoExportPage(); break;
+    case OptionTypes::otDocuments: createDocumentsPage(); break;
+    case OptionTypes::otStarcArchiv: createStarcArchivPage(); break;
+    case OptionTypes::otMedidok: createMedidokPage(); break;
+    case OptionTypes::otPatientManagement: createPatientManagementPage(); break;
+    case OptionTypes::otAddOn: createAddOnPage(); break;
+    case OptionTypes::otUserForms: createUserFormsPage(); break;
+    case OptionTypes::otVertraegeFuerth: createVertraegeFuerthPage(); break;
+    case OptionTypes::otDatabase: createDatabasePage(); break;
+    case OptionTypes::otUpdates: createUpdatesPage(); break;
+    case OptionTypes::otOnlineUpdates: createOnlineUpdatesPage(); break;
+    case OptionTypes::otProtocol: createProtocolPage(); break;
+    case OptionTypes::otDesign: createDesignPage(); break;
     case OptionTypes::otNone:
-    case otParent: createEmptyPage(); break;
+    case OptionTypes::otParent: createEmptyPage(); break;
     }
     FormManager().SetControlsBold(this);
 }

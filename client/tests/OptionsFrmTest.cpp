@@ -33,7 +33,6 @@ namespace korvanta::test {
 
 namespace {
 
-using namespace OptionTypes;
 
 class OptionsFrmTest : public InterfaceFixture {
 protected:
@@ -45,7 +44,7 @@ protected:
         QDir().mkpath(RegistryFolder);
         savedLocal.Assign(&LocalOptions());
         savedUpdate.Assign(&UpdateOptions());
-        ActiveOptionType = otNone;
+        ActiveOptionType = OptionTypes::otNone;
         ShellManager().OnShowMessage = [this](const QString& Text) { messages << Text; };
         KorvantaInterface().SetIP(AnsiString("127.0.0.1"));
         KorvantaInterface().SetPort(5000);
@@ -57,7 +56,7 @@ protected:
         UpdateOptions().Assign(&savedUpdate);
         RegistryFolder = savedRegistry;
         ResetRegistriesList();
-        ActiveOptionType = otNone;
+        ActiveOptionType = OptionTypes::otNone;
         InterfaceFixture::TearDown();
     }
 
@@ -78,7 +77,7 @@ protected:
         });
         return Dialog.ShowModal();
     }
-    static void focusGroup(TfrmOptionen& Dialog, TOptionType Type) {
+    static void focusGroup(TfrmOptionen& Dialog, OptionTypes::TOptionType Type) {
         for (PVirtualNode node = Dialog.Tv->GetFirst(); node; node = Dialog.Tv->GetNext(node)) {
             if (Dialog.Tv->GetNodeData<TfrmOptionen::TOptionsNodeData>(node)->OptionType == Type) {
                 Dialog.Tv->SetFocusedNode(node);
@@ -110,22 +109,22 @@ protected:
 };
 
 TEST_F(OptionsFrmTest, OpensOnTheAskedGroupElseOnTheOneActiveLast) {
-    const auto open = [this](TOptionType Type, TOptionType SwitchTo) {
+    const auto open = [this](OptionTypes::TOptionType Type, OptionTypes::TOptionType SwitchTo) {
         TfrmOptionen dialog(nullptr, Type);
         QString shown;
         runModal(dialog, [&] {
             shown = page(dialog);
-            if (SwitchTo != otNone)
+            if (SwitchTo != OptionTypes::otNone)
                 focusGroup(dialog, SwitchTo);
         });
         return shown;
     };
-    EXPECT_EQ(open(otNone, otDesign), QString());
-    EXPECT_EQ(open(otKorvanta, otNone), QStringLiteral(" Korvanta Derudi-Server "));
+    EXPECT_EQ(open(OptionTypes::otNone, OptionTypes::otDesign), QString());
+    EXPECT_EQ(open(OptionTypes::otKorvanta, OptionTypes::otNone), QStringLiteral(" Korvanta Derudi-Server "));
     // The group active when the dialog was last open.
-    EXPECT_EQ(open(otNone, otDesign), QStringLiteral(" Korvanta Derudi-Server "));
-    ActiveOptionType = otNone;
-    EXPECT_EQ(open(otNone, otNone), QStringLiteral(" Design "));
+    EXPECT_EQ(open(OptionTypes::otNone, OptionTypes::otDesign), QStringLiteral(" Korvanta Derudi-Server "));
+    ActiveOptionType = OptionTypes::otNone;
+    EXPECT_EQ(open(OptionTypes::otNone, OptionTypes::otNone), QStringLiteral(" Design "));
 }
 
 TEST_F(OptionsFrmTest, OnlyAChangedAddressPortFramingOrConnectFlagReconnects) {
@@ -152,7 +151,7 @@ TEST_F(OptionsFrmTest, OnlyAChangedAddressPortFramingOrConnectFlagReconnects) {
         KorvantaInterface().SetActive(false);
         reports.Clear();
         reconnects = 0;
-        TfrmOptionen dialog(nullptr, otKorvanta);
+        TfrmOptionen dialog(nullptr, OptionTypes::otKorvanta);
         const TModalResult result = runModal(dialog, [&] {
             c.change(dialog);
             dialog.actTakeExecute();
@@ -167,7 +166,7 @@ TEST_F(OptionsFrmTest, OnlyAChangedAddressPortFramingOrConnectFlagReconnects) {
 }
 
 TEST_F(OptionsFrmTest, AnEmptyBindingsFileIsSeededWithLoopbackOnlyAndNotWritten) {
-    TfrmOptionen dialog(nullptr, otKorvantaClientService);
+    TfrmOptionen dialog(nullptr, OptionTypes::otKorvantaClientService);
     QStringList rows;
     const TModalResult result = runModal(dialog, [&] {
         TDynVirtualStringTree* tv = dialog.TvDynLocalIPs;
@@ -200,7 +199,7 @@ TEST_F(OptionsFrmTest, EditedBindingsAreNormalisedAndWrittenOnTake) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         QFile::remove(bindingsFile());
-        TfrmOptionen dialog(nullptr, otKorvantaClientService);
+        TfrmOptionen dialog(nullptr, OptionTypes::otKorvantaClientService);
         runModal(dialog, [&] {
             TDynVirtualStringTree& tv = *dialog.TvDynLocalIPs;
             EXPECT_FALSE(dialog.actTake->Enabled());
@@ -223,7 +222,7 @@ TEST_F(OptionsFrmTest, EditedBindingsAreNormalisedAndWrittenOnTake) {
 }
 
 TEST_F(OptionsFrmTest, TypingOnABindingOpensTheEditorWithThatCharacterAndACheckEnablesTake) {
-    TfrmOptionen dialog(nullptr, otKorvantaClientService);
+    TfrmOptionen dialog(nullptr, OptionTypes::otKorvantaClientService);
     runModal(dialog, [&] {
         TDynVirtualStringTree& tv = *dialog.TvDynLocalIPs;
         tv.setFocus();
@@ -256,7 +255,7 @@ TEST_F(OptionsFrmTest, ThePracticeSystemPageFollowsTheChosenSystem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.system));
-        TfrmOptionen dialog(nullptr, otAISSystem);
+        TfrmOptionen dialog(nullptr, OptionTypes::otAISSystem);
         runModal(dialog, [&] {
             auto* list = control<TDynIndexComboBox>(dialog, QStringLiteral("ComboPVSSystem"));
             ASSERT_NE(list, nullptr);
@@ -275,7 +274,7 @@ TEST_F(OptionsFrmTest, ThePracticeSystemPageFollowsTheChosenSystem) {
 
 TEST_F(OptionsFrmTest, ThePracticeFolderIsDisabledForDuriaOnlyAfterARebuild) {
     Options().SetPVSSystem(psDuria);
-    TfrmOptionen dialog(nullptr, otAISSystem);
+    TfrmOptionen dialog(nullptr, OptionTypes::otAISSystem);
     runModal(dialog, [&] {
         ASSERT_NE(dialog.FolderEditPVSFolder, nullptr);
         EXPECT_TRUE(dialog.FolderEditPVSFolder->Enabled());
@@ -287,15 +286,15 @@ TEST_F(OptionsFrmTest, ThePracticeFolderIsDisabledForDuriaOnlyAfterARebuild) {
 
 TEST_F(OptionsFrmTest, AChangeSurvivesASwitchOfGroups) {
     LocalOptions().SetWatchImportFolder(false);
-    TfrmOptionen dialog(nullptr, otAutoImport);
+    TfrmOptionen dialog(nullptr, OptionTypes::otAutoImport);
     runModal(dialog, [&] {
         auto* watch = control<TDynCheckBox>(dialog, QStringLiteral("CheckWatchImportFolder"));
         ASSERT_NE(watch, nullptr);
         QTest::mouseClick(watch, Qt::LeftButton, {}, QPoint(8, watch->height() / 2));
         EXPECT_TRUE(dialog.tmpLocalOptions->WatchImportFolder());
-        focusGroup(dialog, otAutoExport);
+        focusGroup(dialog, OptionTypes::otAutoExport);
         EXPECT_EQ(page(dialog), QStringLiteral(" Export "));
-        focusGroup(dialog, otAutoImport);
+        focusGroup(dialog, OptionTypes::otAutoImport);
         watch = control<TDynCheckBox>(dialog, QStringLiteral("CheckWatchImportFolder"));
         ASSERT_NE(watch, nullptr);
         EXPECT_TRUE(watch->Checked());
@@ -319,7 +318,7 @@ TEST_F(OptionsFrmTest, CancelAfterAChangeAsks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.button));
         QFile::remove(optionsFile);
-        TfrmOptionen dialog(nullptr, otProtocol);
+        TfrmOptionen dialog(nullptr, OptionTypes::otProtocol);
         bool stayed = false;
         const TModalResult result = runModal(dialog, [&] {
             auto* save = control<TDynCheckBox>(dialog, QStringLiteral("CheckWantSaveProtocol"));
@@ -343,7 +342,7 @@ TEST_F(OptionsFrmTest, TakeWritesTheOptionsAndOnlyTheChangedOtherFiles) {
         for (const QString& f : {files.GetUpdateOptionsBinFile(), files.GetOptionsBinFile(),
                                  files.GetLocalOptionsBinFile(), files.GetFuertherVertragBinFile(), bindingsFile()})
             QFile::remove(f);
-        TfrmOptionen dialog(nullptr, otNone);
+        TfrmOptionen dialog(nullptr, OptionTypes::otNone);
         runModal(dialog, [&] {
             if (changeUpdates)
                 dialog.tmpUpdateOptions->SetActive(!dialog.tmpUpdateOptions->Active());
@@ -359,7 +358,7 @@ TEST_F(OptionsFrmTest, TakeWritesTheOptionsAndOnlyTheChangedOtherFiles) {
 }
 
 TEST_F(OptionsFrmTest, TheBindingsFileHoldsTheEditedRows) {
-    TfrmOptionen dialog(nullptr, otKorvantaClientService);
+    TfrmOptionen dialog(nullptr, OptionTypes::otKorvantaClientService);
     runModal(dialog, [&] {
         // Fixed identifiers: they are drawn at random.
         for (int i = 0; i < dialog.LocalBindingsService->Count(); ++i) {
@@ -382,7 +381,7 @@ TEST_F(OptionsFrmTest, AnUnwritableDataFolderIsReportedPerFileAndKeepsThemChange
     QFile blocker(Path(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    TfrmOptionen dialog(nullptr, otKorvantaClientService);
+    TfrmOptionen dialog(nullptr, OptionTypes::otKorvantaClientService);
     const TModalResult result = runModal(dialog, [&] {
         // The dialog's own layout stays writable: only the settings files fail.
         DatabaseFolder = Path(QStringLiteral("blocker/Database"));
@@ -406,7 +405,7 @@ TEST_F(OptionsFrmTest, AnUnwritableDataFolderIsReportedPerFileAndKeepsThemChange
 }
 
 TEST_F(OptionsFrmTest, CheckingForUpdatesSaysWhyNothingHappened) {
-    TfrmOptionen dialog(nullptr, otOnlineUpdates);
+    TfrmOptionen dialog(nullptr, OptionTypes::otOnlineUpdates);
     runModal(dialog, [&] {
         EXPECT_NE(control<QWidget>(dialog, QStringLiteral("ButtonAufNeueUpdatesPruefen")), nullptr);
         MyUpdateManager().DoUpdate = true;
