@@ -1,7 +1,7 @@
 #include "OptionsFrm.h"
 
-#include "ActionUtils.h"
 #include "AISManager.h"
+#include "ActionUtils.h"
 #include "DynControlsUtils.h"
 #include "FileRegistry.h"
 #include "FormManager.h"
@@ -42,7 +42,6 @@
 
 namespace korvanta {
 
-
 namespace {
 
 const QString OptionenActiveItemKey = QStringLiteral("ActiveOptionsItem");
@@ -56,8 +55,8 @@ constexpr int OptionenLeft = 12;
 class TOptionenPageRows {
 public:
     TOptionenPageRows(TfrmOptionen& Form, ControlCore* Parent)
-        : FForm(Form), FParent(Parent),
-          FChange([&Form](QObject* Sender) { Form.OnControlsChange(Sender); }) {}
+        : FForm(Form), FParent(Parent), FChange([&Form](QObject* Sender) { Form.OnControlsChange(Sender); }) {
+    }
 
     int Top = OptionenTop;
 
@@ -71,16 +70,17 @@ public:
     // Width 0: to the right edge less the left margin; below 0: that far from the right edge.
     TDynEdit* Edit(const char* Caption, QObject* Obj, const char* Prop, int Width, int Left = OptionenLeft,
                    bool Advance = true) {
-        auto* c = AddDynEdit(&FForm, Left, Top, Width, Width < 0, QString::fromUtf8(Caption), text(Obj, Prop), Obj,
-                             QLatin1String(Prop), FParent, FChange, 0, vcl::TAlignment::taLeftJustify);
+        auto* c = AddDynEdit(&FForm, Left, Top, Width, Width < 0, QString::fromUtf8(Caption), text(Obj, Prop),
+                             Obj, QLatin1String(Prop), FParent, FChange, 0, vcl::TAlignment::taLeftJustify);
         c->SetName(QStringLiteral("Edit") + QLatin1String(Prop));
         if (Advance)
             Top += DynRowHeight;
         return c;
     }
     TDynIntEdit* Int(const char* Caption, QObject* Obj, const char* Prop, int Left, bool Advance) {
-        auto* c = AddDynIntEdit(&FForm, Left, Top, 50, false, QString::fromUtf8(Caption),
-                                Obj->property(Prop).toInt(), Obj, QLatin1String(Prop), FParent, FChange, 0, false);
+        auto* c =
+            AddDynIntEdit(&FForm, Left, Top, 50, false, QString::fromUtf8(Caption),
+                          Obj->property(Prop).toInt(), Obj, QLatin1String(Prop), FParent, FChange, 0, false);
         c->SetName(QStringLiteral("Int") + QLatin1String(Prop));
         if (Advance)
             Top += DynRowHeight;
@@ -101,8 +101,9 @@ public:
         vcl::TAnchors anchors = vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop;
         if (AnchorRight)
             anchors = anchors | vcl::TAnchorKind::akRight;
-        auto* c = new TDynCheckBox(&FForm, Left, Top, Width, QString::fromUtf8(Caption), Obj->property(Prop).toBool(),
-                                   Obj, QLatin1String(Prop), FParent, FChange, anchors);
+        auto* c = new TDynCheckBox(&FForm, Left, Top, Width, QString::fromUtf8(Caption),
+                                   Obj->property(Prop).toBool(), Obj, QLatin1String(Prop), FParent, FChange,
+                                   anchors);
         c->SetName(QStringLiteral("Check") + QLatin1String(Prop));
         if (Advance)
             Top += DynCheckBoxStep;
@@ -174,7 +175,8 @@ void TfrmOptionen::createComponents() {
     Tv->SetPaintOptions(Tv->PaintOptions() | vt::TVTPaintOption::toShowTreeLines |
                         vt::TVTPaintOption::toShowButtons | vt::TVTPaintOption::toShowRoot);
     Tv->SetNodeDataType<TOptionsNodeData>();
-    Tv->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex, vt::TVSTTextType, QString& CellText) {
+    Tv->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex, vt::TVSTTextType,
+                           QString& CellText) {
         if (const auto* data = Tv->GetNodeData<TOptionsNodeData>(Node))
             CellText = data->Caption;
     };
@@ -188,15 +190,16 @@ void TfrmOptionen::createComponents() {
         if (const auto* data = Tv->GetNodeData<TOptionsNodeData>(Node))
             ImageIndex = data->ImageIndex;
     };
-    Tv->OnPaintText = [this](TBaseVirtualTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex, vt::TVSTTextType) {
+    Tv->OnPaintText = [this](TBaseVirtualTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex,
+                             vt::TVSTTextType) {
         const auto* data = Tv->GetNodeData<TOptionsNodeData>(Node);
         if (data && data->IsParent)
             Canvas.Font()->SetStyle(Canvas.Font()->Style() | vcl::TFontStyle::fsBold);
     };
     Tv->OnFocusChanged = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex) { tvFocusChanged(Node); };
     TVGlobalEventHandler().SetDefaultEvents(
-        Tv, [this] { SetActions(); }, nullptr, true, true, false, false, true, true, true, true, true, true, true,
-        true, true, nullptr);
+        Tv, [this] { SetActions(); }, nullptr, true, true, false, false, true, true, true, true, true, true,
+        true, true, true, nullptr);
     SetTvPopupMenu(Tv, PopupMenu1);
 
     PanelControlsMain = new TPanel(this);
@@ -220,12 +223,13 @@ void TfrmOptionen::createComponents() {
 
     const int cd = ImageListTable16x16().IndexOf(QStringLiteral("CD.png"));
     actAufNeueUpdatesPruefen = ActionManager().CreateAction(
-        this, ActionList1, QStringLiteral("Nach Updates suchen"), QStringLiteral("Nach Updates suchen"), 0, cd,
-        [this](QObject*) { actAufNeueUpdatesPruefenExecute(); }, nullptr, QStringLiteral("actAufNeueUpdatesPruefen"),
-        false, false);
+        this, ActionList1, QStringLiteral("Nach Updates suchen"), QStringLiteral("Nach Updates suchen"), 0,
+        cd, [this](QObject*) { actAufNeueUpdatesPruefenExecute(); }, nullptr,
+        QStringLiteral("actAufNeueUpdatesPruefen"), false, false);
     actOnlineUpdateErstellen = ActionManager().CreateAction(
-        this, ActionList1, QStringLiteral("Online-Update erstellen"), QStringLiteral("Online-Update erstellen"), 0,
-        cd, [this](QObject*) { actOnlineUpdateErstellenExecute(); }, nullptr,
+        this, ActionList1, QStringLiteral("Online-Update erstellen"),
+        QStringLiteral("Online-Update erstellen"), 0, cd,
+        [this](QObject*) { actOnlineUpdateErstellenExecute(); }, nullptr,
         QStringLiteral("actOnlineUpdateErstellen"), false, false);
 
     CreateBottomBar({actCancel, actTake}, GroupBoxMain);
@@ -298,11 +302,12 @@ void TfrmOptionen::CreateControls() {
     };
 }
 
-void TfrmOptionen::addNode(PVirtualNode Parent, const QString& Caption, const char* Image, OptionTypes::TOptionType Type,
-                           bool IsRoot) {
+void TfrmOptionen::addNode(PVirtualNode Parent, const QString& Caption, const char* Image,
+                           OptionTypes::TOptionType Type, bool IsRoot) {
     PVirtualNode node = Tv->AddChild(Parent);
-    *Tv->GetNodeData<TOptionsNodeData>(node) = TOptionsNodeData{
-        Caption, ImageListTable16x16().IndexOf(QLatin1String(Image)), Type == OptionTypes::otParent, Type, IsRoot};
+    *Tv->GetNodeData<TOptionsNodeData>(node) =
+        TOptionsNodeData{Caption, ImageListTable16x16().IndexOf(QLatin1String(Image)),
+                         Type == OptionTypes::otParent, Type, IsRoot};
 }
 
 void TfrmOptionen::FillTv() {
@@ -374,35 +379,73 @@ void TfrmOptionen::SetGroupBoxVisible() {
                                     std::max(0, PanelControlsMain->Height() - 2));
     ClearObjectControls();
     switch (ActiveOptionType) {
-    case OptionTypes::otKorvanta: createKorvantaPage(); break;
-    case OptionTypes::otKorvantaClientService: createClientServicePage(); break;
-    case OptionTypes::otAISSystem: createAISSystemPage(); break;
-    case OptionTypes::otStartparameter: createStartparameterPage(); break;
-    case OptionTypes::otAutoImport: createAutoImportPage(); break;
-    case OptionTypes::otAutoExport: createAutoExportPage(); break;
-    case OptionTypes::otDocuments: createDocumentsPage(); break;
-    case OptionTypes::otStarcArchiv: createStarcArchivPage(); break;
-    case OptionTypes::otMedidok: createMedidokPage(); break;
-    case OptionTypes::otPatientManagement: createPatientManagementPage(); break;
-    case OptionTypes::otAddOn: createAddOnPage(); break;
-    case OptionTypes::otUserForms: createUserFormsPage(); break;
-    case OptionTypes::otVertraegeFuerth: createVertraegeFuerthPage(); break;
-    case OptionTypes::otDatabase: createDatabasePage(); break;
-    case OptionTypes::otUpdates: createUpdatesPage(); break;
-    case OptionTypes::otOnlineUpdates: createOnlineUpdatesPage(); break;
-    case OptionTypes::otProtocol: createProtocolPage(); break;
-    case OptionTypes::otDesign: createDesignPage(); break;
+    case OptionTypes::otKorvanta:
+        createKorvantaPage();
+        break;
+    case OptionTypes::otKorvantaClientService:
+        createClientServicePage();
+        break;
+    case OptionTypes::otAISSystem:
+        createAISSystemPage();
+        break;
+    case OptionTypes::otStartparameter:
+        createStartparameterPage();
+        break;
+    case OptionTypes::otAutoImport:
+        createAutoImportPage();
+        break;
+    case OptionTypes::otAutoExport:
+        createAutoExportPage();
+        break;
+    case OptionTypes::otDocuments:
+        createDocumentsPage();
+        break;
+    case OptionTypes::otStarcArchiv:
+        createStarcArchivPage();
+        break;
+    case OptionTypes::otMedidok:
+        createMedidokPage();
+        break;
+    case OptionTypes::otPatientManagement:
+        createPatientManagementPage();
+        break;
+    case OptionTypes::otAddOn:
+        createAddOnPage();
+        break;
+    case OptionTypes::otUserForms:
+        createUserFormsPage();
+        break;
+    case OptionTypes::otVertraegeFuerth:
+        createVertraegeFuerthPage();
+        break;
+    case OptionTypes::otDatabase:
+        createDatabasePage();
+        break;
+    case OptionTypes::otUpdates:
+        createUpdatesPage();
+        break;
+    case OptionTypes::otOnlineUpdates:
+        createOnlineUpdatesPage();
+        break;
+    case OptionTypes::otProtocol:
+        createProtocolPage();
+        break;
+    case OptionTypes::otDesign:
+        createDesignPage();
+        break;
     case OptionTypes::otNone:
-    case OptionTypes::otParent: createEmptyPage(); break;
+    case OptionTypes::otParent:
+        createEmptyPage();
+        break;
     }
     FormManager().SetControlsBold(this);
 }
 
 void TfrmOptionen::createEmptyPage() {
     GroupBoxControlsMain->SetText(QString());
-    auto* label = new TDynLabel(this, Gw(ApplicationLanguages(), 666), OptionenLeft,
-                                GroupBoxControlsMain->ClientHeight() / 2, GroupBoxControlsMain,
-                                std::max(0, GroupBoxControlsMain->ClientWidth() - 2 * OptionenLeft), 0, false);
+    auto* label = new TDynLabel(
+        this, Gw(ApplicationLanguages(), 666), OptionenLeft, GroupBoxControlsMain->ClientHeight() / 2,
+        GroupBoxControlsMain, std::max(0, GroupBoxControlsMain->ClientWidth() - 2 * OptionenLeft), 0, false);
     label->SetName(QStringLiteral("LabelEmptyPage"));
     label->SetAlignment(vcl::TAlignment::taCenter);
 }
@@ -412,21 +455,24 @@ void TfrmOptionen::createKorvantaPage() {
     TOptionenPageRows rows(*this, GroupBoxControlsMain);
     QObject* i = tmpKorvantaInterface.get();
     TDynEdit* ip = rows.Edit("Server:", i, "IP", 150, OptionenLeft, false);
-    ip->ValidationRule->Initialisize(ValidationTypeIPAddress, 3, AnsiString(), true, 0, 0, 0, 0, false, true, ip);
+    ip->ValidationRule->Initialisize(ValidationTypeIPAddress, 3, AnsiString(), true, 0, 0, 0, 0, false, true,
+                                     ip);
     rows.Spin("Port:", i, "Port", 90, 0, 0, ip->Left() + ip->Width() + DynGapX);
     rows.Spin("Bei Verbindungsabbruch wiederverbinden in (msec):", i, "ReconnectInterval", 90, 0, 0);
     rows.Check("Lower Layer Protocol", i, "Framing");
     rows.Check("Verbinden", i, "Active");
-    rows.Folder("Verzeichnis der Dateien vom Korvanta Derudi-Server:", tmpOptions.get(), "KorvantaImportFolder");
-    rows.Folder("Verzeichnis der Dateien zum Korvanta Derudi-Server:", tmpOptions.get(), "KorvantaExportFolder");
+    rows.Folder("Verzeichnis der Dateien vom Korvanta Derudi-Server:", tmpOptions.get(),
+                "KorvantaImportFolder");
+    rows.Folder("Verzeichnis der Dateien zum Korvanta Derudi-Server:", tmpOptions.get(),
+                "KorvantaExportFolder");
     // The check box shares its row with the interval field, level with the field's edit.
     const int rowTop = rows.Top;
     rows.Top = rowTop + DynLabelOffset;
     TDynCheckBox* fetch = rows.Check("Befunde vom Korvanta-Server abrufen", tmpLocalOptions.get(),
                                      "ImportKorvantaBefunde", 220, OptionenLeft, false);
     rows.Top = rowTop;
-    rows.Spin("Abruf-Interval (1000 msec):", tmpLocalOptions.get(), "TimerImportKorvantaDocumentsInterval", 150,
-              1000, 60000, fetch->Left() + fetch->Width() + DynGapX);
+    rows.Spin("Abruf-Interval (1000 msec):", tmpLocalOptions.get(), "TimerImportKorvantaDocumentsInterval",
+              150, 1000, 60000, fetch->Left() + fetch->Width() + DynGapX);
     rows.Folder("Redundantes Verzeichnis für Befunde vom Korvanta Derudi-Server:", tmpOptions.get(),
                 "KorvantaImportFolderRedundance");
 }
@@ -446,15 +492,14 @@ void TfrmOptionen::createLocalIPsTree(int Top) {
     TvDynLocalIPs->setFixedHeight(117);
     TvDynLocalIPs->Header()->Columns()->Items(1)->SetAlignment(vcl::TAlignment::taRightJustify);
     TvDynLocalIPs->SetNodeDataType<TLocalBinding*>();
-    TvDynLocalIPs->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType,
-                                      QString& CellText) {
+    TvDynLocalIPs->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
+                                      vt::TVSTTextType, QString& CellText) {
         if (const TLocalBinding* binding = BindingOfNode(Node))
             CellText = Column == 0 ? binding->IP().toQString() : QString::number(binding->Port());
     };
     TvDynLocalIPs->OnGetHint = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
-                                      vt::TVTTooltipLineBreakStyle&, QString& HintText) {
-        HintText = TvDynLocalIPs->Text(Node, Column);
-    };
+                                      vt::TVTTooltipLineBreakStyle&,
+                                      QString& HintText) { HintText = TvDynLocalIPs->Text(Node, Column); };
     TvDynLocalIPs->OnChecked = [this](TBaseVirtualTree*, PVirtualNode Node) {
         if (TLocalBinding* binding = BindingOfNode(Node)) {
             binding->SetActive(TvDynLocalIPs->CheckState(Node) == vt::TCheckState::csCheckedNormal);
@@ -515,7 +560,8 @@ void TfrmOptionen::localIPsNewText(PVirtualNode Node, int Column, const QString&
         binding->SetPort(ok ? port : 0);
         if (binding->Port() == 0) {
             binding->SetActive(false);
-            TvDynLocalIPs->SetCheckStateSilent(Node, vt::TCheckType::ctCheckBox, vt::TCheckState::csUncheckedNormal);
+            TvDynLocalIPs->SetCheckStateSilent(Node, vt::TCheckType::ctCheckBox,
+                                               vt::TCheckState::csUncheckedNormal);
         }
     }
     actTake->SetEnabled(true);
@@ -527,14 +573,17 @@ void TfrmOptionen::createAISSystemPage() {
     QObject* o = tmpOptions.get();
     QObject* l = tmpLocalOptions.get();
     const TPVSSystem system = tmpOptions->PVSSystem();
-    TDynIndexComboBox* list = AddDynIndexComboBox(
-        this, OptionenLeft, rows.Top, 160, false, QStringLiteral("System:"),
-        PVSSystemNames(AnsiString(";")).toQString(), PVSSystemToString(system).toQString(), o,
-        QStringLiteral("PVSSystem"), GroupBoxControlsMain, [this](QObject* Sender) { OnControlsChange(Sender); });
+    TDynIndexComboBox* list =
+        AddDynIndexComboBox(this, OptionenLeft, rows.Top, 160, false, QStringLiteral("System:"),
+                            PVSSystemNames(AnsiString(";")).toQString(),
+                            PVSSystemToString(system).toQString(), o, QStringLiteral("PVSSystem"),
+                            GroupBoxControlsMain, [this](QObject* Sender) { OnControlsChange(Sender); });
     list->SetName(QStringLiteral("ComboPVSSystem"));
     list->setMaxVisibleItems(16);
     rows.Top += DynRowHeight;
-    const auto is = [system](std::initializer_list<TPVSSystem> Systems) { return optionenIsPVS(system, Systems); };
+    const auto is = [system](std::initializer_list<TPVSSystem> Systems) {
+        return optionenIsPVS(system, Systems);
+    };
     if (is({psIsynet, psQuincy, psDuria}))
         FolderEditPVSFolder = rows.Folder("Programm-Verzeichnis·:", o, "PVSFolder");
     if (is({psIndaMed})) {
@@ -544,7 +593,8 @@ void TfrmOptionen::createAISSystemPage() {
     rows.Check("AIS maximieren wenn minimiert", l, "WantMaximizeWindow", 280);
     if (is({psIsynet, psDocConcept, psDocComfort, psKiwi, psM1, psProfimed}))
         rows.Check("Patientenwechsel über Shortcut·", o, "PatientenwechselUeberShortcut", 240);
-    const auto pair = [&rows, l](const char* CaptionX, const char* PropX, const char* CaptionY, const char* PropY) {
+    const auto pair = [&rows, l](const char* CaptionX, const char* PropX, const char* CaptionY,
+                                 const char* PropY) {
         rows.Int(CaptionX, l, PropX, OptionenLeft, false);
         rows.Int(CaptionY, l, PropY, 72, true);
     };
@@ -574,7 +624,8 @@ void TfrmOptionen::createAISSystemPage() {
             rows.Top = top + DynRowHeight;
         }
     }
-    rows.Check("Bei Befundaufruf aus Karte Vorschauliste aller Befunde anzeigen", o, "ShowDocumentListAfterDBLClick");
+    rows.Check("Bei Befundaufruf aus Karte Vorschauliste aller Befunde anzeigen", o,
+               "ShowDocumentListAfterDBLClick");
     rows.Check("Karteneintrag bei Befundversand", o, "BefundversandToAIS");
 }
 
@@ -608,10 +659,11 @@ void TfrmOptionen::createStartparameterPage() {
     };
     int top = OptionenTop;
     for (const TGroup& g : groups) {
-        auto* group = new TDynRadioGroup(this, OptionenLeft, top, 0, g.Height, true, false, QString::fromUtf8(g.Caption),
-                                         QString::fromUtf8(g.Items), tmpOptions->property(g.Prop).toInt(),
-                                         tmpOptions.get(), QLatin1String(g.Prop), GroupBoxControlsMain,
-                                         [this](QObject* Sender) { OnControlsChange(Sender); });
+        auto* group =
+            new TDynRadioGroup(this, OptionenLeft, top, 0, g.Height, true, false,
+                               QString::fromUtf8(g.Caption), QString::fromUtf8(g.Items),
+                               tmpOptions->property(g.Prop).toInt(), tmpOptions.get(), QLatin1String(g.Prop),
+                               GroupBoxControlsMain, [this](QObject* Sender) { OnControlsChange(Sender); });
         group->SetName(QStringLiteral("Radio") + QLatin1String(g.Prop));
         top += g.Height + DynGapY;
     }
@@ -665,13 +717,14 @@ void TfrmOptionen::createStarcArchivPage() {
     rows.Edit("Feld-Trennzeichen:", o, "StarcFeldtrennzeichen", 100);
     // A sample only: it shows the separator as it was when the page was built.
     const QString separator = tmpOptions->StarcFeldtrennzeichen().toQString();
-    const QString sample = QStringList{QStringLiteral("LASTNAME"), QStringLiteral("FIRSTNAME"),
-                                       QStringLiteral("BIRTHDATE"), QStringLiteral("SEX"),
-                                       QStringLiteral("NOTE1.pdf")}
-                               .join(separator);
-    TDynEdit* example = AddDynEdit(this, OptionenLeft, rows.Top, -OptionenLeft, true,
-                                   QStringLiteral("Dateinamen über Patientennamen bilden:"), sample, nullptr,
-                                   QString(), GroupBoxControlsMain, nullptr, 0, vcl::TAlignment::taLeftJustify);
+    const QString sample =
+        QStringList{QStringLiteral("LASTNAME"), QStringLiteral("FIRSTNAME"), QStringLiteral("BIRTHDATE"),
+                    QStringLiteral("SEX"), QStringLiteral("NOTE1.pdf")}
+            .join(separator);
+    TDynEdit* example =
+        AddDynEdit(this, OptionenLeft, rows.Top, -OptionenLeft, true,
+                   QStringLiteral("Dateinamen über Patientennamen bilden:"), sample, nullptr, QString(),
+                   GroupBoxControlsMain, nullptr, 0, vcl::TAlignment::taLeftJustify);
     example->SetName(QStringLiteral("EditStarcSample"));
     example->SetReadOnly(true);
 }
@@ -748,8 +801,9 @@ void TfrmOptionen::createOnlineUpdatesPage() {
     GroupBoxControlsMain->SetText(QStringLiteral(" Updates "));
     TOptionenPageRows rows(*this, GroupBoxControlsMain);
     rows.Check("Online-Updates aktivieren", tmpUpdateOptions.get(), "Active");
-    auto* check = new TDynButton(this, OptionenLeft, rows.Top, 180, 0, QStringLiteral("Auf neue Updates prüfen"),
-                                 QString(), GroupBoxControlsMain, actAufNeueUpdatesPruefen);
+    auto* check =
+        new TDynButton(this, OptionenLeft, rows.Top, 180, 0, QStringLiteral("Auf neue Updates prüfen"),
+                       QString(), GroupBoxControlsMain, actAufNeueUpdatesPruefen);
     check->SetName(QStringLiteral("ButtonAufNeueUpdatesPruefen"));
     if (!ApplicationManager().IsTeamHolmgraveRechner())
         return;
@@ -846,7 +900,8 @@ bool TfrmOptionen::StoreChanges() {
     TKorvantaInterface& link = KorvantaInterface();
     const bool reconnect = tmpKorvantaInterface->Framing() != link.Framing() ||
                            tmpKorvantaInterface->Active() != link.Active() ||
-                           tmpKorvantaInterface->IP() != link.IP() || tmpKorvantaInterface->Port() != link.Port();
+                           tmpKorvantaInterface->IP() != link.IP() ||
+                           tmpKorvantaInterface->Port() != link.Port();
     link.Assign(tmpKorvantaInterface.get());
     if (reconnect) {
         Report(ptInfo, QStringLiteral("Korvanta-Verbindung wird aktualisiert..."));
@@ -868,8 +923,8 @@ bool TfrmOptionen::StoreChanges() {
                files.GetLocalOptionsBinFile());
     // 7.
     if (LocalBindingsService->Changed)
-        checkSaved(LocalBindingsService->SaveToFile(files.GetLocalBindingsBinFile()), LocalBindingsService->Changed,
-                   files.GetLocalBindingsBinFile());
+        checkSaved(LocalBindingsService->SaveToFile(files.GetLocalBindingsBinFile()),
+                   LocalBindingsService->Changed, files.GetLocalBindingsBinFile());
     // 8.
     AnsiString folder = Options().PVSFolder();
     if (AISManager().CheckAISSystem(Options().PVSSystem(), folder))

@@ -33,7 +33,6 @@ namespace korvanta::test {
 
 namespace {
 
-
 class OptionsFrmTest : public InterfaceFixture {
 protected:
     void SetUp() override {
@@ -96,7 +95,8 @@ protected:
     int connectReports() const {
         int count = 0;
         for (const auto& report : reports.Reports())
-            count += report.Type == ptInfo && report.Text == QLatin1String("Korvanta-Verbindung wird aktualisiert...");
+            count += report.Type == ptInfo &&
+                     report.Text == QLatin1String("Korvanta-Verbindung wird aktualisiert...");
         return count;
     }
     static QString bindingsFile() { return KorvantaClientManager().GetLocalBindingsBinFile(); }
@@ -135,11 +135,13 @@ TEST_F(OptionsFrmTest, OnlyAChangedAddressPortFramingOrConnectFlagReconnects) {
     };
     const Case cases[] = {
         {"interval", [](TfrmOptionen& d) { d.tmpKorvantaInterface->SetReconnectInterval(1234); }, false},
-        {"folder", [](TfrmOptionen& d) { d.tmpOptions->SetKorvantaImportFolder(AnsiString("/tmp/x")); }, false},
+        {"folder", [](TfrmOptionen& d) { d.tmpOptions->SetKorvantaImportFolder(AnsiString("/tmp/x")); },
+         false},
         {"option", [](TfrmOptionen& d) { d.tmpOptions->SetShowKarte(!d.tmpOptions->ShowKarte()); }, false},
         {"address", [](TfrmOptionen& d) { d.tmpKorvantaInterface->SetIP(AnsiString("10.0.0.9")); }, true},
         {"port", [](TfrmOptionen& d) { d.tmpKorvantaInterface->SetPort(5001); }, true},
-        {"framing", [](TfrmOptionen& d) { d.tmpKorvantaInterface->SetFraming(!d.tmpKorvantaInterface->Framing()); },
+        {"framing",
+         [](TfrmOptionen& d) { d.tmpKorvantaInterface->SetFraming(!d.tmpKorvantaInterface->Framing()); },
          true},
         {"connect", [](TfrmOptionen& d) { d.tmpKorvantaInterface->SetActive(true); }, true},
     };
@@ -248,9 +250,11 @@ TEST_F(OptionsFrmTest, ThePracticeSystemPageFollowsTheChosenSystem) {
         QStringList hidden;
     };
     const Case cases[] = {
-        {psTurbumed_, {"CheckUseTurboMedKeyEvents", "IntTurboX1", "IntTurboY1", "IntTurboX2", "IntTurboY2"},
+        {psTurbumed_,
+         {"CheckUseTurboMedKeyEvents", "IntTurboX1", "IntTurboY1", "IntTurboX2", "IntTurboY2"},
          {"CheckPatientenSuchfensterOeffnen", "FolderPVSFolder"}},
-        {psAlbis, {"CheckPatientenSuchfensterOeffnen"},
+        {psAlbis,
+         {"CheckPatientenSuchfensterOeffnen"},
          {"CheckUseTurboMedKeyEvents", "IntTurboX1", "IntTurboX2", "IntIsynetX", "IntMouseX1"}},
     };
     for (const Case& c : cases) {
@@ -339,8 +343,9 @@ TEST_F(OptionsFrmTest, TakeWritesTheOptionsAndOnlyTheChangedOtherFiles) {
     const TKorvantaClientManager& files = KorvantaClientManager();
     for (const bool changeUpdates : {false, true}) {
         SCOPED_TRACE(changeUpdates);
-        for (const QString& f : {files.GetUpdateOptionsBinFile(), files.GetOptionsBinFile(),
-                                 files.GetLocalOptionsBinFile(), files.GetFuertherVertragBinFile(), bindingsFile()})
+        for (const QString& f :
+             {files.GetUpdateOptionsBinFile(), files.GetOptionsBinFile(), files.GetLocalOptionsBinFile(),
+              files.GetFuertherVertragBinFile(), bindingsFile()})
             QFile::remove(f);
         TfrmOptionen dialog(nullptr, OptionTypes::otNone);
         runModal(dialog, [&] {
@@ -398,7 +403,8 @@ TEST_F(OptionsFrmTest, AnUnwritableDataFolderIsReportedPerFileAndKeepsThemChange
                                "LocalBindings.Bin"};
     ASSERT_EQ(failed.size(), names.size()) << messages.join(QLatin1Char('\n')).toStdString();
     for (int i = 0; i < names.size(); ++i)
-        EXPECT_TRUE(failed[i].contains(QLatin1Char('"') + names[i] + QLatin1Char('"'))) << failed[i].toStdString();
+        EXPECT_TRUE(failed[i].contains(QLatin1Char('"') + names[i] + QLatin1Char('"')))
+            << failed[i].toStdString();
     EXPECT_TRUE(UpdateOptions().Changed);
     EXPECT_TRUE(Options().Changed);
     EXPECT_TRUE(LocalOptions().Changed);
@@ -413,7 +419,8 @@ TEST_F(OptionsFrmTest, CheckingForUpdatesSaysWhyNothingHappened) {
         MyUpdateManager().DoUpdate = false;
         dialog.actAufNeueUpdatesPruefen->Execute();
     });
-    EXPECT_EQ(messages, QStringList({"Updates werden bereits installiert!", "Das Update ist fehlgeschlagen!"}));
+    EXPECT_EQ(messages,
+              QStringList({"Updates werden bereits installiert!", "Das Update ist fehlgeschlagen!"}));
 }
 
 } // namespace
