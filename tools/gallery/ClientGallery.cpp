@@ -490,18 +490,28 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("client-main-view2"), [] { return galleryClientMainView(2); }}};
     using namespace OptionTypes;
     static const std::pair<const char*, TOptionType> optionPages[] = {
-        {"root", otParent},           {"korvanta", otKorvanta},
-        {"clientservice", otKorvantaClientService}, {"aissystem", otAISSystem},
-        {"startparameter", otStartparameter}, {"import", otAutoImport},
-        {"export", otAutoExport},     {"documents", otDocuments},
-        {"starc", otStarcArchiv},     {"medidok", otMedidok},
-        {"patients", otPatientManagement}, {"addon", otAddOn},
-        {"userforms", otUserForms},   {"database", otDatabase},
-        {"updates", otUpdates},       {"onlineupdates", otOnlineUpdates},
-        {"protocol", otProtocol},     {"design", otDesign},
+        {"root", otParent},
+        {"korvanta", otKorvanta},
+        {"clientservice", otKorvantaClientService},
+        {"aissystem", otAISSystem},
+        {"startparameter", otStartparameter},
+        {"import", otAutoImport},
+        {"export", otAutoExport},
+        {"documents", otDocuments},
+        {"starc", otStarcArchiv},
+        {"medidok", otMedidok},
+        {"patients", otPatientManagement},
+        {"addon", otAddOn},
+        {"userforms", otUserForms},
+        {"database", otDatabase},
+        {"updates", otUpdates},
+        {"onlineupdates", otOnlineUpdates},
+        {"protocol", otProtocol},
+        {"design", otDesign},
     };
     for (const auto& [name, type] : optionPages)
-        entries.push_back({QStringLiteral("client-options-") + QLatin1String(name), [type] { return galleryOptions(type); }});
+        entries.push_back(
+            {QStringLiteral("client-options-") + QLatin1String(name), [type] { return galleryOptions(type); }});
     return entries;
 }
 
