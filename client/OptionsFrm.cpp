@@ -38,6 +38,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 
 namespace korvanta {
@@ -367,9 +368,13 @@ void TfrmOptionen::ClearObjectControls() {
     }
     TvDynLocalIPs = nullptr;
     FolderEditPVSFolder = nullptr;
-    for (QObject* child : GroupBoxControlsMain->ClientWidget().children()) {
-        if (child->isWidgetType())
-            delete child;
+    // Guarded copies: each delete takes the child out of the live list, and may free others.
+    QList<QPointer<QObject>> children;
+    for (QObject* child : GroupBoxControlsMain->ClientWidget().children())
+        children << child;
+    for (const QPointer<QObject>& child : children) {
+        if (child && child->isWidgetType())
+            delete child.data();
     }
     QCoreApplication::processEvents();
 }

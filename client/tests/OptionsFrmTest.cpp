@@ -377,8 +377,13 @@ TEST_F(OptionsFrmTest, TheBindingsFileHoldsTheEditedRows) {
     QFile file(bindingsFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    // Two rows, loopback switched off, both on the service's port.
-    const QByteArray golden = "";
+    // Two rows (identifiers "G0"/"I0", "G1"/"I1"): 127.0.0.1 switched off by the test, 10.0.0.5 off
+    // as seeded, both on port 8093 (9d1f), neither public.
+    const QByteArray golden =
+        "020000004600000000000000010000003102000000473002000000493000000000000000000000000000"
+        "000000090000003132372e302e302e319d1f000000000000000000008700000000000000010000003102"
+        "0000004731020000004931000000000000000000000000000000000800000031302e302e302e359d1f00"
+        "000000000000000000";
     EXPECT_EQ(bytes.toHex(), golden);
 }
 
