@@ -40,6 +40,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace korvanta {
 
@@ -150,7 +151,6 @@ void TfrmOptionen::createComponents() {
     GroupBoxMain->SetName(QStringLiteral("GroupBoxMain"));
     GroupBoxMain->SetParent(this);
     GroupBoxMain->SetText(QString());
-    GroupBoxMain->SetAlign(vcl::TAlign::alClient);
 
     PanelMain = new TPanel(this);
     PanelMain->SetName(QStringLiteral("PanelMain"));
@@ -169,7 +169,10 @@ void TfrmOptionen::createComponents() {
     Tv = new TVirtualStringTree(&treeHost->ClientWidget());
     Tv->setObjectName(QStringLiteral("Tv"));
     Tv->setFixedWidth(210);
-    treeHost->OnResize = [this, treeHost](QObject*) { Tv->setGeometry(0, 0, 210, treeHost->Height()); };
+    // The tree fills its host's height as the window grows.
+    auto* treeLayout = new QVBoxLayout(&treeHost->ClientWidget());
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    treeLayout->addWidget(Tv);
     TVirtualTreeColumn* column = Tv->Header()->Columns()->Add();
     column->SetText(QStringLiteral("Default"));
     column->SetWidth(206);

@@ -442,6 +442,9 @@ QString GalleryProgramFolder(const QString& Name) {
 
 // The options dialog on one group, the service's bindings seeded from two addresses.
 std::unique_ptr<QWidget> galleryOptions(OptionTypes::TOptionType Type) {
+    // Words, action captions and the picture lists.
+    galleryEditPatientLoadOnce();
+    GalleryLoadApplicationWords();
     auto dialog = std::make_unique<TfrmOptionen>(nullptr, Type);
     dialog->LocalIPv4Addresses = [] { return QStringList{"127.0.0.1", "10.0.0.5"}; };
     dialog->Show();
