@@ -6,6 +6,7 @@
 #include "FileRegistry.h"
 #include "FormManager.h"
 #include "FuertherVertrag.h"
+#include "GroupTreeEvents.h"
 #include "ImageListTables.h"
 #include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
@@ -173,33 +174,7 @@ void TfrmOptionen::createComponents() {
     auto* treeLayout = new QVBoxLayout(&treeHost->ClientWidget());
     treeLayout->setContentsMargins(0, 0, 0, 0);
     treeLayout->addWidget(Tv);
-    TVirtualTreeColumn* column = Tv->Header()->Columns()->Add();
-    column->SetText(QStringLiteral("Default"));
-    column->SetWidth(206);
-    Tv->SetPaintOptions(Tv->PaintOptions() | vt::TVTPaintOption::toShowTreeLines |
-                        vt::TVTPaintOption::toShowButtons | vt::TVTPaintOption::toShowRoot);
-    Tv->SetNodeDataType<TOptionsNodeData>();
-    Tv->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex, vt::TVSTTextType,
-                           QString& CellText) {
-        if (const auto* data = Tv->GetNodeData<TOptionsNodeData>(Node))
-            CellText = data->Caption;
-    };
-    Tv->OnGetHint = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex, vt::TVTTooltipLineBreakStyle&,
-                           QString& HintText) {
-        if (const auto* data = Tv->GetNodeData<TOptionsNodeData>(Node))
-            HintText = data->Caption;
-    };
-    Tv->OnGetImageIndex = [this](TBaseVirtualTree*, PVirtualNode Node, vt::TVTImageKind, TColumnIndex, bool&,
-                                 int& ImageIndex) {
-        if (const auto* data = Tv->GetNodeData<TOptionsNodeData>(Node))
-            ImageIndex = data->ImageIndex;
-    };
-    Tv->OnPaintText = [this](TBaseVirtualTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex,
-                             vt::TVSTTextType) {
-        const auto* data = Tv->GetNodeData<TOptionsNodeData>(Node);
-        if (data && data->IsParent)
-            Canvas.Font()->SetStyle(Canvas.Font()->Style() | vcl::TFontStyle::fsBold);
-    };
+    SetupGroupTree<TOptionsNodeData>(Tv, 206, [](const TOptionsNodeData& Data) { return Data.IsParent; });
     Tv->OnFocusChanged = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex) { tvFocusChanged(Node); };
     TVGlobalEventHandler().SetDefaultEvents(
         Tv, [this] { SetActions(); }, nullptr, true, true, false, false, true, true, true, true, true, true,
