@@ -243,7 +243,7 @@ public:
     void actStrgFExecute(QObject* Sender);
     void actClearProtocolExecute(QObject*) {}
     void actFocuseProtocolExecute(QObject*) {}
-    void actOptionsExecute(QObject*) {}
+    void actOptionsExecute(QObject*);
     void actGetDocumentsExecute(QObject*) {}
     void actF5Execute(QObject*) {}
     void actHelpExecute(QObject*) {}

@@ -9,6 +9,7 @@
 #include "ImageManagerUtils.h"
 #include "KorvantaInterface.h"
 #include "MenuManagerUtils.h"
+#include "OptionsFrm.h"
 #include "OptionsUtils.h"
 #include "ProgramImageList.h"
 #include "SQLiteAccess.h"
@@ -27,6 +28,7 @@
 #include "widgets/Panel.h"
 #include "widgets/Splitter.h"
 #include "widgets/StatusBar.h"
+#include "core/Timer.h"
 
 #include <optional>
 
@@ -261,6 +263,21 @@ void TfrmKorvantaClientMain::UpdateView([[maybe_unused]] bool WithExtendedBar) {
 
 void TfrmKorvantaClientMain::UpdateCaption() {
     setWindowTitle(QStringLiteral("Korvanta Derudi Client"));
+}
+
+void TfrmKorvantaClientMain::actOptionsExecute(QObject*) {
+    ApplicationManager().IncludeApplicationState(asModalWindowIsShowing);
+    {
+        TfrmOptionen dialog(this, GlobalOptionType);
+        if (dialog.ShowModal() == mrOk) {
+            TimerImportKorvantaDocuments->SetInterval(LocalOptions().TimerImportKorvantaDocumentsInterval());
+            // The side bar follows the options too (Netzabrechnung among them).
+            UpdateView(true);
+            UpdateTvProtocolVisible();
+        }
+    }
+    GlobalOptionType = OptionTypes::otNone;
+    ApplicationManager().ExcludeApplicationState(asModalWindowIsShowing);
 }
 
 void TfrmKorvantaClientMain::UpdateTvProtocolVisible() {

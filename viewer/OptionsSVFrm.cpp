@@ -5,6 +5,7 @@
 #include "DynControlsUtils.h"
 #include "FileRegistry.h"
 #include "FormManager.h"
+#include "GroupTreeEvents.h"
 #include "ImageListTables.h"
 #include "KorvantaClientUtils.h"
 #include "MenuManagerUtils.h"
@@ -98,33 +99,8 @@ void TfrmOptionenSV::createComponents() {
     Tv->setObjectName(QStringLiteral("Tv"));
     Tv->setFixedWidth(180);
     treeHost->OnResize = [this, treeHost](QObject*) { Tv->setGeometry(0, 0, 180, treeHost->Height()); };
-    TVirtualTreeColumn* column = Tv->Header()->Columns()->Add();
-    column->SetText(QStringLiteral("Default"));
-    column->SetWidth(176);
-    Tv->SetPaintOptions(Tv->PaintOptions() | vt::TVTPaintOption::toShowTreeLines |
-                        vt::TVTPaintOption::toShowButtons | vt::TVTPaintOption::toShowRoot);
-    Tv->SetNodeDataType<TOptionsSVNodeData>();
-    Tv->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex, vt::TVSTTextType,
-                           QString& CellText) {
-        if (const auto* data = Tv->GetNodeData<TOptionsSVNodeData>(Node))
-            CellText = data->Caption;
-    };
-    Tv->OnGetHint = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex, vt::TVTTooltipLineBreakStyle&,
-                           QString& HintText) {
-        if (const auto* data = Tv->GetNodeData<TOptionsSVNodeData>(Node))
-            HintText = data->Caption;
-    };
-    Tv->OnGetImageIndex = [this](TBaseVirtualTree*, PVirtualNode Node, vt::TVTImageKind, TColumnIndex, bool&,
-                                 int& ImageIndex) {
-        if (const auto* data = Tv->GetNodeData<TOptionsSVNodeData>(Node))
-            ImageIndex = data->ImageIndex;
-    };
-    Tv->OnPaintText = [this](TBaseVirtualTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex,
-                             vt::TVSTTextType) {
-        const auto* data = Tv->GetNodeData<TOptionsSVNodeData>(Node);
-        if (data && data->Page == 1)
-            Canvas.Font()->SetStyle(Canvas.Font()->Style() | vcl::TFontStyle::fsBold);
-    };
+    SetupGroupTree<TOptionsSVNodeData>(Tv, 176,
+                                       [](const TOptionsSVNodeData& Data) { return Data.Page == 1; });
     Tv->OnFocusChanging = [this](TBaseVirtualTree*, PVirtualNode, PVirtualNode NewNode, TColumnIndex,
                                  TColumnIndex, bool& Allowed) { tvFocusChanging(NewNode, Allowed); };
     Tv->OnFocusChanged = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex) { tvFocusChanged(Node); };

@@ -17,6 +17,7 @@
 #include "KorvantaParticipantsUtils.h"
 #include "MandantenUtils.h"
 #include "MyApplicationManager.h"
+#include "OptionsFrm.h"
 #include "MyEventHandler.h"
 #include "OnlineUpdateInfoFrm.h"
 #include "OnlineUpdateUtils.h"
@@ -37,6 +38,8 @@
 #include "menus/MenuView.h"
 #include "os/TrayIcon.h"
 #include "runtime/ApplicationManager.h"
+#include "WhenModal.h"
+#include "widgets/GroupBox.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"
 #include "runtime/Logger.h"
@@ -870,6 +873,22 @@ TEST_F(ClientMainWindowHub, TheNetworkButtonOpensTheOptionsOnTheirNetworkPage) {
     window->actOptions->OnExecute = [&](QObject*) { opened = window->GlobalOptionType; };
     window->OnKorvantaClick(nullptr);
     EXPECT_EQ(opened, OptionTypes::otKorvanta);
+}
+
+TEST_F(ClientMainWindowHub, TheOptionsDialogOpensOnTheAskedGroupAndTheRequestIsThenForgotten) {
+    startWithHooks();
+    QString page;
+    bool modalState = false;
+    test::WhenModal<TfrmOptionen>([&](TfrmOptionen& Dialog) {
+        page = Dialog.GroupBoxControlsMain->Text();
+        modalState = ApplicationManager().HasApplicationState({asModalWindowIsShowing});
+        Dialog.SetModalResult(mrCancel);
+    });
+    window->OnKorvantaClick(nullptr);
+    EXPECT_EQ(page, QStringLiteral(" Korvanta Derudi-Server "));
+    EXPECT_TRUE(modalState);
+    EXPECT_EQ(window->GlobalOptionType, OptionTypes::otNone);
+    EXPECT_FALSE(ApplicationManager().HasApplicationState({asModalWindowIsShowing}));
 }
 
 TEST_F(ClientMainWindowHub, TheImportStateChangesOnlyFromTheListThatOffersIt) {

@@ -24,6 +24,7 @@
 #include "MandantenFrm.h"
 #include "MandantenUtils.h"
 #include "OnlineUpdateInfoFrm.h"
+#include "OptionsFrm.h"
 #include "OptionsUtils.h"
 #include "PickPatientNetworksFrm.h"
 #include "ScanFrm.h"
@@ -561,6 +562,17 @@ QString GalleryProgramFolder(const QString& Name) {
     return program;
 }
 
+// The options dialog on one group, the service's bindings seeded from two addresses.
+std::unique_ptr<QWidget> galleryOptions(OptionTypes::TOptionType Type) {
+    // Words, action captions and the picture lists.
+    galleryEditPatientLoadOnce();
+    GalleryLoadApplicationWords();
+    auto dialog = std::make_unique<TfrmOptionen>(nullptr, Type);
+    dialog->LocalIPv4Addresses = [] { return QStringList{"127.0.0.1", "10.0.0.5"}; };
+    dialog->Show();
+    return dialog;
+}
+
 // The information window of a client 4.2 whose program file is dated 2 March 2024.
 std::unique_ptr<QWidget> galleryClientIntro() {
     ApplicationVersion = QStringLiteral("4.2");
@@ -584,7 +596,8 @@ std::unique_ptr<QWidget> galleryOnlineUpdate() {
 }
 
 std::vector<TGalleryEntry> ClientGalleryEntries() {
-    return {{QStringLiteral("clientimagelists"), [] { return std::make_unique<GalleryClientImageList>(); }},
+    std::vector<TGalleryEntry> entries = {
+        {QStringLiteral("clientimagelists"), [] { return std::make_unique<GalleryClientImageList>(); }},
             {QStringLiteral("clientintro"), galleryClientIntro},
             {QStringLiteral("onlineupdate"), galleryOnlineUpdate},
             {QStringLiteral("client-edit-patient"), [] { return galleryEditPatient(false); }},
@@ -603,6 +616,31 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("client-main-view2"), [] { return galleryClientMainView(2); }},
             {QStringLiteral("client-record-tree"), [] { return galleryClientMainView(0); }},
             {QStringLiteral("client-open-documents"), [] { return galleryClientMainView(2); }}};
+    using namespace OptionTypes;
+    static const std::pair<const char*, TOptionType> optionPages[] = {
+        {"root", otParent},
+        {"korvanta", otKorvanta},
+        {"clientservice", otKorvantaClientService},
+        {"aissystem", otAISSystem},
+        {"startparameter", otStartparameter},
+        {"import", otAutoImport},
+        {"export", otAutoExport},
+        {"documents", otDocuments},
+        {"starc", otStarcArchiv},
+        {"medidok", otMedidok},
+        {"patients", otPatientManagement},
+        {"addon", otAddOn},
+        {"userforms", otUserForms},
+        {"database", otDatabase},
+        {"updates", otUpdates},
+        {"onlineupdates", otOnlineUpdates},
+        {"protocol", otProtocol},
+        {"design", otDesign},
+    };
+    for (const auto& [name, type] : optionPages)
+        entries.push_back(
+            {QStringLiteral("client-options-") + QLatin1String(name), [type] { return galleryOptions(type); }});
+    return entries;
 }
 
 } // namespace korvanta::gallery
