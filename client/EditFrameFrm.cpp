@@ -199,17 +199,11 @@ void TfrmEditFrame::ClearControls() {
     for (TVirtualStringTree* tv : FTrees)
         SaveTreeLayout(tv);
     FTrees.clear();
-    const auto clear = [](QWidget* Container) {
-        for (QObject* child : Container->children()) {
-            if (child->isWidgetType())
-                delete child;
-        }
-    };
     if (PageControl1) {
         for (int i = 0; i < PageControl1->PageCount(); ++i)
-            clear(&PageControl1->Pages(i)->ClientWidget());
+            DeleteChildWidgets(PageControl1->Pages(i)->ClientWidget());
     } else if (FContainer) {
-        clear(&FContainer->ClientWidget());
+        DeleteChildWidgets(FContainer->ClientWidget());
     }
     QCoreApplication::processEvents();
 }

@@ -39,7 +39,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -346,14 +345,7 @@ void TfrmOptionen::ClearObjectControls() {
     }
     TvDynLocalIPs = nullptr;
     FolderEditPVSFolder = nullptr;
-    // Guarded copies: each delete takes the child out of the live list, and may free others.
-    QList<QPointer<QObject>> children;
-    for (QObject* child : GroupBoxControlsMain->ClientWidget().children())
-        children << child;
-    for (const QPointer<QObject>& child : children) {
-        if (child && child->isWidgetType())
-            delete child.data();
-    }
+    DeleteChildWidgets(GroupBoxControlsMain->ClientWidget());
     QCoreApplication::processEvents();
 }
 

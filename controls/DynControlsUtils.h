@@ -343,6 +343,11 @@ public:
 
 TDynHelper& DynHelper();
 
+// Deletes the widgets among Container's children, as dialogs do before building a page again.
+// Each delete takes the child out of the live list and may free others, so it works on a guarded
+// copy.
+void DeleteChildWidgets(QWidget& Container);
+
 // Each makes a caption label at (aX, aY) and the control under it, both owned by aForm; the control
 // gets the label as OwnLabel and the form's popup menu.
 TDynEdit* AddDynEdit(ComponentCore* aForm, int aX, int aY, int aWidth, bool aWantAkRight,

@@ -7,6 +7,9 @@
 #include "text/DateUtils.h"
 #include "text/StringUtils.h"
 
+#include <QPointer>
+#include <QWidget>
+
 namespace korvanta {
 
 namespace {
@@ -69,6 +72,16 @@ void TDynHelper::OnControlsChange(QObject* Sender) {
 TDynHelper& DynHelper() {
     static TDynHelper helper;
     return helper;
+}
+
+void DeleteChildWidgets(QWidget& Container) {
+    QList<QPointer<QObject>> children;
+    for (QObject* child : Container.children())
+        children << child;
+    for (const QPointer<QObject>& child : children) {
+        if (child && child->isWidgetType())
+            delete child.data();
+    }
 }
 
 } // namespace korvanta

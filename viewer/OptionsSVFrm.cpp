@@ -264,10 +264,7 @@ void TfrmOptionenSV::tvFocusChanged(PVirtualNode Node) {
 }
 
 void TfrmOptionenSV::ClearPage() {
-    for (QObject* child : GroupBoxControlsMain->ClientWidget().children()) {
-        if (child->isWidgetType())
-            delete child;
-    }
+    DeleteChildWidgets(GroupBoxControlsMain->ClientWidget());
     QCoreApplication::processEvents();
 }
 

@@ -373,6 +373,23 @@ TEST_F(DynDateEdit, KeysStepTheDateUnlessReadOnly) {
     EXPECT_EQ(edit->Text(), QStringLiteral("02.03.2024"));
 }
 
+// A page rebuilt from scratch must not keep half of its old controls, including one that a
+// sibling's destructor frees first; other children (timers, models) stay.
+TEST(DeleteChildWidgetsTest, DeletesEveryChildWidgetAndKeepsOtherChildren) {
+    QWidget container;
+    QObject keeper(nullptr);
+    keeper.setParent(&container);
+    for (int i = 0; i < 5; ++i)
+        new QWidget(&container);
+    QWidget* freedBySibling = new QWidget(&container);
+    QObject::connect(container.findChildren<QWidget*>().first(), &QObject::destroyed,
+                     [freedBySibling] { delete freedBySibling; });
+    DeleteChildWidgets(container);
+    EXPECT_TRUE(container.findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(container.children(), QObjectList{&keeper});
+    keeper.setParent(nullptr);
+}
+
 } // namespace
 
 #include "DynControlsTest.moc"
