@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The window that shows one user form and runs it. Its controls are not stored: they are built
@@ -521,6 +522,14 @@ private:
     // The call of a window event: line break, form name, "_", the command's word.
     QString formEventCall(const char* Command) const;
     void wireEvents();
+    // A slot calling Method on this window; a control may outlive the window, so it checks first.
+    template <typename Method>
+    auto guardedSlot(Method M) {
+        return [self = QPointer<TfrmMDIBericht>(this), M](auto&&... Args) {
+            if (self)
+                (self.data()->*M)(std::forward<decltype(Args)>(Args)...);
+        };
+    }
     bool runMode() const;
     // Runs Sender's program Property ("OnClick") with the call of Command and Args (none: no
     // brackets); ObjectName and Prefix default to Sender's name. True when nothing failed.

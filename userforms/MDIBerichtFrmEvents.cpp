@@ -127,25 +127,18 @@ QObject* mdiEventsComponentHelper(QObject* Component) {
 void TfrmMDIBericht::wireEvents() {
     userforms::TControlEventHandler& h = *FControlEventHandler;
     QPointer<TfrmMDIBericht> self(this);
-    // A control may outlive the window: every slot checks that it is still there.
-    auto guard = [self](auto Method) {
-        return [self, Method](auto&&... Args) {
-            if (self)
-                (self.data()->*Method)(std::forward<decltype(Args)>(Args)...);
-        };
-    };
-    h.OnClick = guard(&TfrmMDIBericht::PWinContrClick);
-    h.OnDBLClick = guard(&TfrmMDIBericht::PWinContrDBLClick);
-    h.OnChange = guard(&TfrmMDIBericht::PWinContrChange);
-    h.OnEnter = guard(&TfrmMDIBericht::PWinContrEnter);
-    h.OnExit = guard(&TfrmMDIBericht::PWinContrExit);
-    h.OnKeyDown = guard(&TfrmMDIBericht::PWinContrKeyDown);
-    h.OnKeyPress = guard(&TfrmMDIBericht::PWinContrKeyPress);
-    h.OnKeyUp = guard(&TfrmMDIBericht::PWinContrKeyUp);
-    h.OnMouseDown = guard(&TfrmMDIBericht::PWinContrMouseDown);
-    h.OnMousePress = guard(&TfrmMDIBericht::PWinContrMouseDown);
-    h.OnMouseMove = guard(&TfrmMDIBericht::PWinContrMouseMove);
-    h.OnMouseUp = guard(&TfrmMDIBericht::PWinContrMouseUp);
+    h.OnClick = guardedSlot(&TfrmMDIBericht::PWinContrClick);
+    h.OnDBLClick = guardedSlot(&TfrmMDIBericht::PWinContrDBLClick);
+    h.OnChange = guardedSlot(&TfrmMDIBericht::PWinContrChange);
+    h.OnEnter = guardedSlot(&TfrmMDIBericht::PWinContrEnter);
+    h.OnExit = guardedSlot(&TfrmMDIBericht::PWinContrExit);
+    h.OnKeyDown = guardedSlot(&TfrmMDIBericht::PWinContrKeyDown);
+    h.OnKeyPress = guardedSlot(&TfrmMDIBericht::PWinContrKeyPress);
+    h.OnKeyUp = guardedSlot(&TfrmMDIBericht::PWinContrKeyUp);
+    h.OnMouseDown = guardedSlot(&TfrmMDIBericht::PWinContrMouseDown);
+    h.OnMousePress = guardedSlot(&TfrmMDIBericht::PWinContrMouseDown);
+    h.OnMouseMove = guardedSlot(&TfrmMDIBericht::PWinContrMouseMove);
+    h.OnMouseUp = guardedSlot(&TfrmMDIBericht::PWinContrMouseUp);
     h.OnImgViewMouseDown = [self](QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X,
                                   int Y, TCustomLayer*) {
         if (self)
@@ -160,27 +153,27 @@ void TfrmMDIBericht::wireEvents() {
         if (self)
             self->PWinContrMouseUp(Sender, Button, Shift, X, Y);
     };
-    h.OnResize = guard(&TfrmMDIBericht::PWinContrResize);
-    h.OnAfterDraw = guard(&TfrmMDIBericht::PWinContrAfterDraw);
-    h.OnCloseUp = guard(&TfrmMDIBericht::PWinContrCloseUp);
-    h.OnChartAfterDraw = guard(&TfrmMDIBericht::PWinContrChartAfterDraw);
-    h.OnChartBeforeDrawAxes = guard(&TfrmMDIBericht::PWinContrChartBeforeDrawAxes);
-    h.OnChartBeforeDrawSeries = guard(&TfrmMDIBericht::PWinContrChartBeforeDrawSeries);
-    h.OnChartClickAxis = guard(&TfrmMDIBericht::PWinContrChartClickAxis);
-    h.OnChartClickBackground = guard(&TfrmMDIBericht::PWinContrChartClickBackground);
-    h.OnChartClickLegend = guard(&TfrmMDIBericht::PWinContrChartClickLegend);
-    h.OnChartClickSeries = guard(&TfrmMDIBericht::PWinContrChartClickSeries);
-    h.OnChartGetAxisLabel = guard(&TfrmMDIBericht::PWinContrChartGetAxisLabel);
-    h.OnChartGetLegendText = guard(&TfrmMDIBericht::PWinContrChartGetLegendText);
-    h.OnChartGetNextAxisLabel = guard(&TfrmMDIBericht::PWinContrChartGetNextAxisLabel);
-    h.OnChartMouseWheel = guard(&TfrmMDIBericht::PWinContrChartMouseWheel);
+    h.OnResize = guardedSlot(&TfrmMDIBericht::PWinContrResize);
+    h.OnAfterDraw = guardedSlot(&TfrmMDIBericht::PWinContrAfterDraw);
+    h.OnCloseUp = guardedSlot(&TfrmMDIBericht::PWinContrCloseUp);
+    h.OnChartAfterDraw = guardedSlot(&TfrmMDIBericht::PWinContrChartAfterDraw);
+    h.OnChartBeforeDrawAxes = guardedSlot(&TfrmMDIBericht::PWinContrChartBeforeDrawAxes);
+    h.OnChartBeforeDrawSeries = guardedSlot(&TfrmMDIBericht::PWinContrChartBeforeDrawSeries);
+    h.OnChartClickAxis = guardedSlot(&TfrmMDIBericht::PWinContrChartClickAxis);
+    h.OnChartClickBackground = guardedSlot(&TfrmMDIBericht::PWinContrChartClickBackground);
+    h.OnChartClickLegend = guardedSlot(&TfrmMDIBericht::PWinContrChartClickLegend);
+    h.OnChartClickSeries = guardedSlot(&TfrmMDIBericht::PWinContrChartClickSeries);
+    h.OnChartGetAxisLabel = guardedSlot(&TfrmMDIBericht::PWinContrChartGetAxisLabel);
+    h.OnChartGetLegendText = guardedSlot(&TfrmMDIBericht::PWinContrChartGetLegendText);
+    h.OnChartGetNextAxisLabel = guardedSlot(&TfrmMDIBericht::PWinContrChartGetNextAxisLabel);
+    h.OnChartMouseWheel = guardedSlot(&TfrmMDIBericht::PWinContrChartMouseWheel);
     // Scrolling of chart axes is always refused.
     h.OnChartAllowScroll = [](graphics::TChartAxis*, double&, double&, bool& AllowScroll) {
         AllowScroll = false;
     };
-    h.OnSize = guard(&TfrmMDIBericht::PWinContrSize);
-    h.OnMove = guard(&TfrmMDIBericht::PWinContrSize);
-    h.OnAfterMoveControl = guard(&TfrmMDIBericht::PWinContrSize);
+    h.OnSize = guardedSlot(&TfrmMDIBericht::PWinContrSize);
+    h.OnMove = guardedSlot(&TfrmMDIBericht::PWinContrSize);
+    h.OnAfterMoveControl = guardedSlot(&TfrmMDIBericht::PWinContrSize);
     h.OnMouseWheelDown = [self](QObject* Sender, vcl::TShiftState, QPoint, bool&) {
         if (self)
             self->PWinContrMouseWheel(Sender, 1);
@@ -190,11 +183,11 @@ void TfrmMDIBericht::wireEvents() {
             self->PWinContrMouseWheel(Sender, -1);
     };
     h.OnImgViewPaintStage = [](QObject*, TBitmap32& Buffer) { DrawCheckerboard(&Buffer, 3); };
-    h.OnPopup = guard(&TfrmMDIBericht::PWinContrPopup);
-    h.OnMenuItemClick = guard(&TfrmMDIBericht::PWinContrMenuItemClick);
-    h.OnExecute = guard(&TfrmMDIBericht::PWinContrExecute);
-    h.OnTimer = guard(&TfrmMDIBericht::PWinContrTimer);
-    h.OnUpdateBerichtePointer = guard(&TfrmMDIBericht::UpdateBerichtePointer);
+    h.OnPopup = guardedSlot(&TfrmMDIBericht::PWinContrPopup);
+    h.OnMenuItemClick = guardedSlot(&TfrmMDIBericht::PWinContrMenuItemClick);
+    h.OnExecute = guardedSlot(&TfrmMDIBericht::PWinContrExecute);
+    h.OnTimer = guardedSlot(&TfrmMDIBericht::PWinContrTimer);
+    h.OnUpdateBerichtePointer = guardedSlot(&TfrmMDIBericht::UpdateBerichtePointer);
 
     OnClick = [this](QObject*) { FormClick(); };
     OnKeyDown = [this](QObject*, std::uint16_t& Key, vcl::TShiftState Shift) { FormKeyDown(Key, Shift); };

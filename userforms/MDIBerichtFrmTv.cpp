@@ -194,18 +194,12 @@ bool mdiTvCtrlDown() {
 void TfrmMDIBericht::wireGridEvents() {
     userforms::TControlEventHandler& h = *FControlEventHandler;
     QPointer<TfrmMDIBericht> self(this);
-    auto guard = [self](auto Method) {
-        return [self, Method](auto&&... Args) {
-            if (self)
-                (self.data()->*Method)(std::forward<decltype(Args)>(Args)...);
-        };
-    };
-    h.OnTvGetText = guard(&TfrmMDIBericht::TvGetText);
-    h.OnTvGetHint = guard(&TfrmMDIBericht::TvGetHint);
-    h.OnTvGetImageIndex = guard(&TfrmMDIBericht::TvGetImageIndex);
-    h.OnTvBeforeCellPaint = guard(&TfrmMDIBericht::TvBeforeCellPaint);
-    h.OnTvPaintText = guard(&TfrmMDIBericht::TvPaintText);
-    h.OnTvAfterCellPaint = guard(&TfrmMDIBericht::TvAfterCellPaint);
+    h.OnTvGetText = guardedSlot(&TfrmMDIBericht::TvGetText);
+    h.OnTvGetHint = guardedSlot(&TfrmMDIBericht::TvGetHint);
+    h.OnTvGetImageIndex = guardedSlot(&TfrmMDIBericht::TvGetImageIndex);
+    h.OnTvBeforeCellPaint = guardedSlot(&TfrmMDIBericht::TvBeforeCellPaint);
+    h.OnTvPaintText = guardedSlot(&TfrmMDIBericht::TvPaintText);
+    h.OnTvAfterCellPaint = guardedSlot(&TfrmMDIBericht::TvAfterCellPaint);
     h.OnTvAfterItemPaint = [self](TBaseVirtualTree* Sender, TCanvas& Canvas, PVirtualNode Node, const QRect& Rect) {
         const TMdiTvSite site = mdiTvSite(Sender, Node);
         if (self && Node && mdiTvForwarded(site) && self->OnTvAfterItemPaint)
@@ -217,19 +211,19 @@ void TfrmMDIBericht::wireGridEvents() {
         if (self && Node && mdiTvForwarded(site) && self->OnTvBeforeItemErase)
             self->OnTvBeforeItemErase(site.Holder, Sender, Canvas, Node, Rect, Color, Action);
     };
-    h.OnTvCompareNodes = guard(&TfrmMDIBericht::TvCompareNodes);
-    h.OnTvEditing = guard(&TfrmMDIBericht::TvEditing);
-    h.OnTvNewText = guard(&TfrmMDIBericht::TvNewText);
-    h.OnTvChecked = guard(&TfrmMDIBericht::TvChecked);
-    h.OnTvFocusChanged = guard(&TfrmMDIBericht::TvFocusChanged);
-    h.OnTvFocusChanging = guard(&TfrmMDIBericht::TvFocusChanging);
-    h.OnTvHeaderClick = guard(&TfrmMDIBericht::TvHeaderClick);
-    h.OnTvColumnResize = guard(&TfrmMDIBericht::TvColumnResize);
-    h.OnTvDragAllowed = guard(&TfrmMDIBericht::TvDragAllowed);
-    h.OnTvDragOver = guard(&TfrmMDIBericht::TvDragOver);
-    h.OnTvDragDrop = guard(&TfrmMDIBericht::TvDragDrop);
-    h.OnTvIncrementalSearch = guard(&TfrmMDIBericht::TvIncrementalSearch);
-    h.OnFillTv = guard(&TfrmMDIBericht::TvFillTv);
+    h.OnTvCompareNodes = guardedSlot(&TfrmMDIBericht::TvCompareNodes);
+    h.OnTvEditing = guardedSlot(&TfrmMDIBericht::TvEditing);
+    h.OnTvNewText = guardedSlot(&TfrmMDIBericht::TvNewText);
+    h.OnTvChecked = guardedSlot(&TfrmMDIBericht::TvChecked);
+    h.OnTvFocusChanged = guardedSlot(&TfrmMDIBericht::TvFocusChanged);
+    h.OnTvFocusChanging = guardedSlot(&TfrmMDIBericht::TvFocusChanging);
+    h.OnTvHeaderClick = guardedSlot(&TfrmMDIBericht::TvHeaderClick);
+    h.OnTvColumnResize = guardedSlot(&TfrmMDIBericht::TvColumnResize);
+    h.OnTvDragAllowed = guardedSlot(&TfrmMDIBericht::TvDragAllowed);
+    h.OnTvDragOver = guardedSlot(&TfrmMDIBericht::TvDragOver);
+    h.OnTvDragDrop = guardedSlot(&TfrmMDIBericht::TvDragDrop);
+    h.OnTvIncrementalSearch = guardedSlot(&TfrmMDIBericht::TvIncrementalSearch);
+    h.OnFillTv = guardedSlot(&TfrmMDIBericht::TvFillTv);
     h.OnTvHeaderDragged = [](TVTHeader* Sender, TColumnIndex, int) {
         Sender->SetMainColumn(Sender->Columns()->GetFirstVisibleColumn());
     };
