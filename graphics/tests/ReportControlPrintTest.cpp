@@ -8,7 +8,7 @@
 
 #include "DrawTextFormat.h"
 #include "core/Font.h"
-#include "drawing/Canvas.h"
+#include "MetricImage.h"
 #include "forms/CustomForm.h"
 #include "os/ShellManager.h"
 #include "runtime/ObjectRegistry.h"
@@ -36,7 +36,7 @@ namespace k = korvanta;
 using korvanta::AnsiString;
 using korvanta::TRect;
 
-class ReportControlPrint : public ::testing::Test {
+class ReportControlPrint : public ::testing::Test, protected korvanta::test::TMetricImage {
 public:
     void SetUp() override {
         k::InstallGraficObjDraw();
@@ -67,20 +67,9 @@ public:
     }
     // An image at one pixel per 0.1 mm that the template draws on.
     void Begin(int W = 600, int H = 300) {
-        image = QImage(W, H, QImage::Format_RGB32);
-        image.setDotsPerMeterX(10000);
-        image.setDotsPerMeterY(10000);
-        image.fill(Qt::white);
-        painter.begin(&image);
-        canvas.SetPainter(&painter);
+        BeginImage(W, H);
         report->Dc = k::ObjectRegistry().IdOf(&canvas);
         report->SetMetricMapping();
-    }
-    void End() {
-        if (!painter.isActive())
-            return;
-        canvas.SetPainter(nullptr);
-        painter.end();
     }
     int DarkPixels(int X1, int Y1, int X2, int Y2) {
         End();
@@ -102,9 +91,6 @@ public:
     g::TReport* report = nullptr;
     g::TReportControlObj* obj = nullptr;
     QStringList drawn;
-    QImage image;
-    QPainter painter;
-    k::TCanvas canvas;
 };
 
 // --- Values as text ---

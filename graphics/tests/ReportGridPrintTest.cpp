@@ -7,7 +7,7 @@
 #include "ReportGridRows.h"
 #include "Reports.h"
 
-#include "drawing/Canvas.h"
+#include "MetricImage.h"
 #include "drawing/ImageList.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualTreeColumns.h"
@@ -60,7 +60,7 @@ struct ReportGridCell {
     k::TFontAttrs Font;
 };
 
-class ReportGridPrint : public ::testing::Test {
+class ReportGridPrint : public ::testing::Test, protected korvanta::test::TMetricImage {
 protected:
     void SetUp() override {
         k::InstallGraficObjDraw();
@@ -101,18 +101,7 @@ protected:
         return made;
     }
     void Begin(int W = 2100, int H = 2970) {
-        image = QImage(W, H, QImage::Format_RGB32);
-        image.setDotsPerMeterX(10000);
-        image.setDotsPerMeterY(10000);
-        image.fill(Qt::white);
-        painter.begin(&image);
-        canvas.SetPainter(&painter);
-    }
-    void End() {
-        if (!painter.isActive())
-            return;
-        canvas.SetPainter(nullptr);
-        painter.end();
+        BeginImage(W, H);
     }
     // Every page drawn on the one image.
     void PrintAllPages() {
@@ -137,9 +126,6 @@ protected:
     g::TReport* report = nullptr;
     g::TReportControlObj* obj = nullptr;
     std::vector<ReportGridCell> cells;
-    QImage image;
-    QPainter painter;
-    k::TCanvas canvas;
 };
 
 TEST_F(ReportGridPrint, ColumnSettingsComeFromTheTreeOnce) {

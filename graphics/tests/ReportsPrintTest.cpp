@@ -13,7 +13,7 @@
 #include "PdfPages.h"
 #include "ReportRecorder.h"
 #include "WordLists.h"
-#include "drawing/Canvas.h"
+#include "MetricImage.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ObjectRegistry.h"
@@ -74,7 +74,7 @@ private:
     QPainter FPainter;
 };
 
-class ReportsPrint : public ::testing::Test {
+class ReportsPrint : public ::testing::Test, protected korvanta::test::TMetricImage {
 protected:
     void SetUp() override {
         korvanta::InstallGraficObjDraw();
@@ -96,22 +96,11 @@ protected:
 
     // A picture of W x H pixels at one pixel per 0.1 mm, drawn on through the report's context.
     void Begin(int W = 600, int H = 400) {
-        image = QImage(W, H, QImage::Format_RGB32);
-        image.setDotsPerMeterX(10000);
-        image.setDotsPerMeterY(10000);
-        image.fill(Qt::white);
-        painter.begin(&image);
-        canvas.SetPainter(&painter);
+        BeginImage(W, H);
         report->Dc = korvanta::ObjectRegistry().IdOf(&canvas);
         report->ZoomX = 1.0;
         report->ZoomY = 1.0;
         report->SetMetricMapping();
-    }
-    void End() {
-        if (!painter.isActive())
-            return;
-        canvas.SetPainter(nullptr);
-        painter.end();
     }
     QColor At(int X, int Y) {
         End();
@@ -175,9 +164,6 @@ protected:
     g::TReports reports;
     g::TReport* report = nullptr;
     QStringList calls;
-    QImage image;
-    QPainter painter;
-    korvanta::TCanvas canvas;
 };
 
 // --- Drawing ---
