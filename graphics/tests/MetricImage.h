@@ -2,6 +2,7 @@
 
 // A picture at one pixel per 0.1 mm that a template draws on through a canvas, for fixtures that
 // read drawn pixels back.
+#include "GraficClassesUtils.h"
 #include "drawing/Canvas.h"
 
 #include <QImage>
@@ -10,6 +11,9 @@
 namespace korvanta::test {
 
 struct TMetricImage {
+    // A template's layout sets the program-wide printer font factor; tests leave it as they found it.
+    ~TMetricImage() { graphics::PrinterFontFactor = savedPrinterFontFactor; }
+
     void BeginImage(int W, int H) {
         image = QImage(W, H, QImage::Format_RGB32);
         image.setDotsPerMeterX(10000);
@@ -28,6 +32,7 @@ struct TMetricImage {
     QImage image;
     QPainter painter;
     TCanvas canvas;
+    const double savedPrinterFontFactor = graphics::PrinterFontFactor;
 };
 
 } // namespace korvanta::test
