@@ -3,6 +3,7 @@
 #include "ActionUtils.h"
 #include "AddOn.h"
 #include "ApplicationFonts.h"
+#include "BillingWindowOpeners.h"
 #include "ClientStartUp.h"
 #include "CreateImageLists.h"
 #include "DBEngine.h"
@@ -879,6 +880,7 @@ int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
     // Popup menus show as Qt menus and actions answer their shortcuts only with these views.
     InstallMenuViews();
     InstallActionViews();
+    InstallBillingWindowOpeners();
     TClientStartUp startUp;
     startUp.Initialise(App.arguments());
     App.setApplicationDisplayName(ApplicationTitle);
