@@ -71,9 +71,13 @@ const std::vector<TSideBarButton>& sideBarButtons() {
           {"Import Netzbestandslisten", "83", [] { return ApplicationManager().IsTeamHolmgraveRechner(); }},
           {"Import CON-Datei", "84"}},
          [] { return Options().WantNetzabrechnung(); }},
-        {"Extras", {{"Optionen", "100"}, {"Befunde abrufen", "110"}, {"Ordner der lokalen Einstellungen", "135"}}},
+        {"Extras",
+         {{"Optionen", "100"}, {"Befunde abrufen", "110"}, {"Ordner der lokalen Einstellungen", "135"}}},
         {"Programm",
-         {{"Info", "170"}, {"Updateinformationen", "180"}, {"Fenster verbergen", "140"}, {"Programm beenden", "150"}}},
+         {{"Info", "170"},
+          {"Updateinformationen", "180"},
+          {"Fenster verbergen", "140"},
+          {"Programm beenden", "150"}}},
     };
     return buttons;
 }
@@ -109,7 +113,8 @@ void TfrmKorvantaClientMain::CreateExtendedBar() {
     bar.DefaultFontColor = 0xFFFFFF;
     bar.MouseOverColor = 0xC8C8C8;
 
-    bar.LoadCaptionBitmap(QStringLiteral("Korvanta Client"), sideBarPicture(QStringLiteral("HeaderButton.png")));
+    bar.LoadCaptionBitmap(QStringLiteral("Korvanta Client"),
+                          sideBarPicture(QStringLiteral("HeaderButton.png")));
     graphics::older::TGraficObj* caption = bar.MainCaption();
     caption->Container()->SetRect({10, 2, 200, 40});
     bar.MainCaptionContainerLeft = 6;
@@ -144,8 +149,11 @@ void TfrmKorvantaClientMain::CreateExtendedBar() {
                                   sideBarPicture(QStringLiteral("Collapsed-0-4.png")));
     }
     bar.ArangeButtons();
-    bar.ExtendedBarOnExecuteMainCaption = [this](QObject* Sender) { ExtendedBarOnExecuteMainCaption(Sender); };
-    bar.ExtendedBarOnExecute = [this](TExtendedBar* Sender, TExtendedButton* Button, TExtendedAction* Action) {
+    bar.ExtendedBarOnExecuteMainCaption = [this](QObject* Sender) {
+        ExtendedBarOnExecuteMainCaption(Sender);
+    };
+    bar.ExtendedBarOnExecute = [this](TExtendedBar* Sender, TExtendedButton* Button,
+                                      TExtendedAction* Action) {
         ExtendedBarOnExecute(Sender, Button, Action);
     };
     // A rebuilt bar shows its header and buttons at once, not only after the next options change.
@@ -169,8 +177,9 @@ void TfrmKorvantaClientMain::ExtendedBarOnExecute(TExtendedBar* Sender, TExtende
     if (!Sender || !ExtendedButton || !ExtendedAction)
         return;
     using W = TfrmKorvantaClientMain;
-    static const std::pair<const char*, int> views[] = {{"10", 0}, {"20", 1}, {"30", 2}, {"40", 3}, {"50", 4}};
-    static const std::pair<const char*, TActionEx* W::*> actions[] = {
+    static const std::pair<const char*, int> views[] = {
+        {"10", 0}, {"20", 1}, {"30", 2}, {"40", 3}, {"50", 4}};
+    static const std::pair<const char*, TActionEx * W::*> actions[] = {
         {"55", &W::actAddOnVertrag},
         {"60", &W::actSendDocument},
         {"70", &W::actScanDocument},
@@ -228,23 +237,28 @@ void TfrmKorvantaClientMain::CreateTvMiniSpeedButtons() {
     PaintBoxItemsProtocol->SetButtonHeight(17);
     TPngImageList* pictures = ApplicationImageList(16);
     PaintBoxItemFocusedProtocol = PaintBoxItemsProtocol->AddItem(
-        pictures, sideBarPictureIndex(Options().WantFocusedLastProtcolNode() ? "pin2_grey.png" : "pin2_green.png"),
+        pictures,
+        sideBarPictureIndex(Options().WantFocusedLastProtcolNode() ? "pin2_grey.png" : "pin2_green.png"),
         QString(), false, actFocuseProtocol, 0, nullptr, 0);
-    PaintBoxItemDeleteProtocol = PaintBoxItemsProtocol->AddItem(pictures, sideBarPictureIndex("DeleteMini.png"),
-                                                                QString(), false, actClearProtocol, 0, nullptr, 0);
+    PaintBoxItemDeleteProtocol = PaintBoxItemsProtocol->AddItem(
+        pictures, sideBarPictureIndex("DeleteMini.png"), QString(), false, actClearProtocol, 0, nullptr, 0);
 
     TvSpeedButtonProtocolTypes = new TTvSpeedButton(this);
     TvSpeedButtonProtocolTypes->SetName(QStringLiteral("TvSpeedButtonProtocolTypes"));
-    TvSpeedButtonProtocolTypes->Initialisize(PaintBoxItemsProtocolParent, PaintBoxItemsProtocolParent->Width() - 9,
-                                             SpeedButtonPickModeCheckMode, sideBarPictureIndex("Protocol.png"),
-                                             BackGrndFolder + QStringLiteral("/TvDefault.jpg"));
+    // At the panel's right edge: 9 pixels from it, the 18-pixel button showed only its left half.
+    TvSpeedButtonProtocolTypes->Initialisize(
+        PaintBoxItemsProtocolParent,
+        PaintBoxItemsProtocolParent->Width() - TvSpeedButtonProtocolTypes->Width(),
+        SpeedButtonPickModeCheckMode, sideBarPictureIndex("Protocol.png"),
+        BackGrndFolder + QStringLiteral("/TvDefault.jpg"));
     TvSpeedButtonProtocolTypes->Font()->SetStyle(TvSpeedButtonProtocolTypes->Font()->Style() &
                                                  ~vcl::TFontStyles(vcl::TFontStyle::fsBold));
     TvSpeedButtonProtocolTypes->SetHint(QStringLiteral("Protokoll-Filter ändern"));
     TvSpeedButtonProtocolTypes->OnTvSpeedButtonBeforeDropDown = [this](QObject* Sender) {
         OnTvSpeedButtonBeforeDropDown(Sender);
     };
-    TvSpeedButtonProtocolTypes->OnTvSpeedButtonChecked = [this](QObject* Sender, PVirtualNode Node, bool Checked) {
+    TvSpeedButtonProtocolTypes->OnTvSpeedButtonChecked = [this](QObject* Sender, PVirtualNode Node,
+                                                                bool Checked) {
         OnTvSpeedButtonChecked(Sender, Node, Checked);
     };
     // Every type but ptUnknown and ptEmptyParam, which have no entry.
@@ -261,7 +275,8 @@ void TfrmKorvantaClientMain::OnTvSpeedButtonBeforeDropDown(QObject*) {
     QString text;
     for (int value = ptSocket; value <= ptFirewall; ++value)
         if (ProtocolTypeAdmitted(types, TProtocolType(value)))
-            text += ProtocolTypToString(TProtocolType(value)) + TvSpeedButtonProtocolTypes->CheckedDelimiter();
+            text +=
+                ProtocolTypToString(TProtocolType(value)) + TvSpeedButtonProtocolTypes->CheckedDelimiter();
     TvSpeedButtonProtocolTypes->SetClickText(text);
 }
 
@@ -286,7 +301,8 @@ void TfrmKorvantaClientMain::actFocuseProtocolExecute(QObject*) {
     Options().SetWantFocusedLastProtcolNode(!actFocuseProtocol->Checked());
     if (PaintBoxItemFocusedProtocol)
         PaintBoxItemFocusedProtocol->ChangeState(
-            sideBarPictureIndex(actFocuseProtocol->Checked() ? "pin2_green.png" : "pin2_grey.png"), AnsiString());
+            sideBarPictureIndex(actFocuseProtocol->Checked() ? "pin2_green.png" : "pin2_grey.png"),
+            AnsiString());
 }
 
 void TfrmKorvantaClientMain::actClearProtocolExecute(QObject*) {
@@ -321,7 +337,8 @@ void TfrmKorvantaClientMain::UpdateKorvantaStatusBarButton() {
                                                 AnsiString("Keine Verbindung zum Korvanta-Server!"));
     } catch (const std::exception& e) {
         ProtocolManager().SendToMainThread(
-            ptException, QStringLiteral("TfrmKorvantaClient.UpdateKorvantaStatusBarButton... ") + ExceptionMessage(e));
+            ptException,
+            QStringLiteral("TfrmKorvantaClient.UpdateKorvantaStatusBarButton... ") + ExceptionMessage(e));
     }
 }
 
@@ -348,8 +365,8 @@ void TfrmKorvantaClientMain::Panel2DblClick(QObject*) {
         TDBEngineBracket bracket(DBEngine());
         DBEngine().DeleteEmptyInsurances();
     } catch (const std::exception& e) {
-        ProtocolManager().SendToMainThread(ptException,
-                                           QStringLiteral("TfrmKorvantaClient.Panel2DblClick... ") + ExceptionMessage(e));
+        ProtocolManager().SendToMainThread(
+            ptException, QStringLiteral("TfrmKorvantaClient.Panel2DblClick... ") + ExceptionMessage(e));
     }
 }
 

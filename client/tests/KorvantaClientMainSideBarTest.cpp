@@ -166,13 +166,15 @@ TEST_P(SideBarOptions, ShowTheBillingButtonAndItsEntriesAsTheOptionsAsk) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ClientMainSideBar, SideBarOptions,
-    ::testing::Values(SideBarOptionsCase{"BillingOff", false, true, true, true, nullptr},
-                      SideBarOptionsCase{"BillingWithoutCatalogues", true, false, false, false, "55 80 84"},
-                      SideBarOptionsCase{"BillingWithEverything", true, true, true, true, "55 80 125 126 82 84"},
-                      SideBarOptionsCase{"BillingWithFeeNumbersOnly", true, false, true, false, "55 80 126 84"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(ClientMainSideBar, SideBarOptions,
+                         ::testing::Values(SideBarOptionsCase{"BillingOff", false, true, true, true, nullptr},
+                                           SideBarOptionsCase{"BillingWithoutCatalogues", true, false, false,
+                                                              false, "55 80 84"},
+                                           SideBarOptionsCase{"BillingWithEverything", true, true, true, true,
+                                                              "55 80 125 126 82 84"},
+                                           SideBarOptionsCase{"BillingWithFeeNumbersOnly", true, false, true,
+                                                              false, "55 80 126 84"}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(ClientMainSideBar, TheHeaderAndTheEntriesSitWhereTheirPicturesPutThem) {
     startBar();
@@ -331,18 +333,19 @@ TEST_F(ClientMainSideBar, WithoutItsPicturesTheBarIsBuiltEmptyAndTheStartGoesOn)
 TEST_F(ClientMainSideBar, TheFilterOffersEightTypesAndOpensWithExactlyTheFiltersTypesChecked) {
     startBarLoaded();
     TTvSpeedButton& filter = *window->TvSpeedButtonProtocolTypes;
-    EXPECT_EQ(filter.Items(),
-              (QStringList{
-                  "Verbindungen||Verbindungsereignisse|" + QString::number(ImageIndexRombusAqua) + "|0|1",
-                  "Information||Allgemeine Information|" + QString::number(ImageIndexRombusYellow) + "|0|1",
-                  "Detail-Information||Detail-Information|" + QString::number(ImageIndexRombusPetrol) + "|0|1",
-                  "Warnung||Allgemeine Warnung|" + QString::number(ImageIndexRombusBrown) + "|0|1",
-                  "Fehler||Programm meldet einen Fehler|" + QString::number(ImageIndexRombusRed) + "|0|1",
-                  "Ausnahmefehler||Programm erzeugt einen Ausnahmefehler|" +
-                      QString::number(ImageIndexRombusRed) + "|0|1",
-                  "Debug-Informationen||Debug-Informationen|" + QString::number(ImageIndexRombusOrange) + "|0|1",
-                  "Firewall||Warnungen der internen Firewall|" + QString::number(ImageIndexRombusRed) + "|0|1",
-              }));
+    EXPECT_EQ(
+        filter.Items(),
+        (QStringList{
+            "Verbindungen||Verbindungsereignisse|" + QString::number(ImageIndexRombusAqua) + "|0|1",
+            "Information||Allgemeine Information|" + QString::number(ImageIndexRombusYellow) + "|0|1",
+            "Detail-Information||Detail-Information|" + QString::number(ImageIndexRombusPetrol) + "|0|1",
+            "Warnung||Allgemeine Warnung|" + QString::number(ImageIndexRombusBrown) + "|0|1",
+            "Fehler||Programm meldet einen Fehler|" + QString::number(ImageIndexRombusRed) + "|0|1",
+            "Ausnahmefehler||Programm erzeugt einen Ausnahmefehler|" + QString::number(ImageIndexRombusRed) +
+                "|0|1",
+            "Debug-Informationen||Debug-Informationen|" + QString::number(ImageIndexRombusOrange) + "|0|1",
+            "Firewall||Warnungen der internen Firewall|" + QString::number(ImageIndexRombusRed) + "|0|1",
+        }));
     EXPECT_EQ(filter.SpeedButtonPickMode(), SpeedButtonPickModeCheckMode);
     EXPECT_EQ(filter.Hint(), QStringLiteral("Protokoll-Filter ändern"));
     EXPECT_FALSE(filter.Font()->Style() & vcl::TFontStyle::fsBold);
@@ -357,11 +360,15 @@ TEST_F(ClientMainSideBar, TheFilterOffersEightTypesAndOpensWithExactlyTheFilters
     EXPECT_EQ(window->PaintBoxItemDeleteProtocol->PaintBoxImage()->Action(), window->actClearProtocol);
     EXPECT_EQ(window->PaintBoxItemDeleteProtocol->PaintBoxImage()->ImageIndex(), 269);
     EXPECT_EQ(window->PaintBoxItemDeleteProtocol->PaintBoxImage()->Width(), 17);
+    // The filter button whole at the panel's right edge, not half outside it.
+    EXPECT_EQ(filter.Parent(), &header);
+    EXPECT_EQ(QRect(filter.Left(), filter.Top(), filter.Width(), filter.Height()), QRect(40, 0, 18, 18));
 
     // Information, Fehler, Debug and the parameter type, which has no entry of its own.
     ProtocolTypes = TProtocolTypes((1u << ptInfo) | (1u << ptError) | (1u << ptDebug) | (1u << ptEmptyParam));
     window->OnTvSpeedButtonBeforeDropDown(&filter);
-    EXPECT_EQ(filter.ClickText(), QStringLiteral("Information,Fehler,Debug-Informationen,Fehlender Parameter,"));
+    EXPECT_EQ(filter.ClickText(),
+              QStringLiteral("Information,Fehler,Debug-Informationen,Fehlender Parameter,"));
     filter.Click();
     TVirtualStringTree* list = filter.PickTv();
     ASSERT_NE(list, nullptr);
@@ -381,7 +388,8 @@ TEST_F(ClientMainSideBar, UncheckingDebugKeepsDebugReportsOutAndTheSetSurvivesAR
     TVirtualStringTree* list = filter.PickTv();
     ASSERT_NE(list, nullptr);
     PVirtualNode debug = list->GetFirst();
-    while (debug && list->GetNodeData<TPickNodeRecord>(debug)->Caption != QLatin1String("Debug-Informationen"))
+    while (debug &&
+           list->GetNodeData<TPickNodeRecord>(debug)->Caption != QLatin1String("Debug-Informationen"))
         debug = list->GetNext(debug);
     ASSERT_NE(debug, nullptr);
     ASSERT_TRUE(IsNodeChecked(debug));
@@ -514,7 +522,8 @@ TEST_P(SqlConsole, OpensOnADoubleClickOnlyOnSQLiteAndWithTheRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ClientMainSideBar, SqlConsole,
-                         ::testing::Values(SqlConsoleCase{"OtherEngine", dbeMicrosoftSQLServer, true, false, false},
+                         ::testing::Values(SqlConsoleCase{"OtherEngine", dbeMicrosoftSQLServer, true, false,
+                                                          false},
                                            SqlConsoleCase{"WithoutTheRight", dbeSQLite, false, true, false},
                                            SqlConsoleCase{"WithTheRight", dbeSQLite, true, true, true}),
                          [](const auto& Info) { return std::string(Info.param.Name); });

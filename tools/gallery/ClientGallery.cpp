@@ -29,21 +29,21 @@
 #include "PickPatientNetworksFrm.h"
 #include "ScanFrm.h"
 #include "TransferDocument.h"
-#include "TvSpeedButton.h"
 #include "TransferNetwork.h"
 #include "TransferParticipant.h"
 #include "TransferPatient.h"
+#include "TvSpeedButton.h"
 #include "UpdateInfo.h"
 #include "ValidationManager.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
+#include "older/CustomBox.h"
+#include "older/ExtendedBar.h"
+#include "older/GraficObj.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProgressManager.h"
 #include "runtime/ProtocolManager.h"
 #include "text/DateUtils.h"
-#include "older/CustomBox.h"
-#include "older/ExtendedBar.h"
-#include "older/GraficObj.h"
 #include "widgets/PageControl.h"
 
 #include <QCoreApplication>
@@ -53,6 +53,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QScreen>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -602,6 +603,9 @@ std::unique_ptr<QWidget> galleryClientSideBar(TGallerySideBar Kind) {
         bar.ImgViewMouseMove(nullptr, {}, entry->X1() + 40, entry->Y1() + 8, nullptr);
         bar.Draw();
     } else if (Kind == TGallerySideBar::ProtocolFilter) {
+        // At the screen's bottom, as a maximised window: the list unrolls upwards over the lists.
+        if (const QScreen* screen = window.screen())
+            window.move(0, screen->geometry().bottom() - window.frameGeometry().height());
         window.TvSpeedButtonProtocolTypes->Click();
         settle(400);
     } else if (Kind == TGallerySideBar::Online) {
@@ -679,10 +683,12 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("client-record-tree"), [] { return galleryClientMainView(0); }},
             {QStringLiteral("client-open-documents"), [] { return galleryClientMainView(2); }},
             {QStringLiteral("client-sidebar"), [] { return galleryClientSideBar(TGallerySideBar::Folded); }},
-            {QStringLiteral("client-sidebar-ansicht"), [] { return galleryClientSideBar(TGallerySideBar::Ansicht); }},
+            {QStringLiteral("client-sidebar-ansicht"),
+             [] { return galleryClientSideBar(TGallerySideBar::Ansicht); }},
             {QStringLiteral("client-protocol-filter"),
              [] { return galleryClientSideBar(TGallerySideBar::ProtocolFilter); }},
-            {QStringLiteral("client-status-online"), [] { return galleryClientSideBar(TGallerySideBar::Online); }},
+            {QStringLiteral("client-status-online"),
+             [] { return galleryClientSideBar(TGallerySideBar::Online); }},
             {QStringLiteral("client-status-offline"),
              [] { return galleryClientSideBar(TGallerySideBar::Offline); }}};
     using namespace OptionTypes;
