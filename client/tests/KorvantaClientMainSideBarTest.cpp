@@ -117,12 +117,7 @@ protected:
     }
     // Closes the window and starts the program again on the same tree.
     void restart() {
-        window->Close();
-        window.reset();
-        startUp.reset();
-        ResetDBEngine();
-        ResetRegistriesList();
-        DBEngine().ProgramFolder = program;
+        endRun();
         startUp = std::make_unique<TClientStartUp>();
         startUp->Initialise({program + QStringLiteral("/KorvantaClient")}, program);
         ASSERT_TRUE(startUp->ApplySingleInstanceRule());
