@@ -65,6 +65,7 @@
 #include "drawing/ImageList.h"
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
+#include "older/ExtendedBar.h"
 #include "os/TrayIcon.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
@@ -280,6 +281,7 @@ void TfrmKorvantaClientMain::createComponents() {
     Panel2->SetText(QStringLiteral(" Protokoll"));
     Panel2->SetAlignment(vcl::TAlignment::taLeftJustify);
     Panel2->Font()->SetStyle(vcl::TFontStyles(vcl::TFontStyle::fsBold));
+    Panel2->OnDblClick = [this](QObject* Sender) { Panel2DblClick(Sender); };
 
     auto* protocolHost = new TPanel(this);
     protocolHost->SetName(QStringLiteral("PanelTvProtocol"));
@@ -325,6 +327,9 @@ void TfrmKorvantaClientMain::createComponents() {
     StatusBar1->SetName(QStringLiteral("StatusBar1"));
     StatusBar1->SetParent(this);
     StatusBar1->SetAlign(vcl::TAlign::alBottom);
+    StatusBar1->OnDblClick = [this](QObject* Sender) { StatusBar1DblClick(Sender); };
+    StatusBar1->OnMouseDown = [this](QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X,
+                                     int Y) { StatusBar1MouseDown(Sender, Button, Shift, X, Y); };
     for (const auto& [width, right] :
          {std::pair{200, true}, {60, true}, {60, false}, {100, false}, {100, false}, {20000, false}}) {
         TStatusPanel* panel = StatusBar1->Panels()->Add();
@@ -569,6 +574,7 @@ void TfrmKorvantaClientMain::FormShow(QObject*) {
     CreateActions();
     CreatePopupMenu();
     CreateTaskbarPopupMenu();
+    CreateExtendedBar();
 
     // 3.
     clientMainTrace(QStringLiteral("Ini-Datei wird geladen..."));
@@ -671,6 +677,7 @@ void TfrmKorvantaClientMain::loadExchangeFiles() {
 
 void TfrmKorvantaClientMain::TimerIniApplicationTimer(QObject*) {
     TimerIniApplication->SetEnabled(false);
+    CreateTvMiniSpeedButtons();
     const int trace = Logger().EnterMethode(QStringLiteral("TfrmKorvantaClient.TimerIniApplicationTimer..."));
     try {
         loadExchangeFiles();
@@ -705,6 +712,8 @@ void TfrmKorvantaClientMain::TimerIniApplicationTimer(QObject*) {
     }
     // Whatever failed, the program runs on: no start may stay in the loading state.
     ApplicationManager().ExcludeApplicationState(asLoading);
+    if (ExtendedBar)
+        ExtendedBar->FloatExtendedBar();
     Logger().LeaveMethode(trace);
 }
 

@@ -46,12 +46,21 @@ class TVirtualStringTree;
 class TZeitsprung;
 class TMainWindowProgressBar;
 class TMainWindowStatusBar;
+class TPaintBoxButton;
+class TPaintBoxItem;
+class TPaintBoxItems;
+class TTvSpeedButton;
 class TPickCheckTv;
 class TSearchOptions;
 class TViewDocumentItem;
 class TViewDocumentItems;
 struct TPickCheckCanVisibleAnswer;
 struct TProtocolItem;
+namespace graphics::older {
+class TExtendedAction;
+class TExtendedBar;
+class TExtendedButton;
+} // namespace graphics::older
 
 class TfrmKorvantaClientMain : public TForm, public IKorvantaFormWindows {
     Q_OBJECT
@@ -241,8 +250,10 @@ public:
     void actExportQuartalExecute(QObject*) {}
     void actF3Execute(QObject* Sender);
     void actStrgFExecute(QObject* Sender);
-    void actClearProtocolExecute(QObject*) {}
-    void actFocuseProtocolExecute(QObject*) {}
+    // Empties the protocol tree and the report channel's stored reports.
+    void actClearProtocolExecute(QObject* Sender);
+    // The pin: checked, the protocol tree stays where it is (the option is the inverse).
+    void actFocuseProtocolExecute(QObject* Sender);
     void actOptionsExecute(QObject*);
     void actGetDocumentsExecute(QObject*) {}
     void actF5Execute(QObject*) {}
@@ -336,6 +347,45 @@ public:
     void actShutDownExecute(QObject* Sender);
     void DoOpenHelpFile();
 
+    // The side bar, the protocol header and the status bar's network button, and the window's mouse
+    // commands on the status bar and the protocol caption (KorvantaClientMainSideBar.cpp).
+    // The side bar on PanelExtendedBar, which owns it; null until the first show.
+    graphics::older::TExtendedBar* ExtendedBar = nullptr;
+    // The pace of the side bar's animations, given to every bar built (the bar's StepDelay: -1 their
+    // own pace, 0 each at once).
+    int ExtendedBarStepDelay = -1;
+    // The protocol header in Panel2, made once by the one-shot start; owned by the window.
+    TPanel* PaintBoxItemsProtocolParent = nullptr;
+    TPaintBoxItems* PaintBoxItemsProtocol = nullptr;
+    TPaintBoxItem* PaintBoxItemFocusedProtocol = nullptr;
+    TPaintBoxItem* PaintBoxItemDeleteProtocol = nullptr;
+    TTvSpeedButton* TvSpeedButtonProtocolTypes = nullptr;
+    // The status bar's network button, made by the first UpdateKorvantaStatusBarButton; owned by
+    // the window.
+    TPaintBoxButton* KorvantaPaintBoxButton = nullptr;
+    // Builds the side bar anew (the old one goes with the next pass of the event loop), with the
+    // buttons and entries the options allow, the default tenant in its header, and draws it.
+    void CreateExtendedBar();
+    // An entry's ID: 10 to 50 switch the view, the others run their action; any other does nothing.
+    void ExtendedBarOnExecute(graphics::older::TExtendedBar* Sender,
+                              graphics::older::TExtendedButton* ExtendedButton,
+                              graphics::older::TExtendedAction* ExtendedAction);
+    void ExtendedBarOnExecuteMainCaption(QObject*) {}
+    // The pin, the clear button and the report-type filter at the protocol caption's right end.
+    void CreateTvMiniSpeedButtons();
+    // The filter opens with exactly the report types of ProtocolTypes checked.
+    void OnTvSpeedButtonBeforeDropDown(QObject* Sender);
+    // Reports of the node's type reach the protocol from now on, or no longer.
+    void OnTvSpeedButtonChecked(QObject* Sender, PVirtualNode Node, bool Checked);
+    // Panel 4 of the status bar holds the network button: connected or not, with its hint.
+    void UpdateKorvantaStatusBarButton();
+    // The store's SQL console, for the SQLite engine and a user with the right to it.
+    void StatusBar1DblClick(QObject* Sender);
+    // Writes the trace log's collected lines now, while tracing is on.
+    void StatusBar1MouseDown(QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    // Deletes the insurance records whose number is empty or "n.v.", without a question.
+    void Panel2DblClick(QObject* Sender);
+
     // IKorvantaFormWindows: the client opens no user-form windows of its own.
     QList<QObject*> UserFormWindows() const override { return {}; }
     TKorvantaForm* FormOfWindow(QObject*) const override { return nullptr; }
@@ -366,6 +416,8 @@ private:
     void waitProcessingMessages(int Milliseconds);
 
     void wireTrees();
+    // The side bar's header line of the default tenant, arranged and drawn.
+    void updateExtendedBarCaption();
     void showSearchBar();
     bool shuttingDown() const;
     const TProtocolItem* protocolItem(PVirtualNode Node) const;

@@ -63,6 +63,7 @@ void TfrmKorvantaClientMain::TimerSetActionsTimer(QObject*) {
         StatusBar1->Panels()->Items(1)->SetText(objects + QLatin1Char(' ') + objects + QLatin1Char(' '));
         StatusBar1->Panels()->Items(2)->SetText(FormatFileSize(false, 0, GetProcessMemoryUsage()) +
                                                 QLatin1Char(' '));
+        UpdateKorvantaStatusBarButton();
     } catch (const std::exception& e) {
         clientMainTimersReport(ptException, QStringLiteral("TfrmKorvantaClient.TimerSetActionsTimer... ") +
                                                 ExceptionMessage(e));

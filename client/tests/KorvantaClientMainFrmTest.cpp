@@ -126,12 +126,7 @@ protected:
     }
     // Closes the window and starts a new one on the same tree, as a second run of the program.
     void restart() {
-        window->Close();
-        window.reset();
-        startUp.reset();
-        ResetDBEngine();
-        ResetRegistriesList();
-        DBEngine().ProgramFolder = program;
+        endRun();
         initialise();
         start();
     }

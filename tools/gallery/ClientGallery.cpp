@@ -32,10 +32,14 @@
 #include "TransferNetwork.h"
 #include "TransferParticipant.h"
 #include "TransferPatient.h"
+#include "TvSpeedButton.h"
 #include "UpdateInfo.h"
 #include "ValidationManager.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
+#include "older/CustomBox.h"
+#include "older/ExtendedBar.h"
+#include "older/GraficObj.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProgressManager.h"
 #include "runtime/ProtocolManager.h"
@@ -49,6 +53,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QScreen>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -470,8 +476,12 @@ std::unique_ptr<QWidget> galleryClientMain() {
     LocalOptions().SetShowProtocol(true);
     auto window = std::make_unique<TfrmKorvantaClientMain>();
     window->ExitProcess = [](int) {};
+    // The side bar's fade-in at once: the picture shows it finished.
+    window->ExtendedBarStepDelay = 0;
     window->Show();
     window->TimerIniApplicationTimer(nullptr);
+    if (window->ExtendedBar)
+        window->ExtendedBar->FinishAnimation();
     const std::pair<TProtocolType, const char*> lines[] = {
         {ptInfo, "Verbindung zum Korvanta-Derudi-Server wird hergestellt..."},
         {ptWarning, "Gepuffertes Sendedokument 3F2A.xml wird erneut an Korvanta versendet..."},
@@ -549,6 +559,62 @@ std::unique_ptr<QWidget> galleryClientMainView(int View) {
     return widget;
 }
 
+// The side bar, the protocol header and the status bar of the main window at its first-start size,
+// the lists filled and Dr. Berger's practice the default tenant.
+enum class TGallerySideBar { Folded, Ansicht, ProtocolFilter, Online, Offline };
+
+std::unique_ptr<QWidget> galleryClientSideBar(TGallerySideBar Kind) {
+    // The status scenes show the link as it is: off, or on a listener of the gallery's own.
+    static QTcpServer listener;
+    KorvantaInterface().DoActivate(false);
+    if (Kind == TGallerySideBar::Online) {
+        if (!listener.isListening())
+            listener.listen(QHostAddress::LocalHost);
+        KorvantaInterface().SetIP(AnsiString("127.0.0.1"));
+        KorvantaInterface().SetPort(listener.serverPort());
+        KorvantaInterface().DoActivate(true);
+        QElapsedTimer clock;
+        clock.start();
+        while (!KorvantaInterface().Connected() && clock.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    std::unique_ptr<QWidget> widget = galleryClientMain();
+    auto& window = static_cast<TfrmKorvantaClientMain&>(*widget);
+    galleryClientMainFill(window);
+    // After the start, which read the (empty) tenants' file.
+    galleryMandantenLoadOnce();
+    window.SetClientWidth(1000);
+    window.SetClientHeight(640);
+    window.UpdateView(true);
+    window.UpdateKorvantaStatusBarButton();
+    const auto settle = [](int Milliseconds) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < Milliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    graphics::older::TExtendedBar& bar = *window.ExtendedBar;
+    if (Kind == TGallerySideBar::Ansicht) {
+        graphics::older::TExtendedButton* view = bar.ExtendedButtons()->Items(0);
+        view->Expand(false);
+        bar.ArangeButtons();
+        // The mouse over "Offene Dokumente".
+        const graphics::older::TCustomBox* entry = view->ExtendedActions()->Items(2)->Caption()->Container();
+        bar.ImgViewMouseMove(nullptr, {}, entry->X1() + 40, entry->Y1() + 8, nullptr);
+        bar.Draw();
+    } else if (Kind == TGallerySideBar::ProtocolFilter) {
+        // At the screen's bottom, as a maximised window: the list unrolls upwards over the lists.
+        if (const QScreen* screen = window.screen())
+            window.move(0, screen->geometry().bottom() - window.frameGeometry().height());
+        window.TvSpeedButtonProtocolTypes->Click();
+        settle(400);
+    } else if (Kind == TGallerySideBar::Online) {
+        // The listener goes with the scene's window: later scenes find the link off.
+        QObject::connect(&window, &QObject::destroyed, [] { KorvantaInterface().DoActivate(false); });
+    }
+    return widget;
+}
+
 QString GalleryProgramFolder(const QString& Name) {
     static QTemporaryDir tree;
     const QString program = tree.filePath(Name);
@@ -615,7 +681,16 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("client-main-view0"), [] { return galleryClientMainView(0); }},
             {QStringLiteral("client-main-view2"), [] { return galleryClientMainView(2); }},
             {QStringLiteral("client-record-tree"), [] { return galleryClientMainView(0); }},
-            {QStringLiteral("client-open-documents"), [] { return galleryClientMainView(2); }}};
+            {QStringLiteral("client-open-documents"), [] { return galleryClientMainView(2); }},
+            {QStringLiteral("client-sidebar"), [] { return galleryClientSideBar(TGallerySideBar::Folded); }},
+            {QStringLiteral("client-sidebar-ansicht"),
+             [] { return galleryClientSideBar(TGallerySideBar::Ansicht); }},
+            {QStringLiteral("client-protocol-filter"),
+             [] { return galleryClientSideBar(TGallerySideBar::ProtocolFilter); }},
+            {QStringLiteral("client-status-online"),
+             [] { return galleryClientSideBar(TGallerySideBar::Online); }},
+            {QStringLiteral("client-status-offline"),
+             [] { return galleryClientSideBar(TGallerySideBar::Offline); }}};
     using namespace OptionTypes;
     static const std::pair<const char*, TOptionType> optionPages[] = {
         {"root", otParent},
