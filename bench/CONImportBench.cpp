@@ -49,8 +49,9 @@ QByteArray abrechnung() {
         xdtZeile(out, "3000", QByteArray::number(100000 + p));
         xdtZeile(out, "3101", "Nachname" + n);
         xdtZeile(out, "3102", "Vorname");
-        xdtZeile(out, "3103", QByteArray::number(10 + p % 18) + "0" + QByteArray::number(1 + p % 9) + "19" +
-                                  QByteArray::number(30 + p % 60));
+        xdtZeile(out, "3103",
+                 QByteArray::number(10 + p % 18) + "0" + QByteArray::number(1 + p % 9) + "19" +
+                     QByteArray::number(30 + p % 60));
         xdtZeile(out, "3110", p % 2 ? "1" : "2");
         xdtZeile(out, "3119", "K" + QByteArray::number(100000000 + p));
         xdtZeile(out, "3107", "Hauptstraße " + QByteArray::number(1 + p % 200));
@@ -110,13 +111,16 @@ void sqliteZeilen(const QString& Datei, const TBDT_Patienten& Patienten) {
     sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
     sqlite3_stmt* patient = nullptr;
     sqlite3_stmt* versicherung = nullptr;
-    sqlite3_prepare_v2(db,
-                       "insert into Patients (AISID, Vorname, Nachname, Geburtsdatum, Geschlecht, Strasse, Plz, Ort, "
-                       "Modified) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       -1, &patient, nullptr);
-    sqlite3_prepare_v2(db, "insert into Insurance (PatientenInc, AISID, Vorname, Nachname, Versichertennummer) values "
-                           "(?, ?, ?, ?, ?)",
-                       -1, &versicherung, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "insert into Patients (AISID, Vorname, Nachname, Geburtsdatum, Geschlecht, Strasse, Plz, Ort, "
+        "Modified) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        -1, &patient, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "insert into Insurance (PatientenInc, AISID, Vorname, Nachname, Versichertennummer) values "
+        "(?, ?, ?, ?, ?)",
+        -1, &versicherung, nullptr);
     const auto text = [](sqlite3_stmt* Stmt, int Index, const AnsiString& Value) {
         const QString wert = Value.toQString();
         sqlite3_bind_text16(Stmt, Index, wert.utf16(), int(wert.size() * 2), SQLITE_TRANSIENT);

@@ -208,15 +208,17 @@ bool TCONDateiImport::ImportPatienten() {
         if (Mandanten().MandantOfBSNR(praxen.Items(i)->BSNR()))
             ++mandantenPraxen;
     if (mandantenPraxen == 0) {
-        ShellManager().ShowMessage(QStringLiteral("Keine Derudi aus der CON-Datei ist im Mandantenstamm vorhanden!"));
+        ShellManager().ShowMessage(
+            QStringLiteral("Keine Derudi aus der CON-Datei ist im Mandantenstamm vorhanden!"));
         return false;
     }
 
     const bool mitNetzbestandsliste = Options().WantNetzbestandsliste();
     // A list whose patients cannot be read would skip every patient and empty the quarter.
     if (mitNetzbestandsliste && !holeNetzbestandsliste()) {
-        ShellManager().ShowMessage(QStringLiteral("Keine gültige Netzbestandsliste gefunden!\nLaden Sie zuerst eine "
-                                                  "gültige Netzbestandsliste oder schalten die Option ab."));
+        ShellManager().ShowMessage(
+            QStringLiteral("Keine gültige Netzbestandsliste gefunden!\nLaden Sie zuerst eine "
+                           "gültige Netzbestandsliste oder schalten die Option ab."));
         return false;
     }
 
@@ -290,7 +292,8 @@ bool TCONDateiImport::importieren(double Quartal, bool MitNetzbestandsliste) {
             }
             uebernehmeLeistungen(*eintrag, patient);
             registriereImStore(patient);
-            const QString geboren = eintrag->Geburtsdatum() != 0 ? DateToStr(eintrag->Geburtsdatum()) : QString();
+            const QString geboren =
+                eintrag->Geburtsdatum() != 0 ? DateToStr(eintrag->Geburtsdatum()) : QString();
             log((eintrag->Nachname().toQString() + QStringLiteral(", ") + eintrag->Vorname().toQString() +
                  u' ' + geboren)
                     .trimmed());
@@ -307,9 +310,11 @@ bool TCONDateiImport::importieren(double Quartal, bool MitNetzbestandsliste) {
         // The file first: a store that then refuses its commit loses only the new patients' rows,
         // which the next import adds again.
         if (!addOn.SaveToFile(addOnDatei))
-            throw Exception(QStringLiteral("Datei ") + addOnDatei + QStringLiteral(" kann nicht gespeichert werden!"));
+            throw Exception(QStringLiteral("Datei ") + addOnDatei +
+                            QStringLiteral(" kann nicht gespeichert werden!"));
         if (!transaktion->Commit())
-            throw Exception(QStringLiteral("Die Patienten können nicht in der Datenbank gespeichert werden!"));
+            throw Exception(
+                QStringLiteral("Die Patienten können nicht in der Datenbank gespeichert werden!"));
     } catch (const std::exception& e) {
         if (ersetzt && QFile::exists(addOnDatei)) {
             // What the file holds is what stands.

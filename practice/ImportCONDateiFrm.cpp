@@ -16,6 +16,7 @@
 #include "core/ActionList.h"
 #include "core/ComponentCore.h"
 #include "core/PopupMenu.h"
+#include "drawing/ImageList.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationManager.h"
@@ -59,10 +60,10 @@ TfrmImportCONDatei::TfrmImportCONDatei(ComponentCore* AOwner) : TForm(AOwner) {
     ActionList1 = new TActionList(this);
     ActionList1->SetName(QStringLiteral("ActionList1"));
     ActionList1->SetImages(ImageList16x16());
-    actImport = ActionManager().CreateAction(this, ActionList1, QStringLiteral("Import"),
-                                             QStringLiteral("CON-Datei auswählen"), 0, ImageIndexImport,
-                                             [this](QObject*) { actImportExecute(); }, nullptr,
-                                             QStringLiteral("actImport"), true, true);
+    actImport = ActionManager().CreateAction(
+        this, ActionList1, QStringLiteral("Import"), QStringLiteral("CON-Datei auswählen"), 0,
+        ImageIndexImport, [this](QObject*) { actImportExecute(); }, nullptr, QStringLiteral("actImport"),
+        true, true);
     actClose = ActionManager().CreateCloseAction(this, ActionList1, [this](QObject*) { actCloseExecute(); });
     BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actImport, actClose}, GroupBoxMain,
                                                               nullptr, nullptr, false);
@@ -119,11 +120,21 @@ void TfrmImportCONDatei::actImportExecute() {
 
 void TfrmImportCONDatei::DoOpenBDTFile(const QString& aFileName) {
     TfrmBDTViewer viewer(this, true, aFileName);
-    viewer.OnImportPatienten = [this](QObject* Sender, TBDTDatei* Datei) { OnBDTViewerImportPatienten(Sender, Datei); };
-    viewer.OnBDTStatistik = [this](QObject* Sender, TBDTDatei* Datei) { OnBDTViewerBDTStatistik(Sender, Datei); };
-    viewer.OnGetNameOverBSNR = [this](QObject* Sender, const AnsiString& BSNR) { return OnGetNameOverBSNR(Sender, BSNR); };
-    viewer.OnGetNameOverLANR = [this](QObject* Sender, const AnsiString& LANR) { return OnGetNameOverLANR(Sender, LANR); };
-    viewer.OnPatientExist = [this](QObject* Sender, const AnsiString& eGK) { return OnBDTViewerPatientExist(Sender, eGK); };
+    viewer.OnImportPatienten = [this](QObject* Sender, TBDTDatei* Datei) {
+        OnBDTViewerImportPatienten(Sender, Datei);
+    };
+    viewer.OnBDTStatistik = [this](QObject* Sender, TBDTDatei* Datei) {
+        OnBDTViewerBDTStatistik(Sender, Datei);
+    };
+    viewer.OnGetNameOverBSNR = [this](QObject* Sender, const AnsiString& BSNR) {
+        return OnGetNameOverBSNR(Sender, BSNR);
+    };
+    viewer.OnGetNameOverLANR = [this](QObject* Sender, const AnsiString& LANR) {
+        return OnGetNameOverLANR(Sender, LANR);
+    };
+    viewer.OnPatientExist = [this](QObject* Sender, const AnsiString& eGK) {
+        return OnBDTViewerPatientExist(Sender, eGK);
+    };
     viewer.ShowModal();
 }
 

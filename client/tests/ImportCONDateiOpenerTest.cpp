@@ -1,8 +1,8 @@
 // The main window's "Import CON-Datei" reaches the import window through its opener slot.
 #include "BillingWindowOpeners.h"
 #include "ImportCONDateiFrm.h"
-#include "forms/CustomForm.h"
 #include "WhenModal.h"
+#include "forms/CustomForm.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
 

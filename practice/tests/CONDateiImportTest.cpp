@@ -41,9 +41,14 @@ QStringList eintraege(const TQuartal& Quartal) {
     QStringList out;
     for (int i = 0; i < Quartal.Patienten()->Count(); ++i) {
         const TPatient& p = *Quartal.Patienten()->Items(i);
-        out << QStringList{p.PatNr().toQString(), p.Nachname().toQString(), p.Vorname().toQString(),
-                           datum(p.Geburtsdatum()), p.Geschlecht().toQString(), p.eGK().toQString(),
-                           p.BesonderePersonengruppe().toQString(), p.DMP_Kennzeichen().toQString()}
+        out << QStringList{p.PatNr().toQString(),
+                           p.Nachname().toQString(),
+                           p.Vorname().toQString(),
+                           datum(p.Geburtsdatum()),
+                           p.Geschlecht().toQString(),
+                           p.eGK().toQString(),
+                           p.BesonderePersonengruppe().toQString(),
+                           p.DMP_Kennzeichen().toQString()}
                    .join(u'|');
         for (int d = 0; d < p.Diagnosen()->Count(); ++d) {
             const TDiagnose& x = *p.Diagnosen()->Items(d);
@@ -56,7 +61,8 @@ QStringList eintraege(const TQuartal& Quartal) {
         for (int z = 0; z < p.Ziffern()->Count(); ++z) {
             const TZiffer& x = *p.Ziffern()->Items(z);
             out << QStringLiteral("  Z %1|%2|%3|%4")
-                       .arg(x.Ziffer().toQString(), datum(x.Datum()), x.BSNR().toQString(), x.LANR().toQString());
+                       .arg(x.Ziffer().toQString(), datum(x.Datum()), x.BSNR().toQString(),
+                            x.LANR().toQString());
         }
     }
     return out;
@@ -85,23 +91,25 @@ protected:
     QStringList importiere(const QByteArray& Datei, bool* Ergebnis = nullptr) {
         TCONDateiImport import;
         QStringList log;
-        import.OnLog = [&log](const QString& Line) { log << Line; };
-        EXPECT_TRUE(import.Analysieren(datei(QStringLiteral("quartal.con"), Datei)));
-        const bool ok = import.ImportPatienten();
-        if (Ergebnis)
-            *Ergebnis = ok;
-        EXPECT_EQ(import.Netzbestandsliste(), nullptr) << "the roster list is released after the import";
-        return log;
-    }
-    static TQuartal* quartal(TAddOn& AddOnDaten, double Datum) { return AddOnDaten.Quartale()->QuartalOfDate(Datum); }
-    // The add-on data as the file holds them.
-    TAddOn& gespeichert() {
-        geladen = std::make_unique<TAddOn>();
-        EXPECT_TRUE(geladen->LoadFromFile(addOnDatei()));
-        return *geladen;
-    }
-    std::unique_ptr<TAddOn> geladen;
-};
+        import.OnLog = [&log](const QString& Line) { log << Line;
+    };
+    EXPECT_TRUE(import.Analysieren(datei(QStringLiteral("quartal.con"), Datei)));
+    const bool ok = import.ImportPatienten();
+    if (Ergebnis)
+        *Ergebnis = ok;
+    EXPECT_EQ(import.Netzbestandsliste(), nullptr) << "the roster list is released after the import";
+    return log;
+} static TQuartal* quartal(TAddOn& AddOnDaten, double Datum) {
+    return AddOnDaten.Quartale()->QuartalOfDate(Datum);
+}
+// The add-on data as the file holds them.
+TAddOn& gespeichert() {
+    geladen = std::make_unique<TAddOn>();
+    EXPECT_TRUE(geladen->LoadFromFile(addOnDatei()));
+    return *geladen;
+}
+std::unique_ptr<TAddOn> geladen;
+}; // namespace
 
 TEST_F(CONDateiImportTest, ThePatientsReplaceTheirQuarterAndUnknownOnesJoinTheStore) {
     // The stored data: another quarter, and this quarter sent once with a patient of its own.
@@ -118,9 +126,10 @@ TEST_F(CONDateiImportTest, ThePatientsReplaceTheirQuarterAndUnknownOnesJoinTheSt
     }
 
     bool ok = false;
-    EXPECT_EQ(importiere(quartalsDatei(), &ok),
-              (QStringList{QStringLiteral("Quartal 1-2016"), QString(), QStringLiteral("Muster, Max 01.02.1960"),
-                           QStringLiteral("Späth, Eva"), QString(), QStringLiteral("2 Patienten importiert...")}));
+    EXPECT_EQ(
+        importiere(quartalsDatei(), &ok),
+        (QStringList{QStringLiteral("Quartal 1-2016"), QString(), QStringLiteral("Muster, Max 01.02.1960"),
+                     QStringLiteral("Späth, Eva"), QString(), QStringLiteral("2 Patienten importiert...")}));
     EXPECT_TRUE(ok);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 
@@ -132,16 +141,18 @@ TEST_F(CONDateiImportTest, ThePatientsReplaceTheirQuarterAndUnknownOnesJoinTheSt
     EXPECT_EQ(winter.Datum(), D(2016, 1, 1));
     EXPECT_EQ(winter.Versendet(), 42400.5) << "the quarter keeps what the import does not replace";
     EXPECT_EQ(eintraege(winter), QuartalsEintraege);
-    EXPECT_EQ(eintraege(*quartal(AddOn(), D(2016, 1, 1))), QuartalsEintraege) << "memory holds what the file holds";
+    EXPECT_EQ(eintraege(*quartal(AddOn(), D(2016, 1, 1))), QuartalsEintraege)
+        << "memory holds what the file holds";
 
     const QStringList patienten = {QStringLiteral("4711|Max|Muster|21947|m|Hauptstraße 1|90762|Fürth"),
                                    QStringLiteral("4712|Eva|Späth|0|w|||")};
     const QStringList versicherungen = {QStringLiteral("4711|A123456789"), QStringLiteral("4712|B234567890")};
-    const QString patientenSql = QStringLiteral(
-        "select AISID, Vorname, Nachname, printf('%d', Geburtsdatum), Geschlecht, Strasse, Plz, Ort from Patients "
-        "order by Inc");
-    const QString versicherungenSql = QStringLiteral(
-        "select p.AISID, i.Versichertennummer from Insurance i join Patients p on p.Inc = i.PatientenInc order by i.Inc");
+    const QString patientenSql = QStringLiteral("select AISID, Vorname, Nachname, printf('%d', "
+                                                "Geburtsdatum), Geschlecht, Strasse, Plz, Ort from Patients "
+                                                "order by Inc");
+    const QString versicherungenSql =
+        QStringLiteral("select p.AISID, i.Versichertennummer from Insurance i join Patients p on p.Inc = "
+                       "i.PatientenInc order by i.Inc");
     EXPECT_EQ(rows(patientenSql), patienten);
     EXPECT_EQ(rows(versicherungenSql), versicherungen);
 
@@ -171,22 +182,35 @@ TEST_F(CONDateiImportTest, PatientsTheStoreKnowsByEitherNumberAreNotAddedAgain) 
     importiere(quartalsDatei());
     EXPECT_EQ(rows(QStringLiteral("select AISID, Nachname from Patients order by Inc")),
               (QStringList{QStringLiteral("4711|Muster"), QStringLiteral("P-99|Späth-Lang")}));
-    EXPECT_EQ(rows(QStringLiteral("select Versichertennummer from Insurance")), QStringList{QStringLiteral("B234567890")});
+    EXPECT_EQ(rows(QStringLiteral("select Versichertennummer from Insurance")),
+              QStringList{QStringLiteral("B234567890")});
 }
 
 TEST_F(CONDateiImportTest, TwoStatisticsPatientsOfOneCardShareTheirEntry) {
-    const QByteArray zweimal =
-        CONKopf() + CONDatei({{"8000", "0101"},  {"3000", "4711"},       {"3101", "Muster"},   {"3102", "Max"},
-                              {"3119", "A123456789"}, {"5000", "05012016"}, {"5001", "03000"},  {"6001", "I10.9"},
-                              {"8000", "0101"},  {"3000", "4720"},       {"3101", "Muster"},   {"3102", "Max"},
-                              {"3119", "A123456789"}, {"5000", "08012016"}, {"5001", "03230"},  {"6001", "E11.9"},
-                              {"8000", "con9"}});
-    EXPECT_EQ(importiere(zweimal), (QStringList{QStringLiteral("Quartal 1-2016"), QString(), QStringLiteral("Muster, Max"),
-                                                QStringLiteral("Muster, Max"), QString(),
-                                                QStringLiteral("1 Patienten importiert...")}));
+    const QByteArray zweimal = CONKopf() + CONDatei({{"8000", "0101"},
+                                                     {"3000", "4711"},
+                                                     {"3101", "Muster"},
+                                                     {"3102", "Max"},
+                                                     {"3119", "A123456789"},
+                                                     {"5000", "05012016"},
+                                                     {"5001", "03000"},
+                                                     {"6001", "I10.9"},
+                                                     {"8000", "0101"},
+                                                     {"3000", "4720"},
+                                                     {"3101", "Muster"},
+                                                     {"3102", "Max"},
+                                                     {"3119", "A123456789"},
+                                                     {"5000", "08012016"},
+                                                     {"5001", "03230"},
+                                                     {"6001", "E11.9"},
+                                                     {"8000", "con9"}});
+    EXPECT_EQ(importiere(zweimal), (QStringList{QStringLiteral("Quartal 1-2016"), QString(),
+                                                QStringLiteral("Muster, Max"), QStringLiteral("Muster, Max"),
+                                                QString(), QStringLiteral("1 Patienten importiert...")}));
     EXPECT_EQ(eintraege(*quartal(gespeichert(), D(2016, 1, 1))),
-              (QStringList{QStringLiteral("4711|Muster|Max|||A123456789||"), QStringLiteral("  D I10.9||0||0"),
-                           QStringLiteral("  D E11.9||0||0"), QStringLiteral("  Z 03000|05.01.2016|111111100|111111101"),
+              (QStringList{QStringLiteral("4711|Muster|Max|||A123456789||"),
+                           QStringLiteral("  D I10.9||0||0"), QStringLiteral("  D E11.9||0||0"),
+                           QStringLiteral("  Z 03000|05.01.2016|111111100|111111101"),
                            QStringLiteral("  Z 03230|08.01.2016|111111100|111111101")}));
     EXPECT_EQ(rows(QStringLiteral("select AISID from Patients")), QStringList{QStringLiteral("4711")})
         << "the second is the first's card";
@@ -199,8 +223,9 @@ TEST_F(CONDateiImportTest, TheRosterListDecidesWhoIsImportedOnlyWhenTheOptionAsk
         bool option;
         QStringList patienten;
     };
-    for (const Fall& fall : {Fall{"option on: only the listed patient", true, {QStringLiteral("Muster")}},
-                             Fall{"option off: everyone", false, {QStringLiteral("Muster"), QStringLiteral("Späth")}}}) {
+    for (const Fall& fall :
+         {Fall{"option on: only the listed patient", true, {QStringLiteral("Muster")}},
+          Fall{"option off: everyone", false, {QStringLiteral("Muster"), QStringLiteral("Späth")}}}) {
         SCOPED_TRACE(fall.name);
         Options().SetWantNetzbestandsliste(fall.option);
         importiere(quartalsDatei());
@@ -228,9 +253,9 @@ TEST_F(CONDateiImportTest, TheRosterListDecidesWhoIsImportedOnlyWhenTheOptionAsk
 }
 
 TEST_F(CONDateiImportTest, NothingIsImportedWhen) {
-    const QString keineListe = QStringLiteral(
-        "Keine gültige Netzbestandsliste gefunden!\nLaden Sie zuerst eine gültige Netzbestandsliste oder schalten "
-        "die Option ab.");
+    const QString keineListe = QStringLiteral("Keine gültige Netzbestandsliste gefunden!\nLaden Sie zuerst "
+                                              "eine gültige Netzbestandsliste oder schalten "
+                                              "die Option ab.");
     struct Fall {
         const char* name;
         std::function<void()> vorbereiten;
@@ -239,26 +264,42 @@ TEST_F(CONDateiImportTest, NothingIsImportedWhen) {
         QStringList log;
     };
     const Fall faelle[] = {
-        {"no practice of the file is a tenant", [] { Mandanten().Items(0)->SetBSNR(A("999999900")); }, quartalsDatei(),
-         {QStringLiteral("Keine Derudi aus der CON-Datei ist im Mandantenstamm vorhanden!")}, {}},
+        {"no practice of the file is a tenant",
+         [] { Mandanten().Items(0)->SetBSNR(A("999999900")); },
+         quartalsDatei(),
+         {QStringLiteral("Keine Derudi aus der CON-Datei ist im Mandantenstamm vorhanden!")},
+         {}},
         {"the option asks for a roster list and the quarter has none",
          [] {
              Options().SetWantNetzbestandsliste(true);
              netzbestandsliste(D(2015, 12, 1), {"A123456789"});
          },
-         quartalsDatei(), {keineListe}, {}},
+         quartalsDatei(),
+         {keineListe},
+         {}},
         {"the quarter's roster list cannot be read",
          [] {
              Options().SetWantNetzbestandsliste(true);
              QFile::remove(netzbestandsliste(D(2016, 3, 1), {"A123456789"})->BlobFileName());
          },
-         quartalsDatei(), {keineListe}, {}},
-        {"the file names no quarter", [] {},
-         CONDatei({{"8000", "con0"}, {"9106", "3"}, {"8000", "besa"}, {"0201", "111111100"}, {"8000", "0101"}, {"3000", "4711"},
-                   {"3119", "A123456789"}, {"6001", "I10.9"}, {"8000", "con9"}}),
+         quartalsDatei(),
+         {keineListe},
+         {}},
+        {"the file names no quarter",
+         [] {},
+         CONDatei({{"8000", "con0"},
+                   {"9106", "3"},
+                   {"8000", "besa"},
+                   {"0201", "111111100"},
+                   {"8000", "0101"},
+                   {"3000", "4711"},
+                   {"3119", "A123456789"},
+                   {"6001", "I10.9"},
+                   {"8000", "con9"}}),
          {},
-         {QStringLiteral("TfrmImportCONDatei.OnBDTViewerImportPatienten... Das Abrechnungsquartal der Datei ist "
-                         "unbekannt!")}},
+         {QStringLiteral(
+             "TfrmImportCONDatei.OnBDTViewerImportPatienten... Das Abrechnungsquartal der Datei ist "
+             "unbekannt!")}},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -302,9 +343,9 @@ TEST_F(CONDateiImportTest, AStoreFailingOnTheFifthPatientKeepsTheStoredQuarterAn
     bool ok = true;
     const QStringList log = importiere(zehn, &ok);
     EXPECT_FALSE(ok);
-    const QString fehler = QStringLiteral(
-        "TfrmImportCONDatei.OnBDTViewerImportPatienten... Patient Name5, Vorname5 kann nicht in der Datenbank "
-        "gespeichert werden!");
+    const QString fehler = QStringLiteral("TfrmImportCONDatei.OnBDTViewerImportPatienten... Patient Name5, "
+                                          "Vorname5 kann nicht in der Datenbank "
+                                          "gespeichert werden!");
     EXPECT_TRUE(reports.Contains(ptException, fehler));
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log.last(), fehler);
@@ -312,7 +353,8 @@ TEST_F(CONDateiImportTest, AStoreFailingOnTheFifthPatientKeepsTheStoredQuarterAn
     EXPECT_EQ(ReadFileBytes(addOnDatei()), gespeicherteBytes);
     ASSERT_EQ(AddOn().Quartale()->Count(), 1);
     EXPECT_EQ(nachnamen(*AddOn().Quartale()->Items(0)), QStringList{QStringLiteral("Alt")});
-    EXPECT_TRUE(rows(QStringLiteral("select Inc from Patients")).isEmpty()) << "the four before are rolled back";
+    EXPECT_TRUE(rows(QStringLiteral("select Inc from Patients")).isEmpty())
+        << "the four before are rolled back";
     EXPECT_TRUE(rows(QStringLiteral("select Inc from Insurance")).isEmpty());
 }
 
