@@ -6,6 +6,7 @@
 // iteration. The file is analysed once beforehand; `ours_ms`, `sqlite_ms` and their `ratio`.
 #include "AddOn.h"
 #include "BDT_Statistik.h"
+#include "BillingFileGenerator.h"
 #include "CONDateiImport.h"
 #include "DBEngine.h"
 #include "Defines.h"
@@ -28,52 +29,53 @@ namespace {
 
 constexpr int ImportPatienten = 20000;
 
-void xdtZeile(QByteArray& Out, const char* Kennung, const QByteArray& Wert) {
-    Out += QByteArray::number(9 + Wert.size()).rightJustified(3, '0') + Kennung + Wert + "\r\n";
-}
+using test::AppendXdtLine;
 
 QByteArray abrechnung() {
     QByteArray out;
-    xdtZeile(out, "8000", "con0");
-    xdtZeile(out, "9106", "3");
-    xdtZeile(out, "8000", "besa");
-    xdtZeile(out, "0201", "111111100");
-    xdtZeile(out, "0212", "111111101");
-    xdtZeile(out, "8000", "adt0");
-    xdtZeile(out, "9204", "12016");
+    AppendXdtLine(out, "8000", "con0");
+    AppendXdtLine(out, "9106", "3");
+    AppendXdtLine(out, "8000", "besa");
+    AppendXdtLine(out, "0201", "111111100");
+    AppendXdtLine(out, "0212", "111111101");
+    AppendXdtLine(out, "8000", "adt0");
+    AppendXdtLine(out, "9204", "12016");
     static const char* const codes[] = {"I10.90", "E11.9", "M54.5", "J06.9", "K21.0"};
     static const char* const ziffern[] = {"03000", "03220", "03230", "03360", "01100", "32125"};
     for (int p = 0; p < ImportPatienten; ++p) {
         const QByteArray n = QByteArray::number(p);
-        xdtZeile(out, "8000", "0101");
-        xdtZeile(out, "3000", QByteArray::number(100000 + p));
-        xdtZeile(out, "3101", "Nachname" + n);
-        xdtZeile(out, "3102", "Vorname");
-        xdtZeile(out, "3103",
-                 QByteArray::number(10 + p % 18) + "0" + QByteArray::number(1 + p % 9) + "19" +
-                     QByteArray::number(30 + p % 60));
-        xdtZeile(out, "3110", p % 2 ? "1" : "2");
-        xdtZeile(out, "3119", "K" + QByteArray::number(100000000 + p));
-        xdtZeile(out, "3107", "Hauptstraße " + QByteArray::number(1 + p % 200));
-        xdtZeile(out, "3112", "90762");
-        xdtZeile(out, "3113", "Fürth");
+        AppendXdtLine(out, "8000", "0101");
+        AppendXdtLine(out, "3000", QByteArray::number(100000 + p));
+        AppendXdtLine(out, "3101", "Nachname" + n);
+        AppendXdtLine(out, "3102", "Vorname");
+        AppendXdtLine(out, "3103",
+                      QByteArray::number(10 + p % 18) + "0" + QByteArray::number(1 + p % 9) + "19" +
+                          QByteArray::number(30 + p % 60));
+        AppendXdtLine(out, "3110", p % 2 ? "1" : "2");
+        AppendXdtLine(out, "3119", "K" + QByteArray::number(100000000 + p));
+        AppendXdtLine(out, "3107",
+                      "Hauptstra\xDF"
+                      "e " +
+                          QByteArray::number(1 + p % 200));
+        AppendXdtLine(out, "3112", "90762");
+        AppendXdtLine(out, "3113", "F\xFCrth");
         for (int z = 0; z < 6; ++z) {
-            xdtZeile(out, "5000", QByteArray::number(10 + z) + "012016");
-            xdtZeile(out, "5001", ziffern[z]);
-            xdtZeile(out, "5098", "111111100");
-            xdtZeile(out, "5099", "111111101");
+            AppendXdtLine(out, "5000", QByteArray::number(10 + z) + "012016");
+            AppendXdtLine(out, "5001", ziffern[z]);
+            AppendXdtLine(out, "5098", "111111100");
+            AppendXdtLine(out, "5099", "111111101");
         }
         for (int d = 0; d < 3; ++d) {
-            xdtZeile(out, "6001", codes[(p + d) % 5]);
-            xdtZeile(out, "6003", "G");
-            xdtZeile(out, "6004", d == 1 ? "R" : "");
+            AppendXdtLine(out, "6001", codes[(p + d) % 5]);
+            AppendXdtLine(out, "6003", "G");
+            AppendXdtLine(out, "6004", d == 1 ? "R" : "");
         }
     }
-    xdtZeile(out, "8000", "con9");
+    AppendXdtLine(out, "8000", "con9");
     return out;
 }
 
-// The data tree, the tenant and the analysed file, made once.
+// The data tree, the tenant and the analysed file, made once per run.
 struct ImportBestand {
     QTemporaryDir dir;
     TCONDateiImport import;
@@ -156,8 +158,8 @@ void sqliteZeilen(const QString& Datei, const TBDT_Patienten& Patienten) {
 }
 
 void BM_CONImport(benchmark::State& state) {
-    static ImportBestand* bestand = new ImportBestand;
-    const TBDT_Patienten& patienten = *bestand->import.BDT_Statistik()->BDT_Patienten();
+    ImportBestand bestand;
+    const TBDT_Patienten& patienten = *bestand.import.BDT_Statistik()->BDT_Patienten();
     double ours = 0;
     double peer = 0;
     for (auto _ : state) {
@@ -169,7 +171,7 @@ void BM_CONImport(benchmark::State& state) {
         AddOn().SetActQuartal(0);
         QElapsedTimer uhr;
         uhr.start();
-        if (!bestand->import.ImportPatienten())
+        if (!bestand.import.ImportPatienten())
             state.SkipWithError("import failed");
         const double ourMs = uhr.nsecsElapsed() / 1e6;
         const TQuartal* quartal = AddOn().Quartale()->QuartalOfDate(AddOn().ActQuartal());
