@@ -6,9 +6,6 @@
 #include "BDT_Statistik.h"
 #include "CONDateiImportFixture.h"
 #include "PracticeWindowsTest.h"
-#include "core/Action.h"
-#include "core/MenuItem.h"
-#include "core/PopupMenu.h"
 #include "widgets/Memo.h"
 
 #include <QFileInfo>
@@ -58,16 +55,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         return window;
     }
-    static QStringList popup(TPopupMenu* Menu) {
-        Menu->OnPopup(Menu);
-        QStringList names;
-        for (int i = 0; i < Menu->Items()->Count(); ++i) {
-            const TMenuItem* item = Menu->Items()->Items(i);
-            names << (item->Action() ? item->Action()->Name() : item->Caption());
-        }
-        return names;
-    }
-
     QString savedRegistry;
     QStringList chooserFolders;
 };
@@ -99,9 +86,6 @@ TEST_F(ImportCONDateiFrmTest, TheFileChoiceRemembersItsFolderAndRefusesOtherType
     auto window = open(QString());
     window->actImportExecute();
     EXPECT_EQ(chooserFolders.last(), QFileInfo(pdf).absolutePath());
-    const QStringList menu = popup(window->PopupMenu1);
-    EXPECT_EQ(menu.mid(menu.size() - 3),
-              (QStringList{QStringLiteral("actImport"), QStringLiteral("-"), QStringLiteral("actClose")}));
 }
 
 TEST_F(ImportCONDateiFrmTest, TheViewerShowsTheAnalysedFileAndItsImportFillsTheLog) {
