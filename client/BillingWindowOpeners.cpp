@@ -1,5 +1,11 @@
 #include "BillingWindowOpeners.h"
 
+#include "ImportCONDateiFrm.h"
+#include "core/ComponentCore.h"
+#include "runtime/ApplicationManager.h"
+
+#include <QWidget>
+
 namespace korvanta {
 
 TBillingWindowOpeners& BillingWindowOpeners() {
@@ -7,6 +13,13 @@ TBillingWindowOpeners& BillingWindowOpeners() {
     return openers;
 }
 
-void InstallBillingWindowOpeners() {}
+void InstallBillingWindowOpeners() {
+    BillingWindowOpeners().ImportCONDatei = [](QWidget* Owner) {
+        if (ApplicationManager().WantShutDown())
+            return;
+        TfrmImportCONDatei window(AsComponent(Owner));
+        window.ShowModal();
+    };
+}
 
 } // namespace korvanta

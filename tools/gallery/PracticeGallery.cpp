@@ -9,12 +9,14 @@
 #include "EditBDTFeldFrm.h"
 #include "EditBDTZiffernFrm.h"
 #include "ImageManagerUtils.h"
+#include "ImportCONDateiFrm.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
 #include "core/Timer.h"
 #include "drawing/ImageList.h"
 #include "text/DateUtils.h"
 #include "tree/VirtualStringTree.h"
+#include "widgets/Memo.h"
 #include "widgets/PageControl.h"
 #include "widgets/TabSheet.h"
 
@@ -329,6 +331,19 @@ template <class TListe> std::unique_ptr<QWidget> galleryListe(void (*Fill)(TList
     return form;
 }
 
+// The CON import window after the import of the gallery's billing file: its log as the import
+// writes it.
+std::unique_ptr<QWidget> galleryCONImport() {
+    galleryWords();
+    auto form = std::make_unique<TfrmImportCONDatei>(nullptr);
+    for (const char* line : {"Quartal 1-2024", "", "Müller, Anna 12.03.1958", "Schäfer, Jürgen 30.10.1949",
+                             "Weiß, Greta 01.07.1975", "Bauer, Franz 17.05.1962", "Hofmann, Lena 04.11.1990",
+                             "Krause, Heinz", "", "6 Patienten importiert..."})
+        form->RichEdit1->appendPlainText(QString::fromUtf8(line));
+    form->Show();
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> PracticeGalleryEntries() {
@@ -338,6 +353,7 @@ std::vector<TGalleryEntry> PracticeGalleryEntries() {
         {QStringLiteral("billingstatistics-diagnosen"), [] { return galleryStatistik(2); }},
         {QStringLiteral("billingstatistics-zusammenfassung"), [] { return galleryStatistik(3); }},
         {QStringLiteral("xdtviewer"), galleryViewer},
+        {QStringLiteral("conimport"), galleryCONImport},
         {QStringLiteral("bdtziffern"),
          [] {
              return galleryListe<TfrmEditBDTZiffern>([](TfrmEditBDTZiffern& Form, TBDT_Patient& Patient) {
