@@ -513,7 +513,8 @@ TEST_F(GDTCallImport, OnlyAViewableFindingOfTheCallsDateIsOpened) {
     }
     call(QString(), "befund-datum.gdt");
     EXPECT_EQ(trace.Count(QStringLiteral("Fehler beim Öffnen der Datei ")), 2);
-    ASSERT_TRUE(test::WaitUntil([&] { return QFileInfo::exists(opener + ".log"); }, 10000));
+    // The shell makes the log before it writes the line: wait for the whole line.
+    ASSERT_TRUE(test::WaitUntil([&] { return ReadFileBytes(opener + ".log").endsWith('\n'); }, 10000));
     EXPECT_EQ(ReadFileBytes(opener + ".log"), (path("Dokumente") + "/echt.pdf\n").toUtf8());
 }
 
