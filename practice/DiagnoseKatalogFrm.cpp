@@ -8,7 +8,8 @@
 namespace korvanta {
 
 TfrmDiagnoseKatalog::TfrmDiagnoseKatalog(ComponentCore* AOwner)
-    : TfrmDiagnoseKatalog(AOwner, DiagnosenKatalog(), TKorvantaClientManager().GetDiagnoseKatalogItemsBinFile()) {}
+    : TfrmDiagnoseKatalog(AOwner, DiagnosenKatalog(),
+                          TKorvantaClientManager().GetDiagnoseKatalogItemsBinFile()) {}
 
 TfrmDiagnoseKatalog::TfrmDiagnoseKatalog(ComponentCore* AOwner, TDiagnoseKatalogItems& Katalog,
                                          const QString& FileName)

@@ -44,11 +44,11 @@ TfrmImportNetzbestandslisten::TfrmImportNetzbestandslisten(ComponentCore* AOwner
     ActionList1->SetImages(ImageList16x16());
     actImport = ActionManager().CreateAction(
         this, ActionList1, QStringLiteral("Import"), QStringLiteral("Netzbestandsliste importieren"), 0,
-        ImageIndexImport, [this](QObject*) { actImportExecute(); }, nullptr, QStringLiteral("actImport"), true,
-        true);
+        ImageIndexImport, [this](QObject*) { actImportExecute(); }, nullptr, QStringLiteral("actImport"),
+        true, true);
     actClose = ActionManager().CreateCloseAction(this, ActionList1, [this](QObject*) { actCloseExecute(); });
-    BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actImport, actClose}, GroupBoxMain, nullptr,
-                                                              nullptr, false);
+    BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actImport, actClose}, GroupBoxMain,
+                                                              nullptr, nullptr, false);
     AnchorGroupBoxMain(*GroupBoxMain);
 
     FormManager().SetDefaultFormDesign(this);

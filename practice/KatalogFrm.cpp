@@ -76,8 +76,8 @@ TfrmKatalog::TfrmKatalog(ComponentCore* AOwner, const char* Name, const QString&
         if (const TVisibleCollectionItem* item = ItemOf(Node))
             HintText = CellHint(*item, Column) + SelectedRowsText(Tv);
     };
-    Tv->OnCompareNodes = [this](TBaseVirtualTree*, PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column,
-                                int& Result) {
+    Tv->OnCompareNodes = [this](TBaseVirtualTree*, PVirtualNode Node1, PVirtualNode Node2,
+                                TColumnIndex Column, int& Result) {
         const TVisibleCollectionItem* a = ItemOf(Node1);
         const TVisibleCollectionItem* b = ItemOf(Node2);
         if (a && b)

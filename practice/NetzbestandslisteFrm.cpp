@@ -121,8 +121,8 @@ TfrmNetzbestandsliste::TfrmNetzbestandsliste(ComponentCore* AOwner) : TForm(AOwn
     }
 
     createActions();
-    BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actEdit, actDelete, actClose}, GroupBoxMain,
-                                                              nullptr, nullptr, false);
+    BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actEdit, actDelete, actClose},
+                                                              GroupBoxMain, nullptr, nullptr, false);
     AnchorGroupBoxMain(*GroupBoxMain);
 
     TimerFillTvNetzbestandsliste = new TTimer(this);
@@ -161,13 +161,14 @@ void TfrmNetzbestandsliste::createTvListen() {
         const char* Caption;
         const char* Hint;
         int Width;
-    } spalten[] = {{"Quartal", "Quartal", 120}, {"Ärtze", "Ärtze", 70},      {"Patienten", "Patienten", 80},
-                   {"Zugang", "Zugang", 70},    {"Abgang", "Abgang", 70},    {"Diff.", "Differenz", 70}};
+    } spalten[] = {{"Quartal", "Quartal", 120}, {"Ärtze", "Ärtze", 70},   {"Patienten", "Patienten", 80},
+                   {"Zugang", "Zugang", 70},    {"Abgang", "Abgang", 70}, {"Diff.", "Differenz", 70}};
     for (const auto& s : spalten) {
-        TVirtualTreeColumn* column = AddTvColumn(TvListen, QString::fromUtf8(s.Caption), s.Width,
-                                                 s.Caption == spalten[0].Caption ? vcl::TAlignment::taLeftJustify
-                                                                                 : vcl::TAlignment::taRightJustify,
-                                                 0);
+        TVirtualTreeColumn* column =
+            AddTvColumn(TvListen, QString::fromUtf8(s.Caption), s.Width,
+                        s.Caption == spalten[0].Caption ? vcl::TAlignment::taLeftJustify
+                                                        : vcl::TAlignment::taRightJustify,
+                        0);
         column->SetHint(QString::fromUtf8(s.Hint));
     }
     TVGlobalEventHandler().SetDefaultEvents(
@@ -192,7 +193,8 @@ void TfrmNetzbestandsliste::createTvListen() {
                 return;
             switch (Column) {
             case 0:
-                Text = (liste->IsDifferenzListe() ? QStringLiteral("Dif ") : QString()) + liste->DisplayString();
+                Text =
+                    (liste->IsDifferenzListe() ? QStringLiteral("Dif ") : QString()) + liste->DisplayString();
                 break;
             case 1:
                 Text = zahl(liste->AnzahlAerzte());
@@ -213,7 +215,8 @@ void TfrmNetzbestandsliste::createTvListen() {
                 break;
             }
         } catch (const std::exception& e) {
-            Report(ptException, QStringLiteral("TfrmMDINetzbestandsliste.TvListenGetText... ") + ExceptionMessage(e));
+            Report(ptException,
+                   QStringLiteral("TfrmMDINetzbestandsliste.TvListenGetText... ") + ExceptionMessage(e));
         }
     };
     TvListen->OnGetHint = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
@@ -286,17 +289,19 @@ void TfrmNetzbestandsliste::createTvListen() {
         }
     };
     // The lists themselves are not edited in place.
-    TvListen->OnEditing = [](TBaseVirtualTree*, PVirtualNode, TColumnIndex, bool& Allowed) { Allowed = false; };
+    TvListen->OnEditing = [](TBaseVirtualTree*, PVirtualNode, TColumnIndex, bool& Allowed) {
+        Allowed = false;
+    };
     TvListen->OnDragAllowed = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex, bool& Allowed) {
         const TNetzbestandsliste* liste = ListeOf(Node);
         Allowed = TvListen->SelectedCount() == 1 && liste && !liste->IsDifferenzListe();
     };
-    TvListen->OnDragOver = [this](TBaseVirtualTree* Sender, QObject* Source, vcl::TShiftState, vcl::TDragState, QPoint,
-                                  vt::TDropMode, int&, bool& Accept) {
+    TvListen->OnDragOver = [this](TBaseVirtualTree* Sender, QObject* Source, vcl::TShiftState,
+                                  vcl::TDragState, QPoint, vt::TDropMode, int&, bool& Accept) {
         Accept = Source == TvListen && CanDropListe(TvListen->FocusedNode(), Sender->DropTargetNode());
     };
-    TvListen->OnDragDrop = [this](TBaseVirtualTree* Sender, QObject* Source, const QMimeData*, const QStringList&,
-                                  vcl::TShiftState, QPoint, int&, vt::TDropMode) {
+    TvListen->OnDragDrop = [this](TBaseVirtualTree* Sender, QObject* Source, const QMimeData*,
+                                  const QStringList&, vcl::TShiftState, QPoint, int&, vt::TDropMode) {
         if (Source == TvListen)
             MoveListe(TvListen->FocusedNode(), Sender->DropTargetNode());
     };
@@ -326,8 +331,8 @@ void TfrmNetzbestandsliste::createTvAerzte() {
         AddTvColumn(TvAerzte, QString::fromUtf8(s.Caption), s.Width, vcl::TAlignment::taLeftJustify, 0)
             ->SetHint(QString::fromUtf8(s.Hint));
     TVGlobalEventHandler().SetDefaultEvents(
-        TvAerzte, [this] { SetActions(); }, [this](QObject*) { actEditExecute(); }, true, false, true, true, true,
-        true, true, true, true, true, true, true, true, nullptr);
+        TvAerzte, [this] { SetActions(); }, [this](QObject*) { actEditExecute(); }, true, false, true, true,
+        true, true, true, true, true, true, true, true, true, nullptr);
 
     TvAerzte->OnEnter = [this](QObject*) {
         LastSelectedTv = TvAerzte;
@@ -346,8 +351,9 @@ void TfrmNetzbestandsliste::createTvAerzte() {
                 if (Column == 0)
                     Text = arzt->DisplayString();
                 else if (Column == 1)
-                    Text = FAerzteListe && FAerzteListe->IsDifferenzListe() ? differenzText(*arzt)
-                                                                            : zahl(arzt->NBL_Patienten()->Count());
+                    Text = FAerzteListe && FAerzteListe->IsDifferenzListe()
+                               ? differenzText(*arzt)
+                               : zahl(arzt->NBL_Patienten()->Count());
                 else if (Column == 7)
                     Text = modeText(arzt->NBL_ChagedMode());
             } else if (const TNBL_Patient* patient = row.Patient) {
@@ -381,7 +387,8 @@ void TfrmNetzbestandsliste::createTvAerzte() {
                 }
             }
         } catch (const std::exception& e) {
-            Report(ptException, QStringLiteral("TfrmMDINetzbestandsliste.TvListenGetText... ") + ExceptionMessage(e));
+            Report(ptException,
+                   QStringLiteral("TfrmMDINetzbestandsliste.TvListenGetText... ") + ExceptionMessage(e));
         }
     };
     TvAerzte->OnGetHint = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
@@ -410,8 +417,8 @@ void TfrmNetzbestandsliste::createTvAerzte() {
             return;
         const TNBLAerzteRow& row = *TvAerzte->GetNodeData<TNBLAerzteRow>(Node);
         if (Column == 0)
-            ImageIndex = row.Mandant ? ImageIndexOfficeBuilding
-                         : row.Arzt  ? ImageIndexDoctor
+            ImageIndex = row.Mandant   ? ImageIndexOfficeBuilding
+                         : row.Arzt    ? ImageIndexDoctor
                          : row.Patient ? ImageIndexPatient
                                        : -1;
         else if (Column == 7 && row.Arzt)
@@ -479,7 +486,8 @@ void TfrmNetzbestandsliste::createTvAerzte() {
     TvAerzte->OnEditing = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, bool& Allowed) {
         Allowed = PatientOf(Node) && Column != 6;
     };
-    TvAerzte->OnNewText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, const QString& Text) {
+    TvAerzte->OnNewText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
+                                 const QString& Text) {
         if (TNBL_Patient* patient = PatientOf(Node))
             setPatientCell(*patient, Column, Text);
     };
@@ -548,7 +556,8 @@ void TfrmNetzbestandsliste::FillTvListen() {
         TNetzbestandsliste* liste = listen.Items(i);
         PVirtualNode row = TvListen->AddChild(nullptr);
         TvListen->GetNodeData<TNBLListenRow>(row)->Liste = liste;
-        if (TNetzbestandsliste* differenz = NetzbestandsDifferenzlisten().NetzbestandslisteOfQuartal(liste->Quartal()))
+        if (TNetzbestandsliste* differenz =
+                NetzbestandsDifferenzlisten().NetzbestandslisteOfQuartal(liste->Quartal()))
             TvListen->GetNodeData<TNBLListenRow>(TvListen->AddChild(row))->Liste = differenz;
     }
     TvListen->FullExpand();

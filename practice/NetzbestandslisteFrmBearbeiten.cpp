@@ -23,7 +23,8 @@ namespace {
 
 // The object of a row that carries a marker and a colour: a list, a doctor or a patient (a
 // practice row shows a tenant, which has neither).
-TColorCollectionItem* farbObjektOf(const TfrmNetzbestandsliste& Form, TVirtualStringTree* Tv, PVirtualNode Node) {
+TColorCollectionItem* farbObjektOf(const TfrmNetzbestandsliste& Form, TVirtualStringTree* Tv,
+                                   PVirtualNode Node) {
     if (Tv == Form.TvListen)
         return Form.ListeOf(Node);
     if (TNBL_BSNRLANR* arzt = Form.ArztOf(Node))
@@ -89,8 +90,9 @@ void TfrmNetzbestandsliste::actNewExecute() {
     if (!arzt)
         return;
     TNBL_Patient* patient = arzt->NBL_Patienten()->Add();
-    PVirtualNode row = focused == arztRow ? TvAerzte->AddChild(arztRow)
-                                          : TvAerzte->InsertNode(focused, vt::TVTNodeAttachMode::amInsertAfter);
+    PVirtualNode row = focused == arztRow
+                           ? TvAerzte->AddChild(arztRow)
+                           : TvAerzte->InsertNode(focused, vt::TVTNodeAttachMode::amInsertAfter);
     TvAerzte->GetNodeData<TNBLAerzteRow>(row)->Patient = patient;
     TvAerzte->SetExpanded(arztRow, true);
     SelectNode(TvAerzte, row, true);
@@ -129,7 +131,8 @@ void TfrmNetzbestandsliste::actDeleteExecute() {
         }
     } else {
         // Practice rows stay.
-        while (PVirtualNode node = ersteMarkierte([this](PVirtualNode N) { return ArztOf(N) || PatientOf(N); })) {
+        while (PVirtualNode node =
+                   ersteMarkierte([this](PVirtualNode N) { return ArztOf(N) || PatientOf(N); })) {
             TNBL_BSNRLANR* arzt = ArztOf(node);
             TNBL_Patient* patient = PatientOf(node);
             TvAerzte->DeleteNode(node);

@@ -27,26 +27,28 @@ QString gueltigText(double Datum) {
 // the focused cell with the key.
 bool startsEdit(QChar Key) {
     const char16_t c = Key.unicode();
-    return c == 8 || QStringView(u"*+,-./").contains(Key) || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-           (c >= 'a' && c <= 'z') || QStringView(u"ÄÖÜäöü").contains(Key);
+    return c == 8 || QStringView(u"*+,-./").contains(Key) || (c >= '0' && c <= '9') ||
+           (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || QStringView(u"ÄÖÜäöü").contains(Key);
 }
 
 } // namespace
 
 TfrmZiffernKatalog::TfrmZiffernKatalog(ComponentCore* AOwner)
-    : TfrmZiffernKatalog(AOwner, ZiffernKatalog(), TKorvantaClientManager().GetZiffernKatalogItemsBinFile()) {}
+    : TfrmZiffernKatalog(AOwner, ZiffernKatalog(), TKorvantaClientManager().GetZiffernKatalogItemsBinFile()) {
+}
 
 TfrmZiffernKatalog::TfrmZiffernKatalog(ComponentCore* AOwner, TZiffernKatalogItems& Katalog,
                                        const QString& FileName)
-    : TfrmKatalog(AOwner, "frmZiffernKatalog", QStringLiteral("Ziffernkatalog"), QStringLiteral("Ziffern-Katalog"),
-                  Katalog, FileName,
+    // The validity columns are wide enough for a date in the grid's 12-point face.
+    : TfrmKatalog(AOwner, "frmZiffernKatalog", QStringLiteral("Ziffernkatalog"),
+                  QStringLiteral("Ziffern-Katalog"), Katalog, FileName,
                   {{"Ziffer", 100, vcl::TAlignment::taLeftJustify},
                    {"Beschreibung", 200, vcl::TAlignment::taLeftJustify},
                    {"Regelwerk", 200, vcl::TAlignment::taLeftJustify},
                    {"Wert Netz", 100, vcl::TAlignment::taRightJustify},
                    {"Wert Kasse", 100, vcl::TAlignment::taRightJustify},
-                   {"Gültig vom", 80, vcl::TAlignment::taLeftJustify},
-                   {"Gültig bis zum", 100, vcl::TAlignment::taLeftJustify}},
+                   {"Gültig vom", 100, vcl::TAlignment::taLeftJustify},
+                   {"Gültig bis zum", 120, vcl::TAlignment::taLeftJustify}},
                   200) {
     // The shared events but the row background and the keys; typing edits instead of searching.
     TVGlobalEventHandler().SetDefaultEvents(
@@ -57,8 +59,8 @@ TfrmZiffernKatalog::TfrmZiffernKatalog(ComponentCore* AOwner, TZiffernKatalogIte
             Key = 0;
     };
     Tv->OnKeyPress = [this](QObject*, QChar& Key) { tvKeyPress(Key); };
-    Tv->OnDragOver = [this](TBaseVirtualTree* Sender, QObject* Source, vcl::TShiftState, vcl::TDragState, QPoint,
-                            vt::TDropMode, int&, bool& Accept) {
+    Tv->OnDragOver = [this](TBaseVirtualTree* Sender, QObject* Source, vcl::TShiftState, vcl::TDragState,
+                            QPoint, vt::TDropMode, int&, bool& Accept) {
         Accept = Source == Tv && CanDrop(Tv->FocusedNode(), Sender->DropTargetNode());
     };
     Tv->OnDragDrop = [this](TBaseVirtualTree* Sender, QObject* Source, const QMimeData*, const QStringList&,

@@ -1,6 +1,7 @@
 // The opener slots of the roster and catalogue windows.
 #include "BillingWindowOpeners.h"
 
+#include "Defines.h"
 #include "DiagnoseKatalogFrm.h"
 #include "FileRegistry.h"
 #include "ImportNetzbestandslistenFrm.h"

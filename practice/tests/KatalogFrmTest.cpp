@@ -72,7 +72,8 @@ TEST_F(KatalogFrmTest, WithoutAStoredPlaceTheWindowsTakeTheirDefaultSizeAndTheFe
     diagnoses.AddDiagnose(A("I10"));
     auto diagnose = open<TfrmDiagnoseKatalog>(diagnoses);
     auto ziffer = open<TfrmZiffernKatalog>(fee);
-    for (TfrmKatalog* window : {static_cast<TfrmKatalog*>(diagnose.get()), static_cast<TfrmKatalog*>(ziffer.get())}) {
+    for (TfrmKatalog* window :
+         {static_cast<TfrmKatalog*>(diagnose.get()), static_cast<TfrmKatalog*>(ziffer.get())}) {
         EXPECT_EQ(window->Width(), 969) << window->Name().toStdString();
         EXPECT_EQ(window->Height(), 648) << window->Name().toStdString();
     }
@@ -193,14 +194,10 @@ TEST_F(KatalogFrmTest, EditedCellsGoIntoTheEntryAndAMistypedDateIsRefusedWithABe
         int beeps;
     };
     const Case cases[] = {
-        {0, "  03220 ", "03220", 0},
-        {2, "EBM", "EBM", 0},
-        {3, "12,50", "12,50 €", 0},
-        {4, "abc", "0,00 €", 0},
-        {5, "01.04.2024", "01.04.2024", 0},
-        {6, "31.02.2025", "31.12.2024", 1},
-        {6, "morgen", "31.12.2024", 1},
-        {6, "30.06.2025", "30.06.2025", 0},
+        {0, "  03220 ", "03220", 0},        {2, "EBM", "EBM", 0},
+        {3, "12,50", "12,50 €", 0},         {4, "abc", "0,00 €", 0},
+        {5, "01.04.2024", "01.04.2024", 0}, {6, "31.02.2025", "31.12.2024", 1},
+        {6, "morgen", "31.12.2024", 1},     {6, "30.06.2025", "30.06.2025", 0},
     };
     PVirtualNode row = window->Tv->GetFirst();
     for (const Case& c : cases) {

@@ -104,7 +104,8 @@ protected:
     // The three quarters' files.
     QString quartal2() { return write("q2.csv", rosterFile("20222", {{";1234567;x;", ";1111111;x;"}})); }
     QString quartal3() {
-        return write("q3.csv", rosterFile("20223", {{";12345678;1234567;x;", ";12345678;7654321;x;"}}, "Neu;Nina"));
+        return write("q3.csv",
+                     rosterFile("20223", {{";12345678;1234567;x;", ";12345678;7654321;x;"}}, "Neu;Nina"));
     }
     QString quartal4() { return write("q4.csv", rosterFile("20224", {})); }
     // The three imported, each with its difference list where it has a previous quarter.
@@ -167,13 +168,14 @@ TEST_F(NetzbestandslisteFrmTest, TheListTreeShowsEachListWithItsDifferenceListAn
     importAll();
     auto window = open();
     EXPECT_EQ(window->Text(), QStringLiteral("Netzbestandslisten"));
-    EXPECT_EQ(window->LabelNetzbestandslisten->Text(), QStringLiteral("Netzbestandslisten und Differenzlisten:"));
+    EXPECT_EQ(window->LabelNetzbestandslisten->Text(),
+              QStringLiteral("Netzbestandslisten und Differenzlisten:"));
     EXPECT_EQ(window->LabelAerztePatienten->Text(), QStringLiteral("Ärzte/Patienten aus 2022-2:"));
     EXPECT_TRUE(window->LabelAerztePatienten->Font()->Style().testFlag(vcl::TFontStyle::fsBold));
     EXPECT_EQ(window->PanelTop->height(), 128);
-    EXPECT_EQ(TreeRows(*window->TvListen), (QStringList{"2022-2|3|11|-1|-1|0", "2022-3|3|10|10|11|-1",
-                                                        "  Dif 2022-3|5|21|10|11|-1", "2022-4|3|11|8|7|1",
-                                                        "  Dif 2022-4|4|15|8|7|1"}));
+    EXPECT_EQ(TreeRows(*window->TvListen),
+              (QStringList{"2022-2|3|11|-1|-1|0", "2022-3|3|10|10|11|-1", "  Dif 2022-3|5|21|10|11|-1",
+                           "2022-4|3|11|8|7|1", "  Dif 2022-4|4|15|8|7|1"}));
 
     // The hints: the quarter without "Dif ", the doctors and patients of the red list.
     PVirtualNode differenz = window->TvListen->GetFirstChild(NodeOfIndex(window->TvListen, 1));
@@ -230,7 +232,8 @@ TEST_F(NetzbestandslisteFrmTest, AListOfDoctorsOfOtherPracticesOnlyShowsNoDoctor
 TEST_F(NetzbestandslisteFrmTest, DifferenceListsShowTheirCountsInCourierAndAnInvalidOneIsStruckThrough) {
     importAll();
     auto window = open();
-    TNetzbestandsliste* differenz = NetzbestandsDifferenzlisten().NetzbestandslisteOfQuartal(liste(2)->Quartal());
+    TNetzbestandsliste* differenz =
+        NetzbestandsDifferenzlisten().NetzbestandslisteOfQuartal(liste(2)->Quartal());
     show(*window, differenz);
     EXPECT_EQ(window->LabelAerztePatienten->Text(), QStringLiteral("Ärzte/Patienten aus 2022-4:"));
     // The doctor who stayed gained Nina Neu; the other one came with his six patients from the
@@ -355,7 +358,8 @@ TEST_F(NetzbestandslisteFrmTest, APatientsCellsGoThroughTheSettersAndAnUnreadabl
     // Neither the end date nor practice and doctor rows are edited in place.
     EXPECT_FALSE(window->TvAerzte->EditNode(row, 6));
     EXPECT_FALSE(window->TvAerzte->EditNode(window->TvAerzte->GetFirst(), 0));
-    EXPECT_FALSE(window->TvAerzte->EditNode(window->TvAerzte->GetFirstChild(window->TvAerzte->GetFirst()), 0));
+    EXPECT_FALSE(
+        window->TvAerzte->EditNode(window->TvAerzte->GetFirstChild(window->TvAerzte->GetFirst()), 0));
 }
 
 TEST_F(NetzbestandslisteFrmTest, NewAddsAnEmptyPatientBelowTheDoctorOrBesideThePatient) {
@@ -399,7 +403,8 @@ TEST_F(NetzbestandslisteFrmTest, NewAddsAnEmptyPatientBelowTheDoctorOrBesideTheP
     EXPECT_FALSE(window->actNew->Enabled());
 }
 
-TEST_F(NetzbestandslisteFrmTest, DeletingARosterListTakesItsDifferenceRowAlongButNotTheDifferenceListOrTheFiles) {
+TEST_F(NetzbestandslisteFrmTest,
+       DeletingARosterListTakesItsDifferenceRowAlongButNotTheDifferenceListOrTheFiles) {
     importAll();
     auto window = open();
     TVirtualStringTree* tv = window->TvListen;
@@ -426,7 +431,8 @@ TEST_F(NetzbestandslisteFrmTest, DeletingARosterListTakesItsDifferenceRowAlongBu
     EXPECT_EQ(Netzbestandslisten().Count(), 2);
     EXPECT_EQ(Netzbestandslisten().NetzbestandslisteOfQuartal(D(2022, 9, 1)), nullptr);
     EXPECT_EQ(NetzbestandsDifferenzlisten().Count(), 2);
-    EXPECT_EQ(TreeRows(*tv), (QStringList{"2022-2|3|11|-1|-1|0", "2022-4|3|11|8|7|1", "  Dif 2022-4|4|15|8|7|1"}));
+    EXPECT_EQ(TreeRows(*tv),
+              (QStringList{"2022-2|3|11|-1|-1|0", "2022-4|3|11|8|7|1", "  Dif 2022-4|4|15|8|7|1"}));
     for (const QString& datei : dateien)
         EXPECT_TRUE(QFile::exists(datei)) << datei.toStdString();
     EXPECT_TRUE(Netzbestandslisten().Changed);
@@ -452,7 +458,8 @@ TEST_F(NetzbestandslisteFrmTest, DeletingARosterListTakesItsDifferenceRowAlongBu
     EXPECT_EQ(aerzte->GetFirstChild(aerzte->GetFirst()), zweiter);
 }
 
-TEST_F(NetzbestandslisteFrmTest, ARosterListDraggedOntoAnotherTakesItsPlaceButNotOntoItselfOrADifferenceList) {
+TEST_F(NetzbestandslisteFrmTest,
+       ARosterListDraggedOntoAnotherTakesItsPlaceButNotOntoItselfOrADifferenceList) {
     importAll();
     auto window = open();
     TVirtualStringTree* tv = window->TvListen;
@@ -465,8 +472,9 @@ TEST_F(NetzbestandslisteFrmTest, ARosterListDraggedOntoAnotherTakesItsPlaceButNo
         PVirtualNode source;
         PVirtualNode target;
     };
-    for (const Case& c : {Case{"itself", zwei, zwei}, Case{"a difference list", zwei, tv->GetFirstChild(drei)},
-                          Case{"from a difference list", tv->GetFirstChild(vier), zwei}}) {
+    for (const Case& c :
+         {Case{"itself", zwei, zwei}, Case{"a difference list", zwei, tv->GetFirstChild(drei)},
+          Case{"from a difference list", tv->GetFirstChild(vier), zwei}}) {
         EXPECT_FALSE(window->CanDropListe(c.source, c.target)) << c.name;
         EXPECT_FALSE(window->MoveListe(c.source, c.target)) << c.name;
     }
@@ -476,8 +484,9 @@ TEST_F(NetzbestandslisteFrmTest, ARosterListDraggedOntoAnotherTakesItsPlaceButNo
     EXPECT_TRUE(window->MoveListe(zwei, vier));
     EXPECT_TRUE(Netzbestandslisten().Changed);
     EXPECT_EQ(liste(2), zweiListe);
-    EXPECT_EQ(TreeRows(*tv), (QStringList{"2022-3|3|10|10|11|-1", "  Dif 2022-3|5|21|10|11|-1", "2022-4|3|11|8|7|1",
-                                          "  Dif 2022-4|4|15|8|7|1", "2022-2|3|11|-1|-1|0"}));
+    EXPECT_EQ(TreeRows(*tv),
+              (QStringList{"2022-3|3|10|10|11|-1", "  Dif 2022-3|5|21|10|11|-1", "2022-4|3|11|8|7|1",
+                           "  Dif 2022-4|4|15|8|7|1", "2022-2|3|11|-1|-1|0"}));
 }
 
 TEST_F(NetzbestandslisteFrmTest, MarkerAndColourGoOnEverySelectedObjectOfTheLastTree) {
@@ -592,7 +601,8 @@ TEST_F(ImportNetzbestandslistenFrmTest, ImportReadsTheFileAndBuildsTheDifference
     window->actImportExecute();
     ASSERT_EQ(Netzbestandslisten().Count(), 1);
     EXPECT_EQ(NetzbestandsDifferenzlisten().Count(), 0);
-    EXPECT_TRUE(reports.Contains(ptInfo, QStringLiteral("Netzbestandsliste wurde erfolgreich importiert...")));
+    EXPECT_TRUE(
+        reports.Contains(ptInfo, QStringLiteral("Netzbestandsliste wurde erfolgreich importiert...")));
     EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("Das benötigte Vorquartal existiert nicht!")));
     {
         auto listen = open();
