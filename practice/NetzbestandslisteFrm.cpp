@@ -60,7 +60,84 @@ QString differenzText(const TNBL_BSNRLANR& Arzt) {
            PadLeftChar(u' ', 4, zahl(Arzt.Zugang() - Arzt.Abgang()));
 }
 
+// The cell's text from Make; an exception it raises is reported, and the cell stays empty.
+template <class F> void reportedText(QString& Text, F&& Make) {
+    try {
+        Text = Make();
+    } catch (const std::exception& e) {
+        Report(ptException,
+               QStringLiteral("TfrmMDINetzbestandsliste.TvListenGetText... ") + ExceptionMessage(e));
+    }
+}
+
+QString listenText(const TNetzbestandsliste& Liste, TColumnIndex Column) {
+    switch (Column) {
+    case 0:
+        return (Liste.IsDifferenzListe() ? QStringLiteral("Dif ") : QString()) + Liste.DisplayString();
+    case 1:
+        return zahl(Liste.AnzahlAerzte());
+    case 2:
+        return zahl(Liste.AnzahlPatienten());
+    case 3:
+        return zahl(Liste.Zugang());
+    case 4:
+        return zahl(Liste.Abgang());
+    case 5:
+        return zahl(differenz(Liste));
+    default:
+        return {};
+    }
+}
+
+QString patientText(const TNBL_Patient& Patient, TColumnIndex Column) {
+    switch (Column) {
+    case 0:
+        return Patient.DisplayString();
+    case 1:
+        return Patient.DisplayGeburtsdatum();
+    case 2:
+        return Patient.Geschlecht().toQString();
+    case 3:
+        return Patient.IK_weg().toQString();
+    case 4:
+        return Patient.KVNRs().toQString();
+    case 5:
+        return Patient.DisplayBeginn();
+    case 6:
+        return Patient.DisplayEnde();
+    case 7:
+        return modeText(Patient.NBL_ChagedMode());
+    default:
+        return {};
+    }
+}
+
+// A new line naming the doctors or patients of the red list that the import left out; none for 0.
+QString roteListe(int Anzahl, const char* Einzahl, const char* Mehrzahl) {
+    if (Anzahl < 1)
+        return {};
+    return QStringLiteral("\r\n") +
+           CountWithNoun(Anzahl, QString::fromUtf8(Einzahl), QString::fromUtf8(Mehrzahl)) +
+           QStringLiteral(" in Roter Liste enthalten und nicht importiert!");
+}
+
 } // namespace
+
+QString TfrmNetzbestandsliste::aerzteText(const TNBLAerzteRow& Row, TColumnIndex Column) const {
+    if (Row.Mandant)
+        return Column == 0   ? Row.Mandant->DisplayString().toQString()
+               : Column == 1 ? zahl(Row.Summe)
+                             : QString();
+    if (const TNBL_BSNRLANR* arzt = Row.Arzt) {
+        if (Column == 0)
+            return arzt->DisplayString();
+        if (Column == 1)
+            return FAerzteListe && FAerzteListe->IsDifferenzListe() ? differenzText(*arzt)
+                                                                    : zahl(arzt->NBL_Patienten()->Count());
+        return Column == 7 ? modeText(arzt->NBL_ChagedMode()) : QString();
+    }
+    return Row.Patient ? patientText(*Row.Patient, Column) : QString();
+}
 
 TfrmNetzbestandsliste::TfrmNetzbestandsliste(ComponentCore* AOwner) : TForm(AOwner) {
     SetName(QStringLiteral("frmNetzbestandsliste"));
@@ -187,37 +264,8 @@ void TfrmNetzbestandsliste::createTvListen() {
     };
     TvListen->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, TVSTTextType,
                                  QString& Text) {
-        try {
-            const TNetzbestandsliste* liste = ListeOf(Node);
-            if (!liste)
-                return;
-            switch (Column) {
-            case 0:
-                Text =
-                    (liste->IsDifferenzListe() ? QStringLiteral("Dif ") : QString()) + liste->DisplayString();
-                break;
-            case 1:
-                Text = zahl(liste->AnzahlAerzte());
-                break;
-            case 2:
-                Text = zahl(liste->AnzahlPatienten());
-                break;
-            case 3:
-                Text = zahl(liste->Zugang());
-                break;
-            case 4:
-                Text = zahl(liste->Abgang());
-                break;
-            case 5:
-                Text = zahl(differenz(*liste));
-                break;
-            default:
-                break;
-            }
-        } catch (const std::exception& e) {
-            Report(ptException,
-                   QStringLiteral("TfrmMDINetzbestandsliste.TvListenGetText... ") + ExceptionMessage(e));
-        }
+        if (const TNetzbestandsliste* liste = ListeOf(Node))
+            reportedText(Text, [&] { return listenText(*liste, Column); });
     };
     TvListen->OnGetHint = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
                                  TVTTooltipLineBreakStyle&, QString& HintText) {
@@ -226,16 +274,10 @@ void TfrmNetzbestandsliste::createTvListen() {
             return;
         HintText = Column == 0 ? liste->DisplayString() : TvListen->Text(Node, Column);
         if (!liste->IsDifferenzListe()) {
-            if (Column == 1 && liste->AnzahlFireWallAerzte() >= 1)
-                HintText += QStringLiteral("\r\n") +
-                            CountWithNoun(liste->AnzahlFireWallAerzte(), QStringLiteral("Arzt ist"),
-                                          QStringLiteral("Ärzte sind")) +
-                            QStringLiteral(" in Roter Liste enthalten und nicht importiert!");
-            else if (Column == 2 && liste->AnzahlFireWallPatienten() >= 1)
-                HintText += QStringLiteral("\r\n") +
-                            CountWithNoun(liste->AnzahlFireWallPatienten(), QStringLiteral("Patient ist"),
-                                          QStringLiteral("Patienten sind")) +
-                            QStringLiteral(" in Roter Liste enthalten und nicht importiert!");
+            if (Column == 1)
+                HintText += roteListe(liste->AnzahlFireWallAerzte(), "Arzt ist", "Ärzte sind");
+            else if (Column == 2)
+                HintText += roteListe(liste->AnzahlFireWallPatienten(), "Patient ist", "Patienten sind");
         }
         HintText += SelectedRowsText(TvListen);
     };
@@ -340,56 +382,7 @@ void TfrmNetzbestandsliste::createTvAerzte() {
     };
     TvAerzte->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, TVSTTextType,
                                  QString& Text) {
-        try {
-            const TNBLAerzteRow& row = *TvAerzte->GetNodeData<TNBLAerzteRow>(Node);
-            if (row.Mandant) {
-                if (Column == 0)
-                    Text = row.Mandant->DisplayString().toQString();
-                else if (Column == 1)
-                    Text = zahl(row.Summe);
-            } else if (const TNBL_BSNRLANR* arzt = row.Arzt) {
-                if (Column == 0)
-                    Text = arzt->DisplayString();
-                else if (Column == 1)
-                    Text = FAerzteListe && FAerzteListe->IsDifferenzListe()
-                               ? differenzText(*arzt)
-                               : zahl(arzt->NBL_Patienten()->Count());
-                else if (Column == 7)
-                    Text = modeText(arzt->NBL_ChagedMode());
-            } else if (const TNBL_Patient* patient = row.Patient) {
-                switch (Column) {
-                case 0:
-                    Text = patient->DisplayString();
-                    break;
-                case 1:
-                    Text = patient->DisplayGeburtsdatum();
-                    break;
-                case 2:
-                    Text = patient->Geschlecht().toQString();
-                    break;
-                case 3:
-                    Text = patient->IK_weg().toQString();
-                    break;
-                case 4:
-                    Text = patient->KVNRs().toQString();
-                    break;
-                case 5:
-                    Text = patient->DisplayBeginn();
-                    break;
-                case 6:
-                    Text = patient->DisplayEnde();
-                    break;
-                case 7:
-                    Text = modeText(patient->NBL_ChagedMode());
-                    break;
-                default:
-                    break;
-                }
-            }
-        } catch (const std::exception& e) {
-            Report(ptException,
-                   QStringLiteral("TfrmMDINetzbestandsliste.TvListenGetText... ") + ExceptionMessage(e));
-        }
+        reportedText(Text, [&] { return aerzteText(*TvAerzte->GetNodeData<TNBLAerzteRow>(Node), Column); });
     };
     TvAerzte->OnGetHint = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
                                  TVTTooltipLineBreakStyle&, QString& HintText) {

@@ -15,6 +15,7 @@ class TGroupBox;
 class TLabel;
 class TMandant;
 class TNBL_BSNRLANR;
+struct TNBLAerzteRow;
 class TNBL_Patient;
 class TNetzbestandsliste;
 class TPanel;
@@ -106,6 +107,7 @@ private:
     void popupMenu1Popup();
     void updateHeadings();
     void setPanelTopHeight(int Height);
+    QString aerzteText(const TNBLAerzteRow& Row, TColumnIndex Column) const;
     // An edited cell of a patient, through the setters; an unreadable date keeps the old one.
     void setPatientCell(TNBL_Patient& Patient, TColumnIndex Column, const QString& Text);
     // Gives the doctors of every list of both collections back (UnLoadBlob), which writes the

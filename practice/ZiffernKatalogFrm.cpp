@@ -8,7 +8,6 @@
 #include "text/DateTimeUtils.h"
 #include "text/DateUtils.h"
 #include "text/FormatUtils.h"
-#include "tree/VTEdit.h"
 #include "tree/VirtualStringTree.h"
 
 namespace korvanta {
@@ -172,12 +171,7 @@ void TfrmZiffernKatalog::tvKeyPress(QChar& Key) {
         return;
     const QChar typed = Key;
     Key = QChar();
-    if (typed == QChar(8)) {
-        if (Tv->EditNode(node, Tv->FocusedColumn()))
-            Tv->Editor()->backspace();
-    } else {
-        Tv->EditNode(node, Tv->FocusedColumn(), typed);
-    }
+    EditFocusedTvCellWithKey(Tv, typed);
 }
 
 bool TfrmZiffernKatalog::CanDrop(PVirtualNode Source, PVirtualNode Target) const {
