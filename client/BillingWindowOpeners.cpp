@@ -1,12 +1,34 @@
 #include "BillingWindowOpeners.h"
 
+#include "DiagnoseKatalogFrm.h"
 #include "ImportCONDateiFrm.h"
+#include "ImportNetzbestandslistenFrm.h"
+#include "NetzbestandslisteFrm.h"
+#include "VCLManager.h"
+#include "ZiffernKatalogFrm.h"
 #include "core/ComponentCore.h"
 #include "runtime/ApplicationManager.h"
 
-#include <QWidget>
-
 namespace korvanta {
+
+namespace {
+
+// The window, owned by Owner, shown modally and released once it closed; none while the program
+// shuts down.
+template <class TWindow> void showModalAndRelease(QWidget* Owner) {
+    if (ApplicationManager().WantShutDown())
+        return;
+    TCustomForm* window = new TWindow(AsComponent(Owner));
+    try {
+        window->ShowModal();
+    } catch (...) {
+        VCLManager().ReleaseAndNil(window);
+        throw;
+    }
+    VCLManager().ReleaseAndNil(window);
+}
+
+} // namespace
 
 TBillingWindowOpeners& BillingWindowOpeners() {
     static TBillingWindowOpeners openers;
@@ -14,12 +36,13 @@ TBillingWindowOpeners& BillingWindowOpeners() {
 }
 
 void InstallBillingWindowOpeners() {
-    BillingWindowOpeners().ImportCONDatei = [](QWidget* Owner) {
-        if (ApplicationManager().WantShutDown())
-            return;
-        TfrmImportCONDatei window(AsComponent(Owner));
-        window.ShowModal();
-    };
+    TBillingWindowOpeners& openers = BillingWindowOpeners();
+    // The roster and catalogue windows.
+    openers.ShowNetzbestandsliste = showModalAndRelease<TfrmNetzbestandsliste>;
+    openers.ImportNetzbestandslisten = showModalAndRelease<TfrmImportNetzbestandslisten>;
+    openers.ShowDiagnosekatalog = showModalAndRelease<TfrmDiagnoseKatalog>;
+    openers.ShowZiffernkatalog = showModalAndRelease<TfrmZiffernKatalog>;
+    openers.ImportCONDatei = showModalAndRelease<TfrmImportCONDatei>;
 }
 
 } // namespace korvanta

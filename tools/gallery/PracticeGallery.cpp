@@ -5,13 +5,22 @@
 #include "BDTStatistikFrm.h"
 #include "BDTViewerFrm.h"
 #include "BDT_Statistik.h"
+#include "Defines.h"
+#include "Diagnose.h"
+#include "DiagnoseKatalogFrm.h"
 #include "EditBDTDiagnosenFrm.h"
 #include "EditBDTFeldFrm.h"
 #include "EditBDTZiffernFrm.h"
 #include "ImageManagerUtils.h"
 #include "ImportCONDateiFrm.h"
+#include "ImportNetzbestandslistenFrm.h"
+#include "MandantenUtils.h"
+#include "Netzbestandsliste.h"
+#include "NetzbestandslisteFrm.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
+#include "Ziffer.h"
+#include "ZiffernKatalogFrm.h"
 #include "core/Timer.h"
 #include "drawing/ImageList.h"
 #include "text/DateUtils.h"
@@ -20,6 +29,7 @@
 #include "widgets/PageControl.h"
 #include "widgets/TabSheet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -344,6 +354,171 @@ std::unique_ptr<QWidget> galleryCONImport() {
     return form;
 }
 
+// ---- The roster and catalogue windows ----
+
+// The tenants, the data folder and the roster lists of the roster scene, put back as they were
+// when the scene's window goes, so that later scenes find them as before.
+class GalleryRosterData : public QObject {
+public:
+    explicit GalleryRosterData(QObject* Window) : QObject(Window) {
+        m_Mandanten.Assign(&Mandanten());
+        m_DatabaseFolder = std::exchange(DatabaseFolder, m_Folder.filePath(QStringLiteral("Database")));
+        QDir().mkpath(DatabaseFolder + QStringLiteral("/Netzbestandslisten"));
+        Mandanten().Clear();
+        TMandant* markt = Mandanten().Add();
+        markt->SetInstitutionsname(AnsiString("Gemeinschaftspraxis am Markt"));
+        markt->SetBSNR(AnsiString("241100100"));
+        for (const auto& [title, given, family, lanr] : {std::tuple{"Dr.", "Sabine", "Lang", "241100101"},
+                                                         std::tuple{"", "Peter", "Kurz", "241100102"}}) {
+            TUser* doctor = markt->Users()->Add();
+            doctor->SetTitle(AnsiString(title));
+            doctor->SetGivenName(AnsiString(given));
+            doctor->SetFamilyName(AnsiString(family));
+            doctor->SetLANR(AnsiString(lanr));
+        }
+        TMandant* sued = Mandanten().Add();
+        sued->SetInstitutionsname(AnsiString("Hausarztpraxis Süd"));
+        sued->SetBSNR(AnsiString("241200200"));
+        TUser* oeztuerk = sued->Users()->Add();
+        oeztuerk->SetTitle(AnsiString("Dr. med."));
+        oeztuerk->SetGivenName(AnsiString("Elif"));
+        oeztuerk->SetFamilyName(AnsiString("Öztürk"));
+        oeztuerk->SetLANR(AnsiString("241200201"));
+    }
+    ~GalleryRosterData() override {
+        NetzbestandsDifferenzlisten().Clear();
+        Netzbestandslisten().Clear();
+        Mandanten().Assign(&m_Mandanten);
+        DatabaseFolder = m_DatabaseFolder;
+    }
+    // A roster file of the quarter ("20241") with the patients of the lines "LANR;BSNR;insurance
+    // number;surname;first name;birth date;status;sex;start", imported with its difference list.
+    void Import(const char* Quartal, std::initializer_list<const char*> Zeilen) {
+        QString text;
+        for (const char* zeile : Zeilen) {
+            const QStringList f = QString::fromUtf8(zeile).split(u';');
+            text += QStringLiteral("%1;NETZ-FUERTH;%2;%3;x;%4;;;;;;%5;%6;%7;%8;%9;%10;0\r\n")
+                        .arg(QLatin1String(Quartal), f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7])
+                        .arg(f[8]);
+        }
+        const QString name = m_Folder.filePath(QLatin1String(Quartal) + QStringLiteral(".csv"));
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write("\xEF\xBB\xBF" + text.toUtf8());
+        file.close();
+        TNetzbestandsliste* liste = nullptr;
+        if (Netzbestandslisten().ImportNetzbestandsliste(name, liste))
+            liste->CreateDifferenzliste();
+    }
+
+private:
+    QTemporaryDir m_Folder;
+    TMandanten m_Mandanten;
+    QString m_DatabaseFolder;
+};
+
+void galleryProgramPictures() {
+    userFormsGalleryApplicationImages();
+    GalleryLoadApplicationWords();
+    GalleryLoadLibraryWords();
+    ActionManager().LocalisizeCaptions();
+}
+
+// Two quarters of the network's roster lists, the second's difference list selected with its new
+// and departed patients, and the import window beside the lists.
+std::unique_ptr<QWidget> galleryRosterLists() {
+    galleryProgramPictures();
+    auto window = std::make_unique<TfrmNetzbestandsliste>();
+    auto* daten = new GalleryRosterData(window.get());
+    daten->Import("20241", {"241100101;241100100;A123456780;Müller;Anna;19580312;1;W;20230101",
+                            "241100101;241100100;B234567891;Schäfer;Jürgen;19491030;3;M;20230101",
+                            "241100101;241100100;G789012346;Brandt;Ingrid;19520719;3;W;20230701",
+                            "241100102;241100100;C345678902;Weiß;Greta;19750701;1;W;20231001",
+                            "241100102;241100100;H890123457;Yilmaz;Murat;19810203;1;M;20231001",
+                            "241200201;241200200;D456789013;Bauer;Franz;19620517;5;M;20220401",
+                            "241200201;241200200;E567890124;Hofmann;Lena;19901104;1;W;20240101"});
+    daten->Import("20242", {"241100101;241100100;A123456780;Müller;Anna;19580312;1;W;20230101",
+                            "241100101;241100100;B234567891;Schäfer;Jürgen;19491030;3;M;20230101",
+                            "241100101;241100100;F678901235;Krause;Heinz;19570214;3;M;20240401",
+                            "241100102;241100100;C345678902;Weiß;Greta;19750701;1;W;20231001",
+                            "241100102;241100100;H890123457;Yilmaz;Murat;19810203;1;M;20231001",
+                            "241100102;241100100;I901234568;Novak;Petra;19680925;1;W;20240501",
+                            "241200201;241200200;D456789013;Bauer;Franz;19620517;5;M;20220401"});
+    window->SetClientWidth(1180);
+    window->SetClientHeight(640);
+    window->Show();
+    window->TimerFillTvNetzbestandsliste->OnTimer()(window->TimerFillTvNetzbestandsliste);
+    TVirtualStringTree* listen = window->TvListen;
+    SelectNode(listen, listen->GetLast(), false);
+    window->TimerFillTvNetzbestandsliste->OnTimer()(window->TimerFillTvNetzbestandsliste);
+    window->TvAerzte->FullExpand();
+    SelectNode(window->TvAerzte, window->TvAerzte->GetFirstChild(window->TvAerzte->GetFirst()), false);
+    auto* import = new TfrmImportNetzbestandslisten(window.get());
+    import->Show();
+    import->SetBounds(window->Left() + 700, window->Top() + 70, import->Width(), import->Height());
+    return window;
+}
+
+// The two catalogue windows with a few entries: the fee catalogue, and the diagnosis catalogue over
+// its lower right part.
+std::unique_ptr<QWidget> galleryCatalogues() {
+    galleryProgramPictures();
+    static QTemporaryDir folder;
+    static TDiagnoseKatalogItems diagnosen;
+    static TZiffernKatalogItems ziffern;
+    if (ziffern.Count() == 0) {
+        const struct {
+            const char* code;
+            const char* text;
+        } codes[] = {{"I10.90", "Essentielle Hypertonie, nicht näher bezeichnet"},
+                     {"E11.9", "Diabetes mellitus, Typ 2, ohne Komplikationen"},
+                     {"J06.9", "Akute Infektion der oberen Atemwege"},
+                     {"M54.5", "Kreuzschmerz"},
+                     {"S93.40", "Verstauchung und Zerrung des oberen Sprunggelenkes"}};
+        for (const auto& c : codes)
+            diagnosen.AddDiagnose(AnsiString(c.code))->SetText(AnsiString(c.text));
+        diagnosen.Items(3)->SetMarked(true);
+        const struct {
+            const char* ziffer;
+            const char* beschreibung;
+            const char* regelwerk;
+            double netz;
+            double kasse;
+            double von;
+            double bis;
+        } eintraege[] = {
+            {"03000", "Versichertenpauschale", "EBM", 12.5, 11.8, EncodeDate(2024, 1, 1),
+             EncodeDate(2024, 12, 31)},
+            {"03220", "Chronikerpauschale", "EBM", 15.0, 13.9, EncodeDate(2024, 1, 1),
+             EncodeDate(2024, 12, 31)},
+            {"03360", "Hausärztlich-geriatrisches Basisassessment", "Netzvertrag", 22.4, 0,
+             EncodeDate(2024, 4, 1), 0},
+            {"99001", "Netzpauschale Hausarzt", "Netzvertrag", 8.0, 0, EncodeDate(2023, 7, 1),
+             EncodeDate(2025, 6, 30)},
+        };
+        for (const auto& e : eintraege) {
+            TZiffernKatalogItem* item = ziffern.AddZiffer(AnsiString(e.ziffer));
+            item->SetBeschreibung(AnsiString(e.beschreibung));
+            item->SetRegelwerk(AnsiString(e.regelwerk));
+            item->SetWertNetz(e.netz);
+            item->SetWertKasse(e.kasse);
+            item->SetGueltigVon(e.von);
+            item->SetGueltigBis(e.bis);
+        }
+        ziffern.Items(2)->SetUserColor(0x00C0FFC0);
+    }
+    auto fee =
+        std::make_unique<TfrmZiffernKatalog>(nullptr, ziffern, folder.filePath(QStringLiteral("Z.Bin")));
+    fee->Show();
+    fee->SetBounds(fee->Left(), fee->Top(), 1120, 600);
+    fee->TimerFillTv->OnTimer()(fee->TimerFillTv);
+    auto* diagnose = new TfrmDiagnoseKatalog(fee.get(), diagnosen, folder.filePath(QStringLiteral("D.Bin")));
+    diagnose->Show();
+    diagnose->SetBounds(fee->Left() + 560, fee->Top() + 250, 540, 330);
+    diagnose->TimerFillTv->OnTimer()(diagnose->TimerFillTv);
+    return fee;
+}
 } // namespace
 
 std::vector<TGalleryEntry> PracticeGalleryEntries() {
@@ -366,6 +541,9 @@ std::vector<TGalleryEntry> PracticeGalleryEntries() {
                  Form.BDT_Diagnosen = Patient.BDT_Diagnosen();
              });
          }},
+        // The roster and catalogue windows.
+        {QStringLiteral("rosterlists"), galleryRosterLists},
+        {QStringLiteral("catalogues"), galleryCatalogues},
     };
 }
 
