@@ -9,6 +9,7 @@
 #include "DBEngine.h"
 #include "Diagnose.h"
 #include "DialogManager.h"
+#include "DokumentenVorschauFrm.h"
 #include "EditChipCardFrm.h"
 #include "EditMandantFrm.h"
 #include "EditPatientFrm.h"
@@ -394,16 +395,6 @@ QList<TVirtualStringTree*> TfrmKorvantaClientMain::trees() const {
         TvVersendeteDokumente, TvProtocol};
 }
 
-void TfrmKorvantaClientMain::HandOver(const QString& Call) {
-    StartHandler().TakeCall(Call);
-    if (OnHandOver)
-        OnHandOver(Call);
-    if (isVisible()) {
-        raise();
-        activateWindow();
-    }
-}
-
 // ---- Creation ----
 
 void TfrmKorvantaClientMain::wireLibraries() {
@@ -450,6 +441,8 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     SystemClas().OnGetCryptKey = [this](QObject* Sender, AnsiString& Key, TCryptMethode& CryptMethode,
                                         bool& Cancel) { OnGetCryptKey(Sender, Key, CryptMethode, Cancel); };
     SystemClas().LoadFromFile(KorvantaClientManager().GetSystemBinFile());
+    // 7. A drop anywhere on the window reaches it: its children pass drops they do not take on.
+    OnFilesDropped = [this](QObject*, const QStringList& Files, QPoint) { WMAcceptFiles(Files); };
     // 8.
     clientMainTrace(QStringLiteral("Schriftarten werden geladen..."));
     LoadApplicationFonts(ApplicationFontsFileName());
@@ -531,9 +524,13 @@ void TfrmKorvantaClientMain::handleStartparameter() {
         clientMainTrace(QStringLiteral("Startparameter ist leer..."));
         return;
     }
-    // Traces, splits and imports the call; its failures never stop the start. The findings preview
-    // it may ask for comes with the preview window.
-    ImportStartCall();
+    // Traces, splits and imports the call; its failures, and the preview's, never stop the start.
+    if (ImportStartCall()) {
+        try {
+            ShowDokumentenVorschau(this);
+        } catch (const std::exception&) {
+        }
+    }
     if (Logger().Active())
         Logger().SaveToFile();
     if (!handler.ShowKorvantaFormOverAIS_DBLCLCK() &&
@@ -696,7 +693,7 @@ void TfrmKorvantaClientMain::TimerIniApplicationTimer(QObject*) {
                                              PanelClients->Height() - TvImportierteDokumente->y() - 16);
         UpdateView(true);
         SetActions();
-        if (LocalOptions().HiddenViewAfterRun())
+        if (!showCallPick() && LocalOptions().HiddenViewAfterRun())
             Hide();
     } catch (const std::exception& e) {
         ProtocolManager().SendToMainThread(ptException,
@@ -705,6 +702,7 @@ void TfrmKorvantaClientMain::TimerIniApplicationTimer(QObject*) {
     }
     // Whatever failed, the program runs on: no start may stay in the loading state.
     ApplicationManager().ExcludeApplicationState(asLoading);
+    CheckFolderMonitoring();
     Logger().LeaveMethode(trace);
 }
 
@@ -899,11 +897,11 @@ int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
         // The editor options reach the program centre's code editors.
         host.SetScriptEditorSource(&userforms::TSynEditView::OpenEditors);
         SetScriptHost(std::move(scriptHost));
-        window.OnHandOver = Hooks.OnHandOver;
+        window.ImportGDTCall = Hooks.ImportGDTCall;
         window.Show();
         for (const int size : {16, 32, 48, 64, 128})
             host.SetApplicationImageList(size, ApplicationImageList(size));
-        startUp.SetHandOverHandler([&window](const QString& call) { window.HandOver(call); });
+        startUp.SetHandOverHandler([&window](const QString& call) { window.WMCopyData(call); });
         if (Hooks.WhenReady)
             Hooks.WhenReady(window);
         result = App.exec();
