@@ -152,7 +152,9 @@ TfrmKorvantaClientMain::~TfrmKorvantaClientMain() {
     ProtocolManager().SetMainFormReceiver(nullptr);
     if (KorvantaFormHelper().Windows == this)
         KorvantaFormHelper().Windows = nullptr;
-    // The globals outlive the window: nothing may call into it afterwards.
+    // The globals outlive the window: nothing may call into it afterwards, and the forms panel's
+    // controls, which live in it, go first.
+    UserFormsControlPanel().UpdatePanel(false);
     KorvantaInterface().OnDoRestart = nullptr;
     KorvantaInterface().OnDownloadForeignUpdate = nullptr;
     KorvantaInterface().OnDownloadFromNetServer = nullptr;

@@ -18,6 +18,7 @@
 //   KORVANTA_TEST_HANDOVER_GATE   a hand-over's import ends only once this file exists
 //   KORVANTA_TEST_IMPORT_CALL     the window's creation imports the start's call, the receiver dialog
 //                                 is answered, the findings preview closed; when ready, report and end
+#include "ActionUtils.h"
 #include "DokumentenVorschauFrm.h"
 #include "GetKorvantaReceiverFrm.h"
 #include "GuiScriptHost.h"

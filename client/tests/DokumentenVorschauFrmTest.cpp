@@ -2,7 +2,9 @@
 // store opened for it.
 #include "DokumentenVorschauFrm.h"
 
+#include "ActionUtils.h"
 #include "DBEngine.h"
+#include "DynControlsUtils.h"
 #include "FileRegistry.h"
 #include "InterfaceFixture.h"
 #include "SQLiteAccess.h"
@@ -194,7 +196,9 @@ TEST_F(DokumentenVorschauTest, AFormGoesToTheMainWindowAndAFileOpensBeforeTheWin
     ASSERT_TRUE(WaitUntil([&] { return !opened().isEmpty(); }));
     EXPECT_EQ(opened(), QStringList{Path(QStringLiteral("Dokumente/labor.pdf"))});
     // Closed and freed.
-    EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
+    ASSERT_FALSE(window.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(DokumentenVorschauTest, OnlyAViewableFileOfTheDocumentsFolderIsOpened) {

@@ -122,11 +122,12 @@ TEST_F(ClientMainCalls, AHandedOverCallIsSplitImportedWithTheStoreOpenAndANameOu
         window->WMCopyData(c.call);
         EXPECT_EQ(imported, c.imported.isEmpty() ? QStringList() : QStringList{c.imported}) << c.call.toStdString();
         EXPECT_EQ(reportCount(ptDebug, QStringLiteral("WMCopyData = ") + c.call), 1);
-        if (c.imported.isEmpty())
+        if (c.imported.isEmpty()) {
             EXPECT_EQ(reportCount(ptError, QStringLiteral("WMCopyData... GDT-Importdatei ") +
                                                StartHandler().GDTDateiname() + QStringLiteral(" ist ungültig!")),
                       1)
                 << c.call.toStdString();
+        }
         EXPECT_FALSE(DBEngine().Active()) << "closed again";
     }
 
@@ -143,18 +144,19 @@ TEST_F(ClientMainCalls, AHandedOverCallIsSplitImportedWithTheStoreOpenAndANameOu
 TEST_F(ClientMainCalls, TheFormACallNamedOpensOnceAndALaterCallWithoutOneOpensNothing) {
     // The import's form command leaves its form and patient in the start handler.
     bool formCommand = true;
+    // The patient's forms come with the forms panel.
+    LocalOptions().SetUseUserForms(true);
     startRecording([&] {
         if (std::exchange(formCommand, false)) {
-            StartHandler().SetGDTPatientFormID(QStringLiteral("f-77"));
+            StartHandler().SetGDTPatientFormID(QStringLiteral("7a1b2c3d4e5f60718293a4b5c6d7e8f9"));
             StartHandler().SetGDTPatientInc(2);
         }
     });
-    LocalOptions().SetUseUserForms(true);
     storePatients();
     {
         TKorvantaForms forms;
         TKorvantaForm* form = forms.Add();
-        form->SetKorvantaID(AnsiString("F-77"));
+        form->SetKorvantaID(AnsiString("7A1B2C3D4E5F60718293A4B5C6D7E8F9"));
         form->SetName(AnsiString("Anamnese"));
         TDBEngineBracket bracket(DBEngine());
         ASSERT_TRUE(DBEngine().AddUserForm(2, form));
@@ -163,7 +165,7 @@ TEST_F(ClientMainCalls, TheFormACallNamedOpensOnceAndALaterCallWithoutOneOpensNo
     ASSERT_NE(focusedPatient(), nullptr);
     EXPECT_EQ(focusedPatient()->Inc, 2);
     EXPECT_EQ(ActivePatient().DBInc(), 2);
-    TKorvantaForm* opened = KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(AnsiString("F-77"));
+    TKorvantaForm* opened = KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(AnsiString("7A1B2C3D4E5F60718293A4B5C6D7E8F9"));
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->OpenMode, TKorvantaFormOpenMode::KorvantaFormOpenModeOverGDT);
     EXPECT_TRUE(StartHandler().GDTPatientFormID().isEmpty()) << "acted on, forgotten";
@@ -180,25 +182,25 @@ TEST_F(ClientMainCalls, TheFormACallNamedOpensOnceAndALaterCallWithoutOneOpensNo
 // ---- What a call picked ----
 
 TEST_F(ClientMainCalls, APatientTheListLacksIsFoundAfterOneRefill) {
-    startRecording();
     LocalOptions().SetUseUserForms(true);
+    startRecording();
     storePatients();
     // Created by the call after the list was filled.
     sql(QStringLiteral("insert into Patients (Inc, Nachname, Vorname) values (3, 'Neu', 'Nina')"));
     {
         TKorvantaForms forms;
         TKorvantaForm* form = forms.Add();
-        form->SetKorvantaID(AnsiString("F-3"));
+        form->SetKorvantaID(AnsiString("3C4D5E6F708192A3B4C5D6E7F8091A2B"));
         TDBEngineBracket bracket(DBEngine());
         ASSERT_TRUE(DBEngine().AddUserForm(3, form));
     }
-    StartHandler().SetGDTPatientFormID(QStringLiteral("F-3"));
+    StartHandler().SetGDTPatientFormID(QStringLiteral("3C4D5E6F708192A3B4C5D6E7F8091A2B"));
     StartHandler().SetGDTPatientInc(3);
     window->DoShowKorvantaFormOverParameter();
     EXPECT_EQ(window->TvPatienten->RootNodeCount(), 3);
     ASSERT_NE(focusedPatient(), nullptr);
     EXPECT_EQ(focusedPatient()->Inc, 3);
-    const TKorvantaForm* form = KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(AnsiString("F-3"));
+    const TKorvantaForm* form = KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(AnsiString("3C4D5E6F708192A3B4C5D6E7F8091A2B"));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->OpenMode, TKorvantaFormOpenMode::KorvantaFormOpenModeOverGDT);
 }
@@ -311,8 +313,9 @@ TEST_F(ClientMainCalls, TheFolderWatchStartsByTheOptionsAndReportsWhatItDoes) {
                 seen.append({r.Type, r.Text});
         EXPECT_EQ(seen, c.reported) << c.folder.toStdString();
         EXPECT_EQ(window->DirectoryWatch && window->DirectoryWatch->Running(), c.running) << c.folder.toStdString();
-        if (c.running)
+        if (c.running) {
             EXPECT_EQ(window->DirectoryWatch->Directory, importFolder);
+        }
     }
 }
 
@@ -353,8 +356,9 @@ TEST_F(ClientMainCalls, TheWatchedFileBecomesACallAfterItsWaitAndOtherNamesAreOn
     for (const auto& n : notes) {
         window->DirectoryWatchOnNotify(window->DirectoryWatch, n.action, QLatin1String(n.name));
         EXPECT_FALSE(window->TimerDirectoryWatch->Enabled()) << n.name;
-        if (!n.reported.isEmpty())
+        if (!n.reported.isEmpty()) {
             EXPECT_EQ(reportCount(ptInfoDetail, n.reported), 1);
+        }
     }
     LocalOptions().SetWatchFilename(AnsiString("CALL.TXT"));
     window->DirectoryWatchOnNotify(window->DirectoryWatch, waModified, QStringLiteral("call.txt"));
