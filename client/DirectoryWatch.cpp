@@ -104,7 +104,8 @@ bool TDirectoryWatch::addFolder(const QString& Relative, bool Report) {
     const QString path = absolute(Relative);
     if (!FWatcher->addPath(path)) {
         if (!Relative.isEmpty())
-            error(EACCES, QStringLiteral("Verzeichnis ") + path + QStringLiteral(" kann nicht überwacht werden!"));
+            error(EACCES,
+                  QStringLiteral("Verzeichnis ") + path + QStringLiteral(" kann nicht überwacht werden!"));
         return false;
     }
     const TListing entries = listing(path);
@@ -144,7 +145,8 @@ void TDirectoryWatch::folderChanged(const QString& Path) {
     if (!QFileInfo(Path).isDir()) {
         // A sub-folder gone is its parent's change; the watched folder itself cannot be replaced.
         if (relative.isEmpty())
-            error(ENOENT, QStringLiteral("Verzeichnis ") + Directory + QStringLiteral(" existiert nicht mehr!"));
+            error(ENOENT,
+                  QStringLiteral("Verzeichnis ") + Directory + QStringLiteral(" existiert nicht mehr!"));
         return;
     }
     const TListing before = FListings.value(relative);
@@ -172,8 +174,9 @@ void TDirectoryWatch::folderChanged(const QString& Path) {
     // A name gone and a new one with the same size, time and file number is the entry renamed.
     QList<std::pair<QString, QString>> renamed;
     for (const QString& old : std::as_const(gone)) {
-        const auto match = std::find_if(added.cbegin(), added.cend(),
-                                        [&](const QString& name) { return now.value(name) == before.value(old); });
+        const auto match = std::find_if(added.cbegin(), added.cend(), [&](const QString& name) {
+            return now.value(name) == before.value(old);
+        });
         if (match != added.cend()) {
             renamed.append({old, *match});
             added.removeAt(match - added.cbegin());

@@ -6,9 +6,9 @@
 #include "ExtraMenuItemsUtils.h"
 #include "FileIconList.h"
 #include "ImageListTables.h"
-#include "ProgramImageList.h"
 #include "MenuManagerUtils.h"
 #include "OptionsUtils.h"
+#include "ProgramImageList.h"
 #include "StartHandler.h"
 #include "TVJobs.h"
 #include "VorschauDokument.h"
@@ -56,9 +56,10 @@ TfrmDokumentenVorschau::TfrmDokumentenVorschau(ComponentCore* AOwner)
         action->SetEnabled(false);
     }
     actOpenDocument = ActionManager().CreateAction(
-        this, ActionList1, QStringLiteral("Öffnen"), QStringLiteral("Befund öffnen"), TextToShortCut(u"Strg+O"),
-        ImageListTable16x16().IndexOf(QStringLiteral("Document_View.png")),
-        [this](QObject*) { actOpenDocumentExecute(); }, nullptr, QStringLiteral("actOpenDocument"), true, true);
+        this, ActionList1, QStringLiteral("Öffnen"), QStringLiteral("Befund öffnen"),
+        TextToShortCut(u"Strg+O"), ImageListTable16x16().IndexOf(QStringLiteral("Document_View.png")),
+        [this](QObject*) { actOpenDocumentExecute(); }, nullptr, QStringLiteral("actOpenDocument"), true,
+        true);
     actDelete = ActionManager().CreateDeleteAction(
         this, ActionList1, [this](QObject*) { actDeleteExecute(); }, {}, true, -1);
     actF5 = ActionManager().CreateRefreshAction(this, ActionList1, [this](QObject*) { FillTv(); });
@@ -115,7 +116,8 @@ void TfrmDokumentenVorschau::CreateControls() {
         }
     };
     Tv->OnGetImageIndexEx = [this](TBaseVirtualTree*, PVirtualNode Node, vt::TVTImageKind Kind,
-                                   TColumnIndex Column, bool&, int& ImageIndex, TCustomImageList*& ImageList) {
+                                   TColumnIndex Column, bool&, int& ImageIndex,
+                                   TCustomImageList*& ImageList) {
         const TVorschauDokument* dokument = DokumentOfNode(Node);
         if (!dokument || Column != VorschauColumnDateiname ||
             (Kind != vt::TVTImageKind::ikNormal && Kind != vt::TVTImageKind::ikSelected))
@@ -123,8 +125,8 @@ void TfrmDokumentenVorschau::CreateControls() {
         ImageIndex = dokument->ImageIndex();
         ImageList = &FileIconList();
     };
-    Tv->OnCompareNodes = [this](TBaseVirtualTree*, PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column,
-                                int& Result) {
+    Tv->OnCompareNodes = [this](TBaseVirtualTree*, PVirtualNode Node1, PVirtualNode Node2,
+                                TColumnIndex Column, int& Result) {
         const TVorschauDokument* a = DokumentOfNode(Node1);
         const TVorschauDokument* b = DokumentOfNode(Node2);
         Result = 0;
@@ -223,7 +225,8 @@ bool TfrmDokumentenVorschau::DoOpenDocument(const TVorschauDokument& Dokument) {
             refuse();
         }
     } catch (const std::exception& e) {
-        ProtocolManager().SendToMainThread(ptException, QStringLiteral("ShellExecute... ") + ExceptionMessage(e));
+        ProtocolManager().SendToMainThread(ptException,
+                                           QStringLiteral("ShellExecute... ") + ExceptionMessage(e));
     }
     return false;
 }
@@ -251,10 +254,10 @@ bool TfrmDokumentenVorschau::DeleteObject(PVirtualNode Node) {
     }
     if (!deleted) {
         // The row stays, unselected so that the loop does not come back to it.
-        ProtocolManager().SendToMainThread(ptError, QStringLiteral("TfrmDokumentenVorschau.actDeleteExecute... "
-                                                                   "Eintrag ") +
-                                                        QString::number(dokument->DBInc()) +
-                                                        QStringLiteral(" kann nicht gelöscht werden!"));
+        ProtocolManager().SendToMainThread(
+            ptError, QStringLiteral("TfrmDokumentenVorschau.actDeleteExecute... "
+                                    "Eintrag ") +
+                         QString::number(dokument->DBInc()) + QStringLiteral(" kann nicht gelöscht werden!"));
         Tv->SetSelected(Node, false);
         return false;
     }

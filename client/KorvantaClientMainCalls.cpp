@@ -72,8 +72,8 @@ void TfrmKorvantaClientMain::WMCopyData(const QString& Text) {
         handler.SplitStartparameter(Text);
         // The name comes from another process and the import deletes the file it names.
         if (TBDTAppManager::CallFilePath(handler.GDTDateiname()).isEmpty()) {
-            clientCallsReport(ptError, QStringLiteral("WMCopyData... GDT-Importdatei ") + handler.GDTDateiname() +
-                                           QStringLiteral(" ist ungültig!"));
+            clientCallsReport(ptError, QStringLiteral("WMCopyData... GDT-Importdatei ") +
+                                           handler.GDTDateiname() + QStringLiteral(" ist ungültig!"));
         } else {
             KorvantaFormHelper().CloseAllUserForms();
             TDBEngineBracket bracket(DBEngine());
@@ -83,7 +83,8 @@ void TfrmKorvantaClientMain::WMCopyData(const QString& Text) {
         }
     } catch (const std::exception& e) {
         // Nothing may cross the event loop; the second start still gets its answer.
-        clientCallsReport(ptException, QStringLiteral("TfrmKorvantaClientMain.WMCopyData... ") + ExceptionMessage(e));
+        clientCallsReport(ptException,
+                          QStringLiteral("TfrmKorvantaClientMain.WMCopyData... ") + ExceptionMessage(e));
     }
     if (isVisible()) {
         raise();
@@ -157,9 +158,10 @@ void TfrmKorvantaClientMain::DoShowKorvantaFormOverParameter() {
         SelectNode(TvPatienten, node, false);
         TvPatienten->ScrollIntoView(node, false);
         TimerChangePatientTimer(TimerChangePatient);
-        if (TKorvantaForm* form = KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(AnsiString(formID)))
-            KorvantaFormHelper().OnDoOpenKorvantaFormFromPatient(this, form,
-                                                                 TKorvantaFormOpenMode::KorvantaFormOpenModeOverGDT);
+        if (TKorvantaForm* form =
+                KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(AnsiString(formID)))
+            KorvantaFormHelper().OnDoOpenKorvantaFormFromPatient(
+                this, form, TKorvantaFormOpenMode::KorvantaFormOpenModeOverGDT);
         return true;
     };
     // A patient the call created is not in the list yet.
@@ -177,8 +179,8 @@ void TfrmKorvantaClientMain::WMAcceptFiles(const QStringList& FileNames) {
     if (FileNames.isEmpty())
         return;
     const QString first = FileNames.first();
-    if (DropTargetInfo().Recorded() || (!HasFileExt(first, QStringLiteral("CSV")) &&
-                                        !HasFileExt(first, QStringLiteral("TXT"))))
+    if (DropTargetInfo().Recorded() ||
+        (!HasFileExt(first, QStringLiteral("CSV")) && !HasFileExt(first, QStringLiteral("TXT"))))
         DialogManager().ShowNoDragAndDrop();
     InvalidateAllTrees();
 }
@@ -190,7 +192,8 @@ void TfrmKorvantaClientMain::CheckFolderMonitoring() {
         // The reports quote the option as entered.
         const QString option = Options().GDTImportFolder().toQString();
         if (!LocalOptions().WatchImportFolder()) {
-            clientCallsReport(ptInfo, QStringLiteral("Verzeichnis ") + option + QStringLiteral(" wird nicht überwacht..."));
+            clientCallsReport(ptInfo, QStringLiteral("Verzeichnis ") + option +
+                                          QStringLiteral(" wird nicht überwacht..."));
             return;
         }
         if (option.isEmpty()) {
@@ -213,7 +216,8 @@ void TfrmKorvantaClientMain::CheckFolderMonitoring() {
         DirectoryWatch->WatchSubTree = LocalOptions().WatchSubTree();
         DirectoryWatch->WatchedFileName = LocalOptions().WatchFilename().toQString();
         DirectoryWatch->Start();
-        clientCallsReport(ptInfo, QStringLiteral("Verzeichnis ") + option + QStringLiteral(" wird überwacht..."));
+        clientCallsReport(ptInfo,
+                          QStringLiteral("Verzeichnis ") + option + QStringLiteral(" wird überwacht..."));
         if (DirectoryWatch->WatchSubTree)
             clientCallsReport(ptInfo, QStringLiteral("Unterverzeichnisse ebenfalls..."));
     } catch (const std::exception& e) {
@@ -229,8 +233,9 @@ void TfrmKorvantaClientMain::DirectoryWatchOnNotify(QObject*, TWatchAction Actio
         const QString action = clientCallsActionName(Action);
         const QString bare = QFileInfo(FileName).fileName();
         if (bare.compare(watched, Qt::CaseInsensitive) != 0) {
-            clientCallsReport(ptInfoDetail, QStringLiteral("DirectoryWatchOnNotify... ") + action + QStringLiteral(" Datei [") +
-                                                bare + QStringLiteral("] entspricht nicht [") + watched + u']');
+            clientCallsReport(ptInfoDetail, QStringLiteral("DirectoryWatchOnNotify... ") + action +
+                                                QStringLiteral(" Datei [") + bare +
+                                                QStringLiteral("] entspricht nicht [") + watched + u']');
             return;
         }
         if (Action != waAdded && Action != waModified)
@@ -243,13 +248,15 @@ void TfrmKorvantaClientMain::DirectoryWatchOnNotify(QObject*, TWatchAction Actio
         FWatchedCalls.push_back({Action, FileName});
         nextWatchedCall();
     } catch (const std::exception& e) {
-        clientCallsReport(ptException, QStringLiteral("TfrmMain.DirectoryWatchOnNotify... ") + ExceptionMessage(e));
+        clientCallsReport(ptException,
+                          QStringLiteral("TfrmMain.DirectoryWatchOnNotify... ") + ExceptionMessage(e));
     }
 }
 
 void TfrmKorvantaClientMain::nextWatchedCall() {
     // One call at a time, in order: the next waits until the one before is done.
-    if (!FWatchedCallRunning && !FWatchedCalls.empty() && TimerDirectoryWatch && !TimerDirectoryWatch->Enabled())
+    if (!FWatchedCallRunning && !FWatchedCalls.empty() && TimerDirectoryWatch &&
+        !TimerDirectoryWatch->Enabled())
         TimerDirectoryWatch->SetEnabled(true);
 }
 
@@ -267,7 +274,8 @@ void TfrmKorvantaClientMain::TimerDirectoryWatchTimer(QObject*) {
     try {
         runWatchedCall(call.Action, call.FileName);
     } catch (const std::exception& e) {
-        clientCallsReport(ptException, QStringLiteral("TfrmMain.DirectoryWatchOnNotify... ") + ExceptionMessage(e));
+        clientCallsReport(ptException,
+                          QStringLiteral("TfrmMain.DirectoryWatchOnNotify... ") + ExceptionMessage(e));
     }
 }
 
@@ -282,15 +290,17 @@ void TfrmKorvantaClientMain::runWatchedCall(TWatchAction Action, const QString& 
         DirectoryWatch->Stop();
         if (!CopyFile(file, target))
             clientCallsReport(ptInfoDetail, QStringLiteral("DirectoryWatchOnNotify... kann Datei ") + file +
-                                                QStringLiteral(" nicht nach ") + target + QStringLiteral(" kopieren!"));
+                                                QStringLiteral(" nicht nach ") + target +
+                                                QStringLiteral(" kopieren!"));
         try {
             DirectoryWatch->Start();
         } catch (const std::exception& e) {
-            clientCallsReport(ptException, QStringLiteral("TfrmMain.DirectoryWatchOnNotify... ") + ExceptionMessage(e));
+            clientCallsReport(ptException,
+                              QStringLiteral("TfrmMain.DirectoryWatchOnNotify... ") + ExceptionMessage(e));
         }
     }
-    clientCallsReport(ptInfoDetail, QStringLiteral("DirectoryWatchOnNotify... ") + clientCallsActionName(Action) +
-                                        u' ' + bare);
+    clientCallsReport(ptInfoDetail, QStringLiteral("DirectoryWatchOnNotify... ") +
+                                        clientCallsActionName(Action) + u' ' + bare);
     if (!HasFileExt(bare, QStringLiteral("GDT")) && !HasFileExt(bare, QStringLiteral("BDT")))
         return;
     StartHandler().TakeWatchedFile(bare);

@@ -41,7 +41,9 @@ public:
         watch.OnChange = [this](QObject*) { ++changes; };
     }
     QString path(const QString& Name) const { return folder + u'/' + Name; }
-    void write(const QString& Name, const QByteArray& Bytes = "8000") { test::WriteFileBytes(path(Name), Bytes); }
+    void write(const QString& Name, const QByteArray& Bytes = "8000") {
+        test::WriteFileBytes(path(Name), Bytes);
+    }
     // What the watch reported up to the marker, which is left out.
     QStringList reportedUntilMarker() {
         static int markers = 0;
@@ -63,40 +65,59 @@ TEST_F(DirectoryWatchTest, EachChangeIsReportedByNameAsTheListingsCompare) {
         std::function<void(DirectoryWatchTest&)> change;
         QStringList reported;
     } cases[] = {
-        {"a new file", false, {}, [](DirectoryWatchTest& t) { t.write(QStringLiteral("call.gdt")); },
+        {"a new file",
+         false,
+         {},
+         [](DirectoryWatchTest& t) { t.write(QStringLiteral("call.gdt")); },
          {QStringLiteral("Added call.gdt")}},
-        {"a file removed", false, [](DirectoryWatchTest& t) { t.write(QStringLiteral("alt.gdt")); },
+        {"a file removed",
+         false,
+         [](DirectoryWatchTest& t) { t.write(QStringLiteral("alt.gdt")); },
          [](DirectoryWatchTest& t) { QFile::remove(t.path(QStringLiteral("alt.gdt"))); },
          {QStringLiteral("Removed alt.gdt")}},
-        {"a file renamed", false, [](DirectoryWatchTest& t) { t.write(QStringLiteral("a.gdt")); },
-         [](DirectoryWatchTest& t) { QFile::rename(t.path(QStringLiteral("a.gdt")), t.path(QStringLiteral("b.gdt"))); },
+        {"a file renamed",
+         false,
+         [](DirectoryWatchTest& t) { t.write(QStringLiteral("a.gdt")); },
+         [](DirectoryWatchTest& t) {
+             QFile::rename(t.path(QStringLiteral("a.gdt")), t.path(QStringLiteral("b.gdt")));
+         },
          {QStringLiteral("RenamedOld a.gdt"), QStringLiteral("RenamedNew b.gdt")}},
-        {"the watched file rewritten, in any case", false,
+        {"the watched file rewritten, in any case",
+         false,
          [](DirectoryWatchTest& t) { t.write(QStringLiteral("call.gdt")); },
          [](DirectoryWatchTest& t) { t.write(QStringLiteral("call.gdt"), "8000 6310 und mehr"); },
          {QStringLiteral("Modified call.gdt")}},
-        {"a file replaced as a whole", false, [](DirectoryWatchTest& t) { t.write(QStringLiteral("x.txt")); },
+        {"a file replaced as a whole",
+         false,
+         [](DirectoryWatchTest& t) { t.write(QStringLiteral("x.txt")); },
          [](DirectoryWatchTest& t) {
              test::WriteFileBytes(t.root.filePath(QStringLiteral("x.txt")), "neu und laenger");
              QFile::remove(t.path(QStringLiteral("x.txt")));
              QFile::rename(t.root.filePath(QStringLiteral("x.txt")), t.path(QStringLiteral("x.txt")));
          },
          {QStringLiteral("Modified x.txt")}},
-        {"a sub-folder and its file, watched", true, {},
+        {"a sub-folder and its file, watched",
+         true,
+         {},
          [](DirectoryWatchTest& t) {
              QDir().mkpath(t.path(QStringLiteral("sub")));
              test::WaitUntil([&t] { return t.seen.contains(QStringLiteral("Added sub")); });
              t.write(QStringLiteral("sub/call.gdt"));
          },
          {QStringLiteral("Added sub"), QStringLiteral("Added sub/call.gdt")}},
-        {"a sub-folder that came with its files", true, {},
+        {"a sub-folder that came with its files",
+         true,
+         {},
          [](DirectoryWatchTest& t) {
              QDir().mkpath(t.root.filePath(QStringLiteral("neu/tief")));
              test::WriteFileBytes(t.root.filePath(QStringLiteral("neu/tief/call.gdt")), "8000");
              QFile::rename(t.root.filePath(QStringLiteral("neu")), t.path(QStringLiteral("neu")));
          },
-         {QStringLiteral("Added neu"), QStringLiteral("Added neu/tief"), QStringLiteral("Added neu/tief/call.gdt")}},
-        {"a sub-folder without the sub-tree", false, {},
+         {QStringLiteral("Added neu"), QStringLiteral("Added neu/tief"),
+          QStringLiteral("Added neu/tief/call.gdt")}},
+        {"a sub-folder without the sub-tree",
+         false,
+         {},
          [](DirectoryWatchTest& t) {
              QDir().mkpath(t.path(QStringLiteral("sub")));
              test::WaitUntil([&t] { return t.seen.contains(QStringLiteral("Added sub")); });
@@ -145,7 +166,8 @@ TEST_F(DirectoryWatchTest, TheWatchedFolderGoneIsReportedAsAnError) {
     watch.Start();
     QDir(folder).removeRecursively();
     ASSERT_TRUE(test::WaitUntil([&] { return !errors.isEmpty(); }));
-    EXPECT_EQ(errors.first(), QStringLiteral("2 Verzeichnis ") + folder + QStringLiteral(" existiert nicht mehr!"));
+    EXPECT_EQ(errors.first(),
+              QStringLiteral("2 Verzeichnis ") + folder + QStringLiteral(" existiert nicht mehr!"));
 }
 
 } // namespace

@@ -147,7 +147,8 @@ TEST_F(DokumentenVorschauTest, TheCaptionCountsTheRowsBeforeAndAfterDeletingTwoO
     EXPECT_EQ(ids(), QStringList{"12"});
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Befunde zu Patient Berger, Anna  (1)"));
     EXPECT_EQ(VorschauDokumente().Count(), 1);
-    EXPECT_EQ(Sqlite3Rows(databaseFile, QStringLiteral("select Inc from Karte order by Inc")), QStringList{"12"});
+    EXPECT_EQ(Sqlite3Rows(databaseFile, QStringLiteral("select Inc from Karte order by Inc")),
+              QStringList{"12"});
     EXPECT_FALSE(DBEngine().Active()) << "the store is closed again";
 
     // Refreshed, the rest; its last row selected.
@@ -164,9 +165,9 @@ TEST_F(DokumentenVorschauTest, ARowTheStoreKeepsStaysAndIsReported) {
     entry(12, "b", "b.pdf");
     {
         TDBEngineBracket bracket(DBEngine());
-        ASSERT_TRUE(DBEngine().ExecSql(QStringLiteral(
-            "create trigger keep before delete on Karte when old.Inc = 11 begin select raise(abort, 'gesperrt'); "
-            "end")));
+        ASSERT_TRUE(DBEngine().ExecSql(QStringLiteral("create trigger keep before delete on Karte when "
+                                                      "old.Inc = 11 begin select raise(abort, 'gesperrt'); "
+                                                      "end")));
     }
     show();
     select({0, 1});
@@ -178,7 +179,8 @@ TEST_F(DokumentenVorschauTest, ARowTheStoreKeepsStaysAndIsReported) {
     EXPECT_EQ(Sqlite3Rows(databaseFile, QStringLiteral("select Inc from Karte order by Inc")),
               (QStringList{"11", "13"}));
     EXPECT_TRUE(reports.Contains(
-        ptError, QStringLiteral("TfrmDokumentenVorschau.actDeleteExecute... Eintrag 11 kann nicht gelöscht werden!")));
+        ptError,
+        QStringLiteral("TfrmDokumentenVorschau.actDeleteExecute... Eintrag 11 kann nicht gelöscht werden!")));
     EXPECT_EQ(window->Tv->SelectedCount(), 0);
 }
 
@@ -204,8 +206,10 @@ TEST_F(DokumentenVorschauTest, AFormGoesToTheMainWindowAndAFileOpensBeforeTheWin
 TEST_F(DokumentenVorschauTest, OnlyAViewableFileOfTheDocumentsFolderIsOpened) {
     ScopedEnvironmentVariable path("PATH", QFile::encodeName(Path(QStringLiteral("bin"))));
     const QString folder = Path(QStringLiteral("Dokumente"));
-    EXPECT_EQ(TfrmDokumentenVorschau::DocumentPath(QStringLiteral("\\x.pdf")), folder + QStringLiteral("/x.pdf"));
-    EXPECT_EQ(TfrmDokumentenVorschau::DocumentPath(QStringLiteral("x.pdf")), folder + QStringLiteral("/x.pdf"));
+    EXPECT_EQ(TfrmDokumentenVorschau::DocumentPath(QStringLiteral("\\x.pdf")),
+              folder + QStringLiteral("/x.pdf"));
+    EXPECT_EQ(TfrmDokumentenVorschau::DocumentPath(QStringLiteral("x.pdf")),
+              folder + QStringLiteral("/x.pdf"));
     EXPECT_EQ(TfrmDokumentenVorschau::DocumentPath(QStringLiteral("sub\\x.pdf")),
               folder + QStringLiteral("/sub/x.pdf"));
     document("x.pdf");

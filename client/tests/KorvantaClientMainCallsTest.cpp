@@ -31,7 +31,8 @@ class TMessageBoxAnswers {
 public:
     TMessageBoxAnswers() {
         QObject::connect(&FTimer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                box && box->isVisible()) {
                 Texts << box->text();
                 box->done(QMessageBox::Ok);
             }
@@ -85,8 +86,9 @@ protected:
     void storePatients() {
         sql(QStringLiteral("insert into Patients (Inc, Nachname, Vorname, AISID) values "
                            "(1, 'Berger', 'Anna', '7'), (2, 'Keller', 'Jonas', '8')"));
-        sql(QStringLiteral("insert into Karte (PatientenInc, Datum, Kuerzel, Text, Link, KorvantaFormID) values "
-                           "(2, %1, 'B', 'Befund', 'b.pdf', ''), (2, %2, 'Frm', 'Formular', 'f.mfm', 'F-2')")
+        sql(QStringLiteral(
+                "insert into Karte (PatientenInc, Datum, Kuerzel, Text, Link, KorvantaFormID) values "
+                "(2, %1, 'B', 'Befund', 'b.pdf', ''), (2, %2, 'Frm', 'Formular', 'f.mfm', 'F-2')")
                 .arg(EncodeDate(2024, 3, 8))
                 .arg(EncodeDate(2024, 3, 5)));
         window->FillTvPatienten(false);
@@ -120,11 +122,13 @@ TEST_F(ClientMainCalls, AHandedOverCallIsSplitImportedWithTheStoreOpenAndANameOu
     for (const auto& c : calls) {
         imported.clear();
         window->WMCopyData(c.call);
-        EXPECT_EQ(imported, c.imported.isEmpty() ? QStringList() : QStringList{c.imported}) << c.call.toStdString();
+        EXPECT_EQ(imported, c.imported.isEmpty() ? QStringList() : QStringList{c.imported})
+            << c.call.toStdString();
         EXPECT_EQ(reportCount(ptDebug, QStringLiteral("WMCopyData = ") + c.call), 1);
         if (c.imported.isEmpty()) {
             EXPECT_EQ(reportCount(ptError, QStringLiteral("WMCopyData... GDT-Importdatei ") +
-                                               StartHandler().GDTDateiname() + QStringLiteral(" ist ungültig!")),
+                                               StartHandler().GDTDateiname() +
+                                               QStringLiteral(" ist ungültig!")),
                       1)
                 << c.call.toStdString();
         }
@@ -165,7 +169,8 @@ TEST_F(ClientMainCalls, TheFormACallNamedOpensOnceAndALaterCallWithoutOneOpensNo
     ASSERT_NE(focusedPatient(), nullptr);
     EXPECT_EQ(focusedPatient()->Inc, 2);
     EXPECT_EQ(ActivePatient().DBInc(), 2);
-    TKorvantaForm* opened = KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(AnsiString("7A1B2C3D4E5F60718293A4B5C6D7E8F9"));
+    TKorvantaForm* opened = KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(
+        AnsiString("7A1B2C3D4E5F60718293A4B5C6D7E8F9"));
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->OpenMode, TKorvantaFormOpenMode::KorvantaFormOpenModeOverGDT);
     EXPECT_TRUE(StartHandler().GDTPatientFormID().isEmpty()) << "acted on, forgotten";
@@ -200,7 +205,8 @@ TEST_F(ClientMainCalls, APatientTheListLacksIsFoundAfterOneRefill) {
     EXPECT_EQ(window->TvPatienten->RootNodeCount(), 3);
     ASSERT_NE(focusedPatient(), nullptr);
     EXPECT_EQ(focusedPatient()->Inc, 3);
-    const TKorvantaForm* form = KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(AnsiString("3C4D5E6F708192A3B4C5D6E7F8091A2B"));
+    const TKorvantaForm* form = KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(
+        AnsiString("3C4D5E6F708192A3B4C5D6E7F8091A2B"));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->OpenMode, TKorvantaFormOpenMode::KorvantaFormOpenModeOverGDT);
 }
@@ -287,14 +293,25 @@ TEST_F(ClientMainCalls, TheFolderWatchStartsByTheOptionsAndReportsWhatItDoes) {
         QList<std::pair<TProtocolType, QString>> reported;
         bool running;
     } cases[] = {
-        {false, QStringLiteral("$KORVANTA_TEST_PROGRAM/GDTImport"), false,
-         {{ptInfo, QStringLiteral("Verzeichnis $KORVANTA_TEST_PROGRAM/GDTImport wird nicht überwacht...")}}, false},
-        {true, QString(), false, {{ptError, QStringLiteral("CheckFolderMonitoring... Folder is empty!")}}, false},
-        {true, QStringLiteral("${KORVANTA_TEST_PROGRAM}/GDTImport"), true,
+        {false,
+         QStringLiteral("$KORVANTA_TEST_PROGRAM/GDTImport"),
+         false,
+         {{ptInfo, QStringLiteral("Verzeichnis $KORVANTA_TEST_PROGRAM/GDTImport wird nicht überwacht...")}},
+         false},
+        {true,
+         QString(),
+         false,
+         {{ptError, QStringLiteral("CheckFolderMonitoring... Folder is empty!")}},
+         false},
+        {true,
+         QStringLiteral("${KORVANTA_TEST_PROGRAM}/GDTImport"),
+         true,
          {{ptInfo, QStringLiteral("Verzeichnis ${KORVANTA_TEST_PROGRAM}/GDTImport wird überwacht...")},
           {ptInfo, QStringLiteral("Unterverzeichnisse ebenfalls...")}},
          true},
-        {true, QStringLiteral("%KORVANTA_TEST_PROGRAM%/Fehlt"), false,
+        {true,
+         QStringLiteral("%KORVANTA_TEST_PROGRAM%/Fehlt"),
+         false,
          {{ptException, QStringLiteral("CheckFolderMonitoring... Verzeichnis ") + program +
                             QStringLiteral("/Fehlt existiert nicht!")}},
          false},
@@ -312,7 +329,8 @@ TEST_F(ClientMainCalls, TheFolderWatchStartsByTheOptionsAndReportsWhatItDoes) {
             if (r.Type != ptDebug)
                 seen.append({r.Type, r.Text});
         EXPECT_EQ(seen, c.reported) << c.folder.toStdString();
-        EXPECT_EQ(window->DirectoryWatch && window->DirectoryWatch->Running(), c.running) << c.folder.toStdString();
+        EXPECT_EQ(window->DirectoryWatch && window->DirectoryWatch->Running(), c.running)
+            << c.folder.toStdString();
         if (c.running) {
             EXPECT_EQ(window->DirectoryWatch->Directory, importFolder);
         }
@@ -328,8 +346,9 @@ TEST_F(ClientMainCalls, TheWatchedFileBecomesACallAfterItsWaitAndOtherNamesAreOn
 
     test::WriteFileBytes(importFolder + QStringLiteral("/other.gdt"), "8000");
     ASSERT_TRUE(test::WaitUntil([&] {
-        return reportCount(ptInfoDetail, QStringLiteral("DirectoryWatchOnNotify... Add Datei [other.gdt] entspricht "
-                                                        "nicht [CALL.GDT]")) == 1;
+        return reportCount(ptInfoDetail,
+                           QStringLiteral("DirectoryWatchOnNotify... Add Datei [other.gdt] entspricht "
+                                          "nicht [CALL.GDT]")) == 1;
     }));
     EXPECT_FALSE(window->TimerDirectoryWatch->Enabled());
 
@@ -350,8 +369,9 @@ TEST_F(ClientMainCalls, TheWatchedFileBecomesACallAfterItsWaitAndOtherNamesAreOn
         QString reported;
     } notes[] = {
         {waRemoved, "call.gdt", QString()},
-        {TWatchAction(7), "other.gdt", QStringLiteral("DirectoryWatchOnNotify... unknown Datei [other.gdt] entspricht "
-                                                      "nicht [CALL.GDT]")},
+        {TWatchAction(7), "other.gdt",
+         QStringLiteral("DirectoryWatchOnNotify... unknown Datei [other.gdt] entspricht "
+                        "nicht [CALL.GDT]")},
     };
     for (const auto& n : notes) {
         window->DirectoryWatchOnNotify(window->DirectoryWatch, n.action, QLatin1String(n.name));
@@ -423,8 +443,9 @@ TEST_F(ClientMainCalls, TheWatchedFileOfASubFolderIsCopiedUpWithItsDateAndImport
     // The copy, its removal and a later change elsewhere: no second call.
     test::WriteFileBytes(importFolder + QStringLiteral("/other.gdt"), "8000");
     ASSERT_TRUE(test::WaitUntil([&] {
-        return reportCount(ptInfoDetail, QStringLiteral("DirectoryWatchOnNotify... Add Datei [other.gdt] entspricht "
-                                                        "nicht [CALL.GDT]")) == 1;
+        return reportCount(ptInfoDetail,
+                           QStringLiteral("DirectoryWatchOnNotify... Add Datei [other.gdt] entspricht "
+                                          "nicht [CALL.GDT]")) == 1;
     }));
     EXPECT_FALSE(window->TimerDirectoryWatch->Enabled());
     EXPECT_EQ(imported.size(), 1);
@@ -439,9 +460,9 @@ TEST_F(ClientMainCalls, ACopyThatFailsIsReportedAndTheCallStillRuns) {
     // The notified file is gone before its wait ended.
     window->DirectoryWatchOnNotify(window->DirectoryWatch, waAdded, QStringLiteral("sub/call.gdt"));
     window->TimerDirectoryWatchTimer(window->TimerDirectoryWatch);
-    EXPECT_EQ(reportCount(ptInfoDetail, QStringLiteral("DirectoryWatchOnNotify... kann Datei ") + importFolder +
-                                            QStringLiteral("/sub/call.gdt nicht nach ") + importFolder +
-                                            QStringLiteral("/call.gdt kopieren!")),
+    EXPECT_EQ(reportCount(ptInfoDetail, QStringLiteral("DirectoryWatchOnNotify... kann Datei ") +
+                                            importFolder + QStringLiteral("/sub/call.gdt nicht nach ") +
+                                            importFolder + QStringLiteral("/call.gdt kopieren!")),
               1);
     EXPECT_EQ(imported, QStringList{QStringLiteral("DirectoryWatch|call.gdt")});
     EXPECT_TRUE(window->DirectoryWatch->Running());
