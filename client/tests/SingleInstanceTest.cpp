@@ -132,8 +132,10 @@ TEST_F(TwoClients, EachHandedOverCallReachesTheImportSplitAndANameOutsideTheImpo
         {QStringLiteral("x.gdt"), QStringLiteral("import:|x.gdt")},
         {QStringLiteral("Befundversand;x.gdt"), QStringLiteral("import:Befundversand|x.gdt")},
         {QStringLiteral("A;b.gdt;c"), QStringLiteral("import:A|b.gdt")},
-        {QStringLiteral("../x.gdt"), QStringLiteral("report:WMCopyData... GDT-Importdatei ../x.gdt ist ungültig!")},
-        {outside, QStringLiteral("report:WMCopyData... GDT-Importdatei ") + outside + QStringLiteral(" ist ungültig!")},
+        {QStringLiteral("../x.gdt"),
+         QStringLiteral("report:WMCopyData... GDT-Importdatei ../x.gdt ist ungültig!")},
+        {outside, QStringLiteral("report:WMCopyData... GDT-Importdatei ") + outside +
+                      QStringLiteral(" ist ungültig!")},
     };
     for (const auto& c : calls) {
         QProcess& b = start({c.call});

@@ -145,8 +145,9 @@ TEST_F(StartCallImport, AStartWithACallAnswersThePatientsNewFinding) {
 TEST_F(StartCallImport, AStartWhoseFindingsWereHandedOverBeforeShowsThemInThePreview) {
     // The finding went to the practice system with an earlier call.
     const QString database = databaseFile;
-    ASSERT_TRUE(test::Sqlite3Rows(database, QStringLiteral("update Karte set ImportToAIS = 1, Neueintrag = 0; "
-                                                           "select changes()")) == QStringList{"1"});
+    ASSERT_TRUE(
+        test::Sqlite3Rows(database, QStringLiteral("update Karte set ImportToAIS = 1, Neueintrag = 0; "
+                                                   "select changes()")) == QStringList{"1"});
     TOptions options;
     ASSERT_TRUE(options.LoadFromFile(path("KorvantaClient/Database/Options.Bin")));
     options.SetShowDocumentListAfterDBLClick(true);

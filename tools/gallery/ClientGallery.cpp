@@ -34,8 +34,8 @@
 #include "TransferParticipant.h"
 #include "TransferPatient.h"
 #include "UpdateInfo.h"
-#include "VorschauDokument.h"
 #include "ValidationManager.h"
+#include "VorschauDokument.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
 #include "runtime/ApplicationUtils.h"
@@ -333,10 +333,11 @@ std::unique_ptr<QWidget> galleryFindingsPreview() {
         int DBInc;
         double Date;
         const char *Text, *FileName, *FormID;
-    } entries[] = {{17, EncodeDate(2024, 3, 6) + (11 * 60 + 40) / 1440.0, "Überweisung Kardiologie", "\\F-17.mfm",
-                    "4F1D2C3B5A6E47809A1B2C3D4E5F6071"},
-                   {21, EncodeDate(2024, 3, 5) + (9 * 60 + 12) / 1440.0, "Laborbefund", "Labor_0305.pdf", ""},
-                   {23, EncodeDate(2024, 3, 8) + (15 * 60 + 3) / 1440.0, "Röntgenbild Thorax", "Thorax.jpg", ""}};
+    } entries[] = {
+        {17, EncodeDate(2024, 3, 6) + (11 * 60 + 40) / 1440.0, "Überweisung Kardiologie", "\\F-17.mfm",
+         "4F1D2C3B5A6E47809A1B2C3D4E5F6071"},
+        {21, EncodeDate(2024, 3, 5) + (9 * 60 + 12) / 1440.0, "Laborbefund", "Labor_0305.pdf", ""},
+        {23, EncodeDate(2024, 3, 8) + (15 * 60 + 3) / 1440.0, "Röntgenbild Thorax", "Thorax.jpg", ""}};
     VorschauDokumente().Clear();
     for (const auto& e : entries) {
         TVorschauDokument* entry = VorschauDokumente().Add();
