@@ -97,6 +97,22 @@ protected:
         return int(std::count_if(reports.Reports().begin(), reports.Reports().end(),
                                  [&](const auto& r) { return r.Type == Type && r.Text == Text; }));
     }
+    // The import folder watched for Name, its sub-folders too when asked.
+    void watch(const char* Name, bool SubTree) {
+        LocalOptions().SetWatchImportFolder(true);
+        LocalOptions().SetWatchSubTree(SubTree);
+        LocalOptions().SetWatchFilename(AnsiString(Name));
+        window->CheckFolderMonitoring();
+        ASSERT_TRUE(window->DirectoryWatch && window->DirectoryWatch->Running());
+    }
+    // Writes "other.gdt" into the watched folder; true once the watch reported it as not matching.
+    bool otherFileReported() {
+        test::WriteFileBytes(importFolder + QStringLiteral("/other.gdt"), "8000");
+        const QString text =
+            QStringLiteral("DirectoryWatchOnNotify... Add Datei [other.gdt] entspricht nicht [") +
+            LocalOptions().WatchFilename().toQString() + u']';
+        return test::WaitUntil([&] { return reportCount(ptInfoDetail, text) == 1; });
+    }
     const TPatientNodeRecord* focusedPatient() const {
         const PVirtualNode node = window->TvPatienten->FocusedNode();
         return node ? window->TvPatienten->GetNodeData<TPatientNodeRecord>(node) : nullptr;
@@ -339,17 +355,9 @@ TEST_F(ClientMainCalls, TheFolderWatchStartsByTheOptionsAndReportsWhatItDoes) {
 
 TEST_F(ClientMainCalls, TheWatchedFileBecomesACallAfterItsWaitAndOtherNamesAreOnlyReported) {
     startRecording();
-    LocalOptions().SetWatchImportFolder(true);
-    LocalOptions().SetWatchFilename(AnsiString("CALL.GDT"));
-    window->CheckFolderMonitoring();
-    ASSERT_TRUE(window->DirectoryWatch->Running());
+    watch("CALL.GDT", false);
 
-    test::WriteFileBytes(importFolder + QStringLiteral("/other.gdt"), "8000");
-    ASSERT_TRUE(test::WaitUntil([&] {
-        return reportCount(ptInfoDetail,
-                           QStringLiteral("DirectoryWatchOnNotify... Add Datei [other.gdt] entspricht "
-                                          "nicht [CALL.GDT]")) == 1;
-    }));
+    ASSERT_TRUE(otherFileReported());
     EXPECT_FALSE(window->TimerDirectoryWatch->Enabled());
 
     test::WriteFileBytes(importFolder + QStringLiteral("/call.gdt"), "8000");
@@ -396,10 +404,7 @@ TEST_F(ClientMainCalls, TheWatchedFileBecomesACallAfterItsWaitAndOtherNamesAreOn
 
 TEST_F(ClientMainCalls, NotificationsOfOneFileMakeOneCallAndCallsRunOneAtATimeInOrder) {
     startRecording();
-    LocalOptions().SetWatchImportFolder(true);
-    LocalOptions().SetWatchSubTree(true);
-    LocalOptions().SetWatchFilename(AnsiString("call.gdt"));
-    window->CheckFolderMonitoring();
+    watch("call.gdt", true);
     TfrmKorvantaClientMain& w = *window;
     w.DirectoryWatchOnNotify(w.DirectoryWatch, waAdded, QStringLiteral("call.gdt"));
     w.DirectoryWatchOnNotify(w.DirectoryWatch, waModified, QStringLiteral("call.gdt"));
@@ -423,11 +428,8 @@ TEST_F(ClientMainCalls, TheWatchedFileOfASubFolderIsCopiedUpWithItsDateAndImport
         EXPECT_EQ(test::Ms(GetFileDateTime(copy)), test::Ms(written));
         QFile::remove(copy);
     });
-    LocalOptions().SetWatchImportFolder(true);
-    LocalOptions().SetWatchSubTree(true);
-    LocalOptions().SetWatchFilename(AnsiString("CALL.GDT"));
     ASSERT_TRUE(QDir().mkpath(importFolder + QStringLiteral("/sub")));
-    window->CheckFolderMonitoring();
+    watch("CALL.GDT", true);
 
     // Written elsewhere with an older date and moved in at once, as a practice system may do.
     const QString staged = program + QStringLiteral("/call.gdt");
@@ -441,22 +443,14 @@ TEST_F(ClientMainCalls, TheWatchedFileOfASubFolderIsCopiedUpWithItsDateAndImport
     EXPECT_TRUE(window->DirectoryWatch->Running());
 
     // The copy, its removal and a later change elsewhere: no second call.
-    test::WriteFileBytes(importFolder + QStringLiteral("/other.gdt"), "8000");
-    ASSERT_TRUE(test::WaitUntil([&] {
-        return reportCount(ptInfoDetail,
-                           QStringLiteral("DirectoryWatchOnNotify... Add Datei [other.gdt] entspricht "
-                                          "nicht [CALL.GDT]")) == 1;
-    }));
+    ASSERT_TRUE(otherFileReported());
     EXPECT_FALSE(window->TimerDirectoryWatch->Enabled());
     EXPECT_EQ(imported.size(), 1);
 }
 
 TEST_F(ClientMainCalls, ACopyThatFailsIsReportedAndTheCallStillRuns) {
     startRecording();
-    LocalOptions().SetWatchImportFolder(true);
-    LocalOptions().SetWatchSubTree(true);
-    LocalOptions().SetWatchFilename(AnsiString("call.gdt"));
-    window->CheckFolderMonitoring();
+    watch("call.gdt", true);
     // The notified file is gone before its wait ended.
     window->DirectoryWatchOnNotify(window->DirectoryWatch, waAdded, QStringLiteral("sub/call.gdt"));
     window->TimerDirectoryWatchTimer(window->TimerDirectoryWatch);
