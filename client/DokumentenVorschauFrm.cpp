@@ -48,13 +48,8 @@ constexpr TColumnIndex VorschauColumnDateiname = 3;
 TfrmDokumentenVorschau::TfrmDokumentenVorschau(ComponentCore* AOwner)
     : TfrmEditFrame(AOwner, QStringLiteral("frmDokumentenVorschau"), QSize(740, 400)) {
     SetText(QStringLiteral("Befunde"));
-    PopupTakesAndCancels = false;
     // Nothing to take or cancel: the window opens and deletes.
-    for (TActionEx* action : {actCancel, actTake}) {
-        action->SetVisible(false);
-        action->SetTmpEnabled(false);
-        action->SetEnabled(false);
-    }
+    WithoutTakeAndCancel();
     actOpenDocument = ActionManager().CreateAction(
         this, ActionList1, QStringLiteral("Öffnen"), QStringLiteral("Befund öffnen"),
         TextToShortCut(u"Strg+O"), ImageListTable16x16().IndexOf(QStringLiteral("Document_View.png")),
