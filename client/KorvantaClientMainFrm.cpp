@@ -9,6 +9,7 @@
 #include "DBEngine.h"
 #include "Diagnose.h"
 #include "DialogManager.h"
+#include "DokumentenVorschauFrm.h"
 #include "EditChipCardFrm.h"
 #include "EditMandantFrm.h"
 #include "EditPatientFrm.h"
@@ -152,7 +153,9 @@ TfrmKorvantaClientMain::~TfrmKorvantaClientMain() {
     ProtocolManager().SetMainFormReceiver(nullptr);
     if (KorvantaFormHelper().Windows == this)
         KorvantaFormHelper().Windows = nullptr;
-    // The globals outlive the window: nothing may call into it afterwards.
+    // The globals outlive the window: nothing may call into it afterwards, and the forms panel's
+    // controls, which live in it, go first.
+    UserFormsControlPanel().UpdatePanel(false);
     KorvantaInterface().OnDoRestart = nullptr;
     KorvantaInterface().OnDownloadForeignUpdate = nullptr;
     KorvantaInterface().OnDownloadFromNetServer = nullptr;
@@ -399,16 +402,6 @@ QList<TVirtualStringTree*> TfrmKorvantaClientMain::trees() const {
         TvVersendeteDokumente, TvProtocol};
 }
 
-void TfrmKorvantaClientMain::HandOver(const QString& Call) {
-    StartHandler().TakeCall(Call);
-    if (OnHandOver)
-        OnHandOver(Call);
-    if (isVisible()) {
-        raise();
-        activateWindow();
-    }
-}
-
 // ---- Creation ----
 
 void TfrmKorvantaClientMain::wireLibraries() {
@@ -455,6 +448,8 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     SystemClas().OnGetCryptKey = [this](QObject* Sender, AnsiString& Key, TCryptMethode& CryptMethode,
                                         bool& Cancel) { OnGetCryptKey(Sender, Key, CryptMethode, Cancel); };
     SystemClas().LoadFromFile(KorvantaClientManager().GetSystemBinFile());
+    // 7. A drop anywhere on the window reaches it: its children pass drops they do not take on.
+    OnFilesDropped = [this](QObject*, const QStringList& Files, QPoint) { WMAcceptFiles(Files); };
     // 8.
     clientMainTrace(QStringLiteral("Schriftarten werden geladen..."));
     LoadApplicationFonts(ApplicationFontsFileName());
@@ -536,9 +531,13 @@ void TfrmKorvantaClientMain::handleStartparameter() {
         clientMainTrace(QStringLiteral("Startparameter ist leer..."));
         return;
     }
-    // Traces, splits and imports the call; its failures never stop the start. The findings preview
-    // it may ask for comes with the preview window.
-    ImportStartCall();
+    // Traces, splits and imports the call; its failures, and the preview's, never stop the start.
+    if (ImportStartCall()) {
+        try {
+            ShowDokumentenVorschau(this);
+        } catch (const std::exception&) {
+        }
+    }
     if (Logger().Active())
         Logger().SaveToFile();
     if (!handler.ShowKorvantaFormOverAIS_DBLCLCK() &&
@@ -703,7 +702,7 @@ void TfrmKorvantaClientMain::TimerIniApplicationTimer(QObject*) {
                                              PanelClients->Height() - TvImportierteDokumente->y() - 16);
         UpdateView(true);
         SetActions();
-        if (LocalOptions().HiddenViewAfterRun())
+        if (!showCallPick() && LocalOptions().HiddenViewAfterRun())
             Hide();
     } catch (const std::exception& e) {
         ProtocolManager().SendToMainThread(ptException,
@@ -714,6 +713,7 @@ void TfrmKorvantaClientMain::TimerIniApplicationTimer(QObject*) {
     ApplicationManager().ExcludeApplicationState(asLoading);
     if (ExtendedBar)
         ExtendedBar->FloatExtendedBar();
+    CheckFolderMonitoring();
     Logger().LeaveMethode(trace);
 }
 
@@ -908,11 +908,11 @@ int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
         // The editor options reach the program centre's code editors.
         host.SetScriptEditorSource(&userforms::TSynEditView::OpenEditors);
         SetScriptHost(std::move(scriptHost));
-        window.OnHandOver = Hooks.OnHandOver;
+        window.ImportGDTCall = Hooks.ImportGDTCall;
         window.Show();
         for (const int size : {16, 32, 48, 64, 128})
             host.SetApplicationImageList(size, ApplicationImageList(size));
-        startUp.SetHandOverHandler([&window](const QString& call) { window.HandOver(call); });
+        startUp.SetHandOverHandler([&window](const QString& call) { window.WMCopyData(call); });
         if (Hooks.WhenReady)
             Hooks.WhenReady(window);
         result = App.exec();
