@@ -1,0 +1,33 @@
+#pragma once
+
+// What the add-on contract's two windows (TfrmAddOn, TfrmExportQuartal) share: the colour of their
+// panels and labels and the quarter pick list. Not for use outside practice/.
+
+#include "core/Color.h"
+
+#include <QString>
+
+namespace korvanta {
+
+class TLabel;
+class TQuartal;
+class TTvComboEdit;
+
+// Red 2, green 111, blue 190.
+inline constexpr TColor AddOnPanelColor = 12480258;
+inline constexpr TColor AddOnGrey = 0x00808080;
+inline constexpr TColor AddOnRed = 0x000000FF;
+
+// "4-2021": the quarter digit, a hyphen and the four-digit year.
+QString AddOnQuartalCaption(double Datum);
+// The first day of the quarter a six-character text ("4-2021") names; 0 for any other text.
+double AddOnQuartalOfText(const QString& Text);
+// The program's drop-down picture as button, a fixed width, rows of 24, no wheel, no typing.
+void SetUpAddOnQuartalCombo(TTvComboEdit& Combo);
+// An item for the quarter item: its caption and the item as object; "Mail.png" and the hint
+// "Versendet am " with the date once it was sent, else "Nothing.png" without a hint. Its index.
+int AddAddOnQuartalItem(TTvComboEdit& Combo, TQuartal& Quartal);
+// White Calibri, 16 pixels high, on the panel's colour.
+void SetAddOnLabelFont(TLabel& Label);
+
+} // namespace korvanta
