@@ -180,12 +180,12 @@ void TfrmAddOn::createControls() {
     LabelDiagnosen =
         addOnLabel(*this, "LabelDiagnosen", PanelDiagnosen, AddOnTreeLeft, 8, QStringLiteral("Diagnosen:"));
     TvDiagnosen = createTree(QStringLiteral("TvDiagnosen"), PanelDiagnosen);
-    AddTvColumn(TvDiagnosen, QStringLiteral("Code"), 70, vcl::TAlignment::taLeftJustify, 0);
+    AddTvColumn(TvDiagnosen, QStringLiteral("Code"), 80, vcl::TAlignment::taLeftJustify, 0);
     AddTvColumn(TvDiagnosen, QStringLiteral("S"), 30, vcl::TAlignment::taCenter, 0)
         ->SetHint(QStringLiteral("Sicherheit"));
-    AddTvColumn(TvDiagnosen, QStringLiteral("L"), 50, vcl::TAlignment::taLeftJustify, 0)
+    AddTvColumn(TvDiagnosen, QStringLiteral("L"), 60, vcl::TAlignment::taLeftJustify, 0)
         ->SetHint(QStringLiteral("Seitenlokalisation"));
-    AddTvColumn(TvDiagnosen, QStringLiteral("DD"), 50, vcl::TAlignment::taCenter, 0)
+    AddTvColumn(TvDiagnosen, QStringLiteral("DD"), 40, vcl::TAlignment::taCenter, 0)
         ->SetHint(QStringLiteral("Dauerdiagnose"));
 
     Splitter1 = new TSplitter(this);
@@ -201,6 +201,9 @@ void TfrmAddOn::createControls() {
     TvZiffern = createTree(QStringLiteral("TvZiffern"), PanelZiffern);
     for (const auto& [caption, width] : {std::pair{"Ziffer", 100}, {"Datum", 100}, {"Arzt", 200}})
         AddTvColumn(TvZiffern, QLatin1String(caption), width, vcl::TAlignment::taLeftJustify, 0);
+    // The doctor takes the rest of the tree's width.
+    TvZiffern->Header()->SetAutoSizeIndex(2);
+    TvZiffern->Header()->SetOptions(TvZiffern->Header()->Options() | vt::TVTHeaderOption::hoAutoResize);
 
     // A click on a panel takes the focus from the trees and edits.
     for (TPanel* panel : {PanelPatient, PanelQuartale, PanelDiagnosen, PanelZiffern}) {
@@ -221,6 +224,7 @@ TVirtualStringTree* TfrmAddOn::createTree(const QString& Name, TPanel* Parent) {
     tv->SetSelectionOptions(tv->SelectionOptions() | TVTSelectionOption::toMultiSelect);
     tv->SetMiscOptions(tv->MiscOptions() | TVTMiscOption::toEditable);
     tv->SetImages(ImageList16x16());
+    KeepCommonTreePalette(*tv);
     return tv;
 }
 
@@ -298,7 +302,8 @@ void TfrmAddOn::FirstShown() {
             SetHeight(648);
         }
         registry.LoadVirtualStringTreeEx(TvQuartale, ColumnWidths(TvQuartale));
-        registry.LoadVirtualStringTreeEx(TvDiagnosen, {50, 50, 50, 50});
+        // Wide enough for a code with its picture and a side's word.
+        registry.LoadVirtualStringTreeEx(TvDiagnosen, {80, 30, 60, 40});
         registry.LoadVirtualStringTreeEx(TvZiffern, {120, 320, 200});
         PanelDiagnosen->SetHeight(registry.ReadInteger(QStringLiteral("PanelDiagnosen.Height"), 200));
         if (!stored) {

@@ -8,6 +8,9 @@
 #include "text/DateUtils.h"
 #include "widgets/Label.h"
 
+#include <QApplication>
+#include <QPalette>
+
 namespace korvanta {
 
 QString AddOnQuartalCaption(double Datum) {
@@ -32,6 +35,13 @@ int AddAddOnQuartalItem(TTvComboEdit& Combo, TQuartal& Quartal) {
                   versendet ? QStringLiteral("Versendet am ") + DateToStr(Quartal.Versendet()) : QString(),
                   versendet ? ImageIndexMail : ImageIndexNothing, &Quartal, true, QString());
     return int(Combo.Items().size()) - 1;
+}
+
+void KeepCommonTreePalette(QWidget& Tree) {
+    QPalette palette = Tree.palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Button})
+        palette.setColor(role, QApplication::palette().color(role));
+    Tree.setPalette(palette);
 }
 
 void SetAddOnLabelFont(TLabel& Label) {

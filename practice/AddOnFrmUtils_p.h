@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace korvanta {
 
 class TLabel;
@@ -29,5 +31,8 @@ void SetUpAddOnQuartalCombo(TTvComboEdit& Combo);
 int AddAddOnQuartalItem(TTvComboEdit& Combo, TQuartal& Quartal);
 // White Calibri, 16 pixels high, on the panel's colour.
 void SetAddOnLabelFont(TLabel& Label);
+// The panels' colour reaches their children through Qt's palette: a tree on a panel keeps the
+// common look of its header and scroll bars.
+void KeepCommonTreePalette(QWidget& Tree);
 
 } // namespace korvanta

@@ -140,8 +140,12 @@ void TfrmExportQuartal::createTv() {
     Tv->SetMiscOptions(Tv->MiscOptions() | TVTMiscOption::toCheckSupport);
     for (const auto& [caption, width, alignment] :
          {std::tuple{"Name", 200, vcl::TAlignment::taLeftJustify}, {"Pat.-Nr.", 100, vcl::TAlignment::taLeftJustify},
-          {"Diagnosen", 60, vcl::TAlignment::taRightJustify}, {"Ziffern", 60, vcl::TAlignment::taRightJustify}})
+          {"Diagnosen", 80, vcl::TAlignment::taRightJustify}, {"Ziffern", 80, vcl::TAlignment::taRightJustify}})
         AddTvColumn(Tv, QLatin1String(caption), width, alignment, 0);
+    // The name takes the rest of the tree's width.
+    Tv->Header()->SetAutoSizeIndex(0);
+    Tv->Header()->SetOptions(Tv->Header()->Options() | TVTHeaderOption::hoAutoResize);
+    KeepCommonTreePalette(*Tv);
     TVGlobalEventHandler().SetDefaultEvents(
         Tv, [this] { SetActions(); }, nullptr, true, false, true, true, true, true, true, true, true, true, true,
         true, true, nullptr);
@@ -218,7 +222,8 @@ void TfrmExportQuartal::createTv() {
 void TfrmExportQuartal::FirstShown() {
     try {
         TFileRegistry registry(this, true, true);
-        registry.LoadVirtualStringTreeEx(Tv, {200, 100, 60, 60});
+        // The counts wide enough for their captions.
+        registry.LoadVirtualStringTreeEx(Tv, {200, 100, 80, 80});
         if (!registry.WindowPosExist())
             SetTvFont(Tv, QStringLiteral("calibri"), 12, 25);
     } catch (const std::exception&) {
