@@ -60,7 +60,8 @@ TPanel* addOnPanel(TfrmAddOn& Form, const char* Name, ControlCore* Parent, vcl::
     return panel;
 }
 
-TLabel* addOnLabel(TfrmAddOn& Form, const char* Name, TPanel* Parent, int Left, int Top, const QString& Text) {
+TLabel* addOnLabel(TfrmAddOn& Form, const char* Name, TPanel* Parent, int Left, int Top,
+                   const QString& Text) {
     auto* label = new TLabel(&Form);
     label->SetName(QLatin1String(Name));
     label->SetParent(Parent);
@@ -79,8 +80,8 @@ AnsiString firstNumber(const AnsiString& Numbers) {
 } // namespace
 
 TfrmAddOn::TfrmAddOn(ComponentCore* AOwner)
-    : TForm(AOwner), ActiveAddOnPatient(std::make_unique<TPatient>()), ClipboardDiagnosen(new TDiagnosen(this)),
-      ClipboardZiffern(new TZiffern(this)) {
+    : TForm(AOwner), ActiveAddOnPatient(std::make_unique<TPatient>()),
+      ClipboardDiagnosen(new TDiagnosen(this)), ClipboardZiffern(new TZiffern(this)) {
     SetName(QStringLiteral("frmAddOn"));
     SetText(QStringLiteral("Add-on-Vertrag"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
@@ -128,7 +129,8 @@ void TfrmAddOn::createControls() {
     using vcl::TAlign;
     PanelPatient = addOnPanel(*this, "PanelPatient", this, TAlign::alTop);
     PanelPatient->SetHeight(65);
-    LabelPatient = addOnLabel(*this, "LabelPatient", PanelPatient, AddOnTreeLeft, 6, QStringLiteral("Patient:"));
+    LabelPatient =
+        addOnLabel(*this, "LabelPatient", PanelPatient, AddOnTreeLeft, 6, QStringLiteral("Patient:"));
     LabelActQuartal =
         addOnLabel(*this, "LabelActQuartal", PanelPatient, 440, 6, QStringLiteral("Bezugs-Quartal:"));
 
@@ -145,9 +147,7 @@ void TfrmAddOn::createControls() {
     TvSearchEditPatient->SetDefaultNodeHeight(24);
     TvSearchEditPatient->SetAutoWidth(false);
     TvSearchEditPatient->SetImageList(ImageList16x16());
-    TvSearchEditPatient->OnTab = [this](QObject*) {
-        TvQuartale->setFocus();
-    };
+    TvSearchEditPatient->OnTab = [this](QObject*) { TvQuartale->setFocus(); };
     TvSearchEditPatient->OnGetImageIndex = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
                                                   int& ImageIndex) {
         const TBinaryRow* row = TvSearchEditPatient->RowOfNode(Node);
@@ -166,7 +166,8 @@ void TfrmAddOn::createControls() {
 
     PanelQuartale = addOnPanel(*this, "PanelQuartale", this, TAlign::alLeft);
     PanelQuartale->SetWidth(201);
-    LabelQuartale = addOnLabel(*this, "LabelQuartale", PanelQuartale, AddOnTreeLeft, 8, QStringLiteral("Quartale:"));
+    LabelQuartale =
+        addOnLabel(*this, "LabelQuartale", PanelQuartale, AddOnTreeLeft, 8, QStringLiteral("Quartale:"));
     TvQuartale = createTree(QStringLiteral("TvQuartale"), PanelQuartale);
     AddTvColumn(TvQuartale, QStringLiteral("Quartal"), 150, vcl::TAlignment::taLeftJustify, 0);
     TvQuartale->Header()->SetAutoSizeIndex(0);
@@ -197,7 +198,8 @@ void TfrmAddOn::createControls() {
     Splitter1->SetColor(AddOnPanelColor);
 
     PanelZiffern = addOnPanel(*this, "PanelZiffern", PanelRechts, TAlign::alClient);
-    LabelZiffern = addOnLabel(*this, "LabelZiffern", PanelZiffern, AddOnTreeLeft, 8, QStringLiteral("Ziffern:"));
+    LabelZiffern =
+        addOnLabel(*this, "LabelZiffern", PanelZiffern, AddOnTreeLeft, 8, QStringLiteral("Ziffern:"));
     TvZiffern = createTree(QStringLiteral("TvZiffern"), PanelZiffern);
     for (const auto& [caption, width] : {std::pair{"Ziffer", 100}, {"Datum", 100}, {"Arzt", 200}})
         AddTvColumn(TvZiffern, QLatin1String(caption), width, vcl::TAlignment::taLeftJustify, 0);
@@ -261,8 +263,8 @@ void TfrmAddOn::createButtonBars() {
 void TfrmAddOn::createPickers() {
     PickCheckTv = new TPickCheckTv(this);
     PickCheckTv->SetAlignment(vcl::TAlignment::taCenter);
-    PickCheckTv->OnCanVisible = [this](TPickCheckTv*, TVirtualStringTree*, PVirtualNode Node, TColumnIndex Column,
-                                       TPickCheckCanVisibleAnswer& Answer) {
+    PickCheckTv->OnCanVisible = [this](TPickCheckTv*, TVirtualStringTree*, PVirtualNode Node,
+                                       TColumnIndex Column, TPickCheckCanVisibleAnswer& Answer) {
         const TDiagnose* diagnose = DiagnoseOf(Node);
         Answer.CanVisible = Column == 3 && diagnose;
         Answer.IsChecked = diagnose && diagnose->DauerDiagnose();
@@ -273,7 +275,9 @@ void TfrmAddOn::createPickers() {
     frmPickTvArzt->Initialisize(this, TvZiffern, ImageList16x16(), false, tpmNormal, 250, false, 1);
     frmPickTvArzt->SetPickAlignment(vcl::TAlignment::taLeftJustify);
     frmPickTvArzt->SetReturnOnlyHiddenValue(true);
-    const auto arztZelle = [this](PVirtualNode Node, TColumnIndex Column) { return Column == 2 && ZifferOf(Node); };
+    const auto arztZelle = [this](PVirtualNode Node, TColumnIndex Column) {
+        return Column == 2 && ZifferOf(Node);
+    };
     frmPickTvArzt->OnCanVisible = [arztZelle](TfrmPickTV*, TVirtualStringTree*, PVirtualNode Node,
                                               TColumnIndex Column, TPickTVCanVisibleAnswer& Answer) {
         Answer.CanVisible = Answer.CanEnabled = arztZelle(Node, Column);
@@ -330,7 +334,7 @@ void TfrmAddOn::resizeEvent(QResizeEvent* Event) {
 void TfrmAddOn::ResizeView() {
     const auto place = [](TVirtualStringTree* Tv, TPanel* Panel, int RightBorder, int BottomBorder) {
         Tv->setGeometry(AddOnTreeLeft, AddOnTreeTop, std::max(0, Panel->Width() - RightBorder),
-                      std::max(0, Panel->Height() - BottomBorder));
+                        std::max(0, Panel->Height() - BottomBorder));
     };
     place(TvQuartale, PanelQuartale, 17, 50);
     place(TvDiagnosen, PanelDiagnosen, 34, 34);
@@ -367,7 +371,8 @@ void TfrmAddOn::fillActQuartalCombo() {
         const double beginn = GetFirstDayOfQuartal(Datum);
         if (shown.contains(beginn))
             return;
-        combo.AddItem(AddOnQuartalCaption(beginn), QString(), QString(), ImageIndexNothing, nullptr, true, QString());
+        combo.AddItem(AddOnQuartalCaption(beginn), QString(), QString(), ImageIndexNothing, nullptr, true,
+                      QString());
         shown << beginn;
         // The reference quarter shows also while it has no quarter item yet.
         if (beginn == actQuartal && selected < 0)
@@ -492,7 +497,8 @@ void TfrmAddOn::UpdatePatientIcon() {
     const TBinaryGrid* grid = TvSearchEditPatient->BinaryGrid;
     if (index < 0 || !grid || index >= grid->BinaryRows()->Count() || !Netzbestandsliste)
         return;
-    grid->BinaryRows()->GetItem(index)->SetImageIndex(rosterImageIndex(ActiveAddOnPatient->eGK().toQString()));
+    grid->BinaryRows()->GetItem(index)->SetImageIndex(
+        rosterImageIndex(ActiveAddOnPatient->eGK().toQString()));
     TvSearchEditPatient->update();
 }
 

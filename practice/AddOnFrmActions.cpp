@@ -49,41 +49,45 @@ void TfrmAddOn::createActions() {
     ActionList1->SetName(QStringLiteral("ActionList1"));
     ActionList1->SetImages(ImageList16x16());
     TActionManager& manager = ActionManager();
-    const auto action = [&](const char* Name, const QString& Caption, const QString& Hint, QStringView ShortCut,
-                            int ImageIndex, std::function<void()> Execute) {
+    const auto action = [&](const char* Name, const QString& Caption, const QString& Hint,
+                            QStringView ShortCut, int ImageIndex, std::function<void()> Execute) {
         return manager.CreateAction(
             this, ActionList1, Caption, Hint, TextToShortCut(ShortCut), ImageIndex,
-            [Execute = std::move(Execute)](QObject*) { Execute(); }, nullptr, QLatin1String(Name), false, false);
+            [Execute = std::move(Execute)](QObject*) { Execute(); }, nullptr, QLatin1String(Name), false,
+            false);
     };
     actNew = manager.CreateNewAction(
         this, ActionList1, [this](QObject*) { actNewExecute(); }, {}, false, -1);
-    actNewQuartal = action("actNewQuartal", QStringLiteral("Neues Quartal"), QStringLiteral("Neues Quartal erstellen"),
-                           {}, ImageIndexBulletBallGreen, [this] { actNewQuartalExecute(); });
-    actNewDiagnose = action("actNewDiagnose", QStringLiteral("Neue Diagnose"),
-                            QStringLiteral("Neue Diagnose erstellen"), {}, ImageIndexBulletBallGreen,
-                            [this] { actNewDiagnoseExecute(); });
-    actNewZiffer = action("actNewZiffer", QStringLiteral("Neue Ziffer"), QStringLiteral("Neue Ziffer erstellen"), {},
-                          ImageIndexBulletBallGreen, [this] { actNewZifferExecute(); });
+    actNewQuartal =
+        action("actNewQuartal", QStringLiteral("Neues Quartal"), QStringLiteral("Neues Quartal erstellen"),
+               {}, ImageIndexBulletBallGreen, [this] { actNewQuartalExecute(); });
+    actNewDiagnose =
+        action("actNewDiagnose", QStringLiteral("Neue Diagnose"), QStringLiteral("Neue Diagnose erstellen"),
+               {}, ImageIndexBulletBallGreen, [this] { actNewDiagnoseExecute(); });
+    actNewZiffer =
+        action("actNewZiffer", QStringLiteral("Neue Ziffer"), QStringLiteral("Neue Ziffer erstellen"), {},
+               ImageIndexBulletBallGreen, [this] { actNewZifferExecute(); });
     actEdit = manager.CreateEditAction(
         this, ActionList1, [this](QObject*) { actEditExecute(); }, {}, false, -1);
     actDelete = manager.CreateDeleteAction(
         this, ActionList1, [this](QObject*) { actDeleteExecute(); }, {}, false, -1);
-    actDeleteQuartal = action("actDeleteQuartal", QStringLiteral("Quartal löschen"),
-                              QStringLiteral("Quartal löschen"), {}, ImageIndexBulletBallRed,
-                              [this] { actDeleteQuartalExecute(); });
-    actDeleteDiagnose = action("actDeleteDiagnose", QStringLiteral("Diagnose löschen"),
-                               QStringLiteral("Diagnose löschen"), {}, ImageIndexBulletBallRed,
-                               [this] { actDeleteDiagnoseExecute(); });
-    actDeleteZiffer = action("actDeleteZiffer", QStringLiteral("Ziffer löschen"), QStringLiteral("Ziffer löschen"),
-                             {}, ImageIndexBulletBallRed, [this] { actDeleteZifferExecute(); });
-    actDuplizieren = action("actDuplizieren", QStringLiteral("Duplizieren"), QStringLiteral("Quartal duplizieren"),
-                            {}, ImageIndexPaste, [this] { actDuplizierenExecute(); });
+    actDeleteQuartal =
+        action("actDeleteQuartal", QStringLiteral("Quartal löschen"), QStringLiteral("Quartal löschen"), {},
+               ImageIndexBulletBallRed, [this] { actDeleteQuartalExecute(); });
+    actDeleteDiagnose =
+        action("actDeleteDiagnose", QStringLiteral("Diagnose löschen"), QStringLiteral("Diagnose löschen"),
+               {}, ImageIndexBulletBallRed, [this] { actDeleteDiagnoseExecute(); });
+    actDeleteZiffer =
+        action("actDeleteZiffer", QStringLiteral("Ziffer löschen"), QStringLiteral("Ziffer löschen"), {},
+               ImageIndexBulletBallRed, [this] { actDeleteZifferExecute(); });
+    actDuplizieren =
+        action("actDuplizieren", QStringLiteral("Duplizieren"), QStringLiteral("Quartal duplizieren"), {},
+               ImageIndexPaste, [this] { actDuplizierenExecute(); });
     actCopy = manager.CreateCopyAction(this, ActionList1, [this](QObject*) { actCopyExecute(); });
     actPaste = manager.CreatePasteAction(this, ActionList1, [this](QObject*) { actPasteExecute(); });
-    actSelectPatientInPVS =
-        action("actSelectPatientInPVS", QStringLiteral("Patient in PVS aktivieren"),
-               QStringLiteral("Patient in PVS aktivieren"), u"Strg+Alt+P", ImageIndexPatient,
-               [this] { actSelectPatientInPVSExecute(); });
+    actSelectPatientInPVS = action("actSelectPatientInPVS", QStringLiteral("Patient in PVS aktivieren"),
+                                   QStringLiteral("Patient in PVS aktivieren"), u"Strg+Alt+P",
+                                   ImageIndexPatient, [this] { actSelectPatientInPVSExecute(); });
     actF5 = manager.CreateRefreshAction(this, ActionList1, [](QObject*) {});
     actClose = manager.CreateCloseAction(this, ActionList1, [this](QObject*) { actCloseExecute(); });
 }
@@ -91,8 +95,8 @@ void TfrmAddOn::createActions() {
 void TfrmAddOn::SetActions() {
     for (TActionEx* action : {actNew, actNewQuartal, actNewDiagnose, actNewZiffer})
         action->SetEnabled(true);
-    for (TActionEx* action :
-         {actEdit, actDelete, actDeleteQuartal, actDeleteDiagnose, actDeleteZiffer, actDuplizieren, actCopy, actPaste})
+    for (TActionEx* action : {actEdit, actDelete, actDeleteQuartal, actDeleteDiagnose, actDeleteZiffer,
+                              actDuplizieren, actCopy, actPaste})
         action->SetEnabled(false);
     TVirtualStringTree* tv = LastSelectedTv;
     if (tv && tv->FocusedNode()) {
@@ -170,9 +174,8 @@ void TfrmAddOn::deleteSelected(TVirtualStringTree* Tv, const std::function<void(
     const int count = Tv->SelectedCount();
     if (count == 0)
         return;
-    const QString frage =
-        CountWithNoun(count, Gw(LibraryLanguages(), 275), Gw(LibraryLanguages(), 276)) + u' ' +
-        Gw(LibraryLanguages(), 57);
+    const QString frage = CountWithNoun(count, Gw(LibraryLanguages(), 275), Gw(LibraryLanguages(), 276)) +
+                          u' ' + Gw(LibraryLanguages(), 57);
     // Only Yes deletes: closing the box deletes nothing.
     if (DialogManager().JaNeinBox(frage, vcl::TMsgDlgType::mtWarning) != mrYes)
         return;
@@ -254,7 +257,8 @@ void TfrmAddOn::actDuplizierenExecute() {
 void TfrmAddOn::actCopyExecute() {
     if (LastSelectedTv == TvDiagnosen) {
         ClipboardDiagnosen->Clear();
-        for (PVirtualNode node = TvDiagnosen->GetFirstSelected(); node; node = TvDiagnosen->GetNextSelected(node))
+        for (PVirtualNode node = TvDiagnosen->GetFirstSelected(); node;
+             node = TvDiagnosen->GetNextSelected(node))
             if (const TDiagnose* diagnose = DiagnoseOf(node))
                 AssignStreamableClass(diagnose, ClipboardDiagnosen->Add(), false);
     } else if (LastSelectedTv == TvZiffern) {

@@ -1,6 +1,7 @@
 // What the add-on contract window's three trees show, how they sort and what a cell edit stores.
 #include "AddOnFrm.h"
 
+#include "ActionUtils.h"
 #include "AddOnFrmUtils_p.h"
 #include "AddOnFrm_p.h"
 #include "BDTFrmUtils_p.h"
@@ -12,7 +13,6 @@
 #include "TVJobs.h"
 #include "TvColumnsMenu.h"
 #include "Ziffer.h"
-#include "ActionUtils.h"
 #include "core/Timer.h"
 #include "drawing/Canvas.h"
 #include "os/ShellManager.h"
@@ -168,15 +168,17 @@ void TfrmAddOn::wireTrees() {
     for (TVirtualStringTree* tv : {TvQuartale, TvDiagnosen, TvZiffern}) {
         const bool quartale = tv == TvQuartale;
         TVGlobalEventHandler().SetDefaultEvents(
-            tv, [this] { SetActions(); }, quartale ? TNotifyEvent([this](QObject*) { actEdit->Execute(); }) : nullptr,
-            true, false, true, !quartale, true, true, false, false, true, false, false, true, false, nullptr);
-        tv->OnGetText = [this, tv](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, vt::TVSTTextType,
+            tv, [this] { SetActions(); },
+            quartale ? TNotifyEvent([this](QObject*) { actEdit->Execute(); }) : nullptr, true, false, true,
+            !quartale, true, true, false, false, true, false, false, true, false, nullptr);
+        tv->OnGetText = [this, tv](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
+                                   vt::TVSTTextType,
                                    QString& CellText) { getText(tv, Node, Column, CellText); };
         tv->OnCompareNodes = [this, tv](TBaseVirtualTree*, PVirtualNode Node1, PVirtualNode Node2,
-                                        TColumnIndex Column, int& Result) {
-            Result = compare(tv, Node1, Node2, Column);
-        };
-        tv->OnPaintText = [this, tv](TBaseVirtualTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column,
+                                        TColumnIndex Column,
+                                        int& Result) { Result = compare(tv, Node1, Node2, Column); };
+        tv->OnPaintText = [this, tv](TBaseVirtualTree*, TCanvas& Canvas, PVirtualNode Node,
+                                     TColumnIndex Column,
                                      vt::TVSTTextType) { paintText(tv, Canvas, Node, Column); };
         tv->OnGetImageIndex = [this, tv](TBaseVirtualTree*, PVirtualNode Node, vt::TVTImageKind Kind,
                                          TColumnIndex Column, bool&, int& ImageIndex) {
@@ -185,16 +187,18 @@ void TfrmAddOn::wireTrees() {
                 (Kind != vt::TVTImageKind::ikNormal && Kind != vt::TVTImageKind::ikSelected))
                 return;
             if (tv == TvQuartale)
-                ImageIndex = node->Quartal && node->Quartal->Versendet() > 1 ? ImageIndexMail : ImageIndexWhite;
+                ImageIndex =
+                    node->Quartal && node->Quartal->Versendet() > 1 ? ImageIndexMail : ImageIndexWhite;
             else if (const TDiagnose* diagnose = qobject_cast<const TDiagnose*>(node->Item))
-                ImageIndex = diagnose->DiagnoseFehler() != DiagnoseFehlerNone ? ImageIndexStop : ImageIndexTickGreen;
+                ImageIndex =
+                    diagnose->DiagnoseFehler() != DiagnoseFehlerNone ? ImageIndexStop : ImageIndexTickGreen;
             else if (const TZiffer* ziffer = qobject_cast<const TZiffer*>(node->Item))
-                ImageIndex = ziffer->ZifferFehler() != ZifferFehlerNone ? ImageIndexStop : ImageIndexTickGreen;
+                ImageIndex =
+                    ziffer->ZifferFehler() != ZifferFehlerNone ? ImageIndexStop : ImageIndexTickGreen;
         };
         tv->OnGetHint = [this, tv](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
-                                   vt::TVTTooltipLineBreakStyle&, QString& HintText) {
-            getHint(tv, Node, Column, HintText);
-        };
+                                   vt::TVTTooltipLineBreakStyle&,
+                                   QString& HintText) { getHint(tv, Node, Column, HintText); };
         tv->OnNewText = [this, tv](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
                                    const QString& NewText) { newText(tv, Node, Column, NewText); };
         tv->OnEditing = [this, tv](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex, bool& Allowed) {
@@ -213,7 +217,9 @@ void TfrmAddOn::wireTrees() {
             LastSelectedTv = tv;
             SetActions();
         };
-        tv->OnKeyDown = [this, tv](QObject*, std::uint16_t& Key, vcl::TShiftState Shift) { keyDown(tv, Key, Shift); };
+        tv->OnKeyDown = [this, tv](QObject*, std::uint16_t& Key, vcl::TShiftState Shift) {
+            keyDown(tv, Key, Shift);
+        };
         tv->OnKeyPress = [this, tv](QObject*, QChar& Key) { keyPress(tv, Key); };
     }
     TvQuartale->OnFocusChanged = [this](TBaseVirtualTree*, PVirtualNode, TColumnIndex) {
@@ -223,7 +229,8 @@ void TfrmAddOn::wireTrees() {
     };
 }
 
-void TfrmAddOn::getText(TVirtualStringTree* Tv, PVirtualNode Node, TColumnIndex Column, QString& CellText) const {
+void TfrmAddOn::getText(TVirtualStringTree* Tv, PVirtualNode Node, TColumnIndex Column,
+                        QString& CellText) const {
     const TAddOnNode* node = Tv->GetNodeData<TAddOnNode>(Node);
     if (!node || !node->Item)
         return;
@@ -263,7 +270,8 @@ void TfrmAddOn::getText(TVirtualStringTree* Tv, PVirtualNode Node, TColumnIndex 
     }
 }
 
-int TfrmAddOn::compare(TVirtualStringTree* Tv, PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column) const {
+int TfrmAddOn::compare(TVirtualStringTree* Tv, PVirtualNode Node1, PVirtualNode Node2,
+                       TColumnIndex Column) const {
     const TAddOnNode* n1 = Tv->GetNodeData<TAddOnNode>(Node1);
     const TAddOnNode* n2 = Tv->GetNodeData<TAddOnNode>(Node2);
     if (!n1 || !n2)
@@ -301,7 +309,8 @@ int TfrmAddOn::compare(TVirtualStringTree* Tv, PVirtualNode Node1, PVirtualNode 
     }
 }
 
-void TfrmAddOn::paintText(TVirtualStringTree* Tv, TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column) const {
+void TfrmAddOn::paintText(TVirtualStringTree* Tv, TCanvas& Canvas, PVirtualNode Node,
+                          TColumnIndex Column) const {
     const TAddOnNode* node = Tv->GetNodeData<TAddOnNode>(Node);
     if (!node || !node->Item)
         return;
@@ -322,7 +331,8 @@ void TfrmAddOn::paintText(TVirtualStringTree* Tv, TCanvas& Canvas, PVirtualNode 
         Canvas.Font()->SetColor(AddOnRed);
 }
 
-void TfrmAddOn::getHint(TVirtualStringTree* Tv, PVirtualNode Node, TColumnIndex Column, QString& HintText) const {
+void TfrmAddOn::getHint(TVirtualStringTree* Tv, PVirtualNode Node, TColumnIndex Column,
+                        QString& HintText) const {
     const TAddOnNode* node = Tv->GetNodeData<TAddOnNode>(Node);
     if (!node || !node->Item)
         return;
@@ -339,7 +349,8 @@ void TfrmAddOn::getHint(TVirtualStringTree* Tv, PVirtualNode Node, TColumnIndex 
     }
 }
 
-void TfrmAddOn::newText(TVirtualStringTree* Tv, PVirtualNode Node, TColumnIndex Column, const QString& NewText) {
+void TfrmAddOn::newText(TVirtualStringTree* Tv, PVirtualNode Node, TColumnIndex Column,
+                        const QString& NewText) {
     const QString text = NewText.trimmed();
     if (Tv == TvDiagnosen) {
         TDiagnose* diagnose = DiagnoseOf(Node);

@@ -16,8 +16,8 @@
 #include "OptionsUtils.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
-#include "TvColumnsMenu.h"
 #include "TransferMail.h"
+#include "TvColumnsMenu.h"
 #include "TvComboEdit.h"
 #include "core/ActionList.h"
 #include "core/PopupMenu.h"
@@ -121,8 +121,8 @@ TfrmExportQuartal::TfrmExportQuartal(ComponentCore* AOwner) : TForm(AOwner) {
     layout->setContentsMargins(17, 0, 17, 10);
     layout->addWidget(Tv);
 
-    BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actVersenden, actClose}, MainPanel, nullptr,
-                                                              nullptr, false);
+    BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actVersenden, actClose}, MainPanel,
+                                                              nullptr, nullptr, false);
     MainPanel->SetAnchors(vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop | vcl::TAnchorKind::akRight |
                           vcl::TAnchorKind::akBottom);
     OnCloseQuery = [this](QObject*, bool& CanClose) { formCloseQuery(CanClose); };
@@ -138,17 +138,18 @@ void TfrmExportQuartal::createTv() {
     Tv->SetNodeDataType<TExportNode>();
     Tv->SetSelectionOptions(Tv->SelectionOptions() | TVTSelectionOption::toMultiSelect);
     Tv->SetMiscOptions(Tv->MiscOptions() | TVTMiscOption::toCheckSupport);
-    for (const auto& [caption, width, alignment] :
-         {std::tuple{"Name", 200, vcl::TAlignment::taLeftJustify}, {"Pat.-Nr.", 100, vcl::TAlignment::taLeftJustify},
-          {"Diagnosen", 80, vcl::TAlignment::taRightJustify}, {"Ziffern", 80, vcl::TAlignment::taRightJustify}})
+    for (const auto& [caption, width, alignment] : {std::tuple{"Name", 200, vcl::TAlignment::taLeftJustify},
+                                                    {"Pat.-Nr.", 100, vcl::TAlignment::taLeftJustify},
+                                                    {"Diagnosen", 80, vcl::TAlignment::taRightJustify},
+                                                    {"Ziffern", 80, vcl::TAlignment::taRightJustify}})
         AddTvColumn(Tv, QLatin1String(caption), width, alignment, 0);
     // The name takes the rest of the tree's width.
     Tv->Header()->SetAutoSizeIndex(0);
     Tv->Header()->SetOptions(Tv->Header()->Options() | TVTHeaderOption::hoAutoResize);
     KeepCommonTreePalette(*Tv);
     TVGlobalEventHandler().SetDefaultEvents(
-        Tv, [this] { SetActions(); }, nullptr, true, false, true, true, true, true, true, true, true, true, true,
-        true, true, nullptr);
+        Tv, [this] { SetActions(); }, nullptr, true, false, true, true, true, true, true, true, true, true,
+        true, true, true, nullptr);
     Tv->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, TVSTTextType,
                            QString& CellText) {
         const TPatient* patient = PatientOf(Node);
@@ -156,8 +157,8 @@ void TfrmExportQuartal::createTv() {
             return;
         switch (Column) {
         case 0:
-            CellText = patient->Nachname().toQString() + QStringLiteral(", ") + patient->Vorname().toQString() +
-                       u' ' + DateToStr(patient->Geburtsdatum());
+            CellText = patient->Nachname().toQString() + QStringLiteral(", ") +
+                       patient->Vorname().toQString() + u' ' + DateToStr(patient->Geburtsdatum());
             break;
         case 1:
             CellText = patient->PatNr().toQString();
@@ -170,16 +171,16 @@ void TfrmExportQuartal::createTv() {
             break;
         }
     };
-    Tv->OnGetHint = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, TVTTooltipLineBreakStyle&,
-                           QString& HintText) {
+    Tv->OnGetHint = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
+                           TVTTooltipLineBreakStyle&, QString& HintText) {
         const TPatient* patient = PatientOf(Node);
         if (!patient)
             return;
         HintText = Column == 0 ? patient->Nachname().toQString() : Tv->Text(Node, Column);
         HintText += SelectedRowsText(Tv);
     };
-    Tv->OnCompareNodes = [this](TBaseVirtualTree*, PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column,
-                                int& Result) {
+    Tv->OnCompareNodes = [this](TBaseVirtualTree*, PVirtualNode Node1, PVirtualNode Node2,
+                                TColumnIndex Column, int& Result) {
         const TPatient* p1 = PatientOf(Node1);
         const TPatient* p2 = PatientOf(Node2);
         if (!p1 || !p2)
@@ -199,11 +200,13 @@ void TfrmExportQuartal::createTv() {
             break;
         }
     };
-    Tv->OnPaintText = [this](TBaseVirtualTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex, TVSTTextType) {
+    Tv->OnPaintText = [this](TBaseVirtualTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex,
+                             TVSTTextType) {
         const TPatient* patient = PatientOf(Node);
         if (!patient)
             return;
-        if (patient->PatNr().isEmpty() || patient->Diagnosen()->Count() == 0 || patient->Ziffern()->Count() == 0)
+        if (patient->PatNr().isEmpty() || patient->Diagnosen()->Count() == 0 ||
+            patient->Ziffern()->Count() == 0)
             Canvas.Font()->SetColor(AddOnRed);
         else if (!patient->Checked)
             Canvas.Font()->SetColor(AddOnGrey);
@@ -281,7 +284,8 @@ void TfrmExportQuartal::tvChecked(PVirtualNode Node) {
             if (TPatient* other = PatientOf(node); other && node != Node) {
                 other->Checked = checked;
                 Tv->SetCheckStateSilent(node, vt::TCheckType::ctCheckBox,
-                                        checked ? vt::TCheckState::csCheckedNormal : vt::TCheckState::csUncheckedNormal);
+                                        checked ? vt::TCheckState::csCheckedNormal
+                                                : vt::TCheckState::csUncheckedNormal);
             }
     Tv->viewport()->update();
     UpdateCaption();
@@ -290,8 +294,8 @@ void TfrmExportQuartal::tvChecked(PVirtualNode Node) {
 
 void TfrmExportQuartal::UpdateCaption() {
     if (Quartal)
-        SetText(QStringLiteral("Quartal exportieren (") + QString::number(Quartal->Patienten()->CheckedCount()) +
-                u')');
+        SetText(QStringLiteral("Quartal exportieren (") +
+                QString::number(Quartal->Patienten()->CheckedCount()) + u')');
 }
 
 void TfrmExportQuartal::SetActions() {
@@ -322,8 +326,8 @@ QString TfrmExportQuartal::writeAttachment(const QString& BSNR, const AnsiString
     const QString folder = KorvantaClientManager().GetTempFolder();
     const QFileDevice::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     if (!CreateFolder(folder, true) || !QFile::setPermissions(folder, ownerOnly)) {
-        ProtocolManager().SendToMainThread(
-            ptError, QStringLiteral("Verzeichnis ") + folder + QStringLiteral(" kann nicht erstellt werden!"));
+        ProtocolManager().SendToMainThread(ptError, QStringLiteral("Verzeichnis ") + folder +
+                                                        QStringLiteral(" kann nicht erstellt werden!"));
         return QString();
     }
     const QString fileName = freeFileName(
@@ -343,8 +347,9 @@ QString TfrmExportQuartal::writeAttachment(const QString& BSNR, const AnsiString
     stream.open(QIODevice::ReadWrite);
     QString error;
     if (!kopie.SaveToStream(stream) || !WriteFileAtomic(fileName, stream.data(), true, &error)) {
-        ProtocolManager().SendToMainThread(ptError, QStringLiteral("TfrmExportQuartal.actVersendenExecute... ") +
-                                                        fileName + QStringLiteral(": ") + error);
+        ProtocolManager().SendToMainThread(ptError,
+                                           QStringLiteral("TfrmExportQuartal.actVersendenExecute... ") +
+                                               fileName + QStringLiteral(": ") + error);
         return QString();
     }
     return fileName;
@@ -368,10 +373,11 @@ void TfrmExportQuartal::actVersendenExecute() {
     mail.SetSenderID(korvantaID);
     mail.SetSenderDisplayString(AnsiString(derudi));
     mail.SetDocumentState(AnsiString("sending"));
-    mail.SetSubject(AnsiString(QStringLiteral("Quartalsabrechnung ") + quartal + QStringLiteral(" (") + bsnr + u'~' +
-                               derudi + u')'));
-    mail.SetBody(AnsiString(QStringLiteral("Quartalsabrechnung: ") + quartal + QStringLiteral("\r\nDerudi: ") +
-                            derudi + QStringLiteral("\r\nBSNR: ") + bsnr + QStringLiteral("\r\nPatienten: ") +
+    mail.SetSubject(AnsiString(QStringLiteral("Quartalsabrechnung ") + quartal + QStringLiteral(" (") + bsnr +
+                               u'~' + derudi + u')'));
+    mail.SetBody(AnsiString(QStringLiteral("Quartalsabrechnung: ") + quartal +
+                            QStringLiteral("\r\nDerudi: ") + derudi + QStringLiteral("\r\nBSNR: ") + bsnr +
+                            QStringLiteral("\r\nPatienten: ") +
                             QString::number(Quartal->Patienten()->CheckedCount())));
     mail.SetBinaryType(KorvantaBinaryTypeAscii);
 
@@ -388,7 +394,8 @@ void TfrmExportQuartal::actVersendenExecute() {
     attachment.SetFileSize(int(QFileInfo(fileName).size()));
     attachment.SetData(File2Str(fileName));
 
-    if (MyEventHandler().GetKorvantaReceiver(this, nullptr, nullptr, &mail, Options().DatenannahmestelleKorvantaID()) &&
+    if (MyEventHandler().GetKorvantaReceiver(this, nullptr, nullptr, &mail,
+                                             Options().DatenannahmestelleKorvantaID()) &&
         KorvantaXMLManager().CreateXMLMail(&mail) && KorvantaInterface().SendMail(this, &mail)) {
         Quartal->SetVersendet(exportNow());
         ShellManager().ShowMessage(QStringLiteral("Die Daten wurden für den Versand bereitgestellt."));

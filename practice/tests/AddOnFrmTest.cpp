@@ -125,7 +125,8 @@ TEST_F(AddOnFrmTest, APickedPatientShowsItsQuartersWithTheReferenceQuarterFocuse
     const TPatient* berger = entry(D(2021, 10, 1), "P100");
     EXPECT_EQ(berger->Diagnosen()->Items(1)->DiagnoseFehler(), DiagnoseFehlerUnbekannteDiagnose);
     EXPECT_EQ(berger->Ziffern()->Items(1)->ZifferFehler(), ZifferFehlerFalschesQuartal);
-    EXPECT_EQ(form.TvZiffern->HintText(NodeOfIndex(form.TvZiffern, 1), 1), QStringLiteral("Falsches Quartal"));
+    EXPECT_EQ(form.TvZiffern->HintText(NodeOfIndex(form.TvZiffern, 1), 1),
+              QStringLiteral("Falsches Quartal"));
     EXPECT_EQ(form.ActiveAddOnPatient->eGK(), AnsiString("A111111111"));
 
     // Another quarter's row shows that quarter's lists; its fee number counts against it.
@@ -257,13 +258,25 @@ TEST_F(AddOnFrmTest, FeeNumberCellsAreCheckedAgainstTheFocusedQuarterAndABadDate
         QStringList messages;
     } cases[] = {
         {"a date without separators", 1, "1211", "[Tick]03000|12.11.2021|Anna Berger", ZifferFehlerNone, {}},
-        {"a date that is none", 1, "31.02.2021", "[Tick]03000|12.11.2021|Anna Berger", ZifferFehlerNone,
+        {"a date that is none",
+         1,
+         "31.02.2021",
+         "[Tick]03000|12.11.2021|Anna Berger",
+         ZifferFehlerNone,
          {"31.02.2021 ist falsch kodiert!", "Falsches Datum!"}},
-        {"a date of the quarter before", 1, "15.09.2021", "[stop]03000|15.09.2021!|Anna Berger",
-         ZifferFehlerFalschesQuartal, {}},
+        {"a date of the quarter before",
+         1,
+         "15.09.2021",
+         "[stop]03000|15.09.2021!|Anna Berger",
+         ZifferFehlerFalschesQuartal,
+         {}},
         {"back in the quarter", 1, "01.10.2021", "[Tick]03000|01.10.2021|Anna Berger", ZifferFehlerNone, {}},
-        {"a number not in the catalogue", 0, " 99999 ", "[stop]99999|01.10.2021|Anna Berger",
-         ZifferFehlerNichtImKatalog, {}},
+        {"a number not in the catalogue",
+         0,
+         " 99999 ",
+         "[stop]99999|01.10.2021|Anna Berger",
+         ZifferFehlerNichtImKatalog,
+         {}},
         {"a number in small letters", 0, "03230", "[Tick]03230|01.10.2021|Anna Berger", ZifferFehlerNone, {}},
         {"another doctor", 2, "999999901", "[Tick]03230|01.10.2021|", ZifferFehlerNone, {}},
     };
@@ -293,8 +306,7 @@ TEST_F(AddOnFrmTest, DuplicatingCarriesTheEntryIntoTheReferenceQuarterWithItsDia
         int entries; // the reference quarter's entries afterwards
         QStringList quartale;
     } cases[] = {
-        {"a quarter without items", D(2022, 4, 1), 1,
-         {"[Mail]3-2021~", "[White]4-2021~", ">[White]2-2022"}},
+        {"a quarter without items", D(2022, 4, 1), 1, {"[Mail]3-2021~", "[White]4-2021~", ">[White]2-2022"}},
         {"the number in other letters is there", D(2022, 1, 1), 1, {"[Mail]3-2021~", "[White]4-2021~"}},
         {"the patient's own quarter", D(2021, 10, 1), 2, {"[Mail]3-2021~", ">[White]4-2021"}},
     };
@@ -336,9 +348,9 @@ TEST_F(AddOnFrmTest, TwoCopiedFeeNumbersArePastedIntoAnotherQuarterOnItsFirstDay
     focusQuartal(form, 0);
     focusTree(form, form.TvZiffern);
     form.actPasteExecute();
-    EXPECT_EQ(look(*form.TvZiffern), (QStringList{"[Tick]03000|10.08.2021|Anna Berger",
-                                                  "[Tick]03000|01.07.2021|Anna Berger",
-                                                  "[Tick]03230|01.07.2021|Anna Berger"}));
+    EXPECT_EQ(look(*form.TvZiffern),
+              (QStringList{"[Tick]03000|10.08.2021|Anna Berger", "[Tick]03000|01.07.2021|Anna Berger",
+                           "[Tick]03230|01.07.2021|Anna Berger"}));
     // The copied rows stay where they were.
     EXPECT_EQ(entry(D(2021, 10, 1), "P100")->Ziffern()->Count(), 2);
     EXPECT_EQ(entry(D(2021, 10, 1), "P100")->Ziffern()->Items(1)->Datum(), D(2021, 9, 30));
@@ -348,16 +360,16 @@ TEST_F(AddOnFrmTest, TheReferenceQuarterListIsThreeQuartersAroundTodayAndTheStor
     const auto items = [](const TfrmAddOn& Form) {
         QStringList captions;
         for (const QString& line : Form.TvComboEditActQuartal->Items())
-            captions << line.section(u'|', 0, 0) + (line.section(u'|', 3, 3).toInt() == ImageIndexMail
-                                                        ? QStringLiteral(" (") + line.section(u'|', 2, 2) + u')'
-                                                        : QString());
+            captions << line.section(u'|', 0, 0) +
+                            (line.section(u'|', 3, 3).toInt() == ImageIndexMail
+                                 ? QStringLiteral(" (") + line.section(u'|', 2, 2) + u')'
+                                 : QString());
         return captions;
     };
     {
         TfrmAddOn form;
         open(form);
-        EXPECT_EQ(items(form),
-                  (QStringList{"3-2021 (Versendet am 05.10.2021)", "4-2021", "1-2022"}));
+        EXPECT_EQ(items(form), (QStringList{"3-2021 (Versendet am 05.10.2021)", "4-2021", "1-2022"}));
         EXPECT_EQ(form.TvComboEditActQuartal->GetText(), QStringLiteral("4-2021"));
         form.Close();
     }
@@ -393,7 +405,8 @@ TEST_F(AddOnFrmTest, TheSaveTimerWritesTheDataOnlyWhileTheyAreChanged) {
     ASSERT_TRUE(QFile::exists(datei));
     TAddOn gelesen;
     ASSERT_TRUE(gelesen.LoadFromFile(datei));
-    EXPECT_EQ(gelesen.Quartale()->QuartalOfDate(D(2021, 10, 1))
+    EXPECT_EQ(gelesen.Quartale()
+                  ->QuartalOfDate(D(2021, 10, 1))
                   ->Patienten()
                   ->PatientOfNr(AnsiString("P100"))
                   ->Diagnosen()
@@ -407,7 +420,8 @@ TEST_F(AddOnFrmTest, DeletingAQuarterRowTakesOnlyThePatientsEntryAndOnlyOnYes) {
         const char* name;
         QMessageBox::StandardButton button;
         bool deleted;
-    } cases[] = {{"yes", QMessageBox::Yes, true}, {"no", QMessageBox::No, false},
+    } cases[] = {{"yes", QMessageBox::Yes, true},
+                 {"no", QMessageBox::No, false},
                  {"the box closed", QMessageBox::NoButton, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -450,8 +464,9 @@ TEST_F(AddOnFrmTest, TheSearchMarksPatientsTheReferenceQuartersRosterListEnrols)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.patNr);
         pick(form, QLatin1String(c.patNr));
-        EXPECT_EQ(pictureName(grid.BinaryRows()->GetItem(form.TvSearchEditPatient->ItemIndex())->ImageIndex()),
-                  QLatin1String(c.picture));
+        EXPECT_EQ(
+            pictureName(grid.BinaryRows()->GetItem(form.TvSearchEditPatient->ItemIndex())->ImageIndex()),
+            QLatin1String(c.picture));
     }
     // The pick list's rows by the same rule.
     TVirtualStringTree& pickTv = *form.TvSearchEditPatient->PickTv();
@@ -459,8 +474,8 @@ TEST_F(AddOnFrmTest, TheSearchMarksPatientsTheReferenceQuartersRosterListEnrols)
     for (PVirtualNode node = pickTv.GetFirst(); node; node = pickTv.GetNext(node)) {
         int image = -1;
         form.TvSearchEditPatient->OnGetImageIndex(&pickTv, node, 0, image);
-        marks << form.TvSearchEditPatient->RowOfNode(node)->GetStrEx(AnsiString("Nachname")).toQString() + u' ' +
-                     pictureName(image);
+        marks << form.TvSearchEditPatient->RowOfNode(node)->GetStrEx(AnsiString("Nachname")).toQString() +
+                     u' ' + pictureName(image);
     }
     marks.sort();
     EXPECT_EQ(marks, (QStringList{"Berger Tick", "Klein Nothing", "Ohne Nothing", "Zahn TickRed"}));
@@ -568,7 +583,8 @@ TEST_F(AddOnFrmTest, ThePracticeSystemIsAskedToShowTheWindowsPatient) {
         pick(form, QStringLiteral("P100"));
         form.actSelectPatientInPVSExecute();
     }
-    EXPECT_TRUE(fake.Events.contains(QStringLiteral("post 101 P100"))) << fake.Events.join(u',').toStdString();
+    EXPECT_TRUE(fake.Events.contains(QStringLiteral("post 101 P100")))
+        << fake.Events.join(u',').toStdString();
     ResetPVSManager();
     SetWindowAutomation(nullptr);
 }

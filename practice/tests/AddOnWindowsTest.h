@@ -14,16 +14,16 @@
 #include "MandantenUtils.h"
 #include "Netzbestandsliste.h"
 #include "PracticeWindowsTest.h"
+#include "ProgramImageList.h"
 #include "ScopedOptions.h"
 #include "TVJobs.h"
 #include "TestHelpers.h"
 #include "TransferPatient.h"
 #include "WhenModal.h"
 #include "Ziffer.h"
-#include "ProgramImageList.h"
 #include "core/Color.h"
-#include "drawing/ImageList.h"
 #include "drawing/Canvas.h"
+#include "drawing/ImageList.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "text/DateUtils.h"
@@ -96,7 +96,8 @@ protected:
         aerztin.SetLANR(PraxisLANR);
 
         DiagnosenKatalog().Clear();
-        for (const auto& [code, text] : {std::pair{"I10.90", "Essentielle Hypertonie"}, {"E11.9", "Diabetes mellitus"}}) {
+        for (const auto& [code, text] :
+             {std::pair{"I10.90", "Essentielle Hypertonie"}, {"E11.9", "Diabetes mellitus"}}) {
             TDiagnoseKatalogItem* eintrag = DiagnosenKatalog().AddDiagnose(AnsiString(code));
             eintrag->SetText(AnsiString(text));
         }
@@ -109,8 +110,8 @@ protected:
         Netzbestandslisten().Clear();
         clearAddOn();
 
-        savedPictures = {ImageIndexMail,      ImageIndexWhite,    ImageIndexStop,
-                         ImageIndexTickGreen, ImageIndexTickRed,  ImageIndexNothing};
+        savedPictures = {ImageIndexMail,      ImageIndexWhite,   ImageIndexStop,
+                         ImageIndexTickGreen, ImageIndexTickRed, ImageIndexNothing};
         int index = 1;
         for (int* picture : pictures())
             *picture = index++;
@@ -163,7 +164,8 @@ protected:
         q->SetDatum(Datum);
         return q;
     }
-    static TPatient* patient(TQuartal* Quartal, const char* PatNr, const char* Nachname, const char* Vorname) {
+    static TPatient* patient(TQuartal* Quartal, const char* PatNr, const char* Nachname,
+                             const char* Vorname) {
         TPatient* p = Quartal->Patienten()->Add();
         p->SetPatNr(AnsiString(PatNr));
         p->SetNachname(AnsiString(Nachname));
@@ -191,8 +193,8 @@ protected:
         KorvantaClientManager().GetNetzbestandslistenBinFile();
         TNetzbestandsliste* liste = Netzbestandslisten().Add();
         liste->SetQuartal(Datum);
-        for (const auto& [bsnr, lanr, kvnrs] :
-             {std::tuple{"201234500", "201234501", ",A111111111"}, {"999999900", "999999901", "B222222222"}}) {
+        for (const auto& [bsnr, lanr, kvnrs] : {std::tuple{"201234500", "201234501", ",A111111111"},
+                                                {"999999900", "999999901", "B222222222"}}) {
             TNBL_BSNRLANR* arzt = liste->NBL_BSNRLANRs()->AddObject(AnsiString(bsnr), AnsiString(lanr));
             arzt->NBL_Patienten()->Add()->SetKVNRs(AnsiString(kvnrs));
         }

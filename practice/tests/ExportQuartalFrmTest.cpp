@@ -71,9 +71,7 @@ protected:
         AddOnWindowsTest::TearDown();
     }
     static QString tempFolder() { return KorvantaClientManager().GetTempFolder(); }
-    static QStringList tempFiles() {
-        return QDir(tempFolder()).entryList(QDir::Files | QDir::Hidden);
-    }
+    static QStringList tempFiles() { return QDir(tempFolder()).entryList(QDir::Files | QDir::Hidden); }
     void connectToServer() {
         server = std::make_unique<PracticeServerProcess>(
             QStringList{QStringLiteral("--data"), QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA)});
@@ -117,11 +115,12 @@ protected:
             const TXMLNode* body = mail->Nodes().GetNode(AnsiString("body"));
             const TXMLNode* list = mail->Nodes().GetNode(AnsiString("attachmentlist"));
             const TXMLNode* attachment = list->Nodes().GetNode(AnsiString("attachment"));
-            mails.append({header->Nodes().TryGetNodeVAttrStringEx(AnsiString("subject")).toQString(),
-                          QByteArray::fromBase64(body->Nodes().TryGetNodeVAttrStringEx(AnsiString("content")).bytes()),
-                          attachment->Nodes().TryGetNodeVAttrStringEx(AnsiString("filename")).toQString(),
-                          QByteArray::fromBase64(
-                              attachment->Nodes().TryGetNodeVAttrStringEx(AnsiString("content")).bytes())});
+            mails.append(
+                {header->Nodes().TryGetNodeVAttrStringEx(AnsiString("subject")).toQString(),
+                 QByteArray::fromBase64(body->Nodes().TryGetNodeVAttrStringEx(AnsiString("content")).bytes()),
+                 attachment->Nodes().TryGetNodeVAttrStringEx(AnsiString("filename")).toQString(),
+                 QByteArray::fromBase64(
+                     attachment->Nodes().TryGetNodeVAttrStringEx(AnsiString("content")).bytes())});
         }
         return mails;
     }
@@ -156,8 +155,9 @@ TEST_F(ExportQuartalFrmTest, ChoosingAQuarterTicksItsPatientsAndTheTicksDecideCa
     EXPECT_EQ(form.Text(), QStringLiteral("Quartal exportieren (3)"));
     EXPECT_TRUE(form.actVersenden->Enabled());
     // Klein has no fee number: red, and still ticked.
-    EXPECT_EQ(look(*form.Tv), (QStringList{">Berger, Anna 02.01.1960|P100|1|1", "Zahn, Otto 02.01.1960|P200|1|1",
-                                           "Klein, Eva 02.01.1960!|P300!|1!|0!"}));
+    EXPECT_EQ(look(*form.Tv),
+              (QStringList{">Berger, Anna 02.01.1960|P100|1|1", "Zahn, Otto 02.01.1960|P200|1|1",
+                           "Klein, Eva 02.01.1960!|P300!|1!|0!"}));
     untick(form, 1);
     EXPECT_EQ(form.Text(), QStringLiteral("Quartal exportieren (2)"));
     EXPECT_EQ(look(*form.Tv).value(1), QStringLiteral("Zahn, Otto 02.01.1960~|P200~|1~|1~"));
@@ -190,7 +190,8 @@ TEST_F(ExportQuartalFrmTest, TheQuarterGoesAsAMailWithTheTickedPatientsInAnOwner
 
     const QList<TSentMail> mails = sentMails();
     ASSERT_EQ(mails.size(), 1);
-    EXPECT_EQ(mails[0].Subject, QStringLiteral("Quartalsabrechnung 2021-4 (201234500~Praxis Dr. Anna Berger)"));
+    EXPECT_EQ(mails[0].Subject,
+              QStringLiteral("Quartalsabrechnung 2021-4 (201234500~Praxis Dr. Anna Berger)"));
     EXPECT_EQ(mails[0].Body, QByteArray("Quartalsabrechnung: 2021-4\r\nDerudi: Praxis Dr. Anna Berger\r\n"
                                         "BSNR: 201234500\r\nPatienten: 2"));
     EXPECT_EQ(mails[0].FileName, QStringLiteral("2022-01-10-10-07(201234500~2021-4).Bin"));
@@ -209,8 +210,7 @@ TEST_F(ExportQuartalFrmTest, TheQuarterGoesAsAMailWithTheTickedPatientsInAnOwner
     EXPECT_EQ(kopie.Patienten()->Items(0)->Ziffern()->Items(0)->Ziffer(), AnsiString("03000"));
 
     EXPECT_TRUE(fileSeen);
-    EXPECT_EQ(filePermissions & ~(QFile::ReadUser | QFile::WriteUser),
-              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(filePermissions & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(folderPermissions & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(tempFiles().isEmpty());
@@ -236,7 +236,8 @@ TEST_F(ExportQuartalFrmTest, TheQuarterGoesAsAMailWithTheTickedPatientsInAnOwner
     form.Close();
     TAddOn gelesen;
     ASSERT_TRUE(gelesen.LoadFromFile(KorvantaClientManager().GetAddOnBinFile()));
-    EXPECT_EQ(Ms(gelesen.Quartale()->QuartalOfDate(D(2021, 10, 1))->Versendet()), Ms(D(2022, 1, 10, 10, 7, 50)));
+    EXPECT_EQ(Ms(gelesen.Quartale()->QuartalOfDate(D(2021, 10, 1))->Versendet()),
+              Ms(D(2022, 1, 10, 10, 7, 50)));
 }
 
 TEST_F(ExportQuartalFrmTest, ACancelledReceiverQuestionSendsNothingAndLeavesNoFile) {

@@ -3,30 +3,30 @@
 #include "ActionUtils.h"
 #include "AddOn.h"
 #include "AddOnFrm.h"
-#include "DBEngine.h"
-#include "Defines.h"
-#include "Diagnose.h"
-#include "ExportQuartalFrm.h"
-#include "KorvantaClientUtils.h"
-#include "MandantenUtils.h"
-#include "Netzbestandsliste.h"
-#include "TransferPatient.h"
-#include "TvComboEdit.h"
-#include "TvSearchEdit.h"
-#include "Ziffer.h"
-#include "runtime/ApplicationUtils.h"
 #include "BDTDatei.h"
 #include "BDTStatistikFrm.h"
 #include "BDTViewerFrm.h"
 #include "BDT_Statistik.h"
+#include "DBEngine.h"
+#include "Defines.h"
+#include "Diagnose.h"
 #include "EditBDTDiagnosenFrm.h"
 #include "EditBDTFeldFrm.h"
 #include "EditBDTZiffernFrm.h"
+#include "ExportQuartalFrm.h"
 #include "ImageManagerUtils.h"
+#include "KorvantaClientUtils.h"
+#include "MandantenUtils.h"
+#include "Netzbestandsliste.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
+#include "TransferPatient.h"
+#include "TvComboEdit.h"
+#include "TvSearchEdit.h"
+#include "Ziffer.h"
 #include "core/Timer.h"
 #include "drawing/ImageList.h"
+#include "runtime/ApplicationUtils.h"
 #include "text/DateUtils.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/PageControl.h"
@@ -346,7 +346,6 @@ template <class TListe> std::unique_ptr<QWidget> galleryListe(void (*Fill)(TList
     return form;
 }
 
-
 // ---- The add-on contract's windows ----
 
 // The data of the add-on scenes in a data tree of their own: a store of three patients, a
@@ -355,7 +354,8 @@ template <class TListe> std::unique_ptr<QWidget> galleryListe(void (*Fill)(TList
 // "AddOn.Bin" while the scene is made; DatabaseFolder is put back afterwards.
 class TGalleryAddOnData {
 public:
-    TGalleryAddOnData() : m_savedDatabase(std::exchange(DatabaseFolder, folder().filePath(QStringLiteral("Database")))) {
+    TGalleryAddOnData()
+        : m_savedDatabase(std::exchange(DatabaseFolder, folder().filePath(QStringLiteral("Database")))) {
         userFormsGalleryApplicationImages();
         galleryWords();
         QDir().mkpath(DatabaseFolder);
@@ -363,7 +363,8 @@ public:
         if (DBEngine().OpenDatabase()) {
             static const bool stored = [] {
                 for (const auto& [ais, nachname, vorname, eGK] :
-                     {std::tuple{"4721", "Berger", "Anna", "A111111111"}, {"4722", "Zahn", "Otto", "B222222222"},
+                     {std::tuple{"4721", "Berger", "Anna", "A111111111"},
+                      {"4722", "Zahn", "Otto", "B222222222"},
                       {"4723", "Schäfer", "Jürgen", "C333333333"}}) {
                     TTransferPatient patient;
                     patient.SetAISID(AnsiString(ais));
@@ -429,8 +430,14 @@ public:
             std::initializer_list<std::pair<const char*, double>> ziffern;
         } eintraege[] = {
             {q3, "4721", "Berger", "Anna", {"I10.90"}, {{"03000", EncodeDate(2021, 8, 10)}}},
-            {q4, "4721", "Berger", "Anna", {"I10.90", "E11.9", "Z99.9"},
-             {{"03000", EncodeDate(2021, 10, 12)}, {"03230", EncodeDate(2021, 11, 3)}, {"03220", EncodeDate(2021, 9, 28)}}},
+            {q4,
+             "4721",
+             "Berger",
+             "Anna",
+             {"I10.90", "E11.9", "Z99.9"},
+             {{"03000", EncodeDate(2021, 10, 12)},
+              {"03230", EncodeDate(2021, 11, 3)},
+              {"03220", EncodeDate(2021, 9, 28)}}},
             {q4, "4722", "Zahn", "Otto", {"J06.9"}, {{"03000", EncodeDate(2021, 10, 19)}}},
             {q4, "4723", "Schäfer", "Jürgen", {"E11.9"}, {}},
             {q4, "4724", "Lange", "Erika", {"I10.90"}, {{"03000", EncodeDate(2021, 11, 23)}}},
