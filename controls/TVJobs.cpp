@@ -614,6 +614,17 @@ void StartTvNodeEdit(TBaseVirtualTree* Tv, PVirtualNode Node, TColumnIndex Colum
     Tv->EditNode(Node, Column, Key == 13 ? QChar() : QChar(Key));
 }
 
+void EditTvCellWithKey(TBaseVirtualTree* Tv, PVirtualNode Node, TColumnIndex Column, QChar Key) {
+    if (!Tv || !Node)
+        return;
+    if (Key == QChar(8) || Key == QChar(13)) {
+        if (Tv->EditNode(Node, Column) && Key == QChar(8))
+            Tv->Editor()->backspace();
+    } else {
+        Tv->EditNode(Node, Column, Key);
+    }
+}
+
 void CancelTvEditNode(TBaseVirtualTree* Tv) {
     if (!Tv)
         return;

@@ -152,6 +152,9 @@ bool ChooseTvFont(TFont& Font);
 // Selects the node (without focusing the tree) and edits the cell, Key its first character
 // (Enter, 13: none).
 void StartTvNodeEdit(TBaseVirtualTree* Tv, PVirtualNode Node, TColumnIndex Column, std::uint16_t Key);
+// Edits the cell with the key a user typed on its row: Backspace opens the editor on the text and
+// deletes its last character, Enter (13) opens it on the text, any other key replaces the text.
+void EditTvCellWithKey(TBaseVirtualTree* Tv, PVirtualNode Node, TColumnIndex Column, QChar Key);
 // Cancels the tree's edit and gives it the focus.
 void CancelTvEditNode(TBaseVirtualTree* Tv);
 // When the focus in Form (nullptr: the active window) is in the editor of a string tree that is

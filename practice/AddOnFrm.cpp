@@ -48,30 +48,6 @@ double addOnToday() {
     return std::trunc(ToDateTime(Clock().Now()));
 }
 
-TPanel* addOnPanel(TfrmAddOn& Form, const char* Name, ControlCore* Parent, vcl::TAlign Align) {
-    auto* panel = new TPanel(&Form);
-    panel->SetName(QLatin1String(Name));
-    panel->SetParent(Parent);
-    panel->SetAlign(Align);
-    panel->SetBevelOuter(vcl::TBevelCut::bvNone);
-    panel->SetParentBackground(false);
-    panel->SetColor(AddOnPanelColor);
-    panel->SetText(QString());
-    return panel;
-}
-
-TLabel* addOnLabel(TfrmAddOn& Form, const char* Name, TPanel* Parent, int Left, int Top,
-                   const QString& Text) {
-    auto* label = new TLabel(&Form);
-    label->SetName(QLatin1String(Name));
-    label->SetParent(Parent);
-    label->SetTransparent(true);
-    label->SetText(Text);
-    SetAddOnLabelFont(*label);
-    label->SetBounds(Left, Top, 160, 20);
-    return label;
-}
-
 // The first insurance number of a list "A;B" of the store's search grid.
 AnsiString firstNumber(const AnsiString& Numbers) {
     return AnsiString(Numbers.toQString().section(u';', 0, 0));
@@ -127,12 +103,12 @@ TfrmAddOn::~TfrmAddOn() {
 
 void TfrmAddOn::createControls() {
     using vcl::TAlign;
-    PanelPatient = addOnPanel(*this, "PanelPatient", this, TAlign::alTop);
+    PanelPatient = CreateAddOnPanel(*this, "PanelPatient", this, TAlign::alTop);
     PanelPatient->SetHeight(65);
     LabelPatient =
-        addOnLabel(*this, "LabelPatient", PanelPatient, AddOnTreeLeft, 6, QStringLiteral("Patient:"));
+        CreateAddOnLabel(*this, "LabelPatient", PanelPatient, AddOnTreeLeft, 6, QStringLiteral("Patient:"));
     LabelActQuartal =
-        addOnLabel(*this, "LabelActQuartal", PanelPatient, 440, 6, QStringLiteral("Bezugs-Quartal:"));
+        CreateAddOnLabel(*this, "LabelActQuartal", PanelPatient, 440, 6, QStringLiteral("Bezugs-Quartal:"));
 
     TvSearchEditPatient = new TTvSearchEdit(this);
     TvSearchEditPatient->SetName(QStringLiteral("TvSearchEditPatient"));
@@ -155,31 +131,25 @@ void TfrmAddOn::createControls() {
             ImageIndex = rosterImageIndex(row->GetStrEx(AnsiString("eGK")).toQString());
     };
 
-    TvComboEditActQuartal = new TTvComboEdit(this);
-    TvComboEditActQuartal->SetName(QStringLiteral("TvComboEditActQuartal"));
-    TvComboEditActQuartal->SetParent(PanelPatient);
-    TvComboEditActQuartal->Font()->SetName(QStringLiteral("Calibri"));
-    TvComboEditActQuartal->Font()->SetHeight(-16);
-    TvComboEditActQuartal->SetBounds(440, 28, 121, 26);
-    SetUpAddOnQuartalCombo(*TvComboEditActQuartal);
+    TvComboEditActQuartal = CreateAddOnQuartalCombo(*this, PanelPatient, 440, 28);
     TvComboEditActQuartal->OnChange = [this](QObject*) { TvComboEditActQuartalChange(); };
 
-    PanelQuartale = addOnPanel(*this, "PanelQuartale", this, TAlign::alLeft);
+    PanelQuartale = CreateAddOnPanel(*this, "PanelQuartale", this, TAlign::alLeft);
     PanelQuartale->SetWidth(201);
-    LabelQuartale =
-        addOnLabel(*this, "LabelQuartale", PanelQuartale, AddOnTreeLeft, 8, QStringLiteral("Quartale:"));
+    LabelQuartale = CreateAddOnLabel(*this, "LabelQuartale", PanelQuartale, AddOnTreeLeft, 8,
+                                     QStringLiteral("Quartale:"));
     TvQuartale = createTree(QStringLiteral("TvQuartale"), PanelQuartale);
     AddTvColumn(TvQuartale, QStringLiteral("Quartal"), 150, vcl::TAlignment::taLeftJustify, 0);
     TvQuartale->Header()->SetAutoSizeIndex(0);
     TvQuartale->Header()->SetOptions((TvQuartale->Header()->Options() | vt::TVTHeaderOption::hoAutoResize) &
                                      ~vt::TVTHeaderOptions(vt::TVTHeaderOption::hoVisible));
 
-    PanelRechts = addOnPanel(*this, "PanelRechts", this, TAlign::alClient);
-    PanelDiagnosen = addOnPanel(*this, "PanelDiagnosen", PanelRechts, TAlign::alTop);
+    PanelRechts = CreateAddOnPanel(*this, "PanelRechts", this, TAlign::alClient);
+    PanelDiagnosen = CreateAddOnPanel(*this, "PanelDiagnosen", PanelRechts, TAlign::alTop);
     PanelDiagnosen->SetHeight(121);
     PanelDiagnosen->Constraints()->SetMinHeight(80);
-    LabelDiagnosen =
-        addOnLabel(*this, "LabelDiagnosen", PanelDiagnosen, AddOnTreeLeft, 8, QStringLiteral("Diagnosen:"));
+    LabelDiagnosen = CreateAddOnLabel(*this, "LabelDiagnosen", PanelDiagnosen, AddOnTreeLeft, 8,
+                                      QStringLiteral("Diagnosen:"));
     TvDiagnosen = createTree(QStringLiteral("TvDiagnosen"), PanelDiagnosen);
     AddTvColumn(TvDiagnosen, QStringLiteral("Code"), 80, vcl::TAlignment::taLeftJustify, 0);
     AddTvColumn(TvDiagnosen, QStringLiteral("S"), 30, vcl::TAlignment::taCenter, 0)
@@ -197,9 +167,9 @@ void TfrmAddOn::createControls() {
     Splitter1->SetHeight(8);
     Splitter1->SetColor(AddOnPanelColor);
 
-    PanelZiffern = addOnPanel(*this, "PanelZiffern", PanelRechts, TAlign::alClient);
+    PanelZiffern = CreateAddOnPanel(*this, "PanelZiffern", PanelRechts, TAlign::alClient);
     LabelZiffern =
-        addOnLabel(*this, "LabelZiffern", PanelZiffern, AddOnTreeLeft, 8, QStringLiteral("Ziffern:"));
+        CreateAddOnLabel(*this, "LabelZiffern", PanelZiffern, AddOnTreeLeft, 8, QStringLiteral("Ziffern:"));
     TvZiffern = createTree(QStringLiteral("TvZiffern"), PanelZiffern);
     for (const auto& [caption, width] : {std::pair{"Ziffer", 100}, {"Datum", 100}, {"Arzt", 200}})
         AddTvColumn(TvZiffern, QLatin1String(caption), width, vcl::TAlignment::taLeftJustify, 0);

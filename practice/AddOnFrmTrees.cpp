@@ -20,7 +20,6 @@
 #include "text/DateTimeUtils.h"
 #include "text/DateUtils.h"
 #include "text/StringUtils.h"
-#include "tree/VTEdit.h"
 #include "tree/VirtualStringTree.h"
 
 namespace korvanta {
@@ -433,12 +432,7 @@ void TfrmAddOn::keyPress(TVirtualStringTree* Tv, QChar& Key) {
         return;
     const QChar typed = Key;
     Key = QChar();
-    if (typed == QChar(8)) {
-        if (Tv->EditNode(node, Tv->FocusedColumn()))
-            Tv->Editor()->backspace();
-    } else {
-        Tv->EditNode(node, Tv->FocusedColumn(), typed);
-    }
+    EditTvCellWithKey(Tv, node, Tv->FocusedColumn(), typed);
 }
 
 } // namespace korvanta

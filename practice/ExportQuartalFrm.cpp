@@ -54,18 +54,6 @@ double exportNow() {
     return ToDateTime(Clock().Now());
 }
 
-TPanel* exportPanel(TfrmExportQuartal& Form, const char* Name, ControlCore* Parent, vcl::TAlign Align) {
-    auto* panel = new TPanel(&Form);
-    panel->SetName(QLatin1String(Name));
-    panel->SetParent(Parent);
-    panel->SetAlign(Align);
-    panel->SetBevelOuter(vcl::TBevelCut::bvNone);
-    panel->SetParentBackground(false);
-    panel->SetColor(AddOnPanelColor);
-    panel->SetText(QString());
-    return panel;
-}
-
 // A name in Folder no file has yet: Name, else Name with "_2", "_3" ... before its extension.
 QString freeFileName(const QString& Folder, const QString& Name) {
     const QFileInfo info(Name);
@@ -96,26 +84,14 @@ TfrmExportQuartal::TfrmExportQuartal(ComponentCore* AOwner) : TForm(AOwner) {
     actF5 = ActionManager().CreateRefreshAction(this, ActionList1, [this](QObject*) { FillTv(); });
     actClose = ActionManager().CreateCloseAction(this, ActionList1, [this](QObject*) { actCloseExecute(); });
 
-    MainPanel = exportPanel(*this, "MainPanel", this, vcl::TAlign::alNone);
-    Panel1 = exportPanel(*this, "Panel1", MainPanel, vcl::TAlign::alTop);
+    MainPanel = CreateAddOnPanel(*this, "MainPanel", this, vcl::TAlign::alNone);
+    Panel1 = CreateAddOnPanel(*this, "Panel1", MainPanel, vcl::TAlign::alTop);
     Panel1->SetHeight(73);
-    LabelQuartal = new TLabel(this);
-    LabelQuartal->SetName(QStringLiteral("LabelQuartal"));
-    LabelQuartal->SetParent(Panel1);
-    LabelQuartal->SetTransparent(true);
-    LabelQuartal->SetText(QStringLiteral("Quartal:"));
-    SetAddOnLabelFont(*LabelQuartal);
-    LabelQuartal->SetBounds(17, 10, 120, 20);
-    TvComboEditActQuartal = new TTvComboEdit(this);
-    TvComboEditActQuartal->SetName(QStringLiteral("TvComboEditActQuartal"));
-    TvComboEditActQuartal->SetParent(Panel1);
-    TvComboEditActQuartal->Font()->SetName(QStringLiteral("Calibri"));
-    TvComboEditActQuartal->Font()->SetHeight(-16);
-    TvComboEditActQuartal->SetBounds(17, 34, 121, 26);
-    SetUpAddOnQuartalCombo(*TvComboEditActQuartal);
+    LabelQuartal = CreateAddOnLabel(*this, "LabelQuartal", Panel1, 17, 10, QStringLiteral("Quartal:"));
+    TvComboEditActQuartal = CreateAddOnQuartalCombo(*this, Panel1, 17, 34);
     TvComboEditActQuartal->OnChange = [this](QObject*) { TvComboEditActQuartalChange(); };
 
-    auto* panelTv = exportPanel(*this, "PanelTv", MainPanel, vcl::TAlign::alClient);
+    auto* panelTv = CreateAddOnPanel(*this, "PanelTv", MainPanel, vcl::TAlign::alClient);
     createTv();
     auto* layout = new QVBoxLayout(panelTv);
     layout->setContentsMargins(17, 0, 17, 10);
