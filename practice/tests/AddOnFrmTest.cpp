@@ -18,7 +18,6 @@
 
 #include <QFile>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -26,29 +25,6 @@ using namespace korvanta;
 using namespace korvanta::test;
 
 namespace {
-
-// Answers every question the window asks with Button while it lives and keeps the questions'
-// texts; NoButton closes the box.
-class ScopedAnswers {
-public:
-    explicit ScopedAnswers(QMessageBox::StandardButton Button) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, Button] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            Texts << box->text();
-            if (Button == QMessageBox::NoButton)
-                box->reject();
-            else
-                box->button(Button)->click();
-        });
-        m_timer.start(5);
-    }
-    QStringList Texts;
-
-private:
-    QTimer m_timer;
-};
 
 class AddOnFrmTest : public AddOnWindowsTest {
 protected:

@@ -19,7 +19,6 @@
 #include "TVJobs.h"
 #include "TestHelpers.h"
 #include "TransferPatient.h"
-#include "WhenModal.h"
 #include "Ziffer.h"
 #include "core/Color.h"
 #include "drawing/Canvas.h"
@@ -33,8 +32,10 @@
 #include "tree/VirtualTreeColumns.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <map>
 #include <utility>
@@ -45,6 +46,29 @@ namespace korvanta::test {
 inline const AnsiString PraxisBSNR = "201234500";
 inline const AnsiString PraxisLANR = "201234501";
 inline const AnsiString PraxisID = "6F1C2A90B3D84E5FA1C7D2E39B4F5A01";
+
+// Answers every question the windows ask with Button while it lives and keeps the questions'
+// texts; NoButton closes the box.
+class ScopedAnswers {
+public:
+    explicit ScopedAnswers(QMessageBox::StandardButton Button) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, Button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            Texts << box->text();
+            if (Button == QMessageBox::NoButton)
+                box->reject();
+            else
+                box->button(Button)->click();
+        });
+        m_timer.start(5);
+    }
+    QStringList Texts;
+
+private:
+    QTimer m_timer;
+};
 
 class AddOnWindowsTest : public PracticeWindowsTest {
 protected:
@@ -226,18 +250,6 @@ protected:
         }
         return rows;
     }
-    // The next question's answer (NoButton: the box is closed); its text into Texts.
-    static void answer(QMessageBox::StandardButton Button, QStringList* Texts = nullptr) {
-        WhenModal<QMessageBox>([Button, Texts](QMessageBox& Box) {
-            if (Texts)
-                *Texts << Box.text();
-            if (Button == QMessageBox::NoButton)
-                Box.reject();
-            else
-                Box.button(Button)->click();
-        });
-    }
-
     TFakeClock clock{QDateTime(QDate(2021, 11, 15), QTime(10, 7, 30))};
     ScopedClock scopedClock{clock};
     ScopedOptions options;
