@@ -351,7 +351,7 @@ template <class TListe> std::unique_ptr<QWidget> galleryListe(void (*Fill)(TList
 // The data of the add-on scenes in a data tree of their own: a store of three patients, a
 // practice with its doctor, both catalogues, a roster list of 4-2021 enrolling Anna Berger with
 // the practice, and add-on data of two quarters, the reference quarter 4-2021. The windows read
-// "AddOn.Bin" while the scene is made; DatabaseFolder is put back afterwards.
+// "AddOn.Bin" while the scene is made; DatabaseFolder and the store's path are put back afterwards.
 class TGalleryAddOnData {
 public:
     TGalleryAddOnData()
@@ -465,7 +465,10 @@ public:
         addOn.SetActQuartal(EncodeDate(2021, 10, 1));
         addOn.SaveToFile(KorvantaClientManager().GetAddOnBinFile());
     }
-    ~TGalleryAddOnData() { DatabaseFolder = m_savedDatabase; }
+    ~TGalleryAddOnData() {
+        DatabaseFolder = m_savedDatabase;
+        DBEngine().SetDatabasePath(m_savedDatabasePath);
+    }
 
 private:
     static QTemporaryDir& folder() {
@@ -473,6 +476,7 @@ private:
         return dir;
     }
     QString m_savedDatabase;
+    AnsiString m_savedDatabasePath = DBEngine().DatabasePath();
 };
 
 // The window on Anna Berger: her two quarters, in the reference quarter an unknown diagnosis and a
