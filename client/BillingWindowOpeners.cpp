@@ -1,6 +1,8 @@
 #include "BillingWindowOpeners.h"
 
+#include "AddOnFrm.h"
 #include "DiagnoseKatalogFrm.h"
+#include "ExportQuartalFrm.h"
 #include "ImportCONDateiFrm.h"
 #include "ImportNetzbestandslistenFrm.h"
 #include "NetzbestandslisteFrm.h"
@@ -37,12 +39,14 @@ TBillingWindowOpeners& BillingWindowOpeners() {
 
 void InstallBillingWindowOpeners() {
     TBillingWindowOpeners& openers = BillingWindowOpeners();
-    // The roster and catalogue windows.
+    // The billing windows, each made with the owner, modal, released when it closes.
+    openers.ExportQuartal = showModalAndRelease<TfrmExportQuartal>;
+    openers.AddOnVertrag = showModalAndRelease<TfrmAddOn>;
     openers.ShowNetzbestandsliste = showModalAndRelease<TfrmNetzbestandsliste>;
     openers.ImportNetzbestandslisten = showModalAndRelease<TfrmImportNetzbestandslisten>;
+    openers.ImportCONDatei = showModalAndRelease<TfrmImportCONDatei>;
     openers.ShowDiagnosekatalog = showModalAndRelease<TfrmDiagnoseKatalog>;
     openers.ShowZiffernkatalog = showModalAndRelease<TfrmZiffernKatalog>;
-    openers.ImportCONDatei = showModalAndRelease<TfrmImportCONDatei>;
 }
 
 } // namespace korvanta

@@ -5,6 +5,7 @@
 
 #include "ActionUtils.h"
 #include "ActivePatient.h"
+#include "AddOnFrm.h"
 #include "ArchivManager.h"
 #include "BDTAppManager.h"
 #include "DBEngine.h"
@@ -22,6 +23,7 @@
 #include "UserFormsControlPanel.h"
 #include "ViewDocumentItems.h"
 #include "core/ComponentCore.h"
+#include "forms/Screen.h"
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"
 #include "runtime/ObjectRegistry.h"
@@ -106,7 +108,11 @@ bool TfrmKorvantaClientMain::OnGetKorvantaReceiver(QObject*, TTransferDocument* 
         TransferDocument, GDTDatei ? TBDTAppManager::GDTFileWriter(*GDTDatei) : TGDTFileWriter());
 }
 
-void TfrmKorvantaClientMain::OnNewGDTImportPatient(QObject*, TTransferDocument*) {}
+void TfrmKorvantaClientMain::OnNewGDTImportPatient(QObject* Sender, TTransferDocument* TransferDocument) {
+    // The add-on contract window follows the practice system's patient while the user works in it.
+    if (auto* addOn = qobject_cast<TfrmAddOn*>(Screen().ActiveForm()))
+        addOn->ActivatePatient(Sender, TransferDocument);
+}
 
 void TfrmKorvantaClientMain::OnRepaintTvPatients(QObject*) {
     TvPatienten->viewport()->update();

@@ -1,28 +1,37 @@
 #include "Gallery.h"
 
 #include "ActionUtils.h"
+#include "AddOn.h"
+#include "AddOnFrm.h"
 #include "BDTDatei.h"
 #include "BDTStatistikFrm.h"
 #include "BDTViewerFrm.h"
 #include "BDT_Statistik.h"
+#include "DBEngine.h"
 #include "Defines.h"
 #include "Diagnose.h"
 #include "DiagnoseKatalogFrm.h"
 #include "EditBDTDiagnosenFrm.h"
 #include "EditBDTFeldFrm.h"
 #include "EditBDTZiffernFrm.h"
+#include "ExportQuartalFrm.h"
 #include "ImageManagerUtils.h"
 #include "ImportCONDateiFrm.h"
 #include "ImportNetzbestandslistenFrm.h"
+#include "KorvantaClientUtils.h"
 #include "MandantenUtils.h"
 #include "Netzbestandsliste.h"
 #include "NetzbestandslisteFrm.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
+#include "TransferPatient.h"
+#include "TvComboEdit.h"
+#include "TvSearchEdit.h"
 #include "Ziffer.h"
 #include "ZiffernKatalogFrm.h"
 #include "core/Timer.h"
 #include "drawing/ImageList.h"
+#include "runtime/ApplicationUtils.h"
 #include "text/DateUtils.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/Memo.h"
@@ -32,6 +41,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <utility>
 
 namespace korvanta::gallery {
 
@@ -519,6 +530,167 @@ std::unique_ptr<QWidget> galleryCatalogues() {
     diagnose->TimerFillTv->OnTimer()(diagnose->TimerFillTv);
     return fee;
 }
+// ---- The add-on contract's windows ----
+
+// The data of the add-on scenes in a data tree of their own: a store of three patients, a
+// practice with its doctor, both catalogues, a roster list of 4-2021 enrolling Anna Berger with
+// the practice, and add-on data of two quarters, the reference quarter 4-2021. The windows read
+// "AddOn.Bin" while the scene is made; DatabaseFolder and the store's path are put back afterwards.
+class TGalleryAddOnData {
+public:
+    TGalleryAddOnData()
+        : m_savedDatabase(std::exchange(DatabaseFolder, folder().filePath(QStringLiteral("Database")))) {
+        userFormsGalleryApplicationImages();
+        galleryWords();
+        QDir().mkpath(DatabaseFolder);
+        DBEngine().SetDatabasePath(AnsiString(DatabaseFolder));
+        if (DBEngine().OpenDatabase()) {
+            static const bool stored = [] {
+                for (const auto& [ais, nachname, vorname, eGK] :
+                     {std::tuple{"4721", "Berger", "Anna", "A111111111"},
+                      {"4722", "Zahn", "Otto", "B222222222"},
+                      {"4723", "Schäfer", "Jürgen", "C333333333"}}) {
+                    TTransferPatient patient;
+                    patient.SetAISID(AnsiString(ais));
+                    patient.SetNachname(AnsiString(QString::fromUtf8(nachname)));
+                    patient.SetVorname(AnsiString(QString::fromUtf8(vorname)));
+                    patient.SetGeburtsdatum(EncodeDate(1958, 4, 17));
+                    DBEngine().AddPatient(&patient);
+                    TTransferInsuranceItem* karte = patient.TransferInsuranceList()->Add();
+                    karte->SetVersichertennummer(AnsiString(eGK));
+                    DBEngine().AddInsurance(&patient, karte);
+                }
+                return true;
+            }();
+            Q_UNUSED(stored);
+            DBEngine().FillPatientenBinaryGrid();
+            DBEngine().CloseDatabase();
+        }
+        Mandanten().Clear();
+        TMandant& praxis = *Mandanten().Add();
+        praxis.SetBSNR(AnsiString("241100100"));
+        praxis.SetInstitutionsname(AnsiString("Gemeinschaftspraxis am Markt"));
+        praxis.SetKorvantaID(AnsiString("6F1C2A90B3D84E5FA1C7D2E39B4F5A01"));
+        praxis.SetDefaultMandant(true);
+        TUser& aerztin = *praxis.Users()->Add();
+        aerztin.SetTitle(AnsiString("Dr."));
+        aerztin.SetGivenName(AnsiString("Sabine"));
+        aerztin.SetFamilyName(AnsiString("Lang"));
+        aerztin.SetLANR(AnsiString("241100101"));
+        DiagnosenKatalog().Clear();
+        for (const char* code : {"I10.90", "E11.9", "J06.9"})
+            DiagnosenKatalog().AddDiagnose(AnsiString(code));
+        ZiffernKatalog().Clear();
+        for (const char* ziffer : {"03000", "03230", "03220"}) {
+            TZiffernKatalogItem* eintrag = ZiffernKatalog().AddZiffer(AnsiString(ziffer));
+            eintrag->SetGueltigVon(EncodeDate(2021, 1, 1));
+            eintrag->SetGueltigBis(EncodeDate(2022, 12, 31));
+        }
+        Netzbestandslisten().Clear();
+        KorvantaClientManager().GetNetzbestandslistenBinFile();
+        TNetzbestandsliste* liste = Netzbestandslisten().Add();
+        liste->SetQuartal(EncodeDate(2021, 12, 1));
+        liste->NBL_BSNRLANRs()
+            ->AddObject(AnsiString("241100100"), AnsiString("241100101"))
+            ->NBL_Patienten()
+            ->Add()
+            ->SetKVNRs(AnsiString("A111111111"));
+        liste->Save();
+        liste->FreeBlob(true);
+
+        TAddOn& addOn = AddOn();
+        addOn.Quartale()->Clear();
+        TQuartal* q3 = addOn.Quartale()->Add();
+        q3->SetDatum(EncodeDate(2021, 7, 1));
+        q3->SetVersendet(EncodeDate(2021, 10, 6));
+        TQuartal* q4 = addOn.Quartale()->Add();
+        q4->SetDatum(EncodeDate(2021, 10, 1));
+        const struct {
+            TQuartal* quartal;
+            const char* patNr;
+            const char* nachname;
+            const char* vorname;
+            std::initializer_list<const char*> diagnosen;
+            std::initializer_list<std::pair<const char*, double>> ziffern;
+        } eintraege[] = {
+            {q3, "4721", "Berger", "Anna", {"I10.90"}, {{"03000", EncodeDate(2021, 8, 10)}}},
+            {q4,
+             "4721",
+             "Berger",
+             "Anna",
+             {"I10.90", "E11.9", "Z99.9"},
+             {{"03000", EncodeDate(2021, 10, 12)},
+              {"03230", EncodeDate(2021, 11, 3)},
+              {"03220", EncodeDate(2021, 9, 28)}}},
+            {q4, "4722", "Zahn", "Otto", {"J06.9"}, {{"03000", EncodeDate(2021, 10, 19)}}},
+            {q4, "4723", "Schäfer", "Jürgen", {"E11.9"}, {}},
+            {q4, "4724", "Lange", "Erika", {"I10.90"}, {{"03000", EncodeDate(2021, 11, 23)}}},
+        };
+        for (const auto& e : eintraege) {
+            TPatient* patient = e.quartal->Patienten()->Add();
+            patient->SetPatNr(AnsiString(e.patNr));
+            patient->SetNachname(AnsiString(QString::fromUtf8(e.nachname)));
+            patient->SetVorname(AnsiString(QString::fromUtf8(e.vorname)));
+            patient->SetGeburtsdatum(EncodeDate(1958, 4, 17));
+            for (const char* code : e.diagnosen) {
+                TDiagnose* diagnose = patient->Diagnosen()->Add();
+                diagnose->SetCode(AnsiString(code));
+                diagnose->SetDiagnoseSicherheit(AnsiString("G"));
+                diagnose->SetDauerDiagnose(QLatin1String(code) == QLatin1String("I10.90"));
+                diagnose->SetDatum(e.quartal->Datum());
+            }
+            for (const auto& [nummer, datum] : e.ziffern) {
+                TZiffer* ziffer = patient->Ziffern()->Add();
+                ziffer->SetZiffer(AnsiString(nummer));
+                ziffer->SetDatum(datum);
+                ziffer->SetLANR(AnsiString("241100101"));
+            }
+        }
+        addOn.SetActQuartal(EncodeDate(2021, 10, 1));
+        addOn.SaveToFile(KorvantaClientManager().GetAddOnBinFile());
+    }
+    ~TGalleryAddOnData() {
+        DatabaseFolder = m_savedDatabase;
+        DBEngine().SetDatabasePath(m_savedDatabasePath);
+    }
+
+private:
+    static QTemporaryDir& folder() {
+        static QTemporaryDir dir;
+        return dir;
+    }
+    QString m_savedDatabase;
+    AnsiString m_savedDatabasePath = DBEngine().DatabasePath();
+};
+
+// The window on Anna Berger: her two quarters, in the reference quarter an unknown diagnosis and a
+// fee number of the quarter before (red), the others checked (green); the search marks her as
+// enrolled with the practice.
+std::unique_ptr<QWidget> galleryAddOn() {
+    TGalleryAddOnData data;
+    auto form = std::make_unique<TfrmAddOn>();
+    // Nothing of the scene is written back.
+    form->TimerSave->SetEnabled(false);
+    form->Show();
+    form->TimerAfterFormShowTimer();
+    form->TvSearchEditPatient->SelectID(QStringLiteral("4721"));
+    form->TvSearchEditPatientChange();
+    return form;
+}
+
+// The export of 4-2021: four patients, Zahn unticked (grey), Schäfer without fee numbers (red).
+std::unique_ptr<QWidget> galleryExportQuartal() {
+    TGalleryAddOnData data;
+    auto form = std::make_unique<TfrmExportQuartal>();
+    form->Show();
+    TTvComboEdit& combo = *form->TvComboEditActQuartal;
+    combo.SetItemIndex(combo.IndexOf(QStringLiteral("4-2021")));
+    for (PVirtualNode node = form->Tv->GetFirst(); node; node = form->Tv->GetNext(node))
+        if (form->PatientOf(node)->PatNr() == AnsiString("4722"))
+            form->Tv->SetCheckState(node, vt::TCheckState::csUncheckedNormal);
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> PracticeGalleryEntries() {
@@ -544,6 +716,8 @@ std::vector<TGalleryEntry> PracticeGalleryEntries() {
         // The roster and catalogue windows.
         {QStringLiteral("rosterlists"), galleryRosterLists},
         {QStringLiteral("catalogues"), galleryCatalogues},
+        {QStringLiteral("addon"), galleryAddOn},
+        {QStringLiteral("quarterexport"), galleryExportQuartal},
     };
 }
 
