@@ -27,7 +27,6 @@
 #include "KorvantaFormGroups.h"
 #include "KorvantaFormManager.h"
 #include "KorvantaInterface.h"
-#include "LanguageManager.h"
 #include "MandantenFrm.h"
 #include "MandantenUtils.h"
 #include "MedicalDataTypeCatalog.h"
@@ -40,6 +39,7 @@
 #include "ProgramImageList.h"
 #include "SQLiteAccess.h"
 #include "SearchBarClas.h"
+#include "SettingsFiles.h"
 #include "ProtocolReceiver.h"
 #include "RunsManager.h"
 #include "StartCallImport.h"
@@ -55,7 +55,6 @@
 #include "ViewDocumentItems.h"
 #include "ViewUtils.h"
 #include "WindowsManager.h"
-#include "WordLists.h"
 #include "Ziffer.h"
 #include "core/ActionList.h"
 #include "core/Font.h"
@@ -73,7 +72,6 @@
 #include "runtime/Logger.h"
 #include "runtime/ProgressManager.h"
 #include "text/DateUtils.h"
-#include "text/FormatSettings.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
@@ -410,13 +408,7 @@ void TfrmKorvantaClientMain::wireLibraries() {
     MyApplicationManager().WireApplicationHooks();
     MyApplicationManager().WireOnlineUpdateHooks();
 
-    // Read confirmations that cannot go out wait there for the connection; documents never do
-    // (their export folder keeps them for the next send step).
-    const QString sendBuffer = MyAppFolder + QStringLiteral("/SendBuffer");
-    if (QDir().mkpath(sendBuffer))
-        QFile::setPermissions(sendBuffer,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    KorvantaInterface().SendingBufferFolder = sendBuffer;
+    SetSendingBufferFolder();
 
     KorvantaFormHelper().OnAskConfirmation = [](const QString& Text) {
         return DialogManager().JaNeinBox(Text, vcl::TMsgDlgType::mtConfirmation) == mrYes;
@@ -435,28 +427,12 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     SplitterProtocol->Hide();
     // 2.
     wireLibraries();
-    // 3. A list without words ends the program (LoadLanguage).
-    clientMainTrace(QStringLiteral("Sprachentreiber werden geladen..."));
-    LoadWordLists(this, MyAppSystemFolder + QStringLiteral("/Languages"));
-    // 4.
-    TFormatSettings settings = FormatSettings();
-    if (settings.DecimalSeparator == u'.' && settings.ThousandSeparator == u'.') {
-        settings.DecimalSeparator = u',';
-        SetFormatSettings(settings);
-    }
     // 5.
     CheckRestarterMode();
-    // 6.
-    SystemClas().OnGetCryptKey = [this](QObject* Sender, AnsiString& Key, TCryptMethode& CryptMethode,
-                                        bool& Cancel) { OnGetCryptKey(Sender, Key, CryptMethode, Cancel); };
-    SystemClas().LoadFromFile(KorvantaClientManager().GetSystemBinFile());
-    // 8.
-    clientMainTrace(QStringLiteral("Schriftarten werden geladen..."));
-    LoadApplicationFonts(ApplicationFontsFileName());
-    // 9.
-    clientMainTrace(QStringLiteral("Sprachinhalte werden übersetzt..."));
-    LanguageManager().TranslateGlobalWords();
-    ActionManager().LocalisizeCaptions();
+    // 3, 4, 6, 8, 9: the word lists (a list without words ends the program), the decimal
+    // separator, the system settings, the fonts and the translated captions, as the service loads
+    // them.
+    LoadStartSettings(this);
     // 10.
     clientMainTrace(QStringLiteral("Imagelisten werden geladen..."));
     CreateOstvaleImageLists(this);
@@ -794,50 +770,27 @@ bool TfrmKorvantaClientMain::SaveChangedValues() {
     const int trace = Logger().EnterMethode(QStringLiteral("TfrmKorvantaClient.SaveChangedValues..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const TKorvantaClientManager& files = KorvantaClientManager();
-    struct TSaveItem {
-        bool Changed;
-        std::function<bool()> Save;
-        QString FileName;
-    };
-    const auto object = [](TStreamableClass& Object, const QString& FileName) {
-        return TSaveItem{Object.Changed, [&Object, FileName] { return Object.SaveToFile(FileName); },
-                         FileName};
-    };
-    const auto collection = [](TStreamableCollection& List, const QString& FileName) {
-        return TSaveItem{List.Changed, [&List, FileName] { return List.SaveToFile(FileName); }, FileName};
-    };
     // The order is the program's: tenants first, the enciphered system settings last.
-    const std::vector<TSaveItem> items{
-        collection(Mandanten(), files.GetMandantenBinFile()),
-        object(KorvantaInterface(), files.GetKorvantaInterfaceBinFile()),
-        object(UpdateOptions(), files.GetUpdateOptionsBinFile()),
-        object(KorvantaFormManager(), files.GetKorvantaFormsBinFile()),
-        object(UserFormsControlPanel(), files.GetUserFormsControlPanelBinFile()),
-        object(KorvantaFormGroupManager(), files.GetKorvantaFormGroupsBinFile()),
-        object(Options(), files.GetOptionsBinFile()),
-        object(LocalOptions(), files.GetLocalOptionsBinFile()),
-        object(FuertherVertrag(), files.GetFuertherVertragBinFile()),
-        object(AddOn(), files.GetAddOnBinFile()),
-        object(MedicalDataTypeCatalog(), files.GetMedicalDataTypeCatalogBinFile()),
-        collection(DiagnosenKatalog(), files.GetDiagnoseKatalogItemsBinFile()),
-        collection(ZiffernKatalog(), files.GetZiffernKatalogItemsBinFile()),
-        collection(Netzbestandslisten(), files.GetNetzbestandslistenBinFile()),
-        collection(NetzbestandsDifferenzlisten(), files.GetNetzbestandsDifferenzlistenBinFile()),
-        object(SystemClas(), files.GetSystemBinFile()),
-    };
-    bool result = true;
-    try {
-        for (const TSaveItem& item : items) {
-            if (!item.Changed)
-                continue;
-            if (!item.Save())
-                throw Exception(item.FileName + QStringLiteral(" kann nicht gespeichert werden"));
-        }
-    } catch (const std::exception& e) {
-        result = false;
-        ProtocolManager().SendToMainThread(
-            ptException, QStringLiteral("TfrmKorvantaClient.SaveChangedValues... ") + ExceptionMessage(e));
-    }
+    const bool result = SaveChangedSettingsFiles(
+        {
+            SettingsFile(Mandanten(), files.GetMandantenBinFile()),
+            SettingsFile(KorvantaInterface(), files.GetKorvantaInterfaceBinFile()),
+            SettingsFile(UpdateOptions(), files.GetUpdateOptionsBinFile()),
+            SettingsFile(KorvantaFormManager(), files.GetKorvantaFormsBinFile()),
+            SettingsFile(UserFormsControlPanel(), files.GetUserFormsControlPanelBinFile()),
+            SettingsFile(KorvantaFormGroupManager(), files.GetKorvantaFormGroupsBinFile()),
+            SettingsFile(Options(), files.GetOptionsBinFile()),
+            SettingsFile(LocalOptions(), files.GetLocalOptionsBinFile()),
+            SettingsFile(FuertherVertrag(), files.GetFuertherVertragBinFile()),
+            SettingsFile(AddOn(), files.GetAddOnBinFile()),
+            SettingsFile(MedicalDataTypeCatalog(), files.GetMedicalDataTypeCatalogBinFile()),
+            SettingsFile(DiagnosenKatalog(), files.GetDiagnoseKatalogItemsBinFile()),
+            SettingsFile(ZiffernKatalog(), files.GetZiffernKatalogItemsBinFile()),
+            SettingsFile(Netzbestandslisten(), files.GetNetzbestandslistenBinFile()),
+            SettingsFile(NetzbestandsDifferenzlisten(), files.GetNetzbestandsDifferenzlistenBinFile()),
+            SettingsFile(SystemClas(), files.GetSystemBinFile()),
+        },
+        QStringLiteral("TfrmKorvantaClient.SaveChangedValues... "));
     QApplication::restoreOverrideCursor();
     Logger().LeaveMethode(trace);
     return result;

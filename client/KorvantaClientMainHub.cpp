@@ -12,8 +12,8 @@
 #include "KorvantaDocumentImport.h"
 #include "KorvantaFormRoad.h"
 #include "KorvantaInterface.h"
-#include "KorvantaXMLManager.h"
 #include "MyEventHandler.h"
+#include "MyUpdateManager.h"
 #include "OptionsUtils.h"
 #include "TransferDocument.h"
 #include "TransferPatient.h"
@@ -113,19 +113,11 @@ void TfrmKorvantaClientMain::OnRepaintTvPatients(QObject*) {
 }
 
 void TfrmKorvantaClientMain::OnDownloadForeignUpdate(QObject*) {
-    AnsiString messageID;
-    QByteArray xml;
-    KorvantaXMLManager().CreateXMLDownloadForeignUpdate(messageID, xml);
-    if (!xml.isEmpty())
-        KorvantaInterface().DownloadLocalForeignUpdate(xml, messageID);
+    DownloadForeignUpdate();
 }
 
 void TfrmKorvantaClientMain::OnDownloadFromNetServer(QObject*) {
-    AnsiString messageID;
-    QByteArray xml;
-    KorvantaXMLManager().CreateXMLGetForeignUpdate(messageID, xml);
-    if (!xml.isEmpty())
-        KorvantaInterface().GetLocalForeignUpdate(xml, messageID);
+    GetForeignUpdate();
 }
 
 void TfrmKorvantaClientMain::OnCanTakeKorvantaFormToPatient(QObject*, TKorvantaForm*, int& PatientInc,
