@@ -1,8 +1,8 @@
 #include "WordLists.h"
 
 #include "os/ShellManager.h"
-#include "runtime/Globals.h"
 #include "runtime/ApplicationUtils.h"
+#include "runtime/Globals.h"
 #include "runtime/Logger.h"
 #include "runtime/ProtocolManager.h"
 

@@ -44,7 +44,8 @@ constexpr int ReportsPerTick = 10;
 constexpr int TickMs = 10;
 constexpr int RunMs = 10000;
 constexpr int Reports = RunMs / TickMs * ReportsPerTick;
-const QByteArray BenchKey = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF");
+const QByteArray BenchKey =
+    QByteArray::fromHex("00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF");
 
 double cpuMs() {
     rusage usage{};
@@ -211,7 +212,8 @@ TRunResult runService(const QElapsedTimer& Clock) {
     // The proofs and the reports about them settle first.
     runEventsFor(1500);
     const TRunResult result = runSchedule(Clock, viewers, [](int N) {
-        ProtocolManager().SendToMainThread(ptInfo, QStringLiteral("Bericht %1").arg(N, 5, 10, QLatin1Char('0')));
+        ProtocolManager().SendToMainThread(ptInfo,
+                                           QStringLiteral("Bericht %1").arg(N, 5, 10, QLatin1Char('0')));
     });
     viewers.clear();
     ResetMessageHandler();
@@ -230,7 +232,8 @@ TRunResult runBare(const QElapsedTimer& Clock) {
     message.SetParameter1(AnsiString("2"));
     message.SetParameter2(AnsiString("19.12.2025 14:00:00"));
     message.SetParameter3(AnsiString("Bericht 00001"));
-    const QByteArray frame = InsertLengthOfString(QByteArrayView(TSocketMessageSV::WrapMessage(&message).bytes()));
+    const QByteArray frame =
+        InsertLengthOfString(QByteArrayView(TSocketMessageSV::WrapMessage(&message).bytes()));
     QTcpServer server;
     server.listen(QHostAddress::LocalHost);
     std::vector<std::unique_ptr<TBenchViewer>> viewers;

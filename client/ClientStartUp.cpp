@@ -238,7 +238,9 @@ void InstallFormHooks() {
         return KorvantaFormHelper().OnGetInstitutionOfID(ID);
     };
     forms.OnGetUserID = [](QObject*) { return KorvantaFormHelper().OnGetUserID(); };
-    forms.OnGetUserOfID = [](QObject*, const AnsiString& ID) { return KorvantaFormHelper().OnGetUserOfID(ID); };
+    forms.OnGetUserOfID = [](QObject*, const AnsiString& ID) {
+        return KorvantaFormHelper().OnGetUserOfID(ID);
+    };
 }
 
 } // namespace korvanta

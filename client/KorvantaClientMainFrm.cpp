@@ -37,11 +37,11 @@
 #include "PaintBoxItems.h"
 #include "PickPatientNetworksFrm.h"
 #include "ProgramImageList.h"
+#include "ProtocolReceiver.h"
+#include "RunsManager.h"
 #include "SQLiteAccess.h"
 #include "SearchBarClas.h"
 #include "SettingsFiles.h"
-#include "ProtocolReceiver.h"
-#include "RunsManager.h"
 #include "StartCallImport.h"
 #include "StartHandler.h"
 #include "SystemUtils.h"
@@ -84,8 +84,8 @@
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRandomGenerator>
@@ -286,7 +286,7 @@ void TfrmKorvantaClientMain::createComponents() {
     protocolHost->SetBevelOuter(vcl::TBevelCut::bvNone);
     TvProtocol = CreateTv(this, QStringLiteral("TvProtocol"), protocolHost, nullptr);
     TvProtocol->SetPaintOptions(TvProtocol->PaintOptions() & ~(vt::TVTPaintOption::toShowHorzGridLines |
-                                                                vt::TVTPaintOption::toShowVertGridLines));
+                                                               vt::TVTPaintOption::toShowVertGridLines));
     TVirtualTreeColumns& protocolColumns = *TvProtocol->Header()->Columns();
     for (const auto& [text, width] : {std::pair{"Typ", 80}, {"Datum", 130}, {"Text", 1190}}) {
         TVirtualTreeColumn* column = protocolColumns.Add();

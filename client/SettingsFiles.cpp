@@ -18,9 +18,8 @@ bool loadSettings(T& Object, const QString& FileName, const QString& What, const
     if (Object.LoadFromFile(FileName))
         return true;
     if (QFileInfo::exists(FileName))
-        ProtocolManager().SendToMainThread(ptError,
-                                           ReportPrefix + What + QLatin1Char(' ') + FileName +
-                                               QStringLiteral(" kann nicht gelesen werden"));
+        ProtocolManager().SendToMainThread(ptError, ReportPrefix + What + QLatin1Char(' ') + FileName +
+                                                        QStringLiteral(" kann nicht gelesen werden"));
     return false;
 }
 
@@ -49,8 +48,9 @@ bool SaveChangedSettingsFiles(const std::vector<TSettingsFile>& Files, const QSt
         for (const TSettingsFile& file : Files) {
             if (!file.Changed || file.Save())
                 continue;
-            ProtocolManager().SendToMainThread(
-                ptException, FailurePrefix + file.FileName + QStringLiteral(" kann nicht gespeichert werden"));
+            ProtocolManager().SendToMainThread(ptException,
+                                               FailurePrefix + file.FileName +
+                                                   QStringLiteral(" kann nicht gespeichert werden"));
             return false;
         }
     } catch (const std::exception& e) {

@@ -56,7 +56,8 @@ bool underSystemd() {
 } // namespace
 
 void TKorvantaClientServiceModul::TimerImportKorvantaDocumentsTimer(QObject*) {
-    importTick(*TimerImportKorvantaDocuments, "TKorvantaClientServiceModul.TimerImportKorvantaDocumentsTimer...",
+    importTick(*TimerImportKorvantaDocuments,
+               "TKorvantaClientServiceModul.TimerImportKorvantaDocumentsTimer...",
                "Die Verbindung zum Korvanta-Derudi-Server ist unterbrochen. Neue Dokumente können nicht "
                "importiert werden!",
                "TfrmKorvantaClient.TimerImportKorvantaDocumentsTimer... ",
@@ -81,7 +82,8 @@ void TKorvantaClientServiceModul::TimerSendDocumentsTimer(QObject*) {
     try {
         SendManager().CheckFolders();
     } catch (const std::exception& e) {
-        timerReport(ptException, QStringLiteral("TfrmKorvantaClient.TimerSendDocumentsTimer... ") + ExceptionMessage(e));
+        timerReport(ptException,
+                    QStringLiteral("TfrmKorvantaClient.TimerSendDocumentsTimer... ") + ExceptionMessage(e));
     }
     TimerSendDocuments->SetEnabled(true);
 }
@@ -93,7 +95,8 @@ void TKorvantaClientServiceModul::TimerSendStatusTimer(QObject*) {
         if (Logger().Active())
             Logger().SaveToFile();
     } catch (const std::exception& e) {
-        timerReport(ptException, QStringLiteral("TKorvantaService.TimerSendStatusTimer... ") + ExceptionMessage(e));
+        timerReport(ptException,
+                    QStringLiteral("TKorvantaService.TimerSendStatusTimer... ") + ExceptionMessage(e));
     }
     TimerSendStatus->SetEnabled(true);
 }
@@ -116,8 +119,8 @@ void TKorvantaClientServiceModul::TimerOnlineUpdateTimer(QObject*) {
         MyUpdateManager().CheckOnTimer(KorvantaClientManager().GetUpdateOptionsBinFile(),
                                        [this] { return SaveChangedValues(); });
     } catch (const std::exception& e) {
-        timerReport(ptException,
-                    QStringLiteral("TKorvantaClientServiceModul.TimerOnlineUpdateTimer... ") + ExceptionMessage(e));
+        timerReport(ptException, QStringLiteral("TKorvantaClientServiceModul.TimerOnlineUpdateTimer... ") +
+                                     ExceptionMessage(e));
     }
     TimerOnlineUpdate->SetEnabled(true);
 }
@@ -139,10 +142,11 @@ void TKorvantaClientServiceModul::TimerRestartTimer(QObject*) {
     timerReport(ptInfoDetail, QStringLiteral("Restart Client-Service..."));
     restartPrepare();
     if (!systemd && !QProcess::startDetached(script, {}, ProgramFolder))
-        ProtocolManager().SendToMainThread(ptError,
-                                           QStringLiteral("TKorvantaClientServiceModul.TimerRestartTimer... ") +
-                                               script + QStringLiteral(" kann nicht gestartet werden"),
-                                           false, true);
+        ProtocolManager().SendToMainThread(
+            ptError,
+            QStringLiteral("TKorvantaClientServiceModul.TimerRestartTimer... ") + script +
+                QStringLiteral(" kann nicht gestartet werden"),
+            false, true);
 }
 
 void TKorvantaClientServiceModul::restartPrepare() {

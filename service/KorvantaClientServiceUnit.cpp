@@ -75,14 +75,16 @@ private:
 };
 
 TKorvantaClientServiceModul::TKorvantaClientServiceModul(QObject* parent)
-    : QObject(parent), ProgramFolder(GetProgramFolder()), ProgramFile(QCoreApplication::applicationFilePath()) {
+    : QObject(parent), ProgramFolder(GetProgramFolder()),
+      ProgramFile(QCoreApplication::applicationFilePath()) {
     using M = TKorvantaClientServiceModul;
     TimerIniApplication = createTimer("TimerIniApplication", 3000, &M::TimerIniApplicationTimer);
     TimerActivateSocketServer =
         createTimer("TimerActivateSocketServer", 3000, &M::TimerActivateSocketServerTimer);
     TimerImportKorvantaDocuments =
         createTimer("TimerImportKorvantaDocuments", 60000, &M::TimerImportKorvantaDocumentsTimer);
-    TimerImportConfirmations = createTimer("TimerImportConfirmations", 35000, &M::TimerImportConfirmationsTimer);
+    TimerImportConfirmations =
+        createTimer("TimerImportConfirmations", 35000, &M::TimerImportConfirmationsTimer);
     TimerSendDocuments = createTimer("TimerSendDocuments", 15000, &M::TimerSendDocumentsTimer);
     TimerSave = createTimer("TimerSave", 30000, &M::TimerSaveTimer);
     TimerSendStatus = createTimer("TimerSendStatus", 15000, &M::TimerSendStatusTimer);
@@ -112,21 +114,23 @@ TTimer* TKorvantaClientServiceModul::createTimer(const char* Name, int Interval,
 }
 
 QList<TTimer*> TKorvantaClientServiceModul::Timers() const {
-    return {TimerIniApplication, TimerActivateSocketServer, TimerImportKorvantaDocuments,
-            TimerImportConfirmations, TimerSendDocuments, TimerSave, TimerSendStatus, TimerOnlineUpdate,
-            TimerRestart};
+    return {TimerIniApplication,      TimerActivateSocketServer, TimerImportKorvantaDocuments,
+            TimerImportConfirmations, TimerSendDocuments,        TimerSave,
+            TimerSendStatus,          TimerOnlineUpdate,         TimerRestart};
 }
 
 // ---- Service control ----
 
 void TKorvantaClientServiceModul::ServiceCreate() {
     serviceReport(ptInfoDetail, QStringLiteral("Korvanta Client-Dienst wird erzeugt..."));
-    ApplicationManager().SetApplicationStates(ApplicationStateBit(asLoading) | ApplicationStateBit(asFormCreate));
+    ApplicationManager().SetApplicationStates(ApplicationStateBit(asLoading) |
+                                              ApplicationStateBit(asFormCreate));
 }
 
 bool TKorvantaClientServiceModul::ServiceStart() {
     // 1.
-    ApplicationManager().SetApplicationStates(ApplicationStateBit(asLoading) | ApplicationStateBit(asFormCreate));
+    ApplicationManager().SetApplicationStates(ApplicationStateBit(asLoading) |
+                                              ApplicationStateBit(asFormCreate));
     ServiceMode = true;
     // 2.
     if (!FThreadWindow)
@@ -158,7 +162,8 @@ bool TKorvantaClientServiceModul::ServiceStart() {
     wireEventHandlers();
     // 13.
     const TKorvantaClientManager& files = KorvantaClientManager();
-    LoadSettingsFile(Options(), files.GetOptionsBinFile(), QStringLiteral("Optionen"), ServiceFileReportPrefix);
+    LoadSettingsFile(Options(), files.GetOptionsBinFile(), QStringLiteral("Optionen"),
+                     ServiceFileReportPrefix);
     Options().ValidateProperties();
     Options().ForceDirectories();
     LoadSettingsFile(LocalOptions(), files.GetLocalOptionsBinFile(), QStringLiteral("Lokale Optionen"),
@@ -249,8 +254,8 @@ void TKorvantaClientServiceModul::TimerIniApplicationTimer(QObject*) {
         if (Logger().Active())
             Logger().SaveToFile();
         ApplicationManager().ExcludeApplicationState(asLoading);
-        NotifyServiceManager(QStringLiteral("STATUS=Bereit: Korvanta-Server ") + KorvantaInterface().DisplayString() +
-                             QStringLiteral(", Viewer ") +
+        NotifyServiceManager(QStringLiteral("STATUS=Bereit: Korvanta-Server ") +
+                             KorvantaInterface().DisplayString() + QStringLiteral(", Viewer ") +
                              MessageHandler().GetLocalBindings()->DisplayActivePorts());
     } catch (const std::exception& e) {
         serviceReport(ptException, QStringLiteral("TimerIniApplicationTimer... ") + ExceptionMessage(e));
@@ -282,7 +287,8 @@ void TKorvantaClientServiceModul::readTeskIni() {
         TOptions& options = Options();
         options.SetExportToStarcArchiv(boolean("Options.ExportToStarcArchiv", options.ExportToStarcArchiv()));
         options.SetStarcArchiveFolder(text("Options.StarcArchiveFolder", options.StarcArchiveFolder()));
-        options.SetStarcFeldtrennzeichen(text("Options.StarcFeldtrennzeichen", options.StarcFeldtrennzeichen()));
+        options.SetStarcFeldtrennzeichen(
+            text("Options.StarcFeldtrennzeichen", options.StarcFeldtrennzeichen()));
     } catch (...) {
         // A file that cannot be read changes nothing.
     }
@@ -321,7 +327,8 @@ void TKorvantaClientServiceModul::TimerActivateSocketServerTimer(QObject*) {
                                          server->LocalIP().toQString() + QLatin1Char(':') +
                                          QString::number(server->ListeningPort()));
     } catch (const std::exception& e) {
-        serviceReport(ptException, QStringLiteral("TimerActivateSocketServerTimer... ") + ExceptionMessage(e));
+        serviceReport(ptException,
+                      QStringLiteral("TimerActivateSocketServerTimer... ") + ExceptionMessage(e));
     }
 }
 
@@ -460,7 +467,8 @@ void TKorvantaClientServiceModul::OnCheckOnlineUpdateNow(QObject*) {
 
 void TKorvantaClientServiceModul::OnInfoRestartApp(QObject*) {
     serviceReport(ptInfoDetail,
-                  QStringLiteral("TKorvantaClientServiceModul.OnInfoRestartApp... Dienst sollte neu gestartet werden!"));
+                  QStringLiteral(
+                      "TKorvantaClientServiceModul.OnInfoRestartApp... Dienst sollte neu gestartet werden!"));
     TimerRestart->SetEnabled(true);
 }
 

@@ -109,7 +109,8 @@ public:
 private:
     class TThreadWindow;
 
-    TTimer* createTimer(const char* Name, int Interval, void (TKorvantaClientServiceModul::*Handler)(QObject*));
+    TTimer* createTimer(const char* Name, int Interval,
+                        void (TKorvantaClientServiceModul::*Handler)(QObject*));
     void wireEventHandlers();
     void readTeskIni();
     void loadLocalBindings();

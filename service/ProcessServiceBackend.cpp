@@ -159,7 +159,8 @@ bool TProcessServiceBackend::RequestStop(const QString& ServiceName, QString* Er
 bool TProcessServiceBackend::RequestRestart(const QString& ServiceName, QString* Error) {
     // Nothing here would start the program again once it ended.
     if (Error)
-        *Error = QStringLiteral("Der Dienst %1 kann ohne systemd nicht neu gestartet werden.").arg(ServiceName);
+        *Error =
+            QStringLiteral("Der Dienst %1 kann ohne systemd nicht neu gestartet werden.").arg(ServiceName);
     return false;
 }
 

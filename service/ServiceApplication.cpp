@@ -135,9 +135,10 @@ private:
             sayOut(QStringLiteral("unknown ") + argument);
         } else if (verb == QLatin1String("server")) {
             const TServerSocketManager* server = MessageHandler().ServerSocketManager();
-            sayOut(server && server->Active() ? QStringLiteral("server ") + server->LocalIP().toQString() +
-                                                    QLatin1Char(':') + QString::number(server->ListeningPort())
-                                              : QStringLiteral("server none"));
+            sayOut(server && server->Active()
+                       ? QStringLiteral("server ") + server->LocalIP().toQString() + QLatin1Char(':') +
+                             QString::number(server->ListeningPort())
+                       : QStringLiteral("server none"));
         } else {
             sayOut(QStringLiteral("unknown ") + Line);
         }
@@ -150,9 +151,10 @@ private:
 
 int installOrUninstall(bool Install, const QString& ProgramFile) {
     const QString name = QLatin1String(TKorvantaClientServiceModul::ServiceName);
-    const bool done = Install ? ServicesManager().InstallLocalService(
-                                    ProgramFile, name, QLatin1String(TKorvantaClientServiceModul::DisplayName))
-                              : ServicesManager().UninstallLocalService(name);
+    const bool done = Install
+                          ? ServicesManager().InstallLocalService(
+                                ProgramFile, name, QLatin1String(TKorvantaClientServiceModul::DisplayName))
+                          : ServicesManager().UninstallLocalService(name);
     if (done)
         sayOut(QStringLiteral("Der Dienst %1 wurde %2.")
                    .arg(name, Install ? QStringLiteral("registriert") : QStringLiteral("entfernt")));
@@ -175,9 +177,10 @@ int RunKorvantaClientService(QCoreApplication& App) {
         arguments == QStringList{QStringLiteral("--uninstall")})
         return installOrUninstall(arguments.first() == QLatin1String("--install"), programFile);
     if (!arguments.isEmpty()) {
-        sayErr(QStringLiteral("Unbekannter Aufruf: %1\nAufruf: KorvantaClientService [--install | --uninstall | "
-                              "--version]")
-                   .arg(arguments.join(QLatin1Char(' '))));
+        sayErr(
+            QStringLiteral("Unbekannter Aufruf: %1\nAufruf: KorvantaClientService [--install | --uninstall | "
+                           "--version]")
+                .arg(arguments.join(QLatin1Char(' '))));
         return 2;
     }
 

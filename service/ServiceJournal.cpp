@@ -31,8 +31,9 @@ QByteArray JournalLine(const TProtocolClass& Entry, bool WithPriority) {
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     const QString caption = ProtocolTypToString(Entry.ProtocolType) + QStringLiteral(": ");
-    const QString head = WithPriority ? QStringLiteral("<%1>").arg(JournalPriority(Entry.ProtocolType))
-                                      : FromDateTime(Entry.TimeStamp).toString(QStringLiteral("hh:mm:ss.zzz ")); 
+    const QString head = WithPriority
+                             ? QStringLiteral("<%1>").arg(JournalPriority(Entry.ProtocolType))
+                             : FromDateTime(Entry.TimeStamp).toString(QStringLiteral("hh:mm:ss.zzz "));
     return (head + caption + text + QLatin1Char('\n')).toUtf8();
 }
 

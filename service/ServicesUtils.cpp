@@ -186,7 +186,8 @@ bool TServicesManager::RequestRestart(const QString& ServiceName) {
     QString error = QStringLiteral("Ungültiger Dienstname \"%1\".").arg(ServiceName);
     if (IsValidServiceName(ServiceName) && Backend().RequestRestart(ServiceName, &error))
         return true;
-    Report(ptError, QStringLiteral("ServicesManager.RequestRestart ") + ServiceName + QStringLiteral(": ") + error);
+    Report(ptError,
+           QStringLiteral("ServicesManager.RequestRestart ") + ServiceName + QStringLiteral(": ") + error);
     return false;
 }
 

@@ -245,9 +245,9 @@ bool TSystemdServiceBackend::RequestStop(const QString& ServiceName, QString* Er
 }
 
 bool TSystemdServiceBackend::RequestRestart(const QString& ServiceName, QString* Error) {
-    return RunOk(
-        {QStringLiteral("restart"), QStringLiteral("--no-block"), QStringLiteral("--"), UnitName(ServiceName)},
-        Error);
+    return RunOk({QStringLiteral("restart"), QStringLiteral("--no-block"), QStringLiteral("--"),
+                  UnitName(ServiceName)},
+                 Error);
 }
 
 bool TSystemdServiceBackend::Register(const QString& ServiceFile, const QString& ServiceName,

@@ -73,18 +73,17 @@ TEST_P(TeskIni, OverridesOnlyTheKeysItNamesThroughTheSetters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Service, TeskIni,
-    ::testing::Values(
-        TeskCase{"OnlyThePort", "[Default]\r\nKorvantaInterface.Port=9001\r\n", "127.0.0.5", 9001, false, "/starc",
-                 ";"},
-        TeskCase{"EveryKeyAndAYesWord",
-                 "[default]\nKorvantaInterface.IP=127.0.0.9\nOptions.ExportToStarcArchiv=Ja\n"
-                 "Options.StarcArchiveFolder=/archiv\nOptions.StarcFeldtrennzeichen=|\n",
-                 "127.0.0.9", 8095, true, "/archiv", "|"},
-        TeskCase{"ValuesThatDoNotReadKeepTheLoadedOnes",
-                 "[Default]\nKorvantaInterface.Port=viele\nOptions.ExportToStarcArchiv=\n", "127.0.0.5", 8095, false,
-                 "/starc", ";"},
-        TeskCase{"AnotherSectionChangesNothing", "[Andere]\nKorvantaInterface.Port=9001\n", "127.0.0.5", 8095,
-                 false, "/starc", ";"}),
+    ::testing::Values(TeskCase{"OnlyThePort", "[Default]\r\nKorvantaInterface.Port=9001\r\n", "127.0.0.5",
+                               9001, false, "/starc", ";"},
+                      TeskCase{"EveryKeyAndAYesWord",
+                               "[default]\nKorvantaInterface.IP=127.0.0.9\nOptions.ExportToStarcArchiv=Ja\n"
+                               "Options.StarcArchiveFolder=/archiv\nOptions.StarcFeldtrennzeichen=|\n",
+                               "127.0.0.9", 8095, true, "/archiv", "|"},
+                      TeskCase{"ValuesThatDoNotReadKeepTheLoadedOnes",
+                               "[Default]\nKorvantaInterface.Port=viele\nOptions.ExportToStarcArchiv=\n",
+                               "127.0.0.5", 8095, false, "/starc", ";"},
+                      TeskCase{"AnotherSectionChangesNothing", "[Andere]\nKorvantaInterface.Port=9001\n",
+                               "127.0.0.5", 8095, false, "/starc", ";"}),
     [](const ::testing::TestParamInfo<TeskCase>& Info) { return std::string(Info.param.Name); });
 
 // ---- Bindings of the viewer server ----
@@ -129,16 +128,18 @@ TEST_P(ViewerBindings, AreLoopbackByDefaultAndTakeTheServicePortOrTheLocalPort) 
 
 INSTANTIATE_TEST_SUITE_P(
     Service, ViewerBindings,
-    ::testing::Values(
-        BindingsCase{"NoSettingListensOnLoopback", {}, nullptr, {"127.0.0.1:8093:on"}},
-        BindingsCase{"StoredPortsBecomeTheServicePort",
-                     {{"127.0.0.1", 8091, true}, {"192.168.10.5", 9000, false}},
-                     nullptr,
-                     {"127.0.0.1:8093:on", "192.168.10.5:8093:off"}},
-        BindingsCase{"LocalPortChangesOnlyThePort", {}, "8100\n", {"127.0.0.1:8100:on"}},
-        BindingsCase{"LocalPortKeepsAStoredAddress", {{"10.0.0.7", 8091, true}}, "8100", {"10.0.0.7:8100:on"}},
-        BindingsCase{"LocalPortThatIsNoNumberGivesZero", {}, "acht", {"127.0.0.1:0:on"}},
-        BindingsCase{"EmptyLocalPortChangesNothing", {}, "", {"127.0.0.1:8093:on"}}),
+    ::testing::Values(BindingsCase{"NoSettingListensOnLoopback", {}, nullptr, {"127.0.0.1:8093:on"}},
+                      BindingsCase{"StoredPortsBecomeTheServicePort",
+                                   {{"127.0.0.1", 8091, true}, {"192.168.10.5", 9000, false}},
+                                   nullptr,
+                                   {"127.0.0.1:8093:on", "192.168.10.5:8093:off"}},
+                      BindingsCase{"LocalPortChangesOnlyThePort", {}, "8100\n", {"127.0.0.1:8100:on"}},
+                      BindingsCase{"LocalPortKeepsAStoredAddress",
+                                   {{"10.0.0.7", 8091, true}},
+                                   "8100",
+                                   {"10.0.0.7:8100:on"}},
+                      BindingsCase{"LocalPortThatIsNoNumberGivesZero", {}, "acht", {"127.0.0.1:0:on"}},
+                      BindingsCase{"EmptyLocalPortChangesNothing", {}, "", {"127.0.0.1:8093:on"}}),
     [](const ::testing::TestParamInfo<BindingsCase>& Info) { return std::string(Info.param.Name); });
 
 // A binding beyond loopback speaks TLS only; tests never bind there, so the server's TLS hook makes
@@ -158,7 +159,8 @@ TEST_P(ViewerServerTransport, ABindingThatSpeaksTlsRefusesAPlainViewerAndIsRepor
     const TServerSocketManager* server = MessageHandler().ServerSocketManager();
     ASSERT_TRUE(server->Active());
     const QString address = QStringLiteral("127.0.0.1:") + QString::number(server->ListeningPort());
-    EXPECT_EQ(Reports->Contains(ptWarning, QStringLiteral("Dienst ist aus dem Netzwerk erreichbar (TLS): ") + address),
+    EXPECT_EQ(Reports->Contains(ptWarning,
+                                QStringLiteral("Dienst ist aus dem Netzwerk erreichbar (TLS): ") + address),
               GetParam().Tls);
     // The viewer key lies in the data root before anyone can connect.
     const QString keyFile = KorvantaClientManager().GetServiceViewerKeyFile();
@@ -170,20 +172,23 @@ TEST_P(ViewerServerTransport, ABindingThatSpeaksTlsRefusesAPlainViewerAndIsRepor
         steps = {QStringLiteral("send"), QStringLiteral("GetServiceState"), QStringLiteral("wait-close"),
                  QStringLiteral("5000")};
     QProcess viewer;
-    viewer.start(QStringLiteral(KORVANTA_PYTHON3), QStringList{QStringLiteral(KORVANTA_VIEWER_CLIENT),
-                                                               QStringLiteral("--port"),
-                                                               QString::number(server->ListeningPort()),
-                                                               QStringLiteral("--key-file"), keyFile} +
-                                                       steps);
+    viewer.start(QStringLiteral(KORVANTA_PYTHON3),
+                 QStringList{QStringLiteral(KORVANTA_VIEWER_CLIENT), QStringLiteral("--port"),
+                             QString::number(server->ListeningPort()), QStringLiteral("--key-file"),
+                             keyFile} +
+                     steps);
     ASSERT_TRUE(WaitUntil([&] { return viewer.state() == QProcess::NotRunning; }, 20000));
     const QString output = QString::fromUtf8(viewer.readAllStandardOutput());
-    EXPECT_EQ(output, GetParam().Tls ? QStringLiteral("closed 0\ndone\n") : QStringLiteral("challenge\nopen\ndone\n"));
+    EXPECT_EQ(output, GetParam().Tls ? QStringLiteral("closed 0\ndone\n")
+                                     : QStringLiteral("challenge\nopen\ndone\n"));
     EXPECT_EQ(Reports->Contains(ptWarning, QStringLiteral("Anmeldung abgelehnt")), GetParam().Tls);
 }
 
 INSTANTIATE_TEST_SUITE_P(Service, ViewerServerTransport,
                          ::testing::Values(TlsCase{"Loopback", false}, TlsCase{"BeyondLoopback", true}),
-                         [](const ::testing::TestParamInfo<TlsCase>& Info) { return std::string(Info.param.Name); });
+                         [](const ::testing::TestParamInfo<TlsCase>& Info) {
+                             return std::string(Info.param.Name);
+                         });
 
 // ---- Import and send steps ----
 
@@ -199,7 +204,8 @@ TEST_F(ServiceTimers, ImportTimersWithoutNetworkLinkOnlyTraceAndStayArmed) {
     EXPECT_EQ(Reports->Reports()[0].Type, ptDebug);
     EXPECT_EQ(Reports->Reports()[0].Text,
               QStringLiteral("TKorvantaClientServiceModul.TimerImportKorvantaDocumentsTimer..."));
-    EXPECT_EQ(Reports->Reports()[1].Text, QStringLiteral("TKorvantaClientServiceModul.TimerImportConfirmationsTimer..."));
+    EXPECT_EQ(Reports->Reports()[1].Text,
+              QStringLiteral("TKorvantaClientServiceModul.TimerImportConfirmationsTimer..."));
     EXPECT_TRUE(Modul->TimerImportKorvantaDocuments->Enabled());
     EXPECT_EQ(Modul->TimerImportKorvantaDocuments->Interval(), 30000);
     EXPECT_TRUE(Modul->TimerImportConfirmations->Enabled());
@@ -265,15 +271,17 @@ TEST_P(ServiceRestart, HandsOverToSystemdOrTheScriptElseReportsEachSecondAndWork
         invocation = std::make_unique<ScopedEnvironmentVariable>("INVOCATION_ID", "0123456789abcdef");
     const QString marker = path(QStringLiteral("restarted"));
     if (c.WithScript) {
-        write(QStringLiteral("Restart.sh"), "#!/bin/sh\necho \"$@\" > \"" + QFile::encodeName(marker) + "\"\n");
+        write(QStringLiteral("Restart.sh"),
+              "#!/bin/sh\necho \"$@\" > \"" + QFile::encodeName(marker) + "\"\n");
         QFile::setPermissions(path(QStringLiteral("Restart.sh")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     startAndInitialise();
     const std::vector<bool> running = timersOn();
     Modul->OnInfoRestartApp(nullptr);
-    EXPECT_TRUE(Reports->Contains(ptInfoDetail, QStringLiteral("TKorvantaClientServiceModul.OnInfoRestartApp... "
-                                                               "Dienst sollte neu gestartet werden!")));
+    EXPECT_TRUE(
+        Reports->Contains(ptInfoDetail, QStringLiteral("TKorvantaClientServiceModul.OnInfoRestartApp... "
+                                                       "Dienst sollte neu gestartet werden!")));
     ASSERT_TRUE(Modul->TimerRestart->Enabled());
     EXPECT_EQ(Modul->TimerRestart->Interval(), 1000);
     // Two ticks of the timer, as long as it is on.
@@ -287,7 +295,8 @@ TEST_P(ServiceRestart, HandsOverToSystemdOrTheScriptElseReportsEachSecondAndWork
         missingReports += report.Type == ptError && report.Text == missing;
     const bool handedOver = c.UnderSystemd || c.WithScript;
     EXPECT_EQ(missingReports, handedOver ? 0 : 2);
-    EXPECT_EQ(services.Calls.contains(QStringLiteral("RequestRestart KorvantaClientServiceModul")), c.UnderSystemd);
+    EXPECT_EQ(services.Calls.contains(QStringLiteral("RequestRestart KorvantaClientServiceModul")),
+              c.UnderSystemd);
     EXPECT_EQ(ApplicationManager().HasApplicationState({asRestart}), handedOver);
     if (handedOver) {
         for (const bool on : timersOn())
@@ -300,8 +309,9 @@ TEST_P(ServiceRestart, HandsOverToSystemdOrTheScriptElseReportsEachSecondAndWork
         EXPECT_EQ(timersOn(), expected);
     }
     // The script runs without arguments, only when systemd does not run the service.
-    EXPECT_EQ(WaitUntil([&] { return QFileInfo::exists(marker); }, c.WithScript && !c.UnderSystemd ? 5000 : 200),
-              c.WithScript && !c.UnderSystemd);
+    EXPECT_EQ(
+        WaitUntil([&] { return QFileInfo::exists(marker); }, c.WithScript && !c.UnderSystemd ? 5000 : 200),
+        c.WithScript && !c.UnderSystemd);
     if (QFileInfo::exists(marker))
         EXPECT_EQ(ReadFileBytes(marker), "\n");
 }
@@ -341,7 +351,8 @@ TEST_F(ServiceSaving, WritesTheSevenObjectsInOrderWhenChangedAndStopsAtTheFirstF
         if (i != 3)
             EXPECT_EQ(QFileInfo(inOrder[i]).isFile(), i < 3) << inOrder[i].toStdString();
     }
-    EXPECT_TRUE(Reports->Contains(ptException, QStringLiteral("SaveChangedValues... ") + files.GetOptionsBinFile()));
+    EXPECT_TRUE(
+        Reports->Contains(ptException, QStringLiteral("SaveChangedValues... ") + files.GetOptionsBinFile()));
 
     // The periodic save writes the rest and leaves the critical state again.
     QDir(files.GetOptionsBinFile()).removeRecursively();

@@ -26,10 +26,11 @@ namespace korvanta::test {
 ServiceModulFixture::ServiceModulFixture()
     : Runtime("XDG_RUNTIME_DIR", QFile::encodeName(Home.path())), m_savedTypes(ProtocolTypes) {
     for (QString* folder :
-         {&MyAppFolder, &MyFileFolder, &MyAppSystemFolder, &MyFileSystemFolder, &ShareAppFolder, &RegistryFolder,
-          &HelpFolder, &ReportsFolder, &UpdatesFolder, &BackGrndFolder, &ProtocolFolder, &ImagesFolder,
-          &DatabaseFolder, &ArchiveFolder, &AttachmentsFolder, &UserFormsFolder, &ApplicationSubFolder,
-          &ApplicationTitle, &ApplicationCaption, &ApplicationVersion})
+         {&MyAppFolder,          &MyFileFolder,     &MyAppSystemFolder,  &MyFileSystemFolder,
+          &ShareAppFolder,       &RegistryFolder,   &HelpFolder,         &ReportsFolder,
+          &UpdatesFolder,        &BackGrndFolder,   &ProtocolFolder,     &ImagesFolder,
+          &DatabaseFolder,       &ArchiveFolder,    &AttachmentsFolder,  &UserFormsFolder,
+          &ApplicationSubFolder, &ApplicationTitle, &ApplicationCaption, &ApplicationVersion})
         m_savedFolders.emplace_back(folder, *folder);
     m_savedOptions.Assign(&Options());
     m_savedLocalOptions.Assign(&LocalOptions());

@@ -71,8 +71,10 @@ TEST_F(ServiceProgram, TracesItsStartAndInitialisationInOrderAndSavesOnStop) {
                                  .entryList({QStringLiteral("*_KorvantaClient.log.txt")}, QDir::Files);
     ASSERT_EQ(logs.size(), 1) << logs.join(QLatin1Char(' ')).toStdString();
     // The trace is text in the ANSI code page.
-    const QString trace = QString::fromLatin1(ReadFileBytes(path(QStringLiteral("Protocol/") + logs.first())));
-    EXPECT_EQ(firstMissingInOrder(trace, {QString(75, QLatin1Char('-')), QStringLiteral("Start Korvanta-Client Dienst..."),
+    const QString trace =
+        QString::fromLatin1(ReadFileBytes(path(QStringLiteral("Protocol/") + logs.first())));
+    EXPECT_EQ(firstMissingInOrder(trace, {QString(75, QLatin1Char('-')),
+                                          QStringLiteral("Start Korvanta-Client Dienst..."),
                                           QStringLiteral("TKorvantaClientServiceModul.ServiceStart..."),
                                           QStringLiteral("Sprachentreiber werden geladen..."),
                                           QStringLiteral("Schriftarten werden geladen..."),
@@ -93,7 +95,8 @@ struct JournalCase {
     bool JournalStream;
 };
 
-class ServiceProgramReports : public ServiceProgramFixture, public ::testing::WithParamInterface<JournalCase> {};
+class ServiceProgramReports : public ServiceProgramFixture,
+                              public ::testing::WithParamInterface<JournalCase> {};
 
 TEST_P(ServiceProgramReports, AMissingWordListIsReportedAndTheServiceRunsOn) {
     if (GetParam().JournalStream)
@@ -116,7 +119,8 @@ TEST_P(ServiceProgramReports, AMissingWordListIsReportedAndTheServiceRunsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Service, ServiceProgramReports,
-                         ::testing::Values(JournalCase{"ToTheJournal", true}, JournalCase{"ToATerminal", false}),
+                         ::testing::Values(JournalCase{"ToTheJournal", true},
+                                           JournalCase{"ToATerminal", false}),
                          [](const ::testing::TestParamInfo<JournalCase>& Info) {
                              return std::string(Info.param.Name);
                          });
@@ -129,7 +133,8 @@ TEST_F(ServiceProgram, AStoreThatWillNotOpenIsReportedWithItsWordAndTheServiceRu
     ASSERT_FALSE(ask(QStringLiteral("fire TimerIniApplication"), QStringLiteral("fired")).isEmpty());
     EXPECT_TRUE(waitForError(QStringLiteral("Fehler: Die Patientendatenbank konnte nicht geöffnet werden.")))
         << errors().toStdString();
-    EXPECT_FALSE(ask(QStringLiteral("timers"), QStringLiteral("timer TimerImportKorvantaDocuments 30000 on")).isEmpty());
+    EXPECT_FALSE(ask(QStringLiteral("timers"), QStringLiteral("timer TimerImportKorvantaDocuments 30000 on"))
+                     .isEmpty());
     EXPECT_EQ(stop(), 0);
 }
 
@@ -141,20 +146,22 @@ TEST_F(ServiceProgram, StoresAReceivedDocumentAndSetsItReceivedButLeavesOneWithA
     QFile::copy(QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA "/documents/blutbild.xml"),
                 data + QStringLiteral("/documents/blutbild.xml"));
     // A patient without network id and without names: no patient row can be made.
-    WriteFileBytes(data + QStringLiteral("/documents/ohnename.xml"),
-                   "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><document><documentid V=\"" +
-                       PatientErrorDocumentID.toLatin1() +
-                       "\" /><state V=\"receive\" /><header><senderid V=\"0D3E7B14C95A4F2E8B61A7C3D2E9F482\" />"
-                       "<receiverid V=\"6F1C2A90B3D84E5FA1C7D2E39B4F5A01\" /><patient><birthday V=\"1970-01-01\" />"
-                       "</patient></header><body><displaytext V=\"Ohne Namen\" /><attachmentlist count=\"1\">"
-                       "<attachment><filename V=\"x.txt\" /><extension V=\"txt\" /><size V=\"2\" />"
-                       "<content V=\"eHg=\" /></attachment></attachmentlist></body></document>");
+    WriteFileBytes(
+        data + QStringLiteral("/documents/ohnename.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><document><documentid V=\"" +
+            PatientErrorDocumentID.toLatin1() +
+            "\" /><state V=\"receive\" /><header><senderid V=\"0D3E7B14C95A4F2E8B61A7C3D2E9F482\" />"
+            "<receiverid V=\"6F1C2A90B3D84E5FA1C7D2E39B4F5A01\" /><patient><birthday V=\"1970-01-01\" />"
+            "</patient></header><body><displaytext V=\"Ohne Namen\" /><attachmentlist count=\"1\">"
+            "<attachment><filename V=\"x.txt\" /><extension V=\"txt\" /><size V=\"2\" />"
+            "<content V=\"eHg=\" /></attachment></attachmentlist></body></document>");
     withWordLists();
     serve(data);
     ASSERT_TRUE(start());
     ASSERT_FALSE(ask(QStringLiteral("fire TimerIniApplication"), QStringLiteral("fired")).isEmpty());
     ASSERT_TRUE(fetchDocuments(2)) << errors().toStdString();
-    ASSERT_TRUE(waitForError(QStringLiteral("Dokument wird wegen einem Patienten-Fehler in Datenbank nicht angelegt...")))
+    ASSERT_TRUE(waitForError(
+        QStringLiteral("Dokument wird wegen einem Patienten-Fehler in Datenbank nicht angelegt...")))
         << errors().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return Server->AnsweredCommands().contains("changedocumentstate"); }));
 
@@ -198,9 +205,10 @@ TEST_F(ServiceProgram, AViewerHearsProtocolAndStatusLinesAndSigtermSavesAChanged
     QProcess viewer;
     viewer.start(QStringLiteral(KORVANTA_PYTHON3),
                  {QStringLiteral(KORVANTA_VIEWER_CLIENT), QStringLiteral("--port"), QString::number(port),
-                  QStringLiteral("--key-file"), path(QStringLiteral("ServiceViewerKey.txt")), QStringLiteral("auth"),
-                  QStringLiteral("until"), QStringLiteral("ClientServiceProperties"), QStringLiteral("1"),
-                  QStringLiteral("20000"), QStringLiteral("read"), QStringLiteral("1500")});
+                  QStringLiteral("--key-file"), path(QStringLiteral("ServiceViewerKey.txt")),
+                  QStringLiteral("auth"), QStringLiteral("until"), QStringLiteral("ClientServiceProperties"),
+                  QStringLiteral("1"), QStringLiteral("20000"), QStringLiteral("read"),
+                  QStringLiteral("1500")});
     ASSERT_TRUE(waitForError(QStringLiteral("Viewer angemeldet (127.0.0.1:"))) << errors().toStdString();
     ASSERT_FALSE(ask(QStringLiteral("fire TimerSendStatus"), QStringLiteral("fired")).isEmpty());
     ASSERT_TRUE(WaitUntil([&] { return viewer.state() == QProcess::NotRunning; }, 30000));
@@ -301,11 +309,14 @@ TEST_F(ServiceProgram, CommandLineTellsItsVersionAndRegistersItselfWithTheServic
     WriteFileBytes(Home.path() + QStringLiteral("/bin/systemctl"), "#!/bin/sh\nexit 1\n");
     QFile::setPermissions(Home.path() + QStringLiteral("/bin/systemctl"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    Environment.insert(QStringLiteral("PATH"), Home.path() + QStringLiteral("/bin:") + Environment.value("PATH"));
-    const QString registration = Home.path() + QStringLiteral("/.config/korvanta/services/KorvantaClientServiceModul.conf");
+    Environment.insert(QStringLiteral("PATH"),
+                       Home.path() + QStringLiteral("/bin:") + Environment.value("PATH"));
+    const QString registration =
+        Home.path() + QStringLiteral("/.config/korvanta/services/KorvantaClientServiceModul.conf");
     const TRun install = run(program, {QStringLiteral("--install")});
     EXPECT_EQ(install.ExitCode, 0) << install.Errors.toStdString();
-    EXPECT_TRUE(install.Output.contains(QStringLiteral("Der Dienst KorvantaClientServiceModul wurde registriert.")));
+    EXPECT_TRUE(
+        install.Output.contains(QStringLiteral("Der Dienst KorvantaClientServiceModul wurde registriert.")));
     EXPECT_TRUE(ReadFileBytes(registration).contains("ProgramFile=" + QFile::encodeName(program) + "\n"))
         << ReadFileBytes(registration).constData();
     EXPECT_TRUE(ReadFileBytes(registration).contains("DisplayName=Korvanta Client Service\n"));
@@ -330,9 +341,11 @@ TEST_F(ServiceProgram, DemoSetupKeepsWhatTheTreeHoldsAndFollowsTheServer) {
     EXPECT_EQ(again.ExitCode, 0) << again.Errors.toStdString();
     EXPECT_EQ(ReadFileBytes(path(QStringLiteral("Database/Mandanten.Bin"))), tenants);
     EXPECT_TRUE(again.Output.contains(QStringLiteral("Korvanta-Server 127.0.0.1:1 (aktiv)")));
-    for (const QString& server : {QStringLiteral("praxis:8091"), QStringLiteral("127.0.0.1:0"),
-                                  QStringLiteral("127.0.0.1")})
-        EXPECT_EQ(run(QStringLiteral(KORVANTA_DEMO_SETUP), {Program, QStringLiteral("--server"), server}).ExitCode, 2)
+    for (const QString& server :
+         {QStringLiteral("praxis:8091"), QStringLiteral("127.0.0.1:0"), QStringLiteral("127.0.0.1")})
+        EXPECT_EQ(
+            run(QStringLiteral(KORVANTA_DEMO_SETUP), {Program, QStringLiteral("--server"), server}).ExitCode,
+            2)
             << server.toStdString();
 }
 
@@ -343,7 +356,8 @@ TEST_F(ServiceProgram, RunScriptBringsUpServerAndServiceImportsADocumentAndEndsB
     QProcess script;
     script.setProcessEnvironment(Environment);
     // Under timeout: whatever happens to the test, nothing runs on for long.
-    script.start(QStringLiteral("timeout"), {QStringLiteral("120"), QStringLiteral(KORVANTA_RUN_SERVICE_SCRIPT)});
+    script.start(QStringLiteral("timeout"),
+                 {QStringLiteral("120"), QStringLiteral(KORVANTA_RUN_SERVICE_SCRIPT)});
     ASSERT_TRUE(script.waitForStarted());
     QString output;
     const auto waitForOutput = [&](const QString& Text) {
@@ -354,10 +368,11 @@ TEST_F(ServiceProgram, RunScriptBringsUpServerAndServiceImportsADocumentAndEndsB
             },
             30000);
     };
-    ASSERT_TRUE(waitForOutput(QStringLiteral("Dienst läuft"))) << output.toStdString()
-                                                             << script.readAllStandardError().toStdString();
+    ASSERT_TRUE(waitForOutput(QStringLiteral("Dienst läuft")))
+        << output.toStdString() << script.readAllStandardError().toStdString();
     const QRegularExpressionMatch serverLine =
-        QRegularExpression(QStringLiteral("Praxisserver \\(Stellvertreter\\): 127\\.0\\.0\\.1:(\\d+)")).match(output);
+        QRegularExpression(QStringLiteral("Praxisserver \\(Stellvertreter\\): 127\\.0\\.0\\.1:(\\d+)"))
+            .match(output);
     ASSERT_TRUE(serverLine.hasMatch()) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("Datenordner des Dienstes: ") + runDir));
     script.write("fire TimerIniApplication\n");

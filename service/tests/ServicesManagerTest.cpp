@@ -227,8 +227,8 @@ TEST(SystemdUnitTest, WrittenUnitPassesVerification) {
     // The unit the service program registers for itself.
     const QString serviceUnit = dir.path() + QStringLiteral("/KorvantaClientServiceModul.service");
     WriteFileBytes(serviceUnit, TSystemdServiceBackend::UnitText(QStringLiteral(KORVANTA_SERVICE_PROGRAM),
-                                                                 QStringLiteral("Korvanta Client Service"), false,
-                                                                 &error));
+                                                                 QStringLiteral("Korvanta Client Service"),
+                                                                 false, &error));
     verify.start(analyze, {QStringLiteral("verify"), serviceUnit});
     ASSERT_TRUE(verify.waitForFinished(60000));
     EXPECT_EQ(verify.exitCode(), 0) << QString::fromUtf8(verify.readAllStandardError()).toStdString();
