@@ -1,12 +1,11 @@
 // The service module's periodic work and its restart.
 #include "KorvantaClientServiceUnit.h"
 
+#include "ExchangeTimerSteps.h"
 #include "KorvantaClientUtils.h"
 #include "KorvantaInterface.h"
 #include "MessageHandlerUtils.h"
 #include "MyUpdateManager.h"
-#include "OptionsUtils.h"
-#include "SendManager.h"
 #include "ServiceViewManagerUtils.h"
 #include "ServicesUtils.h"
 #include "core/Timer.h"
@@ -73,19 +72,7 @@ void TKorvantaClientServiceModul::TimerImportConfirmationsTimer(QObject*) {
 }
 
 void TKorvantaClientServiceModul::TimerSendDocumentsTimer(QObject*) {
-    if (ApplicationManager().WantShutDown() || !KorvantaInterface().Connected())
-        return;
-    // An empty export folder skips the tick: the timer stays on, so a folder set later is sent from.
-    if (Options().KorvantaExportFolder().isEmpty())
-        return;
-    TimerSendDocuments->SetEnabled(false);
-    try {
-        SendManager().CheckFolders();
-    } catch (const std::exception& e) {
-        timerReport(ptException,
-                    QStringLiteral("TfrmKorvantaClient.TimerSendDocumentsTimer... ") + ExceptionMessage(e));
-    }
-    TimerSendDocuments->SetEnabled(true);
+    SendDocumentsTick(*TimerSendDocuments, QStringLiteral("TfrmKorvantaClient.TimerSendDocumentsTimer... "));
 }
 
 void TKorvantaClientServiceModul::TimerSendStatusTimer(QObject*) {

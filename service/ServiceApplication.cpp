@@ -8,6 +8,7 @@
 #include "ServicesUtils.h"
 #include "core/Timer.h"
 #include "os/ShellUtils.h"
+#include "os/StandardInputLines.h"
 #include "runtime/ProtocolManager.h"
 
 #include <QCoreApplication>
@@ -88,28 +89,9 @@ private:
 class TTestControl {
 public:
     explicit TTestControl(TKorvantaClientServiceModul& Modul)
-        : FModul(Modul), FNotifier(STDIN_FILENO, QSocketNotifier::Read) {
-        QObject::connect(&FNotifier, &QSocketNotifier::activated, [this] { readInput(); });
-    }
+        : FModul(Modul), FInput([this](const QString& Line) { command(Line); }) {}
 
 private:
-    void readInput() {
-        char buffer[4096];
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count <= 0) {
-            // The test closed its end: nothing more will come.
-            FNotifier.setEnabled(false);
-            return;
-        }
-        FInput.append(buffer, count);
-        qsizetype end;
-        while ((end = FInput.indexOf('\n')) >= 0) {
-            const QString line = QString::fromUtf8(FInput.left(end)).trimmed();
-            FInput.remove(0, end + 1);
-            command(line);
-        }
-    }
-
     void command(const QString& Line) {
         const QString verb = Line.section(QLatin1Char(' '), 0, 0);
         const QString argument = Line.section(QLatin1Char(' '), 1);
@@ -145,8 +127,7 @@ private:
     }
 
     TKorvantaClientServiceModul& FModul;
-    QSocketNotifier FNotifier;
-    QByteArray FInput;
+    TStandardInputLines FInput;
 };
 
 int installOrUninstall(bool Install, const QString& ProgramFile) {

@@ -28,6 +28,7 @@ mkdir -p "$RUN_DIR/System/Languages"
 ln -f "$BIN/KorvantaClientService" "$RUN_DIR/KorvantaClientService" 2>/dev/null ||
   cp -f "$BIN/KorvantaClientService" "$RUN_DIR/KorvantaClientService"
 cp -R "$BIN/System/Languages/." "$RUN_DIR/System/Languages/"
+cp -f "$BIN/System/Commands.txt" "$RUN_DIR/System/Commands.txt"
 
 SERVER_LOG=$RUN_DIR/practiceserver.log
 SERVER_PID=
