@@ -13,8 +13,8 @@
 #include "KorvantaDocumentImport.h"
 #include "KorvantaFormRoad.h"
 #include "KorvantaInterface.h"
-#include "KorvantaXMLManager.h"
 #include "MyEventHandler.h"
+#include "MyUpdateManager.h"
 #include "OptionsUtils.h"
 #include "TransferDocument.h"
 #include "TransferPatient.h"
@@ -54,7 +54,8 @@ void TfrmKorvantaClientMain::wireEventHub() {
     network.OnDownloadForeignUpdate = [this](QObject* Sender) { OnDownloadForeignUpdate(Sender); };
     network.OnDoRestart = [this](QObject* Sender) { OnDoRestart(Sender); };
     network.OnDownloadFromNetServer = [this](QObject* Sender) { OnDownloadFromNetServer(Sender); };
-    network.OnImportConfirmation = [](QObject* Sender, const AnsiString& ConfirmationID, const QByteArray& XMLString) {
+    network.OnImportConfirmation = [](QObject* Sender, const AnsiString& ConfirmationID,
+                                      const QByteArray& XMLString) {
         KorvantaFormHelper().OnImportConfirmation(Sender, ConfirmationID, XMLString);
     };
     network.OnImportKorvantaDocument = [&hub](TTransferDocument* Document) {
@@ -68,8 +69,8 @@ void TfrmKorvantaClientMain::closeStoreAfterHubJob() {
 }
 
 bool TfrmKorvantaClientMain::OnImportKorvantaDocument(QObject*, TTransferDocument* TransferDocument) {
-    const bool stored =
-        ImportKorvantaDocument(TransferDocument, QStringLiteral("TfrmKorvantaClientMain.OnImportKorvantaDocument... "));
+    const bool stored = ImportKorvantaDocument(
+        TransferDocument, QStringLiteral("TfrmKorvantaClientMain.OnImportKorvantaDocument... "));
     try {
         // A form filed with the patient on screen shows in the forms panel at once.
         const int patientInc = TransferDocument ? TransferDocument->TransferPatient()->DBInc() : 0;
@@ -85,7 +86,8 @@ bool TfrmKorvantaClientMain::OnImportKorvantaDocument(QObject*, TTransferDocumen
             ViewHooks.FillTvOffeneDokumente();
     } catch (const std::exception& e) {
         ProtocolManager().SendToMainThread(
-            ptException, QStringLiteral("TfrmKorvantaClientMain.OnImportKorvantaDocument... ") + ExceptionMessage(e));
+            ptException,
+            QStringLiteral("TfrmKorvantaClientMain.OnImportKorvantaDocument... ") + ExceptionMessage(e));
     }
     return stored;
 }
@@ -119,19 +121,11 @@ void TfrmKorvantaClientMain::OnRepaintTvPatients(QObject*) {
 }
 
 void TfrmKorvantaClientMain::OnDownloadForeignUpdate(QObject*) {
-    AnsiString messageID;
-    QByteArray xml;
-    KorvantaXMLManager().CreateXMLDownloadForeignUpdate(messageID, xml);
-    if (!xml.isEmpty())
-        KorvantaInterface().DownloadLocalForeignUpdate(xml, messageID);
+    DownloadForeignUpdate();
 }
 
 void TfrmKorvantaClientMain::OnDownloadFromNetServer(QObject*) {
-    AnsiString messageID;
-    QByteArray xml;
-    KorvantaXMLManager().CreateXMLGetForeignUpdate(messageID, xml);
-    if (!xml.isEmpty())
-        KorvantaInterface().GetLocalForeignUpdate(xml, messageID);
+    GetForeignUpdate();
 }
 
 void TfrmKorvantaClientMain::OnCanTakeKorvantaFormToPatient(QObject*, TKorvantaForm*, int& PatientInc,
@@ -158,11 +152,12 @@ void TfrmKorvantaClientMain::OnChangeDocumentState(QObject* Sender) {
         const double now = ToDateTime(Clock().Now());
         for (PVirtualNode node = tree->GetFirstSelected(); node; node = tree->GetNextSelected(node))
             if (const TViewDocumentItem* document = *tree->GetNodeData<TViewDocumentItem*>(node))
-                DBEngine().UpdateInputDocumentImportState(QString(), document->KorvantaDocumentID().toQString(),
-                                                          tag == 1, now);
+                DBEngine().UpdateInputDocumentImportState(
+                    QString(), document->KorvantaDocumentID().toQString(), tag == 1, now);
     } catch (const std::exception& e) {
         ProtocolManager().SendToMainThread(
-            ptException, QStringLiteral("TfrmKorvantaClientMain.OnChangeDocumentState... ") + ExceptionMessage(e));
+            ptException,
+            QStringLiteral("TfrmKorvantaClientMain.OnChangeDocumentState... ") + ExceptionMessage(e));
     }
     closeStoreAfterHubJob();
     if (ViewHooks.FillTvImportierteDokumente)
@@ -181,8 +176,8 @@ void TfrmKorvantaClientMain::WMCLOSEMDIFORM(qintptr Window) {
 }
 
 void TfrmKorvantaClientMain::WMRunBerichteModul(qintptr Silent, qintptr Form) {
-    KorvantaFormHelper().RunBerichteModul(qobject_cast<TUserForm*>(ObjectRegistry().ObjectOf(std::uint32_t(Form))),
-                                          Silent == 1);
+    KorvantaFormHelper().RunBerichteModul(
+        qobject_cast<TUserForm*>(ObjectRegistry().ObjectOf(std::uint32_t(Form))), Silent == 1);
 }
 
 void TfrmKorvantaClientMain::WMChangeEditMode(qintptr Window) {
