@@ -242,7 +242,8 @@ public:
                                                     const TUserBaseObj* TargetHolder);
     // Renames OldName in the holder's own event programs as TUserForm::ReplaceNameInSources does in
     // the form's (UserFormRename.cpp); counts one per changed program.
-    void ReplaceNameInSources(const QString& OldName, const QString& NewName, int& ChangeCount, bool WithoutDot);
+    void ReplaceNameInSources(const QString& OldName, const QString& NewName, int& ChangeCount,
+                              bool WithoutDot);
     // Forgets the editor and page of every event program; failures are ignored.
     void NilProgramsPointer();
 

@@ -1,19 +1,19 @@
 #include "Gallery.h"
 
 #include "MDIBerichtFrm.h"
+#include "Program.h"
 #include "UserBaseObj.h"
 #include "UserControls.h"
 #include "UserForm.h"
 #include "WindowManager.h"
+#include "WordLists.h"
 #include "designer/ControlHandler.h"
 #include "designer/Eigenschaften.h"
 #include "designer/PropertyEditorManager.h"
 #include "designer/ShowText.h"
-#include "Program.h"
-#include "WordLists.h"
+#include "tree/VirtualStringTree.h"
 #include "widgets/Memo.h"
 #include "widgets/PageControl.h"
-#include "tree/VirtualStringTree.h"
 
 #include <QHBoxLayout>
 
@@ -75,8 +75,10 @@ std::unique_ptr<QWidget> GalleryInspectorPages() {
     if (!WindowManager().OnCloseWindow)
         WindowManager().OnCloseWindow = [](TCustomForm*) {};
     TUserBaseObj* edit = form->UserControls()->FullIndexOfName(QStringLiteral("Edit1"))->O();
-    edit->property("OnChange").value<TProgram*>()->SetSource(
-        QStringLiteral("procedure Edit1_OnChange\r\n  Label1.Caption = Edit1.Text\r\nendprocedure"));
+    edit->property("OnChange")
+        .value<TProgram*>()
+        ->SetSource(
+            QStringLiteral("procedure Edit1_OnChange\r\n  Label1.Caption = Edit1.Text\r\nendprocedure"));
     edit->property("OnExit").value<TProgram*>()->SetSource(
         QStringLiteral("procedure Edit1_OnExit\r\n  Refresh\r\nendprocedure"));
     auto scene = std::make_unique<QWidget>();
@@ -113,10 +115,10 @@ std::unique_ptr<QWidget> GalleryTextDialog() {
     userFormsGalleryApplicationImages();
     auto dialog = std::make_unique<userforms::TfrmShowText>();
     dialog->SetText(Gw(ApplicationLanguages(), 1285));
-    dialog->RichEdit->SetText(
-        QStringLiteral("Allgemeinmedizin\r\nInnere Medizin\r\nKinder- und Jugendmedizin\r\nOrthopädie und "
-                       "Unfallchirurgie\r\nÜberweisung zur Mitbehandlung an die fachärztliche Praxis mit Bitte "
-                       "um Rückmeldung des Befundes"));
+    dialog->RichEdit->SetText(QStringLiteral(
+        "Allgemeinmedizin\r\nInnere Medizin\r\nKinder- und Jugendmedizin\r\nOrthopädie und "
+        "Unfallchirurgie\r\nÜberweisung zur Mitbehandlung an die fachärztliche Praxis mit Bitte "
+        "um Rückmeldung des Befundes"));
     dialog->Show();
     return dialog;
 }

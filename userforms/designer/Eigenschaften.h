@@ -219,8 +219,8 @@ private:
     void bindRowManager();
 
     // Write-back steps (EigenschaftenWriteBack.cpp).
-    bool typedToControl(TfrmMDIBericht* Window, QObject* C, TUserBaseObj* O, TPropertyRecord& Data,
-                        QString V, bool& NameChanged);
+    bool typedToControl(TfrmMDIBericht* Window, QObject* C, TUserBaseObj* O, TPropertyRecord& Data, QString V,
+                        bool& NameChanged);
     bool renameControl(TfrmMDIBericht* Window, QObject* C, TUserBaseObj* O, TPropertyRecord& Data,
                        const QString& V);
     void typedToForm(TfrmMDIBericht* Window, TPropertyRecord& Data, const QString& Typed);

@@ -7,12 +7,12 @@
 #include "designer/PropertyEditorManager.h"
 #include "designer/ShowText.h"
 
+#include "ComboEditItems.h"
 #include "CoolBarEx.h"
 #include "EventHandlerUtils.h"
 #include "FontItem.h"
 #include "ImageEx.h"
 #include "ImageManagerUtils.h"
-#include "ComboEditItems.h"
 #include "MDIBerichtFrm.h"
 #include "NonVisibleActionListComponentHelper.h"
 #include "NonVisibleImageListComponentHelper.h"
@@ -70,7 +70,8 @@ bool itemsText(const QObject* C, QString& Text) {
             Text += item + QLatin1String("\r\n");
         return true;
     }
-    if (const auto* strings = qobject_cast<const TStrings*>(PropManager().GetClass(C, QStringLiteral("Items")))) {
+    if (const auto* strings =
+            qobject_cast<const TStrings*>(PropManager().GetClass(C, QStringLiteral("Items")))) {
         Text = strings->Text();
         return true;
     }
@@ -310,8 +311,9 @@ void TfrmEigenschaften::OpenRowEditor(TVirtualStringTree* aTv, PVirtualNode Node
     }
 }
 
-TPropertyRecord* TfrmEigenschaften::editorRow(TVirtualStringTree* aTv, PVirtualNode Node, TfrmMDIBericht*& Window,
-                                              QObject*& First, bool NeedsSelection) const {
+TPropertyRecord* TfrmEigenschaften::editorRow(TVirtualStringTree* aTv, PVirtualNode Node,
+                                              TfrmMDIBericht*& Window, QObject*& First,
+                                              bool NeedsSelection) const {
     auto* data = aTv && Node && aTv->IsValidNode(Node) ? aTv->GetNodeData<TPropertyRecord>(Node) : nullptr;
     Window = ActiveUserFormWindow();
     First = Window ? Window->GetFirstSelectObject() : nullptr;
@@ -432,7 +434,8 @@ void TfrmEigenschaften::ChangeControlsText(TVirtualStringTree* aTv, PVirtualNode
     TPropManager& props = PropManager();
     const QString caption = QStringLiteral("Caption");
     const QString textName = QStringLiteral("Text");
-    QString text = props.GetProperty(first, props.PropertyExists(first, caption) ? caption : textName).toQString();
+    QString text =
+        props.GetProperty(first, props.PropertyExists(first, caption) ? caption : textName).toQString();
     if (!editText(QStringLiteral("Text"), text))
         return;
     data = editorRow(aTv, Node, window, first, false);

@@ -104,8 +104,8 @@ void TfrmEigenschaften::FillTvEreignisse(QObject* C, bool ClearTv) {
 void TfrmEigenschaften::addEventRows(TfrmMDIBericht* Window, QObject* C) {
     const TPropertyEditorManager& manager = PropertyEditorManager();
     auto add = [&](const QString& Caption, TProgram* Program, const char* EventName) {
-        manager.SetCellPropertiesEreignisse(TvEreignisse, Caption, Program->Source(), Program, tkClass, utNone,
-                                            epg::eventHelpIndex(EventName), ImageIndexEvent);
+        manager.SetCellPropertiesEreignisse(TvEreignisse, Caption, Program->Source(), Program, tkClass,
+                                            utNone, epg::eventHelpIndex(EventName), ImageIndexEvent);
     };
     TUserForm* form = Window->Bericht();
     if (!C || C == Window) {
@@ -171,8 +171,8 @@ void TfrmEigenschaften::createComponentsTree() {
             CellText = data->UserControl->O()->Name().toQString();
         }
     };
-    tree->OnGetImageIndex = [tree](TBaseVirtualTree*, PVirtualNode Node, vt::TVTImageKind, TColumnIndex Column,
-                                   bool&, int& ImageIndex) {
+    tree->OnGetImageIndex = [tree](TBaseVirtualTree*, PVirtualNode Node, vt::TVTImageKind,
+                                   TColumnIndex Column, bool&, int& ImageIndex) {
         const auto* data = tree->GetNodeData<TKomponentenNode>(Node);
         if (!data || Column > 0)
             return;
@@ -181,8 +181,8 @@ void TfrmEigenschaften::createComponentsTree() {
         else if (data->UserControl)
             ImageIndex = GetUserControlImageIndex(data->UserControl->ObjType());
     };
-    tree->OnGetHint = [tree](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex, vt::TVTTooltipLineBreakStyle&,
-                             QString& HintText) {
+    tree->OnGetHint = [tree](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex,
+                             vt::TVTTooltipLineBreakStyle&, QString& HintText) {
         const auto* data = tree->GetNodeData<TKomponentenNode>(Node);
         if (!data)
             return;
@@ -201,7 +201,8 @@ void TfrmEigenschaften::createComponentsTree() {
             shared(Sender, Node, Column);
         TVKomponentenFocusChanged(Sender, Node, Column);
     };
-    tree->OnKeyDown = [shared = tree->OnKeyDown](QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift) {
+    tree->OnKeyDown = [shared = tree->OnKeyDown](QObject* Sender, std::uint16_t& Key,
+                                                 vcl::TShiftState Shift) {
         if (Key == VK_BACK) {
             Key = 0;
             return;

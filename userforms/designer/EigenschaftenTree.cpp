@@ -242,7 +242,9 @@ void TfrmEigenschaften::createPropertyTree(TVirtualStringTree*& aTv, TTabSheet* 
     };
     aTv->OnDblClick = [this, tree](QObject*) { treeDblClick(tree); };
     aTv->OnNewText = [this](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
-                            const QString& NewText) { TVEigenschaftenNewText(Sender, Node, Column, NewText); };
+                            const QString& NewText) {
+        TVEigenschaftenNewText(Sender, Node, Column, NewText);
+    };
     aTv->OnExpanded = [this, tree](TBaseVirtualTree*, PVirtualNode Node) {
         groupExpandedChanged(tree, Node);
     };

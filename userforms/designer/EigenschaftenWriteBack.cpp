@@ -9,6 +9,7 @@
 #include "MDIBerichtFrm.h"
 #include "PanelEx.h"
 #include "RefusingGateScope.h"
+#include "TVJobs.h"
 #include "UserBaseObj.h"
 #include "UserControls.h"
 #include "UserForm.h"
@@ -29,7 +30,6 @@
 #include "text/FormatUtils.h"
 #include "text/StringUtils.h"
 #include "tree/VirtualStringTree.h"
-#include "TVJobs.h"
 
 #include <algorithm>
 #include <functional>
@@ -116,7 +116,7 @@ namespace ewb = eigenschaften_writeback;
 // --- typed text ---
 
 void TfrmEigenschaften::TVEigenschaftenNewText(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex,
-                                              const QString& NewText) {
+                                               const QString& NewText) {
     if (!Node || IsReadOnly || Sender != TVEigenschaften)
         return;
     auto* data = TVEigenschaften->GetNodeData<TPropertyRecord>(Node);
@@ -159,7 +159,8 @@ bool TfrmEigenschaften::typedToControl(TfrmMDIBericht* Window, QObject* C, TUser
         props.SetPropertySet(C, QStringLiteral("EdgeBorders"), AnsiString(P), AnsiString(V));
         ewb::setProperty(O, H, V);
         Data.Value = V;
-    } else if (ewb::isOneOf(P, {"maLeftToRight", "maRightToLeft", "maTopToBottom", "maBottomToTop", "maNone"})) {
+    } else if (ewb::isOneOf(P,
+                            {"maLeftToRight", "maRightToLeft", "maTopToBottom", "maBottomToTop", "maNone"})) {
         props.SetPropertySet(C, QStringLiteral("MenuAnimation"), AnsiString(P), AnsiString(V));
         props.SetPropertySet(O, QStringLiteral("MenuAnimation"), AnsiString(P), AnsiString(V));
         Data.Value = V;
@@ -438,7 +439,8 @@ bool TfrmEigenschaften::pickedToControl(TfrmMDIBericht* Window, QObject* C, TUse
     return false;
 }
 
-bool TfrmEigenschaften::moveToParent(TfrmMDIBericht* Window, QObject* C, TPropertyRecord& Data, const QString& V) {
+bool TfrmEigenschaften::moveToParent(TfrmMDIBericht* Window, QObject* C, TPropertyRecord& Data,
+                                     const QString& V) {
     TUserForm* form = Window->Bericht();
     TUserControl* item = form->UserControls()->FindUserControlOverControl(C);
     ControlCore* control = AsControl(C);
@@ -454,7 +456,8 @@ bool TfrmEigenschaften::moveToParent(TfrmMDIBericht* Window, QObject* C, TProper
     } else {
         ComponentCore* found = Window->FindComponent(V);
         parent = found ? AsControl(&found->Self()) : nullptr;
-        TUserControl* owner = parent ? form->UserControls()->FindUserControlOverControl(&parent->Self()) : nullptr;
+        TUserControl* owner =
+            parent ? form->UserControls()->FindUserControlOverControl(&parent->Self()) : nullptr;
         // Never into the control itself or anything inside it: the parents would go round in a circle.
         for (const ControlCore* p = parent; p && owner; p = p->Parent())
             if (p == control)

@@ -2,11 +2,11 @@
 
 #include "FileRegistry.h"
 #include "TvComboEdit.h"
+#include "UserBaseObj.h"
 #include "WindowManager.h"
 #include "designer/ControlHandler.h"
 #include "designer/PropertyCellEditors.h"
 #include "os/ShellManager.h"
-#include "UserBaseObj.h"
 #include "runtime/ApplicationUtils.h"
 #include "text/BaseUtils.h"
 #include "tree/VirtualStringTree.h"
@@ -30,7 +30,8 @@ void TEigenschaftenFixture::SetUp() {
     userForm.SetHeight(500);
     ScopedClockInstall = std::make_unique<ScopedClock>(clock);
     WindowManager().OnCloseWindow = [this](TCustomForm* Form) { closedWindows << Form; };
-    previousMessage = std::exchange(ShellManager().OnShowMessage, [this](const QString& Text) { messages << Text; });
+    previousMessage =
+        std::exchange(ShellManager().OnShowMessage, [this](const QString& Text) { messages << Text; });
     SetBeepHandler([this] { ++beeps; });
 }
 

@@ -82,7 +82,8 @@ TEST_F(EigenschaftenPagesTest, TheComponentTreeShowsEveryControlUnderItsParent) 
     open();
     EXPECT_EQ(componentTree(), QStringList({"Befund", "  P", "    L", "    P2", "  B"}));
     EXPECT_EQ(components()->HintText(node(QStringLiteral("Befund")), 0), Gw(LibraryLanguages(), 369));
-    EXPECT_EQ(components()->HintText(node(QStringLiteral("B")), 0), holderOf("B")->DefaultComponentName().toQString());
+    EXPECT_EQ(components()->HintText(node(QStringLiteral("B")), 0),
+              holderOf("B")->DefaultComponentName().toQString());
 
     // A new name is given on the properties page, not here.
     components()->OnNewText(components(), node(QStringLiteral("B")), 0, QStringLiteral("X"));
@@ -118,17 +119,13 @@ TEST_F(EigenschaftenPagesTest, DropsGoIntoContainersAndNeverIntoTheDraggedContro
         bool Ctrl;
         bool Accepted;
     } cases[] = {
-        {"B", "P", false, true},
-        {"B", "Befund", false, false}, // at the top level already
-        {"L", "Befund", false, true},
-        {"L", "P2", false, true},      // a sibling that takes controls
-        {"B", "L", false, false},      // a label takes none
-        {"P", "L", false, false},      // its own child
-        {"P", "P2", false, false},     // a panel inside it
-        {"P", "P", false, false},
-        {"B", "P", true, true},        // Ctrl among siblings: its place
-        {"L", "P2", true, true},
-        {"Befund", "P", false, false}, // the form itself is never dragged
+        {"B", "P", false, true},      {"B", "Befund", false, false}, // at the top level already
+        {"L", "Befund", false, true}, {"L", "P2", false, true},      // a sibling that takes controls
+        {"B", "L", false, false},                                    // a label takes none
+        {"P", "L", false, false},                                    // its own child
+        {"P", "P2", false, false},                                   // a panel inside it
+        {"P", "P", false, false},     {"B", "P", true, true},        // Ctrl among siblings: its place
+        {"L", "P2", true, true},      {"Befund", "P", false, false}, // the form itself is never dragged
     };
     open();
     for (const auto& c : cases)
@@ -179,13 +176,14 @@ TEST_F(EigenschaftenPagesTest, ACtrlDropAmongSiblingsTakesTheTargetsPlace) {
 TEST_F(EigenschaftenPagesTest, TheFormsEventPageHasItsEighteenRows) {
     open();
     fill(nullptr);
-    EXPECT_EQ(eventCaptions(),
-              QStringList({"Vor Öffnen des Fensters", "Nach Öffnen des Fensters", "Beim Schließen des Fensters",
-                           "Beim Aktivieren", "Beim Deaktivieren", "Beim Klick", "Beim Doppelklick",
-                           "Beim Drücken einer Taste", "Beim Drücken eines Zeichens", "Beim Loslassen einer Taste",
-                           "Beim Drücken der Maus", "Beim Bewegen der Maus", "Beim Loslassen der Maus",
-                           "Beim Ändern der Größe", "Vor dem Ändern der Größe", "Beim Neuzeichnen",
-                           "Beim Refreshen", "Beim Aktualisieren der Aktionen eines Berichts"}));
+    EXPECT_EQ(
+        eventCaptions(),
+        QStringList({"Vor Öffnen des Fensters", "Nach Öffnen des Fensters", "Beim Schließen des Fensters",
+                     "Beim Aktivieren", "Beim Deaktivieren", "Beim Klick", "Beim Doppelklick",
+                     "Beim Drücken einer Taste", "Beim Drücken eines Zeichens", "Beim Loslassen einer Taste",
+                     "Beim Drücken der Maus", "Beim Bewegen der Maus", "Beim Loslassen der Maus",
+                     "Beim Ändern der Größe", "Vor dem Ändern der Größe", "Beim Neuzeichnen",
+                     "Beim Refreshen", "Beim Aktualisieren der Aktionen eines Berichts"}));
     const TPropertyRecord* first = events()->GetNodeData<TPropertyRecord>(events()->GetFirst());
     EXPECT_EQ(first->aProgram.data(), userForm.OnOpenWindow());
     EXPECT_EQ(first->PropertyHelpIndex, userforms::phiOnOpenWindow);

@@ -18,7 +18,6 @@
 
 #include "ActionUtils.h"
 #include "core/ActionList.h"
-#include "widgets/ComboBox.h"
 #include "core/Font.h"
 #include "core/SizeConstraints.h"
 #include "drawing/Bitmap.h"
@@ -26,6 +25,7 @@
 #include "stream/PropManager.h"
 #include "text/DateUtils.h"
 #include "tree/VirtualStringTree.h"
+#include "widgets/ComboBox.h"
 #include "widgets/ListBox.h"
 #include "widgets/Memo.h"
 
@@ -153,7 +153,8 @@ TEST_F(EigenschaftenWriteBackTest, ARefusedNameChangesNothing) {
         showControl(edit1);
         messages.clear();
         type("Name", QString::fromUtf8(c.Typed));
-        EXPECT_EQ(messages, QStringList{Gw(c.Application ? ApplicationLanguages() : LibraryLanguages(), c.Word)})
+        EXPECT_EQ(messages,
+                  QStringList{Gw(c.Application ? ApplicationLanguages() : LibraryLanguages(), c.Word)})
             << c.Name;
         EXPECT_EQ(edit1->Name(), AnsiString("Edit1")) << c.Name;
         EXPECT_EQ(core(edit1)->Name(), QStringLiteral("Edit1")) << c.Name;
@@ -163,10 +164,11 @@ TEST_F(EigenschaftenWriteBackTest, ARefusedNameChangesNothing) {
 
 TEST_F(EigenschaftenWriteBackTest, ARenamedControlsNameFollowsIntoTheProgramsOfFormAndControls) {
     open();
-    const QString formSource = QStringLiteral(
-        "procedure Label1_OnClick\r\n  Label1.Caption = 'Label1.'\r\n  Label10.Caption = MyLabel1_x\r\nendprocedure");
+    const QString formSource = QStringLiteral("procedure Label1_OnClick\r\n  Label1.Caption = 'Label1.'\r\n  "
+                                              "Label10.Caption = MyLabel1_x\r\nendprocedure");
     userForm.Modul()->SetSource(formSource);
-    program(label1, "OnClick")->SetSource(QStringLiteral("procedure Label1_OnClick\r\n  Label1.Caption = 'x'"));
+    program(label1, "OnClick")
+        ->SetSource(QStringLiteral("procedure Label1_OnClick\r\n  Label1.Caption = 'x'"));
     showControl(label1);
     type("Name", QStringLiteral("Titel"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
@@ -304,9 +306,10 @@ TEST_F(EigenschaftenWriteBackTest, TheParentListMovesAControlButNeverIntoItself)
             continue;
         }
         EXPECT_EQ(parentNow, c.NewParent ? holderOf(c.NewParent)->GetControl() : window.data());
-        TUserControls* level = c.NewParent
-                                   ? userForm.UserControls()->FullIndexOfName(QString::fromLatin1(c.NewParent))->ChildUserControls()
-                                   : userForm.UserControls();
+        TUserControls* level = c.NewParent ? userForm.UserControls()
+                                                 ->FullIndexOfName(QString::fromLatin1(c.NewParent))
+                                                 ->ChildUserControls()
+                                           : userForm.UserControls();
         EXPECT_GE(level->IndexOfName(QString::fromLatin1(c.Moved)), 0);
         EXPECT_EQ(data(parentRow)->Value, QString::fromUtf8(c.Chosen));
         // The controls inside keep their holders.
@@ -367,7 +370,8 @@ TEST_F(EigenschaftenWriteBackTest, TheGridsButtonCallsItsOpenerOnce) {
     };
     open();
     showControl(grid);
-    auto* button = qobject_cast<userforms::TPropertyTvButton*>(focusRow(row(QStringLiteral("Eigenschaften"))));
+    auto* button =
+        qobject_cast<userforms::TPropertyTvButton*>(focusRow(row(QStringLiteral("Eigenschaften"))));
     ASSERT_TRUE(button);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(opened.isEmpty()) << "the editor opens once the click has returned";

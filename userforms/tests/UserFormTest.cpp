@@ -290,7 +290,8 @@ TEST_F(UserForms, RenamingChangesWholeIdentifiersOutsideQuotedTexts) {
         {"s = 'Edit1.Text' + \"Edit1_\" + Edit1.Text", false, "s = 'Edit1.Text' + \"Edit1_\" + Summe.Text"},
         {"x = edit1.Text", false, "x = edit1.Text"},
         {"x = Edit12.Text", false, "x = Edit12.Text"},
-        {"x = Edit1.Text | Edit1.Text\r\nEdit1_OnClick", false, "x = Summe.Text | Edit1.Text\r\nSumme_OnClick"},
+        {"x = Edit1.Text | Edit1.Text\r\nEdit1_OnClick", false,
+         "x = Summe.Text | Edit1.Text\r\nSumme_OnClick"},
         {"{ Edit1_OnClick\r\nEdit1.Text } Edit1.Text", false, "{ Edit1_OnClick\r\nEdit1.Text } Summe.Text"},
         {"s = 'offen\r\nEdit1.Text", false, "s = 'offen\r\nSumme.Text"},
     };
@@ -317,7 +318,8 @@ TEST_F(UserForms, RenamingReachesTheControlsOwnPrograms) {
 
     int count = 0;
     form.ReplaceNameInSources(QStringLiteral("Edit1"), QStringLiteral("Summe"), count, false);
-    EXPECT_EQ(onClick->Source(), QStringLiteral("procedure Summe_OnClick\r\n  Summe.Text = 'Edit1.'\r\nendprocedure"));
+    EXPECT_EQ(onClick->Source(),
+              QStringLiteral("procedure Summe_OnClick\r\n  Summe.Text = 'Edit1.'\r\nendprocedure"));
     EXPECT_EQ(onExit->Source(), QStringLiteral("x = MyEdit1_x"));
     EXPECT_EQ(count, 1);
 }
