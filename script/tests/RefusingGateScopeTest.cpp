@@ -14,15 +14,7 @@ namespace {
 
 class RefusingGateScopeTest : public TScriptTest {
 protected:
-    // The error number of a script that writes the file; 0 when it ran.
-    int writeFile() {
-        try {
-            Ran(QStringLiteral("savetexttofile('") + file + QStringLiteral("', 'x')"));
-        } catch (const EInterRun& e) {
-            return e.Number();
-        }
-        return 0;
-    }
+    int writeFile() const { return WriteFileError(file); }
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("a.txt"));

@@ -461,45 +461,53 @@ void TfrmEigenschaften::ChangeControlsStatusbarPanels(TVirtualStringTree* aTv, P
         holder->CopyControlToSelf();
 }
 
-void TfrmEigenschaften::ChangeControlsTvEigenschaften(TVirtualStringTree* aTv, PVirtualNode Node) {
+void TfrmEigenschaften::openComponentEditor(TVirtualStringTree* aTv, PVirtualNode Node,
+                                            QObject* (*Component)(QObject* First),
+                                            void (TfrmMDIBericht::*Open)(QObject*)) {
     TfrmMDIBericht* window = nullptr;
     QObject* first = nullptr;
     if (editorRow(aTv, Node, window, first, true))
-        window->DoEditTv(first);
+        (window->*Open)(Component(first));
+}
+
+namespace eigenschaften_editors {
+
+QObject* itself(QObject* First) {
+    return First;
+}
+QObject* imageListOf(QObject* First) {
+    auto* helper = qobject_cast<TNonVisibleImageListComponentHelper*>(First);
+    return helper ? helper->ImageList() : nullptr;
+}
+QObject* popupMenuOf(QObject* First) {
+    auto* helper = qobject_cast<TNonVisiblePopupMenuComponentHelper*>(First);
+    return helper ? helper->PopupMenu() : nullptr;
+}
+QObject* actionListOf(QObject* First) {
+    auto* helper = qobject_cast<TNonVisibleActionListComponentHelper*>(First);
+    return helper ? helper->ActionList() : nullptr;
+}
+
+} // namespace eigenschaften_editors
+
+void TfrmEigenschaften::ChangeControlsTvEigenschaften(TVirtualStringTree* aTv, PVirtualNode Node) {
+    openComponentEditor(aTv, Node, eed::itself, &TfrmMDIBericht::DoEditTv);
 }
 
 void TfrmEigenschaften::ChangeControlsChartEigenschaften(TVirtualStringTree* aTv, PVirtualNode Node) {
-    TfrmMDIBericht* window = nullptr;
-    QObject* first = nullptr;
-    if (editorRow(aTv, Node, window, first, true))
-        window->DoEditChart(first);
+    openComponentEditor(aTv, Node, eed::itself, &TfrmMDIBericht::DoEditChart);
 }
 
 void TfrmEigenschaften::ChangeControlsBilderliste(TVirtualStringTree* aTv, PVirtualNode Node) {
-    TfrmMDIBericht* window = nullptr;
-    QObject* first = nullptr;
-    if (!editorRow(aTv, Node, window, first, true))
-        return;
-    if (auto* helper = qobject_cast<TNonVisibleImageListComponentHelper*>(first))
-        window->DoEditImageList(helper->ImageList());
+    openComponentEditor(aTv, Node, eed::imageListOf, &TfrmMDIBericht::DoEditImageList);
 }
 
 void TfrmEigenschaften::ChangeControlsMenuItems(TVirtualStringTree* aTv, PVirtualNode Node) {
-    TfrmMDIBericht* window = nullptr;
-    QObject* first = nullptr;
-    if (!editorRow(aTv, Node, window, first, true))
-        return;
-    if (auto* helper = qobject_cast<TNonVisiblePopupMenuComponentHelper*>(first))
-        window->DoEditPopupMenu(helper->PopupMenu());
+    openComponentEditor(aTv, Node, eed::popupMenuOf, &TfrmMDIBericht::DoEditPopupMenu);
 }
 
 void TfrmEigenschaften::ChangeControlsActionList(TVirtualStringTree* aTv, PVirtualNode Node) {
-    TfrmMDIBericht* window = nullptr;
-    QObject* first = nullptr;
-    if (!editorRow(aTv, Node, window, first, true))
-        return;
-    if (auto* helper = qobject_cast<TNonVisibleActionListComponentHelper*>(first))
-        window->DoEditActionList(helper->ActionList());
+    openComponentEditor(aTv, Node, eed::actionListOf, &TfrmMDIBericht::DoEditActionList);
 }
 
 namespace eigenschaften_editors {

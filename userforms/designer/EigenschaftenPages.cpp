@@ -32,31 +32,18 @@ struct TKomponentenNode {
     bool IsRoot = false;
 };
 
-// The form's event rows, in their order, with their captions.
-struct TFormEventRow {
-    const char* Property;
-    const char* Caption;
+// The form's event programs in the order of its rows; each row's caption is its event's.
+constexpr const char* FormEventRows[] = {
+    "OnOpenWindow", "OnAfterOpenWindow", "OnCloseWindow", "OnActivate",    "OnDeactivate",   "OnClick",
+    "OnDblClick",   "OnKeyDown",         "OnKeyPress",    "OnKeyUp",       "OnMouseDown",    "OnMouseMove",
+    "OnMouseUp",    "OnResize",          "OnCanResize",   "OnPaint",       "OnRefresh",      "OnUpdateActions",
 };
-constexpr TFormEventRow FormEventRows[] = {
-    {"OnOpenWindow", "Vor Öffnen des Fensters"},
-    {"OnAfterOpenWindow", "Nach Öffnen des Fensters"},
-    {"OnCloseWindow", "Beim Schließen des Fensters"},
-    {"OnActivate", "Beim Aktivieren"},
-    {"OnDeactivate", "Beim Deaktivieren"},
-    {"OnClick", "Beim Klick"},
-    {"OnDblClick", "Beim Doppelklick"},
-    {"OnKeyDown", "Beim Drücken einer Taste"},
-    {"OnKeyPress", "Beim Drücken eines Zeichens"},
-    {"OnKeyUp", "Beim Loslassen einer Taste"},
-    {"OnMouseDown", "Beim Drücken der Maus"},
-    {"OnMouseMove", "Beim Bewegen der Maus"},
-    {"OnMouseUp", "Beim Loslassen der Maus"},
-    {"OnResize", "Beim Ändern der Größe"},
-    {"OnCanResize", "Vor dem Ändern der Größe"},
-    {"OnPaint", "Beim Neuzeichnen"},
-    {"OnRefresh", "Beim Refreshen"},
-    {"OnUpdateActions", "Beim Aktualisieren der Aktionen eines Berichts"},
-};
+
+// The display name of the program's event ("Beim Klick").
+QString eventCaption(const TProgram& Program) {
+    return ComponentEventTypeTexts[std::clamp(int(Program.ComponentEventType), 0, ComponentEventTypeCount - 1)]
+        .toString();
+}
 
 // The help index named "phi" and the event's name; phiUnknown for none.
 TPropertyHelpIndex eventHelpIndex(const char* EventName) {
@@ -103,15 +90,15 @@ void TfrmEigenschaften::FillTvEreignisse(QObject* C, bool ClearTv) {
 
 void TfrmEigenschaften::addEventRows(TfrmMDIBericht* Window, QObject* C) {
     const TPropertyEditorManager& manager = PropertyEditorManager();
-    auto add = [&](const QString& Caption, TProgram* Program, const char* EventName) {
-        manager.SetCellPropertiesEreignisse(TvEreignisse, Caption, Program->Source(), Program, tkClass,
-                                            utNone, epg::eventHelpIndex(EventName), ImageIndexEvent);
+    auto add = [&](TProgram* Program, const char* EventName) {
+        if (Program)
+            manager.SetCellPropertiesEreignisse(TvEreignisse, epg::eventCaption(*Program), Program->Source(), Program,
+                                                tkClass, utNone, epg::eventHelpIndex(EventName), ImageIndexEvent);
     };
     TUserForm* form = Window->Bericht();
     if (!C || C == Window) {
-        for (const epg::TFormEventRow& row : epg::FormEventRows)
-            if (auto* program = form->property(row.Property).value<TProgram*>())
-                add(QString::fromUtf8(row.Caption), program, row.Property);
+        for (const char* event : epg::FormEventRows)
+            add(form->property(event).value<TProgram*>(), event);
         return;
     }
     TUserControl* item = form->UserControls()->FindUserControlOverControl(C);
@@ -121,13 +108,8 @@ void TfrmEigenschaften::addEventRows(TfrmMDIBericht* Window, QObject* C) {
     const QMetaObject* meta = holder->metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
-        if (property.metaType() != QMetaType::fromType<TProgram*>())
-            continue;
-        if (auto* program = property.read(holder).value<TProgram*>())
-            add(ComponentEventTypeTexts[std::clamp(int(program->ComponentEventType), 0,
-                                                   ComponentEventTypeCount - 1)]
-                    .toString(),
-                program, property.name());
+        if (property.metaType() == QMetaType::fromType<TProgram*>())
+            add(property.read(holder).value<TProgram*>(), property.name());
     }
 }
 
