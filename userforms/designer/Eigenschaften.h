@@ -238,8 +238,8 @@ private:
     TPropertyRecord* editorRow(TVirtualStringTree* aTv, PVirtualNode Node, TfrmMDIBericht*& Window,
                                QObject*& First, bool NeedsSelection) const;
     // The first selected control, or what Component finds of it, into the window's editor Open.
-    void openComponentEditor(TVirtualStringTree* aTv, PVirtualNode Node, QObject* (*Component)(QObject* First),
-                             void (TfrmMDIBericht::*Open)(QObject*));
+    void openComponentEditor(TVirtualStringTree* aTv, PVirtualNode Node,
+                             QObject* (*Component)(QObject* First), void (TfrmMDIBericht::*Open)(QObject*));
     // Opens the text dialog; true and the edited text when confirmed.
     bool editText(const QString& Caption, QString& Text);
     void addEventRows(TfrmMDIBericht* Window, QObject* C);

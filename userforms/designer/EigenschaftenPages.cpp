@@ -34,14 +34,15 @@ struct TKomponentenNode {
 
 // The form's event programs in the order of its rows; each row's caption is its event's.
 constexpr const char* FormEventRows[] = {
-    "OnOpenWindow", "OnAfterOpenWindow", "OnCloseWindow", "OnActivate",    "OnDeactivate",   "OnClick",
-    "OnDblClick",   "OnKeyDown",         "OnKeyPress",    "OnKeyUp",       "OnMouseDown",    "OnMouseMove",
-    "OnMouseUp",    "OnResize",          "OnCanResize",   "OnPaint",       "OnRefresh",      "OnUpdateActions",
+    "OnOpenWindow", "OnAfterOpenWindow", "OnCloseWindow", "OnActivate", "OnDeactivate", "OnClick",
+    "OnDblClick",   "OnKeyDown",         "OnKeyPress",    "OnKeyUp",    "OnMouseDown",  "OnMouseMove",
+    "OnMouseUp",    "OnResize",          "OnCanResize",   "OnPaint",    "OnRefresh",    "OnUpdateActions",
 };
 
 // The display name of the program's event ("Beim Klick").
 QString eventCaption(const TProgram& Program) {
-    return ComponentEventTypeTexts[std::clamp(int(Program.ComponentEventType), 0, ComponentEventTypeCount - 1)]
+    return ComponentEventTypeTexts[std::clamp(int(Program.ComponentEventType), 0,
+                                              ComponentEventTypeCount - 1)]
         .toString();
 }
 
@@ -92,8 +93,9 @@ void TfrmEigenschaften::addEventRows(TfrmMDIBericht* Window, QObject* C) {
     const TPropertyEditorManager& manager = PropertyEditorManager();
     auto add = [&](TProgram* Program, const char* EventName) {
         if (Program)
-            manager.SetCellPropertiesEreignisse(TvEreignisse, epg::eventCaption(*Program), Program->Source(), Program,
-                                                tkClass, utNone, epg::eventHelpIndex(EventName), ImageIndexEvent);
+            manager.SetCellPropertiesEreignisse(TvEreignisse, epg::eventCaption(*Program), Program->Source(),
+                                                Program, tkClass, utNone, epg::eventHelpIndex(EventName),
+                                                ImageIndexEvent);
     };
     TUserForm* form = Window->Bericht();
     if (!C || C == Window) {
