@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "ActionUtils.h"
 #include "MDIBerichtFrm.h"
 #include "Program.h"
 #include "UserBaseObj.h"
@@ -90,10 +91,12 @@ std::unique_ptr<QWidget> GalleryInspectorPages() {
     window->setParent(scene.get(), Qt::Window);
     userforms::ControlHandler().SetComponentsProperties(window, stSelect, false);
     for (const int page : {1, 2}) {
+        // Shown on its own first: its first show places it and restores its page.
         auto* inspector = new userforms::TfrmEigenschaften;
+        inspector->Show();
         inspector->setParent(scene.get(), Qt::Widget);
         layout->addWidget(inspector);
-        inspector->Show();
+        inspector->show();
         inspector->FillCboWithObjectNames();
         inspector->PageControl1->SetActivePageIndex(page);
         const QString name = QString::fromLatin1(page == 1 ? "Edit1" : "Edit3");
@@ -104,7 +107,7 @@ std::unique_ptr<QWidget> GalleryInspectorPages() {
         inspector->FillTv(control, true);
         inspector->FillTvKomponenten(control);
     }
-    scene->resize(2 * 270 + 4, 430);
+    scene->resize(2 * 300 + 4, 430);
     return scene;
 }
 
@@ -113,6 +116,8 @@ std::unique_ptr<QWidget> GalleryTextDialog() {
     GalleryLoadLibraryWords();
     GalleryLoadApplicationWords();
     userFormsGalleryApplicationImages();
+    // As the client's start does: the standard actions' captions from the word list.
+    ActionManager().LocalisizeCaptions();
     auto dialog = std::make_unique<userforms::TfrmShowText>();
     dialog->SetText(Gw(ApplicationLanguages(), 1285));
     dialog->RichEdit->SetText(QStringLiteral(

@@ -75,7 +75,7 @@ TfrmEigenschaften::TfrmEigenschaften(ComponentCore* AOwner) : TForm(AOwner) {
     SetClientHeight(425);
     createActions();
     createControls();
-    createComponentsTree();
+    createPages();
     bindRowManager();
     TimerAfterDragDrop = new TTimer(this);
     TimerOpenProgramCenter = new TTimer(this);

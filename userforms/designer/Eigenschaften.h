@@ -215,7 +215,7 @@ private:
     void coupleColumns(TVirtualStringTree* aTv, int NameWidth);
     // The focused row's editor again over its cell, when it has one.
     void replaceEditor(TVirtualStringTree* aTv);
-    void createComponentsTree();
+    void createPages();
     void bindRowManager();
 
     // Write-back steps (EigenschaftenWriteBack.cpp).

@@ -133,9 +133,17 @@ void TfrmEigenschaften::TimerOpenProgramCenterTimer() {
     window->OpenProgrammCenterAndLoadProgram(window->MarkObject, data->aProgram);
 }
 
-// --- components page ---
+// --- the pages' trees ---
 
-void TfrmEigenschaften::createComponentsTree() {
+void TfrmEigenschaften::createPages() {
+    // The event rows carry the event picture.
+    TVirtualStringTree* events = TvEreignisse;
+    events->OnGetImageIndex = [events](TBaseVirtualTree*, PVirtualNode Node, vt::TVTImageKind, TColumnIndex Column,
+                                       bool&, int& ImageIndex) {
+        if (const auto* data = events->GetNodeData<TPropertyRecord>(Node); data && Column == 0)
+            ImageIndex = data->ImageIndex;
+    };
+
     using epg::TKomponentenNode;
     TVirtualStringTree* tree = TVKomponenten;
     tree->SetNodeDataType<TKomponentenNode>();

@@ -7,9 +7,12 @@
 #include "ActionUtils.h"
 #include "FileRegistry.h"
 #include "WhenModal.h"
+#include "menus/ActionLink.h"
+#include "widgets/GroupBox.h"
 #include "runtime/ApplicationUtils.h"
 #include "widgets/Memo.h"
 
+#include <QAbstractButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,9 +46,13 @@ TEST_F(ShowTextTest, TakeComesOnlyWithAChangeAndStaysAfterItIsUndone) {
     dialog.SetText(QStringLiteral("Einträge"));
     dialog.RichEdit->SetText(QStringLiteral("a\r\nb"));
     bool takeAtFirst = true;
+    bool takeButtonAtFirst = true;
     bool takeAfterUndo = false;
     WhenModal<TfrmShowText>([&](TfrmShowText& Shown) {
         takeAtFirst = Shown.actTake->Enabled();
+        for (const QAbstractButton* button : Shown.BottomBar->findChildren<QAbstractButton*>())
+            if (ButtonAction(*button) == Shown.actTake)
+                takeButtonAtFirst = button->isEnabled();
         // Taking does nothing while it is disabled.
         Shown.actTake->Execute();
         QTest::keyClick(Shown.RichEdit, Qt::Key_End, Qt::ControlModifier);
@@ -56,6 +63,7 @@ TEST_F(ShowTextTest, TakeComesOnlyWithAChangeAndStaysAfterItIsUndone) {
     });
     EXPECT_EQ(dialog.ShowModal(), mrOk);
     EXPECT_FALSE(takeAtFirst);
+    EXPECT_FALSE(takeButtonAtFirst);
     EXPECT_TRUE(takeAfterUndo);
     EXPECT_EQ(dialog.RichEdit->Text(), QStringLiteral("a\r\nb"));
     EXPECT_EQ(dialog.Text(), QStringLiteral("Einträge"));
