@@ -138,8 +138,8 @@ void TfrmEigenschaften::TimerOpenProgramCenterTimer() {
 void TfrmEigenschaften::createPages() {
     // The event rows carry the event picture.
     TVirtualStringTree* events = TvEreignisse;
-    events->OnGetImageIndex = [events](TBaseVirtualTree*, PVirtualNode Node, vt::TVTImageKind, TColumnIndex Column,
-                                       bool&, int& ImageIndex) {
+    events->OnGetImageIndex = [events](TBaseVirtualTree*, PVirtualNode Node, vt::TVTImageKind,
+                                       TColumnIndex Column, bool&, int& ImageIndex) {
         if (const auto* data = events->GetNodeData<TPropertyRecord>(Node); data && Column == 0)
             ImageIndex = data->ImageIndex;
     };

@@ -8,8 +8,8 @@
 #include "FileRegistry.h"
 #include "WhenModal.h"
 #include "menus/ActionLink.h"
-#include "widgets/GroupBox.h"
 #include "runtime/ApplicationUtils.h"
+#include "widgets/GroupBox.h"
 #include "widgets/Memo.h"
 
 #include <QAbstractButton>
