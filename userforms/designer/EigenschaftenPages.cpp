@@ -73,14 +73,16 @@ namespace epg = eigenschaften_pages;
 
 void TfrmEigenschaften::FillTvEreignisse(QObject* C, bool ClearTv) {
     TvEreignisse->Header()->SetSortColumn(NoColumn);
+    // One reset of the view for the whole change, as the property rows have.
+    TvEreignisse->BeginUpdate();
     if (ClearTv) {
         TvEreignisse->Clear();
         TvEreignisse->SetImages(ImageList16x16());
     }
     TfrmMDIBericht* window = ActiveUserFormWindow();
-    if (!window || !window->Bericht() || !window->Bericht()->EditMode())
-        return;
-    addEventRows(window, C);
+    if (window && window->Bericht() && window->Bericht()->EditMode())
+        addEventRows(window, C);
+    TvEreignisse->EndUpdate();
     if (PVirtualNode first = TvEreignisse->GetFirst()) {
         TvEreignisse->ClearSelection();
         TvEreignisse->SetSelected(first, true);
