@@ -125,15 +125,15 @@ const TImageListPicture Pictures16x16[] = {
     {"Berichte.png"},
     {"Modul.png"},
     {"Event.png", &ImageIndexEvent},
-    {"Left.bmp"},
-    {"Right.bmp"},
-    {"Head.bmp"},
-    {"Feed.bmp"},
-    {"Hori.bmp"},
-    {"Verti.bmp"},
-    {"WidthMax.bmp"},
-    {"WidthMin.bmp"},
-    {"HeightMa.bmp"},
+    {"Left.bmp", &ImageIndexLeft},
+    {"Right.bmp", &ImageIndexRight},
+    {"Head.bmp", &ImageIndexHead},
+    {"Feed.bmp", &ImageIndexFeed},
+    {"Hori.bmp", &ImageIndexHori},
+    {"Verti.bmp", &ImageIndexVerti},
+    {"WidthMax.bmp", &ImageIndexWidthMax},
+    {"WidthMin.bmp", &ImageIndexWidthMin},
+    {"HeightMa.bmp", &ImageIndexHeightMa},
     {"HeightMi.bmp"},
     {"Label.bmp", &ImageIndexPaletteLabel},
     {"Edit.bmp", &ImageIndexPaletteEdit},
@@ -331,6 +331,8 @@ const TImageListPicture Pictures16x16[] = {
     {"stop.png", &ImageIndexStop},
     {"Nothing.png", &ImageIndexNothing},
     {"TickRed.png", &ImageIndexTickRed},
+    // After the last one: an index further up would move the pictures stored forms name by number.
+    {"HeightMi.bmp", &ImageIndexHeightMi},
 };
 
 const TImageListPicture Pictures8x8[] = {

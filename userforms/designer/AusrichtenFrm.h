@@ -1,0 +1,74 @@
+#pragma once
+
+#include "runtime/GlobalDefines.h"
+
+#include "forms/CustomForm.h"
+
+#include <QList>
+#include <QPointer>
+
+// "Ausrichten": a stay-on-top tool window with one row of ten buttons that align or equalise the
+// selected controls of the active user-form window. Each button hands its TObjAusrichten value to
+// that window's DoAusrichten2Execute, which does the work; without an active window nothing
+// happens. The window grows to a second row of buttons when it is made too narrow for one.
+//
+//   auto* align = new TfrmAusrichten(mainWindow);   // freed when closed
+//   align->Show();                                  // first show: position and buttons
+//
+// At most one exists (frmAusrichten()). Closing it tells the main thread's window by message
+// WM_TOOLWINDOWCLOSED with AusrichtenClosedParam. Main thread only.
+namespace korvanta {
+
+class TActionEx;
+class TActionList;
+class TCoolBar;
+class TPopupMenu;
+class TTimer;
+class TToolBar;
+
+namespace userforms {
+
+// The first parameter of WM_TOOLWINDOWCLOSED from the alignment window.
+inline constexpr int AusrichtenClosedParam = 14;
+
+class TfrmAusrichten : public TForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmAusrichten(ComponentCore* AOwner = nullptr);
+    // Forgets the global, then the closing notice.
+    ~TfrmAusrichten() override;
+
+    TActionList* ActionList1;
+    TPopupMenu* PopupMenu1;
+    // Fits the window to its button rows once, after the last resize.
+    TTimer* TimerResize;
+    TCoolBar* CoolBar = nullptr;
+    TToolBar* ToolBar = nullptr;
+    int FormShowCouner = 0;
+
+    // The ten alignment actions in the order of their buttons.
+    QList<TActionEx*> AlignActions;
+    TActionEx* actF9 = nullptr;
+    TActionEx* actClose = nullptr;
+
+    // The command of the action that called it, to the active user-form window.
+    void actDoAusrichtenExecute(QObject* Sender);
+    void TimerResizeTimer();
+    void SetActions();
+    void TranslateForm();
+
+private:
+    void createActions();
+    void createBars();
+    void formShow();
+    void formCloseQuery(bool& CanClose);
+
+    bool m_Fitting = false;
+};
+
+// The alignment window while one is open; null otherwise.
+TfrmAusrichten* frmAusrichten();
+
+} // namespace userforms
+} // namespace korvanta
