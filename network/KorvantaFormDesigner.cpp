@@ -100,6 +100,9 @@ void StartFormDesigner(TCustomForm* ParentForm, TActionList* ActionList) {
                                          const AnsiString& Command) {
         UserFormsAppManager().OnExecuteWindow(Owner, WindowClass, Command);
     };
+    // The inspector tells the hub when it goes (unbound, a message box would say so): the small
+    // buttons follow, as they follow the palette's and the alignment window's notices.
+    WindowManager().OnCloseWindow = [](TCustomForm*) { UserFormsAppManager().SetStatusbarMiniButtonsDown(); };
     glue.OnGetUserForms = [](QObject*, TUserForms*& UserForms) { UserForms = KorvantaFormHelper().OnGetUserForms(); };
     glue.OnGetProgrammCenterInfos = [](QObject*, TUserForms*& UserForms, QString&) {
         UserForms = KorvantaFormHelper().OnGetUserForms();
@@ -131,6 +134,7 @@ void StopFormDesigner() {
     glue.OnGetProgrammCenterInfos = nullptr;
     WindowManager().OnOpenWindow = nullptr;
     WindowManager().OnExecuteWindow = nullptr;
+    WindowManager().OnCloseWindow = nullptr;
 }
 
 } // namespace korvanta

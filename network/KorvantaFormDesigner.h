@@ -32,7 +32,7 @@ public:
     void ChangeUserFormList(TKorvantaForms* List) override;
 };
 
-// Binds the window hub to the glue, the event hub's OnFillSyntaxParser to both keyword fillers and
+// Binds the window hub to the glue (a closing inspector puts the small buttons in step), the event hub's OnFillSyntaxParser to both keyword fillers and
 // its completion hook to the glue's, the glue's form lists to the helper's, makes the glue the
 // helper's designer, loads the keyword file when the keyword table is empty, creates the three
 // actions in ActionList (owner ParentForm) and puts the designer's keys behind the global

@@ -22,6 +22,8 @@
 #include "holders/InputHolderBindings.h"
 #include "inputs/BitBtnEx.h"
 #include "runtime/ApplicationUtils.h"
+#include "runtime/ProtocolManager.h"
+#include "runtime/WindowMessages.h"
 #include "widgets/StatusBar.h"
 
 #include <QPointer>
@@ -33,6 +35,17 @@
 namespace korvanta::test {
 
 namespace {
+
+// The host's main window as the closing notices of tool windows reach it: the small buttons follow.
+class TDesignerHostWindow : public QObject {
+public:
+    bool event(QEvent* Event) override {
+        if (Event->type() != EventType(WM_TOOLWINDOWCLOSED))
+            return QObject::event(Event);
+        userforms::UserFormsAppManager().SetStatusbarMiniButtonsDown();
+        return true;
+    }
+};
 
 // An installed form "Anamnese" with an edit, open in its window, and a host with a status bar.
 class KorvantaFormDesignerTest : public ::testing::Test {
@@ -53,6 +66,7 @@ protected:
         statusBar = new TStatusBar(&host);
         statusBar->SetParent(&host);
         statusBar->Panels()->Add()->SetWidth(80);
+        ProtocolManager().SetMainFormReceiver(&hostWindow);
         KorvantaFormHelper().Windows = &windows;
         KorvantaFormHelper().Initialisize(&host, statusBar, 0);
         StartFormDesigner(&host, actions);
@@ -68,6 +82,7 @@ protected:
                                                              userforms::frmAusrichten()})
             delete tool;
         KorvantaFormHelper().Windows = nullptr;
+        ProtocolManager().SetMainFormReceiver(nullptr);
         KorvantaFormManager().KorvantaForms()->Clear();
         HolderBindings().Clear();
         ResetRegistriesList();
@@ -83,6 +98,7 @@ protected:
     TActionList* actions = nullptr;
     TStatusBar* statusBar = nullptr;
     TKorvantaFormWindows windows;
+    TDesignerHostWindow hostWindow;
     TKorvantaForm* form = nullptr;
     QPointer<TfrmMDIBericht> window;
 };
@@ -124,6 +140,7 @@ TEST_F(KorvantaFormDesignerTest, TheCodeEditorsHooksGiveKeywordsAndTheHelpersFor
     StopFormDesigner();
     EXPECT_FALSE(EventHandler().OnFillSyntaxParser);
     EXPECT_FALSE(WindowManager().OnOpenWindow);
+    EXPECT_FALSE(WindowManager().OnCloseWindow);
     EXPECT_EQ(KorvantaFormHelper().Designer, nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "KorvantaFormManager.h"
 #include "KorvantaFormWindows.h"
 #include "MDIBerichtFrm.h"
+#include "UserForm.h"
 #include "designer/AusrichtenFrm.h"
 #include "designer/Eigenschaften.h"
 #include "designer/KomponentenFrm.h"
@@ -13,6 +14,7 @@
 
 #include "core/ActionList.h"
 #include "core/Timer.h"
+#include "drawing/ImageList.h"
 #include "forms/CustomForm.h"
 #include "runtime/ObjectRegistry.h"
 #include "runtime/ProtocolManager.h"
@@ -46,6 +48,10 @@ public:
         userforms::UserFormsAppManager().MiniButtonGlyphs = ApplicationImageList(8);
     }
     ~TGalleryDesignerHost() override {
+        // The designer's windows go while the glue still answers them.
+        delete userforms::frmEigenschaften();
+        delete userforms::frmKomponenten();
+        delete userforms::frmAusrichten();
         StopFormDesigner();
         KorvantaFormHelper().Windows = nullptr;
         ProtocolManager().SetMainFormReceiver(nullptr);
@@ -101,12 +107,17 @@ std::unique_ptr<QWidget> galleryDesignerTools() {
 
 std::unique_ptr<QWidget> GalleryDesignerHost(const QString& FileName, QTextStream& Err) {
     userFormsGalleryApplicationImages();
-    // An installed form of the helper's list, so that the code editor's words name it.
-    auto* form = KorvantaFormManager().KorvantaForms()->Add();
-    if (!GalleryLoadUserForm(*form, FileName)) {
+    GalleryLoadLibraryWords();
+    GalleryLoadApplicationWords();
+    GalleryUserFormBindings();
+    TUserForm stored;
+    if (!GalleryLoadUserForm(stored, FileName)) {
         Err << "cannot read the user form " << FileName << "\n";
         return nullptr;
     }
+    // An installed form of the helper's list, so that the code editor's words name it.
+    auto* form = KorvantaFormManager().KorvantaForms()->Add();
+    form->Assign(&stored);
     auto host = std::make_unique<TGalleryDesignerHost>();
     host->SetBounds(0, 0, 760, 680);
     form->SetEditModeEx(false);

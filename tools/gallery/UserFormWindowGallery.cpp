@@ -26,9 +26,7 @@
 
 namespace korvanta::gallery {
 
-namespace {
-
-void userFormWindowGalleryBindings() {
+void GalleryUserFormBindings() {
     static const bool registered = [] {
         RegisterInputHolderBindings();
         RegisterListPictureHolderBindings();
@@ -40,6 +38,8 @@ void userFormWindowGalleryBindings() {
     }();
     Q_UNUSED(registered);
 }
+
+namespace {
 
 TUserBaseObj* userFormWindowGalleryAdd(TUserControls* Level, TObjType Kind, const char* Name, QRect Bounds,
                                        const char* Property = nullptr, const QString& Value = {}) {
@@ -59,7 +59,7 @@ TUserBaseObj* userFormWindowGalleryAdd(TUserControls* Level, TObjType Kind, cons
 // The window on Form, started at once (module, controls) instead of 100 ms after it shows; the
 // form goes with the window.
 std::unique_ptr<QWidget> userFormWindowGalleryOpen(TUserForm* Form) {
-    userFormWindowGalleryBindings();
+    GalleryUserFormBindings();
     Form->SetEditModeEx(false);
     auto window = std::make_unique<TfrmMDIBericht>(nullptr, Form);
     Form->setParent(window.get());

@@ -2,6 +2,7 @@
 
 #include "designer/MDIProgramCenterFrm.h"
 
+#include "ActionUtils.h"
 #include "text/AnsiString.h"
 
 #include <QObject>
@@ -29,7 +30,6 @@ class QKeyEvent;
 namespace korvanta {
 
 class ComponentCore;
-class TActionEx;
 class TActionList;
 class TBitBtn;
 class TCustomForm;
