@@ -23,6 +23,7 @@
 #include "widgets/StatusBar.h"
 
 #include <QTextStream>
+#include <QTimer>
 
 namespace korvanta::gallery {
 
@@ -141,6 +142,11 @@ std::unique_ptr<QWidget> GalleryDesignerHost(const QString& FileName, QTextStrea
             tool->setParent(host.get(), tool->windowFlags());
             tool->show();
         }
+    // Over the host, which shows after it.
+    QTimer::singleShot(0, window, [window] {
+        window->raise();
+        window->activateWindow();
+    });
     return host;
 }
 

@@ -231,6 +231,7 @@ TEST_F(UserFormsAppManagerTest, TheInspectorsRowsFollowAKeyMove) {
     EXPECT_EQ(rowValue("Left"), QStringLiteral("24"));
     EXPECT_TRUE(key(Qt::Key_Up, Qt::ShiftModifier));
     EXPECT_EQ(rowValue("Height"), QStringLiteral("20"));
+    EXPECT_EQ(rowValue("Position"), QStringLiteral("24,16,80,20")) << "the group's head follows its rows";
 }
 
 TEST_F(UserFormsAppManagerTest, EscapeMarksTheParentOfTheMarkedControl) {
