@@ -1,10 +1,12 @@
 // The code editor's keyword list filled with the names of 50 forms of 200 controls each and the
-// member names of every control (edits, labels, check boxes, buttons and panels, about 60 member
+// member names of every control (edits, labels, check boxes, buttons and panels, about 50 member
 // lines each), through the designer glue's filler (FillUserFormsToSyntaxParser) into a
 // highlighter, beside the same walk adding each word after a linear look-up without regard to case
-// in the list (TStringList's IndexOf, as the filler's source does it). The forms and their controls
-// are made beforehand (offscreen) and not timed; both walks list the members of every control. One
-// run; the benchmark reports ours_ms, linear_ms, their ratio and the words kept.
+// in the list (TStringList's IndexOf, as the filler's source does it). Every control's name is its
+// own, so the list grows to about 10 000 words. The forms and their controls are made beforehand
+// (offscreen) and not timed; both walks list the members of every control. One run; the benchmark
+// reports ours_ms, linear_ms, their ratio and the words kept.
+#include "BenchWordLists.h"
 #include "PropManagerEx.h"
 #include "UserBaseObj.h"
 #include "UserControls.h"
@@ -62,6 +64,7 @@ void keywordFillLinearControls(const TUserControls* Controls, QStringList& List)
 }
 
 void BM_KeywordFill(benchmark::State& State) {
+    LoadBenchWordLists();
     RegisterInputHolderBindings();
     RegisterListPictureHolderBindings();
     TUserForms forms;
@@ -78,6 +81,9 @@ void BM_KeywordFill(benchmark::State& State) {
             TUserBaseObj* holder = userforms::ControlHandler().NewControl(
                 keywordFillKinds[c % std::size(keywordFillKinds)], windows.back().get(), form, nullptr, events, left,
                 top, left + 100, top + 24);
+            // Names of their own in every form, as controls named after what they hold are: the
+            // list grows to about 10 000 words.
+            holder->SetName(AnsiString(QStringLiteral("F%1_%2").arg(f).arg(holder->Name().toQString())));
             QStringList members;
             bool halfChild = false;
             PropManagerEx().GetPropertyList(holder->GetControl(), members, true, QString(), halfChild);
