@@ -3,25 +3,13 @@
 #include "MDIBerichtFrm.h"
 
 #include "ActionUtils.h"
-#include "FileRegistry.h"
 #include "ImageManagerUtils.h"
 #include "Languages.h"
-#include "MenuManagerUtils.h"
 #include "ProgramImageList.h"
-#include "ToolBarManagerUtils.h"
 #include "WordLists.h"
-#include "core/ActionList.h"
-#include "core/Keys.h"
-#include "core/PopupMenu.h"
 #include "core/Timer.h"
 #include "menus/ActionLink.h"
-#include "os/ShellManager.h"
-#include "runtime/Exception.h"
-#include "runtime/ProtocolManager.h"
-#include "runtime/WindowMessages.h"
-#include "tree/SetFocusedAfterEditLink.h"
 #include "widgets/CoolBar.h"
-#include "widgets/Panel.h"
 #include "widgets/ToolBar.h"
 #include "widgets/ToolButton.h"
 
@@ -60,47 +48,26 @@ TfrmAusrichten* frmAusrichten() {
     return gFrmAusrichten.data();
 }
 
-TfrmAusrichten::TfrmAusrichten(ComponentCore* AOwner) : TForm(AOwner) {
+TfrmAusrichten::TfrmAusrichten(ComponentCore* AOwner)
+    : TDesignerToolWindow(AOwner, QStringLiteral("frmAusrichten"), AusrichtenClosedParam) {
     gFrmAusrichten = this;
-    SetName(QStringLiteral("frmAusrichten"));
     SetText(QStringLiteral("Ausrichten"));
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
-    SetFormStyle(vcl::TFormStyle::fsStayOnTop);
-    SetBorderStyle(vcl::TFormBorderStyle::bsSizeToolWin);
-    ActionList1 = new TActionList(this);
-    ActionList1->SetName(QStringLiteral("ActionList1"));
-    PopupMenu1 = new TPopupMenu(this);
-    PopupMenu1->SetName(QStringLiteral("PopupMenu1"));
-    TimerResize = new TTimer(this);
-    TimerResize->SetName(QStringLiteral("TimerResize"));
-    TimerResize->SetEnabled(false);
     TimerResize->SetOnTimer([this](QObject*) { TimerResizeTimer(); });
     createActions();
-    PopupMenu1->SetImages(ImageList16x16());
-    MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actClose, QString());
-    SetPopupMenu(PopupMenu1);
-    createBars();
+    createToolBar();
     TranslateForm();
-    OnShow = [this](QObject*) { formShow(); };
-    OnResize = [this](QObject*) {
-        if (m_Fitting)
-            return;
-        TimerResize->SetEnabled(false);
-        TimerResize->SetEnabled(true);
+    OnShow = [this](QObject*) {
+        if (FirstShow(QRect(0, 560, 200, 72), -1))
+            fillButtons();
     };
-    OnCloseQuery = [this](QObject*, bool& CanClose) { formCloseQuery(CanClose); };
-    OnClose = [](QObject*, vcl::TCloseAction& Action) { Action = vcl::TCloseAction::caFree; };
 }
 
 TfrmAusrichten::~TfrmAusrichten() {
-    TimerResize->SetEnabled(false);
     if (gFrmAusrichten == this)
         gFrmAusrichten = nullptr;
-    ProtocolManager().SendMessageToMainThread(WM_TOOLWINDOWCLOSED, AusrichtenClosedParam, 0);
 }
 
 void TfrmAusrichten::createActions() {
-    ActionList1->SetImages(ImageList16x16());
     TActionManager& manager = ActionManager();
     for (const TAusrichtenAction& entry : AusrichtenActions) {
         const QString text = Gw(LibraryLanguages(), entry.Word);
@@ -108,23 +75,12 @@ void TfrmAusrichten::createActions() {
                                              [this](QObject* Sender) { actDoAusrichtenExecute(Sender); },
                                              nullptr, QString::fromLatin1(entry.Name), false, false);
     }
-    actF9 = manager.CreateAction(this, ActionList1, QStringLiteral("..."), QStringLiteral("..."),
-                                 TextToShortCut(u"F9"), -1,
-                                 [](QObject*) {
-                                     if (TfrmMDIBericht* window = ActiveUserFormWindow())
-                                         window->DoChangeEditMode();
-                                 },
-                                 nullptr, QStringLiteral("actF9"), false, false);
-    actClose = manager.CreateCloseAction(this, ActionList1, [this](QObject*) { Close(); });
+    CreateCommonActions();
 }
 
-void TfrmAusrichten::createBars() {
-    ToolBarManager().CreateCoolbar(this, CoolBar);
-    CoolBar->SetName(QStringLiteral("CoolBar"));
-    CoolBar->SetAlign(vcl::TAlign::alTop);
+void TfrmAusrichten::createToolBar() {
     ToolBar = new TToolBar(this);
     ToolBar->SetName(QStringLiteral("ToolBar"));
-    ToolBar->SetAlign(vcl::TAlign::alTop);
     ToolBar->SetAutoSize(true);
     ToolBar->SetTransparent(true);
     ToolBar->SetFlat(true);
@@ -153,17 +109,7 @@ void TfrmAusrichten::actDoAusrichtenExecute(QObject* Sender) {
         }
 }
 
-void TfrmAusrichten::formShow() {
-    if (FormShowCouner++ > 0)
-        return;
-    try {
-        TFileRegistry registry(this, true, true);
-        if (!registry.WindowPosExist())
-            SetBounds(0, 560, 200, 72);
-    } catch (const std::exception& e) {
-        Report(ptException, QStringLiteral("TfrmAusrichten.FormShow... ") + ExceptionMessage(e));
-    }
-    SetActions();
+void TfrmAusrichten::fillButtons() {
     for (TActionEx* action : std::as_const(AlignActions)) {
         auto* button = new TToolButton(this);
         // Far right: the bar puts a new button after the ones it holds.
@@ -177,29 +123,9 @@ void TfrmAusrichten::formShow() {
     }
 }
 
-void TfrmAusrichten::formCloseQuery(bool&) {
-    TSetFocusedAfterEditLink::SleepTimer();
-    try {
-        TFileRegistry registry(this, true, false);
-        registry.SaveWindow();
-    } catch (const std::exception& e) {
-        // Closing goes on.
-        ShellManager().ShowMessage(ExceptionMessage(e));
-    }
-}
-
 void TfrmAusrichten::TimerResizeTimer() {
     TimerResize->SetEnabled(false);
-    if (ClientHeight() != CoolBar->Height()) {
-        // The window's own change of size is no resize to fit after.
-        m_Fitting = true;
-        SetClientHeight(CoolBar->Height());
-        m_Fitting = false;
-    }
-}
-
-void TfrmAusrichten::SetActions() {
-    actClose->SetEnabled(true);
+    FitToCoolBar();
 }
 
 void TfrmAusrichten::TranslateForm() {

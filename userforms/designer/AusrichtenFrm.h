@@ -1,11 +1,10 @@
 #pragma once
 
+#include "designer/DesignerToolWindow.h"
+
 #include "runtime/GlobalDefines.h"
 
-#include "forms/CustomForm.h"
-
 #include <QList>
-#include <QPointer>
 
 // "Ausrichten": a stay-on-top tool window with one row of ten buttons that align or equalise the
 // selected controls of the active user-form window. Each button hands its TObjAusrichten value to
@@ -20,10 +19,6 @@
 namespace korvanta {
 
 class TActionEx;
-class TActionList;
-class TCoolBar;
-class TPopupMenu;
-class TTimer;
 class TToolBar;
 
 namespace userforms {
@@ -31,40 +26,27 @@ namespace userforms {
 // The first parameter of WM_TOOLWINDOWCLOSED from the alignment window.
 inline constexpr int AusrichtenClosedParam = 14;
 
-class TfrmAusrichten : public TForm {
+class TfrmAusrichten : public TDesignerToolWindow {
     Q_OBJECT
 
 public:
     explicit TfrmAusrichten(ComponentCore* AOwner = nullptr);
-    // Forgets the global, then the closing notice.
     ~TfrmAusrichten() override;
 
-    TActionList* ActionList1;
-    TPopupMenu* PopupMenu1;
-    // Fits the window to its button rows once, after the last resize.
-    TTimer* TimerResize;
-    TCoolBar* CoolBar = nullptr;
+    // The bar of the buttons, wrapping to more rows; TimerResize fits the window to them.
     TToolBar* ToolBar = nullptr;
-    int FormShowCouner = 0;
-
     // The ten alignment actions in the order of their buttons.
     QList<TActionEx*> AlignActions;
-    TActionEx* actF9 = nullptr;
-    TActionEx* actClose = nullptr;
 
     // The command of the action that called it, to the active user-form window.
     void actDoAusrichtenExecute(QObject* Sender);
     void TimerResizeTimer();
-    void SetActions();
     void TranslateForm();
 
 private:
     void createActions();
-    void createBars();
-    void formShow();
-    void formCloseQuery(bool& CanClose);
-
-    bool m_Fitting = false;
+    void createToolBar();
+    void fillButtons();
 };
 
 // The alignment window while one is open; null otherwise.

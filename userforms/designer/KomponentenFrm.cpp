@@ -3,25 +3,14 @@
 #include "MDIBerichtFrm.h"
 
 #include "ActionUtils.h"
-#include "FileRegistry.h"
 #include "ImageManagerUtils.h"
 #include "Languages.h"
-#include "MenuManagerUtils.h"
 #include "ProgramImageList.h"
-#include "ToolBarManagerUtils.h"
 #include "WordLists.h"
-#include "core/ActionList.h"
-#include "core/Keys.h"
-#include "core/PopupMenu.h"
 #include "core/Timer.h"
 #include "menus/ActionLink.h"
 #include "os/ShellManager.h"
-#include "runtime/Exception.h"
-#include "runtime/ProtocolManager.h"
-#include "runtime/WindowMessages.h"
-#include "tree/SetFocusedAfterEditLink.h"
 #include "widgets/CoolBar.h"
-#include "widgets/Panel.h"
 #include "widgets/ToolBar.h"
 #include "widgets/ToolButton.h"
 
@@ -111,43 +100,30 @@ bool TfrmKomponenten::IsPaletteButton(const QObject* Source) {
     return button && qobject_cast<const TfrmKomponenten*>(button->window());
 }
 
-TfrmKomponenten::TfrmKomponenten(ComponentCore* AOwner) : TForm(AOwner) {
+TfrmKomponenten::TfrmKomponenten(ComponentCore* AOwner)
+    : TDesignerToolWindow(AOwner, QStringLiteral("frmKomponenten"), KomponentenClosedParam) {
     gFrmKomponenten = this;
-    SetName(QStringLiteral("frmKomponenten"));
     SetText(QStringLiteral("Komponenten hinzufügen"));
-    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
-    SetFormStyle(vcl::TFormStyle::fsStayOnTop);
-    SetBorderStyle(vcl::TFormBorderStyle::bsSizeToolWin);
     SetClientWidth(289);
     SetClientHeight(131);
-    ActionList1 = new TActionList(this);
-    ActionList1->SetName(QStringLiteral("ActionList1"));
-    PopupMenu1 = new TPopupMenu(this);
-    PopupMenu1->SetName(QStringLiteral("PopupMenu1"));
-    TimerResize = new TTimer(this);
-    TimerResize->SetName(QStringLiteral("TimerResize"));
-    TimerResize->SetEnabled(false);
     TimerResize->SetInterval(500);
     TimerResize->SetOnTimer([this](QObject*) { TimerResizeTimer(); });
     CreateActions();
-    CreatePopupMenu();
-    CreateCoolbar();
     CreateToolbars();
-    OnShow = [this](QObject*) { formShow(); };
-    OnResize = [this](QObject*) { formResize(); };
-    OnCloseQuery = [this](QObject*, bool& CanClose) { formCloseQuery(CanClose); };
-    OnClose = [](QObject*, vcl::TCloseAction& Action) { Action = vcl::TCloseAction::caFree; };
+    OnShow = [this](QObject*) {
+        if (!FirstShow(QRect(0, 460, 200, 100), 4))
+            return;
+        FillKomponenten();
+        TranslateForm();
+    };
 }
 
 TfrmKomponenten::~TfrmKomponenten() {
-    TimerResize->SetEnabled(false);
     if (gFrmKomponenten == this)
         gFrmKomponenten = nullptr;
-    ProtocolManager().SendMessageToMainThread(WM_TOOLWINDOWCLOSED, KomponentenClosedParam, 0);
 }
 
 void TfrmKomponenten::CreateActions() {
-    ActionList1->SetImages(ImageList16x16());
     TActionManager& manager = ActionManager();
     const QString hintSuffix = QLatin1Char(' ') + Gw(ApplicationLanguages(), 1293);
     // The shared cancel word.
@@ -168,27 +144,8 @@ void TfrmKomponenten::CreateActions() {
                                         [this, mode](QObject*) { SwappCreateObjectMode(mode); }, nullptr,
                                         QString::fromLatin1(kind.Name), false, false);
     }
-    actF9 = manager.CreateAction(this, ActionList1, QStringLiteral("..."), QStringLiteral("..."),
-                                 TextToShortCut(u"F9"), -1,
-                                 [](QObject*) {
-                                     if (TfrmMDIBericht* window = ActiveUserFormWindow())
-                                         window->DoChangeEditMode();
-                                 },
-                                 nullptr, QStringLiteral("actF9"), false, false);
-    actClose = manager.CreateCloseAction(this, ActionList1, [this](QObject*) { Close(); });
+    CreateCommonActions();
     Actions << actF9 << actClose;
-}
-
-void TfrmKomponenten::CreatePopupMenu() {
-    PopupMenu1->SetImages(ImageList16x16());
-    MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actClose, QString());
-    SetPopupMenu(PopupMenu1);
-}
-
-void TfrmKomponenten::CreateCoolbar() {
-    ToolBarManager().CreateCoolbar(this, CoolBar);
-    CoolBar->SetName(QStringLiteral("CoolBar"));
-    CoolBar->SetShowHint(true);
 }
 
 void TfrmKomponenten::CreateToolbars() {
@@ -327,39 +284,6 @@ void TfrmKomponenten::OnButtonDragDrop(QObject*, QObject*, int, int) {
     ShellManager().ShowMessage(Gw(LibraryLanguages(), 372));
 }
 
-void TfrmKomponenten::formShow() {
-    if (FormShowCouner++ > 0)
-        return;
-    try {
-        TFileRegistry registry(this, true, true, QString(), 4, false, true);
-        if (!registry.WindowPosExist())
-            SetBounds(0, 460, 200, 100);
-    } catch (const std::exception& e) {
-        Report(ptException, QStringLiteral("TfrmKomponenten.FormShow... ") + ExceptionMessage(e));
-    }
-    SetActions();
-    FillKomponenten();
-    TranslateForm();
-}
-
-void TfrmKomponenten::formCloseQuery(bool&) {
-    TSetFocusedAfterEditLink::SleepTimer();
-    try {
-        TFileRegistry registry(this, true, false, QString(), -1, false, true);
-        registry.SaveWindow();
-    } catch (const std::exception& e) {
-        // Closing goes on.
-        ShellManager().ShowMessage(ExceptionMessage(e));
-    }
-}
-
-void TfrmKomponenten::formResize() {
-    if (m_Fitting)
-        return;
-    TimerResize->SetEnabled(false);
-    TimerResize->SetEnabled(true);
-}
-
 void TfrmKomponenten::TimerResizeTimer() {
     // Once per resize: a timer left running would refit the window every 500 ms for its life.
     TimerResize->SetEnabled(false);
@@ -374,16 +298,7 @@ void TfrmKomponenten::TimerResizeTimer() {
         bar->SetWidth(width);
         band->SetWidth(width + 13);
     }
-    if (ClientHeight() != CoolBar->Height()) {
-        // The window's own change of size is no resize to fit after.
-        m_Fitting = true;
-        SetClientHeight(CoolBar->Height());
-        m_Fitting = false;
-    }
-}
-
-void TfrmKomponenten::SetActions() {
-    actClose->SetEnabled(true);
+    FitToCoolBar();
 }
 
 void TfrmKomponenten::TranslateForm() {

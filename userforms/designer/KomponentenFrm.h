@@ -3,8 +3,9 @@
 #include "ObjType.h"
 #include "UserControlEnumsUtils.h"
 
+#include "designer/DesignerToolWindow.h"
+
 #include "core/VclEnums.h"
-#include "forms/CustomForm.h"
 
 #include <QList>
 #include <QPointer>
@@ -24,10 +25,6 @@
 namespace korvanta {
 
 class TActionEx;
-class TActionList;
-class TCoolBar;
-class TPopupMenu;
-class TTimer;
 class TToolBar;
 class TToolButton;
 
@@ -36,19 +33,14 @@ namespace userforms {
 // The first parameter of WM_TOOLWINDOWCLOSED from the palette.
 inline constexpr int KomponentenClosedParam = 12;
 
-class TfrmKomponenten : public TForm {
+class TfrmKomponenten : public TDesignerToolWindow {
     Q_OBJECT
 
 public:
     explicit TfrmKomponenten(ComponentCore* AOwner = nullptr);
-    // Forgets the global, then the closing notice.
     ~TfrmKomponenten() override;
 
-    TActionList* ActionList1;
-    TPopupMenu* PopupMenu1;
-    // Refits the window once, 500 ms after the last resize.
-    TTimer* TimerResize;
-    TCoolBar* CoolBar = nullptr;
+    // TimerResize refits the window 500 ms after the last resize.
     TToolBar* ToolBarDefaultComponents = nullptr;
     TToolBar* ToolBarParentsComponents = nullptr;
     TToolBar* ToolBarNonVisibleComponents = nullptr;
@@ -60,13 +52,10 @@ public:
     bool ButtonDragMode = false;
     // The left button went down on a palette button and has not come up.
     bool ButtonPress = false;
-    int FormShowCouner = 0;
 
     // Every action in creation order: cancel, the 31 kinds (named actNew<Kind>), actF9, actClose.
     QList<TActionEx*> Actions;
     TActionEx* actCancelKlick = nullptr;
-    TActionEx* actF9 = nullptr;
-    TActionEx* actClose = nullptr;
 
     // Releases every palette button, then arms Mode.
     void SwappCreateObjectMode(TCreateObjectMode Mode);
@@ -81,7 +70,6 @@ public:
 
     // Each band's bar as wide as its buttons + 5, the band 13 wider, the client as high as the bars.
     void TimerResizeTimer();
-    void SetActions();
     void TranslateForm();
 
     // Whether Source is a button of the palette (what a user-form window accepts as a palette drop).
@@ -89,17 +77,10 @@ public:
 
 private:
     void CreateActions();
-    void CreatePopupMenu();
-    void CreateCoolbar();
     void CreateToolbars();
     void FillKomponenten();
-    void formShow();
-    void formCloseQuery(bool& CanClose);
-    void formResize();
     // The press and drag state after the release, however it came.
     void endButtonPress();
-
-    bool m_Fitting = false;
 };
 
 // The palette while one is open; null otherwise.
