@@ -79,8 +79,8 @@ void BM_KeywordFill(benchmark::State& State) {
         for (int c = 0; c < keywordFillControls; ++c) {
             const int left = 8 + (c % 20) * 110, top = 8 + (c / 20) * 30;
             TUserBaseObj* holder = userforms::ControlHandler().NewControl(
-                keywordFillKinds[c % std::size(keywordFillKinds)], windows.back().get(), form, nullptr, events, left,
-                top, left + 100, top + 24);
+                keywordFillKinds[c % std::size(keywordFillKinds)], windows.back().get(), form, nullptr,
+                events, left, top, left + 100, top + 24);
             // Names of their own in every form, as controls named after what they hold are: the
             // list grows to about 10 000 words.
             holder->SetName(AnsiString(QStringLiteral("F%1_%2").arg(f).arg(holder->Name().toQString())));

@@ -62,14 +62,17 @@ void TKorvantaFormDesigner::ShowToolWindow(TToolWindow Window, QObject* ParentWi
         window->Show();
 }
 
-void TKorvantaFormDesigner::SelectControl(QObject* Selected, const std::function<bool(TContentType*)>& Catalog,
+void TKorvantaFormDesigner::SelectControl(QObject* Selected,
+                                          const std::function<bool(TContentType*)>& Catalog,
                                           const std::function<bool(TContentType*)>& CatalogID) {
     WindowManager().Control1 = qobject_cast<QWidget*>(Selected);
     UserFormsAppManager().OnOpenWindow(nullptr, AnsiString("TfrmEigenschaften"));
     userforms::TfrmEigenschaften* inspector = userforms::frmEigenschaften();
     if (!inspector)
         return;
-    inspector->OnGetContenTypeCatalog = [Catalog](QObject*, TContentType* Type) { return Catalog && Catalog(Type); };
+    inspector->OnGetContenTypeCatalog = [Catalog](QObject*, TContentType* Type) {
+        return Catalog && Catalog(Type);
+    };
     inspector->OnGetContenTypeCatalogID = [CatalogID](QObject*, TContentType* Type) {
         return CatalogID && CatalogID(Type);
     };
@@ -103,7 +106,9 @@ void StartFormDesigner(TCustomForm* ParentForm, TActionList* ActionList) {
     // The inspector tells the hub when it goes (unbound, a message box would say so): the small
     // buttons follow, as they follow the palette's and the alignment window's notices.
     WindowManager().OnCloseWindow = [](TCustomForm*) { UserFormsAppManager().SetStatusbarMiniButtonsDown(); };
-    glue.OnGetUserForms = [](QObject*, TUserForms*& UserForms) { UserForms = KorvantaFormHelper().OnGetUserForms(); };
+    glue.OnGetUserForms = [](QObject*, TUserForms*& UserForms) {
+        UserForms = KorvantaFormHelper().OnGetUserForms();
+    };
     glue.OnGetProgrammCenterInfos = [](QObject*, TUserForms*& UserForms, QString&) {
         UserForms = KorvantaFormHelper().OnGetUserForms();
     };

@@ -32,10 +32,10 @@ public:
     void ChangeUserFormList(TKorvantaForms* List) override;
 };
 
-// Binds the window hub to the glue (a closing inspector puts the small buttons in step), the event hub's OnFillSyntaxParser to both keyword fillers and
-// its completion hook to the glue's, the glue's form lists to the helper's, makes the glue the
-// helper's designer, loads the keyword file when the keyword table is empty, creates the three
-// actions in ActionList (owner ParentForm) and puts the designer's keys behind the global
+// Binds the window hub to the glue (a closing inspector puts the small buttons in step), the event hub's
+// OnFillSyntaxParser to both keyword fillers and its completion hook to the glue's, the glue's form lists to
+// the helper's, makes the glue the helper's designer, loads the keyword file when the keyword table is empty,
+// creates the three actions in ActionList (owner ParentForm) and puts the designer's keys behind the global
 // shortcuts. The program centre's three hooks stay unbound.
 void StartFormDesigner(TCustomForm* ParentForm, TActionList* ActionList);
 // Undoes the bindings and the key hook; the tool windows stay as they are.

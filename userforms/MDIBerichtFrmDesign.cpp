@@ -612,11 +612,9 @@ void TfrmMDIBericht::UpdateFrmEigenschaftenControlPosition(QObject* Control) {
         inspector->UpdatePropertyValue(QStringLiteral("Top"), QString::number(r.top()));
         inspector->UpdatePropertyValue(QStringLiteral("Width"), QString::number(r.width()));
         inspector->UpdatePropertyValue(QStringLiteral("Height"), QString::number(r.height()));
-        inspector->UpdatePropertyValue(QStringLiteral("Position"), QStringLiteral("%1,%2,%3,%4")
-                                                                       .arg(r.left())
-                                                                       .arg(r.top())
-                                                                       .arg(r.width())
-                                                                       .arg(r.height()));
+        inspector->UpdatePropertyValue(
+            QStringLiteral("Position"),
+            QStringLiteral("%1,%2,%3,%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()));
     }
     UpdateUserControlPosition(Control);
 }

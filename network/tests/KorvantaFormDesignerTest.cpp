@@ -78,8 +78,8 @@ protected:
     void TearDown() override {
         StopFormDesigner();
         delete window.data();
-        for (QObject* tool : std::initializer_list<QObject*>{userforms::frmEigenschaften(), userforms::frmKomponenten(),
-                                                             userforms::frmAusrichten()})
+        for (QObject* tool : std::initializer_list<QObject*>{
+                 userforms::frmEigenschaften(), userforms::frmKomponenten(), userforms::frmAusrichten()})
             delete tool;
         KorvantaFormHelper().Windows = nullptr;
         ProtocolManager().SetMainFormReceiver(nullptr);

@@ -135,9 +135,10 @@ std::unique_ptr<QWidget> GalleryDesignerHost(const QString& FileName, QTextStrea
     window->DoChangeEditMode();
     QCoreApplication::sendPostedEvents(host.get());
     // The designer's windows go with the host and appear in its picture where they stand.
-    for (TCustomForm* tool : {static_cast<TCustomForm*>(window), static_cast<TCustomForm*>(userforms::frmEigenschaften()),
-                              static_cast<TCustomForm*>(userforms::frmKomponenten()),
-                              static_cast<TCustomForm*>(userforms::frmAusrichten())})
+    for (TCustomForm* tool :
+         {static_cast<TCustomForm*>(window), static_cast<TCustomForm*>(userforms::frmEigenschaften()),
+          static_cast<TCustomForm*>(userforms::frmKomponenten()),
+          static_cast<TCustomForm*>(userforms::frmAusrichten())})
         if (tool) {
             tool->setParent(host.get(), tool->windowFlags());
             tool->show();

@@ -71,9 +71,10 @@ void TfrmAusrichten::createActions() {
     TActionManager& manager = ActionManager();
     for (const TAusrichtenAction& entry : AusrichtenActions) {
         const QString text = Gw(LibraryLanguages(), entry.Word);
-        AlignActions << manager.CreateAction(this, ActionList1, text, text, 0, *entry.ImageIndex,
-                                             [this](QObject* Sender) { actDoAusrichtenExecute(Sender); },
-                                             nullptr, QString::fromLatin1(entry.Name), false, false);
+        AlignActions << manager.CreateAction(
+            this, ActionList1, text, text, 0, *entry.ImageIndex,
+            [this](QObject* Sender) { actDoAusrichtenExecute(Sender); }, nullptr,
+            QString::fromLatin1(entry.Name), false, false);
     }
     CreateCommonActions();
 }

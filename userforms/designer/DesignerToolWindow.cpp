@@ -56,13 +56,13 @@ TDesignerToolWindow::~TDesignerToolWindow() {
 
 void TDesignerToolWindow::CreateCommonActions() {
     TActionManager& manager = ActionManager();
-    actF9 = manager.CreateAction(this, ActionList1, QStringLiteral("..."), QStringLiteral("..."),
-                                 TextToShortCut(u"F9"), -1,
-                                 [](QObject*) {
-                                     if (TfrmMDIBericht* window = ActiveUserFormWindow())
-                                         window->DoChangeEditMode();
-                                 },
-                                 nullptr, QStringLiteral("actF9"), false, false);
+    actF9 = manager.CreateAction(
+        this, ActionList1, QStringLiteral("..."), QStringLiteral("..."), TextToShortCut(u"F9"), -1,
+        [](QObject*) {
+            if (TfrmMDIBericht* window = ActiveUserFormWindow())
+                window->DoChangeEditMode();
+        },
+        nullptr, QStringLiteral("actF9"), false, false);
     actClose = manager.CreateCloseAction(this, ActionList1, [this](QObject*) { Close(); });
     MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actClose, QString());
     SetPopupMenu(PopupMenu1);

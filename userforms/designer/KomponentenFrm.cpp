@@ -73,14 +73,15 @@ constexpr TKomponentenKind KomponentenKinds[] = {
 // The buttons of each bar, left to right. The paint box, tab sheet and tool button actions have
 // none.
 constexpr const char* KomponentenDefaultButtons[] = {
-    "actCancelKlick", "actNewLabel",      "actNewEdit",       "actNewSpinEdit", "actNewCurrencyEdit",
-    "actNewRichEdit", "actNewButton",     "actNewCheckBox",   "actNewComboBox", "actNewListBox",
-    "actNewDateTime", "actNewImage",      "actNewSplitter",   "actNewRadioGroup", "actNewStatusBar",
-    "actNewTV",       "actNewChart",      "actNewGauge",      "actNewWebBrowser"};
-constexpr const char* KomponentenParentsButtons[] = {"actNewPanel",   "actNewScrollBoxEx", "actNewGroupBox",
-                                                     "actNewToolBar", "actNewCoolBar",     "actNewPageControl"};
-constexpr const char* KomponentenNonVisibleButtons[] = {"actNewImageList", "actNewPopupMenu", "actNewActionList",
-                                                        "actNewTimer"};
+    "actCancelKlick", "actNewLabel",  "actNewEdit",     "actNewSpinEdit",   "actNewCurrencyEdit",
+    "actNewRichEdit", "actNewButton", "actNewCheckBox", "actNewComboBox",   "actNewListBox",
+    "actNewDateTime", "actNewImage",  "actNewSplitter", "actNewRadioGroup", "actNewStatusBar",
+    "actNewTV",       "actNewChart",  "actNewGauge",    "actNewWebBrowser"};
+constexpr const char* KomponentenParentsButtons[] = {"actNewPanel",    "actNewScrollBoxEx",
+                                                     "actNewGroupBox", "actNewToolBar",
+                                                     "actNewCoolBar",  "actNewPageControl"};
+constexpr const char* KomponentenNonVisibleButtons[] = {"actNewImageList", "actNewPopupMenu",
+                                                        "actNewActionList", "actNewTimer"};
 
 TCreateObjectMode komponentenModeOf(const QString& ActionName) {
     for (const TKomponentenKind& kind : KomponentenKinds)
@@ -128,9 +129,10 @@ void TfrmKomponenten::CreateActions() {
     const QString hintSuffix = QLatin1Char(' ') + Gw(ApplicationLanguages(), 1293);
     // The shared cancel word.
     const QString cancel = Gw(LibraryLanguages(), 1015);
-    actCancelKlick = manager.CreateAction(this, ActionList1, cancel, cancel, 0, ImageIndexCancel,
-                                          [this](QObject*) { SwappCreateObjectMode(TCreateObjectMode::cmNone); },
-                                          nullptr, QStringLiteral("actCancelKlick"), false, false);
+    actCancelKlick = manager.CreateAction(
+        this, ActionList1, cancel, cancel, 0, ImageIndexCancel,
+        [this](QObject*) { SwappCreateObjectMode(TCreateObjectMode::cmNone); }, nullptr,
+        QStringLiteral("actCancelKlick"), false, false);
     Actions << actCancelKlick;
     for (const TKomponentenKind& kind : KomponentenKinds) {
         QString caption = GetObjTypeText(kind.Kind).toQString();
@@ -140,9 +142,10 @@ void TfrmKomponenten::CreateActions() {
             hint = Gw(ApplicationLanguages(), 1295);
         }
         const TCreateObjectMode mode = kind.Mode;
-        Actions << manager.CreateAction(this, ActionList1, caption, hint, 0, GetUserControlImageIndex(kind.Kind),
-                                        [this, mode](QObject*) { SwappCreateObjectMode(mode); }, nullptr,
-                                        QString::fromLatin1(kind.Name), false, false);
+        Actions << manager.CreateAction(
+            this, ActionList1, caption, hint, 0, GetUserControlImageIndex(kind.Kind),
+            [this, mode](QObject*) { SwappCreateObjectMode(mode); }, nullptr, QString::fromLatin1(kind.Name),
+            false, false);
     }
     CreateCommonActions();
     Actions << actF9 << actClose;
@@ -199,17 +202,17 @@ void TfrmKomponenten::FillKomponenten() {
             button->SetTag(int(mode));
             if (action == actCancelKlick)
                 continue;
-            button->OnMouseDown = [this](QObject* Sender, vcl::TMouseButton B, vcl::TShiftState S, int X, int Y) {
-                OnButtonMouseDown(Sender, B, S, X, Y);
-            };
+            button->OnMouseDown = [this](QObject* Sender, vcl::TMouseButton B, vcl::TShiftState S, int X,
+                                         int Y) { OnButtonMouseDown(Sender, B, S, X, Y); };
             button->OnMouseMove = [this](QObject* Sender, vcl::TShiftState S, int X, int Y) {
                 OnButtonMouseMove(Sender, S, X, Y);
             };
-            button->OnMouseUp = [this](QObject* Sender, vcl::TMouseButton B, vcl::TShiftState S, int X, int Y) {
-                OnButtonMouseUp(Sender, B, S, X, Y);
-            };
+            button->OnMouseUp = [this](QObject* Sender, vcl::TMouseButton B, vcl::TShiftState S, int X,
+                                       int Y) { OnButtonMouseUp(Sender, B, S, X, Y); };
             button->OnDragOver = [this](QObject* Sender, QObject* Source, int X, int Y, vcl::TDragState State,
-                                        bool& Accept) { OnButtonDragOver(Sender, Source, X, Y, State, Accept); };
+                                        bool& Accept) {
+                OnButtonDragOver(Sender, Source, X, Y, State, Accept);
+            };
             button->OnDragDrop = [this](QObject* Sender, QObject* Source, int X, int Y) {
                 OnButtonDragDrop(Sender, Source, X, Y);
             };

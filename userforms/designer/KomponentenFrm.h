@@ -65,7 +65,8 @@ public:
     // More than 10 pixels from the press on one axis starts the button's drag at once.
     void OnButtonMouseMove(QObject* Sender, vcl::TShiftState Shift, int X, int Y);
     void OnButtonMouseUp(QObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
-    void OnButtonDragOver(QObject* Sender, QObject* Source, int X, int Y, vcl::TDragState State, bool& Accept);
+    void OnButtonDragOver(QObject* Sender, QObject* Source, int X, int Y, vcl::TDragState State,
+                          bool& Accept);
     void OnButtonDragDrop(QObject* Sender, QObject* Source, int X, int Y);
 
     // Each band's bar as wide as its buttons + 5, the band 13 wider, the client as high as the bars.

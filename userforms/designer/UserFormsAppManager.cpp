@@ -53,7 +53,8 @@ TUserFormsAppManager::~TUserFormsAppManager() {
     RemoveKeyHook();
 }
 
-void TUserFormsAppManager::Initialisize(TCustomForm* aParentForm, TActionList* aActionList, TUserForms* aUserForms) {
+void TUserFormsAppManager::Initialisize(TCustomForm* aParentForm, TActionList* aActionList,
+                                        TUserForms* aUserForms) {
     ParentForm = aParentForm;
     ActionList = aActionList;
     UserForms = aUserForms;
@@ -62,9 +63,10 @@ void TUserFormsAppManager::Initialisize(TCustomForm* aParentForm, TActionList* a
     TActionManager& manager = ActionManager();
     const auto make = [&](const char* Name, const char* Caption, const char* Hint, int ImageIndex,
                           void (TUserFormsAppManager::*Execute)(QObject*)) {
-        return manager.CreateAction(aParentForm, aActionList, QString::fromUtf8(Caption), QString::fromUtf8(Hint), 0,
-                                    ImageIndex, [this, Execute](QObject* Sender) { (this->*Execute)(Sender); },
-                                    nullptr, QString::fromLatin1(Name), false, false);
+        return manager.CreateAction(
+            aParentForm, aActionList, QString::fromUtf8(Caption), QString::fromUtf8(Hint), 0, ImageIndex,
+            [this, Execute](QObject* Sender) { (this->*Execute)(Sender); }, nullptr,
+            QString::fromLatin1(Name), false, false);
     };
     actShowEigenschaften = make("actShowEigenschaften", "Eigenschaften", "Eigenschaften-Editor anzeigen",
                                 ImageIndexOptionen, &TUserFormsAppManager::actShowEigenschaftenExecute);
@@ -126,7 +128,8 @@ void TUserFormsAppManager::openProgramCenter() {
     FProgramCenter->Berichte = forms;
     if (FProgramCenter->FormStyle() != vcl::TFormStyle::fsMDIChild)
         FProgramCenter->Show();
-    FProgramCenter->OpenNode(WindowManager().Control1, qobject_cast<TProgram*>(WindowManager().Program1.data()));
+    FProgramCenter->OpenNode(WindowManager().Control1,
+                             qobject_cast<TProgram*>(WindowManager().Program1.data()));
 }
 
 void TUserFormsAppManager::openInspector() {
@@ -140,8 +143,10 @@ void TUserFormsAppManager::openInspector() {
     bindRowManagerImageLists();
 }
 
-void TUserFormsAppManager::OnExecuteWindow(ComponentCore*, const AnsiString& WindowClass, const AnsiString& Command) {
-    if (appManagerIs(WindowClass, "TfrmMDIProgramCenter") && appManagerIs(Command, "RefreshProgrammingCenter")) {
+void TUserFormsAppManager::OnExecuteWindow(ComponentCore*, const AnsiString& WindowClass,
+                                           const AnsiString& Command) {
+    if (appManagerIs(WindowClass, "TfrmMDIProgramCenter") &&
+        appManagerIs(Command, "RefreshProgrammingCenter")) {
         if (FProgramCenter)
             FProgramCenter->RefreshProgrammingCenter();
     } else if (appManagerIs(WindowClass, "TfrmMDIBericht") && appManagerIs(Command, "CangeSelectObject")) {

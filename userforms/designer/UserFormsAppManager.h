@@ -45,7 +45,8 @@ namespace userforms {
 class TSynGeneralSynEx;
 
 using TOnGetUserForms = std::function<void(QObject* Sender, TUserForms*& UserForms)>;
-using TOnGetProgrammCenterInfos = std::function<void(QObject* Sender, TUserForms*& UserForms, QString& AppName)>;
+using TOnGetProgrammCenterInfos =
+    std::function<void(QObject* Sender, TUserForms*& UserForms, QString& AppName)>;
 
 class TUserFormsAppManager : public QObject {
     Q_OBJECT

@@ -126,7 +126,6 @@ void TUserFormsAppManager::MoveObjects(bool L, bool T, bool W, bool H, int Move)
     auto* window = qobject_cast<TfrmMDIBericht*>(ScreenManager().ActiveForm());
     if (!window)
         return;
-    TfrmEigenschaften* inspector = frmEigenschaften();
     for (const QPointer<QObject>& component : window->designComponents()) {
         // A control inside a selected one goes with it.
         if (!component || !window->IsSelected(component) || window->IsParentSelected(component))
@@ -141,14 +140,8 @@ void TUserFormsAppManager::MoveObjects(bool L, bool T, bool W, bool H, int Move)
         if (H)
             bounds.setHeight(bounds.height() + Move);
         appKeysSetBounds(component, bounds);
-        window->UpdateUserControlPosition(component);
-        if (inspector && inspector->LastFillTvControl == component) {
-            const QRect now = appKeysBounds(component);
-            inspector->UpdatePropertyValue(QStringLiteral("Left"), QString::number(now.left()));
-            inspector->UpdatePropertyValue(QStringLiteral("Top"), QString::number(now.top()));
-            inspector->UpdatePropertyValue(QStringLiteral("Width"), QString::number(now.width()));
-            inspector->UpdatePropertyValue(QStringLiteral("Height"), QString::number(now.height()));
-        }
+        // The holder takes the bounds, and the inspector's rows when they show the control.
+        window->UpdateFrmEigenschaftenControlPosition(component);
     }
 }
 

@@ -65,8 +65,8 @@ void TUserFormsAppManager::FillInterRunKeywordsToSyntaxParser(QObject*, QObject*
                 appWordsAdd(*syn, command->UserCommmand());
         }
     } catch (const std::exception& e) {
-        Report(ptException,
-               QStringLiteral("TUserFormsAppManager.FillInterRunKeywordsToSyntaxParser... ") + ExceptionMessage(e));
+        Report(ptException, QStringLiteral("TUserFormsAppManager.FillInterRunKeywordsToSyntaxParser... ") +
+                                ExceptionMessage(e));
     }
 }
 
@@ -83,8 +83,8 @@ void TUserFormsAppManager::FillUserFormsToSyntaxParser(QObject*, QObject* SynGen
         for (int i = 0; i < forms->Count(); ++i)
             FillUserFormToSyntaxParser(forms->GetItem(i), syn);
     } catch (const std::exception& e) {
-        Report(ptException,
-               QStringLiteral("TUserFormsAppManager.OnFillUserFormsToSyntaxParser... ") + ExceptionMessage(e));
+        Report(ptException, QStringLiteral("TUserFormsAppManager.OnFillUserFormsToSyntaxParser... ") +
+                                ExceptionMessage(e));
     }
 }
 
@@ -121,13 +121,14 @@ void TUserFormsAppManager::FillUserControlsToSyntaxParser(TUserControls* Control
             FillUserControlsToSyntaxParser(item->ChildUserControls(), Syn);
         }
     } catch (const std::exception& e) {
-        Report(ptException,
-               QStringLiteral("TUserFormsAppManager.FillUserControlsToSyntaxParser... ") + ExceptionMessage(e));
+        Report(ptException, QStringLiteral("TUserFormsAppManager.FillUserControlsToSyntaxParser... ") +
+                                ExceptionMessage(e));
     }
 }
 
 void TUserFormsAppManager::FillSynCompletionProposal(QObject*, QObject* SynEditControl,
-                                                     QObject* SynCompletionProposal, const QString& PreviousToken) {
+                                                     QObject* SynCompletionProposal,
+                                                     const QString& PreviousToken) {
     auto* proposal = qobject_cast<TSynCompletionProposal*>(SynCompletionProposal);
     if (!proposal)
         return;

@@ -37,7 +37,8 @@ void TDesignerToolsFixture::SetUp() {
     edit2 = AddHolder(top, otEdit, "Edit2", QRect(16, 96, 100, 24));
     edit3 = AddHolder(top, otEdit, "Edit3", QRect(16, 136, 100, 24));
     panel1 = AddHolder(top, otPanel, "Panel1", QRect(200, 60, 150, 100));
-    label2 = AddHolder(top->Items(top->Count() - 1)->ChildUserControls(), otLabel, "Label2", QRect(8, 8, 60, 21));
+    label2 =
+        AddHolder(top->Items(top->Count() - 1)->ChildUserControls(), otLabel, "Label2", QRect(8, 8, 60, 21));
     CreateObjectMode() = TCreateObjectMode::cmNone;
     ProtocolManager().SetMainFormReceiver(&mainWindow);
 }

@@ -8,9 +8,9 @@
 #include "designer/UserFormsAppManager.h"
 
 #include "ActionUtils.h"
-#include "core/ActionList.h"
 #include "Languages.h"
 #include "WordLists.h"
+#include "core/ActionList.h"
 #include "core/Timer.h"
 #include "forms/DragManager.h"
 #include "runtime/WindowMessages.h"
@@ -99,8 +99,10 @@ TEST_F(DesignerTools, ThePaletteHasThreeBarsOfButtonsInTableOrderEachTaggedWithI
     EXPECT_EQ(palette->Text(), Gw(ApplicationLanguages(), 1292));
     // Hints: the kind and the word "add", the chart its own text, cancel the shared word.
     const QString add = QLatin1Char(' ') + Gw(ApplicationLanguages(), 1293);
-    EXPECT_EQ(button(palette, TCreateObjectMode::cmLabel)->toolTip(), GetObjTypeText(otLabel).toQString() + add);
-    EXPECT_EQ(button(palette, TCreateObjectMode::cmPanel)->toolTip(), GetObjTypeText(otPanel).toQString() + add);
+    EXPECT_EQ(button(palette, TCreateObjectMode::cmLabel)->toolTip(),
+              GetObjTypeText(otLabel).toQString() + add);
+    EXPECT_EQ(button(palette, TCreateObjectMode::cmPanel)->toolTip(),
+              GetObjTypeText(otPanel).toQString() + add);
     EXPECT_EQ(button(palette, TCreateObjectMode::cmChart)->toolTip(), Gw(ApplicationLanguages(), 1295));
     EXPECT_EQ(button(palette, TCreateObjectMode::cmNone)->toolTip(), Gw(LibraryLanguages(), 1015));
     // 31 kinds with cancel, F9 and close; paint box, tab sheet and tool button have no button.
@@ -224,11 +226,11 @@ TEST_F(DesignerTools, APaletteButtonDroppedOnTheFormMakesItsKindAtTheDropPoint) 
         QPoint At;
     } cases[] = {{"on the window", nullptr, {300, 220}}, {"on a panel", panel1, {40, 30}}};
     for (const auto& c : cases) {
-        QWidget* target =
-            c.Target ? qobject_cast<QWidget*>(c.Target->GetControl()) : &window->ClientWidget();
-        TUserControls* level =
-            c.Target ? userForm.UserControls()->FindUserControlOverName(QStringLiteral("Panel1"))->ChildUserControls()
-                     : userForm.UserControls();
+        QWidget* target = c.Target ? qobject_cast<QWidget*>(c.Target->GetControl()) : &window->ClientWidget();
+        TUserControls* level = c.Target ? userForm.UserControls()
+                                              ->FindUserControlOverName(QStringLiteral("Panel1"))
+                                              ->ChildUserControls()
+                                        : userForm.UserControls();
         const int before = level->Count();
         loop([&](const QMimeData& Mime) {
             dragEvent(target, QEvent::DragEnter, c.At, Mime);
@@ -318,7 +320,8 @@ TEST_F(DesignerTools, ClosingAToolWindowFreesItAndTellsTheMainWindow) {
         int Param;
     } cases[] = {
         {"palette", [] { return new TfrmKomponenten; }, [] { return userforms::frmKomponenten(); }, 12},
-        {"alignment window", [] { return new TfrmAusrichten; }, [] { return userforms::frmAusrichten(); }, 14},
+        {"alignment window", [] { return new TfrmAusrichten; }, [] { return userforms::frmAusrichten(); },
+         14},
     };
     for (const auto& c : cases) {
         mainWindow.Messages.clear();
@@ -331,7 +334,8 @@ TEST_F(DesignerTools, ClosingAToolWindowFreesItAndTellsTheMainWindow) {
         tool->Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(c.Global(), nullptr) << c.Name;
-        EXPECT_EQ(mainWindow.Messages, (QList<std::pair<int, qintptr>>{{WM_TOOLWINDOWCLOSED, c.Param}})) << c.Name;
+        EXPECT_EQ(mainWindow.Messages, (QList<std::pair<int, qintptr>>{{WM_TOOLWINDOWCLOSED, c.Param}}))
+            << c.Name;
         EXPECT_TRUE(goneAtNotice) << c.Name;
         mainWindow.OnMessage = nullptr;
     }

@@ -148,7 +148,8 @@ TEST_F(UserFormsAppManagerTest, TheProgramCentreOpensWithTheHostsInfosAndIsRefre
     EXPECT_EQ(centre->ApplicationName, QStringLiteral("Praxis"));
     EXPECT_EQ(centre->Berichte, &forms);
     const int before = fills;
-    glue().OnExecuteWindow(nullptr, AnsiString("tfrmmdiprogramcenter"), AnsiString("RefreshProgrammingCenter"));
+    glue().OnExecuteWindow(nullptr, AnsiString("tfrmmdiprogramcenter"),
+                           AnsiString("RefreshProgrammingCenter"));
     EXPECT_GT(fills, before);
     const int after = fills;
     glue().OnExecuteWindow(nullptr, AnsiString("TfrmMDIProgramCenter"), AnsiString("Unbekannt"));
@@ -193,12 +194,22 @@ TEST_F(UserFormsAppManagerTest, ArrowKeysMoveAndSizeTheSelectedControlsOfTheActi
         TUserBaseObj* Watched;
         QRect Expected;
     } cases[] = {
-        {"Ctrl+Shift+Right moves by 8", {label1}, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier, true,
-         label1, {24, 16, 80, 21}},
+        {"Ctrl+Shift+Right moves by 8",
+         {label1},
+         Qt::Key_Right,
+         Qt::ControlModifier | Qt::ShiftModifier,
+         true,
+         label1,
+         {24, 16, 80, 21}},
         {"Ctrl+Down moves by 1", {label1}, Qt::Key_Down, Qt::ControlModifier, true, label1, {24, 17, 80, 21}},
         {"Shift+Up sizes by 1", {label1}, Qt::Key_Up, Qt::ShiftModifier, true, label1, {24, 17, 80, 20}},
-        {"Ctrl+Left moves only the outer of two selected", {panel1, label2}, Qt::Key_Left, Qt::ControlModifier,
-         true, label2, label2At},
+        {"Ctrl+Left moves only the outer of two selected",
+         {panel1, label2},
+         Qt::Key_Left,
+         Qt::ControlModifier,
+         true,
+         label2,
+         label2At},
         {"Alt+Left falls through", {label1}, Qt::Key_Left, Qt::AltModifier, false, label1, {24, 17, 80, 20}},
         {"a plain arrow falls through", {label1}, Qt::Key_Left, {}, false, label1, {24, 17, 80, 20}},
         {"no marked control", {}, Qt::Key_Left, Qt::ControlModifier, false, label1, {24, 17, 80, 20}},
@@ -286,7 +297,8 @@ TEST_F(UserFormsAppManagerTest, SmallButtonsStandFromThePanelsLeftEdgeOncePerAct
         const QList<TActionEx*> actions = {glue().actShowEigenschaften, glue().actShowKomponenten,
                                            glue().actShowAusrichten};
         for (int i = 0; i < 3; ++i) {
-            auto* b = qobject_cast<userforms::TBitBtnEx*>(GetActionBitBtnOverAction(&host->Form, actions.at(i)));
+            auto* b =
+                qobject_cast<userforms::TBitBtnEx*>(GetActionBitBtnOverAction(&host->Form, actions.at(i)));
             ASSERT_NE(b, nullptr);
             EXPECT_EQ(b->BoundsRect(), QRect(c.FirstLeft + 13 * i, 4, 13, 13)) << c.PanelIndex;
             EXPECT_TRUE(b->Text().isEmpty());
@@ -348,8 +360,8 @@ TEST_F(UserFormsAppManagerTest, KeywordsGoIntoTheHighlighterOnceKeepingASpelling
     EXPECT_EQ(syn.KeywordOf(first->UserCommmand()), spelling);
     QSet<QString> distinct;
     for (int i = 0; i < InterCommands().Count(); ++i)
-        if (const TInterCommand* c = InterCommands().GetItem(i); !c->Commmand().isEmpty() &&
-                                                                !c->UserCommmand().trimmed().isEmpty())
+        if (const TInterCommand* c = InterCommands().GetItem(i);
+            !c->Commmand().isEmpty() && !c->UserCommmand().trimmed().isEmpty())
             distinct.insert(c->UserCommmand().trimmed().toLower());
     EXPECT_EQ(syn.KeywordCount(), distinct.size());
 }
@@ -382,7 +394,9 @@ TEST_F(UserFormsAppManagerTest, CompletionOffersAControlsMembersAfterItsNameAndA
         const char* Text;
         const char* Previous;
         bool Members;
-    } cases[] = {{"Edit1.", "Edit1", true}, {"Edit1.Te", "Edit1", true}, {"Edit1 Te", "Edit1", false},
+    } cases[] = {{"Edit1.", "Edit1", true},
+                 {"Edit1.Te", "Edit1", true},
+                 {"Edit1 Te", "Edit1", false},
                  {"Unbekannt.", "Unbekannt", false}};
     for (const auto& c : cases) {
         editor.SynEdit->setPlainText(QString::fromLatin1(c.Text));
