@@ -276,7 +276,12 @@ void fillView(TSQLiteManager& manager, const char* method, TViewDocumentItems* i
             progress.BeforeRow(++number);
             Fill(*items->Add(), *query);
         }
+        // A row that fails to read ends the walk like the last one: only its error tells.
+        if (!query->LastError().isEmpty())
+            throw EDatabaseError(query->LastError());
     } catch (const std::exception& e) {
+        // Part of a list would pass for all of it.
+        items->Clear();
         ReportAccess(ptException, method, ExceptionMessage(e));
     }
 }
