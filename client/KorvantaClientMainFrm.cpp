@@ -38,10 +38,10 @@
 #include "PaintBoxItems.h"
 #include "PickPatientNetworksFrm.h"
 #include "ProgramImageList.h"
-#include "SQLiteAccess.h"
-#include "SearchBarClas.h"
 #include "ProtocolReceiver.h"
 #include "RunsManager.h"
+#include "SQLiteAccess.h"
+#include "SearchBarClas.h"
 #include "StartCallImport.h"
 #include "StartHandler.h"
 #include "SystemUtils.h"
@@ -56,6 +56,7 @@
 #include "ViewUtils.h"
 #include "WindowsManager.h"
 #include "WordLists.h"
+#include "ZeitsprungUtils.h"
 #include "Ziffer.h"
 #include "core/ActionList.h"
 #include "core/Font.h"
@@ -86,8 +87,9 @@
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRandomGenerator>
@@ -248,6 +250,8 @@ void TfrmKorvantaClientMain::createComponents() {
     for (const auto& [column, width] : {std::pair{7, 150}, {8, 30}, {9, 487}})
         TvImportierteDokumente->Header()->Columns()->Items(column)->SetWidth(width);
     TvOffeneDokumente = createTree(QStringLiteral("TvOffeneDokumente"), received);
+    TvOffeneDokumente->SetPaintOptions(TvOffeneDokumente->PaintOptions() |
+                                       vt::TVTPaintOption::toFullVertGridLines);
     TvGesichteteDokumente = createTree(QStringLiteral("TvGesichteteDokumente"), received);
     TvVersendeteDokumente = createTree(QStringLiteral("TvVersendeteDokumente"), {{"Datum/Uhrzeit", 120},
                                                                                  {"L", 30},
@@ -470,6 +474,8 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     FAppHooksInstalled = true;
     // 12.
     ExtraMenuItemsManager().CreateActions(this, ActionList1);
+    // 14. The check boxes were made with the record tree.
+    createDateJump();
     // 15.
     wireEventHub();
     // 16. The forms panel asks this window whether a form may go to the patient, the form helper
@@ -520,6 +526,8 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     StartScriptGlobals();
     // 19.
     handleStartparameter();
+    // 20.
+    setUpPatientSearch();
     // 21.
     RunsManager().Run(ProtocolFolder, AnsiString("KorvantaClient"));
 }
@@ -619,6 +627,8 @@ void TfrmKorvantaClientMain::FormShow(QObject*) {
     PanelExtendedBar->Show();
     StatusBar1->Font()->SetName(ApplicationFonts().TvRowFont()->FontName().toQString());
     StatusBar1->Font()->SetSize(ApplicationFonts().TvRowFont()->Size());
+    // 8.
+    createSearchBar();
     // 9.
     ProgressBar1->setParent(StatusBar1);
     ProgressBar1->setGeometry(3, 3, StatusBar1->Panels()->Items(0)->Width() - 7, StatusBar1->Height() - 4);
@@ -806,6 +816,14 @@ bool TfrmKorvantaClientMain::SaveChangedValues() {
     const auto collection = [](TStreamableCollection& List, const QString& FileName) {
         return TSaveItem{List.Changed, [&List, FileName] { return List.SaveToFile(FileName); }, FileName};
     };
+    // The computer's folder of the settings store may not exist yet.
+    const auto zeitsprung = [](TStreamableClass& Object, const QString& FileName) {
+        return TSaveItem{Object.Changed,
+                         [&Object, FileName] {
+                             return QDir().mkpath(QFileInfo(FileName).path()) && Object.SaveToFile(FileName);
+                         },
+                         FileName};
+    };
     // The order is the program's: tenants first, the enciphered system settings last.
     const std::vector<TSaveItem> items{
         collection(Mandanten(), files.GetMandantenBinFile()),
@@ -823,6 +841,9 @@ bool TfrmKorvantaClientMain::SaveChangedValues() {
         collection(ZiffernKatalog(), files.GetZiffernKatalogItemsBinFile()),
         collection(Netzbestandslisten(), files.GetNetzbestandslistenBinFile()),
         collection(NetzbestandsDifferenzlisten(), files.GetNetzbestandsDifferenzlistenBinFile()),
+        SearchOptions ? object(*SearchOptions, files.GetSearchOptionsBinFile(QString())) : TSaveItem{},
+        Zeitsprung ? zeitsprung(*Zeitsprung, files.GetZeitsprungFileName(QStringLiteral("MainForm")))
+                   : TSaveItem{},
         object(SystemClas(), files.GetSystemBinFile()),
     };
     bool result = true;
