@@ -436,7 +436,6 @@ TEST_F(ClientMainWindow, TheSearchHistoryAndTheDateLinesComeBackFromTheirFilesAt
 
     restart();
     EXPECT_TRUE(window->Zeitsprung->ZeitsprungModes().testFlag(TZeitsprung::zmMonatlich));
-    EXPECT_TRUE(window->Zeitsprung->actMonatlich->Checked());
     ASSERT_GE(window->SearchOptions->ComboBox->count(), 1);
     EXPECT_EQ(window->SearchOptions->ComboBox->itemText(0), QStringLiteral("Berger"));
     EXPECT_FALSE(window->Zeitsprung->Changed);

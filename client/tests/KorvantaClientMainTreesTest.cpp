@@ -19,6 +19,7 @@
 #include "text/DateUtils.h"
 #include "tree/VTHeader.h"
 #include "widgets/Panel.h"
+#include "widgets/StatusBar.h"
 
 #include "FakeClock.h"
 #include "Sqlite3Rows.h"
@@ -510,7 +511,10 @@ TEST_F(ClientMainTrees, StrgFShowsTheSearchBarLastAndFocusesItsText) {
     window->actStrgFExecute(nullptr);
     ASSERT_NE(window->SearchOptions, nullptr);
     EXPECT_TRUE(window->SearchOptions->BottomCoolBar->isVisible());
-    EXPECT_EQ(window->SearchOptions->BottomCoolBar->Top(), 2000);
+    // Docked last: below the status bar, at the window's bottom edge.
+    const TPanel& bar = *window->SearchOptions->BottomCoolBar;
+    EXPECT_GE(bar.Top(), window->StatusBar1->Top() + window->StatusBar1->Height());
+    EXPECT_EQ(bar.Top() + bar.Height(), window->ClientHeight());
     EXPECT_TRUE(test::WaitUntil([this] { return window->SearchOptions->ComboBox->hasFocus(); }));
 }
 
