@@ -2,11 +2,13 @@
 // and 200 000 received documents and then sorted by each of their columns, offscreen, beside the
 // sqlite3 command running the fills' SELECTs and one ORDER BY per column over the same file, in
 // the same iterations: ours_ms, sqlite3_ms (its process start and its printing of every row
-// included) and their ratio. One iteration each: a pass takes seconds.
+// included) and their ratio; fill_ms is our fill alone. One iteration each: a pass takes seconds.
 #include "DBEngine.h"
 #include "KorvantaClientMainFrm.h"
 #include "ViewDocumentItems.h"
+#include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
 #include <QFile>
 #include <QProcess>
@@ -98,10 +100,12 @@ void clientTreesRun(benchmark::State& State, TVirtualStringTree* Tv, int Rows,
                     const std::function<void()>& Fill, const QStringList& Statements) {
     ClientTreesFixture& fixture = clientTrees();
     ClientTreesClock::duration ours{};
+    ClientTreesClock::duration filling{};
     ClientTreesClock::duration theirs{};
     for (auto _ : State) {
         const ClientTreesClock::time_point start = ClientTreesClock::now();
         Fill();
+        filling += ClientTreesClock::now() - start;
         for (TColumnIndex column = 0; column < Tv->Header()->Columns()->Count(); ++column)
             Tv->SortTree(column, vt::TSortDirection::sdAscending);
         const ClientTreesClock::time_point middle = ClientTreesClock::now();
@@ -122,6 +126,7 @@ void clientTreesRun(benchmark::State& State, TVirtualStringTree* Tv, int Rows,
     };
     State.counters["rows"] = Rows;
     State.counters["ours_ms"] = milliseconds(ours);
+    State.counters["fill_ms"] = milliseconds(filling);
     State.counters["sqlite3_ms"] = milliseconds(theirs);
     State.counters["ratio"] = milliseconds(ours) / milliseconds(theirs);
 }
