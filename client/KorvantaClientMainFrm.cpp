@@ -105,12 +105,15 @@ void clientMainTrace(const QString& Text) {
     Logger().Write(Text);
 }
 
-// The default column widths of a tree's layout: the saved layout replaces them.
-const QVector<int> ClientMainPatientColumns{50, 100, 100, 90};
-const QVector<int> ClientMainKarteColumns{60, 87, 30, 283, 20, 69, 90};
-const QVector<int> ClientMainDocumentColumns{30, 30, 30, 120, 120, 200, 200, 200, 80, 120};
-const QVector<int> ClientMainSentColumns{120, 30, 30, 120, 200, 200, 80, 200};
-const QVector<int> ClientMainProtocolColumns{170, 120};
+// The default column widths of a tree's layout: the saved layout replaces them. The patient number
+// beside its picture, the record date, the date-times (the protocol's too) and "LB" (its picture
+// and date) are wider than in the original's table: the sans face drawn for Calibri is wider than
+// Calibri, and cut them.
+const QVector<int> ClientMainPatientColumns{80, 100, 100, 90};
+const QVector<int> ClientMainKarteColumns{60, 100, 30, 283, 20, 69, 90};
+const QVector<int> ClientMainDocumentColumns{30, 30, 160, 140, 140, 200, 200, 200, 80, 120};
+const QVector<int> ClientMainSentColumns{140, 30, 160, 120, 200, 200, 80, 200};
+const QVector<int> ClientMainProtocolColumns{170, 150};
 
 // The protocol view's text of each cell.
 QString clientMainProtocolCell(const TProtocolItem& Item, TColumnIndex Column) {
@@ -262,6 +265,22 @@ void TfrmKorvantaClientMain::createComponents() {
                                                                                  {"AIS-ID", 10},
                                                                                  {"Text", 200},
                                                                                  {"Korvanta-ID", 437}});
+    // The form's alignments and header hints.
+    const auto column = [](TVirtualStringTree* Tv, int Index) { return Tv->Header()->Columns()->Items(Index); };
+    column(TvPatienten, 0)->SetAlignment(vcl::TAlignment::taRightJustify);
+    column(TvKarte, 0)->SetAlignment(vcl::TAlignment::taRightJustify);
+    column(TvKarte, 5)->SetAlignment(vcl::TAlignment::taCenter);
+    for (const auto& [index, hint] : {std::pair{0, "Laufende Nummer"},
+                                      {1, "Eintragsdatum"},
+                                      {2, "Kategorie"},
+                                      {4, "Dokumenten-Typ"},
+                                      {5, "Zum AIS exportiert / vom AIS importiert"}})
+        column(TvKarte, index)->SetHint(QString::fromUtf8(hint));
+    for (TVirtualStringTree* tv : {TvImportierteDokumente, TvOffeneDokumente, TvGesichteteDokumente})
+        for (const auto& [index, hint] : {std::pair{0, "Gesichtet"},
+                                          {1, "Lesebestätigung erwartet"},
+                                          {2, "Lesebestätigung bestätigt am"}})
+            column(tv, index)->SetHint(QString::fromUtf8(hint));
     PanelClients->OnResize = [this](QObject* Sender) { PanelClientsResize(Sender); };
 
     SplitterProtocol = new TSplitter(this);
