@@ -266,7 +266,9 @@ void TfrmKorvantaClientMain::createComponents() {
                                                                                  {"Text", 200},
                                                                                  {"Korvanta-ID", 437}});
     // The form's alignments and header hints.
-    const auto column = [](TVirtualStringTree* Tv, int Index) { return Tv->Header()->Columns()->Items(Index); };
+    const auto column = [](TVirtualStringTree* Tv, int Index) {
+        return Tv->Header()->Columns()->Items(Index);
+    };
     column(TvPatienten, 0)->SetAlignment(vcl::TAlignment::taRightJustify);
     column(TvKarte, 0)->SetAlignment(vcl::TAlignment::taRightJustify);
     column(TvKarte, 5)->SetAlignment(vcl::TAlignment::taCenter);
