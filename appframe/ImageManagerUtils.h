@@ -74,6 +74,13 @@ inline int ImageIndexNothing = -1;
 inline int ImageIndexFormBlue = -1;
 // "form_blue_view.png": a received form whose sender wants a read confirmation.
 inline int ImageIndexFormBlueView = -1;
+// The add-on contract's pictures: a sent quarter ("Mail.png"), a row with a fault ("stop.png"), a
+// patient enrolled with this practice or with another ("Tick.png", "TickRed.png"; "tick.png" is
+// ImageIndexTick).
+inline int ImageIndexMail = -1;
+inline int ImageIndexStop = -1;
+inline int ImageIndexTickGreen = -1;
+inline int ImageIndexTickRed = -1;
 inline int ImageIndexImport = -1;
 inline int ImageIndexExport = -1;
 inline int ImageIndexPrint = -1;

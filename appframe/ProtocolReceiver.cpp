@@ -19,6 +19,13 @@ void TProtocolReceiver::addLine(const TProtocolItem& item) {
         OnLineAdded(item);
 }
 
+void TProtocolReceiver::Clear() {
+    m_lines.clear();
+    ProtocolManager().WithProtocolItems([](TProtocolItems& items) { items.Clear(); });
+    if (OnLinesCleared)
+        OnLinesCleared();
+}
+
 void TProtocolReceiver::TakeReport(std::unique_ptr<TProtocolClass> report) {
     // Reports with another routing tag belong to other views; freed here all the same.
     if (!report || report->ID != 0)
@@ -29,10 +36,7 @@ void TProtocolReceiver::TakeReport(std::unique_ptr<TProtocolClass> report) {
             const QString stamp = Clock().Now().toString(QStringLiteral("yyyy_MM_dd-hh_mm"));
             channel.SaveProtocol(ProtocolFolder + QStringLiteral("/Protocol_") + stamp + QStringLiteral(".txt"));
         }
-        m_lines.clear();
-        channel.WithProtocolItems([](TProtocolItems& items) { items.Clear(); });
-        if (OnLinesCleared)
-            OnLinesCleared();
+        Clear();
     }
     if (m_lines.isEmpty()) {
         const QList<TProtocolItem> stored = channel.WithProtocolItems([](TProtocolItems& items) {

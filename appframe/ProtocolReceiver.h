@@ -33,6 +33,8 @@ public:
 
     // Handles one report as message 2024 does; the receiver owns it from here on.
     void TakeReport(std::unique_ptr<TProtocolClass> report);
+    // Forgets every line and the report channel's stored reports; OnLinesCleared tells the view.
+    void Clear();
 
 protected:
     bool event(QEvent* e) override;

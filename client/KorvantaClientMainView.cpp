@@ -252,13 +252,14 @@ void TfrmKorvantaClientMain::UpdateLabel() {
                           QStringLiteral(")"));
 }
 
-void TfrmKorvantaClientMain::UpdateView([[maybe_unused]] bool WithExtendedBar) {
+void TfrmKorvantaClientMain::UpdateView(bool WithExtendedBar) {
     ChangeActiveView(ActiveView);
     UpdateTvProtocolVisible();
     const bool forms = LocalOptions().UseUserForms();
     UserFormsControlPanel().SetVisible(forms);
     UserFormsControlPanel().UpdatePanel(forms);
-    // WithExtendedBar: the side bar's tenant line, which comes with the side bar.
+    if (WithExtendedBar)
+        updateExtendedBarCaption();
 }
 
 void TfrmKorvantaClientMain::UpdateCaption() {
@@ -267,13 +268,17 @@ void TfrmKorvantaClientMain::UpdateCaption() {
 
 void TfrmKorvantaClientMain::actOptionsExecute(QObject*) {
     ApplicationManager().IncludeApplicationState(asModalWindowIsShowing);
+    const bool netzabrechnung = Options().WantNetzabrechnung();
     {
         TfrmOptionen dialog(this, GlobalOptionType);
         if (dialog.ShowModal() == mrOk) {
             TimerImportKorvantaDocuments->SetInterval(LocalOptions().TimerImportKorvantaDocumentsInterval());
-            // The side bar follows the options too (Netzabrechnung among them).
             UpdateView(true);
             UpdateTvProtocolVisible();
+            UpdateKorvantaStatusBarButton();
+            // The billing button comes and goes with its option.
+            if (Options().WantNetzabrechnung() != netzabrechnung)
+                CreateExtendedBar();
         }
     }
     GlobalOptionType = OptionTypes::otNone;

@@ -72,6 +72,24 @@ function(korvanta_add_tests folder)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 
+# korvanta_ship_files(<name> <dependent> <folder> <file> ...)
+# Copies the files (full paths) into Folder of the build's program folder (bin) under their names, as
+# the always-built target Name that Dependent waits for; a changed file is copied again.
+function(korvanta_ship_files name dependent folder)
+  set(outputs)
+  foreach(source ${ARGN})
+    get_filename_component(file ${source} NAME)
+    set(target ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${folder}/${file})
+    add_custom_command(OUTPUT ${target}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${target}
+      DEPENDS ${source}
+      COMMENT "${folder}/${file}")
+    list(APPEND outputs ${target})
+  endforeach()
+  add_custom_target(${name} ALL DEPENDS ${outputs})
+  add_dependencies(${dependent} ${name})
+endfunction()
+
 # korvanta_add_benchmark(<name> SOURCES ... LIBS ...)
 # A Google Benchmark executable in build/bench; run it by hand, never as a test.
 function(korvanta_add_benchmark name)

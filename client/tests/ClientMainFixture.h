@@ -58,6 +58,16 @@ protected:
         // The store's default folder lies outside the test's tree and would outlive it.
         Options().SetDatabaseEngineFolder(AnsiString(program + QStringLiteral("/Database")));
     }
+    // The end of a run: the window closes and the start-up goes; the next run starts on the same
+    // tree with a start-up of its own.
+    void endRun() {
+        window->Close();
+        window.reset();
+        startUp.reset();
+        ResetDBEngine();
+        ResetRegistriesList();
+        DBEngine().ProgramFolder = program;
+    }
     void tearDownProgram() {
         window.reset();
         startUp.reset();

@@ -5,6 +5,7 @@
 #include "ClientStartUp.h"
 #include "CreateImageLists.h"
 #include "DBEngine.h"
+#include "DokumentenVorschauFrm.h"
 #include "DynControlsUtils.h"
 #include "EditChipCardFrm.h"
 #include "EditKarteItemFrm.h"
@@ -33,11 +34,16 @@
 #include "TransferNetwork.h"
 #include "TransferParticipant.h"
 #include "TransferPatient.h"
+#include "TvSpeedButton.h"
 #include "UpdateInfo.h"
 #include "ValidationManager.h"
+#include "VorschauDokument.h"
 #include "ZeitsprungUtils.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
+#include "older/CustomBox.h"
+#include "older/ExtendedBar.h"
+#include "older/GraficObj.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProgressManager.h"
 #include "runtime/ProtocolManager.h"
@@ -52,6 +58,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QScreen>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -321,6 +329,45 @@ std::unique_ptr<QWidget> galleryMandanten() {
     return window;
 }
 
+// The findings of Anna Berger's last call: a form, a PDF in the documents folder and a picture whose
+// file is gone.
+std::unique_ptr<QWidget> galleryFindingsPreview() {
+    galleryEditPatientLoadOnce();
+    static QTemporaryDir documents;
+    Options().SetDocumentsFolder(AnsiString(documents.path()));
+    QFile pdf(documents.filePath(QStringLiteral("Labor_0305.pdf")));
+    if (pdf.open(QIODevice::WriteOnly))
+        pdf.write("%PDF-1.4\n%%EOF\n");
+    const struct {
+        int DBInc;
+        double Date;
+        const char *Text, *FileName, *FormID;
+    } entries[] = {
+        {17, EncodeDate(2024, 3, 6) + (11 * 60 + 40) / 1440.0, "Überweisung Kardiologie", "\\F-17.mfm",
+         "4F1D2C3B5A6E47809A1B2C3D4E5F6071"},
+        {21, EncodeDate(2024, 3, 5) + (9 * 60 + 12) / 1440.0, "Laborbefund", "Labor_0305.pdf", ""},
+        {23, EncodeDate(2024, 3, 8) + (15 * 60 + 3) / 1440.0, "Röntgenbild Thorax", "Thorax.jpg", ""}};
+    VorschauDokumente().Clear();
+    for (const auto& e : entries) {
+        TVorschauDokument* entry = VorschauDokumente().Add();
+        entry->SetPatientenInc(1);
+        entry->SetDBInc(e.DBInc);
+        entry->SetDateTime(e.Date);
+        entry->SetText(AnsiString(e.Text));
+        entry->SetFileName(AnsiString(e.FileName));
+        QString name = QString::fromUtf8(e.FileName);
+        if (name.startsWith(u'\\'))
+            name.remove(0, 1);
+        entry->SetFullFileName(AnsiString(documents.filePath(name)));
+        entry->SetKorvantaFormID(AnsiString(e.FormID));
+        entry->SetPatientDisplayString(AnsiString("Berger, Anna"));
+    }
+    auto window = std::make_unique<TfrmDokumentenVorschau>();
+    window->PatientDisplayString = AnsiString("Berger, Anna");
+    window->Show();
+    return window;
+}
+
 std::unique_ptr<QWidget> galleryEditMandant() {
     galleryEditPatientLoadOnce();
     galleryMandantenLoadOnce();
@@ -473,8 +520,12 @@ std::unique_ptr<QWidget> galleryClientMain() {
     LocalOptions().SetShowProtocol(true);
     auto window = std::make_unique<TfrmKorvantaClientMain>();
     window->ExitProcess = [](int) {};
+    // The side bar's fade-in at once: the picture shows it finished.
+    window->ExtendedBarStepDelay = 0;
     window->Show();
     window->TimerIniApplicationTimer(nullptr);
+    if (window->ExtendedBar)
+        window->ExtendedBar->FinishAnimation();
     const std::pair<TProtocolType, const char*> lines[] = {
         {ptInfo, "Verbindung zum Korvanta-Derudi-Server wird hergestellt..."},
         {ptWarning, "Gepuffertes Sendedokument 3F2A.xml wird erneut an Korvanta versendet..."},
@@ -549,6 +600,62 @@ std::unique_ptr<QWidget> galleryClientMainView(int View) {
     window.SetClientWidth(1400);
     window.SetClientHeight(681);
     window.ChangeActiveView(View);
+    return widget;
+}
+
+// The side bar, the protocol header and the status bar of the main window at its first-start size,
+// the lists filled and Dr. Berger's practice the default tenant.
+enum class TGallerySideBar { Folded, Ansicht, ProtocolFilter, Online, Offline };
+
+std::unique_ptr<QWidget> galleryClientSideBar(TGallerySideBar Kind) {
+    // The status scenes show the link as it is: off, or on a listener of the gallery's own.
+    static QTcpServer listener;
+    KorvantaInterface().DoActivate(false);
+    if (Kind == TGallerySideBar::Online) {
+        if (!listener.isListening())
+            listener.listen(QHostAddress::LocalHost);
+        KorvantaInterface().SetIP(AnsiString("127.0.0.1"));
+        KorvantaInterface().SetPort(listener.serverPort());
+        KorvantaInterface().DoActivate(true);
+        QElapsedTimer clock;
+        clock.start();
+        while (!KorvantaInterface().Connected() && clock.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    std::unique_ptr<QWidget> widget = galleryClientMain();
+    auto& window = static_cast<TfrmKorvantaClientMain&>(*widget);
+    galleryClientMainFill(window);
+    // After the start, which read the (empty) tenants' file.
+    galleryMandantenLoadOnce();
+    window.SetClientWidth(1000);
+    window.SetClientHeight(640);
+    window.UpdateView(true);
+    window.UpdateKorvantaStatusBarButton();
+    const auto settle = [](int Milliseconds) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < Milliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    graphics::older::TExtendedBar& bar = *window.ExtendedBar;
+    if (Kind == TGallerySideBar::Ansicht) {
+        graphics::older::TExtendedButton* view = bar.ExtendedButtons()->Items(0);
+        view->Expand(false);
+        bar.ArangeButtons();
+        // The mouse over "Offene Dokumente".
+        const graphics::older::TCustomBox* entry = view->ExtendedActions()->Items(2)->Caption()->Container();
+        bar.ImgViewMouseMove(nullptr, {}, entry->X1() + 40, entry->Y1() + 8, nullptr);
+        bar.Draw();
+    } else if (Kind == TGallerySideBar::ProtocolFilter) {
+        // At the screen's bottom, as a maximised window: the list unrolls upwards over the lists.
+        if (const QScreen* screen = window.screen())
+            window.move(0, screen->geometry().bottom() - window.frameGeometry().height());
+        window.TvSpeedButtonProtocolTypes->Click();
+        settle(400);
+    } else if (Kind == TGallerySideBar::Online) {
+        // The listener goes with the scene's window: later scenes find the link off.
+        QObject::connect(&window, &QObject::destroyed, [] { KorvantaInterface().DoActivate(false); });
+    }
     return widget;
 }
 
@@ -627,6 +734,7 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("client-edit-karteitem"), [] { return galleryEditKarteItem(false); }},
             {QStringLiteral("client-edit-karteitem-extras"), [] { return galleryEditKarteItem(true); }},
             {QStringLiteral("client-mandanten"), galleryMandanten},
+            {QStringLiteral("client-findings-preview"), galleryFindingsPreview},
             {QStringLiteral("client-edit-mandant"), galleryEditMandant},
             {QStringLiteral("client-edit-user"), galleryEditUser},
             {QStringLiteral("patientreference"), galleryPatientReference},
@@ -636,7 +744,16 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("client-main-view2"), [] { return galleryClientMainView(2); }},
             {QStringLiteral("client-record-tree"), galleryClientRecordTree},
             {QStringLiteral("client-search-bar"), galleryClientSearchBar},
-            {QStringLiteral("client-open-documents"), [] { return galleryClientMainView(2); }}};
+            {QStringLiteral("client-open-documents"), [] { return galleryClientMainView(2); }},
+            {QStringLiteral("client-sidebar"), [] { return galleryClientSideBar(TGallerySideBar::Folded); }},
+            {QStringLiteral("client-sidebar-ansicht"),
+             [] { return galleryClientSideBar(TGallerySideBar::Ansicht); }},
+            {QStringLiteral("client-protocol-filter"),
+             [] { return galleryClientSideBar(TGallerySideBar::ProtocolFilter); }},
+            {QStringLiteral("client-status-online"),
+             [] { return galleryClientSideBar(TGallerySideBar::Online); }},
+            {QStringLiteral("client-status-offline"),
+             [] { return galleryClientSideBar(TGallerySideBar::Offline); }}};
     using namespace OptionTypes;
     static const std::pair<const char*, TOptionType> optionPages[] = {
         {"root", otParent},

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Makes the program's own 16-pixel pictures: copies the named Tango icons (public domain) and
 draws the rest (rhombuses, bullets, ticks, period pictures ...) with plain Python, no libraries.
+With a fourth folder it also draws the client's side-bar pictures there.
 
-    tools/picturegen/picturegen.py TANGO_16x16_FOLDER appframe/images/16x16 platform/images
+    tools/picturegen/picturegen.py TANGO_16x16_FOLDER appframe/images/16x16 platform/images \
+        [client/images/ExtendedBar]
 
 PNG files keep their alpha; ".bmp" pictures are written as 24-bit BMP on fuchsia (0xFF00FF), the
 colour the image lists leave out. Run it again to remake every file the same way."""
@@ -92,12 +94,13 @@ def write_bmp(path, pixels):
 
 # ---- drawing -----------------------------------------------------------------------------------
 
-def render(shapes):
-    """shapes: list of (inside(x, y) -> bool, colour(x, y) -> (r, g, b)), later ones on top."""
+def render(shapes, width=SIZE, height=SIZE):
+    """shapes: list of (inside(x, y) -> bool, colour(x, y) -> (r, g, b) or (r, g, b, a)), later ones
+    on top; a colour with alpha covers that share of its samples."""
     pixels = []
-    for py in range(SIZE):
+    for py in range(height):
         row = []
-        for px in range(SIZE):
+        for px in range(width):
             acc = [0.0, 0.0, 0.0, 0.0]
             for sy in range(SUB):
                 for sx in range(SUB):
@@ -106,14 +109,15 @@ def render(shapes):
                     for inside, colour in reversed(shapes):
                         if inside(x, y):
                             c = colour(x, y)
-                            acc[0] += c[0]
-                            acc[1] += c[1]
-                            acc[2] += c[2]
-                            acc[3] += 1
+                            k = c[3] / 255 if len(c) == 4 else 1.0
+                            acc[0] += c[0] * k
+                            acc[1] += c[1] * k
+                            acc[2] += c[2] * k
+                            acc[3] += k
                             break
             n = acc[3]
             row.append((round(acc[0] / n), round(acc[1] / n), round(acc[2] / n), round(255 * n / SUB / SUB))
-                       if n else (0, 0, 0, 0))
+                       if n > 1e-9 else (0, 0, 0, 0))
         pixels.append(row)
     return pixels
 
@@ -215,6 +219,19 @@ def empty():
     return [[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)]
 
 
+def drop_down():
+    """A blue ball with a white chevron pointing down: the drop-down controls' button."""
+    rgb = (52, 101, 164)
+    outer = lambda x, y: math.hypot(x - 8, y - 8) <= 7.5
+    inner = lambda x, y: math.hypot(x - 8, y - 8) <= 6.5
+    chevron = either(segment(4.5, 6.5, 8, 10, 2.2), segment(8, 10, 11.5, 6.5, 2.2))
+    return render([(outer, solid(darker(rgb))), (inner, shade(rgb, 8, 8, 6.5)), (chevron, solid((255, 255, 255)))])
+
+
+def white_square():
+    return render([(rectangle(2, 2, 14, 14), solid((186, 189, 182))), (rectangle(3, 3, 13, 13), solid((255, 255, 255)))])
+
+
 def two_ticks():
     first = either(segment(1.5, 8.5, 4.5, 12, 2.4), segment(4.5, 12, 10, 4, 2.4))
     second = either(segment(6, 8.5, 9, 12, 2.4), segment(9, 12, 14.5, 4, 2.4))
@@ -224,6 +241,58 @@ def two_ticks():
 def arrow_skip():
     path = either(segment(2, 8, 13, 8, 2.4), segment(13, 8, 9, 4, 2.4), segment(13, 8, 9, 12, 2.4))
     return render([(path, solid((32, 74, 135)))])
+
+
+# ---- the client's side bar ---------------------------------------------------------------------
+# The bar lies on the window's blue (RGB 2, 111, 190) and writes its captions and entries in white:
+# header and buttons are darker blues, the menu bars a deep, slightly translucent blue. A button is
+# 40 pixels high and covers the top 20 pixels of its menu bar; the folded bar shows 4 pixels below
+# it; the entries start 22 pixels below the menu bar's top, 16 pixels apart.
+
+def rounded(l, t, r, b, radius, top=True, bottom=True):
+    """Inside the rectangle with rounded corners (only the top or bottom ones when asked)."""
+    def inside(x, y):
+        if not (l <= x < r and t <= y < b):
+            return False
+        cy = t + radius if top and y < t + radius else b - radius if bottom and y > b - radius else None
+        if cy is None:
+            return True
+        cx = l + radius if x < l + radius else r - radius if x > r - radius else None
+        return cx is None or math.hypot(x - cx, y - cy) <= radius
+    return inside
+
+
+def gradient(top_rgb, bottom_rgb, t, b, alpha=255):
+    def colour(x, y):
+        k = min(1.0, max(0.0, (y - t) / max(1.0, b - t)))
+        return tuple(round(c0 + (c1 - c0) * k) for c0, c1 in zip(top_rgb, bottom_rgb)) + (alpha,)
+    return colour
+
+
+def panel(width, height, top_rgb, bottom_rgb, edge_rgb, radius, alpha=255, top=True):
+    """A rounded panel with a one-pixel edge and a light line under its top edge."""
+    outer = rounded(0, 0, width, height, radius, top=top)
+    inner = rounded(1, 1, width - 1, height - 1, radius - 1, top=top)
+    shapes = [(outer, solid(edge_rgb + (alpha,))), (inner, gradient(top_rgb, bottom_rgb, 1, height - 1, alpha))]
+    if top:
+        light = tuple(min(255, c + 40) for c in top_rgb)
+        shapes.append((lambda x, y: 1 + radius / 2 <= x < width - 1 - radius / 2 and 1 <= y < 2,
+                       solid(light + (alpha,))))
+    return render(shapes, width, height)
+
+
+def sidebar_pictures():
+    pictures = {
+        "HeaderButton.png": lambda: panel(226, 44, (28, 84, 156), (10, 46, 102), (6, 34, 78), 8),
+        "HeaderExtended.png": lambda: panel(238, 56, (14, 92, 166), (6, 70, 140), (4, 52, 108), 8),
+        "Button.png": lambda: panel(226, 40, (44, 134, 214), (16, 88, 168), (8, 58, 124), 6),
+        "Collapsed-0-4.png": lambda: panel(238, 24, (8, 56, 116), (4, 44, 98), (2, 34, 80), 5, 235, top=False),
+    }
+    for n in range(2, 8):
+        height = 30 + 16 * n
+        pictures["Expanded-Z%d.png" % n] = (
+            lambda h=height: panel(238, h, (8, 60, 122), (4, 42, 96), (2, 34, 80), 6, 235, top=False))
+    return pictures
 
 
 # ---- the pictures ------------------------------------------------------------------------------
@@ -277,6 +346,15 @@ PROGRAM = {
     "Monatlich.png": lambda: period_picture("M", (78, 154, 6)),
     "Quartalsweise.png": lambda: period_picture("Q", (52, 101, 164)),
     "Jaehrlich.png": lambda: period_picture("J", (117, 80, 123)),
+    # The add-on contract's windows: sent quarters, checked rows, roster marks, placeholders.
+    "Mail.png": "actions/mail-forward.png",
+    "Patient.png": "apps/system-users.png",
+    "stop.png": "actions/process-stop.png",
+    "Tick.png": lambda: tick(),
+    "TickRed.png": lambda: tick((204, 0, 0)),
+    "Nothing.png": empty,
+    "White.png": white_square,
+    "navigate_close.png": drop_down,
 }
 
 # The bitmap buttons' kind pictures, as 16 x 16 BMP on fuchsia.
@@ -303,7 +381,9 @@ def make(table, tango, target):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
     make(PROGRAM, sys.argv[1], sys.argv[2])
     make(KINDS, sys.argv[1], sys.argv[3])
+    if len(sys.argv) == 5:
+        make(sidebar_pictures(), sys.argv[1], sys.argv[4])
