@@ -280,8 +280,6 @@ void fillView(TSQLiteManager& manager, const char* method, TViewDocumentItems* i
         if (!query->LastError().isEmpty())
             throw EDatabaseError(query->LastError());
     } catch (const std::exception& e) {
-        // Part of a list would pass for all of it.
-        items->Clear();
         ReportAccess(ptException, method, ExceptionMessage(e));
     }
 }
