@@ -373,11 +373,13 @@ void TVTNodeStore::Clear() {
     m_ShownChildren.clear();
     m_AbsoluteDirty = true;
     m_VisibleCountDirty = true;
-    if (listener)
-        listener->ResetDone();
+    // Freed inside the reset: the view's end of the reset follows the focused node, which would
+    // otherwise still name a node about to go and leave Qt's current index on freed memory.
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         FreeBranch(*it);
     DropChunks();
+    if (listener)
+        listener->ResetDone();
 }
 
 void TVTNodeStore::MoveTo(PVirtualNode Source, PVirtualNode Target, TVTNodeAttachMode Mode,

@@ -599,6 +599,27 @@ TEST(VirtualTreeSelection, SelectionAndFocusSurviveSortHideAndReset) {
     EXPECT_EQ(events, 0);
 }
 
+TEST(VirtualTreeSelection, ClearingLeavesNoFocusNorCurrentIndexOnTheRowsThatWent) {
+    TNamedTree tree(1);
+    TVirtualStringTree& t = *tree.Tree;
+    tree.Add(nullptr, QStringLiteral("a"));
+    PVirtualNode b = tree.Add(nullptr, QStringLiteral("b"));
+    t.SetFocusedNode(b);
+    t.SetSelected(b, true);
+    tree.Settle();
+    ASSERT_TRUE(t.currentIndex().isValid());
+
+    t.Clear();
+    EXPECT_EQ(t.FocusedNode(), nullptr);
+    EXPECT_FALSE(t.currentIndex().isValid());
+    // A refill sorted at once works on the new rows only.
+    tree.Add(nullptr, QStringLiteral("d"), {2});
+    tree.Add(nullptr, QStringLiteral("c"), {1});
+    t.SortTree(0, vt::TSortDirection::sdAscending);
+    EXPECT_EQ(tree.Children(), "c d");
+    EXPECT_FALSE(t.currentIndex().isValid());
+}
+
 TEST(VirtualTreeSelection, CodeSelectsByTheSameRules) {
     TNamedTree tree(1);
     TVirtualStringTree& t = *tree.Tree;
