@@ -34,6 +34,7 @@
 #include "older/GraficObj.h"
 #include "text/DateUtils.h"
 #include "tree/VTHeader.h"
+#include "widgets/Label.h"
 
 #include "FakeClock.h"
 #include "FakeWindowAutomation.h"
@@ -169,13 +170,20 @@ protected:
         TOpener() {
             test::WriteFileBytes(file, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.log\"\n");
             QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            path = std::make_unique<test::ScopedEnvironmentVariable>("PATH", QFile::encodeName(dir.path()));
+            // First on the PATH; the rest stays for the tools the test reads the store with.
+            path = std::make_unique<test::ScopedEnvironmentVariable>(
+                "PATH", QFile::encodeName(dir.path()) + ':' + qgetenv("PATH"));
             // Without a session bus the file manager is reached through the opener.
             bus = std::make_unique<test::ScopedEnvironmentVariable>("DBUS_SESSION_BUS_ADDRESS", QByteArray());
         }
-        QString opened() const {
-            test::WaitUntil([this] { return QFileInfo::exists(file + QStringLiteral(".log")); }, 10000);
-            return QString::fromUtf8(test::ReadFileBytes(file + QStringLiteral(".log"))).trimmed();
+        // The files it was given, in order.
+        QStringList opened(int Count = 1) const {
+            const QString log = file + QStringLiteral(".log");
+            const auto lines = [log] {
+                return QString::fromUtf8(test::ReadFileBytes(log)).split(u'\n', Qt::SkipEmptyParts);
+            };
+            test::WaitUntil([&] { return lines().size() >= Count; }, 10000);
+            return lines();
         }
     };
 };
@@ -542,7 +550,7 @@ TEST_F(ClientMainActions, DocumentsOpenFromTheirFolderOnlyThroughTheCheckedOpene
         window->actOpenDocument->Execute();
         EXPECT_EQ(boxes, c.boxes);
     }
-    EXPECT_EQ(opener.opened(), documents + QStringLiteral("/sub/a.pdf"));
+    EXPECT_EQ(opener.opened(), QStringList{documents + QStringLiteral("/sub/a.pdf")});
     EXPECT_TRUE(protocolTexts().contains(QStringLiteral("Datei ") + documents + QStringLiteral("/fehlt.pdf existiert nicht!")));
 }
 
@@ -611,11 +619,15 @@ TEST_F(ClientMainActions, ThePracticeSystemGetsThePatientOfTheFocusedTree) {
     LocalOptions().SetBDTPatientenWechselDateiname("wechsel.gdt");
     const int adler = addPatient("Adler", "11");
     const int berger = addPatient("Berger", "22");
+    // The received lists carry no patient number (the store's fill leaves it out), the sent list does.
     sql(QStringLiteral("insert into InputDocuments (DocumentKorvantaID, ImportToAIS, PatientenInc, AISID) values "
                        "('D1', 0, %1, '22')")
             .arg(berger));
+    sql(QStringLiteral("insert into OutputDocuments (DocumentKorvantaID, PatientenInc, AISID) values ('D2', %1, '22')")
+            .arg(berger));
     window->FillTvPatienten(false);
     window->FillTvOffeneDokumente();
+    window->FillTvVersendeteDokumente();
     ActivePatient().SetDBInc(adler);
     ActivePatient().SetAISID("11");
     // The switch file's patient number and name.
@@ -639,14 +651,15 @@ TEST_F(ClientMainActions, ThePracticeSystemGetsThePatientOfTheFocusedTree) {
     } cases[] = {
         {"patient list", &TfrmKorvantaClientMain::TvPatienten, "11|Adler"},
         {"record tree", &TfrmKorvantaClientMain::TvKarte, "11|Adler"},
-        {"document list", &TfrmKorvantaClientMain::TvOffeneDokumente, "22|Berger"},
+        {"received list", &TfrmKorvantaClientMain::TvOffeneDokumente, "22|"},
+        {"sent list", &TfrmKorvantaClientMain::TvVersendeteDokumente, "22|Berger"},
         {"protocol", &TfrmKorvantaClientMain::TvProtocol, "|"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TVirtualStringTree* tv = window.get()->*c.tree;
         window->LastFocusedTv = tv;
-        if (tv == window->TvOffeneDokumente)
+        if (tv == window->TvOffeneDokumente || tv == window->TvVersendeteDokumente)
             select(tv, {0});
         window->actSelectPatientInPVS->Execute();
         EXPECT_EQ(switched(), QString::fromLatin1(c.patient));
@@ -831,7 +844,8 @@ TEST_F(ClientMainActions, WhileShuttingDownOnlyTheTenHandlersOfTheListRun) {
     ASSERT_TRUE(test::SaneTestBackends(""));
     startWithStore();
     const int anna = addPatient("Berger", "4711");
-    addKarte(anna, clientActionsDay(2024, 1, 1), QStringLiteral("fehlt.pdf"));
+    test::WriteFileBytes(program + QStringLiteral("/Dokumente/a.pdf"), clientActionsPdf);
+    addKarte(anna, clientActionsDay(2024, 1, 1), QStringLiteral("a.pdf"));
     addKarte(anna, clientActionsDay(2024, 1, 2));
     window->FillTvPatienten(false);
     showRecordOf(anna);
@@ -892,7 +906,7 @@ TEST_F(ClientMainActions, WhileShuttingDownOnlyTheTenHandlersOfTheListRun) {
         {"scan", &W::actScanDocument, true, [&] { select(window->TvPatienten, {0}); },
          [&] { return modals.contains(QStringLiteral("korvanta::TfrmScan")); }},
         {"open", &W::actOpenDocument, true, [&] { select(window->TvKarte, {0}); },
-         [&] { return protocolTexts().filter(QStringLiteral("fehlt.pdf existiert nicht!")).size() == 1; }},
+         [&] { return opener.opened() == QStringList{program + QStringLiteral("/Dokumente/a.pdf")}; }},
         {"refresh", &W::actF5, true,
          [&] {
              window->ChangeActiveView(4);
@@ -900,7 +914,12 @@ TEST_F(ClientMainActions, WhileShuttingDownOnlyTheTenHandlersOfTheListRun) {
              window->TvVersendeteDokumente->Clear();
          },
          [&] { return window->TvVersendeteDokumente->TotalCount() == 1; }},
-        {"clear", &W::actClearProtocol, true, [] { ProtocolManager().SendToMainThread(ptInfo, QStringLiteral("x")); },
+        {"clear", &W::actClearProtocol, true,
+         [&] {
+             ProtocolManager().SendToMainThread(ptInfo, QStringLiteral("x"), false, true);
+             QCoreApplication::sendPostedEvents();
+             EXPECT_FALSE(window->ProtocolReceiver->Lines().isEmpty());
+         },
          [&] { return window->ProtocolReceiver->Lines().isEmpty(); }},
         {"pin", &W::actFocuseProtocol, true, [&] { window->actFocuseProtocol->SetChecked(false); },
          [&] { return window->actFocuseProtocol->Checked(); }},
@@ -911,7 +930,7 @@ TEST_F(ClientMainActions, WhileShuttingDownOnlyTheTenHandlersOfTheListRun) {
          [&] { KorvantaInterface().KorvantaConnector()->LastXMLRequest = AnsiString(); },
          [&] { return !KorvantaInterface().KorvantaConnector()->LastXMLRequest.isEmpty(); }},
         {"local options folder", &W::actShowLocalOptionsFolder, true, [] {},
-         [&] { return opener.opened() == QFileInfo(KorvantaClientManager().GetLocalOptionsBinFile()).absolutePath(); }},
+         [&] { return opener.opened(2).value(1) == QFileInfo(KorvantaClientManager().GetLocalOptionsBinFile()).absolutePath(); }},
         {"delete", &W::actDelete, false, [&] { select(window->TvPatienten, {0}); },
          [&] { return !modals.isEmpty() || rows(QStringLiteral("select count(*) from Patients")) != QStringList{"1"}; }},
         {"duplicate", &W::actDupplizieren, false, [&] { select(window->TvKarte, {0}); },
