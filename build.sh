@@ -1,6 +1,7 @@
 #!/bin/sh
 # Sets up a Debian 12 machine for Korvanta, builds it and runs it or its tests.
-#   ./build.sh run    install what is missing, build, list what there is to run
+#   ./build.sh run    install what is missing, build, run the service against the stand-in
+#                     practice server (tools/run-service.sh) until Ctrl+C
 #   ./build.sh test   install what is missing, build, run every test
 # BUILD_DIR (default: build) and JOBS (default: all cores) may be set in the environment.
 # UNITY=1 compiles each library in a few large batches of its files: a cold build takes about half
@@ -60,12 +61,7 @@ case "$MODE" in
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
     ;;
   run)
-    # The client's main window is not finished yet: start bin/KorvantaClient by hand to look at it.
-    echo
-    echo "Built the libraries, the programs and their tests."
-    echo "What there is to run:"
-    ls "$BUILD_DIR/bin" 2>/dev/null | sed 's/^/  bin\//' || true
-    ls "$BUILD_DIR/tests" 2>/dev/null | sed 's/^/  tests\//' || true
-    echo "Run the tests with: ./build.sh test"
+    # The service against the stand-in practice server, until Ctrl+C.
+    BUILD_DIR="$BUILD_DIR" exec "$ROOT/tools/run-service.sh"
     ;;
 esac

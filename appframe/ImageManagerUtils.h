@@ -69,11 +69,20 @@ inline int ImageIndexPaste = -1;
 inline int ImageIndexFolderYellowOpen = -1;
 inline int ImageIndexOptionen = -1;
 inline int ImageIndexForm = -1;
+// "Event.png": the rows of event programs.
+inline int ImageIndexEvent = -1;
 // The pictures of patient rows without a picture of their own and of filed forms.
 inline int ImageIndexNothing = -1;
 inline int ImageIndexFormBlue = -1;
 // "form_blue_view.png": a received form whose sender wants a read confirmation.
 inline int ImageIndexFormBlueView = -1;
+// The add-on contract's pictures: a sent quarter ("Mail.png"), a row with a fault ("stop.png"), a
+// patient enrolled with this practice or with another ("Tick.png", "TickRed.png"; "tick.png" is
+// ImageIndexTick).
+inline int ImageIndexMail = -1;
+inline int ImageIndexStop = -1;
+inline int ImageIndexTickGreen = -1;
+inline int ImageIndexTickRed = -1;
 inline int ImageIndexImport = -1;
 inline int ImageIndexExport = -1;
 inline int ImageIndexPrint = -1;

@@ -1,8 +1,10 @@
 #include "WordLists.h"
 
 #include "os/ShellManager.h"
+#include "runtime/ApplicationUtils.h"
 #include "runtime/Globals.h"
 #include "runtime/Logger.h"
+#include "runtime/ProtocolManager.h"
 
 #include <cstdlib>
 
@@ -50,14 +52,20 @@ std::unique_ptr<TLanguages> LoadLanguage(QObject* Owner, const QString& Language
     languages->SetBibliothekenName(ListName);
     languages->CheckUpdates(languages->GetAutoImportPath(), ListName, true);
     if (languages->Count() == 0) {
-        // Without words the program cannot show one text; ending quietly with success, as the
-        // original did, would hide why it did not start.
-        const QString message =
+        const QString missing =
             QStringLiteral(
                 "Die Wortliste \"%1\" konnte nicht geladen werden: Die Sprachendatei %2 fehlt oder ist "
-                "nicht lesbar, und im Ordner %3 liegt keine Textaktualisierung \"%1.txt\". Das Programm "
-                "wird beendet.")
+                "nicht lesbar, und im Ordner %3 liegt keine Textaktualisierung \"%1.txt\".")
                 .arg(ListName, fileName, LanguagesFolder);
+        // The service shows no texts to anyone: it reports the gap and does its work without them.
+        if (ServiceMode) {
+            ProtocolManager().SendToMainThread(ptError, missing);
+            Logger().LeaveMethode(trace);
+            return languages;
+        }
+        // Without words the program cannot show one text; ending quietly with success, as the
+        // original did, would hide why it did not start.
+        const QString message = missing + QStringLiteral(" Das Programm wird beendet.");
         Logger().Write(message);
         ShellManager().ShowMessage(message);
         Logger().LeaveMethode(trace);

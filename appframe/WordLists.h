@@ -42,7 +42,8 @@ inline TLanguages* PrinterLanguages() {
 // Creates one list, loads "<ListName>.Lan" from LanguagesFolder, imports the text updates below
 // it (CheckUpdates, moving imported files aside) and returns the list. When the list then holds
 // no language, the program cannot show a single text: the message says which file is missing, and
-// the process ends with exit code 1.
+// the process ends with exit code 1. The service (ServiceMode) reports the same as ptError and runs
+// on with the empty list.
 std::unique_ptr<TLanguages> LoadLanguage(QObject* Owner, const QString& LanguagesFolder,
                                          const QString& ListName);
 

@@ -1,6 +1,8 @@
 #include "ClientStartUp.h"
 
+#include "ActionUtils.h"
 #include "AddOn.h"
+#include "ApplicationFonts.h"
 #include "DBEngine.h"
 #include "FolderLayout.h"
 #include "FuertherVertrag.h"
@@ -8,10 +10,16 @@
 #include "KorvantaClientUtils.h"
 #include "KorvantaFormHelper.h"
 #include "KorvantaFormManager.h"
+#include "KorvantaInterface.h"
+#include "LanguageManager.h"
 #include "MandantenUtils.h"
 #include "Netzbestandsliste.h"
 #include "OptionsUtils.h"
+#include "SettingsFiles.h"
 #include "StartHandler.h"
+#include "SystemUtils.h"
+#include "UserFormsEventHandler.h"
+#include "WordLists.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/ShellUtils.h"
 #include "os/WMCopyDataManager.h"
@@ -19,8 +27,10 @@
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Logger.h"
 #include "runtime/ProtocolManager.h"
+#include "text/FormatSettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -41,8 +51,7 @@ void report(TProtocolType type, const QString& text) {
 // A settings file of the start: a missing one leaves the object at its defaults, one that exists
 // but cannot be read is reported.
 template <class T> void loadSettingsFile(T& object, const QString& fileName, const char* what) {
-    if (!object.LoadFromFile(fileName) && QFileInfo::exists(fileName))
-        report(ptError, QStringLiteral("%1 %2 kann nicht gelesen werden").arg(QLatin1String(what), fileName));
+    LoadSettingsFile(object, fileName, QLatin1String(what), QStringLiteral("TClientStartUp... "));
 }
 
 } // namespace
@@ -86,17 +95,9 @@ void TClientStartUp::Initialise(const QStringList& Arguments, const QString& Pro
     Options().ValidateProperties();
     loadSettingsFile(LocalOptions(), files.GetLocalOptionsBinFile(), "Lokale Optionen");
     DBEngine().SetDatabasePath(Options().DatabaseEngineFolder());
-    // The patient store keeps and confirms the patients' forms as exchanged forms.
-    DBEngine().KorvantaFormClass = TItemClass::Of<TKorvantaForm>();
+    InstallFormHooks();
     loadSettingsFile(Mandanten(), files.GetMandantenBinFile(), "Mandanten");
     loadSettingsFile(KorvantaFormManager(), files.GetKorvantaFormsBinFile(), "Installierte Formulare");
-    // Scripts of forms from other practices reach outside their form only once their sender is trusted.
-    InstallKorvantaFormTrust();
-    // The failures of user-form scripts become error entries of the event protocol.
-    InterRunManager().OnInterRunMessage = [](QObject* Window, TProgram* Program, const QString& Msg,
-                                             bool WithSyntaxParser) {
-        KorvantaFormHelper().OnInterRunMessage(Window, Program, WithSyntaxParser, Msg);
-    };
     FuertherVertrag().LoadAtStart(files.GetFuertherVertragBinFile());
     loadSettingsFile(AddOn(), files.GetAddOnBinFile(), "Add-on-Vertrag");
     loadSettingsFile(Netzbestandslisten(), files.GetNetzbestandslistenBinFile(), "Netzbestandslisten");
@@ -194,6 +195,52 @@ void TClientStartUp::Finalise() {
     if (FMutex)
         ShellManager().DoReleaseMutex(FMutex);
     WMCopyDataManager.reset();
+}
+
+void LoadStartSettings(QObject* Owner) {
+    Logger().Write(QStringLiteral("Sprachentreiber werden geladen..."));
+    LoadWordLists(Owner, MyAppSystemFolder + QStringLiteral("/Languages"));
+    TFormatSettings settings = FormatSettings();
+    if (settings.DecimalSeparator == u'.' && settings.ThousandSeparator == u'.') {
+        settings.DecimalSeparator = u',';
+        SetFormatSettings(settings);
+    }
+    SystemClas().OnGetCryptKey = OnGetSystemCryptKey;
+    SystemClas().LoadFromFile(KorvantaClientManager().GetSystemBinFile());
+    Logger().Write(QStringLiteral("Schriftarten werden geladen..."));
+    LoadApplicationFonts(ApplicationFontsFileName());
+    Logger().Write(QStringLiteral("Sprachinhalte werden übersetzt..."));
+    LanguageManager().TranslateGlobalWords();
+    ActionManager().LocalisizeCaptions();
+}
+
+void SetSendingBufferFolder() {
+    const QString sendBuffer = MyAppFolder + QStringLiteral("/SendBuffer");
+    if (QDir().mkpath(sendBuffer))
+        QFile::setPermissions(sendBuffer,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    KorvantaInterface().SendingBufferFolder = sendBuffer;
+}
+
+void InstallFormHooks() {
+    // The patient store keeps and confirms the patients' forms as exchanged forms.
+    DBEngine().KorvantaFormClass = TItemClass::Of<TKorvantaForm>();
+    // Scripts of forms from other practices reach outside their form only once their sender is trusted.
+    InstallKorvantaFormTrust();
+    // The failures of user-form scripts become error entries of the event protocol.
+    InterRunManager().OnInterRunMessage = [](QObject* Window, TProgram* Program, const QString& Msg,
+                                             bool WithSyntaxParser) {
+        KorvantaFormHelper().OnInterRunMessage(Window, Program, WithSyntaxParser, Msg);
+    };
+    TUserFormsEventHandler& forms = UserFormsEventHandler();
+    forms.OnGetInstitutionsID = [](QObject*) { return KorvantaFormHelper().OnGetInstitutionsID(); };
+    forms.OnGetInstitutionOfID = [](QObject*, const AnsiString& ID) {
+        return KorvantaFormHelper().OnGetInstitutionOfID(ID);
+    };
+    forms.OnGetUserID = [](QObject*) { return KorvantaFormHelper().OnGetUserID(); };
+    forms.OnGetUserOfID = [](QObject*, const AnsiString& ID) {
+        return KorvantaFormHelper().OnGetUserOfID(ID);
+    };
 }
 
 } // namespace korvanta

@@ -89,4 +89,22 @@ private:
     int FExitCode = 0;
 };
 
+// The start steps the client's window creation and the service share, in this order: the four word
+// lists from the data tree's "System/Languages" (traced "Sprachentreiber werden geladen..."; a list
+// without words ends the client, the service reports it and runs on), the decimal comma where the
+// system gives "." for both separators, the enciphered system settings (key from
+// OnGetSystemCryptKey), the application fonts (traced "Schriftarten werden geladen...", the defaults
+// written when the file cannot be loaded), the translated global words and action captions (traced
+// "Sprachinhalte werden übersetzt..."). Owner owns the word lists.
+void LoadStartSettings(QObject* Owner);
+
+// What both programs give the form model before the first form loads: the store's class of network
+// forms, the script gate's trust of received forms, run messages of form scripts as error reports,
+// and the institution and user of a form (ids and names) from the form helper.
+void InstallFormHooks();
+
+// The network interface's buffer of read confirmations that cannot go out yet: "SendBuffer" in the
+// data root, owner-only. Documents are never buffered: their export folder keeps them until sent.
+void SetSendingBufferFolder();
+
 } // namespace korvanta

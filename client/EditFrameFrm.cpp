@@ -89,6 +89,15 @@ TfrmEditFrame::TfrmEditFrame(ComponentCore* AOwner, const QString& Name, QSize D
 
 TfrmEditFrame::~TfrmEditFrame() = default;
 
+void TfrmEditFrame::WithoutTakeAndCancel() {
+    PopupTakesAndCancels = false;
+    for (TActionEx* action : {actCancel, actTake}) {
+        action->SetVisible(false);
+        action->SetTmpEnabled(false);
+        action->SetEnabled(false);
+    }
+}
+
 void TfrmEditFrame::CreateListActions() {
     actNew = ActionManager().CreateNewAction(
         this, ActionList1, [this](QObject*) { NewExecute(); }, {}, false, -1);

@@ -83,6 +83,8 @@ protected:
     bool CancelsTreeEditFirst = false;
     // Windows that change their objects in place (the tenant list) offer neither in the popup menu.
     bool PopupTakesAndCancels = true;
+    // For windows without take and cancel: both actions hidden and off, neither in the popup menu.
+    void WithoutTakeAndCancel();
 
     // A rounded panel over the whole of Parent, on which CreateControls places its fields.
     TDynRoundPanel* CreateRoundPanel(ControlCore* Parent);

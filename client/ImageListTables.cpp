@@ -124,7 +124,7 @@ const TImageListPicture Pictures16x16[] = {
     {"data_edit.png"},
     {"Berichte.png"},
     {"Modul.png"},
-    {"Event.png"},
+    {"Event.png", &ImageIndexEvent},
     {"Left.bmp"},
     {"Right.bmp"},
     {"Head.bmp"},
@@ -225,7 +225,7 @@ const TImageListPicture Pictures16x16[] = {
     {"scientist.png", &ImageIndexScientist},
     {"ShowForm.png"},
     {"Document_Text.png"},
-    {"Mail.png"},
+    {"Mail.png", &ImageIndexMail},
     {"Doctor.png", &ImageIndexDoctor},
     {"House.png", &ImageIndexHouse},
     {"Hospital.png", &ImageIndexHospital},
@@ -243,7 +243,7 @@ const TImageListPicture Pictures16x16[] = {
     {"Box_out.png"},
     {"Server_Earth.png", &ImageIndexServerEarth},
     {"Server_Lock.png"},
-    {"Tick.png"},
+    {"Tick.png", &ImageIndexTickGreen},
     {"Potion_Blue.png", &ImageIndexPotionBlue},
     {"Atom.png", &ImageIndexAtom},
     {"Bed.png", &ImageIndexBed},
@@ -328,9 +328,9 @@ const TImageListPicture Pictures16x16[] = {
     {"scanner.png"},
     {"navigate_open.png"},
     {"navigate_close.png", &ImageIndexNavigateClose},
-    {"stop.png"},
+    {"stop.png", &ImageIndexStop},
     {"Nothing.png", &ImageIndexNothing},
-    {"TickRed.png"},
+    {"TickRed.png", &ImageIndexTickRed},
 };
 
 const TImageListPicture Pictures8x8[] = {

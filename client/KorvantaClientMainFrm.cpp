@@ -9,6 +9,7 @@
 #include "DBEngine.h"
 #include "Diagnose.h"
 #include "DialogManager.h"
+#include "DokumentenVorschauFrm.h"
 #include "EditChipCardFrm.h"
 #include "EditMandantFrm.h"
 #include "EditPatientFrm.h"
@@ -27,7 +28,6 @@
 #include "KorvantaFormGroups.h"
 #include "KorvantaFormManager.h"
 #include "KorvantaInterface.h"
-#include "LanguageManager.h"
 #include "MandantenFrm.h"
 #include "MandantenUtils.h"
 #include "MedicalDataTypeCatalog.h"
@@ -38,10 +38,11 @@
 #include "PaintBoxItems.h"
 #include "PickPatientNetworksFrm.h"
 #include "ProgramImageList.h"
-#include "SQLiteAccess.h"
-#include "SearchBarClas.h"
 #include "ProtocolReceiver.h"
 #include "RunsManager.h"
+#include "SQLiteAccess.h"
+#include "SearchBarClas.h"
+#include "SettingsFiles.h"
 #include "StartCallImport.h"
 #include "StartHandler.h"
 #include "SystemUtils.h"
@@ -55,7 +56,6 @@
 #include "ViewDocumentItems.h"
 #include "ViewUtils.h"
 #include "WindowsManager.h"
-#include "WordLists.h"
 #include "Ziffer.h"
 #include "core/ActionList.h"
 #include "core/Font.h"
@@ -74,7 +74,6 @@
 #include "runtime/Logger.h"
 #include "runtime/ProgressManager.h"
 #include "text/DateUtils.h"
-#include "text/FormatSettings.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
@@ -87,8 +86,8 @@
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRandomGenerator>
@@ -152,7 +151,9 @@ TfrmKorvantaClientMain::~TfrmKorvantaClientMain() {
     ProtocolManager().SetMainFormReceiver(nullptr);
     if (KorvantaFormHelper().Windows == this)
         KorvantaFormHelper().Windows = nullptr;
-    // The globals outlive the window: nothing may call into it afterwards.
+    // The globals outlive the window: nothing may call into it afterwards, and the forms panel's
+    // controls, which live in it, go first.
+    UserFormsControlPanel().UpdatePanel(false);
     KorvantaInterface().OnDoRestart = nullptr;
     KorvantaInterface().OnDownloadForeignUpdate = nullptr;
     KorvantaInterface().OnDownloadFromNetServer = nullptr;
@@ -290,7 +291,7 @@ void TfrmKorvantaClientMain::createComponents() {
     protocolHost->SetBevelOuter(vcl::TBevelCut::bvNone);
     TvProtocol = CreateTv(this, QStringLiteral("TvProtocol"), protocolHost, nullptr);
     TvProtocol->SetPaintOptions(TvProtocol->PaintOptions() & ~(vt::TVTPaintOption::toShowHorzGridLines |
-                                                                vt::TVTPaintOption::toShowVertGridLines));
+                                                               vt::TVTPaintOption::toShowVertGridLines));
     TVirtualTreeColumns& protocolColumns = *TvProtocol->Header()->Columns();
     for (const auto& [text, width] : {std::pair{"Typ", 80}, {"Datum", 130}, {"Text", 1190}}) {
         TVirtualTreeColumn* column = protocolColumns.Add();
@@ -400,29 +401,13 @@ QList<TVirtualStringTree*> TfrmKorvantaClientMain::trees() const {
         TvVersendeteDokumente, TvProtocol};
 }
 
-void TfrmKorvantaClientMain::HandOver(const QString& Call) {
-    StartHandler().TakeCall(Call);
-    if (OnHandOver)
-        OnHandOver(Call);
-    if (isVisible()) {
-        raise();
-        activateWindow();
-    }
-}
-
 // ---- Creation ----
 
 void TfrmKorvantaClientMain::wireLibraries() {
     MyApplicationManager().WireApplicationHooks();
     MyApplicationManager().WireOnlineUpdateHooks();
 
-    // Read confirmations that cannot go out wait there for the connection; documents never do
-    // (their export folder keeps them for the next send step).
-    const QString sendBuffer = MyAppFolder + QStringLiteral("/SendBuffer");
-    if (QDir().mkpath(sendBuffer))
-        QFile::setPermissions(sendBuffer,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    KorvantaInterface().SendingBufferFolder = sendBuffer;
+    SetSendingBufferFolder();
 
     KorvantaFormHelper().OnAskConfirmation = [](const QString& Text) {
         return DialogManager().JaNeinBox(Text, vcl::TMsgDlgType::mtConfirmation) == mrYes;
@@ -441,28 +426,14 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     SplitterProtocol->Hide();
     // 2.
     wireLibraries();
-    // 3. A list without words ends the program (LoadLanguage).
-    clientMainTrace(QStringLiteral("Sprachentreiber werden geladen..."));
-    LoadWordLists(this, MyAppSystemFolder + QStringLiteral("/Languages"));
-    // 4.
-    TFormatSettings settings = FormatSettings();
-    if (settings.DecimalSeparator == u'.' && settings.ThousandSeparator == u'.') {
-        settings.DecimalSeparator = u',';
-        SetFormatSettings(settings);
-    }
     // 5.
     CheckRestarterMode();
-    // 6.
-    SystemClas().OnGetCryptKey = [this](QObject* Sender, AnsiString& Key, TCryptMethode& CryptMethode,
-                                        bool& Cancel) { OnGetCryptKey(Sender, Key, CryptMethode, Cancel); };
-    SystemClas().LoadFromFile(KorvantaClientManager().GetSystemBinFile());
-    // 8.
-    clientMainTrace(QStringLiteral("Schriftarten werden geladen..."));
-    LoadApplicationFonts(ApplicationFontsFileName());
-    // 9.
-    clientMainTrace(QStringLiteral("Sprachinhalte werden übersetzt..."));
-    LanguageManager().TranslateGlobalWords();
-    ActionManager().LocalisizeCaptions();
+    // 3, 4, 6, 8, 9: the word lists (a list without words ends the program), the decimal
+    // separator, the system settings, the fonts and the translated captions, as the service loads
+    // them.
+    LoadStartSettings(this);
+    // 7. A drop anywhere on the window reaches it: its children pass drops they do not take on.
+    OnFilesDropped = [this](QObject*, const QStringList& Files, QPoint) { WMAcceptFiles(Files); };
     // 10.
     clientMainTrace(QStringLiteral("Imagelisten werden geladen..."));
     CreateOstvaleImageLists(this);
@@ -537,9 +508,13 @@ void TfrmKorvantaClientMain::handleStartparameter() {
         clientMainTrace(QStringLiteral("Startparameter ist leer..."));
         return;
     }
-    // Traces, splits and imports the call; its failures never stop the start. The findings preview
-    // it may ask for comes with the preview window.
-    ImportStartCall();
+    // Traces, splits and imports the call; its failures, and the preview's, never stop the start.
+    if (ImportStartCall()) {
+        try {
+            ShowDokumentenVorschau(this);
+        } catch (const std::exception&) {
+        }
+    }
     if (Logger().Active())
         Logger().SaveToFile();
     if (!handler.ShowKorvantaFormOverAIS_DBLCLCK() &&
@@ -704,7 +679,7 @@ void TfrmKorvantaClientMain::TimerIniApplicationTimer(QObject*) {
                                              PanelClients->Height() - TvImportierteDokumente->y() - 16);
         UpdateView(true);
         SetActions();
-        if (LocalOptions().HiddenViewAfterRun())
+        if (!showCallPick() && LocalOptions().HiddenViewAfterRun())
             Hide();
     } catch (const std::exception& e) {
         ProtocolManager().SendToMainThread(ptException,
@@ -715,6 +690,7 @@ void TfrmKorvantaClientMain::TimerIniApplicationTimer(QObject*) {
     ApplicationManager().ExcludeApplicationState(asLoading);
     if (ExtendedBar)
         ExtendedBar->FloatExtendedBar();
+    CheckFolderMonitoring();
     Logger().LeaveMethode(trace);
 }
 
@@ -804,50 +780,27 @@ bool TfrmKorvantaClientMain::SaveChangedValues() {
     const int trace = Logger().EnterMethode(QStringLiteral("TfrmKorvantaClient.SaveChangedValues..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const TKorvantaClientManager& files = KorvantaClientManager();
-    struct TSaveItem {
-        bool Changed;
-        std::function<bool()> Save;
-        QString FileName;
-    };
-    const auto object = [](TStreamableClass& Object, const QString& FileName) {
-        return TSaveItem{Object.Changed, [&Object, FileName] { return Object.SaveToFile(FileName); },
-                         FileName};
-    };
-    const auto collection = [](TStreamableCollection& List, const QString& FileName) {
-        return TSaveItem{List.Changed, [&List, FileName] { return List.SaveToFile(FileName); }, FileName};
-    };
     // The order is the program's: tenants first, the enciphered system settings last.
-    const std::vector<TSaveItem> items{
-        collection(Mandanten(), files.GetMandantenBinFile()),
-        object(KorvantaInterface(), files.GetKorvantaInterfaceBinFile()),
-        object(UpdateOptions(), files.GetUpdateOptionsBinFile()),
-        object(KorvantaFormManager(), files.GetKorvantaFormsBinFile()),
-        object(UserFormsControlPanel(), files.GetUserFormsControlPanelBinFile()),
-        object(KorvantaFormGroupManager(), files.GetKorvantaFormGroupsBinFile()),
-        object(Options(), files.GetOptionsBinFile()),
-        object(LocalOptions(), files.GetLocalOptionsBinFile()),
-        object(FuertherVertrag(), files.GetFuertherVertragBinFile()),
-        object(AddOn(), files.GetAddOnBinFile()),
-        object(MedicalDataTypeCatalog(), files.GetMedicalDataTypeCatalogBinFile()),
-        collection(DiagnosenKatalog(), files.GetDiagnoseKatalogItemsBinFile()),
-        collection(ZiffernKatalog(), files.GetZiffernKatalogItemsBinFile()),
-        collection(Netzbestandslisten(), files.GetNetzbestandslistenBinFile()),
-        collection(NetzbestandsDifferenzlisten(), files.GetNetzbestandsDifferenzlistenBinFile()),
-        object(SystemClas(), files.GetSystemBinFile()),
-    };
-    bool result = true;
-    try {
-        for (const TSaveItem& item : items) {
-            if (!item.Changed)
-                continue;
-            if (!item.Save())
-                throw Exception(item.FileName + QStringLiteral(" kann nicht gespeichert werden"));
-        }
-    } catch (const std::exception& e) {
-        result = false;
-        ProtocolManager().SendToMainThread(
-            ptException, QStringLiteral("TfrmKorvantaClient.SaveChangedValues... ") + ExceptionMessage(e));
-    }
+    const bool result = SaveChangedSettingsFiles(
+        {
+            SettingsFile(Mandanten(), files.GetMandantenBinFile()),
+            SettingsFile(KorvantaInterface(), files.GetKorvantaInterfaceBinFile()),
+            SettingsFile(UpdateOptions(), files.GetUpdateOptionsBinFile()),
+            SettingsFile(KorvantaFormManager(), files.GetKorvantaFormsBinFile()),
+            SettingsFile(UserFormsControlPanel(), files.GetUserFormsControlPanelBinFile()),
+            SettingsFile(KorvantaFormGroupManager(), files.GetKorvantaFormGroupsBinFile()),
+            SettingsFile(Options(), files.GetOptionsBinFile()),
+            SettingsFile(LocalOptions(), files.GetLocalOptionsBinFile()),
+            SettingsFile(FuertherVertrag(), files.GetFuertherVertragBinFile()),
+            SettingsFile(AddOn(), files.GetAddOnBinFile()),
+            SettingsFile(MedicalDataTypeCatalog(), files.GetMedicalDataTypeCatalogBinFile()),
+            SettingsFile(DiagnosenKatalog(), files.GetDiagnoseKatalogItemsBinFile()),
+            SettingsFile(ZiffernKatalog(), files.GetZiffernKatalogItemsBinFile()),
+            SettingsFile(Netzbestandslisten(), files.GetNetzbestandslistenBinFile()),
+            SettingsFile(NetzbestandsDifferenzlisten(), files.GetNetzbestandsDifferenzlistenBinFile()),
+            SettingsFile(SystemClas(), files.GetSystemBinFile()),
+        },
+        QStringLiteral("TfrmKorvantaClient.SaveChangedValues... "));
     QApplication::restoreOverrideCursor();
     Logger().LeaveMethode(trace);
     return result;
@@ -909,11 +862,11 @@ int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
         // The editor options reach the program centre's code editors.
         host.SetScriptEditorSource(&userforms::TSynEditView::OpenEditors);
         SetScriptHost(std::move(scriptHost));
-        window.OnHandOver = Hooks.OnHandOver;
+        window.ImportGDTCall = Hooks.ImportGDTCall;
         window.Show();
         for (const int size : {16, 32, 48, 64, 128})
             host.SetApplicationImageList(size, ApplicationImageList(size));
-        startUp.SetHandOverHandler([&window](const QString& call) { window.HandOver(call); });
+        startUp.SetHandOverHandler([&window](const QString& call) { window.WMCopyData(call); });
         if (Hooks.WhenReady)
             Hooks.WhenReady(window);
         result = App.exec();

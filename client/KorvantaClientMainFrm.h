@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DirectoryWatch.h"
 #include "KorvantaFormHelper.h"
 #include "OptionType.h"
 #include "core/VclEnums.h"
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -69,12 +71,6 @@ public:
     explicit TfrmKorvantaClientMain(ComponentCore* Owner = nullptr);
     ~TfrmKorvantaClientMain() override;
 
-    // A call handed over by a second start: into the start handler, then the window comes to
-    // the front (the second start's window automation may not reach it).
-    void HandOver(const QString& Call);
-
-    // Called with each handed-over call after the start handler took it.
-    std::function<void(const QString& Call)> OnHandOver;
     // Ends the process at once; std::_Exit unless a test replaces it.
     std::function<void(int ExitCode)> ExitProcess;
     // Releases the single-instance lock; true when this process held it. Unset: holds none.
@@ -402,6 +398,37 @@ public:
     // Deletes the insurance records whose number is empty or "n.v.", without a question.
     void Panel2DblClick(QObject* Sender);
 
+    // Calls into the running client (KorvantaClientMainCalls.cpp).
+    // A call handed over by a second start over the local socket: the start handler takes
+    // it; a file name that is no plain name in the GDT import folder is refused (reported);
+    // otherwise the user-form windows close, the call is imported and what it picked is shown.
+    // Then the window comes to the front. The second start gets its answer once this returned.
+    void WMCopyData(const QString& Text);
+    // Files dropped from outside on the window: checked (a message unless the first is a CSV or
+    // TXT file and no other window's tree recorded the drop), never taken; the drop target
+    // (DropTargetInfo) is cleared after every drop.
+    void WMAcceptFiles(const QStringList& FileNames);
+    // Watches the GDT import folder as the local options ask, or reports that it is off; once,
+    // at the end of the one-shot start.
+    void CheckFolderMonitoring();
+    // A change of the watched folder: the file named WatchFilename, added or modified, becomes a
+    // call "DirectoryWatch" after a wait (TimerDirectoryWatch, 1000 ms), one call at a time in
+    // order; a file from a sub-folder is copied into the import folder first.
+    void DirectoryWatchOnNotify(QObject* Sender, TWatchAction Action, const QString& FileName);
+    void DirectoryWatchOnChange(QObject*) {}
+    void DirectoryWatchOnError(QObject* Sender, int ErrorCode, const QString& ErrorMessage);
+    void TimerDirectoryWatchTimer(QObject* Sender);
+    // What a call picked, each cleared in the start handler once acted on: the findings preview's
+    // entry (the patient selected, its record entry opened) and the form command's patient form
+    // (the patient list refilled once when it lacks the patient).
+    void DoShowKorvantaFormOverAIS_DBLCLCK();
+    void DoShowKorvantaFormOverParameter();
+    // The watch of the GDT import folder and its wait; made by CheckFolderMonitoring.
+    TDirectoryWatch* DirectoryWatch = nullptr;
+    TTimer* TimerDirectoryWatch = nullptr;
+    // The GDT call import of the hand-over and the folder watch; BDTAppManager()'s while unset.
+    std::function<void()> ImportGDTCall;
+
     // IKorvantaFormWindows: the client opens no user-form windows of its own.
     QList<QObject*> UserFormWindows() const override { return {}; }
     TKorvantaForm* FormOfWindow(QObject*) const override { return nullptr; }
@@ -449,6 +476,18 @@ private:
     void fillDocumentTv(TVirtualStringTree* Tv, TViewDocumentItems& Items, const QString& Trace,
                         void (TDBEngine::*Fill)(TViewDocumentItems*));
 
+    // Calls into the running client.
+    void importCall();
+    bool showCallPick();
+    void nextWatchedCall();
+    void runWatchedCall(TWatchAction Action, const QString& FileName);
+    struct TWatchedCall {
+        TWatchAction Action;
+        QString FileName;
+    };
+    std::deque<TWatchedCall> FWatchedCalls;
+    bool FWatchedCallRunning = false;
+
     std::unique_ptr<TMainWindowStatusBar> FStatusBarAdapter;
     // The modifiers of the last click into a received document list.
     vcl::TShiftState FCheckClickShift;
@@ -462,7 +501,8 @@ struct TKorvantaClientRunHooks {
     std::function<void()> BeforeMainWindow;
     // The window exists and takes hand-overs.
     std::function<void(TfrmKorvantaClientMain& Window)> WhenReady;
-    std::function<void(const QString& Call)> OnHandOver;
+    // Takes the place of the GDT call import of hand-overs and the folder watch.
+    std::function<void()> ImportGDTCall;
 };
 
 // The client program: start-up, single-instance rule, main window, event loop, finalisation. The

@@ -5,6 +5,7 @@
 
 #include "ActionUtils.h"
 #include "ActivePatient.h"
+#include "AddOnFrm.h"
 #include "ArchivManager.h"
 #include "BDTAppManager.h"
 #include "DBEngine.h"
@@ -12,8 +13,8 @@
 #include "KorvantaDocumentImport.h"
 #include "KorvantaFormRoad.h"
 #include "KorvantaInterface.h"
-#include "KorvantaXMLManager.h"
 #include "MyEventHandler.h"
+#include "MyUpdateManager.h"
 #include "OptionsUtils.h"
 #include "TransferDocument.h"
 #include "TransferPatient.h"
@@ -22,6 +23,7 @@
 #include "UserFormsControlPanel.h"
 #include "ViewDocumentItems.h"
 #include "core/ComponentCore.h"
+#include "forms/Screen.h"
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"
 #include "runtime/ObjectRegistry.h"
@@ -52,7 +54,8 @@ void TfrmKorvantaClientMain::wireEventHub() {
     network.OnDownloadForeignUpdate = [this](QObject* Sender) { OnDownloadForeignUpdate(Sender); };
     network.OnDoRestart = [this](QObject* Sender) { OnDoRestart(Sender); };
     network.OnDownloadFromNetServer = [this](QObject* Sender) { OnDownloadFromNetServer(Sender); };
-    network.OnImportConfirmation = [](QObject* Sender, const AnsiString& ConfirmationID, const QByteArray& XMLString) {
+    network.OnImportConfirmation = [](QObject* Sender, const AnsiString& ConfirmationID,
+                                      const QByteArray& XMLString) {
         KorvantaFormHelper().OnImportConfirmation(Sender, ConfirmationID, XMLString);
     };
     network.OnImportKorvantaDocument = [&hub](TTransferDocument* Document) {
@@ -66,8 +69,8 @@ void TfrmKorvantaClientMain::closeStoreAfterHubJob() {
 }
 
 bool TfrmKorvantaClientMain::OnImportKorvantaDocument(QObject*, TTransferDocument* TransferDocument) {
-    const bool stored =
-        ImportKorvantaDocument(TransferDocument, QStringLiteral("TfrmKorvantaClientMain.OnImportKorvantaDocument... "));
+    const bool stored = ImportKorvantaDocument(
+        TransferDocument, QStringLiteral("TfrmKorvantaClientMain.OnImportKorvantaDocument... "));
     try {
         // A form filed with the patient on screen shows in the forms panel at once.
         const int patientInc = TransferDocument ? TransferDocument->TransferPatient()->DBInc() : 0;
@@ -83,7 +86,8 @@ bool TfrmKorvantaClientMain::OnImportKorvantaDocument(QObject*, TTransferDocumen
             ViewHooks.FillTvOffeneDokumente();
     } catch (const std::exception& e) {
         ProtocolManager().SendToMainThread(
-            ptException, QStringLiteral("TfrmKorvantaClientMain.OnImportKorvantaDocument... ") + ExceptionMessage(e));
+            ptException,
+            QStringLiteral("TfrmKorvantaClientMain.OnImportKorvantaDocument... ") + ExceptionMessage(e));
     }
     return stored;
 }
@@ -106,26 +110,22 @@ bool TfrmKorvantaClientMain::OnGetKorvantaReceiver(QObject*, TTransferDocument* 
         TransferDocument, GDTDatei ? TBDTAppManager::GDTFileWriter(*GDTDatei) : TGDTFileWriter());
 }
 
-void TfrmKorvantaClientMain::OnNewGDTImportPatient(QObject*, TTransferDocument*) {}
+void TfrmKorvantaClientMain::OnNewGDTImportPatient(QObject* Sender, TTransferDocument* TransferDocument) {
+    // The add-on contract window follows the practice system's patient while the user works in it.
+    if (auto* addOn = qobject_cast<TfrmAddOn*>(Screen().ActiveForm()))
+        addOn->ActivatePatient(Sender, TransferDocument);
+}
 
 void TfrmKorvantaClientMain::OnRepaintTvPatients(QObject*) {
     TvPatienten->viewport()->update();
 }
 
 void TfrmKorvantaClientMain::OnDownloadForeignUpdate(QObject*) {
-    AnsiString messageID;
-    QByteArray xml;
-    KorvantaXMLManager().CreateXMLDownloadForeignUpdate(messageID, xml);
-    if (!xml.isEmpty())
-        KorvantaInterface().DownloadLocalForeignUpdate(xml, messageID);
+    DownloadForeignUpdate();
 }
 
 void TfrmKorvantaClientMain::OnDownloadFromNetServer(QObject*) {
-    AnsiString messageID;
-    QByteArray xml;
-    KorvantaXMLManager().CreateXMLGetForeignUpdate(messageID, xml);
-    if (!xml.isEmpty())
-        KorvantaInterface().GetLocalForeignUpdate(xml, messageID);
+    GetForeignUpdate();
 }
 
 void TfrmKorvantaClientMain::OnCanTakeKorvantaFormToPatient(QObject*, TKorvantaForm*, int& PatientInc,
@@ -152,11 +152,12 @@ void TfrmKorvantaClientMain::OnChangeDocumentState(QObject* Sender) {
         const double now = ToDateTime(Clock().Now());
         for (PVirtualNode node = tree->GetFirstSelected(); node; node = tree->GetNextSelected(node))
             if (const TViewDocumentItem* document = *tree->GetNodeData<TViewDocumentItem*>(node))
-                DBEngine().UpdateInputDocumentImportState(QString(), document->KorvantaDocumentID().toQString(),
-                                                          tag == 1, now);
+                DBEngine().UpdateInputDocumentImportState(
+                    QString(), document->KorvantaDocumentID().toQString(), tag == 1, now);
     } catch (const std::exception& e) {
         ProtocolManager().SendToMainThread(
-            ptException, QStringLiteral("TfrmKorvantaClientMain.OnChangeDocumentState... ") + ExceptionMessage(e));
+            ptException,
+            QStringLiteral("TfrmKorvantaClientMain.OnChangeDocumentState... ") + ExceptionMessage(e));
     }
     closeStoreAfterHubJob();
     if (ViewHooks.FillTvImportierteDokumente)
@@ -175,8 +176,8 @@ void TfrmKorvantaClientMain::WMCLOSEMDIFORM(qintptr Window) {
 }
 
 void TfrmKorvantaClientMain::WMRunBerichteModul(qintptr Silent, qintptr Form) {
-    KorvantaFormHelper().RunBerichteModul(qobject_cast<TUserForm*>(ObjectRegistry().ObjectOf(std::uint32_t(Form))),
-                                          Silent == 1);
+    KorvantaFormHelper().RunBerichteModul(
+        qobject_cast<TUserForm*>(ObjectRegistry().ObjectOf(std::uint32_t(Form))), Silent == 1);
 }
 
 void TfrmKorvantaClientMain::WMChangeEditMode(qintptr Window) {

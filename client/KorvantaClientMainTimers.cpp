@@ -3,6 +3,7 @@
 
 #include "ActivePatient.h"
 #include "DBEngine.h"
+#include "ExchangeTimerSteps.h"
 #include "KorvantaClientUtils.h"
 #include "KorvantaConnector.h"
 #include "KorvantaInterface.h"
@@ -13,7 +14,6 @@
 #include "ProgramImageList.h"
 #include "ProtocolReceiver.h"
 #include "SQLiteAccess.h"
-#include "SendManager.h"
 #include "SystemUtils.h"
 #include "UserFormsControlPanel.h"
 #include "core/PopupMenu.h"
@@ -78,20 +78,7 @@ void TfrmKorvantaClientMain::TimerSaveTimer(QObject*) {
 }
 
 void TfrmKorvantaClientMain::TimerSendDocumentsTimer(QObject*) {
-    if (ApplicationManager().WantShutDown() || !KorvantaInterface().Connected())
-        return;
-    // An empty export folder skips the tick: the timer stays on, so setting the folder later is
-    // enough to start sending.
-    if (Options().KorvantaExportFolder().isEmpty())
-        return;
-    TimerSendDocuments->SetEnabled(false);
-    try {
-        SendManager().CheckFolders();
-    } catch (const std::exception& e) {
-        clientMainTimersReport(ptException, QStringLiteral("TfrmKorvantaClient.TimerSendDocumentsTimer... ") +
-                                                ExceptionMessage(e));
-    }
-    TimerSendDocuments->SetEnabled(true);
+    SendDocumentsTick(*TimerSendDocuments, QStringLiteral("TfrmKorvantaClient.TimerSendDocumentsTimer... "));
 }
 
 void TfrmKorvantaClientMain::TimerImportKorvantaDocumentsTimer(QObject*) {

@@ -39,13 +39,8 @@ constexpr TColumnIndex MandantenColumnKorvantaID = 4;
 
 TfrmMandanten::TfrmMandanten(ComponentCore* AOwner)
     : TfrmEditFrame(AOwner, QStringLiteral("frmMandanten"), QSize(800, 400)) {
-    PopupTakesAndCancels = false;
     // Nothing to take or cancel: changes apply at once.
-    for (TActionEx* action : {actCancel, actTake}) {
-        action->SetVisible(false);
-        action->SetTmpEnabled(false);
-        action->SetEnabled(false);
-    }
+    WithoutTakeAndCancel();
     CreateListActions();
     actF5 = ActionManager().CreateRefreshAction(this, ActionList1, [this](QObject*) { FillTv(); });
     actClose = ActionManager().CreateCloseAction(this, ActionList1, [this](QObject*) { actCloseExecute(); });

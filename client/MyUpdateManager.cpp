@@ -2,6 +2,8 @@
 
 #include "ClientUpdateManager.h"
 #include "EventHandlerUtils.h"
+#include "KorvantaInterface.h"
+#include "KorvantaXMLManager.h"
 #include "OnlineUpdateUtils.h"
 #include "ServerUpdateManager.h"
 #include "UpdateOptions.h"
@@ -45,6 +47,22 @@ constexpr TMyUpdateManagerFile MyUpdateManagerFiles[] = {
 
 TMyUpdateManager& MyUpdateManager() {
     return g_myUpdateManager.Get();
+}
+
+void DownloadForeignUpdate() {
+    AnsiString messageID;
+    QByteArray xml;
+    KorvantaXMLManager().CreateXMLDownloadForeignUpdate(messageID, xml);
+    if (!xml.isEmpty())
+        KorvantaInterface().DownloadLocalForeignUpdate(xml, messageID);
+}
+
+void GetForeignUpdate() {
+    AnsiString messageID;
+    QByteArray xml;
+    KorvantaXMLManager().CreateXMLGetForeignUpdate(messageID, xml);
+    if (!xml.isEmpty())
+        KorvantaInterface().GetLocalForeignUpdate(xml, messageID);
 }
 
 TMyUpdateManager::TMyUpdateManager(QObject* parent)

@@ -46,4 +46,10 @@ public:
 
 TMyUpdateManager& MyUpdateManager();
 
+// The network interface's foreign-update events, as the client and the service answer them: the
+// download request ("downloadforeignupdates") and the list request ("getforeignupdates") built by
+// the XML manager and sent through the interface; nothing when the builder gives no text.
+void DownloadForeignUpdate();
+void GetForeignUpdate();
+
 } // namespace korvanta

@@ -77,13 +77,8 @@ TfrmScan::TfrmScan(ComponentCore* AOwner, int aDBInc)
     SetText(QStringLiteral("Scannen und Versenden"));
     setWindowFlags(Qt::Tool | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    PopupTakesAndCancels = false;
     // Nothing to take or cancel: the window scans and sends.
-    for (TActionEx* action : {actCancel, actTake}) {
-        action->SetVisible(false);
-        action->SetTmpEnabled(false);
-        action->SetEnabled(false);
-    }
+    WithoutTakeAndCancel();
     const int scanner = scanPicture("scanner.png");
     actScan = ActionManager().CreateAction(
         this, ActionList1, QStringLiteral("Scannen"), QStringLiteral("Scannen"), 0, scanner,

@@ -614,6 +614,16 @@ void StartTvNodeEdit(TBaseVirtualTree* Tv, PVirtualNode Node, TColumnIndex Colum
     Tv->EditNode(Node, Column, Key == 13 ? QChar() : QChar(Key));
 }
 
+void EditFocusedTvCellWithKey(TBaseVirtualTree* Tv, QChar Typed) {
+    PVirtualNode node = Tv ? Tv->FocusedNode() : nullptr;
+    if (!node)
+        return;
+    if (Typed != QChar(8))
+        Tv->EditNode(node, Tv->FocusedColumn(), Typed);
+    else if (Tv->EditNode(node, Tv->FocusedColumn()))
+        Tv->Editor()->backspace();
+}
+
 void CancelTvEditNode(TBaseVirtualTree* Tv) {
     if (!Tv)
         return;

@@ -152,6 +152,9 @@ bool ChooseTvFont(TFont& Font);
 // Selects the node (without focusing the tree) and edits the cell, Key its first character
 // (Enter, 13: none).
 void StartTvNodeEdit(TBaseVirtualTree* Tv, PVirtualNode Node, TColumnIndex Column, std::uint16_t Key);
+// Typing on a row: edits the focused cell with Typed as its first character; Backspace opens it
+// emptied.
+void EditFocusedTvCellWithKey(TBaseVirtualTree* Tv, QChar Typed);
 // Cancels the tree's edit and gives it the focus.
 void CancelTvEditNode(TBaseVirtualTree* Tv);
 // When the focus in Form (nullptr: the active window) is in the editor of a string tree that is

@@ -131,6 +131,8 @@ public:
 
     // The pick list: made on first need on the parent form, then kept; null before.
     TVirtualStringTree* PickTv() const;
+    // The grid row a node of the pick list stands for; null for none (a row the grid no longer has).
+    TBinaryRow* RowOfNode(PVirtualNode Node) const { return rowOf(Node); }
 
     // --- columns and rows ---
     TBinaryColumn* AddColumn(const AnsiString& aName, TBinaryValueType aBinaryValueType,

@@ -26,7 +26,6 @@
 #include "text/BaseUtils.h"
 #include "text/DateUtils.h"
 #include "text/StringUtils.h"
-#include "tree/VTEdit.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
@@ -420,12 +419,7 @@ void TfrmMedicalDataTypeCatalog::attachEvents(TVirtualStringTree* Tv) {
         if (!medicalCatalogStartsEdit(typed))
             return;
         Key = QChar();
-        if (typed == QChar(8)) {
-            if (Tv->EditNode(node, Tv->FocusedColumn()))
-                Tv->Editor()->backspace();
-        } else {
-            Tv->EditNode(node, Tv->FocusedColumn(), typed);
-        }
+        EditFocusedTvCellWithKey(Tv, typed);
     };
     Tv->OnEditing = [this, Tv](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, bool& Allowed) {
         if (Tv == TvDataTypes)

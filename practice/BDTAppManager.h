@@ -119,8 +119,16 @@ public:
     // The pauses after an answer, which let timers and input run; tests count them instead.
     std::function<void(int Milliseconds)> WaitWithMessages;
 
-    // Handles the call in StartHandler(): its GDTDateiname, a plain name inside the options'
-    // GDTImportFolder (any other name is traced "GDT-Importdatei ... ist ungültig!" and touches
+    // The options' GDTImportFolder with its environment variables expanded (ExpandEnvVars),
+    // without a trailing separator: the folder the calls' files lie in.
+    static QString GDTImportFolder();
+    // The path of a call's file in GDTImportFolder(); empty when Dateiname is no plain name there
+    // (empty, a "/", "\" or "..", an absolute path, or a link to a file elsewhere). The name comes
+    // from the command line or another process, and the file is read and deleted.
+    static QString CallFilePath(const QString& Dateiname);
+
+    // Handles the call in StartHandler(): its GDTDateiname, a plain name inside GDTImportFolder()
+    // (CallFilePath; any other name is traced "GDT-Importdatei ... ist ungültig!" and touches
     // nothing), is read in the character code its call record declares (field 9206, else the
     // options' CharCode); the tenant is checked, the patient found or created, the insurance added
     // and the command run: "Befundversand", "VertragFürth", the form command, or by default the

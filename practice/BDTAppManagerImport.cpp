@@ -71,13 +71,6 @@ QString importDateiname(const QString& Link) {
     return Link.mid(std::max(Link.lastIndexOf(u'/'), Link.lastIndexOf(u'\\')) + 1);
 }
 
-// The call's file name comes from the command line or from another process: only a plain name
-// inside the import folder may be read, archived and deleted.
-bool importNameIstSchlicht(const QString& Name) {
-    return !Name.isEmpty() && !Name.contains(u'/') && !Name.contains(u'\\') &&
-           !Name.contains(QLatin1String("..")) && !QDir::isAbsolutePath(Name);
-}
-
 // A copy of a received document: content and file date, never executable, not even where it
 // replaces a file that was (a replaced file keeps its mode).
 bool importKopiere(const QString& Source, const QString& Target) {
@@ -188,6 +181,29 @@ void TBDTAppManager::wait(int Milliseconds) {
     loop.exec();
 }
 
+QString TBDTAppManager::GDTImportFolder() {
+    QString folder = ExpandEnvVars(Options().GDTImportFolder().toQString());
+    while (folder.size() > 1 && (folder.endsWith(u'/') || folder.endsWith(u'\\')))
+        folder.chop(1);
+    return folder;
+}
+
+QString TBDTAppManager::CallFilePath(const QString& Dateiname) {
+    if (Dateiname.isEmpty() || Dateiname.contains(u'/') || Dateiname.contains(u'\\') ||
+        Dateiname.contains(QLatin1String("..")) || QDir::isAbsolutePath(Dateiname))
+        return {};
+    const QString folder = GDTImportFolder();
+    const QString path = folder + u'/' + Dateiname;
+    // A plain name may still be a link: what is read and deleted must lie in the folder itself.
+    const QFileInfo file(path);
+    if (file.isSymLink() || file.exists()) {
+        const QString target = file.canonicalFilePath();
+        if (target.isEmpty() || QFileInfo(target).absolutePath() != QFileInfo(folder).canonicalFilePath())
+            return {};
+    }
+    return path;
+}
+
 void TBDTAppManager::ImportGDTFileOverCallApplication() {
     const QString command = StartHandler().Command();
     const QString dateiname = StartHandler().GDTDateiname();
@@ -220,11 +236,11 @@ void TBDTAppManager::importCall(const QString& Command, const QString& Dateiname
     try {
         if (!CheckFolder())
             return;
-        if (!importNameIstSchlicht(Dateiname)) {
+        const QString path = CallFilePath(Dateiname);
+        if (path.isEmpty()) {
             importTrace(QStringLiteral("GDT-Importdatei ") + Dateiname + QStringLiteral(" ist ungültig!"));
             return;
         }
-        const QString path = importPfad(Options().GDTImportFolder(), Dateiname);
         if (!QFileInfo::exists(path)) {
             // The practice system may still be writing it; no event may run a second call meanwhile.
             QThread::msleep(1000);

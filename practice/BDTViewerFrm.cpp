@@ -22,7 +22,6 @@
 #include "os/ShellUtils.h"
 #include "runtime/Exception.h"
 #include "runtime/ProgressManager.h"
-#include "tree/VTEdit.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
@@ -266,12 +265,10 @@ void TfrmBDTViewer::createTv() {
             return;
         const QChar typed = Key;
         Key = QChar();
-        if (enter || typed == QChar(8)) {
-            if (Tv->EditNode(node, Tv->FocusedColumn()) && typed == QChar(8))
-                Tv->Editor()->backspace();
-        } else {
-            Tv->EditNode(node, Tv->FocusedColumn(), typed);
-        }
+        if (enter)
+            Tv->EditNode(node, Tv->FocusedColumn());
+        else
+            EditFocusedTvCellWithKey(Tv, typed);
     };
     Tv->OnDragAllowed = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex, bool& Allowed) {
         Allowed = Tv->SelectedCount() == 1 && (SatzOf(Node) || FeldOf(Node));

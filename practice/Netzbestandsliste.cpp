@@ -1,6 +1,7 @@
 #include "Netzbestandsliste.h"
 
 #include "BDT_StatistikIndex.h"
+#include "ImageManagerUtils.h"
 #include "KorvantaClientUtils.h"
 #include "MandantenUtils.h"
 #include "runtime/Clock.h"
@@ -71,6 +72,21 @@ QString NBL_ChagedModeToString(TNBL_ChagedMode Value) {
         return QStringLiteral("Abgang");
     default:
         return QStringLiteral("unbekannt");
+    }
+}
+
+int ImageIndexOfNBL_ChagedMode(TNBL_ChagedMode Value) {
+    switch (Value) {
+    case NBL_ChagedModeUnknown:
+        return ImageIndexBulletBallYellow;
+    case NBL_ChagedModeNone:
+        return ImageIndexTick;
+    case NBL_ChagedModeZugang:
+        return ImageIndexBulletBallGreen;
+    case NBL_ChagedModeAbgang:
+        return ImageIndexBulletBallRed;
+    default:
+        return -1;
     }
 }
 

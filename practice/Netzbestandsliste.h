@@ -47,6 +47,8 @@ using namespace NetzbestandTypes;
 
 // "unbekannt", "unverändert", "Zugang", "Abgang".
 QString NBL_ChagedModeToString(TNBL_ChagedMode Value);
+// The mode's picture in the program's list; -1 for a value outside the four.
+int ImageIndexOfNBL_ChagedMode(TNBL_ChagedMode Value);
 
 // The quarter text of the files and displays: year, "-", quarter ("2022-2").
 QString NBL_QuartalText(double Quartal);

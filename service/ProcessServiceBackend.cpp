@@ -34,10 +34,13 @@ QString ServiceLockFileName(const QString& ServiceName) {
            ServiceName + QStringLiteral(".lock");
 }
 
-std::unique_ptr<QLockFile> TakeServiceLock(const QString& ServiceName) {
+std::unique_ptr<QLockFile> TakeServiceLock(const QString& ServiceName, QLockFile::LockError* Error) {
     auto lock = std::make_unique<QLockFile>(ServiceLockFileName(ServiceName));
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    const bool locked = lock->tryLock(0);
+    if (Error)
+        *Error = lock->error();
+    if (!locked)
         return nullptr;
     return lock;
 }
@@ -151,6 +154,14 @@ bool TProcessServiceBackend::RequestStop(const QString& ServiceName, QString* Er
         return false;
     }
     return true;
+}
+
+bool TProcessServiceBackend::RequestRestart(const QString& ServiceName, QString* Error) {
+    // Nothing here would start the program again once it ended.
+    if (Error)
+        *Error =
+            QStringLiteral("Der Dienst %1 kann ohne systemd nicht neu gestartet werden.").arg(ServiceName);
+    return false;
 }
 
 bool TProcessServiceBackend::Register(const QString& ServiceFile, const QString& ServiceName,

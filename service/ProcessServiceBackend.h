@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-class QLockFile;
+#include <QLockFile>
 
 namespace korvanta {
 
@@ -24,6 +24,7 @@ public:
     TServiceQuery Query(const QString& ServiceName) override;
     bool RequestStart(const QString& ServiceName, QString* Error) override;
     bool RequestStop(const QString& ServiceName, QString* Error) override;
+    bool RequestRestart(const QString& ServiceName, QString* Error) override;
     bool Register(const QString& ServiceFile, const QString& ServiceName, const QString& DisplayName,
                   QString* Error) override;
     bool Unregister(const QString& ServiceName, QString* Error) override;
@@ -45,7 +46,8 @@ private:
 
 // "<ServiceName>.lock" in the user's run-time folder.
 QString ServiceLockFileName(const QString& ServiceName);
-// The lock a service program holds while it runs; null when another process holds it.
-std::unique_ptr<QLockFile> TakeServiceLock(const QString& ServiceName);
+// The lock a service program holds while it runs; null when another process holds it or the lock
+// file cannot be made (*Error tells which).
+std::unique_ptr<QLockFile> TakeServiceLock(const QString& ServiceName, QLockFile::LockError* Error = nullptr);
 
 } // namespace korvanta

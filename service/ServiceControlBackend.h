@@ -38,6 +38,9 @@ public:
     virtual TServiceQuery Poll(const QString& ServiceName) { return Query(ServiceName); }
     virtual bool RequestStart(const QString& ServiceName, QString* Error) = 0;
     virtual bool RequestStop(const QString& ServiceName, QString* Error) = 0;
+    // Stop and start again as one job of the manager, which a service may ask for itself: the
+    // caller does not wait, since the manager ends it on the way.
+    virtual bool RequestRestart(const QString& ServiceName, QString* Error) = 0;
     // A service that runs ServiceFile and starts with the computer (or the user's session).
     virtual bool Register(const QString& ServiceFile, const QString& ServiceName, const QString& DisplayName,
                           QString* Error) = 0;

@@ -182,6 +182,15 @@ bool TServicesManager::Stop(const QString& Machine, const QString& ServiceName) 
     return StartOrStop(false, Machine, ServiceName);
 }
 
+bool TServicesManager::RequestRestart(const QString& ServiceName) {
+    QString error = QStringLiteral("Ungültiger Dienstname \"%1\".").arg(ServiceName);
+    if (IsValidServiceName(ServiceName) && Backend().RequestRestart(ServiceName, &error))
+        return true;
+    Report(ptError,
+           QStringLiteral("ServicesManager.RequestRestart ") + ServiceName + QStringLiteral(": ") + error);
+    return false;
+}
+
 bool TServicesManager::StartOrStop(bool Starting, const QString& Machine, const QString& ServiceName) {
     const QString prefix = Starting ? QStringLiteral("ServicesManager.Start Service ")
                                     : QStringLiteral("ServicesManager.Stop Service ");

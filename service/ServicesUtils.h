@@ -107,6 +107,9 @@ public:
     // True when the service reached the running (stopped) state within StateWaitMs.
     bool Start(const QString& Machine, const QString& ServiceName);
     bool Stop(const QString& Machine, const QString& ServiceName);
+    // Asks the local service manager to stop and start the service again, without waiting: the
+    // service may ask for itself. False (and reported) when the manager refuses.
+    bool RequestRestart(const QString& ServiceName);
 
     bool RegisterService(const QString& Machine, const QString& ServiceFile, const QString& ServiceName,
                          const QString& DisplayName);

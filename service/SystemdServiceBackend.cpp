@@ -244,6 +244,12 @@ bool TSystemdServiceBackend::RequestStop(const QString& ServiceName, QString* Er
         Error);
 }
 
+bool TSystemdServiceBackend::RequestRestart(const QString& ServiceName, QString* Error) {
+    return RunOk({QStringLiteral("restart"), QStringLiteral("--no-block"), QStringLiteral("--"),
+                  UnitName(ServiceName)},
+                 Error);
+}
+
 bool TSystemdServiceBackend::Register(const QString& ServiceFile, const QString& ServiceName,
                                       const QString& DisplayName, QString* Error) {
     const QString file = UnitFile(ServiceName);

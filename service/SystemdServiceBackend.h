@@ -33,6 +33,7 @@ public:
     TServiceQuery Poll(const QString& ServiceName) override;
     bool RequestStart(const QString& ServiceName, QString* Error) override;
     bool RequestStop(const QString& ServiceName, QString* Error) override;
+    bool RequestRestart(const QString& ServiceName, QString* Error) override;
     bool Register(const QString& ServiceFile, const QString& ServiceName, const QString& DisplayName,
                   QString* Error) override;
     bool Unregister(const QString& ServiceName, QString* Error) override;

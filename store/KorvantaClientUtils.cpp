@@ -151,6 +151,10 @@ QString TKorvantaClientManager::GetAddOnBinFile() const {
     return inDatabase(QStringLiteral("AddOn.Bin"));
 }
 
+QString TKorvantaClientManager::GetTempFolder() const {
+    return MyAppFolder + QStringLiteral("/Temp");
+}
+
 QString TKorvantaClientManager::GetNetzbestandslistenBinFile() const {
     return rosterListFile(QStringLiteral("Netzbestandsliste.Bin"), "GetNetzbestandslistenBinFile");
 }

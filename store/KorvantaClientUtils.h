@@ -54,6 +54,9 @@ public:
     QString GetZeitsprungFileName(const QString& aID) const;
     QString GetLocalBindingsBinFile() const;
     QString GetAddOnBinFile() const;
+    // The data root + "/Temp": files that live only until they are handed on (the quarter export's
+    // attachment). The folder is not created.
+    QString GetTempFolder() const;
     // Database + "/Netzbestandslisten/Netzbestandsliste.Bin". Creates the folder when it is missing
     // (reported as ptInfoDetail, a failure as ptError; the name is returned either way).
     QString GetNetzbestandslistenBinFile() const;

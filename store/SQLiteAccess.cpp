@@ -97,7 +97,10 @@ void TSQLiteAccess::CreateTableDefinitions() {
             {"Modified", F}},
            {{"idx_Inc_Patients", "Inc", true},
             {"idx_KorvantaID_Patients", "KorvantaID", false},
-            {"idx_AISID_Patients", "AISID", false}});
+            {"idx_AISID_Patients", "AISID", false},
+            // The look-up of a patient by master data (a billing file's import asks it for every
+            // patient the store does not know); without it each question reads the whole table.
+            {"idx_Stammdaten_Patients", "Nachname,Vorname,Geburtsdatum", false}});
 
     define(tblInsurance, QStringLiteral("Insurance"),
            {{"Inc", K},

@@ -812,6 +812,7 @@ void TfrmMDIBericht::TvDragDrop(TBaseVirtualTree* Sender, QObject* Source, const
         target.Form = this;
         target.Tree = site.Tv;
         target.Node = site.Tv->GetNodeAt(Pt);
+        target.NodeSerial = target.Node ? target.Node->Serial() : 0;
         target.Column = hit.HitColumn;
         return;
     }

@@ -605,7 +605,8 @@ TEST_F(ImageManagerTest, EveryShippedPictureLoads) {
                        "Font.bmp SwitchRowColor.png FixedFirstColumn.png Documents.png Help.bmp Extras.png "
                        "Undo.png Cut.png Mac.bmp Bullet_ball_green.png Bullet_ball_red.png "
                        "Bullet_ball_yellow.png Empty.bmp Fernglas.png Up.png Down.png Taeglich.png "
-                       "Woechentlich.png Monatlich.png Quartalsweise.png Jaehrlich.png")
+                       "Woechentlich.png Monatlich.png Quartalsweise.png Jaehrlich.png Mail.png Patient.png "
+                       "stop.png Tick.png TickRed.png Nothing.png White.png navigate_close.png")
             .split(QLatin1Char(' '));
     TPngImageList list;
     for (const QString& name : names) {

@@ -4,26 +4,33 @@
 //   started            the single-instance rule let this start go on
 //   ready              the main window exists and takes hand-overs
 //   scripthost:gui     scripts reach the display host, which has the 16-pixel pictures
-//   handover:TEXT      a second start handed TEXT over
+//   import:CMD|FILE    a second start's call reached the GDT call import (which this helper
+//                      replaces) with the start handler's Command and GDTDateiname
+//   report:TEXT        an error report of the report channel
 //   message:TEXT       the start showed TEXT to the user
 //   receiver:FILE      the receiver dialog asked for FILE; its first practice was chosen
+//   preview:CAPTION    the start's call showed the findings preview, which was closed
 //   imported:preview=N the start's call was imported, N entries left in the preview list
 //
 // Environment:
 //   KORVANTA_TEST_DELAY_MS        a pause between the single-instance rule and the window
 //   KORVANTA_TEST_QUIT_WHEN_READY end as soon as the window is ready
-//   KORVANTA_TEST_HANDOVER_GATE   a hand-over is handled only once this file exists
+//   KORVANTA_TEST_HANDOVER_GATE   a hand-over's import ends only once this file exists
 //   KORVANTA_TEST_IMPORT_CALL     the window's creation imports the start's call, the receiver dialog
-//                                 is answered; when ready, report and end
+//                                 is answered, the findings preview closed; when ready, report and end
+#include "ActionUtils.h"
+#include "DokumentenVorschauFrm.h"
 #include "GetKorvantaReceiverFrm.h"
 #include "GuiScriptHost.h"
 #include "KorvantaClientMainFrm.h"
 #include "OptionsUtils.h"
+#include "StartHandler.h"
 #include "TransferDocument.h"
 #include "TvSearchEdit.h"
 #include "VorschauDokument.h"
 #include "os/ShellManager.h"
 #include "runtime/Globals.h"
+#include "runtime/ProtocolManager.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -45,6 +52,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     StartFoundationGlobals();
     ShellManager().OnShowMessage = [](const QString& text) { say(QStringLiteral("message:") + text); };
+    ProtocolManager().SetOnSendProtocol([](TProtocolManager&, std::unique_ptr<TProtocolClass> report) {
+        if (report->ProtocolType == ptError)
+            say(QStringLiteral("report:") + report->Text);
+    });
     const int delay = qEnvironmentVariableIntValue("KORVANTA_TEST_DELAY_MS");
     const bool quitWhenReady = qEnvironmentVariableIsSet("KORVANTA_TEST_QUIT_WHEN_READY");
     const QString gate = qEnvironmentVariable("KORVANTA_TEST_HANDOVER_GATE");
@@ -61,6 +72,12 @@ int main(int argc, char** argv) {
             auto* answer = new QTimer(&app);
             answer->setInterval(10);
             QObject::connect(answer, &QTimer::timeout, [] {
+                if (auto* preview = qobject_cast<TfrmDokumentenVorschau*>(QApplication::activeModalWidget());
+                    preview && preview->isVisible()) {
+                    say(QStringLiteral("preview:") + preview->windowTitle());
+                    preview->actClose->Execute();
+                    return;
+                }
                 auto* dialog = qobject_cast<TfrmGetKorvantaReceiver*>(QApplication::activeModalWidget());
                 if (!dialog || !dialog->isVisible() || !dialog->TransferDocument)
                     return;
@@ -84,8 +101,8 @@ int main(int argc, char** argv) {
             // Not quit(): that asks the window to close, which it refuses until its start is done.
             QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     };
-    hooks.OnHandOver = [gate](const QString& call) {
-        say(QStringLiteral("handover:") + call);
+    hooks.ImportGDTCall = [gate] {
+        say(QStringLiteral("import:") + StartHandler().Command() + u'|' + StartHandler().GDTDateiname());
         for (int i = 0; !gate.isEmpty() && !QFileInfo::exists(gate) && i < 600; ++i)
             QThread::msleep(50);
     };

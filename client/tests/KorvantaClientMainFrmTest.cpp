@@ -1,11 +1,14 @@
 #include "KorvantaClientMainFrm.h"
 #include "ActionUtils.h"
 #include "AddOn.h"
+#include "AddOnFrm.h"
 #include "ArchivManager.h"
 #include "BDTDatei.h"
+#include "BillingWindowOpeners.h"
 #include "ClientStartUp.h"
 #include "DBEngine.h"
 #include "EventHandlerUtils.h"
+#include "ExportQuartalFrm.h"
 #include "Farbauswahl.h"
 #include "FileRegistry.h"
 #include "FuertherVertrag.h"
@@ -35,6 +38,7 @@
 #include "core/PopupMenu.h"
 #include "core/Timer.h"
 #include "core/VclEnums.h"
+#include "forms/Screen.h"
 #include "menus/MenuView.h"
 #include "os/TrayIcon.h"
 #include "runtime/ApplicationManager.h"
@@ -448,6 +452,62 @@ TEST_F(ClientMainWindow, AKeyTheKeyboardManagerHandlesNeverReachesTheControl) {
     EXPECT_EQ(keys, 0);
     QTest::keyClick(edit, Qt::Key_A);
     EXPECT_EQ(keys, 1);
+}
+
+TEST_F(ClientMainWindow, ANewGDTPatientReachesTheAddOnWindowOnlyWhileItIsTheActiveWindow) {
+    startAndInitialise();
+    {
+        TDBEngineBracket bracket(DBEngine());
+        for (const char* ais : {"P100", "P200"}) {
+            TTransferPatient patient;
+            patient.SetAISID(AnsiString(ais));
+            patient.SetNachname(AnsiString(QStringLiteral("Patient %1").arg(QLatin1String(ais))));
+            ASSERT_TRUE(DBEngine().AddPatient(&patient));
+        }
+        DBEngine().FillPatientenBinaryGrid();
+    }
+    TfrmAddOn addOn(window.get());
+    addOn.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&addOn));
+    addOn.TimerAfterFormShowTimer();
+    addOn.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&addOn));
+    TTransferDocument document;
+    document.TransferPatient()->SetAISID(AnsiString("P100"));
+    MyEventHandler().NewGDTImportPatient(nullptr, &document);
+    EXPECT_EQ(addOn.ActiveAddOnPatient->PatNr(), AnsiString("P100"));
+    EXPECT_EQ(addOn.ActiveAddOnPatient->Nachname(), AnsiString("Patient P100"));
+
+    // The main window in front, the add-on window behind it.
+    addOn.Hide();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Screen().ActiveForm() == window.get(); }));
+    document.TransferPatient()->SetAISID(AnsiString("P200"));
+    MyEventHandler().NewGDTImportPatient(nullptr, &document);
+    EXPECT_EQ(addOn.ActiveAddOnPatient->PatNr(), AnsiString("P100"));
+}
+
+TEST_F(ClientMainWindow, TheAddOnWindowsOpenersShowThemModallyWithTheMainWindowAsOwner) {
+    start();
+    InstallBillingWindowOpeners();
+    TBillingWindowOpeners& openers = BillingWindowOpeners();
+    const auto opened = [this](const std::function<void(QWidget*)>& Opener, auto* Kind) {
+        using TWindow = std::remove_pointer_t<decltype(Kind)>;
+        ComponentCore* owner = nullptr;
+        bool modal = false;
+        test::WhenModal<TWindow>([&](TWindow& Window) {
+            owner = Window.Owner();
+            modal = Window.IsModal();
+            Window.Close();
+        });
+        Opener(window.get());
+        EXPECT_TRUE(modal);
+        return owner == window.get();
+    };
+    EXPECT_TRUE(opened(openers.AddOnVertrag, static_cast<TfrmAddOn*>(nullptr)));
+    EXPECT_TRUE(opened(openers.ExportQuartal, static_cast<TfrmExportQuartal*>(nullptr)));
+    openers.AddOnVertrag = nullptr;
+    openers.ExportQuartal = nullptr;
 }
 
 TEST_F(ClientMainWindow, TheColourEventOpensThePicker) {

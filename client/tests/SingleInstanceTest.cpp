@@ -106,14 +106,45 @@ TEST_F(TwoClients, ASecondStartHandsItsCallOverAndEndsOnlyOnceTheRunningClientTo
     QProcess& a = start({}, {{QStringLiteral("KORVANTA_TEST_HANDOVER_GATE"), gate}});
     ASSERT_TRUE(waitForLine(a, QStringLiteral("ready")));
     QProcess& b = start({QStringLiteral("Befundversand;x.gdt")});
-    // A's hook is given exactly the call; while A still handles it, B waits.
-    ASSERT_TRUE(waitForLine(a, QStringLiteral("handover:Befundversand;x.gdt")));
+    // A's import is given the call split; while A still handles it, B waits.
+    ASSERT_TRUE(waitForLine(a, QStringLiteral("import:Befundversand|x.gdt")));
     EXPECT_FALSE(b.waitForFinished(500));
     QFile(gate).open(QIODevice::WriteOnly);
     ASSERT_TRUE(b.waitForFinished(20000));
     EXPECT_EQ(b.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(b.exitCode(), 0);
     EXPECT_FALSE(output(b).contains(QStringLiteral("started")));
+}
+
+TEST_F(TwoClients, EachHandedOverCallReachesTheImportSplitAndANameOutsideTheImportFolderIsRefused) {
+    TOptions options;
+    options.SetGDTImportFolder(AnsiString(programFolder + QStringLiteral("/GDTImport")));
+    ASSERT_TRUE(QDir().mkpath(programFolder + QStringLiteral("/Database")));
+    ASSERT_TRUE(options.SaveToFile(programFolder + QStringLiteral("/Database/Options.Bin")));
+    const QString outside = programFolder + QStringLiteral("/x.gdt");
+    QFile(outside).open(QIODevice::WriteOnly);
+    QProcess& a = start({});
+    ASSERT_TRUE(waitForLine(a, QStringLiteral("ready")));
+    const struct {
+        QString call;
+        QString seen;
+    } calls[] = {
+        {QStringLiteral("x.gdt"), QStringLiteral("import:|x.gdt")},
+        {QStringLiteral("Befundversand;x.gdt"), QStringLiteral("import:Befundversand|x.gdt")},
+        {QStringLiteral("A;b.gdt;c"), QStringLiteral("import:A|b.gdt")},
+        {QStringLiteral("../x.gdt"),
+         QStringLiteral("report:WMCopyData... GDT-Importdatei ../x.gdt ist ungültig!")},
+        {outside, QStringLiteral("report:WMCopyData... GDT-Importdatei ") + outside +
+                      QStringLiteral(" ist ungültig!")},
+    };
+    for (const auto& c : calls) {
+        QProcess& b = start({c.call});
+        ASSERT_TRUE(b.waitForFinished(20000)) << c.call.toStdString();
+        EXPECT_EQ(b.exitCode(), 0) << c.call.toStdString();
+        EXPECT_TRUE(waitForLine(a, c.seen)) << c.call.toStdString();
+    }
+    EXPECT_EQ(output(a).count(QStringLiteral("import:")), 3);
+    EXPECT_TRUE(QFile::exists(outside));
 }
 
 TEST_F(TwoClients, ASecondStartWithoutParameterShowsTheMessageAndTheRunningClientGetsNothing) {
@@ -126,15 +157,15 @@ TEST_F(TwoClients, ASecondStartWithoutParameterShowsTheMessageAndTheRunningClien
         output(b).contains(QStringLiteral("message:Dieses Programm kann nur einmal gestartet werden!")));
     EXPECT_FALSE(output(b).contains(QStringLiteral("started")));
     a.waitForReadyRead(300);
-    EXPECT_FALSE(output(a).contains(QStringLiteral("handover:")));
+    EXPECT_FALSE(output(a).contains(QStringLiteral("import:")));
 }
 
 TEST_F(TwoClients, ACallDuringTheRunningClientsStartWaitsForItsWindow) {
     QProcess& a = start({}, {{QStringLiteral("KORVANTA_TEST_DELAY_MS"), QStringLiteral("1500")}});
     ASSERT_TRUE(waitForLine(a, QStringLiteral("started")));
     QProcess& b = start({QStringLiteral("early.gdt")});
-    ASSERT_TRUE(waitForLine(a, QStringLiteral("handover:early.gdt")));
-    EXPECT_LT(output(a).indexOf(QStringLiteral("ready")), output(a).indexOf(QStringLiteral("handover:")));
+    ASSERT_TRUE(waitForLine(a, QStringLiteral("import:|early.gdt")));
+    EXPECT_LT(output(a).indexOf(QStringLiteral("ready")), output(a).indexOf(QStringLiteral("import:")));
     ASSERT_TRUE(b.waitForFinished(20000));
     EXPECT_EQ(b.exitCode(), 0);
 }
@@ -161,7 +192,7 @@ TEST_F(TwoClients, IgnoreMutexLetsOneStartWithoutParameterRunBesideTheOther) {
     QProcess& withCall = start({QStringLiteral("c.gdt")});
     ASSERT_TRUE(withCall.waitForFinished(20000));
     EXPECT_EQ(withCall.exitCode(), 0);
-    EXPECT_TRUE(waitForLine(a, QStringLiteral("handover:c.gdt")));
+    EXPECT_TRUE(waitForLine(a, QStringLiteral("import:|c.gdt")));
     EXPECT_TRUE(QFile::exists(marker));
 
     // The next start without one runs, once.

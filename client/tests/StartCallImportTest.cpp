@@ -142,6 +142,23 @@ TEST_F(StartCallImport, AStartWithACallAnswersThePatientsNewFinding) {
     EXPECT_FALSE(QFile::exists(path("GDTImport/befund.gdt"))) << "the call file is deleted";
 }
 
+TEST_F(StartCallImport, AStartWhoseFindingsWereHandedOverBeforeShowsThemInThePreview) {
+    // The finding went to the practice system with an earlier call.
+    const QString database = databaseFile;
+    ASSERT_TRUE(
+        test::Sqlite3Rows(database, QStringLiteral("update Karte set ImportToAIS = 1, Neueintrag = 0; "
+                                                   "select changes()")) == QStringList{"1"});
+    TOptions options;
+    ASSERT_TRUE(options.LoadFromFile(path("KorvantaClient/Database/Options.Bin")));
+    options.SetShowDocumentListAfterDBLClick(true);
+    ASSERT_TRUE(options.SaveToFile(path("KorvantaClient/Database/Options.Bin")));
+    const QString output = start(QStringLiteral("befund.gdt"));
+    EXPECT_TRUE(output.contains(QStringLiteral("preview:Befunde zu Patient ")) &&
+                output.contains(QStringLiteral("  (1)\n")))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("imported:preview=1"))) << output.toStdString();
+}
+
 // Disabled: the answered receiver dialog queues no output document in this start yet.
 TEST_F(StartCallImport, DISABLED_AStartWithBefundversandSendsTheNewestDocumentThroughTheHub) {
     const QString older = path("DocImport/aelter.pdf");

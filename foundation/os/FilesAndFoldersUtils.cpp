@@ -422,23 +422,61 @@ QString RemoveFileExt(const QString& FileName) {
     return dot > slash ? FileName.left(dot) : FileName;
 }
 
+namespace {
+
+bool envVarNameChar(QChar C, bool First) {
+    return C == u'_' || (C.unicode() < 128 && (C.isLetter() || (!First && C.isDigit())));
+}
+
+// The value of an environment variable that is set; false for an empty name or an unset one.
+bool envVarValue(const QString& Name, QString& Value) {
+    if (Name.isEmpty() || !qEnvironmentVariableIsSet(Name.toLocal8Bit().constData()))
+        return false;
+    Value = qEnvironmentVariable(Name.toLocal8Bit().constData());
+    return true;
+}
+
+} // namespace
+
 QString ExpandEnvVars(const QString& S) {
     QString result;
     qsizetype pos = 0;
-    while (pos < S.size()) {
-        const qsizetype open = S.indexOf(u'%', pos);
-        const qsizetype close = open < 0 ? -1 : S.indexOf(u'%', open + 1);
-        if (close < 0) {
-            result += S.mid(pos);
-            break;
+    const qsizetype n = S.size();
+    while (pos < n) {
+        const QChar c = S.at(pos);
+        QString name;
+        qsizetype end = -1;
+        if (c == u'%') {
+            const qsizetype close = S.indexOf(u'%', pos + 1);
+            if (close >= 0) {
+                name = S.mid(pos + 1, close - pos - 1);
+                end = close + 1;
+            }
+        } else if (c == u'$' && pos + 1 < n && S.at(pos + 1) == u'{') {
+            const qsizetype close = S.indexOf(u'}', pos + 2);
+            if (close >= 0) {
+                name = S.mid(pos + 2, close - pos - 2);
+                end = close + 1;
+            }
+        } else if (c == u'$') {
+            qsizetype i = pos + 1;
+            while (i < n && envVarNameChar(S.at(i), i == pos + 1))
+                ++i;
+            name = S.mid(pos + 1, i - pos - 1);
+            end = i;
         }
-        result += S.mid(pos, open - pos);
-        const QString name = S.mid(open + 1, close - open - 1);
-        if (!name.isEmpty() && qEnvironmentVariableIsSet(name.toLocal8Bit().constData()))
-            result += qEnvironmentVariable(name.toLocal8Bit().constData());
-        else
-            result += S.mid(open, close - open + 1);
-        pos = close + 1;
+        QString value;
+        if (end > pos && envVarValue(name, value)) {
+            result += value;
+            pos = end;
+        } else if (c == u'%' && end > pos) {
+            // An unknown %NAME% stays whole, and its closing "%" opens nothing.
+            result += S.mid(pos, end - pos);
+            pos = end;
+        } else {
+            result += c;
+            ++pos;
+        }
     }
     return result;
 }

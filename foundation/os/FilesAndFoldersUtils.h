@@ -125,8 +125,9 @@ QString ExtractFileExtNoDot(const QString& FileName);
 bool HasFileExt(const QString& FileName, const QString& Ext);
 // FileName without its extension.
 QString RemoveFileExt(const QString& FileName);
-// %NAME% replaced by the environment variable NAME; references to unset variables stay as they
-// are. Done here, never by a shell, and not repeated on the values put in.
+// %NAME%, ${NAME} and $NAME (letters, digits and "_", not beginning with a digit) replaced by the
+// environment variable NAME; references to unset variables stay as they are. Done here, never by
+// a shell, and not repeated on the values put in.
 QString ExpandEnvVars(const QString& S);
 // Size as readable text ("1,50 KB"). Style 0: base 1024 with KB, MB...; 1: base 1024 with KiB,
 // MiB...; 2: base 1000 with KB, MB... From 90 % of a unit on the next unit is used; two decimals,

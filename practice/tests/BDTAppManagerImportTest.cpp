@@ -290,7 +290,10 @@ TEST_F(GDTCallImport, ANameOutsideTheImportFolderIsRefusedAndNothingIsTouched) {
     test::GDTTraceLog trace;
     WriteFileBytes(path("x.gdt"), gdtCallAufruf("befund.gdt"));
     Options().SetGDTImportArchivieren(true);
-    for (const QString& name : {QStringLiteral("../x.gdt"), path("x.gdt"), QStringLiteral("..")}) {
+    // A plain name that is a link to the file outside.
+    ASSERT_TRUE(QFile::link(path("x.gdt"), path("GDTImport/link.gdt")));
+    for (const QString& name :
+         {QStringLiteral("../x.gdt"), path("x.gdt"), QStringLiteral(".."), QStringLiteral("link.gdt")}) {
         StartHandler().TakeCall(name);
         BDTAppManager().ImportGDTFileOverCallApplication();
         EXPECT_EQ(trace.Count(QStringLiteral("GDT-Importdatei ") + name + QStringLiteral(" ist ungültig!")),
@@ -299,6 +302,15 @@ TEST_F(GDTCallImport, ANameOutsideTheImportFolderIsRefusedAndNothingIsTouched) {
     EXPECT_TRUE(QFileInfo::exists(path("x.gdt")));
     EXPECT_FALSE(QFileInfo::exists(path("GDTImport/Archiv")));
     EXPECT_TRUE(newPatients.empty());
+}
+
+TEST_F(GDTCallImport, AnImportFolderNamedThroughAnEnvironmentVariableIsExpanded) {
+    test::ScopedEnvironmentVariable root("KORVANTA_TEST_GDT_ROOT", QFile::encodeName(dir.path()));
+    Options().SetGDTImportFolder(AnsiString("${KORVANTA_TEST_GDT_ROOT}/GDTImport/"));
+    EXPECT_EQ(TBDTAppManager::GDTImportFolder(), path("GDTImport"));
+    call(QString(), "befund.gdt");
+    EXPECT_EQ(newPatients, std::vector<int>{annaInc});
+    EXPECT_FALSE(QFileInfo::exists(path("GDTImport/aufruf.gdt")));
 }
 
 TEST_F(GDTCallImport, TheTenantIsTheCallsPracticeOrTheDefaultOne) {
@@ -513,7 +525,8 @@ TEST_F(GDTCallImport, OnlyAViewableFindingOfTheCallsDateIsOpened) {
     }
     call(QString(), "befund-datum.gdt");
     EXPECT_EQ(trace.Count(QStringLiteral("Fehler beim Öffnen der Datei ")), 2);
-    ASSERT_TRUE(test::WaitUntil([&] { return QFileInfo::exists(opener + ".log"); }, 10000));
+    // The shell makes the log before it writes the line: wait for the whole line.
+    ASSERT_TRUE(test::WaitUntil([&] { return ReadFileBytes(opener + ".log").endsWith('\n'); }, 10000));
     EXPECT_EQ(ReadFileBytes(opener + ".log"), (path("Dokumente") + "/echt.pdf\n").toUtf8());
 }
 

@@ -31,6 +31,9 @@ public:
     bool RequestStop(const QString& ServiceName, QString*) override {
         return Change("RequestStop", ServiceName, 1);
     }
+    bool RequestRestart(const QString& ServiceName, QString*) override {
+        return Change("RequestRestart", ServiceName, 4);
+    }
     bool Register(const QString&, const QString& ServiceName, const QString&, QString*) override {
         return Change("Register", ServiceName, 1);
     }

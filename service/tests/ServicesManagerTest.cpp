@@ -127,6 +127,19 @@ TEST_F(SystemdServicesTest, StartAndStopWaitForTheStateWithinTheBound) {
               QStringLiteral("ServicesManager.Start Service Stuck: Zeitüberschreitung"));
 }
 
+TEST_F(SystemdServicesTest, RestartIsAskedOfSystemdWithoutWaiting) {
+    // The service asks for itself: the job is queued and nothing waits for its end.
+    Units({"Run.service\tactive\tRuns"});
+    EXPECT_TRUE(Manager.RequestRestart(QStringLiteral("Run")));
+    EXPECT_EQ(Calls({"restart", "is-active"}),
+              QList<QStringList>({{"--user", "restart", "--no-block", "--", "Run.service"}}));
+    EXPECT_TRUE(Reports.Reports().empty());
+    EXPECT_FALSE(Manager.RequestRestart(QStringLiteral("Missing")));
+    EXPECT_TRUE(Reports.Contains(ptError, QStringLiteral("ServicesManager.RequestRestart Missing: ")));
+    EXPECT_FALSE(Manager.RequestRestart(QStringLiteral("-x")));
+    EXPECT_EQ(Calls({"restart"}).size(), 2);
+}
+
 TEST_F(SystemdServicesTest, StartOfAMissingUnitIsReported) {
     EXPECT_FALSE(Manager.Start(QString(), QStringLiteral("Missing")));
     EXPECT_TRUE(Reports.Contains(ptError, QStringLiteral("ServicesManager.Start Service Missing: ")));
@@ -211,6 +224,14 @@ TEST(SystemdUnitTest, WrittenUnitPassesVerification) {
     if (verify.exitCode() != 0 && output.contains(QLatin1String("Failed to initialize manager")))
         GTEST_SKIP() << "systemd-analyze cannot run here: " << output.toStdString();
     EXPECT_EQ(verify.exitCode(), 0) << output.toStdString();
+    // The unit the service program registers for itself.
+    const QString serviceUnit = dir.path() + QStringLiteral("/KorvantaClientServiceModul.service");
+    WriteFileBytes(serviceUnit, TSystemdServiceBackend::UnitText(QStringLiteral(KORVANTA_SERVICE_PROGRAM),
+                                                                 QStringLiteral("Korvanta Client Service"),
+                                                                 false, &error));
+    verify.start(analyze, {QStringLiteral("verify"), serviceUnit});
+    ASSERT_TRUE(verify.waitForFinished(60000));
+    EXPECT_EQ(verify.exitCode(), 0) << QString::fromUtf8(verify.readAllStandardError()).toStdString();
     // Pointed at a file that is not there, verification fails: the quoting reached the path.
     QFile::remove(program);
     verify.start(analyze, {QStringLiteral("verify"), unit});

@@ -68,6 +68,10 @@ start | stop)
     if [ "$command" = start ]; then to=$(column "$1" 4); to=${to:-active}; else to=$(column "$1" 5); to=${to:-inactive}; fi
     set_state "$1" "$to"
     ;;
+restart)
+    known "$1" || { echo "Failed to restart $1: Unit $1 not found." >&2; exit 5; }
+    set_state "$1" active
+    ;;
 reset-failed)
     [ "$(column "$1" 2)" = failed ] && set_state "$1" inactive
     exit 0

@@ -49,7 +49,7 @@ TEST_F(SQLiteAccessTest, NewStoreMatchesTheGoldenSchema) {
     EXPECT_EQ(schemaOf(file), QString::fromUtf8(test::ReadFileBytes(test::TestDataPath(
                                   KORVANTA_TEST_DATA_DIR, QStringLiteral("KorvantaClient.schema")))));
     EXPECT_EQ(QueryColumn(file, QStringLiteral("Select count(*) from sqlite_master where type = 'index'")),
-              QStringList{QStringLiteral("37")});
+              QStringList{QStringLiteral("38")});
 
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
@@ -98,7 +98,7 @@ TEST_F(SQLiteAccessTest, OlderFileIsUpgradedInPlace) {
         QueryColumn(file, QStringLiteral("Select name from pragma_index_info('idx_PatientenInc_Insurance')")),
         QStringList{QStringLiteral("AISID")});
     EXPECT_EQ(QueryColumn(file, QStringLiteral("Select count(*) from sqlite_master where type = 'index'")),
-              QStringList{QStringLiteral("37")});
+              QStringList{QStringLiteral("38")});
     EXPECT_EQ(QueryColumn(file, QStringLiteral("Select count(*) from sqlite_master where type = 'table'")),
               QStringList{QStringLiteral("13")});
     EXPECT_TRUE(recorder.Texts(ptException).isEmpty());

@@ -5,6 +5,7 @@
 #include "ClientStartUp.h"
 #include "CreateImageLists.h"
 #include "DBEngine.h"
+#include "DokumentenVorschauFrm.h"
 #include "DynControlsUtils.h"
 #include "EditChipCardFrm.h"
 #include "EditKarteItemFrm.h"
@@ -35,6 +36,7 @@
 #include "TvSpeedButton.h"
 #include "UpdateInfo.h"
 #include "ValidationManager.h"
+#include "VorschauDokument.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
 #include "older/CustomBox.h"
@@ -320,6 +322,45 @@ std::unique_ptr<QWidget> galleryMandanten() {
     }
     auto window = std::make_unique<TfrmMandanten>();
     window->resize(900, 300);
+    window->Show();
+    return window;
+}
+
+// The findings of Anna Berger's last call: a form, a PDF in the documents folder and a picture whose
+// file is gone.
+std::unique_ptr<QWidget> galleryFindingsPreview() {
+    galleryEditPatientLoadOnce();
+    static QTemporaryDir documents;
+    Options().SetDocumentsFolder(AnsiString(documents.path()));
+    QFile pdf(documents.filePath(QStringLiteral("Labor_0305.pdf")));
+    if (pdf.open(QIODevice::WriteOnly))
+        pdf.write("%PDF-1.4\n%%EOF\n");
+    const struct {
+        int DBInc;
+        double Date;
+        const char *Text, *FileName, *FormID;
+    } entries[] = {
+        {17, EncodeDate(2024, 3, 6) + (11 * 60 + 40) / 1440.0, "Überweisung Kardiologie", "\\F-17.mfm",
+         "4F1D2C3B5A6E47809A1B2C3D4E5F6071"},
+        {21, EncodeDate(2024, 3, 5) + (9 * 60 + 12) / 1440.0, "Laborbefund", "Labor_0305.pdf", ""},
+        {23, EncodeDate(2024, 3, 8) + (15 * 60 + 3) / 1440.0, "Röntgenbild Thorax", "Thorax.jpg", ""}};
+    VorschauDokumente().Clear();
+    for (const auto& e : entries) {
+        TVorschauDokument* entry = VorschauDokumente().Add();
+        entry->SetPatientenInc(1);
+        entry->SetDBInc(e.DBInc);
+        entry->SetDateTime(e.Date);
+        entry->SetText(AnsiString(e.Text));
+        entry->SetFileName(AnsiString(e.FileName));
+        QString name = QString::fromUtf8(e.FileName);
+        if (name.startsWith(u'\\'))
+            name.remove(0, 1);
+        entry->SetFullFileName(AnsiString(documents.filePath(name)));
+        entry->SetKorvantaFormID(AnsiString(e.FormID));
+        entry->SetPatientDisplayString(AnsiString("Berger, Anna"));
+    }
+    auto window = std::make_unique<TfrmDokumentenVorschau>();
+    window->PatientDisplayString = AnsiString("Berger, Anna");
     window->Show();
     return window;
 }
@@ -673,6 +714,7 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("client-edit-karteitem"), [] { return galleryEditKarteItem(false); }},
             {QStringLiteral("client-edit-karteitem-extras"), [] { return galleryEditKarteItem(true); }},
             {QStringLiteral("client-mandanten"), galleryMandanten},
+            {QStringLiteral("client-findings-preview"), galleryFindingsPreview},
             {QStringLiteral("client-edit-mandant"), galleryEditMandant},
             {QStringLiteral("client-edit-user"), galleryEditUser},
             {QStringLiteral("patientreference"), galleryPatientReference},

@@ -1,25 +1,48 @@
 #include "Gallery.h"
 
 #include "ActionUtils.h"
+#include "AddOn.h"
+#include "AddOnFrm.h"
 #include "BDTDatei.h"
 #include "BDTStatistikFrm.h"
 #include "BDTViewerFrm.h"
 #include "BDT_Statistik.h"
+#include "DBEngine.h"
+#include "Defines.h"
+#include "Diagnose.h"
+#include "DiagnoseKatalogFrm.h"
 #include "EditBDTDiagnosenFrm.h"
 #include "EditBDTFeldFrm.h"
 #include "EditBDTZiffernFrm.h"
+#include "ExportQuartalFrm.h"
 #include "ImageManagerUtils.h"
+#include "ImportCONDateiFrm.h"
+#include "ImportNetzbestandslistenFrm.h"
+#include "KorvantaClientUtils.h"
+#include "MandantenUtils.h"
+#include "Netzbestandsliste.h"
+#include "NetzbestandslisteFrm.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
+#include "TransferPatient.h"
+#include "TvComboEdit.h"
+#include "TvSearchEdit.h"
+#include "Ziffer.h"
+#include "ZiffernKatalogFrm.h"
 #include "core/Timer.h"
 #include "drawing/ImageList.h"
+#include "runtime/ApplicationUtils.h"
 #include "text/DateUtils.h"
 #include "tree/VirtualStringTree.h"
+#include "widgets/Memo.h"
 #include "widgets/PageControl.h"
 #include "widgets/TabSheet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <utility>
 
 namespace korvanta::gallery {
 
@@ -329,6 +352,345 @@ template <class TListe> std::unique_ptr<QWidget> galleryListe(void (*Fill)(TList
     return form;
 }
 
+// The CON import window after the import of the gallery's billing file: its log as the import
+// writes it.
+std::unique_ptr<QWidget> galleryCONImport() {
+    galleryWords();
+    auto form = std::make_unique<TfrmImportCONDatei>(nullptr);
+    for (const char* line : {"Quartal 1-2024", "", "Müller, Anna 12.03.1958", "Schäfer, Jürgen 30.10.1949",
+                             "Weiß, Greta 01.07.1975", "Bauer, Franz 17.05.1962", "Hofmann, Lena 04.11.1990",
+                             "Krause, Heinz", "", "6 Patienten importiert..."})
+        form->RichEdit1->appendPlainText(QString::fromUtf8(line));
+    form->Show();
+    return form;
+}
+
+// ---- The roster and catalogue windows ----
+
+// The tenants, the data folder and the roster lists of the roster scene, put back as they were
+// when the scene's window goes, so that later scenes find them as before.
+class GalleryRosterData : public QObject {
+public:
+    explicit GalleryRosterData(QObject* Window) : QObject(Window) {
+        m_Mandanten.Assign(&Mandanten());
+        m_DatabaseFolder = std::exchange(DatabaseFolder, m_Folder.filePath(QStringLiteral("Database")));
+        QDir().mkpath(DatabaseFolder + QStringLiteral("/Netzbestandslisten"));
+        Mandanten().Clear();
+        TMandant* markt = Mandanten().Add();
+        markt->SetInstitutionsname(AnsiString("Gemeinschaftspraxis am Markt"));
+        markt->SetBSNR(AnsiString("241100100"));
+        for (const auto& [title, given, family, lanr] : {std::tuple{"Dr.", "Sabine", "Lang", "241100101"},
+                                                         std::tuple{"", "Peter", "Kurz", "241100102"}}) {
+            TUser* doctor = markt->Users()->Add();
+            doctor->SetTitle(AnsiString(title));
+            doctor->SetGivenName(AnsiString(given));
+            doctor->SetFamilyName(AnsiString(family));
+            doctor->SetLANR(AnsiString(lanr));
+        }
+        TMandant* sued = Mandanten().Add();
+        sued->SetInstitutionsname(AnsiString("Hausarztpraxis Süd"));
+        sued->SetBSNR(AnsiString("241200200"));
+        TUser* oeztuerk = sued->Users()->Add();
+        oeztuerk->SetTitle(AnsiString("Dr. med."));
+        oeztuerk->SetGivenName(AnsiString("Elif"));
+        oeztuerk->SetFamilyName(AnsiString("Öztürk"));
+        oeztuerk->SetLANR(AnsiString("241200201"));
+    }
+    ~GalleryRosterData() override {
+        NetzbestandsDifferenzlisten().Clear();
+        Netzbestandslisten().Clear();
+        Mandanten().Assign(&m_Mandanten);
+        DatabaseFolder = m_DatabaseFolder;
+    }
+    // A roster file of the quarter ("20241") with the patients of the lines "LANR;BSNR;insurance
+    // number;surname;first name;birth date;status;sex;start", imported with its difference list.
+    void Import(const char* Quartal, std::initializer_list<const char*> Zeilen) {
+        QString text;
+        for (const char* zeile : Zeilen) {
+            const QStringList f = QString::fromUtf8(zeile).split(u';');
+            text += QStringLiteral("%1;NETZ-FUERTH;%2;%3;x;%4;;;;;;%5;%6;%7;%8;%9;%10;0\r\n")
+                        .arg(QLatin1String(Quartal), f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7])
+                        .arg(f[8]);
+        }
+        const QString name = m_Folder.filePath(QLatin1String(Quartal) + QStringLiteral(".csv"));
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write("\xEF\xBB\xBF" + text.toUtf8());
+        file.close();
+        TNetzbestandsliste* liste = nullptr;
+        if (Netzbestandslisten().ImportNetzbestandsliste(name, liste))
+            liste->CreateDifferenzliste();
+    }
+
+private:
+    QTemporaryDir m_Folder;
+    TMandanten m_Mandanten;
+    QString m_DatabaseFolder;
+};
+
+void galleryProgramPictures() {
+    userFormsGalleryApplicationImages();
+    GalleryLoadApplicationWords();
+    GalleryLoadLibraryWords();
+    ActionManager().LocalisizeCaptions();
+}
+
+// Two quarters of the network's roster lists, the second's difference list selected with its new
+// and departed patients, and the import window beside the lists.
+std::unique_ptr<QWidget> galleryRosterLists() {
+    galleryProgramPictures();
+    auto window = std::make_unique<TfrmNetzbestandsliste>();
+    auto* daten = new GalleryRosterData(window.get());
+    daten->Import("20241", {"241100101;241100100;A123456780;Müller;Anna;19580312;1;W;20230101",
+                            "241100101;241100100;B234567891;Schäfer;Jürgen;19491030;3;M;20230101",
+                            "241100101;241100100;G789012346;Brandt;Ingrid;19520719;3;W;20230701",
+                            "241100102;241100100;C345678902;Weiß;Greta;19750701;1;W;20231001",
+                            "241100102;241100100;H890123457;Yilmaz;Murat;19810203;1;M;20231001",
+                            "241200201;241200200;D456789013;Bauer;Franz;19620517;5;M;20220401",
+                            "241200201;241200200;E567890124;Hofmann;Lena;19901104;1;W;20240101"});
+    daten->Import("20242", {"241100101;241100100;A123456780;Müller;Anna;19580312;1;W;20230101",
+                            "241100101;241100100;B234567891;Schäfer;Jürgen;19491030;3;M;20230101",
+                            "241100101;241100100;F678901235;Krause;Heinz;19570214;3;M;20240401",
+                            "241100102;241100100;C345678902;Weiß;Greta;19750701;1;W;20231001",
+                            "241100102;241100100;H890123457;Yilmaz;Murat;19810203;1;M;20231001",
+                            "241100102;241100100;I901234568;Novak;Petra;19680925;1;W;20240501",
+                            "241200201;241200200;D456789013;Bauer;Franz;19620517;5;M;20220401"});
+    window->SetClientWidth(1180);
+    window->SetClientHeight(640);
+    window->Show();
+    window->TimerFillTvNetzbestandsliste->OnTimer()(window->TimerFillTvNetzbestandsliste);
+    TVirtualStringTree* listen = window->TvListen;
+    SelectNode(listen, listen->GetLast(), false);
+    window->TimerFillTvNetzbestandsliste->OnTimer()(window->TimerFillTvNetzbestandsliste);
+    window->TvAerzte->FullExpand();
+    SelectNode(window->TvAerzte, window->TvAerzte->GetFirstChild(window->TvAerzte->GetFirst()), false);
+    auto* import = new TfrmImportNetzbestandslisten(window.get());
+    import->Show();
+    import->SetBounds(window->Left() + 700, window->Top() + 70, import->Width(), import->Height());
+    return window;
+}
+
+// The two catalogue windows with a few entries: the fee catalogue, and the diagnosis catalogue over
+// its lower right part.
+std::unique_ptr<QWidget> galleryCatalogues() {
+    galleryProgramPictures();
+    static QTemporaryDir folder;
+    static TDiagnoseKatalogItems diagnosen;
+    static TZiffernKatalogItems ziffern;
+    if (ziffern.Count() == 0) {
+        const struct {
+            const char* code;
+            const char* text;
+        } codes[] = {{"I10.90", "Essentielle Hypertonie, nicht näher bezeichnet"},
+                     {"E11.9", "Diabetes mellitus, Typ 2, ohne Komplikationen"},
+                     {"J06.9", "Akute Infektion der oberen Atemwege"},
+                     {"M54.5", "Kreuzschmerz"},
+                     {"S93.40", "Verstauchung und Zerrung des oberen Sprunggelenkes"}};
+        for (const auto& c : codes)
+            diagnosen.AddDiagnose(AnsiString(c.code))->SetText(AnsiString(c.text));
+        diagnosen.Items(3)->SetMarked(true);
+        const struct {
+            const char* ziffer;
+            const char* beschreibung;
+            const char* regelwerk;
+            double netz;
+            double kasse;
+            double von;
+            double bis;
+        } eintraege[] = {
+            {"03000", "Versichertenpauschale", "EBM", 12.5, 11.8, EncodeDate(2024, 1, 1),
+             EncodeDate(2024, 12, 31)},
+            {"03220", "Chronikerpauschale", "EBM", 15.0, 13.9, EncodeDate(2024, 1, 1),
+             EncodeDate(2024, 12, 31)},
+            {"03360", "Hausärztlich-geriatrisches Basisassessment", "Netzvertrag", 22.4, 0,
+             EncodeDate(2024, 4, 1), 0},
+            {"99001", "Netzpauschale Hausarzt", "Netzvertrag", 8.0, 0, EncodeDate(2023, 7, 1),
+             EncodeDate(2025, 6, 30)},
+        };
+        for (const auto& e : eintraege) {
+            TZiffernKatalogItem* item = ziffern.AddZiffer(AnsiString(e.ziffer));
+            item->SetBeschreibung(AnsiString(e.beschreibung));
+            item->SetRegelwerk(AnsiString(e.regelwerk));
+            item->SetWertNetz(e.netz);
+            item->SetWertKasse(e.kasse);
+            item->SetGueltigVon(e.von);
+            item->SetGueltigBis(e.bis);
+        }
+        ziffern.Items(2)->SetUserColor(0x00C0FFC0);
+    }
+    auto fee =
+        std::make_unique<TfrmZiffernKatalog>(nullptr, ziffern, folder.filePath(QStringLiteral("Z.Bin")));
+    fee->Show();
+    fee->SetBounds(fee->Left(), fee->Top(), 1120, 600);
+    fee->TimerFillTv->OnTimer()(fee->TimerFillTv);
+    auto* diagnose = new TfrmDiagnoseKatalog(fee.get(), diagnosen, folder.filePath(QStringLiteral("D.Bin")));
+    diagnose->Show();
+    diagnose->SetBounds(fee->Left() + 560, fee->Top() + 250, 540, 330);
+    diagnose->TimerFillTv->OnTimer()(diagnose->TimerFillTv);
+    return fee;
+}
+// ---- The add-on contract's windows ----
+
+// The data of the add-on scenes in a data tree of their own: a store of three patients, a
+// practice with its doctor, both catalogues, a roster list of 4-2021 enrolling Anna Berger with
+// the practice, and add-on data of two quarters, the reference quarter 4-2021. The windows read
+// "AddOn.Bin" while the scene is made; DatabaseFolder and the store's path are put back afterwards.
+class TGalleryAddOnData {
+public:
+    TGalleryAddOnData()
+        : m_savedDatabase(std::exchange(DatabaseFolder, folder().filePath(QStringLiteral("Database")))) {
+        userFormsGalleryApplicationImages();
+        galleryWords();
+        QDir().mkpath(DatabaseFolder);
+        DBEngine().SetDatabasePath(AnsiString(DatabaseFolder));
+        if (DBEngine().OpenDatabase()) {
+            static const bool stored = [] {
+                for (const auto& [ais, nachname, vorname, eGK] :
+                     {std::tuple{"4721", "Berger", "Anna", "A111111111"},
+                      {"4722", "Zahn", "Otto", "B222222222"},
+                      {"4723", "Schäfer", "Jürgen", "C333333333"}}) {
+                    TTransferPatient patient;
+                    patient.SetAISID(AnsiString(ais));
+                    patient.SetNachname(AnsiString(QString::fromUtf8(nachname)));
+                    patient.SetVorname(AnsiString(QString::fromUtf8(vorname)));
+                    patient.SetGeburtsdatum(EncodeDate(1958, 4, 17));
+                    DBEngine().AddPatient(&patient);
+                    TTransferInsuranceItem* karte = patient.TransferInsuranceList()->Add();
+                    karte->SetVersichertennummer(AnsiString(eGK));
+                    DBEngine().AddInsurance(&patient, karte);
+                }
+                return true;
+            }();
+            Q_UNUSED(stored);
+            DBEngine().FillPatientenBinaryGrid();
+            DBEngine().CloseDatabase();
+        }
+        Mandanten().Clear();
+        TMandant& praxis = *Mandanten().Add();
+        praxis.SetBSNR(AnsiString("241100100"));
+        praxis.SetInstitutionsname(AnsiString("Gemeinschaftspraxis am Markt"));
+        praxis.SetKorvantaID(AnsiString("6F1C2A90B3D84E5FA1C7D2E39B4F5A01"));
+        praxis.SetDefaultMandant(true);
+        TUser& aerztin = *praxis.Users()->Add();
+        aerztin.SetTitle(AnsiString("Dr."));
+        aerztin.SetGivenName(AnsiString("Sabine"));
+        aerztin.SetFamilyName(AnsiString("Lang"));
+        aerztin.SetLANR(AnsiString("241100101"));
+        DiagnosenKatalog().Clear();
+        for (const char* code : {"I10.90", "E11.9", "J06.9"})
+            DiagnosenKatalog().AddDiagnose(AnsiString(code));
+        ZiffernKatalog().Clear();
+        for (const char* ziffer : {"03000", "03230", "03220"}) {
+            TZiffernKatalogItem* eintrag = ZiffernKatalog().AddZiffer(AnsiString(ziffer));
+            eintrag->SetGueltigVon(EncodeDate(2021, 1, 1));
+            eintrag->SetGueltigBis(EncodeDate(2022, 12, 31));
+        }
+        Netzbestandslisten().Clear();
+        KorvantaClientManager().GetNetzbestandslistenBinFile();
+        TNetzbestandsliste* liste = Netzbestandslisten().Add();
+        liste->SetQuartal(EncodeDate(2021, 12, 1));
+        liste->NBL_BSNRLANRs()
+            ->AddObject(AnsiString("241100100"), AnsiString("241100101"))
+            ->NBL_Patienten()
+            ->Add()
+            ->SetKVNRs(AnsiString("A111111111"));
+        liste->Save();
+        liste->FreeBlob(true);
+
+        TAddOn& addOn = AddOn();
+        addOn.Quartale()->Clear();
+        TQuartal* q3 = addOn.Quartale()->Add();
+        q3->SetDatum(EncodeDate(2021, 7, 1));
+        q3->SetVersendet(EncodeDate(2021, 10, 6));
+        TQuartal* q4 = addOn.Quartale()->Add();
+        q4->SetDatum(EncodeDate(2021, 10, 1));
+        const struct {
+            TQuartal* quartal;
+            const char* patNr;
+            const char* nachname;
+            const char* vorname;
+            std::initializer_list<const char*> diagnosen;
+            std::initializer_list<std::pair<const char*, double>> ziffern;
+        } eintraege[] = {
+            {q3, "4721", "Berger", "Anna", {"I10.90"}, {{"03000", EncodeDate(2021, 8, 10)}}},
+            {q4,
+             "4721",
+             "Berger",
+             "Anna",
+             {"I10.90", "E11.9", "Z99.9"},
+             {{"03000", EncodeDate(2021, 10, 12)},
+              {"03230", EncodeDate(2021, 11, 3)},
+              {"03220", EncodeDate(2021, 9, 28)}}},
+            {q4, "4722", "Zahn", "Otto", {"J06.9"}, {{"03000", EncodeDate(2021, 10, 19)}}},
+            {q4, "4723", "Schäfer", "Jürgen", {"E11.9"}, {}},
+            {q4, "4724", "Lange", "Erika", {"I10.90"}, {{"03000", EncodeDate(2021, 11, 23)}}},
+        };
+        for (const auto& e : eintraege) {
+            TPatient* patient = e.quartal->Patienten()->Add();
+            patient->SetPatNr(AnsiString(e.patNr));
+            patient->SetNachname(AnsiString(QString::fromUtf8(e.nachname)));
+            patient->SetVorname(AnsiString(QString::fromUtf8(e.vorname)));
+            patient->SetGeburtsdatum(EncodeDate(1958, 4, 17));
+            for (const char* code : e.diagnosen) {
+                TDiagnose* diagnose = patient->Diagnosen()->Add();
+                diagnose->SetCode(AnsiString(code));
+                diagnose->SetDiagnoseSicherheit(AnsiString("G"));
+                diagnose->SetDauerDiagnose(QLatin1String(code) == QLatin1String("I10.90"));
+                diagnose->SetDatum(e.quartal->Datum());
+            }
+            for (const auto& [nummer, datum] : e.ziffern) {
+                TZiffer* ziffer = patient->Ziffern()->Add();
+                ziffer->SetZiffer(AnsiString(nummer));
+                ziffer->SetDatum(datum);
+                ziffer->SetLANR(AnsiString("241100101"));
+            }
+        }
+        addOn.SetActQuartal(EncodeDate(2021, 10, 1));
+        addOn.SaveToFile(KorvantaClientManager().GetAddOnBinFile());
+    }
+    ~TGalleryAddOnData() {
+        DatabaseFolder = m_savedDatabase;
+        DBEngine().SetDatabasePath(m_savedDatabasePath);
+    }
+
+private:
+    static QTemporaryDir& folder() {
+        static QTemporaryDir dir;
+        return dir;
+    }
+    QString m_savedDatabase;
+    AnsiString m_savedDatabasePath = DBEngine().DatabasePath();
+};
+
+// The window on Anna Berger: her two quarters, in the reference quarter an unknown diagnosis and a
+// fee number of the quarter before (red), the others checked (green); the search marks her as
+// enrolled with the practice.
+std::unique_ptr<QWidget> galleryAddOn() {
+    TGalleryAddOnData data;
+    auto form = std::make_unique<TfrmAddOn>();
+    // Nothing of the scene is written back.
+    form->TimerSave->SetEnabled(false);
+    form->Show();
+    form->TimerAfterFormShowTimer();
+    form->TvSearchEditPatient->SelectID(QStringLiteral("4721"));
+    form->TvSearchEditPatientChange();
+    return form;
+}
+
+// The export of 4-2021: four patients, Zahn unticked (grey), Schäfer without fee numbers (red).
+std::unique_ptr<QWidget> galleryExportQuartal() {
+    TGalleryAddOnData data;
+    auto form = std::make_unique<TfrmExportQuartal>();
+    form->Show();
+    TTvComboEdit& combo = *form->TvComboEditActQuartal;
+    combo.SetItemIndex(combo.IndexOf(QStringLiteral("4-2021")));
+    for (PVirtualNode node = form->Tv->GetFirst(); node; node = form->Tv->GetNext(node))
+        if (form->PatientOf(node)->PatNr() == AnsiString("4722"))
+            form->Tv->SetCheckState(node, vt::TCheckState::csUncheckedNormal);
+    return form;
+}
+
 } // namespace
 
 std::vector<TGalleryEntry> PracticeGalleryEntries() {
@@ -338,6 +700,7 @@ std::vector<TGalleryEntry> PracticeGalleryEntries() {
         {QStringLiteral("billingstatistics-diagnosen"), [] { return galleryStatistik(2); }},
         {QStringLiteral("billingstatistics-zusammenfassung"), [] { return galleryStatistik(3); }},
         {QStringLiteral("xdtviewer"), galleryViewer},
+        {QStringLiteral("conimport"), galleryCONImport},
         {QStringLiteral("bdtziffern"),
          [] {
              return galleryListe<TfrmEditBDTZiffern>([](TfrmEditBDTZiffern& Form, TBDT_Patient& Patient) {
@@ -350,6 +713,11 @@ std::vector<TGalleryEntry> PracticeGalleryEntries() {
                  Form.BDT_Diagnosen = Patient.BDT_Diagnosen();
              });
          }},
+        // The roster and catalogue windows.
+        {QStringLiteral("rosterlists"), galleryRosterLists},
+        {QStringLiteral("catalogues"), galleryCatalogues},
+        {QStringLiteral("addon"), galleryAddOn},
+        {QStringLiteral("quarterexport"), galleryExportQuartal},
     };
 }
 

@@ -219,6 +219,19 @@ def empty():
     return [[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)]
 
 
+def drop_down():
+    """A blue ball with a white chevron pointing down: the drop-down controls' button."""
+    rgb = (52, 101, 164)
+    outer = lambda x, y: math.hypot(x - 8, y - 8) <= 7.5
+    inner = lambda x, y: math.hypot(x - 8, y - 8) <= 6.5
+    chevron = either(segment(4.5, 6.5, 8, 10, 2.2), segment(8, 10, 11.5, 6.5, 2.2))
+    return render([(outer, solid(darker(rgb))), (inner, shade(rgb, 8, 8, 6.5)), (chevron, solid((255, 255, 255)))])
+
+
+def white_square():
+    return render([(rectangle(2, 2, 14, 14), solid((186, 189, 182))), (rectangle(3, 3, 13, 13), solid((255, 255, 255)))])
+
+
 def two_ticks():
     first = either(segment(1.5, 8.5, 4.5, 12, 2.4), segment(4.5, 12, 10, 4, 2.4))
     second = either(segment(6, 8.5, 9, 12, 2.4), segment(9, 12, 14.5, 4, 2.4))
@@ -333,6 +346,15 @@ PROGRAM = {
     "Monatlich.png": lambda: period_picture("M", (78, 154, 6)),
     "Quartalsweise.png": lambda: period_picture("Q", (52, 101, 164)),
     "Jaehrlich.png": lambda: period_picture("J", (117, 80, 123)),
+    # The add-on contract's windows: sent quarters, checked rows, roster marks, placeholders.
+    "Mail.png": "actions/mail-forward.png",
+    "Patient.png": "apps/system-users.png",
+    "stop.png": "actions/process-stop.png",
+    "Tick.png": lambda: tick(),
+    "TickRed.png": lambda: tick((204, 0, 0)),
+    "Nothing.png": empty,
+    "White.png": white_square,
+    "navigate_close.png": drop_down,
 }
 
 # The bitmap buttons' kind pictures, as 16 x 16 BMP on fuchsia.

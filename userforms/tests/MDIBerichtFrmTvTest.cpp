@@ -410,6 +410,7 @@ TEST_F(MDIBerichtFrmTvTest, DroppedCellsMoveOrBecomeFormulas) {
     EXPECT_EQ(DropTargetInfo().Form, window.data());
     EXPECT_EQ(DropTargetInfo().Tree, tv);
     EXPECT_EQ(DropTargetInfo().Node, node(0));
+    EXPECT_TRUE(tv->IsValidNode(DropTargetInfo().Node, DropTargetInfo().NodeSerial));
     EXPECT_EQ(DropTargetInfo().Column, 3);
 }
 

@@ -119,6 +119,13 @@ TEST(ExpandEnvVars, ExpandsKnownVariablesOnlyAndNeverRunsAnything) {
     EXPECT_EQ(ExpandEnvVars("%KORVANTA_TEST_NESTED%"), "%KORVANTA_TEST_ROOT%");
     EXPECT_EQ(ExpandEnvVars("50 % and %%"), "50 % and %%");
     EXPECT_EQ(ExpandEnvVars("$(touch /tmp/x) `id` ~"), "$(touch /tmp/x) `id` ~");
+    // The Unix forms: $NAME ends at the first character a name cannot hold.
+    EXPECT_EQ(ExpandEnvVars("$KORVANTA_TEST_ROOT/GDT"), "/data/root/GDT");
+    EXPECT_EQ(ExpandEnvVars("${KORVANTA_TEST_ROOT}x"), "/data/rootx");
+    EXPECT_EQ(ExpandEnvVars("$KORVANTA_TEST_ROOTx"), "$KORVANTA_TEST_ROOTx");
+    EXPECT_EQ(ExpandEnvVars("${KORVANTA_TEST_UNSET}/$KORVANTA_TEST_UNSET/$/${"),
+              "${KORVANTA_TEST_UNSET}/$KORVANTA_TEST_UNSET/$/${");
+    EXPECT_EQ(ExpandEnvVars("$KORVANTA_TEST_NESTED"), "%KORVANTA_TEST_ROOT%");
     qunsetenv("KORVANTA_TEST_ROOT");
     qunsetenv("KORVANTA_TEST_NESTED");
 }

@@ -1,0 +1,12 @@
+#include "ServiceApplication.h"
+#include "runtime/Globals.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    korvanta::StartFoundationGlobals();
+    const int result = korvanta::RunKorvantaClientService(app);
+    korvanta::ShutdownGlobals();
+    return result;
+}

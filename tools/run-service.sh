@@ -1,0 +1,79 @@
+#!/bin/sh
+# Runs KorvantaClientService on this machine against the stand-in practice server: the server on a
+# free loopback port with its sample practices and documents, the service's data tree prepared by
+# KorvantaDemoSetup (network interface on that server, the first sample practice as tenant), the
+# service in the foreground. Ctrl+C (or SIGTERM) ends both.
+#
+#   tools/run-service.sh
+#
+# BUILD_DIR (default: build) names the build; KORVANTA_SERVICE_DIR (default: $BUILD_DIR/service-run)
+# the service's program folder, which a copy of the program makes its data tree as well.
+set -eu
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD_DIR=${BUILD_DIR:-$ROOT/build}
+BIN=$BUILD_DIR/bin
+RUN_DIR=${KORVANTA_SERVICE_DIR:-$BUILD_DIR/service-run}
+
+for program in KorvantaClientService KorvantaPracticeServer KorvantaDemoSetup; do
+  if [ ! -x "$BIN/$program" ]; then
+    echo "$BIN/$program fehlt: erst bauen (./build.sh build)." >&2
+    exit 1
+  fi
+done
+
+# A portable program keeps its data below its own folder: the service runs from a folder of its
+# own, so its data stay apart from the build's programs.
+mkdir -p "$RUN_DIR/System/Languages"
+ln -f "$BIN/KorvantaClientService" "$RUN_DIR/KorvantaClientService" 2>/dev/null ||
+  cp -f "$BIN/KorvantaClientService" "$RUN_DIR/KorvantaClientService"
+cp -R "$BIN/System/Languages/." "$RUN_DIR/System/Languages/"
+cp -f "$BIN/System/Commands.txt" "$RUN_DIR/System/Commands.txt"
+
+SERVER_LOG=$RUN_DIR/practiceserver.log
+SERVER_PID=
+SERVICE_PID=
+finish() {
+  trap - INT TERM EXIT
+  for pid in $SERVICE_PID $SERVER_PID; do
+    kill -TERM "$pid" 2>/dev/null || true
+  done
+  for pid in $SERVICE_PID $SERVER_PID; do
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+"$BIN/KorvantaPracticeServer" --port 0 --data "$ROOT/tools/practiceserver/data" \
+  --transcript "$RUN_DIR/practiceserver-transcript.log" </dev/null 2>"$SERVER_LOG" &
+SERVER_PID=$!
+PORT=
+tries=0
+while [ -z "$PORT" ]; do
+  PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$SERVER_LOG")
+  if [ -z "$PORT" ]; then
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ] || ! kill -0 "$SERVER_PID" 2>/dev/null; then
+      echo "Der Praxisserver startet nicht:" >&2
+      cat "$SERVER_LOG" >&2
+      exit 1
+    fi
+    sleep 0.1
+  fi
+done
+echo "Praxisserver (Stellvertreter): 127.0.0.1:$PORT"
+
+"$BIN/KorvantaDemoSetup" "$RUN_DIR" --server "127.0.0.1:$PORT"
+echo "Datenordner des Dienstes: $RUN_DIR"
+echo "Dienst läuft; Ende mit Strg+C."
+
+# The service keeps this script's standard input (a background job would get /dev/null).
+exec 3<&0
+"$RUN_DIR/KorvantaClientService" <&3 &
+SERVICE_PID=$!
+status=0
+wait "$SERVICE_PID" || status=$?
+SERVICE_PID=
+exit "$status"
