@@ -316,7 +316,8 @@ void TfrmEditFrame::actDeleteExecute() {
     TVirtualStringTree* tv = ListTree();
     if (!tv)
         return;
-    if (DialogManager().JaNeinBox(DeleteRowsQuestion(int(tv->SelectedCount())), vcl::TMsgDlgType::mtWarning) != mrYes)
+    if (DialogManager().JaNeinBox(DeleteRowsQuestion(int(tv->SelectedCount())),
+                                  vcl::TMsgDlgType::mtWarning) != mrYes)
         return;
     // Each pass deletes the first selected row that carries an object, until none is left.
     for (bool deleted = true; deleted;) {

@@ -55,7 +55,8 @@ namespace {
 // they close (the tenant list, the information window), so it is freed only while it still lives.
 template <class T> class TClientModalWindow {
 public:
-    template <class... Args> explicit TClientModalWindow(Args&&... args) : FWindow(new T(std::forward<Args>(args)...)) {}
+    template <class... Args>
+    explicit TClientModalWindow(Args&&... args) : FWindow(new T(std::forward<Args>(args)...)) {}
     ~TClientModalWindow() { delete FWindow.data(); }
     TClientModalWindow(const TClientModalWindow&) = delete;
     TClientModalWindow& operator=(const TClientModalWindow&) = delete;
@@ -162,7 +163,8 @@ void TfrmKorvantaClientMain::actEditExecute(QObject* Sender) {
             patient = DBEngine().FillTransferPatient(inc);
         }
         if (!patient || patient->DBInc() != inc) {
-            DialogManager().ShowWarning(QStringLiteral("Patient kann in lokaler Datenbank nicht gefunden werden!"));
+            DialogManager().ShowWarning(
+                QStringLiteral("Patient kann in lokaler Datenbank nicht gefunden werden!"));
         } else {
             TClientModalWindow<TfrmEditPatient> dialog(this);
             dialog->TransferPatient = patient.get();
@@ -241,10 +243,11 @@ void TfrmKorvantaClientMain::actDeleteExecute(QObject* Sender) {
     TVirtualStringTree* tv = LastFocusedTv;
     if (!tv)
         return;
-    if (DialogManager().JaNeinBox(DeleteRowsQuestion(int(tv->SelectedCount())), vcl::TMsgDlgType::mtWarning) !=
-        mrYes)
+    if (DialogManager().JaNeinBox(DeleteRowsQuestion(int(tv->SelectedCount())),
+                                  vcl::TMsgDlgType::mtWarning) != mrYes)
         return;
-    const bool received = tv == TvImportierteDokumente || tv == TvOffeneDokumente || tv == TvGesichteteDokumente;
+    const bool received =
+        tv == TvImportierteDokumente || tv == TvOffeneDokumente || tv == TvGesichteteDokumente;
     // Protocol lines live in the tree only.
     std::optional<TDBEngineBracket> bracket;
     if (tv != TvProtocol)
@@ -261,11 +264,11 @@ void TfrmKorvantaClientMain::actDeleteExecute(QObject* Sender) {
             if (const TKarteNodeRecord* row = TvKarte->GetNodeData<TKarteNodeRecord>(node))
                 DBEngine().DeleteKarte(row->Inc);
             tv->DeleteNode(node);
-        } else if (TViewDocumentItem* item = documentTrees().contains(tv) ? *tv->GetNodeData<TViewDocumentItem*>(node)
-                                                                           : nullptr) {
-            ProtocolManager().SendToMainThread(
-                ptInfo, QStringLiteral("Dokument ") + item->KorvantaDocumentID().toQString() +
-                            QStringLiteral(" wird gelöscht..."));
+        } else if (TViewDocumentItem* item =
+                       documentTrees().contains(tv) ? *tv->GetNodeData<TViewDocumentItem*>(node) : nullptr) {
+            ProtocolManager().SendToMainThread(ptInfo, QStringLiteral("Dokument ") +
+                                                           item->KorvantaDocumentID().toQString() +
+                                                           QStringLiteral(" wird gelöscht..."));
             const int inc = item->DBInc();
             tv->DeleteNode(node);
             if (received)
@@ -375,8 +378,8 @@ void TfrmKorvantaClientMain::actOpenDocumentExecute(QObject*) {
         return;
     }
     if (!QFileInfo(path).isFile()) {
-        ProtocolManager().SendToMainThread(ptError,
-                                           QStringLiteral("Datei ") + path + QStringLiteral(" existiert nicht!"));
+        ProtocolManager().SendToMainThread(ptError, QStringLiteral("Datei ") + path +
+                                                        QStringLiteral(" existiert nicht!"));
         return;
     }
     const QString extension = QFileInfo(path).suffix().toLower();
@@ -393,14 +396,17 @@ void TfrmKorvantaClientMain::actOpenDocumentExecute(QObject*) {
         DialogManager().ShowWarning(ClientActionsNotShown);
 }
 
-bool TfrmKorvantaClientMain::OpenKorvantaFormFromKarte(int PatientenDBInc, int DBInc, const QString& KorvantaFormID) {
+bool TfrmKorvantaClientMain::OpenKorvantaFormFromKarte(int PatientenDBInc, int DBInc,
+                                                       const QString& KorvantaFormID) {
     return OpenKorvantaFormFrom(PatientenDBInc, DBInc, KorvantaFormID);
 }
 
-bool TfrmKorvantaClientMain::OpenKorvantaFormFrom(int PatientenDBInc, int DBInc, const QString& KorvantaFormID) {
+bool TfrmKorvantaClientMain::OpenKorvantaFormFrom(int PatientenDBInc, int DBInc,
+                                                  const QString& KorvantaFormID) {
     if (PatientenDBInc <= 0 || DBInc <= 0 || KorvantaFormID.isEmpty())
         return false;
-    TKorvantaForm* form = KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(AnsiString(KorvantaFormID));
+    TKorvantaForm* form =
+        KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(AnsiString(KorvantaFormID));
     if (!form)
         return false;
     TKorvantaFormHelper& helper = KorvantaFormHelper();
@@ -533,8 +539,9 @@ void TfrmKorvantaClientMain::actExportQuartalExecute(QObject*) {
     if (shuttingDown())
         return;
     if (!KorvantaInterface().Connected()) {
-        DialogManager().ShowWarning(QStringLiteral("Die Verbindung zum Korvanta-Derudi-Server ist unterbrochen.\n"
-                                                   "Bitte starten Sie den Korvanta-Derudi-Server!"));
+        DialogManager().ShowWarning(
+            QStringLiteral("Die Verbindung zum Korvanta-Derudi-Server ist unterbrochen.\n"
+                           "Bitte starten Sie den Korvanta-Derudi-Server!"));
         return;
     }
     clientActionsOpen(BillingWindowOpeners().ExportQuartal, this);
@@ -579,8 +586,9 @@ void TfrmKorvantaClientMain::actShowMedicalCatalogExecute(QObject*) {
     const QString file = KorvantaClientManager().GetMedicalDataTypeCatalogBinFile();
     // The catalogue stays marked changed, so the periodic save tries again.
     if (!MedicalDataTypeCatalog().SaveToFile(file))
-        ProtocolManager().SendToMainThread(ptError, QStringLiteral("TfrmKorvantaClient.actShowMedicalCatalogExecute... ") +
-                                                        file + QStringLiteral(" kann nicht gespeichert werden"));
+        ProtocolManager().SendToMainThread(
+            ptError, QStringLiteral("TfrmKorvantaClient.actShowMedicalCatalogExecute... ") + file +
+                         QStringLiteral(" kann nicht gespeichert werden"));
 }
 
 } // namespace korvanta

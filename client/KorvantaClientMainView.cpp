@@ -27,7 +27,6 @@
 #include "widgets/Panel.h"
 #include "widgets/Splitter.h"
 #include "widgets/StatusBar.h"
-#include "core/Timer.h"
 
 #include <optional>
 

@@ -44,7 +44,6 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
-#include <QTcpServer>
 
 namespace korvanta {
 
@@ -171,8 +170,8 @@ protected:
             test::WriteFileBytes(file, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.log\"\n");
             QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             // First on the PATH; the rest stays for the tools the test reads the store with.
-            path = std::make_unique<test::ScopedEnvironmentVariable>(
-                "PATH", QFile::encodeName(dir.path()) + ':' + qgetenv("PATH"));
+            path = std::make_unique<test::ScopedEnvironmentVariable>("PATH", QFile::encodeName(dir.path()) +
+                                                                                 ':' + qgetenv("PATH"));
             // Without a session bus the file manager is reached through the opener.
             bus = std::make_unique<test::ScopedEnvironmentVariable>("DBUS_SESSION_BUS_ADDRESS", QByteArray());
         }
@@ -234,7 +233,8 @@ TEST_F(ClientMainActions, ANewPatientGetsThePlaceholdersAndIsDeletedAgainWhenThe
         select(window->TvPatienten, {0});
         window->actNew->Execute();
         EXPECT_EQ(ranges, (QList<int>{200, 60}));
-        EXPECT_EQ(shown, (QStringList{"Herr", "Vorname", "Nachname", "M", QString::fromUtf8(c.strasse), "Plz", "Ort"}));
+        EXPECT_EQ(shown, (QStringList{"Herr", "Vorname", "Nachname", "M", QString::fromUtf8(c.strasse), "Plz",
+                                      "Ort"}));
         EXPECT_FALSE(DBEngine().Active());
     }
     // The cancelled one is gone; the taken one is the list's last row, selected.
@@ -334,7 +334,8 @@ TEST_F(ClientMainActions, EditingARecordEntryReselectsItsPlaceAndItsDocumentColu
     // Column 4 with a link opens the document: here it is missing, which the protocol tells.
     window->TvKarte->SetFocusedColumn(4);
     window->actEdit->Execute();
-    EXPECT_TRUE(protocolTexts().contains(QStringLiteral("Datei ") + program + QStringLiteral("/Dokumente/fehlt.pdf") +
+    EXPECT_TRUE(protocolTexts().contains(QStringLiteral("Datei ") + program +
+                                         QStringLiteral("/Dokumente/fehlt.pdf") +
                                          QStringLiteral(" existiert nicht!")));
 }
 
@@ -413,13 +414,15 @@ TEST_F(ClientMainActions, PatientsRecordEntriesDocumentsAndProtocolLinesGoWithTh
     EXPECT_EQ(window->TvKarte->TotalCount(), 1u);
 
     // A received document: reported, out of the store and out of its list's collection.
-    sql(QStringLiteral("insert into InputDocuments (DocumentKorvantaID, ImportToAIS) values ('D1', 0), ('D2', 0)"));
+    sql(QStringLiteral(
+        "insert into InputDocuments (DocumentKorvantaID, ImportToAIS) values ('D1', 0), ('D2', 0)"));
     window->FillTvOffeneDokumente();
     window->ChangeActiveView(2);
     select(window->TvOffeneDokumente, {0});
     const QString first = window->TvOffeneDokumente->Text(row(window->TvOffeneDokumente, 0), 10);
     window->actDelete->Execute();
-    EXPECT_TRUE(protocolTexts().contains(QStringLiteral("Dokument ") + first + QStringLiteral(" wird gelöscht...")));
+    EXPECT_TRUE(
+        protocolTexts().contains(QStringLiteral("Dokument ") + first + QStringLiteral(" wird gelöscht...")));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from InputDocuments")), QStringList{QStringLiteral("1")});
     EXPECT_EQ(OffeneDokumente().Count(), 1);
     EXPECT_EQ(window->LabelCaption->Text(), QStringLiteral("Offene Dokumente (1)"));
@@ -467,8 +470,8 @@ TEST_F(ClientMainActions, SendingNeedsAFocusedPatientAndHandsAllChosenFilesOverF
     }
     LocalOptions().SetLastSelectSendFile(AnsiString(QStringLiteral("/alt/brief.pdf")));
     QList<int> asked;
-    MyEventHandler().OnGetKorvantaReceiver = [&](QObject*, TTransferDocument* Document, TBDTDatei*, TTransferMail*,
-                                                 const AnsiString&) {
+    MyEventHandler().OnGetKorvantaReceiver = [&](QObject*, TTransferDocument* Document, TBDTDatei*,
+                                                 TTransferMail*, const AnsiString&) {
         asked << Document->TransferPatient()->DBInc();
         Document->SetKorvantaReceiverID("0D3E7B14C95A4F2E8B61A7C3D2E9F482");
         return ArchivManager().DoArchiveKorvantaExportDocument(Document, {});
@@ -478,8 +481,9 @@ TEST_F(ClientMainActions, SendingNeedsAFocusedPatientAndHandsAllChosenFilesOverF
     EXPECT_EQ(preset, QStringLiteral("/alt/brief.pdf"));
     EXPECT_EQ(asked, QList<int>{berger});
     EXPECT_EQ(LocalOptions().LastSelectSendFile().toQString(), files.first());
-    EXPECT_EQ(rows(QStringLiteral("select PatientenInc||'|'||DocumentFileName from OutputDocuments order by Inc")),
-              (QStringList{QString::number(berger) + u'|' + files[0], QString::number(berger) + u'|' + files[1]}));
+    EXPECT_EQ(
+        rows(QStringLiteral("select PatientenInc||'|'||DocumentFileName from OutputDocuments order by Inc")),
+        (QStringList{QString::number(berger) + u'|' + files[0], QString::number(berger) + u'|' + files[1]}));
     EXPECT_EQ(window->TvVersendeteDokumente->TotalCount(), 2u);
     EXPECT_TRUE(window->TimerChangePatient->Enabled());
 
@@ -537,10 +541,8 @@ TEST_F(ClientMainActions, DocumentsOpenFromTheirFolderOnlyThroughTheCheckedOpene
         int row;
         QStringList boxes;
     } cases[] = {
-        {"a link below the folder", 0, {}},
-        {"a link that climbs out", 1, {notShown}},
-        {"a program", 2, {notShown}},
-        {"a script", 3, {notShown}},
+        {"a link below the folder", 0, {}}, {"a link that climbs out", 1, {notShown}},
+        {"a program", 2, {notShown}},       {"a script", 3, {notShown}},
         {"a missing file", 4, {}},
     };
     for (const auto& c : cases) {
@@ -551,14 +553,16 @@ TEST_F(ClientMainActions, DocumentsOpenFromTheirFolderOnlyThroughTheCheckedOpene
         EXPECT_EQ(boxes, c.boxes);
     }
     EXPECT_EQ(opener.opened(), QStringList{documents + QStringLiteral("/sub/a.pdf")});
-    EXPECT_TRUE(protocolTexts().contains(QStringLiteral("Datei ") + documents + QStringLiteral("/fehlt.pdf existiert nicht!")));
+    EXPECT_TRUE(protocolTexts().contains(QStringLiteral("Datei ") + documents +
+                                         QStringLiteral("/fehlt.pdf existiert nicht!")));
 }
 
 TEST_F(ClientMainActions, ReceivedDocumentsLieInTheImportFolderAndSentOnesInTheDocumentsFolder) {
     startWithStore();
     sql(QStringLiteral("insert into InputDocuments (DocumentKorvantaID, ImportToAIS, ArchiveFileName) values "
                        "('D1', 0, 'empfangen.pdf')"));
-    sql(QStringLiteral("insert into OutputDocuments (DocumentKorvantaID, ArchiveFileName) values ('D2', 'gesendet.pdf')"));
+    sql(QStringLiteral(
+        "insert into OutputDocuments (DocumentKorvantaID, ArchiveFileName) values ('D2', 'gesendet.pdf')"));
     window->FillTvOffeneDokumente();
     window->FillTvVersendeteDokumente();
     for (TVirtualStringTree* tv : {window->TvOffeneDokumente, window->TvVersendeteDokumente}) {
@@ -566,8 +570,10 @@ TEST_F(ClientMainActions, ReceivedDocumentsLieInTheImportFolderAndSentOnesInTheD
         window->actOpenDocument->Execute();
     }
     const QStringList texts = protocolTexts();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Datei ") + program + QStringLiteral("/Import/empfangen.pdf existiert nicht!")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("Datei ") + program + QStringLiteral("/Dokumente/gesendet.pdf existiert nicht!")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Datei ") + program +
+                               QStringLiteral("/Import/empfangen.pdf existiert nicht!")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Datei ") + program +
+                               QStringLiteral("/Dokumente/gesendet.pdf existiert nicht!")));
 }
 
 TEST_F(ClientMainActions, AFormFileOpensThePatientsFormThroughTheFormHelper) {
@@ -598,8 +604,10 @@ TEST_F(ClientMainActions, AFormFileOpensThePatientsFormThroughTheFormHelper) {
         {"a form the patient lacks", anna, inc, "F2", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(window->OpenKorvantaFormFromKarte(c.patient, c.row, QString::fromLatin1(c.form)), c.opened) << c.name;
-        EXPECT_EQ(window->OpenKorvantaFormFrom(c.patient, c.row, QString::fromLatin1(c.form)), c.opened) << c.name;
+        EXPECT_EQ(window->OpenKorvantaFormFromKarte(c.patient, c.row, QString::fromLatin1(c.form)), c.opened)
+            << c.name;
+        EXPECT_EQ(window->OpenKorvantaFormFrom(c.patient, c.row, QString::fromLatin1(c.form)), c.opened)
+            << c.name;
     }
 }
 
@@ -620,10 +628,12 @@ TEST_F(ClientMainActions, ThePracticeSystemGetsThePatientOfTheFocusedTree) {
     const int adler = addPatient("Adler", "11");
     const int berger = addPatient("Berger", "22");
     // The received lists carry no patient number (the store's fill leaves it out), the sent list does.
-    sql(QStringLiteral("insert into InputDocuments (DocumentKorvantaID, ImportToAIS, PatientenInc, AISID) values "
-                       "('D1', 0, %1, '22')")
+    sql(QStringLiteral(
+            "insert into InputDocuments (DocumentKorvantaID, ImportToAIS, PatientenInc, AISID) values "
+            "('D1', 0, %1, '22')")
             .arg(berger));
-    sql(QStringLiteral("insert into OutputDocuments (DocumentKorvantaID, PatientenInc, AISID) values ('D2', %1, '22')")
+    sql(QStringLiteral(
+            "insert into OutputDocuments (DocumentKorvantaID, PatientenInc, AISID) values ('D2', %1, '22')")
             .arg(berger));
     window->FillTvPatienten(false);
     window->FillTvOffeneDokumente();
@@ -711,8 +721,9 @@ TEST_F(ClientMainActions, RefreshRefillsTheFocusedList) {
     window->LastFocusedTv = window->TvPatienten;
     window->actF5->Execute();
     EXPECT_EQ(window->TvPatienten->TotalCount(), 3u);
-    EXPECT_EQ(window->TvPatienten->GetNodeData<TPatientNodeRecord>(window->TvPatienten->GetFirstSelected())->Inc,
-              berger);
+    EXPECT_EQ(
+        window->TvPatienten->GetNodeData<TPatientNodeRecord>(window->TvPatienten->GetFirstSelected())->Inc,
+        berger);
 
     addKarte(berger, clientActionsDay(2024, 1, 1));
     window->LastFocusedTv = window->TvKarte;
@@ -738,16 +749,13 @@ TEST_F(ClientMainActions, TheQuarterExportNeedsTheConnectionAndTheTenantListRene
     QList<QWidget*> owners;
     BillingWindowOpeners().ExportQuartal = [&](QWidget* Owner) { owners << Owner; };
     window->actExportQuartal->Execute();
-    EXPECT_EQ(boxes, QStringList{QStringLiteral("Die Verbindung zum Korvanta-Derudi-Server ist unterbrochen.\n"
-                                                "Bitte starten Sie den Korvanta-Derudi-Server!")});
+    EXPECT_EQ(boxes,
+              QStringList{QStringLiteral("Die Verbindung zum Korvanta-Derudi-Server ist unterbrochen.\n"
+                                         "Bitte starten Sie den Korvanta-Derudi-Server!")});
     EXPECT_TRUE(owners.isEmpty());
 
     QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    KorvantaInterface().SetIP(AnsiString("127.0.0.1"));
-    KorvantaInterface().SetPort(server.serverPort());
-    KorvantaInterface().DoActivate(true);
-    ASSERT_TRUE(test::WaitUntil([] { return KorvantaInterface().Connected(); }));
+    ASSERT_TRUE(connectInterface(server));
     window->actExportQuartal->Execute();
     EXPECT_EQ(owners, QList<QWidget*>{window.get()});
     KorvantaInterface().DoActivate(false);
@@ -764,7 +772,8 @@ TEST_F(ClientMainActions, TheQuarterExportNeedsTheConnectionAndTheTenantListRene
         Tenants.actCloseExecute();
     });
     window->actShowMandanten->Execute();
-    EXPECT_EQ(window->ExtendedBar->MainBarCaption()->Text()->Lines(), QStringList{hafen->DisplayString().toQString()});
+    EXPECT_EQ(window->ExtendedBar->MainBarCaption()->Text()->Lines(),
+              QStringList{hafen->DisplayString().toQString()});
     Mandanten().Clear();
 }
 
@@ -785,7 +794,7 @@ TEST_F(ClientMainActions, TheBillingWindowsOpenOnTheProgramsObjectsAsLoadedAndUn
     });
     using W = TfrmKorvantaClientMain;
     using S = std::function<void(QWidget*)> TBillingWindowOpeners::*;
-    const std::pair<TActionEx* W::*, S> rows[] = {
+    const std::pair<TActionEx * W::*, S> rows[] = {
         {&W::actAddOnVertrag, &TBillingWindowOpeners::AddOnVertrag},
         {&W::actShowNetzbestandsliste, &TBillingWindowOpeners::ShowNetzbestandsliste},
         {&W::actImportNetzbestandslisten, &TBillingWindowOpeners::ImportNetzbestandslisten},
@@ -815,10 +824,12 @@ TEST_F(ClientMainActions, TheDataTypeCatalogueIsSavedOnlyAfterOK) {
     startWithStore();
     const QString file = KorvantaClientManager().GetMedicalDataTypeCatalogBinFile();
     QFile::remove(file);
-    test::WhenModal<TfrmMedicalDataTypeCatalog>([](TfrmMedicalDataTypeCatalog& Catalog) { Catalog.actCancelExecute(); });
+    test::WhenModal<TfrmMedicalDataTypeCatalog>(
+        [](TfrmMedicalDataTypeCatalog& Catalog) { Catalog.actCancelExecute(); });
     window->actShowMedicalCatalog->Execute();
     EXPECT_FALSE(QFileInfo::exists(file));
-    test::WhenModal<TfrmMedicalDataTypeCatalog>([](TfrmMedicalDataTypeCatalog& Catalog) { Catalog.actCloseExecute(); });
+    test::WhenModal<TfrmMedicalDataTypeCatalog>(
+        [](TfrmMedicalDataTypeCatalog& Catalog) { Catalog.actCloseExecute(); });
     window->actShowMedicalCatalog->Execute();
     EXPECT_TRUE(QFileInfo::exists(file));
 }
@@ -851,12 +862,8 @@ TEST_F(ClientMainActions, WhileShuttingDownOnlyTheTenHandlersOfTheListRun) {
     showRecordOf(anna);
     sql(QStringLiteral("insert into OutputDocuments (DocumentKorvantaID) values ('D1')"));
     QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     KorvantaInterface().SetActive(true);
-    KorvantaInterface().SetIP(AnsiString("127.0.0.1"));
-    KorvantaInterface().SetPort(server.serverPort());
-    KorvantaInterface().DoActivate(true);
-    ASSERT_TRUE(test::WaitUntil([] { return KorvantaInterface().Connected(); }));
+    ASSERT_TRUE(connectInterface(server));
     // LocalOptions.Bin is written once, so the folder can be shown.
     ASSERT_TRUE(LocalOptions().SaveToFile(KorvantaClientManager().GetLocalOptionsBinFile()));
     TOpener opener;
@@ -865,9 +872,9 @@ TEST_F(ClientMainActions, WhileShuttingDownOnlyTheTenHandlersOfTheListRun) {
     LocalOptions().SetBDTPatientenWechselDateiname("wechsel.gdt");
     QStringList billing;
     for (auto slot : {&TBillingWindowOpeners::AddOnVertrag, &TBillingWindowOpeners::ShowNetzbestandsliste,
-                      &TBillingWindowOpeners::ImportNetzbestandslisten, &TBillingWindowOpeners::ImportCONDatei,
-                      &TBillingWindowOpeners::ShowDiagnosekatalog, &TBillingWindowOpeners::ShowZiffernkatalog,
-                      &TBillingWindowOpeners::ExportQuartal})
+                      &TBillingWindowOpeners::ImportNetzbestandslisten,
+                      &TBillingWindowOpeners::ImportCONDatei, &TBillingWindowOpeners::ShowDiagnosekatalog,
+                      &TBillingWindowOpeners::ShowZiffernkatalog, &TBillingWindowOpeners::ExportQuartal})
         BillingWindowOpeners().*slot = [&billing](QWidget*) { billing << QStringLiteral("opened"); };
     // Every modal window is closed at once and its class noted.
     QStringList modals;
@@ -930,12 +937,19 @@ TEST_F(ClientMainActions, WhileShuttingDownOnlyTheTenHandlersOfTheListRun) {
          [&] { KorvantaInterface().KorvantaConnector()->LastXMLRequest = AnsiString(); },
          [&] { return !KorvantaInterface().KorvantaConnector()->LastXMLRequest.isEmpty(); }},
         {"local options folder", &W::actShowLocalOptionsFolder, true, [] {},
-         [&] { return opener.opened(2).value(1) == QFileInfo(KorvantaClientManager().GetLocalOptionsBinFile()).absolutePath(); }},
+         [&] {
+             return opener.opened(2).value(1) ==
+                    QFileInfo(KorvantaClientManager().GetLocalOptionsBinFile()).absolutePath();
+         }},
         {"delete", &W::actDelete, false, [&] { select(window->TvPatienten, {0}); },
-         [&] { return !modals.isEmpty() || rows(QStringLiteral("select count(*) from Patients")) != QStringList{"1"}; }},
+         [&] {
+             return !modals.isEmpty() ||
+                    rows(QStringLiteral("select count(*) from Patients")) != QStringList{"1"};
+         }},
         {"duplicate", &W::actDupplizieren, false, [&] { select(window->TvKarte, {0}); },
          [&] { return rows(karteCount) != QStringList{"2"}; }},
-        {"practice system", &W::actSelectPatientInPVS, false, [&] { window->LastFocusedTv = window->TvPatienten; },
+        {"practice system", &W::actSelectPatientInPVS, false,
+         [&] { window->LastFocusedTv = window->TvPatienten; },
          [&] { return QFileInfo::exists(home.path() + QStringLiteral("/Wechsel/wechsel.gdt")); }},
         {"options", &W::actOptions, false, [] {}, [&] { return !modals.isEmpty(); }},
         {"tenants", &W::actShowMandanten, false, [] {}, [&] { return !modals.isEmpty(); }},
