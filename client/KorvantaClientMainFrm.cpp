@@ -364,9 +364,10 @@ void TfrmKorvantaClientMain::createComponents() {
         if (right)
             panel->SetAlignment(vcl::TAlignment::taRightJustify);
     }
-    OpenDialog1 = [](QWidget* Parent, const QString& Title, const QString& Filter) {
-        return QFileDialog::getOpenFileNames(Parent, Title, QString(), Filter);
+    OpenDialog1 = [](QWidget* Parent, const QString& Title, const QString& Filter, const QString& FileName) {
+        return QFileDialog::getOpenFileNames(Parent, Title, FileName, Filter);
     };
+    Random = [](int Range) { return int(QRandomGenerator::global()->bounded(Range)); };
 
     ProgressBar1 = new TMainWindowProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -691,7 +692,7 @@ void TfrmKorvantaClientMain::TimerIniApplicationTimer(QObject*) {
         UpdateCaption();
         TimerSetActions->SetEnabled(true);
         TimerImportKorvantaDocuments->SetInterval(
-            std::max(LocalOptions().TimerImportKorvantaDocumentsInterval(), 30000));
+            ImportKorvantaDocumentsInterval(LocalOptions().TimerImportKorvantaDocumentsInterval()));
         TimerImportKorvantaDocuments->SetEnabled(true);
         TimerImportConfirmations->SetInterval(60000);
         TimerImportConfirmations->SetEnabled(true);
