@@ -34,7 +34,10 @@ SERVER_LOG=$RUN_DIR/practiceserver.log
 SERVER_PID=
 SERVICE_PID=
 finish() {
-  trap - INT TERM EXIT
+  # A second TERM (timeout signals the script, then its whole group) must neither end the script
+  # nor cut its waits short before both programs are gone.
+  trap '' INT TERM
+  trap - EXIT
   for pid in $SERVICE_PID $SERVER_PID; do
     kill -TERM "$pid" 2>/dev/null || true
   done
@@ -43,8 +46,8 @@ finish() {
   done
 }
 trap finish EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap "trap '' INT TERM; exit 130" INT
+trap "trap '' INT TERM; exit 143" TERM
 
 "$BIN/KorvantaPracticeServer" --port 0 --data "$ROOT/tools/practiceserver/data" \
   --transcript "$RUN_DIR/practiceserver-transcript.log" </dev/null 2>"$SERVER_LOG" &
