@@ -380,8 +380,6 @@ void TVTNodeStore::Clear() {
     if (listener)
         listener->ResetDone();
     DropChunks();
-    if (listener)
-        listener->ResetDone();
 }
 
 void TVTNodeStore::MoveTo(PVirtualNode Source, PVirtualNode Target, TVTNodeAttachMode Mode,
