@@ -40,7 +40,8 @@ QByteArray symbolBenchPng(int Seed) {
     QImage image(16, 16, QImage::Format_ARGB32);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            image.setPixel(x, y, qRgba((Seed * 7 + x * 13) & 0xFF, (Seed * 3 + y * 17) & 0xFF, Seed & 0xFF, 255));
+            image.setPixel(x, y,
+                           qRgba((Seed * 7 + x * 13) & 0xFF, (Seed * 3 + y * 17) & 0xFF, Seed & 0xFF, 255));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -95,7 +95,8 @@ std::unique_ptr<QWidget> componentEditorsImageList() {
     editor->ImageList = &list;
     editor->Show();
     editor->Tv->ClearSelection();
-    PVirtualNode fourth = editor->Tv->GetNext(editor->Tv->GetNext(editor->Tv->GetNext(editor->Tv->GetFirst())));
+    PVirtualNode fourth =
+        editor->Tv->GetNext(editor->Tv->GetNext(editor->Tv->GetNext(editor->Tv->GetFirst())));
     editor->Tv->SetFocusedNode(fourth);
     editor->Tv->SetSelected(fourth, true);
     return editor;

@@ -168,10 +168,10 @@ void TfrmEditImageList::createTv() {
         UpdateImage();
     };
     Tv->OnDragAllowed = [](TBaseVirtualTree*, PVirtualNode, TColumnIndex, bool& Allowed) { Allowed = true; };
-    Tv->OnDragOver = [this](TBaseVirtualTree*, QObject* Source, vcl::TShiftState, TDragState, QPoint, TDropMode,
-                            int&, bool& Accept) { Accept = AcceptsDrag(Source); };
-    Tv->OnDragDrop = [this](TBaseVirtualTree*, QObject*, const QMimeData*, const QStringList&, vcl::TShiftState,
-                            QPoint, int&, TDropMode) { DropOnNode(Tv->DropTargetNode()); };
+    Tv->OnDragOver = [this](TBaseVirtualTree*, QObject* Source, vcl::TShiftState, TDragState, QPoint,
+                            TDropMode, int&, bool& Accept) { Accept = AcceptsDrag(Source); };
+    Tv->OnDragDrop = [this](TBaseVirtualTree*, QObject*, const QMimeData*, const QStringList&,
+                            vcl::TShiftState, QPoint, int&, TDropMode) { DropOnNode(Tv->DropTargetNode()); };
     Tv->OnKeyDown = [](QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift) {
         if (HandleTvKeyDown(Sender, Key, Shift, nullptr))
             Key = 0;
@@ -190,13 +190,13 @@ void TfrmEditImageList::createActions() {
     actDelete = manager.CreateDeleteAction(
         this, ActionList1, [this](QObject*) { actDeleteExecute(); }, {}, true, -1);
     // No shortcut of its own: Strg+Entf is Delete's, and one key on two actions fires neither.
-    actClear = manager.CreateAction(this, ActionList1, Gw(LibraryLanguages(), 388), Gw(LibraryLanguages(), 389), 0,
-                                    ImageIndexDelete, [this](QObject*) { actClearExecute(); }, nullptr,
-                                    QStringLiteral("actClear"), true, false);
-    actClipBoard = manager.CreateAction(this, ActionList1, Gw(LibraryLanguages(), 390),
-                                        Gw(LibraryLanguages(), 391), TextToShortCut(u"Strg+C"), ImageIndexCopy,
-                                        [this](QObject*) { actClipBoardExecute(); }, nullptr,
-                                        QStringLiteral("actCopy"), true, false);
+    actClear = manager.CreateAction(
+        this, ActionList1, Gw(LibraryLanguages(), 388), Gw(LibraryLanguages(), 389), 0, ImageIndexDelete,
+        [this](QObject*) { actClearExecute(); }, nullptr, QStringLiteral("actClear"), true, false);
+    actClipBoard = manager.CreateAction(
+        this, ActionList1, Gw(LibraryLanguages(), 390), Gw(LibraryLanguages(), 391),
+        TextToShortCut(u"Strg+C"), ImageIndexCopy, [this](QObject*) { actClipBoardExecute(); }, nullptr,
+        QStringLiteral("actCopy"), true, false);
     actClose = manager.CreateCloseAction(this, ActionList1, [this](QObject*) { actCloseExecute(); });
     PopupMenu1Popup();
 }
@@ -206,7 +206,8 @@ void TfrmEditImageList::PopupMenu1Popup() {
     menus.ClearPopupMenuItems(this, PopupMenu1, false);
     for (TActionEx* action : {actNew, actDelete, actClear, static_cast<TActionEx*>(nullptr), actClipBoard,
                               static_cast<TActionEx*>(nullptr), actClose})
-        menus.CreatePopupMenuItem(this, PopupMenu1, nullptr, action, action ? QString() : QStringLiteral("-"));
+        menus.CreatePopupMenuItem(this, PopupMenu1, nullptr, action,
+                                  action ? QString() : QStringLiteral("-"));
     SetActions();
 }
 
@@ -269,7 +270,8 @@ void TfrmEditImageList::FormCloseQuery() {
 }
 
 int TfrmEditImageList::PictureOf(PVirtualNode Node) const {
-    const TEditImageListNode* data = Node && Tv->IsValidNode(Node) ? Tv->GetNodeData<TEditImageListNode>(Node) : nullptr;
+    const TEditImageListNode* data =
+        Node && Tv->IsValidNode(Node) ? Tv->GetNodeData<TEditImageListNode>(Node) : nullptr;
     return data && ImageList && data->Index < ImageList->Count() ? data->Index : -1;
 }
 
@@ -335,7 +337,8 @@ void TfrmEditImageList::actNewExecute() {
     if (auto* shared = qobject_cast<TImageList*>(ImageList16x16()); shared && shared->Count() > 0)
         picker->ReturnPngObject = shared->Image(0);
     if (picker->ShowModal() == mrOk) {
-        for (PVirtualNode node = picker->TV->GetFirstSelected(); node; node = picker->TV->GetNextSelected(node)) {
+        for (PVirtualNode node = picker->TV->GetFirstSelected(); node;
+             node = picker->TV->GetNextSelected(node)) {
             const TSymbolNode* symbol = picker->NodeData(node);
             if (symbol && !symbol->IsCategory && !symbol->FileName.isEmpty())
                 ImageManager().AddImageFromListToList(picker->ImageList, ImageList, symbol->ImageIndex);

@@ -54,8 +54,8 @@ constexpr int StatusBarPanelsEditDelay = 500;
 constexpr int StatusBarPanelsRefillDelay = 100;
 
 // The alignments in the order of the drop-down's entries.
-constexpr vcl::TAlignment StatusBarPanelsAlignments[] = {vcl::TAlignment::taLeftJustify,
-                                                         vcl::TAlignment::taRightJustify, vcl::TAlignment::taCenter};
+constexpr vcl::TAlignment StatusBarPanelsAlignments[] = {
+    vcl::TAlignment::taLeftJustify, vcl::TAlignment::taRightJustify, vcl::TAlignment::taCenter};
 
 QString statusBarPanelsAlignmentText(vcl::TAlignment Alignment) {
     switch (Alignment) {
@@ -132,19 +132,19 @@ void TfrmStatusBarPanels::createTv() {
     Tv->OnEditing = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, bool& Allowed) {
         Allowed = PanelOf(Node) && (Column == colText || Column == colBreite);
     };
-    Tv->OnNewText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, const QString& NewText) {
-        TvNewText(Node, Column, NewText);
-    };
+    Tv->OnNewText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
+                           const QString& NewText) { TvNewText(Node, Column, NewText); };
     Tv->OnFocusChanged = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column) {
         TvFocusChanged(Node, Column);
     };
     Tv->OnDragAllowed = [this](TBaseVirtualTree*, PVirtualNode, TColumnIndex, bool& Allowed) {
         Allowed = Tv->SelectedCount() == 1;
     };
-    Tv->OnDragOver = [this](TBaseVirtualTree*, QObject* Source, vcl::TShiftState, TDragState, QPoint, TDropMode,
-                            int&, bool& Accept) { Accept = Source == Tv && Tv->SelectedCount() == 1; };
-    Tv->OnDragDrop = [this](TBaseVirtualTree*, QObject*, const QMimeData*, const QStringList&, vcl::TShiftState,
-                            QPoint, int&, TDropMode) { DropOnNode(Tv->DropTargetNode()); };
+    Tv->OnDragOver = [this](TBaseVirtualTree*, QObject* Source, vcl::TShiftState, TDragState, QPoint,
+                            TDropMode, int&,
+                            bool& Accept) { Accept = Source == Tv && Tv->SelectedCount() == 1; };
+    Tv->OnDragDrop = [this](TBaseVirtualTree*, QObject*, const QMimeData*, const QStringList&,
+                            vcl::TShiftState, QPoint, int&, TDropMode) { DropOnNode(Tv->DropTargetNode()); };
     Tv->OnKeyDown = [](QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift) {
         if (HandleTvKeyDown(Sender, Key, Shift, nullptr))
             Key = 0;
@@ -179,7 +179,8 @@ void TfrmStatusBarPanels::PopupMenu1Popup() {
     TMenuManager& menus = MenuManager();
     menus.ClearPopupMenuItems(this, PopupMenu1, false);
     for (TActionEx* action : {actNew, actDelete, static_cast<TActionEx*>(nullptr), actClose})
-        menus.CreatePopupMenuItem(this, PopupMenu1, nullptr, action, action ? QString() : QStringLiteral("-"));
+        menus.CreatePopupMenuItem(this, PopupMenu1, nullptr, action,
+                                  action ? QString() : QStringLiteral("-"));
     SetActions();
 }
 
@@ -302,8 +303,8 @@ void TfrmStatusBarPanels::createTvAlignmentCombobox(PVirtualNode Node) {
     combo->setGeometry(Tv->GetDisplayRect(Node, colAusrichtung, false));
     for (vcl::TAlignment alignment : StatusBarPanelsAlignments)
         combo->Items()->Add(statusBarPanelsAlignmentText(alignment));
-    combo->SetItemIndex(int(std::find(std::begin(StatusBarPanelsAlignments), std::end(StatusBarPanelsAlignments),
-                                      panel->Alignment()) -
+    combo->SetItemIndex(int(std::find(std::begin(StatusBarPanelsAlignments),
+                                      std::end(StatusBarPanelsAlignments), panel->Alignment()) -
                             std::begin(StatusBarPanelsAlignments)));
     combo->OnChange = [this](QObject*) { OnComboboxChange(); };
     combo->show();

@@ -217,8 +217,8 @@ TfrmSymbole::TfrmSymbole(ComponentCore* AOwner) : TForm(AOwner) {
     LabelFileName->SetText(QStringLiteral("..."));
     LabelFileName->Font()->SetName(QStringLiteral("Verdana"));
     LabelFileName->SetBounds(56, 8, SymboleWidth - 72, SymbolSize);
-    LabelFileName->SetAnchors(vcl::TAnchors{vcl::TAnchorKind::akLeft, vcl::TAnchorKind::akTop,
-                                            vcl::TAnchorKind::akRight});
+    LabelFileName->SetAnchors(
+        vcl::TAnchors{vcl::TAnchorKind::akLeft, vcl::TAnchorKind::akTop, vcl::TAnchorKind::akRight});
 
     createTv();
     layout->addWidget(TV, 1);
@@ -264,15 +264,16 @@ void TfrmSymbole::createTv() {
     TV->OnGetImageIndex = [this](TBaseVirtualTree*, PVirtualNode Node, TVTImageKind Kind, TColumnIndex Column,
                                  bool&, int& ImageIndex) {
         const TSymbolNode* data = NodeData(Node);
-        if (!data || Column != colName || (Kind != TVTImageKind::ikNormal && Kind != TVTImageKind::ikSelected))
+        if (!data || Column != colName ||
+            (Kind != TVTImageKind::ikNormal && Kind != TVTImageKind::ikSelected))
             return;
         if (data->IsCategory)
             ImageIndex = TV->Expanded(Node) ? 1 : 0;
         else if (!data->FileName.isEmpty())
             ImageIndex = data->ImageIndex;
     };
-    TV->OnCompareNodes = [this](TBaseVirtualTree*, PVirtualNode Node1, PVirtualNode Node2, TColumnIndex Column,
-                                int& Result) {
+    TV->OnCompareNodes = [this](TBaseVirtualTree*, PVirtualNode Node1, PVirtualNode Node2,
+                                TColumnIndex Column, int& Result) {
         const TSymbolNode* a = NodeData(Node1);
         const TSymbolNode* b = NodeData(Node2);
         if (!a || !b)
@@ -297,29 +298,34 @@ void TfrmSymbole::createActions() {
     ActionList1->SetImages(ImageList16x16());
     TActionManager& manager = ActionManager();
     const auto library = [](int Number) { return Gw(LibraryLanguages(), Number); };
-    actNewSymbol = manager.CreateAction(this, ActionList1, library(46), library(47), TextToShortCut(u"Strg+N"),
-                                        ImageIndexNew, [this](QObject*) { actNewSymbolExecute(); }, nullptr,
-                                        QStringLiteral("actNewSymbol"), true, true);
-    actDeleteSymbol = manager.CreateAction(this, ActionList1, library(48), library(48),
-                                           TextToShortCut(u"Strg+Entf"), ImageIndexDelete,
-                                           [this](QObject*) { actDeleteSymbolExecute(); }, nullptr,
-                                           QStringLiteral("actDeleteSymbol"), true, true);
-    actNeueKategorie = manager.CreateAction(this, ActionList1, library(49), library(50), 0,
-                                            ImageIndexFolderYellowOpen,
-                                            [this](QObject*) { actNeueKategorieExecute(); }, nullptr,
-                                            QStringLiteral("actNeueKategorie"), true, false);
-    actDeleteKategorie = manager.CreateAction(this, ActionList1, library(51), library(51), 0, ImageIndexDelete,
-                                              [this](QObject*) { actDeleteKategorieExecute(); }, nullptr,
-                                              QStringLiteral("actDeleteKategorie"), true, false);
-    actAbort = manager.CreateAction(this, ActionList1, library(1015), library(1015), TextToShortCut(u"Esc"),
-                                    ImageIndexCancel, [this](QObject*) { SetModalResult(mrCancel); }, nullptr,
-                                    QStringLiteral("actAbort"), true, true);
-    actTake = manager.CreateAction(this, ActionList1, library(1016), library(1016), TextToShortCut(u"Strg+U"),
-                                   ImageIndexTick, [this](QObject*) { SetModalResult(mrOk); }, nullptr,
-                                   QStringLiteral("actTake"), true, true);
+    actNewSymbol = manager.CreateAction(
+        this, ActionList1, library(46), library(47), TextToShortCut(u"Strg+N"), ImageIndexNew,
+        [this](QObject*) { actNewSymbolExecute(); }, nullptr, QStringLiteral("actNewSymbol"), true, true);
+    actDeleteSymbol = manager.CreateAction(
+        this, ActionList1, library(48), library(48), TextToShortCut(u"Strg+Entf"), ImageIndexDelete,
+        [this](QObject*) { actDeleteSymbolExecute(); }, nullptr, QStringLiteral("actDeleteSymbol"), true,
+        true);
+    actNeueKategorie = manager.CreateAction(
+        this, ActionList1, library(49), library(50), 0, ImageIndexFolderYellowOpen,
+        [this](QObject*) { actNeueKategorieExecute(); }, nullptr, QStringLiteral("actNeueKategorie"), true,
+        false);
+    actDeleteKategorie = manager.CreateAction(
+        this, ActionList1, library(51), library(51), 0, ImageIndexDelete,
+        [this](QObject*) { actDeleteKategorieExecute(); }, nullptr, QStringLiteral("actDeleteKategorie"),
+        true, false);
+    actAbort = manager.CreateAction(
+        this, ActionList1, library(1015), library(1015), TextToShortCut(u"Esc"), ImageIndexCancel,
+        [this](QObject*) { SetModalResult(mrCancel); }, nullptr, QStringLiteral("actAbort"), true, true);
+    actTake = manager.CreateAction(
+        this, ActionList1, library(1016), library(1016), TextToShortCut(u"Strg+U"), ImageIndexTick,
+        [this](QObject*) { SetModalResult(mrOk); }, nullptr, QStringLiteral("actTake"), true, true);
     TMenuManager& menus = MenuManager();
-    const auto item = [&](TActionEx* Action) { menus.CreatePopupMenuItem(this, PopupMenu1, nullptr, Action, {}); };
-    const auto separator = [&] { menus.CreatePopupMenuItem(this, PopupMenu1, nullptr, nullptr, QStringLiteral("-")); };
+    const auto item = [&](TActionEx* Action) {
+        menus.CreatePopupMenuItem(this, PopupMenu1, nullptr, Action, {});
+    };
+    const auto separator = [&] {
+        menus.CreatePopupMenuItem(this, PopupMenu1, nullptr, nullptr, QStringLiteral("-"));
+    };
     item(actNewSymbol);
     item(actDeleteSymbol);
     separator();
@@ -614,8 +620,8 @@ void TfrmSymbole::actNeueKategorieExecute() {
 
 void TfrmSymbole::actDeleteSymbolExecute() {
     const int count = TV->SelectedCount();
-    const QString question = CountWithNoun(count, Gw(LibraryLanguages(), 55), Gw(LibraryLanguages(), 56)) + u' ' +
-                             Gw(LibraryLanguages(), 57);
+    const QString question = CountWithNoun(count, Gw(LibraryLanguages(), 55), Gw(LibraryLanguages(), 56)) +
+                             u' ' + Gw(LibraryLanguages(), 57);
     if (count > 0 && DialogManager().JaNeinBox(question, vcl::TMsgDlgType::mtWarning) == mrYes) {
         bool outside = false;
         for (PVirtualNode node : takeSelection()) {
@@ -642,7 +648,8 @@ void TfrmSymbole::actDeleteKategorieExecute() {
     if (!focused || !focused->IsCategory)
         return;
     const QString noun = Gw(LibraryLanguages(), 58);
-    const QString question = CountWithNoun(TV->SelectedCount(), noun, noun) + u' ' + Gw(LibraryLanguages(), 57);
+    const QString question =
+        CountWithNoun(TV->SelectedCount(), noun, noun) + u' ' + Gw(LibraryLanguages(), 57);
     if (DialogManager().JaNeinBox(question, vcl::TMsgDlgType::mtWarning) == mrYes) {
         bool outside = false;
         for (PVirtualNode node : takeSelection()) {

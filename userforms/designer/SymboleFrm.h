@@ -55,7 +55,8 @@ struct TSymbolNode {
 //   TfrmSymbole picker;
 //   picker.ReturnPngObject = firstPicture;
 //   if (picker.ShowModal() == mrOk)
-//       for (PVirtualNode node = picker.TV->GetFirstSelected(); node; node = picker.TV->GetNextSelected(node))
+//       for (PVirtualNode node = picker.TV->GetFirstSelected(); node; node =
+//       picker.TV->GetNextSelected(node))
 //           if (const TSymbolNode* symbol = picker.NodeData(node); symbol && !symbol->IsCategory)
 //               take(picker.ImageList->Image(symbol->ImageIndex));
 //
@@ -135,7 +136,8 @@ private:
     void createActions();
     // A root node for the category folder Name, with its placeholder.
     PVirtualNode addCategory(const QString& Name);
-    PVirtualNode addSymbol(PVirtualNode Category, const QString& FileName, int ImageIndex, bool FromImageList);
+    PVirtualNode addSymbol(PVirtualNode Category, const QString& FileName, int ImageIndex,
+                           bool FromImageList);
     // The symbols of a saved image list; false (nothing added) when it holds other than 16 x 16
     // pictures or cannot be read.
     bool readImageListFile(const QString& FileName, PVirtualNode Category);

@@ -71,8 +71,10 @@ TEST_F(ComponentEditorOpenersTest, ThePanelsReachTheHolderAfterTheEditorClosed) 
         EXPECT_EQ(Editor.aStatusBar, bar);
         EXPECT_EQ(Editor.aBericht, &userForm);
         Editor.actNewExecute();
-        Editor.TvNewText(Editor.Tv->GetFirst(), userforms::TfrmStatusBarPanels::colText, QStringLiteral("'Dr. '+'A'"));
-        Editor.TvNewText(Editor.Tv->GetFirst(), userforms::TfrmStatusBarPanels::colBreite, QStringLiteral("80"));
+        Editor.TvNewText(Editor.Tv->GetFirst(), userforms::TfrmStatusBarPanels::colText,
+                         QStringLiteral("'Dr. '+'A'"));
+        Editor.TvNewText(Editor.Tv->GetFirst(), userforms::TfrmStatusBarPanels::colBreite,
+                         QStringLiteral("80"));
         EXPECT_TRUE(static_cast<TUserStatusObj*>(status)->aPanelList.isEmpty()) << "not while it is open";
         Editor.actCloseExecute();
     });

@@ -13,10 +13,10 @@
 #include "holders/NonVisualHolderBindings.h"
 #include "holders/UserImageListObj.h"
 
+#include "ActionUtils.h"
 #include "ImageManagerUtils.h"
 #include "Languages.h"
 #include "MySpinEdit.h"
-#include "ActionUtils.h"
 #include "WhenModal.h"
 #include "WordLists.h"
 #include "drawing/Bitmap.h"
@@ -50,7 +50,8 @@ protected:
         RegisterNonVisualHolderBindings();
         savedSymbols = std::exchange(SymbolsFolder, dir.filePath(QStringLiteral("Symbols")));
         for (int i = 0; i < 3; ++i)
-            test::WriteSymbolFile(SymbolsFolder + QStringLiteral("/Basis/%1.png").arg(i), test::SymbolPng(Colours[i]));
+            test::WriteSymbolFile(SymbolsFolder + QStringLiteral("/Basis/%1.png").arg(i),
+                                  test::SymbolPng(Colours[i]));
         holder.reset(static_cast<TUserImageListObj*>(HolderClassFactories()[otImageList](nullptr)));
         helper = qobject_cast<TNonVisibleImageListComponentHelper*>(holder->CreateControl(&form, &form));
         ASSERT_TRUE(helper);
@@ -80,7 +81,8 @@ protected:
             PVirtualNode basis = Picker.TV->GetFirst();
             Picker.TV->SetExpanded(basis, true);
             Picker.TV->ClearSelection();
-            for (PVirtualNode node = Picker.TV->GetFirstChild(basis); node; node = Picker.TV->GetNextSibling(node))
+            for (PVirtualNode node = Picker.TV->GetFirstChild(basis); node;
+                 node = Picker.TV->GetNextSibling(node))
                 if (std::find(Numbers.begin(), Numbers.end(), Picker.NodeData(node)->Number) != Numbers.end())
                     Picker.TV->SetSelected(node, true);
             if (Numbers.size() == 0)

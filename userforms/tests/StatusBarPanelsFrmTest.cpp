@@ -102,7 +102,8 @@ TEST_F(StatusBarPanelsFrmTest, TypedValuesComputeWithoutReachingOutsideAndEachEd
         {TfrmStatusBarPanels::colBreite, QStringLiteral("12"), QStringLiteral("12")},
         {TfrmStatusBarPanels::colBreite, QStringLiteral("5/2"), QStringLiteral("2")},
         {TfrmStatusBarPanels::colText, QStringLiteral("'a'+'b'"), QStringLiteral("ab")},
-        {TfrmStatusBarPanels::colText, QStringLiteral("Praxis Dr. Weber"), QStringLiteral("Praxis Dr. Weber")},
+        {TfrmStatusBarPanels::colText, QStringLiteral("Praxis Dr. Weber"),
+         QStringLiteral("Praxis Dr. Weber")},
         {TfrmStatusBarPanels::colText, savesAFile, savesAFile},
         {TfrmStatusBarPanels::colText, QString(), QString()},
     };
@@ -124,7 +125,8 @@ TEST_F(StatusBarPanelsFrmTest, TheAlignmentIsChosenFromADropDownOverItsCell) {
     QPointer<TComboBox> combo = e.AlignmentCombobox;
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->Items()->ToStringList(),
-              QStringList({QStringLiteral("Linksbündig"), QStringLiteral("Rechtsbündig"), QStringLiteral("Zentriert")}));
+              QStringList({QStringLiteral("Linksbündig"), QStringLiteral("Rechtsbündig"),
+                           QStringLiteral("Zentriert")}));
     EXPECT_EQ(combo->ItemIndex(), 2);
     EXPECT_EQ(combo->geometry(), e.Tv->GetDisplayRect(row(1), TfrmStatusBarPanels::colAusrichtung, false));
     combo->SetItemIndex(1);

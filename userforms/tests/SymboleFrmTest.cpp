@@ -70,7 +70,8 @@ protected:
             return {};
         picker->TV->SetExpanded(node, true);
         QStringList rows;
-        for (PVirtualNode child = picker->TV->GetFirstChild(node); child; child = picker->TV->GetNextSibling(child))
+        for (PVirtualNode child = picker->TV->GetFirstChild(node); child;
+             child = picker->TV->GetNextSibling(child))
             rows << picker->NodeData(child)->Name + u':' + QString::number(picker->NodeData(child)->Number);
         return rows;
     }
@@ -153,7 +154,8 @@ TEST_F(SymboleFrmTest, ACategoryListsPngBmpAndSixteenPixelImageListsInListingOrd
         EXPECT_EQ(picker.TV->HintText(node, 0), data->FileName);
         focus(node);
         EXPECT_TRUE(picker.actTake->Enabled());
-        EXPECT_EQ(picker.actDeleteSymbol->Enabled(), !fromList) << "a list's pictures go only with their list";
+        EXPECT_EQ(picker.actDeleteSymbol->Enabled(), !fromList)
+            << "a list's pictures go only with their list";
     }
     // The list's second picture is its own.
     const TSymbolNode* second = nullptr;
@@ -172,7 +174,8 @@ TEST_F(SymboleFrmTest, ABitmapIsCutOrWidenedToSixteenWithMagentaTransparent) {
     test::WriteSymbolFile(file(QStringLiteral("Bunt/breit.bmp")), test::SymbolBmp(image));
     open();
     openCategory(QStringLiteral("Bunt"));
-    const QImage picture = picker->ImageList->Image(picker->NodeData(symbol(QStringLiteral("Bunt"), 0))->ImageIndex);
+    const QImage picture =
+        picker->ImageList->Image(picker->NodeData(symbol(QStringLiteral("Bunt"), 0))->ImageIndex);
     ASSERT_EQ(picture.size(), QSize(16, 16));
     EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "magenta is transparent";
     EXPECT_EQ(picture.pixel(1, 0), qRgb(255, 0, 0));
@@ -220,7 +223,8 @@ TEST_F(SymboleFrmTest, DamagedFilesKeepTheirPlacesOrAddNothing) {
 TEST_F(SymboleFrmTest, ANewCategoryIsOneFolderInsideTheCollection) {
     TfrmSymbole& picker = open();
     EXPECT_EQ(picker.TV->RootNodeCount(), 0);
-    for (TActionEx* action : {picker.actTake, picker.actNewSymbol, picker.actDeleteSymbol, picker.actDeleteKategorie})
+    for (TActionEx* action :
+         {picker.actTake, picker.actNewSymbol, picker.actDeleteSymbol, picker.actDeleteKategorie})
         EXPECT_FALSE(action->Enabled()) << action->Name().toStdString();
     EXPECT_TRUE(picker.actNeueKategorie->Enabled());
 
@@ -333,7 +337,8 @@ TEST_F(SymboleFrmTest, AddedFilesAreListedOnceAndOtherKindsAreNotCopied) {
     PVirtualNode pfeile = category(QStringLiteral("Pfeile"));
     EXPECT_TRUE(picker.TV->Expanded(pfeile));
     QStringList names;
-    for (PVirtualNode child = picker.TV->GetFirstChild(pfeile); child; child = picker.TV->GetNextSibling(child))
+    for (PVirtualNode child = picker.TV->GetFirstChild(pfeile); child;
+         child = picker.TV->GetNextSibling(child))
         names << picker.NodeData(child)->Name;
     names.sort();
     EXPECT_EQ(names, QStringList({QStringLiteral("a.png"), QStringLiteral("neu.png")}));
