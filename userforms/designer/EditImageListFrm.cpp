@@ -36,9 +36,7 @@
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -212,12 +210,8 @@ void TfrmEditImageList::PopupMenu1Popup() {
 }
 
 void TfrmEditImageList::FirstShown() {
-    // The editor stays above the window that was active when it came.
-    if (QWidget* active = QApplication::activeWindow(); active && active != this && !parentWidget()) {
-        winId();
-        if (QWindow* own = windowHandle(); own && !own->transientParent())
-            own->setTransientParent(active->windowHandle());
-    }
+    // Above the window that was active when it came.
+    FormManager().StayAboveActiveWindow(this);
     try {
         TFileRegistry registry(this, true, true);
         registry.LoadVirtualStringTree(Tv, {50, 50});

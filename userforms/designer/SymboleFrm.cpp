@@ -30,14 +30,12 @@
 #include "widgets/PaintBox.h"
 #include "widgets/Panel.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <QtEndian>
 
 #include <cstdlib>
@@ -337,12 +335,8 @@ void TfrmSymbole::createActions() {
 }
 
 void TfrmSymbole::FirstShown() {
-    // The picker stays above the window that opened it.
-    if (QWidget* active = QApplication::activeWindow(); active && active != this && !parentWidget()) {
-        winId();
-        if (QWindow* own = windowHandle(); own && !own->transientParent())
-            own->setTransientParent(active->windowHandle());
-    }
+    // Above the window that was active when it came.
+    FormManager().StayAboveActiveWindow(this);
     try {
         TFileRegistry registry(this, true, true);
         registry.LoadVirtualStringTree(TV, {300, 90});
@@ -622,22 +616,8 @@ void TfrmSymbole::actDeleteSymbolExecute() {
     const int count = TV->SelectedCount();
     const QString question = CountWithNoun(count, Gw(LibraryLanguages(), 55), Gw(LibraryLanguages(), 56)) +
                              u' ' + Gw(LibraryLanguages(), 57);
-    if (count > 0 && DialogManager().JaNeinBox(question, vcl::TMsgDlgType::mtWarning) == mrYes) {
-        bool outside = false;
-        for (PVirtualNode node : takeSelection()) {
-            const TSymbolNode* data = NodeData(node);
-            if (!data || data->IsCategory || data->FromImageList || data->FileName.isEmpty())
-                continue;
-            if (!IsPathInsideFolder(data->FileName, Path)) {
-                outside = true;
-                continue;
-            }
-            if (QFileInfo::exists(data->FileName) && EraseFile(data->FileName))
-                TV->DeleteNode(node);
-        }
-        if (outside)
-            ShellManager().ShowMessage(Gw(LibraryLanguages(), 54));
-    }
+    if (count > 0 && DialogManager().JaNeinBox(question, vcl::TMsgDlgType::mtWarning) == mrYes)
+        deleteSelection(false);
     TV->viewport()->update();
     TV->setFocus();
     SetActions();
@@ -650,30 +630,39 @@ void TfrmSymbole::actDeleteKategorieExecute() {
     const QString noun = Gw(LibraryLanguages(), 58);
     const QString question =
         CountWithNoun(TV->SelectedCount(), noun, noun) + u' ' + Gw(LibraryLanguages(), 57);
-    if (DialogManager().JaNeinBox(question, vcl::TMsgDlgType::mtWarning) == mrYes) {
-        bool outside = false;
-        for (PVirtualNode node : takeSelection()) {
-            const TSymbolNode* data = NodeData(node);
-            if (!data || !data->IsCategory)
-                continue;
-            const QString folder = data->FolderPath;
-            if (!IsPathInsideFolder(folder, Path)) {
-                outside = true;
-                continue;
-            }
-            // A linked category goes as a link: what it points to is never emptied.
-            const bool deleted = QFileInfo(folder).isSymLink()
-                                     ? QFile::remove(folder)
-                                     : FolderExists(folder) && DeleteFolder(folder, true);
-            if (deleted)
-                TV->DeleteNode(node);
-        }
-        if (outside)
-            ShellManager().ShowMessage(Gw(LibraryLanguages(), 54));
-    }
+    if (DialogManager().JaNeinBox(question, vcl::TMsgDlgType::mtWarning) == mrYes)
+        deleteSelection(true);
     TV->viewport()->update();
     TV->setFocus();
     SetActions();
+}
+
+void TfrmSymbole::deleteSelection(bool Categories) {
+    bool outside = false;
+    for (PVirtualNode node : takeSelection()) {
+        const TSymbolNode* data = NodeData(node);
+        // Symbols of a saved image list go only with their list.
+        if (!data || data->IsCategory != Categories ||
+            (!Categories && (data->FromImageList || data->FileName.isEmpty())))
+            continue;
+        const QString path = Categories ? data->FolderPath : data->FileName;
+        if (!IsPathInsideFolder(path, Path)) {
+            outside = true;
+            continue;
+        }
+        bool deleted = false;
+        if (!Categories)
+            deleted = QFileInfo::exists(path) && EraseFile(path);
+        else if (QFileInfo(path).isSymLink())
+            // A linked category goes as a link: what it points to is never emptied.
+            deleted = QFile::remove(path);
+        else
+            deleted = FolderExists(path) && DeleteFolder(path, true);
+        if (deleted)
+            TV->DeleteNode(node);
+    }
+    if (outside)
+        ShellManager().ShowMessage(Gw(LibraryLanguages(), 54));
 }
 
 } // namespace korvanta::userforms

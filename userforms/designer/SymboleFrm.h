@@ -143,6 +143,9 @@ private:
     bool readImageListFile(const QString& FileName, PVirtualNode Category);
     // The selected nodes in tree order, each unselected.
     std::vector<PVirtualNode> takeSelection();
+    // The selected categories (or symbols) with their folders (files); one that lies outside Path
+    // stays, and Library text 54 tells of it once.
+    void deleteSelection(bool Categories);
 };
 
 } // namespace userforms
