@@ -44,6 +44,8 @@ bool CheckFolder(QString* errorText, const QString& ProgramFolder) {
     BackGrndFolder = MyAppFolder + QStringLiteral("/BackGrnd");
     ProtocolFolder = MyAppFolder + QStringLiteral("/Protocol");
     ImagesFolder = programFolder + QStringLiteral("/Images");
+    // The designer's symbol collection; its window creates it when it first needs it.
+    SymbolsFolder = MyAppFolder + QStringLiteral("/Symbols");
     // The data folders of the local store. An installed program keeps its user forms beside the
     // database, a portable one inside it.
     DatabaseFolder = MyAppFolder + QStringLiteral("/Database");
