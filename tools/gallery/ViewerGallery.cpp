@@ -3,9 +3,13 @@
 #include "KorvantaClientServiceViewerMainFrm.h"
 #include "OptionsSVFrm.h"
 #include "OptionsSVUtils.h"
+#include "ServiceConnectorUtils.h"
+#include "TransferClientServiceProperties.h"
 #include "core/MainMenu.h"
 #include "core/MenuItem.h"
+#include "core/PopupMenu.h"
 #include "menus/MenuView.h"
+#include "text/DateUtils.h"
 #include "runtime/ApplicationUtils.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/PageControl.h"
@@ -59,6 +63,70 @@ std::unique_ptr<QWidget> galleryViewerMenu() {
     return window;
 }
 
+// The main window with what a service sent: lines of several kinds in "Dienst" (page 0), or the
+// properties page filled (page 2).
+std::unique_ptr<QWidget> galleryViewerLines(int Tab) {
+    auto window = galleryViewerMain(Tab);
+    const double day = EncodeDate(2024, 3, 2);
+    const std::pair<TProtocolType, const char*> lines[] = {
+        {ptSocket, "Viewer angemeldet (127.0.0.1:41822)"},
+        {ptInfo, "Welcome to Korvanta Client ;-"},
+        {ptInfo, "Import von Befunden gestartet..."},
+        {ptWarning, "Keine Verbindung zum Korvanta-Server (10.0.0.5:8091)"},
+        {ptError, "Der Befund 4711 konnte nicht in die Praxis-EDV übernommen werden!"},
+        {ptException, "TKorvantaInterface.OnResponse... Zugriffsverletzung"},
+        {ptFirewall, "Verbindung von 10.0.0.99 abgewiesen"},
+        {ptInfo, "Versand von 3 Dokumenten beendet"},
+    };
+    int second = 0;
+    for (const auto& [type, text] : lines) {
+        auto entry = std::make_unique<TProtocolClass>();
+        entry->ID = 1;
+        entry->ProtocolType = type;
+        entry->TimeStamp = day + (14 * 3600 + 3 * 60 + 7 + 13 * second++) / 86400.0;
+        entry->Text = QString::fromUtf8(text);
+        window->AddProtocolEntry(std::move(entry));
+    }
+    TTransferClientServiceProperties properties;
+    properties.SetFileVersion(QStringLiteral("4.2.1"));
+    properties.SetFileDateTime(day);
+    properties.SetBinaryPath(QStringLiteral("/opt/korvanta/KorvantaClientService"));
+    properties.SetIPConnections(QStringLiteral("127.0.0.1:8093"));
+    properties.SetIPConnectionServer(QStringLiteral("10.0.0.5:8091"));
+    properties.SetConnectedToServer(true);
+    properties.SetRam(48 * 1024 * 1024 + 300 * 1024);
+    properties.SetClasses(18734);
+    window->OnGetServiceProperties(&ServiceConnector(), &properties);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return window;
+}
+
+// The taskbar menu as a click on the notification-area icon opens it, its "Dienst" entry open
+// beside it, embedded where they would stand.
+std::unique_ptr<QWidget> galleryViewerTray() {
+    auto window = galleryViewerMain(0);
+    window->SetActions();
+    auto* menu = new TMenuView(*window->PopupMenuTaskbar->Items(), window.get());
+    menu->setWindowFlags(Qt::Widget);
+    menu->resize(menu->sizeHint());
+    menu->move(window->width() - menu->width() - 240, window->height() - menu->height() - 30);
+    QAction* service = nullptr;
+    for (QAction* action : menu->actions())
+        if (const TMenuItem* item = menu->ItemOf(action); item && item->Count() > 0)
+            service = action;
+    menu->setActiveAction(service);
+    menu->show();
+    if (service) {
+        auto* sub = new TMenuView(*menu->ItemOf(service), window.get());
+        sub->setWindowFlags(Qt::Widget);
+        sub->resize(sub->sizeHint());
+        sub->move(menu->geometry().right(), menu->y() + menu->actionGeometry(service).top());
+        sub->show();
+    }
+    return window;
+}
+
 // The options dialog on page Page, on the viewer's data tree.
 std::unique_ptr<QWidget> galleryViewerOptions(int Page) {
     galleryViewerMain(0).reset();
@@ -77,6 +145,9 @@ std::vector<TGalleryEntry> ViewerGalleryEntries() {
             {QStringLiteral("viewermain-lokal"), [] { return galleryViewerMain(1); }},
             {QStringLiteral("viewermain-eigenschaften"), [] { return galleryViewerMain(2); }},
             {QStringLiteral("viewermenu"), galleryViewerMenu},
+            {QStringLiteral("viewerlines"), [] { return galleryViewerLines(0); }},
+            {QStringLiteral("viewerlines-eigenschaften"), [] { return galleryViewerLines(2); }},
+            {QStringLiteral("viewertray"), galleryViewerTray},
             {QStringLiteral("vieweroptions"), [] { return galleryViewerOptions(1); }},
             {QStringLiteral("vieweroptions-dienst"), [] { return galleryViewerOptions(2); }},
             {QStringLiteral("vieweroptions-protokolle"), [] { return galleryViewerOptions(3); }},
