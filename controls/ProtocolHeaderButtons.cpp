@@ -10,10 +10,10 @@
 
 namespace korvanta {
 
-TProtocolHeaderButtons CreateProtocolHeaderButtons(TCustomForm* Owner, TPanel* Header, TPngImageList* Pictures,
-                                                   int PinPicture, int ClearPicture, int FilterPicture,
-                                                   TAction* FocusAction, TAction* ClearAction,
-                                                   const QString& FilterBackground) {
+TProtocolHeaderButtons CreateProtocolHeaderButtons(TCustomForm* Owner, TPanel* Header,
+                                                   TPngImageList* Pictures, int PinPicture, int ClearPicture,
+                                                   int FilterPicture, TAction* FocusAction,
+                                                   TAction* ClearAction, const QString& FilterBackground) {
     TProtocolHeaderButtons buttons;
     buttons.Panel = new TPanel(Owner);
     buttons.Panel->SetName(QStringLiteral("PaintBoxItemsProtocolParent"));
@@ -31,14 +31,16 @@ TProtocolHeaderButtons CreateProtocolHeaderButtons(TCustomForm* Owner, TPanel* H
     buttons.Items->SetButtonWidth(17);
     buttons.Items->SetButtonHeight(17);
     buttons.Pin = buttons.Items->AddItem(Pictures, PinPicture, QString(), false, FocusAction, 0, nullptr, 0);
-    buttons.Clear = buttons.Items->AddItem(Pictures, ClearPicture, QString(), false, ClearAction, 0, nullptr, 0);
+    buttons.Clear =
+        buttons.Items->AddItem(Pictures, ClearPicture, QString(), false, ClearAction, 0, nullptr, 0);
 
     buttons.Filter = new TTvSpeedButton(Owner);
     buttons.Filter->SetName(QStringLiteral("TvSpeedButtonProtocolTypes"));
     // At the panel's right edge: 9 pixels from it, the 18-pixel button showed only its left half.
     buttons.Filter->Initialisize(buttons.Panel, buttons.Panel->Width() - buttons.Filter->Width(),
                                  SpeedButtonPickModeCheckMode, FilterPicture, FilterBackground);
-    buttons.Filter->Font()->SetStyle(buttons.Filter->Font()->Style() & ~vcl::TFontStyles(vcl::TFontStyle::fsBold));
+    buttons.Filter->Font()->SetStyle(buttons.Filter->Font()->Style() &
+                                     ~vcl::TFontStyles(vcl::TFontStyle::fsBold));
     buttons.Filter->SetHint(QStringLiteral("Protokoll-Filter ändern"));
     for (const TProtocolType type :
          {ptSocket, ptInfo, ptInfoDetail, ptWarning, ptError, ptException, ptDebug, ptFirewall})

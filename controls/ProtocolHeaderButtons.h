@@ -28,10 +28,10 @@ struct TProtocolHeaderButtons {
 
 // Pictures are indexes of Pictures; FilterBackground is the drop-down's background picture file.
 // The caller wires the filter's events to the two routines below.
-TProtocolHeaderButtons CreateProtocolHeaderButtons(TCustomForm* Owner, TPanel* Header, TPngImageList* Pictures,
-                                                   int PinPicture, int ClearPicture, int FilterPicture,
-                                                   TAction* FocusAction, TAction* ClearAction,
-                                                   const QString& FilterBackground);
+TProtocolHeaderButtons CreateProtocolHeaderButtons(TCustomForm* Owner, TPanel* Header,
+                                                   TPngImageList* Pictures, int PinPicture, int ClearPicture,
+                                                   int FilterPicture, TAction* FocusAction,
+                                                   TAction* ClearAction, const QString& FilterBackground);
 // Before the filter drops down: the types of the display set (ProtocolTypes) show checked.
 void ProtocolTypesBeforeDropDown(TTvSpeedButton* Button);
 // An entry checked or unchecked: its type joins or leaves the display set. An entry whose caption

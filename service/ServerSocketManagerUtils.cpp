@@ -10,9 +10,9 @@
 #include "WSAManagerUtils.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/Clock.h"
-#include "stream/CryptUtils.h"
 #include "runtime/Logger.h"
 #include "runtime/ProtocolManager.h"
+#include "stream/CryptUtils.h"
 #include "text/DateUtils.h"
 #include "text/WMisc.h"
 

@@ -119,8 +119,8 @@ TfrmKorvantaDorqServiceViewerMain::createTimer(const QString& Name, int Interval
 TVirtualStringTree* TfrmKorvantaDorqServiceViewerMain::createProtocolTree(TTabSheet* Sheet,
                                                                           const QString& Name) {
     TVirtualStringTree* tv = CreateTv(this, Name, &Sheet->ClientWidget(), nullptr);
-    tv->SetPaintOptions(tv->PaintOptions() & ~(vt::TVTPaintOption::toShowHorzGridLines |
-                                               vt::TVTPaintOption::toShowVertGridLines));
+    tv->SetPaintOptions(tv->PaintOptions() &
+                        ~(vt::TVTPaintOption::toShowHorzGridLines | vt::TVTPaintOption::toShowVertGridLines));
     tv->Header()->SetOptions(tv->Header()->Options() | vt::TVTHeaderOption::hoDblClickResize);
     TVirtualTreeColumns& columns = *tv->Header()->Columns();
     for (const auto& [text, width] : {std::pair{"Typ", 80}, {"Datum", 130}, {"Text", 647}}) {

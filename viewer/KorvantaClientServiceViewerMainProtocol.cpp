@@ -96,7 +96,8 @@ void TfrmKorvantaDorqServiceViewerMain::wireProtocolTree(TVirtualStringTree* Tv)
     Tv->OnGetImageIndex = [this](TBaseVirtualTree* Sender, PVirtualNode Node, vt::TVTImageKind Kind,
                                  TColumnIndex Column, bool&, int& ImageIndex) {
         const TProtocolItem* item = ProtocolItem(Sender, Node);
-        if (item && Column == 0 && (Kind == vt::TVTImageKind::ikNormal || Kind == vt::TVTImageKind::ikSelected))
+        if (item && Column == 0 &&
+            (Kind == vt::TVTImageKind::ikNormal || Kind == vt::TVTImageKind::ikSelected))
             ImageIndex = GetImageIndexFromTyp(item->ProtocolType);
     };
     Tv->OnCompareNodes = [this](TBaseVirtualTree* Sender, PVirtualNode Node1, PVirtualNode Node2,
@@ -218,9 +219,9 @@ void TfrmKorvantaDorqServiceViewerMain::CreateProtocolButtons() {
         return;
     const TProtocolHeaderButtons buttons = CreateProtocolHeaderButtons(
         this, PanelProtocol, ApplicationImageList(16),
-        protocolPicture(pinPicture(OptionsSV().WantFocusedLastProtcolNode())), protocolPicture("DeleteMini.png"),
-        protocolPicture("Protocol.png"), actFocuseProtocol, actClearProtocol,
-        BackGrndFolder + QStringLiteral("/TvDefault.jpg"));
+        protocolPicture(pinPicture(OptionsSV().WantFocusedLastProtcolNode())),
+        protocolPicture("DeleteMini.png"), protocolPicture("Protocol.png"), actFocuseProtocol,
+        actClearProtocol, BackGrndFolder + QStringLiteral("/TvDefault.jpg"));
     PaintBoxItemsProtocolParent = buttons.Panel;
     PaintBoxItemsProtocol = buttons.Items;
     PaintBoxItemFocusedProtocol = buttons.Pin;
@@ -239,7 +240,8 @@ void TfrmKorvantaDorqServiceViewerMain::ProtocolTypesBeforeDropDown(QObject*) {
     korvanta::ProtocolTypesBeforeDropDown(TvSpeedButtonProtocolTypes);
 }
 
-void TfrmKorvantaDorqServiceViewerMain::ProtocolTypesChecked(QObject* Sender, PVirtualNode Node, bool Checked) {
+void TfrmKorvantaDorqServiceViewerMain::ProtocolTypesChecked(QObject* Sender, PVirtualNode Node,
+                                                             bool Checked) {
     korvanta::ProtocolTypesChecked(qobject_cast<TTvSpeedButton*>(Sender), Node, Checked);
 }
 
@@ -258,21 +260,24 @@ void TfrmKorvantaDorqServiceViewerMain::CreatePropertiesPage() {
     const TNotifyEvent unchanged = [](QObject*) {};
     const auto row = [](int Row) { return PropertiesTop + Row * PropertiesRowStep; };
     const auto edit = [&](const char* Caption, int X, int Y, int Width, bool Stretched) {
-        TDynEdit* field = AddDynEdit(this, X, Y, Width, Stretched, QString::fromUtf8(Caption), QString(), nullptr,
-                                     QString(), PanelProperties, unchanged, 0, vcl::TAlignment::taLeftJustify);
+        TDynEdit* field =
+            AddDynEdit(this, X, Y, Width, Stretched, QString::fromUtf8(Caption), QString(), nullptr,
+                       QString(), PanelProperties, unchanged, 0, vcl::TAlignment::taLeftJustify);
         field->SetReadOnly(true);
         return field;
     };
     const auto rightOf = [](const QWidget* Field) { return Field->x() + Field->width() + PropertiesGap; };
 
     DynEditFileVersion = edit("Version:", PropertiesLeft, row(0), 100, false);
-    DynDateEditFileDateTime = AddDynDateEdit(this, rightOf(DynEditFileVersion), row(0), QStringLiteral("Datum:"), 0,
-                                             nullptr, QString(), PanelProperties, unchanged, 80);
+    DynDateEditFileDateTime =
+        AddDynDateEdit(this, rightOf(DynEditFileVersion), row(0), QStringLiteral("Datum:"), 0, nullptr,
+                       QString(), PanelProperties, unchanged, 80);
     DynDateEditFileDateTime->SetReadOnly(true);
     DynEditBinaryPath = edit("Verzeichnis:", rightOf(DynDateEditFileDateTime), row(0), -20, true);
     // Up to 20 pixels before the panel's right edge, at any size of the page.
     PanelProperties->OnResize = [this](QObject*) {
-        DynEditBinaryPath->SetWidth(std::max(0, PanelProperties->ClientWidth() - 20 - DynEditBinaryPath->Left()));
+        DynEditBinaryPath->SetWidth(
+            std::max(0, PanelProperties->ClientWidth() - 20 - DynEditBinaryPath->Left()));
     };
     DynEditIPConnections = edit("IP-Adressen:", PropertiesLeft, row(1), 300, false);
     DynEditIPConnectionServer = edit("IP-Adresse Server:", PropertiesLeft, row(2), 300, false);
@@ -283,8 +288,9 @@ void TfrmKorvantaDorqServiceViewerMain::CreatePropertiesPage() {
                          PanelProperties, unchanged, vcl::TAnchorKind::akLeft | vcl::TAnchorKind::akTop);
     DynCheckBoxConnectionToServer->SetEnabled(false);
     DynEditRam = edit("Speicher:", PropertiesLeft, row(3), 80, false);
-    DynSpinEditClasses = AddDynSpinEdit(this, rightOf(DynEditRam), row(3), 80, QStringLiteral("Objekte:"), 0,
-                                        INT_MAX, 0, nullptr, QString(), PanelProperties, unchanged, AnsiString());
+    DynSpinEditClasses =
+        AddDynSpinEdit(this, rightOf(DynEditRam), row(3), 80, QStringLiteral("Objekte:"), 0, INT_MAX, 0,
+                       nullptr, QString(), PanelProperties, unchanged, AnsiString());
     DynSpinEditClasses->SetReadOnly(true);
     FormManager().SetDefaultFormDesign(this);
     FormManager().SetControlsBold(this);
@@ -296,7 +302,8 @@ void TfrmKorvantaDorqServiceViewerMain::OnGetServiceProperties(QObject*,
         return;
     DynEditBinaryPath->SetText(Properties->BinaryPath());
     DynEditFileVersion->SetText(Properties->FileVersion());
-    DynDateEditFileDateTime->SetText(FormatDateTimeOrEmpty(AnsiString("dd/mm/yyyy"), Properties->FileDateTime()));
+    DynDateEditFileDateTime->SetText(
+        FormatDateTimeOrEmpty(AnsiString("dd/mm/yyyy"), Properties->FileDateTime()));
     DynEditIPConnections->SetText(Properties->IPConnections());
     DynEditIPConnectionServer->SetText(Properties->IPConnectionServer());
     DynCheckBoxConnectionToServer->SetChecked(Properties->ConnectedToServer());

@@ -90,7 +90,8 @@ void TfrmKorvantaDorqServiceViewerMain::actInstallServiceExecute(QObject*) {
         return;
     // The viewer is installed beside the service.
     const QString programFile = ProgramFolder + QLatin1Char('/') + QLatin1String(ViewerServiceProgram);
-    if (ServicesManager().InstallLocalService(programFile, serviceName(), QLatin1String(ViewerServiceDisplayName)))
+    if (ServicesManager().InstallLocalService(programFile, serviceName(),
+                                              QLatin1String(ViewerServiceDisplayName)))
         Report(ptInfo, QStringLiteral("Der Dienst wurde erfolgreich installiert..."));
     else
         Report(ptError, QStringLiteral("Der Dienst konnte nicht installiert werden!"));
@@ -119,9 +120,9 @@ void TfrmKorvantaDorqServiceViewerMain::CreateTaskbarMenu() {
     add(nullptr, actShowForm);
     add(nullptr, actHideForm);
     add(nullptr, nullptr, QStringLiteral("-"));
-    TMenuItemEx* service =
-        menus.CreateDefaultPopupMenuItem(this, PopupMenuTaskbar, nullptr, QStringLiteral("Dienst"), {}, 0, true,
-                                         false, ImageListTable16x16().IndexOf(QStringLiteral("gear.png")));
+    TMenuItemEx* service = menus.CreateDefaultPopupMenuItem(
+        this, PopupMenuTaskbar, nullptr, QStringLiteral("Dienst"), {}, 0, true, false,
+        ImageListTable16x16().IndexOf(QStringLiteral("gear.png")));
     add(service, actRunService);
     add(service, actStopService);
     add(service, nullptr, QStringLiteral("-"));
@@ -129,8 +130,8 @@ void TfrmKorvantaDorqServiceViewerMain::CreateTaskbarMenu() {
     add(service, actUninstallService);
     add(nullptr, nullptr, QStringLiteral("-"));
     // Choosing it only closes the menu.
-    menus.CreateDefaultPopupMenuItem(this, PopupMenuTaskbar, nullptr, QStringLiteral("Abbrechen"), {}, 0, true,
-                                     false, ImageIndexCancel);
+    menus.CreateDefaultPopupMenuItem(this, PopupMenuTaskbar, nullptr, QStringLiteral("Abbrechen"), {}, 0,
+                                     true, false, ImageIndexCancel);
     add(nullptr, nullptr, QStringLiteral("-"));
     add(nullptr, actShutDown);
 }

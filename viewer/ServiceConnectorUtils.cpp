@@ -36,13 +36,12 @@ TServiceConnector::TServiceConnector(QObject* Owner, TTCPSocketMode SocketMode)
     : QObject(Owner), FIndyClientSocketManager(new TIndyClientSocketManager(this, SocketMode)) {
     // Each message travels as its byte count, ";" and the payload.
     FIndyClientSocketManager->SetSocketTransferMode(SocketTransferModeSizeable);
-    FIndyClientSocketManager->OnClientSocketStatus = [this](TIndyClientSocketManager* Sender, TIdStatus Status,
-                                                            const QString& Text) {
+    FIndyClientSocketManager->OnClientSocketStatus = [this](TIndyClientSocketManager* Sender,
+                                                            TIdStatus Status, const QString& Text) {
         OnClientSocketStatus(Sender, Status, Text);
     };
-    FIndyClientSocketManager->OnClientSocketErrorEvent = [this](QObject* Sender, int Code, const QString& Text) {
-        OnClientSocketError(Sender, Code, Text);
-    };
+    FIndyClientSocketManager->OnClientSocketErrorEvent =
+        [this](QObject* Sender, int Code, const QString& Text) { OnClientSocketError(Sender, Code, Text); };
     FIndyClientSocketManager->OnClientSocketReadMessage = [this](TIndyClientSocketManager* Sender,
                                                                  const QByteArray& Data) {
         OnClientSocketReadMessage(Sender, Data);
@@ -163,10 +162,12 @@ void TServiceConnector::OnClientSocketStatus(TIndyClientSocketManager* Sender, T
 }
 
 void TServiceConnector::OnClientSocketError(QObject*, int ErrorCode, const QString& ErrorText) {
-    report(ptError, QStringLiteral("SocketError: ") + QString::number(ErrorCode) + QLatin1Char(' ') + ErrorText);
+    report(ptError,
+           QStringLiteral("SocketError: ") + QString::number(ErrorCode) + QLatin1Char(' ') + ErrorText);
 }
 
-bool TServiceConnector::sendCommand(const char* Command, const QString& Parameter1, const QString& Parameter2) {
+bool TServiceConnector::sendCommand(const char* Command, const QString& Parameter1,
+                                    const QString& Parameter2) {
     TSocketMessagesSV messages;
     TSocketMessageSV* message = messages.Add();
     // A new message has version 254 and a fresh id of 32 hex digits.
@@ -180,8 +181,8 @@ bool TServiceConnector::sendCommand(const char* Command, const QString& Paramete
 
 void TServiceConnector::SendFirstMessage(const QByteArray& ChallengeHex) {
     try {
-        if (!FKey || !sendCommand(AuthResponseCommand, QString::fromLatin1(AuthResponseFor(*FKey, ChallengeHex)),
-                                  QString()))
+        if (!FKey || !sendCommand(AuthResponseCommand,
+                                  QString::fromLatin1(AuthResponseFor(*FKey, ChallengeHex)), QString()))
             return;
         FAnswered = true;
         sendCommand("InitialisizeConnection", GetComputerNameCached(), WSAManager().GetLocalIp());
@@ -194,8 +195,8 @@ void TServiceConnector::handleCommand(const TSocketMessageSV& Message) {
     const QString command = Message.Command().toQString();
     if (command.compare(QLatin1String("Protocol"), Qt::CaseInsensitive) == 0) {
         // The arrival's own time stamp; the sender's time (Parameter2) is not read.
-        report(TProtocolType(StrToLongDef(Message.Parameter1().toQString(), 0)), Message.Parameter3().toQString(),
-               kServiceList);
+        report(TProtocolType(StrToLongDef(Message.Parameter1().toQString(), 0)),
+               Message.Parameter3().toQString(), kServiceList);
     } else if (command.compare(QLatin1String("ClientServiceProperties"), Qt::CaseInsensitive) == 0) {
         if (!OnGetServiceProperties)
             return;

@@ -14,9 +14,10 @@ namespace {
 constinit GlobalSlot<TTrayIconManager> g_trayIconManager;
 } // namespace
 
-void TTrayIconManager::InitialisizeTrayIcon(QObject* aOwner, const QString& aHint, const QString& aBalloonTitle,
-                                            const QString& aBalloonHint, const TImageList* aImageList,
-                                            TPopupMenu* aPopupMenu, int aImageIndex, TNotifyEvent aOnMouseUp,
+void TTrayIconManager::InitialisizeTrayIcon(QObject* aOwner, const QString& aHint,
+                                            const QString& aBalloonTitle, const QString& aBalloonHint,
+                                            const TImageList* aImageList, TPopupMenu* aPopupMenu,
+                                            int aImageIndex, TNotifyEvent aOnMouseUp,
                                             TNotifyEvent aOnDblClick) {
     UninitialisizeTrayIcon();
     FOwner = aOwner;

@@ -23,8 +23,9 @@ public:
     // aPopupMenu at the cursor; releases of either button call aOnMouseUp, a double click
     // aOnDblClick.
     void InitialisizeTrayIcon(QObject* aOwner, const QString& aHint, const QString& aBalloonTitle,
-                              const QString& aBalloonHint, const TImageList* aImageList, TPopupMenu* aPopupMenu,
-                              int aImageIndex, TNotifyEvent aOnMouseUp, TNotifyEvent aOnDblClick);
+                              const QString& aBalloonHint, const TImageList* aImageList,
+                              TPopupMenu* aPopupMenu, int aImageIndex, TNotifyEvent aOnMouseUp,
+                              TNotifyEvent aOnDblClick);
     // Frees the icon.
     void UninitialisizeTrayIcon();
     // The balloon with Text (an information balloon); nothing without an icon.

@@ -411,7 +411,8 @@ TEST_F(ServiceProgram, RunScriptStartsTheViewerBesideTheServiceOnADisplayAndEnds
     Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess script;
     script.setProcessEnvironment(Environment);
-    script.start(QStringLiteral("timeout"), {QStringLiteral("120"), QStringLiteral(KORVANTA_RUN_SERVICE_SCRIPT)});
+    script.start(QStringLiteral("timeout"),
+                 {QStringLiteral("120"), QStringLiteral(KORVANTA_RUN_SERVICE_SCRIPT)});
     ASSERT_TRUE(script.waitForStarted());
     QString output;
     const QRegularExpression viewerLine(QStringLiteral("Dienst-Viewer läuft \\(PID (\\d+)\\)"));

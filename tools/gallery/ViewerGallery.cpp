@@ -9,8 +9,8 @@
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
 #include "menus/MenuView.h"
-#include "text/DateUtils.h"
 #include "runtime/ApplicationUtils.h"
+#include "text/DateUtils.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/PageControl.h"
 #include "widgets/ToolBar.h"
@@ -110,7 +110,8 @@ std::unique_ptr<QWidget> galleryViewerTray() {
     auto* menu = new TMenuView(*window->PopupMenuTaskbar->Items(), window.get());
     menu->setWindowFlags(Qt::Widget);
     menu->resize(menu->sizeHint());
-    menu->move(window->width() - menu->width() - 240, window->height() - menu->height() - 30);
+    // Where a click on an icon at the screen's bottom right opens it, the sub-menu inside the window.
+    menu->move(window->width() - menu->width() - 260, window->height() - menu->height() - 90);
     QAction* service = nullptr;
     for (QAction* action : menu->actions())
         if (const TMenuItem* item = menu->ItemOf(action); item && item->Count() > 0)

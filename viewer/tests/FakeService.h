@@ -49,7 +49,7 @@ private:
 };
 
 // A wrapped viewer command (type 46) as the service sends it.
-QByteArray ServiceMessage(const QString& Command, const QString& Parameter1 = {}, const QString& Parameter3 = {},
-                          const QByteArray& Data = {}, int MessageType = 46);
+QByteArray ServiceMessage(const QString& Command, const QString& Parameter1 = {},
+                          const QString& Parameter3 = {}, const QByteArray& Data = {}, int MessageType = 46);
 
 } // namespace korvanta::test

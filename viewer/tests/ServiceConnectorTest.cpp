@@ -10,13 +10,13 @@
 #include "TransferClientServiceProperties.h"
 #include "os/ComputerUtils.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@ using test::TFakeService;
 using test::TReportRecorder;
 using test::WaitUntil;
 
-const QByteArray ViewerKey = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF");
+const QByteArray ViewerKey =
+    QByteArray::fromHex("00112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDDEEFF");
 
 class ServiceConnectorTest : public ::testing::Test {
 protected:
@@ -100,7 +101,8 @@ TEST_F(ServiceConnectorTest, EachConnectAnswersTheChallengeAndGreetsWithNewIds) 
     service.CloseClient();
     ASSERT_TRUE(heard(0, QStringLiteral("Disconnect from ") + address));
     connector.OnReconnectTimer();
-    ASSERT_TRUE(WaitUntil([&] { return service.Connections().size() == 2 && service.ReceivedMessages() == 2; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return service.Connections().size() == 2 && service.ReceivedMessages() == 2; }));
     // Nothing more while the link is up.
     connector.OnReconnectTimer();
     QCoreApplication::processEvents();
@@ -113,7 +115,8 @@ TEST_F(ServiceConnectorTest, EachConnectAnswersTheChallengeAndGreetsWithNewIds) 
         ASSERT_EQ(messages.size(), 2);
         EXPECT_EQ(messages[0][QStringLiteral("command")].toString(), QStringLiteral("AuthResponse"));
         EXPECT_TRUE(messages[0][QStringLiteral("answer")].toBool());
-        EXPECT_EQ(messages[1][QStringLiteral("command")].toString(), QStringLiteral("InitialisizeConnection"));
+        EXPECT_EQ(messages[1][QStringLiteral("command")].toString(),
+                  QStringLiteral("InitialisizeConnection"));
         EXPECT_EQ(messages[1][QStringLiteral("p1")].toString(), GetComputerNameCached());
         EXPECT_FALSE(messages[1][QStringLiteral("p2")].toString().isEmpty());
         for (const QJsonObject& message : messages) {
@@ -140,7 +143,8 @@ TEST_F(ServiceConnectorTest, WithoutAUsableKeyNothingIsConnected) {
         TFakeService service(ViewerKey);
         recorder.Clear();
         connector.DoConnect(QStringLiteral("127.0.0.1"), service.serverPort());
-        EXPECT_TRUE(recorder.Contains(ptError, QStringLiteral("Anmeldung beim Dienst nicht möglich: ") + keyFile()));
+        EXPECT_TRUE(
+            recorder.Contains(ptError, QStringLiteral("Anmeldung beim Dienst nicht möglich: ") + keyFile()));
         QCoreApplication::processEvents();
         EXPECT_FALSE(connector.IndyClientSocketManager()->IsConnecting());
         EXPECT_TRUE(service.Connections().isEmpty());
@@ -158,7 +162,8 @@ TEST_F(ServiceConnectorTest, AWrongKeyIsRefusedByTheServiceAndTheCloseReported) 
     ASSERT_EQ(service.Connections().size(), 1);
     EXPECT_FALSE(decoded(service.Connections()[0], serviceKeyFile)[0][QStringLiteral("answer")].toBool());
     service.CloseClient();
-    EXPECT_TRUE(heard(0, QStringLiteral("Disconnect from 127.0.0.1:") + QString::number(service.serverPort())));
+    EXPECT_TRUE(
+        heard(0, QStringLiteral("Disconnect from 127.0.0.1:") + QString::number(service.serverPort())));
 }
 
 TEST_F(ServiceConnectorTest, BeyondLoopbackTheLinkRunsInTlsWithThePreSharedKey) {
@@ -169,14 +174,16 @@ TEST_F(ServiceConnectorTest, BeyondLoopbackTheLinkRunsInTlsWithThePreSharedKey) 
         ASSERT_TRUE(WaitUntil([&] { return service.ReceivedMessages() == 2; }));
         EXPECT_TRUE(service.Connections()[0].Encrypted);
         EXPECT_TRUE(connector.IndyClientSocketManager()->UsesTlsPsk());
-        service.Send(test::ServiceMessage(QStringLiteral("Protocol"), QStringLiteral("2"), QStringLiteral("über TLS")));
+        service.Send(test::ServiceMessage(QStringLiteral("Protocol"), QStringLiteral("2"),
+                                          QStringLiteral("über TLS")));
         EXPECT_TRUE(heard(1, QStringLiteral("über TLS")));
         connector.SetActive(false);
     }
     // A service with another key: the handshake fails, nothing is read.
     recorder.Clear();
     TFakeService service(QByteArray(32, '\x5A'), true);
-    service.BeforeChallenge = test::ServiceMessage(QStringLiteral("Protocol"), QStringLiteral("2"), QStringLiteral("nie"));
+    service.BeforeChallenge =
+        test::ServiceMessage(QStringLiteral("Protocol"), QStringLiteral("2"), QStringLiteral("nie"));
     connectTo(service);
     ASSERT_TRUE(WaitUntil([&] { return recorder.Contains(ptError, QStringLiteral("SocketError: ")); }));
     ASSERT_EQ(service.Connections().size(), 1);
@@ -190,16 +197,21 @@ TEST_F(ServiceConnectorTest, TheServicesMessagesGoToTheDienstListOrAreDropped) {
     ProtocolTypes = 0xFFFF;
     TFakeService service(ViewerKey);
     // Before its challenge is answered nothing of the service counts.
-    service.BeforeChallenge = test::ServiceMessage(QStringLiteral("Protocol"), QStringLiteral("2"), QStringLiteral("zu früh"));
+    service.BeforeChallenge =
+        test::ServiceMessage(QStringLiteral("Protocol"), QStringLiteral("2"), QStringLiteral("zu früh"));
     connectTo(service);
     ASSERT_TRUE(WaitUntil([&] { return service.ReceivedMessages() == 2; }));
-    QByteArray damaged = test::ServiceMessage(QStringLiteral("Protocol"), QStringLiteral("2"), QStringLiteral("kaputt"));
+    QByteArray damaged =
+        test::ServiceMessage(QStringLiteral("Protocol"), QStringLiteral("2"), QStringLiteral("kaputt"));
     damaged[damaged.size() - 1] = char(damaged[damaged.size() - 1] ^ 1);
     for (const QByteArray& frame :
-         {test::ServiceMessage(QStringLiteral("Protocol"), QStringLiteral("5"), QStringLiteral("Fehler im Dienst")),
-          test::ServiceMessage(QStringLiteral("protocol"), QStringLiteral("2"), QStringLiteral("klein geschrieben")),
+         {test::ServiceMessage(QStringLiteral("Protocol"), QStringLiteral("5"),
+                               QStringLiteral("Fehler im Dienst")),
+          test::ServiceMessage(QStringLiteral("protocol"), QStringLiteral("2"),
+                               QStringLiteral("klein geschrieben")),
           test::ServiceMessage(QStringLiteral("Protocol"), QStringLiteral("abc"), QStringLiteral("ohne Typ")),
-          test::ServiceMessage(QStringLiteral("Protocol"), QStringLiteral("2"), QStringLiteral("Antwort"), {}, 45),
+          test::ServiceMessage(QStringLiteral("Protocol"), QStringLiteral("2"), QStringLiteral("Antwort"), {},
+                               45),
           damaged, test::ServiceMessage(QStringLiteral("Hello"), QStringLiteral("World")),
           test::ServiceMessage(QStringLiteral("Protocol"), QStringLiteral("2"), QStringLiteral("Ende"))})
         service.Send(frame);
@@ -209,11 +221,12 @@ TEST_F(ServiceConnectorTest, TheServicesMessagesGoToTheDienstListOrAreDropped) {
     for (const auto& report : list(1))
         lines << QString::number(report.Type) + QLatin1Char(' ') + report.Text;
     EXPECT_EQ(lines, (QStringList{QStringLiteral("5 Fehler im Dienst"), QStringLiteral("2 klein geschrieben"),
-                                     QStringLiteral("0 ohne Typ"), QStringLiteral("2 Hello - World"),
-                                     QStringLiteral("2 Ende")}));
+                                  QStringLiteral("0 ohne Typ"), QStringLiteral("2 Hello - World"),
+                                  QStringLiteral("2 Ende")}));
     // The damaged frame: the unwrap's own line in the viewer's list.
-    EXPECT_TRUE(recorder.Contains(ptError, QStringLiteral("TSocketMessageSV.UnWrapMessage... Der CRC-Test ist "
-                                                          "fehlgeschlagen!")));
+    EXPECT_TRUE(
+        recorder.Contains(ptError, QStringLiteral("TSocketMessageSV.UnWrapMessage... Der CRC-Test ist "
+                                                  "fehlgeschlagen!")));
 }
 
 TEST_F(ServiceConnectorTest, ThePropertiesMessageReachesItsHandlerOnly) {
@@ -225,16 +238,20 @@ TEST_F(ServiceConnectorTest, ThePropertiesMessageReachesItsHandlerOnly) {
     sent.SetRam(3 * 1024 * 1024);
     sent.SetConnectedToServer(true);
     // Without a handler it is dropped.
-    service.Send(test::ServiceMessage(QStringLiteral("ClientServiceProperties"), {}, {}, sent.SaveToString().bytes()));
-    service.Send(test::ServiceMessage(QStringLiteral("Protocol"), QStringLiteral("2"), QStringLiteral("danach")));
+    service.Send(
+        test::ServiceMessage(QStringLiteral("ClientServiceProperties"), {}, {}, sent.SaveToString().bytes()));
+    service.Send(
+        test::ServiceMessage(QStringLiteral("Protocol"), QStringLiteral("2"), QStringLiteral("danach")));
     ASSERT_TRUE(heard(1, QStringLiteral("danach")));
     QStringList received;
-    connector.OnGetServiceProperties = [&](TServiceConnector* Sender, TTransferClientServiceProperties* Properties) {
+    connector.OnGetServiceProperties = [&](TServiceConnector* Sender,
+                                           TTransferClientServiceProperties* Properties) {
         EXPECT_EQ(Sender, &connector);
         received << Properties->BinaryPath() + QLatin1Char(' ') + QString::number(Properties->Ram()) +
                         (Properties->ConnectedToServer() ? QStringLiteral(" Ja") : QStringLiteral(" Nein"));
     };
-    service.Send(test::ServiceMessage(QStringLiteral("clientserviceproperties"), {}, {}, sent.SaveToString().bytes()));
+    service.Send(
+        test::ServiceMessage(QStringLiteral("clientserviceproperties"), {}, {}, sent.SaveToString().bytes()));
     ASSERT_TRUE(WaitUntil([&] { return !received.isEmpty(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(received, QStringList{QStringLiteral("/opt/korvanta 3145728 Ja")});

@@ -74,8 +74,8 @@ protected:
     }
     QString enabling() const {
         QString flags;
-        for (const TActionEx* action :
-             {window->actRunService, window->actStopService, window->actInstallService, window->actUninstallService})
+        for (const TActionEx* action : {window->actRunService, window->actStopService,
+                                        window->actInstallService, window->actUninstallService})
             flags += action->Enabled() ? QLatin1Char('1') : QLatin1Char('0');
         return flags;
     }
@@ -165,7 +165,8 @@ TEST_F(ViewerMainLink, TheFilterDecidesWhichNewLinesAppearInBothLists) {
         if (caption == QLatin1String("Fehler"))
             error = node;
     }
-    EXPECT_EQ(checked, (QStringList{"Verbindungen", "Information", "Warnung", "Fehler", "Ausnahmefehler", "Firewall"}));
+    EXPECT_EQ(checked, (QStringList{"Verbindungen", "Information", "Warnung", "Fehler", "Ausnahmefehler",
+                                    "Firewall"}));
     ASSERT_NE(error, nullptr);
     test::ClickCheckBox(*list, error);
     filter.Collapsed();
@@ -303,8 +304,8 @@ TEST_F(ViewerMainLink, TheServiceActionsFollowTheServicesState) {
         quint32 State;
         const char* Enabled; // start, stop, install, uninstall
     };
-    for (const TCase& c : {TCase{"not installed", 0, "0010"}, TCase{"stopped", 1, "1001"},
-                           TCase{"running", 4, "0100"}}) {
+    for (const TCase& c :
+         {TCase{"not installed", 0, "0010"}, TCase{"stopped", 1, "1001"}, TCase{"running", 4, "0100"}}) {
         SCOPED_TRACE(c.What);
         serviceState(c.State);
         window->SetActions();
@@ -365,8 +366,8 @@ TEST_F(ViewerMainLink, TheTaskbarMenuOpensOnAReleaseOfEitherButton) {
     const TMenuItem& items = *window->PopupMenuTaskbar->Items();
     for (int i = 0; i < items.Count(); ++i)
         entries << items.Items(i)->Caption();
-    EXPECT_EQ(entries, (QStringList{window->actShowForm->Caption(), window->actHideForm->Caption(), "-", "Dienst", "-",
-                                    "Abbrechen", "-", window->actShutDown->Caption()}));
+    EXPECT_EQ(entries, (QStringList{window->actShowForm->Caption(), window->actHideForm->Caption(), "-",
+                                    "Dienst", "-", "Abbrechen", "-", window->actShutDown->Caption()}));
     QStringList service;
     const TMenuItem& sub = *items.Items(3);
     for (int i = 0; i < sub.Count(); ++i)
@@ -390,9 +391,9 @@ TEST_F(ViewerMainLink, ABalloonNeedsTheManagersIcon) {
     EXPECT_TRUE(manager.BalloonHint().isEmpty());
     QObject owner;
     int mouseUps = 0;
-    manager.InitialisizeTrayIcon(&owner, QStringLiteral("Korvanta Client"), QStringLiteral("Dienst"),
-                                 QStringLiteral("läuft"), nullptr, nullptr, -1,
-                                 [&](QObject*) { ++mouseUps; }, nullptr);
+    manager.InitialisizeTrayIcon(
+        &owner, QStringLiteral("Korvanta Client"), QStringLiteral("Dienst"), QStringLiteral("läuft"), nullptr,
+        nullptr, -1, [&](QObject*) { ++mouseUps; }, nullptr);
     ASSERT_TRUE(manager.TrayIcon());
     EXPECT_EQ(manager.TrayIcon()->toolTip(), QStringLiteral("Korvanta Client"));
     emit manager.TrayIcon()->activated(QSystemTrayIcon::Trigger);
