@@ -69,6 +69,8 @@ inline int ImageIndexPaste = -1;
 inline int ImageIndexFolderYellowOpen = -1;
 inline int ImageIndexOptionen = -1;
 inline int ImageIndexForm = -1;
+// "Event.png": the rows of event programs.
+inline int ImageIndexEvent = -1;
 // The pictures of patient rows without a picture of their own and of filed forms.
 inline int ImageIndexNothing = -1;
 inline int ImageIndexFormBlue = -1;

@@ -124,7 +124,7 @@ const TImageListPicture Pictures16x16[] = {
     {"data_edit.png"},
     {"Berichte.png"},
     {"Modul.png"},
-    {"Event.png"},
+    {"Event.png", &ImageIndexEvent},
     {"Left.bmp"},
     {"Right.bmp"},
     {"Head.bmp"},

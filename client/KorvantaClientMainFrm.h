@@ -159,12 +159,12 @@ public:
     OptionTypes::TOptionType GlobalOptionType = OptionTypes::otNone;
     // The tree of the seven that took the focus last; the actions and the popup menu act on it.
     TVirtualStringTree* LastFocusedTv = nullptr;
-    // The record tree's date-change lines, whose sub-menu joins the record tree's extras; made with
-    // the record tree.
+    // The record tree's date-change lines, whose sub-menu joins the record tree's extras; made at
+    // creation from their file for "MainForm".
     TZeitsprung* Zeitsprung = nullptr;
     // The record tree's AIS check boxes.
     TPickCheckTv* PickCheckTv = nullptr;
-    // The search bar (Strg+F, F3) below the trees; made with them.
+    // The search bar (Strg+F, F3) below the trees; made at the first show from its file.
     TSearchOptions* SearchOptions = nullptr;
 
     // What the window's trees bring: the refills of the patient list and of two document lists.
@@ -443,6 +443,9 @@ private:
     void waitProcessingMessages(int Milliseconds);
 
     void wireTrees();
+    void createDateJump();
+    void setUpPatientSearch();
+    void createSearchBar();
     // The side bar's header line of the default tenant, arranged and drawn.
     void updateExtendedBarCaption();
     void showSearchBar();

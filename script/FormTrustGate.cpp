@@ -66,8 +66,9 @@ bool TFormTrustGate::IsTrusted(const QObject* Form) const {
 }
 
 TFormTrustGate& FormTrustGate() {
-    if (auto* gate = dynamic_cast<TFormTrustGate*>(&ScriptHost().Gate()))
-        return *gate;
+    for (TScriptGate* gate = &ScriptHost().Gate(); gate; gate = gate->Inner())
+        if (auto* trust = dynamic_cast<TFormTrustGate*>(gate))
+            return *trust;
     auto gate = std::make_unique<TFormTrustGate>(ScriptHost().TakeGate());
     TFormTrustGate& result = *gate;
     ScriptHost().SetGate(std::move(gate));

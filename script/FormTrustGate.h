@@ -28,6 +28,7 @@ public:
 
     // A refusal is reported as a warning naming form, sender, access and target.
     bool Allow(const TInterPr& InterPr, TScriptAccess Access, const QString& Target) override;
+    TScriptGate* Inner() const override { return FPrevious.get(); }
 
     // Installed by the form exchange at start-up; gates made later (for a new host) take it over.
     // Without it no form on the stack is trusted.
@@ -48,7 +49,8 @@ private:
     TSenderName FSenderName;
 };
 
-// The script host's form gate; the first call installs it over the gate the host had.
+// The script host's form gate, found along the host's chain of gates; the first call installs it
+// over the gate the host had.
 TFormTrustGate& FormTrustGate();
 
 // Puts the form on the run stack while it lives.

@@ -106,6 +106,8 @@ class TScriptGate {
 public:
     virtual ~TScriptGate() = default;
     virtual bool Allow(const TInterPr& InterPr, TScriptAccess Access, const QString& Target);
+    // The gate this one wraps and asks after its own check; none for the last of the chain.
+    virtual TScriptGate* Inner() const { return nullptr; }
 };
 
 class TScriptHost {

@@ -340,6 +340,14 @@ public:
     // The designer's windows refresh their view of the selection (when one serves).
     void InfoMainWindowOverSelectObject();
     void OpenProgrammCenterAndLoadProgram(QObject* Control, TProgram* Program);
+    // The component editors, through UserFormEditorOpeners(); nothing without a component or
+    // while the slot is unset.
+    void DoEditTv(QObject* Tv);
+    void DoEditChart(QObject* Chart);
+    void DoEditImageList(QObject* ImageList);
+    void DoEditPopupMenu(QObject* PopupMenu);
+    void DoEditActionList(QObject* ActionList);
+    void DoEditStatusBarPanels(QObject* StatusBar);
     void RefreshProgrammCenter();
     // The window's geometry into the form (normal state only) and its state.
     void UpdateFrmEigenschaftenFormPosition();

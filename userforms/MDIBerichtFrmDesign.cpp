@@ -7,15 +7,16 @@
 
 #include "GroupBoxEx.h"
 #include "PanelEx.h"
+#include "Program.h"
+#include "ScriptHost.h"
 #include "ScrollBoxEx.h"
 #include "TabSheetEx.h"
 #include "UserBaseObj.h"
 #include "UserControlDesign.h"
 #include "UserControls.h"
 #include "UserControlsHandlerUtilsGui.h"
-#include "Program.h"
-#include "ScriptHost.h"
 #include "UserForm.h"
+#include "UserFormEditorOpeners.h"
 #include "designer/ControlEventHandler.h"
 #include "designer/ControlHandler.h"
 
@@ -607,6 +608,40 @@ void TfrmMDIBericht::OpenProgrammCenterAndLoadProgram(QObject* Control, TProgram
     WindowManager().Control1 = qobject_cast<QWidget*>(Control);
     WindowManager().Program1 = Program;
     WindowManager().OpenWindow(this, AnsiString("TfrmMDIProgramCenter"));
+}
+
+namespace {
+
+void mdiDesignOpenEditor(const TUserFormEditorOpeners::TOpener& Opener, TfrmMDIBericht& Window,
+                         QObject* Component) {
+    if (Opener && Component)
+        Opener(Window, Component);
+}
+
+} // namespace
+
+void TfrmMDIBericht::DoEditTv(QObject* Tv) {
+    mdiDesignOpenEditor(UserFormEditorOpeners().EditTv, *this, Tv);
+}
+
+void TfrmMDIBericht::DoEditChart(QObject* Chart) {
+    mdiDesignOpenEditor(UserFormEditorOpeners().EditChart, *this, Chart);
+}
+
+void TfrmMDIBericht::DoEditImageList(QObject* ImageList) {
+    mdiDesignOpenEditor(UserFormEditorOpeners().EditImageList, *this, ImageList);
+}
+
+void TfrmMDIBericht::DoEditPopupMenu(QObject* PopupMenu) {
+    mdiDesignOpenEditor(UserFormEditorOpeners().EditPopupMenu, *this, PopupMenu);
+}
+
+void TfrmMDIBericht::DoEditActionList(QObject* ActionList) {
+    mdiDesignOpenEditor(UserFormEditorOpeners().EditActionList, *this, ActionList);
+}
+
+void TfrmMDIBericht::DoEditStatusBarPanels(QObject* StatusBar) {
+    mdiDesignOpenEditor(UserFormEditorOpeners().EditStatusBarPanels, *this, StatusBar);
 }
 
 void TfrmMDIBericht::RefreshProgrammCenter() {

@@ -32,7 +32,6 @@
 #include "tree/BaseVirtualTree.h"
 
 #include <QLineEdit>
-#include <QMetaProperty>
 
 #include <functional>
 
@@ -122,19 +121,6 @@ int mdiEditGridShift(int Value) {
     if (r > DesignGridSize / 2)
         return DesignGridSize - r;
     return r > 0 ? -r : -(DesignGridSize + r);
-}
-
-// Every event program of the holder (its auto-fill program too).
-std::vector<TProgram*> mdiEditPrograms(const TUserBaseObj& Holder) {
-    std::vector<TProgram*> programs;
-    const QMetaObject* meta = Holder.metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (property.metaType() == QMetaType::fromType<TProgram*>())
-            if (auto* program = property.read(&Holder).value<TProgram*>())
-                programs.push_back(program);
-    }
-    return programs;
 }
 
 // The node and every node below it, parents first.
@@ -376,9 +362,10 @@ void TfrmMDIBericht::pasteControls() {
                 name = holder->DefaultComponentName().toQString() + QString::number(n);
             holder->SetGUID(CreateGUIDHex());
             holder->SetName(AnsiString(name));
-            if (name != oldName)
-                for (TProgram* program : mdiEditPrograms(*holder))
-                    program->SetSource(TUserForm::ReplaceNameInSource(program->Source(), oldName, name, false));
+            if (name != oldName) {
+                int renamed = 0;
+                holder->ReplaceNameInSources(oldName, name, renamed, false);
+            }
         });
         if (TUserBaseObj* holder = copy->O()) {
             holder->SetTabOrder(i + 10000);

@@ -240,8 +240,10 @@ public:
                                                     const TAutoFill* SourceAutoFill,
                                                     TAutoFill* TargetAutoFill,
                                                     const TUserBaseObj* TargetHolder);
-    // Does nothing: the form renames control names in its own programs.
-    void ReplaceNameInSources(const QString&, const QString&, int&, bool) {}
+    // Renames OldName in the holder's own event programs as TUserForm::ReplaceNameInSources does in
+    // the form's (UserFormRename.cpp); counts one per changed program.
+    void ReplaceNameInSources(const QString& OldName, const QString& NewName, int& ChangeCount,
+                              bool WithoutDot);
     // Forgets the editor and page of every event program; failures are ignored.
     void NilProgramsPointer();
 

@@ -211,14 +211,14 @@ public:
     bool CheckTransferPassword() const;
 
     // A control was renamed from OldName to NewName (or, WithoutDot, the form): every program of
-    // the form changes the identifier OldName followed by "_" (and, without WithoutDot, by ".") to
-    // NewName; only whole identifiers outside quoted texts. Counts one per changed program and
-    // refreshes an open editor. Labels take their focus control's name; page controls and tool
-    // bars an image list's new name.
+    // the form and of its controls changes the identifier OldName followed by "_" (and, without
+    // WithoutDot, by ".") to NewName; only whole identifiers outside quoted texts and comments.
+    // Counts one per changed program and refreshes an open editor. Labels take their focus
+    // control's name; page controls and tool bars an image list's new name.
     void ReplaceNameInSources(const QString& OldName, const QString& NewName, int& ChangeCount,
                               bool WithoutDot);
     // Source with every whole identifier OldName followed by "_" (and, without WithoutDot, by ".")
-    // turned into NewName, quoted texts left alone.
+    // turned into NewName, quoted texts and comments left alone.
     static QString ReplaceNameInSource(const QString& Source, const QString& OldName, const QString& NewName,
                                        bool WithoutDot);
     // Records the value of every control that wants histories (form level first).

@@ -1,4 +1,5 @@
-// A control's or the form's new name in the form's programs and in the references of its controls.
+// A control's or the form's new name in the programs of the form and of its controls, and in the
+// references of its controls.
 
 #include "UserForm.h"
 
@@ -6,6 +7,8 @@
 #include "UserBaseObj.h"
 #include "UserControls.h"
 #include "stream/TypeInfo.h"
+
+#include <QMetaProperty>
 
 namespace korvanta {
 
@@ -16,22 +19,28 @@ bool isUserFormIdentifierChar(QChar c) {
 }
 
 // Source with every whole identifier Old directly followed by Suffix turned into New: the
-// character before is no letter, digit or "_", and a quoted text of the line ('...' or "...") is
-// left alone.
+// character before is no letter, digit or "_"; a quoted text of the line ('...' or "..."), a line
+// comment ("|" to the line end) and a block comment ("{" ... "}") are left alone.
 QString replaceUserFormIdentifier(const QString& Source, const QString& Old, const QString& New,
                                   QChar Suffix) {
     const QString pattern = Old + Suffix;
     QString result;
     result.reserve(Source.size());
-    QChar quote;
+    // The character that ends the quoted text or comment the scan is in; none outside.
+    QChar closing;
     qsizetype i = 0;
     while (i < Source.size()) {
         const QChar c = Source[i];
-        if (!quote.isNull()) {
-            if (c == quote || c == u'\n')
-                quote = QChar();
+        if (!closing.isNull()) {
+            // A line end also ends a quoted text the line left open.
+            if (c == closing || (c == u'\n' && closing != u'}'))
+                closing = QChar();
         } else if (c == u'\'' || c == u'"') {
-            quote = c;
+            closing = c;
+        } else if (c == u'|') {
+            closing = u'\n';
+        } else if (c == u'{') {
+            closing = u'}';
         } else if (QStringView(Source).sliced(i).startsWith(pattern) &&
                    (i == 0 || !isUserFormIdentifierChar(Source[i - 1]))) {
             result += New;
@@ -43,6 +52,21 @@ QString replaceUserFormIdentifier(const QString& Source, const QString& Old, con
         ++i;
     }
     return result;
+}
+
+// The program's source renamed; true when it changed, and then an open editor shows the new text.
+bool renameInUserFormProgram(TProgram* Program, const QString& OldName, const QString& NewName,
+                             bool WithoutDot) {
+    if (!Program || Program->Source().isEmpty())
+        return false;
+    const QString before = Program->Source();
+    const QString source = TUserForm::ReplaceNameInSource(before, OldName, NewName, WithoutDot);
+    if (source == before)
+        return false;
+    Program->SetSource(source);
+    if (Program->Editor)
+        Program->Editor->setProperty("plainText", source);
+    return true;
 }
 
 } // namespace
@@ -62,17 +86,9 @@ void TUserForm::ReplaceNameInSources(const QString& OldName, const QString& NewN
             for (const TPropInfo& info : GetStreamableProperties(metaObject())) {
                 if (info.Kind != tkClass || info.ClassValue != TClassValue::Object)
                     continue;
-                auto* program = qobject_cast<TProgram*>(GetObjectProp(this, info));
-                if (!program || program->Source().isEmpty())
-                    continue;
-                const QString before = program->Source();
-                const QString source = ReplaceNameInSource(before, OldName, NewName, WithoutDot);
-                if (source == before)
-                    continue;
-                program->SetSource(source);
-                ++ChangeCount;
-                if (program->Editor)
-                    program->Editor->setProperty("plainText", source);
+                if (renameInUserFormProgram(qobject_cast<TProgram*>(GetObjectProp(this, info)), OldName,
+                                            NewName, WithoutDot))
+                    ++ChangeCount;
             }
         } catch (const std::exception&) {
             // A program that cannot be reached keeps its text; the controls still follow.
@@ -102,6 +118,22 @@ void TUserForm::ReplaceNameInSources(const QString& OldName, const QString& NewN
             holder->setProperty("ImageListName", QVariant::fromValue(AnsiString(NewName)));
         return true;
     });
+}
+
+void TUserBaseObj::ReplaceNameInSources(const QString& OldName, const QString& NewName, int& ChangeCount,
+                                        bool WithoutDot) {
+    if (OldName.isEmpty())
+        return;
+    // The window calls a control's handlers by name: without this a renamed control's own
+    // programs would still define the old one.
+    const QMetaObject* meta = metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.metaType() != QMetaType::fromType<TProgram*>())
+            continue;
+        if (renameInUserFormProgram(property.read(this).value<TProgram*>(), OldName, NewName, WithoutDot))
+            ++ChangeCount;
+    }
 }
 
 } // namespace korvanta

@@ -23,15 +23,7 @@ protected:
         received.setProperty("Sender", QStringLiteral("Praxis Berg"));
     }
 
-    // The error number of a script that writes the file; 0 when it ran.
-    int writeFile() {
-        try {
-            Ran(QStringLiteral("savetexttofile('") + file + QStringLiteral("', 'x')"));
-        } catch (const EInterRun& e) {
-            return e.Number();
-        }
-        return 0;
-    }
+    int writeFile() const { return WriteFileError(file); }
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("a.txt"));

@@ -91,6 +91,15 @@ std::unique_ptr<TInterPr> Ran(const QString& Source) {
     return I;
 }
 
+int WriteFileError(const QString& File) {
+    try {
+        Ran(QStringLiteral("savetexttofile('") + File + QStringLiteral("', 'x')"));
+    } catch (const EInterRun& e) {
+        return e.Number();
+    }
+    return 0;
+}
+
 bool TRecordingGate::Allow(const TInterPr&, TScriptAccess Access, const QString& Target) {
     Asked.append(ScriptAccessName(Access) + u' ' + Target);
     return !Refuse;

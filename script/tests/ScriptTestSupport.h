@@ -46,6 +46,8 @@ EInterRun ErrorOf(const std::function<void()>& Evaluate);
 std::unique_ptr<TInterPr> Prepared(const QString& Source);
 // The instance of Source after InterPrRun.
 std::unique_ptr<TInterPr> Ran(const QString& Source);
+// The error number of a script that writes "x" into File; 0 when it ran.
+int WriteFileError(const QString& File);
 
 // A gate that remembers what it was asked ("ProcessStart prog") and refuses everything while
 // Refuse is set.

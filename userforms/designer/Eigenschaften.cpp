@@ -21,6 +21,7 @@
 #include "core/Keys.h"
 #include "core/PopupMenu.h"
 #include "core/Strings.h"
+#include "core/Timer.h"
 #include "os/ShellManager.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
@@ -74,6 +75,18 @@ TfrmEigenschaften::TfrmEigenschaften(ComponentCore* AOwner) : TForm(AOwner) {
     SetClientHeight(425);
     createActions();
     createControls();
+    createPages();
+    bindRowManager();
+    TimerAfterDragDrop = new TTimer(this);
+    TimerOpenProgramCenter = new TTimer(this);
+    for (TTimer* timer : {TimerAfterDragDrop, TimerOpenProgramCenter}) {
+        timer->SetEnabled(false);
+        timer->SetInterval(200);
+    }
+    TimerAfterDragDrop->SetName(QStringLiteral("TimerAfterDragDrop"));
+    TimerAfterDragDrop->SetOnTimer([this](QObject*) { TimerAfterDragDropTimer(); });
+    TimerOpenProgramCenter->SetName(QStringLiteral("TimerOpenProgramCenter"));
+    TimerOpenProgramCenter->SetOnTimer([this](QObject*) { TimerOpenProgramCenterTimer(); });
     m_FillTimer.setSingleShot(true);
     connect(&m_FillTimer, &QTimer::timeout, this, [this] {
         // Not counted as a fill at once: the next request after the window is answered at once.
@@ -256,6 +269,7 @@ void TfrmEigenschaften::FirstShown() {
     // Bound only now, so that the stored state does not refill the rows.
     chkShowAll->OnClick = [this](QObject*) { chkShowAllClick(); };
     FillTv(nullptr, true);
+    FillTvKomponenten(nullptr);
 }
 
 void TfrmEigenschaften::formShow() {

@@ -241,6 +241,10 @@ void TfrmEigenschaften::createPropertyTree(TVirtualStringTree*& aTv, TTabSheet* 
         LastMouseDownY = Y;
     };
     aTv->OnDblClick = [this, tree](QObject*) { treeDblClick(tree); };
+    aTv->OnNewText = [this](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
+                            const QString& NewText) {
+        TVEigenschaftenNewText(Sender, Node, Column, NewText);
+    };
     aTv->OnExpanded = [this, tree](TBaseVirtualTree*, PVirtualNode Node) {
         groupExpandedChanged(tree, Node);
     };
@@ -412,10 +416,6 @@ void TfrmEigenschaften::addControlRows(TfrmMDIBericht* Window, QObject* C) {
         manager.ImplantateContentType(TVEigenschaften, C, holder);
 }
 
-void TfrmEigenschaften::FillTvEreignisse(QObject*, bool) {
-    // The events page has no rows yet: the event programs are listed with their write-back.
-}
-
 void TfrmEigenschaften::ClearHelpControls() {
     FreeTvChildControls(TVEigenschaften);
     FreeTvChildControls(TvEreignisse);
@@ -469,6 +469,11 @@ void TfrmEigenschaften::treeKeyDown(TVirtualStringTree* aTv, std::uint16_t& Key,
     if (!node)
         return;
     Key = 0;
+    if (const auto* data = aTv->GetNodeData<TPropertyRecord>(node);
+        data && Shift.testFlag(vcl::TShiftFlag::ssShift) && data->VclProperty == QLatin1String("Caption")) {
+        ChangeControlsText(aTv, node);
+        return;
+    }
     if (QWidget* editor = eigtree::EditorOfRow(aTv, node))
         editor->setFocus(Qt::OtherFocusReason);
     else
@@ -510,7 +515,12 @@ void TfrmEigenschaften::treeDblClick(TVirtualStringTree* aTv) {
         aTv->SetExpanded(hit.HitNode, !aTv->Expanded(hit.HitNode));
         return;
     }
+    if (aTv == TvEreignisse) {
+        treeDblClickEvents();
+        return;
+    }
     DblClickPropertyRecord = {aTv, aTv->FocusedNode()};
+    OpenRowEditor(aTv, aTv->FocusedNode());
 }
 
 void TfrmEigenschaften::groupExpandedChanged(TVirtualStringTree* aTv, PVirtualNode Node) {

@@ -1,9 +1,8 @@
 // The property inspector over a fixture form in edit mode: which rows it shows, the coalesced
 // fills, the object-name list, the in-place editors on focus, typing into rows, password rows and
 // the settings that outlive the window.
-#include "DesignerTestSupport.h"
+#include "EigenschaftenFixture.h"
 
-#include "FakeClock.h"
 #include "MDIBerichtFrm.h"
 #include "UserBaseObj.h"
 #include "UserControls.h"
@@ -41,19 +40,10 @@ using userforms::TPropertyRecord;
 using userforms::TPropertyTvButton;
 using userforms::TPropertyTvComboEdit;
 
-class EigenschaftenTest : public TDesignerTest {
+class EigenschaftenTest : public TEigenschaftenFixture {
 protected:
     void SetUp() override {
-        TDesignerTest::SetUp();
-        savedRegistryFolder = RegistryFolder;
-        RegistryFolder = dir.filePath(QStringLiteral("Registry"));
-        ResetRegistriesList();
-        resetGroupFlags();
-        userForm.SetEditModeEx(false);
-        userForm.SetName(AnsiString("Befund"));
-        userForm.SetID(AnsiString("F0159"));
-        userForm.SetWidth(600);
-        userForm.SetHeight(500);
+        TEigenschaftenFixture::SetUp();
         TUserControls* top = userForm.UserControls();
         label1 = AddHolder(top, otLabel, "Label1", QRect(10, 10, 80, 20));
         AddHolder(top, otEdit, "Edit1", QRect(10, 40, 80, 24));
@@ -66,93 +56,8 @@ protected:
         AddHolder(top, otPanel, "Panel4", QRect(350, 10, 100, 100));
         AddHolder(top, otGroupBox, "GroupBox1", QRect(350, 120, 100, 100));
         AddHolder(top, otStatusBar, "StatusBar1", QRect(0, 470, 600, 20));
-        ScopedClockInstall = std::make_unique<ScopedClock>(clock);
-        WindowManager().OnCloseWindow = [this](TCustomForm* Form) { closedWindows << Form; };
-    }
-    void TearDown() override {
-        delete inspector.data();
-        delete window.data();
-        ScopedClockInstall.reset();
-        WindowManager().OnCloseWindow = nullptr;
-        resetGroupFlags();
-        ResetRegistriesList();
-        RegistryFolder = savedRegistryFolder;
-        TDesignerTest::TearDown();
-    }
-    static void resetGroupFlags() {
-        userforms::TPropertyEditorManager& manager = userforms::PropertyEditorManager();
-        manager.ExpandedPosition = manager.ExpandedConstraints = manager.ExpandedAnchors = false;
-        manager.ExpandedEdgeBorders = manager.ExpandedMenuAnimation = manager.ExpandedContentType = false;
-        manager.ExpandedRoundRect = false;
     }
 
-    // The window in edit mode, active, and the inspector shown over it.
-    void open() {
-        window = new TfrmMDIBericht(nullptr, &userForm);
-        window->Show();
-        window->TimerInitialisizeTimer();
-        window->DoChangeEditMode();
-        ASSERT_TRUE(userForm.EditMode());
-        TfrmMDIBericht::SetFrameToActive(window);
-        showInspector();
-    }
-    // Keys and focus need the inspector to be the active window.
-    void activate() {
-        inspector->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(inspector));
-    }
-    void showInspector() {
-        inspector = new TfrmEigenschaften;
-        inspector->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(inspector));
-        inspector->FillCboWithObjectNames();
-    }
-    // A fill well after the last one, so that it runs at once.
-    void fill(QObject* C) {
-        clock.Advance(1000);
-        inspector->FillTv(C, true);
-    }
-    TVirtualStringTree* tree() const { return inspector->TVEigenschaften; }
-    TPropertyRecord* data(PVirtualNode Node) const { return tree()->GetNodeData<TPropertyRecord>(Node); }
-    // The captions of the top-level rows.
-    QStringList captions() const {
-        QStringList list;
-        for (PVirtualNode node = tree()->GetFirstChild(nullptr); node; node = tree()->GetNextSibling(node))
-            list << data(node)->DisplayProperty;
-        return list;
-    }
-    PVirtualNode row(const QString& Caption) const {
-        for (PVirtualNode node = tree()->GetFirst(); node; node = tree()->GetNext(node))
-            if (data(node)->DisplayProperty == Caption)
-                return node;
-        return nullptr;
-    }
-    QString nameShown() const { return data(row(QStringLiteral("Name")))->Value; }
-    // The editor over the value cell after the row got the focus.
-    QWidget* focusRow(PVirtualNode Node) {
-        tree()->SetFocusedNode(nullptr);
-        tree()->SetFocusedNode(Node);
-        tree()->SetFocusedColumn(1);
-        const auto children = tree()->CellWidgetParent()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        for (QWidget* child : children)
-            if (userforms::PropertyEditorRowOf(child))
-                return child;
-        return nullptr;
-    }
-    static QStringList captionsOf(const TTvComboEdit* Combo) {
-        QStringList list;
-        for (const QString& item : Combo->Items())
-            list << item.section(QLatin1Char('|'), 0, 0);
-        return list;
-    }
-
-    QTemporaryDir dir;
-    QString savedRegistryFolder;
-    TFakeClock clock;
-    std::unique_ptr<ScopedClock> ScopedClockInstall;
-    QPointer<TfrmMDIBericht> window;
-    QPointer<TfrmEigenschaften> inspector;
-    QList<TCustomForm*> closedWindows;
     TUserBaseObj* label1 = nullptr;
     TUserBaseObj* panel1 = nullptr;
 };

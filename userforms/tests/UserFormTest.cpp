@@ -290,6 +290,10 @@ TEST_F(UserForms, RenamingChangesWholeIdentifiersOutsideQuotedTexts) {
         {"s = 'Edit1.Text' + \"Edit1_\" + Edit1.Text", false, "s = 'Edit1.Text' + \"Edit1_\" + Summe.Text"},
         {"x = edit1.Text", false, "x = edit1.Text"},
         {"x = Edit12.Text", false, "x = Edit12.Text"},
+        {"x = Edit1.Text | Edit1.Text\r\nEdit1_OnClick", false,
+         "x = Summe.Text | Edit1.Text\r\nSumme_OnClick"},
+        {"{ Edit1_OnClick\r\nEdit1.Text } Edit1.Text", false, "{ Edit1_OnClick\r\nEdit1.Text } Summe.Text"},
+        {"s = 'offen\r\nEdit1.Text", false, "s = 'offen\r\nSumme.Text"},
     };
     for (const auto& row : rows) {
         TUserForm form;
@@ -300,6 +304,24 @@ TEST_F(UserForms, RenamingChangesWholeIdentifiersOutsideQuotedTexts) {
         EXPECT_EQ(count, QString::fromUtf8(row.source) == QString::fromUtf8(row.expected) ? 0 : 1)
             << row.source;
     }
+}
+
+TEST_F(UserForms, RenamingReachesTheControlsOwnPrograms) {
+    TUserForm form;
+    TUserControl* panel = addUserFormControl(*form.UserControls(), otPanel, "Panel1");
+    TUserControl* edit = addUserFormControl(*panel->ChildUserControls(), otEdit, "Edit1");
+    auto* onClick = edit->O()->property("OnClick").value<TProgram*>();
+    auto* onExit = edit->O()->property("OnExit").value<TProgram*>();
+    ASSERT_TRUE(onClick && onExit);
+    onClick->SetSource(QStringLiteral("procedure Edit1_OnClick\r\n  Edit1.Text = 'Edit1.'\r\nendprocedure"));
+    onExit->SetSource(QStringLiteral("x = MyEdit1_x"));
+
+    int count = 0;
+    form.ReplaceNameInSources(QStringLiteral("Edit1"), QStringLiteral("Summe"), count, false);
+    EXPECT_EQ(onClick->Source(),
+              QStringLiteral("procedure Summe_OnClick\r\n  Summe.Text = 'Edit1.'\r\nendprocedure"));
+    EXPECT_EQ(onExit->Source(), QStringLiteral("x = MyEdit1_x"));
+    EXPECT_EQ(count, 1);
 }
 
 TEST_F(UserForms, RenamingCountsProgramsAndFollowsReferences) {

@@ -1,0 +1,10 @@
+#include "UserFormEditorOpeners.h"
+
+namespace korvanta {
+
+TUserFormEditorOpeners& UserFormEditorOpeners() {
+    static TUserFormEditorOpeners openers;
+    return openers;
+}
+
+} // namespace korvanta
