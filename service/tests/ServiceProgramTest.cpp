@@ -58,6 +58,18 @@ protected:
         }
         return false;
     }
+
+    // Runs tools/run-service.sh on a program folder of its own under Root; false when it did not
+    // start.
+    bool startRunScript(QProcess& Script, const QString& RunDir) {
+        Environment.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(KORVANTA_BUILD_DIR));
+        Environment.insert(QStringLiteral("KORVANTA_SERVICE_DIR"), RunDir);
+        Script.setProcessEnvironment(Environment);
+        // Under timeout: whatever happens to the test, nothing runs on for long.
+        Script.start(QStringLiteral("timeout"),
+                     {QStringLiteral("120"), QStringLiteral(KORVANTA_RUN_SERVICE_SCRIPT)});
+        return Script.waitForStarted();
+    }
 };
 
 TEST_F(ServiceProgram, TracesItsStartAndInitialisationInOrderAndSavesOnStop) {
@@ -351,17 +363,11 @@ TEST_F(ServiceProgram, DemoSetupKeepsWhatTheTreeHoldsAndFollowsTheServer) {
 
 TEST_F(ServiceProgram, RunScriptBringsUpServerAndServiceImportsADocumentAndEndsBoth) {
     const QString runDir = Root.path() + QStringLiteral("/service-run");
-    Environment.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(KORVANTA_BUILD_DIR));
-    Environment.insert(QStringLiteral("KORVANTA_SERVICE_DIR"), runDir);
     // Headless: no viewer beside the service.
     Environment.remove(QStringLiteral("DISPLAY"));
     Environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     QProcess script;
-    script.setProcessEnvironment(Environment);
-    // Under timeout: whatever happens to the test, nothing runs on for long.
-    script.start(QStringLiteral("timeout"),
-                 {QStringLiteral("120"), QStringLiteral(KORVANTA_RUN_SERVICE_SCRIPT)});
-    ASSERT_TRUE(script.waitForStarted());
+    ASSERT_TRUE(startRunScript(script, runDir));
     QString output;
     const auto waitForOutput = [&](const QString& Text) {
         return WaitUntil(
@@ -404,16 +410,11 @@ TEST_F(ServiceProgram, RunScriptBringsUpServerAndServiceImportsADocumentAndEndsB
 
 TEST_F(ServiceProgram, RunScriptStartsTheViewerBesideTheServiceOnADisplayAndEndsIt) {
     const QString runDir = Root.path() + QStringLiteral("/service-run");
-    Environment.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(KORVANTA_BUILD_DIR));
-    Environment.insert(QStringLiteral("KORVANTA_SERVICE_DIR"), runDir);
     // A display as far as the script can tell; the viewer itself paints offscreen.
     Environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("korvanta-test"));
     Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess script;
-    script.setProcessEnvironment(Environment);
-    script.start(QStringLiteral("timeout"),
-                 {QStringLiteral("120"), QStringLiteral(KORVANTA_RUN_SERVICE_SCRIPT)});
-    ASSERT_TRUE(script.waitForStarted());
+    ASSERT_TRUE(startRunScript(script, runDir));
     QString output;
     const QRegularExpression viewerLine(QStringLiteral("Dienst-Viewer läuft \\(PID (\\d+)\\)"));
     QRegularExpressionMatch match;

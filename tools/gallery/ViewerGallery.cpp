@@ -36,6 +36,28 @@ std::unique_ptr<TfrmKorvantaDorqServiceViewerMain> galleryViewerMain(int Tab) {
     return window;
 }
 
+// Menu embedded in Window at At, with its (last) entry that has a sub-menu current and that
+// sub-menu open beside it, as they would stand on a screen.
+void embedMenu(QWidget& Window, TMenuItem& Menu, QPoint At) {
+    auto* menu = new TMenuView(Menu, &Window);
+    menu->setWindowFlags(Qt::Widget);
+    menu->resize(menu->sizeHint());
+    menu->move(At);
+    QAction* opened = nullptr;
+    for (QAction* action : menu->actions())
+        if (const TMenuItem* item = menu->ItemOf(action); item && item->Count() > 0)
+            opened = action;
+    menu->setActiveAction(opened);
+    menu->show();
+    if (!opened)
+        return;
+    auto* sub = new TMenuView(*menu->ItemOf(opened), &Window);
+    sub->setWindowFlags(Qt::Widget);
+    sub->resize(sub->sizeHint());
+    sub->move(menu->geometry().right(), menu->y() + menu->actionGeometry(opened).top());
+    sub->show();
+}
+
 // The main window with the drop-down of its view menu open and the view entry's bars beside it,
 // embedded where they would drop down.
 std::unique_ptr<QWidget> galleryViewerMenu() {
@@ -43,23 +65,7 @@ std::unique_ptr<QWidget> galleryViewerMenu() {
     TToolButton* button = window->MainMenuToolBar->Buttons(2);
     TMenuItem* view = window->MainMenu1->Items()->Items(2);
     window->SetActions();
-    auto* menu = new TMenuView(*view, window.get());
-    menu->setWindowFlags(Qt::Widget);
-    menu->resize(menu->sizeHint());
-    menu->move(button->mapTo(window.get(), QPoint(0, button->height())));
-    QAction* bars = nullptr;
-    for (QAction* action : menu->actions())
-        if (const TMenuItem* item = menu->ItemOf(action); item && item->Count() > 0)
-            bars = action;
-    menu->setActiveAction(bars);
-    menu->show();
-    if (bars) {
-        auto* sub = new TMenuView(*menu->ItemOf(bars), window.get());
-        sub->setWindowFlags(Qt::Widget);
-        sub->resize(sub->sizeHint());
-        sub->move(menu->geometry().right(), menu->y() + menu->actionGeometry(bars).top());
-        sub->show();
-    }
+    embedMenu(*window, *view, button->mapTo(window.get(), QPoint(0, button->height())));
     return window;
 }
 
@@ -107,24 +113,10 @@ std::unique_ptr<QWidget> galleryViewerLines(int Tab) {
 std::unique_ptr<QWidget> galleryViewerTray() {
     auto window = galleryViewerMain(0);
     window->SetActions();
-    auto* menu = new TMenuView(*window->PopupMenuTaskbar->Items(), window.get());
-    menu->setWindowFlags(Qt::Widget);
-    menu->resize(menu->sizeHint());
     // Where a click on an icon at the screen's bottom right opens it, the sub-menu inside the window.
-    menu->move(window->width() - menu->width() - 260, window->height() - menu->height() - 90);
-    QAction* service = nullptr;
-    for (QAction* action : menu->actions())
-        if (const TMenuItem* item = menu->ItemOf(action); item && item->Count() > 0)
-            service = action;
-    menu->setActiveAction(service);
-    menu->show();
-    if (service) {
-        auto* sub = new TMenuView(*menu->ItemOf(service), window.get());
-        sub->setWindowFlags(Qt::Widget);
-        sub->resize(sub->sizeHint());
-        sub->move(menu->geometry().right(), menu->y() + menu->actionGeometry(service).top());
-        sub->show();
-    }
+    const QSize size = TMenuView(*window->PopupMenuTaskbar->Items()).sizeHint();
+    embedMenu(*window, *window->PopupMenuTaskbar->Items(),
+              QPoint(window->width() - size.width() - 260, window->height() - size.height() - 90));
     return window;
 }
 
