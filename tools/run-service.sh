@@ -49,7 +49,9 @@ SERVER_PID=
 SERVICE_PID=
 VIEWER_PID=
 finish() {
-  trap - INT TERM EXIT
+  # A second signal (timeout and Ctrl+C signal the whole group as well) must not cut the waits short.
+  trap '' INT TERM
+  trap - EXIT
   for pid in $VIEWER_PID $SERVICE_PID $SERVER_PID; do
     kill -TERM "$pid" 2>/dev/null || true
   done
@@ -61,6 +63,8 @@ trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# Made here: the server's job opens it only once it runs, and the wait below reads it at once.
+: >"$SERVER_LOG"
 "$BIN/KorvantaPracticeServer" --port 0 --data "$ROOT/tools/practiceserver/data" \
   --transcript "$RUN_DIR/practiceserver-transcript.log" </dev/null 2>"$SERVER_LOG" &
 SERVER_PID=$!

@@ -207,11 +207,8 @@ TEST_F(ServiceProgram, AViewerHearsProtocolAndStatusLinesAndSigtermSavesAChanged
     QDir().mkpath(path(QStringLiteral("Database")));
     ASSERT_TRUE(watching.SaveToFile(path(QStringLiteral("Database/LocalOptions.Bin"))));
     ASSERT_TRUE(start());
-    ASSERT_FALSE(ask(QStringLiteral("fire TimerIniApplication"), QStringLiteral("fired")).isEmpty());
-    ASSERT_FALSE(ask(QStringLiteral("fire TimerActivateSocketServer"), QStringLiteral("fired")).isEmpty());
-    const QString server = ask(QStringLiteral("server"), QStringLiteral("server "));
-    const int port = server.section(QLatin1Char(':'), 1).toInt();
-    ASSERT_GT(port, 0) << server.toStdString();
+    const int port = activateViewerServer();
+    ASSERT_GT(port, 0) << errors().toStdString();
     EXPECT_FALSE(ask(QStringLiteral("timers"), QStringLiteral("timer TimerSendStatus 15000 on")).isEmpty());
 
     QProcess viewer;

@@ -22,11 +22,8 @@ TEST_F(ViewerAndService, TheServiceTakesTheViewersProofAnswersItAndSendsItsPrope
     withWordLists();
     write(QStringLiteral("LocalPort.txt"), "0");
     ASSERT_TRUE(start());
-    ASSERT_FALSE(ask(QStringLiteral("fire TimerIniApplication"), QStringLiteral("fired")).isEmpty());
-    ASSERT_FALSE(ask(QStringLiteral("fire TimerActivateSocketServer"), QStringLiteral("fired")).isEmpty());
-    const QString server = ask(QStringLiteral("server"), QStringLiteral("server "));
-    const int port = server.section(QLatin1Char(':'), 1).toInt();
-    ASSERT_GT(port, 0) << server.toStdString();
+    const int port = activateViewerServer();
+    ASSERT_GT(port, 0) << errors().toStdString();
 
     test::TReportRecorder recorder;
     TServiceConnector connector;
