@@ -21,10 +21,8 @@
 #include "widgets/GroupBox.h"
 #include "widgets/PageControl.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QPointer>
-#include <QWindow>
 
 namespace korvanta {
 
@@ -169,12 +167,7 @@ int TfrmEditFrame::RowTop(int Row) {
 
 void TfrmEditFrame::showEvent(QShowEvent* Event) {
     // The dialog stays above the window that opened it.
-    QWidget* active = QApplication::activeWindow();
-    if (active && active != this && !parentWidget()) {
-        winId();
-        if (QWindow* own = windowHandle(); own && !own->transientParent())
-            own->setTransientParent(active->windowHandle());
-    }
+    FormManager().StayAboveActiveWindow(this);
     TForm::showEvent(Event);
 }
 
@@ -307,15 +300,17 @@ void TfrmEditFrame::actTakeExecute() {
         SetModalResult(mrOk);
 }
 
+QString DeleteRowsQuestion(int Count) {
+    return QString::number(Count) + QLatin1Char(' ') + Gw(LibraryLanguages(), Count == 1 ? 275 : 276) +
+           QLatin1Char(' ') + Gw(LibraryLanguages(), 57);
+}
+
 void TfrmEditFrame::actDeleteExecute() {
     TVirtualStringTree* tv = ListTree();
     if (!tv)
         return;
-    const int count = tv->SelectedCount();
-    const QString question = QString::number(count) + QLatin1Char(' ') +
-                             Gw(LibraryLanguages(), count == 1 ? 275 : 276) + QLatin1Char(' ') +
-                             Gw(LibraryLanguages(), 57);
-    if (DialogManager().JaNeinBox(question, vcl::TMsgDlgType::mtWarning) != mrYes)
+    if (DialogManager().JaNeinBox(DeleteRowsQuestion(int(tv->SelectedCount())),
+                                  vcl::TMsgDlgType::mtWarning) != mrYes)
         return;
     // Each pass deletes the first selected row that carries an object, until none is left.
     for (bool deleted = true; deleted;) {

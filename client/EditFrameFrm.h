@@ -24,6 +24,10 @@ class TPageControl;
 class TPopupMenu;
 class TVirtualStringTree;
 
+// The question before deleting Count rows: Count, "Eintrag" or "Einträge" and "wirklich löschen?"
+// (words 275, 276 and 57 of the Library list).
+QString DeleteRowsQuestion(int Count);
+
 // The frame of the client's edit dialogs (patient, insurance card, networks, record entry, tenant
 // list, tenant, user): fields built at run time on a rounded panel and bound to the edited object
 // by property name, take (enabled by the first change) and cancel with the save-changes question,

@@ -42,7 +42,7 @@ const TImageListPicture Pictures16x16[] = {
     {"Refresh.png", &ImageIndexRefresh},
     {"Undo.png", &ImageIndexUndo},
     {"Groups.png"},
-    {"FolderYellow.png"},
+    {"FolderYellow.png", &ImageIndexFolderYellow},
     {"FolderYellowOpen.png"},
     {"FolderGray.png"},
     {"Excel.bmp"},
@@ -134,7 +134,7 @@ const TImageListPicture Pictures16x16[] = {
     {"WidthMax.bmp", &ImageIndexWidthMax},
     {"WidthMin.bmp", &ImageIndexWidthMin},
     {"HeightMa.bmp", &ImageIndexHeightMa},
-    {"HeightMi.bmp"},
+    {"HeightMi.bmp", &ImageIndexHeightMi},
     {"Label.bmp", &ImageIndexPaletteLabel},
     {"Edit.bmp", &ImageIndexPaletteEdit},
     {"RichEdit.png", &ImageIndexPaletteRichEdit},
@@ -331,8 +331,6 @@ const TImageListPicture Pictures16x16[] = {
     {"stop.png", &ImageIndexStop},
     {"Nothing.png", &ImageIndexNothing},
     {"TickRed.png", &ImageIndexTickRed},
-    // After the last one: an index further up would move the pictures stored forms name by number.
-    {"HeightMi.bmp", &ImageIndexHeightMi},
 };
 
 const TImageListPicture Pictures8x8[] = {

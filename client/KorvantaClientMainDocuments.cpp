@@ -62,7 +62,9 @@ double clientDocumentTime(bool Sent, const TViewDocumentItem& Item) {
 } // namespace
 
 const TViewDocumentItem* TfrmKorvantaClientMain::documentItem(TBaseVirtualTree* Tv, PVirtualNode Node) const {
-    if (!documentTrees().contains(Tv))
+    // Asked twice per comparison of a sort: no list of the trees made for it.
+    if (Tv != TvImportierteDokumente && Tv != TvOffeneDokumente && Tv != TvGesichteteDokumente &&
+        Tv != TvVersendeteDokumente)
         return nullptr;
     TViewDocumentItem* const* item = Tv->GetNodeData<TViewDocumentItem*>(Node);
     return item ? *item : nullptr;

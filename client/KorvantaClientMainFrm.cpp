@@ -56,6 +56,8 @@
 #include "ViewDocumentItems.h"
 #include "ViewUtils.h"
 #include "WindowsManager.h"
+#include "WordLists.h"
+#include "ZeitsprungUtils.h"
 #include "Ziffer.h"
 #include "core/ActionList.h"
 #include "core/Font.h"
@@ -88,6 +90,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRandomGenerator>
@@ -103,12 +106,15 @@ void clientMainTrace(const QString& Text) {
     Logger().Write(Text);
 }
 
-// The default column widths of a tree's layout: the saved layout replaces them.
-const QVector<int> ClientMainPatientColumns{50, 100, 100, 90};
-const QVector<int> ClientMainKarteColumns{60, 87, 30, 283, 20, 69, 90};
-const QVector<int> ClientMainDocumentColumns{30, 30, 30, 120, 120, 200, 200, 200, 80, 120};
-const QVector<int> ClientMainSentColumns{120, 30, 30, 120, 200, 200, 80, 200};
-const QVector<int> ClientMainProtocolColumns{170, 120};
+// The default column widths of a tree's layout: the saved layout replaces them. The patient number
+// beside its picture, the record date, the date-times (the protocol's too) and "LB" (its picture
+// and date) are wider than in the original's table: the sans face drawn for Calibri is wider than
+// Calibri, and cut them.
+const QVector<int> ClientMainPatientColumns{80, 100, 100, 90};
+const QVector<int> ClientMainKarteColumns{60, 100, 30, 283, 20, 69, 90};
+const QVector<int> ClientMainDocumentColumns{30, 30, 160, 140, 140, 200, 200, 200, 80, 120};
+const QVector<int> ClientMainSentColumns{140, 30, 160, 120, 200, 200, 80, 200};
+const QVector<int> ClientMainProtocolColumns{170, 150};
 
 // The protocol view's text of each cell.
 QString clientMainProtocolCell(const TProtocolItem& Item, TColumnIndex Column) {
@@ -250,6 +256,8 @@ void TfrmKorvantaClientMain::createComponents() {
     for (const auto& [column, width] : {std::pair{7, 150}, {8, 30}, {9, 487}})
         TvImportierteDokumente->Header()->Columns()->Items(column)->SetWidth(width);
     TvOffeneDokumente = createTree(QStringLiteral("TvOffeneDokumente"), received);
+    TvOffeneDokumente->SetPaintOptions(TvOffeneDokumente->PaintOptions() |
+                                       vt::TVTPaintOption::toFullVertGridLines);
     TvGesichteteDokumente = createTree(QStringLiteral("TvGesichteteDokumente"), received);
     TvVersendeteDokumente = createTree(QStringLiteral("TvVersendeteDokumente"), {{"Datum/Uhrzeit", 120},
                                                                                  {"L", 30},
@@ -260,6 +268,24 @@ void TfrmKorvantaClientMain::createComponents() {
                                                                                  {"AIS-ID", 10},
                                                                                  {"Text", 200},
                                                                                  {"Korvanta-ID", 437}});
+    // The form's alignments and header hints.
+    const auto column = [](TVirtualStringTree* Tv, int Index) {
+        return Tv->Header()->Columns()->Items(Index);
+    };
+    column(TvPatienten, 0)->SetAlignment(vcl::TAlignment::taRightJustify);
+    column(TvKarte, 0)->SetAlignment(vcl::TAlignment::taRightJustify);
+    column(TvKarte, 5)->SetAlignment(vcl::TAlignment::taCenter);
+    for (const auto& [index, hint] : {std::pair{0, "Laufende Nummer"},
+                                      {1, "Eintragsdatum"},
+                                      {2, "Kategorie"},
+                                      {4, "Dokumenten-Typ"},
+                                      {5, "Zum AIS exportiert / vom AIS importiert"}})
+        column(TvKarte, index)->SetHint(QString::fromUtf8(hint));
+    for (TVirtualStringTree* tv : {TvImportierteDokumente, TvOffeneDokumente, TvGesichteteDokumente})
+        for (const auto& [index, hint] : {std::pair{0, "Gesichtet"},
+                                          {1, "Lesebestätigung erwartet"},
+                                          {2, "Lesebestätigung bestätigt am"}})
+            column(tv, index)->SetHint(QString::fromUtf8(hint));
     PanelClients->OnResize = [this](QObject* Sender) { PanelClientsResize(Sender); };
 
     SplitterProtocol = new TSplitter(this);
@@ -338,9 +364,10 @@ void TfrmKorvantaClientMain::createComponents() {
         if (right)
             panel->SetAlignment(vcl::TAlignment::taRightJustify);
     }
-    OpenDialog1 = [](QWidget* Parent, const QString& Title, const QString& Filter) {
-        return QFileDialog::getOpenFileNames(Parent, Title, QString(), Filter);
+    OpenDialog1 = [](QWidget* Parent, const QString& Title, const QString& Filter, const QString& FileName) {
+        return QFileDialog::getOpenFileNames(Parent, Title, FileName, Filter);
     };
+    Random = [](int Range) { return int(QRandomGenerator::global()->bounded(Range)); };
 
     ProgressBar1 = new TMainWindowProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -446,6 +473,8 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     FAppHooksInstalled = true;
     // 12.
     ExtraMenuItemsManager().CreateActions(this, ActionList1);
+    // 14. The check boxes were made with the record tree.
+    createDateJump();
     // 15.
     wireEventHub();
     // 16. The forms panel asks this window whether a form may go to the patient, the form helper
@@ -496,6 +525,8 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     StartScriptGlobals();
     // 19.
     handleStartparameter();
+    // 20.
+    setUpPatientSearch();
     // 21.
     RunsManager().Run(ProtocolFolder, AnsiString("KorvantaClient"));
 }
@@ -600,6 +631,8 @@ void TfrmKorvantaClientMain::FormShow(QObject*) {
     PanelExtendedBar->Show();
     StatusBar1->Font()->SetName(ApplicationFonts().TvRowFont()->FontName().toQString());
     StatusBar1->Font()->SetSize(ApplicationFonts().TvRowFont()->Size());
+    // 8.
+    createSearchBar();
     // 9.
     ProgressBar1->setParent(StatusBar1);
     ProgressBar1->setGeometry(3, 3, StatusBar1->Panels()->Items(0)->Width() - 7, StatusBar1->Height() - 4);
@@ -659,7 +692,7 @@ void TfrmKorvantaClientMain::TimerIniApplicationTimer(QObject*) {
         UpdateCaption();
         TimerSetActions->SetEnabled(true);
         TimerImportKorvantaDocuments->SetInterval(
-            std::max(LocalOptions().TimerImportKorvantaDocumentsInterval(), 30000));
+            ImportKorvantaDocumentsInterval(LocalOptions().TimerImportKorvantaDocumentsInterval()));
         TimerImportKorvantaDocuments->SetEnabled(true);
         TimerImportConfirmations->SetInterval(60000);
         TimerImportConfirmations->SetEnabled(true);
@@ -779,6 +812,16 @@ bool TfrmKorvantaClientMain::SaveChangedValues() {
     const int trace = Logger().EnterMethode(QStringLiteral("TfrmKorvantaClient.SaveChangedValues..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const TKorvantaClientManager& files = KorvantaClientManager();
+    // The computer's folder of the settings store may not exist yet.
+    TSettingsFile zeitsprung;
+    if (Zeitsprung) {
+        const QString file = files.GetZeitsprungFileName(QStringLiteral("MainForm"));
+        zeitsprung = {Zeitsprung->Changed,
+                      [this, file] {
+                          return QDir().mkpath(QFileInfo(file).path()) && Zeitsprung->SaveToFile(file);
+                      },
+                      file};
+    }
     // The order is the program's: tenants first, the enciphered system settings last.
     const bool result = SaveChangedSettingsFiles(
         {
@@ -797,6 +840,9 @@ bool TfrmKorvantaClientMain::SaveChangedValues() {
             SettingsFile(ZiffernKatalog(), files.GetZiffernKatalogItemsBinFile()),
             SettingsFile(Netzbestandslisten(), files.GetNetzbestandslistenBinFile()),
             SettingsFile(NetzbestandsDifferenzlisten(), files.GetNetzbestandsDifferenzlistenBinFile()),
+            SearchOptions ? SettingsFile(*SearchOptions, files.GetSearchOptionsBinFile(QString()))
+                          : TSettingsFile{},
+            zeitsprung,
             SettingsFile(SystemClas(), files.GetSystemBinFile()),
         },
         QStringLiteral("TfrmKorvantaClient.SaveChangedValues... "));

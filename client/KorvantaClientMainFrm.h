@@ -109,9 +109,11 @@ public:
     TTimer* TimerChangePatient;
     TTimer* TimerRestart;
     TTimer* TimerShutdownInFiveSeconds;
-    // Asks for existing files to open (several at once); empty when cancelled. A file dialog unless
-    // a test replaces it.
-    std::function<QStringList(QWidget* Parent, const QString& Title, const QString& Filter)> OpenDialog1;
+    // Asks for existing files to open (several at once), FileName chosen first; empty when
+    // cancelled. A file dialog unless a test replaces it.
+    std::function<QStringList(QWidget* Parent, const QString& Title, const QString& Filter,
+                              const QString& FileName)>
+        OpenDialog1;
 
     // The actions, made by CreateActions and owned by the window.
     TActionEx* actNew = nullptr;
@@ -159,12 +161,12 @@ public:
     OptionTypes::TOptionType GlobalOptionType = OptionTypes::otNone;
     // The tree of the seven that took the focus last; the actions and the popup menu act on it.
     TVirtualStringTree* LastFocusedTv = nullptr;
-    // The record tree's date-change lines, whose sub-menu joins the record tree's extras; made with
-    // the record tree.
+    // The record tree's date-change lines, whose sub-menu joins the record tree's extras; made at
+    // creation from their file for "MainForm".
     TZeitsprung* Zeitsprung = nullptr;
     // The record tree's AIS check boxes.
     TPickCheckTv* PickCheckTv = nullptr;
-    // The search bar (Strg+F, F3) below the trees; made with them.
+    // The search bar (Strg+F, F3) below the trees; made at the first show from its file.
     TSearchOptions* SearchOptions = nullptr;
 
     // What the window's trees bring: the refills of the patient list and of two document lists.
@@ -226,40 +228,54 @@ public:
     // Shows the protocol below the trees when the local option asks for it.
     void UpdateTvProtocolVisible();
 
-    // The actions' handlers; those still empty come with the actions' work.
-    void actNewExecute(QObject*) {}
-    void actEditExecute(QObject*) {}
-    void actSendDocumentExecute(QObject*) {}
-    void actScanDocumentExecute(QObject*) {}
-    void actOpenDocumentExecute(QObject*) {}
-    void actDeleteExecute(QObject*) {}
-    void actDupplizierenExecute(QObject*) {}
-    void actAddOnVertragExecute(QObject*) {}
-    void actShowNetzbestandslisteExecute(QObject*) {}
-    void actImportNetzbestandslistenExecute(QObject*) {}
-    void actImportCONDateiExecute(QObject*) {}
-    void actShowMedicalCatalogExecute(QObject*) {}
-    void actShowDiagnosekatalogExecute(QObject*) {}
-    void actShowZiffernkatalogExecute(QObject*) {}
-    void actSelectPatientInPVSExecute(QObject*) {}
-    void actShowMandantenExecute(QObject*) {}
-    void actExportQuartalExecute(QObject*) {}
+    // The actions' handlers (KorvantaClientMainActions.cpp; search, clear and pin beside their
+    // parts). While the program shuts down only new, edit, send, scan, open, refresh, clear, pin,
+    // get documents, the update check and the local-options folder run; the others do nothing.
+    // Modal windows are owned by this window; the store is opened per handler and closed again.
+    void actNewExecute(QObject* Sender);
+    void actEditExecute(QObject* Sender);
+    void actSendDocumentExecute(QObject* Sender);
+    void actScanDocumentExecute(QObject* Sender);
+    // Opens the focused record row's link or document list item's file: a network form through
+    // the form helper, any other file only through the checked document opener.
+    void actOpenDocumentExecute(QObject* Sender);
+    void actDeleteExecute(QObject* Sender);
+    // Copies the selected record entries to the first day of the next quarter.
+    void actDupplizierenExecute(QObject* Sender);
+    void actAddOnVertragExecute(QObject* Sender);
+    void actShowNetzbestandslisteExecute(QObject* Sender);
+    void actImportNetzbestandslistenExecute(QObject* Sender);
+    void actImportCONDateiExecute(QObject* Sender);
+    void actShowMedicalCatalogExecute(QObject* Sender);
+    void actShowDiagnosekatalogExecute(QObject* Sender);
+    void actShowZiffernkatalogExecute(QObject* Sender);
+    void actSelectPatientInPVSExecute(QObject* Sender);
+    void actShowMandantenExecute(QObject* Sender);
+    void actExportQuartalExecute(QObject* Sender);
     void actF3Execute(QObject* Sender);
     void actStrgFExecute(QObject* Sender);
     // Empties the protocol tree and the report channel's stored reports.
     void actClearProtocolExecute(QObject* Sender);
     // The pin: checked, the protocol tree stays where it is (the option is the inverse).
     void actFocuseProtocolExecute(QObject* Sender);
-    void actOptionsExecute(QObject*);
-    void actGetDocumentsExecute(QObject*) {}
-    void actF5Execute(QObject*) {}
+    void actOptionsExecute(QObject* Sender);
+    void actGetDocumentsExecute(QObject* Sender);
+    void actF5Execute(QObject* Sender);
     void actHelpExecute(QObject*) {}
     void actShowUpdateInformationsExecute(QObject*) {}
-    void actExecuteUpdateExecute(QObject*) {}
-    void actShowLocalOptionsFolderExecute(QObject*) {}
-    void actAppInfoExecute(QObject*) {}
-    void actShowFormExecute(QObject*) {}
-    void actHideFormExecute(QObject*) {}
+    void actExecuteUpdateExecute(QObject* Sender);
+    void actShowLocalOptionsFolderExecute(QObject* Sender);
+    void actAppInfoExecute(QObject* Sender);
+    void actShowFormExecute(QObject* Sender);
+    void actHideFormExecute(QObject* Sender);
+    // The network form KorvantaFormID of the active patient's forms: brought to the front when a
+    // window shows it, else opened when the form helper allows it. False without patient, row or
+    // form id, or when the form is not among the patient's forms. The two are the same.
+    bool OpenKorvantaFormFromKarte(int PatientenDBInc, int DBInc, const QString& KorvantaFormID);
+    bool OpenKorvantaFormFrom(int PatientenDBInc, int DBInc, const QString& KorvantaFormID);
+    // A number 0 <= r < Range (the new patient's placeholders); Qt's generator unless a test
+    // replaces it.
+    std::function<int(int Range)> Random;
 
     // The event hub's and the network interface's handlers (KorvantaClientMainHub.cpp).
     // Stores one received document (KorvantaDocumentImport.h), then refreshes the views; whether
@@ -443,6 +459,9 @@ private:
     void waitProcessingMessages(int Milliseconds);
 
     void wireTrees();
+    void createDateJump();
+    void setUpPatientSearch();
+    void createSearchBar();
     // The side bar's header line of the default tenant, arranged and drawn.
     void updateExtendedBarCaption();
     void showSearchBar();

@@ -4,7 +4,10 @@
 #include "runtime/ProgressManager.h"
 #include "widgets/StatusBar.h"
 
-// The main window's progress bar and status bar as the progress display drives them.
+#include <algorithm>
+
+// The main window's progress bar and status bar as the progress display drives them, and what the
+// window's files share.
 namespace korvanta {
 
 class TMainWindowProgressBar : public TProgressBarView {
@@ -27,5 +30,10 @@ public:
 private:
     TStatusBar& FBar;
 };
+
+// The received-documents timer asks the server at most every 30 s, whatever the local option says.
+inline int ImportKorvantaDocumentsInterval(int Option) {
+    return std::max(Option, 30000);
+}
 
 } // namespace korvanta

@@ -2,13 +2,16 @@
 // seven trees share; the document lists' branches are in KorvantaClientMainDocuments.cpp.
 #include "KorvantaClientMainFrm.h"
 
+#include "ActionUtils.h"
 #include "ActivePatient.h"
 #include "DBEngine.h"
 #include "DialogManager.h"
 #include "FileIconList.h"
+#include "ImageManagerUtils.h"
 #include "KarteTreeAdapter.h"
 #include "KorvantaClientUtils.h"
 #include "PickCheckTv.h"
+#include "ProgramImageList.h"
 #include "ProtocolReceiver.h"
 #include "SQLiteAccess.h"
 #include "SearchBarClas.h"
@@ -16,6 +19,7 @@
 #include "TvColumnsMenu.h"
 #include "TvSearchEdit.h"
 #include "ViewDocumentItems.h"
+#include "ZeitsprungUtils.h"
 #include "widgets/Panel.h"
 
 #include "core/Timer.h"
@@ -427,7 +431,36 @@ void TfrmKorvantaClientMain::OnGetNodeDates(TBaseVirtualTree* Sender, PVirtualNo
     Ready = true;
 }
 
+void TfrmKorvantaClientMain::createDateJump() {
+    // Each switch shows its own period's picture.
+    Zeitsprung = new TZeitsprung(this, ActionList1, TvKarte, ImageIndexTaeglich, ImageIndexWoechentlich,
+                                 ImageIndexMonatlich, ImageIndexQuartalsweise, ImageIndexJaehrlich);
+    Zeitsprung->LoadFromFile(KorvantaClientManager().GetZeitsprungFileName(QStringLiteral("MainForm")));
+    Zeitsprung->OnGetNodeDates = [this](TBaseVirtualTree* Sender, PVirtualNode Node, double& Date1,
+                                        double& Date2,
+                                        bool& Ready) { OnGetNodeDates(Sender, Node, Date1, Date2, Ready); };
+}
+
 // ---- Search ----
+
+void TfrmKorvantaClientMain::setUpPatientSearch() {
+    TvSearchEditPatient->OnTake = [this](QObject* Sender) { TvSearchEditPatientChange(Sender); };
+    TvSearchEditPatient->SetChangedIfWantKeyScroll(false);
+    // "Nachname,Vorname": the parts are prefixes of the surname and the first name.
+    TvSearchEditPatient->SetMultiSearch(true);
+    TvSearchEditPatient->SetUserButtonIndex(ImageIndexNavigateClose);
+}
+
+void TfrmKorvantaClientMain::createSearchBar() {
+    // The window builds the bar itself, so that Enter and the arrows search through actF3; it saves
+    // the object with its other settings files (SaveChangedValues), not on destruction.
+    SearchOptions = new TSearchOptions(this, this, false, false, AnsiString());
+    SearchOptions->CreateSearchPanel(this, this, actF3);
+    SearchOptions->LoadFromFile(KorvantaClientManager().GetSearchOptionsBinFile(QString()));
+    SearchOptions->CopySearchItemsToComboBox();
+    SearchOptions->Images = ImageList16x16();
+    SearchOptions->DesignBottomCoolBar();
+}
 
 void TfrmKorvantaClientMain::actStrgFExecute(QObject*) {
     if (shuttingDown())
@@ -436,9 +469,9 @@ void TfrmKorvantaClientMain::actStrgFExecute(QObject*) {
 }
 
 void TfrmKorvantaClientMain::actF3Execute(QObject*) {
-    if (shuttingDown())
+    if (shuttingDown() || !SearchOptions)
         return;
-    if (!SearchOptions || !SearchOptions->BottomCoolBar->isVisible()) {
+    if (!SearchOptions->BottomCoolBar->isVisible()) {
         showSearchBar();
         return;
     }
@@ -449,11 +482,8 @@ void TfrmKorvantaClientMain::actF3Execute(QObject*) {
 }
 
 void TfrmKorvantaClientMain::showSearchBar() {
-    // Made at first use: its history file lies in the settings folder, known once the window is up.
     if (!SearchOptions)
-        SearchOptions = new TSearchOptions(
-            this, this, false, true,
-            AnsiString(KorvantaClientManager().GetSearchOptionsBinFile(QStringLiteral("MainForm"))));
+        return;
     SearchOptions->BottomCoolBar->SetVisible(true);
     // The highest top docks it below every other bottom-aligned bar.
     SearchOptions->BottomCoolBar->SetTop(2000);

@@ -9,7 +9,6 @@
 #include "ImageManagerUtils.h"
 #include "KorvantaInterface.h"
 #include "MenuManagerUtils.h"
-#include "OptionsFrm.h"
 #include "OptionsUtils.h"
 #include "ProgramImageList.h"
 #include "SQLiteAccess.h"
@@ -28,7 +27,6 @@
 #include "widgets/Panel.h"
 #include "widgets/Splitter.h"
 #include "widgets/StatusBar.h"
-#include "core/Timer.h"
 
 #include <optional>
 
@@ -264,25 +262,6 @@ void TfrmKorvantaClientMain::UpdateView(bool WithExtendedBar) {
 
 void TfrmKorvantaClientMain::UpdateCaption() {
     setWindowTitle(QStringLiteral("Korvanta Derudi Client"));
-}
-
-void TfrmKorvantaClientMain::actOptionsExecute(QObject*) {
-    ApplicationManager().IncludeApplicationState(asModalWindowIsShowing);
-    const bool netzabrechnung = Options().WantNetzabrechnung();
-    {
-        TfrmOptionen dialog(this, GlobalOptionType);
-        if (dialog.ShowModal() == mrOk) {
-            TimerImportKorvantaDocuments->SetInterval(LocalOptions().TimerImportKorvantaDocumentsInterval());
-            UpdateView(true);
-            UpdateTvProtocolVisible();
-            UpdateKorvantaStatusBarButton();
-            // The billing button comes and goes with its option.
-            if (Options().WantNetzabrechnung() != netzabrechnung)
-                CreateExtendedBar();
-        }
-    }
-    GlobalOptionType = OptionTypes::otNone;
-    ApplicationManager().ExcludeApplicationState(asModalWindowIsShowing);
 }
 
 void TfrmKorvantaClientMain::UpdateTvProtocolVisible() {

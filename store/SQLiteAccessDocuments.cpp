@@ -276,6 +276,9 @@ void fillView(TSQLiteManager& manager, const char* method, TViewDocumentItems* i
             progress.BeforeRow(++number);
             Fill(*items->Add(), *query);
         }
+        // A row that fails to read ends the walk like the last one: only its error tells.
+        if (!query->LastError().isEmpty())
+            throw EDatabaseError(query->LastError());
     } catch (const std::exception& e) {
         ReportAccess(ptException, method, ExceptionMessage(e));
     }

@@ -598,17 +598,17 @@ TEST_F(ImageManagerTest, AFormIsPicturedByItself) {
 TEST_F(ImageManagerTest, EveryShippedPictureLoads) {
     const QDir folder(QStringLiteral(KORVANTA_SOURCE_DIR "/appframe/images/16x16"));
     const QStringList names =
-        QStringLiteral(
-            "RombusAqua.png RombusBlue.png RombusBrown.png RombusOrange.png RombusPetrol.png "
-            "RombusRed.png RombusYellow.png New.bmp Edit.png Delete.png Save.png Cancel.png "
-            "tick.png Refresh.png Close.png Copy.png Paste.png FolderYellowOpen.png Optionen.png "
-            "Form.png Import.png Export.png Print.png PrintRep.png Color.bmp Background.png "
-            "Font.bmp SwitchRowColor.png FixedFirstColumn.png Documents.png Help.bmp Extras.png "
-            "Undo.png Cut.png Mac.bmp Bullet_ball_green.png Bullet_ball_red.png "
-            "Bullet_ball_yellow.png Empty.bmp Fernglas.png Up.png Down.png Taeglich.png "
-            "Woechentlich.png Monatlich.png Quartalsweise.png Jaehrlich.png Mail.png Patient.png "
-            "stop.png Tick.png TickRed.png Nothing.png White.png navigate_close.png Left.bmp Right.bmp "
-            "Head.bmp Feed.bmp Hori.bmp Verti.bmp WidthMax.bmp WidthMin.bmp HeightMa.bmp HeightMi.bmp")
+        QStringLiteral("RombusAqua.png RombusBlue.png RombusBrown.png RombusOrange.png RombusPetrol.png "
+                       "RombusRed.png RombusYellow.png New.bmp Edit.png Delete.png Save.png Cancel.png "
+                       "tick.png Refresh.png Close.png Copy.png Paste.png FolderYellowOpen.png Optionen.png "
+                       "Form.png Import.png Export.png Print.png PrintRep.png Color.bmp Background.png "
+                       "Font.bmp SwitchRowColor.png FixedFirstColumn.png Documents.png Help.bmp Extras.png "
+                       "Undo.png Cut.png Mac.bmp Bullet_ball_green.png Bullet_ball_red.png "
+                       "Bullet_ball_yellow.png Empty.bmp Fernglas.png Up.png Down.png Taeglich.png "
+                       "Woechentlich.png Monatlich.png Quartalsweise.png Jaehrlich.png Mail.png Patient.png "
+                       "stop.png Tick.png TickRed.png Nothing.png White.png navigate_close.png "
+                       "FolderYellow.png Left.bmp Right.bmp Head.bmp Feed.bmp Hori.bmp Verti.bmp WidthMax.bmp "
+                       "WidthMin.bmp HeightMa.bmp HeightMi.bmp")
             .split(QLatin1Char(' '));
     TPngImageList list;
     for (const QString& name : names) {

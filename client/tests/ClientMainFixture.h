@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -130,6 +131,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         Widget->setFocus();
         ASSERT_TRUE(test::WaitUntil([Widget] { return QApplication::focusWidget() == Widget; }));
+    }
+    // The network link connected to Server, a stand-in on loopback that accepts and never answers.
+    static bool connectInterface(QTcpServer& Server) {
+        if (!Server.listen(QHostAddress::LocalHost))
+            return false;
+        KorvantaInterface().SetIP(AnsiString("127.0.0.1"));
+        KorvantaInterface().SetPort(Server.serverPort());
+        KorvantaInterface().DoActivate(true);
+        return test::WaitUntil([] { return KorvantaInterface().Connected(); });
     }
     // Count rows at the top level of Tv, the first Selected of them selected.
     static void rows(TVirtualStringTree* Tv, int Count, int Selected) {

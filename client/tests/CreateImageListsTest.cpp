@@ -78,7 +78,7 @@ protected:
 TEST_F(ImageListLoader, FillsEveryListFromItsFileAndEveryConstantWithItsPlace) {
     writeAllListFiles();
     CreateOstvaleImageLists(owner.get());
-    for (const auto& [size, count] : {std::pair{16, 319}, {8, 7}, {32, 25}, {48, 16}, {64, 14}, {128, 12}})
+    for (const auto& [size, count] : {std::pair{16, 318}, {8, 7}, {32, 25}, {48, 16}, {64, 14}, {128, 12}})
         EXPECT_EQ(countOf(size), count) << size;
     EXPECT_EQ(ImageList16x16()->Width(), 16);
     EXPECT_EQ(ImageList128x128()->Height(), 128);
@@ -91,8 +91,6 @@ TEST_F(ImageListLoader, FillsEveryListFromItsFileAndEveryConstantWithItsPlace) {
     EXPECT_EQ(ImageIndexHelpBmp, 24);
     EXPECT_EQ(ImageIndexAirMailClosed, 288);
     EXPECT_EQ(ImageIndex8Ausrichten, 2);
-    // A picture added later comes last, behind every index stored forms may name.
-    EXPECT_EQ(ImageIndexHeightMi, 318);
     // The same picture name at several places gives a picture each.
     const TImageListTable& table = ImageListTable16x16();
     EXPECT_STREQ(table.Pictures[222].FileName, "Cancel.png");
@@ -118,7 +116,7 @@ TEST_F(ImageListLoader, LoosePicturesFollowTheFixedOnesOfTheirSizeOnly) {
     CreateOstvaleImageLists(owner.get());
     EXPECT_EQ(countOf(32), 26);
     EXPECT_EQ(ImageList32x32()->Image(25).pixel(0, 0), qRgb(0, 0, 255));
-    EXPECT_EQ(countOf(16), 319);
+    EXPECT_EQ(countOf(16), 318);
     EXPECT_EQ(countOf(8), 7);
     EXPECT_TRUE(QFileInfo(ImagesFolder + QStringLiteral("/Images64x64")).isDir());
 }
@@ -133,8 +131,6 @@ TEST_F(ImageListLoader, WithoutItsFileAListHoldsOnlyItsLoosePicturesAndTheConsta
     EXPECT_EQ(countOf(16), 0);
     EXPECT_EQ(ImageIndex8Eigenschaften, 0);
     EXPECT_EQ(ImageIndex8Ausrichten, 2);
-    // A picture added later comes last, behind every index stored forms may name.
-    EXPECT_EQ(ImageIndexHeightMi, 318);
     EXPECT_EQ(ImageIndexNothing, 316);
     for (const auto& report : reports.Reports())
         EXPECT_NE(report.Type, ptError) << report.Text.toStdString();

@@ -20,19 +20,22 @@
 #include "KorvantaParticipantsUtils.h"
 #include "MandantenUtils.h"
 #include "MyApplicationManager.h"
-#include "OptionsFrm.h"
 #include "MyEventHandler.h"
 #include "OnlineUpdateInfoFrm.h"
 #include "OnlineUpdateUtils.h"
+#include "OptionsFrm.h"
 #include "OptionsUtils.h"
 #include "ProtocolReceiver.h"
 #include "SQLiteAccess.h"
+#include "SearchBarClas.h"
 #include "StartHandler.h"
 #include "SystemUtils.h"
 #include "TransferDocument.h"
 #include "UpdateOptions.h"
 #include "UserFormsControlPanel.h"
 #include "ViewDocumentItems.h"
+#include "WhenModal.h"
+#include "ZeitsprungUtils.h"
 #include "core/Font.h"
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
@@ -42,8 +45,6 @@
 #include "menus/MenuView.h"
 #include "os/TrayIcon.h"
 #include "runtime/ApplicationManager.h"
-#include "WhenModal.h"
-#include "widgets/GroupBox.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"
 #include "runtime/Logger.h"
@@ -53,6 +54,7 @@
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
+#include "widgets/GroupBox.h"
 #include "widgets/PageControl.h"
 #include "widgets/Panel.h"
 #include "widgets/TabSheet.h"
@@ -71,6 +73,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QDirIterator>
@@ -415,6 +418,27 @@ TEST_F(ClientMainWindow, SavingWritesOnlyChangedObjectsInOrderAndStopsAtTheFirst
     EXPECT_FALSE(AddOn().Changed);
     EXPECT_TRUE(window->TimerSave->Enabled());
     EXPECT_FALSE(ApplicationManager().HasApplicationState({asRunningCriticalProcess}));
+}
+
+TEST_F(ClientMainWindow, TheSearchHistoryAndTheDateLinesComeBackFromTheirFilesAtTheNextStart) {
+    startAndInitialise();
+    ASSERT_NE(window->Zeitsprung, nullptr);
+    ASSERT_NE(window->SearchOptions, nullptr);
+    window->Zeitsprung->actMonatlich->Execute();
+    window->SearchOptions->SearchItems()->Add(AnsiString("Berger"));
+    window->Close();
+    const TKorvantaClientManager& files = KorvantaClientManager();
+    // The window's own search file has no suffix; the lines are kept per computer.
+    EXPECT_TRUE(QFile::exists(files.GetSearchOptionsBinFile(QString())));
+    EXPECT_TRUE(files.GetSearchOptionsBinFile(QString()).endsWith(QLatin1String("/SearchOptions.Bin")));
+    EXPECT_TRUE(QFile::exists(files.GetZeitsprungFileName(QStringLiteral("MainForm"))));
+
+    restart();
+    EXPECT_TRUE(window->Zeitsprung->ZeitsprungModes().testFlag(TZeitsprung::zmMonatlich));
+    ASSERT_GE(window->SearchOptions->ComboBox->count(), 1);
+    EXPECT_EQ(window->SearchOptions->ComboBox->itemText(0), QStringLiteral("Berger"));
+    EXPECT_FALSE(window->Zeitsprung->Changed);
+    EXPECT_FALSE(window->SearchOptions->Changed);
 }
 
 // ---- Keys and dialog hooks ----

@@ -459,11 +459,7 @@ TEST_F(ClientMainSideBar, TheNetworkButtonSitsInPanelFourAndShowsTheConnection) 
     EXPECT_EQ(shown.Hint(), QStringLiteral("Keine Verbindung zum Korvanta-Server!"));
 
     QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    KorvantaInterface().SetIP(AnsiString("127.0.0.1"));
-    KorvantaInterface().SetPort(server.serverPort());
-    KorvantaInterface().DoActivate(true);
-    ASSERT_TRUE(test::WaitUntil([] { return KorvantaInterface().Connected(); }));
+    ASSERT_TRUE(connectInterface(server));
     window->TimerSetActionsTimer(window->TimerSetActions);
     EXPECT_EQ(window->KorvantaPaintBoxButton, network);
     EXPECT_EQ(window->StatusBar1->findChildren<TPaintBoxImage*>().size(), 1);

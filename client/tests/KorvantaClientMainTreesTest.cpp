@@ -5,11 +5,13 @@
 #include "ImageListIndexes.h"
 #include "ImageManagerUtils.h"
 #include "PickCheckTv.h"
+#include "ProtocolReceiver.h"
 #include "SQLiteAccess.h"
 #include "SearchBarClas.h"
 #include "TVJobs.h"
 #include "TvSearchEdit.h"
 #include "ViewDocumentItems.h"
+#include "ZeitsprungUtils.h"
 #include "core/Timer.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
@@ -17,12 +19,14 @@
 #include "text/DateUtils.h"
 #include "tree/VTHeader.h"
 #include "widgets/Panel.h"
+#include "widgets/StatusBar.h"
 
 #include "FakeClock.h"
 #include "Sqlite3Rows.h"
 #include "WhenModal.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QMessageBox>
 
 namespace korvanta {
@@ -178,6 +182,36 @@ TEST_F(ClientMainTrees, TheChosenSearchRowSelectsItsPatientAndEmptiesTheEditQuie
     EXPECT_EQ(changes, 0);
 }
 
+TEST_F(ClientMainTrees, ThePatientSearchReadsSurnameCommaFirstNameAsTwoPrefixes) {
+    startWithStore();
+    sql(QStringLiteral(
+        "insert into Patients (Nachname, Vorname) values ('Berger', 'Anna'), ('Berger', 'Max'), "
+        "('Adler', 'Anna'), ('Bergmann', 'Annika'), ('Mueller', 'Hans')"));
+    window->FillTvPatienten(false);
+    TTvSearchEdit* edit = window->TvSearchEditPatient;
+    const struct {
+        const char* Text;
+        QStringList Shown;
+    } cases[] = {
+        {"berg,an", {QStringLiteral("Berger Anna"), QStringLiteral("Bergmann Annika")}},
+        {"berger, an", {QStringLiteral("Berger Anna")}},
+        {"berger", {QStringLiteral("Berger Anna"), QStringLiteral("Berger Max")}},
+        {"mü,h", {QStringLiteral("Mueller Hans")}},
+        // A first name alone is no surname.
+        {"anna", {}},
+    };
+    for (const auto& c : cases) {
+        edit->SetTextOhneChange(QString::fromUtf8(c.Text));
+        edit->DoInkrementelleSuche();
+        TVirtualStringTree* pick = edit->PickTv();
+        QStringList shown;
+        for (PVirtualNode node = pick->GetFirstVisible(); node; node = pick->GetNextVisible(node))
+            shown << pick->Text(node, 0) + QLatin1Char(' ') + pick->Text(node, 1);
+        shown.sort();
+        EXPECT_EQ(shown, c.Shown) << c.Text;
+    }
+}
+
 // ---- Record tree ----
 
 TEST_F(ClientMainTrees, RecordCellsHintsAndPictures) {
@@ -258,7 +292,7 @@ TEST_F(ClientMainTrees, TheAISBoxSetsTheEntryAndItsReceivedDocumentAndOtherEdits
     EXPECT_FALSE(entry.ImportToAIS);
 }
 
-TEST_F(ClientMainTrees, TheCheckBoxShowsOnlyInTheAISColumnAndTheDateJumpPairsEachRowWithTheNext) {
+TEST_F(ClientMainTrees, TheCheckBoxShowsOnlyInTheAISColumnAndTheDateLinesPairEachRowWithTheNext) {
     startWithStore();
     storeRecord();
     TVirtualStringTree* tv = window->TvKarte;
@@ -272,6 +306,9 @@ TEST_F(ClientMainTrees, TheCheckBoxShowsOnlyInTheAISColumnAndTheDateJumpPairsEac
     window->OnPickCheckTVCanVisible(window->PickCheckTv, tv, row(tv, 0), 5, unchecked);
     EXPECT_FALSE(unchecked.IsChecked);
 
+    // The record tree's date-change lines ask the window.
+    ASSERT_NE(window->Zeitsprung, nullptr);
+    EXPECT_EQ(window->Zeitsprung->FTv, tv);
     const struct {
         int Row;
         bool Ready;
@@ -286,7 +323,7 @@ TEST_F(ClientMainTrees, TheCheckBoxShowsOnlyInTheAISColumnAndTheDateJumpPairsEac
         double date1 = -1;
         double date2 = -1;
         bool ready = !c.Ready;
-        window->OnGetNodeDates(tv, row(tv, c.Row), date1, date2, ready);
+        window->Zeitsprung->OnGetNodeDates(tv, row(tv, c.Row), date1, date2, ready);
         EXPECT_EQ(ready, c.Ready) << c.Row;
         EXPECT_DOUBLE_EQ(date1, c.Date1) << c.Row;
         EXPECT_DOUBLE_EQ(date2, c.Date2) << c.Row;
@@ -416,28 +453,117 @@ TEST_F(ClientMainDocuments, TheViewedFlagGoesToTheSelectedRowsOnlyWithCtrlOfTheC
               (QStringList{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")}));
 }
 
-TEST_F(ClientMainDocuments, AStoreFailingInTheFillLeavesTheListEmptyAndTheStoreClosed) {
+// ---- A store failing in a fill ----
+
+TEST_F(ClientMainTrees, AStoreFailingInAFillLeavesTheTreeEmptyReportsAndIsClosedAfterwards) {
     startWithStore();
-    storeDocuments();
-    ASSERT_EQ(window->TvOffeneDokumente->RootNodeCount(), 3);
-    sql(QStringLiteral("drop table InputDocuments"));
-    window->FillTvOffeneDokumente();
-    EXPECT_EQ(window->TvOffeneDokumente->RootNodeCount(), 0);
-    EXPECT_FALSE(DBEngine().Active());
+    sql(QStringLiteral("insert into Patients (Nachname) values ('A'), ('B'), ('C'), ('D')"));
+    sql(QStringLiteral(
+        "insert into Karte (PatientenInc, Text) values (1, 'a'), (1, 'b'), (1, 'c'), (1, 'd')"));
+    sql(QStringLiteral("insert into InputDocuments (DocumentKorvantaID, ImportToAIS) values "
+                       "('R1', 1), ('R2', 1), ('R3', 1), ('R4', 1)"));
+    sql(QStringLiteral(
+        "insert into OutputDocuments (DocumentKorvantaID) values ('S1'), ('S2'), ('S3'), ('S4')"));
+    ActivePatient().SetDBInc(1);
+    TfrmKorvantaClientMain& w = *window;
+    const struct {
+        const char* Table;
+        TVirtualStringTree* Tv;
+        std::function<void()> Fill;
+    } cases[] = {
+        {"Patients", w.TvPatienten, [&w] { w.FillTvPatienten(false); }},
+        {"Karte", w.TvKarte, [&w] { w.FillTvKarte(); }},
+        {"InputDocuments", w.TvImportierteDokumente, [&w] { w.FillTvImportierteDokumente(); }},
+        {"OutputDocuments", w.TvVersendeteDokumente, [&w] { w.FillTvVersendeteDokumente(); }},
+    };
+    const QList<TProtocolItem>& lines = w.ProtocolReceiver->Lines();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Table);
+        const QString table = QString::fromLatin1(c.Table);
+        c.Fill();
+        ASSERT_EQ(c.Tv->RootNodeCount(), 4);
+        // A view in the table's place whose third row cannot be read: abs() of the smallest
+        // integer is an error, and the other rows' sums leave the integers for floating point.
+        sql(QStringLiteral("alter table %1 rename to %1Rows").arg(table));
+        sql(QStringLiteral(
+                "create view %1 as select * from %1Rows where abs(Inc - 9223372036854775807 - 4) > 0")
+                .arg(table));
+        const qsizetype before = lines.size();
+        c.Fill();
+        EXPECT_EQ(c.Tv->RootNodeCount(), 0);
+        EXPECT_FALSE(DBEngine().Active());
+        EXPECT_TRUE(test::WaitUntil([&lines, before] {
+            for (qsizetype i = before; i < lines.size(); ++i)
+                if ((lines[i].ProtocolType == ptException || lines[i].ProtocolType == ptError) &&
+                    lines[i].Text.contains(QLatin1String("integer overflow")))
+                    return true;
+            return false;
+        }));
+        sql(QStringLiteral("drop view %1").arg(table));
+        sql(QStringLiteral("alter table %1Rows rename to %1").arg(table));
+    }
 }
 
 // ---- Search bar ----
 
-TEST_F(ClientMainTrees, StrgFShowsTheSearchBarLastAndF3WithoutASearchedTreeBeeps) {
+TEST_F(ClientMainTrees, StrgFShowsTheSearchBarLastAndFocusesItsText) {
     startLoaded();
-    int beeps = 0;
-    SetBeepHandler([&beeps] { ++beeps; });
     window->actStrgFExecute(nullptr);
     ASSERT_NE(window->SearchOptions, nullptr);
     EXPECT_TRUE(window->SearchOptions->BottomCoolBar->isVisible());
+    // Docked last: below the status bar, at the window's bottom edge.
+    const TPanel& bar = *window->SearchOptions->BottomCoolBar;
+    EXPECT_GE(bar.Top(), window->StatusBar1->Top() + window->StatusBar1->Height());
+    EXPECT_EQ(bar.Top() + bar.Height(), window->ClientHeight());
     EXPECT_TRUE(test::WaitUntil([this] { return window->SearchOptions->ComboBox->hasFocus(); }));
-    window->actF3Execute(nullptr);
-    EXPECT_EQ(beeps, LastFocusedStringTree() ? 0 : 1);
+}
+
+// Whichever tree an earlier test focused: each case sets the last focused tree itself.
+TEST_F(ClientMainTrees, F3AndEnterSearchTheTreeFocusedLastAndBeepWithoutOne) {
+    startWithStore();
+    sql(QStringLiteral("insert into Patients (Nachname) values ('Adler'), ('Berger')"));
+    window->FillTvPatienten(false);
+    TVirtualStringTree* tv = window->TvPatienten;
+    int beeps = 0;
+    SetBeepHandler([&beeps] { ++beeps; });
+    window->actStrgFExecute(nullptr);
+    QComboBox* text = window->SearchOptions->ComboBox;
+    const auto focusIn = [](TVirtualStringTree* Tree) {
+        QFocusEvent event(QEvent::FocusIn);
+        QCoreApplication::sendEvent(Tree, &event);
+    };
+    const struct {
+        const char* Name;
+        bool WithTree;
+        bool Enter;
+        int Beeps;
+        const char* Focused;
+    } cases[] = {
+        {"F3 without a tree", false, false, 1, "Adler"},
+        {"Enter without a tree", false, true, 1, "Adler"},
+        {"F3 in the patient list", true, false, 0, "Berger"},
+        {"Enter in the patient list", true, true, 0, "Berger"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.WithTree) {
+            focusIn(tv);
+        } else {
+            auto gone = std::make_unique<TVirtualStringTree>();
+            focusIn(gone.get());
+        }
+        ASSERT_EQ(LastFocusedStringTree(), c.WithTree ? tv : nullptr);
+        tv->SetFocusedNode(row(tv, 0));
+        text->setEditText(QStringLiteral("Berger"));
+        beeps = 0;
+        if (c.Enter)
+            QTest::keyClick(text, Qt::Key_Return);
+        else
+            window->actF3Execute(nullptr);
+        EXPECT_EQ(beeps, c.Beeps);
+        EXPECT_EQ(tv->GetNodeData<TPatientNodeRecord>(tv->FocusedNode())->Nachname,
+                  QString::fromLatin1(c.Focused));
+    }
     SetBeepHandler(nullptr);
 }
 

@@ -298,10 +298,18 @@ TEST_P(ClientMainKartePopup, OffersTheDocumentOnlyOnALinkedRowAndTheCopyOnlyWhen
     adapter.AddNode(row);
     tv->SetFocusedNode(tv->GetFirst());
     tv->SetSelected(tv->GetFirst(), true);
-    // The record tree puts a separator of its own before the extras.
+    // The record tree puts a separator of its own before the extras, which end with its
+    // date-change lines: per period its switch, its colour and a separator.
     const QStringList rest{QStringLiteral("Patient in PVS aktivieren"), QStringLiteral("-"),
                            QStringLiteral("Aktualisieren"), QStringLiteral("-")};
-    EXPECT_EQ(popup(tv), c.Lines + rest + ClientMainPopupTail);
+    QStringList tail = ClientMainPopupTail;
+    QStringList dateLines{QStringLiteral("  Zeitsprung")};
+    for (const char* period : {"Täglich", "Wöchentlich", "Monatlich", "Quartalsweise", "Jährlich"})
+        dateLines << QStringLiteral("    ") + QString::fromUtf8(period) << QStringLiteral("    Farbe...")
+                  << QStringLiteral("    -");
+    for (qsizetype i = 0; i < dateLines.size(); ++i)
+        tail.insert(tail.indexOf(QStringLiteral("  Exportieren")) + 1 + i, dateLines[i]);
+    EXPECT_EQ(popup(tv), c.Lines + rest + tail);
     EXPECT_EQ(window->actDupplizieren->Enabled(), c.Dupplizieren);
 }
 

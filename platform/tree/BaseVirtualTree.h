@@ -594,6 +594,7 @@ private:
     void ResetCanvas(TCanvas& Canvas, TColor BrushColor) const;
     void PresetTextFont(TCanvas& Canvas, PVirtualNode Node, bool SelectedLook) const;
     void PaintBackground(const QRegion& Region);
+    void PaintFullVertGridLines(const QRegion& Region);
     void DrawBranches(QPainter& Painter, const QRect& Indentation, PVirtualNode Node) const;
     void DrawCheckBox(QPainter& Painter, const QRect& Box, PVirtualNode Node) const;
     void DrawDropMark(QPainter& Painter) const;

@@ -123,6 +123,9 @@ void TBaseVirtualTree::paintEvent(QPaintEvent* Event) {
     if (m_PaintOptions.testFlag(TVTPaintOption::toShowBackground) && !m_Background.isNull())
         PaintBackground(Event->region());
     QTreeView::paintEvent(Event);
+    if (m_PaintOptions.testFlag(TVTPaintOption::toShowVertGridLines) &&
+        m_PaintOptions.testFlag(TVTPaintOption::toFullVertGridLines))
+        PaintFullVertGridLines(Event->region());
     if (m_DropTarget && m_PaintOptions.testFlag(TVTPaintOption::toShowDropmark)) {
         QPainter painter(viewport());
         DrawDropMark(painter);
@@ -172,6 +175,28 @@ void TBaseVirtualTree::PaintBackground(const QRegion& Region) {
     for (int y = firstTile(originY, height, area.top()); y <= area.bottom(); y += height)
         for (int x = firstTile(originX, width, area.left()); x <= area.right(); x += width)
             painter.drawImage(QPoint(x, y), m_Background);
+}
+
+// The rows draw their cells' lines; below the last row each visible column's line goes on, on the
+// same pixel column as in the cells.
+void TBaseVirtualTree::PaintFullVertGridLines(const QRegion& Region) {
+    int top = 0;
+    if (PVirtualNode last = GetLastVisible()) {
+        const QRect row = visualRect(m_Model->IndexOf(last, 0));
+        if (row.isValid())
+            top = row.bottom() + 1;
+    }
+    const int height = viewport()->height();
+    if (top >= height)
+        return;
+    QPainter painter(viewport());
+    painter.setClipRegion(Region);
+    const QColor grid = ToQColor(m_Colors.GridLineColor);
+    for (int section = 0; section < header()->count(); ++section)
+        if (!header()->isSectionHidden(section))
+            painter.fillRect(
+                QRect(columnViewportPosition(section) + columnWidth(section) - 1, top, 1, height - top),
+                grid);
 }
 
 void TBaseVirtualTree::drawRow(QPainter* Painter, const QStyleOptionViewItem& Option,

@@ -373,10 +373,12 @@ void TVTNodeStore::Clear() {
     m_ShownChildren.clear();
     m_AbsoluteDirty = true;
     m_VisibleCountDirty = true;
-    if (listener)
-        listener->ResetDone();
+    // Freed inside the reset: at its end the tree shows its focus again, and a focused node that was
+    // only taken out would become the view's current index after its record went.
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         FreeBranch(*it);
+    if (listener)
+        listener->ResetDone();
     DropChunks();
 }
 

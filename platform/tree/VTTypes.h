@@ -140,7 +140,9 @@ enum class TVTPaintOption {
     toUseExplorerTheme = 1 << 9,
     toHideFocusRect = 1 << 10,
     toStaticBackground = 1 << 11,
-    toHotTrack = 1 << 12
+    toHotTrack = 1 << 12,
+    // With toShowVertGridLines: the column lines go on below the last row to the bottom of the view.
+    toFullVertGridLines = 1 << 13
 };
 Q_DECLARE_FLAGS(TVTPaintOptions, TVTPaintOption)
 Q_FLAG_NS(TVTPaintOptions)

@@ -29,6 +29,7 @@
 #include "OptionsUtils.h"
 #include "PickPatientNetworksFrm.h"
 #include "ScanFrm.h"
+#include "SearchBarClas.h"
 #include "TransferDocument.h"
 #include "TransferNetwork.h"
 #include "TransferParticipant.h"
@@ -37,6 +38,7 @@
 #include "UpdateInfo.h"
 #include "ValidationManager.h"
 #include "VorschauDokument.h"
+#include "ZeitsprungUtils.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
 #include "older/CustomBox.h"
@@ -48,6 +50,7 @@
 #include "text/DateUtils.h"
 #include "widgets/PageControl.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -656,6 +659,23 @@ std::unique_ptr<QWidget> galleryClientSideBar(TGallerySideBar Kind) {
     return widget;
 }
 
+// The patient view with the record tree's daily date-change lines switched on.
+std::unique_ptr<QWidget> galleryClientRecordTree() {
+    std::unique_ptr<QWidget> widget = galleryClientMainView(0);
+    auto& window = static_cast<TfrmKorvantaClientMain&>(*widget);
+    window.Zeitsprung->SetZeitsprungModes(TZeitsprung::zmTaeglich);
+    return widget;
+}
+
+// The patient view with the search bar docked below the status bar (Strg+F), a text in it.
+std::unique_ptr<QWidget> galleryClientSearchBar() {
+    std::unique_ptr<QWidget> widget = galleryClientMainView(0);
+    auto& window = static_cast<TfrmKorvantaClientMain&>(*widget);
+    window.actStrgFExecute(nullptr);
+    window.SearchOptions->ComboBox->setEditText(QStringLiteral("Keller"));
+    return widget;
+}
+
 QString GalleryProgramFolder(const QString& Name) {
     static QTemporaryDir tree;
     const QString program = tree.filePath(Name);
@@ -722,7 +742,8 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("clientmain"), galleryClientMain},
             {QStringLiteral("client-main-view0"), [] { return galleryClientMainView(0); }},
             {QStringLiteral("client-main-view2"), [] { return galleryClientMainView(2); }},
-            {QStringLiteral("client-record-tree"), [] { return galleryClientMainView(0); }},
+            {QStringLiteral("client-record-tree"), galleryClientRecordTree},
+            {QStringLiteral("client-search-bar"), galleryClientSearchBar},
             {QStringLiteral("client-open-documents"), [] { return galleryClientMainView(2); }},
             {QStringLiteral("client-sidebar"), [] { return galleryClientSideBar(TGallerySideBar::Folded); }},
             {QStringLiteral("client-sidebar-ansicht"),

@@ -173,6 +173,33 @@ TEST_F(VirtualTreePaintTest, GridLinesTakeTheCellsLastPixelRowAndColumn) {
     EXPECT_EQ(at(image, 250, 19), rgb(255, 255, 255)); // beside the columns: none
 }
 
+TEST_F(VirtualTreePaintTest, FullVerticalGridLinesGoOnBelowTheLastRow) {
+    TVTColors colors = tree.Tree->Colors();
+    colors.GridLineColor = clGreen;
+    tree.Tree->SetColors(colors);
+    const QColor green = rgb(0, 128, 0);
+    const QColor white = rgb(255, 255, 255);
+    const struct {
+        vt::TVTPaintOptions Options;
+        QColor BelowTheRows;
+    } cases[] = {
+        {TVTPaintOption::toShowVertGridLines, white},
+        {TVTPaintOption::toFullVertGridLines, white}, // only together with the cells' lines
+        {TVTPaintOption::toShowVertGridLines | TVTPaintOption::toFullVertGridLines, green},
+    };
+    for (const auto& c : cases) {
+        tree.Tree->SetPaintOptions(c.Options);
+        const QImage image = shot();
+        EXPECT_EQ(at(image, 99, 100), c.BelowTheRows) << int(c.Options);
+        EXPECT_EQ(at(image, 199, image.height() - 1), c.BelowTheRows) << int(c.Options);
+        EXPECT_EQ(at(image, 150, 100), white) << int(c.Options);
+        EXPECT_EQ(at(image, 99, 5), c.Options & TVTPaintOption::toShowVertGridLines ? green : white);
+    }
+    tree.Tree->Clear();
+    const QImage empty = shot();
+    EXPECT_EQ(at(empty, 99, 5), green); // an empty tree has its lines from the top
+}
+
 TEST_F(VirtualTreePaintTest, TheSelectionShowsInTheFocusedOrUnfocusedColour) {
     TVTColors colors = tree.Tree->Colors();
     colors.FocusedSelectionColor = clNavy;

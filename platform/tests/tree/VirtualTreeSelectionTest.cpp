@@ -599,6 +599,26 @@ TEST(VirtualTreeSelection, SelectionAndFocusSurviveSortHideAndReset) {
     EXPECT_EQ(events, 0);
 }
 
+// The view kept the cleared focused node as its current index, and the next sort read the freed
+// record through it.
+TEST(VirtualTreeSelection, AClearedFocusedNodeLeavesTheViewNoIndexAndASortAfterwardsIsSafe) {
+    TNamedTree tree(2);
+    TVirtualStringTree& t = *tree.Tree;
+    tree.Add(nullptr, QStringLiteral("a"));
+    PVirtualNode b = tree.Add(nullptr, QStringLiteral("b"));
+    t.SetFocusedNode(b);
+    t.SetSelected(b, true);
+    tree.Settle();
+    ASSERT_TRUE(t.currentIndex().isValid());
+    t.Clear();
+    EXPECT_FALSE(t.currentIndex().isValid());
+    EXPECT_EQ(t.FocusedNode(), nullptr);
+    t.SortTree(0, vt::TSortDirection::sdAscending);
+    tree.Add(nullptr, QStringLiteral("c"));
+    t.SortTree(0, vt::TSortDirection::sdDescending);
+    EXPECT_EQ(tree.Children(), "c");
+}
+
 TEST(VirtualTreeSelection, CodeSelectsByTheSameRules) {
     TNamedTree tree(1);
     TVirtualStringTree& t = *tree.Tree;
