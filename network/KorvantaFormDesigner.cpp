@@ -1,6 +1,7 @@
 #include "KorvantaFormDesigner.h"
 
 #include "designer/AusrichtenFrm.h"
+#include "designer/ComponentEditorOpeners.h"
 #include "designer/Eigenschaften.h"
 #include "designer/KomponentenFrm.h"
 #include "designer/UserFormsAppManager.h"
@@ -123,6 +124,7 @@ void StartFormDesigner(TCustomForm* ParentForm, TActionList* ActionList) {
     // The client's start loads the keyword file once; a host without it gets it here.
     if (InterCommands().Count() == 0)
         glue.InitialisizeCommands();
+    userforms::RegisterComponentEditorOpeners();
     glue.Initialisize(ParentForm, ActionList, KorvantaFormHelper().OnGetUserForms());
     KorvantaFormHelper().Designer = &formDesigner();
     glue.InstallKeyHook();

@@ -11,6 +11,7 @@
 #include "InterCommands.h"
 #include "UserBaseObj.h"
 #include "UserControls.h"
+#include "UserFormEditorOpeners.h"
 #include "WindowManager.h"
 #include "core/ActionList.h"
 #include "designer/AusrichtenFrm.h"
@@ -106,6 +107,9 @@ protected:
 } // namespace
 
 TEST_F(KorvantaFormDesignerTest, DesignModeBringsTheToolWindowsAndButtonsAndLeavingItTakesThemAway) {
+    // The start fills the component editors' openers: the inspector's rows open them.
+    EXPECT_TRUE(UserFormEditorOpeners().EditImageList);
+    EXPECT_TRUE(UserFormEditorOpeners().EditStatusBarPanels);
     window->DoChangeEditMode();
     ASSERT_TRUE(form->EditMode());
     KorvantaFormHelper().ChangeEditMode(window);
