@@ -145,6 +145,22 @@ inline int ImageIndexPaletteActionList = -1;
 inline int ImageIndexPaletteNewTimer = -1;
 inline int ImageIndexPaletteWebBrowser = -1;
 inline int ImageIndexPalettePaintBox = -1;
+// The alignment window's pictures, named after their files ("Left.bmp": ImageIndexLeft).
+inline int ImageIndexLeft = -1;
+inline int ImageIndexRight = -1;
+inline int ImageIndexHead = -1;
+inline int ImageIndexFeed = -1;
+inline int ImageIndexHori = -1;
+inline int ImageIndexVerti = -1;
+inline int ImageIndexWidthMax = -1;
+inline int ImageIndexWidthMin = -1;
+inline int ImageIndexHeightMa = -1;
+inline int ImageIndexHeightMi = -1;
+// The first three fixed places of the 8-pixel list: the glyphs of the designer's three small
+// status-bar buttons.
+inline int ImageIndex8Eigenschaften = -1;
+inline int ImageIndex8Komponenten = -1;
+inline int ImageIndex8Ausrichten = -1;
 
 class TBitmap;
 class TCanvas;

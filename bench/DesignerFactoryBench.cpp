@@ -3,6 +3,7 @@
 // placed as uic's generated code does (construct with the parent, object name, geometry, text),
 // offscreen. The making is timed; freeing the forms is not. Each benchmark times both sides in the same
 // iterations and reports ours_ms, qt_ms and their ratio.
+#include "BenchWordLists.h"
 #include "UserBaseObj.h"
 #include "UserForm.h"
 #include "designer/ControlEventHandler.h"
@@ -10,20 +11,16 @@
 #include "holders/InputHolderBindings.h"
 #include "holders/ListPictureHolderBindings.h"
 
-#include "WordLists.h"
 #include "forms/CustomForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -38,14 +35,7 @@ constexpr TObjType designerFactoryKinds[] = {otEdit, otLabel, otCheckBox, otButt
 // The shipped word lists (the kinds' base names) and the bindings of the kinds measured.
 void designerFactoryWords() {
     static const bool loaded = [] {
-        QTemporaryDir dir;
-        QDir().mkpath(dir.filePath(QStringLiteral("German")));
-        for (const char* list : {"Application", "Library", "InterRun", "Printer"})
-            QFile::copy(
-                QStringLiteral(KORVANTA_SOURCE_DIR "/appframe/languages/German/") + QLatin1String(list) +
-                    QStringLiteral(".txt"),
-                dir.filePath(QStringLiteral("German/") + QLatin1String(list) + QStringLiteral(".txt")));
-        LoadWordLists(nullptr, dir.path());
+        LoadBenchWordLists();
         RegisterInputHolderBindings();
         RegisterListPictureHolderBindings();
         return true;

@@ -3,6 +3,7 @@
 // groups), beside reading the same published properties of the same panels through a bare
 // QMetaObject walk into a list of texts. The panels are made beforehand and not timed. Both sides
 // run in the same iterations; the benchmark reports ours_ms, qt_ms and their ratio.
+#include "BenchWordLists.h"
 #include "UserBaseObj.h"
 #include "UserForm.h"
 #include "designer/ControlEventHandler.h"
@@ -10,16 +11,12 @@
 #include "designer/PropertyEditorManager.h"
 #include "holders/ListPictureHolderBindings.h"
 
-#include "WordLists.h"
 #include "forms/CustomForm.h"
 #include "tree/VirtualStringTree.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QMetaProperty>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 
 #include <cstring>
@@ -33,14 +30,7 @@ namespace {
 
 void propertyRowsWords() {
     static const bool loaded = [] {
-        QTemporaryDir dir;
-        QDir().mkpath(dir.filePath(QStringLiteral("German")));
-        for (const char* list : {"Application", "Library", "InterRun", "Printer"})
-            QFile::copy(
-                QStringLiteral(KORVANTA_SOURCE_DIR "/appframe/languages/German/") + QLatin1String(list) +
-                    QStringLiteral(".txt"),
-                dir.filePath(QStringLiteral("German/") + QLatin1String(list) + QStringLiteral(".txt")));
-        LoadWordLists(nullptr, dir.path());
+        LoadBenchWordLists();
         RegisterListPictureHolderBindings();
         return true;
     }();

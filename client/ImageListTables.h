@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImageManagerUtils.h"
+
 #include <QString>
 
 #include <span>
@@ -11,11 +13,6 @@
 // the tool that writes the list files ("MainImageList16x16.Bin" ...) read the tables, so a
 // picture's number and its place in the file cannot drift apart.
 namespace korvanta {
-
-// Pictures of the first three fixed places of the 8-pixel list (the design tool windows).
-inline int ImageIndex8Eigenschaften = -1;
-inline int ImageIndex8Komponenten = -1;
-inline int ImageIndex8Ausrichten = -1;
 
 struct TImageListPicture {
     // The picture file the list file is made from ("Spare.png" for a place nothing shows).

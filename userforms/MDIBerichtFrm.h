@@ -324,6 +324,10 @@ public:
     QObject* ActiveParent2() const;
     // Selects exactly the controls placed directly on the window that lie wholly inside.
     void SelectControlsFromRect(int aX1, int aY1, int aX2, int aY2);
+    // The window's components and its grids and charts, in component order.
+    std::vector<QPointer<QObject>> designComponents() const;
+    // The control's parent control, else its parent object.
+    static QObject* designParent(const QObject* Control);
 
     // Align commands on the selected controls; the action handler maps its sender's name.
     void actDoAusrichtenExecute(QObject* Sender);
@@ -356,7 +360,8 @@ public:
     // The design grid, in edit mode with ShowGutter.
     void FormPaint();
     void FormDragOver(QObject* Source, int X, int Y, bool& Accept);
-    void FormDragDrop(QObject*, int, int) {}
+    // A palette button dropped on the window itself makes its control there.
+    void FormDragDrop(QObject* Source, int X, int Y);
     void TimerSetFocusAfterF9Timer();
     void TimerRepaintAfterMouseUpTimer();
 
@@ -577,9 +582,6 @@ private:
     void rememberStartPositions();
     void placeGroup(QObject* Leader, QPoint Offset);
     void endContainerBand(QObject* Sender);
-    std::vector<QPointer<QObject>> designComponents() const;
-    // The control's parent control, else its parent object.
-    static QObject* designParent(const QObject* Control);
     TUserBaseObj* addNew(TObjType Kind, QObject* aParent, int aX1, int aY1, int aX2, int aY2);
     void actNewExecute(TObjType Kind);
     void pasteControls();

@@ -19,6 +19,7 @@
 #include "UserFormEditorOpeners.h"
 #include "designer/ControlEventHandler.h"
 #include "designer/ControlHandler.h"
+#include "designer/Eigenschaften.h"
 
 #include "FormManager.h"
 #include "Languages.h"
@@ -578,6 +579,14 @@ void TfrmMDIBericht::Sized() {
 void TfrmMDIBericht::UpdateFrmEigenschaftenFormPosition() {
     if (!FBericht)
         return;
+    userforms::TfrmEigenschaften* inspector = userforms::frmEigenschaften();
+    if (FBericht->EditMode() && inspector && inspector->LastFillTvControl == this) {
+        inspector->UpdatePropertyValue(QStringLiteral("Left"), QString::number(Left()));
+        inspector->UpdatePropertyValue(QStringLiteral("Top"), QString::number(Top()));
+        inspector->UpdatePropertyValue(QStringLiteral("Width"), QString::number(Width()));
+        inspector->UpdatePropertyValue(QStringLiteral("Height"), QString::number(Height()));
+        inspector->UpdateParentPropertyCaptions();
+    }
     if (WindowState() == vcl::TWindowState::wsNormal) {
         FBericht->SetLeft(Left());
         FBericht->SetTop(Top());
@@ -591,10 +600,23 @@ void TfrmMDIBericht::UpdateFrmEigenschaftenFormPosition() {
 void TfrmMDIBericht::UpdateFrmEigenschaftenControlPosition(QObject* Control) {
     if (!FBericht || !Control)
         return;
-    if (FBericht->EditMode())
-        UpdateUserControlPosition(Control);
-    else if (qobject_cast<TScrollBoxEx*>(Control))
-        UpdateUserControlPosition(Control);
+    if (!FBericht->EditMode()) {
+        if (qobject_cast<TScrollBoxEx*>(Control))
+            UpdateUserControlPosition(Control);
+        return;
+    }
+    userforms::TfrmEigenschaften* inspector = userforms::frmEigenschaften();
+    if (inspector && inspector->LastFillTvControl == Control) {
+        const QRect r = mdiDesignBounds(Control);
+        inspector->UpdatePropertyValue(QStringLiteral("Left"), QString::number(r.left()));
+        inspector->UpdatePropertyValue(QStringLiteral("Top"), QString::number(r.top()));
+        inspector->UpdatePropertyValue(QStringLiteral("Width"), QString::number(r.width()));
+        inspector->UpdatePropertyValue(QStringLiteral("Height"), QString::number(r.height()));
+        inspector->UpdatePropertyValue(
+            QStringLiteral("Position"),
+            QStringLiteral("%1,%2,%3,%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()));
+    }
+    UpdateUserControlPosition(Control);
 }
 
 void TfrmMDIBericht::InfoMainWindowOverSelectObject() {

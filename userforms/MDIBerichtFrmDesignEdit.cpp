@@ -15,6 +15,7 @@
 #include "UserControlsHandlerUtils.h"
 #include "UserForm.h"
 #include "designer/ControlHandler.h"
+#include "designer/KomponentenFrm.h"
 #include "holders/UserFieldsClas.h"
 #include "holders/UserTVObj.h"
 #include "holders/UserTVObjBinding.h"
@@ -63,11 +64,8 @@ bool mdiEditTakesNoChildren(const QObject* Control) {
     return classes.contains(name, Qt::CaseInsensitive);
 }
 
-// A button of the component palette: a tool button on the palette window.
 bool mdiEditIsPaletteButton(const QObject* Source) {
-    const auto* button = qobject_cast<const QWidget*>(Source);
-    return button && Source->inherits("korvanta::TToolButton") &&
-           button->window()->inherits("korvanta::TfrmKomponenten");
+    return userforms::TfrmKomponenten::IsPaletteButton(Source);
 }
 
 // The kind the palette's tool makes; otNone for the tools that make nothing.
@@ -270,7 +268,10 @@ void TfrmMDIBericht::CreateObjectOverMouseKoords(QObject* aParent, int aX1, int 
         if (auto* widget = qobject_cast<QWidget*>(holder->GetControl()))
             widget->update();
     }
-    CreateObjectMode() = TCreateObjectMode::cmNone;
+    if (userforms::TfrmKomponenten* palette = userforms::frmKomponenten())
+        palette->SwappCreateObjectMode(TCreateObjectMode::cmNone);
+    else
+        CreateObjectMode() = TCreateObjectMode::cmNone;
     InfoMainWindowOverSelectObject();
     RefreshProgrammCenter();
 }
@@ -516,6 +517,11 @@ void TfrmMDIBericht::PWinContrDragOver(QObject* Sender, QObject* Source, int, in
         Accept = false;
 }
 
+void TfrmMDIBericht::FormDragDrop(QObject* Source, int X, int Y) {
+    if (mdiEditIsPaletteButton(Source))
+        PWinContrDragDrop(this, Source, X, Y);
+}
+
 void TfrmMDIBericht::PWinContrDragDrop(QObject* Sender, QObject* Source, int X, int Y) {
     if (!FBericht || !Sender || !Source)
         return;
@@ -526,7 +532,9 @@ void TfrmMDIBericht::PWinContrDragDrop(QObject* Sender, QObject* Source, int X, 
         return;
     if (mdiEditIsPaletteButton(Source)) {
         CreateObjectMode() = TCreateObjectMode(Source->property("Tag").toInt());
-        CreateObjectOverMouseKoords(Sender, X, Y, 0, 0);
+        // The drop point as both corners, as for a click: the kind's own size there (a second
+        // corner at 0, 0 would span the control from the parent's corner to the drop point).
+        CreateObjectOverMouseKoords(Sender, X, Y, X, Y);
         FBericht->Change();
         return;
     }

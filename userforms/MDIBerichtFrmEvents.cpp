@@ -442,7 +442,7 @@ void TfrmMDIBericht::PWinContrSize(QObject* Sender) {
     // unchanged.
     if (!FBericht || !FBericht->EditMode())
         return;
-    UpdateUserControlPosition(Sender);
+    UpdateFrmEigenschaftenControlPosition(Sender);
     Changed = true;
     designControlMoved(Sender);
 }

@@ -607,7 +607,8 @@ TEST_F(ImageManagerTest, EveryShippedPictureLoads) {
                        "Bullet_ball_yellow.png Empty.bmp Fernglas.png Up.png Down.png Taeglich.png "
                        "Woechentlich.png Monatlich.png Quartalsweise.png Jaehrlich.png Mail.png Patient.png "
                        "stop.png Tick.png TickRed.png Nothing.png White.png navigate_close.png "
-                       "FolderYellow.png")
+                       "FolderYellow.png Left.bmp Right.bmp Head.bmp Feed.bmp Hori.bmp Verti.bmp WidthMax.bmp "
+                       "WidthMin.bmp HeightMa.bmp HeightMi.bmp")
             .split(QLatin1Char(' '));
     TPngImageList list;
     for (const QString& name : names) {

@@ -14,6 +14,7 @@ class QWidget;
 namespace korvanta {
 class ControlCore;
 class TCustomForm;
+class TUserForm;
 } // namespace korvanta
 
 namespace korvanta::gallery {
@@ -75,6 +76,7 @@ std::vector<TGalleryEntry> ProgramCentreGalleryEntries();
 std::vector<TGalleryEntry> InspectorGalleryEntries();
 // The symbol picker and the image-list and status-bar panel editors (ComponentEditorsGallery.cpp).
 std::vector<TGalleryEntry> ComponentEditorsGalleryEntries();
+std::vector<TGalleryEntry> DesignerToolsGalleryEntries();
 
 // The chart editor on its series page, the legend sub-page and the axis ticks (ChartEditorGallery.cpp).
 std::unique_ptr<QWidget> GalleryChartEditor();
@@ -85,7 +87,15 @@ std::unique_ptr<QWidget> GalleryChartEditorAxes();
 std::unique_ptr<QWidget> GalleryUserForm();
 // Its events: an error box of the field check and a value-history symbol (scene "userform-events").
 std::unique_ptr<QWidget> GalleryUserFormEvents();
-std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err, bool Design = false);
+std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err);
+// The holder bindings of every control kind the user-form window shows, registered once.
+void GalleryUserFormBindings();
+// A stored form (stream or XML) into Form; false for a file that does not read.
+bool GalleryLoadUserForm(TUserForm& Form, const QString& FileName);
+// The stored form designed in a host of the designer (--form FILE --design): the host's main window
+// with the small buttons, the form's window in edit mode, the inspector, the palette and the
+// alignment window, all in the host's picture (DesignerToolsGallery.cpp).
+std::unique_ptr<QWidget> GalleryDesignerHost(const QString& FileName, QTextStream& Err);
 // The fixture form in edit mode with the design grid and three controls selected (scene
 // "userformdesign").
 std::unique_ptr<QWidget> GalleryUserFormDesign();

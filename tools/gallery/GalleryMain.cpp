@@ -102,14 +102,15 @@ int main(int argc, char** argv) {
           DialogGalleryEntries, GraphicsGalleryEntries, ScriptGalleryEntries, PracticeGalleryEntries,
           UserFormsGalleryEntries, HelpGalleryEntries, ClientGalleryEntries, FormExchangeGalleryEntries,
           ViewerGalleryEntries, ProgramCentreGalleryEntries, InspectorGalleryEntries,
-          ComponentEditorsGalleryEntries})
+          ComponentEditorsGalleryEntries, DesignerToolsGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));
     // A stored user form is a scene of its own, "form", and the only one shown.
     if (!formFile.isEmpty()) {
         entries.push_back({QStringLiteral("form"), [formFile, designForm] {
                                QTextStream err(stderr);
-                               return GalleryUserFormFromFile(formFile, err, designForm);
+                               return designForm ? GalleryDesignerHost(formFile, err)
+                                                 : GalleryUserFormFromFile(formFile, err);
                            }});
         arguments = QStringList{QStringLiteral("form")};
     }

@@ -26,9 +26,7 @@
 
 namespace korvanta::gallery {
 
-namespace {
-
-void userFormWindowGalleryBindings() {
+void GalleryUserFormBindings() {
     static const bool registered = [] {
         RegisterInputHolderBindings();
         RegisterListPictureHolderBindings();
@@ -40,6 +38,8 @@ void userFormWindowGalleryBindings() {
     }();
     Q_UNUSED(registered);
 }
+
+namespace {
 
 TUserBaseObj* userFormWindowGalleryAdd(TUserControls* Level, TObjType Kind, const char* Name, QRect Bounds,
                                        const char* Property = nullptr, const QString& Value = {}) {
@@ -59,7 +59,7 @@ TUserBaseObj* userFormWindowGalleryAdd(TUserControls* Level, TObjType Kind, cons
 // The window on Form, started at once (module, controls) instead of 100 ms after it shows; the
 // form goes with the window.
 std::unique_ptr<QWidget> userFormWindowGalleryOpen(TUserForm* Form) {
-    userFormWindowGalleryBindings();
+    GalleryUserFormBindings();
     Form->SetEditModeEx(false);
     auto window = std::make_unique<TfrmMDIBericht>(nullptr, Form);
     Form->setParent(window.get());
@@ -205,30 +205,27 @@ std::unique_ptr<QWidget> GalleryUserFormEvents() {
     return window;
 }
 
-std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err, bool Design) {
-    auto* form = new TUserForm;
+bool GalleryLoadUserForm(TUserForm& Form, const QString& FileName) {
     QFile file(FileName);
-    bool loaded = false;
-    if (file.open(QIODevice::ReadOnly)) {
-        const bool xml = file.peek(64).trimmed().startsWith('<');
-        file.close();
-        if (xml) {
-            TXMLLibEx document;
-            loaded = document.LoadFromFile(FileName) && document.Root() &&
-                     form->LoadFromXML(&document, document.Root()->Nodes().GetNode(AnsiString("TUserForm")));
-        } else {
-            loaded = form->LoadFromFile(FileName);
-        }
-    }
-    if (!loaded) {
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const bool xml = file.peek(64).trimmed().startsWith('<');
+    file.close();
+    if (!xml)
+        return Form.LoadFromFile(FileName);
+    TXMLLibEx document;
+    return document.LoadFromFile(FileName) && document.Root() &&
+           Form.LoadFromXML(&document, document.Root()->Nodes().GetNode(AnsiString("TUserForm")));
+}
+
+std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err) {
+    auto* form = new TUserForm;
+    if (!GalleryLoadUserForm(*form, FileName)) {
         Err << "cannot read the user form " << FileName << "\n";
         delete form;
         return nullptr;
     }
-    std::unique_ptr<QWidget> window = userFormWindowGalleryOpen(form);
-    if (Design)
-        userFormWindowGalleryDesign(*window);
-    return window;
+    return userFormWindowGalleryOpen(form);
 }
 
 // A script run on a running form: the panel and the edit coloured, the edit moved and sized, the

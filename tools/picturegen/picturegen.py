@@ -243,6 +243,58 @@ def arrow_skip():
     return render([(path, solid((32, 74, 135)))])
 
 
+# The alignment window's pictures: the selected controls as blue boxes, the edge they meet at as a
+# dark line, and arrows for the sizes they take.
+ALIGN_EDGE = (46, 52, 54)
+ALIGN_BOX = (114, 159, 207)
+ALIGN_BOX_EDGE = (32, 74, 135)
+
+
+def boxes(*rects):
+    shapes = []
+    for l, t, r, b in rects:
+        shapes.append((rectangle(l, t, r, b), solid(ALIGN_BOX_EDGE)))
+        shapes.append((rectangle(l + 1, t + 1, r - 1, b - 1), solid(ALIGN_BOX)))
+    return shapes
+
+
+def arrow(ax, ay, bx, by):
+    """A line from A to B with its head at B."""
+    dx, dy = bx - ax, by - ay
+    n = math.hypot(dx, dy)
+    ux, uy = dx / n * 2.2, dy / n * 2.2
+    return either(segment(ax, ay, bx, by, 1.2), segment(bx, by, bx - ux - uy, by - uy + ux, 1.2),
+                  segment(bx, by, bx - ux + uy, by - uy - ux, 1.2))
+
+
+def align_picture(kind):
+    line = {"Left": rectangle(1, 1, 2, 15), "Right": rectangle(14, 1, 15, 15), "Head": rectangle(1, 1, 15, 2),
+            "Feed": rectangle(1, 14, 15, 15)}
+    rects = {
+        "Left": [(3, 2, 14, 6), (3, 7, 9, 11), (3, 12, 12, 15)],
+        "Right": [(2, 2, 13, 6), (7, 7, 13, 11), (4, 12, 13, 15)],
+        "Head": [(2, 3, 6, 14), (7, 3, 11, 9), (12, 3, 15, 12)],
+        "Feed": [(2, 2, 6, 13), (7, 7, 11, 13), (12, 4, 15, 13)],
+        "Hori": [(1, 4, 5, 12), (6, 4, 10, 12), (11, 4, 15, 12)],
+        "Verti": [(4, 1, 12, 5), (4, 6, 12, 10), (4, 11, 12, 15)],
+        "WidthMax": [(1, 1, 15, 5), (1, 7, 15, 11)],
+        "WidthMin": [(5, 1, 11, 5), (5, 7, 11, 11)],
+        "HeightMa": [(1, 1, 5, 15), (7, 1, 11, 15)],
+        "HeightMi": [(1, 5, 5, 11), (7, 5, 11, 11)],
+    }
+    arrows = {
+        "WidthMax": [arrow(8, 13.5, 1.5, 13.5), arrow(8, 13.5, 14.5, 13.5)],
+        "WidthMin": [arrow(0.5, 13.5, 4.5, 13.5), arrow(15.5, 13.5, 11.5, 13.5)],
+        "HeightMa": [arrow(13.5, 8, 13.5, 1.5), arrow(13.5, 8, 13.5, 14.5)],
+        "HeightMi": [arrow(13.5, 0.5, 13.5, 4.5), arrow(13.5, 15.5, 13.5, 11.5)],
+    }
+    shapes = boxes(*rects[kind])
+    if kind in line:
+        shapes.append((line[kind], solid(ALIGN_EDGE)))
+    if kind in arrows:
+        shapes.append((either(*arrows[kind]), solid(ALIGN_EDGE)))
+    return render(shapes)
+
 # ---- the client's side bar ---------------------------------------------------------------------
 # The bar lies on the window's blue (RGB 2, 111, 190) and writes its captions and entries in white:
 # header and buttons are darker blues, the menu bars a deep, slightly translucent blue. A button is
@@ -356,6 +408,17 @@ PROGRAM = {
     "Nothing.png": empty,
     "White.png": white_square,
     "navigate_close.png": drop_down,
+    # The designer's alignment window.
+    "Left.bmp": lambda: align_picture("Left"),
+    "Right.bmp": lambda: align_picture("Right"),
+    "Head.bmp": lambda: align_picture("Head"),
+    "Feed.bmp": lambda: align_picture("Feed"),
+    "Hori.bmp": lambda: align_picture("Hori"),
+    "Verti.bmp": lambda: align_picture("Verti"),
+    "WidthMax.bmp": lambda: align_picture("WidthMax"),
+    "WidthMin.bmp": lambda: align_picture("WidthMin"),
+    "HeightMa.bmp": lambda: align_picture("HeightMa"),
+    "HeightMi.bmp": lambda: align_picture("HeightMi"),
 }
 
 # The bitmap buttons' kind pictures, as 16 x 16 BMP on fuchsia.
