@@ -28,6 +28,8 @@
 #include "OptionsFrm.h"
 #include "OptionsUtils.h"
 #include "PickPatientNetworksFrm.h"
+#include "SaneOptionsDlg.h"
+#include "SaneScanner.h"
 #include "ScanFrm.h"
 #include "SearchBarClas.h"
 #include "TransferDocument.h"
@@ -473,11 +475,9 @@ QImage galleryScanPage(int Number) {
     return page;
 }
 
-// The scan window for Anna Berger with three pages, on SANE's test scanners; the previews show
-// once the PDF viewer has drawn them.
-std::unique_ptr<QWidget> galleryScan() {
-    galleryEditPatientLoadOnce();
-    galleryPatientStoreOnce();
+// SANE's "test" backend alone, named in a configuration folder of the gallery's own; the previews
+// of scanned pages are written below a data folder of the gallery's own too.
+void gallerySaneTestBackendOnce() {
     static QTemporaryDir dir;
     static const bool prepared = [] {
         // Chromium's sandbox does not start for root, which the grab may run as.
@@ -488,11 +488,18 @@ std::unique_ptr<QWidget> galleryScan() {
         if (backends.open(QIODevice::WriteOnly))
             backends.write("test\n");
         qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir.filePath(QStringLiteral("sane"))));
-        // The previews are written below the user's data folder: the gallery's own.
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
         return true;
     }();
     Q_UNUSED(prepared);
+}
+
+// The scan window for Anna Berger with three pages, on SANE's test scanners; the previews show
+// once the PDF viewer has drawn them.
+std::unique_ptr<QWidget> galleryScan() {
+    galleryEditPatientLoadOnce();
+    galleryPatientStoreOnce();
+    gallerySaneTestBackendOnce();
     auto form = std::make_unique<TfrmScan>(nullptr, 1);
     form->Show();
     // Pages of one second share their file: a second apart, each preview shows its own page.
@@ -507,6 +514,21 @@ std::unique_ptr<QWidget> galleryScan() {
         settle(page < 3 ? 1100 : 8000);
     }
     return form;
+}
+
+// The choice before a scan with dialog, on SANE's first test scanner: its resolution, colour
+// mode and source at their current values.
+std::unique_ptr<QWidget> galleryScanOptions() {
+    gallerySaneTestBackendOnce();
+    auto scanner = std::make_unique<TSaneScanner>();
+    if (!scanner->LoadLibrary() || !scanner->LoadSourceManager() || !scanner->SelectSource(0) ||
+        !scanner->LoadSource())
+        return nullptr;
+    auto dialog = std::make_unique<TSaneOptionsDlg>(*scanner, nullptr);
+    // The dialog holds the scanner it was made for.
+    scanner.release()->setParent(dialog.get());
+    dialog->show();
+    return dialog;
 }
 
 } // namespace
@@ -725,35 +747,36 @@ std::unique_ptr<QWidget> galleryOnlineUpdate() {
 std::vector<TGalleryEntry> ClientGalleryEntries() {
     std::vector<TGalleryEntry> entries = {
         {QStringLiteral("clientimagelists"), [] { return std::make_unique<GalleryClientImageList>(); }},
-            {QStringLiteral("clientintro"), galleryClientIntro},
-            {QStringLiteral("onlineupdate"), galleryOnlineUpdate},
-            {QStringLiteral("client-edit-patient"), [] { return galleryEditPatient(false); }},
-            {QStringLiteral("client-edit-patient-registration"), [] { return galleryEditPatient(true); }},
-            {QStringLiteral("client-edit-chipcard"), galleryEditChipCard},
-            {QStringLiteral("client-pick-networks"), galleryPickNetworks},
-            {QStringLiteral("client-edit-karteitem"), [] { return galleryEditKarteItem(false); }},
-            {QStringLiteral("client-edit-karteitem-extras"), [] { return galleryEditKarteItem(true); }},
-            {QStringLiteral("client-mandanten"), galleryMandanten},
-            {QStringLiteral("client-findings-preview"), galleryFindingsPreview},
-            {QStringLiteral("client-edit-mandant"), galleryEditMandant},
-            {QStringLiteral("client-edit-user"), galleryEditUser},
-            {QStringLiteral("patientreference"), galleryPatientReference},
-            {QStringLiteral("client-scan"), galleryScan},
-            {QStringLiteral("clientmain"), galleryClientMain},
-            {QStringLiteral("client-main-view0"), [] { return galleryClientMainView(0); }},
-            {QStringLiteral("client-main-view2"), [] { return galleryClientMainView(2); }},
-            {QStringLiteral("client-record-tree"), galleryClientRecordTree},
-            {QStringLiteral("client-search-bar"), galleryClientSearchBar},
-            {QStringLiteral("client-open-documents"), [] { return galleryClientMainView(2); }},
-            {QStringLiteral("client-sidebar"), [] { return galleryClientSideBar(TGallerySideBar::Folded); }},
-            {QStringLiteral("client-sidebar-ansicht"),
-             [] { return galleryClientSideBar(TGallerySideBar::Ansicht); }},
-            {QStringLiteral("client-protocol-filter"),
-             [] { return galleryClientSideBar(TGallerySideBar::ProtocolFilter); }},
-            {QStringLiteral("client-status-online"),
-             [] { return galleryClientSideBar(TGallerySideBar::Online); }},
-            {QStringLiteral("client-status-offline"),
-             [] { return galleryClientSideBar(TGallerySideBar::Offline); }}};
+        {QStringLiteral("clientintro"), galleryClientIntro},
+        {QStringLiteral("onlineupdate"), galleryOnlineUpdate},
+        {QStringLiteral("client-edit-patient"), [] { return galleryEditPatient(false); }},
+        {QStringLiteral("client-edit-patient-registration"), [] { return galleryEditPatient(true); }},
+        {QStringLiteral("client-edit-chipcard"), galleryEditChipCard},
+        {QStringLiteral("client-pick-networks"), galleryPickNetworks},
+        {QStringLiteral("client-edit-karteitem"), [] { return galleryEditKarteItem(false); }},
+        {QStringLiteral("client-edit-karteitem-extras"), [] { return galleryEditKarteItem(true); }},
+        {QStringLiteral("client-mandanten"), galleryMandanten},
+        {QStringLiteral("client-findings-preview"), galleryFindingsPreview},
+        {QStringLiteral("client-edit-mandant"), galleryEditMandant},
+        {QStringLiteral("client-edit-user"), galleryEditUser},
+        {QStringLiteral("patientreference"), galleryPatientReference},
+        {QStringLiteral("client-scan"), galleryScan},
+        {QStringLiteral("client-scan-options"), galleryScanOptions},
+        {QStringLiteral("clientmain"), galleryClientMain},
+        {QStringLiteral("client-main-view0"), [] { return galleryClientMainView(0); }},
+        {QStringLiteral("client-main-view2"), [] { return galleryClientMainView(2); }},
+        {QStringLiteral("client-record-tree"), galleryClientRecordTree},
+        {QStringLiteral("client-search-bar"), galleryClientSearchBar},
+        {QStringLiteral("client-open-documents"), [] { return galleryClientMainView(2); }},
+        {QStringLiteral("client-sidebar"), [] { return galleryClientSideBar(TGallerySideBar::Folded); }},
+        {QStringLiteral("client-sidebar-ansicht"),
+         [] { return galleryClientSideBar(TGallerySideBar::Ansicht); }},
+        {QStringLiteral("client-protocol-filter"),
+         [] { return galleryClientSideBar(TGallerySideBar::ProtocolFilter); }},
+        {QStringLiteral("client-status-online"),
+         [] { return galleryClientSideBar(TGallerySideBar::Online); }},
+        {QStringLiteral("client-status-offline"),
+         [] { return galleryClientSideBar(TGallerySideBar::Offline); }}};
     using namespace OptionTypes;
     static const std::pair<const char*, TOptionType> optionPages[] = {
         {"root", otParent},
@@ -776,8 +799,8 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
         {"design", otDesign},
     };
     for (const auto& [name, type] : optionPages)
-        entries.push_back(
-            {QStringLiteral("client-options-") + QLatin1String(name), [type] { return galleryOptions(type); }});
+        entries.push_back({QStringLiteral("client-options-") + QLatin1String(name),
+                           [type] { return galleryOptions(type); }});
     return entries;
 }
 
