@@ -823,10 +823,11 @@ bool TfrmKorvantaClientMain::SaveChangedValues() {
     TSettingsFile zeitsprung;
     if (Zeitsprung) {
         const QString file = files.GetZeitsprungFileName(QStringLiteral("MainForm"));
-        zeitsprung = {
-            Zeitsprung->Changed,
-            [this, file] { return QDir().mkpath(QFileInfo(file).path()) && Zeitsprung->SaveToFile(file); },
-            file};
+        zeitsprung = {Zeitsprung->Changed,
+                      [this, file] {
+                          return QDir().mkpath(QFileInfo(file).path()) && Zeitsprung->SaveToFile(file);
+                      },
+                      file};
     }
     // The order is the program's: tenants first, the enciphered system settings last.
     const bool result = SaveChangedSettingsFiles(

@@ -747,36 +747,36 @@ std::unique_ptr<QWidget> galleryOnlineUpdate() {
 std::vector<TGalleryEntry> ClientGalleryEntries() {
     std::vector<TGalleryEntry> entries = {
         {QStringLiteral("clientimagelists"), [] { return std::make_unique<GalleryClientImageList>(); }},
-        {QStringLiteral("clientintro"), galleryClientIntro},
-        {QStringLiteral("onlineupdate"), galleryOnlineUpdate},
-        {QStringLiteral("client-edit-patient"), [] { return galleryEditPatient(false); }},
-        {QStringLiteral("client-edit-patient-registration"), [] { return galleryEditPatient(true); }},
-        {QStringLiteral("client-edit-chipcard"), galleryEditChipCard},
-        {QStringLiteral("client-pick-networks"), galleryPickNetworks},
-        {QStringLiteral("client-edit-karteitem"), [] { return galleryEditKarteItem(false); }},
-        {QStringLiteral("client-edit-karteitem-extras"), [] { return galleryEditKarteItem(true); }},
-        {QStringLiteral("client-mandanten"), galleryMandanten},
-        {QStringLiteral("client-findings-preview"), galleryFindingsPreview},
-        {QStringLiteral("client-edit-mandant"), galleryEditMandant},
-        {QStringLiteral("client-edit-user"), galleryEditUser},
-        {QStringLiteral("patientreference"), galleryPatientReference},
-        {QStringLiteral("client-scan"), galleryScan},
-        {QStringLiteral("client-scan-options"), galleryScanOptions},
-        {QStringLiteral("clientmain"), galleryClientMain},
-        {QStringLiteral("client-main-view0"), [] { return galleryClientMainView(0); }},
-        {QStringLiteral("client-main-view2"), [] { return galleryClientMainView(2); }},
-        {QStringLiteral("client-record-tree"), galleryClientRecordTree},
-        {QStringLiteral("client-search-bar"), galleryClientSearchBar},
-        {QStringLiteral("client-open-documents"), [] { return galleryClientMainView(2); }},
-        {QStringLiteral("client-sidebar"), [] { return galleryClientSideBar(TGallerySideBar::Folded); }},
-        {QStringLiteral("client-sidebar-ansicht"),
-         [] { return galleryClientSideBar(TGallerySideBar::Ansicht); }},
-        {QStringLiteral("client-protocol-filter"),
-         [] { return galleryClientSideBar(TGallerySideBar::ProtocolFilter); }},
-        {QStringLiteral("client-status-online"),
-         [] { return galleryClientSideBar(TGallerySideBar::Online); }},
-        {QStringLiteral("client-status-offline"),
-         [] { return galleryClientSideBar(TGallerySideBar::Offline); }}};
+            {QStringLiteral("clientintro"), galleryClientIntro},
+            {QStringLiteral("onlineupdate"), galleryOnlineUpdate},
+            {QStringLiteral("client-edit-patient"), [] { return galleryEditPatient(false); }},
+            {QStringLiteral("client-edit-patient-registration"), [] { return galleryEditPatient(true); }},
+            {QStringLiteral("client-edit-chipcard"), galleryEditChipCard},
+            {QStringLiteral("client-pick-networks"), galleryPickNetworks},
+            {QStringLiteral("client-edit-karteitem"), [] { return galleryEditKarteItem(false); }},
+            {QStringLiteral("client-edit-karteitem-extras"), [] { return galleryEditKarteItem(true); }},
+            {QStringLiteral("client-mandanten"), galleryMandanten},
+            {QStringLiteral("client-findings-preview"), galleryFindingsPreview},
+            {QStringLiteral("client-edit-mandant"), galleryEditMandant},
+            {QStringLiteral("client-edit-user"), galleryEditUser},
+            {QStringLiteral("patientreference"), galleryPatientReference},
+            {QStringLiteral("client-scan"), galleryScan},
+            {QStringLiteral("client-scan-options"), galleryScanOptions},
+            {QStringLiteral("clientmain"), galleryClientMain},
+            {QStringLiteral("client-main-view0"), [] { return galleryClientMainView(0); }},
+            {QStringLiteral("client-main-view2"), [] { return galleryClientMainView(2); }},
+            {QStringLiteral("client-record-tree"), galleryClientRecordTree},
+            {QStringLiteral("client-search-bar"), galleryClientSearchBar},
+            {QStringLiteral("client-open-documents"), [] { return galleryClientMainView(2); }},
+            {QStringLiteral("client-sidebar"), [] { return galleryClientSideBar(TGallerySideBar::Folded); }},
+            {QStringLiteral("client-sidebar-ansicht"),
+             [] { return galleryClientSideBar(TGallerySideBar::Ansicht); }},
+            {QStringLiteral("client-protocol-filter"),
+             [] { return galleryClientSideBar(TGallerySideBar::ProtocolFilter); }},
+            {QStringLiteral("client-status-online"),
+             [] { return galleryClientSideBar(TGallerySideBar::Online); }},
+            {QStringLiteral("client-status-offline"),
+             [] { return galleryClientSideBar(TGallerySideBar::Offline); }}};
     using namespace OptionTypes;
     static const std::pair<const char*, TOptionType> optionPages[] = {
         {"root", otParent},
@@ -799,8 +799,8 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
         {"design", otDesign},
     };
     for (const auto& [name, type] : optionPages)
-        entries.push_back({QStringLiteral("client-options-") + QLatin1String(name),
-                           [type] { return galleryOptions(type); }});
+        entries.push_back(
+            {QStringLiteral("client-options-") + QLatin1String(name), [type] { return galleryOptions(type); }});
     return entries;
 }
 
