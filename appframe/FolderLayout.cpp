@@ -18,18 +18,25 @@ QString withoutSlash(QString folder) {
 }
 } // namespace
 
+QString DataRootFolder(const QString& ProgramFolder, const QString& SubFolder) {
+    InitSpecialFolders();
+    const QString programFolder = withoutSlash(ProgramFolder);
+    if (IsInstalledProgramFolder(programFolder))
+        return withoutSlash(AppDataFolder) + QStringLiteral("/Korvanta") + SubFolder;
+    return programFolder;
+}
+
 bool CheckFolder(QString* errorText, const QString& ProgramFolder) {
     const int trace = Logger().EnterMethode(QStringLiteral("TMyApplicationManager.CheckFolder..."));
     InitSpecialFolders();
     const QString programFolder = ProgramFolder.isEmpty() ? GetProgramFolder() : withoutSlash(ProgramFolder);
     const bool installed = IsInstalledProgramFolder(programFolder);
+    MyAppFolder = DataRootFolder(programFolder, ApplicationSubFolder);
     if (installed) {
         MyFileFolder = withoutSlash(PersonalFolder) + QStringLiteral("/Korvanta") + ApplicationSubFolder;
-        MyAppFolder = withoutSlash(AppDataFolder) + QStringLiteral("/Korvanta") + ApplicationSubFolder;
         ShareAppFolder = withoutSlash(CommonFilesFolder) + QStringLiteral("/Korvanta") + ApplicationSubFolder;
     } else {
         MyFileFolder = programFolder;
-        MyAppFolder = programFolder;
         ShareAppFolder = programFolder;
     }
     MyFileSystemFolder = MyFileFolder + QStringLiteral("/System");
@@ -44,6 +51,8 @@ bool CheckFolder(QString* errorText, const QString& ProgramFolder) {
     BackGrndFolder = MyAppFolder + QStringLiteral("/BackGrnd");
     ProtocolFolder = MyAppFolder + QStringLiteral("/Protocol");
     ImagesFolder = programFolder + QStringLiteral("/Images");
+    // The designer's symbol collection; its window creates it when it first needs it.
+    SymbolsFolder = MyAppFolder + QStringLiteral("/Symbols");
     // The data folders of the local store. An installed program keeps its user forms beside the
     // database, a portable one inside it.
     DatabaseFolder = MyAppFolder + QStringLiteral("/Database");

@@ -23,4 +23,9 @@ namespace korvanta {
 // line, in *errorText for the window to show. ProgramFolder empty: the executable's folder.
 bool CheckFolder(QString* errorText = nullptr, const QString& ProgramFolder = QString());
 
+// The data root (MyAppFolder) that CheckFolder gives a program in ProgramFolder whose data
+// sub-folder is SubFolder ("/Client", "/KorvantaClientService"): the program folder itself when it
+// is writable, else the user's XDG data folder + "/Korvanta" + SubFolder. Lays out nothing.
+QString DataRootFolder(const QString& ProgramFolder, const QString& SubFolder);
+
 } // namespace korvanta

@@ -37,6 +37,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <algorithm>
 #include <exception>
@@ -241,6 +242,15 @@ void TFormManager::CheckCanMDI(TCustomForm* aForm, vcl::TFormStyle AlternateForm
     if (aForm && main && main->FormStyle() != vcl::TFormStyle::fsMDIForm &&
         aForm->FormStyle() == vcl::TFormStyle::fsMDIChild)
         aForm->SetFormStyle(AlternateFormStyle);
+}
+
+void TFormManager::StayAboveActiveWindow(TCustomForm* aForm) {
+    QWidget* active = QApplication::activeWindow();
+    if (!aForm || !active || active == aForm || aForm->parentWidget())
+        return;
+    aForm->winId();
+    if (QWindow* own = aForm->windowHandle(); own && !own->transientParent())
+        own->setTransientParent(active->windowHandle());
 }
 
 void TFormManager::ToggleWindowFormStyle(TCustomForm* aForm) {

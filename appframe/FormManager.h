@@ -61,6 +61,10 @@ public:
     // Stay-on-top becomes an MDI child with a sizeable border, anything else stay-on-top with a
     // sizeable tool-window border; the bounds stay.
     void ToggleWindowFormStyle(TCustomForm* aForm);
+    // A top-level form without an owning window stays above the window active when it shows (the
+    // original's owner window of CreateParams): it becomes transient for it, unless it has a
+    // transient parent already. For the form's show event.
+    void StayAboveActiveWindow(TCustomForm* aForm);
     // The form's colour, and its MDI area's background.
     void SetMDIMainFormColor(TCustomForm* aForm, TColor aColor);
     // The first form of Screen() of the class or one derived from it.

@@ -67,6 +67,8 @@ inline int ImageIndexClose = -1;
 inline int ImageIndexCopy = -1;
 inline int ImageIndexPaste = -1;
 inline int ImageIndexFolderYellowOpen = -1;
+// The closed folder beside it ("FolderYellow.png").
+inline int ImageIndexFolderYellow = -1;
 inline int ImageIndexOptionen = -1;
 inline int ImageIndexForm = -1;
 // "Event.png": the rows of event programs.

@@ -21,10 +21,8 @@
 #include "widgets/GroupBox.h"
 #include "widgets/PageControl.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QPointer>
-#include <QWindow>
 
 namespace korvanta {
 
@@ -169,12 +167,7 @@ int TfrmEditFrame::RowTop(int Row) {
 
 void TfrmEditFrame::showEvent(QShowEvent* Event) {
     // The dialog stays above the window that opened it.
-    QWidget* active = QApplication::activeWindow();
-    if (active && active != this && !parentWidget()) {
-        winId();
-        if (QWindow* own = windowHandle(); own && !own->transientParent())
-            own->setTransientParent(active->windowHandle());
-    }
+    FormManager().StayAboveActiveWindow(this);
     TForm::showEvent(Event);
 }
 

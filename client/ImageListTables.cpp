@@ -42,7 +42,7 @@ const TImageListPicture Pictures16x16[] = {
     {"Refresh.png", &ImageIndexRefresh},
     {"Undo.png", &ImageIndexUndo},
     {"Groups.png"},
-    {"FolderYellow.png"},
+    {"FolderYellow.png", &ImageIndexFolderYellow},
     {"FolderYellowOpen.png"},
     {"FolderGray.png"},
     {"Excel.bmp"},

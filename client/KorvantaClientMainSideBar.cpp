@@ -12,6 +12,7 @@
 #include "OptionsUtils.h"
 #include "PaintBoxButton.h"
 #include "PaintBoxItems.h"
+#include "ProtocolHeaderButtons.h"
 #include "ProtocolReceiver.h"
 #include "SQLiteAccess.h"
 #include "SQLiteViewer.h"
@@ -220,40 +221,16 @@ void TfrmKorvantaClientMain::ExtendedBarOnExecute(TExtendedBar* Sender, TExtende
 void TfrmKorvantaClientMain::CreateTvMiniSpeedButtons() {
     if (PaintBoxItemsProtocolParent)
         return;
-    PaintBoxItemsProtocolParent = new TPanel(this);
-    PaintBoxItemsProtocolParent->SetName(QStringLiteral("PaintBoxItemsProtocolParent"));
-    PaintBoxItemsProtocolParent->SetParent(Panel2);
-    PaintBoxItemsProtocolParent->SetText(QString());
-    PaintBoxItemsProtocolParent->SetBounds(Panel2->ClientWidth() - 62, 0, 58, 19);
-    PaintBoxItemsProtocolParent->SetAnchors(vcl::TAnchorKind::akTop | vcl::TAnchorKind::akRight);
-    PaintBoxItemsProtocolParent->SetParentColor(true);
-    PaintBoxItemsProtocolParent->SetBevelOuter(vcl::TBevelCut::bvNone);
-    PaintBoxItemsProtocolParent->SetBevelInner(vcl::TBevelCut::bvNone);
-    PaintBoxItemsProtocolParent->SetShowHint(true);
-
-    PaintBoxItemsProtocol = new TPaintBoxItems(this);
-    PaintBoxItemsProtocol->SetPanel(PaintBoxItemsProtocolParent);
-    PaintBoxItemsProtocol->SetButtonWidth(17);
-    PaintBoxItemsProtocol->SetButtonHeight(17);
-    TPngImageList* pictures = ApplicationImageList(16);
-    PaintBoxItemFocusedProtocol = PaintBoxItemsProtocol->AddItem(
-        pictures,
+    const TProtocolHeaderButtons buttons = CreateProtocolHeaderButtons(
+        this, Panel2, ApplicationImageList(16),
         sideBarPictureIndex(Options().WantFocusedLastProtcolNode() ? "pin2_grey.png" : "pin2_green.png"),
-        QString(), false, actFocuseProtocol, 0, nullptr, 0);
-    PaintBoxItemDeleteProtocol = PaintBoxItemsProtocol->AddItem(
-        pictures, sideBarPictureIndex("DeleteMini.png"), QString(), false, actClearProtocol, 0, nullptr, 0);
-
-    TvSpeedButtonProtocolTypes = new TTvSpeedButton(this);
-    TvSpeedButtonProtocolTypes->SetName(QStringLiteral("TvSpeedButtonProtocolTypes"));
-    // At the panel's right edge: 9 pixels from it, the 18-pixel button showed only its left half.
-    TvSpeedButtonProtocolTypes->Initialisize(
-        PaintBoxItemsProtocolParent,
-        PaintBoxItemsProtocolParent->Width() - TvSpeedButtonProtocolTypes->Width(),
-        SpeedButtonPickModeCheckMode, sideBarPictureIndex("Protocol.png"),
-        BackGrndFolder + QStringLiteral("/TvDefault.jpg"));
-    TvSpeedButtonProtocolTypes->Font()->SetStyle(TvSpeedButtonProtocolTypes->Font()->Style() &
-                                                 ~vcl::TFontStyles(vcl::TFontStyle::fsBold));
-    TvSpeedButtonProtocolTypes->SetHint(QStringLiteral("Protokoll-Filter ändern"));
+        sideBarPictureIndex("DeleteMini.png"), sideBarPictureIndex("Protocol.png"), actFocuseProtocol,
+        actClearProtocol, BackGrndFolder + QStringLiteral("/TvDefault.jpg"));
+    PaintBoxItemsProtocolParent = buttons.Panel;
+    PaintBoxItemsProtocol = buttons.Items;
+    PaintBoxItemFocusedProtocol = buttons.Pin;
+    PaintBoxItemDeleteProtocol = buttons.Clear;
+    TvSpeedButtonProtocolTypes = buttons.Filter;
     TvSpeedButtonProtocolTypes->OnTvSpeedButtonBeforeDropDown = [this](QObject* Sender) {
         OnTvSpeedButtonBeforeDropDown(Sender);
     };
@@ -261,39 +238,14 @@ void TfrmKorvantaClientMain::CreateTvMiniSpeedButtons() {
                                                                 bool Checked) {
         OnTvSpeedButtonChecked(Sender, Node, Checked);
     };
-    // Every type but ptUnknown and ptEmptyParam, which have no entry.
-    for (const TProtocolType type :
-         {ptSocket, ptInfo, ptInfoDetail, ptWarning, ptError, ptException, ptDebug, ptFirewall})
-        TvSpeedButtonProtocolTypes->AddItem(ProtocolTypToString(type), QString(), ProtocolTypToHint(type),
-                                            GetImageIndexFromTyp(type), nullptr, true);
 }
 
 void TfrmKorvantaClientMain::OnTvSpeedButtonBeforeDropDown(QObject*) {
-    if (!TvSpeedButtonProtocolTypes)
-        return;
-    const TProtocolTypes types = ProtocolTypes.load();
-    QString text;
-    for (int value = ptSocket; value <= ptFirewall; ++value)
-        if (ProtocolTypeAdmitted(types, TProtocolType(value)))
-            text +=
-                ProtocolTypToString(TProtocolType(value)) + TvSpeedButtonProtocolTypes->CheckedDelimiter();
-    TvSpeedButtonProtocolTypes->SetClickText(text);
+    ProtocolTypesBeforeDropDown(TvSpeedButtonProtocolTypes);
 }
 
 void TfrmKorvantaClientMain::OnTvSpeedButtonChecked(QObject* Sender, PVirtualNode Node, bool Checked) {
-    const auto* button = qobject_cast<TTvSpeedButton*>(Sender);
-    if (!button || !button->PickTv() || !Node)
-        return;
-    const TPickNodeRecord* record = button->PickTv()->GetNodeData<TPickNodeRecord>(Node);
-    const TProtocolType type = record ? ProtocolStringToTyp(record->Caption) : ptUnknown;
-    // A caption that names no type changes nothing.
-    if (type == ptUnknown)
-        return;
-    const auto bit = TProtocolTypes(1u << type);
-    if (Checked)
-        ProtocolTypes.fetch_or(bit);
-    else
-        ProtocolTypes.fetch_and(TProtocolTypes(~bit));
+    ProtocolTypesChecked(qobject_cast<TTvSpeedButton*>(Sender), Node, Checked);
 }
 
 void TfrmKorvantaClientMain::actFocuseProtocolExecute(QObject*) {

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QSslPreSharedKeyAuthenticator>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -73,9 +75,18 @@ bool TIndyClientSocketManager::DoConnect(const QString& IP, int Port) {
         // The original opened a new socket over the old one, which stayed connected; let it go.
         releaseSocket(false);
         FConnected = false;
-        FSocket = new QTcpSocket(this);
+        QSslSocket* tls = UsesTlsPsk() ? new QSslSocket(this) : nullptr;
+        FSocket = tls ? tls : new QTcpSocket(this);
         FSocket->setReadBufferSize(kSocketReadBufferSize);
-        connect(FSocket, &QTcpSocket::connected, this, &TIndyClientSocketManager::onConnected);
+        if (tls) {
+            tls->setSslConfiguration(FTlsConfiguration);
+            connect(tls, &QSslSocket::preSharedKeyAuthenticationRequired, this,
+                    &TIndyClientSocketManager::answerPsk);
+            // The link is up once the handshake is through.
+            connect(tls, &QSslSocket::encrypted, this, &TIndyClientSocketManager::onConnected);
+        } else {
+            connect(FSocket, &QTcpSocket::connected, this, &TIndyClientSocketManager::onConnected);
+        }
         connect(FSocket, &QTcpSocket::disconnected, this, &TIndyClientSocketManager::onDisconnected);
         connect(FSocket, &QTcpSocket::errorOccurred, this, &TIndyClientSocketManager::onErrorOccurred);
         connect(FSocket, &QTcpSocket::readyRead, this, &TIndyClientSocketManager::DoReadBytes);
@@ -93,7 +104,10 @@ bool TIndyClientSocketManager::DoConnect(const QString& IP, int Port) {
             Connecting = false;
             return false;
         }
-        FSocket->connectToHost(address, quint16(Port));
+        if (tls)
+            tls->connectToHostEncrypted(address.toString(), quint16(Port));
+        else
+            FSocket->connectToHost(address, quint16(Port));
         Report(ptSocket, QStringLiteral("Connecting to ") + DisplayConnectionString());
         raiseStatus(hsConnecting, QStringLiteral("connecting"));
         return true;
@@ -234,8 +248,11 @@ void TIndyClientSocketManager::onDisconnected() {
 }
 
 void TIndyClientSocketManager::onErrorOccurred() {
-    // Errors of an established connection end in onDisconnected; here only a connect that failed.
-    if (!FSocket || !Connecting || FSocket->state() == QAbstractSocket::ConnectedState)
+    // Errors of an established connection end in onDisconnected; here only a connect that failed,
+    // its TLS handshake included.
+    if (!FSocket || !Connecting)
+        return;
+    if (FSocket->state() == QAbstractSocket::ConnectedState && !qobject_cast<QSslSocket*>(FSocket.data()))
         return;
     const QString text = TWSAManager::WSAGetLastErrorText(*FSocket);
     Report(ptError, QStringLiteral("Fehler bei Client-Socket-Send... ") + text);
@@ -245,6 +262,24 @@ void TIndyClientSocketManager::onErrorOccurred() {
     FConnected = false;
     Connecting = FAutoConnect;
     FLastIdStatus = hsDisconnected;
+}
+
+void TIndyClientSocketManager::SetTlsPsk(const QSslConfiguration& Configuration, const QByteArray& Identity,
+                                         const QByteArray& Key) {
+    FTlsConfiguration = Configuration;
+    FTlsPskIdentity = Identity;
+    FTlsPskKey = Key;
+}
+
+void TIndyClientSocketManager::ClearTlsPsk() {
+    FTlsConfiguration = QSslConfiguration();
+    FTlsPskIdentity.clear();
+    FTlsPskKey.clear();
+}
+
+void TIndyClientSocketManager::answerPsk(QSslPreSharedKeyAuthenticator* Authenticator) const {
+    Authenticator->setIdentity(FTlsPskIdentity);
+    Authenticator->setPreSharedKey(FTlsPskKey);
 }
 
 void TIndyClientSocketManager::onBytesWritten() {

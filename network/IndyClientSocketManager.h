@@ -9,11 +9,13 @@
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class QSslPreSharedKeyAuthenticator;
 class QTcpSocket;
 class QTimer;
 
@@ -78,6 +80,10 @@ public:
 // each message on its own, so the owner never runs inside the socket's signal handling. A manager
 // of the mode ICSSSL never connects.
 //
+// With a pre-shared key set (SetTlsPsk) the connection is a QSslSocket that runs the TLS handshake
+// inside the connect: hsConnected follows the finished handshake, nothing is read before it, and a
+// failed handshake ends like a failed connect (error event with the TLS error, no connection).
+//
 // The owner must not destroy the manager inside one of its events (use deleteLater). Sending is
 // buffered by the socket: a message handed over while connected is written whole, and the work end
 // follows when the last byte has left.
@@ -137,6 +143,12 @@ public:
     void SetAutoConnectInterval(int Milliseconds);
     void OnAutoConnectTimer();
 
+    // TLS with a pre-shared key for the next connects: Configuration gives protocol and suites,
+    // Identity and Key answer the server. ClearTlsPsk goes back to plain TCP.
+    void SetTlsPsk(const QSslConfiguration& Configuration, const QByteArray& Identity, const QByteArray& Key);
+    void ClearTlsPsk();
+    bool UsesTlsPsk() const { return !FTlsPskKey.isEmpty(); }
+
     TTCPSocketMode TCPSocketMode() const { return FTCPSocketMode; }
     QString RemoteIP() const { return FRemoteIP; }
     int RemotePort() const { return FRemotePort; }
@@ -173,6 +185,7 @@ private:
     void onDisconnected();
     void onErrorOccurred();
     void onBytesWritten();
+    void answerPsk(QSslPreSharedKeyAuthenticator* Authenticator) const;
     void DoReadBytes();
     void postWorkEvent(TIdTCPClientThreadMessageType type, qint64 count);
     void raiseStatus(TIdStatus status, const QString& text) { TakeStatusEvent(this, status, text); }
@@ -182,6 +195,9 @@ private:
 
     TTCPSocketMode FTCPSocketMode;
     QPointer<QTcpSocket> FSocket;
+    QSslConfiguration FTlsConfiguration;
+    QByteArray FTlsPskIdentity;
+    QByteArray FTlsPskKey;
     bool FActive = false;
     bool FAutoConnect = false;
     int FAutoConnectInterval = 10000;

@@ -21,6 +21,7 @@
 #include "ServerSocketManagerUtils.h"
 #include "ServiceJournal.h"
 #include "ServiceViewManagerUtils.h"
+#include "ServiceViewerAuth.h"
 #include "SettingsFiles.h"
 #include "SocketEnums.h"
 #include "SystemUtils.h"
@@ -143,7 +144,7 @@ bool TKorvantaClientServiceModul::ServiceStart() {
     ApplicationVersion = GetFileVersionStr(ProgramFile, true);
     ApplicationTitle = QLatin1String(Title);
     ApplicationCaption = ApplicationTitle;
-    ApplicationSubFolder = QStringLiteral("/KorvantaClientService");
+    ApplicationSubFolder = QLatin1String(ServiceApplicationSubFolder);
     // 5.
     WSAManager().InitialisizeWSA();
     CheckFolder(nullptr, ProgramFolder);

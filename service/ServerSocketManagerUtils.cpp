@@ -10,13 +10,12 @@
 #include "WSAManagerUtils.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/Clock.h"
-#include "stream/CryptUtils.h"
 #include "runtime/Logger.h"
 #include "runtime/ProtocolManager.h"
+#include "stream/CryptUtils.h"
 #include "text/DateUtils.h"
 #include "text/WMisc.h"
 
-#include <QSslCipher>
 #include <QSslConfiguration>
 #include <QSslPreSharedKeyAuthenticator>
 #include <QSslSocket>
@@ -34,7 +33,6 @@ constexpr int kListenBacklog = 5;
 constexpr quint32 kDeleteDelayMs = 15000;
 constexpr int kRefuseDelayMs = 1000;
 constexpr int kPurgeIntervalMs = 1000;
-const char* const kTlsCiphers[] = {"ECDHE-PSK-CHACHA20-POLY1305", "ECDHE-PSK-AES256-CBC-SHA384"};
 
 AnsiString peerAddress(const QTcpSocket& socket) {
     QHostAddress address = socket.peerAddress();
@@ -46,16 +44,7 @@ AnsiString peerAddress(const QTcpSocket& socket) {
 }
 
 QSslConfiguration tlsConfiguration() {
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setProtocol(QSsl::TlsV1_2);
-    QList<QSslCipher> ciphers;
-    for (const char* name : kTlsCiphers) {
-        const QSslCipher cipher(QString::fromLatin1(name));
-        if (!cipher.isNull())
-            ciphers.append(cipher);
-    }
-    configuration.setCiphers(ciphers);
-    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    QSslConfiguration configuration = ServiceViewerTlsConfiguration();
     configuration.setPreSharedKeyIdentityHint(TlsPskIdentityHint);
     return configuration;
 }
@@ -128,7 +117,7 @@ bool TServerSocketManager::DoActivate(bool) {
         return true;
     FTCPClientItems->Clear();
     const QString keyFile = KorvantaClientManager().GetServiceViewerKeyFile();
-    FViewerKey = LoadOrCreateKeyFile(keyFile, 32);
+    FViewerKey = LoadOrCreateKeyFile(keyFile, ServiceViewerKeyBytes);
     if (!FViewerKey)
         ProtocolManager().SendToMainThread(ptError,
                                            QStringLiteral("Die Schlüsseldatei ") + keyFile +

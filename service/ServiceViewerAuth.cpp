@@ -1,10 +1,13 @@
 #include "ServiceViewerAuth.h"
 
+#include "FolderLayout.h"
 #include "os/SafeFileWrite.h"
 #include "stream/CryptUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSslCipher>
+#include <QSslSocket>
 
 #include <nettle/hmac.h>
 
@@ -29,6 +32,10 @@ std::optional<QByteArray> LoadOrCreateKeyFile(const QString& FileName, int ByteC
             return std::nullopt;
         return QByteArray::fromHex(hex);
     }
+    return LoadKeyFile(FileName, ByteCount);
+}
+
+std::optional<QByteArray> LoadKeyFile(const QString& FileName, int ByteCount) {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -65,6 +72,25 @@ bool ConstantTimeEquals(const QByteArray& A, const QByteArray& B) {
 
 QByteArray TlsPreSharedKey(const QByteArray& Key) {
     return HmacSha256(Key, QByteArrayLiteral("Korvanta service viewer TLS-PSK"));
+}
+
+QSslConfiguration ServiceViewerTlsConfiguration() {
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setProtocol(QSsl::TlsV1_2);
+    QList<QSslCipher> ciphers;
+    for (const char* name : {"ECDHE-PSK-CHACHA20-POLY1305", "ECDHE-PSK-AES256-CBC-SHA384"}) {
+        const QSslCipher cipher(QString::fromLatin1(name));
+        if (!cipher.isNull())
+            ciphers.append(cipher);
+    }
+    configuration.setCiphers(ciphers);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return configuration;
+}
+
+QString ServiceViewerKeyFileFor(const QString& ProgramFolder) {
+    return DataRootFolder(ProgramFolder, QLatin1String(ServiceApplicationSubFolder)) +
+           QStringLiteral("/ServiceViewerKey.txt");
 }
 
 bool IsLoopbackBinding(const QHostAddress& Address) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QSslConfiguration>
 #include <QString>
 
 #include <optional>
@@ -19,11 +20,21 @@ inline constexpr const char* TlsPskIdentityHint = "KorvantaClientService";
 inline constexpr const char* TlsPskIdentity = "KorvantaClientServiceViewer";
 // How long a new connection may stay silent before its proof.
 inline constexpr int AuthTimeoutMs = 10000;
+// The viewer key's length in bytes (64 hex digits in its file).
+inline constexpr int ServiceViewerKeyBytes = 32;
+// The service's data sub-folder: an installed service keeps its data tree, and with it the key
+// files, below the user's data folder + "/Korvanta" + this.
+inline constexpr const char* ServiceApplicationSubFolder = "/KorvantaClientService";
 
 // The first line of a key file, ByteCount bytes as upper-case hex digits. A missing file is made
 // owner-only from the system's random source. An unreadable file, one that cannot be made, and
 // one that holds anything else give nothing; the caller reports (never the content).
 std::optional<QByteArray> LoadOrCreateKeyFile(const QString& FileName, int ByteCount);
+// The same without making a missing file: a missing file gives nothing as well.
+std::optional<QByteArray> LoadKeyFile(const QString& FileName, int ByteCount);
+// "ServiceViewerKey.txt" in the data root of a service whose program lies in ProgramFolder (a
+// viewer installed beside the service passes its own folder).
+QString ServiceViewerKeyFileFor(const QString& ProgramFolder);
 
 // HMAC-SHA256 of Data keyed with Key.
 QByteArray HmacSha256(const QByteArray& Key, const QByteArray& Data);
@@ -33,6 +44,9 @@ QByteArray AuthResponseFor(const QByteArray& Key, const QByteArray& ChallengeHex
 bool ConstantTimeEquals(const QByteArray& A, const QByteArray& B);
 // The TLS pre-shared key: HMAC-SHA256(Key, "Korvanta service viewer TLS-PSK").
 QByteArray TlsPreSharedKey(const QByteArray& Key);
+// What both ends of the TLS link speak: TLS 1.2 only, the suites ECDHE-PSK-CHACHA20-POLY1305 and
+// ECDHE-PSK-AES256-CBC-SHA384, no certificates.
+QSslConfiguration ServiceViewerTlsConfiguration();
 
 // Whether a binding to Address stays on this machine (127.0.0.0/8, ::1, and IPv4 loopback mapped
 // into IPv6); every other address, the wildcard ones included, must speak TLS.

@@ -5,7 +5,7 @@ namespace korvanta::test {
 TReportRecorder::TReportRecorder() {
     ResetProtocolManager();
     ProtocolManager().SetOnSendProtocol([this](TProtocolManager&, std::unique_ptr<TProtocolClass> report) {
-        m_reports.push_back({report->ProtocolType, report->Text});
+        m_reports.push_back({report->ProtocolType, report->Text, report->ID});
     });
 }
 

@@ -15,6 +15,8 @@ public:
     struct Report {
         TProtocolType Type;
         QString Text;
+        // The report's routing tag (ProtocolClassID).
+        int ID = 0;
     };
 
     TReportRecorder();

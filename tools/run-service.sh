@@ -2,7 +2,8 @@
 # Runs KorvantaClientService on this machine against the stand-in practice server: the server on a
 # free loopback port with its sample practices and documents, the service's data tree prepared by
 # KorvantaDemoSetup (network interface on that server, the first sample practice as tenant), the
-# service in the foreground. Ctrl+C (or SIGTERM) ends both.
+# service in the foreground. With a display (DISPLAY or WAYLAND_DISPLAY) the service viewer runs beside
+# the service, from the same folder, and finds it on 127.0.0.1:8093. Ctrl+C (or SIGTERM) ends them all.
 #
 #   tools/run-service.sh
 #
@@ -30,18 +31,32 @@ ln -f "$BIN/KorvantaClientService" "$RUN_DIR/KorvantaClientService" 2>/dev/null 
 cp -R "$BIN/System/Languages/." "$RUN_DIR/System/Languages/"
 cp -f "$BIN/System/Commands.txt" "$RUN_DIR/System/Commands.txt"
 
+WITH_VIEWER=
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  WITH_VIEWER=1
+  if [ ! -x "$BIN/KorvantaClientServiceViewer" ]; then
+    echo "$BIN/KorvantaClientServiceViewer fehlt: erst bauen (./build.sh build)." >&2
+    exit 1
+  fi
+  # The viewer lies beside the service, as installed: it reads the service's key from the folder.
+  ln -f "$BIN/KorvantaClientServiceViewer" "$RUN_DIR/KorvantaClientServiceViewer" 2>/dev/null ||
+    cp -f "$BIN/KorvantaClientServiceViewer" "$RUN_DIR/KorvantaClientServiceViewer"
+  [ -e "$RUN_DIR/Images" ] || ln -s "$BIN/Images" "$RUN_DIR/Images"
+fi
+
 SERVER_LOG=$RUN_DIR/practiceserver.log
 SERVER_PID=
 SERVICE_PID=
+VIEWER_PID=
 finish() {
-  # A second TERM (timeout signals the script, then its whole group) must neither end the script
-  # nor cut its waits short before both programs are gone.
+  # A second TERM (timeout signals the script, then its whole group; Ctrl+C the group) must neither
+  # end the script nor cut its waits short before every program is gone.
   trap '' INT TERM
   trap - EXIT
-  for pid in $SERVICE_PID $SERVER_PID; do
+  for pid in $VIEWER_PID $SERVICE_PID $SERVER_PID; do
     kill -TERM "$pid" 2>/dev/null || true
   done
-  for pid in $SERVICE_PID $SERVER_PID; do
+  for pid in $VIEWER_PID $SERVICE_PID $SERVER_PID; do
     wait "$pid" 2>/dev/null || true
   done
 }
@@ -49,6 +64,8 @@ trap finish EXIT
 trap "trap '' INT TERM; exit 130" INT
 trap "trap '' INT TERM; exit 143" TERM
 
+# Made here: the server's job opens it only once it runs, and the wait below reads it at once.
+: >"$SERVER_LOG"
 "$BIN/KorvantaPracticeServer" --port 0 --data "$ROOT/tools/practiceserver/data" \
   --transcript "$RUN_DIR/practiceserver-transcript.log" </dev/null 2>"$SERVER_LOG" &
 SERVER_PID=$!
@@ -76,6 +93,11 @@ echo "Dienst läuft; Ende mit Strg+C."
 exec 3<&0
 "$RUN_DIR/KorvantaClientService" <&3 &
 SERVICE_PID=$!
+if [ -n "$WITH_VIEWER" ]; then
+  "$RUN_DIR/KorvantaClientServiceViewer" </dev/null >"$RUN_DIR/viewer.log" 2>&1 &
+  VIEWER_PID=$!
+  echo "Dienst-Viewer läuft (PID $VIEWER_PID)."
+fi
 status=0
 wait "$SERVICE_PID" || status=$?
 SERVICE_PID=

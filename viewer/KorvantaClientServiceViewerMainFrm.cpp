@@ -17,6 +17,7 @@
 #include "ProgramImageList.h"
 #include "RunsManager.h"
 #include "ServiceConnectorUtils.h"
+#include "ServiceViewerAuth.h"
 #include "ServicesUtils.h"
 #include "TVJobs.h"
 #include "ThemeHelper.h"
@@ -40,6 +41,7 @@
 #include "runtime/Exception.h"
 #include "runtime/Logger.h"
 #include "runtime/ProtocolManager.h"
+#include "runtime/WindowMessages.h"
 #include "text/DateUtils.h"
 #include "text/FormatSettings.h"
 #include "text/WMisc.h"
@@ -68,8 +70,6 @@ namespace korvanta {
 
 namespace {
 
-// The callback message of the notification-area icon.
-constexpr int ViewerTrayIconMessage = 2324;
 // The first window, when the settings store holds no position.
 constexpr int ViewerFirstWidth = 713;
 constexpr int ViewerFirstHeight = 558;
@@ -118,20 +118,22 @@ TfrmKorvantaDorqServiceViewerMain::createTimer(const QString& Name, int Interval
 
 TVirtualStringTree* TfrmKorvantaDorqServiceViewerMain::createProtocolTree(TTabSheet* Sheet,
                                                                           const QString& Name) {
-    auto* tv = new TVirtualStringTree(&Sheet->ClientWidget());
-    tv->setObjectName(Name);
+    TVirtualStringTree* tv = CreateTv(this, Name, &Sheet->ClientWidget(), nullptr);
+    tv->SetPaintOptions(tv->PaintOptions() &
+                        ~(vt::TVTPaintOption::toShowHorzGridLines | vt::TVTPaintOption::toShowVertGridLines));
+    tv->Header()->SetOptions(tv->Header()->Options() | vt::TVTHeaderOption::hoDblClickResize);
     TVirtualTreeColumns& columns = *tv->Header()->Columns();
-    for (const auto& [text, width] : {std::pair{"Typ", 80}, {"Datum", 130}, {"Text", 200}}) {
+    for (const auto& [text, width] : {std::pair{"Typ", 80}, {"Datum", 130}, {"Text", 647}}) {
         TVirtualTreeColumn* column = columns.Add();
         column->SetText(QString::fromUtf8(text));
         column->SetWidth(width);
     }
     tv->Header()->SetAutoSizeIndex(2);
-    tv->Header()->SetOptions(tv->Header()->Options() | vt::TVTHeaderOption::hoVisible |
-                             vt::TVTHeaderOption::hoAutoResize);
+    tv->Header()->SetOptions(tv->Header()->Options() | vt::TVTHeaderOption::hoAutoResize);
     Sheet->OnResize = [tv, Sheet](QObject*) {
         tv->setGeometry(0, 0, Sheet->ClientWidth(), Sheet->ClientHeight());
     };
+    wireProtocolTree(tv);
     return tv;
 }
 
@@ -292,6 +294,15 @@ void TfrmKorvantaDorqServiceViewerMain::FormCreate(QObject*) {
     FAppHooksInstalled = true;
     // 17.
     ExtraMenuItemsManager().CreateActions(this, ActionList1);
+    // 18. The service's state fills the properties page; its key lies in the service's data tree
+    // beside the viewer.
+    ServiceConnector().OnGetServiceProperties = [this](TServiceConnector* Sender,
+                                                       TTransferClientServiceProperties* Properties) {
+        OnGetServiceProperties(Sender, Properties);
+    };
+    ServiceConnector().SetKeyFile(ServiceViewerKeyFileFor(ProgramFolder));
+    // Every report comes to the window (message 2024), which shows it in its list.
+    ProtocolManager().SetMainFormReceiver(this);
     // 19.
     for (TVirtualStringTree* tv : {TvProtocolService, TvProtocol}) {
         TVGlobalEventHandler().SetDefaultEvents(
@@ -306,7 +317,7 @@ void TfrmKorvantaDorqServiceViewerMain::FormCreate(QObject*) {
     ApplicationManager().ExcludeApplicationState(asFormCreate);
     if (TPngImageList* list = ApplicationImageList(32); list && ImageIndexKorvantaClient >= 0)
         setWindowIcon(QIcon(QPixmap::fromImage(list->Image(ImageIndexKorvantaClient))));
-    AddTrayIcon(this, ViewerTrayIconMessage, windowIcon(), QStringLiteral("Korvanta Client"));
+    AddTrayIcon(this, WM_TRAYICON, windowIcon(), QStringLiteral("Korvanta Client"));
     Logger().LeaveMethode(trace);
 }
 
@@ -334,6 +345,7 @@ void TfrmKorvantaDorqServiceViewerMain::FormShow(QObject*) {
         CreateActions();
         AssignPopupMenus();
         CreateToolBarPopupMenu();
+        CreateTaskbarMenu();
         ToolBarManager().CreateCoolbar(this, CoolBar);
         CoolBar->SetColor(clWhite);
         // 3.
@@ -380,6 +392,7 @@ void TfrmKorvantaDorqServiceViewerMain::FormShow(QObject*) {
         StatusBar1->Font()->SetName(ApplicationFonts().TvRowFont()->FontName().toQString());
         StatusBar1->Font()->SetSize(ApplicationFonts().TvRowFont()->Size());
         PageControl1->SetActivePage(TabSheet1);
+        CreatePropertiesPage();
     } catch (const std::exception& e) {
         ProtocolManager().SendToMainThread(ptException, QStringLiteral("FormShow... ") + ExceptionMessage(e));
     }
@@ -402,6 +415,7 @@ void TfrmKorvantaDorqServiceViewerMain::FormShow(QObject*) {
     ShowTitleAndVersion();
     TimerIniApplication->SetEnabled(true);
     Logger().LeaveMethode(trace);
+    CreateProtocolButtons();
 }
 
 void TfrmKorvantaDorqServiceViewerMain::ShowTitleAndVersion() {
@@ -487,6 +501,20 @@ void TfrmKorvantaDorqServiceViewerMain::ShowApplicationHint(const QString& Hint)
     // The long part of a hint "short|long"; a hint without "|" is both.
     const int bar = Hint.indexOf(u'|');
     StatusBar1->Panels()->Items(4)->SetText(bar < 0 ? Hint : Hint.mid(bar + 1));
+}
+
+bool TfrmKorvantaDorqServiceViewerMain::event(QEvent* Event) {
+    // The window's messages: a report (2024) and the notification-area icon (2324). The socket's
+    // events (9054) go to its manager directly.
+    if (Event->type() == EventType(WM_PROTOCOL)) {
+        AddProtocolEntry(static_cast<TProtocolEvent*>(Event)->TakeReport());
+        return true;
+    }
+    if (Event->type() == EventType(WM_TRAYICON)) {
+        TrayIconMessage(static_cast<TWindowMessageEvent*>(Event)->LParam);
+        return true;
+    }
+    return TForm::event(Event);
 }
 
 bool TfrmKorvantaDorqServiceViewerMain::eventFilter(QObject* Watched, QEvent* Event) {

@@ -2,11 +2,14 @@
 
 #include "core/VclEnums.h"
 #include "forms/CustomForm.h"
+#include "runtime/ProtocolManager.h"
+#include "tree/VTTypes.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QApplication;
 class QMenu;
@@ -19,11 +22,20 @@ class QMenu;
 // port to the connector and starts the refresh and connect timers. A close is refused until then;
 // afterwards it saves the window's settings and the changed options.
 //
-// The menus, actions and tool bars are KorvantaClientServiceViewerMainView.cpp. Main thread only.
+// The menus, actions and tool bars are KorvantaClientServiceViewerMainView.cpp; the two protocol
+// lists, their header buttons and the properties page KorvantaClientServiceViewerMainProtocol.cpp;
+// the control of the service and the notification-area menu
+// KorvantaClientServiceViewerMainService.cpp. Main thread only.
 namespace korvanta {
 
 class TAction;
 class TActionEx;
+class TBaseVirtualTree;
+class TDynCheckBox;
+class TDynDateEdit;
+class TDynEdit;
+class TDynRoundPanel;
+class TDynSpinEdit;
 class TActionList;
 class TCoolBar;
 class TFileRegistry;
@@ -31,13 +43,24 @@ class TLabel;
 class TMainMenu;
 class TMenuItem;
 class TPageControl;
+class TPaintBoxItem;
+class TPaintBoxItems;
 class TPanel;
 class TPopupMenu;
 class TStatusBar;
 class TTabSheet;
 class TTimer;
 class TToolBar;
+class TTransferClientServiceProperties;
+class TTvSpeedButton;
 class TVirtualStringTree;
+
+// The service the viewer controls: its name, display name and program file beside the viewer.
+inline constexpr const char* ViewerServiceName = "KorvantaClientServiceModul";
+inline constexpr const char* ViewerServiceDisplayName = "Korvanta Client Service";
+inline constexpr const char* ViewerServiceProgram = "KorvantaClientService";
+// A protocol list holds at most this many lines; the next entry clears both lists first.
+inline constexpr int ViewerMaxProtocolLines = 5000;
 
 class TfrmKorvantaDorqServiceViewerMain : public TForm {
     Q_OBJECT
@@ -73,6 +96,23 @@ public:
     TTimer* TimerSetActions;
     TTimer* TimerConnectToKorvantaClient;
     TPanel* Panel1;
+
+    // The protocol header's buttons, made at the first show.
+    TPanel* PaintBoxItemsProtocolParent = nullptr;
+    TPaintBoxItems* PaintBoxItemsProtocol = nullptr;
+    TPaintBoxItem* PaintBoxItemFocusedProtocol = nullptr;
+    TPaintBoxItem* PaintBoxItemDeleteProtocol = nullptr;
+    TTvSpeedButton* TvSpeedButtonProtocolTypes = nullptr;
+    // The properties page, made at the first show.
+    TDynRoundPanel* PanelProperties = nullptr;
+    TDynEdit* DynEditFileVersion = nullptr;
+    TDynDateEdit* DynDateEditFileDateTime = nullptr;
+    TDynEdit* DynEditBinaryPath = nullptr;
+    TDynEdit* DynEditIPConnections = nullptr;
+    TDynEdit* DynEditIPConnectionServer = nullptr;
+    TDynCheckBox* DynCheckBoxConnectionToServer = nullptr;
+    TDynEdit* DynEditRam = nullptr;
+    TDynSpinEdit* DynSpinEditClasses = nullptr;
 
     // Made at the first show.
     TActionEx* actRunService = nullptr;
@@ -136,6 +176,27 @@ public:
     bool ToolBarVisible() const;
     void SetToolBarVisible(bool Value);
 
+    // The protocol lists and the properties page.
+    // One entry (message 2024): into "Lokal" (id 0) or "Dienst" (id 1); any other id is dropped.
+    void AddProtocolEntry(std::unique_ptr<TProtocolClass> Entry);
+    void CreateProtocolButtons();
+    void ProtocolTypesBeforeDropDown(QObject* Sender);
+    void ProtocolTypesChecked(QObject* Sender, PVirtualNode Node, bool Checked);
+    void CreatePropertiesPage();
+    void OnGetServiceProperties(QObject* Sender, TTransferClientServiceProperties* Properties);
+    // The stored line of a node; null for an empty line.
+    const TProtocolItem* ProtocolItem(TBaseVirtualTree* Tv, PVirtualNode Node) const;
+    // The protocol tree that has the focus, null when neither has.
+    TVirtualStringTree* FocusedProtocolTree() const;
+
+    // The service and the notification area.
+    // Listed by the services manager's last listing, and (asked only then) running.
+    bool ServiceListed() const;
+    bool ServiceRunning() const;
+    void CreateTaskbarMenu();
+    // A mouse message of the notification-area icon (message 2324).
+    void TrayIconMessage(qintptr MouseMessage);
+
     // Handlers.
     void actShowMainMenuExecute(QObject* Sender);
     void actShowToolBarExecute(QObject* Sender);
@@ -143,29 +204,32 @@ public:
     void actShowFormExecute(QObject* Sender);
     void actShutDownExecute(QObject* Sender);
     void actOptionsExecute(QObject* Sender);
-    // Their work comes with the service control and the protocol view.
-    void actRunServiceExecute(QObject*) {}
-    void actStopServiceExecute(QObject*) {}
-    void actInstallServiceExecute(QObject*) {}
-    void actUninstallServiceExecute(QObject*) {}
-    void actCopyExecute(QObject*) {}
-    void actDeleteExecute(QObject*) {}
-    void actClearProtocolExecute(QObject*) {}
-    void actFocuseProtocolExecute(QObject*) {}
+    void actRunServiceExecute(QObject* Sender);
+    void actStopServiceExecute(QObject* Sender);
+    void actInstallServiceExecute(QObject* Sender);
+    void actUninstallServiceExecute(QObject* Sender);
+    void actCopyExecute(QObject* Sender);
+    void actDeleteExecute(QObject* Sender);
+    void actClearProtocolExecute(QObject* Sender);
+    void actFocuseProtocolExecute(QObject* Sender);
     void actAppInfoExecute(QObject*) {}
 
 protected:
+    bool event(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void createComponents();
     TVirtualStringTree* createProtocolTree(TTabSheet* Sheet, const QString& Name);
+    void wireProtocolTree(TVirtualStringTree* Tv);
+    void clearProtocolLists();
+    // The first half of SetActions: the four service actions.
+    void setServiceActions(bool Loading);
     TTimer* createTimer(const QString& Name, int Interval,
                         void (TfrmKorvantaDorqServiceViewerMain::*Handler)(QObject*));
     QString registryFolder() const;
     // Hides the window when a notification area can bring it back; warns once otherwise.
     void hideToNotificationArea();
-    bool isProtocolTree(const QWidget* Widget) const;
 
     QString FVersionText;
     double FFileDate = 0;

@@ -200,7 +200,7 @@ void TfrmKorvantaDorqServiceViewerMain::PopupMenu1Popup(QObject*) {
     MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actRunService, QString());
     MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actStopService, QString());
     MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, nullptr, QStringLiteral("-"));
-    if (isProtocolTree(QApplication::focusWidget())) {
+    if (FocusedProtocolTree()) {
         MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actCopy, QString());
         MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actDelete, QString());
         ExtraMenuItemsManager().CreateExtraPopupMenuItems(this, PopupMenu1, nullptr);
@@ -215,14 +215,6 @@ void TfrmKorvantaDorqServiceViewerMain::PopupMenu1Popup(QObject*) {
     SetActions();
 }
 
-bool TfrmKorvantaDorqServiceViewerMain::isProtocolTree(const QWidget* Widget) const {
-    for (const QWidget* tv :
-         {static_cast<const QWidget*>(TvProtocolService), static_cast<const QWidget*>(TvProtocol)})
-        if (Widget && (Widget == tv || tv->isAncestorOf(Widget)))
-            return true;
-    return false;
-}
-
 bool TfrmKorvantaDorqServiceViewerMain::ToolBarVisible() const {
     const TPanel* bar = ToolBarManager().BarPanel();
     return bar && bar->Visible();
@@ -234,26 +226,20 @@ void TfrmKorvantaDorqServiceViewerMain::SetToolBarVisible(bool Value) {
 }
 
 void TfrmKorvantaDorqServiceViewerMain::SetActions() {
-    if (!actShowMainMenu)
+    if (!actShowMainMenu || ApplicationManager().WantShutDown())
         return;
-    // The service half comes with the service control.
     const bool loading = ApplicationManager().HasApplicationState({asLoading});
+    setServiceActions(loading);
     actShowMainMenu->SetEnabled(!loading);
     actShowMainMenu->SetChecked(MainMenuToolBar && MainMenuToolBar->Visible());
     actShowToolBar->SetEnabled(!loading);
     actShowToolBar->SetChecked(ToolBarVisible());
     for (TActionEx* action : {actOptions, actHideForm, actShutDown})
         action->SetEnabled(!loading);
-    for (TActionEx* action : {actCopy, actDelete})
-        action->SetEnabled(false);
-    const QWidget* focused = QApplication::focusWidget();
-    for (TVirtualStringTree* tv : {TvProtocolService, TvProtocol}) {
-        if (focused && (focused == tv || tv->isAncestorOf(focused))) {
-            const bool selected = !loading && tv->SelectedCount() > 0;
-            actCopy->SetEnabled(selected);
-            actDelete->SetEnabled(selected);
-        }
-    }
+    const TVirtualStringTree* tv = FocusedProtocolTree();
+    const bool selected = tv && !loading && tv->SelectedCount() > 0;
+    actCopy->SetEnabled(selected);
+    actDelete->SetEnabled(selected);
 }
 
 void TfrmKorvantaDorqServiceViewerMain::actShowMainMenuExecute(QObject*) {

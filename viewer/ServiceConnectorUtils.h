@@ -1,52 +1,109 @@
 #pragma once
 
+#include "IndyClientSocketManager.h"
 #include "runtime/SpeicherManager.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
-// The viewer's link to the client service: address, port and the client socket
-// (TIndyClientSocketManager, length-prefixed frames). This is the part the options and the main
-// window's timers drive: the wanted state (Active), connect and disconnect, and the text of the
-// link. Main thread.
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTimer;
+
+// The viewer's link to the client service: one connection to the service's address and port
+// (TIndyClientSocketManager, length-prefixed frames), kept up by a reconnect timer while Active.
+//
+// The service proves nothing to a viewer that has not proven itself: after every connect the
+// service sends "AuthChallenge", the viewer answers "AuthResponse" (HMAC-SHA256 of the challenge
+// keyed with the viewer key) and then greets it with "InitialisizeConnection". The key is read at
+// each connect from the key file in the service's data tree; without a readable key nothing is
+// connected. To an address that is not loopback the link runs inside TLS with a pre-shared key
+// derived from the same key, never in the clear.
+//
+// What the service sends: "Protocol" lines go to the "Dienst" list (report id 1) with their type,
+// "ClientServiceProperties" to OnGetServiceProperties, every other command becomes an information
+// line there; messages before the answer to the challenge, replies (type 45) and damaged frames
+// are dropped. Every line of the link's own state goes to the "Lokal" list (report id 0).
+// Main thread.
 namespace korvanta {
 
-class TIndyClientSocketManager;
+class TTransferClientServiceProperties;
 
 class TServiceConnector : public QObject, private TCountedObject {
     Q_OBJECT
     Q_PROPERTY(bool Active READ Active WRITE SetActive)
     Q_PROPERTY(QString IP READ IP WRITE SetIP)
     Q_PROPERTY(int Port READ Port WRITE SetPort)
+    Q_PROPERTY(int ReconnectInterval READ ReconnectInterval WRITE SetReconnectInterval)
 
 public:
-    explicit TServiceConnector(QObject* Owner = nullptr);
+    using TOnGetServiceProperties =
+        std::function<void(TServiceConnector* Sender, TTransferClientServiceProperties* Properties)>;
+
+    explicit TServiceConnector(QObject* Owner = nullptr, TTCPSocketMode SocketMode = TCPSocketModeWinSock);
     ~TServiceConnector() override;
 
-    // The connection is wanted: true connects to IP and Port, false disconnects. An unchanged
-    // value does nothing.
+    // The connection is wanted. True raises ReconnectInterval to 5000 ms when it is less, starts
+    // the reconnect timer and connects; false stops the timer and disconnects. An unchanged value
+    // does nothing.
     bool Active() const { return FActive; }
     void SetActive(bool Value);
     QString IP() const { return FIP; }
     void SetIP(const QString& Value) { FIP = Value; }
     int Port() const { return FPort; }
     void SetPort(int Value) { FPort = Value; }
+    // Milliseconds between two reconnect attempts; handed to a running timer as it is.
+    int ReconnectInterval() const { return FReconnectInterval; }
+    void SetReconnectInterval(int Value);
+    // The viewer key's file; empty: the service's beside the running program.
+    QString KeyFile() const { return FKeyFile; }
+    void SetKeyFile(const QString& Value) { FKeyFile = Value; }
+    // Tests only: TLS with the pre-shared key also to a loopback address.
+    bool ForceTlsForTests = false;
 
-    // Stores the address and port, then asks the socket to connect to them.
+    // Stores the address and port, reads the key and asks the socket to connect to them.
     virtual void DoConnect(const QString& aIP, int aPort);
     virtual void DoDisconnect();
     virtual bool Connected() const;
+    // Stops the reconnect timer when there is one.
+    void Done();
     // The socket's connection text while connected, else IP ":" Port.
     QString DisplayString() const;
 
+    // The socket's events and the timer's tick.
+    void OnClientSocketStatus(TIndyClientSocketManager* Sender, TIdStatus Status, const QString& StatusText);
+    void OnClientSocketError(QObject* Sender, int ErrorCode, const QString& ErrorText);
+    void OnClientSocketReadMessage(TIndyClientSocketManager* Sender, const QByteArray& Data);
+    void OnReconnectTimer();
+
+    // Called with the service's state; the object is the connector's and goes after the call.
+    TOnGetServiceProperties OnGetServiceProperties;
+
     // Owned by the connector.
     TIndyClientSocketManager* IndyClientSocketManager() const { return FIndyClientSocketManager; }
+    // Exists while Active.
+    QTimer* ReconnectTimer() const { return FReconnectTimer.get(); }
 
 private:
+    // The answer to the challenge and the greeting, each a message of its own.
+    void SendFirstMessage(const QByteArray& ChallengeHex);
+    bool sendCommand(const char* Command, const QString& Parameter1, const QString& Parameter2);
+    void handleCommand(const class TSocketMessageSV& Message);
+
     TIndyClientSocketManager* FIndyClientSocketManager;
+    std::unique_ptr<QTimer> FReconnectTimer;
     bool FActive = false;
     QString FIP;
     int FPort = 0;
+    int FReconnectInterval = 0;
+    QString FKeyFile;
+    // The key of the current connection, read at its connect.
+    std::optional<QByteArray> FKey;
+    // The challenge of the current connection is answered: from here on the service is heard.
+    bool FAnswered = false;
 };
 
 // The program's connector, made on first use.

@@ -132,6 +132,9 @@ TEST_F(FolderTable, InstalledProgramKeepsEverythingInTheUsersFolders) {
     EXPECT_EQ(MyAppFolder, data);
     EXPECT_EQ(ImagesFolder, program + QStringLiteral("/Images"));
     EXPECT_EQ(UserFormsFolder, data + QStringLiteral("/UserForms"));
+    // The symbol collection lies in the writable data tree and is made only when first used.
+    EXPECT_EQ(SymbolsFolder, data + QStringLiteral("/Symbols"));
+    EXPECT_FALSE(QFileInfo::exists(SymbolsFolder));
     expectTable({
         {"System, documents side", documents + "/System", true},
         {"System, application side", data + "/System", true},

@@ -606,7 +606,8 @@ TEST_F(ImageManagerTest, EveryShippedPictureLoads) {
                        "Undo.png Cut.png Mac.bmp Bullet_ball_green.png Bullet_ball_red.png "
                        "Bullet_ball_yellow.png Empty.bmp Fernglas.png Up.png Down.png Taeglich.png "
                        "Woechentlich.png Monatlich.png Quartalsweise.png Jaehrlich.png Mail.png Patient.png "
-                       "stop.png Tick.png TickRed.png Nothing.png White.png navigate_close.png")
+                       "stop.png Tick.png TickRed.png Nothing.png White.png navigate_close.png "
+                       "FolderYellow.png")
             .split(QLatin1Char(' '));
     TPngImageList list;
     for (const QString& name : names) {

@@ -514,6 +514,14 @@ QString FormatFileSize(bool LongNames, int Style, qint64 Size) {
     return text + u' ' + QLatin1String(LongNames ? longNames[names][index] : shortNames[names][index]);
 }
 
+bool IsPathInsideFolder(const QString& Path, const QString& Folder) {
+    // A ".." counts as outside as it stands: below a link it leads elsewhere than the text says.
+    if (Path.isEmpty() || Folder.isEmpty() || Path.split(u'/').contains(QStringLiteral("..")))
+        return false;
+    const QString folder = CanonicalPathOf(Folder);
+    return !folder.isEmpty() && IsSameOrInside(CanonicalPathOf(Path), folder);
+}
+
 bool EraseFile(const QString& FileName) {
     if (FileName.isEmpty())
         return false;

@@ -134,6 +134,9 @@ QString ExpandEnvVars(const QString& S);
 // truncated, left out when both are 0. Sizes of 0 and below give their number alone.
 QString FormatFileSize(bool LongNames, int Style, qint64 Size);
 
+// Path (which need not exist yet) is Folder or lies inside it, both with their links resolved; a
+// path with a ".." component, or one that a link leads out of Folder, is outside.
+bool IsPathInsideFolder(const QString& Path, const QString& Folder);
 // Deletes a file; false when it cannot.
 bool EraseFile(const QString& FileName);
 // EraseFile up to 11 times; a report for each failed try but the last, and one when all failed.

@@ -10,7 +10,8 @@
 namespace korvanta::test {
 
 // A service manager in memory that records what is asked of it besides questions. A service is
-// known when it has a state; a start makes it running (4), a stop stopped (1).
+// known when it has a state; a start makes it running (4), a stop stopped (1); registering adds a
+// stopped one (refused when it is known), unregistering removes it.
 class TRecordingBackend : public TServiceControlBackend {
 public:
     std::map<QString, quint32> States;
@@ -34,11 +35,13 @@ public:
     bool RequestRestart(const QString& ServiceName, QString*) override {
         return Change("RequestRestart", ServiceName, 4);
     }
-    bool Register(const QString&, const QString& ServiceName, const QString&, QString*) override {
-        return Change("Register", ServiceName, 1);
+    bool Register(const QString& ServiceFile, const QString& ServiceName, const QString&, QString*) override {
+        Calls.append(QStringLiteral("Register ") + ServiceName + QLatin1Char(' ') + ServiceFile);
+        return States.emplace(ServiceName, 1).second;
     }
     bool Unregister(const QString& ServiceName, QString*) override {
-        return Change("Unregister", ServiceName, 0);
+        Calls.append(QStringLiteral("Unregister ") + ServiceName);
+        return States.erase(ServiceName) > 0;
     }
     bool EnableAutoStart(const QString& ServiceName, QString*) override {
         return Change("EnableAutoStart", ServiceName, Query(ServiceName).Status);

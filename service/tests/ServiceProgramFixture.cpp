@@ -87,6 +87,13 @@ QString ServiceProgramFixture::ask(const QString& Command, const QString& Expect
     return QString();
 }
 
+int ServiceProgramFixture::activateViewerServer() {
+    if (ask(QStringLiteral("fire TimerIniApplication"), QStringLiteral("fired")).isEmpty() ||
+        ask(QStringLiteral("fire TimerActivateSocketServer"), QStringLiteral("fired")).isEmpty())
+        return 0;
+    return ask(QStringLiteral("server"), QStringLiteral("server ")).section(QLatin1Char(':'), 1).toInt();
+}
+
 QString ServiceProgramFixture::errors() {
     if (Service)
         m_errors += Service->readAllStandardError();

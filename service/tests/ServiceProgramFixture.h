@@ -33,6 +33,9 @@ protected:
     // Sends one command of the test hook and waits for the answer line that starts with Expect;
     // empty when none came.
     QString ask(const QString& Command, const QString& Expect, int TimeoutMs = 10000);
+    // Fires the initialisation and the activation of the viewer server; the server's port, 0 when
+    // either did not answer.
+    int activateViewerServer();
     // Standard error so far (the reports).
     QString errors();
     bool waitForError(const QString& Text, int TimeoutMs = 10000);

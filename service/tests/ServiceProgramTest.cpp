@@ -58,6 +58,18 @@ protected:
         }
         return false;
     }
+
+    // Runs tools/run-service.sh on a program folder of its own under Root; false when it did not
+    // start.
+    bool startRunScript(QProcess& Script, const QString& RunDir) {
+        Environment.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(KORVANTA_BUILD_DIR));
+        Environment.insert(QStringLiteral("KORVANTA_SERVICE_DIR"), RunDir);
+        Script.setProcessEnvironment(Environment);
+        // Under timeout: whatever happens to the test, nothing runs on for long.
+        Script.start(QStringLiteral("timeout"),
+                     {QStringLiteral("120"), QStringLiteral(KORVANTA_RUN_SERVICE_SCRIPT)});
+        return Script.waitForStarted();
+    }
 };
 
 TEST_F(ServiceProgram, TracesItsStartAndInitialisationInOrderAndSavesOnStop) {
@@ -195,11 +207,8 @@ TEST_F(ServiceProgram, AViewerHearsProtocolAndStatusLinesAndSigtermSavesAChanged
     QDir().mkpath(path(QStringLiteral("Database")));
     ASSERT_TRUE(watching.SaveToFile(path(QStringLiteral("Database/LocalOptions.Bin"))));
     ASSERT_TRUE(start());
-    ASSERT_FALSE(ask(QStringLiteral("fire TimerIniApplication"), QStringLiteral("fired")).isEmpty());
-    ASSERT_FALSE(ask(QStringLiteral("fire TimerActivateSocketServer"), QStringLiteral("fired")).isEmpty());
-    const QString server = ask(QStringLiteral("server"), QStringLiteral("server "));
-    const int port = server.section(QLatin1Char(':'), 1).toInt();
-    ASSERT_GT(port, 0) << server.toStdString();
+    const int port = activateViewerServer();
+    ASSERT_GT(port, 0) << errors().toStdString();
     EXPECT_FALSE(ask(QStringLiteral("timers"), QStringLiteral("timer TimerSendStatus 15000 on")).isEmpty());
 
     QProcess viewer;
@@ -351,14 +360,11 @@ TEST_F(ServiceProgram, DemoSetupKeepsWhatTheTreeHoldsAndFollowsTheServer) {
 
 TEST_F(ServiceProgram, RunScriptBringsUpServerAndServiceImportsADocumentAndEndsBoth) {
     const QString runDir = Root.path() + QStringLiteral("/service-run");
-    Environment.insert(QStringLiteral("BUILD_DIR"), QStringLiteral(KORVANTA_BUILD_DIR));
-    Environment.insert(QStringLiteral("KORVANTA_SERVICE_DIR"), runDir);
+    // Headless: no viewer beside the service.
+    Environment.remove(QStringLiteral("DISPLAY"));
+    Environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     QProcess script;
-    script.setProcessEnvironment(Environment);
-    // Under timeout: whatever happens to the test, nothing runs on for long.
-    script.start(QStringLiteral("timeout"),
-                 {QStringLiteral("120"), QStringLiteral(KORVANTA_RUN_SERVICE_SCRIPT)});
-    ASSERT_TRUE(script.waitForStarted());
+    ASSERT_TRUE(startRunScript(script, runDir));
     QString output;
     const auto waitForOutput = [&](const QString& Text) {
         return WaitUntil(
@@ -397,6 +403,40 @@ TEST_F(ServiceProgram, RunScriptBringsUpServerAndServiceImportsADocumentAndEndsB
     EXPECT_FALSE(probe.waitForConnected(2000));
     QLockFile lock(Home.path() + QStringLiteral("/run/KorvantaClientServiceModul.lock"));
     EXPECT_TRUE(lock.tryLock(0));
+}
+
+TEST_F(ServiceProgram, RunScriptStartsTheViewerBesideTheServiceOnADisplayAndEndsIt) {
+    const QString runDir = Root.path() + QStringLiteral("/service-run");
+    // A display as far as the script can tell; the viewer itself paints offscreen.
+    Environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("korvanta-test"));
+    Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess script;
+    ASSERT_TRUE(startRunScript(script, runDir));
+    QString output;
+    const QRegularExpression viewerLine(QStringLiteral("Dienst-Viewer läuft \\(PID (\\d+)\\)"));
+    QRegularExpressionMatch match;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            output += QString::fromUtf8(script.readAllStandardOutput());
+            match = viewerLine.match(output);
+            return match.hasMatch();
+        },
+        30000))
+        << output.toStdString() << script.readAllStandardError().toStdString();
+    const pid_t viewer = pid_t(match.captured(1).toInt());
+    EXPECT_TRUE(QFileInfo(runDir + QStringLiteral("/KorvantaClientServiceViewer")).isExecutable());
+    // The viewer keeps its run log in the service's data tree.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return ReadFileBytes(runDir + QStringLiteral("/Protocol/Runs.txt"))
+                .contains(";Run;KorvantaClientServiceViewer");
+        },
+        20000));
+    EXPECT_EQ(::kill(viewer, 0), 0) << "the viewer runs";
+
+    ::kill(pid_t(script.processId()), SIGTERM);
+    ASSERT_TRUE(script.waitForFinished(30000));
+    EXPECT_NE(::kill(viewer, 0), 0) << "the viewer ended with the script";
 }
 
 } // namespace

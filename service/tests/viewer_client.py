@@ -24,6 +24,11 @@ goes to stdout, one line each:
   until CMD N MS         the same until N messages with Command CMD arrived or MS passed
   until-text TEXT N MS   the same until N messages with Parameter3 TEXT (Windows-1252) arrived
   wait-file PATH MS      wait up to MS until the file PATH exists
+
+With --decode FILE it connects nowhere: it reads the length-prefixed messages a viewer sent from
+FILE and prints each as "msg" and a JSON object with type, id (text), command (text), p1, p2 (text)
+and, for an "AuthResponse" when --challenge HEX is given, whether p1 is the HMAC-SHA256 of that
+challenge keyed with the key of --key-file ("answer": true or false).
 """
 import argparse
 import hmac
@@ -165,14 +170,36 @@ class Client:
             print('closed', self.after_challenge, flush=True)
 
 
+def decode(path, key, challenge):
+    with open(path, 'rb') as f:
+        buf = f.read()
+    while buf:
+        count, _, rest = buf.partition(b';')
+        data, buf = rest[:int(count)], rest[int(count):]
+        message_type, texts = unwrap(data)
+        fields = dict(zip(('id', 'display', 'command', 'object', 'p1', 'p2', 'p3', 'data'), texts))
+        line = {'type': message_type, 'id': fields['id'].decode('cp1252'),
+                'command': fields['command'].decode('cp1252'), 'p1': fields['p1'].decode('cp1252'),
+                'p2': fields['p2'].decode('cp1252')}
+        if fields['command'] == b'AuthResponse' and challenge:
+            digest = hmac.new(key, bytes.fromhex(challenge), hashlib.sha256).hexdigest().upper()
+            line['answer'] = fields['p1'] == digest.encode()
+        print('msg', json.dumps(line), flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument('--port', type=int, required=True)
+    parser.add_argument('--port', type=int)
     parser.add_argument('--key-file', required=True)
+    parser.add_argument('--decode')
+    parser.add_argument('--challenge')
     parser.add_argument('steps', nargs='*')
     args = parser.parse_args()
     with open(args.key_file, 'rb') as f:
         key = bytes.fromhex(f.readline().strip().decode())
+    if args.decode:
+        decode(args.decode, key, args.challenge)
+        return
     client = Client(args.port, key)
     steps = list(args.steps)
     while steps:

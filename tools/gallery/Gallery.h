@@ -73,6 +73,8 @@ std::vector<TGalleryEntry> FormExchangeGalleryEntries();
 std::vector<TGalleryEntry> ViewerGalleryEntries();
 std::vector<TGalleryEntry> ProgramCentreGalleryEntries();
 std::vector<TGalleryEntry> InspectorGalleryEntries();
+// The symbol picker and the image-list and status-bar panel editors (ComponentEditorsGallery.cpp).
+std::vector<TGalleryEntry> ComponentEditorsGalleryEntries();
 
 // The chart editor on its series page, the legend sub-page and the axis ticks (ChartEditorGallery.cpp).
 std::unique_ptr<QWidget> GalleryChartEditor();

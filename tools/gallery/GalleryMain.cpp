@@ -199,7 +199,8 @@ int main(int argc, char** argv) {
           DrawingGalleryEntries, MenuGalleryEntries, StoreGalleryEntries, ImageGalleryEntries,
           DialogGalleryEntries, GraphicsGalleryEntries, ScriptGalleryEntries, PracticeGalleryEntries,
           UserFormsGalleryEntries, HelpGalleryEntries, ClientGalleryEntries, FormExchangeGalleryEntries,
-          ViewerGalleryEntries, ProgramCentreGalleryEntries, InspectorGalleryEntries})
+          ViewerGalleryEntries, ProgramCentreGalleryEntries, InspectorGalleryEntries,
+          ComponentEditorsGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));
     // A stored user form is a scene of its own, "form", and the only one shown.

@@ -317,6 +317,7 @@ PROGRAM = {
     "Copy.png": "actions/edit-copy.png",
     "Paste.png": "actions/edit-paste.png",
     "FolderYellowOpen.png": "actions/document-open.png",
+    "FolderYellow.png": "places/folder.png",
     "Optionen.png": "categories/preferences-system.png",
     "Form.png": "mimetypes/x-office-document.png",
     "Import.png": "actions/go-bottom.png",

@@ -331,6 +331,28 @@ TEST_F(FilesTest, DeleteFolderEmptiesAndOptionallyRemovesTheFolder) {
     EXPECT_FALSE(DeleteFolder(Path("f"), true));
 }
 
+TEST_F(FilesTest, PathInsideFolderResolvesLinksAndRefusesParentSteps) {
+    MakeFile("root/cat/a.png");
+    MakeFile("outside/b.png");
+    ASSERT_TRUE(QFile::link(Path("outside"), Path("root/away")));
+    struct TCase {
+        const char* Path;
+        bool Inside;
+    };
+    for (const TCase& c : {TCase{"root", true},
+                           {"root/cat", true},
+                           {"root/cat/a.png", true},
+                           {"root/new/not-yet.png", true},
+                           {"root/../outside", false},
+                           {"root/cat/../cat", false},
+                           {"root/away", false},
+                           {"root/away/b.png", false},
+                           {"outside", false},
+                           {"rootx", false}})
+        EXPECT_EQ(IsPathInsideFolder(Path(c.Path), Path("root")), c.Inside) << c.Path;
+    EXPECT_FALSE(IsPathInsideFolder(QString(), Path("root")));
+}
+
 TEST_F(FilesTest, FolderCopyMoveAndRename) {
     MakeFile("src/a.txt", "a");
     MakeFile("src/sub/b.txt", "b");
