@@ -20,11 +20,12 @@ RUN_DIR=$BUILD_DIR/client-run
 
 if [ -z "${CLIENT:-}" ]; then
   CLIENT=$BIN/KorvantaClient
-  # What the client needs beside its program: without the word lists it cannot show one text,
-  # without the picture lists its window has no pictures.
-  for file in KorvantaClient System/Languages/Application.Lan System/Languages/Library.Lan \
-              System/Languages/InterRun.Lan System/Languages/Printer.Lan Images/MainImageList16x16.Bin \
-              Images/ExtendedBar/Button.png; do
+  # What the client needs beside its program: without the shipped texts (its first start makes
+  # its word lists from them) it cannot show one text, without the picture lists its window has no
+  # pictures.
+  for file in KorvantaClient System/Languages/German/Application.txt System/Languages/German/Library.txt \
+              System/Languages/German/InterRun.txt System/Languages/German/Printer.txt \
+              Images/MainImageList16x16.Bin Images/ExtendedBar/Button.png; do
     if [ ! -e "$BIN/$file" ]; then
       echo "$BIN/$file fehlt: erst bauen (./build.sh build)." >&2
       exit 1
@@ -46,8 +47,8 @@ SERVER_LOG=$RUN_DIR/practiceserver.log
 SERVER_PID=
 CLIENT_PID=
 finish() {
-  # A second TERM (timeout signals the script, then its whole group) must neither end the script
-  # nor cut its waits short before both programs are gone.
+  # A second TERM (timeout signals the script, then its whole group; Ctrl+C the group) must neither
+  # end the script nor cut its waits short before both programs are gone.
   trap '' INT TERM
   trap - EXIT
   for pid in $CLIENT_PID $SERVER_PID; do
@@ -61,14 +62,16 @@ trap finish EXIT
 trap "trap '' INT TERM; exit 130" INT
 trap "trap '' INT TERM; exit 143" TERM
 
+# Made here: the server's job opens it only once it runs, and the wait below reads it at once.
+: >"$SERVER_LOG"
 "$BIN/KorvantaPracticeServer" --port "$PORT" --data "$ROOT/tools/practiceserver/data" \
   --transcript "$RUN_DIR/practiceserver-transcript.log" </dev/null 2>"$SERVER_LOG" &
 SERVER_PID=$!
 tries=0
-until grep -q "^listening on 127\.0\.0\.1:$PORT\$" "$SERVER_LOG" 2>/dev/null; do
+until grep -q "^listening on 127\.0\.0\.1:$PORT\$" "$SERVER_LOG"; do
   tries=$((tries + 1))
   if ! kill -0 "$SERVER_PID" 2>/dev/null || [ "$tries" -gt 100 ]; then
-    if grep -q "^cannot listen on" "$SERVER_LOG"; then
+    if grep -q "^cannot listen on .*already in use" "$SERVER_LOG"; then
       echo "Port $PORT ist belegt: der Praxisserver kann dort nicht lauschen (läuft schon einer?)." >&2
     else
       echo "Der Praxisserver startet nicht:" >&2

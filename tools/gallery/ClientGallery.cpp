@@ -517,13 +517,16 @@ std::unique_ptr<QWidget> galleryScan() {
 }
 
 // The choice before a scan with dialog, on SANE's first test scanner: its resolution, colour
-// mode and source at their current values.
+// mode and source.
 std::unique_ptr<QWidget> galleryScanOptions() {
     gallerySaneTestBackendOnce();
     auto scanner = std::make_unique<TSaneScanner>();
     if (!scanner->LoadLibrary() || !scanner->LoadSourceManager() || !scanner->SelectSource(0) ||
         !scanner->LoadSource())
         return nullptr;
+    // The test backend starts at 50 stored as a whole number in a fixed-point option (its own
+    // front end shows 0.000762939 too); a practice's scanner starts at a real resolution.
+    scanner->SetChoice(QStringLiteral("resolution"), QStringLiteral("150"));
     auto dialog = std::make_unique<TSaneOptionsDlg>(*scanner, nullptr);
     // The dialog holds the scanner it was made for.
     scanner.release()->setParent(dialog.get());

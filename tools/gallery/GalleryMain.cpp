@@ -9,6 +9,7 @@
 #include "tree/VirtualTreeColumns.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -114,7 +115,9 @@ bool galleryCheckTexts(QWidget& Widget, const QString& File, QTextStream& Err) {
     for (const auto& [what, text] : galleryTexts(Widget))
         if (text.contains(korvanta::LanguageErrorText) || text == korvanta::AutofillText)
             fail(what, QStringLiteral("shows \"%1\" for a missing word").arg(text));
-    if (Widget.isWindow() && Widget.windowTitle().trimmed().isEmpty())
+    // A borderless window shows no title.
+    if (Widget.isWindow() && !Widget.windowFlags().testFlag(Qt::FramelessWindowHint) &&
+        Widget.windowTitle().trimmed().isEmpty())
         fail(QString::fromLatin1(Widget.metaObject()->className()), QStringLiteral("has no title"));
     QList<QWidget*> widgets = Widget.findChildren<QWidget*>();
     widgets.prepend(&Widget);
@@ -123,8 +126,10 @@ bool galleryCheckTexts(QWidget& Widget, const QString& File, QTextStream& Err) {
             continue;
         const QString what = QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" \"") +
                              widget->objectName() + QLatin1Char('"');
+        // A table's corner button is part of its view, not a button with a caption.
         if (const auto* button = qobject_cast<QAbstractButton*>(widget);
-            button && button->text().trimmed().isEmpty() && button->icon().isNull())
+            button && !qobject_cast<QAbstractItemView*>(button->parentWidget()) &&
+            button->text().trimmed().isEmpty() && button->icon().isNull())
             fail(what, QStringLiteral("has neither caption nor picture"));
         if (const auto* tabs = qobject_cast<QTabBar*>(widget))
             for (int i = 0; i < tabs->count(); ++i)
