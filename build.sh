@@ -1,7 +1,7 @@
 #!/bin/sh
 # Sets up a Debian 12 machine for Korvanta, builds it and runs it or its tests.
-#   ./build.sh run    install what is missing, build, run the service against the stand-in
-#                     practice server (tools/run-service.sh) until Ctrl+C
+#   ./build.sh run    install what is missing, build, run the client against the stand-in
+#                     practice server (tools/run-client.sh) until it closes or Ctrl+C
 #   ./build.sh test   install what is missing, build, run every test
 # BUILD_DIR (default: build) and JOBS (default: all cores) may be set in the environment.
 # UNITY=1 compiles each library in a few large batches of its files: a cold build takes about half
@@ -61,7 +61,7 @@ case "$MODE" in
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
     ;;
   run)
-    # The service against the stand-in practice server, until Ctrl+C.
-    BUILD_DIR="$BUILD_DIR" exec "$ROOT/tools/run-service.sh"
+    # The client against the stand-in practice server, until the client closes or Ctrl+C.
+    BUILD_DIR="$BUILD_DIR" exec "$ROOT/tools/run-client.sh"
     ;;
 esac

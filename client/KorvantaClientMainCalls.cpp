@@ -97,6 +97,9 @@ void TfrmKorvantaClientMain::importCall() {
         ImportGDTCall();
     else
         BDTAppManager().ImportGDTFileOverCallApplication();
+    // A patient the call created shows in the list at once.
+    if (ViewHooks.FillTvPatienten)
+        ViewHooks.FillTvPatienten();
 }
 
 bool TfrmKorvantaClientMain::showCallPick() {

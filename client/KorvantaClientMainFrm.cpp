@@ -3,6 +3,7 @@
 #include "ActionUtils.h"
 #include "AddOn.h"
 #include "ApplicationFonts.h"
+#include "BDTAppManager.h"
 #include "BillingWindowOpeners.h"
 #include "ClientStartUp.h"
 #include "CreateImageLists.h"
@@ -17,6 +18,7 @@
 #include "ExtraMenuItemsUtils.h"
 #include "FileRegistry.h"
 #include "FuertherVertrag.h"
+#include "GetPatientReferenceFrm.h"
 #include "GraficObjDraw.h"
 #include "GuiScriptHost.h"
 #include "ImageListIndexes.h"
@@ -65,6 +67,7 @@
 #include "core/Timer.h"
 #include "designer/SynEditView.h"
 #include "drawing/ImageList.h"
+#include "forms/Application.h"
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
 #include "older/ExtendedBar.h"
@@ -434,6 +437,10 @@ void TfrmKorvantaClientMain::wireLibraries() {
     MyApplicationManager().WireOnlineUpdateHooks();
 
     SetSendingBufferFolder();
+    // Every call asks about an unknown patient, also one handed over or found in the watched
+    // folder after the start: the import cancels the question while no window answers it.
+    if (!BDTAppManager().OnGetPatientReference)
+        InstallGetPatientReference();
 
     KorvantaFormHelper().OnAskConfirmation = [](const QString& Text) {
         return DialogManager().JaNeinBox(Text, vcl::TMsgDlgType::mtConfirmation) == mrYes;
@@ -899,6 +906,9 @@ int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
     int result = 0;
     {
         TfrmKorvantaClientMain window;
+        // The program's main form: closing it from code ("Programm beenden", the restart's close)
+        // ends the event loop, as closing it by its frame does; dialogs centre on it.
+        Application().SetMainForm(&window);
         window.ReleaseMutex = [&startUp] { return startUp.ReleaseMutex(); };
         // Scripts show their dialogs and pictures through the program's windows; the pictures are
         // loaded while the window is created.

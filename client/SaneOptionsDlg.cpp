@@ -1,10 +1,8 @@
 #include "SaneOptionsDlg.h"
 
-#include "SaneScanner.h"
 #include "runtime/ProtocolManager.h"
 
 #include <QComboBox>
-#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QPushButton>
@@ -25,35 +23,41 @@ QString saneOptionsCaption(const TSaneScanner::TSaneChoice& Choice) {
 
 } // namespace
 
-bool TSaneOptionsDlg::Execute(TSaneScanner& Scanner, QWidget* Parent) {
-    QDialog dialog(Parent);
-    dialog.setObjectName(QStringLiteral("SaneOptionsDlg"));
-    dialog.setWindowTitle(QStringLiteral("Scannen mit Dialog"));
-    auto* layout = new QFormLayout(&dialog);
-    const std::vector<TSaneScanner::TSaneChoice> choices = Scanner.Choices();
-    std::vector<QComboBox*> boxes;
-    for (const TSaneScanner::TSaneChoice& choice : choices) {
-        auto* box = new QComboBox(&dialog);
+TSaneOptionsDlg::TSaneOptionsDlg(TSaneScanner& Scanner, QWidget* Parent)
+    : QDialog(Parent), FScanner(Scanner), FChoices(Scanner.Choices()) {
+    setObjectName(QStringLiteral("SaneOptionsDlg"));
+    setWindowTitle(QStringLiteral("Scannen mit Dialog"));
+    auto* layout = new QFormLayout(this);
+    for (const TSaneScanner::TSaneChoice& choice : FChoices) {
+        auto* box = new QComboBox(this);
         box->setObjectName(choice.Name);
         box->addItems(choice.Values);
         box->setCurrentText(choice.Current);
         layout->addRow(saneOptionsCaption(choice), box);
-        boxes.push_back(box);
+        FBoxes.push_back(box);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Scannen"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addRow(buttons);
+}
+
+void TSaneOptionsDlg::ApplyChoices() {
+    for (std::size_t i = 0; i < FChoices.size(); ++i) {
+        const QString value = FBoxes[i]->currentText();
+        if (value != FChoices[i].Current && !FScanner.SetChoice(FChoices[i].Name, value))
+            Report(ptWarning, QStringLiteral("Scanner: ") + FChoices[i].Title + QStringLiteral(" = ") +
+                                  value + QStringLiteral(" nicht einstellbar"));
+    }
+}
+
+bool TSaneOptionsDlg::Execute(TSaneScanner& Scanner, QWidget* Parent) {
+    TSaneOptionsDlg dialog(Scanner, Parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-        const QString value = boxes[i]->currentText();
-        if (value != choices[i].Current && !Scanner.SetChoice(choices[i].Name, value))
-            Report(ptWarning, QStringLiteral("Scanner: ") + choices[i].Title + QStringLiteral(" = ") + value +
-                                  QStringLiteral(" nicht einstellbar"));
-    }
+    dialog.ApplyChoices();
     return true;
 }
 

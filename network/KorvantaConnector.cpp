@@ -326,11 +326,12 @@ bool TKorvantaConnector::sendWithoutText(QObject* Sender, const QByteArray& Text
             item->OnCallBackResponse = Callback;
             return FIndyClientSocketManager->DoSendString(nullptr, Text);
         }
+        // A buffered text is on its way: the buffer sends it once connected, and a caller that took
+        // it for lost would make a second one.
         if (UseBuffer && FBufferSendingDocuments)
-            DoBufferSendDocument(Text);
-        else
-            Report(ptError, QStringLiteral("Die Verbindung zu Korvanta ist unterbrochen... "
-                                           "Es können keine Daten gesendet werden!"));
+            return DoBufferSendDocument(Text);
+        Report(ptError, QStringLiteral("Die Verbindung zu Korvanta ist unterbrochen... "
+                                       "Es können keine Daten gesendet werden!"));
     } catch (const std::exception& e) {
         Report(ptException, QStringLiteral("TKorvantaConnector.") + Name + QStringLiteral("... ") +
                                 korvantaConnectorErrorText(e));
@@ -357,10 +358,10 @@ bool TKorvantaConnector::SendKorvantaFormConfirmation(QObject* Sender, const QBy
                            QStringLiteral("Lesebestätigung wird an Korvanta übergeben..."), true);
 }
 
-void TKorvantaConnector::DoBufferSendDocument(const QByteArray& Text) {
+bool TKorvantaConnector::DoBufferSendDocument(const QByteArray& Text) {
     if (SendingBufferFolder.isEmpty()) {
         Report(ptError, QStringLiteral("Verzeichnis zum Puffern von Sendedokumenten ist nicht definiert!"));
-        return;
+        return false;
     }
     if (!QFileInfo::exists(SendingBufferFolder)) {
         Report(ptWarning,
@@ -370,8 +371,10 @@ void TKorvantaConnector::DoBufferSendDocument(const QByteArray& Text) {
     const QString fileName = SendingBufferFolder + QLatin1Char('/') + CreateKorvantaDocumentID().toQString() +
                              QStringLiteral(".xml");
     QString error;
-    if (!WriteFileAtomic(fileName, Text, true, &error))
-        Report(ptError, QStringLiteral("TKorvantaConnector.DoBufferSendDocument... ") + error);
+    if (WriteFileAtomic(fileName, Text, true, &error))
+        return true;
+    Report(ptError, QStringLiteral("TKorvantaConnector.DoBufferSendDocument... ") + error);
+    return false;
 }
 
 void TKorvantaConnector::OnSendBufferTimer() {

@@ -210,8 +210,9 @@ public:
     bool SendXMLText(QObject* Sender, const AnsiString& MessageID, const QByteArray& Text,
                      const TOnCallBackResponse& Callback);
     // The same for documents, mails and read confirmations, without keeping the text. A read
-    // confirmation that cannot be sent goes into the send buffer when BufferSendingDocuments; a
-    // document never does: its export folder keeps it for the next send step.
+    // confirmation that cannot be sent goes into the send buffer when BufferSendingDocuments, and
+    // counts as sent once it lies there (true); a document never does: its export folder keeps it
+    // for the next send step.
     bool SendDocument(QObject* Sender, const QByteArray& Text, const AnsiString& MessageID,
                       const TOnCallBackResponse& Callback);
     bool SendMail(QObject* Sender, const QByteArray& Text, const AnsiString& MessageID,
@@ -292,8 +293,9 @@ public:
 
     void OnReconnectTimer();
     void OnSendBufferTimer();
-    // Writes Text to a new "<id>.xml" in SendingBufferFolder; reported when no folder is set.
-    void DoBufferSendDocument(const QByteArray& Text);
+    // Writes Text to a new "<id>.xml" in SendingBufferFolder; false, reported, when no folder is set
+    // or the file cannot be written.
+    bool DoBufferSendDocument(const QByteArray& Text);
 
     // The item elements of Parent's list element, up to the list's "count" ("Count" too when
     // AcceptCapitalCount); none when the list element or its count is missing.

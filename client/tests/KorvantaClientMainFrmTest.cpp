@@ -758,7 +758,7 @@ TEST_F(ClientMainWindowOnServer,
     ASSERT_TRUE(test::WaitUntil([] { return !KorvantaInterface().Connected(); }));
 
     const AnsiString confirmationID = TKorvantaConnector::CreateKorvantaMessageID();
-    EXPECT_FALSE(KorvantaInterface().SendKorvantaFormConfirmation(
+    EXPECT_TRUE(KorvantaInterface().SendKorvantaFormConfirmation(
         nullptr, "<korvanta><messageid V=\"" + confirmationID.toQString().toLatin1() + "\" /></korvanta>",
         confirmationID));
     TTransferDocument document;

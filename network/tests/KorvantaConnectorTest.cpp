@@ -302,8 +302,8 @@ TEST_F(ConnectorOnLoopback, SendingWhileTheLinkIsDownKeepsNothing) {
     // A document stays in its export folder for the next send step: a buffered copy would go twice.
     EXPECT_FALSE(connector.SendDocument(nullptr, "<korvanta>document</korvanta>", id, {}));
     EXPECT_FALSE(QFileInfo::exists(connector.SendingBufferFolder));
-    // Read confirmations go into the buffer, where a folder is set.
-    EXPECT_FALSE(
+    // Read confirmations go into the buffer, where a folder is set, and are then on their way.
+    EXPECT_TRUE(
         connector.SendKorvantaFormConfirmation(nullptr, "<korvanta>confirmation</korvanta>", id, {}));
     const QStringList buffered = QDir(connector.SendingBufferFolder).entryList(QDir::Files);
     ASSERT_EQ(buffered.size(), 1);

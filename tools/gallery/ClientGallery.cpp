@@ -28,6 +28,8 @@
 #include "OptionsFrm.h"
 #include "OptionsUtils.h"
 #include "PickPatientNetworksFrm.h"
+#include "SaneOptionsDlg.h"
+#include "SaneScanner.h"
 #include "ScanFrm.h"
 #include "SearchBarClas.h"
 #include "TransferDocument.h"
@@ -473,11 +475,9 @@ QImage galleryScanPage(int Number) {
     return page;
 }
 
-// The scan window for Anna Berger with three pages, on SANE's test scanners; the previews show
-// once the PDF viewer has drawn them.
-std::unique_ptr<QWidget> galleryScan() {
-    galleryEditPatientLoadOnce();
-    galleryPatientStoreOnce();
+// SANE's "test" backend alone, named in a configuration folder of the gallery's own; the previews
+// of scanned pages are written below a data folder of the gallery's own too.
+void gallerySaneTestBackendOnce() {
     static QTemporaryDir dir;
     static const bool prepared = [] {
         // Chromium's sandbox does not start for root, which the grab may run as.
@@ -488,11 +488,18 @@ std::unique_ptr<QWidget> galleryScan() {
         if (backends.open(QIODevice::WriteOnly))
             backends.write("test\n");
         qputenv("SANE_CONFIG_DIR", QFile::encodeName(dir.filePath(QStringLiteral("sane"))));
-        // The previews are written below the user's data folder: the gallery's own.
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
         return true;
     }();
     Q_UNUSED(prepared);
+}
+
+// The scan window for Anna Berger with three pages, on SANE's test scanners; the previews show
+// once the PDF viewer has drawn them.
+std::unique_ptr<QWidget> galleryScan() {
+    galleryEditPatientLoadOnce();
+    galleryPatientStoreOnce();
+    gallerySaneTestBackendOnce();
     auto form = std::make_unique<TfrmScan>(nullptr, 1);
     form->Show();
     // Pages of one second share their file: a second apart, each preview shows its own page.
@@ -507,6 +514,24 @@ std::unique_ptr<QWidget> galleryScan() {
         settle(page < 3 ? 1100 : 8000);
     }
     return form;
+}
+
+// The choice before a scan with dialog, on SANE's first test scanner: its resolution, colour
+// mode and source.
+std::unique_ptr<QWidget> galleryScanOptions() {
+    gallerySaneTestBackendOnce();
+    auto scanner = std::make_unique<TSaneScanner>();
+    if (!scanner->LoadLibrary() || !scanner->LoadSourceManager() || !scanner->SelectSource(0) ||
+        !scanner->LoadSource())
+        return nullptr;
+    // The test backend starts at 50 stored as a whole number in a fixed-point option (its own
+    // front end shows 0.000762939 too); a practice's scanner starts at a real resolution.
+    scanner->SetChoice(QStringLiteral("resolution"), QStringLiteral("150"));
+    auto dialog = std::make_unique<TSaneOptionsDlg>(*scanner, nullptr);
+    // The dialog holds the scanner it was made for.
+    scanner.release()->setParent(dialog.get());
+    dialog->show();
+    return dialog;
 }
 
 } // namespace
@@ -739,6 +764,7 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("client-edit-user"), galleryEditUser},
             {QStringLiteral("patientreference"), galleryPatientReference},
             {QStringLiteral("client-scan"), galleryScan},
+            {QStringLiteral("client-scan-options"), galleryScanOptions},
             {QStringLiteral("clientmain"), galleryClientMain},
             {QStringLiteral("client-main-view0"), [] { return galleryClientMainView(0); }},
             {QStringLiteral("client-main-view2"), [] { return galleryClientMainView(2); }},

@@ -1,13 +1,25 @@
 #include "ApplicationFonts.h"
 #include "Gallery.h"
+#include "Languages.h"
 #include "drawing/FontConvert.h"
+#include "forms/ControlCore.h"
 #include "runtime/Globals.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QTabBar>
 #include <QTextStream>
 #include <QWidget>
 
@@ -45,10 +57,95 @@ bool galleryCheckFonts(QWidget& Widget, const QString& File, QTextStream& Err) {
     return sound;
 }
 
-// Writes the picture and reads it back: a file that is empty or not of the widget's size fails.
-bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err) {
+// Whether the picture shows more than one colour: a window painted in one colour shows nothing.
+bool galleryHasContent(const QImage& Image) {
+    const QRgb first = Image.pixel(0, 0);
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            if (Image.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+// What a user would read of Widget and its visible children, each text with what it belongs to.
+QList<std::pair<QString, QString>> galleryTexts(QWidget& Widget) {
+    QList<std::pair<QString, QString>> texts;
+    QList<QWidget*> widgets = Widget.findChildren<QWidget*>();
+    widgets.prepend(&Widget);
+    for (QWidget* widget : std::as_const(widgets)) {
+        if (!widget->isVisible())
+            continue;
+        const QString name = QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" \"") +
+                             widget->objectName() + QLatin1Char('"');
+        const auto add = [&](const QString& What, const QString& Text) { texts.append({name + What, Text}); };
+        if (widget->isWindow())
+            add(QStringLiteral(" title"), widget->windowTitle());
+        add(QStringLiteral(" hint"), widget->toolTip());
+        if (const auto* control = dynamic_cast<const korvanta::ControlCore*>(widget))
+            add(QStringLiteral(" caption"), control->Text());
+        if (const auto* label = qobject_cast<QLabel*>(widget))
+            add(QString(), label->text());
+        if (const auto* button = qobject_cast<QAbstractButton*>(widget))
+            add(QString(), button->text());
+        if (const auto* box = qobject_cast<QGroupBox*>(widget))
+            add(QString(), box->title());
+        if (const auto* tabs = qobject_cast<QTabBar*>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                add(QStringLiteral(" tab %1").arg(i), tabs->tabText(i));
+        if (const auto* combo = qobject_cast<QComboBox*>(widget))
+            for (int i = 0; i < combo->count(); ++i)
+                add(QStringLiteral(" item %1").arg(i), combo->itemText(i));
+        if (auto* tree = qobject_cast<korvanta::TVirtualStringTree*>(widget))
+            for (int i = 0; i < tree->Header()->Columns()->Count(); ++i)
+                add(QStringLiteral(" column %1").arg(i), tree->Header()->Columns()->Items(i)->Text());
+        for (const QAction* action : widget->actions())
+            add(QStringLiteral(" action"), action->text());
+    }
+    return texts;
+}
+
+// A text the word lists lack shows as their error word; a window, button or tab without a caption
+// shows nothing where the user expects one. Each finding is told.
+bool galleryCheckTexts(QWidget& Widget, const QString& File, QTextStream& Err) {
+    bool sound = true;
+    const auto fail = [&](const QString& What, const QString& Why) {
+        Err << File << ": " << What << " " << Why << "\n";
+        sound = false;
+    };
+    for (const auto& [what, text] : galleryTexts(Widget))
+        if (text.contains(korvanta::LanguageErrorText) || text == korvanta::AutofillText)
+            fail(what, QStringLiteral("shows \"%1\" for a missing word").arg(text));
+    // A borderless window shows no title.
+    if (Widget.isWindow() && !Widget.windowFlags().testFlag(Qt::FramelessWindowHint) &&
+        Widget.windowTitle().trimmed().isEmpty())
+        fail(QString::fromLatin1(Widget.metaObject()->className()), QStringLiteral("has no title"));
+    QList<QWidget*> widgets = Widget.findChildren<QWidget*>();
+    widgets.prepend(&Widget);
+    for (QWidget* widget : std::as_const(widgets)) {
+        if (!widget->isVisible())
+            continue;
+        const QString what = QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" \"") +
+                             widget->objectName() + QLatin1Char('"');
+        // A table's corner button is part of its view, not a button with a caption.
+        if (const auto* button = qobject_cast<QAbstractButton*>(widget);
+            button && !qobject_cast<QAbstractItemView*>(button->parentWidget()) &&
+            button->text().trimmed().isEmpty() && button->icon().isNull())
+            fail(what, QStringLiteral("has neither caption nor picture"));
+        if (const auto* tabs = qobject_cast<QTabBar*>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i).trimmed().isEmpty() && tabs->tabIcon(i).isNull())
+                    fail(what, QStringLiteral("has a tab without caption"));
+    }
+    return sound;
+}
+
+// Writes the picture and reads it back: a file that is empty, not of the widget's size or of one
+// colour fails; with CheckTexts, so does a missing text (galleryCheckTexts).
+bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err, bool CheckTexts) {
     QCoreApplication::processEvents();
     if (!galleryCheckFonts(Widget, File, Err))
+        return false;
+    if (CheckTexts && !galleryCheckTexts(Widget, File, Err))
         return false;
     if (!galleryPicture(Widget).save(File)) {
         Err << "cannot write " << File << "\n";
@@ -58,6 +155,10 @@ bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err) {
     if (written.isNull() || written.size() != Widget.size()) {
         Err << File << ": " << written.width() << "x" << written.height() << " instead of " << Widget.width()
             << "x" << Widget.height() << "\n";
+        return false;
+    }
+    if (!galleryHasContent(written)) {
+        Err << File << ": one colour only\n";
         return false;
     }
     QTextStream(stdout) << File << "\n";
@@ -80,14 +181,16 @@ int main(int argc, char** argv) {
     QString formFile;
     // --design: the stored form opens in edit mode.
     const bool designForm = arguments.removeAll(QStringLiteral("--design")) > 0;
+    // --check-texts: a missing word or caption fails the picture too.
+    const bool checkTexts = arguments.removeAll(QStringLiteral("--check-texts")) > 0;
     for (const QString& option :
          {QStringLiteral("--grab"), QStringLiteral("--platform"), QStringLiteral("--form")}) {
         const qsizetype at = arguments.indexOf(option);
         if (at < 0)
             continue;
         if (at + 1 >= arguments.size()) {
-            QTextStream(stderr)
-                << "usage: KorvantaGallery [--grab FOLDER] [--platform NAME] [--form FILE [--design]] [NAME ...]\n";
+            QTextStream(stderr) << "usage: KorvantaGallery [--grab FOLDER] [--platform NAME] [--form FILE "
+                                   "[--design]] [NAME ...]\n";
             return 2;
         }
         (option == QLatin1String("--grab")       ? folderName
@@ -114,9 +217,13 @@ int main(int argc, char** argv) {
                            }});
         arguments = QStringList{QStringLiteral("form")};
     }
+    // A name ending in "*" stands for every scene whose name begins with the rest.
+    const auto matches = [](const QString& pattern, const QString& name) {
+        return pattern.endsWith(QLatin1Char('*')) ? name.startsWith(pattern.chopped(1)) : name == pattern;
+    };
     const auto known = [&](const QString& name) {
         return std::any_of(entries.begin(), entries.end(),
-                           [&](const TGalleryEntry& e) { return e.Name == name; });
+                           [&](const TGalleryEntry& e) { return matches(name, e.Name); });
     };
     // The first form of the command: a folder before the names.
     if (folderName.isEmpty() && !arguments.isEmpty() && !known(arguments.first()) &&
@@ -156,7 +263,9 @@ int main(int argc, char** argv) {
 
     std::vector<std::unique_ptr<QWidget>> open;
     for (const TGalleryEntry& entry : entries) {
-        if (!arguments.isEmpty() && !arguments.contains(entry.Name))
+        if (!arguments.isEmpty() &&
+            std::none_of(arguments.begin(), arguments.end(),
+                         [&](const QString& name) { return matches(name, entry.Name); }))
             continue;
         std::unique_ptr<QWidget> widget = entry.Make();
         if (!widget) {
@@ -172,13 +281,13 @@ int main(int argc, char** argv) {
             continue;
         }
         if (entry.Sizes.empty() &&
-            !galleryWrite(*widget, folder.filePath(entry.Name + QStringLiteral(".png")), err))
+            !galleryWrite(*widget, folder.filePath(entry.Name + QStringLiteral(".png")), err, checkTexts))
             result = 1;
         for (const QSize& size : entry.Sizes) {
             widget->resize(size);
             const QString file = folder.filePath(
                 QStringLiteral("%1-%2x%3.png").arg(entry.Name).arg(size.width()).arg(size.height()));
-            if (!galleryWrite(*widget, file, err))
+            if (!galleryWrite(*widget, file, err, checkTexts))
                 result = 1;
         }
     }

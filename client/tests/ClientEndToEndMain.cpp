@@ -1,0 +1,109 @@
+// The main of the client's end-to-end tests. The whole client runs in this process, started as
+// its program starts it, and the client takes its program folder from the running executable: so
+// the process must run from a folder laid out like the build's bin/. The first run lays one out in
+// a temporary folder (the client program, the word lists, the script keywords and the pictures of
+// the build, and this executable), gives the process a home, XDG folders and a run-time folder
+// there, and runs itself again from that folder; the second run removes the folder at its end.
+#include "runtime/Globals.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const RootVariable = "KORVANTA_E2E_ROOT";
+
+// A hard link where the file system allows one, else a copy; the modes stay.
+bool placeFile(const QString& Source, const QString& Target) {
+    if (::link(QFile::encodeName(Source).constData(), QFile::encodeName(Target).constData()) == 0)
+        return true;
+    return QFile::copy(Source, Target);
+}
+
+bool placeTree(const QString& Source, const QString& Target) {
+    QDirIterator it(Source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = Target + file.mid(Source.size());
+        if (!QDir().mkpath(QFileInfo(target).path()) || !placeFile(file, target))
+            return false;
+    }
+    return true;
+}
+
+// The program folder "bin" below a new temporary root, and the user's folders beside it; the
+// root, or empty when it cannot be laid out.
+QString layOutProgramFolder() {
+    QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/korvanta-e2e-XXXXXX"));
+    if (!::mkdtemp(pattern.data()))
+        return QString();
+    const QString root = QFile::decodeName(pattern);
+    const QString built = QStringLiteral(KORVANTA_BUILT_PROGRAM_FOLDER);
+    const QString program = root + QStringLiteral("/bin");
+    const bool laidOut =
+        QDir().mkpath(program) && QDir().mkpath(root + QStringLiteral("/home")) &&
+        QDir().mkpath(root + QStringLiteral("/run")) &&
+        QFile::setPermissions(root + QStringLiteral("/run"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
+        placeFile(built + QStringLiteral("/KorvantaClient"), program + QStringLiteral("/KorvantaClient")) &&
+        placeTree(built + QStringLiteral("/System"), program + QStringLiteral("/System")) &&
+        placeTree(built + QStringLiteral("/Images"), program + QStringLiteral("/Images")) &&
+        placeFile(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
+                  program + QStringLiteral("/client_e2e_tests"));
+    if (!laidOut) {
+        QDir(root).removeRecursively();
+        return QString();
+    }
+    return root;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet(RootVariable)) {
+        const QString root = layOutProgramFolder();
+        if (root.isEmpty()) {
+            std::fprintf(stderr, "cannot lay out a program folder below %s\n", qPrintable(QDir::tempPath()));
+            return 1;
+        }
+        const QByteArray home = QFile::encodeName(root + QStringLiteral("/home"));
+        qputenv(RootVariable, QFile::encodeName(root));
+        qputenv("HOME", home);
+        qputenv("XDG_DATA_HOME", home + "/.local/share");
+        qputenv("XDG_CONFIG_HOME", home + "/.config");
+        qputenv("XDG_CACHE_HOME", home + "/.cache");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + QStringLiteral("/run")));
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QByteArray self = QFile::encodeName(root + QStringLiteral("/bin/client_e2e_tests"));
+        std::vector<char*> arguments(argv, argv + argc);
+        arguments[0] = const_cast<char*>(self.constData());
+        arguments.push_back(nullptr);
+        ::execv(self.constData(), arguments.data());
+        std::fprintf(stderr, "cannot run %s: %s\n", self.constData(), std::strerror(errno));
+        QDir(root).removeRecursively();
+        return 1;
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    // The receiver dialog previews a PDF in the web engine, whose sandbox does not start for root,
+    // which the tests may run as.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+    korvanta::StartFoundationGlobals();
+    const int result = RUN_ALL_TESTS();
+    korvanta::ShutdownGlobals();
+    QDir(qEnvironmentVariable(RootVariable)).removeRecursively();
+    return result;
+}
