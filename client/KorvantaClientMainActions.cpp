@@ -1,6 +1,6 @@
 // The main window's action handlers: patients, record entries and documents created, edited,
 // duplicated, deleted, opened and sent; the practice system, the options, refresh, network and
-// window commands and the windows of the other parts.
+// window commands and the windows of the other libraries.
 #include "KorvantaClientMainFrm.h"
 
 #include "ActivePatient.h"
@@ -522,7 +522,7 @@ void TfrmKorvantaClientMain::actShowLocalOptionsFolderExecute(QObject*) {
     ShowFileInExplorer(KorvantaClientManager().GetLocalOptionsBinFile());
 }
 
-// ---- Windows of the other parts ----
+// ---- Windows of the other libraries ----
 
 void TfrmKorvantaClientMain::actShowMandantenExecute(QObject*) {
     if (shuttingDown())

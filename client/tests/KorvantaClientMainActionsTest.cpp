@@ -1,5 +1,5 @@
 // The main window's action handlers on a started client with a store of its own: the dialogs they
-// open answered from the event loop, the other parts' windows and the practice system replaced by
+// open answered from the event loop, the other libraries' windows and the practice system replaced by
 // recording fakes.
 #include "ClientMainFixture.h"
 
@@ -741,7 +741,7 @@ TEST_F(ClientMainActions, RefreshRefillsTheFocusedList) {
     EXPECT_FALSE(DBEngine().Active());
 }
 
-// ---- Windows of the other parts ----
+// ---- Windows of the other libraries ----
 
 TEST_F(ClientMainActions, TheQuarterExportNeedsTheConnectionAndTheTenantListRenewsTheSideBarsTenant) {
     startWithStore();
