@@ -67,16 +67,25 @@ bool galleryHasContent(const QImage& Image) {
     return false;
 }
 
+// Widget and those of its children a user sees.
+QList<QWidget*> galleryVisibleWidgets(QWidget& Widget) {
+    QList<QWidget*> widgets = Widget.findChildren<QWidget*>();
+    widgets.prepend(&Widget);
+    widgets.removeIf([](const QWidget* W) { return !W->isVisible(); });
+    return widgets;
+}
+
+// A widget as a finding names it: its class and object name.
+QString galleryWidgetName(const QWidget& Widget) {
+    return QString::fromLatin1(Widget.metaObject()->className()) + QStringLiteral(" \"") +
+           Widget.objectName() + QLatin1Char('"');
+}
+
 // What a user would read of Widget and its visible children, each text with what it belongs to.
 QList<std::pair<QString, QString>> galleryTexts(QWidget& Widget) {
     QList<std::pair<QString, QString>> texts;
-    QList<QWidget*> widgets = Widget.findChildren<QWidget*>();
-    widgets.prepend(&Widget);
-    for (QWidget* widget : std::as_const(widgets)) {
-        if (!widget->isVisible())
-            continue;
-        const QString name = QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" \"") +
-                             widget->objectName() + QLatin1Char('"');
+    for (QWidget* widget : galleryVisibleWidgets(Widget)) {
+        const QString name = galleryWidgetName(*widget);
         const auto add = [&](const QString& What, const QString& Text) { texts.append({name + What, Text}); };
         if (widget->isWindow())
             add(QStringLiteral(" title"), widget->windowTitle());
@@ -119,13 +128,8 @@ bool galleryCheckTexts(QWidget& Widget, const QString& File, QTextStream& Err) {
     if (Widget.isWindow() && !Widget.windowFlags().testFlag(Qt::FramelessWindowHint) &&
         Widget.windowTitle().trimmed().isEmpty())
         fail(QString::fromLatin1(Widget.metaObject()->className()), QStringLiteral("has no title"));
-    QList<QWidget*> widgets = Widget.findChildren<QWidget*>();
-    widgets.prepend(&Widget);
-    for (QWidget* widget : std::as_const(widgets)) {
-        if (!widget->isVisible())
-            continue;
-        const QString what = QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" \"") +
-                             widget->objectName() + QLatin1Char('"');
+    for (QWidget* widget : galleryVisibleWidgets(Widget)) {
+        const QString what = galleryWidgetName(*widget);
         // A table's corner button is part of its view, not a button with a caption.
         if (const auto* button = qobject_cast<QAbstractButton*>(widget);
             button && !qobject_cast<QAbstractItemView*>(button->parentWidget()) &&
