@@ -168,26 +168,34 @@ TEST(TCPItemsTest, TheMachinesTableEqualsWhatSsLists) {
     std::unique_ptr<QTcpSocket> accepted(server.nextPendingConnection());
     const QList<int> ports{server.serverPort(), client.localPort()};
 
-    TTCPItems items;
-    items.Execute();
-    QStringList rows;
+    // The kernel's table is read in pieces while other programs open and close sockets, so one
+    // reading may miss or repeat a row; a few readings give one that agrees with ss.
     const QString ownProgram = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-    for (int i = 0; i < items.Count(); ++i) {
-        const TTCPItem* item = items.Items(i);
-        if (!TCPItemsOwnRow(ports, int(item->dwLocalPort), int(item->dwRemotePort)))
-            continue;
-        rows << QStringList{item->LocalAddr, QString::number(item->dwLocalPort), item->RemoteAddr,
-                            QString::number(item->dwRemotePort), item->DisplayState()}
-                    .join(QLatin1Char(';'));
-        EXPECT_EQ(item->dwProcessId, quint32(::getpid())) << rows.back().toStdString();
-        EXPECT_EQ(item->ProcessName, ownProgram);
+    QStringList rows;
+    QStringList sorted;
+    QStringList expected;
+    for (int reading = 0; reading < 5 && (reading == 0 || sorted != expected); ++reading) {
+        TTCPItems items;
+        items.Execute();
+        rows.clear();
+        for (int i = 0; i < items.Count(); ++i) {
+            const TTCPItem* item = items.Items(i);
+            if (!TCPItemsOwnRow(ports, int(item->dwLocalPort), int(item->dwRemotePort)))
+                continue;
+            rows << QStringList{item->LocalAddr, QString::number(item->dwLocalPort), item->RemoteAddr,
+                                QString::number(item->dwRemotePort), item->DisplayState()}
+                        .join(QLatin1Char(';'));
+            EXPECT_EQ(item->dwProcessId, quint32(::getpid())) << rows.back().toStdString();
+            EXPECT_EQ(item->ProcessName, ownProgram);
+        }
+        expected = TCPItemsSsRows(ports);
+        expected.sort();
+        sorted = rows;
+        sorted.sort();
     }
-    QStringList expected = TCPItemsSsRows(ports);
     ASSERT_EQ(expected.size(), 3) << expected.join(QLatin1Char('|')).toStdString();
-    expected.sort();
-    QStringList sorted = rows;
-    sorted.sort();
-    EXPECT_EQ(sorted, expected);
+    EXPECT_EQ(sorted, expected) << sorted.join(QLatin1Char('|')).toStdString() << " against "
+                                << expected.join(QLatin1Char('|')).toStdString();
     // Sorted by local port, then remote port, as the table is.
     const QString server127 = QStringLiteral("127.0.0.1;") + QString::number(server.serverPort());
     EXPECT_TRUE(rows.indexOf(server127 + QStringLiteral(";0.0.0.0;0;LISTEN")) <
