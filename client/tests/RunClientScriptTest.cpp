@@ -101,7 +101,9 @@ TEST_P(RunClientScript, StopsWhatItStartedAndSaysWhatFailed) {
     const pid_t group = pid_t(script.processId());
 
     if (c.End == TEnd::Sigterm || c.End == TEnd::CtrlC) {
-        ASSERT_TRUE(test::WaitUntil([&] { return QFile::exists(pidFile); }, 20000))
+        // The file is there before its number: a signal in between would end a client whose number
+        // reads as 0, which names the test's own process group.
+        ASSERT_TRUE(test::WaitUntil([&] { return !test::ReadFileBytes(pidFile).trimmed().isEmpty(); }, 20000))
             << script.readAllStandardError().toStdString();
         if (c.End == TEnd::Sigterm) {
             // As timeout ends a command: the script first, then its whole group.
