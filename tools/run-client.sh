@@ -46,11 +46,15 @@ mkdir -p "$RUN_DIR"
 SERVER_LOG=$RUN_DIR/practiceserver.log
 SERVER_PID=
 CLIENT_PID=
+# Names the id variable of a program while it starts: a signal between its start and the line
+# that notes its id leaves that id in $! alone.
+STARTING=
 finish() {
   # A second TERM (timeout signals the script, then its whole group; Ctrl+C the group) must neither
   # end the script nor cut its waits short before both programs are gone.
   trap '' INT TERM
   trap - EXIT
+  [ -z "$STARTING" ] || eval "$STARTING=\$!"
   for pid in $CLIENT_PID $SERVER_PID; do
     kill -TERM "$pid" 2>/dev/null || true
   done
@@ -64,9 +68,11 @@ trap "trap '' INT TERM; exit 143" TERM
 
 # Made here: the server's job opens it only once it runs, and the wait below reads it at once.
 : >"$SERVER_LOG"
+STARTING=SERVER_PID
 "$BIN/KorvantaPracticeServer" --port "$PORT" --data "$ROOT/tools/practiceserver/data" \
   --transcript "$RUN_DIR/practiceserver-transcript.log" </dev/null 2>"$SERVER_LOG" &
 SERVER_PID=$!
+STARTING=
 tries=0
 until grep -q "^listening on 127\.0\.0\.1:$PORT\$" "$SERVER_LOG"; do
   tries=$((tries + 1))
@@ -88,8 +94,10 @@ echo "Datenordner des Clients: $BIN (Fenstereinstellungen und LocalOptions.Bin:"
 echo "Verbinden: Optionen, \" Korvanta Derudi-Server \", \"Verbinden\". Ende: Client schließen oder Strg+C."
 
 # A job of its own, so that the traps run while the script waits for it.
+STARTING=CLIENT_PID
 "$CLIENT" &
 CLIENT_PID=$!
+STARTING=
 status=0
 wait "$CLIENT_PID" || status=$?
 CLIENT_PID=

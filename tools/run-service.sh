@@ -48,11 +48,15 @@ SERVER_LOG=$RUN_DIR/practiceserver.log
 SERVER_PID=
 SERVICE_PID=
 VIEWER_PID=
+# Names the id variable of a program while it starts: a signal between its start and the line
+# that notes its id leaves that id in $! alone.
+STARTING=
 finish() {
   # A second TERM (timeout signals the script, then its whole group; Ctrl+C the group) must neither
   # end the script nor cut its waits short before every program is gone.
   trap '' INT TERM
   trap - EXIT
+  [ -z "$STARTING" ] || eval "$STARTING=\$!"
   for pid in $VIEWER_PID $SERVICE_PID $SERVER_PID; do
     kill -TERM "$pid" 2>/dev/null || true
   done
@@ -66,9 +70,11 @@ trap "trap '' INT TERM; exit 143" TERM
 
 # Made here: the server's job opens it only once it runs, and the wait below reads it at once.
 : >"$SERVER_LOG"
+STARTING=SERVER_PID
 "$BIN/KorvantaPracticeServer" --port 0 --data "$ROOT/tools/practiceserver/data" \
   --transcript "$RUN_DIR/practiceserver-transcript.log" </dev/null 2>"$SERVER_LOG" &
 SERVER_PID=$!
+STARTING=
 PORT=
 tries=0
 while [ -z "$PORT" ]; do
@@ -91,11 +97,15 @@ echo "Dienst läuft; Ende mit Strg+C."
 
 # The service keeps this script's standard input (a background job would get /dev/null).
 exec 3<&0
+STARTING=SERVICE_PID
 "$RUN_DIR/KorvantaClientService" <&3 &
 SERVICE_PID=$!
+STARTING=
 if [ -n "$WITH_VIEWER" ]; then
+  STARTING=VIEWER_PID
   "$RUN_DIR/KorvantaClientServiceViewer" </dev/null >"$RUN_DIR/viewer.log" 2>&1 &
   VIEWER_PID=$!
+  STARTING=
   echo "Dienst-Viewer läuft (PID $VIEWER_PID)."
 fi
 status=0
