@@ -6,11 +6,11 @@
 // file's counts from the model must equal awk's; a difference fails the benchmark. Beside them, a
 // practice system's CSV export of 100 000 rows (layout 4) imported, against `awk -F';'` counting
 // the same diagnoses per patient.
-#include "BDTDatei.h"
-#include "BDT_Statistik.h"
 #include "BillingFileGenerator.h"
+#include "billing/BDT_Statistik.h"
 #include "os/ProcessUtils.h"
 #include "runtime/ProtocolManager.h"
+#include "xdt/BDTDatei.h"
 
 #include <QFile>
 #include <QHash>

@@ -4,14 +4,14 @@
 // patient, one transaction); beside the same patient and insurance rows inserted into a fresh
 // store of the same tables through one transaction of the bare sqlite3 C API, in the same
 // iteration. The file is analysed once beforehand; `ours_ms`, `sqlite_ms` and their `ratio`.
-#include "AddOn.h"
-#include "BDT_Statistik.h"
 #include "BillingFileGenerator.h"
-#include "CONDateiImport.h"
 #include "DBEngine.h"
 #include "Defines.h"
 #include "MandantenUtils.h"
 #include "OptionsUtils.h"
+#include "billing/AddOn.h"
+#include "billing/BDT_Statistik.h"
+#include "billing/CONDateiImport.h"
 #include "runtime/ApplicationUtils.h"
 
 #include <QElapsedTimer>

@@ -10,8 +10,8 @@
 // Filling a chart from a definition of one 100 000-point line series (FillChart) beside adding the
 // same points to a new line series of the engine directly, in the same iterations (goal: within
 // 1.5x).
-#include "Chart.h"
-#include "ChartHelpUtils.h"
+#include "charts/Chart.h"
+#include "charts/ChartHelpUtils.h"
 #include "text/FormatSettings.h"
 
 #include <QImage>

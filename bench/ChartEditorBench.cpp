@@ -5,8 +5,8 @@
 // - edit: one in-place edit of a value, with the refill of the chart control from the definition
 //   that the opener's change handler does.
 // Counters: ours_ms, peer_ms and ratio (ours / peer) per step.
-#include "ChartEx.h"
-#include "ChartHelpUtils.h"
+#include "charts/ChartHelpUtils.h"
+#include "controls/ChartEx.h"
 #include "designer/ChartEditorClipboard.h"
 #include "designer/ChartEditorFrm.h"
 #include "holders/UserChartObj.h"

@@ -5,8 +5,8 @@
 // timed, as a service refreshes its directory again and again: the figures are the steady state,
 // not the first touch of the memory each takes.
 
-#include "KorvantaConnector.h"
-#include "KorvantaParticipantsUtils.h"
+#include "connection/KorvantaConnector.h"
+#include "connection/KorvantaParticipantsUtils.h"
 #include "xml/XMLLib.h"
 
 #include <QByteArray>

@@ -4,12 +4,12 @@
 // offscreen. The making is timed; freeing the forms is not. Each benchmark times both sides in the same
 // iterations and reports ours_ms, qt_ms and their ratio.
 #include "BenchWordLists.h"
-#include "UserBaseObj.h"
-#include "UserForm.h"
 #include "designer/ControlEventHandler.h"
 #include "designer/ControlHandler.h"
 #include "holders/InputHolderBindings.h"
 #include "holders/ListPictureHolderBindings.h"
+#include "model/UserBaseObj.h"
+#include "model/UserForm.h"
 
 #include "forms/CustomForm.h"
 

@@ -3,7 +3,7 @@
 // TDocumentItems::AddDroppedFiles, beside a QSet of case-folded paths with the same stat and a
 // plain struct appended per new file. Both run in the same iterations; the counters give both
 // times and their ratio (goal: within 2x).
-#include "DocumentItems.h"
+#include "model/DocumentItems.h"
 
 #include <QFileInfo>
 #include <QSet>

@@ -4,7 +4,7 @@
 // (open, write, close) into 100 files while the event loop runs between every 100: the time until
 // the change after the last write has been reported; a burst whose last write is never reported
 // fails the run.
-#include "FolderMonitor.h"
+#include "objects/FolderMonitor.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,12 +10,12 @@
 // are composited alone beside QPainter::drawImage of the same images into the same boxes.
 // The side bar's Draw of 20 unfolded buttons of 100 entries each runs beside one QPainter::drawImage
 // of the finished bar picture: what a host would pay to show a cached picture instead.
-#include "Bitmap32.h"
-#include "GraficObjDraw.h"
-#include "GraficObjs.h"
-#include "ImageEffects.h"
-#include "Polygon32.h"
-#include "Transformation.h"
+#include "bitmap/Bitmap32.h"
+#include "bitmap/ImageEffects.h"
+#include "bitmap/Polygon32.h"
+#include "bitmap/Transformation.h"
+#include "objects/GraficObjDraw.h"
+#include "objects/GraficObjs.h"
 #include "older/ExtendedBar.h"
 
 #include <QApplication>

@@ -2,10 +2,10 @@
 // object (the rows flowing over about 470 pages), beside a QTextDocument table of the same cells
 // printed to PDF, in the same run: ours_ms, plain_ms, their ratio, our pages and both file sizes.
 // Offscreen.
-#include "GraficObjDraw.h"
-#include "PrintTarget.h"
-#include "ReportPrintJob.h"
-#include "Reports.h"
+#include "objects/GraficObjDraw.h"
+#include "print/PrintTarget.h"
+#include "print/ReportPrintJob.h"
+#include "print/Reports.h"
 
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"

@@ -5,13 +5,13 @@
 
 #include "DBEngine.h"
 #include "Defines.h"
-#include "KorvantaConnector.h"
-#include "KorvantaInterface.h"
-#include "KorvantaParticipantsUtils.h"
-#include "KorvantaXMLManager.h"
 #include "MandantenUtils.h"
 #include "OptionsUtils.h"
 #include "TransferDocument.h"
+#include "connection/KorvantaConnector.h"
+#include "connection/KorvantaInterface.h"
+#include "connection/KorvantaParticipantsUtils.h"
+#include "connection/KorvantaXMLManager.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -7,17 +7,17 @@
 // (offscreen) and not timed; both walks list the members of every control. One run; the benchmark
 // reports ours_ms, linear_ms, their ratio and the words kept.
 #include "BenchWordLists.h"
-#include "PropManagerEx.h"
-#include "UserBaseObj.h"
-#include "UserControls.h"
-#include "UserForm.h"
-#include "UserForms.h"
 #include "designer/ControlEventHandler.h"
 #include "designer/ControlHandler.h"
 #include "designer/SynGeneralSynEx.h"
 #include "designer/UserFormsAppManager.h"
 #include "holders/InputHolderBindings.h"
 #include "holders/ListPictureHolderBindings.h"
+#include "model/PropManagerEx.h"
+#include "model/UserBaseObj.h"
+#include "model/UserControls.h"
+#include "model/UserForm.h"
+#include "model/UserForms.h"
 
 #include "forms/CustomForm.h"
 

@@ -6,10 +6,10 @@
 // The mail clients against the loopback stand-ins: 1000 messages of 50 KB retrieved from
 // tools/pop3server beside Python's poplib, and 200 such messages sent to smtp_standin.py beside
 // smtplib, each on one connection (goal: within 1.5 times Python's time).
-#include "IdMessage.h"
-#include "IdPOP3.h"
-#include "IdSMTP.h"
 #include "net/TransferSettings.h"
+#include "objects/IdMessage.h"
+#include "objects/IdPOP3.h"
+#include "objects/IdSMTP.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 // stepped through); a prefix scan by IndexOf that finds nothing beside
 // substr(upper(c), 1, n) = ?; ColSumOfKey beside SUM ... WHERE key = ?. Goals: sorts and scans
 // within 2x, building within 10x. The table is shuffled back (untimed) before every sort.
-#include "MemTable.h"
+#include "objects/MemTable.h"
 
 #include <QRandomGenerator>
 

@@ -10,14 +10,14 @@
 
 #include "DBEngine.h"
 #include "Defines.h"
-#include "KorvantaConnector.h"
-#include "KorvantaInterface.h"
-#include "KorvantaParticipantsUtils.h"
-#include "KorvantaXMLManager.h"
 #include "MandantenUtils.h"
 #include "OptionsUtils.h"
-#include "SendManager.h"
 #include "TransferDocument.h"
+#include "connection/KorvantaConnector.h"
+#include "connection/KorvantaInterface.h"
+#include "connection/KorvantaParticipantsUtils.h"
+#include "connection/KorvantaXMLManager.h"
+#include "transfer/SendManager.h"
 #include "xml/XMLLib.h"
 
 #include <QDir>

@@ -2,10 +2,10 @@
 // signed manifest, then read into the package object) beside a plain QFile read of the same file
 // and coreutils' sha256sum of it.
 
-#include "ClientUpdateManager.h"
-#include "ForeignUpdateManifest.h"
 #include "UpdateSigner.h"
 #include "os/FilesAndFoldersUtils.h"
+#include "update/ClientUpdateManager.h"
+#include "update/ForeignUpdateManifest.h"
 
 #include <QFile>
 #include <QProcess>

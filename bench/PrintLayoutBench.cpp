@@ -2,10 +2,10 @@
 // a given number of records (5 000 make about 100 pages of 2100 x 2970), beside a bare QPainter
 // drawing the same texts and frames at the same places onto as many page images, in the same
 // iterations; ours_ms, qpainter_ms, their ratio and the peak RSS. Offscreen.
-#include "PrintReport.h"
+#include "print/PrintReport.h"
 
-#include "Bitmap32.h"
-#include "GraficObjDraw.h"
+#include "bitmap/Bitmap32.h"
+#include "objects/GraficObjDraw.h"
 
 #include <QFont>
 #include <QImage>

@@ -3,10 +3,10 @@
 // by QPainter into a QPdfWriter of A4 pages, in the same run: ours_ms, vector_ms, their ratio, each
 // side's peak RSS and file size. The layout keeps a 2100 x 2970 page bitmap (25 MB) per page.
 // Offscreen.
-#include "PrintReport.h"
+#include "print/PrintReport.h"
 
-#include "Bitmap32.h"
-#include "GraficObjDraw.h"
+#include "bitmap/Bitmap32.h"
+#include "objects/GraficObjDraw.h"
 
 #include <QFileInfo>
 #include <QFont>

@@ -3,14 +3,14 @@
 // a tab and highlighted, beside QPlainTextEdit::setPlainText of the same text; and a regular-
 // expression replace-all in the editor beside QString::replace with the same expression on the
 // same text. Offscreen, one run each; each reports ours_ms, qt_ms and their ratio.
-#include "UserBaseObj.h"
-#include "UserControls.h"
-#include "UserForm.h"
-#include "UserForms.h"
 #include "designer/MDIProgramCenterFrm.h"
 #include "designer/ProgramCenterEvents.h"
 #include "designer/SynEditControl.h"
 #include "designer/SynGeneralSynEx.h"
+#include "model/UserBaseObj.h"
+#include "model/UserControls.h"
+#include "model/UserForm.h"
+#include "model/UserForms.h"
 
 #include "tree/VirtualStringTree.h"
 

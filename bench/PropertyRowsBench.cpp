@@ -4,12 +4,12 @@
 // QMetaObject walk into a list of texts. The panels are made beforehand and not timed. Both sides
 // run in the same iterations; the benchmark reports ours_ms, qt_ms and their ratio.
 #include "BenchWordLists.h"
-#include "UserBaseObj.h"
-#include "UserForm.h"
 #include "designer/ControlEventHandler.h"
 #include "designer/ControlHandler.h"
 #include "designer/PropertyEditorManager.h"
 #include "holders/ListPictureHolderBindings.h"
+#include "model/UserBaseObj.h"
+#include "model/UserForm.h"
 
 #include "forms/CustomForm.h"
 #include "tree/VirtualStringTree.h"

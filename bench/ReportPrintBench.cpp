@@ -2,10 +2,10 @@
 // each three labels on one line, the values from the host's hooks), beside the same texts at the
 // same places drawn by a plain QPainter loop into a QPdfWriter, in the same run: ours_ms,
 // plain_ms, their ratio, pages and file sizes. Offscreen.
-#include "GraficObjDraw.h"
-#include "PrintTarget.h"
-#include "ReportPrintJob.h"
-#include "Reports.h"
+#include "objects/GraficObjDraw.h"
+#include "print/PrintTarget.h"
+#include "print/ReportPrintJob.h"
+#include "print/Reports.h"
 
 #include <QFileInfo>
 #include <QFont>

@@ -4,7 +4,7 @@
 // counts the same new and departed patients per doctor from the insurance numbers. The difference
 // list's Zugang and Abgang must equal the pipeline's counts, or the benchmark fails.
 #include "Defines.h"
-#include "Netzbestandsliste.h"
+#include "billing/Netzbestandsliste.h"
 #include "runtime/ProtocolManager.h"
 
 #include <QDir>

@@ -10,16 +10,16 @@
 // then 10^6 readinteger on a binary file beside the same on a memory object, in the same run.
 // Bitmaps: a floodfill of a white 4000 x 4000 bitmap object and 10^4 lineto from a script loop,
 // beside a scanline fill of a QImage and the same lines through QPainter in C++, in the same run.
-#include "InterCommands.h"
-#include "InterPr.h"
-#include "InterPrEval.h"
-#include "InterPrProcedures.h"
-#include "InterPrRunEvent.h"
-#include "Keywords.h"
-#include "ObjDescription.h"
-#include "ObjVariable.h"
 #include "ScriptGuiObjTypes.h"
-#include "ScriptRuntime.h"
+#include "interpreter/InterCommands.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/InterPrEval.h"
+#include "interpreter/InterPrProcedures.h"
+#include "interpreter/InterPrRunEvent.h"
+#include "interpreter/Keywords.h"
+#include "interpreter/ScriptRuntime.h"
+#include "objects/ObjDescription.h"
+#include "objects/ObjVariable.h"
 
 #include <QGuiApplication>
 #include <QImage>

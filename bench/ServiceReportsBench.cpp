@@ -7,13 +7,13 @@
 // everything, with the ratios ours / bare. The service holds each frame 100 ms before it leaves
 // (the original's pause before every send), which the delays show.
 #include "KorvantaClientServiceUnit.h"
-#include "LocalBindingsUtils.h"
 #include "MessageHandlerUtils.h"
 #include "ServerSocketManagerUtils.h"
 #include "ServiceViewerAuth.h"
-#include "SocketFraming.h"
 #include "SocketMessagesSVUtils.h"
 #include "TCPClientItemUtils.h"
+#include "connection/LocalBindingsUtils.h"
+#include "connection/SocketFraming.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
 

@@ -1,7 +1,7 @@
 // The socket reader over 10 000 messages of 100 KB, fed in blocks of random size (1 to 65521
 // bytes, as one receive gives them), for both framings; beside it the same blocks merely copied
 // into one buffer, the cost of touching the bytes at all.
-#include "SocketFraming.h"
+#include "connection/SocketFraming.h"
 #include "runtime/ProtocolManager.h"
 
 #include <QByteArray>

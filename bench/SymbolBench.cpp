@@ -4,7 +4,7 @@
 // - change: one completed change of a 500-picture image list (the holder takes the list as text),
 //   beside Base64 of the same PNG bytes.
 // Counters: ours_ms, peer_ms and ratio (ours / peer) per step.
-#include "NonVisibleImageListComponentHelper.h"
+#include "controls/NonVisibleImageListComponentHelper.h"
 #include "designer/EditImageListFrm.h"
 #include "designer/SymboleFrm.h"
 #include "holders/HolderClasses.h"

@@ -2,10 +2,10 @@
 // (TFTPManager, login and quit included, as each call makes them) from the stand-ins (separate
 // processes), each iteration timing our call and `curl -o /dev/null` of the same URL in the same run;
 // `ours_ms`, `curl_ms` and their `ratio`. The served file is sparse.
-#include "FTPUtils.h"
-#include "HTTPUtils.h"
 #include "net/CurlMulti.h"
 #include "net/TransferSettings.h"
+#include "transfer/FTPUtils.h"
+#include "transfer/HTTPUtils.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // A patient with 10 000 record entries and 1 000 of each medical kind saved to and loaded from a
 // ".Bin" file, beside a plain QFile write and read of the same bytes; and 10 000 look-ups of
 // participants by network id in a directory of 10 000, beside a QHash of case-folded keys.
-#include "KorvantaParticipantsUtils.h"
 #include "TransferPatient.h"
+#include "connection/KorvantaParticipantsUtils.h"
 
 #include <QFile>
 #include <QHash>

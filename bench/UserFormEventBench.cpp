@@ -3,17 +3,17 @@
 // moves over the same edit with no program (the handler's own work only), offscreen, in the same
 // iterations. The moves walk a 100 x 100 square, so the call lines differ as a user's moves do.
 // Reports program_us and bare_us per move and their ratio.
-#include "InterCommands.h"
-#include "InterRunManager.h"
-#include "MDIBerichtFrm.h"
-#include "ObjType.h"
-#include "Program.h"
-#include "ScriptRuntime.h"
-#include "UserBaseObj.h"
-#include "UserControls.h"
-#include "UserForm.h"
-#include "Variable.h"
 #include "holders/InputHolderBindings.h"
+#include "interpreter/InterCommands.h"
+#include "interpreter/Program.h"
+#include "interpreter/ScriptRuntime.h"
+#include "interpreter/Variable.h"
+#include "model/ObjType.h"
+#include "model/UserBaseObj.h"
+#include "model/UserControls.h"
+#include "model/UserForm.h"
+#include "window/InterRunManager.h"
+#include "window/MDIBerichtFrm.h"
 
 #include <QElapsedTimer>
 

@@ -5,13 +5,13 @@
 // iterations; each benchmark reports window_us and prepared_us per run and their ratio (goal:
 // 1 000 lines within 3x), first_run_us, the first run of the text in a window (instance made and
 // prepared), and prepare_pass_us, the prepare pass alone over the same text.
-#include "InterCommands.h"
-#include "InterPr.h"
-#include "InterPrRunEvent.h"
-#include "MDIBerichtFrm.h"
-#include "ScriptRuntime.h"
-#include "UserForm.h"
-#include "Variable.h"
+#include "interpreter/InterCommands.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/InterPrRunEvent.h"
+#include "interpreter/ScriptRuntime.h"
+#include "interpreter/Variable.h"
+#include "model/UserForm.h"
+#include "window/MDIBerichtFrm.h"
 
 #include <QElapsedTimer>
 

@@ -7,9 +7,9 @@
 // A large user form (500 controls, a grid of 20 000 x 10 cells, 20 embedded documents of 1 MB and
 // 50 000 history values) saved to and loaded from its stream form, beside a QDataStream write and
 // read of the same values; the ratio (goal: within 2x) and the peak resident memory.
-#include "PropManagerEx.h"
-#include "UserForm.h"
 #include "holders/UserTVObj.h"
+#include "model/PropManagerEx.h"
+#include "model/UserForm.h"
 #include "widgets/CustomEdit.h"
 
 #include <QBuffer>

@@ -9,15 +9,15 @@
 // The grid of a running user-form window: a 50 x 20 grid painted (grabbed) with an OnGetText
 // program (one run per painted cell) beside the same grid answered from its rows alone, and a typed
 // value that recalculates 1 000 formula cells beside the same typing in the grid without formulas.
-#include "InterCommands.h"
-#include "Keywords.h"
-#include "MDIBerichtFrm.h"
-#include "Program.h"
-#include "UserControls.h"
-#include "UserForm.h"
-#include "TvEx.h"
+#include "controls/TvEx.h"
 #include "forms/CustomForm.h"
 #include "holders/UserTVObjBinding.h"
+#include "interpreter/InterCommands.h"
+#include "interpreter/Keywords.h"
+#include "interpreter/Program.h"
+#include "model/UserControls.h"
+#include "model/UserForm.h"
+#include "window/MDIBerichtFrm.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -5,8 +5,8 @@
 // resident memory. The files are generated at the start into a temporary folder. Every content
 // of every record is read, through the records' lines; the whole-file reader is run once more
 // asking for every field object, and both report the resident memory the read records hold.
-#include "BDTDatei.h"
 #include "os/ProcessUtils.h"
+#include "xdt/BDTDatei.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,10 +2,10 @@
 // read, the grid filled with one row per record and painted once; beside the xDT model's whole-file
 // reader (LoadBDTFile) alone over the same file in the same run. Each case reports its time and the
 // peak resident memory it reached (the process's peak is reset before each run), and the rows.
-#include "BDTDatei.h"
-#include "BDTViewerFrm.h"
 #include "BillingFileGenerator.h"
+#include "billing/BDTViewerFrm.h"
 #include "tree/VirtualStringTree.h"
+#include "xdt/BDTDatei.h"
 
 #include <QApplication>
 #include <QFile>

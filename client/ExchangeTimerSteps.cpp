@@ -1,12 +1,12 @@
 #include "ExchangeTimerSteps.h"
 
-#include "KorvantaInterface.h"
 #include "OptionsUtils.h"
-#include "SendManager.h"
+#include "connection/KorvantaInterface.h"
 #include "core/Timer.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
+#include "transfer/SendManager.h"
 
 #include <exception>
 

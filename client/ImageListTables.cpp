@@ -3,8 +3,8 @@
 #include "ComboEditItems.h"
 #include "ImageListIndexes.h"
 #include "ImageManagerUtils.h"
-#include "KorvantaFormGroups.h"
 #include "ProgramImageList.h"
+#include "exchange/KorvantaFormGroups.h"
 #include "runtime/ProtocolManager.h"
 
 namespace korvanta {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DirectoryWatch.h"
-#include "KorvantaFormHelper.h"
 #include "OptionType.h"
 #include "core/VclEnums.h"
+#include "exchange/KorvantaFormHelper.h"
 #include "forms/CustomForm.h"
 #include "stream/StreamableClass.h"
 #include "tree/VTTypes.h"

@@ -3,9 +3,9 @@
 
 #include "DialogManager.h"
 #include "HelpFrm.h"
-#include "KorvantaInterface.h"
 #include "MemIniFile.h"
 #include "MyApplicationManager.h"
+#include "connection/KorvantaInterface.h"
 #include "core/Timer.h"
 #include "forms/Screen.h"
 #include "os/SafeFileWrite.h"

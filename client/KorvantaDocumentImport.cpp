@@ -1,14 +1,14 @@
 #include "KorvantaDocumentImport.h"
 
-#include "ArchivManager.h"
 #include "DBEngine.h"
-#include "KorvantaFormRoad.h"
 #include "OptionsUtils.h"
 #include "TransferDocument.h"
 #include "TransferKarteItem.h"
 #include "TransferPatient.h"
+#include "exchange/KorvantaFormRoad.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
+#include "transfer/ArchivManager.h"
 
 #include <exception>
 #include <optional>

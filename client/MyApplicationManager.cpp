@@ -4,12 +4,12 @@
 #include "OnlineUpdateInfoFrm.h"
 #include "PaintBoxItems.h"
 #include "ToolBarManagerUtils.h"
-#include "UpdateInfo.h"
 #include "WindowsManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Exception.h"
 #include "runtime/Logger.h"
 #include "runtime/ProtocolManager.h"
+#include "update/UpdateInfo.h"
 
 #include <QApplication>
 #include <QFileInfo>

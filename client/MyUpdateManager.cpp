@@ -1,12 +1,8 @@
 #include "MyUpdateManager.h"
 
-#include "ClientUpdateManager.h"
 #include "EventHandlerUtils.h"
-#include "KorvantaInterface.h"
-#include "KorvantaXMLManager.h"
-#include "OnlineUpdateUtils.h"
-#include "ServerUpdateManager.h"
-#include "UpdateOptions.h"
+#include "connection/KorvantaInterface.h"
+#include "connection/KorvantaXMLManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"
@@ -14,6 +10,10 @@
 #include "runtime/Logger.h"
 #include "runtime/ProtocolManager.h"
 #include "text/DateUtils.h"
+#include "update/ClientUpdateManager.h"
+#include "update/OnlineUpdateUtils.h"
+#include "update/ServerUpdateManager.h"
+#include "update/UpdateOptions.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 #include "OnlineUpdateInfoFrm.h"
 
 #include "ProgressBarView.h"
-#include "UpdateInfo.h"
 #include "core/Font.h"
 #include "core/VclEnums.h"
 #include "runtime/ProgressManager.h"
 #include "text/DateUtils.h"
+#include "update/UpdateInfo.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 

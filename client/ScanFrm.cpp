@@ -1,7 +1,6 @@
 #include "ScanFrm.h"
 
 #include "ActionUtils.h"
-#include "BDTAppManager.h"
 #include "ControlUtils.h"
 #include "DBEngine.h"
 #include "DialogManager.h"
@@ -17,6 +16,7 @@
 #include "core/ActionList.h"
 #include "core/ControlScrollBar.h"
 #include "core/PopupMenu.h"
+#include "link/BDTAppManager.h"
 #include "os/ShellManager.h"
 #include "os/ShellUtils.h"
 #include "runtime/Clock.h"

@@ -1,11 +1,11 @@
 #include "StartCallImport.h"
 
-#include "BDTAppManager.h"
-#include "GetPatientReferenceFrm.h"
 #include "OptionsUtils.h"
-#include "StartHandler.h"
-#include "VorschauDokument.h"
+#include "link/BDTAppManager.h"
+#include "link/GetPatientReferenceFrm.h"
+#include "link/StartHandler.h"
 #include "runtime/Logger.h"
+#include "transfer/VorschauDokument.h"
 
 namespace korvanta {
 

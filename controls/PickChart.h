@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CellPicker.h"
-#include "Chart.h"
 #include "ScreenManager.h"
+#include "charts/Chart.h"
 #include "forms/CustomForm.h"
 #include "tree/VirtualNode.h"
 

@@ -3,10 +3,10 @@
 // give a model or false with reports, never crash, hang or grow without bound; and both readings
 // of the file must build the same model (where no apostrophe makes the record-by-record reader's
 // contents differ).
-#include "BDTDatei.h"
-#include "BDT_Statistik.h"
+#include "billing/BDT_Statistik.h"
 #include "runtime/ProtocolManager.h"
 #include "stream/TypeInfo.h"
+#include "xdt/BDTDatei.h"
 
 #include <QDir>
 #include <QFile>

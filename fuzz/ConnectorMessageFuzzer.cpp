@@ -1,9 +1,9 @@
 // A received message evaluated by the connector, and the same text read by the directory
 // parsers and the answer to the directory requests: none may crash or hang, whatever it holds.
 // Input: the message text as it comes from the socket.
-#include "KorvantaConnector.h"
-#include "KorvantaNetworkUtils.h"
-#include "KorvantaParticipantsUtils.h"
+#include "connection/KorvantaConnector.h"
+#include "connection/KorvantaNetworkUtils.h"
+#include "connection/KorvantaParticipantsUtils.h"
 #include "xml/XMLLib.h"
 
 #include <QByteArray>

@@ -4,20 +4,20 @@
 // with words of its own (memo, lists, pickers, menus, actions, timer ...), under a statement budget
 // and a gate that refuses every access outside the form. Nothing may crash or hang, and only the
 // interpreter's own error may leave the run.
-#include "EInterRun.h"
-#include "InterPr.h"
-#include "Keywords.h"
-#include "MDIBerichtFrm.h"
-#include "ScriptHost.h"
-#include "ScriptRuntime.h"
-#include "UserBaseObj.h"
-#include "UserControls.h"
-#include "UserForm.h"
-#include "UserForms.h"
 #include "holders/ContainerHolderBindings.h"
 #include "holders/InputHolderBindings.h"
 #include "holders/ListPictureHolderBindings.h"
 #include "holders/NonVisualHolderBindings.h"
+#include "interpreter/EInterRun.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/Keywords.h"
+#include "interpreter/ScriptHost.h"
+#include "interpreter/ScriptRuntime.h"
+#include "model/UserBaseObj.h"
+#include "model/UserControls.h"
+#include "model/UserForm.h"
+#include "model/UserForms.h"
+#include "window/MDIBerichtFrm.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -1,6 +1,6 @@
 // Listing lines from a server: any bytes may not crash or hang the reader, and what it reads must
 // hold together: no negative size, no rights made up, the name taken from the line.
-#include "FTPUtils.h"
+#include "transfer/FTPUtils.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a print layout's list of graphic objects, as layouts arrive with forms
 // from other practices. Every input must load or fail with a report: never crash, hang or allocate
 // without bound; a failed load keeps the objects the list held, and what loaded saves again.
-#include "GraficObjs.h"
+#include "objects/GraficObjs.h"
 #include "os/ShellManager.h"
 #include "runtime/ProtocolManager.h"
 

@@ -2,9 +2,9 @@
 // hands it over for a request that waits: none may crash, hang, write outside the import folder or
 // store an update file no signature vouches for, whatever it holds. Input: the message text as it
 // comes from the socket.
-#include "KorvantaInterface.h"
 #include "OptionsUtils.h"
 #include "TransferDocument.h"
+#include "connection/KorvantaInterface.h"
 #include "runtime/ApplicationUtils.h"
 #include "xml/XMLLib.h"
 

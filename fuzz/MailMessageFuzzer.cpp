@@ -2,8 +2,8 @@
 // crash and may fail only with an exception of ours. A message read must have a part list whose
 // parents are containers before them (or the message), attachments whose content files exist, and
 // it must write and read back again to as many parts; clearing it removes its content files.
-#include "IdMessage.h"
 #include "net/TransferSettings.h"
+#include "objects/IdMessage.h"
 #include "runtime/Exception.h"
 
 #include <QBuffer>

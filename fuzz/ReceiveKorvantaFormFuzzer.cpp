@@ -1,10 +1,10 @@
 // The data of a received ".mfm" document taken in as an exchanged form: none may crash, hang or
 // file a form that did not load whole or whose id could name a path. Input: the document's data as
 // it came from the practice server. Without a patient, so a form that loads joins the installed list.
-#include "KorvantaFormManager.h"
-#include "KorvantaFormRoad.h"
 #include "TransferDocument.h"
 #include "TransferPatient.h"
+#include "exchange/KorvantaFormManager.h"
+#include "exchange/KorvantaFormRoad.h"
 
 #include <QByteArray>
 

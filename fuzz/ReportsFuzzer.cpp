@@ -2,8 +2,8 @@
 // from other practices. Every input must load or fail with a report: never crash, hang or allocate
 // without bound; a failed load keeps the templates the collection held, and a collection read in
 // full saves again and reads back to the same bytes.
-#include "Reports.h"
 #include "os/ShellManager.h"
+#include "print/Reports.h"
 #include "runtime/ProtocolManager.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // doctors loaded back. Must give a list or false with reports, never crash, hang or grow without
 // bound.
 #include "Defines.h"
-#include "Netzbestandsliste.h"
+#include "billing/Netzbestandsliste.h"
 #include "runtime/ProtocolManager.h"
 
 #include <QDir>

@@ -3,12 +3,12 @@
 // the number evaluator read a whole line of literals, variables, parentheses and + - * /, its
 // result must be the double of the language's arithmetic on text, bit for bit, under German and
 // English settings.
-#include "EInterRun.h"
 #include "ExpressionReference.h"
-#include "InterPr.h"
-#include "InterPrEval.h"
-#include "InterPrProcedures.h"
-#include "Keywords.h"
+#include "interpreter/EInterRun.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/InterPrEval.h"
+#include "interpreter/InterPrProcedures.h"
+#include "interpreter/Keywords.h"
 #include "text/FormatSettings.h"
 
 #include <QByteArray>

@@ -4,12 +4,12 @@
 // that empties and frees cleanly. The first byte chooses a fresh object or an emptied one, whose
 // lists stay. Whatever was loaded is saved, as saveobjtofile writes it, and loaded again: that must
 // succeed and save to the same text.
-#include "EInterRun.h"
-#include "InterCommands.h"
-#include "Keywords.h"
-#include "ObjDescription.h"
-#include "ObjVariable.h"
-#include "UserObjects.h"
+#include "interpreter/EInterRun.h"
+#include "interpreter/InterCommands.h"
+#include "interpreter/Keywords.h"
+#include "objects/ObjDescription.h"
+#include "objects/ObjVariable.h"
+#include "objects/UserObjects.h"
 #include "runtime/Exception.h"
 
 #include <QByteArray>

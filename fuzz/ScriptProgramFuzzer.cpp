@@ -1,11 +1,11 @@
 // Whole script programs over arbitrary input: the prepare pass and the executor run the input
 // under a statement budget, with a gate that refuses every access outside the program. Nothing may
 // crash or hang, and only the interpreter's own error may leave the run.
-#include "EInterRun.h"
-#include "InterPr.h"
-#include "Keywords.h"
-#include "ScriptHost.h"
-#include "ScriptRuntime.h"
+#include "interpreter/EInterRun.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/Keywords.h"
+#include "interpreter/ScriptHost.h"
+#include "interpreter/ScriptRuntime.h"
 
 #include <QByteArray>
 #include <QString>

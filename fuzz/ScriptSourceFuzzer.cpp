@@ -1,10 +1,10 @@
 // Script source over arbitrary input: the prepare pass and the reader's operations, in an order
 // the input chooses, must never crash, must keep the reading position inside the text (Z from 0 to
 // the line count, S from 1), and may fail only with the interpreter's own error.
-#include "EInterRun.h"
-#include "InterPr.h"
-#include "InterPrReader.h"
-#include "Keywords.h"
+#include "interpreter/EInterRun.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/InterPrReader.h"
+#include "interpreter/Keywords.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // Reads arbitrary text as a series line of the chart editor's clipboard: reading must never crash,
 // hang or allocate by a count it was given, and the series must write back a whole line again
 // (109 fields and two per point) whatever it read.
-#include "ChartHelpUtils.h"
+#include "charts/ChartHelpUtils.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // The socket reader over arbitrary streams in arbitrary blocks: it may not crash, hang or exceed
 // its bound, and lower-layer messages may not depend on where the blocks were cut.
 // Input: byte 0 picks the framing, byte 1 seeds the block sizes, the rest is the stream.
-#include "SocketFraming.h"
+#include "connection/SocketFraming.h"
 #include "runtime/ProtocolManager.h"
 
 #include <QByteArray>

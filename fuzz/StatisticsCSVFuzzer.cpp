@@ -2,7 +2,7 @@
 // 9 (modulo 10) a CSV layout, whose file the rest of the input is (for layout 2 also its second
 // file), 0 a quarter transfer file. Must give a model or false with reports, never crash, hang or
 // grow without bound.
-#include "BDT_Statistik.h"
+#include "billing/BDT_Statistik.h"
 #include "os/ShellManager.h"
 #include "runtime/ProtocolManager.h"
 

@@ -3,9 +3,9 @@
 // whole-file reader, the reader over the lines in memory and the reader from the open file (which
 // turns apostrophes in contents into acute accents) find the same records. The first byte picks
 // the character code the caller passes.
-#include "BDTDatei.h"
-#include "BDTManager.h"
 #include "runtime/ProtocolManager.h"
+#include "xdt/BDTDatei.h"
+#include "xdt/BDTManager.h"
 
 #include <QDir>
 #include <QFile>

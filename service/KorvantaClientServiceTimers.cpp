@@ -3,11 +3,11 @@
 
 #include "ExchangeTimerSteps.h"
 #include "KorvantaClientUtils.h"
-#include "KorvantaInterface.h"
 #include "MessageHandlerUtils.h"
 #include "MyUpdateManager.h"
 #include "ServiceViewManagerUtils.h"
 #include "ServicesUtils.h"
+#include "connection/KorvantaInterface.h"
 #include "core/Timer.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/Exception.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ConnectionProtocolUtils.h"
-#include "LocalBindingsUtils.h"
-#include "SocketEnums.h"
 #include "TCPClientItemUtils.h"
+#include "connection/LocalBindingsUtils.h"
+#include "connection/SocketEnums.h"
 #include "stream/StreamableClass.h"
 #include "text/AnsiString.h"
 

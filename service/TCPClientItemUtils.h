@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KorvantaEnumsUtils.h"
-#include "SocketFraming.h"
+#include "connection/SocketFraming.h"
 #include "stream/CryptUtils.h"
 #include "stream/StreamableCollection.h"
 #include "text/AnsiString.h"

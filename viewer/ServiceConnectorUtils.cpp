@@ -3,7 +3,7 @@
 #include "ServiceViewerAuth.h"
 #include "SocketMessagesSVUtils.h"
 #include "TransferClientServiceProperties.h"
-#include "WSAManagerUtils.h"
+#include "connection/WSAManagerUtils.h"
 #include "os/ComputerUtils.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Exception.h"

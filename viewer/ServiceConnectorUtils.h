@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IndyClientSocketManager.h"
+#include "connection/IndyClientSocketManager.h"
 #include "runtime/SpeicherManager.h"
 
 #include <QByteArray>

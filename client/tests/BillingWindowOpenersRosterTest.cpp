@@ -2,12 +2,12 @@
 #include "BillingWindowOpeners.h"
 
 #include "Defines.h"
-#include "DiagnoseKatalogFrm.h"
 #include "FileRegistry.h"
-#include "ImportNetzbestandslistenFrm.h"
-#include "NetzbestandslisteFrm.h"
 #include "WhenModal.h"
-#include "ZiffernKatalogFrm.h"
+#include "billing/DiagnoseKatalogFrm.h"
+#include "billing/ImportNetzbestandslistenFrm.h"
+#include "billing/NetzbestandslisteFrm.h"
+#include "billing/ZiffernKatalogFrm.h"
 #include "forms/CustomForm.h"
 #include "runtime/ApplicationUtils.h"
 

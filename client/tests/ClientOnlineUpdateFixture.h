@@ -7,9 +7,6 @@
 
 #include "EventHandlerUtils.h"
 #include "MyUpdateManager.h"
-#include "OnlineUpdateUtils.h"
-#include "UpdateInfo.h"
-#include "UpdateOptions.h"
 #include "UpdatePublisher.h"
 #include "UpdateSigner.h"
 #include "net/TransferSettings.h"
@@ -18,6 +15,9 @@
 #include "runtime/Clock.h"
 #include "runtime/ProtocolManager.h"
 #include "text/DateUtils.h"
+#include "update/OnlineUpdateUtils.h"
+#include "update/UpdateInfo.h"
+#include "update/UpdateOptions.h"
 
 #include "FakeClock.h"
 #include "ReportRecorder.h"

@@ -20,17 +20,17 @@
 //                                 is answered, the findings preview closed; when ready, report and end
 #include "ActionUtils.h"
 #include "DokumentenVorschauFrm.h"
-#include "GetKorvantaReceiverFrm.h"
 #include "GuiScriptHost.h"
 #include "KorvantaClientMainFrm.h"
 #include "OptionsUtils.h"
-#include "StartHandler.h"
 #include "TransferDocument.h"
 #include "TvSearchEdit.h"
-#include "VorschauDokument.h"
+#include "exchange/GetKorvantaReceiverFrm.h"
+#include "link/StartHandler.h"
 #include "os/ShellManager.h"
 #include "runtime/Globals.h"
 #include "runtime/ProtocolManager.h"
+#include "transfer/VorschauDokument.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -2,11 +2,11 @@
 #include "ImageListIndexes.h"
 #include "ImageListTables.h"
 #include "ImageManagerUtils.h"
-#include "KorvantaFormGroups.h"
 #include "ProgramImageList.h"
 #include "core/Component.h"
 #include "drawing/Bitmap.h"
 #include "drawing/ImageList.h"
+#include "exchange/KorvantaFormGroups.h"
 #include "runtime/ApplicationUtils.h"
 
 #include "ReportRecorder.h"

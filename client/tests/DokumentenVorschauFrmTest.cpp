@@ -9,13 +9,13 @@
 #include "InterfaceFixture.h"
 #include "SQLiteAccess.h"
 #include "ShippedLibraryWords.h"
-#include "StartHandler.h"
 #include "TVJobs.h"
-#include "VorschauDokument.h"
 #include "WhenModal.h"
+#include "link/StartHandler.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "text/DateUtils.h"
+#include "transfer/VorschauDokument.h"
 
 #include "Sqlite3Rows.h"
 

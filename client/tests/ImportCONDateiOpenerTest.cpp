@@ -1,7 +1,7 @@
 // The main window's "Import CON-Datei" reaches the import window through its opener slot.
 #include "BillingWindowOpeners.h"
-#include "ImportCONDateiFrm.h"
 #include "WhenModal.h"
+#include "billing/ImportCONDateiFrm.h"
 #include "forms/CustomForm.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"

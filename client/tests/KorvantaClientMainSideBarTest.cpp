@@ -2,7 +2,6 @@
 #include "KorvantaClientMainFrm.h"
 
 #include "ClientMainFixture.h"
-#include "ImgView32.h"
 #include "MandantenUtils.h"
 #include "OptionsFrm.h"
 #include "PaintBoxButton.h"
@@ -13,6 +12,7 @@
 #include "SQLiteViewer.h"
 #include "TVJobs.h"
 #include "TvSpeedButton.h"
+#include "bitmap/ImgView32.h"
 #include "older/CustomBox.h"
 #include "older/ExtendedBar.h"
 #include "older/GR32HelpClasses.h"

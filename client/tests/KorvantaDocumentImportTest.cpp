@@ -5,16 +5,16 @@
 #include "FormSenderTrust.h"
 #include "ImageManagerUtils.h"
 #include "InterfaceFixture.h"
-#include "KorvantaConnector.h"
-#include "KorvantaForm.h"
-#include "KorvantaFormManager.h"
-#include "KorvantaFormRoad.h"
-#include "KorvantaParticipantsUtils.h"
 #include "PracticeServerProcess.h"
 #include "SQLiteAccess.h"
 #include "Sqlite3Rows.h"
 #include "TransferDocument.h"
 #include "TransferPatient.h"
+#include "connection/KorvantaConnector.h"
+#include "connection/KorvantaParticipantsUtils.h"
+#include "exchange/KorvantaForm.h"
+#include "exchange/KorvantaFormManager.h"
+#include "exchange/KorvantaFormRoad.h"
 
 #include <QDir>
 #include <QFile>

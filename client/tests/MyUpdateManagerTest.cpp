@@ -4,7 +4,7 @@
 #include "MyUpdateManager.h"
 
 #include "ClientOnlineUpdateFixture.h"
-#include "ClientUpdateManager.h"
+#include "update/ClientUpdateManager.h"
 
 #include <cstring>
 

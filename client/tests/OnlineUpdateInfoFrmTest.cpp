@@ -6,10 +6,10 @@
 #include "EventHandlerUtils.h"
 #include "MyApplicationManager.h"
 #include "ProgressBarView.h"
-#include "UpdateInfo.h"
 #include "core/Font.h"
 #include "runtime/ProgressManager.h"
 #include "text/DateUtils.h"
+#include "update/UpdateInfo.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 

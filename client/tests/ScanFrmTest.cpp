@@ -5,7 +5,6 @@
 
 #include "ActionUtils.h"
 #include "InterfaceFixture.h"
-#include "MyEventHandler.h"
 #include "PaintBoxItems.h"
 #include "SaneScanner.h"
 #include "SaneTestBackends.h"
@@ -15,6 +14,7 @@
 #include "TransferPatient.h"
 #include "TvSearchEdit.h"
 #include "WhenModal.h"
+#include "link/MyEventHandler.h"
 #include "stream/BinaryGrid.h"
 #include "web/WebBrowser.h"
 #include "widgets/Label.h"

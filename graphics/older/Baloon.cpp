@@ -1,7 +1,7 @@
 #include "older/Baloon.h"
 
-#include "Bitmap32.h"
-#include "Polygon32.h"
+#include "bitmap/Bitmap32.h"
+#include "bitmap/Polygon32.h"
 #include "forms/Screen.h"
 #include "older/CustomBox.h"
 #include "older/GR32Help.h"

@@ -1,8 +1,8 @@
 #include "older/CustomBox.h"
 
-#include "Bitmap32.h"
-#include "ImgView32.h"
-#include "Polygon32.h"
+#include "bitmap/Bitmap32.h"
+#include "bitmap/ImgView32.h"
+#include "bitmap/Polygon32.h"
 #include "forms/ControlCore.h"
 #include "forms/Screen.h"
 #include "older/GR32EventHandler.h"

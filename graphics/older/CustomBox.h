@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Color32.h"
+#include "bitmap/Color32.h"
 #include "core/Cursors.h"
 #include "core/VclEnums.h"
 #include "drawing/GraficUtils.h"

@@ -1,7 +1,7 @@
 #include "older/Dart.h"
 
-#include "Bitmap32.h"
-#include "Polygon32.h"
+#include "bitmap/Bitmap32.h"
+#include "bitmap/Polygon32.h"
 #include "older/MathUtils.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 // whole bar.
 #include "older/ExtendedBar.h"
 
-#include "Bitmap32.h"
-#include "Color32.h"
-#include "ImgView32.h"
+#include "bitmap/Bitmap32.h"
+#include "bitmap/Color32.h"
+#include "bitmap/ImgView32.h"
 #include "older/GR32Help.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "runtime/Exception.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImgView32.h"
+#include "bitmap/ImgView32.h"
 #include "core/Color.h"
 #include "core/VclEnums.h"
 #include "older/GraficObj.h"

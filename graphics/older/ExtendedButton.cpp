@@ -1,6 +1,6 @@
 // The side bar's buttons and entries: pictures, arrangement, drawing, hover and the folding
 // animations.
-#include "Bitmap32.h"
+#include "bitmap/Bitmap32.h"
 #include "older/ExtendedBar.h"
 #include "os/ShellManager.h"
 

@@ -1,9 +1,9 @@
 #include "older/GR32Help.h"
 
-#include "Bitmap32.h"
-#include "Color32.h"
-#include "PngPicture.h"
-#include "Polygon32.h"
+#include "bitmap/Bitmap32.h"
+#include "bitmap/Color32.h"
+#include "bitmap/PngPicture.h"
+#include "bitmap/Polygon32.h"
 #include "core/Font.h"
 #include "drawing/Picture.h"
 #include "older/MathUtils.h"

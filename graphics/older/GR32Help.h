@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Polygon32.h"
+#include "bitmap/Polygon32.h"
 #include "drawing/GraficUtils.h"
 #include "older/GR32HelpClasses.h"
 

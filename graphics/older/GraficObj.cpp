@@ -1,7 +1,7 @@
 #include "older/GraficObj.h"
 
-#include "Bitmap32.h"
-#include "Polygon32.h"
+#include "bitmap/Bitmap32.h"
+#include "bitmap/Polygon32.h"
 #include "older/Baloon.h"
 #include "older/CustomBox.h"
 #include "older/Dart.h"

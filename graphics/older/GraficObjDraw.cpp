@@ -1,12 +1,12 @@
 // How each kind of older graphic object turns its properties into pixels.
 #include "older/GraficObj.h"
 
-#include "Bitmap32.h"
-#include "Color32.h"
-#include "FixedPoint.h"
-#include "ImageEffects.h"
-#include "Polygon32.h"
-#include "Transformation.h"
+#include "bitmap/Bitmap32.h"
+#include "bitmap/Color32.h"
+#include "bitmap/FixedPoint.h"
+#include "bitmap/ImageEffects.h"
+#include "bitmap/Polygon32.h"
+#include "bitmap/Transformation.h"
 #include "older/GR32Help.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"

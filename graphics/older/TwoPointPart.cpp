@@ -1,6 +1,6 @@
 #include "older/TwoPointPart.h"
 
-#include "Bitmap32.h"
+#include "bitmap/Bitmap32.h"
 #include "older/CustomBox.h"
 #include "older/GR32EventHandler.h"
 #include "older/MathUtils.h"

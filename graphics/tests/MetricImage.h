@@ -2,7 +2,7 @@
 
 // A picture at one pixel per 0.1 mm that a template draws on through a canvas, for fixtures that
 // read drawn pixels back.
-#include "GraficClassesUtils.h"
+#include "charts/GraficClassesUtils.h"
 #include "drawing/Canvas.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Polygon32.h"
+#include "bitmap/Polygon32.h"
 
 #include <cmath>
 

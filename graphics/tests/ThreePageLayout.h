@@ -5,9 +5,9 @@
 // and a framed rectangle. The PDF output's golden pages, the gallery's page view and the CUPS-PDF
 // check (tools/printcheck) show it.
 
-#include "Bitmap32.h"
-#include "GraficObjDraw.h"
-#include "PrintReport.h"
+#include "bitmap/Bitmap32.h"
+#include "objects/GraficObjDraw.h"
+#include "print/PrintReport.h"
 
 #include <QImage>
 #include <QLinearGradient>

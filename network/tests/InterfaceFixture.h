@@ -3,11 +3,11 @@
 #include "DBEngine.h"
 #include "Defines.h"
 #include "FakeClock.h"
-#include "KorvantaInterface.h"
 #include "MandantenUtils.h"
 #include "OptionsUtils.h"
 #include "ReportRecorder.h"
 #include "TestHelpers.h"
+#include "connection/KorvantaInterface.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // The stand-in practice server's answers, through the client's own socket manager and envelope on
 // loopback, against the fixtures in tools/practiceserver/data.
-#include "IndyClientSocketManager.h"
-#include "KorvantaConnector.h"
-#include "KorvantaConst.h"
 #include "PracticeServerProcess.h"
 #include "TestHelpers.h"
+#include "connection/IndyClientSocketManager.h"
+#include "connection/KorvantaConnector.h"
+#include "connection/KorvantaConst.h"
 #include "text/Base64Codec.h"
 #include "xml/XMLLib.h"
 

@@ -5,16 +5,16 @@
 // German format settings, the messages shown to the user, and the billing files and roster lists
 // the tests write.
 
-#include "AddOn.h"
 #include "BillingFileGenerator.h"
 #include "DBEngine.h"
 #include "Defines.h"
 #include "MandantenUtils.h"
-#include "Netzbestandsliste.h"
 #include "ScopedOptions.h"
 #include "Sqlite3Rows.h"
 #include "StatistikDump.h"
 #include "TestHelpers.h"
+#include "billing/AddOn.h"
+#include "billing/Netzbestandsliste.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "text/DateUtils.h"

@@ -4,10 +4,10 @@
 // is checked against: every look-up a scan of the list from the front, every patient list of a
 // total a search of its text. Slow on purpose; only for files of a few megabytes.
 
-#include "BDTDatei.h"
-#include "BDT_Statistik.h"
+#include "billing/BDT_Statistik.h"
 #include "runtime/ProtocolManager.h"
 #include "text/StringUtils.h"
+#include "xdt/BDTDatei.h"
 
 namespace korvanta::test {
 

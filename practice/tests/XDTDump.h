@@ -3,7 +3,7 @@
 // xDT records as lines "id|content", a record's head line first and its fields indented below, so
 // that tests compare whole files in one readable list.
 
-#include "BDTDatei.h"
+#include "xdt/BDTDatei.h"
 
 #include <QByteArray>
 #include <QList>

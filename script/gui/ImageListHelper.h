@@ -1,7 +1,7 @@
 #pragma once
 
-#include "InterPrBuiltins.h"
-#include "InterPrRunEvent.h"
+#include "interpreter/InterPrBuiltins.h"
+#include "interpreter/InterPrRunEvent.h"
 
 #include <QString>
 

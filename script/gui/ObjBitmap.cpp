@@ -1,13 +1,13 @@
 #include "ObjBitmap.h"
 
-#include "EInterRun.h"
-#include "InterPr.h"
-#include "InterPrBuiltins.h"
-#include "InterPrEval.h"
-#include "InterPrReader.h"
-#include "Keywords.h"
-#include "ObjTypes.h"
-#include "ScriptHost.h"
+#include "interpreter/EInterRun.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/InterPrBuiltins.h"
+#include "interpreter/InterPrEval.h"
+#include "interpreter/InterPrReader.h"
+#include "interpreter/Keywords.h"
+#include "interpreter/ScriptHost.h"
+#include "objects/ObjTypes.h"
 #include "runtime/ObjectRegistry.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ObjVariable.h"
 #include "drawing/Bitmap.h"
+#include "objects/ObjVariable.h"
 
 class QString;
 

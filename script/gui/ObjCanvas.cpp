@@ -1,10 +1,10 @@
 #include "ObjBitmap.h"
 
-#include "EInterRun.h"
-#include "InterPrBuiltins.h"
-#include "InterPrEval.h"
-#include "InterPrReader.h"
-#include "Keywords.h"
+#include "interpreter/EInterRun.h"
+#include "interpreter/InterPrBuiltins.h"
+#include "interpreter/InterPrEval.h"
+#include "interpreter/InterPrReader.h"
+#include "interpreter/Keywords.h"
 #include "runtime/ObjectRegistry.h"
 #include "text/Tokenizer.h"
 

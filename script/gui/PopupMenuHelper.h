@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InterPrRunEvent.h"
+#include "interpreter/InterPrRunEvent.h"
 
 #include <QString>
 

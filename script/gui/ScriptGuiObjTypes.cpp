@@ -2,8 +2,8 @@
 
 #include "ImageListHelper.h"
 #include "ObjBitmap.h"
-#include "ObjTypes.h"
 #include "PopupMenuHelper.h"
+#include "objects/ObjTypes.h"
 
 namespace korvanta {
 

@@ -1,6 +1,6 @@
 #include "SendMailMapi.h"
 
-#include "ScriptHost.h"
+#include "interpreter/ScriptHost.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

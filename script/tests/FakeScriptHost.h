@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScriptHost.h"
+#include "interpreter/ScriptHost.h"
 
 #include <QList>
 #include <QObject>

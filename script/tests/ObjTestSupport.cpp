@@ -1,6 +1,6 @@
 #include "ObjTestSupport.h"
 
-#include "ObjTypes.h"
+#include "objects/ObjTypes.h"
 
 namespace korvanta::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "InterPr.h"
-#include "ObjVariable.h"
+#include "interpreter/InterPr.h"
+#include "objects/ObjVariable.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "ScriptTestSupport.h"
 
-#include "InterCommands.h"
-#include "ScriptRuntime.h"
 #include "TestHelpers.h"
 #include "WordLists.h"
+#include "interpreter/InterCommands.h"
+#include "interpreter/ScriptRuntime.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "EInterRun.h"
 #include "FakeScriptHost.h"
-#include "InterPr.h"
-#include "ScriptHost.h"
-#include "Variable.h"
+#include "interpreter/EInterRun.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/ScriptHost.h"
+#include "interpreter/Variable.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,13 +1,7 @@
 // The service module in the test's process: what "Tesk.ini" and "LocalPort.txt" change, the viewer
 // server's bindings and its TLS beyond loopback, the import and send steps, the restart, and the
 // saving of changed settings.
-#include "ArchivManager.h"
 #include "KorvantaClientUtils.h"
-#include "KorvantaConnector.h"
-#include "KorvantaFormManager.h"
-#include "KorvantaInterface.h"
-#include "KorvantaParticipantsUtils.h"
-#include "LocalBindingsUtils.h"
 #include "MandantenUtils.h"
 #include "MessageHandlerUtils.h"
 #include "PracticeServerProcess.h"
@@ -18,9 +12,15 @@
 #include "SystemUtils.h"
 #include "TransferDocument.h"
 #include "TransferPatient.h"
-#include "UpdateOptions.h"
+#include "connection/KorvantaConnector.h"
+#include "connection/KorvantaInterface.h"
+#include "connection/KorvantaParticipantsUtils.h"
+#include "connection/LocalBindingsUtils.h"
 #include "core/Timer.h"
+#include "exchange/KorvantaFormManager.h"
 #include "runtime/ApplicationManager.h"
+#include "transfer/ArchivManager.h"
+#include "update/UpdateOptions.h"
 
 #include <QDir>
 #include <QFileInfo>

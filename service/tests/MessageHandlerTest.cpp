@@ -1,5 +1,4 @@
 #include "MessageHandlerUtils.h"
-#include "MyEventHandler.h"
 #include "ServerFixture.h"
 #include "SocketMessagesSVUtils.h"
 #include "StandInService.h"
@@ -8,6 +7,7 @@
 #include "TestHelpers.h"
 #include "TokenUtils.h"
 #include "ViewerCommandFixture.h"
+#include "link/MyEventHandler.h"
 #include "os/ProcessUtils.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,6 @@
 #include "ViewerCommandFixture.h"
 
 #include "IndyServerMessagesUtils.h"
-#include "LocalBindingsUtils.h"
 #include "MessageHandlerUtils.h"
 #include "ServerFixture.h"
 #include "ServerSocketManagerUtils.h"
@@ -10,6 +9,7 @@
 #include "TCPClientItemUtils.h"
 #include "TCPItems.h"
 #include "TestHelpers.h"
+#include "connection/LocalBindingsUtils.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Logger.h"
 

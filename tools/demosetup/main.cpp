@@ -9,10 +9,10 @@
 // Exit codes: 0 done, 1 the server gave no practice or a file could not be written, 2 bad call.
 #include "Defines.h"
 #include "KorvantaClientUtils.h"
-#include "KorvantaConnector.h"
-#include "KorvantaInterface.h"
-#include "KorvantaParticipantsUtils.h"
 #include "MandantenUtils.h"
+#include "connection/KorvantaConnector.h"
+#include "connection/KorvantaInterface.h"
+#include "connection/KorvantaParticipantsUtils.h"
 #include "os/SafeFileWrite.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Globals.h"

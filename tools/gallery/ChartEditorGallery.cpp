@@ -3,8 +3,8 @@
 #include "Gallery.h"
 
 #include "ActionUtils.h"
-#include "ChartEx.h"
-#include "ChartHelpUtils.h"
+#include "charts/ChartHelpUtils.h"
+#include "controls/ChartEx.h"
 #include "designer/ChartEditorFrm.h"
 #include "holders/UserChartObj.h"
 #include "widgets/PageControl.h"

@@ -4,7 +4,7 @@
 
 #include "ActionUtils.h"
 #include "ImageManagerUtils.h"
-#include "StatusBarEx.h"
+#include "controls/StatusBarEx.h"
 #include "designer/EditImageListFrm.h"
 #include "designer/StatusBarPanelsFrm.h"
 #include "designer/SymboleFrm.h"

@@ -1,20 +1,20 @@
 #include "Gallery.h"
 
 #include "ActionUtils.h"
-#include "MDIBerichtFrm.h"
-#include "Program.h"
-#include "UserBaseObj.h"
-#include "UserControls.h"
-#include "UserForm.h"
 #include "WindowManager.h"
 #include "WordLists.h"
 #include "designer/ControlHandler.h"
 #include "designer/Eigenschaften.h"
 #include "designer/PropertyEditorManager.h"
 #include "designer/ShowText.h"
+#include "interpreter/Program.h"
+#include "model/UserBaseObj.h"
+#include "model/UserControls.h"
+#include "model/UserForm.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/Memo.h"
 #include "widgets/PageControl.h"
+#include "window/MDIBerichtFrm.h"
 
 #include <QHBoxLayout>
 

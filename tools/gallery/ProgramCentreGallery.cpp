@@ -1,12 +1,12 @@
 #include "Gallery.h"
 
-#include "UserBaseObj.h"
-#include "UserControls.h"
-#include "UserForm.h"
-#include "UserForms.h"
 #include "designer/MDIProgramCenterFrm.h"
 #include "designer/SynEditControl.h"
 #include "designer/SynGeneralSynEx.h"
+#include "model/UserBaseObj.h"
+#include "model/UserControls.h"
+#include "model/UserForm.h"
+#include "model/UserForms.h"
 #include "tree/VirtualStringTree.h"
 
 #include <QApplication>

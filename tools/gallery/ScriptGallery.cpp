@@ -3,14 +3,14 @@
 #include "ActionUtils.h"
 #include "GuiScriptHost.h"
 #include "ImageManagerUtils.h"
-#include "InterCommands.h"
-#include "InterPr.h"
 #include "ScriptGuiObjTypes.h"
 #include "SelectDirectoryFrm.h"
 #include "core/ActionList.h"
 #include "core/ComponentCore.h"
 #include "core/PopupMenu.h"
 #include "drawing/ImageList.h"
+#include "interpreter/InterCommands.h"
+#include "interpreter/InterPr.h"
 #include "menus/MenuView.h"
 
 #include <QAbstractItemModel>

@@ -1,6 +1,6 @@
 #include "PracticeAnswers.h"
 
-#include "KorvantaConst.h"
+#include "connection/KorvantaConst.h"
 #include "runtime/Exception.h"
 #include "text/Base64Codec.h"
 #include "text/DateUtils.h"

@@ -1,6 +1,6 @@
 #include "PracticeServer.h"
 
-#include "KorvantaConst.h"
+#include "connection/KorvantaConst.h"
 #include "text/BaseUtils.h"
 #include "text/StringUtils.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "PracticeAnswers.h"
-#include "SocketFraming.h"
 #include "StandInTranscript.h"
+#include "connection/SocketFraming.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,9 +1,9 @@
 // KorvantaPrintCheck QUEUE: makes QUEUE the default printer through the print manager, chooses it
 // as the layout's printer and prints the three-page layout on it. Reports go to stderr; exit code 1
 // when the default could not be set, the queue was not chosen or printing reported an error.
-#include "PrintManager.h"
-#include "PrintReport.h"
 #include "ThreePageLayout.h"
+#include "print/PrintManager.h"
+#include "print/PrintReport.h"
 #include "runtime/ProtocolManager.h"
 
 #include <QGuiApplication>

@@ -3,12 +3,12 @@
 //   KorvantaScriptRun PROGRAM-FILE
 // Messages of the program go to stdout; a failed run prints the hosts' report to stderr and ends
 // with exit code 1.
-#include "EInterRun.h"
-#include "InterCommands.h"
-#include "InterPr.h"
-#include "ScriptHost.h"
-#include "ScriptRuntime.h"
 #include "WordLists.h"
+#include "interpreter/EInterRun.h"
+#include "interpreter/InterCommands.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/ScriptHost.h"
+#include "interpreter/ScriptRuntime.h"
 #include "os/UnicodeFileUtils.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "UpdatePublisher.h"
 
-#include "ClientUpdateManager.h"
-#include "ServerUpdateManager.h"
 #include "runtime/ProtocolManager.h"
+#include "update/ClientUpdateManager.h"
+#include "update/ServerUpdateManager.h"
 
 #include <QFile>
 

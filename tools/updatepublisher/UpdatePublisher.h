@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OnlineUpdateUtils.h"
+#include "update/OnlineUpdateUtils.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "UpdateSigner.h"
 
-#include "ForeignUpdateManifest.h"
 #include "os/SafeFileWrite.h"
+#include "update/ForeignUpdateManifest.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ForeignUpdateManifest.h"
+#include "update/ForeignUpdateManifest.h"
 
 #include <QByteArray>
 #include <QString>
 
 // The publisher's side of a program update (offered through the practice server, or a set of the
-// online update): a key pair, and the manifest and signature of an update folder (see network/ForeignUpdateManifest.h). The
+// online update): a key pair, and the manifest and signature of an update folder (see network/update/ForeignUpdateManifest.h). The
 // private key stays with the publisher: it is never part of the project, a package or a fixture.
 namespace korvanta::updatesigner {
 

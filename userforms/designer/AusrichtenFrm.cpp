@@ -1,6 +1,6 @@
 #include "designer/AusrichtenFrm.h"
 
-#include "MDIBerichtFrm.h"
+#include "window/MDIBerichtFrm.h"
 
 #include "ActionUtils.h"
 #include "ImageManagerUtils.h"

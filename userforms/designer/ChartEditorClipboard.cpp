@@ -1,6 +1,6 @@
 #include "designer/ChartEditorClipboard.h"
 
-#include "ChartHelpUtils.h"
+#include "charts/ChartHelpUtils.h"
 #include "text/BaseUtils.h"
 #include "text/FormatUtils.h"
 

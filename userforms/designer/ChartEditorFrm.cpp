@@ -1,7 +1,7 @@
 #include "designer/ChartEditorFrm.h"
 
-#include "ChartEx.h"
-#include "ChartHelpUtils.h"
+#include "charts/ChartHelpUtils.h"
+#include "controls/ChartEx.h"
 #include "designer/ChartEditorClipboard.h"
 #include "designer/TakeChartSeriesFrm.h"
 #include "holders/UserChartObj.h"

@@ -3,8 +3,8 @@
 // write a change back.
 #include "designer/ChartEditorFrm.h"
 
-#include "ChartEx.h"
-#include "ChartHelpUtils.h"
+#include "charts/ChartHelpUtils.h"
+#include "controls/ChartEx.h"
 #include "designer/ChartEditorClipboard.h"
 #include "holders/UserChartObj.h"
 
@@ -12,7 +12,7 @@
 #include "ControlUtils.h"
 #include "MySpinEdit.h"
 #include "TVJobs.h"
-#include "ChartSeries.h"
+#include "charts/ChartSeries.h"
 #include "core/Font.h"
 #include "core/Strings.h"
 #include "os/ShellManager.h"

@@ -1,12 +1,12 @@
 #include "designer/ComponentEditorOpeners.h"
 
-#include "MDIBerichtFrm.h"
-#include "NonVisibleImageListComponentHelper.h"
-#include "UserForm.h"
-#include "UserFormEditorOpeners.h"
+#include "controls/NonVisibleImageListComponentHelper.h"
 #include "designer/EditImageListFrm.h"
 #include "designer/StatusBarPanelsFrm.h"
 #include "holders/UserImageListObj.h"
+#include "model/UserForm.h"
+#include "window/MDIBerichtFrm.h"
+#include "window/UserFormEditorOpeners.h"
 
 #include "widgets/StatusBar.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ImgView32.h"
-#include "PanelEx.h"
-#include "ScrollBoxEx.h"
+#include "bitmap/ImgView32.h"
+#include "controls/PanelEx.h"
+#include "controls/ScrollBoxEx.h"
 
-#include "Chart.h"
+#include "charts/Chart.h"
 #include "core/ControlEvents.h"
 #include "runtime/NotifyEvent.h"
 #include "tree/VTTypes.h"

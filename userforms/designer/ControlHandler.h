@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ObjType.h"
+#include "model/ObjType.h"
 
 #include "runtime/GlobalDefines.h"
 #include "text/AnsiString.h"

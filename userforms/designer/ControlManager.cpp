@@ -1,13 +1,13 @@
 #include "designer/ControlManager.h"
 
-#include "NonVisibleImageListComponentHelper.h"
-#include "NonVisiblePopupMenuComponentHelper.h"
+#include "controls/NonVisibleImageListComponentHelper.h"
+#include "controls/NonVisiblePopupMenuComponentHelper.h"
 
 #include "ActionUtils.h"
-#include "ScriptHost.h"
 #include "core/Action.h"
 #include "core/PopupMenu.h"
 #include "forms/CustomForm.h"
+#include "interpreter/ScriptHost.h"
 #include "runtime/GlobalDefines.h"
 
 namespace korvanta::userforms {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserControlDesign.h"
+#include "controls/UserControlDesign.h"
 
 #include "text/AnsiString.h"
 

@@ -1,6 +1,6 @@
 #include "designer/DesignerToolWindow.h"
 
-#include "MDIBerichtFrm.h"
+#include "window/MDIBerichtFrm.h"
 
 #include "ActionUtils.h"
 #include "FileRegistry.h"

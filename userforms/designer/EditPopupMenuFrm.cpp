@@ -1,6 +1,6 @@
 #include "designer/EditPopupMenuFrm.h"
 
-#include "NonVisiblePopupMenuComponentHelper.h"
+#include "controls/NonVisiblePopupMenuComponentHelper.h"
 #include "designer/EditorCellCombos.h"
 #include "designer/HotKeyList.h"
 #include "holders/UserPopupMenuObj.h"

@@ -7,13 +7,9 @@
 #include "ActionUtils.h"
 #include "FileRegistry.h"
 #include "FormManager.h"
-#include "MDIBerichtFrm.h"
 #include "MenuManagerUtils.h"
 #include "PickCheckTv.h"
 #include "TVJobs.h"
-#include "UserBaseObj.h"
-#include "UserControls.h"
-#include "UserForm.h"
 #include "WindowManager.h"
 #include "WordLists.h"
 #include "core/ActionList.h"
@@ -22,6 +18,9 @@
 #include "core/PopupMenu.h"
 #include "core/Strings.h"
 #include "core/Timer.h"
+#include "model/UserBaseObj.h"
+#include "model/UserControls.h"
+#include "model/UserForm.h"
 #include "os/ShellManager.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
@@ -34,6 +33,7 @@
 #include "widgets/PageControl.h"
 #include "widgets/Panel.h"
 #include "widgets/TabSheet.h"
+#include "window/MDIBerichtFrm.h"
 
 #include <QVBoxLayout>
 

@@ -7,18 +7,18 @@
 #include "designer/PropertyEditorManager.h"
 
 #include "ImageManagerUtils.h"
-#include "MDIBerichtFrm.h"
 #include "ProgramImageList.h"
-#include "UserBaseObj.h"
-#include "UserControls.h"
-#include "UserForm.h"
-#include "UserForms.h"
 #include "WordLists.h"
 #include "core/Keys.h"
 #include "core/Timer.h"
+#include "model/UserBaseObj.h"
+#include "model/UserControls.h"
+#include "model/UserForm.h"
+#include "model/UserForms.h"
 #include "os/ShellManager.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
+#include "window/MDIBerichtFrm.h"
 
 #include <QMetaEnum>
 

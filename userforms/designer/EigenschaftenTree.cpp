@@ -5,18 +5,17 @@
 #include "designer/PropertyEditorManager.h"
 #include "designer/PropertyToolTips.h"
 
-#include "AutoFill.h"
-#include "MDIBerichtFrm.h"
 #include "ProgramImageList.h"
 #include "TVJobs.h"
-#include "UserBaseObj.h"
-#include "UserForm.h"
 #include "core/Color.h"
 #include "core/Font.h"
 #include "core/Keys.h"
 #include "core/SizeConstraints.h"
 #include "drawing/Canvas.h"
 #include "drawing/CustomImageList.h"
+#include "model/AutoFill.h"
+#include "model/UserBaseObj.h"
+#include "model/UserForm.h"
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
@@ -28,6 +27,7 @@
 #include "tree/VirtualTreeColumns.h"
 #include "widgets/CheckBox.h"
 #include "widgets/TabSheet.h"
+#include "window/MDIBerichtFrm.h"
 
 #include <QVBoxLayout>
 

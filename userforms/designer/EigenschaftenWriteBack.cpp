@@ -4,17 +4,9 @@
 
 #include "designer/PropertyEditorManager.h"
 
-#include "AutoFill.h"
-#include "InterPrEval.h"
-#include "MDIBerichtFrm.h"
-#include "PanelEx.h"
-#include "RefusingGateScope.h"
 #include "TVJobs.h"
-#include "UserBaseObj.h"
-#include "UserControls.h"
-#include "UserForm.h"
-#include "UserForms.h"
 #include "WordLists.h"
+#include "controls/PanelEx.h"
 #include "core/Action.h"
 #include "core/EventDetachScope.h"
 #include "drawing/Bitmap.h"
@@ -22,6 +14,13 @@
 #include "forms/ControlCore.h"
 #include "inputs/CheckBoxEx.h"
 #include "inputs/LabelEx.h"
+#include "interpreter/InterPrEval.h"
+#include "interpreter/RefusingGateScope.h"
+#include "model/AutoFill.h"
+#include "model/UserBaseObj.h"
+#include "model/UserControls.h"
+#include "model/UserForm.h"
+#include "model/UserForms.h"
 #include "os/ShellManager.h"
 #include "runtime/Exception.h"
 #include "stream/PropManager.h"
@@ -30,6 +29,7 @@
 #include "text/FormatUtils.h"
 #include "text/StringUtils.h"
 #include "tree/VirtualStringTree.h"
+#include "window/MDIBerichtFrm.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "designer/KomponentenFrm.h"
 
-#include "MDIBerichtFrm.h"
+#include "window/MDIBerichtFrm.h"
 
 #include "ActionUtils.h"
 #include "ImageManagerUtils.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ObjType.h"
-#include "UserControlEnumsUtils.h"
+#include "controls/UserControlEnumsUtils.h"
+#include "model/ObjType.h"
 
 #include "designer/DesignerToolWindow.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Program.h"
 #include "forms/CustomForm.h"
+#include "interpreter/Program.h"
 #include "tree/VTTypes.h"
 #include "widgets/TabSheet.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ObjType.h"
-#include "Program.h"
+#include "interpreter/Program.h"
+#include "model/ObjType.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ObjType.h"
 #include "designer/PropertyToolTips.h"
+#include "model/ObjType.h"
 
 #include "core/VclEnums.h"
 #include "runtime/GlobalDefines.h"

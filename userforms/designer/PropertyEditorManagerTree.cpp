@@ -2,11 +2,11 @@
 // the groups and the rows of every control kind.
 #include "designer/PropertyEditorManager.h"
 
-#include "Program.h"
-#include "UserBaseObj.h"
 #include "WordLists.h"
 #include "drawing/CustomImageList.h"
 #include "forms/ControlCore.h"
+#include "interpreter/Program.h"
+#include "model/UserBaseObj.h"
 #include "stream/PropManager.h"
 #include "text/StringUtils.h"
 #include "tree/VirtualStringTree.h"

@@ -6,10 +6,10 @@
 #include "DialogManager.h"
 #include "EventHandlerUtils.h"
 #include "Languages.h"
-#include "Program.h"
-#include "ScriptHost.h"
-#include "SynEditOptions.h"
 #include "WordLists.h"
+#include "interpreter/Program.h"
+#include "interpreter/ScriptHost.h"
+#include "interpreter/SynEditOptions.h"
 #include "text/AnsiString.h"
 #include "widgets/StatusBar.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SynEdit.h"
+#include "interpreter/SynEdit.h"
 
 #include <QPlainTextEdit>
 

@@ -1,6 +1,6 @@
 #include "designer/TakeChartSeriesFrm.h"
 
-#include "ChartHelpUtils.h"
+#include "charts/ChartHelpUtils.h"
 
 #include "ActionUtils.h"
 #include "BottomBarMenu.h"

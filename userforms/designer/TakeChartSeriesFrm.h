@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChartEnums.h"
+#include "charts/ChartEnums.h"
 #include "forms/CustomForm.h"
 #include "tree/VTTypes.h"
 

@@ -1,10 +1,10 @@
 // The designer glue's keys: Escape and the arrow keys on the active user-form window in design mode.
 #include "designer/UserFormsAppManager.h"
 
-#include "MDIBerichtFrm.h"
-#include "UserForm.h"
 #include "designer/ControlHandler.h"
 #include "designer/Eigenschaften.h"
+#include "model/UserForm.h"
+#include "window/MDIBerichtFrm.h"
 
 #include "KeyboardManager.h"
 #include "ScreenManager.h"

@@ -2,16 +2,16 @@
 // list.
 #include "designer/UserFormsAppManager.h"
 
-#include "PropManagerEx.h"
-#include "UserBaseObj.h"
-#include "UserControls.h"
-#include "UserForm.h"
-#include "UserForms.h"
 #include "designer/SynEditControl.h"
 #include "designer/SynEditView.h"
 #include "designer/SynGeneralSynEx.h"
+#include "model/PropManagerEx.h"
+#include "model/UserBaseObj.h"
+#include "model/UserControls.h"
+#include "model/UserForm.h"
+#include "model/UserForms.h"
 
-#include "InterCommands.h"
+#include "interpreter/InterCommands.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserControls.h"
+#include "model/UserControls.h"
 
 namespace korvanta {
 

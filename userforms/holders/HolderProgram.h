@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Program.h"
+#include "interpreter/Program.h"
 
 // Getter and field of one event program of a holder, inside a class with CreateProgram (the
 // holders, the grid's columns): the program is made with the object, in declaration order, for the

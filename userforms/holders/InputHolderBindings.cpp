@@ -1,7 +1,6 @@
 #include "InputHolderBindings.h"
 
 #include "ControlUtils.h"
-#include "SpinEditEx.h"
 #include "UserButtonObj.h"
 #include "UserCheckBoxObj.h"
 #include "UserCurObj.h"
@@ -10,6 +9,7 @@
 #include "UserLabelObj.h"
 #include "UserMemoObj.h"
 #include "UserSpinObj.h"
+#include "controls/SpinEditEx.h"
 #include "core/ComponentCore.h"
 #include "core/EventDetachScope.h"
 #include "core/Font.h"

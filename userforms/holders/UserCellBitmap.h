@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Bitmap32.h"
+#include "bitmap/Bitmap32.h"
 #include "holders/UserFieldsClas.h"
 
 #include <QRect>

@@ -1,6 +1,6 @@
 #include "holders/UserChartObj.h"
 
-#include "ChartHelpUtils.h"
+#include "charts/ChartHelpUtils.h"
 
 namespace korvanta {
 

@@ -1,9 +1,9 @@
 #include "holders/UserChartObjBinding.h"
 
-#include "ChartEx.h"
-#include "ChartHelpUtils.h"
-#include "UserFormAccessGate.h"
 #include "WordLists.h"
+#include "charts/ChartHelpUtils.h"
+#include "controls/ChartEx.h"
+#include "model/UserFormAccessGate.h"
 
 namespace korvanta {
 

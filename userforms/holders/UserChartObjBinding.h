@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UserBaseObjBinding.h"
 #include "holders/UserChartObj.h"
+#include "model/UserBaseObjBinding.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "UserBaseObj.h"
 #include "holders/HolderProgram.h"
 #include "holders/UserListBoxObj.h"
+#include "model/UserBaseObj.h"
 
 namespace korvanta {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserBaseObjBinding.h"
+#include "model/UserBaseObjBinding.h"
 
 namespace korvanta {
 

@@ -1,6 +1,6 @@
 #include "holders/UserFieldsClas.h"
 
-#include "InterCommands.h"
+#include "interpreter/InterCommands.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CustomUserColumnFields.h"
-#include "Variable.h"
 #include "core/VclEnums.h"
 #include "holders/HolderProgram.h"
+#include "interpreter/Variable.h"
 #include "stream/StoredField.h"
 #include "stream/StreamableCollection.h"
 

@@ -7,7 +7,7 @@
 #include "DateTimeEdit.h"
 #include "DynControlsUtils.h"
 #include "ProgramImageList.h"
-#include "SpinEditEx.h"
+#include "controls/SpinEditEx.h"
 #include "core/EventDetachScope.h"
 #include "core/Font.h"
 #include "runtime/Clock.h"

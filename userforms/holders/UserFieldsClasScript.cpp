@@ -1,12 +1,12 @@
 // The script objects "userfields" and "userfield" of a grid's columns.
 #include "holders/UserFieldsClas.h"
 
-#include "EInterRun.h"
-#include "FormMemberResult.h"
-#include "InterPr.h"
-#include "InterPrEval.h"
-#include "InterPrReader.h"
-#include "Keywords.h"
+#include "interpreter/EInterRun.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/InterPrEval.h"
+#include "interpreter/InterPrReader.h"
+#include "interpreter/Keywords.h"
+#include "model/FormMemberResult.h"
 #include "text/BaseUtils.h"
 #include "text/FormatUtils.h"
 #include "text/StringUtils.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "GraficClassesUtils.h"
-#include "RoundRect.h"
-#include "UserBaseObj.h"
+#include "charts/GraficClassesUtils.h"
+#include "controls/RoundRect.h"
 #include "holders/HolderProgram.h"
+#include "model/UserBaseObj.h"
 
 namespace korvanta {
 

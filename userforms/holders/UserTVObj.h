@@ -1,9 +1,9 @@
 #pragma once
 
-#include "UserBaseObj.h"
-#include "VirtualStringTreeRegistry.h"
 #include "holders/HolderProgram.h"
 #include "holders/UserFieldsClas.h"
+#include "model/UserBaseObj.h"
+#include "model/VirtualStringTreeRegistry.h"
 #include "tree/VTTypes.h"
 #include <QPointer>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UserBaseObjBinding.h"
 #include "holders/UserTVObj.h"
+#include "model/UserBaseObjBinding.h"
 
 #include <QPointer>
 #include <QString>

@@ -4,8 +4,8 @@
 
 #include "Languages.h"
 #include "TVJobs.h"
-#include "TvEx.h"
 #include "WordLists.h"
+#include "controls/TvEx.h"
 
 #include "runtime/Exception.h"
 #include "tree/VTHeader.h"

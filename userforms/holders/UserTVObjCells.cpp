@@ -1,8 +1,8 @@
 // The grid holder's cells, rows and formula references as event programs reach them.
 #include "holders/UserTVObj.h"
 
-#include "InterCommands.h"
-#include "Keywords.h"
+#include "interpreter/InterCommands.h"
+#include "interpreter/Keywords.h"
 #include "runtime/Exception.h"
 #include "text/BaseUtils.h"
 #include "text/DateUtils.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UserBaseObj.h"
 #include "holders/HolderProgram.h"
+#include "model/UserBaseObj.h"
 
 namespace korvanta {
 

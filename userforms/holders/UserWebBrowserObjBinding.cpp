@@ -1,7 +1,7 @@
 #include "UserWebBrowserObjBinding.h"
 
 #include "UserWebBrowserObj.h"
-#include "WebBrowserEx.h"
+#include "controls/WebBrowserEx.h"
 #include "designer/ControlEventHandler.h"
 #include "designer/ControlHandler.h"
 

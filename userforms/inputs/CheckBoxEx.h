@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UserControlDesign.h"
-#include "UserControlPublishMacros.h"
+#include "controls/UserControlDesign.h"
+#include "controls/UserControlPublishMacros.h"
 
 #include "widgets/CheckBox.h"
 

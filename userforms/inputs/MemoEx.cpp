@@ -1,6 +1,6 @@
 #include "inputs/MemoEx.h"
 
-#include "UserFormAccessGate.h"
+#include "model/UserFormAccessGate.h"
 #include "os/ShellManager.h"
 #include "runtime/Exception.h"
 

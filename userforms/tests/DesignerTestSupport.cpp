@@ -1,13 +1,13 @@
 #include "DesignerTestSupport.h"
 
-#include "UserBaseObj.h"
-#include "UserControls.h"
 #include "holders/ContainerHolderBindings.h"
 #include "holders/InputHolderBindings.h"
 #include "holders/ListPictureHolderBindings.h"
 #include "holders/NonVisualHolderBindings.h"
 #include "holders/UserChartObjBinding.h"
 #include "holders/UserTVObjBinding.h"
+#include "model/UserBaseObj.h"
+#include "model/UserControls.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ScriptTestSupport.h"
-#include "UserForm.h"
 #include "designer/ControlEventHandler.h"
 #include "designer/ControlHandler.h"
+#include "model/UserForm.h"
 
 #include "forms/CustomForm.h"
 

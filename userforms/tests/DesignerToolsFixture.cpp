@@ -1,9 +1,9 @@
 #include "DesignerToolsFixture.h"
 
-#include "UserBaseObj.h"
-#include "UserControls.h"
 #include "designer/Eigenschaften.h"
 #include "designer/UserFormsAppManager.h"
+#include "model/UserBaseObj.h"
+#include "model/UserControls.h"
 
 #include "WindowManager.h"
 #include "forms/DragManager.h"

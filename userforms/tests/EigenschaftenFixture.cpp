@@ -2,10 +2,10 @@
 
 #include "FileRegistry.h"
 #include "TvComboEdit.h"
-#include "UserBaseObj.h"
 #include "WindowManager.h"
 #include "designer/ControlHandler.h"
 #include "designer/PropertyCellEditors.h"
+#include "model/UserBaseObj.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "text/BaseUtils.h"

@@ -3,9 +3,9 @@
 #include "DesignerTestSupport.h"
 
 #include "FakeClock.h"
-#include "MDIBerichtFrm.h"
 #include "designer/Eigenschaften.h"
 #include "designer/PropertyEditorManager.h"
+#include "window/MDIBerichtFrm.h"
 
 #include "runtime/Clock.h"
 #include "tree/VTTypes.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UserBaseObj.h"
-#include "UserControls.h"
+#include "model/UserBaseObj.h"
+#include "model/UserControls.h"
 #include "os/ShellManager.h"
 #include "text/AnsiString.h"
 

@@ -1,9 +1,9 @@
 #include "UserFormScriptFixture.h"
 
-#include "InterPr.h"
-#include "ScriptRuntime.h"
-#include "UserBaseObj.h"
-#include "UserControls.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/ScriptRuntime.h"
+#include "model/UserBaseObj.h"
+#include "model/UserControls.h"
 
 #include "FileRegistry.h"
 #include "core/Timer.h"

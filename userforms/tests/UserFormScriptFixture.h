@@ -2,9 +2,9 @@
 
 #include "DesignerTestSupport.h"
 
-#include "EInterRun.h"
-#include "MDIBerichtFrm.h"
-#include "UserForms.h"
+#include "interpreter/EInterRun.h"
+#include "model/UserForms.h"
+#include "window/MDIBerichtFrm.h"
 
 #include <QPointer>
 #include <QRect>

@@ -1,8 +1,8 @@
 #include "FakeService.h"
 
 #include "ServiceViewerAuth.h"
-#include "SocketFraming.h"
 #include "SocketMessagesSVUtils.h"
+#include "connection/SocketFraming.h"
 #include "stream/CryptUtils.h"
 
 #include <QSslPreSharedKeyAuthenticator>

@@ -1,10 +1,10 @@
 // The side bar on a form offscreen: arrangement, IDs, clicks, hover, ticks, animations, pictures.
 #include "older/ExtendedBar.h"
 
-#include "Bitmap32.h"
-#include "Color32.h"
-#include "ImgView32.h"
 #include "ReportRecorder.h"
+#include "bitmap/Bitmap32.h"
+#include "bitmap/Color32.h"
+#include "bitmap/ImgView32.h"
 #include "forms/CustomForm.h"
 #include "os/ShellManager.h"
 

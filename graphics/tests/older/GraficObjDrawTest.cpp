@@ -1,10 +1,10 @@
 // How the older graphic objects render: by structure and colour on small bitmaps.
 #include "older/GraficObj.h"
 
-#include "Bitmap32.h"
-#include "Color32.h"
-#include "ImageEffects.h"
 #include "ReportRecorder.h"
+#include "bitmap/Bitmap32.h"
+#include "bitmap/Color32.h"
+#include "bitmap/ImageEffects.h"
 #include "runtime/Exception.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // blur overlap and the clean-up of picture files.
 #include "older/GraficObj.h"
 
-#include "Bitmap32.h"
+#include "bitmap/Bitmap32.h"
 #include "older/GR32EventHandler.h"
 #include "os/ShellManager.h"
 #include "runtime/Exception.h"

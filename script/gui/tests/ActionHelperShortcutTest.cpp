@@ -1,14 +1,14 @@
 // An action object's shortcut in the window that owns it, with the platform's action views.
 
-#include "ActionHelper.h"
+#include "objects/ActionHelper.h"
 
-#include "InterPr.h"
 #include "ScriptGuiObjTypes.h"
-#include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
-#include "Variable.h"
 #include "core/ComponentCore.h"
 #include "drawing/ImageList.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/ScriptRuntime.h"
+#include "interpreter/Variable.h"
 #include "menus/ActionLink.h"
 #include "runtime/ObjectRegistry.h"
 

@@ -5,10 +5,7 @@
 
 #include "GuiScriptHost.h"
 
-#include "InterPrDrawing.h"
-#include "InterPrEval.h"
 #include "ScriptTestSupport.h"
-#include "Variable.h"
 #include "WhenModal.h"
 #include "drawing/Bitmap.h"
 #include "drawing/Canvas.h"
@@ -17,6 +14,9 @@
 #include "drawing/Picture.h"
 #include "forms/Application.h"
 #include "forms/CustomForm.h"
+#include "interpreter/InterPrDrawing.h"
+#include "interpreter/InterPrEval.h"
+#include "interpreter/Variable.h"
 #include "runtime/ObjectRegistry.h"
 #include "widgets/Image.h"
 #include "widgets/PaintBox.h"

@@ -4,14 +4,14 @@
 #include "ImageListHelper.h"
 
 #include "ImageListExEx.h"
-#include "InterPr.h"
 #include "ObjBitmap.h"
-#include "ObjTypes.h"
 #include "ScriptGuiObjTypes.h"
-#include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
-#include "Variable.h"
 #include "core/Component.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/ScriptRuntime.h"
+#include "interpreter/Variable.h"
+#include "objects/ObjTypes.h"
 #include "runtime/Exception.h"
 #include "runtime/ObjectRegistry.h"
 

@@ -3,12 +3,12 @@
 
 #include "ObjBitmap.h"
 
-#include "InterPr.h"
-#include "ObjTypes.h"
 #include "ScriptGuiObjTypes.h"
-#include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
-#include "Variable.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/ScriptRuntime.h"
+#include "interpreter/Variable.h"
+#include "objects/ObjTypes.h"
 #include "runtime/ObjectRegistry.h"
 
 #include <QBuffer>

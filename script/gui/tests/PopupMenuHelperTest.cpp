@@ -3,15 +3,15 @@
 
 #include "PopupMenuHelper.h"
 
-#include "InterPr.h"
 #include "MenuManagerUtils.h"
 #include "PopupMenuExEx.h"
 #include "ScriptGuiObjTypes.h"
-#include "ScriptRuntime.h"
 #include "ScriptTestSupport.h"
-#include "Variable.h"
 #include "core/Component.h"
 #include "drawing/Bitmap.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/ScriptRuntime.h"
+#include "interpreter/Variable.h"
 #include "menus/MenuView.h"
 #include "runtime/Exception.h"
 #include "runtime/ObjectRegistry.h"

@@ -1,9 +1,9 @@
 // The display's object types, plugged into the type table by the GUI library.
 
 #include "ScriptGuiObjTypes.h"
-#include "ObjTypes.h"
-#include "ObjVariable.h"
 #include "ScriptTestSupport.h"
+#include "objects/ObjTypes.h"
+#include "objects/ObjVariable.h"
 
 using namespace korvanta;
 using namespace korvanta::test;

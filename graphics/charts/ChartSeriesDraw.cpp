@@ -1,0 +1,478 @@
+// The drawing and hit tests of the five series kinds, in the chart's last layout.
+#include "charts/Chart.h"
+#include "charts/ChartSeries.h"
+#include "drawing/ColorConvert.h"
+#include "drawing/FontConvert.h"
+#include "drawing/StyleConvert.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvanta::graphics {
+
+namespace {
+
+QBrush fillOf(const TBrush& Brush, const QColor& Color) {
+    return QBrush(Color, CanvasBrushStyle(Brush.Style()));
+}
+
+// The side and top faces of a box whose front is Front, reaching back by Depth (right and up).
+void drawDepthFaces(QPainter& Painter, const QRectF& Front, const QPointF& Depth, const QColor& Color,
+                    bool Dark) {
+    if (Depth.isNull())
+        return;
+    const QColor side = Dark ? Color.darker(140) : Color;
+    const QColor top = Dark ? Color.darker(115) : Color;
+    Painter.setBrush(top);
+    Painter.drawPolygon(
+        QPolygonF{Front.topLeft(), Front.topLeft() + Depth, Front.topRight() + Depth, Front.topRight()});
+    Painter.setBrush(side);
+    Painter.drawPolygon(QPolygonF{Front.topRight(), Front.topRight() + Depth, Front.bottomRight() + Depth,
+                                  Front.bottomRight()});
+}
+
+} // namespace
+
+// --- line ---
+
+void TLineSeries::Draw(QPainter& Painter, const QPointF& Depth) const {
+    const int count = Count();
+    if (count == 0)
+        return;
+    const TChartAxis& horiz = *GetHorizAxis();
+    const TChartAxis& vert = *GetVertAxis();
+    const QVector<double>& xs = XValues()->Values();
+    const QVector<double>& ys = YValues()->Values();
+    QPolygonF line;
+    line.reserve(Stairs() ? 2 * count : count);
+    for (int i = 0; i < count; ++i) {
+        const QPointF point(horiz.CalcPosValue(xs[i]), vert.CalcPosValue(ys[i]));
+        if (Stairs() && i > 0) {
+            const QPointF last = line.last();
+            line.append(InvertedStairs() ? QPointF(last.x(), point.y()) : QPointF(point.x(), last.y()));
+        }
+        line.append(point);
+    }
+    const QColor color = ToQColor(SeriesColor());
+    if (LinePen()->Visible()) {
+        if (!Depth.isNull()) {
+            // A band from the front line back to the depth, one face per segment.
+            Painter.setPen(LinePen()->ToQPen());
+            Painter.setBrush(Dark3D() ? color.darker(120) : color);
+            for (int i = 1; i < line.size(); ++i)
+                Painter.drawPolygon(QPolygonF{line[i - 1], line[i], line[i] + Depth, line[i - 1] + Depth});
+        } else {
+            QPen pen = LinePen()->ToQPen();
+            pen.setColor(LinePen()->Color() == clDefault ? color : ToQColor(LinePen()->Color()));
+            Painter.setPen(pen);
+            Painter.setBrush(Qt::NoBrush);
+            Painter.drawPolyline(line);
+        }
+    }
+    if (Pointer()->Visible()) {
+        for (int i = 0; i < count; ++i)
+            Pointer()->Draw(Painter, {horiz.CalcPosValue(xs[i]), vert.CalcPosValue(ys[i])}, PointColor(i));
+    }
+}
+
+// --- bars ---
+
+QRectF TCustomBarSeries::BarRect(int Index) const {
+    if (Index < 0 || Index >= Count() || !ParentChart())
+        return {};
+    const TChartAxis& base = FHorizontal ? *GetVertAxis() : *GetHorizAxis();
+    const TChartAxis& value = FHorizontal ? *GetHorizAxis() : *GetVertAxis();
+    const double position = (FHorizontal ? YValues() : XValues())->Value(Index);
+    const double amount = (FHorizontal ? XValues() : YValues())->Value(Index);
+
+    // The bar series side by side share each slot.
+    int sides = 0;
+    int side = 0;
+    for (int i = 0; i < ParentChart()->SeriesCount(); ++i) {
+        const auto* bars = qobject_cast<const TCustomBarSeries*>(ParentChart()->Series(i));
+        if (!bars || !bars->Active() || bars->FHorizontal != FHorizontal)
+            continue;
+        if (bars == this)
+            side = sides;
+        if (bars->FMultiBar == TMultiBar::mbSide || bars == this)
+            ++sides;
+    }
+    if (FMultiBar != TMultiBar::mbSide)
+        sides = 1, side = 0;
+    const double slot = base.CalcSizeValue(1);
+    const double width = std::max(1.0, slot * FBarWidthPercent / 100.0 / std::max(1, sides));
+    const double centre = base.CalcPosValue(position);
+    const double start =
+        centre - width * std::max(1, sides) / 2 + width * side + width * FOffsetPercent / 100.0;
+
+    const double low = value.Minimum();
+    const double high = value.Maximum();
+    double from = 0;
+    double to = 0;
+    if (high > low) {
+        const double origin = std::clamp(FUseYOrigin ? FYOrigin : low, low, high);
+        from = value.CalcPosValue(origin);
+        to = value.CalcPosValue(std::clamp(amount, low, high));
+    } else {
+        // Equal limits leave no scale: a bar beyond them fills the plot, any other is empty.
+        from = value.StartPos();
+        to = amount > high ? value.EndPos() : from;
+    }
+    if (FHorizontal)
+        return QRectF(QPointF(std::min(from, to), start), QPointF(std::max(from, to), start + width));
+    return QRectF(QPointF(start, std::min(from, to)), QPointF(start + width, std::max(from, to)));
+}
+
+int TCustomBarSeries::Clicked(int X, int Y) const {
+    for (int i = Count() - 1; i >= 0; --i) {
+        const QRectF bar = BarRect(i);
+        if (X >= bar.left() && X < bar.right() && Y >= bar.top() && Y < bar.bottom())
+            return i;
+    }
+    return -1;
+}
+
+void TCustomBarSeries::CalcExtent(double& MinX, double& MaxX, double& MinY, double& MaxY) const {
+    TChartSeries::CalcExtent(MinX, MaxX, MinY, MaxY);
+    double& baseMin = FHorizontal ? MinY : MinX;
+    double& baseMax = FHorizontal ? MaxY : MaxX;
+    double& valueMin = FHorizontal ? MinX : MinY;
+    double& valueMax = FHorizontal ? MaxX : MaxY;
+    // Half a slot beside the first and last bar.
+    baseMin -= 0.5;
+    baseMax += 0.5;
+    if (FUseYOrigin) {
+        valueMin = std::min(valueMin, FYOrigin);
+        valueMax = std::max(valueMax, FYOrigin);
+    }
+}
+
+QPointF TCustomBarSeries::MarkPosition(int Index) const {
+    const QRectF bar = BarRect(Index);
+    return FHorizontal ? QPointF(bar.right() + 4, bar.center().y()) : QPointF(bar.center().x(), bar.top());
+}
+
+void TCustomBarSeries::drawBar(QPainter& Painter, const QRectF& Bar, const QColor& Color,
+                               const QPointF& Depth) const {
+    Painter.setPen(FBarPen->ToQPen());
+    const QBrush brush = fillOf(*FBarBrush, Color);
+    Painter.setBrush(brush);
+    const double l = Bar.left(), r = Bar.right(), t = Bar.top(), b = Bar.bottom();
+    const double cx = Bar.center().x(), cy = Bar.center().y();
+    // Pointed styles point along the bar, away from its origin.
+    const bool up = !FHorizontal;
+    switch (FBarStyle) {
+    case TBarStyle::bsRectGradient: {
+        QLinearGradient gradient(Bar.topLeft(), up ? Bar.topRight() : Bar.bottomLeft());
+        gradient.setColorAt(0, Color.lighter(130));
+        gradient.setColorAt(1, Color.darker(115));
+        drawDepthFaces(Painter, Bar, Depth, Color, FDark3D);
+        Painter.setBrush(gradient);
+        Painter.drawRect(Bar);
+        return;
+    }
+    case TBarStyle::bsRoundRectangle:
+        Painter.drawRoundedRect(Bar, std::min(Bar.width(), Bar.height()) / 4,
+                                std::min(Bar.width(), Bar.height()) / 4);
+        return;
+    case TBarStyle::bsPyramid:
+    case TBarStyle::bsCone:
+        Painter.drawPolygon(up ? QPolygonF{{l, b}, {cx, t}, {r, b}} : QPolygonF{{l, t}, {r, cy}, {l, b}});
+        return;
+    case TBarStyle::bsInvPyramid:
+    case TBarStyle::bsInvCone:
+        Painter.drawPolygon(up ? QPolygonF{{l, t}, {cx, b}, {r, t}} : QPolygonF{{r, t}, {l, cy}, {r, b}});
+        return;
+    case TBarStyle::bsCilinder: {
+        const double e = (up ? Bar.width() : Bar.height()) / 4;
+        QPainterPath path;
+        if (up) {
+            path.addRect(QRectF(l, t + e / 2, Bar.width(), std::max(0.0, Bar.height() - e)));
+            path.addEllipse(QRectF(l, b - e, Bar.width(), e));
+        } else {
+            path.addRect(QRectF(l + e / 2, t, std::max(0.0, Bar.width() - e), Bar.height()));
+            path.addEllipse(QRectF(l, t, e, Bar.height()));
+        }
+        path.setFillRule(Qt::WindingFill);
+        Painter.drawPath(path.simplified());
+        Painter.setBrush(Color.lighter(120));
+        Painter.drawEllipse(up ? QRectF(l, t, Bar.width(), e) : QRectF(r - e, t, e, Bar.height()));
+        return;
+    }
+    case TBarStyle::bsEllipse:
+        Painter.drawEllipse(Bar);
+        return;
+    case TBarStyle::bsArrow:
+    case TBarStyle::bsInvArrow: {
+        const bool inverse = FBarStyle == TBarStyle::bsInvArrow;
+        if (up) {
+            const double head = std::min(Bar.height(), Bar.width());
+            const double q = Bar.width() / 4;
+            Painter.drawPolygon(inverse ? QPolygonF{{l + q, t},
+                                                    {r - q, t},
+                                                    {r - q, b - head},
+                                                    {r, b - head},
+                                                    {cx, b},
+                                                    {l, b - head},
+                                                    {l + q, b - head}}
+                                        : QPolygonF{{l + q, b},
+                                                    {r - q, b},
+                                                    {r - q, t + head},
+                                                    {r, t + head},
+                                                    {cx, t},
+                                                    {l, t + head},
+                                                    {l + q, t + head}});
+        } else {
+            const double head = std::min(Bar.height(), Bar.width());
+            const double q = Bar.height() / 4;
+            Painter.drawPolygon(inverse ? QPolygonF{{r, t + q},
+                                                    {r, b - q},
+                                                    {l + head, b - q},
+                                                    {l + head, b},
+                                                    {l, cy},
+                                                    {l + head, t},
+                                                    {l + head, t + q}}
+                                        : QPolygonF{{l, t + q},
+                                                    {l, b - q},
+                                                    {r - head, b - q},
+                                                    {r - head, b},
+                                                    {r, cy},
+                                                    {r - head, t},
+                                                    {r - head, t + q}});
+        }
+        return;
+    }
+    case TBarStyle::bsBevel: {
+        Painter.drawRect(Bar);
+        const QRectF inner = Bar.adjusted(2, 2, -2, -2);
+        if (inner.isValid()) {
+            Painter.setPen(Color.lighter(150));
+            Painter.drawLine(inner.bottomLeft(), inner.topLeft());
+            Painter.drawLine(inner.topLeft(), inner.topRight());
+            Painter.setPen(Color.darker(150));
+            Painter.drawLine(inner.topRight(), inner.bottomRight());
+            Painter.drawLine(inner.bottomRight(), inner.bottomLeft());
+        }
+        return;
+    }
+    case TBarStyle::bsSlantCube: {
+        const double s = (up ? Bar.width() : Bar.height()) / 3;
+        Painter.drawPolygon(up ? QPolygonF{{l, b}, {r - s, b}, {r, t}, {l + s, t}}
+                               : QPolygonF{{l, b}, {r, b - s}, {r, t}, {l, t + s}});
+        return;
+    }
+    case TBarStyle::bsDiamond:
+        Painter.drawPolygon(QPolygonF{{cx, t}, {r, cy}, {cx, b}, {l, cy}});
+        return;
+    case TBarStyle::bsRectangle:
+    case TBarStyle::bsCustom:
+        break;
+    }
+    drawDepthFaces(Painter, Bar, Depth, Color, FDark3D);
+    Painter.setBrush(brush);
+    Painter.drawRect(Bar);
+}
+
+void TCustomBarSeries::Draw(QPainter& Painter, const QPointF& Depth) const {
+    const bool antialiased = Painter.testRenderHint(QPainter::Antialiasing);
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int i = 0; i < Count(); ++i) {
+        const QRectF bar = BarRect(i);
+        if (bar.width() > 0 && bar.height() > 0)
+            drawBar(Painter, bar, PointColor(i), Depth);
+    }
+    Painter.setRenderHint(QPainter::Antialiasing, antialiased);
+}
+
+// --- pie ---
+
+QRectF TPieSeries::PieRect() const {
+    if (!ParentChart())
+        return {};
+    // Room around the pie for its marks.
+    double room = 10;
+    if (Marks()->Visible())
+        room += Marks()->ArrowLength() + QFontMetricsF(ToQFont(*Marks()->Font())).height() + 2;
+    const QRectF plot = ParentChart()->ChartRect();
+    const double size = std::max(0.0, std::min(plot.width(), plot.height()) - 2 * room);
+    if (!FCircled)
+        return plot.adjusted(room, room, -room, -room);
+    return QRectF(plot.center().x() - size / 2, plot.center().y() - size / 2, size, size);
+}
+
+std::vector<TPieSeries::TSlice> TPieSeries::sliceAngles() const {
+    const double total = YValues()->TotalABS();
+    std::vector<TSlice> slices;
+    slices.reserve(Count());
+    double start = 0;
+    for (int i = 0; i < Count(); ++i) {
+        const double span = total == 0 ? 0 : 360 * std::abs(YValues()->Value(i)) / total;
+        slices.push_back({start, span});
+        start += span;
+    }
+    return slices;
+}
+
+int TPieSeries::Clicked(int X, int Y) const {
+    const QRectF pie = PieRect();
+    if (pie.isEmpty())
+        return -1;
+    const double dx = (X - pie.center().x()) / (pie.width() / 2);
+    const double dy = (pie.center().y() - Y) / (pie.height() / 2);
+    if (dx * dx + dy * dy > 1)
+        return -1;
+    double angle = std::atan2(dy, dx) * 180 / M_PI;
+    if (angle < 0)
+        angle += 360;
+    const std::vector<TSlice> slices = sliceAngles();
+    for (int i = 0; i < Count(); ++i)
+        if (angle >= slices[i].Start && angle < slices[i].Start + slices[i].Span)
+            return i;
+    return -1;
+}
+
+QPointF TPieSeries::MarkPosition(int Index) const {
+    const TSlice slice = sliceAngles().at(Index);
+    const QRectF pie = PieRect();
+    const double middle = (slice.Start + slice.Span / 2) * M_PI / 180;
+    return {pie.center().x() + std::cos(middle) * pie.width() / 2,
+            pie.center().y() - std::sin(middle) * pie.height() / 2};
+}
+
+void TPieSeries::Draw(QPainter& Painter, const QPointF& Depth) const {
+    QRectF pie = PieRect();
+    if (pie.isEmpty())
+        return;
+    Painter.setRenderHint(QPainter::Antialiasing, true);
+    Painter.setPen(FPiePen->ToQPen());
+    const std::vector<TSlice> slices = sliceAngles();
+    // In 3D the pie is a disc: its rim first, lowered by the depth.
+    const double thickness = std::abs(Depth.y()) / 2;
+    if (thickness > 0) {
+        pie.setHeight(pie.height() * 0.7);
+        pie.moveCenter(ParentChart()->ChartRect().center() - QPointF(0, thickness / 2));
+        for (int i = 0; i < Count(); ++i) {
+            const QColor color = PointColor(i);
+            Painter.setBrush(FDark3D ? color.darker(140) : color);
+            for (double step = thickness; step > 0; step -= 1)
+                Painter.drawPie(pie.translated(0, step), int(slices[i].Start * 16),
+                                int(std::ceil(slices[i].Span * 16)));
+        }
+    }
+    for (int i = 0; i < Count(); ++i) {
+        Painter.setBrush(PointColor(i));
+        Painter.drawPie(pie, int(slices[i].Start * 16), int(std::ceil(slices[i].Span * 16)));
+    }
+}
+
+// --- shape ---
+
+QRectF TChartShape::ShapeRect() const {
+    if (!ParentChart())
+        return {};
+    if (FXYStyle == TChartShapeXYStyle::xysPixels) {
+        const QPointF origin = ParentChart()->ChartRect().topLeft();
+        return QRectF(origin + QPointF(FX0, FY0), origin + QPointF(FX1, FY1)).normalized();
+    }
+    const TChartAxis& horiz = *GetHorizAxis();
+    const TChartAxis& vert = *GetVertAxis();
+    const QPointF first(horiz.CalcPosValue(FX0), vert.CalcPosValue(FY0));
+    if (FXYStyle == TChartShapeXYStyle::xysAxisOrigin)
+        return QRectF(first, first + QPointF(FX1, FY1)).normalized();
+    return QRectF(first, QPointF(horiz.CalcPosValue(FX1), vert.CalcPosValue(FY1))).normalized();
+}
+
+int TChartShape::Clicked(int X, int Y) const {
+    return ShapeRect().contains(X, Y) ? 0 : -1;
+}
+
+void TChartShape::CalcExtent(double& MinX, double& MaxX, double& MinY, double& MaxY) const {
+    MinX = std::min(FX0, FX1);
+    MaxX = std::max(FX0, FX1);
+    MinY = std::min(FY0, FY1);
+    MaxY = std::max(FY0, FY1);
+    if (FXYStyle == TChartShapeXYStyle::xysAxisOrigin)
+        MaxX = MinX = FX0, MaxY = MinY = FY0;
+}
+
+void TChartShape::Draw(QPainter& Painter, const QPointF& Depth) const {
+    const QRectF r = ShapeRect();
+    const QColor color = ToQColor(FBrush->Color());
+    Painter.setRenderHint(QPainter::Antialiasing, true);
+    Painter.setPen(FPen->ToQPen());
+    Painter.setBrush(FTransparent ? QBrush() : fillOf(*FBrush, color));
+    const double l = r.left(), t = r.top(), rr = r.right(), b = r.bottom();
+    const double cx = r.center().x(), cy = r.center().y();
+    switch (FStyle) {
+    case TChartShapeStyle::chasRectangle:
+        if (FRoundRectangle)
+            Painter.drawRoundedRect(r, 8, 8);
+        else
+            Painter.drawRect(r);
+        break;
+    case TChartShapeStyle::chasCircle:
+        Painter.drawEllipse(r);
+        break;
+    case TChartShapeStyle::chasVertLine:
+        Painter.drawLine(QPointF(cx, t), QPointF(cx, b));
+        break;
+    case TChartShapeStyle::chasHorizLine:
+        Painter.drawLine(QPointF(l, cy), QPointF(rr, cy));
+        break;
+    case TChartShapeStyle::chasTriangle:
+    case TChartShapeStyle::chasPyramid:
+        Painter.drawPolygon(QPolygonF{{l, b}, {cx, t}, {rr, b}});
+        break;
+    case TChartShapeStyle::chasInvertTriangle:
+    case TChartShapeStyle::chasInvertPyramid:
+        Painter.drawPolygon(QPolygonF{{l, t}, {cx, b}, {rr, t}});
+        break;
+    case TChartShapeStyle::chasLine:
+        Painter.drawLine(r.topLeft(), r.bottomRight());
+        break;
+    case TChartShapeStyle::chasDiamond:
+        Painter.drawPolygon(QPolygonF{{cx, t}, {rr, cy}, {cx, b}, {l, cy}});
+        break;
+    case TChartShapeStyle::chasCube:
+        drawDepthFaces(Painter, r, Depth.isNull() ? QPointF(r.width() / 5, -r.width() / 5) : Depth, color,
+                       true);
+        Painter.setBrush(FTransparent ? QBrush() : fillOf(*FBrush, color));
+        Painter.drawRect(r);
+        break;
+    case TChartShapeStyle::chasCross:
+        Painter.drawLine(QPointF(cx, t), QPointF(cx, b));
+        Painter.drawLine(QPointF(l, cy), QPointF(rr, cy));
+        break;
+    case TChartShapeStyle::chasDiagCross:
+        Painter.drawLine(r.topLeft(), r.bottomRight());
+        Painter.drawLine(r.bottomLeft(), r.topRight());
+        break;
+    case TChartShapeStyle::chasStar: {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const double angle = -M_PI / 2 + i * M_PI / 5;
+            const double k = i % 2 == 0 ? 1.0 : 0.4;
+            star.append(
+                {cx + std::cos(angle) * r.width() / 2 * k, cy + std::sin(angle) * r.height() / 2 * k});
+        }
+        Painter.drawPolygon(star);
+        break;
+    }
+    }
+    if (FText.isEmpty())
+        return;
+    Painter.setFont(ToQFont(*FFont));
+    Painter.setPen(ToQColor(FFont->Color()));
+    const Qt::Alignment horizontal = FAlignment == vcl::TAlignment::taLeftJustify    ? Qt::AlignLeft
+                                     : FAlignment == vcl::TAlignment::taRightJustify ? Qt::AlignRight
+                                                                                     : Qt::AlignHCenter;
+    Painter.drawText(r.adjusted(3, 2, -3, -2), int(horizontal | Qt::AlignVCenter),
+                     FText.join(QLatin1Char('\n')));
+}
+
+} // namespace korvanta::graphics

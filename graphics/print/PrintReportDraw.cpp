@@ -1,0 +1,527 @@
+// The print layout's drawing half: the page bitmaps and the three passes that lay out and draw the
+// objects onto them (fixed objects, the flow with the records of repeaters, head and feed bands).
+#include "print/PrintReport.h"
+
+#include "bitmap/Bitmap32.h"
+#include "bitmap/ImgView32.h"
+#include "objects/GraficObjDraw.h"
+
+#include "runtime/Exception.h"
+#include "runtime/ProtocolManager.h"
+
+#include <QImage>
+
+#include <algorithm>
+
+namespace korvanta {
+
+namespace {
+
+// Separators are set, not blended.
+constexpr TColor32 PrintReportSeparatorColor = 0x00DCDCDC;
+
+QString PrintReportTextOf(const TGraficObj& Obj) {
+    QString text = Obj.Text() ? Obj.Text()->Lines().join(QStringLiteral("\r\n")) : QString();
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    else if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+QStringList PrintReportLinesOf(const QString& Value) {
+    QString text = Value;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text.split(QLatin1Char('\n'));
+}
+
+bool PrintReportIsText(const TGraficObj& Obj) {
+    return Obj.GraficObjTyp() == TGraficObjTyp::goText && Obj.Text();
+}
+
+bool PrintReportIsPicture(const TGraficObj& Obj) {
+    return Obj.GraficObjTyp() == TGraficObjTyp::goBitmap;
+}
+
+// The rectangle with margins, a line's line rectangle.
+TRect PrintReportRectWM(const TGraficObj& Obj) {
+    if (Obj.GraficObjTyp() == TGraficObjTyp::goLinie && Obj.Line())
+        return Obj.Line()->GetRectWM();
+    return Obj.Container()->GetRectWM();
+}
+
+void PrintReportSetRectWM(TGraficObj& Obj, const TRect& R) {
+    if (Obj.GraficObjTyp() == TGraficObjTyp::goLinie && Obj.Line())
+        Obj.Line()->SetRectWM(R);
+    else
+        Obj.Container()->SetRectWM(R);
+}
+
+// Fixed objects of the page passes: no flow markers, no repeater children.
+bool PrintReportIsFixed(const TGraficObj& Obj) {
+    const TGraficObjTyp kind = Obj.GraficObjTyp();
+    return Obj.Visible() && Obj.PageFix() && Obj.RepeaterID().isEmpty() &&
+           kind != TGraficObjTyp::goSpaceLine && kind != TGraficObjTyp::goNextPage &&
+           kind != TGraficObjTyp::goRepeater;
+}
+
+// One DrawObjects run: the cursor, the current page and the bounds.
+class TPrintReportLayout {
+public:
+    TPrintReportLayout(TPrintReport& Self, TPrintReport& Source, TGraficObjs& Objs, int OnlyPage)
+        : Self(Self), Source(Source), Objs(Objs), OnlyPage(OnlyPage) {}
+
+    void FixedPass();
+    void FlowPass();
+    void BandPass();
+
+private:
+    void Reset();
+    void TakePageSize(int aPage);
+    int HeadHeight(int aPage) const {
+        return Self.HeadRow()->AppliesTo(aPage) ? Self.HeadRow()->Height() : 0;
+    }
+    int FeedHeight(int aPage) const {
+        return Self.FeedRow()->AppliesTo(aPage) ? Self.FeedRow()->Height() : 0;
+    }
+    bool EditView() const { return Self.DesignMode && !Self.IsPrinting; }
+    bool Excluded(int aPage) const { return OnlyPage >= 0 && aPage != OnlyPage; }
+    TBitmap32* PageBitmap(int aPage) const;
+    void DrawSeparators(int aPage);
+    // False at the page limit, which is reported once and ends the flow.
+    bool NextPage();
+    // Puts the object at the cursor, wrapping and breaking; false when no page was left.
+    bool Place(TGraficObj& Obj, bool InRecord, bool& Broke);
+    void Draw(TGraficObj& Obj, int aPage, bool IsPrinting);
+    // A text's auto text and control value; true when they changed the text, whose picture the
+    // new lines have then rebuilt.
+    bool ControlValue(TGraficObj& Obj);
+    void Records(TGraficObj& Repeater, int Rekursion);
+    void Record(TGraficObj& Repeater, int RecNo, int Rekursion, int RecordCount);
+    void ChildValue(TGraficObj& Repeater, TGraficObj& Child, int RecNo, int Rekursion);
+    void Fail(const char* Where, const std::exception& e) const {
+        Report(ptException, QString::fromLatin1(Where) + ExceptionMessage(e));
+    }
+
+    TPrintReport& Self;
+    TPrintReport& Source;
+    TGraficObjs& Objs;
+    const int OnlyPage;
+
+    int Page = 0;
+    int W = 0;
+    int H = 0;
+    int RunX = 0;
+    int RunY = 0;
+    int NextRowY = 0;
+    int RowMaxH = 0;
+    bool Exhausted = false;
+    // The picture handed to repeater children, kept across children and records.
+    QImage PictureSlot;
+};
+
+void TPrintReportLayout::Reset() {
+    Page = 0;
+    W = Self.PageWidth();
+    H = Self.PageHeight();
+    RunX = Self.PrinterBorderLeft();
+    RunY = HeadHeight(0) + Self.PrinterBorderTop() + Self.StartRunY();
+    NextRowY = 0;
+    RowMaxH = 0;
+    Exhausted = false;
+}
+
+void TPrintReportLayout::TakePageSize(int aPage) {
+    Self.CheckPageWidthAndHeight(aPage, W, H);
+}
+
+TBitmap32* TPrintReportLayout::PageBitmap(int aPage) const {
+    if (aPage < 0 || aPage >= Self.PrintPages()->Count())
+        return nullptr;
+    return Self.PrintPages()->Items(aPage)->OriginalPrintPage();
+}
+
+void TPrintReportLayout::DrawSeparators(int aPage) {
+    if (!EditView())
+        return;
+    TBitmap32* bitmap = PageBitmap(aPage);
+    if (!bitmap)
+        return;
+    const auto line = [bitmap](const TRect& R, int Y) {
+        for (int x = R.Left; x < R.Right; ++x)
+            bitmap->SetPixelS(x, Y, PrintReportSeparatorColor);
+    };
+    if (Self.HeadRow()->AppliesTo(aPage)) {
+        Self.HeadRow()->CalcRect(aPage);
+        line(Self.HeadRow()->R, Self.HeadRow()->R.Bottom);
+    }
+    if (Self.FeedRow()->AppliesTo(aPage)) {
+        Self.FeedRow()->CalcRect(aPage);
+        line(Self.FeedRow()->R, Self.FeedRow()->R.Top);
+    }
+}
+
+bool TPrintReportLayout::NextPage() {
+    if (Exhausted)
+        return false;
+    if (Page + 1 >= Self.MaxPages) {
+        Exhausted = true;
+        Report(ptError, QStringLiteral("PrintList... Das Layout endet nach %1 Seiten.").arg(Self.MaxPages));
+        return false;
+    }
+    ++Page;
+    if (Page >= Self.PrintPages()->Count()) {
+        TPrintPage* page = Self.PrintPages()->Add();
+        if (Self.OnNewPrintPage)
+            Self.OnNewPrintPage(&Self, page);
+    }
+    TakePageSize(Page);
+    DrawSeparators(Page);
+    return true;
+}
+
+bool TPrintReportLayout::Place(TGraficObj& Obj, bool InRecord, bool& Broke) {
+    const TRect own = PrintReportRectWM(Obj);
+    const int objW = own.Right - own.Left;
+    const int objH = own.Bottom - own.Top;
+    const int left = Self.PrinterBorderLeft();
+    TRect r{RunX, RunY, RunX + objW, RunY + objH};
+    bool wrapped = false;
+    if (r.Right > W - Self.PrinterBorderRight() && r.Left > left) {
+        r = {left, NextRowY, left + objW, NextRowY + objH};
+        wrapped = true;
+    }
+    Broke = false;
+    const int pageHeight = InRecord ? H : Self.PageHeight();
+    if (r.Bottom > pageHeight - Self.PrinterBorderBottom() - FeedHeight(Page)) {
+        if (!NextPage())
+            return false;
+        const int top = HeadHeight(Page) + Self.PrinterBorderTop() + (InRecord ? 0 : Self.StartRunY());
+        r = {left, top, left + objW, top + objH};
+        if (!InRecord)
+            RowMaxH = 0;
+        Broke = true;
+    }
+    RunX = r.Right;
+    RunY = r.Top;
+    if (wrapped)
+        RowMaxH = 0;
+    RowMaxH = std::max(RowMaxH, objH);
+    NextRowY = RunY + RowMaxH;
+    PrintReportSetRectWM(Obj, r);
+    Obj.SetPageNumber(Page);
+    return true;
+}
+
+void TPrintReportLayout::Draw(TGraficObj& Obj, int aPage, bool IsPrinting) {
+    TBitmap32* bitmap = PageBitmap(aPage);
+    if (!bitmap)
+        return;
+    const bool edit = Self.DesignMode && !IsPrinting;
+    TGraficObjDraw::Draw(Obj, bitmap, edit, edit, edit, false, Self.ShowObjectBorders() && !IsPrinting,
+                         IsPrinting);
+}
+
+bool TPrintReportLayout::ControlValue(TGraficObj& Obj) {
+    const QString remembered = PrintReportTextOf(Obj);
+    TGraficObjDraw::UpdateAutoText(Obj, Page, Source.PrintPages()->Count());
+    if (Self.OnControlValue) {
+        QString value = PrintReportTextOf(Obj);
+        QImage picture;
+        Self.OnControlValue(&Source, &Obj, value, picture);
+        // New lines rebuild the text's picture themselves.
+        if (value != PrintReportTextOf(Obj))
+            Obj.Text()->SetLines(PrintReportLinesOf(value));
+    }
+    return PrintReportTextOf(Obj) != remembered;
+}
+
+void TPrintReportLayout::FixedPass() {
+    Reset();
+    TakePageSize(0);
+    DrawSeparators(0);
+    for (int i = 0; i < Source.GraficObjs()->Count(); ++i) {
+        TGraficObj& obj = *Source.GraficObjs()->Items(i);
+        if (!PrintReportIsFixed(obj))
+            continue;
+        try {
+            if (obj.PageNumber() >= Self.MaxPages) {
+                Report(ptError,
+                       QStringLiteral("PrintList... %1 steht auf Seite %2, nach der Grenze von %3 Seiten.")
+                           .arg(obj.Container()->Name().toQString())
+                           .arg(obj.PageNumber() + 1)
+                           .arg(Self.MaxPages));
+                continue;
+            }
+            const TRect r = PrintReportRectWM(obj);
+            while (obj.PageNumber() >= Self.PrintPages()->Count() && !Self.HeadRow()->IsInArea(Page, r) &&
+                   !Self.FeedRow()->IsInArea(Page, r))
+                if (!NextPage())
+                    break;
+            if (Self.HeadRow()->IsInArea(-1, r) || Self.FeedRow()->IsInArea(-1, r))
+                continue;
+            if (Excluded(obj.PageNumber()))
+                continue;
+            if (PrintReportIsText(obj)) {
+                if (!ControlValue(obj) && Self.FirstDraw)
+                    obj.Prepare(true);
+            } else if (PrintReportIsPicture(obj) && Self.FirstDraw) {
+                obj.Prepare(false);
+            }
+            Draw(obj, obj.PageNumber(), Self.IsPrinting);
+        } catch (const std::exception& e) {
+            Fail("PrintList... ", e);
+        }
+    }
+}
+
+void TPrintReportLayout::FlowPass() {
+    Reset();
+    const int left = Self.PrinterBorderLeft();
+    for (int i = 0; i < Source.GraficObjs()->Count(); ++i) {
+        TGraficObj& obj = *Source.GraficObjs()->Items(i);
+        TakePageSize(Page);
+        if (!obj.RepeaterID().isEmpty() || !obj.Visible())
+            continue;
+        try {
+            const TGraficObjTyp kind = obj.GraficObjTyp();
+            if (kind == TGraficObjTyp::goSpaceLine || kind == TGraficObjTyp::goNextPage) {
+                obj.SetPageFix(false);
+                obj.Container()->SetLeft(left);
+                obj.Container()->SetWidth(W - Self.PrinterBorderRight() - left);
+                obj.Container()->ClearMargins();
+                if (kind == TGraficObjTyp::goNextPage)
+                    obj.Container()->SetHeight(20);
+            }
+            if (obj.PageFix() || Exhausted)
+                continue;
+            bool broke = false;
+            if (!Place(obj, false, broke))
+                continue;
+            if (Excluded(Page))
+                continue;
+            if (kind == TGraficObjTyp::goRepeater) {
+                Draw(obj, Page, Self.IsPrinting || !Self.DesignMode);
+                const TRect r = PrintReportRectWM(obj);
+                RunX = r.Left;
+                RunY = r.Top;
+                Records(obj, 0);
+                RunX = left;
+            } else {
+                if (PrintReportIsText(obj)) {
+                    if (!ControlValue(obj) && Self.OnControlValue && Self.FirstDraw)
+                        obj.Prepare(true);
+                } else if (PrintReportIsPicture(obj) && Self.FirstDraw)
+                    obj.Prepare(false);
+                Draw(obj, Page, Self.IsPrinting);
+            }
+            // After a page break the flow goes on at the top of the new page, as after an overflow.
+            if (kind == TGraficObjTyp::goNextPage && !broke && NextPage()) {
+                RowMaxH = 0;
+                RunX = left;
+                RunY = HeadHeight(Page) + Self.PrinterBorderTop() + Self.StartRunY();
+                NextRowY = RunY;
+            }
+        } catch (const std::exception& e) {
+            Fail("PrintList... ", e);
+        }
+    }
+}
+
+void TPrintReportLayout::Records(TGraficObj& Repeater, int Rekursion) {
+    if (Rekursion >= TPrintReport::MaxRepeaterDepth) {
+        Report(ptError, QStringLiteral("LocalPrintList... %1 liegt tiefer als %2 Wiederholungen.")
+                            .arg(Repeater.Container()->Name().toQString())
+                            .arg(TPrintReport::MaxRepeaterDepth));
+        return;
+    }
+    NextRowY = RunY;
+    RowMaxH = 0;
+    int recordCount = 0;
+    PictureSlot = QImage();
+    Objs.ClearHasDraw();
+    bool canNext = false;
+    if (Self.OnCanNextRepeaterContainer)
+        Self.OnCanNextRepeaterContainer(&Source, &Repeater, 0, Rekursion, canNext, recordCount);
+    Record(Repeater, 0, Rekursion, recordCount);
+    int count = 1;
+    const int testRecords = std::min(Repeater.TestRecords(), TPrintReport::MaxTestRecords);
+    if (!Self.OnCanNextRepeaterContainer && testRecords < count)
+        return;
+    for (int recNo = 1; !Exhausted; ++recNo) {
+        if (count >= Self.MaxRecords) {
+            Report(ptError, QStringLiteral("LocalPrintList... %1 endet nach %2 Datensätzen.")
+                                .arg(Repeater.Container()->Name().toQString())
+                                .arg(Self.MaxRecords));
+            break;
+        }
+        canNext = false;
+        if (Self.OnCanNextRepeaterContainer)
+            Self.OnCanNextRepeaterContainer(&Source, &Repeater, recNo, Rekursion, canNext, recordCount);
+        if (!canNext && testRecords < count)
+            break;
+        RowMaxH = 0;
+        RunX = Self.PrinterBorderLeft();
+        Record(Repeater, recNo, Rekursion, recordCount);
+        ++count;
+    }
+}
+
+void TPrintReportLayout::ChildValue(TGraficObj& Repeater, TGraficObj& Child, int RecNo, int Rekursion) {
+    QString value;
+    if (PrintReportIsText(Child))
+        value = PrintReportTextOf(Child);
+    else if (PrintReportIsPicture(Child))
+        value = Child.FileName().toQString();
+    Self.OnGetRepeaterChildValue(&Source, &Repeater, &Child, Child.Container()->Name().toQString(), RecNo,
+                                 Rekursion, value, PictureSlot);
+    if (PrintReportIsText(Child)) {
+        Child.Text()->SetLines(PrintReportLinesOf(value));
+        Child.Prepare(true);
+    } else if (PrintReportIsPicture(Child)) {
+        TBitmap32* pixels = GraficObjPixels(Child.Bitmap());
+        if (!value.isEmpty()) {
+            Child.SetFileName(AnsiString(value));
+            Child.LoadPictureFromFile(value);
+            Child.Prepare(false);
+        } else if (!PictureSlot.isNull() && pixels) {
+            pixels->SetImage(PictureSlot);
+            Child.Prepare(false);
+        } else if (pixels) {
+            pixels->Clear(clWhite32);
+        }
+    }
+}
+
+void TPrintReportLayout::Record(TGraficObj& Repeater, int RecNo, int Rekursion, int RecordCount) {
+    TakePageSize(Page);
+    const AnsiString guid = Repeater.Container()->GUID();
+    const int left = Self.PrinterBorderLeft();
+    for (int i = 0; i < Objs.Count() && !Exhausted; ++i) {
+        TGraficObj& child = *Objs.Items(i);
+        if (child.RepeaterID() != guid)
+            continue;
+        try {
+            if (child.IsTableColumn()) {
+                if (child.HasDraw)
+                    continue;
+                child.HasDraw = true;
+            }
+            if (child.IsTableSumUp() && RecNo < RecordCount - 1)
+                continue;
+            const TGraficObjTyp kind = child.GraficObjTyp();
+            if (!child.Visible() || kind == TGraficObjTyp::goNextPage)
+                continue;
+            child.SetPageFix(false);
+            if (Self.OnGetRepeaterChildValue)
+                ChildValue(Repeater, child, RecNo, Rekursion);
+            if (kind == TGraficObjTyp::goSpaceLine) {
+                child.Container()->SetLeft(left);
+                child.Container()->SetWidth(W - Self.PrinterBorderRight() - left);
+                child.Container()->ClearMargins();
+            }
+            bool broke = false;
+            if (!Place(child, true, broke))
+                break;
+            if (kind == TGraficObjTyp::goSpaceLine)
+                RunY += child.Container()->GetHeight();
+            if (Page >= Self.PrintPages()->Count() || Excluded(Page))
+                continue;
+            if (kind == TGraficObjTyp::goRepeater) {
+                if (EditView())
+                    Draw(child, Page, false);
+                const TRect r = PrintReportRectWM(child);
+                RunX = r.Left;
+                RunY = r.Top;
+                Records(child, Rekursion + 1);
+            } else {
+                if (PrintReportIsText(child))
+                    TGraficObjDraw::UpdateAutoText(child, Page, Self.PrintPages()->Count());
+                Draw(child, Page, Self.IsPrinting);
+            }
+        } catch (const std::exception& e) {
+            Fail("LocalPrintList... ", e);
+        }
+    }
+}
+
+void TPrintReportLayout::BandPass() {
+    if (!Self.HeadRow()->Visible() && !Self.FeedRow()->Visible())
+        return;
+    for (int page = 0; page < Self.PrintPages()->Count(); ++page) {
+        if (Excluded(page))
+            continue;
+        TakePageSize(page);
+        DrawSeparators(page);
+        for (int i = 0; i < Source.GraficObjs()->Count(); ++i) {
+            TGraficObj& obj = *Source.GraficObjs()->Items(i);
+            if (!PrintReportIsFixed(obj))
+                continue;
+            try {
+                const TRect r = PrintReportRectWM(obj);
+                if (!Self.HeadRow()->IsInArea(page, r) && !Self.FeedRow()->IsInArea(page, r))
+                    continue;
+                if (PrintReportIsText(obj)) {
+                    TGraficObjDraw::UpdateAutoText(obj, page, Self.PrintPages()->Count());
+                    obj.Prepare(true);
+                }
+                Draw(obj, page, Self.IsPrinting);
+            } catch (const std::exception& e) {
+                Fail("PrintList... ", e);
+            }
+        }
+    }
+}
+
+} // namespace
+
+TBitmap32* TPrintPage::OriginalPrintPage() {
+    if (!FOriginalPrintPage) {
+        FOriginalPrintPage = {new TBitmap32, [](TBitmap32* Bitmap) { delete Bitmap; }};
+        FOriginalPrintPage->SetSize(Width(), Height());
+        FOriginalPrintPage->Clear(clWhite32);
+    }
+    return FOriginalPrintPage.get();
+}
+
+void TPrintPage::PrepareImgView() {
+    const TPrintReport* report = Parent() ? Parent()->Parent() : nullptr;
+    if (!report)
+        return;
+    TBitmap32* page = OriginalPrintPage();
+    page->SetSize(report->PageWidth(), report->PageHeight());
+    page->Clear(clWhite32);
+    page->SetDrawMode(TDrawMode::dmOpaque);
+    if (!ImgView)
+        return;
+    ImgView->SetScale(report->ScaleAll());
+    ImgView->Bitmap()->SetSize(report->PageWidth(), report->PageHeight());
+    ImgView->Bitmap()->Clear(clWhite32);
+    ImgView->Bitmap()->SetDrawMode(TDrawMode::dmOpaque);
+}
+
+void TPrintReport::DrawObjects(TPrintReport* PrintReport, TGraficObjs* GraficObjs,
+                               TImgView32* OnlyPageFromImgView) {
+    if (!PrintReport || !GraficObjs || FPrintPages->Count() == 0)
+        return;
+    int onlyPage = -1;
+    if (OnlyPageFromImgView)
+        if (const TPrintPage* page = PrintPageOfImgView(OnlyPageFromImgView))
+            onlyPage = page->Index();
+    TPrintReportLayout layout(*this, *PrintReport, *GraficObjs, onlyPage);
+    layout.FixedPass();
+    layout.FlowPass();
+    layout.BandPass();
+    FirstDraw = false;
+}
+
+void TPrintReport::DrawMarkBoc(bool DrawSelectedFrameRects) {
+    TImgView32* view = ActiveImgView();
+    if (!view || !view->Bitmap())
+        return;
+    TGraficObjDraw::DrawSelectedFrame(*FMarkBox, view->Bitmap());
+    if (DrawSelectedFrameRects)
+        TGraficObjDraw::DrawMouseRects(*FMarkBox, view->Bitmap());
+}
+
+} // namespace korvanta

@@ -1,0 +1,326 @@
+// A form's road: the patient copy, sendings, the received copy and the read confirmation, and the
+// patient store's forms kept as exchanged forms.
+
+#include "exchange/KorvantaFormRoad.h"
+#include "DBEngine.h"
+#include "Defines.h"
+#include "FakeClock.h"
+#include "ImageManagerUtils.h"
+#include "ReportRecorder.h"
+#include "TestHelpers.h"
+#include "TransferDocument.h"
+#include "TransferPatient.h"
+#include "exchange/KorvantaFormManager.h"
+#include "runtime/SpeicherManager.h"
+#include "text/DateUtils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace korvanta;
+using namespace korvanta::test;
+
+namespace {
+
+const TKorvantaFormOwner KorvantaFormRoadOwner{"6F1C2A90B3D84E5FA1C7D2E39B4F5A01", "111111100", "999999901"};
+const AnsiString KorvantaFormRoadSender = "0D3E7B14C95A4F2E8B61A7C3D2E9F482";
+
+// An opened patient store in a folder of its own that keeps exchanged forms, the installed list
+// empty, a fake clock, every report recorded.
+class KorvantaFormRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedDatabaseFolder = DatabaseFolder;
+        savedUserFormsFolder = UserFormsFolder;
+        savedTypes = ProtocolTypes.exchange(TProtocolTypes(~0u));
+        savedFormIcons = {ImageIndexFormBlue, ImageIndexFormBlueView};
+        ImageIndexFormBlue = 11;
+        ImageIndexFormBlueView = 12;
+        DatabaseFolder = dir.filePath(QStringLiteral("Database"));
+        UserFormsFolder = DatabaseFolder + QStringLiteral("/UserForms/");
+        QDir().mkpath(UserFormsFolder);
+        DBEngine().KorvantaFormClass = TItemClass::Of<TKorvantaForm>();
+        DBEngine().SetDatabasePath(AnsiString(DatabaseFolder));
+        ASSERT_TRUE(DBEngine().OpenDatabase());
+        KorvantaFormManager().KorvantaForms()->Clear();
+        reports.Clear();
+    }
+    void TearDown() override {
+        ResetDBEngine();
+        KorvantaFormManager().KorvantaForms()->Clear();
+        std::tie(ImageIndexFormBlue, ImageIndexFormBlueView) = savedFormIcons;
+        ProtocolTypes = savedTypes;
+        UserFormsFolder = savedUserFormsFolder;
+        DatabaseFolder = savedDatabaseFolder;
+    }
+
+    double Now() const { return ToDateTime(clock.Now()); }
+    QString FileOf(const TKorvantaForm* Form) const { return UserFormsFolder + Form->CreateBinFileName(); }
+    TKorvantaForm* Template() {
+        TKorvantaForm* form = installed.Add();
+        form->SetName("Befund");
+        form->SetInheritedID("MANDANT");
+        form->SetReceivedFromID("URSPRUNG");
+        form->KorvantaFormTransfers()->Add()->SetReceiverID("ALT");
+        return form;
+    }
+    // A document carrying Form as it travels, filed under the patient's row PatientInc.
+    void Carry(TTransferDocument& Document, const TKorvantaForm* Form, int PatientInc) {
+        Document.SetDocumentData(KorvantaFormSendingData(Form));
+        Document.SetDocumentFileName("Befund.mfm");
+        Document.SetKorvantaSenderID(KorvantaFormRoadSender);
+        Document.TransferPatient()->SetDBInc(PatientInc);
+    }
+
+    QTemporaryDir dir;
+    TFakeClock clock;
+    ScopedClock scopedClock{clock};
+    TReportRecorder reports;
+    TKorvantaForms installed;
+    TKorvantaForms patientForms;
+    QString savedDatabaseFolder;
+    QString savedUserFormsFolder;
+    TProtocolTypes savedTypes = 0;
+    std::pair<int, int> savedFormIcons;
+};
+
+TEST_F(KorvantaFormRoadTest, PatientCopyIsANewFiledFormOfTheSameTemplate) {
+    TKorvantaForm* form = Template();
+    TKorvantaForm* copy = CopyKorvantaFormForPatient(form, &patientForms, 7, "GRUPPE", KorvantaFormRoadOwner);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Name(), AnsiString("Befund"));
+    EXPECT_EQ(copy->FormID(), form->FormID());
+    EXPECT_NE(copy->KorvantaID(), form->KorvantaID());
+    EXPECT_EQ(copy->InheritedID(), form->KorvantaID());
+    EXPECT_EQ(copy->KorvantaFormTransfers()->Count(), 0);
+    EXPECT_EQ(copy->PatientInc(), 7);
+    EXPECT_EQ(copy->OwnerID(), KorvantaFormRoadOwner.KorvantaID);
+    EXPECT_EQ(copy->OwnerBSNR(), KorvantaFormRoadOwner.BSNR);
+    EXPECT_EQ(copy->OwnerLANR(), KorvantaFormRoadOwner.LANR);
+    EXPECT_EQ(copy->GroupID(), AnsiString("GRUPPE"));
+    EXPECT_EQ(copy->ReceivedFromID(), AnsiString("URSPRUNG"));
+    EXPECT_EQ(copy->DBInc(), 1);
+    EXPECT_TRUE(QFileInfo::exists(FileOf(copy)));
+    EXPECT_EQ(form->KorvantaFormTransfers()->Count(), 1);
+
+    // A form whose file cannot be written leaves neither row nor form behind.
+    SpeicherManager().GlobalApplicationError = true;
+    TKorvantaForm* unwritten = CopyKorvantaFormForPatient(form, &patientForms, 7, {}, KorvantaFormRoadOwner);
+    SpeicherManager().GlobalApplicationError = false;
+    EXPECT_EQ(unwritten, nullptr);
+    TKorvantaForms stored;
+    ASSERT_TRUE(DBEngine().ReadUserForms(7, &stored));
+    EXPECT_EQ(stored.Count(), 1);
+
+    // A form the store refuses is not kept in the list either.
+    form->SetKorvantaID("../x");
+    TKorvantaForm* refused = CopyKorvantaFormForPatient(form, &patientForms, 0, {}, KorvantaFormRoadOwner);
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(patientForms.Count(), 1);
+}
+
+TEST_F(KorvantaFormRoadTest, EverySendingHasItsOwnEntryAndOnlyTheNewestTravels) {
+    TKorvantaForm* copy = CopyKorvantaFormForPatient(Template(), &patientForms, 7, {}, KorvantaFormRoadOwner);
+    ASSERT_NE(copy, nullptr);
+    TKorvantaFormTransfer* first = AppendKorvantaFormSending(copy, "ICH", "EMPF1", true);
+    clock.Advance(60000);
+    TKorvantaFormTransfer* second = AppendKorvantaFormSending(copy, "ICH", "EMPF2", false);
+    ASSERT_EQ(copy->KorvantaFormTransfers()->Count(), 2);
+    EXPECT_NE(first->ConfirmationID(), second->ConfirmationID());
+    EXPECT_EQ(first->ConfirmationID().size(), 32);
+    EXPECT_EQ(second->Sended(), Now());
+    EXPECT_EQ(second->SenderID(), AnsiString("ICH"));
+    EXPECT_EQ(second->ReceiverID(), AnsiString("EMPF2"));
+    EXPECT_TRUE(first->WantConfirmation());
+    EXPECT_FALSE(second->AutomaticSend());
+
+    // The file holds both sendings.
+    TKorvantaForm fromFile;
+    ASSERT_TRUE(fromFile.LoadFromFile(FileOf(copy)));
+    EXPECT_EQ(fromFile.KorvantaFormTransfers()->Count(), 2);
+
+    for (const bool wholeList : {false, true}) {
+        SCOPED_TRACE(wholeList);
+        copy->SetSendConfirmationList(wholeList);
+        TKorvantaForm travelled;
+        ASSERT_TRUE(travelled.LoadFromString(AnsiString::fromBytes(KorvantaFormSendingData(copy))));
+        ASSERT_EQ(travelled.KorvantaFormTransfers()->Count(), wholeList ? 2 : 1);
+        EXPECT_EQ(travelled.KorvantaFormTransfers()
+                      ->GetItem(travelled.KorvantaFormTransfers()->Count() - 1)
+                      ->ConfirmationID(),
+                  second->ConfirmationID());
+    }
+    EXPECT_EQ(copy->KorvantaFormTransfers()->Count(), 2);
+}
+
+TEST_F(KorvantaFormRoadTest, ReceivedFormsAreOursFiledWithThePatientOrInstalled) {
+    struct Case {
+        const char* name;
+        int patientInc;
+        AnsiString receiver;
+        bool wantConfirmation;
+    };
+    const Case cases[] = {
+        {"for us, confirmation wanted, patient", 7, KorvantaFormRoadOwner.KorvantaID, true},
+        {"for us, no confirmation, no patient", -1, KorvantaFormRoadOwner.KorvantaID, false},
+        {"for someone else, no patient", 0, "ANDERE", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KorvantaFormManager().KorvantaForms()->Clear();
+        TKorvantaForm* sent = Template();
+        sent->SetReceivedFromID("BEHAUPTET");
+        sent->SetDBInc(99);
+        AppendKorvantaFormSending(sent, KorvantaFormRoadSender, c.receiver, c.wantConfirmation);
+        TTransferDocument document;
+        Carry(document, sent, c.patientInc);
+        clock.Advance(1000);
+
+        ASSERT_TRUE(ReceiveKorvantaForm(&document, KorvantaFormRoadOwner));
+        TKorvantaForms stored;
+        const TKorvantaForm* received = nullptr;
+        if (c.patientInc > 0) {
+            ASSERT_TRUE(DBEngine().ReadUserForms(c.patientInc, &stored));
+            received = stored.KorvantaFormOfKorvantaID(document.KorvantaFormID());
+            EXPECT_EQ(KorvantaFormManager().KorvantaForms()->Count(), 0);
+        } else {
+            ASSERT_EQ(KorvantaFormManager().KorvantaForms()->Count(), 1);
+            received = KorvantaFormManager().KorvantaForms()->GetItem(0);
+        }
+        ASSERT_NE(received, nullptr);
+        EXPECT_EQ(received->KorvantaID(), document.KorvantaFormID());
+        EXPECT_NE(received->KorvantaID(), sent->KorvantaID());
+        EXPECT_EQ(received->KorvantaFormIDFromSender(), sent->KorvantaID());
+        EXPECT_EQ(received->FormID(), sent->FormID());
+        EXPECT_EQ(received->ReceivedFromID(), KorvantaFormRoadSender);
+        EXPECT_EQ(received->OwnerID(), KorvantaFormRoadOwner.KorvantaID);
+        EXPECT_EQ(received->OwnerLANR(), KorvantaFormRoadOwner.LANR);
+        EXPECT_NE(received->DBInc(), 99);
+        const TKorvantaFormTransfer* newest = received->KorvantaFormTransfers()->GetItem(0);
+        const bool forUs = c.receiver == KorvantaFormRoadOwner.KorvantaID;
+        EXPECT_EQ(newest->Received(), forUs ? Now() : 0.0);
+        EXPECT_EQ(document.WantConfirmation(), forUs && c.wantConfirmation);
+        EXPECT_EQ(received->FormImageIndex(),
+                  forUs && c.wantConfirmation ? ImageIndexFormBlueView : ImageIndexFormBlue);
+    }
+}
+
+TEST(KorvantaFormRoad, FormDocumentsAreKnownByTheirFileExtension) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Befund.mfm", true},  {"BEFUND.MFM", true}, {"Befund.mfm.pdf", false},
+        {"Befund.pdf", false}, {"", false},
+    };
+    for (const auto& [fileName, form] : cases) {
+        TTransferDocument document;
+        document.SetDocumentFileName(fileName);
+        EXPECT_EQ(IsKorvantaFormDocument(&document), form) << fileName;
+    }
+    EXPECT_FALSE(IsKorvantaFormDocument(nullptr));
+}
+
+TEST_F(KorvantaFormRoadTest, DamagedOrForeignNamedFormsAreReportedAndFiledNowhere) {
+    TKorvantaForm* sent = Template();
+    const QByteArray good = KorvantaFormSendingData(sent);
+    sent->SetKorvantaID("../../x");
+    const QByteArray crafted = KorvantaFormSendingData(sent);
+    struct Case {
+        const char* name;
+        QByteArray data;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), "Formular"},
+        {"cut", good.left(good.size() / 2), "Formular ist beschädigt"},
+        {"noise", QByteArray(300, '\x7f'), "Formular"},
+        {"crafted id", crafted, "Formular besitzt keine gültige Korvanta-ID!"},
+    };
+    for (const int patientInc : {7, 0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            TTransferDocument document;
+            Carry(document, sent, patientInc);
+            document.SetDocumentData(c.data);
+            reports.Clear();
+            EXPECT_FALSE(ReceiveKorvantaForm(&document, KorvantaFormRoadOwner));
+            EXPECT_TRUE(reports.Contains(ptError, QString::fromUtf8(c.report)));
+            EXPECT_EQ(document.KorvantaFormID(), AnsiString());
+        }
+    }
+    TKorvantaForms stored;
+    ASSERT_TRUE(DBEngine().ReadUserForms(7, &stored));
+    EXPECT_EQ(stored.Count(), 0);
+    EXPECT_EQ(KorvantaFormManager().KorvantaForms()->Count(), 0);
+    EXPECT_EQ(QDir(UserFormsFolder).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(KorvantaFormRoadTest, ConfirmationsStampTheirSendingsInListAndStore) {
+    TKorvantaForm* copy = CopyKorvantaFormForPatient(Template(), &patientForms, 7, {}, KorvantaFormRoadOwner);
+    ASSERT_NE(copy, nullptr);
+    const AnsiString first = AppendKorvantaFormSending(copy, "ICH", "EMPF1", true)->ConfirmationID();
+    AppendKorvantaFormSending(copy, "ICH", "EMPF2", true);
+    clock.Advance(5000);
+
+    copy->SetChanged(false);
+    EXPECT_EQ(StampKorvantaFormConfirmation(copy, "UNBEKANNT"), 0);
+    EXPECT_FALSE(copy->Changed());
+    EXPECT_EQ(StampKorvantaFormConfirmation(copy, first), 1);
+    EXPECT_TRUE(copy->Changed());
+    EXPECT_EQ(copy->KorvantaFormTransfers()->GetItem(0)->ConfirmedAt(), Now());
+    EXPECT_EQ(copy->KorvantaFormTransfers()->GetItem(1)->ConfirmedAt(), 0.0);
+
+    // The store's confirmation of a form not loaded: through the file, as an exchanged form.
+    const AnsiString second = copy->KorvantaFormTransfers()->GetItem(1)->ConfirmationID();
+    clock.Advance(5000);
+    ASSERT_TRUE(DBEngine().UpdateUserFormConfirmation(copy->FormID().toQString(), second.toQString()));
+    TKorvantaForms stored;
+    ASSERT_TRUE(DBEngine().ReadUserForms(7, &stored));
+    ASSERT_EQ(stored.Count(), 1);
+    EXPECT_EQ(stored.GetItem(0)->KorvantaFormTransfers()->GetItem(1)->ConfirmedAt(), Now());
+}
+
+TEST_F(KorvantaFormRoadTest, StoreKeepsExchangedFormsByTheirPropertyNames) {
+    TKorvantaForm form;
+    form.SetName("Überweisung");
+    form.SetFormVersion(QStringLiteral("2.1"));
+    form.SetFormImageIndex(3);
+    form.SetPatientID("4711");
+    form.SetHerstellerID("HER");
+    form.SetOwnerBSNR("111111100");
+    form.SetKorvantaFormIDFromSender("SND");
+    form.SetGroupID("GRP");
+    form.SetTvSortIndex(5);
+    form.SetUserColor(255);
+    form.SetTechnischerName(QStringLiteral("nur in der Datei"));
+    ASSERT_TRUE(DBEngine().AddUserForm(7, &form));
+    EXPECT_EQ(form.DBInc(), 1);
+
+    TKorvantaForms stored;
+    ASSERT_TRUE(DBEngine().ReadUserForms(7, &stored));
+    ASSERT_EQ(stored.Count(), 1);
+    const TKorvantaForm* read = stored.GetItem(0);
+    EXPECT_EQ(read->KorvantaID(), form.KorvantaID());
+    EXPECT_EQ(read->FormID(), form.FormID());
+    EXPECT_EQ(read->Name(), AnsiString("Überweisung"));
+    EXPECT_EQ(read->FormVersion(), QStringLiteral("2.1"));
+    EXPECT_EQ(read->FormImageIndex(), 3);
+    EXPECT_EQ(read->PatientInc(), 7);
+    EXPECT_EQ(read->DBInc(), 1);
+    EXPECT_EQ(read->HerstellerID(), AnsiString("HER"));
+    EXPECT_EQ(read->OwnerBSNR(), AnsiString("111111100"));
+    EXPECT_EQ(read->KorvantaFormIDFromSender(), AnsiString("SND"));
+    EXPECT_EQ(read->TvSortIndex(), 5);
+    EXPECT_EQ(read->UserColor(), 255);
+    EXPECT_EQ(read->TechnischerName(), QStringLiteral("nur in der Datei"));
+    EXPECT_EQ(read->Parent(), &stored);
+
+    ASSERT_TRUE(DBEngine().DeleteUserForm(read->DBInc(), read));
+    EXPECT_FALSE(QFileInfo::exists(FileOf(&form)));
+    ASSERT_TRUE(DBEngine().ReadUserForms(7, &stored));
+    EXPECT_EQ(stored.Count(), 0);
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+// The one installer of both update roads: paths that leave the folder refuse the set, a failure
+// half-way leaves the folder as it was, and what is put in place has its mode and date.
+
+#include "update/UpdateInstaller.h"
+#include "FolderSnapshot.h"
+#include "TestHelpers.h"
+#include "text/DateUtils.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace korvanta;
+using namespace korvanta::test;
+
+namespace {
+
+class UpdateInstallerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program = dir.filePath(QStringLiteral("Program"));
+        QDir().mkpath(program + QStringLiteral("/Images"));
+        WriteFileBytes(file(QStringLiteral("KorvantaClient")), "old client");
+        QFile::setPermissions(file(QStringLiteral("KorvantaClient")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                  QFileDevice::ReadGroup);
+        WriteFileBytes(file(QStringLiteral("Images/MainImageList16x16.Bin")), "old images");
+        WriteFileBytes(file(QStringLiteral("Liesmich.txt")), "old text");
+    }
+    QString file(const QString& Path) const { return program + QLatin1Char('/') + Path; }
+    bool install(const QList<TUpdateInstaller::TFile>& Files) {
+        error.clear();
+        return TUpdateInstaller(program, program + QStringLiteral("/Remove")).Install(Files, error);
+    }
+
+    QTemporaryDir dir;
+    QString program;
+    QString error;
+};
+
+TEST_F(UpdateInstallerTest, APathOutsideTheFolderRefusesTheWholeSet) {
+    const QMap<QString, QByteArray> before = FolderSnapshot(dir.path());
+    const char* paths[] = {"..\\..\\x", "/etc/x", "\\\\etc\\passwd", "Images/../../x", "", "Liesmich.txt"};
+    for (const char* path : paths) {
+        EXPECT_FALSE(install({{QStringLiteral("Liesmich.txt"), "new text", 0, false},
+                              {QLatin1String(path), "outside", 0, false}}))
+            << path;
+        EXPECT_TRUE(error.contains(QStringLiteral("ungültigen Zielpfad"))) << error.toStdString();
+        EXPECT_EQ(FolderSnapshot(dir.path()), before) << path;
+    }
+}
+
+TEST_F(UpdateInstallerTest, AFailureHalfWayRollsEveryStepBack) {
+    const QMap<QString, QByteArray> before = FolderSnapshot(program);
+    // The third target's folder is a file: nothing can be written there.
+    EXPECT_FALSE(install({{QStringLiteral("KorvantaClient"), "new client", 0, true},
+                          {QStringLiteral("Images/Images8x8/MainImageList8x8.Bin"), "new small", 0, false},
+                          {QStringLiteral("Liesmich.txt"), "new text", 0, false},
+                          {QStringLiteral("Liesmich.txt/Unterordner/x.txt"), "blocked", 0, false}}));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(FolderSnapshot(program), before);
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("Images/Images8x8"))));
+}
+
+TEST_F(UpdateInstallerTest, ProgramsKeepTheirModeAndFilesTakeTheirDate) {
+    const double published = D(2024, 3, 1, 10);
+    ASSERT_TRUE(install({{QStringLiteral("KorvantaClient"), "new client", published, true},
+                         {QStringLiteral("KorvantaClientService"), "new service", published, true},
+                         {QStringLiteral("Images/MainImageList16x16.Bin"), "new images", published, false},
+                         {QStringLiteral("System/Languages/German/Library.txt"), "Ja=Ja", published, false}}))
+        << error.toStdString();
+    EXPECT_EQ(ReadFileBytes(file(QStringLiteral("KorvantaClient"))), "new client");
+    EXPECT_EQ(ReadFileBytes(file(QStringLiteral("Remove/KorvantaClient"))), "old client");
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("Remove/Images"))));
+    const struct {
+        const char* path;
+        int mode; // octal digits
+    } rows[] = {
+        {"KorvantaClient", 0750},
+        {"Remove/KorvantaClient", 0740},
+        {"KorvantaClientService", 0755},
+        {"Images/MainImageList16x16.Bin", 0644},
+        {"System/Languages/German/Library.txt", 0644},
+    };
+    for (const auto& row : rows) {
+        const QFileDevice::Permissions mode = QFile::permissions(file(QLatin1String(row.path)));
+        const int octal = ((mode & QFileDevice::ReadOwner) ? 0400 : 0) | ((mode & QFileDevice::WriteOwner) ? 0200 : 0) |
+                          ((mode & QFileDevice::ExeOwner) ? 0100 : 0) | ((mode & QFileDevice::ReadGroup) ? 040 : 0) |
+                          ((mode & QFileDevice::WriteGroup) ? 020 : 0) | ((mode & QFileDevice::ExeGroup) ? 010 : 0) |
+                          ((mode & QFileDevice::ReadOther) ? 04 : 0) | ((mode & QFileDevice::WriteOther) ? 02 : 0) |
+                          ((mode & QFileDevice::ExeOther) ? 01 : 0);
+        EXPECT_EQ(octal, row.mode) << row.path;
+    }
+    EXPECT_EQ(QFileInfo(file(QStringLiteral("Images/MainImageList16x16.Bin"))).lastModified(),
+              QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+    // Nothing of the way in is left beside the files.
+    for (const QString& name : FolderSnapshot(program).keys())
+        EXPECT_FALSE(name.contains(QStringLiteral(".update-"))) << name.toStdString();
+}
+
+} // namespace

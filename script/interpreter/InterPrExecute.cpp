@@ -1,0 +1,323 @@
+#include "interpreter/InterPrStatements.h"
+
+#include "interpreter/EInterRun.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/InterPrBuiltins.h"
+#include "interpreter/InterPrDrawing.h"
+#include "interpreter/InterPrEval.h"
+#include "interpreter/InterPrProcedures.h"
+#include "interpreter/InterPrReader.h"
+#include "interpreter/InterPrSimpleStatements.h"
+#include "interpreter/Keywords.h"
+#include "interpreter/ScriptHost.h"
+#include "interpreter/ScriptRuntime.h"
+#include "runtime/ObjectRegistry.h"
+
+#include <algorithm>
+#include <new>
+
+namespace korvanta {
+
+namespace {
+
+enum class TInterPrRun { Goes, Ends };
+
+[[noreturn]] void interPrUnknownStatement(const TInterPr& I, const QString& Word) {
+    throw EInterRun(70, {I.Z, I.S, Word});
+}
+
+// The try records of the blocks entered at the current call depth leave the try stack: exit and
+// the end of a call leave them all.
+void interPrLeaveTriesOfCallDepth() {
+    TScriptRuntime& runtime = ScriptRuntime();
+    runtime.TryStack.removeIf(
+        [&](const TTryRecord* record) { return record->CallDepth == runtime.CallDepth; });
+}
+
+// Returns from the innermost call of this instance, when there is one.
+void interPrReturnFromCall(TInterPr& I) {
+    interPrLeaveTriesOfCallDepth();
+    InterPrReturnFromCall(I);
+}
+
+// var, then every following statement of the form name ":" as a declaration too.
+void interPrDeclarationBlock(TInterPr& I, QStringView StatementDelimiters) {
+    for (;;) {
+        InterPrDeclareVariables(I);
+        const int S = I.S;
+        const int Z = I.Z;
+        const bool declares =
+            !InterPrReadWord(I, StatementDelimiters).isEmpty() && InterPrReadNextChar(I) == u':';
+        I.S = S;
+        I.Z = Z;
+        if (!declares)
+            return;
+    }
+}
+
+// Counts the runs of the executor on an instance while they last.
+class TInterPrRunning {
+public:
+    explicit TInterPrRunning(TInterPr& I) : m_instance(I) { ++I.Running; }
+    ~TInterPrRunning() { --m_instance.Running; }
+    TInterPrRunning(const TInterPrRunning&) = delete;
+    TInterPrRunning& operator=(const TInterPrRunning&) = delete;
+
+private:
+    TInterPr& m_instance;
+};
+
+void interPrCountStatement(TScriptRuntime& Runtime) {
+    if (Runtime.StatementBudget > 0 && ++Runtime.StatementCount > Runtime.StatementBudget)
+        throw EInterRun(104, {qint64(Runtime.StatementBudget)});
+}
+
+constexpr QStringView interPrStatementDelimiters = u" ([+-*/,=<>:.^\t";
+
+// The statement word at the reading position, read or replayed from the instance's cache; Read
+// holds a word that is not kept. A single step reads the source, as it pauses at the lines the
+// reading enters.
+TStatementWordCache::Entry* interPrStatementWord(TInterPr& I, QString& Read, const QString*& Word,
+                                                 std::optional<TKeyword>& Keyword) {
+    if (!I.Debug && I.StatementCache) {
+        if (TStatementWordCache::Entry* entry = I.StatementCache->Find(I.T, I.Z, I.S)) {
+            Word = &entry->Word;
+            Keyword = entry->Keyword;
+            I.S = entry->EndS;
+            I.Z = entry->EndZ;
+            return entry;
+        }
+    }
+    const int S = I.S;
+    const int Z = I.Z;
+    Read = InterPrReadUpperWord(I, interPrStatementDelimiters);
+    Word = &Read;
+    Keyword = Read.isEmpty() ? std::nullopt : KeywordOf(Read);
+    if (I.Debug)
+        return nullptr;
+    if (!I.StatementCache)
+        I.StatementCache = std::make_unique<TStatementWordCache>();
+    return I.StatementCache->Store(I.T, Z, S, {Read, Keyword, I.S, I.Z});
+}
+
+// The rows behind the keywords: messages, form members, the screen and the simple statements.
+// Never inlined, so that the frequent statements do not pay for the stack their records take.
+Q_NEVER_INLINE TInterPrRun interPrOtherStatement(TInterPr& I, const QString& Word,
+                                                 std::optional<TKeyword> Keyword) {
+    if (Keyword && InterPrMessageStatement(I, *Keyword))
+        return TInterPrRun::Goes;
+    TAppContr control;
+    if (InterPrFormPropertyExists(I, Word, control)) {
+        InterPrSetFormProperty(I, Word, control);
+        return TInterPrRun::Goes;
+    }
+    TAppClass app;
+    if (InterPrIsScreenObject(I, Word, app))
+        InterPrSetScreenProperty(app.Prop);
+    switch (InterPrSimpleStatement(I, Word, Keyword)) {
+    case TInterPrSimpleStatement::Goes:
+        return TInterPrRun::Goes;
+    case TInterPrSimpleStatement::Ends:
+        return TInterPrRun::Ends;
+    case TInterPrSimpleStatement::NotOne:
+        break;
+    }
+    interPrUnknownStatement(I, Word);
+}
+
+TInterPrRun interPrStatement(TInterPr& I, TScriptRuntime& Runtime) {
+    I.BeforeWordS = I.S;
+    I.BeforeWordZ = I.Z;
+    QString read;
+    const QString* wordRead = nullptr;
+    std::optional<TKeyword> keyword;
+    TStatementWordCache::Entry* cached = interPrStatementWord(I, read, wordRead, keyword);
+    const QString& word = *wordRead;
+    if (word.isEmpty())
+        return TInterPrRun::Goes;
+    interPrCountStatement(Runtime);
+    if (keyword) {
+        switch (*keyword) {
+        case TKeyword::kw_try:
+            InterPrSkipBlanks(I);
+            InterPrTryEnter(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_except:
+            InterPrTryLeave(I);
+            InterPrExceptStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_finally:
+        case TKeyword::kw_endtry:
+            InterPrTryLeave(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_inc:
+        case TKeyword::kw_dec:
+            InterPrIncDec(I, *keyword == TKeyword::kw_inc);
+            return TInterPrRun::Goes;
+        default:
+            // Which statements these are depends on the keyword alone.
+            if (cached && cached->NoEarlyStatement)
+                break;
+            if (InterPrDrawingStatement(I, *keyword) || InterPrEarlyStatement(I, *keyword))
+                return TInterPrRun::Goes;
+            if (cached)
+                cached->NoEarlyStatement = true;
+            break;
+        }
+    }
+    const bool declaration = keyword == TKeyword::kw_procedure || keyword == TKeyword::kw_function;
+    TVariable* variable = nullptr;
+    TProcedureRecord* procedure = nullptr;
+    // A program the host hands over later may hide what was found.
+    if (cached && cached->Resolved && cached->Generation == TVariableList::Generation &&
+        InterPrNamesStay(I)) {
+        variable = cached->Variable;
+        procedure = cached->Procedure;
+    } else {
+        if (!InterPrFindLocalVariable(I, variable, word, false, false))
+            InterPrLookupVariable(I, variable, word);
+        if (!variable && !declaration)
+            InterPrFindProcedure(I, word, procedure);
+        if (cached && InterPrNamesStay(I)) {
+            cached->Resolved = true;
+            cached->Variable = variable;
+            cached->Procedure = procedure;
+            cached->Generation = TVariableList::Generation;
+        }
+    }
+    if (variable) {
+        InterPrAssignVariable(I, *variable, cached);
+        return TInterPrRun::Goes;
+    }
+    if (declaration) {
+        InterPrSkipDeclaration(I);
+        return TInterPrRun::Goes;
+    }
+    if (procedure) {
+        InterPrCallFunction(I, word, *procedure, nullptr, false);
+        return TInterPrRun::Goes;
+    }
+    if (keyword) {
+        switch (*keyword) {
+        case TKeyword::kw_exit:
+        case TKeyword::kw_endprocedure:
+        case TKeyword::kw_endfunction:
+            interPrReturnFromCall(I);
+            return TInterPrRun::Ends;
+        case TKeyword::kw_stop:
+            return TInterPrRun::Ends;
+        case TKeyword::kw_if:
+            InterPrIfStatement(I, cached);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_endif:
+        case TKeyword::kw_endelse:
+        case TKeyword::kw_endcase:
+        case TKeyword::kw_then:
+            return TInterPrRun::Goes;
+        case TKeyword::kw_else:
+            InterPrElseStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_for:
+            InterPrForStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_next:
+            InterPrNextStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_while:
+            InterPrWhileStatement(I, cached);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_wend:
+            InterPrWendStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_selectcase:
+            InterPrSelectCaseStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_case:
+            InterPrCaseStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_uses:
+            InterPrUses(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_unuses:
+            InterPrUnuses(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_debug:
+            InterPrDebugStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_result:
+            InterPrResultStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_break:
+            InterPrBreakStatement(I);
+            return TInterPrRun::Goes;
+        case TKeyword::kw_var:
+            interPrDeclarationBlock(I, interPrStatementDelimiters);
+            return TInterPrRun::Goes;
+        default:
+            break;
+        }
+    }
+    return interPrOtherStatement(I, word, keyword);
+}
+
+} // namespace
+
+TStatementWordCache::Entry* TStatementWordCache::Store(const QStringList& Source, int Z, int S, Entry Read) {
+    if (!m_source.isSharedWith(Source)) {
+        m_entries.Clear();
+        m_words.Clear();
+        m_source = Source;
+    }
+    return m_entries.Store(Z, S, std::move(Read));
+}
+
+void TStatementWordCache::StoreWord(const QStringList& Source, int Z, int S, WordEntry Read) {
+    if (m_source.isSharedWith(Source))
+        m_words.Store(Z, S, Read);
+}
+
+void InterPrExecute(TInterPr& I, int S, int Z) {
+    I.S = S;
+    I.Z = Z;
+    TScriptRuntime& runtime = ScriptRuntime();
+    const TInterPrRunning running(I);
+    while (I.Z < I.T.size()) {
+        if (I.S > I.T.at(I.Z).size()) {
+            I.S = 1;
+            ++I.Z;
+            if (I.Debug)
+                InterPrDebugStep(I);
+            continue;
+        }
+        try {
+            // Memory running out (a list or text grown past what the machine has) ends the
+            // statement with a script error, which ends the run unless a try block takes it.
+            try {
+                if (interPrStatement(I, runtime) == TInterPrRun::Ends)
+                    return;
+            } catch (const std::bad_alloc&) {
+                throw EInterRun(111);
+            }
+        } catch (const Exception& e) {
+            if (runtime.TryStack.isEmpty())
+                throw;
+            runtime.LastExceptionMessage = e.Message();
+            TTryRecord* record = runtime.TryStack.last();
+            // Another program's try block (a library run from a look-up) is its own run's to catch.
+            const bool own = std::any_of(I.TryListe.begin(), I.TryListe.end(),
+                                         [&](const auto& mine) { return mine.get() == record; });
+            // Raised in a procedure called inside the try block: the call ends (taking its frame
+            // and its depth with it, InterPrCallFunction) and the caller's run meets it.
+            if (record->CallDepth < runtime.CallDepth || !own)
+                throw;
+            runtime.TryStack.removeLast();
+            I.Z = record->ExceptLine;
+            I.S = record->ExceptColumn;
+        }
+    }
+    if (I.EditorHwnd != 0)
+        ScriptHost().SendMessage(I.EditorHwnd, WM_INTERPR_DEBUGMODE, 0,
+                                 qintptr(ObjectRegistry().IdOf(I.DCMemo)));
+}
+
+} // namespace korvanta

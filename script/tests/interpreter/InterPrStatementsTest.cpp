@@ -1,0 +1,486 @@
+// The statement executor: loops, branches, selection, try blocks, the end of a run and the
+// assignment to text, number and Boolean variables. Programs get their variables as globals.
+
+#include "interpreter/InterPrStatements.h"
+#include "ScriptTestSupport.h"
+#include "interpreter/EInterRun.h"
+#include "interpreter/InterPrEval.h"
+#include "interpreter/InterPrProcedures.h"
+#include "interpreter/Program.h"
+#include "interpreter/ScriptRuntime.h"
+#include "runtime/ObjectRegistry.h"
+
+#include <QObject>
+
+#include <new>
+#include <tuple>
+
+using namespace korvanta;
+using namespace korvanta::test;
+
+namespace {
+
+class ScriptStatements : public TScriptTest {
+protected:
+    ScriptStatements() {
+        ScriptRuntime().ResetRunState();
+        AddGlobal(QStringLiteral("i"), vtZahl);
+        AddGlobal(QStringLiteral("j"), vtZahl);
+        AddGlobal(QStringLiteral("n"), vtZahl);
+        AddGlobal(QStringLiteral("m"), vtZahl);
+        AddGlobal(QStringLiteral("r"), vtZahl);
+        AddGlobal(QStringLiteral("a"), vtZahl)->Zahl = 1;
+        AddGlobal(QStringLiteral("s"), vtText);
+        AddGlobal(QStringLiteral("b"), vtBool)->Bool = true;
+    }
+    ~ScriptStatements() override {
+        ScriptRuntime().GlobalVariableList.Clear();
+        ScriptRuntime().ResetRunState();
+    }
+
+    TVariable* AddGlobal(const QString& Name, TVariableTyp Typ) {
+        auto variable = std::make_unique<TVariable>();
+        variable->Typ = Typ;
+        return ScriptRuntime().GlobalVariableList.Add(Name.toUpper(), std::move(variable));
+    }
+    TVariable& Global(const char* Name) {
+        return *ScriptRuntime().GlobalVariableList.Find(QString::fromLatin1(Name).toUpper());
+    }
+
+    // The error a program raises, with the position it leaves.
+    EInterRun Failure(const QString& Source, int* Z = nullptr, int* S = nullptr) {
+        auto I = InterPrCreate(Source, nullptr);
+        return Failure(*I, Z, S);
+    }
+    // The same for a program run before, with what it kept.
+    EInterRun Failure(TInterPr& I, int* Z = nullptr, int* S = nullptr) {
+        try {
+            InterPrRun(I);
+        } catch (const EInterRun& e) {
+            if (Z)
+                *Z = I.Z;
+            if (S)
+                *S = I.S;
+            return e;
+        }
+        ADD_FAILURE() << "no error: " << qPrintable(I.T.join(u'\n'));
+        return EInterRun::Literal(QString());
+    }
+};
+
+TEST_F(ScriptStatements, ForLoopsTestAtNext) {
+    Ran(QStringLiteral("for i = 1 to 3\n  n = n + 1\nnext"));
+    EXPECT_EQ(Global("n").Zahl, 3);
+    EXPECT_EQ(Global("i").Zahl, 3);
+
+    Global("n").Zahl = 0;
+    Ran(QStringLiteral("for i = 3 to 1\n  n = n + 1\nnext\nm = 7"));
+    EXPECT_EQ(Global("n").Zahl, 0);
+    EXPECT_EQ(Global("m").Zahl, 7);
+
+    Ran(QStringLiteral("for i = 3 downto 1\n  s = s + i\nnext"));
+    EXPECT_EQ(Global("s").Text, QStringLiteral("321"));
+
+    // End and step in single precision: a double step would run 12 times.
+    Global("n").Zahl = 0;
+    Ran(QStringLiteral("for i = 0 to 1 step 0.1\n  n = n + 1\nnext"));
+    EXPECT_EQ(Global("n").Zahl, 11);
+    EXPECT_EQ(Global("i").Zahl, 1.0000000149011612);
+}
+
+TEST_F(ScriptStatements, BreakLeavesOnlyTheInnerLoop) {
+    Ran(QStringLiteral("for i = 1 to 3\n for j = 1 to 5\n  if j > 1\n   break\n  endif\n  n = n + 1\n next\n"
+                       " m = m + 1\nnext"));
+    EXPECT_EQ(Global("n").Zahl, 3);
+    EXPECT_EQ(Global("m").Zahl, 3);
+    EXPECT_EQ(Global("i").Zahl, 3);
+}
+
+TEST_F(ScriptStatements, StatementsRaiseWhatTheyCannotDo) {
+    const struct {
+        const char* Source;
+        int Number;
+        QStringList Args;
+    } rows[] = {
+        {"next", 88, {}},
+        {"for x = 1 to 2\nnext", 17, {"X"}},
+        {"for s = 1 to 2\nnext", 63, {"S"}},
+        {"wend", 89, {}},
+        {"  unbekannt = 1", 70, {"0", "12", "UNBEKANNT"}},
+        {"i = 1\nunbekannt(1)", 70, {"1", "10", "UNBEKANNT"}},
+        {"selectcase wort\ncase 1\nendcase", 65, {"WORT"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Source);
+        const EInterRun e = Failure(QString::fromUtf8(row.Source));
+        EXPECT_EQ(e.Number(), row.Number) << qPrintable(e.Message());
+        EXPECT_EQ(ArgsOf(e), row.Args);
+    }
+    const EInterRun missingTo = Failure(QStringLiteral("for i = 1 bis 3\nnext"));
+    EXPECT_EQ(missingTo.Message(), EInterRun::AfterWord(52, QStringLiteral("to oder downto")).Message());
+}
+
+TEST_F(ScriptStatements, IfRunsItsBlockOrTheElseBranch) {
+    const QString program = QStringLiteral("if a = 1\n  r = 1\nendif\nelse\n  r = 2\nendelse\nm = 5");
+    Ran(program);
+    EXPECT_EQ(Global("r").Zahl, 1);
+    EXPECT_EQ(Global("m").Zahl, 5);
+    Global("a").Zahl = 3;
+    Ran(program);
+    EXPECT_EQ(Global("r").Zahl, 2);
+
+    Global("r").Zahl = 0;
+    Ran(QStringLiteral("if a = 1 then\n  r = 1\nendif\nm = 6"));
+    EXPECT_EQ(Global("r").Zahl, 0);
+    EXPECT_EQ(Global("m").Zahl, 6);
+
+    Ran(QStringLiteral("if a = 5 or a = 3 or a = 7\n  r = 8\nendif"));
+    EXPECT_EQ(Global("r").Zahl, 8);
+    Ran(QStringLiteral("if a = 3 and b and s = ''\n  r = 9\nendif"));
+    EXPECT_EQ(Global("r").Zahl, 9);
+    Ran(QStringLiteral("if a = 3 and b = false_\n  r = 10\nendif")
+            .replace(QStringLiteral("b = false_"), QStringLiteral("s = 'x'")));
+    EXPECT_EQ(Global("r").Zahl, 9);
+}
+
+// Lists of three to six terms joined by or, by and, and by both in turn, with one true (or one
+// false) term in each place: read term by term to their end, never a joining word left for the
+// executor; a true list leaves the reading position behind its last term, as a three-term list
+// does. The rule: a false term next to an and makes the list false, a true term next to an or
+// makes it true, else the last term decides.
+TEST_F(ScriptStatements, ConditionListsOfAnyLengthReadTermByTerm) {
+    const struct {
+        const char* Joins;
+        // One term differs from the others: true among false ones, or false among true ones.
+        bool OddTermTrue;
+        // The list's value with the odd term in place 1, 2, ... 6.
+        const char* Values;
+    } rows[] = {
+        {"or", true, "TTTTTT"},      {"and", true, "FFFFFF"},     {"or and", true, "TTFFFF"},
+        {"and or", true, "FFFFFF"},  {"or", false, "TTTTTT"},     {"and", false, "FFFFFF"},
+        {"or and", false, "TTTTTT"}, {"and or", false, "FFTTTT"},
+    };
+    for (const auto& row : rows) {
+        const QStringList joins = QString::fromLatin1(row.Joins).split(u' ');
+        for (int terms = 3; terms <= 6; ++terms) {
+            for (int odd = 1; odd <= terms; ++odd) {
+                QString list;
+                for (int t = 1; t <= terms; ++t) {
+                    if (t > 1)
+                        list += u' ' + joins.at((t - 2) % joins.size()) + u' ';
+                    list += (t == odd) == row.OddTermTrue ? QStringLiteral("a = 1") : QStringLiteral("a = 0");
+                }
+                SCOPED_TRACE(qPrintable(list));
+                const bool expected = row.Values[odd - 1] == 'T';
+                auto I = InterPrCreate(list + QStringLiteral(" then"), nullptr);
+                EXPECT_EQ(InterPrConditionList(*I), expected);
+                if (expected) {
+                    EXPECT_EQ(I->T.front().mid(I->S - 1), QStringLiteral("then"));
+                }
+                Global("r").Zahl = 0;
+                Ran(QStringLiteral("if %1 then\n  r = 1\nendif\nwhile %1\n  r = r + 1\n  a = 2\nwend\na = 1")
+                        .arg(list));
+                EXPECT_EQ(Global("r").Zahl, expected ? 2 : 0);
+            }
+        }
+    }
+}
+
+// A Boolean term with an operator other than = or <> reads its right side too: the list goes on
+// behind it with its joining word (b < d or x = 4 was false, its " d" read as the joining word).
+TEST_F(ScriptStatements, ABooleanTermWithAnyOperatorLetsTheListGoOn) {
+    AddGlobal(QStringLiteral("c"), vtBool);
+    AddGlobal(QStringLiteral("d"), vtBool)->Bool = true;
+    AddGlobal(QStringLiteral("x"), vtZahl)->Zahl = 4;
+    const struct {
+        const char* Condition;
+        double X;
+        bool Result;
+    } rows[] = {
+        {"b < d or x = 4", 4, true},
+        {"b < d or x = 4", 5, false},
+        {"b >= c or x = 6", 6, true},
+        {"b >= c or x = 6", 4, false},
+        {"b = d and x = 4", 4, true},
+        {"b > c and x = 4", 4, false},
+        {"x = 4 and b <> d or c <= b", 4, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Condition);
+        Global("x").Zahl = row.X;
+        Global("r").Zahl = 0;
+        Ran(QStringLiteral("if %1\n  r = 1\nendif").arg(QLatin1String(row.Condition)));
+        EXPECT_EQ(Global("r").Zahl, row.Result ? 1 : 0);
+    }
+}
+
+TEST_F(ScriptStatements, KeywordsInTextLiteralsAreText) {
+    Ran(QStringLiteral("s = 'what if not'\nr = 4"));
+    EXPECT_EQ(Global("s").Text, QStringLiteral("what if not"));
+    EXPECT_EQ(Global("r").Zahl, 4);
+}
+
+TEST_F(ScriptStatements, SelectCaseRunsOnlyTheMatchingCase) {
+    const QString numbers = QStringLiteral("selectcase a\ncase 1\n r = 10\ncase 2\n r = 20\nendcase\nm = 1");
+    Global("a").Zahl = 2;
+    Ran(numbers);
+    EXPECT_EQ(Global("r").Zahl, 20);
+    Global("a").Zahl = 9;
+    Global("r").Zahl = 0;
+    Ran(numbers);
+    EXPECT_EQ(Global("r").Zahl, 0);
+    EXPECT_EQ(Global("m").Zahl, 1);
+
+    Global("s").Text = QStringLiteral("b");
+    Ran(QStringLiteral("selectcase s\ncase 'a'\n r = 1\ncase 'b'\n r = 2\nendcase"));
+    EXPECT_EQ(Global("r").Zahl, 2);
+    Ran(QStringLiteral("selectcase b\ncase b\n r = 3\nendcase"));
+    EXPECT_EQ(Global("r").Zahl, 3);
+}
+
+TEST_F(ScriptStatements, WhileFindsItsRecordInAnyLayout) {
+    Ran(QStringLiteral("while\n  i < 3\n  i = i + 1\nwend\nm = i"));
+    EXPECT_EQ(Global("m").Zahl, 3);
+    Ran(QStringLiteral("while i < 5 { comment } i = i + 1 wend"));
+    EXPECT_EQ(Global("i").Zahl, 5);
+}
+
+TEST_F(ScriptStatements, TryBlocksCatchTheirOwnErrors) {
+    Ran(QStringLiteral("try\n  zz\n  r = 99\nexcept\n  r = 1\nendtry\nm = 2"));
+    EXPECT_EQ(Global("r").Zahl, 1);
+    EXPECT_EQ(Global("m").Zahl, 2);
+    EXPECT_EQ(ScriptRuntime().LastExceptionMessage, EInterRun(70, {1, 5, QStringLiteral("ZZ")}).Message());
+    EXPECT_TRUE(ScriptRuntime().TryStack.isEmpty());
+
+    // The inner block catches; a later error of the outer protected part lands in the outer except.
+    Ran(QStringLiteral("try\n try\n  zz\n except\n  r = 1\n endtry\n yy\nexcept\n r = r + 10\nendtry"));
+    EXPECT_EQ(Global("r").Zahl, 11);
+    EXPECT_TRUE(ScriptRuntime().TryStack.isEmpty());
+
+    // Without an error the except part is passed over, and finally runs only after an exception.
+    Global("r").Zahl = 0;
+    Ran(QStringLiteral("try\n r = 1\nexcept\n r = 2\nfinally\n r = 3\nendtry"));
+    EXPECT_EQ(Global("r").Zahl, 1);
+    Ran(QStringLiteral("try\n zz\nexcept\n r = 2\nfinally\n m = 3\nendtry"));
+    EXPECT_EQ(Global("r").Zahl, 2);
+    EXPECT_EQ(Global("m").Zahl, 3);
+    EXPECT_TRUE(ScriptRuntime().TryStack.isEmpty());
+}
+
+TEST_F(ScriptStatements, AnErrorOutsideTryEndsTheRunAtTheFault) {
+    int Z = -1;
+    int S = -1;
+    auto I = InterPrCreate(QStringLiteral("r = 1\nr = 2 + zz\nr = 3"), nullptr);
+    I->ProgramName = QStringLiteral("Test");
+    try {
+        InterPrRun(*I);
+        ADD_FAILURE();
+    } catch (const EInterRun& e) {
+        Z = I->Z;
+        S = I->S;
+        EXPECT_EQ(InterPrErrorText(*I, e.Message()),
+                  QStringLiteral("Programm Test: ") +
+                      EInterRun(39, {e.Message(), 2, S, QStringLiteral("r = 2 + zz")}).Message());
+    }
+    EXPECT_EQ(Z, 1);
+    EXPECT_EQ(Global("r").Zahl, 1);
+}
+
+TEST_F(ScriptStatements, OnlyARunThatReachesTheEndTellsTheEditor) {
+    TScriptMessageRecorder editor;
+    QObject memo;
+    for (const char* source : {"r = 1", "r = 1\nexit\nr = 2", "r = 1\nstop\nr = 2"}) {
+        host->Sent.clear();
+        auto I = InterPrCreate(QString::fromLatin1(source), nullptr);
+        I->EditorHwnd = editor.Handle();
+        I->DCMemo = &memo;
+        InterPrRun(*I);
+        EXPECT_EQ(Global("r").Zahl, 1);
+        if (QByteArray(source) == "r = 1") {
+            ASSERT_EQ(host->Sent.size(), 1u);
+            EXPECT_EQ(host->Sent[0].Message, WM_INTERPR_DEBUGMODE);
+            EXPECT_EQ(host->Sent[0].WParam, 0);
+            EXPECT_EQ(host->Sent[0].LParam, qintptr(ObjectRegistry().IdOf(&memo)));
+        } else {
+            EXPECT_TRUE(host->Sent.empty()) << source;
+        }
+    }
+}
+
+TEST_F(ScriptStatements, AStatementBudgetEndsARun) {
+    ScriptRuntime().StatementBudget = 50;
+    const EInterRun e = Failure(QStringLiteral("while a = 1\nwend"));
+    EXPECT_EQ(e.Number(), 104);
+    ScriptRuntime().StatementBudget = 0;
+}
+
+// A loop's body run again from what its statements kept computes what the same statements give
+// read once each, unrolled: fractions, parentheses and signs, a value that grows past the finite
+// numbers (then read through text), conditions of two and three terms.
+TEST_F(ScriptStatements, ALoopComputesWhatItsBodyUnrolledComputes) {
+    const char* const bodies[] = {
+        "  r = (r + i / 3) * -2.5 - (i - 0.1)\n",
+        "  r = r * 100000000000000000000 + 1 / 3\n",
+        "  if r > 3 or r < -3 or i = 2\n    n = n + 1\n  endif\n  r = r - i * 1.5\n",
+        "  if i > 1 and i < 4 and r <> 0\n    n = n + i\n  endif\n  r = r + 0.7\n",
+        "  while n < i and r < 5\n    n = n + 1\n  wend\n  s = s + 'x'\n",
+    };
+    const auto outcome = [&](const QString& Source) {
+        Global("r").Zahl = 0;
+        Global("n").Zahl = 0;
+        Global("s").Text.clear();
+        Ran(Source);
+        return std::make_tuple(Global("r").Zahl, Global("n").Zahl, Global("s").Text);
+    };
+    for (const char* body : bodies) {
+        QString unrolled;
+        for (int pass = 1; pass <= 20; ++pass)
+            unrolled += QStringLiteral("i = %1\n").arg(pass) + QLatin1String(body);
+        const auto looped =
+            outcome(QStringLiteral("for i = 1 to 20\n") + QLatin1String(body) + QStringLiteral("next\n"));
+        EXPECT_EQ(looped, outcome(unrolled)) << body;
+    }
+}
+
+// A statement run again keeps the global it assigns while no other program is reachable; a
+// program the host hands over later hides it at once.
+TEST_F(ScriptStatements, AKeptAssignmentGivesWayToAProgramHandedOverLater) {
+    TProgram module;
+    module.InterPr = InterPrCreate(QString(), nullptr);
+    TVariable* hidden = InterPrNewVariable(*module.InterPr, module.InterPr->VariablenListe,
+                                           QStringLiteral("N"), QStringLiteral("n"));
+    hidden->Typ = vtZahl;
+    auto I = InterPrCreate(QStringLiteral("n = n + 1"), nullptr);
+    InterPrRun(*I);
+    InterPrRun(*I);
+    EXPECT_EQ(Global("n").Zahl, 2);
+    I->FOnGetModulProgram = [&](TProgram*& Program) { Program = &module; };
+    InterPrRun(*I);
+    EXPECT_EQ(Global("n").Zahl, 2);
+    EXPECT_EQ(hidden->Zahl, 1);
+}
+
+class ScriptAssignment : public ScriptStatements {
+protected:
+    ScriptAssignment() {
+        TVariable* list = AddGlobal(QStringLiteral("l"), vtText);
+        list->HasList = true;
+        list->List = {TAchtBytes{0, false, QStringLiteral("x")}, TAchtBytes{0, false, QStringLiteral("y")},
+                      TAchtBytes{0, false, QStringLiteral("z")}};
+        TVariable* numbers = AddGlobal(QStringLiteral("zahlen"), vtZahl);
+        numbers->HasList = true;
+        numbers->List.resize(2);
+        TVariable* flags = AddGlobal(QStringLiteral("flags"), vtBool);
+        flags->HasList = true;
+        flags->List.resize(2);
+        Global("s").Text = QStringLiteral("abc");
+    }
+    QStringList Texts(const char* Name) {
+        QStringList texts;
+        for (const TAchtBytes& cell : Global(Name).List)
+            texts << cell.Text;
+        return texts;
+    }
+};
+
+TEST_F(ScriptAssignment, CountResizesAList) {
+    Ran(QStringLiteral("l.count = 5"));
+    EXPECT_EQ(Texts("l"), (QStringList{"x", "y", "z", "", ""}));
+    Ran(QStringLiteral("l.count = 0"));
+    EXPECT_TRUE(Global("l").List.isEmpty());
+    EXPECT_EQ(Failure(QStringLiteral("l.count = -1")).Number(), 51);
+    Ran(QStringLiteral("s.count = 2"));
+    EXPECT_EQ(Global("s").List.size(), 2);
+    EXPECT_EQ(Global("s").Text, QStringLiteral("abc"));
+}
+
+// A count beyond the limit is a script error naming it, also in a declaration; the list stays
+// (the count of 82991445 from the program fuzzer ended the program with std::bad_alloc).
+TEST_F(ScriptAssignment, ACountBeyondTheLimitRaisesAndKeepsTheList) {
+    for (const char* source : {"l.count = 82991445", "l.count = 10000001", "var gross[82991445] : string"}) {
+        SCOPED_TRACE(source);
+        const EInterRun e = Failure(QString::fromLatin1(source));
+        EXPECT_EQ(e.Number(), 110) << qPrintable(e.Message());
+        EXPECT_EQ(ArgsOf(e).value(1), QStringLiteral("10000000"));
+    }
+    EXPECT_EQ(Texts("l"), (QStringList{"x", "y", "z"}));
+}
+
+// Memory running out inside a statement (here a host answer) ends the run with a script error.
+TEST_F(ScriptAssignment, RunningOutOfMemoryEndsTheRunWithAScriptError) {
+    auto I = InterPrCreate(QStringLiteral("s = 'vorher'\ns = wert\nr = 1"), nullptr);
+    I->FOnProgrammerInterface = [](const QString&, QString&, QObject*) -> bool { throw std::bad_alloc(); };
+    EXPECT_EQ(Failure(*I).Number(), 111);
+    EXPECT_EQ(Global("s").Text, QStringLiteral("vorher"));
+    EXPECT_EQ(Global("r").Zahl, 0);
+}
+
+// t = t + ... appends in place, and reads as before: the variable's old text wherever the rest
+// names it, also when a function there gives it another; an error leaves it as it was.
+TEST_F(ScriptAssignment, ATextAppendedToItselfReadsAsAJoinedText) {
+    const struct {
+        const char* Source;
+        const char* Text;
+    } rows[] = {
+        {"s = s + 'x'", "abcx"},
+        {"s = s+'x'+s", "abcxabc"},
+        {"s = s + l[1] + s[1]", "abcya"},
+        {"s = s[2] + s", "babc"},
+        {"s = 'x' + s", "xabc"},
+        {"for i = 1 to 3\n  s = s + i\nnext", "abc123"},
+        {"function f : string\n  s = 'neu'\n  result = '!'\nendfunction\ns = s + f()", "abc!"},
+        {"l = l + 'x'", "x"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Source);
+        Global("s").Text = QStringLiteral("abc");
+        Global("l").Text.clear();
+        Ran(QString::fromLatin1(row.Source));
+        EXPECT_EQ(Global(row.Source[0] == 'l' ? "l" : "s").Text, QString::fromLatin1(row.Text));
+    }
+    Global("s").Text = QStringLiteral("abc");
+    EXPECT_EQ(Failure(QStringLiteral("s = s + 'x' - 'y'")).Message(), QStringLiteral("Falscher Operator!"));
+    EXPECT_EQ(Global("s").Text, QStringLiteral("abc"));
+}
+
+TEST_F(ScriptAssignment, ElementsCharactersAndMembers) {
+    Ran(QStringLiteral("l[1] = 'neu'\nl[2][1] = 'Q'\nzahlen[1] = 2.5\nflags[0] = b\ns[2] = 'XY'\ns[3] = ''"));
+    EXPECT_EQ(Texts("l"), (QStringList{"x", "neu", "Q"}));
+    EXPECT_EQ(Global("zahlen").List[1].Zahl, 2.5);
+    EXPECT_TRUE(Global("flags").List[0].Bool);
+    EXPECT_EQ(Global("s").Text, QStringLiteral("aXc"));
+
+    Ran(QStringLiteral("a.foo = 4"));
+    EXPECT_EQ(Global("a").Zahl, 4);
+    EXPECT_EQ(Failure(QStringLiteral("a.count=2")).Number(), 78);
+
+    const EInterRun element = Failure(QStringLiteral("l[3] = 'x'"));
+    EXPECT_EQ(element.Number(), 93);
+    EXPECT_EQ(ArgsOf(element), (QStringList{"3", "2"}));
+    const EInterRun character = Failure(QStringLiteral("s[9] = 'x'"));
+    EXPECT_EQ(character.Number(), 93);
+    EXPECT_EQ(ArgsOf(character), (QStringList{"9", "3"}));
+    EXPECT_EQ(Global("s").Text, QStringLiteral("aXc"));
+    EXPECT_EQ(Failure(QStringLiteral("zahlen[2] = 1")).Number(), 93);
+    EXPECT_EQ(Failure(QStringLiteral("a 5")).Number(), 78);
+}
+
+// An assignment run again reads its value as its variable's type asks now, and an object variable
+// wants a member path behind its name.
+TEST_F(ScriptAssignment, AnAssignmentRunAgainReadsAsItsVariableIsNow) {
+    TVariable* v = AddGlobal(QStringLiteral("v"), vtZahl);
+    auto I = InterPrCreate(QStringLiteral("v = a"), nullptr);
+    InterPrRun(*I);
+    EXPECT_EQ(v->Zahl, 1);
+    v->Typ = vtText;
+    InterPrRun(*I);
+    EXPECT_EQ(v->Text, QStringLiteral("1"));
+    v->Typ = vtBool;
+    EXPECT_EQ(Failure(*I).Number(), 6);
+    v->Typ = vtObject;
+    int S = 0;
+    EXPECT_EQ(Failure(*I, nullptr, &S).Number(), 50);
+    EXPECT_EQ(S, 3);
+}
+
+} // namespace

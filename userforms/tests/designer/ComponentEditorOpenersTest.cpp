@@ -1,0 +1,87 @@
+// The openers of the image-list and panel editors, reached from the inspector's rows of a user-form
+// window in edit mode: each editor gets the window's component, its holder and its form, and the
+// holder follows the edits.
+#include "EigenschaftenFixture.h"
+
+#include "WhenModal.h"
+#include "controls/NonVisibleImageListComponentHelper.h"
+#include "controls/StatusBarEx.h"
+#include "designer/ComponentEditorOpeners.h"
+#include "designer/EditImageListFrm.h"
+#include "designer/StatusBarPanelsFrm.h"
+#include "holders/UserImageListObj.h"
+#include "holders/UserStatusObj.h"
+#include "model/UserControls.h"
+#include "model/UserForm.h"
+#include "window/UserFormEditorOpeners.h"
+
+#include "drawing/ImageList.h"
+#include "tree/VirtualStringTree.h"
+
+#include <gtest/gtest.h>
+
+namespace korvanta::test {
+namespace {
+
+class ComponentEditorOpenersTest : public TEigenschaftenFixture {
+protected:
+    void SetUp() override {
+        TEigenschaftenFixture::SetUp();
+        userforms::RegisterComponentEditorOpeners();
+        images = AddHolder(userForm.UserControls(), otImageList, "ImageList1", QRect(10, 10, 24, 24));
+        status = AddHolder(userForm.UserControls(), otStatusBar, "StatusBar1", QRect(0, 0, 200, 20));
+    }
+    void TearDown() override {
+        UserFormEditorOpeners() = {};
+        TEigenschaftenFixture::TearDown();
+    }
+    TUserBaseObj* images = nullptr;
+    TUserBaseObj* status = nullptr;
+};
+
+TEST_F(ComponentEditorOpenersTest, TheImageListEditorWorksOnTheComponentAndItsHolder) {
+    open();
+    auto* helper = qobject_cast<TNonVisibleImageListComponentHelper*>(images->GetControl());
+    ASSERT_TRUE(helper);
+    showControl(images);
+    userForm.SetChanged(false);
+    bool opened = false;
+    WhenModal<userforms::TfrmEditImageList>([&](userforms::TfrmEditImageList& Editor) {
+        opened = true;
+        EXPECT_EQ(Editor.ImageList, helper->ImageList());
+        EXPECT_EQ(Editor.UserImageListObj, images);
+        EXPECT_FALSE(Editor.ReadOnly);
+        // A picture that arrived from elsewhere, then one completed change.
+        helper->ImageList()->AddImage(QImage(16, 16, QImage::Format_ARGB32));
+        Editor.Change();
+        Editor.actCloseExecute();
+    });
+    inspector->ChangeControlsBilderliste(tree(), row(QStringLiteral("Symbolliste")));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(userForm.Changed()) << "the form hears of the change";
+    EXPECT_FALSE(static_cast<TUserImageListObj*>(images)->IconsString().isEmpty());
+}
+
+TEST_F(ComponentEditorOpenersTest, ThePanelsReachTheHolderAfterTheEditorClosed) {
+    open();
+    auto* bar = qobject_cast<TStatusBarEx*>(status->GetControl());
+    ASSERT_TRUE(bar);
+    showControl(status);
+    WhenModal<userforms::TfrmStatusBarPanels>([&](userforms::TfrmStatusBarPanels& Editor) {
+        EXPECT_EQ(Editor.aStatusBar, bar);
+        EXPECT_EQ(Editor.aBericht, &userForm);
+        Editor.actNewExecute();
+        Editor.TvNewText(Editor.Tv->GetFirst(), userforms::TfrmStatusBarPanels::colText,
+                         QStringLiteral("'Dr. '+'A'"));
+        Editor.TvNewText(Editor.Tv->GetFirst(), userforms::TfrmStatusBarPanels::colBreite,
+                         QStringLiteral("80"));
+        EXPECT_TRUE(static_cast<TUserStatusObj*>(status)->aPanelList.isEmpty()) << "not while it is open";
+        Editor.actCloseExecute();
+    });
+    inspector->ChangeControlsStatusbarPanels(tree(), row(QStringLiteral("Bereiche")));
+    EXPECT_EQ(static_cast<TUserStatusObj*>(status)->aPanelList, QStringList{QStringLiteral("Dr. A|80|0")});
+    EXPECT_FALSE(static_cast<TUserStatusObj*>(status)->SimplePanel());
+}
+
+} // namespace
+} // namespace korvanta::test

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "interpreter/InterPr.h"
+
+#include "runtime/NotifyEvent.h"
+
+#include <QString>
+
+class QObject;
+
+// The scripts' member access to the controls of a user-form window: Edit1.LEFT, Panel1.FONT.SIZE,
+// Image1.IMAGE.PICTURE.BITMAP.CANVAS.LINETO(0, 0). The window's interpreter callbacks ask these
+// operations first and handle their own words only when they report nothing.
+//
+// Member words are the command list's keywords, compared in capitals. A control is found among the
+// window's components by its name (capitals); its kind decides the order: the kind's own words,
+// the words every control shares and its published properties (PropManagerEx's classification,
+// enumerations and sets by name), then the control-font words. A control of a kind without member
+// table (a paint box, an image list) raises InterRun 37 in the existence test and is passed over
+// when read. An unknown word of a known control raises InterRun 35.
+//
+//   Window callbacks:   TControlParser::PropertyExists(window, exists, ref, interpreter);   // statement
+//                       TControlParser::SetProperty(interpreter, form, click, calc, ref);
+//                       TControlParser::GetProperty(window, interpreter, click, r, exists, form,
+//                                                   "LEFT", "EDIT1");                       // expression
+//
+// Handles, DCs and object values are ObjectRegistry() numbers. Stateless; main thread only.
+namespace korvanta {
+
+class TBitmap;
+class TCanvas;
+class TCustomImageList;
+class TFont;
+class TPopupMenu;
+class TUserForm;
+
+namespace userforms {
+
+class TControlParser {
+public:
+    TControlParser() = delete;
+
+    // Ref.Name and Ref.Prop name the control and the member; the interpreter stands behind the
+    // member word. Exists is false, and nothing raised, when no component bears the name.
+    static void PropertyExists(QObject* Window, bool& Exists, TAppContr& Ref, TInterPr& Interpreter);
+    // Word (the member) and Name (the control) in capitals; the value goes to the interpreter's
+    // result caches. MenuClick is given to menu items that a read creates.
+    static void GetProperty(QObject* Window, TInterPr& Interpreter, const TNotifyEvent& MenuClick,
+                            TFuncTyp& ResultType, bool& Exists, TUserForm* Form, const QString& Word,
+                            const QString& Name);
+    // Applies the value behind the path, or runs the procedure, on Ref.C as PropertyExists filled
+    // Ref. CalcCells is given to grids a script fills.
+    static bool SetProperty(TInterPr& Interpreter, TUserForm* Form, const TNotifyEvent& MenuClick,
+                            const TNotifyEvent& CalcCells, TAppContr& Ref);
+
+    // The grid's own words (ControlParserTv.cpp), tested before the shared route; false for a
+    // control that is no grid or a word that is not the grid's.
+    static bool TvPropertyExists(TAppContr& Ref, TInterPr& Interpreter);
+    static bool GetTvProperty(QObject* C, TInterPr& Interpreter, const QString& Word, TFuncTyp& ResultType);
+    static bool SetTvProperty(TInterPr& Interpreter, const TNotifyEvent& CalcCells, TAppContr& Ref);
+
+    // The image list of an image-list control, the popup menu of a popup-menu control of that name
+    // in Form; null when there is none of that kind.
+    static TCustomImageList* FindImageList(const QString& Name, TUserForm* Form);
+    static TPopupMenu* FindPopupMenu(const QString& Name, TUserForm* Form);
+
+    // The window words LEFT, TOP, WIDTH, HEIGHT, WINDOWSTATE (numbers) and SETBOUNDS (procedure).
+    static bool WindowWordExists(TAppContr& Ref);
+
+    // FONTCOLOR, FONTSIZE (numbers), FONTNAME (text), FONTBOLD, FONTITALIC (Booleans).
+    static bool FontWordExists(TAppContr& Ref);
+    // Reads the value ("= expression") into Font; false for another word.
+    static bool SetFontWord(TFont* Font, TInterPr& Interpreter, const QString& Word);
+    static bool GetFontWord(const TFont* Font, const QString& Word, TFuncTyp& ResultType, TInterPr& Interpreter);
+
+    // The words every control shares and the published properties of Ref.C.
+    static bool GenericPropertyExists(TAppContr& Ref);
+    static bool GetGenericProperty(QObject* C, TInterPr& Interpreter, const QString& Word, TFuncTyp& ResultType,
+                                   TUserForm* Form);
+    static bool SetGenericProperty(TInterPr& Interpreter, TAppContr& Ref);
+
+    // Font-object words (PIXELSPERINCH, COLOR, HEIGHT, SIZE, STYLE, HANDLE; BOLD, ITALIC, UNDERLINE,
+    // STRIKEOUT).
+    static bool FontPropertyExists(TAppContr& Ref, const QString& Word);
+    static bool GetFontProperty(const TFont* Font, const QString& Word, TFuncTyp& ResultType,
+                                TInterPr& Interpreter);
+    static bool SetFontProperty(TFont* Font, const QString& Word, TInterPr& Interpreter);
+
+    // The drawing words of a canvas with their bracketed arguments; Control is the control whose
+    // path DRAW names its bitmap on.
+    static void ExecuteCanvasMethod(TCanvas* Canvas, TInterPr& Interpreter, const QString& Word, QObject* Control);
+    // CLEAR(color): the whole bitmap in that colour.
+    static void ExecuteBitmapMethod(TBitmap* Bitmap, TInterPr& Interpreter, const QString& Word);
+
+    // The read results: the cache, its flag and the result type. Each returns true (found).
+    static bool ReturnInteger(TInterPr& Interpreter, qint32 Value, TFuncTyp& ResultType);
+    static bool ReturnNumber(TInterPr& Interpreter, double Value, TFuncTyp& ResultType);
+    static bool ReturnText(TInterPr& Interpreter, const QString& Value, TFuncTyp& ResultType);
+    static bool ReturnBoolean(TInterPr& Interpreter, bool Value, TFuncTyp& ResultType);
+};
+
+} // namespace userforms
+} // namespace korvanta

@@ -1,0 +1,10 @@
+#include "window/UserFormEditorOpeners.h"
+
+namespace korvanta {
+
+TUserFormEditorOpeners& UserFormEditorOpeners() {
+    static TUserFormEditorOpeners openers;
+    return openers;
+}
+
+} // namespace korvanta
