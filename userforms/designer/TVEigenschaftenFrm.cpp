@@ -162,61 +162,61 @@ void TfrmTVEigenschaften::createPages() {
     ControlCore& spalten = *TabSheetSpalten;
     createTvColumns();
     chkHeaderVisible =
-        check(spalten, "chkHeaderVisible", {176, 8, 300, 19}, "Spaltenüberschrift anzeigen", "HeaderVisible");
-    chkHeaderShowSortGlyphs = check(spalten, "chkHeaderShowSortGlyphs", {176, 29, 300, 19},
+        check(spalten, "chkHeaderVisible", {164, 8, 290, 19}, "Spaltenüberschrift anzeigen", "HeaderVisible");
+    chkHeaderShowSortGlyphs = check(spalten, "chkHeaderShowSortGlyphs", {164, 29, 290, 19},
                                     "Spaltensortierung anzeigen", "HeaderShowSortGlyphs");
-    chkWantSortColumns = check(spalten, "chkWantSortColumns", {176, 50, 300, 19}, "Letzte Sortierung speichern",
+    chkWantSortColumns = check(spalten, "chkWantSortColumns", {164, 50, 290, 19}, "Letzte Sortierung speichern",
                                "HeaderWantSortColumns");
-    LabelColumnText = label(spalten, "LabelColumnText", {176, 76, 140, 16}, "Text:");
-    EditColumnText = PlaceControl<TEdit>(*this, spalten, "EditColumnText", QRect(176, 92, 140, 23));
+    LabelColumnText = label(spalten, "LabelColumnText", {164, 76, 140, 16}, "Text:");
+    EditColumnText = PlaceControl<TEdit>(*this, spalten, "EditColumnText", QRect(164, 92, 140, 23));
     bind(EditColumnText, "ColumnText");
-    LabelDatentyp = label(spalten, "LabelDatentyp", {326, 76, 150, 16}, "Datentyp:");
-    cboDatentyp = PlaceControl<TComboBox>(*this, spalten, "cboDatentyp", QRect(326, 92, 150, 23));
+    LabelDatentyp = label(spalten, "LabelDatentyp", {312, 76, 146, 16}, "Datentyp:");
+    cboDatentyp = PlaceControl<TComboBox>(*this, spalten, "cboDatentyp", QRect(312, 92, 146, 23));
     cboDatentyp->SetStyle(vcl::TComboBoxStyle::csDropDownList);
     cboDatentyp->SetDropDownCount(10);
     bind(cboDatentyp, "ColumnDatentyp");
     RadioGroupColumnAlignment =
-        radio(spalten, "RadioGroupColumnAlignment", {176, 124, 140, 86}, " Ausrichtung ",
+        radio(spalten, "RadioGroupColumnAlignment", {164, 124, 140, 86}, " Ausrichtung ",
               {QStringLiteral("linksbündig"), QStringLiteral("rechtsbündig"), QStringLiteral("zentriert")},
               "ColumnAlignment");
     RadioGroupHelpComponents =
-        radio(spalten, "RadioGroupHelpComponents", {326, 124, 150, 146}, " Hilfskomponenten",
+        radio(spalten, "RadioGroupHelpComponents", {312, 124, 146, 146}, " Hilfskomponenten",
               {QStringLiteral("keine"), QStringLiteral("Kalender"), QStringLiteral("Zähler"),
                QStringLiteral("Kontoliste"), QStringLiteral("manuell"), QStringLiteral("Kontakte")},
               "HelpComponents");
     RadioGroupHelpComponents->SetHint(QStringLiteral("Unterstützt die Zelleingabe durch Dropdownlisten"));
     RadioGroupHelpComponents->SetShowHint(true);
-    chkReadOnly = check(spalten, "chkReadOnly", {176, 218, 140, 19}, "Schreibschutz", "ColumnReadOnly");
+    chkReadOnly = check(spalten, "chkReadOnly", {164, 218, 140, 19}, "Schreibschutz", "ColumnReadOnly");
 
     // Ansicht
     ControlCore& ansicht = *TabSheetAnsicht;
     RadioGroupBorderStyle = radio(ansicht, "RadioGroupBorderStyle", {8, 8, 130, 66}, " Rahmen ",
                                   {QStringLiteral("ohne"), QStringLiteral("einfach")}, "BorderStyle");
-    LabelColor = label(ansicht, "LabelColor", {150, 8, 110, 16}, "Farbe:");
-    ColorPickPanel1 = PlaceControl<TColorPickPanel>(*this, ansicht, "ColorPickPanel1", QRect(150, 24, 110, 23));
+    LabelColor = label(ansicht, "LabelColor", {146, 8, 100, 16}, "Farbe:");
+    ColorPickPanel1 = PlaceControl<TColorPickPanel>(*this, ansicht, "ColorPickPanel1", QRect(146, 24, 100, 23));
     bind(ColorPickPanel1, "Color");
-    label(ansicht, "LabelDefaultNodeHeight", {272, 8, 80, 16}, "Zeilenhöhe:");
+    label(ansicht, "LabelDefaultNodeHeight", {258, 8, 66, 16}, "Zeilenhöhe:");
     RxSpinEditDefaultNodeHeight =
-        spin(ansicht, "RxSpinEditDefaultNodeHeight", {272, 24, 62, 23}, "DefaultNodeHeight");
-    label(ansicht, "LabelIndent", {342, 8, 62, 16}, "Einzug:");
-    RxSpinEditIndent = spin(ansicht, "RxSpinEditIndent", {342, 24, 62, 23}, "Indent");
-    label(ansicht, "LabelMargin", {412, 8, 70, 16}, "Textrand:");
-    RxSpinEditMargin = spin(ansicht, "RxSpinEditMargin", {412, 24, 62, 23}, "Margin");
+        spin(ansicht, "RxSpinEditDefaultNodeHeight", {258, 24, 60, 23}, "DefaultNodeHeight");
+    label(ansicht, "LabelIndent", {326, 8, 60, 16}, "Einzug:");
+    RxSpinEditIndent = spin(ansicht, "RxSpinEditIndent", {326, 24, 60, 23}, "Indent");
+    label(ansicht, "LabelMargin", {394, 8, 66, 16}, "Textrand:");
+    RxSpinEditMargin = spin(ansicht, "RxSpinEditMargin", {394, 24, 60, 23}, "Margin");
     chkShowHorzGridLines =
         check(ansicht, "chkShowHorzGridLines", {8, 84, 220, 19}, "Horizontale Linien", "ShowHorzGridLines");
     chkShowVertGridLines =
         check(ansicht, "chkShowVertGridLines", {8, 105, 220, 19}, "Vertikale Linien", "ShowVertGridLines");
     chkShowCellHint = check(ansicht, "chkShowCellHint", {8, 126, 220, 19}, "Hinweistext", "ShowCellHint");
     chkSwitchRowColor = check(ansicht, "chkSwitchRowColor", {8, 147, 220, 19}, "Zeilenfarben", "SwitchRowColor");
-    btnFont = PlaceControl<TButton>(*this, ansicht, "btnFont", QRect(272, 84, 202, 25));
+    btnFont = PlaceControl<TButton>(*this, ansicht, "btnFont", QRect(258, 84, 196, 25));
     btnFont->SetText(QStringLiteral("Schrift"));
     btnFont->OnClick = [this](QObject*) { btnFontClick(); };
-    Button1 = PlaceControl<TButton>(*this, ansicht, "Button1", QRect(272, 116, 202, 25));
+    Button1 = PlaceControl<TButton>(*this, ansicht, "Button1", QRect(258, 116, 196, 25));
     Button1->SetText(QStringLiteral("Schrift Überschrift"));
     Button1->OnClick = [this](QObject*) { Button1Click(); };
     LabelBackground = label(ansicht, "LabelBackground", {8, 178, 300, 16}, "Dateiname:");
     FilenameEditBackground =
-        PlaceControl<TFileEdit>(*this, ansicht, "FilenameEditBackground", QRect(8, 194, 466, 23));
+        PlaceControl<TFileEdit>(*this, ansicht, "FilenameEditBackground", QRect(8, 194, 446, 23));
     FilenameEditBackground->SetFilter(QStringLiteral("*.*|*.*"));
     FilenameEditBackground->OnAfterClosed = [this](QObject*) { FilenameEditBackgroundClick(); };
     FilenameEditBackground->OnExit = [this](QObject*) { FilenameEditBackgroundExit(); };
@@ -245,7 +245,7 @@ void TfrmTVEigenschaften::createPages() {
                                        "Mehrfachselektierung nur in einem Baum", "SiblingSelectConstraint");
     chkChecked = check(selektierung, "chkChecked", {8, 164, 150, 19}, "Checkmodus", "CheckSupport");
     chkDragDrop = check(selektierung, "chkDragDrop", {8, 185, 150, 19}, "DragDrop", "DragDrop");
-    RadioGroupCheckTyp = radio(selektierung, "RadioGroupCheckTyp", {312, 8, 162, 126}, " Checktype ",
+    RadioGroupCheckTyp = radio(selektierung, "RadioGroupCheckTyp", {312, 8, 146, 126}, " Checktype ",
                                {QStringLiteral("keiner"), QStringLiteral("TriStateCheckBox"),
                                 QStringLiteral("Checkbox"), QStringLiteral("RadioButton"), QStringLiteral("Button")},
                                "CheckType");
@@ -259,7 +259,7 @@ void TfrmTVEigenschaften::createPages() {
 void TfrmTVEigenschaften::createTvColumns() {
     TvColumns = CreateTv(this, QStringLiteral("TvColumns"), TabSheetSpalten, PopupMenu1);
     TvColumns->SetNodeDataType<TTVEigenschaftenNode>();
-    TvColumns->setGeometry(8, 8, 160, 262);
+    TvColumns->setGeometry(8, 8, 148, 262);
     AddTvColumn(TvColumns, QStringLiteral("Spalte"), 100, vcl::TAlignment::taLeftJustify, 0);
     TvColumns->SetSelectionOptions(TvColumns->SelectionOptions().setFlag(vt::TVTSelectionOption::toMultiSelect));
     TvColumns->SetMiscOptions(TvColumns->MiscOptions().setFlag(vt::TVTMiscOption::toEditable, false));
