@@ -13,16 +13,16 @@
 #include "designer/StatusBarPanelsFrm.h"
 #include "designer/SymboleFrm.h"
 #include "designer/TVEigenschaftenFrm.h"
+#include "drawing/ImageList.h"
+#include "forms/CustomForm.h"
 #include "holders/UserTVObj.h"
 #include "holders/UserTVObjBinding.h"
 #include "model/UserForm.h"
-#include "drawing/ImageList.h"
-#include "forms/CustomForm.h"
 #include "runtime/Globals.h"
 #include "tree/VTHeader.h"
+#include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
 #include "widgets/PageControl.h"
-#include "tree/VirtualStringTree.h"
 #include "widgets/StatusBar.h"
 
 #include <QBuffer>
@@ -164,7 +164,8 @@ TComponentEditorsGrid& componentEditorsGrid() {
     const struct {
         const char* Name;
         TUserColumnFieldType Type;
-    } columns[] = {{"Leistung", uftString}, {"Anzahl", uftInteger}, {"Datum", uftDate}, {"Betrag", uftCurrency}};
+    } columns[] = {
+        {"Leistung", uftString}, {"Anzahl", uftInteger}, {"Datum", uftDate}, {"Betrag", uftCurrency}};
     for (const auto& c : columns) {
         TUserColumnField* field = grid.Holder.UserColumnFields()->Add();
         field->SetName(QString::fromUtf8(c.Name));

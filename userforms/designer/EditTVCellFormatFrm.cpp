@@ -90,11 +90,14 @@ void TfrmEditTVCellFormat::createPages() {
                                            vcl::TAnchorKind::akRight, vcl::TAnchorKind::akBottom});
     TabSheetDatentyp =
         AddTabSheet(this, PageControl1, QStringLiteral("TabSheetDatentyp"), QStringLiteral("Datentyp"));
-    TabSheetSchrift = AddTabSheet(this, PageControl1, QStringLiteral("TabSheetSchrift"), QStringLiteral("Schrift"));
+    TabSheetSchrift =
+        AddTabSheet(this, PageControl1, QStringLiteral("TabSheetSchrift"), QStringLiteral("Schrift"));
     TabSheetHilfskomponenten = AddTabSheet(this, PageControl1, QStringLiteral("TabSheetHilfskomponenten"),
                                            QStringLiteral("Hilfskomponenten"));
-    TabSheetRahmen = AddTabSheet(this, PageControl1, QStringLiteral("TabSheetRahmen"), QStringLiteral("Rahmen"));
-    TabSheetExtras = AddTabSheet(this, PageControl1, QStringLiteral("TabSheetExtras"), QStringLiteral("Extras"));
+    TabSheetRahmen =
+        AddTabSheet(this, PageControl1, QStringLiteral("TabSheetRahmen"), QStringLiteral("Rahmen"));
+    TabSheetExtras =
+        AddTabSheet(this, PageControl1, QStringLiteral("TabSheetExtras"), QStringLiteral("Extras"));
 
     auto check = [this](ControlCore& Parent, const char* Name, QRect Bounds, const char* Caption) {
         auto* box = PlaceControl<TCheckBox>(*this, Parent, Name, Bounds);
@@ -118,13 +121,13 @@ void TfrmEditTVCellFormat::createPages() {
         return box;
     };
 
-    RadioGroupCellType = PlaceControl<TRadioGroup>(*this, *TabSheetDatentyp, "RadioGroupCellType",
-                                                   QRect(8, 8, 220, 222));
+    RadioGroupCellType =
+        PlaceControl<TRadioGroup>(*this, *TabSheetDatentyp, "RadioGroupCellType", QRect(8, 8, 220, 222));
     RadioGroupCellType->SetText(QStringLiteral(" Datentyp "));
     RadioGroupCellType->Items()->AssignStrings(
-        {QStringLiteral("undefiniert"), QStringLiteral("Text"), QStringLiteral("Ganzzahl"), QStringLiteral("Dezimal"),
-         QStringLiteral("Währung"), QStringLiteral("Ja/Nein"), QStringLiteral("Datum"), QStringLiteral("Uhrzeit    "),
-         QStringLiteral("Bild")});
+        {QStringLiteral("undefiniert"), QStringLiteral("Text"), QStringLiteral("Ganzzahl"),
+         QStringLiteral("Dezimal"), QStringLiteral("Währung"), QStringLiteral("Ja/Nein"),
+         QStringLiteral("Datum"), QStringLiteral("Uhrzeit    "), QStringLiteral("Bild")});
     RadioGroupCellType->OnClick = [this](QObject*) { RadioGroupCellTypeClick(RadioGroupCellType); };
 
     GroupBox1 = group(*TabSheetSchrift, "GroupBox1", {8, 8, 200, 118}, " Stil ");
@@ -146,7 +149,9 @@ void TfrmEditTVCellFormat::createPages() {
                                                       QStringLiteral("manuell"), QStringLiteral("Kontakte")});
     RadioGroupHelpComponents->SetHint(QStringLiteral("Unterstützt die Zelleingabe durch Dropdownlisten"));
     RadioGroupHelpComponents->SetShowHint(true);
-    RadioGroupHelpComponents->OnClick = [this](QObject*) { RadioGroupCellTypeClick(RadioGroupHelpComponents); };
+    RadioGroupHelpComponents->OnClick = [this](QObject*) {
+        RadioGroupCellTypeClick(RadioGroupHelpComponents);
+    };
 
     GroupBox3 = group(*TabSheetRahmen, "GroupBox3", {8, 8, 200, 162}, " Rahmen ");
     chkBorderLinesNone = check(*GroupBox3, "chkBorderLinesNone", {12, 22, 180, 19}, "Kein Rahmen");
@@ -154,9 +159,11 @@ void TfrmEditTVCellFormat::createPages() {
     chkchkBorderLinesLeft = check(*GroupBox3, "chkchkBorderLinesLeft", {12, 66, 180, 19}, "Linker Rand");
     chkchkBorderLinesTop = check(*GroupBox3, "chkchkBorderLinesTop", {12, 88, 180, 19}, "Oberer Rand");
     chkchkBorderLinesRight = check(*GroupBox3, "chkchkBorderLinesRight", {12, 110, 180, 19}, "Rechter Rand");
-    chkchkBorderLinesBottom = check(*GroupBox3, "chkchkBorderLinesBottom", {12, 132, 180, 19}, "Unterer Rand");
+    chkchkBorderLinesBottom =
+        check(*GroupBox3, "chkchkBorderLinesBottom", {12, 132, 180, 19}, "Unterer Rand");
     Label3 = label(*TabSheetRahmen, "Label3", {220, 12, 200, 16}, "Farbe:");
-    ColorPickPanelBorderLineColor = color(*TabSheetRahmen, "ColorPickPanelBorderLineColor", {220, 28, 140, 23});
+    ColorPickPanelBorderLineColor =
+        color(*TabSheetRahmen, "ColorPickPanelBorderLineColor", {220, 28, 140, 23});
     Label4 = label(*TabSheetRahmen, "Label4", {220, 62, 200, 16}, "Linienstil:");
     Label5 = label(*TabSheetRahmen, "Label5", {220, 84, 200, 16}, "Linienstärke:");
     SpinEditBorderLineWidth =
@@ -164,7 +171,9 @@ void TfrmEditTVCellFormat::createPages() {
     SpinEditBorderLineWidth->SetMinValue(1);
     SpinEditBorderLineWidth->SetMaxValue(99);
     SpinEditBorderLineWidth->SetValue(1);
-    SpinEditBorderLineWidth->OnChange = [this](QObject*) { RadioGroupCellTypeClick(SpinEditBorderLineWidth); };
+    SpinEditBorderLineWidth->OnChange = [this](QObject*) {
+        RadioGroupCellTypeClick(SpinEditBorderLineWidth);
+    };
 
     chkReadOnly = check(*TabSheetExtras, "chkReadOnly", {8, 8, 220, 19}, "Schreibschutz");
     Label6 = label(*TabSheetExtras, "Label6", {8, 38, 200, 16}, "Bilderindex:");
@@ -235,7 +244,8 @@ void TfrmEditTVCellFormat::FormCloseQuery() {
     try {
         TFileRegistry registry(this, true, false, {}, -1, false, true);
         registry.SaveWindow();
-        registry.WriteInteger(QStringLiteral("PageControl1.ActivePageIndex"), PageControl1->ActivePageIndex());
+        registry.WriteInteger(QStringLiteral("PageControl1.ActivePageIndex"),
+                              PageControl1->ActivePageIndex());
         registry.WriteBottomBarActions(this);
     } catch (const std::exception& e) {
         ShellManager().ShowMessage(ExceptionMessage(e));
@@ -295,14 +305,16 @@ void TfrmEditTVCellFormat::RadioGroupCellTypeClick(QObject* Sender) {
 
 void TfrmEditTVCellFormat::changeCell(QObject* Sender, TUserCell& Cell, bool FirstRow) {
     using FS = vcl::TFontStyle;
-    const std::pair<TCheckBox*, FS> styles[] = {
-        {chkfsBold, FS::fsBold}, {chkfsItalic, FS::fsItalic}, {chkfsUnderline, FS::fsUnderline},
-        {chkfsStrikeOut, FS::fsStrikeOut}};
+    const std::pair<TCheckBox*, FS> styles[] = {{chkfsBold, FS::fsBold},
+                                                {chkfsItalic, FS::fsItalic},
+                                                {chkfsUnderline, FS::fsUnderline},
+                                                {chkfsStrikeOut, FS::fsStrikeOut}};
     const std::pair<TCheckBox*, TBorderLine> sides[] = {{chkchkBorderLinesLeft, TBorderLine::lsLeft},
-                                                         {chkchkBorderLinesTop, TBorderLine::lsTop},
-                                                         {chkchkBorderLinesRight, TBorderLine::lsRight},
-                                                         {chkchkBorderLinesBottom, TBorderLine::lsBottom}};
-    const TBorderLines all = TBorderLine::lsLeft | TBorderLine::lsTop | TBorderLine::lsRight | TBorderLine::lsBottom;
+                                                        {chkchkBorderLinesTop, TBorderLine::lsTop},
+                                                        {chkchkBorderLinesRight, TBorderLine::lsRight},
+                                                        {chkchkBorderLinesBottom, TBorderLine::lsBottom}};
+    const TBorderLines all =
+        TBorderLine::lsLeft | TBorderLine::lsTop | TBorderLine::lsRight | TBorderLine::lsBottom;
 
     if (Sender == RadioGroupCellType) {
         const int type = CellTypeOfItem(RadioGroupCellType->ItemIndex());
@@ -393,8 +405,8 @@ void TfrmEditTVCellFormat::TranslateForm() {
     TabSheetDatentyp->SetText(cellFormatWord(a, 4039));
     RadioGroupCellType->SetText(cellFormatWord(a, 4040));
     // "Datum" stays: the list's 334 is a file's date.
-    const std::pair<TLanguages*, int> types[] = {{a, 4041}, {l, 373}, {a, 3228}, {a, 4042}, {l, 376},
-                                                 {a, 4043}, {nullptr, 0}, {l, 379}, {l, 380}};
+    const std::pair<TLanguages*, int> types[] = {{a, 4041}, {l, 373},     {a, 3228}, {a, 4042}, {l, 376},
+                                                 {a, 4043}, {nullptr, 0}, {l, 379},  {l, 380}};
     for (int i = 0; i < int(std::size(types)); ++i)
         if (types[i].first)
             RadioGroupCellType->Items()->SetStrings(i, cellFormatWord(types[i].first, types[i].second));
@@ -417,8 +429,9 @@ void TfrmEditTVCellFormat::TranslateForm() {
     TabSheetRahmen->SetText(cellFormatWord(l, 387));
     GroupBox3->SetText(cellFormatWord(a, 4050));
     const std::pair<TCheckBox*, std::pair<TLanguages*, int>> borders[] = {
-        {chkBorderLinesNone, {l, 204}},    {chkBorderLinesFull, {a, 4051}},     {chkchkBorderLinesLeft, {l, 459}},
-        {chkchkBorderLinesTop, {l, 460}},  {chkchkBorderLinesRight, {l, 461}}, {chkchkBorderLinesBottom, {l, 462}}};
+        {chkBorderLinesNone, {l, 204}},     {chkBorderLinesFull, {a, 4051}},
+        {chkchkBorderLinesLeft, {l, 459}},  {chkchkBorderLinesTop, {l, 460}},
+        {chkchkBorderLinesRight, {l, 461}}, {chkchkBorderLinesBottom, {l, 462}}};
     for (const auto& [box, word] : borders)
         box->SetText(cellFormatWord(word.first, word.second));
     Label3->SetText(cellFormatWord(l, 113));

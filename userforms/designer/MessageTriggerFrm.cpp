@@ -43,14 +43,29 @@ constexpr struct {
     TMessageTrigger Trigger;
     int Word;
 } MessageTriggerWords[] = {
-    {mtChangeKontoName, 4201},       {mtChangeKontoStartValue, 4202}, {mtChangeKontoNummer, 4203},
-    {mtNewKonto, 4204},              {mtDeleteKonto, 4205},           {mtChangeBuchungValue, 4206},
-    {mtChangeBuchungID, 4207},       {mtChangeBuchungDate, 4208},     {mtChangeBuchungCategory, 4209},
-    {mtChangeBuchungSelected, 4210}, {mtDeleteBuchung, 4211},         {mtBeforeDeleteBuchung, 4212},
-    {mtDeletedBookings, 4213},       {mtRefreshBuchungslisten, 4214}, {mtExecuteDefaultBooking, 4215},
-    {mtChangeCategory, 4216},        {mtChangeCategoryName, 4217},    {mtChangeUserFieldValue, 4218},
-    {mtChangeFilterProperties, 4219}, {mtRefreshMwStItems, 4220},     {mtChangeAdressIndex, 4221},
-    {mtChangeRechnerValue, 4222},    {mtChangeUser, 4223},
+    {mtChangeKontoName, 4201},
+    {mtChangeKontoStartValue, 4202},
+    {mtChangeKontoNummer, 4203},
+    {mtNewKonto, 4204},
+    {mtDeleteKonto, 4205},
+    {mtChangeBuchungValue, 4206},
+    {mtChangeBuchungID, 4207},
+    {mtChangeBuchungDate, 4208},
+    {mtChangeBuchungCategory, 4209},
+    {mtChangeBuchungSelected, 4210},
+    {mtDeleteBuchung, 4211},
+    {mtBeforeDeleteBuchung, 4212},
+    {mtDeletedBookings, 4213},
+    {mtRefreshBuchungslisten, 4214},
+    {mtExecuteDefaultBooking, 4215},
+    {mtChangeCategory, 4216},
+    {mtChangeCategoryName, 4217},
+    {mtChangeUserFieldValue, 4218},
+    {mtChangeFilterProperties, 4219},
+    {mtRefreshMwStItems, 4220},
+    {mtChangeAdressIndex, 4221},
+    {mtChangeRechnerValue, 4222},
+    {mtChangeUser, 4223},
 };
 
 } // namespace
@@ -128,7 +143,8 @@ void TfrmMessageTrigger::createTv() {
         font->SetName(QStringLiteral("MS Sans Serif"));
         font->SetSize(8);
     }
-    Tv->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex, TVSTTextType, QString& CellText) {
+    Tv->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex, TVSTTextType,
+                           QString& CellText) {
         if (const TMessageTriggerNode* data = NodeData(Node))
             CellText = data->Caption;
     };
@@ -143,7 +159,8 @@ void TfrmMessageTrigger::createTv() {
         if (data && (Kind == TVTImageKind::ikNormal || Kind == TVTImageKind::ikSelected))
             ImageIndex = data->ImageIndex;
     };
-    Tv->OnPaintText = [this](TBaseVirtualTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex, TVSTTextType) {
+    Tv->OnPaintText = [this](TBaseVirtualTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex,
+                             TVSTTextType) {
         const TMessageTriggerNode* data = NodeData(Node);
         if (data && data->Bold)
             Canvas.Font()->SetStyle(Canvas.Font()->Style() | vcl::TFontStyle::fsBold);
@@ -204,7 +221,8 @@ void TfrmMessageTrigger::FillTv() {
         data->Hint = QString::fromLatin1(names.valueToKey(entry.Trigger));
         const bool inSet = aBericht && aBericht->MessageTriggers.test(size_t(entry.Trigger));
         Tv->SetCheckStateSilent(node, vt::TCheckType::ctCheckBox,
-                                inSet ? vt::TCheckState::csCheckedNormal : vt::TCheckState::csUncheckedNormal);
+                                inSet ? vt::TCheckState::csCheckedNormal
+                                      : vt::TCheckState::csUncheckedNormal);
     }
     Tv->FullExpand();
     Tv->SortTree(0, vt::TSortDirection::sdAscending);

@@ -127,13 +127,17 @@ void TfrmTVEigenschaften::createPages() {
     PageControl1->SetAnchors(vcl::TAnchors{vcl::TAnchorKind::akLeft, vcl::TAnchorKind::akTop,
                                            vcl::TAnchorKind::akRight, vcl::TAnchorKind::akBottom});
     PageControl1->OnChange = [this](QObject*) { SetActions(); };
-    TabSheetSpalten = AddTabSheet(this, PageControl1, QStringLiteral("TabSheetSpalten"), QStringLiteral("Spalten"));
-    TabSheetAnsicht = AddTabSheet(this, PageControl1, QStringLiteral("TabSheetAnsicht"), QStringLiteral("Ansicht"));
-    TabSheetSelektierung =
-        AddTabSheet(this, PageControl1, QStringLiteral("TabSheetSelektierung"), QStringLiteral("Selektierung"));
-    TabSheetEingabe = AddTabSheet(this, PageControl1, QStringLiteral("TabSheetEingabe"), QStringLiteral("Eingabe"));
+    TabSheetSpalten =
+        AddTabSheet(this, PageControl1, QStringLiteral("TabSheetSpalten"), QStringLiteral("Spalten"));
+    TabSheetAnsicht =
+        AddTabSheet(this, PageControl1, QStringLiteral("TabSheetAnsicht"), QStringLiteral("Ansicht"));
+    TabSheetSelektierung = AddTabSheet(this, PageControl1, QStringLiteral("TabSheetSelektierung"),
+                                       QStringLiteral("Selektierung"));
+    TabSheetEingabe =
+        AddTabSheet(this, PageControl1, QStringLiteral("TabSheetEingabe"), QStringLiteral("Eingabe"));
 
-    auto check = [this](ControlCore& Page, const char* Name, QRect Bounds, const char* Caption, const char* Key) {
+    auto check = [this](ControlCore& Page, const char* Name, QRect Bounds, const char* Caption,
+                        const char* Key) {
         auto* box = PlaceControl<TCheckBox>(*this, Page, Name, Bounds);
         box->SetText(QString::fromUtf8(Caption));
         bind(box, Key);
@@ -165,8 +169,8 @@ void TfrmTVEigenschaften::createPages() {
         check(spalten, "chkHeaderVisible", {164, 8, 290, 19}, "Spaltenüberschrift anzeigen", "HeaderVisible");
     chkHeaderShowSortGlyphs = check(spalten, "chkHeaderShowSortGlyphs", {164, 29, 290, 19},
                                     "Spaltensortierung anzeigen", "HeaderShowSortGlyphs");
-    chkWantSortColumns = check(spalten, "chkWantSortColumns", {164, 50, 290, 19}, "Letzte Sortierung speichern",
-                               "HeaderWantSortColumns");
+    chkWantSortColumns = check(spalten, "chkWantSortColumns", {164, 50, 290, 19},
+                               "Letzte Sortierung speichern", "HeaderWantSortColumns");
     LabelColumnText = label(spalten, "LabelColumnText", {164, 76, 140, 16}, "Text:");
     EditColumnText = PlaceControl<TEdit>(*this, spalten, "EditColumnText", QRect(164, 92, 140, 23));
     bind(EditColumnText, "ColumnText");
@@ -193,7 +197,8 @@ void TfrmTVEigenschaften::createPages() {
     RadioGroupBorderStyle = radio(ansicht, "RadioGroupBorderStyle", {8, 8, 130, 66}, " Rahmen ",
                                   {QStringLiteral("ohne"), QStringLiteral("einfach")}, "BorderStyle");
     LabelColor = label(ansicht, "LabelColor", {146, 8, 100, 16}, "Farbe:");
-    ColorPickPanel1 = PlaceControl<TColorPickPanel>(*this, ansicht, "ColorPickPanel1", QRect(146, 24, 100, 23));
+    ColorPickPanel1 =
+        PlaceControl<TColorPickPanel>(*this, ansicht, "ColorPickPanel1", QRect(146, 24, 100, 23));
     bind(ColorPickPanel1, "Color");
     label(ansicht, "LabelDefaultNodeHeight", {258, 8, 66, 16}, "Zeilenhöhe:");
     RxSpinEditDefaultNodeHeight =
@@ -207,7 +212,8 @@ void TfrmTVEigenschaften::createPages() {
     chkShowVertGridLines =
         check(ansicht, "chkShowVertGridLines", {8, 105, 220, 19}, "Vertikale Linien", "ShowVertGridLines");
     chkShowCellHint = check(ansicht, "chkShowCellHint", {8, 126, 220, 19}, "Hinweistext", "ShowCellHint");
-    chkSwitchRowColor = check(ansicht, "chkSwitchRowColor", {8, 147, 220, 19}, "Zeilenfarben", "SwitchRowColor");
+    chkSwitchRowColor =
+        check(ansicht, "chkSwitchRowColor", {8, 147, 220, 19}, "Zeilenfarben", "SwitchRowColor");
     btnFont = PlaceControl<TButton>(*this, ansicht, "btnFont", QRect(258, 84, 196, 25));
     btnFont->SetText(QStringLiteral("Schrift"));
     btnFont->OnClick = [this](QObject*) { btnFontClick(); };
@@ -229,12 +235,12 @@ void TfrmTVEigenschaften::createPages() {
 
     // Selektierung
     ControlCore& selektierung = *TabSheetSelektierung;
-    chkGridExtensions = check(selektierung, "chkGridExtensions", {8, 8, 300, 19}, "Erweiterte Gitterfunktionen",
-                              "GridExtensions");
+    chkGridExtensions = check(selektierung, "chkGridExtensions", {8, 8, 300, 19},
+                              "Erweiterte Gitterfunktionen", "GridExtensions");
     chkExtendedFocus =
         check(selektierung, "chkExtendedFocus", {8, 29, 300, 19}, "Erweiterte Fokussierung", "ExtendedFocus");
-    chkFullRowSelect =
-        check(selektierung, "chkFullRowSelect", {8, 50, 300, 19}, "Ganze Zeilen selektieren", "FullRowSelect");
+    chkFullRowSelect = check(selektierung, "chkFullRowSelect", {8, 50, 300, 19}, "Ganze Zeilen selektieren",
+                             "FullRowSelect");
     chkMultiSelect =
         check(selektierung, "chkMultiSelect", {8, 71, 300, 19}, "Mehrfachselektierung", "MultiSelect");
     chkLevelSelectConstraint = check(selektierung, "chkLevelSelectConstraint", {8, 92, 300, 19},
@@ -245,10 +251,11 @@ void TfrmTVEigenschaften::createPages() {
                                        "Mehrfachselektierung nur in einem Baum", "SiblingSelectConstraint");
     chkChecked = check(selektierung, "chkChecked", {8, 164, 150, 19}, "Checkmodus", "CheckSupport");
     chkDragDrop = check(selektierung, "chkDragDrop", {8, 185, 150, 19}, "DragDrop", "DragDrop");
-    RadioGroupCheckTyp = radio(selektierung, "RadioGroupCheckTyp", {312, 8, 146, 126}, " Checktype ",
-                               {QStringLiteral("keiner"), QStringLiteral("TriStateCheckBox"),
-                                QStringLiteral("Checkbox"), QStringLiteral("RadioButton"), QStringLiteral("Button")},
-                               "CheckType");
+    RadioGroupCheckTyp =
+        radio(selektierung, "RadioGroupCheckTyp", {312, 8, 146, 126}, " Checktype ",
+              {QStringLiteral("keiner"), QStringLiteral("TriStateCheckBox"), QStringLiteral("Checkbox"),
+               QStringLiteral("RadioButton"), QStringLiteral("Button")},
+              "CheckType");
 
     // Eingabe
     ControlCore& eingabe = *TabSheetEingabe;
@@ -261,7 +268,8 @@ void TfrmTVEigenschaften::createTvColumns() {
     TvColumns->SetNodeDataType<TTVEigenschaftenNode>();
     TvColumns->setGeometry(8, 8, 148, 262);
     AddTvColumn(TvColumns, QStringLiteral("Spalte"), 100, vcl::TAlignment::taLeftJustify, 0);
-    TvColumns->SetSelectionOptions(TvColumns->SelectionOptions().setFlag(vt::TVTSelectionOption::toMultiSelect));
+    TvColumns->SetSelectionOptions(
+        TvColumns->SelectionOptions().setFlag(vt::TVTSelectionOption::toMultiSelect));
     TvColumns->SetMiscOptions(TvColumns->MiscOptions().setFlag(vt::TVTMiscOption::toEditable, false));
     TvColumns->SetDragMode(vcl::TDragMode::dmAutomatic);
     TvColumns->OnGetText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex, vt::TVSTTextType,
@@ -275,7 +283,9 @@ void TfrmTVEigenschaften::createTvColumns() {
         SetActions();
         FillColumnControls();
     };
-    TvColumns->OnEditing = [](TBaseVirtualTree*, PVirtualNode, TColumnIndex, bool& Allowed) { Allowed = false; };
+    TvColumns->OnEditing = [](TBaseVirtualTree*, PVirtualNode, TColumnIndex, bool& Allowed) {
+        Allowed = false;
+    };
     TvColumns->OnKeyDown = [](QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift) {
         if (HandleTvKeyDown(Sender, Key, Shift, nullptr))
             Key = 0;
@@ -285,8 +295,8 @@ void TfrmTVEigenschaften::createTvColumns() {
     TvColumns->OnDragAllowed = [this](TBaseVirtualTree*, PVirtualNode, TColumnIndex, bool& Allowed) {
         Allowed = TvColumns->SelectedCount() == 1;
     };
-    TvColumns->OnDragOver = [this](TBaseVirtualTree*, QObject* Source, vcl::TShiftState, vt::TDragState, QPoint,
-                                   vt::TDropMode, int&, bool& Accept) {
+    TvColumns->OnDragOver = [this](TBaseVirtualTree*, QObject* Source, vcl::TShiftState, vt::TDragState,
+                                   QPoint, vt::TDropMode, int&, bool& Accept) {
         Accept = Source == TvColumns && TvColumns->SelectedCount() == 1;
     };
     TvColumns->OnDragDrop = [this](TBaseVirtualTree*, QObject*, const QMimeData*, const QStringList&,
@@ -306,7 +316,8 @@ void TfrmTVEigenschaften::createActions() {
     actNew = manager.CreateNewAction(
         this, ActionList1, [this](QObject*) { actNewExecute(); }, QStringLiteral("Neue Spalte"), true, -1);
     actDelete = manager.CreateDeleteAction(
-        this, ActionList1, [this](QObject*) { actDeleteExecute(); }, QStringLiteral("Spalte löschen"), true, -1);
+        this, ActionList1, [this](QObject*) { actDeleteExecute(); }, QStringLiteral("Spalte löschen"), true,
+        -1);
     actClose = manager.CreateCloseAction(this, ActionList1, [this](QObject*) { actCloseExecute(); });
 }
 
@@ -429,7 +440,8 @@ void TfrmTVEigenschaften::FormCloseQuery() {
         registry.SaveWindow();
         registry.SaveVirtualStringTree(TvColumns);
         registry.SaveVirtualStringTreeFonts(TvColumns);
-        registry.WriteInteger(QStringLiteral("PageControl1.ActivePageIndex"), PageControl1->ActivePageIndex());
+        registry.WriteInteger(QStringLiteral("PageControl1.ActivePageIndex"),
+                              PageControl1->ActivePageIndex());
         registry.WriteBottomBarActions(this);
     } catch (const std::exception& e) {
         ShellManager().ShowMessage(ExceptionMessage(e));
@@ -522,8 +534,8 @@ void TfrmTVEigenschaften::FillColumnControls() {
 void TfrmTVEigenschaften::SetActions() {
     const bool columnsEditable = manual() && !ReadOnly;
     TvColumns->setEnabled(true);
-    for (QWidget* control : std::initializer_list<QWidget*>{EditColumnText, cboDatentyp, RadioGroupColumnAlignment,
-                                                            RadioGroupHelpComponents})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             EditColumnText, cboDatentyp, RadioGroupColumnAlignment, RadioGroupHelpComponents})
         control->setEnabled(columnsEditable);
     RadioGroupCheckTyp->setEnabled(UserTvObj && UserTvObj->CheckedMode() && !ReadOnly);
     const bool onColumns = manual() && PageControl1->ActivePage() == TabSheetSpalten;
@@ -539,7 +551,8 @@ void TfrmTVEigenschaften::PopupMenu1Popup() {
     menus.ClearPopupMenuItems(this, PopupMenu1, false);
     if (PageControl1->ActivePage() == TabSheetSpalten)
         for (TActionEx* action : {actNew, actDelete, static_cast<TActionEx*>(nullptr)})
-            menus.CreatePopupMenuItem(this, PopupMenu1, nullptr, action, action ? QString() : QStringLiteral("-"));
+            menus.CreatePopupMenuItem(this, PopupMenu1, nullptr, action,
+                                      action ? QString() : QStringLiteral("-"));
     menus.CreatePopupMenuItem(this, PopupMenu1, nullptr, actClose, QString());
     SetActions();
 }
@@ -567,8 +580,8 @@ void TfrmTVEigenschaften::actDeleteExecute() {
     const int count = TvColumns->SelectedCount();
     if (!SelectTv || !manual() || ReadOnly || count == 0)
         return;
-    const QString question =
-        CountWithNoun(count, QStringLiteral("Spalte"), QStringLiteral("Spalten")) + QStringLiteral(" löschen?");
+    const QString question = CountWithNoun(count, QStringLiteral("Spalte"), QStringLiteral("Spalten")) +
+                             QStringLiteral(" löschen?");
     if (DialogManager().JaNeinBox(question, vcl::TMsgDlgType::mtWarning) != mrYes)
         return;
     TUserColumnFields* fields = UserTvObj->UserColumnFields();

@@ -38,8 +38,7 @@ struct TTvValueSite {
     }
     TVirtualTreeColumn* HeaderColumn(int Column) const { return Tv->Header()->Columns()->Items(Column); }
     // Every row's cell at Column; rows without one are skipped.
-    template <class F>
-    void EachCell(int Column, F&& Change) const {
+    template <class F> void EachCell(int Column, F&& Change) const {
         TUserRows* rows = Holder.UserRows();
         for (int r = 0; r < rows->Count(); ++r) {
             TUserCells* cells = rows->GetItem(r)->UserCells();
@@ -87,8 +86,7 @@ void tvValueHeader(const TTvValueSite& S) {
 }
 
 // A switch the holder stores and the grid does not show.
-template <void (TUserTVObj::*Setter)(const bool&)>
-void tvValueHolderSwitch(const TTvValueSite& S) {
+template <void (TUserTVObj::*Setter)(const bool&)> void tvValueHolderSwitch(const TTvValueSite& S) {
     (S.Holder.*Setter)(S.Switch());
 }
 

@@ -12,8 +12,8 @@ namespace korvanta::test {
 
 void TGridDialogTest::SetUp() {
     TDesignerTest::SetUp();
-    holder = static_cast<TUserTVObj*>(
-        AddHolder(userForm.UserControls(), otTV, "Tv1", QRect(10, 10, 460, 260)));
+    holder =
+        static_cast<TUserTVObj*>(AddHolder(userForm.UserControls(), otTV, "Tv1", QRect(10, 10, 460, 260)));
     const TUserColumnFieldType types[] = {uftString, uftInteger, uftDate, uftFloat, uftBoolean};
     for (int c = 0; c < 5; ++c) {
         TUserColumnField* field = holder->UserColumnFields()->Add();

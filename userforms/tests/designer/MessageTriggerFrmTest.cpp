@@ -73,8 +73,9 @@ TEST_F(MessageTriggerFrmTest, OneRowPerNamedTriggerSortedAndTickedFromTheSet) {
         EXPECT_FALSE(data->Bold);
     }
     QStringList sorted = captions;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a.toLower(), b.toLower()) < 0; });
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return QString::localeAwareCompare(a.toLower(), b.toLower()) < 0;
+    });
     EXPECT_EQ(captions, sorted);
     EXPECT_TRUE(captions.contains(QStringLiteral("Kontoname geändert")));
     EXPECT_EQ(d.NodeData(rowOf(mtChangeUser))->Hint, QStringLiteral("mtChangeUser"));

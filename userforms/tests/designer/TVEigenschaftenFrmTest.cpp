@@ -11,13 +11,13 @@
 #include "interpreter/Program.h"
 
 #include "ActionUtils.h"
+#include "ColorPickPanel.h"
+#include "MySpinEdit.h"
 #include "WhenModal.h"
 #include "WindowManager.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
-#include "ColorPickPanel.h"
-#include "MySpinEdit.h"
 #include "widgets/CheckBox.h"
 #include "widgets/ComboBox.h"
 #include "widgets/CustomEdit.h"
@@ -107,7 +107,9 @@ TEST_F(TVEigenschaftenFrmTest, EachKeyReachesTheCallbackFirstThenGridAndHolder) 
     const std::function<QString()> indent = [&] {
         return QStringLiteral("%1/%2").arg(tv->Indent()).arg(holder->Indent());
     };
-    const std::function<QString()> rowColors = [&] { return tv->DefaultText() + flag(false, holder->SwitchRowColor()); };
+    const std::function<QString()> rowColors = [&] {
+        return tv->DefaultText() + flag(false, holder->SwitchRowColor());
+    };
     const std::function<QString()> search = [&] {
         return flag(tv->IncrementalSearch() == vt::TVTIncrementalSearch::isNone, holder->DirectInput());
     };
@@ -210,8 +212,8 @@ TEST_F(TVEigenschaftenFrmTest, AGridTheHolderDoesNotFillKeepsItsColumnsAsTheyAre
         EXPECT_TRUE(d.TvColumns->IsDisabled(n));
     EXPECT_FALSE(d.actNew->Visible());
     EXPECT_FALSE(d.actDelete->Visible());
-    for (QWidget* control : std::initializer_list<QWidget*>{d.EditColumnText, d.cboDatentyp,
-                                                            d.RadioGroupColumnAlignment, d.RadioGroupHelpComponents})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             d.EditColumnText, d.cboDatentyp, d.RadioGroupColumnAlignment, d.RadioGroupHelpComponents})
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     d.actNewExecute();
     EXPECT_EQ(holder->UserColumnFields()->Count(), 5);
@@ -272,8 +274,7 @@ TEST_F(TVEigenschaftenFrmTest, HelpComponentsSetCellTypesAlignmentAndAskForThePr
             EXPECT_EQ(cell(column, 0)->CellHelpComponent(), c.Help) << c.Name;
             EXPECT_EQ(cell(column, 0)->CellType(), c.CellType) << c.Name;
         }
-        const vcl::TAlignment alignment =
-            c.Help == chcInterRun ? vcl::TAlignment::taCenter : c.Alignment;
+        const vcl::TAlignment alignment = c.Help == chcInterRun ? vcl::TAlignment::taCenter : c.Alignment;
         EXPECT_EQ(header(1)->Alignment(), alignment) << c.Name;
         EXPECT_EQ(d.RadioGroupColumnAlignment->ItemIndex(), int(alignment)) << c.Name << ": the items follow";
         EXPECT_EQ(opened.size(), c.Requests) << c.Name;
