@@ -49,10 +49,6 @@ constexpr int CellFormatBitmapItem = 8;
 // White as a plain colour value: what a cell without a background of its own shows.
 constexpr int CellFormatWhite = 0x00FFFFFF;
 
-QString cellFormatWord(TLanguages* List, int Number) {
-    return Gw(List, Number);
-}
-
 } // namespace
 
 TfrmEditTVCellFormat::TfrmEditTVCellFormat(ComponentCore* AOwner) : TForm(AOwner) {
@@ -212,6 +208,8 @@ TUserCell* TfrmEditTVCellFormat::cellOf(TUserRow* Row, int Column) const {
 }
 
 void TfrmEditTVCellFormat::FirstShown() {
+    // Above the window that was active when it came.
+    FormManager().StayAboveActiveWindow(this);
     try {
         TFileRegistry registry(this, true, true, {}, -1, false, true);
         VCLManager().SetPageControlActivePageIndex(
@@ -399,47 +397,50 @@ void TfrmEditTVCellFormat::changeCell(QObject* Sender, TUserCell& Cell, bool Fir
 }
 
 void TfrmEditTVCellFormat::TranslateForm() {
-    TLanguages* a = ApplicationLanguages();
-    TLanguages* l = LibraryLanguages();
-    SetText(cellFormatWord(a, 1880));
-    TabSheetDatentyp->SetText(cellFormatWord(a, 4039));
-    RadioGroupCellType->SetText(cellFormatWord(a, 4040));
-    // "Datum" stays: the list's 334 is a file's date.
-    const std::pair<TLanguages*, int> types[] = {{a, 4041}, {l, 373},     {a, 3228}, {a, 4042}, {l, 376},
-                                                 {a, 4043}, {nullptr, 0}, {l, 379},  {l, 380}};
+    SetText(Gw(ApplicationLanguages(), 1880));
+    TabSheetDatentyp->SetText(Gw(ApplicationLanguages(), 4039));
+    RadioGroupCellType->SetText(Gw(ApplicationLanguages(), 4040));
+    // "Datum" (item 6) stays: the list's 334 is a file's date.
+    const QString types[] = {Gw(ApplicationLanguages(), 4041), Gw(LibraryLanguages(), 373),
+                             Gw(ApplicationLanguages(), 3228), Gw(ApplicationLanguages(), 4042),
+                             Gw(LibraryLanguages(), 376),      Gw(ApplicationLanguages(), 4043),
+                             QString(),                        Gw(LibraryLanguages(), 379),
+                             Gw(LibraryLanguages(), 380)};
     for (int i = 0; i < int(std::size(types)); ++i)
-        if (types[i].first)
-            RadioGroupCellType->Items()->SetStrings(i, cellFormatWord(types[i].first, types[i].second));
-    TabSheetSchrift->SetText(cellFormatWord(l, 243));
-    GroupBox1->SetText(cellFormatWord(a, 4044));
-    chkfsBold->SetText(cellFormatWord(l, 381));
-    chkfsItalic->SetText(cellFormatWord(l, 382));
-    chkfsUnderline->SetText(cellFormatWord(l, 383));
-    chkfsStrikeOut->SetText(cellFormatWord(l, 384));
-    GroupBox2->SetText(cellFormatWord(a, 2915));
-    Label1->SetText(cellFormatWord(l, 385));
-    Label2->SetText(cellFormatWord(l, 386));
-    TabSheetHilfskomponenten->SetText(cellFormatWord(a, 3224));
-    RadioGroupHelpComponents->SetText(cellFormatWord(a, 3224));
-    // "Zähler" stays: the list's 377 names the spin-edit control kind. "Kontakte" keeps its text.
-    const std::pair<TLanguages*, int> helps[] = {{l, 206}, {l, 245}, {nullptr, 0}, {a, 3226}, {l, 135}};
+        if (!types[i].isNull())
+            RadioGroupCellType->Items()->SetStrings(i, types[i]);
+    TabSheetSchrift->SetText(Gw(LibraryLanguages(), 243));
+    GroupBox1->SetText(Gw(ApplicationLanguages(), 4044));
+    chkfsBold->SetText(Gw(LibraryLanguages(), 381));
+    chkfsItalic->SetText(Gw(LibraryLanguages(), 382));
+    chkfsUnderline->SetText(Gw(LibraryLanguages(), 383));
+    chkfsStrikeOut->SetText(Gw(LibraryLanguages(), 384));
+    GroupBox2->SetText(Gw(ApplicationLanguages(), 2915));
+    Label1->SetText(Gw(LibraryLanguages(), 385));
+    Label2->SetText(Gw(LibraryLanguages(), 386));
+    TabSheetHilfskomponenten->SetText(Gw(ApplicationLanguages(), 3224));
+    RadioGroupHelpComponents->SetText(Gw(ApplicationLanguages(), 3224));
+    // "Zähler" (item 2) stays: the list's 377 names the spin-edit control kind. "Kontakte" (item 5)
+    // keeps its own text.
+    const QString helps[] = {Gw(LibraryLanguages(), 206), Gw(LibraryLanguages(), 245), QString(),
+                             Gw(ApplicationLanguages(), 3226), Gw(LibraryLanguages(), 135)};
     for (int i = 0; i < int(std::size(helps)); ++i)
-        if (helps[i].first)
-            RadioGroupHelpComponents->Items()->SetStrings(i, cellFormatWord(helps[i].first, helps[i].second));
-    TabSheetRahmen->SetText(cellFormatWord(l, 387));
-    GroupBox3->SetText(cellFormatWord(a, 4050));
-    const std::pair<TCheckBox*, std::pair<TLanguages*, int>> borders[] = {
-        {chkBorderLinesNone, {l, 204}},     {chkBorderLinesFull, {a, 4051}},
-        {chkchkBorderLinesLeft, {l, 459}},  {chkchkBorderLinesTop, {l, 460}},
-        {chkchkBorderLinesRight, {l, 461}}, {chkchkBorderLinesBottom, {l, 462}}};
-    for (const auto& [box, word] : borders)
-        box->SetText(cellFormatWord(word.first, word.second));
-    Label3->SetText(cellFormatWord(l, 113));
-    Label4->SetText(cellFormatWord(a, 4052));
-    Label5->SetText(cellFormatWord(a, 4053));
-    TabSheetExtras->SetText(cellFormatWord(l, 271));
+        if (!helps[i].isNull())
+            RadioGroupHelpComponents->Items()->SetStrings(i, helps[i]);
+    TabSheetRahmen->SetText(Gw(LibraryLanguages(), 387));
+    GroupBox3->SetText(Gw(ApplicationLanguages(), 4050));
+    chkBorderLinesNone->SetText(Gw(LibraryLanguages(), 204));
+    chkBorderLinesFull->SetText(Gw(ApplicationLanguages(), 4051));
+    chkchkBorderLinesLeft->SetText(Gw(LibraryLanguages(), 459));
+    chkchkBorderLinesTop->SetText(Gw(LibraryLanguages(), 460));
+    chkchkBorderLinesRight->SetText(Gw(LibraryLanguages(), 461));
+    chkchkBorderLinesBottom->SetText(Gw(LibraryLanguages(), 462));
+    Label3->SetText(Gw(LibraryLanguages(), 113));
+    Label4->SetText(Gw(ApplicationLanguages(), 4052));
+    Label5->SetText(Gw(ApplicationLanguages(), 4053));
+    TabSheetExtras->SetText(Gw(LibraryLanguages(), 271));
     // "Schreibschutz" stays: the list's 1065 is the copy action's hint.
-    Label6->SetText(cellFormatWord(a, 4054));
+    Label6->SetText(Gw(ApplicationLanguages(), 4054));
 }
 
 void TfrmEditTVCellFormat::PopupMenu1Popup() {

@@ -38,43 +38,69 @@ constexpr int MessageTriggerWidth = 400;
 constexpr int MessageTriggerHeight = 500;
 constexpr int MessageTriggerCount = 64;
 
-// The caption words of the named triggers, in enum order.
-constexpr struct {
-    TMessageTrigger Trigger;
-    int Word;
-} MessageTriggerWords[] = {
-    {mtChangeKontoName, 4201},
-    {mtChangeKontoStartValue, 4202},
-    {mtChangeKontoNummer, 4203},
-    {mtNewKonto, 4204},
-    {mtDeleteKonto, 4205},
-    {mtChangeBuchungValue, 4206},
-    {mtChangeBuchungID, 4207},
-    {mtChangeBuchungDate, 4208},
-    {mtChangeBuchungCategory, 4209},
-    {mtChangeBuchungSelected, 4210},
-    {mtDeleteBuchung, 4211},
-    {mtBeforeDeleteBuchung, 4212},
-    {mtDeletedBookings, 4213},
-    {mtRefreshBuchungslisten, 4214},
-    {mtExecuteDefaultBooking, 4215},
-    {mtChangeCategory, 4216},
-    {mtChangeCategoryName, 4217},
-    {mtChangeUserFieldValue, 4218},
-    {mtChangeFilterProperties, 4219},
-    {mtRefreshMwStItems, 4220},
-    {mtChangeAdressIndex, 4221},
-    {mtChangeRechnerValue, 4222},
-    {mtChangeUser, 4223},
+// The named triggers, in enum order; the others are reserved numbers.
+constexpr TMessageTrigger MessageTriggersNamed[] = {
+    mtChangeKontoName,       mtChangeKontoStartValue, mtChangeKontoNummer,      mtNewKonto,
+    mtDeleteKonto,           mtChangeBuchungValue,    mtChangeBuchungID,        mtChangeBuchungDate,
+    mtChangeBuchungCategory, mtChangeBuchungSelected, mtDeleteBuchung,          mtBeforeDeleteBuchung,
+    mtDeletedBookings,       mtRefreshBuchungslisten, mtExecuteDefaultBooking,  mtChangeCategory,
+    mtChangeCategoryName,    mtChangeUserFieldValue,  mtChangeFilterProperties, mtRefreshMwStItems,
+    mtChangeAdressIndex,     mtChangeRechnerValue,    mtChangeUser,
 };
 
 } // namespace
 
-int TfrmMessageTrigger::CaptionWord(TMessageTrigger Trigger) {
-    for (const auto& entry : MessageTriggerWords)
-        if (entry.Trigger == Trigger)
-            return entry.Word;
-    return 0;
+QString TfrmMessageTrigger::Caption(TMessageTrigger Trigger) {
+    switch (Trigger) {
+    case mtChangeKontoName:
+        return Gw(ApplicationLanguages(), 4201);
+    case mtChangeKontoStartValue:
+        return Gw(ApplicationLanguages(), 4202);
+    case mtChangeKontoNummer:
+        return Gw(ApplicationLanguages(), 4203);
+    case mtNewKonto:
+        return Gw(ApplicationLanguages(), 4204);
+    case mtDeleteKonto:
+        return Gw(ApplicationLanguages(), 4205);
+    case mtChangeBuchungValue:
+        return Gw(ApplicationLanguages(), 4206);
+    case mtChangeBuchungID:
+        return Gw(ApplicationLanguages(), 4207);
+    case mtChangeBuchungDate:
+        return Gw(ApplicationLanguages(), 4208);
+    case mtChangeBuchungCategory:
+        return Gw(ApplicationLanguages(), 4209);
+    case mtChangeBuchungSelected:
+        return Gw(ApplicationLanguages(), 4210);
+    case mtDeleteBuchung:
+        return Gw(ApplicationLanguages(), 4211);
+    case mtBeforeDeleteBuchung:
+        return Gw(ApplicationLanguages(), 4212);
+    case mtDeletedBookings:
+        return Gw(ApplicationLanguages(), 4213);
+    case mtRefreshBuchungslisten:
+        return Gw(ApplicationLanguages(), 4214);
+    case mtExecuteDefaultBooking:
+        return Gw(ApplicationLanguages(), 4215);
+    case mtChangeCategory:
+        return Gw(ApplicationLanguages(), 4216);
+    case mtChangeCategoryName:
+        return Gw(ApplicationLanguages(), 4217);
+    case mtChangeUserFieldValue:
+        return Gw(ApplicationLanguages(), 4218);
+    case mtChangeFilterProperties:
+        return Gw(ApplicationLanguages(), 4219);
+    case mtRefreshMwStItems:
+        return Gw(ApplicationLanguages(), 4220);
+    case mtChangeAdressIndex:
+        return Gw(ApplicationLanguages(), 4221);
+    case mtChangeRechnerValue:
+        return Gw(ApplicationLanguages(), 4222);
+    case mtChangeUser:
+        return Gw(ApplicationLanguages(), 4223);
+    default:
+        return {};
+    }
 }
 
 TfrmMessageTrigger::TfrmMessageTrigger(ComponentCore* AOwner) : TForm(AOwner) {
@@ -187,6 +213,8 @@ TMessageTriggerNode* TfrmMessageTrigger::NodeData(PVirtualNode Node) const {
 }
 
 void TfrmMessageTrigger::FirstShown() {
+    // Above the window that was active when it came.
+    FormManager().StayAboveActiveWindow(this);
     try {
         TFileRegistry registry(this, true, true, {}, 4, false, true);
         registry.LoadVirtualStringTree(Tv, {200});
@@ -213,13 +241,13 @@ void TfrmMessageTrigger::FillTv() {
     Tv->Clear();
     Tv->SetImages(ImageList16x16());
     const QMetaEnum names = QMetaEnum::fromType<TMessageTrigger>();
-    for (const auto& entry : MessageTriggerWords) {
+    for (TMessageTrigger trigger : MessageTriggersNamed) {
         PVirtualNode node = Tv->AddChild(nullptr);
         TMessageTriggerNode* data = NodeData(node);
-        data->Caption = Gw(ApplicationLanguages(), entry.Word);
-        data->Trigger = std::uint8_t(entry.Trigger);
-        data->Hint = QString::fromLatin1(names.valueToKey(entry.Trigger));
-        const bool inSet = aBericht && aBericht->MessageTriggers.test(size_t(entry.Trigger));
+        data->Caption = Caption(trigger);
+        data->Trigger = std::uint8_t(trigger);
+        data->Hint = QString::fromLatin1(names.valueToKey(trigger));
+        const bool inSet = aBericht && aBericht->MessageTriggers.test(size_t(trigger));
         Tv->SetCheckStateSilent(node, vt::TCheckType::ctCheckBox,
                                 inSet ? vt::TCheckState::csCheckedNormal
                                       : vt::TCheckState::csUncheckedNormal);

@@ -63,8 +63,8 @@ public:
     void FormCloseQuery();
     void RebuildBottomBar(bool ShowDefaultButtons);
 
-    // The Application word of a trigger's caption; 0 for the reserved values.
-    static int CaptionWord(TMessageTrigger Trigger);
+    // A named trigger's caption; empty for the reserved values.
+    static QString Caption(TMessageTrigger Trigger);
 
     TActionList* ActionList1;
     TPopupMenu* PopupMenu1;

@@ -399,6 +399,8 @@ void TfrmTVEigenschaften::SetTvValue(const QString& PropertyName, const QString&
 }
 
 void TfrmTVEigenschaften::FirstShown() {
+    // Above the window that was active when it came.
+    FormManager().StayAboveActiveWindow(this);
     try {
         TFileRegistry registry(this, true, true, {}, -1, true, true);
         registry.LoadVirtualStringTree(TvColumns, {100});

@@ -12,6 +12,7 @@
 
 #include "ActionUtils.h"
 #include "ColorPickPanel.h"
+#include "DropDownEdit.h"
 #include "MySpinEdit.h"
 #include "WhenModal.h"
 #include "WindowManager.h"
@@ -310,6 +311,17 @@ TEST_F(TVEigenschaftenFrmTest, ABackgroundThatIsNotThereOrNoPictureSwitchesItOff
     holder->Changed = false;
     d.SetTvValue(QStringLiteral("BackgroundFilename"), picture);
     EXPECT_FALSE(holder->Changed) << "the same name again changes nothing";
+
+    // The browse button's choice is applied as the edit's text.
+    d.SetTvValue(QStringLiteral("BackgroundFilename"), QString());
+    SetFileChooser([&picture](QWidget*, TFileChoice& Choice) {
+        Choice.FileName = picture;
+        return true;
+    });
+    d.FilenameEditBackground->DropDown();
+    SetFileChooser({});
+    EXPECT_EQ(holder->BackgroundFilename().toQString(), picture);
+    EXPECT_TRUE(shows());
 
     for (const QString& name : {dir.filePath(QStringLiteral("gone.png")), text}) {
         d.SetTvValue(QStringLiteral("BackgroundFilename"), picture);
