@@ -304,7 +304,7 @@ void TControlParser::PropertyExists(QObject* Window, bool& Exists, TAppContr& Re
     if (!kind)
         throw EInterRun(37, {Ref.Name});
     Ref.C = control;
-    if (TvPropertyExists(Ref, Interpreter)) {
+    if (TvPropertyExists(Ref, Interpreter) || ChartPropertyExists(Ref, Interpreter)) {
         Exists = true;
         return;
     }
@@ -325,6 +325,7 @@ void TControlParser::GetProperty(QObject* Window, TInterPr& Interpreter, const T
     if (!kind)
         return;
     if (GetTvProperty(control, Interpreter, Word, ResultType) ||
+        GetChartProperty(control, Interpreter, Word, ResultType) ||
         TControlKindWords::Get(kind->ClassName, control, Interpreter, Word, ResultType, Form, MenuClick) ||
         GetGenericProperty(control, Interpreter, Word, ResultType, Form)) {
         Exists = true;
@@ -343,7 +344,7 @@ bool TControlParser::SetProperty(TInterPr& Interpreter, TUserForm* Form, const T
     const TControlParserKindRow* kind = Ref.C ? controlParserKindOf(Ref.C) : nullptr;
     if (!kind)
         return false;
-    if (SetTvProperty(Interpreter, CalcCells, Ref) ||
+    if (SetTvProperty(Interpreter, CalcCells, Ref) || SetChartProperty(Interpreter, Ref) ||
         TControlKindWords::SetLeading(kind->ClassName, Interpreter, Form, Ref) ||
         SetGenericProperty(Interpreter, Ref))
         return true;

@@ -7,6 +7,7 @@
 #include "controls/NonVisiblePopupMenuComponentHelper.h"
 #include "controls/NonVisibleTimerComponentHelper.h"
 #include "controls/TabSheetEx.h"
+#include "controls/TvEx.h"
 #include "controls/UserControlDesign.h"
 #include "designer/ControlManager.h"
 #include "inputs/ListBoxEx.h"
@@ -25,6 +26,7 @@
 
 #include "ActionUtils.h"
 #include "MenuManagerUtils.h"
+#include "TVJobs.h"
 #include "core/Action.h"
 #include "core/ControlScrollBar.h"
 #include "core/MenuItem.h"
@@ -62,6 +64,7 @@ namespace korvanta::userforms {
 namespace {
 
 enum class TKindWordsKind {
+    Grid,
     Memo,
     ScrollBox,
     Panel,
@@ -89,6 +92,7 @@ enum class TKindWordsKind {
     PopupMenu,
     ActionList,
     Timer,
+    Chart,
 };
 
 struct TKindWordsClass {
@@ -97,6 +101,7 @@ struct TKindWordsClass {
 };
 
 constexpr TKindWordsClass kindWordsClasses[] = {
+    {"korvanta::TTvEx", TKindWordsKind::Grid},
     {"korvanta::userforms::TMemoEx", TKindWordsKind::Memo},
     {"korvanta::TScrollBoxEx", TKindWordsKind::ScrollBox},
     {"korvanta::TPanelEx", TKindWordsKind::Panel},
@@ -124,6 +129,7 @@ constexpr TKindWordsClass kindWordsClasses[] = {
     {"korvanta::TNonVisiblePopupMenuComponentHelper", TKindWordsKind::PopupMenu},
     {"korvanta::TNonVisibleActionListComponentHelper", TKindWordsKind::ActionList},
     {"korvanta::TNonVisibleTimerComponentHelper", TKindWordsKind::Timer},
+    {"korvanta::TChartEx", TKindWordsKind::Chart},
 };
 
 std::optional<TKindWordsKind> kindWordsKindOf(const char* ClassName) {
@@ -341,6 +347,7 @@ bool kindWordsHasPopupWords(TKindWordsKind Kind) {
 
 bool kindWordsHasImageListWords(TKindWordsKind Kind) {
     switch (Kind) {
+    case TKindWordsKind::Grid:
     case TKindWordsKind::PageControl:
     case TKindWordsKind::ToolBar:
     case TKindWordsKind::CoolBar:
@@ -468,17 +475,23 @@ QObject* kindWordsImages(QObject* C) {
         return helper->Images();
     if (auto* helper = qobject_cast<TNonVisibleActionListComponentHelper*>(C))
         return helper->Images();
+    if (auto* tree = qobject_cast<TBaseVirtualTree*>(C))
+        return tree->Images();
     return C->property("Images").value<QObject*>();
 }
 
+// A grid is no control of the class library: its menu is the tree's.
+TPopupMenu* kindWordsPopupMenu(QObject* C) {
+    if (const ControlCore* control = AsControl(C))
+        return control->PopupMenu();
+    return TvPopupMenu(qobject_cast<TBaseVirtualTree*>(C));
+}
+
 bool kindWordsGetSharedObjectWord(QObject* C, TInterPr& I, const QString& Word, TFuncTyp& R) {
-    const ControlCore* control = AsControl(C);
     if (IsKeyword(Word, TKeyword::kw_popupmenu))
-        return TControlParser::ReturnInteger(
-            I, kindWordsRegistryNumber(control ? control->PopupMenu() : nullptr), R);
+        return TControlParser::ReturnInteger(I, kindWordsRegistryNumber(kindWordsPopupMenu(C)), R);
     if (IsKeyword(Word, TKeyword::kw_popupmenuname))
-        return TControlParser::ReturnText(I, kindWordsPopupMenuName(control ? control->PopupMenu() : nullptr),
-                                          R);
+        return TControlParser::ReturnText(I, kindWordsPopupMenuName(kindWordsPopupMenu(C)), R);
     if (IsKeyword(Word, TKeyword::kw_imagelist))
         return TControlParser::ReturnInteger(I, kindWordsRegistryNumber(kindWordsImages(C)), R);
     const ComponentCore* images = AsComponent(kindWordsImages(C));
@@ -497,6 +510,8 @@ void kindWordsSetImages(QObject* C, TCustomImageList* Images) {
         bar->SetImages(Images);
     else if (auto* cool = qobject_cast<TCoolBar*>(C))
         cool->SetImages(Images);
+    else if (auto* tree = qobject_cast<TBaseVirtualTree*>(C))
+        tree->SetImages(Images);
 }
 
 void kindWordsSetSharedObjectWord(QObject* C, TInterPr& I, const QString& Word, TUserForm* Form) {
@@ -505,10 +520,14 @@ void kindWordsSetSharedObjectWord(QObject* C, TInterPr& I, const QString& Word, 
         TPopupMenu* menu = kindWordsEvalObject<TPopupMenu>(I);
         if (control)
             control->SetPopupMenu(menu);
+        else if (auto* tree = qobject_cast<TBaseVirtualTree*>(C))
+            SetTvPopupMenu(tree, menu);
     } else if (IsKeyword(Word, TKeyword::kw_popupmenuname)) {
         const QString name = kindWordsEvalText(I);
         if (auto* design = dynamic_cast<TUserControlDesign*>(C))
             design->SetPopupMenuName(name);
+        else if (auto* grid = qobject_cast<TTvEx*>(C))
+            grid->SetPopupMenuName(name);
     } else if (IsKeyword(Word, TKeyword::kw_imagelist)) {
         kindWordsSetImages(C, kindWordsEvalObject<TCustomImageList>(I));
     } else {
