@@ -29,6 +29,7 @@
 #include "text/BaseUtils.h"
 #include "text/StringUtils.h"
 
+#include <QHash>
 #include <QObject>
 
 #include <algorithm>
@@ -88,9 +89,17 @@ constexpr TControlParserKindRow controlParserKinds[] = {
 };
 
 const TControlParserKindRow* controlParserKindOf(const QObject* C) {
+    // Each class's kind is found once: the walk over the table compares class names, and a script's
+    // every statement asks it again of the same few classes.
+    static QHash<const QMetaObject*, const TControlParserKindRow*> kinds;
+    const QMetaObject* meta = C->metaObject();
+    if (const auto known = kinds.constFind(meta); known != kinds.cend())
+        return *known;
     const auto* row = std::find_if(std::begin(controlParserKinds), std::end(controlParserKinds),
                                    [C](const TControlParserKindRow& Row) { return C->inherits(Row.ClassName); });
-    return row == std::end(controlParserKinds) ? nullptr : row;
+    const TControlParserKindRow* kind = row == std::end(controlParserKinds) ? nullptr : row;
+    kinds.insert(meta, kind);
+    return kind;
 }
 
 // The first component of the window whose name in capitals is Name.
