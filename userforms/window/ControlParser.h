@@ -1,7 +1,9 @@
 #pragma once
 
+#include "interpreter/EInterRun.h"
 #include "interpreter/InterPr.h"
 
+#include "runtime/Exception.h"
 #include "runtime/NotifyEvent.h"
 
 #include <QMetaEnum>
@@ -113,6 +115,16 @@ public:
     static void ExecuteCanvasMethod(TCanvas* Canvas, TInterPr& Interpreter, const QString& Word, QObject* Control);
     // CLEAR(color): the whole bitmap in that colour.
     static void ExecuteBitmapMethod(TBitmap* Bitmap, TInterPr& Interpreter, const QString& Word);
+
+    // Runs Op; a list's refusal of an index outside it (EListError) ends the script with the list's
+    // text.
+    template <class TOp> static auto ListOp(TOp&& Op) -> decltype(Op()) {
+        try {
+            return Op();
+        } catch (const EListError& e) {
+            throw EInterRun::Literal(e.Message());
+        }
+    }
 
     // Value as an enumerator of T (a script's ordinal); false for a number that names none.
     template <class T> static bool OrdinalOf(int Value, T& Result) {

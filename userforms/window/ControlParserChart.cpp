@@ -282,15 +282,6 @@ const TControlParserChartWord* controlParserChartWordOf(const TControlParserChar
     }
 }
 
-// The chart's lists refuse an index outside them; the script ends with their text.
-template <class TOp> auto controlParserChartListOp(TOp&& Op) -> decltype(Op()) {
-    try {
-        return Op();
-    } catch (const EListError& e) {
-        throw EInterRun::Literal(e.Message());
-    }
-}
-
 TChartEx* controlParserChartOf(QObject* C, TUserChartObj*& Holder) {
     auto* chart = qobject_cast<TChartEx*>(C);
     Holder = chart ? qobject_cast<TUserChartObj*>(chart->Referenz()) : nullptr;
@@ -886,7 +877,7 @@ bool TControlParser::GetChartProperty(QObject* C, TInterPr& Interpreter, const Q
     TInterPr& I = Interpreter;
     const TControlParserChartPath path = controlParserChartReadPath(Word, I);
     const TKeyword keyword = KeywordOf(path.Word).value_or(TKeyword::kw_abort);
-    const bool found = controlParserChartListOp([&] {
+    const bool found = ListOp([&] {
         if (path.Level == L::Chart)
             return controlParserChartHasSide(path, ControlParserChartRead) &&
                    controlParserChartGetChart(I, *holder, *chart, keyword, ResultType);
@@ -919,7 +910,7 @@ bool TControlParser::SetChartProperty(TInterPr& Interpreter, TAppContr& Ref) {
     const TKeyword keyword = KeywordOf(path.Word).value_or(TKeyword::kw_abort);
     if (path.Level == L::Chart && !controlParserChartWordOf(path))
         return false;
-    const bool done = controlParserChartListOp([&] {
+    const bool done = ListOp([&] {
         if (path.Level == L::Chart)
             return controlParserChartHasSide(path, ControlParserChartWrite) &&
                    controlParserChartSetChart(I, *holder, *chart, keyword);

@@ -399,15 +399,6 @@ qint32 kindWordsTruncate(double Value) {
                              double(std::numeric_limits<qint32>::max())));
 }
 
-// The list's own error reaches the script as its text.
-template <class TOp> auto kindWordsListOp(TOp&& Op) -> decltype(Op()) {
-    try {
-        return Op();
-    } catch (const EListError& e) {
-        throw EInterRun::Literal(e.Message());
-    }
-}
-
 // Member words after an indexed member end at a dot too.
 constexpr QStringView kindWordsSubWordDelimiters = u" ()[+-*/,=<>:^.";
 
@@ -641,23 +632,23 @@ bool kindWordsGetList(QObject* C, TInterPr& I, TKeyword Word, TFuncTyp& R) {
         return TControlParser::ReturnText(I, items.Text(), R);
     case TKeyword::kw_indextext: {
         const int index = truncatedIndex();
-        return TControlParser::ReturnText(I, kindWordsListOp([&] { return items.Strings(index); }), R);
+        return TControlParser::ReturnText(I, TControlParser::ListOp([&] { return items.Strings(index); }), R);
     }
     case TKeyword::kw_indexobjecttext: {
         const int index = truncatedIndex();
         return TControlParser::ReturnText(
-            I, kindWordsListOp([&] { return kindWordsAttachedText(items, index); }), R);
+            I, TControlParser::ListOp([&] { return kindWordsAttachedText(items, index); }), R);
     }
     case TKeyword::kw_selecttext: {
         int index = list.ItemIndex();
         if (InterPrReadNextChar(I) == u'(')
             index = kindWordsNthSelected(list, InterPrNumberToInteger(InterPrNumberArgOnly(I)));
-        return TControlParser::ReturnText(I, kindWordsListOp([&] { return items.Strings(index); }), R);
+        return TControlParser::ReturnText(I, TControlParser::ListOp([&] { return items.Strings(index); }), R);
     }
     case TKeyword::kw_selectobjecttext: {
         const int index = list.ItemIndex();
         return TControlParser::ReturnText(
-            I, kindWordsListOp([&] { return kindWordsAttachedText(items, index); }), R);
+            I, TControlParser::ListOp([&] { return kindWordsAttachedText(items, index); }), R);
     }
     case TKeyword::kw_itemindex:
         return TControlParser::ReturnInteger(I, list.ItemIndex(), R);
@@ -680,11 +671,11 @@ bool kindWordsGetList(QObject* C, TInterPr& I, TKeyword Word, TFuncTyp& R) {
     case TKeyword::kw_add:
     case TKeyword::kw_addobject:
         return TControlParser::ReturnInteger(
-            I, kindWordsListOp([&] { return InterPrStringsAdd(I, items, Word == TKeyword::kw_addobject); }),
+            I, TControlParser::ListOp([&] { return InterPrStringsAdd(I, items, Word == TKeyword::kw_addobject); }),
             R);
     case TKeyword::kw_selected: {
         const int index = truncatedIndex();
-        return TControlParser::ReturnBoolean(I, kindWordsListOp([&] { return list.Selected(index); }), R);
+        return TControlParser::ReturnBoolean(I, TControlParser::ListOp([&] { return list.Selected(index); }), R);
     }
     default:
         return false;
@@ -700,7 +691,7 @@ bool kindWordsSetList(TInterPr& I, TAppContr& Ref, TKeyword Word) {
         return true;
     case TKeyword::kw_indexobjecttext: {
         const QString text = kindWordsEvalText(I);
-        kindWordsListOp([&] { items.SetObjects(Ref.aInteger, text); });
+        TControlParser::ListOp([&] { items.SetObjects(Ref.aInteger, text); });
         return true;
     }
     case TKeyword::kw_selecttext:
@@ -708,7 +699,7 @@ bool kindWordsSetList(TInterPr& I, TAppContr& Ref, TKeyword Word) {
         return true;
     case TKeyword::kw_selectobjecttext: {
         const QString text = kindWordsEvalText(I);
-        kindWordsListOp([&] { items.SetObjects(list.ItemIndex(), text); });
+        TControlParser::ListOp([&] { items.SetObjects(list.ItemIndex(), text); });
         return true;
     }
     case TKeyword::kw_itemindex:
@@ -716,15 +707,15 @@ bool kindWordsSetList(TInterPr& I, TAppContr& Ref, TKeyword Word) {
         return true;
     case TKeyword::kw_add:
     case TKeyword::kw_addobject:
-        kindWordsListOp([&] { return InterPrStringsAdd(I, items, Word == TKeyword::kw_addobject); });
+        TControlParser::ListOp([&] { return InterPrStringsAdd(I, items, Word == TKeyword::kw_addobject); });
         return true;
     case TKeyword::kw_insert:
     case TKeyword::kw_insertobject:
-        kindWordsListOp([&] { InterPrStringsInsert(I, items, Word == TKeyword::kw_insertobject); });
+        TControlParser::ListOp([&] { InterPrStringsInsert(I, items, Word == TKeyword::kw_insertobject); });
         return true;
     case TKeyword::kw_selected: {
         const bool selected = InterPrEvalBool(I, true);
-        kindWordsListOp([&] { list.SetSelected(Ref.aInteger, selected); });
+        TControlParser::ListOp([&] { list.SetSelected(Ref.aInteger, selected); });
         return true;
     }
     case TKeyword::kw_clear:
@@ -735,7 +726,7 @@ bool kindWordsSetList(TInterPr& I, TAppContr& Ref, TKeyword Word) {
         return true;
     case TKeyword::kw_deleteitem: {
         const qint32 index = InterPrNumberToInteger(InterPrNumberArgOnly(I));
-        kindWordsListOp([&] { items.Delete(index); });
+        TControlParser::ListOp([&] { items.Delete(index); });
         return true;
     }
     case TKeyword::kw_loadfromfile:
@@ -894,7 +885,7 @@ TActionListEx* kindWordsActionList(QObject* C) {
 }
 
 TMenuItem* kindWordsMenuItem(const TMenuItem& Parent, int Index) {
-    return kindWordsListOp([&] {
+    return TControlParser::ListOp([&] {
         if (Index < 0 || Index >= Parent.Count())
             throw EListError(EListError::OutOfBounds(Index));
         return Parent.Items(Index);
@@ -931,7 +922,7 @@ int kindWordsAddAction(QObject* C) {
 }
 
 TAction* kindWordsAction(const TActionList& List, int Index) {
-    return kindWordsListOp([&] {
+    return TControlParser::ListOp([&] {
         if (Index < 0 || Index >= List.ActionCount())
             throw EListError(EListError::OutOfBounds(Index));
         return List.Actions(Index);
@@ -1207,7 +1198,7 @@ bool kindWordsGetByCode(TKindWordsKind Kind, QObject* C, TInterPr& I, TKeyword W
         if (Word == TKeyword::kw_rowcount)
             return TControlParser::ReturnInteger(I, lines.Count(), R);
         const qint32 index = InterPrNumberToInteger(InterPrNumberArgOnly(I));
-        return TControlParser::ReturnText(I, kindWordsListOp([&] { return lines.Strings(index); }), R);
+        return TControlParser::ReturnText(I, TControlParser::ListOp([&] { return lines.Strings(index); }), R);
     }
     case TKindWordsKind::ScrollBox: {
         const auto* box = qobject_cast<const TScrollingWinControl*>(C);
@@ -1226,7 +1217,7 @@ bool kindWordsGetByCode(TKindWordsKind Kind, QObject* C, TInterPr& I, TKeyword W
     case TKindWordsKind::RadioGroup: {
         TStrings& items = *qobject_cast<TRadioGroup*>(C)->Items();
         const qint32 index = InterPrNumberToInteger(InterPrNumberArgOnly(I));
-        return TControlParser::ReturnText(I, kindWordsListOp([&] { return items.Strings(index); }), R);
+        return TControlParser::ReturnText(I, TControlParser::ListOp([&] { return items.Strings(index); }), R);
     }
     case TKindWordsKind::PopupMenu: {
         TPopupMenuEx* menu = kindWordsMenu(C);
@@ -1365,7 +1356,7 @@ bool kindWordsSetRow(const TKindWordsRow& Row, TInterPr& I, TAppContr& Ref) {
         TStrings& lines = *qobject_cast<TMemoEx*>(C)->Lines();
         if (Row.Word == TKeyword::kw_row) {
             const QString text = kindWordsEvalText(I);
-            kindWordsListOp([&] { lines.SetStrings(Ref.aInteger, text); });
+            TControlParser::ListOp([&] { lines.SetStrings(Ref.aInteger, text); });
         } else if (Row.Word == TKeyword::kw_add) {
             lines.Add(InterPrStringArgOnly(I));
         } else {
@@ -1405,12 +1396,12 @@ bool kindWordsSetRow(const TKindWordsRow& Row, TInterPr& I, TAppContr& Ref) {
         TStrings& items = *qobject_cast<TRadioGroup*>(C)->Items();
         if (Row.Word == TKeyword::kw_itemcaption) {
             const QString text = kindWordsEvalText(I);
-            kindWordsListOp([&] { items.SetStrings(Ref.aInteger, text); });
+            TControlParser::ListOp([&] { items.SetStrings(Ref.aInteger, text); });
         } else if (Row.Word == TKeyword::kw_add) {
             items.Add(InterPrStringArgOnly(I));
         } else if (Row.Word == TKeyword::kw_delete) {
             const qint32 index = InterPrNumberToInteger(InterPrNumberArgOnly(I));
-            kindWordsListOp([&] { items.Delete(index); });
+            TControlParser::ListOp([&] { items.Delete(index); });
         } else {
             items.Clear();
         }
