@@ -88,8 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  "1 < 2 & " + Hex("C3BC")},
                       EncodeCase{"AnsiEncoderGivesCodePageBytes", u"\u00FC\u20AC", sdtNodeValue, saecDisabled,
                                  false, "", Hex("FC80")},
-                      EncodeCase{"AnsiEncoderReplacesWhatThePageLacks", u"\u03A9", sdtNodeValue, saecDisabled,
-                                 false, "", "?"},
+                      EncodeCase{"AnsiEncoderTransliteratesALetterThePageLacks", u"\u03A9", sdtNodeValue,
+                                 saecDisabled, false, "", "O"},
+                      EncodeCase{"AnsiEncoderReplacesWhatNoTransliterationFits", u"\u2603", sdtNodeValue,
+                                 saecDisabled, false, "", "?"},
                       EncodeCase{"AnsiEncoderAfterReferences", u"\u00FC&", sdtNodeValue, saecNamed, false, "",
                                  "&#252;&amp;"}),
     [](const auto& info) { return std::string(info.param.name); });
