@@ -7,8 +7,9 @@
 
 // Forms received from other practices carry scripts, which are code from outside. Such a form runs
 // none of its programs, and its scripts reach nothing beyond the form (files, processes, network,
-// patient data), until the tenant that owns the form has marked the sending practice as trusted. The marks live in "FormSenderTrust.Bin" in
-// the database folder, which client and service share; each reads the file again when it changed.
+// patient data), until the tenant that owns the form has marked the sending practice as trusted.
+// The marks live in "FormSenderTrust.Bin" in the database folder, which client and service share;
+// each reads the file again when it changed.
 namespace korvanta {
 
 class TFormSenderTrust : public TStreamableClass {

@@ -2,11 +2,11 @@
 // created, refreshed, read with everything that hangs on them, and deleted.
 #include "SQLiteAccess.h"
 
-#include "MandantenUtils.h"
-#include "runtime/ProgressManager.h"
-#include "SQLiteAccess_p.h"
-#include "text/StringUtils.h"
 #include "DBPatient.h"
+#include "MandantenUtils.h"
+#include "SQLiteAccess_p.h"
+#include "runtime/ProgressManager.h"
+#include "text/StringUtils.h"
 
 #include <QFileInfo>
 
@@ -103,14 +103,16 @@ std::set<QString> insuranceNumbers(const TTransferPatient* p) {
 // The first row (lowest Inc) with the patient's master data that is not another person: a
 // practice-system number or insurance numbers present on both sides that differ mean two people
 // who happen to share name and birthday, and merging them would mix their records.
-bool TSQLiteAccess::findOverStammdaten(const TTransferPatient* TransferPatient, int& aInc, QString& aKorvantaID,
-                                       QString& aAISID, const QString* Mandant, QString* aBSNR) {
+bool TSQLiteAccess::findOverStammdaten(const TTransferPatient* TransferPatient, int& aInc,
+                                       QString& aKorvantaID, QString& aAISID, const QString* Mandant,
+                                       QString* aBSNR) {
     const auto query = SQLiteManager.CreateFDQuery();
-    if (!SQLiteManager.Open(query.get(),
-                            QStringLiteral("Select Inc, KorvantaID, AISID, BSNR from Patients where Vorname = ? and "
-                                           "Nachname = ? and Geburtsdatum = ? order by Inc"),
-                            {Text(TransferPatient->Vorname()), Text(TransferPatient->Nachname()),
-                             TSQLiteManager::PrepareDate(TransferPatient->Geburtsdatum())}))
+    if (!SQLiteManager.Open(
+            query.get(),
+            QStringLiteral("Select Inc, KorvantaID, AISID, BSNR from Patients where Vorname = ? and "
+                           "Nachname = ? and Geburtsdatum = ? order by Inc"),
+            {Text(TransferPatient->Vorname()), Text(TransferPatient->Nachname()),
+             TSQLiteManager::PrepareDate(TransferPatient->Geburtsdatum())}))
         return false;
     const std::set<QString> numbers = insuranceNumbers(TransferPatient);
     const QString patientAISID = TransferPatient->AISID().toQString();
@@ -186,13 +188,13 @@ bool TSQLiteAccess::PatientExistOverAISID(const QString& aAISID, const QString& 
     aKorvantaID.clear();
     if (aAISID.isEmpty())
         return false;
-    Trace(QStringLiteral("TSQLiteAccess.PatientExistOverAISID... AISID = ") + aAISID + QStringLiteral(", BSNR = ") +
-          aBSNR);
+    Trace(QStringLiteral("TSQLiteAccess.PatientExistOverAISID... AISID = ") + aAISID +
+          QStringLiteral(", BSNR = ") + aBSNR);
     try {
         const auto query = SQLiteManager.CreateFDQuery();
-        const QString sql = QStringLiteral(
-            "Select Inc, KorvantaID from Patients where AISID = ? and "
-            "(BSNR = ? collate nocase or (ifnull(BSNR, '') = '' and ? <> 0)) order by Inc");
+        const QString sql =
+            QStringLiteral("Select Inc, KorvantaID from Patients where AISID = ? and "
+                           "(BSNR = ? collate nocase or (ifnull(BSNR, '') = '' and ? <> 0)) order by Inc");
         if (!SQLiteManager.Open(query.get(), sql, {aAISID, aBSNR, ownsUnmarkedRows(aBSNR) ? 1 : 0}) ||
             query->Eof()) {
             Trace(QStringLiteral("TSQLiteAccess.PatientExistOverAISID... AISID ") + aAISID +
@@ -328,12 +330,14 @@ bool TSQLiteAccess::AddPatientOverStammdaten(TTransferPatient* TransferPatient) 
         Report(ptError, QStringLiteral("TSQLiteAccess.AddPatientOverStammdaten... TransferPatient = nil! exit"));
         return false;
     }
-    return lookUpAndWrite(TransferPatient, [&] { return addPatientOverStammdaten(TransferPatient, nullptr); });
+    return lookUpAndWrite(TransferPatient,
+                          [&] { return addPatientOverStammdaten(TransferPatient, nullptr); });
 }
 
 bool TSQLiteAccess::AddPatientOverStammdaten(TTransferPatient* TransferPatient, const QString& aBSNR) {
     if (!TransferPatient) {
-        Report(ptError, QStringLiteral("TSQLiteAccess.AddPatientOverStammdaten... TransferPatient = nil! exit"));
+        Report(ptError,
+               QStringLiteral("TSQLiteAccess.AddPatientOverStammdaten... TransferPatient = nil! exit"));
         return false;
     }
     return lookUpAndWrite(TransferPatient, [&] { return addPatientOverStammdaten(TransferPatient, &aBSNR); });
@@ -356,7 +360,8 @@ bool TSQLiteAccess::addPatientOverStammdaten(TTransferPatient* TransferPatient, 
                 // it. It belongs to the tenant whose system gave it.
                 const bool written =
                     Mandant ? SQLiteManager.ExecSql(
-                                  QStringLiteral("Update Patients set AISID = ?, BSNR = ?, Modified = ? where Inc = ?"),
+                                  QStringLiteral(
+                                      "Update Patients set AISID = ?, BSNR = ?, Modified = ? where Inc = ?"),
                                   {aisid, *Mandant, StoreNow(), inc})
                             : SQLiteManager.ExecSql(
                                   QStringLiteral("Update Patients set AISID = ?, Modified = ? where Inc = ?"),
@@ -388,8 +393,9 @@ bool TSQLiteAccess::UpdateAISIDOverInc(const TTransferPatient* TransferPatient) 
 bool TSQLiteAccess::UpdateAISIDOverInc(const TTransferPatient* TransferPatient, const QString& aBSNR) {
     if (!TransferPatient || TransferPatient->DBInc() <= 0)
         return false;
-    return SQLiteManager.ExecSql(QStringLiteral("Update Patients set AISID = ?, BSNR = ?, Modified = ? where Inc = ?"),
-                                 {Text(TransferPatient->AISID()), aBSNR, StoreNow(), TransferPatient->DBInc()});
+    return SQLiteManager.ExecSql(
+        QStringLiteral("Update Patients set AISID = ?, BSNR = ?, Modified = ? where Inc = ?"),
+        {Text(TransferPatient->AISID()), aBSNR, StoreNow(), TransferPatient->DBInc()});
 }
 
 bool TSQLiteAccess::ResponseRegisterPatient(const TTransferPatient* TransferPatient) {

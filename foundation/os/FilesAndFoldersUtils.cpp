@@ -13,8 +13,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -24,8 +24,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -561,7 +561,8 @@ bool WaitForFileToSettle(const QString& FileName, int QuietMilliseconds, int Max
             return true;
         if (jetzt >= MaxMilliseconds)
             return false;
-        QThread::msleep(std::max<qint64>(1, std::min<qint64>(50, QuietMilliseconds - (jetzt - unveraendertSeit))));
+        QThread::msleep(
+            std::max<qint64>(1, std::min<qint64>(50, QuietMilliseconds - (jetzt - unveraendertSeit))));
         const std::optional<TStand> neu = look();
         if (!neu)
             return false;

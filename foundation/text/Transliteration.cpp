@@ -81,7 +81,8 @@ QString TransliterateForCharSet(const QString& Text, const TCarriesCodePoint& Ca
         qsizetype end = i;
         while (end < points.size() && !Carries(points[end]))
             ++end;
-        const QString run = QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData() + i), end - i);
+        const QString run =
+            QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData() + i), end - i);
         for (const uint c : toLatin(run).toUcs4())
             append(c);
         i = end;

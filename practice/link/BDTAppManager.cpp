@@ -82,7 +82,8 @@ void gdtDateiFelder(TGDTAntwortSatz& Satz, const TGDTBefundWerte& W) {
 }
 
 // Albis' record 6200, of a received or an own finding.
-void gdtAlbis6200(TBDTDatei& Datei, TCharCode Code, const TTransferPatient& Patient, const TGDTBefundWerte& W) {
+void gdtAlbis6200(TBDTDatei& Datei, TCharCode Code, const TTransferPatient& Patient,
+                  const TGDTBefundWerte& W) {
     gdtTraceSpeichern("6200", W.Datum);
     TGDTAntwortSatz satz(Datei, "6200", Code, true);
     satz.Datum("6200", W.Datum);
@@ -148,8 +149,8 @@ void gdtMediStar6310(TBDTDatei& Datei, TCharCode Code, const TTransferPatient& P
 }
 
 // The record 6310 that the template's lines lay out; its line "9206" names the code written.
-void gdtVorlage6310(TBDTDatei& Datei, TCharCode Code, const QStringList& Vorlage, const TTransferPatient& Patient,
-                    const TGDTBefundWerte& W) {
+void gdtVorlage6310(TBDTDatei& Datei, TCharCode Code, const QStringList& Vorlage,
+                    const TTransferPatient& Patient, const TGDTBefundWerte& W) {
     TGDTAntwortSatz satz(Datei, "6310", Code, false);
     const AnsiString korvanta = W.Eigenbefund ? "Korvanta" : "korvanta";
     for (qsizetype i = 1; i < Vorlage.size(); ++i) {
@@ -223,7 +224,8 @@ const char* GDTZeichensatzKennung(TCharCode Code) {
     return "";
 }
 
-TGDTAntwortSatz::TGDTAntwortSatz(TBDTDatei& Datei, const char* Satzart, TCharCode Zeichensatz, bool Deklarieren)
+TGDTAntwortSatz::TGDTAntwortSatz(TBDTDatei& Datei, const char* Satzart, TCharCode Zeichensatz,
+                                 bool Deklarieren)
     : FSatz(Datei.BDTSaetze().AddEx("8000", Satzart)), FZeichensatz(Zeichensatz) {
     FSatz->BDTFelder().AddEx("8100", "00000");
     if (Deklarieren && *GDTZeichensatzKennung(Zeichensatz))

@@ -144,11 +144,11 @@ public:
     // and left), is read in the character code its call record declares (field 9206, else the
     // options' CharCode), in which its answers are written. The tenant is the one the call names
     // (practice number 0201, else the GDT id 8316 as a tenant's number in the practice system or
-    // its practice number; with the tenant check a named tenant must exist), else the default tenant; the patient is found
-    // or created among that tenant's, the insurance added and the command run: "Befundversand",
-    // "VertragFürth", the form command, or by default the answer of the patient's next new finding
-    // with the preview list of the imported ones. Every step is traced. Calls never nest: one that
-    // arrives while a call waits runs after it.
+    // its practice number; with the tenant check a named tenant must exist), else the default
+    // tenant; the patient is found or created among that tenant's, the insurance added and the
+    // command run: "Befundversand", "VertragFürth", the form command, or by default the answer of
+    // the patient's next new finding with the preview list of the imported ones. Every step is
+    // traced. Calls never nest: one that arrives while a call waits runs after it.
     void ImportGDTFileOverCallApplication();
     // Runs the dialog (OnGetPatientReference) unless the local option is off and applies its
     // answer: a new patient from the document's master data, or the picked patient's number and

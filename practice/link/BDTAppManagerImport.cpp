@@ -288,8 +288,9 @@ void TBDTAppManager::importCall(const QString& Command, const QString& Dateiname
         // Read while the practice system still writes, a call would be taken as it stands (a cut
         // street, a missing record). One that does not settle is left for the next look.
         if (!WaitForFileToSettle(path, CallFileQuietMilliseconds, CallFileMaxWaitMilliseconds)) {
-            Report(ptError, QStringLiteral("GDT-Importdatei ") + path +
-                                QStringLiteral(" wird noch geschrieben und bleibt für den nächsten Aufruf liegen!"));
+            Report(ptError,
+                   QStringLiteral("GDT-Importdatei ") + path +
+                       QStringLiteral(" wird noch geschrieben und bleibt für den nächsten Aufruf liegen!"));
             return;
         }
         if (Options().GDTImportArchivieren())

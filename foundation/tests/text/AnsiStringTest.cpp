@@ -53,7 +53,8 @@ TEST(AnsiString, SourceLiteralsAreUtf8Text) {
 
 TEST(AnsiString, LettersOutsideThePageAreTransliteratedOtherCharactersBecomeOneQuestionMarkEach) {
     EXPECT_EQ(AnsiString(QString::fromUtf8("a😀bŁ")).bytes(), QByteArray("a?bL"));
-    EXPECT_EQ(AnsiString(QString::fromUtf8("Łukasz Wiśniewski")).toQString(), QStringLiteral("Lukasz Wisniewski"));
+    EXPECT_EQ(AnsiString(QString::fromUtf8("Łukasz Wiśniewski")).toQString(),
+              QStringLiteral("Lukasz Wisniewski"));
 }
 
 TEST(AnsiString, ComparesByBytes) {

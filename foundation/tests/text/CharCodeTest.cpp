@@ -159,7 +159,8 @@ TEST(CharCode, LettersACodeLacksAreTransliterated) {
         {"Łukasz Wiśniewski", ccISO8859, "Lukasz Wisniewski"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(ReplaceCharsMissingInCharCode(QString::fromUtf8(row.text), row.code), QString::fromUtf8(row.expected))
+        EXPECT_EQ(ReplaceCharsMissingInCharCode(QString::fromUtf8(row.text), row.code),
+                  QString::fromUtf8(row.expected))
             << row.text << " in code " << int(row.code);
 }
 

@@ -39,7 +39,8 @@ TEST(Transliteration, LettersNoTargetCarriesBecomeTheirBaseLetter) {
     for (const TTarget& target : targets) {
         EXPECT_EQ(target.Fit(QString::fromUtf8("Łukasz Wiśniewski")), QStringLiteral("Lukasz Wisniewski"))
             << target.Name;
-        EXPECT_EQ(target.Fit(QString::fromUtf8("Şahin Yılmaz")), QStringLiteral("Sahin Yilmaz")) << target.Name;
+        EXPECT_EQ(target.Fit(QString::fromUtf8("Şahin Yılmaz")), QStringLiteral("Sahin Yilmaz"))
+            << target.Name;
     }
 }
 

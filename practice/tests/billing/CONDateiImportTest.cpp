@@ -228,8 +228,9 @@ TEST_F(CONDateiImportTest, ACaseWithoutPatientNumberNeverLandsOnTheStoredPatient
     EXPECT_EQ(eintraegeDesQuartals.filter(QRegularExpression(QStringLiteral("^[^ ]"))),
               (QStringList{QStringLiteral("|Neu|Nina|02.03.1980||N222222222||"),
                            QStringLiteral("|Bekannt|Berta|06.05.1950||B333333333||")}));
-    EXPECT_EQ(rows(QStringLiteral("select ifnull(AISID, '') || '|' || Nachname from Patients order by Inc")),
-              (QStringList{QStringLiteral("100001|Weber"), QStringLiteral("|Bekannt"), QStringLiteral("|Neu")}));
+    EXPECT_EQ(
+        rows(QStringLiteral("select ifnull(AISID, '') || '|' || Nachname from Patients order by Inc")),
+        (QStringList{QStringLiteral("100001|Weber"), QStringLiteral("|Bekannt"), QStringLiteral("|Neu")}));
     EXPECT_EQ(rows(QStringLiteral("select p.Nachname || '|' || i.Versichertennummer from Insurance i join "
                                   "Patients p on p.Inc = i.PatientenInc order by i.Inc")),
               (QStringList{QStringLiteral("Weber|W111111111"), QStringLiteral("Neu|N222222222"),

@@ -37,12 +37,11 @@
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
 #include <thread>
 
 using namespace korvanta;
 using korvanta::test::GDTIconv;
+using korvanta::test::GDTKodiert;
 using korvanta::test::GDTZeilen;
 using korvanta::test::ReadFileBytes;
 using korvanta::test::WriteFileBytes;
@@ -56,25 +55,6 @@ QByteArray gdtCallAufruf(const char* Name) {
 
 double gdtCallJetzt() {
     return ToDateTime(QDateTime::currentDateTime());
-}
-
-// Text in the named character set, through iconv; empty when iconv cannot.
-QByteArray gdtKodiert(const QString& Text, const char* Charset) {
-    const iconv_t cd = iconv_open(Charset, "UTF-8");
-    if (cd == iconv_t(-1))
-        return {};
-    QByteArray in = Text.toUtf8();
-    QByteArray out(in.size() * 4 + 4, '\0');
-    char* inPtr = in.data();
-    char* outPtr = out.data();
-    size_t inLeft = size_t(in.size());
-    size_t outLeft = size_t(out.size());
-    const size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    if (result == size_t(-1))
-        return {};
-    out.truncate(out.size() - qsizetype(outLeft));
-    return out;
 }
 
 // One record as the format lays it out: each line its length digits, id, content and CR LF, and
@@ -345,11 +325,11 @@ TEST_F(GDTCallImport, ACallIsReadInTheCharacterCodeItsRecordDeclares) {
 TEST_F(GDTCallImport, ACallIsAnsweredInTheCharacterSetItsCallDeclared) {
     const struct {
         const char* Name;
-        const char* Zeichensatz;  // 9206 of the call; none: the option's code
-        const char* Version;      // 9218
+        const char* Zeichensatz; // 9206 of the call; none: the option's code
+        const char* Version;     // 9218
         TCharCode Option;
         const char* Iconv;
-        const char* Deklariert;   // 9206 of the answers
+        const char* Deklariert; // 9206 of the answers
         bool Euro;
     } saetze[] = {
         {"7-Bit", "1", "02.10", ccISO8859, "DIN_66003", "1", false},
@@ -367,7 +347,7 @@ TEST_F(GDTCallImport, ACallIsAnsweredInTheCharacterSetItsCallDeclared) {
         Options().SetCharCode(z.Option);
         BDTAppManager().GDTTemplate.clear();
         const QByteArray ais = QByteArray::number(6001 + n++);
-        const auto kodiert = [&z](const char* Text) { return gdtKodiert(QString::fromUtf8(Text), z.Iconv); };
+        const auto kodiert = [&z](const char* Text) { return GDTKodiert(QString::fromUtf8(Text), z.Iconv); };
         QList<QPair<QByteArray, QByteArray>> felder = {{"8000", "6302"}, {"8100", {}}};
         if (z.Zeichensatz)
             felder.append({"9206", QByteArray(z.Zeichensatz)});
@@ -441,23 +421,22 @@ TEST_F(GDTCallImport, ACallIsAnsweredInTheCharacterSetItsCallDeclared) {
         BDTAppManager().GDTTemplate = vorlage;
         const int nummer = finding("vorlage.pdf", test::D(2023, 2, 2), false, inc[0].toInt(), text);
         callBytes(QStringLiteral("DirectoryWatch"), aufruf);
-        const QByteArray textImSatz = gdtKodiert(z.Euro ? text : QString::fromUtf8("Gebühr 12 ?"), z.Iconv);
-        EXPECT_EQ(ReadFileBytes(path("GDTExport/AIS.gdt")),
-                  gdtSatz({{"8000", "6310"},
-                           {"8100", {}},
-                           {"9218", "2.1"},
-                           {"8316", "korvanta"},
-                           {"9206", z.Deklariert},
-                           {"0103", "korvanta"},
-                           {"3000", ais},
-                           {"3101", kodiert("Ömer")},
-                           {"3102", kodiert("Jürgen")},
-                           {"3103", "01011980"},
-                           {"6200", "02022023"},
-                           {"6220", textImSatz},
-                           {"6302", QByteArray::number(nummer)},
-                           {"6303", "pdf"},
-                           {"6304", textImSatz}}));
+        const QByteArray textImSatz = GDTKodiert(z.Euro ? text : QString::fromUtf8("Gebühr 12 ?"), z.Iconv);
+        EXPECT_EQ(ReadFileBytes(path("GDTExport/AIS.gdt")), gdtSatz({{"8000", "6310"},
+                                                                     {"8100", {}},
+                                                                     {"9218", "2.1"},
+                                                                     {"8316", "korvanta"},
+                                                                     {"9206", z.Deklariert},
+                                                                     {"0103", "korvanta"},
+                                                                     {"3000", ais},
+                                                                     {"3101", kodiert("Ömer")},
+                                                                     {"3102", kodiert("Jürgen")},
+                                                                     {"3103", "01011980"},
+                                                                     {"6200", "02022023"},
+                                                                     {"6220", textImSatz},
+                                                                     {"6302", QByteArray::number(nummer)},
+                                                                     {"6303", "pdf"},
+                                                                     {"6304", textImSatz}}));
         Options().SetPVSSystem(psAlbis);
     }
     // Outside a call an answer is written in the option's set.
@@ -581,9 +560,10 @@ TEST_F(GDTCallImport, TwoTenantsPatientsOfOneNumberStayApart) {
         .replace("0143102Bernd", "0133102Anna")
         .replace("017310312121965", "017310305031970");
     callBytes(QStringLiteral("DirectoryWatch"), annaVonC);
-    EXPECT_EQ(rows(QStringLiteral("select AISID || '|' || ifnull(BSNR, '') from Patients where Nachname = '") +
-                   QString::fromUtf8("Müller") + QStringLiteral("' order by Inc")),
-              (QStringList{QStringLiteral("4711|"), QStringLiteral("4711|401234500")}));
+    EXPECT_EQ(
+        rows(QStringLiteral("select AISID || '|' || ifnull(BSNR, '') from Patients where Nachname = '") +
+             QString::fromUtf8("Müller") + QStringLiteral("' order by Inc")),
+        (QStringList{QStringLiteral("4711|"), QStringLiteral("4711|401234500")}));
 }
 
 // A call file the practice system is still writing is read once it has settled.
@@ -661,8 +641,8 @@ TEST_F(GDTCallImport, NewFindingsAreAnsweredOnePerCall) {
     const qint64 size = QFileInfo(path("GDTExport/AIS.gdt")).size();
     EXPECT_EQ(fields,
               (QStringList{"8000=6310", "8100=" + QStringLiteral("%1").arg(size, 5, 10, QLatin1Char('0')),
-                           "9206=3", "3000=4711", "6200=01022023", "6201=000000", "6220=Befund", "6221=Befund",
-                           "6300=Korvanta", "6302=" + one, "6303=pdf", "6304=Befund",
+                           "9206=3", "3000=4711", "6200=01022023", "6201=000000", "6220=Befund",
+                           "6221=Befund", "6300=Korvanta", "6302=" + one, "6303=pdf", "6304=Befund",
                            "6305=" + path("KorvantaImport") + "/befund1.pdf", "6320=Befund",
                            "6321=befund1.pdf", "6322=pdf", "6325=" + one, "6326=pdf"}));
     EXPECT_EQ(waits, std::vector<int>{1000});
