@@ -108,8 +108,11 @@ TMemoryObject* TMemoryObjectGroup::AddMemoryObject(const AnsiString& aName, cons
     TMemoryObject* object = nullptr;
     for (int i = 0; i < FMemoryObjects->Count() && !object; ++i) {
         TMemoryObject* candidate = FMemoryObjects->GetItem(i);
+        // Files and free notes have no identifier: their name is what tells them apart, or a
+        // second file would replace the first.
         if (candidate->FObjectType == aObjectType && candidate->FObjectID == aObjectID &&
-            candidate->FSubObjectID == aSubObjectID)
+            candidate->FSubObjectID == aSubObjectID &&
+            (!aObjectID.isEmpty() || (candidate->FName == aName && candidate->FIsFile == IsFile)))
             object = candidate;
     }
     const bool updated = object != nullptr;

@@ -147,8 +147,9 @@ public:
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int Value) { SetField(FImageIndex, Value); }
 
-    // The first bookmark of the same ObjectType, ObjectID and SubObjectID (compared exactly)
-    // takes the values, else a new one is appended; the values are stored without a change
+    // The first bookmark of the same ObjectType, ObjectID and SubObjectID (compared exactly; with
+    // an empty ObjectID, a file or free note, also of the same Name and IsFile) takes the values,
+    // else a new one is appended; the values are stored without a change
     // event each, and the list tells one change when they differ. Returns the bookmark.
     TMemoryObject* AddMemoryObject(const AnsiString& aName, const AnsiString& aVermerk,
                                    const AnsiString& aObjectID, const AnsiString& aSubObjectID,
