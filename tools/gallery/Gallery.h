@@ -77,6 +77,8 @@ std::vector<TGalleryEntry> InspectorGalleryEntries();
 // The symbol picker and the image-list and status-bar panel editors (ComponentEditorsGallery.cpp).
 std::vector<TGalleryEntry> ComponentEditorsGalleryEntries();
 std::vector<TGalleryEntry> DesignerToolsGalleryEntries();
+// The memories' tree and their edit dialog (MemoriesGallery.cpp).
+std::vector<TGalleryEntry> MemoriesGalleryEntries();
 
 // The chart editor on its series page, the legend sub-page and the axis ticks (ChartEditorGallery.cpp).
 std::unique_ptr<QWidget> GalleryChartEditor();

@@ -79,6 +79,8 @@ TfrmEditMemoryObject::TfrmEditMemoryObject(ComponentCore* AOwner) : TForm(AOwner
                                                             {MemoryDialogBorder, 396, MemoryDialogChooserWidth, 22});
     TvComboMainImageIndex->SetAnchors(TAnchorKind::akLeft | TAnchorKind::akBottom);
     TvComboMainImageIndex->SetComboEditPickMode(cepNormal);
+    // The picture's number alone, not the item's hidden value beside it.
+    TvComboMainImageIndex->SetIsIDMode(true);
     TvComboMainImageIndex->SetDirectInput(false);
     TvComboMainImageIndex->SetDropDownCount(20);
     TvComboMainImageIndex->SetWantStayOnTop(true);

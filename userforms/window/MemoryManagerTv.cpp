@@ -107,6 +107,8 @@ void TMemoryManager::Initialisize(TCustomForm* aParentForm, QWidget* aParentCont
         false, false, true, true,
         [this](TBaseVirtualTree* Sender, PVirtualNode Node, bool Up) { OnDragUpDownNode(Sender, Node, Up); });
     AddTvColumn(tv, QStringLiteral("Objekt"), MemoryTvColumnWidth, vcl::TAlignment::taLeftJustify, 0);
+    // The one column takes the tree's width (the header's auto-size column needs the column).
+    tv->Header()->SetAutoSizeIndex(0);
     if (FileRegistry) {
         try {
             FileRegistry->LoadVirtualStringTreeEx(tv, {MemoryTvColumnWidth});
