@@ -469,8 +469,8 @@ bool HandleTvKeyDown(QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift
 bool RefuseMoveInSortedTv(TBaseVirtualTree* Tv) {
     if (!Tv || Tv->Header()->SortColumn() <= NoColumn)
         return false;
-    ProtocolManager().SendToMainThread(ptError,
-                                       QStringLiteral("In sortieretn Listen ist diese Funktion nicht möglich!"));
+    ProtocolManager().SendToMainThread(
+        ptError, QStringLiteral("In sortieretn Listen ist diese Funktion nicht möglich!"));
     SignalBeep();
     return true;
 }

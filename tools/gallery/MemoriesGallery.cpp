@@ -74,8 +74,8 @@ std::unique_ptr<QWidget> galleryMemoryDialog() {
     memoriesGalleryPrepare();
     auto dialog = std::make_unique<TfrmEditMemoryObject>();
     dialog->EditName->SetText(QStringLiteral("Berger, Anna"));
-    dialog->LabelCreated->SetText(
-        FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), ToDateTime(QDateTime(QDate(2024, 12, 24), QTime(13, 5)))));
+    dialog->LabelCreated->SetText(FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"),
+                                                 ToDateTime(QDateTime(QDate(2024, 12, 24), QTime(13, 5)))));
     dialog->RichEditBeschreibung->SetText(
         QStringLiteral("Rückruf wegen Laborwerten.\r\nTermin für Kontrolle in zwei Wochen vereinbaren."));
     dialog->TvComboMainImageIndex->ChangeItemIndex(ImageIndexPatient);

@@ -39,7 +39,8 @@ template <class T> T* memoryDialogPlace(TForm& Form, TGroupBox& Box, const char*
 }
 
 TLabel* memoryDialogLabel(TForm& Form, TGroupBox& Box, const char* Name, const QString& Caption, int Top) {
-    auto* label = memoryDialogPlace<TLabel>(Form, Box, Name, {MemoryDialogBorder, Top, MemoryDialogEditWidth, 16});
+    auto* label =
+        memoryDialogPlace<TLabel>(Form, Box, Name, {MemoryDialogBorder, Top, MemoryDialogEditWidth, 16});
     label->SetText(Caption);
     return label;
 }
@@ -63,20 +64,22 @@ TfrmEditMemoryObject::TfrmEditMemoryObject(ComponentCore* AOwner) : TForm(AOwner
     TGroupBox& box = *GroupBoxMain;
     using vcl::TAnchorKind;
     LabelVerbindung = memoryDialogLabel(*this, box, "LabelVerbindung", QStringLiteral("Name:"), 24);
-    EditName = memoryDialogPlace<TEdit>(*this, box, "EditName", {MemoryDialogBorder, 42, MemoryDialogEditWidth, 21});
+    EditName =
+        memoryDialogPlace<TEdit>(*this, box, "EditName", {MemoryDialogBorder, 42, MemoryDialogEditWidth, 21});
     EditName->SetAnchors(TAnchorKind::akLeft | TAnchorKind::akTop | TAnchorKind::akRight);
     LabelCreated = memoryDialogLabel(*this, box, "LabelCreated", QStringLiteral("Erstellt am:"), 72);
-    LabelBeschreibung = memoryDialogLabel(*this, box, "LabelBeschreibung", QStringLiteral("Beschreibung:"), 98);
-    RichEditBeschreibung =
-        memoryDialogPlace<TMemo>(*this, box, "RichEditBeschreibung", {MemoryDialogBorder, 116, MemoryDialogEditWidth, 252});
+    LabelBeschreibung =
+        memoryDialogLabel(*this, box, "LabelBeschreibung", QStringLiteral("Beschreibung:"), 98);
+    RichEditBeschreibung = memoryDialogPlace<TMemo>(*this, box, "RichEditBeschreibung",
+                                                    {MemoryDialogBorder, 116, MemoryDialogEditWidth, 252});
     RichEditBeschreibung->SetScrollBars(vcl::TScrollStyle::ssBoth);
     RichEditBeschreibung->SetWordWrap(false);
     RichEditBeschreibung->SetAnchors(TAnchorKind::akLeft | TAnchorKind::akTop | TAnchorKind::akRight |
                                      TAnchorKind::akBottom);
     LabelSymbol = memoryDialogLabel(*this, box, "LabelSymbol", QStringLiteral("Symbol:"), 378);
     LabelSymbol->SetAnchors(TAnchorKind::akLeft | TAnchorKind::akBottom);
-    TvComboMainImageIndex = memoryDialogPlace<TTvComboEdit>(*this, box, "TvComboMainImageIndex",
-                                                            {MemoryDialogBorder, 396, MemoryDialogChooserWidth, 22});
+    TvComboMainImageIndex = memoryDialogPlace<TTvComboEdit>(
+        *this, box, "TvComboMainImageIndex", {MemoryDialogBorder, 396, MemoryDialogChooserWidth, 22});
     TvComboMainImageIndex->SetAnchors(TAnchorKind::akLeft | TAnchorKind::akBottom);
     TvComboMainImageIndex->SetComboEditPickMode(cepNormal);
     // The picture's number alone, not the item's hidden value beside it.
@@ -99,8 +102,8 @@ TfrmEditMemoryObject::TfrmEditMemoryObject(ComponentCore* AOwner) : TForm(AOwner
         this, ActionList1, [this](QObject*) { actCancelExecute(); }, {}, true, -1);
     actTake = ActionManager().CreateTakeAction(
         this, ActionList1, [this](QObject*) { actTakeExecute(); }, {}, true, -1);
-    BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actCancel, actTake}, GroupBoxMain, nullptr,
-                                                              nullptr, false);
+    BottomBar = FormManager().CreateFormControlCenterGroupBox(this, {actCancel, actTake}, GroupBoxMain,
+                                                              nullptr, nullptr, false);
     GroupBoxMain->SetAnchors(TAnchorKind::akLeft | TAnchorKind::akTop | TAnchorKind::akRight |
                              TAnchorKind::akBottom);
     FormManager().SetDefaultFormDesign(this);
@@ -135,7 +138,8 @@ void TfrmEditMemoryObject::FirstShown() {
     if (!TvComboMainImageIndex->Visible()) {
         RichEditBeschreibung->SetBounds(MemoryDialogBorder, RichEditBeschreibung->Top(),
                                         GroupBoxMain->ClientWidth() - 2 * MemoryDialogBorder,
-                                        GroupBoxMain->Height() - MemoryDialogBorder - RichEditBeschreibung->Top());
+                                        GroupBoxMain->Height() - MemoryDialogBorder -
+                                            RichEditBeschreibung->Top());
     }
     SetText(QStringLiteral("Memory-Objekt"));
     actTake->SetEnabled(false);

@@ -7,6 +7,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace korvanta {
 
 namespace {
@@ -81,7 +83,8 @@ TMemoryObjectGroup* TMemoryObjects::Group() const {
 // --- TMemoryObjectGroup ---
 
 TMemoryObjectGroup::TMemoryObjectGroup(TSortableCollection* Collection)
-    : TVisibleCollectionItem(Collection), FImageIndex(ImageIndexGroups), FMemoryObjects(new TMemoryObjects(this)) {
+    : TVisibleCollectionItem(Collection), FImageIndex(ImageIndexGroups),
+      FMemoryObjects(new TMemoryObjects(this)) {
     FCreated = memoryNow();
     FMemoryObjects->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
 }
@@ -103,8 +106,9 @@ void TMemoryObjectGroup::Assign(const QObject* Source) {
 }
 
 TMemoryObject* TMemoryObjectGroup::AddMemoryObject(const AnsiString& aName, const AnsiString& aVermerk,
-                                                   const AnsiString& aObjectID, const AnsiString& aSubObjectID,
-                                                   int aObjectType, int aImageIndex, bool IsFile) {
+                                                   const AnsiString& aObjectID,
+                                                   const AnsiString& aSubObjectID, int aObjectType,
+                                                   int aImageIndex, bool IsFile) {
     TMemoryObject* object = nullptr;
     for (int i = 0; i < FMemoryObjects->Count() && !object; ++i) {
         TMemoryObject* candidate = FMemoryObjects->GetItem(i);
@@ -167,8 +171,8 @@ TMemoryManager::TMemoryManager(QObject* Parent)
 
 TMemoryManager::~TMemoryManager() {
     // The tree's handlers reach the manager: they go first.
-    if (FReleaseTv)
-        FReleaseTv();
+    if (const std::function<void()> release = std::exchange(FReleaseTv, nullptr))
+        release();
     delete TimerSelect;
     delete FMemoryObjectGroups;
 }
@@ -199,20 +203,6 @@ void TMemoryManager::ResetFileImageIndexes() {
 void TMemoryManager::EnterMenuItem(QObject* Sender, TMemoryObjectGroup* MemoryObjectGroup) {
     if (OnEnterMenuItem)
         OnEnterMenuItem(this, Sender, MemoryObjectGroup);
-}
-
-TVisibleCollectionItem* TMemoryManager::ItemOfID(const AnsiString& ID) const {
-    for (int i = 0; i < FMemoryObjectGroups->Count(); ++i) {
-        TMemoryObjectGroup* group = FMemoryObjectGroups->GetItem(i);
-        if (group->ID() == ID)
-            return group;
-        const TMemoryObjects* objects = group->MemoryObjects();
-        for (int j = 0; j < objects->Count(); ++j) {
-            if (objects->GetItem(j)->ID() == ID)
-                return objects->GetItem(j);
-        }
-    }
-    return nullptr;
 }
 
 TMemoryManager& MemoryManager() {

@@ -178,17 +178,17 @@ public:
 };
 
 // Source: the tree a drag came from; MemoryObjectGroup the group under the drop, or null.
-using TOnMemoryDragDropEvent =
-    std::function<void(TMemoryManager* MemoryManager, QObject* Source, TMemoryObjectGroup* MemoryObjectGroup)>;
+using TOnMemoryDragDropEvent = std::function<void(TMemoryManager* MemoryManager, QObject* Source,
+                                                  TMemoryObjectGroup* MemoryObjectGroup)>;
 using TOnMemoryEnterEvent = std::function<void(TMemoryManager* MemoryManager, TMemoryObject* EnterObject)>;
 // DeleteObject: the group or bookmark; CanDelete arrives true.
 using TOnMemoryDeleteEvent =
     std::function<void(TMemoryManager* MemoryManager, TVisibleCollectionItem* DeleteObject, bool& CanDelete)>;
-using TOnMemoryEnterMenuItem =
-    std::function<void(TMemoryManager* MemoryManager, QObject* Sender, TMemoryObjectGroup* MemoryObjectGroup)>;
+using TOnMemoryEnterMenuItem = std::function<void(TMemoryManager* MemoryManager, QObject* Sender,
+                                                  TMemoryObjectGroup* MemoryObjectGroup)>;
 // The picture list of a bookmark that is no file; Sender is the tree.
-using TOnMemoryGetImageList =
-    std::function<TCustomImageList*(TMemoryManager* MemoryManager, QObject* Sender, TMemoryObject* MemoryObject)>;
+using TOnMemoryGetImageList = std::function<TCustomImageList*(TMemoryManager* MemoryManager, QObject* Sender,
+                                                              TMemoryObject* MemoryObject)>;
 
 // The tags of the tree's context menu.
 enum TMemoryMenuTag : int {
@@ -240,8 +240,6 @@ public:
     void ResetFileImageIndexes();
     // Forwards to OnEnterMenuItem.
     void EnterMenuItem(QObject* Sender, TMemoryObjectGroup* MemoryObjectGroup);
-    // The first group or bookmark, groups first in order, whose ID is ID exactly; null for none.
-    TVisibleCollectionItem* ItemOfID(const AnsiString& ID) const;
 
     // --- the tree (MemoryManagerTv.cpp) ---
     // The context menu (owned by aParentForm, the program's 16-pixel pictures), the tree

@@ -74,10 +74,10 @@ TVirtualStringTree* TMemoryManager::Tv() const {
 
 // --- set-up ---
 
-void TMemoryManager::Initialisize(TCustomForm* aParentForm, QWidget* aParentControl, TFileRegistry* FileRegistry,
-                                  TNotifyEvent aOnEnterTv) {
-    if (FReleaseTv)
-        FReleaseTv();
+void TMemoryManager::Initialisize(TCustomForm* aParentForm, QWidget* aParentControl,
+                                  TFileRegistry* FileRegistry, TNotifyEvent aOnEnterTv) {
+    if (const std::function<void()> release = std::exchange(FReleaseTv, nullptr))
+        release();
     ParentForm = aParentForm;
     ParentControl = aParentControl;
 
@@ -103,8 +103,8 @@ void TMemoryManager::Initialisize(TCustomForm* aParentForm, QWidget* aParentCont
     OnEnterTv = std::move(aOnEnterTv);
     IniTv();
     TVGlobalEventHandler().SetDefaultEvents(
-        tv, nullptr, [this](QObject*) { DoEnterObject(); }, true, true, false, true, true, true, true, true, true,
-        false, false, true, true,
+        tv, nullptr, [this](QObject*) { DoEnterObject(); }, true, true, false, true, true, true, true, true,
+        true, false, false, true, true,
         [this](TBaseVirtualTree* Sender, PVirtualNode Node, bool Up) { OnDragUpDownNode(Sender, Node, Up); });
     AddTvColumn(tv, QStringLiteral("Objekt"), MemoryTvColumnWidth, vcl::TAlignment::taLeftJustify, 0);
     // The one column takes the tree's width (the header's auto-size column needs the column).
@@ -114,8 +114,8 @@ void TMemoryManager::Initialisize(TCustomForm* aParentForm, QWidget* aParentCont
             FileRegistry->LoadVirtualStringTreeEx(tv, {MemoryTvColumnWidth});
             FileRegistry->LoadVirtualStringTreeFonts(tv);
         } catch (const std::exception& e) {
-            ProtocolManager().SendToMainThread(ptException,
-                                               QStringLiteral("TMemoryManager.Initialisize... ") + ExceptionMessage(e));
+            ProtocolManager().SendToMainThread(
+                ptException, QStringLiteral("TMemoryManager.Initialisize... ") + ExceptionMessage(e));
         }
     }
     if (!TimerSelect) {
@@ -135,7 +135,6 @@ void TMemoryManager::Initialisize(TCustomForm* aParentForm, QWidget* aParentCont
             delete old;
         }
         delete PopupMenu.data();
-        FReleaseTv = nullptr;
     };
 }
 
@@ -185,8 +184,8 @@ void TMemoryManager::IniTv() {
         else if (const TMemoryObjectGroup* group = MemoryObjectGroupOfNode(Node))
             CellText = group->DisplayString();
     };
-    tv->OnGetHint = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, TVTTooltipLineBreakStyle&,
-                           QString& HintText) {
+    tv->OnGetHint = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
+                           TVTTooltipLineBreakStyle&, QString& HintText) {
         if (Column > 0)
             return;
         if (const TMemoryObject* object = MemoryObjectOfNode(Node))
@@ -195,7 +194,8 @@ void TMemoryManager::IniTv() {
             HintText = group->DisplayHint();
     };
     tv->OnGetImageIndexEx = [this](TBaseVirtualTree* Sender, PVirtualNode Node, TVTImageKind Kind,
-                                   TColumnIndex Column, bool&, int& ImageIndex, TCustomImageList*& ImageList) {
+                                   TColumnIndex Column, bool&, int& ImageIndex,
+                                   TCustomImageList*& ImageList) {
         if (Column > 0 || (Kind != TVTImageKind::ikNormal && Kind != TVTImageKind::ikSelected))
             return;
         if (TMemoryObject* object = MemoryObjectOfNode(Node)) {
@@ -213,7 +213,8 @@ void TMemoryManager::IniTv() {
             ImageIndex = group->ImageIndex();
         }
     };
-    tv->OnNewText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column, const QString& NewText) {
+    tv->OnNewText = [this](TBaseVirtualTree*, PVirtualNode Node, TColumnIndex Column,
+                           const QString& NewText) {
         if (Column > 0)
             return;
         const AnsiString name(NewText.trimmed());
@@ -236,10 +237,9 @@ void TMemoryManager::IniTv() {
         DoEnterObject();
     };
     tv->OnKeyDown = [this](QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift) {
-        if (HandleTvKeyDown(Sender, Key, Shift,
-                            [this](TBaseVirtualTree* Tree, PVirtualNode Node, bool Up) {
-                                OnDragUpDownNode(Tree, Node, Up);
-                            })) {
+        if (HandleTvKeyDown(Sender, Key, Shift, [this](TBaseVirtualTree* Tree, PVirtualNode Node, bool Up) {
+                OnDragUpDownNode(Tree, Node, Up);
+            })) {
             Key = 0;
             return;
         }
@@ -255,8 +255,9 @@ void TMemoryManager::IniTv() {
             OnEnterTv(Sender);
     };
     tv->OnDragAllowed = [](TBaseVirtualTree*, PVirtualNode, TColumnIndex, bool& Allowed) { Allowed = true; };
-    tv->OnDragOver = [this](TBaseVirtualTree*, QObject* Source, vcl::TShiftState, TDragState, QPoint Pt, TDropMode,
-                            int&, bool& Accept) { Accept = canDrop(Source, TvMemories->GetNodeAt(Pt)); };
+    tv->OnDragOver = [this](TBaseVirtualTree*, QObject* Source, vcl::TShiftState, TDragState, QPoint Pt,
+                            TDropMode, int&,
+                            bool& Accept) { Accept = canDrop(Source, TvMemories->GetNodeAt(Pt)); };
     tv->OnDragDrop = [this](TBaseVirtualTree* Sender, QObject* Source, const QMimeData*, const QStringList&,
                             vcl::TShiftState, QPoint Pt, int&, TDropMode) {
         PVirtualNode target = Sender->GetNodeAt(Pt);
@@ -280,12 +281,14 @@ void TMemoryManager::IniTv() {
 // --- nodes ---
 
 TMemoryObjectGroup* TMemoryManager::MemoryObjectGroupOfNode(PVirtualNode Node) const {
-    const TMemoryNodeData* data = TvMemories && Node ? TvMemories->GetNodeData<TMemoryNodeData>(Node) : nullptr;
+    const TMemoryNodeData* data =
+        TvMemories && Node ? TvMemories->GetNodeData<TMemoryNodeData>(Node) : nullptr;
     return data && data->IsGroupNode ? data->MemoryObjectGroup.data() : nullptr;
 }
 
 TMemoryObject* TMemoryManager::MemoryObjectOfNode(PVirtualNode Node) const {
-    const TMemoryNodeData* data = TvMemories && Node ? TvMemories->GetNodeData<TMemoryNodeData>(Node) : nullptr;
+    const TMemoryNodeData* data =
+        TvMemories && Node ? TvMemories->GetNodeData<TMemoryNodeData>(Node) : nullptr;
     return data && !data->IsGroupNode ? data->MemoryObject.data() : nullptr;
 }
 
@@ -329,8 +332,8 @@ void TMemoryManager::FillTv() {
 
 TMemoryObject* TMemoryManager::AddMemoryObject(PVirtualNode aNode, const AnsiString& aName,
                                                const AnsiString& aVermerk, const AnsiString& aObjectID,
-                                               const AnsiString& aSubObjectID, int aObjectType, int aImageIndex,
-                                               bool IsFile) {
+                                               const AnsiString& aSubObjectID, int aObjectType,
+                                               int aImageIndex, bool IsFile) {
     TMemoryObjectGroup* group = aNode ? TargetGroupOfNode(aNode) : CreateDefaultGroup();
     if (!group)
         return nullptr;
@@ -368,12 +371,13 @@ void TMemoryManager::CreateMemoryPopupMenuItems(TCustomForm* aForm, TPopupMenu* 
                                                 TMenuItem* ParentMenuItem, TNotifyEvent OnExecute) {
     if (!aForm || !aPopupMenu)
         return;
-    TMenuItem* memories = MenuManager().CreateDefaultPopupMenuItem(aForm, aPopupMenu, ParentMenuItem,
-                                                                   QStringLiteral("Memories"), {}, 0, true, false, -1);
+    TMenuItem* memories = MenuManager().CreateDefaultPopupMenuItem(
+        aForm, aPopupMenu, ParentMenuItem, QStringLiteral("Memories"), {}, 0, true, false, -1);
     for (int i = 0; i < FMemoryObjectGroups->Count(); ++i) {
         TMemoryObjectGroup* group = FMemoryObjectGroups->GetItem(i);
-        TMenuItem* item = MenuManager().CreateDefaultPopupMenuItem(
-            aForm, aPopupMenu, memories, group->Name().toQString(), OnExecute, 0, true, false, group->ImageIndex());
+        TMenuItem* item =
+            MenuManager().CreateDefaultPopupMenuItem(aForm, aPopupMenu, memories, group->Name().toQString(),
+                                                     OnExecute, 0, true, false, group->ImageIndex());
         item->SetTagObject(group);
     }
 }
@@ -413,16 +417,19 @@ void TMemoryManager::openFile(const TMemoryObject* Object) {
     else if (!info.isFile())
         refusal = QStringLiteral("%1 ist keine Datei.").arg(file);
     else if (memoryIsExecutable(file))
-        refusal = QStringLiteral("Die Datei %1 ist ausführbar und wird aus Sicherheitsgründen nicht geöffnet.").arg(file);
+        refusal =
+            QStringLiteral("Die Datei %1 ist ausführbar und wird aus Sicherheitsgründen nicht geöffnet.")
+                .arg(file);
     if (!refusal.isEmpty()) {
-        ProtocolManager().SendToMainThread(ptError, QStringLiteral("TMemoryManager.DoEnterObject... ") + refusal);
+        ProtocolManager().SendToMainThread(ptError,
+                                           QStringLiteral("TMemoryManager.DoEnterObject... ") + refusal);
         return;
     }
     const QString folder = info.absolutePath();
     const int result = FileOpener ? FileOpener(file, folder) : ShellExecuteFile(file, QStringList(), folder);
     if (result <= 32)
-        ProtocolManager().SendToMainThread(
-            ptError, QStringLiteral("TMemoryManager.DoEnterObject... ") + file + QStringLiteral(": ") + GetLastErrorText());
+        ProtocolManager().SendToMainThread(ptError, QStringLiteral("TMemoryManager.DoEnterObject... ") +
+                                                        file + QStringLiteral(": ") + GetLastErrorText());
 }
 
 void TMemoryManager::DoEditEigenschaften() {
@@ -531,7 +538,8 @@ void TMemoryManager::OnDragUpDownNode(TBaseVirtualTree* Sender, PVirtualNode Nod
     if (!item || !other || !(groups || objects))
         return;
     item->SetIndex(other->Index());
-    tv->MoveTo(Node, target, Up ? vt::TVTNodeAttachMode::amInsertBefore : vt::TVTNodeAttachMode::amInsertAfter);
+    tv->MoveTo(Node, target,
+               Up ? vt::TVTNodeAttachMode::amInsertBefore : vt::TVTNodeAttachMode::amInsertAfter);
     tv->ScrollIntoView(Node, false);
     FMemoryObjectGroups->Change();
 }
@@ -604,10 +612,12 @@ void TMemoryManager::PopupMenuOnPopup(QObject*) {
     const TStandardActionCaptions& captions = StandardActionCaptions();
     const auto add = [&](const QString& Caption, int Tag, int ImageIndex, bool Enabled = true) {
         return MenuManager().CreateDefaultPopupMenuItem(
-            owner, menu, nullptr, Caption, [this](QObject* Sender) { PopupMenuOnClick(Sender); }, Tag, Enabled, false,
-            ImageIndex);
+            owner, menu, nullptr, Caption, [this](QObject* Sender) { PopupMenuOnClick(Sender); }, Tag,
+            Enabled, false, ImageIndex);
     };
-    const auto separator = [&] { MenuManager().CreatePopupMenuItem(owner, menu, nullptr, nullptr, QStringLiteral("-")); };
+    const auto separator = [&] {
+        MenuManager().CreatePopupMenuItem(owner, menu, nullptr, nullptr, QStringLiteral("-"));
+    };
     PVirtualNode focused = tv->FocusedNode();
     const TVisibleCollectionItem* item = ItemOfNode(focused);
     if (MemoryObjectOfNode(focused))

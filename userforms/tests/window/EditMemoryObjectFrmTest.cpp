@@ -3,6 +3,7 @@
 #include "window/EditMemoryObjectFrm.h"
 
 #include "ActionUtils.h"
+#include "MemoryTestSupport.h"
 #include "ProgramImageList.h"
 #include "ScriptTestSupport.h"
 #include "TVJobs.h"
@@ -55,23 +56,9 @@ private:
     QTimer timer;
 };
 
-class MemoryDialog : public ::testing::Test {
+class MemoryDialog : public TMemoryDisplayTest {
 protected:
-    static void SetUpTestSuite() {
-        LoadShippedWordLists();
-        ActionManager().LocalisizeCaptions();
-    }
-    static void TearDownTestSuite() {
-        StandardActionCaptions() = {};
-        ResetWordLists();
-    }
-    MemoryDialog() {
-        for (int i = 0; i < 12; ++i) {
-            QImage picture(16, 16, QImage::Format_ARGB32);
-            picture.fill(QColor::fromHsv(i * 30, 200, 200));
-            pictures.AddImage(picture);
-        }
-        SetImageList16x16(&pictures);
+    MemoryDialog() : TMemoryDisplayTest(12) {
         // The actions' shortcuts (Esc), as the client's windows have them.
         InstallActionViews();
         ShellManager().OnShowMessage = [this](const QString& Text) { messages << Text; };
@@ -79,7 +66,6 @@ protected:
     ~MemoryDialog() override {
         RemoveActionViews();
         ShellManager().OnShowMessage = nullptr;
-        SetImageList16x16(nullptr);
     }
 
     // Filled as the memories fill it; Steps run once it is on screen, then it is cancelled unless
@@ -97,7 +83,6 @@ protected:
         return Dialog.ShowModal();
     }
 
-    TImageList pictures;
     QStringList messages;
 };
 
@@ -119,7 +104,8 @@ TEST_F(MemoryDialog, UnchangedItCancelsWithoutAQuestion) {
               mrCancel);
     EXPECT_FALSE(takeEnabled) << "filling is no change";
     EXPECT_TRUE(boxes.Asked.isEmpty());
-    EXPECT_EQ(menu.mid(menu.size() - 2), (QStringList{dialog.actCancel->Caption(), dialog.actTake->Caption()}));
+    EXPECT_EQ(menu.mid(menu.size() - 2),
+              (QStringList{dialog.actCancel->Caption(), dialog.actTake->Caption()}));
 }
 
 TEST_F(MemoryDialog, AnEmptyNameKeepsItOpenWithTheNameFocused) {

@@ -180,10 +180,10 @@ TEST_F(MemoryModel, TheStreamHoldsBothPicturesOfEachItem) {
     static_cast<TVisibleCollectionItem*>(file)->SetImageIndex(5);
 
     const qint32 groupOffset = 4 + 4 + 4;
-    QByteArray groupBody = visibleFields("A", 8) + f64(created) + ansi("Labor") + ansi("Befunde") + i32(3) +
-                           i32(1) + i32(1);
-    const QByteArray fileBody = visibleFields("B", 5) + f64(created) + ansi("/srv/a.pdf") + ansi("\xC4") + ansi("") +
-                                i32(2) + i32(-1) + i32(1) + i32(0) + ansi("");
+    QByteArray groupBody =
+        visibleFields("A", 8) + f64(created) + ansi("Labor") + ansi("Befunde") + i32(3) + i32(1) + i32(1);
+    const QByteArray fileBody = visibleFields("B", 5) + f64(created) + ansi("/srv/a.pdf") + ansi("\xC4") +
+                                ansi("") + i32(2) + i32(-1) + i32(1) + i32(0) + ansi("");
     groupBody += blockAt(groupOffset + 4 + qint32(groupBody.size()), fileBody);
     const QByteArray expected = blockAt(0, i32(0) + i32(1) + blockAt(groupOffset, groupBody));
     EXPECT_EQ(manager.SaveToString().bytes().toHex(), expected.toHex());
@@ -212,7 +212,8 @@ TEST_F(MemoryModel, TwoGroupsAndThreeBookmarksSaveLoadAndSaveAlike) {
     TMemoryObjectGroup* first = manager.MemoryObjectGroups()->GetItem(0);
     first->AddMemoryObject("Berger", "Rückruf", "4711", "", 1, 12, false)->SetIsDeath(true);
     first->AddMemoryObject("/srv/befund.pdf", "", "", "", 0, 3, true);
-    TMemoryObject* note = manager.MemoryObjectGroups()->GetItem(1)->AddMemoryObject("Notiz", "frei", "", "", 0, 7, false);
+    TMemoryObject* note =
+        manager.MemoryObjectGroups()->GetItem(1)->AddMemoryObject("Notiz", "frei", "", "", 0, 7, false);
     static_cast<TVisibleCollectionItem*>(note)->SetImageIndex(99);
 
     const AnsiString saved = manager.SaveToString();

@@ -7,6 +7,7 @@
 #include "DropTargetInfo.h"
 #include "FakeClock.h"
 #include "ImageManagerUtils.h"
+#include "MemoryTestSupport.h"
 #include "ProgramImageList.h"
 #include "ReportRecorder.h"
 #include "ScriptTestSupport.h"
@@ -56,30 +57,18 @@ struct TMemoryTestPictures {
             *index = value;
     }
     int counter = 1;
-    std::pair<int*, int> saved[7] = {{&ImageIndexFolderYellowOpen, 0}, {&ImageIndexEdit, 0},
-                                     {&ImageIndexDelete, 0},           {&ImageIndexNew, 0},
-                                     {&ImageIndexGroups, 0},           {&ImageIndexRefresh, 0},
+    std::pair<int*, int> saved[7] = {{&ImageIndexFolderYellowOpen, 0},
+                                     {&ImageIndexEdit, 0},
+                                     {&ImageIndexDelete, 0},
+                                     {&ImageIndexNew, 0},
+                                     {&ImageIndexGroups, 0},
+                                     {&ImageIndexRefresh, 0},
                                      {&ImageIndexInfo, 0}};
 };
 
-class MemoryTree : public ::testing::Test {
+class MemoryTree : public TMemoryDisplayTest {
 protected:
-    static void SetUpTestSuite() {
-        LoadShippedWordLists();
-        ActionManager().LocalisizeCaptions();
-    }
-    static void TearDownTestSuite() {
-        StandardActionCaptions() = {};
-        ResetWordLists();
-    }
-
-    MemoryTree() {
-        for (int i = 0; i < 30; ++i) {
-            QImage picture(16, 16, QImage::Format_ARGB32);
-            picture.fill(QColor::fromHsv(i * 12, 200, 200));
-            pictures.AddImage(picture);
-        }
-        SetImageList16x16(&pictures);
+    MemoryTree() : TMemoryDisplayTest(30) {
         SetBeepHandler([this] { ++beeps; });
         form.SetClientWidth(300);
         form.SetClientHeight(400);
@@ -94,7 +83,9 @@ protected:
             iconsAsked << FileName;
             return 0;
         };
-        manager.OnEnterEvent = [this](TMemoryManager*, TMemoryObject* Object) { entered << Object->Name().toQString(); };
+        manager.OnEnterEvent = [this](TMemoryManager*, TMemoryObject* Object) {
+            entered << Object->Name().toQString();
+        };
         manager.Initialisize(&form, panel, nullptr, nullptr);
         tv = manager.Tv();
         form.Show();
@@ -103,7 +94,6 @@ protected:
     }
     ~MemoryTree() override {
         SetBeepHandler({});
-        SetImageList16x16(nullptr);
         DropTargetInfo().Clear();
     }
 
@@ -205,7 +195,6 @@ protected:
     TFakeClock clock{QDateTime(QDate(2024, 12, 24), QTime(13, 5))};
     ScopedClock scopedClock{clock};
     TMemoryTestPictures indexes;
-    TImageList pictures;
     TForm form;
     TPanel* panel = nullptr;
     TMemoryManager manager;
@@ -244,7 +233,8 @@ TEST_F(MemoryTree, AddMemoryObjectFindsTheGroupOfTheNode) {
     TMemoryObject* byGroup = manager.AddMemoryObject(node("A"), "b1 again", "", "3", "", 1, 0, true);
     EXPECT_EQ(byGroup->Group()->Name(), AnsiString("A"));
     EXPECT_TRUE(byGroup->IsFile());
-    EXPECT_EQ(manager.AddMemoryObject(node("A"), "a1 neu", "", "1", "", 1, 0, false)->Name(), AnsiString("a1 neu"))
+    EXPECT_EQ(manager.AddMemoryObject(node("A"), "a1 neu", "", "1", "", 1, 0, false)->Name(),
+              AnsiString("a1 neu"))
         << "the same object in the group is updated";
     EXPECT_EQ(manager.MemoryObjectGroups()->GetItem(0)->MemoryObjects()->Count(), 3);
 
@@ -269,7 +259,8 @@ TEST_F(MemoryTree, DeleteAsksOnceAndOnlyYesDeletes) {
     EXPECT_EQ(selected(), QStringLiteral("A")) << "siblings only: the group's bookmark stays out";
     answer(QMessageBox::No);
     manager.DoDeleteObject();
-    EXPECT_EQ(asked, QStringList{QStringLiteral("1 ") + Gw(LibraryLanguages(), 275) + u' ' + Gw(LibraryLanguages(), 57)});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("1 ") + Gw(LibraryLanguages(), 275) + u' ' +
+                                 Gw(LibraryLanguages(), 57)});
     EXPECT_EQ(model(), (QStringList{"A", " a1", " a2", "B", " b1"}));
 
     answer(QMessageBox::Yes);
@@ -296,7 +287,8 @@ TEST_F(MemoryTree, ABookmarkTheHostRefusesStaysSelectedAndIsAskedOnce) {
     tv->SetSelected(node("drei"), true);
     answer(QMessageBox::Yes);
     manager.DoDeleteObject();
-    EXPECT_EQ(asked, QStringList{QStringLiteral("3 ") + Gw(LibraryLanguages(), 276) + u' ' + Gw(LibraryLanguages(), 57)});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("3 ") + Gw(LibraryLanguages(), 276) + u' ' +
+                                 Gw(LibraryLanguages(), 57)});
     EXPECT_EQ(model(), (QStringList{"Gruppe", " zwei"}));
     EXPECT_EQ(selected(), QStringLiteral("zwei"));
     EXPECT_EQ(deleteAsked, (QStringList{"eins", "zwei", "drei"}));
@@ -319,7 +311,8 @@ TEST_F(MemoryTree, KeyboardMovesSwapSiblingsUnlessTheTreeIsSorted) {
     TReportRecorder reports;
     tv->Header()->SetSortColumn(0);
     QTest::keyClick(tv, Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("In sortieretn Listen ist diese Funktion nicht möglich!")));
+    EXPECT_TRUE(
+        reports.Contains(ptError, QStringLiteral("In sortieretn Listen ist diese Funktion nicht möglich!")));
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(model(), (QStringList{"B", " b1", "A", " a2", " a1"}));
 }
@@ -335,7 +328,12 @@ TEST_F(MemoryTree, TheDragTable) {
     };
     const Case cases[] = {
         {"group onto group reorders", "B", "A", true, {"B", " b1", "A", " a1", " a2"}, "B"},
-        {"onto another group's bookmark moves to its end", "a1", "b1", true, {"A", " a2", "B", " b1", " a1"}, "a1"},
+        {"onto another group's bookmark moves to its end",
+         "a1",
+         "b1",
+         true,
+         {"A", " a2", "B", " b1", " a1"},
+         "a1"},
         {"onto another group moves to its end", "a2", "B", true, {"A", " a1", "B", " b1", " a2"}, "a2"},
         {"within its group reorders", "a1", "a2", true, {"A", " a2", " a1", "B", " b1"}, "a1"},
         {"onto its own group nothing", "a1", "A", false, {"A", " a1", " a2", "B", " b1"}, nullptr},
@@ -412,7 +410,8 @@ TEST_F(MemoryTree, DropsFromOutsideGoToTheHostOrTheProgramsDropTarget) {
 TEST_F(MemoryTree, TheContextMenuFollowsTheFocusedNode) {
     fillSample();
     const TStandardActionCaptions& c = StandardActionCaptions();
-    const QString open = QStringLiteral("10 %1 %2 (default)").arg(c.OpenCaption).arg(ImageIndexFolderYellowOpen);
+    const QString open =
+        QStringLiteral("10 %1 %2 (default)").arg(c.OpenCaption).arg(ImageIndexFolderYellowOpen);
     const QString properties = QStringLiteral("30 %1 %2").arg(c.PropertiesCaption).arg(ImageIndexEdit);
     const QString remove = QStringLiteral("40 %1 %2").arg(c.DeleteCaption).arg(ImageIndexDelete);
     const QString newObject = QStringLiteral("20 Neues Objekt %1").arg(ImageIndexNew);
