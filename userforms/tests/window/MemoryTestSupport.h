@@ -6,6 +6,7 @@
 #include "ActionUtils.h"
 #include "ProgramImageList.h"
 #include "ScriptTestSupport.h"
+#include "WordLists.h"
 #include "drawing/ImageList.h"
 
 #include <QColor>
