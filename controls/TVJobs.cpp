@@ -522,12 +522,14 @@ void SetTvFont(TVirtualStringTree* Tv, const QString& Name, int Size, int NodeHe
     Tv->SetDefaultNodeHeight(NodeHeight);
 }
 
-void SetTvBackgroundPicture(TVirtualStringTree* Tv, const QString& FileName) {
+bool SetTvBackgroundPicture(TVirtualStringTree* Tv, const QString& FileName) {
     if (!Tv || !Tv->PaintOptions().testFlag(vt::TVTPaintOption::toShowBackground))
-        return;
+        return false;
     const QImage picture(FileName);
-    if (!picture.isNull())
-        Tv->SetBackground(picture);
+    if (picture.isNull())
+        return false;
+    Tv->SetBackground(picture);
+    return true;
 }
 
 void LoadTvBackgroundJpeg(TVirtualStringTree* Tv, const QString& FileName) {

@@ -126,8 +126,8 @@ void AutoFitTvColumn(TBaseVirtualTree* Tv, TColumnIndex Column, int X, vcl::TShi
 // --- look ---
 void SetTvFont(TVirtualStringTree* Tv, const QString& Name, int Size, int NodeHeight);
 // While the tree shows backgrounds, loads the picture file as its background; BackgroundFilename
-// stays.
-void SetTvBackgroundPicture(TVirtualStringTree* Tv, const QString& FileName);
+// stays. True when the picture loaded and shows.
+bool SetTvBackgroundPicture(TVirtualStringTree* Tv, const QString& FileName);
 // A drop-down list's JPEG background: a file that is not there leaves the list as it is; one that
 // does not load switches the background off and shows why; otherwise it is shown.
 void LoadTvBackgroundJpeg(TVirtualStringTree* Tv, const QString& FileName);
