@@ -14,6 +14,8 @@
 #include "os/ShellManager.h"
 #include "os/VirtualKey.h"
 #include "runtime/ApplicationUtils.h"
+#include "runtime/ProtocolManager.h"
+#include "text/BaseUtils.h"
 #include "text/Tokenizer.h"
 #include "tree/VTEdit.h"
 
@@ -462,6 +464,15 @@ bool HandleTvKeyDown(QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift
         }
     }
     return false;
+}
+
+bool RefuseMoveInSortedTv(TBaseVirtualTree* Tv) {
+    if (!Tv || Tv->Header()->SortColumn() <= NoColumn)
+        return false;
+    ProtocolManager().SendToMainThread(
+        ptError, QStringLiteral("In sortieretn Listen ist diese Funktion nicht möglich!"));
+    SignalBeep();
+    return true;
 }
 
 void DoTvHeaderClick(TVTHeader* Header, TColumnIndex Column, vcl::TShiftState Shift) {

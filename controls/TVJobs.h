@@ -111,6 +111,10 @@ void TvIncrementalSearchCompare(TBaseVirtualTree* Tv, PVirtualNode Node, const Q
 // of a row; true when the key was consumed (the caller sets Key to 0).
 bool HandleTvKeyDown(QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift,
                      const TOnDragUpDownNode& OnDragUpDownNode);
+// The answer of a tree's owner to a move key while the tree is sorted by a column: the error "In
+// sortieretn Listen ist diese Funktion nicht möglich!" (spelled so) to the protocol and a beep;
+// true then, false for an unsorted tree (and for none).
+bool RefuseMoveInSortedTv(TBaseVirtualTree* Tv);
 // A plain sort click: the column becomes the sort column, or its direction flips, and the tree is
 // sorted. Unless the tree has both header-draw handlers, a click with Shift or Ctrl (of the click
 // itself) counts for nothing. Column NoColumn takes the sort off without sorting.

@@ -78,6 +78,8 @@ std::vector<TGalleryEntry> InspectorGalleryEntries();
 // (ComponentEditorsGallery.cpp).
 std::vector<TGalleryEntry> ComponentEditorsGalleryEntries();
 std::vector<TGalleryEntry> DesignerToolsGalleryEntries();
+// The memories' tree and their edit dialog (MemoriesGallery.cpp).
+std::vector<TGalleryEntry> MemoriesGalleryEntries();
 
 // The chart editor on its series page, the legend sub-page and the axis ticks (ChartEditorGallery.cpp).
 std::unique_ptr<QWidget> GalleryChartEditor();
