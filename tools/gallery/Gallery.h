@@ -88,8 +88,6 @@ std::unique_ptr<QWidget> GalleryUserForm();
 // Its events: an error box of the field check and a value-history symbol (scene "userform-events").
 std::unique_ptr<QWidget> GalleryUserFormEvents();
 std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err);
-// The holder bindings of every control kind the user-form window shows, registered once.
-void GalleryUserFormBindings();
 // A stored form (stream or XML) into Form; false for a file that does not read.
 bool GalleryLoadUserForm(TUserForm& Form, const QString& FileName);
 // The stored form designed in a host of the designer (--form FILE --design): the host's main window

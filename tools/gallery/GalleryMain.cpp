@@ -1,5 +1,6 @@
 #include "ApplicationFonts.h"
 #include "Gallery.h"
+#include "KorvantaClientStart.h"
 #include "Languages.h"
 #include "drawing/FontConvert.h"
 #include "forms/ControlCore.h"
@@ -244,6 +245,9 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     QTextStream err(stderr);
     korvanta::StartFoundationGlobals();
+    // What the client installs (the viewer's menu and action views among it): the scenes show the
+    // programs' windows as the programs set them up.
+    korvanta::StartKorvantaClient(app);
     korvanta::InstallFontSubstitutions();
     // The fonts the client starts with, so that the scenes show what a user sees (left alone, the
     // form fonts are all "Times New Roman").
@@ -299,6 +303,7 @@ int main(int argc, char** argv) {
         result = app.exec();
     open.clear();
     entries.clear();
+    korvanta::StopKorvantaClient(app);
     korvanta::ShutdownGlobals();
     return result;
 }

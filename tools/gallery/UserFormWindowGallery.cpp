@@ -2,12 +2,6 @@
 
 #include "controls/TvHistoryButton.h"
 #include "core/Color.h"
-#include "holders/ContainerHolderBindings.h"
-#include "holders/InputHolderBindings.h"
-#include "holders/ListPictureHolderBindings.h"
-#include "holders/NonVisualHolderBindings.h"
-#include "holders/UserChartObjBinding.h"
-#include "holders/UserTVObjBinding.h"
 #include "interpreter/InterCommands.h"
 #include "model/FormHistories.h"
 #include "model/ObjType.h"
@@ -25,19 +19,6 @@
 #include <QTextStream>
 
 namespace korvanta::gallery {
-
-void GalleryUserFormBindings() {
-    static const bool registered = [] {
-        RegisterInputHolderBindings();
-        RegisterListPictureHolderBindings();
-        RegisterContainerHolderBindings();
-        RegisterNonVisualHolderBindings();
-        HolderBindings().Register(otTV, std::make_unique<TUserTVObjBinding>());
-        HolderBindings().Register(otChart, std::make_unique<TUserChartObjBinding>());
-        return true;
-    }();
-    Q_UNUSED(registered);
-}
 
 namespace {
 
@@ -59,7 +40,6 @@ TUserBaseObj* userFormWindowGalleryAdd(TUserControls* Level, TObjType Kind, cons
 // The window on Form, started at once (module, controls) instead of 100 ms after it shows; the
 // form goes with the window.
 std::unique_ptr<QWidget> userFormWindowGalleryOpen(TUserForm* Form) {
-    GalleryUserFormBindings();
     Form->SetEditModeEx(false);
     auto window = std::make_unique<TfrmMDIBericht>(nullptr, Form);
     Form->setParent(window.get());

@@ -1,6 +1,7 @@
 #include "KorvantaClientServiceViewerMainFrm.h"
 
 #include "ActionUtils.h"
+#include "runtime/ApplicationUtils.h"
 #include "FileRegistry.h"
 #include "KeyboardManager.h"
 #include "MenuItemsUtils.h"
@@ -55,7 +56,7 @@ TEST_F(ViewerMainWindow, TheStartLaysOutTheDataTreeWritesTheFontsAndLogsTheRun) 
     QStringList lines = runLines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(run.match(lines[0]).hasMatch()) << lines[0].toStdString();
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Korvanta Client-Dienst"));
+    EXPECT_EQ(ApplicationTitle, QStringLiteral("Korvanta Client-Dienst"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvanta Client Dienst-Manager"));
 
     window->Close();
