@@ -15,6 +15,8 @@
 #include "RightsUtils.h"
 #include "TransferPatient.h"
 #include "WindowManager.h"
+#include "ActionUtils.h"
+#include "core/Timer.h"
 #include "core/PopupMenu.h"
 #include "designer/AusrichtenFrm.h"
 #include "designer/Eigenschaften.h"
@@ -31,7 +33,6 @@
 #include "model/UserBaseObj.h"
 #include "model/UserControls.h"
 #include "model/UserForm.h"
-#include "objects/ObjTypes.h"
 #include "os/ShellManager.h"
 #include "print/ReportDesigner.h"
 #include "print/Reports.h"
@@ -39,6 +40,7 @@
 #include "window/MDIBerichtFrm.h"
 #include "xdt/BDTDatei.h"
 
+#include "ClientScriptTypes.h"
 #include "TestHelpers.h"
 
 #include <QApplication>
@@ -71,7 +73,7 @@ public:
     void StartRefreshTimer() override { ++Refreshes; }
 };
 
-TUserBaseObj* addControl(TUserForm* Form, TObjType Kind, const char* Name, QRect Bounds) {
+TUserBaseObj* addControl(TUserForm* Form, ObjTypes::TObjType Kind, const char* Name, QRect Bounds) {
     TUserControl* node = Form->UserControls()->Add();
     node->SetObjType(Kind);
     TUserBaseObj* holder = node->O();
@@ -95,6 +97,12 @@ TKorvantaForm* addTemplate(const char* Name, const QString& Text) {
     TUserBaseObj* edit = addControl(form, otEdit, "Edit1", {16, 16, 260, 24});
     PropManager().SetProperty(edit, QStringLiteral("Text"), AnsiString(Text));
     return form;
+}
+
+// Events handled and the windows that closed freed, as the event loop would.
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TfrmMDIBericht* windowOf(const TUserForm* Form) {
@@ -151,7 +159,7 @@ protected:
                 Road();
                 for (TfrmMDIBericht* open : UserFormWindows())
                     open->Close();
-                QCoreApplication::processEvents();
+                settle();
                 QCoreApplication::exit(0);
             });
         };
@@ -243,7 +251,7 @@ TEST_F(ClientForms, OpenEditAndACallReachTheFormsWindowsThroughTheProgramsStart)
         EXPECT_EQ(UserFormWindows().size(), 1);
         // Closing stores the form and clears the open flag.
         opened->Close();
-        QCoreApplication::processEvents();
+        settle();
         EXPECT_FALSE(copy->IsOpen);
         EXPECT_FALSE(windowOf(copy));
 
@@ -263,7 +271,9 @@ TEST_F(ClientForms, OpenEditAndACallReachTheFormsWindowsThroughTheProgramsStart)
             << ", palette " << bool(userforms::frmKomponenten());
         EXPECT_EQ(editText(verlauf), QStringLiteral("Verlaufsbogen"));
         designed->Close();
-        EXPECT_TRUE(test::WaitUntil([] { return !userforms::frmKomponenten() && !userforms::frmAusrichten(); }, 3000));
+        settle();
+        EXPECT_FALSE(userforms::frmKomponenten());
+        EXPECT_FALSE(userforms::frmAusrichten());
 
         // A call of the practice system names a form: a second start hands it over and the running
         // client opens the patient's form of that name, made from the template.
@@ -350,10 +360,8 @@ TEST_F(ClientForms, WhatTheStartInstallsIsWhatTheStartedProgramAnswers) {
         EXPECT_TRUE(menuShown) << "menu views";
         EXPECT_TRUE(window->actOptions && ActionQAction(*window->actOptions)) << "action views";
         // The display's script types.
-        for (const char* type : {"IBITMAP", "IIMAGELIST", "IPOPUPMENU"}) {
-            const TObjType* objType = ObjTypeOf(QString::fromLatin1(type), true);
-            EXPECT_TRUE(objType && objType->Server.Create) << type;
-        }
+        for (const char* type : {"IBITMAP", "IIMAGELIST", "IPOPUPMENU"})
+            EXPECT_TRUE(test::ScriptTypeAvailable(type)) << type;
         // A binding for every kind with a holder.
         for (int kind = 0; kind < ObjTypeCount; ++kind)
             if (HasHolderKind(kind))
@@ -370,8 +378,7 @@ TEST_F(ClientForms, WhatTheStartInstallsIsWhatTheStartedProgramAnswers) {
     EXPECT_FALSE(RightsManager().OnHasRight);
     EXPECT_FALSE(KorvantaFormHelper().OnOpenFormWindow);
     EXPECT_FALSE(HolderBindings().Find(otEdit));
-    const TObjType* bitmap = ObjTypeOf(QStringLiteral("IBITMAP"), true);
-    EXPECT_TRUE(bitmap && !bitmap->Server.Create);
+    EXPECT_FALSE(test::ScriptTypeAvailable("IBITMAP"));
 }
 
 } // namespace
