@@ -62,6 +62,9 @@
 #include "exchange/UserFormsControlPanel.h"
 #include "exchange/KorvantaFormDesigner.h"
 #include "exchange/KorvantaFormWindows.h"
+#include "designer/AusrichtenFrm.h"
+#include "designer/Eigenschaften.h"
+#include "designer/KomponentenFrm.h"
 #include "designer/UserFormsAppManager.h"
 #include "forms/Application.h"
 #include "interpreter/InterCommands.h"
@@ -161,6 +164,10 @@ TfrmKorvantaClientMain::~TfrmKorvantaClientMain() {
     ProgressManager().Initialisize(nullptr, 0, nullptr, 0);
     ProgressManager().SetControls(nullptr);
     ProtocolManager().SetMainFormReceiver(nullptr);
+    // The designer's windows go while the glue still answers them (the inspector tells the hub).
+    delete userforms::frmEigenschaften();
+    delete userforms::frmKomponenten();
+    delete userforms::frmAusrichten();
     StopFormDesigner();
     if (KorvantaFormHelper().Windows == this)
         KorvantaFormHelper().Windows = nullptr;

@@ -77,6 +77,11 @@ std::vector<TGalleryEntry> InspectorGalleryEntries();
 // The symbol picker and the image-list and status-bar panel editors (ComponentEditorsGallery.cpp).
 std::vector<TGalleryEntry> ComponentEditorsGalleryEntries();
 std::vector<TGalleryEntry> DesignerToolsGalleryEntries();
+// The client's forms opened from its forms panel (ClientFormsGallery.cpp).
+std::vector<TGalleryEntry> ClientFormsGalleryEntries();
+// The client's main window on the gallery's data tree, its lists filled with the sample practice
+// (Anna Berger the active patient).
+std::unique_ptr<QWidget> GalleryClientMainFilled();
 
 // The chart editor on its series page, the legend sub-page and the axis ticks (ChartEditorGallery.cpp).
 std::unique_ptr<QWidget> GalleryChartEditor();

@@ -131,9 +131,11 @@ bool galleryCheckTexts(QWidget& Widget, const QString& File, QTextStream& Err) {
         fail(QString::fromLatin1(Widget.metaObject()->className()), QStringLiteral("has no title"));
     for (QWidget* widget : galleryVisibleWidgets(Widget)) {
         const QString what = galleryWidgetName(*widget);
-        // A table's corner button is part of its view, not a button with a caption.
+        // A table's corner button is part of its view, a tab bar's scroll arrows are part of the
+        // bar: neither is a button with a caption.
         if (const auto* button = qobject_cast<QAbstractButton*>(widget);
             button && !qobject_cast<QAbstractItemView*>(button->parentWidget()) &&
+            !qobject_cast<QTabBar*>(button->parentWidget()) &&
             button->text().trimmed().isEmpty() && button->icon().isNull())
             fail(what, QStringLiteral("has neither caption nor picture"));
         if (const auto* tabs = qobject_cast<QTabBar*>(widget))
@@ -210,7 +212,7 @@ int main(int argc, char** argv) {
           DialogGalleryEntries, GraphicsGalleryEntries, ScriptGalleryEntries, PracticeGalleryEntries,
           UserFormsGalleryEntries, HelpGalleryEntries, ClientGalleryEntries, FormExchangeGalleryEntries,
           ViewerGalleryEntries, ProgramCentreGalleryEntries, InspectorGalleryEntries,
-          ComponentEditorsGalleryEntries, DesignerToolsGalleryEntries})
+          ComponentEditorsGalleryEntries, DesignerToolsGalleryEntries, ClientFormsGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));
     // A stored user form is a scene of its own, "form", and the only one shown.
