@@ -64,7 +64,7 @@ TKorvantaForm* clientFormsTemplate() {
     return form;
 }
 
-// Window, placed at Left, Top as a window of Host, so that the picture shows it where it stands.
+// Window, placed at Left, Top of Host as a window of it, so that the picture shows it where it stands.
 void clientFormsPlace(QWidget* Window, QWidget& Host, int Left, int Top) {
     if (!Window)
         return;
@@ -72,7 +72,8 @@ void clientFormsPlace(QWidget* Window, QWidget& Host, int Left, int Top) {
     Window->show();
     // After the show: a tool window places itself when it first shows.
     QCoreApplication::processEvents();
-    Window->move(Left, Top);
+    // A window's place is on the screen, not in its host.
+    Window->move(Host.pos() + QPoint(Left, Top));
 }
 
 // The main window with the forms panel; the referral opened from the panel: taken over to Anna
