@@ -51,7 +51,8 @@ void InstallClientRights() {
     RightsManager().OnHasRight = [](QObject*, const AnsiString& RightID, bool ShowError) {
         const bool granted = ClientHasRight(RightsManager(), RightID);
         if (!granted && ShowError)
-            ShellManager().ShowMessage(QStringLiteral("Ihnen fehlt das Recht \"%1\".").arg(RightID.toQString()));
+            ShellManager().ShowMessage(
+                QStringLiteral("Ihnen fehlt das Recht \"%1\".").arg(RightID.toQString()));
         return granted;
     };
 }

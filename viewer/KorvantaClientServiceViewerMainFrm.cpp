@@ -30,6 +30,8 @@
 #include "core/PopupMenu.h"
 #include "core/Timer.h"
 #include "drawing/ImageList.h"
+#include "menus/ActionLink.h"
+#include "menus/MenuView.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/ProcessUtils.h"
 #include "os/ShellManager.h"
@@ -55,9 +57,6 @@
 #include "widgets/StatusBar.h"
 #include "widgets/TabSheet.h"
 #include "widgets/ToolBar.h"
-#include "menus/ActionLink.h"
-#include "menus/MenuView.h"
-#include "core/PopupMenu.h"
 
 #include <QApplication>
 #include <QDir>

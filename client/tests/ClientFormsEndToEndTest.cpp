@@ -8,16 +8,16 @@
 #include "KorvantaClientMainFrm.h"
 #include "KorvantaClientStart.h"
 
+#include "ActionUtils.h"
 #include "DBEngine.h"
-#include "OptionsUtils.h"
 #include "MandantenUtils.h"
+#include "OptionsUtils.h"
 #include "ProtocolReceiver.h"
 #include "RightsUtils.h"
 #include "TransferPatient.h"
 #include "WindowManager.h"
-#include "ActionUtils.h"
-#include "core/Timer.h"
 #include "core/PopupMenu.h"
+#include "core/Timer.h"
 #include "designer/AusrichtenFrm.h"
 #include "designer/Eigenschaften.h"
 #include "designer/KomponentenFrm.h"
@@ -152,9 +152,10 @@ protected:
             window = &Window;
             QTimer::singleShot(0, qApp, [this, Road] {
                 window->TimerIniApplicationTimer(window->TimerIniApplication);
-                for (TTimer* timer : {window->TimerSetActions, window->TimerImportKorvantaDocuments,
-                                      window->TimerImportConfirmations, window->TimerSendDocuments,
-                                      window->TimerRequestUpdate, window->TimerSave, window->TimerOnlineUpdate})
+                for (TTimer* timer :
+                     {window->TimerSetActions, window->TimerImportKorvantaDocuments,
+                      window->TimerImportConfirmations, window->TimerSendDocuments,
+                      window->TimerRequestUpdate, window->TimerSave, window->TimerOnlineUpdate})
                     timer->SetEnabled(false);
                 Road();
                 for (TfrmMDIBericht* open : UserFormWindows())
@@ -221,7 +222,8 @@ TEST_F(ClientForms, OpenEditAndACallReachTheFormsWindowsThroughTheProgramsStart)
         TKorvantaForm* befund = addTemplate("Befund", QStringLiteral("Gespeicherter Befund"));
         addControl(befund, otEdit, "Edit2", {16, 50, 260, 24});
         befund->OnAfterOpenWindow()->SetSource(QStringLiteral(
-            "procedure Befund_OnAfterOpenWindow\r\n  var b : object\r\n  var l : object\r\n  var m : object\r\n"
+            "procedure Befund_OnAfterOpenWindow\r\n  var b : object\r\n  var l : object\r\n  var m : "
+            "object\r\n"
             "  b.fillobject('ibitmap')\r\n  b.width = 16\r\n  l.fillobject('iimagelist')\r\n"
             "  m.fillobject('ipopupmenu')\r\n  Edit2.Text = 'Bild, Bilderliste und Menü'\r\nendprocedure"));
         TKorvantaForm* verlauf = addTemplate("Verlauf", QStringLiteral("Verlaufsbogen"));
@@ -240,11 +242,13 @@ TEST_F(ClientForms, OpenEditAndACallReachTheFormsWindowsThroughTheProgramsStart)
         TfrmMDIBericht* opened = windowOf(copy);
         ASSERT_TRUE(opened) << "Formular öffnen opened no window";
         EXPECT_TRUE(copy->IsOpen) << "the panel shows an open form bold";
-        EXPECT_TRUE(test::WaitUntil([&] { return editText(copy) == QStringLiteral("Gespeicherter Befund"); }, 3000))
+        EXPECT_TRUE(
+            test::WaitUntil([&] { return editText(copy) == QStringLiteral("Gespeicherter Befund"); }, 3000))
             << editText(copy).toStdString();
         EXPECT_TRUE(test::WaitUntil(
             [&] { return editText(copy, "Edit2") == QStringLiteral("Bild, Bilderliste und Menü"); }, 3000))
-            << editText(copy, "Edit2").toStdString() << "\n" << errors().join(u'\n').toStdString();
+            << editText(copy, "Edit2").toStdString() << "\n"
+            << errors().join(u'\n').toStdString();
         EXPECT_EQ(errors(), QStringList());
         // Opening it again brings the same window to the front.
         panel.actOpenForm->Execute();
@@ -297,14 +301,17 @@ TEST_F(ClientForms, OpenEditAndACallReachTheFormsWindowsThroughTheProgramsStart)
         EXPECT_TRUE(test::WaitUntil(
             [&] {
                 for (TfrmMDIBericht* w : UserFormWindows())
-                    if (w->Bericht() && w->Bericht()->Name() == AnsiString("Verlauf") && w->Bericht() != verlauf)
+                    if (w->Bericht() && w->Bericht()->Name() == AnsiString("Verlauf") &&
+                        w->Bericht() != verlauf)
                         called = w;
                 return called != nullptr;
             },
             5000))
-            << "the call opened no window; " << errors().join(u'\n').toStdString() << shown.join(u'\n').toStdString();
+            << "the call opened no window; " << errors().join(u'\n').toStdString()
+            << shown.join(u'\n').toStdString();
         if (called)
-            EXPECT_TRUE(test::WaitUntil([&] { return editText(called->Bericht()) == QStringLiteral("Verlaufsbogen"); }));
+            EXPECT_TRUE(test::WaitUntil(
+                [&] { return editText(called->Bericht()) == QStringLiteral("Verlaufsbogen"); }));
     });
     EXPECT_EQ(exitCode, 0);
 }

@@ -26,7 +26,8 @@ TEST(ClientRights, TheRolesDecideWhereThereAreAnyAndEveryRightIsGivenWithoutThem
     const TRightsCase cases[] = {
         {"no role: a right nobody defined", false, RightStateActive, true, true, "SQLiteViewer", true},
         {"no role: a passive right", false, RightStateNone, true, true, "FormSenderTrust", true},
-        {"an active role holding it switched on", true, RightStateActive, true, true, "FormSenderTrust", true},
+        {"an active role holding it switched on", true, RightStateActive, true, true, "FormSenderTrust",
+         true},
         {"by its name in any case", true, RightStateActive, true, true, "formsendertrust", true},
         {"an inactive role holding it", true, RightStateActive, false, true, "FormSenderTrust", false},
         {"its entry switched off", true, RightStateActive, true, false, "FormSenderTrust", false},

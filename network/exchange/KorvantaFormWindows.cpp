@@ -56,7 +56,9 @@ QObject* OpenKorvantaFormWindow(TKorvantaForm* Form, bool Design) {
         [h](PInterPr I, const QString& Value, bool& Exists, TFuncTyp& R) {
             h->OnInterPrGetFormProperty(I, Value, Exists, R);
         },
-        [h](PInterPr I, const QString& Wort, TAppContr& AWC) { return h->OnInterPrSetFormProperty(I, Wort, AWC); });
+        [h](PInterPr I, const QString& Wort, TAppContr& AWC) {
+            return h->OnInterPrSetFormProperty(I, Wort, AWC);
+        });
     window->OnFormActivate = [h](QObject* Sender) { h->OnFormActivate(Sender); };
     window->OnCheckValidationRouleFromField = [h](QObject*, TUserControl* Control, QString& ErrorText) {
         return h->OnCheckValidationRouleFromField(Control, ErrorText);

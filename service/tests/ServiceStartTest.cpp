@@ -5,7 +5,6 @@
 #include "DBEngine.h"
 #include "RightsUtils.h"
 #include "exchange/KorvantaForm.h"
-#include "objects/ObjTypes.h"
 #include "window/InterRunManager.h"
 
 #include <QCoreApplication>
@@ -14,11 +13,15 @@
 
 namespace korvanta {
 
+namespace test {
+// Whether scripts of this program can fill an object of the type (ServiceStartTypes.cpp).
+bool ServiceScriptTypeAvailable(const char* TypeWord);
+} // namespace test
+
 namespace {
 
 bool serviceScriptType(const char* TypeWord) {
-    const TObjType* type = ObjTypeOf(QString::fromLatin1(TypeWord), true);
-    return type && type->Server.Create;
+    return test::ServiceScriptTypeAvailable(TypeWord);
 }
 
 TEST(ServiceStart, InstallsTheFormHooksAndNothingOfTheDisplay) {

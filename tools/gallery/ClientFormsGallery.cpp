@@ -99,8 +99,9 @@ std::unique_ptr<QWidget> galleryClientForms(bool Design) {
     } else {
         panel.actTakeToPatient->Execute();
         TKorvantaForms* patientForms = KorvantaFormManager().PatientForms();
-        shown = patientForms->Count() > 0 ? qobject_cast<TKorvantaForm*>(patientForms->Items(patientForms->Count() - 1))
-                                          : nullptr;
+        shown = patientForms->Count() > 0
+                    ? qobject_cast<TKorvantaForm*>(patientForms->Items(patientForms->Count() - 1))
+                    : nullptr;
         if (!shown) {
             QTextStream(stderr) << "the forms panel took no form over to the patient\n";
             return nullptr;

@@ -135,8 +135,8 @@ bool galleryCheckTexts(QWidget& Widget, const QString& File, QTextStream& Err) {
         // bar: neither is a button with a caption.
         if (const auto* button = qobject_cast<QAbstractButton*>(widget);
             button && !qobject_cast<QAbstractItemView*>(button->parentWidget()) &&
-            !qobject_cast<QTabBar*>(button->parentWidget()) &&
-            button->text().trimmed().isEmpty() && button->icon().isNull())
+            !qobject_cast<QTabBar*>(button->parentWidget()) && button->text().trimmed().isEmpty() &&
+            button->icon().isNull())
             fail(what, QStringLiteral("has neither caption nor picture"));
         if (const auto* tabs = qobject_cast<QTabBar*>(widget))
             for (int i = 0; i < tabs->count(); ++i)
@@ -212,7 +212,9 @@ int main(int argc, char** argv) {
           DialogGalleryEntries, GraphicsGalleryEntries, ScriptGalleryEntries, PracticeGalleryEntries,
           UserFormsGalleryEntries, HelpGalleryEntries, ClientGalleryEntries, FormExchangeGalleryEntries,
           ViewerGalleryEntries, ProgramCentreGalleryEntries, InspectorGalleryEntries,
-          ComponentEditorsGalleryEntries, DesignerToolsGalleryEntries, ClientFormsGalleryEntries})
+          ComponentEditorsGalleryEntries, DesignerToolsGalleryEntries,
+          // The client's forms opened from its panel (after the client's other scenes).
+          ClientFormsGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));
     // A stored user form is a scene of its own, "form", and the only one shown.

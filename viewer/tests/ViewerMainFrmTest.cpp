@@ -1,7 +1,6 @@
 #include "KorvantaClientServiceViewerMainFrm.h"
 
 #include "ActionUtils.h"
-#include "runtime/ApplicationUtils.h"
 #include "FileRegistry.h"
 #include "KeyboardManager.h"
 #include "MenuItemsUtils.h"

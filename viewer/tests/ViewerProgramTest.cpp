@@ -100,7 +100,8 @@ protected:
         return result;
     }
     // The tray icon's menu as a click with Reason opens it.
-    TMenuView* clickTrayIcon(TfrmKorvantaDorqServiceViewerMain& Window, QSystemTrayIcon::ActivationReason Reason) {
+    TMenuView* clickTrayIcon(TfrmKorvantaDorqServiceViewerMain& Window,
+                             QSystemTrayIcon::ActivationReason Reason) {
         QSystemTrayIcon* icon = TrayIconOf(&Window);
         if (!icon)
             return nullptr;
@@ -128,8 +129,9 @@ TEST_F(ViewerProgram, TheTrayMenuTheKeysTheCopyAndTheWayBackFromTheNotificationA
         for (const auto reason : {QSystemTrayIcon::Context, QSystemTrayIcon::Trigger}) {
             TMenuView* menu = clickTrayIcon(w, reason);
             ASSERT_TRUE(menu) << "the tray icon opens no menu";
-            EXPECT_EQ(entriesOf(*menu), (QStringList{w.actShowForm->Caption(), w.actHideForm->Caption(), "-",
-                                                     "Dienst", "-", "Abbrechen", "-", w.actShutDown->Caption()}));
+            EXPECT_EQ(entriesOf(*menu),
+                      (QStringList{w.actShowForm->Caption(), w.actHideForm->Caption(), "-", "Dienst", "-",
+                                   "Abbrechen", "-", w.actShutDown->Caption()}));
             QAction* service = entryOf(*menu, QStringLiteral("Dienst"));
             ASSERT_TRUE(service && service->menu());
             EXPECT_EQ(entriesOf(*service->menu()),
@@ -142,7 +144,8 @@ TEST_F(ViewerProgram, TheTrayMenuTheKeysTheCopyAndTheWayBackFromTheNotificationA
         w.SetActions();
         ASSERT_TRUE(w.actStopService->Enabled());
         QTest::keyClick(&w, Qt::Key_Y, Qt::ControlModifier);
-        EXPECT_TRUE(services->Calls.contains(QStringLiteral("RequestStop ") + QLatin1String(ViewerServiceName)))
+        EXPECT_TRUE(
+            services->Calls.contains(QStringLiteral("RequestStop ") + QLatin1String(ViewerServiceName)))
             << services->Calls.join(u'\n').toStdString();
 
         // Strg+C on two selected lines of "Lokal": type;dd.mm hh:nn:ss;text, a line each.
@@ -157,7 +160,8 @@ TEST_F(ViewerProgram, TheTrayMenuTheKeysTheCopyAndTheWayBackFromTheNotificationA
         // The connection's own lines may come in between: only the two are selected.
         tv->ClearSelection();
         for (PVirtualNode node = tv->GetFirst(); node; node = tv->GetNext(node))
-            if (const TProtocolItem* item = w.ProtocolItem(tv, node); item && item->Text.endsWith(QStringLiteral(" Zeile")))
+            if (const TProtocolItem* item = w.ProtocolItem(tv, node);
+                item && item->Text.endsWith(QStringLiteral(" Zeile")))
                 tv->SetSelected(node, true);
         ASSERT_EQ(tv->SelectedCount(), 2u);
         QApplication::clipboard()->clear();
@@ -168,7 +172,8 @@ TEST_F(ViewerProgram, TheTrayMenuTheKeysTheCopyAndTheWayBackFromTheNotificationA
         for (int i = 0; i < 2; ++i) {
             const QRegularExpressionMatch match = line.match(lines[i]);
             ASSERT_TRUE(match.hasMatch()) << lines[i].toStdString();
-            EXPECT_EQ(match.captured(1), i == 0 ? QStringLiteral("Erste Zeile") : QStringLiteral("Zweite Zeile"));
+            EXPECT_EQ(match.captured(1),
+                      i == 0 ? QStringLiteral("Erste Zeile") : QStringLiteral("Zweite Zeile"));
         }
 
         // "Schließen" hides the window to the notification area, the tray menu's first entry
