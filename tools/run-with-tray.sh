@@ -7,8 +7,10 @@ set -eu
 
 tray=""
 cleanup() {
-  [ -n "$tray" ] && kill "$tray" 2>/dev/null && wait "$tray" 2>/dev/null
-  return 0
+  if [ -n "$tray" ]; then
+    kill "$tray" 2>/dev/null || true
+    wait "$tray" 2>/dev/null || true
+  fi
 }
 trap cleanup EXIT INT TERM
 

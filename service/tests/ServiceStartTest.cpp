@@ -5,6 +5,7 @@
 #include "DBEngine.h"
 #include "RightsUtils.h"
 #include "exchange/KorvantaForm.h"
+#include "interpreter/InterCommands.h"
 #include "window/InterRunManager.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,8 @@ bool serviceScriptType(const char* TypeWord) {
 
 TEST(ServiceStart, InstallsTheFormHooksAndNothingOfTheDisplay) {
     QCoreApplication& app = *QCoreApplication::instance();
+    // The type words, as the module's start loads them.
+    ASSERT_TRUE(InterCommands().LoadTextFile(QStringLiteral(KORVANTA_SOURCE_DIR "/script/data/Commands.txt")));
     InterRunManager().OnInterRunMessage = nullptr;
     DBEngine().KorvantaFormClass = TItemClass{};
     StartKorvantaClientService(app);
