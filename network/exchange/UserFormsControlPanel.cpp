@@ -705,12 +705,8 @@ void TUserFormsControlPanel::TakeDeleteAction(QObject*) {
 void TUserFormsControlPanel::DragUpDownNode(TBaseVirtualTree* Tv, PVirtualNode Node, bool Up) {
     if (!Tv || !Node)
         return;
-    if (Tv->Header()->SortColumn() != NoColumn) {
-        ProtocolManager().SendToMainThread(
-            ptError, QStringLiteral("In sortieretn Listen ist diese Funktion nicht möglich!"));
-        SignalBeep();
+    if (RefuseMoveInSortedTv(Tv))
         return;
-    }
     PVirtualNode sibling = Up ? Tv->GetPreviousSibling(Node) : Tv->GetNextSibling(Node);
     if (!sibling)
         return;

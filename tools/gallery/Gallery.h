@@ -74,9 +74,12 @@ std::vector<TGalleryEntry> FormExchangeGalleryEntries();
 std::vector<TGalleryEntry> ViewerGalleryEntries();
 std::vector<TGalleryEntry> ProgramCentreGalleryEntries();
 std::vector<TGalleryEntry> InspectorGalleryEntries();
-// The symbol picker and the image-list and status-bar panel editors (ComponentEditorsGallery.cpp).
+// The symbol picker, the image-list and status-bar panel editors and the grid dialogs
+// (ComponentEditorsGallery.cpp).
 std::vector<TGalleryEntry> ComponentEditorsGalleryEntries();
 std::vector<TGalleryEntry> DesignerToolsGalleryEntries();
+// The memories' tree and their edit dialog (MemoriesGallery.cpp).
+std::vector<TGalleryEntry> MemoriesGalleryEntries();
 // The client's forms opened from its forms panel (ClientFormsGallery.cpp).
 std::vector<TGalleryEntry> ClientFormsGalleryEntries();
 // The client's main window on the gallery's data tree, its lists filled with the sample practice

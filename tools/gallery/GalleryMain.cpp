@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
           DialogGalleryEntries, GraphicsGalleryEntries, ScriptGalleryEntries, PracticeGalleryEntries,
           UserFormsGalleryEntries, HelpGalleryEntries, ClientGalleryEntries, FormExchangeGalleryEntries,
           ViewerGalleryEntries, ProgramCentreGalleryEntries, InspectorGalleryEntries,
-          ComponentEditorsGalleryEntries, DesignerToolsGalleryEntries,
+          ComponentEditorsGalleryEntries, DesignerToolsGalleryEntries, MemoriesGalleryEntries,
           // The client's forms opened from its panel (after the client's other scenes).
           ClientFormsGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
