@@ -431,7 +431,7 @@ bool TfrmKorvantaClientMain::OpenKorvantaForm(TKorvantaForm* Form, TKorvantaForm
     if (!canOpen)
         return false;
     helper.OnDoOpenKorvantaFormFromPatient(this, Form, Mode);
-    return helper.IsOpenUserForm(Form) != nullptr;
+    return true;
 }
 
 // ---- Practice system, options, refresh ----

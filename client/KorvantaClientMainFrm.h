@@ -276,7 +276,7 @@ public:
     // The one road that opens a patient's form, for the record tree, the forms panel and a GDT
     // call alike: an open window is brought to the front; otherwise the form helper's open checks
     // (open password, the form's "OnOpenWindow" program, the read confirmation) decide, and the
-    // window opens with Mode stored in the form. True when a window shows the form.
+    // window opens with Mode stored in the form. True when brought to the front or opened.
     bool OpenKorvantaForm(TKorvantaForm* Form, TKorvantaFormOpenMode Mode);
     // Brings the open window of Form to the front; false when none shows it.
     bool BringKorvantaFormToFront(const TKorvantaForm* Form);

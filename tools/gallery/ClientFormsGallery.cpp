@@ -25,21 +25,6 @@ namespace korvanta::gallery {
 
 namespace {
 
-TUserBaseObj* clientFormsAdd(TUserForm* Form, ObjTypes::TObjType Kind, const char* Name, QRect Bounds,
-                             const char* Property = nullptr, const QString& Value = {}) {
-    TUserControl* node = Form->UserControls()->Add();
-    node->SetObjType(Kind);
-    TUserBaseObj* holder = node->O();
-    holder->SetName(AnsiString(Name));
-    holder->SetLeft(Bounds.left());
-    holder->SetTop(Bounds.top());
-    holder->SetWidth(Bounds.width());
-    holder->SetHeight(Bounds.height());
-    if (Property)
-        PropManager().SetProperty(holder, QString::fromLatin1(Property), AnsiString(Value));
-    return holder;
-}
-
 // The practice's referral template, as the forms panel lists it among the installed forms; made
 // once per run.
 TKorvantaForm* clientFormsTemplate() {
@@ -53,14 +38,20 @@ TKorvantaForm* clientFormsTemplate() {
     form->SetTop(150);
     form->SetWidth(470);
     form->SetHeight(250);
-    clientFormsAdd(form, otLabel, "Label1", {16, 20, 90, 20}, "Caption", QStringLiteral("Patient:"));
-    clientFormsAdd(form, otEdit, "Edit1", {110, 16, 320, 24}, "Text", QStringLiteral("Berger, Anna"));
-    clientFormsAdd(form, otLabel, "Label2", {16, 54, 90, 20}, "Caption", QStringLiteral("Diagnose:"));
-    clientFormsAdd(form, otEdit, "Edit2", {110, 50, 320, 24}, "Text", QStringLiteral("I10.90 Hypertonie"));
-    clientFormsAdd(form, otLabel, "Label3", {16, 88, 90, 20}, "Caption", QStringLiteral("Auftrag:"));
-    clientFormsAdd(form, otEdit, "Edit3", {110, 84, 320, 24}, "Text",
-                   QStringLiteral("Echokardiographie, Belastungs-EKG"));
-    clientFormsAdd(form, otCheckBox, "CheckBox1", {110, 120, 200, 22}, "Caption", QStringLiteral("Dringend"));
+    GalleryAddUserControl(form->UserControls(), otLabel, "Label1", {16, 20, 90, 20}, "Caption",
+                          QStringLiteral("Patient:"));
+    GalleryAddUserControl(form->UserControls(), otEdit, "Edit1", {110, 16, 320, 24}, "Text",
+                          QStringLiteral("Berger, Anna"));
+    GalleryAddUserControl(form->UserControls(), otLabel, "Label2", {16, 54, 90, 20}, "Caption",
+                          QStringLiteral("Diagnose:"));
+    GalleryAddUserControl(form->UserControls(), otEdit, "Edit2", {110, 50, 320, 24}, "Text",
+                          QStringLiteral("I10.90 Hypertonie"));
+    GalleryAddUserControl(form->UserControls(), otLabel, "Label3", {16, 88, 90, 20}, "Caption",
+                          QStringLiteral("Auftrag:"));
+    GalleryAddUserControl(form->UserControls(), otEdit, "Edit3", {110, 84, 320, 24}, "Text",
+                          QStringLiteral("Echokardiographie, Belastungs-EKG"));
+    GalleryAddUserControl(form->UserControls(), otCheckBox, "CheckBox1", {110, 120, 200, 22}, "Caption",
+                          QStringLiteral("Dringend"));
     return form;
 }
 

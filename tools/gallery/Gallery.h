@@ -14,6 +14,8 @@ class QWidget;
 namespace korvanta {
 class ControlCore;
 class TCustomForm;
+class TUserBaseObj;
+class TUserControls;
 class TUserForm;
 } // namespace korvanta
 
@@ -82,6 +84,10 @@ std::vector<TGalleryEntry> DesignerToolsGalleryEntries();
 std::vector<TGalleryEntry> MemoriesGalleryEntries();
 // The client's forms opened from its forms panel (ClientFormsGallery.cpp).
 std::vector<TGalleryEntry> ClientFormsGalleryEntries();
+// A control of Kind (a user-form kind, ObjType.h) at the end of Level, named and placed, with one
+// property set when Property is given; its holder.
+TUserBaseObj* GalleryAddUserControl(TUserControls* Level, int Kind, const char* Name, QRect Bounds,
+                                    const char* Property = nullptr, const QString& Value = {});
 // The client's main window on the gallery's data tree, its lists filled with the sample practice
 // (Anna Berger the active patient).
 std::unique_ptr<QWidget> GalleryClientMainFilled();
