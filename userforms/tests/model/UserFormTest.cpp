@@ -5,6 +5,7 @@
 #include "model/UserForms.h"
 
 #include "FakeClock.h"
+#include "ReportRecorder.h"
 #include "ImageManagerUtils.h"
 #include "ScriptTestSupport.h"
 #include "WordLists.h"
@@ -109,6 +110,9 @@ void fillUserForm(TUserForm& Form) {
     }
     Form.Modul()->SetSource(QStringLiteral("var x : integer = 1\r\nControl2.Text = 'a'"));
     Form.OnOpenWindow()->SetSource(QStringLiteral("x = 2"));
+    // The print layout's text lines: string lists, with a blank line and umlauts.
+    TGraficObj* text = Form.PrintReport()->GraficObjs()->AddObject(TGraficObjTyp::goText, false);
+    text->Text()->SetLines({QStringLiteral("Befund für Frau Müller"), QString(), QStringLiteral("Größe: 1,68 m")});
 }
 
 TEST_F(UserForms, ANewFormHasTheDefaultsOfItsTable) {
@@ -220,8 +224,50 @@ TEST_F(UserForms, TheXMLFormIsWellFormedAndKeepsBothPairsApart) {
     EXPECT_EQ(loaded.ImageIndex(), 11);
     EXPECT_EQ(loaded.FormImageIndex(), 42);
     EXPECT_EQ(loaded.Caption(), form.Caption());
+    ASSERT_EQ(loaded.PrintReport()->GraficObjs()->Count(), 1);
+    EXPECT_EQ(loaded.PrintReport()->GraficObjs()->Items(0)->Text()->Lines(),
+              form.PrintReport()->GraficObjs()->Items(0)->Text()->Lines());
     // Every holder (each kind's own class) comes back with its properties, as the stream keeps it.
     EXPECT_EQ(userFormBytes(loaded), userFormBytes(form));
+}
+
+// A form written by a program with a control kind this one lacks: the control's holder element is
+// of a class unknown here. The load says so once, with the class, the control's name and the
+// line, and reads everything else.
+TEST_F(UserForms, AnUnknownHolderClassInTheXMLFormIsReportedAndTheRestIsRead) {
+    TUserForm form;
+    fillUserForm(form);
+    TXMLLibEx written;
+    written.Options().WriteEOL = true;
+    written.SetRoot(std::make_unique<TXMLNode>(AnsiString("class")));
+    ASSERT_TRUE(SaveStreamableClassToXML(&form, &written, written.Root()));
+    QByteArray bytes;
+    written.SaveToString(bytes);
+    const QByteArray holder = ClassNameOf(form.UserControls()->FullIndexOfName(QStringLiteral("Control2"))->O())
+                                  .toLatin1();
+    const qsizetype at = bytes.indexOf("<" + holder);
+    ASSERT_GE(at, 0);
+    const int line = int(bytes.left(at).count('\n')) + 1;
+    bytes.replace(at, holder.size() + 1, "<TUserZukunftObj");
+    const qsizetype end = bytes.indexOf("</" + holder + ">", at);
+    ASSERT_GE(end, 0);
+    bytes.replace(end, holder.size() + 3, "</TUserZukunftObj>");
+
+    TXMLLibEx xml;
+    ASSERT_TRUE(xml.LoadFromString(bytes));
+    TReportRecorder reports;
+    TUserForm loaded;
+    ASSERT_TRUE(loaded.LoadFromXML(&xml, xml.Root()->Nodes().GetNode(AnsiString("TUserForm"))));
+    QStringList unknown;
+    for (const auto& report : reports.Reports())
+        if (report.Text.contains(QStringLiteral("Unbekannte Klasse")))
+            unknown << report.Text;
+    ASSERT_EQ(unknown.size(), 1) << unknown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(unknown[0].contains(QStringLiteral("\"TUserZukunftObj\" für \"Control2\" in Zeile %1").arg(line)))
+        << unknown[0].toStdString();
+    EXPECT_EQ(loaded.GetUserControlCount(), form.GetUserControlCount());
+    EXPECT_NE(loaded.UserControls()->FullIndexOfName(QStringLiteral("Control5")), nullptr);
+    EXPECT_EQ(loaded.PrintReport()->GraficObjs()->Count(), 1);
 }
 
 TEST_F(UserForms, ACutBlockRaisesAndLeavesTheFormAsItWas) {
