@@ -6,6 +6,7 @@
 
 #include "FakeClock.h"
 #include "ReportRecorder.h"
+#include "TestHelpers.h"
 #include "ImageManagerUtils.h"
 #include "ScriptTestSupport.h"
 #include "WordLists.h"
@@ -283,6 +284,30 @@ TEST_F(UserForms, ACutBlockRaisesAndLeavesTheFormAsItWas) {
         EXPECT_EQ(form.Name(), AnsiString("Bleibt"));
         EXPECT_EQ(userFormBytes(form), before) << cut;
     }
+}
+
+// A damaged form names where the damage is: the offset at which the failing property begins,
+// its class and its name (not the start of the form), in the report and in the error raised.
+TEST_F(UserForms, ADamagedBlockNamesTheOffsetClassAndPropertyOfTheDamage) {
+    TUserForm full;
+    fillUserForm(full);
+    QByteArray bytes = userFormBytes(full);
+    // The length of the name of Control5's holder says more than the stream holds.
+    const qsizetype at = bytes.indexOf("Control5") - 4;
+    ASSERT_GT(at, 0);
+    bytes.replace(at, 4, Hex("FFFFFF7F"));
+    const QString where = QStringLiteral("Position %1 (%2, Name)")
+                              .arg(at)
+                              .arg(ClassNameOf(full.UserControls()->FullIndexOfName(QStringLiteral("Control5"))->O()));
+    TReportRecorder reports;
+    TUserForm form;
+    try {
+        loadUserFormBytes(form, bytes);
+        ADD_FAILURE() << "no error raised";
+    } catch (const EStreamReadError& e) {
+        EXPECT_TRUE(e.Message().endsWith(where)) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(reports.Contains(ptException, QStringLiteral("Name, Position %1)").arg(at)));
 }
 
 TEST_F(UserForms, NamesAreNumberedAndFoundWithoutCase) {
