@@ -38,7 +38,8 @@ QString PrintToPdfBenchValue(int Column, int Row) {
     }
 }
 
-korvanta::TGraficObj* PrintToPdfBenchText(korvanta::TPrintReport& Report, const korvanta::TRect& R, int Size) {
+korvanta::TGraficObj* PrintToPdfBenchText(korvanta::TPrintReport& Report, const korvanta::TRect& R,
+                                          int Size) {
     korvanta::TGraficObj* obj = Report.GraficObjs()->AddObject(korvanta::TGraficObjTyp::goText, false);
     obj->Container()->SetRect(R);
     obj->Text()->FontClass()->SetSize(Size);
@@ -76,8 +77,8 @@ void PrintToPdfBenchSetUp(korvanta::TPrintReport& Report, int Rows) {
         CanNext = RecNo < Rows;
         RecordCount = Rows;
     };
-    Report.OnGetRepeaterChildValue = [](korvanta::TPrintReport*, TGraficObj*, TGraficObj*, const QString& Name,
-                                        int RecNo, int, QString& Value, QImage&) {
+    Report.OnGetRepeaterChildValue = [](korvanta::TPrintReport*, TGraficObj*, TGraficObj*,
+                                        const QString& Name, int RecNo, int, QString& Value, QImage&) {
         Value = PrintToPdfBenchValue(Name.mid(1).toInt(), RecNo);
     };
     Report.FirstDraw = true;

@@ -1,9 +1,9 @@
 #include "MyUpdateManager.h"
 
 #include "EventHandlerUtils.h"
+#include "KorvantaClientUtils.h"
 #include "connection/KorvantaInterface.h"
 #include "connection/KorvantaXMLManager.h"
-#include "KorvantaClientUtils.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"

@@ -404,8 +404,9 @@ TEST_F(DocumentImport, AFailedImportLeavesNoFileBehind) {
         SCOPED_TRACE(c.name);
         if (c.refuseRow) {
             TDBEngineBracket bracket(DBEngine());
-            ASSERT_TRUE(DBEngine().ExecSql(QStringLiteral(
-                "Create Trigger Refuse Before Insert On InputDocuments Begin Select Raise(Abort, 'gesperrt'); End")));
+            ASSERT_TRUE(
+                DBEngine().ExecSql(QStringLiteral("Create Trigger Refuse Before Insert On InputDocuments "
+                                                  "Begin Select Raise(Abort, 'gesperrt'); End")));
         }
         TTransferDocument d;
         d.SetDocumentKorvantaID("D1");
@@ -443,38 +444,41 @@ TEST(DocumentImportTwoPrograms, TheSameDocumentFromClientAndServiceMakesOneRowOf
     }
     const QString gate = root.filePath(QStringLiteral("go"));
     for (const bool withForm : {false, true}) {
-    SCOPED_TRACE(withForm ? "a form" : "a finding");
-    QFile::remove(gate);
-    QProcess programs[2];
-    const QString prefixes[2] = {ClientFailurePrefix, QStringLiteral("OnImportKorvantaDocument... ")};
-    for (int i = 0; i < 2; ++i) {
-        programs[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        programs[i].start(QStringLiteral(KORVANTA_DOCUMENT_IMPORT_HELPER),
-                          {root.path(), gate, QStringLiteral("20"), prefixes[i],
-                           withForm ? QStringLiteral("form") : QStringLiteral("finding")});
-        ASSERT_TRUE(programs[i].waitForStarted());
-    }
-    // Both have opened the store and wait at the gate.
-    test::WaitUntil([] { return false; }, 500);
-    test::WriteFileBytes(gate, {});
-    for (QProcess& program : programs) {
-        ASSERT_TRUE(program.waitForFinished(60000));
-        EXPECT_EQ(program.readAllStandardOutput(), QByteArray("stored 20 of 20\n"));
-        EXPECT_EQ(program.exitCode(), 0);
-    }
-    for (const char* table : {"Patients", "Insurance", "Address", "Praxen"})
-        EXPECT_EQ(Sqlite3Rows(databaseFile, QStringLiteral("select count(*) from ") + QLatin1String(table)),
-                  QStringList{QStringLiteral("1")})
-            << table;
-    // The form comes in a document of its own, after the finding; taken in by both programs, it
-    // is one row and one file.
-    for (const char* table : {"InputDocuments", "Karte"})
-        EXPECT_EQ(Sqlite3Rows(databaseFile, QStringLiteral("select count(*) from ") + QLatin1String(table)),
-                  QStringList{withForm ? QStringLiteral("2") : QStringLiteral("1")})
-            << table;
-    EXPECT_EQ(Sqlite3Rows(databaseFile, QStringLiteral("select count(*) from UserForms")),
-              QStringList{withForm ? QStringLiteral("1") : QStringLiteral("0")});
-    EXPECT_EQ(QDir(database + QStringLiteral("/UserForms")).entryList(QDir::Files).size(), withForm ? 1 : 0);
+        SCOPED_TRACE(withForm ? "a form" : "a finding");
+        QFile::remove(gate);
+        QProcess programs[2];
+        const QString prefixes[2] = {ClientFailurePrefix, QStringLiteral("OnImportKorvantaDocument... ")};
+        for (int i = 0; i < 2; ++i) {
+            programs[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            programs[i].start(QStringLiteral(KORVANTA_DOCUMENT_IMPORT_HELPER),
+                              {root.path(), gate, QStringLiteral("20"), prefixes[i],
+                               withForm ? QStringLiteral("form") : QStringLiteral("finding")});
+            ASSERT_TRUE(programs[i].waitForStarted());
+        }
+        // Both have opened the store and wait at the gate.
+        test::WaitUntil([] { return false; }, 500);
+        test::WriteFileBytes(gate, {});
+        for (QProcess& program : programs) {
+            ASSERT_TRUE(program.waitForFinished(60000));
+            EXPECT_EQ(program.readAllStandardOutput(), QByteArray("stored 20 of 20\n"));
+            EXPECT_EQ(program.exitCode(), 0);
+        }
+        for (const char* table : {"Patients", "Insurance", "Address", "Praxen"})
+            EXPECT_EQ(
+                Sqlite3Rows(databaseFile, QStringLiteral("select count(*) from ") + QLatin1String(table)),
+                QStringList{QStringLiteral("1")})
+                << table;
+        // The form comes in a document of its own, after the finding; taken in by both programs, it
+        // is one row and one file.
+        for (const char* table : {"InputDocuments", "Karte"})
+            EXPECT_EQ(
+                Sqlite3Rows(databaseFile, QStringLiteral("select count(*) from ") + QLatin1String(table)),
+                QStringList{withForm ? QStringLiteral("2") : QStringLiteral("1")})
+                << table;
+        EXPECT_EQ(Sqlite3Rows(databaseFile, QStringLiteral("select count(*) from UserForms")),
+                  QStringList{withForm ? QStringLiteral("1") : QStringLiteral("0")});
+        EXPECT_EQ(QDir(database + QStringLiteral("/UserForms")).entryList(QDir::Files).size(),
+                  withForm ? 1 : 0);
     }
 }
 

@@ -309,7 +309,8 @@ bool LoadStreamableClassFromStream(QObject* Obj, QIODevice& F, bool& IsReadOnly,
             t_streamDamage = damage;
         Report(ptException, QStringLiteral("LoadStreamableClassFromStream... (") + damage.ClassName +
                                 QStringLiteral(", ") + damage.PropertyName + QStringLiteral(", Position ") +
-                                QString::number(damage.Position) + QStringLiteral(") ") + ExceptionMessage(e));
+                                QString::number(damage.Position) + QStringLiteral(") ") +
+                                ExceptionMessage(e));
         return false;
     }
 }

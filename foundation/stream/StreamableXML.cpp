@@ -147,12 +147,12 @@ void reportUnknownNested(QObject* Obj, const TPropInfo& info, const TXMLNode& No
     if (const TXMLNode* nameElement = next->Nodes().GetNode(AnsiString("Name")))
         if (const TXMLValue* v = valueOf(*nameElement))
             name = v->AsString().toQString();
-    reportXMLException(QStringLiteral("LoadStreamableClassFromXML... (ClassName = ") + ClassNameOf(Obj) +
-                       QStringLiteral(", Property = ") + QString::fromLatin1(info.Name) +
-                       QStringLiteral(") Unbekannte Klasse \"") + next->Name().toQString() +
-                       QStringLiteral("\"") +
-                       (name.isEmpty() ? QString() : QStringLiteral(" für \"") + name + QStringLiteral("\"")) +
-                       QStringLiteral(" in Zeile ") + QString::number(next->SourceLine()));
+    reportXMLException(
+        QStringLiteral("LoadStreamableClassFromXML... (ClassName = ") + ClassNameOf(Obj) +
+        QStringLiteral(", Property = ") + QString::fromLatin1(info.Name) +
+        QStringLiteral(") Unbekannte Klasse \"") + next->Name().toQString() + QStringLiteral("\"") +
+        (name.isEmpty() ? QString() : QStringLiteral(" für \"") + name + QStringLiteral("\"")) +
+        QStringLiteral(" in Zeile ") + QString::number(next->SourceLine()));
 }
 
 // NestedSeen counts the nested objects read so far by class name: the writer names a nested

@@ -44,8 +44,9 @@ bool printPageNeedsPixels(const TGraficObj& Obj) {
         return true;
     if (kind == TGraficObjTyp::goPfeil || kind == TGraficObjTyp::goLinie || printPageMarker(kind))
         return false;
-    const bool mayDistort = !(kind == TGraficObjTyp::goRectangle && Obj.IgnoreHelligkeit()) &&
-                            !((kind == TGraficObjTyp::goBrush || kind == TGraficObjTyp::goStift) && Obj.IsDrawed);
+    const bool mayDistort =
+        !(kind == TGraficObjTyp::goRectangle && Obj.IgnoreHelligkeit()) &&
+        !((kind == TGraficObjTyp::goBrush || kind == TGraficObjTyp::goStift) && Obj.IsDrawed);
     if (mayDistort && (TGraficObjDraw::CanDrawProjection(Obj) || Obj.FineRotate() != 0))
         return true;
     // Balloon tails are drawn onto the page, outside the text's picture.
@@ -341,9 +342,11 @@ void TPrintPagePainter::paintText(const TPrintPageItem& Item, QPainter& Painter)
     Painter.setOpacity(TransparencyToAlpha(obj.MasterAlpha()) / 255.0);
     const int b = obj.Border()->Staerke();
     if (obj.Flaeche()->WantFill())
-        Painter.fillRect(QRect(0, 0, width, height), printPageColor(obj.Flaeche()->Color(), obj.Flaeche()->Alpha()));
+        Painter.fillRect(QRect(0, 0, width, height),
+                         printPageColor(obj.Flaeche()->Color(), obj.Flaeche()->Alpha()));
     if (obj.Border()->WantDraw())
-        printPageFrame(Painter, width, height, b, printPageColor(obj.Border()->Color(), obj.Border()->Alpha()));
+        printPageFrame(Painter, width, height, b,
+                       printPageColor(obj.Border()->Color(), obj.Border()->Alpha()));
     const TFontClass* fontClass = text->FontClass();
     Painter.setFont(font);
     Painter.setPen(printPageColor(fontClass->Color(), fontClass->Alpha()));
@@ -354,7 +357,8 @@ void TPrintPagePainter::paintText(const TPrintPageItem& Item, QPainter& Painter)
             left = width - TGraficObjDraw::TextWidth(measured, fontClass) - b - 10;
         else if (text->Alignment() == vcl::TAlignment::taCenter)
             left = (width - TGraficObjDraw::TextWidth(measured, fontClass) - b) / 2;
-        const QString shown = (i == 0 ? vortext : QString()) + lines[i] + (i == count - 1 ? nachtext : QString());
+        const QString shown =
+            (i == 0 ? vortext : QString()) + lines[i] + (i == count - 1 ? nachtext : QString());
         if (shown.isEmpty())
             continue;
         const int y = top + h * i + b + text->YOffset() + base;

@@ -1,7 +1,7 @@
 // The print layout's drawing half: the page bitmaps and the three passes that lay out and draw the
 // objects onto them (fixed objects, the flow with the records of repeaters, head and feed bands).
-#include "print/PrintReport.h"
 #include "print/PrintPagePainter.h"
+#include "print/PrintReport.h"
 
 #include "bitmap/Bitmap32.h"
 #include "bitmap/ImgView32.h"
@@ -279,7 +279,8 @@ void TPrintReportLayout::StartRow(TGraficObj& Repeater, int From, TGraficObj& Fi
     for (int i = From; i < Objs.Count(); ++i) {
         const TGraficObj& child = *Objs.Items(i);
         // A caption cell is placed once a run: it counts where it is being placed now.
-        if (child.RepeaterID() != guid || !child.Visible() || (i != From && child.IsTableColumn() && child.HasDraw))
+        if (child.RepeaterID() != guid || !child.Visible() ||
+            (i != From && child.IsTableColumn() && child.HasDraw))
             continue;
         const TGraficObjTyp kind = child.GraficObjTyp();
         if (kind == TGraficObjTyp::goNextPage)

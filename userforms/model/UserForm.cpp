@@ -109,8 +109,9 @@ bool TUserForm::LoadFromStream(QIODevice& F, const QString& IgnoreClass) {
         before.seek(0);
         TBaseCollectionItem::LoadFromStream(before, IgnoreClass);
     }
-    throw EStreamReadError(QStringLiteral("TUserForm.LoadFromStream... Stream-Lesefehler an ") +
-                           (damage.Known() ? damage.Text() : QStringLiteral("Position ") + QString::number(start)));
+    throw EStreamReadError(
+        QStringLiteral("TUserForm.LoadFromStream... Stream-Lesefehler an ") +
+        (damage.Known() ? damage.Text() : QStringLiteral("Position ") + QString::number(start)));
 }
 
 void TUserForm::FirstInitialisize() {

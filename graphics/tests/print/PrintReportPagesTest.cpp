@@ -50,8 +50,8 @@ qint64 printPagesPeakKilobytes() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("VmHWM:\\s+(\\d+) kB")).match(QString::fromLatin1(status.readAll()));
+    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("VmHWM:\\s+(\\d+) kB"))
+                                              .match(QString::fromLatin1(status.readAll()));
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
 
@@ -81,7 +81,8 @@ TEST(PrintReportPages, TenThousandRowsToAPdfOfText) {
         report.PrintPages()->Add();
         report.SetStartRunY(150);
         report.FeedRow()->SetVisible(true);
-        printPagesText(report, {100, 100, 2000, 230}, QStringLiteral("Laborwerte von Frau Jürgens, Übersicht"), true)
+        printPagesText(report, {100, 100, 2000, 230},
+                       QStringLiteral("Laborwerte von Frau Jürgens, Übersicht"), true)
             ->Text()
             ->FontClass()
             ->SetSize(16);
@@ -122,16 +123,17 @@ TEST(PrintReportPages, TenThousandRowsToAPdfOfText) {
     const QString info = RunTool(QStringLiteral("pdfinfo"), {file});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+157\\n")))) << info.toStdString();
     EXPECT_LT(QFileInfo(file).size(), qint64(pages) * 100 * 1024);
-    const QString first = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                                 QStringLiteral("-l"), QStringLiteral("1"), file,
-                                                                 QStringLiteral("-")});
+    const QString first =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                              QStringLiteral("1"), file, QStringLiteral("-")});
     for (const QString& word : {QStringLiteral("Laborwerte von Frau Jürgens, Übersicht"),
                                 QStringLiteral("Größe Nr. 1: Übelkeit, Säure"), QStringLiteral("µmol/l"),
                                 QStringLiteral("Seite 1 / 157")})
         EXPECT_TRUE(first.contains(word)) << word.toStdString() << "\n" << first.left(400).toStdString();
-    const QString last = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("157"), file,
-                                                                QStringLiteral("-")});
-    EXPECT_TRUE(last.contains(QStringLiteral("Größe Nr. 10000: Übelkeit, Säure"))) << last.left(400).toStdString();
+    const QString last = RunTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-f"), QStringLiteral("157"), file, QStringLiteral("-")});
+    EXPECT_TRUE(last.contains(QStringLiteral("Größe Nr. 10000: Übelkeit, Säure")))
+        << last.left(400).toStdString();
     EXPECT_TRUE(last.contains(QStringLiteral("Seite 157 / 157")));
 }
 

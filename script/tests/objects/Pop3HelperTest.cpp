@@ -276,7 +276,8 @@ TEST_F(ScriptPop3, AFailedRetrievalEndsTheSessionAndEveryMailStays) {
         const char* Name;
         bool Caught;
     };
-    for (const Case& c : {Case{"the run ends at the error", false}, Case{"the script catches it and quits", true}}) {
+    for (const Case& c :
+         {Case{"the run ends at the error", false}, Case{"the script catches it and quits", true}}) {
         SCOPED_TRACE(c.Name);
         QTemporaryDir stored;
         StartServer({QStringLiteral("-c"), QStringLiteral("fail RETR 4")});
@@ -291,7 +292,8 @@ TEST_F(ScriptPop3, AFailedRetrievalEndsTheSessionAndEveryMailStays) {
             EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("gefangen"));
             EXPECT_FALSE(ScriptGlobal("b").Bool);
         } else {
-            EXPECT_TRUE(MessageOf<Exception>([&] { Start({}, source); }).contains(QStringLiteral("stand-in fault")));
+            EXPECT_TRUE(
+                MessageOf<Exception>([&] { Start({}, source); }).contains(QStringLiteral("stand-in fault")));
         }
         ASSERT_TRUE(m_pop3.WaitFor("CLOSE"));
         EXPECT_EQ(FilesLeft(), 5);
@@ -312,7 +314,8 @@ TEST_F(ScriptPop3, AWholeRunDeletesTheStoredMailsOnly) {
     QTemporaryDir stored;
     StartServer();
     KORVANTA_REQUIRE_STANDIN(m_pop3);
-    Start({}, pop3HelperFetchLoop(stored.path(), QStringLiteral("Zwei mit Anhang")) + QStringLiteral("p.quit\n"));
+    Start({},
+          pop3HelperFetchLoop(stored.path(), QStringLiteral("Zwei mit Anhang")) + QStringLiteral("p.quit\n"));
     ASSERT_TRUE(m_pop3.WaitFor("CLOSE"));
     EXPECT_EQ(m_pop3.Lines("DELETE").size(), 2);
     EXPECT_EQ(QDir(m_maildrop.path()).entryList(QDir::Files), QStringList{QStringLiteral("2.eml")});

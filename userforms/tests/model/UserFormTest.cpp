@@ -5,10 +5,10 @@
 #include "model/UserForms.h"
 
 #include "FakeClock.h"
-#include "ReportRecorder.h"
-#include "TestHelpers.h"
 #include "ImageManagerUtils.h"
+#include "ReportRecorder.h"
 #include "ScriptTestSupport.h"
+#include "TestHelpers.h"
 #include "WordLists.h"
 #include "holders/UserLabelObj.h"
 #include "holders/UserTVObj.h"
@@ -113,7 +113,8 @@ void fillUserForm(TUserForm& Form) {
     Form.OnOpenWindow()->SetSource(QStringLiteral("x = 2"));
     // The print layout's text lines: string lists, with a blank line and umlauts.
     TGraficObj* text = Form.PrintReport()->GraficObjs()->AddObject(TGraficObjTyp::goText, false);
-    text->Text()->SetLines({QStringLiteral("Befund für Frau Müller"), QString(), QStringLiteral("Größe: 1,68 m")});
+    text->Text()->SetLines(
+        {QStringLiteral("Befund für Frau Müller"), QString(), QStringLiteral("Größe: 1,68 m")});
 }
 
 TEST_F(UserForms, ANewFormHasTheDefaultsOfItsTable) {
@@ -244,8 +245,8 @@ TEST_F(UserForms, AnUnknownHolderClassInTheXMLFormIsReportedAndTheRestIsRead) {
     ASSERT_TRUE(SaveStreamableClassToXML(&form, &written, written.Root()));
     QByteArray bytes;
     written.SaveToString(bytes);
-    const QByteArray holder = ClassNameOf(form.UserControls()->FullIndexOfName(QStringLiteral("Control2"))->O())
-                                  .toLatin1();
+    const QByteArray holder =
+        ClassNameOf(form.UserControls()->FullIndexOfName(QStringLiteral("Control2"))->O()).toLatin1();
     const qsizetype at = bytes.indexOf("<" + holder);
     ASSERT_GE(at, 0);
     const int line = int(bytes.left(at).count('\n')) + 1;
@@ -264,7 +265,8 @@ TEST_F(UserForms, AnUnknownHolderClassInTheXMLFormIsReportedAndTheRestIsRead) {
         if (report.Text.contains(QStringLiteral("Unbekannte Klasse")))
             unknown << report.Text;
     ASSERT_EQ(unknown.size(), 1) << unknown.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(unknown[0].contains(QStringLiteral("\"TUserZukunftObj\" für \"Control2\" in Zeile %1").arg(line)))
+    EXPECT_TRUE(
+        unknown[0].contains(QStringLiteral("\"TUserZukunftObj\" für \"Control2\" in Zeile %1").arg(line)))
         << unknown[0].toStdString();
     EXPECT_EQ(loaded.GetUserControlCount(), form.GetUserControlCount());
     EXPECT_NE(loaded.UserControls()->FullIndexOfName(QStringLiteral("Control5")), nullptr);
@@ -296,9 +298,10 @@ TEST_F(UserForms, ADamagedBlockNamesTheOffsetClassAndPropertyOfTheDamage) {
     const qsizetype at = bytes.indexOf("Control5") - 4;
     ASSERT_GT(at, 0);
     bytes.replace(at, 4, Hex("FFFFFF7F"));
-    const QString where = QStringLiteral("Position %1 (%2, Name)")
-                              .arg(at)
-                              .arg(ClassNameOf(full.UserControls()->FullIndexOfName(QStringLiteral("Control5"))->O()));
+    const QString where =
+        QStringLiteral("Position %1 (%2, Name)")
+            .arg(at)
+            .arg(ClassNameOf(full.UserControls()->FullIndexOfName(QStringLiteral("Control5"))->O()));
     TReportRecorder reports;
     TUserForm form;
     try {
