@@ -335,8 +335,9 @@ TEST_F(ImageManagerTest, AnImageListStreamKeepsEveryPicture) {
         ASSERT_EQ(back.Count(), 1);
         const QImage image = back.Image(0);
         EXPECT_EQ(qAlpha(image.pixel(0, 15)), qAlpha(c.Corner));
-        if (qAlpha(c.Corner))
+        if (qAlpha(c.Corner)) {
             EXPECT_EQ(image.pixel(0, 15), c.Corner);
+        }
         for (const QPoint p : {QPoint(0, 0), QPoint(15, 15), QPoint(7, 8)})
             EXPECT_EQ(image.pixel(p), blue) << p.x() << "," << p.y();
     }

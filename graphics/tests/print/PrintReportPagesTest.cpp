@@ -117,8 +117,9 @@ TEST(PrintReportPages, TenThousandRowsToAPdfOfText) {
     }
     const qint64 peak = printPagesPeakKilobytes();
     EXPECT_EQ(pages, 157);
-    if (before > 0 && peak > 0)
+    if (before > 0 && peak > 0) {
         EXPECT_LT(peak, 300 * 1024) << "peak " << peak << " kB, " << before << " kB before";
+    }
 
     const QString info = RunTool(QStringLiteral("pdfinfo"), {file});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+157\\n")))) << info.toStdString();
