@@ -18,6 +18,7 @@
 #include "charts/ChartHelpUtils.h"
 #include "controls/ChartEx.h"
 #include "holders/UserChartObjBinding.h"
+#include "holders/UserFormHolderBindings.h"
 #include "interpreter/InterCommands.h"
 #include "interpreter/InterPr.h"
 #include "interpreter/ScriptRuntime.h"
@@ -228,7 +229,7 @@ BENCHMARK(BM_FillChartOf100000Points)->Unit(benchmark::kMillisecond);
 // global I of the loop.
 struct ChartScriptFixture {
     ChartScriptFixture() {
-        HolderBindings().Register(otChart, std::make_unique<TUserChartObjBinding>());
+        RegisterUserFormHolderBindings();
         InterCommands().LoadTextFile(QStringLiteral(KORVANTA_SOURCE_DIR "/script/data/Commands.txt"));
         auto counter = std::make_unique<TVariable>();
         counter->Typ = vtZahl;
