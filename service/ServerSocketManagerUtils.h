@@ -67,6 +67,12 @@ public:
     bool WantProtocolReceivedBytes = false;
     // Tests only: speak TLS on a loopback binding too.
     bool ForceTlsForTests = false;
+    // Clients without proof that may wait at once; one more is closed at accept (counted and
+    // reported once a minute). A client without proof is dropped 10 s after its accept
+    // (AuthTimeoutMs) and as soon as it sends more than an answer to the challenge.
+    static constexpr int MaxUnprovenConnections = 16;
+    // Connected clients that have not yet answered their challenge.
+    int UnprovenCount() const;
 
     TOnServerEvent OnBind;
     TOnServerEvent OnListen;
@@ -104,6 +110,10 @@ private:
     void ClientConnect(TTCPClientItem* Item);
     void ClientDisconnect(TTCPClientItem* Item);
     void DoReadBytes(TTCPClientItem* Item);
+    void readMessages(TTCPClientItem* Item, const QByteArray& Block);
+    void noteReader(TTCPClientItem* Item, TSocketTransferMode ModeBefore);
+    void refuseWithoutRoom(qintptr descriptor);
+    void reportRefusals();
     void deliver(TTCPClientItem* Item, const QByteArray& Message);
     void startChallenge(TTCPClientItem* Item);
     void checkAuthResponse(TTCPClientItem* Item, const QByteArray& Message);
@@ -122,6 +132,8 @@ private:
     // The viewer key, loaded on activation; none when its file is unusable.
     std::optional<QByteArray> FViewerKey;
     QTimer FPurgeTimer;
+    int FRefusedWithoutRoom = 0;
+    QTimer FRefusalReportTimer;
 };
 
 } // namespace korvanta
