@@ -144,6 +144,15 @@ bool TServerSocketManager::DoActivate(bool) {
     FTls = ForceTlsForTests || !IsLoopbackBinding(address);
     auto server = std::make_unique<TServer>(this);
     server->setListenBacklogSize(kListenBacklog);
+    // A failed accept (no descriptor left) makes the server stop accepting: it is reported and
+    // accepting starts again a moment later, or no viewer would ever be heard again.
+    connect(server.get(), &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError Error) {
+        if (!FServer)
+            return;
+        DoError(-1, AnsiString(QStringLiteral("Fehler bei Accept eines ClientSockets! ") +
+                               TWSAManager::WSAGetLastErrorText(int(Error), FServer->errorString())));
+        QTimer::singleShot(kRefuseDelayMs, FServer, [server = FServer] { server->resumeAccepting(); });
+    });
     if (address.isNull() || !server->listen(address, quint16(FLocalPort))) {
         const QString reason = address.isNull() ? QStringLiteral("ungültige Adresse")
                                                 : TWSAManager::WSAGetLastErrorText(int(server->serverError()),

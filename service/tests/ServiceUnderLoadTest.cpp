@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -289,8 +290,8 @@ TEST_F(ServiceUnderLoad, PeersWithoutProofSendNoMoreThanAnAnswerAndCrowdOutNoVie
     const qint64 before = memoryOf(pid).ResidentKb;
     ASSERT_TRUE(resetPeak(pid));
 
-    // Fifty peers announce a megabyte and send it.
-    const QByteArray megabyte = QByteArray("1048576;") + QByteArray(1 << 20, 'x');
+    // Fifty peers announce the largest frame there is and send a megabyte of it.
+    const QByteArray megabyte = QByteArray("67108864;") + QByteArray(1 << 20, 'x');
     std::vector<std::unique_ptr<QTcpSocket>> peers;
     for (int i = 0; i < 50; ++i) {
         auto peer = std::make_unique<QTcpSocket>();
@@ -381,6 +382,31 @@ TEST_F(ServiceUnderLoad, IdlePeersOnATlsBindingWaitAtMostSixteenAtOnceAndGoAfter
     // The first viewer was served all along.
     EXPECT_TRUE(WaitUntil([&] { return first.Count(QStringLiteral("Anmeldung abgelehnt (")) >= 16; }));
     EXPECT_FALSE(first.Closed());
+    EXPECT_EQ(stop(), 0);
+}
+
+// Out of descriptors, an accept fails and the server stops accepting; it must not stay deaf once
+// descriptors are free again.
+TEST_F(ServiceUnderLoad, AfterRunningOutOfDescriptorsTheServiceAcceptsViewersAgain) {
+    const int port = startListening();
+    ASSERT_GT(port, 0) << errors().toStdString();
+    const pid_t pid = pid_t(Service->processId());
+    rlimit saved = {};
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, nullptr, &saved), 0);
+    const rlim_t open = rlim_t(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::Files).size());
+    const rlimit tight{open + 1, saved.rlim_max};
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &tight, nullptr), 0);
+    std::vector<std::unique_ptr<QTcpSocket>> peers;
+    for (int i = 0; i < 3; ++i) {
+        peers.push_back(std::make_unique<QTcpSocket>());
+        peers.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    }
+    ASSERT_TRUE(waitForError(QStringLiteral("ServerSocket-Error Fehler bei Accept eines ClientSockets! ")))
+        << errors().toStdString();
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &saved, nullptr), 0);
+    peers.clear();
+    TTestViewer viewer(QStringLiteral("127.0.0.1"), port, Key);
+    EXPECT_TRUE(viewer.WaitProven()) << errors().toStdString();
     EXPECT_EQ(stop(), 0);
 }
 

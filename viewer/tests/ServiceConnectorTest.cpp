@@ -319,6 +319,8 @@ TEST_F(ServiceConnectorTest, AServiceSilentTenSecondsAfterTheConnectIsGivenUpAnd
     TFakeService service(ViewerKey);
     service.SendsChallenge = false;
     connectTo(service);
+    // The test ticks the timer itself.
+    connector.Done();
     ASSERT_TRUE(WaitUntil([&] { return service.Connections().size() == 1; }));
     QElapsedTimer waited;
     waited.start();
