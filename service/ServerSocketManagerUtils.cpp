@@ -461,9 +461,9 @@ void TServerSocketManager::ReadBlock(TTCPClientItem* Item, const QByteArray& Blo
         const bool inBody = reader.SocketTransferMode() == SocketTransferModeSizeable &&
                             reader.SocketReadState() == SocketReadStateReading;
         const qsizetype piece =
-            inBody
-                ? std::min<qsizetype>(Block.size() - pos, qint64(reader.ExpectedBytes()) - reader.ReadBytes())
-                : 1;
+            inBody ? std::clamp<qsizetype>(qint64(reader.ExpectedBytes()) - reader.ReadBytes(), 1,
+                                           Block.size() - pos)
+                   : 1;
         if (!reader.ReadBlock(QByteArrayView(Block).sliced(pos, piece), messages)) {
             refuseAuth(Item);
             return;

@@ -48,6 +48,18 @@ QString firstMissingInOrder(const QString& Text, const QStringList& Expected) {
 
 class ServiceProgram : public ServiceProgramFixture {
 protected:
+    // A data folder of the stand-in server with the sample practices and the one sample document
+    // still to be received.
+    QString serverDataWithOneDocument() {
+        const QString data = Root.path() + QStringLiteral("/ServerData");
+        QDir().mkpath(data + QStringLiteral("/documents"));
+        QFile::copy(QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA "/participants.xml"),
+                    data + QStringLiteral("/participants.xml"));
+        QFile::copy(QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA "/documents/blutbild.xml"),
+                    data + QStringLiteral("/documents/blutbild.xml"));
+        return data;
+    }
+
     // Fires the document timer until the server has answered Count document requests.
     bool fetchDocuments(int Count) {
         const QDeadlineTimer deadline(30000);
@@ -152,12 +164,7 @@ TEST_F(ServiceProgram, AStoreThatWillNotOpenIsReportedWithItsWordAndTheServiceRu
 }
 
 TEST_F(ServiceProgram, StoresAReceivedDocumentAndSetsItReceivedButLeavesOneWithAPatientError) {
-    const QString data = Root.path() + QStringLiteral("/ServerData");
-    QDir().mkpath(data + QStringLiteral("/documents"));
-    QFile::copy(QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA "/participants.xml"),
-                data + QStringLiteral("/participants.xml"));
-    QFile::copy(QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA "/documents/blutbild.xml"),
-                data + QStringLiteral("/documents/blutbild.xml"));
+    const QString data = serverDataWithOneDocument();
     // A patient without network id and without names: no patient row can be made.
     WriteFileBytes(
         data + QStringLiteral("/documents/ohnename.xml"),
@@ -201,12 +208,7 @@ TEST_F(ServiceProgram, StoresAReceivedDocumentAndSetsItReceivedButLeavesOneWithA
 // The practice server dies while its answer with a document is on its way; once it is back the
 // document is fetched again and stored, once.
 TEST_F(ServiceProgram, ADocumentCutOffByTheServersDeathIsFetchedAgainWhenItIsBack) {
-    const QString data = Root.path() + QStringLiteral("/ServerData");
-    QDir().mkpath(data + QStringLiteral("/documents"));
-    QFile::copy(QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA "/participants.xml"),
-                data + QStringLiteral("/participants.xml"));
-    QFile::copy(QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA "/documents/blutbild.xml"),
-                data + QStringLiteral("/documents/blutbild.xml"));
+    const QString data = serverDataWithOneDocument();
     withWordLists();
     serve(data);
     const quint16 port = Server->Port();

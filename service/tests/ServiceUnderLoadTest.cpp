@@ -80,6 +80,15 @@ QByteArray command(const QString& Command) {
     return framed(message);
 }
 
+// The framed answer to a challenge message, keyed with Key.
+QByteArray answerTo(const TSocketMessageSV& Challenge, const QByteArray& Key) {
+    TSocketMessageSV answer;
+    answer.SetMessageType(MessageTypeServiceViewerCommand);
+    answer.SetCommand(AnsiString(AuthResponseCommand));
+    answer.SetParameter1(AnsiString::fromBytes(AuthResponseFor(Key, Challenge.Parameter1().bytes())));
+    return framed(answer);
+}
+
 // A viewer of this test: answers the challenge with the service's key (in TLS with the pre-shared
 // key when asked), then reads every message and keeps the texts of the "Protocol" lines.
 class TTestViewer {
@@ -130,12 +139,7 @@ private:
                 continue;
             if (!FProven) {
                 FChallengeMs = FClock.elapsed();
-                TSocketMessageSV answer;
-                answer.SetMessageType(MessageTypeServiceViewerCommand);
-                answer.SetCommand(AnsiString(AuthResponseCommand));
-                answer.SetParameter1(
-                    AnsiString::fromBytes(AuthResponseFor(FKey, message.Parameter1().bytes())));
-                FSocket.write(framed(answer));
+                FSocket.write(answerTo(message, FKey));
                 FProven = true;
             } else if (message.Command() == AnsiString("Protocol")) {
                 FLines << message.Parameter3().toQString();
@@ -181,11 +185,7 @@ public:
         TSocketMessageSV challenge;
         if (!TSocketMessageSV::UnWrapMessage(AnsiString::fromBytes(frames.front()), &challenge))
             return;
-        TSocketMessageSV answer;
-        answer.SetMessageType(MessageTypeServiceViewerCommand);
-        answer.SetCommand(AnsiString(AuthResponseCommand));
-        answer.SetParameter1(AnsiString::fromBytes(AuthResponseFor(Key, challenge.Parameter1().bytes())));
-        const QByteArray bytes = framed(answer);
+        const QByteArray bytes = answerTo(challenge, Key);
         FAnswered = ::send(FSocket, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
         sockaddr_in local = {};
         socklen_t length = sizeof local;

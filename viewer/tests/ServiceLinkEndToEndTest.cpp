@@ -20,13 +20,18 @@ namespace {
 
 using test::WaitUntil;
 
-class ViewerAndService : public test::ServiceProgramFixture {};
+class ViewerAndService : public test::ServiceProgramFixture {
+protected:
+    // The service, listening for viewers on a loopback port of the system's choice; that port.
+    int listenForViewers() {
+        withWordLists();
+        write(QStringLiteral("LocalPort.txt"), "0");
+        return start() ? activateViewerServer() : 0;
+    }
+};
 
 TEST_F(ViewerAndService, TheServiceTakesTheViewersProofAnswersItAndSendsItsProperties) {
-    withWordLists();
-    write(QStringLiteral("LocalPort.txt"), "0");
-    ASSERT_TRUE(start());
-    const int port = activateViewerServer();
+    const int port = listenForViewers();
     ASSERT_GT(port, 0) << errors().toStdString();
 
     test::TReportRecorder recorder;
@@ -71,10 +76,7 @@ public:
 // closed at accept or kept waiting, say so and come again with their timer; within a minute every
 // one is in, or has said it is not and is trying again.
 TEST_F(ViewerAndService, TwoHundredViewersAtOnceGetInOrSaySoAndTryAgain) {
-    withWordLists();
-    write(QStringLiteral("LocalPort.txt"), "0");
-    ASSERT_TRUE(start());
-    const int port = activateViewerServer();
+    const int port = listenForViewers();
     ASSERT_GT(port, 0) << errors().toStdString();
     test::TReportRecorder recorder;
     std::vector<std::unique_ptr<TCountingConnector>> viewers;
