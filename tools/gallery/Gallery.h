@@ -74,9 +74,12 @@ std::vector<TGalleryEntry> FormExchangeGalleryEntries();
 std::vector<TGalleryEntry> ViewerGalleryEntries();
 std::vector<TGalleryEntry> ProgramCentreGalleryEntries();
 std::vector<TGalleryEntry> InspectorGalleryEntries();
-// The symbol picker and the image-list and status-bar panel editors (ComponentEditorsGallery.cpp).
+// The symbol picker, the image-list and status-bar panel editors and the grid dialogs
+// (ComponentEditorsGallery.cpp).
 std::vector<TGalleryEntry> ComponentEditorsGalleryEntries();
 std::vector<TGalleryEntry> DesignerToolsGalleryEntries();
+// The memories' tree and their edit dialog (MemoriesGallery.cpp).
+std::vector<TGalleryEntry> MemoriesGalleryEntries();
 
 // The chart editor on its series page, the legend sub-page and the axis ticks (ChartEditorGallery.cpp).
 std::unique_ptr<QWidget> GalleryChartEditor();

@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
           DialogGalleryEntries, GraphicsGalleryEntries, ScriptGalleryEntries, PracticeGalleryEntries,
           UserFormsGalleryEntries, HelpGalleryEntries, ClientGalleryEntries, FormExchangeGalleryEntries,
           ViewerGalleryEntries, ProgramCentreGalleryEntries, InspectorGalleryEntries,
-          ComponentEditorsGalleryEntries, DesignerToolsGalleryEntries})
+          ComponentEditorsGalleryEntries, DesignerToolsGalleryEntries, MemoriesGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));
     // A stored user form is a scene of its own, "form", and the only one shown.

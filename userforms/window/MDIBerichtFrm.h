@@ -566,6 +566,10 @@ private:
     void freeUserFormControls();
 
     void freePreparedRuns();
+    // Whether the form's programs may run (FormTrustGate().ProgramsMayRun): the one place the
+    // window asks before any of them (module, events, auto fill, formulas). The first refusal
+    // tells the user once that the programs are off and how to trust the sender.
+    bool programsMayRun();
     // A member of FRAME or FRAME(i) written or run.
     bool setFrameMember(TInterPr& I, TAppContr& AWC);
 
@@ -612,6 +616,7 @@ private:
     static constexpr std::size_t PreparedRunLimit = 64;
 
     TUserForm* FBericht;
+    bool FProgramsOffSaid = false;
     std::unique_ptr<userforms::TControlEventHandler> FControlEventHandler;
     // The instances of event programs whose last run ended cleanly, by their whole text (program
     // and call), for the next run of the same text (InterPrRunAgain).
