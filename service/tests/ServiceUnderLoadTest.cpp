@@ -424,20 +424,21 @@ TEST_F(ServiceUnderLoad, AViewerThatStopsReadingIsDroppedPastFourMegabytesAndThe
     ASSERT_TRUE(resetPeak(pid));
 
     // 15 000 commands the service does not know, each told in two lines to every viewer: 30 000
-    // reports of some 500 bytes, at 2 000 commands a second (a pace the reading viewer keeps up
-    // with on a busy machine).
+    // reports of some 500 bytes. The reading viewer keeps up: at most 500 commands go out ahead of
+    // the lines it has read, whatever the machine's load.
     const QString padding(400, QLatin1Char('x'));
     constexpr int Commands = 15000;
+    const QString unknown = QStringLiteral("Unbekanntes Command (Unbekannt-");
     for (int sent = 0; sent < Commands;) {
+        ASSERT_TRUE(WaitUntil([&] { return reader.Count(unknown) >= sent - 500; }, 30000))
+            << reader.Count(unknown) << " of " << sent;
         QByteArray batch;
         for (int i = 0; i < 100; ++i, ++sent)
             batch += command(QStringLiteral("Unbekannt-%1-").arg(sent) + padding);
         reader.Send(batch);
-        WaitUntil([] { return false; }, 50);
     }
-    ASSERT_TRUE(WaitUntil(
-        [&] { return reader.Count(QStringLiteral("Unbekanntes Command (Unbekannt-")) == Commands; }, 60000))
-        << reader.Count(QStringLiteral("Unbekanntes Command (Unbekannt-")) << " lines";
+    ASSERT_TRUE(WaitUntil([&] { return reader.Count(unknown) == Commands; }, 60000))
+        << reader.Count(unknown) << " lines";
     const TMemory after = memoryOf(pid);
     EXPECT_LT(after.PeakKb - before, 20 * 1024) << before << " KiB before, peak " << after.PeakKb;
     EXPECT_EQ(count(QStringLiteral("Verbindung 127.0.0.1:") + QString::number(stopped.LocalPort()) +
