@@ -21,8 +21,8 @@ namespace korvanta {
 // The service's TCP server for its viewers, on the event loop of the thread that creates it. It
 // accepts clients into TCPClientItems, proves each (ServiceViewerAuth.h) before anything else
 // reaches it, cuts the received bytes into messages by the client's framing (TSocketReader: both
-// framings, 64 MB at most) and reports every step through its events and the notices of
-// IndyServerMessagesUtils.h, posted through the protocol manager.
+// framings, 64 MB at most, 512 bytes before the proof) and reports every step through its events
+// and the notices of IndyServerMessagesUtils.h, posted through the protocol manager.
 //
 // A binding to a loopback address speaks plain TCP; any other speaks TLS 1.2 with a pre-shared key
 // derived from the viewer key, never plain.
