@@ -646,8 +646,26 @@ void TKorvantaFormHelper::OnCanOpenKorvantaFormFromPatient(QObject* Sender, TKor
 
 void TKorvantaFormHelper::OnDoOpenKorvantaFormFromPatient(QObject*, TKorvantaForm* Form,
                                                           TKorvantaFormOpenMode OpenMode) {
-    if (Form)
-        Form->OpenMode = OpenMode;
+    if (!Form)
+        return;
+    Form->OpenMode = OpenMode;
+    if (OnOpenFormWindow)
+        OnOpenFormWindow(Form, false);
+}
+
+void TKorvantaFormHelper::OnDoOpenInstalledKorvantaForm(QObject*, TKorvantaForm* Form) {
+    if (Form && OnOpenFormWindow)
+        OnOpenFormWindow(Form, false);
+}
+
+void TKorvantaFormHelper::OnDoEditKorvantaFormFromPatient(QObject*, TKorvantaForm* Form) {
+    if (Form && OnOpenFormWindow)
+        OnOpenFormWindow(Form, true);
+}
+
+void TKorvantaFormHelper::OnDoEditInstalledKorvantaForm(QObject*, TKorvantaForm* Form) {
+    if (Form && OnOpenFormWindow)
+        OnOpenFormWindow(Form, true);
 }
 
 void TKorvantaFormHelper::OnCanOpenInstalledKorvantaForm(QObject*, TKorvantaForm* Form, bool& CanOpen) {
