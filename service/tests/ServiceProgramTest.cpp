@@ -138,8 +138,9 @@ TEST_P(ServiceProgramReports, AMissingWordListIsReportedAndTheServiceRunsOn) {
         QRegularExpression::MultilineOption);
     EXPECT_TRUE(line.match(errors()).hasMatch()) << errors().toStdString();
     // Details go to the journal with their own priority.
-    if (GetParam().JournalStream)
+    if (GetParam().JournalStream) {
         EXPECT_TRUE(errors().contains(QStringLiteral("\n<7>")));
+    }
     EXPECT_EQ(stop(), 0);
 }
 
