@@ -116,9 +116,9 @@ TEST_F(ViewerMainWindow, TheStatusBarShowsObjectsMemoryVersionAndDate) {
     window->TimerSetActionsTimer(window->TimerSetActions);
     TStatusPanels& panels = *window->StatusBar1->Panels();
     ASSERT_EQ(panels.Count(), 5);
-    // A size of whole units shows no decimals ("49 MB").
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+ $")).match(panels.Items(0)->Text()).hasMatch())
         << panels.Items(0)->Text().toStdString();
+    // A size of whole units shows no decimals ("49 MB").
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+(,\\d\\d)? (B|KB|MB|GB) $"))
                     .match(panels.Items(1)->Text())
                     .hasMatch())
