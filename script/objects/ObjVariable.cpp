@@ -2,6 +2,7 @@
 
 #include "core/ComponentCore.h"
 #include "core/StringList.h"
+#include "interpreter/EInterRun.h"
 #include "interpreter/InterPrReader.h"
 #include "interpreter/ScriptRuntime.h"
 #include "interpreter/Variable.h"
@@ -44,6 +45,7 @@ QString ObjNameKey(const QString& Name) {
 TObjVariable::TObjVariable() : Number(++ScriptRuntime().LastObjectNumber) {}
 
 TObjVariable::~TObjVariable() {
+    ObjPinsRecordGone(*this, true);
     objClearProperties(*this);
     // Children one at a time, each taken out of its parent first: a chain of any depth is freed
     // without recursion.
@@ -82,6 +84,7 @@ void FreeObjVariable(TObjVariable* Obj) {
     std::vector<TObjVariable*> emptied{Obj};
     for (std::size_t i = 0; i < emptied.size(); ++i) {
         TObjVariable& current = *emptied[i];
+        ObjPinsRecordGone(current, false);
         objClearProperties(current);
         for (TObjPropAndChilds& element : current.A) {
             if (!element.ChildObjects)
@@ -135,6 +138,48 @@ void SetObjPropertyValue(TObjVariable& Obj, const QString& Name, const TObjValue
         return;
     if (TObjProperty* property = Obj.A.front().Properties->Find(Name))
         property->ActValue = Value;
+}
+
+TObjPinScope::TObjPinScope() : m_first(ScriptRuntime().ObjectPins.size()) {}
+
+TObjPinScope::~TObjPinScope() {
+    TScriptRuntime& runtime = ScriptRuntime();
+    while (runtime.ObjectPins.size() > m_first) {
+        if (runtime.ObjectPins.back().Freed)
+            --runtime.FreedObjectPins;
+        runtime.ObjectPins.pop_back();
+    }
+}
+
+void TObjPinScope::Pin(const TObjVariable& Obj, const QString& Name) {
+    TScriptRuntime& runtime = ScriptRuntime();
+    runtime.ObjectPins.push_back({&Obj, Name, runtime.RunNesting, runtime.CallDepth, false, false});
+}
+
+void TObjPinScope::AllowEmptying(bool Allow) {
+    std::vector<TObjectPin>& pins = ScriptRuntime().ObjectPins;
+    for (std::size_t i = m_first; i < pins.size(); ++i)
+        pins[i].AllowEmptying = Allow;
+}
+
+void ObjPinsRecordGone(const TObjVariable& Obj, bool Disposed) {
+    if (!ScriptRuntimeExists())
+        return;
+    TScriptRuntime& runtime = ScriptRuntime();
+    for (TObjectPin& pin : runtime.ObjectPins) {
+        if (pin.Obj != &Obj || pin.Freed || (!Disposed && pin.AllowEmptying))
+            continue;
+        pin.Freed = true;
+        ++runtime.FreedObjectPins;
+    }
+}
+
+void InterPrRaiseFreedObjectPin() {
+    const TScriptRuntime& runtime = ScriptRuntime();
+    for (const TObjectPin& pin : runtime.ObjectPins) {
+        if (pin.Freed && pin.RunNesting == runtime.RunNesting && pin.CallDepth == runtime.CallDepth)
+            throw EInterRun(112, {pin.Name});
+    }
 }
 
 void ObjNameComponent(ComponentCore& Component, const TObjVariable& Obj) {

@@ -269,4 +269,34 @@ void SetObjPropertyValue(TObjVariable& Obj, const QString& Name, const TObjValue
 // taken by a sibling) leaves it unnamed.
 void ObjNameComponent(ComponentCore& Component, const TObjVariable& Obj);
 
+// The records a statement walks (a member assignment, a method with arguments, a member read),
+// pinned for the scope's life. A script function, or an event run, that the walk's evaluations
+// call may free or empty such a record (o.z = f(), f ending with o.nothing): the evaluation then
+// ends with InterRun 112 naming the object as it returns to the walk (InterPrCheckObjectPins),
+// before the walk touches the record, its members or its run-time object again. Scopes nest.
+//
+//   TObjPinScope pins;
+//   pins.Pin(*current, name);          // the root, then every child the walk steps into
+class TObjPinScope {
+public:
+    TObjPinScope();
+    ~TObjPinScope();
+    TObjPinScope(const TObjPinScope&) = delete;
+    TObjPinScope& operator=(const TObjPinScope&) = delete;
+
+    void Pin(const TObjVariable& Obj, const QString& Name);
+    // While the walk's own fill or load empties its record on purpose; freeing it still counts.
+    void AllowEmptying(bool Allow);
+
+private:
+    std::size_t m_first;
+};
+
+// Called for every record emptied (Disposed false) and at every record's end (true).
+void ObjPinsRecordGone(const TObjVariable& Obj, bool Disposed);
+// Raises InterRun 112 when a record pinned by a walk of the current run and call depth was freed
+// or emptied (ScriptRuntime's FreedObjectPins counts them; the evaluators call this on return
+// while it is not 0).
+void InterPrRaiseFreedObjectPin();
+
 } // namespace korvanta
