@@ -191,7 +191,9 @@ bool TGuiScriptHost::KeyDown(int VirtualKey) {
     // as the platform's key state has them, which sees a key that Qt's window has not been told of
     // (the program sits in a loop and takes no events).
     const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
-    const auto platformDown = [VirtualKey] { return WindowAutomation().Supported() && IsKeyDown(VirtualKey); };
+    const auto platformDown = [VirtualKey] {
+        return WindowAutomation().Supported() && IsKeyDown(VirtualKey);
+    };
     switch (VirtualKey) {
     case VK_SHIFT:
         return modifiers.testFlag(Qt::ShiftModifier) || platformDown();

@@ -3,7 +3,6 @@
 #include "interpreter/EInterRun.h"
 #include "runtime/Globals.h"
 
-
 namespace korvanta {
 
 namespace {

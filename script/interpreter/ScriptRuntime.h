@@ -19,7 +19,7 @@
 namespace korvanta {
 
 struct TTryRecord;
-struct TObjVariable;
+class TObjPinScope;
 
 // Script procedure calls nest their statement runs; this many fit the stack of any thread with room
 // to spare (a test runs them under the address sanitizer).
@@ -36,20 +36,6 @@ struct TScriptRunState {
     QString LastExceptionMessage;
     TVariable* LastReadVariable = nullptr;
     int CallDepth = 0;
-};
-
-// An object record that a statement walks while it evaluates (a member assignment, a method's
-// arguments): freed in the meantime, the statement ends with InterRun 112 before it touches the
-// record again (ObjVariable.h). Keyed by the run and call depth of the walk, so that only the
-// walk's own evaluations raise.
-struct TObjectPin {
-    const TObjVariable* Obj = nullptr;
-    QString Name;
-    int RunNesting = 0;
-    int CallDepth = 0;
-    // The walk's own fill or load empties the record on purpose.
-    bool AllowEmptying = false;
-    bool Freed = false;
 };
 
 struct TScriptRuntime {
@@ -83,8 +69,9 @@ struct TScriptRuntime {
     // Run scopes in progress, and the states the nested ones keep, innermost last.
     int RunNesting = 0;
     std::vector<TScriptRunState> SavedRunStates;
-    // The records that walks in progress hold, and how many of those were freed meanwhile.
-    std::vector<TObjectPin> ObjectPins;
+    // The walks of object paths in progress, innermost first (ObjVariable.h), and how many records
+    // they pin were freed meanwhile.
+    TObjPinScope* ObjectPinScopes = nullptr;
     int FreedObjectPins = 0;
     // Where uses finds a library named without a folder; empty for the data tree's "System"
     // folder (MyAppSystemFolder).
@@ -127,10 +114,10 @@ bool ScriptRuntimeExists();
 
 // A host's run of one program, from its start to its end. The outermost run starts from a clean
 // state (ResetRunState) and leaves no running try block behind. A run that starts inside a
-// running statement (nested: another scope or any executor is in progress) keeps the outer run's try blocks, caught message and last read
-// variable aside and gives them back when it ends, so that the outer run goes on as if nothing
-// had run; its calls count on from the outer depth, so nesting never runs the stack out. A run
-// nested more than MaxRunNesting deep raises InterRun 102.
+// running statement (nested: another scope or any executor is in progress) keeps the outer run's
+// try blocks, caught message and last read variable aside and gives them back when it ends, so
+// that the outer run goes on as if nothing had run; its calls count on from the outer depth, so
+// nesting never runs the stack out. A run nested more than MaxRunNesting deep raises InterRun 102.
 //
 //   TScriptRunScope run;       // before InterPrRun, in the block that reports the failure
 class TScriptRunScope {

@@ -13,6 +13,8 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <algorithm>
+
 namespace korvanta {
 
 namespace {
@@ -140,46 +142,59 @@ void SetObjPropertyValue(TObjVariable& Obj, const QString& Name, const TObjValue
         property->ActValue = Value;
 }
 
-TObjPinScope::TObjPinScope() : m_first(ScriptRuntime().ObjectPins.size()) {}
-
-TObjPinScope::~TObjPinScope() {
+TObjPinScope::TObjPinScope() {
     TScriptRuntime& runtime = ScriptRuntime();
-    while (runtime.ObjectPins.size() > m_first) {
-        if (runtime.ObjectPins.back().Freed)
-            --runtime.FreedObjectPins;
-        runtime.ObjectPins.pop_back();
-    }
+    m_top = &runtime.ObjectPinScopes;
+    m_outer = runtime.ObjectPinScopes;
+    m_runNesting = runtime.RunNesting;
+    m_callDepth = runtime.CallDepth;
+    runtime.ObjectPinScopes = this;
 }
 
-void TObjPinScope::Pin(const TObjVariable& Obj, const QString& Name) {
-    TScriptRuntime& runtime = ScriptRuntime();
-    runtime.ObjectPins.push_back({&Obj, Name, runtime.RunNesting, runtime.CallDepth, false, false});
+void TObjPinScope::released() {
+    --ScriptRuntime().FreedObjectPins;
 }
 
-void TObjPinScope::AllowEmptying(bool Allow) {
-    std::vector<TObjectPin>& pins = ScriptRuntime().ObjectPins;
-    for (std::size_t i = m_first; i < pins.size(); ++i)
-        pins[i].AllowEmptying = Allow;
+void TObjPinScope::pinMore(const TObjVariable& Obj) {
+    if (!m_more)
+        m_more = std::make_unique<std::vector<const TObjVariable*>>();
+    m_more->push_back(&Obj);
 }
 
-void ObjPinsRecordGone(const TObjVariable& Obj, bool Disposed) {
-    if (!ScriptRuntimeExists())
-        return;
+void TObjPinScope::RecordGone(const TObjVariable& Obj, bool Disposed) {
     TScriptRuntime& runtime = ScriptRuntime();
-    for (TObjectPin& pin : runtime.ObjectPins) {
-        if (pin.Obj != &Obj || pin.Freed || (!Disposed && pin.AllowEmptying))
+    for (TObjPinScope* scope = runtime.ObjectPinScopes; scope; scope = scope->m_outer) {
+        if (!scope->m_freedName.isNull() || (!Disposed && scope->m_allowEmptying))
             continue;
-        pin.Freed = true;
+        const bool pinned =
+            std::find(scope->m_pins, scope->m_pins + scope->m_count, &Obj) != scope->m_pins + scope->m_count ||
+            (scope->m_more && std::find(scope->m_more->begin(), scope->m_more->end(), &Obj) != scope->m_more->end());
+        if (!pinned)
+            continue;
+        // Named while the record still is; never the null text, which means "none gone".
+        scope->m_freedName = ObjDisplayName(Obj);
+        if (scope->m_freedName.isNull())
+            scope->m_freedName = QStringLiteral("");
         ++runtime.FreedObjectPins;
     }
 }
 
-void InterPrRaiseFreedObjectPin() {
+void TObjPinScope::RaiseWhenFreed() {
     const TScriptRuntime& runtime = ScriptRuntime();
-    for (const TObjectPin& pin : runtime.ObjectPins) {
-        if (pin.Freed && pin.RunNesting == runtime.RunNesting && pin.CallDepth == runtime.CallDepth)
-            throw EInterRun(112, {pin.Name});
+    for (const TObjPinScope* scope = runtime.ObjectPinScopes; scope; scope = scope->m_outer) {
+        if (!scope->m_freedName.isNull() && scope->m_runNesting == runtime.RunNesting &&
+            scope->m_callDepth == runtime.CallDepth)
+            throw EInterRun(112, {scope->m_freedName});
     }
+}
+
+void ObjPinsRecordGone(const TObjVariable& Obj, bool Disposed) {
+    if (ScriptRuntimeExists() && ScriptRuntime().ObjectPinScopes)
+        TObjPinScope::RecordGone(Obj, Disposed);
+}
+
+void InterPrRaiseFreedObjectPin() {
+    TObjPinScope::RaiseWhenFreed();
 }
 
 void ObjNameComponent(ComponentCore& Component, const TObjVariable& Obj) {

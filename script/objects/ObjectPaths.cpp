@@ -227,7 +227,7 @@ void InterPrGetObjectValue(TInterPr& I, TVariable& Variable, TObjValueContext Co
     TObjPathTrace& trace = Trace ? *Trace : unused;
     TObjVariable* current = objRecordOf(Variable);
     TObjPinScope pins;
-    pins.Pin(*current, ObjDisplayName(*current));
+    pins.Pin(*current);
     for (QChar next = u'.'; next == u'.' || next == u'['; next = InterPrReadNextChar(I)) {
         if (next == u'[') {
             objReadElementIndex(I, *current);
@@ -256,7 +256,7 @@ void InterPrGetObjectValue(TInterPr& I, TVariable& Variable, TObjValueContext Co
         if (!child)
             throw EInterRun(13);
         current = child;
-        pins.Pin(*current, ObjDisplayName(*current));
+        pins.Pin(*current);
     }
     // A path that ends at a child reads nothing.
     trace.Plain = false;
@@ -294,7 +294,7 @@ void InterPrAssignObject(TInterPr& I, TVariable& Variable, TObjAssignment* Kept)
     TObjVariable* current = objRecordOf(Variable);
     TObjVariable* parent = current;
     TObjPinScope pins;
-    pins.Pin(*current, ObjDisplayName(*current));
+    pins.Pin(*current);
     QStringList keys;
     bool plain = Kept != nullptr;
     for (QChar next = u'.'; next == u'.' || next == u'['; next = InterPrReadNextChar(I)) {
@@ -333,7 +333,7 @@ void InterPrAssignObject(TInterPr& I, TVariable& Variable, TObjAssignment* Kept)
         if (TObjVariable* child = element.ChildObjects->FindKey(member)) {
             parent = current;
             current = child;
-            pins.Pin(*current, ObjDisplayName(*current));
+            pins.Pin(*current);
             continue;
         }
         plain = false;
@@ -346,7 +346,7 @@ bool InterPrReplayObjectAssignment(TInterPr& I, TVariable& Variable, const TObjA
     TObjVariable* current = Variable.Obj.get();
     TObjPinScope pins;
     for (qsizetype i = 0; current && i < Kept.Keys.size(); ++i) {
-        pins.Pin(*current, ObjDisplayName(*current));
+        pins.Pin(*current);
         const TObjPropAndChilds& element = current->A.front();
         if (!element.Properties || !element.ChildObjects)
             return false;

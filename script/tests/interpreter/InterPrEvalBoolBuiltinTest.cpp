@@ -154,10 +154,11 @@ TEST_F(BoolBuiltins, FilesAndFolders) {
 TEST_F(BoolBuiltins, SetFileDateSetsTheDateItNamesOrNone) {
     const QString file = path(QStringLiteral("d.txt"));
     WriteFileBytes(file, "d");
-    ASSERT_TRUE(valueOf(QStringLiteral("setfiledate('") + file + QStringLiteral("', '04.03.2021 05:06:08')")));
+    ASSERT_TRUE(
+        valueOf(QStringLiteral("setfiledate('") + file + QStringLiteral("', '04.03.2021 05:06:08')")));
     const QDateTime before = QFileInfo(file).lastModified();
-    for (const auto& [text, date] : {std::pair{"31.12.1899", QDate(1899, 12, 31)},
-                                     std::pair{"31.12.9999", QDate(9999, 12, 31)}}) {
+    for (const auto& [text, date] :
+         {std::pair{"31.12.1899", QDate(1899, 12, 31)}, std::pair{"31.12.9999", QDate(9999, 12, 31)}}) {
         SCOPED_TRACE(text);
         const bool set = valueOf(QStringLiteral("setfiledate('") + file + QStringLiteral("', '") +
                                  QString::fromLatin1(text) + QStringLiteral("')"));

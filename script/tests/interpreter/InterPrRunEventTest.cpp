@@ -102,7 +102,8 @@ TEST_F(ScriptRunEvent, RaisingProcedureRunsAgainNextTime) {
 // A failing procedure is told to the creator's host with its name and the line where it failed,
 // the same failure once until the procedure has run through again.
 TEST_F(ScriptRunEvent, AFailingProcedureIsReportedWithItsLine) {
-    Start(runEventTestAdd + QStringLiteral("procedure Fails(x : integer)\nn = n + x\nnosuchword\nendprocedure\n"));
+    Start(runEventTestAdd +
+          QStringLiteral("procedure Fails(x : integer)\nn = n + x\nnosuchword\nendprocedure\n"));
     QStringList reports;
     program->FOnEventError = [&](TInterPr& Creator, const QString& Message) {
         EXPECT_EQ(&Creator, program.get());

@@ -323,7 +323,9 @@ TEST_F(ScriptStatements, AStatementBudgetEndsARun) {
 TEST_F(ScriptStatements, ShiftAndAltEndALoopThatNeverWaits) {
     QElapsedTimer clock;
     clock.start();
-    host->KeyState = [&clock](int Key) { return (Key == VK_SHIFT || Key == VK_MENU) && clock.elapsed() > 200; };
+    host->KeyState = [&clock](int Key) {
+        return (Key == VK_SHIFT || Key == VK_MENU) && clock.elapsed() > 200;
+    };
     auto I = InterPrCreate(
         QStringLiteral("while true\n  try\n    while true\n    wend\n  except\n    r = 1\n  endtry\nwend"),
         nullptr);

@@ -147,7 +147,8 @@ TEST_F(InterPrInstance, AFailedRunNamesTheLineOfItsStatement) {
             const QString text = InterPrErrorText(*I, e.Message());
             EXPECT_TRUE(text.contains(QString::fromLatin1(row.Line))) << text.toStdString();
             if (e.Number() == 70) {
-                EXPECT_EQ(ArgsOf(e).value(0), QStringLiteral("2")) << "the unknown word's line as the message counts";
+                EXPECT_EQ(ArgsOf(e).value(0), QStringLiteral("2"))
+                    << "the unknown word's line as the message counts";
             }
         }
     }

@@ -268,10 +268,10 @@ TEST_F(ScriptObjectPaths, AnObjectFreedDuringItsStatementEndsIt) {
         QString Source;
         const char* Object;
     } rows[] = {
-        {"an assignment to a member of the freed object", freeing + QStringLiteral("o.add(z: integer)\no.z = f()"),
-         "o"},
-        {"an assignment to a member of the emptied object", emptying + QStringLiteral("o.add(z: integer)\no.z = f()"),
-         "o"},
+        {"an assignment to a member of the freed object",
+         freeing + QStringLiteral("o.add(z: integer)\no.z = f()"), "o"},
+        {"an assignment to a member of the emptied object",
+         emptying + QStringLiteral("o.add(z: integer)\no.z = f()"), "o"},
         {"an assignment to a member of a freed child",
          freeingChild + QStringLiteral("o.add(k: object)\no.k.add(z: integer)\no.k.z = f()"), "K"},
         {"a method writing to the freed object's stream",
@@ -285,7 +285,7 @@ TEST_F(ScriptObjectPaths, AnObjectFreedDuringItsStatementEndsIt) {
         const EInterRun e = Failure(row.Source);
         EXPECT_EQ(e.Number(), 112) << e.Message().toStdString();
         EXPECT_EQ(ArgsOf(e), QStringList{QString::fromLatin1(row.Object)});
-        EXPECT_EQ(ScriptRuntime().ObjectPins.size(), 0u);
+        EXPECT_EQ(ScriptRuntime().ObjectPinScopes, nullptr);
         EXPECT_EQ(ScriptRuntime().FreedObjectPins, 0);
     }
     // A function that leaves o alone, and o's own fill (which empties o before it reads its

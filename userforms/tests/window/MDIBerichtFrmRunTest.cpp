@@ -110,15 +110,17 @@ TEST_F(MDIBerichtFrmRunTest, ARunFiredInsideAnotherLeavesItsTryBlockStanding) {
 }
 
 TEST_F(MDIBerichtFrmRunTest, ObjectsOfAClickEndWithItAndTheModulesStay) {
-    userForm.Modul()->SetSource(QStringLiteral("var m : object\r\nvar k : object\r\n"
-                                               "procedure MTick(n : integer)\r\n  Edit2.Text = 'm'\r\nendprocedure\r\n"
-                                               "m.fillobject('itimer')\r\nm.interval = 10\r\nm.ontimer = 'MTick'"));
+    userForm.Modul()->SetSource(
+        QStringLiteral("var m : object\r\nvar k : object\r\n"
+                       "procedure MTick(n : integer)\r\n  Edit2.Text = 'm'\r\nendprocedure\r\n"
+                       "m.fillobject('itimer')\r\nm.interval = 10\r\nm.ontimer = 'MTick'"));
     // The click's timers: one in the click program's own variable, one it puts in the module's.
-    setProgram(edit1, "OnClick",
-               QStringLiteral("var t : object\r\nprocedure Tick(n : integer)\r\n  Edit3.Text = Edit3.Text + 'k'\r\n"
-                              "endprocedure\r\nprocedure Edit1_OnClick\r\n  t.fillobject('itimer')\r\n"
-                              "  t.interval = 10\r\n  t.ontimer = 'Tick'\r\n  k.fillobject('itimer')\r\n"
-                              "  k.interval = 10\r\n  k.ontimer = 'Tick'\r\nendprocedure"));
+    setProgram(
+        edit1, "OnClick",
+        QStringLiteral("var t : object\r\nprocedure Tick(n : integer)\r\n  Edit3.Text = Edit3.Text + 'k'\r\n"
+                       "endprocedure\r\nprocedure Edit1_OnClick\r\n  t.fillobject('itimer')\r\n"
+                       "  t.interval = 10\r\n  t.ontimer = 'Tick'\r\n  k.fillobject('itimer')\r\n"
+                       "  k.interval = 10\r\n  k.ontimer = 'Tick'\r\nendprocedure"));
     start();
     click(edit1);
     click(edit1);
@@ -132,9 +134,10 @@ TEST_F(MDIBerichtFrmRunTest, ObjectsOfAClickEndWithItAndTheModulesStay) {
 }
 
 TEST_F(MDIBerichtFrmRunTest, AFailingTimerProcedureIsReportedOnceWithItsNameAndLine) {
-    userForm.Modul()->SetSource(QStringLiteral("var m : object\r\nprocedure MTick(n : integer)\r\n"
-                                               "  unbekanntesWort\r\nendprocedure\r\n"
-                                               "m.fillobject('itimer')\r\nm.interval = 10\r\nm.ontimer = 'MTick'"));
+    userForm.Modul()->SetSource(
+        QStringLiteral("var m : object\r\nprocedure MTick(n : integer)\r\n"
+                       "  unbekanntesWort\r\nendprocedure\r\n"
+                       "m.fillobject('itimer')\r\nm.interval = 10\r\nm.ontimer = 'MTick'"));
     start(true);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, 2000));
     QTest::qWait(100);
@@ -151,12 +154,16 @@ TEST_F(MDIBerichtFrmRunTest, ShiftAndAltEndAProgramThatNeverWaits) {
     auto automation = std::make_unique<TFakeWindowAutomation>();
     TFakeWindowAutomation& keys = *automation;
     SetWindowAutomation(std::move(automation));
-    setProgram(edit1, "OnClick", QStringLiteral("procedure Edit1_OnClick\r\n  while true\r\n  wend\r\nendprocedure"));
-    setProgram(edit2, "OnClick", QStringLiteral("procedure Edit2_OnClick\r\n  Edit2.Text = 'weiter'\r\nendprocedure"));
+    setProgram(edit1, "OnClick",
+               QStringLiteral("procedure Edit1_OnClick\r\n  while true\r\n  wend\r\nendprocedure"));
+    setProgram(edit2, "OnClick",
+               QStringLiteral("procedure Edit2_OnClick\r\n  Edit2.Text = 'weiter'\r\nendprocedure"));
     start();
     QElapsedTimer clock;
     clock.start();
-    keys.KeyState = [&clock](int Key) { return (Key == VK_SHIFT || Key == VK_MENU) && clock.elapsed() > 300; };
+    keys.KeyState = [&clock](int Key) {
+        return (Key == VK_SHIFT || Key == VK_MENU) && clock.elapsed() > 300;
+    };
     click(edit1);
     const qint64 stoppedAfter = clock.elapsed();
     EXPECT_LT(stoppedAfter, 1300) << "within a second of the keys going down";
@@ -187,14 +194,16 @@ TEST_F(MDIBerichtFrmRunTest, WhatAProgramMakesStaysWithinItsBounds) {
     } rows[] = {
         {"stream size 2^40", QStringLiteral("m.size = 1099511627776"),
          EInterRun(113, {tooLarge, ObjMemoryMaxSize}).Message()},
-        {"stream position -1", QStringLiteral("m.position = -1"), EInterRun(114, {-1, ObjMemoryMaxSize}).Message()},
+        {"stream position -1", QStringLiteral("m.position = -1"),
+         EInterRun(114, {-1, ObjMemoryMaxSize}).Message()},
         {"stream position 2^40", QStringLiteral("m.position = 1099511627776"),
          EInterRun(114, {tooLarge, ObjMemoryMaxSize}).Message()},
         {"loadfromfile of 300 MiB", QStringLiteral("m.loadfromfile('%1')").arg(large),
          EInterRun(113, {qint64(300) << 20, ObjMemoryMaxSize}).Message()},
         {"loadfromfile of 300 MiB in an expression", QStringLiteral("b = m.loadfromfile('%1')").arg(large),
          EInterRun(113, {qint64(300) << 20, ObjMemoryMaxSize}).Message()},
-        {"FillMonthRange of 10^8 months", QStringLiteral("Combo1.FillMonthRange('01.01.2000', 100000000, true)"),
+        {"FillMonthRange of 10^8 months",
+         QStringLiteral("Combo1.FillMonthRange('01.01.2000', 100000000, true)"),
          EInterRun(110, {100000000, InterPrMaxListCount}).Message()},
     };
     const qint64 before = GetProcessMemoryUsage();
