@@ -14,6 +14,8 @@
 #include "os/ShellManager.h"
 #include "os/VirtualKey.h"
 #include "runtime/ApplicationUtils.h"
+#include "runtime/ProtocolManager.h"
+#include "text/BaseUtils.h"
 #include "text/Tokenizer.h"
 #include "tree/VTEdit.h"
 
@@ -464,6 +466,15 @@ bool HandleTvKeyDown(QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift
     return false;
 }
 
+bool RefuseMoveInSortedTv(TBaseVirtualTree* Tv) {
+    if (!Tv || Tv->Header()->SortColumn() <= NoColumn)
+        return false;
+    ProtocolManager().SendToMainThread(
+        ptError, QStringLiteral("In sortieretn Listen ist diese Funktion nicht möglich!"));
+    SignalBeep();
+    return true;
+}
+
 void DoTvHeaderClick(TVTHeader* Header, TColumnIndex Column, vcl::TShiftState Shift) {
     if (!Header)
         return;
@@ -511,12 +522,14 @@ void SetTvFont(TVirtualStringTree* Tv, const QString& Name, int Size, int NodeHe
     Tv->SetDefaultNodeHeight(NodeHeight);
 }
 
-void SetTvBackgroundPicture(TVirtualStringTree* Tv, const QString& FileName) {
+bool SetTvBackgroundPicture(TVirtualStringTree* Tv, const QString& FileName) {
     if (!Tv || !Tv->PaintOptions().testFlag(vt::TVTPaintOption::toShowBackground))
-        return;
+        return false;
     const QImage picture(FileName);
-    if (!picture.isNull())
-        Tv->SetBackground(picture);
+    if (picture.isNull())
+        return false;
+    Tv->SetBackground(picture);
+    return true;
 }
 
 void LoadTvBackgroundJpeg(TVirtualStringTree* Tv, const QString& FileName) {

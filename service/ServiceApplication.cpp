@@ -1,5 +1,7 @@
 #include "ServiceApplication.h"
 
+#include "ClientStartUp.h"
+
 #include "KorvantaClientServiceUnit.h"
 #include "MessageHandlerUtils.h"
 #include "ProcessServiceBackend.h"
@@ -144,6 +146,17 @@ int installOrUninstall(bool Install, const QString& ProgramFile) {
 
 } // namespace
 
+void StartKorvantaClientService(QCoreApplication&) {
+    // Until the module's thread window takes them, reports go straight to standard error.
+    ProtocolManager().SetOnSendProtocol(
+        [](TProtocolManager&, std::unique_ptr<TProtocolClass> Entry) { WriteToJournal(*Entry); });
+    InstallFormHooks();
+}
+
+void StopKorvantaClientService(QCoreApplication&) {
+    ProtocolManager().SetOnSendProtocol(nullptr);
+}
+
 int RunKorvantaClientService(QCoreApplication& App) {
     const QStringList arguments = App.arguments().mid(1);
     const QString programFile = QCoreApplication::applicationFilePath();
@@ -151,9 +164,6 @@ int RunKorvantaClientService(QCoreApplication& App) {
         sayOut(QStringLiteral("KorvantaClientService ") + GetFileVersionStr(programFile, true));
         return 0;
     }
-    // Until the module's thread window takes them, reports go straight to standard error.
-    ProtocolManager().SetOnSendProtocol(
-        [](TProtocolManager&, std::unique_ptr<TProtocolClass> Entry) { WriteToJournal(*Entry); });
     if (arguments == QStringList{QStringLiteral("--install")} ||
         arguments == QStringList{QStringLiteral("--uninstall")})
         return installOrUninstall(arguments.first() == QLatin1String("--install"), programFile);

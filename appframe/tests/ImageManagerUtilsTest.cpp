@@ -608,7 +608,7 @@ TEST_F(ImageManagerTest, EveryShippedPictureLoads) {
                        "Woechentlich.png Monatlich.png Quartalsweise.png Jaehrlich.png Mail.png Patient.png "
                        "stop.png Tick.png TickRed.png Nothing.png White.png navigate_close.png "
                        "FolderYellow.png Left.bmp Right.bmp Head.bmp Feed.bmp Hori.bmp Verti.bmp WidthMax.bmp "
-                       "WidthMin.bmp HeightMa.bmp HeightMi.bmp")
+                       "WidthMin.bmp HeightMa.bmp HeightMi.bmp Groups.png Info.bmp")
             .split(QLatin1Char(' '));
     TPngImageList list;
     for (const QString& name : names) {

@@ -209,8 +209,10 @@ bool ReceiveKorvantaForm(TTransferDocument* Document, const TKorvantaFormOwner& 
     form->SetKorvantaID(CreateGUIDHex());
     form->SetFormImageIndex(ImageIndexFormBlue);
     korvantaFormRoadSetOwner(form.get(), Owner);
-    // The origin is the practice that sent the document, never what the form data claims.
+    // The origin is the practice that sent the document, never what the form data claims; and a
+    // form that came through the network is received whatever the sender field says.
     form->SetReceivedFromID(Document->KorvantaSenderID());
+    form->SetEmpfangen();
     form->SetPatientInc(Document->TransferPatient()->DBInc());
     if (TKorvantaFormTransfer* newest = korvantaFormRoadNewestTransfer(form.get());
         newest && newest->ReceiverID() == Owner.KorvantaID) {

@@ -1,9 +1,13 @@
 #include "designer/ComponentEditorOpeners.h"
 
 #include "controls/NonVisibleImageListComponentHelper.h"
+#include "controls/TvEx.h"
 #include "designer/EditImageListFrm.h"
+#include "designer/EditTVCellFormatFrm.h"
+#include "designer/MessageTriggerFrm.h"
 #include "designer/StatusBarPanelsFrm.h"
 #include "holders/UserImageListObj.h"
+#include "holders/UserTVObj.h"
 #include "model/UserForm.h"
 #include "window/MDIBerichtFrm.h"
 #include "window/UserFormEditorOpeners.h"
@@ -40,6 +44,26 @@ void RegisterComponentEditorOpeners() {
         editor.aStatusBar = bar;
         editor.aBericht = Window.Bericht();
         editor.ShowModal();
+    };
+    openers.EditTvCellFormat = [](TfrmMDIBericht& Window, QObject* Component) {
+        auto* tv = qobject_cast<TTvEx*>(Component);
+        auto* holder = tv ? qobject_cast<TUserTVObj*>(Window.FindReference(tv)) : nullptr;
+        if (!holder || !Window.Bericht())
+            return;
+        TfrmEditTVCellFormat editor(&Window);
+        editor.aUserForm = Window.Bericht();
+        editor.aTv = tv;
+        editor.aUserTvObj = holder;
+        editor.ReadOnly = false;
+        editor.ShowModal();
+    };
+    openers.EditMessageTriggers = [](TfrmMDIBericht& Window, QObject* Component) {
+        auto* form = qobject_cast<TUserForm*>(Component);
+        if (!form)
+            return;
+        TfrmMessageTrigger dialog(&Window);
+        dialog.aBericht = form;
+        dialog.ShowModal();
     };
 }
 

@@ -89,7 +89,7 @@ public:
     // Frees the on-screen controls, forgets the form's window and, if it was, the active window.
     ~TfrmMDIBericht() override;
 
-    TUserForm* Bericht() const { return FBericht; }
+    TUserForm* Bericht() const;
     userforms::TControlEventHandler& ControlEventHandler() const { return *FControlEventHandler; }
     // The per-computer settings file: the form's ID.
     QString SettingsFileName() const;
@@ -566,6 +566,10 @@ private:
     void freeUserFormControls();
 
     void freePreparedRuns();
+    // Whether the form's programs may run (FormTrustGate().ProgramsMayRun): the one place the
+    // window asks before any of them (module, events, auto fill, formulas). The first refusal
+    // tells the user once that the programs are off and how to trust the sender.
+    bool programsMayRun();
     // A member of FRAME or FRAME(i) written or run.
     bool setFrameMember(TInterPr& I, TAppContr& AWC);
 
@@ -611,7 +615,10 @@ private:
 
     static constexpr std::size_t PreparedRunLimit = 64;
 
-    TUserForm* FBericht;
+    // A form freed while its window lives (the patient's forms reloaded after the window closed,
+    // before it was deleted) reads as none.
+    QPointer<TUserForm> FBericht;
+    bool FProgramsOffSaid = false;
     std::unique_ptr<userforms::TControlEventHandler> FControlEventHandler;
     // The instances of event programs whose last run ended cleanly, by their whole text (program
     // and call), for the next run of the same text (InterPrRunAgain).

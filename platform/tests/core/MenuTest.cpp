@@ -9,7 +9,7 @@ using namespace korvanta;
 
 namespace {
 
-// A form-like owner with a popup menu; items are owned by the owner, as the Parts create them.
+// A form-like owner with a popup menu; items are owned by the owner, as the windows create them.
 class MenuTest : public ::testing::Test {
 protected:
     TMenuItem* item(const char* caption, TMenuItem* parent = nullptr) {

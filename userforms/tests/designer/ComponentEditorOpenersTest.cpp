@@ -1,16 +1,20 @@
-// The openers of the image-list and panel editors, reached from the inspector's rows of a user-form
-// window in edit mode: each editor gets the window's component, its holder and its form, and the
-// holder follows the edits.
+// The openers of the image-list, panel, cell-format and trigger editors, on a user-form window in
+// edit mode: each editor gets the window's component, its holder and its form, and the holder
+// follows the edits.
 #include "EigenschaftenFixture.h"
 
 #include "WhenModal.h"
 #include "controls/NonVisibleImageListComponentHelper.h"
 #include "controls/StatusBarEx.h"
+#include "controls/TvEx.h"
 #include "designer/ComponentEditorOpeners.h"
 #include "designer/EditImageListFrm.h"
+#include "designer/EditTVCellFormatFrm.h"
+#include "designer/MessageTriggerFrm.h"
 #include "designer/StatusBarPanelsFrm.h"
 #include "holders/UserImageListObj.h"
 #include "holders/UserStatusObj.h"
+#include "holders/UserTVObj.h"
 #include "model/UserControls.h"
 #include "model/UserForm.h"
 #include "window/UserFormEditorOpeners.h"
@@ -30,6 +34,7 @@ protected:
         userforms::RegisterComponentEditorOpeners();
         images = AddHolder(userForm.UserControls(), otImageList, "ImageList1", QRect(10, 10, 24, 24));
         status = AddHolder(userForm.UserControls(), otStatusBar, "StatusBar1", QRect(0, 0, 200, 20));
+        grid = AddHolder(userForm.UserControls(), otTV, "Tv1", QRect(10, 40, 300, 150));
     }
     void TearDown() override {
         UserFormEditorOpeners() = {};
@@ -37,6 +42,7 @@ protected:
     }
     TUserBaseObj* images = nullptr;
     TUserBaseObj* status = nullptr;
+    TUserBaseObj* grid = nullptr;
 };
 
 TEST_F(ComponentEditorOpenersTest, TheImageListEditorWorksOnTheComponentAndItsHolder) {
@@ -81,6 +87,43 @@ TEST_F(ComponentEditorOpenersTest, ThePanelsReachTheHolderAfterTheEditorClosed) 
     inspector->ChangeControlsStatusbarPanels(tree(), row(QStringLiteral("Bereiche")));
     EXPECT_EQ(static_cast<TUserStatusObj*>(status)->aPanelList, QStringList{QStringLiteral("Dr. A|80|0")});
     EXPECT_FALSE(static_cast<TUserStatusObj*>(status)->SimplePanel());
+}
+
+TEST_F(ComponentEditorOpenersTest, TheCellFormatEditorWorksOnTheWindowsGridAndHolder) {
+    open();
+    auto* tv = qobject_cast<TTvEx*>(grid->GetControl());
+    ASSERT_TRUE(tv);
+    tv->SetFocusedNode(tv->GetFirst());
+    tv->SetSelected(tv->GetFirst(), true);
+    tv->SetFocusedColumn(1);
+    bool opened = false;
+    WhenModal<userforms::TfrmEditTVCellFormat>([&](userforms::TfrmEditTVCellFormat& Editor) {
+        opened = true;
+        EXPECT_EQ(Editor.aUserForm, &userForm);
+        EXPECT_EQ(Editor.aTv, tv);
+        EXPECT_EQ(Editor.aUserTvObj, grid);
+        EXPECT_FALSE(Editor.ReadOnly);
+        Editor.actCloseExecute();
+    });
+    UserFormEditorOpeners().EditTvCellFormat(*window, tv);
+    EXPECT_TRUE(opened);
+
+    opened = false;
+    TTvEx stranger;
+    UserFormEditorOpeners().EditTvCellFormat(*window, &stranger);
+    EXPECT_FALSE(opened) << "a grid without holder in the window opens nothing";
+}
+
+TEST_F(ComponentEditorOpenersTest, TheTriggerDialogWorksOnTheWindowsForm) {
+    open();
+    bool opened = false;
+    WhenModal<userforms::TfrmMessageTrigger>([&](userforms::TfrmMessageTrigger& Dialog) {
+        opened = true;
+        EXPECT_EQ(Dialog.aBericht, &userForm);
+        Dialog.actCloseExecute();
+    });
+    UserFormEditorOpeners().EditMessageTriggers(*window, window->Bericht());
+    EXPECT_TRUE(opened);
 }
 
 } // namespace
