@@ -203,7 +203,8 @@ QImage TBitmap32::DrawnImage() const {
     for (int y = 0; y < drawn.height(); ++y) {
         auto* line = reinterpret_cast<TColor32*>(drawn.scanLine(y));
         for (int x = 0; x < drawn.width(); ++x) {
-            const TColor32 alpha = FDrawMode == TDrawMode::dmOpaque ? 255 : (line[x] >> 24) * FMasterAlpha / 255;
+            const TColor32 alpha =
+                FDrawMode == TDrawMode::dmOpaque ? 255 : (line[x] >> 24) * FMasterAlpha / 255;
             line[x] = (line[x] & 0x00FFFFFFu) | (alpha << 24);
         }
     }

@@ -303,7 +303,8 @@ QPointF TChart::obliqueDepth(double Depth) const {
     };
     // Scaled so that 45 degrees each way is the orthogonal view.
     const double reach = Depth * M_SQRT2;
-    return {reach * std::sin(turn(FView3DOptions->Rotation())), -reach * std::sin(turn(FView3DOptions->Elevation()))};
+    return {reach * std::sin(turn(FView3DOptions->Rotation())),
+            -reach * std::sin(turn(FView3DOptions->Elevation()))};
 }
 
 void TChart::Draw(QPainter& Painter, const QRect& Rect) {

@@ -219,7 +219,9 @@ QVector<double> TChartAxis::logTickValues() const {
     const int first = int(std::floor(std::log10(low) + kStepEpsilon));
     const int last = int(std::ceil(std::log10(high) - kStepEpsilon));
     const double tolerance = 1e-9;
-    const auto within = [&](double Value) { return Value >= low * (1 - tolerance) && Value <= high * (1 + tolerance); };
+    const auto within = [&](double Value) {
+        return Value >= low * (1 - tolerance) && Value <= high * (1 + tolerance);
+    };
     // Powers alone where three of them lie in the range; else their steps 2 and 5, else 1 to 9.
     const std::vector<std::vector<int>> multiples = {{1}, {1, 2, 5}, {1, 2, 3, 4, 5, 6, 7, 8, 9}};
     QVector<double> values;

@@ -480,7 +480,8 @@ double TChartSeries::LeastPositiveValue(bool Horizontal) const {
 bool TChartSeries::ValueShown(int Index) const {
     if (!FChart || Index < 0 || Index >= Count())
         return false;
-    return GetHorizAxis()->ShowsValue(FXValues->Value(Index)) && GetVertAxis()->ShowsValue(FYValues->Value(Index));
+    return GetHorizAxis()->ShowsValue(FXValues->Value(Index)) &&
+           GetVertAxis()->ShowsValue(FYValues->Value(Index));
 }
 
 void TChartSeries::ReportHiddenValues() const {

@@ -73,7 +73,8 @@ void TLineSeries::Draw(QPainter& Painter, const QPointF& Depth) const {
                 Painter.setPen(LinePen()->ToQPen());
                 Painter.setBrush(Dark3D() ? color.darker(120) : color);
                 for (int i = 1; i < line.size(); ++i)
-                    Painter.drawPolygon(QPolygonF{line[i - 1], line[i], line[i] + Depth, line[i - 1] + Depth});
+                    Painter.drawPolygon(
+                        QPolygonF{line[i - 1], line[i], line[i] + Depth, line[i - 1] + Depth});
             } else {
                 QPen pen = LinePen()->ToQPen();
                 pen.setColor(LinePen()->Color() == clDefault ? color : ToQColor(LinePen()->Color()));
@@ -86,7 +87,8 @@ void TLineSeries::Draw(QPainter& Painter, const QPointF& Depth) const {
     if (Pointer()->Visible()) {
         for (int i = 0; i < count; ++i)
             if (ValueShown(i))
-                Pointer()->Draw(Painter, {horiz.CalcPosValue(xs[i]), vert.CalcPosValue(ys[i])}, PointColor(i));
+                Pointer()->Draw(Painter, {horiz.CalcPosValue(xs[i]), vert.CalcPosValue(ys[i])},
+                                PointColor(i));
     }
 }
 

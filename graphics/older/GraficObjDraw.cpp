@@ -344,7 +344,8 @@ void TGraficObj::DrawBitmap(TBitmap32* ParentBitmap) {
         Source->SetMasterAlpha(Opacity);
         // A picture without transparent pixels, placed straight onto its box, is copied: blending it
         // would give the same pixels. Turned or projected it leaves corners that must stay blended.
-        const bool Copied = !FPictureTransparent && Opacity == 255 && !CanDrawProjection() && FFineRotate == 0;
+        const bool Copied =
+            !FPictureTransparent && Opacity == 255 && !CanDrawProjection() && FFineRotate == 0;
         Source->SetDrawMode(Copied ? TDrawMode::dmOpaque : TDrawMode::dmBlend);
         const bool Decorated = FFlaeche->WantFill() || FBorder->WantDraw() || FFarbverlauf->Active();
         if (!Decorated && !FAbrunden->Active()) {

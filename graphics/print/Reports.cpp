@@ -4,13 +4,13 @@
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
+#include "stream/StreamableClass.h"
 #include "text/StringUtils.h"
 #include "text/WMisc.h"
-#include "stream/StreamableClass.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace korvanta::graphics {
 

@@ -138,10 +138,10 @@ void TScrollingWinControl::LayoutScrollBars() {
         bar->setVisible(shown);
         bar->raise();
     };
-    place(m_HBar, horizontal, QRect(frame, frame + clientHeight, clientWidth, extent), maximum.x(), clientWidth,
-          position.x(), m_Horz->Increment());
-    place(m_VBar, vertical, QRect(frame + clientWidth, frame, extent, clientHeight), maximum.y(), clientHeight,
-          position.y(), m_Vert->Increment());
+    place(m_HBar, horizontal, QRect(frame, frame + clientHeight, clientWidth, extent), maximum.x(),
+          clientWidth, position.x(), m_Horz->Increment());
+    place(m_VBar, vertical, QRect(frame + clientWidth, frame, extent, clientHeight), maximum.y(),
+          clientHeight, position.y(), m_Vert->Increment());
     m_Horz->Take(position.x(), contentWidth);
     m_Vert->Take(position.y(), contentHeight);
     scrollTo(position);

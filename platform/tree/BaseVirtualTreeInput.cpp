@@ -408,7 +408,8 @@ bool TBaseVirtualTree::ShowHintAt(QHelpEvent* Event) {
     const bool fade = QApplication::isEffectEnabled(Qt::UI_FadeTooltip);
     const bool slide = QApplication::isEffectEnabled(Qt::UI_AnimateTooltip);
     QApplication::setEffectEnabled(Qt::UI_FadeTooltip, m_HintAnimation == vt::THintAnimationType::hatFade);
-    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, m_HintAnimation == vt::THintAnimationType::hatSlide);
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip,
+                                   m_HintAnimation == vt::THintAnimationType::hatSlide);
     QToolTip::showText(Event->globalPos(), hint, viewport(), area);
     QApplication::setEffectEnabled(Qt::UI_FadeTooltip, fade);
     QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, slide);

@@ -74,8 +74,9 @@ void TPanelEx::Paint() {
 }
 
 void TPanelEx::wheelEvent(QWheelEvent* Event) {
-    if (RaiseMouseWheelEvents(this, *Event, &OnMouseWheel, OnMouseWheelDown, OnMouseWheelUp,
-                              [this](const char* Name, const std::function<void()>& Run) { CallHandler(Name, Run); })) {
+    if (RaiseMouseWheelEvents(
+            this, *Event, &OnMouseWheel, OnMouseWheelDown, OnMouseWheelUp,
+            [this](const char* Name, const std::function<void()>& Run) { CallHandler(Name, Run); })) {
         Event->accept();
         return;
     }

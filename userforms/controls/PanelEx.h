@@ -2,8 +2,8 @@
 
 #include "controls/RoundRect.h"
 #include "controls/UserControlDesign.h"
-#include "controls/UserControlWheel.h"
 #include "controls/UserControlPublishMacros.h"
+#include "controls/UserControlWheel.h"
 
 #include "charts/BackGroundImage.h"
 #include "widgets/Panel.h"
@@ -29,8 +29,9 @@ class TPanelEx : public TDesignableControl<TPanel> {
     Q_PROPERTY(korvanta::TCanvas* Canvas READ Canvas STORED false)
     Q_PROPERTY(int Handle READ Handle)
     Q_PROPERTY(korvanta::TRoundRect* RoundRect READ RoundRect WRITE SetRoundRect)
-    Q_CLASSINFO("korvanta.events", KORVANTA_WINCONTROL_EVENTS
-                " OnPaintPanel OnMouseWheel OnMouseWheelDown OnMouseWheelUp " KORVANTA_USERCONTROL_DESIGN_EVENTS)
+    Q_CLASSINFO(
+        "korvanta.events", KORVANTA_WINCONTROL_EVENTS
+        " OnPaintPanel OnMouseWheel OnMouseWheelDown OnMouseWheelUp " KORVANTA_USERCONTROL_DESIGN_EVENTS)
 
 public:
     explicit TPanelEx(ComponentCore* Owner = nullptr);

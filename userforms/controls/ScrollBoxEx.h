@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/UserControlDesign.h"
-#include "controls/UserControlWheel.h"
 #include "controls/UserControlPublishMacros.h"
+#include "controls/UserControlWheel.h"
 #include "objects/ObjStreamTypes.h"
 
 #include "widgets/Image.h"

@@ -6,10 +6,10 @@
 
 namespace korvanta {
 
-bool RaiseMouseWheelEvents(QObject* Sender, const QWheelEvent& Event, const TMouseWheelEvent* OnMouseWheel,
-                           const TMouseWheelUpDownEvent& OnMouseWheelDown,
-                           const TMouseWheelUpDownEvent& OnMouseWheelUp,
-                           const std::function<void(const char* Name, const std::function<void()>& Run)>& Call) {
+bool RaiseMouseWheelEvents(
+    QObject* Sender, const QWheelEvent& Event, const TMouseWheelEvent* OnMouseWheel,
+    const TMouseWheelUpDownEvent& OnMouseWheelDown, const TMouseWheelUpDownEvent& OnMouseWheelUp,
+    const std::function<void(const char* Name, const std::function<void()>& Run)>& Call) {
     const int delta = Event.angleDelta().y();
     if (delta == 0)
         return false;

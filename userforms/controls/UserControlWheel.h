@@ -13,8 +13,8 @@ class QWheelEvent;
 namespace korvanta {
 
 // Handled true ends the wheel's further handling (the parent does not scroll).
-using TMouseWheelEvent =
-    std::function<void(QObject* Sender, vcl::TShiftState Shift, int WheelDelta, QPoint MousePos, bool& Handled)>;
+using TMouseWheelEvent = std::function<void(QObject* Sender, vcl::TShiftState Shift, int WheelDelta,
+                                            QPoint MousePos, bool& Handled)>;
 using TMouseWheelUpDownEvent =
     std::function<void(QObject* Sender, vcl::TShiftState Shift, QPoint MousePos, bool& Handled)>;
 
@@ -22,9 +22,9 @@ using TMouseWheelUpDownEvent =
 // then, unless it took the turn, OnMouseWheelDown or OnMouseWheelUp by the turn's direction. Call
 // runs each handler as the control runs its own events (ControlCore::CallHandler). True when a
 // handler took the turn; a sideways turn raises nothing.
-bool RaiseMouseWheelEvents(QObject* Sender, const QWheelEvent& Event, const TMouseWheelEvent* OnMouseWheel,
-                           const TMouseWheelUpDownEvent& OnMouseWheelDown,
-                           const TMouseWheelUpDownEvent& OnMouseWheelUp,
-                           const std::function<void(const char* Name, const std::function<void()>& Run)>& Call);
+bool RaiseMouseWheelEvents(
+    QObject* Sender, const QWheelEvent& Event, const TMouseWheelEvent* OnMouseWheel,
+    const TMouseWheelUpDownEvent& OnMouseWheelDown, const TMouseWheelUpDownEvent& OnMouseWheelUp,
+    const std::function<void(const char* Name, const std::function<void()>& Run)>& Call);
 
 } // namespace korvanta

@@ -68,8 +68,8 @@ bool TMemoEx::DesignPress(DesignEvent& Event) {
         return false;
     Constraints()->SetMinHeight(0);
     if (!MousePressed)
-        CallHandler("OnMousePress", OnMousePress, this, vcl::TMouseButton::mbLeft, Event.Shift(), Event.Pos().x(),
-                    Event.Pos().y());
+        CallHandler("OnMousePress", OnMousePress, this, vcl::TMouseButton::mbLeft, Event.Shift(),
+                    Event.Pos().x(), Event.Pos().y());
     return true;
 }
 

@@ -400,8 +400,8 @@ TEST_F(ChartTest, ValuesALogarithmicAxisCannotShowAreLeftOutWithOneWarning) {
     EXPECT_TRUE(reports.Reports()[0].Text.contains(QStringLiteral("\"Messwerte\"")));
     EXPECT_EQ(chart->LeftAxis()->Minimum(), 10);
     EXPECT_EQ(chart->LeftAxis()->Maximum(), 1000);
-    const QList<bool> shown = {line->ValueShown(0), line->ValueShown(1), line->ValueShown(2), line->ValueShown(3),
-                               line->ValueShown(4)};
+    const QList<bool> shown = {line->ValueShown(0), line->ValueShown(1), line->ValueShown(2),
+                               line->ValueShown(3), line->ValueShown(4)};
     EXPECT_EQ(shown, (QList<bool>{true, false, true, false, true}));
     // The line breaks at the hidden points: nothing runs from the first point towards the second.
     const TChartAxis& bottom = *chart->BottomAxis();

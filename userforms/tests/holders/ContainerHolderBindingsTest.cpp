@@ -289,7 +289,8 @@ TEST_F(ContainerHolderBindings, TheScrollBoxShowsItsBorderStyle) {
         auto* control = show<TScrollBoxEx>(*box);
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->BorderStyle(), c.Style);
-        EXPECT_EQ(control->ClientWidget().geometry(), QRect(c.Frame, c.Frame, 120 - 2 * c.Frame, 80 - 2 * c.Frame));
+        EXPECT_EQ(control->ClientWidget().geometry(),
+                  QRect(c.Frame, c.Frame, 120 - 2 * c.Frame, 80 - 2 * c.Frame));
         const QImage shown = control->grab().toImage();
         if (c.Frame > 0) {
             EXPECT_EQ(shown.pixelColor(40, 0), c.Outer);

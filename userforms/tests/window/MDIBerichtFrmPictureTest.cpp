@@ -9,9 +9,9 @@
 #include "window/MDIBerichtFrm.h"
 
 #include "FileRegistry.h"
-#include "core/Timer.h"
 #include "bitmap/Bitmap32.h"
 #include "bitmap/Color32.h"
+#include "core/Timer.h"
 #include "print/Reports.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ObjectRegistry.h"
