@@ -897,7 +897,8 @@ void TUserFormsControlPanel::popupMenuTvsPopup() {
     const auto addTrustItems = [&](TKorvantaForm* Form) {
         if (!IsFormReceived(Form))
             return;
-        const bool may = TFormSenderTrust::MayChange(this);
+        // A form without a sender id has nobody to trust.
+        const bool may = TFormSenderTrust::MayChange(this) && !Form->ReceivedFromID().isEmpty();
         const bool trusted = IsFormTrusted(Form);
         actTrustSender->SetEnabled(may && !trusted);
         actDistrustSender->SetEnabled(may && trusted);

@@ -160,7 +160,7 @@ TComponentEditorsGrid& componentEditorsGrid() {
     TComponentEditorsGrid& grid = componentEditorsGridSlot.Get();
     if (grid.Tv)
         return grid;
-    GalleryUserFormBindings();
+    // The holder bindings are the gallery's start's (StartKorvantaClient).
     const struct {
         const char* Name;
         TUserColumnFieldType Type;

@@ -55,7 +55,7 @@ TEST_F(ViewerMainWindow, TheStartLaysOutTheDataTreeWritesTheFontsAndLogsTheRun) 
     QStringList lines = runLines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(run.match(lines[0]).hasMatch()) << lines[0].toStdString();
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Korvanta Client-Dienst"));
+    EXPECT_EQ(ApplicationTitle, QStringLiteral("Korvanta Client-Dienst"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvanta Client Dienst-Manager"));
 
     window->Close();
