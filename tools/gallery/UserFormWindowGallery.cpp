@@ -178,15 +178,15 @@ std::unique_ptr<QWidget> GalleryUserFormPictures() {
     int index = 1;
     for (const auto& view : views) {
         const QByteArray name = "Image" + QByteArray::number(index);
-        TUserBaseObj* holder = userFormWindowGalleryAdd(top, otImage, name.constData(), {x, 16, 160, 160});
+        TUserBaseObj* holder = GalleryAddUserControl(top, otImage, name.constData(), {x, 16, 160, 160});
         PropManager().SetPropertyBool(holder, QStringLiteral("BindToFile"), false);
         holder->setProperty("ImageString", bytes.data());
         PropManager().SetPropertyInt(holder, QStringLiteral("Rotation"), view.Rotation);
         PropManager().SetPropertyInt(holder, QStringLiteral("Transparenz"), view.Transparenz);
         PropManager().SetPropertyBool(holder, QStringLiteral("Centered"), true);
         const QByteArray label = "Label" + QByteArray::number(index);
-        userFormWindowGalleryAdd(top, otLabel, label.constData(), {x, 186, 160, 20}, "Caption",
-                                 QString::fromUtf8(view.Caption));
+        GalleryAddUserControl(top, otLabel, label.constData(), {x, 186, 160, 20}, "Caption",
+                              QString::fromUtf8(view.Caption));
         x += 172;
         ++index;
     }
