@@ -1231,6 +1231,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("userform"), GalleryUserForm},
         {QStringLiteral("userform-events"), GalleryUserFormEvents},
         {QStringLiteral("userformdesign"), GalleryUserFormDesign},
+        {QStringLiteral("userformpopup"), GalleryUserFormPopup},
         {QStringLiteral("userform-script"), GalleryUserFormScript},
         {QStringLiteral("userform-script-kinds"), GalleryUserFormScriptKinds},
     };

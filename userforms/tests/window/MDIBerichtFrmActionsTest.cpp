@@ -10,6 +10,7 @@
 #include "holders/UserTVObj.h"
 #include "holders/UserTVObjBinding.h"
 #include "inputs/MemoEx.h"
+#include "interpreter/FormTrustGate.h"
 #include "interpreter/Program.h"
 #include "model/UserBaseObj.h"
 #include "model/UserControls.h"
@@ -79,9 +80,8 @@ protected:
             cell->SetItem(QStringLiteral("Zeile %1").arg(r));
         }
         grid->SetMultiSelect(true);
-        previousMessage = std::exchange(ShellManager().OnShowMessage, [this](const QString& Text) {
-            host->Messages.append(Text);
-        });
+        previousMessage = std::exchange(ShellManager().OnShowMessage,
+                                        [this](const QString& Text) { host->Messages.append(Text); });
     }
     void TearDown() override {
         delete window.data();
@@ -189,7 +189,8 @@ protected:
 
 // --- the grid's picture menu ---
 
-TEST_F(MDIBerichtFrmActionsTest, ThreePicturesGoIntoFiveRowsTheLastRepeatingAndTwoAreRemovedAfterOneQuestion) {
+TEST_F(MDIBerichtFrmActionsTest,
+       ThreePicturesGoIntoFiveRowsTheLastRepeatingAndTwoAreRemovedAfterOneQuestion) {
     open(false);
     const QStringList files = {picture(QStringLiteral("a.png")), picture(QStringLiteral("b.png")),
                                picture(QStringLiteral("c.png"))};
@@ -216,7 +217,8 @@ TEST_F(MDIBerichtFrmActionsTest, ThreePicturesGoIntoFiveRowsTheLastRepeatingAndT
     ASSERT_TRUE(remove);
     remove->Click();
     ASSERT_EQ(host->Calls.size(), 1);
-    EXPECT_TRUE(host->Calls[0].startsWith(QStringLiteral("MessageDlg(2 Bilder löschen?,"))) << host->Calls[0].toStdString();
+    EXPECT_TRUE(host->Calls[0].startsWith(QStringLiteral("MessageDlg(2 Bilder löschen?,")))
+        << host->Calls[0].toStdString();
     EXPECT_EQ((QStringList{item(0), item(1), item(2), item(3), item(4)}),
               (QStringList{files[0], QString(), files[2], QString(), files[2]}));
 
@@ -232,7 +234,8 @@ TEST_F(MDIBerichtFrmActionsTest, ADoubleClickOpensTheControlsProgramOrItsEditorA
     QStringList opened;
     const auto record = [&opened](const char* Slot) {
         return [&opened, Slot](TfrmMDIBericht&, QObject* Component) {
-            opened << QString::fromLatin1(Slot) + u' ' + (Component ? Component->metaObject()->className() : "-");
+            opened << QString::fromLatin1(Slot) + u' ' +
+                          (Component ? Component->metaObject()->className() : "-");
         };
     };
     TUserFormEditorOpeners& openers = UserFormEditorOpeners();
@@ -251,8 +254,8 @@ TEST_F(MDIBerichtFrmActionsTest, ADoubleClickOpensTheControlsProgramOrItsEditorA
     const struct {
         const char* Name;
         TUserBaseObj* Holder;
-        const char* Opens;       // empty: nothing
-        const char* Program;     // the event program the program centre gets
+        const char* Opens;   // empty: nothing
+        const char* Program; // the event program the program centre gets
     } cases[] = {
         {"tab sheet", tab, "TfrmMDIProgramCenter", "OnMouseDown"},
         {"page control", page, "TfrmMDIProgramCenter", "OnChange"},
@@ -291,14 +294,19 @@ TEST_F(MDIBerichtFrmActionsTest, DroppedFilesBecomeAPictureCellOrNewControlsOrAr
         QString Text;     // the new rich edit's text
     } cases[] = {
         {"a png on a grid cell", false, "grid", "röntgen.png", {}, 0, otNone, {}},
-        {"999999 bytes of text", true, "window", "notiz.txt", fullText, 0, otRichEdit, QString::fromLatin1(fullText)},
+        {"999999 bytes of text", true, "window", "notiz.txt", fullText, 0, otRichEdit,
+         QString::fromLatin1(fullText)},
         {"1000000 bytes of text", true, "window", "gross.txt", QByteArray(1000000, 'x'), 3379, otNone, {}},
         {"onto a label in edit mode", true, "label", "notiz.txt", "Befund", 3377, otNone, {}},
         {"in run mode off a grid", false, "window", "notiz.txt", "Befund", 3378, otNone, {}},
-        {"Windows-1252 text", true, "window", "brief.txt", "Gr\xfc\xdf" "e von Dr. B\xe4r", 0, otRichEdit,
-         QStringLiteral("Grüße von Dr. Bär")},
-        {"UTF-8 text", true, "window", "brief8.txt", "Gr\xc3\xbc\xc3\x9f" "e von Dr. B\xc3\xa4r", 0, otRichEdit,
-         QStringLiteral("Grüße von Dr. Bär")},
+        {"Windows-1252 text", true, "window", "brief.txt",
+         "Gr\xfc\xdf"
+         "e von Dr. B\xe4r",
+         0, otRichEdit, QStringLiteral("Grüße von Dr. Bär")},
+        {"UTF-8 text", true, "window", "brief8.txt",
+         "Gr\xc3\xbc\xc3\x9f"
+         "e von Dr. B\xc3\xa4r",
+         0, otRichEdit, QStringLiteral("Grüße von Dr. Bär")},
         {"a picture file that is none", true, "window", "kaputt.png", "kein Bild", -1, otNone, {}},
         {"a picture", true, "window", "foto.png", {}, 0, otImage, {}},
     };
@@ -351,6 +359,32 @@ TEST_F(MDIBerichtFrmActionsTest, DroppedFilesBecomeAPictureCellOrNewControlsOrAr
             EXPECT_TRUE(static_cast<TUserImageObj*>(holders[0])->BindToFile());
         }
     }
+}
+
+// --- the form's update program ---
+
+TEST_F(MDIBerichtFrmActionsTest,
+       TheFormsUpdateProgramRunsWithTheActionsInRunModeOnlyAndNotForAnUntrustedForm) {
+    userForm.OnUpdateActions()->SetSource(QStringLiteral(
+        "procedure Befund_OnUpdateActions\r\n  Label1.Caption = Label1.Caption + '!'\r\nendprocedure"));
+    userForm.OnUpdateActions()->SetActivate(true);
+    open(false);
+    const auto caption = [this] {
+        return PropManager().GetProperty(label->GetControl(), QStringLiteral("Caption")).toQString();
+    };
+    window->SetActions();
+    EXPECT_EQ(caption(), QStringLiteral("Befund vom:!"));
+    window->DoChangeEditMode();
+    window->SetActions();
+    EXPECT_EQ(caption(), QStringLiteral("Befund vom:!")) << "not in edit mode";
+    window->DoChangeEditMode();
+    EXPECT_EQ(caption(), QStringLiteral("Befund vom:!!")) << "the switch back updates the actions";
+
+    FormTrustGate().SetPolicy([](const QObject*) { return false; },
+                              [](const QObject*) { return QStringLiteral("Praxis Nord"); });
+    window->SetActions();
+    FormTrustGate().SetPolicy({}, {});
+    EXPECT_EQ(caption(), QStringLiteral("Befund vom:!!")) << "a received form's program stays off";
 }
 
 } // namespace korvanta::test
