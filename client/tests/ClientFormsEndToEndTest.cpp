@@ -278,6 +278,20 @@ protected:
         panel.DoSelectForm(Tv, Form->KorvantaID());
         panel.LastSelectedTv = Tv;
     }
+    // "Formular bearbeiten" on a template in the forms panel: its window in design mode with its
+    // controls built, made the active window; null when none opened.
+    static TfrmMDIBericht* editInWindow(TKorvantaForm* Form) {
+        TUserFormsControlPanel& panel = UserFormsControlPanel();
+        panel.FillTvKorvantaForms();
+        focusForm(panel.TvKorvantaForms, Form);
+        panel.actEditForm->Execute();
+        TfrmMDIBericht* window = windowOf(Form);
+        if (!window || !test::WaitUntil([&] { return Form->EditMode() && holderOf(Form, "Tv1")->GetControl(); }, 3000))
+            return nullptr;
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window, 2000);
+        return window;
+    }
     // The error lines of the client's protocol.
     QStringList errors() const {
         QStringList lines;
@@ -479,15 +493,8 @@ TEST_F(ClientForms, TheFormWindowsPopupMenuFollowsItsModeAndControl) {
         const QString picture = program + QStringLiteral("/Database/thorax.png");
         ASSERT_TRUE(xray.save(picture));
         TKorvantaForm* form = addDesignTemplate(picture);
-        TUserFormsControlPanel& panel = UserFormsControlPanel();
-        panel.FillTvKorvantaForms();
-        focusForm(panel.TvKorvantaForms, form);
-        panel.actEditForm->Execute();
-        TfrmMDIBericht* w = windowOf(form);
+        TfrmMDIBericht* w = editInWindow(form);
         ASSERT_TRUE(w);
-        ASSERT_TRUE(test::WaitUntil([&] { return form->EditMode() && holderOf(form, "Tv1")->GetControl(); }, 3000));
-        w->activateWindow();
-        (void)QTest::qWaitForWindowActive(w, 2000);
         CopiedUserControls().Clear();
         TUserBaseObj* edit = holderOf(form, "Edit1");
         TUserBaseObj* label = holderOf(form, "Label1");
@@ -603,15 +610,9 @@ TEST_F(ClientForms, TheSharedKeyRunsOneActionUnderTheGlobalShortcuts) {
             return false;
         };
         TKorvantaForm* form = addDesignTemplate(QString());
-        TUserFormsControlPanel& panel = UserFormsControlPanel();
-        panel.FillTvKorvantaForms();
-        focusForm(panel.TvKorvantaForms, form);
-        panel.actEditForm->Execute();
-        TfrmMDIBericht* w = windowOf(form);
+        TfrmMDIBericht* w = editInWindow(form);
         ASSERT_TRUE(w);
-        ASSERT_TRUE(test::WaitUntil([&] { return form->EditMode() && holderOf(form, "Tv1")->GetControl(); }, 3000));
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w, 2000));
+        ASSERT_TRUE(QApplication::activeWindow() == w) << "shortcuts work in the active window";
         const auto press = [] {
             QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
             QTest::keyClick(target, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
