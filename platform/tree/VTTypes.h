@@ -355,6 +355,9 @@ using TOnDragUpDownNode = std::function<void(TBaseVirtualTree* Sender, PVirtualN
 using TOnExportCellProperties =
     std::function<void(TBaseVirtualTree* Sender, PVirtualNode aNode, TColumnIndex aColumn, int& aBackColor)>;
 using TOnTabEnd = TNotifyEvent;
+// Tab (Backward: Shift+Tab) in a tree's cell editor, before the shared step; true when the owner
+// took the key.
+using TOnEditTab = std::function<bool(QObject* Sender, bool Backward)>;
 
 // Editing: OnEditing may refuse; OnNewText takes the text an edit ends with, before OnEdited.
 using TVTEditChangingEvent =

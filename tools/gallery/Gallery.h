@@ -113,6 +113,8 @@ std::unique_ptr<QWidget> GalleryDesignerHost(const QString& FileName, QTextStrea
 // The fixture form in edit mode with the design grid and three controls selected (scene
 // "userformdesign").
 std::unique_ptr<QWidget> GalleryUserFormDesign();
+// The design-mode popup menu of the findings form with its two sub-menus open.
+std::unique_ptr<QWidget> GalleryUserFormPopup();
 // The fixture after a script set colours, bounds and a font and drew on the picture of a scroll box
 // (scene "userform-script").
 std::unique_ptr<QWidget> GalleryUserFormScript();

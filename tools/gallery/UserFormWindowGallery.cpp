@@ -2,6 +2,7 @@
 
 #include "controls/TvHistoryButton.h"
 #include "core/Color.h"
+#include "designer/ControlHandler.h"
 #include "interpreter/InterCommands.h"
 #include "model/FormHistories.h"
 #include "model/ObjType.h"
@@ -12,10 +13,17 @@
 #include "stream/StreamableXML.h"
 #include "window/MDIBerichtFrm.h"
 
+#include "ActionUtils.h"
+#include "Languages.h"
+#include "WordLists.h"
 #include "bitmap/Bitmap32.h"
+#include "core/MenuItem.h"
+#include "core/PopupMenu.h"
 #include "drawing/Bitmap.h"
 #include "drawing/FontConvert.h"
+#include "menus/MenuView.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QFile>
 #include <QLinearGradient>
@@ -126,6 +134,69 @@ std::unique_ptr<QWidget> GalleryUserFormDesign() {
         PropManager().SetProperty(form->UserControls()->FullIndexOfName(QString::fromLatin1(name))->O()->GetControl(),
                                   QStringLiteral("EditorSelect"), AnsiString("True"));
     return window;
+}
+
+// The design-mode popup menu as a right click on the marked panel opens it: the alignment sub-menu
+// (greyed, as one control is selected) open to the left, the new-control sub-menu to the right.
+std::unique_ptr<QWidget> GalleryUserFormPopup() {
+    GalleryLoadLibraryWords();
+    GalleryLoadApplicationWords();
+    ActionManager().LocalisizeCaptions();
+    userFormsGalleryApplicationImages();
+    auto scene = std::make_unique<QWidget>();
+    auto* window = static_cast<TfrmMDIBericht*>(GalleryUserFormDesign().release());
+    TUserForm* form = window->Bericht();
+    window->hide();
+    window->setParent(scene.get(), Qt::Widget);
+    window->move(0, 0);
+    window->show();
+    userforms::ControlHandler().SetComponentsProperties(window, stSelect, false);
+    QObject* panel = form->UserControls()->FullIndexOfName(QStringLiteral("Panel1"))->O()->GetControl();
+    window->MarkObject = panel;
+    userforms::SetExControlState(panel, stSelect, AnsiString("True"));
+    window->PopupMenu1->OnPopup(window->PopupMenu1);
+
+    auto* menu = new TMenuView(*window->PopupMenu1->Items(), scene.get());
+    menu->setWindowFlags(Qt::Widget);
+    menu->resize(menu->sizeHint());
+    QAction* align = nullptr;
+    QAction* kinds = nullptr;
+    for (QAction* action : menu->actions()) {
+        const TMenuItem* item = menu->ItemOf(action);
+        if (item && item->Action() == static_cast<TAction*>(window->actAusrichten))
+            align = action;
+        else if (item && item->Count() > 0 && item->Caption() == Gw(ApplicationLanguages(), 1292))
+            kinds = action;
+    }
+    const auto subMenu = [&scene, menu](QAction* Entry) {
+        auto* view = Entry ? new TMenuView(*menu->ItemOf(Entry), scene.get()) : nullptr;
+        if (view) {
+            view->setWindowFlags(Qt::Widget);
+            view->resize(view->sizeHint());
+        }
+        return view;
+    };
+    TMenuView* alignView = subMenu(align);
+    TMenuView* kindsView = subMenu(kinds);
+    const int left = (alignView ? alignView->width() : 0) + 160;
+    menu->move(left, 70);
+    menu->setActiveAction(kinds);
+    menu->show();
+    int right = menu->geometry().right();
+    int bottom = menu->geometry().bottom();
+    if (alignView) {
+        alignView->move(left - alignView->width(), menu->y() + menu->actionGeometry(align).top());
+        alignView->show();
+        bottom = std::max(bottom, alignView->geometry().bottom());
+    }
+    if (kindsView) {
+        kindsView->move(menu->geometry().right() + 1, menu->y() + menu->actionGeometry(kinds).top());
+        kindsView->show();
+        right = kindsView->geometry().right();
+        bottom = std::max(bottom, kindsView->geometry().bottom());
+    }
+    scene->resize(std::max(right, window->width()) + 8, std::max(bottom, window->height()) + 8);
+    return scene;
 }
 
 // A form's picture four times: as stored, a quarter turn 50 % transparent, turned by 45 degrees,

@@ -1232,6 +1232,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("userform-events"), GalleryUserFormEvents},
         {QStringLiteral("userform-pictures"), GalleryUserFormPictures},
         {QStringLiteral("userformdesign"), GalleryUserFormDesign},
+        {QStringLiteral("userformpopup"), GalleryUserFormPopup},
         {QStringLiteral("userform-script"), GalleryUserFormScript},
         {QStringLiteral("userform-script-kinds"), GalleryUserFormScriptKinds},
     };

@@ -1,19 +1,28 @@
-// The openers of the image-list, panel, cell-format and trigger editors, on a user-form window in
-// edit mode: each editor gets the window's component, its holder and its form, and the holder
-// follows the edits.
+// The openers of the component editors (image list, panels, cell format, triggers, popup menu,
+// action list, chart) on a user-form window in edit mode: each editor gets the window's component,
+// its holder and its form, and the holder follows the edits.
 #include "EigenschaftenFixture.h"
 
 #include "WhenModal.h"
+#include "controls/ChartEx.h"
+#include "controls/NonVisibleActionListComponentHelper.h"
 #include "controls/NonVisibleImageListComponentHelper.h"
+#include "controls/NonVisiblePopupMenuComponentHelper.h"
 #include "controls/StatusBarEx.h"
 #include "controls/TvEx.h"
+#include "designer/ChartEditorFrm.h"
 #include "designer/ComponentEditorOpeners.h"
+#include "designer/EditActionListFrm.h"
 #include "designer/EditImageListFrm.h"
+#include "designer/EditPopupMenuFrm.h"
 #include "designer/EditTVCellFormatFrm.h"
 #include "designer/MessageTriggerFrm.h"
 #include "designer/StatusBarPanelsFrm.h"
 #include "designer/TVEigenschaftenFrm.h"
+#include "holders/UserActionListObj.h"
+#include "holders/UserChartObj.h"
 #include "holders/UserImageListObj.h"
+#include "holders/UserPopupMenuObj.h"
 #include "holders/UserStatusObj.h"
 #include "holders/UserTVObj.h"
 #include "model/UserControls.h"
@@ -21,6 +30,8 @@
 #include "window/UserFormEditorOpeners.h"
 
 #include "WindowManager.h"
+#include "charts/ChartHelpUtils.h"
+#include "core/MenuItem.h"
 #include "drawing/ImageList.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
@@ -45,6 +56,11 @@ protected:
         status = AddHolder(userForm.UserControls(), otStatusBar, "StatusBar1", QRect(0, 0, 200, 20));
         grid = AddHolder(userForm.UserControls(), otTV, "Tv1", QRect(10, 40, 300, 150));
         grid2 = AddHolder(userForm.UserControls(), otTV, "Tv2", QRect(320, 40, 300, 150));
+        // Listed otherwise than by name, so that component order shows.
+        actionsB = AddHolder(userForm.UserControls(), otActionList, "ActionListB", QRect(40, 10, 24, 24));
+        actionsA = AddHolder(userForm.UserControls(), otActionList, "ActionListA", QRect(70, 10, 24, 24));
+        menu = AddHolder(userForm.UserControls(), otPopupMenu, "PopupMenu2", QRect(100, 10, 24, 24));
+        chart = AddHolder(userForm.UserControls(), otChart, "Chart1", QRect(10, 200, 300, 150));
         // Two number columns of two rows each.
         for (TUserBaseObj* each : {grid, grid2}) {
             auto* holder = static_cast<TUserTVObj*>(each);
@@ -68,6 +84,10 @@ protected:
     TUserBaseObj* status = nullptr;
     TUserBaseObj* grid = nullptr;
     TUserBaseObj* grid2 = nullptr;
+    TUserBaseObj* actionsB = nullptr;
+    TUserBaseObj* actionsA = nullptr;
+    TUserBaseObj* menu = nullptr;
+    TUserBaseObj* chart = nullptr;
 };
 
 TEST_F(ComponentEditorOpenersTest, TheImageListEditorWorksOnTheComponentAndItsHolder) {
@@ -214,6 +234,89 @@ TEST_F(ComponentEditorOpenersTest, TheTriggerDialogWorksOnTheWindowsForm) {
     });
     UserFormEditorOpeners().EditMessageTriggers(*window, window->Bericht());
     EXPECT_TRUE(opened);
+}
+
+TEST_F(ComponentEditorOpenersTest, ThePopupMenuEditorOffersTheWindowsActionListsAndTheHolderFollowsAtItsClose) {
+    open();
+    auto* helper = qobject_cast<TNonVisiblePopupMenuComponentHelper*>(menu->GetControl());
+    ASSERT_TRUE(helper && helper->PopupMenu());
+    const auto listOf = [](const TUserBaseObj* Holder) {
+        return qobject_cast<TNonVisibleActionListComponentHelper*>(Holder->GetControl())->ActionList();
+    };
+    bool opened = false;
+    WhenModal<userforms::TfrmEditPopupMenu>([&](userforms::TfrmEditPopupMenu& Editor) {
+        opened = true;
+        EXPECT_EQ(Editor.PopupMenu, helper->PopupMenu());
+        EXPECT_EQ(Editor.UserPopupMenuObj, menu);
+        EXPECT_EQ(Editor.aForm, window.data());
+        EXPECT_FALSE(Editor.ReadOnly);
+        EXPECT_EQ(Editor.ActionLists, (QList<TActionList*>{listOf(actionsB), listOf(actionsA)}));
+        Editor.actNewExecute();
+        // A change the editor leaves to the opener, as its drop-downs do.
+        helper->PopupMenu()->Items()->Items(0)->SetCaption(QStringLiteral("Befund drucken"));
+        // The first close ends the new item's name edit.
+        Editor.actCloseExecute();
+        Editor.actCloseExecute();
+    });
+    UserFormEditorOpeners().EditPopupMenu(*window, helper->PopupMenu());
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(static_cast<TUserPopupMenuObj*>(menu)->MenuItemsString().toQString().contains(
+        QStringLiteral("Befund drucken")));
+
+    opened = false;
+    TPopupMenuEx stranger;
+    UserFormEditorOpeners().EditPopupMenu(*window, &stranger);
+    EXPECT_FALSE(opened) << "a menu without holder opens nothing";
+}
+
+TEST_F(ComponentEditorOpenersTest, TheActionListEditorGetsTheWindowsRenameHookAndTheHolderFollowsAtItsClose) {
+    open();
+    TActionListEx* list = qobject_cast<TNonVisibleActionListComponentHelper*>(actionsA->GetControl())->ActionList();
+    ASSERT_TRUE(list);
+    bool opened = false;
+    WhenModal<userforms::TfrmEditActionList>([&](userforms::TfrmEditActionList& Editor) {
+        opened = true;
+        EXPECT_EQ(Editor.ActionList, list);
+        EXPECT_EQ(Editor.UserActionListObj, actionsA);
+        EXPECT_EQ(Editor.aForm, window.data());
+        EXPECT_TRUE(Editor.OnNewActionName);
+        Editor.actNewExecute();
+        list->Actions(0)->SetCaption(QStringLiteral("Drucken"));
+        Editor.actCloseExecute();
+        Editor.actCloseExecute();
+    });
+    UserFormEditorOpeners().EditActionList(*window, list);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(
+        static_cast<TUserActionListObj*>(actionsA)->ActionsString().toQString().contains(QStringLiteral("Drucken")));
+}
+
+TEST_F(ComponentEditorOpenersTest, AChartEditRefillsTheChartWithTheHoldersFrameAndMarksTheFormChanged) {
+    open();
+    auto* control = qobject_cast<TChartEx*>(chart->GetControl());
+    ASSERT_TRUE(control);
+    auto* holder = static_cast<TUserChartObj*>(chart);
+    holder->SetColor(TColor(0x00E0FFFF));
+    holder->SetBorderWidth(3);
+    userForm.SetChanged(false);
+    bool opened = false;
+    WhenModal<userforms::TfrmChartEditor>([&](userforms::TfrmChartEditor& Editor) {
+        opened = true;
+        EXPECT_EQ(Editor.Chart, control);
+        EXPECT_EQ(Editor.TmpChart, holder->TmpChart());
+        EXPECT_EQ(Editor.UserChartObj, holder);
+        EXPECT_FALSE(Editor.ReadOnly);
+        EXPECT_EQ(control->SeriesCount(), 0);
+        Editor.TmpChart->TmpSeries()->Add(graphics::TSerieTyp::stLineSeries);
+        Editor.ChangeTmpChart();
+        EXPECT_EQ(control->SeriesCount(), 1) << "the chart follows at once";
+        Editor.actCloseExecute();
+    });
+    UserFormEditorOpeners().EditChart(*window, control);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(userForm.Changed());
+    EXPECT_EQ(control->Color(), TColor(0x00E0FFFF));
+    EXPECT_EQ(control->BorderWidth(), 3);
 }
 
 } // namespace
