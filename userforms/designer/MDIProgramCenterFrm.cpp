@@ -65,6 +65,7 @@ TfrmMDIProgramCenter::TfrmMDIProgramCenter(ComponentCore* AOwner)
     createControls();
     createActions();
     createToolBar();
+    setAcceptDrops(true);
     try {
         FormManager().CheckStayOnTopMode(this, true, {});
     } catch (const std::exception& e) {
