@@ -16,6 +16,8 @@
 #include "interpreter/EventTemplates.h"
 #include "interpreter/Program.h"
 #include "interpreter/ProgramLibraryList.h"
+#include "interpreter/ScriptRuntime.h"
+#include "menus/ActionLink.h"
 #include "model/UserBaseObj.h"
 #include "model/UserControls.h"
 #include "model/UserForm.h"
@@ -521,6 +523,54 @@ TEST_F(ProgramCenter, LibraryFilesDroppedOnAnEditorOpenInTabsOfTheirOwn) {
     centre->DroppedFiles(&plain);
     EXPECT_TRUE(centre->DroppedFiles(&plain).isEmpty());
     ProgramLibraryList().Clear();
+}
+
+TEST_F(ProgramCenter, StrgEnterOnAUsesLineOpensTheLibraryItNames) {
+    QTemporaryDir dir;
+    ScriptRuntime().ScriptLibraryFolder = dir.path();
+    {
+        TProgram program;
+        program.SetSource(QStringLiteral("var geteilt : integer = 2"));
+        ASSERT_TRUE(program.SaveToFile(dir.filePath(QStringLiteral("Werte.prg"))));
+    }
+    TProgram* click = programOf(label, "OnClick");
+    click->SetSource(QStringLiteral("uses 'Fehlt.prg', 'Werte.prg'\r\nx = geteilt"));
+    // The keys reach the actions as in the programs, which give every action its view.
+    InstallActionViews();
+    struct TViews {
+        ~TViews() { RemoveActionViews(); }
+    } views;
+    const auto fill = centre->OnFillApplicationEvents;
+    centre = std::make_unique<TfrmMDIProgramCenter>();
+    centre->Berichte = &forms;
+    centre->OnFillApplicationEvents = fill;
+    centre->show();
+    centre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(centre.get()));
+    centre->FillTv();
+    TTabSheetSynEdit* tab = centre->CreateTabSheet(click, false);
+    ASSERT_TRUE(tab && tab->SynEditControl);
+    TSynEditView* edit = tab->SynEditControl->SynEdit;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        edit->setFocus();
+        return edit->hasFocus();
+    }));
+    const auto caretAt = [&](int Column) {
+        QTextCursor cursor(edit->document()->firstBlock());
+        cursor.setPosition(Column);
+        edit->setTextCursor(cursor);
+    };
+    // On the missing library nothing opens; on the other its own tab.
+    caretAt(8);
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(TabCount(), 1);
+    caretAt(22);
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(TabCount(), 2);
+    EXPECT_EQ(centre->PageControl1->ActivePage()->Text(), dir.filePath(QStringLiteral("Werte.prg")));
+    EXPECT_EQ(click->Source(), QStringLiteral("uses 'Fehlt.prg', 'Werte.prg'\r\nx = geteilt"));
+    ProgramLibraryList().Clear();
+    ScriptRuntime().ScriptLibraryFolder.clear();
 }
 
 } // namespace
