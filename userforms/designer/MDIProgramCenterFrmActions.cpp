@@ -209,7 +209,7 @@ void TfrmMDIProgramCenter::GoToLine(TSynEditControl& Control) {
     const int count = edit->document()->blockCount();
     QString typed = QString::number(edit->CaretY());
     if (!DialogManager().InputQueryBox(Gw(ApplicationLanguages(), 898),
-                                       Gwa(ApplicationLanguages(), 4224, {count}), typed))
+                                       Gwa(ApplicationLanguages(), 4224, {QString::number(count)}), typed))
         return;
     bool isNumber = false;
     const int line = typed.trimmed().toInt(&isNumber);
