@@ -491,9 +491,8 @@ TEST_F(ProgramCenter, LibraryFilesDroppedOnAnEditorOpenInTabsOfTheirOwn) {
     TSynEditView* edit = tab->SynEditControl->SynEdit;
     const QString before = edit->toPlainText();
 
-    // As the desktop delivers a drop: enter, move, drop, on the editor's text area.
-    const auto drop = [&](QMimeData& Data) {
-        QWidget* target = edit->viewport();
+    // As the desktop delivers a drop: enter, move, drop, on the editor's text area or a tree.
+    const auto drop = [&](QMimeData& Data, QWidget* target) {
         const QPoint at(10, 10);
         QDragEnterEvent enter(at, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
@@ -506,7 +505,7 @@ TEST_F(ProgramCenter, LibraryFilesDroppedOnAnEditorOpenInTabsOfTheirOwn) {
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(library), QUrl::fromLocalFile(text),
                    QUrl::fromLocalFile(dir.filePath(QStringLiteral("fehlt.prg")))});
-    EXPECT_TRUE(drop(files));
+    EXPECT_TRUE(drop(files, edit->viewport()));
     ASSERT_EQ(TabCount(), 2) << "only the library opens";
     EXPECT_EQ(centre->PageControl1->ActivePage()->Text(), library);
     TProgram* opened = ProgramLibraryList().Find(library);
@@ -515,12 +514,14 @@ TEST_F(ProgramCenter, LibraryFilesDroppedOnAnEditorOpenInTabsOfTheirOwn) {
     EXPECT_EQ(opened->Source(), QStringLiteral("var geteilt : integer = 1"));
     EXPECT_EQ(edit->toPlainText(), before) << "no file name is typed into the editor";
 
-    // Dropped again, its tab is shown, not opened twice; plain text is no drop of the window's.
-    EXPECT_TRUE(drop(files));
+    // Dropped again, on a tree, its tab is shown, not opened twice; plain text is no drop of the
+    // window's.
+    centre->PageControl1->SetActivePage(tab);
+    EXPECT_TRUE(drop(files, centre->Tv->viewport()));
     EXPECT_EQ(TabCount(), 2);
+    EXPECT_EQ(centre->PageControl1->ActivePage()->Text(), library);
     QMimeData plain;
     plain.setText(QStringLiteral("uses"));
-    centre->DroppedFiles(&plain);
     EXPECT_TRUE(centre->DroppedFiles(&plain).isEmpty());
     ProgramLibraryList().Clear();
 }
