@@ -17,6 +17,7 @@
 #include "ProtocolReceiver.h"
 #include "RightsUtils.h"
 #include "TransferPatient.h"
+#include "ValidationManager.h"
 #include "WindowManager.h"
 #include "controls/TvEx.h"
 #include "core/MenuItem.h"
@@ -27,6 +28,7 @@
 #include "designer/KomponentenFrm.h"
 #include "exchange/KorvantaForm.h"
 #include "exchange/KorvantaFormManager.h"
+#include "exchange/MedicalDataTypeCatalog.h"
 #include "exchange/UserFormsControlPanel.h"
 #include "holders/UserFieldsClas.h"
 #include "holders/UserTVObj.h"
@@ -410,6 +412,64 @@ TEST_F(ClientForms, OpenEditAndACallReachTheFormsWindowsThroughTheProgramsStart)
         if (called)
             EXPECT_TRUE(test::WaitUntil(
                 [&] { return editText(called->Bericht()) == QStringLiteral("Verlaufsbogen"); }));
+    });
+    EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(ClientForms, AFieldLeftWithAValueItsDataTypeRefusesShowsItsErrorFrame) {
+    const int exitCode = runClient([&] {
+        // The practice's catalogue knows "Kalium" with at least three characters.
+        TMedicalDataType& kalium = *MedicalDataTypeCatalog().MedicalDataTypes()->Add();
+        kalium.SetName("Kalium");
+        kalium.SetObjectID("1.2.840.1");
+        kalium.SetMinChars(3);
+        {
+            TDBEngineBracket bracket(DBEngine());
+            TTransferPatient patient;
+            patient.SetAISID(AnsiString("4721"));
+            patient.SetNachname(AnsiString("Keller"));
+            patient.SetVorname(AnsiString("Jonas"));
+            ASSERT_TRUE(DBEngine().AddPatient(&patient));
+        }
+        TKorvantaForm* labor = addTemplate("Labor", QStringLiteral("ab"));
+        TUserBaseObj* field = labor->UserControls()->FullIndexOfName(QStringLiteral("Edit1"))->O();
+        field->ContentType()->SetCatalog(MedicalDataTypeCatalog().CatalogName());
+        field->ContentType()->SetObjectID(AnsiString("1.2.840.1"));
+        addControl(labor, otEdit, "Edit2", {16, 50, 260, 24});
+        TUserFormsControlPanel& panel = UserFormsControlPanel();
+        panel.FillTvKorvantaForms();
+        selectPatient(QStringLiteral("Keller"));
+        focusForm(panel.TvKorvantaForms, labor);
+        panel.actTakeToPatient->Execute();
+        ASSERT_EQ(KorvantaFormManager().PatientForms()->Count(), 1);
+        auto* copy = qobject_cast<TKorvantaForm*>(KorvantaFormManager().PatientForms()->Items(0));
+        focusForm(panel.TvUserForms, copy);
+        panel.actOpenForm->Execute();
+        TfrmMDIBericht* opened = windowOf(copy);
+        ASSERT_TRUE(opened);
+        ASSERT_TRUE(test::WaitUntil([&] { return editText(copy) == QStringLiteral("ab"); }, 3000));
+        const auto fieldOf = [&](const char* Name) {
+            return qobject_cast<userforms::TEditEx*>(
+                copy->UserControls()->FullIndexOfName(QLatin1String(Name))->O()->GetControl());
+        };
+        userforms::TEditEx* edit = fieldOf("Edit1");
+        opened->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(opened));
+
+        // Leaving the field with "ab": the frame with the data type's reason.
+        edit->setFocus();
+        fieldOf("Edit2")->setFocus();
+        settle();
+        TErrorShape* box = ValidationManager().FindErrorBox(edit, false);
+        ASSERT_TRUE(box) << "no error frame beside the field";
+        EXPECT_EQ(box->property("Hint").toString(), QStringLiteral("Zu wenig Zeichen(3)!"));
+        // Typed long enough and left again, the frame goes.
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("c"));
+        fieldOf("Edit2")->setFocus();
+        settle();
+        EXPECT_EQ(ValidationManager().FindErrorBox(edit, false), nullptr);
+        MedicalDataTypeCatalog().MedicalDataTypes()->Clear();
     });
     EXPECT_EQ(exitCode, 0);
 }

@@ -52,19 +52,35 @@ void TPicture::LoadFromFile(const QString& FileName) {
 }
 
 void TPicture::SaveToFile(const QString& FileName) const {
-    QByteArray bytes;
-    if (FFileFormat.isEmpty() || FBitmap->Empty()) {
-        bytes = FBitmap->SaveToBytes();
-    } else {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, FFileFormat);
-        if (!writer.write(FBitmap->Image()))
-            throw EInvalidGraphic(QStringLiteral("%1: %2").arg(FileName, writer.errorString()));
-    }
+    if (FFileFormat.isEmpty() || FBitmap->Empty())
+        WritePictureBytes(FileName, FBitmap->SaveToBytes());
+    else
+        WritePictureFile(FileName, FBitmap->Image(), FFileFormat);
+}
+
+QByteArray PictureFileFormat(const QString& FileName) {
+    const QString suffix = QFileInfo(FileName).suffix().toLower();
+    if (suffix == u"png")
+        return QByteArrayLiteral("png");
+    if (suffix == u"jpg" || suffix == u"jpeg")
+        return QByteArrayLiteral("jpeg");
+    return {};
+}
+
+void WritePictureBytes(const QString& FileName, const QByteArray& Bytes) {
     QString error;
-    if (!WriteFileAtomic(FileName, bytes, false, &error))
+    if (!WriteFileAtomic(FileName, Bytes, false, &error))
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, error));
+}
+
+void WritePictureFile(const QString& FileName, const QImage& Image, const QByteArray& Format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, Format);
+    if (!writer.write(Image))
+        throw EInvalidGraphic(QStringLiteral("%1: %2").arg(FileName, writer.errorString()));
+    WritePictureBytes(FileName, bytes);
 }
 
 QByteArray ReadPictureFile(const QString& FileName) {

@@ -56,6 +56,15 @@ inline constexpr qint64 PictureMaxFileSize = qint64(256) << 20;
 // The bytes of a picture file: EFOpenError when it cannot be read, EInvalidGraphic when it is larger
 // than PictureMaxFileSize.
 QByteArray ReadPictureFile(const QString& FileName);
+// The Qt image format a picture file's extension names: "png" for ".png", "jpeg" for ".jpg" and
+// ".jpeg" (any case); empty for every other name, which the callers write as BMP.
+QByteArray PictureFileFormat(const QString& FileName);
+// Writes Bytes as the whole file, replacing it only once they are all written; EFCreateError when
+// it cannot be written.
+void WritePictureBytes(const QString& FileName, const QByteArray& Bytes);
+// Image encoded in Format (a Qt image format) and written as WritePictureBytes does;
+// EInvalidGraphic when it cannot be encoded.
+void WritePictureFile(const QString& FileName, const QImage& Image, const QByteArray& Format);
 // A picture of any kind QImageReader reads, told by its content (FormatHint, a file suffix, helps),
 // within the reader's allocation limit; EInvalidGraphic for bytes it cannot decode. Format, when
 // given, receives the kind it was ("png", "jpeg").

@@ -11,11 +11,8 @@
 #include "runtime/ObjectRegistry.h"
 
 #include "drawing/Picture.h"
-#include "os/SafeFileWrite.h"
 
 #include <QBuffer>
-#include <QFileInfo>
-#include <QImageWriter>
 
 #include <cmath>
 
@@ -32,32 +29,13 @@ int objBitmapNumberOf(QObject* Object) {
     return int(ObjectRegistry().IdOf(Object));
 }
 
-// The format a file's extension names: PNG for ".png", JPEG for ".jpg" and ".jpeg", the bitmap's
-// own BMP for any other.
-QByteArray objBitmapFileFormat(const QString& Name) {
-    const QString suffix = QFileInfo(Name).suffix().toLower();
-    if (suffix == u"png")
-        return QByteArrayLiteral("png");
-    if (suffix == u"jpg" || suffix == u"jpeg")
-        return QByteArrayLiteral("jpeg");
-    return {};
-}
-
+// PNG for ".png", JPEG for ".jpg" and ".jpeg", the bitmap's own BMP for any other.
 void objBitmapSaveFile(const TBitmap& Bitmap, const QString& Name) {
-    const QByteArray format = objBitmapFileFormat(Name);
-    if (format.isEmpty()) {
+    const QByteArray format = PictureFileFormat(Name);
+    if (format.isEmpty())
         Bitmap.SaveToFile(Name);
-        return;
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(Bitmap.Image()))
-        throw EInvalidGraphic(QStringLiteral("%1: %2").arg(Name, writer.errorString()));
-    QString error;
-    if (!WriteFileAtomic(Name, bytes, false, &error))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Name, error));
+    else
+        WritePictureFile(Name, Bitmap.Image(), format);
 }
 
 // A BMP as the bitmap reads it, and the PNG and JPEG pictures that savetofile writes under those

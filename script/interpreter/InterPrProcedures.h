@@ -155,11 +155,17 @@ void InterPrUnuses(TInterPr& I);
 // The library's instance, made from its source and run once when it has none yet.
 TInterPr& InterPrLibraryInstance(TProgram& Library);
 
-// The form designer's code editor asks for the uses file at its cursor. No name is found there
-// (always ""), so a uses file is never offered for opening; a name would be offered when it is a
-// loaded library or an existing file. Control is the editor; null is no editor.
+// The form designer's code editor asks for the uses file at its cursor: on a line of a uses
+// statement, the library named where the caret stands (the first one when it stands on none), as
+// the full file name the statement loads (see InterPrUses); empty elsewhere. It is offered for
+// opening when it is a loaded library or an existing file. Control is the editor (a TSynEdit);
+// null or any other object is no editor.
 QString GetUsesFileNameAtCursor(const QObject* Control);
 bool CanOpenUsesFileAtCursor(const QObject* Control);
+// The library name a line of a uses statement gives at Column (from 0), as written: the quoted
+// name the column lies in or just behind, else the line's first; empty for a line of any other
+// statement or without a name.
+QString UsesFileNameInLine(const QString& Line, int Column);
 
 // The global variables through which hosts pass values into and out of event programs. Types:
 // vtText (the initial text itself), vtZahl (read by StrToFloatDefEx, 0 by default), vtBool (read

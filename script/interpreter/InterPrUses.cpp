@@ -3,10 +3,12 @@
 #include "interpreter/EInterRun.h"
 #include "interpreter/InterPrEval.h"
 #include "interpreter/InterPrReader.h"
+#include "interpreter/Keywords.h"
 #include "interpreter/Program.h"
 #include "interpreter/ProgramLibraryList.h"
 #include "interpreter/ScriptHost.h"
 #include "interpreter/ScriptRuntime.h"
+#include "interpreter/SynEdit.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ObjectRegistry.h"
@@ -102,18 +104,50 @@ void InterPrUnuses(TInterPr& I) {
     }
 }
 
-QString GetUsesFileNameAtCursor(const QObject* /*Control*/) {
-    return {};
+QString UsesFileNameInLine(const QString& Line, int Column) {
+    qsizetype at = 0;
+    while (at < Line.size() && Line[at].isSpace())
+        ++at;
+    const qsizetype wordStart = at;
+    while (at < Line.size() && !Line[at].isSpace() && Line[at] != u'\'' && Line[at] != u'"')
+        ++at;
+    if (!IsKeyword(Line.mid(wordStart, at - wordStart).toUpper(), TKeyword::kw_uses))
+        return {};
+    QString first;
+    while (at < Line.size()) {
+        const QChar quote = Line[at];
+        if (quote == u'|')
+            break;
+        if (quote != u'\'' && quote != u'"') {
+            ++at;
+            continue;
+        }
+        const qsizetype open = at;
+        const qsizetype close = Line.indexOf(quote, open + 1);
+        const qsizetype end = close < 0 ? Line.size() : close;
+        const QString name = Line.mid(open + 1, end - open - 1);
+        if (Column >= open && Column <= end + 1 && !name.isEmpty())
+            return name;
+        if (first.isEmpty())
+            first = name;
+        at = end + 1;
+    }
+    return first;
+}
+
+QString GetUsesFileNameAtCursor(const QObject* Control) {
+    const auto* editor = dynamic_cast<const TSynEdit*>(Control);
+    QString line;
+    int column = 0;
+    if (!editor || !editor->CaretLine(line, column))
+        return {};
+    const QString name = UsesFileNameInLine(line, column);
+    return name.isEmpty() ? QString() : interPrLibraryFileName(name);
 }
 
 bool CanOpenUsesFileAtCursor(const QObject* Control) {
-    if (!Control)
-        return false;
-    const QString name = GetUsesFileNameAtCursor(Control);
-    if (name.isEmpty())
-        return false;
-    const QString fileName = interPrLibraryFileName(name);
-    return ProgramLibraryList().Find(fileName) || QFileInfo(fileName).isFile();
+    const QString fileName = GetUsesFileNameAtCursor(Control);
+    return !fileName.isEmpty() && (ProgramLibraryList().Find(fileName) || QFileInfo(fileName).isFile());
 }
 
 } // namespace korvanta

@@ -58,6 +58,13 @@ public:
     virtual TSynCustomHighlighter* Highlighter() const = 0;
     virtual TSynEditorOptions Options() const = 0;
     virtual void SetOptions(TSynEditorOptions Options) = 0;
+    // The text of the caret's line and the caret's place in it (from 0); false for an editor that
+    // cannot tell.
+    virtual bool CaretLine(QString& Line, int& Column) const {
+        Q_UNUSED(Line);
+        Q_UNUSED(Column);
+        return false;
+    }
 };
 
 } // namespace korvanta

@@ -65,6 +65,7 @@ TfrmMDIProgramCenter::TfrmMDIProgramCenter(ComponentCore* AOwner)
     createControls();
     createActions();
     createToolBar();
+    setAcceptDrops(true);
     try {
         FormManager().CheckStayOnTopMode(this, true, {});
     } catch (const std::exception& e) {
@@ -149,6 +150,8 @@ void TfrmMDIProgramCenter::createControls() {
 void TfrmMDIProgramCenter::createTree(TVirtualStringTree*& aTv, TTabSheet* Page, const QString& Name) {
     using namespace vt;
     aTv = CreateTv(this, Name, Page, PopupMenu1);
+    // Library files dropped on a tree open as on the window.
+    aTv->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(Page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(aTv);

@@ -10,6 +10,11 @@
 
 #include <functional>
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
+class QPrinter;
 class QTimer;
 
 // "Programm-Center": the code editor of the event programs of user forms. The left trees list the
@@ -89,6 +94,8 @@ public:
     TOnRunModul OnRunModul;
     // Called when the window is destroyed, so that the client forgets it.
     std::function<void()> OnDestroyed;
+    // Chooses the printer of a print: true to print (Qt's print dialog unless replaced).
+    std::function<bool(QPrinter& Printer)> OnChoosePrinter;
 
     void OpenNode(QObject* aObj, TProgram* aProgram);
     void RefreshProgrammingCenter();
@@ -125,6 +132,16 @@ public:
     void SetActions();
     // The examples of the event kind of aProgram.
     void ShowExample(TProgram* aProgram);
+    // Hide off again for the programs of Obj: a control's holder, a form with everything on it, or
+    // the application (all forms of Berichte).
+    void ShowHiddenPrograms(QObject* Obj);
+    // Asks for a line (1 to the editor's last) and puts the caret at its start.
+    void GoToLine(TSynEditControl& Control);
+    // The active tab's text on the printer OnChoosePrinter chose, under the tab's caption.
+    void PrintActiveSynEdit();
+    // Library files dropped anywhere on the window (the trees, an editor, the tab row) open as by
+    // DoOleDrag; other drops are refused.
+    static QStringList DroppedFiles(const QMimeData* Data);
     // "|" + Application 1016 + " " + the current date and time.
     static QString HeaderLine();
     // Whether the focus is in an editor, and which tree holds it (null for none).
@@ -174,6 +191,11 @@ public:
 
 protected:
     void FirstShown() override;
+    // File drops on an editor open the files instead of inserting their names.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     void createControls();

@@ -2,6 +2,7 @@
 #include "designer/MDIProgramCenterFrm.h"
 
 #include "designer/SynEditControl.h"
+#include "designer/SynEditView.h"
 
 #include "ActionUtils.h"
 #include "DialogManager.h"
@@ -19,14 +20,26 @@
 #include "interpreter/InterPrProcedures.h"
 #include "interpreter/ScriptRuntime.h"
 #include "menus/ActionLink.h"
+#include "model/UserBaseObj.h"
+#include "model/UserControls.h"
+#include "model/UserForm.h"
+#include "model/UserForms.h"
 #include "text/AnsiString.h"
+#include "text/BaseUtils.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/PageControl.h"
 #include "widgets/ToolBar.h"
 #include "widgets/ToolButton.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMetaProperty>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QUrl>
 
 namespace korvanta::userforms {
 
@@ -61,10 +74,22 @@ void TfrmMDIProgramCenter::createActions() {
                 data->Program->SetHide(true);
         FillTv();
     });
-    actNotHide = make(QStringLiteral("actNotHide"), A(894), A(894), nullptr, -1, {});
+    actNotHide = make(QStringLiteral("actNotHide"), A(894), A(894), nullptr, -1, [this](QObject*) {
+        TVirtualStringTree* tree = PageControlTVs->ActivePage() == TabSheetVerwendet ? TvVerwendet : Tv;
+        for (PVirtualNode node = tree->GetFirstSelected(); node; node = tree->GetNextSelected(node)) {
+            // A program's node stands for the object it belongs to: hidden programs have no node.
+            const auto* data = tree->GetNodeData<TProgramNodeData>(node);
+            if (data && data->Program && node->Parent())
+                data = tree->GetNodeData<TProgramNodeData>(node->Parent());
+            if (data && data->Obj)
+                ShowHiddenPrograms(data->Obj);
+        }
+        FillTv();
+    });
     actExamples = make(QStringLiteral("actExamples"), L(361), A(897), nullptr, -1,
                        [this](QObject*) { ShowExample(actionProgram(actExamples)); });
-    actStrgJ = make(QStringLiteral("actStrgJ"), A(898), A(899), "Strg+J", -1, {});
+    actStrgJ = make(QStringLiteral("actStrgJ"), A(898), A(899), "Strg+J", -1,
+                    onEditor([this](TSynEditControl& C) { GoToLine(C); }));
     actStrgFSynEdit = make(QStringLiteral("actStrgFSynEdit"), L(246), L(246), "Strg+F", ImageIndexFernglas,
                            onEditor([](TSynEditControl& C) { C.ShowSearchReplaceDialog(false); }));
     actStrgRSynEdit = make(QStringLiteral("actStrgRSynEdit"), L(362), L(362), "Strg+R", -1,
@@ -74,7 +99,7 @@ void TfrmMDIProgramCenter::createActions() {
             if (TSynEditControl* control = FocusedSynEditControl())
                 control->ShowCompletion();
         });
-    actPrintSynEdit = manager.CreatePrintAction(this, ActionList1, {});
+    actPrintSynEdit = manager.CreatePrintAction(this, ActionList1, [this](QObject*) { PrintActiveSynEdit(); });
     actPrintSynEdit->SetShortCut(TextToShortCut(u"Strg+D"));
     actUndoSynEdit = make(QStringLiteral("actUndoSynEdit"), L(363), L(364), "Strg+Z", ImageIndexUndo,
                           onEditor([](TSynEditControl& C) { C.Undo(); }));
@@ -136,6 +161,126 @@ void TfrmMDIProgramCenter::createActions() {
         if (!CancelTvEditing(this))
             Close();
     });
+}
+
+namespace {
+
+// Hide off for the event programs an object publishes.
+void programCenterShowPrograms(const QObject& Obj) {
+    const QMetaObject* meta = Obj.metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.metaType() != QMetaType::fromType<TProgram*>())
+            continue;
+        if (TProgram* program = property.read(&Obj).value<TProgram*>())
+            program->SetHide(false);
+    }
+}
+
+void programCenterShowFormPrograms(TUserForm& Form) {
+    programCenterShowPrograms(Form);
+    if (TUserControls* controls = Form.UserControls())
+        controls->ForEach([](TUserControl& Item) {
+            if (Item.O())
+                programCenterShowPrograms(*Item.O());
+            return true;
+        });
+}
+
+} // namespace
+
+void TfrmMDIProgramCenter::ShowHiddenPrograms(QObject* Obj) {
+    if (!Obj)
+        return;
+    if (auto* form = qobject_cast<TUserForm*>(Obj)) {
+        programCenterShowFormPrograms(*form);
+    } else if (qobject_cast<TUserBaseObj*>(Obj)) {
+        programCenterShowPrograms(*Obj);
+    } else if (Obj == qApp && Berichte) {
+        for (int i = 0; i < Berichte->Count(); ++i)
+            programCenterShowFormPrograms(*Berichte->GetItem(i));
+    }
+}
+
+void TfrmMDIProgramCenter::GoToLine(TSynEditControl& Control) {
+    TSynEditView* edit = Control.SynEdit;
+    if (!edit)
+        return;
+    const int count = edit->document()->blockCount();
+    QString typed = QString::number(edit->CaretY());
+    if (!DialogManager().InputQueryBox(Gw(ApplicationLanguages(), 898),
+                                       Gwa(ApplicationLanguages(), 4224, {QString::number(count)}), typed))
+        return;
+    bool isNumber = false;
+    const int line = typed.trimmed().toInt(&isNumber);
+    if (!isNumber || line < 1 || line > count) {
+        SignalBeep();
+        return;
+    }
+    edit->setTextCursor(QTextCursor(edit->document()->findBlockByNumber(line - 1)));
+    edit->centerCursor();
+    edit->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmMDIProgramCenter::PrintActiveSynEdit() {
+    TSynEditView* edit = ActiveSynEdit();
+    if (!edit)
+        return;
+    QPrinter printer;
+    printer.setDocName(PageControl1->ActivePage() ? PageControl1->ActivePage()->Text() : QString());
+    const bool chosen = OnChoosePrinter ? OnChoosePrinter(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+    if (!chosen)
+        return;
+    edit->print(&printer);
+}
+
+QStringList TfrmMDIProgramCenter::DroppedFiles(const QMimeData* Data) {
+    QStringList files;
+    if (!Data || !Data->hasUrls())
+        return files;
+    for (const QUrl& url : Data->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    return files;
+}
+
+bool TfrmMDIProgramCenter::eventFilter(QObject* Watched, QEvent* Event) {
+    switch (Event->type()) {
+    case QEvent::DragEnter:
+        dragEnterEvent(static_cast<QDragEnterEvent*>(Event));
+        return Event->isAccepted();
+    case QEvent::DragMove:
+        dragMoveEvent(static_cast<QDragMoveEvent*>(Event));
+        return Event->isAccepted();
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(Event);
+        if (DroppedFiles(drop->mimeData()).isEmpty())
+            break;
+        dropEvent(drop);
+        return true;
+    }
+    default:
+        break;
+    }
+    return TForm::eventFilter(Watched, Event);
+}
+
+void TfrmMDIProgramCenter::dragEnterEvent(QDragEnterEvent* Event) {
+    if (!DroppedFiles(Event->mimeData()).isEmpty())
+        Event->acceptProposedAction();
+}
+
+void TfrmMDIProgramCenter::dragMoveEvent(QDragMoveEvent* Event) {
+    if (!DroppedFiles(Event->mimeData()).isEmpty())
+        Event->acceptProposedAction();
+}
+
+void TfrmMDIProgramCenter::dropEvent(QDropEvent* Event) {
+    const QStringList files = DroppedFiles(Event->mimeData());
+    if (files.isEmpty())
+        return;
+    Event->acceptProposedAction();
+    DoOleDrag(Event->position().toPoint(), files);
 }
 
 void TfrmMDIProgramCenter::createToolBar() {

@@ -4,6 +4,7 @@
 
 #include "designer/ProgramCenterEvents.h"
 #include "designer/SynEditControl.h"
+#include "designer/SynEditView.h"
 
 #include "Languages.h"
 #include "WordLists.h"
@@ -161,6 +162,8 @@ TTabSheetSynEdit* TfrmMDIProgramCenter::CreateTabSheet(TProgram* aProgram, bool 
     control->OnStatusChange = [this](QObject*, TSynStatusChanges) { SetActions(); };
     control->CreateEditor(tab);
     tab->SynEditControl = control;
+    if (control->SynEdit)
+        control->SynEdit->viewport()->installEventFilter(this);
     connect(tab, &QObject::destroyed, control, &QObject::deleteLater);
     PageControl1->SetActivePage(tab);
     if (aProgram) {

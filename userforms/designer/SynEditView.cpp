@@ -155,6 +155,13 @@ void TSynEditView::SetGutterShowLineNumbers(bool Value) {
     updateGutterWidth();
 }
 
+bool TSynEditView::CaretLine(QString& Line, int& Column) const {
+    const QTextCursor cursor = textCursor();
+    Line = cursor.block().text();
+    Column = cursor.positionInBlock();
+    return true;
+}
+
 void TSynEditView::SetInsertMode(bool Value) {
     if (Value == InsertMode())
         return;

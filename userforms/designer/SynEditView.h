@@ -68,6 +68,7 @@ public:
     TSynCustomHighlighter* Highlighter() const override { return m_Highlighter; }
     TSynEditorOptions Options() const override { return m_Options; }
     void SetOptions(TSynEditorOptions Options) override { m_Options = Options; }
+    bool CaretLine(QString& Line, int& Column) const override;
 
     // The highlighter is owned by the editor's window, not by the editor.
     void SetHighlighter(TSynCustomHighlighter* Value) { m_Highlighter = Value; }

@@ -3,6 +3,7 @@
 // and action lists, timers and the web browser.
 #include "window/ControlParserKindWords.h"
 
+#include "controls/ImageEx.h"
 #include "controls/NonVisibleActionListComponentHelper.h"
 #include "controls/NonVisiblePopupMenuComponentHelper.h"
 #include "controls/NonVisibleTimerComponentHelper.h"
@@ -14,6 +15,7 @@
 #include "inputs/MemoEx.h"
 #include "inputs/MouseComboBox.h"
 #include "interpreter/EInterRun.h"
+#include "interpreter/InterPrBuiltins.h"
 #include "interpreter/InterPrEval.h"
 #include "interpreter/InterPrReader.h"
 #include "interpreter/InterPrStatements.h"
@@ -34,6 +36,7 @@
 #include "core/PopupMenu.h"
 #include "core/StringList.h"
 #include "drawing/CustomImageList.h"
+#include "drawing/Picture.h"
 #include "forms/ControlCore.h"
 #include "forms/ScrollingWinControl.h"
 #include "runtime/Exception.h"
@@ -50,6 +53,7 @@
 #include "widgets/TabSheet.h"
 #include "widgets/ToolBar.h"
 
+#include <QBuffer>
 #include <QObject>
 #include <QPointer>
 
@@ -245,8 +249,8 @@ constexpr TKindWordsRow kindWordsRows[] = {
     {TKindWordsKind::Image, TKeyword::kw_filename, vtText, kindWordsRead, "FileName"},
     {TKindWordsKind::Image, TKeyword::kw_bindtofile, vtBool, kindWordsRead, "BindToFile"},
     {TKindWordsKind::Image, TKeyword::kw_transparent, vtBool, 0, nullptr},
-    {TKindWordsKind::Image, TKeyword::kw_loadfromfile, vtProc, 0, nullptr},
-    {TKindWordsKind::Image, TKeyword::kw_savetofile, vtProc, 0, nullptr},
+    {TKindWordsKind::Image, TKeyword::kw_loadfromfile, vtProc, kindWordsWrite, nullptr},
+    {TKindWordsKind::Image, TKeyword::kw_savetofile, vtProc, kindWordsWrite, nullptr},
 
     {TKindWordsKind::ComboBox, TKeyword::kw_text, vtText, kindWordsRead | kindWordsLeading, nullptr},
     {TKindWordsKind::ComboBox, TKeyword::kw_month, vtText, kindWordsRead, nullptr},
@@ -273,7 +277,7 @@ constexpr TKindWordsRow kindWordsRows[] = {
     {TKindWordsKind::ComboBox, TKeyword::kw_insertobject, vtProc, kindWordsWrite, nullptr},
     {TKindWordsKind::ComboBox, TKeyword::kw_loadfromfile, vtProc, kindWordsWrite, nullptr},
     {TKindWordsKind::ComboBox, TKeyword::kw_savetofile, vtProc, kindWordsWrite, nullptr},
-    {TKindWordsKind::ComboBox, TKeyword::kw_sort, vtProc, 0, nullptr},
+    {TKindWordsKind::ComboBox, TKeyword::kw_sort, vtProc, kindWordsWrite, nullptr},
     {TKindWordsKind::ComboBox, TKeyword::kw_filldays, vtProc, kindWordsWrite, nullptr},
     {TKindWordsKind::ComboBox, TKeyword::kw_fillmonths, vtProc, kindWordsWrite, nullptr},
     {TKindWordsKind::ComboBox, TKeyword::kw_fillyears, vtProc, kindWordsWrite, nullptr},
@@ -839,6 +843,15 @@ bool kindWordsSetCombo(TInterPr& I, TAppContr& Ref, TKeyword Word) {
         kindWordsSaveList(I, lines);
         return true;
     }
+    case TKeyword::kw_sort: {
+        // The chosen item stays chosen where sorting moves it.
+        const int selected = box.ItemIndex();
+        const QString line = selected >= 0 && selected < combo.Count() ? combo.Model.Items[selected] : QString();
+        box.Sort();
+        if (selected >= 0)
+            box.ChangeItemIndex(int(box.Items().indexOf(line)));
+        return true;
+    }
     case TKeyword::kw_filldays:
     case TKeyword::kw_fillmonths:
     case TKeyword::kw_fillyears: {
@@ -1352,9 +1365,38 @@ bool kindWordsSetLeadingRow(const TKindWordsRow& Row, TInterPr& I, TAppContr& Re
     }
 }
 
+// An image's LOADFROMFILE and SAVETOFILE, the gate asked first. A loaded picture replaces the shown
+// one only once it is read whole, and the image then names its file; SAVETOFILE writes the picture
+// as loaded (unturned), in the kind its extension names.
+void kindWordsImageFile(TInterPr& I, TImageEx& Image, bool Load) {
+    const QString file = InterPrScriptPath(InterPrStringArgOnly(I));
+    CheckScriptAccess(I, Load ? TScriptAccess::FileRead : TScriptAccess::FileWrite, file);
+    try {
+        if (Load) {
+            TBitmap32 loaded;
+            loaded.LoadFromFile(file);
+            Image.Bitmap()->SetImage(loaded.Image());
+            Image.SetFileName(file);
+            Image.update();
+        } else if (const QByteArray format = PictureFileFormat(file); !format.isEmpty()) {
+            WritePictureFile(file, Image.Bitmap()->Image(), format);
+        } else {
+            QBuffer bytes;
+            bytes.open(QIODevice::WriteOnly);
+            Image.Bitmap()->SaveToStream(bytes);
+            WritePictureBytes(file, bytes.data());
+        }
+    } catch (const Exception& e) {
+        throw EInterRun::Literal(e.Message());
+    }
+}
+
 bool kindWordsSetRow(const TKindWordsRow& Row, TInterPr& I, TAppContr& Ref) {
     QObject* C = Ref.C;
     switch (Row.Kind) {
+    case TKindWordsKind::Image:
+        kindWordsImageFile(I, *qobject_cast<TImageEx*>(C), Row.Word == TKeyword::kw_loadfromfile);
+        return true;
     case TKindWordsKind::ListBox:
         return kindWordsSetList(I, Ref, Row.Word);
     case TKindWordsKind::ComboBox:

@@ -202,14 +202,62 @@ bool mdiScriptComponentsWord(TAppContr& AWC) {
     return true;
 }
 
-// FRAME's DOCUMENTS…: the documents read their members from behind their object word, so the
-// reading goes back to where the member began and reads that word again.
-bool mdiScriptIsDocumentsMember(TInterPr& I, const QString& Member, TMdiScriptPosition MemberStart) {
-    if (!IsKeyword(Member.section(u'.', 0, 0), TKeyword::kw_documents))
+// FRAME's DOCUMENTS… and STACK…: the documents and the stacks read their members from behind
+// their object word, so the reading goes back to where the member began and reads that word again.
+bool mdiScriptIsFormListMember(TInterPr& I, const QString& Member, TKeyword Object, TMdiScriptPosition MemberStart) {
+    if (!IsKeyword(Member.section(u'.', 0, 0), Object))
         return false;
     mdiScriptRestore(I, MemberStart);
     InterPrReadUpperWord(I, mdiScriptObjectDelimiters);
     return true;
+}
+
+// The form's named values as FRAME's own members read them (GETSTACKTEXT('Name') ...); false for
+// another member.
+bool mdiScriptGetStackWord(TInterPr& I, const TStacks& Stacks, TKeyword Word, TFuncTyp& R) {
+    switch (Word) {
+    case TKeyword::kw_getstacknumber:
+        return InterPrSetDoubleResult(I, R, Stacks.GetD(AnsiString(InterPrStringArgOnly(I))));
+    case TKeyword::kw_getstacktext:
+        return InterPrSetStrResult(I, Stacks.GetS(AnsiString(InterPrStringArgOnly(I))).toQString(), R);
+    case TKeyword::kw_getstackboolean:
+        return InterPrSetBoolResult(I, Stacks.GetB(AnsiString(InterPrStringArgOnly(I))), R);
+    case TKeyword::kw_stackvariableexists:
+        return InterPrSetBoolResult(I, Stacks.Exists(AnsiString(InterPrStringArgOnly(I))), R);
+    case TKeyword::kw_stackcount:
+        return InterPrSetIntResult(I, Stacks.Count(), R);
+    case TKeyword::kw_stacklist:
+        return InterPrSetStrResult(I, Stacks.ToString(AnsiString(";"), AnsiString(CRLF)).toQString(), R);
+    default:
+        return false;
+    }
+}
+
+// FRAME's own statements on the named values (SETSTACKTEXT('Name', 'Wert') ...); false for another
+// member.
+bool mdiScriptSetStackWord(TInterPr& I, TStacks& Stacks, TKeyword Word) {
+    switch (Word) {
+    case TKeyword::kw_setstacknumber: {
+        const QString name = InterPrStringArgFirst(I);
+        Stacks.PutD(AnsiString(name), InterPrNumberArgLast(I));
+        return true;
+    }
+    case TKeyword::kw_setstacktext: {
+        const QString name = InterPrStringArgFirst(I);
+        Stacks.PutS(AnsiString(name), AnsiString(InterPrStringArgLast(I)));
+        return true;
+    }
+    case TKeyword::kw_setstackboolean: {
+        const QString name = InterPrStringArgFirst(I);
+        Stacks.PutB(AnsiString(name), InterPrBoolArgLast(I));
+        return true;
+    }
+    case TKeyword::kw_clearstack:
+        Stacks.Clear();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool mdiScriptIsReports(const QString& Word) {
@@ -306,9 +354,17 @@ void TfrmMDIBericht::InterPrIfFormPropertyExist(PInterPr P, const QString& Value
     }
     const TMdiScriptPosition memberStart{I.S + 1, I.Z};
     AWC.Prop = mdiScriptMemberWord(I);
-    if (isFrame && mdiScriptIsDocumentsMember(I, AWC.Prop, memberStart)) {
+    if (isFrame && mdiScriptIsFormListMember(I, AWC.Prop, TKeyword::kw_documents, memberStart)) {
         static_cast<TUserForm*>(AWC.Obj)->DocumentItems()->InterPrIfPropertyExist(I, AWC.Prop.section(u'.', 0, 0),
                                                                                   AWC, Exists);
+        if (Exists)
+            return;
+    }
+    if (isFrame && mdiScriptIsFormListMember(I, AWC.Prop, TKeyword::kw_stack, memberStart)) {
+        // The stacks read the member behind their object word themselves.
+        const QString object = AWC.Prop.section(u'.', 0, 0);
+        AWC.Prop.clear();
+        static_cast<TUserForm*>(AWC.Obj)->Stacks()->InterPrIfPropertyExist(I, object, AWC, Exists);
         if (Exists)
             return;
     }
@@ -422,8 +478,14 @@ void TfrmMDIBericht::InterPrGetFormProperty(PInterPr P, const QString& Value, bo
         mdiScriptRestore(I, start);
         return;
     }
-    if (mdiScriptIsDocumentsMember(I, member, memberStart)) {
+    if (mdiScriptIsFormListMember(I, member, TKeyword::kw_documents, memberStart)) {
         form->DocumentItems()->InterPrGetProperty(I, member.section(u'.', 0, 0), Exists, R);
+        if (Exists)
+            return;
+        mdiScriptRestore(I, start);
+    }
+    if (mdiScriptIsFormListMember(I, member, TKeyword::kw_stack, memberStart)) {
+        form->Stacks()->InterPrGetProperty(I, member.section(u'.', 0, 0), Exists, R);
         if (Exists)
             return;
         mdiScriptRestore(I, start);
@@ -435,6 +497,8 @@ void TfrmMDIBericht::InterPrGetFormProperty(PInterPr P, const QString& Value, bo
     };
     Exists = true;
     const std::optional<TKeyword> keyword = KeywordOf(member);
+    if (keyword && mdiScriptGetStackWord(I, *form->Stacks(), *keyword, R))
+        return;
     switch (keyword ? *keyword : TKeyword::kw_abort) {
     case TKeyword::kw_showing:
         InterPrSetBoolResult(I, target != nullptr, R);
@@ -555,6 +619,8 @@ bool TfrmMDIBericht::setFrameMember(TInterPr& I, TAppContr& AWC) {
     auto* window = qobject_cast<TfrmMDIBericht*>(AWC.C);
     const std::optional<TKeyword> keyword = KeywordOf(AWC.Prop);
     const TKeyword word = keyword ? *keyword : TKeyword::kw_abort;
+    if (mdiScriptSetStackWord(I, *form->Stacks(), word))
+        return true;
     switch (word) {
     case TKeyword::kw_openwindow:
     case TKeyword::kw_show:
@@ -664,6 +730,11 @@ bool TfrmMDIBericht::setFrameMember(TInterPr& I, TAppContr& AWC) {
         return true;
     case TKeyword::kw_createbottombar:
         DoCreateBottomBar(I, window);
+        return true;
+    case TKeyword::kw_clear:
+        // The form's fields emptied, as COMPONENTS.CLEAR does.
+        if (window)
+            window->ClearControls();
         return true;
     default:
         break;

@@ -9,10 +9,12 @@
 #include "interpreter/ProgramLibraryList.h"
 #include "interpreter/ScriptHost.h"
 #include "interpreter/ScriptRuntime.h"
+#include "interpreter/SynEdit.h"
 #include "runtime/ObjectRegistry.h"
 #include "runtime/ProtocolManager.h"
 #include "runtime/WindowMessages.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace korvanta;
@@ -176,12 +178,74 @@ TEST_F(ScriptUses, AVariableOfAFreedLibraryPassedByReferenceIsLetGo) {
     EXPECT_EQ(ProgramLibraryList().Count(), 0);
 }
 
-TEST_F(ScriptUses, TheEditorIsNeverOfferedAUsesFileAtItsCursor) {
-    // Even with the library loaded and on disk, no name is found at the cursor.
+TEST_F(ScriptUses, TheLineOfAUsesStatementNamesTheLibraryAtTheColumn) {
+    const struct {
+        const char* Line;
+        int Column;
+        const char* Name;
+    } cases[] = {
+        {"uses 'Tools.prg'", 8, "Tools.prg"},
+        {"  USES \"Tools.prg\"", 0, "Tools.prg"},
+        {"uses 'A.prg', 'B.prg'", 16, "B.prg"},
+        {"uses 'A.prg', 'B.prg'", 13, "A.prg"},
+        {"uses 'A.prg', 'B.prg'", 12, "A.prg"},
+        {"uses 'A.prg', 'B.prg' | 'C.prg'", 26, "A.prg"},
+        {"uses 'Ohne Ende", 9, "Ohne Ende"},
+        {"uses ''", 5, ""},
+        {"unuses", 2, ""},
+        {"x = 'uses.prg'", 6, ""},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UsesFileNameInLine(QString::fromLatin1(c.Line), c.Column), QString::fromLatin1(c.Name))
+            << c.Line << " at " << c.Column;
+}
+
+// An editor whose caret stands in the given line; its options are not asked.
+class TUsesCaretEditor : public QObject, public TSynEdit {
+public:
+    TUsesCaretEditor(QString Line, int Column) : m_line(std::move(Line)), m_column(Column) {}
+    void SetColor(int) override {}
+    void SetWantTabs(bool) override {}
+    void SetWantReturns(bool) override {}
+    void SetTabWidth(int) override {}
+    void SetFontName(const QString&) override {}
+    void SetFontSize(int) override {}
+    void SetFontColor(int) override {}
+    void SetGutterVisible(bool) override {}
+    void SetGutterShowLineNumbers(bool) override {}
+    TSynCustomHighlighter* Highlighter() const override { return nullptr; }
+    TSynEditorOptions Options() const override { return 0; }
+    void SetOptions(TSynEditorOptions) override {}
+    bool CaretLine(QString& Line, int& Column) const override {
+        Line = m_line;
+        Column = m_column;
+        return true;
+    }
+
+private:
+    QString m_line;
+    int m_column;
+};
+
+TEST_F(ScriptUses, TheEditorIsOfferedTheLibraryAtItsCursorWhenItCanBeOpened) {
+    const TUsesCaretEditor onDisk(QStringLiteral("uses 'tools.PRG'"), 7);
+    EXPECT_EQ(GetUsesFileNameAtCursor(&onDisk), folder.filePath(QStringLiteral("Tools.prg")))
+        << "the file the statement loads";
+    EXPECT_TRUE(CanOpenUsesFileAtCursor(&onDisk));
+    const TUsesCaretEditor missing(QStringLiteral("uses 'Fehlt.prg'"), 7);
+    EXPECT_FALSE(CanOpenUsesFileAtCursor(&missing));
+    const TUsesCaretEditor elsewhere(QStringLiteral("var x : integer"), 3);
+    EXPECT_EQ(GetUsesFileNameAtCursor(&elsewhere), QString());
+    EXPECT_FALSE(CanOpenUsesFileAtCursor(&elsewhere));
+    // Loaded, it is offered without its file.
     Ran(QStringLiteral("uses 'Tools.prg'"));
-    QObject editor;
-    EXPECT_EQ(GetUsesFileNameAtCursor(&editor), QString());
-    EXPECT_FALSE(CanOpenUsesFileAtCursor(&editor));
+    QFile::remove(folder.filePath(QStringLiteral("Tools.prg")));
+    const TUsesCaretEditor loaded(QStringLiteral("uses 'Tools.prg'"), 7);
+    EXPECT_TRUE(CanOpenUsesFileAtCursor(&loaded));
+    // Other objects are no editors.
+    QObject plain;
+    EXPECT_FALSE(CanOpenUsesFileAtCursor(&plain));
     EXPECT_FALSE(CanOpenUsesFileAtCursor(nullptr));
 }
 

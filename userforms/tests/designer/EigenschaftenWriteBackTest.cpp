@@ -456,4 +456,68 @@ TEST_F(EigenschaftenWriteBackTest, AChosenPictureLoadsAndABrokenOneBeeps) {
     EXPECT_EQ(image->property("FileName").value<AnsiString>(), AnsiString(good));
 }
 
+TEST_F(EigenschaftenWriteBackTest, ADoubleClickOpensTheRowsEditorAndShiftEnterOnCaptionTheTextEditor) {
+    open();
+    activate();
+    showControl(edit1);
+    int opened = 0;
+    EventHandler().OnExecuteColorDialog = [&](QObject*, int, int& Result, TOnChangeFarbauswahl) {
+        ++opened;
+        Result = 255;
+        return true;
+    };
+    const auto doubleClick = [&](PVirtualNode Node, int Column) {
+        tree()->ScrollIntoView(Node, false);
+        const QRect cell = tree()->GetDisplayRect(Node, Column, false);
+        // Left of the row's "..." button, which sits at the cell's right end.
+        const QPoint at(cell.left() + 4, cell.center().y());
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+    doubleClick(row(QStringLiteral("Hintergrundfarbe")), 1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(core(edit1)->Color(), TColor(255));
+    EXPECT_EQ(value("Hintergrundfarbe"), QStringLiteral("255"));
+
+    // On a group row's name the group opens or closes instead.
+    PVirtualNode position = row(QStringLiteral("Position"));
+    ASSERT_TRUE(position);
+    const bool expanded = tree()->Expanded(position);
+    doubleClick(position, 0);
+    EXPECT_EQ(tree()->Expanded(position), !expanded);
+    EXPECT_EQ(opened, 1);
+
+    // Shift+Enter on the caption row opens the text editor; Enter alone goes to the row's "..." button.
+    showControl(label1);
+    PVirtualNode caption = nullptr;
+    for (PVirtualNode node = tree()->GetFirst(); node; node = tree()->GetNext(node))
+        if (data(node)->VclProperty == QLatin1String("Caption"))
+            caption = node;
+    ASSERT_TRUE(caption);
+    const QString before = text(label1->GetControl(), "Caption");
+    QString shown;
+    WhenModal<userforms::TfrmShowText>([&](userforms::TfrmShowText& Dialog) {
+        shown = Dialog.RichEdit->Text();
+        Dialog.RichEdit->SetText(QStringLiteral("Befund\r\nvom Labor"));
+        Dialog.actTake->Execute();
+    });
+    focusRow(caption);
+    tree()->setFocus();
+    QTest::keyClick(tree(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(text(label1->GetControl(), "Caption"), QStringLiteral("Befund\r\nvom Labor"));
+    EXPECT_EQ(text(label1, "Caption"), QStringLiteral("Befund\r\nvom Labor"));
+    EXPECT_FALSE(tree()->IsEditing());
+    activate();
+    focusRow(caption);
+    tree()->setFocus();
+    QTest::keyClick(tree(), Qt::Key_Return);
+    EXPECT_FALSE(tree()->IsEditing());
+    const auto* button = qobject_cast<userforms::TPropertyTvButton*>(QApplication::focusWidget());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(userforms::PropertyEditorRowOf(button)->Node, caption);
+    EXPECT_EQ(text(label1->GetControl(), "Caption"), QStringLiteral("Befund\r\nvom Labor"));
+}
+
 } // namespace korvanta::test

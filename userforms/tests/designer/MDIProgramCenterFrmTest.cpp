@@ -1,6 +1,7 @@
 #include "designer/MDIProgramCenterFrm.h"
 #include "designer/ProgramCenterEvents.h"
 #include "designer/SynEditControl.h"
+#include "designer/SynEditView.h"
 
 #include "ActionUtils.h"
 #include "EditorRegistryFolder.h"
@@ -13,17 +14,28 @@
 #include "core/Font.h"
 #include "holders/UserActionListObj.h"
 #include "interpreter/EventTemplates.h"
+#include "interpreter/Program.h"
+#include "interpreter/ProgramLibraryList.h"
+#include "interpreter/ScriptRuntime.h"
+#include "menus/ActionLink.h"
 #include "model/UserBaseObj.h"
 #include "model/UserControls.h"
 #include "model/UserForm.h"
 #include "model/UserForms.h"
 #include "os/ShellManager.h"
 #include "runtime/Exception.h"
+#include "text/BaseUtils.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/PageControl.h"
 
 #include <QAbstractButton>
+#include <QFile>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -348,6 +360,218 @@ TEST_F(ProgramCenter, HideTakesTheSelectedProgramsOutOfTheTrees) {
     centre->actHide->Execute();
     EXPECT_TRUE(click->Hide());
     EXPECT_FALSE(NodeOf(centre->Tv, click));
+}
+
+TEST_F(ProgramCenter, ShowingHiddenProgramsAgainFollowsTheSelectedControl) {
+    centre->FillTv();
+    TProgram* click = programOf(label, "OnClick");
+    click->SetHide(true);
+    centre->FillTv();
+    ASSERT_FALSE(NodeOf(centre->Tv, click));
+    // A selected control node, and a program node standing for its control.
+    const auto nodeOf = [&](const char* Caption) {
+        for (PVirtualNode node = centre->Tv->GetFirst(); node; node = centre->Tv->GetNext(node))
+            if (centre->Tv->GetNodeData<TProgramNodeData>(node)->Caption == QLatin1String(Caption))
+                return node;
+        return PVirtualNode(nullptr);
+    };
+    centre->Tv->ClearSelection();
+    centre->Tv->SetSelected(NodeOf(centre->Tv, programOf(label, "OnDblClick")), true);
+    centre->actNotHide->Execute();
+    EXPECT_FALSE(click->Hide());
+    EXPECT_TRUE(NodeOf(centre->Tv, click));
+    centre->Tv->ClearSelection();
+    centre->Tv->SetSelected(nodeOf("Panel1"), true);
+    centre->actNotHide->Execute();
+    for (TComponentEventType event : ProgramCenterEventList(otPanel))
+        EXPECT_FALSE(programOf(panel, ComponentEventName(event).toLatin1().constData())->Hide());
+    EXPECT_TRUE(NodeOf(centre->Tv, programOf(panel, "OnClick")));
+
+    // The root shows every form's programs again.
+    programOf(button, "OnClick")->SetHide(true);
+    centre->FillTv();
+    centre->Tv->ClearSelection();
+    centre->Tv->SetSelected(centre->Tv->GetFirst(), true);
+    centre->actNotHide->Execute();
+    EXPECT_FALSE(programOf(button, "OnClick")->Hide());
+}
+
+TEST_F(ProgramCenter, StrgJPutsTheCaretAtTheStartOfTheLineAsked) {
+    centre->FillTv();
+    TProgram* click = programOf(label, "OnClick");
+    click->SetSource(QStringLiteral("eins\r\nzwei\r\ndrei"));
+    TTabSheetSynEdit* tab = centre->CreateTabSheet(click, false);
+    ASSERT_TRUE(tab && tab->SynEditControl);
+    TSynEditView* edit = tab->SynEditControl->SynEdit;
+    const struct {
+        const char* Typed;
+        int Line;
+        int Beeps;
+    } cases[] = {{"3", 3, 0}, {" 2 ", 2, 0}, {"0", 2, 1}, {"4", 2, 1}, {"zwei", 2, 1}};
+    int beeps = 0;
+    SetBeepHandler([&] { ++beeps; });
+    for (const auto& c : cases) {
+        QString prompt;
+        test::WhenModal<QInputDialog>([&](QInputDialog& Dialog) {
+            prompt = Dialog.labelText();
+            Dialog.setTextValue(QString::fromLatin1(c.Typed));
+            Dialog.accept();
+        });
+        centre->actStrgJ->Execute();
+        EXPECT_EQ(prompt, QStringLiteral("Zeile (1 bis 3):")) << c.Typed;
+        EXPECT_EQ(edit->textCursor().blockNumber() + 1, c.Line) << c.Typed;
+        EXPECT_EQ(edit->textCursor().positionInBlock(), 0) << c.Typed;
+        EXPECT_EQ(beeps, c.Beeps) << c.Typed;
+        beeps = 0;
+    }
+    // Cancelled, the caret stays.
+    test::WhenModal<QInputDialog>([](QInputDialog& Dialog) {
+        Dialog.setTextValue(QStringLiteral("1"));
+        Dialog.reject();
+    });
+    centre->actStrgJ->Execute();
+    EXPECT_EQ(edit->textCursor().blockNumber(), 1);
+    SetBeepHandler(nullptr);
+}
+
+TEST_F(ProgramCenter, PrintingPrintsTheActiveTabOnThePrinterChosen) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("druck.pdf"));
+    QString docName;
+    int asked = 0;
+    centre->OnChoosePrinter = [&](QPrinter& Printer) {
+        ++asked;
+        docName = Printer.docName();
+        Printer.setOutputFormat(QPrinter::PdfFormat);
+        Printer.setOutputFileName(pdf);
+        return true;
+    };
+    // Without a tab no printer is asked for.
+    centre->actPrintSynEdit->Execute();
+    EXPECT_EQ(asked, 0);
+
+    centre->FillTv();
+    centre->CreateTabSheet(programOf(label, "OnClick"), false);
+    centre->actPrintSynEdit->Execute();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(docName, centre->PageControl1->ActivePage()->Text());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(4) == "%PDF");
+    file.close();
+
+    // Refused, nothing is printed.
+    QFile::remove(pdf);
+    centre->OnChoosePrinter = [&](QPrinter& Printer) {
+        Printer.setOutputFormat(QPrinter::PdfFormat);
+        Printer.setOutputFileName(pdf);
+        return false;
+    };
+    centre->actPrintSynEdit->Execute();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(ProgramCenter, LibraryFilesDroppedOnAnEditorOpenInTabsOfTheirOwn) {
+    QTemporaryDir dir;
+    const QString library = dir.filePath(QStringLiteral("Werkzeuge.prg"));
+    {
+        TProgram program;
+        program.SetSource(QStringLiteral("var geteilt : integer = 1"));
+        ASSERT_TRUE(program.SaveToFile(library));
+    }
+    const QString text = dir.filePath(QStringLiteral("kein.prg"));
+    {
+        QFile out(text);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("kein Programm");
+    }
+    centre->FillTv();
+    TTabSheetSynEdit* tab = centre->CreateTabSheet(programOf(label, "OnClick"), false);
+    ASSERT_TRUE(tab && tab->SynEditControl);
+    TSynEditView* edit = tab->SynEditControl->SynEdit;
+    const QString before = edit->toPlainText();
+
+    // As the desktop delivers a drop: enter, move, drop, on the editor's text area or a tree.
+    const auto drop = [&](QMimeData& Data, QWidget* target) {
+        const QPoint at(10, 10);
+        QDragEnterEvent enter(at, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+        return enter.isAccepted();
+    };
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(library), QUrl::fromLocalFile(text),
+                   QUrl::fromLocalFile(dir.filePath(QStringLiteral("fehlt.prg")))});
+    EXPECT_TRUE(drop(files, edit->viewport()));
+    ASSERT_EQ(TabCount(), 2) << "only the library opens";
+    EXPECT_EQ(centre->PageControl1->ActivePage()->Text(), library);
+    TProgram* opened = ProgramLibraryList().Find(library);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->IsUsed);
+    EXPECT_EQ(opened->Source(), QStringLiteral("var geteilt : integer = 1"));
+    EXPECT_EQ(edit->toPlainText(), before) << "no file name is typed into the editor";
+
+    // Dropped again, on a tree, its tab is shown, not opened twice; plain text is no drop of the
+    // window's.
+    centre->PageControl1->SetActivePage(tab);
+    EXPECT_TRUE(drop(files, centre->Tv->viewport()));
+    EXPECT_EQ(TabCount(), 2);
+    EXPECT_EQ(centre->PageControl1->ActivePage()->Text(), library);
+    QMimeData plain;
+    plain.setText(QStringLiteral("uses"));
+    EXPECT_TRUE(centre->DroppedFiles(&plain).isEmpty());
+    ProgramLibraryList().Clear();
+}
+
+TEST_F(ProgramCenter, StrgEnterOnAUsesLineOpensTheLibraryItNames) {
+    QTemporaryDir dir;
+    ScriptRuntime().ScriptLibraryFolder = dir.path();
+    {
+        TProgram program;
+        program.SetSource(QStringLiteral("var geteilt : integer = 2"));
+        ASSERT_TRUE(program.SaveToFile(dir.filePath(QStringLiteral("Werte.prg"))));
+    }
+    TProgram* click = programOf(label, "OnClick");
+    click->SetSource(QStringLiteral("uses 'Fehlt.prg', 'Werte.prg'\r\nx = geteilt"));
+    // The keys reach the actions as in the programs, which give every action its view.
+    InstallActionViews();
+    struct TViews {
+        ~TViews() { RemoveActionViews(); }
+    } views;
+    const auto fill = centre->OnFillApplicationEvents;
+    centre = std::make_unique<TfrmMDIProgramCenter>();
+    centre->Berichte = &forms;
+    centre->OnFillApplicationEvents = fill;
+    centre->show();
+    centre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(centre.get()));
+    centre->FillTv();
+    TTabSheetSynEdit* tab = centre->CreateTabSheet(click, false);
+    ASSERT_TRUE(tab && tab->SynEditControl);
+    TSynEditView* edit = tab->SynEditControl->SynEdit;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        edit->setFocus();
+        return edit->hasFocus();
+    }));
+    const auto caretAt = [&](int Column) {
+        QTextCursor cursor(edit->document()->firstBlock());
+        cursor.setPosition(Column);
+        edit->setTextCursor(cursor);
+    };
+    // On the missing library nothing opens; on the other its own tab.
+    caretAt(8);
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(TabCount(), 1);
+    caretAt(22);
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(TabCount(), 2);
+    EXPECT_EQ(centre->PageControl1->ActivePage()->Text(), dir.filePath(QStringLiteral("Werte.prg")));
+    EXPECT_EQ(click->Source(), QStringLiteral("uses 'Fehlt.prg', 'Werte.prg'\r\nx = geteilt"));
+    ProgramLibraryList().Clear();
+    ScriptRuntime().ScriptLibraryFolder.clear();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // popup menus, action lists and timers, with the file words under the form's trust.
 #include "UserFormScriptFixture.h"
 
+#include "controls/ImageEx.h"
 #include "controls/NonVisibleActionListComponentHelper.h"
 #include "controls/NonVisiblePopupMenuComponentHelper.h"
 #include "controls/NonVisibleTimerComponentHelper.h"
@@ -26,6 +27,7 @@
 #include "widgets/PageControl.h"
 
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,7 @@ protected:
         menu = AddHolder(Top, otPopupMenu, "Menu1", QRect(440, 8, 24, 24));
         actions = AddHolder(Top, otActionList, "Actions1", QRect(470, 8, 24, 24));
         AddHolder(Top, otTimer, "Timer1", QRect(500, 8, 24, 24));
+        AddHolder(Top, otImage, "Pic1", QRect(640, 8, 40, 30));
     }
 
     void SetUp() override {
@@ -192,7 +195,6 @@ TEST_F(ControlParserKindWordsTest, ComboBoxItemsAndDateLists) {
         {"n = Combo1.ITEMCOUNT", "N", QStringLiteral("2")},
     });
     EXPECT_EQ(Run(QStringLiteral("Combo1.YEAR = 1")).Number(), 35) << "YEAR is read only";
-    EXPECT_EQ(Run(QStringLiteral("Combo1.SORT")).Number(), 35) << "known to the existence test only";
     EXPECT_EQ(Run(QStringLiteral("Combo1.DELETEITEM(5)")).Message(),
               QStringLiteral("List index out of bounds (5)"));
 
@@ -208,6 +210,72 @@ TEST_F(ControlParserKindWordsTest, ComboBoxItemsAndDateLists) {
     RunClean(QStringLiteral("Combo1.FILLMONTHS('01.01.2021', '01.03.2021', 'kein Datum')"));
     EXPECT_EQ(combo->Items().size(), 3);
     EXPECT_EQ(combo->ItemIndex(), -1);
+}
+
+TEST_F(ControlParserKindWordsTest, ComboBoxSortKeepsTheChosenItemChosen) {
+    auto* combo = ControlOf<userforms::TMouseComboBox>("Combo1");
+    RunClean(QStringLiteral("Combo1.ADD('Weber')\r\nCombo1.ADDOBJECT('adler', 'k2')\r\nCombo1.ADD('Meier')\r\n"
+                            "Combo1.ITEMINDEX = 0\r\nCombo1.SORT"));
+    ExpectReads({
+        {"s = Combo1.INDEXTEXT(0)", "S", QStringLiteral("adler")},
+        {"s = Combo1.INDEXOBJECTTEXT(0)", "S", QStringLiteral("k2")},
+        {"s = Combo1.INDEXTEXT(1)", "S", QStringLiteral("Meier")},
+        {"s = Combo1.SELECTTEXT", "S", QStringLiteral("Weber")},
+    });
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    // Without a choice none is made.
+    RunClean(QStringLiteral("Combo1.ITEMINDEX = -1\r\nCombo1.ADD('Bauer')\r\nCombo1.SORT"));
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    ExpectReads({{"s = Combo1.INDEXTEXT(1)", "S", QStringLiteral("Bauer")}});
+}
+
+TEST_F(ControlParserKindWordsTest, AnImageLoadsAndSavesItsPictureThroughTheGate) {
+    auto* image = ControlOf<TImageEx>("Pic1");
+    ASSERT_NE(image, nullptr);
+    const QString png = dir.filePath(QStringLiteral("Befund.PNG"));
+    QImage source(3, 2, QImage::Format_ARGB32);
+    source.fill(qRgb(200, 10, 20));
+    source.setPixel(2, 1, qRgb(0, 0, 255));
+    ASSERT_TRUE(source.save(png, "PNG"));
+
+    RunClean(QStringLiteral("Pic1.LOADFROMFILE('") + png + QStringLiteral("')\r\ns = Pic1.FILENAME"));
+    EXPECT_EQ(image->Bitmap()->Image().size(), QSize(3, 2));
+    EXPECT_EQ(image->Bitmap()->Image().pixel(2, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(GlobalText("S"), png);
+
+    // Written in the kind the name says, the picture as loaded.
+    for (const char* name : {"kopie.png", "kopie.bmp", "kopie.jpg"}) {
+        const QString file = dir.filePath(QString::fromLatin1(name));
+        RunClean(QStringLiteral("Pic1.SAVETOFILE('") + file + QStringLiteral("')"));
+        QImage written(file);
+        ASSERT_FALSE(written.isNull()) << name;
+        EXPECT_EQ(written.size(), QSize(3, 2)) << name;
+    }
+    QFile bmp(dir.filePath(QStringLiteral("kopie.bmp")));
+    ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(bmp.read(2) == "BM");
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("kopie.png"))).pixel(2, 1), qRgb(0, 0, 255));
+
+    // A file that is no picture, or none at all, ends the script with its reason; the picture stays.
+    const QString text = dir.filePath(QStringLiteral("kein.png"));
+    {
+        QFile out(text);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("kein Bild");
+    }
+    for (const QString& file : {text, dir.filePath(QStringLiteral("fehlt.png"))}) {
+        const EInterRun error = Run(QStringLiteral("Pic1.LOADFROMFILE('") + file + QStringLiteral("')"));
+        EXPECT_NE(error.Message(), kindWordsNoError()) << file.toStdString();
+        EXPECT_EQ(image->Bitmap()->Image().size(), QSize(3, 2));
+    }
+    EXPECT_EQ(image->FileName(), png);
+
+    // An untrusted form reads and writes no picture file.
+    TScopedRecordingGate gate(true);
+    const QString refused = dir.filePath(QStringLiteral("verboten.png"));
+    EXPECT_EQ(Run(QStringLiteral("Pic1.SAVETOFILE('") + refused + QStringLiteral("')")).Number(), 103);
+    EXPECT_EQ(Run(QStringLiteral("Pic1.LOADFROMFILE('") + png + QStringLiteral("')")).Number(), 103);
+    EXPECT_FALSE(QFile::exists(refused));
 }
 
 TEST_F(ControlParserKindWordsTest, KindsWithTheirLeadingWordsAndTheSharedRoute) {

@@ -157,4 +157,63 @@ TEST_F(MDIBerichtFrmScriptTest, CreatesBareControls) {
     EXPECT_EQ(AsControl(Control("Edit9"))->Left(), 33);
 }
 
+TEST_F(MDIBerichtFrmScriptTest, KeepsNamedValuesThroughTheFormsOwnWordsAndItsStack) {
+    // Written through FRAME's own words, read back through the stack and the other way round.
+    ASSERT_EQ(Run(QStringLiteral("FRAME.SETSTACKTEXT('Befund', 'ohne')\r\n"
+                                 "FRAME.SETSTACKNUMBER('Wert', 2.5)\r\n"
+                                 "FRAME.SETSTACKBOOLEAN('Geprueft', true)\r\n"
+                                 "FRAME(1).SETSTACKTEXT('Arzt', 'Weber')\r\n"
+                                 "FRAME(\"Zwei\").STACK.PUTI('Anzahl', 3)"))
+                  .Message(),
+              noFrameError());
+    EXPECT_EQ(eins->Stacks()->GetS(AnsiString("Befund")), AnsiString("ohne"));
+    EXPECT_EQ(eins->Stacks()->GetD(AnsiString("Wert")), 2.5);
+    EXPECT_EQ(eins->Stacks()->GetS(AnsiString("Geprueft")), AnsiString("1"));
+    EXPECT_EQ(zwei->Stacks()->GetS(AnsiString("Arzt")), AnsiString("Weber"));
+    EXPECT_EQ(zwei->Stacks()->GetI(AnsiString("Anzahl")), 3);
+    EXPECT_EQ(eins->Stacks()->Count(), 3) << "FRAME(1) writes the other form's values only";
+
+    const struct {
+        const char* Source;
+        const char* Variable;
+        QString Expected;
+    } cases[] = {
+        {"s = FRAME.GETSTACKTEXT('befund')", "S", QStringLiteral("ohne")},
+        {"n = FRAME.GETSTACKNUMBER('Wert') * 2", "N", QStringLiteral("5")},
+        {"b = FRAME.GETSTACKBOOLEAN('Geprueft')", "B", QStringLiteral("1")},
+        {"b = FRAME.STACKVARIABLEEXISTS('Wert')", "B", QStringLiteral("1")},
+        {"b = FRAME.STACKVARIABLEEXISTS('Fehlt')", "B", QStringLiteral("0")},
+        {"n = FRAME.GETSTACKNUMBER('Fehlt')", "N", QStringLiteral("0")},
+        {"n = FRAME.STACKCOUNT", "N", QStringLiteral("3")},
+        {"n = FRAME(1).STACKCOUNT", "N", QStringLiteral("2")},
+        {"s = FRAME(1).STACKLIST", "S", QStringLiteral("Arzt;Weber\r\nAnzahl;3")},
+        {"s = FRAME.STACK.GETS('Befund')", "S", QStringLiteral("ohne")},
+        {"n = FRAME(\"Zwei\").STACK.GETI('Anzahl') + 1", "N", QStringLiteral("4")},
+        {"s = FRAME(1).GETSTACKTEXT('Arzt')", "S", QStringLiteral("Weber")},
+    };
+    for (const auto& c : cases) {
+        const EInterRun error = Run(QString::fromLatin1(c.Source));
+        EXPECT_EQ(error.Message(), noFrameError()) << c.Source;
+        EXPECT_EQ(GlobalText(c.Variable), c.Expected) << c.Source;
+    }
+
+    // A read-only entry keeps its value; CLEARSTACK takes it too.
+    eins->Stacks()->GetItem(0)->SetReadOnly(true);
+    ASSERT_EQ(Run(QStringLiteral("FRAME.SETSTACKTEXT('Befund', 'neu')")).Message(), noFrameError());
+    EXPECT_EQ(eins->Stacks()->GetS(AnsiString("Befund")), AnsiString("ohne"));
+    ASSERT_EQ(Run(QStringLiteral("FRAME.CLEARSTACK")).Message(), noFrameError());
+    EXPECT_EQ(eins->Stacks()->Count(), 0);
+    EXPECT_EQ(zwei->Stacks()->Count(), 2);
+    EXPECT_EQ(Run(QStringLiteral("FRAME.STACK.NOSUCHWORD")).Number(), 48);
+}
+
+TEST_F(MDIBerichtFrmScriptTest, ClearsTheValuesOfTheWindowsControls) {
+    AsControl(Control("Edit1"))->SetText(QStringLiteral("Weber"));
+    AsControl(Control("Edit3"))->SetText(QStringLiteral("innen"));
+    ASSERT_EQ(Run(QStringLiteral("FRAME.CLEAR")).Message(), noFrameError());
+    EXPECT_EQ(AsControl(Control("Edit1"))->Text(), QString());
+    EXPECT_EQ(AsControl(Control("Edit3"))->Text(), QString());
+    EXPECT_NE(Control("Edit1"), nullptr) << "the controls stay";
+}
+
 } // namespace korvanta::test
