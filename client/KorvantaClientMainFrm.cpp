@@ -177,8 +177,10 @@ TfrmKorvantaClientMain::~TfrmKorvantaClientMain() {
     KorvantaInterface().OnDoRestart = nullptr;
     KorvantaInterface().OnDownloadForeignUpdate = nullptr;
     KorvantaInterface().OnDownloadFromNetServer = nullptr;
+    KorvantaInterface().OnMandantenUpdated = nullptr;
     KorvantaInterface().OnImportKorvantaDocument = nullptr;
     UserFormsControlPanel().OnCanTakeKorvantaFormToPatient = nullptr;
+    UserFormsControlPanel().OnKorvantaFormsSent = nullptr;
     TMyEventHandler& hub = MyEventHandler();
     hub.OnImportKorvantaDocument = nullptr;
     hub.OnGetKorvantaReceiver = nullptr;
@@ -504,6 +506,8 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     panel.OnCanTakeKorvantaFormToPatient = [this](QObject* s, TKorvantaForm* f, int& inc, bool& b) {
         OnCanTakeKorvantaFormToPatient(s, f, inc, b);
     };
+    // A sent form's record entry shows at once.
+    panel.OnKorvantaFormsSent = [this](QObject*) { FillTvKarte(); };
     // A form whose window is open comes to the front without being asked for again.
     panel.OnCanOpenKorvantaFormFromPatient = [this, &helper](QObject* s, TKorvantaForm* f, bool& b) {
         if (BringKorvantaFormToFront(f))

@@ -220,6 +220,8 @@ void TfrmKorvantaClientMain::FillTvPatienten(bool SelectActivePatient) {
         SelectNode(TvPatienten, first, false);
     if (SelectActivePatient)
         selectPatientRow(ActivePatient().DBInc());
+    // "Patienten (n)" counts the list just filled.
+    UpdateLabel();
     Logger().LeaveMethode(trace);
 }
 

@@ -223,7 +223,7 @@ std::unique_ptr<TXMLLib> TKorvantaConnector::CreateDefaultXMLHeader(const AnsiSt
         TXMLNode::CreateDateTime(root, kc::messagedatetime, korvantaConnectorNow());
         TXMLNode::Create(root, kc::workstation, Workstation);
         TXMLNode::Create(root, kc::applicationname, ApplicationName);
-        TXMLNode::Create(root, kc::participantid, MyParticipantID);
+        TXMLNode::Create(root, kc::participantid, ParticipantID());
         TXMLNode::Create(root, kc::employeeid, MyDocID);
     } catch (const std::exception& e) {
         Report(ptException, QStringLiteral("TKorvantaConnector.CreateDefaultXMLHeader... ") +

@@ -145,6 +145,11 @@ public:
     AnsiString Workstation;
     AnsiString ApplicationName;
     AnsiString MyParticipantID;
+    // Asked for the participant id at each message, when set: the id the owner takes it from (the
+    // first tenant) may change while the link is up, and the next message carries the new one.
+    std::function<AnsiString()> OnGetParticipantID;
+    // The participant id a message carries now: OnGetParticipantID's answer, else MyParticipantID.
+    AnsiString ParticipantID() const { return OnGetParticipantID ? OnGetParticipantID() : MyParticipantID; }
     AnsiString MyDocID;
     bool IsDataLinker = false;
     // Lines "name|value" that the init command carries.

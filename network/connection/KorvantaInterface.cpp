@@ -86,8 +86,12 @@ void TKorvantaInterface::DoActivate(bool Value) {
 
         connector.Workstation = AnsiString(GetComputerNameCached());
         connector.ApplicationName = "Korvanta Derudi-Client";
-        connector.MyParticipantID =
-            Mandanten().Count() > 0 ? Mandanten().Items(0)->KorvantaID() : AnsiString("KorvantaClient");
+        // The first tenant's id, asked at every message: connecting makes the server's own practice
+        // a tenant after the link is up, and the documents are addressed to it.
+        connector.OnGetParticipantID = [] {
+            return Mandanten().Count() > 0 ? Mandanten().Items(0)->KorvantaID() : AnsiString("KorvantaClient");
+        };
+        connector.MyParticipantID = connector.ParticipantID();
         connector.MyDocID = AnsiString();
         connector.IsDataLinker = true;
 
@@ -201,6 +205,8 @@ void TKorvantaInterface::DoUpdateParticipants(QObject*) {
         mandant->SetTelefon(addresses.DisplayFirstPhone());
         mandant->SetEMail(addresses.DisplayFirstEMail());
     }
+    if (OnMandantenUpdated)
+        OnMandantenUpdated(this);
 
     try {
         TDBEngineBracket bracket(DBEngine());

@@ -822,11 +822,15 @@ void TUserFormsControlPanel::actSendFormExecute() {
         if (TKorvantaForm* form = FormOfNode(tv, node); form && tv->Selected(node))
             forms.emplace_back(form);
 
-    TDBEngineBracket bracket(DBEngine());
-    for (const TKorvantaFormReceiver& receiver : receivers)
-        for (const QPointer<TKorvantaForm>& form : forms)
-            if (form && !Application().Terminated())
-                SendKorvantaFormToReceiver(form, senderID, receiver, confirmation, SendPauseMilliseconds);
+    {
+        TDBEngineBracket bracket(DBEngine());
+        for (const TKorvantaFormReceiver& receiver : receivers)
+            for (const QPointer<TKorvantaForm>& form : forms)
+                if (form && !Application().Terminated())
+                    SendKorvantaFormToReceiver(form, senderID, receiver, confirmation, SendPauseMilliseconds);
+    }
+    if (OnKorvantaFormsSent)
+        OnKorvantaFormsSent(this);
 }
 
 void TUserFormsControlPanel::actTrustSenderExecute() {
