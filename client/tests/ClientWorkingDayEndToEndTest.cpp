@@ -20,6 +20,8 @@
 #include "exchange/KorvantaForm.h"
 #include "exchange/KorvantaFormManager.h"
 #include "exchange/UserFormsControlPanel.h"
+#include "menus/MenuView.h"
+#include "core/PopupMenu.h"
 #include "older/ExtendedBar.h"
 #include "model/UserControls.h"
 #include "os/ShellManager.h"
@@ -314,8 +316,22 @@ TEST_F(ClientWorkingDay, TheReadmesRoadAFindingTwiceAndTwentyFormsInARow) {
                 }
                 Dialog.actTake->Execute();
             });
-            panel.actSendForm->Execute();
+            // "Formular versenden" of the form's context menu, clicked as the mouse clicks it.
+            const int sendings = form->KorvantaFormTransfers()->Count();
+            const QPoint at = panel.TvUserForms->mapToGlobal(QPoint(20, 10));
+            panel.PopupMenuTvs->Popup(at.x(), at.y());
+            auto* menu = qobject_cast<TMenuView*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            QAction* entry = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith(QStringLiteral("Formular versenden")))
+                    entry = action;
+            ASSERT_TRUE(entry && entry->isEnabled());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+            ASSERT_TRUE(test::WaitUntil([&] { return form->KorvantaFormTransfers()->Count() > sendings; }, 10000));
             ASSERT_TRUE(chosen);
+            // The closed menu goes in its deferred deletion.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             // The exchange goes on as the program's timers run it, each of them in turn.
             fire(window->TimerSendDocuments, &TfrmKorvantaClientMain::TimerSendDocumentsTimer);
             fire(window->TimerSetActions, &TfrmKorvantaClientMain::TimerSetActionsTimer);
