@@ -57,9 +57,14 @@ fi
 START=$(date +%s)
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=$UNITY_BUILD
-elif ! grep -q "^CMAKE_UNITY_BUILD:BOOL=$UNITY_BUILD\$" "$BUILD_DIR/CMakeCache.txt"; then
-  echo "$BUILD_DIR was configured with the other UNITY setting: switching it rebuilds everything there." >&2
-  cmake "$BUILD_DIR" -DCMAKE_UNITY_BUILD=$UNITY_BUILD
+else
+  # A folder configured by hand without the option builds without batches.
+  CONFIGURED=$(sed -n 's/^CMAKE_UNITY_BUILD:BOOL=//p' "$BUILD_DIR/CMakeCache.txt")
+  case "${CONFIGURED:-OFF}" in ON|on|1|TRUE|true) CONFIGURED=ON ;; *) CONFIGURED=OFF ;; esac
+  if [ "$CONFIGURED" != "$UNITY_BUILD" ]; then
+    echo "$BUILD_DIR was configured with CMAKE_UNITY_BUILD=$CONFIGURED: switching it to $UNITY_BUILD rebuilds everything there." >&2
+    cmake "$BUILD_DIR" -DCMAKE_UNITY_BUILD=$UNITY_BUILD
+  fi
 fi
 TARGET=all
 [ "$MODE" = run ] && TARGET=korvanta_programs

@@ -545,9 +545,8 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     helper.Initialisize(this, StatusBar1, 3);
     // 17.
     ApplicationManager().ExcludeApplicationState(asFormCreate);
-    // The program's picture, as the window shows it.
-    if (TPngImageList* list = ApplicationImageList(32); list && ImageIndexKorvantaClient >= 0)
-        setWindowIcon(QIcon(QPixmap::fromImage(list->Image(ImageIndexKorvantaClient))));
+    // The program's picture, as the window and the tray show it.
+    setWindowIcon(ProgramIcon());
     AddTrayIcon(this, WM_TRAYICON, windowIcon(), QStringLiteral("Korvanta Derudi Client"));
     // 18.
     InitDatabaseEngine();
