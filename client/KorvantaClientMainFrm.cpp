@@ -181,6 +181,7 @@ TfrmKorvantaClientMain::~TfrmKorvantaClientMain() {
     KorvantaInterface().OnImportKorvantaDocument = nullptr;
     UserFormsControlPanel().OnCanTakeKorvantaFormToPatient = nullptr;
     UserFormsControlPanel().OnKorvantaFormsSent = nullptr;
+    UserFormsControlPanel().OnPanelResize = nullptr;
     TMyEventHandler& hub = MyEventHandler();
     hub.OnImportKorvantaDocument = nullptr;
     hub.OnGetKorvantaReceiver = nullptr;
@@ -508,6 +509,8 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     };
     // A sent form's record entry shows at once.
     panel.OnKorvantaFormsSent = [this](QObject*) { FillTvKarte(); };
+    // The lists lie beside the forms panel, whose width the user drags.
+    panel.OnPanelResize = [this](QObject* Sender) { PanelClientsResize(Sender); };
     // A form whose window is open comes to the front without being asked for again.
     panel.OnCanOpenKorvantaFormFromPatient = [this, &helper](QObject* s, TKorvantaForm* f, bool& b) {
         if (BringKorvantaFormToFront(f))

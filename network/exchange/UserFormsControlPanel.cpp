@@ -237,6 +237,8 @@ void TUserFormsControlPanel::UpdatePanel(bool aVisible) {
     MainPanel->OnResize = [this](QObject*) {
         SetWidth(MainPanel->Width());
         PageControl->SetBounds(14, PageControlTop(), MainPanel->Width() - 29, PageControlHeight());
+        if (OnPanelResize)
+            OnPanelResize(MainPanel);
     };
     FillTvUserForms();
     FillTvKorvantaForms();
