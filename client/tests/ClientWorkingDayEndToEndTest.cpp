@@ -235,6 +235,17 @@ TEST_F(ClientWorkingDay, TheReadmesRoadAFindingTwiceAndTwentyFormsInARow) {
         ASSERT_TRUE(test::WaitUntil(
             [&] { return KorvantaInterface().Connected() && answered("getparticipantlist") >= 1; }, 15000))
             << server->FailureText().toStdString();
+        // Each connection line once.
+        QCoreApplication::sendPostedEvents();
+        for (const char* line : {"Connecting to ", "Connect to ", "Socket-Status: connected"}) {
+            int count = 0;
+            QStringList all;
+            for (const TProtocolItem& item : window->ProtocolReceiver->Lines()) {
+                count += item.Text.startsWith(QLatin1String(line));
+                all << item.Text;
+            }
+            EXPECT_EQ(count, 1) << line << "\n" << all.join(u'\n').toStdString();
+        }
         // The server's own practice became the tenant; the side bar names it.
         ASSERT_TRUE(test::WaitUntil([] { return Mandanten().Count() == 1; }));
         EXPECT_EQ(Mandanten().Items(0)->KorvantaID().toQString(), BergerID);

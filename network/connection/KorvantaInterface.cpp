@@ -158,7 +158,7 @@ void TKorvantaInterface::connectionReport(const char* Prefix) {
 }
 
 void TKorvantaInterface::DoClientSocketConnecting(QObject*) {
-    connectionReport("Connecting to ");
+    // The socket manager has just said "Connecting to " with the same address: once is enough.
 }
 
 void TKorvantaInterface::DoClientSocketConnect(QObject*) {
