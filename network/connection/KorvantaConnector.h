@@ -97,6 +97,10 @@ public:
 //   connector.SetIP("127.0.0.1");
 //   connector.SetPort(8091);
 //   connector.SetActive(true); // connects; init and both directory requests follow
+// The server is asked no more often than this while the link is down (activation raises a
+// shorter reconnect interval to it).
+constexpr int KorvantaConnectorMinReconnectInterval = 30000;
+
 class TKorvantaConnector : public QObject, private TCountedObject {
     Q_OBJECT
 public:
