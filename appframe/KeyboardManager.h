@@ -32,6 +32,7 @@ public:
     // that drops the keys answered Handled); Remove takes it away again.
     void InstallHook();
     void RemoveHook();
+    bool HookInstalled() const { return m_Hook != nullptr; }
 
 private:
     QObject* m_Hook = nullptr;

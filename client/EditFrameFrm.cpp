@@ -304,12 +304,15 @@ void TfrmEditFrame::actTakeExecute() {
         field->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (!ValidateControls()) {
-        ShellManager().ShowMessage(Gw(LibraryLanguages(), 783));
+    if (!ValidateControls() && !TakeInvalidControls())
         return;
-    }
     if (StoreChanges())
         SetModalResult(mrOk);
+}
+
+bool TfrmEditFrame::TakeInvalidControls() {
+    ShellManager().ShowMessage(Gw(LibraryLanguages(), 783));
+    return false;
 }
 
 QString DeleteRowsQuestion(int Count) {

@@ -10,12 +10,16 @@
 
 #include "ActionUtils.h"
 #include "DBEngine.h"
+#include "EventHandlerUtils.h"
+#include "KeyboardManager.h"
 #include "MandantenUtils.h"
 #include "OptionsUtils.h"
 #include "ProtocolReceiver.h"
 #include "RightsUtils.h"
 #include "TransferPatient.h"
 #include "WindowManager.h"
+#include "controls/TvEx.h"
+#include "core/MenuItem.h"
 #include "core/PopupMenu.h"
 #include "core/Timer.h"
 #include "designer/AusrichtenFrm.h"
@@ -24,6 +28,8 @@
 #include "exchange/KorvantaForm.h"
 #include "exchange/KorvantaFormManager.h"
 #include "exchange/UserFormsControlPanel.h"
+#include "holders/UserFieldsClas.h"
+#include "holders/UserTVObj.h"
 #include "forms/CustomForm.h"
 #include "inputs/EditEx.h"
 #include "interpreter/Program.h"
@@ -45,6 +51,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -116,6 +123,83 @@ QString editText(const TUserForm* Form, const char* Name = "Edit1") {
     const TUserControl* node = Form ? Form->UserControls()->FullIndexOfName(QLatin1String(Name)) : nullptr;
     const auto* edit = node ? qobject_cast<userforms::TEditEx*>(node->O()->GetControl()) : nullptr;
     return edit ? edit->Text() : QStringLiteral("<kein Feld>");
+}
+
+// The menu as a user sees it: an entry by its action's name (else its caption), "!" before a
+// disabled one, "*" after the default one, its sub-menu in braces; runs of separators shown once.
+QString describeMenu(const TMenuItem* Parent) {
+    QStringList parts;
+    for (int i = 0; i < Parent->Count(); ++i) {
+        const TMenuItem* item = Parent->Items(i);
+        if (!item->Visible() || (item->Action() && !item->Action()->Visible()))
+            continue;
+        if (item->Caption() == QLatin1String("-")) {
+            if (!parts.isEmpty() && parts.last() != QLatin1String("-"))
+                parts << QStringLiteral("-");
+            continue;
+        }
+        QString text = item->Action() ? item->Action()->Name() : QString(item->Caption()).remove(u'&');
+        if (!(item->Action() ? item->Action()->Enabled() : item->Enabled()))
+            text.prepend(u'!');
+        if (item->Default())
+            text += u'*';
+        if (item->Count() > 0 || item->Caption() == QStringLiteral("Komponenten hinzufügen"))
+            text += u'{' + describeMenu(item) + u'}';
+        parts << text;
+    }
+    if (!parts.isEmpty() && parts.last() == QLatin1String("-"))
+        parts.removeLast();
+    return parts.join(u' ');
+}
+
+// The window's popup menu opened as a right click opens it, closed again; its entries.
+QString openPopup(TfrmMDIBericht* Window) {
+    const QPoint at = Window->mapToGlobal(QPoint(300, 300));
+    Window->PopupMenu1->Popup(at.x(), at.y());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* view = qobject_cast<TMenuView*>(w); view && view->isVisible())
+            view->close();
+    return describeMenu(Window->PopupMenu1->Items());
+}
+
+// A click in design mode (Ctrl adds to the selection).
+void designClick(TUserBaseObj* Holder, Qt::KeyboardModifiers Modifiers = {}) {
+    auto* widget = qobject_cast<QWidget*>(Holder->GetControl());
+    QTest::mouseClick(widget, Qt::LeftButton, Modifiers, QPoint(4, 4));
+}
+
+// A form of the practice with an edit, a label, a page control with a page and a grid whose
+// second column holds pictures.
+TKorvantaForm* addDesignTemplate(const QString& Picture) {
+    TKorvantaForm* form = addTemplate("Aufnahme", QStringLiteral("Erika Muster"));
+    form->SetWidth(640);
+    form->SetHeight(420);
+    TUserBaseObj* label = addControl(form, otLabel, "Label1", {300, 16, 80, 20});
+    PropManager().SetProperty(label, QStringLiteral("Caption"), AnsiString("Aufnahme:"));
+    addControl(form, otPageControl, "PageControl1", {16, 60, 200, 120});
+    TUserControl* tab = form->UserControls()->Items(form->UserControls()->Count() - 1)->ChildUserControls()->Add();
+    tab->SetObjType(otTabSheet);
+    tab->O()->SetName(AnsiString("TabSheet1"));
+    auto* grid = static_cast<TUserTVObj*>(addControl(form, otTV, "Tv1", {240, 60, 360, 160}));
+    for (const auto& [name, type] : {std::pair{"Name", uftString}, std::pair{"Bild", uftBitmap}}) {
+        TUserColumnField* field = grid->UserColumnFields()->Add();
+        field->SetName(QString::fromLatin1(name));
+        field->SetUserColumnFieldType(type);
+    }
+    for (const QString& name : {QStringLiteral("Thorax"), QStringLiteral("Knie")}) {
+        TUserCells* cells = grid->UserRows()->Add()->UserCells();
+        for (int c = 0; c < 2; ++c) {
+            TUserCell* cell = cells->Add();
+            grid->CopyUserCellPropertiesFromUserColumnFields(cell);
+            cell->SetItem(c == 0 ? name : Picture);
+        }
+    }
+    return form;
+}
+
+TUserBaseObj* holderOf(const TUserForm* Form, const char* Name) {
+    TUserControl* node = Form->UserControls()->FullIndexOfName(QLatin1String(Name));
+    return node ? node->O() : nullptr;
 }
 
 class ClientForms : public ::testing::Test {
@@ -193,6 +277,20 @@ protected:
         TUserFormsControlPanel& panel = UserFormsControlPanel();
         panel.DoSelectForm(Tv, Form->KorvantaID());
         panel.LastSelectedTv = Tv;
+    }
+    // "Formular bearbeiten" on a template in the forms panel: its window in design mode with its
+    // controls built, made the active window; null when none opened.
+    static TfrmMDIBericht* editInWindow(TKorvantaForm* Form) {
+        TUserFormsControlPanel& panel = UserFormsControlPanel();
+        panel.FillTvKorvantaForms();
+        focusForm(panel.TvKorvantaForms, Form);
+        panel.actEditForm->Execute();
+        TfrmMDIBericht* window = windowOf(Form);
+        if (!window || !test::WaitUntil([&] { return Form->EditMode() && holderOf(Form, "Tv1")->GetControl(); }, 3000))
+            return nullptr;
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window, 2000);
+        return window;
     }
     // The error lines of the client's protocol.
     QStringList errors() const {
@@ -386,6 +484,155 @@ TEST_F(ClientForms, WhatTheStartInstallsIsWhatTheStartedProgramAnswers) {
     EXPECT_FALSE(KorvantaFormHelper().OnOpenFormWindow);
     EXPECT_FALSE(HolderBindings().Find(otEdit));
     EXPECT_FALSE(test::ScriptTypeAvailable("IBITMAP"));
+}
+
+TEST_F(ClientForms, TheFormWindowsPopupMenuFollowsItsModeAndControl) {
+    runClient([&] {
+        QImage xray(8, 8, QImage::Format_RGB32);
+        xray.fill(Qt::gray);
+        const QString picture = program + QStringLiteral("/Database/thorax.png");
+        ASSERT_TRUE(xray.save(picture));
+        TKorvantaForm* form = addDesignTemplate(picture);
+        TfrmMDIBericht* w = editInWindow(form);
+        ASSERT_TRUE(w);
+        CopiedUserControls().Clear();
+        TUserBaseObj* edit = holderOf(form, "Edit1");
+        TUserBaseObj* label = holderOf(form, "Label1");
+        TUserBaseObj* pages = holderOf(form, "PageControl1");
+        auto* tv = qobject_cast<TTvEx*>(holderOf(form, "Tv1")->GetControl());
+        ASSERT_TRUE(tv);
+        // A press on the free surface ends the selection.
+        const auto deselect = [w] { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(620, 400)); };
+
+        const QString aligning = QStringLiteral(
+            "actAusrichten{actLinksbuendigAusrichten actRechtsbuendigAusrichten actKopfbuendigAusrichten "
+            "actFussbuendigAusrichten actHorizontalAusrichten actVertikalAusrichten "
+            "actGleicheBreiteVomKleinstenAusrichten actGleicheBreiteVomGroesstenAusrichten "
+            "actGleicheHoeheVomKleinstenAusrichten actGleicheHoeheVomGroesstenAusrichten}");
+        const QString extras = QStringLiteral("Extras{actAnsicht actExport - actToggleWindowFormStyle}");
+        const struct {
+            const char* Name;
+            bool Edit;
+            std::function<void()> Open; // marks, selects or focuses as a user does
+            QString Menu;               // the whole menu
+            QString Begins;             // or how it begins
+        } cases[] = {
+            {"run mode on an edit", false,
+             [&] { qobject_cast<QWidget*>(edit->GetControl())->setFocus(); },
+             // The edit's own commands: nothing typed, selected or copied yet.
+             QStringLiteral("!Rückgängig !Ausschneiden !Kopieren !Einfügen !Löschen - actEditMode* actRefresh - "
+                            "actDocuments - ") +
+                 extras + QStringLiteral(" - actToggleWindowFormStyle actClose"),
+             {}},
+            {"run mode on a manual grid with a picture cell", false,
+             [&] {
+                 tv->setFocus();
+                 tv->SetFocusedNode(tv->GetFirst());
+                 tv->SetSelected(tv->GetFirst(), true);
+                 tv->SetFocusedColumn(1);
+             },
+             QStringLiteral("actEditMode* - Bild{Bild laden... Bild speichern... Bild kopieren Bild entfernen} "
+                            "Zeilen{actNewTVRow actInsertTVRow actDeleteTVRow} "
+                            "Spalten{actNewTVCol actInsertTVCol actDeleteTVCol} actEditTVCellFormat "
+                            "actEditTVCellFormel actEditControlEigenschaften - ") +
+                 extras + QStringLiteral(" - actRefresh - actDocuments - actToggleWindowFormStyle actClose"),
+             {}},
+            {"edit mode with two selected", true,
+             [&] {
+                 deselect();
+                 designClick(edit);
+                 designClick(label, Qt::ControlModifier);
+             },
+             // The label, marked last, has an auto fill.
+             QStringLiteral("actEditMode* - actAutoFill actF11 actMessageTriggers - actDelete - actStrgA actCopy "
+                            "!actPaste - ") +
+                 aligning + QStringLiteral(" - Komponenten hinzufügen{} - actShowGutter - ") + extras +
+                 QStringLiteral(" - actToggleWindowFormStyle !actClose"),
+             {}},
+            {"edit mode on a marked label", true,
+             [&] {
+                 deselect();
+                 designClick(label);
+             },
+             QStringLiteral("actEditMode* - actAutoFill actF11 actMessageTriggers - actDelete - actStrgA actCopy "
+                            "!actPaste - !") +
+                 QString(aligning).replace(QStringLiteral(" act"), QStringLiteral(" !act")).replace(u'{', QStringLiteral("{!")) + QStringLiteral(" - !Komponenten hinzufügen{} - actShowGutter - ") + extras +
+                 QStringLiteral(" - actToggleWindowFormStyle !actClose"),
+             {}},
+            {"edit mode on a marked page control", true,
+             [&] {
+                 deselect();
+                 designClick(pages);
+             },
+             {}, QStringLiteral("actNewTabSheet - actEditMode* - !actAutoFill")},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Name);
+            if (form->EditMode() != c.Edit)
+                w->DoChangeEditMode();
+            ASSERT_EQ(form->EditMode(), c.Edit);
+            QCoreApplication::processEvents();
+            c.Open();
+            const QString menu = openPopup(w);
+            if (!c.Menu.isEmpty())
+                EXPECT_EQ(menu.toStdString(), c.Menu.toStdString());
+            else
+                EXPECT_TRUE(menu.startsWith(c.Begins)) << menu.toStdString();
+        }
+
+        // States: three selected controls, an empty control clipboard, history and close in run mode
+        // only.
+        deselect();
+        designClick(edit);
+        designClick(label, Qt::ControlModifier);
+        designClick(pages, Qt::ControlModifier);
+        EXPECT_EQ(w->actDelete->Caption(), QStringLiteral("Löschen (3)"));
+        EXPECT_TRUE(w->actDelete->Enabled());
+        EXPECT_FALSE(w->actPaste->Enabled()) << "nothing copied";
+        EXPECT_FALSE(w->actHistory->Enabled());
+        EXPECT_FALSE(w->actClose->Enabled());
+        w->DoChangeEditMode();
+        EXPECT_TRUE(w->actHistory->Enabled());
+        EXPECT_TRUE(w->actClose->Enabled());
+        EXPECT_EQ(errors(), QStringList());
+    });
+}
+
+// "Umsch+Strg+F" names the auto fill, the cell formula and the colour: the window runs the first
+// of them that is enabled, with the client's global shortcuts in front of every key.
+TEST_F(ClientForms, TheSharedKeyRunsOneActionUnderTheGlobalShortcuts) {
+    runClient([&] {
+        ASSERT_TRUE(KeyboardManager().HookInstalled());
+        QStringList opened;
+        EventHandler().OnOpenfrmAutoFill = [&opened](QObject*, QObject*, QObject*, QObject*, bool IsCell, int,
+                                                       QString&) {
+            opened << (IsCell ? QStringLiteral("Formel") : QStringLiteral("Automatisch füllen"));
+            return false;
+        };
+        TKorvantaForm* form = addDesignTemplate(QString());
+        TfrmMDIBericht* w = editInWindow(form);
+        ASSERT_TRUE(w);
+        ASSERT_TRUE(QApplication::activeWindow() == w) << "shortcuts work in the active window";
+        const auto press = [] {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+            QTest::keyClick(target, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        };
+
+        designClick(holderOf(form, "Edit1"));
+        press();
+        EXPECT_EQ(opened, QStringList{QStringLiteral("Automatisch füllen")}) << "edit mode on a control with auto fill";
+
+        opened.clear();
+        w->DoChangeEditMode();
+        auto* tv = qobject_cast<TTvEx*>(holderOf(form, "Tv1")->GetControl());
+        tv->setFocus();
+        tv->SetFocusedNode(tv->GetFirst());
+        tv->SetSelected(tv->GetFirst(), true);
+        tv->SetFocusedColumn(0);
+        press();
+        EXPECT_EQ(opened, QStringList{QStringLiteral("Formel")}) << "run mode on a grid";
+        EventHandler().OnOpenfrmAutoFill = nullptr;
+    });
 }
 
 } // namespace

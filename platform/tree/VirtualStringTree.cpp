@@ -165,6 +165,9 @@ bool HandleTvEditTab(bool Backward) {
     auto* editor = qobject_cast<TVTEdit*>(QApplication::focusWidget());
     if (!editor || !editor->Tree()->IsEditing())
         return false;
+    if (auto* tree = qobject_cast<TVirtualStringTree*>(editor->Tree());
+        tree && tree->OnEditTab && tree->OnEditTab(tree, Backward))
+        return true;
     MoveTvEditToNextCell(editor->Tree(), Backward);
     return true;
 }

@@ -27,6 +27,9 @@ public:
     TVTPaintText OnPaintText;
     // Fired by the shared tree routines when Tab leaves the last cell, not by the tree.
     TOnTabEnd OnTabEnd;
+    // Asked first by the shared Tab step (HandleTvEditTab): a window with steps of its own takes
+    // the key here.
+    TOnEditTab OnEditTab;
     // The text an edit of the cell ended with; the tree keeps no text, so the handler stores it.
     TVSTNewTextEvent OnNewText;
     // The hint of a cell in the hint modes hmHint and hmHintAndDefault.
@@ -75,8 +78,9 @@ void LoadTvBackground(TBaseVirtualTree* Tv, const QString& Name = QString(), int
 // the tree's OnTabEnd fires instead and no row stays selected. Otherwise the focused node ends up
 // selected alone. Nothing unless the tree is editing.
 void MoveTvEditToNextCell(TBaseVirtualTree* Tv, bool Backward);
-// For the Tab key while the focus is in a tree's cell editor: MoveTvEditToNextCell and true;
-// false when the focus is anywhere else. Backward is Shift of the key's own event.
+// For the Tab key while the focus is in a tree's cell editor: the tree's OnEditTab when it takes
+// the key, else MoveTvEditToNextCell; true. False when the focus is anywhere else. Backward is
+// Shift of the key's own event.
 bool HandleTvEditTab(bool Backward);
 
 } // namespace korvanta

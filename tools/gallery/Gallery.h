@@ -101,6 +101,8 @@ std::unique_ptr<QWidget> GalleryChartEditorAxes();
 std::unique_ptr<QWidget> GalleryUserForm();
 // Its events: an error box of the field check and a value-history symbol (scene "userform-events").
 std::unique_ptr<QWidget> GalleryUserFormEvents();
+// A picture turned and made transparent four ways (scene "userform-pictures").
+std::unique_ptr<QWidget> GalleryUserFormPictures();
 std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err);
 // A stored form (stream or XML) into Form; false for a file that does not read.
 bool GalleryLoadUserForm(TUserForm& Form, const QString& FileName);
@@ -111,6 +113,8 @@ std::unique_ptr<QWidget> GalleryDesignerHost(const QString& FileName, QTextStrea
 // The fixture form in edit mode with the design grid and three controls selected (scene
 // "userformdesign").
 std::unique_ptr<QWidget> GalleryUserFormDesign();
+// The design-mode popup menu of the findings form with its two sub-menus open.
+std::unique_ptr<QWidget> GalleryUserFormPopup();
 // The fixture after a script set colours, bounds and a font and drew on the picture of a scroll box
 // (scene "userform-script").
 std::unique_ptr<QWidget> GalleryUserFormScript();

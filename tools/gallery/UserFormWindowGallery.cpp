@@ -2,6 +2,7 @@
 
 #include "controls/TvHistoryButton.h"
 #include "core/Color.h"
+#include "designer/ControlHandler.h"
 #include "interpreter/InterCommands.h"
 #include "model/FormHistories.h"
 #include "model/ObjType.h"
@@ -12,9 +13,20 @@
 #include "stream/StreamableXML.h"
 #include "window/MDIBerichtFrm.h"
 
+#include "ActionUtils.h"
+#include "Languages.h"
+#include "WordLists.h"
+#include "bitmap/Bitmap32.h"
+#include "core/MenuItem.h"
+#include "core/PopupMenu.h"
 #include "drawing/Bitmap.h"
+#include "drawing/FontConvert.h"
+#include "menus/MenuView.h"
 
+#include <QAction>
+#include <QBuffer>
 #include <QFile>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QTextStream>
 
@@ -122,6 +134,134 @@ std::unique_ptr<QWidget> GalleryUserFormDesign() {
         PropManager().SetProperty(form->UserControls()->FullIndexOfName(QString::fromLatin1(name))->O()->GetControl(),
                                   QStringLiteral("EditorSelect"), AnsiString("True"));
     return window;
+}
+
+// The design-mode popup menu as a right click on the marked panel opens it: the alignment sub-menu
+// (greyed, as one control is selected) open to the left, the new-control sub-menu to the right.
+std::unique_ptr<QWidget> GalleryUserFormPopup() {
+    GalleryLoadLibraryWords();
+    GalleryLoadApplicationWords();
+    ActionManager().LocalisizeCaptions();
+    userFormsGalleryApplicationImages();
+    auto scene = std::make_unique<QWidget>();
+    auto* window = static_cast<TfrmMDIBericht*>(GalleryUserFormDesign().release());
+    TUserForm* form = window->Bericht();
+    window->hide();
+    window->setParent(scene.get(), Qt::Widget);
+    window->move(0, 0);
+    window->show();
+    userforms::ControlHandler().SetComponentsProperties(window, stSelect, false);
+    QObject* panel = form->UserControls()->FullIndexOfName(QStringLiteral("Panel1"))->O()->GetControl();
+    window->MarkObject = panel;
+    userforms::SetExControlState(panel, stSelect, AnsiString("True"));
+    window->PopupMenu1->OnPopup(window->PopupMenu1);
+
+    auto* menu = new TMenuView(*window->PopupMenu1->Items(), scene.get());
+    menu->setWindowFlags(Qt::Widget);
+    menu->resize(menu->sizeHint());
+    QAction* align = nullptr;
+    QAction* kinds = nullptr;
+    for (QAction* action : menu->actions()) {
+        const TMenuItem* item = menu->ItemOf(action);
+        if (item && item->Action() == static_cast<TAction*>(window->actAusrichten))
+            align = action;
+        else if (item && item->Count() > 0 && item->Caption() == Gw(ApplicationLanguages(), 1292))
+            kinds = action;
+    }
+    const auto subMenu = [&scene, menu](QAction* Entry) {
+        auto* view = Entry ? new TMenuView(*menu->ItemOf(Entry), scene.get()) : nullptr;
+        if (view) {
+            view->setWindowFlags(Qt::Widget);
+            view->resize(view->sizeHint());
+        }
+        return view;
+    };
+    TMenuView* alignView = subMenu(align);
+    TMenuView* kindsView = subMenu(kinds);
+    const int left = (alignView ? alignView->width() : 0) + 160;
+    menu->move(left, 70);
+    menu->setActiveAction(kinds);
+    menu->show();
+    int right = menu->geometry().right();
+    int bottom = menu->geometry().bottom();
+    if (alignView) {
+        alignView->move(left - alignView->width(), menu->y() + menu->actionGeometry(align).top());
+        alignView->show();
+        bottom = std::max(bottom, alignView->geometry().bottom());
+    }
+    if (kindsView) {
+        kindsView->move(menu->geometry().right() + 1, menu->y() + menu->actionGeometry(kinds).top());
+        kindsView->show();
+        right = kindsView->geometry().right();
+        bottom = std::max(bottom, kindsView->geometry().bottom());
+    }
+    scene->resize(std::max(right, window->width()) + 8, std::max(bottom, window->height()) + 8);
+    return scene;
+}
+
+// A form's picture four times: as stored, a quarter turn 50 % transparent, turned by 45 degrees,
+// and upside down 30 % transparent, over the window's checkerboard, each named below.
+std::unique_ptr<QWidget> GalleryUserFormPictures() {
+    TBitmap32 picture;
+    picture.SetSize(120, 80);
+    {
+        QImage image(120, 80, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient sky(0, 0, 0, 80);
+        sky.setColorAt(0, QColor(40, 90, 170));
+        sky.setColorAt(1, QColor(150, 200, 240));
+        painter.fillRect(image.rect(), sky);
+        painter.setBrush(QColor(200, 60, 50));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(12, 18, 40, 40));
+        painter.setPen(QPen(Qt::white, 3));
+        painter.drawLine(QPointF(64, 60), QPointF(108, 20));
+        painter.drawLine(QPointF(108, 20), QPointF(96, 22));
+        painter.drawLine(QPointF(108, 20), QPointF(106, 32));
+        painter.setPen(Qt::white);
+        painter.setFont(FaceFont(QStringLiteral("Tahoma")));
+        painter.drawText(QRect(58, 62, 60, 16), Qt::AlignRight, QStringLiteral("oben"));
+        painter.end();
+        picture.SetImage(image);
+    }
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    picture.SaveToStream(bytes);
+
+    auto* form = new TUserForm;
+    form->SetName(AnsiString("Wundbild"));
+    form->SetCaption(QStringLiteral("Wundbild"));
+    form->SetLeft(40);
+    form->SetTop(40);
+    form->SetWidth(720);
+    form->SetHeight(240);
+    TUserControls* top = form->UserControls();
+    const struct {
+        int Rotation;
+        int Transparenz;
+        const char* Caption;
+    } views[] = {{0, 0, "wie gespeichert"},
+                 {90, 50, "90°, 50 % transparent"},
+                 {45, 0, "45°"},
+                 {180, 30, "180°, 30 % transparent"}};
+    int x = 16;
+    int index = 1;
+    for (const auto& view : views) {
+        const QByteArray name = "Image" + QByteArray::number(index);
+        TUserBaseObj* holder = GalleryAddUserControl(top, otImage, name.constData(), {x, 16, 160, 160});
+        PropManager().SetPropertyBool(holder, QStringLiteral("BindToFile"), false);
+        holder->setProperty("ImageString", bytes.data());
+        PropManager().SetPropertyInt(holder, QStringLiteral("Rotation"), view.Rotation);
+        PropManager().SetPropertyInt(holder, QStringLiteral("Transparenz"), view.Transparenz);
+        PropManager().SetPropertyBool(holder, QStringLiteral("Centered"), true);
+        const QByteArray label = "Label" + QByteArray::number(index);
+        GalleryAddUserControl(top, otLabel, label.constData(), {x, 186, 160, 20}, "Caption",
+                              QString::fromUtf8(view.Caption));
+        x += 172;
+        ++index;
+    }
+    return userFormWindowGalleryOpen(form);
 }
 
 // The events of a running form: a value outside its catalogue's range left with an error box and

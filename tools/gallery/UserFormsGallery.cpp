@@ -1230,7 +1230,9 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("userchart"), GalleryUserChart},
         {QStringLiteral("userform"), GalleryUserForm},
         {QStringLiteral("userform-events"), GalleryUserFormEvents},
+        {QStringLiteral("userform-pictures"), GalleryUserFormPictures},
         {QStringLiteral("userformdesign"), GalleryUserFormDesign},
+        {QStringLiteral("userformpopup"), GalleryUserFormPopup},
         {QStringLiteral("userform-script"), GalleryUserFormScript},
         {QStringLiteral("userform-script-kinds"), GalleryUserFormScriptKinds},
     };

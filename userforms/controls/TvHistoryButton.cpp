@@ -181,9 +181,13 @@ void TTvHistoryButton::wireForm() {
 }
 
 THistoryValue* TTvHistoryButton::valueOf(PVirtualNode Node) const {
-    if (!m_Tv || !Node)
+    return HistoryValueOf(m_Tv, Node);
+}
+
+THistoryValue* TTvHistoryButton::HistoryValueOf(const THistoryTv* Tv, PVirtualNode Node) {
+    if (!Tv || !Node || !Tv->IsValidNode(Node))
         return nullptr;
-    const auto* record = m_Tv->GetNodeData<TvHistoryButtonNodeRecord>(Node);
+    const auto* record = Tv->GetNodeData<TvHistoryButtonNodeRecord>(Node);
     return record ? record->Value.data() : nullptr;
 }
 

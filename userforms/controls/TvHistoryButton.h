@@ -86,6 +86,8 @@ public:
     // While made: the drop-down window and its list.
     TForm* PopupForm() const { return m_Form; }
     THistoryTv* HistoryTv() const { return m_Tv; }
+    // The value a row of a history list shows; null for none or a value gone since.
+    static THistoryValue* HistoryValueOf(const THistoryTv* Tv, PVirtualNode Node);
 
     TNotifyEvent OnTvSpeedButtonBeforeDropDown;
     // Kept; never raised.

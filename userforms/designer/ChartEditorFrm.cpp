@@ -194,6 +194,11 @@ void TfrmChartEditor::createSeriesPage() {
 
     TvReihenWerte = CreateTv(this, QStringLiteral("TvReihenWerte"), right, PopupMenu1);
     TvReihenWerte->SetNodeDataType<TChartEditorPointNode>();
+    // The program's Tab step of cell editors comes before the editor sees the key: the list's own
+    // steps (a new row after the last cell) take it there.
+    TvReihenWerte->OnEditTab = [this](QObject*, bool Backward) {
+        return FormKeyDown(VK_TAB, Backward ? vcl::TShiftState(vcl::TShiftFlag::ssShift) : vcl::TShiftState());
+    };
     AddTvColumn(TvReihenWerte, QStringLiteral("Pos"), 40, vcl::TAlignment::taRightJustify, 0);
     AddTvColumn(TvReihenWerte, QStringLiteral("X-Wert"), 60, vcl::TAlignment::taRightJustify, 0);
     AddTvColumn(TvReihenWerte, QStringLiteral("Y-Wert"), 60, vcl::TAlignment::taRightJustify, 0);

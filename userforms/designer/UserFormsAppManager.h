@@ -108,7 +108,8 @@ public:
     // whose parents are not selected; holders and the inspector's rows follow.
     void MoveObjects(bool L, bool T, bool W, bool H, int Move);
     // Puts HandledKeyDownEvent in front of every key press of the application, behind the global
-    // shortcuts' hook; Remove takes it away.
+    // shortcuts' hook (installed with it when there was none); Remove takes it away and leaves the
+    // global shortcuts' hook as it found it.
     void InstallKeyHook();
     void RemoveKeyHook();
 
@@ -149,6 +150,8 @@ private:
 
     QPointer<TfrmMDIProgramCenter> FProgramCenter;
     QPointer<QObject> FKeyHook;
+    // InstallKeyHook put the global shortcuts' hook in: RemoveKeyHook takes it out again.
+    bool FInstalledShortcutHook = false;
 };
 
 TUserFormsAppManager& UserFormsAppManager();

@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <utility>
+
 namespace korvanta::userforms {
 
 namespace {
@@ -67,6 +69,7 @@ void TUserFormsAppManager::InstallKeyHook() {
     if (FKeyHook || !qApp)
         return;
     // Filters installed later run first: the global shortcuts' hook goes back in front of this one.
+    FInstalledShortcutHook = !KeyboardManager().HookInstalled();
     KeyboardManager().RemoveHook();
     FKeyHook = new TUserFormsKeyHook(qApp);
     qApp->installEventFilter(FKeyHook);
@@ -79,6 +82,8 @@ void TUserFormsAppManager::RemoveKeyHook() {
     if (qApp)
         qApp->removeEventFilter(FKeyHook);
     delete FKeyHook.data();
+    if (std::exchange(FInstalledShortcutHook, false))
+        KeyboardManager().RemoveHook();
 }
 
 bool TUserFormsAppManager::HandledKeyDownEvent(const QKeyEvent& Msg, bool& Handled) {

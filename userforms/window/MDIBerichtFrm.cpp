@@ -18,6 +18,7 @@
 #include "core/PopupMenu.h"
 #include "core/SizeConstraints.h"
 #include "core/Timer.h"
+#include "drawing/Picture.h"
 #include "forms/Screen.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/Clock.h"
@@ -127,6 +128,16 @@ void TfrmMDIBericht::FormCreate() {
         return self ? self->RunInterpreter(Sender, Aufruf, &S, Anhang, FremdBericht) : false;
     };
     wireEvents();
+    CreateActions();
+    CreatePopupMenu();
+    TimerDblClickControl->SetOnTimer([self](QObject*) {
+        if (self)
+            self->TimerDblClickControlTimer();
+    });
+    OnFilesDropped = [self](QObject*, const QStringList& Files, QPoint Pos) {
+        if (self)
+            self->DoOleDrag(Pos, Files);
+    };
     if (FBericht) {
         FBericht->Form = this;
         FBericht->SetEditModeEx(false);
@@ -235,6 +246,7 @@ void TfrmMDIBericht::FormCloseQuery(bool& CanClose) {
     }
     try {
         CopyTreeViewHeaderToUserColumns();
+        SetScrollBoxExToNullPosition();
         AssignImagesToObjImages();
         writeSettings();
     } catch (const Exception& e) {

@@ -16,6 +16,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -38,20 +39,26 @@ namespace korvanta {
 
 class TActionEx;
 class TActionList;
+class TChartEx;
+class TMenuItem;
+class TPicture;
 class TGroupBox;
 class TPopupMenu;
 class TProgram;
 class TTimer;
 class TTvEx;
 class TUserBaseObj;
+class TUserChartObj;
 class TUserRow;
 class TUserTVObj;
 class TUserControl;
 class TUserControls;
 class TUserForm;
+class TVirtualStringTree;
 
 namespace graphics {
 class TChart;
+class TTmpChart;
 class TChartAxis;
 class TChartSeries;
 } // namespace graphics
@@ -352,6 +359,14 @@ public:
     void DoEditPopupMenu(QObject* PopupMenu);
     void DoEditActionList(QObject* ActionList);
     void DoEditStatusBarPanels(QObject* StatusBar);
+    // The grid properties dialog's report of one change (its FOnSetTvValue; MDIBerichtFrmTvValue.cpp):
+    // in edit mode every selected grid of the window takes the key and value, up to the first one
+    // without holder; in run mode the focused grid with a holder. The dialog's own grid is left to
+    // the dialog, which applies its own rule there afterwards. The columns are those the dialog's
+    // column list focuses and selects; "manuell" asks for the program centre through
+    // OpenProgrammCenterAndLoadProgram.
+    void SetTvValue(QObject* Sender, TVirtualStringTree* TvColumns, const QString& PropertyName,
+                    const QString& Value);
     void RefreshProgrammCenter();
     // The window's geometry into the form (normal state only) and its state.
     void UpdateFrmEigenschaftenFormPosition();
@@ -480,8 +495,8 @@ public:
     void TvDragAllowed(TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column, bool& Allowed);
     void TvDragOver(TBaseVirtualTree* Sender, QObject* Source, vcl::TShiftState Shift, vt::TDragState State,
                     QPoint Pt, vt::TDropMode Mode, int& Effect, bool& Accept);
-    // A file from outside records where it fell (DropTargetInfo); a grid dropped on a manual grid
-    // moves its cells or writes formulas (DragDropTvToTv).
+    // Files from outside record where they fell (DropTargetInfo) and go on to DoOleDrag; a grid
+    // dropped on a manual grid moves its cells or writes formulas (DragDropTvToTv).
     void TvDragDrop(TBaseVirtualTree* Sender, QObject* Source, const QMimeData* DataObject,
                     const QStringList& Formats, vcl::TShiftState Shift, QPoint Pt, int& Effect, vt::TDropMode Mode);
     void TvIncrementalSearch(TBaseVirtualTree* Sender, PVirtualNode Node, const QString& SearchText, int& Result);
@@ -518,6 +533,129 @@ public:
     void DragDropTvToTv(TTvEx* Source, TTvEx* Target, QPoint Pt);
     // The grid the row and column actions act on; none when it is grouped or has no holder.
     TTvEx* ActiveGrid() const;
+
+
+    // --- actions and the popup menu (MDIBerichtFrmActions.cpp) ---
+    // Made once by the window's creation; the popup menu is rebuilt at every opening.
+    TActionEx* actEditMode = nullptr;
+    TActionEx* actNew = nullptr;
+    TActionEx* actDelete = nullptr;
+    TActionEx* actDeleteTvHistory = nullptr;
+    TActionEx* actF5 = nullptr;
+    TActionEx* actF6 = nullptr;
+    TActionEx* actF11 = nullptr;
+    TActionEx* actDocuments = nullptr;
+    TActionEx* actAutoFill = nullptr;
+    TActionEx* actCopy = nullptr;
+    TActionEx* actPaste = nullptr;
+    TActionEx* actAusrichten = nullptr;
+    TActionEx* actLinksbuendigAusrichten = nullptr;
+    TActionEx* actRechtsbuendigAusrichten = nullptr;
+    TActionEx* actKopfbuendigAusrichten = nullptr;
+    TActionEx* actFussbuendigAusrichten = nullptr;
+    TActionEx* actHorizontalAusrichten = nullptr;
+    TActionEx* actVertikalAusrichten = nullptr;
+    TActionEx* actGleicheBreiteVomGroesstenAusrichten = nullptr;
+    TActionEx* actGleicheBreiteVomKleinstenAusrichten = nullptr;
+    TActionEx* actGleicheHoeheVomGroesstenAusrichten = nullptr;
+    TActionEx* actGleicheHoeheVomKleinstenAusrichten = nullptr;
+    TActionEx* actNewLabel = nullptr;
+    TActionEx* actNewEdit = nullptr;
+    TActionEx* actNewRichEdit = nullptr;
+    TActionEx* actNewImage = nullptr;
+    TActionEx* actNewPaintBox = nullptr;
+    TActionEx* actNewScrollBox = nullptr;
+    TActionEx* actNewPanel = nullptr;
+    TActionEx* actNewListBox = nullptr;
+    TActionEx* actNewComboBox = nullptr;
+    TActionEx* actNewDateTime = nullptr;
+    TActionEx* actNewSpinEdit = nullptr;
+    TActionEx* actNewCurrencyEdit = nullptr;
+    TActionEx* actNewCheckBox = nullptr;
+    TActionEx* actNewButton = nullptr;
+    TActionEx* actNewSplitter = nullptr;
+    TActionEx* actNewPageControl = nullptr;
+    TActionEx* actNewTabSheet = nullptr;
+    TActionEx* actNewRadioGroup = nullptr;
+    TActionEx* actNewGroupBox = nullptr;
+    TActionEx* actNewStatusBar = nullptr;
+    TActionEx* actNewToolBar = nullptr;
+    TActionEx* actNewToolBarButton = nullptr;
+    TActionEx* actNewGauge = nullptr;
+    TActionEx* actNewTv = nullptr;
+    TActionEx* actNewChart = nullptr;
+    TActionEx* actNewCoolBar = nullptr;
+    TActionEx* actNewWebBrowser = nullptr;
+    TActionEx* actNewImageList = nullptr;
+    TActionEx* actNewPopupMenu = nullptr;
+    TActionEx* actNewActionList = nullptr;
+    TActionEx* actNewTimer = nullptr;
+    TActionEx* actEditControlEigenschaften = nullptr;
+    TActionEx* actNewTVRow = nullptr;
+    TActionEx* actInsertTVRow = nullptr;
+    TActionEx* actDeleteTVRow = nullptr;
+    TActionEx* actNewTVCol = nullptr;
+    TActionEx* actInsertTVCol = nullptr;
+    TActionEx* actDeleteTVCol = nullptr;
+    TActionEx* actEditTVCellFormat = nullptr;
+    TActionEx* actEditTVCellFormel = nullptr;
+    TActionEx* actShowGutter = nullptr;
+    TActionEx* actStrgA = nullptr;
+    TActionEx* actColor = nullptr;
+    TActionEx* actMessageTriggers = nullptr;
+    TActionEx* actStrgAltG = nullptr;
+    TActionEx* actToggleWindowFormStyle = nullptr;
+    TActionEx* actHideSumNode = nullptr;
+    TActionEx* actAllowReceiptsAndExpenses = nullptr;
+    TActionEx* actFlyingFilter = nullptr;
+    TActionEx* actHistory = nullptr;
+    TActionEx* actClose = nullptr;
+
+    // The picture dialogs of the grid's picture menu: the files chosen (several at once), and the
+    // name a picture is saved under (proposed in, chosen out); false when cancelled. Qt's file
+    // dialogs unless a test puts its own in.
+    std::function<bool(QWidget* Parent, QStringList& Files)> OpenPictureDialog1;
+    std::function<bool(QWidget* Parent, QString& FileName)> SavePictureDialog1;
+
+    void CreateActions();
+    void CreatePopupMenu();
+    // Rebuilds the menu for the mode and the active (run mode) or marked (edit mode) control.
+    void PopupMenu1Popup();
+    // Enabled, ticked and caption states from the mode and the selection; in run mode then the
+    // form's OnUpdateActions program.
+    void SetActions();
+    void UpdateDeleteCopyPasteActions();
+    // The handlers of the window's own small actions.
+    void actDeleteTvHistoryExecute();
+    // Edit mode: the auto-fill dialog of the event hub on the marked control; a cancel restores
+    // the definition as it was.
+    void actAutoFillExecute();
+    void actShowGutterExecute();
+    void actHistoryExecute();
+    // Cancels a cell edit, else closes an open history list, else the window.
+    void actCloseExecute();
+    // The grid picture menu's entries by Tag: 1 load, 2 save, 3 off, 4 remove.
+    void OnCellBitmapClick(QObject* Sender);
+    void SetScrollBoxExToNullPosition();
+    // The cell format of the active grid's focused cell; the form's event triggers.
+    void actEditTVCellFormatExecute();
+    void actMessageTriggersExecute();
+    void actColorExecute();
+    void actFlyingFilterExecute();
+    void actDocumentsExecute() {}
+
+    // --- component editors, double click, dropped files (MDIBerichtFrmEditors.cpp) ---
+    // The grid dialog or the chart editor for the control last under the mouse.
+    void actEditControlEigenschaftenExecute();
+    // 300 ms after a double click in edit mode: the program centre at the control's main event, or
+    // the editor of a grid, chart or non-visual component.
+    void TimerDblClickControlTimer();
+    // The chart editor's report of a change: the definition and the holder's frame into the chart.
+    void OnChangeTmpChart(TChartEx* aChart, graphics::TTmpChart* TmpChart, TUserChartObj* UserChartObj);
+    // Files dropped at Pt (the window's client coordinates): onto a grid cell recorded in
+    // DropTargetInfo (read and cleared here) the first file becomes the cell's text; in edit mode
+    // each file a new picture or rich edit on the control under Pt.
+    void DoOleDrag(QPoint Pt, const QStringList& FileNames);
 
 private:
     void FormCreate();
@@ -564,6 +702,19 @@ private:
     void applyActions(const TUserControls& Level);
     void applyWindowPopupMenu();
     void freeUserFormControls();
+
+    // The shared key of actAutoFill, actEditTVCellFormel and actColor: the first enabled runs.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    bool runSharedKeyAction();
+    void addPopupItem(TActionEx* Action, TMenuItem* Parent = nullptr);
+    void addPopupSeparator(TMenuItem* Parent = nullptr);
+    void addExtrasWithWindowStyle();
+    void addNewControlItems(TMenuItem* Parent);
+    TPicture* focusedCellPicture(TTvEx* Tv);
+    void dropOnGrid(const QStringList& FileNames);
+    void dropNewControls(QPoint Pt, const QStringList& FileNames);
+    // The picture of the popup's picture menu; kept while the menu may show it.
+    std::unique_ptr<TPicture> FCellPicture;
 
     void freePreparedRuns();
     // Whether the form's programs may run (FormTrustGate().ProgramsMayRun): the one place the

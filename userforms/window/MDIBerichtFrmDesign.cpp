@@ -151,6 +151,7 @@ void TfrmMDIBericht::DoChangeEditMode() {
     if (OnChangeEditMode)
         OnChangeEditMode(this);
     ProtocolManager().PostMessageToMainThread(mdiDesignEditModeMessage, 0, qintptr(ObjectRegistry().IdOf(this)));
+    SetActions();
     TimerSetFocusAfterF9->SetEnabled(false);
     TimerSetFocusAfterF9->SetEnabled(true);
 }
@@ -411,6 +412,7 @@ void TfrmMDIBericht::designMouseUp(QObject* Sender, vcl::TMouseButton Button, vc
     if (Sender == FGroupLeader)
         update();
     LinienKlickRect = -1;
+    SetActions();
     TimerRepaintAfterMouseUp->SetEnabled(true);
 }
 

@@ -307,6 +307,7 @@ void TfrmMDIBericht::actCopyExecute() {
         }
     };
     walk(*top, clipboard);
+    UpdateDeleteCopyPasteActions();
 }
 
 void TfrmMDIBericht::actPasteExecute() {
@@ -381,6 +382,7 @@ void TfrmMDIBericht::pasteControls() {
     SetGutterMode();
     top->UpdateSelfToControlSelection();
     MarkObject = last && last->O() ? last->O()->GetControl() : nullptr;
+    SetActions();
     InfoMainWindowOverSelectObject();
     RefreshProgrammCenter();
     FBericht->Change();
@@ -427,6 +429,7 @@ void TfrmMDIBericht::actDeleteExecute() {
         RefreshProgrammCenter();
         FBericht->Change();
     }
+    SetActions();
 }
 
 // --- run mode: grid cells and edits ---

@@ -814,6 +814,8 @@ void TfrmMDIBericht::TvDragDrop(TBaseVirtualTree* Sender, QObject* Source, const
         target.Node = site.Tv->GetNodeAt(Pt);
         target.NodeSerial = target.Node ? target.Node->Serial() : 0;
         target.Column = hit.HitColumn;
+        DoOleDrag(ClientWidget().mapFromGlobal(site.Tv->viewport()->mapToGlobal(Pt)),
+                  TBaseVirtualTree::DroppedFiles(DataObject));
         return;
     }
     if (mdiTvForwarded(site)) {

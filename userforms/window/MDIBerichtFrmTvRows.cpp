@@ -115,6 +115,7 @@ void TfrmMDIBericht::gridChanged(TTvEx* Tv) {
     if (FBericht)
         FBericht->Change();
     Tv->viewport()->update();
+    SetActions();
 }
 
 // --- rows ---

@@ -15,6 +15,7 @@
 #include "ActionUtils.h"
 #include "ClipboardUtils.h"
 #include "ColorPickPanel.h"
+#include "KeyboardManager.h"
 #include "MySpinEdit.h"
 #include "TVJobs.h"
 #include "WhenModal.h"
@@ -269,29 +270,41 @@ TEST_F(ChartEditorFrmTest, DeleteAsksWithTheCountAndRemovesTheSelection) {
     EXPECT_EQ(changes, 1);
 }
 
+// Also under the client's global shortcuts, whose own Tab step of cell editors sees the key first.
 TEST_F(ChartEditorFrmTest, TabOnTheLastCellOfTheLastRowAppendsARowAndEditsItsX) {
-    TfrmChartEditor& window = open();
-    TVirtualStringTree* values = window.TvReihenWerte;
-    activate(values);
-    select(values, {1});
-    ASSERT_TRUE(values->EditNode(node(values, 1), TfrmChartEditor::colLabel));
-    QTest::keyClick(values->Editor(), Qt::Key_Tab);
-    ASSERT_EQ(line->FloatPoints()->Count(), 3);
-    EXPECT_EQ(values->RootNodeCount(), 3);
-    EXPECT_TRUE(values->IsEditing());
-    EXPECT_EQ(values->FocusedNode(), node(values, 2));
-    EXPECT_EQ(values->FocusedColumn(), TfrmChartEditor::colX);
-    // The ended edit of the label notifies; the appended value does not.
-    EXPECT_EQ(changes, 1);
+    for (const bool hook : {false, true}) {
+        SCOPED_TRACE(hook ? "with the global shortcuts" : "alone");
+        const bool installed = hook && !KeyboardManager().HookInstalled();
+        if (installed)
+            KeyboardManager().InstallHook();
+        TfrmChartEditor& window = open();
+        TVirtualStringTree* values = window.TvReihenWerte;
+        activate(values);
+        select(values, {1});
+        ASSERT_TRUE(values->EditNode(node(values, 1), TfrmChartEditor::colLabel));
+        ASSERT_EQ(QApplication::focusWidget(), values->Editor()) << "the key reaches the hooks on its way";
+        QTest::keyClick(values->Editor(), Qt::Key_Tab);
+        ASSERT_EQ(line->FloatPoints()->Count(), 3);
+        EXPECT_EQ(values->RootNodeCount(), 3);
+        EXPECT_TRUE(values->IsEditing());
+        EXPECT_EQ(values->FocusedNode(), node(values, 2));
+        EXPECT_EQ(values->FocusedColumn(), TfrmChartEditor::colX);
+        // The ended edit of the label notifies; the appended value does not.
+        EXPECT_EQ(changes, 1);
 
-    // Tab moves on within the row, Shift+Tab back.
-    QTest::keyClick(values->Editor(), Qt::Key_Tab);
-    ASSERT_TRUE(values->IsEditing());
-    EXPECT_EQ(values->FocusedColumn(), TfrmChartEditor::colY);
-    QTest::keyClick(values->Editor(), Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_TRUE(values->IsEditing());
-    EXPECT_EQ(values->FocusedColumn(), TfrmChartEditor::colX);
-    values->CancelEditNode();
+        // Tab moves on within the row, Shift+Tab back.
+        QTest::keyClick(values->Editor(), Qt::Key_Tab);
+        ASSERT_TRUE(values->IsEditing());
+        EXPECT_EQ(values->FocusedColumn(), TfrmChartEditor::colY);
+        QTest::keyClick(values->Editor(), Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_TRUE(values->IsEditing());
+        EXPECT_EQ(values->FocusedColumn(), TfrmChartEditor::colX);
+        values->CancelEditNode();
+        if (installed)
+            KeyboardManager().RemoveHook();
+        editor.reset();
+        line->FloatPoints()->Delete(2);
+    }
 }
 
 TEST_F(ChartEditorFrmTest, TypingRulesOfTheTwoLists) {

@@ -1,26 +1,46 @@
-// The openers of the image-list, panel, cell-format and trigger editors, on a user-form window in
-// edit mode: each editor gets the window's component, its holder and its form, and the holder
-// follows the edits.
+// The openers of the component editors (image list, panels, cell format, triggers, popup menu,
+// action list, chart) on a user-form window in edit mode: each editor gets the window's component,
+// its holder and its form, and the holder follows the edits.
 #include "EigenschaftenFixture.h"
 
 #include "WhenModal.h"
+#include "controls/ChartEx.h"
+#include "controls/NonVisibleActionListComponentHelper.h"
 #include "controls/NonVisibleImageListComponentHelper.h"
+#include "controls/NonVisiblePopupMenuComponentHelper.h"
 #include "controls/StatusBarEx.h"
 #include "controls/TvEx.h"
+#include "designer/ChartEditorFrm.h"
 #include "designer/ComponentEditorOpeners.h"
+#include "designer/EditActionListFrm.h"
 #include "designer/EditImageListFrm.h"
+#include "designer/EditPopupMenuFrm.h"
 #include "designer/EditTVCellFormatFrm.h"
 #include "designer/MessageTriggerFrm.h"
 #include "designer/StatusBarPanelsFrm.h"
+#include "designer/TVEigenschaftenFrm.h"
+#include "holders/UserActionListObj.h"
+#include "holders/UserChartObj.h"
 #include "holders/UserImageListObj.h"
+#include "holders/UserPopupMenuObj.h"
 #include "holders/UserStatusObj.h"
 #include "holders/UserTVObj.h"
 #include "model/UserControls.h"
 #include "model/UserForm.h"
 #include "window/UserFormEditorOpeners.h"
 
+#include "WindowManager.h"
+#include "charts/ChartHelpUtils.h"
+#include "core/MenuItem.h"
 #include "drawing/ImageList.h"
+#include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
+#include "tree/VirtualTreeColumns.h"
+#include "widgets/RadioGroup.h"
+
+#include <QCoreApplication>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +55,26 @@ protected:
         images = AddHolder(userForm.UserControls(), otImageList, "ImageList1", QRect(10, 10, 24, 24));
         status = AddHolder(userForm.UserControls(), otStatusBar, "StatusBar1", QRect(0, 0, 200, 20));
         grid = AddHolder(userForm.UserControls(), otTV, "Tv1", QRect(10, 40, 300, 150));
+        grid2 = AddHolder(userForm.UserControls(), otTV, "Tv2", QRect(320, 40, 300, 150));
+        // Listed otherwise than by name, so that component order shows.
+        actionsB = AddHolder(userForm.UserControls(), otActionList, "ActionListB", QRect(40, 10, 24, 24));
+        actionsA = AddHolder(userForm.UserControls(), otActionList, "ActionListA", QRect(70, 10, 24, 24));
+        menu = AddHolder(userForm.UserControls(), otPopupMenu, "PopupMenu2", QRect(100, 10, 24, 24));
+        chart = AddHolder(userForm.UserControls(), otChart, "Chart1", QRect(10, 200, 300, 150));
+        // Two number columns of two rows each.
+        for (TUserBaseObj* each : {grid, grid2}) {
+            auto* holder = static_cast<TUserTVObj*>(each);
+            for (int c = 0; c < 2; ++c) {
+                TUserColumnField* field = holder->UserColumnFields()->Add();
+                field->SetName(QStringLiteral("F%1").arg(c));
+                field->SetUserColumnFieldType(uftInteger);
+            }
+            for (int r = 0; r < 2; ++r) {
+                TUserCells* cells = holder->UserRows()->Add()->UserCells();
+                for (int c = 0; c < 2; ++c)
+                    cells->Add()->SetCellType(uftInteger);
+            }
+        }
     }
     void TearDown() override {
         UserFormEditorOpeners() = {};
@@ -43,6 +83,11 @@ protected:
     TUserBaseObj* images = nullptr;
     TUserBaseObj* status = nullptr;
     TUserBaseObj* grid = nullptr;
+    TUserBaseObj* grid2 = nullptr;
+    TUserBaseObj* actionsB = nullptr;
+    TUserBaseObj* actionsA = nullptr;
+    TUserBaseObj* menu = nullptr;
+    TUserBaseObj* chart = nullptr;
 };
 
 TEST_F(ComponentEditorOpenersTest, TheImageListEditorWorksOnTheComponentAndItsHolder) {
@@ -114,6 +159,71 @@ TEST_F(ComponentEditorOpenersTest, TheCellFormatEditorWorksOnTheWindowsGridAndHo
     EXPECT_FALSE(opened) << "a grid without holder in the window opens nothing";
 }
 
+TEST_F(ComponentEditorOpenersTest, TheGridPropertiesOpenForAGridWithItsHolderOnly) {
+    open();
+    auto* tv = qobject_cast<TTvEx*>(grid->GetControl());
+    ASSERT_TRUE(tv);
+    showControl(grid);
+    bool opened = false;
+    WhenModal<userforms::TfrmTVEigenschaften>([&](userforms::TfrmTVEigenschaften& Dialog) {
+        opened = true;
+        EXPECT_EQ(Dialog.SelectTv, tv);
+        EXPECT_EQ(Dialog.UserTvObj, grid);
+        EXPECT_FALSE(Dialog.ReadOnly);
+        EXPECT_TRUE(Dialog.FOnSetTvValue);
+        EXPECT_EQ(Dialog.Owner(), static_cast<ComponentCore*>(window.data()));
+        Dialog.actCloseExecute();
+    });
+    inspector->ChangeControlsTvEigenschaften(tree(), row(QStringLiteral("Eigenschaften")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened);
+
+    opened = false;
+    TTvEx stranger;
+    UserFormEditorOpeners().EditTv(*window, &stranger);
+    EXPECT_FALSE(opened) << "a grid without holder in the window opens nothing";
+}
+
+// The dialog reports first, so the window's rule reaches the other selected grid; then the dialog
+// applies its own to its grid.
+TEST_F(ComponentEditorOpenersTest, EachSelectedGridTakesTheHelpComponentByItsOwnRule) {
+    open();
+    auto* tv1 = qobject_cast<TTvEx*>(grid->GetControl());
+    auto* tv2 = qobject_cast<TTvEx*>(grid2->GetControl());
+    ASSERT_TRUE(tv1 && tv2);
+    selectControls({grid, grid2});
+    for (TTvEx* tv : {tv1, tv2})
+        tv->Header()->Columns()->Items(0)->SetAlignment(vcl::TAlignment::taCenter);
+    QList<QObject*> programCentre;
+    auto previous = std::exchange(WindowManager().OnOpenWindow, [&](ComponentCore* Owner, const AnsiString&) {
+        programCentre << WindowManager().Control1;
+        EXPECT_TRUE(Owner);
+    });
+    WhenModal<userforms::TfrmTVEigenschaften>([&](userforms::TfrmTVEigenschaften& Dialog) {
+        ASSERT_EQ(Dialog.FocusedColumnOf(Dialog.TvColumns), 0);
+        Dialog.RadioGroupHelpComponents->SetItemIndex(int(chcContacts));
+        Dialog.RadioGroupHelpComponents->SetItemIndex(int(chcInterRun));
+        Dialog.actCloseExecute();
+    });
+    window->DoEditTv(tv1);
+    WindowManager().OnOpenWindow = previous;
+
+    const auto* own = static_cast<TUserTVObj*>(grid);
+    const auto* other = static_cast<TUserTVObj*>(grid2);
+    for (const TUserTVObj* holder : {own, other})
+        EXPECT_EQ(holder->UserRows()->GetItem(1)->UserCells()->GetItem(0)->CellHelpComponent(), chcInterRun);
+    EXPECT_EQ(own->UserRows()->GetItem(1)->UserCells()->GetItem(0)->CellType(), uftString)
+        << "contacts are text in the dialog's grid";
+    EXPECT_EQ(tv1->Header()->Columns()->Items(0)->Alignment(), vcl::TAlignment::taLeftJustify);
+    EXPECT_EQ(other->UserRows()->GetItem(1)->UserCells()->GetItem(0)->CellType(), uftInteger)
+        << "the other grid keeps its types";
+    EXPECT_EQ(tv2->Header()->Columns()->Items(0)->Alignment(), vcl::TAlignment::taCenter);
+    EXPECT_EQ(other->UserRows()->GetItem(0)->UserCells()->GetItem(1)->CellHelpComponent(), chcNone)
+        << "an unselected column stays";
+    // "manuell" asks once for each grid's empty program.
+    EXPECT_EQ(programCentre, (QList<QObject*>{tv2, tv1}));
+}
+
 TEST_F(ComponentEditorOpenersTest, TheTriggerDialogWorksOnTheWindowsForm) {
     open();
     bool opened = false;
@@ -124,6 +234,89 @@ TEST_F(ComponentEditorOpenersTest, TheTriggerDialogWorksOnTheWindowsForm) {
     });
     UserFormEditorOpeners().EditMessageTriggers(*window, window->Bericht());
     EXPECT_TRUE(opened);
+}
+
+TEST_F(ComponentEditorOpenersTest, ThePopupMenuEditorOffersTheWindowsActionListsAndTheHolderFollowsAtItsClose) {
+    open();
+    auto* helper = qobject_cast<TNonVisiblePopupMenuComponentHelper*>(menu->GetControl());
+    ASSERT_TRUE(helper && helper->PopupMenu());
+    const auto listOf = [](const TUserBaseObj* Holder) {
+        return qobject_cast<TNonVisibleActionListComponentHelper*>(Holder->GetControl())->ActionList();
+    };
+    bool opened = false;
+    WhenModal<userforms::TfrmEditPopupMenu>([&](userforms::TfrmEditPopupMenu& Editor) {
+        opened = true;
+        EXPECT_EQ(Editor.PopupMenu, helper->PopupMenu());
+        EXPECT_EQ(Editor.UserPopupMenuObj, menu);
+        EXPECT_EQ(Editor.aForm, window.data());
+        EXPECT_FALSE(Editor.ReadOnly);
+        EXPECT_EQ(Editor.ActionLists, (QList<TActionList*>{listOf(actionsB), listOf(actionsA)}));
+        Editor.actNewExecute();
+        // A change the editor leaves to the opener, as its drop-downs do.
+        helper->PopupMenu()->Items()->Items(0)->SetCaption(QStringLiteral("Befund drucken"));
+        // The first close ends the new item's name edit.
+        Editor.actCloseExecute();
+        Editor.actCloseExecute();
+    });
+    UserFormEditorOpeners().EditPopupMenu(*window, helper->PopupMenu());
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(static_cast<TUserPopupMenuObj*>(menu)->MenuItemsString().toQString().contains(
+        QStringLiteral("Befund drucken")));
+
+    opened = false;
+    TPopupMenuEx stranger;
+    UserFormEditorOpeners().EditPopupMenu(*window, &stranger);
+    EXPECT_FALSE(opened) << "a menu without holder opens nothing";
+}
+
+TEST_F(ComponentEditorOpenersTest, TheActionListEditorGetsTheWindowsRenameHookAndTheHolderFollowsAtItsClose) {
+    open();
+    TActionListEx* list = qobject_cast<TNonVisibleActionListComponentHelper*>(actionsA->GetControl())->ActionList();
+    ASSERT_TRUE(list);
+    bool opened = false;
+    WhenModal<userforms::TfrmEditActionList>([&](userforms::TfrmEditActionList& Editor) {
+        opened = true;
+        EXPECT_EQ(Editor.ActionList, list);
+        EXPECT_EQ(Editor.UserActionListObj, actionsA);
+        EXPECT_EQ(Editor.aForm, window.data());
+        EXPECT_TRUE(Editor.OnNewActionName);
+        Editor.actNewExecute();
+        list->Actions(0)->SetCaption(QStringLiteral("Drucken"));
+        Editor.actCloseExecute();
+        Editor.actCloseExecute();
+    });
+    UserFormEditorOpeners().EditActionList(*window, list);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(
+        static_cast<TUserActionListObj*>(actionsA)->ActionsString().toQString().contains(QStringLiteral("Drucken")));
+}
+
+TEST_F(ComponentEditorOpenersTest, AChartEditRefillsTheChartWithTheHoldersFrameAndMarksTheFormChanged) {
+    open();
+    auto* control = qobject_cast<TChartEx*>(chart->GetControl());
+    ASSERT_TRUE(control);
+    auto* holder = static_cast<TUserChartObj*>(chart);
+    holder->SetColor(TColor(0x00E0FFFF));
+    holder->SetBorderWidth(3);
+    userForm.SetChanged(false);
+    bool opened = false;
+    WhenModal<userforms::TfrmChartEditor>([&](userforms::TfrmChartEditor& Editor) {
+        opened = true;
+        EXPECT_EQ(Editor.Chart, control);
+        EXPECT_EQ(Editor.TmpChart, holder->TmpChart());
+        EXPECT_EQ(Editor.UserChartObj, holder);
+        EXPECT_FALSE(Editor.ReadOnly);
+        EXPECT_EQ(control->SeriesCount(), 0);
+        Editor.TmpChart->TmpSeries()->Add(graphics::TSerieTyp::stLineSeries);
+        Editor.ChangeTmpChart();
+        EXPECT_EQ(control->SeriesCount(), 1) << "the chart follows at once";
+        Editor.actCloseExecute();
+    });
+    UserFormEditorOpeners().EditChart(*window, control);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(userForm.Changed());
+    EXPECT_EQ(control->Color(), TColor(0x00E0FFFF));
+    EXPECT_EQ(control->BorderWidth(), 3);
 }
 
 } // namespace

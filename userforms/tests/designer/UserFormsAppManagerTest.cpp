@@ -16,6 +16,7 @@
 
 #include "ActionButtons.h"
 #include "ActionUtils.h"
+#include "KeyboardManager.h"
 #include "WindowManager.h"
 #include "core/ActionList.h"
 #include "runtime/WindowMessages.h"
@@ -278,6 +279,21 @@ TEST_F(UserFormsAppManagerTest, TheKeyHookTakesTheKeysItHandlesAndPassesTheOther
     QKeyEvent again(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
     QApplication::sendEvent(target, &again);
     EXPECT_EQ(bounds(label1).left(), 17) << "without the hook the key is not the designer's";
+}
+
+// The global shortcuts' hook goes in with the designer's and stays as the removal found it, so that
+// nothing of the designer's keys outlives it.
+TEST_F(UserFormsAppManagerTest, RemovingTheKeyHookLeavesTheGlobalShortcutsAsFound) {
+    ASSERT_FALSE(KeyboardManager().HookInstalled());
+    for (const bool before : {false, true}) {
+        if (before)
+            KeyboardManager().InstallHook();
+        glue().InstallKeyHook();
+        EXPECT_TRUE(KeyboardManager().HookInstalled()) << before;
+        glue().RemoveKeyHook();
+        EXPECT_EQ(KeyboardManager().HookInstalled(), before);
+    }
+    KeyboardManager().RemoveHook();
 }
 
 // --- actions and small buttons ---

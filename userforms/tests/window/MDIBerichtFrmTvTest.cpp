@@ -401,16 +401,16 @@ TEST_F(MDIBerichtFrmTvTest, DroppedCellsMoveOrBecomeFormulas) {
     EXPECT_EQ(item(2, 4), QStringLiteral("1"));
     EXPECT_EQ(item(1, 1), QString());
 
-    // A file from outside only records where it fell.
+    // A file from outside becomes the text of the cell where it fell, found by its row; the record
+    // of where it fell is used up.
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("a.pdf")))});
+    const QString pdf = dir.filePath(QStringLiteral("a.pdf"));
+    files.setUrls({QUrl::fromLocalFile(pdf)});
     int effect = 0;
     window->TvDragDrop(tv, nullptr, &files, {}, {}, target.center(), effect, vt::TDropMode::dmOnNode);
-    EXPECT_EQ(DropTargetInfo().Form, window.data());
-    EXPECT_EQ(DropTargetInfo().Tree, tv);
-    EXPECT_EQ(DropTargetInfo().Node, node(0));
-    EXPECT_TRUE(tv->IsValidNode(DropTargetInfo().Node, DropTargetInfo().NodeSerial));
-    EXPECT_EQ(DropTargetInfo().Column, 3);
+    EXPECT_EQ(item(0, 3), pdf);
+    EXPECT_EQ(holder->UserRows()->GetItem(0)->UserCells()->GetItem(3)->CellType(), uftString);
+    EXPECT_FALSE(DropTargetInfo().Recorded());
 }
 
 TEST_F(MDIBerichtFrmTvTest, ADropFromAnotherWindowNamesItsForm) {
