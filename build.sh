@@ -3,14 +3,23 @@
 #   ./build.sh run    install what is missing, build, run the client against the stand-in
 #                     practice server (tools/run-client.sh) until it closes or Ctrl+C
 #   ./build.sh test   install what is missing, build, run every test
-# BUILD_DIR (default: build) and JOBS (default: all cores) may be set in the environment.
-# UNITY=1 compiles each library in a few large batches of its files: a cold build takes about half
-# the time, a rebuild after touching one file longer. CI uses it; developers usually don't.
+#   ./build.sh build  install what is missing, build everything (tests and benchmarks too)
+# `run` builds only what running needs (the programs, their data, the stand-in server).
+# BUILD_DIR (default: build, or build-unity with UNITY=1) and JOBS (default: all cores) may be set
+# in the environment. UNITY=1 compiles each library in a few large batches of its files: a cold
+# build takes about half the time, a rebuild after touching one file longer. CI uses it; developers
+# usually don't. Each setting keeps its own build folder, so switching does not rebuild the other.
 set -eu
 
 cd "$(dirname "$0")"
 ROOT=$(pwd)
-BUILD_DIR=${BUILD_DIR:-$ROOT/build}
+UNITY_BUILD=OFF
+[ "${UNITY:-0}" = 1 ] && UNITY_BUILD=ON
+if [ "$UNITY_BUILD" = ON ]; then
+  BUILD_DIR=${BUILD_DIR:-$ROOT/build-unity}
+else
+  BUILD_DIR=${BUILD_DIR:-$ROOT/build}
+fi
 JOBS=${JOBS:-$(nproc)}
 MODE=${1:-}
 
@@ -46,15 +55,21 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 
 START=$(date +%s)
-UNITY_BUILD=OFF
-[ "${UNITY:-0}" = 1 ] && UNITY_BUILD=ON
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=$UNITY_BUILD
-elif ! grep -q "^CMAKE_UNITY_BUILD:BOOL=$UNITY_BUILD\$" "$BUILD_DIR/CMakeCache.txt"; then
-  cmake "$BUILD_DIR" -DCMAKE_UNITY_BUILD=$UNITY_BUILD
+else
+  # A folder configured by hand without the option builds without batches.
+  CONFIGURED=$(sed -n 's/^CMAKE_UNITY_BUILD:BOOL=//p' "$BUILD_DIR/CMakeCache.txt")
+  case "${CONFIGURED:-OFF}" in ON|on|1|TRUE|true) CONFIGURED=ON ;; *) CONFIGURED=OFF ;; esac
+  if [ "$CONFIGURED" != "$UNITY_BUILD" ]; then
+    echo "$BUILD_DIR was configured with CMAKE_UNITY_BUILD=$CONFIGURED: switching it to $UNITY_BUILD rebuilds everything there." >&2
+    cmake "$BUILD_DIR" -DCMAKE_UNITY_BUILD=$UNITY_BUILD
+  fi
 fi
-cmake --build "$BUILD_DIR" -j "$JOBS"
-echo "Build took $(( $(date +%s) - START )) s (JOBS=$JOBS, unity build $UNITY_BUILD)."
+TARGET=all
+[ "$MODE" = run ] && TARGET=korvanta_programs
+cmake --build "$BUILD_DIR" -j "$JOBS" --target "$TARGET"
+echo "Build took $(( $(date +%s) - START )) s (JOBS=$JOBS, unity build $UNITY_BUILD, target $TARGET)."
 
 case "$MODE" in
   test)

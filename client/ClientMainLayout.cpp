@@ -27,6 +27,11 @@ TClientMainLayout ClientMainLayout(int Width, int Height, int SearchEditHeight) 
     return layout;
 }
 
+int ClientMainFormsPanelRoom(int Width) {
+    return Width - (ClientMainMargin + ClientMainSearchWidth + ClientMainGap + ClientMainKarteMinWidth +
+                    ClientMainRightMargin);
+}
+
 QRect TClientMainLayout::FormsPageControl(int MainPanelWidth) const {
     // The panel's own height ends where the lists end.
     return QRect(14, Dokumente.top(), std::max(0, MainPanelWidth - 29), Dokumente.height());

@@ -23,6 +23,14 @@ struct TClientMainLayout {
     QRect FormsPageControl(int MainPanelWidth) const;
 };
 
+// The record tree's narrowest width: the forms panel gives way before the tree goes below it.
+constexpr int ClientMainKarteMinWidth = 200;
+
+// The widest forms panel beside the lists in a client panel of that width (the splitter's width
+// taken off already): what leaves the patient list and the record tree their widths; may be
+// below the panel's own minimum, which then holds.
+int ClientMainFormsPanelRoom(int Width);
+
 // Sizes below 0 shrink to 0.
 TClientMainLayout ClientMainLayout(int Width, int Height, int SearchEditHeight);
 

@@ -1,5 +1,6 @@
 #include "CreateImageLists.h"
 
+#include "ImageListIndexes.h"
 #include "ImageListTables.h"
 #include "ImageManagerUtils.h"
 #include "ProgramImageList.h"
@@ -11,6 +12,7 @@
 #include "runtime/Logger.h"
 #include "runtime/ProtocolManager.h"
 
+#include <QPixmap>
 #include <QPointer>
 
 #include <array>
@@ -66,6 +68,13 @@ TPngImageList* ImageList128x128() {
 
 TPngImageList* ApplicationImageList(int Size) {
     return listOfSize(Size);
+}
+
+QIcon ProgramIcon() {
+    const TPngImageList* list = listOfSize(16);
+    if (!list || ImageIndexKorvantaClient < 0 || ImageIndexKorvantaClient >= list->Count())
+        return QIcon();
+    return QIcon(QPixmap::fromImage(list->Image(ImageIndexKorvantaClient)));
 }
 
 void CreateOstvaleImageLists(ComponentCore* Owner) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 // The loader of the six application picture lists (see ImageListTables.h). The 16-pixel list is
@@ -27,5 +28,9 @@ TPngImageList* ApplicationImageList(int Size);
 // with a foreign header leaves its list empty without a word; a damaged one is reported
 // (ptError) and leaves it empty too, and the later lists still load.
 void CreateOstvaleImageLists(ComponentCore* Owner);
+
+// The program's own picture for its window and tray icon: KorvantaClient.png of the 16-pixel list
+// (ImageIndexKorvantaClient counts in that list, not in the larger ones). Empty before loading.
+QIcon ProgramIcon();
 
 } // namespace korvanta

@@ -292,6 +292,18 @@ void TfrmEditFrame::actCancelExecute() {
 void TfrmEditFrame::actTakeExecute() {
     if (cancelTreeEdit())
         return;
+    // A date or number that is none would be dropped silently: said, and the field to correct it.
+    QString message;
+    if (QWidget* field = TDynHelper::FirstInputError(*this, message)) {
+        if (PageControl1)
+            for (int i = 0; i < PageControl1->PageCount(); ++i)
+                if (PageControl1->Pages(i)->ClientWidget().isAncestorOf(field))
+                    PageControl1->SetActivePageIndex(i);
+        field->setFocus(Qt::OtherFocusReason);
+        ShellManager().ShowMessage(message);
+        field->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (!ValidateControls() && !TakeInvalidControls())
         return;
     if (StoreChanges())

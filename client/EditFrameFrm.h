@@ -47,7 +47,9 @@ public:
     // The Esc action: ends a tree's cell edit first (dialogs that ask for it); unchanged closes
     // with Cancel; changed asks the save-changes question (Yes takes, No closes, Cancel stays).
     void actCancelExecute();
-    // Validates, stores (StoreChanges) and closes with OK; a refusal keeps the window open.
+    // Validates, stores (StoreChanges) and closes with OK; a refusal keeps the window open. A date
+    // or number field whose text is no value refuses first: its message ("Das Datum "31.02.2020"
+    // ist ungültig."), its page shown and the focus on it.
     void actTakeExecute();
     // Asks "<n> Eintrag/Einträge wirklich löschen?" and deletes the selected rows of ListTree().
     void actDeleteExecute();

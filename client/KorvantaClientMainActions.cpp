@@ -43,6 +43,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 
+#include <cerrno>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -68,6 +69,8 @@ private:
 };
 
 const QString ClientActionsNotShown = QStringLiteral("Diese Datei kann nicht angezeigt werden!");
+const QString ClientActionsNoProgram =
+    QStringLiteral("Für Dateien vom Typ \"%1\" ist kein Programm zum Öffnen eingerichtet.");
 
 void clientActionsOpen(const std::function<void(QWidget* Owner)>& Opener, QWidget* Owner) {
     if (Opener)
@@ -391,8 +394,19 @@ void TfrmKorvantaClientMain::actOpenDocumentExecute(QObject*) {
         return;
     }
     // Programs and libraries never open; nor does any kind the checked opener refuses.
-    if (extension == QLatin1String("exe") || extension == QLatin1String("dll") ||
-        ShellOpenDocument(path) <= 32)
+    if (extension == QLatin1String("exe") || extension == QLatin1String("dll")) {
+        DialogManager().ShowWarning(ClientActionsNotShown);
+        return;
+    }
+    if (ShellOpenDocument(path) > 32)
+        return;
+    const int reason = errno;
+    // A viewable kind on a desktop without its opener: the fault is the set-up, not the file (a
+    // refused kind fails with EACCES before the opener is looked for).
+    if (reason == ENOENT && !DesktopOpenerAvailable())
+        DialogManager().ShowWarning(ClientActionsNoProgram.arg(extension.isEmpty() ? QFileInfo(path).fileName()
+                                                                                   : extension.toUpper()));
+    else
         DialogManager().ShowWarning(ClientActionsNotShown);
 }
 

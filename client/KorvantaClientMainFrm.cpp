@@ -177,8 +177,11 @@ TfrmKorvantaClientMain::~TfrmKorvantaClientMain() {
     KorvantaInterface().OnDoRestart = nullptr;
     KorvantaInterface().OnDownloadForeignUpdate = nullptr;
     KorvantaInterface().OnDownloadFromNetServer = nullptr;
+    KorvantaInterface().OnMandantenUpdated = nullptr;
     KorvantaInterface().OnImportKorvantaDocument = nullptr;
     UserFormsControlPanel().OnCanTakeKorvantaFormToPatient = nullptr;
+    UserFormsControlPanel().OnKorvantaFormsSent = nullptr;
+    UserFormsControlPanel().OnPanelResize = nullptr;
     TMyEventHandler& hub = MyEventHandler();
     hub.OnImportKorvantaDocument = nullptr;
     hub.OnGetKorvantaReceiver = nullptr;
@@ -504,6 +507,10 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     panel.OnCanTakeKorvantaFormToPatient = [this](QObject* s, TKorvantaForm* f, int& inc, bool& b) {
         OnCanTakeKorvantaFormToPatient(s, f, inc, b);
     };
+    // A sent form's record entry shows at once.
+    panel.OnKorvantaFormsSent = [this](QObject*) { FillTvKarte(); };
+    // The lists lie beside the forms panel, whose width the user drags.
+    panel.OnPanelResize = [this](QObject* Sender) { PanelClientsResize(Sender); };
     // A form whose window is open comes to the front without being asked for again.
     panel.OnCanOpenKorvantaFormFromPatient = [this, &helper](QObject* s, TKorvantaForm* f, bool& b) {
         if (BringKorvantaFormToFront(f))
@@ -541,9 +548,8 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     helper.Initialisize(this, StatusBar1, 3);
     // 17.
     ApplicationManager().ExcludeApplicationState(asFormCreate);
-    // The program's picture, as the window shows it.
-    if (TPngImageList* list = ApplicationImageList(32); list && ImageIndexKorvantaClient >= 0)
-        setWindowIcon(QIcon(QPixmap::fromImage(list->Image(ImageIndexKorvantaClient))));
+    // The program's picture, as the window and the tray show it.
+    setWindowIcon(ProgramIcon());
     AddTrayIcon(this, WM_TRAYICON, windowIcon(), QStringLiteral("Korvanta Derudi Client"));
     // 18.
     InitDatabaseEngine();

@@ -54,6 +54,8 @@ void TfrmKorvantaClientMain::wireEventHub() {
     network.OnDownloadForeignUpdate = [this](QObject* Sender) { OnDownloadForeignUpdate(Sender); };
     network.OnDoRestart = [this](QObject* Sender) { OnDoRestart(Sender); };
     network.OnDownloadFromNetServer = [this](QObject* Sender) { OnDownloadFromNetServer(Sender); };
+    // The first connect makes the server's practice the tenant: the side bar names it at once.
+    network.OnMandantenUpdated = [this](QObject*) { updateExtendedBarCaption(); };
     network.OnImportConfirmation = [](QObject* Sender, const AnsiString& ConfirmationID,
                                       const QByteArray& XMLString) {
         KorvantaFormHelper().OnImportConfirmation(Sender, ConfirmationID, XMLString);

@@ -141,6 +141,26 @@ const TProtocolItem* TfrmKorvantaClientMain::protocolItem(PVirtualNode Node) con
 }
 
 void TfrmKorvantaClientMain::wireTrees() {
+    // Double click and Enter run the row's action: the patient or record dialog, the opening of a
+    // document. A cell is edited in place only by F2.
+    TTVGlobalEventHandler& shared = TVGlobalEventHandler();
+    for (TVirtualStringTree* tv : trees()) {
+        if (tv == TvProtocol)
+            continue;
+        // The handlers themselves: the actions' states follow the popup menu, not the row.
+        void (TfrmKorvantaClientMain::*const action)(QObject*) = tv == TvPatienten || tv == TvKarte
+                                                                      ? &TfrmKorvantaClientMain::actEditExecute
+                                                                      : &TfrmKorvantaClientMain::actOpenDocumentExecute;
+        shared.SetDefaultEvents(
+            tv, [this] { SetActions(); }, [this, action](QObject* Sender) { (this->*action)(Sender); },
+            true, false, true, false, false, true, false, false, false, false, false, false, false, nullptr);
+        tv->OnKeyPress = [&shared](QObject* Sender, QChar& Key) {
+            if (Key != QChar(13))
+                return;
+            Key = QChar();
+            shared.DoactEdit(qobject_cast<TBaseVirtualTree*>(Sender));
+        };
+    }
     for (TVirtualStringTree* tv : trees()) {
         tv->OnGetHint = [this](TBaseVirtualTree* Sender, PVirtualNode Node, TColumnIndex Column,
                                vt::TVTTooltipLineBreakStyle& Style,
@@ -220,6 +240,8 @@ void TfrmKorvantaClientMain::FillTvPatienten(bool SelectActivePatient) {
         SelectNode(TvPatienten, first, false);
     if (SelectActivePatient)
         selectPatientRow(ActivePatient().DBInc());
+    // "Patienten (n)" counts the list just filled.
+    UpdateLabel();
     Logger().LeaveMethode(trace);
 }
 

@@ -28,6 +28,7 @@
 #include "widgets/Splitter.h"
 #include "widgets/StatusBar.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace korvanta {
@@ -206,8 +207,20 @@ void TfrmKorvantaClientMain::CreateTaskbarPopupMenu() {
 }
 
 void TfrmKorvantaClientMain::PanelClientsResize(QObject*) {
+    // The forms panel gives way, down to its own minimum, before the lists go below theirs: a
+    // width dragged in a maximised window does not cover them in a smaller one.
+    int listsWidth = PanelClients->Width();
+    TUserFormsControlPanel& panel = UserFormsControlPanel();
+    if (panel.Visible() && panel.MainPanel) {
+        const int splitter = panel.SplitterLeft ? panel.SplitterLeft->Width() : 0;
+        const int fitting = std::max(panel.MainPanel->Constraints()->MinWidth(),
+                                     ClientMainFormsPanelRoom(PanelClients->Width() - splitter));
+        if (panel.MainPanel->Width() > fitting)
+            panel.MainPanel->SetWidth(fitting);
+        listsWidth = std::max(0, PanelClients->Width() - panel.MainPanel->Width() - splitter);
+    }
     const TClientMainLayout layout =
-        ClientMainLayout(PanelClients->Width(), PanelClients->Height(), TvSearchEditPatient->Height());
+        ClientMainLayout(listsWidth, PanelClients->Height(), TvSearchEditPatient->Height());
     TvSearchEditPatient->setGeometry(layout.SearchEdit);
     // The document views keep their title at the left edge.
     const bool documentView = ActiveView >= 1 && ActiveView <= 4;
@@ -217,9 +230,8 @@ void TfrmKorvantaClientMain::PanelClientsResize(QObject*) {
     TvKarte->setGeometry(layout.Karte);
     for (TVirtualStringTree* tv : documentTrees())
         tv->setGeometry(layout.Dokumente);
-    const TUserFormsControlPanel& forms = UserFormsControlPanel();
-    if (forms.Visible() && forms.PageControl && forms.MainPanel)
-        forms.PageControl->setGeometry(layout.FormsPageControl(forms.MainPanel->Width()));
+    if (panel.Visible() && panel.PageControl && panel.MainPanel)
+        panel.PageControl->setGeometry(layout.FormsPageControl(panel.MainPanel->Width()));
 }
 
 void TfrmKorvantaClientMain::ChangeActiveView(int aView) {

@@ -2,6 +2,7 @@
 
 #include "BillingWindowOpeners.h"
 #include "ClientRights.h"
+#include "QtTranslations.h"
 #include "ScriptGuiObjTypes.h"
 #include "controls/UserControlsHandlerUtilsGui.h"
 #include "core/PopupMenu.h"
@@ -14,13 +15,21 @@
 #include "objects/GraficObjDraw.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
+#include "runtime/ProtocolManager.h"
+#include "web/WebEngineStart.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 namespace korvanta {
 
-void StartKorvantaClient(QApplication&) {
+void StartKorvantaClient(QApplication& App) {
+    // Before any web view: run as root (a container), the engine starts only without its sandbox.
+    if (PrepareWebEngineSandbox())
+        ProtocolManager().SendToMainThread(
+            ptInfo, QStringLiteral("Das Programm läuft als root: die Web-Ansicht läuft ohne Sandbox "
+                                   "(QTWEBENGINE_DISABLE_SANDBOX=1)."));
+    InstallQtGermanTranslations(App);
     if (!ShellManager().OnShowMessage) {
         ShellManager().OnShowMessage = [](const QString& text) {
             QMessageBox::information(nullptr, ApplicationTitle, text);
@@ -38,7 +47,8 @@ void StartKorvantaClient(QApplication&) {
     InstallKorvantaFormWindows();
 }
 
-void StopKorvantaClient(QApplication&) {
+void StopKorvantaClient(QApplication& App) {
+    RemoveQtGermanTranslations(App);
     RemoveKorvantaFormWindows();
     RemoveClientRights();
     HolderBindings().Clear();

@@ -6,6 +6,8 @@ class QApplication;
 // main calls it before RunKorvantaClient and StopKorvantaClient after it; the client's end-to-end
 // tests and the gallery start the same way, so that they see what the program sees.
 //
+//   web engine             run as root, the web views' sandbox off (said once in the protocol)
+//   Qt's texts             Qt's own dialogs and buttons in German
 //   menus and actions      popup menus shown as Qt menus, a QAction for every action (its key)
 //   script object types    the display's types: ibitmap, iimagelist, ipopupmenu
 //   holder bindings        every kind's on-screen control, the web browser's included
@@ -21,8 +23,9 @@ class QApplication;
 namespace korvanta {
 
 void StartKorvantaClient(QApplication& App);
-// Undoes what StartKorvantaClient installed and later code would notice (views, types, bindings,
-// rights, form windows), so that tests in one process start from nothing.
+// Undoes what StartKorvantaClient installed and later code would notice (Qt's texts, views, types,
+// bindings, rights, form windows), so that tests in one process start from nothing. The web
+// engine's sandbox stays as the start left it: the engine reads it once per process.
 void StopKorvantaClient(QApplication& App);
 
 } // namespace korvanta

@@ -433,7 +433,11 @@ void TfrmOptionen::createKorvantaPage() {
     ip->ValidationRule->Initialisize(ValidationTypeIPAddress, 3, AnsiString(), true, 0, 0, 0, 0, false, true,
                                      ip);
     rows.Spin("Port:", i, "Port", 90, 0, 0, ip->Left() + ip->Width() + DynGapX);
-    rows.Spin("Bei Verbindungsabbruch wiederverbinden in (msec):", i, "ReconnectInterval", 90, 0, 0);
+    // Shown as it applies: the link reconnects no more often than every 30000 ms.
+    if (tmpKorvantaInterface->ReconnectInterval() < KorvantaConnectorMinReconnectInterval)
+        tmpKorvantaInterface->SetReconnectInterval(KorvantaConnectorMinReconnectInterval);
+    rows.Spin("Bei Verbindungsabbruch wiederverbinden in (msec):", i, "ReconnectInterval", 90,
+              KorvantaConnectorMinReconnectInterval, 86400000);
     rows.Check("Lower Layer Protocol", i, "Framing");
     rows.Check("Verbinden", i, "Active");
     rows.Folder("Verzeichnis der Dateien vom Korvanta Derudi-Server:", tmpOptions.get(),

@@ -195,6 +195,9 @@ void TfrmScan::AddPopupMenuItems(QObject* Component) {
 
 void TfrmScan::CreateControls() {
     fillControls();
+    // Else the window shows with its scan buttons greyed and no word why.
+    if (Twain->LibraryLoaded() && Twain->SourceCount() == 0)
+        ShellManager().ShowMessage(QStringLiteral("Es wurde kein Scanner gefunden."));
     try {
         if (TvSearchEditPatient->CanFocus())
             TvSearchEditPatient->SetFocus();

@@ -148,8 +148,7 @@ void TDynDateEdit::focusOutEvent(QFocusEvent* Event) {
             SetText(DateToStr(date));
         else
             ProtocolManager().SendToMainThread(
-                ptException,
-                QStringLiteral("TDynDateEdit.CMExit... '%1' is not a valid date").arg(completed));
+                ptException, QStringLiteral("TDynDateEdit.CMExit... Das Datum \"%1\" ist ungültig.").arg(completed));
     }
     TXEEdit::focusOutEvent(Event);
 }

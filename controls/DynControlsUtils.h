@@ -339,6 +339,12 @@ public:
     // are then checked by their validation rule. Any other class shows "TDynHelper.OnControlsChange:
     // Objekt nicht erkannt! " and its class name and writes nothing.
     void OnControlsChange(QObject* Sender);
+    // Why the text of a date or number field is no value ("Das Datum "31.02.2020" ist ungültig.");
+    // empty for a valid or empty text and for every other control.
+    static QString InputError(const QObject* Control);
+    // The first field below Container, in the order they were made, whose text is no value; its
+    // message in Message. Null when every field holds a value.
+    static QWidget* FirstInputError(const QWidget& Container, QString& Message);
 };
 
 TDynHelper& DynHelper();

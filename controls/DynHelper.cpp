@@ -4,6 +4,7 @@
 #include "os/ShellManager.h"
 #include "stream/PropManager.h"
 #include "text/BaseUtils.h"
+#include "text/DateTimeUtils.h"
 #include "text/DateUtils.h"
 #include "text/StringUtils.h"
 
@@ -34,9 +35,10 @@ void TDynHelper::OnControlsChange(QObject* Sender) {
     } else if (auto* richEdit = qobject_cast<TDynRichEdit*>(Sender)) {
         writeText(*richEdit, Trim(richEdit->Text()));
     } else if (auto* dateEdit = qobject_cast<TDynDateEdit*>(Sender)) {
+        // Read as leaving the field completes it ("01032020" is the 1 March 2020).
         const QString text = Trim(dateEdit->Text());
         double date = 0;
-        if (text.isEmpty() || TryStrToDate(text, date))
+        if (text.isEmpty() || TryStrToDate(InsertDotInDate(text), date))
             PropManager().SetPropertyFloat(dateEdit->Obj, dateEdit->PropName, date);
     } else if (auto* checkBox = qobject_cast<TDynCheckBox*>(Sender)) {
         PropManager().SetPropertyBool(checkBox->Obj, checkBox->PropName, checkBox->Checked());
@@ -67,6 +69,35 @@ void TDynHelper::OnControlsChange(QObject* Sender) {
         ShellManager().ShowMessage(QStringLiteral("TDynHelper.OnControlsChange: Objekt nicht erkannt! ") +
                                    name);
     }
+}
+
+QString TDynHelper::InputError(const QObject* Control) {
+    if (const auto* dateEdit = qobject_cast<const TDynDateEdit*>(Control)) {
+        const QString text = Trim(dateEdit->Text());
+        double date = 0;
+        if (!text.isEmpty() && !TryStrToDate(InsertDotInDate(text), date))
+            return QStringLiteral("Das Datum \"%1\" ist ungültig.").arg(text);
+    } else if (const auto* intEdit = qobject_cast<const TDynIntEdit*>(Control)) {
+        const QString text = Trim(intEdit->Text());
+        bool ok = false;
+        if (!text.isEmpty() && (text.toInt(&ok), !ok))
+            return QStringLiteral("Die Zahl \"%1\" ist ungültig.").arg(text);
+    } else if (const auto* spinEdit = qobject_cast<const TDynSpinEdit*>(Control)) {
+        const QString text = Trim(spinEdit->Text());
+        bool ok = false;
+        if (!text.isEmpty() && (text.toInt(&ok), !ok))
+            return QStringLiteral("Die Zahl \"%1\" ist ungültig.").arg(text);
+    }
+    return {};
+}
+
+QWidget* TDynHelper::FirstInputError(const QWidget& Container, QString& Message) {
+    for (QWidget* field : Container.findChildren<QWidget*>()) {
+        Message = InputError(field);
+        if (!Message.isEmpty())
+            return field;
+    }
+    return nullptr;
 }
 
 TDynHelper& DynHelper() {

@@ -75,6 +75,32 @@ template <class Patient> void readPatient(const TSQLiteQuery& q, Patient* p) {
     p->SetModified(field("Modified").AsFloat());
 }
 
+// The stored patient with what Carried brings laid over it: a text only where Carried has one, the
+// birth date only where it is set. A patient from another practice's document never blanks what
+// this practice keeps (its system's number, the address, the surname's addition).
+void overlayCarried(const TTransferPatient& Carried, TTransferPatient& Stored) {
+    const auto take = [](const AnsiString& Value, auto Setter) {
+        if (!Value.isEmpty())
+            Setter(Value);
+    };
+    take(Carried.KorvantaID(), [&](const AnsiString& v) { Stored.SetKorvantaID(v); });
+    take(Carried.AISID(), [&](const AnsiString& v) { Stored.SetAISID(v); });
+    take(Carried.RemoteAISID(), [&](const AnsiString& v) { Stored.SetRemoteAISID(v); });
+    take(Carried.Anrede(), [&](const AnsiString& v) { Stored.SetAnrede(v); });
+    take(Carried.Titel(), [&](const AnsiString& v) { Stored.SetTitel(v); });
+    take(Carried.Vorname(), [&](const AnsiString& v) { Stored.SetVorname(v); });
+    take(Carried.Nachname(), [&](const AnsiString& v) { Stored.SetNachname(v); });
+    take(Carried.Zusatz(), [&](const AnsiString& v) { Stored.SetZusatz(v); });
+    take(Carried.Geschlecht(), [&](const AnsiString& v) { Stored.SetGeschlecht(v); });
+    take(Carried.Strasse(), [&](const AnsiString& v) { Stored.SetStrasse(v); });
+    take(Carried.Plz(), [&](const AnsiString& v) { Stored.SetPlz(v); });
+    take(Carried.Ort(), [&](const AnsiString& v) { Stored.SetOrt(v); });
+    take(Carried.Land(), [&](const AnsiString& v) { Stored.SetLand(v); });
+    take(Carried.Telefon(), [&](const AnsiString& v) { Stored.SetTelefon(v); });
+    if (Carried.Geburtsdatum() > 0.01)
+        Stored.SetGeburtsdatum(Carried.Geburtsdatum());
+}
+
 void throwOnCursorError(const TSQLiteQuery& q) {
     if (!q.LastError().isEmpty())
         throw EDatabaseError(q.LastError());
@@ -314,9 +340,14 @@ bool TSQLiteAccess::addPatientOverKorvantaID(TTransferPatient* TransferPatient) 
                 Report(ptDebug, QStringLiteral("Patient ") + TransferPatient->Nachname().toQString() +
                                     QStringLiteral(", ") + TransferPatient->Vorname().toQString() +
                                     QStringLiteral(" wird in Datenbank aktualisiert..."));
-                TransferPatient->SetDBInc(query->Fields(0).AsInteger());
+                const int inc = query->Fields(0).AsInteger();
+                TransferPatient->SetDBInc(inc);
+                TTransferPatient refreshed;
+                if (!fillPatientOverInc(&refreshed, inc, QStringLiteral("TSQLiteAccess.AddPatient... ")))
+                    return false;
+                overlayCarried(*TransferPatient, refreshed);
                 // A refresh that failed is not a refreshed patient.
-                return UpdatePatientOverInc(TransferPatient);
+                return UpdatePatientOverInc(&refreshed);
             }
         } catch (const std::exception& e) {
             ReportError(QStringLiteral("TSQLiteAccess.AddPatient... "), e);

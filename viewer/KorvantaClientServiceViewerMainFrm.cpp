@@ -316,8 +316,7 @@ void TfrmKorvantaDorqServiceViewerMain::FormCreate(QObject*) {
     ServicesManager().ReadLocalServices();
     // 22.
     ApplicationManager().ExcludeApplicationState(asFormCreate);
-    if (TPngImageList* list = ApplicationImageList(32); list && ImageIndexKorvantaClient >= 0)
-        setWindowIcon(QIcon(QPixmap::fromImage(list->Image(ImageIndexKorvantaClient))));
+    setWindowIcon(ProgramIcon());
     AddTrayIcon(this, WM_TRAYICON, windowIcon(), QStringLiteral("Korvanta Client"));
     Logger().LeaveMethode(trace);
 }

@@ -97,9 +97,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     ::testing::InitGoogleTest(&argc, argv);
-    // The receiver dialog previews a PDF in the web engine, whose sandbox does not start for root,
-    // which the tests may run as.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The web engine's sandbox is the client's start's business (the tests may run as root).
     QApplication app(argc, argv);
     korvanta::StartFoundationGlobals();
     const int result = RUN_ALL_TESTS();

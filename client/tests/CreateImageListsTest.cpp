@@ -14,6 +14,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QIcon>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -105,6 +106,19 @@ TEST_F(ImageListLoader, FillsEveryListFromItsFileAndEveryConstantWithItsPlace) {
             }
         }
     }
+}
+
+// The window's and tray's picture is the program's own of the 16-pixel list, whose numbering
+// ImageIndexKorvantaClient follows; the 32-pixel list holds another picture at that place.
+TEST_F(ImageListLoader, TheProgramIconIsTheProgramsPictureOfTheSixteenPixelList) {
+    EXPECT_TRUE(ProgramIcon().isNull()) << "before loading";
+    writeAllListFiles();
+    CreateOstvaleImageLists(owner.get());
+    const QIcon icon = ProgramIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(16, 16)});
+    EXPECT_EQ(icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
+              ApplicationImageList(16)->Image(ImageIndexKorvantaClient).convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(ImageListLoader, LoosePicturesFollowTheFixedOnesOfTheirSizeOnly) {

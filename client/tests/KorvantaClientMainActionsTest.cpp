@@ -555,6 +555,20 @@ TEST_F(ClientMainActions, DocumentsOpenFromTheirFolderOnlyThroughTheCheckedOpene
     EXPECT_EQ(opener.opened(), QStringList{documents + QStringLiteral("/sub/a.pdf")});
     EXPECT_TRUE(protocolTexts().contains(QStringLiteral("Datei ") + documents +
                                          QStringLiteral("/fehlt.pdf existiert nicht!")));
+
+    // A desktop without the opener: the viewable file is named by its type; the refused kinds keep
+    // their own answer.
+    const QTemporaryDir empty;
+    const test::ScopedEnvironmentVariable noOpener("PATH", QFile::encodeName(empty.path()));
+    for (const auto& [row, box] :
+         {std::pair{0, QStringLiteral("Für Dateien vom Typ \"PDF\" ist kein Programm zum Öffnen eingerichtet.")},
+          std::pair{3, notShown}}) {
+        SCOPED_TRACE(row);
+        boxes.clear();
+        select(window->TvKarte, {row});
+        window->actOpenDocument->Execute();
+        EXPECT_EQ(boxes, QStringList{box});
+    }
 }
 
 TEST_F(ClientMainActions, ReceivedDocumentsLieInTheImportFolderAndSentOnesInTheDocumentsFolder) {

@@ -1,6 +1,7 @@
 #include "KorvantaClientMainFrm.h"
 #include "ActionUtils.h"
 #include "BillingWindowOpeners.h"
+#include "ClientMainLayout.h"
 #include "ClientStartUp.h"
 #include "DBEngine.h"
 #include "EventHandlerUtils.h"
@@ -189,6 +190,43 @@ TEST_F(ClientMainWindow, AFirstStartIs1000By700WithCalibriAndARestartRestoresThe
     EXPECT_EQ(window->Width(), 1100);
     EXPECT_EQ(window->TvKarte->Header()->Columns()->Items(3)->Width(), 333);
     EXPECT_EQ(window->TvPatienten->Font()->Size(), 14);
+}
+
+// Worked maximised with the forms panel dragged wide, restarted in a window of 1000 x 700: every
+// pane keeps at least its minimum width and the lists lie beside the forms panel, not under it.
+TEST_F(ClientMainWindow, ALayoutSavedMaximisedFitsASmallerWindowAtTheNextStart) {
+    LocalOptions().SetUseUserForms(true);
+    startAndInitialise();
+    window->setGeometry(0, 0, 1600, 1000);
+    window->setWindowState(Qt::WindowMaximized);
+    QTest::qWait(50);
+    TUserFormsControlPanel& forms = UserFormsControlPanel();
+    ASSERT_TRUE(forms.MainPanel);
+    forms.MainPanel->SetWidth(500);
+    QTest::qWait(50);
+    restart();
+    window->TimerIniApplicationTimer(window->TimerIniApplication);
+    window->setWindowState(Qt::WindowNoState);
+    window->setGeometry(0, 0, 1000, 700);
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(forms.MainPanel);
+    const int formsLeft = forms.MainPanel->Left();
+    const auto info = [&] {
+        return QStringLiteral("panel %1, forms %2 at %3, patients %4, record %5+%6")
+            .arg(window->PanelClients->Width())
+            .arg(forms.MainPanel->Width())
+            .arg(formsLeft)
+            .arg(window->TvPatienten->width())
+            .arg(window->TvKarte->x())
+            .arg(window->TvKarte->width())
+            .toStdString();
+    };
+    EXPECT_GE(forms.MainPanel->Width(), forms.MainPanel->Constraints()->MinWidth()) << info();
+    EXPECT_GE(window->TvPatienten->width(), window->TvPatienten->minimumWidth()) << info();
+    EXPECT_GE(window->TvKarte->width(), ClientMainKarteMinWidth) << info();
+    EXPECT_LE(window->TvKarte->x() + window->TvKarte->width(), formsLeft) << info();
+    EXPECT_LE(window->PanelClients->x() + window->PanelClients->Width(), window->ClientWidth()) << info();
 }
 
 TEST_F(ClientMainWindow, WithTheInsuranceMarkerEveryStartEndsWithAnEmptyInsuranceTable) {

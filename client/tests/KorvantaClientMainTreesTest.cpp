@@ -1,6 +1,8 @@
 #include "ClientMainFixture.h"
 
 #include "ActivePatient.h"
+#include "EditPatientFrm.h"
+#include "EditKarteItemFrm.h"
 #include "FileIconList.h"
 #include "ImageListIndexes.h"
 #include "ImageManagerUtils.h"
@@ -451,6 +453,60 @@ TEST_F(ClientMainDocuments, TheViewedFlagGoesToTheSelectedRowsOnlyWithCtrlOfTheC
               (QStringList{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")}));
     EXPECT_EQ(column(viewedTv, 10),
               (QStringList{QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")}));
+}
+
+// ---- The rows' default action ----
+
+// Double click and Enter on a patient or a record row open its dialog; the cell is not edited in
+// place (that is F2's).
+TEST_F(ClientMainTrees, DoubleClickAndEnterOnAPatientOrRecordRowOpenItsDialog) {
+    startWithStore();
+    storeRecord();
+    window->FillTvPatienten(false);
+    struct Case {
+        const char* name;
+        TVirtualStringTree* tv;
+        bool enter;
+    } cases[] = {
+        {"double click on a patient", window->TvPatienten, false},
+        {"Enter on a patient", window->TvPatienten, true},
+        {"double click on a record entry", window->TvKarte, false},
+        {"Enter on a record entry", window->TvKarte, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.tv->RootNodeCount(), 0);
+        focus(c.tv);
+        c.tv->ClearSelection();
+        c.tv->SetSelected(row(c.tv, 0), true);
+        c.tv->SetFocusedNode(row(c.tv, 0));
+        // Whichever dialog shows is answered; the one the row asks for is told.
+        QStringList opened;
+        test::WhenModal([&](QWidget& Dialog) {
+            if (auto* patient = qobject_cast<TfrmEditPatient*>(&Dialog)) {
+                opened << QStringLiteral("patient");
+                patient->actCancelExecute();
+            } else if (auto* entry = qobject_cast<TfrmEditKarteItem*>(&Dialog)) {
+                opened << QStringLiteral("record entry");
+                entry->actCancelExecute();
+            } else {
+                opened << Dialog.metaObject()->className();
+                Dialog.close();
+            }
+        });
+        if (c.enter) {
+            QTest::keyClick(c.tv, Qt::Key_Return);
+        } else {
+            const QPoint at = c.tv->GetDisplayRect(row(c.tv, 0), 1, false).center();
+            QTest::mouseClick(c.tv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(c.tv->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        }
+        QTest::qWait(50);
+        EXPECT_EQ(opened, QStringList{QLatin1String(c.tv == window->TvPatienten ? "patient" : "record entry")});
+        EXPECT_FALSE(c.tv->IsEditing());
+        if (c.tv->IsEditing())
+            c.tv->CancelEditNode();
+    }
 }
 
 // ---- A store failing in a fill ----

@@ -167,6 +167,28 @@ TEST_F(OptionsFrmTest, OnlyAChangedAddressPortFramingOrConnectFlagReconnects) {
     }
 }
 
+// The reconnect field shows the interval that applies: a stored 5000 reconnects every 30000 ms,
+// and less cannot be entered.
+TEST_F(OptionsFrmTest, TheReconnectFieldShowsTheIntervalThatApplies) {
+    for (const auto& [stored, shown] : {std::pair{5000, 30000}, {30000, 30000}, {45000, 45000}}) {
+        SCOPED_TRACE(stored);
+        ResetKorvantaInterface();
+        KorvantaInterface().SetReconnectInterval(stored);
+        TfrmOptionen dialog(nullptr, OptionTypes::otKorvanta);
+        int value = 0;
+        int minimum = 0;
+        runModal(dialog, [&] {
+            auto* spin = dialog.GroupBoxControlsMain->findChild<TDynSpinEdit*>(QStringLiteral("SpinReconnectInterval"));
+            ASSERT_TRUE(spin);
+            value = spin->Value();
+            minimum = spin->MinValue();
+            dialog.actCancelExecute();
+        });
+        EXPECT_EQ(value, shown);
+        EXPECT_EQ(minimum, 30000);
+    }
+}
+
 TEST_F(OptionsFrmTest, AnEmptyBindingsFileIsSeededWithLoopbackOnlyAndNotWritten) {
     TfrmOptionen dialog(nullptr, OptionTypes::otKorvantaClientService);
     QStringList rows;

@@ -2,6 +2,7 @@
 // the page list, moved and deleted there, sent as one PDF to the chosen patient, and the question
 // before closing with pages not sent.
 #include "ScanFrm.h"
+#include "os/ShellManager.h"
 
 #include "ActionUtils.h"
 #include "InterfaceFixture.h"
@@ -137,7 +138,12 @@ TEST_F(ScanFrmTest, TheTestBackendsScannersAreListedAndTheGivenPatientPreselecte
 
 TEST_F(ScanFrmTest, WithoutBackendsThereIsNoScannerAndNothingToScanWith) {
     ASSERT_TRUE(SaneTestBackends(""));
+    QStringList said;
+    const auto saved =
+        std::exchange(ShellManager().OnShowMessage, [&said](const QString& Text) { said << Text; });
     auto form = show();
+    ShellManager().OnShowMessage = saved;
+    EXPECT_EQ(said, QStringList{QStringLiteral("Es wurde kein Scanner gefunden.")});
     EXPECT_EQ(form->RadioGroupScanner->Items()->Count(), 0);
     EXPECT_FALSE(form->actScan->Enabled());
     EXPECT_FALSE(form->actScanWithDialog->Enabled());

@@ -50,9 +50,13 @@ int startDetached(const QString& program, const QStringList& arguments, const QS
     return process.startDetached() ? ShellExecuteSucceeded : failWith(ENOEXEC, SE_ERR_FNF);
 }
 
+QString desktopOpener() {
+    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+}
+
 // The desktop's program for the file's type or the URL's scheme.
 int openWithDesktop(const QString& target, const QString& workingDirectory) {
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    const QString opener = desktopOpener();
     if (opener.isEmpty())
         return failWith(ENOENT, SE_ERR_NOASSOC);
     return startDetached(opener, {target}, workingDirectory);
@@ -65,6 +69,10 @@ bool looksLikeUrl(const QString& FileName) {
 }
 
 } // namespace
+
+bool DesktopOpenerAvailable() {
+    return !desktopOpener().isEmpty();
+}
 
 int ShellExecuteFile(const QString& FileName, const QStringList& Arguments, const QString& WorkingFolder) {
     if (FileName.isEmpty())

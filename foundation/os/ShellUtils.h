@@ -35,6 +35,9 @@ int ShellExecuteFile(const QString& FileName, const QString& Parameters = QStrin
 // Anything else is traced and gets SE_ERR_NOASSOC.
 int ShellOpenDocument(const QString& FileName);
 
+// Whether the desktop's opener (xdg-open) is on the PATH: without it no file opens by its type.
+bool DesktopOpenerAvailable();
+
 // Splits a parameter text the way Windows programs split their command line: blanks and tabs
 // separate; double quotes group (a pair "" inside quotes is one quote); backslashes are literal
 // except before a quote, where each pair gives one backslash and an odd one makes the quote literal.

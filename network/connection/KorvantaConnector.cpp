@@ -26,8 +26,6 @@ namespace korvanta {
 
 namespace {
 
-// The server is asked no more often than this while the link is down.
-constexpr int kKorvantaConnectorMinReconnectInterval = 30000;
 constexpr int kKorvantaConnectorSendBufferInterval = 60000;
 // A request waits this long (one minute, in days) for its answer.
 constexpr double kKorvantaConnectorRequestLifetime = 1.0 / 1440.0;
@@ -94,8 +92,8 @@ void TKorvantaConnector::SetActive(bool Value) {
     if (Value == FActive)
         return;
     if (Value) {
-        if (FReconnectInterval <= kKorvantaConnectorMinReconnectInterval)
-            FReconnectInterval = kKorvantaConnectorMinReconnectInterval;
+        if (FReconnectInterval <= KorvantaConnectorMinReconnectInterval)
+            FReconnectInterval = KorvantaConnectorMinReconnectInterval;
         WantReconnectToKorvanta = true;
         if (!FReconnectTimer) {
             FReconnectTimer = std::make_unique<QTimer>();
@@ -223,7 +221,7 @@ std::unique_ptr<TXMLLib> TKorvantaConnector::CreateDefaultXMLHeader(const AnsiSt
         TXMLNode::CreateDateTime(root, kc::messagedatetime, korvantaConnectorNow());
         TXMLNode::Create(root, kc::workstation, Workstation);
         TXMLNode::Create(root, kc::applicationname, ApplicationName);
-        TXMLNode::Create(root, kc::participantid, MyParticipantID);
+        TXMLNode::Create(root, kc::participantid, ParticipantID());
         TXMLNode::Create(root, kc::employeeid, MyDocID);
     } catch (const std::exception& e) {
         Report(ptException, QStringLiteral("TKorvantaConnector.CreateDefaultXMLHeader... ") +

@@ -97,6 +97,10 @@ public:
 //   connector.SetIP("127.0.0.1");
 //   connector.SetPort(8091);
 //   connector.SetActive(true); // connects; init and both directory requests follow
+// The server is asked no more often than this while the link is down (activation raises a
+// shorter reconnect interval to it).
+constexpr int KorvantaConnectorMinReconnectInterval = 30000;
+
 class TKorvantaConnector : public QObject, private TCountedObject {
     Q_OBJECT
 public:
@@ -145,6 +149,11 @@ public:
     AnsiString Workstation;
     AnsiString ApplicationName;
     AnsiString MyParticipantID;
+    // Asked for the participant id at each message, when set: the id the owner takes it from (the
+    // first tenant) may change while the link is up, and the next message carries the new one.
+    std::function<AnsiString()> OnGetParticipantID;
+    // The participant id a message carries now: OnGetParticipantID's answer, else MyParticipantID.
+    AnsiString ParticipantID() const { return OnGetParticipantID ? OnGetParticipantID() : MyParticipantID; }
     AnsiString MyDocID;
     bool IsDataLinker = false;
     // Lines "name|value" that the init command carries.

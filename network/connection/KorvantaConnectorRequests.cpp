@@ -187,14 +187,14 @@ bool TKorvantaConnector::GetDocumentListXML(QObject* Sender, const TOnCallBackRe
                                             const AnsiString& State, AnsiString* MessageID) {
     Report(ptDebug, QStringLiteral("TKorvantaConnector.GetDocumentListXML..."));
     return sendRequest(Sender, Callback, kc::request, kc::getdocumentlist,
-                       {{kc::participantid, MyParticipantID}, {kc::state, State}},
+                       {{kc::participantid, ParticipantID()}, {kc::state, State}},
                        QStringLiteral("KorvantaConnector.GetDocumentListXML"), MessageID);
 }
 
 bool TKorvantaConnector::GetConfirmationListXML(QObject* Sender, const TOnCallBackResponse& Callback,
                                                 const AnsiString& State, AnsiString* MessageID) {
     return sendRequest(Sender, Callback, kc::request, kc::getconfirmationlist,
-                       {{kc::participantid, MyParticipantID}, {kc::state, State}},
+                       {{kc::participantid, ParticipantID()}, {kc::state, State}},
                        QStringLiteral("KorvantaConnector.GetConfirmationListXML"), MessageID);
 }
 
@@ -226,7 +226,7 @@ bool TKorvantaConnector::ChangeDocumentStateXML(QObject* Sender, const TOnCallBa
                                                 const AnsiString& DocumentID, const AnsiString& OldState,
                                                 const AnsiString& NewState, AnsiString* MessageID) {
     return sendRequest(Sender, Callback, kc::request, kc::changedocumentstate,
-                       {{kc::participantid, MyParticipantID},
+                       {{kc::participantid, ParticipantID()},
                         {kc::documentid, DocumentID},
                         {kc::oldstate, OldState},
                         {kc::newstate, NewState}},
@@ -236,14 +236,14 @@ bool TKorvantaConnector::ChangeDocumentStateXML(QObject* Sender, const TOnCallBa
 bool TKorvantaConnector::GetMailListXML(QObject* Sender, const TOnCallBackResponse& Callback,
                                         const AnsiString& State) {
     return sendRequest(Sender, Callback, kc::request, kc::getmaillist,
-                       {{kc::participantid, MyParticipantID}, {kc::employee, MyDocID}, {kc::state, State}},
+                       {{kc::participantid, ParticipantID()}, {kc::employee, MyDocID}, {kc::state, State}},
                        QStringLiteral("KorvantaConnector.GetMailListXML"), nullptr);
 }
 
 bool TKorvantaConnector::GetMailXML(QObject* Sender, const TOnCallBackResponse& Callback,
                                     const AnsiString& MailID, const AnsiString& OwnElement) {
     return sendRequest(Sender, Callback, kc::request, kc::getmail,
-                       {{kc::participantid, MyParticipantID},
+                       {{kc::participantid, ParticipantID()},
                         {kc::employee, MyDocID},
                         {kc::korvantaid, MailID},
                         {kc::ownelement, OwnElement}},
@@ -254,7 +254,7 @@ bool TKorvantaConnector::ChangeMailStateXML(QObject* Sender, const TOnCallBackRe
                                             const AnsiString& MailID, const AnsiString& OldState,
                                             const AnsiString& NewState, AnsiString* MessageID) {
     return sendRequest(Sender, Callback, kc::command, kc::changemailstate,
-                       {{kc::participantid, MyParticipantID},
+                       {{kc::participantid, ParticipantID()},
                         {kc::korvantaid, MailID},
                         {kc::oldstate, OldState},
                         {kc::newstate, NewState}},

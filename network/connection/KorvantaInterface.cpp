@@ -86,8 +86,12 @@ void TKorvantaInterface::DoActivate(bool Value) {
 
         connector.Workstation = AnsiString(GetComputerNameCached());
         connector.ApplicationName = "Korvanta Derudi-Client";
-        connector.MyParticipantID =
-            Mandanten().Count() > 0 ? Mandanten().Items(0)->KorvantaID() : AnsiString("KorvantaClient");
+        // The first tenant's id, asked at every message: connecting makes the server's own practice
+        // a tenant after the link is up, and the documents are addressed to it.
+        connector.OnGetParticipantID = [] {
+            return Mandanten().Count() > 0 ? Mandanten().Items(0)->KorvantaID() : AnsiString("KorvantaClient");
+        };
+        connector.MyParticipantID = connector.ParticipantID();
         connector.MyDocID = AnsiString();
         connector.IsDataLinker = true;
 
@@ -154,7 +158,7 @@ void TKorvantaInterface::connectionReport(const char* Prefix) {
 }
 
 void TKorvantaInterface::DoClientSocketConnecting(QObject*) {
-    connectionReport("Connecting to ");
+    // The socket manager has just said "Connecting to " with the same address: once is enough.
 }
 
 void TKorvantaInterface::DoClientSocketConnect(QObject*) {
@@ -204,6 +208,8 @@ void TKorvantaInterface::DoUpdateParticipants(QObject*) {
         mandant->SetTelefon(addresses.DisplayFirstPhone());
         mandant->SetEMail(addresses.DisplayFirstEMail());
     }
+    if (OnMandantenUpdated)
+        OnMandantenUpdated(this);
 
     try {
         TDBEngineBracket bracket(DBEngine());

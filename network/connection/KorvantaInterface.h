@@ -72,6 +72,9 @@ public:
     TNotifyEvent OnDownloadForeignUpdate;
     TNotifyEvent OnDoRestart;
     TNotifyEvent OnDownloadFromNetServer;
+    // After a new participant list updated the tenants (the server's own practices become tenants
+    // on the first connect): the host shows them.
+    TNotifyEvent OnMandantenUpdated;
     TOnImportConfirmation OnImportConfirmation;
     // The shell's import of a received document; true when it was imported. Only then is the
     // document marked "received" on the server.

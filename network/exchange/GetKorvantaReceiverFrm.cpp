@@ -27,6 +27,7 @@
 #include "text/RtfText.h"
 #include "transfer/TransferMail.h"
 #include "web/WebBrowser.h"
+#include "web/WebEngineStart.h"
 #include "widgets/ComboBox.h"
 #include "widgets/CustomEdit.h"
 #include "widgets/GroupBox.h"
@@ -181,7 +182,9 @@ void TfrmGetKorvantaReceiver::FirstShown() {
     if (documentMode()) {
         SetText(QStringLiteral("Korvanta-Befundversand - Patient: ") +
                 TransferDocument->TransferPatient()->DisplayString());
-        if (GetKorvantaReceiverListed(LocalOptions().FileExtensionsForWebBrowser(), FFileExtension)) {
+        // A web view that cannot start here would end the program: the text box shows the file.
+        if (GetKorvantaReceiverListed(LocalOptions().FileExtensionsForWebBrowser(), FFileExtension) &&
+            WebEngineCanStart(&FPreviewUnavailable)) {
             createWebBrowser();
             RichEditBody->SetVisible(false);
         } else {
@@ -377,6 +380,9 @@ void TfrmGetKorvantaReceiver::loadDocument() {
         }
     } else if (GetKorvantaReceiverListed(LocalOptions().FileExtensionsForRTFBrowser(), FFileExtension)) {
         showRtfOrText(fileName);
+    } else if (!FPreviewUnavailable.isEmpty()) {
+        RichEditBody->SetText(QStringLiteral("Keine Vorschau: ") + FPreviewUnavailable + QStringLiteral("\n") +
+                              fileName);
     } else {
         RichEditBody->SetText(fileName);
     }

@@ -97,6 +97,8 @@ private:
 
     // The document file's extension, upper-cased and followed by ";".
     QString FFileExtension;
+    // Why the document shows without its web view; empty while a view shows it.
+    QString FPreviewUnavailable;
     std::unique_ptr<QTemporaryDir> FPreviewFolder;
     QString FPreviewFileName;
 };

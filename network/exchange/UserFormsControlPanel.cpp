@@ -237,6 +237,8 @@ void TUserFormsControlPanel::UpdatePanel(bool aVisible) {
     MainPanel->OnResize = [this](QObject*) {
         SetWidth(MainPanel->Width());
         PageControl->SetBounds(14, PageControlTop(), MainPanel->Width() - 29, PageControlHeight());
+        if (OnPanelResize)
+            OnPanelResize(MainPanel);
     };
     FillTvUserForms();
     FillTvKorvantaForms();
@@ -822,11 +824,15 @@ void TUserFormsControlPanel::actSendFormExecute() {
         if (TKorvantaForm* form = FormOfNode(tv, node); form && tv->Selected(node))
             forms.emplace_back(form);
 
-    TDBEngineBracket bracket(DBEngine());
-    for (const TKorvantaFormReceiver& receiver : receivers)
-        for (const QPointer<TKorvantaForm>& form : forms)
-            if (form && !Application().Terminated())
-                SendKorvantaFormToReceiver(form, senderID, receiver, confirmation, SendPauseMilliseconds);
+    {
+        TDBEngineBracket bracket(DBEngine());
+        for (const TKorvantaFormReceiver& receiver : receivers)
+            for (const QPointer<TKorvantaForm>& form : forms)
+                if (form && !Application().Terminated())
+                    SendKorvantaFormToReceiver(form, senderID, receiver, confirmation, SendPauseMilliseconds);
+    }
+    if (OnKorvantaFormsSent)
+        OnKorvantaFormsSent(this);
 }
 
 void TUserFormsControlPanel::actTrustSenderExecute() {

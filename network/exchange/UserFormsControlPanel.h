@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/KorvantaForm.h"
+#include "runtime/NotifyEvent.h"
 #include "stream/StoredField.h"
 #include "stream/StreamableClass.h"
 #include "tree/VTTypes.h"
@@ -92,6 +93,11 @@ public:
     TCanEvent OnCanEditInstalledKorvantaForm;
     TDoEvent OnDoEditInstalledKorvantaForm;
     TCanEvent OnCanSendKorvantaForm;
+    // After "Formular versenden" filed its sendings: the record entries of the sent forms are new.
+    TNotifyEvent OnKorvantaFormsSent;
+    // After the panel's width changed (a drag of its splitter, a restore): the host lays out what
+    // lies beside it.
+    TNotifyEvent OnPanelResize;
 
     // Stores the window the panel is built in, the settings store of the trees' layouts (may be
     // null), the action list and the page control's place.

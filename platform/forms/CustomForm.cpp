@@ -209,6 +209,9 @@ void TCustomForm::hideEvent(QHideEvent* Event) {
 }
 
 bool TCustomForm::event(QEvent* Event) {
+    if ((Event->type() == QEvent::Move || Event->type() == QEvent::Resize) && isWindow() &&
+        m_UnframedBounds.isValid() && frameGeometry().size() != size())
+        ApplyBounds(std::exchange(m_UnframedBounds, QRect()));
     if (Event->type() == QEvent::WindowActivate && isWindow())
         CallHandler("OnActivate", OnActivate, this);
     else if (Event->type() == QEvent::WindowDeactivate && isWindow())
@@ -350,12 +353,15 @@ void TCustomForm::ApplyBounds(const QRect& Bounds) {
     if (m_SubWindow) {
         m_SubWindow->setGeometry(Bounds);
     } else if (isWindow()) {
-        // The bounds are the frame; Qt sizes the inside. Before the window exists its frame is
-        // unknown: the first show applies the bounds again.
+        // The bounds are the frame; Qt sizes the inside. Before the window exists, and until the
+        // window manager has framed it, its frame is unknown: the first show, and the first move or
+        // resize with a frame, apply the bounds again. Else a window placed in its first show
+        // grew by its frame at every opening (the bounds saved are the frame).
         const QSize margins = frameGeometry().size() - size();
         move(Bounds.topLeft());
         resize((Bounds.size() - margins).expandedTo(QSize(0, 0)));
-        m_UnframedBounds = testAttribute(Qt::WA_WState_Created) ? QRect() : Bounds;
+        const bool framed = margins.width() > 0 || margins.height() > 0;
+        m_UnframedBounds = testAttribute(Qt::WA_WState_Created) && framed ? QRect() : Bounds;
     } else {
         setGeometry(Bounds);
     }

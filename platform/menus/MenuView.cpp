@@ -121,10 +121,18 @@ QAction* menuViewEntry(TMenuItem& Item, QWidget& Host) {
         action = (new TMenuView(Item, &Host))->menuAction();
     } else {
         action = new QAction(&Host);
-        QObject::connect(action, &QAction::triggered, &Host, [item = QPointer<TMenuItem>(&Item)] {
-            if (item)
-                item->Click();
-        });
+        // The click runs once the menu is through with its own handling, as a menu command is a
+        // message the window gets after its menu closed. Run inside the menu's mouse handler, a
+        // click that shows a modal window would let the closed popup be deleted in that window's
+        // event loop, and the handler then writes into the freed menu.
+        // The item receives it: the popup, the entry's owner, is gone by then.
+        QObject::connect(
+            action, &QAction::triggered, &Item,
+            [item = QPointer<TMenuItem>(&Item)] {
+                if (item)
+                    item->Click();
+            },
+            Qt::QueuedConnection);
     }
     action->setText(Item.Caption());
     action->setEnabled(Item.Enabled());

@@ -14,8 +14,8 @@ class QStyleOptionMenuItem;
 namespace korvanta {
 
 // The sub-items of one item as a Qt menu, built once from the tree as it stands (sub-menus too);
-// an invisible item is left out. Triggering an entry clicks its item (OnClick, else its action),
-// unless the item died meanwhile. An item with OnAdvancedDrawItem is painted by that handler on a
+// an invisible item is left out. Triggering an entry clicks its item (OnClick, else its action)
+// from the event loop once the menu's own handling is over, unless the item died meanwhile. An item with OnAdvancedDrawItem is painted by that handler on a
 // TCanvas and measured by its OnMeasureItem, while Qt keeps hover, keyboard navigation and the "&"
 // accelerators; the current item of such a menu is painted once more over its neighbours at the
 // end, so a frame its handler draws beyond the item's rectangle stays whole. Other items are

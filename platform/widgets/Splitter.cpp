@@ -89,10 +89,15 @@ void TSplitter::MoveBy(int Delta) {
     CallHandler("OnCanResize", OnCanResize, this, newSize, accept);
     if (!accept || newSize == sizeOf(*control))
         return;
+    // A pane at the right or bottom grows towards the splitter and keeps its far edge: grown
+    // beyond it, it would sort past the bars docked after it (the status bar below the protocol).
+    const int change = newSize - sizeOf(*control);
     if (horizontal())
-        control->SetWidth(newSize);
+        control->SetBounds(towardsEnd ? control->Left() : control->Left() - change, control->Top(), newSize,
+                           control->Height());
     else
-        control->SetHeight(newSize);
+        control->SetBounds(control->Left(), towardsEnd ? control->Top() : control->Top() - change,
+                           control->Width(), newSize);
 }
 
 void TSplitter::Paint() {

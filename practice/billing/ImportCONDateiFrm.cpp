@@ -96,6 +96,19 @@ void TfrmImportCONDatei::popupMenu1Popup() {
     MenuManager().CreatePopupMenuItem(this, PopupMenu1, nullptr, actClose, QString());
 }
 
+namespace {
+
+// A CON file ends with its container's closing record.
+bool importCONDateiComplete(TBDTDatei& Datei) {
+    const TBDTSaetze& saetze = Datei.BDTSaetze();
+    for (int i = saetze.Count() - 1; i >= 0; --i)
+        if (saetze.GetItem(i)->Wert() == AnsiString("con9"))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void TfrmImportCONDatei::actImportExecute() {
     if (ApplicationManager().WantShutDown())
         return;
@@ -110,8 +123,16 @@ void TfrmImportCONDatei::actImportExecute() {
     }
     FileName = gewaehlt;
     try {
-        if (CONDateiImport.Analysieren(FileName))
+        if (CONDateiImport.Analysieren(FileName)) {
+            // Cut off in a copy or a transfer: what was read is shown, and said to be partial.
+            if (HasFileExt(FileName, QStringLiteral("CON")) &&
+                !importCONDateiComplete(*CONDateiImport.BDTDatei()))
+                ShellManager().ShowMessage(
+                    QStringLiteral("Die Datei ") + FileName +
+                    QStringLiteral(" ist unvollständig: ihr Abschlusssatz (con9) fehlt. "
+                                   "Angezeigt wird, was gelesen werden konnte."));
             DoOpenBDTFile(FileName);
+        }
     } catch (const std::exception& e) {
         Report(ptException, QStringLiteral("TfrmImportCONDatei.actImportExecute... ") + ExceptionMessage(e));
     }

@@ -387,7 +387,17 @@ void TBDTAppManager::importCall(const QString& Command, const QString& Dateiname
                 art == TStartHandler::ckBefundversand || art == TStartHandler::ckDirectoryWatch ||
                 art == TStartHandler::ckOpenOrCreatePatientForm) {
                 DBEngine().AddPatientOverStammdaten(&patient, mandant);
+            } else if (!LocalOptions().ManuellePatientenzuordnung() && Options().ImportPatientenAnlegen()) {
+                // Not to be assigned by hand, but patients are to be created: so is this one.
+                DBEngine().AddPatientOverStammdaten(&patient, mandant);
             } else if (!ManuellePatientenzuordnung(&document)) {
+                // Cancelled by the user needs no word; a call that neither option lets through does.
+                if (!LocalOptions().ManuellePatientenzuordnung())
+                    ShellManager().ShowMessage(
+                        QStringLiteral("Der Patient ") + patient.DisplayString() +
+                        QStringLiteral(" ist unbekannt und wurde nicht angelegt: in den Optionen ist weder "
+                                       "\"Patienten anlegen\" noch \"Patienten manuell zuordnen, falls "
+                                       "unbekannt\" eingeschaltet."));
                 return;
             }
         }

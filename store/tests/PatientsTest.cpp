@@ -92,10 +92,21 @@ TEST_F(PatientsTest, NetworkPatientIsRefreshedByItsNetworkId) {
     auto update = makePatient("Anna-Lena", "Meier-Schulz", Birth, "", "K-1");
     ASSERT_TRUE(store.AddPatient(update.get()));
     EXPECT_EQ(update->DBInc(), inc);
-    // The network's patient is what counts: every column is overwritten, empty ones too.
-    EXPECT_EQ(row(inc), (QStringList{"K-1", "", "Anna-Lena", "Meier-Schulz", "", "", "", ""}));
+    // What the network's patient carries replaces the stored value; what it leaves empty (the
+    // practice system's number, the address) stays.
+    EXPECT_EQ(row(inc),
+              (QStringList{"K-1", "4711", "Anna-Lena", "Meier-Schulz", "Hauptstr. 1", "91052", "Erlangen", "09131 1"}));
+    auto moved = makePatient("Anna-Lena", "Meier-Schulz", 0, "", "K-1");
+    moved->SetOrt("Kiel");
+    ASSERT_TRUE(store.AddPatient(moved.get()));
+    EXPECT_EQ(row(inc),
+              (QStringList{"K-1", "4711", "Anna-Lena", "Meier-Schulz", "Hauptstr. 1", "91052", "Kiel", "09131 1"}));
+    // A document without a birth date keeps the stored one.
+    EXPECT_EQ(Column(QStringLiteral("Select Geburtsdatum from Patients where Inc = %1").arg(inc)),
+              QStringList{QStringLiteral("18324.0")});
     EXPECT_EQ(recorder.Texts(ptDebug),
-              QStringList{QStringLiteral("Patient Meier-Schulz, Anna-Lena wird in Datenbank aktualisiert...")});
+              (QStringList{QStringLiteral("Patient Meier-Schulz, Anna-Lena wird in Datenbank aktualisiert..."),
+                           QStringLiteral("Patient Meier-Schulz, Anna-Lena wird in Datenbank aktualisiert...")}));
 
     // Without a network id a patient is always new, even with the same master data.
     auto unknown = makePatient("Anna-Lena", "Meier-Schulz", Birth);

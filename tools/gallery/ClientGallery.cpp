@@ -44,6 +44,7 @@
 #include "older/CustomBox.h"
 #include "older/ExtendedBar.h"
 #include "older/GraficObj.h"
+#include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProgressManager.h"
 #include "runtime/ProtocolManager.h"
@@ -58,7 +59,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
 #include <QTcpServer>
@@ -218,6 +221,37 @@ std::unique_ptr<QWidget> galleryEditPatient(bool Registration) {
         dialog->PageControl1->SetActivePage(dialog->TabSheetRegistrierung);
         dialog->SetActions();
     }
+    return dialog;
+}
+
+// A birth date that is none, taken: the dialog stays, with the message over it, as the program
+// shows it.
+std::unique_ptr<QWidget> galleryEditPatientInvalidDate() {
+    std::unique_ptr<QWidget> widget = galleryEditPatient(false);
+    auto& dialog = static_cast<GalleryEditPatient&>(*widget);
+    if (auto* date = dialog.findChild<TDynDateEdit*>(QStringLiteral("EditGeburtsdatum")))
+        date->SetText(QStringLiteral("31.02.2020"));
+    QString message;
+    const auto shown =
+        std::exchange(ShellManager().OnShowMessage, [&message](const QString& Text) { message = Text; });
+    dialog.actTakeExecute();
+    ShellManager().OnShowMessage = shown;
+    auto* box = new QMessageBox(QMessageBox::Information, ApplicationTitle, message, QMessageBox::Ok, &dialog);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    box->move(dialog.frameGeometry().center() - box->rect().center());
+    return widget;
+}
+
+// Qt's own file dialog, as "Datei öffnen" of the send dialog shows it: in German.
+std::unique_ptr<QWidget> galleryClientFileDialog() {
+    auto dialog = std::make_unique<QFileDialog>(nullptr, QStringLiteral("Datei versenden"),
+                                                GalleryProgramFolder(QStringLiteral("FileDialog")),
+                                                QStringLiteral("Alle Dateien (*.*)"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->resize(760, 480);
+    dialog->show();
     return dialog;
 }
 
@@ -760,6 +794,8 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
             {QStringLiteral("onlineupdate"), galleryOnlineUpdate},
             {QStringLiteral("client-edit-patient"), [] { return galleryEditPatient(false); }},
             {QStringLiteral("client-edit-patient-registration"), [] { return galleryEditPatient(true); }},
+            {QStringLiteral("client-edit-patient-invalid-date"), galleryEditPatientInvalidDate},
+            {QStringLiteral("client-file-dialog"), galleryClientFileDialog},
             {QStringLiteral("client-edit-chipcard"), galleryEditChipCard},
             {QStringLiteral("client-pick-networks"), galleryPickNetworks},
             {QStringLiteral("client-edit-karteitem"), [] { return galleryEditKarteItem(false); }},

@@ -122,6 +122,44 @@ TEST_F(Layout, TheSplitterKeepsMinSizeOnBothSides) {
     EXPECT_EQ(refused, 1);
 }
 
+// A bottom pane grows upwards: the bars docked below it (a status bar) stay at the bottom edge, in
+// their order, whichever way the splitter is dragged; the same for a pane at the right.
+TEST(LayoutBottomPane, GrowsTowardsTheSplitterAndTheBarsBelowItStayBelow) {
+    for (const TAlign align : {TAlign::alBottom, TAlign::alRight}) {
+        SCOPED_TRACE(int(align));
+        const bool vertical = align == TAlign::alBottom;
+        TForm form;
+        form.SetClientWidth(600);
+        form.SetClientHeight(400);
+        layoutPlace<TPanel>(form, form, {}, TAlign::alClient);
+        auto* splitter = layoutPlace<TSplitter>(form, form, {}, align);
+        vertical ? splitter->SetHeight(5) : splitter->SetWidth(5);
+        auto* pane = layoutPlace<TPanel>(form, form, {0, 0, 100, 100}, align);
+        auto* bar = layoutPlace<TPanel>(form, form, {0, 0, 20, 20}, align);
+        // Docked in this order towards the edge: splitter, pane, bar.
+        if (vertical) {
+            pane->SetTop(2000);
+            bar->SetTop(3000);
+        } else {
+            pane->SetLeft(2000);
+            bar->SetLeft(3000);
+        }
+        const auto farEdge = [&](const ControlCore* Control) {
+            return vertical ? Control->Top() + Control->Height() : Control->Left() + Control->Width();
+        };
+        const int edge = vertical ? form.ClientHeight() : form.ClientWidth();
+        ASSERT_EQ(farEdge(bar), edge);
+        ASSERT_EQ(splitter->ResizedControl(), pane);
+        for (const int delta : {-50, 30, -200}) {
+            const int before = vertical ? pane->Height() : pane->Width();
+            splitter->MoveBy(delta);
+            EXPECT_EQ(vertical ? pane->Height() : pane->Width(), before - delta) << delta;
+            EXPECT_EQ(farEdge(bar), edge) << delta;
+            EXPECT_EQ(farEdge(pane), vertical ? bar->Top() : bar->Left()) << delta;
+        }
+    }
+}
+
 // A drag that would leave the pane below MinSize closes it with AutoSnap, and stops at MinSize
 // without.
 TEST_F(Layout, ThePaneSnapsShutBelowMinSize) {

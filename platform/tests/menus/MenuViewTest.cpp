@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QEventLoop>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -88,8 +91,9 @@ TEST_F(MenuViewTest, TriggeringRunsOnClickOrTheActionWhileTheItemLives) {
     QList<QAction*> entries = view->actions();
     entries.at(0)->trigger();
     entries.at(1)->trigger();
-    delete doomed;
     entries.at(2)->trigger();
+    delete doomed;
+    QCoreApplication::processEvents();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(executed, 1);
     EXPECT_EQ(view->ItemOf(entries.at(2)), nullptr);
@@ -102,7 +106,32 @@ TEST_F(MenuViewTest, TheAcceleratorKeyClicksItsItem) {
     TMenuView* view = shown();
     ASSERT_TRUE(view);
     QTest::keyClick(view, Qt::Key_S);
+    QCoreApplication::processEvents();
     EXPECT_EQ(saved, 1);
+}
+
+// A click that shows a modal window runs after the menu's mouse handler returned: the popup,
+// closed by the click and deleted in the modal window's event loop, is not touched afterwards.
+TEST_F(MenuViewTest, AClickRunsAfterTheMenusOwnHandlingSoAModalLoopMayDeleteIt) {
+    QPointer<TMenuView> during;
+    bool handlerDone = false;
+    item("Senden")->OnClick = [&](QObject*) {
+        // The modal window's loop: the closed popup's deferred deletion runs here.
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        handlerDone = true;
+    };
+    TMenuView* view = shown();
+    ASSERT_TRUE(view);
+    during = view;
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->actionGeometry(view->actions().at(0)).center());
+    // The mouse handler is over and the click still to come.
+    EXPECT_FALSE(handlerDone);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handlerDone; }, 2000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(during) << "the closed popup is deleted";
 }
 
 TEST_F(MenuViewTest, OwnerDrawnItemsArePaintedAndMeasuredByTheirHandlers) {
@@ -152,6 +181,7 @@ TEST_F(MenuViewTest, TheMenuBarFollowsItsMainMenu) {
     ASSERT_TRUE(fileMenu);
     EXPECT_EQ(texts(fileMenu), QStringList{"&Beenden"});
     fileMenu->actions().at(0)->trigger();
+    QCoreApplication::processEvents();
     EXPECT_EQ(closed, 1);
 
     auto* help = new TMenuItem;

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <tuple>
+
 using namespace korvanta;
 using namespace korvanta::test;
 
@@ -124,6 +126,34 @@ TEST_F(ImportCONDateiFrmTest, TheViewerShowsTheAnalysedFileAndItsImportFillsTheL
     EXPECT_EQ(window->CONDateiImport.BDT_Statistik(), nullptr) << "dropped when the viewer has closed";
     EXPECT_EQ(window->DefaultFolder, QFileInfo(name).absolutePath());
     EXPECT_EQ(AddOn().Quartale()->QuartalOfDate(D(2016, 1, 1))->Patienten()->Count(), 2);
+}
+
+// A file cut off before its closing record is shown as far as it goes, with the word that it is
+// incomplete; a whole one opens without a word.
+TEST_F(ImportCONDateiFrmTest, AFileWithoutItsClosingRecordIsShownWithAWarning) {
+    const QByteArray ganz = zweiPatienten();
+    const QByteArray ohneAbschluss = ganz.left(ganz.lastIndexOf("8000con9") - 3);
+    ASSERT_FALSE(ohneAbschluss.contains("con9"));
+    for (const auto& [name, bytes, warned] :
+         {std::tuple{"whole", ganz, false}, std::tuple{"cut off", ohneAbschluss, true}}) {
+        SCOPED_TRACE(name);
+        messages.clear();
+        const QString file = datei(QStringLiteral("teil.CON"), bytes);
+        auto window = open(file);
+        bool viewerGesehen = false;
+        WhenModal<TfrmBDTViewer>([&](TfrmBDTViewer& Viewer) {
+            viewerGesehen = true;
+            Viewer.Close();
+        });
+        window->actImportExecute();
+        EXPECT_TRUE(viewerGesehen);
+        EXPECT_EQ(messages,
+                  warned ? QStringList{QStringLiteral("Die Datei ") + file +
+                                       QStringLiteral(" ist unvollständig: ihr Abschlusssatz (con9) "
+                                                      "fehlt. Angezeigt wird, was gelesen werden konnte.")}
+                         : QStringList());
+        window->actCloseExecute();
+    }
 }
 
 TEST_F(ImportCONDateiFrmTest, ClosingGivesBackTheRosterListsItHeld) {

@@ -110,6 +110,7 @@ protected:
         LocalOptions().SetDontSaveImportBefund(false);
         LocalOptions().SetUseUserForms(true);
         LocalOptions().SetManuellePatientenzuordnung(true);
+        Options().SetImportPatientenAnlegen(true);
         BDTAppManager().GDTTemplate.clear();
         VorschauDokumente().Clear();
 
@@ -618,9 +619,25 @@ TEST_F(GDTCallImport, TheManualAssignmentMergesOrCreates) {
     call(QString(), "stammdaten-r-x.gdt");
     EXPECT_EQ(rows(QStringLiteral("select Nachname from Patients where AISID = '4713'")),
               QStringList{"Carl"});
-    // Switched off: not asked.
+    // Switched off: not asked. "Patienten anlegen" creates her; without it the user is told why
+    // nothing happened.
     LocalOptions().SetManuellePatientenzuordnung(false);
+    const QString hanna = QStringLiteral("select count(*) from Patients where AISID = '4720'");
+    Options().SetImportPatientenAnlegen(false);
+    messages.clear();
     call(QString(), "stammdaten-6301-6100.gdt");
+    EXPECT_EQ(rows(hanna), QStringList{"0"});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Der Patient "))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral(" ist unbekannt und wurde nicht angelegt: in den Optionen ist "
+                                                    "weder \"Patienten anlegen\" noch \"Patienten manuell "
+                                                    "zuordnen, falls unbekannt\" eingeschaltet.")))
+        << messages[0].toStdString();
+    Options().SetImportPatientenAnlegen(true);
+    messages.clear();
+    call(QString(), "stammdaten-6301-6100.gdt");
+    EXPECT_EQ(rows(hanna), QStringList{"1"});
+    EXPECT_EQ(messages, QStringList());
     EXPECT_EQ(assignmentsAsked.size(), 2);
 }
 

@@ -1,0 +1,390 @@
+// The practice client through a working day, the whole client in this process started as its
+// program starts it (ClientEndToEndMain.cpp), against the stand-in practice server, on a data folder
+// that no run used before: connecting as the README says (options, " Korvanta Derudi-Server ",
+// "Verbinden"), the sample finding fetched, a call of the practice system for its patient, a second
+// finding for her, twenty forms sent in a row from the forms panel, and the end. The exchange's
+// timers fire through their handlers; between the sends the event loop runs as the program's does.
+#include "KorvantaClientMainFrm.h"
+#include "KorvantaClientStart.h"
+
+#include "ActionUtils.h"
+#include "MandantenUtils.h"
+#include "OptionsFrm.h"
+#include "OptionsUtils.h"
+#include "ProtocolReceiver.h"
+#include "connection/KorvantaConnector.h"
+#include "connection/KorvantaInterface.h"
+#include "connection/KorvantaParticipantsUtils.h"
+#include "connection/ParticipantsFrm.h"
+#include "core/Timer.h"
+#include "exchange/KorvantaForm.h"
+#include "exchange/KorvantaFormManager.h"
+#include "exchange/UserFormsControlPanel.h"
+#include "menus/MenuView.h"
+#include "core/PopupMenu.h"
+#include "older/ExtendedBar.h"
+#include "model/UserControls.h"
+#include "os/ShellManager.h"
+#include "tree/VirtualStringTree.h"
+#include "widgets/CheckBox.h"
+#include "xdt/BDTDatei.h"
+
+#include "DynControlsUtils.h"
+#include "PracticeServerProcess.h"
+#include "Sqlite3Rows.h"
+#include "TestHelpers.h"
+#include "WhenModal.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace korvanta {
+
+namespace {
+
+using graphics::older::TExtendedAction;
+using graphics::older::TExtendedButton;
+
+const QString BergerID = QStringLiteral("6F1C2A90B3D84E5FA1C7D2E39B4F5A01");
+const QString KellerID = QStringLiteral("0D3E7B14C95A4F2E8B61A7C3D2E9F482");
+const QString ErikaID = QStringLiteral("E7D6C5B4A3924180F1E2D3C4B5A69788");
+const QString BlutbildID = QStringLiteral("C4E1B2A3D5F64789A0B1C2D3E4F50617");
+const QString NachbefundID = QStringLiteral("A1B2C3D4E5F60718293A4B5C6D7E8F90");
+constexpr int FormSends = 20;
+
+QString root() {
+    return qEnvironmentVariable("KORVANTA_E2E_ROOT");
+}
+
+// A second finding of Jonas Keller's practice for Erika Mustermann, as the network carries her:
+// her network id and her number at the sending practice, no number of this practice's system.
+QByteArray nachbefundDocument() {
+    const QByteArray content = "Nachbefund: Werte im Normbereich.\r\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><document><documentid V=\"" + NachbefundID.toLatin1() +
+           "\" /><state V=\"receive\" /><header><senderid V=\"" + KellerID.toLatin1() +
+           "\" /><receiverid V=\"" + BergerID.toLatin1() + "\" /><patient><korvantaid V=\"" +
+           ErikaID.toLatin1() +
+           "\" /><systemid V=\"4711\" /><givenname V=\"Erika\" /><familyname V=\"Mustermann\" />"
+           "<birthday V=\"1964-08-12\" /></patient></header><body><displaytext V=\"Nachbefund vom "
+           "20.03.2024\" /><attachmentlist count=\"1\"><attachment><filename V=\"Nachbefund.txt\" />"
+           "<extension V=\"txt\" /><datetime V=\"2024-03-20T09:00:00\" /><size V=\"" +
+           QByteArray::number(content.size()) + "\" /><content V=\"" + content.toBase64() +
+           "\" /></attachment></attachmentlist></body></document>";
+}
+
+class ClientWorkingDay : public ::testing::Test {
+protected:
+    QString program = root() + QStringLiteral("/bin");
+    std::unique_ptr<test::PracticeServerProcess> server;
+    TfrmKorvantaClientMain* window = nullptr;
+    QStringList shown;
+
+    void SetUp() override {
+        ASSERT_FALSE(root().isEmpty()) << "runs only from the program folder its main lays out";
+        // A data folder no client used: neither settings nor a database.
+        ASSERT_FALSE(QFileInfo::exists(program + QStringLiteral("/Database/KorvantaClient.Fdb")));
+        const QString data = root() + QStringLiteral("/WorkingDayServer");
+        ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/documents")));
+        for (const char* name : {"participants.xml", "networks.xml", "documents/blutbild.xml"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA "/") + QLatin1String(name),
+                                    data + QLatin1Char('/') + QLatin1String(name)));
+        // Listed after the sample finding (the list is sorted by file name).
+        test::WriteFileBytes(data + QStringLiteral("/documents/nachbefund.xml"), nachbefundDocument());
+        server = std::make_unique<test::PracticeServerProcess>(QStringList{QStringLiteral("--data"), data});
+        KORVANTA_REQUIRE_STANDIN(*server);
+    }
+
+    int runClient(const std::function<void()>& Road) {
+        ShellManager().OnShowMessage = [this](const QString& Text) { shown << Text; };
+        TKorvantaClientRunHooks hooks;
+        hooks.WhenReady = [this, Road](TfrmKorvantaClientMain& Window) {
+            window = &Window;
+            QTimer::singleShot(0, qApp, [this, Road] {
+                Road();
+                if (window && window->isVisible())
+                    QCoreApplication::exit(1);
+            });
+        };
+        StartKorvantaClient(*qApp);
+        const int result = RunKorvantaClient(*qApp, hooks);
+        StopKorvantaClient(*qApp);
+        window = nullptr;
+        return result;
+    }
+
+    void stopPeriodicTimers() {
+        for (TTimer* timer : {window->TimerSetActions, window->TimerImportKorvantaDocuments,
+                              window->TimerImportConfirmations, window->TimerSendDocuments,
+                              window->TimerRequestUpdate, window->TimerSave, window->TimerOnlineUpdate})
+            timer->SetEnabled(false);
+    }
+    void fire(TTimer* Timer, void (TfrmKorvantaClientMain::*Handler)(QObject*)) {
+        (window->*Handler)(Timer);
+        Timer->SetEnabled(false);
+    }
+    int answered(const char* Command) { return int(server->AnsweredCommands().count(Command)); }
+    QList<QByteArray> received(const char* Command) {
+        QList<QByteArray> found;
+        for (const QByteArray& message : server->Texts("RECV"))
+            if (message.contains("<commandtext V=\"" + QByteArray(Command) + "\""))
+                found << message;
+        return found;
+    }
+    // One run of the document timer, with the server's answer to what it asked taken in.
+    bool documentTick() {
+        const int before = answered("getdocumentlist") + answered("getdocument");
+        fire(window->TimerImportKorvantaDocuments, &TfrmKorvantaClientMain::TimerImportKorvantaDocumentsTimer);
+        return test::WaitUntil([&] {
+            const TKorvantaConnector* connector = KorvantaInterface().KorvantaConnector();
+            return answered("getdocumentlist") + answered("getdocument") > before && connector &&
+                   const_cast<TKorvantaConnector*>(connector)->RequestItems().Count() == 0;
+        });
+    }
+    QStringList rows(const QString& Sql) const {
+        return test::Sqlite3Rows(program + QStringLiteral("/Database/KorvantaClient.Fdb"), Sql);
+    }
+    std::string rowText(const QString& Sql) const { return rows(Sql).join(u'\n').toStdString(); }
+    void sideBar(const QString& Caption) {
+        graphics::older::TExtendedBar* bar = window->ExtendedBar;
+        ASSERT_TRUE(bar);
+        for (int b = 0; b < bar->ExtendedButtons()->Count(); ++b) {
+            TExtendedButton* button = bar->ExtendedButtons()->Items(b);
+            for (int e = 0; e < button->ExtendedActions()->Count(); ++e) {
+                TExtendedAction* entry = button->ExtendedActions()->Items(e);
+                if (entry->Caption()->Text()->Lines().join(u' ') == Caption) {
+                    window->ExtendedBarOnExecute(bar, button, entry);
+                    return;
+                }
+            }
+        }
+        FAIL() << "no side-bar entry " << Caption.toStdString();
+    }
+    void selectPatient(const QString& Nachname) {
+        window->FillTvPatienten(false);
+        TVirtualStringTree* tv = window->TvPatienten;
+        for (PVirtualNode node = tv->GetFirst(); node; node = tv->GetNextSibling(node)) {
+            if (!tv->Text(node, 1).contains(Nachname))
+                continue;
+            tv->ClearSelection();
+            tv->SetFocusedNode(node);
+            tv->SetSelected(node, true);
+            window->TimerChangePatientTimer(window->TimerChangePatient);
+            return;
+        }
+        FAIL() << "no patient " << Nachname.toStdString();
+    }
+    QStringList errors() const {
+        QStringList lines;
+        for (const TProtocolItem& item : window->ProtocolReceiver->Lines())
+            if (item.ProtocolType == ptError || item.ProtocolType == ptException)
+                lines << item.Text;
+        return lines;
+    }
+    // A check box of the options page ticked as a click ticks it.
+    static void tick(TfrmOptionen& Dialog, const char* Name) {
+        auto* box = Dialog.GroupBoxControlsMain->findChild<TDynCheckBox*>(QLatin1String(Name));
+        ASSERT_TRUE(box) << Name;
+        if (!box->Checked())
+            box->click();
+    }
+    static void focusGroup(TfrmOptionen& Dialog, OptionTypes::TOptionType Type) {
+        for (PVirtualNode node = Dialog.Tv->GetFirst(); node; node = Dialog.Tv->GetNext(node)) {
+            if (Dialog.Tv->GetNodeData<TfrmOptionen::TOptionsNodeData>(node)->OptionType == Type) {
+                Dialog.Tv->SetFocusedNode(node);
+                Dialog.TimerRecreateControlsTimer();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no group " << Type;
+    }
+};
+
+TEST_F(ClientWorkingDay, TheReadmesRoadAFindingTwiceAndTwentyFormsInARow) {
+    const int exitCode = runClient([&] {
+        window->TimerIniApplicationTimer(window->TimerIniApplication);
+        stopPeriodicTimers();
+        EXPECT_FALSE(KorvantaInterface().Active());
+        EXPECT_EQ(Mandanten().Count(), 0);
+
+        // 1. "Extras", "Optionen", " Korvanta Derudi-Server ": the server's port, "Verbinden" and
+        // "Befunde vom Korvanta-Server abrufen"; on the forms page "Formulare aktivieren".
+        bool taken = false;
+        test::WhenModal<TfrmOptionen>([&](TfrmOptionen& Dialog) {
+            focusGroup(Dialog, OptionTypes::otKorvanta);
+            auto* port = Dialog.GroupBoxControlsMain->findChild<TDynSpinEdit*>(QStringLiteral("SpinPort"));
+            ASSERT_TRUE(port);
+            port->SetValue(server->Port());
+            Dialog.OnControlsChange(port);
+            tick(Dialog, "CheckActive");
+            tick(Dialog, "CheckImportKorvantaBefunde");
+            focusGroup(Dialog, OptionTypes::otUserForms);
+            tick(Dialog, "CheckUseUserForms");
+            Dialog.actTakeExecute();
+            taken = Dialog.ModalResult() == mrOk;
+        });
+        sideBar(QStringLiteral("Optionen"));
+        ASSERT_TRUE(taken) << shown.join(u'\n').toStdString();
+        stopPeriodicTimers();
+        ASSERT_TRUE(test::WaitUntil(
+            [&] { return KorvantaInterface().Connected() && answered("getparticipantlist") >= 1; }, 15000))
+            << server->FailureText().toStdString();
+        // Each connection line once.
+        QCoreApplication::sendPostedEvents();
+        for (const char* line : {"Connecting to ", "Connect to ", "Socket-Status: connected"}) {
+            int count = 0;
+            QStringList all;
+            for (const TProtocolItem& item : window->ProtocolReceiver->Lines()) {
+                count += item.Text.startsWith(QLatin1String(line));
+                all << item.Text;
+            }
+            EXPECT_EQ(count, 1) << line << "\n" << all.join(u'\n').toStdString();
+        }
+        // The server's own practice became the tenant; the side bar names it.
+        ASSERT_TRUE(test::WaitUntil([] { return Mandanten().Count() == 1; }));
+        EXPECT_EQ(Mandanten().Items(0)->KorvantaID().toQString(), BergerID);
+        QStringList caption;
+        for (const QString& line : window->ExtendedBar->MainBarCaption()->Text()->Lines())
+            caption << line;
+        EXPECT_TRUE(caption.join(u' ').contains(QStringLiteral("Anna Berger"))) << caption.join(u' ').toStdString();
+
+        // 2. Two runs of the document timer: the list for this practice, then the sample finding.
+        ASSERT_TRUE(documentTick());
+        ASSERT_TRUE(documentTick());
+        ASSERT_TRUE(test::WaitUntil([&] { return answered("changedocumentstate") == 1; }))
+            << server->AnsweredCommands().join(' ').toStdString();
+        for (const QByteArray& request : received("getdocumentlist"))
+            EXPECT_TRUE(request.contains("<participantid V=\"" + BergerID.toLatin1() + "\""))
+                << request.toStdString();
+        EXPECT_EQ(rowText(QStringLiteral("select DocumentKorvantaID from InputDocuments")), BlutbildID.toStdString());
+
+        // 3. The practice system calls for her: found by her master data, her number noted.
+        {
+            TBDTDatei call;
+            TBDTSatz* satz = call.BDTSaetze().AddEx("8000", "6301");
+            satz->BDTFelder().AddEx("8100", "00000");
+            satz->BDTFelder().AddEx("0201", "201234500");
+            satz->BDTFelder().AddEx("3000", "815");
+            satz->BDTFelder().AddEx("3101", "Mustermann");
+            satz->BDTFelder().AddEx("3102", "Erika");
+            satz->BDTFelder().AddEx("3103", "12081964");
+            satz->UpdateSatzlaenge();
+            ASSERT_TRUE(call.SaveBDTFile(Options().GDTImportFolder().toQString() + QStringLiteral("/aufruf.gdt"),
+                                         ccASCII8));
+        }
+        QProcess second;
+        second.start(program + QStringLiteral("/KorvantaClient"), {QStringLiteral("aufruf.gdt")});
+        ASSERT_TRUE(test::WaitUntil([&] { return second.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        const QString erika = QStringLiteral("select AISID||'|'||KorvantaID||'|'||RemoteAISID from Patients "
+                                             "where Nachname = 'Mustermann'");
+        EXPECT_EQ(rowText(erika), "815|" + ErikaID.toStdString() + "|4711");
+
+        // 4. A second finding for her: her practice-system number stays.
+        ASSERT_TRUE(documentTick());
+        ASSERT_TRUE(documentTick());
+        ASSERT_TRUE(test::WaitUntil([&] { return answered("changedocumentstate") == 2; }))
+            << server->AnsweredCommands().join(' ').toStdString();
+        EXPECT_EQ(rowText(QStringLiteral("select count(*) from InputDocuments")), "2");
+        EXPECT_EQ(rowText(erika), "815|" + ErikaID.toStdString() + "|4711");
+
+        // 5. Twenty forms in a row to Jonas Keller's practice from the forms panel, the exchange
+        // running between them.
+        TUserFormsControlPanel& panel = UserFormsControlPanel();
+        ASSERT_TRUE(panel.Visible() && panel.TvKorvantaForms && panel.TvUserForms);
+        TKorvantaForm* befund = KorvantaFormManager().KorvantaForms()->Add();
+        befund->SetName(AnsiString("Befundbogen"));
+        befund->SetCaption(QStringLiteral("Befundbogen"));
+        befund->SetWidth(400);
+        befund->SetHeight(300);
+        panel.FillTvKorvantaForms();
+        selectPatient(QStringLiteral("Mustermann"));
+        panel.DoSelectForm(panel.TvKorvantaForms, befund->KorvantaID());
+        panel.LastSelectedTv = panel.TvKorvantaForms;
+        panel.actTakeToPatient->Execute();
+        ASSERT_EQ(KorvantaFormManager().PatientForms()->Count(), 1);
+        panel.SendPauseMilliseconds = 200;
+        for (int send = 0; send < FormSends; ++send) {
+            SCOPED_TRACE(send);
+            TKorvantaForm* form = qobject_cast<TKorvantaForm*>(KorvantaFormManager().PatientForms()->Items(0));
+            ASSERT_TRUE(form);
+            panel.DoSelectForm(panel.TvUserForms, form->KorvantaID());
+            panel.LastSelectedTv = panel.TvUserForms;
+            bool chosen = false;
+            test::WhenModal<TfrmParticipants>([&chosen](TfrmParticipants& Dialog) {
+                for (PVirtualNode node = Dialog.Tv->GetFirst(); node; node = Dialog.Tv->GetNext(node)) {
+                    TKorvantaParticipant* participant = Dialog.ParticipantOfNode(node);
+                    if (participant && participant->KorvantaID().toQString() == KellerID) {
+                        Dialog.Tv->SetCheckState(node, vt::TCheckState::csCheckedNormal);
+                        chosen = participant->Checked;
+                    }
+                }
+                Dialog.actTake->Execute();
+            });
+            // "Formular versenden" of the form's context menu, clicked as the mouse clicks it.
+            const int sendings = form->KorvantaFormTransfers()->Count();
+            const QPoint at = panel.TvUserForms->mapToGlobal(QPoint(20, 10));
+            panel.PopupMenuTvs->Popup(at.x(), at.y());
+            auto* menu = qobject_cast<TMenuView*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu);
+            QAction* entry = nullptr;
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith(QStringLiteral("Formular versenden")))
+                    entry = action;
+            ASSERT_TRUE(entry && entry->isEnabled());
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+            ASSERT_TRUE(test::WaitUntil([&] { return form->KorvantaFormTransfers()->Count() > sendings; }, 10000));
+            ASSERT_TRUE(chosen);
+            // The closed menu goes in its deferred deletion.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            // The exchange goes on as the program's timers run it, each of them in turn.
+            fire(window->TimerSendDocuments, &TfrmKorvantaClientMain::TimerSendDocumentsTimer);
+            fire(window->TimerSetActions, &TfrmKorvantaClientMain::TimerSetActionsTimer);
+            switch (send % 5) {
+            case 0:
+                fire(window->TimerSave, &TfrmKorvantaClientMain::TimerSaveTimer);
+                break;
+            case 1:
+                fire(window->TimerImportConfirmations, &TfrmKorvantaClientMain::TimerImportConfirmationsTimer);
+                break;
+            case 2:
+                fire(window->TimerOnlineUpdate, &TfrmKorvantaClientMain::TimerOnlineUpdateTimer);
+                fire(window->TimerRequestUpdate, &TfrmKorvantaClientMain::TimerRequestUpdateTimer);
+                break;
+            case 3:
+                selectPatient(QStringLiteral("Mustermann"));
+                break;
+            case 4:
+                ASSERT_TRUE(documentTick());
+                break;
+            }
+            KorvantaInterface().KorvantaConnector()->OnSendBufferTimer();
+            QTest::qWait(20);
+        }
+        ASSERT_TRUE(test::WaitUntil([&] { return answered("senddocument") == FormSends; }, 30000))
+            << answered("senddocument");
+        // Each sent form is on the patient's record at once.
+        int sentEntries = 0;
+        for (PVirtualNode node = window->TvKarte->GetFirst(); node; node = window->TvKarte->GetNextSibling(node))
+            sentEntries += window->TvKarte->Text(node, 3) == QStringLiteral("Formular Befundbogen");
+        EXPECT_EQ(sentEntries, FormSends)
+            << rowText(QStringLiteral("select PatientenInc||'|'||Kuerzel||'|'||Text from Karte")) << "\n"
+            << errors().join(u'\n').toStdString();
+        EXPECT_EQ(rowText(erika), "815|" + ErikaID.toStdString() + "|4711");
+
+        // 6. "Programm beenden".
+        sideBar(QStringLiteral("Programm beenden"));
+        EXPECT_FALSE(window->isVisible());
+    });
+    EXPECT_EQ(exitCode, 0);
+}
+
+} // namespace
+
+} // namespace korvanta
