@@ -19,6 +19,8 @@
 #include "model/UserForms.h"
 #include "window/MDIBerichtFrm.h"
 
+#include "forms/DragManager.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QPointer>
@@ -109,6 +111,16 @@ void controlPathFuzzerAddGlobal(const char* Name, korvanta::TVariableTyp Typ) {
 }
 
 } // namespace
+
+// The window is built before the first input: what the font library allocates once for it does
+// not count against an input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Made before the statics of the window, so it outlives them: the window's controls leave the
+    // drag manager when they go at exit.
+    (void)korvanta::DragManager();
+    controlPathFuzzerWindow();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvanta;

@@ -1,5 +1,6 @@
 #include "HelpObj.h"
 
+#include "stream/TypeInfo.h"
 #include "text/WMisc.h"
 
 #include <QStringList>
@@ -188,6 +189,10 @@ QString THelpTableObj::TableAlignStrings() {
 void THelpTableObj::SetColumnCount(int Value) {
     if (Value == FColumnCount)
         return;
+    if (Value > HelpTableMaxColumns)
+        throw EPropertyError(QStringLiteral("Eine Tabelle hat höchstens %1 Spalten, nicht %2")
+                                 .arg(HelpTableMaxColumns)
+                                 .arg(Value));
     FColumnCount = std::max(Value, 1);
     while (FTableColumns->Count() > FColumnCount)
         FTableColumns->Delete(FTableColumns->Count() - 1);

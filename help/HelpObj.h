@@ -625,6 +625,10 @@ public:
 };
 
 // A table; its visible children fill its cells row by row, ColumnCount to a row.
+// The most columns a table may have: a help file from elsewhere cannot make one allocate without
+// bound, and no page shows more.
+inline constexpr int HelpTableMaxColumns = 1000;
+
 class THelpTableObj : public TCustomHelpObj {
     Q_OBJECT
     Q_PROPERTY(korvanta::TTableColumns* TableColumns READ TableColumns)
@@ -648,7 +652,8 @@ public:
     // Owned by the table.
     TTableColumns* TableColumns() const { return FTableColumns; }
     int ColumnCount() const { return FColumnCount; }
-    // At least 1; the columns are added or the last ones deleted to match.
+    // At least 1; the columns are added or the last ones deleted to match. More than
+    // HelpTableMaxColumns raises EPropertyError (a stored count fails the load) and changes nothing.
     void SetColumnCount(int Value);
     int Border() const { return FBorder; }
     void SetBorder(int Value) { SetField(FBorder, Value); }
