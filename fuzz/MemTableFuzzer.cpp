@@ -4,6 +4,7 @@
 // write back without crashing or hanging; what loaded writes a text that reads back to the same
 // text (with a delimiter of one character), and a stored table read in full saves again and reads back to the same bytes.
 #include "objects/MemTable.h"
+#include "runtime/Globals.h"
 #include "runtime/ProtocolManager.h"
 #include "text/FormatSettings.h"
 
@@ -11,6 +12,12 @@
 
 #include <cstddef>
 #include <cstdint>
+
+// As the programs start.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    korvanta::StartFoundationGlobals();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvanta;

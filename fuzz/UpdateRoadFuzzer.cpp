@@ -11,6 +11,7 @@
 //    the program folder, and nothing is written outside it.
 #include "UpdateSigner.h"
 #include "runtime/ApplicationManager.h"
+#include "runtime/Globals.h"
 #include "runtime/ProtocolManager.h"
 #include "update/ClientUpdateManager.h"
 #include "update/ForeignUpdateFiles.h"
@@ -183,6 +184,8 @@ void updateRoadPackage(const QByteArray& Bytes, TUpdateCryptMode Mode) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // As the programs start.
+    korvanta::StartFoundationGlobals();
     if (!updateRoadFolder().isValid())
         __builtin_trap();
     return 0;
