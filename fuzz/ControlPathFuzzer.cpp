@@ -56,7 +56,10 @@ korvanta::TfrmMDIBericht& controlPathFuzzerWindow() {
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    // The application stays to the end of the process: Qt's display state cannot be taken down
+    // after the other statics, and what it holds stays reachable for the leak check at exit.
+    static QApplication* application = new QApplication(argc, argv);
+    Q_UNUSED(application)
     static TUserForms forms;
     static QPointer<TfrmMDIBericht> window;
     if (window && forms.Count() > 0)

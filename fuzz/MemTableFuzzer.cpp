@@ -8,6 +8,8 @@
 #include "runtime/ProtocolManager.h"
 #include "text/FormatSettings.h"
 
+#include "FuzzReadOnly.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -39,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         again.LoadFromClipboardText(written, delimiter);
         if (delimiter.size() == 1 && again.ClipboardText(delimiter, true) != written)
             __builtin_trap();
-    } else if (table.LoadFromString(AnsiString::fromBytes(bytes)) && !table.IsReadOnly()) {
+    } else if (table.LoadFromString(AnsiString::fromBytes(bytes)) && !fuzz::FuzzReadOnly(&table)) {
         const AnsiString saved = table.SaveToString();
         TMemTable again;
         if (saved.isEmpty() || !again.LoadFromString(saved) || again.SaveToString() != saved)

@@ -11,6 +11,8 @@
 #include "runtime/ProtocolManager.h"
 #include "update/UpdateOptions.h"
 
+#include "FuzzReadOnly.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -64,7 +66,7 @@ template <class TSettings> void settingsFileBin(const QByteArray& Bytes, const c
     }
     if constexpr (std::is_same_v<TSettings, TOptions>)
         settings.ValidateProperties();
-    if (settings.IsReadOnly())
+    if (fuzz::FuzzReadOnly(&settings))
         return;
     const AnsiString saved = settings.SaveToString();
     if (!settings.SaveToFile(fileName))

@@ -19,6 +19,8 @@
 #include "update/UpdateInfo.h"
 #include "update/UpdateInstaller.h"
 
+#include "FuzzReadOnly.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -145,7 +147,7 @@ void updateRoadInfo(const QByteArray& Bytes, TUpdateCryptMode Mode) {
             __builtin_trap();
         return;
     }
-    if (info.IsReadOnly())
+    if (fuzz::FuzzReadOnly(&info))
         return;
     const AnsiString saved = info.SaveToString();
     if (!info.SaveToFile(name))
