@@ -7,7 +7,6 @@
 #include "Defines.h"
 #include "MandantenUtils.h"
 #include "OptionsUtils.h"
-#include "SQLiteAccess.h"
 #include "billing/AddOn.h"
 #include "billing/CONDateiImport.h"
 #include "billing/Netzbestandsliste.h"
@@ -17,11 +16,11 @@
 #include "runtime/ProtocolManager.h"
 #include "text/FormatSettings.h"
 
+#include "FuzzStore.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -33,29 +32,6 @@ using namespace korvanta;
 QTemporaryDir& conImportFolder() {
     static QTemporaryDir folder;
     return folder;
-}
-
-// Runs Sql on the store; the first column of each row.
-QStringList conImportRows(const char* Sql) {
-    QStringList rows;
-    sqlite3* db = nullptr;
-    const QString file = [] {
-        TDBEngineBracket bracket(DBEngine());
-        return DBEngine().SQLiteAccess()->DatabaseFileName();
-    }();
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        __builtin_trap();
-    char* error = nullptr;
-    sqlite3_exec(
-        db, Sql,
-        [](void* Rows, int, char** Values, char**) {
-            static_cast<QStringList*>(Rows)->append(QString::fromUtf8(Values[0] ? Values[0] : ""));
-            return 0;
-        },
-        &rows, &error);
-    sqlite3_free(error);
-    sqlite3_close(db);
-    return rows;
 }
 
 QByteArray conImportFileBytes(const QString& FileName) {
@@ -101,19 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const QString addOnFile = DatabaseFolder + QStringLiteral("/AddOn.Bin");
     const QByteArray addOnBefore = conImportFileBytes(addOnFile);
-    const QStringList patientsBefore = conImportRows("Select count(*) from Patients");
+    const QStringList patientsBefore = fuzz::FuzzStoreRows(QStringLiteral("Select count(*) from Patients"));
     {
         TCONDateiImport import;
         if (import.Analysieren(fileName) && !import.ImportPatienten() &&
             (conImportFileBytes(addOnFile) != addOnBefore ||
-             conImportRows("Select count(*) from Patients") != patientsBefore))
+             fuzz::FuzzStoreRows(QStringLiteral("Select count(*) from Patients")) != patientsBefore))
             __builtin_trap();
         import.Verwerfen();
         import.NetzbestandslistenFreigeben();
     }
     // The next input starts from an empty store and add-on file.
-    conImportRows("Delete from Insurance");
-    conImportRows("Delete from Patients");
+    fuzz::FuzzStoreClear();
     QFile::remove(addOnFile);
     AddOn().Quartale()->Clear();
     AddOn().SetActQuartal(0);

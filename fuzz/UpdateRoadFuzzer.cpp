@@ -152,8 +152,9 @@ void updateRoadInfo(const QByteArray& Bytes, TUpdateCryptMode Mode) {
     const AnsiString saved = info.SaveToString();
     if (!info.SaveToFile(name))
         __builtin_trap();
+    // The file stores its crypt mode too: the saved file is in the mode the information holds now.
     TUpdateInfo again;
-    again.SetUpdateCryptMode(Mode);
+    again.SetUpdateCryptMode(info.UpdateCryptMode());
     if (!again.LoadFromFile(name) || again.SaveToString() != saved)
         __builtin_trap();
 }
