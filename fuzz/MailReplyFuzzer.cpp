@@ -1,10 +1,10 @@
-// What mail and FTP servers answer, through the clients' own reply handling: a server on loopback
-// plays the input's replies to a POP3, an SMTP or an FTP client (byte 0 picks it) that goes through
-// its usual session. The rest of the input holds the server's replies, separated by NUL bytes: the
-// first is the greeting, each further one answers the next line the client sends; with no reply
-// left, or after one that does not end a line, the server closes. The FTP client asks only what the
-// control connection answers (no data connection to whatever port a reply names). Nothing may
-// crash or hang; the clients fail with their own errors.
+// What mail and FTP servers answer, through the clients' own reply handling: a server on loopback,
+// in a thread of its own, plays the input's replies to a POP3, an SMTP or an FTP client (byte 0
+// picks it) that goes through its usual session. The rest of the input holds the server's replies,
+// separated by NUL bytes: the first is the greeting, each further one answers the next line the
+// client sends; with no reply left, or after one that does not end a line, the server closes. The
+// FTP client asks only what the control connection answers (no data connection to whatever port a
+// reply names). Nothing may crash or hang; the clients fail with their own errors.
 #include "net/FtpClient.h"
 #include "objects/IdMessage.h"
 #include "objects/IdPOP3.h"
@@ -15,41 +15,55 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QMutex>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
 using namespace korvanta;
 
-// Plays the replies of one input to each connection.
+// Plays the replies of one input to each connection, in a thread of its own: the mail clients
+// block in their transfers and the server answers meanwhile.
 class TMailReplyFuzzerServer : public QObject {
 public:
-    TMailReplyFuzzerServer() {
+    // Listens on loopback (in the server's thread).
+    void Listen() {
         if (!FServer.listen(QHostAddress::LocalHost))
             __builtin_trap();
+        FPort = FServer.serverPort();
         connect(&FServer, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = FServer.nextPendingConnection())
                 serve(socket);
         });
     }
-    quint16 Port() const { return FServer.serverPort(); }
-    void SetReplies(QList<QByteArray> Replies) { FReplies = std::move(Replies); }
+    quint16 Port() const { return FPort; }
+    // The replies for the connections that come from now on.
+    void SetReplies(QList<QByteArray> Replies) {
+        const QMutexLocker lock(&FMutex);
+        FReplies = std::move(Replies);
+    }
 
 private:
     void serve(QTcpSocket* Socket) {
+        const auto replies = [this] {
+            const QMutexLocker lock(&FMutex);
+            return std::make_shared<const QList<QByteArray>>(FReplies);
+        }();
         auto next = std::make_shared<int>(0);
         auto pending = std::make_shared<QByteArray>();
-        const auto answer = [this, Socket, next] {
-            if (*next >= FReplies.size()) {
+        const auto answer = [Socket, replies, next] {
+            if (*next >= replies->size()) {
                 Socket->disconnectFromHost();
                 return;
             }
-            const QByteArray& reply = FReplies[(*next)++];
+            const QByteArray& reply = (*replies)[(*next)++];
             Socket->write(reply);
             if (!reply.endsWith('\n'))
                 Socket->disconnectFromHost();
@@ -65,13 +79,23 @@ private:
         answer();
     }
 
-    QTcpServer FServer;
+    QTcpServer FServer{this};
+    quint16 FPort = 0;
+    QMutex FMutex;
     QList<QByteArray> FReplies;
 };
 
+// Made once; it and its thread live to the end of the process.
 TMailReplyFuzzerServer& mailReplyFuzzerServer() {
-    static TMailReplyFuzzerServer server;
-    return server;
+    static TMailReplyFuzzerServer* server = [] {
+        auto* thread = new QThread;
+        thread->start();
+        auto* made = new TMailReplyFuzzerServer;
+        made->moveToThread(thread);
+        QMetaObject::invokeMethod(made, [made] { made->Listen(); }, Qt::BlockingQueuedConnection);
+        return made;
+    }();
+    return *server;
 }
 
 void mailReplyFuzzerPop3() {
@@ -80,8 +104,9 @@ void mailReplyFuzzerPop3() {
     pop.Port = mailReplyFuzzerServer().Port();
     pop.UserName = QStringLiteral("praxis");
     pop.Password = QStringLiteral("geheim");
-    pop.ConnectTimeout = 2000;
-    pop.ReadTimeout = 2000;
+    // A reply the client waits past is answered by nothing more: it waits only so long.
+    pop.ConnectTimeout = 500;
+    pop.ReadTimeout = 500;
     try {
         pop.Connect();
         const int count = pop.CheckMessages();
@@ -106,8 +131,8 @@ void mailReplyFuzzerSmtp() {
     smtp.Port = mailReplyFuzzerServer().Port();
     smtp.UserName = QStringLiteral("praxis");
     smtp.Password = QStringLiteral("geheim");
-    smtp.ConnectTimeout = 2000;
-    smtp.ReadTimeout = 2000;
+    smtp.ConnectTimeout = 500;
+    smtp.ReadTimeout = 500;
     try {
         smtp.Connect();
         (void)smtp.Capabilities();
@@ -171,7 +196,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         mailReplyFuzzerFtp();
         break;
     }
-    // The server's sockets go.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
