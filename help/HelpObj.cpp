@@ -186,6 +186,25 @@ QString THelpTableObj::TableAlignStrings() {
     return joinWords(kTableAlign);
 }
 
+namespace {
+
+int helpBrsChecked(int Value) {
+    if (Value > HelpMaxBrs)
+        throw EPropertyError(
+            QStringLiteral("Höchstens %1 Zeilenumbrüche vor oder nach einem Objekt, nicht %2").arg(HelpMaxBrs).arg(Value));
+    return Value;
+}
+
+} // namespace
+
+void THelpBrs::SetBrsBefore(int Value) {
+    SetField(FBrsBefore, helpBrsChecked(Value));
+}
+
+void THelpBrs::SetBrsAfter(int Value) {
+    SetField(FBrsAfter, helpBrsChecked(Value));
+}
+
 void THelpTableObj::SetColumnCount(int Value) {
     if (Value == FColumnCount)
         return;

@@ -217,6 +217,10 @@ private:
 };
 
 // Line breaks written before and after an element.
+// The most line breaks before or after an object: a help file from elsewhere cannot make a page
+// allocate without bound, and no page shows more.
+inline constexpr int HelpMaxBrs = 1000;
+
 class THelpBrs : public THelpStreamable {
     Q_OBJECT
     Q_PROPERTY(int BrsBefore READ BrsBefore WRITE SetBrsBefore)
@@ -225,10 +229,11 @@ class THelpBrs : public THelpStreamable {
 public:
     using THelpStreamable::THelpStreamable;
 
+    // More than HelpMaxBrs raises EPropertyError (a stored count fails the load) and changes nothing.
     int BrsBefore() const { return FBrsBefore; }
-    void SetBrsBefore(int Value) { SetField(FBrsBefore, Value); }
+    void SetBrsBefore(int Value);
     int BrsAfter() const { return FBrsAfter; }
-    void SetBrsAfter(int Value) { SetField(FBrsAfter, Value); }
+    void SetBrsAfter(int Value);
 
 private:
     int FBrsBefore = 0;

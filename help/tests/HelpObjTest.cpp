@@ -81,6 +81,31 @@ TEST(HelpObj, AColumnCountBeyondTheBoundIsRefusedAndFailsTheLoad) {
     EXPECT_LE(read.TableColumns()->Count(), 3);
 }
 
+TEST(HelpObj, LineBreaksBeyondTheBoundAreRefusedAndFailTheLoad) {
+    THelpBrs brs;
+    brs.SetBrsBefore(HelpMaxBrs);
+    brs.SetBrsBefore(7);
+    brs.SetBrsAfter(9);
+    EXPECT_THROW(brs.SetBrsAfter(HelpMaxBrs + 1), EPropertyError);
+    EXPECT_EQ(brs.BrsAfter(), 9);
+
+    QBuffer stream;
+    stream.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(brs.SaveToStream(stream));
+    for (const qsizetype field : {0, 4}) {
+        QByteArray bytes = stream.data();
+        const qsizetype at = bytes.indexOf(QByteArray("\x07\0\0\0\x09\0\0\0", 8));
+        ASSERT_GE(at, 0);
+        bytes.replace(at + field, 4, QByteArray("\xff\xff\xff\x7f", 4));
+        THelpBrs read;
+        QBuffer damaged(&bytes);
+        damaged.open(QIODevice::ReadOnly);
+        EXPECT_FALSE(read.LoadFromStream(damaged)) << field;
+        EXPECT_LE(read.BrsBefore(), HelpMaxBrs);
+        EXPECT_LE(read.BrsAfter(), HelpMaxBrs);
+    }
+}
+
 TEST(HelpObj, ChangesReachTheHelpFileOnlyWhenAValueDiffers) {
     THelpFileClass file;
     THelpSite* site = file.HelpSites()->Add();
