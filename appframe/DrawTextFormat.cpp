@@ -6,6 +6,18 @@ TDrawTextFormat::TDrawTextFormat(QObject* AOwner) : TStreamableClass(AOwner) {
     CalcFormat();
 }
 
+void TDrawTextFormat::SetHAllign(TDrawTextHAllign Value) {
+    SetField(FHAllign, Value == dtHCenter || Value == dtRight ? Value : dtLeft);
+}
+
+void TDrawTextFormat::SetVAllign(TDrawTextVAllign Value) {
+    SetField(FVAllign, Value == dtVCenter || Value == dtBottom ? Value : dtTop);
+}
+
+void TDrawTextFormat::SetLineStyle(TDrawTextLineStyle Value) {
+    SetField(FLineStyle, Value == dtWordBreak ? Value : dtSingleLine);
+}
+
 uint TDrawTextFormat::GetFormat() const {
     uint format = 0;
     if (FHAllign == dtHCenter)

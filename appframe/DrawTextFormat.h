@@ -42,12 +42,14 @@ public:
 
     explicit TDrawTextFormat(QObject* AOwner = nullptr);
 
+    // A value outside its enumeration (a damaged or foreign file) is taken as the flag word takes
+    // it, left, top and single line, so that the fields and the stored word agree on every load.
     TDrawTextHAllign HAllign() const { return FHAllign; }
-    void SetHAllign(TDrawTextHAllign Value) { SetField(FHAllign, Value); }
+    void SetHAllign(TDrawTextHAllign Value);
     TDrawTextVAllign VAllign() const { return FVAllign; }
-    void SetVAllign(TDrawTextVAllign Value) { SetField(FVAllign, Value); }
+    void SetVAllign(TDrawTextVAllign Value);
     TDrawTextLineStyle LineStyle() const { return FLineStyle; }
-    void SetLineStyle(TDrawTextLineStyle Value) { SetField(FLineStyle, Value); }
+    void SetLineStyle(TDrawTextLineStyle Value);
     bool WordEllipsis() const { return FWordEllipsis; }
     void SetWordEllipsis(bool Value) { SetField(FWordEllipsis, Value); }
     bool ExpandTabs() const { return FExpandTabs; }

@@ -19,6 +19,8 @@
 #include "model/UserForms.h"
 #include "window/MDIBerichtFrm.h"
 
+#include "forms/DragManager.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QPointer>
@@ -54,7 +56,10 @@ korvanta::TfrmMDIBericht& controlPathFuzzerWindow() {
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    // The application stays to the end of the process: Qt's display state cannot be taken down
+    // after the other statics, and what it holds stays reachable for the leak check at exit.
+    static QApplication* application = new QApplication(argc, argv);
+    Q_UNUSED(application)
     static TUserForms forms;
     static QPointer<TfrmMDIBericht> window;
     if (window && forms.Count() > 0)
@@ -109,6 +114,16 @@ void controlPathFuzzerAddGlobal(const char* Name, korvanta::TVariableTyp Typ) {
 }
 
 } // namespace
+
+// The window is built before the first input: what the font library allocates once for it does
+// not count against an input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Made before the statics of the window, so it outlives them: the window's controls leave the
+    // drag manager when they go at exit.
+    (void)korvanta::DragManager();
+    controlPathFuzzerWindow();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvanta;

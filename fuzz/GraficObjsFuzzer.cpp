@@ -5,30 +5,10 @@
 #include "os/ShellManager.h"
 #include "runtime/ProtocolManager.h"
 
+#include "FuzzReadOnly.h"
+
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-// A part or item whose block held more than this program knows refuses to be saved, and so does
-// everything around it. Parts are the item's children; the items of its lists are not.
-bool GraficObjsFuzzReadOnly(const QObject* Obj) {
-    using namespace korvanta;
-    if (const auto* item = qobject_cast<const TStreamableCollectionItem*>(Obj); item && item->IsReadOnly())
-        return true;
-    if (const auto* part = qobject_cast<const TStreamableClass*>(Obj); part && part->IsReadOnly())
-        return true;
-    if (const auto* list = qobject_cast<const TStreamableCollection*>(Obj))
-        for (int i = 0; i < list->Count(); ++i)
-            if (GraficObjsFuzzReadOnly(list->Items(i)))
-                return true;
-    for (const QObject* child : Obj->children())
-        if (GraficObjsFuzzReadOnly(child))
-            return true;
-    return false;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvanta;
@@ -48,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool readOnly = false;
     for (int i = 0; i < objs.Count(); ++i) {
         TGraficObj* obj = objs.Items(i);
-        readOnly = readOnly || GraficObjsFuzzReadOnly(obj);
+        readOnly = readOnly || fuzz::FuzzReadOnly(obj);
         (void)obj->GetHintString();
         TGraficObj copy;
         copy.Assign(obj);

@@ -6,30 +6,10 @@
 #include "print/Reports.h"
 #include "runtime/ProtocolManager.h"
 
+#include "FuzzReadOnly.h"
+
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-// A block that held more than this program knows makes its object, and what holds it, refuse to
-// be saved.
-bool ReportsFuzzReadOnly(const QObject* Obj) {
-    using namespace korvanta;
-    if (const auto* item = qobject_cast<const TStreamableCollectionItem*>(Obj); item && item->IsReadOnly())
-        return true;
-    if (const auto* part = qobject_cast<const TStreamableClass*>(Obj); part && part->IsReadOnly())
-        return true;
-    if (const auto* list = qobject_cast<const TStreamableCollection*>(Obj))
-        for (int i = 0; i < list->Count(); ++i)
-            if (ReportsFuzzReadOnly(list->Items(i)))
-                return true;
-    for (const QObject* child : Obj->children())
-        if (ReportsFuzzReadOnly(child))
-            return true;
-    return false;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvanta;
@@ -50,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool readOnly = false;
     for (int i = 0; i < reports.Count(); ++i) {
         TReport* report = reports.Items(i);
-        readOnly = readOnly || ReportsFuzzReadOnly(report);
+        readOnly = readOnly || fuzz::FuzzReadOnly(report);
         TReportObjItems* items = report->ReportObjItems();
         for (int j = 0; j < items->Count(); ++j) {
             TReportObjItem* item = items->Items(j);

@@ -3,7 +3,7 @@
 // conversion error of a date or time, and must leave a tree whose children know their parent and
 // that empties and frees cleanly. The first byte chooses a fresh object or an emptied one, whose
 // lists stay. Whatever was loaded is saved, as saveobjtofile writes it, and loaded again: that must
-// succeed and save to the same text.
+// succeed, save to the same text and hold the same numbers.
 #include "interpreter/EInterRun.h"
 #include "interpreter/InterCommands.h"
 #include "interpreter/Keywords.h"
@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,7 +40,26 @@ void descriptionFuzzerCheckTree(const korvanta::TObjVariable& Root) {
     }
 }
 
-// The saved text of Obj loads into a fresh object that saves the same text.
+// Every number of Read is bit for bit the number of Written at the same place.
+void descriptionFuzzerCheckNumbers(const korvanta::TObjVariable& Written, const korvanta::TObjVariable& Read) {
+    using namespace korvanta;
+    const TObjPropertyList* written = Written.A.front().Properties.get();
+    const TObjPropertyList* read = Read.A.front().Properties.get();
+    for (int i = 0; written && read && i < written->Count() && i < read->Count(); ++i) {
+        const TObjValue& a = written->Items(i).ActValue;
+        const TObjValue& b = read->Items(i).ActValue;
+        if (a.Kind() == TObjValue::ovDouble && b.Kind() == TObjValue::ovDouble &&
+            std::bit_cast<quint64>(a.Number()) != std::bit_cast<quint64>(b.Number()))
+            std::abort();
+    }
+    const TObjChildList* writtenChildren = Written.A.front().ChildObjects.get();
+    const TObjChildList* readChildren = Read.A.front().ChildObjects.get();
+    for (int i = 0; writtenChildren && readChildren && i < writtenChildren->Count() && i < readChildren->Count(); ++i)
+        descriptionFuzzerCheckNumbers(writtenChildren->Items(i), readChildren->Items(i));
+}
+
+// The saved text of Obj loads into a fresh object that saves the same text and holds the same
+// numbers.
 void descriptionFuzzerCheckRoundTrip(const korvanta::TObjVariable& Obj) {
     using namespace korvanta;
     try {
@@ -49,6 +69,7 @@ void descriptionFuzzerCheckRoundTrip(const korvanta::TObjVariable& Obj) {
         descriptionFuzzerCheckTree(*loaded);
         if (UserObjectText(*loaded) != saved)
             std::abort();
+        descriptionFuzzerCheckNumbers(Obj, *loaded);
     } catch (const Exception&) {
         std::abort();
     }

@@ -1,5 +1,6 @@
 #include "HelpObj.h"
 
+#include "stream/TypeInfo.h"
 #include "text/WMisc.h"
 
 #include <QStringList>
@@ -185,9 +186,32 @@ QString THelpTableObj::TableAlignStrings() {
     return joinWords(kTableAlign);
 }
 
+namespace {
+
+int helpBrsChecked(int Value) {
+    if (Value > HelpMaxBrs)
+        throw EPropertyError(
+            QStringLiteral("Höchstens %1 Zeilenumbrüche vor oder nach einem Objekt, nicht %2").arg(HelpMaxBrs).arg(Value));
+    return Value;
+}
+
+} // namespace
+
+void THelpBrs::SetBrsBefore(int Value) {
+    SetField(FBrsBefore, helpBrsChecked(Value));
+}
+
+void THelpBrs::SetBrsAfter(int Value) {
+    SetField(FBrsAfter, helpBrsChecked(Value));
+}
+
 void THelpTableObj::SetColumnCount(int Value) {
     if (Value == FColumnCount)
         return;
+    if (Value > HelpTableMaxColumns)
+        throw EPropertyError(QStringLiteral("Eine Tabelle hat höchstens %1 Spalten, nicht %2")
+                                 .arg(HelpTableMaxColumns)
+                                 .arg(Value));
     FColumnCount = std::max(Value, 1);
     while (FTableColumns->Count() > FColumnCount)
         FTableColumns->Delete(FTableColumns->Count() - 1);

@@ -217,6 +217,10 @@ private:
 };
 
 // Line breaks written before and after an element.
+// The most line breaks before or after an object: a help file from elsewhere cannot make a page
+// allocate without bound, and no page shows more.
+inline constexpr int HelpMaxBrs = 1000;
+
 class THelpBrs : public THelpStreamable {
     Q_OBJECT
     Q_PROPERTY(int BrsBefore READ BrsBefore WRITE SetBrsBefore)
@@ -225,10 +229,11 @@ class THelpBrs : public THelpStreamable {
 public:
     using THelpStreamable::THelpStreamable;
 
+    // More than HelpMaxBrs raises EPropertyError (a stored count fails the load) and changes nothing.
     int BrsBefore() const { return FBrsBefore; }
-    void SetBrsBefore(int Value) { SetField(FBrsBefore, Value); }
+    void SetBrsBefore(int Value);
     int BrsAfter() const { return FBrsAfter; }
-    void SetBrsAfter(int Value) { SetField(FBrsAfter, Value); }
+    void SetBrsAfter(int Value);
 
 private:
     int FBrsBefore = 0;
@@ -625,6 +630,10 @@ public:
 };
 
 // A table; its visible children fill its cells row by row, ColumnCount to a row.
+// The most columns a table may have: a help file from elsewhere cannot make one allocate without
+// bound, and no page shows more.
+inline constexpr int HelpTableMaxColumns = 1000;
+
 class THelpTableObj : public TCustomHelpObj {
     Q_OBJECT
     Q_PROPERTY(korvanta::TTableColumns* TableColumns READ TableColumns)
@@ -648,7 +657,8 @@ public:
     // Owned by the table.
     TTableColumns* TableColumns() const { return FTableColumns; }
     int ColumnCount() const { return FColumnCount; }
-    // At least 1; the columns are added or the last ones deleted to match.
+    // At least 1; the columns are added or the last ones deleted to match. More than
+    // HelpTableMaxColumns raises EPropertyError (a stored count fails the load) and changes nothing.
     void SetColumnCount(int Value);
     int Border() const { return FBorder; }
     void SetBorder(int Value) { SetField(FBorder, Value); }

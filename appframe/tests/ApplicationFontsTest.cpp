@@ -2,7 +2,9 @@
 
 #include "core/Font.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QtEndian>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -38,6 +40,35 @@ TEST(DrawTextFormatTest, FlagWordAndFieldsFollowEachOther) {
         EXPECT_EQ(format.GetFormat(), row.back) << row.word;
         EXPECT_EQ(changes, 0) << "setting the word raises no change";
     }
+}
+
+TEST(DrawTextFormatTest, AStoredValueOutsideItsEnumerationReadsTheSameOnEveryLoad) {
+    // Line style 5 and alignments 7 and -1 stored, with a flag word that names no line style.
+    TDrawTextFormat written;
+    written.SetFormat(0x40000);
+    QBuffer stream;
+    stream.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(written.SaveToStream(stream));
+    QByteArray bytes = stream.data();
+    // The block's end, Integer1, then HAllign, VAllign and LineStyle.
+    ASSERT_EQ(bytes.mid(4, 16), QByteArray(16, '\0'));
+    qToLittleEndian(qint32(7), bytes.data() + 8);
+    qToLittleEndian(qint32(-1), bytes.data() + 12);
+    qToLittleEndian(qint32(5), bytes.data() + 16);
+    const qsizetype word = bytes.lastIndexOf(QByteArray("\x20\0\x04\0", 4));
+    ASSERT_GT(word, 16);
+    qToLittleEndian(quint32(0x40000), bytes.data() + word);
+
+    TDrawTextFormat first;
+    ASSERT_TRUE(first.LoadFromString(AnsiString::fromBytes(bytes)));
+    EXPECT_EQ(first.LineStyle(), TDrawTextFormat::dtSingleLine);
+    EXPECT_EQ(first.HAllign(), TDrawTextFormat::dtLeft);
+    EXPECT_EQ(first.VAllign(), TDrawTextFormat::dtTop);
+    const AnsiString saved = first.SaveToString();
+    TDrawTextFormat second;
+    ASSERT_TRUE(second.LoadFromString(saved));
+    EXPECT_EQ(second.LineStyle(), first.LineStyle());
+    EXPECT_EQ(second.SaveToString(), saved);
 }
 
 TEST(FontItemTest, SettersIgnoreValuesOutsideTheirRange) {

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace korvanta {
 
 namespace {
@@ -181,7 +183,16 @@ void TBitmap32::LoadFromFile(const QString& FileName) {
 }
 
 void TBitmap32::LoadFromStream(QIODevice& Stream) {
-    const QByteArray bytes = Stream.read(PictureMaxFileSize + 1);
+    // Read as much as the stream holds, not a buffer of the largest size for every picture: a
+    // buffer or file says how much that is; a sequential stream comes in pieces.
+    QByteArray bytes;
+    while (bytes.size() <= PictureMaxFileSize && !Stream.atEnd()) {
+        const qint64 room = PictureMaxFileSize + 1 - bytes.size();
+        const QByteArray piece = Stream.read(std::min(room, std::max<qint64>(Stream.bytesAvailable(), 64 << 10)));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (bytes.size() > PictureMaxFileSize)
         throw EInvalidGraphic(QStringLiteral("Picture too large"));
     SetImage(bitmap32Decode(bytes, QByteArray()));

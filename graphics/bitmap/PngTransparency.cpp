@@ -48,6 +48,9 @@ std::optional<TPngTransparency> PngTransparencyOf(const QByteArray& Bytes) {
                 return std::nullopt;
             bitDepth = uchar(data[8]);
             colorType = uchar(data[9]);
+            // No PNG has other depths; a sample of them would have no 8-bit value.
+            if (bitDepth != 1 && bitDepth != 2 && bitDepth != 4 && bitDepth != 8 && bitDepth != 16)
+                return std::nullopt;
         } else if (type == "PLTE") {
             palette = data;
         } else if (type == "tRNS") {

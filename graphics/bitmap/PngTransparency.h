@@ -28,8 +28,9 @@ struct TPngTransparency {
 //   and every other 255, ptmNone when all are 255, else ptmPartial;
 // - without tRNS, types 0, 2 and 3 are ptmNone.
 // The chunks are walked up to IEND, each length checked against the bytes left and never read
-// past them; nullopt for bytes that are no whole PNG (another signature, no IHDR first, a chunk
-// cut off, no IEND). Chunk checksums are the decoder's business.
+// past them; nullopt for bytes that are no whole PNG (another signature, no IHDR first, a bit depth
+// other than 1, 2, 4, 8 or 16, a chunk cut off, no IEND). Chunk checksums are the decoder's
+// business.
 std::optional<TPngTransparency> PngTransparencyOf(const QByteArray& Bytes);
 
 } // namespace korvanta

@@ -47,6 +47,10 @@ using GraficClassesUtils::TBitmapDrawStyle;
 using GraficClassesUtils::TImageMode;
 
 // A rectangle whose Width and Height follow from its edges; setting them moves Right or Bottom.
+// Stored rectangles come from outside: a Width or Height that would put an edge beyond 32 bits
+// raises EPropertyError, and a load that leaves a width or height beyond 32 bits fails with a
+// report and keeps the edges the rectangle had. Width and Height of edges set further apart by
+// code read as the nearest 32-bit value.
 class TRectEx : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(int Left READ Left WRITE SetLeft)
@@ -64,10 +68,17 @@ class TRectEx : public TStreamableClass {
 public:
     using TStreamableClass::TStreamableClass;
 
-    int Width() const { return FRight - FLeft; }
-    void SetWidth(int Value) { SetRight(FLeft + Value); }
-    int Height() const { return FBottom - FTop; }
-    void SetHeight(int Value) { SetBottom(FTop + Value); }
+    int Width() const;
+    void SetWidth(int Value);
+    int Height() const;
+    void SetHeight(int Value);
+
+    bool LoadFromStream(QIODevice& F) override;
+    bool LoadFromXML(TXMLLib* XMLLib, TXMLNode* RootNode) override;
+
+private:
+    // Load, then the check that the edges make a 32-bit width and height.
+    template <typename Load> bool LoadFitting(Load DoLoad);
 };
 
 // The factor font sizes are multiplied by when fonts are made for a printer; 0 until the print

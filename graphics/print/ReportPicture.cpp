@@ -41,7 +41,8 @@ TReportPicture ReadReportBitmap(const QByteArray& Bytes) {
         throw Exception(QStringLiteral("Unvollständiger Bitmap-Kopf"));
     const qint64 width = ReportPictureInt(Bytes, 18, fieldSize);
     const qint64 height = std::llabs(ReportPictureInt(Bytes, 18 + fieldSize, fieldSize));
-    if (width <= 0 || height <= 0 || width * height * 4 > ReportPictureMaxBytes)
+    // Width and height come from 32-bit fields: their product times four may pass 64 bits.
+    if (width <= 0 || height <= 0 || width > ReportPictureMaxBytes / 4 / height)
         throw Exception(QStringLiteral("Ungültige Bildgröße %1 x %2").arg(width).arg(height));
     if (TReportPictureCodec* codec = ReportPictureCodec())
         return codec->ReadBitmap(Bytes);

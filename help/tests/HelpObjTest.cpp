@@ -3,6 +3,10 @@
 #include "HelpFixtures.h"
 #include "TestHelpers.h"
 
+#include "stream/TypeInfo.h"
+
+#include <QBuffer>
+
 #include <gtest/gtest.h>
 
 using namespace korvanta;
@@ -49,6 +53,57 @@ TEST(HelpObj, ColumnCountKeepsTheColumnsInStep) {
     TTableColumn* second = table.TableColumns()->Items(1);
     table.SetColumnCount(2);
     EXPECT_EQ(table.TableColumns()->Items(1), second) << "the last columns go, the first stay";
+}
+
+TEST(HelpObj, AColumnCountBeyondTheBoundIsRefusedAndFailsTheLoad) {
+    THelpTableObj table;
+    table.SetColumnCount(HelpTableMaxColumns);
+    EXPECT_EQ(table.TableColumns()->Count(), HelpTableMaxColumns);
+    table.SetColumnCount(3);
+    EXPECT_THROW(table.SetColumnCount(HelpTableMaxColumns + 1), EPropertyError);
+    EXPECT_EQ(table.ColumnCount(), 3);
+    EXPECT_EQ(table.TableColumns()->Count(), 3);
+
+    // The stored count follows the columns' block: 3, then Border 1 and Width 0.
+    QBuffer stream;
+    stream.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(table.SaveToStream(stream));
+    QByteArray bytes = stream.data();
+    const QByteArray count("\x03\0\0\0\x01\0\0\0\0\0\0\0", 12);
+    const qsizetype at = bytes.indexOf(count);
+    ASSERT_GE(at, 0);
+    ASSERT_EQ(bytes.indexOf(count, at + 1), -1);
+    bytes.replace(at, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    THelpTableObj read;
+    QBuffer damaged(&bytes);
+    damaged.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(read.LoadFromStream(damaged));
+    EXPECT_LE(read.TableColumns()->Count(), 3);
+}
+
+TEST(HelpObj, LineBreaksBeyondTheBoundAreRefusedAndFailTheLoad) {
+    THelpBrs brs;
+    brs.SetBrsBefore(HelpMaxBrs);
+    brs.SetBrsBefore(7);
+    brs.SetBrsAfter(9);
+    EXPECT_THROW(brs.SetBrsAfter(HelpMaxBrs + 1), EPropertyError);
+    EXPECT_EQ(brs.BrsAfter(), 9);
+
+    QBuffer stream;
+    stream.open(QIODevice::ReadWrite);
+    ASSERT_TRUE(brs.SaveToStream(stream));
+    for (const qsizetype field : {0, 4}) {
+        QByteArray bytes = stream.data();
+        const qsizetype at = bytes.indexOf(QByteArray("\x07\0\0\0\x09\0\0\0", 8));
+        ASSERT_GE(at, 0);
+        bytes.replace(at + field, 4, QByteArray("\xff\xff\xff\x7f", 4));
+        THelpBrs read;
+        QBuffer damaged(&bytes);
+        damaged.open(QIODevice::ReadOnly);
+        EXPECT_FALSE(read.LoadFromStream(damaged)) << field;
+        EXPECT_LE(read.BrsBefore(), HelpMaxBrs);
+        EXPECT_LE(read.BrsAfter(), HelpMaxBrs);
+    }
 }
 
 TEST(HelpObj, ChangesReachTheHelpFileOnlyWhenAValueDiffers) {

@@ -53,12 +53,19 @@ QString TForeignUpdateFiles::RelativePath(const QString& ServerFileName) {
 QString TForeignUpdateFiles::CheckedPath(const QString& Path) {
     QString path = Path;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/')))
+    // A NUL ends a file name in the system's calls: the name written would not be the one checked,
+    // and no step could be undone under it.
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('/')) ||
+        path.contains(QChar(0)))
         return {};
-    const QStringList segments = path.split(QLatin1Char('/'));
-    if (segments.contains(QLatin1String("..")))
-        return {};
-    return path;
+    QStringList kept;
+    for (const QString& segment : path.split(QLatin1Char('/'))) {
+        if (segment == QLatin1String(".."))
+            return {};
+        if (!segment.isEmpty() && segment != QLatin1String("."))
+            kept.append(segment);
+    }
+    return kept.join(QLatin1Char('/'));
 }
 
 QString TForeignUpdateFiles::LocalPath(const QString& RelativePath) {

@@ -31,9 +31,10 @@ public:
     // Empty when the name holds no "KorvantaClient", or when the path is absolute or has a ".."
     // segment: every stored file stays below its folder.
     static QString RelativePath(const QString& ServerFileName);
-    // A path below a folder as an update set names it: "\" and "/" both separate and become "/".
-    // Empty when it is empty, absolute or has a ".." segment, so no update writes outside its
-    // folder.
+    // A path below a folder as an update set names it: "\" and "/" both separate and become "/";
+    // "." and empty segments are dropped, so that a file has one spelling. Empty when it is empty,
+    // absolute, ends with a separator (a folder), holds a NUL (no file name can) or has a ".."
+    // segment, so no update writes outside its folder.
     static QString CheckedPath(const QString& Path);
     // The local name of a relative path: "\" turned into "/", and an ".exe" dropped, since
     // programs here carry no extension.

@@ -20,6 +20,7 @@
 #include "text/DateUtils.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cmath>
 #include <vector>
@@ -84,20 +85,16 @@ QString userObjectStringField(const QString& Name, const QString& Value) {
     return text;
 }
 
-// The general decimal format with "." as the separator, never with an exponent (the loader would
-// not read one).
+// The shortest decimal text that reads back as the same value, with "." as the separator and
+// never with an exponent (the loader would not read one): a tiny value keeps its digits instead of
+// becoming "0" or "-0".
 QString userObjectNumber(double Value) {
     if (!std::isfinite(Value))
         return QStringLiteral("0.0");
-    QString text = QString::number(Value, 'g', 15);
-    if (!text.contains(u'e'))
-        return text;
-    text = QString::number(Value, 'f', 15);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
+    // Qt writes -0 without its sign.
+    if (Value == 0)
+        return std::signbit(Value) ? QStringLiteral("-0") : QStringLiteral("0");
+    return QString::number(Value, 'f', QLocale::FloatingPointShortest);
 }
 
 void userObjectWriteMember(const QString& Name, const TObjProperty& Property, QString& Text) {

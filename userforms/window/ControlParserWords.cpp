@@ -59,16 +59,25 @@ QVector<QPoint> controlWordsPoints(const QString& Text) {
 }
 
 // Skips a bracketed argument list of a word that does nothing, quotes and nested brackets
-// included; nothing when no "(" follows.
+// included; nothing when no "(" follows. The list may go on over lines (a text ends with its
+// line); one still open at the end of the source raises the ")" expected error.
 void controlWordsSkipArguments(TInterPr& I) {
     if (InterPrReadNextChar(I) != u'(')
         return;
     int depth = 0;
     QChar quote;
     for (;;) {
+        if (I.S > InterPrLineLength(I)) {
+            quote = QChar();
+            const int line = I.Z;
+            InterPrSkipBlanks(I);
+            if (I.Z == line && I.S > InterPrLineLength(I)) {
+                InterPrExpectCloseParen(I);
+                return;
+            }
+            continue;
+        }
         const QChar c = InterPrReadChar(I);
-        if (c.isNull() && InterPrLineLength(I) < 0)
-            return;
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();

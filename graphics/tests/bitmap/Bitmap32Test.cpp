@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace korvanta;
@@ -274,6 +275,41 @@ TEST(Bitmap32Stream, ADamagedFileRaisesAndLeavesTheBitmapAsItWas) {
     EXPECT_NE(
         MessageOf<EFOpenError>([&] { target.LoadFromFile(QStringLiteral("/nonexistent/picture.png")); }),
         "<no exception>");
+}
+
+// A stream that cannot seek and hands out a few bytes at a time, as a pipe or a socket does.
+class Bitmap32Trickle : public QIODevice {
+public:
+    explicit Bitmap32Trickle(QByteArray Bytes) : FBytes(std::move(Bytes)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return std::min<qint64>(FBytes.size() - FAt, 7) + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return FAt >= FBytes.size() && QIODevice::bytesAvailable() == 0; }
+
+protected:
+    qint64 readData(char* Data, qint64 MaxSize) override {
+        const qint64 n = std::min<qint64>({MaxSize, FBytes.size() - FAt, 7});
+        std::copy_n(FBytes.constData() + FAt, n, Data);
+        FAt += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray FBytes;
+    qint64 FAt = 0;
+};
+
+TEST(Bitmap32Stream, APictureFromASequentialStreamIsReadToItsEnd) {
+    TBitmap32 bitmap;
+    Bitmap32Fill(bitmap, 2, 1, {0xFF010203, 0x80040506});
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bitmap.SaveToStream(buffer);
+    Bitmap32Trickle stream(buffer.data());
+    TBitmap32 read;
+    read.LoadFromStream(stream);
+    ASSERT_EQ(read.Width(), 2);
+    EXPECT_EQ(read.PixelS(1, 0), 0x80040506u);
 }
 
 TEST(Bitmap32Stream, PngAndJpegFilesLoad) {

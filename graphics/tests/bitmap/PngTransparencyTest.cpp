@@ -64,6 +64,12 @@ TEST(PngTransparency, RefusesBytesThatAreNoWholePng) {
     QByteArray noHeader = whole;
     noHeader.replace(12, 4, "abCD");
     EXPECT_FALSE(PngTransparencyOf(noHeader).has_value());
+    // Bit depths no PNG has, with the tRNS chunk whose key would be scaled by them.
+    for (const char depth : {'\0', '\3', '\x20', '\xff'}) {
+        QByteArray odd = whole;
+        odd[24] = depth;
+        EXPECT_FALSE(PngTransparencyOf(odd).has_value()) << int(uchar(depth));
+    }
 }
 
 TEST(PngTransparency, APaletteWithOnlyOpaqueEntriesHasNoTransparency) {

@@ -266,7 +266,10 @@ TEST_F(ReportObjPicture, DamagedBitmapIsReportedAndTheOldPictureKept) {
 
     QByteArray huge = ReportObjBmp();
     huge.replace(18, 8, korvanta::test::Int32LE(100000) + korvanta::test::Int32LE(100000));
-    const QByteArray cases[] = {QByteArray("GIF89a"), ReportObjBmp().left(20), huge};
+    // The widest and a top-down tallest size: their product times four passes 64 bits.
+    QByteArray beyond64Bits = ReportObjBmp();
+    beyond64Bits.replace(18, 8, korvanta::test::Int32LE(0x7FFFFFFF) + korvanta::test::Int32LE(0x80000000u));
+    const QByteArray cases[] = {QByteArray("GIF89a"), ReportObjBmp().left(20), huge, beyond64Bits};
     for (const QByteArray& bytes : cases) {
         QFile file(fileName);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -276,7 +279,7 @@ TEST_F(ReportObjPicture, DamagedBitmapIsReportedAndTheOldPictureKept) {
         EXPECT_EQ(picture.Picture().Width, 2);
         EXPECT_EQ(picture.BitmapString(), embedded);
     }
-    EXPECT_EQ(reports.Reports().size(), 3u);
+    EXPECT_EQ(reports.Reports().size(), std::size(cases));
     EXPECT_TRUE(
         reports.Contains(korvanta::ptException, QStringLiteral("TPictureObj.LoadPictureFromFile... ")));
 }

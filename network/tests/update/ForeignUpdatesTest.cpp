@@ -139,6 +139,9 @@ TEST(ForeignUpdateFiles, ServerNamesGiveAPathBelowTheProgramFolderOrNone) {
         {"KorvantaClient\\Images\\..\\..\\x", "", ""},
         {"KorvantaClient\\\\etc\\passwd", "", ""},
         {"KorvantaClient", "", ""},
+        {"KorvantaClient\\.\\Images\\\\.\\Main.Bin", "Images/Main.Bin", "Images/Main.Bin"},
+        {"KorvantaClient\\Images\\", "", ""},
+        {"KorvantaClient\\.", "", ""},
     };
     for (const auto& row : rows) {
         const QString relative = TForeignUpdateFiles::RelativePath(QString::fromLatin1(row.name));

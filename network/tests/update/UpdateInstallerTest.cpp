@@ -44,13 +44,17 @@ protected:
 
 TEST_F(UpdateInstallerTest, APathOutsideTheFolderRefusesTheWholeSet) {
     const QMap<QString, QByteArray> before = FolderSnapshot(dir.path());
-    const char* paths[] = {"..\\..\\x", "/etc/x", "\\\\etc\\passwd", "Images/../../x", "", "Liesmich.txt"};
-    for (const char* path : paths) {
-        EXPECT_FALSE(install({{QStringLiteral("Liesmich.txt"), "new text", 0, false},
-                              {QLatin1String(path), "outside", 0, false}}))
-            << path;
+    // The last three name the text file again, the last two in other spellings.
+    const QString paths[] = {QStringLiteral("..\\..\\x"), QStringLiteral("/etc/x"),
+                             QStringLiteral("\\\\etc\\passwd"), QStringLiteral("Images/../../x"), QString(),
+                             QStringLiteral("Images/"), QString::fromLatin1("neu\0er.txt", 10),
+                             QStringLiteral("Liesmich.txt"), QStringLiteral(".\\Liesmich.txt"),
+                             QStringLiteral(".//Liesmich.txt")};
+    for (const QString& path : paths) {
+        EXPECT_FALSE(install({{QStringLiteral("Liesmich.txt"), "new text", 0, false}, {path, "outside", 0, false}}))
+            << path.toStdString();
         EXPECT_TRUE(error.contains(QStringLiteral("ungültigen Zielpfad"))) << error.toStdString();
-        EXPECT_EQ(FolderSnapshot(dir.path()), before) << path;
+        EXPECT_EQ(FolderSnapshot(dir.path()), before) << path.toStdString();
     }
 }
 

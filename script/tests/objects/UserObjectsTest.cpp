@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <bit>
+
 using namespace korvanta;
 using namespace korvanta::test;
 
@@ -85,6 +87,31 @@ TEST_F(ScriptUserObjects, EveryKindIsWrittenByItsCode) {
               QStringList({"M=-", "C=- class", "I=b1:0", "W=d:0", "S=s:", "J=B:true", "F=d:-2.5",
                            "T=t:0.4375", members.at(8), members.at(9), "TEXT=s:Zeile 1\r\nZeile 2 ro"}));
     EXPECT_EQ(Obj().ObjectTyp, QStringLiteral("Typ"));
+}
+
+TEST_F(ScriptUserObjects, ANumberIsWrittenAsTheShortestTextThatReadsBackTheSameValue) {
+    const struct {
+        double Value;
+        const char* Text;
+    } rows[] = {
+        {1e-16, "0.0000000000000001"},
+        {-1e-16, "-0.0000000000000001"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {-0.0, "-0"},
+        {0.0, "0"},
+        {1e20, "100000000000000000000"},
+        {-2.5, "-2.5"},
+    };
+    Run(QStringLiteral("o.add(f: double)"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Text);
+        Obj().A.front().Properties->Find(QStringLiteral("F"))->ActValue = TObjValue::Float(row.Value);
+        Run(QStringLiteral("o.saveobjtofile('%1/o.txt')"));
+        EXPECT_EQ(Bytes("o.txt"), QByteArray("40$User\r\n10$F$") + row.Text + QByteArray("\r\n41$User"));
+        Run(QStringLiteral("o.loadobjfromfile('%1/o.txt')"));
+        const double read = Obj().A.front().Properties->Find(QStringLiteral("F"))->ActValue.Number();
+        EXPECT_EQ(std::bit_cast<quint64>(read), std::bit_cast<quint64>(row.Value));
+    }
 }
 
 TEST_F(ScriptUserObjects, SavedObjectsComeBackWithTheirChildrenTypedByName) {

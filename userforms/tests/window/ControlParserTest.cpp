@@ -113,6 +113,9 @@ TEST_F(ControlParserTest, Failures) {
         {"Panel1.PARENT = 'Nirgends'", 0, application(1900, QStringLiteral("Nirgends"))},
         {"Image1.IMAGE.PICTURE.BITMAP.CANVAS.DRAW(0, 0, Panel1)", 0, QStringLiteral("Bitmap erwartet!")},
         {"Edit1.SETBOUNDS(1, 2, 3", 83, {}},
+        // A word that draws nothing skips its arguments up to the end of the source, not beyond.
+        {"Image1.IMAGE.PICTURE.BITMAP.CANVAS.ARC(", 80, {}},
+        {"Image1.IMAGE.PICTURE.BITMAP.CANVAS.ARC(1, ')'\r\n\r\n", 80, {}},
     };
     for (const auto& c : cases) {
         const EInterRun error = Run(QString::fromLatin1(c.Source));
@@ -142,6 +145,7 @@ TEST_F(ControlParserTest, DrawsOnThePictureOfAControl) {
         "Image1.IMAGE.PICTURE.BITMAP.CANVAS.LINETO(10, 10)\r\n"
         "Image1.IMAGE.PICTURE.BITMAP.CANVAS.SETPIXEL(19, 0, 65280)\r\n"
         "Image1.IMAGE.PICTURE.BITMAP.CANVAS.ARC(1, 2, 3, 4, 5, 6, 7, 8)\r\n"
+        "Image1.IMAGE.PICTURE.BITMAP.CANVAS.COPYRECT(1, (2,\r\n 3), ')')\r\n"
         "n = Image1.IMAGE.PICTURE.BITMAP.CANVAS.GETPIXEL(19, 0)";
     ASSERT_EQ(Run(QString::fromLatin1(statements)).Message(), noError());
     auto* scrollBox = qobject_cast<TScrollBoxEx*>(Control("Image1"));
