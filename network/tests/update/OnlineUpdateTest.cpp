@@ -200,6 +200,28 @@ TEST_P(OnlineUpdateTest, InstallsANewerSetOnceAndRestartsOnlyForPrograms) {
     EXPECT_TRUE(ApplicationManager().HasApplicationState({asExtractUpdates}));
 }
 
+TEST_P(OnlineUpdateTest, WhatIsInstalledIsThePackageThatWasChecked) {
+    KORVANTA_REQUIRE_STANDIN(server);
+    // Another set's package of the same version, to be put where the download was written.
+    const QString other = dir.filePath(QStringLiteral("Other"));
+    ASSERT_TRUE(updatepublisher::BuildUpdateSet(QStringLiteral("KorvantaClient"), 1, QStringLiteral("Korvanta 1"),
+                                                {source(QStringLiteral("KorvantaClient"), "swapped client")}, other));
+    const QByteArray swapped = ReadFileBytes(other + QStringLiteral("/KorvantaClientUpdate.bin"));
+    publish(1, {source(QStringLiteral("KorvantaClient"), "new client")});
+    bool swappedIn = false;
+    reports.OnReport = [&](const TReportRecorder::Report& Report) {
+        // The package was checked and written; it is read after this report.
+        if (Report.Text == QStringLiteral("Update entschlüsseln...")) {
+            WriteFileBytes(download(QStringLiteral("KorvantaClientUpdate.bin")), swapped);
+            swappedIn = true;
+        }
+    };
+    ASSERT_TRUE(run());
+    reports.OnReport = nullptr;
+    EXPECT_TRUE(swappedIn);
+    EXPECT_EQ(ReadFileBytes(programFile(QStringLiteral("KorvantaClient"))), "new client");
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, OnlineUpdateTest, ::testing::Values(DownloadModeHTTP, DownloadModeFTP),
                          [](const auto& info) {
                              return std::string(info.param == DownloadModeHTTP ? "HTTP" : "FTP");

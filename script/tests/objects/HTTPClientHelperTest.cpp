@@ -299,12 +299,12 @@ TEST_F(ScriptHttp, RelocationsStatusAndAuthentication) {
         }
     }
 
-    // SOCKS 4 reaches onsockserror with its reason; nothing went out.
+    // A SOCKS level that does not exist reaches onsockserror with its reason; nothing went out.
     const int requests = m_http.Lines("RECV").size();
     ScriptGlobal("t").Text.clear();
     Run(QStringLiteral(
-        "h.onsockserror = 'Socks'\nh.socksserver = '127.0.0.1'\nh.sockslevel = '4'\nh.getasync"));
-    ASSERT_TRUE(WaitUntil([&] { return ScriptGlobal("t").Text.contains(QLatin1String("SOCKS 4")); }, 10000));
+        "h.onsockserror = 'Socks'\nh.socksserver = '127.0.0.1'\nh.sockslevel = '6'\nh.getasync"));
+    ASSERT_TRUE(WaitUntil([&] { return ScriptGlobal("t").Text.contains(QLatin1String("SOCKS 6")); }, 10000));
     EXPECT_EQ(m_http.Lines("RECV").size(), requests);
 }
 
