@@ -107,14 +107,15 @@ bool TUpdateInstaller::Install(const QList<TFile>& Files, QString& Error) {
 
         if (replaces) {
             const bool toRemove = file.MoveToRemove && !FRemoveFolder.isEmpty();
-            const QString aside =
-                toRemove ? FRemoveFolder + QLatin1Char('/') + paths[i] : step.Target + QStringLiteral(".update-old");
+            const QString aside = toRemove ? FRemoveFolder + QLatin1Char('/') + paths[i]
+                                           : step.Target + QStringLiteral(".update-old");
             const QString asideFolder = QFileInfo(aside).absolutePath();
             if (toRemove && !QFileInfo(asideFolder).isDir()) {
-                Report(ptInfo, QStringLiteral("Remove-Verzeichnis ") + asideFolder + QStringLiteral(" wird erstellt..."));
+                Report(ptInfo, QStringLiteral("Remove-Verzeichnis ") + asideFolder +
+                                   QStringLiteral(" wird erstellt..."));
                 if (!ForceFolder(asideFolder))
-                    Report(ptError,
-                           QStringLiteral("Remove-Verzeichnis ") + asideFolder + QStringLiteral(" kann nicht erstellt werden!"));
+                    Report(ptError, QStringLiteral("Remove-Verzeichnis ") + asideFolder +
+                                        QStringLiteral(" kann nicht erstellt werden!"));
             } else {
                 ForceFolder(asideFolder);
             }

@@ -1,8 +1,8 @@
 #include "net/CurlSession.h"
 
 #include "net/CurlMulti.h"
-#include "net/TransferLogFile.h"
 #include "net/TransferErrorCodes.h"
+#include "net/TransferLogFile.h"
 #include "net/TransferSettings.h"
 #include "runtime/ProtocolManager.h"
 
@@ -381,7 +381,7 @@ void TCurlSession::fail(int errorCode, const QString& text) {
     m_errorCode = errorCode;
     m_errorText = m_masker.Mask(text);
     trace(QString::fromLatin1(protocolName(m_protocol)).toUpper() + QStringLiteral(" ! ") +
-                  QString::number(errorCode) + QLatin1Char(' ') + m_errorText);
+          QString::number(errorCode) + QLatin1Char(' ') + m_errorText);
     endCommand();
 }
 

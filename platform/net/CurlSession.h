@@ -116,7 +116,9 @@ public:
     // Where the next commands put what they receive (null: nothing is kept) and read what they
     // send (null: nothing is sent). Not owned; must outlive the command. A device that is no file
     // is held in memory and bound by TransferSettings().MaxInMemoryBytes().
-    void SetDownloadDevice(QIODevice* device) { SetDownloadDevice(device, !qobject_cast<QFileDevice*>(device)); }
+    void SetDownloadDevice(QIODevice* device) {
+        SetDownloadDevice(device, !qobject_cast<QFileDevice*>(device));
+    }
     // The same for a device that hands on what it gets: heldInMemory says whether the limit applies.
     void SetDownloadDevice(QIODevice* device, bool heldInMemory) {
         m_download = device;

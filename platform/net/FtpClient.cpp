@@ -8,9 +8,9 @@
 #include <QBuffer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHostInfo>
 #include <QNetworkProxy>
 #include <QRegularExpression>
-#include <QHostInfo>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTimeZone>
@@ -634,7 +634,8 @@ void TFtpClient::startOpen() {
     if (!LocalAddr.isEmpty()) {
         const QHostAddress local(LocalAddr);
         if (local.isNull() || !socket->bind(local))
-            return refuse(QStringLiteral("An die lokale Adresse \"%1\" kann nicht gebunden werden.").arg(LocalAddr));
+            return refuse(
+                QStringLiteral("An die lokale Adresse \"%1\" kann nicht gebunden werden.").arg(LocalAddr));
     }
     connect(command.Timer.get(), &QTimer::timeout, this, [this] {
         fail(0, QStringLiteral("Der Server \"%1\" hat nicht rechtzeitig geantwortet.").arg(HostName));
@@ -670,22 +671,23 @@ void TFtpClient::startOpen() {
         onOpenSocketData();
     });
     connect(socket, &QTcpSocket::readyRead, this, [this] { onOpenSocketData(); });
-    connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
-        if (!m_command)
-            return;
-        fail(0, MaskSecrets(socket->errorString()));
-        finish(error == QAbstractSocket::HostNotFoundError        ? TransferErrorHostNotFound
-               : error == QAbstractSocket::ConnectionRefusedError ? TransferErrorRefused
-               : error == QAbstractSocket::RemoteHostClosedError  ? TransferErrorReset
-               : error == QAbstractSocket::SslHandshakeFailedError ? TransferErrorTls
-               : error == QAbstractSocket::ProxyConnectionRefusedError ||
-                       error == QAbstractSocket::ProxyConnectionClosedError ||
-                       error == QAbstractSocket::ProxyNotFoundError ||
-                       error == QAbstractSocket::ProxyProtocolError ||
-                       error == QAbstractSocket::ProxyAuthenticationRequiredError
-                   ? TransferErrorProtocol
-                   : TransferErrorOther);
-    });
+    connect(socket, &QAbstractSocket::errorOccurred, this,
+            [this, socket](QAbstractSocket::SocketError error) {
+                if (!m_command)
+                    return;
+                fail(0, MaskSecrets(socket->errorString()));
+                finish(error == QAbstractSocket::HostNotFoundError         ? TransferErrorHostNotFound
+                       : error == QAbstractSocket::ConnectionRefusedError  ? TransferErrorRefused
+                       : error == QAbstractSocket::RemoteHostClosedError   ? TransferErrorReset
+                       : error == QAbstractSocket::SslHandshakeFailedError ? TransferErrorTls
+                       : error == QAbstractSocket::ProxyConnectionRefusedError ||
+                               error == QAbstractSocket::ProxyConnectionClosedError ||
+                               error == QAbstractSocket::ProxyNotFoundError ||
+                               error == QAbstractSocket::ProxyProtocolError ||
+                               error == QAbstractSocket::ProxyAuthenticationRequiredError
+                           ? TransferErrorProtocol
+                           : TransferErrorOther);
+            });
     command.Timer->start(qMax(1, Timeout) * 1000);
     const bool socks4 = ConnectionType == ftpSocks4 || ConnectionType == ftpSocks4A;
     if (!socks4) {
@@ -716,7 +718,8 @@ void TFtpClient::startOpen() {
 void TFtpClient::connectOpenSocket(const QHostAddress& socks4Target) {
     QSslSocket* socket = m_command->Socket.get();
     if (m_command->AwaitingSocks) {
-        socket->setProperty("korvantaSocksTarget", socks4Target.isNull() ? QString() : socks4Target.toString());
+        socket->setProperty("korvantaSocksTarget",
+                            socks4Target.isNull() ? QString() : socks4Target.toString());
         socket->connectToHost(SocksServer, SocksPort.toUShort());
     } else if (SslType == ftpSslImplicit) {
         socket->connectToHostEncrypted(connectHost(), connectPort().toUShort());
@@ -830,7 +833,7 @@ void TFtpClient::startCommand() {
     m_session->SetUrl(url);
     m_session->SetCredentials(loginName(), Password);
     // Implicit TLS is the URL's scheme; explicit asks AUTH TLS before the login.
-    m_session->SetTls(SslType == ftpSslImplicit                  ? TCurlTls::Off
+    m_session->SetTls(SslType == ftpSslImplicit           ? TCurlTls::Off
                       : m_tls || SslType == ftpSslAuthTls ? TCurlTls::Required
                                                           : TCurlTls::Off);
     m_session->SetTraceFile(LogFileName);

@@ -61,7 +61,9 @@ QByteArray httpClientProxyUrl(const char* scheme, const QString& host, quint16 p
 // followed, which is no document. Runs inside libcurl; touches nothing but the stream.
 class THttpCli::TBodySink : public QIODevice {
 public:
-    explicit TBodySink(THttpCli& owner) : m_owner(owner) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    explicit TBodySink(THttpCli& owner) : m_owner(owner) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -73,7 +75,8 @@ protected:
         if (!stream)
             return size;
         if (stream->write(data, size) != size) {
-            setErrorString(QStringLiteral("Das Dokument konnte nicht geschrieben werden: %1").arg(stream->errorString()));
+            setErrorString(QStringLiteral("Das Dokument konnte nicht geschrieben werden: %1")
+                               .arg(stream->errorString()));
             return -1;
         }
         return size;
@@ -235,7 +238,8 @@ void THttpCli::begin(THttpRequest request) {
             }
             if (httpVersion() == 0) {
                 fail(TransferErrorNotAllowed,
-                     QStringLiteral("Die HTTP-Version \"%1\" wird nicht unterstützt (1.0 oder 1.1).").arg(RequestVer));
+                     QStringLiteral("Die HTTP-Version \"%1\" wird nicht unterstützt (1.0 oder 1.1).")
+                         .arg(RequestVer));
                 return;
             }
             // User information is no part of the address: it answers the server's challenge.
@@ -652,8 +656,9 @@ bool THttpCli::tellHeader() {
         return true;
     const bool intoFile = qobject_cast<QFileDevice*>(RcvdStream.data()) != nullptr;
     if (RcvdStream && !intoFile && m_contentLength > TransferSettings().MaxInMemoryBytes()) {
-        fail(TransferErrorTooLarge, QStringLiteral("Das Dokument (%1 Bytes) ist größer, als im Speicher gehalten wird.")
-                                        .arg(m_contentLength));
+        fail(TransferErrorTooLarge,
+             QStringLiteral("Das Dokument (%1 Bytes) ist größer, als im Speicher gehalten wird.")
+                 .arg(m_contentLength));
         return false;
     }
     return setState(httpWaitingBody) && raise(OnDocBegin);
@@ -694,16 +699,18 @@ void THttpCli::onDone(int errorCode) {
     if (m_relocating) {
         const QUrl target(Location);
         if (!httpClientScheme(target) || !target.userInfo().isEmpty()) {
-            fail(TransferErrorNotAllowed, QStringLiteral("Die Weiterleitung nach \"%1\" ist nicht zugelassen.")
-                                              .arg(MaskSecrets(target.toString(QUrl::RemoveUserInfo))));
+            fail(TransferErrorNotAllowed,
+                 QStringLiteral("Die Weiterleitung nach \"%1\" ist nicht zugelassen.")
+                     .arg(MaskSecrets(target.toString(QUrl::RemoveUserInfo))));
             return;
         }
         if (m_locationChangeCurCount >= LocationChangeMaxCount) {
             if (!raise(OnLocationChangeExceeded))
                 return;
-            fail(TransferErrorProtocol, QStringLiteral("Mehr als %1 Weiterleitungen; die letzte führt nach \"%2\".")
-                                            .arg(LocationChangeMaxCount)
-                                            .arg(MaskSecrets(target.toString(QUrl::RemoveUserInfo))));
+            fail(TransferErrorProtocol,
+                 QStringLiteral("Mehr als %1 Weiterleitungen; die letzte führt nach \"%2\".")
+                     .arg(LocationChangeMaxCount)
+                     .arg(MaskSecrets(target.toString(QUrl::RemoveUserInfo))));
             return;
         }
         ++m_locationChangeCurCount;

@@ -73,10 +73,10 @@ public:
 // LocationChangeMaxCount. A second request while one runs raises ETransferBusy. The events of a
 // request come in this order: state changes; OnSessionConnected for a new connection; the request
 // header as it went out (OnRequestHeaderBegin, OnCommand per line with credentials masked,
-// OnBeforeHeaderSend, OnRequestHeaderEnd; once more when a login answers the server's challenge); for POST and PUT OnSendBegin, OnSendData per step, OnSendEnd; the answer's
-// header (OnHeaderBegin, OnHeaderData per line as RcvdHeader grows by it, OnCookie per
-// Set-Cookie, OnHeaderEnd); OnDocBegin, OnDocData per block, OnDocEnd; OnRequestDone;
-// OnSessionClosed when the connection closes. Every handler may free the client.
+// OnBeforeHeaderSend, OnRequestHeaderEnd; once more when a login answers the server's challenge); for POST
+// and PUT OnSendBegin, OnSendData per step, OnSendEnd; the answer's header (OnHeaderBegin, OnHeaderData per
+// line as RcvdHeader grows by it, OnCookie per Set-Cookie, OnHeaderEnd); OnDocBegin, OnDocData per block,
+// OnDocEnd; OnRequestDone; OnSessionClosed when the connection closes. Every handler may free the client.
 class THttpCli : public QObject {
     Q_OBJECT
 public:

@@ -76,8 +76,8 @@ void sendMailLetGo(QProcess* process) {
 // The hand-over without the dialog; -1 when the computer has no transport.
 int sendMailSilently(const QString& Recipient, const QString& Subject, const QString& Body,
                      const QStringList& Attachments) {
-    const QString transport = QFileInfo(MailTransport).isAbsolute() ? MailTransport
-                                                                    : QStandardPaths::findExecutable(MailTransport);
+    const QString transport =
+        QFileInfo(MailTransport).isAbsolute() ? MailTransport : QStandardPaths::findExecutable(MailTransport);
     if (transport.isEmpty() || !QFileInfo(transport).isExecutable())
         return -1;
     QByteArray message;
@@ -120,8 +120,9 @@ int SendMailMapi(const QString& Recipient, const QString& Subject, const QString
             const int result = sendMailSilently(Recipient, Subject, Body, Attachments);
             if (result >= 0) {
                 if (result != MailSuccess)
-                    ScriptHost().MessageDlg(QStringLiteral("Fehler beim Erstellen der Email an: ") + Recipient +
-                                                QStringLiteral("\r\nFehlernummer: ") + QString::number(result),
+                    ScriptHost().MessageDlg(QStringLiteral("Fehler beim Erstellen der Email an: ") +
+                                                Recipient + QStringLiteral("\r\nFehlernummer: ") +
+                                                QString::number(result),
                                             mtCustom, mbOK, 0);
                 return result;
             }

@@ -477,7 +477,8 @@ void TIdMessage::loadFromBytes(const QByteArray& Bytes) {
         NewsGroups.Add(group.trimmed());
 
     GMimeObject* body = g_mime_message_get_mime_part(message.get());
-    IsMsgSinglePartMime = body && !GMIME_IS_MULTIPART(body) && g_mime_object_get_header(object, "MIME-Version");
+    IsMsgSinglePartMime =
+        body && !GMIME_IS_MULTIPART(body) && g_mime_object_get_header(object, "MIME-Version");
     if (!body) {
         IsEncoded = true;
         return;
@@ -584,13 +585,15 @@ QByteArray TIdMessage::generateMime(bool HeaderOnly) {
         // One part is the message's whole content, without a container around it.
         const bool withText = !IsBodyEmpty();
         if (MessageParts.Count() > 1 || withText || idMessageIsContainer(MessageParts.Items(0)))
-            throw Exception(QStringLiteral("Eine einteilige MIME-Nachricht hat genau einen Inhalt; diese hat %1 Teile%2.")
-                                .arg(MessageParts.Count())
-                                .arg(withText ? QStringLiteral(" und einen Text") : QString()));
+            throw Exception(
+                QStringLiteral("Eine einteilige MIME-Nachricht hat genau einen Inhalt; diese hat %1 Teile%2.")
+                    .arg(MessageParts.Count())
+                    .arg(withText ? QStringLiteral(" und einen Text") : QString()));
         const TIdMessagePart& part = MessageParts.Items(0);
         TIdMessageGPtr<GMimeObject> single(
             part.Kind() == TIdMessagePart::pkText
-                ? idMessageTextObject(part.ContentType(), static_cast<const TIdText&>(part).Body, part.ContentTransfer)
+                ? idMessageTextObject(part.ContentType(), static_cast<const TIdText&>(part).Body,
+                                      part.ContentTransfer)
                 : idMessageAttachmentObject(static_cast<const TIdAttachmentFile&>(part), HeaderOnly));
         if (part.Kind() == TIdMessagePart::pkText)
             idMessagePartHeaders(single.get(), part);
@@ -601,12 +604,13 @@ QByteArray TIdMessage::generateMime(bool HeaderOnly) {
         auto [type, subtype] = idMessageTypeParts(FContentType, "application", "octet-stream");
         TIdMessageGPtr<GMimePart> part(g_mime_part_new_with_type(type.constData(), subtype.constData()));
         const QByteArray content = Body.ToStringList().join(QStringLiteral("\r\n")).toUtf8();
-        TIdMessageGPtr<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(content.constData(), size_t(content.size())));
+        TIdMessageGPtr<GMimeStream> stream(
+            g_mime_stream_mem_new_with_buffer(content.constData(), size_t(content.size())));
         TIdMessageGPtr<GMimeDataWrapper> wrapper(
             g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
         g_mime_part_set_content(part.get(), wrapper.get());
-        g_mime_part_set_content_encoding(part.get(),
-                                         idMessageEncodingOf(ContentTransferEncoding, GMIME_CONTENT_ENCODING_BASE64));
+        g_mime_part_set_content_encoding(
+            part.get(), idMessageEncodingOf(ContentTransferEncoding, GMIME_CONTENT_ENCODING_BASE64));
         g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(part.get()));
     } else if (MessageParts.Count() == 0) {
         TIdMessageGPtr<GMimeObject> text(idMessageTextObject(FContentType, Body, ContentTransferEncoding));

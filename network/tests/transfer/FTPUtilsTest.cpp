@@ -339,7 +339,8 @@ TEST_F(FTPManagerTest, PassiveAndLogPathTakeEffect) {
         logged.Passive = passive;
         const int activeBefore = count({QStringLiteral("EPRT"), QStringLiteral("PORT")});
         QBuffer received;
-        ASSERT_TRUE(logged.GetFile(QStringLiteral("a.bin"), &received)) << logged.LastErrorText().toStdString();
+        ASSERT_TRUE(logged.GetFile(QStringLiteral("a.bin"), &received))
+            << logged.LastErrorText().toStdString();
         EXPECT_TRUE(received.data() == FtpTestBytes(5000));
         EXPECT_EQ(count({QStringLiteral("EPRT"), QStringLiteral("PORT")}) - activeBefore, passive ? 0 : 1);
         // Listings are passive whatever the setting says.
@@ -358,8 +359,8 @@ TEST_F(FTPManagerTest, PassiveAndLogPathTakeEffect) {
         const QByteArray text = file.readAll();
         EXPECT_TRUE(text.contains("FTP > PASS ****"));
         EXPECT_FALSE(text.contains(ftpManagerTestPassword));
-        EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                                        QFileDevice::WriteOther),
+        EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                        QFileDevice::WriteGroup | QFileDevice::WriteOther),
                   QFileDevice::Permissions());
     }
     const qint64 before = QFileInfo(listLog).size() + QFileInfo(getLog).size();
@@ -374,8 +375,9 @@ TEST_F(FTPManagerTest, TlsIsExplicitOrImplicitAsSet) {
     KORVANTA_REQUIRE_CERTIFICATES();
     TransferSettings().SetTrustedCertificatesFile(test::TTestCertificates::Get().CaFile);
     const test::TTestCertificates& certificates = test::TTestCertificates::Get();
-    const QStringList tls{QStringLiteral("--cert"), certificates.LocalhostCertificate, QStringLiteral("--key"),
-                          certificates.LocalhostKey, QStringLiteral("--tls-required")};
+    const QStringList tls{QStringLiteral("--cert"), certificates.LocalhostCertificate,
+                          QStringLiteral("--key"), certificates.LocalhostKey,
+                          QStringLiteral("--tls-required")};
     Serve(QStringLiteral("updates/a.bin"), FtpTestBytes(5000));
     manager.HostDirName = QStringLiteral("/updates");
     for (const auto mode : {TFTPManager::TTls::Explicit, TFTPManager::TTls::Implicit}) {
@@ -385,7 +387,8 @@ TEST_F(FTPManagerTest, TlsIsExplicitOrImplicitAsSet) {
         KORVANTA_REQUIRE_STANDIN(*m_ftp);
         manager.Tls = mode;
         QBuffer received;
-        ASSERT_TRUE(manager.GetFile(QStringLiteral("a.bin"), &received)) << manager.LastErrorText().toStdString();
+        ASSERT_TRUE(manager.GetFile(QStringLiteral("a.bin"), &received))
+            << manager.LastErrorText().toStdString();
         EXPECT_TRUE(received.data() == FtpTestBytes(5000));
         EXPECT_EQ(m_ftp->Texts("RECV").contains("AUTH TLS"), !implicit);
         EXPECT_TRUE(m_ftp->Texts("RECV").contains("PROT P"));

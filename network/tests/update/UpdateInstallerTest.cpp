@@ -116,11 +116,13 @@ TEST_F(UpdateInstallerTest, TheRemoveFolderStepsAreReported) {
     } cases[] = {
         {"a Remove folder missing", nullptr, nullptr, true, ptInfo,
          QStringLiteral("Remove-Verzeichnis ") + removeImages + QStringLiteral(" wird erstellt...")},
-        {"an old copy in Remove that cannot go", "Remove/Images/MainImageList16x16.Bin", "folder", false, ptError,
+        {"an old copy in Remove that cannot go", "Remove/Images/MainImageList16x16.Bin", "folder", false,
+         ptError,
          QStringLiteral("Bereits existierende Remove-Date ") + removeImages +
              QStringLiteral("/MainImageList16x16.Bin kann nicht gelöscht werden!")},
         {"a Remove folder that cannot be made", "Remove", "file", false, ptError,
-         QStringLiteral("Remove-Verzeichnis ") + removeImages + QStringLiteral(" kann nicht erstellt werden!")},
+         QStringLiteral("Remove-Verzeichnis ") + removeImages +
+             QStringLiteral(" kann nicht erstellt werden!")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,11 +131,11 @@ TEST_F(UpdateInstallerTest, TheRemoveFolderStepsAreReported) {
         if (c.blocker && QLatin1String(c.blockerKind) == QLatin1String("folder")) {
             QDir().mkpath(file(QLatin1String(c.blocker)));
             WriteFileBytes(file(QLatin1String(c.blocker)) + QStringLiteral("/inside"), "kept");
-        }
-        else if (c.blocker)
+        } else if (c.blocker)
             WriteFileBytes(file(QLatin1String(c.blocker)), "a file");
         TReportRecorder reports;
-        EXPECT_EQ(install({{QStringLiteral("Images/MainImageList16x16.Bin"), "new images", 0, true}}), c.installs)
+        EXPECT_EQ(install({{QStringLiteral("Images/MainImageList16x16.Bin"), "new images", 0, true}}),
+                  c.installs)
             << error.toStdString();
         EXPECT_TRUE(reports.Contains(c.type, c.text)) << c.text.toStdString();
         EXPECT_EQ(ReadFileBytes(file(QStringLiteral("Images/MainImageList16x16.Bin"))),

@@ -73,10 +73,13 @@ TEST_F(TransferRoutes, FtpDataConnectionsArePassiveOrActiveAsSet) {
         ftp.LocalStream = &upload;
         ftp.HostFileName = QStringLiteral("b.txt");
         ASSERT_TRUE(ftp.Run(ftpPutAsync)) << ftp.ErrorMessage().toStdString();
-        EXPECT_EQ(ReadFileBytes(Folder(QStringLiteral("ftp")) + QStringLiteral("/b.txt")), QByteArray("Antwort"));
+        EXPECT_EQ(ReadFileBytes(Folder(QStringLiteral("ftp")) + QStringLiteral("/b.txt")),
+                  QByteArray("Antwort"));
         const QStringList received = Texts(server, "RECV").mid(before);
-        const int fromClient = Matching(received, QStringLiteral("EPSV")) + Matching(received, QStringLiteral("PASV"));
-        const int fromServer = Matching(received, QStringLiteral("EPRT")) + Matching(received, QStringLiteral("PORT"));
+        const int fromClient =
+            Matching(received, QStringLiteral("EPSV")) + Matching(received, QStringLiteral("PASV"));
+        const int fromServer =
+            Matching(received, QStringLiteral("EPRT")) + Matching(received, QStringLiteral("PORT"));
         EXPECT_EQ(fromClient, passive ? 2 : 0) << received.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(fromServer, passive ? 0 : 2) << received.join(QLatin1Char('|')).toStdString();
     }
@@ -284,7 +287,8 @@ TEST_F(TransferRoutes, HttpsGoesThroughTheTunnelOfAnHttpProxy) {
     http.ProxyPort = QString::number(proxy.Port());
     http.Get();
     EXPECT_EQ(received.data().size(), 30);
-    EXPECT_TRUE(proxy.Texts("HTTP").contains(QStringLiteral("CONNECT 127.0.0.1:%1 HTTP/1.1").arg(server.Port()).toUtf8()));
+    EXPECT_TRUE(proxy.Texts("HTTP").contains(
+        QStringLiteral("CONNECT 127.0.0.1:%1 HTTP/1.1").arg(server.Port()).toUtf8()));
     // The tunnel's request is the proxy's business; the client's request is the GET.
     ASSERT_FALSE(commands.isEmpty());
     EXPECT_EQ(commands.first(), QStringLiteral("GET /bytes/30 HTTP/1.1"));
@@ -306,7 +310,8 @@ TEST_F(TransferRoutes, ConnectionsStartFromTheLocalAddress) {
         EXPECT_EQ(ConnectAndGet(ftp), QByteArray("von 127.0.0.2"));
         const QStringList connects = Texts(ftpServer, "CONNECT").mid(before);
         EXPECT_EQ(connects.size(), 2);
-        EXPECT_EQ(Matching(connects, QStringLiteral("127.0.0.2:")), connects.size()) << connects.join(u'|').toStdString();
+        EXPECT_EQ(Matching(connects, QStringLiteral("127.0.0.2:")), connects.size())
+            << connects.join(u'|').toStdString();
         if (!passive) {
             EXPECT_EQ(Matching(Texts(ftpServer, "RECV"), QStringLiteral("EPRT |1|127.0.0.2|")), 1);
         }

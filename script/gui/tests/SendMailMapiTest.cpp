@@ -194,8 +194,8 @@ TEST_F(SendMail, WithoutTheDialogTheTransportSendsTheWholeMail) {
     file.write(content);
     file.close();
     MailTransport = transport(0);
-    EXPECT_EQ(SendMailMapi(QStringLiteral("x@y.de"), QStringLiteral("Grüße"), QStringLiteral("Guten Tag\n.\nEnde"),
-                           false, {pdf}),
+    EXPECT_EQ(SendMailMapi(QStringLiteral("x@y.de"), QStringLiteral("Grüße"),
+                           QStringLiteral("Guten Tag\n.\nEnde"), false, {pdf}),
               MailSuccess);
     EXPECT_FALSE(QFileInfo::exists(argvFile())) << "no composer";
     QFile given(dir.filePath(QStringLiteral("transport-argv")));
@@ -204,8 +204,8 @@ TEST_F(SendMail, WithoutTheDialogTheTransportSendsTheWholeMail) {
     // What Python's email package reads of the mail.
     QProcess oracle;
     oracle.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(KORVANTA_SOURCE_DIR "/tools/netstandins/mail_oracle.py"), QStringLiteral("summary"),
-                  mailFile()});
+                 {QStringLiteral(KORVANTA_SOURCE_DIR "/tools/netstandins/mail_oracle.py"),
+                  QStringLiteral("summary"), mailFile()});
     ASSERT_TRUE(oracle.waitForFinished(30000));
     const QJsonObject mail = QJsonDocument::fromJson(oracle.readAllStandardOutput()).object();
     EXPECT_EQ(mail[QStringLiteral("subject")].toString(), QStringLiteral("Grüße"));
@@ -214,15 +214,18 @@ TEST_F(SendMail, WithoutTheDialogTheTransportSendsTheWholeMail) {
     const QJsonArray parts = mail[QStringLiteral("parts")].toArray();
     ASSERT_EQ(parts.size(), 2) << QJsonDocument(mail).toJson().toStdString();
     EXPECT_EQ(parts[0].toObject()[QStringLiteral("sha256")].toString(),
-              QString::fromLatin1(QCryptographicHash::hash("Guten Tag\n.\nEnde", QCryptographicHash::Sha256).toHex()));
-    EXPECT_EQ(parts[1].toObject()[QStringLiteral("filename")].toString(), QStringLiteral("Befund Müller.pdf"));
+              QString::fromLatin1(
+                  QCryptographicHash::hash("Guten Tag\n.\nEnde", QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(parts[1].toObject()[QStringLiteral("filename")].toString(),
+              QStringLiteral("Befund Müller.pdf"));
     EXPECT_EQ(parts[1].toObject()[QStringLiteral("type")].toString(), QStringLiteral("application/pdf"));
     EXPECT_EQ(parts[1].toObject()[QStringLiteral("sha256")].toString(),
               QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()));
     EXPECT_TRUE(gui->Shown.isEmpty());
 
     // The transport's refusal and an attachment that is not there, each told as the composer's.
-    const QString creation = QStringLiteral("%1|Fehler beim Erstellen der Email an: x@y.de\r\nFehlernummer: %2");
+    const QString creation =
+        QStringLiteral("%1|Fehler beim Erstellen der Email an: x@y.de\r\nFehlernummer: %2");
     const struct {
         const char* Name;
         int Code;
@@ -231,7 +234,11 @@ TEST_F(SendMail, WithoutTheDialogTheTransportSendsTheWholeMail) {
         bool Started;
     } rows[] = {
         {"the transport refuses", 75, {pdf}, MailCreateFailure, true},
-        {"an attachment is missing", 0, {dir.filePath(QStringLiteral("fehlt.pdf"))}, MailAttachmentNotFound, false},
+        {"an attachment is missing",
+         0,
+         {dir.filePath(QStringLiteral("fehlt.pdf"))},
+         MailAttachmentNotFound,
+         false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -247,7 +254,8 @@ TEST_F(SendMail, WithoutTheDialogTheTransportSendsTheWholeMail) {
     // With the dialog the composer opens, also where a transport is there.
     MailTransport = transport(0);
     QFile::remove(mailFile());
-    EXPECT_EQ(SendMailMapi(QStringLiteral("x@y.de"), QStringLiteral("S"), QStringLiteral("B"), true, {}), MailSuccess);
+    EXPECT_EQ(SendMailMapi(QStringLiteral("x@y.de"), QStringLiteral("S"), QStringLiteral("B"), true, {}),
+              MailSuccess);
     EXPECT_TRUE(QFileInfo::exists(argvFile()));
     EXPECT_FALSE(QFileInfo::exists(mailFile()));
 }

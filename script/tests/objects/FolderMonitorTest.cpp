@@ -316,7 +316,8 @@ TEST_F(FolderMonitorTest, ARefusedWatchAtLoadedRaisesAtRunTimeAndIsReportedInThe
             EXPECT_EQ(reports.Reports().front().Text,
                       QStringLiteral("TFolderMonitor.Loaded... Permission denied (13)"));
         } else {
-            EXPECT_EQ(MessageOf<Exception>([&] { loaded.Loaded(); }), QStringLiteral("Permission denied (13)"));
+            EXPECT_EQ(MessageOf<Exception>([&] { loaded.Loaded(); }),
+                      QStringLiteral("Permission denied (13)"));
             EXPECT_TRUE(reports.Reports().empty());
         }
         EXPECT_FALSE(loaded.Active());

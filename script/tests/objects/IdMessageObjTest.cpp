@@ -254,8 +254,9 @@ TEST_F(IdMessageObjTest, TheMimeSwitchesActOnLoadingAndSaving) {
     in.write(raw);
     in.close();
     // Read undecoded and written unencoded: the same bytes go on.
-    for (const QString& statement : {QStringLiteral(".nodecode = true"), QStringLiteral(".loadfromfile('%1')").arg(Path("in.eml")),
-                                     QStringLiteral(".noencode = true"), QStringLiteral(".savetofile('%1')").arg(Path("out.eml"))})
+    for (const QString& statement :
+         {QStringLiteral(".nodecode = true"), QStringLiteral(".loadfromfile('%1')").arg(Path("in.eml")),
+          QStringLiteral(".noencode = true"), QStringLiteral(".savetofile('%1')").arg(Path("out.eml"))})
         Exec(statement);
     EXPECT_EQ(Number(".attachments.count"), 0);
     EXPECT_FALSE(Read(".ismsgsinglepartmime").Bool());

@@ -381,13 +381,15 @@ namespace korvanta::test {
 namespace {
 
 // A message as a server keeps it: a text with an 8-bit letter and a base64 attachment.
-const QByteArray kIdMessageRaw = "From: Praxis <p@praxis.de>\r\nTo: a@b.de\r\nSubject: =?utf-8?q?Befund_M=C3=A4rz?=\r\n"
-                                 "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"B\"\r\n\r\n"
-                                 "--B\r\nContent-Type: text/plain; charset=iso-8859-1\r\n"
-                                 "Content-Transfer-Encoding: 8bit\r\n\r\nGr\xfc\xdf" "e\r\n"
-                                 "--B\r\nContent-Type: application/octet-stream\r\n"
-                                 "Content-Disposition: attachment; filename=\"x.bin\"\r\n"
-                                 "Content-Transfer-Encoding: base64\r\n\r\nSW5oYWx0\r\n--B--\r\n";
+const QByteArray kIdMessageRaw =
+    "From: Praxis <p@praxis.de>\r\nTo: a@b.de\r\nSubject: =?utf-8?q?Befund_M=C3=A4rz?=\r\n"
+    "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"B\"\r\n\r\n"
+    "--B\r\nContent-Type: text/plain; charset=iso-8859-1\r\n"
+    "Content-Transfer-Encoding: 8bit\r\n\r\nGr\xfc\xdf"
+    "e\r\n"
+    "--B\r\nContent-Type: application/octet-stream\r\n"
+    "Content-Disposition: attachment; filename=\"x.bin\"\r\n"
+    "Content-Transfer-Encoding: base64\r\n\r\nSW5oYWx0\r\n--B--\r\n";
 
 QByteArray idMessageSaved(TIdMessage& Msg) {
     QBuffer out;
@@ -434,9 +436,10 @@ TEST_F(IdMessageTest, NoDecodeAndNoEncodePassAMessageOnAsItCame) {
 }
 
 TEST_F(IdMessageTest, ASinglePartMimeMessageKeepsItsOneContent) {
-    const QByteArray pdf = "From: p@praxis.de\r\nSubject: PDF\r\nMIME-Version: 1.0\r\n"
-                           "Content-Type: application/pdf\r\nContent-Disposition: attachment; filename=\"b.pdf\"\r\n"
-                           "Content-Transfer-Encoding: base64\r\n\r\nJVBERi0=\r\n";
+    const QByteArray pdf =
+        "From: p@praxis.de\r\nSubject: PDF\r\nMIME-Version: 1.0\r\n"
+        "Content-Type: application/pdf\r\nContent-Disposition: attachment; filename=\"b.pdf\"\r\n"
+        "Content-Transfer-Encoding: base64\r\n\r\nJVBERi0=\r\n";
     TIdMessage msg;
     idMessageLoad(msg, pdf);
     EXPECT_TRUE(msg.IsMsgSinglePartMime);
@@ -492,7 +495,8 @@ TEST_F(IdMessageTest, AnAttachmentThatCannotBeStoredIsBlocked) {
         EXPECT_EQ(raised, QStringLiteral("<no exception>"));
         EXPECT_EQ(msg.Subject, QStringLiteral("Befund März"));
         EXPECT_EQ(msg.MessageParts.CountOf(TIdMessagePart::pkText), 1);
-        auto* attachment = static_cast<TIdAttachmentFile*>(msg.MessageParts.NthOf(TIdMessagePart::pkAttachment, 0));
+        auto* attachment =
+            static_cast<TIdAttachmentFile*>(msg.MessageParts.NthOf(TIdMessagePart::pkAttachment, 0));
         ASSERT_NE(attachment, nullptr);
         EXPECT_TRUE(attachment->AttachmentBlocked);
         EXPECT_EQ(attachment->FileName, QStringLiteral("x.bin"));
