@@ -588,18 +588,38 @@ TVirtualStringTree* CreateTv(QWidget* Owner, const QString& Name, QWidget* Paren
     return tv;
 }
 
+namespace {
+
+// Where a tree keeps its menu and the request's connection to it.
+constexpr const char* TvPopupMenuProperty = "korvanta.TvPopupMenu";
+constexpr const char* TvPopupMenuConnectionProperty = "korvanta.TvPopupMenuConnection";
+
+} // namespace
+
 void SetTvPopupMenu(TBaseVirtualTree* Tv, TPopupMenu* PopupMenu) {
-    if (!Tv || !PopupMenu)
+    if (!Tv)
+        return;
+    // Two menus on one request would open one after the other.
+    QObject::disconnect(Tv->property(TvPopupMenuConnectionProperty).value<QMetaObject::Connection>());
+    Tv->setProperty(TvPopupMenuProperty, QVariant::fromValue(QPointer<TPopupMenu>(PopupMenu)));
+    Tv->setProperty(TvPopupMenuConnectionProperty, QVariant());
+    if (!PopupMenu)
         return;
     Tv->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(Tv, &QWidget::customContextMenuRequested, PopupMenu,
-                     [Tv, menu = QPointer<TPopupMenu>(PopupMenu)](const QPoint& Point) {
-                         if (!menu)
-                             return;
-                         menu->SetPopupComponent(Tv);
-                         const QPoint global = Tv->viewport()->mapToGlobal(Point);
-                         menu->Popup(global.x(), global.y());
-                     });
+    const QMetaObject::Connection connection =
+        QObject::connect(Tv, &QWidget::customContextMenuRequested, PopupMenu,
+                         [Tv, menu = QPointer<TPopupMenu>(PopupMenu)](const QPoint& Point) {
+                             if (!menu)
+                                 return;
+                             menu->SetPopupComponent(Tv);
+                             const QPoint global = Tv->viewport()->mapToGlobal(Point);
+                             menu->Popup(global.x(), global.y());
+                         });
+    Tv->setProperty(TvPopupMenuConnectionProperty, QVariant::fromValue(connection));
+}
+
+TPopupMenu* TvPopupMenu(const TBaseVirtualTree* Tv) {
+    return Tv ? Tv->property(TvPopupMenuProperty).value<QPointer<TPopupMenu>>().data() : nullptr;
 }
 
 void InvalidateAllTrees() {

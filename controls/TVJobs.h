@@ -139,8 +139,11 @@ inline constexpr TColor TvEvenRowColor = 0x00FBFCEB;
 // A string tree with the program's standard options and the hub's header-draw handlers, on
 // Parent (else on Owner), with the popup menu shown on a right click.
 TVirtualStringTree* CreateTv(QWidget* Owner, const QString& Name, QWidget* Parent, TPopupMenu* PopupMenu);
-// The popup menu opens on the tree's context-menu request, with the tree as PopupComponent.
+// The popup menu opens on the tree's context-menu request, with the tree as PopupComponent. A tree
+// has one: the next call replaces it, null takes it away.
 void SetTvPopupMenu(TBaseVirtualTree* Tv, TPopupMenu* PopupMenu);
+// The menu SetTvPopupMenu gave the tree; null for none (or one freed since).
+TPopupMenu* TvPopupMenu(const TBaseVirtualTree* Tv);
 // Repaints every visible string tree.
 void InvalidateAllTrees();
 // Deletes the controls placed over the tree's cells, except its cell editor.

@@ -8,6 +8,7 @@
 #include "ServerSocketManagerUtils.h"
 #include "ServiceJournal.h"
 #include "ServicesUtils.h"
+#include "SystemdServiceBackend.h"
 #include "core/Timer.h"
 #include "os/ShellUtils.h"
 #include "os/StandardInputLines.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -132,6 +134,26 @@ private:
     TStandardInputLines FInput;
 };
 
+// A user unit runs only while its user is logged in, unless systemd lets the user linger: after a
+// reboot the service would wait for a login.
+void sayLingerState() {
+    const auto* systemd = dynamic_cast<const TSystemdServiceBackend*>(&ServicesManager().Backend());
+    if (!systemd || !systemd->UserManager())
+        return;
+    const passwd* account = ::getpwuid(::geteuid());
+    const QString user = account ? QString::fromLocal8Bit(account->pw_name) : qEnvironmentVariable("USER");
+    if (TSystemdServiceBackend::LingerEnabled(user)) {
+        sayOut(QStringLiteral("Der Benutzer %1 darf ohne Anmeldung Dienste laufen lassen (Lingering ist an): "
+                              "der Dienst startet mit dem Rechner.")
+                   .arg(user));
+        return;
+    }
+    sayOut(QStringLiteral("Achtung: Lingering ist für %1 aus. Der Dienst startet nach einem Neustart erst, "
+                          "wenn sich %1 anmeldet, und endet mit der letzten Sitzung. Damit er ohne Anmeldung "
+                          "läuft: loginctl enable-linger %1")
+               .arg(user));
+}
+
 int installOrUninstall(bool Install, const QString& ProgramFile) {
     const QString name = QLatin1String(TKorvantaClientServiceModul::ServiceName);
     const bool done = Install
@@ -141,6 +163,8 @@ int installOrUninstall(bool Install, const QString& ProgramFile) {
     if (done)
         sayOut(QStringLiteral("Der Dienst %1 wurde %2.")
                    .arg(name, Install ? QStringLiteral("registriert") : QStringLiteral("entfernt")));
+    if (done && Install)
+        sayLingerState();
     return done ? 0 : 1;
 }
 

@@ -1,8 +1,10 @@
 #include "os/SafeFileWrite.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace korvanta {
@@ -73,6 +75,19 @@ bool CommitSaveFile(QSaveFile& file, QString* error) {
         *error = file.errorString();
     file.cancelWriting();
     return false;
+}
+
+int RemoveStaleTemporaryFiles(const QString& Folder, qint64 MinAgeMs) {
+    static const QRegularExpression temporary(QStringLiteral("^.+\\.(bin|ini)\\.[A-Za-z0-9]{6}$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-MinAgeMs);
+    int removed = 0;
+    const QFileInfoList files = QDir(Folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& file : files)
+        if (temporary.match(file.fileName()).hasMatch() && file.lastModified().toUTC() < before &&
+            QFile::remove(file.absoluteFilePath()))
+            ++removed;
+    return removed;
 }
 
 bool CreateFolder(const QString& folder, bool ownerOnly) {

@@ -47,6 +47,13 @@ private:
 // file size limit) and would put a cut-off file in place of the old one.
 [[nodiscard]] bool CommitSaveFile(QSaveFile& file, QString* error = nullptr);
 
+// Removes what writes of settings files that were cut off (a kill between write and rename) left
+// in Folder: files named like QSaveFile's temporary files of a ".Bin" or ".ini" file
+// ("Options.Bin.AbCdEf": the name, a dot and six letters or digits) whose last change lies more
+// than MinAgeMs back, so that a write of another program in the same folder is left alone. Does
+// not descend into sub-folders; the number removed.
+int RemoveStaleTemporaryFiles(const QString& Folder, qint64 MinAgeMs = 60000);
+
 // Creates a folder with its missing parents; with ownerOnly the folders it creates are private to
 // the owner. True when the folder exists afterwards.
 bool CreateFolder(const QString& folder, bool ownerOnly);

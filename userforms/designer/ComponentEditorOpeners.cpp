@@ -6,6 +6,7 @@
 #include "designer/EditTVCellFormatFrm.h"
 #include "designer/MessageTriggerFrm.h"
 #include "designer/StatusBarPanelsFrm.h"
+#include "designer/TVEigenschaftenFrm.h"
 #include "holders/UserImageListObj.h"
 #include "holders/UserTVObj.h"
 #include "model/UserForm.h"
@@ -44,6 +45,23 @@ void RegisterComponentEditorOpeners() {
         editor.aStatusBar = bar;
         editor.aBericht = Window.Bericht();
         editor.ShowModal();
+    };
+    openers.EditTv = [](TfrmMDIBericht& Window, QObject* Component) {
+        auto* tv = qobject_cast<TTvEx*>(Component);
+        auto* holder = tv ? qobject_cast<TUserTVObj*>(Window.FindReference(tv)) : nullptr;
+        if (!holder)
+            return;
+        TfrmTVEigenschaften dialog(&Window);
+        dialog.SelectTv = tv;
+        dialog.UserTvObj = holder;
+        dialog.ReadOnly = false;
+        dialog.FOnSetTvValue = [window = QPointer<TfrmMDIBericht>(&Window)](
+                                   QObject* Sender, TVirtualStringTree* TvColumns, const QString& PropertyName,
+                                   const QString& Value) {
+            if (window)
+                window->SetTvValue(Sender, TvColumns, PropertyName, Value);
+        };
+        dialog.ShowModal();
     };
     openers.EditTvCellFormat = [](TfrmMDIBericht& Window, QObject* Component) {
         auto* tv = qobject_cast<TTvEx*>(Component);

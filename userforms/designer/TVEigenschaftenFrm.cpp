@@ -364,21 +364,37 @@ void TfrmTVEigenschaften::FilenameEditBackgroundExit() {
     SetTvValue(QStringLiteral("BackgroundFilename"), FilenameEditBackground->Text());
 }
 
-int TfrmTVEigenschaften::ColumnOf(PVirtualNode Node) const {
-    const auto* data =
-        Node && TvColumns->IsValidNode(Node) ? TvColumns->GetNodeData<TTVEigenschaftenNode>(Node) : nullptr;
+namespace {
+
+int tvEigenschaftenColumnOf(TVirtualStringTree* TvColumns, PVirtualNode Node) {
+    const auto* data = TvColumns && Node && TvColumns->IsValidNode(Node)
+                           ? TvColumns->GetNodeData<TTVEigenschaftenNode>(Node)
+                           : nullptr;
     return data ? data->Index : -1;
+}
+
+} // namespace
+
+int TfrmTVEigenschaften::ColumnOf(PVirtualNode Node) const {
+    return tvEigenschaftenColumnOf(TvColumns, Node);
+}
+
+int TfrmTVEigenschaften::FocusedColumnOf(TVirtualStringTree* TvColumns) {
+    return TvColumns ? tvEigenschaftenColumnOf(TvColumns, TvColumns->FocusedNode()) : -1;
+}
+
+QList<int> TfrmTVEigenschaften::SelectedColumnsOf(TVirtualStringTree* TvColumns) {
+    QList<int> columns;
+    if (!TvColumns)
+        return columns;
+    for (PVirtualNode node = TvColumns->GetFirstSelected(); node; node = TvColumns->GetNextSelected(node))
+        if (const int column = tvEigenschaftenColumnOf(TvColumns, node); column >= 0)
+            columns << column;
+    return columns;
 }
 
 bool TfrmTVEigenschaften::manual() const {
     return UserTvObj && UserTvObj->DataFillType() == TDataFillType::dftManual;
-}
-
-QList<int> TfrmTVEigenschaften::selectedColumns() const {
-    QList<int> columns;
-    for (PVirtualNode node = TvColumns->GetFirstSelected(); node; node = TvColumns->GetNextSelected(node))
-        columns << ColumnOf(node);
-    return columns;
 }
 
 void TfrmTVEigenschaften::SetTvValue(const QString& PropertyName, const QString& Value) {
@@ -386,9 +402,12 @@ void TfrmTVEigenschaften::SetTvValue(const QString& PropertyName, const QString&
         FOnSetTvValue(this, TvColumns, PropertyName, Value);
     if (!SelectTv || !UserTvObj)
         return;
-    const int focused = ColumnOf(TvColumns->FocusedNode());
-    TUserTVObjBinding::SetTvValue(SelectTv, *UserTvObj, PropertyName, Value,
-                                  {focused, selectedColumns(), this, true});
+    const int focused = FocusedColumnOf(TvColumns);
+    TUserTVObjBinding::TTvValueColumns columns;
+    columns.Focused = focused;
+    columns.Selected = SelectedColumnsOf(TvColumns);
+    columns.ProgramCenterOwner = this;
+    TUserTVObjBinding::SetTvValue(SelectTv, *UserTvObj, PropertyName, Value, columns);
     if (PropertyName.compare(QLatin1String("ColumnText"), Qt::CaseInsensitive) == 0) {
         TvColumns->viewport()->update();
     } else if (PropertyName.compare(QLatin1String("HelpComponents"), Qt::CaseInsensitive) == 0) {

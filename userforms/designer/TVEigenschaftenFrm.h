@@ -74,6 +74,10 @@ public:
     void SetActions();
     // The column index of a row of the column list; -1 for none.
     int ColumnOf(PVirtualNode Node) const;
+    // The same for a column list given to FOnSetTvValue: the grid column of its focused row (-1 for
+    // none) and of each selected row; nothing for a tree that is no such list.
+    static int FocusedColumnOf(TVirtualStringTree* TvColumns);
+    static QList<int> SelectedColumnsOf(TVirtualStringTree* TvColumns);
     // A drop of the focused row onto Target: its header column and column field (and the cells of
     // the rows) take Target's place.
     void DropOnNode(PVirtualNode Target);
@@ -153,7 +157,6 @@ private:
     // Which key each control of the pages sends.
     void bind(QWidget* Control, const char* Key);
     bool manual() const;
-    QList<int> selectedColumns() const;
     void moveColumn(int From, int To);
 
     QHash<const QObject*, QString> FKeys;

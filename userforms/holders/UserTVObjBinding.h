@@ -7,10 +7,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 namespace korvanta {
 
 class ComponentCore;
 class TFont;
+class TProgram;
 class TTvEx;
 class TVirtualStringTree;
 
@@ -83,8 +86,9 @@ public:
     // work on each selected column, the cell updates skip rows without a cell there. A background
     // file that does not exist or does not load counts as missing: background off, name cleared.
     // "HelpComponents" with chcInterRun asks for the program centre on the holder's
-    // OnOpenDropDownList once, only while that program has no source (WindowManager: Control1 the
-    // grid, Program1 the program, owner ProgramCenterOwner). True when the key was one of the table.
+    // OnOpenDropDownList once, only while that program has no source (through OpenProgramCenter
+    // where set, else WindowManager: Control1 the grid, Program1 the program, owner
+    // ProgramCenterOwner). True when the key was one of the table.
     struct TTvValueColumns {
         // The column the dialog's column list focuses; -1 for none.
         int Focused = -1;
@@ -95,6 +99,8 @@ public:
         // The dialog's rule: contacts make the cells text and the column left-aligned, as the
         // account list does; without it contacts change neither.
         bool DialogHelpComponents = true;
+        // The opener's own way to the program centre (the user-form window's); may be unset.
+        std::function<void(TVirtualStringTree* Tv, TProgram* Program)> OpenProgramCenter;
     };
     static bool SetTvValue(TVirtualStringTree* Tv, TUserTVObj& Holder, const QString& PropertyName,
                            const QString& Value, const TTvValueColumns& Columns);

@@ -60,6 +60,12 @@ struct TTvValueSite {
 
 using TTvValueApply = void (*)(const TTvValueSite& Site);
 
+// The holder's drop-down program while it has no source yet; null otherwise.
+TProgram* tvValueEmptyDropDownProgram(const TUserTVObj& Holder) {
+    TProgram* program = Holder.OnOpenDropDownList();
+    return program && program->Source().isEmpty() ? program : nullptr;
+}
+
 template <vt::TVTMiscOption Option, void (TUserTVObj::*Setter)(const bool&)>
 void tvValueMisc(const TTvValueSite& S) {
     S.Tv->SetMiscOptions(S.Tv->MiscOptions().setFlag(Option, S.Switch()));
@@ -218,8 +224,12 @@ void tvValueHelpComponents(const TTvValueSite& S) {
             S.Align(column, vcl::TAlignment::taLeftJustify);
     }
     // One program serves every column: it is asked for once.
-    if (help == chcInterRun && !S.Columns.Selected.isEmpty())
+    if (help != chcInterRun || S.Columns.Selected.isEmpty())
+        return;
+    if (!S.Columns.OpenProgramCenter)
         TUserTVObjBinding::OpenEmptyDropDownProgram(S.Tv, S.Holder, S.Columns.ProgramCenterOwner);
+    else if (TProgram* program = tvValueEmptyDropDownProgram(S.Holder))
+        S.Columns.OpenProgramCenter(S.Tv, program);
 }
 
 void tvValueColumnReadOnly(const TTvValueSite& S) {
@@ -284,8 +294,8 @@ static_assert(std::size(TvValueKeys) == 32);
 
 void TUserTVObjBinding::OpenEmptyDropDownProgram(TVirtualStringTree* Tv, TUserTVObj& Holder,
                                                  ComponentCore* Owner) {
-    TProgram* program = Holder.OnOpenDropDownList();
-    if (!program || !program->Source().isEmpty())
+    TProgram* program = tvValueEmptyDropDownProgram(Holder);
+    if (!program)
         return;
     WindowManager().Control1 = Tv;
     WindowManager().Program1 = program;

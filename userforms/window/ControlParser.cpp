@@ -29,6 +29,7 @@
 #include "text/BaseUtils.h"
 #include "text/StringUtils.h"
 
+#include <QHash>
 #include <QObject>
 
 #include <algorithm>
@@ -88,9 +89,17 @@ constexpr TControlParserKindRow controlParserKinds[] = {
 };
 
 const TControlParserKindRow* controlParserKindOf(const QObject* C) {
+    // Each class's kind is found once: the walk over the table compares class names, and a script's
+    // every statement asks it again of the same few classes.
+    static QHash<const QMetaObject*, const TControlParserKindRow*> kinds;
+    const QMetaObject* meta = C->metaObject();
+    if (const auto known = kinds.constFind(meta); known != kinds.cend())
+        return *known;
     const auto* row = std::find_if(std::begin(controlParserKinds), std::end(controlParserKinds),
                                    [C](const TControlParserKindRow& Row) { return C->inherits(Row.ClassName); });
-    return row == std::end(controlParserKinds) ? nullptr : row;
+    const TControlParserKindRow* kind = row == std::end(controlParserKinds) ? nullptr : row;
+    kinds.insert(meta, kind);
+    return kind;
 }
 
 // The first component of the window whose name in capitals is Name.
@@ -115,8 +124,25 @@ QObject* controlParserFindComponent(QObject* Window, const QString& Name) {
 }
 
 [[noreturn]] void controlParserUnknownWord(const QString& Word, const TAppContr* Ref = nullptr) {
-    throw EInterRun(35, {Word.isEmpty() && Ref ? Ref->Prop : Word});
+    ControlParserUnknownWord(Word.isEmpty() && Ref ? Ref->Prop : Word);
 }
+
+// Whether the operation in progress reads the member; a read's arguments may run a statement in
+// a function, which writes.
+bool g_controlParserReading = false;
+
+class TControlParserAccess {
+public:
+    explicit TControlParserAccess(bool Reading) : m_before(g_controlParserReading) {
+        g_controlParserReading = Reading;
+    }
+    ~TControlParserAccess() { g_controlParserReading = m_before; }
+    TControlParserAccess(const TControlParserAccess&) = delete;
+    TControlParserAccess& operator=(const TControlParserAccess&) = delete;
+
+private:
+    bool m_before;
+};
 
 // The shared words with a meaning of their own; every other word takes the published route.
 struct TControlParserSharedWord {
@@ -295,7 +321,12 @@ bool controlParserTakesScriptFocus(const QObject* C) {
 
 } // namespace
 
+void ControlParserUnknownWord(const QString& Word) {
+    throw EInterRun(g_controlParserReading ? 115 : 35, {Word});
+}
+
 void TControlParser::PropertyExists(QObject* Window, bool& Exists, TAppContr& Ref, TInterPr& Interpreter) {
+    const TControlParserAccess access(false);
     Exists = false;
     QObject* control = controlParserFindComponent(Window, Ref.Name);
     if (!control)
@@ -304,7 +335,7 @@ void TControlParser::PropertyExists(QObject* Window, bool& Exists, TAppContr& Re
     if (!kind)
         throw EInterRun(37, {Ref.Name});
     Ref.C = control;
-    if (TvPropertyExists(Ref, Interpreter)) {
+    if (TvPropertyExists(Ref, Interpreter) || ChartPropertyExists(Ref, Interpreter)) {
         Exists = true;
         return;
     }
@@ -319,12 +350,14 @@ void TControlParser::PropertyExists(QObject* Window, bool& Exists, TAppContr& Re
 void TControlParser::GetProperty(QObject* Window, TInterPr& Interpreter, const TNotifyEvent& MenuClick,
                                  TFuncTyp& ResultType, bool& Exists, TUserForm* Form, const QString& Word,
                                  const QString& Name) {
+    const TControlParserAccess access(true);
     Exists = false;
     QObject* control = controlParserFindComponent(Window, Name);
     const TControlParserKindRow* kind = control ? controlParserKindOf(control) : nullptr;
     if (!kind)
         return;
     if (GetTvProperty(control, Interpreter, Word, ResultType) ||
+        GetChartProperty(control, Interpreter, Word, ResultType) ||
         TControlKindWords::Get(kind->ClassName, control, Interpreter, Word, ResultType, Form, MenuClick) ||
         GetGenericProperty(control, Interpreter, Word, ResultType, Form)) {
         Exists = true;
@@ -340,10 +373,11 @@ void TControlParser::GetProperty(QObject* Window, TInterPr& Interpreter, const T
 
 bool TControlParser::SetProperty(TInterPr& Interpreter, TUserForm* Form, const TNotifyEvent& MenuClick,
                                  const TNotifyEvent& CalcCells, TAppContr& Ref) {
+    const TControlParserAccess access(false);
     const TControlParserKindRow* kind = Ref.C ? controlParserKindOf(Ref.C) : nullptr;
     if (!kind)
         return false;
-    if (SetTvProperty(Interpreter, CalcCells, Ref) ||
+    if (SetTvProperty(Interpreter, CalcCells, Ref) || SetChartProperty(Interpreter, Ref) ||
         TControlKindWords::SetLeading(kind->ClassName, Interpreter, Form, Ref) ||
         SetGenericProperty(Interpreter, Ref))
         return true;

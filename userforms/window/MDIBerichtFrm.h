@@ -49,6 +49,7 @@ class TUserTVObj;
 class TUserControl;
 class TUserControls;
 class TUserForm;
+class TVirtualStringTree;
 
 namespace graphics {
 class TChart;
@@ -352,6 +353,14 @@ public:
     void DoEditPopupMenu(QObject* PopupMenu);
     void DoEditActionList(QObject* ActionList);
     void DoEditStatusBarPanels(QObject* StatusBar);
+    // The grid properties dialog's report of one change (its FOnSetTvValue; MDIBerichtFrmTvValue.cpp):
+    // in edit mode every selected grid of the window takes the key and value, up to the first one
+    // without holder; in run mode the focused grid with a holder. The dialog's own grid is left to
+    // the dialog, which applies its own rule there afterwards. The columns are those the dialog's
+    // column list focuses and selects; "manuell" asks for the program centre through
+    // OpenProgrammCenterAndLoadProgram.
+    void SetTvValue(QObject* Sender, TVirtualStringTree* TvColumns, const QString& PropertyName,
+                    const QString& Value);
     void RefreshProgrammCenter();
     // The window's geometry into the form (normal state only) and its state.
     void UpdateFrmEigenschaftenFormPosition();

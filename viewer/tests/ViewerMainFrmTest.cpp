@@ -118,7 +118,8 @@ TEST_F(ViewerMainWindow, TheStatusBarShowsObjectsMemoryVersionAndDate) {
     ASSERT_EQ(panels.Count(), 5);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+ $")).match(panels.Items(0)->Text()).hasMatch())
         << panels.Items(0)->Text().toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+,\\d\\d (B|KB|MB|GB) $"))
+    // A size of whole units shows no decimals ("49 MB").
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+(,\\d\\d)? (B|KB|MB|GB) $"))
                     .match(panels.Items(1)->Text())
                     .hasMatch())
         << panels.Items(1)->Text().toStdString();

@@ -82,10 +82,12 @@ TEST_F(ContainerHolderBindings, CreateControlSetsEachKindsStart) {
         EXPECT_TRUE(core->ShowHint());
         EXPECT_EQ(core->ParentColor(), c.ParentColor);
         EXPECT_EQ(h->ParentControl.data(), &form);
-        if (c.Kind == otScrollBoxEx)
+        if (c.Kind == otScrollBoxEx) {
             EXPECT_FALSE(core->AutoSize());
-        if (c.Kind == otToolBar) // a tool bar takes the top of its parent by default
+        }
+        if (c.Kind == otToolBar) { // a tool bar takes the top of its parent by default
             EXPECT_EQ(core->Align(), vcl::TAlign::alNone);
+        }
         h->DeleteControl();
         EXPECT_EQ(h->GetControl(), nullptr);
         EXPECT_EQ(h->GetValue().toQString(), QStringLiteral("Error"));
