@@ -104,10 +104,15 @@ TEST_F(TransferRoutes, FtpsRunsExplicitlyOrImplicitly) {
         TFtpClient ftp;
         Login(ftp, server.Port());
         ftp.SslType = c.sslType;
+        // Under TLS the client opens the data connections itself, whatever Passive says.
+        ftp.Passive = false;
         EXPECT_EQ(ConnectAndGet(ftp), QByteArray("vertraulich"));
         const QList<QByteArray> received = server.Texts("RECV");
         EXPECT_EQ(received.contains("AUTH TLS"), c.sslType == ftpSslAuthTls);
         EXPECT_TRUE(received.contains("PROT P"));
+        const QStringList commands = Texts(server, "RECV");
+        EXPECT_EQ(Matching(commands, QStringLiteral("EPRT")) + Matching(commands, QStringLiteral("PORT")), 0);
+        EXPECT_EQ(Matching(commands, QStringLiteral("EPSV")) + Matching(commands, QStringLiteral("PASV")), 1);
         // Every connection was secured; with explicit TLS the greeting comes in the clear.
         EXPECT_EQ(server.Lines("TLS").size(),
                   server.Lines("CONNECT").size() - (c.sslType == ftpSslAuthTls ? 1 : 0));

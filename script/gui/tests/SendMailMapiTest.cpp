@@ -7,6 +7,7 @@
 
 #include "GuiScriptHost.h"
 #include "ScriptTestSupport.h"
+#include "TestHelpers.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -258,6 +259,14 @@ TEST_F(SendMail, WithoutTheDialogTheTransportSendsTheWholeMail) {
               MailSuccess);
     EXPECT_TRUE(QFileInfo::exists(argvFile()));
     EXPECT_FALSE(QFileInfo::exists(mailFile()));
+
+    // The statement without its fifth argument hands over without the dialog.
+    QFile::remove(argvFile());
+    Ran(QStringLiteral("sendmail('x@y.de', 'Vom Skript', 'B')"));
+    EXPECT_TRUE(ReadFileBytes(mailFile()).contains("Subject: Vom Skript\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(argvFile()));
+    Ran(QStringLiteral("sendmail('x@y.de', 'Vom Skript', 'B', 'a.pdf', true)"));
+    EXPECT_TRUE(QFileInfo::exists(argvFile()));
 }
 
 } // namespace
