@@ -62,12 +62,13 @@ void BM_LoadAndCheckPackage100MB(benchmark::State& state) {
     for (auto _ : state) {
         TForeignUpdateManifest manifest;
         QString error;
-        const QByteArray bytes = File2Str(set.Package);
+        QByteArray bytes = File2Str(set.Package);
         TClientUpdateManager package;
         package.SetUpdateCryptMode(UpdateCryptModeNone);
+        // As the update does: the confirmed bytes are the ones read, the file is read once.
         if (!manifest.Verify(set.Manifest, set.Signature, set.PublicKey, error) ||
             !manifest.Confirm(QLatin1String(OnlineUpdateBenchPackage), bytes, error) ||
-            !package.LoadFromFile(set.Package)) {
+            !package.LoadFromFileContent(std::move(bytes))) {
             state.SkipWithError("package not confirmed or not read");
             break;
         }

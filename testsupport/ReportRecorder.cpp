@@ -6,6 +6,8 @@ TReportRecorder::TReportRecorder() {
     ResetProtocolManager();
     ProtocolManager().SetOnSendProtocol([this](TProtocolManager&, std::unique_ptr<TProtocolClass> report) {
         m_reports.push_back({report->ProtocolType, report->Text, report->ID});
+        if (OnReport)
+            OnReport(m_reports.back());
     });
 }
 

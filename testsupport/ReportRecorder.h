@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <vector>
 
 namespace korvanta::test {
@@ -28,6 +30,8 @@ public:
     // True when a report of that type contains Text.
     bool Contains(TProtocolType Type, const QString& Text) const;
     void Clear() { m_reports.clear(); }
+    // Called with each report as it arrives, after it was recorded (a test acting at a step).
+    std::function<void(const Report&)> OnReport;
 
 private:
     std::vector<Report> m_reports;

@@ -496,21 +496,37 @@ bool TStreamableClass::LoadFromFile(const QString& FileName, const QString& Kenn
         std::optional<QByteArray> content = detail::ReadStreamableFile(FileName);
         if (!content)
             return false;
-        const std::optional<bool> crypted = detail::TakeCryptedTrailer(*content);
-        if (detail::Decipher(OnGetCryptKey, this, *content) == detail::TCipherStep::Cancelled)
-            return false;
-        if (!detail::IdentifierMatches(*content, Kennung, AnsiKennung, StartIndex))
-            return false;
-        if (!detail::LoadWithUndo(*this, *content, Changed, FIsReadOnly))
-            return false;
-        if (crypted)
-            IsCrypted = *crypted;
-        Changed = false;
-        return true;
+        return loadFileForm(std::move(*content), Kennung, AnsiKennung, StartIndex);
     } catch (const std::exception& e) {
         Report(ptException, ClassNameOf(this) + QStringLiteral(".LoadFromFile... ") + ExceptionMessage(e));
         return false;
     }
+}
+
+bool TStreamableClass::LoadFromFileContent(QByteArray Content, const QString& Kennung,
+                                           const AnsiString& AnsiKennung, int StartIndex) {
+    try {
+        return loadFileForm(std::move(Content), Kennung, AnsiKennung, StartIndex);
+    } catch (const std::exception& e) {
+        Report(ptException,
+               ClassNameOf(this) + QStringLiteral(".LoadFromFileContent... ") + ExceptionMessage(e));
+        return false;
+    }
+}
+
+bool TStreamableClass::loadFileForm(QByteArray Content, const QString& Kennung, const AnsiString& AnsiKennung,
+                                    int StartIndex) {
+    const std::optional<bool> crypted = detail::TakeCryptedTrailer(Content);
+    if (detail::Decipher(OnGetCryptKey, this, Content) == detail::TCipherStep::Cancelled)
+        return false;
+    if (!detail::IdentifierMatches(Content, Kennung, AnsiKennung, StartIndex))
+        return false;
+    if (!detail::LoadWithUndo(*this, Content, Changed, FIsReadOnly))
+        return false;
+    if (crypted)
+        IsCrypted = *crypted;
+    Changed = false;
+    return true;
 }
 
 bool TStreamableClass::SaveToFile(const QString& FileName) {

@@ -155,6 +155,10 @@ public:
     // the application-wide error flag is set. Both clear Changed on success.
     bool LoadFromFile(const QString& FileName, const QString& Kennung = {},
                       const AnsiString& AnsiKennung = {}, int StartIndex = 0);
+    // The same from a file's bytes already in memory (a download that was checked before it was
+    // stored), so that they are not read from the disk once more.
+    bool LoadFromFileContent(QByteArray Content, const QString& Kennung = {},
+                             const AnsiString& AnsiKennung = {}, int StartIndex = 0);
     bool SaveToFile(const QString& FileName);
 
 protected:
@@ -168,6 +172,9 @@ protected:
     bool FIsReadOnly = false;
 
 private:
+    bool loadFileForm(QByteArray Content, const QString& Kennung, const AnsiString& AnsiKennung,
+                      int StartIndex);
+
     int FInteger1 = 0;
 };
 

@@ -252,8 +252,12 @@ bool TFTPManager::begin(Operation operation, const QString& reportPrefix) {
     return true;
 }
 
-bool TFTPManager::connectClient() {
+bool TFTPManager::connectClient(const char* LogName) {
     TFtpClient& ftp = *FClient;
+    QString folder = FLogPath;
+    while (folder.endsWith(u'/') || folder.endsWith(u'\\'))
+        folder.chop(1);
+    ftp.LogFileName = LogName && !folder.isEmpty() ? folder + u'/' + QLatin1String(LogName) : QString();
     ftp.HostName = HostName;
     ftp.Port = Port;
     ftp.UserName = UserName;
@@ -261,6 +265,7 @@ bool TFTPManager::connectClient() {
     ftp.HostDirName = HostDirName;
     ftp.Binary = Binary;
     ftp.Passive = true;
+    ftp.SslType = Tls == TTls::Explicit ? ftpSslAuthTls : Tls == TTls::Implicit ? ftpSslImplicit : ftpSslNone;
     ftp.DisplayFileFlag = false;
     ftp.Timeout = qMax(1, (TransferSettings().IdleTimeoutMs() + 999) / 1000);
     FMasker.SetPassword(PassWord);
@@ -309,7 +314,7 @@ bool TFTPManager::GetDirectoryFiles(QStringList* T, bool ExtendedValues) {
 
 bool TFTPManager::list(QStringList* T, bool ExtendedValues) {
     TFtpClient& ftp = *FClient;
-    if (!connectClient()) {
+    if (!connectClient("LogFTPList.log")) {
         clientFailed();
         InfoMessage(FTPInfoTypeError, QStringLiteral("TFTPManager.GetDirectoryFiles... Open = false!"));
         return false;
@@ -366,7 +371,7 @@ bool TFTPManager::GetFile(const QString& FileName, QBuffer* MemoryStream) {
     bool result = false;
     try {
         TFtpClient& ftp = *FClient;
-        if (!connectClient()) {
+        if (!connectClient("LogFTPGet.log")) {
             clientFailed();
             InfoMessage(FTPInfoTypeError, QStringLiteral("TFTPManager.GetFile... Open = false!"));
         } else {
@@ -378,6 +383,7 @@ bool TFTPManager::GetFile(const QString& FileName, QBuffer* MemoryStream) {
                 MemoryStream->buffer().reserve(ActFileSize);
             ftp.HostFileName = FileName;
             ftp.LocalStream = MemoryStream;
+            ftp.Passive = Passive;
             result = ftp.Run(ftpGetAsync);
             if (!result) {
                 clientFailed();
@@ -422,7 +428,7 @@ bool TFTPManager::upload(const QString& reportPrefix, const QString& FileName, Q
         if ((!MemoryStream->isOpen() && !MemoryStream->open(QIODevice::ReadOnly)) || !MemoryStream->seek(0)) {
             FLastErrorText = MemoryStream->errorString();
             InfoMessage(FTPInfoTypeError, reportPrefix + FLastErrorText);
-        } else if (!connectClient()) {
+        } else if (!connectClient(nullptr)) {
             clientFailed();
             InfoMessage(FTPInfoTypeError, reportPrefix + QStringLiteral("Open = false... ") + FLastErrorText);
         } else {
@@ -431,6 +437,7 @@ bool TFTPManager::upload(const QString& reportPrefix, const QString& FileName, Q
             ProgressManager().RunFrm(this, 0, FTPUtilsProgressValue(ActFileSize), FProgressHint);
             ftp.HostFileName = FTPUtilsNamePart(FileName);
             ftp.LocalStream = MemoryStream;
+            ftp.Passive = Passive;
             result = ftp.Run(ftpPutAsync);
             if (!result) {
                 clientFailed();

@@ -69,7 +69,9 @@ class TFTPManager : public QObject, private TCountedObject {
     Q_PROPERTY(QString LogPath READ LogPath)
     Q_CLASSINFO("korvanta.events", "OnFTPInfoMessage")
 public:
-    // aUseIndy and aLogPath are kept as values; both kinds run on the same client.
+    // aUseIndy is kept as a value: both kinds run on the same client. With aLogPath, listings
+    // write their protocol lines to "LogFTPList.log" there and downloads to "LogFTPGet.log"
+    // (owner-only; uploads log nothing).
     TFTPManager(QObject* AOwner, bool aUseIndy, const QString& aLogPath);
     ~TFTPManager() override;
 
@@ -86,8 +88,12 @@ public:
     // the name part of it.
     QString LocalFileName;
     TOnFTPInfoMessage OnFTPInfoMessage;
-    // Kept only: data connections are always passive.
+    // Downloads and uploads open their data connections from the client (PASV) or let the server
+    // connect back (PORT, false); listings are always passive.
     bool Passive = false;
+    // TLS of the connections: none, AUTH TLS before the login, or TLS from the first byte.
+    enum class TTls { None, Explicit, Implicit };
+    TTls Tls = TTls::None;
     bool UseIndy() const { return FUseIndy; }
     QString LogPath() const { return FLogPath; }
 
@@ -120,8 +126,9 @@ private:
     void requestDone(TFtpRequest request, int errorCode);
     // False (reported under reportPrefix) while another call of this manager runs.
     bool begin(Operation operation, const QString& reportPrefix);
-    // Settings onto the client, then login and change to HostDirName.
-    bool connectClient();
+    // Settings onto the client (its log LogName in LogPath, none when null), then login and
+    // change to HostDirName.
+    bool connectClient(const char* LogName);
     void clientFailed();
     bool timedOut() const;
     // Quit when logged in; the progress display ends.

@@ -35,6 +35,7 @@ THTTPManager::THTTPManager(QObject* AOwner, bool aUseIndy, const QString& aLogPa
     THttpCli& http = *FClient;
     http.Agent = QStringLiteral("Mozilla/5.0 (Windows NT 6.1; WOW64; rv:12.0) Gecko/20100101 Firefox/12.0");
     http.FollowRelocation = true;
+    http.RequestVer = QStringLiteral("1.0");
     http.OnLocationChange = [this] {
         InfoMessage(HTTPInfoTypeInfo,
                     QStringLiteral("THTTPManager.OnRedirect... ") + HTTPUtilsUrlText(FClient->Location));

@@ -28,6 +28,7 @@ TOnlineUpdateSettings TOnlineUpdateSettings::Read(const QString& IniFileName) {
     settings.FtpPort = ini.ReadString(section, QStringLiteral("FtpPort"), settings.FtpPort);
     settings.FtpUser = ini.ReadString(section, QStringLiteral("FtpUser"), settings.FtpUser);
     settings.FtpPassword = ini.ReadString(section, QStringLiteral("FtpPassword"), settings.FtpPassword);
+    settings.FtpTls = ini.ReadString(section, QStringLiteral("FtpTls"), settings.FtpTls).trimmed().toLower();
     settings.UpdateKey = ini.ReadString(section, QStringLiteral("UpdateKey"), settings.UpdateKey);
     return settings;
 }

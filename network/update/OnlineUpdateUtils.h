@@ -58,6 +58,9 @@ struct TOnlineUpdateSettings {
     // Empty: the host's name.
     QString FtpUser;
     QString FtpPassword = QStringLiteral("hafenkrane57!");
+    // TLS of the FTP download: "" none, "explicit" (AUTH TLS before the login), "implicit" (TLS
+    // from the first byte, usually with FtpPort 990).
+    QString FtpTls;
     // The AES key of sets written with UpdateCryptModeCodec (32 hexadecimal digits).
     QString UpdateKey = QStringLiteral("E0B93F5D18C7A64E02D5B9F83C1A7E46");
 

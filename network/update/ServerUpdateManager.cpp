@@ -72,7 +72,8 @@ private:
     }
     QString protocolFile() const { return FDownloads + QStringLiteral("/Protocol.txt"); }
     QString local(const QString& Name) const { return FDownloads + QLatin1Char('/') + Name; }
-    bool makeTransfer();
+    // Passive: the FTP manager's data connections (the installation's FTPPassiveMode).
+    bool makeTransfer(bool Passive);
     // The server file Name into Bytes; false, reported, when it cannot be fetched.
     bool fetch(const QString& Name, QByteArray& Bytes);
     // Fetched and confirmed by the manifest, then written to Downloads.
@@ -86,9 +87,11 @@ private:
     std::unique_ptr<THTTPManager> FHttp;
     std::unique_ptr<TFTPManager> FFtp;
     TForeignUpdateManifest FManifest;
+    // A setting that makes no transfer (not a missing server).
+    bool FSettingRefused = false;
 };
 
-bool TServerUpdateManager::TRun::makeTransfer() {
+bool TServerUpdateManager::TRun::makeTransfer(bool Passive) {
     const TOnlineUpdateSettings& settings = OnlineUpdateSettings();
     if (FOwner.DownloadMode() == DownloadModeFTP) {
         if (settings.FtpHost.isEmpty())
@@ -103,6 +106,19 @@ bool TServerUpdateManager::TRun::makeTransfer() {
         FFtp->PassWord = settings.FtpPassword;
         FFtp->HostDirName = QStringLiteral("/updates");
         FFtp->Binary = true;
+        FFtp->Passive = Passive;
+        if (settings.FtpTls == QLatin1String("explicit")) {
+            FFtp->Tls = TFTPManager::TTls::Explicit;
+        } else if (settings.FtpTls == QLatin1String("implicit")) {
+            FFtp->Tls = TFTPManager::TTls::Implicit;
+        } else if (!settings.FtpTls.isEmpty()) {
+            // A mistyped setting must not mean a plain connection.
+            Report(ptError, QStringLiteral("Online-Update: FtpTls \"") + settings.FtpTls +
+                                QStringLiteral("\" ist unbekannt (explicit, implicit oder leer)."));
+            FFtp.reset();
+            FSettingRefused = true;
+            return false;
+        }
         return true;
     }
     if (settings.HttpBaseUrl.isEmpty())
@@ -186,7 +202,12 @@ bool TServerUpdateManager::TRun::Execute(TUpdateOptions* UpdateOptions, const TN
         FLines = QString::fromUtf8(File2Str(protocolFile())).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     line(QStringLiteral(" Starte Online-Update"));
 
-    if (!makeTransfer()) {
+    if (!makeTransfer(UpdateOptions->FTPPassiveMode())) {
+        if (FSettingRefused) {
+            line(QStringLiteral(" Online-Update-Einstellung FtpTls ist ungültig"));
+            saveProtocol();
+            return false;
+        }
         if (!g_serverUpdateNoServerReported)
             Report(ptWarning, QStringLiteral("Online-Update: Es ist kein Update-Server eingestellt (")
                                   + TOnlineUpdateSettings::DefaultFileName() + QStringLiteral(")."));
@@ -204,7 +225,7 @@ bool TServerUpdateManager::TRun::Execute(TUpdateOptions* UpdateOptions, const TN
         return false;
     }
     const QString infoFile = local(infoName);
-    if (QFileInfo(infoFile).size() <= 10) {
+    if (infoBytes.size() <= 10) {
         serverUpdateReportL(ptError, QStringLiteral("Datei ") + infoFile +
                                          QStringLiteral(" kann nicht geöffnet werden oder ist leer!"));
         saveProtocol();
@@ -212,7 +233,8 @@ bool TServerUpdateManager::TRun::Execute(TUpdateOptions* UpdateOptions, const TN
     }
     TUpdateInfo info;
     info.SetUpdateCryptMode(Mode);
-    if (!info.LoadFromFile(infoFile)) {
+    // The confirmed bytes, not the file read back: what was checked is what is read.
+    if (!info.LoadFromFileContent(std::move(infoBytes))) {
         serverUpdateReportL(ptError, QStringLiteral("Update-Info-Datei konnte nicht gelesen werden!"));
         saveProtocol();
         return false;
@@ -272,7 +294,7 @@ bool TServerUpdateManager::TRun::Execute(TUpdateOptions* UpdateOptions, const TN
     serverUpdateReportL(ptInfoDetail, QStringLiteral("Update entschlüsseln..."));
     if (FFtp)
         serverUpdateProcessMessages();
-    if (!manager.LoadFromFile(local(packageName))) {
+    if (!manager.LoadFromFileContent(std::move(package))) {
         serverUpdateReportL(ptError, QStringLiteral("Update-Datei konnte nicht gelesen werden!"));
         saveProtocol();
         return false;

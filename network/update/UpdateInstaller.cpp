@@ -106,12 +106,22 @@ bool TUpdateInstaller::Install(const QList<TFile>& Files, QString& Error) {
             Report(ptInfo, QStringLiteral("Datei-Datum kann nicht gesetz werden!"));
 
         if (replaces) {
-            const QString aside = file.MoveToRemove && !FRemoveFolder.isEmpty()
-                                      ? FRemoveFolder + QLatin1Char('/') + paths[i]
-                                      : step.Target + QStringLiteral(".update-old");
-            ForceFolder(QFileInfo(aside).absolutePath());
-            if (QFileInfo::exists(aside))
-                QFile::remove(aside);
+            const bool toRemove = file.MoveToRemove && !FRemoveFolder.isEmpty();
+            const QString aside = toRemove ? FRemoveFolder + QLatin1Char('/') + paths[i]
+                                           : step.Target + QStringLiteral(".update-old");
+            const QString asideFolder = QFileInfo(aside).absolutePath();
+            if (toRemove && !QFileInfo(asideFolder).isDir()) {
+                Report(ptInfo, QStringLiteral("Remove-Verzeichnis ") + asideFolder +
+                                   QStringLiteral(" wird erstellt..."));
+                if (!ForceFolder(asideFolder))
+                    Report(ptError, QStringLiteral("Remove-Verzeichnis ") + asideFolder +
+                                        QStringLiteral(" kann nicht erstellt werden!"));
+            } else {
+                ForceFolder(asideFolder);
+            }
+            if (QFileInfo::exists(aside) && !QFile::remove(aside) && toRemove)
+                Report(ptError, QStringLiteral("Bereits existierende Remove-Date ") + aside +
+                                    QStringLiteral(" kann nicht gelöscht werden!"));
             if (!QFile::rename(step.Target, aside))
                 return fail(QStringLiteral("Date ") + step.Target + QStringLiteral(" kann nicht removed werden!"));
             step.Aside = aside;

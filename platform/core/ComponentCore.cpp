@@ -104,6 +104,12 @@ void ComponentCore::Destroying() {
         component->Destroying();
 }
 
+void ComponentCore::SetDesigning(bool Value) {
+    FComponentState.setFlag(vcl::TComponentStateFlag::csDesigning, Value);
+    for (ComponentCore* component : FComponents)
+        component->SetDesigning(Value);
+}
+
 void ComponentCore::SetName(const QString& Name) {
     if (Name == FName)
         return;

@@ -65,6 +65,9 @@ public:
     void DestroyComponents();
     // Sets csDestroying here and on everything owned.
     void Destroying();
+    // Sets or clears csDesigning here and on everything owned: the component sits in a designer,
+    // where a setting that cannot take effect is shown rather than raised.
+    void SetDesigning(bool Value);
 
     QString Name() const { return FName; }
     // Raises EComponentError for a non-empty name that is no identifier or that another component

@@ -2,6 +2,7 @@
 
 #include "net/CurlMulti.h"
 #include "net/TransferErrorCodes.h"
+#include "net/TransferLogFile.h"
 #include "net/TransferSettings.h"
 #include "runtime/ProtocolManager.h"
 
@@ -48,6 +49,10 @@ struct TCurlCallbacks {
             static_cast<TCurlSession*>(session)->onConnected();
         return 0;
     }
+    static size_t header(char* data, size_t size, size_t count, void* session) {
+        static_cast<TCurlSession*>(session)->onHeader(data, size * count);
+        return size * count;
+    }
     static curl_socket_t openSocket(void* session, curlsocktype, curl_sockaddr* address) {
         return static_cast<TCurlSession*>(session)->onOpenSocket(address->family, address->socktype,
                                                                  address->protocol);
@@ -68,6 +73,8 @@ const char* protocolName(TCurlProtocol protocol) {
         return "smtp";
     case TCurlProtocol::Pop3:
         return "pop3";
+    case TCurlProtocol::Http:
+        return "http";
     }
     return "";
 }
@@ -81,6 +88,8 @@ const char* protocolSchemes(TCurlProtocol protocol) {
         return "smtp,smtps";
     case TCurlProtocol::Pop3:
         return "pop3,pop3s";
+    case TCurlProtocol::Http:
+        return "http,https";
     }
     return "";
 }
@@ -100,6 +109,16 @@ TCurlSession::TCurlSession(TCurlProtocol protocol, QObject* parent) : QObject(pa
     // every other session's.
     m_share = curl_share_init();
     curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    m_pauseTimer.setSingleShot(true);
+    connect(&m_pauseTimer, &QTimer::timeout, this, [this] {
+        if (!m_paused || !m_running || m_finished)
+            return;
+        m_paused = false;
+        // Waiting for the limit is no silence of the server.
+        if (m_idleTimer.isActive())
+            m_idleTimer.start(m_idleMs);
+        curl_easy_pause(m_easy, CURLPAUSE_CONT);
+    });
     m_idleTimer.setSingleShot(true);
     connect(&m_idleTimer, &QTimer::timeout, this, [this] {
         if (!m_running || m_finished)
@@ -143,6 +162,38 @@ void TCurlSession::SetCredentials(const QString& userName, const QString& passwo
     m_masker.SetPassword(password);
 }
 
+void TCurlSession::SetTraceFile(const QString& fileName) {
+    if (fileName.isEmpty()) {
+        m_traceFile.reset();
+        return;
+    }
+    if (m_traceFile && m_traceFile->FileName() == fileName)
+        return;
+    auto file = std::make_unique<TTransferLogFile>();
+    QString error;
+    if (!file->Open(fileName, &error)) {
+        m_traceFile.reset();
+        Report(ptError, error);
+        return;
+    }
+    m_traceFile = std::move(file);
+}
+
+void TCurlSession::HoldDownload(bool hold) {
+    m_holdDownload = hold;
+    if (hold || !m_heldPaused)
+        return;
+    m_heldPaused = false;
+    if (m_running && !m_finished)
+        curl_easy_pause(m_easy, CURLPAUSE_CONT);
+}
+
+void TCurlSession::trace(const QString& maskedText) {
+    TraceTransfer(maskedText);
+    if (m_traceFile)
+        m_traceFile->Write(maskedText);
+}
+
 curl_slist* TCurlSession::CommandList(const QStringList& items) {
     curl_slist* list = nullptr;
     for (const QString& item : items)
@@ -157,12 +208,17 @@ void TCurlSession::Start(const TSetup& setup) {
     m_running = true;
     m_finished = false;
     m_errorCode = TransferErrorNone;
+    m_curlResult = 0;
     m_errorText.clear();
     m_responseCode = 0;
     m_lastResponse.clear();
     m_bytesReceived = 0;
     m_bytesSent = 0;
     m_downloaded = 0;
+    m_receiveClock.invalidate();
+    m_paused = false;
+    m_heldPaused = false;
+    m_pauseTimer.stop();
     m_localError.clear();
     m_tooLarge = false;
     m_lastProgress = {};
@@ -231,7 +287,7 @@ bool TCurlSession::configure(const TSetup& setup) {
     }
     m_hasDownload = !m_download.isNull();
     m_hasUpload = !m_upload.isNull();
-    m_downloadInMemory = m_hasDownload && !qobject_cast<QFileDevice*>(m_download.data());
+    m_downloadInMemory = m_hasDownload && m_downloadHeldInMemory;
     m_maxInMemory = TransferSettings().MaxInMemoryBytes();
 
     curl_easy_reset(m_easy);
@@ -297,6 +353,12 @@ void TCurlSession::applyPins() {
     }
     if (m_protocol == TCurlProtocol::Ftp)
         curl_easy_setopt(m_easy, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+    if (m_protocol == TCurlProtocol::Http) {
+        // The answers' header lines one by one, without those of a proxy's tunnel.
+        curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &TCurlCallbacks::header);
+        curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(m_easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    }
     // libcurl's trace goes to our handler only, which keeps the protocol lines, masked.
     curl_easy_setopt(m_easy, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(m_easy, CURLOPT_DEBUGFUNCTION, &TCurlCallbacks::trace);
@@ -318,8 +380,8 @@ void TCurlSession::applyPins() {
 void TCurlSession::fail(int errorCode, const QString& text) {
     m_errorCode = errorCode;
     m_errorText = m_masker.Mask(text);
-    TraceTransfer(QString::fromLatin1(protocolName(m_protocol)).toUpper() + QStringLiteral(" ! ") +
-                  QString::number(errorCode) + QLatin1Char(' ') + m_errorText);
+    trace(QString::fromLatin1(protocolName(m_protocol)).toUpper() + QStringLiteral(" ! ") +
+          QString::number(errorCode) + QLatin1Char(' ') + m_errorText);
     endCommand();
 }
 
@@ -336,6 +398,7 @@ void TCurlSession::finished(int curlCode) {
     curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &responseCode);
     curl_easy_getinfo(m_easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
     curl_easy_getinfo(m_easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+    m_curlResult = curlCode;
     m_responseCode = responseCode;
     m_bytesReceived = received;
     m_bytesSent = sent;
@@ -361,6 +424,8 @@ void TCurlSession::finished(int curlCode) {
 
 void TCurlSession::endCommand() {
     m_idleTimer.stop();
+    m_pauseTimer.stop();
+    m_paused = false;
     for (curl_slist* list : m_lists)
         curl_slist_free_all(list);
     m_lists.clear();
@@ -375,6 +440,25 @@ size_t TCurlSession::onWrite(const char* data, size_t size) {
         m_localError = QStringLiteral("Das Ziel der Übertragung gibt es nicht mehr.");
         dropAfterFailure();
         return 0;
+    }
+    if (m_holdDownload) {
+        if (!m_heldPaused) {
+            m_heldPaused = true;
+            queue({TEvent::DownloadHeld, QString(), {}});
+        }
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    if (m_receiveLimit > 0) {
+        if (!m_receiveClock.isValid())
+            m_receiveClock.start();
+        // What keeps the average since the command began at the limit; libcurl hands the same
+        // bytes again once it is told to go on.
+        const qint64 allowed = m_receiveLimit * m_receiveClock.elapsed() / 1000 - m_downloaded;
+        if (qint64(size) > allowed && m_downloaded > 0) {
+            m_paused = true;
+            m_pauseTimer.start(m_samplingMs);
+            return CURL_WRITEFUNC_PAUSE;
+        }
     }
     if (m_downloadInMemory && m_downloaded + qint64(size) > m_maxInMemory) {
         m_tooLarge = true;
@@ -440,9 +524,20 @@ void TCurlSession::onTrace(bool sent, const char* data, size_t size) {
         const QString masked = sent ? m_masker.Sent(text) : m_masker.Received(text);
         if (!sent)
             m_lastResponse = masked;
-        TraceTransfer(prefix + masked);
-        queue({sent ? TEvent::Command : TEvent::Response, masked, {}});
+        trace(prefix + masked);
+        // HTTP's received lines come through the header callback, with the ends of the headers.
+        if (sent || m_protocol != TCurlProtocol::Http)
+            queue({sent ? TEvent::Command : TEvent::Response, masked, {}});
     }
+    if (sent && m_protocol == TCurlProtocol::Http)
+        queue({TEvent::HeaderSent, QString(), {}});
+}
+
+void TCurlSession::onHeader(const char* data, size_t size) {
+    QByteArray line(data, qsizetype(size));
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    queue({TEvent::HeaderLine, m_masker.Mask(QString::fromUtf8(line)), {}});
 }
 
 int TCurlSession::onOpenSocket(int family, int type, int protocol) {
@@ -455,6 +550,8 @@ int TCurlSession::onOpenSocket(int family, int type, int protocol) {
     if (socket >= 0) {
         m_sockets.insert(socket);
         ++m_socketsOpened;
+        if (m_protocol == TCurlProtocol::Http)
+            queue({TEvent::Connecting, QString(), {}});
     }
     // A connection being set up has the connect time-out.
     if (m_idleTimer.isActive())
@@ -532,6 +629,18 @@ void TCurlSession::deliver() {
             break;
         case TEvent::Progress:
             call("OnProgress", OnProgress, event.Counts);
+            break;
+        case TEvent::Connecting:
+            call("OnConnecting", OnConnecting);
+            break;
+        case TEvent::HeaderSent:
+            call("OnHeaderSent", OnHeaderSent);
+            break;
+        case TEvent::HeaderLine:
+            call("OnHeaderLine", OnHeaderLine, event.Text);
+            break;
+        case TEvent::DownloadHeld:
+            call("OnDownloadHeld", OnDownloadHeld);
             break;
         }
         if (!self)

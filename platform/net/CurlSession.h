@@ -2,6 +2,8 @@
 
 #include "net/MaskSecrets.h"
 
+#include <QElapsedTimer>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QObject>
 #include <QPointer>
@@ -12,6 +14,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -21,7 +24,9 @@ struct curl_slist;
 
 namespace korvanta {
 
-enum class TCurlProtocol { Ftp, Smtp, Pop3 };
+class TTransferLogFile;
+
+enum class TCurlProtocol { Ftp, Smtp, Pop3, Http };
 
 // TLS on a plain connection (FTP AUTH TLS, SMTP STARTTLS, POP3 STLS); a URL of the TLS scheme
 // ("ftps", "smtps", "pop3s") speaks TLS from the first byte instead.
@@ -34,7 +39,7 @@ struct TCurlProgress {
     qint64 UploadTotal = 0;
 };
 
-// One connection of an FTP, SMTP or POP3 client: a libcurl easy handle that lives as long as the
+// One connection of an FTP, SMTP, POP3 or HTTP client: a libcurl easy handle that lives as long as the
 // client, so libcurl keeps its connection (and the login on it) from one command to the next.
 //
 //   TCurlSession session(TCurlProtocol::Ftp);
@@ -56,7 +61,7 @@ struct TCurlProgress {
 // The same masked lines go to the trace log.
 //
 // The session pins what no caller may loosen; they are applied after the caller's own options on
-// every command: the protocol's schemes only ("ftp,ftps", "smtp,smtps", "pop3,pop3s"), no
+// every command: the protocol's schemes only ("ftp,ftps", "smtp,smtps", "pop3,pop3s", "http,https"), no
 // libcurl redirects, peer and host name checked against the system's CA store and
 // TransferSettings' trusted certificates, TLS 1.2 at least, FTP data connections to the control
 // peer's address, credentials through libcurl's options only (never in a URL), libcurl's trace to
@@ -90,11 +95,35 @@ public:
     // libcurl can say goodbye, and no other connection is opened in its place, so a later command
     // fails instead of starting a new session unseen. Off by default.
     void SetNoGoodbyeAfterFailure(bool on) { m_noGoodbyeAfterFailure = on; }
+    // Besides the trace log, the masked lines of this session go to that file (owner-only, see
+    // TTransferLogFile); empty: none. A file that cannot be opened is reported and the commands
+    // run without it.
+    void SetTraceFile(const QString& fileName);
+    // Received bytes a second at most for the next commands (0: no limit), kept as the average
+    // since the command began: a write that would go beyond it waits, checked every samplingMs.
+    void SetReceiveLimit(qint64 bytesPerSecond, int samplingMs) {
+        m_receiveLimit = qMax<qint64>(0, bytesPerSecond);
+        m_samplingMs = qMax(10, samplingMs);
+    }
+    // While held, received bytes wait in libcurl instead of reaching the download device;
+    // OnDownloadHeld tells once that some are waiting. Releasing lets them through. For an owner
+    // that must tell the answer's header before its body reaches the device.
+    void HoldDownload(bool hold);
+    // A line of the connection that the session did not see itself (a client's own socket), to
+    // the trace log and the trace file; masked already.
+    void TraceLine(const QString& maskedText) { trace(maskedText); }
 
     // Where the next commands put what they receive (null: nothing is kept) and read what they
     // send (null: nothing is sent). Not owned; must outlive the command. A device that is no file
     // is held in memory and bound by TransferSettings().MaxInMemoryBytes().
-    void SetDownloadDevice(QIODevice* device) { m_download = device; }
+    void SetDownloadDevice(QIODevice* device) {
+        SetDownloadDevice(device, !qobject_cast<QFileDevice*>(device));
+    }
+    // The same for a device that hands on what it gets: heldInMemory says whether the limit applies.
+    void SetDownloadDevice(QIODevice* device, bool heldInMemory) {
+        m_download = device;
+        m_downloadHeldInMemory = heldInMemory;
+    }
     void SetUploadDevice(QIODevice* device) { m_upload = device; }
 
     // A libcurl string list for the running command's options, freed when the command ends.
@@ -112,7 +141,9 @@ public:
     // system's reason, as "SSL certificate problem: unable to get local issuer certificate").
     int ErrorCode() const { return m_errorCode; }
     QString ErrorText() const { return m_errorText; }
-    // The last reply code of the server (FTP, SMTP), and its last line.
+    // libcurl's own result of the last command (CURLcode).
+    int CurlResult() const { return m_curlResult; }
+    // The last reply code of the server (FTP, SMTP, HTTP), and its last line.
     long ResponseCode() const { return m_responseCode; }
     QString LastResponse() const { return m_lastResponse; }
     qint64 BytesReceived() const { return m_bytesReceived; }
@@ -124,12 +155,19 @@ public:
     std::function<void(const QString& maskedLine)> OnCommand;
     std::function<void(const TCurlProgress& progress)> OnProgress;
     std::function<void(int errorCode)> OnDone;
+    // HTTP: a socket is being opened for a new connection; a request's header block has been sent
+    // (after its OnCommand lines); each header line received, the empty line that ends each
+    // response's header among them.
+    std::function<void()> OnConnecting;
+    std::function<void()> OnHeaderSent;
+    std::function<void(const QString& line)> OnHeaderLine;
+    std::function<void()> OnDownloadHeld;
 
 private:
     friend class TCurlMulti;
     friend struct TCurlCallbacks;
     struct TEvent {
-        enum TKind { Response, Command, Progress };
+        enum TKind { Response, Command, Progress, Connecting, HeaderSent, HeaderLine, DownloadHeld };
         TKind Kind;
         QString Text;
         TCurlProgress Counts;
@@ -142,6 +180,9 @@ private:
     // False aborts the transfer.
     bool onProgress(const TCurlProgress& progress);
     void onTrace(bool sent, const char* data, size_t size);
+    void onHeader(const char* data, size_t size);
+    // The trace log and the session's trace file.
+    void trace(const QString& maskedText);
     int onOpenSocket(int family, int type, int protocol);
     void onConnected();
     void onCloseSocket(int socket);
@@ -178,8 +219,18 @@ private:
     // Sockets libcurl opened for this session's connections; shut down when the session goes.
     std::set<int> m_sockets;
     bool m_noGoodbyeAfterFailure = false;
+    std::unique_ptr<TTransferLogFile> m_traceFile;
     // Sockets opened in the session's life: with the setting on, the first connection is the only one.
     int m_socketsOpened = 0;
+
+    // The receive limit and the pause that keeps a command below it.
+    qint64 m_receiveLimit = 0;
+    int m_samplingMs = 1000;
+    QElapsedTimer m_receiveClock;
+    QTimer m_pauseTimer;
+    bool m_paused = false;
+    bool m_holdDownload = false;
+    bool m_heldPaused = false;
 
     // Ends a command in which nothing moved for the idle time-out: libcurl itself does not wake up
     // for a server that stays silent after the connect (a missing greeting or answer).
@@ -197,6 +248,7 @@ private:
 
     // The running command's accounting.
     bool m_downloadInMemory = false;
+    bool m_downloadHeldInMemory = false;
     qint64 m_maxInMemory = 0;
     QString m_localError;
     bool m_tooLarge = false;
@@ -208,6 +260,7 @@ private:
     char m_errorBuffer[256] = {};
 
     int m_errorCode = 0;
+    int m_curlResult = 0;
     QString m_errorText;
     long m_responseCode = 0;
     QString m_lastResponse;

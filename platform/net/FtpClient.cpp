@@ -1,14 +1,18 @@
 #include "net/FtpClient.h"
 
 #include "net/CurlSession.h"
+#include "net/MaskSecrets.h"
 #include "net/TransferErrorCodes.h"
+#include "net/TransferSettings.h"
 
 #include <QBuffer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHostInfo>
 #include <QNetworkProxy>
 #include <QRegularExpression>
-#include <QTcpSocket>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTimeZone>
 #include <QTimer>
 #include <QUrl>
@@ -159,7 +163,11 @@ struct TFtpClient::TCommand {
     std::unique_ptr<QBuffer> Display;
     // Reads what the replies brought once the command succeeded; false with a reason fails it.
     std::function<bool(const QStringList& replies, QString* error)> Learn;
-    std::unique_ptr<QTcpSocket> Socket;
+    std::unique_ptr<QSslSocket> Socket;
+    // Open through SOCKS 4: the server's address asked for, and whether the SOCKS server's answer
+    // is still awaited.
+    bool AwaitingSocks = false;
+    bool SocketReady = false;
     std::unique_ptr<QTimer> Timer;
 };
 
@@ -560,67 +568,223 @@ void TFtpClient::begin(TFtpRequest request) {
         startCommand();
 }
 
+QString TFtpClient::connectHost() const {
+    return ConnectionType == ftpSiteProxy ? ProxyServer : HostName;
+}
+
+QString TFtpClient::connectPort() const {
+    return ConnectionType == ftpSiteProxy ? ProxyPort : Port;
+}
+
+QString TFtpClient::loginName() const {
+    if (ConnectionType != ftpSiteProxy)
+        return UserName;
+    // The site proxy learns from the user name where to go on to.
+    const QString port = Port.trimmed();
+    const bool standard = port.isEmpty() || port == QLatin1String("21") ||
+                          port.compare(QLatin1String("ftp"), Qt::CaseInsensitive) == 0;
+    return UserName + QLatin1Char('@') + HostName + (standard ? QString() : QLatin1Char(':') + port);
+}
+
 void TFtpClient::startOpen() {
     if (!setState(ftpDnsLookup))
         return;
+    const auto refuse = [this](const QString& text) {
+        fail(0, text);
+        QTimer::singleShot(0, this, [self = QPointer<TFtpClient>(this)] {
+            if (self)
+                self->finish(TransferErrorNotAllowed);
+        });
+    };
+    if (ConnectionType < ftpDirect || ConnectionType > ftpHttpProxy)
+        return refuse(QStringLiteral("Die Verbindungsart %1 gibt es nicht.").arg(ConnectionType));
+    if (!checkLine(loginName()))
+        return refuse(m_errorMessage);
+    m_session->SetTraceFile(LogFileName);
     TCommand& command = *m_command;
-    QNetworkProxy proxy(QNetworkProxy::NoProxy);
-    if (ConnectionType == ftpSocks5)
-        proxy = QNetworkProxy(QNetworkProxy::Socks5Proxy, SocksServer, SocksPort.toUShort(), SocksUsercode,
-                              SocksPassword);
-    else if (ConnectionType == ftpHttpProxy)
-        proxy = QNetworkProxy(QNetworkProxy::HttpProxy, ProxyServer, ProxyPort.toUShort());
-    else if (ConnectionType != ftpDirect) {
-        fail(0, QStringLiteral("Diese Verbindungsart wird beim Öffnen nicht unterstützt."));
-        QTimer::singleShot(0, this, [this] { finish(TransferErrorNotAllowed); });
-        return;
-    }
-    command.Socket = std::make_unique<QTcpSocket>();
-    command.Socket->setProxy(proxy);
+    command.Socket = std::make_unique<QSslSocket>();
     command.Timer = std::make_unique<QTimer>();
     command.Timer->setSingleShot(true);
-    QTcpSocket* socket = command.Socket.get();
+    QSslSocket* socket = command.Socket.get();
+    socket->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    if (ConnectionType == ftpSocks5)
+        socket->setProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, SocksServer, SocksPort.toUShort(),
+                                       SocksUsercode, SocksPassword));
+    else if (ConnectionType == ftpHttpProxy)
+        socket->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, ProxyServer, ProxyPort.toUShort()));
+    if (SslType == ftpSslImplicit) {
+        QList<QSslCertificate> trusted;
+        QByteArray pem;
+        QString error;
+        if (!TransferSettings().TrustedCertificates(&trusted, &pem, &error)) {
+            fail(0, error);
+            QTimer::singleShot(0, this, [self = QPointer<TFtpClient>(this)] {
+                if (self)
+                    self->finish(TransferErrorTls);
+            });
+            return;
+        }
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        ssl.setProtocol(QSsl::TlsV1_2OrLater);
+        ssl.addCaCertificates(trusted);
+        socket->setSslConfiguration(ssl);
+        socket->setPeerVerifyName(connectHost());
+    }
+    if (!LocalAddr.isEmpty()) {
+        const QHostAddress local(LocalAddr);
+        if (local.isNull() || !socket->bind(local))
+            return refuse(
+                QStringLiteral("An die lokale Adresse \"%1\" kann nicht gebunden werden.").arg(LocalAddr));
+    }
     connect(command.Timer.get(), &QTimer::timeout, this, [this] {
         fail(0, QStringLiteral("Der Server \"%1\" hat nicht rechtzeitig geantwortet.").arg(HostName));
         finish(TransferErrorTimedOut);
     });
     connect(socket, &QTcpSocket::connected, this, [this, socket] {
-        m_dnsResult = socket->peerAddress().toString();
-        if (setState(ftpConnected))
-            setState(ftpWaitingBanner);
+        if (!m_command)
+            return;
+        if (m_command->AwaitingSocks) {
+            // SOCKS 4 (RFC-less, as every client speaks it): version 4, connect, the port, the
+            // address (0.0.0.1 and the host name after the user for 4A), the user, NUL.
+            const quint16 port = Port.toUShort();
+            QByteArray request("\x04\x01", 2);
+            request += char(port >> 8);
+            request += char(port & 0xFF);
+            const QHostAddress target(socket->property("korvantaSocksTarget").toString());
+            const bool byName = target.isNull();
+            const quint32 ip = byName ? 1u : target.toIPv4Address();
+            for (int shift = 24; shift >= 0; shift -= 8)
+                request += char((ip >> shift) & 0xFF);
+            request += SocksUsercode.toUtf8() + '\0';
+            if (byName)
+                request += HostName.toUtf8() + '\0';
+            socket->write(request);
+            return;
+        }
+        openSocketReady();
     });
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-        QPointer<TFtpClient> self(this);
-        while (socket->canReadLine()) {
-            QByteArray line = socket->readLine();
-            while (line.endsWith('\n') || line.endsWith('\r'))
-                line.chop(1);
-            const QString text = QString::fromUtf8(line);
-            onReply(text);
-            if (!self)
-                return;
-            const int code = FtpClientFinalCode(text);
-            if (code != 0) {
-                if (code / 100 != 2) {
-                    fail(code, text);
-                    finish(TransferErrorProtocol);
-                } else {
-                    finish(TransferErrorNone);
-                }
+    connect(socket, &QSslSocket::encrypted, this, [this] {
+        if (!m_command || !m_command->Socket)
+            return;
+        m_command->SocketReady = true;
+        onOpenSocketData();
+    });
+    connect(socket, &QTcpSocket::readyRead, this, [this] { onOpenSocketData(); });
+    connect(socket, &QAbstractSocket::errorOccurred, this,
+            [this, socket](QAbstractSocket::SocketError error) {
+                if (!m_command)
+                    return;
+                fail(0, MaskSecrets(socket->errorString()));
+                finish(error == QAbstractSocket::HostNotFoundError         ? TransferErrorHostNotFound
+                       : error == QAbstractSocket::ConnectionRefusedError  ? TransferErrorRefused
+                       : error == QAbstractSocket::RemoteHostClosedError   ? TransferErrorReset
+                       : error == QAbstractSocket::SslHandshakeFailedError ? TransferErrorTls
+                       : error == QAbstractSocket::ProxyConnectionRefusedError ||
+                               error == QAbstractSocket::ProxyConnectionClosedError ||
+                               error == QAbstractSocket::ProxyNotFoundError ||
+                               error == QAbstractSocket::ProxyProtocolError ||
+                               error == QAbstractSocket::ProxyAuthenticationRequiredError
+                           ? TransferErrorProtocol
+                           : TransferErrorOther);
+            });
+    command.Timer->start(qMax(1, Timeout) * 1000);
+    const bool socks4 = ConnectionType == ftpSocks4 || ConnectionType == ftpSocks4A;
+    if (!socks4) {
+        connectOpenSocket(QHostAddress());
+        return;
+    }
+    command.AwaitingSocks = true;
+    const QHostAddress literal(HostName);
+    if (ConnectionType == ftpSocks4A || !literal.isNull()) {
+        connectOpenSocket(literal);
+        return;
+    }
+    // SOCKS 4 carries an address only: the name is looked up here.
+    QHostInfo::lookupHost(HostName, this, [this, socket](const QHostInfo& info) {
+        if (!m_command || m_command->Socket.get() != socket)
+            return;
+        for (const QHostAddress& address : info.addresses()) {
+            if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+                connectOpenSocket(address);
                 return;
             }
         }
+        fail(0, QStringLiteral("Der Rechner \"%1\" hat keine IPv4-Adresse für SOCKS 4.").arg(HostName));
+        finish(TransferErrorHostNotFound);
     });
-    connect(socket, &QAbstractSocket::errorOccurred, this,
-            [this, socket](QAbstractSocket::SocketError error) {
-                fail(0, socket->errorString());
-                finish(error == QAbstractSocket::HostNotFoundError        ? TransferErrorHostNotFound
-                       : error == QAbstractSocket::ConnectionRefusedError ? TransferErrorRefused
-                       : error == QAbstractSocket::RemoteHostClosedError  ? TransferErrorReset
-                                                                          : TransferErrorOther);
-            });
-    command.Timer->start(qMax(1, Timeout) * 1000);
-    socket->connectToHost(HostName, Port.toUShort());
+}
+
+void TFtpClient::connectOpenSocket(const QHostAddress& socks4Target) {
+    QSslSocket* socket = m_command->Socket.get();
+    if (m_command->AwaitingSocks) {
+        socket->setProperty("korvantaSocksTarget",
+                            socks4Target.isNull() ? QString() : socks4Target.toString());
+        socket->connectToHost(SocksServer, SocksPort.toUShort());
+    } else if (SslType == ftpSslImplicit) {
+        socket->connectToHostEncrypted(connectHost(), connectPort().toUShort());
+    } else {
+        socket->connectToHost(connectHost(), connectPort().toUShort());
+    }
+}
+
+void TFtpClient::openSocketReady() {
+    QSslSocket* socket = m_command->Socket.get();
+    m_dnsResult = socket->peerAddress().toString();
+    if (!setState(ftpConnected) || !setState(ftpWaitingBanner))
+        return;
+    if (SslType == ftpSslImplicit) {
+        // Through a SOCKS 4 tunnel TLS begins only now; otherwise Qt began it with the connection.
+        if (socket->mode() == QSslSocket::UnencryptedMode)
+            socket->startClientEncryption();
+        return;
+    }
+    m_command->SocketReady = true;
+    onOpenSocketData();
+}
+
+void TFtpClient::onOpenSocketData() {
+    if (!m_command || !m_command->Socket)
+        return;
+    QSslSocket* socket = m_command->Socket.get();
+    if (m_command->AwaitingSocks) {
+        if (socket->bytesAvailable() < 8)
+            return;
+        const QByteArray answer = socket->read(8);
+        m_command->AwaitingSocks = false;
+        if (answer[1] != char(0x5A)) {
+            fail(0, QStringLiteral("Der SOCKS-Server \"%1\" hat die Verbindung abgelehnt (Code %2).")
+                        .arg(SocksServer)
+                        .arg(quint8(answer[1])));
+            finish(TransferErrorProtocol);
+            return;
+        }
+        openSocketReady();
+        return;
+    }
+    if (!m_command->SocketReady)
+        return;
+    QPointer<TFtpClient> self(this);
+    while (socket->canReadLine()) {
+        QByteArray line = socket->readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        const QString text = QString::fromUtf8(line);
+        m_session->TraceLine(QStringLiteral("FTP < ") + MaskSecrets(text));
+        onReply(text);
+        if (!self || !m_command)
+            return;
+        const int code = FtpClientFinalCode(text);
+        if (code != 0) {
+            if (code / 100 != 2) {
+                fail(code, text);
+                finish(TransferErrorProtocol);
+            } else {
+                finish(TransferErrorNone);
+            }
+            return;
+        }
+    }
 }
 
 void TFtpClient::startCommand() {
@@ -653,15 +817,26 @@ void TFtpClient::startCommand() {
     m_session->SetDownloadDevice(download ? command.Device : nullptr);
     m_session->SetUploadDevice(upload ? command.Device : nullptr);
 
+    if (!checkLine(loginName())) {
+        QTimer::singleShot(0, this, [self = QPointer<TFtpClient>(this)] {
+            if (self)
+                self->finish(TransferErrorNotAllowed);
+        });
+        return;
+    }
     QUrl url;
-    url.setScheme(QStringLiteral("ftp"));
-    url.setHost(HostName);
-    url.setPort(Port.toInt());
+    url.setScheme(SslType == ftpSslImplicit ? QStringLiteral("ftps") : QStringLiteral("ftp"));
+    url.setHost(connectHost());
+    url.setPort(connectPort().toInt());
     // The path after the URL's own slash is absolute on the server.
     url.setPath(QLatin1Char('/') + command.Path);
     m_session->SetUrl(url);
-    m_session->SetCredentials(UserName, Password);
-    m_session->SetTls(m_tls ? TCurlTls::Required : TCurlTls::Off);
+    m_session->SetCredentials(loginName(), Password);
+    // Implicit TLS is the URL's scheme; explicit asks AUTH TLS before the login.
+    m_session->SetTls(SslType == ftpSslImplicit           ? TCurlTls::Off
+                      : m_tls || SslType == ftpSslAuthTls ? TCurlTls::Required
+                                                          : TCurlTls::Off);
+    m_session->SetTraceFile(LogFileName);
     m_session->SetConnectTimeoutMs(qMax(1, Timeout) * 1000);
     m_session->SetIdleTimeoutMs(qMax(1, Timeout) * 1000);
 
@@ -700,7 +875,9 @@ void TFtpClient::startCommand() {
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, command.CustomRequest.toLatin1().constData());
         if (!Binary)
             curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, 1L);
-        if (!Passive)
+        // libcurl 7.88 never begins the TLS of a data connection the server opens: under TLS the
+        // client opens them (PASV) whatever Passive says.
+        if (!Passive && !m_tls && SslType == ftpSslNone)
             curl_easy_setopt(easy, CURLOPT_FTPPORT, "-");
         if (!Account.isEmpty())
             curl_easy_setopt(easy, CURLOPT_FTP_ACCOUNT, Account.toUtf8().constData());
@@ -713,8 +890,9 @@ void TFtpClient::startCommand() {
             curl_easy_setopt(easy, CURLOPT_LOCALPORTRANGE, long(DataPortRangeEnd - DataPortRangeStart + 1));
         }
         static const char* const schemes[] = {nullptr, nullptr, "socks4", "socks4a", "socks5", "http"};
-        if (ConnectionType == ftpSiteProxy)
-            throw Exception(QStringLiteral("Ein FTP-Site-Proxy wird nicht unterstützt."));
+        if (ConnectionType < ftpDirect || ConnectionType > ftpHttpProxy)
+            throw Exception(QStringLiteral("Die Verbindungsart %1 gibt es nicht.").arg(ConnectionType));
+        // The site proxy is the server libcurl talks to (connectHost); it needs nothing here.
         if (ConnectionType >= ftpSocks4 && ConnectionType <= ftpHttpProxy) {
             const bool http = ConnectionType == ftpHttpProxy;
             const QString proxy = QString::fromLatin1(schemes[ConnectionType]) + QStringLiteral("://") +

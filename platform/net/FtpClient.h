@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHostAddress>
 #include <QIODevice>
 #include <QObject>
 #include <QPointer>
@@ -114,7 +115,9 @@ enum TFtpState : int {
     ftpPasvReady = 9
 };
 
-// 0 direct, 1 site proxy (not offered), 2 SOCKS 4, 3 SOCKS 4A, 4 SOCKS 5, 5 HTTP tunnel.
+// 0 direct; 1 the FTP site proxy at ProxyServer:ProxyPort, logged in to as "user@host" (with ":port"
+// unless it is 21); 2 SOCKS 4, 3 SOCKS 4A, 4 SOCKS 5 at SocksServer:SocksPort; 5 an HTTP proxy's tunnel
+// at ProxyServer:ProxyPort.
 enum TFtpConnectionType : int {
     ftpDirect = 0,
     ftpSiteProxy = 1,
@@ -123,6 +126,10 @@ enum TFtpConnectionType : int {
     ftpSocks5 = 4,
     ftpHttpProxy = 5
 };
+
+// TLS of the whole session: none (unless AUTH comes as a command), AUTH TLS before the login
+// (explicit), or TLS from the first byte ("ftps", implicit, usually port 990).
+enum TFtpSslType : int { ftpSslNone = 0, ftpSslAuthTls = 1, ftpSslImplicit = 2 };
 
 // An FTP client on one TCurlSession. Settings are plain fields read when a command starts; every
 // command runs as a request kind, either waiting for its end (Run, true on success) or not (Start);
@@ -177,10 +184,15 @@ public:
     int DataPortRangeEnd = 0;
     qint64 ResumeAt = 0;
     bool Binary = true;
+    // Data connections opened by the client (PASV); false lets the server connect back (PORT),
+    // except under TLS (see FtpClient.cpp).
     bool Passive = true;
     // Transfers into OnDisplayFile instead of the local stream or file.
     bool DisplayFileFlag = false;
     bool MultiThreaded = false;
+    int SslType = ftpSslNone;
+    // Where the session's masked protocol lines go too (owner-only); empty: only the trace log.
+    QString LogFileName;
     // Read from or written to instead of LocalFileName when set; not owned.
     QPointer<QIODevice> LocalStream;
 
@@ -232,6 +244,16 @@ private:
     bool plan(TFtpRequest request, TCommand& command);
     void begin(TFtpRequest request);
     void startOpen();
+    // Open's own socket: through the proxy of ConnectionType to the server (or the site proxy),
+    // TLS first when implicit; then Ready reads the greeting.
+    void connectOpenSocket(const QHostAddress& socks4Target);
+    void openSocketReady();
+    void onOpenSocketData();
+    // Where connections go: the server, or the site proxy in its place.
+    QString connectHost() const;
+    QString connectPort() const;
+    // The login name: the user's, at the server's host when a site proxy carries it.
+    QString loginName() const;
     void startCommand();
     void commandDone(int errorCode);
     void finish(int errorCode);

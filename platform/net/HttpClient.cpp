@@ -1,19 +1,17 @@
 #include "net/HttpClient.h"
 
+#include "net/CurlSession.h"
 #include "net/MaskSecrets.h"
-#include "net/NetworkAccessManager.h"
 #include "net/TransferErrorCodes.h"
 #include "net/TransferSettings.h"
 
 #include <QBuffer>
 #include <QEventLoop>
 #include <QFileDevice>
-#include <QHostAddress>
-#include <QHostInfo>
 #include <QLocale>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QTimer>
+
+#include <curl/curl.h>
 
 #include <utility>
 
@@ -21,56 +19,102 @@ namespace korvanta {
 
 namespace {
 
-constexpr qint64 HttpClientReadBufferBytes = qint64(4) << 20;
-
 struct HttpClientWait {
     QEventLoop Loop;
 };
-
-// A reply's error that only repeats its status (404, 401 ...): the server answered.
-bool httpClientStatusError(QNetworkReply::NetworkError error) {
-    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
-           (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError) ||
-           error == QNetworkReply::ProtocolInvalidOperationError;
-}
 
 bool httpClientRelocation(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-QByteArray httpClientVerb(THttpRequest request) {
-    switch (request) {
-    case httpPost:
-        return "POST";
-    case httpPut:
-        return "PUT";
-    case httpHead:
-        return "HEAD";
-    default:
-        return "GET";
-    }
+bool httpClientScheme(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
-QString httpClientText(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes);
+bool httpClientSameServer(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port() == b.port();
+}
+
+// "Name: value" of a header line; the name empty for a line without a colon.
+std::pair<QString, QString> httpClientField(const QString& line) {
+    const qsizetype colon = line.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return {};
+    return {line.left(colon).trimmed(), line.mid(colon + 1).trimmed()};
+}
+
+QByteArray httpClientProxyUrl(const char* scheme, const QString& host, quint16 port, const QString& user = {},
+                              const QString& password = {}) {
+    QByteArray url = QByteArray(scheme) + "://";
+    if (!user.isEmpty())
+        url += QUrl::toPercentEncoding(user) + ':' + QUrl::toPercentEncoding(password) + '@';
+    // An IPv6 address goes in brackets.
+    url += host.contains(QLatin1Char(':')) ? '[' + host.toUtf8() + ']' : host.toUtf8();
+    return url + ':' + QByteArray::number(port);
 }
 
 } // namespace
 
-THttpCli::THttpCli(QObject* parent)
-    : QObject(parent), m_manager(new TNetworkAccessManager(this)), m_pace(new QTimer(this)) {
-    m_pace->setSingleShot(true);
-    connect(m_pace, &QTimer::timeout, this, &THttpCli::pump);
+// Where libcurl writes a hop's body: the receive stream, except the body of a relocation that is
+// followed, which is no document. Runs inside libcurl; touches nothing but the stream.
+class THttpCli::TBodySink : public QIODevice {
+public:
+    explicit TBodySink(THttpCli& owner) : m_owner(owner) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        // The session holds the body until the header is told, so this is known by now.
+        if (m_owner.m_request == httpHead || m_owner.m_relocating)
+            return size;
+        QIODevice* stream = m_owner.RcvdStream.data();
+        if (!stream)
+            return size;
+        if (stream->write(data, size) != size) {
+            setErrorString(QStringLiteral("Das Dokument konnte nicht geschrieben werden: %1")
+                               .arg(stream->errorString()));
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    THttpCli& m_owner;
+};
+
+THttpCli::THttpCli(QObject* parent) : QObject(parent), m_sink(std::make_unique<TBodySink>(*this)) {
+    newSession();
 }
 
 THttpCli::~THttpCli() {
     if (m_waitLoop)
         static_cast<HttpClientWait*>(m_waitLoop)->Loop.quit();
-    dropReply();
-    // A handler may free the client while the reply is still emitting the signal that called it;
-    // the manager deletes its replies at once, so it goes when the event loop comes back.
-    m_manager->setParent(nullptr);
-    m_manager->deleteLater();
+    // A handler may free the client while the session delivers the event that called it; the
+    // session checks that it still lives after each one.
+    m_session.reset();
+}
+
+void THttpCli::newSession() {
+    m_session = std::make_unique<TCurlSession>(TCurlProtocol::Http);
+    TCurlSession& session = *m_session;
+    session.OnConnecting = [this] { onConnecting(); };
+    session.OnCommand = [this](const QString& line) { onCommand(line); };
+    session.OnHeaderSent = [this] { onHeaderSent(); };
+    session.OnHeaderLine = [this](const QString& line) { onHeaderLine(line); };
+    session.OnProgress = [this](const TCurlProgress& progress) {
+        onProgress(progress.DownloadNow, progress.UploadNow, progress.UploadTotal);
+    };
+    session.OnDone = [this](int errorCode) { onDone(errorCode); };
+    // The first body bytes of an answer wait until its header was told: that answer is the one
+    // the request ends with (libcurl reads no body of a challenge it answers itself).
+    session.OnDownloadHeld = [this] {
+        if (m_busy && tellHeader() && m_busy)
+            m_session->HoldDownload(false);
+    };
 }
 
 QString THttpCli::DocName() const {
@@ -182,7 +226,9 @@ void THttpCli::begin(THttpRequest request) {
             int code = TransferErrorNone;
             QString error;
             bool socks = false;
-            if (!proxyFor(&code, &error, &socks)) {
+            QByteArray proxy;
+            QByteArray preProxy;
+            if (!proxyFor(&code, &error, &socks, &proxy, &preProxy)) {
                 QPointer<THttpCli> self(this);
                 if (socks && OnSocksError)
                     OnSocksError(code, error);
@@ -190,7 +236,23 @@ void THttpCli::begin(THttpRequest request) {
                     fail(code, error);
                 return;
             }
-            (void)sendHop(url);
+            if (httpVersion() == 0) {
+                fail(TransferErrorNotAllowed,
+                     QStringLiteral("Die HTTP-Version \"%1\" wird nicht unterstützt (1.0 oder 1.1).")
+                         .arg(RequestVer));
+                return;
+            }
+            // User information is no part of the address: it answers the server's challenge.
+            QUrl start = url;
+            if (!start.userInfo().isEmpty()) {
+                if (Username.isEmpty()) {
+                    Username = start.userName();
+                    Password = start.password();
+                }
+                start.setUserInfo(QString());
+            }
+            m_origin = start;
+            sendHop(start);
         },
         Qt::QueuedConnection);
 }
@@ -198,15 +260,24 @@ void THttpCli::begin(THttpRequest request) {
 void THttpCli::beginClose() {
     if (!setState(httpClosing))
         return;
-    // Qt closes the connections of a manager only all at once: this client's are its own.
-    m_manager->clearConnectionCache();
+    newSession();
     const bool wasConnected = std::exchange(m_connected, false);
     if (wasConnected && !raise(OnSessionClosed))
         return;
     finish(TransferErrorNone);
 }
 
-bool THttpCli::proxyFor(int* errorCode, QString* error, bool* socks) {
+long THttpCli::httpVersion() const {
+    const QString version = RequestVer.trimmed().toUpper();
+    if (version.isEmpty() || version == QLatin1String("1.1") || version == QLatin1String("HTTP/1.1"))
+        return CURL_HTTP_VERSION_1_1;
+    if (version == QLatin1String("1.0") || version == QLatin1String("HTTP/1.0"))
+        return CURL_HTTP_VERSION_1_0;
+    return 0;
+}
+
+bool THttpCli::proxyFor(int* errorCode, QString* error, bool* socks, QByteArray* proxy,
+                        QByteArray* preProxy) const {
     *errorCode = TransferErrorNotAllowed;
     *socks = !SocksServer.isEmpty();
     const auto port = [error](const QString& text, quint16* value) {
@@ -217,42 +288,42 @@ bool THttpCli::proxyFor(int* errorCode, QString* error, bool* socks) {
         return ok && *value != 0;
     };
     quint16 number = 0;
+    QByteArray socksUrl;
     if (*socks) {
-        if (!Proxy.isEmpty()) {
-            *error = QStringLiteral("Ein HTTP-Proxy hinter einem SOCKS-Server wird nicht unterstützt.");
-            return false;
-        }
-        if (SocksLevel.trimmed() != QLatin1String("5")) {
-            *error = QStringLiteral("SOCKS %1 wird nicht unterstützt, nur SOCKS 5.").arg(SocksLevel);
+        const QString level = SocksLevel.trimmed().toUpper();
+        const char* scheme = level == QLatin1String("5")    ? "socks5h"
+                             : level == QLatin1String("4A") ? "socks4a"
+                             : level == QLatin1String("4")  ? "socks4"
+                                                            : nullptr;
+        if (!scheme) {
+            *error = QStringLiteral("SOCKS %1 wird nicht unterstützt (4, 4A oder 5).").arg(SocksLevel);
             return false;
         }
         if (!port(SocksPort, &number))
             return false;
-        const bool login = SocksAuthentication == 1;
-        m_manager->setProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy, SocksServer, number,
-                                          login ? SocksUsercode : QString(),
-                                          login ? SocksPassword : QString()));
-        return true;
+        // SOCKS 4 names a user without a password; SOCKS 5 logs in only when asked to.
+        const bool login = level == QLatin1String("5") ? SocksAuthentication == 1 : !SocksUsercode.isEmpty();
+        socksUrl = httpClientProxyUrl(scheme, SocksServer, number, login ? SocksUsercode : QString(),
+                                      login && level == QLatin1String("5") ? SocksPassword : QString());
     }
     if (!Proxy.isEmpty()) {
         if (!port(ProxyPort, &number))
             return false;
-        m_manager->setProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, Proxy, number, ProxyUsername, ProxyPassword));
+        *proxy = httpClientProxyUrl("http", Proxy, number);
+        *preProxy = socksUrl;
         return true;
     }
-    m_manager->setProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
+    *proxy = socksUrl;
     return true;
 }
 
-QList<QPair<QByteArray, QByteArray>> THttpCli::headerFields(const QUrl& url, qint64 bodySize) const {
+QList<QPair<QByteArray, QByteArray>> THttpCli::headerFields(const QUrl&) const {
     QList<QPair<QByteArray, QByteArray>> fields;
     const auto add = [&fields](const char* name, const QString& value) {
         if (!value.isEmpty())
             fields.append({QByteArray(name), value.toUtf8()});
     };
     const bool upload = m_request == httpPost || m_request == httpPut;
-    add("Host", url.port() < 0 ? url.host() : QStringLiteral("%1:%2").arg(url.host()).arg(url.port()));
     add("Accept", Accept);
     add("Accept-Language", AcceptLanguage);
     add("Referer", Reference);
@@ -262,12 +333,9 @@ QList<QPair<QByteArray, QByteArray>> THttpCli::headerFields(const QUrl& url, qin
     if (!Proxy.isEmpty())
         add("Proxy-Connection", ProxyConnection);
     add("Cookie", Cookie);
-    if (upload) {
-        // What Qt sends without one.
+    if (upload)
         add("Content-Type", ContentTypePost.isEmpty() ? QStringLiteral("application/x-www-form-urlencoded")
                                                       : ContentTypePost);
-        add("Content-Length", QString::number(bodySize));
-    }
     if (!ContentRangeBegin.isEmpty() || !ContentRangeEnd.isEmpty())
         add("Range", QStringLiteral("bytes=%1-%2").arg(ContentRangeBegin, ContentRangeEnd));
     if (ModifiedSince.isValid())
@@ -280,343 +348,362 @@ QList<QPair<QByteArray, QByteArray>> THttpCli::headerFields(const QUrl& url, qin
     return fields;
 }
 
-bool THttpCli::sendHop(const QUrl& url) {
-    dropReply();
+void THttpCli::sendHop(const QUrl& url) {
     m_url = url;
     m_newConnection = false;
-    m_announced = false;
+    m_inRequestHeader = false;
+    m_inTunnelRequest = false;
+    m_sendBegun = false;
     m_sendEnded = false;
     m_headerRead = false;
     m_relocating = false;
-    m_replyFinished = false;
-    m_pacedBytes = 0;
-    m_paceClock.invalidate();
-    const bool proxied = !Proxy.isEmpty() || !SocksServer.isEmpty();
-    if (!setState(proxied ? httpWaitingProxyConnection : httpDnsLookup))
-        return false;
+    m_pendingHeader.clear();
+    m_pendingComplete = false;
+    m_sentLines.clear();
+    m_hopReceived = 0;
+    m_sendCopy.reset();
+    if (!setState(proxied() ? httpWaitingProxyConnection : httpDnsLookup))
+        return;
+
+    QStringList headers;
+    for (const auto& [name, value] : headerFields(url)) {
+        // A line break would end the header line and carry a header of its own.
+        if (value.contains('\r') || value.contains('\n')) {
+            fail(TransferErrorNotAllowed, QStringLiteral("Die Kopfzeile \"%1\" enthält einen Zeilenumbruch.")
+                                              .arg(QString::fromLatin1(name)));
+            return;
+        }
+        headers << QString::fromLatin1(name) + QStringLiteral(": ") + QString::fromUtf8(value);
+    }
+    // libcurl's own lines that the settings do not ask for: none of them goes out.
+    if (Accept.isEmpty())
+        headers << QStringLiteral("Accept:");
+    if (Proxy.isEmpty() || ProxyConnection.isEmpty())
+        headers << QStringLiteral("Proxy-Connection:");
+    headers << QStringLiteral("Expect:");
 
     const bool upload = m_request == httpPost || m_request == httpPut;
+    QIODevice* body = nullptr;
     qint64 bodySize = 0;
     if (upload && SendStream) {
         if (!SendStream->isReadable()) {
             fail(TransferErrorLocalData, QStringLiteral("Der Sendestrom ist nicht lesbar."));
-            return true;
+            return;
         }
-        if (!SendStream->isSequential())
-            SendStream->seek(0);
-        bodySize = SendStream->isSequential() ? SendStream->bytesAvailable() : SendStream->size();
-    }
-    QNetworkRequest request(url);
-    for (const auto& [name, value] : headerFields(url, bodySize)) {
-        // A line break would end the header line and carry a header of its own.
-        if (value.contains('\r') || value.contains('\n')) {
-            fail(TransferErrorNotAllowed, QStringLiteral("Die Kopfzeile \"%1\" enthält einen Zeilenumbruch.")
-                                              .arg(httpClientText(name)));
-            return true;
+        if (auto* buffer = qobject_cast<QBuffer*>(SendStream.data())) {
+            // The bytes as they are now (shared): an owner that frees the buffer meanwhile takes
+            // nothing from under the upload.
+            m_sendCopy = std::make_unique<QBuffer>();
+            m_sendCopy->setData(buffer->data());
+            m_sendCopy->open(QIODevice::ReadOnly);
+            body = m_sendCopy.get();
+        } else {
+            if (!SendStream->isSequential())
+                SendStream->seek(0);
+            body = SendStream.data();
         }
-        if (name != "Host" && name != "Content-Length")
-            request.setRawHeader(name, value);
-    }
-    if (upload)
-        request.setHeader(QNetworkRequest::ContentLengthHeader, bodySize);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // The script keeps cookies itself (the Cookie setting, OnCookie); Qt's jar stays out of it.
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    if (!Username.isEmpty())
-        SetRequestCredentials(request, Username, Password);
-
-    if (!proxied && !url.host().isEmpty()) {
-        if (QHostAddress address; address.setAddress(url.host()))
-            m_dnsResult = address.toString();
-        else
-            QHostInfo::lookupHost(url.host(), this, [this](const QHostInfo& info) {
-                if (!info.addresses().isEmpty())
-                    m_dnsResult = info.addresses().first().toString();
-            });
+        bodySize = body->isSequential() ? body->bytesAvailable() : body->size();
     }
 
-    // Qt reads a buffer's bytes in place while it sends: it gets the (shared) bytes instead, so an
-    // owner that frees the buffer meanwhile takes nothing from under it.
-    auto* sendBuffer = qobject_cast<QBuffer*>(SendStream.data());
-    const QByteArray sendBytes = sendBuffer ? sendBuffer->data() : QByteArray();
-    switch (m_request) {
-    case httpPost:
-        m_reply = SendStream && !sendBuffer ? m_manager->post(request, SendStream.data())
-                                            : m_manager->post(request, sendBytes);
-        break;
-    case httpPut:
-        m_reply = SendStream && !sendBuffer ? m_manager->put(request, SendStream.data())
-                                            : m_manager->put(request, sendBytes);
-        break;
-    case httpHead:
-        m_reply = m_manager->head(request);
-        break;
-    default:
-        m_reply = m_manager->get(request);
-        break;
+    TCurlSession& session = *m_session;
+    session.SetUrl(url);
+    const bool ownServer = httpClientSameServer(url, m_origin);
+    session.SetCredentials(ownServer ? Username : QString(), ownServer ? Password : QString());
+    const bool intoMemory = RcvdStream && !qobject_cast<QFileDevice*>(RcvdStream.data());
+    session.SetDownloadDevice(m_sink.get(), intoMemory);
+    session.SetUploadDevice(body);
+    session.SetReceiveLimit(BandwidthLimit, BandwidthSampling);
+    session.HoldDownload(true);
+
+    int code = TransferErrorNone;
+    QString error;
+    bool socks = false;
+    QByteArray proxy;
+    QByteArray preProxy;
+    (void)proxyFor(&code, &error, &socks, &proxy, &preProxy);
+    const long version = httpVersion();
+    const THttpRequest request = m_request;
+    try {
+        session.Start([&, this](CURL* easy) {
+            switch (request) {
+            case httpHead:
+                curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+                break;
+            case httpPost:
+                curl_easy_setopt(easy, CURLOPT_UPLOAD, 0L);
+                curl_easy_setopt(easy, CURLOPT_POST, 1L);
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(bodySize));
+                break;
+            case httpPut:
+                curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+                curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(bodySize));
+                break;
+            default:
+                curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+                break;
+            }
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, session.CommandList(headers));
+            curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, version);
+            // A login answers the server's challenge, Basic or Digest, never a server of a relocation.
+            curl_easy_setopt(easy, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+            if (!proxy.isEmpty()) {
+                curl_easy_setopt(easy, CURLOPT_PROXY, proxy.constData());
+                if (!preProxy.isEmpty())
+                    curl_easy_setopt(easy, CURLOPT_PRE_PROXY, preProxy.constData());
+                if (!Proxy.isEmpty() && !ProxyUsername.isEmpty()) {
+                    curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, ProxyUsername.toUtf8().constData());
+                    curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, ProxyPassword.toUtf8().constData());
+                    curl_easy_setopt(easy, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+                }
+            } else {
+                // Neither the environment's proxy nor libcurl's guess: only what the settings say.
+                curl_easy_setopt(easy, CURLOPT_PROXY, "");
+            }
+            if (!LocalAddr.isEmpty())
+                curl_easy_setopt(easy, CURLOPT_INTERFACE, ("host!" + LocalAddr.toUtf8()).constData());
+        });
+    } catch (const ETransferBusy& e) {
+        fail(TransferErrorOther, e.Message());
     }
-    // Qt stops reading the socket while this much waits unread: a fast server cannot fill the
-    // memory, and a bandwidth limit holds the server back.
-    m_reply->setReadBufferSize(
-        BandwidthLimit > 0 ? qMax<qint64>(16384, qint64(BandwidthLimit) * qMax(BandwidthSampling, 10) / 1000)
-                           : HttpClientReadBufferBytes);
-    connect(m_reply, &QNetworkReply::socketStartedConnecting, this, [this, proxied] {
-        m_newConnection = true;
-        if (!proxied)
-            (void)setState(httpDnsLookupDone);
-    });
-    connect(m_reply, &QNetworkReply::requestSent, this, [this] { (void)announceRequest(); });
-    connect(m_reply, &QNetworkReply::uploadProgress, this, &THttpCli::onUpload);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &THttpCli::onMetaData);
-    connect(m_reply, &QNetworkReply::readyRead, this, &THttpCli::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &THttpCli::onFinished);
-    return true;
 }
 
-bool THttpCli::announceRequest() {
-    if (m_announced)
-        return true;
-    m_announced = true;
+void THttpCli::onConnecting() {
+    if (!m_busy)
+        return;
+    m_newConnection = true;
+    if (!proxied())
+        (void)setState(httpDnsLookupDone);
+}
+
+void THttpCli::onCommand(const QString& line) {
+    if (!m_busy)
+        return;
+    if (!m_inRequestHeader && !m_inTunnelRequest) {
+        // A proxy's tunnel is asked for first; it is no request of the client's.
+        if (line.startsWith(QLatin1String("CONNECT "))) {
+            m_inTunnelRequest = true;
+            return;
+        }
+        m_inRequestHeader = true;
+        m_sentLines.clear();
+        // A header held back was a challenge that libcurl answers with this request.
+        m_pendingHeader.clear();
+        m_pendingComplete = false;
+        QPointer<THttpCli> self(this);
+        if (m_newConnection || !m_connected) {
+            m_newConnection = false;
+            m_connected = true;
+            if (!setState(httpConnected) || !raise(OnSessionConnected))
+                return;
+        }
+        if (!raise(OnRequestHeaderBegin))
+            return;
+    }
+    if (m_inTunnelRequest)
+        return;
+    m_sentLines << line;
+    if (OnCommand)
+        OnCommand(line);
+}
+
+void THttpCli::onHeaderSent() {
+    if (!m_busy)
+        return;
+    if (m_inTunnelRequest) {
+        m_inTunnelRequest = false;
+        return;
+    }
+    if (!m_inRequestHeader)
+        return;
+    m_inRequestHeader = false;
     QPointer<THttpCli> self(this);
-    if (m_newConnection || !m_connected) {
-        m_connected = true;
-        if (!setState(httpConnected) || !raise(OnSessionConnected))
+    if (OnBeforeHeaderSend) {
+        OnBeforeHeaderSend(m_sentLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        if (!self)
+            return;
+    }
+    if (!raise(OnRequestHeaderEnd))
+        return;
+    if ((m_request == httpPost || m_request == httpPut) && !m_sendEnded) {
+        if (!m_sendBegun) {
+            m_sendBegun = true;
+            (void)raise(OnSendBegin);
+        }
+        return;
+    }
+    (void)setState(httpWaitingHeader);
+}
+
+void THttpCli::onHeaderLine(const QString& line) {
+    if (!m_busy)
+        return;
+    if (line.isEmpty()) {
+        // An interim answer (100 Continue) ends here and is no answer of the request.
+        if (m_pendingHeader.value(0).section(QLatin1Char(' '), 1, 1).startsWith(QLatin1Char('1')))
+            m_pendingHeader.clear();
+        else
+            m_pendingComplete = !m_pendingHeader.isEmpty();
+        return;
+    }
+    if (line.startsWith(QLatin1String("HTTP/"))) {
+        m_pendingHeader = {line};
+        m_pendingComplete = false;
+        return;
+    }
+    m_pendingHeader << line;
+}
+
+bool THttpCli::endSend() {
+    if (m_sendEnded || !(m_request == httpPost || m_request == httpPut))
+        return true;
+    m_sendEnded = true;
+    if (!m_sendBegun) {
+        m_sendBegun = true;
+        if (!raise(OnSendBegin))
             return false;
     }
-    if (!raise(OnRequestHeaderBegin))
+    return raise(OnSendEnd) && setState(httpWaitingHeader);
+}
+
+void THttpCli::onProgress(qint64 downloaded, qint64 uploaded, qint64 uploadTotal) {
+    if (!m_busy)
+        return;
+    QPointer<THttpCli> self(this);
+    if (uploaded > m_sentCount && !m_sendEnded) {
+        const qint64 step = uploaded - m_sentCount;
+        m_sentCount = uploaded;
+        if (!m_sendBegun) {
+            m_sendBegun = true;
+            if (!raise(OnSendBegin))
+                return;
+        }
+        if (OnSendData) {
+            OnSendData(step);
+            if (!self || !m_busy)
+                return;
+        }
+        if (uploadTotal > 0 && uploaded >= uploadTotal && !endSend())
+            return;
+    }
+    // Body bytes reach the stream only once the header was told.
+    if (!m_headerRead || downloaded <= m_hopReceived)
+        return;
+    const qint64 step = downloaded - m_hopReceived;
+    m_hopReceived = downloaded;
+    if (m_relocating || m_request == httpHead)
+        return;
+    m_rcvdCount += step;
+    if (OnDocData)
+        OnDocData(step);
+}
+
+bool THttpCli::tellHeader() {
+    if (m_headerRead || m_pendingHeader.isEmpty())
+        return true;
+    m_headerRead = true;
+    QPointer<THttpCli> self(this);
+    if (!endSend())
         return false;
-    const bool proxied = !Proxy.isEmpty();
-    QString target = proxied
-                         ? m_url.toString(QUrl::RemoveUserInfo)
-                         : QString::fromLatin1(m_url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority));
-    if (target.isEmpty())
-        target = QStringLiteral("/");
-    QStringList lines{
-        QStringLiteral("%1 %2 HTTP/1.1").arg(httpClientText(httpClientVerb(m_request)), target)};
-    const qint64 bodySize = SendStream ? SendStream->size() : 0;
-    for (const auto& [name, value] : headerFields(m_url, bodySize))
-        lines << httpClientText(name) + QStringLiteral(": ") + QString::fromUtf8(value);
-    if (!Username.isEmpty())
-        lines << QStringLiteral("Authorization: ****");
-    if (proxied && !ProxyUsername.isEmpty())
-        lines << QStringLiteral("Proxy-Authorization: ****");
-    for (QString& line : lines) {
-        line = MaskSecrets(line);
-        if (OnCommand) {
-            OnCommand(line);
+    const QStringList lines = std::exchange(m_pendingHeader, {});
+    m_pendingComplete = false;
+    m_lastResponse = lines.first();
+    m_statusCode = lines.first().section(QLatin1Char(' '), 1, 1).toInt();
+    m_reasonPhrase = lines.first().section(QLatin1Char(' '), 2);
+    m_contentLength = -1;
+    m_authorizationRequest.clear();
+    QString location;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const auto [name, value] = httpClientField(lines[i]);
+        if (name.compare(QLatin1String("Content-Length"), Qt::CaseInsensitive) == 0) {
+            bool ok = false;
+            const qint64 length = value.toLongLong(&ok);
+            m_contentLength = ok ? length : -1;
+        } else if (name.compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) == 0) {
+            m_contentType = value;
+        } else if (name.compare(QLatin1String("Transfer-Encoding"), Qt::CaseInsensitive) == 0) {
+            m_transferEncoding = value;
+        } else if (name.compare(QLatin1String("Content-Encoding"), Qt::CaseInsensitive) == 0) {
+            m_contentEncoding = value;
+        } else if (name.compare(QLatin1String("Accept-Ranges"), Qt::CaseInsensitive) == 0) {
+            m_acceptRanges = value;
+        } else if (name.compare(QLatin1String("WWW-Authenticate"), Qt::CaseInsensitive) == 0) {
+            m_authorizationRequest << value;
+        } else if (name.compare(QLatin1String("Connection"), Qt::CaseInsensitive) == 0) {
+            m_closeAfter = value.compare(QLatin1String("close"), Qt::CaseInsensitive) == 0;
+        } else if (name.compare(QLatin1String("Location"), Qt::CaseInsensitive) == 0) {
+            location = value;
+        }
+    }
+    if (httpClientRelocation(m_statusCode) && !location.isEmpty())
+        Location = m_url.resolved(QUrl(location)).toString();
+    m_relocating = FollowRelocation && httpClientRelocation(m_statusCode) && !location.isEmpty();
+
+    if (!raise(OnHeaderBegin))
+        return false;
+    for (const QString& line : lines) {
+        m_rcvdHeader << line;
+        if (!raise(OnHeaderData))
+            return false;
+        if (line.startsWith(QLatin1String("Set-Cookie:"), Qt::CaseInsensitive) && OnCookie) {
+            OnCookie(line.mid(11).trimmed());
             if (!self)
                 return false;
         }
     }
-    if (OnBeforeHeaderSend) {
-        OnBeforeHeaderSend(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-        if (!self)
-            return false;
-    }
-    if (!raise(OnRequestHeaderEnd))
-        return false;
-    if (m_request == httpPost || m_request == httpPut)
-        return raise(OnSendBegin);
-    return setState(httpWaitingHeader);
-}
-
-void THttpCli::onUpload(qint64 sent, qint64 total) {
-    if (!announceRequest() || m_sendEnded)
-        return;
-    QPointer<THttpCli> self(this);
-    if (sent > m_sentCount) {
-        const qint64 step = sent - m_sentCount;
-        m_sentCount = sent;
-        if (OnSendData) {
-            OnSendData(step);
-            if (!self)
-                return;
-        }
-    }
-    if (total >= 0 && sent >= total) {
-        m_sendEnded = true;
-        if (raise(OnSendEnd))
-            (void)setState(httpWaitingHeader);
-    }
-}
-
-void THttpCli::onMetaData() {
-    if (m_headerRead || !m_reply)
-        return;
-    const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        return;
-    m_headerRead = true;
-    QPointer<THttpCli> self(this);
-    if (!announceRequest())
-        return;
-    if ((m_request == httpPost || m_request == httpPut) && !m_sendEnded) {
-        m_sendEnded = true;
-        if (!raise(OnSendEnd) || !setState(httpWaitingHeader))
-            return;
-    }
-    QNetworkReply* reply = m_reply;
-    m_statusCode = status.toInt();
-    m_reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    m_lastResponse = QStringLiteral("HTTP/1.1 %1 %2").arg(m_statusCode).arg(m_reasonPhrase);
-    bool lengthOk = false;
-    const qint64 length = reply->rawHeader("Content-Length").trimmed().toLongLong(&lengthOk);
-    m_contentLength = lengthOk ? length : -1;
-    m_contentType = httpClientText(reply->rawHeader("Content-Type"));
-    m_transferEncoding = httpClientText(reply->rawHeader("Transfer-Encoding"));
-    m_contentEncoding = httpClientText(reply->rawHeader("Content-Encoding"));
-    m_acceptRanges = httpClientText(reply->rawHeader("Accept-Ranges"));
-    m_authorizationRequest =
-        httpClientText(reply->rawHeader("WWW-Authenticate")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    m_closeAfter = reply->rawHeader("Connection").trimmed().compare("close", Qt::CaseInsensitive) == 0;
-    const QByteArray location = reply->rawHeader("Location").trimmed();
-    if (httpClientRelocation(m_statusCode) && !location.isEmpty())
-        Location = m_url.resolved(QUrl::fromEncoded(location)).toString();
-    m_relocating = FollowRelocation && httpClientRelocation(m_statusCode) && !location.isEmpty();
-
-    // Qt joins repeated fields: Set-Cookie with line breaks, the others with ", ".
-    QStringList lines{m_lastResponse};
-    QStringList cookies;
-    for (const auto& [name, value] : reply->rawHeaderPairs()) {
-        const bool cookie = name.compare("Set-Cookie", Qt::CaseInsensitive) == 0;
-        for (const QByteArray& part : cookie ? value.split('\n') : QList<QByteArray>{value}) {
-            lines << httpClientText(name) + QStringLiteral(": ") + QString::fromUtf8(part);
-            if (cookie)
-                cookies << QString::fromUtf8(part);
-        }
-    }
-    if (!raise(OnHeaderBegin))
-        return;
-    for (const QString& line : lines) {
-        m_rcvdHeader << line;
-        if (!raise(OnHeaderData))
-            return;
-        if (line.startsWith(QLatin1String("Set-Cookie: "), Qt::CaseInsensitive) && OnCookie) {
-            OnCookie(line.mid(12));
-            if (!self)
-                return;
-        }
-    }
     if (!raise(OnHeaderEnd))
-        return;
+        return false;
     if (m_relocating || m_request == httpHead)
-        return;
+        return true;
     const bool intoFile = qobject_cast<QFileDevice*>(RcvdStream.data()) != nullptr;
     if (RcvdStream && !intoFile && m_contentLength > TransferSettings().MaxInMemoryBytes()) {
         fail(TransferErrorTooLarge,
              QStringLiteral("Das Dokument (%1 Bytes) ist größer, als im Speicher gehalten wird.")
                  .arg(m_contentLength));
-        return;
+        return false;
     }
-    if (setState(httpWaitingBody))
-        (void)raise(OnDocBegin);
+    return setState(httpWaitingBody) && raise(OnDocBegin);
 }
 
-void THttpCli::onReadyRead() {
-    pump();
-}
-
-void THttpCli::pump() {
-    if (!m_reply)
+void THttpCli::onDone(int errorCode) {
+    if (!m_busy)
         return;
     QPointer<THttpCli> self(this);
-    const bool intoFile = qobject_cast<QFileDevice*>(RcvdStream.data()) != nullptr;
-    const qint64 memoryLimit = TransferSettings().MaxInMemoryBytes();
-    for (;;) {
-        qint64 available = m_reply->bytesAvailable();
-        if (available <= 0)
-            break;
-        if (BandwidthLimit > 0) {
-            if (!m_paceClock.isValid())
-                m_paceClock.start();
-            const qint64 allowed = qint64(BandwidthLimit) * m_paceClock.elapsed() / 1000 - m_pacedBytes;
-            if (allowed <= 0) {
-                if (!m_pace->isActive())
-                    m_pace->start(qMax(BandwidthSampling, 10));
-                return;
-            }
-            available = qMin(available, allowed);
-        }
-        const QByteArray block = m_reply->read(qMin<qint64>(available, 1 << 20));
-        if (block.isEmpty())
-            break;
-        m_pacedBytes += block.size();
-        // The body of a relocation that is followed, and whatever precedes the header, is no document.
-        if (m_relocating || !m_headerRead || m_request == httpHead)
-            continue;
-        if (RcvdStream) {
-            if (!intoFile && m_rcvdCount + block.size() > memoryLimit) {
-                fail(TransferErrorTooLarge,
-                     QStringLiteral("Das Dokument ist größer als %1 Bytes, die im Speicher gehalten werden.")
-                         .arg(memoryLimit));
-                return;
-            }
-            if (RcvdStream->write(block) != block.size()) {
-                fail(TransferErrorLocalData,
-                     QStringLiteral("Das Dokument konnte nicht geschrieben werden: %1")
-                         .arg(RcvdStream->errorString()));
-                return;
-            }
-        }
-        m_rcvdCount += block.size();
-        if (OnDocData) {
-            OnDocData(block.size());
-            if (!self || !m_reply)
-                return;
-        }
+    if (!proxied()) {
+        char* ip = nullptr;
+        if (curl_easy_getinfo(m_session->Easy(), CURLINFO_PRIMARY_IP, &ip) == CURLE_OK && ip && *ip)
+            m_dnsResult = QString::fromLatin1(ip);
     }
-    tryComplete();
-}
-
-void THttpCli::onFinished() {
-    m_replyFinished = true;
-    if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && !m_headerRead) {
-        QPointer<THttpCli> self(this);
-        onMetaData();
-        if (!self || !m_reply)
-            return;
-    }
-    pump();
-}
-
-void THttpCli::tryComplete() {
-    if (!m_reply || !m_replyFinished || m_reply->bytesAvailable() > 0)
-        return;
-    QPointer<THttpCli> self(this);
-    QNetworkReply* reply = m_reply;
-    const auto error = reply->error();
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    const bool refused = reply->property("korvantaTransferError").isValid();
-    const int code = error == QNetworkReply::NoError || (answered && !refused && httpClientStatusError(error))
-                         ? int(TransferErrorNone)
-                         : TransferErrorOf(reply);
-    if (code != TransferErrorNone) {
-        const QString text = TransferErrorTextOf(reply);
-        if (!SocksServer.isEmpty() && error >= QNetworkReply::ProxyConnectionRefusedError &&
-            error <= QNetworkReply::UnknownProxyError) {
+    if (errorCode != TransferErrorNone) {
+        const QString text = m_session->ErrorText();
+        const int curl = m_session->CurlResult();
+        const bool atProxy = curl == CURLE_PROXY || curl == CURLE_COULDNT_RESOLVE_PROXY ||
+                             (curl == CURLE_COULDNT_CONNECT && !m_headerRead);
+        if (!SocksServer.isEmpty() && atProxy && m_pendingHeader.isEmpty() && !m_headerRead) {
             if (OnSocksError) {
-                OnSocksError(code, text);
+                OnSocksError(errorCode, text);
                 if (!self)
                     return;
             }
-        } else if (code == TransferErrorReset || code == TransferErrorTimedOut ||
-                   code == TransferErrorRefused || code == TransferErrorHostNotFound ||
-                   code == TransferErrorTls) {
+        } else if (errorCode == TransferErrorReset || errorCode == TransferErrorTimedOut ||
+                   errorCode == TransferErrorRefused || errorCode == TransferErrorHostNotFound ||
+                   errorCode == TransferErrorTls) {
             if (!raise(OnSocketError))
                 return;
         }
         m_closeAfter = m_connected;
-        // Qt would serve the next request on the connection of the failed handshake, with its verdict.
-        if (code == TransferErrorTls)
-            m_manager->clearConnectionCache();
-        fail(code, text);
+        fail(errorCode, text);
         return;
     }
+    if (!tellHeader() || !m_busy)
+        return;
     if (m_relocating) {
         const QUrl target(Location);
+        if (!httpClientScheme(target) || !target.userInfo().isEmpty()) {
+            fail(TransferErrorNotAllowed,
+                 QStringLiteral("Die Weiterleitung nach \"%1\" ist nicht zugelassen.")
+                     .arg(MaskSecrets(target.toString(QUrl::RemoveUserInfo))));
+            return;
+        }
         if (m_locationChangeCurCount >= LocationChangeMaxCount) {
             if (!raise(OnLocationChangeExceeded))
                 return;
@@ -632,7 +719,15 @@ void THttpCli::tryComplete() {
             m_request = m_request == httpHead ? httpHead : httpGet;
         if (!raise(OnLocationChange))
             return;
-        (void)sendHop(target);
+        TraceTransfer(QStringLiteral("HTTP > relocated to ") + MaskSecrets(target.toString()));
+        // The session goes on once it delivered this end.
+        QMetaObject::invokeMethod(
+            this,
+            [this, target, serial = m_serial] {
+                if (m_busy && serial == m_serial)
+                    sendHop(target);
+            },
+            Qt::QueuedConnection);
         return;
     }
     if (m_request != httpHead) {
@@ -650,9 +745,13 @@ void THttpCli::fail(int errorCode, const QString& text) {
 void THttpCli::finish(int errorCode) {
     if (!m_busy)
         return;
-    dropReply();
     m_errorCode = errorCode;
     m_busy = false;
+    // A request that ends while libcurl still runs it (an abort, a refusal of ours) takes its
+    // connection along.
+    if (m_session->Busy())
+        newSession();
+    m_sendCopy.reset();
     QPointer<THttpCli> self(this);
     if (!setState(httpReady))
         return;
@@ -679,17 +778,6 @@ void THttpCli::Abort() {
         return;
     m_closeAfter = m_connected;
     fail(TransferErrorAborted, QStringLiteral("Die Anfrage wurde abgebrochen."));
-}
-
-void THttpCli::dropReply() {
-    m_pace->stop();
-    if (!m_reply)
-        return;
-    QNetworkReply* reply = std::exchange(m_reply, nullptr);
-    reply->disconnect(this);
-    if (!reply->isFinished())
-        reply->abort();
-    reply->deleteLater();
 }
 
 bool THttpCli::setState(int state) {

@@ -12,13 +12,13 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
-class QNetworkReply;
-class QTimer;
+class QBuffer;
 
 namespace korvanta {
 
-class TNetworkAccessManager;
+class TCurlSession;
 
 // The request types in the order scripts know their numbers from.
 enum THttpRequest : int {
@@ -58,10 +58,10 @@ public:
     int StatusCode;
 };
 
-// An HTTP client on a TNetworkAccessManager of its own (the layer's trust and pins; Qt keeps
-// proxies and open connections per manager, so Close and a proxy concern this client alone).
-// Settings are plain fields read when a request starts and become request headers; the answer's
-// values stay readable until the next request.
+// An HTTP client on a TCurlSession of its own (the layer's trust, pins, limits and masking; its
+// connections are this client's alone, so Close concerns this client only). Settings are plain
+// fields read when a request starts and become request headers; the answer's values stay readable
+// until the next request.
 //
 //   THttpCli http;
 //   http.URL = "https://praxis.example/befund.pdf";
@@ -72,11 +72,11 @@ public:
 // Relocations are followed here (http and https only), each with OnLocationChange, up to
 // LocationChangeMaxCount. A second request while one runs raises ETransferBusy. The events of a
 // request come in this order: state changes; OnSessionConnected for a new connection; the request
-// header (OnRequestHeaderBegin, OnCommand per line with credentials masked, OnBeforeHeaderSend,
-// OnRequestHeaderEnd); for POST and PUT OnSendBegin, OnSendData per step, OnSendEnd; the answer's
-// header (OnHeaderBegin, OnHeaderData per line as RcvdHeader grows by it, OnCookie per
-// Set-Cookie, OnHeaderEnd); OnDocBegin, OnDocData per block, OnDocEnd; OnRequestDone;
-// OnSessionClosed when the connection closes. Every handler may free the client.
+// header as it went out (OnRequestHeaderBegin, OnCommand per line with credentials masked,
+// OnBeforeHeaderSend, OnRequestHeaderEnd; once more when a login answers the server's challenge); for POST
+// and PUT OnSendBegin, OnSendData per step, OnSendEnd; the answer's header (OnHeaderBegin, OnHeaderData per
+// line as RcvdHeader grows by it, OnCookie per Set-Cookie, OnHeaderEnd); OnDocBegin, OnDocData per block,
+// OnDocEnd; OnRequestDone; OnSessionClosed when the connection closes. Every handler may free the client.
 class THttpCli : public QObject {
     Q_OBJECT
 public:
@@ -89,7 +89,7 @@ public:
     QString URL;
     // The relocation target; the last one followed or announced.
     QString Location;
-    // Kept only: Qt binds no local address for HTTP.
+    // The local address connections start from (an address or an interface's name); empty: any.
     QString LocalAddr;
     QString Proxy;
     QString ProxyPort = QStringLiteral("80");
@@ -109,12 +109,13 @@ public:
     QString ContentRangeBegin;
     QString ContentRangeEnd;
     QString SocksServer;
-    // Only "5" is spoken; "4" and "4A" fail the request through OnSocksError.
+    // "4", "4A" or "5"; another fails the request through OnSocksError. With Proxy set too, the
+    // SOCKS server carries the connection to the HTTP proxy.
     QString SocksLevel = QStringLiteral("5");
     QString SocksPort = QStringLiteral("1080");
     QString SocksUsercode;
     QString SocksPassword;
-    // Kept only: Qt speaks HTTP/1.1.
+    // "1.0" or "1.1" ("HTTP/1.0" too); another fails the request.
     QString RequestVer = QStringLiteral("1.1");
     // Invalid: no If-Modified-Since.
     QDateTime ModifiedSince;
@@ -207,38 +208,48 @@ public:
     std::function<void(const QString& header)> OnBeforeHeaderSend;
 
 private:
+    class TBodySink;
+
     // Runs (wait) or starts a request; raises when the wait fails.
     void run(THttpRequest request, bool wait);
     void begin(THttpRequest request);
     void beginClose();
-    // Sends one hop of the request to url; false when a handler freed the client.
-    bool sendHop(const QUrl& url);
-    QList<QPair<QByteArray, QByteArray>> headerFields(const QUrl& url, qint64 bodySize) const;
-    // The proxy of this request; false with a reason when its settings cannot be served.
-    bool proxyFor(int* errorCode, QString* error, bool* socks);
-    // Connected and the request header told; false when a handler freed the client.
-    bool announceRequest();
-    void onUpload(qint64 sent, qint64 total);
-    void onMetaData();
-    void onReadyRead();
-    void onFinished();
-    // Moves received bytes on, paced by the bandwidth limit.
-    void pump();
-    void tryComplete();
+    // A fresh session: the connections of the old one are closed.
+    void newSession();
+    // Sends one hop of the request to url.
+    void sendHop(const QUrl& url);
+    QList<QPair<QByteArray, QByteArray>> headerFields(const QUrl& url) const;
+    // The proxy settings of this request; false with a reason when they cannot be served.
+    bool proxyFor(int* errorCode, QString* error, bool* socks, QByteArray* proxy, QByteArray* preProxy) const;
+    // libcurl's HTTP version of RequestVer; 0 when it is none of 1.0 and 1.1.
+    long httpVersion() const;
+    bool proxied() const { return !Proxy.isEmpty() || !SocksServer.isEmpty(); }
+    // The session's events of the running hop.
+    void onConnecting();
+    void onCommand(const QString& line);
+    void onHeaderSent();
+    void onHeaderLine(const QString& line);
+    void onProgress(qint64 downloaded, qint64 uploaded, qint64 uploadTotal);
+    void onDone(int errorCode);
+    // Tells the answer's header held back so far (a header libcurl answers itself, as the
+    // challenge of a login, is dropped unseen); false when a handler freed the client or the
+    // request ended.
+    bool tellHeader();
+    bool endSend();
     void fail(int errorCode, const QString& text);
     // Ends the request; the wait of Run returns.
     void finish(int errorCode);
-    void dropReply();
     // False when a handler freed the client.
     bool setState(int state);
     bool raise(const std::function<void()>& event);
 
-    TNetworkAccessManager* m_manager = nullptr;
-    QNetworkReply* m_reply = nullptr;
-    QTimer* m_pace = nullptr;
-    QElapsedTimer m_paceClock;
-    qint64 m_pacedBytes = 0;
+    std::unique_ptr<TCurlSession> m_session;
+    std::unique_ptr<TBodySink> m_sink;
+    // A copy of a QBuffer's bytes that is sent: its owner may free it meanwhile.
+    std::unique_ptr<QBuffer> m_sendCopy;
     QUrl m_url;
+    // Where the request began: credentials go to that server only.
+    QUrl m_origin;
     QString m_lastResponse;
     QString m_contentType;
     QString m_transferEncoding;
@@ -249,9 +260,15 @@ private:
     QString m_errorMessage;
     QStringList m_authorizationRequest;
     QStringList m_rcvdHeader;
+    // The lines of the answer's header not told yet, and whether its end came.
+    QStringList m_pendingHeader;
+    bool m_pendingComplete = false;
+    // The request header being sent.
+    QStringList m_sentLines;
     qint64 m_contentLength = 0;
     qint64 m_rcvdCount = 0;
     qint64 m_sentCount = 0;
+    qint64 m_hopReceived = 0;
     int m_statusCode = 0;
     int m_state = httpReady;
     int m_errorCode = 0;
@@ -260,14 +277,16 @@ private:
     // Counts the requests begun.
     quint64 m_serial = 0;
     bool m_busy = false;
-    // This hop: a new connection began, the request header was told, its upload ended, the
-    // header was read, the answer is a relocation to follow, Qt finished it.
+    // This hop: a new connection began, a request header is being told (or a proxy's tunnel
+    // request, which is not), its upload ended, the header was told, the answer is a relocation
+    // to follow.
     bool m_newConnection = false;
-    bool m_announced = false;
+    bool m_inRequestHeader = false;
+    bool m_inTunnelRequest = false;
+    bool m_sendBegun = false;
     bool m_sendEnded = false;
     bool m_headerRead = false;
     bool m_relocating = false;
-    bool m_replyFinished = false;
     bool m_connected = false;
     bool m_closeAfter = false;
     // The wait of a running synchronous request.

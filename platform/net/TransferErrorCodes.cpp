@@ -1,7 +1,5 @@
 #include "net/TransferErrorCodes.h"
 
-#include <QNetworkReply>
-
 #include <curl/curl.h>
 
 #include <cerrno>
@@ -83,45 +81,6 @@ int TransferErrorFromCurl(int curlCode, long osErrno) {
         return TransferErrorProtocol;
     default:
         return TransferErrorOther;
-    }
-}
-
-int TransferErrorFromNetworkError(int networkError) {
-    switch (QNetworkReply::NetworkError(networkError)) {
-    case QNetworkReply::NoError:
-        return TransferErrorNone;
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-        return TransferErrorRefused;
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return TransferErrorReset;
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::ProxyNotFoundError:
-        return TransferErrorHostNotFound;
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::ProxyTimeoutError:
-        return TransferErrorTimedOut;
-    case QNetworkReply::OperationCanceledError:
-        return TransferErrorAborted;
-    case QNetworkReply::SslHandshakeFailedError:
-        return TransferErrorTls;
-    case QNetworkReply::AuthenticationRequiredError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-        return TransferErrorLogin;
-    case QNetworkReply::ProtocolUnknownError:
-    case QNetworkReply::InsecureRedirectError:
-    case QNetworkReply::TooManyRedirectsError:
-        return TransferErrorNotAllowed;
-    case QNetworkReply::BackgroundRequestNotAllowedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::UnknownProxyError:
-        return TransferErrorOther;
-    default:
-        // The content and protocol errors, and every HTTP status of 400 or above.
-        return TransferErrorProtocol;
     }
 }
 

@@ -39,8 +39,6 @@ enum TTransferError : int {
 // The table's code of a libcurl result (CURLcode); osErrno (CURLINFO_OS_ERRNO) tells apart the
 // kinds of a failed connect.
 int TransferErrorFromCurl(int curlCode, long osErrno);
-// The table's code of a QNetworkReply::NetworkError.
-int TransferErrorFromNetworkError(int networkError);
 
 // A command given to a session or client that is still running one. Waits run events, so a
 // handler inside a wait can reach the same client again; it gets this instead of a second

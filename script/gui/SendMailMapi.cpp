@@ -1,10 +1,16 @@
 #include "SendMailMapi.h"
 
 #include "interpreter/ScriptHost.h"
+#include "objects/IdMessage.h"
+#include "runtime/Exception.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <exception>
@@ -22,12 +28,105 @@ int sendMailResult(QProcess::ExitStatus Status, int ExitCode) {
     return ExitCode == 2 ? MailAttachmentNotFound : MailCreateFailure;
 }
 
+// The mail as the transport gets it: no sender (the transport sends as the user), the recipient
+// text as the recipients, the files attached in order under their names.
+QByteArray sendMailMessage(const QString& Recipient, const QString& Subject, const QString& Body,
+                           const QStringList& Attachments) {
+    TIdMessage message;
+    message.Recipients.SetEMailAddresses(Recipient);
+    message.Subject = Subject;
+    message.SetContentType(QStringLiteral("text/plain"));
+    message.CharSet = QStringLiteral("utf-8");
+    QMimeDatabase types;
+    if (Attachments.isEmpty()) {
+        message.Body.SetText(Body);
+    } else {
+        TIdText* text = message.MessageParts.AddText();
+        text->CharSet = QStringLiteral("utf-8");
+        text->Body.SetText(Body);
+        for (const QString& file : Attachments) {
+            TIdAttachmentFile* attachment = message.MessageParts.AddAttachment();
+            attachment->SetStoredPathName(file);
+            attachment->FileName = QFileInfo(file).fileName();
+            attachment->SetContentType(types.mimeTypeForFile(file).name());
+        }
+    }
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    message.SaveToStream(bytes);
+    return bytes.data();
+}
+
+// Waits for the process, windows painting but taking no input, as under the original's modal
+// hand-over; true when it ended within the wait.
+bool sendMailWait(QProcess* process) {
+    QEventLoop wait;
+    QTimer::singleShot(MailLauncherWaitMs, &wait, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    return process->state() == QProcess::NotRunning;
+}
+
+// A process still running after the wait is let go, not killed: it holds the mail.
+void sendMailLetGo(QProcess* process) {
+    process->setParent(QCoreApplication::instance());
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+}
+
+// The hand-over without the dialog; -1 when the computer has no transport.
+int sendMailSilently(const QString& Recipient, const QString& Subject, const QString& Body,
+                     const QStringList& Attachments) {
+    const QString transport =
+        QFileInfo(MailTransport).isAbsolute() ? MailTransport : QStandardPaths::findExecutable(MailTransport);
+    if (transport.isEmpty() || !QFileInfo(transport).isExecutable())
+        return -1;
+    QByteArray message;
+    try {
+        message = sendMailMessage(Recipient, Subject, Body, Attachments);
+    } catch (const EFOpenError&) {
+        return MailAttachmentNotFound;
+    }
+    auto* process = new QProcess;
+    process->setProgram(transport);
+    // The recipients come from the message's own header lines (-t); a line of a single dot in the
+    // body does not end it (-i).
+    process->setArguments({QStringLiteral("-t"), QStringLiteral("-i")});
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return MailCreateFailure;
+    }
+    process->write(message);
+    process->closeWriteChannel();
+    if (!sendMailWait(process)) {
+        sendMailLetGo(process);
+        return MailSuccess;
+    }
+    const int result = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0
+                           ? MailSuccess
+                           : MailCreateFailure;
+    delete process;
+    return result;
+}
+
 } // namespace
 
 int SendMailMapi(const QString& Recipient, const QString& Subject, const QString& Body, bool ShowDialog,
                  const QStringList& Attachments) {
-    Q_UNUSED(ShowDialog);
     try {
+        if (!ShowDialog) {
+            const int result = sendMailSilently(Recipient, Subject, Body, Attachments);
+            if (result >= 0) {
+                if (result != MailSuccess)
+                    ScriptHost().MessageDlg(QStringLiteral("Fehler beim Erstellen der Email an: ") +
+                                                Recipient + QStringLiteral("\r\nFehlernummer: ") +
+                                                QString::number(result),
+                                            mtCustom, mbOK, 0);
+                return result;
+            }
+        }
         QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), Subject,
                               QStringLiteral("--body"), Body};
         for (const QString& file : Attachments)
@@ -49,19 +148,12 @@ int SendMailMapi(const QString& Recipient, const QString& Subject, const QString
             ScriptHost().MessageDlg(QStringLiteral("Error while trying to send email"), mtError, mbOK, 0);
             result = MailFailure;
         } else {
-            // The windows keep painting while the launcher runs, but take no input, as under the
-            // original's modal hand-over.
-            QEventLoop wait;
-            QTimer::singleShot(MailLauncherWaitMs, &wait, &QEventLoop::quit);
-            QObject::connect(launcher, &QProcess::finished, &wait, &QEventLoop::quit);
-            wait.exec(QEventLoop::ExcludeUserInputEvents);
-            if (launcher->state() == QProcess::NotRunning) {
+            if (sendMailWait(launcher)) {
                 result = sendMailResult(launcher->exitStatus(), launcher->exitCode());
                 delete launcher;
             } else {
-                // The composer is open and waits for the user; the launcher is let go, not killed.
-                launcher->setParent(QCoreApplication::instance());
-                QObject::connect(launcher, &QProcess::finished, launcher, &QObject::deleteLater);
+                // The composer is open and waits for the user.
+                sendMailLetGo(launcher);
             }
         }
         if (result != MailSuccess)

@@ -36,9 +36,16 @@ void TFolderMonitor::SetActive(bool Value) {
 
 void TFolderMonitor::Loaded() {
     FLoading = false;
-    if (FStreamedActive) {
-        FStreamedActive = false;
+    if (!FStreamedActive)
+        return;
+    FStreamedActive = false;
+    try {
         SetActive(true);
+    } catch (const Exception& e) {
+        if (!ComponentState().testFlag(vcl::TComponentStateFlag::csDesigning))
+            throw;
+        // In a designer a folder that cannot be watched here must not stop the rest from loading.
+        Report(ptException, QStringLiteral("TFolderMonitor.Loaded... ") + e.Message());
     }
 }
 

@@ -78,7 +78,9 @@ public:
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent Handler) { FOnChange = std::move(Handler); }
 
-    // A reader that streams the monitor in calls Loading first and Loaded when it is done.
+    // A reader that streams the monitor in calls Loading first and Loaded when it is done. Loaded
+    // starts a watch that was switched on meanwhile; a refusal raises, except in design mode
+    // (csDesigning), where it goes to the report channel and the monitor stays inactive.
     void Loading() { FLoading = true; }
     virtual void Loaded();
 

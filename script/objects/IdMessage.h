@@ -174,11 +174,20 @@ public:
     QString UID;
     TIdMessagePriority Priority = mpNormal;
     int Flags = 0;
+    // Written as it stands: the header lines held (Headers; the generated ones when it holds none)
+    // and the body's lines, nothing encoded. With NoDecode when reading, a message goes on as it came.
     bool NoEncode = false;
+    // Read without decoding: the header fields as always, the body the content as it came (every
+    // byte one character), no parts.
     bool NoDecode = false;
     bool ConvertPreamble = true;
+    // One content without a container: the body under ContentType, or the one part. Reading sets
+    // it for a MIME message that is not multipart; writing it with more than one content raises.
     bool IsMsgSinglePartMime = false;
     bool IsEncoded = false;
+    // A received attachment whose content cannot be stored (its file cannot be written, or is
+    // gone at once) is marked AttachmentBlocked and the message read on; with this set, reading
+    // raises instead.
     bool ExceptionOnBlockedAttachments = false;
 
     // The bare type; a charset parameter goes to CharSet.
@@ -216,6 +225,7 @@ public:
 private:
     void loadFromBytes(const QByteArray& Bytes);
     QByteArray generate(bool HeaderOnly);
+    QByteArray generateMime(bool HeaderOnly);
 
     QString FContentType;
     QString FInReplyTo;

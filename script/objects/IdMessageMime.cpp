@@ -7,6 +7,7 @@
 #include "runtime/Exception.h"
 
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -138,7 +139,8 @@ void idMessageWriteContent(GMimeObject* Object, TIdAttachmentFile& Attachment) {
                                  : Object;
         written = inner ? g_mime_object_write_to_stream(inner, nullptr, stream.get()) : 0;
     }
-    if (written < 0 || g_mime_stream_flush(stream.get()) < 0)
+    // A file that ran full stops the stream short (eos) rather than failing the write.
+    if (written < 0 || g_mime_stream_eos(stream.get()) || g_mime_stream_flush(stream.get()) < 0)
         throw EFCreateError(
             QStringLiteral("Anhang kann nicht geschrieben werden: %1").arg(Attachment.StoredPathName()));
 }
@@ -179,7 +181,67 @@ void idMessageReadPart(GMimeObject* Object, int Parent, int Depth, TIdMessage& M
     attachment->ParentPart = Parent;
     if (GMIME_IS_PART(Object))
         attachment->FileName = idMessageText(g_mime_part_get_filename(GMIME_PART(Object)));
-    idMessageWriteContent(Object, *attachment);
+    try {
+        idMessageWriteContent(Object, *attachment);
+        // A content file that is gone at once was taken away (a virus scanner does that).
+        if (!QFileInfo::exists(attachment->StoredPathName()))
+            throw EFCreateError(QStringLiteral("Anhang kann nicht gespeichert werden."));
+    } catch (const Exception&) {
+        // The rest of the message is read all the same; the part says that its content is missing.
+        attachment->SetStoredPathName(QString());
+        attachment->AttachmentBlocked = true;
+        if (Msg.ExceptionOnBlockedAttachments)
+            throw Exception(QStringLiteral("Der Anhang \"%1\" ist blockiert.").arg(attachment->FileName));
+    }
+}
+
+// The header lines of the message in their order, each unfolded into one; as bytes (Latin1) or as
+// UTF-8 where it is valid.
+void idMessageMessageHeaders(const QByteArray& Bytes, bool Latin1, TStringList& Lines) {
+    Lines.Clear();
+    QStringList lines;
+    qsizetype pos = 0;
+    while (pos < Bytes.size()) {
+        qsizetype end = Bytes.indexOf('\n', pos);
+        if (end < 0)
+            end = Bytes.size();
+        QByteArray line = Bytes.mid(pos, end - pos);
+        pos = end + 1;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            break;
+        QString text = Latin1 ? QString::fromLatin1(line) : QString::fromUtf8(line);
+        if (!Latin1 && text.contains(QChar::ReplacementCharacter))
+            text = QString::fromLatin1(line);
+        if ((line.startsWith(' ') || line.startsWith('\t')) && !lines.isEmpty())
+            lines.last() += text;
+        else
+            lines << text;
+    }
+    for (const QString& line : lines)
+        Lines.Add(line);
+}
+
+// The body as it came: everything after the header's empty line.
+QByteArray idMessageRawBody(const QByteArray& Bytes) {
+    qsizetype pos = 0;
+    while (pos < Bytes.size()) {
+        qsizetype end = Bytes.indexOf('\n', pos);
+        if (end < 0)
+            return QByteArray();
+        const qsizetype length = end - pos - (end > pos && Bytes[end - 1] == '\r' ? 1 : 0);
+        if (length == 0)
+            return Bytes.mid(end + 1);
+        pos = end + 1;
+    }
+    return QByteArray();
+}
+
+// Text of 8-bit bytes as it came (NoDecode) goes back byte for byte; beyond that, UTF-8.
+QByteArray idMessageRawBytes(const QString& Text) {
+    const bool bytes = std::all_of(Text.cbegin(), Text.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+    return bytes ? Text.toLatin1() : Text.toUtf8();
 }
 
 QDateTime idMessageDate(GDateTime* Date) {
@@ -390,7 +452,9 @@ void TIdMessage::loadFromBytes(const QByteArray& Bytes) {
         throw Exception(QStringLiteral("Die Daten sind keine lesbare Nachricht."));
     Clear();
     GMimeObject* object = GMIME_OBJECT(message.get());
-    idMessageRawHeaders(object, Headers);
+    // The message's own lines as they came, those of its content (Content-Type ...) among them,
+    // which GMime keeps with the content part.
+    idMessageMessageHeaders(Bytes, NoDecode, Headers);
     Subject = idMessageText(g_mime_message_get_subject(message.get()));
     idMessageFillList(FromList, g_mime_message_get_from(message.get()));
     idMessageFillItem(Sender, g_mime_message_get_sender(message.get()));
@@ -413,6 +477,8 @@ void TIdMessage::loadFromBytes(const QByteArray& Bytes) {
         NewsGroups.Add(group.trimmed());
 
     GMimeObject* body = g_mime_message_get_mime_part(message.get());
+    IsMsgSinglePartMime =
+        body && !GMIME_IS_MULTIPART(body) && g_mime_object_get_header(object, "MIME-Version");
     if (!body) {
         IsEncoded = true;
         return;
@@ -421,6 +487,13 @@ void TIdMessage::loadFromBytes(const QByteArray& Bytes) {
     CharSet = idMessageCharset(body);
     ContentTransferEncoding = idMessageHeader(body, "Content-Transfer-Encoding").toLower();
     ContentDisposition = idMessageText(g_mime_object_get_disposition(body));
+    if (NoDecode) {
+        // Nothing is decoded: the body holds the message's content as it came, every byte one
+        // character, and no part is made of it.
+        Body.SetText(QString::fromLatin1(idMessageRawBody(Bytes)));
+        IsEncoded = true;
+        return;
+    }
     if (GMIME_IS_MULTIPART(body)) {
         if (ConvertPreamble)
             Body.SetText(idMessageText(g_mime_multipart_get_prologue(GMIME_MULTIPART(body))));
@@ -437,6 +510,35 @@ void TIdMessage::loadFromBytes(const QByteArray& Bytes) {
 }
 
 QByteArray TIdMessage::generate(bool HeaderOnly) {
+    if (!NoEncode)
+        return generateMime(HeaderOnly);
+    // Written as it stands: the header lines held (or, for a message that holds none, the ones
+    // it would be written with) and the body's lines, encoded by nobody.
+    QStringList header;
+    if (Headers.Count() == 0) {
+        const QByteArray made = generateMime(true);
+        const qsizetype end = made.indexOf("\r\n\r\n");
+        header = QString::fromUtf8(made.left(end < 0 ? made.size() : end)).split(QStringLiteral("\r\n"));
+    } else {
+        for (int i = 0; i < Headers.Count(); ++i) {
+            QString line = Headers.Strings(i);
+            // As everywhere: the blind copies' addresses stay out of the message.
+            if (line.startsWith(QLatin1String("Bcc:"), Qt::CaseInsensitive))
+                continue;
+            line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            header << line;
+        }
+    }
+    LastGeneratedHeaders.SetText(header.join(QStringLiteral("\r\n")));
+    QByteArray bytes = idMessageRawBytes(header.join(QStringLiteral("\r\n"))) + "\r\n\r\n";
+    if (HeaderOnly)
+        return bytes;
+    for (int i = 0; i < Body.Count(); ++i)
+        bytes += idMessageRawBytes(Body.Strings(i)) + "\r\n";
+    return bytes;
+}
+
+QByteArray TIdMessage::generateMime(bool HeaderOnly) {
     IdMessageMimeInit();
     TIdMessageGPtr<GMimeMessage> message(g_mime_message_new(TRUE));
     GMimeObject* object = GMIME_OBJECT(message.get());
@@ -479,7 +581,38 @@ QByteArray TIdMessage::generate(bool HeaderOnly) {
         idMessageSetHeader(object, "Disposition-Notification-To", ReceiptRecipient.Text());
     idMessagePutExtraHeaders(object, ExtraHeaders);
 
-    if (MessageParts.Count() == 0) {
+    if (IsMsgSinglePartMime && MessageParts.Count() > 0) {
+        // One part is the message's whole content, without a container around it.
+        const bool withText = !IsBodyEmpty();
+        if (MessageParts.Count() > 1 || withText || idMessageIsContainer(MessageParts.Items(0)))
+            throw Exception(
+                QStringLiteral("Eine einteilige MIME-Nachricht hat genau einen Inhalt; diese hat %1 Teile%2.")
+                    .arg(MessageParts.Count())
+                    .arg(withText ? QStringLiteral(" und einen Text") : QString()));
+        const TIdMessagePart& part = MessageParts.Items(0);
+        TIdMessageGPtr<GMimeObject> single(
+            part.Kind() == TIdMessagePart::pkText
+                ? idMessageTextObject(part.ContentType(), static_cast<const TIdText&>(part).Body,
+                                      part.ContentTransfer)
+                : idMessageAttachmentObject(static_cast<const TIdAttachmentFile&>(part), HeaderOnly));
+        if (part.Kind() == TIdMessagePart::pkText)
+            idMessagePartHeaders(single.get(), part);
+        g_mime_message_set_mime_part(message.get(), single.get());
+    } else if (MessageParts.Count() == 0 && IsMsgSinglePartMime && !FContentType.isEmpty() &&
+               !FContentType.startsWith(QLatin1String("text/"))) {
+        // A body of another type than text goes out as that type.
+        auto [type, subtype] = idMessageTypeParts(FContentType, "application", "octet-stream");
+        TIdMessageGPtr<GMimePart> part(g_mime_part_new_with_type(type.constData(), subtype.constData()));
+        const QByteArray content = Body.ToStringList().join(QStringLiteral("\r\n")).toUtf8();
+        TIdMessageGPtr<GMimeStream> stream(
+            g_mime_stream_mem_new_with_buffer(content.constData(), size_t(content.size())));
+        TIdMessageGPtr<GMimeDataWrapper> wrapper(
+            g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+        g_mime_part_set_content(part.get(), wrapper.get());
+        g_mime_part_set_content_encoding(
+            part.get(), idMessageEncodingOf(ContentTransferEncoding, GMIME_CONTENT_ENCODING_BASE64));
+        g_mime_message_set_mime_part(message.get(), GMIME_OBJECT(part.get()));
+    } else if (MessageParts.Count() == 0) {
         TIdMessageGPtr<GMimeObject> text(idMessageTextObject(FContentType, Body, ContentTransferEncoding));
         g_mime_message_set_mime_part(message.get(), text.get());
     } else {

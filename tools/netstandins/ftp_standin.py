@@ -103,16 +103,35 @@ def make_handler(args, transcript):
         def transcript_log(self, kind, text):
             transcript.log(getattr(self, "connection_number", 0), kind, text)
 
+        greeted = False
+
         def handle(self):
-            # pyftpdlib sends a greeting of one line only.
-            if "\n" not in self.banner:
-                return super().handle()
             self.on_connect()
+            # Implicit TLS: the handshake comes first, the greeting once it is done.
+            if args.implicit_tls:
+                self.secure_connection(self.ssl_context)
+                return
+            self.greet()
+
+        def greet(self):
+            # pyftpdlib sends a greeting of one line only.
+            self.greeted = True
             if not self._closed and not self._closing:
                 lines = self.banner.split("\n")
                 for line in lines[:-1]:
                     self.push("220-%s\r\n" % line)
                 self.respond("220 %s" % lines[-1])
+
+        def ftp_USER(self, line):
+            # As the site proxy: "USER name@host[:port]" names where to go on to.
+            if args.site_proxy:
+                name, at, target = line.rpartition("@")
+                if not at:
+                    self.respond("530 The site proxy needs user@host.")
+                    return
+                self.transcript_log("SITE-PROXY", target)
+                line = name
+            super().ftp_USER(line)
 
         def on_disconnect(self):
             self.transcript_log("CLOSE", "")
@@ -128,6 +147,8 @@ def make_handler(args, transcript):
 
         def handle_ssl_established(self):
             self.transcript_log("TLS", "control connection secured")
+            if args.implicit_tls and not self.greeted:
+                self.greet()
 
         def handle_failed_ssl_handshake(self):
             self.transcript_log("TLS-ERROR", "handshake failed")
@@ -155,10 +176,14 @@ def make_handler(args, transcript):
 
 
 def main():
-    parser = common.argument_parser("Loopback FTP stand-in with explicit TLS (pyftpdlib).")
+    parser = common.argument_parser("Loopback FTP stand-in with explicit or implicit TLS (pyftpdlib).")
     parser.add_argument("--root", required=True, help="folder the user sees as /")
     common.add_login_arguments(parser, "of the one user")
     parser.add_argument("--tls-required", action="store_true", help="refuse USER, PASS and data without TLS")
+    parser.add_argument("--implicit-tls", action="store_true",
+                        help="with --cert: TLS from the first byte (FTPS, as on port 990), AUTH TLS not needed")
+    parser.add_argument("--site-proxy", action="store_true",
+                        help="act as an FTP site proxy: USER name@host[:port], the target logged as SITE-PROXY")
     parser.add_argument("--pasv-address", help="address PASV names instead of the server's own")
     parser.add_argument("--no-epsv", action="store_true", help="answer EPSV with 502, so that clients use PASV")
     parser.add_argument("--no-mlsd", action="store_true", help="answer MLSD with 502, so that clients use LIST")
@@ -167,6 +192,8 @@ def main():
     parser.add_argument("--banner", default="Korvanta FTP stand-in ready.",
                         help="the greeting; \\n in it starts a new line (a multi-line 220 reply)")
     args = parser.parse_args()
+    if args.implicit_tls and not args.cert:
+        parser.error("--implicit-tls needs --cert")
 
     logging.basicConfig(level=logging.CRITICAL)
     transcript = common.Transcript(args.transcript)

@@ -2,6 +2,7 @@
 
 #include "transfer/FTPUtils.h"
 #include "StandInProcess.h"
+#include "TestCertificates.h"
 #include "net/TransferErrorCodes.h"
 #include "net/TransferSettings.h"
 #include "runtime/ApplicationUtils.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -312,6 +314,91 @@ TEST_F(FTPManagerTest, DownloadsAndUploadsWholeFiles) {
     TransferSettings().SetMaxInMemoryBytes(1024 * 1024);
     EXPECT_FALSE(manager.GetFile(QStringLiteral("KorvantaClientUpdate.bin"), &received));
     EXPECT_TRUE(received.data().isEmpty());
+}
+
+TEST_F(FTPManagerTest, PassiveAndLogPathTakeEffect) {
+    StartServer();
+    KORVANTA_REQUIRE_STANDIN(*m_ftp);
+    Serve(QStringLiteral("updates/a.bin"), FtpTestBytes(5000));
+    const QString logs = m_data.filePath(QStringLiteral("Logs"));
+    TFTPManager logged(nullptr, false, logs + QLatin1Char('/'));
+    logged.HostName = manager.HostName;
+    logged.Port = manager.Port;
+    logged.UserName = manager.UserName;
+    logged.PassWord = manager.PassWord;
+    logged.HostDirName = QStringLiteral("/updates");
+    const auto count = [this](const QStringList& commands) {
+        int n = 0;
+        for (const QByteArray& text : m_ftp->Texts("RECV"))
+            for (const QString& command : commands)
+                n += text.startsWith(command.toLatin1()) ? 1 : 0;
+        return n;
+    };
+    for (const bool passive : {false, true}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        logged.Passive = passive;
+        const int activeBefore = count({QStringLiteral("EPRT"), QStringLiteral("PORT")});
+        QBuffer received;
+        ASSERT_TRUE(logged.GetFile(QStringLiteral("a.bin"), &received))
+            << logged.LastErrorText().toStdString();
+        EXPECT_TRUE(received.data() == FtpTestBytes(5000));
+        EXPECT_EQ(count({QStringLiteral("EPRT"), QStringLiteral("PORT")}) - activeBefore, passive ? 0 : 1);
+        // Listings are passive whatever the setting says.
+        QStringList names;
+        ASSERT_TRUE(logged.GetDirectoryFiles(&names, false));
+        EXPECT_EQ(names, QStringList{QStringLiteral("a.bin")});
+        EXPECT_EQ(count({QStringLiteral("EPRT"), QStringLiteral("PORT")}) - activeBefore, passive ? 0 : 1);
+    }
+    // The listing's log and the download's; uploads write none.
+    const QString listLog = logs + QStringLiteral("/LogFTPList.log");
+    const QString getLog = logs + QStringLiteral("/LogFTPGet.log");
+    for (const QString& log : {listLog, getLog}) {
+        SCOPED_TRACE(log.toStdString());
+        QFile file(log);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        EXPECT_TRUE(text.contains("FTP > PASS ****"));
+        EXPECT_FALSE(text.contains(ftpManagerTestPassword));
+        EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                        QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                  QFileDevice::Permissions());
+    }
+    const qint64 before = QFileInfo(listLog).size() + QFileInfo(getLog).size();
+    QByteArray bytes("hoch");
+    QBuffer upload(&bytes);
+    ASSERT_TRUE(logged.PutFile(QStringLiteral("b.bin"), &upload)) << logged.LastErrorText().toStdString();
+    EXPECT_EQ(QFileInfo(listLog).size() + QFileInfo(getLog).size(), before);
+    EXPECT_EQ(QDir(logs).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(FTPManagerTest, TlsIsExplicitOrImplicitAsSet) {
+    KORVANTA_REQUIRE_CERTIFICATES();
+    TransferSettings().SetTrustedCertificatesFile(test::TTestCertificates::Get().CaFile);
+    const test::TTestCertificates& certificates = test::TTestCertificates::Get();
+    const QStringList tls{QStringLiteral("--cert"), certificates.LocalhostCertificate,
+                          QStringLiteral("--key"), certificates.LocalhostKey,
+                          QStringLiteral("--tls-required")};
+    Serve(QStringLiteral("updates/a.bin"), FtpTestBytes(5000));
+    manager.HostDirName = QStringLiteral("/updates");
+    for (const auto mode : {TFTPManager::TTls::Explicit, TFTPManager::TTls::Implicit}) {
+        const bool implicit = mode == TFTPManager::TTls::Implicit;
+        SCOPED_TRACE(implicit ? "implicit" : "explicit");
+        StartServer(implicit ? tls + QStringList{QStringLiteral("--implicit-tls")} : tls);
+        KORVANTA_REQUIRE_STANDIN(*m_ftp);
+        manager.Tls = mode;
+        QBuffer received;
+        ASSERT_TRUE(manager.GetFile(QStringLiteral("a.bin"), &received))
+            << manager.LastErrorText().toStdString();
+        EXPECT_TRUE(received.data() == FtpTestBytes(5000));
+        EXPECT_EQ(m_ftp->Texts("RECV").contains("AUTH TLS"), !implicit);
+        EXPECT_TRUE(m_ftp->Texts("RECV").contains("PROT P"));
+    }
+    // Without TLS the server that asks for it refuses the login.
+    StartServer(tls);
+    KORVANTA_REQUIRE_STANDIN(*m_ftp);
+    manager.Tls = TFTPManager::TTls::None;
+    QBuffer received;
+    EXPECT_FALSE(manager.GetFile(QStringLiteral("a.bin"), &received));
 }
 
 TEST_F(FTPManagerTest, AWrongPasswordFailsAndIsNeverReported) {

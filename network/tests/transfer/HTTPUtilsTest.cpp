@@ -96,6 +96,8 @@ TEST_F(HTTPManagerTest, DownloadsIntoMemoryFollowingRelocations) {
     EXPECT_TRUE(Reported(QStringLiteral("THTTPManager.GetFile... Donwload http://localhost:")));
     EXPECT_TRUE(Reported(QStringLiteral("THTTPManager.OnHeadersAvailable... HTTP/1.1 200")));
     EXPECT_TRUE(Reported(QStringLiteral("THTTPManager.Quit...")));
+    // The manager asks in HTTP/1.0.
+    EXPECT_TRUE(m_http->Texts("RECV").contains("GET /bytes/300000 HTTP/1.0"));
 
     reports.clear();
     ASSERT_TRUE(manager.GetFile(Url("http", "/redirect/1"), &received))

@@ -200,10 +200,57 @@ TEST_P(OnlineUpdateTest, InstallsANewerSetOnceAndRestartsOnlyForPrograms) {
     EXPECT_TRUE(ApplicationManager().HasApplicationState({asExtractUpdates}));
 }
 
+TEST_P(OnlineUpdateTest, WhatIsInstalledIsThePackageThatWasChecked) {
+    KORVANTA_REQUIRE_STANDIN(server);
+    // Another set's package of the same version, to be put where the download was written.
+    const QString other = dir.filePath(QStringLiteral("Other"));
+    ASSERT_TRUE(
+        updatepublisher::BuildUpdateSet(QStringLiteral("KorvantaClient"), 1, QStringLiteral("Korvanta 1"),
+                                        {source(QStringLiteral("KorvantaClient"), "swapped client")}, other));
+    const QByteArray swapped = ReadFileBytes(other + QStringLiteral("/KorvantaClientUpdate.bin"));
+    publish(1, {source(QStringLiteral("KorvantaClient"), "new client")});
+    bool swappedIn = false;
+    reports.OnReport = [&](const TReportRecorder::Report& Report) {
+        // The package was checked and written; it is read after this report.
+        if (Report.Text == QStringLiteral("Update entschlüsseln...")) {
+            WriteFileBytes(download(QStringLiteral("KorvantaClientUpdate.bin")), swapped);
+            swappedIn = true;
+        }
+    };
+    ASSERT_TRUE(run());
+    reports.OnReport = nullptr;
+    EXPECT_TRUE(swappedIn);
+    EXPECT_EQ(ReadFileBytes(programFile(QStringLiteral("KorvantaClient"))), "new client");
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, OnlineUpdateTest, ::testing::Values(DownloadModeHTTP, DownloadModeFTP),
                          [](const auto& info) {
                              return std::string(info.param == DownloadModeHTTP ? "HTTP" : "FTP");
                          });
+
+// The installation's FTPPassiveMode decides the FTP download's data connections.
+class OnlineUpdateFtp : public OnlineUpdateTest {};
+
+TEST_P(OnlineUpdateFtp, TheDownloadTakesThePassiveModeOfTheInstallation) {
+    KORVANTA_REQUIRE_STANDIN(server);
+    for (const bool passive : {true, false}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        QDir(served).removeRecursively();
+        QDir().mkpath(served);
+        publish(passive ? 1 : 2, {source(QStringLiteral("Liesmich.txt"), passive ? "eins" : "zwei")});
+        options.SetFTPPassiveMode(passive);
+        const qsizetype before = server.Texts("RECV").size();
+        ASSERT_TRUE(run());
+        int active = 0;
+        for (const QByteArray& line : server.Texts("RECV").mid(before))
+            active += line.startsWith("EPRT") || line.startsWith("PORT") ? 1 : 0;
+        // Manifest, signature, information file and package; the listing is always passive.
+        EXPECT_EQ(active, passive ? 0 : 4);
+        EXPECT_EQ(ReadFileBytes(programFile(QStringLiteral("Liesmich.txt"))), passive ? "eins" : "zwei");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FTP, OnlineUpdateFtp, ::testing::Values(DownloadModeFTP));
 
 // The refusals need one transport only.
 class OnlineUpdateRefusals : public OnlineUpdateTest {};

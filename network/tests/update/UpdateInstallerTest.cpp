@@ -3,6 +3,7 @@
 
 #include "update/UpdateInstaller.h"
 #include "FolderSnapshot.h"
+#include "ReportRecorder.h"
 #include "TestHelpers.h"
 #include "text/DateUtils.h"
 
@@ -104,6 +105,53 @@ TEST_F(UpdateInstallerTest, ProgramsKeepTheirModeAndFilesTakeTheirDate) {
     // Nothing of the way in is left beside the files.
     for (const QString& name : FolderSnapshot(program).keys())
         EXPECT_FALSE(name.contains(QStringLiteral(".update-"))) << name.toStdString();
+}
+
+TEST_F(UpdateInstallerTest, TheRemoveFolderStepsAreReported) {
+    const QString removeImages = file(QStringLiteral("Remove/Images"));
+    const struct {
+        const char* name;
+        // Made before the installation: "file" or "folder" at Blocker.
+        const char* blocker;
+        const char* blockerKind;
+        bool installs;
+        TProtocolType type;
+        QString text;
+    } cases[] = {
+        {"a Remove folder missing", nullptr, nullptr, true, ptInfo,
+         QStringLiteral("Remove-Verzeichnis ") + removeImages + QStringLiteral(" wird erstellt...")},
+        {"an old copy in Remove that cannot go", "Remove/Images/MainImageList16x16.Bin", "folder", false,
+         ptError,
+         QStringLiteral("Bereits existierende Remove-Date ") + removeImages +
+             QStringLiteral("/MainImageList16x16.Bin kann nicht gelöscht werden!")},
+        {"a Remove folder that cannot be made", "Remove", "file", false, ptError,
+         QStringLiteral("Remove-Verzeichnis ") + removeImages +
+             QStringLiteral(" kann nicht erstellt werden!")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(file(QStringLiteral("Remove"))).removeRecursively();
+        QFile::remove(file(QStringLiteral("Remove")));
+        if (c.blocker && QLatin1String(c.blockerKind) == QLatin1String("folder")) {
+            QDir().mkpath(file(QLatin1String(c.blocker)));
+            WriteFileBytes(file(QLatin1String(c.blocker)) + QStringLiteral("/inside"), "kept");
+        } else if (c.blocker)
+            WriteFileBytes(file(QLatin1String(c.blocker)), "a file");
+        TReportRecorder reports;
+        EXPECT_EQ(install({{QStringLiteral("Images/MainImageList16x16.Bin"), "new images", 0, true}}),
+                  c.installs)
+            << error.toStdString();
+        EXPECT_TRUE(reports.Contains(c.type, c.text)) << c.text.toStdString();
+        EXPECT_EQ(ReadFileBytes(file(QStringLiteral("Images/MainImageList16x16.Bin"))),
+                  c.installs ? QByteArray("new images") : QByteArray("old images"));
+        WriteFileBytes(file(QStringLiteral("Images/MainImageList16x16.Bin")), "old images");
+    }
+    // With the folder there, it is not made again.
+    QFile::remove(file(QStringLiteral("Remove")));
+    ASSERT_TRUE(install({{QStringLiteral("Images/MainImageList16x16.Bin"), "new images", 0, true}}));
+    TReportRecorder reports;
+    ASSERT_TRUE(install({{QStringLiteral("Images/MainImageList16x16.Bin"), "newer images", 0, true}}));
+    EXPECT_FALSE(reports.Contains(ptInfo, QStringLiteral("Remove-Verzeichnis")));
 }
 
 } // namespace

@@ -477,15 +477,15 @@ TEST_F(HttpClient, TransferFailuresEndTheRequestWithTheirCode) {
         EXPECT_EQ(file.size(), 5000);
     }
     {
-        // SOCKS 4 is not spoken: nothing goes out.
+        // A SOCKS level that does not exist: nothing goes out.
         HttpClientRecorder r;
         r.Http.SocksServer = QStringLiteral("127.0.0.1");
         r.Http.SocksPort = QString::number(m_http->Port());
-        r.Http.SocksLevel = QStringLiteral("4");
+        r.Http.SocksLevel = QStringLiteral("6");
         r.Http.URL = Url(QStringLiteral("/"));
         EXPECT_FALSE(Raised([&] { r.Http.Get(); }).isEmpty());
         ASSERT_EQ(r.Of(QStringLiteral("sockserror")).size(), 1);
-        EXPECT_TRUE(r.Of(QStringLiteral("sockserror")).first().contains(QLatin1String("SOCKS 4")));
+        EXPECT_TRUE(r.Of(QStringLiteral("sockserror")).first().contains(QLatin1String("SOCKS 6")));
     }
     // The requests above that connected: the reset, the silent one, both of /bytes/5000.
     EXPECT_EQ(m_http->Lines("RECV").size(), 4);

@@ -50,6 +50,15 @@ TStandInProcess& TransferTest::StartHttp(const QStringList& extra) {
     return startPython("http_standin.py", "--root", QStringLiteral("http"), extra);
 }
 
+TStandInProcess& TransferTest::StartProxy(const QString& password) {
+    auto& process = *m_standIns.emplace_back(std::make_unique<TStandInProcess>());
+    QStringList arguments{QStringLiteral("--user"), QLatin1String(kUser)};
+    if (!password.isEmpty())
+        arguments << QStringLiteral("--password") << password;
+    process.StartPython(QStringLiteral("proxy_standin.py"), arguments);
+    return process;
+}
+
 TStandInProcess& TransferTest::StartPop3(const QStringList& extra) {
     auto& process = *m_standIns.emplace_back(std::make_unique<TStandInProcess>());
     process.StartPop3Server(QStringList{QStringLiteral("--maildrop"), Folder(QStringLiteral("maildrop")),

@@ -43,6 +43,9 @@ protected:
     TStandInProcess& StartSmtp(const QStringList& extra = {});
     TStandInProcess& StartHttp(const QStringList& extra = {});
     TStandInProcess& StartPop3(const QStringList& extra = {});
+    // SOCKS 4, 4A, 5 and an HTTP proxy on one port; with a password a login is asked for (SOCKS 5
+    // and the HTTP proxy), the user kUser.
+    TStandInProcess& StartProxy(const QString& password = {});
     // The TLS arguments of a stand-in with the localhost certificate (or the other name's).
     static QStringList TlsArguments(bool otherName = false);
 

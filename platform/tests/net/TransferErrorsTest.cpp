@@ -1,13 +1,12 @@
 #include "NetTestHelpers.h"
 #include "TestHelpers.h"
 #include "net/CurlSession.h"
-#include "net/NetworkAccessManager.h"
+#include "net/HttpClient.h"
 #include "net/TransferErrorCodes.h"
 #include "net/TransferSettings.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QNetworkReply>
 
 #include <curl/curl.h>
 
@@ -62,11 +61,14 @@ protected:
                                 c.failure == Failure::ResetMidTransfer ? QStringLiteral("/reset/50000")
                                                                        : QStringLiteral("/"));
             url.setHost(host);
-            QNetworkReply* reply = NetworkAccessManager().get(QNetworkRequest(url));
-            WaitUntil([reply] { return reply->isFinished(); }, 15000);
-            const std::pair<int, QString> result{TransferErrorOf(reply), TransferErrorTextOf(reply)};
-            reply->deleteLater();
-            return result;
+            THttpCli http;
+            http.URL = url.toString();
+            try {
+                http.Get();
+            } catch (const EHttpException&) {
+                // The code tells.
+            }
+            return {http.ErrorCode(), http.ErrorMessage()};
         }
         const bool ftp = c.road == Road::Ftp;
         TestSession test(ftp ? TCurlProtocol::Ftp : TCurlProtocol::Pop3, port);

@@ -1,12 +1,10 @@
 #include "NetTestHelpers.h"
 #include "TestHelpers.h"
 #include "net/CurlSession.h"
-#include "net/NetworkAccessManager.h"
+#include "net/HttpClient.h"
 #include "net/TransferErrorCodes.h"
 
 #include <QBuffer>
-#include <QNetworkReply>
-#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +13,7 @@
 namespace korvanta::test {
 namespace {
 
-// A GET through the thread's manager, waited for; the reply is deleted with the result.
+// A GET of the layer's HTTP client, waited for.
 struct HttpResult {
     int Code = -1;
     QString Text;
@@ -23,13 +21,22 @@ struct HttpResult {
     QByteArray Body;
 };
 
-HttpResult Get(QNetworkRequest request) {
-    QNetworkReply* reply = NetworkAccessManager().get(request);
-    WaitUntil([reply] { return reply->isFinished(); }, 10000);
-    HttpResult result{TransferErrorOf(reply), TransferErrorTextOf(reply),
-                      reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
-    delete reply;
-    return result;
+HttpResult Get(const QUrl& url, const QString& password = QString()) {
+    THttpCli http;
+    QBuffer body;
+    body.open(QIODevice::ReadWrite);
+    http.RcvdStream = &body;
+    http.URL = url.toString();
+    if (!password.isNull()) {
+        http.Username = QLatin1String(TransferTest::kUser);
+        http.Password = password;
+    }
+    try {
+        http.Get();
+    } catch (const EHttpException&) {
+        // The code and the status tell.
+    }
+    return {http.ErrorCode(), http.ErrorMessage(), http.StatusCode(), body.data()};
 }
 
 class TransferPins : public TransferTest {};
@@ -49,7 +56,7 @@ TEST_F(TransferPins, RelocationsLeadOnlyToHttpAndHttps) {
     for (const auto& row : rows) {
         QUrl url = LocalUrl("http", http.Port(), QStringLiteral("/relocate"));
         url.setQuery(QStringLiteral("to=") + QString::fromLatin1(QUrl::toPercentEncoding(row.Target)));
-        const HttpResult result = Get(QNetworkRequest(url));
+        const HttpResult result = Get(url);
         EXPECT_EQ(result.Code, row.Expected) << row.Target.toStdString() << ": " << result.Text.toStdString();
         if (row.Expected != TransferErrorNone) {
             EXPECT_FALSE(result.Text.isEmpty());
@@ -59,7 +66,7 @@ TEST_F(TransferPins, RelocationsLeadOnlyToHttpAndHttps) {
 }
 
 TEST_F(TransferPins, AnotherSchemeIsNotFetchedAtAll) {
-    const HttpResult result = Get(QNetworkRequest(QUrl(QStringLiteral("file:///etc/passwd"))));
+    const HttpResult result = Get(QUrl(QStringLiteral("file:///etc/passwd")));
     EXPECT_EQ(result.Code, TransferErrorNotAllowed);
     EXPECT_TRUE(result.Body.isEmpty());
 }
@@ -105,17 +112,23 @@ TEST_F(HttpCredentials, AnswerOnlyTheirOwnRequest) {
     TStandInProcess& http = StartHttp();
     KORVANTA_REQUIRE_STANDIN(http);
     const QUrl url = LocalUrl("http", http.Port(), QStringLiteral("/auth/"));
+    // One client, one login after the other: neither a wrong password nor none rides on what
+    // the right one left behind.
+    THttpCli client;
+    client.URL = url.toString();
     const auto get = [&](const QString& password) {
-        QNetworkRequest request(url);
-        if (!password.isNull())
-            SetRequestCredentials(request, QLatin1String(kUser), password);
-        return Get(request).Code;
+        client.Username = password.isNull() ? QString() : QLatin1String(kUser);
+        client.Password = password;
+        try {
+            client.Get();
+        } catch (const EHttpException&) {
+        }
+        return client.StatusCode();
     };
-    EXPECT_EQ(get(QLatin1String(kPassword)), TransferErrorNone);
-    // Neither a wrong password nor none rides on what the right one left behind.
-    EXPECT_EQ(get(QStringLiteral("Falsch-Wort-8")), TransferErrorLogin);
-    EXPECT_EQ(get(QString()), TransferErrorLogin);
-    EXPECT_EQ(get(QLatin1String(kPassword)), TransferErrorNone);
+    EXPECT_EQ(get(QLatin1String(kPassword)), 200);
+    EXPECT_EQ(get(QStringLiteral("Falsch-Wort-8")), 401);
+    EXPECT_EQ(get(QString()), 401);
+    EXPECT_EQ(get(QLatin1String(kPassword)), 200);
 }
 
 TEST_F(HttpCredentials, UserInformationOfTheUrlIsAnsweredAndNotSent) {
@@ -124,7 +137,7 @@ TEST_F(HttpCredentials, UserInformationOfTheUrlIsAnsweredAndNotSent) {
     QUrl url = LocalUrl("http", http.Port(), QStringLiteral("/auth/"));
     url.setUserName(QLatin1String(kUser));
     url.setPassword(QLatin1String(kPassword));
-    EXPECT_EQ(Get(QNetworkRequest(url)).Code, TransferErrorNone);
+    EXPECT_EQ(Get(url).Status, 200);
     for (const QByteArray& line : http.Texts("RECV"))
         EXPECT_FALSE(line.contains(kPassword)) << line.toStdString();
 }
@@ -136,26 +149,10 @@ TEST_F(HttpCredentials, AreNotGivenToTheServerOfARelocation) {
     KORVANTA_REQUIRE_STANDIN(second);
     QUrl url = LocalUrl("http", first.Port(), QStringLiteral("/relocate"));
     url.setQuery(QStringLiteral("to=http://127.0.0.1:%1/auth/").arg(second.Port()));
-    QNetworkRequest request(url);
-    SetRequestCredentials(request, QLatin1String(kUser), QLatin1String(kPassword));
-    EXPECT_EQ(Get(request).Code, TransferErrorLogin);
+    EXPECT_EQ(Get(url, QLatin1String(kPassword)).Status, 401);
+    EXPECT_FALSE(second.Texts("RECV").isEmpty());
     for (const QByteArray& line : second.Texts("HEADER"))
         EXPECT_FALSE(line.startsWith("Authorization")) << line.toStdString();
-}
-
-TEST_F(HttpCredentials, AManagerFreedBeforeTheRepliesOfItsLoginsTakesThemAlong) {
-    TStandInProcess& http = StartHttp();
-    KORVANTA_REQUIRE_STANDIN(http);
-    auto manager = std::make_unique<TNetworkAccessManager>();
-    QNetworkRequest request(LocalUrl("http", http.Port(), QStringLiteral("/auth/")));
-    SetRequestCredentials(request, QLatin1String(kUser), QLatin1String(kPassword));
-    QPointer<QNetworkReply> reply = manager->get(request);
-    WaitUntil([&] { return reply->isFinished(); }, 10000);
-    EXPECT_EQ(TransferErrorOf(reply), TransferErrorNone);
-    // The reply is never deleted by hand: it goes with the manager, as at the end of a program
-    // (its going once reached the freed table of the manager's logins; AddressSanitizer saw it).
-    manager.reset();
-    EXPECT_TRUE(reply.isNull());
 }
 
 } // namespace

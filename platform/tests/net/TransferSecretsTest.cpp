@@ -2,7 +2,7 @@
 #include "ReportRecorder.h"
 #include "TestHelpers.h"
 #include "net/CurlSession.h"
-#include "net/NetworkAccessManager.h"
+#include "net/HttpClient.h"
 #include "net/TransferErrorCodes.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Logger.h"
@@ -11,7 +11,6 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDirIterator>
-#include <QNetworkReply>
 
 #include <curl/curl.h>
 
@@ -163,16 +162,20 @@ private:
             ADD_FAILURE() << standIn.FailureText().toStdString();
             return -1;
         }
-        QNetworkRequest request(LocalUrl("http", standIn.Port(), QStringLiteral("/auth/")));
-        SetRequestCredentials(request, QLatin1String(kUser), QLatin1String(kPassword));
-        QNetworkReply* reply = NetworkAccessManager().get(request);
-        WaitUntil([reply] { return reply->isFinished(); }, 10000);
-        m_texts << TransferErrorTextOf(reply) << reply->errorString();
-        for (const auto& header : reply->rawHeaderPairs())
-            m_texts << QString::fromUtf8(header.first + ": " + header.second);
-        const int code = TransferErrorOf(reply);
-        reply->deleteLater();
-        return code;
+        THttpCli http;
+        http.URL = LocalUrl("http", standIn.Port(), QStringLiteral("/auth/")).toString();
+        http.Username = QLatin1String(kUser);
+        http.Password = QLatin1String(kPassword);
+        http.OnCommand = [this](const QString& line) { m_texts << line; };
+        http.OnBeforeHeaderSend = [this](const QString& header) { m_texts << header; };
+        try {
+            http.Get();
+        } catch (const EHttpException& e) {
+            m_texts << e.Message();
+        }
+        m_texts << http.ErrorMessage() << http.LastResponse() << http.RcvdHeader();
+        // A refused login is the server's answer, not a failed transfer.
+        return http.StatusCode() == 401 ? int(TransferErrorLogin) : http.ErrorCode();
     }
 
     QString m_savedAppFolder;

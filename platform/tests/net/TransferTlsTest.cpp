@@ -1,13 +1,10 @@
 #include "NetTestHelpers.h"
 #include "TestHelpers.h"
 #include "net/CurlSession.h"
-#include "net/NetworkAccessManager.h"
 #include "net/TransferErrorCodes.h"
 #include "net/TransferSettings.h"
 
 #include <QBuffer>
-#include <QNetworkReply>
-#include <QSslConfiguration>
 
 #include <curl/curl.h>
 
@@ -16,8 +13,9 @@
 namespace korvanta::test {
 namespace {
 
-// The three roads to TLS: FTP with AUTH TLS, SMTP with STARTTLS (both libcurl) and HTTPS (Qt).
-enum class TlsRoad { Ftps, SmtpStartTls, Https };
+// The roads to TLS, all of them libcurl sessions: FTP with AUTH TLS and from the first byte, SMTP
+// with STARTTLS, and HTTPS.
+enum class TlsRoad { Ftps, FtpsImplicit, SmtpStartTls, Https };
 
 struct Outcome {
     int Code = -1;
@@ -35,12 +33,14 @@ protected:
     }
 
     // Starts the road's stand-in with these TLS arguments and runs one exchange over it.
-    Outcome Run(const QStringList& tls, const TCurlSession::TSetup& extra = {},
-                const QSslConfiguration* requested = nullptr) {
+    Outcome Run(const QStringList& tls, const TCurlSession::TSetup& extra = {}) {
         TStandInProcess* standIn = nullptr;
         switch (GetParam()) {
         case TlsRoad::Ftps:
             standIn = &StartFtp(tls);
+            break;
+        case TlsRoad::FtpsImplicit:
+            standIn = &StartFtp(tls + QStringList{QStringLiteral("--implicit-tls")});
             break;
         case TlsRoad::SmtpStartTls:
             standIn = &StartSmtp(tls);
@@ -53,30 +53,36 @@ protected:
             ADD_FAILURE() << standIn->FailureText().toStdString();
             return {};
         }
-        Outcome outcome =
-            GetParam() == TlsRoad::Https ? https(standIn->Port(), requested) : curl(standIn->Port(), extra);
+        Outcome outcome = curl(standIn->Port(), extra);
         outcome.Received = standIn->Texts("RECV");
         return outcome;
     }
 
 private:
     Outcome curl(quint16 port, const TCurlSession::TSetup& extra) {
-        const bool ftp = GetParam() == TlsRoad::Ftps;
-        TCurlSession session(ftp ? TCurlProtocol::Ftp : TCurlProtocol::Smtp);
-        session.SetUrl(LocalUrl(ftp ? "ftp" : "smtp", port, ftp ? QStringLiteral("/a.txt") : QString()));
+        const TlsRoad road = GetParam();
+        const bool ftp = road == TlsRoad::Ftps || road == TlsRoad::FtpsImplicit;
+        const bool http = road == TlsRoad::Https;
+        TCurlSession session(ftp ? TCurlProtocol::Ftp : http ? TCurlProtocol::Http : TCurlProtocol::Smtp);
+        session.SetUrl(LocalUrl(road == TlsRoad::FtpsImplicit ? "ftps"
+                                : ftp                         ? "ftp"
+                                : http                        ? "https"
+                                                              : "smtp",
+                                port, ftp ? QStringLiteral("/a.txt") : QString()));
         session.SetCredentials(QLatin1String(kUser), QLatin1String(kPassword));
-        session.SetTls(TCurlTls::Required);
+        session.SetTls(road == TlsRoad::Ftps || road == TlsRoad::SmtpStartTls ? TCurlTls::Required
+                                                                              : TCurlTls::Off);
         QBuffer download;
         QByteArray mail = TestMail("TLS", "geheim");
         QBuffer upload(&mail);
         download.open(QIODevice::WriteOnly);
         upload.open(QIODevice::ReadOnly);
-        if (ftp)
+        if (ftp || http)
             session.SetDownloadDevice(&download);
         else
             session.SetUploadDevice(&upload);
         (void)session.Perform([&](CURL* easy) {
-            if (!ftp) {
+            if (!ftp && !http) {
                 curl_easy_setopt(easy, CURLOPT_MAIL_FROM, "<praxis@example.invalid>");
                 curl_easy_setopt(easy, CURLOPT_MAIL_RCPT,
                                  session.CommandList({QStringLiteral("<a@example.invalid>")}));
@@ -85,17 +91,6 @@ private:
                 extra(easy);
         });
         return {session.ErrorCode(), session.ErrorText(), {}};
-    }
-
-    Outcome https(quint16 port, const QSslConfiguration* requested) {
-        QNetworkRequest request(LocalUrl("https", port));
-        if (requested)
-            request.setSslConfiguration(*requested);
-        QNetworkReply* reply = NetworkAccessManager().get(request);
-        WaitUntil([reply] { return reply->isFinished(); }, 10000);
-        const Outcome outcome{TransferErrorOf(reply), TransferErrorTextOf(reply), {}};
-        reply->deleteLater();
-        return outcome;
     }
 };
 
@@ -133,16 +128,10 @@ TEST_P(TransferTls, AServerOfTls11OnlyFails) {
 }
 
 TEST_P(TransferTls, ACallerCannotSwitchTheChecksOff) {
-    QSslConfiguration lax = QSslConfiguration::defaultConfiguration();
-    lax.setPeerVerifyMode(QSslSocket::VerifyNone);
-    lax.setProtocol(QSsl::AnyProtocol);
-    const Outcome outcome = Run(
-        TlsArguments(),
-        [](CURL* easy) {
-            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
-            curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
-        },
-        &lax);
+    const Outcome outcome = Run(TlsArguments(), [](CURL* easy) {
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    });
     EXPECT_EQ(outcome.Code, TransferErrorTls) << outcome.Text.toStdString();
 }
 
@@ -155,11 +144,14 @@ TEST_P(TransferTls, AnUnreadableTrustedCertificatesFileFailsAndSaysSo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, TransferTls,
-                         ::testing::Values(TlsRoad::Ftps, TlsRoad::SmtpStartTls, TlsRoad::Https),
+                         ::testing::Values(TlsRoad::Ftps, TlsRoad::FtpsImplicit, TlsRoad::SmtpStartTls,
+                                           TlsRoad::Https),
                          [](const ::testing::TestParamInfo<TlsRoad>& info) {
                              switch (info.param) {
                              case TlsRoad::Ftps:
                                  return std::string("Ftps");
+                             case TlsRoad::FtpsImplicit:
+                                 return std::string("FtpsImplicit");
                              case TlsRoad::SmtpStartTls:
                                  return std::string("SmtpStartTls");
                              case TlsRoad::Https:

@@ -1,4 +1,5 @@
-// The mail hand-over against a recording stand-in of the launcher: the argument vector, the result
+// The mail hand-over against recording stand-ins of the launcher and of the mail transport: the
+// argument vector, the message the transport gets (read by Python's email package), the result
 // codes with their messages, a launcher that keeps running, and the sendmail statement reaching it
 // through the GUI host past the gate.
 
@@ -6,9 +7,15 @@
 
 #include "GuiScriptHost.h"
 #include "ScriptTestSupport.h"
+#include "TestHelpers.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,11 +49,29 @@ protected:
         gui = recording.get();
         SetScriptHost(std::move(recording));
         MailLauncher = launcher(0);
+        // No real transport is ever reached: without one the composer opens.
+        MailTransport = dir.filePath(QStringLiteral("no-sendmail"));
     }
     void TearDown() override {
         MailLauncher = QStringLiteral("xdg-email");
+        MailTransport = QStringLiteral("/usr/sbin/sendmail");
         MailLauncherWaitMs = 30000;
     }
+    // A stand-in of the transport: its arguments into transport-argv, what it reads into mail.eml,
+    // then exit with Code.
+    QString transport(int Code) {
+        const QString file = dir.filePath(QStringLiteral("sendmail-%1").arg(Code));
+        QFile script(file);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s ' \"$@\" > '%1'\ncat > '%2'\nexit %3\n")
+                         .arg(dir.filePath(QStringLiteral("transport-argv")), mailFile())
+                         .arg(Code)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        return file;
+    }
+    QString mailFile() const { return dir.filePath(QStringLiteral("mail.eml")); }
     // A stand-in that writes its arguments, each ended by NUL, into argv, runs Then and exits with
     // Code.
     QString launcher(int Code, const char* Then = "") {
@@ -159,6 +184,88 @@ TEST_F(SendMail, TheStatementHandsOverThroughTheGuiHostOnlyWhenEveryAttachmentMa
     EXPECT_FALSE(QFileInfo::exists(argvFile())) << "no launcher started";
     EXPECT_EQ(ErrorOf([] { Ran(QStringLiteral("sendmail('x@y.de', 'S', 'B')")); }).Number(), 0)
         << "a mail without attachments reads no file";
+    EXPECT_TRUE(QFileInfo::exists(argvFile()));
+}
+
+TEST_F(SendMail, WithoutTheDialogTheTransportSendsTheWholeMail) {
+    const QString pdf = dir.filePath(QStringLiteral("Befund Müller.pdf"));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray content = QByteArray("%PDF-1.4\n") + QByteArray(3000, '\x07');
+    file.write(content);
+    file.close();
+    MailTransport = transport(0);
+    EXPECT_EQ(SendMailMapi(QStringLiteral("x@y.de"), QStringLiteral("Grüße"),
+                           QStringLiteral("Guten Tag\n.\nEnde"), false, {pdf}),
+              MailSuccess);
+    EXPECT_FALSE(QFileInfo::exists(argvFile())) << "no composer";
+    QFile given(dir.filePath(QStringLiteral("transport-argv")));
+    ASSERT_TRUE(given.open(QIODevice::ReadOnly));
+    EXPECT_EQ(given.readAll(), QByteArray("-t -i "));
+    // What Python's email package reads of the mail.
+    QProcess oracle;
+    oracle.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(KORVANTA_SOURCE_DIR "/tools/netstandins/mail_oracle.py"),
+                  QStringLiteral("summary"), mailFile()});
+    ASSERT_TRUE(oracle.waitForFinished(30000));
+    const QJsonObject mail = QJsonDocument::fromJson(oracle.readAllStandardOutput()).object();
+    EXPECT_EQ(mail[QStringLiteral("subject")].toString(), QStringLiteral("Grüße"));
+    EXPECT_EQ(mail[QStringLiteral("to")].toArray(), QJsonArray{QStringLiteral("x@y.de")});
+    EXPECT_EQ(mail[QStringLiteral("from")].toArray(), QJsonArray()) << "the transport sends as the user";
+    const QJsonArray parts = mail[QStringLiteral("parts")].toArray();
+    ASSERT_EQ(parts.size(), 2) << QJsonDocument(mail).toJson().toStdString();
+    EXPECT_EQ(parts[0].toObject()[QStringLiteral("sha256")].toString(),
+              QString::fromLatin1(
+                  QCryptographicHash::hash("Guten Tag\n.\nEnde", QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(parts[1].toObject()[QStringLiteral("filename")].toString(),
+              QStringLiteral("Befund Müller.pdf"));
+    EXPECT_EQ(parts[1].toObject()[QStringLiteral("type")].toString(), QStringLiteral("application/pdf"));
+    EXPECT_EQ(parts[1].toObject()[QStringLiteral("sha256")].toString(),
+              QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()));
+    EXPECT_TRUE(gui->Shown.isEmpty());
+
+    // The transport's refusal and an attachment that is not there, each told as the composer's.
+    const QString creation =
+        QStringLiteral("%1|Fehler beim Erstellen der Email an: x@y.de\r\nFehlernummer: %2");
+    const struct {
+        const char* Name;
+        int Code;
+        QStringList Attachments;
+        int Result;
+        bool Started;
+    } rows[] = {
+        {"the transport refuses", 75, {pdf}, MailCreateFailure, true},
+        {"an attachment is missing",
+         0,
+         {dir.filePath(QStringLiteral("fehlt.pdf"))},
+         MailAttachmentNotFound,
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        gui->Shown.clear();
+        QFile::remove(mailFile());
+        MailTransport = transport(row.Code);
+        EXPECT_EQ(SendMailMapi(QStringLiteral("x@y.de"), QStringLiteral("S"), QStringLiteral("B"), false,
+                               row.Attachments),
+                  row.Result);
+        EXPECT_EQ(gui->Shown, QStringList{creation.arg(mtCustom).arg(row.Result)});
+        EXPECT_EQ(QFileInfo::exists(mailFile()), row.Started);
+    }
+    // With the dialog the composer opens, also where a transport is there.
+    MailTransport = transport(0);
+    QFile::remove(mailFile());
+    EXPECT_EQ(SendMailMapi(QStringLiteral("x@y.de"), QStringLiteral("S"), QStringLiteral("B"), true, {}),
+              MailSuccess);
+    EXPECT_TRUE(QFileInfo::exists(argvFile()));
+    EXPECT_FALSE(QFileInfo::exists(mailFile()));
+
+    // The statement without its fifth argument hands over without the dialog.
+    QFile::remove(argvFile());
+    Ran(QStringLiteral("sendmail('x@y.de', 'Vom Skript', 'B')"));
+    EXPECT_TRUE(ReadFileBytes(mailFile()).contains("Subject: Vom Skript\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(argvFile()));
+    Ran(QStringLiteral("sendmail('x@y.de', 'Vom Skript', 'B', 'a.pdf', true)"));
     EXPECT_TRUE(QFileInfo::exists(argvFile()));
 }
 

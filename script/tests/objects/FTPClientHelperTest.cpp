@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace korvanta::test {
 namespace {
 
@@ -281,6 +283,40 @@ TEST_F(ScriptFtp, AuthBeforeLoginSecuresTheLogin) {
     ASSERT_TRUE(received.contains("USER korvanta"));
     EXPECT_LT(received.indexOf("AUTH TLS"), received.indexOf("USER korvanta"));
     EXPECT_GE(received.indexOf("AUTH TLS"), 0);
+}
+
+TEST_F(ScriptFtp, TheWayToTheServerIsTheOneTheScriptSet) {
+    WriteFileBytes(Served(QStringLiteral("a.txt")), "Befund");
+    StartServer();
+    KORVANTA_REQUIRE_STANDIN(m_ftp);
+    TStandInProcess proxy;
+    proxy.StartPython(QStringLiteral("proxy_standin.py"), {});
+    KORVANTA_REQUIRE_STANDIN(proxy);
+    const QString get = QStringLiteral("mem.fillobject('imemory')\nf.localstream = mem\n"
+                                       "f.hostfilename = '/a.txt'\nf.connect\nb = f.get\n");
+
+    // Active, from 127.0.0.2: the server connects back to the address the script named.
+    Start(QString(), QStringLiteral("f.passive = false\nf.localaddr = '127.0.0.2'\n") + get);
+    EXPECT_TRUE(ScriptGlobal("b").Bool) << Client().ErrorMessage().toStdString();
+    EXPECT_EQ(ScriptGlobal("mem").Obj->MemoryStream->data(), QByteArray("Befund"));
+    const QList<QByteArray> received = m_ftp.Texts("RECV");
+    EXPECT_TRUE(std::any_of(received.cbegin(), received.cend(), [](const QByteArray& line) {
+        return line.startsWith("EPRT |1|127.0.0.2|");
+    })) << received.join('|').toStdString();
+    for (const QByteArray& connect : m_ftp.Texts("CONNECT"))
+        EXPECT_TRUE(connect.startsWith("127.0.0.2:")) << connect.toStdString();
+
+    // Through SOCKS 5 (connection type 4): every connection goes by the proxy.
+    Run(QStringLiteral("f.quit\nf.passive = true\nf.localaddr = ''\nf.connectiontype = 4\n"
+                       "f.socksserver = '127.0.0.1'\nf.socksport = '%1'\n")
+            .arg(proxy.Port()) +
+        get);
+    EXPECT_TRUE(ScriptGlobal("b").Bool) << Client().ErrorMessage().toStdString();
+    EXPECT_EQ(ScriptGlobal("mem").Obj->MemoryStream->data(), QByteArray("Befund"));
+    const QList<QByteArray> viaProxy = proxy.Texts("SOCKS5");
+    EXPECT_GE(viaProxy.size(), 2) << "the session and the data connection";
+    for (const QByteArray& target : viaProxy)
+        EXPECT_TRUE(target.startsWith("CONNECT 127.0.0.1:")) << target.toStdString();
 }
 
 TEST_F(ScriptFtp, ARefusingGateStopsEveryCommandBeforeAnyConnection) {

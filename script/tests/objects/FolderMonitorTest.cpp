@@ -298,6 +298,37 @@ TEST_F(FolderMonitorTest, StreamedActivationWaitsForLoaded) {
     EXPECT_TRUE(monitor.Active());
 }
 
+TEST_F(FolderMonitorTest, ARefusedWatchAtLoadedRaisesAtRunTimeAndIsReportedInTheDesigner) {
+    for (const bool designing : {false, true}) {
+        SCOPED_TRACE(designing ? "design mode" : "run time");
+        TFolderMonitorTestCalls seam;
+        TReportRecorder reports;
+        TFolderMonitor loaded;
+        loaded.SetFolderName(dir.path());
+        loaded.SetDesigning(designing);
+        loaded.Loading();
+        loaded.SetActive(true);
+        TFolderMonitorTestCalls::FailAddWatch = EACCES;
+        if (designing) {
+            EXPECT_NO_THROW(loaded.Loaded());
+            ASSERT_EQ(reports.Reports().size(), 1u);
+            EXPECT_EQ(reports.Reports().front().Type, ptException);
+            EXPECT_EQ(reports.Reports().front().Text,
+                      QStringLiteral("TFolderMonitor.Loaded... Permission denied (13)"));
+        } else {
+            EXPECT_EQ(MessageOf<Exception>([&] { loaded.Loaded(); }),
+                      QStringLiteral("Permission denied (13)"));
+            EXPECT_TRUE(reports.Reports().empty());
+        }
+        EXPECT_FALSE(loaded.Active());
+        // A load that starts its watch raises nothing in either mode.
+        loaded.Loading();
+        loaded.SetActive(true);
+        EXPECT_NO_THROW(loaded.Loaded());
+        EXPECT_TRUE(loaded.Active());
+    }
+}
+
 // The script object, on the globals n (calls), b, s and o, with the program that made it alive.
 class ScriptFolderMonitor : public TScriptTest {
 protected:

@@ -299,12 +299,12 @@ TEST_F(ScriptHttp, RelocationsStatusAndAuthentication) {
         }
     }
 
-    // SOCKS 4 reaches onsockserror with its reason; nothing went out.
+    // A SOCKS level that does not exist reaches onsockserror with its reason; nothing went out.
     const int requests = m_http.Lines("RECV").size();
     ScriptGlobal("t").Text.clear();
     Run(QStringLiteral(
-        "h.onsockserror = 'Socks'\nh.socksserver = '127.0.0.1'\nh.sockslevel = '4'\nh.getasync"));
-    ASSERT_TRUE(WaitUntil([&] { return ScriptGlobal("t").Text.contains(QLatin1String("SOCKS 4")); }, 10000));
+        "h.onsockserror = 'Socks'\nh.socksserver = '127.0.0.1'\nh.sockslevel = '6'\nh.getasync"));
+    ASSERT_TRUE(WaitUntil([&] { return ScriptGlobal("t").Text.contains(QLatin1String("SOCKS 6")); }, 10000));
     EXPECT_EQ(m_http.Lines("RECV").size(), requests);
 }
 
@@ -361,6 +361,43 @@ TEST_F(ScriptHttp, MembersWithoutAnOperationAndBadValuesRaise) {
     // A stream that is no memory object.
     EXPECT_EQ(ErrorOf([] { Run(QStringLiteral("h.rcvdstream = h")); }).Number(), 6);
     EXPECT_TRUE(m_http.Lines("RECV").isEmpty());
+}
+
+TEST_F(ScriptHttp, TheWayAndTheVersionAreTheOnesTheScriptSet) {
+    StartServer();
+    KORVANTA_REQUIRE_STANDIN(m_http);
+    TStandInProcess proxy;
+    proxy.StartPython(QStringLiteral("proxy_standin.py"),
+                      {QStringLiteral("--user"), QStringLiteral("korvanta"), QStringLiteral("--password"),
+                       QStringLiteral("Proxy-Wort")});
+    KORVANTA_REQUIRE_STANDIN(proxy);
+    const QString url = Url(QStringLiteral("/bytes/7"));
+
+    // HTTP/1.0 from 127.0.0.2.
+    Start(QString(), QStringLiteral("h.requestver = '1.0'\nh.localaddr = '127.0.0.2'\nh.url = '%1'\nh.get\n"
+                                    "n = h.rcvdcount")
+                         .arg(url));
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 7);
+    EXPECT_EQ(m_http.Texts("RECV"), QList<QByteArray>{"GET /bytes/7 HTTP/1.0"});
+    const QList<QByteArray> connects = m_http.Texts("CONNECT");
+    ASSERT_EQ(connects.size(), 1);
+    EXPECT_TRUE(connects.front().startsWith("127.0.0.2:")) << connects.front().toStdString();
+
+    // Through the HTTP proxy with its login, then SOCKS 5 to the server.
+    Run(QStringLiteral("h.localaddr = ''\nh.proxy = '127.0.0.1'\nh.proxyport = '%1'\n"
+                       "h.proxyusername = 'korvanta'\nh.proxypassword = 'Proxy-Wort'\nh.get\nn = h.rcvdcount")
+            .arg(proxy.Port()));
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 7);
+    EXPECT_TRUE(proxy.Texts("HTTP").contains(QStringLiteral("GET %1 HTTP/1.0").arg(url).toUtf8()))
+        << proxy.Texts("HTTP").join('|').toStdString();
+    Run(QStringLiteral("h.proxy = ''\nh.socksserver = '127.0.0.1'\nh.socksport = '%1'\nh.sockslevel = '5'\n"
+                       "h.socksauthentication = 1\nh.socksusercode = 'korvanta'\n"
+                       "h.sockspassword = 'Proxy-Wort'\nh.get\nn = h.rcvdcount")
+            .arg(proxy.Port()));
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 7);
+    EXPECT_TRUE(
+        proxy.Texts("SOCKS5").contains(QStringLiteral("CONNECT 127.0.0.1:%1").arg(m_http.Port()).toUtf8()))
+        << proxy.Texts("SOCKS5").join('|').toStdString();
 }
 
 TEST_F(ScriptHttp, ARefusingGateStopsEveryMethodBeforeAnyRequest) {

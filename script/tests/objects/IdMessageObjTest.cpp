@@ -3,6 +3,7 @@
 #include "objects/IdMessageObj.h"
 
 #include "ScriptTestSupport.h"
+#include "TestHelpers.h"
 #include "interpreter/InterPrReader.h"
 #include "interpreter/ScriptRuntime.h"
 #include "interpreter/Variable.h"
@@ -239,6 +240,39 @@ TEST_F(IdMessageObjTest, MembersSurviveSavingAndLoading) {
     EXPECT_FALSE(QFile::exists(temporary));
     Exec(back, ".clear");
     EXPECT_TRUE(QFile::exists(Path("befund.pdf")));
+}
+
+TEST_F(IdMessageObjTest, TheMimeSwitchesActOnLoadingAndSaving) {
+    const QByteArray raw = "From: p@praxis.de\r\nSubject: x\r\nMIME-Version: 1.0\r\n"
+                           "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n"
+                           "--B\r\nContent-Type: text/plain\r\n\r\nHallo\r\n"
+                           "--B\r\nContent-Type: application/octet-stream\r\n"
+                           "Content-Disposition: attachment; filename=\"x.bin\"\r\n"
+                           "Content-Transfer-Encoding: base64\r\n\r\nSW5oYWx0\r\n--B--\r\n";
+    QFile in(Path("in.eml"));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(raw);
+    in.close();
+    // Read undecoded and written unencoded: the same bytes go on.
+    for (const QString& statement :
+         {QStringLiteral(".nodecode = true"), QStringLiteral(".loadfromfile('%1')").arg(Path("in.eml")),
+          QStringLiteral(".noencode = true"), QStringLiteral(".savetofile('%1')").arg(Path("out.eml"))})
+        Exec(statement);
+    EXPECT_EQ(Number(".attachments.count"), 0);
+    EXPECT_FALSE(Read(".ismsgsinglepartmime").Bool());
+    QFile out(Path("out.eml"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll().toStdString(), raw.toStdString());
+
+    // Decoded, with a disk that is full: the attachment is blocked, the rest is there.
+    TIdMessage full;
+    {
+        ScopedFileSizeLimit limit(0);
+        Exec(full, QStringLiteral(".loadfromfile('%1')").arg(Path("in.eml")));
+    }
+    EXPECT_FALSE(Read(full, ".exceptiononblockedattachments").Bool());
+    EXPECT_TRUE(Read(full, ".attachment(0).attachmentblocked").Bool());
+    EXPECT_EQ(Read(full, ".textblock(0).body.text").Text(), QStringLiteral("Hallo\r\n"));
 }
 
 TEST_F(IdMessageObjTest, StreamsOfMemoryObjects) {

@@ -3,6 +3,7 @@
 
 #include "objects/IdMessage.h"
 
+#include "TestHelpers.h"
 #include "net/TransferSettings.h"
 #include "runtime/Exception.h"
 
@@ -371,6 +372,137 @@ TEST_F(IdMessageTest, BoundsAndFailures) {
     TIdMessage back;
     back.LoadFromFile(Path("loop.eml"));
     EXPECT_EQ(back.MessageParts.Count(), 3);
+}
+
+} // namespace
+} // namespace korvanta::test
+
+namespace korvanta::test {
+namespace {
+
+// A message as a server keeps it: a text with an 8-bit letter and a base64 attachment.
+const QByteArray kIdMessageRaw =
+    "From: Praxis <p@praxis.de>\r\nTo: a@b.de\r\nSubject: =?utf-8?q?Befund_M=C3=A4rz?=\r\n"
+    "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"B\"\r\n\r\n"
+    "--B\r\nContent-Type: text/plain; charset=iso-8859-1\r\n"
+    "Content-Transfer-Encoding: 8bit\r\n\r\nGr\xfc\xdf"
+    "e\r\n"
+    "--B\r\nContent-Type: application/octet-stream\r\n"
+    "Content-Disposition: attachment; filename=\"x.bin\"\r\n"
+    "Content-Transfer-Encoding: base64\r\n\r\nSW5oYWx0\r\n--B--\r\n";
+
+QByteArray idMessageSaved(TIdMessage& Msg) {
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    Msg.SaveToStream(out);
+    return out.data();
+}
+
+void idMessageLoad(TIdMessage& Msg, const QByteArray& Bytes) {
+    QBuffer in;
+    in.setData(Bytes);
+    in.open(QIODevice::ReadOnly);
+    Msg.LoadFromStream(in);
+}
+
+TEST_F(IdMessageTest, NoDecodeAndNoEncodePassAMessageOnAsItCame) {
+    TIdMessage msg;
+    msg.NoDecode = true;
+    idMessageLoad(msg, kIdMessageRaw);
+    // The header fields are read; the content is not taken apart.
+    EXPECT_EQ(msg.Subject, QStringLiteral("Befund März"));
+    EXPECT_EQ(msg.MessageParts.Count(), 0);
+    EXPECT_EQ(msg.Body.Strings(0), QStringLiteral("--B"));
+    EXPECT_TRUE(msg.Body.ToStringList().contains(QStringLiteral("Gr\u00fc\u00dfe")));
+    msg.NoEncode = true;
+    EXPECT_EQ(idMessageSaved(msg).toStdString(), kIdMessageRaw.toStdString());
+
+    // Decoded as always without the switch; a header line of blind copies never goes out.
+    TIdMessage decoded;
+    idMessageLoad(decoded, kIdMessageRaw);
+    EXPECT_EQ(decoded.MessageParts.CountOf(TIdMessagePart::pkAttachment), 1);
+    msg.Headers.Add(QStringLiteral("Bcc: geheim@b.de"));
+    EXPECT_FALSE(idMessageSaved(msg).contains("geheim"));
+
+    // A message built here holds no header lines: NoEncode writes the ones it would be sent with.
+    TIdMessage built;
+    built.Subject = QStringLiteral("Roh");
+    built.Recipients.SetEMailAddresses(QStringLiteral("a@b.de"));
+    built.Body.Add(QStringLiteral("=41 bleibt"));
+    built.NoEncode = true;
+    const QByteArray raw = idMessageSaved(built);
+    EXPECT_TRUE(raw.contains("Subject: Roh\r\n")) << raw.toStdString();
+    EXPECT_TRUE(raw.endsWith("\r\n\r\n=41 bleibt\r\n")) << raw.toStdString();
+}
+
+TEST_F(IdMessageTest, ASinglePartMimeMessageKeepsItsOneContent) {
+    const QByteArray pdf =
+        "From: p@praxis.de\r\nSubject: PDF\r\nMIME-Version: 1.0\r\n"
+        "Content-Type: application/pdf\r\nContent-Disposition: attachment; filename=\"b.pdf\"\r\n"
+        "Content-Transfer-Encoding: base64\r\n\r\nJVBERi0=\r\n";
+    TIdMessage msg;
+    idMessageLoad(msg, pdf);
+    EXPECT_TRUE(msg.IsMsgSinglePartMime);
+    ASSERT_EQ(msg.MessageParts.Count(), 1);
+    // Written back as it came: one part, no container.
+    TIdMessage back;
+    idMessageLoad(back, idMessageSaved(msg));
+    EXPECT_TRUE(back.IsMsgSinglePartMime);
+    EXPECT_EQ(back.ContentType(), QStringLiteral("application/pdf"));
+    ASSERT_EQ(back.MessageParts.Count(), 1);
+    EXPECT_EQ(static_cast<TIdAttachmentFile&>(back.MessageParts.Items(0)).FileSize(), 5);
+    // Without the switch the part goes into a container.
+    msg.IsMsgSinglePartMime = false;
+    idMessageLoad(back, idMessageSaved(msg));
+    EXPECT_FALSE(back.IsMsgSinglePartMime);
+    EXPECT_EQ(back.ContentType(), QStringLiteral("multipart/mixed"));
+
+    // A body of another type than text, and a multipart message read.
+    TIdMessage html;
+    html.IsMsgSinglePartMime = true;
+    html.SetContentType(QStringLiteral("application/json"));
+    html.Body.Add(QStringLiteral("{\"a\": 1}"));
+    idMessageLoad(back, idMessageSaved(html));
+    EXPECT_EQ(back.ContentType(), QStringLiteral("application/json"));
+    idMessageLoad(back, kIdMessageRaw);
+    EXPECT_FALSE(back.IsMsgSinglePartMime);
+
+    // More than one content cannot go into one part: nothing is written.
+    TIdMessage two;
+    two.IsMsgSinglePartMime = true;
+    two.MessageParts.AddText()->Body.Add(QStringLiteral("a"));
+    two.MessageParts.AddText()->Body.Add(QStringLiteral("b"));
+    EXPECT_EQ(MessageOf<Exception>([&] { two.SaveToFile(Path("two.eml")); }),
+              QStringLiteral("Eine einteilige MIME-Nachricht hat genau einen Inhalt; diese hat 2 Teile."));
+    EXPECT_FALSE(QFile::exists(Path("two.eml")));
+}
+
+TEST_F(IdMessageTest, AnAttachmentThatCannotBeStoredIsBlocked) {
+    for (const bool raise : {false, true}) {
+        SCOPED_TRACE(raise ? "raising" : "marking");
+        TIdMessage msg;
+        msg.ExceptionOnBlockedAttachments = raise;
+        QString raised;
+        {
+            // A disk that is full: the content file stays empty.
+            ScopedFileSizeLimit full(0);
+            raised = MessageOf<Exception>([&] { idMessageLoad(msg, kIdMessageRaw); });
+        }
+        if (raise) {
+            EXPECT_EQ(raised, QStringLiteral("Der Anhang \"x.bin\" ist blockiert."));
+            continue;
+        }
+        EXPECT_EQ(raised, QStringLiteral("<no exception>"));
+        EXPECT_EQ(msg.Subject, QStringLiteral("Befund März"));
+        EXPECT_EQ(msg.MessageParts.CountOf(TIdMessagePart::pkText), 1);
+        auto* attachment =
+            static_cast<TIdAttachmentFile*>(msg.MessageParts.NthOf(TIdMessagePart::pkAttachment, 0));
+        ASSERT_NE(attachment, nullptr);
+        EXPECT_TRUE(attachment->AttachmentBlocked);
+        EXPECT_EQ(attachment->FileName, QStringLiteral("x.bin"));
+        EXPECT_TRUE(attachment->StoredPathName().isEmpty());
+        EXPECT_FALSE(attachment->FileIsTempFile());
+    }
 }
 
 } // namespace
