@@ -11,6 +11,7 @@
 #include "tree/VirtualTreeColumns.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 #include <fnmatch.h>
@@ -135,8 +136,34 @@ void BM_FnmatchBacktrackingMask(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()) * kLongRows * kColumns, benchmark::Counter::kIsRate);
 }
 
+// Each case with fnmatch in the same iterations: ratio = fnmatch's time / ours (above 1 ours is
+// faster). Arg 0: the hit in the last cell; 1: the backtracking mask (our walk goes round twice,
+// fnmatch once, as in the two benchmarks above).
+void BM_SearchBarBesideFnmatch(benchmark::State& state) {
+    const bool mask = state.range(0) != 0;
+    SearchBarFixture& f = mask ? longCells() : hitAtEnd();
+    f.options->SetMaskMode(mask ? TSearchOptions::mmNoneSternchen : TSearchOptions::mmLeftRightSternchen);
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool hit = f.search(mask ? QStringLiteral("*a*a*a*b") : QStringLiteral("mueller-treffer"));
+        ours += double(timer.nsecsElapsed());
+        timer.restart();
+        const long first = f.fnmatchFirst(mask ? "*A*A*A*B" : "*MUELLER-TREFFER*");
+        peer += double(timer.nsecsElapsed());
+        if (hit == mask || (first >= 0) == mask)
+            state.SkipWithError("wrong answer");
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = ours / n / 1e6;
+    state.counters["fnmatch_ms"] = peer / n / 1e6;
+    state.counters["ratio"] = ours > 0 ? peer / ours : 0;
+}
+
 } // namespace
 
+BENCHMARK(BM_SearchBarBesideFnmatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchBarHitAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FnmatchHitAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchBarBacktrackingMask)->Unit(benchmark::kMillisecond);
