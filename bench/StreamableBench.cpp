@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -185,7 +186,27 @@ void BM_QDataStreamLoad(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * ItemCount);
 }
 
+// Both saves in the same iterations: ratio = QDataStream's time / ours (above 1 ours is faster).
+void BM_StreamableSaveBesideQDataStream(benchmark::State& state) {
+    const auto items = makeItems(true);
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(saveStreamable(items).size());
+        ours += double(timer.nsecsElapsed());
+        timer.restart();
+        benchmark::DoNotOptimize(saveDataStream(items).size());
+        peer += double(timer.nsecsElapsed());
+    }
+    const double n = double(state.iterations());
+    state.counters["ours_ms"] = ours / n / 1e6;
+    state.counters["qdatastream_ms"] = peer / n / 1e6;
+    state.counters["ratio"] = ours > 0 ? peer / ours : 0;
+}
+
 BENCHMARK(BM_StreamableSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamableSaveBesideQDataStream)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_QDataStreamSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamableLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QDataStreamLoad)->Unit(benchmark::kMillisecond);
