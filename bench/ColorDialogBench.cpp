@@ -2,6 +2,7 @@
 // 65 536 hexadecimal digits beside GMP reading and writing the same number (mpz_set_str,
 // mpz_get_str), and the shade square of a colour (MakeGradient) beside a bare QImage scanline fill
 // of the same size with a computed gradient.
+#include "BesidePeer.h"
 #include "FarbauswahlImages.h"
 #include "text/NumberBaseUtils.h"
 
@@ -78,10 +79,7 @@ void BM_HexToDecStrBesideGmp(benchmark::State& State) {
         GmpHexToDec(latin);
         gmp += double(timer.nsecsElapsed());
     }
-    const double n = double(State.iterations());
-    State.counters["ours_us"] = ours / n / 1e3;
-    State.counters["gmp_us"] = gmp / n / 1e3;
-    State.counters["ratio"] = ours > 0 ? gmp / ours : 0;
+    ReportBesidePeer(State, ours, gmp, "gmp");
 }
 BENCHMARK(BM_HexToDecStrBesideGmp)->Arg(4096)->Arg(65536)->Iterations(5)->Unit(benchmark::kMicrosecond);
 

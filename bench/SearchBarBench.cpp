@@ -3,6 +3,7 @@
 // beside fnmatch(3) with FNM_CASEFOLD over the same texts, upper-cased with the umlauts written out
 // beforehand, in the same run. The search bar's figure includes asking the tree for every cell's
 // text; fnmatch's is the matching alone.
+#include "BesidePeer.h"
 #include "SearchBarClas.h"
 #include "forms/CustomForm.h"
 #include "text/StringUtils.h"
@@ -155,10 +156,7 @@ void BM_SearchBarBesideFnmatch(benchmark::State& state) {
         if (hit == mask || (first >= 0) == mask)
             state.SkipWithError("wrong answer");
     }
-    const double n = double(state.iterations());
-    state.counters["ours_ms"] = ours / n / 1e6;
-    state.counters["fnmatch_ms"] = peer / n / 1e6;
-    state.counters["ratio"] = ours > 0 ? peer / ours : 0;
+    ReportBesidePeer(state, ours, peer, "fnmatch");
 }
 
 } // namespace

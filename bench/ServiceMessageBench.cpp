@@ -1,6 +1,7 @@
 // Wrapping and unwrapping a service-and-viewer message whose Data holds 1 KB, 1 MB and 64 MB, beside
 // zlib's crc32 over the same bytes: the floor that the message's own CRC pass cannot go below; the
 // checksum alone beside zlib in the same iterations, with the ratio.
+#include "BesidePeer.h"
 #include "CRC32Ex.h"
 #include "SocketMessagesSVUtils.h"
 #include "runtime/ProtocolManager.h"
@@ -68,10 +69,7 @@ void crcBesideZlib(benchmark::State& state) {
             crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
         zlib += double(timer.nsecsElapsed());
     }
-    const double n = double(state.iterations());
-    state.counters["ours_us"] = ours / n / 1e3;
-    state.counters["zlib_us"] = zlib / n / 1e3;
-    state.counters["ratio"] = ours > 0 ? zlib / ours : 0;
+    korvanta::bench::ReportBesidePeer(state, ours, zlib, "zlib");
 }
 
 } // namespace

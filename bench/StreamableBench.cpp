@@ -1,6 +1,7 @@
 // Save and load of 100 000 small objects (ten mixed properties each) in the streamable object
 // format, beside the same data written and read with QDataStream through the same getters and
 // setters. The difference is the cost of the published-property walk.
+#include "BesidePeer.h"
 #include "stream/StreamableClass.h"
 #include "text/AnsiString.h"
 
@@ -199,10 +200,7 @@ void BM_StreamableSaveBesideQDataStream(benchmark::State& state) {
         benchmark::DoNotOptimize(saveDataStream(items).size());
         peer += double(timer.nsecsElapsed());
     }
-    const double n = double(state.iterations());
-    state.counters["ours_ms"] = ours / n / 1e6;
-    state.counters["qdatastream_ms"] = peer / n / 1e6;
-    state.counters["ratio"] = ours > 0 ? peer / ours : 0;
+    ReportBesidePeer(state, ours, peer, "qdatastream");
 }
 
 BENCHMARK(BM_StreamableSave)->Unit(benchmark::kMillisecond);

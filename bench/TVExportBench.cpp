@@ -3,6 +3,7 @@
 // cells directly (texts, and numbers where the export writes numbers). One run each: the figures
 // are whole-file times, opening the file is left out. The spreadsheet page and libxlsxwriter also
 // run in the same iterations, with their ratio.
+#include "BesidePeer.h"
 #include "DropDownEdit.h"
 #include "TVExport.h"
 #include "runtime/ApplicationUtils.h"
@@ -174,10 +175,7 @@ void BM_SpreadsheetBesideLibxlsxwriter(benchmark::State& State) {
         peer += double(timer.nsecsElapsed());
     }
     SetTVExportOpener(saved);
-    const double n = double(State.iterations());
-    State.counters["ours_ms"] = ours / n / 1e6;
-    State.counters["lxw_ms"] = peer / n / 1e6;
-    State.counters["ratio"] = ours > 0 ? peer / ours : 0;
+    ReportBesidePeer(State, ours, peer, "lxw");
 }
 BENCHMARK(BM_SpreadsheetBesideLibxlsxwriter)->Iterations(3)->Unit(benchmark::kMillisecond);
 

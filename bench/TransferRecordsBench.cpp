@@ -2,6 +2,7 @@
 // ".Bin" file, beside a plain QFile write and read of the same bytes; and 10 000 and 100 000
 // look-ups of participants by network id in directories of as many, beside a QHash of case-folded
 // keys, with the growth between the two sizes.
+#include "BesidePeer.h"
 #include "TransferPatient.h"
 #include "connection/KorvantaParticipantsUtils.h"
 
@@ -115,7 +116,7 @@ struct Directory {
         for (int i = 0; i < Count; ++i)
             keys.append(AnsiString(participantID(int((qint64(i) * 31) % Count)).toQString().toLower()));
     }
-    // Each returns milliseconds for all keys.
+    // Each returns nanoseconds for all keys.
     double ours() {
         QElapsedTimer timer;
         timer.start();
@@ -123,7 +124,7 @@ struct Directory {
         for (const AnsiString& key : std::as_const(keys))
             found += participants.ParticipantOfKorvantaID(key) ? 1 : 0;
         benchmark::DoNotOptimize(found);
-        return timer.nsecsElapsed() / 1e6;
+        return double(timer.nsecsElapsed());
     }
     double peer() {
         QElapsedTimer timer;
@@ -132,7 +133,7 @@ struct Directory {
         for (const AnsiString& key : std::as_const(keys))
             found += hash.contains(key.toQString().toCaseFolded()) ? 1 : 0;
         benchmark::DoNotOptimize(found);
-        return timer.nsecsElapsed() / 1e6;
+        return double(timer.nsecsElapsed());
     }
     TKorvantaParticipants participants;
     QHash<QString, int> hash;
@@ -148,10 +149,7 @@ void BM_ParticipantLookUps(benchmark::State& state) {
         ours += directory.ours();
         peer += directory.peer();
     }
-    const double n = double(state.iterations());
-    state.counters["ours_ms"] = ours / n;
-    state.counters["hash_ms"] = peer / n;
-    state.counters["ratio"] = ours > 0 ? peer / ours : 0;
+    ReportBesidePeer(state, ours, peer, "hash");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

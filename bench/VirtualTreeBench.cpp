@@ -4,6 +4,7 @@
 // heap each row takes. The two cases that are quadratic or very slow in Qt's models (clear after
 // sort, hiding every row of a QTreeWidget) run at 20 000 rows. A window's saved sort set restored
 // after a refill (RestoreTvSubSort) runs beside SortTree with the same sub-sort list.
+#include "BesidePeer.h"
 #include "TvColumnsMenu.h"
 #include "drawing/Canvas.h"
 #include "tree/VTHeader.h"
@@ -314,10 +315,7 @@ void SortTextBesideQStandardItemModel(benchmark::State& State) {
         peer += double(timer.nsecsElapsed());
         benchmark::DoNotOptimize(model.release());
     }
-    const double n = double(State.iterations());
-    State.counters["ours_ms"] = ours / n / 1e6;
-    State.counters["qt_ms"] = peer / n / 1e6;
-    State.counters["ratio"] = ours > 0 ? peer / ours : 0;
+    ReportBesidePeer(State, ours, peer, "qt");
 }
 BENCHMARK(SortTextBesideQStandardItemModel)
     ->Arg(20000)

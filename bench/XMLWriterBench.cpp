@@ -4,6 +4,7 @@
 // the next, so that the first touch of fresh pages (expensive on virtual machines) is not what is
 // measured.
 
+#include "BesidePeer.h"
 #include "xml/XMLLib.h"
 
 #include <QByteArray>
@@ -138,10 +139,7 @@ void BM_XMLWriterBesidePugixml(benchmark::State& state) {
         benchmark::DoNotOptimize(writer.out.data());
         peer += cpu() - t;
     }
-    const double n = double(state.iterations());
-    state.counters["ours_ms"] = ours / n / 1e6;
-    state.counters["pugixml_ms"] = peer / n / 1e6;
-    state.counters["ratio"] = ours > 0 ? peer / ours : 0;
+    korvanta::bench::ReportBesidePeer(state, ours, peer, "pugixml");
 }
 BENCHMARK(BM_XMLWriterBesidePugixml)->Unit(benchmark::kMillisecond)->Iterations(50);
 
