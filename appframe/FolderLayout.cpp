@@ -82,6 +82,9 @@ bool CheckFolder(QString* errorText, const QString& ProgramFolder) {
                                            QStringLiteral("TMyApplicationManager.CheckFolder... ") + error);
         errors << error;
     }
+    // Writes of settings files cut off by a kill leave their temporary files; they would pile up.
+    for (const QString& folder : {MyFileSystemFolder, MyAppSystemFolder, DatabaseFolder, RegistryFolder})
+        RemoveStaleTemporaryFiles(folder);
     if (errorText)
         *errorText = errors.join(QLatin1Char('\n'));
     Logger().LeaveMethode(trace);

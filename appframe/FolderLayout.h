@@ -18,6 +18,8 @@ namespace korvanta {
 // is laid out but not created (the help pages bring it); "Images" is created only in a writable
 // program folder, the shared folder only where it is the program folder (an installed program's
 // lies in a system folder that the package provides).
+// Stale temporary files of cut-off settings writes (RemoveStaleTemporaryFiles) are removed from the
+// System, Database and Registry folders.
 // A folder that cannot be created is reported ("TMyApplicationManager.CheckFolder... " + the
 // error) and the later ones are still tried; the result is then false with the errors, one a
 // line, in *errorText for the window to show. ProgramFolder empty: the executable's folder.

@@ -95,6 +95,9 @@ inline int ImageIndexFont = -1;
 inline int ImageIndexSwitchRowColor = -1;
 inline int ImageIndexFixedFirstColumn = -1;
 inline int ImageIndexDocuments = -1;
+// The memories' pictures: a group of bookmarks ("Groups.png") and a new free note ("Info.bmp").
+inline int ImageIndexGroups = -1;
+inline int ImageIndexInfo = -1;
 // "Document.png" in the application's PNG image list: the picture of form documents and their
 // types.
 inline int PngImageIndexDocument = -1;

@@ -36,6 +36,35 @@ void imageManagerReadBmpStream(QIODevice& F, TBitmap& Bitmap) {
     Bitmap.LoadFromBytes(F.read(size));
 }
 
+// One picture read from a stream into the list. A 32-bit picture whose fourth bytes carry alpha
+// keeps it; any other is masked with MaskColor, the class library's rule (the corner colour),
+// except where that colour is every pixel's: a one-colour picture would vanish whole.
+int imageManagerAddRead(TImageList& List, TBitmap& Bitmap, TColor MaskColor) {
+    if (Bitmap.Empty())
+        return List.AddMasked(Bitmap, MaskColor);
+    QImage picture = Bitmap.Image().convertToFormat(QImage::Format_ARGB32);
+    bool alpha = false;
+    bool oneColour = true;
+    const QRgb masked = ToQColor(MaskColor).rgb() & 0x00FFFFFFu;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            alpha = alpha || qAlpha(line[x]) != 0;
+            oneColour = oneColour && (line[x] & 0x00FFFFFFu) == masked;
+        }
+    }
+    if (Bitmap.PixelFormat() == vcl::TPixelFormat::pf32bit && alpha)
+        return List.Add(Bitmap);
+    // A fourth byte that is 0 everywhere is no alpha: the picture is opaque.
+    if (Bitmap.PixelFormat() == vcl::TPixelFormat::pf32bit) {
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+        Bitmap.SetImage(picture);
+    }
+    if (oneColour || MaskColor == clNone)
+        return List.Add(Bitmap);
+    return List.AddMasked(Bitmap, MaskColor);
+}
+
 // A bitmap of the list's size, all transparent once masked with MaskColor.
 void imageManagerBlank(TBitmap& Bitmap, int Width, int Height, TColor MaskColor) {
     QImage image(std::max(1, Width), std::max(1, Height), QImage::Format_RGB32);
@@ -275,7 +304,12 @@ void TImageManager::LoadBitmatFromStreamAndPutToImageList(QIODevice& F, TImageLi
     }
     if (!ImageList)
         return;
-    ImageList->AddMasked(bitmap, pngList ? clFuchsia : bitmap.TransparentColor());
+    // An entry without picture stays empty: all of it masked.
+    const TColor mask = pngList ? clFuchsia : bitmap.TransparentColor();
+    if (follows)
+        imageManagerAddRead(*ImageList, bitmap, mask);
+    else
+        ImageList->AddMasked(bitmap, mask);
     ItemIndex = ImageList->Count() - 1;
 }
 
@@ -349,7 +383,7 @@ void TImageManager::ImageListLoadFromStream(TImageList* aImageList, QIODevice* a
     for (qint32 i = 0; i < count; ++i) {
         TBitmap bitmap;
         imageManagerReadBmpStream(*aStream, bitmap);
-        aImageList->AddMasked(bitmap, bitmap.TransparentColor());
+        imageManagerAddRead(*aImageList, bitmap, bitmap.TransparentColor());
     }
 }
 
@@ -404,7 +438,7 @@ void TImageManager::StringBitmapsToImageList(const QString& S, TPngImageList* Im
                 TBitmap bitmap;
                 imageManagerReadBmpStream(stream, bitmap);
                 if (bitmap.Width() >= 1 && bitmap.Height() >= 1)
-                    ImageList->AddMasked(bitmap, bitmap.TransparentColor());
+                    imageManagerAddRead(*ImageList, bitmap, bitmap.TransparentColor());
             }
         }
     } catch (const std::exception&) {

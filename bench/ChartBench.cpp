@@ -10,9 +10,23 @@
 // Filling a chart from a definition of one 100 000-point line series (FillChart) beside adding the
 // same points to a new line series of the engine directly, in the same iterations (goal: within
 // 1.5x).
+//
+// A running user-form window's script adding 100 000 points with Chart1.SERIES(0).ADDXY beside
+// TUserChartObjBinding::AddXYValue called as often from C++, in the same iterations: what the
+// script's member route costs over the holder's own operation.
 #include "charts/Chart.h"
 #include "charts/ChartHelpUtils.h"
+#include "controls/ChartEx.h"
+#include "holders/UserChartObjBinding.h"
+#include "holders/UserFormHolderBindings.h"
+#include "interpreter/InterCommands.h"
+#include "interpreter/InterPr.h"
+#include "interpreter/ScriptRuntime.h"
+#include "interpreter/Variable.h"
+#include "model/UserControls.h"
+#include "model/UserForm.h"
 #include "text/FormatSettings.h"
+#include "window/MDIBerichtFrm.h"
 
 #include <QImage>
 #include <QPainter>
@@ -23,6 +37,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -209,5 +224,78 @@ void BM_FillChartOf100000Points(benchmark::State& State) {
     SetTimes(State, ours, peer, "engine_ms");
 }
 BENCHMARK(BM_FillChartOf100000Points)->Unit(benchmark::kMillisecond);
+
+// A started window of a form with one chart "Chart1" holding one line series, and the script
+// global I of the loop.
+struct ChartScriptFixture {
+    ChartScriptFixture() {
+        RegisterUserFormHolderBindings();
+        InterCommands().LoadTextFile(QStringLiteral(KORVANTA_SOURCE_DIR "/script/data/Commands.txt"));
+        auto counter = std::make_unique<TVariable>();
+        counter->Typ = vtZahl;
+        ScriptRuntime().GlobalVariableList.Add(QStringLiteral("I"), std::move(counter));
+        Form.SetName(AnsiString("Umsatz"));
+        Form.SetEditModeEx(false);
+        TUserControl* node = Form.UserControls()->Add();
+        node->SetObjType(otChart);
+        Holder = static_cast<TUserChartObj*>(node->O());
+        Holder->SetName(AnsiString("Chart1"));
+        Holder->SetWidth(400);
+        Holder->SetHeight(300);
+        Window = std::make_unique<TfrmMDIBericht>(nullptr, &Form);
+        Window->Show();
+        Window->TimerInitialisizeTimer();
+        Chart = qobject_cast<TChartEx*>(Holder->GetControl());
+        TUserChartObjBinding::AddSeries(*Holder, QStringLiteral("LineSeries"));
+    }
+    ~ChartScriptFixture() {
+        Window.reset();
+        ScriptRuntime().GlobalVariableList.Clear();
+        ResetInterCommands();
+        HolderBindings().Clear();
+    }
+
+    TUserForm Form;
+    TUserChartObj* Holder = nullptr;
+    std::unique_ptr<TfrmMDIBericht> Window;
+    TChartEx* Chart = nullptr;
+};
+
+void BM_ScriptAddXYOf100000Points(benchmark::State& State) {
+    ChartScriptFixture fixture;
+    if (!fixture.Chart) {
+        State.SkipWithError("the form's chart was not made");
+        return;
+    }
+    std::unique_ptr<TInterPr> script = InterPrCreate(
+        QStringLiteral("for i = 1 to %1\r\n  Chart1.SERIES(0).ADDXY(i, i * 0.5)\r\nnext").arg(kPoints), nullptr);
+    fixture.Window->BindInterPr(*script, fixture.Window.get());
+    TChartSeries* series = fixture.Chart->Series(0);
+    Clock::duration ours{};
+    Clock::duration peer{};
+    int scriptPoints = 0;
+    int directPoints = 0;
+    for (auto _ : State) {
+        series->Clear();
+        ScriptRuntime().ResetRunState();
+        const Clock::time_point start = Clock::now();
+        InterPrRun(*script);
+        const Clock::time_point middle = Clock::now();
+        scriptPoints = series->Count();
+        series->Clear();
+        const Clock::time_point direct = Clock::now();
+        for (int i = 1; i <= kPoints; ++i)
+            TUserChartObjBinding::AddXYValue(*fixture.Holder, i, i * 0.5, QString(), series->SeriesColor());
+        const Clock::time_point end = Clock::now();
+        directPoints = series->Count();
+        ours += middle - start;
+        peer += end - direct;
+    }
+    if (scriptPoints != kPoints || directPoints != kPoints)
+        State.SkipWithError("the two sides added other numbers of points");
+    State.counters["points"] = kPoints;
+    SetTimes(State, ours, peer, "binding_ms");
+}
+BENCHMARK(BM_ScriptAddXYOf100000Points)->Unit(benchmark::kMillisecond);
 
 } // namespace

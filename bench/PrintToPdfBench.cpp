@@ -1,144 +1,105 @@
-// PrintToPDF of a print layout of 100 pages (each a title, two lines of text, a 600 x 400 picture,
-// a framed rectangle, a circle and ten framed rows of text), beside the same objects drawn as vectors
-// by QPainter into a QPdfWriter of A4 pages, in the same run: ours_ms, vector_ms, their ratio, each
-// side's peak RSS and file size. The layout keeps a 2100 x 2970 page bitmap (25 MB) per page.
+// PrintToPDF of a print layout whose repeater makes a table of findings (three framed text cells a
+// row, the values from the record event, a head text and "Seite x / y" in the feed band), 1 000
+// and 10 000 rows, beside a QTextDocument holding the same rows as a table with a head line,
+// printed to a QPdfWriter of A4 pages, in the same run: each side's time, peak RSS (VmHWM, reset
+// before each side) and file size, and our figure against the peer's for each (the ratios).
 // Offscreen.
 #include "print/PrintReport.h"
 
-#include "bitmap/Bitmap32.h"
 #include "objects/GraficObjDraw.h"
 
 #include <QFileInfo>
-#include <QFont>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
-#include <vector>
 
 namespace {
 
 using PrintToPdfBenchClock = std::chrono::steady_clock;
 
-constexpr int PrintToPdfBenchPages = 100;
+const QString PrintToPdfBenchHead = QStringLiteral("Laborwerte von Frau Jürgens, Übersicht");
 
-// One object of a page, for both sides.
-struct PrintToPdfBenchObject {
-    korvanta::TGraficObjTyp Kind;
-    QRect Box;
-    QString Text;
-    int Size = 0;
-};
+QString PrintToPdfBenchValue(int Column, int Row) {
+    switch (Column) {
+    case 0:
+        return QStringLiteral("%1.03.2026").arg(1 + Row % 28, 2, 10, QLatin1Char('0'));
+    case 1:
+        return QStringLiteral("Größe Nr. %1: Übelkeit, Säure").arg(Row + 1);
+    default:
+        return QStringLiteral("µmol/l");
+    }
+}
 
-std::vector<PrintToPdfBenchObject> PrintToPdfBenchPage(int Page) {
+korvanta::TGraficObj* PrintToPdfBenchText(korvanta::TPrintReport& Report, const korvanta::TRect& R,
+                                          int Size) {
+    korvanta::TGraficObj* obj = Report.GraficObjs()->AddObject(korvanta::TGraficObjTyp::goText, false);
+    obj->Container()->SetRect(R);
+    obj->Text()->FontClass()->SetSize(Size);
+    return obj;
+}
+
+void PrintToPdfBenchSetUp(korvanta::TPrintReport& Report, int Rows) {
+    using korvanta::TGraficObj;
     using korvanta::TGraficObjTyp;
-    std::vector<PrintToPdfBenchObject> objects = {
-        {TGraficObjTyp::goText,
-         {150, 150, 1800, 150},
-         QStringLiteral("Befundbericht Seite %1").arg(Page + 1),
-         60},
-        {TGraficObjTyp::goText,
-         {150, 320, 1800, 120},
-         QStringLiteral("Patientin: Hanna Müller, geb. 04.11.1958\nUntersuchung vom 12.03.2026"),
-         24},
-        {TGraficObjTyp::goBitmap, {150, 500, 600, 400}, {}, 0},
-        {TGraficObjTyp::goRectangle, {850, 500, 500, 400}, {}, 0},
-        {TGraficObjTyp::goCircle, {1450, 500, 400, 400}, {}, 0},
-    };
-    for (int row = 0; row < 10; ++row)
-        objects.push_back(
-            {TGraficObjTyp::goText,
-             {150, 1000 + row * 80, 1800, 60},
-             QStringLiteral("Laborwert Nr. %1: %2 mg/dl").arg(Page * 10 + row + 1).arg(60 + row * 7),
-             22});
-    return objects;
-}
-
-QImage PrintToPdfBenchPicture() {
-    QImage image(600, 400, QImage::Format_ARGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 600, 400);
-    gradient.setColorAt(0, QColor(30, 80, 160));
-    gradient.setColorAt(1, QColor(230, 240, 255));
-    painter.fillRect(image.rect(), gradient);
-    painter.setBrush(QColor(250, 200, 40));
-    painter.drawEllipse(QPoint(430, 120), 70, 70);
-    return image;
-}
-
-void PrintToPdfBenchSetUp(korvanta::TPrintReport& Report, const QImage& Picture) {
-    Report.SetName(QStringLiteral("Befundbericht"));
+    Report.SetName(QStringLiteral("Laborwerte"));
     Report.PrintPages()->Add();
-    int number = 0;
-    for (int page = 0; page < PrintToPdfBenchPages; ++page)
-        for (const PrintToPdfBenchObject& o : PrintToPdfBenchPage(page)) {
-            korvanta::TGraficObj* obj = Report.GraficObjs()->AddObject(o.Kind, false);
-            // A name of its own at once: the list's next free "Text<n>" is then found in one scan,
-            // which keeps the set-up of 1 500 objects from growing cubically.
-            obj->Container()->SetName(
-                korvanta::AnsiString::fromBytes(QByteArray::number(++number).prepend('O')));
-            obj->Container()->SetRect({o.Box.left(), o.Box.top(), o.Box.right() + 1, o.Box.bottom() + 1});
-            obj->SetPageFix(true);
-            obj->SetPageNumber(page);
-            obj->Border()->SetWantDraw(o.Kind != korvanta::TGraficObjTyp::goBitmap && o.Size != 60);
-            if (o.Kind == korvanta::TGraficObjTyp::goBitmap)
-                korvanta::GraficObjPixels(obj->Bitmap())->SetImage(Picture);
-            if (o.Kind == korvanta::TGraficObjTyp::goRectangle ||
-                o.Kind == korvanta::TGraficObjTyp::goCircle) {
-                obj->Flaeche()->SetWantFill(true);
-                obj->Flaeche()->SetColor(0xB0D8F0);
-            }
-            if (o.Kind == korvanta::TGraficObjTyp::goText) {
-                obj->Text()->FontClass()->SetSize(o.Size);
-                obj->Text()->SetLines(o.Text.split(QLatin1Char('\n')));
-            }
-        }
+    Report.SetStartRunY(150);
+    Report.FeedRow()->SetVisible(true);
+    PrintToPdfBenchText(Report, {100, 100, 2000, 230}, 16)->Text()->SetLines({PrintToPdfBenchHead});
+    PrintToPdfBenchText(Report, {1500, 2800, 2000, 2870}, 9)
+        ->Text()
+        ->SetAutoText(korvanta::TAutoText::AutoTextSeiteXvonY);
+    TGraficObj* repeater = Report.GraficObjs()->AddObject(TGraficObjTyp::goRepeater, false);
+    repeater->Container()->SetRect({0, 0, 1900, 10});
+    repeater->SetPageFix(false);
+    const int widths[] = {300, 1000, 600};
+    for (int column = 0; column < 3; ++column) {
+        TGraficObj* cell = PrintToPdfBenchText(Report, {0, 0, widths[column], 42}, 9);
+        cell->Container()->SetName(korvanta::AnsiString::fromBytes(QByteArray::number(column).prepend('C')));
+        cell->SetPageFix(false);
+        cell->SetRepeaterID(repeater->Container()->GUID());
+        cell->Border()->SetWantDraw(true);
+    }
+    TGraficObj* end = Report.GraficObjs()->AddObject(TGraficObjTyp::goSpaceLine, false);
+    end->Container()->SetRect({0, 0, 10, 0});
+    end->SetPageFix(false);
+    end->SetRepeaterID(repeater->Container()->GUID());
+    Report.OnCanNextRepeaterContainer = [Rows](korvanta::TPrintReport*, TGraficObj*, int RecNo, int,
+                                               bool& CanNext, int& RecordCount) {
+        CanNext = RecNo < Rows;
+        RecordCount = Rows;
+    };
+    Report.OnGetRepeaterChildValue = [](korvanta::TPrintReport*, TGraficObj*, TGraficObj*,
+                                        const QString& Name, int RecNo, int, QString& Value, QImage&) {
+        Value = PrintToPdfBenchValue(Name.mid(1).toInt(), RecNo);
+    };
     Report.FirstDraw = true;
 }
 
-// The same objects as vectors: the layout's 2100 x 2970 units as the painter's window on A4.
-void PrintToPdfBenchVectors(const QString& FileName, const QImage& Picture) {
+// The peer: the same rows as a table of a text document, printed page by page.
+void PrintToPdfBenchPeer(const QString& FileName, int Rows) {
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.insertText(PrintToPdfBenchHead);
+    QTextTableFormat format;
+    format.setBorder(1);
+    format.setCellPadding(2);
+    format.setCellSpacing(0);
+    QTextTable* table = cursor.insertTable(Rows, 3, format);
+    for (int row = 0; row < Rows; ++row)
+        for (int column = 0; column < 3; ++column)
+            table->cellAt(row, column).firstCursorPosition().insertText(PrintToPdfBenchValue(column, row));
     QPdfWriter writer(FileName);
     writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins({});
-    QPainter painter(&writer);
-    painter.setWindow(0, 0, 2100, 2970);
-    for (int page = 0; page < PrintToPdfBenchPages; ++page) {
-        if (page > 0)
-            writer.newPage();
-        for (const PrintToPdfBenchObject& o : PrintToPdfBenchPage(page)) {
-            painter.setPen(o.Size == 60 ? QPen(Qt::NoPen) : QPen(Qt::black, 2));
-            painter.setBrush(QColor(0xF0, 0xD8, 0xB0));
-            switch (o.Kind) {
-            case korvanta::TGraficObjTyp::goBitmap:
-                painter.drawImage(o.Box, Picture);
-                break;
-            case korvanta::TGraficObjTyp::goRectangle:
-                painter.drawRect(o.Box);
-                break;
-            case korvanta::TGraficObjTyp::goCircle:
-                painter.drawEllipse(o.Box);
-                break;
-            default: {
-                if (o.Size != 60)
-                    painter.drawRect(o.Box);
-                QFont font(QStringLiteral("Calibri"));
-                font.setPixelSize(o.Size * 96 / 72);
-                painter.setFont(font);
-                painter.setPen(Qt::black);
-                painter.drawText(o.Box, Qt::AlignLeft | Qt::AlignTop, o.Text);
-            }
-            }
-        }
-    }
+    document.print(&writer);
 }
 
 // The resident peak since the last reset, in MB; resetting needs Linux 4.0 or later.
@@ -156,55 +117,50 @@ void PrintToPdfBenchResetPeak() {
 
 void BM_PrintToPdf(benchmark::State& State) {
     korvanta::InstallGraficObjDraw();
-    const QImage picture = PrintToPdfBenchPicture();
+    const int rows = int(State.range(0));
     QTemporaryDir dir;
     const QString ours = dir.filePath(QStringLiteral("layout.pdf"));
-    const QString vectors = dir.filePath(QStringLiteral("vectors.pdf"));
+    const QString peer = dir.filePath(QStringLiteral("document.pdf"));
     PrintToPdfBenchClock::duration oursTime{};
-    PrintToPdfBenchClock::duration vectorTime{};
-    PrintToPdfBenchClock::duration setUpTime{};
-    PrintToPdfBenchClock::duration freeTime{};
+    PrintToPdfBenchClock::duration peerTime{};
     double oursPeak = 0;
-    double vectorPeak = 0;
+    double peerPeak = 0;
     int pages = 0;
     for (auto _ : State) {
         PrintToPdfBenchResetPeak();
         const PrintToPdfBenchClock::time_point start = PrintToPdfBenchClock::now();
-        PrintToPdfBenchVectors(vectors, picture);
+        PrintToPdfBenchPeer(peer, rows);
         const PrintToPdfBenchClock::time_point middle = PrintToPdfBenchClock::now();
-        vectorPeak = std::max(vectorPeak, PrintToPdfBenchPeakMB());
-        PrintToPdfBenchClock::time_point done;
+        peerPeak = std::max(peerPeak, PrintToPdfBenchPeakMB());
+        PrintToPdfBenchResetPeak();
+        const PrintToPdfBenchClock::time_point begin = PrintToPdfBenchClock::now();
         {
-            PrintToPdfBenchResetPeak();
             korvanta::TPrintReport report;
-            const PrintToPdfBenchClock::time_point begin = PrintToPdfBenchClock::now();
-            PrintToPdfBenchSetUp(report, picture);
-            const PrintToPdfBenchClock::time_point set = PrintToPdfBenchClock::now();
-            setUpTime += set - begin;
+            PrintToPdfBenchSetUp(report, rows);
             report.PrintToPDF(ours, false, false);
-            done = PrintToPdfBenchClock::now();
-            oursTime += done - set;
             pages = report.PrintPages()->Count();
-            oursPeak = std::max(oursPeak, PrintToPdfBenchPeakMB());
         }
-        freeTime += PrintToPdfBenchClock::now() - done;
-        vectorTime += middle - start;
+        oursTime += PrintToPdfBenchClock::now() - begin;
+        oursPeak = std::max(oursPeak, PrintToPdfBenchPeakMB());
+        peerTime += middle - start;
     }
     const double iterations = double(State.iterations());
     const auto milliseconds = [&](PrintToPdfBenchClock::duration Duration) {
         return std::chrono::duration<double, std::milli>(Duration).count() / iterations;
     };
+    const double oursFile = double(QFileInfo(ours).size()) / (1024 * 1024);
+    const double peerFile = double(QFileInfo(peer).size()) / (1024 * 1024);
     State.counters["pages"] = pages;
     State.counters["ours_ms"] = milliseconds(oursTime);
-    State.counters["vector_ms"] = milliseconds(vectorTime);
-    State.counters["setup_ms"] = milliseconds(setUpTime);
-    State.counters["free_ms"] = milliseconds(freeTime);
-    State.counters["ratio"] = milliseconds(oursTime) / milliseconds(vectorTime);
+    State.counters["peer_ms"] = milliseconds(peerTime);
+    State.counters["time_ratio"] = milliseconds(oursTime) / milliseconds(peerTime);
     State.counters["ours_peak_MB"] = oursPeak;
-    State.counters["vector_peak_MB"] = vectorPeak;
-    State.counters["ours_file_MB"] = double(QFileInfo(ours).size()) / (1024 * 1024);
-    State.counters["vector_file_MB"] = double(QFileInfo(vectors).size()) / (1024 * 1024);
+    State.counters["peer_peak_MB"] = peerPeak;
+    State.counters["peak_ratio"] = peerPeak > 0 ? oursPeak / peerPeak : 0;
+    State.counters["ours_file_MB"] = oursFile;
+    State.counters["peer_file_MB"] = peerFile;
+    State.counters["file_ratio"] = peerFile > 0 ? oursFile / peerFile : 0;
 }
-BENCHMARK(BM_PrintToPdf)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PrintToPdf)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,9 +1,9 @@
 // The service's reports to its viewers: 1000 reports a second for 10 s through the report channel,
 // the service module's thread window (journal line and "Protocol" command) and the viewer server
-// to two authenticated viewers on loopback; beside a bare QTcpServer writing frames of the same
-// size on the same schedule straight to two QTcpSockets. Both in one run, one after the other;
-// both sides' receivers are the same in-process clients. Reported: the process's CPU time, the
-// delivery's mean and largest delay and the time from the last report until both viewers had
+// to two, and to ten, authenticated viewers on loopback; beside a bare QTcpServer writing frames of
+// the same size on the same schedule straight to as many QTcpSockets. Both in one run, one after
+// the other; both sides' receivers are the same in-process clients. Reported: the process's CPU time, the
+// delivery's mean and largest delay and the time from the last report until every viewer had
 // everything, with the ratios ours / bare. The service holds each frame 100 ms before it leaves
 // (the original's pause before every send), which the delays show.
 #include "KorvantaClientServiceUnit.h"
@@ -124,7 +124,7 @@ void runEventsFor(int Ms) {
     loop.exec();
 }
 
-// Sends Reports on the schedule through Send(n) and waits until both viewers have them all.
+// Sends Reports on the schedule through Send(n) and waits until every viewer has them all.
 TRunResult runSchedule(const QElapsedTimer& Clock, std::vector<std::unique_ptr<TBenchViewer>>& Viewers,
                        const std::function<void(int)>& Send) {
     for (auto& viewer : Viewers)
@@ -188,7 +188,7 @@ private:
     TKorvantaClientServiceModul& FModul;
 };
 
-TRunResult runService(const QElapsedTimer& Clock) {
+TRunResult runService(const QElapsedTimer& Clock, int ViewerCount) {
     QTemporaryDir root;
     const QString savedRoot = MyAppFolder;
     MyAppFolder = root.path();
@@ -207,7 +207,7 @@ TRunResult runService(const QElapsedTimer& Clock) {
     MessageHandler().ActivateSocketServer();
     const quint16 port = quint16(MessageHandler().ServerSocketManager()->ListeningPort());
     std::vector<std::unique_ptr<TBenchViewer>> viewers;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < ViewerCount; ++i)
         viewers.push_back(std::make_unique<TBenchViewer>(port, true, Clock));
     // The proofs and the reports about them settle first.
     runEventsFor(1500);
@@ -223,7 +223,7 @@ TRunResult runService(const QElapsedTimer& Clock) {
     return result;
 }
 
-TRunResult runBare(const QElapsedTimer& Clock) {
+TRunResult runBare(const QElapsedTimer& Clock, int ViewerCount) {
     // A frame as the service writes one report.
     TSocketMessageSV message;
     message.SetMessageType(MessageTypeServiceViewerCommand);
@@ -238,7 +238,7 @@ TRunResult runBare(const QElapsedTimer& Clock) {
     server.listen(QHostAddress::LocalHost);
     std::vector<std::unique_ptr<TBenchViewer>> viewers;
     std::vector<QTcpSocket*> accepted;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < ViewerCount; ++i) {
         viewers.push_back(std::make_unique<TBenchViewer>(server.serverPort(), false, Clock));
         server.waitForNewConnection(5000);
         accepted.push_back(server.nextPendingConnection());
@@ -250,7 +250,8 @@ TRunResult runBare(const QElapsedTimer& Clock) {
     });
 }
 
-void reportsToTwoViewers(benchmark::State& state) {
+void reportsToViewers(benchmark::State& state) {
+    const int viewerCount = int(state.range(0));
     // The service's journal lines would flood the terminal: standard error goes nowhere meanwhile.
     const int savedErr = ::dup(STDERR_FILENO);
     const int devNull = ::open("/dev/null", O_WRONLY);
@@ -258,10 +259,10 @@ void reportsToTwoViewers(benchmark::State& state) {
     QElapsedTimer clock;
     clock.start();
     for (auto _ : state) {
-        const TRunResult ours = runService(clock);
-        const TRunResult bare = runBare(clock);
+        const TRunResult ours = runService(clock, viewerCount);
+        const TRunResult bare = runBare(clock, viewerCount);
         if (!ours.Complete || !bare.Complete) {
-            state.SkipWithError("not every report reached both viewers");
+            state.SkipWithError("not every report reached every viewer");
             break;
         }
         state.counters["ours_cpu_ms"] = ours.CpuMs;
@@ -282,4 +283,10 @@ void reportsToTwoViewers(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(reportsToTwoViewers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(reportsToViewers)
+    ->ArgName("viewers")
+    ->Arg(2)
+    ->Arg(10)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -407,21 +407,30 @@ bool TfrmKorvantaClientMain::OpenKorvantaFormFrom(int PatientenDBInc, int DBInc,
         return false;
     TKorvantaForm* form =
         KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(AnsiString(KorvantaFormID));
-    if (!form)
+    return form && OpenKorvantaForm(form, TKorvantaFormOpenMode::KorvantaFormOpenModeOverView);
+}
+
+bool TfrmKorvantaClientMain::BringKorvantaFormToFront(const TKorvantaForm* Form) {
+    auto* window = qobject_cast<QWidget*>(KorvantaFormHelper().IsOpenUserForm(Form));
+    if (!window)
         return false;
-    TKorvantaFormHelper& helper = KorvantaFormHelper();
-    if (QObject* open = helper.IsOpenUserForm(form)) {
-        if (auto* window = qobject_cast<QWidget*>(open)) {
-            window->raise();
-            window->activateWindow();
-        }
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+bool TfrmKorvantaClientMain::OpenKorvantaForm(TKorvantaForm* Form, TKorvantaFormOpenMode Mode) {
+    if (!Form)
+        return false;
+    if (BringKorvantaFormToFront(Form))
         return true;
-    }
+    TKorvantaFormHelper& helper = KorvantaFormHelper();
     bool canOpen = false;
-    helper.OnCanOpenKorvantaFormFromPatient(this, form, canOpen);
+    helper.OnCanOpenKorvantaFormFromPatient(this, Form, canOpen);
     if (!canOpen)
         return false;
-    helper.OnDoOpenKorvantaFormFromPatient(this, form, TKorvantaFormOpenMode::KorvantaFormOpenModeOverView);
+    helper.OnDoOpenKorvantaFormFromPatient(this, Form, Mode);
     return true;
 }
 

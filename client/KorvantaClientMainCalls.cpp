@@ -161,10 +161,10 @@ void TfrmKorvantaClientMain::DoShowKorvantaFormOverParameter() {
         SelectNode(TvPatienten, node, false);
         TvPatienten->ScrollIntoView(node, false);
         TimerChangePatientTimer(TimerChangePatient);
+        // Through the open checks as every other road: a call does not pass a form's password.
         if (TKorvantaForm* form =
                 KorvantaFormManager().PatientForms()->KorvantaFormOfKorvantaID(AnsiString(formID)))
-            KorvantaFormHelper().OnDoOpenKorvantaFormFromPatient(
-                this, form, TKorvantaFormOpenMode::KorvantaFormOpenModeOverGDT);
+            OpenKorvantaForm(form, TKorvantaFormOpenMode::KorvantaFormOpenModeOverGDT);
         return true;
     };
     // A patient the call created is not in the list yet.

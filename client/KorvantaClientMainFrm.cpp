@@ -54,10 +54,16 @@
 #include "core/Font.h"
 #include "core/PopupMenu.h"
 #include "core/Timer.h"
+#include "designer/AusrichtenFrm.h"
+#include "designer/Eigenschaften.h"
+#include "designer/KomponentenFrm.h"
 #include "designer/SynEditView.h"
+#include "designer/UserFormsAppManager.h"
 #include "drawing/ImageList.h"
+#include "exchange/KorvantaFormDesigner.h"
 #include "exchange/KorvantaFormGroups.h"
 #include "exchange/KorvantaFormManager.h"
+#include "exchange/KorvantaFormWindows.h"
 #include "exchange/MedicalDataTypeCatalog.h"
 #include "exchange/UserFormsControlPanel.h"
 #include "forms/Application.h"
@@ -158,6 +164,11 @@ TfrmKorvantaClientMain::~TfrmKorvantaClientMain() {
     ProgressManager().Initialisize(nullptr, 0, nullptr, 0);
     ProgressManager().SetControls(nullptr);
     ProtocolManager().SetMainFormReceiver(nullptr);
+    // The designer's windows go while the glue still answers them (the inspector tells the hub).
+    delete userforms::frmEigenschaften();
+    delete userforms::frmKomponenten();
+    delete userforms::frmAusrichten();
+    StopFormDesigner();
     if (KorvantaFormHelper().Windows == this)
         KorvantaFormHelper().Windows = nullptr;
     // The globals outlive the window: nothing may call into it afterwards, and the forms panel's
@@ -454,7 +465,9 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     std::srand(QRandomGenerator::global()->generate());
     ApplicationManager().SetApplicationStates(ApplicationStateBit(asLoading) |
                                               ApplicationStateBit(asFormCreate));
-    ProtocolManager().SetMainFormReceiver(ProtocolReceiver);
+    // The window itself: it hands the reports to its receiver and takes the user-form windows'
+    // messages (1062, 1524) that reach the main window the same way.
+    ProtocolManager().SetMainFormReceiver(this);
     PanelProtokoll->Hide();
     SplitterProtocol->Hide();
     // 2.
@@ -491,14 +504,21 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     panel.OnCanTakeKorvantaFormToPatient = [this](QObject* s, TKorvantaForm* f, int& inc, bool& b) {
         OnCanTakeKorvantaFormToPatient(s, f, inc, b);
     };
-    panel.OnCanOpenKorvantaFormFromPatient = [&helper](QObject* s, TKorvantaForm* f, bool& b) {
-        helper.OnCanOpenKorvantaFormFromPatient(s, f, b);
+    // A form whose window is open comes to the front without being asked for again.
+    panel.OnCanOpenKorvantaFormFromPatient = [this, &helper](QObject* s, TKorvantaForm* f, bool& b) {
+        if (BringKorvantaFormToFront(f))
+            b = false;
+        else
+            helper.OnCanOpenKorvantaFormFromPatient(s, f, b);
     };
     panel.OnDoOpenKorvantaFormFromPatient = [&helper](QObject* s, TKorvantaForm* f, TKorvantaFormOpenMode m) {
         helper.OnDoOpenKorvantaFormFromPatient(s, f, m);
     };
-    panel.OnCanOpenInstalledKorvantaForm = [&helper](QObject* s, TKorvantaForm* f, bool& b) {
-        helper.OnCanOpenInstalledKorvantaForm(s, f, b);
+    panel.OnCanOpenInstalledKorvantaForm = [this, &helper](QObject* s, TKorvantaForm* f, bool& b) {
+        if (BringKorvantaFormToFront(f))
+            b = false;
+        else
+            helper.OnCanOpenInstalledKorvantaForm(s, f, b);
     };
     panel.OnDoOpenInstalledKorvantaForm = [&helper](QObject* s, TKorvantaForm* f) {
         helper.OnDoOpenInstalledKorvantaForm(s, f);
@@ -530,6 +550,10 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     Options().ForceDirectories();
     Mandanten().ValidateProperties();
     StartScriptGlobals();
+    // The designer's glue on this window, once the keywords are loaded: the window hub, the
+    // designer's keys behind the global shortcuts, its three actions and the status bar's buttons.
+    StartFormDesigner(this, ActionList1);
+    userforms::UserFormsAppManager().MiniButtonGlyphs = ApplicationImageList(8);
     // 19.
     handleStartparameter();
     // 20.
@@ -872,6 +896,18 @@ void TfrmKorvantaClientMain::OnGetCryptKey(QObject* Sender, AnsiString& Key, TCr
 
 // ---- User-form windows ----
 
+QList<QObject*> TfrmKorvantaClientMain::UserFormWindows() const {
+    return TKorvantaFormWindows().UserFormWindows();
+}
+
+TKorvantaForm* TfrmKorvantaClientMain::FormOfWindow(QObject* Window) const {
+    return TKorvantaFormWindows().FormOfWindow(Window);
+}
+
+QObject* TfrmKorvantaClientMain::SelectedObject(QObject* Window) const {
+    return TKorvantaFormWindows().SelectedObject(Window);
+}
+
 void TfrmKorvantaClientMain::CloseWindow(QObject* Window) {
     if (auto* form = qobject_cast<TCustomForm*>(Window))
         form->Close();
@@ -885,17 +921,6 @@ void TfrmKorvantaClientMain::RepaintFormsPanel() {
 // ---- The program ----
 
 int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks) {
-    if (!ShellManager().OnShowMessage) {
-        ShellManager().OnShowMessage = [](const QString& text) {
-            QMessageBox::information(nullptr, ApplicationTitle, text);
-        };
-    }
-    InstallGraficObjDraw();
-    InstallReportSelectionFrame();
-    // Popup menus show as Qt menus and actions answer their shortcuts only with these views.
-    InstallMenuViews();
-    InstallActionViews();
-    InstallBillingWindowOpeners();
     TClientStartUp startUp;
     startUp.Initialise(App.arguments());
     App.setApplicationDisplayName(ApplicationTitle);

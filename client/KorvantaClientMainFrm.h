@@ -273,6 +273,13 @@ public:
     // form id, or when the form is not among the patient's forms. The two are the same.
     bool OpenKorvantaFormFromKarte(int PatientenDBInc, int DBInc, const QString& KorvantaFormID);
     bool OpenKorvantaFormFrom(int PatientenDBInc, int DBInc, const QString& KorvantaFormID);
+    // The one road that opens a patient's form, for the record tree, the forms panel and a GDT
+    // call alike: an open window is brought to the front; otherwise the form helper's open checks
+    // (open password, the form's "OnOpenWindow" program, the read confirmation) decide, and the
+    // window opens with Mode stored in the form. True when brought to the front or opened.
+    bool OpenKorvantaForm(TKorvantaForm* Form, TKorvantaFormOpenMode Mode);
+    // Brings the open window of Form to the front; false when none shows it.
+    bool BringKorvantaFormToFront(const TKorvantaForm* Form);
     // A number 0 <= r < Range (the new patient's placeholders); Qt's generator unless a test
     // replaces it.
     std::function<int(int Range)> Random;
@@ -429,10 +436,10 @@ public:
     // The GDT call import of the hand-over and the folder watch; BDTAppManager()'s while unset.
     std::function<void()> ImportGDTCall;
 
-    // IKorvantaFormWindows: the client opens no user-form windows of its own.
-    QList<QObject*> UserFormWindows() const override { return {}; }
-    TKorvantaForm* FormOfWindow(QObject*) const override { return nullptr; }
-    QObject* SelectedObject(QObject*) const override { return nullptr; }
+    // IKorvantaFormWindows: the user-form windows open in the program, oldest first.
+    QList<QObject*> UserFormWindows() const override;
+    TKorvantaForm* FormOfWindow(QObject* Window) const override;
+    QObject* SelectedObject(QObject* Window) const override;
     void CloseWindow(QObject* Window) override;
     void RepaintFormsPanel() override;
 
@@ -509,7 +516,8 @@ struct TKorvantaClientRunHooks {
 };
 
 // The client program: start-up, single-instance rule, main window, event loop, finalisation. The
-// exit code of the process.
+// exit code of the process. The program's installations come first (StartKorvantaClient,
+// KorvantaClientStart.h).
 int RunKorvantaClient(QApplication& App, const TKorvantaClientRunHooks& Hooks = {});
 
 } // namespace korvanta

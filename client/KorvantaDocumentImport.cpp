@@ -5,7 +5,10 @@
 #include "TransferDocument.h"
 #include "TransferKarteItem.h"
 #include "TransferPatient.h"
+#include "exchange/KorvantaForm.h"
+#include "exchange/KorvantaFormManager.h"
 #include "exchange/KorvantaFormRoad.h"
+#include "os/SafeFileWrite.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
 #include "transfer/ArchivManager.h"
@@ -79,6 +82,17 @@ bool documentImportChain(TTransferDocument& Document) {
     return DBEngine().AddDerudi(Document.SenderDerudi());
 }
 
+// A chain that did not complete takes back what it put outside the store: the files it created
+// (archive copies, the form's file) and a form it installed.
+void documentImportTakeBack(TCreatedFilesJournal& Written, int InstalledForms) {
+    QString error;
+    if (!Written.RemoveAll(&error))
+        documentImportReport(ptError, QStringLiteral("Datei des abgebrochenen Imports bleibt: ") + error);
+    TKorvantaForms* installed = KorvantaFormManager().KorvantaForms();
+    while (installed->Count() > InstalledForms)
+        delete installed->GetItem(installed->Count() - 1);
+}
+
 } // namespace
 
 bool ImportKorvantaDocument(TTransferDocument* TransferDocument, const QString& FailurePrefix) {
@@ -86,6 +100,9 @@ bool ImportKorvantaDocument(TTransferDocument* TransferDocument, const QString& 
         return false;
     documentImportReport(ptInfoDetail, QStringLiteral("Dokument ") + TransferDocument->DocumentKorvantaID().toQString() +
                                            QStringLiteral(" wird importiert..."));
+    TCreatedFilesJournal written;
+    const int installedForms = KorvantaFormManager().KorvantaForms()->Count();
+    bool stored = false;
     try {
         TDBEngineBracket bracket(DBEngine());
         // One transaction over the chain: a client and a service on one data tree take the same
@@ -93,13 +110,15 @@ bool ImportKorvantaDocument(TTransferDocument* TransferDocument, const QString& 
         std::optional<TSQLiteTransaction> transaction;
         if (TSQLiteAccess* store = DBEngine().SQLiteAccess(); bracket.Opened() && store)
             transaction.emplace(store->SQLiteManager);
-        if (!documentImportChain(*TransferDocument))
-            return false;
-        return !transaction || !transaction->Active() || transaction->Commit();
+        stored = documentImportChain(*TransferDocument) &&
+                 (!transaction || !transaction->Active() || transaction->Commit());
     } catch (const std::exception& e) {
         documentImportReport(ptException, FailurePrefix + ExceptionMessage(e));
-        return false;
+        stored = false;
     }
+    if (!stored)
+        documentImportTakeBack(written, installedForms);
+    return stored;
 }
 
 } // namespace korvanta

@@ -1,8 +1,10 @@
 #include "MyUpdateManager.h"
 
 #include "EventHandlerUtils.h"
+#include "KorvantaClientUtils.h"
 #include "connection/KorvantaInterface.h"
 #include "connection/KorvantaXMLManager.h"
+#include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"
@@ -15,6 +17,7 @@
 #include "update/ServerUpdateManager.h"
 #include "update/UpdateOptions.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace korvanta {
@@ -49,6 +52,10 @@ TMyUpdateManager& MyUpdateManager() {
     return g_myUpdateManager.Get();
 }
 
+void ResetMyUpdateManager() {
+    g_myUpdateManager.Reset();
+}
+
 void DownloadForeignUpdate() {
     AnsiString messageID;
     QByteArray xml;
@@ -69,12 +76,19 @@ TMyUpdateManager::TMyUpdateManager(QObject* parent)
     : TStreamableClass(parent), ProgramFolder(GetProgramFolder()) {}
 
 bool TMyUpdateManager::DownloadUpate() {
+    return download(OptionsFileName.isEmpty() ? KorvantaClientManager().GetUpdateOptionsBinFile()
+                                              : OptionsFileName);
+}
+
+bool TMyUpdateManager::download(const QString& OptionsFile) {
     if (DoUpdate)
         return false;
     DoUpdate = true;
     const int trace = Logger().EnterMethode(QStringLiteral("TMyUpdateManager.DownloadUpate..."));
     Report(ptInfo, QStringLiteral("Test auf neue Updates..."));
     bool result = false;
+    TUpdateOptions& options = UpdateOptions();
+    const int versionBefore = options.LastInstalledVersion();
     auto* downloader = new TServerUpdateManager(this);
     try {
         downloader->ProgramFolder = ProgramFolder;
@@ -94,6 +108,20 @@ bool TMyUpdateManager::DownloadUpate() {
         Report(ptException, QStringLiteral("TMyUpdateManager.DownloadUpate... ") + ExceptionMessage(e));
     }
     delete downloader;
+    // Recorded before anything else can reload the options or restart the program.
+    if (options.LastInstalledVersion() > versionBefore) {
+        FInstalledVersion = std::max(FInstalledVersion, options.LastInstalledVersion());
+        FInstalled = options.LastInstalled();
+        if (options.SaveToFile(OptionsFile)) {
+            options.Changed = false;
+        } else {
+            ApplicationManager().ExcludeApplicationState(asExitProcess);
+            ApplicationManager().ExcludeApplicationState(asRestart);
+            Report(ptError, QStringLiteral("TMyUpdateManager.DownloadUpate... ") + OptionsFile +
+                                QStringLiteral(" kann nicht gespeichert werden: das installierte Update ist "
+                                               "nicht vermerkt, der Neustart unterbleibt!"));
+        }
+    }
     DoUpdate = false;
     Logger().LeaveMethode(trace);
     return result;
@@ -134,9 +162,16 @@ bool TMyUpdateManager::CheckOnTimer(const QString& OptionsFileName,
         return false;
     TUpdateOptions& options = UpdateOptions();
     options.LoadFromFile(OptionsFileName);
+    if (options.LastInstalledVersion() < FInstalledVersion) {
+        options.SetLastInstalledVersion(FInstalledVersion);
+        options.SetLastInstalled(FInstalled);
+    } else {
+        FInstalledVersion = options.LastInstalledVersion();
+        FInstalled = options.LastInstalled();
+    }
     if (!options.Active() || ToDateTime(Clock().Now()) - options.LastRequest() <= options.RequestInterval())
         return false;
-    DownloadUpate();
+    download(OptionsFileName);
     // Also after a failed check: the next one waits a whole interval.
     options.SetLastRequest(ToDateTime(Clock().Now()));
     if (SaveChangedValues)

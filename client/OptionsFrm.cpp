@@ -866,7 +866,9 @@ bool TfrmOptionen::StoreChanges() {
     }
     // 2.
     if (tmpUpdateOptions->Changed) {
-        UpdateOptions().Assign(tmpUpdateOptions.get());
+        // The page edits the switch alone: the working copy is older than a set that "Nach Updates
+        // suchen" installed meanwhile, whose record must stay.
+        UpdateOptions().SetActive(tmpUpdateOptions->Active());
         checkSaved(UpdateOptions().SaveToFile(files.GetUpdateOptionsBinFile()), UpdateOptions().Changed,
                    files.GetUpdateOptionsBinFile());
     }

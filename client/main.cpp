@@ -1,4 +1,5 @@
 #include "KorvantaClientMainFrm.h"
+#include "KorvantaClientStart.h"
 #include "runtime/Globals.h"
 
 #include <QApplication>
@@ -6,7 +7,9 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     korvanta::StartFoundationGlobals();
+    korvanta::StartKorvantaClient(app);
     const int result = korvanta::RunKorvantaClient(app);
+    korvanta::StopKorvantaClient(app);
     korvanta::ShutdownGlobals();
     return result;
 }

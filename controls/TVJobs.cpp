@@ -14,6 +14,8 @@
 #include "os/ShellManager.h"
 #include "os/VirtualKey.h"
 #include "runtime/ApplicationUtils.h"
+#include "runtime/ProtocolManager.h"
+#include "text/BaseUtils.h"
 #include "text/Tokenizer.h"
 #include "tree/VTEdit.h"
 
@@ -464,6 +466,15 @@ bool HandleTvKeyDown(QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift
     return false;
 }
 
+bool RefuseMoveInSortedTv(TBaseVirtualTree* Tv) {
+    if (!Tv || Tv->Header()->SortColumn() <= NoColumn)
+        return false;
+    ProtocolManager().SendToMainThread(
+        ptError, QStringLiteral("In sortieretn Listen ist diese Funktion nicht möglich!"));
+    SignalBeep();
+    return true;
+}
+
 void DoTvHeaderClick(TVTHeader* Header, TColumnIndex Column, vcl::TShiftState Shift) {
     if (!Header)
         return;
@@ -511,12 +522,14 @@ void SetTvFont(TVirtualStringTree* Tv, const QString& Name, int Size, int NodeHe
     Tv->SetDefaultNodeHeight(NodeHeight);
 }
 
-void SetTvBackgroundPicture(TVirtualStringTree* Tv, const QString& FileName) {
+bool SetTvBackgroundPicture(TVirtualStringTree* Tv, const QString& FileName) {
     if (!Tv || !Tv->PaintOptions().testFlag(vt::TVTPaintOption::toShowBackground))
-        return;
+        return false;
     const QImage picture(FileName);
-    if (!picture.isNull())
-        Tv->SetBackground(picture);
+    if (picture.isNull())
+        return false;
+    Tv->SetBackground(picture);
+    return true;
 }
 
 void LoadTvBackgroundJpeg(TVirtualStringTree* Tv, const QString& FileName) {
@@ -575,18 +588,38 @@ TVirtualStringTree* CreateTv(QWidget* Owner, const QString& Name, QWidget* Paren
     return tv;
 }
 
+namespace {
+
+// Where a tree keeps its menu and the request's connection to it.
+constexpr const char* TvPopupMenuProperty = "korvanta.TvPopupMenu";
+constexpr const char* TvPopupMenuConnectionProperty = "korvanta.TvPopupMenuConnection";
+
+} // namespace
+
 void SetTvPopupMenu(TBaseVirtualTree* Tv, TPopupMenu* PopupMenu) {
-    if (!Tv || !PopupMenu)
+    if (!Tv)
+        return;
+    // Two menus on one request would open one after the other.
+    QObject::disconnect(Tv->property(TvPopupMenuConnectionProperty).value<QMetaObject::Connection>());
+    Tv->setProperty(TvPopupMenuProperty, QVariant::fromValue(QPointer<TPopupMenu>(PopupMenu)));
+    Tv->setProperty(TvPopupMenuConnectionProperty, QVariant());
+    if (!PopupMenu)
         return;
     Tv->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(Tv, &QWidget::customContextMenuRequested, PopupMenu,
-                     [Tv, menu = QPointer<TPopupMenu>(PopupMenu)](const QPoint& Point) {
-                         if (!menu)
-                             return;
-                         menu->SetPopupComponent(Tv);
-                         const QPoint global = Tv->viewport()->mapToGlobal(Point);
-                         menu->Popup(global.x(), global.y());
-                     });
+    const QMetaObject::Connection connection =
+        QObject::connect(Tv, &QWidget::customContextMenuRequested, PopupMenu,
+                         [Tv, menu = QPointer<TPopupMenu>(PopupMenu)](const QPoint& Point) {
+                             if (!menu)
+                                 return;
+                             menu->SetPopupComponent(Tv);
+                             const QPoint global = Tv->viewport()->mapToGlobal(Point);
+                             menu->Popup(global.x(), global.y());
+                         });
+    Tv->setProperty(TvPopupMenuConnectionProperty, QVariant::fromValue(connection));
+}
+
+TPopupMenu* TvPopupMenu(const TBaseVirtualTree* Tv) {
+    return Tv ? Tv->property(TvPopupMenuProperty).value<QPointer<TPopupMenu>>().data() : nullptr;
 }
 
 void InvalidateAllTrees() {

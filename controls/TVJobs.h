@@ -111,6 +111,10 @@ void TvIncrementalSearchCompare(TBaseVirtualTree* Tv, PVirtualNode Node, const Q
 // of a row; true when the key was consumed (the caller sets Key to 0).
 bool HandleTvKeyDown(QObject* Sender, std::uint16_t& Key, vcl::TShiftState Shift,
                      const TOnDragUpDownNode& OnDragUpDownNode);
+// The answer of a tree's owner to a move key while the tree is sorted by a column: the error "In
+// sortieretn Listen ist diese Funktion nicht möglich!" (spelled so) to the protocol and a beep;
+// true then, false for an unsorted tree (and for none).
+bool RefuseMoveInSortedTv(TBaseVirtualTree* Tv);
 // A plain sort click: the column becomes the sort column, or its direction flips, and the tree is
 // sorted. Unless the tree has both header-draw handlers, a click with Shift or Ctrl (of the click
 // itself) counts for nothing. Column NoColumn takes the sort off without sorting.
@@ -122,8 +126,8 @@ void AutoFitTvColumn(TBaseVirtualTree* Tv, TColumnIndex Column, int X, vcl::TShi
 // --- look ---
 void SetTvFont(TVirtualStringTree* Tv, const QString& Name, int Size, int NodeHeight);
 // While the tree shows backgrounds, loads the picture file as its background; BackgroundFilename
-// stays.
-void SetTvBackgroundPicture(TVirtualStringTree* Tv, const QString& FileName);
+// stays. True when the picture loaded and shows.
+bool SetTvBackgroundPicture(TVirtualStringTree* Tv, const QString& FileName);
 // A drop-down list's JPEG background: a file that is not there leaves the list as it is; one that
 // does not load switches the background off and shows why; otherwise it is shown.
 void LoadTvBackgroundJpeg(TVirtualStringTree* Tv, const QString& FileName);
@@ -135,8 +139,11 @@ inline constexpr TColor TvEvenRowColor = 0x00FBFCEB;
 // A string tree with the program's standard options and the hub's header-draw handlers, on
 // Parent (else on Owner), with the popup menu shown on a right click.
 TVirtualStringTree* CreateTv(QWidget* Owner, const QString& Name, QWidget* Parent, TPopupMenu* PopupMenu);
-// The popup menu opens on the tree's context-menu request, with the tree as PopupComponent.
+// The popup menu opens on the tree's context-menu request, with the tree as PopupComponent. A tree
+// has one: the next call replaces it, null takes it away.
 void SetTvPopupMenu(TBaseVirtualTree* Tv, TPopupMenu* PopupMenu);
+// The menu SetTvPopupMenu gave the tree; null for none (or one freed since).
+TPopupMenu* TvPopupMenu(const TBaseVirtualTree* Tv);
 // Repaints every visible string tree.
 void InvalidateAllTrees();
 // Deletes the controls placed over the tree's cells, except its cell editor.

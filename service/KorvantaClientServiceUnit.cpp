@@ -200,7 +200,6 @@ void TKorvantaClientServiceModul::wireEventHandlers() {
         KorvantaFormHelper().OnImportConfirmation(Sender, ConfirmationID, XMLString);
     };
     SetSendingBufferFolder();
-    InstallFormHooks();
     // The status lines show the update settings as this service keeps them.
     ServiceViewManager().OnGetUpdateState = [] {
         const TUpdateOptions& options = UpdateOptions();

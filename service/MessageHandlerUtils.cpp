@@ -13,6 +13,7 @@
 #include "runtime/Globals.h"
 #include "runtime/Logger.h"
 #include "runtime/ProtocolManager.h"
+#include "text/StringUtils.h"
 
 #include <QFile>
 #include <QTimer>
@@ -166,8 +167,13 @@ void TMessageHandler::ReadMessage(TTCPClientItem* TCPClientItem) {
         if (TCPClientItem->SocketTransferMode() != SocketTransferModeSizeable)
             return;
         auto messages = std::make_unique<TSocketMessagesSV>(TCPClientItem);
-        // A message that cannot be unwrapped keeps type 0 (the unwrapping reported why).
-        TSocketMessageSV::UnWrapMessage(TCPClientItem->ReadBuffer(), messages->Add());
+        // Only a message read whole is carried out: one that cannot be unwrapped, or whose body
+        // breaks off, goes on as a new message of type 0 (the unwrapping reported why), never
+        // with the fields read up to the break.
+        if (!TSocketMessageSV::UnWrapMessage(TCPClientItem->ReadBuffer(), messages->Add())) {
+            messages->Clear();
+            messages->Add();
+        }
         ProtocolManager().PostEventToMainThread(
             std::make_unique<TServiceViewerMessageEvent>(std::move(messages)));
     } catch (const std::exception& e) {
@@ -194,7 +200,9 @@ void TMessageHandler::InterpretMessage(TTCPClientItem* TCPClientItem,
     if (message.MessageType() == MessageTypeServiceViewerCommand) {
         TCPClientItem->ApplicationType = ApplicationTypeViewer;
         const QString command = message.Command().toQString();
-        Report(ptInfo, QStringLiteral("Service-Viewer-Command ") + command);
+        // The viewer's text as it may stand in a report line.
+        const QString shown = EscapeControlCharacters(command);
+        Report(ptInfo, QStringLiteral("Service-Viewer-Command ") + shown);
         const auto is = [&command](const char* name) {
             return command.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
         };
@@ -210,7 +218,7 @@ void TMessageHandler::InterpretMessage(TTCPClientItem* TCPClientItem,
             Report(ptInfo, QStringLiteral("Service wird neu gestartet... "));
             MyEventHandler().InfoRestartApp(this);
         } else {
-            Report(ptError, QStringLiteral("Unbekanntes Command (") + command + QStringLiteral(")!"));
+            Report(ptError, QStringLiteral("Unbekanntes Command (") + shown + QStringLiteral(")!"));
         }
     } else if (message.MessageType() != MessageTypeUnknown) {
         Report(ptError, QStringLiteral("Unbekannter Nachrichtentyp (") +
@@ -251,7 +259,7 @@ void TMessageHandler::serviceCommand(TTCPClientItem* TCPClientItem, const TSocke
     const QString key = Request.Parameter1().toQString();
     const bool run = command.compare(QLatin1String("RunRemoteService"), Qt::CaseInsensitive) == 0;
     const bool stop = command.compare(QLatin1String("StopRemoteService"), Qt::CaseInsensitive) == 0;
-    Report(ptSocket, QStringLiteral("Dienst ") + key +
+    Report(ptSocket, QStringLiteral("Dienst ") + EscapeControlCharacters(key) +
                          (run    ? QStringLiteral(" wird gestartet... ")
                           : stop ? QStringLiteral(" wird beended... ")
                                  : QStringLiteral(" wird gekillt... ")));

@@ -14,6 +14,7 @@
 #include "runtime/ProtocolManager.h"
 #include "stream/CryptUtils.h"
 #include "text/DateUtils.h"
+#include "text/StringUtils.h"
 #include "text/WMisc.h"
 
 #include <QSslConfiguration>
@@ -21,7 +22,10 @@
 #include <QSslSocket>
 #include <QTcpServer>
 
+#include <algorithm>
 #include <memory>
+
+#include <unistd.h>
 
 namespace korvanta {
 
@@ -29,10 +33,17 @@ namespace {
 
 // One read takes at most this much, as the original's receive buffer.
 constexpr qint64 kReceiveBlockSize = 65521;
-constexpr int kListenBacklog = 5;
+// Room for a crowd of viewers connecting at once (the original's 5 left most of 200 hanging).
+constexpr int kListenBacklog = 128;
 constexpr quint32 kDeleteDelayMs = 15000;
 constexpr int kRefuseDelayMs = 1000;
 constexpr int kPurgeIntervalMs = 1000;
+// A viewer's answer to the challenge takes some 220 bytes: before it, no message may be larger.
+constexpr qint64 kAuthAnswerMaxBytes = 512;
+// What the socket of a client without proof may hold unread (a TLS record arrives in pieces).
+constexpr qint64 kUnprovenReadBufferBytes = 4096;
+// Connections refused for want of room are counted and reported once a minute, not one by one.
+constexpr int kRefusalReportIntervalMs = 60000;
 
 AnsiString peerAddress(const QTcpSocket& socket) {
     QHostAddress address = socket.peerAddress();
@@ -73,6 +84,11 @@ TServerSocketManager::TServerSocketManager(QObject* AOwner, TTCPSocketMode aTCPS
     binding->SetActive(true);
     binding->SetIsPublic(true);
     connect(&FPurgeTimer, &QTimer::timeout, this, &TServerSocketManager::PurgeClosedItems);
+    FRefusalReportTimer.setSingleShot(true);
+    connect(&FRefusalReportTimer, &QTimer::timeout, this, [this] {
+        if (FRefusedWithoutRoom > 0)
+            reportRefusals();
+    });
 }
 
 TServerSocketManager::~TServerSocketManager() {
@@ -128,6 +144,15 @@ bool TServerSocketManager::DoActivate(bool) {
     FTls = ForceTlsForTests || !IsLoopbackBinding(address);
     auto server = std::make_unique<TServer>(this);
     server->setListenBacklogSize(kListenBacklog);
+    // A failed accept (no descriptor left) makes the server stop accepting: it is reported and
+    // accepting starts again a moment later, or no viewer would ever be heard again.
+    connect(server.get(), &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError Error) {
+        if (!FServer)
+            return;
+        DoError(-1, AnsiString(QStringLiteral("Fehler bei Accept eines ClientSockets! ") +
+                               TWSAManager::WSAGetLastErrorText(int(Error), FServer->errorString())));
+        QTimer::singleShot(kRefuseDelayMs, FServer, [server = FServer] { server->resumeAccepting(); });
+    });
     if (address.isNull() || !server->listen(address, quint16(FLocalPort))) {
         const QString reason = address.isNull() ? QStringLiteral("ungültige Adresse")
                                                 : TWSAManager::WSAGetLastErrorText(int(server->serverError()),
@@ -199,7 +224,39 @@ void TServerSocketManager::post(TTCPClientItem* Item, int Message) {
     ProtocolManager().PostEventToMainThread(std::make_unique<TIndyServerMessage>(Item, quint32(Message)));
 }
 
+int TServerSocketManager::UnprovenCount() const {
+    int count = 0;
+    for (int i = 0; i < FTCPClientItems->Count(); ++i) {
+        const TTCPClientItem* item = FTCPClientItems->Items(i);
+        count += item->Connected() && !item->Authenticated ? 1 : 0;
+    }
+    return count;
+}
+
+void TServerSocketManager::refuseWithoutRoom(qintptr descriptor) {
+    ::close(int(descriptor));
+    ++FRefusedWithoutRoom;
+    // The first refusal is told at once, the next ones a minute later in one line.
+    if (!FRefusalReportTimer.isActive())
+        reportRefusals();
+}
+
+void TServerSocketManager::reportRefusals() {
+    ProtocolManager().SendToMainThread(
+        ptWarning, QStringLiteral("Zu viele Verbindungen ohne Anmeldung (höchstens %1): %2 abgewiesen")
+                       .arg(MaxUnprovenConnections)
+                       .arg(FRefusedWithoutRoom));
+    FRefusedWithoutRoom = 0;
+    FRefusalReportTimer.start(kRefusalReportIntervalMs);
+}
+
 void TServerSocketManager::acceptClient(qintptr descriptor) {
+    // Peers without proof cost descriptors and buffers: only so many may wait at once, so that a
+    // crowd of them cannot crowd out a viewer (or the descriptors the service needs itself).
+    if (UnprovenCount() >= MaxUnprovenConnections) {
+        refuseWithoutRoom(descriptor);
+        return;
+    }
     TTCPClientItem* item = FTCPClientItems->Add();
     auto* socket = new QSslSocket(item);
     if (!socket->setSocketDescriptor(descriptor)) {
@@ -208,6 +265,8 @@ void TServerSocketManager::acceptClient(qintptr descriptor) {
         delete socket;
         return;
     }
+    // Until the proof the socket itself holds little of what the peer sends.
+    socket->setReadBufferSize(kUnprovenReadBufferBytes);
     item->SetSocket(socket);
     item->SetRemoteIP(peerAddress(*socket));
     item->SetRemotePort(socket->peerPort());
@@ -216,6 +275,12 @@ void TServerSocketManager::acceptClient(qintptr descriptor) {
     ClientConnect(item);
     if (!item->Connected())
         return;
+    // Silence counts from the accept: also a peer that never begins its TLS handshake goes.
+    QPointer<TTCPClientItem> guarded(item);
+    QTimer::singleShot(AuthTimeoutMs, this, [this, guarded] {
+        if (guarded && guarded->Connected() && !guarded->Authenticated)
+            refuseAuth(guarded);
+    });
     if (!FTls) {
         startChallenge(item);
         return;
@@ -324,11 +389,6 @@ void TServerSocketManager::startChallenge(TTCPClientItem* Item) {
     const AnsiString wrapped = TSocketMessageSV::WrapMessage(&message);
     if (QTcpSocket* socket = Item->TcpSocket())
         socket->write(InsertLengthOfString(QByteArrayView(wrapped.bytes())));
-    QPointer<TTCPClientItem> item(Item);
-    QTimer::singleShot(AuthTimeoutMs, this, [this, item] {
-        if (item && item->Connected() && !item->Authenticated)
-            refuseAuth(item);
-    });
 }
 
 void TServerSocketManager::refuseAuth(TTCPClientItem* Item) {
@@ -354,6 +414,9 @@ void TServerSocketManager::checkAuthResponse(TTCPClientItem* Item, const QByteAr
     }
     Item->FChallenge.clear();
     Item->Authenticated = true;
+    Item->FReader.MaxMessageSize = DefaultMaxMessageSize;
+    if (QTcpSocket* socket = Item->TcpSocket())
+        socket->setReadBufferSize(0);
     ProtocolManager().SendToMainThread(ptSocket, QStringLiteral("Viewer angemeldet (") +
                                                      Item->DisplayString() + QLatin1Char(')'));
 }
@@ -369,55 +432,78 @@ void TServerSocketManager::DoReadBytes(TTCPClientItem* Item) {
 }
 
 void TServerSocketManager::ReadBlock(TTCPClientItem* Item, const QByteArray& Block) {
-    if (!Item->Connected())
+    if (!Item->Connected() || Block.isEmpty())
         return;
     if (WantProtocolReceivedBytes) {
         ProtocolManager().SendToMainThread(ptDebug,
                                            QStringLiteral("TServerSocketManager.DoReadBytes... Länge = ") +
                                                QString::number(Block.size()));
-        ProtocolManager().SendToMainThread(ptDebug,
-                                           QStringLiteral("TServerSocketManager.DoReadBytes... Bytes = ") +
-                                               AnsiString::fromBytes(Block).toQString());
+        ProtocolManager().SendToMainThread(
+            ptDebug, QStringLiteral("TServerSocketManager.DoReadBytes... Bytes = ") +
+                         EscapeControlCharacters(AnsiString::fromBytes(Block).toQString()));
     }
+    ++Item->FReadBlocks;
+    Item->FLastConnect = Item->FLastTransfer = ToDateTime(Clock().Now());
+    if (Item->Authenticated) {
+        readMessages(Item, Block);
+        return;
+    }
+    // Until the proof only the answer to the challenge is read, no larger than an answer, and
+    // nothing is delivered. The reader takes the bytes up to the end of that one message only:
+    // what follows it in the same block is the proven client's first business, under the usual
+    // bound.
     TSocketReader& reader = Item->FReader;
     const TSocketTransferMode modeBefore = reader.SocketTransferMode();
-    const bool continuing = reader.SocketReadState() == SocketReadStateReading;
+    reader.MaxMessageSize = kAuthAnswerMaxBytes;
     QList<QByteArray> messages;
-    const bool accepted = reader.ReadBlock(Block, messages);
-    if (modeBefore == SocketTransferModeNone && reader.SocketTransferMode() != SocketTransferModeNone)
+    qsizetype pos = 0;
+    while (messages.isEmpty() && pos < Block.size()) {
+        const bool inBody = reader.SocketTransferMode() == SocketTransferModeSizeable &&
+                            reader.SocketReadState() == SocketReadStateReading;
+        const qsizetype piece =
+            inBody ? std::clamp<qsizetype>(qint64(reader.ExpectedBytes()) - reader.ReadBytes(), 1,
+                                           Block.size() - pos)
+                   : 1;
+        if (!reader.ReadBlock(QByteArrayView(Block).sliced(pos, piece), messages)) {
+            refuseAuth(Item);
+            return;
+        }
+        pos += piece;
+    }
+    noteReader(Item, modeBefore);
+    if (messages.isEmpty())
+        return;
+    checkAuthResponse(Item, reader.SocketTransferMode() == SocketTransferModeLowerLayer
+                                ? ExcludeFrame(messages.front())
+                                : messages.front());
+    if (Item->Authenticated && pos < Block.size())
+        readMessages(Item, Block.sliced(pos));
+}
+
+void TServerSocketManager::noteReader(TTCPClientItem* Item, TSocketTransferMode ModeBefore) {
+    const TSocketReader& reader = Item->FReader;
+    if (ModeBefore == SocketTransferModeNone && reader.SocketTransferMode() != SocketTransferModeNone)
         ProtocolManager().SendToMainThread(
             ptDebug, reader.SocketTransferMode() == SocketTransferModeSizeable
                          ? QStringLiteral("TCPClientItem.SocketTransferMode = SocketTransferModeSizeable")
                          : QStringLiteral("TCPClientItem.SocketTransferMode = SocketTransferModeLowerLayer"));
-    const double now = ToDateTime(Clock().Now());
-    Item->FLastConnect = Item->FLastTransfer = now;
-    Item->FReadBlocks = reader.ReadBlocks();
     Item->FReadBytes = int(reader.ReadBytes());
     if (reader.SocketTransferMode() == SocketTransferModeSizeable)
         Item->SetCryptMode(TCryptMode(reader.CryptMode()));
-    // Until the proof only the answer to the challenge is read, and nothing is reported; what
-    // follows it in the same block is the client's first business.
-    qsizetype first = 0;
-    bool continued = continuing;
-    if (!Item->Authenticated) {
-        if (messages.isEmpty()) {
-            if (!accepted)
-                refuseAuth(Item);
-            return;
-        }
-        checkAuthResponse(Item, reader.SocketTransferMode() == SocketTransferModeLowerLayer
-                                    ? ExcludeFrame(messages.front())
-                                    : messages.front());
-        if (!Item->Authenticated)
-            return;
-        first = 1;
-        continued = false;
-    }
+}
+
+void TServerSocketManager::readMessages(TTCPClientItem* Item, const QByteArray& Block) {
+    TSocketReader& reader = Item->FReader;
+    const TSocketTransferMode modeBefore = reader.SocketTransferMode();
+    const bool continued = reader.SocketReadState() == SocketReadStateReading;
+    QList<QByteArray> messages;
+    const bool accepted = reader.ReadBlock(Block, messages);
+    noteReader(Item, modeBefore);
     const bool sizeable = reader.SocketTransferMode() == SocketTransferModeSizeable;
     QPointer<TTCPClientItem> item(Item);
-    for (qsizetype i = first; i < messages.size() && item && item->Connected(); ++i) {
+    for (qsizetype i = 0; i < messages.size() && item && item->Connected(); ++i) {
         if (sizeable && WantPostMessages) {
-            if (i > first || !continued)
+            if (i > 0 || !continued)
                 post(Item, WM_TCPClientItemExpectedBytes);
             post(Item, WM_TCPClientItemBlockReaded);
         }
@@ -426,7 +512,7 @@ void TServerSocketManager::ReadBlock(TTCPClientItem* Item, const QByteArray& Blo
     if (!item)
         return;
     if (sizeable && WantPostMessages && reader.SocketReadState() == SocketReadStateReading) {
-        if (messages.size() > first || !continued)
+        if (!messages.isEmpty() || !continued)
             post(Item, WM_TCPClientItemExpectedBytes);
         post(Item, WM_TCPClientItemBlockReaded);
     }

@@ -21,8 +21,8 @@ namespace korvanta {
 // The service's TCP server for its viewers, on the event loop of the thread that creates it. It
 // accepts clients into TCPClientItems, proves each (ServiceViewerAuth.h) before anything else
 // reaches it, cuts the received bytes into messages by the client's framing (TSocketReader: both
-// framings, 64 MB at most) and reports every step through its events and the notices of
-// IndyServerMessagesUtils.h, posted through the protocol manager.
+// framings, 64 MB at most, 512 bytes before the proof) and reports every step through its events
+// and the notices of IndyServerMessagesUtils.h, posted through the protocol manager.
 //
 // A binding to a loopback address speaks plain TCP; any other speaks TLS 1.2 with a pre-shared key
 // derived from the viewer key, never plain.
@@ -67,6 +67,12 @@ public:
     bool WantProtocolReceivedBytes = false;
     // Tests only: speak TLS on a loopback binding too.
     bool ForceTlsForTests = false;
+    // Clients without proof that may wait at once; one more is closed at accept (counted and
+    // reported once a minute). A client without proof is dropped 10 s after its accept
+    // (AuthTimeoutMs) and as soon as it sends more than an answer to the challenge.
+    static constexpr int MaxUnprovenConnections = 16;
+    // Connected clients that have not yet answered their challenge.
+    int UnprovenCount() const;
 
     TOnServerEvent OnBind;
     TOnServerEvent OnListen;
@@ -104,6 +110,10 @@ private:
     void ClientConnect(TTCPClientItem* Item);
     void ClientDisconnect(TTCPClientItem* Item);
     void DoReadBytes(TTCPClientItem* Item);
+    void readMessages(TTCPClientItem* Item, const QByteArray& Block);
+    void noteReader(TTCPClientItem* Item, TSocketTransferMode ModeBefore);
+    void refuseWithoutRoom(qintptr descriptor);
+    void reportRefusals();
     void deliver(TTCPClientItem* Item, const QByteArray& Message);
     void startChallenge(TTCPClientItem* Item);
     void checkAuthResponse(TTCPClientItem* Item, const QByteArray& Message);
@@ -122,6 +132,8 @@ private:
     // The viewer key, loaded on activation; none when its file is unusable.
     std::optional<QByteArray> FViewerKey;
     QTimer FPurgeTimer;
+    int FRefusedWithoutRoom = 0;
+    QTimer FRefusalReportTimer;
 };
 
 } // namespace korvanta

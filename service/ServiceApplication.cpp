@@ -1,11 +1,14 @@
 #include "ServiceApplication.h"
 
+#include "ClientStartUp.h"
+
 #include "KorvantaClientServiceUnit.h"
 #include "MessageHandlerUtils.h"
 #include "ProcessServiceBackend.h"
 #include "ServerSocketManagerUtils.h"
 #include "ServiceJournal.h"
 #include "ServicesUtils.h"
+#include "SystemdServiceBackend.h"
 #include "core/Timer.h"
 #include "os/ShellUtils.h"
 #include "os/StandardInputLines.h"
@@ -20,6 +23,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -130,6 +134,26 @@ private:
     TStandardInputLines FInput;
 };
 
+// A user unit runs only while its user is logged in, unless systemd lets the user linger: after a
+// reboot the service would wait for a login.
+void sayLingerState() {
+    const auto* systemd = dynamic_cast<const TSystemdServiceBackend*>(&ServicesManager().Backend());
+    if (!systemd || !systemd->UserManager())
+        return;
+    const passwd* account = ::getpwuid(::geteuid());
+    const QString user = account ? QString::fromLocal8Bit(account->pw_name) : qEnvironmentVariable("USER");
+    if (TSystemdServiceBackend::LingerEnabled(user)) {
+        sayOut(QStringLiteral("Der Benutzer %1 darf ohne Anmeldung Dienste laufen lassen (Lingering ist an): "
+                              "der Dienst startet mit dem Rechner.")
+                   .arg(user));
+        return;
+    }
+    sayOut(QStringLiteral("Achtung: Lingering ist für %1 aus. Der Dienst startet nach einem Neustart erst, "
+                          "wenn sich %1 anmeldet, und endet mit der letzten Sitzung. Damit er ohne Anmeldung "
+                          "läuft: loginctl enable-linger %1")
+               .arg(user));
+}
+
 int installOrUninstall(bool Install, const QString& ProgramFile) {
     const QString name = QLatin1String(TKorvantaClientServiceModul::ServiceName);
     const bool done = Install
@@ -139,10 +163,23 @@ int installOrUninstall(bool Install, const QString& ProgramFile) {
     if (done)
         sayOut(QStringLiteral("Der Dienst %1 wurde %2.")
                    .arg(name, Install ? QStringLiteral("registriert") : QStringLiteral("entfernt")));
+    if (done && Install)
+        sayLingerState();
     return done ? 0 : 1;
 }
 
 } // namespace
+
+void StartKorvantaClientService(QCoreApplication&) {
+    // Until the module's thread window takes them, reports go straight to standard error.
+    ProtocolManager().SetOnSendProtocol(
+        [](TProtocolManager&, std::unique_ptr<TProtocolClass> Entry) { WriteToJournal(*Entry); });
+    InstallFormHooks();
+}
+
+void StopKorvantaClientService(QCoreApplication&) {
+    ProtocolManager().SetOnSendProtocol(nullptr);
+}
 
 int RunKorvantaClientService(QCoreApplication& App) {
     const QStringList arguments = App.arguments().mid(1);
@@ -151,9 +188,6 @@ int RunKorvantaClientService(QCoreApplication& App) {
         sayOut(QStringLiteral("KorvantaClientService ") + GetFileVersionStr(programFile, true));
         return 0;
     }
-    // Until the module's thread window takes them, reports go straight to standard error.
-    ProtocolManager().SetOnSendProtocol(
-        [](TProtocolManager&, std::unique_ptr<TProtocolClass> Entry) { WriteToJournal(*Entry); });
     if (arguments == QStringList{QStringLiteral("--install")} ||
         arguments == QStringList{QStringLiteral("--uninstall")})
         return installOrUninstall(arguments.first() == QLatin1String("--install"), programFile);

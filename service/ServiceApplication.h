@@ -23,6 +23,17 @@ class QCoreApplication;
 //   server           "server ADDRESS:PORT" of the listening viewer server, or "server none"
 namespace korvanta {
 
+// What the service installs before its module starts, all of it without a display: reports to the
+// journal (standard error) until the module's thread window takes them, and the form hooks
+// (InstallFormHooks: the store's class of network forms, the script gate's trust of received forms,
+// run messages of form scripts as reports, the institution and user of a form). The service has no
+// menus, action views, holder bindings or display script types (those three answer InterRun 105),
+// and no rights answer: it changes no trust. main calls it before RunKorvantaClientService; the
+// tests that run the module start the same way.
+void StartKorvantaClientService(QCoreApplication& App);
+// Undoes the journal route (tests in one process).
+void StopKorvantaClientService(QCoreApplication& App);
+
 int RunKorvantaClientService(QCoreApplication& App);
 
 } // namespace korvanta

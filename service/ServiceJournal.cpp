@@ -1,6 +1,7 @@
 #include "ServiceJournal.h"
 
 #include "text/DateUtils.h"
+#include "text/StringUtils.h"
 
 #include <QtGlobal>
 
@@ -30,6 +31,9 @@ QByteArray JournalLine(const TProtocolClass& Entry, bool WithPriority) {
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    // Reports carry outside text (viewer commands, the server's answers): a terminal or the journal
+    // must not act on its control characters.
+    text = EscapeControlCharacters(text);
     const QString caption = ProtocolTypToString(Entry.ProtocolType) + QStringLiteral(": ");
     const QString head = WithPriority
                              ? QStringLiteral("<%1>").arg(JournalPriority(Entry.ProtocolType))

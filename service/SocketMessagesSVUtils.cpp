@@ -25,6 +25,15 @@ void reportUnreadable() {
                                        QStringLiteral("Eingehende Nachricht konnte nicht gelesen werden!"));
 }
 
+// The body into Message; a body that breaks off (or holds a text longer than itself) is reported
+// as unreadable, and the caller must not act on what was read up to the break.
+bool loadBody(TSocketMessageSV* Message, const AnsiString& Body) {
+    if (Message->LoadFromString(Body, kIgnoreHeader))
+        return true;
+    reportUnreadable();
+    return false;
+}
+
 } // namespace
 
 QString SocketMessageSendStateToString(int State) {
@@ -136,7 +145,7 @@ bool TSocketMessageSV::UnWrapMessage(const AnsiString& Buffer, TSocketMessageSV*
         }
         switch (header->CryptMode()) {
         case CryptModeNone:
-            return Message->LoadFromString(body, kIgnoreHeader);
+            return loadBody(Message, body);
         case CryptModeAES128: {
             const AnsiString key = ServiceMessageKey();
             if (key.isEmpty())
@@ -144,7 +153,7 @@ bool TSocketMessageSV::UnWrapMessage(const AnsiString& Buffer, TSocketMessageSV*
             AnsiString plain = DecryptAES128String(body, key);
             if (header->CompressMode() == CompressModeZip100)
                 plain = DecompressString(plain);
-            return Message->LoadFromString(plain, kIgnoreHeader);
+            return loadBody(Message, plain);
         }
         default:
             ProtocolManager().SendToMainThread(

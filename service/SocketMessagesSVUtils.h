@@ -96,8 +96,9 @@ public:
                                   TCompressMode aCompressMode = CompressModeNone,
                                   const AnsiString& CryptKey = AnsiString());
     // Fills Message from received bytes; false (reported) for an empty, short or damaged buffer, a
-    // failed CRC test (a CRC_ of 0 skips it) or an unknown crypt mode. A refused body leaves the
-    // message's values as they were.
+    // failed CRC test (a CRC_ of 0 skips it), an unknown crypt mode or a body that breaks off. A
+    // refused body leaves the message's values as they were; one that breaks off leaves those read
+    // up to the break, so a false result means: do not act on the message.
     static bool UnWrapMessage(const AnsiString& Buffer, TSocketMessageSV* Message);
 
     // The foundation's size estimate, plus DataSize while Data is empty.

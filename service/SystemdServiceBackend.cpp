@@ -110,6 +110,25 @@ QByteArray TSystemdServiceBackend::UnitText(const QString& ServiceFile, const QS
     return text.toUtf8();
 }
 
+bool TSystemdServiceBackend::LingerEnabled(const QString& UserName) {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("loginctl"));
+    if (!program.isEmpty()) {
+        QProcess process;
+        process.start(program, {QStringLiteral("show-user"), QStringLiteral("--property=Linger"),
+                                QStringLiteral("--value"), QStringLiteral("--"), UserName});
+        if (process.waitForFinished(SystemctlTimeoutMs) && process.exitStatus() == QProcess::NormalExit &&
+            process.exitCode() == 0) {
+            const QByteArray word = process.readAllStandardOutput().trimmed();
+            if (word == "yes" || word == "no")
+                return word == "yes";
+        } else if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    return QFileInfo::exists(QStringLiteral("/var/lib/systemd/linger/") + UserName);
+}
+
 TSystemdServiceBackend::TRun TSystemdServiceBackend::Run(const QStringList& Arguments) const {
     TRun run;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("systemctl"));

@@ -27,6 +27,12 @@ public:
     // A program path as one quoted word of a unit's command line ("%" doubled); the path holds no
     // quotes or backslashes.
     static QString QuoteExecPath(const QString& Path);
+    // Whether the user's manager runs without a login of UserName (systemd's lingering): loginctl's
+    // word for the user; where loginctl gives none (it knows no user that is neither logged in nor
+    // lingering), whether logind keeps the user's linger mark. Meaningful for user units only.
+    static bool LingerEnabled(const QString& UserName);
+    // The user's manager rather than the system's.
+    bool UserManager() const { return FUserManager; }
 
     bool List(std::vector<TServiceEntry>& Entries, QString* Error) override;
     TServiceQuery Query(const QString& ServiceName) override;

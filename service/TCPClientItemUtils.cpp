@@ -102,8 +102,15 @@ bool TTCPClientItem::SendString(const AnsiString& S) {
             ptError, QStringLiteral("TTCPClientItem.SendString... Socket = INVALID_SOCKET!"));
         return false;
     }
+    QByteArray framed = FrameMessage(SocketTransferMode(), QByteArrayView(S.bytes()));
+    const qint64 queued = QueuedBytes();
+    if (queued > 0 && queued + framed.size() > MaxQueuedBytes) {
+        dropForFullQueue();
+        return false;
+    }
     const qint64 now = nowNs();
-    FPending.push_back({now + kSendDelayNs, FrameMessage(SocketTransferMode(), QByteArrayView(S.bytes()))});
+    FPendingBytes += framed.size();
+    FPending.push_back({now + kSendDelayNs, std::move(framed)});
     if (!FSendTimer.isActive())
         FSendTimer.start(remainingMs(FPending.front().DueNs, now));
     return true;
@@ -118,10 +125,29 @@ void TTCPClientItem::sendDue() {
     while (!FPending.empty() && FPending.front().DueNs <= now) {
         if (FSocket && FConnected)
             FSocket->write(FPending.front().Bytes);
+        FPendingBytes -= FPending.front().Bytes.size();
         FPending.pop_front();
     }
     if (!FPending.empty())
         FSendTimer.start(remainingMs(FPending.front().DueNs, now));
+}
+
+qint64 TTCPClientItem::QueuedBytes() const {
+    return FPendingBytes + (FSocket ? FSocket->bytesToWrite() : 0);
+}
+
+void TTCPClientItem::dropForFullQueue() {
+    ProtocolManager().SendToMainThread(
+        ptWarning, QStringLiteral("Verbindung ") + DisplayString() +
+                       QStringLiteral(" wird getrennt: mehr als 4 MB warten auf Versand, die Gegenstelle "
+                                      "liest nicht mit"));
+    FPending.clear();
+    FPendingBytes = 0;
+    FSendTimer.stop();
+    FConnected = false;
+    // The server hears the close as from any other client.
+    if (FSocket)
+        FSocket->abort();
 }
 
 void TTCPClientItem::onBytesWritten(qint64 bytes) {

@@ -121,9 +121,16 @@ public:
     // Closes the sending side (pending bytes still go out); the socket stays until the peer closes.
     // 0 without socket, else 0 and Connected false.
     int ShutDown();
+    // What may wait for one client, queued and unsent by its socket: a viewer that stops reading
+    // must not make the service grow. A string that would take the queue past it drops the client
+    // (reported; a viewer connects again); a string larger than this still goes out alone.
+    static constexpr qint64 MaxQueuedBytes = 4 * 1024 * 1024;
+    // Bytes queued for the client and not yet taken by the system.
+    qint64 QueuedBytes() const;
     // Frames S by the client's transfer mode and queues it; it leaves no earlier than 100 ms after
     // this call, after every string queued before it. False (reported) for empty text, a closed or
-    // unauthenticated client. WriteBytes grows as the socket reports bytes written.
+    // unauthenticated client, and one dropped for its full queue. WriteBytes grows as the socket
+    // reports bytes written.
     bool SendString(const AnsiString& S);
     // S inside the lower-layer frame, then SendString.
     bool SendStringWrap(const AnsiString& S);
@@ -133,6 +140,7 @@ private:
 
     void sendDue();
     void onBytesWritten(qint64 bytes);
+    void dropForFullQueue();
 
     AnsiString FID;
     QPointer<QTcpSocket> FSocket;
@@ -161,6 +169,7 @@ private:
         QByteArray Bytes;
     };
     std::deque<Pending> FPending;
+    qint64 FPendingBytes = 0;
     QTimer FSendTimer;
 };
 

@@ -6,7 +6,9 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     korvanta::StartFoundationGlobals();
+    korvanta::StartKorvantaClientService(app);
     const int result = korvanta::RunKorvantaClientService(app);
+    korvanta::StopKorvantaClientService(app);
     korvanta::ShutdownGlobals();
     return result;
 }

@@ -204,6 +204,26 @@ bool TDBEngine::UpdateAISIDOverInc(const TTransferPatient* TransferPatient) {
     return KORVANTA_FORWARD(UpdateAISIDOverInc, false, TransferPatient);
 }
 
+bool TDBEngine::PatientExistOverAISID(const QString& aAISID, const QString& aBSNR, int& aInc,
+                                      QString& aKorvantaID) {
+    if (aAISID.isEmpty())
+        return false;
+    return KORVANTA_FORWARD(PatientExistOverAISID, false, aAISID, aBSNR, aInc, aKorvantaID);
+}
+
+bool TDBEngine::PatientExistOverStammdaten(const TTransferPatient* TransferPatient, const QString& aBSNR,
+                                           int& aInc, QString& aKorvantaID) {
+    return KORVANTA_FORWARD(PatientExistOverStammdaten, false, TransferPatient, aBSNR, aInc, aKorvantaID);
+}
+
+bool TDBEngine::AddPatientOverStammdaten(TTransferPatient* TransferPatient, const QString& aBSNR) {
+    return KORVANTA_FORWARD(AddPatientOverStammdaten, false, TransferPatient, aBSNR);
+}
+
+bool TDBEngine::UpdateAISIDOverInc(const TTransferPatient* TransferPatient, const QString& aBSNR) {
+    return KORVANTA_FORWARD(UpdateAISIDOverInc, false, TransferPatient, aBSNR);
+}
+
 bool TDBEngine::UpdatePatientOverInc(const TTransferPatient* TransferPatient) {
     return KORVANTA_FORWARD(UpdatePatientOverInc, false, TransferPatient);
 }

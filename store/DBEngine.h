@@ -108,6 +108,12 @@ public:
     bool AddPatient(TTransferPatient* TransferPatient);
     bool AddPatientOverStammdaten(TTransferPatient* TransferPatient);
     bool UpdateAISIDOverInc(const TTransferPatient* TransferPatient);
+    // Within one tenant, for the calls of its practice system (TSQLiteAccess says how rows belong).
+    bool PatientExistOverAISID(const QString& aAISID, const QString& aBSNR, int& aInc, QString& aKorvantaID);
+    bool PatientExistOverStammdaten(const TTransferPatient* TransferPatient, const QString& aBSNR, int& aInc,
+                                    QString& aKorvantaID);
+    bool AddPatientOverStammdaten(TTransferPatient* TransferPatient, const QString& aBSNR);
+    bool UpdateAISIDOverInc(const TTransferPatient* TransferPatient, const QString& aBSNR);
     bool UpdatePatientOverInc(const TTransferPatient* TransferPatient);
     bool ResponseRegisterPatient(const TTransferPatient* TransferPatient);
     bool DeletePatient(int aDBInc);

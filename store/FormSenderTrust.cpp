@@ -94,6 +94,8 @@ bool TFormSenderTrust::SetTrusted(QObject* Sender, const AnsiString& OwnerID, co
 bool IsFormReceived(const QObject* Form) {
     if (!Form)
         return false;
+    if (Form->property("Empfangen").toBool())
+        return true;
     const AnsiString sender = formSenderTrustProperty(Form, "ReceivedFromID");
     return !sender.isEmpty() && Mandanten().IndexOfKorvantaID(sender) < 0;
 }

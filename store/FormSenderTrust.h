@@ -5,10 +5,11 @@
 #include <QDateTime>
 #include <QStringList>
 
-// Forms received from other practices carry scripts, which are code from outside. Such a script
-// reaches beyond its form (files, processes, network, patient data) only when the tenant that owns
-// the form has marked the sending practice as trusted. The marks live in "FormSenderTrust.Bin" in
-// the database folder, which client and service share; each reads the file again when it changed.
+// Forms received from other practices carry scripts, which are code from outside. Such a form runs
+// none of its programs, and its scripts reach nothing beyond the form (files, processes, network,
+// patient data), until the tenant that owns the form has marked the sending practice as trusted.
+// The marks live in "FormSenderTrust.Bin" in the database folder, which client and service share;
+// each reads the file again when it changed.
 namespace korvanta {
 
 class TFormSenderTrust : public TStreamableClass {
@@ -43,8 +44,10 @@ private:
 
 TFormSenderTrust& FormSenderTrust();
 
-// A form of the network (its published "ReceivedFromID" and "OwnerID" read by name) came from
-// another practice: ReceivedFromID is neither empty nor a tenant's network id.
+// A form of the network (its properties "Empfangen", "ReceivedFromID" and "OwnerID" read by name)
+// came from another practice: it came through the network ("Empfangen", whatever its sender id
+// says), or its ReceivedFromID is neither empty nor a tenant's network id. One without a sender
+// id cannot be trusted.
 bool IsFormReceived(const QObject* Form);
 // The form's scripts may reach outside it: the practice's own forms, and received forms whose
 // owning tenant trusts their sender.

@@ -94,7 +94,10 @@ void TSQLiteAccess::CreateTableDefinitions() {
             {"Telefon", T},
             {"RemoteAISID", T},
             {"UserColor", I},
-            {"Modified", F}},
+            {"Modified", F},
+            // The tenant whose practice system the AISID is of: two tenants' systems count from
+            // the same numbers.
+            {"BSNR", T}},
            {{"idx_Inc_Patients", "Inc", true},
             {"idx_KorvantaID_Patients", "KorvantaID", false},
             {"idx_AISID_Patients", "AISID", false},

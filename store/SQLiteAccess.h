@@ -177,6 +177,18 @@ public:
     // cannot be written.
     bool AddPatientOverStammdaten(TTransferPatient* TransferPatient);
     bool UpdateAISIDOverInc(const TTransferPatient* TransferPatient);
+
+    // The same for the calls of one tenant's practice system, whose numbers are its own: two
+    // tenants' systems count from the same numbers. A row belongs to the tenant whose practice
+    // number (aBSNR) it carries. A row without one belongs to the default tenant while it has a
+    // practice-system number (the store told no tenants apart before), and to the tenant that
+    // takes it over by master data while it has none. A row taken or made gets the tenant's
+    // practice number with the number of its practice system.
+    bool PatientExistOverAISID(const QString& aAISID, const QString& aBSNR, int& aInc, QString& aKorvantaID);
+    bool PatientExistOverStammdaten(const TTransferPatient* TransferPatient, const QString& aBSNR, int& aInc,
+                                    QString& aKorvantaID);
+    bool AddPatientOverStammdaten(TTransferPatient* TransferPatient, const QString& aBSNR);
+    bool UpdateAISIDOverInc(const TTransferPatient* TransferPatient, const QString& aBSNR);
     bool UpdatePatientOverInc(const TTransferPatient* TransferPatient);
     bool ResponseRegisterPatient(const TTransferPatient* TransferPatient);
     // Deletes the patient, its rows in every dependent table and its form files. The rows go in one
@@ -372,14 +384,16 @@ public:
     void FillVersendeteDokumente(TViewDocumentItems* ViewDocumentItems);
 
 private:
+    // Mandant: only the rows of the tenant with that practice number (see PatientExistOverAISID);
+    // none: every row. aBSNR receives the row's practice number.
     bool findOverStammdaten(const TTransferPatient* TransferPatient, int& aInc, QString& aKorvantaID,
-                            QString& aAISID);
+                            QString& aAISID, const QString* Mandant = nullptr, QString* aBSNR = nullptr);
     bool insertPatient(TTransferPatient* TransferPatient);
     bool addPatientOverKorvantaID(TTransferPatient* TransferPatient);
-    bool addPatientOverStammdaten(TTransferPatient* TransferPatient);
+    bool addPatientOverStammdaten(TTransferPatient* TransferPatient, const QString* Mandant);
     // Runs a look-up and its write under one lock, so that the client and the service recording
     // the same new patient make one row. A change not committed leaves the patient's key as it was.
-    bool lookUpAndWrite(TTransferPatient* TransferPatient, bool (TSQLiteAccess::*change)(TTransferPatient*));
+    bool lookUpAndWrite(TTransferPatient* TransferPatient, const std::function<bool()>& change);
     QString displayString(const QString& where, const TSQLParams& params, const QString& method);
     void fillDBPatient(TDBPatient* patient, double Von, double Bis, const QStringList* KuerzelList,
                        Qt::CaseSensitivity KuerzelCase);

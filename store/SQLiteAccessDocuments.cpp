@@ -8,6 +8,7 @@
 #include "stream/TypeInfo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <exception>
@@ -447,16 +448,43 @@ bool TSQLiteAccess::DeleteOutputDocument(int aInc) {
 bool TSQLiteAccess::AddUserForm(int PatientInc, TStreamableCollectionItem* KorvantaForm) {
     if (PatientInc <= 0 || !KorvantaForm || !checkFormID("AddUserForm", KorvantaForm))
         return false;
+    // One row per form id, looked up and written under one lock: a second program storing the
+    // same form (a client and a service on one data tree) takes the stored row and leaves its file,
+    // which the first may have opened and changed since.
+    TSQLiteTransaction transaction(SQLiteManager);
+    int stored = 0;
+    try {
+        const auto query = SQLiteManager.CreateFDQuery();
+        if (!SQLiteManager.Open(query.get(), QStringLiteral("Select Inc from UserForms where KorvantaID = ?"),
+                                {formText(KorvantaForm, "KorvantaID")}))
+            return false;
+        if (!query->Eof())
+            stored = query->Fields(0).AsInteger();
+    } catch (const std::exception& e) {
+        ReportAccess(ptException, "AddUserForm", ExceptionMessage(e));
+        return false;
+    }
+    if (stored > 0) {
+        ProtocolManager().SendToMainThread(
+            ptInfoDetail, QStringLiteral("Formular ist bereits gespeichert und wird übernommen..."));
+        KorvantaForm->setProperty("DBInc", stored);
+        return QFileInfo::exists(UserFormFileName(formText(KorvantaForm, "KorvantaID"))) ||
+               saveFormFile("AddUserForm", KorvantaForm);
+    }
     TSQLParams params = {PatientInc, StoreNow()};
     params.append(formValues(KorvantaForm));
     const bool inserted = SQLiteManager.ExecSql(
         QStringLiteral("Insert into UserForms (PatientenInc,Created,") + FormColumns +
             QStringLiteral(") Values (") + Placeholders(FormColumns) + QStringLiteral(",?,?)"),
         params);
-    if (inserted)
-        KorvantaForm->setProperty("DBInc", SQLiteManager.GetLastAutoInc(tblUserForms));
-    const bool saved = saveFormFile("AddUserForm", KorvantaForm);
-    return inserted && saved;
+    if (!inserted)
+        return false;
+    const int inc = SQLiteManager.GetLastAutoInc(tblUserForms);
+    // A row whose file could not be written is taken back with the transaction.
+    if (!saveFormFile("AddUserForm", KorvantaForm) || (transaction.Active() && !transaction.Commit()))
+        return false;
+    KorvantaForm->setProperty("DBInc", inc);
+    return true;
 }
 
 bool TSQLiteAccess::UpdateUserForm(int DBInc, TStreamableCollectionItem* KorvantaForm, bool WithSaveToFile) {

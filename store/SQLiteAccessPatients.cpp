@@ -2,10 +2,11 @@
 // created, refreshed, read with everything that hangs on them, and deleted.
 #include "SQLiteAccess.h"
 
-#include "runtime/ProgressManager.h"
-#include "SQLiteAccess_p.h"
-#include "text/StringUtils.h"
 #include "DBPatient.h"
+#include "MandantenUtils.h"
+#include "SQLiteAccess_p.h"
+#include "runtime/ProgressManager.h"
+#include "text/StringUtils.h"
 
 #include <QFileInfo>
 
@@ -79,6 +80,12 @@ void throwOnCursorError(const TSQLiteQuery& q) {
         throw EDatabaseError(q.LastError());
 }
 
+// The default tenant keeps the rows with a practice-system number but no tenant: the store held
+// one tenant's patients before it told tenants apart.
+bool ownsUnmarkedRows(const QString& BSNR) {
+    return BSNR.compare(Mandanten().DefaultBSNR().toQString(), Qt::CaseInsensitive) == 0;
+}
+
 // The insurance numbers of the patient object that say something: trimmed, not empty.
 std::set<QString> insuranceNumbers(const TTransferPatient* p) {
     std::set<QString> numbers;
@@ -96,20 +103,29 @@ std::set<QString> insuranceNumbers(const TTransferPatient* p) {
 // The first row (lowest Inc) with the patient's master data that is not another person: a
 // practice-system number or insurance numbers present on both sides that differ mean two people
 // who happen to share name and birthday, and merging them would mix their records.
-bool TSQLiteAccess::findOverStammdaten(const TTransferPatient* TransferPatient, int& aInc, QString& aKorvantaID,
-                                       QString& aAISID) {
+bool TSQLiteAccess::findOverStammdaten(const TTransferPatient* TransferPatient, int& aInc,
+                                       QString& aKorvantaID, QString& aAISID, const QString* Mandant,
+                                       QString* aBSNR) {
     const auto query = SQLiteManager.CreateFDQuery();
-    if (!SQLiteManager.Open(query.get(),
-                            QStringLiteral("Select Inc, KorvantaID, AISID from Patients where Vorname = ? and "
-                                           "Nachname = ? and Geburtsdatum = ? order by Inc"),
-                            {Text(TransferPatient->Vorname()), Text(TransferPatient->Nachname()),
-                             TSQLiteManager::PrepareDate(TransferPatient->Geburtsdatum())}))
+    if (!SQLiteManager.Open(
+            query.get(),
+            QStringLiteral("Select Inc, KorvantaID, AISID, BSNR from Patients where Vorname = ? and "
+                           "Nachname = ? and Geburtsdatum = ? order by Inc"),
+            {Text(TransferPatient->Vorname()), Text(TransferPatient->Nachname()),
+             TSQLiteManager::PrepareDate(TransferPatient->Geburtsdatum())}))
         return false;
     const std::set<QString> numbers = insuranceNumbers(TransferPatient);
     const QString patientAISID = TransferPatient->AISID().toQString();
+    const bool unmarkedOwn = Mandant && ownsUnmarkedRows(*Mandant);
     for (; !query->Eof(); query->Next()) {
         const QString rowAISID = query->FieldByName(QStringLiteral("AISID")).AsString();
         if (!patientAISID.isEmpty() && !rowAISID.isEmpty() && rowAISID != patientAISID)
+            continue;
+        const QString rowBSNR = query->FieldByName(QStringLiteral("BSNR")).AsString();
+        // Another tenant's patient, or one whose number another tenant's system gave, is not this
+        // tenant's however alike the two are.
+        if (Mandant && (rowBSNR.isEmpty() ? !rowAISID.isEmpty() && !unmarkedOwn
+                                          : rowBSNR.compare(*Mandant, Qt::CaseInsensitive) != 0))
             continue;
         const int inc = query->FieldByName(QStringLiteral("Inc")).AsInteger();
         if (!numbers.empty()) {
@@ -132,6 +148,8 @@ bool TSQLiteAccess::findOverStammdaten(const TTransferPatient* TransferPatient, 
         aInc = inc;
         aKorvantaID = query->FieldByName(QStringLiteral("KorvantaID")).AsString();
         aAISID = rowAISID;
+        if (aBSNR)
+            *aBSNR = rowBSNR;
         return true;
     }
     throwOnCursorError(*query);
@@ -157,6 +175,34 @@ bool TSQLiteAccess::PatientExistOverAISID(const QString& aAISID, int& aInc, QStr
         if (Logger().Active())
             Trace(QStringLiteral("TSQLiteAccess.PatientExistOverAISID... FDQuery.RowsAffected = ") +
                   QString::number(query->RecordCount()) + QStringLiteral(" Inc = ") + QString::number(aInc));
+        return true;
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("TSQLiteAccess.PatientExistOverAISID... "), e);
+        return false;
+    }
+}
+
+bool TSQLiteAccess::PatientExistOverAISID(const QString& aAISID, const QString& aBSNR, int& aInc,
+                                          QString& aKorvantaID) {
+    aInc = -1;
+    aKorvantaID.clear();
+    if (aAISID.isEmpty())
+        return false;
+    Trace(QStringLiteral("TSQLiteAccess.PatientExistOverAISID... AISID = ") + aAISID +
+          QStringLiteral(", BSNR = ") + aBSNR);
+    try {
+        const auto query = SQLiteManager.CreateFDQuery();
+        const QString sql =
+            QStringLiteral("Select Inc, KorvantaID from Patients where AISID = ? and "
+                           "(BSNR = ? collate nocase or (ifnull(BSNR, '') = '' and ? <> 0)) order by Inc");
+        if (!SQLiteManager.Open(query.get(), sql, {aAISID, aBSNR, ownsUnmarkedRows(aBSNR) ? 1 : 0}) ||
+            query->Eof()) {
+            Trace(QStringLiteral("TSQLiteAccess.PatientExistOverAISID... AISID ") + aAISID +
+                  QStringLiteral(" nicht gefunden..."));
+            return false;
+        }
+        aInc = query->FieldByName(QStringLiteral("Inc")).AsInteger();
+        aKorvantaID = query->FieldByName(QStringLiteral("KorvantaID")).AsString();
         return true;
     } catch (const std::exception& e) {
         ReportError(QStringLiteral("TSQLiteAccess.PatientExistOverAISID... "), e);
@@ -219,6 +265,19 @@ bool TSQLiteAccess::PatientExistOverStammdaten(const TTransferPatient* TransferP
     }
 }
 
+bool TSQLiteAccess::PatientExistOverStammdaten(const TTransferPatient* TransferPatient, const QString& aBSNR,
+                                               int& aInc, QString& aKorvantaID) {
+    try {
+        if (!TransferPatient)
+            throw EDatabaseError(QStringLiteral("TransferPatient = nil"));
+        QString aisid;
+        return findOverStammdaten(TransferPatient, aInc, aKorvantaID, aisid, &aBSNR);
+    } catch (const std::exception& e) {
+        ReportError(QStringLiteral("TSQLiteAccess.PatientExistOverStammdaten... "), e);
+        return false;
+    }
+}
+
 bool TSQLiteAccess::insertPatient(TTransferPatient* TransferPatient) {
     if (!SQLiteManager.ExecSql(PatientInsert, patientValues(TransferPatient)))
         return false;
@@ -226,11 +285,10 @@ bool TSQLiteAccess::insertPatient(TTransferPatient* TransferPatient) {
     return true;
 }
 
-bool TSQLiteAccess::lookUpAndWrite(TTransferPatient* TransferPatient,
-                                   bool (TSQLiteAccess::*change)(TTransferPatient*)) {
+bool TSQLiteAccess::lookUpAndWrite(TTransferPatient* TransferPatient, const std::function<bool()>& change) {
     const int key = TransferPatient->DBInc();
     TSQLiteTransaction transaction(SQLiteManager);
-    if (!(this->*change)(TransferPatient))
+    if (!change())
         return false;
     if (transaction.Active() && !transaction.Commit()) {
         TransferPatient->SetDBInc(key);
@@ -242,7 +300,7 @@ bool TSQLiteAccess::lookUpAndWrite(TTransferPatient* TransferPatient,
 bool TSQLiteAccess::AddPatient(TTransferPatient* TransferPatient) {
     if (!TransferPatient)
         return false;
-    return lookUpAndWrite(TransferPatient, &TSQLiteAccess::addPatientOverKorvantaID);
+    return lookUpAndWrite(TransferPatient, [&] { return addPatientOverKorvantaID(TransferPatient); });
 }
 
 bool TSQLiteAccess::addPatientOverKorvantaID(TTransferPatient* TransferPatient) {
@@ -272,25 +330,43 @@ bool TSQLiteAccess::AddPatientOverStammdaten(TTransferPatient* TransferPatient) 
         Report(ptError, QStringLiteral("TSQLiteAccess.AddPatientOverStammdaten... TransferPatient = nil! exit"));
         return false;
     }
-    return lookUpAndWrite(TransferPatient, &TSQLiteAccess::addPatientOverStammdaten);
+    return lookUpAndWrite(TransferPatient,
+                          [&] { return addPatientOverStammdaten(TransferPatient, nullptr); });
 }
 
-bool TSQLiteAccess::addPatientOverStammdaten(TTransferPatient* TransferPatient) {
+bool TSQLiteAccess::AddPatientOverStammdaten(TTransferPatient* TransferPatient, const QString& aBSNR) {
+    if (!TransferPatient) {
+        Report(ptError,
+               QStringLiteral("TSQLiteAccess.AddPatientOverStammdaten... TransferPatient = nil! exit"));
+        return false;
+    }
+    return lookUpAndWrite(TransferPatient, [&] { return addPatientOverStammdaten(TransferPatient, &aBSNR); });
+}
+
+bool TSQLiteAccess::addPatientOverStammdaten(TTransferPatient* TransferPatient, const QString* Mandant) {
     try {
         int inc = -1;
         QString korvantaID;
         QString storedAISID;
-        if (findOverStammdaten(TransferPatient, inc, korvantaID, storedAISID)) {
+        QString storedBSNR;
+        if (findOverStammdaten(TransferPatient, inc, korvantaID, storedAISID, Mandant, &storedBSNR)) {
             Report(ptDebug, QStringLiteral("Patient wird in Datenbank aktualisiert..."));
             TransferPatient->SetDBInc(inc);
             const QString aisid = TransferPatient->AISID().toQString();
             if (aisid.isEmpty()) {
                 Report(ptDebug, QStringLiteral("Patientendaten enthalten keine AIS-ID..."));
-            } else if (aisid != storedAISID) {
-                // The number not written is a failure: the next call would not find the patient by it.
-                if (!SQLiteManager.ExecSql(
-                        QStringLiteral("Update Patients set AISID = ?, Modified = ? where Inc = ?"),
-                        {aisid, StoreNow(), inc}))
+            } else if (aisid != storedAISID || (Mandant && storedBSNR.isEmpty())) {
+                // The number not written is a failure: the next call would not find the patient by
+                // it. It belongs to the tenant whose system gave it.
+                const bool written =
+                    Mandant ? SQLiteManager.ExecSql(
+                                  QStringLiteral(
+                                      "Update Patients set AISID = ?, BSNR = ?, Modified = ? where Inc = ?"),
+                                  {aisid, *Mandant, StoreNow(), inc})
+                            : SQLiteManager.ExecSql(
+                                  QStringLiteral("Update Patients set AISID = ?, Modified = ? where Inc = ?"),
+                                  {aisid, StoreNow(), inc});
+                if (!written)
                     return false;
                 Trace(QStringLiteral("TSQLiteAccess.AddPatientOverStammdaten... AISID ") + aisid +
                       QStringLiteral(" wurde nachgetragen..."));
@@ -301,7 +377,10 @@ bool TSQLiteAccess::addPatientOverStammdaten(TTransferPatient* TransferPatient) 
         ReportError(QStringLiteral("TSQLiteAccess.AddPatientOverStammdaten... "), e);
     }
     Report(ptDebug, QStringLiteral("Patient wird in Datenbank neu angelegt..."));
-    return insertPatient(TransferPatient);
+    if (!insertPatient(TransferPatient))
+        return false;
+    return !Mandant || SQLiteManager.ExecSql(QStringLiteral("Update Patients set BSNR = ? where Inc = ?"),
+                                             {*Mandant, TransferPatient->DBInc()});
 }
 
 bool TSQLiteAccess::UpdateAISIDOverInc(const TTransferPatient* TransferPatient) {
@@ -309,6 +388,14 @@ bool TSQLiteAccess::UpdateAISIDOverInc(const TTransferPatient* TransferPatient) 
         return false;
     return SQLiteManager.ExecSql(QStringLiteral("Update Patients set AISID = ?, Modified = ? where Inc = ?"),
                                  {Text(TransferPatient->AISID()), StoreNow(), TransferPatient->DBInc()});
+}
+
+bool TSQLiteAccess::UpdateAISIDOverInc(const TTransferPatient* TransferPatient, const QString& aBSNR) {
+    if (!TransferPatient || TransferPatient->DBInc() <= 0)
+        return false;
+    return SQLiteManager.ExecSql(
+        QStringLiteral("Update Patients set AISID = ?, BSNR = ?, Modified = ? where Inc = ?"),
+        {Text(TransferPatient->AISID()), aBSNR, StoreNow(), TransferPatient->DBInc()});
 }
 
 bool TSQLiteAccess::ResponseRegisterPatient(const TTransferPatient* TransferPatient) {

@@ -56,6 +56,15 @@ void TStandInProcess::Stop() {
     }
 }
 
+void TStandInProcess::Kill() {
+    QObject::disconnect(&m_process, nullptr, nullptr, nullptr);
+    readOutput();
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
 QString TStandInProcess::FailureText() const {
     QString text = m_program;
     if (m_process.error() == QProcess::FailedToStart)

@@ -37,6 +37,8 @@ public:
     bool StartPython(const QString& script, const QStringList& arguments);
     bool StartPop3Server(const QStringList& arguments);
     void Stop();
+    // Ends the stand-in with SIGKILL, in the middle of whatever it does; its transcript so far stays.
+    void Kill();
 
     bool Started() const { return m_port != 0; }
     quint16 Port() const { return m_port; }

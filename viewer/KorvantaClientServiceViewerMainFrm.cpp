@@ -30,6 +30,8 @@
 #include "core/PopupMenu.h"
 #include "core/Timer.h"
 #include "drawing/ImageList.h"
+#include "menus/ActionLink.h"
+#include "menus/MenuView.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/ProcessUtils.h"
 #include "os/ShellManager.h"
@@ -245,7 +247,6 @@ void TfrmKorvantaDorqServiceViewerMain::FormCreate(QObject*) {
     ApplicationTitle = QStringLiteral("Korvanta Client-Dienst");
     ApplicationCaption = ApplicationTitle;
     ApplicationSubFolder = QStringLiteral("/Korvanta Client-Dienst");
-    QGuiApplication::setApplicationDisplayName(ApplicationTitle);
     // 4. A missing file shows the date of the value 0.
     FFileDate = GetFileAgeDateTime(ProgramFile);
     ApplicationFileDate = FFileDate;
@@ -419,7 +420,7 @@ void TfrmKorvantaDorqServiceViewerMain::FormShow(QObject*) {
 }
 
 void TfrmKorvantaDorqServiceViewerMain::ShowTitleAndVersion() {
-    setWindowTitle(QStringLiteral("Korvanta Client Dienst-Manager"));
+    setWindowTitle(QLatin1String(ViewerWindowCaption));
     StatusBar1->Panels()->Items(2)->SetText(FVersionText);
     StatusBar1->Panels()->Items(3)->SetText(FormatDateTime(FormatSettings().ShortDateFormat, FFileDate));
 }
@@ -609,19 +610,36 @@ void TfrmKorvantaDorqServiceViewerMain::FormDestroy(QObject*) {
 
 // ---- The program ----
 
-int RunKorvantaClientServiceViewer(QApplication& App) {
-    App.setApplicationDisplayName(QStringLiteral("Korvanta Client-Viewer"));
-    // Closing to the notification area keeps the program; only the window's close ends it.
+void StartKorvantaClientServiceViewer(QApplication& App) {
+    // Without these the tray menu, the taskbar menu and the lists' context menu never show, and no
+    // action answers its key.
+    InstallMenuViews();
+    InstallActionViews();
+    App.setApplicationDisplayName(QLatin1String(ViewerWindowCaption));
+    // Hiding to the notification area keeps the program; only the window's close ends it.
     App.setQuitOnLastWindowClosed(false);
+}
+
+void StopKorvantaClientServiceViewer(QApplication& App) {
+    RemoveActionViews();
+    SetPopupMenuPresenter(nullptr);
+    App.setQuitOnLastWindowClosed(true);
+}
+
+int RunKorvantaClientServiceViewer(QApplication& App, const TKorvantaClientServiceViewerRunHooks& Hooks) {
     int result = 0;
     {
         TfrmKorvantaDorqServiceViewerMain window;
+        if (!Hooks.ProgramFolder.isEmpty())
+            window.ProgramFolder = Hooks.ProgramFolder;
         const auto formClose = window.OnClose;
         window.OnClose = [&App, formClose](QObject* Sender, vcl::TCloseAction& Action) {
             formClose(Sender, Action);
             App.quit();
         };
         window.Show();
+        if (Hooks.WhenShown)
+            Hooks.WhenShown(window);
         result = App.exec();
     }
     return result;

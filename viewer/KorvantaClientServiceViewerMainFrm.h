@@ -237,7 +237,28 @@ private:
     bool FNoNotificationAreaReported = false;
 };
 
+// The caption of the main window, and the application's display name: a desktop appends the display
+// name to every window title unless the title already ends with it.
+inline constexpr const char* ViewerWindowCaption = "Korvanta Client Dienst-Manager";
+
+// What the viewer installs before its window exists: popup menus shown as Qt menus (the tray menu,
+// the taskbar menu, the context menu of the protocol lists) and a QAction for every action, so that
+// the actions' keys work; the display name, so that the caption is the window's own; and a program
+// that goes on when its window is hidden. main calls it before RunKorvantaClientServiceViewer, and
+// StopKorvantaClientServiceViewer after it; the end-to-end tests do the same.
+void StartKorvantaClientServiceViewer(QApplication& App);
+// Undoes the start's menu and action views (for tests that start the viewer inside a test process).
+void StopKorvantaClientServiceViewer(QApplication& App);
+
+// What the program entry lets a test see or change.
+struct TKorvantaClientServiceViewerRunHooks {
+    // The program folder in place of the executable's (its data tree lies there).
+    QString ProgramFolder;
+    // The window exists and was shown the first time.
+    std::function<void(TfrmKorvantaDorqServiceViewerMain& Window)> WhenShown;
+};
+
 // The viewer program: the window, the event loop, the close. The exit code of the process.
-int RunKorvantaClientServiceViewer(QApplication& App);
+int RunKorvantaClientServiceViewer(QApplication& App, const TKorvantaClientServiceViewerRunHooks& Hooks = {});
 
 } // namespace korvanta

@@ -46,6 +46,13 @@ TServiceConnector::TServiceConnector(QObject* Owner, TTCPSocketMode SocketMode)
                                                                  const QByteArray& Data) {
         OnClientSocketReadMessage(Sender, Data);
     };
+    FIndyClientSocketManager->OnReport = [this](TProtocolType Type, const QString& Text) {
+        onSocketReport(Type, Text);
+    };
+    FChallengeTimer = std::make_unique<QTimer>();
+    FChallengeTimer->setSingleShot(true);
+    FChallengeTimer->setInterval(AuthTimeoutMs);
+    connect(FChallengeTimer.get(), &QTimer::timeout, this, &TServiceConnector::onChallengeTimeout);
 }
 
 TServiceConnector::~TServiceConnector() {
@@ -88,11 +95,14 @@ void TServiceConnector::DoConnect(const QString& aIP, int aPort) {
     FIP = aIP;
     FPort = aPort;
     FAnswered = false;
+    // A connect asked for (not a try of the timer) tells its steps again.
+    if (!FRetrying)
+        FLinkState = TLinkState::Unknown;
     // Read anew at each connect: a service installed (or given a new key) since is found.
     const QString keyFile = FKeyFile.isEmpty() ? ServiceViewerKeyFileFor(GetProgramFolder()) : FKeyFile;
     FKey = LoadKeyFile(keyFile, ServiceViewerKeyBytes);
     if (!FKey) {
-        report(ptError, QStringLiteral("Anmeldung beim Dienst nicht möglich: ") + keyFile);
+        down(ptError, QStringLiteral("Anmeldung beim Dienst nicht möglich: ") + keyFile);
         return;
     }
     if (ForceTlsForTests || !IsLoopbackBinding(QHostAddress(aIP)))
@@ -100,12 +110,59 @@ void TServiceConnector::DoConnect(const QString& aIP, int aPort) {
                                             TlsPreSharedKey(*FKey));
     else
         FIndyClientSocketManager->ClearTlsPsk();
-    FIndyClientSocketManager->DoConnect(FIP, FPort);
+    FTryError.clear();
+    if (!FIndyClientSocketManager->DoConnect(FIP, FPort)) {
+        down(ptError, FTryError.isEmpty() ? QStringLiteral("Verbindung zu ") + DisplayString() +
+                                                QStringLiteral(" nicht möglich")
+                                          : FTryError);
+        return;
+    }
+    // A service that accepts and then says nothing (a crowded one, a wrong program on the port)
+    // must not keep the viewer waiting: the timer tries again.
+    FChallengeTimer->start();
 }
 
 void TServiceConnector::DoDisconnect() {
     FAnswered = false;
+    FChallengeTimer->stop();
     FIndyClientSocketManager->DoDisconnect();
+}
+
+void TServiceConnector::step(TProtocolType Type, const QString& Text) {
+    if (FLinkState != TLinkState::Down)
+        report(Type, Text);
+}
+
+void TServiceConnector::down(TProtocolType Type, const QString& Text) {
+    FChallengeTimer->stop();
+    if (FLinkState == TLinkState::Down)
+        return;
+    report(Type, Text);
+    FLinkState = TLinkState::Down;
+}
+
+void TServiceConnector::up() {
+    FChallengeTimer->stop();
+    // After a quiet stretch the line that it is back; a connect asked for said it already.
+    if (FLinkState == TLinkState::Down)
+        report(ptSocket, QStringLiteral("Connect to ") + FIndyClientSocketManager->DisplayConnectionString());
+    FLinkState = TLinkState::Up;
+}
+
+void TServiceConnector::onChallengeTimeout() {
+    if (FAnswered)
+        return;
+    down(ptWarning, QStringLiteral("Der Dienst ") + FIndyClientSocketManager->DisplayConnectionString() +
+                        QStringLiteral(" hat sich nicht innerhalb von 10 s gemeldet; die Verbindung wird "
+                                       "getrennt und neu versucht"));
+    DoDisconnect();
+}
+
+void TServiceConnector::onSocketReport(TProtocolType Type, const QString& Text) {
+    if (Type == ptException)
+        report(Type, Text);
+    else if (Type == ptError)
+        FTryError = Text;
 }
 
 bool TServiceConnector::Connected() const {
@@ -128,9 +185,13 @@ void TServiceConnector::OnReconnectTimer() {
         return;
     FReconnectTimer->stop();
     try {
-        if (!FIndyClientSocketManager->Connected() && !FIndyClientSocketManager->IsConnecting())
+        if (!FIndyClientSocketManager->Connected() && !FIndyClientSocketManager->IsConnecting()) {
+            FRetrying = true;
             DoConnect(FIP, FPort);
+            FRetrying = false;
+        }
     } catch (const std::exception& e) {
+        FRetrying = false;
         report(ptWarning, QStringLiteral("Verbindungsfehler: ") + ExceptionMessage(e));
     }
     if (FReconnectTimer)
@@ -142,19 +203,19 @@ void TServiceConnector::OnClientSocketStatus(TIndyClientSocketManager* Sender, T
     const QString address = Sender ? Sender->DisplayConnectionString() : DisplayString();
     switch (Status) {
     case hsConnecting:
-        report(ptSocket, QStringLiteral("Connecting to ") + address);
+        step(ptSocket, QStringLiteral("Connecting to ") + address);
         break;
     case hsConnected:
         // The greeting follows the answer to the service's challenge.
         FAnswered = false;
-        report(ptSocket, QStringLiteral("Connect to ") + address);
+        step(ptSocket, QStringLiteral("Connect to ") + address);
         break;
     case hsDisconnecting:
-        report(ptSocket, QStringLiteral("Disconnecting from ") + address);
+        step(ptSocket, QStringLiteral("Disconnecting from ") + address);
         break;
     case hsDisconnected:
         FAnswered = false;
-        report(ptSocket, QStringLiteral("Disconnect from ") + address);
+        down(ptSocket, QStringLiteral("Disconnect from ") + address);
         break;
     default:
         break;
@@ -162,8 +223,8 @@ void TServiceConnector::OnClientSocketStatus(TIndyClientSocketManager* Sender, T
 }
 
 void TServiceConnector::OnClientSocketError(QObject*, int ErrorCode, const QString& ErrorText) {
-    report(ptError,
-           QStringLiteral("SocketError: ") + QString::number(ErrorCode) + QLatin1Char(' ') + ErrorText);
+    down(ptError,
+         QStringLiteral("SocketError: ") + QString::number(ErrorCode) + QLatin1Char(' ') + ErrorText);
 }
 
 bool TServiceConnector::sendCommand(const char* Command, const QString& Parameter1,
@@ -185,6 +246,7 @@ void TServiceConnector::SendFirstMessage(const QByteArray& ChallengeHex) {
                                   QString::fromLatin1(AuthResponseFor(*FKey, ChallengeHex)), QString()))
             return;
         FAnswered = true;
+        up();
         sendCommand("InitialisizeConnection", GetComputerNameCached(), WSAManager().GetLocalIp());
     } catch (const std::exception& e) {
         report(ptException, QStringLiteral("TServiceConnector.SendFirstMessage... ") + ExceptionMessage(e));

@@ -26,7 +26,12 @@ class QTimer;
 // What the service sends: "Protocol" lines go to the "Dienst" list (report id 1) with their type,
 // "ClientServiceProperties" to OnGetServiceProperties, every other command becomes an information
 // line there; messages before the answer to the challenge, replies (type 45) and damaged frames
-// are dropped. Every line of the link's own state goes to the "Lokal" list (report id 0).
+// are dropped. The link's own state goes to the "Lokal" list (report id 0), one line per change:
+// a connect that was asked for (activation, a new address) tells its steps, the link coming up
+// ("Connect to", once the challenge is answered) and going down (the reason, or "Disconnect
+// from") one line each; the tries of the reconnect timer while the service stays away say
+// nothing. A service that has not sent its challenge 10 s after the connect began is given up
+// (a line) and tried again with the timer.
 // Main thread.
 namespace korvanta {
 
@@ -72,6 +77,8 @@ public:
     void Done();
     // The socket's connection text while connected, else IP ":" Port.
     QString DisplayString() const;
+    // The service's challenge has been answered and the link has not gone down since.
+    bool LinkUp() const { return FLinkState == TLinkState::Up; }
 
     // The socket's events and the timer's tick.
     void OnClientSocketStatus(TIndyClientSocketManager* Sender, TIdStatus Status, const QString& StatusText);
@@ -88,6 +95,19 @@ public:
     QTimer* ReconnectTimer() const { return FReconnectTimer.get(); }
 
 private:
+    // Unknown: a connect asked for, its steps are told; Down: the link went or a try failed, the
+    // next tries are quiet until it is up.
+    enum class TLinkState { Unknown, Up, Down };
+
+    // A line of the link's steps: said unless the link is known to be down.
+    void step(TProtocolType Type, const QString& Text);
+    // The link goes down (Text says why): said once.
+    void down(TProtocolType Type, const QString& Text);
+    void up();
+    void onChallengeTimeout();
+    // The socket manager's own reports: its faults are told, its steps are the connector's to
+    // tell, and the reason of a failed connect waits for the connector to say it.
+    void onSocketReport(TProtocolType Type, const QString& Text);
     // The answer to the challenge and the greeting, each a message of its own.
     void SendFirstMessage(const QByteArray& ChallengeHex);
     bool sendCommand(const char* Command, const QString& Parameter1, const QString& Parameter2);
@@ -104,6 +124,13 @@ private:
     std::optional<QByteArray> FKey;
     // The challenge of the current connection is answered: from here on the service is heard.
     bool FAnswered = false;
+    TLinkState FLinkState = TLinkState::Unknown;
+    // Inside a try of the reconnect timer.
+    bool FRetrying = false;
+    // The socket manager's latest error of the current try.
+    QString FTryError;
+    // Runs from a connect until the service's challenge arrives.
+    std::unique_ptr<QTimer> FChallengeTimer;
 };
 
 // The program's connector, made on first use.

@@ -284,6 +284,81 @@ TEST_F(ImageManagerTest, TheImageListStreamHasTheseBytes) {
     EXPECT_EQ(none, Hex("00000000"));
 }
 
+// The image-list stream of one 16 x 16 picture: the count, then a 24-bit BMP on white (file
+// header, info header, sixteen rows of 48 bytes bottom-up, B G R). Corner is the bottom-left
+// pixel's colour, Fill every other's.
+QByteArray imageListStream16(const char* Corner, const char* Fill) {
+    QByteArray bytes = Hex("01000000"
+                           "424D 36030000 00000000 36000000"
+                           "28000000 10000000 10000000 0100 1800 00000000 00030000"
+                           "00000000 00000000 00000000 00000000");
+    for (int row = 0; row < 16; ++row)
+        for (int x = 0; x < 16; ++x)
+            bytes += Hex(row == 0 && x == 0 ? Corner : Fill);
+    return bytes;
+}
+
+// Save and load of the stream keep every picture: a one-colour picture stays whole (the corner
+// rule would take its every pixel), a transparent corner comes back transparent, and a 32-bit
+// picture keeps the alpha its stream carries.
+TEST_F(ImageManagerTest, AnImageListStreamKeepsEveryPicture) {
+    const QRgb blue = 0xFF3366CC;
+    QImage oneColour(16, 16, QImage::Format_ARGB32);
+    oneColour.fill(blue);
+    QImage corner = oneColour;
+    corner.setPixel(0, 15, 0x00000000);
+    struct Case {
+        const char* Name;
+        QImage Picture;
+        QByteArray Stream;
+        QRgb Corner;
+    };
+    const Case cases[] = {
+        {"one colour", oneColour, imageListStream16("CC6633", "CC6633"), blue},
+        {"transparent corner", corner, imageListStream16("FFFFFF", "CC6633"), 0x00000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TImageList list;
+        list.SetSize(16, 16);
+        list.AddImage(c.Picture);
+        QByteArray bytes;
+        QBuffer stream(&bytes);
+        stream.open(QIODevice::WriteOnly);
+        ImageManager().ImageListSaveToStream(&list, &stream);
+        EXPECT_EQ(bytes.toHex(' '), c.Stream.toHex(' '));
+        stream.close();
+        stream.open(QIODevice::ReadOnly);
+        TImageList back;
+        back.SetSize(16, 16);
+        ImageManager().ImageListLoadFromStream(&back, &stream);
+        ASSERT_EQ(back.Count(), 1);
+        const QImage image = back.Image(0);
+        EXPECT_EQ(qAlpha(image.pixel(0, 15)), qAlpha(c.Corner));
+        if (qAlpha(c.Corner)) {
+            EXPECT_EQ(image.pixel(0, 15), c.Corner);
+        }
+        for (const QPoint p : {QPoint(0, 0), QPoint(15, 15), QPoint(7, 8)})
+            EXPECT_EQ(image.pixel(p), blue) << p.x() << "," << p.y();
+    }
+
+    // A 32-bit BMP of 2 x 1 whose fourth bytes say opaque red and half-transparent green.
+    QByteArray alpha = Hex("01000000"
+                           "424D 3E000000 00000000 36000000"
+                           "28000000 02000000 01000000 0100 2000 00000000 08000000"
+                           "00000000 00000000 00000000 00000000"
+                           "0000FFFF 00FF0080");
+    QBuffer stream(&alpha);
+    stream.open(QIODevice::ReadOnly);
+    TImageList back;
+    back.SetSize(2, 1);
+    ImageManager().ImageListLoadFromStream(&back, &stream);
+    ASSERT_EQ(back.Count(), 1);
+    EXPECT_EQ(back.Image(0).pixel(0, 0), 0xFFFF0000);
+    EXPECT_EQ(qAlpha(back.Image(0).pixel(1, 0)), 0x80);
+    EXPECT_EQ(qGreen(back.Image(0).pixel(1, 0)), 0xFF);
+}
+
 TEST_F(ImageManagerTest, ADamagedImageListStreamKeepsThePicturesReadSoFar) {
     TImageList list;
     list.SetSize(2, 2);
@@ -608,7 +683,7 @@ TEST_F(ImageManagerTest, EveryShippedPictureLoads) {
                        "Woechentlich.png Monatlich.png Quartalsweise.png Jaehrlich.png Mail.png Patient.png "
                        "stop.png Tick.png TickRed.png Nothing.png White.png navigate_close.png "
                        "FolderYellow.png Left.bmp Right.bmp Head.bmp Feed.bmp Hori.bmp Verti.bmp WidthMax.bmp "
-                       "WidthMin.bmp HeightMa.bmp HeightMi.bmp")
+                       "WidthMin.bmp HeightMa.bmp HeightMi.bmp Groups.png Info.bmp")
             .split(QLatin1Char(' '));
     TPngImageList list;
     for (const QString& name : names) {

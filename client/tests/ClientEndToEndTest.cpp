@@ -6,6 +6,7 @@
 // program) and the server's transcript. Timers fire through their handlers, never by waiting for
 // their period; dialogs are answered from the event loop that shows them.
 #include "KorvantaClientMainFrm.h"
+#include "KorvantaClientStart.h"
 
 #include "OptionsUtils.h"
 #include "TransferDocument.h"
@@ -175,7 +176,9 @@ protected:
                 guard.start(10000);
             });
         };
+        StartKorvantaClient(*qApp);
         const int result = RunKorvantaClient(*qApp, hooks);
+        StopKorvantaClient(*qApp);
         window = nullptr;
         return result;
     }

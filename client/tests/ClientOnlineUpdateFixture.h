@@ -60,7 +60,9 @@ public:
         test::WriteFileBytes(program + QStringLiteral("/KorvantaClient"), "old client");
         QFile::setPermissions(program + QStringLiteral("/KorvantaClient"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ResetMyUpdateManager();
         MyUpdateManager().ProgramFolder = program;
+        MyUpdateManager().OptionsFileName = optionsFile;
 
         server.StartPython(QStringLiteral("http_standin.py"),
                            {QStringLiteral("--root"), dir.filePath(QStringLiteral("Served"))});
@@ -81,7 +83,7 @@ public:
         EventHandler().OnShowfrmOnlineUpdate = nullptr;
         EventHandler().OnUpdatefrmOnlineUpdate = nullptr;
         EventHandler().OnClosefrmOnlineUpdate = nullptr;
-        MyUpdateManager().ProgramFolder = GetProgramFolder();
+        ResetMyUpdateManager();
         UpdateOptions().Assign(&savedOptions);
         ApplicationManager().SetApplicationStates(savedStates);
         OnlineUpdateSettings() = savedSettings;

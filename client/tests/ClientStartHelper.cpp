@@ -22,6 +22,7 @@
 #include "DokumentenVorschauFrm.h"
 #include "GuiScriptHost.h"
 #include "KorvantaClientMainFrm.h"
+#include "KorvantaClientStart.h"
 #include "OptionsUtils.h"
 #include "TransferDocument.h"
 #include "TvSearchEdit.h"
@@ -106,7 +107,9 @@ int main(int argc, char** argv) {
         for (int i = 0; !gate.isEmpty() && !QFileInfo::exists(gate) && i < 600; ++i)
             QThread::msleep(50);
     };
+    StartKorvantaClient(app);
     const int result = RunKorvantaClient(app, hooks);
+    StopKorvantaClient(app);
     ShutdownGlobals();
     return result;
 }

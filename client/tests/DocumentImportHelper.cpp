@@ -3,16 +3,20 @@
 // then stores the same received document Count times with the store routine. It prints
 // "stored N of COUNT" and ends with 0 when every import succeeded.
 //
-// Arguments: root folder, gate file, count, failure prefix of the reports.
+// Arguments: root folder, gate file, count, failure prefix of the reports, and "form" for a document
+// that carries a form (another document than the finding), "finding" else.
 #include "DBEngine.h"
 #include "Defines.h"
 #include "KorvantaDocumentImport.h"
 #include "OptionsUtils.h"
 #include "TransferDocument.h"
 #include "TransferPatient.h"
+#include "exchange/KorvantaForm.h"
+#include "exchange/KorvantaFormRoad.h"
 #include "runtime/Globals.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
@@ -46,19 +50,38 @@ void fillSampleDocument(TTransferDocument& Document) {
     insurance.SetVersichertennummer("M123456789");
 }
 
+// A form of Jonas Keller's practice, sent to Anna Berger's, the same bytes in every run.
+void fillFormDocument(TTransferDocument& Document) {
+    fillSampleDocument(Document);
+    Document.SetDocumentKorvantaID("F0F0F0F0F0F0F0F0F0F0F0F0F0F0F0F0");
+    Document.SetDocumentFileName("Bericht.mfm");
+    Document.SetDocumentFileExtension("mfm");
+    TKorvantaForm form;
+    form.SetName("Bericht");
+    form.SetKorvantaID("A1B2C3D4E5F60718293A4B5C6D7E8F90");
+    form.SetFormID("0918273645A1B2C3D4E5F60718293A4B");
+    form.SetCreated(45000);
+    form.SetLastUsed(45000);
+    Document.SetDocumentData(KorvantaFormSendingData(&form));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     StartFoundationGlobals();
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 5)
+    if (arguments.size() != 6)
         return 2;
+    const bool withForm = arguments[5] == QLatin1String("form");
     const QString root = arguments[1];
     DatabaseFolder = root + QStringLiteral("/Database");
     Options().SetKorvantaImportFolder(AnsiString(root + QStringLiteral("/Import")));
     Options().SetDocumentsFolder(AnsiString(root + QStringLiteral("/Dokumente")));
     DBEngine().SetDatabasePath(AnsiString(DatabaseFolder));
+    DBEngine().KorvantaFormClass = TItemClass::Of<TKorvantaForm>();
+    UserFormsFolder = DatabaseFolder + QStringLiteral("/UserForms/");
+    QDir().mkpath(UserFormsFolder);
     if (!DBEngine().OpenDatabase())
         return 2;
     DBEngine().CloseDatabase();
@@ -68,7 +91,10 @@ int main(int argc, char** argv) {
     int stored = 0;
     for (int i = 0; i < count; ++i) {
         TTransferDocument document;
-        fillSampleDocument(document);
+        if (withForm)
+            fillFormDocument(document);
+        else
+            fillSampleDocument(document);
         stored += ImportKorvantaDocument(&document, arguments[4]) ? 1 : 0;
     }
     std::printf("stored %d of %d\n", stored, count);

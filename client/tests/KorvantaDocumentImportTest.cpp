@@ -386,6 +386,46 @@ TEST_F(DocumentImport, AReceivedFormIsTheOwnCopyOfThePatientWithItsConfirmationP
     EXPECT_EQ(count("Karte"), QStringLiteral("3"));
 }
 
+// A chain that fails after the archive copies (the form does not read; the received-document row
+// is refused after the form was filed) takes back every file it wrote, not only its rows.
+TEST_F(DocumentImport, AFailedImportLeavesNoFileBehind) {
+    TKorvantaForm form;
+    form.SetName("Bericht");
+    struct Case {
+        const char* name;
+        QByteArray data;
+        bool refuseRow;
+    };
+    const Case cases[] = {
+        {"the form does not read", QByteArray("kein Formular"), false},
+        {"the received-document row is refused", KorvantaFormSendingData(&form), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.refuseRow) {
+            TDBEngineBracket bracket(DBEngine());
+            ASSERT_TRUE(
+                DBEngine().ExecSql(QStringLiteral("Create Trigger Refuse Before Insert On InputDocuments "
+                                                  "Begin Select Raise(Abort, 'gesperrt'); End")));
+        }
+        TTransferDocument d;
+        d.SetDocumentKorvantaID("D1");
+        d.SetDocumentFileName("Bericht.mfm");
+        d.SetDocumentFileExtension("mfm");
+        d.SetDocumentData(c.data);
+        d.SenderDerudi()->SetKorvantaID(KellerID);
+        d.TransferPatient()->SetKorvantaID("E7D6C5B4A3924180F1E2D3C4B5A69788");
+        d.TransferPatient()->SetVorname("Erika");
+        d.TransferPatient()->SetNachname("Mustermann");
+        EXPECT_FALSE(ImportKorvantaDocument(&d, ClientFailurePrefix));
+        for (const char* folder : {"Import", "Dokumente", "Database/UserForms"})
+            EXPECT_EQ(QDir(Path(QLatin1String(folder))).entryList(QDir::Files), QStringList()) << folder;
+        for (const char* table : {"Patients", "InputDocuments", "UserForms"})
+            EXPECT_EQ(count(table), QStringLiteral("0")) << table;
+        EXPECT_EQ(KorvantaFormManager().KorvantaForms()->Count(), 0);
+    }
+}
+
 // A client and a service on one data tree store the same document at the same moment, each twenty
 // times: one row of each kind, whoever comes first.
 TEST(DocumentImportTwoPrograms, TheSameDocumentFromClientAndServiceMakesOneRowOfEachKind) {
@@ -403,26 +443,43 @@ TEST(DocumentImportTwoPrograms, TheSameDocumentFromClientAndServiceMakesOneRowOf
         DatabaseFolder = saved;
     }
     const QString gate = root.filePath(QStringLiteral("go"));
-    QProcess programs[2];
-    const QString prefixes[2] = {ClientFailurePrefix, QStringLiteral("OnImportKorvantaDocument... ")};
-    for (int i = 0; i < 2; ++i) {
-        programs[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        programs[i].start(QStringLiteral(KORVANTA_DOCUMENT_IMPORT_HELPER),
-                          {root.path(), gate, QStringLiteral("20"), prefixes[i]});
-        ASSERT_TRUE(programs[i].waitForStarted());
+    for (const bool withForm : {false, true}) {
+        SCOPED_TRACE(withForm ? "a form" : "a finding");
+        QFile::remove(gate);
+        QProcess programs[2];
+        const QString prefixes[2] = {ClientFailurePrefix, QStringLiteral("OnImportKorvantaDocument... ")};
+        for (int i = 0; i < 2; ++i) {
+            programs[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            programs[i].start(QStringLiteral(KORVANTA_DOCUMENT_IMPORT_HELPER),
+                              {root.path(), gate, QStringLiteral("20"), prefixes[i],
+                               withForm ? QStringLiteral("form") : QStringLiteral("finding")});
+            ASSERT_TRUE(programs[i].waitForStarted());
+        }
+        // Both have opened the store and wait at the gate.
+        test::WaitUntil([] { return false; }, 500);
+        test::WriteFileBytes(gate, {});
+        for (QProcess& program : programs) {
+            ASSERT_TRUE(program.waitForFinished(60000));
+            EXPECT_EQ(program.readAllStandardOutput(), QByteArray("stored 20 of 20\n"));
+            EXPECT_EQ(program.exitCode(), 0);
+        }
+        for (const char* table : {"Patients", "Insurance", "Address", "Praxen"})
+            EXPECT_EQ(
+                Sqlite3Rows(databaseFile, QStringLiteral("select count(*) from ") + QLatin1String(table)),
+                QStringList{QStringLiteral("1")})
+                << table;
+        // The form comes in a document of its own, after the finding; taken in by both programs, it
+        // is one row and one file.
+        for (const char* table : {"InputDocuments", "Karte"})
+            EXPECT_EQ(
+                Sqlite3Rows(databaseFile, QStringLiteral("select count(*) from ") + QLatin1String(table)),
+                QStringList{withForm ? QStringLiteral("2") : QStringLiteral("1")})
+                << table;
+        EXPECT_EQ(Sqlite3Rows(databaseFile, QStringLiteral("select count(*) from UserForms")),
+                  QStringList{withForm ? QStringLiteral("1") : QStringLiteral("0")});
+        EXPECT_EQ(QDir(database + QStringLiteral("/UserForms")).entryList(QDir::Files).size(),
+                  withForm ? 1 : 0);
     }
-    // Both have opened the store and wait at the gate.
-    test::WaitUntil([] { return false; }, 500);
-    test::WriteFileBytes(gate, {});
-    for (QProcess& program : programs) {
-        ASSERT_TRUE(program.waitForFinished(60000));
-        EXPECT_EQ(program.readAllStandardOutput(), QByteArray("stored 20 of 20\n"));
-        EXPECT_EQ(program.exitCode(), 0);
-    }
-    for (const char* table : {"Patients", "Insurance", "Address", "InputDocuments", "Karte", "Praxen"})
-        EXPECT_EQ(Sqlite3Rows(databaseFile, QStringLiteral("select count(*) from ") + QLatin1String(table)),
-                  QStringList{QStringLiteral("1")})
-            << table;
 }
 
 } // namespace

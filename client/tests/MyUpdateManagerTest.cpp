@@ -6,6 +6,7 @@
 #include "ClientOnlineUpdateFixture.h"
 #include "update/ClientUpdateManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace korvanta {
@@ -127,6 +128,68 @@ TEST_F(MyUpdateManagerTest, OnlyASetThatMatchesItsSignatureIsInstalled) {
     EXPECT_EQ(closes, 2);
     // The window shows the set only when its package is fetched.
     EXPECT_EQ(shownVersions, (std::vector<int>{3, 3}));
+}
+
+// "Nach Updates suchen" installs a set and asks for the restart; the minute timer, the new process
+// after the restart and a stale options file written behind its back each check again, and none
+// installs the same set a second time (the program file the test puts back stays).
+TEST_F(MyUpdateManagerTest, AnInstalledSetIsRecordedBeforeTheRestartAndNeverInstalledAgain) {
+    KORVANTA_REQUIRE_STANDIN(server);
+    saveOptions(true, 0, 0.125);
+    publish(5);
+    ASSERT_TRUE(MyUpdateManager().DownloadUpate());
+    ASSERT_EQ(programFile(), "new client 5");
+    EXPECT_TRUE(ApplicationManager().HasApplicationState({asExitProcess}));
+    {
+        TUpdateOptions onFile;
+        ASSERT_TRUE(onFile.LoadFromFile(optionsFile));
+        EXPECT_EQ(onFile.LastInstalledVersion(), 5);
+    }
+    const QByteArray running = "running client 5";
+    test::WriteFileBytes(program + QStringLiteral("/KorvantaClient"), running);
+    const auto installs = [this] {
+        return std::count_if(reports.Reports().begin(), reports.Reports().end(), [](const auto& Entry) {
+            return Entry.Text == QStringLiteral("Extrahiere Update-Dateien...");
+        });
+    };
+    const auto before = installs();
+
+    // The minute timer reloads the file and checks (the check is due: LastRequest was 0).
+    clock.Advance(MyUpdateManagerTestMinute);
+    EXPECT_TRUE(timer());
+
+    // The restart: a new process with its own manager reads the file at start.
+    ResetMyUpdateManager();
+    MyUpdateManager().ProgramFolder = program;
+    MyUpdateManager().OptionsFileName = optionsFile;
+    ApplicationManager().SetApplicationStates(savedStates);
+    clock.Advance(4 * 60 * MyUpdateManagerTestMinute);
+    EXPECT_TRUE(timer());
+
+    // A stale file (an older copy of the options saved over the record) is not believed either.
+    saveOptions(true, 0, 0.125);
+    EXPECT_TRUE(MyUpdateManager().DownloadUpate());
+    clock.Advance(MyUpdateManagerTestMinute);
+    EXPECT_TRUE(timer());
+
+    EXPECT_EQ(installs(), before);
+    EXPECT_EQ(programFile(), running);
+    EXPECT_FALSE(ApplicationManager().HasApplicationState({asExitProcess}));
+    EXPECT_TRUE(reports.Contains(ptInfoDetail, QStringLiteral("Keine neue Update-Version vorhanden")));
+}
+
+// Where the record cannot be written, the restart is called off: the new process would install
+// the same set again, and again after each restart.
+TEST_F(MyUpdateManagerTest, ASetWhoseRecordCannotBeWrittenCallsTheRestartOff) {
+    KORVANTA_REQUIRE_STANDIN(server);
+    saveOptions(true, 0, 0.125);
+    publish(6);
+    MyUpdateManager().OptionsFileName = dir.filePath(QStringLiteral("Missing/Folder/UpdateOptions.Bin"));
+    ASSERT_TRUE(MyUpdateManager().DownloadUpate());
+    EXPECT_EQ(programFile(), "new client 6");
+    EXPECT_FALSE(ApplicationManager().HasApplicationState({asExitProcess}));
+    EXPECT_FALSE(ApplicationManager().HasApplicationState({asRestart}));
+    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("der Neustart unterbleibt!")));
 }
 
 TEST_F(MyUpdateManagerTest, ASetBuiltWithoutTheRestartScriptLeavesItOutAndSaysSo) {

@@ -362,6 +362,28 @@ TEST_F(OptionsFrmTest, TakeWritesTheOptionsAndOnlyTheChangedOtherFiles) {
     }
 }
 
+// The page's working copy is older than a set that "Nach Updates suchen" installs while the
+// dialog is open: taking the switched page keeps the set's record (the minute timer would
+// otherwise install it again).
+TEST_F(OptionsFrmTest, TakingThePageAfterAnUpdateKeepsTheInstalledSet) {
+    UpdateOptions().SetLastInstalledVersion(4);
+    TfrmOptionen dialog(nullptr, OptionTypes::otOnlineUpdates);
+    runModal(dialog, [&] {
+        dialog.DownloadUpdate = [] {
+            UpdateOptions().SetLastInstalledVersion(5);
+            return true;
+        };
+        dialog.actAufNeueUpdatesPruefen->Execute();
+        dialog.tmpUpdateOptions->SetActive(!dialog.tmpUpdateOptions->Active());
+        dialog.actTakeExecute();
+    });
+    EXPECT_EQ(UpdateOptions().LastInstalledVersion(), 5);
+    TUpdateOptions onFile;
+    ASSERT_TRUE(onFile.LoadFromFile(KorvantaClientManager().GetUpdateOptionsBinFile()));
+    EXPECT_EQ(onFile.LastInstalledVersion(), 5);
+    EXPECT_EQ(onFile.Active(), UpdateOptions().Active());
+}
+
 TEST_F(OptionsFrmTest, TheBindingsFileHoldsTheEditedRows) {
     TfrmOptionen dialog(nullptr, OptionTypes::otKorvantaClientService);
     runModal(dialog, [&] {

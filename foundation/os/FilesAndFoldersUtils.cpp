@@ -14,15 +14,18 @@
 #include <QDBusMessage>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 #include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -527,6 +530,47 @@ bool EraseFile(const QString& FileName) {
         return false;
     // unlink(2) never removes a folder.
     return ::unlink(QFile::encodeName(ResolveFileNameCase(FileName)).constData()) == 0;
+}
+
+bool WaitForFileToSettle(const QString& FileName, int QuietMilliseconds, int MaxMilliseconds) {
+    struct TStand {
+        qint64 Size = -1;
+        QDateTime Time;
+        bool operator==(const TStand&) const = default;
+    };
+    const auto look = [&FileName]() -> std::optional<TStand> {
+        const QFileInfo info(FileName);
+        if (!info.exists())
+            return std::nullopt;
+        return TStand{info.size(), info.lastModified()};
+    };
+    std::optional<TStand> stand = look();
+    if (!stand)
+        return false;
+    // A write time in the future (a share's clock ahead of ours) proves nothing: then only
+    // watching counts.
+    const qint64 alter = stand->Time.msecsTo(QDateTime::currentDateTime());
+    if (alter >= QuietMilliseconds)
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 unveraendertSeit = 0;
+    for (;;) {
+        const qint64 jetzt = clock.elapsed();
+        if (jetzt - unveraendertSeit >= QuietMilliseconds)
+            return true;
+        if (jetzt >= MaxMilliseconds)
+            return false;
+        QThread::msleep(
+            std::max<qint64>(1, std::min<qint64>(50, QuietMilliseconds - (jetzt - unveraendertSeit))));
+        const std::optional<TStand> neu = look();
+        if (!neu)
+            return false;
+        if (!(*neu == *stand)) {
+            stand = neu;
+            unveraendertSeit = clock.elapsed();
+        }
+    }
 }
 
 bool TryDeleteFile(const QString& FileName) {

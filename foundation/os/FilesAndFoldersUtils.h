@@ -139,6 +139,10 @@ QString FormatFileSize(bool LongNames, int Style, qint64 Size);
 bool IsPathInsideFolder(const QString& Path, const QString& Folder);
 // Deletes a file; false when it cannot.
 bool EraseFile(const QString& FileName);
+// For a file another program may still be writing: waits, sleeping without events, until its size
+// and last write time have stayed the same for QuietMilliseconds (at once when its last write
+// lies that long back), at most MaxMilliseconds. False when it still changed then, or vanished.
+bool WaitForFileToSettle(const QString& FileName, int QuietMilliseconds, int MaxMilliseconds);
 // EraseFile up to 11 times; a report for each failed try but the last, and one when all failed.
 bool TryDeleteFile(const QString& FileName);
 // Copies the file whole and gives the copy the source's last write time. The target is replaced

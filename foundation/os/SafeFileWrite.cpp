@@ -1,12 +1,54 @@
 #include "os/SafeFileWrite.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace korvanta {
 
+namespace {
+thread_local TCreatedFilesJournal* t_createdFilesJournal = nullptr;
+} // namespace
+
+TCreatedFilesJournal::TCreatedFilesJournal() : m_outer(t_createdFilesJournal) {
+    t_createdFilesJournal = this;
+}
+
+TCreatedFilesJournal::~TCreatedFilesJournal() {
+    t_createdFilesJournal = m_outer;
+}
+
+TCreatedFilesJournal* TCreatedFilesJournal::Current() {
+    return t_createdFilesJournal;
+}
+
+void TCreatedFilesJournal::Note(const QString& fileName) {
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    if (!m_files.contains(path))
+        m_files.append(path);
+}
+
+bool TCreatedFilesJournal::RemoveAll(QString* error) {
+    bool removed = true;
+    for (qsizetype i = m_files.size() - 1; i >= 0; --i) {
+        QFile file(m_files[i]);
+        if (file.exists() && !file.remove()) {
+            if (removed && error)
+                *error = m_files[i] + QStringLiteral(": ") + file.errorString();
+            removed = false;
+            continue;
+        }
+        m_files.removeAt(i);
+    }
+    return removed;
+}
+
 bool WriteFileAtomic(const QString& fileName, const QByteArray& data, bool ownerOnly, QString* error) {
+    TCreatedFilesJournal* journal = TCreatedFilesJournal::Current();
+    const bool existed = journal && QFileInfo::exists(fileName);
     QSaveFile file(fileName);
     bool ok = file.open(QIODevice::WriteOnly);
     if (ok && ownerOnly && !QFileInfo::exists(fileName))
@@ -19,7 +61,11 @@ bool WriteFileAtomic(const QString& fileName, const QByteArray& data, bool owner
         file.cancelWriting();
         return false;
     }
-    return CommitSaveFile(file, error);
+    if (!CommitSaveFile(file, error))
+        return false;
+    if (journal && !existed)
+        journal->Note(fileName);
+    return true;
 }
 
 bool CommitSaveFile(QSaveFile& file, QString* error) {
@@ -29,6 +75,19 @@ bool CommitSaveFile(QSaveFile& file, QString* error) {
         *error = file.errorString();
     file.cancelWriting();
     return false;
+}
+
+int RemoveStaleTemporaryFiles(const QString& Folder, qint64 MinAgeMs) {
+    static const QRegularExpression temporary(QStringLiteral("^.+\\.(bin|ini)\\.[A-Za-z0-9]{6}$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-MinAgeMs);
+    int removed = 0;
+    const QFileInfoList files = QDir(Folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& file : files)
+        if (temporary.match(file.fileName()).hasMatch() && file.lastModified().toUTC() < before &&
+            QFile::remove(file.absoluteFilePath()))
+            ++removed;
+    return removed;
 }
 
 bool CreateFolder(const QString& folder, bool ownerOnly) {

@@ -241,11 +241,34 @@ bool SaveStreamableClassToStream(QObject* Obj, QIODevice& F, const QString& Igno
     }
 }
 
+namespace {
+
+thread_local TStreamDamage t_streamDamage;
+// Blocks being read on this thread, the outermost first.
+thread_local int t_streamReadDepth = 0;
+
+} // namespace
+
+QString TStreamDamage::Text() const {
+    return QStringLiteral("Position ") + QString::number(Position) + QStringLiteral(" (") + ClassName +
+           (PropertyName.isEmpty() ? QString() : QStringLiteral(", ") + PropertyName) + QLatin1Char(')');
+}
+
+const TStreamDamage& LastStreamDamage() {
+    return t_streamDamage;
+}
+
 bool LoadStreamableClassFromStream(QObject* Obj, QIODevice& F, bool& IsReadOnly, const QString& IgnoreClass) {
     if (!Obj)
         return false;
     const TPropInfo* current = nullptr;
     TStreamReader reader(F);
+    if (t_streamReadDepth == 0)
+        t_streamDamage = {};
+    ++t_streamReadDepth;
+    const auto depth = qScopeGuard([] { --t_streamReadDepth; });
+    const qint64 blockStart = reader.Pos();
+    qint64 propertyStart = blockStart;
     try {
         const qint64 end = reader.ReadInteger();
         // An end before the properties or beyond the stream is damage; seeking there would read
@@ -259,6 +282,7 @@ bool LoadStreamableClassFromStream(QObject* Obj, QIODevice& F, bool& IsReadOnly,
             if (!info.Published)
                 continue;
             current = &info;
+            propertyStart = reader.Pos();
             // After a nested block failed the position inside this block is unknown: reading on
             // would fill the later properties with foreign bytes, so the rest keeps its values.
             if (!readProperty(Obj, info, reader, IgnoreClass)) {
@@ -278,11 +302,15 @@ bool LoadStreamableClassFromStream(QObject* Obj, QIODevice& F, bool& IsReadOnly,
         return result;
     } catch (const std::exception& e) {
         reader.Sync();
-        Report(ptException, QStringLiteral("LoadStreamableClassFromStream... (") + ClassNameOf(Obj) +
-                                QStringLiteral(", ") +
-                                (current ? QString::fromLatin1(current->Name) : QString()) +
-                                QStringLiteral(", Position ") + QString::number(F.pos()) +
-                                QStringLiteral(") ") + ExceptionMessage(e));
+        // Where the damaged property begins, not where its read stopped; the innermost one counts.
+        const TStreamDamage damage{current ? propertyStart : blockStart, ClassNameOf(Obj),
+                                   current ? QString::fromLatin1(current->Name) : QString()};
+        if (!t_streamDamage.Known())
+            t_streamDamage = damage;
+        Report(ptException, QStringLiteral("LoadStreamableClassFromStream... (") + damage.ClassName +
+                                QStringLiteral(", ") + damage.PropertyName + QStringLiteral(", Position ") +
+                                QString::number(damage.Position) + QStringLiteral(") ") +
+                                ExceptionMessage(e));
         return false;
     }
 }

@@ -60,6 +60,20 @@ using TOnGetCryptKey =
 // written). On failure the object keeps what was read so far.
 [[nodiscard]] bool LoadStreamableClassFromStream(QObject* Obj, QIODevice& F, bool& IsReadOnly,
                                                  const QString& IgnoreClass = {});
+// Where the last failed read of the stream form found the damage: the byte offset at which the
+// property that failed begins (its block's start when no property was being read), its class and
+// the property's name. The innermost failure of a read is kept; a new outermost read clears it.
+// Per thread.
+struct TStreamDamage {
+    qint64 Position = -1;
+    QString ClassName;
+    QString PropertyName;
+    bool Known() const { return Position >= 0; }
+    // "Position n (class, property)", or "Position n (class)".
+    QString Text() const;
+};
+const TStreamDamage& LastStreamDamage();
+
 // Copies the published properties of Source onto the properties of the same names of Target
 // (published or not), nested objects by their own rules. NewID gives an ANSI-kind property "ID"
 // a fresh identifier. A nested object whose class name is IgnoreClassName is not copied.

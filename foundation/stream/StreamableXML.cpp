@@ -8,6 +8,7 @@
 #include "stream/StreamableCollection_p.h"
 #include "stream/TypeInfo.h"
 #include "stream/TypeInfo_p.h"
+#include "text/StringUtils.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -104,10 +105,54 @@ const TXMLValue* valueOf(const TXMLNode& element) {
     return index < 0 ? nullptr : &attributes.Attributes(index)->Value();
 }
 
-bool isXMLBytesElement(const TXMLNode& element) {
+bool hasTypeKind(const TXMLNode& element, const char* kind) {
     const TXMLAttributeList& attributes = element.AttributesUnchecked();
     const int index = attributes.IndexOf("TypeKind");
-    return index >= 0 && attributes.Attributes(index)->Value().AsString() == AnsiString("bytes");
+    return index >= 0 && attributes.Attributes(index)->Value().AsString() == AnsiString(kind);
+}
+
+bool isXMLBytesElement(const TXMLNode& element) {
+    return hasTypeKind(element, "bytes");
+}
+
+// A string list travels as its stream text (the lines each ended by CR LF, in the ANSI code page)
+// in Base64, so that any line, blank ones and control characters too, comes back as it went.
+void writeStringList(QObject* Obj, const TPropInfo& info, TXMLNode& element) {
+    TXMLAttributeList& attributes = element.Attributes();
+    attributes.Add("TypeKind")->Value().SetAsString("strings");
+    attributes.Add("V")->Value().SetAsString(
+        AnsiString::fromBytes(AnsiString(LinesToText(GetStringListProp(Obj, info))).bytes().toBase64()));
+}
+
+void readStringList(QObject* Obj, const TPropInfo& info, const TXMLNode& element) {
+    if (!hasTypeKind(element, "strings"))
+        return;
+    const TXMLValue* v = valueOf(element);
+    const QByteArray text = QByteArray::fromBase64(v ? v->AsString().bytes() : QByteArray());
+    SetStringListProp(Obj, info, TextToLines(AnsiString::fromBytes(text).toQString()));
+}
+
+// The writer puts a held object's element right behind the property's: an element there that is
+// named after no property of Obj is that object's, of a class this reader does not have (or not
+// the one it holds). Reported with the name it carries and its line; the property keeps its value.
+void reportUnknownNested(QObject* Obj, const TPropInfo& info, const TXMLNode& Node, const TXMLNode& element,
+                         const QString& Expected) {
+    const int index = Node.Nodes().IndexOf(&element);
+    const TXMLNode* next =
+        index >= 0 && index + 1 < Node.Nodes().Count() ? Node.Nodes().Nodes(index + 1) : nullptr;
+    if (!next || next->Name().toQString() == Expected ||
+        FindPropInfo(Obj->metaObject(), next->Name().toQString(), /*PublishedOnly=*/true))
+        return;
+    QString name;
+    if (const TXMLNode* nameElement = next->Nodes().GetNode(AnsiString("Name")))
+        if (const TXMLValue* v = valueOf(*nameElement))
+            name = v->AsString().toQString();
+    reportXMLException(
+        QStringLiteral("LoadStreamableClassFromXML... (ClassName = ") + ClassNameOf(Obj) +
+        QStringLiteral(", Property = ") + QString::fromLatin1(info.Name) +
+        QStringLiteral(") Unbekannte Klasse \"") + next->Name().toQString() + QStringLiteral("\"") +
+        (name.isEmpty() ? QString() : QStringLiteral(" für \"") + name + QStringLiteral("\"")) +
+        QStringLiteral(" in Zeile ") + QString::number(next->SourceLine()));
 }
 
 // NestedSeen counts the nested objects read so far by class name: the writer names a nested
@@ -128,7 +173,9 @@ void readValue(QObject* Obj, const TPropInfo& info, TXMLLib* XMLLib, TXMLNode& N
         SetInt64Prop(Obj, info, v ? v->AsInt64() : 0);
         return;
     case tkClass:
-        if (info.ClassValue == TClassValue::Object) {
+        if (info.ClassValue == TClassValue::StringList) {
+            readStringList(Obj, info, element);
+        } else if (info.ClassValue == TClassValue::Object) {
             QObject* held = GetObjectProp(Obj, info);
             if (auto* collection = qobject_cast<TStreamableCollection*>(held)) {
                 // The collection finds its own element beside the property's.
@@ -137,6 +184,10 @@ void readValue(QObject* Obj, const TPropInfo& info, TXMLLib* XMLLib, TXMLNode& N
                 const QString className = ClassNameOf(nested);
                 if (TXMLNode* own = Node.Nodes().GetNode(AnsiString(className), NestedSeen[className]++))
                     nested->LoadFromXML(XMLLib, own);
+                else
+                    reportUnknownNested(Obj, info, Node, element, className);
+            } else if (!held) {
+                reportUnknownNested(Obj, info, Node, element, QString());
             }
         }
         return;
@@ -171,6 +222,8 @@ bool SaveStreamableClassToXML(QObject* Obj, TXMLLib* XMLLib, TXMLNode* ParentNod
             TXMLNode* child = TXMLNode::Create(*element, AnsiString(QString::fromLatin1(info.Name)));
             if (info.Kind != tkClass) {
                 writeValue(Obj, info, *child);
+            } else if (info.ClassValue == TClassValue::StringList) {
+                writeStringList(Obj, info, *child);
             } else if (info.ClassValue == TClassValue::Object) {
                 QObject* held = GetObjectProp(Obj, info);
                 if (auto* collection = qobject_cast<TStreamableCollection*>(held))

@@ -21,14 +21,17 @@ class QObject;
 //
 // TypeKind is "integer", "string", "enum" (Booleans too), "float", "set" or "int64"; V is written
 // with the typed setters of TXMLValue. A raw byte string (QByteArray) is "bytes" with V in Base64,
-// and a character property that holds NUL is written empty: XML text carries neither. String
-// lists, byte streams, events and other objects get only the empty element.
+// and a character property that holds NUL is written empty: XML text carries neither. A string
+// list is "strings", V the Base64 of its stream text (each line ended by CR LF, ANSI), so it reads
+// back to the same stream bytes. Byte streams, events and other objects get only the empty element.
 //
 // Unlike the stream form, properties are found by name: added, removed and reordered properties
 // are tolerated. A held object reads back from the element its writer named after the object's
 // class (the n-th property holding that class from the n-th such element; a user form's holders
 // would otherwise come back empty); a held collection reads from the first element named after
-// its class. Text travels as ANSI text (Windows-1252).
+// its class. A held object's element of another class (one this program lacks) is reported with
+// its class, the name it carries and its line, and the rest is read. Text travels as ANSI text
+// (Windows-1252).
 //
 // Failures are reported through the report channel; the routines return false.
 namespace korvanta {

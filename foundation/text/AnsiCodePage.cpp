@@ -1,5 +1,7 @@
 #include "text/AnsiCodePage.h"
 
+#include "text/Transliteration.h"
+
 #include <array>
 
 namespace korvanta {
@@ -52,13 +54,15 @@ QByteArray UnicodeToWindows1252(const QString& text) {
             *out++ = char(c);
             continue;
         }
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
-            ++i; // one character outside the page, one '?'
-            *out++ = '?';
-            continue;
-        }
         const int b = UnicodeToWindows1252Byte(c);
-        *out++ = b < 0 ? '?' : char(b);
+        if (b < 0) {
+            // A letter the page lacks: transliterated ("Ł" as "L"), which leaves only characters of
+            // the page and "?".
+            return UnicodeToWindows1252(TransliterateForCharSet(text, [](char32_t CodePoint) {
+                return CodePoint <= 0xFFFF && UnicodeToWindows1252Byte(char16_t(CodePoint)) >= 0;
+            }));
+        }
+        *out++ = char(b);
     }
     result.truncate(out - result.constData());
     return result;

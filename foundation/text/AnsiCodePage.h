@@ -12,7 +12,8 @@ namespace korvanta {
 // the same value, so any byte string survives a round trip through QString unchanged.
 QString Windows1252ToUnicode(const QByteArray& bytes);
 
-// Code points the page lacks become '?'. Surrogate pairs count as one character.
+// A letter the page lacks is transliterated (TransliterateForCharSet: "Ł" becomes "L"); a
+// character no transliteration brings into the page becomes '?'.
 QByteArray UnicodeToWindows1252(const QString& text);
 
 // UTF-8 text in the code page; ASCII text (most names, ids and stored texts) is taken over byte

@@ -6,6 +6,7 @@
 #include "text/BaseUtils.h"
 #include "text/FormatSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvanta {
@@ -389,6 +390,23 @@ QString RemoveChars(const QString& S, const QString& Chars) {
     result.reserve(S.size());
     for (QChar c : S) {
         if (!Chars.contains(c))
+            result.append(c);
+    }
+    return result;
+}
+
+QString EscapeControlCharacters(const QString& S) {
+    const auto isControl = [](QChar c) {
+        return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0);
+    };
+    if (std::none_of(S.begin(), S.end(), isControl))
+        return S;
+    QString result;
+    result.reserve(S.size() + 16);
+    for (QChar c : S) {
+        if (isControl(c))
+            result += QStringLiteral("\\x%1").arg(uint(c.unicode()), 2, 16, QLatin1Char('0'));
+        else
             result.append(c);
     }
     return result;

@@ -108,6 +108,11 @@ AnsiString StripTrailingCharA(const AnsiString& S, char C);
 // S without any character that occurs in Chars.
 QString RemoveChars(const QString& S, const QString& Chars);
 
+// Outside text fit for a report line: every control character (U+0000 to U+001F, U+007F and
+// U+0080 to U+009F, line breaks included) written as "\x" and two lower-case hex digits, so that
+// a terminal or the journal shows it instead of acting on it: ESC gives "\x1b".
+QString EscapeControlCharacters(const QString& S);
+
 // Case-sensitive match of the whole text: "*" any run (also none), "?" one character. The mask "?"
 // alone is true when S contains a "?" (the search bars' way to look for the character itself).
 bool MatchesWildcard(const QString& S, const QString& Mask);

@@ -1,5 +1,8 @@
 #include "text/WStrings.h"
 
+#include "text/AnsiCodePage.h"
+#include "text/Transliteration.h"
+
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -226,11 +229,10 @@ bool charCodeCarries(TCharCode Code, char Ansi) {
 } // namespace
 
 QString ReplaceCharsMissingInCharCode(const QString& S, TCharCode Code) {
-    QByteArray bytes = AnsiString(S).bytes();
-    for (char& c : bytes)
-        if (!charCodeCarries(Code, c))
-            c = '?';
-    return AnsiString::fromBytes(bytes).toQString();
+    return TransliterateForCharSet(S, [Code](char32_t CodePoint) {
+        const int ansi = CodePoint <= 0xFFFF ? UnicodeToWindows1252Byte(char16_t(CodePoint)) : -1;
+        return ansi >= 0 && charCodeCarries(Code, char(ansi));
+    });
 }
 
 QString RandomString(qint32 Count, QChar FirstChar, QChar LastChar) {

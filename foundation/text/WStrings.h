@@ -54,9 +54,10 @@ enum TCharCode : int { ccASCII7, ccASCII8, ccISO8859, ccAutoDetect, ccISO8859_15
 // code, gives empty text.
 QString CharCodeToAnsi(const QString& S, TCharCode Code);
 QString AnsiToCharCode(const QString& S, TCharCode Code);
-// S (ANSI text) with "?" for every character that a file in Code cannot carry, so that what is
-// written reads back as itself or as "?", never as another character. ccISO8859 is ISO 8859-1
-// here: the ANSI code page's characters 80h to 9Fh are not part of it. ccAutoDetect keeps S.
+// S with every character that a file in Code cannot carry transliterated (TransliterateForCharSet:
+// "é" becomes "e" in the 7-bit code), "?" where none fits, so that what is written reads back as
+// itself, never as another character. ccISO8859 is ISO 8859-1 here: the ANSI code page's
+// characters 80h to 9Fh are not part of it. ccAutoDetect keeps every character of the code page.
 QString ReplaceCharsMissingInCharCode(const QString& S, TCharCode Code);
 
 // Count random characters with codes from the low byte of FirstChar to that of LastChar (swapped

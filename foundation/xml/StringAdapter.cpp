@@ -243,11 +243,13 @@ void decodeEntityUnits(const Unit* s, qsizetype n, QChar defaultCharacter, Put&&
     }
 }
 
-// UTF-16 units into the ANSI code page as UnicodeToWindows1252 converts a text: a surrogate pair,
-// or a surrogate alone, becomes one "?".
+// UTF-16 units into the ANSI code page as UnicodeToWindows1252 converts a text, for the text
+// whose every character the page has; Missed tells of one it lacks (which UnicodeToWindows1252
+// transliterates), written here as "?".
 struct TAnsiUnitWriter {
     char* Out;
     bool SkipLowSurrogate = false;
+    bool Missed = false;
 
     void operator()(QChar c) {
         const char16_t u = c.unicode();
@@ -264,9 +266,11 @@ struct TAnsiUnitWriter {
         if (QChar::isHighSurrogate(u)) {
             *Out++ = '?';
             SkipLowSurrogate = true;
+            Missed = true;
             return;
         }
         const int b = UnicodeToWindows1252Byte(u);
+        Missed = Missed || b < 0;
         *Out++ = b < 0 ? '?' : char(b);
     }
     // ASCII bytes, each the page's byte of the same value.
@@ -536,6 +540,10 @@ AnsiString TStringAdapter::DecodeToAnsi(QByteArrayView ACodedString, TStringData
         return AnsiString::fromBytes(ATexts.Copy(ACodedString));
     const TStringAdapterOptions* encoderOptions = m_encoder ? m_encoder->Options() : nullptr;
     const TStringAdapterOptions& o = encoderOptions ? *encoderOptions : defaultOptions();
+    const auto generalPath = [&] {
+        return AnsiString::fromBytes(
+            ATexts.Copy(AnsiString(StringDecode(ACodedString.toByteArray(), ADataType)).bytes()));
+    };
     // No step makes the text longer: at most one byte for every byte read.
     TAnsiUnitWriter writer{ATexts.Reserve(n)};
     char* const begin = writer.Out;
@@ -557,6 +565,9 @@ AnsiString TStringAdapter::DecodeToAnsi(QByteArrayView ACodedString, TStringData
         }
         decodeEntityUnits(units.constData(), count, options().DefaultCharacter, writer);
     }
+    // A letter the page lacks is transliterated ("Ł" as "L"), which the general path does.
+    if (writer.Missed)
+        return generalPath();
     return AnsiString::fromBytes(ATexts.Take(writer.Out - begin));
 }
 

@@ -758,6 +758,9 @@ public:
     // without parent. Computed on request, so deep trees cost no memory for it.
     AnsiString Path() const;
     int Level() const { return m_level; }
+    // The line (from 1) of the document where the parser met the element; 0 for one made in code.
+    int SourceLine() const { return m_sourceLine; }
+    void SetSourceLine(int Line) { m_sourceLine = Line; }
     TXMLNode* Parent() const { return m_parent; }
     TXMLValue& Value() { return m_value; }
     const TXMLValue& Value() const { return m_value; }
@@ -853,6 +856,7 @@ private:
     const AnsiString* m_name = &m_ownName;
     AnsiString m_ownName;
     int m_level = 0;
+    int m_sourceLine = 0;
     TXMLNode* m_parent = nullptr;
     TXMLValue m_value;
     std::unique_ptr<TXMLAttributeList> m_attributes;

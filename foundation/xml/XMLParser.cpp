@@ -280,6 +280,9 @@ private:
     // An instruction or a DOCTYPE was read inside the root: no further child of the root may come.
     bool m_instructionInRoot = false;
     bool m_doctypeInRoot = false;
+    // The line where the last element ends, counted on from where it was counted last.
+    const char* m_lineCounted = nullptr;
+    int m_line = 1;
 };
 
 void Parser::moveTo(const char* to) {
@@ -711,6 +714,14 @@ bool Parser::startElement(TXMLNode& node, Bytes tag, bool isRoot, TXMLNode* pare
         node.SetName(this->name(name));
     else
         element = *created = TXMLNode::CreateParsed(*parent, m_arena, this->name(name));
+    // Each byte is counted once over the whole parse.
+    if (!m_lineCounted)
+        m_lineCounted = m_begin;
+    if (m_p > m_lineCounted) {
+        m_line += int(std::count(m_lineCounted, m_p, '\n'));
+        m_lineCounted = m_p;
+    }
+    element->SetSourceLine(m_line);
     // The root keeps its attributes also where it may not show them.
     readAttributes(element->AttributesUnchecked(), attributes);
     if (empty)

@@ -118,27 +118,31 @@ void GraficObjDrawPlace(const TGraficObj& Obj, TBitmap32& Src, TBitmap32& Dst, b
         Dst.Draw(GraficObjDrawQRect(Obj.Container()->GetRect()), Src.BoundsRect(), Src);
 }
 
+// A picture object's picture with its fill, frame and gradient laid on; false when it has none to
+// lay on (the source is placed as it is).
+bool GraficObjDrawDecorated(const TGraficObj& Obj, const TBitmap32& Source, TBitmap32& Copy) {
+    const bool decorated =
+        Obj.Flaeche()->WantFill() || Obj.Border()->WantDraw() || Obj.Farbverlauf()->Active();
+    if (!decorated && !Obj.Abrunden()->Active())
+        return false;
+    Copy.Assign(Source);
+    if (decorated) {
+        if (Obj.Flaeche()->WantFill())
+            Copy.FillRectTS(0, 0, Copy.Width(), Copy.Height(),
+                            GraficObjDrawColor(Obj.Flaeche()->Color(), Obj.Flaeche()->Alpha()));
+        if (Obj.Border()->WantDraw())
+            DrawBorderInBitmap(&Copy, Obj.Flaeche(), Obj.Border(), Obj.Abrunden(), false, Obj.Antialiased());
+        TGraficObjDraw::CheckFarbverlauf(Obj, &Copy);
+    }
+    return true;
+}
+
 void GraficObjDrawPicture(const TGraficObj& Obj, TBitmap32& Parent) {
     TBitmap32* source = GraficObjPixels(Obj.Blur() ? Obj.FBlurBitmap.get() : Obj.Bitmap());
     if (!source)
         return;
-    const bool decorated =
-        Obj.Flaeche()->WantFill() || Obj.Border()->WantDraw() || Obj.Farbverlauf()->Active();
-    if (!decorated && !Obj.Abrunden()->Active()) {
-        GraficObjDrawPlace(Obj, *source, Parent, true, true);
-        return;
-    }
     TBitmap32 copy;
-    copy.Assign(*source);
-    if (decorated) {
-        if (Obj.Flaeche()->WantFill())
-            copy.FillRectTS(0, 0, copy.Width(), copy.Height(),
-                            GraficObjDrawColor(Obj.Flaeche()->Color(), Obj.Flaeche()->Alpha()));
-        if (Obj.Border()->WantDraw())
-            DrawBorderInBitmap(&copy, Obj.Flaeche(), Obj.Border(), Obj.Abrunden(), false, Obj.Antialiased());
-        TGraficObjDraw::CheckFarbverlauf(Obj, &copy);
-    }
-    GraficObjDrawPlace(Obj, copy, Parent, true, true);
+    GraficObjDrawPlace(Obj, GraficObjDrawDecorated(Obj, *source, copy) ? copy : *source, Parent, true, true);
 }
 
 void GraficObjDrawKind(TGraficObj& Obj, TBitmap32& Parent, bool IsPrinting) {
@@ -863,6 +867,42 @@ void TGraficObjDraw::CheckFarbverlauf(const TGraficObj& Obj, TBitmap32* Bitmap) 
     DrawGradient(Bitmap, TRect{0, 0, Bitmap->Width(), Bitmap->Height()}, gradient->StartColor(),
                  gradient->EndColor(), gradient->StartAlpha(), gradient->EndAlpha(),
                  gradient->GradientDirection(), Obj.Abrunden());
+}
+
+QImage TGraficObjDraw::PlacedPicture(TGraficObj& Obj) {
+    switch (Obj.GraficObjTyp()) {
+    case TGraficObjTyp::goText:
+    case TGraficObjTyp::goCircle:
+    case TGraficObjTyp::goRectangle:
+    case TGraficObjTyp::goBrush:
+    case TGraficObjTyp::goStift:
+        if (const TBitmap32* pixels = GraficObjPixels(Obj.Bitmap()))
+            return pixels->Image();
+        return {};
+    case TGraficObjTyp::goBitmap: {
+        if (TGraficObjPainter* painter = GraficObjPainter(); painter && Obj.Blur() && !Obj.FBlurBitmap)
+            painter->PrepareBitmap(Obj);
+        const TBitmap32* source = GraficObjPixels(Obj.Blur() ? Obj.FBlurBitmap.get() : Obj.Bitmap());
+        if (!source)
+            return {};
+        TBitmap32 copy;
+        return GraficObjDrawDecorated(Obj, *source, copy) ? copy.Image() : source->Image();
+    }
+    default:
+        return {};
+    }
+}
+
+QPolygon TGraficObjDraw::TwoPointShape(const TGraficObj& Obj) {
+    TPolygon32 shape;
+    if (Obj.GraficObjTyp() == TGraficObjTyp::goPfeil && Obj.Dart())
+        shape = GraficObjDrawDartPolygon(*Obj.Dart());
+    else if (Obj.GraficObjTyp() == TGraficObjTyp::goLinie && Obj.Line())
+        shape = GraficObjDrawLinePolygon(*Obj.Line());
+    QPolygon points;
+    for (const TFixedPoint& p : shape.Points().front())
+        points << QPoint(int(std::lround(FixedToFloat(p.X))), int(std::lround(FixedToFloat(p.Y))));
+    return points;
 }
 
 QString GraficObjPictureFile(const TGraficObj& Obj, const QString& Folder) {

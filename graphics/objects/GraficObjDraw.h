@@ -3,6 +3,9 @@
 #include "bitmap/Bitmap32.h"
 #include "objects/GraficObj.h"
 
+#include <QImage>
+#include <QPolygon>
+
 // The drawing library of the print layout's graphic objects: the pictures with their pixels and
 // the rebuild of each kind's picture from the object's look. Registered with the model at start-up
 // (InstallGraficObjDraw); the model alone keeps only the pictures' sizes.
@@ -116,6 +119,14 @@ public:
     static void UpdateAutoText(TGraficObj& Obj, int PageNumber, int Pages);
     // The object's active gradient over the whole of Bitmap, honouring its rounding.
     static void CheckFarbverlauf(const TGraficObj& Obj, TBitmap32* Bitmap);
+
+    // For the page painter's vectors (PrintPagePainter.h). What Draw places into the box of the
+    // kinds whose look is their own picture (text, rectangle, circle, picture with its fill, frame
+    // and gradient, brush, pen); a null image for the other kinds or without a picture.
+    static QImage PlacedPicture(TGraficObj& Obj);
+    // The outline of an arrow or a line as Draw fills and edges it, in page pixels; empty for the
+    // other kinds.
+    static QPolygon TwoPointShape(const TGraficObj& Obj);
 };
 
 // The picture file of a picture object: Folder + "/" + its box's GUID + ".png"; empty unless the

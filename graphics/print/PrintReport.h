@@ -7,6 +7,7 @@
 #include "stream/StreamableCollection.h"
 
 #include <QByteArray>
+#include <QSize>
 
 #include <functional>
 
@@ -24,6 +25,7 @@ namespace korvanta {
 
 class TBitmap32;
 class TImgView32;
+class TPrintPageList;
 class TPrintReport;
 class TPrintTarget;
 
@@ -358,6 +360,10 @@ public:
     void DrawObjects(TPrintReport* PrintReport, TGraficObjs* GraficObjs, TImgView32* OnlyPageFromImgView);
     // MarkBox's frame, and its handles when asked, on the active page's view (gui library).
     void DrawMarkBoc(bool DrawSelectedFrameRects);
+    // The layout as printed, recorded page by page into List instead of drawn (the format
+    // template's objects under this layout's own); the pages are then drawn one at a time from it
+    // (PrintPagePainter.h), so printing and PDF output hold no page bitmaps (gui library).
+    void LayOut(TPrintPageList& List);
 
     // Output (gui library, PrintReportOutput.cpp). Draw prepares every page (or only the page of
     // OnlyPageFromImgView), the format template's objects under the layout's own, and the views.
@@ -387,6 +393,15 @@ public:
     const QByteArray& KeptBlock() const { return FKeptBlock; }
 
 private:
+    // DrawObjects onto the page bitmaps, or recorded into Record.
+    void layOut(TPrintReport* PrintReport, TGraficObjs* GraficObjs, TImgView32* OnlyPageFromImgView,
+                TPrintPageList* Record);
+    // Loads the format template when it is named and not loaded yet, and takes its visible bands
+    // and its borders; the loaded template or null.
+    TPrintReport* prepareFormatVorlage();
+    // The size of page Index by its orientation.
+    QSize pageSize(int Index) const;
+
     TGraficObjs* FGraficObjs;
     TPrintPages* FPrintPages;
     TMarkBox* FMarkBox;

@@ -1,5 +1,6 @@
 // The print layout's drawing half: the page bitmaps and the three passes that lay out and draw the
 // objects onto them (fixed objects, the flow with the records of repeaters, head and feed bands).
+#include "print/PrintPagePainter.h"
 #include "print/PrintReport.h"
 
 #include "bitmap/Bitmap32.h"
@@ -20,43 +21,6 @@ namespace {
 // Separators are set, not blended.
 constexpr TColor32 PrintReportSeparatorColor = 0x00DCDCDC;
 
-QString PrintReportTextOf(const TGraficObj& Obj) {
-    QString text = Obj.Text() ? Obj.Text()->Lines().join(QStringLiteral("\r\n")) : QString();
-    if (text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
-    else if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text;
-}
-
-QStringList PrintReportLinesOf(const QString& Value) {
-    QString text = Value;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text.split(QLatin1Char('\n'));
-}
-
-bool PrintReportIsText(const TGraficObj& Obj) {
-    return Obj.GraficObjTyp() == TGraficObjTyp::goText && Obj.Text();
-}
-
-bool PrintReportIsPicture(const TGraficObj& Obj) {
-    return Obj.GraficObjTyp() == TGraficObjTyp::goBitmap;
-}
-
-// The rectangle with margins, a line's line rectangle.
-TRect PrintReportRectWM(const TGraficObj& Obj) {
-    if (Obj.GraficObjTyp() == TGraficObjTyp::goLinie && Obj.Line())
-        return Obj.Line()->GetRectWM();
-    return Obj.Container()->GetRectWM();
-}
-
-void PrintReportSetRectWM(TGraficObj& Obj, const TRect& R) {
-    if (Obj.GraficObjTyp() == TGraficObjTyp::goLinie && Obj.Line())
-        Obj.Line()->SetRectWM(R);
-    else
-        Obj.Container()->SetRectWM(R);
-}
-
 // Fixed objects of the page passes: no flow markers, no repeater children.
 bool PrintReportIsFixed(const TGraficObj& Obj) {
     const TGraficObjTyp kind = Obj.GraficObjTyp();
@@ -66,10 +30,12 @@ bool PrintReportIsFixed(const TGraficObj& Obj) {
 }
 
 // One DrawObjects run: the cursor, the current page and the bounds.
+// Drawn onto the page bitmaps, or, with Record, recorded page by page for the page painter.
 class TPrintReportLayout {
 public:
-    TPrintReportLayout(TPrintReport& Self, TPrintReport& Source, TGraficObjs& Objs, int OnlyPage)
-        : Self(Self), Source(Source), Objs(Objs), OnlyPage(OnlyPage) {}
+    TPrintReportLayout(TPrintReport& Self, TPrintReport& Source, TGraficObjs& Objs, int OnlyPage,
+                       TPrintPageList* Record)
+        : Self(Self), Source(Source), Objs(Objs), OnlyPage(OnlyPage), Recorded(Record) {}
 
     void FixedPass();
     void FlowPass();
@@ -90,9 +56,27 @@ private:
     void DrawSeparators(int aPage);
     // False at the page limit, which is reported once and ends the flow.
     bool NextPage();
-    // Puts the object at the cursor, wrapping and breaking; false when no page was left.
+    // Page aPage, appended with its event when missing; false at the page limit.
+    bool MakePage(int aPage);
+    // Puts the object at the cursor, wrapping and breaking; false when no page was left. Inside a
+    // row that no page holds, nothing breaks: the row is cut at the page's end instead.
     bool Place(TGraficObj& Obj, bool InRecord, bool& Broke);
-    void Draw(TGraficObj& Obj, int aPage, bool IsPrinting);
+    void Draw(TGraficObj& Obj, int aPage, bool IsPrinting, const QRect& Clip = {});
+    // A child of a cut row on its page, and the rest of it on the following pages.
+    void DrawCut(TGraficObj& Obj, bool IsPrinting);
+    // The bottom of the printable area of page aPage, and the top of a record's row on it.
+    int Limit(int aPage) const {
+        int width = Self.PageWidth();
+        int height = Self.PageHeight();
+        Self.CheckPageWidthAndHeight(aPage, width, height);
+        return height - Self.PrinterBorderBottom() - FeedHeight(aPage);
+    }
+    int RecordTop(int aPage) const { return HeadHeight(aPage) + Self.PrinterBorderTop(); }
+    // At the start of each row of a record: a row that does not fit the rest of the page starts a
+    // new one; a row that no page holds starts a new page and is cut (RowCut).
+    void StartRow(TGraficObj& Repeater, int From, TGraficObj& First);
+    // After a cut row: the cursor goes on below its last piece.
+    void EndCut();
     // A text's auto text and control value; true when they changed the text, whose picture the
     // new lines have then rebuilt.
     bool ControlValue(TGraficObj& Obj);
@@ -118,6 +102,13 @@ private:
     bool Exhausted = false;
     // The picture handed to repeater children, kept across children and records.
     QImage PictureSlot;
+    TPrintPageList* const Recorded;
+    // How the record event set the child being drawn's picture, for the recording.
+    TPrintPagePicture ChildPicture;
+    // The row being placed is cut at the page's end; where its longest piece ends.
+    bool RowCut = false;
+    int CutEndPage = 0;
+    int CutEndY = 0;
 };
 
 void TPrintReportLayout::Reset() {
@@ -136,7 +127,7 @@ void TPrintReportLayout::TakePageSize(int aPage) {
 }
 
 TBitmap32* TPrintReportLayout::PageBitmap(int aPage) const {
-    if (aPage < 0 || aPage >= Self.PrintPages()->Count())
+    if (Recorded || aPage < 0 || aPage >= Self.PrintPages()->Count())
         return nullptr;
     return Self.PrintPages()->Items(aPage)->OriginalPrintPage();
 }
@@ -161,22 +152,32 @@ void TPrintReportLayout::DrawSeparators(int aPage) {
     }
 }
 
-bool TPrintReportLayout::NextPage() {
+bool TPrintReportLayout::MakePage(int aPage) {
     if (Exhausted)
         return false;
-    if (Page + 1 >= Self.MaxPages) {
+    if (aPage >= Self.MaxPages) {
         Exhausted = true;
         Report(ptError, QStringLiteral("PrintList... Das Layout endet nach %1 Seiten.").arg(Self.MaxPages));
         return false;
     }
-    ++Page;
-    if (Page >= Self.PrintPages()->Count()) {
+    while (aPage >= Self.PrintPages()->Count()) {
         TPrintPage* page = Self.PrintPages()->Add();
         if (Self.OnNewPrintPage)
             Self.OnNewPrintPage(&Self, page);
+        DrawSeparators(Self.PrintPages()->Count() - 1);
     }
+    return true;
+}
+
+bool TPrintReportLayout::NextPage() {
+    const bool appended = Page + 1 >= Self.PrintPages()->Count();
+    if (!MakePage(Page + 1))
+        return false;
+    ++Page;
     TakePageSize(Page);
-    DrawSeparators(Page);
+    // A page appended just now has its separators.
+    if (!appended)
+        DrawSeparators(Page);
     return true;
 }
 
@@ -193,7 +194,7 @@ bool TPrintReportLayout::Place(TGraficObj& Obj, bool InRecord, bool& Broke) {
     }
     Broke = false;
     const int pageHeight = InRecord ? H : Self.PageHeight();
-    if (r.Bottom > pageHeight - Self.PrinterBorderBottom() - FeedHeight(Page)) {
+    if (!(InRecord && RowCut) && r.Bottom > pageHeight - Self.PrinterBorderBottom() - FeedHeight(Page)) {
         if (!NextPage())
             return false;
         const int top = HeadHeight(Page) + Self.PrinterBorderTop() + (InRecord ? 0 : Self.StartRunY());
@@ -213,13 +214,117 @@ bool TPrintReportLayout::Place(TGraficObj& Obj, bool InRecord, bool& Broke) {
     return true;
 }
 
-void TPrintReportLayout::Draw(TGraficObj& Obj, int aPage, bool IsPrinting) {
+void TPrintReportLayout::Draw(TGraficObj& Obj, int aPage, bool IsPrinting, const QRect& Clip) {
+    if (Recorded) {
+        if (aPage >= 0 && aPage < Self.PrintPages()->Count())
+            Recorded->Add(aPage, Obj, Clip, ChildPicture);
+        return;
+    }
     TBitmap32* bitmap = PageBitmap(aPage);
     if (!bitmap)
         return;
+    if (!Clip.isEmpty()) {
+        PrintPageDrawClipped(Obj, *bitmap, Clip);
+        return;
+    }
     const bool edit = Self.DesignMode && !IsPrinting;
     TGraficObjDraw::Draw(Obj, bitmap, edit, edit, edit, false, Self.ShowObjectBorders() && !IsPrinting,
                          IsPrinting);
+}
+
+void TPrintReportLayout::DrawCut(TGraficObj& Obj, bool IsPrinting) {
+    const TRect r = PrintReportRectWM(Obj);
+    int limit = Limit(Page);
+    if (r.Bottom <= limit) {
+        Draw(Obj, Page, IsPrinting);
+        return;
+    }
+    // The piece above the page's end here, and the rest from the top of each following page: the
+    // object is drawn shifted up by what the pages before showed.
+    Draw(Obj, Page, IsPrinting, QRect(0, 0, W, limit));
+    int shown = limit - r.Top;
+    int page = Page;
+    while (r.Top + shown < r.Bottom) {
+        if (!MakePage(++page))
+            return;
+        const int top = RecordTop(page);
+        const int room = std::max(1, Limit(page) - top);
+        const int shift = top - (r.Top + shown);
+        PrintReportSetRectWM(Obj, {r.Left, r.Top + shift, r.Right, r.Bottom + shift});
+        Draw(Obj, page, IsPrinting, QRect(0, top, W, room));
+        const int piece = std::min(room, r.Bottom - r.Top - shown);
+        shown += piece;
+        if (page > CutEndPage || (page == CutEndPage && top + piece > CutEndY)) {
+            CutEndPage = page;
+            CutEndY = top + piece;
+        }
+    }
+    PrintReportSetRectWM(Obj, r);
+}
+
+void TPrintReportLayout::StartRow(TGraficObj& Repeater, int From, TGraficObj& First) {
+    EndCut();
+    const int left = Self.PrinterBorderLeft();
+    const TRect own = PrintReportRectWM(First);
+    // Where the row begins: the child at the cursor, or at the next row when it wraps.
+    const bool wraps = RunX + (own.Right - own.Left) > W - Self.PrinterBorderRight() && RunX > left;
+    const int startX = wraps ? left : RunX;
+    const int startY = wraps ? NextRowY : RunY;
+    if (startX != left)
+        return;
+    // The row's height: the children that share it, as they would be placed.
+    const AnsiString guid = Repeater.Container()->GUID();
+    int x = startX;
+    int height = 0;
+    for (int i = From; i < Objs.Count(); ++i) {
+        const TGraficObj& child = *Objs.Items(i);
+        // A caption cell is placed once a run: it counts where it is being placed now.
+        if (child.RepeaterID() != guid || !child.Visible() ||
+            (i != From && child.IsTableColumn() && child.HasDraw))
+            continue;
+        const TGraficObjTyp kind = child.GraficObjTyp();
+        if (kind == TGraficObjTyp::goNextPage)
+            continue;
+        if (kind == TGraficObjTyp::goSpaceLine || kind == TGraficObjTyp::goRepeater)
+            break;
+        const TRect r = PrintReportRectWM(child);
+        const int w = r.Right - r.Left;
+        if (x + w > W - Self.PrinterBorderRight() && x > left)
+            break;
+        x += w;
+        height = std::max(height, r.Bottom - r.Top);
+    }
+    if (startY + height <= Limit(Page))
+        return;
+    const int top = RecordTop(Page);
+    // A row the rest of the page cannot hold goes to a new page; one that no page holds as well,
+    // and is cut there at the page's end.
+    if (startY > top) {
+        if (!NextPage())
+            return;
+        RunX = left;
+        RunY = RecordTop(Page);
+        NextRowY = RunY;
+        RowMaxH = 0;
+    }
+    if (height > Limit(Page) - RecordTop(Page)) {
+        RowCut = true;
+        CutEndPage = Page;
+        CutEndY = Limit(Page);
+    }
+}
+
+void TPrintReportLayout::EndCut() {
+    if (!RowCut)
+        return;
+    RowCut = false;
+    while (Page < CutEndPage)
+        if (!NextPage())
+            return;
+    RunX = Self.PrinterBorderLeft();
+    RunY = CutEndY;
+    NextRowY = CutEndY;
+    RowMaxH = 0;
 }
 
 bool TPrintReportLayout::ControlValue(TGraficObj& Obj) {
@@ -380,11 +485,14 @@ void TPrintReportLayout::ChildValue(TGraficObj& Repeater, TGraficObj& Child, int
         Child.Prepare(true);
     } else if (PrintReportIsPicture(Child)) {
         TBitmap32* pixels = GraficObjPixels(Child.Bitmap());
+        ChildPicture.Set = true;
         if (!value.isEmpty()) {
+            ChildPicture.File = value;
             Child.SetFileName(AnsiString(value));
             Child.LoadPictureFromFile(value);
             Child.Prepare(false);
         } else if (!PictureSlot.isNull() && pixels) {
+            ChildPicture.Picture = PictureSlot;
             pixels->SetImage(PictureSlot);
             Child.Prepare(false);
         } else if (pixels) {
@@ -413,6 +521,7 @@ void TPrintReportLayout::Record(TGraficObj& Repeater, int RecNo, int Rekursion, 
             if (!child.Visible() || kind == TGraficObjTyp::goNextPage)
                 continue;
             child.SetPageFix(false);
+            ChildPicture = {};
             if (Self.OnGetRepeaterChildValue)
                 ChildValue(Repeater, child, RecNo, Rekursion);
             if (kind == TGraficObjTyp::goSpaceLine) {
@@ -420,6 +529,10 @@ void TPrintReportLayout::Record(TGraficObj& Repeater, int RecNo, int Rekursion, 
                 child.Container()->SetWidth(W - Self.PrinterBorderRight() - left);
                 child.Container()->ClearMargins();
             }
+            if (kind == TGraficObjTyp::goSpaceLine || kind == TGraficObjTyp::goRepeater)
+                EndCut();
+            else
+                StartRow(Repeater, i, child);
             bool broke = false;
             if (!Place(child, true, broke))
                 break;
@@ -437,12 +550,17 @@ void TPrintReportLayout::Record(TGraficObj& Repeater, int RecNo, int Rekursion, 
             } else {
                 if (PrintReportIsText(child))
                     TGraficObjDraw::UpdateAutoText(child, Page, Self.PrintPages()->Count());
-                Draw(child, Page, Self.IsPrinting);
+                if (RowCut)
+                    DrawCut(child, Self.IsPrinting);
+                else
+                    Draw(child, Page, Self.IsPrinting);
             }
         } catch (const std::exception& e) {
             Fail("LocalPrintList... ", e);
         }
     }
+    ChildPicture = {};
+    EndCut();
 }
 
 void TPrintReportLayout::BandPass() {
@@ -502,17 +620,24 @@ void TPrintPage::PrepareImgView() {
 
 void TPrintReport::DrawObjects(TPrintReport* PrintReport, TGraficObjs* GraficObjs,
                                TImgView32* OnlyPageFromImgView) {
+    layOut(PrintReport, GraficObjs, OnlyPageFromImgView, nullptr);
+}
+
+void TPrintReport::layOut(TPrintReport* PrintReport, TGraficObjs* GraficObjs, TImgView32* OnlyPageFromImgView,
+                          TPrintPageList* Record) {
     if (!PrintReport || !GraficObjs || FPrintPages->Count() == 0)
         return;
     int onlyPage = -1;
     if (OnlyPageFromImgView)
         if (const TPrintPage* page = PrintPageOfImgView(OnlyPageFromImgView))
             onlyPage = page->Index();
-    TPrintReportLayout layout(*this, *PrintReport, *GraficObjs, onlyPage);
+    TPrintReportLayout layout(*this, *PrintReport, *GraficObjs, onlyPage, Record);
     layout.FixedPass();
     layout.FlowPass();
     layout.BandPass();
     FirstDraw = false;
+    if (Record)
+        Record->Reserve(FPrintPages->Count());
 }
 
 void TPrintReport::DrawMarkBoc(bool DrawSelectedFrameRects) {

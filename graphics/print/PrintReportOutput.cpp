@@ -5,6 +5,7 @@
 #include "bitmap/Bitmap32.h"
 #include "bitmap/ImgView32.h"
 #include "print/PrintManager.h"
+#include "print/PrintPagePainter.h"
 #include "print/PrintTarget.h"
 
 #include "os/ShellManager.h"
@@ -110,28 +111,16 @@ void TPrintReport::DrawPageFrame(int PageIndex) {
                                            PrintReportOutputFrameColor);
 }
 
-void TPrintReport::Draw(bool aDesignMode, TImgView32* OnlyPageFromImgView) {
-    DesignMode = aDesignMode;
-    if (FScaleAll <= 0)
-        FScaleAll = 1.0;
-    const int onlyPage = OnlyPageFromImgView ? PageNumberOfImgView(OnlyPageFromImgView) : -1;
-    for (int i = 0; i < FPrintPages->Count(); ++i) {
-        if (onlyPage >= 0 && i != onlyPage)
-            continue;
-        TPrintPage* page = FPrintPages->Items(i);
-        const TPrinterOrientation orientation =
-            page->Orientation() == TPrinterOrientation::poLandscape ? page->Orientation() : FOrientationAll;
-        const double zoom = page->Scale() != 1.0 ? page->Scale() : FScaleAll;
-        const int width = GetPageWidth(orientation);
-        const int height = GetPageHeight(orientation);
-        // The view's picture is the page's, set by RedrawBitmat at the end.
-        if (page->ImgView)
-            page->ImgView->SetScale(zoom);
-        TBitmap32* bitmap = page->OriginalPrintPage();
-        bitmap->SetSize(width, height);
-        bitmap->Clear(clWhite32);
-        DrawPageFrame(i);
-    }
+QSize TPrintReport::pageSize(int Index) const {
+    const TPrinterOrientation orientation =
+        Index >= 0 && Index < FPrintPages->Count() &&
+                FPrintPages->Items(Index)->Orientation() == TPrinterOrientation::poLandscape
+            ? TPrinterOrientation::poLandscape
+            : FOrientationAll;
+    return QSize(GetPageWidth(orientation), GetPageHeight(orientation));
+}
+
+TPrintReport* TPrintReport::prepareFormatVorlage() {
     if (!FFormatVorlage.isEmpty() && !FormatVorlagePrintReport) {
         const QString file = PrintReportOutputResolve(FFormatVorlage);
         if (!file.isEmpty()) {
@@ -145,16 +134,41 @@ void TPrintReport::Draw(bool aDesignMode, TImgView32* OnlyPageFromImgView) {
             }
         }
     }
-    if (TPrintReport* vorlage = FormatVorlagePrintReport.get()) {
-        if (vorlage->HeadRow()->Visible())
-            FHeadRow->Assign(vorlage->HeadRow());
-        if (vorlage->FeedRow()->Visible())
-            FFeedRow->Assign(vorlage->FeedRow());
-        SetPrinterBorderLeft(vorlage->PrinterBorderLeft());
-        SetPrinterBorderTop(vorlage->PrinterBorderTop());
-        SetPrinterBorderRight(vorlage->PrinterBorderRight());
-        SetPrinterBorderBottom(vorlage->PrinterBorderBottom());
-        vorlage->GraficObjs()->ClearSelections();
+    TPrintReport* vorlage = FormatVorlagePrintReport.get();
+    if (!vorlage)
+        return nullptr;
+    if (vorlage->HeadRow()->Visible())
+        FHeadRow->Assign(vorlage->HeadRow());
+    if (vorlage->FeedRow()->Visible())
+        FFeedRow->Assign(vorlage->FeedRow());
+    SetPrinterBorderLeft(vorlage->PrinterBorderLeft());
+    SetPrinterBorderTop(vorlage->PrinterBorderTop());
+    SetPrinterBorderRight(vorlage->PrinterBorderRight());
+    SetPrinterBorderBottom(vorlage->PrinterBorderBottom());
+    vorlage->GraficObjs()->ClearSelections();
+    return vorlage;
+}
+
+void TPrintReport::Draw(bool aDesignMode, TImgView32* OnlyPageFromImgView) {
+    DesignMode = aDesignMode;
+    if (FScaleAll <= 0)
+        FScaleAll = 1.0;
+    const int onlyPage = OnlyPageFromImgView ? PageNumberOfImgView(OnlyPageFromImgView) : -1;
+    for (int i = 0; i < FPrintPages->Count(); ++i) {
+        if (onlyPage >= 0 && i != onlyPage)
+            continue;
+        TPrintPage* page = FPrintPages->Items(i);
+        const double zoom = page->Scale() != 1.0 ? page->Scale() : FScaleAll;
+        // The view's picture is the page's, set by RedrawBitmat at the end.
+        if (page->ImgView)
+            page->ImgView->SetScale(zoom);
+        const QSize size = pageSize(i);
+        TBitmap32* bitmap = page->OriginalPrintPage();
+        bitmap->SetSize(size.width(), size.height());
+        bitmap->Clear(clWhite32);
+        DrawPageFrame(i);
+    }
+    if (TPrintReport* vorlage = prepareFormatVorlage()) {
         // The template's pass must not use up this layout's first drawing.
         const bool firstDraw = FirstDraw;
         DrawObjects(vorlage, vorlage->GraficObjs(), OnlyPageFromImgView);
@@ -166,11 +180,26 @@ void TPrintReport::Draw(bool aDesignMode, TImgView32* OnlyPageFromImgView) {
             FPrintPages->Items(i)->RedrawBitmat();
 }
 
+void TPrintReport::LayOut(TPrintPageList& List) {
+    if (FScaleAll <= 0)
+        FScaleAll = 1.0;
+    if (TPrintReport* vorlage = prepareFormatVorlage()) {
+        const bool firstDraw = FirstDraw;
+        layOut(vorlage, vorlage->GraficObjs(), nullptr, &List);
+        FirstDraw = firstDraw;
+    }
+    layOut(this, FGraficObjs, nullptr, &List);
+    List.Reserve(FPrintPages->Count());
+}
+
 void TPrintReport::Print(TPrintTarget& Target, int Copies, int FromPage, int ToPage) {
     bool jobRunning = false;
     try {
         IsPrinting = true;
-        Draw(DesignMode, nullptr);
+        // Laid out once; each printed page is made, handed over and let go on its own.
+        TPrintPageList list;
+        LayOut(list);
+        TPrintPagePainter painter(*this, list);
         for (int copy = 0; copy < Copies; ++copy) {
             Target.SetOrientation(FOrientationAll == TPrinterOrientation::poLandscape
                                       ? TPrinterOrientation::poLandscape
@@ -185,7 +214,12 @@ void TPrintReport::Print(TPrintTarget& Target, int Copies, int FromPage, int ToP
                 if (!first)
                     Target.NewSheet();
                 first = false;
-                Target.DrawPage(FPrintPages->Items(i)->OriginalPrintPage()->Image());
+                const QSize size = pageSize(i);
+                TBitmap32 page;
+                page.SetSize(size.width(), size.height());
+                page.Clear(clWhite32);
+                painter.PaintBitmap(i, page);
+                Target.DrawPage(page.Image());
             }
             jobRunning = false;
             Target.EndJob();
@@ -231,17 +265,32 @@ void TPrintReport::PrintToPDF(const QString& PDFFileName, bool ShowInBrowser, bo
         writer.setPageOrientation(FOrientationAll == TPrinterOrientation::poLandscape
                                       ? QPageLayout::Landscape
                                       : QPageLayout::Portrait);
-        Draw(DesignMode, nullptr);
+        TPrintPageList list;
+        LayOut(list);
+        TPrintPagePainter pages(*this, list);
         QPainter painter;
         if (!painter.begin(&writer))
             throw std::runtime_error("PDF-Ausgabe kann nicht beginnen");
         for (int i = 0; i < FPrintPages->Count(); ++i) {
             if (i > 0 && !writer.newPage())
                 throw std::runtime_error("Neue PDF-Seite nicht möglich");
-            // The page picture fills the page.
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(QRect(QPoint(0, 0), painter.viewport().size()),
-                              FPrintPages->Items(i)->OriginalPrintPage()->Image());
+            // The page, in its pixels, fills the PDF page.
+            const QSize size = pageSize(i);
+            const QRect device = painter.viewport();
+            painter.save();
+            painter.scale(double(device.width()) / size.width(), double(device.height()) / size.height());
+            if (pages.VectorPage(i)) {
+                pages.PaintVectors(i, painter);
+            } else {
+                // A page with an object that needs the pixels under it goes as its picture.
+                TBitmap32 page;
+                page.SetSize(size.width(), size.height());
+                page.Clear(clWhite32);
+                pages.PaintBitmap(i, page);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(QRect(QPoint(0, 0), size), page.Image());
+            }
+            painter.restore();
         }
         painter.end();
         if (!file.commit())

@@ -42,6 +42,13 @@ TIndyClientSocketManager::~TIndyClientSocketManager() {
     }
 }
 
+void TIndyClientSocketManager::report(TProtocolType Type, const QString& Text) const {
+    if (OnReport)
+        OnReport(Type, Text);
+    else
+        Report(Type, Text);
+}
+
 bool TIndyClientSocketManager::Connected() const {
     return FSocket && FConnected;
 }
@@ -61,17 +68,17 @@ bool TIndyClientSocketManager::DoConnect(const QString& IP, int Port) {
     FRemoteIP = IP;
     FRemotePort = Port;
     if (IP.isEmpty()) {
-        Report(ptError, QStringLiteral("TIndyClientSocketManager.DoConnect: ungültige IP-Adresse!"));
+        report(ptError, QStringLiteral("TIndyClientSocketManager.DoConnect: ungültige IP-Adresse!"));
         return false;
     }
     if (Port <= 0 || Port > 65535) {
-        Report(ptError, QStringLiteral("TIndyClientSocketManager.DoConnect: ungültiger Port!"));
+        report(ptError, QStringLiteral("TIndyClientSocketManager.DoConnect: ungültiger Port!"));
         return false;
     }
     if (FTCPSocketMode == TCPSocketModeICSSSL)
         return false;
     try {
-        Report(ptSocket, QStringLiteral("TIndyClientSocketManager Winsock-Client initialisieren..."));
+        report(ptSocket, QStringLiteral("TIndyClientSocketManager Winsock-Client initialisieren..."));
         // The original opened a new socket over the old one, which stayed connected; let it go.
         releaseSocket(false);
         FConnected = false;
@@ -95,7 +102,7 @@ bool TIndyClientSocketManager::DoConnect(const QString& IP, int Port) {
 
         QHostAddress address;
         if (!address.setAddress(IP) || address.protocol() != QAbstractSocket::IPv4Protocol) {
-            Report(ptError,
+            report(ptError,
                    QStringLiteral("Fehler bei Connect des Sockets! ") +
                        TWSAManager::WSAGetLastErrorText(QAbstractSocket::HostNotFoundError,
                                                         QStringLiteral("keine IPv4-Adresse: ") + IP));
@@ -108,11 +115,11 @@ bool TIndyClientSocketManager::DoConnect(const QString& IP, int Port) {
             tls->connectToHostEncrypted(address.toString(), quint16(Port));
         else
             FSocket->connectToHost(address, quint16(Port));
-        Report(ptSocket, QStringLiteral("Connecting to ") + DisplayConnectionString());
+        report(ptSocket, QStringLiteral("Connecting to ") + DisplayConnectionString());
         raiseStatus(hsConnecting, QStringLiteral("connecting"));
         return true;
     } catch (const std::exception& e) {
-        Report(ptException,
+        report(ptException,
                QStringLiteral("TIndyClientSocketManager.DoConnect... ") + QString::fromLocal8Bit(e.what()));
         return false;
     }
@@ -131,7 +138,7 @@ bool TIndyClientSocketManager::DoDisconnect() {
 bool TIndyClientSocketManager::DoSendString(const void* SendObject, const QByteArray& Text) {
     FLastSendObject = SendObject;
     if (!Connected()) {
-        Report(ptError,
+        report(ptError,
                QStringLiteral("TIndyClientSocketManager.DoSendString... Die Verbindung ist getrennt, "
                               "Daten können nicht gesendet werden!"));
         return false;
@@ -153,7 +160,7 @@ bool TIndyClientSocketManager::DoSendString(const void* SendObject, const QByteA
         FWriteBytes += framed.size();
         return true;
     } catch (const std::exception& e) {
-        Report(ptException, QStringLiteral("TIndyClientSocketManager.DoSendString... ") +
+        report(ptException, QStringLiteral("TIndyClientSocketManager.DoSendString... ") +
                                 QString::fromLocal8Bit(e.what()));
         return false;
     }
@@ -219,7 +226,7 @@ bool TIndyClientSocketManager::event(QEvent* e) {
     try {
         TakeThreadEvent(static_cast<TIdTCPClientThreadMessage*>(e));
     } catch (const std::exception& ex) {
-        Report(ptException, QStringLiteral("TIndyClientSocketManager.TakeThreadEvent... ") +
+        report(ptException, QStringLiteral("TIndyClientSocketManager.TakeThreadEvent... ") +
                                 QString::fromLocal8Bit(ex.what()));
     }
     return true;
@@ -255,7 +262,7 @@ void TIndyClientSocketManager::onErrorOccurred() {
     if (FSocket->state() == QAbstractSocket::ConnectedState && !qobject_cast<QSslSocket*>(FSocket.data()))
         return;
     const QString text = TWSAManager::WSAGetLastErrorText(*FSocket);
-    Report(ptError, QStringLiteral("Fehler bei Client-Socket-Send... ") + text);
+    report(ptError, QStringLiteral("Fehler bei Client-Socket-Send... ") + text);
     if (OnClientSocketErrorEvent)
         OnClientSocketErrorEvent(this, -1, text);
     releaseSocket(false);
@@ -318,7 +325,7 @@ void TIndyClientSocketManager::DoReadBytes() {
             raiseStatus(hsDisconnected, QStringLiteral("disconnected"));
         }
     } catch (const std::exception& e) {
-        Report(ptException,
+        report(ptException,
                QStringLiteral("TIndyClientSocketManager.DoReadBytes... ") + QString::fromLocal8Bit(e.what()));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "connection/SocketEnums.h"
 #include "connection/SocketFraming.h"
+#include "runtime/ProtocolManager.h"
 #include "runtime/SpeicherManager.h"
 #include "runtime/WindowMessages.h"
 
@@ -176,11 +177,15 @@ public:
     TMyWorkEndEvent OnClientSocketWorkEnd;
     TOnClientSocketReadMessage OnClientSocketReadMessage;
     TOnClientSocketErrorEvent OnClientSocketErrorEvent;
+    // The manager's own reports; when set they go here instead of to the program's report channel
+    // (an owner that tries again and again says only what changed).
+    std::function<void(TProtocolType Type, const QString& Text)> OnReport;
 
 protected:
     bool event(QEvent* e) override;
 
 private:
+    void report(TProtocolType Type, const QString& Text) const;
     void onConnected();
     void onDisconnected();
     void onErrorOccurred();

@@ -167,6 +167,9 @@ void TKorvantaInterface::DoClientSocketDisconnecting(QObject*) {
 
 void TKorvantaInterface::DoClientSocketDisconnect(QObject*) {
     connectionReport("Disconnect from ");
+    // An answer still outstanding dies with its connection: the document is asked for again.
+    AskedKorvantaDocumentID = AnsiString();
+    AskedKorvantaDocumentRequestID = AnsiString();
 }
 
 void TKorvantaInterface::DoUpdateParticipants(QObject*) {
@@ -254,8 +257,10 @@ bool TKorvantaInterface::CheckImportReceiveDocuments() {
         return false;
     }
     if (!LastOpenKorvantaDocumentID.isEmpty()) {
+        AskedKorvantaDocumentID = LastOpenKorvantaDocumentID;
+        AskedKorvantaDocumentRequestID = AnsiString();
         FKorvantaConnector->GetDocumentXML(this, ResponseCallback(), kc::receive, LastOpenKorvantaDocumentID,
-                                           LastOpenKorvantaReceiverID);
+                                           LastOpenKorvantaReceiverID, &AskedKorvantaDocumentRequestID);
         LastOpenKorvantaDocumentID = AnsiString();
         LastOpenKorvantaSenderID = AnsiString();
         LastOpenKorvantaReceiverID = AnsiString();

@@ -93,12 +93,18 @@ public:
     // answers to a request listed in WaitingRequestIDs are kept; the others are dropped.
     QList<TCallBackStackEntry> CallBackStack;
     QList<AnsiString> WaitingRequestIDs;
-    // Ids of received documents taken from a list during this run; never emptied.
+    // Ids of received documents asked for during this run whose answer has arrived; never
+    // emptied. A list answer skips them. A document whose answer never came (the link broke in
+    // the middle of it) is not among them: the next list fetches it again.
     QStringList LastOpenKorvantaDocumentIDStringList;
     // The document the next CheckImportReceiveDocuments fetches; empty: none.
     AnsiString LastOpenKorvantaDocumentID;
     AnsiString LastOpenKorvantaSenderID;
     AnsiString LastOpenKorvantaReceiverID;
+    // The document asked for by the latest document request and that request's message id, until
+    // its answer arrives.
+    AnsiString AskedKorvantaDocumentID;
+    AnsiString AskedKorvantaDocumentRequestID;
 
     // True: creates the connector when there is none (socket mode of the options), configures it
     // from these settings and the options, sets the header values (the first tenant's network id,

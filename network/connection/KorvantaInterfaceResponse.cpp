@@ -140,6 +140,15 @@ void TKorvantaInterface::CallbackResponse(QObject*, const AnsiString& RequestID,
         return;
     try {
         SaveMaskedXMLDebugFile(XMLLib, QStringLiteral("TKorvantaInterface.CallbackResponse"));
+        // A document counts as asked for once the answer to its request is here, whatever it says;
+        // until then a list names it again.
+        if (!AskedKorvantaDocumentRequestID.isEmpty() &&
+            SameTextA(RequestID, AskedKorvantaDocumentRequestID)) {
+            if (!LastOpenKorvantaDocumentIDStringList.contains(AskedKorvantaDocumentID.toQString()))
+                LastOpenKorvantaDocumentIDStringList.append(AskedKorvantaDocumentID.toQString());
+            AskedKorvantaDocumentID = AnsiString();
+            AskedKorvantaDocumentRequestID = AnsiString();
+        }
         const TXMLNodeList& root = XMLLib->Root()->Nodes();
         qint32 rootError = 0;
         if (root.TryGetNodeVAttrInteger(kc::errorcode, rootError) && rootError != 0) {
@@ -224,8 +233,11 @@ void TKorvantaInterface::documentList(const TXMLNode& Root) {
     responseListItems(Root, kc::documentlist, kc::document, documents);
     for (const TXMLNode* document : std::as_const(documents)) {
         const AnsiString id = responseText(*document, kc::id);
+        // Asked for on this connection and not yet answered: its answer is on its way.
+        if (id == AskedKorvantaDocumentID && FKorvantaConnector &&
+            FKorvantaConnector->RequestItems().IndexOfMessageID(AskedKorvantaDocumentRequestID) >= 0)
+            continue;
         if (!LastOpenKorvantaDocumentIDStringList.contains(id.toQString())) {
-            LastOpenKorvantaDocumentIDStringList.append(id.toQString());
             LastOpenKorvantaDocumentID = id;
             LastOpenKorvantaSenderID = responseText(*document, kc::senderid);
             LastOpenKorvantaReceiverID = responseText(*document, kc::receiverid);

@@ -659,12 +659,8 @@ void TfrmParticipants::timerDragDropTimer() {
 }
 
 void TfrmParticipants::DragUpDownNode(PVirtualNode Node, bool Up) {
-    if (Tv->Header()->SortColumn() != NoColumn) {
-        ProtocolManager().SendToMainThread(
-            ptError, QStringLiteral("In sortieretn Listen ist diese Funktion nicht möglich!"));
-        SignalBeep();
+    if (RefuseMoveInSortedTv(Tv))
         return;
-    }
     TKorvantaParticipants* list = Participants();
     PVirtualNode sibling = Node ? (Up ? Tv->GetPreviousSibling(Node) : Tv->GetNextSibling(Node)) : nullptr;
     TKorvantaParticipant* p = ParticipantOfNode(Node);

@@ -46,6 +46,8 @@ class TKorvantaForm : public TUserForm {
     Q_PROPERTY(int PlaceHolder3 READ PlaceHolder3 WRITE SetPlaceHolder3)
     Q_PROPERTY(korvanta::TKorvantaFormTransfers* KorvantaFormTransfers READ KorvantaFormTransfers)
     Q_PROPERTY(QString TechnischerName READ TechnischerName WRITE SetTechnischerName)
+    // Public, not stored of its own: read by name where the form exchange is not linked.
+    Q_PROPERTY(bool Empfangen READ Empfangen STORED false)
 
     // The template's identity, shared by all its copies; the identity of this copy.
     KORVANTA_STORED_FIELD(AnsiString, FormID, {})
@@ -81,7 +83,15 @@ public:
     explicit TKorvantaForm(TSortableCollection* Collection = nullptr);
     ~TKorvantaForm() override;
 
-    // Reserved; set without change notification.
+    // The form came through the network, whatever its sender field says (an empty one, or one of
+    // our own tenants): a received form, which runs no program until its sender is trusted. Kept
+    // in the reserved PlaceHolder1 (1), so the form's file and the copies peers get keep their
+    // layout; only the receiving step sets it, and every copy of the form keeps it.
+    static constexpr int PlaceHolderEmpfangen = 1;
+    bool Empfangen() const { return FPlaceHolder1 == PlaceHolderEmpfangen; }
+    void SetEmpfangen() { FPlaceHolder1 = PlaceHolderEmpfangen; }
+
+    // Reserved (PlaceHolder1: see Empfangen); set without change notification.
     int PlaceHolder1() const { return FPlaceHolder1; }
     void SetPlaceHolder1(int Value) { FPlaceHolder1 = Value; }
     int PlaceHolder2() const { return FPlaceHolder2; }

@@ -10,8 +10,8 @@
 //   ...
 //   StopFormDesigner();
 //
-// The client opens no designer window and does not call it; the gallery's designing form and the
-// tests do. Main thread only.
+// The client's main window starts it on itself when it is created; the gallery's designing form and
+// the tests do the same. Main thread only.
 namespace korvanta {
 
 class TActionList;

@@ -356,7 +356,8 @@ void TKorvantaFormHelper::RunBerichteModul(TUserForm* Form, bool Silent) {
         return;
     TProgram* modul = Form->Modul();
     InterPrFree(modul->InterPr);
-    if (!modul->Activate() || modul->Source().isEmpty())
+    // A form from a practice not marked trusted runs no program at all.
+    if (!modul->Activate() || modul->Source().isEmpty() || !FormTrustGate().ProgramsMayRun(Form))
         return;
     modul->InterPr = InterPrCreate(modul->Source(), Form->Form);
     TInterPr& I = *modul->InterPr;
@@ -618,7 +619,9 @@ void TKorvantaFormHelper::OnCanOpenKorvantaFormFromPatient(QObject* Sender, TKor
     if (!Form->OpenPassword().isEmpty())
         CanOpen = Form->CheckOpenPassword();
     const QString source = CanOpen && Form->OnOpenWindow() ? Form->OnOpenWindow()->Source() : QString();
-    if (!source.isEmpty()) {
+    // A form from a practice not marked trusted opens unchecked: its check is one of its programs,
+    // which run only once its sender is trusted (an endless check would hold the client).
+    if (!source.isEmpty() && FormTrustGate().ProgramsMayRun(Form)) {
         const QString variable = QStringLiteral("GlobCanOpen");
         // One left over (a run that ended by an exception, a script's own global) would make the
         // add raise; the check always starts from True and leaves nothing behind.
@@ -643,8 +646,26 @@ void TKorvantaFormHelper::OnCanOpenKorvantaFormFromPatient(QObject* Sender, TKor
 
 void TKorvantaFormHelper::OnDoOpenKorvantaFormFromPatient(QObject*, TKorvantaForm* Form,
                                                           TKorvantaFormOpenMode OpenMode) {
-    if (Form)
-        Form->OpenMode = OpenMode;
+    if (!Form)
+        return;
+    Form->OpenMode = OpenMode;
+    if (OnOpenFormWindow)
+        OnOpenFormWindow(Form, false);
+}
+
+void TKorvantaFormHelper::OnDoOpenInstalledKorvantaForm(QObject*, TKorvantaForm* Form) {
+    if (Form && OnOpenFormWindow)
+        OnOpenFormWindow(Form, false);
+}
+
+void TKorvantaFormHelper::OnDoEditKorvantaFormFromPatient(QObject*, TKorvantaForm* Form) {
+    if (Form && OnOpenFormWindow)
+        OnOpenFormWindow(Form, true);
+}
+
+void TKorvantaFormHelper::OnDoEditInstalledKorvantaForm(QObject*, TKorvantaForm* Form) {
+    if (Form && OnOpenFormWindow)
+        OnOpenFormWindow(Form, true);
 }
 
 void TKorvantaFormHelper::OnCanOpenInstalledKorvantaForm(QObject*, TKorvantaForm* Form, bool& CanOpen) {

@@ -125,17 +125,22 @@ public:
     // The forms panel's may-I and do-it events. Opening a patient's form asks its open password,
     // runs its open check (the script sets "GlobCanOpen") and then offers the read confirmation;
     // an installed form asks the password and offers the confirmation. Sending asks the transfer
-    // password. Editing is always allowed; the do-it events of the window open it themselves.
+    // password. Editing is always allowed. The do-it events open the form's window through
+    // OnOpenFormWindow (editing: in design mode); the patient form's open mode is stored first.
     void OnCanOpenKorvantaFormFromPatient(QObject* Sender, TKorvantaForm* Form, bool& CanOpen);
     void OnDoOpenKorvantaFormFromPatient(QObject* Sender, TKorvantaForm* Form,
                                          TKorvantaFormOpenMode OpenMode);
     void OnCanOpenInstalledKorvantaForm(QObject* Sender, TKorvantaForm* Form, bool& CanOpen);
-    void OnDoOpenInstalledKorvantaForm(QObject*, TKorvantaForm*) {}
+    void OnDoOpenInstalledKorvantaForm(QObject* Sender, TKorvantaForm* Form);
     void OnCanEditKorvantaFormFromPatient(QObject*, TKorvantaForm*, bool& CanEdit) { CanEdit = true; }
-    void OnDoEditKorvantaFormFromPatient(QObject*, TKorvantaForm*) {}
+    void OnDoEditKorvantaFormFromPatient(QObject* Sender, TKorvantaForm* Form);
     void OnCanEditInstalledKorvantaForm(QObject*, TKorvantaForm*, bool& CanEdit) { CanEdit = true; }
-    void OnDoEditInstalledKorvantaForm(QObject*, TKorvantaForm*) {}
+    void OnDoEditInstalledKorvantaForm(QObject* Sender, TKorvantaForm* Form);
     void OnCanSendKorvantaForm(QObject* Sender, TKorvantaForm* Form, bool& CanSend);
+    // Opens Form's user-form window, in design mode when Design, or brings its open window to the
+    // front; bound by the program that shows windows (InstallKorvantaFormWindows). Unbound, the
+    // do-it events store the open mode only, as in the service.
+    std::function<void(TKorvantaForm* Form, bool Design)> OnOpenFormWindow;
 
     // The institution and the user a user form runs for: the default tenant; an id's tenant or
     // user (of any tenant) by display text, the id itself when nobody has it.

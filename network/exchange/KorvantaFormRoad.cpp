@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
 
 #include <memory>
 
@@ -43,6 +44,19 @@ void korvantaFormRoadSetOwner(TKorvantaForm* Form, const TKorvantaFormOwner& Own
     Form->SetOwnerID(Owner.KorvantaID);
     Form->SetOwnerBSNR(Owner.BSNR);
     Form->SetOwnerLANR(Owner.LANR);
+}
+
+// The id a received form takes: a new one for each delivery, but the same for the same delivery,
+// so that a client and a service on one data tree that both take a document in store one form
+// (the store keeps one row per id). A name-based GUID of the document, its part, the receiver
+// and the sender's form, as 32 upper-case hexadecimal digits.
+AnsiString korvantaFormRoadReceivedID(const TTransferDocument& Document, const TKorvantaFormOwner& Owner,
+                                      const AnsiString& SenderFormID) {
+    static const QUuid space(QStringLiteral("{6f1c2a4e-5b7d-4c3a-9e21-0d8b7f3a52c6}"));
+    const QByteArray name = Document.DocumentKorvantaID().bytes() + '/' +
+                            QByteArray::number(Document.AttachmentIndex()) + '/' + Owner.KorvantaID.bytes() +
+                            '/' + SenderFormID.bytes();
+    return AnsiString::fromBytes(QUuid::createUuidV5(space, name).toRfc4122().toHex().toUpper());
 }
 
 // Files Form with the patient: its row and its file, or neither (a row whose file could not be
@@ -206,11 +220,13 @@ bool ReceiveKorvantaForm(TTransferDocument* Document, const TKorvantaFormOwner& 
         return false;
     }
     form->SetKorvantaFormIDFromSender(senderFormID);
-    form->SetKorvantaID(CreateGUIDHex());
+    form->SetKorvantaID(korvantaFormRoadReceivedID(*Document, Owner, senderFormID));
     form->SetFormImageIndex(ImageIndexFormBlue);
     korvantaFormRoadSetOwner(form.get(), Owner);
-    // The origin is the practice that sent the document, never what the form data claims.
+    // The origin is the practice that sent the document, never what the form data claims; and a
+    // form that came through the network is received whatever the sender field says.
     form->SetReceivedFromID(Document->KorvantaSenderID());
+    form->SetEmpfangen();
     form->SetPatientInc(Document->TransferPatient()->DBInc());
     if (TKorvantaFormTransfer* newest = korvantaFormRoadNewestTransfer(form.get());
         newest && newest->ReceiverID() == Owner.KorvantaID) {

@@ -58,8 +58,9 @@ bool SendKorvantaFormToReceiver(TKorvantaForm* Form, const AnsiString& SenderID,
 
 // Whether a received document carries a form: its file name ends in ".mfm", in any case.
 bool IsKorvantaFormDocument(const TTransferDocument* Document);
-// Takes in the form a received ".mfm" document carries: a copy of ours (new KorvantaID, also the
-// document's KorvantaFormID) owned by Owner, ReceivedFromID the sending practice, filed with the
+// Takes in the form a received ".mfm" document carries: a copy of ours (a KorvantaID of its own,
+// the same for every taking-in of the same document, also the document's KorvantaFormID) owned by
+// Owner, ReceivedFromID the sending practice, filed with the
 // document's patient or, without one, installed. The newest sending, when it names Owner as
 // receiver, is marked received and hands its wish for a confirmation to the document. Data that
 // does not load as a form, or a form whose KorvantaID is not a network id, is reported and filed

@@ -23,4 +23,17 @@ public:
     std::function<void()> OnRepaintFormsPanel;
 };
 
+// Opens Form's user-form window, or brings its open one to the front. The window runs the form
+// (module, controls, auto fill) with the helper's script objects, window activation, validation
+// and closing: at its close the helper stores the form (BeforeClosedUserForm). Design switches the
+// started window into design mode (the edit password is asked; the designer's tool windows follow
+// through message 1524). The form's open flag is set while the window lives; the panel shows it.
+// The window belongs to nobody and frees itself when it closes. Null when Form is null.
+QObject* OpenKorvantaFormWindow(TKorvantaForm* Form, bool Design);
+
+// Binds the helper's OnOpenFormWindow to OpenKorvantaFormWindow; called by the client's start.
+void InstallKorvantaFormWindows();
+// Unbinds it.
+void RemoveKorvantaFormWindows();
+
 } // namespace korvanta

@@ -70,9 +70,6 @@ constexpr int MedicalCatalogPanel3Height = 200;
 constexpr int MedicalCatalogFollowInterval = 200;
 constexpr int MedicalCatalogRefillInterval = 100;
 
-const QString MedicalCatalogSortedRefusal =
-    QStringLiteral("In sortieretn Listen ist diese Funktion nicht möglich!");
-
 // Backspace, "+", "-", digits, the letters and the German umlauts open the focused cell with the
 // key typed.
 bool medicalCatalogStartsEdit(QChar Key) {
@@ -835,9 +832,7 @@ bool TfrmMedicalDataTypeCatalog::DropNode(TVirtualStringTree* Tv, PVirtualNode S
 void TfrmMedicalDataTypeCatalog::DragUpDownNode(TVirtualStringTree* Tv, PVirtualNode Node, bool Up) {
     if (!Tv || !Node)
         return;
-    if (Tv->Header()->SortColumn() > NoColumn) {
-        ProtocolManager().SendToMainThread(ptError, MedicalCatalogSortedRefusal);
-        SignalBeep();
+    if (RefuseMoveInSortedTv(Tv)) {
         Tv->Header()->SetSortColumn(NoColumn);
         return;
     }

@@ -705,12 +705,8 @@ void TUserFormsControlPanel::TakeDeleteAction(QObject*) {
 void TUserFormsControlPanel::DragUpDownNode(TBaseVirtualTree* Tv, PVirtualNode Node, bool Up) {
     if (!Tv || !Node)
         return;
-    if (Tv->Header()->SortColumn() != NoColumn) {
-        ProtocolManager().SendToMainThread(
-            ptError, QStringLiteral("In sortieretn Listen ist diese Funktion nicht möglich!"));
-        SignalBeep();
+    if (RefuseMoveInSortedTv(Tv))
         return;
-    }
     PVirtualNode sibling = Up ? Tv->GetPreviousSibling(Node) : Tv->GetNextSibling(Node);
     if (!sibling)
         return;
@@ -901,7 +897,8 @@ void TUserFormsControlPanel::popupMenuTvsPopup() {
     const auto addTrustItems = [&](TKorvantaForm* Form) {
         if (!IsFormReceived(Form))
             return;
-        const bool may = TFormSenderTrust::MayChange(this);
+        // A form without a sender id has nobody to trust.
+        const bool may = TFormSenderTrust::MayChange(this) && !Form->ReceivedFromID().isEmpty();
         const bool trusted = IsFormTrusted(Form);
         actTrustSender->SetEnabled(may && !trusted);
         actDistrustSender->SetEnabled(may && trusted);

@@ -104,6 +104,7 @@ TCurlSession::TCurlSession(TCurlProtocol protocol, QObject* parent) : QObject(pa
     connect(&m_idleTimer, &QTimer::timeout, this, [this] {
         if (!m_running || m_finished)
             return;
+        dropAfterFailure();
         if (m_inMulti) {
             CurlMulti().Remove(this);
             m_inMulti = false;
@@ -193,6 +194,7 @@ bool TCurlSession::Perform(const TSetup& setup) {
 void TCurlSession::Abort() {
     if (!m_running || m_finished)
         return;
+    dropAfterFailure();
     if (m_inMulti) {
         CurlMulti().Remove(this);
         m_inMulti = false;
@@ -371,14 +373,17 @@ size_t TCurlSession::onWrite(const char* data, size_t size) {
         return size;
     if (!m_download) {
         m_localError = QStringLiteral("Das Ziel der Übertragung gibt es nicht mehr.");
+        dropAfterFailure();
         return 0;
     }
     if (m_downloadInMemory && m_downloaded + qint64(size) > m_maxInMemory) {
         m_tooLarge = true;
+        dropAfterFailure();
         return 0;
     }
     if (m_download->write(data, qint64(size)) != qint64(size)) {
         m_localError = m_download->errorString();
+        dropAfterFailure();
         return 0;
     }
     m_downloaded += qint64(size);
@@ -390,11 +395,13 @@ size_t TCurlSession::onRead(char* data, size_t size) {
         return 0;
     if (!m_upload) {
         m_localError = QStringLiteral("Die Quelle der Übertragung gibt es nicht mehr.");
+        dropAfterFailure();
         return CURL_READFUNC_ABORT;
     }
     const qint64 read = m_upload->read(data, qint64(size));
     if (read < 0) {
         m_localError = m_upload->errorString();
+        dropAfterFailure();
         return CURL_READFUNC_ABORT;
     }
     return size_t(read);
@@ -404,6 +411,7 @@ bool TCurlSession::onProgress(const TCurlProgress& progress) {
     // A size announced beyond the limit fails before the first byte is kept.
     if (m_downloadInMemory && progress.DownloadTotal > m_maxInMemory) {
         m_tooLarge = true;
+        dropAfterFailure();
         return false;
     }
     if (progress.DownloadNow != m_lastProgress.DownloadNow ||
@@ -425,6 +433,9 @@ void TCurlSession::onTrace(bool sent, const char* data, size_t size) {
             line.chop(1);
         if (line.isEmpty())
             continue;
+        // The refusal is seen here, before libcurl acts on it: its goodbye must find the line dead.
+        if (!sent && m_protocol == TCurlProtocol::Pop3 && line.startsWith("-ERR"))
+            dropAfterFailure();
         const QString text = QString::fromUtf8(line);
         const QString masked = sent ? m_masker.Sent(text) : m_masker.Received(text);
         if (!sent)
@@ -435,9 +446,16 @@ void TCurlSession::onTrace(bool sent, const char* data, size_t size) {
 }
 
 int TCurlSession::onOpenSocket(int family, int type, int protocol) {
+    // A second connection would be a new session on the server, without the first one's work.
+    if (m_noGoodbyeAfterFailure && m_socketsOpened > 0) {
+        m_localError = QStringLiteral("Die Verbindung zum Server besteht nicht mehr.");
+        return int(CURL_SOCKET_BAD);
+    }
     const int socket = ::socket(family, type | SOCK_CLOEXEC, protocol);
-    if (socket >= 0)
+    if (socket >= 0) {
         m_sockets.insert(socket);
+        ++m_socketsOpened;
+    }
     // A connection being set up has the connect time-out.
     if (m_idleTimer.isActive())
         m_idleTimer.start(qMax(m_connectMs, m_idleMs));
@@ -447,6 +465,13 @@ int TCurlSession::onOpenSocket(int family, int type, int protocol) {
 void TCurlSession::onConnected() {
     if (m_idleTimer.isActive())
         m_idleTimer.start(m_idleMs);
+}
+
+void TCurlSession::dropAfterFailure() {
+    if (!m_noGoodbyeAfterFailure)
+        return;
+    for (const int socket : m_sockets)
+        ::shutdown(socket, SHUT_RDWR);
 }
 
 void TCurlSession::onCloseSocket(int socket) {

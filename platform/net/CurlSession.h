@@ -84,6 +84,12 @@ public:
     // 0 takes TransferSettings' time-outs (the default).
     void SetConnectTimeoutMs(int ms) { m_connectTimeoutMs = ms; }
     void SetIdleTimeoutMs(int ms) { m_idleTimeoutMs = ms; }
+    // For a server that commits a session's work at the goodbye (POP3 deletes the marked messages
+    // at QUIT), set once the session stands: a command that fails in any way (the server's
+    // refusal, a write or read of ours that failed, an abort) shuts the connection down before
+    // libcurl can say goodbye, and no other connection is opened in its place, so a later command
+    // fails instead of starting a new session unseen. Off by default.
+    void SetNoGoodbyeAfterFailure(bool on) { m_noGoodbyeAfterFailure = on; }
 
     // Where the next commands put what they receive (null: nothing is kept) and read what they
     // send (null: nothing is sent). Not owned; must outlive the command. A device that is no file
@@ -139,6 +145,9 @@ private:
     int onOpenSocket(int family, int type, int protocol);
     void onConnected();
     void onCloseSocket(int socket);
+    // With SetNoGoodbyeAfterFailure: the connection's sockets shut down, so libcurl's goodbye
+    // cannot reach the server.
+    void dropAfterFailure();
 
     // Applies the session's settings and pins; false with the error set when the command must not run.
     bool configure(const TSetup& setup);
@@ -168,6 +177,9 @@ private:
     TSecretMasker m_masker;
     // Sockets libcurl opened for this session's connections; shut down when the session goes.
     std::set<int> m_sockets;
+    bool m_noGoodbyeAfterFailure = false;
+    // Sockets opened in the session's life: with the setting on, the first connection is the only one.
+    int m_socketsOpened = 0;
 
     // Ends a command in which nothing moved for the idle time-out: libcurl itself does not wake up
     // for a server that stays silent after the connect (a missing greeting or answer).

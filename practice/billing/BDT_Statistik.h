@@ -510,6 +510,9 @@ public:
     TBDT_Patienten* Parent() const;
     // The doctor number recorded when an import first created the patient.
     AnsiString LastLANR;
+    // The run numbered a case without field 3000 itself (100001, 100002, ...): the number names no
+    // patient of the practice system.
+    bool PVSNummerErzeugt = false;
 
     const AnsiString& Text(TText Which) const { return FTexts[Which]; }
     // Stores a changed value and raises the change notification.

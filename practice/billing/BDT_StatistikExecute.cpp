@@ -612,6 +612,7 @@ private:
         if (PVSNummerLeer(satz)) {
             ++FZaehler;
             NeuerPatient(AnsiString::fromBytes(QByteArray::number(FZaehler)));
+            FPatient->PVSNummerErzeugt = true;
             FKomma = false;
         }
         for (const TBDT_Feld& feld : satz) {

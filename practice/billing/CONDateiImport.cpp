@@ -49,9 +49,10 @@ bool haeltUnter(const TNetzbestandsliste& Liste, const QObject* User) {
 }
 
 // The patient's entry of the new quarter, as the first statistics patient of its card number made
-// it.
+// it. A number the statistics made for a case without one is no practice-system number: the entry
+// stays without one, so it names nobody else's patient.
 void uebernehmeStammdaten(TPatient& Eintrag, const TBDT_Patient& Patient) {
-    Eintrag.SetPatNr(Patient.PVSPatientennummer());
+    Eintrag.SetPatNr(Patient.PVSNummerErzeugt ? AnsiString() : Patient.PVSPatientennummer());
     Eintrag.SetVorname(Patient.Vorname());
     Eintrag.SetNachname(Patient.Nachname());
     Eintrag.SetGeburtsdatum(geburtsdatum(Patient.Geburtsdatum()));
@@ -86,16 +87,19 @@ void uebernehmeLeistungen(TPatient& Eintrag, const TBDT_Patient& Patient) {
 }
 
 // A patient the store knows neither by practice-system number nor by insurance number is added
-// with one insurance entry. A store that refuses fails the import.
+// with one insurance entry. A store that refuses fails the import. A number the statistics made
+// for a case without one names nobody: such a case is found by its insurance number or master
+// data, or added without a practice-system number.
 void registriereImStore(const TBDT_Patient& Patient) {
     int inc = -1;
     QString korvantaID;
-    if (DBEngine().PatientExistOverAISID(Patient.PVSPatientennummer().toQString(), inc, korvantaID) ||
+    const AnsiString aisID = Patient.PVSNummerErzeugt ? AnsiString() : Patient.PVSPatientennummer();
+    if (DBEngine().PatientExistOverAISID(aisID.toQString(), inc, korvantaID) ||
         DBEngine().PatientExistOverVersichertenNummer(Patient.VersicherungsnummerEGK().toQString(), inc,
                                                       korvantaID))
         return;
     TTransferPatient neu;
-    neu.SetAISID(Patient.PVSPatientennummer());
+    neu.SetAISID(aisID);
     neu.SetVorname(Patient.Vorname());
     neu.SetNachname(Patient.Nachname());
     neu.SetGeburtsdatum(geburtsdatum(Patient.Geburtsdatum()));

@@ -82,9 +82,10 @@ void gdtDateiFelder(TGDTAntwortSatz& Satz, const TGDTBefundWerte& W) {
 }
 
 // Albis' record 6200, of a received or an own finding.
-void gdtAlbis6200(TBDTDatei& Datei, const TTransferPatient& Patient, const TGDTBefundWerte& W) {
+void gdtAlbis6200(TBDTDatei& Datei, TCharCode Code, const TTransferPatient& Patient,
+                  const TGDTBefundWerte& W) {
     gdtTraceSpeichern("6200", W.Datum);
-    TGDTAntwortSatz satz(Datei, "6200");
+    TGDTAntwortSatz satz(Datei, "6200", Code, true);
     satz.Datum("6200", W.Datum);
     satz.Zeit("6201", W.Datum);
     satz.Datum("6202", W.Datum);
@@ -98,9 +99,10 @@ void gdtAlbis6200(TBDTDatei& Datei, const TTransferPatient& Patient, const TGDTB
 }
 
 // The record 6310 of the practice systems without a layout of their own.
-void gdtAllgemein6310(TBDTDatei& Datei, const TTransferPatient& Patient, const TGDTBefundWerte& W) {
+void gdtAllgemein6310(TBDTDatei& Datei, TCharCode Code, const TTransferPatient& Patient,
+                      const TGDTBefundWerte& W) {
     gdtTraceSpeichern("6310", W.Datum);
-    TGDTAntwortSatz satz(Datei, "6310");
+    TGDTAntwortSatz satz(Datei, "6310", Code, true);
     if (!Options().GDT8402().isEmpty())
         satz.Text("8402", Options().GDT8402());
     satz.Text("3000", Patient.AISID());
@@ -119,9 +121,10 @@ void gdtAllgemein6310(TBDTDatei& Datei, const TTransferPatient& Patient, const T
 }
 
 // MediStar's record 6310.
-void gdtMediStar6310(TBDTDatei& Datei, const TTransferPatient& Patient, const TGDTBefundWerte& W) {
+void gdtMediStar6310(TBDTDatei& Datei, TCharCode Code, const TTransferPatient& Patient,
+                     const TGDTBefundWerte& W) {
     gdtTraceSpeichern("6310", W.Datum);
-    TGDTAntwortSatz satz(Datei, "6310");
+    TGDTAntwortSatz satz(Datei, "6310", Code, true);
     satz.Text("9218", "2.1");
     satz.Text("3000", Patient.AISID());
     satz.Text("3101", Patient.Nachname());
@@ -145,10 +148,10 @@ void gdtMediStar6310(TBDTDatei& Datei, const TTransferPatient& Patient, const TG
     satz.Fertig();
 }
 
-// The record 6310 that the template's lines lay out.
-void gdtVorlage6310(TBDTDatei& Datei, const QStringList& Vorlage, const TTransferPatient& Patient,
-                    const TGDTBefundWerte& W) {
-    TGDTAntwortSatz satz(Datei, "6310");
+// The record 6310 that the template's lines lay out; its line "9206" names the code written.
+void gdtVorlage6310(TBDTDatei& Datei, TCharCode Code, const QStringList& Vorlage,
+                    const TTransferPatient& Patient, const TGDTBefundWerte& W) {
+    TGDTAntwortSatz satz(Datei, "6310", Code, false);
     const AnsiString korvanta = W.Eigenbefund ? "Korvanta" : "korvanta";
     for (qsizetype i = 1; i < Vorlage.size(); ++i) {
         const QString& zeile = Vorlage[i];
@@ -195,7 +198,7 @@ void gdtVorlage6310(TBDTDatei& Datei, const QStringList& Vorlage, const TTransfe
             if (W.Eigenbefund)
                 satz.Zeit(k, W.Datum);
         } else if (kennung == "9206")
-            satz.Text(k, "2");
+            satz.Text(k, GDTZeichensatzKennung(Code));
         else if (kennung == "9218")
             satz.Text(k, "2.1");
     }
@@ -206,15 +209,35 @@ void gdtVorlage6310(TBDTDatei& Datei, const QStringList& Vorlage, const TTransfe
 
 // ---- TGDTAntwortSatz ----
 
-TGDTAntwortSatz::TGDTAntwortSatz(TBDTDatei& Datei, const char* Satzart)
-    : FSatz(Datei.BDTSaetze().AddEx("8000", Satzart)) {
+const char* GDTZeichensatzKennung(TCharCode Code) {
+    switch (Code) {
+    case ccASCII7:
+        return "1";
+    case ccASCII8:
+        return "2";
+    case ccISO8859:
+    case ccISO8859_15:
+        return "3";
+    case ccAutoDetect:
+        break;
+    }
+    return "";
+}
+
+TGDTAntwortSatz::TGDTAntwortSatz(TBDTDatei& Datei, const char* Satzart, TCharCode Zeichensatz,
+                                 bool Deklarieren)
+    : FSatz(Datei.BDTSaetze().AddEx("8000", Satzart)), FZeichensatz(Zeichensatz) {
     FSatz->BDTFelder().AddEx("8100", "00000");
+    if (Deklarieren && *GDTZeichensatzKennung(Zeichensatz))
+        FSatz->BDTFelder().AddEx("9206", GDTZeichensatzKennung(Zeichensatz));
 }
 
 void TGDTAntwortSatz::Text(const char* Kennung, const AnsiString& Wert) {
     constexpr qsizetype max = TBDTDatei::MaxWertLength;
     TBDTFelder& felder = FSatz->BDTFelder();
-    const QByteArray& bytes = Wert.bytes();
+    const QString text = Wert.toQString();
+    const QString schreibbar = ReplaceCharsMissingInCharCode(text, FZeichensatz);
+    const QByteArray bytes = schreibbar == text ? Wert.bytes() : AnsiString(schreibbar).bytes();
     if (!gdtWiederholbaresTextfeld(Kennung)) {
         QByteArray zeile = bytes;
         zeile.replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ');
@@ -313,7 +336,7 @@ void TBDTAppManager::SchreibeGDTPatStammSatz6100(TBDTDatei* GDTDatei, TTransferD
         const TTransferPatient& p = *TransferDocument->TransferPatient();
         const AnsiString plzOrt = p.Plz() + AnsiString(" ") + p.Ort();
         const AnsiString geschlecht = BDTManager().GeschlechtToNumber(p.Geschlecht());
-        TGDTAntwortSatz satz(*GDTDatei, "6100");
+        TGDTAntwortSatz satz(*GDTDatei, "6100", AntwortZeichensatz(), true);
         satz.Text("3000", p.AISID());
         satz.Text("3101", p.Nachname());
         satz.Text("3102", p.Vorname());
@@ -354,15 +377,16 @@ bool TBDTAppManager::schreibeBefund(TBDTDatei& GDTDatei, const TTransferDocument
                                               : QStringLiteral("TBDTAppManager.SchreibeGDTBefund... ");
     try {
         const TTransferPatient& patient = *TransferDocument.TransferPatient();
+        const TCharCode code = AntwortZeichensatz();
         if (!GDTTemplate.isEmpty()) {
-            gdtVorlage6310(GDTDatei, GDTTemplate, patient, Werte);
+            gdtVorlage6310(GDTDatei, code, GDTTemplate, patient, Werte);
         } else {
             switch (Options().PVSSystem()) {
             case psAlbis:
-                gdtAlbis6200(GDTDatei, patient, Werte);
+                gdtAlbis6200(GDTDatei, code, patient, Werte);
                 break;
             case psMediStar:
-                gdtMediStar6310(GDTDatei, patient, Werte);
+                gdtMediStar6310(GDTDatei, code, patient, Werte);
                 break;
             case psQuincy:
                 // Quincy takes received findings only.
@@ -381,14 +405,14 @@ bool TBDTAppManager::schreibeBefund(TBDTDatei& GDTDatei, const TTransferDocument
             case psKiwi:
             case psM1:
             case psProfimed:
-                gdtAllgemein6310(GDTDatei, patient, Werte);
+                gdtAllgemein6310(GDTDatei, code, patient, Werte);
                 break;
             default:
                 Report(ptError, methode + QStringLiteral("AIS-System wird nicht berücksichgt!"));
                 return false;
             }
         }
-        return schreibeAntwort(GDTDatei);
+        return schreibeAntwort(GDTDatei, code);
     } catch (const std::exception& e) {
         Report(ptException, methode + ExceptionMessage(e));
         return false;
@@ -406,7 +430,8 @@ bool TBDTAppManager::SchreibeGDTStarcBefund(TTransferDocument* TransferDocument,
             return false;
         const TTransferPatient& p = *TransferDocument->TransferPatient();
         TBDTDatei datei;
-        TGDTAntwortSatz satz(datei, "6200");
+        const TCharCode code = AntwortZeichensatz();
+        TGDTAntwortSatz satz(datei, "6200", code, true);
         satz.Text("3000", p.AISID());
         satz.Text("3101", p.Nachname());
         satz.Text("3102", p.Vorname());
@@ -414,7 +439,7 @@ bool TBDTAppManager::SchreibeGDTStarcBefund(TTransferDocument* TransferDocument,
         satz.Fertig();
         const QString path = QDir(folder).filePath(
             FormatDateTimeOrEmpty("yyyy-mm-dd_hh-nn-ss", ToDateTime(Clock().Now())) + QStringLiteral(".gdt"));
-        SaveGDTFile(datei, path);
+        SaveGDTFile(datei, path, code);
         gdtTrace(QStringLiteral("GDT-Exportdatei für Starc wurde nach ") + path +
                  QStringLiteral(" gespeichert..."));
         return true;
@@ -424,7 +449,7 @@ bool TBDTAppManager::SchreibeGDTStarcBefund(TTransferDocument* TransferDocument,
     }
 }
 
-bool TBDTAppManager::schreibeAntwort(TBDTDatei& GDTDatei) {
+bool TBDTAppManager::schreibeAntwort(TBDTDatei& GDTDatei, TCharCode Code) {
     const QString name = Options().GDTExportFileName().toQString();
     if (name.isEmpty()) {
         gdtTrace(QStringLiteral("GDT-Exportdateiname ist nicht festgelegt!"));
@@ -439,9 +464,9 @@ bool TBDTAppManager::schreibeAntwort(TBDTDatei& GDTDatei) {
     // The data root, not the program folder: an installed program's folder is not writable.
     const QString temp = MyAppFolder + QStringLiteral("/Temp");
     CreateFolder(temp);
-    SaveGDTFile(GDTDatei, temp + QStringLiteral("/export.gdt"));
+    SaveGDTFile(GDTDatei, temp + QStringLiteral("/export.gdt"), Code);
     const QString path = QDir(folder).filePath(name);
-    SaveGDTFile(GDTDatei, path);
+    SaveGDTFile(GDTDatei, path, Code);
     gdtTrace(QStringLiteral("GDT-Exportdatei wurde nach ") + path + QStringLiteral(" gespeichert..."));
     return true;
 }
@@ -464,17 +489,32 @@ TCharCode TBDTAppManager::GDTCharCode(const TBDTDatei& GDTDatei) {
     return Options().CharCode();
 }
 
+TCharCode TBDTAppManager::AntwortZeichensatz() const {
+    return FAufrufZeichensatz.value_or(Options().CharCode());
+}
+
 void TBDTAppManager::SaveGDTFile(TBDTDatei& GDTDatei, const QString& FileName) {
-    const TCharCode code = GDTCharCode(GDTDatei);
-    // Written as it is, a character the code lacks would read back as another one.
-    for (const auto& satz : GDTDatei.BDTSaetze())
+    SaveGDTFile(GDTDatei, FileName, GDTCharCode(GDTDatei));
+}
+
+void TBDTAppManager::SaveGDTFile(TBDTDatei& GDTDatei, const QString& FileName, TCharCode Code) {
+    // Written as it is, a character the code lacks would read back as another one. A record whose
+    // content changed length by it gets its length again.
+    for (const auto& satz : GDTDatei.BDTSaetze()) {
+        bool laenger = false;
         for (TBDTFeld* feld : satz->BDTFelder()) {
             const QString wert = feld->Wert().toQString();
-            const QString lesbar = ReplaceCharsMissingInCharCode(wert, code);
-            if (lesbar != wert)
-                feld->SetWert(AnsiString(lesbar));
+            const QString lesbar = ReplaceCharsMissingInCharCode(wert, Code);
+            if (lesbar != wert) {
+                const AnsiString neu(lesbar);
+                laenger = laenger || neu.size() != feld->Wert().size();
+                feld->SetWert(neu);
+            }
         }
-    GDTDatei.SaveBDTFile(FileName, code);
+        if (laenger && !satz->BDTFelder().ValueFromKennung("8100").isEmpty())
+            satz->UpdateSatzlaenge();
+    }
+    GDTDatei.SaveBDTFile(FileName, Code);
 }
 
 std::function<bool(const QString& FileName)> TBDTAppManager::GDTFileWriter(TBDTDatei& GDTDatei) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The client's side of the GDT exchange with the practice system: the check of the exchange
 // folders, the GDT answers (master record 6100, the finding record of a received finding, the
@@ -88,9 +89,14 @@ public:
     // field 9206 ("1" the 7-bit code, "2" code page 437, "3" ISO 8859-1, or ISO 8859-15 when field
     // 9218 of that record declares GDT 3.0), else the options' CharCode.
     static TCharCode GDTCharCode(const TBDTDatei& GDTDatei);
-    // Writes the whole file in GDTCharCode, each character that code lacks as "?", replacing the
-    // file as a whole. Raises Exception when it cannot be written.
+    // The character code of the answers: the one the running call was read in (what its call
+    // record declared, else the options' CharCode); outside a call the options' CharCode. Every
+    // answer record declares it in field 9206 (the template layout where its line "9206" says).
+    TCharCode AntwortZeichensatz() const;
+    // Writes the whole file in GDTCharCode (or in Code), each character that code lacks
+    // transliterated, replacing the file as a whole. Raises Exception when it cannot be written.
     static void SaveGDTFile(TBDTDatei& GDTDatei, const QString& FileName);
+    static void SaveGDTFile(TBDTDatei& GDTDatei, const QString& FileName, TCharCode Code);
     // SaveGDTFile as the archive's GDT writer: true when written, a failure reported. The file
     // object must outlive the function.
     static std::function<bool(const QString& FileName)> GDTFileWriter(TBDTDatei& GDTDatei);
@@ -113,6 +119,11 @@ public:
 
     // ---- The GDT call import ----
 
+    // A call file is read once its size and time have stayed for this long, waiting at most the
+    // second time: the practice system may still be writing it.
+    static constexpr int CallFileQuietMilliseconds = 500;
+    static constexpr int CallFileMaxWaitMilliseconds = 10000;
+
     // The manual-assignment dialog, shown with the call's document; the practice windows' library
     // installs its window (InstallGetPatientReference), tests answer it. Unset: cancelled.
     std::function<TPatientReference(TTransferDocument* TransferDocument)> OnGetPatientReference;
@@ -129,11 +140,15 @@ public:
 
     // Handles the call in StartHandler(): its GDTDateiname, a plain name inside GDTImportFolder()
     // (CallFilePath; any other name is traced "GDT-Importdatei ... ist ungültig!" and touches
-    // nothing), is read in the character code its call record declares (field 9206, else the
-    // options' CharCode); the tenant is checked, the patient found or created, the insurance added
-    // and the command run: "Befundversand", "VertragFürth", the form command, or by default the
-    // answer of the patient's next new finding with the preview list of the imported ones. Every
-    // step is traced. Calls never nest: one that arrives while a call waits runs after it.
+    // nothing), once settled (a file still changing after CallFileMaxWaitMilliseconds is reported
+    // and left), is read in the character code its call record declares (field 9206, else the
+    // options' CharCode), in which its answers are written. The tenant is the one the call names
+    // (practice number 0201, else the GDT id 8316 as a tenant's number in the practice system or
+    // its practice number; with the tenant check a named tenant must exist), else the default
+    // tenant; the patient is found or created among that tenant's, the insurance added and the
+    // command run: "Befundversand", "VertragFürth", the form command, or by default the answer of
+    // the patient's next new finding with the preview list of the imported ones. Every step is
+    // traced. Calls never nest: one that arrives while a call waits runs after it.
     void ImportGDTFileOverCallApplication();
     // Runs the dialog (OnGetPatientReference) unless the local option is off and applies its
     // answer: a new patient from the document's master data, or the picked patient's number and
@@ -155,9 +170,11 @@ private:
     bool RunUserForm(const QString& Command, int PatientInc);
     void wait(int Milliseconds);
 
-    // The call's finding date (8432) and finding number (9800).
+    // The call's finding date (8432) and finding number (9800), and the character code it was read
+    // in, while it runs.
     double FBefundDatum = 0;
     int FBefundInc = 0;
+    std::optional<TCharCode> FAufrufZeichensatz;
     bool FImportLaeuft = false;
     // Calls handed over while one runs: command and file name.
     QList<QPair<QString, QString>> FWartendeAufrufe;
@@ -166,9 +183,10 @@ private:
     // answer; the failures of SchreibeGDTBefund and SchreibeGDTEigenbefund.
     bool schreibeBefund(TBDTDatei& GDTDatei, const TTransferDocument& TransferDocument,
                         const TGDTBefundWerte& Werte);
-    // Writes the answer to "Temp/export.gdt" of the data root, then to the GDT export folder under
-    // the export file name; false without a name (traced). Raises Exception when a write fails.
-    bool schreibeAntwort(TBDTDatei& GDTDatei);
+    // Writes the answer in Code to "Temp/export.gdt" of the data root, then to the GDT export
+    // folder under the export file name; false without a name (traced). Raises Exception when a
+    // write fails.
+    bool schreibeAntwort(TBDTDatei& GDTDatei, TCharCode Code);
 };
 
 TBDTAppManager& BDTAppManager();

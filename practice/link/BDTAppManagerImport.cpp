@@ -163,6 +163,41 @@ void importFelder(const TBDTSatz& Satz, TTransferPatient& Patient, TTransferInsu
         Patient.SetOrt(f.ValueFromKennung("3113"));
 }
 
+// The practice a call names: the practice number 0201 where a record carries one, else the GDT id
+// of field 8316, with which each tenant's practice system is set up. Empty when it names none.
+// (The first practice number of a billing file, FirstBSNR, stands in a record 0010, which no GDT
+// file has.)
+struct TAufrufPraxis {
+    AnsiString Praxisnummer;
+    AnsiString GDTID;
+};
+
+TAufrufPraxis importAufrufPraxis(const TBDTDatei& Datei) {
+    TAufrufPraxis praxis;
+    for (const auto& satz : Datei.BDTSaetze()) {
+        if (praxis.Praxisnummer.isEmpty())
+            praxis.Praxisnummer = AnsiString(satz->ScanBSNR().toQString().trimmed());
+        if (praxis.GDTID.isEmpty())
+            praxis.GDTID = AnsiString(satz->BDTFelder().ValueFromKennung("8316").toQString().trimmed());
+    }
+    return praxis;
+}
+
+// The tenant the call names: by its practice number, or by a GDT id that is a tenant's number in
+// the practice system (MandantenNummer) or its practice number. Nil when it names no tenant.
+TMandant* importMandant(const TAufrufPraxis& Praxis) {
+    if (!Praxis.Praxisnummer.isEmpty())
+        return Mandanten().MandantOfBSNR(Praxis.Praxisnummer);
+    const QString gdtID = Praxis.GDTID.toQString();
+    for (int i = 0; i < Mandanten().Count(); ++i) {
+        TMandant* mandant = Mandanten().Items(i);
+        if (gdtID.compare(mandant->MandantenNummer().toQString(), Qt::CaseInsensitive) == 0 ||
+            gdtID.compare(mandant->BSNR().toQString(), Qt::CaseInsensitive) == 0)
+            return mandant;
+    }
+    return nullptr;
+}
+
 // The practice systems for which the default call opens the finding of the call's date or number.
 bool importOeffnetBefund(TPVSSystem System) {
     return System == psAlbis || (System >= psMediStar && System <= psNephro7) ||
@@ -224,6 +259,7 @@ void TBDTAppManager::ImportGDTFileOverCallApplication() {
 }
 
 void TBDTAppManager::importCall(const QString& Command, const QString& Dateiname) {
+    const auto zeichensatzEnde = qScopeGuard([this] { FAufrufZeichensatz.reset(); });
     importTrace(QStringLiteral("Erste Testnachricht!"));
     Options().SetLastGDTImport(importNow());
 
@@ -249,6 +285,14 @@ void TBDTAppManager::importCall(const QString& Command, const QString& Dateiname
                 return;
             }
         }
+        // Read while the practice system still writes, a call would be taken as it stands (a cut
+        // street, a missing record). One that does not settle is left for the next look.
+        if (!WaitForFileToSettle(path, CallFileQuietMilliseconds, CallFileMaxWaitMilliseconds)) {
+            Report(ptError,
+                   QStringLiteral("GDT-Importdatei ") + path +
+                       QStringLiteral(" wird noch geschrieben und bleibt für den nächsten Aufruf liegen!"));
+            return;
+        }
         if (Options().GDTImportArchivieren())
             ArchivManager().DoArchiveImportGDT(path);
 
@@ -265,6 +309,8 @@ void TBDTAppManager::importCall(const QString& Command, const QString& Dateiname
             datei = std::make_unique<TBDTDatei>();
             datei->LoadBDTFile(path, false, code);
         }
+        // The call's answers go back in the set it was read in.
+        FAufrufZeichensatz = code;
 
         if (LocalOptions().DeleteGDIImportFile()) {
             if (EraseFile(path))
@@ -277,22 +323,26 @@ void TBDTAppManager::importCall(const QString& Command, const QString& Dateiname
                         QStringLiteral(" wurde optional nicht gelöscht!"));
         }
 
-        AnsiString bsnr = datei->FirstBSNR();
-        if (Options().ImportMandantAuswerten()) {
-            if (bsnr.isEmpty()) {
-                importTrace(QStringLiteral("BSNR ist im GDT-Datensatz nicht vorhanden!"));
-                return;
-            }
-            if (Mandanten().IndexOfBSNR(bsnr) < 0) {
+        // A call that names no practice belongs to the default tenant, with the tenant check as
+        // without it.
+        AnsiString bsnr;
+        const TAufrufPraxis praxis = importAufrufPraxis(*datei);
+        if (Options().ImportMandantAuswerten() &&
+            (!praxis.Praxisnummer.isEmpty() || !praxis.GDTID.isEmpty())) {
+            const TMandant* mandant = importMandant(praxis);
+            if (!mandant) {
                 importTrace(QStringLiteral("BSNR ist unter den lokalen Mandanten unbekannt!"));
                 return;
             }
+            bsnr = mandant->BSNR();
         } else {
+            if (Options().ImportMandantAuswerten())
+                importTrace(QStringLiteral("BSNR ist im GDT-Datensatz nicht vorhanden!"));
             bsnr = Mandanten().DefaultBSNR();
-            if (bsnr.isEmpty()) {
-                importTrace(QStringLiteral("BSNR kann im lokalen Datenbestand nicht ermittelt werden!"));
-                return;
-            }
+        }
+        if (bsnr.isEmpty()) {
+            importTrace(QStringLiteral("BSNR kann im lokalen Datenbestand nicht ermittelt werden!"));
+            return;
         }
         document.SenderDerudi()->SetBSNR(bsnr);
 
@@ -315,7 +365,10 @@ void TBDTAppManager::importCall(const QString& Command, const QString& Dateiname
         TDBEngineBracket bracket(DBEngine());
         int inc = 0;
         QString korvantaID;
-        if (DBEngine().PatientExistOverAISID(aisID, inc, korvantaID)) {
+        // Two tenants' practice systems count from the same numbers: a patient is looked for among
+        // the call's tenant's only.
+        const QString mandant = bsnr.toQString();
+        if (DBEngine().PatientExistOverAISID(aisID, mandant, inc, korvantaID)) {
             importTrace(QStringLiteral("AIS-ID [") + aisID + QStringLiteral("] von Patient ") +
                         patient.DisplayString() + QStringLiteral(", Inc ") + QString::number(inc) +
                         QStringLiteral(", ist in Datenbank bereits bekannt..."));
@@ -330,10 +383,10 @@ void TBDTAppManager::importCall(const QString& Command, const QString& Dateiname
                 return;
             }
             const TStartHandler::TCallKind art = TStartHandler::CommandKind(Command);
-            if (DBEngine().PatientExistOverStammdaten(&patient, inc, korvantaID) ||
+            if (DBEngine().PatientExistOverStammdaten(&patient, mandant, inc, korvantaID) ||
                 art == TStartHandler::ckBefundversand || art == TStartHandler::ckDirectoryWatch ||
                 art == TStartHandler::ckOpenOrCreatePatientForm) {
-                DBEngine().AddPatientOverStammdaten(&patient);
+                DBEngine().AddPatientOverStammdaten(&patient, mandant);
             } else if (!ManuellePatientenzuordnung(&document)) {
                 return;
             }
@@ -747,13 +800,22 @@ bool TBDTAppManager::ManuellePatientenzuordnung(TTransferDocument* TransferDocum
     if (!antwort.Ok)
         return false;
     TTransferPatient* patient = TransferDocument->TransferPatient();
+    // The call's tenant, which the import left as the document's sender practice: the AIS id is
+    // its practice system's.
+    const QString mandant = TransferDocument->SenderDerudi()->BSNR().toQString();
     TDBEngineBracket bracket(DBEngine());
     if (antwort.NeuAnlegen) {
-        DBEngine().AddPatientOverStammdaten(patient);
+        if (mandant.isEmpty())
+            DBEngine().AddPatientOverStammdaten(patient);
+        else
+            DBEngine().AddPatientOverStammdaten(patient, mandant);
     } else {
         patient->SetDBInc(antwort.DBInc);
         patient->SetKorvantaID(antwort.KorvantaID);
-        DBEngine().UpdateAISIDOverInc(patient);
+        if (mandant.isEmpty())
+            DBEngine().UpdateAISIDOverInc(patient);
+        else
+            DBEngine().UpdateAISIDOverInc(patient, mandant);
     }
     return true;
 }

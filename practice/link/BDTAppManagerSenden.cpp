@@ -77,7 +77,7 @@ bool TBDTAppManager::WriteBDTSwitchFile(const TTransferPatient* Patient) {
     if (!Patient || folder.isEmpty())
         return false;
     TBDTDatei file;
-    TGDTAntwortSatz satz(file, "6100");
+    TGDTAntwortSatz satz(file, "6100", Options().CharCode(), false);
     satz.Text("3000", Patient->AISID());
     satz.Text("3101", Patient->Nachname());
     satz.Text("3102", Patient->Vorname());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/AnsiString.h"
+#include "text/WStrings.h"
 
 namespace korvanta {
 
@@ -20,13 +21,19 @@ struct TGDTBefundWerte {
     double Dokumentzeit = 0;
 };
 
-// One record of a GDT answer as it is built: created with its record type and "8100" "00000",
-// then its fields in order, then Fertig, which sets the record length.
+// The digit field 9206 declares a character code with: "1" the 7-bit code, "2" code page 437, "3"
+// ISO 8859-1 or -15 (GDT 3.0 tells the two apart by its version); empty for ccAutoDetect.
+const char* GDTZeichensatzKennung(TCharCode Code);
+
+// One record of a GDT answer as it is built for a file in the character code Zeichensatz: created
+// with its record type, "8100" "00000" and, when Deklarieren, "9206" naming the code; then its
+// fields in order, then Fertig, which sets the record length.
 class TGDTAntwortSatz {
 public:
-    TGDTAntwortSatz(TBDTDatei& Datei, const char* Satzart);
+    TGDTAntwortSatz(TBDTDatei& Datei, const char* Satzart, TCharCode Zeichensatz, bool Deklarieren);
 
-    // The one rule for every text value: the repeatable text fields (6220, 6221, 6227, 6228) take
+    // The one rule for every text value: a letter the code lacks is transliterated (so the record
+    // length counts what is written); the repeatable text fields (6220, 6221, 6227, 6228) take
     // each line as a field of its own, continued in further fields beyond the longest content;
     // every other field takes its line breaks as blanks and is cut there (traced).
     void Text(const char* Kennung, const AnsiString& Wert);
@@ -38,6 +45,7 @@ public:
 
 private:
     TBDTSatz* FSatz;
+    TCharCode FZeichensatz;
 };
 
 } // namespace korvanta

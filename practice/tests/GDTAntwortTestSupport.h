@@ -27,9 +27,9 @@ inline QList<QPair<QByteArray, QByteArray>> GDTZeilen(const QByteArray& Datei) {
     return zeilen;
 }
 
-// The bytes as iconv reads them in Charset, as UTF-16; empty when iconv does not know it.
-inline QString GDTIconv(const QByteArray& Bytes, const char* Charset) {
-    const iconv_t cd = iconv_open("UTF-8", Charset);
+// Bytes of one character set in another, through iconv; empty when iconv cannot.
+inline QByteArray GDTIconvConvert(const QByteArray& Bytes, const char* From, const char* To) {
+    const iconv_t cd = iconv_open(To, From);
     if (cd == iconv_t(-1))
         return {};
     QByteArray in = Bytes;
@@ -43,7 +43,17 @@ inline QString GDTIconv(const QByteArray& Bytes, const char* Charset) {
     if (result == size_t(-1))
         return {};
     out.truncate(out.size() - qsizetype(outLeft));
-    return QString::fromUtf8(out);
+    return out;
+}
+
+// The bytes as iconv reads them in Charset, as UTF-16; empty when iconv does not know it.
+inline QString GDTIconv(const QByteArray& Bytes, const char* Charset) {
+    return QString::fromUtf8(GDTIconvConvert(Bytes, Charset, "UTF-8"));
+}
+
+// The text in Charset, as iconv writes it; empty when iconv cannot.
+inline QByteArray GDTKodiert(const QString& Text, const char* Charset) {
+    return GDTIconvConvert(Text.toUtf8(), "UTF-8", Charset);
 }
 
 // The trace log switched on for a test's scope (its marker file in a folder of its own).

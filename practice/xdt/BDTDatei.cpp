@@ -115,6 +115,17 @@ AnsiString lengthDigits(qsizetype Length) {
     return AnsiString::fromBytes(QByteArray::number(Length).left(3).rightJustified(3, '0'));
 }
 
+// The longest content the writer puts behind an id of that length: the line, its length digits
+// and line end included, has at most MaxLineLength bytes.
+qsizetype maxWrittenWert(qsizetype KennungSize) {
+    return std::max<qsizetype>(0, TBDTDatei::MaxLineLength - 5 - KennungSize);
+}
+
+// The content's length as the writer writes it, cut where the line would be too long.
+qsizetype writtenWertSize(qsizetype KennungSize, qsizetype WertSize) {
+    return std::min(WertSize, maxWrittenWert(KennungSize));
+}
+
 qint64 defaultMaxMemory() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
@@ -697,11 +708,12 @@ AnsiString TBDTSatz::ToString() const {
 }
 
 void TBDTSatz::UpdateSatzlaenge() {
-    qint64 total = FKennung.size() + FWert.size() + 5;
+    // Counted as written: a line the writer has to cut counts with its cut length.
+    qint64 total = FKennung.size() + writtenWertSize(FKennung.size(), FWert.size()) + 5;
     int satzlaenge = -1;
     for (int i = 0; i < FBDTFelder.Count(); ++i) {
         const TBDTZeile zeile = FBDTFelder.Zeile(i);
-        total += zeile.Wert.size() + 9;
+        total += writtenWertSize(zeile.Kennung.size(), zeile.Wert.size()) + 9;
         if (isKennung(zeile.Kennung, "8100"))
             satzlaenge = i;
     }
@@ -1208,7 +1220,7 @@ QByteArray TBDTDatei::buildText() {
     } umbrueche, gekuerzt;
     auto appendLine = [&](QByteArrayView kennung, QByteArrayView wert) {
         const qsizetype start = text.size();
-        const qsizetype maxWert = std::max<qsizetype>(0, MaxLineLength - 5 - kennung.size());
+        const qsizetype maxWert = maxWrittenWert(kennung.size());
         if (wert.size() > maxWert) {
             gekuerzt.Add(kennung);
             wert = wert.first(maxWert);

@@ -297,8 +297,9 @@ public:
 
     // The head line without its line end.
     AnsiString ToString() const;
-    // Sets the last field "8100" to the record's length in bytes, five digits. Callers add "8100"
-    // with "00000" first, so that the total counts that line with its final length.
+    // Sets the last field "8100" to the record's length in bytes as the writer writes it (a line
+    // the writer cuts counts with its cut length), five digits. Callers add "8100" with "00000"
+    // first, so that the total counts that line with its final length.
     void UpdateSatzlaenge();
     // The record's size in bytes, four-digit ids assumed.
     qint64 GesamtgroesseInByte() const;

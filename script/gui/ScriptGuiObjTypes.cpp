@@ -15,4 +15,9 @@ void RegisterScriptGuiObjTypes() {
                     {ObjCreatePopupMenu, GetPopupMenuObjProperty, ExecPopupMenuObjMember});
 }
 
+void RemoveScriptGuiObjTypes() {
+    for (const TKeyword type : {TKeyword::kw_ibitmap, TKeyword::kw_iimagelist, TKeyword::kw_ipopupmenu})
+        RegisterObjType(type, {});
+}
+
 } // namespace korvanta

@@ -7,5 +7,7 @@ namespace korvanta {
 
 // Plugs the display's types into the object-type table (ObjTypes.h). Safe to call more than once.
 void RegisterScriptGuiObjTypes();
+// Takes them out again: the three types answer InterRun 105, as in a program without a display.
+void RemoveScriptGuiObjTypes();
 
 } // namespace korvanta

@@ -49,9 +49,19 @@ const QObject* TFormTrustGate::UntrustedForm() const {
     return nullptr;
 }
 
+QString TFormTrustGate::SenderName(const QObject* Form) const {
+    if (!Form)
+        return {};
+    return FSenderName ? FSenderName(Form) : Form->property("ReceivedFromID").toString();
+}
+
+bool TFormTrustGate::ProgramsMayRun(const QObject* Form) const {
+    return !Form || !FIsTrusted || FIsTrusted(Form);
+}
+
 bool TFormTrustGate::Allow(const TInterPr& InterPr, TScriptAccess Access, const QString& Target) {
     if (const QObject* form = UntrustedForm()) {
-        const QString sender = FSenderName ? FSenderName(form) : form->property("ReceivedFromID").toString();
+        const QString sender = SenderName(form);
         Report(ptWarning,
                QStringLiteral("Formular \"%1\" von %2: Zugriff verweigert (%3 %4). Der Absender "
                               "ist nicht als vertrauenswürdig markiert.")

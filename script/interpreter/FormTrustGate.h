@@ -36,6 +36,13 @@ public:
 
     // The policy's answer for one form; false without a policy.
     bool IsTrusted(const QObject* Form) const;
+    // The one switch for a form's programs (open check, module, events, auto fill): they run only
+    // while the policy trusts the form, so a form received from a practice not marked trusted runs
+    // nothing at all, an endless loop included. Without a policy (a host that shows no received
+    // forms) they run, and the gate still refuses what they reach outside the form.
+    bool ProgramsMayRun(const QObject* Form) const;
+    // The sending practice as the policy names it; the form's "ReceivedFromID" without one.
+    QString SenderName(const QObject* Form) const;
 
     void Push(const QObject* Form);
     void Pop();

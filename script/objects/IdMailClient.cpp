@@ -71,6 +71,8 @@ void TIdMailClient::perform(const TCurlSession::TSetup& Setup, const QString& Pa
                             QIODevice* Upload, std::optional<TIdWorkMode> Work, qint64 Expected) {
     TCurlSession& s = session();
     prepare(s, Path);
+    const bool endsSession = FailureEndsSession && m_connected;
+    s.SetNoGoodbyeAfterFailure(endsSession);
     s.SetDownloadDevice(Download);
     s.SetUploadDevice(Upload);
     QPointer<TIdMailClient> alive(this);
@@ -126,9 +128,14 @@ void TIdMailClient::perform(const TCurlSession::TSetup& Setup, const QString& Pa
     if (ok)
         return;
     const QString text = failureText(s);
-    if (idMailClientSocketError(s.ErrorCode()) && m_connected)
+    if ((endsSession || idMailClientSocketError(s.ErrorCode())) && m_connected)
         lost();
     throw EIdMailError(text);
+}
+
+void TIdMailClient::abandon() {
+    if (m_connected)
+        lost();
 }
 
 void TIdMailClient::lost() {

@@ -59,6 +59,14 @@ public:
 protected:
     explicit TIdMailClient(TCurlProtocol Protocol);
 
+    // For a server that commits a session's work only at QUIT (POP3's deletion marks): any failure
+    // on a standing connection ends the session without a word to the server, so nothing of it is
+    // committed, and no command runs on a connection opened unseen in its place. Set by the
+    // protocol's constructor.
+    bool FailureEndsSession = false;
+    // The session ended by a failure of ours (a reply that does not read): as above.
+    void abandon();
+
     TCurlSession& session();
     // The server's URL with the path (already percent-encoded where needed).
     QUrl url(const QString& Scheme, const QString& Path) const;
@@ -70,7 +78,8 @@ protected:
                  qint64 Expected = 0);
     // Opens the connection through Setup's command, with the status events.
     void open(const TCurlSession::TSetup& Setup, const QString& Path = {});
-    // Says QUIT (a failure of it does not matter) and closes, with the status events.
+    // Says QUIT (a failure of it does not matter) and closes, with the status events. A client
+    // freed while connected says nothing: the server commits nothing of the session then.
     void close();
     void requireConnected() const;
     // Settings of the session for the next command, on the URL's Path.

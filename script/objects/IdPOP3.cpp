@@ -30,7 +30,9 @@ QList<qint64> idPop3Numbers(const QString& Reply) {
 
 } // namespace
 
-TIdPOP3::TIdPOP3() : TIdMailClient(TCurlProtocol::Pop3), m_sasl(std::make_unique<TIdSASLList>()) {}
+TIdPOP3::TIdPOP3() : TIdMailClient(TCurlProtocol::Pop3), m_sasl(std::make_unique<TIdSASLList>()) {
+    FailureEndsSession = true;
+}
 
 TIdPOP3::~TIdPOP3() = default;
 
@@ -88,8 +90,11 @@ std::pair<int, qint64> TIdPOP3::stat() {
     requireConnected();
     perform(IdMailCommand(QStringLiteral("STAT")));
     const QList<qint64> numbers = idPop3Numbers(session().LastResponse());
-    if (numbers.size() < 2)
-        throw EIdMailError(session().LastResponse());
+    if (numbers.size() < 2) {
+        const QString reply = session().LastResponse();
+        abandon();
+        throw EIdMailError(reply);
+    }
     m_lastCount = int(std::clamp<qint64>(numbers[0], 0, INT_MAX));
     return {m_lastCount, numbers[1]};
 }
@@ -106,8 +111,11 @@ qint64 TIdPOP3::RetrieveMsgSize(int MsgNum) {
     requireConnected();
     perform(IdMailCommand(QStringLiteral("LIST")), QString::number(MsgNum));
     const QList<qint64> numbers = idPop3Numbers(session().LastResponse());
-    if (numbers.size() < 2)
-        throw EIdMailError(session().LastResponse());
+    if (numbers.size() < 2) {
+        const QString reply = session().LastResponse();
+        abandon();
+        throw EIdMailError(reply);
+    }
     return numbers[1];
 }
 
@@ -123,17 +131,23 @@ QByteArray TIdPOP3::download(int MsgNum, bool HeaderOnly) {
 }
 
 void TIdPOP3::Retrieve(int MsgNum, TIdMessage& Msg) {
-    QByteArray text = download(MsgNum, false);
-    QBuffer buffer(&text);
-    buffer.open(QIODevice::ReadOnly);
-    Msg.LoadFromStream(buffer);
+    load(download(MsgNum, false), Msg);
 }
 
 void TIdPOP3::RetrieveHeader(int MsgNum, TIdMessage& Msg) {
-    QByteArray text = download(MsgNum, true);
-    QBuffer buffer(&text);
+    load(download(MsgNum, true), Msg);
+}
+
+void TIdPOP3::load(QByteArray Text, TIdMessage& Msg) {
+    QBuffer buffer(&Text);
     buffer.open(QIODevice::ReadOnly);
-    Msg.LoadFromStream(buffer);
+    try {
+        Msg.LoadFromStream(buffer);
+    } catch (...) {
+        // A message not taken in whole must not be deleted by what the session marked before.
+        abandon();
+        throw;
+    }
 }
 
 QByteArray TIdPOP3::RetrieveRaw(int MsgNum) {

@@ -18,7 +18,10 @@ public:
 
 // A POP3 client on libcurl. Connect runs libcurl's connection phase: the greeting, STLS or
 // implicit TLS by UseTLS, and the login by AuthType (libcurl logs in on connect). The commands
-// run on that one connection, so deletion marks stand until Disconnect says QUIT.
+// run on that one connection, so deletion marks stand until Disconnect says QUIT. Any failure
+// once connected (a refused command, a message cut short or unreadable, a lost connection) ends
+// the session without QUIT, so the server deletes nothing of it; the client then counts as
+// disconnected. A client freed without Disconnect says no QUIT either.
 //
 //   TIdPOP3 pop;  pop.Host = "mail.example";  pop.UserName = "praxis";  pop.Password = pw;
 //   pop.Connect();
@@ -71,6 +74,8 @@ private:
     std::pair<int, qint64> stat();
     // A message's text (RETR, or TOP n 0 for its header), with the work events.
     QByteArray download(int MsgNum, bool HeaderOnly);
+    // The downloaded text into Msg; a failure ends the session.
+    void load(QByteArray Text, TIdMessage& Msg);
 
     std::unique_ptr<TIdSASLList> m_sasl;
     int m_lastCount = 0;

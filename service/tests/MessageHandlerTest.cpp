@@ -144,6 +144,42 @@ TEST_F(MessageHandlerTest, CommandsReachTheHubOnlyFromAViewerWithProof) {
     MyEventHandler().OnCheckOnlineUpdateNow = nullptr;
 }
 
+// The body of a restart request breaks off inside its second parameter, behind a header whose
+// length and checksum fit the shortened body: what was read up to the break must not run.
+TEST_F(MessageHandlerTest, AMessageCutOffInsideItsSecondParameterRunsNothing) {
+    int restarts = 0;
+    MyEventHandler().OnInfoRestartApp = [&](QObject*) { ++restarts; };
+    auto viewer = F.StartViewer({"auth", "cut", "46", "RestartApp", "", "msg", "46", "Ende", "", "until-text",
+                                 "Unbekanntes Command (Ende)!", "1", "15000"});
+    ASSERT_TRUE(F.WaitForViewers({viewer.get()}));
+    QCoreApplication::sendPostedEvents(&F.Window);
+    EXPECT_EQ(restarts, 0);
+    EXPECT_TRUE(
+        F.Window.HasReport(ptError, QStringLiteral("Eingehende Nachricht konnte nicht gelesen werden!")));
+    EXPECT_FALSE(F.Window.HasReport(ptInfo, QStringLiteral("Service-Viewer-Command RestartApp")));
+    EXPECT_FALSE(F.Window.HasReport(ptInfo, QStringLiteral("Service wird neu gestartet... ")));
+    // The connection stays: the next message is carried out.
+    EXPECT_TRUE(F.Window.HasReport(ptInfo, QStringLiteral("Service-Viewer-Command Ende")));
+    MyEventHandler().OnInfoRestartApp = nullptr;
+}
+
+// A command's own text goes into report lines; its control characters must reach the journal and
+// the viewers escaped, not as the terminal sequences they are.
+TEST_F(MessageHandlerTest, ControlCharactersOfACommandAreEscapedInItsReportLines) {
+    auto viewer = F.StartViewer({"auth", "msg", "46", "\x1b[2J\x1b]0;x\x07Rot", "", "msg", "46",
+                                 "RunRemoteService", "Korvanta\x1b[31m", "until-text",
+                                 "Dienst Korvanta\\x1b[31m wird gestartet... ", "1", "15000"});
+    ASSERT_TRUE(F.WaitForViewers({viewer.get()}));
+    QCoreApplication::sendPostedEvents(&F.Window);
+    EXPECT_TRUE(
+        F.Window.HasReport(ptInfo, QStringLiteral("Service-Viewer-Command \\x1b[2J\\x1b]0;x\\x07Rot")));
+    EXPECT_TRUE(
+        F.Window.HasReport(ptError, QStringLiteral("Unbekanntes Command (\\x1b[2J\\x1b]0;x\\x07Rot)!")));
+    EXPECT_TRUE(F.Window.HasReport(ptSocket, QStringLiteral("Dienst Korvanta\\x1b[31m wird gestartet... ")));
+    for (const TViewerThreadWindow::Entry& entry : F.Window.Reports)
+        EXPECT_FALSE(entry.Text.contains(QChar(0x1b))) << entry.Text.toStdString();
+}
+
 TEST_F(MessageHandlerTest, LogFileAnswerGoesToTheAskerAfterASecondWhileOthersAreServed) {
     F.Services->States = {{QStringLiteral("KorvantaClientServiceModul"), 4}, {QStringLiteral("zeta"), 1}};
     // The other viewer asks once the log's command has been carried out.

@@ -227,6 +227,61 @@ TEST_F(ProvenClientTest, QueuedSendsKeepTheirOrderAndASlowReaderLosesNothing) {
     EXPECT_GE(item->WriteBytes(), expected);
 }
 
+// Before its proof a client may send an answer and nothing larger; what follows the answer in the
+// same block is read as the proven client's, under the usual bound.
+TEST(ServerSocketManagerTest, BeforeItsProofAClientMaySendNoMoreThanAnAnswer) {
+    TSocketMessageSV large;
+    large.SetMessageType(MessageTypeServiceViewerCommand);
+    large.SetCommand(AnsiString("Gross"));
+    large.SetData(AnsiString::fromBytes(QByteArray(100000, 'x')));
+    const QByteArray largeFrame =
+        InsertLengthOfString(QByteArrayView(TSocketMessageSV::WrapMessage(&large).bytes()));
+    const struct {
+        const char* Name;
+        bool Answer;
+        QStringList Commands;
+    } cases[] = {
+        {"a large message instead of the answer", false, {}},
+        {"the answer and a large message in one block", true, {QStringLiteral("Gross")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TServerFixture f;
+        ASSERT_TRUE(f.Activate());
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(f.Port()));
+        TSocketReader reader(SocketTransferModeSizeable);
+        QList<QByteArray> frames;
+        ASSERT_TRUE(WaitUntil([&] {
+            if (socket.bytesAvailable())
+                (void)reader.ReadBlock(socket.readAll(), frames);
+            return !frames.isEmpty();
+        }));
+        TSocketMessageSV challenge;
+        ASSERT_TRUE(TSocketMessageSV::UnWrapMessage(AnsiString::fromBytes(frames.front()), &challenge));
+        TSocketMessageSV answer;
+        answer.SetMessageType(MessageTypeServiceViewerCommand);
+        answer.SetCommand(AnsiString(AuthResponseCommand));
+        answer.SetParameter1(AnsiString::fromBytes(
+            AuthResponseFor(QByteArray::fromHex(TServerFixture::KeyHex), challenge.Parameter1().bytes())));
+        socket.write(
+            (c.Answer ? InsertLengthOfString(QByteArrayView(TSocketMessageSV::WrapMessage(&answer).bytes()))
+                      : QByteArray()) +
+            largeFrame);
+        if (c.Answer) {
+            ASSERT_TRUE(WaitUntil([&] { return f.Commands.size() == 1; }));
+            EXPECT_EQ(f.Commands, c.Commands);
+            EXPECT_TRUE(f.Server->TCPClientItems()->Items(0)->Authenticated);
+            EXPECT_EQ(socket.state(), QAbstractSocket::ConnectedState);
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
+            EXPECT_TRUE(f.Commands.isEmpty());
+            EXPECT_TRUE(f.Receiver.HasReport(QStringLiteral("überschreitet die Höchstgröße von 512 Bytes")));
+            EXPECT_TRUE(f.Receiver.HasReport(QStringLiteral("Anmeldung abgelehnt (127.0.0.1:")));
+        }
+    }
+}
+
 TEST(ServerSocketManagerTest, ClientItemsLookUps) {
     TTCPClientItems items;
     TTCPClientItem* a = items.Add();

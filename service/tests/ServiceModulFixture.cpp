@@ -1,5 +1,7 @@
 #include "ServiceModulFixture.h"
 
+#include "ServiceApplication.h"
+
 #include "DBEngine.h"
 #include "Defines.h"
 #include "MandantenUtils.h"
@@ -15,6 +17,7 @@
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Logger.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +57,8 @@ ServiceModulFixture::ServiceModulFixture()
     unused.listen(QHostAddress::LocalHost);
     KorvantaInterface().SetIP("127.0.0.1");
     KorvantaInterface().SetPort(unused.serverPort());
+    // As the program starts; the recorder takes the reports from the journal afterwards.
+    StartKorvantaClientService(*QCoreApplication::instance());
     Reports = std::make_unique<TReportRecorder>();
     Modul = std::make_unique<TKorvantaClientServiceModul>();
     Modul->ProgramFolder = Program;
@@ -77,6 +82,7 @@ ServiceModulFixture::~ServiceModulFixture() {
     LocalOptions().Assign(&m_savedLocalOptions);
     ServiceMode = false;
     Reports.reset();
+    StopKorvantaClientService(*QCoreApplication::instance());
     ProtocolTypes = m_savedTypes;
     for (const auto& [folder, value] : m_savedFolders)
         *folder = value;

@@ -9,6 +9,7 @@
 #include "TestHelpers.h"
 #include "ViewerCommandFixture.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,18 @@ QString firstMissingInOrder(const QString& Text, const QStringList& Expected) {
 
 class ServiceProgram : public ServiceProgramFixture {
 protected:
+    // A data folder of the stand-in server with the sample practices and the one sample document
+    // still to be received.
+    QString serverDataWithOneDocument() {
+        const QString data = Root.path() + QStringLiteral("/ServerData");
+        QDir().mkpath(data + QStringLiteral("/documents"));
+        QFile::copy(QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA "/participants.xml"),
+                    data + QStringLiteral("/participants.xml"));
+        QFile::copy(QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA "/documents/blutbild.xml"),
+                    data + QStringLiteral("/documents/blutbild.xml"));
+        return data;
+    }
+
     // Fires the document timer until the server has answered Count document requests.
     bool fetchDocuments(int Count) {
         const QDeadlineTimer deadline(30000);
@@ -125,8 +138,9 @@ TEST_P(ServiceProgramReports, AMissingWordListIsReportedAndTheServiceRunsOn) {
         QRegularExpression::MultilineOption);
     EXPECT_TRUE(line.match(errors()).hasMatch()) << errors().toStdString();
     // Details go to the journal with their own priority.
-    if (GetParam().JournalStream)
+    if (GetParam().JournalStream) {
         EXPECT_TRUE(errors().contains(QStringLiteral("\n<7>")));
+    }
     EXPECT_EQ(stop(), 0);
 }
 
@@ -151,12 +165,7 @@ TEST_F(ServiceProgram, AStoreThatWillNotOpenIsReportedWithItsWordAndTheServiceRu
 }
 
 TEST_F(ServiceProgram, StoresAReceivedDocumentAndSetsItReceivedButLeavesOneWithAPatientError) {
-    const QString data = Root.path() + QStringLiteral("/ServerData");
-    QDir().mkpath(data + QStringLiteral("/documents"));
-    QFile::copy(QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA "/participants.xml"),
-                data + QStringLiteral("/participants.xml"));
-    QFile::copy(QStringLiteral(KORVANTA_PRACTICE_SERVER_DATA "/documents/blutbild.xml"),
-                data + QStringLiteral("/documents/blutbild.xml"));
+    const QString data = serverDataWithOneDocument();
     // A patient without network id and without names: no patient row can be made.
     WriteFileBytes(
         data + QStringLiteral("/documents/ohnename.xml"),
@@ -194,6 +203,93 @@ TEST_F(ServiceProgram, StoresAReceivedDocumentAndSetsItReceivedButLeavesOneWithA
     ASSERT_EQ(changes.size(), 1);
     EXPECT_TRUE(changes[0].contains(GoodDocumentID.toLatin1()));
     EXPECT_TRUE(changes[0].contains("<newstate V=\"received\" />"));
+    EXPECT_EQ(stop(), 0);
+}
+
+// The practice server dies while its answer with a document is on its way; once it is back the
+// document is fetched again and stored, once.
+TEST_F(ServiceProgram, ADocumentCutOffByTheServersDeathIsFetchedAgainWhenItIsBack) {
+    const QString data = serverDataWithOneDocument();
+    withWordLists();
+    serve(data);
+    const quint16 port = Server->Port();
+    ASSERT_TRUE(start());
+    ASSERT_FALSE(ask(QStringLiteral("fire TimerIniApplication"), QStringLiteral("fired")).isEmpty());
+    const QString connected = QStringLiteral("Connect to 127.0.0.1:") + QString::number(port);
+    ASSERT_TRUE(waitForError(connected, 15000)) << errors().toStdString();
+    // One tick: the timer asks, and the test waits for the service's word on the answer.
+    const auto tick = [&](const QString& Heard) {
+        const qsizetype before = errors().count(Heard);
+        ask(QStringLiteral("fire TimerImportKorvantaDocuments"), QStringLiteral("fired"));
+        return WaitUntil([&] { return errors().count(Heard) > before; }, 10000);
+    };
+    const QString listed = QStringLiteral("1 Dokument steht zum Import bereit...");
+    ASSERT_TRUE(tick(listed)) << errors().toStdString();
+    // The document's answer drips out in small pieces; the server dies in the middle of it.
+    Server->Control("split 32");
+    ask(QStringLiteral("fire TimerImportKorvantaDocuments"), QStringLiteral("fired"));
+    ASSERT_TRUE(WaitUntil([&] { return Server->AnsweredCommands().contains("getdocument"); }))
+        << errors().toStdString();
+    WaitUntil([] { return false; }, 300);
+    Server->Kill();
+    ASSERT_TRUE(waitForError(QStringLiteral("Disconnect from 127.0.0.1:") + QString::number(port)))
+        << errors().toStdString();
+    EXPECT_TRUE(rows(QStringLiteral("select DocumentKorvantaID from InputDocuments")).isEmpty());
+    EXPECT_FALSE(errors().contains(QStringLiteral("Korvanta-Client empfängt ein Dokument...")));
+
+    PracticeServerProcess back(
+        {QStringLiteral("--data"), data, QStringLiteral("--port"), QString::number(port)});
+    ASSERT_TRUE(back.Started()) << back.StandardError().constData();
+    // The service finds it again on its own.
+    ASSERT_TRUE(WaitUntil([&] { return errors().count(connected) == 2; }, 30000)) << errors().toStdString();
+    // Two ticks: the list names the document, the next fetches it.
+    ASSERT_TRUE(tick(listed)) << errors().toStdString();
+    ASSERT_TRUE(tick(QStringLiteral("Dokumentenstatus wird geändert..."))) << errors().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return back.AnsweredCommands().contains("changedocumentstate"); }))
+        << errors().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select DocumentKorvantaID from InputDocuments")),
+              QStringList{GoodDocumentID});
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from Karte where KorvantaDocumentID = '") +
+                   GoodDocumentID + QLatin1Char('\'')),
+              QStringList{QStringLiteral("1")});
+    EXPECT_FALSE(errors().contains(QStringLiteral("wurde heute bereits abgefragt")));
+    // Received now: the next list is empty.
+    ASSERT_TRUE(tick(QStringLiteral("0 Dokumente stehen zum Import bereit...")));
+    EXPECT_EQ(back.AnsweredCommands().count("getdocument"), 1);
+    EXPECT_EQ(stop(), 0);
+}
+
+// A write of a settings file cut off between write and rename leaves its temporary file; the next
+// start removes those, but not another program's write that is under way, nor other files.
+TEST_F(ServiceProgram, TheStartRemovesTheTemporaryFilesOfCutOffSettingsWrites) {
+    struct TCase {
+        const char* File;
+        bool Old;
+        bool Removed;
+    };
+    const TCase cases[] = {
+        {"Database/KorvantaInterface.Bin.QxTbLm", true, true},
+        {"Database/Options.Bin.a1B2c3", true, true},
+        {"System/System.Bin.ZZabcd", true, true},
+        {"Registry/KorvantaClientService.ini.PqRsTu", true, true},
+        {"Database/Mandanten.Bin.NoWxYz", false, false},
+        {"Database/Options.Bin", true, false},
+        {"Database/Notizen.txt.AbCdEf", true, false},
+        {"Database/Options.Bin.Sicherung", true, false},
+        {"Archive/Options.Bin.QxTbLm", true, false},
+    };
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    for (const TCase& c : cases) {
+        write(QLatin1String(c.File), "x");
+        if (c.Old) {
+            QFile file(path(QLatin1String(c.File)));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    }
+    ASSERT_TRUE(start());
+    for (const TCase& c : cases)
+        EXPECT_EQ(QFileInfo::exists(path(QLatin1String(c.File))), !c.Removed) << c.File;
     EXPECT_EQ(stop(), 0);
 }
 

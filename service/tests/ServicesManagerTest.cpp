@@ -154,7 +154,9 @@ TEST_F(SystemdServicesTest, RegistrationWritesTheUnitAndRemovalTakesItAway) {
     EXPECT_TRUE(Manager.LocalServiceExist(QStringLiteral("korvantatest")));
     EXPECT_EQ(ReadFileBytes(UnitFolder() + QStringLiteral("/KorvantaTest.service")),
               "[Unit]\nDescription=Korvanta Test\n\n[Service]\nType=notify\nExecStart=\"" + program.toUtf8() +
-                  "\"\nRestart=on-failure\nRestartSec=5\n\n[Install]\nWantedBy=default.target\n");
+                  "\"\nRestart=on-failure\nRestartSec=5\n# Viewers, the practice server and the store each "
+                  "take descriptors; room for a crowd of them.\nLimitNOFILE=65536\n\n[Install]\nWantedBy="
+                  "default.target\n");
     ASSERT_TRUE(Manager.ChangeServiceConfig2(QString(), QStringLiteral("KorvantaTest")));
     EXPECT_EQ(ReadFileBytes(UnitFolder() + QStringLiteral("/KorvantaTest.service.d/failure.conf")),
               "[Service]\nRestart=on-failure\nRestartSec=5\n");
@@ -237,6 +239,32 @@ TEST(SystemdUnitTest, WrittenUnitPassesVerification) {
     verify.start(analyze, {QStringLiteral("verify"), unit});
     ASSERT_TRUE(verify.waitForFinished(60000));
     EXPECT_NE(verify.exitCode(), 0);
+}
+
+// A user unit starts with the computer only when its user lingers: loginctl's word counts, and a
+// loginctl that knows nothing of the user (neither logged in nor lingering) means no.
+TEST_F(SystemdServicesTest, LingeringIsWhatLoginctlSaysOfTheUser) {
+    WriteFileBytes(
+        Dir.path() + QStringLiteral("/bin/loginctl"),
+        "#!/bin/sh\n"
+        "printf '%s\\n' \"$@\" >\"$FAKE_SYSTEMCTL_DIR/loginctl-calls\"\n"
+        "case \"$FAKE_LINGER\" in\n"
+        "  yes|no) echo \"$FAKE_LINGER\" ;;\n"
+        "  *) echo 'Failed to get user: not logged in or lingering is not enabled.' >&2; exit 1 ;;\n"
+        "esac\n");
+    QFile::setPermissions(Dir.path() + QStringLiteral("/bin/loginctl"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const struct {
+        const char* Answer;
+        bool Lingers;
+    } cases[] = {{"yes", true}, {"no", false}, {"unknown-user", false}};
+    for (const auto& c : cases) {
+        ScopedEnvironmentVariable answer("FAKE_LINGER", c.Answer);
+        EXPECT_EQ(TSystemdServiceBackend::LingerEnabled(QStringLiteral("korvanta-test-user")), c.Lingers)
+            << c.Answer;
+    }
+    EXPECT_EQ(ReadFileBytes(Dir.path() + QStringLiteral("/loginctl-calls")),
+              "show-user\n--property=Linger\n--value\n--\nkorvanta-test-user\n");
 }
 
 TEST(SystemdUnitTest, RealUserManagerAnswersReadOnlyQuestions) {

@@ -18,6 +18,8 @@ goes to stdout, one line each:
                          number of bytes received after the challenge, or "open"
   challenge              read the challenge and leave it unanswered
   msg TYPE CMD P1        one length-prefixed message of that type with Command CMD, Parameter1 P1
+  cut TYPE CMD P1        the same with Parameter2 "x", its body cut off inside Parameter2 (header
+                         length and CRC-32 of the shortened body, so that only the body is at fault)
   read MS                print every message received within MS: "msg" and a JSON object with the
                          time of arrival (t, ms since the epoch), type, and command, p1, p2, p3,
                          data as hexadecimal bytes
@@ -52,6 +54,16 @@ def wrap(message_type, command=b'', p1=b'', p2=b''):
               text(b'') + text(p1) + text(p2) + text(b'') + text(b'') + struct.pack('<i', 0) +
               struct.pack('<iiii', 0, 0, 0, 0) + text(b'') + struct.pack('<i', 0))
     body = struct.pack('<i', 4 + len(fields)) + fields
+    header = struct.pack('<iiiiiiiI', 32, 0, 254, 0, 0, 0, len(body), zlib.crc32(body))
+    return header + body
+
+
+def wrap_cut(message_type, command, p1):
+    whole = wrap(message_type, command, p1, b'x')
+    body = whole[32:]
+    # Behind the block end, IntegerA and the type: id, display, command, object, p1, then p2's count.
+    cut = 4 + 8 + (4 + 32) + 4 + (4 + len(command)) + 4 + (4 + len(p1)) + 4
+    body = body[:cut]
     header = struct.pack('<iiiiiiiI', 32, 0, 254, 0, 0, 0, len(body), zlib.crc32(body))
     return header + body
 
@@ -228,6 +240,9 @@ def main():
             message_type, command, p1 = int(steps.pop(0)), steps.pop(0).encode(), steps.pop(0).encode()
             client.send(sized(wrap(message_type, command, p1)))
             print('sent', int(time.time() * 1000), flush=True)
+        elif step == 'cut':
+            message_type, command, p1 = int(steps.pop(0)), steps.pop(0).encode(), steps.pop(0).encode()
+            client.send(sized(wrap_cut(message_type, command, p1)))
         elif step == 'read':
             client.read(int(steps.pop(0)))
         elif step == 'until':

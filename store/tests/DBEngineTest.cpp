@@ -311,3 +311,56 @@ TEST(ActivePatientTest, LoadsAndSavesThroughTheFacadeAndClosesItAgain) {
 }
 
 } // namespace
+
+namespace {
+
+// One INSERT, run once through each road that reaches the store's ExecSql, adds one row and counts
+// one changed row, whatever follows it in the text.
+TEST_F(DBEngineTest, OneInsertAddsOneRowOnEveryRoad) {
+    engine.SetDatabasePath(AnsiString(program.filePath(QStringLiteral("db"))));
+    ASSERT_TRUE(engine.OpenDatabase());
+    TSQLiteManager& manager = engine.SQLiteAccess()->SQLiteManager;
+    const TTable& insurance = engine.SQLiteAccess()->tblInsurance;
+    struct Road {
+        const char* Name;
+        std::function<bool(const QString& Sql)> Run;
+    };
+    const Road roads[] = {
+        {"TDBEngine::ExecSql", [&](const QString& Sql) { return engine.ExecSql(Sql); }},
+        {"TDBEngine::ExecuteSQLStatement",
+         [&](const QString& Sql) {
+             int rows = 0;
+             return engine.ExecuteSQLStatement(Sql, rows) && rows == 1;
+         }},
+        {"TSQLiteManager::ExecSqlEx",
+         [&](const QString& Sql) {
+             int rows = 0;
+             return manager.ExecSqlEx(Sql, rows) && rows == 1;
+         }},
+        {"TSQLiteManager::ExecSql in a transaction",
+         [&](const QString& Sql) {
+             TSQLiteTransaction transaction(manager);
+             return manager.ExecSql(Sql) && transaction.Commit();
+         }},
+    };
+    for (const Road& road : roads) {
+        for (const char* sql : {"Insert into Insurance (Nachname) values ('Berger')",
+                                "Insert into Insurance (Nachname) values ('Berger');\n",
+                                "Insert into Insurance (Nachname) values ('Berger'); -- Notiz"}) {
+            SCOPED_TRACE(std::string(road.Name) + ": " + sql);
+            ASSERT_TRUE(manager.ExecSql(QStringLiteral("Delete from Insurance")));
+            EXPECT_TRUE(road.Run(QString::fromLatin1(sql)));
+            EXPECT_EQ(manager.TableCount(insurance), 1);
+            EXPECT_EQ(manager.GlobalRowsAffected, 1);
+        }
+    }
+    // With a parameter, twice the same text: the kept statement runs once per call.
+    ASSERT_TRUE(manager.ExecSql(QStringLiteral("Delete from Insurance")));
+    for (const char* name : {"Berger", "Keller"})
+        ASSERT_TRUE(manager.ExecSql(QStringLiteral("Insert into Insurance (Nachname) values (?)"),
+                                    {QString::fromLatin1(name)}));
+    EXPECT_EQ(manager.TableCount(insurance), 2);
+    EXPECT_TRUE(engine.CloseDatabase());
+}
+
+} // namespace

@@ -82,7 +82,8 @@ TEST_F(SQLiteAccessTest, OlderFileIsUpgradedInPlace) {
     store.CloseDatabase();
 
     EXPECT_EQ(statements.filter(QStringLiteral("Alter")),
-              QStringList{QStringLiteral("Alter Table Karte Add IsExport Integer;")});
+              (QStringList{QStringLiteral("Alter Table Patients Add BSNR VarChar;"),
+                           QStringLiteral("Alter Table Karte Add IsExport Integer;")}));
     EXPECT_TRUE(recorder.Texts(ptInfoDetail)
                     .contains(QStringLiteral("Feld IsExport wird zu Tabelle Karte hinzugefügt...")));
     // Rows kept; the new column is empty in them.

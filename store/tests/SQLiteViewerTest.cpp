@@ -222,6 +222,19 @@ TEST_F(SQLiteViewer, ExecChangesDataInOneTransactionAfterConfirmation) {
     EXPECT_EQ(store.SQLiteManager.TransactionDepth(), 0);
 }
 
+// The console's Exec runs an INSERT once, from its button and from its key alike.
+TEST_F(SQLiteViewer, ExecRunsAnInsertOnceFromTheButtonAndTheKey) {
+    TfrmSQLiteViewer& v = open();
+    exec(QStringLiteral("Insert into Patients (Nachname) values ('Neu')"));
+    EXPECT_EQ(names().count(QStringLiteral("Neu")), 1);
+    EXPECT_TRUE(reports.Contains(ptInfo, QStringLiteral("1 Zeilen bearbeitet...")));
+    v.SynEdit1()->setPlainText(QStringLiteral("Insert into Patients (Nachname) values ('Taste')"));
+    v.SynEdit1()->setFocus();
+    QApplication::setActiveWindow(&v);
+    QTest::keyClick(v.SynEdit1(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(names().count(QStringLiteral("Taste")), 1);
+}
+
 TEST_F(SQLiteViewer, NotesAndSettingsComeBackAtTheNextOpening) {
     TfrmSQLiteViewer& v = open();
     v.RichEditMemos()->setPlainText(QStringLiteral("Prüfen: Doppelte Patienten"));

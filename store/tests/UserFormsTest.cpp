@@ -87,6 +87,22 @@ TEST_F(UserFormsTest, FormIsFiledWithItsRowAndFile) {
     EXPECT_EQ(Column(QStringLiteral("Select count(*) from UserForms")), QStringList{QStringLiteral("1")});
 }
 
+// One row per form id: a second program storing the same form takes the stored row and leaves
+// the stored file (the first may have changed it since).
+TEST_F(UserFormsTest, ASecondFormOfTheSameIdTakesTheStoredOne) {
+    TTestKorvantaForm first;
+    fillForm(first, IdA);
+    ASSERT_TRUE(store.AddUserForm(7, &first));
+    const QByteArray file = test::ReadFileBytes(fileOf(IdA));
+    TTestKorvantaForm second;
+    fillForm(second, IdA);
+    second.SetContent("the other program's copy");
+    ASSERT_TRUE(store.AddUserForm(7, &second));
+    EXPECT_EQ(second.DBInc(), first.DBInc());
+    EXPECT_EQ(Column(QStringLiteral("Select count(*) from UserForms")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(test::ReadFileBytes(fileOf(IdA)), file);
+}
+
 TEST_F(UserFormsTest, FormsAreReadFromTheirFilesWithTheRowsValues) {
     TTestKorvantaForm a, b;
     fillForm(a, IdA);

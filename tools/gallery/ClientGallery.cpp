@@ -747,6 +747,12 @@ std::unique_ptr<QWidget> galleryOnlineUpdate() {
     return window;
 }
 
+std::unique_ptr<QWidget> GalleryClientMainFilled() {
+    std::unique_ptr<QWidget> widget = galleryClientMain();
+    galleryClientMainFill(static_cast<TfrmKorvantaClientMain&>(*widget));
+    return widget;
+}
+
 std::vector<TGalleryEntry> ClientGalleryEntries() {
     std::vector<TGalleryEntry> entries = {
         {QStringLiteral("clientimagelists"), [] { return std::make_unique<GalleryClientImageList>(); }},

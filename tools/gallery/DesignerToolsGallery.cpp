@@ -110,7 +110,6 @@ std::unique_ptr<QWidget> GalleryDesignerHost(const QString& FileName, QTextStrea
     userFormsGalleryApplicationImages();
     GalleryLoadLibraryWords();
     GalleryLoadApplicationWords();
-    GalleryUserFormBindings();
     TUserForm stored;
     if (!GalleryLoadUserForm(stored, FileName)) {
         Err << "cannot read the user form " << FileName << "\n";

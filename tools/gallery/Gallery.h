@@ -14,6 +14,8 @@ class QWidget;
 namespace korvanta {
 class ControlCore;
 class TCustomForm;
+class TUserBaseObj;
+class TUserControls;
 class TUserForm;
 } // namespace korvanta
 
@@ -74,9 +76,21 @@ std::vector<TGalleryEntry> FormExchangeGalleryEntries();
 std::vector<TGalleryEntry> ViewerGalleryEntries();
 std::vector<TGalleryEntry> ProgramCentreGalleryEntries();
 std::vector<TGalleryEntry> InspectorGalleryEntries();
-// The symbol picker and the image-list and status-bar panel editors (ComponentEditorsGallery.cpp).
+// The symbol picker, the image-list and status-bar panel editors and the grid dialogs
+// (ComponentEditorsGallery.cpp).
 std::vector<TGalleryEntry> ComponentEditorsGalleryEntries();
 std::vector<TGalleryEntry> DesignerToolsGalleryEntries();
+// The memories' tree and their edit dialog (MemoriesGallery.cpp).
+std::vector<TGalleryEntry> MemoriesGalleryEntries();
+// The client's forms opened from its forms panel (ClientFormsGallery.cpp).
+std::vector<TGalleryEntry> ClientFormsGalleryEntries();
+// A control of Kind (a user-form kind, ObjType.h) at the end of Level, named and placed, with one
+// property set when Property is given; its holder.
+TUserBaseObj* GalleryAddUserControl(TUserControls* Level, int Kind, const char* Name, QRect Bounds,
+                                    const char* Property = nullptr, const QString& Value = {});
+// The client's main window on the gallery's data tree, its lists filled with the sample practice
+// (Anna Berger the active patient).
+std::unique_ptr<QWidget> GalleryClientMainFilled();
 
 // The chart editor on its series page, the legend sub-page and the axis ticks (ChartEditorGallery.cpp).
 std::unique_ptr<QWidget> GalleryChartEditor();
@@ -88,8 +102,6 @@ std::unique_ptr<QWidget> GalleryUserForm();
 // Its events: an error box of the field check and a value-history symbol (scene "userform-events").
 std::unique_ptr<QWidget> GalleryUserFormEvents();
 std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err);
-// The holder bindings of every control kind the user-form window shows, registered once.
-void GalleryUserFormBindings();
 // A stored form (stream or XML) into Form; false for a file that does not read.
 bool GalleryLoadUserForm(TUserForm& Form, const QString& FileName);
 // The stored form designed in a host of the designer (--form FILE --design): the host's main window

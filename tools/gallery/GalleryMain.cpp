@@ -1,5 +1,6 @@
 #include "ApplicationFonts.h"
 #include "Gallery.h"
+#include "KorvantaClientStart.h"
 #include "Languages.h"
 #include "drawing/FontConvert.h"
 #include "forms/ControlCore.h"
@@ -130,10 +131,12 @@ bool galleryCheckTexts(QWidget& Widget, const QString& File, QTextStream& Err) {
         fail(QString::fromLatin1(Widget.metaObject()->className()), QStringLiteral("has no title"));
     for (QWidget* widget : galleryVisibleWidgets(Widget)) {
         const QString what = galleryWidgetName(*widget);
-        // A table's corner button is part of its view, not a button with a caption.
+        // A table's corner button is part of its view, a tab bar's scroll arrows are part of the
+        // bar: neither is a button with a caption.
         if (const auto* button = qobject_cast<QAbstractButton*>(widget);
             button && !qobject_cast<QAbstractItemView*>(button->parentWidget()) &&
-            button->text().trimmed().isEmpty() && button->icon().isNull())
+            !qobject_cast<QTabBar*>(button->parentWidget()) && button->text().trimmed().isEmpty() &&
+            button->icon().isNull())
             fail(what, QStringLiteral("has neither caption nor picture"));
         if (const auto* tabs = qobject_cast<QTabBar*>(widget))
             for (int i = 0; i < tabs->count(); ++i)
@@ -209,7 +212,9 @@ int main(int argc, char** argv) {
           DialogGalleryEntries, GraphicsGalleryEntries, ScriptGalleryEntries, PracticeGalleryEntries,
           UserFormsGalleryEntries, HelpGalleryEntries, ClientGalleryEntries, FormExchangeGalleryEntries,
           ViewerGalleryEntries, ProgramCentreGalleryEntries, InspectorGalleryEntries,
-          ComponentEditorsGalleryEntries, DesignerToolsGalleryEntries})
+          ComponentEditorsGalleryEntries, DesignerToolsGalleryEntries, MemoriesGalleryEntries,
+          // The client's forms opened from its panel (after the client's other scenes).
+          ClientFormsGalleryEntries})
         for (TGalleryEntry& entry : libraryEntries())
             entries.push_back(std::move(entry));
     // A stored user form is a scene of its own, "form", and the only one shown.
@@ -244,6 +249,9 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     QTextStream err(stderr);
     korvanta::StartFoundationGlobals();
+    // What the client installs (the viewer's menu and action views among it): the scenes show the
+    // programs' windows as the programs set them up.
+    korvanta::StartKorvantaClient(app);
     korvanta::InstallFontSubstitutions();
     // The fonts the client starts with, so that the scenes show what a user sees (left alone, the
     // form fonts are all "Times New Roman").
@@ -299,6 +307,7 @@ int main(int argc, char** argv) {
         result = app.exec();
     open.clear();
     entries.clear();
+    korvanta::StopKorvantaClient(app);
     korvanta::ShutdownGlobals();
     return result;
 }

@@ -2,12 +2,6 @@
 
 #include "controls/TvHistoryButton.h"
 #include "core/Color.h"
-#include "holders/ContainerHolderBindings.h"
-#include "holders/InputHolderBindings.h"
-#include "holders/ListPictureHolderBindings.h"
-#include "holders/NonVisualHolderBindings.h"
-#include "holders/UserChartObjBinding.h"
-#include "holders/UserTVObjBinding.h"
 #include "interpreter/InterCommands.h"
 #include "model/FormHistories.h"
 #include "model/ObjType.h"
@@ -26,25 +20,10 @@
 
 namespace korvanta::gallery {
 
-void GalleryUserFormBindings() {
-    static const bool registered = [] {
-        RegisterInputHolderBindings();
-        RegisterListPictureHolderBindings();
-        RegisterContainerHolderBindings();
-        RegisterNonVisualHolderBindings();
-        HolderBindings().Register(otTV, std::make_unique<TUserTVObjBinding>());
-        HolderBindings().Register(otChart, std::make_unique<TUserChartObjBinding>());
-        return true;
-    }();
-    Q_UNUSED(registered);
-}
-
-namespace {
-
-TUserBaseObj* userFormWindowGalleryAdd(TUserControls* Level, TObjType Kind, const char* Name, QRect Bounds,
-                                       const char* Property = nullptr, const QString& Value = {}) {
+TUserBaseObj* GalleryAddUserControl(TUserControls* Level, int Kind, const char* Name, QRect Bounds,
+                                    const char* Property, const QString& Value) {
     TUserControl* node = Level->Add();
-    node->SetObjType(Kind);
+    node->SetObjType(TObjType(Kind));
     TUserBaseObj* holder = node->O();
     holder->SetName(AnsiString(Name));
     holder->SetLeft(Bounds.left());
@@ -56,10 +35,11 @@ TUserBaseObj* userFormWindowGalleryAdd(TUserControls* Level, TObjType Kind, cons
     return holder;
 }
 
+namespace {
+
 // The window on Form, started at once (module, controls) instead of 100 ms after it shows; the
 // form goes with the window.
 std::unique_ptr<QWidget> userFormWindowGalleryOpen(TUserForm* Form) {
-    GalleryUserFormBindings();
     Form->SetEditModeEx(false);
     auto window = std::make_unique<TfrmMDIBericht>(nullptr, Form);
     Form->setParent(window.get());
@@ -91,39 +71,39 @@ TUserForm* userFormWindowGalleryFindings() {
     form->SetWidth(520);
     form->SetHeight(360);
     TUserControls* top = form->UserControls();
-    TUserBaseObj* bar = userFormWindowGalleryAdd(top, otToolBar, "ToolBar1", {0, 0, 520, 30});
+    TUserBaseObj* bar = GalleryAddUserControl(top, otToolBar, "ToolBar1", {0, 0, 520, 30});
     bar->SetAlign(vcl::TAlign::alTop);
     PropManager().SetPropertyBool(bar, QStringLiteral("ShowCaptions"), true);
     PropManager().SetPropertyBool(bar, QStringLiteral("List"), true);
     PropManager().SetPropertyInt(bar, QStringLiteral("ButtonWidth"), 70);
     PropManager().SetPropertyInt(bar, QStringLiteral("ButtonHeight"), 24);
     TUserControls* buttons = top->Items(0)->ChildUserControls();
-    userFormWindowGalleryAdd(buttons, otToolButton, "ToolButton1", {0, 0, 60, 22}, "Caption",
+    GalleryAddUserControl(buttons, otToolButton, "ToolButton1", {0, 0, 60, 22}, "Caption",
                              QStringLiteral("Neu"));
-    userFormWindowGalleryAdd(buttons, otToolButton, "ToolButton2", {60, 0, 60, 22}, "Caption",
+    GalleryAddUserControl(buttons, otToolButton, "ToolButton2", {60, 0, 60, 22}, "Caption",
                              QStringLiteral("Drucken"));
-    TUserBaseObj* label = userFormWindowGalleryAdd(top, otLabel, "Label1", {16, 46, 90, 20}, "Caption",
+    TUserBaseObj* label = GalleryAddUserControl(top, otLabel, "Label1", {16, 46, 90, 20}, "Caption",
                                                    QStringLiteral("Patient:"));
     PropManager().SetProperty(label, QStringLiteral("FocusControl"), AnsiString("Edit1"));
-    userFormWindowGalleryAdd(top, otEdit, "Edit1", {110, 42, 220, 24}, "Text",
+    GalleryAddUserControl(top, otEdit, "Edit1", {110, 42, 220, 24}, "Text",
                              QStringLiteral("Muster, Erika"))
         ->SetTabOrder(0);
-    userFormWindowGalleryAdd(top, otLabel, "Label2", {16, 78, 90, 20}, "Caption",
+    GalleryAddUserControl(top, otLabel, "Label2", {16, 78, 90, 20}, "Caption",
                              QStringLiteral("Diagnose:"));
-    userFormWindowGalleryAdd(top, otEdit, "Edit2", {110, 74, 220, 24}, "Text", QStringLiteral("J06.9"))
+    GalleryAddUserControl(top, otEdit, "Edit2", {110, 74, 220, 24}, "Text", QStringLiteral("J06.9"))
         ->SetTabOrder(1);
-    TUserBaseObj* check = userFormWindowGalleryAdd(top, otCheckBox, "CheckBox1", {350, 44, 150, 22},
+    TUserBaseObj* check = GalleryAddUserControl(top, otCheckBox, "CheckBox1", {350, 44, 150, 22},
                                                    "Caption", QStringLiteral("Befund geprüft"));
     check->SetReadOnly(true);
     check->SetColor(clBtnFace);
-    userFormWindowGalleryAdd(top, otTV, "Tv1", {16, 110, 314, 150});
-    userFormWindowGalleryAdd(top, otPanel, "Panel1", {344, 110, 160, 150});
+    GalleryAddUserControl(top, otTV, "Tv1", {16, 110, 314, 150});
+    GalleryAddUserControl(top, otPanel, "Panel1", {344, 110, 160, 150});
     TUserControls* inside = top->Items(top->Count() - 1)->ChildUserControls();
-    userFormWindowGalleryAdd(inside, otLabel, "Label3", {8, 10, 140, 20}, "Caption",
+    GalleryAddUserControl(inside, otLabel, "Label3", {8, 10, 140, 20}, "Caption",
                              QStringLiteral("Wert (mmol/l):"));
-    userFormWindowGalleryAdd(inside, otEdit, "Edit3", {8, 34, 140, 24}, "Text", QStringLiteral("4,2"));
-    userFormWindowGalleryAdd(top, otPopupMenu, "PopupMenu2", {});
-    userFormWindowGalleryAdd(top, otActionList, "ActionList2", {});
+    GalleryAddUserControl(inside, otEdit, "Edit3", {8, 34, 140, 24}, "Text", QStringLiteral("4,2"));
+    GalleryAddUserControl(top, otPopupMenu, "PopupMenu2", {});
+    GalleryAddUserControl(top, otActionList, "ActionList2", {});
     return form;
 }
 
@@ -165,9 +145,9 @@ std::unique_ptr<QWidget> GalleryUserFormEvents() {
                 {"Label3", "Untersucher:", "Edit3", "Dr. Sommer"}};
     int y = 20;
     for (const auto& row : rows) {
-        userFormWindowGalleryAdd(top, otLabel, row.Label, {16, y + 4, 130, 20}, "Caption",
+        GalleryAddUserControl(top, otLabel, row.Label, {16, y + 4, 130, 20}, "Caption",
                                  QString::fromUtf8(row.Caption));
-        TUserBaseObj* edit = userFormWindowGalleryAdd(top, otEdit, row.Edit, {150, y, 200, 24}, "Text",
+        TUserBaseObj* edit = GalleryAddUserControl(top, otEdit, row.Edit, {150, y, 200, 24}, "Text",
                                                       QString::fromUtf8(row.Value));
         edit->ContentType()->SetCatalog(AnsiString("Labor"));
         edit->ContentType()->SetObjectID(AnsiString(row.Edit));
@@ -239,9 +219,9 @@ std::unique_ptr<QWidget> GalleryUserFormScript() {
     form->SetWidth(420);
     form->SetHeight(260);
     TUserControls* top = form->UserControls();
-    userFormWindowGalleryAdd(top, otPanel, "Panel1", {16, 16, 180, 60}, "Caption", QStringLiteral("Panel1"));
-    userFormWindowGalleryAdd(top, otEdit, "Edit1", {16, 100, 120, 24}, "Text", QStringLiteral("Edit1"));
-    userFormWindowGalleryAdd(top, otScrollBoxEx, "Image1", {220, 16, 170, 130});
+    GalleryAddUserControl(top, otPanel, "Panel1", {16, 16, 180, 60}, "Caption", QStringLiteral("Panel1"));
+    GalleryAddUserControl(top, otEdit, "Edit1", {16, 100, 120, 24}, "Text", QStringLiteral("Edit1"));
+    GalleryAddUserControl(top, otScrollBoxEx, "Image1", {220, 16, 170, 130});
     std::unique_ptr<QWidget> window = userFormWindowGalleryOpen(form);
     userFormWindowGalleryScriptWords();
     QString script = QStringLiteral(
@@ -274,11 +254,11 @@ std::unique_ptr<QWidget> GalleryUserFormScriptKinds() {
     form->SetWidth(460);
     form->SetHeight(230);
     TUserControls* top = form->UserControls();
-    userFormWindowGalleryAdd(top, otListBox, "List1", {16, 16, 160, 110});
-    userFormWindowGalleryAdd(top, otCombobox, "Combo1", {196, 16, 160, 24});
-    userFormWindowGalleryAdd(top, otRichEdit, "Memo1", {196, 56, 240, 110});
-    userFormWindowGalleryAdd(top, otLabel, "Label1", {16, 184, 420, 20});
-    userFormWindowGalleryAdd(top, otPopupMenu, "Menu1", {16, 140, 24, 24});
+    GalleryAddUserControl(top, otListBox, "List1", {16, 16, 160, 110});
+    GalleryAddUserControl(top, otCombobox, "Combo1", {196, 16, 160, 24});
+    GalleryAddUserControl(top, otRichEdit, "Memo1", {196, 56, 240, 110});
+    GalleryAddUserControl(top, otLabel, "Label1", {16, 184, 420, 20});
+    GalleryAddUserControl(top, otPopupMenu, "Menu1", {16, 140, 24, 24});
     std::unique_ptr<QWidget> window = userFormWindowGalleryOpen(form);
     userFormWindowGalleryScriptWords();
     QString script = QStringLiteral(

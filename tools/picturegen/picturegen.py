@@ -365,6 +365,8 @@ PROGRAM = {
     "Cancel.png": "actions/process-stop.png",
     "tick.png": lambda: tick(),
     "Refresh.png": "actions/view-refresh.png",
+    "Groups.png": "mimetypes/x-office-address-book.png",
+    "Info.bmp": "status/dialog-information.png",
     "Close.png": "actions/system-log-out.png",
     "Copy.png": "actions/edit-copy.png",
     "Paste.png": "actions/edit-paste.png",

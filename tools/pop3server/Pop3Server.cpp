@@ -123,6 +123,10 @@ void TPop3Connection::handle(const QByteArray& line) {
     const qsizetype blank = line.indexOf(' ');
     const QByteArray command = (blank < 0 ? line : line.left(blank)).toUpper();
     const QByteArray argument = blank < 0 ? QByteArray() : line.mid(blank + 1);
+    if (m_server.TakeCommandFault(command)) {
+        reply("-ERR stand-in fault");
+        return;
+    }
     if (command == "CAPA")
         capa();
     else if (command == "QUIT")
@@ -436,10 +440,27 @@ int TPop3Server::TakeDrop() {
     return drop;
 }
 
+bool TPop3Server::TakeCommandFault(const QByteArray& Command) {
+    if (m_failCountdown <= 0 || Command != m_failCommand)
+        return false;
+    return --m_failCountdown == 0;
+}
+
 bool TPop3Server::Control(const QString& line) {
     Log(0, "CONTROL", standin::Escape(line.toUtf8()));
     const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString command = words.value(0);
+    if (command == QLatin1String("fail")) {
+        bool ok = false;
+        const int number = words.value(2).toInt(&ok);
+        if (words.size() != 3 || !ok || number < 1) {
+            Log(0, "ERROR", "malformed control command");
+            return false;
+        }
+        m_failCommand = words[1].toUpper().toLatin1();
+        m_failCountdown = number;
+        return true;
+    }
     bool ok = true;
     const int number = words.size() > 1 ? words[1].toInt(&ok) : -1;
     if (!ok || words.size() > 2 || number < -1) {

@@ -109,6 +109,8 @@ public:
     // Faults from the control commands: each takes what its next use consumes.
     int TakeErrors();
     int TakeDrop();
+    // True when this use of Command (upper case) is the one "fail" chose.
+    bool TakeCommandFault(const QByteArray& Command);
     int DelayMs() const { return m_delayMs; }
 
 protected:
@@ -121,6 +123,9 @@ private:
     int m_nextId = 1;
     bool m_locked = false;
     int m_errors = 0;
+    // "fail COMMAND N": the N-th use of the command from then on fails; 0 when none is chosen.
+    QByteArray m_failCommand;
+    int m_failCountdown = 0;
     // Bytes of the next reply that still go out before the connection is reset; -1: no drop.
     int m_dropAfter = -1;
     int m_delayMs = 0;

@@ -18,10 +18,15 @@ bool controlManagerSameName(const QString& A, const QString& B) {
     return A.compare(B, Qt::CaseInsensitive) == 0;
 }
 
-// The form at the top of the control's parent chain; null for a control on no form.
+// The form at the top of the control's parent chain; null for a control on no form. A grid is no
+// control of the class library: its form is the first one among its widget's parents.
 TCustomForm* controlManagerParentForm(QObject* Control) {
-    const ControlCore* control = AsControl(Control);
-    return control ? control->ParentForm() : nullptr;
+    if (const ControlCore* control = AsControl(Control))
+        return control->ParentForm();
+    for (QObject* parent = Control ? Control->parent() : nullptr; parent; parent = parent->parent())
+        if (auto* form = qobject_cast<TCustomForm*>(parent))
+            return form;
+    return nullptr;
 }
 
 // The first component of the form that is a T and carries Name.

@@ -100,8 +100,9 @@ public:
 
     // A key of the active form, after the program's global shortcuts: in a user-form window in
     // design mode, Escape marks the parent of the marked control, and Ctrl+Shift, Ctrl or Shift
-    // with an arrow key move by 8, move by 1 or size by 1 the selected controls. Handled and the
-    // result alike tell whether the key was taken.
+    // with an arrow key move by 8, move by 1 or size by 1 the selected controls. When the active
+    // form is a template designer (graphics::IReportDesigner), the key goes to ReportDesignerKeyDown
+    // instead. Handled and the result alike tell whether the key was taken.
     bool HandledKeyDownEvent(const QKeyEvent& Msg, bool& Handled);
     // Adds Move to the flagged bounds of every selected control of the active user-form window
     // whose parents are not selected; holders and the inspector's rows follow.

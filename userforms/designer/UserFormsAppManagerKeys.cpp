@@ -1,10 +1,13 @@
-// The designer glue's keys: Escape and the arrow keys on the active user-form window in design mode.
+// The designer glue's keys: Escape and the arrow keys on the active user-form window in design mode,
+// and the arrow keys of the template designer.
 #include "designer/UserFormsAppManager.h"
 
 #include "designer/ControlHandler.h"
 #include "designer/Eigenschaften.h"
 #include "model/UserForm.h"
 #include "window/MDIBerichtFrm.h"
+
+#include "print/ReportDesigner.h"
 
 #include "KeyboardManager.h"
 #include "ScreenManager.h"
@@ -80,6 +83,9 @@ void TUserFormsAppManager::RemoveKeyHook() {
 
 bool TUserFormsAppManager::HandledKeyDownEvent(const QKeyEvent& Msg, bool& Handled) {
     Handled = false;
+    // The template designer is the host's window; its arrow keys move and size template objects.
+    if (auto* designer = dynamic_cast<graphics::IReportDesigner*>(ScreenManager().ActiveForm()))
+        return graphics::ReportDesignerKeyDown(designer, Msg, Handled);
     TfrmMDIBericht* window = appKeysActiveDesignWindow();
     if (!window)
         return false;

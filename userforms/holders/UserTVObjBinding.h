@@ -3,12 +3,17 @@
 #include "holders/UserTVObj.h"
 #include "model/UserBaseObjBinding.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 namespace korvanta {
 
+class ComponentCore;
 class TFont;
+class TProgram;
 class TTvEx;
 class TVirtualStringTree;
 
@@ -67,6 +72,41 @@ public:
     static void SetDataIndex(TUserTVObj& Holder, int Value);
     // Nothing without a font.
     static void ChangeCellsFont(TUserTVObj& Holder, const TFont* aFont);
+
+    // The grid properties' keys (UserTVObjBindingTvValue.cpp): one key and its value text applied
+    // to Tv and Holder, then Tv repainted. The grid properties dialog applies it to its grid, the
+    // user-form window to the grids it has selected:
+    //
+    //   TUserTVObjBinding::SetTvValue(tv, *holder, QStringLiteral("MultiSelect"), QStringLiteral("True"),
+    //                                 {FocusedColumn, SelectedColumns, this, true});
+    //
+    // Keys are compared without case; an unknown key changes nothing (the grid is still repainted).
+    // Switches are yes-texts (IsJaText), numbers decimal with 0 for anything else; a number outside
+    // an enumeration's values changes nothing. "ColumnText" needs a focused column; the column keys
+    // work on each selected column, the cell updates skip rows without a cell there. A background
+    // file that does not exist or does not load counts as missing: background off, name cleared.
+    // "HelpComponents" with chcInterRun asks for the program centre on the holder's
+    // OnOpenDropDownList once, only while that program has no source (through OpenProgramCenter
+    // where set, else WindowManager: Control1 the grid, Program1 the program, owner
+    // ProgramCenterOwner). True when the key was one of the table.
+    struct TTvValueColumns {
+        // The column the dialog's column list focuses; -1 for none.
+        int Focused = -1;
+        // The columns of its selected rows.
+        QList<int> Selected;
+        // Owner of the program-centre request; may be null.
+        ComponentCore* ProgramCenterOwner = nullptr;
+        // The dialog's rule: contacts make the cells text and the column left-aligned, as the
+        // account list does; without it contacts change neither.
+        bool DialogHelpComponents = true;
+        // The opener's own way to the program centre (the user-form window's); may be unset.
+        std::function<void(TVirtualStringTree* Tv, TProgram* Program)> OpenProgramCenter;
+    };
+    static bool SetTvValue(TVirtualStringTree* Tv, TUserTVObj& Holder, const QString& PropertyName,
+                           const QString& Value, const TTvValueColumns& Columns);
+    // The program centre on the holder's OnOpenDropDownList, asked for with Tv and Owner, only while
+    // that program has no source: the script of a "manuell" cell is written there.
+    static void OpenEmptyDropDownProgram(TVirtualStringTree* Tv, TUserTVObj& Holder, ComponentCore* Owner);
 
     // The table's shape from event programs (UserTVObjBindingRows.cpp). Nodes and rows are paired
     // through the row a node shows, never by position, so sorted and grouped grids change the right

@@ -52,8 +52,6 @@ struct TDocumentNode {
 
 enum TDocumentColumn : int { colName, colDescription, colDate, colCreated, colSize, colStorage };
 
-const QString SortedListRefusal = QStringLiteral("In sortieretn Listen ist diese Funktion nicht möglich!");
-
 // Types that run code when opened: programs, scripts, desktop entries, Windows programs, Java
 // archives.
 bool isExecutableType(const QMimeType& Type) {
@@ -330,11 +328,8 @@ void TDocumentItemsTv::moveDocument(PVirtualNode Source, PVirtualNode Target) {
 void TDocumentItemsTv::DragUpDownNode(PVirtualNode Node, bool Up) {
     if (!aTv || !Node)
         return;
-    if (aTv->Header()->SortColumn() > NoColumn) {
-        ProtocolManager().SendToMainThread(ptError, SortedListRefusal);
-        SignalBeep();
+    if (RefuseMoveInSortedTv(aTv))
         return;
-    }
     PVirtualNode neighbour = Up ? aTv->GetPreviousSibling(Node) : aTv->GetNextSibling(Node);
     TDocumentItem* item = DocumentOf(Node);
     const TDocumentItem* other = DocumentOf(neighbour);

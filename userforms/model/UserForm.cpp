@@ -103,12 +103,15 @@ bool TUserForm::LoadFromStream(QIODevice& F, const QString& IgnoreClass) {
     const qint64 start = F.pos();
     if (TBaseCollectionItem::LoadFromStream(F, IgnoreClass))
         return true;
+    // Named before the old form is read back, which is a read of its own.
+    const TStreamDamage damage = LastStreamDamage();
     if (kept) {
         before.seek(0);
         TBaseCollectionItem::LoadFromStream(before, IgnoreClass);
     }
-    throw EStreamReadError(QStringLiteral("TUserForm.LoadFromStream... Stream-Lesefehler ab Position ") +
-                           QString::number(start));
+    throw EStreamReadError(
+        QStringLiteral("TUserForm.LoadFromStream... Stream-Lesefehler an ") +
+        (damage.Known() ? damage.Text() : QStringLiteral("Position ") + QString::number(start)));
 }
 
 void TUserForm::FirstInitialisize() {

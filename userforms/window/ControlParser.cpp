@@ -29,6 +29,7 @@
 #include "text/BaseUtils.h"
 #include "text/StringUtils.h"
 
+#include <QHash>
 #include <QObject>
 
 #include <algorithm>
@@ -88,9 +89,17 @@ constexpr TControlParserKindRow controlParserKinds[] = {
 };
 
 const TControlParserKindRow* controlParserKindOf(const QObject* C) {
+    // Each class's kind is found once: the walk over the table compares class names, and a script's
+    // every statement asks it again of the same few classes.
+    static QHash<const QMetaObject*, const TControlParserKindRow*> kinds;
+    const QMetaObject* meta = C->metaObject();
+    if (const auto known = kinds.constFind(meta); known != kinds.cend())
+        return *known;
     const auto* row = std::find_if(std::begin(controlParserKinds), std::end(controlParserKinds),
                                    [C](const TControlParserKindRow& Row) { return C->inherits(Row.ClassName); });
-    return row == std::end(controlParserKinds) ? nullptr : row;
+    const TControlParserKindRow* kind = row == std::end(controlParserKinds) ? nullptr : row;
+    kinds.insert(meta, kind);
+    return kind;
 }
 
 // The first component of the window whose name in capitals is Name.
@@ -304,7 +313,7 @@ void TControlParser::PropertyExists(QObject* Window, bool& Exists, TAppContr& Re
     if (!kind)
         throw EInterRun(37, {Ref.Name});
     Ref.C = control;
-    if (TvPropertyExists(Ref, Interpreter)) {
+    if (TvPropertyExists(Ref, Interpreter) || ChartPropertyExists(Ref, Interpreter)) {
         Exists = true;
         return;
     }
@@ -325,6 +334,7 @@ void TControlParser::GetProperty(QObject* Window, TInterPr& Interpreter, const T
     if (!kind)
         return;
     if (GetTvProperty(control, Interpreter, Word, ResultType) ||
+        GetChartProperty(control, Interpreter, Word, ResultType) ||
         TControlKindWords::Get(kind->ClassName, control, Interpreter, Word, ResultType, Form, MenuClick) ||
         GetGenericProperty(control, Interpreter, Word, ResultType, Form)) {
         Exists = true;
@@ -343,7 +353,7 @@ bool TControlParser::SetProperty(TInterPr& Interpreter, TUserForm* Form, const T
     const TControlParserKindRow* kind = Ref.C ? controlParserKindOf(Ref.C) : nullptr;
     if (!kind)
         return false;
-    if (SetTvProperty(Interpreter, CalcCells, Ref) ||
+    if (SetTvProperty(Interpreter, CalcCells, Ref) || SetChartProperty(Interpreter, Ref) ||
         TControlKindWords::SetLeading(kind->ClassName, Interpreter, Form, Ref) ||
         SetGenericProperty(Interpreter, Ref))
         return true;

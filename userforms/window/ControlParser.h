@@ -1,9 +1,12 @@
 #pragma once
 
+#include "interpreter/EInterRun.h"
 #include "interpreter/InterPr.h"
 
+#include "runtime/Exception.h"
 #include "runtime/NotifyEvent.h"
 
+#include <QMetaEnum>
 #include <QString>
 
 class QObject;
@@ -34,6 +37,10 @@ class TFont;
 class TPopupMenu;
 class TUserForm;
 
+namespace graphics {
+class TChartPen;
+}
+
 namespace userforms {
 
 class TControlParser {
@@ -59,6 +66,16 @@ public:
     static bool GetTvProperty(QObject* C, TInterPr& Interpreter, const QString& Word, TFuncTyp& ResultType);
     static bool SetTvProperty(TInterPr& Interpreter, const TNotifyEvent& CalcCells, TAppContr& Ref);
 
+    // The chart's own words (ControlParserChart.cpp): the chart's (TITLETEXT, ADDY, CLEAR ...) and
+    // SERIES(n) with the words of the series, of its value lists (XVALUES, YVALUES) and of its marks
+    // (MARKS, with the pen words of FRAME and ARROW and the font words of FONT). Tested before the
+    // shared route; false for a control that is no chart with a holder or a word of the shared
+    // route. A series, point or value index outside the chart's lists ends the script with the
+    // list's text.
+    static bool ChartPropertyExists(TAppContr& Ref, TInterPr& Interpreter);
+    static bool GetChartProperty(QObject* C, TInterPr& Interpreter, const QString& Word, TFuncTyp& ResultType);
+    static bool SetChartProperty(TInterPr& Interpreter, TAppContr& Ref);
+
     // The image list of an image-list control, the popup menu of a popup-menu control of that name
     // in Form; null when there is none of that kind.
     static TCustomImageList* FindImageList(const QString& Name, TUserForm* Form);
@@ -79,18 +96,43 @@ public:
                                    TUserForm* Form);
     static bool SetGenericProperty(TInterPr& Interpreter, TAppContr& Ref);
 
-    // Font-object words (PIXELSPERINCH, COLOR, HEIGHT, SIZE, STYLE, HANDLE; BOLD, ITALIC, UNDERLINE,
-    // STRIKEOUT).
+    // Font-object words (PIXELSPERINCH, COLOR, HEIGHT, SIZE, STYLE, HANDLE; NAME; BOLD, ITALIC,
+    // UNDERLINE, STRIKEOUT).
     static bool FontPropertyExists(TAppContr& Ref, const QString& Word);
     static bool GetFontProperty(const TFont* Font, const QString& Word, TFuncTyp& ResultType,
                                 TInterPr& Interpreter);
     static bool SetFontProperty(TFont* Font, const QString& Word, TInterPr& Interpreter);
+
+    // Pen words of the chart's marks frames and arrows: COLOR, MODE, STYLE (ordinals), WIDTH
+    // (numbers); SMALLDOTS, VISIBLE (Booleans). A mode or style outside its values changes nothing.
+    static bool PenPropertyExists(TAppContr& Ref, const QString& Word);
+    static bool GetPenProperty(const graphics::TChartPen* Pen, const QString& Word, TFuncTyp& ResultType,
+                               TInterPr& Interpreter);
+    static bool SetPenProperty(graphics::TChartPen* Pen, const QString& Word, TInterPr& Interpreter);
 
     // The drawing words of a canvas with their bracketed arguments; Control is the control whose
     // path DRAW names its bitmap on.
     static void ExecuteCanvasMethod(TCanvas* Canvas, TInterPr& Interpreter, const QString& Word, QObject* Control);
     // CLEAR(color): the whole bitmap in that colour.
     static void ExecuteBitmapMethod(TBitmap* Bitmap, TInterPr& Interpreter, const QString& Word);
+
+    // Runs Op; a list's refusal of an index outside it (EListError) ends the script with the list's
+    // text.
+    template <class TOp> static auto ListOp(TOp&& Op) -> decltype(Op()) {
+        try {
+            return Op();
+        } catch (const EListError& e) {
+            throw EInterRun::Literal(e.Message());
+        }
+    }
+
+    // Value as an enumerator of T (a script's ordinal); false for a number that names none.
+    template <class T> static bool OrdinalOf(int Value, T& Result) {
+        if (!QMetaEnum::fromType<T>().valueToKey(Value))
+            return false;
+        Result = T(Value);
+        return true;
+    }
 
     // The read results: the cache, its flag and the result type. Each returns true (found).
     static bool ReturnInteger(TInterPr& Interpreter, qint32 Value, TFuncTyp& ResultType);

@@ -7,6 +7,7 @@
 #include "controls/NonVisiblePopupMenuComponentHelper.h"
 #include "controls/NonVisibleTimerComponentHelper.h"
 #include "controls/TabSheetEx.h"
+#include "controls/TvEx.h"
 #include "controls/UserControlDesign.h"
 #include "designer/ControlManager.h"
 #include "inputs/ListBoxEx.h"
@@ -25,6 +26,7 @@
 
 #include "ActionUtils.h"
 #include "MenuManagerUtils.h"
+#include "TVJobs.h"
 #include "core/Action.h"
 #include "core/ControlScrollBar.h"
 #include "core/MenuItem.h"
@@ -62,6 +64,7 @@ namespace korvanta::userforms {
 namespace {
 
 enum class TKindWordsKind {
+    Grid,
     Memo,
     ScrollBox,
     Panel,
@@ -89,6 +92,7 @@ enum class TKindWordsKind {
     PopupMenu,
     ActionList,
     Timer,
+    Chart,
 };
 
 struct TKindWordsClass {
@@ -97,6 +101,7 @@ struct TKindWordsClass {
 };
 
 constexpr TKindWordsClass kindWordsClasses[] = {
+    {"korvanta::TTvEx", TKindWordsKind::Grid},
     {"korvanta::userforms::TMemoEx", TKindWordsKind::Memo},
     {"korvanta::TScrollBoxEx", TKindWordsKind::ScrollBox},
     {"korvanta::TPanelEx", TKindWordsKind::Panel},
@@ -124,6 +129,7 @@ constexpr TKindWordsClass kindWordsClasses[] = {
     {"korvanta::TNonVisiblePopupMenuComponentHelper", TKindWordsKind::PopupMenu},
     {"korvanta::TNonVisibleActionListComponentHelper", TKindWordsKind::ActionList},
     {"korvanta::TNonVisibleTimerComponentHelper", TKindWordsKind::Timer},
+    {"korvanta::TChartEx", TKindWordsKind::Chart},
 };
 
 std::optional<TKindWordsKind> kindWordsKindOf(const char* ClassName) {
@@ -341,6 +347,7 @@ bool kindWordsHasPopupWords(TKindWordsKind Kind) {
 
 bool kindWordsHasImageListWords(TKindWordsKind Kind) {
     switch (Kind) {
+    case TKindWordsKind::Grid:
     case TKindWordsKind::PageControl:
     case TKindWordsKind::ToolBar:
     case TKindWordsKind::CoolBar:
@@ -390,15 +397,6 @@ qint32 kindWordsTruncate(double Value) {
     const double truncated = std::trunc(Value);
     return qint32(std::clamp(truncated, double(std::numeric_limits<qint32>::min()),
                              double(std::numeric_limits<qint32>::max())));
-}
-
-// The list's own error reaches the script as its text.
-template <class TOp> auto kindWordsListOp(TOp&& Op) -> decltype(Op()) {
-    try {
-        return Op();
-    } catch (const EListError& e) {
-        throw EInterRun::Literal(e.Message());
-    }
 }
 
 // Member words after an indexed member end at a dot too.
@@ -468,17 +466,23 @@ QObject* kindWordsImages(QObject* C) {
         return helper->Images();
     if (auto* helper = qobject_cast<TNonVisibleActionListComponentHelper*>(C))
         return helper->Images();
+    if (auto* tree = qobject_cast<TBaseVirtualTree*>(C))
+        return tree->Images();
     return C->property("Images").value<QObject*>();
 }
 
+// A grid is no control of the class library: its menu is the tree's.
+TPopupMenu* kindWordsPopupMenu(QObject* C) {
+    if (const ControlCore* control = AsControl(C))
+        return control->PopupMenu();
+    return TvPopupMenu(qobject_cast<TBaseVirtualTree*>(C));
+}
+
 bool kindWordsGetSharedObjectWord(QObject* C, TInterPr& I, const QString& Word, TFuncTyp& R) {
-    const ControlCore* control = AsControl(C);
     if (IsKeyword(Word, TKeyword::kw_popupmenu))
-        return TControlParser::ReturnInteger(
-            I, kindWordsRegistryNumber(control ? control->PopupMenu() : nullptr), R);
+        return TControlParser::ReturnInteger(I, kindWordsRegistryNumber(kindWordsPopupMenu(C)), R);
     if (IsKeyword(Word, TKeyword::kw_popupmenuname))
-        return TControlParser::ReturnText(I, kindWordsPopupMenuName(control ? control->PopupMenu() : nullptr),
-                                          R);
+        return TControlParser::ReturnText(I, kindWordsPopupMenuName(kindWordsPopupMenu(C)), R);
     if (IsKeyword(Word, TKeyword::kw_imagelist))
         return TControlParser::ReturnInteger(I, kindWordsRegistryNumber(kindWordsImages(C)), R);
     const ComponentCore* images = AsComponent(kindWordsImages(C));
@@ -497,6 +501,8 @@ void kindWordsSetImages(QObject* C, TCustomImageList* Images) {
         bar->SetImages(Images);
     else if (auto* cool = qobject_cast<TCoolBar*>(C))
         cool->SetImages(Images);
+    else if (auto* tree = qobject_cast<TBaseVirtualTree*>(C))
+        tree->SetImages(Images);
 }
 
 void kindWordsSetSharedObjectWord(QObject* C, TInterPr& I, const QString& Word, TUserForm* Form) {
@@ -505,10 +511,14 @@ void kindWordsSetSharedObjectWord(QObject* C, TInterPr& I, const QString& Word, 
         TPopupMenu* menu = kindWordsEvalObject<TPopupMenu>(I);
         if (control)
             control->SetPopupMenu(menu);
+        else if (auto* tree = qobject_cast<TBaseVirtualTree*>(C))
+            SetTvPopupMenu(tree, menu);
     } else if (IsKeyword(Word, TKeyword::kw_popupmenuname)) {
         const QString name = kindWordsEvalText(I);
         if (auto* design = dynamic_cast<TUserControlDesign*>(C))
             design->SetPopupMenuName(name);
+        else if (auto* grid = qobject_cast<TTvEx*>(C))
+            grid->SetPopupMenuName(name);
     } else if (IsKeyword(Word, TKeyword::kw_imagelist)) {
         kindWordsSetImages(C, kindWordsEvalObject<TCustomImageList>(I));
     } else {
@@ -622,23 +632,23 @@ bool kindWordsGetList(QObject* C, TInterPr& I, TKeyword Word, TFuncTyp& R) {
         return TControlParser::ReturnText(I, items.Text(), R);
     case TKeyword::kw_indextext: {
         const int index = truncatedIndex();
-        return TControlParser::ReturnText(I, kindWordsListOp([&] { return items.Strings(index); }), R);
+        return TControlParser::ReturnText(I, TControlParser::ListOp([&] { return items.Strings(index); }), R);
     }
     case TKeyword::kw_indexobjecttext: {
         const int index = truncatedIndex();
         return TControlParser::ReturnText(
-            I, kindWordsListOp([&] { return kindWordsAttachedText(items, index); }), R);
+            I, TControlParser::ListOp([&] { return kindWordsAttachedText(items, index); }), R);
     }
     case TKeyword::kw_selecttext: {
         int index = list.ItemIndex();
         if (InterPrReadNextChar(I) == u'(')
             index = kindWordsNthSelected(list, InterPrNumberToInteger(InterPrNumberArgOnly(I)));
-        return TControlParser::ReturnText(I, kindWordsListOp([&] { return items.Strings(index); }), R);
+        return TControlParser::ReturnText(I, TControlParser::ListOp([&] { return items.Strings(index); }), R);
     }
     case TKeyword::kw_selectobjecttext: {
         const int index = list.ItemIndex();
         return TControlParser::ReturnText(
-            I, kindWordsListOp([&] { return kindWordsAttachedText(items, index); }), R);
+            I, TControlParser::ListOp([&] { return kindWordsAttachedText(items, index); }), R);
     }
     case TKeyword::kw_itemindex:
         return TControlParser::ReturnInteger(I, list.ItemIndex(), R);
@@ -661,11 +671,11 @@ bool kindWordsGetList(QObject* C, TInterPr& I, TKeyword Word, TFuncTyp& R) {
     case TKeyword::kw_add:
     case TKeyword::kw_addobject:
         return TControlParser::ReturnInteger(
-            I, kindWordsListOp([&] { return InterPrStringsAdd(I, items, Word == TKeyword::kw_addobject); }),
+            I, TControlParser::ListOp([&] { return InterPrStringsAdd(I, items, Word == TKeyword::kw_addobject); }),
             R);
     case TKeyword::kw_selected: {
         const int index = truncatedIndex();
-        return TControlParser::ReturnBoolean(I, kindWordsListOp([&] { return list.Selected(index); }), R);
+        return TControlParser::ReturnBoolean(I, TControlParser::ListOp([&] { return list.Selected(index); }), R);
     }
     default:
         return false;
@@ -681,7 +691,7 @@ bool kindWordsSetList(TInterPr& I, TAppContr& Ref, TKeyword Word) {
         return true;
     case TKeyword::kw_indexobjecttext: {
         const QString text = kindWordsEvalText(I);
-        kindWordsListOp([&] { items.SetObjects(Ref.aInteger, text); });
+        TControlParser::ListOp([&] { items.SetObjects(Ref.aInteger, text); });
         return true;
     }
     case TKeyword::kw_selecttext:
@@ -689,7 +699,7 @@ bool kindWordsSetList(TInterPr& I, TAppContr& Ref, TKeyword Word) {
         return true;
     case TKeyword::kw_selectobjecttext: {
         const QString text = kindWordsEvalText(I);
-        kindWordsListOp([&] { items.SetObjects(list.ItemIndex(), text); });
+        TControlParser::ListOp([&] { items.SetObjects(list.ItemIndex(), text); });
         return true;
     }
     case TKeyword::kw_itemindex:
@@ -697,15 +707,15 @@ bool kindWordsSetList(TInterPr& I, TAppContr& Ref, TKeyword Word) {
         return true;
     case TKeyword::kw_add:
     case TKeyword::kw_addobject:
-        kindWordsListOp([&] { return InterPrStringsAdd(I, items, Word == TKeyword::kw_addobject); });
+        TControlParser::ListOp([&] { return InterPrStringsAdd(I, items, Word == TKeyword::kw_addobject); });
         return true;
     case TKeyword::kw_insert:
     case TKeyword::kw_insertobject:
-        kindWordsListOp([&] { InterPrStringsInsert(I, items, Word == TKeyword::kw_insertobject); });
+        TControlParser::ListOp([&] { InterPrStringsInsert(I, items, Word == TKeyword::kw_insertobject); });
         return true;
     case TKeyword::kw_selected: {
         const bool selected = InterPrEvalBool(I, true);
-        kindWordsListOp([&] { list.SetSelected(Ref.aInteger, selected); });
+        TControlParser::ListOp([&] { list.SetSelected(Ref.aInteger, selected); });
         return true;
     }
     case TKeyword::kw_clear:
@@ -716,7 +726,7 @@ bool kindWordsSetList(TInterPr& I, TAppContr& Ref, TKeyword Word) {
         return true;
     case TKeyword::kw_deleteitem: {
         const qint32 index = InterPrNumberToInteger(InterPrNumberArgOnly(I));
-        kindWordsListOp([&] { items.Delete(index); });
+        TControlParser::ListOp([&] { items.Delete(index); });
         return true;
     }
     case TKeyword::kw_loadfromfile:
@@ -875,7 +885,7 @@ TActionListEx* kindWordsActionList(QObject* C) {
 }
 
 TMenuItem* kindWordsMenuItem(const TMenuItem& Parent, int Index) {
-    return kindWordsListOp([&] {
+    return TControlParser::ListOp([&] {
         if (Index < 0 || Index >= Parent.Count())
             throw EListError(EListError::OutOfBounds(Index));
         return Parent.Items(Index);
@@ -912,7 +922,7 @@ int kindWordsAddAction(QObject* C) {
 }
 
 TAction* kindWordsAction(const TActionList& List, int Index) {
-    return kindWordsListOp([&] {
+    return TControlParser::ListOp([&] {
         if (Index < 0 || Index >= List.ActionCount())
             throw EListError(EListError::OutOfBounds(Index));
         return List.Actions(Index);
@@ -1188,7 +1198,7 @@ bool kindWordsGetByCode(TKindWordsKind Kind, QObject* C, TInterPr& I, TKeyword W
         if (Word == TKeyword::kw_rowcount)
             return TControlParser::ReturnInteger(I, lines.Count(), R);
         const qint32 index = InterPrNumberToInteger(InterPrNumberArgOnly(I));
-        return TControlParser::ReturnText(I, kindWordsListOp([&] { return lines.Strings(index); }), R);
+        return TControlParser::ReturnText(I, TControlParser::ListOp([&] { return lines.Strings(index); }), R);
     }
     case TKindWordsKind::ScrollBox: {
         const auto* box = qobject_cast<const TScrollingWinControl*>(C);
@@ -1207,7 +1217,7 @@ bool kindWordsGetByCode(TKindWordsKind Kind, QObject* C, TInterPr& I, TKeyword W
     case TKindWordsKind::RadioGroup: {
         TStrings& items = *qobject_cast<TRadioGroup*>(C)->Items();
         const qint32 index = InterPrNumberToInteger(InterPrNumberArgOnly(I));
-        return TControlParser::ReturnText(I, kindWordsListOp([&] { return items.Strings(index); }), R);
+        return TControlParser::ReturnText(I, TControlParser::ListOp([&] { return items.Strings(index); }), R);
     }
     case TKindWordsKind::PopupMenu: {
         TPopupMenuEx* menu = kindWordsMenu(C);
@@ -1346,7 +1356,7 @@ bool kindWordsSetRow(const TKindWordsRow& Row, TInterPr& I, TAppContr& Ref) {
         TStrings& lines = *qobject_cast<TMemoEx*>(C)->Lines();
         if (Row.Word == TKeyword::kw_row) {
             const QString text = kindWordsEvalText(I);
-            kindWordsListOp([&] { lines.SetStrings(Ref.aInteger, text); });
+            TControlParser::ListOp([&] { lines.SetStrings(Ref.aInteger, text); });
         } else if (Row.Word == TKeyword::kw_add) {
             lines.Add(InterPrStringArgOnly(I));
         } else {
@@ -1386,12 +1396,12 @@ bool kindWordsSetRow(const TKindWordsRow& Row, TInterPr& I, TAppContr& Ref) {
         TStrings& items = *qobject_cast<TRadioGroup*>(C)->Items();
         if (Row.Word == TKeyword::kw_itemcaption) {
             const QString text = kindWordsEvalText(I);
-            kindWordsListOp([&] { items.SetStrings(Ref.aInteger, text); });
+            TControlParser::ListOp([&] { items.SetStrings(Ref.aInteger, text); });
         } else if (Row.Word == TKeyword::kw_add) {
             items.Add(InterPrStringArgOnly(I));
         } else if (Row.Word == TKeyword::kw_delete) {
             const qint32 index = InterPrNumberToInteger(InterPrNumberArgOnly(I));
-            kindWordsListOp([&] { items.Delete(index); });
+            TControlParser::ListOp([&] { items.Delete(index); });
         } else {
             items.Clear();
         }

@@ -130,8 +130,6 @@ constexpr TControlParserTvWord controlParserTvGridWords[] = {
     {TKeyword::kw_sortcolumns, vtProc, ControlParserTvWrite},
     {TKeyword::kw_datasource, vtText, ControlParserTvBoth},
     {TKeyword::kw_datatype, vtText, ControlParserTvBoth},
-    {TKeyword::kw_imagelistname, vtText, ControlParserTvBoth},
-    {TKeyword::kw_popupmenuname, vtText, ControlParserTvBoth},
 };
 
 template <std::size_t N>
@@ -515,10 +513,8 @@ bool controlParserTvGetGrid(TInterPr& I, TUserTVObj& H, TTvEx& Tv, const TContro
     case TKeyword::kw_datatype:
         return TControlParser::ReturnText(
             I, controlParserTvFillTypeTexts().value(int(H.DataFillType()), QStringLiteral("Error")), R);
-    case TKeyword::kw_imagelistname:
-        return TControlParser::ReturnText(I, Tv.ImageListName(), R);
     default:
-        return TControlParser::ReturnText(I, Tv.PopupMenuName(), R);
+        return false;
     }
 }
 
@@ -586,12 +582,6 @@ bool controlParserTvSetGrid(TInterPr& I, TUserTVObj& H, TTvEx& Tv, const TContro
         H.SetDataFillType(TDataFillType(int(found - names.begin())));
         return true;
     }
-    case TKeyword::kw_imagelistname:
-        Tv.SetImageListName(text());
-        return true;
-    case TKeyword::kw_popupmenuname:
-        Tv.SetPopupMenuName(text());
-        return true;
     default:
         return false;
     }

@@ -8,6 +8,8 @@
 #include "interpreter/Keywords.h"
 #include "model/PropManagerEx.h"
 
+#include "charts/ChartParts.h"
+
 #include "core/Font.h"
 #include "drawing/Bitmap.h"
 #include "drawing/Brush.h"
@@ -192,6 +194,9 @@ bool TControlParser::FontPropertyExists(TAppContr& Ref, const QString& Word) {
     case TKeyword::kw_handle:
         Ref.PropTyp = vtZahl;
         return true;
+    case TKeyword::kw_name:
+        Ref.PropTyp = vtText;
+        return true;
     case TKeyword::kw_bold:
     case TKeyword::kw_italic:
     case TKeyword::kw_underline:
@@ -222,6 +227,8 @@ bool TControlParser::GetFontProperty(const TFont* Font, const QString& Word, TFu
         return ReturnInteger(I, qint32(Font->Style().toInt()), ResultType);
     case TKeyword::kw_handle:
         return ReturnInteger(I, qint32(ObjectRegistry().IdOf(const_cast<TFont*>(Font))), ResultType);
+    case TKeyword::kw_name:
+        return ReturnText(I, Font->Name(), ResultType);
     case TKeyword::kw_bold:
         return ReturnBoolean(I, controlWordsStyle(Font, vcl::TFontStyle::fsBold), ResultType);
     case TKeyword::kw_italic:
@@ -259,6 +266,12 @@ bool TControlParser::SetFontProperty(TFont* Font, const QString& Word, TInterPr&
         // Fixed by the display: the value is read and dropped.
         number();
         return true;
+    case TKeyword::kw_name: {
+        QString name;
+        InterPrEvalString(I, true, false, name);
+        Font->SetName(name);
+        return true;
+    }
     case TKeyword::kw_bold:
         controlWordsSetStyle(Font, vcl::TFontStyle::fsBold, InterPrEvalBool(I, true));
         return true;
@@ -270,6 +283,82 @@ bool TControlParser::SetFontProperty(TFont* Font, const QString& Word, TInterPr&
         return true;
     case TKeyword::kw_strikeout:
         controlWordsSetStyle(Font, vcl::TFontStyle::fsStrikeOut, InterPrEvalBool(I, true));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TControlParser::PenPropertyExists(TAppContr& Ref, const QString& Word) {
+    const std::optional<TKeyword> keyword = KeywordOf(Word);
+    if (!keyword)
+        return false;
+    switch (*keyword) {
+    case TKeyword::kw_color:
+    case TKeyword::kw_mode:
+    case TKeyword::kw_style:
+    case TKeyword::kw_width:
+        Ref.PropTyp = vtZahl;
+        return true;
+    case TKeyword::kw_smalldots:
+    case TKeyword::kw_visible:
+        Ref.PropTyp = vtBool;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TControlParser::GetPenProperty(const graphics::TChartPen* Pen, const QString& Word, TFuncTyp& ResultType,
+                                    TInterPr& Interpreter) {
+    const std::optional<TKeyword> keyword = KeywordOf(Word);
+    if (!Pen || !keyword)
+        return false;
+    TInterPr& I = Interpreter;
+    switch (*keyword) {
+    case TKeyword::kw_color:
+        return ReturnInteger(I, qint32(Pen->Color()), ResultType);
+    case TKeyword::kw_mode:
+        return ReturnInteger(I, qint32(Pen->Mode()), ResultType);
+    case TKeyword::kw_style:
+        return ReturnInteger(I, qint32(Pen->Style()), ResultType);
+    case TKeyword::kw_width:
+        return ReturnInteger(I, Pen->Width(), ResultType);
+    case TKeyword::kw_smalldots:
+        return ReturnBoolean(I, Pen->SmallDots(), ResultType);
+    case TKeyword::kw_visible:
+        return ReturnBoolean(I, Pen->Visible(), ResultType);
+    default:
+        return false;
+    }
+}
+
+bool TControlParser::SetPenProperty(graphics::TChartPen* Pen, const QString& Word, TInterPr& Interpreter) {
+    const std::optional<TKeyword> keyword = KeywordOf(Word);
+    if (!Pen || !keyword)
+        return false;
+    TInterPr& I = Interpreter;
+    const auto number = [&] { return InterPrNumberToInteger(InterPrEvalNumber(I, true)); };
+    switch (*keyword) {
+    case TKeyword::kw_color:
+        Pen->SetColor(number());
+        return true;
+    case TKeyword::kw_mode:
+        if (vcl::TPenMode mode; OrdinalOf(number(), mode))
+            Pen->SetMode(mode);
+        return true;
+    case TKeyword::kw_style:
+        if (vcl::TPenStyle style; OrdinalOf(number(), style))
+            Pen->SetStyle(style);
+        return true;
+    case TKeyword::kw_width:
+        Pen->SetWidth(number());
+        return true;
+    case TKeyword::kw_smalldots:
+        Pen->SetSmallDots(InterPrEvalBool(I, true));
+        return true;
+    case TKeyword::kw_visible:
+        Pen->SetVisible(InterPrEvalBool(I, true));
         return true;
     default:
         return false;

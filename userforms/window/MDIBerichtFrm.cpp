@@ -111,6 +111,10 @@ TfrmMDIBericht::~TfrmMDIBericht() {
     FormDestroy();
 }
 
+TUserForm* TfrmMDIBericht::Bericht() const {
+    return FBericht;
+}
+
 QString TfrmMDIBericht::SettingsFileName() const {
     return FBericht ? FBericht->ID().toQString() : QString();
 }

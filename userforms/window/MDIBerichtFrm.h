@@ -49,6 +49,7 @@ class TUserTVObj;
 class TUserControl;
 class TUserControls;
 class TUserForm;
+class TVirtualStringTree;
 
 namespace graphics {
 class TChart;
@@ -89,7 +90,7 @@ public:
     // Frees the on-screen controls, forgets the form's window and, if it was, the active window.
     ~TfrmMDIBericht() override;
 
-    TUserForm* Bericht() const { return FBericht; }
+    TUserForm* Bericht() const;
     userforms::TControlEventHandler& ControlEventHandler() const { return *FControlEventHandler; }
     // The per-computer settings file: the form's ID.
     QString SettingsFileName() const;
@@ -352,6 +353,14 @@ public:
     void DoEditPopupMenu(QObject* PopupMenu);
     void DoEditActionList(QObject* ActionList);
     void DoEditStatusBarPanels(QObject* StatusBar);
+    // The grid properties dialog's report of one change (its FOnSetTvValue; MDIBerichtFrmTvValue.cpp):
+    // in edit mode every selected grid of the window takes the key and value, up to the first one
+    // without holder; in run mode the focused grid with a holder. The dialog's own grid is left to
+    // the dialog, which applies its own rule there afterwards. The columns are those the dialog's
+    // column list focuses and selects; "manuell" asks for the program centre through
+    // OpenProgrammCenterAndLoadProgram.
+    void SetTvValue(QObject* Sender, TVirtualStringTree* TvColumns, const QString& PropertyName,
+                    const QString& Value);
     void RefreshProgrammCenter();
     // The window's geometry into the form (normal state only) and its state.
     void UpdateFrmEigenschaftenFormPosition();
@@ -566,6 +575,10 @@ private:
     void freeUserFormControls();
 
     void freePreparedRuns();
+    // Whether the form's programs may run (FormTrustGate().ProgramsMayRun): the one place the
+    // window asks before any of them (module, events, auto fill, formulas). The first refusal
+    // tells the user once that the programs are off and how to trust the sender.
+    bool programsMayRun();
     // A member of FRAME or FRAME(i) written or run.
     bool setFrameMember(TInterPr& I, TAppContr& AWC);
 
@@ -611,7 +624,10 @@ private:
 
     static constexpr std::size_t PreparedRunLimit = 64;
 
-    TUserForm* FBericht;
+    // A form freed while its window lives (the patient's forms reloaded after the window closed,
+    // before it was deleted) reads as none.
+    QPointer<TUserForm> FBericht;
+    bool FProgramsOffSaid = false;
     std::unique_ptr<userforms::TControlEventHandler> FControlEventHandler;
     // The instances of event programs whose last run ended cleanly, by their whole text (program
     // and call), for the next run of the same text (InterPrRunAgain).

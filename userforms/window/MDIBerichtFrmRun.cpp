@@ -1,6 +1,7 @@
-// The programs of the user-form window: event programs, the module and auto-fill programs. Every
-// run stands on the trust gate's run stack under the window's form, and every failure ends as one
-// run message through the run-message manager; no exception reaches the event that started a run.
+// The programs of the user-form window: event programs, the module and auto-fill programs. None
+// runs for a form received from a practice not marked trusted (programsMayRun); every run stands
+// on the trust gate's run stack under the window's form, and every failure ends as one run message
+// through the run-message manager; no exception reaches the event that started a run.
 #include "window/MDIBerichtFrm.h"
 
 #include "interpreter/FormTrustGate.h"
@@ -27,9 +28,29 @@ void TfrmMDIBericht::BindInterPr(TInterPr& InterPr, QObject* ParentWindow) {
     SetInterPrEventPointer(InterPr);
 }
 
+bool TfrmMDIBericht::programsMayRun() {
+    if (!FBericht || FormTrustGate().ProgramsMayRun(FBericht))
+        return true;
+    if (!FProgramsOffSaid) {
+        // Said before it shows: the message box lets events run, which ask again.
+        FProgramsOffSaid = true;
+        QString sender = FormTrustGate().SenderName(FBericht);
+        if (sender.isEmpty())
+            sender = QStringLiteral("einer unbekannten Praxis");
+        ScriptHost().ShowMessage(
+            QStringLiteral("Das Formular \"%1\" wurde von %2 empfangen. Seine Programme sind ausgeschaltet, "
+                           "bis Sie dem Absender vertrauen: Wählen Sie im Kontextmenü des Formulars in der "
+                           "Formularliste \"Absender vertrauen\" und öffnen Sie es erneut.")
+                .arg(FBericht->Name().toQString(), sender));
+    }
+    return false;
+}
+
 bool TfrmMDIBericht::RunInterpreter(QObject*, const QString& Aufruf, QString* S, const QString& Anhang,
                                     QObject* FremdBericht) {
     if (!S || S->isEmpty())
+        return true;
+    if (!programsMayRun())
         return true;
     const QString text = *S + Anhang;
     // The instance of the last clean run of the same text runs again without its prepare pass; it
@@ -88,7 +109,7 @@ void TfrmMDIBericht::RunBerichteModul() {
     if (!modul)
         return;
     InterPrFree(modul->InterPr);
-    if (modul->Source().isEmpty())
+    if (modul->Source().isEmpty() || !programsMayRun())
         return;
     // Kept in the module: event programs call into it later. Having an instance is its compiled
     // state.
@@ -113,7 +134,7 @@ void TfrmMDIBericht::RunBerichteModul() {
 
 void TfrmMDIBericht::RunInterpreterAutoFill(QObject*, TUserControl*, TProgram* aProgram,
                                             const QString& Anhang) {
-    if (!TProgram::IsRunable(aProgram))
+    if (!TProgram::IsRunable(aProgram) || !programsMayRun())
         return;
     QString source = aProgram->Source();
     std::unique_ptr<TInterPr> I = InterPrCreate(source + QStringLiteral("\r\n") + Anhang, nullptr);

@@ -13,8 +13,10 @@ class TfrmMDIBericht;
 // a status bar's panels. The editors live in the designer; they fill these slots, and tests put
 // recording fakes in their place. Each opener shows its editor modally with Window as owner, on
 // Component (the grid, chart or status bar itself; the image list, menu or action list held by a
-// placeholder), and brings the holder up to date afterwards where its Part says so (the status
-// bar's panels are copied by the caller). An unset slot opens nothing. Main thread only.
+// placeholder), and brings the holder up to date afterwards where it needs that (the status
+// bar's panels are copied by the caller). EditTvCellFormat takes the grid whose focused column and
+// selected rows it formats, EditMessageTriggers the window's user form. An unset slot opens
+// nothing. Main thread only.
 struct TUserFormEditorOpeners {
     using TOpener = std::function<void(TfrmMDIBericht& Window, QObject* Component)>;
     TOpener EditTv;
@@ -23,6 +25,8 @@ struct TUserFormEditorOpeners {
     TOpener EditPopupMenu;
     TOpener EditActionList;
     TOpener EditStatusBarPanels;
+    TOpener EditTvCellFormat;
+    TOpener EditMessageTriggers;
 };
 
 TUserFormEditorOpeners& UserFormEditorOpeners();

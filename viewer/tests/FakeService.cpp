@@ -10,8 +10,8 @@
 
 namespace korvanta::test {
 
-TFakeService::TFakeService(const QByteArray& Key, bool Tls) : FKey(Key), FTls(Tls) {
-    listen(QHostAddress::LocalHost, 0);
+TFakeService::TFakeService(const QByteArray& Key, bool Tls, quint16 Port) : FKey(Key), FTls(Tls) {
+    listen(QHostAddress::LocalHost, Port);
 }
 
 int TFakeService::ReceivedMessages() const {
@@ -76,6 +76,8 @@ void TFakeService::incomingConnection(qintptr Descriptor) {
 }
 
 void TFakeService::start(QSslSocket* Socket, int Index) {
+    if (!SendsChallenge)
+        return;
     if (!BeforeChallenge.isEmpty())
         Socket->write(InsertLengthOfString(QByteArrayView(BeforeChallenge)));
     FConnections[Index].Challenge = RandomBytes(32).toHex().toUpper();

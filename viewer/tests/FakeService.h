@@ -15,7 +15,8 @@ namespace korvanta::test {
 // asked to. It keeps what each connection sent, unparsed, and sends what the test hands it.
 class TFakeService : public QTcpServer {
 public:
-    explicit TFakeService(const QByteArray& Key, bool Tls = false);
+    // Port 0: a free one.
+    explicit TFakeService(const QByteArray& Key, bool Tls = false, quint16 Port = 0);
 
     // One accepted connection: its challenge (hex) and the bytes it sent (decrypted).
     struct TConnection {
@@ -30,6 +31,8 @@ public:
 
     // Sent before the challenge on every new connection (a frame without its length prefix).
     QByteArray BeforeChallenge;
+    // False: a new connection hears nothing (a service that accepts and then stays silent).
+    bool SendsChallenge = true;
 
     // Frames a wrapped message with its length and sends it on the latest connection.
     void Send(const QByteArray& Wrapped);

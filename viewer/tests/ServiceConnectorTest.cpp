@@ -10,11 +10,13 @@
 #include "TransferClientServiceProperties.h"
 #include "os/ComputerUtils.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -57,6 +59,13 @@ protected:
             if (report.ID == ID)
                 lines.push_back(report);
         return lines;
+    }
+    // The "Lokal" lines, for a failure message.
+    std::string lokalText() const {
+        QStringList texts;
+        for (const auto& report : list(0))
+            texts << report.Text;
+        return texts.join(QLatin1Char('|')).toStdString();
     }
     bool heard(int ID, const QString& Text, int TimeoutMs = 5000) const {
         return WaitUntil(
@@ -256,6 +265,83 @@ TEST_F(ServiceConnectorTest, ThePropertiesMessageReachesItsHandlerOnly) {
     QCoreApplication::processEvents();
     EXPECT_EQ(received, QStringList{QStringLiteral("/opt/korvanta 3145728 Ja")});
     EXPECT_EQ(list(1).size(), 1u);
+}
+
+// A port nobody listens on: one a server had a moment ago.
+quint16 closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+TEST_F(ServiceConnectorTest, WhileTheServiceIsAwayOnlyItsGoingAndComingAreTold) {
+    const quint16 port = closedPort();
+    const QString address = QStringLiteral("127.0.0.1:") + QString::number(port);
+    connector.SetIP(QStringLiteral("127.0.0.1"));
+    connector.SetPort(port);
+    connector.SetActive(true);
+    // The connect that was asked for tells its try and why it failed.
+    ASSERT_TRUE(WaitUntil([&] { return recorder.Contains(ptError, QStringLiteral("SocketError: ")); }));
+    QCoreApplication::processEvents();
+    const size_t firstTry = list(0).size();
+    EXPECT_EQ(firstTry, 2u) << lokalText();
+    EXPECT_TRUE(recorder.Contains(ptSocket, QStringLiteral("Connecting to ") + address));
+    // The timer's tries while the service stays away say nothing.
+    for (int i = 0; i < 5; ++i) {
+        connector.OnReconnectTimer();
+        WaitUntil([&] { return !connector.IndyClientSocketManager()->IsConnecting(); });
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(list(0).size(), firstTry) << lokalText();
+
+    // The service comes: one line; it goes: one line; the tries after it: none.
+    {
+        TFakeService service(ViewerKey, false, port);
+        ASSERT_TRUE(service.isListening());
+        connector.OnReconnectTimer();
+        ASSERT_TRUE(WaitUntil([&] { return connector.LinkUp(); }));
+        ASSERT_TRUE(WaitUntil([&] { return list(0).size() == firstTry + 1; }));
+        EXPECT_EQ(list(0).back().Text, QStringLiteral("Connect to ") + address);
+        service.CloseClient();
+        ASSERT_TRUE(WaitUntil([&] { return !connector.LinkUp(); }));
+    }
+    for (int i = 0; i < 3; ++i) {
+        connector.OnReconnectTimer();
+        WaitUntil([&] { return !connector.IndyClientSocketManager()->IsConnecting(); });
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(list(0).size(), firstTry + 2) << lokalText();
+    EXPECT_EQ(list(0).back().Text, QStringLiteral("Disconnect from ") + address);
+    connector.SetActive(false);
+}
+
+TEST_F(ServiceConnectorTest, AServiceSilentTenSecondsAfterTheConnectIsGivenUpAndTriedAgain) {
+    TFakeService service(ViewerKey);
+    service.SendsChallenge = false;
+    connectTo(service);
+    // The test ticks the timer itself.
+    connector.Done();
+    ASSERT_TRUE(WaitUntil([&] { return service.Connections().size() == 1; }));
+    QElapsedTimer waited;
+    waited.start();
+    const QString address = QStringLiteral("127.0.0.1:") + QString::number(service.serverPort());
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return recorder.Contains(ptWarning,
+                                     QStringLiteral("Der Dienst ") + address +
+                                         QStringLiteral(" hat sich nicht innerhalb von 10 s gemeldet"));
+        },
+        15000));
+    EXPECT_GE(waited.elapsed(), 9000);
+    EXPECT_FALSE(connector.Connected());
+    // The next tick of the timer tries again, and this time the service answers.
+    service.SendsChallenge = true;
+    connector.OnReconnectTimer();
+    ASSERT_TRUE(
+        WaitUntil([&] { return service.Connections().size() == 2 && service.ReceivedMessages() == 2; }));
+    EXPECT_TRUE(connector.LinkUp());
+    EXPECT_TRUE(heard(0, QStringLiteral("Connect to ") + address));
+    connector.SetActive(false);
 }
 
 TEST_F(ServiceConnectorTest, TheReconnectTimerWaitsAtLeastFiveSeconds) {

@@ -8,11 +8,16 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -489,6 +494,59 @@ TEST_F(FilesTest, OpenModesOfTheLowLevelFileRoutines) {
     EXPECT_FALSE(FileExistsW(Path("")));
     EXPECT_TRUE(FileExistsW(file));
     EXPECT_EQ(GetFileAttributesWA(MakeFile(".hidden")) & faHidden, faHidden);
+}
+
+// A file another program still writes is waited for until it stays the same long enough; one
+// that keeps changing is given up at the limit; one written a while ago is taken at once.
+TEST_F(FilesTest, WaitForFileToSettleWaitsOutTheWriterOrGivesUp) {
+    const QString file = Path(QStringLiteral("aufruf.gdt"));
+    EXPECT_FALSE(WaitForFileToSettle(file, 200, 600)) << "no file";
+
+    WriteFileBytes(file, "0138000");
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
+    old.close();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(WaitForFileToSettle(file, 1000, 2000));
+    EXPECT_LT(clock.elapsed(), 900) << "written long ago: at once";
+
+    // Grown once after 100 ms: settled 300 ms after that, with the whole content.
+    WriteFileBytes(file, "0138000");
+    std::thread once([&] {
+        QThread::msleep(100);
+        QFile f(file);
+        if (f.open(QIODevice::Append))
+            f.write("6310\r\n");
+    });
+    clock.restart();
+    EXPECT_TRUE(WaitForFileToSettle(file, 300, 2000));
+    EXPECT_GE(clock.elapsed(), 380);
+    once.join();
+    EXPECT_EQ(ReadFileBytes(file), QByteArray("01380006310\r\n"));
+
+    // Growing every 50 ms: given up at the limit.
+    std::atomic<bool> stop = false;
+    std::atomic<bool> begun = false;
+    std::thread writer([&] {
+        while (!stop) {
+            QFile f(file);
+            if (f.open(QIODevice::Append))
+                f.write("x");
+            f.close();
+            begun = true;
+            QThread::msleep(50);
+        }
+    });
+    while (!begun)
+        QThread::msleep(1);
+    clock.restart();
+    EXPECT_FALSE(WaitForFileToSettle(file, 200, 600));
+    stop = true;
+    writer.join();
+    EXPECT_GE(clock.elapsed(), 600);
+    EXPECT_LT(clock.elapsed(), 2000);
 }
 
 } // namespace

@@ -331,7 +331,8 @@ TEST_F(StreamableClassTest, FailedNestedReadLeavesLaterPropertiesAlone) {
     EXPECT_EQ(object.A(), 1);
     EXPECT_EQ(object.B(), 99);
     EXPECT_EQ(end, block.size());
-    EXPECT_TRUE(reports.Contains(ptException, QStringLiteral("(TNamed, , Position 16)")));
+    // The child's block begins at 12.
+    EXPECT_TRUE(reports.Contains(ptException, QStringLiteral("(TNamed, , Position 12)")));
 }
 
 // ---- writing failures -------------------------------------------------------------------------------

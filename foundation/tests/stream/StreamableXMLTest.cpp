@@ -40,7 +40,7 @@ public:
 };
 
 // Inner follows the naming rule (class "T" + property), so it comes back from XML; Other holds the
-// same class under another name and does not; Lines is not represented.
+// same class under another name and does not.
 class TOuter : public TStreamableClass {
     Q_OBJECT
     Q_PROPERTY(int IntegerA READ IntegerA WRITE SetIntegerA)
@@ -229,7 +229,7 @@ TEST_F(XmlForm, NestedObjectsFollowTheirEmptyPropertyElement) {
                                      "      <Text TypeKind=\"string\" V=\"anders\" />\r\n"
                                      "      <When TypeKind=\"float\" V=\"0\" />\r\n"
                                      "    </TInner>\r\n"
-                                     "    <Lines />\r\n"
+                                     "    <Lines TypeKind=\"strings\" V=\"YQ0KYg0K\" />\r\n"
                                      "    <Big TypeKind=\"int64\" V=\"0\" />\r\n"
                                      "  </TOuter>\r\n"
                                      "</root>\r\n"));
@@ -242,7 +242,7 @@ TEST_F(XmlForm, NestedObjectsFollowTheirEmptyPropertyElement) {
     EXPECT_EQ(back.Title(), QStringLiteral("Befund"));
     EXPECT_EQ(back.Inner()->Text(), AnsiString("innen"));
     EXPECT_EQ(back.Other()->Text(), AnsiString("anders"));
-    EXPECT_TRUE(back.Lines().isEmpty());
+    EXPECT_EQ(back.Lines(), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(back.IntegerA(), 0);
 }
 
@@ -251,6 +251,8 @@ TEST_F(XmlForm, ReadBackEqualsTheStreamFormByteForByte) {
     outer.SetTitle(QStringLiteral("Grüße & <Zeichen> \"zitiert\""));
     outer.SetBig(-(qint64(1) << 40));
     outer.Inner()->SetText("Text mit Umlauten: äöü ß €");
+    // Lines as the print layout's texts have them: blank ones, markup, a tab.
+    outer.SetLines({QStringLiteral("Größe <1,68 m> & \"mehr\""), QString(), QStringLiteral("\tEnde")});
     // A date-time with milliseconds and a float that fifteen digits would not hold.
     outer.Inner()->SetWhen(ToDateTime(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9, 123))));
     ASSERT_TRUE(outer.SaveToXML(&xml, xml.Root()));

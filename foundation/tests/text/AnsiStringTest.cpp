@@ -72,8 +72,10 @@ TEST(AnsiString, SourceLiteralsAreUtf8Text) {
     EXPECT_EQ(name.toQString(), QString::fromUtf8("Müller €"));
 }
 
-TEST(AnsiString, CharactersOutsideThePageBecomeOneQuestionMarkEach) {
-    EXPECT_EQ(AnsiString(QString::fromUtf8("a😀bЖ")).bytes(), QByteArray("a?b?"));
+TEST(AnsiString, LettersOutsideThePageAreTransliteratedOtherCharactersBecomeOneQuestionMarkEach) {
+    EXPECT_EQ(AnsiString(QString::fromUtf8("a😀bŁ")).bytes(), QByteArray("a?bL"));
+    EXPECT_EQ(AnsiString(QString::fromUtf8("Łukasz Wiśniewski")).toQString(),
+              QStringLiteral("Lukasz Wisniewski"));
 }
 
 TEST(AnsiString, ComparesByBytes) {

@@ -106,8 +106,9 @@ TEST_F(IconvTable, Iso885915) {
 }
 
 // Each ANSI character written in a code, read back by iconv, is itself or, where the code lacks
-// it, "?" — never another character. Checked for every character of the code page and each code.
-TEST(CharCode, ACharacterACodeLacksIsWrittenAsAQuestionMark) {
+// it, its transliteration or "?" — never another character. Checked for every character of the
+// code page and each code.
+TEST(CharCode, ACharacterACodeLacksIsWrittenAsItsTransliteration) {
     const struct {
         TCharCode code;
         const char* charset;
@@ -122,27 +123,45 @@ TEST(CharCode, ACharacterACodeLacksIsWrittenAsAQuestionMark) {
             const QString ansi = ansiChar(byte);
             const QString kept = ReplaceCharsMissingInCharCode(ansi, c.code);
             const QString written = AnsiToCharCode(kept, c.code);
-            const std::optional<char32_t> read =
-                iconvChar(cd, static_cast<unsigned char>(UnicodeToWindows1252Byte(written[0].unicode())));
             // The files' own conventions, where iconv reads otherwise: "@" stays "@" in the 7-bit
             // code, and code page 437 writes "§" as 15h.
             if ((c.code == ccASCII7 && byte == '@') || (c.code == ccASCII8 && byte == 0xA7)) {
                 EXPECT_EQ(kept, ansi);
                 continue;
             }
-            if (kept == ansi)
-                EXPECT_EQ(read, std::optional<char32_t>(ansi[0].unicode())) << c.charset << " byte " << byte;
-            else
-                EXPECT_EQ(kept, QStringLiteral("?")) << c.charset << " byte " << byte;
+            ASSERT_FALSE(kept.isEmpty()) << c.charset << " byte " << byte;
+            for (qsizetype i = 0; i < written.size(); ++i) {
+                const std::optional<char32_t> read =
+                    iconvChar(cd, static_cast<unsigned char>(UnicodeToWindows1252Byte(written[i].unicode())));
+                EXPECT_EQ(read, std::optional<char32_t>(kept[i].unicode()))
+                    << c.charset << " byte " << byte << " written as " << kept.toStdString();
+            }
         }
         iconv_close(cd);
     }
-    EXPECT_EQ(ReplaceCharsMissingInCharCode(QStringLiteral("Müller Straße €"), ccASCII8),
-              QStringLiteral("Müller Straße ?"));
-    EXPECT_EQ(ReplaceCharsMissingInCharCode(QStringLiteral("€ Šimon Žák"), ccISO8859_15),
-              QStringLiteral("€ Šimon Žák"));
-    EXPECT_EQ(ReplaceCharsMissingInCharCode(QStringLiteral("¤ € é"), ccISO8859_15), QStringLiteral("? € é"));
-    EXPECT_EQ(ReplaceCharsMissingInCharCode(QStringLiteral("[é]"), ccASCII7), QStringLiteral("???"));
+}
+
+// Transliteration keeps every letter the code carries and brings the others into it: German
+// umlauts stay in every code, the 7-bit code loses only its accents.
+TEST(CharCode, LettersACodeLacksAreTransliterated) {
+    const struct {
+        const char* text;
+        TCharCode code;
+        const char* expected;
+    } rows[] = {
+        {"Müller Straße €", ccASCII8, "Müller Straße ?"},
+        {"€ Šimon Žák", ccISO8859_15, "€ Šimon Žák"},
+        {"€ Šimon Žák", ccISO8859, "? Simon Zák"},
+        {"¤ € é", ccISO8859_15, "? € é"},
+        {"[é]", ccASCII7, "?e?"},
+        {"José Müller", ccASCII7, "Jose Müller"},
+        {"Œuvre „gut“", ccASCII8, "OEuvre ,,gut\""},
+        {"Łukasz Wiśniewski", ccISO8859, "Lukasz Wisniewski"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ReplaceCharsMissingInCharCode(QString::fromUtf8(row.text), row.code),
+                  QString::fromUtf8(row.expected))
+            << row.text << " in code " << int(row.code);
 }
 
 TEST(CharCode, WholeLinesKeepTheirLength) {

@@ -1,5 +1,5 @@
 // WStrings and StringUtils: substring routines, translation, padding, casing, tests, number words,
-// wildcard matching.
+// wildcard matching, escaping of control characters.
 #include "text/FormatSettings.h"
 #include "text/StringUtils.h"
 #include "text/WStrings.h"
@@ -32,6 +32,24 @@ TEST(WStrings, CharacterSets) {
               QStringLiteral("Tel0221123"));
     EXPECT_EQ(RemoveChars(QStringLiteral("Tel. 0221/123"), QStringLiteral(" ./")),
               QStringLiteral("Tel0221123"));
+}
+
+TEST(StringUtils, ControlCharactersOfOutsideTextAreWrittenAsHexEscapes) {
+    const struct {
+        const char16_t* Text;
+        const char* Shown;
+    } cases[] = {
+        {u"\x1b[31mRot", "\\x1b[31mRot"},
+        {u"a\r\nb\tc\x7f", "a\\x0d\\x0ab\\x09c\\x7f"},
+        // C1: a terminal may take U+009B for the escape sequence's start.
+        {u"\x9b"
+         "2J\x85",
+         "\\x9b2J\\x85"},
+        {u"Grüße \u00a0\\x1b", "Grüße \u00a0\\x1b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapeControlCharacters(QString::fromUtf16(c.Text)), QString::fromUtf8(c.Shown))
+            << QString::fromUtf8(c.Shown).toStdString();
 }
 
 TEST(WStrings, FindSubStrFromMovesThePosition) {

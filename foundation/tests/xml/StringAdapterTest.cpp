@@ -88,8 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  "1 < 2 & " + Hex("C3BC")},
                       EncodeCase{"AnsiEncoderGivesCodePageBytes", u"\u00FC\u20AC", sdtNodeValue, saecDisabled,
                                  false, "", Hex("FC80")},
-                      EncodeCase{"AnsiEncoderReplacesWhatThePageLacks", u"\u03A9", sdtNodeValue, saecDisabled,
-                                 false, "", "?"},
+                      EncodeCase{"AnsiEncoderTransliteratesALetterThePageLacks", u"\u03A9", sdtNodeValue,
+                                 saecDisabled, false, "", "O"},
+                      EncodeCase{"AnsiEncoderReplacesWhatNoTransliterationFits", u"\u2603", sdtNodeValue,
+                                 saecDisabled, false, "", "?"},
                       EncodeCase{"AnsiEncoderAfterReferences", u"\u00FC&", sdtNodeValue, saecNamed, false, "",
                                  "&#252;&amp;"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -186,6 +188,14 @@ TEST(StringAdapter, DecodeToAnsiAgreesWithTheGeneralPath) {
                              "&#2147483648;\x80",
                              "\x80&#2147483648;",
                              "A\xC3"};
+    // A name outside the code page arrives as its transliteration, the reader's direct path too.
+    {
+        TStringAdapter adapter(QStringLiteral("UTF-8"), options(saecNamed, false, false));
+        TTextBlocks texts(64);
+        EXPECT_EQ(adapter.DecodeToAnsi(QByteArrayView("\xC5\x81ukasz Wi\xC5\x9Bniewski &amp; M\xC3\xBCller"),
+                                       sdtAttributeValue, texts),
+                  AnsiString("Lukasz Wisniewski & Müller"));
+    }
     // Random texts over an alphabet that makes references, sequences and their faults likely.
     const QByteArray alphabet = "&#x;ampltg0123456789ADd\x80\x81\x9D\xA0\xBC\xC3\xE2\xED\xEF\xF0\xBF\xB8";
     quint32 seed = 22;

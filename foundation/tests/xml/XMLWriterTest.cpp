@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                          f.xml.Options().WriteStandardEOL = true;
                          f.a->Comments().Add(TXMLComment(QStringLiteral("a<b\r\nü\u03A9"), cpPostNode));
                      },
-                     "<r>\n  <a />\n  <!--a&lt;b\n&#252;?-->\n</r>\n"},
+                     "<r>\n  <a />\n  <!--a&lt;b\n&#252;O-->\n</r>\n"},
         FragmentCase{"CommentsLeftOutWhenSwitchedOff",
                      [](Fragment& f) {
                          f.xml.Options().WriteComments = false;

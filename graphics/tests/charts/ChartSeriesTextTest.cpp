@@ -124,10 +124,10 @@ TEST_F(SeriesText, TheShapeTextKeepsItsLineBreaksAsControlCharacters) {
     back->ReadPropertiesFromString(line);
     EXPECT_EQ(back->ShapeText(), QStringLiteral("Umsatz\r\n2024 €"));
 
-    // A character the ANSI code page lacks becomes "?".
-    serie->SetShapeText(QStringLiteral("Ω"));
+    // A letter the ANSI code page lacks becomes its transliteration, a sign none fits "?".
+    serie->SetShapeText(QStringLiteral("Ω ☃"));
     back->ReadPropertiesFromString(serie->WritePropertiesToString());
-    EXPECT_EQ(back->ShapeText(), QStringLiteral("?"));
+    EXPECT_EQ(back->ShapeText(), QStringLiteral("O ?"));
 }
 
 TEST_F(SeriesText, AShapeSeriesNamesNoKindSoAReaderByKindSkipsIt) {

@@ -38,6 +38,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -170,16 +171,11 @@ protected:
 
 } // namespace
 
+// Behind the switch that keeps a received form's programs off, the gate refuses a script of it
+// that runs anyway (a call from elsewhere) every access outside the form.
 TEST_F(KorvantaFormHelperTest, AReceivedFormReachesOutOnlyOnceItsSenderIsTrusted) {
-    // Open check and module alike.
     const std::function<bool()> runs[] = {
         [&] { return check(received, writeScript()); },
-        [&] {
-            received.Modul()->SetActivate(true);
-            received.Modul()->SetSource(writeScript());
-            KorvantaFormHelper().RunBerichteModul(&received, false);
-            return received.Modul()->Activate();
-        },
     };
     for (const auto& run : runs) {
         QFile::remove(file);
@@ -218,6 +214,63 @@ TEST_F(KorvantaFormHelperTest, AReceivedFormReachesOutOnlyOnceItsSenderIsTrusted
     Granted = false;
     EXPECT_FALSE(FormSenderTrust().SetTrusted(nullptr, FormHelperOwn, FormHelperSender, true));
     EXPECT_FALSE(check(received, writeScript()));
+}
+
+// A form from a practice not marked trusted runs none of its programs: an endless open check is
+// never entered and the form opens at once, the module does not run. Once the owning tenant trusts
+// the sender both run; unmarked, they stop again.
+TEST_F(KorvantaFormHelperTest, AReceivedFormRunsNoProgramUntilItsSenderIsTrusted) {
+    // Should a program run after all, the budget ends it instead of the test.
+    const qint64 savedBudget = std::exchange(ScriptRuntime().StatementBudget, 100000);
+    const auto restore = qScopeGuard([savedBudget] { ScriptRuntime().StatementBudget = savedBudget; });
+    const QString endless =
+        QStringLiteral("procedure Fremd_OnOpenWindow(var CanOpen : boolean)\nwhile true\nwend\nendprocedure");
+    const QString refuses =
+        QStringLiteral("procedure Fremd_OnOpenWindow(var CanOpen : boolean)\nCanOpen = false\nendprocedure");
+    received.Modul()->SetActivate(true);
+    received.Modul()->SetSource(writeScript());
+    const auto opens = [&](const QString& Check) {
+        received.OnOpenWindow()->SetSource(Check);
+        bool canOpen = false;
+        ScriptRuntime().StatementCount = 0;
+        KorvantaFormHelper().OnCanOpenKorvantaFormFromPatient(nullptr, &received, canOpen);
+        return canOpen;
+    };
+    const auto moduleWrites = [&] {
+        QFile::remove(file);
+        KorvantaFormHelper().RunBerichteModul(&received, false);
+        return QFile::exists(file);
+    };
+
+    EXPECT_TRUE(opens(endless));
+    EXPECT_EQ(ScriptRuntime().StatementCount, 0) << "not one statement of the check ran";
+    EXPECT_TRUE(opens(refuses));
+    EXPECT_FALSE(moduleWrites());
+    EXPECT_TRUE(received.Modul()->Activate()) << "a module that never ran did not fail";
+    EXPECT_FALSE(reports.Contains(ptWarning, QStringLiteral("Zugriff verweigert")));
+
+    ASSERT_TRUE(FormSenderTrust().SetTrusted(nullptr, FormHelperOwn, FormHelperSender, true));
+    EXPECT_FALSE(opens(refuses));
+    EXPECT_TRUE(moduleWrites());
+
+    ASSERT_TRUE(FormSenderTrust().SetTrusted(nullptr, FormHelperOwn, FormHelperSender, false));
+    EXPECT_TRUE(opens(refuses));
+    EXPECT_FALSE(moduleWrites());
+
+    // Received through the network with no sender id, or with one of our own tenants: received
+    // all the same, and off; a form without a sender has nobody to trust.
+    for (const AnsiString& sender : {AnsiString(), FormHelperOwn}) {
+        TKorvantaForm fromNetwork;
+        fromNetwork.SetName("Fremd");
+        fromNetwork.SetOwnerID(FormHelperOwn);
+        fromNetwork.SetReceivedFromID(sender);
+        fromNetwork.SetEmpfangen();
+        fromNetwork.OnOpenWindow()->SetSource(refuses);
+        bool canOpen = false;
+        KorvantaFormHelper().OnCanOpenKorvantaFormFromPatient(nullptr, &fromNetwork, canOpen);
+        EXPECT_TRUE(canOpen) << sender.toQString().toStdString();
+    }
+    EXPECT_FALSE(FormSenderTrust().SetTrusted(nullptr, FormHelperOwn, AnsiString(), true));
 }
 
 TEST_F(KorvantaFormHelperTest, OwnFormsWriteAndAnUntrustedCallerTaintsTheRun) {
@@ -351,8 +404,9 @@ TEST_F(KorvantaFormHelperTest, TheModuleRunsUnlessHeldOffAndSwitchesOffWhenItFai
         KorvantaFormHelper().RunBerichteModul(&ownForm, silent);
         EXPECT_FALSE(modul->Activate());
         EXPECT_EQ(runMessages().size(), silent ? 0 : 1);
-        if (!silent)
+        if (!silent) {
             EXPECT_TRUE(runMessages().at(0).startsWith(QStringLiteral("Programm Modul: ")));
+        }
     }
 }
 
@@ -426,13 +480,13 @@ TEST_F(KorvantaFormHelperTest, TheOpenCheckAsksThePasswordAndLetsTheScriptRefuse
     }
     UserFormPasswordPrompt() = savedPrompt;
 
-    // A received form whose script is refused by the trust gate still opens, and writes nothing.
+    // A received form whose sender is not trusted opens unchecked, and its check writes nothing.
     received.OnOpenWindow()->SetSource(writeScript());
     bool canOpen = false;
     KorvantaFormHelper().OnCanOpenKorvantaFormFromPatient(nullptr, &received, canOpen);
     EXPECT_TRUE(canOpen);
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_TRUE(reports.Contains(ptError, QStringLiteral("Fremd.OnOpenWindow")));
+    EXPECT_FALSE(reports.Contains(ptError, QStringLiteral("Fremd.OnOpenWindow")));
 
     KorvantaFormHelper().OnDoOpenKorvantaFormFromPatient(nullptr, &received,
                                                          TKorvantaFormOpenMode::KorvantaFormOpenModeOverGDT);

@@ -5,7 +5,9 @@
 #include "DBEngine.h"
 #include "Defines.h"
 #include "FakeClock.h"
+#include "FormSenderTrust.h"
 #include "ImageManagerUtils.h"
+#include "MandantenUtils.h"
 #include "ReportRecorder.h"
 #include "TestHelpers.h"
 #include "TransferDocument.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -206,7 +209,37 @@ TEST_F(KorvantaFormRoadTest, ReceivedFormsAreOursFiledWithThePatientOrInstalled)
         EXPECT_EQ(document.WantConfirmation(), forUs && c.wantConfirmation);
         EXPECT_EQ(received->FormImageIndex(),
                   forUs && c.wantConfirmation ? ImageIndexFormBlueView : ImageIndexFormBlue);
+        EXPECT_TRUE(received->Empfangen()) << "stored and read back, filed or installed";
     }
+}
+
+// A form that came through the network is a received form whatever its document's sender field
+// says, an empty one or one of our own tenants, and so is every copy of it; the practice's own
+// template is not.
+TEST_F(KorvantaFormRoadTest, AFormThatCameThroughTheNetworkIsReceivedWhateverItsSenderSays) {
+    Mandanten().Clear();
+    Mandanten().Add()->SetKorvantaID(KorvantaFormRoadOwner.KorvantaID);
+    const auto cleanUp = qScopeGuard([] { Mandanten().Clear(); });
+    for (const AnsiString& sender : {AnsiString(), KorvantaFormRoadOwner.KorvantaID}) {
+        SCOPED_TRACE(sender.toQString().toStdString());
+        KorvantaFormManager().KorvantaForms()->Clear();
+        TTransferDocument document;
+        Carry(document, Template(), 0);
+        document.SetKorvantaSenderID(sender);
+        ASSERT_TRUE(ReceiveKorvantaForm(&document, KorvantaFormRoadOwner));
+        ASSERT_EQ(KorvantaFormManager().KorvantaForms()->Count(), 1);
+        const TKorvantaForm* received = KorvantaFormManager().KorvantaForms()->GetItem(0);
+        EXPECT_EQ(received->ReceivedFromID(), sender);
+        EXPECT_TRUE(IsFormReceived(received));
+        EXPECT_FALSE(IsFormTrusted(received));
+        const TKorvantaForm* copy =
+            CopyKorvantaFormForPatient(received, &patientForms, 7, {}, KorvantaFormRoadOwner);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(IsFormReceived(copy));
+    }
+    TKorvantaForm* own = Template();
+    own->SetReceivedFromID({});
+    EXPECT_FALSE(IsFormReceived(own));
 }
 
 TEST(KorvantaFormRoad, FormDocumentsAreKnownByTheirFileExtension) {

@@ -173,7 +173,8 @@ TEST(StringList, FilesReadInTheirEncodingAndAreWrittenInWindows1252WithCrLf) {
     list.SetText(QStringLiteral("Müller\nÄrzte €\nΩ"));
     const QString out = dir.filePath(QStringLiteral("out.txt"));
     list.SaveToFile(out);
-    EXPECT_EQ(test::ReadFileBytes(out), Hex("4d fc 6c 6c 65 72 0d 0a c4 72 7a 74 65 20 80 0d 0a 3f 0d 0a"));
+    // Omega, which the code page lacks, as its transliteration.
+    EXPECT_EQ(test::ReadFileBytes(out), Hex("4d fc 6c 6c 65 72 0d 0a c4 72 7a 74 65 20 80 0d 0a 4f 0d 0a"));
 }
 
 TEST(StringList, AFileThatCannotBeReadOrIsTooLargeRaisesAndKeepsTheList) {

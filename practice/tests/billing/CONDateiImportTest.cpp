@@ -6,6 +6,7 @@
 #include "TransferPatient.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace korvanta;
 using namespace korvanta::test;
@@ -184,6 +185,56 @@ TEST_F(CONDateiImportTest, PatientsTheStoreKnowsByEitherNumberAreNotAddedAgain) 
               (QStringList{QStringLiteral("4711|Muster"), QStringLiteral("P-99|Späth-Lang")}));
     EXPECT_EQ(rows(QStringLiteral("select Versichertennummer from Insurance")),
               QStringList{QStringLiteral("B234567890")});
+}
+
+// A case without field 3000 gets a number of the statistics run (100001, ...), which names no
+// patient of the practice system: the stored patient whose practice system gave her that number
+// gets nothing, and the case is found by its card or master data, or added without a number.
+TEST_F(CONDateiImportTest, ACaseWithoutPatientNumberNeverLandsOnTheStoredPatientOfItsRunNumber) {
+    {
+        TDBEngineBracket bracket(DBEngine());
+        TTransferPatient weber;
+        weber.SetAISID(A("100001"));
+        weber.SetNachname(A("Weber"));
+        weber.SetVorname(A("Wilma"));
+        ASSERT_TRUE(DBEngine().AddPatient(&weber));
+        TTransferInsuranceItem* karte = weber.TransferInsuranceList()->Add();
+        karte->SetVersichertennummer(A("W111111111"));
+        ASSERT_TRUE(DBEngine().AddInsurance(&weber, karte));
+        TTransferPatient ohneKarte;
+        ohneKarte.SetNachname(A("Bekannt"));
+        ohneKarte.SetVorname(A("Berta"));
+        ohneKarte.SetGeburtsdatum(D(1950, 5, 6));
+        ASSERT_TRUE(DBEngine().AddPatient(&ohneKarte));
+    }
+    const QByteArray ohneNummer = CONKopf() + CONDatei({{"8000", "0101"},
+                                                        {"3101", "Neu"},
+                                                        {"3102", "Nina"},
+                                                        {"3103", "02031980"},
+                                                        {"3119", "N222222222"},
+                                                        {"5000", "05012016"},
+                                                        {"5001", "03000"},
+                                                        {"8000", "0101"},
+                                                        {"3000", ""},
+                                                        {"3101", "Bekannt"},
+                                                        {"3102", "Berta"},
+                                                        {"3103", "06051950"},
+                                                        {"3119", "B333333333"},
+                                                        {"5000", "06012016"},
+                                                        {"5001", "03000"},
+                                                        {"8000", "con9"}});
+    importiere(ohneNummer);
+    const QStringList eintraegeDesQuartals = eintraege(*quartal(AddOn(), D(2016, 1, 1)));
+    EXPECT_EQ(eintraegeDesQuartals.filter(QRegularExpression(QStringLiteral("^[^ ]"))),
+              (QStringList{QStringLiteral("|Neu|Nina|02.03.1980||N222222222||"),
+                           QStringLiteral("|Bekannt|Berta|06.05.1950||B333333333||")}));
+    EXPECT_EQ(
+        rows(QStringLiteral("select ifnull(AISID, '') || '|' || Nachname from Patients order by Inc")),
+        (QStringList{QStringLiteral("100001|Weber"), QStringLiteral("|Bekannt"), QStringLiteral("|Neu")}));
+    EXPECT_EQ(rows(QStringLiteral("select p.Nachname || '|' || i.Versichertennummer from Insurance i join "
+                                  "Patients p on p.Inc = i.PatientenInc order by i.Inc")),
+              (QStringList{QStringLiteral("Weber|W111111111"), QStringLiteral("Neu|N222222222"),
+                           QStringLiteral("Bekannt|B333333333")}));
 }
 
 TEST_F(CONDateiImportTest, TwoStatisticsPatientsOfOneCardShareTheirEntry) {

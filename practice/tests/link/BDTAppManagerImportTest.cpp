@@ -26,16 +26,22 @@
 #include "transfer/VorschauDokument.h"
 #include "xdt/BDTDatei.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace korvanta;
 using korvanta::test::GDTIconv;
+using korvanta::test::GDTKodiert;
 using korvanta::test::GDTZeilen;
 using korvanta::test::ReadFileBytes;
 using korvanta::test::WriteFileBytes;
@@ -49,6 +55,22 @@ QByteArray gdtCallAufruf(const char* Name) {
 
 double gdtCallJetzt() {
     return ToDateTime(QDateTime::currentDateTime());
+}
+
+// One record as the format lays it out: each line its length digits, id, content and CR LF, and
+// field 8100 (which must follow the record's head) the sum of the record's lines.
+QByteArray gdtSatz(const QList<QPair<QByteArray, QByteArray>>& Felder) {
+    const auto zeile = [](const QByteArray& Kennung, const QByteArray& Wert) {
+        return QByteArray::number(Kennung.size() + Wert.size() + 5).rightJustified(3, '0') + Kennung + Wert +
+               "\r\n";
+    };
+    qsizetype laenge = 0;
+    for (const auto& [kennung, wert] : Felder)
+        laenge += zeile(kennung, kennung == "8100" ? QByteArray(5, '0') : wert).size();
+    QByteArray out;
+    for (const auto& [kennung, wert] : Felder)
+        out += zeile(kennung, kennung == "8100" ? QByteArray::number(laenge).rightJustified(5, '0') : wert);
+    return out;
 }
 
 // The exchange folders below a temporary folder, the SQLite store, one default tenant, Anna
@@ -151,10 +173,21 @@ protected:
 
     QString path(const char* relative) const { return dir.filePath(QLatin1String(relative)); }
 
-    // The call as the practice system makes it: its file in the import folder, then the import.
+    // The call as the practice system makes it: its file in the import folder, written a moment
+    // ago, then the import.
     void call(const QString& command, const char* fixture,
               const QString& fileName = QStringLiteral("aufruf.gdt")) {
-        WriteFileBytes(path("GDTImport") + u'/' + fileName, gdtCallAufruf(fixture));
+        callBytes(command, gdtCallAufruf(fixture), fileName);
+    }
+    void callBytes(const QString& command, const QByteArray& bytes,
+                   const QString& fileName = QStringLiteral("aufruf.gdt")) {
+        const QString file = path("GDTImport") + u'/' + fileName;
+        WriteFileBytes(file, bytes);
+        // Finished a moment ago: the import reads it at once instead of watching it settle.
+        QFile written(file);
+        EXPECT_TRUE(written.open(QIODevice::ReadWrite));
+        written.setFileTime(QDateTime::currentDateTime().addSecs(-2), QFileDevice::FileModificationTime);
+        written.close();
         StartHandler().TakeCall(command.isEmpty() ? fileName : command + u';' + fileName);
         BDTAppManager().ImportGDTFileOverCallApplication();
     }
@@ -172,14 +205,16 @@ protected:
         return out.isEmpty() ? QStringList() : out.split(u'\n');
     }
 
-    // A received finding of Anna's: its record entry and its file in the received documents.
-    int finding(const char* link, double datum, bool imported = false) {
+    // A received finding of Anna's (or of the patient with that number): its record entry and its
+    // file in the received documents.
+    int finding(const char* link, double datum, bool imported = false, int patientInc = 0,
+                const QString& text = QStringLiteral("Befund")) {
         WriteFileBytes(path("KorvantaImport") + u'/' + QLatin1String(link), "%PDF-1.4 Befund");
         TTransferKarteItem item;
-        item.SetPatientenInc(annaInc);
+        item.SetPatientenInc(patientInc > 0 ? patientInc : annaInc);
         item.SetDatum(datum);
         item.SetKuerzel("B");
-        item.SetText("Befund");
+        item.SetText(AnsiString(text));
         item.SetLink(link);
         item.SetNeueintrag(!imported);
         item.SetImportToAIS(imported);
@@ -284,6 +319,131 @@ TEST_F(GDTCallImport, ACallIsReadInTheCharacterCodeItsRecordDeclares) {
               QStringList{QStringLiteral("€ Šimon")});
 }
 
+// One call per character set, as a practice system writes it: read right, and answered in the
+// same set, which 9206 of every answer record declares, each line's length digits and each
+// record's 8100 counting the bytes written; the template's answer likewise, byte for byte.
+TEST_F(GDTCallImport, ACallIsAnsweredInTheCharacterSetItsCallDeclared) {
+    const struct {
+        const char* Name;
+        const char* Zeichensatz; // 9206 of the call; none: the option's code
+        const char* Version;     // 9218
+        TCharCode Option;
+        const char* Iconv;
+        const char* Deklariert; // 9206 of the answers
+        bool Euro;
+    } saetze[] = {
+        {"7-Bit", "1", "02.10", ccISO8859, "DIN_66003", "1", false},
+        {"CP437", "2", "02.10", ccISO8859, "CP437", "2", false},
+        {"ISO 8859-1", "3", "02.10", ccASCII8, "ISO-8859-1", "3", false},
+        {"ISO 8859-15", "3", "03.00", ccASCII8, "ISO-8859-15", "3", true},
+        {"ohne 9206", nullptr, "02.10", ccASCII8, "CP437", "2", false},
+    };
+    Options().SetPVSSystem(psAlbis);
+    const QStringList vorlage = {"6310", "8100", "9218", "8316", "9206", "0103", "3000", "3101",
+                                 "3102", "3103", "6200", "6220", "6302", "6303", "6304"};
+    int n = 0;
+    for (const auto& z : saetze) {
+        SCOPED_TRACE(z.Name);
+        Options().SetCharCode(z.Option);
+        BDTAppManager().GDTTemplate.clear();
+        const QByteArray ais = QByteArray::number(6001 + n++);
+        const auto kodiert = [&z](const char* Text) { return GDTKodiert(QString::fromUtf8(Text), z.Iconv); };
+        QList<QPair<QByteArray, QByteArray>> felder = {{"8000", "6302"}, {"8100", {}}};
+        if (z.Zeichensatz)
+            felder.append({"9206", QByteArray(z.Zeichensatz)});
+        felder.append({"9218", QByteArray(z.Version)});
+        felder.append({QByteArray("3000"), ais});
+        felder.append({"3101", kodiert("Ömer")});
+        felder.append({"3102", kodiert("Jürgen")});
+        felder.append({"3103", QByteArray("01011980")});
+        if (z.Euro)
+            felder.append({"3104", kodiert("€-Tarif")});
+        felder.append({"3107", kodiert("Größe Allee 3")});
+        const QByteArray aufruf = gdtSatz(felder);
+
+        // Read right: the patient as the call names it.
+        callBytes(QStringLiteral("DirectoryWatch"), aufruf);
+        const QString where = QStringLiteral(" from Patients where AISID = '") + QLatin1String(ais) + u'\'';
+        EXPECT_EQ(rows(QStringLiteral("select Nachname || '|' || Vorname || '|' || Strasse || '|' || "
+                                      "ifnull(Titel, '')") +
+                       where),
+                  QStringList{QString::fromUtf8("Ömer|Jürgen|Größe Allee 3|") +
+                              (z.Euro ? QString::fromUtf8("€-Tarif") : QString())});
+        const QStringList inc = rows(QStringLiteral("select Inc") + where);
+        ASSERT_EQ(inc.size(), 1);
+
+        // Answered in the same set: Albis' 6100 and 6200.
+        const QString text = QString::fromUtf8("Gebühr 12 €");
+        finding("gebuehr.pdf", test::D(2023, 2, 1), false, inc[0].toInt(), text);
+        callBytes(QStringLiteral("DirectoryWatch"), aufruf);
+        const QByteArray antwort = ReadFileBytes(path("GDTExport/AIS.gdt"));
+        ASSERT_FALSE(antwort.isEmpty());
+        QStringList deklariert;
+        QHash<QByteArray, QString> inhalt;
+        qsizetype satzStart = -1;
+        QByteArray satzLaenge;
+        const auto satzEnde = [&](qsizetype Ende) {
+            if (satzStart >= 0) {
+                EXPECT_EQ(satzLaenge.toInt(), Ende - satzStart) << "8100 of the record at " << satzStart;
+            }
+        };
+        qsizetype pos = 0;
+        for (const QByteArray& zeile : antwort.split('\n')) {
+            if (zeile.isEmpty())
+                continue;
+            EXPECT_TRUE(zeile.endsWith('\r'));
+            EXPECT_EQ(zeile.left(3).toInt(), zeile.size() + 1) << zeile.toStdString();
+            const QByteArray kennung = zeile.mid(3, 4);
+            const QByteArray wert = zeile.mid(7).chopped(1);
+            if (kennung == "8000") {
+                satzEnde(pos);
+                satzStart = pos;
+            } else if (kennung == "8100") {
+                satzLaenge = wert;
+            } else if (kennung == "9206") {
+                deklariert << QString::fromLatin1(wert);
+            }
+            inhalt.insert(kennung, GDTIconv(wert, z.Iconv));
+            pos += zeile.size() + 1;
+        }
+        satzEnde(pos);
+        EXPECT_EQ(deklariert, (QStringList{z.Deklariert, z.Deklariert})) << "6100 and 6200 each";
+        EXPECT_EQ(inhalt.value("3101"), QString::fromUtf8("Ömer"));
+        EXPECT_EQ(inhalt.value("3102"), QString::fromUtf8("Jürgen"));
+        EXPECT_EQ(inhalt.value("3107"), QString::fromUtf8("Größe Allee 3"));
+        EXPECT_EQ(inhalt.value("3104"), z.Euro ? QString::fromUtf8("€-Tarif") : QString());
+        // A sign the set lacks, and no transliteration fits, is the one "?".
+        EXPECT_EQ(inhalt.value("6220"), z.Euro ? text : QString::fromUtf8("Gebühr 12 ?"));
+
+        // The template lays the answer out (another practice system than Albis, so no 6100 comes
+        // first); its "9206" names the set too.
+        Options().SetPVSSystem(psM1);
+        BDTAppManager().GDTTemplate = vorlage;
+        const int nummer = finding("vorlage.pdf", test::D(2023, 2, 2), false, inc[0].toInt(), text);
+        callBytes(QStringLiteral("DirectoryWatch"), aufruf);
+        const QByteArray textImSatz = GDTKodiert(z.Euro ? text : QString::fromUtf8("Gebühr 12 ?"), z.Iconv);
+        EXPECT_EQ(ReadFileBytes(path("GDTExport/AIS.gdt")), gdtSatz({{"8000", "6310"},
+                                                                     {"8100", {}},
+                                                                     {"9218", "2.1"},
+                                                                     {"8316", "korvanta"},
+                                                                     {"9206", z.Deklariert},
+                                                                     {"0103", "korvanta"},
+                                                                     {"3000", ais},
+                                                                     {"3101", kodiert("Ömer")},
+                                                                     {"3102", kodiert("Jürgen")},
+                                                                     {"3103", "01011980"},
+                                                                     {"6200", "02022023"},
+                                                                     {"6220", textImSatz},
+                                                                     {"6302", QByteArray::number(nummer)},
+                                                                     {"6303", "pdf"},
+                                                                     {"6304", textImSatz}}));
+        Options().SetPVSSystem(psAlbis);
+    }
+    // Outside a call an answer is written in the option's set.
+    Options().SetCharCode(ccASCII7);
+    EXPECT_EQ(BDTAppManager().AntwortZeichensatz(), ccASCII7);
+}
+
 // ---- Refused and missing calls ----
 
 TEST_F(GDTCallImport, ANameOutsideTheImportFolderIsRefusedAndNothingIsTouched) {
@@ -313,35 +473,116 @@ TEST_F(GDTCallImport, AnImportFolderNamedThroughAnEnvironmentVariableIsExpanded)
     EXPECT_FALSE(QFileInfo::exists(path("GDTImport/aufruf.gdt")));
 }
 
-TEST_F(GDTCallImport, TheTenantIsTheCallsPracticeOrTheDefaultOne) {
+// The tenant is the practice the call names: by its practice number (0201), else by the GDT id
+// of 8316 that the tenant's practice system was set up with; a call that names none is the default
+// tenant's, with the tenant check as without it.
+TEST_F(GDTCallImport, TheTenantIsTheOneTheCallNamesOrTheDefaultOne) {
     test::GDTTraceLog trace;
+    Mandanten().Items(0)->SetMandantenNummer("PRAXA");
+    const QByteArray vonA = gdtCallAufruf("praxis-b-6302-lf.gdt").replace("PRAXB", "PRAXA");
     const struct {
         bool auswerten;
-        const char* fixture;
+        QByteArray aufruf;
         const char* tenantBSNR;
         QString endsWith;
     } cases[] = {
-        {true, "befund.gdt", "201234500", QStringLiteral("BSNR ist im GDT-Datensatz nicht vorhanden!")},
-        {true, "befund-bsnr.gdt", "201234500",
+        {true, gdtCallAufruf("befund.gdt"), "201234500", QString()},
+        {true, gdtCallAufruf("befund-bsnr.gdt"), "201234500",
          QStringLiteral("BSNR ist unter den lokalen Mandanten unbekannt!")},
-        {true, "befund-bsnr.gdt", "999999900", QString()},
-        {false, "befund-bsnr.gdt", "",
+        {true, gdtCallAufruf("befund-bsnr.gdt"), "999999900", QString()},
+        // A call as a practice system writes it (LF line ends, record 6302) naming the tenant's
+        // number in its practice system; one naming a system no tenant has is refused.
+        {true, vonA, "201234500", QString()},
+        {true, gdtCallAufruf("praxis-c-6100.gdt"), "201234500",
+         QStringLiteral("BSNR ist unter den lokalen Mandanten unbekannt!")},
+        {false, gdtCallAufruf("befund-bsnr.gdt"), "",
          QStringLiteral("BSNR kann im lokalen Datenbestand nicht ermittelt werden!")},
-        {false, "befund.gdt", "201234500", QString()},
+        {false, gdtCallAufruf("befund.gdt"), "201234500", QString()},
+        {false, gdtCallAufruf("praxis-c-6100.gdt"), "201234500", QString()},
     };
+    int i = 0;
     for (const auto& c : cases) {
+        SCOPED_TRACE(i++);
         Options().SetImportMandantAuswerten(c.auswerten);
         Mandanten().Items(0)->SetBSNR(c.tenantBSNR);
         newPatients.clear();
         const int before = c.endsWith.isEmpty() ? 0 : trace.Count(c.endsWith);
-        call(QString(), c.fixture);
+        callBytes(QString(), c.aufruf);
         if (c.endsWith.isEmpty()) {
-            EXPECT_EQ(newPatients, std::vector<int>{annaInc}) << c.fixture << c.tenantBSNR;
+            EXPECT_EQ(newPatients, std::vector<int>{annaInc});
         } else {
-            EXPECT_EQ(trace.Count(c.endsWith), before + 1) << c.fixture;
-            EXPECT_TRUE(newPatients.empty()) << c.fixture;
+            EXPECT_EQ(trace.Count(c.endsWith), before + 1);
+            EXPECT_TRUE(newPatients.empty());
         }
     }
+}
+
+// Two tenants whose practice systems both number a patient 4711: each call finds its own patient
+// and is answered with that patient's finding. Anna's row, stored before tenants were told apart,
+// carries no tenant and is the default tenant's.
+TEST_F(GDTCallImport, TwoTenantsPatientsOfOneNumberStayApart) {
+    Options().SetImportMandantAuswerten(true);
+    Mandanten().Items(0)->SetMandantenNummer("PRAXA");
+    TMandant& b = *Mandanten().Add();
+    b.SetKorvantaID("7B3C1D2E4F5A40B6C7D8E9F0A1B2C3D4");
+    b.SetBSNR("301234500");
+    b.SetMandantenNummer("PRAXB");
+    const QByteArray vonB = gdtCallAufruf("praxis-b-6302-lf.gdt");
+
+    // Schulz, Bernd of tenant B is not Müller, Anna of A, whatever their numbers: made new.
+    callBytes(QStringLiteral("DirectoryWatch"), vonB);
+    EXPECT_EQ(rows(QStringLiteral("select Nachname || '|' || AISID || '|' || ifnull(BSNR, '') from Patients "
+                                  "order by Inc")),
+              (QStringList{QString::fromUtf8("Müller|4711|"), QStringLiteral("Schulz|4711|301234500")}));
+    const QStringList bernd = rows(QStringLiteral("select Inc from Patients where Nachname = 'Schulz'"));
+    ASSERT_EQ(bernd.size(), 1);
+    const int berndInc = bernd[0].toInt();
+    EXPECT_EQ(newPatients, std::vector<int>{berndInc});
+
+    finding("anna.pdf", test::D(2023, 2, 1));
+    finding("bernd.pdf", test::D(2023, 2, 2), false, berndInc);
+    callBytes(QString(), vonB);
+    EXPECT_TRUE(ReadFileBytes(path("GDTExport/AIS.gdt")).contains("6321bernd.pdf"));
+    callBytes(QString(), gdtCallAufruf("befund.gdt"));
+    EXPECT_TRUE(ReadFileBytes(path("GDTExport/AIS.gdt")).contains("6321anna.pdf"));
+    EXPECT_EQ(newPatients, (std::vector<int>{berndInc, berndInc, annaInc}));
+    EXPECT_TRUE(assignmentsAsked.isEmpty());
+
+    // Found by master data within the tenant only: tenant C's Anna Müller 4711, alike in
+    // everything to A's, is C's own.
+    TMandant& c = *Mandanten().Add();
+    c.SetKorvantaID("8C4D2E3F5A6B41C7D8E9F0A1B2C3D4E5");
+    c.SetBSNR("401234500");
+    c.SetMandantenNummer("PRAXC");
+    QByteArray annaVonC = gdtCallAufruf("praxis-b-6302-lf.gdt");
+    annaVonC.replace("PRAXB", "PRAXC")
+        .replace("0153101Schulz", "0153101M\xFCller")
+        .replace("0143102Bernd", "0133102Anna")
+        .replace("017310312121965", "017310305031970");
+    callBytes(QStringLiteral("DirectoryWatch"), annaVonC);
+    EXPECT_EQ(
+        rows(QStringLiteral("select AISID || '|' || ifnull(BSNR, '') from Patients where Nachname = '") +
+             QString::fromUtf8("Müller") + QStringLiteral("' order by Inc")),
+        (QStringList{QStringLiteral("4711|"), QStringLiteral("4711|401234500")}));
+}
+
+// A call file the practice system is still writing is read once it has settled.
+TEST_F(GDTCallImport, ACallFileGrownInTwoWritesIsReadWhole) {
+    const QByteArray ganz = gdtCallAufruf("stammdaten-6301-6100.gdt");
+    const qsizetype schnitt = ganz.indexOf("K\xF6nig") + 4;
+    const QString file = path("GDTImport/aufruf.gdt");
+    WriteFileBytes(file, ganz.left(schnitt));
+    std::thread praxissystem([&] {
+        QThread::msleep(300);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(ganz.mid(schnitt));
+    });
+    StartHandler().TakeCall(QStringLiteral("DirectoryWatch;aufruf.gdt"));
+    BDTAppManager().ImportGDTFileOverCallApplication();
+    praxissystem.join();
+    EXPECT_EQ(rows(QStringLiteral("select Strasse || '|' || Geschlecht from Patients where AISID = '4720'")),
+              QStringList{QString::fromUtf8("Königstraße 1|W")});
 }
 
 TEST_F(GDTCallImport, IncompleteMasterDataEndTheCallAndTheAssignmentCanBeRefused) {
@@ -400,8 +641,8 @@ TEST_F(GDTCallImport, NewFindingsAreAnsweredOnePerCall) {
     const qint64 size = QFileInfo(path("GDTExport/AIS.gdt")).size();
     EXPECT_EQ(fields,
               (QStringList{"8000=6310", "8100=" + QStringLiteral("%1").arg(size, 5, 10, QLatin1Char('0')),
-                           "3000=4711", "6200=01022023", "6201=000000", "6220=Befund", "6221=Befund",
-                           "6300=Korvanta", "6302=" + one, "6303=pdf", "6304=Befund",
+                           "9206=3", "3000=4711", "6200=01022023", "6201=000000", "6220=Befund",
+                           "6221=Befund", "6300=Korvanta", "6302=" + one, "6303=pdf", "6304=Befund",
                            "6305=" + path("KorvantaImport") + "/befund1.pdf", "6320=Befund",
                            "6321=befund1.pdf", "6322=pdf", "6325=" + one, "6326=pdf"}));
     EXPECT_EQ(waits, std::vector<int>{1000});

@@ -169,8 +169,9 @@ TEST_F(GDTAntwort, ASystemWithoutLayoutIsReportedAndAnswersNothing) {
 }
 
 // The template the practice-system field template writes by default, loaded from its file: its
-// "8100" adds nothing, and its 9206 "2" makes the answer code page 437.
-TEST_F(GDTAntwort, TheDefaultTemplateGivesItsFieldsInCodePage437) {
+// "8100" adds nothing, and its "9206" names the set the answer is written in, outside a call the
+// options' (ISO 8859-1).
+TEST_F(GDTAntwort, TheDefaultTemplateGivesItsFieldsInTheAnswersCharacterSet) {
     const QString file = dir.filePath(QStringLiteral("GDTExportTemplate.gdt"));
     ASSERT_TRUE(Str2File(TAISManager::ExportTemplate(), file));
     ASSERT_TRUE(BDTAppManager().LoadGDTTemplate(file));
@@ -178,9 +179,9 @@ TEST_F(GDTAntwort, TheDefaultTemplateGivesItsFieldsInCodePage437) {
     Options().SetPVSSystem(psAlbis);
     TBDTDatei datei;
     ASSERT_TRUE(BDTAppManager().SchreibeGDTBefund(&datei, &document, &entry));
-    EXPECT_EQ(answer(), gdtGolden("vorlage-6310-cp437.gdt"));
-    EXPECT_EQ(answerFields("CP437"),
-              QStringList({"9218=2.1", "8316=korvanta", "9206=2", "0103=korvanta", "3000=4711", "3101=Müller",
+    EXPECT_EQ(answer(), gdtGolden("vorlage-6310.gdt"));
+    EXPECT_EQ(answerFields(),
+              QStringList({"9218=2.1", "8316=korvanta", "9206=3", "0103=korvanta", "3000=4711", "3101=Müller",
                            "3102=Anna", "3103=05031970", "6200=01022023", "6220=Laborbefund vom Februar",
                            "6302=17", "6303=pdf", "6304=Laborbefund vom Februar"}));
     EXPECT_FALSE(BDTAppManager().LoadGDTTemplate(dir.filePath(QStringLiteral("missing.gdt"))));
@@ -446,7 +447,7 @@ TEST_F(GDTAntwort, TheAnswerWriterServesTheArchive) {
     ASSERT_EQ(folders.size(), 1);
     EXPECT_EQ(
         ReadFileBytes(dir.filePath(QStringLiteral("Export/") + folders[0] + QStringLiteral("/export.gdt"))),
-        gdtGolden("vorlage-6310-cp437.gdt"));
+        gdtGolden("vorlage-6310.gdt"));
 }
 
 } // namespace

@@ -142,6 +142,22 @@ TEST(BDTLineForm, AContentsLineBreakAndAnOverlongLineAreMendedAndReported) {
             "TBDTDatei.SaveBDTFile... 1 Zeile(n) über 999 Bytes wurden gekürzt (zuerst Feld 6220)!")));
 }
 
+// A line the writer has to cut counts in the record length with its cut length, so that "8100"
+// tells the bytes the record takes in the file.
+TEST(BDTLineForm, TheRecordLengthOfARecordWithACutLineIsTheWrittenOne) {
+    test::TReportRecorder reports;
+    TBDTDatei datei;
+    TBDTSatz* satz = datei.BDTSaetze().AddEx("8000", "6310");
+    satz->BDTFelder().AddEx("8100", "00000");
+    satz->BDTFelder().AddEx("3000", "4711");
+    satz->BDTFelder().AddEx("6220", AnsiString::fromBytes(QByteArray(1200, 'x')));
+    satz->UpdateSatzlaenge();
+    const QByteArray text = datei.SaveBDTToString(ccISO8859).bytes();
+    // 13 + 14 + 13 + 999 bytes.
+    EXPECT_EQ(text, "01380006310\r\n014810001039\r\n01330004711\r\n9996220" + QByteArray(990, 'x') + "\r\n");
+    EXPECT_EQ(text.size(), 1039);
+}
+
 // ISO 8859-15 (GDT 3.0) reads and writes its eight characters; the rest is ISO 8859-1.
 TEST(BDTLineForm, Iso885915CarriesTheEuroSign) {
     QTemporaryDir dir;

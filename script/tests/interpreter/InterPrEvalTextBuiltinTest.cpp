@@ -99,7 +99,7 @@ TEST_F(TextBuiltins, ValuesOfTheBuiltins) {
         {"token('a;;b', ';', 2)", ""},
         {"majoritystring(1, 'Tag', 'Tage') + majoritystring(0, 'Tag', 'Tage')", "1 Tag0 Tage"},
         {"stripfilename('a:b/c')", "a_b_c"},
-        {"stripfilename('x\\y*?<>|\"€ł')", "x_y______€_"},
+        {"stripfilename('x\\y*?<>|\"€ł')", "x_y______€l"},
         {"extractfilename('C:\\Daten\\Brief.txt')", "Brief.txt"},
         {"extractfilename('/home/a/b.txt') + extractfilename('A:b')", "b.txtb"},
         {"extractfilepath('C:\\Daten\\Brief.txt')", "C:\\Daten\\"},

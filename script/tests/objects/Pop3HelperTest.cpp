@@ -16,6 +16,7 @@
 #include "objects/IdPOP3.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace korvanta::test {
@@ -248,6 +249,82 @@ TEST_F(ScriptPop3, MembersWithoutAnOperationAndRefusedValuesRaise) {
     EXPECT_FALSE(members.contains(QLatin1String(pop3HelperTestPassword))) << members.toStdString();
     EXPECT_TRUE(members.contains(QLatin1String("127.0.0.1"))) << members.toStdString();
     EXPECT_TRUE(m_pop3.Lines("CONNECT").isEmpty());
+}
+
+// The fetch loop of a script: each mail retrieved, stored in a file of its own and deleted once
+// stored; Skip names a subject that is not stored (nor deleted).
+QString pop3HelperFetchLoop(const QString& Folder, const QString& Skip = QStringLiteral("-")) {
+    return QStringLiteral("var i : integer\np.connect\nn = p.messages.count\n"
+                          "for i = 1 to n\n"
+                          "  p.message(i).retrieve\n"
+                          "  if p.message(i).subject <> '%2' then\n"
+                          "    p.message(i).savetofile('%1/' + inttostr(i) + '.eml')\n"
+                          "    if fileexists('%1/' + inttostr(i) + '.eml') then p.message(i).delete endif\n"
+                          "  endif\n"
+                          "next\n")
+        .arg(Folder, Skip);
+}
+
+// Five mails; the server refuses the fourth RETR. Whatever the script does then (its run ends, or
+// it catches the error and says quit), the session ends without committing the marks of the first
+// three: every mail stays on the server, and nothing runs on a connection opened in its place.
+TEST_F(ScriptPop3, AFailedRetrievalEndsTheSessionAndEveryMailStays) {
+    for (const char* subject : {"Vier", "Fuenf"})
+        WriteFileBytes(m_maildrop.filePath(QStringLiteral("%1.eml").arg(FilesLeft() + 1)),
+                       QByteArray("From: d@example.org\nSubject: ") + subject + "\n\nText\n");
+    struct Case {
+        const char* Name;
+        bool Caught;
+    };
+    for (const Case& c :
+         {Case{"the run ends at the error", false}, Case{"the script catches it and quits", true}}) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir stored;
+        StartServer({QStringLiteral("-c"), QStringLiteral("fail RETR 4")});
+        KORVANTA_REQUIRE_STANDIN(m_pop3);
+        const QString loop = pop3HelperFetchLoop(stored.path());
+        const QString source = c.Caught ? QStringLiteral("try\n") + loop +
+                                              QStringLiteral("except\n  s = 'gefangen'\nendtry\np.quit\n"
+                                                             "b = p.connected\n")
+                                        : loop + QStringLiteral("p.quit\n");
+        if (c.Caught) {
+            Start({}, source);
+            EXPECT_EQ(ScriptGlobal("s").Text, QStringLiteral("gefangen"));
+            EXPECT_FALSE(ScriptGlobal("b").Bool);
+        } else {
+            EXPECT_TRUE(
+                MessageOf<Exception>([&] { Start({}, source); }).contains(QStringLiteral("stand-in fault")));
+        }
+        ASSERT_TRUE(m_pop3.WaitFor("CLOSE"));
+        EXPECT_EQ(FilesLeft(), 5);
+        EXPECT_TRUE(m_pop3.Lines("DELETE").isEmpty());
+        const QList<QByteArray> received = m_pop3.Texts("RECV");
+        EXPECT_FALSE(received.contains("QUIT"));
+        EXPECT_EQ(m_pop3.Lines("CONNECT").size(), 1);
+        // What was stored before the failure is there; the refused mail is not.
+        EXPECT_TRUE(QFileInfo::exists(stored.filePath(QStringLiteral("3.eml"))));
+        EXPECT_FALSE(QFileInfo::exists(stored.filePath(QStringLiteral("4.eml"))));
+        program.reset();
+        m_pop3.Stop();
+    }
+}
+
+// A whole run deletes at its QUIT what it stored, and only that.
+TEST_F(ScriptPop3, AWholeRunDeletesTheStoredMailsOnly) {
+    QTemporaryDir stored;
+    StartServer();
+    KORVANTA_REQUIRE_STANDIN(m_pop3);
+    Start({},
+          pop3HelperFetchLoop(stored.path(), QStringLiteral("Zwei mit Anhang")) + QStringLiteral("p.quit\n"));
+    ASSERT_TRUE(m_pop3.WaitFor("CLOSE"));
+    EXPECT_EQ(m_pop3.Lines("DELETE").size(), 2);
+    EXPECT_EQ(QDir(m_maildrop.path()).entryList(QDir::Files), QStringList{QStringLiteral("2.eml")});
+    for (const char* name : {"1.eml", "3.eml"}) {
+        TIdMessage message;
+        message.LoadFromFile(stored.filePath(QLatin1String(name)));
+        EXPECT_FALSE(message.Subject.isEmpty()) << name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(stored.filePath(QStringLiteral("2.eml"))));
 }
 
 TEST_F(ScriptPop3, ARefusingGateStopsEveryCommandBeforeAnyConnection) {

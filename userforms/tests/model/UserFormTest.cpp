@@ -6,7 +6,9 @@
 
 #include "FakeClock.h"
 #include "ImageManagerUtils.h"
+#include "ReportRecorder.h"
 #include "ScriptTestSupport.h"
+#include "TestHelpers.h"
 #include "WordLists.h"
 #include "holders/UserLabelObj.h"
 #include "holders/UserTVObj.h"
@@ -109,6 +111,10 @@ void fillUserForm(TUserForm& Form) {
     }
     Form.Modul()->SetSource(QStringLiteral("var x : integer = 1\r\nControl2.Text = 'a'"));
     Form.OnOpenWindow()->SetSource(QStringLiteral("x = 2"));
+    // The print layout's text lines: string lists, with a blank line and umlauts.
+    TGraficObj* text = Form.PrintReport()->GraficObjs()->AddObject(TGraficObjTyp::goText, false);
+    text->Text()->SetLines(
+        {QStringLiteral("Befund für Frau Müller"), QString(), QStringLiteral("Größe: 1,68 m")});
 }
 
 TEST_F(UserForms, ANewFormHasTheDefaultsOfItsTable) {
@@ -220,8 +226,51 @@ TEST_F(UserForms, TheXMLFormIsWellFormedAndKeepsBothPairsApart) {
     EXPECT_EQ(loaded.ImageIndex(), 11);
     EXPECT_EQ(loaded.FormImageIndex(), 42);
     EXPECT_EQ(loaded.Caption(), form.Caption());
+    ASSERT_EQ(loaded.PrintReport()->GraficObjs()->Count(), 1);
+    EXPECT_EQ(loaded.PrintReport()->GraficObjs()->Items(0)->Text()->Lines(),
+              form.PrintReport()->GraficObjs()->Items(0)->Text()->Lines());
     // Every holder (each kind's own class) comes back with its properties, as the stream keeps it.
     EXPECT_EQ(userFormBytes(loaded), userFormBytes(form));
+}
+
+// A form written by a program with a control kind this one lacks: the control's holder element is
+// of a class unknown here. The load says so once, with the class, the control's name and the
+// line, and reads everything else.
+TEST_F(UserForms, AnUnknownHolderClassInTheXMLFormIsReportedAndTheRestIsRead) {
+    TUserForm form;
+    fillUserForm(form);
+    TXMLLibEx written;
+    written.Options().WriteEOL = true;
+    written.SetRoot(std::make_unique<TXMLNode>(AnsiString("class")));
+    ASSERT_TRUE(SaveStreamableClassToXML(&form, &written, written.Root()));
+    QByteArray bytes;
+    written.SaveToString(bytes);
+    const QByteArray holder =
+        ClassNameOf(form.UserControls()->FullIndexOfName(QStringLiteral("Control2"))->O()).toLatin1();
+    const qsizetype at = bytes.indexOf("<" + holder);
+    ASSERT_GE(at, 0);
+    const int line = int(bytes.left(at).count('\n')) + 1;
+    bytes.replace(at, holder.size() + 1, "<TUserZukunftObj");
+    const qsizetype end = bytes.indexOf("</" + holder + ">", at);
+    ASSERT_GE(end, 0);
+    bytes.replace(end, holder.size() + 3, "</TUserZukunftObj>");
+
+    TXMLLibEx xml;
+    ASSERT_TRUE(xml.LoadFromString(bytes));
+    TReportRecorder reports;
+    TUserForm loaded;
+    ASSERT_TRUE(loaded.LoadFromXML(&xml, xml.Root()->Nodes().GetNode(AnsiString("TUserForm"))));
+    QStringList unknown;
+    for (const auto& report : reports.Reports())
+        if (report.Text.contains(QStringLiteral("Unbekannte Klasse")))
+            unknown << report.Text;
+    ASSERT_EQ(unknown.size(), 1) << unknown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(
+        unknown[0].contains(QStringLiteral("\"TUserZukunftObj\" für \"Control2\" in Zeile %1").arg(line)))
+        << unknown[0].toStdString();
+    EXPECT_EQ(loaded.GetUserControlCount(), form.GetUserControlCount());
+    EXPECT_NE(loaded.UserControls()->FullIndexOfName(QStringLiteral("Control5")), nullptr);
+    EXPECT_EQ(loaded.PrintReport()->GraficObjs()->Count(), 1);
 }
 
 TEST_F(UserForms, ACutBlockRaisesAndLeavesTheFormAsItWas) {
@@ -237,6 +286,31 @@ TEST_F(UserForms, ACutBlockRaisesAndLeavesTheFormAsItWas) {
         EXPECT_EQ(form.Name(), AnsiString("Bleibt"));
         EXPECT_EQ(userFormBytes(form), before) << cut;
     }
+}
+
+// A damaged form names where the damage is: the offset at which the failing property begins,
+// its class and its name (not the start of the form), in the report and in the error raised.
+TEST_F(UserForms, ADamagedBlockNamesTheOffsetClassAndPropertyOfTheDamage) {
+    TUserForm full;
+    fillUserForm(full);
+    QByteArray bytes = userFormBytes(full);
+    // The length of the name of Control5's holder says more than the stream holds.
+    const qsizetype at = bytes.indexOf("Control5") - 4;
+    ASSERT_GT(at, 0);
+    bytes.replace(at, 4, Hex("FFFFFF7F"));
+    const QString where =
+        QStringLiteral("Position %1 (%2, Name)")
+            .arg(at)
+            .arg(ClassNameOf(full.UserControls()->FullIndexOfName(QStringLiteral("Control5"))->O()));
+    TReportRecorder reports;
+    TUserForm form;
+    try {
+        loadUserFormBytes(form, bytes);
+        ADD_FAILURE() << "no error raised";
+    } catch (const EStreamReadError& e) {
+        EXPECT_TRUE(e.Message().endsWith(where)) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(reports.Contains(ptException, QStringLiteral("Name, Position %1)").arg(at)));
 }
 
 TEST_F(UserForms, NamesAreNumberedAndFoundWithoutCase) {

@@ -44,6 +44,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace korvanta::test {
 
 namespace {
@@ -597,21 +599,45 @@ TEST_F(MDIBerichtFrmEventsTest, APaintProgramDrawsOnTheWindow) {
     EXPECT_GT(qGray(picture.pixel(30, 35)), 200);
 }
 
-TEST_F(MDIBerichtFrmEventsTest, AnUntrustedFormsEventProgramReachesNothingOutside) {
+// A form the trust policy does not trust (one received from a practice not marked trusted) runs
+// none of its programs: neither its module at the start nor an event; the window says so once,
+// naming the sender and how to trust it, and the form still takes its values. Trusted, the event
+// runs; untrusted again, it stops.
+TEST_F(MDIBerichtFrmEventsTest, AnUntrustedFormRunsNoProgramAndSaysSoOnce) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("aus.txt"));
-    FormTrustGate().SetPolicy([](const QObject*) { return false; },
+    const QString modulFile = dir.filePath(QStringLiteral("modul.txt"));
+    TScopedFakeScriptHost host;
+    const auto trusted = std::make_shared<bool>(false);
+    FormTrustGate().SetPolicy([trusted](const QObject*) { return *trusted; },
                               [](const QObject*) { return QStringLiteral("Praxis Nord"); });
+    userForm.Modul()->SetActivate(true);
+    userForm.Modul()->SetSource(QStringLiteral("program Modul\r\nsavetexttofile('") + modulFile +
+                                QStringLiteral("', 'x')"));
     program(edit1, "OnChange")
         ->SetSource(QStringLiteral("procedure Edit1_OnChange()\r\nsavetexttofile('") + file +
                     QStringLiteral("', 'x')\r\nendprocedure"));
     start();
     auto* edit = control<userforms::TEditEx>(edit1);
     edit->SetText(QStringLiteral("neu"));
+    edit->SetText(QStringLiteral("neuer"));
+    EXPECT_FALSE(QFile::exists(modulFile));
     EXPECT_FALSE(QFile::exists(file));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("Zugriff verweigert"))) << messages[0].toStdString();
-    EXPECT_EQ(edit1->property("Text").toString(), QStringLiteral("neu")) << "the value still goes back";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    ASSERT_EQ(host->Messages.size(), 1);
+    EXPECT_TRUE(host->Messages[0].contains(QStringLiteral("Praxis Nord"))) << host->Messages[0].toStdString();
+    EXPECT_TRUE(host->Messages[0].contains(QStringLiteral("\"Absender vertrauen\"")));
+    EXPECT_EQ(edit1->property("Text").toString(), QStringLiteral("neuer")) << "the value still goes back";
+
+    *trusted = true;
+    edit->SetText(QStringLiteral("vertraut"));
+    EXPECT_TRUE(QFile::exists(file));
+
+    *trusted = false;
+    QFile::remove(file);
+    edit->SetText(QStringLiteral("wieder"));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(host->Messages.size(), 1);
 }
 
 } // namespace korvanta::test

@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace korvanta::test {
 
 namespace {
@@ -398,22 +400,23 @@ TEST_F(MDIBerichtFrmTest, AFailingModuleIsSwitchedOff) {
     EXPECT_FALSE(messages[0].Text.contains(QStringLiteral("Programm Modul")));
 }
 
-TEST_F(MDIBerichtFrmTest, AReceivedFormReachesOutsideOnlyWhenItsSenderIsTrusted) {
-    bool trusted = false;
-    FormTrustGate().SetPolicy([&](const QObject*) { return trusted; },
+TEST_F(MDIBerichtFrmTest, AReceivedFormRunsAndReachesOutsideOnlyWhenItsSenderIsTrusted) {
+    const auto trusted = std::make_shared<bool>(false);
+    FormTrustGate().SetPolicy([trusted](const QObject*) { return *trusted; },
                               [](const QObject*) { return QStringLiteral("Praxis Nord"); });
     const QString file = dir.filePath(QStringLiteral("aus.txt"));
     QString source = QStringLiteral("savetexttofile('") + file + QStringLiteral("', 'x')");
     start();
     TReportRecorder reports;
-    EXPECT_FALSE(window->RunInterpreter(window, QStringLiteral("Befund.OnClick"), &source, QString()));
+    // Not run at all: nothing failed, nothing was refused.
+    EXPECT_TRUE(window->RunInterpreter(window, QStringLiteral("Befund.OnClick"), &source, QString()));
     EXPECT_FALSE(QFile::exists(file));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(reports.Contains(ptWarning, QStringLiteral("Formular \"Befund\" von Praxis Nord")));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(reports.Contains(ptWarning, QStringLiteral("Formular \"Befund\" von Praxis Nord")));
     // The controls' own gate follows the same mark.
     EXPECT_FALSE(UserFormAccessAllowed(TUserFormAccess::FileRead, edit1->GetControl(), file));
 
-    trusted = true;
+    *trusted = true;
     EXPECT_TRUE(window->RunInterpreter(window, QStringLiteral("Befund.OnClick"), &source, QString()));
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_TRUE(UserFormAccessAllowed(TUserFormAccess::FileRead, edit1->GetControl(), file));

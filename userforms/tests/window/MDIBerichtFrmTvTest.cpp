@@ -362,7 +362,7 @@ TEST_F(MDIBerichtFrmTvTest, FormulasRunOnceInTreeOrderAndKeepTheirFormulaOnCance
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
-TEST_F(MDIBerichtFrmTvTest, AnUntrustedFormsFormulaReachesNothingOutside) {
+TEST_F(MDIBerichtFrmTvTest, AnUntrustedFormsFormulaDoesNotRun) {
     const QString file = dir.filePath(QStringLiteral("aus.txt"));
     FormTrustGate().SetPolicy([](const QObject*) { return false; },
                               [](const QObject*) { return QStringLiteral("Praxis Nord"); });
@@ -371,8 +371,7 @@ TEST_F(MDIBerichtFrmTvTest, AnUntrustedFormsFormulaReachesNothingOutside) {
                                                                         QStringLiteral("', 'x')"));
     window->CalcCells(holder);
     EXPECT_FALSE(QFile::exists(file));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("Zugriff verweigert"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
 TEST_F(MDIBerichtFrmTvTest, DroppedCellsMoveOrBecomeFormulas) {

@@ -1,0 +1,28 @@
+#pragma once
+
+class QApplication;
+
+// The client's start: everything the program installs before its main window exists, in one place.
+// main calls it before RunKorvantaClient and StopKorvantaClient after it; the client's end-to-end
+// tests and the gallery start the same way, so that they see what the program sees.
+//
+//   menus and actions      popup menus shown as Qt menus, a QAction for every action (its key)
+//   script object types    the display's types: ibitmap, iimagelist, ipopupmenu
+//   holder bindings        every kind's on-screen control, the web browser's included
+//   drawing                the print layout's graphic objects, the templates' selection frame
+//   billing windows        the openers of the billing analyses' windows
+//   rights                 the rights manager's answer from the roles (ClientRights.h)
+//   form windows           the form helper opens a form's user-form window (KorvantaFormWindows.h)
+//   messages               ShellManager's messages as message boxes, unless a caller set its own
+//
+// The main window adds what needs it when it is created: the global shortcuts' key hook, the
+// designer glue (StartFormDesigner: window hub, the designer's keys, its tool windows' actions)
+// and the form helper's windows. Safe to call more than once. Main thread.
+namespace korvanta {
+
+void StartKorvantaClient(QApplication& App);
+// Undoes what StartKorvantaClient installed and later code would notice (views, types, bindings,
+// rights, form windows), so that tests in one process start from nothing.
+void StopKorvantaClient(QApplication& App);
+
+} // namespace korvanta

@@ -1,0 +1,132 @@
+#include "Gallery.h"
+
+#include "KorvantaClientMainFrm.h"
+#include "OptionsUtils.h"
+#include "designer/AusrichtenFrm.h"
+#include "designer/Eigenschaften.h"
+#include "designer/KomponentenFrm.h"
+#include "exchange/KorvantaForm.h"
+#include "exchange/KorvantaFormManager.h"
+#include "exchange/UserFormsControlPanel.h"
+#include "model/UserBaseObj.h"
+#include "model/UserControls.h"
+#include "model/UserForm.h"
+#include "stream/PropManager.h"
+#include "window/MDIBerichtFrm.h"
+
+#include "ActionUtils.h"
+#include "core/Timer.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTextStream>
+
+namespace korvanta::gallery {
+
+namespace {
+
+// The practice's referral template, as the forms panel lists it among the installed forms; made
+// once per run.
+TKorvantaForm* clientFormsTemplate() {
+    static QPointer<TKorvantaForm> form;
+    if (form)
+        return form;
+    form = KorvantaFormManager().KorvantaForms()->Add();
+    form->SetName(AnsiString("Überweisung"));
+    form->SetCaption(QStringLiteral("Überweisung"));
+    form->SetLeft(420);
+    form->SetTop(150);
+    form->SetWidth(470);
+    form->SetHeight(250);
+    GalleryAddUserControl(form->UserControls(), otLabel, "Label1", {16, 20, 90, 20}, "Caption",
+                          QStringLiteral("Patient:"));
+    GalleryAddUserControl(form->UserControls(), otEdit, "Edit1", {110, 16, 320, 24}, "Text",
+                          QStringLiteral("Berger, Anna"));
+    GalleryAddUserControl(form->UserControls(), otLabel, "Label2", {16, 54, 90, 20}, "Caption",
+                          QStringLiteral("Diagnose:"));
+    GalleryAddUserControl(form->UserControls(), otEdit, "Edit2", {110, 50, 320, 24}, "Text",
+                          QStringLiteral("I10.90 Hypertonie"));
+    GalleryAddUserControl(form->UserControls(), otLabel, "Label3", {16, 88, 90, 20}, "Caption",
+                          QStringLiteral("Auftrag:"));
+    GalleryAddUserControl(form->UserControls(), otEdit, "Edit3", {110, 84, 320, 24}, "Text",
+                          QStringLiteral("Echokardiographie, Belastungs-EKG"));
+    GalleryAddUserControl(form->UserControls(), otCheckBox, "CheckBox1", {110, 120, 200, 22}, "Caption",
+                          QStringLiteral("Dringend"));
+    return form;
+}
+
+// Window, placed at Left, Top of Host as a window of it, so that the picture shows it where it stands.
+void clientFormsPlace(QWidget* Window, QWidget& Host, int Left, int Top) {
+    if (!Window)
+        return;
+    Window->setParent(&Host, Window->windowFlags() | Qt::Window);
+    Window->show();
+    // After the show: a tool window places itself when it first shows.
+    QCoreApplication::processEvents();
+    // A window's place is on the screen, not in its host.
+    Window->move(Host.pos() + QPoint(Left, Top));
+}
+
+// The main window with the forms panel; the referral opened from the panel: taken over to Anna
+// Berger and opened from "Lokale Formulare" in run mode, or opened with "Formular bearbeiten" from
+// "Install. Formulare" in design mode, with the designer's windows.
+std::unique_ptr<QWidget> galleryClientForms(bool Design) {
+    std::unique_ptr<QWidget> widget = GalleryClientMainFilled();
+    auto& main = static_cast<TfrmKorvantaClientMain&>(*widget);
+    LocalOptions().SetUseUserForms(true);
+    // Wide enough for both of its tabs.
+    UserFormsControlPanel().SetWidth(250);
+    main.SetClientWidth(1400);
+    main.SetClientHeight(760);
+    main.UpdateView(true);
+    TUserFormsControlPanel& panel = UserFormsControlPanel();
+    panel.UpdatePanel(true);
+    TKorvantaForm* shown = clientFormsTemplate();
+    panel.FillTvKorvantaForms();
+    panel.DoSelectForm(panel.TvKorvantaForms, shown->KorvantaID());
+    panel.LastSelectedTv = panel.TvKorvantaForms;
+    if (Design) {
+        panel.actEditForm->Execute();
+    } else {
+        panel.actTakeToPatient->Execute();
+        TKorvantaForms* patientForms = KorvantaFormManager().PatientForms();
+        shown = patientForms->Count() > 0
+                    ? qobject_cast<TKorvantaForm*>(patientForms->Items(patientForms->Count() - 1))
+                    : nullptr;
+        if (!shown) {
+            QTextStream(stderr) << "the forms panel took no form over to the patient\n";
+            return nullptr;
+        }
+        panel.DoSelectForm(panel.TvUserForms, shown->KorvantaID());
+        panel.LastSelectedTv = panel.TvUserForms;
+        panel.actOpenForm->Execute();
+    }
+    auto* window = qobject_cast<TfrmMDIBericht*>(KorvantaFormHelper().IsOpenUserForm(shown));
+    if (!window) {
+        QTextStream(stderr) << "the forms panel opened no window for " << shown->Name().toQString() << "\n";
+        return nullptr;
+    }
+    // Started at once instead of 100 ms after its show; design mode follows its start.
+    if (const TNotifyEvent& start = window->TimerInitialisize->OnTimer())
+        start(window->TimerInitialisize);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    clientFormsPlace(window, main, 430, 150);
+    if (Design) {
+        clientFormsPlace(userforms::frmKomponenten(), main, 430, 30);
+        clientFormsPlace(userforms::frmEigenschaften(), main, 960, 110);
+        clientFormsPlace(userforms::frmAusrichten(), main, 430, 420);
+    }
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return widget;
+}
+
+} // namespace
+
+std::vector<TGalleryEntry> ClientFormsGalleryEntries() {
+    return {{QStringLiteral("client-forms-open"), [] { return galleryClientForms(false); }},
+            {QStringLiteral("client-forms-edit"), [] { return galleryClientForms(true); }}};
+}
+
+} // namespace korvanta::gallery
