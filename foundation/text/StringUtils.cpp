@@ -440,11 +440,20 @@ bool MatchesWildcard(const QString& S, const QString& Mask) {
 
 // One pass without a text per step: a search folds every cell of a tree.
 void UmlautUpperCaseInto(const QString& S, QString& Out) {
-    Out.resize(0);
-    Out.reserve(S.size() + 8);
     const qsizetype n = S.size();
     const QChar* s = S.constData();
-    for (qsizetype i = 0; i < n; ++i) {
+    // The ASCII start of the text is written in place, the rest appended.
+    Out.resize(n);
+    QChar* out = Out.data();
+    qsizetype i = 0;
+    for (; i < n && s[i].unicode() < 0x80; ++i) {
+        const char16_t c = s[i].unicode();
+        out[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+    }
+    if (i == n)
+        return;
+    Out.resize(i);
+    for (; i < n; ++i) {
         const char16_t c = s[i].unicode();
         if (c < 0x80) {
             Out.append(QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c));

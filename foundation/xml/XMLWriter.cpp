@@ -54,11 +54,18 @@ bool holdsTabOrLineFeed(const AnsiString& Text) {
 #if defined(__SSE2__)
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; n - i >= 16; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, tab), _mm_cmpeq_epi8(chunk, lf))))
+    const auto hits = [&](qsizetype At) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + At));
+        return _mm_or_si128(_mm_cmpeq_epi8(chunk, tab), _mm_cmpeq_epi8(chunk, lf));
+    };
+    // Four blocks a step, one test for all four.
+    for (; n - i >= 64; i += 64)
+        if (_mm_movemask_epi8(
+                _mm_or_si128(_mm_or_si128(hits(i), hits(i + 16)), _mm_or_si128(hits(i + 32), hits(i + 48)))))
             return true;
-    }
+    for (; n - i >= 16; i += 16)
+        if (_mm_movemask_epi8(hits(i)))
+            return true;
 #endif
     for (; i < n; ++i)
         if (s[i] == '\t' || s[i] == '\n')

@@ -256,8 +256,18 @@ struct TBDTDatei::TContentBlocks {
         if (Code != FTabellenCode) {
             FTabelle = &contentTable(Code, Accents);
             FTabellenCode = Code;
+            // The ANSI code page itself changes no byte but, with accents, the apostrophe.
+            FNurApostroph = !translates(Code);
         }
-        translate(content.data(), content.size(), data + id.size(), *FTabelle);
+        if (FNurApostroph) {
+            char* wert = data + id.size();
+            if (!content.isEmpty())
+                std::memcpy(wert, content.data(), size_t(content.size()));
+            if (Accents)
+                std::replace(wert, wert + content.size(), '\'', '\xB4');
+        } else {
+            translate(content.data(), content.size(), data + id.size(), *FTabelle);
+        }
         Starts.emplace_back(start, id.size());
         followSwitch(id, QByteArrayView(data + id.size(), content.size()), Code);
     }
@@ -331,6 +341,8 @@ private:
     // "9106" field.
     const std::array<char, 256>* FTabelle = &contentTable(ccASCII7, true);
     TCharCode FTabellenCode = ccASCII7;
+    // FTabelle is the identity but for apostrophes (Accents): a copy does its work.
+    bool FNurApostroph = false;
     bool Accents = true;
 
     static void followSwitch(QByteArrayView Id, QByteArrayView Wert, TCharCode& Code) {
