@@ -37,7 +37,7 @@ QByteArray JournalLine(const TProtocolClass& Entry, bool WithPriority) {
     const QString caption = ProtocolTypToString(Entry.ProtocolType) + QStringLiteral(": ");
     const QString head = WithPriority
                              ? QStringLiteral("<%1>").arg(JournalPriority(Entry.ProtocolType))
-                             : FromDateTime(Entry.TimeStamp).toString(QStringLiteral("hh:mm:ss.zzz "));
+                             : TimeOfDay(Entry.TimeStamp).toString(QStringLiteral("hh:mm:ss.zzz "));
     return (head + caption + text + QLatin1Char('\n')).toUtf8();
 }
 
