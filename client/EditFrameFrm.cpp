@@ -292,12 +292,15 @@ void TfrmEditFrame::actCancelExecute() {
 void TfrmEditFrame::actTakeExecute() {
     if (cancelTreeEdit())
         return;
-    if (!ValidateControls()) {
-        ShellManager().ShowMessage(Gw(LibraryLanguages(), 783));
+    if (!ValidateControls() && !TakeInvalidControls())
         return;
-    }
     if (StoreChanges())
         SetModalResult(mrOk);
+}
+
+bool TfrmEditFrame::TakeInvalidControls() {
+    ShellManager().ShowMessage(Gw(LibraryLanguages(), 783));
+    return false;
 }
 
 QString DeleteRowsQuestion(int Count) {

@@ -134,6 +134,9 @@ protected:
     // After the frame wrote a changed control's value.
     virtual void ControlChanged(QObject* Sender) { Q_UNUSED(Sender); }
     virtual bool ValidateControls() { return true; }
+    // Take with controls ValidateControls found invalid: says so (word 783 of "Library") and keeps
+    // the window open (false); a dialog may ask instead and take the entry anyway (true).
+    virtual bool TakeInvalidControls();
     // Take: stores the changes; false keeps the window open (the dialog said why).
     virtual bool StoreChanges() = 0;
     // The tree the list actions and the delete loop work on; null without a list.

@@ -1,9 +1,13 @@
 #include "EditKarteItemFrm.h"
 
 #include "DBEngine.h"
+#include "DialogManager.h"
 #include "DynControlsUtils.h"
 #include "MandantenUtils.h"
 #include "MenuManagerUtils.h"
+#include "ValidationManager.h"
+#include "WordLists.h"
+#include "billing/Diagnose.h"
 #include "core/PopupMenu.h"
 #include "os/ShellManager.h"
 #include "runtime/Clock.h"
@@ -12,6 +16,8 @@
 #include "text/StringUtils.h"
 #include "widgets/PageControl.h"
 #include "widgets/TabSheet.h"
+
+#include <QRegularExpression>
 
 namespace korvanta {
 
@@ -164,6 +170,45 @@ void TfrmEditKarteItem::ControlChanged(QObject* Sender) {
         item.SetLANR(AnsiString());
         UpdateUsersControl();
     }
+}
+
+QStringList TfrmEditKarteItem::InvalidDiagnoseCodes(const QString& Text) {
+    static const QRegularExpression codeForm(QStringLiteral("^[A-Z][0-9]{2}(\\.[0-9]{0,2})?$"));
+    QStringList invalid;
+    for (const QString& part : Text.split(u',')) {
+        const QString value = part.trimmed();
+        if (value.isEmpty())
+            continue;
+        QString code = value.toUpper();
+        // The certainty letter, then the catalogue's marks ("*", "+", "!", a trailing "-").
+        if (code.size() > 3 && QStringLiteral("AGVZ").contains(code.back()))
+            code.chop(1);
+        code = NormalizeDiagnoseCode(AnsiString(code)).toQString();
+        if (!codeForm.match(code).hasMatch())
+            invalid << value;
+    }
+    return invalid;
+}
+
+bool TfrmEditKarteItem::ValidateControls() {
+    const QString category = tmpTransferKarteItem->Kuerzel().toQString();
+    if (!DynRichEditText || (category != QStringLiteral("D") && category != QStringLiteral("DD")))
+        return true;
+    const QStringList invalid = InvalidDiagnoseCodes(tmpTransferKarteItem->Text().toQString());
+    if (invalid.isEmpty()) {
+        ValidationManager().DeleteErrorBox(DynRichEditText);
+        return true;
+    }
+    ValidationManager().CreateErrorBox(DynRichEditText,
+                                       QStringLiteral("Keine Diagnosen nach ICD-10: ") + invalid.join(u", "));
+    return false;
+}
+
+bool TfrmEditKarteItem::TakeInvalidControls() {
+    if (DialogManager().JaNeinBox(Gw(LibraryLanguages(), 786), vcl::TMsgDlgType::mtWarning) == mrYes)
+        return true;
+    ValidationManager().FocusedFirstInvalideControl(this);
+    return false;
 }
 
 bool TfrmEditKarteItem::StoreChanges() {

@@ -2,6 +2,7 @@
 
 #include "core/Color.h"
 #include "core/Font.h"
+#include "core/Timer.h"
 #include "core/VclEnums.h"
 #include "drawing/Bitmap.h"
 #include "drawing/FontConvert.h"
@@ -48,6 +49,15 @@ TfrmIntro::TfrmIntro(ComponentCore* Owner) : TForm(Owner) {
     LabelVersion->Font()->SetColor(TColor(0xF5B510));
     LabelVersion->Font()->SetStyle(LabelVersion->Font()->Style() | vcl::TFontStyle::fsBold);
 
+    TimerAutoClose = new TTimer(this);
+    TimerAutoClose->SetName(QStringLiteral("TimerAutoClose"));
+    TimerAutoClose->SetInterval(3000);
+    TimerAutoClose->SetEnabled(false);
+    TimerAutoClose->SetOnTimer([this](QObject*) {
+        TimerAutoClose->SetEnabled(false);
+        Close();
+    });
+
     OnCreate = [this](QObject*) {
         Logger().Write(QStringLiteral("TIntro.FormCreate..."));
         SetClientWidth(Image1->Width());
@@ -56,9 +66,15 @@ TfrmIntro::TfrmIntro(ComponentCore* Owner) : TForm(Owner) {
     OnShow = [this](QObject*) {
         LabelVersion->SetText(QStringLiteral("Version ") + ApplicationVersion + QStringLiteral(" / ") +
                               DateToStr(ApplicationFileDate));
+        TimerAutoClose->SetEnabled(AutoClose);
     };
     OnKeyDown = [this](QObject*, std::uint16_t&, vcl::TShiftState) { SetModalResult(mrOk); };
-    Image1->OnClick = [this](QObject*) { SetModalResult(mrOk); };
+    Image1->OnClick = [this](QObject*) {
+        if (AutoClose)
+            Close();
+        else
+            SetModalResult(mrOk);
+    };
     OnClose = [](QObject*, vcl::TCloseAction& Action) { Action = vcl::TCloseAction::caFree; };
 }
 

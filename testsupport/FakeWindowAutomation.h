@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -24,6 +25,9 @@ public:
     // Characters the keyboard layout types: character -> key and modifiers.
     std::map<QChar, std::pair<quint32, TShiftState>> Layout;
     std::set<int> KeysDown;
+    // When set, answers for the keys in place of KeysDown: a key that goes down while a program
+    // runs without taking events (a time-driven answer).
+    std::function<bool(int VirtualKey)> KeyState;
     // Screen rectangles of windows and of the controls inside them; the window under a point is
     // the smallest rectangle that holds it.
     std::map<TWindowHandle, QRect> Rects;
@@ -37,7 +41,9 @@ public:
     bool ActivateWindow(TWindowHandle Wnd) override;
     int ShowState(TWindowHandle Wnd) override;
     bool SetShowState(TWindowHandle Wnd, int ShowCmd) override;
-    bool IsVirtualKeyDown(int VirtualKey) override { return KeysDown.count(VirtualKey) > 0; }
+    bool IsVirtualKeyDown(int VirtualKey) override {
+        return KeyState ? KeyState(VirtualKey) : KeysDown.count(VirtualKey) > 0;
+    }
     void SendVirtualKey(int VirtualKey, bool Down, bool Extended) override;
     bool KeyForCharacter(QChar Character, quint32& NativeKey, TShiftState& Shift) override;
     void SendNativeKey(quint32 NativeKey, bool Down) override;

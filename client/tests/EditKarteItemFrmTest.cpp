@@ -8,6 +8,7 @@
 #include "InterfaceFixture.h"
 #include "ShippedLibraryWords.h"
 #include "TransferDocument.h"
+#include "ValidationManager.h"
 #include "WhenModal.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
@@ -15,6 +16,8 @@
 #include "text/FormatSettings.h"
 #include "widgets/PageControl.h"
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -178,7 +181,8 @@ TEST_F(EditKarteItemTest, ANewEntryIsStoredWithItsCategoryTrimmedAndUpperCase) {
     struct Case {
         const char* typed;
         const char* stored;
-    } cases[] = {{" z ", "Z"}, {"dd", "DD"}, {"", "B"}};
+        const char* text;
+    } cases[] = {{" z ", "Z", "Befund"}, {"dd", "DD", "I25.1"}, {"", "B", "Befund"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         TfrmEditKarteItem dialog;
@@ -186,7 +190,7 @@ TEST_F(EditKarteItemTest, ANewEntryIsStoredWithItsCategoryTrimmedAndUpperCase) {
             dialog.DynTvComboEditKategorie->SetText(QStringLiteral("x"));
             dialog.DynTvComboEditKategorie->SetText(QString::fromUtf8(c.typed));
             dialog.DynRichEditText->setFocus();
-            QTest::keyClicks(dialog.DynRichEditText, QStringLiteral("Befund  "));
+            QTest::keyClicks(dialog.DynRichEditText, QString::fromUtf8(c.text) + QStringLiteral("  "));
             dialog.actTakeExecute();
         });
         EXPECT_EQ(result, mrOk);
@@ -194,8 +198,79 @@ TEST_F(EditKarteItemTest, ANewEntryIsStoredWithItsCategoryTrimmedAndUpperCase) {
         ASSERT_GT(inc, 0);
         const std::unique_ptr<TTransferKarteItem> row = storedEntry(inc);
         EXPECT_EQ(row->Kuerzel(), AnsiString(c.stored));
-        EXPECT_EQ(row->Text(), AnsiString("Befund"));
+        EXPECT_EQ(row->Text(), AnsiString(c.text));
         EXPECT_EQ(row->PatientenInc(), 42);
+    }
+}
+
+// The values of a diagnosis text that are no ICD-10 codes, the certainty letter and the
+// catalogue's marks aside.
+TEST(EditKarteItemDiagnoses, ValuesWithoutTheFormOfACodeAreNamed) {
+    struct Case {
+        const char* text;
+        QStringList invalid;
+    } cases[] = {
+        {"E11.9G, I10.9", {}},
+        {"i25.1, z00.0 , ,", {}},
+        {"E11.-, *F00.0, G30.1+, E11.90V", {}},
+        {"E11, U07.1", {}},
+        {"Blutdruck, E11.9", {"Blutdruck"}},
+        {"E1.9, E11.900, 11.9, E119", {"E1.9", "E11.900", "11.9", "E119"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TfrmEditKarteItem::InvalidDiagnoseCodes(QString::fromUtf8(c.text)), c.invalid);
+    }
+}
+
+// A diagnosis entry with a value that is no code asks; no keeps the window with the text marked
+// and focused, yes stores the entry. Other categories take any text.
+TEST_F(EditKarteItemTest, ADiagnosisTextThatIsNoCodeAsksWhetherToTakeItAnyway) {
+    struct Case {
+        const char* name;
+        const char* category;
+        QMessageBox::StandardButton answer;
+        bool asked;
+        TModalResult result;
+    } cases[] = {
+        {"diagnosis, no", "D", QMessageBox::No, true, mrCancel},
+        {"permanent diagnosis, yes", "DD", QMessageBox::Yes, true, mrOk},
+        {"fee numbers", "Z", QMessageBox::No, false, mrOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmEditKarteItem dialog;
+        QString question;
+        bool marked = false;
+        bool focused = false;
+        const TModalResult result = runModal(dialog, [&] {
+            dialog.DynTvComboEditKategorie->SetText(QString::fromUtf8(c.category));
+            dialog.DynRichEditText->setFocus();
+            QTest::keyClicks(dialog.DynRichEditText, QStringLiteral("E11.9G, Blutdruck"));
+            dialog.DynTvComboEditKategorie->setFocus();
+            WhenModal<QMessageBox>([&](QMessageBox& Box) {
+                question = Box.text();
+                Box.button(c.answer)->click();
+            });
+            dialog.actTakeExecute();
+            marked = ValidationManager().FindErrorBox(dialog.DynRichEditText, false) != nullptr;
+            focused = dialog.focusWidget() == dialog.DynRichEditText;
+            if (dialog.ModalResult() == mrNone)
+                dialog.SetModalResult(mrCancel);
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(!question.isEmpty(), c.asked);
+        if (c.asked) {
+            EXPECT_EQ(question, QStringLiteral("Nicht alle Eingaben sind gültig. Trotzdem übernehmen?"));
+            EXPECT_TRUE(marked);
+        }
+        if (c.result == mrCancel) {
+            EXPECT_TRUE(focused);
+            EXPECT_LT(dialog.tmpTransferKarteItem->DBInc(), 1);
+        } else {
+            const std::unique_ptr<TTransferKarteItem> row = storedEntry(dialog.tmpTransferKarteItem->DBInc());
+            EXPECT_EQ(row->Text(), AnsiString("E11.9G, Blutdruck"));
+        }
     }
 }
 

@@ -136,8 +136,9 @@ TEST_F(EditMandantTest, TakeChecksNameBSNRAndNetworkId) {
         EXPECT_EQ(result, c.ok ? mrOk : mrCancel);
         EXPECT_EQ(messages, c.ok ? QStringList() : QStringList{Gw(LibraryLanguages(), 783)});
         EXPECT_EQ(QFile::exists(file()), c.ok);
-        if (c.id.isEmpty())
+        if (c.id.isEmpty()) {
             EXPECT_TRUE(idMarked);
+        }
         if (c.ok) {
             EXPECT_EQ(mandant->BSNR(), AnsiString(c.bsnr));
             EXPECT_EQ(mandant->KorvantaID(), AnsiString(c.id));

@@ -5,6 +5,7 @@
 
 #include "core/Color.h"
 #include "core/Font.h"
+#include "core/Timer.h"
 #include "os/ShellUtils.h"
 #include "runtime/ApplicationUtils.h"
 #include "text/DateUtils.h"
@@ -91,6 +92,53 @@ TEST_F(IntroWindow, AnyKeyOrAClickOnThePictureEndsItWithOk) {
         SCOPED_TRACE(row.how);
         EXPECT_EQ(open(row.end).first, mrOk);
     }
+}
+
+TEST_F(IntroWindow, WithoutAutoCloseItWaitsForTheUser) {
+    ApplicationVersion = QStringLiteral("4.2");
+    bool timerOn = true;
+    const auto result = open([&](TfrmIntro& w) {
+        timerOn = w.TimerAutoClose->Enabled();
+        QTest::mouseClick(w.Image1, Qt::LeftButton);
+    });
+    EXPECT_FALSE(timerOn);
+    EXPECT_EQ(result.first, mrOk);
+}
+
+// As a splash it closes itself three seconds after it shows, or at a click on the picture.
+TEST_F(IntroWindow, AutoCloseClosesItAfterThreeSecondsOrAtAClick) {
+    ApplicationVersion = QStringLiteral("4.2");
+    const struct {
+        const char* how;
+        std::function<void(TfrmIntro&)> end;
+    } rows[] = {
+        {"the timer", [](TfrmIntro& w) { w.TimerAutoClose->OnTimer()(w.TimerAutoClose); }},
+        {"a click on the picture", [](TfrmIntro& w) { QTest::mouseClick(w.Image1, Qt::LeftButton); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        frmIntro = new TfrmIntro();
+        frmIntro->AutoClose = true;
+        frmIntro->SmallDesign = true;
+        const QPointer<TfrmIntro> window(frmIntro);
+        window->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(window->TimerAutoClose->Enabled());
+        EXPECT_EQ(window->TimerAutoClose->Interval(), 3000);
+        EXPECT_EQ(window->LabelVersion->Text(), QStringLiteral("Version 4.2 / 02.03.2024"));
+        row.end(*window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(frmIntro, nullptr);
+    }
+    // Shown modally, it ends the run itself.
+    frmIntro = new TfrmIntro();
+    frmIntro->AutoClose = true;
+    frmIntro->TimerAutoClose->SetInterval(20);
+    const QPointer<TfrmIntro> window(frmIntro);
+    frmIntro->ShowModal();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(IntroWindow, EachOpeningIsAFreshWindowThatRebuildsTheLine) {

@@ -804,10 +804,24 @@ QByteArray FileToBase64(const QString& FileName) {
 }
 
 bool SetFileTimes(const QString& Name, double D) {
+    if (Name.isEmpty())
+        return false;
+    const QByteArray path = QFile::encodeName(ResolveFileNameCase(Name));
+    struct stat before {};
+    if (::stat(path.constData(), &before) != 0)
+        return false;
     const struct timespec time = {time_t(files_detail::TwoSecondTime(D)), 0};
     const struct timespec times[2] = {time, time};
-    return !Name.isEmpty() &&
-           ::utimensat(AT_FDCWD, QFile::encodeName(ResolveFileNameCase(Name)).constData(), times, 0) == 0;
+    if (::utimensat(AT_FDCWD, path.constData(), times, 0) != 0)
+        return false;
+    struct stat after {};
+    if (::stat(path.constData(), &after) == 0 && after.st_mtim.tv_sec == time.tv_sec)
+        return true;
+    // The file system cannot hold that time (ext4 keeps 1901 to 2446 and clamps the rest): the
+    // file keeps its old times and the call fails, rather than carrying a date nobody named.
+    const struct timespec old[2] = {before.st_atim, before.st_mtim};
+    ::utimensat(AT_FDCWD, path.constData(), old, 0);
+    return false;
 }
 
 } // namespace korvanta

@@ -183,7 +183,8 @@ int ShowFileInExplorer(const QString& FileName);
 // (ENOENT) or no file manager to ask (ENOTSUP) raises EOSError.
 bool ShowFileProperties(const QString& FileName);
 // Sets the last access and last write times of a file or folder to D (local, 2-second
-// resolution). Linux keeps no settable creation time.
+// resolution). Linux keeps no settable creation time. False, the times left as they were, when the
+// file system cannot hold D (it would keep another date).
 bool SetFileTimes(const QString& Name, double D);
 
 } // namespace korvanta

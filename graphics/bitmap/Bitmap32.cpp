@@ -196,6 +196,21 @@ const QImage& TBitmap32::Image() const {
     return FImage;
 }
 
+QImage TBitmap32::DrawnImage() const {
+    QImage drawn = Image();
+    if (drawn.isNull() || (FDrawMode == TDrawMode::dmBlend && FMasterAlpha == 255))
+        return drawn;
+    for (int y = 0; y < drawn.height(); ++y) {
+        auto* line = reinterpret_cast<TColor32*>(drawn.scanLine(y));
+        for (int x = 0; x < drawn.width(); ++x) {
+            const TColor32 alpha =
+                FDrawMode == TDrawMode::dmOpaque ? 255 : (line[x] >> 24) * FMasterAlpha / 255;
+            line[x] = (line[x] & 0x00FFFFFFu) | (alpha << 24);
+        }
+    }
+    return drawn;
+}
+
 void TBitmap32::SetImage(const QImage& Image) {
     // Image may be this bitmap's own picture: it is settled, and stays as it is here.
     DropWork();

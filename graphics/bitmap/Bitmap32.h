@@ -128,6 +128,10 @@ public:
 
     // The pixels (Format_ARGB32; null when empty).
     const QImage& Image() const;
+    // The pixels as Draw lays them over an opaque ground, for painters that blend by alpha: every
+    // alpha 255 for dmOpaque (a view shows an opaque copy's colours whatever its alpha), each alpha
+    // scaled by MasterAlpha for dmBlend. Format_ARGB32; null when empty.
+    QImage DrawnImage() const;
     // Takes Image's picture (converted to straight ARGB).
     void SetImage(const QImage& Image);
 

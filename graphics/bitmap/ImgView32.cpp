@@ -23,8 +23,8 @@ TImgView32::TImgView32(ComponentCore* Owner)
       FHScroll(new QScrollBar(Qt::Horizontal, this)), FVScroll(new QScrollBar(Qt::Vertical, this)) {
     setMouseTracking(true);
     FBitmap->OnChange = [this](QObject*) {
-        UpdateScrollBars();
-        update();
+        BitmapChanged();
+        ShownBitmapChanged();
     };
     for (QScrollBar* bar : {FHScroll, FVScroll}) {
         bar->setSingleStep(ImgViewScrollStep);
@@ -69,8 +69,14 @@ void TImgView32::SetScrollBarVisibility(vcl::TScrollBarVisibility Value) {
     update();
 }
 
+void TImgView32::ShownBitmapChanged() {
+    UpdateScrollBars();
+    update();
+}
+
 QSize TImgView32::ScaledSize() const {
-    return {int(std::lround(FBitmap->Width() * FScale)), int(std::lround(FBitmap->Height() * FScale))};
+    const TBitmap32& shown = ShownBitmap();
+    return {int(std::lround(shown.Width() * FScale)), int(std::lround(shown.Height() * FScale))};
 }
 
 QRect TImgView32::ViewportRect() const {
@@ -130,6 +136,11 @@ QPoint TImgView32::BitmapToControl(QPoint Point) const {
             int(std::floor(OffsetVert() + Point.y() * FScale))};
 }
 
+void TImgView32::DrawShownBitmap(TBitmap32& Buffer) const {
+    const TBitmap32& shown = ShownBitmap();
+    Buffer.Draw(QRect(QPoint(int(OffsetHorz()), int(OffsetVert())), ScaledSize()), shown.BoundsRect(), shown);
+}
+
 void TImgView32::paintEvent(QPaintEvent* Event) {
     Q_UNUSED(Event)
     const QRect viewport = ViewportRect();
@@ -137,8 +148,7 @@ void TImgView32::paintEvent(QPaintEvent* Event) {
         return;
     FBuffer->SetSize(viewport.width(), viewport.height());
     FBuffer->Clear(korvanta::Color32(Color()));
-    FBuffer->Draw(QRect(QPoint(int(OffsetHorz()), int(OffsetVert())), ScaledSize()), FBitmap->BoundsRect(),
-                  *FBitmap);
+    DrawShownBitmap(*FBuffer);
     CallHandler("OnPaintStage", OnPaintStage, this, *FBuffer);
     // Shown as a window shows pixels: their colours, whatever their alpha.
     FBuffer->ResetAlpha();

@@ -31,8 +31,8 @@ using TPaintStageEvent = std::function<void(QObject* Sender, TBitmap32& Buffer)>
 // that. The scroll bars show as ScrollBarVisibility says (svAuto: when the bitmap does not fit);
 // hidden ones still scroll when their position is set.
 //
-// Painting: the view's viewport is drawn into a buffer bitmap (Color, then the bitmap), OnPaintStage
-// may draw on it, and the buffer is shown opaque.
+// Painting: the view's viewport is drawn into a buffer bitmap (Color, then the shown bitmap),
+// OnPaintStage may draw on it, and the buffer is shown opaque.
 //
 // The mouse events replace the control's own OnMouseDown, OnMouseMove and OnMouseUp and give
 // bitmap coordinates (ControlToBitmap of the mouse position); moves are told without a button
@@ -64,6 +64,13 @@ public:
     QScrollBar* HScroll() const { return FHScroll; }
     QScrollBar* VScroll() const { return FVScroll; }
 
+    // What the view draws, lays out and scrolls: the bitmap itself unless a subclass shows it
+    // otherwise (turned, more transparent); that one tells ShownBitmapChanged when it changes.
+    virtual const TBitmap32& ShownBitmap() const { return *FBitmap; }
+    // Draws the shown bitmap onto Buffer (a buffer of the viewport, as OnPaintStage gets it) where
+    // and as the view draws it: a paint stage that fills the buffer puts the picture back on top.
+    void DrawShownBitmap(TBitmap32& Buffer) const;
+
     // The client area less the shown scroll bars.
     QRect ViewportRect() const;
     // Where the bitmap's left and top edges lie in control coordinates (whole pixels).
@@ -78,6 +85,10 @@ public:
     TPaintStageEvent OnPaintStage;
 
 protected:
+    // After the bitmap changed, before the view follows.
+    virtual void BitmapChanged() {}
+    // The shown picture changed: scroll bars and painting follow.
+    void ShownBitmapChanged();
     void paintEvent(QPaintEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;

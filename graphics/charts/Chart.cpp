@@ -266,8 +266,9 @@ void TChart::CalcLayout(const QRect& Rect) {
     FDepth = {};
     if (FView3D) {
         const double depth = plot.width() * FChart3DPercent / 100.0 * FView3DOptions->Zoom() / 100.0;
-        FDepth = QPointF(depth, -depth);
-        plot.adjust(0, depth, -depth, 0);
+        FDepth = obliqueDepth(depth);
+        plot.adjust(0, -FDepth.y(), -FDepth.x(), 0);
+        plot.translate(FView3DOptions->HorizOffset(), FView3DOptions->VertOffset());
     }
     if (plot.width() < 1)
         plot.setWidth(1);
@@ -290,8 +291,27 @@ void TChart::CalcLayout(const QRect& Rect) {
         axis->SetPixelRange(plot.bottom() - inflateY, plot.top() + inflateY);
 }
 
+QPointF TChart::obliqueDepth(double Depth) const {
+    if (FView3DOptions->Orthogonal())
+        return {Depth, -Depth};
+    // The turn to the right and up, 360 minus the stored angle: the view shows depth only that way.
+    const auto turn = [](int Angle) {
+        int degrees = (360 - Angle % 360) % 360;
+        if (degrees > 180)
+            degrees -= 360;
+        return std::clamp(degrees, 0, 90) * M_PI / 180;
+    };
+    // Scaled so that 45 degrees each way is the orthogonal view.
+    const double reach = Depth * M_SQRT2;
+    return {reach * std::sin(turn(FView3DOptions->Rotation())),
+            -reach * std::sin(turn(FView3DOptions->Elevation()))};
+}
+
 void TChart::Draw(QPainter& Painter, const QRect& Rect) {
     CalcLayout(Rect);
+    for (const TChartSeries* series : FSeries)
+        if (series->Active())
+            series->ReportHiddenValues();
     Painter.save();
     Painter.setClipRect(Rect);
     drawBackground(Painter, Rect);

@@ -196,6 +196,8 @@ private:
         return Part;
     }
     QRect layoutArea() const;
+    // The back face's offset from the front for a depth of Depth pixels, by the 3D options.
+    QPointF obliqueDepth(double Depth) const;
     void drawBackground(QPainter& Painter, const QRect& Rect) const;
     void drawTitle(QPainter& Painter) const;
     // The legend's texts with, into Colors, the colour of each one's box.

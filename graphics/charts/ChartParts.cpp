@@ -193,7 +193,64 @@ double TChartAxis::CalcIncrement() const {
     return std::max(nice, FIncrement);
 }
 
+void TChartAxis::logEnds(double& Low, double& High) const {
+    High = FMaximum > 0 ? FMaximum : 10;
+    Low = FMinimum;
+    if (!(Low > 0) || Low >= High) {
+        Low = std::pow(10.0, std::ceil(std::log10(High) - kStepEpsilon) - 1);
+        if (Low >= High)
+            Low = High / 10;
+    }
+}
+
+namespace {
+
+// 10^Exponent without the rounding of pow for negative exponents (0.1, not 0.1000000000000001).
+double chartPowerOfTen(int Exponent) {
+    return Exponent >= 0 ? std::pow(10.0, Exponent) : 1 / std::pow(10.0, -Exponent);
+}
+
+} // namespace
+
+QVector<double> TChartAxis::logTickValues() const {
+    double low = 0;
+    double high = 0;
+    logEnds(low, high);
+    const int first = int(std::floor(std::log10(low) + kStepEpsilon));
+    const int last = int(std::ceil(std::log10(high) - kStepEpsilon));
+    const double tolerance = 1e-9;
+    const auto within = [&](double Value) {
+        return Value >= low * (1 - tolerance) && Value <= high * (1 + tolerance);
+    };
+    // Powers alone where three of them lie in the range; else their steps 2 and 5, else 1 to 9.
+    const std::vector<std::vector<int>> multiples = {{1}, {1, 2, 5}, {1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    QVector<double> values;
+    for (const std::vector<int>& steps : multiples) {
+        values.clear();
+        for (int exponent = first; exponent <= last && values.size() < 1000; ++exponent)
+            for (const int step : steps)
+                if (const double value = step * chartPowerOfTen(exponent); within(value))
+                    values.append(value);
+        if (values.size() >= 3)
+            break;
+    }
+    QVector<double> ticks;
+    for (int index = 0; index < values.size(); ++index) {
+        double value = values[index];
+        if (index > 0 && FChart && FChart->OnGetNextAxisLabel) {
+            bool stop = false;
+            FChart->OnGetNextAxisLabel(const_cast<TChartAxis*>(this), index, value, stop);
+            if (stop)
+                break;
+        }
+        ticks.append(value);
+    }
+    return ticks;
+}
+
 QVector<double> TChartAxis::TickValues() const {
+    if (LogScale())
+        return logTickValues();
     QVector<double> ticks;
     const double step = CalcIncrement();
     if (!(step > 0) || !std::isfinite(FMinimum) || !std::isfinite(FMaximum))
@@ -223,10 +280,20 @@ void TChartAxis::AdjustRange() {
     // definition keeps Automatic off and both ends automatic).
     const bool autoMin = FAutomatic || FAutomaticMinimum;
     const bool autoMax = FAutomatic || FAutomaticMaximum;
+    // Bars stand at whole steps along their base: that axis is never drawn logarithmic.
+    FCategory = false;
+    for (int i = 0; i < FChart->SeriesCount(); ++i) {
+        const TChartSeries* series = FChart->Series(i);
+        if (series->Active() && series->UsesAxes() &&
+            (FHorizontal ? series->GetHorizAxis() : series->GetVertAxis()) == this)
+            FCategory = FCategory || series->IsCategoryAxis(FHorizontal);
+    }
     if (!autoMin && !autoMax)
         return;
     double low = std::numeric_limits<double>::max();
     double high = std::numeric_limits<double>::lowest();
+    // The smallest value above 0, for a logarithmic axis.
+    double lowPositive = std::numeric_limits<double>::max();
     bool category = false;
     for (int i = 0; i < FChart->SeriesCount(); ++i) {
         const TChartSeries* series = FChart->Series(i);
@@ -238,10 +305,29 @@ void TChartAxis::AdjustRange() {
         series->CalcExtent(minX, maxX, minY, maxY);
         low = std::min(low, FHorizontal ? minX : minY);
         high = std::max(high, FHorizontal ? maxX : maxY);
+        if (const double least = series->LeastPositiveValue(FHorizontal); least > 0)
+            lowPositive = std::min(lowPositive, least);
         category = category || series->IsCategoryAxis(FHorizontal);
     }
     if (low > high)
         return;
+    if (LogScale()) {
+        // The powers of ten around the values above 0; none of them: 1 to 10.
+        if (high > 0 && lowPositive <= high) {
+            low = chartPowerOfTen(int(std::floor(std::log10(lowPositive) + kStepEpsilon)));
+            high = chartPowerOfTen(int(std::ceil(std::log10(high) - kStepEpsilon)));
+            if (low >= high)
+                high = low * 10;
+        } else {
+            low = 1;
+            high = 10;
+        }
+        if (autoMin)
+            FMinimum = autoMax ? low : std::min(low, FMaximum);
+        if (autoMax)
+            FMaximum = std::max(high, FMinimum);
+        return;
+    }
     if (low == high) {
         low -= 1;
         high += 1;
@@ -265,10 +351,19 @@ void TChartAxis::AdjustRange() {
 }
 
 double TChartAxis::CalcPosValue(double Value) const {
-    const double span = FMaximum - FMinimum;
-    if (span <= 0)
-        return FStartPos;
-    const double share = (Value - FMinimum) / span;
+    double share = 0;
+    if (LogScale()) {
+        double low = 0;
+        double high = 0;
+        logEnds(low, high);
+        // A value the axis cannot show stands at its lower end.
+        share = Value > 0 ? (std::log10(Value) - std::log10(low)) / (std::log10(high) - std::log10(low)) : 0;
+    } else {
+        const double span = FMaximum - FMinimum;
+        if (span <= 0)
+            return FStartPos;
+        share = (Value - FMinimum) / span;
+    }
     return FInverted ? FEndPos + (FStartPos - FEndPos) * share : FStartPos + (FEndPos - FStartPos) * share;
 }
 
@@ -279,6 +374,12 @@ double TChartAxis::CalcPosPoint(double Position) const {
     double share = (Position - FStartPos) / pixels;
     if (FInverted)
         share = 1 - share;
+    if (LogScale()) {
+        double low = 0;
+        double high = 0;
+        logEnds(low, high);
+        return std::pow(10.0, std::log10(low) + share * (std::log10(high) - std::log10(low)));
+    }
     return FMinimum + share * (FMaximum - FMinimum);
 }
 

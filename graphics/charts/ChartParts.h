@@ -373,13 +373,23 @@ public:
 
     // A value's label: the chart's OnGetAxisLabel may change it.
     QString LabelText(double Value) const;
-    // The label values from Minimum to Maximum; the step is Increment or a nicer larger one.
+    // The label values from Minimum to Maximum; the step is Increment or a nicer larger one. On a
+    // logarithmic axis the powers of ten in the range, and where fewer than three are, their steps
+    // 2 and 5 times (then every whole multiple) as well.
     QVector<double> TickValues() const;
     // The step CalcRange and the ticks use for a span.
     double CalcIncrement() const;
     // The value range of the axis' series, extended to whole steps where automatic; nothing while
     // no visible series uses the axis.
     void AdjustRange();
+
+    // A logarithmic axis (Logarithmic) places values by their logarithm. It cannot show a value of
+    // 0 or below: the series leave such points out (ValueShown). An end at 0 or below stands for
+    // the power of ten below the other end; the automatic ends are the powers of ten around the
+    // positive values.
+    // An axis along the base of bars keeps its linear steps.
+    bool LogScale() const { return FLogarithmic && !FCategory; }
+    bool ShowsValue(double Value) const { return !LogScale() || Value > 0; }
 
     // Screen position of Value and back, in the chart's last layout.
     double CalcPosValue(double Value) const;
@@ -394,6 +404,9 @@ public:
 private:
     // Whether a series of the axis holds date-times along it.
     bool showsDateTime() const;
+    // The ends a logarithmic axis spans, both above 0.
+    void logEnds(double& Low, double& High) const;
+    QVector<double> logTickValues() const;
 
     TChart* FChart;
     bool FHorizontal;
@@ -409,6 +422,8 @@ private:
     QString FDateTimeFormat;
     bool FExactDateTime = true;
     bool FLogarithmic = false;
+    // Bars of the last layout stand along this axis.
+    bool FCategory = false;
     bool FInverted = false;
     int FTitleSize = 0;
     bool FLabels = true;
@@ -437,7 +452,12 @@ private:
     double FEndPos = 1;
 };
 
-// Stored and read back; the chart draws every view as the oblique one of View3D.
+// The 3D view. The chart draws one oblique view: the back face lies up and to the right of the
+// front by the depth. Orthogonal turns it 45 degrees each way; without it Rotation and Elevation
+// turn it by 360 minus their value, each held between 0 and 90 degrees (the view cannot look from
+// the left or from below). HorizOffset and VertOffset move the plot with its walls, axes and
+// series by pixels. Perspective and Tilt are stored only: the view has no perspective and is never
+// tilted.
 class TView3DOptions : public TChartPart {
     Q_OBJECT
     Q_PROPERTY(int Elevation READ Elevation WRITE SetElevation)

@@ -3,6 +3,7 @@
 #include "charts/Chart.h"
 #include "drawing/ColorConvert.h"
 #include "drawing/FontConvert.h"
+#include "runtime/ProtocolManager.h"
 #include "text/DateUtils.h"
 #include "text/FormatUtils.h"
 
@@ -202,6 +203,7 @@ int TChartSeries::AddX(double X, const QString& Label, TColor Color) {
 }
 
 void TChartSeries::Clear() {
+    FHiddenValuesReported = false;
     FXValues->FValues.clear();
     FYValues->FValues.clear();
     FLabels.clear();
@@ -467,6 +469,36 @@ void TChartSeries::CalcExtent(double& MinX, double& MaxX, double& MinY, double& 
     MaxY = FYValues->MaxValue();
 }
 
+double TChartSeries::LeastPositiveValue(bool Horizontal) const {
+    double least = 0;
+    for (const double value : (Horizontal ? FXValues : FYValues)->Values())
+        if (value > 0 && (least == 0 || value < least))
+            least = value;
+    return least;
+}
+
+bool TChartSeries::ValueShown(int Index) const {
+    if (!FChart || Index < 0 || Index >= Count())
+        return false;
+    return GetHorizAxis()->ShowsValue(FXValues->Value(Index)) &&
+           GetVertAxis()->ShowsValue(FYValues->Value(Index));
+}
+
+void TChartSeries::ReportHiddenValues() const {
+    if (FHiddenValuesReported || !FChart || !UsesAxes())
+        return;
+    for (int i = 0; i < Count(); ++i) {
+        if (!ValueShown(i)) {
+            FHiddenValuesReported = true;
+            ProtocolManager().SendToMainThread(
+                ptWarning, QStringLiteral("Diagramm: Die Reihe \"%1\" hat Werte von 0 oder kleiner, die eine "
+                                          "logarithmische Achse nicht zeigen kann; sie werden ausgelassen.")
+                               .arg(FTitle.isEmpty() ? Name() : FTitle));
+            return;
+        }
+    }
+}
+
 QPointF TChartSeries::MarkPosition(int Index) const {
     return {CalcXPos(Index), CalcYPos(Index)};
 }
@@ -478,6 +510,8 @@ void TChartSeries::DrawMarks(QPainter& Painter) const {
     const QFontMetricsF metrics(font);
     Painter.setFont(font);
     for (int i = 0; i < Count(); ++i) {
+        if (UsesAxes() && !ValueShown(i))
+            continue;
         const QString text = ValueMarkText(i);
         if (text.isEmpty())
             continue;

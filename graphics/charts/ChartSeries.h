@@ -333,6 +333,14 @@ public:
     virtual void CalcExtent(double& MinX, double& MaxX, double& MinY, double& MaxY) const;
     // Draws the series into the chart's plot; Depth is the 3D offset (0 in 2D).
     virtual void Draw(QPainter& Painter, const QPointF& Depth) const = 0;
+    // The smallest value above 0 along that axis (X along the horizontal one); 0 for none.
+    virtual double LeastPositiveValue(bool Horizontal) const;
+    // Whether point Index can be shown: a logarithmic axis shows no value of 0 or below, and the
+    // series leaves such a point out (a line breaks there).
+    bool ValueShown(int Index) const;
+    // Reports once in the series' life, as a warning, that it has points a logarithmic axis cannot
+    // show (the chart asks at every drawing); Clear lets it report again.
+    void ReportHiddenValues() const;
     // Draws the marks of the visible points.
     void DrawMarks(QPainter& Painter) const;
     // Where point Index's mark hangs: its top centre.
@@ -381,6 +389,7 @@ private:
     int FEndZ = 0;
     QStringList FLabels;
     QVector<TColor> FColors;
+    mutable bool FHiddenValuesReported = false;
 };
 
 class TLineSeries : public TChartSeries {
@@ -458,8 +467,16 @@ public:
     bool AutoMarkPosition() const { return FAutoMarkPosition; }
     void SetAutoMarkPosition(bool Value) { set(FAutoMarkPosition, Value); }
 
-    // Where bar Index lies in the chart's last layout, cut at the plot; empty outside the list.
+    // Where bar Index lies in the chart's last layout, cut at the plot; empty outside the list and
+    // for a value its axis cannot show. By MultiBar: mbSide (and mbSideAll) share each slot with
+    // the other side-by-side bar series; mbNone takes the whole slot, over the bars of the series
+    // before it; mbStacked stands on the bars of the series before it with the same mode, axes and
+    // direction at the same index (values below 0 hang below the origin, each sign on its own);
+    // mbStacked100 does the same with each stack scaled to 100. mbSideAll and mbSelfStack, which
+    // the chart editor does not offer, stand side by side.
     QRectF BarRect(int Index) const;
+    // Bar Index's start and end along the value axis, in values (stacked bars from the ones below).
+    void BarSpan(int Index, double& From, double& To) const;
     bool IsCategoryAxis(bool AlongHorizontal) const override { return AlongHorizontal != FHorizontal; }
     int Clicked(int X, int Y) const override;
     void CalcExtent(double& MinX, double& MaxX, double& MinY, double& MaxY) const override;
@@ -468,6 +485,9 @@ public:
 
 private:
     void drawBar(QPainter& Painter, const QRectF& Bar, const QColor& Color, const QPointF& Depth) const;
+    // The value of bar Index along the value axis (0 past the series' end).
+    double amount(int Index) const;
+    bool stacks() const;
 
     bool FHorizontal;
     TChartPen* FBarPen;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace korvanta::graphics {
 
@@ -48,11 +49,17 @@ void TLineSeries::Draw(QPainter& Painter, const QPointF& Depth) const {
     const TChartAxis& vert = *GetVertAxis();
     const QVector<double>& xs = XValues()->Values();
     const QVector<double>& ys = YValues()->Values();
-    QPolygonF line;
-    line.reserve(Stairs() ? 2 * count : count);
+    // A point an axis cannot show breaks the line: each run of shown points is a line of its own.
+    std::vector<QPolygonF> runs(1);
     for (int i = 0; i < count; ++i) {
+        if (!ValueShown(i)) {
+            if (!runs.back().isEmpty())
+                runs.emplace_back();
+            continue;
+        }
+        QPolygonF& line = runs.back();
         const QPointF point(horiz.CalcPosValue(xs[i]), vert.CalcPosValue(ys[i]));
-        if (Stairs() && i > 0) {
+        if (Stairs() && !line.isEmpty()) {
             const QPointF last = line.last();
             line.append(InvertedStairs() ? QPointF(last.x(), point.y()) : QPointF(point.x(), last.y()));
         }
@@ -60,50 +67,102 @@ void TLineSeries::Draw(QPainter& Painter, const QPointF& Depth) const {
     }
     const QColor color = ToQColor(SeriesColor());
     if (LinePen()->Visible()) {
-        if (!Depth.isNull()) {
-            // A band from the front line back to the depth, one face per segment.
-            Painter.setPen(LinePen()->ToQPen());
-            Painter.setBrush(Dark3D() ? color.darker(120) : color);
-            for (int i = 1; i < line.size(); ++i)
-                Painter.drawPolygon(QPolygonF{line[i - 1], line[i], line[i] + Depth, line[i - 1] + Depth});
-        } else {
-            QPen pen = LinePen()->ToQPen();
-            pen.setColor(LinePen()->Color() == clDefault ? color : ToQColor(LinePen()->Color()));
-            Painter.setPen(pen);
-            Painter.setBrush(Qt::NoBrush);
-            Painter.drawPolyline(line);
+        for (const QPolygonF& line : runs) {
+            if (!Depth.isNull()) {
+                // A band from the front line back to the depth, one face per segment.
+                Painter.setPen(LinePen()->ToQPen());
+                Painter.setBrush(Dark3D() ? color.darker(120) : color);
+                for (int i = 1; i < line.size(); ++i)
+                    Painter.drawPolygon(
+                        QPolygonF{line[i - 1], line[i], line[i] + Depth, line[i - 1] + Depth});
+            } else {
+                QPen pen = LinePen()->ToQPen();
+                pen.setColor(LinePen()->Color() == clDefault ? color : ToQColor(LinePen()->Color()));
+                Painter.setPen(pen);
+                Painter.setBrush(Qt::NoBrush);
+                Painter.drawPolyline(line);
+            }
         }
     }
     if (Pointer()->Visible()) {
         for (int i = 0; i < count; ++i)
-            Pointer()->Draw(Painter, {horiz.CalcPosValue(xs[i]), vert.CalcPosValue(ys[i])}, PointColor(i));
+            if (ValueShown(i))
+                Pointer()->Draw(Painter, {horiz.CalcPosValue(xs[i]), vert.CalcPosValue(ys[i])},
+                                PointColor(i));
     }
 }
 
 // --- bars ---
 
+double TCustomBarSeries::amount(int Index) const {
+    const TChartValueList& values = *(FHorizontal ? XValues() : YValues());
+    return Index >= 0 && Index < values.Count() ? values.Value(Index) : 0;
+}
+
+bool TCustomBarSeries::stacks() const {
+    return FMultiBar == TMultiBar::mbStacked || FMultiBar == TMultiBar::mbStacked100;
+}
+
+void TCustomBarSeries::BarSpan(int Index, double& From, double& To) const {
+    const double value = amount(Index);
+    To = value;
+    if (!stacks() || !ParentChart()) {
+        // Without its own origin a bar stands on the axis' lower end.
+        From = FUseYOrigin ? FYOrigin : std::numeric_limits<double>::lowest();
+        return;
+    }
+    From = FUseYOrigin ? FYOrigin : 0;
+    // The bars of the same stack below this one, each sign on its own; a stack to 100 is scaled.
+    double above = 0;
+    double below = 0;
+    double total = 0;
+    bool passed = false;
+    for (int i = 0; i < ParentChart()->SeriesCount(); ++i) {
+        const auto* bars = qobject_cast<const TCustomBarSeries*>(ParentChart()->Series(i));
+        if (!bars || !bars->Active() || bars->FHorizontal != FHorizontal || bars->FMultiBar != FMultiBar ||
+            bars->GetHorizAxis() != GetHorizAxis() || bars->GetVertAxis() != GetVertAxis())
+            continue;
+        const double other = bars->amount(Index);
+        total += std::abs(other);
+        if (bars == this)
+            passed = true;
+        if (passed)
+            continue;
+        (other < 0 ? below : above) += other;
+    }
+    double factor = 1;
+    if (FMultiBar == TMultiBar::mbStacked100) {
+        factor = total > 0 ? 100 / total : 0;
+        From = 0;
+    }
+    From += (value < 0 ? below : above) * factor;
+    To = From + value * factor;
+}
+
 QRectF TCustomBarSeries::BarRect(int Index) const {
-    if (Index < 0 || Index >= Count() || !ParentChart())
+    if (Index < 0 || Index >= Count() || !ParentChart() || !ValueShown(Index))
         return {};
     const TChartAxis& base = FHorizontal ? *GetVertAxis() : *GetHorizAxis();
     const TChartAxis& value = FHorizontal ? *GetHorizAxis() : *GetVertAxis();
     const double position = (FHorizontal ? YValues() : XValues())->Value(Index);
-    const double amount = (FHorizontal ? XValues() : YValues())->Value(Index);
 
-    // The bar series side by side share each slot.
-    int sides = 0;
+    // The bar series side by side share each slot; the others take all of it.
+    const auto sideBySide = [](TMultiBar Mode) {
+        return Mode == TMultiBar::mbSide || Mode == TMultiBar::mbSideAll || Mode == TMultiBar::mbSelfStack;
+    };
+    int sides = 1;
     int side = 0;
-    for (int i = 0; i < ParentChart()->SeriesCount(); ++i) {
-        const auto* bars = qobject_cast<const TCustomBarSeries*>(ParentChart()->Series(i));
-        if (!bars || !bars->Active() || bars->FHorizontal != FHorizontal)
-            continue;
-        if (bars == this)
-            side = sides;
-        if (bars->FMultiBar == TMultiBar::mbSide || bars == this)
+    if (sideBySide(FMultiBar)) {
+        sides = 0;
+        for (int i = 0; i < ParentChart()->SeriesCount(); ++i) {
+            const auto* bars = qobject_cast<const TCustomBarSeries*>(ParentChart()->Series(i));
+            if (!bars || !bars->Active() || bars->FHorizontal != FHorizontal || !sideBySide(bars->FMultiBar))
+                continue;
+            if (bars == this)
+                side = sides;
             ++sides;
+        }
     }
-    if (FMultiBar != TMultiBar::mbSide)
-        sides = 1, side = 0;
     const double slot = base.CalcSizeValue(1);
     const double width = std::max(1.0, slot * FBarWidthPercent / 100.0 / std::max(1, sides));
     const double centre = base.CalcPosValue(position);
@@ -112,16 +171,19 @@ QRectF TCustomBarSeries::BarRect(int Index) const {
 
     const double low = value.Minimum();
     const double high = value.Maximum();
+    double spanFrom = 0;
+    double spanTo = 0;
+    BarSpan(Index, spanFrom, spanTo);
     double from = 0;
     double to = 0;
+    // On a logarithmic axis a bar from 0 stands on the axis' lower end.
     if (high > low) {
-        const double origin = std::clamp(FUseYOrigin ? FYOrigin : low, low, high);
-        from = value.CalcPosValue(origin);
-        to = value.CalcPosValue(std::clamp(amount, low, high));
+        from = value.CalcPosValue(std::clamp(spanFrom, low, high));
+        to = value.CalcPosValue(std::clamp(spanTo, low, high));
     } else {
         // Equal limits leave no scale: a bar beyond them fills the plot, any other is empty.
         from = value.StartPos();
-        to = amount > high ? value.EndPos() : from;
+        to = spanTo > high ? value.EndPos() : from;
     }
     if (FHorizontal)
         return QRectF(QPointF(std::min(from, to), start), QPointF(std::max(from, to), start + width));
@@ -146,6 +208,19 @@ void TCustomBarSeries::CalcExtent(double& MinX, double& MaxX, double& MinY, doub
     // Half a slot beside the first and last bar.
     baseMin -= 0.5;
     baseMax += 0.5;
+    if (stacks() && Count() > 0) {
+        // A stacked bar reaches from the bars below it to its own end.
+        valueMin = std::numeric_limits<double>::max();
+        valueMax = std::numeric_limits<double>::lowest();
+        for (int i = 0; i < Count(); ++i) {
+            double from = 0;
+            double to = 0;
+            BarSpan(i, from, to);
+            valueMin = std::min({valueMin, from, to});
+            valueMax = std::max({valueMax, from, to});
+        }
+        return;
+    }
     if (FUseYOrigin) {
         valueMin = std::min(valueMin, FYOrigin);
         valueMax = std::max(valueMax, FYOrigin);

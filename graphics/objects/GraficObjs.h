@@ -24,6 +24,9 @@ public:
     TGraficObj* Items(int Index) const {
         return static_cast<TGraficObj*>(TStreamableCollection::Items(Index));
     }
+    // Items[Index] := Value: the object at Index takes Value's look, box and picture (Assign) and
+    // keeps its place in the drawing order. EListError outside the list.
+    void SetItem(int Index, const TGraficObj* Value) { Items(Index)->Assign(Value); }
 
     // A new object of the kind at the end (InsertIndex negative) or at InsertIndex, named by the
     // kind's word and the first free number ("Text1", "Text2" ...); the hub's AfterAddObject gets

@@ -125,6 +125,9 @@ void TExtendedBar::LoadBitmapWithPrefix(TGraficObj* GraficObj, const QString& Fi
     bool HasTransparency = false;
     if (!LoadPNGIntoBitmap32(Bitmap, File, HasTransparency, ReportPrefix))
         return;
+    GraficObj->SetPictureFileTyp(TFileTyp::ftPNG);
+    GraficObj->SetPictureTransparent(HasTransparency);
+    Bitmap.SetDrawMode(HasTransparency ? TDrawMode::dmBlend : TDrawMode::dmOpaque);
     TCustomBox* Box = GraficObj->Container();
     Box->SetRect({Box->X1(), Box->Y1(), Box->X1() + Bitmap.Width(), Box->Y1() + Bitmap.Height()});
     GraficObj->CalcAspectRatio(&Bitmap);

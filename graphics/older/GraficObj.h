@@ -23,6 +23,7 @@
 
 namespace korvanta {
 class TBitmap32;
+class TFont;
 class TPolygon32;
 } // namespace korvanta
 
@@ -168,6 +169,14 @@ public:
     // blur areas; none for the other kinds.
     TBitmap32* Bitmap() const { return FBitmap.get(); }
     bool Loaded() const { return FLoaded; }
+    // What the side bar notes when it loads a picture: its file type and whether it has transparent
+    // pixels. A picture without any is copied onto the parent while the object is fully opaque;
+    // every other picture, and each one while it fades, is blended. Not stored; new objects are
+    // ftBMP and transparent.
+    TFileTyp PictureFileTyp() const { return FPictureFileTyp; }
+    void SetPictureFileTyp(TFileTyp Value) { FPictureFileTyp = Value; }
+    bool PictureTransparent() const { return FPictureTransparent; }
+    void SetPictureTransparent(bool Value) { FPictureTransparent = Value; }
 
     // Every owned attribute reports here: the object's own change.
     void OnChanged(QObject* Sender) override;
@@ -235,7 +244,12 @@ public:
     // Rendering (GraficObjDraw.cpp). Prepare renders the kind into its cached bitmap; failures are
     // reported with their prefix and leave the bitmap as far as it was drawn.
     void Prepare(bool DoAssignBitmapFont);
-    void PrepareTextBitmap(bool DoAssignBitmapFont);
+    // CalcWidthAndHeight changes nothing: the box keeps its size and the text is laid into it.
+    void PrepareTextBitmap(bool DoAssignBitmapFont, bool CalcWidthAndHeight = false);
+    // The width of Text in Font as it stands; TextWidth measures at four times the size for
+    // sub-pixel accuracy (that width div 4 + 1; 1 for an empty text), as the text kind lays its lines.
+    static int GetTextWidth(const QString& Text, const TFont& Font);
+    static int TextWidth(const QString& Text, const TFont& Font);
     // A picture's blurred copy, when Blur is on.
     void PrepareBitmap();
     void PrepareRectangleBitmap();
@@ -304,6 +318,8 @@ private:
     int FRaisedRahmenStaerke = 3;
     bool FRaisedRahmen = false;
     bool FLoaded = false;
+    TFileTyp FPictureFileTyp = TFileTyp::ftBMP;
+    bool FPictureTransparent = true;
     int FRenderCount = 0;
     TCustomBox* FContainer;
     TBaloons* FBaloons;

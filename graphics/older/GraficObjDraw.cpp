@@ -97,7 +97,16 @@ void TGraficObj::CheckFarbverlauf(TBitmap32* Bitmap) const {
                  FFarbverlauf->GradientDirection(), FAbrunden);
 }
 
-void TGraficObj::PrepareTextBitmap(bool DoAssignBitmapFont) {
+int TGraficObj::GetTextWidth(const QString& Text, const TFont& Font) {
+    return korvanta::GetTextWidth(Text, Font);
+}
+
+int TGraficObj::TextWidth(const QString& Text, const TFont& Font) {
+    return korvanta::TextWidth(Text, Font);
+}
+
+void TGraficObj::PrepareTextBitmap(bool DoAssignBitmapFont, bool CalcWidthAndHeight) {
+    Q_UNUSED(CalcWidthAndHeight)
     if (!FBitmap || !FText)
         return;
     ++FRenderCount;
@@ -331,8 +340,13 @@ void TGraficObj::DrawBitmap(TBitmap32* ParentBitmap) {
         TBitmap32* Source = FBlur ? FBlurBitmap.get() : FBitmap.get();
         if (!Source)
             return;
-        Source->SetMasterAlpha(TransparencyToAlpha(FMasterAlpha));
-        Source->SetDrawMode(TDrawMode::dmBlend);
+        const int Opacity = TransparencyToAlpha(FMasterAlpha);
+        Source->SetMasterAlpha(Opacity);
+        // A picture without transparent pixels, placed straight onto its box, is copied: blending it
+        // would give the same pixels. Turned or projected it leaves corners that must stay blended.
+        const bool Copied =
+            !FPictureTransparent && Opacity == 255 && !CanDrawProjection() && FFineRotate == 0;
+        Source->SetDrawMode(Copied ? TDrawMode::dmOpaque : TDrawMode::dmBlend);
         const bool Decorated = FFlaeche->WantFill() || FBorder->WantDraw() || FFarbverlauf->Active();
         if (!Decorated && !FAbrunden->Active()) {
             Place(*ParentBitmap, *Source);

@@ -4,6 +4,7 @@
 
 #include "print/ReportControlPrint.h"
 
+#include "bitmap/ImgView32.h"
 #include "charts/Chart.h"
 #include "print/Reports.h"
 #include "print/ReportsDraw_p.h"
@@ -345,6 +346,17 @@ void TReport::PrintControl(TReportControlObj* ControlObj, TRect& R, TReport* Rep
         NegateRectY(p);
         if (image->Picture() && image->Picture()->Bitmap())
             ReportsDrawPicture(*this, image->Picture()->Bitmap()->Image(), p);
+        return;
+    }
+    // The picture views of forms print their picture as they show it (a form's image turned and
+    // blended), over the paper.
+    if (auto* view = qobject_cast<TImgView32*>(control)) {
+        if (!PageInRange())
+            return;
+        DrawBorder(R, ControlObj->Border(), ControlObj->FillColor());
+        TRect p = OffsetRect(R, ControlObj->XOffset(), ControlObj->YOffset(), ControlObj->Border());
+        NegateRectY(p);
+        ReportsDrawPicture(*this, view->ShownBitmap().DrawnImage(), p);
     }
 }
 

@@ -4,11 +4,13 @@
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Exception.h"
 #include "runtime/ProtocolManager.h"
+#include "stream/StreamableClass.h"
 #include "text/StringUtils.h"
 #include "text/WMisc.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace korvanta::graphics {
 
@@ -152,6 +154,37 @@ TReports::TReports(QObject* AOwner)
 TReports::~TReports() {
     delete FReportVariablen;
     Clear();
+}
+
+bool TReports::LoadFromStream(QIODevice& F, const QString& IgnoreClass) {
+    if (!TStreamableCollection::LoadFromStream(F, IgnoreClass))
+        return false;
+    // The collection's own settings follow its templates; a file written before they were stored
+    // ends after the templates and leaves them at their defaults.
+    BeginUpdate();
+    const auto endUpdate = qScopeGuard([this] {
+        EndUpdate();
+        Changed = false;
+    });
+    FGetPrinterDialog = false;
+    FDefaultReport.clear();
+    FLastEditReport = 0;
+    FFormatVorlagePath.clear();
+    if (F.atEnd())
+        return true;
+    bool readOnly = false;
+    if (!LoadStreamableClassFromStream(this, F, readOnly)) {
+        // Reported by the reader; the templates are whole, only the settings are lost.
+        FGetPrinterDialog = false;
+        FDefaultReport.clear();
+        FLastEditReport = 0;
+        FFormatVorlagePath.clear();
+    }
+    return true;
+}
+
+bool TReports::SaveToStream(QIODevice& F, const QString& IgnoreProperty) {
+    return TStreamableCollection::SaveToStream(F, IgnoreProperty) && SaveStreamableClassToStream(this, F);
 }
 
 int TReports::IndexOfName(const AnsiString& ReportName) const {

@@ -400,6 +400,13 @@ public:
     AnsiString FormatVorlagePath() const { return FFormatVorlagePath; }
     void SetFormatVorlagePath(const AnsiString& Value) { setField(FFormatVorlagePath, Value); }
 
+    // The stream form: the templates (count and blocks), then one block of the four settings above
+    // (GetPrinterDialog, DefaultReport, LastEditReport, FormatVorlagePath). A stream that ends after
+    // the templates (written before the settings were stored) loads them with their defaults; a
+    // damaged settings block is reported and leaves the defaults, the templates loaded.
+    bool LoadFromStream(QIODevice& F, const QString& IgnoreClass = {}) override;
+    bool SaveToStream(QIODevice& F, const QString& IgnoreProperty = {}) override;
+
     TReport* Add() { return static_cast<TReport*>(TStreamableCollection::Add()); }
     TReport* Items(int Index) const { return static_cast<TReport*>(TStreamableCollection::Items(Index)); }
     // The first template of that name, ignoring case; -1 when none.

@@ -104,20 +104,24 @@ void TScrollingWinControl::LayoutScrollBars() {
         }
     }
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // Client area and bars lie inside the frame.
+    const int frame = FrameWidth();
+    const int innerWidth = std::max(0, width() - 2 * frame);
+    const int innerHeight = std::max(0, height() - 2 * frame);
     bool horizontal = false;
     bool vertical = false;
-    int clientWidth = width();
-    int clientHeight = height();
+    int clientWidth = innerWidth;
+    int clientHeight = innerHeight;
     // A bar takes room from the other direction, which may call for the other bar.
     for (int pass = 0; pass < 2; ++pass) {
-        clientWidth = std::max(0, width() - (vertical ? extent : 0));
-        clientHeight = std::max(0, height() - (horizontal ? extent : 0));
+        clientWidth = std::max(0, innerWidth - (vertical ? extent : 0));
+        clientHeight = std::max(0, innerHeight - (horizontal ? extent : 0));
         horizontal = m_Horz->Visible() && contentWidth > clientWidth;
         vertical = m_Vert->Visible() && contentHeight > clientHeight;
     }
-    clientWidth = std::max(0, width() - (vertical ? extent : 0));
-    clientHeight = std::max(0, height() - (horizontal ? extent : 0));
-    m_Client->setGeometry(0, 0, clientWidth, clientHeight);
+    clientWidth = std::max(0, innerWidth - (vertical ? extent : 0));
+    clientHeight = std::max(0, innerHeight - (horizontal ? extent : 0));
+    m_Client->setGeometry(frame, frame, clientWidth, clientHeight);
     m_Client->lower();
 
     const QPoint maximum(std::max(0, contentWidth - clientWidth), std::max(0, contentHeight - clientHeight));
@@ -134,15 +138,23 @@ void TScrollingWinControl::LayoutScrollBars() {
         bar->setVisible(shown);
         bar->raise();
     };
-    place(m_HBar, horizontal, QRect(0, clientHeight, clientWidth, extent), maximum.x(), clientWidth,
-          position.x(), m_Horz->Increment());
-    place(m_VBar, vertical, QRect(clientWidth, 0, extent, clientHeight), maximum.y(), clientHeight,
-          position.y(), m_Vert->Increment());
+    place(m_HBar, horizontal, QRect(frame, frame + clientHeight, clientWidth, extent), maximum.x(),
+          clientWidth, position.x(), m_Horz->Increment());
+    place(m_VBar, vertical, QRect(frame + clientWidth, frame, extent, clientHeight), maximum.y(),
+          clientHeight, position.y(), m_Vert->Increment());
     m_Horz->Take(position.x(), contentWidth);
     m_Vert->Take(position.y(), contentHeight);
     scrollTo(position);
     m_Laying = false;
     SizeChanged();
+}
+
+void TScrollingWinControl::paintEvent(QPaintEvent* Event) {
+    QWidget::paintEvent(Event);
+    if (FrameWidth() <= 0)
+        return;
+    QPainter painter(this);
+    PaintFrame(painter, rect());
 }
 
 void TScrollingWinControl::scrollTo(QPoint Offset) {

@@ -39,6 +39,14 @@ public:
 protected:
     // Draws over the client area's background (forms: OnPaint).
     virtual void PaintClient(QPainter& Painter) { Q_UNUSED(Painter); }
+    // A frame of this many pixels around client area and scroll bars, drawn by PaintFrame; none
+    // here. A class whose frame changes lays out again (LayoutScrollBars).
+    virtual int FrameWidth() const { return 0; }
+    virtual void PaintFrame(QPainter& Painter, const QRect& Rect) {
+        Q_UNUSED(Painter);
+        Q_UNUSED(Rect);
+    }
+    void paintEvent(QPaintEvent* Event) override;
     // Places the client area and the bars for the widget's size and the children's extent, and
     // scrolls to the positions the scroll bars ask for, within their ranges.
     void LayoutScrollBars();

@@ -332,9 +332,16 @@ public:
     // The next typed text starts a new search.
     void ResetIncrementalSearch() { m_SearchText.clear(); }
 
+    // --- check boxes ---
+    // Kept only: every kind shows the style's themed boxes (TCheckImageKind).
+    vt::TCheckImageKind CheckImageKind() const { return m_CheckImageKind; }
+    void SetCheckImageKind(vt::TCheckImageKind Value) { m_CheckImageKind = Value; }
+
     // --- hints ---
     vt::TVTHintMode HintMode() const { return m_HintMode; }
     void SetHintMode(vt::TVTHintMode Value) { m_HintMode = Value; }
+    vt::THintAnimationType HintAnimation() const { return m_HintAnimation; }
+    void SetHintAnimation(vt::THintAnimationType Value) { m_HintAnimation = Value; }
     // The hint the tree shows over a cell in its hint mode; empty for none.
     QString HintText(PVirtualNode Node, TColumnIndex Column);
 
@@ -343,13 +350,15 @@ public:
     // refuses; dmManual: only when OnDragAllowed allows it.
     vcl::TDragMode DragMode() const { return m_DragMode; }
     void SetDragMode(vcl::TDragMode Value) { m_DragMode = Value; }
+    vt::TVTDragType DragType() const { return m_DragType; }
+    void SetDragType(vt::TVTDragType Value) { m_DragType = Value; }
     // Ends any running drag of the program.
     void CancelDrag();
     // The node under a drag over the tree and where on it, while a drag is over it.
     PVirtualNode DropTargetNode() const { return m_DropTarget; }
     vt::TDropMode DropMode() const { return m_DropMode; }
     // What a drag of the selection carries: the tree's registry number and the nodes' serials
-    // (DragMimeType), and the selected rows as text. The caller owns it.
+    // (DragMimeType), and with dtOLE the selected rows as text. The caller owns it.
     QMimeData* MimeDataForSelection();
     static constexpr const char* DragMimeType = "application/x-korvanta-vtnodes";
     // The tree a drag came from, by the registry number it carries; nullptr for another drag.
@@ -759,6 +768,9 @@ private:
     QString m_SearchText;
     QElapsedTimer m_SearchClock;
     vt::TVTHintMode m_HintMode = vt::TVTHintMode::hmDefault;
+    vt::THintAnimationType m_HintAnimation = vt::THintAnimationType::hatSystemDefault;
+    vt::TCheckImageKind m_CheckImageKind = vt::TCheckImageKind::ckSystemDefault;
+    vt::TVTDragType m_DragType = vt::TVTDragType::dtOLE;
 
     vcl::TDragMode m_DragMode = vcl::TDragMode::dmManual;
     // Where the left button went down on a node, for a drag that may start.

@@ -29,7 +29,9 @@ QMimeData* TBaseVirtualTree::MimeDataForSelection() {
         payload += ' ' + QByteArray::number(node->Serial());
     auto* mime = new QMimeData;
     mime->setData(QLatin1String(DragMimeType), payload);
-    mime->setText(ContentToText(vt::TVSTTextSourceType::tstSelected, QStringLiteral("\t")));
+    // A drag inside the program only carries nothing another program can take.
+    if (m_DragType == vt::TVTDragType::dtOLE)
+        mime->setText(ContentToText(vt::TVSTTextSourceType::tstSelected, QStringLiteral("\t")));
     return mime;
 }
 

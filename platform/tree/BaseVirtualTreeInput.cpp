@@ -397,8 +397,22 @@ bool TBaseVirtualTree::ShowHintAt(QHelpEvent* Event) {
         Event->ignore();
         return true;
     }
-    QToolTip::showText(Event->globalPos(), hint, viewport(),
-                       GetDisplayRect(hit.HitNode, hit.HitColumn, false));
+    const QRect area = GetDisplayRect(hit.HitNode, hit.HitColumn, false);
+    // Where the desktop animates tooltips at all, this hint appears as its animation asks; the
+    // desktop's own choice is back afterwards.
+    if (m_HintAnimation == vt::THintAnimationType::hatSystemDefault ||
+        !QApplication::isEffectEnabled(Qt::UI_General)) {
+        QToolTip::showText(Event->globalPos(), hint, viewport(), area);
+        return true;
+    }
+    const bool fade = QApplication::isEffectEnabled(Qt::UI_FadeTooltip);
+    const bool slide = QApplication::isEffectEnabled(Qt::UI_AnimateTooltip);
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, m_HintAnimation == vt::THintAnimationType::hatFade);
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip,
+                                   m_HintAnimation == vt::THintAnimationType::hatSlide);
+    QToolTip::showText(Event->globalPos(), hint, viewport(), area);
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, fade);
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, slide);
     return true;
 }
 

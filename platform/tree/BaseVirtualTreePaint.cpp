@@ -313,11 +313,13 @@ void TBaseVirtualTree::DrawBranches(QPainter& Painter, const QRect& Indentation,
 
 void TBaseVirtualTree::DrawCheckBox(QPainter& Painter, const QRect& Box, PVirtualNode Node) const {
     using vt::TCheckState;
+    const TCheckState state = m_Store->CheckState(Node);
+    const vt::TCheckType type = m_Store->CheckType(Node);
     QStyleOptionButton option;
     option.initFrom(this);
     option.rect = Box;
     option.state = m_Store->IsDisabled(Node) ? QStyle::State_None : QStyle::State_Enabled;
-    switch (m_Store->CheckState(Node)) {
+    switch (state) {
     case TCheckState::csCheckedNormal:
     case TCheckState::csCheckedPressed:
         option.state |= QStyle::State_On;
@@ -331,9 +333,9 @@ void TBaseVirtualTree::DrawCheckBox(QPainter& Painter, const QRect& Box, PVirtua
         break;
     }
     QStyle::PrimitiveElement element = QStyle::PE_IndicatorCheckBox;
-    if (m_Store->CheckType(Node) == vt::TCheckType::ctRadioButton)
+    if (type == vt::TCheckType::ctRadioButton)
         element = QStyle::PE_IndicatorRadioButton;
-    else if (m_Store->CheckType(Node) == vt::TCheckType::ctButton)
+    else if (type == vt::TCheckType::ctButton)
         element = QStyle::PE_PanelButtonCommand;
     style()->drawPrimitive(element, &option, &Painter, this);
 }

@@ -85,6 +85,30 @@ Q_ENUM_NS(TVTHintMode)
 enum class TVTTooltipLineBreakStyle { hlbDefault, hlbForceSingleLine, hlbForceMultiLine };
 Q_ENUM_NS(TVTTooltipLineBreakStyle)
 
+// How check boxes look. The tree draws every kind as the style's own themed boxes, which is what
+// ckXP and ckSystemDefault ask for; the other kinds (the class library's bitmaps) are kept only.
+enum class TCheckImageKind {
+    ckLightCheck,
+    ckDarkCheck,
+    ckLightTick,
+    ckDarkTick,
+    ckFlat,
+    ckXP,
+    ckCustom,
+    ckSystemFlat,
+    ckSystemDefault
+};
+Q_ENUM_NS(TCheckImageKind)
+
+// How a hint appears: at once, faded or slid in, or as the desktop's settings say.
+enum class THintAnimationType { hatNone, hatFade, hatSlide, hatSystemDefault };
+Q_ENUM_NS(THintAnimationType)
+
+// dtOLE: a drag carries the dragged rows as text too, for other programs; dtVCL: only inside the
+// program.
+enum class TVTDragType { dtOLE, dtVCL };
+Q_ENUM_NS(TVTDragType)
+
 // Where InsertNode and MoveTo put a node relative to the target node.
 enum class TVTNodeAttachMode { amNoWhere, amInsertBefore, amInsertAfter, amAddChildFirst, amAddChildLast };
 Q_ENUM_NS(TVTNodeAttachMode)

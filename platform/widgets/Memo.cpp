@@ -16,7 +16,7 @@ TMemo::TMemo(ComponentCore* Owner)
     SetScrollBars(vcl::TScrollStyle::ssNone);
     SetWantTabs(false);
     SetBounds(0, 0, 185, 89);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { CallHandler("OnChange", OnChange, this); });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { Change(); });
 }
 
 TMemo::~TMemo() = default;

@@ -68,6 +68,8 @@ protected:
     QString GetText() const override;
     void SetTextValue(const QString& Value) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    // After every change of the text: raises OnChange.
+    virtual void Change() { CallHandler("OnChange", OnChange, this); }
 
 private:
     vcl::TAlignment m_Alignment = vcl::TAlignment::taLeftJustify;

@@ -11,6 +11,7 @@
 #include "forms/CustomForm.h"
 #include "forms/Screen.h"
 #include "os/VirtualKey.h"
+#include "os/WindowAutomation.h"
 #include "runtime/ObjectRegistry.h"
 #include "runtime/ProtocolManager.h"
 
@@ -186,15 +187,20 @@ void TGuiScriptHost::SendMail(const QString& Recipient, const QString& Subject, 
 }
 
 bool TGuiScriptHost::KeyDown(int VirtualKey) {
-    // The modifiers and mouse buttons as the window system reports them now.
+    // The modifiers and mouse buttons as the window system reports them now; the modifiers also
+    // as the platform's key state has them, which sees a key that Qt's window has not been told of
+    // (the program sits in a loop and takes no events).
     const Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+    const auto platformDown = [VirtualKey] {
+        return WindowAutomation().Supported() && IsKeyDown(VirtualKey);
+    };
     switch (VirtualKey) {
     case VK_SHIFT:
-        return modifiers.testFlag(Qt::ShiftModifier);
+        return modifiers.testFlag(Qt::ShiftModifier) || platformDown();
     case VK_CONTROL:
-        return modifiers.testFlag(Qt::ControlModifier);
+        return modifiers.testFlag(Qt::ControlModifier) || platformDown();
     case VK_MENU:
-        return modifiers.testFlag(Qt::AltModifier);
+        return modifiers.testFlag(Qt::AltModifier) || platformDown();
     case VK_LBUTTON:
         return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
     case VK_RBUTTON:

@@ -10,7 +10,12 @@
 #include "objects/ObjTypes.h"
 #include "runtime/ObjectRegistry.h"
 
+#include "drawing/Picture.h"
+#include "os/SafeFileWrite.h"
+
 #include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
 
 #include <cmath>
 
@@ -27,6 +32,47 @@ int objBitmapNumberOf(QObject* Object) {
     return int(ObjectRegistry().IdOf(Object));
 }
 
+// The format a file's extension names: PNG for ".png", JPEG for ".jpg" and ".jpeg", the bitmap's
+// own BMP for any other.
+QByteArray objBitmapFileFormat(const QString& Name) {
+    const QString suffix = QFileInfo(Name).suffix().toLower();
+    if (suffix == u"png")
+        return QByteArrayLiteral("png");
+    if (suffix == u"jpg" || suffix == u"jpeg")
+        return QByteArrayLiteral("jpeg");
+    return {};
+}
+
+void objBitmapSaveFile(const TBitmap& Bitmap, const QString& Name) {
+    const QByteArray format = objBitmapFileFormat(Name);
+    if (format.isEmpty()) {
+        Bitmap.SaveToFile(Name);
+        return;
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(Bitmap.Image()))
+        throw EInvalidGraphic(QStringLiteral("%1: %2").arg(Name, writer.errorString()));
+    QString error;
+    if (!WriteFileAtomic(Name, bytes, false, &error))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(Name, error));
+}
+
+// A BMP as the bitmap reads it, and the PNG and JPEG pictures that savetofile writes under those
+// names, told by their content; anything else is no valid bitmap, as before.
+void objBitmapLoadFile(TBitmap& Bitmap, const QString& Name) {
+    const QByteArray bytes = ReadPictureFile(Name);
+    const bool png = bytes.startsWith("\x89PNG");
+    const bool jpeg = bytes.startsWith("\xFF\xD8\xFF");
+    if (!png && !jpeg) {
+        Bitmap.LoadFromBytes(bytes);
+        return;
+    }
+    Bitmap.SetImage(DecodePicture(bytes, png ? QByteArrayLiteral("png") : QByteArrayLiteral("jpeg")));
+}
+
 // loadfromfile, savetofile, loadfromstream, savetostream: false when the member is another one.
 // The gate is asked first and its refusal raised in either form; other errors raise.
 bool objBitmapFileMember(TInterPr& I, TBitmap& Bitmap, const QString& Member, bool& Done) {
@@ -35,9 +81,9 @@ bool objBitmapFileMember(TInterPr& I, TBitmap& Bitmap, const QString& Member, bo
         const QString name = InterPrScriptPath(InterPrStringArgOnly(I));
         CheckScriptAccess(I, loadFile ? TScriptAccess::FileRead : TScriptAccess::FileWrite, name);
         if (loadFile)
-            Bitmap.LoadFromFile(name);
+            objBitmapLoadFile(Bitmap, name);
         else
-            Bitmap.SaveToFile(name);
+            objBitmapSaveFile(Bitmap, name);
         Done = true;
         return true;
     }
@@ -140,7 +186,7 @@ void ObjCreateBitmap(TInterPr& I, TObjVariable& Obj, TObjFill& Fill) {
         const QString name = InterPrScriptPath(file);
         CheckScriptAccess(I, TScriptAccess::FileRead, name);
         try {
-            bitmap.LoadFromFile(name);
+            objBitmapLoadFile(bitmap, name);
         } catch (const std::exception&) {
             // A picture that cannot be read leaves the object empty, as documented for scripts.
         }

@@ -18,6 +18,8 @@ EInterRun EInterRun::Followed(int Number, TFormatArgs Args, const QString& Tail)
     return EInterRun(Gwa(InterRunLanguages(), Number, Args) + Tail, Number, Args);
 }
 
+EInterRunAbort::EInterRunAbort() : EInterRun(Gw(LibraryLanguages(), 523), 0, {}) {}
+
 EInterRun EInterRun::Literal(const QString& Message) {
     return EInterRun(Message, 0, {Message});
 }

@@ -28,11 +28,20 @@ public:
     int Number() const noexcept { return m_number; }
     const std::vector<TFormatArg>& Args() const noexcept { return m_args; }
 
-private:
+protected:
     EInterRun(QString Message, int Number, std::vector<TFormatArg> Args);
 
+private:
     int m_number;
     std::vector<TFormatArg> m_args;
+};
+
+// The user ended the run: Shift pressed at a single step, or Shift and Alt held while a program
+// runs. Library text 523; no try block of the script takes it, so it ends the run whatever the
+// program does (its number is 0).
+class EInterRunAbort : public EInterRun {
+public:
+    EInterRunAbort();
 };
 
 } // namespace korvanta

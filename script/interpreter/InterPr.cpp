@@ -116,6 +116,13 @@ void InterPrRunAgain(TInterPr& I) {
     InterPrExecute(I, 1, 0);
 }
 
+void InterPrEndRun(TInterPr& I) {
+    InterPrFreeVariableList(&I.VariablenListe);
+    InterPrFreeCallFrames(&I);
+    InterPrClearLoops(I);
+    ++I.RunSerial;
+}
+
 void InterPrPrepare(TInterPr& I) {
     InterPrFreeContents(&I);
     InterPrClearWhiles(I);

@@ -227,6 +227,13 @@ struct TInterPr {
     // Runs of the executor on this instance in progress (its top level and calls into it); a
     // library that runs is not freed by unuses.
     int Running = 0;
+    // Grows with every InterPrEndRun: an object's events belong to the run that made it, and a
+    // helper that remembers an older number drops them.
+    std::uint64_t RunSerial = 0;
+    // Called with the instance that made an object and the run message of one of the object's
+    // event procedures that failed (InterPrRunEvent.h); unassigned, the message goes to the
+    // protocol. Hosts bind it with their other callbacks.
+    std::function<void(TInterPr& Creator, const QString& Message)> FOnEventError;
 };
 
 // A new instance of Source (split into lines as a string list splits text) in ParentWindow.
@@ -250,6 +257,11 @@ bool InterPrCanRunAgain(const TInterPr& InterPr);
 // instance of the same text: the variables, call frames and loops of the last run go, the
 // procedures and block positions stay. Returns at once while Shift and Alt are both held down.
 void InterPrRunAgain(TInterPr& InterPr);
+// Ends a run whose instance a host keeps for the next run of the same text: everything the run
+// made goes as InterPrFree would take it (the variables with their objects, so a timer stops; call
+// frames; loops), and objects of the run kept elsewhere raise no more events. The procedures and
+// block positions stay.
+void InterPrEndRun(TInterPr& InterPr);
 
 // What a host reports of a failed run: "Programm " + name + ": " (with a name only) and InterRun
 // text 39 with the message, the line from 1, the column and the trimmed source line.

@@ -201,9 +201,13 @@ void InterPrClearWhiles(TInterPr& I) {
 void InterPrFreeTryRecords(TInterPr& I) {
     if (I.TryListe.empty())
         return;
-    QList<TTryRecord*>& stack = ScriptRuntime().TryStack;
-    for (const auto& record : I.TryListe)
-        stack.removeAll(record.get());
+    TScriptRuntime& runtime = ScriptRuntime();
+    // Also from the stacks that outer runs keep aside while a nested run goes.
+    for (const auto& record : I.TryListe) {
+        runtime.TryStack.removeAll(record.get());
+        for (TScriptRunState& saved : runtime.SavedRunStates)
+            saved.TryStack.removeAll(record.get());
+    }
     I.TryListe.clear();
 }
 

@@ -51,6 +51,9 @@ bool InterPrEvalDateTextBuiltin(TInterPr& I, TKeyword Keyword, QString& Text);
 // A date (short date format) or a time as the date built-ins read it; EConvertError naming a text
 // that is none.
 double InterPrStrToDate(const QString& Text);
+// The text is a date of the range scripts carry (01.01.0100 to 31.12.9999), as InterPrStrToDate
+// reads it.
+bool InterPrTryStrToDate(const QString& Text, double& Value);
 double InterPrStrToTime(const QString& Text);
 
 // screen.width (height, monitorcount, formcount) and windows.shell.<folder>: the member path is

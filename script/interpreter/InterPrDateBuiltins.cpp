@@ -20,13 +20,31 @@ namespace {
 
 enum class TDateBuiltinText { Date, Time, DateTime };
 
+// The dates scripts carry: 01.01.0100 up to the end of 31.12.9999. The date texts name nothing
+// outside, so a date that leaves them is a bad date, never a text of dots or 30.12.1899.
+constexpr double dateBuiltinFirst = -657434;
+constexpr double dateBuiltinBehindLast = 2958466;
+constexpr int dateBuiltinFirstYear = 100;
+constexpr int dateBuiltinLastYear = 9999;
+
+[[noreturn]] void dateBuiltinBadDate(const QString& Text) {
+    throw EConvertError(QStringLiteral("'%1' ist kein gültiges Datum").arg(Text));
+}
+
+// Value, when it is a date of that range.
+double dateBuiltinChecked(double Value) {
+    if (!(Value >= dateBuiltinFirst && Value < dateBuiltinBehindLast))
+        dateBuiltinBadDate(QString::number(Value, 'g', 15));
+    return Value;
+}
+
 double dateBuiltinValueOf(const QString& Text, TDateBuiltinText Kind) {
     double value = 0;
     switch (Kind) {
     case TDateBuiltinText::Date:
-        if (TryStrToDate(Text, value))
+        if (InterPrTryStrToDate(Text, value))
             return value;
-        throw EConvertError(QStringLiteral("'%1' ist kein gültiges Datum").arg(Text));
+        dateBuiltinBadDate(Text);
     case TDateBuiltinText::Time:
         if (TryStrToTime(Text, value))
             return value;
@@ -34,9 +52,30 @@ double dateBuiltinValueOf(const QString& Text, TDateBuiltinText Kind) {
     case TDateBuiltinText::DateTime:
         break;
     }
-    if (TryStrToDateTime(Text, value))
+    if (TryStrToDateTime(Text, value) && value >= dateBuiltinFirst && value < dateBuiltinBehindLast)
         return value;
     throw EConvertError(QStringLiteral("'%1' ist kein gültiges Datum und Zeit").arg(Text));
+}
+
+QString dateBuiltinDateText(double Value) {
+    return DateToStr(dateBuiltinChecked(Value));
+}
+
+// Months and years moved as AddDateParts moves them must land in a year of the range: the
+// foundation's arithmetic gives 0 (30.12.1899) for any other.
+void dateBuiltinCheckParts(double Date, qint64 Months, qint64 Years) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    DecodeDate(Date, year, month, day);
+    qint64 targetYear = year + Years + Months / 12;
+    const qint64 targetMonth = month + Months % 12;
+    if (targetMonth < 1)
+        --targetYear;
+    else if (targetMonth > 12)
+        ++targetYear;
+    if (targetYear < dateBuiltinFirstYear || targetYear > dateBuiltinLastYear)
+        dateBuiltinBadDate(DateToStr(Date));
 }
 
 double dateBuiltinDate(TInterPr& I) {
@@ -75,10 +114,15 @@ double dateBuiltinSpan(TInterPr& I, TKeyword Keyword) {
     return first > second ? -part : part;
 }
 
-// (date, n) moved by Add.
-QString dateBuiltinAdd(TInterPr& I, double (*Add)(int, double)) {
+// (date, n) moved by Add, which moves months (Months 1), years (12) or days (0).
+QString dateBuiltinAdd(TInterPr& I, double (*Add)(int, double), int Months = 0) {
     const double date = dateBuiltinValueOf(InterPrStringArgFirst(I), TDateBuiltinText::Date);
-    return DateToStr(Add(dateBuiltinInteger(InterPrNumberArgLast(I)), date));
+    const qint32 n = dateBuiltinInteger(InterPrNumberArgLast(I));
+    if (Months == 1)
+        dateBuiltinCheckParts(date, n, 0);
+    else if (Months == 12)
+        dateBuiltinCheckParts(date, 0, n);
+    return dateBuiltinDateText(Add(n, date));
 }
 
 // (time, n) moved by Add.
@@ -92,7 +136,7 @@ QString dateBuiltinEncodeDate(TInterPr& I) {
     const qint32 month = dateBuiltinInteger(InterPrNumberArgNext(I));
     const qint32 year = dateBuiltinInteger(InterPrNumberArgLast(I));
     double value = 0;
-    if (!TryEncodeDate(year, month, day, value))
+    if (!TryEncodeDate(year, month, day, value) || year < dateBuiltinFirstYear)
         throw EConvertError(QStringLiteral("Ungültiges Argument für Datumsverschlüsselung"));
     return DateToStr(value);
 }
@@ -134,6 +178,10 @@ QString dateBuiltinCharText(QChar C) {
 
 double InterPrStrToDate(const QString& Text) {
     return dateBuiltinValueOf(Text, TDateBuiltinText::Date);
+}
+
+bool InterPrTryStrToDate(const QString& Text, double& Value) {
+    return TryStrToDate(Text, Value) && Value >= dateBuiltinFirst && Value < dateBuiltinBehindLast;
 }
 
 double InterPrStrToTime(const QString& Text) {
@@ -254,13 +302,13 @@ bool InterPrEvalDateTextBuiltin(TInterPr& I, TKeyword Keyword, QString& Text) {
         return true;
     }
     case TKeyword::kw_floattodate:
-        Text = DateToStr(InterPrNumberArgOnly(I));
+        Text = dateBuiltinDateText(InterPrNumberArgOnly(I));
         return true;
     case TKeyword::kw_floattotime:
         Text = TimeToStr(InterPrNumberArgOnly(I));
         return true;
     case TKeyword::kw_floattodatetime:
-        Text = DateTimeToStr(InterPrNumberArgOnly(I));
+        Text = DateTimeToStr(dateBuiltinChecked(InterPrNumberArgOnly(I)));
         return true;
     case TKeyword::kw_adddays:
         Text = dateBuiltinAdd(I, AddDays);
@@ -269,16 +317,18 @@ bool InterPrEvalDateTextBuiltin(TInterPr& I, TKeyword Keyword, QString& Text) {
         Text = dateBuiltinAdd(I, AddWeeks);
         return true;
     case TKeyword::kw_addmonth:
-        Text = dateBuiltinAdd(I, AddMonths);
+        Text = dateBuiltinAdd(I, AddMonths, 1);
         return true;
     case TKeyword::kw_addyear:
-        Text = dateBuiltinAdd(I, AddYears);
+        Text = dateBuiltinAdd(I, AddYears, 12);
         return true;
     case TKeyword::kw_adddate: {
         const double date = dateBuiltinValueOf(InterPrStringArgFirst(I), TDateBuiltinText::Date);
         const qint32 days = dateBuiltinInteger(InterPrNumberArgNext(I));
         const qint32 months = dateBuiltinInteger(InterPrNumberArgNext(I));
-        Text = DateToStr(AddDateParts(days, months, dateBuiltinInteger(InterPrNumberArgLast(I)), date));
+        const qint32 years = dateBuiltinInteger(InterPrNumberArgLast(I));
+        dateBuiltinCheckParts(date, months, years);
+        Text = dateBuiltinDateText(AddDateParts(days, months, years, date));
         return true;
     }
     case TKeyword::kw_addtime: {
@@ -298,28 +348,28 @@ bool InterPrEvalDateTextBuiltin(TInterPr& I, TKeyword Keyword, QString& Text) {
         Text = dateBuiltinAddTime(I, AddSeconds);
         return true;
     case TKeyword::kw_bom:
-        Text = DateToStr(GetFirstDayOfMonth(dateBuiltinDate(I)));
+        Text = dateBuiltinDateText(GetFirstDayOfMonth(dateBuiltinDate(I)));
         return true;
     case TKeyword::kw_eom:
-        Text = DateToStr(GetLastDayOfMonth(dateBuiltinDate(I)));
+        Text = dateBuiltinDateText(GetLastDayOfMonth(dateBuiltinDate(I)));
         return true;
     case TKeyword::kw_boq:
-        Text = DateToStr(GetFirstDayOfQuartal(dateBuiltinDate(I)));
+        Text = dateBuiltinDateText(GetFirstDayOfQuartal(dateBuiltinDate(I)));
         return true;
     case TKeyword::kw_eoq:
-        Text = DateToStr(GetLastDayOfQuartal(dateBuiltinDate(I)));
+        Text = dateBuiltinDateText(GetLastDayOfQuartal(dateBuiltinDate(I)));
         return true;
     case TKeyword::kw_bow:
-        Text = DateToStr(GetFirstDayOfWeek(dateBuiltinDate(I)));
+        Text = dateBuiltinDateText(GetFirstDayOfWeek(dateBuiltinDate(I)));
         return true;
     case TKeyword::kw_eow:
-        Text = DateToStr(GetLastDayOfWeek(dateBuiltinDate(I)));
+        Text = dateBuiltinDateText(GetLastDayOfWeek(dateBuiltinDate(I)));
         return true;
     case TKeyword::kw_boy:
-        Text = DateToStr(GetFirstDayOfYear(dateBuiltinDate(I)));
+        Text = dateBuiltinDateText(GetFirstDayOfYear(dateBuiltinDate(I)));
         return true;
     case TKeyword::kw_eoy:
-        Text = DateToStr(GetLastDayOfYear(dateBuiltinDate(I)));
+        Text = dateBuiltinDateText(GetLastDayOfYear(dateBuiltinDate(I)));
         return true;
     case TKeyword::kw_encodedate:
         Text = dateBuiltinEncodeDate(I);

@@ -1,6 +1,5 @@
 #include "interpreter/InterPr.h"
 
-#include "WordLists.h"
 #include "interpreter/EInterRun.h"
 #include "interpreter/ScriptHost.h"
 #include "os/VirtualKey.h"
@@ -47,7 +46,7 @@ void InterPrDebugStep(TInterPr& I) {
         I.Debug = false;
         host.SendMessage(I.EditorHwnd, WM_INTERPR_DEBUGMODE, 0, qintptr(ObjectRegistry().IdOf(I.DCMemo)));
     } else if (shift) {
-        throw EInterRun::Literal(Gw(LibraryLanguages(), 523));
+        throw EInterRunAbort();
     }
 }
 

@@ -513,6 +513,13 @@ template <typename T> bool interPrCompare(TInterPrComparison Operator, const T& 
     return false;
 }
 
+// An object that the statement around this evaluation walks was freed by what the evaluation
+// ran: the statement ends here, before it uses the object again (ObjVariable.h).
+inline void interPrCheckPins(const TScriptRuntime& Runtime) {
+    if (Runtime.FreedObjectPins != 0) [[unlikely]]
+        InterPrRaiseFreedObjectPin();
+}
+
 } // namespace
 
 double InterPrEvalNumber(TInterPr& I, bool ExpectEquals) {
@@ -528,7 +535,9 @@ double InterPrEvalNumber(TInterPr& I, bool ExpectEquals) {
                 return value;
         }
     }
-    return interPrEvalNumberFromSource(I, ExpectEquals);
+    const double value = interPrEvalNumberFromSource(I, ExpectEquals);
+    interPrCheckPins(runtime);
+    return value;
 }
 
 qint32 InterPrNumberToInteger(double Value) {
@@ -549,7 +558,8 @@ qint32 InterPrEvalInteger(TInterPr& I, bool ExpectEquals) {
 }
 
 void InterPrEvalString(TInterPr& I, bool ExpectEquals, bool WordAsText, QString& Text) {
-    ScriptRuntime().LastReadVariable = nullptr;
+    TScriptRuntime& runtime = ScriptRuntime();
+    runtime.LastReadVariable = nullptr;
     Text.clear();
     if (ExpectEquals)
         InterPrExpectEquals(I);
@@ -596,6 +606,7 @@ void InterPrEvalString(TInterPr& I, bool ExpectEquals, bool WordAsText, QString&
         }
         if (interPrIsArithmetic(op))
             throw EInterRun::Literal(QStringLiteral("Falscher Operator!"));
+        interPrCheckPins(runtime);
         return;
     }
 }
@@ -629,15 +640,14 @@ bool InterPrAppendString(TInterPr& I, TVariable& Variable) {
     return false;
 }
 
-bool InterPrEvalBool(TInterPr& I, bool ExpectEquals) {
-    ScriptRuntime().LastReadVariable = nullptr;
-    if (ExpectEquals)
-        InterPrExpectEquals(I);
+namespace {
+
+bool interPrEvalBoolWord(TInterPr& I, TScriptRuntime& Runtime) {
     const QString word = InterPrReadUpperWord(I, interPrBoolWordDelimiters);
     TVariable* variable = nullptr;
     if (interPrFindVariable(I, variable, word)) {
         const bool value = InterPrVariableBool(I, *variable);
-        ScriptRuntime().LastReadVariable = variable;
+        Runtime.LastReadVariable = variable;
         return value;
     }
     if (InterPrGetBuiltinType(I, word) == ftBool)
@@ -649,6 +659,18 @@ bool InterPrEvalBool(TInterPr& I, bool ExpectEquals) {
     if (InterPrCallProgrammerInterface(I, word, text))
         return StrToBoolean(text);
     throw EInterRun(71, {word});
+}
+
+} // namespace
+
+bool InterPrEvalBool(TInterPr& I, bool ExpectEquals) {
+    TScriptRuntime& runtime = ScriptRuntime();
+    runtime.LastReadVariable = nullptr;
+    if (ExpectEquals)
+        InterPrExpectEquals(I);
+    const bool value = interPrEvalBoolWord(I, runtime);
+    interPrCheckPins(runtime);
+    return value;
 }
 
 QChar InterPrEvalChar(TInterPr& I, bool ExpectEquals) {

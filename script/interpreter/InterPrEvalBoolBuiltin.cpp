@@ -258,7 +258,7 @@ bool InterPrEvalBoolBuiltin(TInterPr& I, const QString& Word) {
         return ScriptRuntime().ScriptPrintingActive;
     case TKeyword::kw_isdate: {
         double date = 0;
-        return TryStrToDate(InterPrStringArgOnly(I), date);
+        return InterPrTryStrToDate(InterPrStringArgOnly(I), date);
     }
     case TKeyword::kw_isfeiertag:
     case TKeyword::kw_isholiday:

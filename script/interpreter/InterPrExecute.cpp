@@ -11,10 +11,13 @@
 #include "interpreter/Keywords.h"
 #include "interpreter/ScriptHost.h"
 #include "interpreter/ScriptRuntime.h"
+#include "os/VirtualKey.h"
 #include "runtime/ObjectRegistry.h"
 
 #include <algorithm>
 #include <new>
+
+#include <time.h>
 
 namespace korvanta {
 
@@ -22,8 +25,44 @@ namespace {
 
 enum class TInterPrRun { Goes, Ends };
 
+// The line counted from 1, as the run message around it counts it.
 [[noreturn]] void interPrUnknownStatement(const TInterPr& I, const QString& Word) {
-    throw EInterRun(70, {I.Z, I.S, Word});
+    throw EInterRun(70, {I.Z + 1, I.S, Word});
+}
+
+// A line without its line comment and without trailing blanks; a "|" inside a text literal stays.
+QStringView interPrCodeOf(QStringView Line) {
+    QChar quote;
+    for (qsizetype i = 0; i < Line.size(); ++i) {
+        const QChar c = Line.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'|') {
+            Line = Line.left(i);
+            break;
+        }
+    }
+    while (!Line.isEmpty() && Line.back().isSpace())
+        Line.chop(1);
+    return Line;
+}
+
+// A fault found once the statement's last expression was read belongs to the statement: the
+// reader had already skipped the line end, and blank or comment lines, behind that expression. The
+// position goes back behind the last code of the statement's lines.
+void interPrPlaceFault(TInterPr& I) {
+    if (I.Z <= I.BeforeWordZ || I.BeforeWordZ < 0 || I.BeforeWordZ >= I.T.size())
+        return;
+    if (I.Z < I.T.size() && !QStringView(I.T.at(I.Z)).left(std::max(I.S - 1, 0)).trimmed().isEmpty())
+        return;
+    int z = std::min(I.Z, int(I.T.size())) - 1;
+    while (z > I.BeforeWordZ && interPrCodeOf(I.T.at(z)).isEmpty())
+        --z;
+    I.Z = z;
+    I.S = int(interPrCodeOf(I.T.at(z)).size()) + 1;
 }
 
 // The try records of the blocks entered at the current call depth leave the try stack: exit and
@@ -55,21 +94,60 @@ void interPrDeclarationBlock(TInterPr& I, QStringView StatementDelimiters) {
     }
 }
 
-// Counts the runs of the executor on an instance while they last.
+// Counts the runs of the executor on an instance, and on all instances, while they last.
 class TInterPrRunning {
 public:
-    explicit TInterPrRunning(TInterPr& I) : m_instance(I) { ++I.Running; }
-    ~TInterPrRunning() { --m_instance.Running; }
+    TInterPrRunning(TInterPr& I, TScriptRuntime& Runtime) : m_instance(I), m_runtime(Runtime) {
+        ++I.Running;
+        ++Runtime.ExecutorsRunning;
+    }
+    ~TInterPrRunning() {
+        --m_instance.Running;
+        --m_runtime.ExecutorsRunning;
+    }
     TInterPrRunning(const TInterPrRunning&) = delete;
     TInterPrRunning& operator=(const TInterPrRunning&) = delete;
 
 private:
     TInterPr& m_instance;
+    TScriptRuntime& m_runtime;
 };
 
-void interPrCountStatement(TScriptRuntime& Runtime) {
-    if (Runtime.StatementBudget > 0 && ++Runtime.StatementCount > Runtime.StatementBudget)
+qint64 interPrNowNs() {
+    // The coarse clock costs next to nothing; its few milliseconds of resolution are plenty here.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The budget, and the keys that end a run: Shift and Alt held together end any run, also one that
+// loops without ever waiting, within RunAbortPollNs. The keys are asked of the host (no events are
+// processed); between two looks lie as many statements as take a few milliseconds.
+Q_NEVER_INLINE void interPrStatementCheck(TScriptRuntime& Runtime) {
+    if (Runtime.StatementBudget > 0 && Runtime.StatementCount > Runtime.StatementBudget)
         throw EInterRun(104, {qint64(Runtime.StatementBudget)});
+    const qint64 now = interPrNowNs();
+    const qint64 since = now - Runtime.LastStatementCheckNs;
+    Runtime.LastStatementCheckNs = now;
+    constexpr qint64 millisecond = 1'000'000;
+    if (since > 8 * millisecond)
+        Runtime.StatementCheckStride = std::max<qint64>(Runtime.StatementCheckStride / 2, 1);
+    else if (since < millisecond && Runtime.StatementCheckStride < 4096)
+        Runtime.StatementCheckStride *= 2;
+    Runtime.StatementCheckAt = Runtime.StatementCount + Runtime.StatementCheckStride;
+    if (Runtime.StatementBudget > 0)
+        Runtime.StatementCheckAt = std::min(Runtime.StatementCheckAt, Runtime.StatementBudget + 1);
+    if (now - Runtime.LastAbortPollNs >= RunAbortPollNs) {
+        Runtime.LastAbortPollNs = now;
+        TScriptHost& host = ScriptHost();
+        if (host.KeyDown(VK_SHIFT) && host.KeyDown(VK_MENU))
+            throw EInterRunAbort();
+    }
+}
+
+void interPrCountStatement(TScriptRuntime& Runtime) {
+    if (++Runtime.StatementCount >= Runtime.StatementCheckAt)
+        interPrStatementCheck(Runtime);
 }
 
 constexpr QStringView interPrStatementDelimiters = u" ([+-*/,=<>:.^\t";
@@ -280,7 +358,7 @@ void InterPrExecute(TInterPr& I, int S, int Z) {
     I.S = S;
     I.Z = Z;
     TScriptRuntime& runtime = ScriptRuntime();
-    const TInterPrRunning running(I);
+    const TInterPrRunning running(I, runtime);
     while (I.Z < I.T.size()) {
         if (I.S > I.T.at(I.Z).size()) {
             I.S = 1;
@@ -298,9 +376,15 @@ void InterPrExecute(TInterPr& I, int S, int Z) {
             } catch (const std::bad_alloc&) {
                 throw EInterRun(111);
             }
+        } catch (const EInterRunAbort&) {
+            // The user's end of the run: no try block takes it.
+            interPrPlaceFault(I);
+            throw;
         } catch (const Exception& e) {
-            if (runtime.TryStack.isEmpty())
+            if (runtime.TryStack.isEmpty()) {
+                interPrPlaceFault(I);
                 throw;
+            }
             runtime.LastExceptionMessage = e.Message();
             TTryRecord* record = runtime.TryStack.last();
             // Another program's try block (a library run from a look-up) is its own run's to catch.
@@ -308,8 +392,10 @@ void InterPrExecute(TInterPr& I, int S, int Z) {
                                          [&](const auto& mine) { return mine.get() == record; });
             // Raised in a procedure called inside the try block: the call ends (taking its frame
             // and its depth with it, InterPrCallFunction) and the caller's run meets it.
-            if (record->CallDepth < runtime.CallDepth || !own)
+            if (record->CallDepth < runtime.CallDepth || !own) {
+                interPrPlaceFault(I);
                 throw;
+            }
             runtime.TryStack.removeLast();
             I.Z = record->ExceptLine;
             I.S = record->ExceptColumn;

@@ -96,6 +96,8 @@ TObjValue descriptionValue(int Kind, int ResultKind, const QString& Value) {
 } // namespace
 
 void ObjBeginDescription(TObjVariable& Obj, const QString& Type) {
+    // The old members and children go with their lists.
+    ObjPinsRecordGone(Obj, false);
     Obj.ObjectTyp = Type;
     TObjPropAndChilds& element = Obj.A.front();
     element.Properties = std::make_unique<TObjPropertyList>();

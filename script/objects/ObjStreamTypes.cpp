@@ -41,7 +41,17 @@ struct TObjStreamCall {
         if (File)
             CheckScriptAccess(I, Access, File->fileName());
     }
+    // A memory object stays within ObjMemoryMaxSize when Bytes are written at its position.
+    void Reserve(qint64 Bytes) const {
+        if (!File && Stream.pos() + Bytes > ObjMemoryMaxSize)
+            throw EInterRun(113, {Stream.pos() + Bytes, ObjMemoryMaxSize});
+    }
 };
+
+void objMemoryCheckSize(qint64 Size) {
+    if (Size > ObjMemoryMaxSize)
+        throw EInterRun(113, {Size, ObjMemoryMaxSize});
+}
 
 QIODevice* objStreamOf(TObjVariable& Obj) {
     if (Obj.BinFile)
@@ -157,21 +167,25 @@ void objStreamWriteValue(const TObjStreamCall& Call, const QString& Member) {
     if (IsKeyword(Member, TKeyword::kw_writestring)) {
         const AnsiString text(InterPrStringArgOnly(I));
         Call.Gate(TScriptAccess::FileWrite);
+        Call.Reserve(4 + text.bytes().size());
         if (!WriteAnsiStringToStream(stream, text))
             throw EStreamWriteError(QStringLiteral("Stream-Schreibfehler an Position ") +
                                     QString::number(stream.pos()));
     } else if (IsKeyword(Member, TKeyword::kw_writeboolean)) {
         const bool value = InterPrBoolArgOnly(I);
         Call.Gate(TScriptAccess::FileWrite);
+        Call.Reserve(1);
         WriteBooleanToStream(stream, value);
     } else if (IsKeyword(Member, TKeyword::kw_writedouble)) {
         const double value = InterPrNumberArgOnly(I);
         Call.Gate(TScriptAccess::FileWrite);
+        Call.Reserve(8);
         WriteDoubleToStream(stream, value);
     } else {
         // writebyte and writeinteger: the number rounded, its low 8 or 32 bits.
         const qint32 value = InterPrNumberToInteger(InterPrNumberArgOnly(I));
         Call.Gate(TScriptAccess::FileWrite);
+        Call.Reserve(IsKeyword(Member, TKeyword::kw_writebyte) ? 1 : 4);
         if (IsKeyword(Member, TKeyword::kw_writebyte))
             WriteByteToStream(stream, quint8(value & 0xFF));
         else
@@ -198,7 +212,11 @@ bool objStreamExecCommon(const TObjStreamCall& Call, TObjVariable& Obj, const QS
     TInterPr& I = Call.I;
     QIODevice& stream = Call.Stream;
     if (IsKeyword(Member, TKeyword::kw_position)) {
-        const qint64 position = objStreamInt64(InterPrEvalNumber(I, true));
+        const double value = InterPrEvalNumber(I, true);
+        // A memory object fills the gap up to a position behind its end with zeros.
+        if (!Call.File && !(value >= 0 && value <= double(ObjMemoryMaxSize)))
+            throw EInterRun(114, {QString::number(value, 'g', 17), ObjMemoryMaxSize});
+        const qint64 position = objStreamInt64(value);
         Call.Gate(TScriptAccess::FileRead);
         objStreamSeek(stream, position);
     } else if (IsKeyword(Member, TKeyword::kw_copyfrom)) {
@@ -316,6 +334,8 @@ bool GetMemoryObjProperty(TInterPr& I, TObjVariable& Obj, TObjProperty&, TObjVal
         if (load) {
             QFile file(name);
             if (file.open(QIODevice::ReadOnly)) {
+                // Too large is an error of the script, not a file that failed to load.
+                objMemoryCheckSize(file.size());
                 const QByteArray bytes = file.readAll();
                 if (file.error() == QFileDevice::NoError) {
                     const qint64 position = stream.pos();
@@ -342,17 +362,20 @@ bool ExecMemoryObjMember(TInterPr& I, TObjVariable& Obj, const QString& Member) 
         return true;
     if (IsKeyword(Member, TKeyword::kw_size)) {
         const qint64 size = objStreamInt64(InterPrEvalNumber(I, true));
-        if (size < 0 || size > std::numeric_limits<qsizetype>::max())
+        if (size < 0)
             throw EStreamWriteError(QStringLiteral("Stream-Größe %1 kann nicht gesetzt werden").arg(size));
+        objMemoryCheckSize(size);
         const qint64 position = stream.pos();
         stream.buffer().resize(size, '\0');
         stream.seek(std::min(position, size));
     } else if (IsKeyword(Member, TKeyword::kw_string)) {
         QString text;
         InterPrEvalString(I, true, false, text);
+        const QByteArray bytes = UnicodeToWindows1252(text);
+        objMemoryCheckSize(bytes.size());
         // Not cut: bytes behind the text stay.
         objStreamSeek(stream, 0);
-        objStreamWriteBytes(stream, UnicodeToWindows1252(text));
+        objStreamWriteBytes(stream, bytes);
     } else if (IsKeyword(Member, TKeyword::kw_loadfromfile)) {
         const QString name = InterPrScriptPath(InterPrStringArgOnly(I));
         CheckScriptAccess(I, TScriptAccess::FileRead, name);
@@ -361,6 +384,7 @@ bool ExecMemoryObjMember(TInterPr& I, TObjVariable& Obj, const QString& Member) 
             throw Exception(Gwa(LibraryLanguages(), 2, {name}));
         if (!file.open(QIODevice::ReadOnly))
             throw EFOpenError(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(name));
+        objMemoryCheckSize(file.size());
         QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             throw EFOpenError(QStringLiteral("Datei %1 kann nicht gelesen werden").arg(name));
@@ -414,6 +438,8 @@ void InterPrStreamCopyFrom(TInterPr& I, TObjVariable& Target) {
         throw EStreamReadError(QStringLiteral("Stream-Lesefehler an Position ") +
                                QString::number(from->pos()));
     }
+    if (!Target.BinFile)
+        objMemoryCheckSize(to->pos() + left);
     // Each side keeps its own position, also when an object copies from itself.
     qint64 fromPos = from->pos();
     qint64 toPos = to->pos();

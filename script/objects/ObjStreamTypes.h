@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 class QIODevice;
 
@@ -32,6 +33,11 @@ bool ExecBinaryFileObjMember(TInterPr& I, TObjVariable& Obj, const QString& Memb
 bool GetMemoryObjProperty(TInterPr& I, TObjVariable& Obj, TObjProperty& Property, TObjValue& Result,
                           const QString& Member);
 bool ExecMemoryObjMember(TInterPr& I, TObjVariable& Obj, const QString& Member);
+
+// The most a memory object holds: its size, its position, what writes, copies and loadfromfile
+// make of it. A size a script computes is outside input; beyond the bound a member raises InterRun
+// 113 (size) or 114 (position) before anything is allocated.
+inline constexpr qint64 ObjMemoryMaxSize = qint64(256) << 20;
 
 // Lines as script text files hold them: Windows-1252 with CR LF, as the lists have always been
 // saved; UTF-8 with its signature when a line holds a character that page lacks, so that nothing

@@ -2,6 +2,7 @@
 
 #include "core/ComponentCore.h"
 #include "core/StringList.h"
+#include "interpreter/EInterRun.h"
 #include "interpreter/InterPrReader.h"
 #include "interpreter/ScriptRuntime.h"
 #include "interpreter/Variable.h"
@@ -11,6 +12,8 @@
 
 #include <QBuffer>
 #include <QFile>
+
+#include <algorithm>
 
 namespace korvanta {
 
@@ -44,6 +47,7 @@ QString ObjNameKey(const QString& Name) {
 TObjVariable::TObjVariable() : Number(++ScriptRuntime().LastObjectNumber) {}
 
 TObjVariable::~TObjVariable() {
+    ObjPinsRecordGone(*this, true);
     objClearProperties(*this);
     // Children one at a time, each taken out of its parent first: a chain of any depth is freed
     // without recursion.
@@ -82,6 +86,7 @@ void FreeObjVariable(TObjVariable* Obj) {
     std::vector<TObjVariable*> emptied{Obj};
     for (std::size_t i = 0; i < emptied.size(); ++i) {
         TObjVariable& current = *emptied[i];
+        ObjPinsRecordGone(current, false);
         objClearProperties(current);
         for (TObjPropAndChilds& element : current.A) {
             if (!element.ChildObjects)
@@ -135,6 +140,61 @@ void SetObjPropertyValue(TObjVariable& Obj, const QString& Name, const TObjValue
         return;
     if (TObjProperty* property = Obj.A.front().Properties->Find(Name))
         property->ActValue = Value;
+}
+
+TObjPinScope::TObjPinScope() {
+    TScriptRuntime& runtime = ScriptRuntime();
+    m_top = &runtime.ObjectPinScopes;
+    m_outer = runtime.ObjectPinScopes;
+    m_runNesting = runtime.RunNesting;
+    m_callDepth = runtime.CallDepth;
+    runtime.ObjectPinScopes = this;
+}
+
+void TObjPinScope::released() {
+    --ScriptRuntime().FreedObjectPins;
+}
+
+void TObjPinScope::pinMore(const TObjVariable& Obj) {
+    if (!m_more)
+        m_more = std::make_unique<std::vector<const TObjVariable*>>();
+    m_more->push_back(&Obj);
+}
+
+void TObjPinScope::RecordGone(const TObjVariable& Obj, bool Disposed) {
+    TScriptRuntime& runtime = ScriptRuntime();
+    for (TObjPinScope* scope = runtime.ObjectPinScopes; scope; scope = scope->m_outer) {
+        if (!scope->m_freedName.isNull() || (!Disposed && scope->m_allowEmptying))
+            continue;
+        const bool pinned =
+            std::find(scope->m_pins, scope->m_pins + scope->m_count, &Obj) != scope->m_pins + scope->m_count ||
+            (scope->m_more && std::find(scope->m_more->begin(), scope->m_more->end(), &Obj) != scope->m_more->end());
+        if (!pinned)
+            continue;
+        // Named while the record still is; never the null text, which means "none gone".
+        scope->m_freedName = ObjDisplayName(Obj);
+        if (scope->m_freedName.isNull())
+            scope->m_freedName = QStringLiteral("");
+        ++runtime.FreedObjectPins;
+    }
+}
+
+void TObjPinScope::RaiseWhenFreed() {
+    const TScriptRuntime& runtime = ScriptRuntime();
+    for (const TObjPinScope* scope = runtime.ObjectPinScopes; scope; scope = scope->m_outer) {
+        if (!scope->m_freedName.isNull() && scope->m_runNesting == runtime.RunNesting &&
+            scope->m_callDepth == runtime.CallDepth)
+            throw EInterRun(112, {scope->m_freedName});
+    }
+}
+
+void ObjPinsRecordGone(const TObjVariable& Obj, bool Disposed) {
+    if (ScriptRuntimeExists() && ScriptRuntime().ObjectPinScopes)
+        TObjPinScope::RecordGone(Obj, Disposed);
+}
+
+void InterPrRaiseFreedObjectPin() {
+    TObjPinScope::RaiseWhenFreed();
 }
 
 void ObjNameComponent(ComponentCore& Component, const TObjVariable& Obj) {

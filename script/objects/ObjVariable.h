@@ -30,6 +30,7 @@ namespace korvanta {
 class ComponentCore;
 class TStringList;
 struct TInterPr;
+struct TScriptRuntime;
 struct TVariable;
 
 // The value of a member. The kinds stay apart as the descriptions make them: a method's integer
@@ -268,5 +269,66 @@ void SetObjPropertyValue(TObjVariable& Obj, const QString& Name, const TObjValue
 // Gives the wrapped component the variable's name; a name the component refuses (no identifier,
 // taken by a sibling) leaves it unnamed.
 void ObjNameComponent(ComponentCore& Component, const TObjVariable& Obj);
+
+// The records a statement walks (a member assignment, a method with arguments, a member read),
+// pinned for the scope's life. A script function, or an event run, that the walk's evaluations
+// call may free or empty such a record (o.z = f(), f ending with o.nothing): the evaluation then
+// ends with InterRun 112 naming the object as it returns to the walk (InterPrCheckObjectPins),
+// before the walk touches the record, its members or its run-time object again. Scopes nest.
+//
+//   TObjPinScope pins;
+//   pins.Pin(*current);                // the root, then every child the walk steps into
+class TObjPinScope {
+public:
+    TObjPinScope();
+    ~TObjPinScope() {
+        if (!m_freedName.isNull())
+            released();
+        *m_top = m_outer;
+    }
+    TObjPinScope(const TObjPinScope&) = delete;
+    TObjPinScope& operator=(const TObjPinScope&) = delete;
+
+    void Pin(const TObjVariable& Obj) {
+        if (m_count < InlinePins)
+            m_pins[m_count++] = &Obj;
+        else
+            pinMore(Obj);
+    }
+    // While the walk's own fill or load empties its record on purpose; freeing it still counts.
+    void AllowEmptying(bool Allow) { m_allowEmptying = Allow; }
+
+    // Marks the scopes' pins of Obj: emptied (Disposed false) or at the record's end (true).
+    static void RecordGone(const TObjVariable& Obj, bool Disposed);
+    // InterRun 112 naming the object, when a scope of the current run and call depth lost one.
+    static void RaiseWhenFreed();
+
+private:
+    // Paths are short: a few records in place, more in m_more.
+    static constexpr int InlinePins = 6;
+
+    void released();
+    void pinMore(const TObjVariable& Obj);
+
+    // The runtime's innermost scope, which this one is while it lives.
+    TObjPinScope** m_top;
+    TObjPinScope* m_outer;
+    // The walk's run and call depth: only its own evaluations raise.
+    int m_runNesting;
+    int m_callDepth;
+    int m_count = 0;
+    bool m_allowEmptying = false;
+    // The name of the first pinned record that went, taken while it still was; null while none.
+    QString m_freedName;
+    const TObjVariable* m_pins[InlinePins];
+    std::unique_ptr<std::vector<const TObjVariable*>> m_more;
+};
+
+// Called for every record emptied (Disposed false) and at every record's end (true).
+void ObjPinsRecordGone(const TObjVariable& Obj, bool Disposed);
+// Raises InterRun 112 when a record pinned by a walk of the current run and call depth was freed
+// or emptied (ScriptRuntime's FreedObjectPins is not 0 then; the evaluators call this on return
+// while it is not 0).
+void InterPrRaiseFreedObjectPin();
 
 } // namespace korvanta

@@ -161,14 +161,20 @@ void objAssignValue(TInterPr& I, const QString& Member, TObjProperty& Property) 
 // The statement words at the end of a path. True when the statement ended the path's object
 // (nothing).
 bool objStatement(TInterPr& I, TVariable& Variable, TObjVariable& Parent, TObjVariable& Obj,
-                  const QString& Member) {
+                  const QString& Member, TObjPinScope& Pins) {
     const QString& word = Member;
+    // The fills and loads empty the object themselves.
+    const auto refill = [&](TObjCreateMode Mode) {
+        Pins.AllowEmptying(true);
+        InterPrCreateObject(I, Obj, Mode);
+        Pins.AllowEmptying(false);
+    };
     if (IsKeyword(word, TKeyword::kw_loadobjfromfile)) {
-        InterPrCreateObject(I, Obj, TObjCreateMode::LoadFromFile);
+        refill(TObjCreateMode::LoadFromFile);
     } else if (IsKeyword(word, TKeyword::kw_saveobjtofile)) {
         UserObjectSave(I, Obj, TUserObjectSave::ToFile);
     } else if (IsKeyword(word, TKeyword::kw_loadobjfromregistry)) {
-        InterPrCreateObject(I, Obj, TObjCreateMode::LoadFromRegistry);
+        refill(TObjCreateMode::LoadFromRegistry);
     } else if (IsKeyword(word, TKeyword::kw_saveobjtoregistry)) {
         UserObjectSave(I, Obj, TUserObjectSave::ToRegistry);
     } else if (IsKeyword(word, TKeyword::kw_showobject)) {
@@ -181,7 +187,7 @@ bool objStatement(TInterPr& I, TVariable& Variable, TObjVariable& Parent, TObjVa
             throw EInterRun(13);
         return true;
     } else if (IsKeyword(word, TKeyword::kw_fillobject)) {
-        InterPrCreateObject(I, Obj, TObjCreateMode::FillObject);
+        refill(TObjCreateMode::FillObject);
     } else if (IsKeyword(word, TKeyword::kw_tag)) {
         QString tag;
         InterPrEvalString(I, true, false, tag);
@@ -220,6 +226,8 @@ void InterPrGetObjectValue(TInterPr& I, TVariable& Variable, TObjValueContext Co
     TObjPathTrace unused;
     TObjPathTrace& trace = Trace ? *Trace : unused;
     TObjVariable* current = objRecordOf(Variable);
+    TObjPinScope pins;
+    pins.Pin(*current);
     for (QChar next = u'.'; next == u'.' || next == u'['; next = InterPrReadNextChar(I)) {
         if (next == u'[') {
             objReadElementIndex(I, *current);
@@ -248,6 +256,7 @@ void InterPrGetObjectValue(TInterPr& I, TVariable& Variable, TObjValueContext Co
         if (!child)
             throw EInterRun(13);
         current = child;
+        pins.Pin(*current);
     }
     // A path that ends at a child reads nothing.
     trace.Plain = false;
@@ -284,6 +293,8 @@ void InterPrAssignObject(TInterPr& I, TVariable& Variable, TObjAssignment* Kept)
         throw EInterRun(50);
     TObjVariable* current = objRecordOf(Variable);
     TObjVariable* parent = current;
+    TObjPinScope pins;
+    pins.Pin(*current);
     QStringList keys;
     bool plain = Kept != nullptr;
     for (QChar next = u'.'; next == u'.' || next == u'['; next = InterPrReadNextChar(I)) {
@@ -322,17 +333,20 @@ void InterPrAssignObject(TInterPr& I, TVariable& Variable, TObjAssignment* Kept)
         if (TObjVariable* child = element.ChildObjects->FindKey(member)) {
             parent = current;
             current = child;
+            pins.Pin(*current);
             continue;
         }
         plain = false;
-        if (objStatement(I, Variable, *parent, *current, member))
+        if (objStatement(I, Variable, *parent, *current, member, pins))
             return;
     }
 }
 
 bool InterPrReplayObjectAssignment(TInterPr& I, TVariable& Variable, const TObjAssignment& Kept) {
     TObjVariable* current = Variable.Obj.get();
+    TObjPinScope pins;
     for (qsizetype i = 0; current && i < Kept.Keys.size(); ++i) {
+        pins.Pin(*current);
         const TObjPropAndChilds& element = current->A.front();
         if (!element.Properties || !element.ChildObjects)
             return false;

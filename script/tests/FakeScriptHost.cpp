@@ -13,7 +13,8 @@ void TFakeScriptHost::ShowMessage(const QString& Text) {
 }
 
 bool TFakeScriptHost::KeyDown(int VirtualKey) {
-    return HeldKeys.contains(VirtualKey) || (m_pressed != 0 && VirtualKey == m_pressed);
+    return HeldKeys.contains(VirtualKey) || (m_pressed != 0 && VirtualKey == m_pressed) ||
+           (KeyState && KeyState(VirtualKey));
 }
 
 void TFakeScriptHost::Wait(int Milliseconds) {

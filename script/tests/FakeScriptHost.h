@@ -29,6 +29,9 @@ public:
     QStringList Messages;
     std::vector<TSentMessage> Sent;
     QSet<int> HeldKeys;
+    // When set, also down: the keys it answers true for (a key that goes down while a program
+    // runs without waiting).
+    std::function<bool(int VirtualKey)> KeyState;
     QList<int> PauseKeys;
     std::vector<int> Waits;
     // Called at every wait, before the keys change.

@@ -312,8 +312,9 @@ TEST_P(ServiceRestart, HandsOverToSystemdOrTheScriptElseReportsEachSecondAndWork
     EXPECT_EQ(
         WaitUntil([&] { return QFileInfo::exists(marker); }, c.WithScript && !c.UnderSystemd ? 5000 : 200),
         c.WithScript && !c.UnderSystemd);
-    if (QFileInfo::exists(marker))
+    if (QFileInfo::exists(marker)) {
         EXPECT_EQ(ReadFileBytes(marker), "\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Service, ServiceRestart,
@@ -348,8 +349,9 @@ TEST_F(ServiceSaving, WritesTheSevenObjectsInOrderWhenChangedAndStopsAtTheFirstF
     ASSERT_TRUE(QDir().mkpath(files.GetOptionsBinFile()));
     EXPECT_FALSE(Modul->SaveChangedValues());
     for (int i = 0; i < inOrder.size(); ++i) {
-        if (i != 3)
+        if (i != 3) {
             EXPECT_EQ(QFileInfo(inOrder[i]).isFile(), i < 3) << inOrder[i].toStdString();
+        }
     }
     EXPECT_TRUE(
         Reports->Contains(ptException, QStringLiteral("SaveChangedValues... ") + files.GetOptionsBinFile()));

@@ -124,8 +124,9 @@ class ServiceProgramReports : public ServiceProgramFixture,
                               public ::testing::WithParamInterface<JournalCase> {};
 
 TEST_P(ServiceProgramReports, AMissingWordListIsReportedAndTheServiceRunsOn) {
-    if (GetParam().JournalStream)
+    if (GetParam().JournalStream) {
         Environment.insert(QStringLiteral("JOURNAL_STREAM"), QStringLiteral("8:123456"));
+    }
     ASSERT_TRUE(start());
     ASSERT_FALSE(ask(QStringLiteral("fire TimerIniApplication"), QStringLiteral("fired")).isEmpty());
     EXPECT_FALSE(ask(QStringLiteral("timers"), QStringLiteral("timer TimerSave 30000 on")).isEmpty());

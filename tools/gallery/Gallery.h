@@ -101,6 +101,8 @@ std::unique_ptr<QWidget> GalleryChartEditorAxes();
 std::unique_ptr<QWidget> GalleryUserForm();
 // Its events: an error box of the field check and a value-history symbol (scene "userform-events").
 std::unique_ptr<QWidget> GalleryUserFormEvents();
+// A picture turned and made transparent four ways (scene "userform-pictures").
+std::unique_ptr<QWidget> GalleryUserFormPictures();
 std::unique_ptr<QWidget> GalleryUserFormFromFile(const QString& FileName, QTextStream& Err);
 // A stored form (stream or XML) into Form; false for a file that does not read.
 bool GalleryLoadUserForm(TUserForm& Form, const QString& FileName);

@@ -206,6 +206,83 @@ std::unique_ptr<QWidget> GalleryChartScene() {
     return form;
 }
 
+// Germ counts of four samples over six decades on a logarithmic axis, one series with a value of 0
+// (left out: the line breaks there).
+std::unique_ptr<QWidget> GalleryChartLogarithmic() {
+    using namespace graphics;
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("chart-logarithmic"));
+    form->SetClientWidth(600);
+    form->SetClientHeight(380);
+    auto* chart = GalleryPlace<TChart>(*form, *form, {10, 10, 580, 360});
+    chart->SetColor(clWhite);
+    chart->SetView3D(false);
+    chart->Title()->SetText({QStringLiteral("Keimzahl (KBE/ml), logarithmisch")});
+    chart->LeftAxis()->SetLogarithmic(true);
+    const struct {
+        const char* Title;
+        TColor Color;
+        double Values[7];
+    } samples[] = {
+        {"Probe A", clNavy, {1, 12, 150, 2100, 30000, 420000, 1000000}},
+        {"Probe B", clRed, {3, 8, 40, 0, 900, 5000, 26000}},
+    };
+    for (const auto& sample : samples) {
+        auto* line = new TLineSeries(form.get());
+        line->SetTitle(QString::fromLatin1(sample.Title));
+        line->SetSeriesColor(sample.Color);
+        line->LinePen()->SetWidth(2);
+        line->Pointer()->SetVisible(true);
+        for (int hour = 0; hour < 7; ++hour)
+            line->AddXY(hour * 4, sample.Values[hour]);
+        chart->AddSeries(line);
+    }
+    return form;
+}
+
+// The four bar modes the chart editor offers, each with the same three practices over four quarters.
+std::unique_ptr<QWidget> GalleryChartStackedBars() {
+    using namespace graphics;
+    auto form = std::make_unique<TForm>();
+    form->SetText(QStringLiteral("chart-stackedbars"));
+    form->SetClientWidth(2 * 390 + 10);
+    form->SetClientHeight(2 * 280 + 10);
+    const struct {
+        TMultiBar Mode;
+        const char* Title;
+    } modes[] = {{TMultiBar::mbNone, "Ohne"},
+                 {TMultiBar::mbSide, "Seiten"},
+                 {TMultiBar::mbStacked, "Gestaffelt"},
+                 {TMultiBar::mbStacked100, "Gestaffelt 100%"}};
+    const struct {
+        const char* Title;
+        TColor Color;
+        double Values[4];
+    } practices[] = {{"Praxis Nord", 0xC08040, {120, 135, 128, 150}},
+                     {"Praxis Süd", 0x4080E0, {80, 95, 110, 90}},
+                     {"Praxis West", 0x50B050, {40, 60, 55, 70}}};
+    const QString quarters[] = {QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3"),
+                                QStringLiteral("Q4")};
+    for (int i = 0; i < 4; ++i) {
+        auto* chart = GalleryPlace<TChart>(*form, *form, {10 + (i % 2) * 390, 10 + (i / 2) * 280, 380, 270});
+        chart->SetColor(clWhite);
+        chart->SetView3D(false);
+        chart->Title()->SetText({QStringLiteral("Mehrfach-Balken: ") + QString::fromUtf8(modes[i].Title)});
+        chart->Legend()->SetAlignment(TLegendAlignment::laBottom);
+        for (const auto& practice : practices) {
+            auto* bars = new TBarSeries(form.get());
+            bars->SetTitle(QString::fromUtf8(practice.Title));
+            bars->SetSeriesColor(practice.Color);
+            bars->SetMultiBar(modes[i].Mode);
+            bars->Marks()->SetVisible(false);
+            for (int q = 0; q < 4; ++q)
+                bars->Add(practice.Values[q], quarters[q]);
+            chart->AddSeries(bars);
+        }
+    }
+    return form;
+}
+
 // The older graphic objects' parts on a checkerboard: a rounded gradient panel with a thick
 // border, a selected box with its handles and two balloon tails, an arrow and a band line, each
 // selected with its end handles.
@@ -806,6 +883,8 @@ std::unique_ptr<QWidget> GallerySidebar() {
 std::vector<TGalleryEntry> GraphicsGalleryEntries() {
     return {{QStringLiteral("imageview"), GalleryImageView},
             {QStringLiteral("chart"), GalleryChartScene},
+            {QStringLiteral("chart-logarithmic"), GalleryChartLogarithmic},
+            {QStringLiteral("chart-stackedbars"), GalleryChartStackedBars},
             {QStringLiteral("graphicboxes"), GalleryGraphicBoxes},
             {QStringLiteral("graphicobjects"), GalleryGraphicObjects},
             {QStringLiteral("layoutobjects"), GalleryLayoutObjects},

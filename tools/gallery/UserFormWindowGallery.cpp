@@ -12,9 +12,13 @@
 #include "stream/StreamableXML.h"
 #include "window/MDIBerichtFrm.h"
 
+#include "bitmap/Bitmap32.h"
 #include "drawing/Bitmap.h"
+#include "drawing/FontConvert.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QTextStream>
 
@@ -122,6 +126,71 @@ std::unique_ptr<QWidget> GalleryUserFormDesign() {
         PropManager().SetProperty(form->UserControls()->FullIndexOfName(QString::fromLatin1(name))->O()->GetControl(),
                                   QStringLiteral("EditorSelect"), AnsiString("True"));
     return window;
+}
+
+// A form's picture four times: as stored, a quarter turn 50 % transparent, turned by 45 degrees,
+// and upside down 30 % transparent, over the window's checkerboard, each named below.
+std::unique_ptr<QWidget> GalleryUserFormPictures() {
+    TBitmap32 picture;
+    picture.SetSize(120, 80);
+    {
+        QImage image(120, 80, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient sky(0, 0, 0, 80);
+        sky.setColorAt(0, QColor(40, 90, 170));
+        sky.setColorAt(1, QColor(150, 200, 240));
+        painter.fillRect(image.rect(), sky);
+        painter.setBrush(QColor(200, 60, 50));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(12, 18, 40, 40));
+        painter.setPen(QPen(Qt::white, 3));
+        painter.drawLine(QPointF(64, 60), QPointF(108, 20));
+        painter.drawLine(QPointF(108, 20), QPointF(96, 22));
+        painter.drawLine(QPointF(108, 20), QPointF(106, 32));
+        painter.setPen(Qt::white);
+        painter.setFont(FaceFont(QStringLiteral("Tahoma")));
+        painter.drawText(QRect(58, 62, 60, 16), Qt::AlignRight, QStringLiteral("oben"));
+        painter.end();
+        picture.SetImage(image);
+    }
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    picture.SaveToStream(bytes);
+
+    auto* form = new TUserForm;
+    form->SetName(AnsiString("Wundbild"));
+    form->SetCaption(QStringLiteral("Wundbild"));
+    form->SetLeft(40);
+    form->SetTop(40);
+    form->SetWidth(720);
+    form->SetHeight(240);
+    TUserControls* top = form->UserControls();
+    const struct {
+        int Rotation;
+        int Transparenz;
+        const char* Caption;
+    } views[] = {{0, 0, "wie gespeichert"},
+                 {90, 50, "90°, 50 % transparent"},
+                 {45, 0, "45°"},
+                 {180, 30, "180°, 30 % transparent"}};
+    int x = 16;
+    int index = 1;
+    for (const auto& view : views) {
+        const QByteArray name = "Image" + QByteArray::number(index);
+        TUserBaseObj* holder = GalleryAddUserControl(top, otImage, name.constData(), {x, 16, 160, 160});
+        PropManager().SetPropertyBool(holder, QStringLiteral("BindToFile"), false);
+        holder->setProperty("ImageString", bytes.data());
+        PropManager().SetPropertyInt(holder, QStringLiteral("Rotation"), view.Rotation);
+        PropManager().SetPropertyInt(holder, QStringLiteral("Transparenz"), view.Transparenz);
+        PropManager().SetPropertyBool(holder, QStringLiteral("Centered"), true);
+        const QByteArray label = "Label" + QByteArray::number(index);
+        GalleryAddUserControl(top, otLabel, label.constData(), {x, 186, 160, 20}, "Caption",
+                              QString::fromUtf8(view.Caption));
+        x += 172;
+        ++index;
+    }
+    return userFormWindowGalleryOpen(form);
 }
 
 // The events of a running form: a value outside its catalogue's range left with an error box and

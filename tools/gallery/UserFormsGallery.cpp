@@ -1230,6 +1230,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("userchart"), GalleryUserChart},
         {QStringLiteral("userform"), GalleryUserForm},
         {QStringLiteral("userform-events"), GalleryUserFormEvents},
+        {QStringLiteral("userform-pictures"), GalleryUserFormPictures},
         {QStringLiteral("userformdesign"), GalleryUserFormDesign},
         {QStringLiteral("userform-script"), GalleryUserFormScript},
         {QStringLiteral("userform-script-kinds"), GalleryUserFormScriptKinds},

@@ -9,9 +9,13 @@
 
 namespace korvanta {
 
-// The picture control of user forms, on the scrollable image view. FileName, BindToFile, Rotation
-// and Transparenz are kept for the holder, which loads and shows the picture. A script's binary file
-// reads and writes its bitmap in the bitmap's own stream form.
+// The picture control of user forms, on the scrollable image view. FileName and BindToFile are
+// kept for the holder, which loads the picture. The view shows the picture turned clockwise by
+// Rotation degrees (quarter turns pixel for pixel, other angles smoothed about the centre, the
+// corners left transparent) and blended by Transparenz, a percentage: 0 opaque, 100 invisible (held
+// to that range), over the control's colour; prints take the picture as shown. The bitmap itself
+// stays as loaded, so reading the control back stores it unturned. A script's binary file reads and
+// writes its bitmap in the bitmap's own stream form.
 class TImageEx : public TDesignableControl<TImgView32>, public IScriptPictureHolder {
     Q_OBJECT
     KORVANTA_PUBLISH_USERCONTROL_DESIGN
@@ -26,28 +30,35 @@ class TImageEx : public TDesignableControl<TImgView32>, public IScriptPictureHol
                 KORVANTA_WINCONTROL_EVENTS " OnPaintStage " KORVANTA_USERCONTROL_DESIGN_EVENTS)
 
 public:
-    explicit TImageEx(ComponentCore* Owner = nullptr)
-        : TDesignableControl(QStringLiteral("TImageEx"), Owner) {
-        SetWantPrint(true);
-    }
+    explicit TImageEx(ComponentCore* Owner = nullptr);
+    ~TImageEx() override;
 
     QString FileName() const { return FFileName; }
     void SetFileName(const QString& Value) { FFileName = Value; }
     bool BindToFile() const { return FBindToFile; }
     void SetBindToFile(bool Value) { FBindToFile = Value; }
     int Rotation() const { return FRotation; }
-    void SetRotation(int Value) { FRotation = Value; }
+    void SetRotation(int Value);
     int Transparenz() const { return FTransparenz; }
-    void SetTransparenz(int Value) { FTransparenz = Value; }
+    void SetTransparenz(int Value);
+
+    // The picture turned and blended; the bitmap itself while neither applies.
+    const TBitmap32& ShownBitmap() const override;
 
     void ReadScriptPicture(QIODevice& Stream) override { Bitmap()->LoadFromStream(Stream); }
     void WriteScriptPicture(QIODevice& Stream) const override { Bitmap()->SaveToStream(Stream); }
+
+protected:
+    void BitmapChanged() override { FShownValid = false; }
 
 private:
     QString FFileName = ImagesFolder + QStringLiteral("/Bitmaps/DefaultImage.png");
     bool FBindToFile = true;
     int FRotation = 0;
     int FTransparenz = 0;
+    // The shown picture, made again after a change of the bitmap or of the two settings.
+    TBitmap32* FShown;
+    mutable bool FShownValid = false;
 };
 
 } // namespace korvanta

@@ -5,6 +5,8 @@
 #include "runtime/ApplicationManager.h"
 #include "runtime/ObjectRegistry.h"
 
+#include <QWheelEvent>
+
 namespace korvanta {
 
 TPanelEx::TPanelEx(ComponentCore* Owner)
@@ -69,6 +71,16 @@ void TPanelEx::Paint() {
     }
     CallHandler("OnPaintPanel", OnPaintPanel, this, dc);
     FRoundRect->Draw(&canvas, 2, 2, ClientWidth() - 1, ClientHeight() - 2);
+}
+
+void TPanelEx::wheelEvent(QWheelEvent* Event) {
+    if (RaiseMouseWheelEvents(
+            this, *Event, &OnMouseWheel, OnMouseWheelDown, OnMouseWheelUp,
+            [this](const char* Name, const std::function<void()>& Run) { CallHandler(Name, Run); })) {
+        Event->accept();
+        return;
+    }
+    TDesignableControl::wheelEvent(Event);
 }
 
 } // namespace korvanta

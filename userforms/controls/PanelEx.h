@@ -3,6 +3,7 @@
 #include "controls/RoundRect.h"
 #include "controls/UserControlDesign.h"
 #include "controls/UserControlPublishMacros.h"
+#include "controls/UserControlWheel.h"
 
 #include "charts/BackGroundImage.h"
 #include "widgets/Panel.h"
@@ -28,8 +29,9 @@ class TPanelEx : public TDesignableControl<TPanel> {
     Q_PROPERTY(korvanta::TCanvas* Canvas READ Canvas STORED false)
     Q_PROPERTY(int Handle READ Handle)
     Q_PROPERTY(korvanta::TRoundRect* RoundRect READ RoundRect WRITE SetRoundRect)
-    Q_CLASSINFO("korvanta.events",
-                KORVANTA_WINCONTROL_EVENTS " OnPaintPanel " KORVANTA_USERCONTROL_DESIGN_EVENTS)
+    Q_CLASSINFO(
+        "korvanta.events", KORVANTA_WINCONTROL_EVENTS
+        " OnPaintPanel OnMouseWheel OnMouseWheelDown OnMouseWheelUp " KORVANTA_USERCONTROL_DESIGN_EVENTS)
 
 public:
     explicit TPanelEx(ComponentCore* Owner = nullptr);
@@ -47,9 +49,15 @@ public:
     void SetBorderColor(TColor Value) { FBorderColor = Value; }
 
     TPaintPanelEvent OnPaintPanel;
+    // The turn of the wheel over the panel (UserControlWheel.h); a turn no handler takes goes on to
+    // the parent.
+    TMouseWheelEvent OnMouseWheel;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
 
 protected:
     void Paint() override;
+    void wheelEvent(QWheelEvent* Event) override;
 
 private:
     void changeStep();

@@ -117,12 +117,9 @@ bool TScrollBoxEx::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 void TScrollBoxEx::wheelEvent(QWheelEvent* Event) {
-    const int delta = Event->angleDelta().y();
-    bool handled = false;
-    if (delta != 0)
-        CallHandler(
-            delta < 0 ? "OnMouseWheelDown" : "OnMouseWheelUp", delta < 0 ? OnMouseWheelDown : OnMouseWheelUp,
-            this, ShiftStateFrom(Event->modifiers(), Event->buttons()), Event->position().toPoint(), handled);
+    const bool handled = RaiseMouseWheelEvents(
+        this, *Event, nullptr, OnMouseWheelDown, OnMouseWheelUp,
+        [this](const char* Name, const std::function<void()>& Run) { CallHandler(Name, Run); });
     if (handled) {
         Event->accept();
         return;

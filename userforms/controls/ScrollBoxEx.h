@@ -2,6 +2,7 @@
 
 #include "controls/UserControlDesign.h"
 #include "controls/UserControlPublishMacros.h"
+#include "controls/UserControlWheel.h"
 #include "objects/ObjStreamTypes.h"
 
 #include "widgets/Image.h"
@@ -32,9 +33,6 @@ TScrollBoxExFileChooser SetScrollBoxExFileChooser(TScrollBoxExFileChooser Choose
 // command reads bitmap files only. The picture's presses, moves and releases reach the box at the
 // same place of its client area (so less the scroll positions). A script's binary file reads and
 // writes the picture as a BMP.
-// Handled true ends the wheel's further handling.
-using TMouseWheelUpDownEvent =
-    std::function<void(QObject* Sender, vcl::TShiftState Shift, QPoint MousePos, bool& Handled)>;
 
 class TScrollBoxEx : public TDesignableControl<TScrollBox>, public IScriptPictureHolder {
     Q_OBJECT

@@ -204,10 +204,13 @@ void TUserControlDesign::press(DesignEvent& Event) {
         Event.RunPlatformHandling();
         return;
     }
+    const QPointer<QObject> alive(&FControl.Self());
+    const bool told = DesignPress(Event);
+    if (!alive || !FEditMode)
+        return;
     if (t.IgnorePressWhilePressed && MousePressed)
         return;
-    const QPointer<QObject> alive(&FControl.Self());
-    if (t.Order == TDesignPlatformOrder::First) {
+    if (t.Order == TDesignPlatformOrder::First && !told) {
         Event.RunPlatformHandling();
         if (!alive || !FEditMode)
             return;
@@ -239,7 +242,7 @@ void TUserControlDesign::press(DesignEvent& Event) {
         FMoveButton = Event.Button();
         BeginMoveSize(*FMoveControl, Event.Pos().x(), Event.Pos().y(), FGutterMode);
     }
-    if (t.Order == TDesignPlatformOrder::AfterDesign)
+    if (t.Order == TDesignPlatformOrder::AfterDesign && !told)
         Event.RunPlatformHandling();
 }
 

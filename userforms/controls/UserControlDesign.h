@@ -97,6 +97,14 @@ protected:
     void DesignSized() { RaiseDesignEvent("OnSize", OnSize); }
     // Raises Handler as the control raises its own events (a handler's exception is reported).
     virtual void RaiseDesignEvent(const char* Name, const TNotifyEvent& Handler) = 0;
+    // The class's own part of a design-mode press, before the shared handling (and before a press
+    // that comes while one is in progress is passed over). Answers true when the class told the
+    // press to the designer itself: the shared handling then raises no OnMouseDown for it. The
+    // control may be gone afterwards.
+    virtual bool DesignPress(DesignEvent& Event) {
+        Q_UNUSED(Event);
+        return false;
+    }
 
 private:
     friend class TUserControlDesignHook;

@@ -432,7 +432,7 @@ void TfrmSymbole::FillTv() {
     for (const QString& name : std::as_const(names))
         addCategory(name);
     TV->EndUpdate();
-    if (PVirtualNode first = TV->GetFirst()) {
+    if (TV->GetFirst()) {
         TV->SortTree(colName, vt::TSortDirection::sdAscending);
         SelectFirstNode(TV);
     }

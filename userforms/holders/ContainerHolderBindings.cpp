@@ -544,6 +544,8 @@ void TUserScrollBoxExObjBinding::CopySelfToControl(TUserBaseObj& Holder, QObject
     const auto& holder = static_cast<const TUserScrollBoxExObj&>(Holder);
     TUserBaseObjBinding::CopySelfToControl(Holder, Control);
     CopyCommonToControl(Holder, Control, cpDescription);
+    box->SetBorderStyle(holder.BorderStyle());
+    // The frame's width follows Ctl3D: AutoScroll lays the box out again.
     box->SetCtl3D(holder.Ctl3D());
     box->SetAutoScroll(holder.AutoScroll());
     box->SetAutoSize(holder.AutoSize());
@@ -559,6 +561,7 @@ void TUserScrollBoxExObjBinding::CopyControlToSelf(TUserBaseObj& Holder, QObject
     auto& holder = static_cast<TUserScrollBoxExObj&>(Holder);
     TUserBaseObjBinding::CopyControlToSelf(Holder, Control);
     CopyCommonToSelf(Holder, Control, cpDescription);
+    holder.FBorderStyle = box->BorderStyle();
     holder.FCtl3D = box->Ctl3D();
     holder.FAutoScroll = box->AutoScroll();
     holder.FAutoSize = box->AutoSize();

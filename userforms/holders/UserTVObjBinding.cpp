@@ -266,7 +266,10 @@ QObject* TUserTVObjBinding::CreateControl(TUserBaseObj& Holder, QObject* Window,
                               vt::TVTHeaderOption::hoDrag, vt::TVTHeaderOption::hoOwnerDraw,
                               vt::TVTHeaderOption::hoShowHint, vt::TVTHeaderOption::hoShowSortGlyphs,
                               vt::TVTHeaderOption::hoVisible});
+    tv->SetCheckImageKind(vt::TCheckImageKind::ckXP);
     tv->SetHintMode(vt::TVTHintMode::hmHint);
+    tv->SetHintAnimation(vt::THintAnimationType::hatNone);
+    tv->SetDragType(vt::TVTDragType::dtVCL);
     tv->SetDragMode(vcl::TDragMode::dmManual);
     tv->SetIncrementalSearch(holder.DirectInput() ? vt::TVTIncrementalSearch::isNone
                                                   : vt::TVTIncrementalSearch::isVisibleOnly);

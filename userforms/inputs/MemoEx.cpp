@@ -1,6 +1,9 @@
 #include "inputs/MemoEx.h"
 
 #include "model/UserFormAccessGate.h"
+
+#include "core/SizeConstraints.h"
+#include "forms/DesignHook.h"
 #include "os/ShellManager.h"
 #include "runtime/Exception.h"
 
@@ -49,7 +52,34 @@ void TMemoEx::ApplyColor() {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     setPalette(palette);
+    // Neither the frame around the text nor the text area fills itself.
+    setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
+}
+
+void TMemoEx::DoMouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, QPoint Pos) {
+    if (Button == vcl::TMouseButton::mbLeft)
+        Constraints()->SetMinHeight(0);
+    TDesignableControl::DoMouseDown(Button, Shift, Pos);
+}
+
+bool TMemoEx::DesignPress(DesignEvent& Event) {
+    if (Event.Button() != vcl::TMouseButton::mbLeft)
+        return false;
+    Constraints()->SetMinHeight(0);
+    if (!MousePressed)
+        CallHandler("OnMousePress", OnMousePress, this, vcl::TMouseButton::mbLeft, Event.Shift(),
+                    Event.Pos().x(), Event.Pos().y());
+    return true;
+}
+
+void TMemoEx::Change() {
+    // What the parent shows through must be drawn again under the new text.
+    if (FTransparent) {
+        viewport()->update();
+        update();
+    }
+    TDesignableControl::Change();
 }
 
 void TMemoEx::moveEvent(QMoveEvent* Event) {

@@ -10,7 +10,12 @@ namespace korvanta::userforms {
 // The memo of user forms (the rich-edit kind): at most 2 000 000 characters, no scroll bars.
 // FileName loads the lines of a file the form's access gate lets it read; a missing, refused or
 // unreadable file leaves lines and name as they were (the last two with a message). Transparent
-// paints no background of its own, so the parent shows through behind text and caret.
+// paints no background of its own, so the parent shows through behind text and caret; every text
+// change repaints it before OnChange.
+//
+// Every left press first lets the memo be as low as the user makes it (minimum height 0). In
+// design mode a left press is told to the designer as OnMousePress (not OnMouseDown), unless a
+// press is already in progress; the memo then takes the focus, is selected and the move begins.
 class TMemoEx : public TDesignableControl<TMemo> {
     Q_OBJECT
     KORVANTA_PUBLISH_USERCONTROL_DESIGN
@@ -35,6 +40,9 @@ public:
 protected:
     void ApplyColor() override;
     void moveEvent(QMoveEvent* Event) override;
+    void DoMouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, QPoint Pos) override;
+    bool DesignPress(DesignEvent& Event) override;
+    void Change() override;
 
 private:
     QString FFileName;

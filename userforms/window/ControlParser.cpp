@@ -124,8 +124,25 @@ QObject* controlParserFindComponent(QObject* Window, const QString& Name) {
 }
 
 [[noreturn]] void controlParserUnknownWord(const QString& Word, const TAppContr* Ref = nullptr) {
-    throw EInterRun(35, {Word.isEmpty() && Ref ? Ref->Prop : Word});
+    ControlParserUnknownWord(Word.isEmpty() && Ref ? Ref->Prop : Word);
 }
+
+// Whether the operation in progress reads the member; a read's arguments may run a statement in
+// a function, which writes.
+bool g_controlParserReading = false;
+
+class TControlParserAccess {
+public:
+    explicit TControlParserAccess(bool Reading) : m_before(g_controlParserReading) {
+        g_controlParserReading = Reading;
+    }
+    ~TControlParserAccess() { g_controlParserReading = m_before; }
+    TControlParserAccess(const TControlParserAccess&) = delete;
+    TControlParserAccess& operator=(const TControlParserAccess&) = delete;
+
+private:
+    bool m_before;
+};
 
 // The shared words with a meaning of their own; every other word takes the published route.
 struct TControlParserSharedWord {
@@ -304,7 +321,12 @@ bool controlParserTakesScriptFocus(const QObject* C) {
 
 } // namespace
 
+void ControlParserUnknownWord(const QString& Word) {
+    throw EInterRun(g_controlParserReading ? 115 : 35, {Word});
+}
+
 void TControlParser::PropertyExists(QObject* Window, bool& Exists, TAppContr& Ref, TInterPr& Interpreter) {
+    const TControlParserAccess access(false);
     Exists = false;
     QObject* control = controlParserFindComponent(Window, Ref.Name);
     if (!control)
@@ -328,6 +350,7 @@ void TControlParser::PropertyExists(QObject* Window, bool& Exists, TAppContr& Re
 void TControlParser::GetProperty(QObject* Window, TInterPr& Interpreter, const TNotifyEvent& MenuClick,
                                  TFuncTyp& ResultType, bool& Exists, TUserForm* Form, const QString& Word,
                                  const QString& Name) {
+    const TControlParserAccess access(true);
     Exists = false;
     QObject* control = controlParserFindComponent(Window, Name);
     const TControlParserKindRow* kind = control ? controlParserKindOf(control) : nullptr;
@@ -350,6 +373,7 @@ void TControlParser::GetProperty(QObject* Window, TInterPr& Interpreter, const T
 
 bool TControlParser::SetProperty(TInterPr& Interpreter, TUserForm* Form, const TNotifyEvent& MenuClick,
                                  const TNotifyEvent& CalcCells, TAppContr& Ref) {
+    const TControlParserAccess access(false);
     const TControlParserKindRow* kind = Ref.C ? controlParserKindOf(Ref.C) : nullptr;
     if (!kind)
         return false;

@@ -20,7 +20,7 @@ class QObject;
 // the words every control shares and its published properties (PropManagerEx's classification,
 // enumerations and sets by name), then the control-font words. A control of a kind without member
 // table (a paint box, an image list) raises InterRun 37 in the existence test and is passed over
-// when read. An unknown word of a known control raises InterRun 35.
+// when read. An unknown word of a known control raises InterRun 35 (115 when it is read).
 //
 //   Window callbacks:   TControlParser::PropertyExists(window, exists, ref, interpreter);   // statement
 //                       TControlParser::SetProperty(interpreter, form, click, calc, ref);
@@ -140,6 +140,10 @@ public:
     static bool ReturnText(TInterPr& Interpreter, const QString& Value, TFuncTyp& ResultType);
     static bool ReturnBoolean(TInterPr& Interpreter, bool Value, TFuncTyp& ResultType);
 };
+
+// An unknown member word: InterRun 35 in a statement (the member cannot be written), 115 while
+// the word is read in an expression (GetProperty), whichever of the three operations raises it.
+[[noreturn]] void ControlParserUnknownWord(const QString& Word);
 
 } // namespace userforms
 } // namespace korvanta

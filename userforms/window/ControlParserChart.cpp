@@ -180,7 +180,7 @@ struct TControlParserChartPath {
 };
 
 [[noreturn]] void controlParserChartUnknown(const QString& Word, const QString& Prop = {}) {
-    throw EInterRun(35, {Word.isEmpty() ? Prop : Word});
+    ControlParserUnknownWord(Word.isEmpty() ? Prop : Word);
 }
 
 // Member words below SERIES(n) end at a dot too.

@@ -16,6 +16,7 @@
 #include "interpreter/EInterRun.h"
 #include "interpreter/InterPrEval.h"
 #include "interpreter/InterPrReader.h"
+#include "interpreter/InterPrStatements.h"
 #include "interpreter/InterPrStrings.h"
 #include "interpreter/Keywords.h"
 #include "interpreter/ScriptHost.h"
@@ -387,7 +388,7 @@ std::optional<TVariableTyp> kindWordsSharedObjectWord(TKindWordsKind Kind, const
 }
 
 [[noreturn]] void kindWordsUnknown(const QString& Word) {
-    throw EInterRun(35, {Word});
+    ControlParserUnknownWord(Word);
 }
 
 // A number as an item index that the list reads itself: the fraction dropped.
@@ -844,6 +845,10 @@ bool kindWordsSetCombo(TInterPr& I, TAppContr& Ref, TKeyword Word) {
         const double from = kindWordsFillDate(InterPrStringArgFirst(I));
         const double until = kindWordsFillDate(InterPrStringArgNext(I));
         const double selected = kindWordsFillDate(InterPrStringArgLast(I));
+        // One item per day: a list as long as a list variable may grow, no longer.
+        const double days = std::floor(until) - std::floor(from) + 1;
+        if (Word == TKeyword::kw_filldays && days > InterPrMaxListCount)
+            throw EInterRun(110, {qint64(days), InterPrMaxListCount});
         if (Word == TKeyword::kw_filldays)
             box.FillDays(from, until, selected);
         else if (Word == TKeyword::kw_fillmonths)
@@ -856,6 +861,8 @@ bool kindWordsSetCombo(TInterPr& I, TAppContr& Ref, TKeyword Word) {
         const QString start = InterPrStringArgFirst(I);
         const qint32 count = InterPrNumberToInteger(InterPrNumberArgNext(I));
         const bool shortNames = InterPrBoolArgLast(I);
+        if (count > InterPrMaxListCount)
+            throw EInterRun(110, {count, InterPrMaxListCount});
         box.SetIsIDMode(true);
         box.FillMonthRange(start, count, shortNames);
         return true;

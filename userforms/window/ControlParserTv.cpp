@@ -249,7 +249,7 @@ void controlParserTvStorePath(const TControlParserTvPath& Path, TAppContr& Ref) 
 }
 
 [[noreturn]] void controlParserTvUnknown(const QString& Word) {
-    throw EInterRun(35, {Word});
+    ControlParserUnknownWord(Word);
 }
 
 const QStringList& controlParserTvFillTypeTexts() {

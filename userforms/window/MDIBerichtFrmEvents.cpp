@@ -27,6 +27,7 @@
 #include "TVJobs.h"
 #include "ValidationManager.h"
 #include "bitmap/Bitmap32.h"
+#include "bitmap/ImgView32.h"
 #include "charts/Chart.h"
 #include "charts/ChartParts.h"
 #include "charts/ChartSeries.h"
@@ -182,7 +183,12 @@ void TfrmMDIBericht::wireEvents() {
         if (self)
             self->PWinContrMouseWheel(Sender, -1);
     };
-    h.OnImgViewPaintStage = [](QObject*, TBitmap32& Buffer) { DrawCheckerboard(&Buffer, 3); };
+    // The checkerboard lies behind the picture: transparent and turned-away parts show it.
+    h.OnImgViewPaintStage = [](QObject* Sender, TBitmap32& Buffer) {
+        DrawCheckerboard(&Buffer, 3);
+        if (const auto* view = qobject_cast<TImgView32*>(Sender))
+            view->DrawShownBitmap(Buffer);
+    };
     h.OnPopup = guardedSlot(&TfrmMDIBericht::PWinContrPopup);
     h.OnMenuItemClick = guardedSlot(&TfrmMDIBericht::PWinContrMenuItemClick);
     h.OnExecute = guardedSlot(&TfrmMDIBericht::PWinContrExecute);

@@ -26,6 +26,13 @@ namespace korvanta {
 void TfrmMDIBericht::BindInterPr(TInterPr& InterPr, QObject* ParentWindow) {
     InterPr.ParentWindow = ParentWindow;
     SetInterPrEventPointer(InterPr);
+    // A failing event procedure of an object the program made (a timer's tick) is a run message
+    // of this window like any other.
+    QPointer<TfrmMDIBericht> self(this);
+    InterPr.FOnEventError = [self](TInterPr&, const QString& Message) {
+        if (self)
+            InterRunManager().AddInterRunMsg(self, nullptr, Message, true);
+    };
 }
 
 bool TfrmMDIBericht::programsMayRun() {
@@ -68,8 +75,10 @@ bool TfrmMDIBericht::RunInterpreter(QObject*, const QString& Aufruf, QString* S,
     bool result = true;
     {
         TFormRunScope scope(FBericht);
-        ScriptRuntime().ResetRunState();
         try {
+            // A run inside a running statement (this program's assignment fired an OnChange) keeps
+            // the outer run's state aside and gives it back.
+            const TScriptRunScope run;
             if (I->Compiliert)
                 InterPrRunAgain(*I);
             else
@@ -85,9 +94,11 @@ bool TfrmMDIBericht::RunInterpreter(QObject*, const QString& Aufruf, QString* S,
             }
         }
     }
-    ScriptRuntime().TryStack.clear();
     I->EditorSource = nullptr;
     if (result && InterPrCanRunAgain(*I)) {
+        // Kept for its prepared tables only: what the run made ends with the run, as if the
+        // instance went (a timer of the program stops).
+        InterPrEndRun(*I);
         // A form has a bounded number of event programs; past the bound the table starts afresh.
         if (FPreparedRuns.size() >= PreparedRunLimit)
             freePreparedRuns();
@@ -117,8 +128,8 @@ void TfrmMDIBericht::RunBerichteModul() {
     TInterPr& I = *modul->InterPr;
     BindInterPr(I, this);
     TFormRunScope scope(FBericht);
-    ScriptRuntime().ResetRunState();
     try {
+        const TScriptRunScope run;
         InterPrRun(I);
     } catch (const Exception& e) {
         modul->SetActivate(false);
@@ -143,8 +154,8 @@ void TfrmMDIBericht::RunInterpreterAutoFill(QObject*, TUserControl*, TProgram* a
     I->EditorHwnd = aProgram->Editor ? ObjectRegistry().IdOf(aProgram->Editor) : 0;
     {
         TFormRunScope scope(FBericht);
-        ScriptRuntime().ResetRunState();
         try {
+            const TScriptRunScope run;
             InterPrRun(*I);
         } catch (const Exception& e) {
             InterPrError = true;
@@ -158,7 +169,6 @@ void TfrmMDIBericht::RunInterpreterAutoFill(QObject*, TUserControl*, TProgram* a
         }
     }
     InterPrFree(I);
-    ScriptRuntime().TryStack.clear();
 }
 
 TProgram* TfrmMDIBericht::FindProgramPointerOverProperty(QObject* Sender, const QString& EventStr) const {

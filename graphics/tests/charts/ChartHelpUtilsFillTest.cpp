@@ -3,6 +3,7 @@
 #include "os/ShellManager.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -141,6 +142,38 @@ TEST_F(ChartFillTest, DefaultAxesFollowTheValues) {
     chart->CalcLayout(QRect(0, 0, 400, 300));
     EXPECT_LE(chart->LeftAxis()->Minimum(), 0);
     EXPECT_GE(chart->LeftAxis()->Maximum(), 138);
+}
+
+TEST_F(ChartFillTest, ALogarithmicAxisAndStackedBarsOfADefinitionAreDrawnSo) {
+    def.LeftAxis()->SetLogarithmic(true);
+    for (const char* title : {"Praxis A", "Praxis B"}) {
+        TTmpSerie* bars = addSerie(TSerieTyp::stBarSeries, QString::fromLatin1(title));
+        bars->SetMultiBar(TMultiBar::mbStacked);
+        bars->FloatPoints()->AddXY(0, 40, QStringLiteral("Q1"));
+        bars->FloatPoints()->AddXY(1, 900, QStringLiteral("Q2"));
+    }
+    def.FillChart(chart.get());
+    chart->SetView3D(false);
+    QImage image(400, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    chart->Draw(painter, image.rect());
+    const TChartAxis& left = *chart->LeftAxis();
+    EXPECT_EQ(left.Minimum(), 10);
+    EXPECT_EQ(left.Maximum(), 10000);
+    EXPECT_EQ(left.TickValues(), (QVector<double>{10, 100, 1000, 10000}));
+    auto* lower = qobject_cast<TBarSeries*>(chart->Series(0));
+    auto* upper = qobject_cast<TBarSeries*>(chart->Series(1));
+    ASSERT_TRUE(lower && upper);
+    // The second quarter's stack: 900 on 900, its top at 1800.
+    EXPECT_NEAR(upper->BarRect(1).bottom(), lower->BarRect(1).top(), 1e-9);
+    EXPECT_NEAR(upper->BarRect(1).top(), left.CalcPosValue(1800), 1e-9);
+    EXPECT_NEAR(lower->BarRect(1).bottom(), left.CalcPosValue(10), 1e-9);
+
+    // Read back, the definition keeps both settings.
+    TTmpChart back;
+    back.FillSelf(chart.get());
+    EXPECT_TRUE(back.LeftAxis()->Logarithmic());
+    EXPECT_EQ(back.TmpSeries()->Items(1)->MultiBar(), TMultiBar::mbStacked);
 }
 
 TEST_F(ChartFillTest, BackImageIsEmptiedByAnEmptyNameAndKeptForAMissingFile) {

@@ -1,4 +1,6 @@
 #include "charts/Chart.h"
+
+#include "ReportRecorder.h"
 #include "drawing/ColorConvert.h"
 #include "drawing/FontConvert.h"
 #include "stream/PropManager.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace korvanta::graphics {
@@ -338,6 +341,192 @@ TEST_F(ChartTest, AutomaticRangeTakesWholeStepsAndLabelsUseTheProgramsFormat) {
         Text += QStringLiteral(" €");
     };
     EXPECT_EQ(left.LabelText(2), QStringLiteral("2 €"));
+}
+
+TEST_F(ChartTest, LogarithmicAxisLabelsThePowersOfTenAndTheirSteps) {
+    struct Case {
+        const char* Name;
+        QList<double> Values;
+        double Minimum;
+        double Maximum;
+        QList<double> Ticks;
+    };
+    const Case cases[] = {
+        {"six decades", {1, 50, 1e6}, 1, 1e6, {1, 10, 100, 1e3, 1e4, 1e5, 1e6}},
+        {"two decades", {2, 40}, 1, 100, {1, 10, 100}},
+        {"one decade", {2, 8}, 1, 10, {1, 2, 5, 10}},
+        {"below one", {0.02, 0.5}, 0.01, 1, {0.01, 0.1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        chart->FreeAllSeries();
+        auto* line = add<TLineSeries>();
+        for (int i = 0; i < c.Values.size(); ++i)
+            line->AddXY(i, c.Values[i]);
+        chart->LeftAxis()->SetLogarithmic(true);
+        chart->CalcLayout(QRect(0, 0, 400, 300));
+        const TChartAxis& left = *chart->LeftAxis();
+        EXPECT_DOUBLE_EQ(left.Minimum(), c.Minimum);
+        EXPECT_DOUBLE_EQ(left.Maximum(), c.Maximum);
+        const QVector<double> ticks = left.TickValues();
+        ASSERT_EQ(ticks.size(), c.Ticks.size());
+        for (int i = 0; i < ticks.size(); ++i)
+            EXPECT_DOUBLE_EQ(ticks[i], c.Ticks[i]);
+        // Every decade takes the same height; pixels map back to their value.
+        const double decade = left.CalcPosValue(c.Minimum) - left.CalcPosValue(c.Minimum * 10);
+        EXPECT_GT(decade, 0);
+        EXPECT_NEAR(left.CalcPosValue(c.Maximum / 10) - left.CalcPosValue(c.Maximum), decade, 1e-6);
+        EXPECT_NEAR(left.CalcPosPoint(left.CalcPosValue(c.Values[0])), c.Values[0], c.Values[0] * 1e-9);
+    }
+    // Linear again: the same values take linear steps.
+    chart->LeftAxis()->SetLogarithmic(false);
+    chart->CalcLayout(QRect(0, 0, 400, 300));
+    EXPECT_EQ(chart->LeftAxis()->Minimum(), 0);
+}
+
+TEST_F(ChartTest, ValuesALogarithmicAxisCannotShowAreLeftOutWithOneWarning) {
+    auto* line = add<TLineSeries>();
+    line->SetTitle(QStringLiteral("Messwerte"));
+    line->SetSeriesColor(clRed);
+    line->Marks()->SetVisible(false);
+    for (const double value : {10.0, 0.0, 100.0, -5.0, 1000.0})
+        line->Add(value);
+    chart->LeftAxis()->SetLogarithmic(true);
+    const test::TReportRecorder reports;
+    render();
+    const QImage image = render();
+    ASSERT_EQ(reports.Reports().size(), 1u);
+    EXPECT_EQ(reports.Reports()[0].Type, ptWarning);
+    EXPECT_TRUE(reports.Reports()[0].Text.contains(QStringLiteral("\"Messwerte\"")));
+    EXPECT_EQ(chart->LeftAxis()->Minimum(), 10);
+    EXPECT_EQ(chart->LeftAxis()->Maximum(), 1000);
+    const QList<bool> shown = {line->ValueShown(0), line->ValueShown(1), line->ValueShown(2),
+                               line->ValueShown(3), line->ValueShown(4)};
+    EXPECT_EQ(shown, (QList<bool>{true, false, true, false, true}));
+    // The line breaks at the hidden points: nothing runs from the first point towards the second.
+    const TChartAxis& bottom = *chart->BottomAxis();
+    const TChartAxis& left = *chart->LeftAxis();
+    const double y = left.CalcPosValue(10);
+    EXPECT_NE(Pixel(image, bottom.CalcPosValue(0.5), y), QColor(Qt::red));
+    EXPECT_NE(Pixel(image, bottom.CalcPosValue(0.5), (y + left.CalcPosValue(100)) / 2), QColor(Qt::red));
+    // Cleared and filled again, the series warns once more.
+    line->Clear();
+    line->Add(0);
+    render();
+    EXPECT_EQ(reports.Reports().size(), 2u);
+}
+
+TEST_F(ChartTest, BarModesShareStackOrOverlapTheSlot) {
+    struct Case {
+        TMultiBar Mode;
+        // Bars A (10, 20) and B (30, 40) at index 0: left and right edge as shares of the slot,
+        // bottom and top in values.
+        double ALeft, ARight, ABottom, ATop;
+        double BLeft, BRight, BBottom, BTop;
+        double AxisMaximum;
+    };
+    const Case cases[] = {
+        {TMultiBar::mbNone, -0.35, 0.35, 0, 10, -0.35, 0.35, 0, 30, 40},
+        {TMultiBar::mbSide, -0.35, 0, 0, 10, 0, 0.35, 0, 30, 40},
+        {TMultiBar::mbStacked, -0.35, 0.35, 0, 10, -0.35, 0.35, 10, 40, 60},
+        {TMultiBar::mbStacked100, -0.35, 0.35, 0, 25, -0.35, 0.35, 25, 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.Mode));
+        chart->FreeAllSeries();
+        auto* a = add<TBarSeries>();
+        auto* b = add<TBarSeries>();
+        for (TBarSeries* bars : {a, b}) {
+            bars->SetMultiBar(c.Mode);
+            bars->Marks()->SetVisible(false);
+        }
+        a->Add(10, QStringLiteral("Jan"));
+        a->Add(20, QStringLiteral("Feb"));
+        b->Add(30, QStringLiteral("Jan"));
+        b->Add(40, QStringLiteral("Feb"));
+        render();
+        const TChartAxis& bottom = *chart->BottomAxis();
+        const TChartAxis& left = *chart->LeftAxis();
+        EXPECT_DOUBLE_EQ(left.Maximum(), c.AxisMaximum);
+        const double slot = bottom.CalcSizeValue(1);
+        const double centre = bottom.CalcPosValue(0);
+        const auto expect = [&](const QRectF& Bar, double L, double R, double Bottom, double Top) {
+            EXPECT_NEAR(Bar.left(), centre + L * slot, 1);
+            EXPECT_NEAR(Bar.right(), centre + R * slot, 1);
+            EXPECT_NEAR(Bar.bottom(), left.CalcPosValue(Bottom), 1);
+            EXPECT_NEAR(Bar.top(), left.CalcPosValue(Top), 1);
+        };
+        expect(a->BarRect(0), c.ALeft, c.ARight, c.ABottom, c.ATop);
+        expect(b->BarRect(0), c.BLeft, c.BRight, c.BBottom, c.BTop);
+    }
+}
+
+TEST_F(ChartTest, StackedBarsKeepEachSignOnItsOwnSideOfTheOrigin) {
+    auto* a = add<TBarSeries>();
+    auto* b = add<TBarSeries>();
+    auto* c = add<TBarSeries>();
+    for (TBarSeries* bars : {a, b, c})
+        bars->SetMultiBar(TMultiBar::mbStacked);
+    a->Add(10);
+    b->Add(-4);
+    c->Add(5);
+    double from = 0, to = 0;
+    c->BarSpan(0, from, to);
+    EXPECT_EQ(from, 10);
+    EXPECT_EQ(to, 15);
+    b->BarSpan(0, from, to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, -4);
+    chart->CalcLayout(QRect(0, 0, 400, 300));
+    EXPECT_LE(chart->LeftAxis()->Minimum(), -4);
+    EXPECT_GE(chart->LeftAxis()->Maximum(), 15);
+}
+
+TEST_F(ChartTest, TheObliqueViewFollowsRotationElevationAndTheOffsets) {
+    chart->SetView3D(true);
+    add<TLineSeries>()->AddXY(1, 1);
+    const QRect rect(0, 0, 400, 300);
+    chart->CalcLayout(rect);
+    const QPointF orthogonal = chart->Depth();
+    const QRectF plot = chart->ChartRect();
+    EXPECT_GT(orthogonal.x(), 0);
+    EXPECT_DOUBLE_EQ(orthogonal.y(), -orthogonal.x());
+
+    TView3DOptions& view = *chart->View3DOptions();
+    view.SetOrthogonal(false);
+    const double reach = orthogonal.x() * std::sqrt(2.0);
+    struct Case {
+        int Rotation;
+        int Elevation;
+        double Right;
+        double Up;
+    };
+    // 360 minus the angle, held to 0 .. 90 degrees: the view shows depth only right and up.
+    const Case cases[] = {
+        {345, 345, reach * std::sin(15 * M_PI / 180), reach * std::sin(15 * M_PI / 180)},
+        {315, 330, orthogonal.x(), reach * std::sin(30 * M_PI / 180)},
+        {15, 200, 0, reach},
+        {0, 360, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Rotation);
+        view.SetRotation(c.Rotation);
+        view.SetElevation(c.Elevation);
+        chart->CalcLayout(rect);
+        EXPECT_NEAR(chart->Depth().x(), c.Right, 1e-9);
+        EXPECT_NEAR(chart->Depth().y(), -c.Up, 1e-9);
+    }
+    view.SetOrthogonal(true);
+    view.SetHorizOffset(20);
+    view.SetVertOffset(-10);
+    chart->CalcLayout(rect);
+    EXPECT_EQ(chart->ChartRect(), plot.translated(20, -10));
+    // Perspective and tilt do not change the view.
+    view.SetPerspective(80);
+    view.SetTilt(30);
+    chart->CalcLayout(rect);
+    EXPECT_EQ(chart->ChartRect(), plot.translated(20, -10));
+    EXPECT_EQ(chart->Depth(), orthogonal);
 }
 
 TEST_F(ChartTest, TheLastBottomLabelFitsInsideTheChart) {

@@ -5,6 +5,7 @@
 
 #include "StoredBytes.h"
 #include "os/ShellManager.h"
+#include "runtime/Exception.h"
 #include "stream/TypeInfo.h"
 #include "text/DateUtils.h"
 
@@ -373,6 +374,14 @@ TEST(GraficObjModel, CopiesTakeWhatEachPromises) {
         EXPECT_EQ(target->Text()->XOffset(), 4);
         EXPECT_EQ(target->Baloons()->Items(0)->RumpfFixierung(), TRumpfFixierung::rfLM);
     }
+    // Writing an item of the list copies into the object there, which keeps its place.
+    TGraficObj* third = objs.Items(3);
+    objs.SetItem(3, source);
+    EXPECT_EQ(objs.Items(3), third);
+    EXPECT_EQ(third->Text()->Lines(), source->Text()->Lines());
+    EXPECT_EQ(third->Container()->X2(), 300);
+    EXPECT_THROW(objs.SetItem(objs.Count(), source), EListError);
+
     // Copies of other things change nothing.
     TGraficObj* other = objs.Items(1);
     const AnsiString before = other->SaveToString();

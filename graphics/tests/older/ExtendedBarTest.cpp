@@ -309,6 +309,40 @@ TEST_F(ExtendedBarTest, MissingPicturesAreSkippedAndDamagedOnesReported) {
     EXPECT_EQ(Extra->Container()->GetRect(), (TRect{3, 4, 13, 14}));
 }
 
+TEST_F(ExtendedBarTest, PicturesAreMarkedPNGAndCopiedUnlessTheyHaveTransparentPixels) {
+    QImage Opaque(40, 20, QImage::Format_RGB32);
+    Opaque.fill(QColor(0, 128, 0));
+    ASSERT_TRUE(Opaque.save(Path("Opaque.png")));
+    QImage Glass(40, 20, QImage::Format_ARGB32);
+    Glass.fill(QColor(255, 0, 0, 128));
+    ASSERT_TRUE(Glass.save(Path("Glass.png")));
+    TGraficObj* Extra = Bar->ExtraBackground();
+    EXPECT_EQ(Extra->PictureFileTyp(), TFileTyp::ftBMP);
+    EXPECT_TRUE(Extra->PictureTransparent());
+
+    // The extra background lies at the bar's corner, over the white background.
+    Bar->LoadExtraBackground(Path("Opaque.png"));
+    EXPECT_EQ(Extra->PictureFileTyp(), TFileTyp::ftPNG);
+    EXPECT_FALSE(Extra->PictureTransparent());
+    Bar->Draw();
+    EXPECT_EQ(Extra->Bitmap()->DrawMode(), TDrawMode::dmOpaque);
+    EXPECT_EQ(Pixel(5, 5), Color32(0, 128, 0));
+    // While the bar fades the opaque picture is blended all the same.
+    Bar->SetTransparents(50);
+    Bar->Draw();
+    EXPECT_EQ(Extra->Bitmap()->DrawMode(), TDrawMode::dmBlend);
+    EXPECT_NEAR(RedComponent(Pixel(5, 5)), 128, 2);
+    Bar->SetTransparents(0);
+
+    Bar->LoadExtraBackground(Path("Glass.png"));
+    EXPECT_EQ(Extra->PictureFileTyp(), TFileTyp::ftPNG);
+    EXPECT_TRUE(Extra->PictureTransparent());
+    Bar->Draw();
+    EXPECT_EQ(Extra->Bitmap()->DrawMode(), TDrawMode::dmBlend);
+    EXPECT_EQ(RedComponent(Pixel(5, 5)), 255);
+    EXPECT_NEAR(GreenComponent(Pixel(5, 5)), 127, 2);
+}
+
 TEST_F(ExtendedBarTest, UnfoldsWithoutDelayFromAHundredEntriesUnlessAsked) {
     Bar->StepDelay = -1;
     for (int I = 0; I < 100; ++I)

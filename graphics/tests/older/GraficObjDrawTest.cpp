@@ -5,6 +5,7 @@
 #include "bitmap/Bitmap32.h"
 #include "bitmap/Color32.h"
 #include "bitmap/ImageEffects.h"
+#include "core/Font.h"
 #include "runtime/Exception.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +333,30 @@ TEST(GraficObjDraw, TextWithoutLinesKeepsItsBox) {
     EXPECT_EQ(Text->Bitmap()->Width(), 120);
     EXPECT_EQ(Text->Bitmap()->Height(), 40);
     EXPECT_EQ(Text->Bitmap()->PixelS(60, 20), TColor32(0x00FFFFFF));
+}
+
+TEST(GraficObjDraw, TextWidthsMeasureTheFontAndCalcWidthAndHeightChangesNothing) {
+    TGraficObjs Objs;
+    TGraficObj* Text = Objs.AddObject(TGraficObjTyp::goText, false);
+    Text->Container()->SetRect({0, 0, 160, 40});
+    Text->Text()->SetLines({QStringLiteral("Befund vom 4.3."), QStringLiteral("Labor")});
+    const TFont& Font = *Text->Text()->Font();
+    const QString Line = QStringLiteral("Befund vom 4.3.");
+    // The font at four times its size, measured as it stands: the line's width div 4 + 1.
+    TFont Big;
+    Big.Assign(Font);
+    Big.SetHeight(Font.Height() * 4);
+    EXPECT_GT(TGraficObj::GetTextWidth(Line, Font), 40);
+    EXPECT_EQ(TGraficObj::TextWidth(Line, Font), TGraficObj::GetTextWidth(Line, Big) / 4 + 1);
+    EXPECT_EQ(TGraficObj::TextWidth(QString(), Font), 1);
+    EXPECT_EQ(TGraficObj::GetTextWidth(QString(), Font), 0);
+
+    Text->PrepareTextBitmap(true, false);
+    const QImage Plain = Text->Bitmap()->Image();
+    Text->PrepareTextBitmap(true, true);
+    EXPECT_EQ(Text->Container()->Width(), 160);
+    EXPECT_EQ(Text->Container()->Height(), 40);
+    EXPECT_EQ(Text->Bitmap()->Image(), Plain);
 }
 
 TEST(GraficObjDraw, BlurAreaShrinksToTheParentAndBlursWhatLiesBelow) {

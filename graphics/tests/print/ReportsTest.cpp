@@ -224,6 +224,9 @@ QByteArray ReportsOneLabelBytes() {
     b.End(labelAt);
     b.End(itemAt);
     b.End(reportAt);
+    at = b.Begin(); // the collection's own settings, at their defaults
+    b.Int(0).Ansi({}).Int(0).Ansi({});
+    b.End(at);
     return b.Bytes;
 }
 
@@ -247,6 +250,58 @@ TEST_F(ReportsTest, OneTemplateWithOneLabelStoresAsWrittenByHand) {
     ASSERT_NE(readLabel, nullptr);
     EXPECT_EQ(readLabel->Caption(), AnsiString("Hallo"));
     EXPECT_EQ(read.Items(0)->Name(), AnsiString("Brief"));
+}
+
+// The collection's own settings follow its templates as one block; a file of a program that did
+// not store them yet ends after the templates.
+TEST_F(ReportsTest, TheCollectionsOwnSettingsAreStoredAfterItsTemplates) {
+    g::TReports reports;
+    reports.Add()->SetName("Brief");
+    reports.Add()->SetName("Befund");
+    reports.SetDefaultReport("Befund");
+    reports.SetGetPrinterDialog(true);
+    reports.SetLastEditReport(7);
+    reports.SetFormatVorlagePath("/praxis/Vorlagen");
+    const QByteArray saved = reports.SaveToString().bytes();
+
+    // The block after the templates: its end position, then the four settings in their order.
+    constexpr int settingsSize = 4 + 4 + (4 + 6) + 4 + (4 + 16);
+    TReportBytes settings;
+    settings.Bytes = saved.left(saved.size() - settingsSize);
+    const int at = settings.Begin();
+    settings.Int(1).Ansi("Befund").Int(7).Ansi("/praxis/Vorlagen");
+    settings.End(at);
+    EXPECT_EQ(saved, settings.Bytes);
+
+    g::TReports read;
+    int changes = 0;
+    read.OnChange = [&](QObject*) { ++changes; };
+    ASSERT_TRUE(read.LoadFromString(AnsiString::fromBytes(saved)));
+    EXPECT_EQ(read.Count(), 2);
+    EXPECT_EQ(read.DefaultReport(), AnsiString("Befund"));
+    EXPECT_EQ(read.GetDefaultReportIndex(), 1);
+    EXPECT_TRUE(read.GetPrinterDialog());
+    EXPECT_EQ(read.LastEditReport(), 7);
+    EXPECT_EQ(read.FormatVorlagePath(), AnsiString("/praxis/Vorlagen"));
+    EXPECT_FALSE(read.Changed);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(read.SaveToString().bytes(), saved);
+
+    // The older form, templates only: they load, the settings go back to their defaults.
+    const QByteArray older = saved.left(saved.size() - settingsSize);
+    ASSERT_TRUE(read.LoadFromString(AnsiString::fromBytes(older)));
+    EXPECT_EQ(read.Count(), 2);
+    EXPECT_EQ(read.DefaultReport(), AnsiString());
+    EXPECT_FALSE(read.GetPrinterDialog());
+    EXPECT_EQ(read.LastEditReport(), 0);
+    EXPECT_EQ(read.FormatVorlagePath(), AnsiString());
+
+    // A settings block cut short: reported, the templates kept, the settings at their defaults.
+    const korvanta::test::TReportRecorder recorder;
+    ASSERT_TRUE(read.LoadFromString(AnsiString::fromBytes(saved.left(saved.size() - 3))));
+    EXPECT_EQ(read.Count(), 2);
+    EXPECT_EQ(read.DefaultReport(), AnsiString());
+    EXPECT_FALSE(recorder.Reports().empty());
 }
 
 // A template holding every kind, each with a value away from its default.
@@ -289,6 +344,7 @@ TEST_F(ReportsTest, TemplateFileWithEveryKindLoadsAndSavesUnchanged) {
     g::TReports reports;
     ReportsFillEveryKind(reports.Add());
     reports.Add();
+    reports.SetDefaultReport("Druckvorlage2");
     ASSERT_TRUE(reports.SaveToFile(fileName));
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -297,6 +353,7 @@ TEST_F(ReportsTest, TemplateFileWithEveryKindLoadsAndSavesUnchanged) {
     g::TReports read;
     ASSERT_TRUE(read.LoadFromFile(fileName));
     ASSERT_EQ(read.Count(), 2);
+    EXPECT_EQ(read.GetActiveReport(), 1);
     const g::TReportObjItems* items = read.Items(0)->ReportObjItems();
     ASSERT_EQ(items->Count(), 12);
     EXPECT_EQ(items->Items(0)->CustomReportObj(), nullptr);

@@ -135,6 +135,23 @@ TEST_F(VirtualTreeDragTest, ADropFromAnotherTreeNamesItAndItsNodes) {
     EXPECT_TRUE(TBaseVirtualTree::DraggedNodes(data.get()).empty());
 }
 
+// dtVCL keeps a drag inside the program: the rows travel as nodes only, not as text for others.
+TEST_F(VirtualTreeDragTest, ADragInsideTheProgramCarriesNoText) {
+    TNamedTree other;
+    other.Tree->setObjectName(QStringLiteral("other"));
+    PVirtualNode x = other.Add(nullptr, QStringLiteral("x"));
+    other.Tree->SetSelected(x, true);
+    EXPECT_EQ(other.Tree->DragType(), vt::TVTDragType::dtOLE);
+    other.Tree->SetDragType(vt::TVTDragType::dtVCL);
+    std::unique_ptr<QMimeData> data(other.Tree->MimeDataForSelection());
+    EXPECT_FALSE(data->hasText());
+    EXPECT_EQ(data->formats(), QStringList{QLatin1String(TBaseVirtualTree::DragMimeType)});
+    EXPECT_EQ(TBaseVirtualTree::DraggedNodes(data.get()), std::vector<PVirtualNode>{x});
+    ASSERT_TRUE(DragTo(*data, "c", 10));
+    ASSERT_EQ(dropped.size(), 1);
+    EXPECT_TRUE(dropped.front().startsWith(QLatin1String("other mode")));
+}
+
 TEST_F(VirtualTreeDragTest, WithoutOnDragDropNothingIsAccepted) {
     tree.Tree->OnDragDrop = nullptr;
     tree.Tree->SetSelected(tree.Node(QStringLiteral("a")), true);

@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +326,44 @@ TEST_F(VirtualTreeInputTest, HintsFollowTheHintMode) {
     EXPECT_EQ(t.HintText(anna, 0), "");
     tree.Row(anna)->Name = QString(60, QLatin1Char('w'));
     EXPECT_EQ(t.HintText(anna, 0), QString(60, QLatin1Char('w')));
+}
+
+// hatNone shows a hint at once even where the desktop animates tooltips; the desktop's own
+// setting is back afterwards, whatever the tree asked for.
+TEST_F(VirtualTreeInputTest, AHintWithoutAnimationShowsAtOnceAndLeavesTheDesktopsEffects) {
+    TVirtualStringTree& t = *tree.Tree;
+    t.SetHintMode(vt::TVTHintMode::hmHint);
+    t.OnGetHint = [](TBaseVirtualTree*, PVirtualNode, TColumnIndex, vt::TVTTooltipLineBreakStyle&,
+                     QString& Hint) { Hint = QStringLiteral("Befund vom 4.3."); };
+    t.resize(300, 200);
+    t.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&t));
+    const bool general = QApplication::isEffectEnabled(Qt::UI_General);
+    const bool slide = QApplication::isEffectEnabled(Qt::UI_AnimateTooltip);
+    const bool fade = QApplication::isEffectEnabled(Qt::UI_FadeTooltip);
+    QApplication::setEffectEnabled(Qt::UI_General, true);
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, true);
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+    const QRect row = t.GetDisplayRect(tree.Node(QStringLiteral("Anna")), 0, false);
+    // Whether a hint shown by a help event over Anna's row is there at once.
+    const auto atOnce = [&](vt::THintAnimationType Animation) {
+        QToolTip::hideText();
+        QCoreApplication::processEvents();
+        t.SetHintAnimation(Animation);
+        QHelpEvent help(QEvent::ToolTip, row.center(), t.viewport()->mapToGlobal(row.center()));
+        QApplication::sendEvent(t.viewport(), &help);
+        EXPECT_TRUE(QApplication::isEffectEnabled(Qt::UI_AnimateTooltip));
+        EXPECT_FALSE(QApplication::isEffectEnabled(Qt::UI_FadeTooltip));
+        return QToolTip::isVisible() && QToolTip::text() == QStringLiteral("Befund vom 4.3.");
+    };
+    EXPECT_EQ(t.HintAnimation(), vt::THintAnimationType::hatSystemDefault);
+    EXPECT_TRUE(atOnce(vt::THintAnimationType::hatNone));
+    atOnce(vt::THintAnimationType::hatSlide);
+    atOnce(vt::THintAnimationType::hatFade);
+    QToolTip::hideText();
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, slide);
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, fade);
+    QApplication::setEffectEnabled(Qt::UI_General, general);
 }
 
 TEST_F(VirtualTreeInputTest, AThrowingKeyHandlerIsReportedAndTheKeyGoesOn) {

@@ -302,19 +302,52 @@ TEST_F(ScriptBitmapObjects, SavedPicturesReadBackPixelEqual) {
     Run("c.savetostream(Nothing)");
 }
 
+// The file's extension names the format that savetofile writes; loadfromfile reads each back.
+TEST_F(ScriptBitmapObjects, SavedFilesHaveTheFormatTheirNameSays) {
+    Blank(3, 2);
+    Run("b.canvas.setpixel(0, 0, 255)\nb.canvas.setpixel(2, 1, 0)");
+    const struct {
+        const char* Name;
+        QByteArray Format;
+        QByteArray Signature;
+    } rows[] = {
+        {"bild.png", "png", "\x89PNG\r\n\x1A\n"},
+        {"gross.PNG", "png", "\x89PNG\r\n\x1A\n"},
+        {"bild.jpg", "jpeg", "\xFF\xD8\xFF"},
+        {"bild.jpeg", "jpeg", "\xFF\xD8\xFF"},
+        {"bild.bmp", "bmp", "BM"},
+        {"bild.dat", "bmp", "BM"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const QString file = dir.filePath(QString::fromLatin1(row.Name));
+        EXPECT_TRUE(Bool(QStringLiteral("b.savetofile('%1')").arg(file)));
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().startsWith(row.Signature));
+        EXPECT_EQ(QImageReader(file).format(), row.Format);
+        Run(QStringLiteral("c.width = 0\nc.loadfromfile('%1')").arg(file));
+        EXPECT_EQ(Number("c.width") * 10 + Number("c.height"), 32);
+        if (row.Format != "jpeg") {
+            EXPECT_EQ(Rows("c"), Rows());
+        }
+    }
+}
+
 TEST_F(ScriptBitmapObjects, PicturesThatCannotBeLoadedGiveFalseOrRaise) {
     const QString missing = dir.filePath(QStringLiteral("fehlt.bmp"));
-    const QString png = dir.filePath(QStringLiteral("bild.png"));
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(png));
-    // The platform's errors: the file cannot be opened, or it holds no BMP.
+    const QString text = dir.filePath(QStringLiteral("bild.png"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("kein Bild");
+    file.close();
+    // The platform's errors: the file cannot be opened, or it holds no picture.
     const struct {
         QString Name;
         QString Message;
     } rows[] = {
         {missing, QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(missing)},
-        {png, QStringLiteral("Bitmap image is not valid")},
+        {text, QStringLiteral("Bitmap image is not valid")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name.toStdString());
@@ -323,7 +356,7 @@ TEST_F(ScriptBitmapObjects, PicturesThatCannotBeLoadedGiveFalseOrRaise) {
         EXPECT_TRUE(Bool("b.empty"));
     }
     // A file given when filling that cannot be read leaves the object empty.
-    Run(QStringLiteral("c.fillobject('ibitmap', '%1')").arg(png));
+    Run(QStringLiteral("c.fillobject('ibitmap', '%1')").arg(text));
     EXPECT_TRUE(Bool("c.empty"));
 }
 

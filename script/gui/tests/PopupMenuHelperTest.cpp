@@ -240,8 +240,9 @@ TEST_F(ScriptPopupMenus, WrongWordsNamesAndIndexesRaise) {
         SCOPED_TRACE(c.source);
         const EInterRun error = ErrorOf([&] { Run(c.source); });
         EXPECT_EQ(error.Number(), c.error);
-        if (c.word)
+        if (c.word) {
             EXPECT_EQ(ArgsOf(error), QStringList{QString::fromLatin1(c.word)});
+        }
     }
     EXPECT_EQ(text("m.name + '/' + m.popupcomponent"), "m/");
     for (const char* source : {"s = m.menuitem(1).caption", "m.menuitem(0).menuitem(0).caption = 'x'",

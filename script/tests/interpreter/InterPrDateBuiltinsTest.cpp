@@ -162,4 +162,63 @@ TEST_F(DateBuiltins, WhatIsNoDateRaises) {
     }
 }
 
+// The dates a script carries run from 01.01.0100 to 31.12.9999: a result outside is the bad-date
+// error, never a text of dots or 30.12.1899.
+TEST_F(DateBuiltins, DatesEndAt0100And9999) {
+    const struct {
+        const char* Source;
+        // Empty: the conversion error.
+        const char* Text;
+    } rows[] = {
+        {"adddays('30.12.9999', 1)", "31.12.9999"},
+        {"adddays('31.12.9999', 1)", ""},
+        {"adddays('01.01.0100', -1)", ""},
+        {"adddays('02.01.0100', -1)", "01.01.0100"},
+        {"addweek('25.12.9999', 1)", ""},
+        {"addmonth('30.11.9999', 1)", "30.12.9999"},
+        {"addmonth('31.12.9999', 1)", ""},
+        {"addmonth('15.01.0100', -1)", ""},
+        {"addmonth('31.12.9999', -1200)", "31.12.9899"},
+        {"addyear('31.12.9998', 1)", "31.12.9999"},
+        {"addyear('31.12.9999', 1)", ""},
+        {"addyear('01.01.0100', -1)", ""},
+        {"adddate('31.12.9999', 1, 0, 0)", ""},
+        {"adddate('31.12.9998', 0, 12, 0)", "31.12.9999"},
+        {"adddate('31.12.9999', -1, 1, 0)", ""},
+        {"eow('31.12.9999')", ""},
+        {"bow('01.01.0100')", ""},
+        {"floattodate(2958465)", "31.12.9999"},
+        {"floattodate(2958465.99)", "31.12.9999"},
+        {"floattodate(2958466)", ""},
+        {"floattodate(-657434)", "01.01.0100"},
+        {"floattodate(-657435)", ""},
+        {"floattodatetime(2958466)", ""},
+        {"floattodate(datetofloat('31.12.9999'))", "31.12.9999"},
+        {"floattodate(datetofloat('01.01.0100'))", "01.01.0100"},
+        {"floattodate(datetofloat('31.12.0099'))", ""},
+        {"floattodate(datetofloat('01.01.10000'))", ""},
+        {"encodedate(1, 1, 99)", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Source);
+        const QString source = QString::fromLatin1(row.Source);
+        if (*row.Text) {
+            EXPECT_EQ(textOf(source), QString::fromLatin1(row.Text));
+            continue;
+        }
+        try {
+            const QString text = textOf(source);
+            ADD_FAILURE() << "gave " << text.toStdString();
+        } catch (const EConvertError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("kein gültiges Datum")) ||
+                        e.Message().contains(QStringLiteral("Datumsverschlüsselung")))
+                << e.Message().toStdString();
+        }
+    }
+    bool isDate = true;
+    auto I = InterPrCreate(QStringLiteral("isdate('31.12.0099')"), nullptr);
+    isDate = InterPrEvalBool(*I, false);
+    EXPECT_FALSE(isDate) << "a date that datetofloat refuses is no date";
+}
+
 } // namespace

@@ -149,6 +149,28 @@ TEST_F(BoolBuiltins, FilesAndFolders) {
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("weg"))));
 }
 
+// A date the file system cannot keep (ext4 clamps to 1901 and 2446) is refused and changes
+// nothing; one it keeps reads back as written.
+TEST_F(BoolBuiltins, SetFileDateSetsTheDateItNamesOrNone) {
+    const QString file = path(QStringLiteral("d.txt"));
+    WriteFileBytes(file, "d");
+    ASSERT_TRUE(
+        valueOf(QStringLiteral("setfiledate('") + file + QStringLiteral("', '04.03.2021 05:06:08')")));
+    const QDateTime before = QFileInfo(file).lastModified();
+    for (const auto& [text, date] :
+         {std::pair{"31.12.1899", QDate(1899, 12, 31)}, std::pair{"31.12.9999", QDate(9999, 12, 31)}}) {
+        SCOPED_TRACE(text);
+        const bool set = valueOf(QStringLiteral("setfiledate('") + file + QStringLiteral("', '") +
+                                 QString::fromLatin1(text) + QStringLiteral("')"));
+        const QDateTime now = QFileInfo(file).lastModified();
+        if (set) {
+            EXPECT_EQ(now, QDateTime(date, QTime(0, 0)));
+        } else {
+            EXPECT_EQ(now, before);
+        }
+    }
+}
+
 TEST_F(BoolBuiltins, DeleteDirectoryRefusesWhatItMustNotTouch) {
     const QString outside = path(QStringLiteral("draussen"));
     QDir().mkpath(outside);

@@ -99,6 +99,40 @@ TEST_F(ScriptRunEvent, RaisingProcedureRunsAgainNextTime) {
     EXPECT_EQ(ScriptRuntime().CallDepth, 0);
 }
 
+// A failing procedure is told to the creator's host with its name and the line where it failed,
+// the same failure once until the procedure has run through again.
+TEST_F(ScriptRunEvent, AFailingProcedureIsReportedWithItsLine) {
+    Start(runEventTestAdd +
+          QStringLiteral("procedure Fails(x : integer)\nn = n + x\nnosuchword\nendprocedure\n"));
+    QStringList reports;
+    program->FOnEventError = [&](TInterPr& Creator, const QString& Message) {
+        EXPECT_EQ(&Creator, program.get());
+        reports.append(Message);
+    };
+    helper->Fire(0, QStringLiteral("Fails"), {qint64(1)});
+    helper->Fire(0, QStringLiteral("Fails"), {qint64(1)});
+    ASSERT_EQ(reports.size(), 1) << reports.join(u'\n').toStdString();
+    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("Fails "))) << reports[0].toStdString();
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("Zeile: 6"))) << reports[0].toStdString();
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("nosuchword"))) << reports[0].toStdString();
+    // Another kind fails on its own; a run without failure lets the next one be told again.
+    helper->Fire(1, QStringLiteral("Fails"), {qint64(1)});
+    helper->Fire(0, QStringLiteral("Add"), {qint64(1)});
+    helper->Fire(0, QStringLiteral("Fails"), {qint64(1)});
+    EXPECT_EQ(reports.size(), 3);
+}
+
+// A host keeps a finished run's instance for the next run of its text: the objects of the
+// finished run raise no more events.
+TEST_F(ScriptRunEvent, TheObjectsOfAnEndedRunRaiseNoEvents) {
+    Start(runEventTestAdd);
+    helper->Fire(0, QStringLiteral("Add"), {qint64(1)});
+    InterPrEndRun(*program);
+    EXPECT_EQ(helper->InterPr(), nullptr);
+    helper->Fire(0, QStringLiteral("Add"), {qint64(1)});
+    EXPECT_EQ(ScriptGlobal("n").Zahl, 1);
+}
+
 TEST_F(ScriptRunEvent, TextsArriveUnchangedAndNothingOfThemRuns) {
     Start(QStringLiteral("procedure Got(text : string; x : integer)\ns = text\nn = x\nendprocedure\n"));
     const QString texts[] = {

@@ -137,7 +137,7 @@ TEST_F(SimpleStatements, ErrorsOfTheStatements) {
         {"registrywritestring('Name', 'x')", 42, {}},
         {"screen.width = 1", 56, {"width"}},
         {"screen.size = 1", 48, {"SIZE"}},
-        {"unbekannt = 1", 70, {"0", "10", "UNBEKANNT"}},
+        {"unbekannt = 1", 70, {"1", "10", "UNBEKANNT"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Source);

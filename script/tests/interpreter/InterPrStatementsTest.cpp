@@ -10,6 +10,10 @@
 #include "interpreter/ScriptRuntime.h"
 #include "runtime/ObjectRegistry.h"
 
+#include "WordLists.h"
+#include "os/VirtualKey.h"
+
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <new>
@@ -107,8 +111,8 @@ TEST_F(ScriptStatements, StatementsRaiseWhatTheyCannotDo) {
         {"for x = 1 to 2\nnext", 17, {"X"}},
         {"for s = 1 to 2\nnext", 63, {"S"}},
         {"wend", 89, {}},
-        {"  unbekannt = 1", 70, {"0", "12", "UNBEKANNT"}},
-        {"i = 1\nunbekannt(1)", 70, {"1", "10", "UNBEKANNT"}},
+        {"  unbekannt = 1", 70, {"1", "12", "UNBEKANNT"}},
+        {"i = 1\nunbekannt(1)", 70, {"2", "10", "UNBEKANNT"}},
         {"selectcase wort\ncase 1\nendcase", 65, {"WORT"}},
     };
     for (const auto& row : rows) {
@@ -250,7 +254,7 @@ TEST_F(ScriptStatements, TryBlocksCatchTheirOwnErrors) {
     Ran(QStringLiteral("try\n  zz\n  r = 99\nexcept\n  r = 1\nendtry\nm = 2"));
     EXPECT_EQ(Global("r").Zahl, 1);
     EXPECT_EQ(Global("m").Zahl, 2);
-    EXPECT_EQ(ScriptRuntime().LastExceptionMessage, EInterRun(70, {1, 5, QStringLiteral("ZZ")}).Message());
+    EXPECT_EQ(ScriptRuntime().LastExceptionMessage, EInterRun(70, {2, 5, QStringLiteral("ZZ")}).Message());
     EXPECT_TRUE(ScriptRuntime().TryStack.isEmpty());
 
     // The inner block catches; a later error of the outer protected part lands in the outer except.
@@ -313,6 +317,28 @@ TEST_F(ScriptStatements, AStatementBudgetEndsARun) {
     const EInterRun e = Failure(QStringLiteral("while a = 1\nwend"));
     EXPECT_EQ(e.Number(), 104);
     ScriptRuntime().StatementBudget = 0;
+}
+
+// Shift and Alt held together end a run that never waits within a second, whatever try blocks
+// it runs in; a try block does not take the user's end.
+TEST_F(ScriptStatements, ShiftAndAltEndALoopThatNeverWaits) {
+    QElapsedTimer clock;
+    clock.start();
+    host->KeyState = [&clock](int Key) {
+        return (Key == VK_SHIFT || Key == VK_MENU) && clock.elapsed() > 200;
+    };
+    auto I = InterPrCreate(
+        QStringLiteral("while true\n  try\n    while true\n    wend\n  except\n    r = 1\n  endtry\nwend"),
+        nullptr);
+    try {
+        InterPrRun(*I);
+        ADD_FAILURE() << "the run went on";
+    } catch (const EInterRunAbort& e) {
+        EXPECT_EQ(e.Message(), Gw(LibraryLanguages(), 523));
+    }
+    EXPECT_LT(clock.elapsed(), 1200);
+    EXPECT_EQ(Global("r").Zahl, 0);
+    host->KeyState = nullptr;
 }
 
 // A loop's body run again from what its statements kept computes what the same statements give

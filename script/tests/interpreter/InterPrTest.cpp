@@ -120,6 +120,41 @@ TEST_F(InterPrInstance, TheHostsReportNamesProgramLineColumnAndSourceLine) {
               QStringLiteral("Programm Rechnung: Fehler\r\nZeile: 6, Spalte: 7\r\n"));
 }
 
+// The line of a failed run is the line of the statement that failed, also when the fault is found
+// after its last expression, and every number of the message counts lines from 1.
+TEST_F(InterPrInstance, AFailedRunNamesTheLineOfItsStatement) {
+    const struct {
+        const char* Source;
+        const char* Line;
+    } rows[] = {
+        {"var a[2] : integer\nx = 1\nx = 2\nx = 3\n\na.count = 10000001\nx = 4", "Zeile: 6, Spalte: 19"},
+        {"var a[2] : integer\na.count = 10000001 | zu viele\n\n| noch ein Kommentar\nx = 4",
+         "Zeile: 2, Spalte: 19"},
+        {"var a[2] : integer\na.count = 10000001", "Zeile: 2, Spalte: 19"},
+        {"x = 1\n  a.count = 1", "Zeile: 2"},
+        {"x = 1\nzz = 2", "Zeile: 2, Spalte: 3"},
+        {"x = (1 +\n  y)", "Zeile: 2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Source);
+        ResetScriptRuntime();
+        AddScriptGlobal("x", vtZahl);
+        auto I = InterPrCreate(QString::fromLatin1(row.Source), nullptr);
+        try {
+            InterPrRun(*I);
+            ADD_FAILURE() << "no error";
+        } catch (const EInterRun& e) {
+            const QString text = InterPrErrorText(*I, e.Message());
+            EXPECT_TRUE(text.contains(QString::fromLatin1(row.Line))) << text.toStdString();
+            if (e.Number() == 70) {
+                EXPECT_EQ(ArgsOf(e).value(0), QStringLiteral("2"))
+                    << "the unknown word's line as the message counts";
+            }
+        }
+    }
+    ResetScriptRuntime();
+}
+
 } // namespace
 
 namespace {

@@ -254,6 +254,50 @@ TEST_F(ScriptObjectPaths, NothingEndsAnObjectOrAChild) {
     }
 }
 
+// A function in the middle of a statement on o frees or empties o: the statement ends with the
+// freed-object error before it touches o's record, its member or its stream again.
+TEST_F(ScriptObjectPaths, AnObjectFreedDuringItsStatementEndsIt) {
+    const QString freeing = QStringLiteral("function f : integer\n  o.nothing\n  result = 5\nendfunction\n");
+    const QString emptying =
+        QStringLiteral("function f : integer\n  o.fillobject('imemory')\n  result = 5\nendfunction\n");
+    const QString freeingChild =
+        QStringLiteral("function f : integer\n  o.k.nothing\n  result = 5\nendfunction\n");
+    const QString text = QStringLiteral("function t : string\n  o.nothing\n  result = 'x'\nendfunction\n");
+    const struct {
+        const char* Name;
+        QString Source;
+        const char* Object;
+    } rows[] = {
+        {"an assignment to a member of the freed object",
+         freeing + QStringLiteral("o.add(z: integer)\no.z = f()"), "o"},
+        {"an assignment to a member of the emptied object",
+         emptying + QStringLiteral("o.add(z: integer)\no.z = f()"), "o"},
+        {"an assignment to a member of a freed child",
+         freeingChild + QStringLiteral("o.add(k: object)\no.k.add(z: integer)\no.k.z = f()"), "K"},
+        {"a method writing to the freed object's stream",
+         text + QStringLiteral("o.fillobject('imemory')\no.writestring(t())"), "o"},
+        {"a read whose argument frees the object",
+         freeing + QStringLiteral("o.add(z: integer)\nn = o.getproperty(f() - 5)"), "o"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Reset();
+        const EInterRun e = Failure(row.Source);
+        EXPECT_EQ(e.Number(), 112) << e.Message().toStdString();
+        EXPECT_EQ(ArgsOf(e), QStringList{QString::fromLatin1(row.Object)});
+        EXPECT_EQ(ScriptRuntime().ObjectPinScopes, nullptr);
+        EXPECT_EQ(ScriptRuntime().FreedObjectPins, 0);
+    }
+    // A function that leaves o alone, and o's own fill (which empties o before it reads its
+    // arguments) with a function among them, are no error.
+    Reset();
+    Ran(QStringLiteral("function f : integer\n  n = 3\n  result = 5\nendfunction\n"
+                       "function leer : string\n  result = ''\nendfunction\no.add(z: integer)\n"
+                       "o.z = f()\nn = o.z\no.fillobject('itextfile', leer())\no.add('x')\ns = o.text"));
+    EXPECT_EQ(Global("n").Zahl, 5);
+    EXPECT_EQ(Global("s").Text, QStringLiteral("x\r\n"));
+}
+
 TEST_F(ScriptObjectPaths, TheApplicationObjectWithoutHandlersReadsEmpty) {
     LoadObjDescription(Object("g"), QStringLiteral("40$viravidad\n1$TITEL$gespeichert\n41$viravidad"));
     Ran(QStringLiteral("s = 'x' + g.titel\nn = 1 + g.titel\nb = true\nb = g.titel"));

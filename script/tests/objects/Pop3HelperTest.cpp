@@ -236,8 +236,9 @@ TEST_F(ScriptPop3, MembersWithoutAnOperationAndRefusedValuesRaise) {
         SCOPED_TRACE(c.Source);
         const EInterRun error = ErrorOf([&] { Run(QString::fromLatin1(c.Source)); });
         EXPECT_EQ(error.Number(), c.Number);
-        if (c.Argument)
+        if (c.Argument) {
             EXPECT_EQ(ArgsOf(error).value(0).toUpper(), QLatin1String(c.Argument));
+        }
     }
     // The object's own mechanism list is a living list of that kind.
     Run(QStringLiteral("n = p.saslmechanisms\np.saslmechanisms = n"));

@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,55 @@ TEST(ContainerPanel, PaintsBackgroundBorderHandlerAndRoundedFrameInThatOrder) {
     painted.Panel.SetEditorSelect(false);
     painted.Panel.SetBorderColor(0);
     EXPECT_EQ(containerPixel(containerGrab(painted.Panel), 0, 20), ContainerGreen);
+}
+
+// A turn of the wheel: OnMouseWheel first, then the direction's own event; a turn nobody takes is
+// left to the parent (the event stays ignored, as a real wheel's then travels up).
+TEST(ContainerPanel, TheWheelRaisesItsEventsAndLeavesAnUntakenTurnToTheParent) {
+    TPanelEx panel;
+    panel.SetBounds(10, 10, 60, 40);
+    QStringList told;
+    bool takeWheel = false;
+    bool takeDirection = false;
+    panel.OnMouseWheel = [&](QObject* Sender, vcl::TShiftState Shift, int Delta, QPoint At, bool& Handled) {
+        EXPECT_EQ(Sender, &panel);
+        EXPECT_TRUE(Shift.testFlag(vcl::TShiftFlag::ssCtrl));
+        EXPECT_EQ(At, QPoint(20, 15));
+        told << QStringLiteral("Wheel %1").arg(Delta);
+        Handled = takeWheel;
+    };
+    panel.OnMouseWheelDown = [&](QObject*, vcl::TShiftState, QPoint, bool& Handled) {
+        told << QStringLiteral("Down");
+        Handled = takeDirection;
+    };
+    panel.OnMouseWheelUp = [&](QObject*, vcl::TShiftState, QPoint, bool& Handled) {
+        told << QStringLiteral("Up");
+        Handled = takeDirection;
+    };
+    struct Case {
+        int Delta;
+        bool Wheel;
+        bool Direction;
+        QStringList Told;
+        bool Taken;
+    };
+    const Case cases[] = {
+        {-120, true, false, {"Wheel -120"}, true},
+        {-120, false, true, {"Wheel -120", "Down"}, true},
+        {120, false, true, {"Wheel 120", "Up"}, true},
+        {120, false, false, {"Wheel 120", "Up"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Delta);
+        told.clear();
+        takeWheel = c.Wheel;
+        takeDirection = c.Direction;
+        QWheelEvent event(QPointF(20, 15), QPointF(20, 15), QPoint(), QPoint(0, c.Delta), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&panel.Widget(), &event);
+        EXPECT_EQ(told, c.Told);
+        EXPECT_EQ(event.isAccepted(), c.Taken);
+    }
 }
 
 TEST(ContainerPanel, OffsetsRepaintButTheBorderColourWaitsForTheNextPainting) {

@@ -173,8 +173,9 @@ TEST_F(EigenschaftenTest, FocusedRowsGetTheEditorOfTheirKind) {
             EXPECT_EQ(combo->text(),
                       c.ItemIndex < 0 ? QString::fromUtf8(c.Value) : captionsOf(combo).at(c.ItemIndex))
                 << c.Name;
-            if (!c.Items.isEmpty())
+            if (!c.Items.isEmpty()) {
                 EXPECT_EQ(captionsOf(combo).mid(0, c.Items.size()), c.Items) << c.Name;
+            }
             EXPECT_EQ(combo->geometry(), tree()->GetDisplayRect(node, 1, false)) << c.Name;
         }
         if (button) {

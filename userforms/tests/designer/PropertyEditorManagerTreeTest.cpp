@@ -303,7 +303,7 @@ const std::pair<TObjType, const char*> propertyRowsValues[] = {
     {otImage,
      "* | False | True | False | False | 1 | Automatisch | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
     {otScrollBoxEx,
-     "* | Tahoma | -16777201 | False | False |  | True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
+     "* | Tahoma | -16777201 | False | True | Kein Rahmen | True | True | 0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
     {otPanel, "Fläche | False | keine | erhöht | Verdana | -16777201 | False | Mitte | Kein Rahmen | 0 | "
               "0,16771556,4,16775154,14 | False | 16771556 | 4 | 16775154 | 14 | False | * | True | True | "
               "0,0,0,0 | 0 | 0 | 0 | 0 | Default"},
@@ -679,7 +679,7 @@ TEST_F(PropertyEditorManagerTreeTest, RowsWhoseControlPublishesNoSuchProperty) {
     }
     const QStringList expected = {
         // The memo keeps its text in Lines; the list box's item index is public only.
-        "3 Text", "4 AutoSize", "5 AutoSize", "5 Ctl3D", "5 BorderStyle", "7 Lines", "7 ItemIndex", "8 Lines",
+        "3 Text", "4 AutoSize", "5 AutoSize", "7 Lines", "7 ItemIndex", "8 Lines",
         "8 Sorted", "10 ArrowKeys", "11 UseUserFormat", "12 ToggleByReturn", "12 Transparent",
         "13 DefaultDesign", "19 Border3D",
         // The grid is a widget with the grid's own published set.

@@ -23,6 +23,7 @@
 #include "holders/UserToolbarObj.h"
 
 #include "drawing/Bitmap.h"
+#include "drawing/ColorConvert.h"
 #include "drawing/ImageList.h"
 #include "drawing/Picture.h"
 #include "forms/CustomForm.h"
@@ -82,10 +83,12 @@ TEST_F(ContainerHolderBindings, CreateControlSetsEachKindsStart) {
         EXPECT_TRUE(core->ShowHint());
         EXPECT_EQ(core->ParentColor(), c.ParentColor);
         EXPECT_EQ(h->ParentControl.data(), &form);
-        if (c.Kind == otScrollBoxEx)
+        if (c.Kind == otScrollBoxEx) {
             EXPECT_FALSE(core->AutoSize());
-        if (c.Kind == otToolBar) // a tool bar takes the top of its parent by default
+        }
+        if (c.Kind == otToolBar) { // a tool bar takes the top of its parent by default
             EXPECT_EQ(core->Align(), vcl::TAlign::alNone);
+        }
         h->DeleteControl();
         EXPECT_EQ(h->GetControl(), nullptr);
         EXPECT_EQ(h->GetValue().toQString(), QStringLiteral("Error"));
@@ -258,6 +261,53 @@ TEST_F(ContainerHolderBindings, RadioGroupAndGaugeGiveTheirValues) {
     EXPECT_EQ(gauge->GetValue().toQString(), QStringLiteral("42"));
     control->SetProgress(7);
     EXPECT_EQ(gauge->GetValue().toQString(), QStringLiteral("7"));
+}
+
+// The frame: none, a sunken 3D edge of two pixels, or a one-pixel line; the client area inside it.
+TEST_F(ContainerHolderBindings, TheScrollBoxShowsItsBorderStyle) {
+    struct Case {
+        const char* Name;
+        vcl::TBorderStyle Style;
+        bool Ctl3D;
+        int Frame;
+        QColor Outer;
+    };
+    const Case cases[] = {
+        {"none", vcl::TBorderStyle::bsNone, true, 0, QColor()},
+        {"single, 3D", vcl::TBorderStyle::bsSingle, true, 2, ToQColor(clBtnShadow)},
+        {"single, flat", vcl::TBorderStyle::bsSingle, false, 1, ToQColor(clWindowFrame)},
+    };
+    form.SetBounds(0, 0, 300, 200);
+    form.Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto box = holder<TUserScrollBoxExObj>(otScrollBoxEx);
+        box->SetLeft(10);
+        box->SetTop(10);
+        box->SetWidth(120);
+        box->SetHeight(80);
+        box->SetBorderStyle(c.Style);
+        box->SetCtl3D(c.Ctl3D);
+        auto* control = show<TScrollBoxEx>(*box);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->BorderStyle(), c.Style);
+        EXPECT_EQ(control->ClientWidget().geometry(),
+                  QRect(c.Frame, c.Frame, 120 - 2 * c.Frame, 80 - 2 * c.Frame));
+        const QImage shown = control->grab().toImage();
+        if (c.Frame > 0) {
+            EXPECT_EQ(shown.pixelColor(40, 0), c.Outer);
+            EXPECT_EQ(shown.pixelColor(0, 40), c.Outer);
+        }
+        // Inside the frame the client area's own background.
+        EXPECT_EQ(shown.pixelColor(40, c.Frame), shown.pixelColor(40, 40));
+        EXPECT_NE(shown.pixelColor(40, c.Frame), c.Outer);
+        // Read back as the control shows it.
+        control->SetBorderStyle(c.Style == vcl::TBorderStyle::bsNone ? vcl::TBorderStyle::bsSingle
+                                                                     : vcl::TBorderStyle::bsNone);
+        box->CopyControlToSelf();
+        EXPECT_EQ(box->BorderStyle(), control->BorderStyle());
+        box->DeleteControl();
+    }
 }
 
 TEST_F(ContainerHolderBindings, TheScrollBoxPictureSurvivesARebuildAndAnEmptyOneLeavesTheControls) {

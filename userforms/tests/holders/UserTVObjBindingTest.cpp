@@ -93,6 +93,10 @@ TEST_F(UserTVObjBindingTest, NewManualGridShowsTheSampleTable) {
     EXPECT_EQ(tv->Font()->Name(), QStringLiteral("Verdana"));
     EXPECT_EQ(tv->Font()->Size(), 9);
     EXPECT_EQ(tv->IncrementalSearch(), vt::TVTIncrementalSearch::isNone);
+    // Themed check boxes, hints at once, rows dragged inside the program only.
+    EXPECT_EQ(tv->CheckImageKind(), vt::TCheckImageKind::ckXP);
+    EXPECT_EQ(tv->HintAnimation(), vt::THintAnimationType::hatNone);
+    EXPECT_EQ(tv->DragType(), vt::TVTDragType::dtVCL);
     EXPECT_EQ(holder.GetValue(), AnsiString("NoValue"));
 }
 

@@ -11,6 +11,7 @@
 #include "inputs/MemoEx.h"
 #include "inputs/MouseComboBox.h"
 
+#include "core/SizeConstraints.h"
 #include "forms/CustomForm.h"
 
 #include <QApplication>
@@ -86,6 +87,38 @@ TEST_F(InputControlsDesign, ADragSelectsAndMovesEachClass) {
         EXPECT_EQ(design->DesignControl().BoundsRect().topLeft(), QPoint(60, 60)) << name;
         design->SetEditorSelect(false);
     }
+}
+
+// The memo tells the designer a left press as OnMousePress, never as OnMouseDown, and lets itself
+// be made low; a press that comes while one runs is passed over.
+TEST_F(InputControlsDesign, TheMemoTellsItsLeftPressAsOnMousePressAndDropsItsMinimumHeight) {
+    auto* memo = add<TMemoEx>(100, 60);
+    memo->Constraints()->SetMinHeight(50);
+    QList<std::pair<QString, vcl::TMouseButton>> told;
+    memo->OnMousePress = [&](QObject*, vcl::TMouseButton Button, vcl::TShiftState, int, int) {
+        told.append({QStringLiteral("OnMousePress"), Button});
+    };
+    memo->OnMouseDown = [&](QObject*, vcl::TMouseButton Button, vcl::TShiftState, int, int) {
+        told.append({QStringLiteral("OnMouseDown"), Button});
+    };
+    inputDesignMouse(memo, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(30, 10));
+    EXPECT_EQ(memo->Constraints()->MinHeight(), 0);
+    EXPECT_TRUE(memo->MousePressed);
+    EXPECT_TRUE(memo->EditorSelect());
+    EXPECT_TRUE(memo->hasFocus());
+    // A second press before the release: nothing more is told.
+    inputDesignMouse(memo, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(30, 10));
+    inputDesignMouse(memo, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(50, 30));
+    inputDesignMouse(memo, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(50, 30));
+    EXPECT_EQ(memo->BoundsRect().topLeft(), QPoint(60, 60));
+    // The right button is the platform's: OnMouseDown, and the minimum height stays.
+    memo->Constraints()->SetMinHeight(50);
+    inputDesignMouse(memo, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(30, 10));
+    inputDesignMouse(memo, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(30, 10));
+    EXPECT_EQ(memo->Constraints()->MinHeight(), 50);
+    using Told = std::pair<QString, vcl::TMouseButton>;
+    EXPECT_EQ(told, (QList<Told>{{QStringLiteral("OnMousePress"), vcl::TMouseButton::mbLeft},
+                                 {QStringLiteral("OnMouseDown"), vcl::TMouseButton::mbRight}}));
 }
 
 // While selected the edit takes no key and keeps its selection collapsed at the start.

@@ -15,11 +15,13 @@
 #include "core/Action.h"
 #include "core/ActionList.h"
 #include "core/Font.h"
+#include "core/SizeConstraints.h"
 #include "drawing/Bitmap.h"
 #include "drawing/ImageList.h"
 #include "os/ShellManager.h"
 #include "widgets/Button.h"
 #include "widgets/CustomEdit.h"
+#include "widgets/Panel.h"
 
 #include <QEnterEvent>
 #include <QFile>
@@ -242,6 +244,52 @@ TEST_F(InputControls, MemoLoadsOnlyFilesItMayRead) {
     EXPECT_EQ(memo->Lines()->Strings(1), QStringLiteral("Zeile 2"));
     EXPECT_EQ(messages.size(), 1);
     ShellManager().OnShowMessage = previous;
+}
+
+TEST_F(InputControls, ALeftPressLetsTheMemoBeLowInRunMode) {
+    auto* memo = place<TMemoEx>(10, 10, 200, 80);
+    show();
+    memo->Constraints()->SetMinHeight(60);
+    QTest::mousePress(memo->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(memo->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+    EXPECT_EQ(memo->Constraints()->MinHeight(), 60);
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(memo->Constraints()->MinHeight(), 0);
+    memo->SetHeight(12);
+    EXPECT_EQ(memo->Height(), 12);
+}
+
+// What a transparent memo showed of its text goes with the text: the panel shows through again.
+TEST_F(InputControls, ATransparentMemoShowsItsParentAgainAfterEachTextChange) {
+    auto* panel = place<TPanel>(10, 10, 240, 120);
+    panel->SetColor(TColor(0x0000C000));
+    panel->SetBevelOuter(vcl::TBevelCut::bvNone);
+    auto* memo = new TMemoEx(&form);
+    memo->SetParent(panel);
+    memo->SetBounds(10, 10, 200, 80);
+    memo->SetBorderStyle(vcl::TBorderStyle::bsNone);
+    memo->SetTransparent(true);
+    memo->Font()->SetColor(clBlack);
+    memo->Font()->SetHeight(-20);
+    show();
+    int changes = 0;
+    memo->OnChange = [&](QObject*) { ++changes; };
+    const auto darkPixels = [&] {
+        QCoreApplication::processEvents();
+        const QImage shown = form.grab().toImage();
+        int dark = 0;
+        for (int y = 20; y < 100; ++y)
+            for (int x = 20; x < 220; ++x)
+                dark += qGray(shown.pixel(x, y)) < 40;
+        return dark;
+    };
+    memo->SetText(QStringLiteral("WWWWWW\r\nWWWWWW"));
+    EXPECT_GT(darkPixels(), 100);
+    memo->SetText(QString());
+    EXPECT_EQ(darkPixels(), 0);
+    EXPECT_EQ(changes, 2);
+    const QImage shown = form.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(60, 40), QColor(0, 0xC0, 0));
 }
 
 TEST_F(InputControls, ComboFillsMonthsFromADateText) {

@@ -55,10 +55,10 @@ TEST_F(ControlParserWebBrowserTest, AddressAndPagesUnderTheFormsTrust) {
         EXPECT_EQ(Run(QString::fromLatin1(statement)).Number(), 103) << statement;
     EXPECT_EQ(Browser()->URL(), page);
 
-    // Font words: known to the existence test, neither read nor written.
-    EXPECT_EQ(Run(QStringLiteral("n = Web1.FONTCOLOR")).Number(), 35);
+    // Font words: known to the existence test, neither read (115) nor written (35).
+    EXPECT_EQ(Run(QStringLiteral("n = Web1.FONTCOLOR")).Number(), 115);
     EXPECT_EQ(Run(QStringLiteral("Web1.FONTCOLOR = 1")).Number(), 35);
-    EXPECT_EQ(Run(QStringLiteral("s = Web1.POPUPMENUNAME")).Number(), 35);
+    EXPECT_EQ(Run(QStringLiteral("s = Web1.POPUPMENUNAME")).Number(), 115);
 }
 
 } // namespace korvanta::test

@@ -19,6 +19,7 @@
 #include "Languages.h"
 #include "WordLists.h"
 #include "core/PopupMenu.h"
+#include "core/SizeConstraints.h"
 #include "core/Timer.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ObjectRegistry.h"
@@ -269,6 +270,22 @@ TEST_F(MDIBerichtFrmDesignTest, CtrlClickTogglesAControlInTheSelection) {
     mdiDesignClick(widget(label1), QPoint(5, 5));
     EXPECT_EQ(selectedNames(), QStringList{"Label1"}) << "a plain click selects one";
     EXPECT_EQ(window->MarkObject, label1->GetControl());
+}
+
+// The memo tells its press through OnMousePress: the window selects it alone and the drag moves it.
+TEST_F(MDIBerichtFrmDesignTest, AMemoPressReachesTheWindowThroughItsOwnEvent) {
+    TUserBaseObj* memo = AddHolder(userForm.UserControls(), otRichEdit, "Memo1", QRect(16, 200, 120, 64));
+    design();
+    select({edit1});
+    auto* control = widget(memo);
+    ASSERT_NE(control, nullptr);
+    AsControl(control)->Constraints()->SetMinHeight(64);
+    mdiDesignDrag(control, QPoint(20, 20), QPoint(36, 36));
+    EXPECT_EQ(window->MarkObject, control);
+    EXPECT_EQ(selectedNames(), QStringList{"Memo1"});
+    EXPECT_EQ(bounds(memo).topLeft(), QPoint(32, 216));
+    EXPECT_EQ(memo->Left(), 32);
+    EXPECT_EQ(AsControl(control)->Constraints()->MinHeight(), 0);
 }
 
 TEST_F(MDIBerichtFrmDesignTest, DraggingOneOfSeveralSelectedMovesTheOthersByTheSameOffset) {
