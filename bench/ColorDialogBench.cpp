@@ -6,7 +6,6 @@
 #include "FarbauswahlImages.h"
 #include "text/NumberBaseUtils.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -69,17 +68,8 @@ BENCHMARK(BM_GmpHexToDec)
 void BM_HexToDecStrBesideGmp(benchmark::State& State) {
     const QString hex = HexDigits(int(State.range(0)));
     const QByteArray latin = hex.toLatin1();
-    double ours = 0, gmp = 0;
-    for (auto _ : State) {
-        QElapsedTimer timer;
-        timer.start();
-        benchmark::DoNotOptimize(HexToDecStr(hex));
-        ours += double(timer.nsecsElapsed());
-        timer.restart();
-        GmpHexToDec(latin);
-        gmp += double(timer.nsecsElapsed());
-    }
-    ReportBesidePeer(State, ours, gmp, "gmp");
+    TimeBesidePeer(
+        State, [&] { benchmark::DoNotOptimize(HexToDecStr(hex)); }, [&] { GmpHexToDec(latin); }, "gmp");
 }
 BENCHMARK(BM_HexToDecStrBesideGmp)->Arg(4096)->Arg(65536)->Iterations(5)->Unit(benchmark::kMicrosecond);
 

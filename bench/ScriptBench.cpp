@@ -3,13 +3,15 @@
 // expressions over the same variables 10^5 times in one process. Time per operand is the figure to
 // compare across lengths. Loops: a for of 10^5 and 10^6 iterations with arithmetic and an if, a
 // while of 10^5 joining texts, a for of 10^5 and 10^6 appending one character to a text, beside
-// the same loops in awk and python3 (the appends in awk 10^5 only); the prepare pass over
+// the same loops in awk and python3 (the appends in awk 10^5 only); the for and a while with an
+// if, 10^6 each, beside mawk in the same iterations, its process start taken off; the prepare pass over
 // programs of 10 000 and 20 000 lines. Calls: 10^5 calls of a procedure with two by-reference
 // parameters and the recursive fib(20) (21 891 calls), beside the same functions in awk (whose
 // functions take arrays by reference, so the two values travel in one). Streams: 10^6 writeinteger
 // then 10^6 readinteger on a binary file beside the same on a memory object, in the same run.
 // Bitmaps: a floodfill of a white 4000 x 4000 bitmap object and 10^4 lineto from a script loop,
 // beside a scanline fill of a QImage and the same lines through QPainter in C++, in the same run.
+#include "BesidePeer.h"
 #include "ScriptGuiObjTypes.h"
 #include "interpreter/InterCommands.h"
 #include "interpreter/InterPr.h"
@@ -491,8 +493,8 @@ void BM_ScriptLoopBesideMawk(benchmark::State& state) {
     const QByteArray startCommand = QStringLiteral("mawk '%1' > /dev/null").arg(awk.arg(0)).toLocal8Bit();
     TScriptRuntime& runtime = ScriptRuntime();
     scriptBenchLoopGlobals();
-    auto I = InterPrCreate(QString::fromLatin1(whileIf ? ScriptBenchWhileIfLoop : ScriptBenchForLoop).arg(count),
-                           nullptr);
+    auto I = InterPrCreate(
+        QString::fromLatin1(whileIf ? ScriptBenchWhileIfLoop : ScriptBenchForLoop).arg(count), nullptr);
     double oursMs = 0, oursCpuMs = 0, mawkMs = 0, mawkCpuMs = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
@@ -517,10 +519,8 @@ void BM_ScriptLoopBesideMawk(benchmark::State& state) {
         }
     }
     runtime.GlobalVariableList.Clear();
+    korvanta::bench::ReportBesidePeer(state, oursMs * 1e6, mawkMs * 1e6, "mawk");
     const double n = double(state.iterations());
-    state.counters["ours_ms"] = oursMs / n;
-    state.counters["mawk_ms"] = mawkMs / n;
-    state.counters["ratio"] = oursMs > 0 ? mawkMs / oursMs : 0;
     state.counters["ours_cpu_ms"] = oursCpuMs / n;
     state.counters["mawk_cpu_ms"] = mawkCpuMs / n;
     state.counters["cpu_ratio"] = oursCpuMs > 0 ? mawkCpuMs / oursCpuMs : 0;

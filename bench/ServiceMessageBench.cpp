@@ -7,7 +7,6 @@
 #include "runtime/ProtocolManager.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -58,18 +57,13 @@ void zlibCrc32(benchmark::State& state) {
 // Both in the same iterations: ratio = zlib's time / ours (1 is zlib's speed).
 void crcBesideZlib(benchmark::State& state) {
     const AnsiString bytes = payload(state.range(0));
-    double ours = 0, zlib = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        benchmark::DoNotOptimize(CalcCRC32Ex(bytes));
-        ours += double(timer.nsecsElapsed());
-        timer.restart();
-        benchmark::DoNotOptimize(
-            crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
-        zlib += double(timer.nsecsElapsed());
-    }
-    korvanta::bench::ReportBesidePeer(state, ours, zlib, "zlib");
+    korvanta::bench::TimeBesidePeer(
+        state, [&] { benchmark::DoNotOptimize(CalcCRC32Ex(bytes)); },
+        [&] {
+            benchmark::DoNotOptimize(
+                crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
+        },
+        "zlib");
 }
 
 } // namespace

@@ -14,8 +14,7 @@ namespace {
 // Sets TZ for the scope, as a user whose zone differs would have it; restores it afterwards.
 class ScopedZone {
 public:
-    explicit ScopedZone(const char* Zone)
-        : m_had(qEnvironmentVariableIsSet("TZ")), m_saved(qgetenv("TZ")) {
+    explicit ScopedZone(const char* Zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_saved(qgetenv("TZ")) {
         qputenv("TZ", Zone);
         tzset();
     }

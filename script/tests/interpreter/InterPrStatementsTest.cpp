@@ -408,7 +408,8 @@ TEST_F(ScriptStatements, AKeptConditionDecidesAsItsReadingOnRandomConditions) {
                             QLatin1String(operators[pick(int(std::size(operators)))]) + QLatin1Char(' ') +
                             operand();
         if (pick(8) == 0)
-            condition += (pick(2) ? QStringLiteral(" and ") : QStringLiteral(" or ")) + QStringLiteral("i > 3");
+            condition +=
+                (pick(2) ? QStringLiteral(" and ") : QStringLiteral(" or ")) + QStringLiteral("i > 3");
         const QString body = QStringLiteral("  if ") + condition +
                              QStringLiteral("\n    n = n + 1\n  endif\n  r = r + %1\n").arg(pick(7) - 3);
         QString unrolled;
