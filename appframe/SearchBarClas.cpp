@@ -508,10 +508,15 @@ bool TSearchOptions::searchTree(TVirtualStringTree* aTv, const QString& Text) {
     }
 
     const QString mask = CheckMaskMode(Text);
-    // MatchesMaskUmlaut with the mask folded once for the whole walk.
+    // MatchesMaskUmlaut with the mask folded once for the whole walk, each cell folded into one
+    // buffer kept for the walk.
     const QString foldedMask = UmlautUpperCase(mask);
+    QString folded;
     const auto matches = [&](const QString& Cell) {
-        return mask.isEmpty() || MatchesWildcard(UmlautUpperCase(Cell), foldedMask);
+        if (mask.isEmpty())
+            return true;
+        UmlautUpperCaseInto(Cell, folded);
+        return MatchesWildcard(folded, foldedMask);
     };
     std::vector<QWidget*> visited;
     int pass = 1;

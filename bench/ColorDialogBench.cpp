@@ -2,6 +2,7 @@
 // 65 536 hexadecimal digits beside GMP reading and writing the same number (mpz_set_str,
 // mpz_get_str), and the shade square of a colour (MakeGradient) beside a bare QImage scanline fill
 // of the same size with a computed gradient.
+#include "BesidePeer.h"
 #include "FarbauswahlImages.h"
 #include "text/NumberBaseUtils.h"
 
@@ -38,19 +39,22 @@ BENCHMARK(BM_HexToDecStr)
     ->Iterations(1)
     ->Unit(benchmark::kMicrosecond);
 
+void GmpHexToDec(const QByteArray& Hex) {
+    mpz_t number;
+    mpz_init(number);
+    mpz_set_str(number, Hex.constData(), 16);
+    char* text = mpz_get_str(nullptr, 10, number);
+    benchmark::DoNotOptimize(text);
+    void (*release)(void*, size_t) = nullptr;
+    mp_get_memory_functions(nullptr, nullptr, &release);
+    release(text, std::strlen(text) + 1);
+    mpz_clear(number);
+}
+
 void BM_GmpHexToDec(benchmark::State& State) {
     const QByteArray hex = HexDigits(int(State.range(0))).toLatin1();
-    for (auto _ : State) {
-        mpz_t number;
-        mpz_init(number);
-        mpz_set_str(number, hex.constData(), 16);
-        char* text = mpz_get_str(nullptr, 10, number);
-        benchmark::DoNotOptimize(text);
-        void (*release)(void*, size_t) = nullptr;
-        mp_get_memory_functions(nullptr, nullptr, &release);
-        release(text, std::strlen(text) + 1);
-        mpz_clear(number);
-    }
+    for (auto _ : State)
+        GmpHexToDec(hex);
 }
 BENCHMARK(BM_GmpHexToDec)
     ->Arg(16)
@@ -59,6 +63,15 @@ BENCHMARK(BM_GmpHexToDec)
     ->Arg(65536)
     ->Iterations(1)
     ->Unit(benchmark::kMicrosecond);
+
+// Both in the same iterations: ratio = GMP's time / ours (above 1 ours is faster).
+void BM_HexToDecStrBesideGmp(benchmark::State& State) {
+    const QString hex = HexDigits(int(State.range(0)));
+    const QByteArray latin = hex.toLatin1();
+    TimeBesidePeer(
+        State, [&] { benchmark::DoNotOptimize(HexToDecStr(hex)); }, [&] { GmpHexToDec(latin); }, "gmp");
+}
+BENCHMARK(BM_HexToDecStrBesideGmp)->Arg(4096)->Arg(65536)->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 void BM_MakeGradient(benchmark::State& State) {
     for (auto _ : State)

@@ -1,4 +1,4 @@
-// Forms of 100, 1 000 and 5 000 controls made by the designer's factory (node, holder, control,
+// Forms of 100, 1 000, 5 000 and 10 000 controls made by the designer's factory (node, holder, control,
 // name, bounds, wiring, selection) in design mode, beside the same Qt widgets created bare and
 // placed as uic's generated code does (construct with the parent, object name, geometry, text),
 // offscreen. The making is timed; freeing the forms is not. Each benchmark times both sides in the same
@@ -120,7 +120,29 @@ void BM_DesignerFactory(benchmark::State& State) {
     State.counters["qt_ms"] = qt / n;
     State.counters["ratio"] = qt > 0 ? ours / qt : 0;
 }
-BENCHMARK(BM_DesignerFactory)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DesignerFactory)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The growth from 1 000 to 10 000 controls in one run, ours and the bare widgets': linear is 10.
+void BM_DesignerFactoryGrowth(benchmark::State& State) {
+    designerFactoryWords();
+    double ours1k = 0, ours10k = 0, qt1k = 0, qt10k = 0;
+    for (auto _ : State) {
+        ours1k += designerFactoryOurs(1000);
+        ours10k += designerFactoryOurs(10000);
+        qt1k += designerFactoryQt(1000);
+        qt10k += designerFactoryQt(10000);
+    }
+    State.counters["ours_growth"] = ours1k > 0 ? ours10k / ours1k : 0;
+    State.counters["qt_growth"] = qt1k > 0 ? qt10k / qt1k : 0;
+    State.counters["ratio_10k"] = qt10k > 0 ? ours10k / qt10k : 0;
+}
+BENCHMARK(BM_DesignerFactoryGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace korvanta::bench

@@ -2,10 +2,13 @@
 // database facade (ReadPatienten: the patient rows, then a query per patient for its insurances and
 // one for its record entries, into objects) beside one hand-written joined query over the same data
 // through the bare sqlite3 C API in the same run. The figure is rows per second: the stored rows
-// delivered (patient, insurance, entries: five per patient) in both.
+// delivered (patient, insurance, entries: five per patient) in both; and both in the same
+// iterations with their ratio.
+#include "BesidePeer.h"
 #include "DBEngine.h"
 #include "DBPatient.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -55,22 +58,26 @@ TDBEngine& filledEngine() {
     return *engine;
 }
 
-void BM_ReadPatientenThroughFacade(benchmark::State& state) {
-    TDBEngine& engine = filledEngine();
+// The rows read through the facade (the patients freed with it); -1 when the read fails.
+int readThroughFacade(TDBEngine& engine) {
     // "B" takes the record entries and leaves out the four medical tables, which hold nothing here.
     const QStringList kuerzel{QStringLiteral("B")};
-    for (auto _ : state) {
-        TDBEngineBracket bracket(engine);
-        TDBPatienten patienten;
-        if (!engine.ReadPatienten(&patienten, 0, 0, &kuerzel, false))
-            state.SkipWithError("read failed");
-        int rows = patienten.Count();
-        for (int i = 0; i < patienten.Count(); ++i)
-            rows += patienten.Items(i)->TransferInsuranceList()->Count() +
-                    patienten.Items(i)->TransferKarteItems()->Count();
-        if (rows != kPatients * kRowsPerPatient)
+    TDBEngineBracket bracket(engine);
+    TDBPatienten patienten;
+    if (!engine.ReadPatienten(&patienten, 0, 0, &kuerzel, false))
+        return -1;
+    int rows = patienten.Count();
+    for (int i = 0; i < patienten.Count(); ++i)
+        rows += patienten.Items(i)->TransferInsuranceList()->Count() +
+                patienten.Items(i)->TransferKarteItems()->Count();
+    return rows;
+}
+
+void BM_ReadPatientenThroughFacade(benchmark::State& state) {
+    TDBEngine& engine = filledEngine();
+    for (auto _ : state)
+        if (readThroughFacade(engine) != kPatients * kRowsPerPatient)
             state.SkipWithError("rows missing");
-    }
     state.counters["rows/s"] =
         benchmark::Counter(double(state.iterations()) * kPatients * kRowsPerPatient, benchmark::Counter::kIsRate);
 }
@@ -80,12 +87,24 @@ QString columnText(sqlite3_stmt* stmt, int i) {
                               sqlite3_column_bytes16(stmt, i) / 2);
 }
 
+// The same rows through one joined query; -1 when the count is wrong.
+int readThroughJoin(sqlite3* db);
+
 void BM_HandWrittenJoin(benchmark::State& state) {
     TDBEngine& engine = filledEngine();
     sqlite3* db = nullptr;
     const QString file = engine.DatabasePath().toQString() + QStringLiteral("/KorvantaClient.Fdb");
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         qFatal("cannot open the store");
+    for (auto _ : state)
+        if (readThroughJoin(db) != kPatients * kRowsPerPatient)
+            state.SkipWithError("rows missing");
+    sqlite3_close(db);
+    state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * kPatients * kRowsPerPatient,
+                                                  benchmark::Counter::kIsRate);
+}
+
+int readThroughJoin(sqlite3* db) {
     // Every column the facade reads, patient, insurance and entry side by side, one row per entry.
     const char* sql =
         "Select p.Inc, p.KorvantaID, p.AISID, p.RemoteAISID, p.Anrede, p.Titel, p.Vorname, p.Nachname, p.Zusatz, "
@@ -96,43 +115,62 @@ void BM_HandWrittenJoin(benchmark::State& state) {
         "k.ImportToAIS, k.LinkImportDatum, k.KorvantaDocumentID, k.KorvantaFormID, k.IsExport, k.UserColor, "
         "k.Modified from Patients p left join Insurance i on i.PatientenInc = p.Inc "
         "left join Karte k on k.PatientenInc = p.Inc order by p.Inc, i.Inc, k.Inc";
-    for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-            qFatal("%s", sqlite3_errmsg(db));
-        const int columns = sqlite3_column_count(stmt);
-        int joined = 0;
-        int lastPatient = 0;
-        int rows = 0;
-        QString text;
-        double number = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            ++joined;
-            const int patient = sqlite3_column_int(stmt, 0);
-            if (patient != lastPatient) {
-                rows += 2; // the patient and its one insurance, repeated on each of its entry rows
-                lastPatient = patient;
-            }
-            ++rows;
-            for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                    text = columnText(stmt, c);
-                else
-                    number += sqlite3_column_double(stmt, c);
-            }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        qFatal("%s", sqlite3_errmsg(db));
+    const int columns = sqlite3_column_count(stmt);
+    int joined = 0;
+    int lastPatient = 0;
+    int rows = 0;
+    QString text;
+    double number = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        ++joined;
+        const int patient = sqlite3_column_int(stmt, 0);
+        if (patient != lastPatient) {
+            rows += 2; // the patient and its one insurance, repeated on each of its entry rows
+            lastPatient = patient;
         }
-        sqlite3_finalize(stmt);
-        benchmark::DoNotOptimize(text);
-        benchmark::DoNotOptimize(number);
-        if (joined != kPatients * kEntries || rows != kPatients * kRowsPerPatient)
+        ++rows;
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                text = columnText(stmt, c);
+            else
+                number += sqlite3_column_double(stmt, c);
+        }
+    }
+    sqlite3_finalize(stmt);
+    benchmark::DoNotOptimize(text);
+    benchmark::DoNotOptimize(number);
+    return joined == kPatients * kEntries ? rows : -1;
+}
+
+// Both in the same iterations, the facade first: ratio = the join's time / ours (above 1 ours is
+// faster).
+void BM_FacadeBesideJoin(benchmark::State& state) {
+    TDBEngine& engine = filledEngine();
+    sqlite3* db = nullptr;
+    const QString file = engine.DatabasePath().toQString() + QStringLiteral("/KorvantaClient.Fdb");
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("cannot open the store");
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const int facadeRows = readThroughFacade(engine);
+        ours += double(timer.nsecsElapsed());
+        timer.restart();
+        const int joinRows = readThroughJoin(db);
+        peer += double(timer.nsecsElapsed());
+        if (facadeRows != kPatients * kRowsPerPatient || joinRows != facadeRows)
             state.SkipWithError("rows missing");
     }
     sqlite3_close(db);
-    state.counters["rows/s"] =
-        benchmark::Counter(double(state.iterations()) * kPatients * kRowsPerPatient, benchmark::Counter::kIsRate);
+    ReportBesidePeer(state, ours, peer, "join");
 }
 
 BENCHMARK(BM_HandWrittenJoin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPatientenThroughFacade)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FacadeBesideJoin)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace korvanta::bench

@@ -3,13 +3,15 @@
 // expressions over the same variables 10^5 times in one process. Time per operand is the figure to
 // compare across lengths. Loops: a for of 10^5 and 10^6 iterations with arithmetic and an if, a
 // while of 10^5 joining texts, a for of 10^5 and 10^6 appending one character to a text, beside
-// the same loops in awk and python3 (the appends in awk 10^5 only); the prepare pass over
+// the same loops in awk and python3 (the appends in awk 10^5 only); the for and a while with an
+// if, 10^6 each, beside mawk in the same iterations, its process start taken off; the prepare pass over
 // programs of 10 000 and 20 000 lines. Calls: 10^5 calls of a procedure with two by-reference
 // parameters and the recursive fib(20) (21 891 calls), beside the same functions in awk (whose
 // functions take arrays by reference, so the two values travel in one). Streams: 10^6 writeinteger
 // then 10^6 readinteger on a binary file beside the same on a memory object, in the same run.
 // Bitmaps: a floodfill of a white 4000 x 4000 bitmap object and 10^4 lineto from a script loop,
 // beside a scanline fill of a QImage and the same lines through QPainter in C++, in the same run.
+#include "BesidePeer.h"
 #include "ScriptGuiObjTypes.h"
 #include "interpreter/InterCommands.h"
 #include "interpreter/InterPr.h"
@@ -34,6 +36,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <random>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -463,6 +466,66 @@ void BM_ScriptPythonWhileLoop(benchmark::State& state) {
                        double(state.range(0)));
 }
 
+// The for loop and a while loop with an if, each beside the same loop in mawk in the same
+// iterations. mawk's process start (the same program run for no iteration) is taken off its time,
+// so both sides count the loop alone; wall and CPU times each give a ratio, mawk's over ours.
+const char* const ScriptBenchWhileIfLoop =
+    "while i < %1\n  i = i + 1\n  x = x + 3\n  if x > 1000\n    x = x - 1000\n  endif\nwend\n";
+const char* const ScriptBenchAwkWhileIfLoop =
+    "BEGIN { while (i < %1) { i = i + 1; x = x + 3; if (x > 1000) x = x - 1000 } print x }";
+
+double scriptBenchCpuMs(int Who) {
+    rusage usage{};
+    getrusage(Who, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+void BM_ScriptLoopBesideMawk(benchmark::State& state) {
+    if (QStandardPaths::findExecutable(QStringLiteral("mawk")).isEmpty()) {
+        state.SkipWithError("mawk is not installed");
+        return;
+    }
+    const bool whileIf = state.range(0) == 1;
+    const long long count = state.range(1);
+    const QString awk = QString::fromLatin1(whileIf ? ScriptBenchAwkWhileIfLoop : ScriptBenchAwkForLoop);
+    const QByteArray loopCommand = QStringLiteral("mawk '%1' > /dev/null").arg(awk.arg(count)).toLocal8Bit();
+    const QByteArray startCommand = QStringLiteral("mawk '%1' > /dev/null").arg(awk.arg(0)).toLocal8Bit();
+    TScriptRuntime& runtime = ScriptRuntime();
+    scriptBenchLoopGlobals();
+    auto I = InterPrCreate(
+        QString::fromLatin1(whileIf ? ScriptBenchWhileIfLoop : ScriptBenchForLoop).arg(count), nullptr);
+    double oursMs = 0, oursCpuMs = 0, mawkMs = 0, mawkCpuMs = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        runtime.GlobalVariableList.Find(QStringLiteral("I"))->Zahl = 0;
+        runtime.GlobalVariableList.Find(QStringLiteral("X"))->Zahl = 0;
+        runtime.ResetRunState();
+        double cpu = scriptBenchCpuMs(RUSAGE_SELF);
+        auto start = Clock::now();
+        InterPrRun(*I);
+        oursMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        oursCpuMs += scriptBenchCpuMs(RUSAGE_SELF) - cpu;
+        for (const bool loop : {true, false}) {
+            cpu = scriptBenchCpuMs(RUSAGE_CHILDREN);
+            start = Clock::now();
+            if (std::system(loop ? loopCommand.constData() : startCommand.constData()) != 0) {
+                state.SkipWithError("mawk failed");
+                return;
+            }
+            const double sign = loop ? 1 : -1;
+            mawkMs += sign * std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            mawkCpuMs += sign * (scriptBenchCpuMs(RUSAGE_CHILDREN) - cpu);
+        }
+    }
+    runtime.GlobalVariableList.Clear();
+    korvanta::bench::ReportBesidePeer(state, oursMs * 1e6, mawkMs * 1e6, "mawk");
+    const double n = double(state.iterations());
+    state.counters["ours_cpu_ms"] = oursCpuMs / n;
+    state.counters["mawk_cpu_ms"] = mawkCpuMs / n;
+    state.counters["cpu_ratio"] = oursCpuMs > 0 ? mawkCpuMs / oursCpuMs : 0;
+}
+
 // The calls' programs; %1 is the number of calls, or fib's argument.
 const char* const ScriptBenchCalls = "var a : integer\nvar b : integer\nvar k : integer\n"
                                      "procedure Swap(var x, y : integer)\n  var t : integer = x\n  x = y\n"
@@ -603,6 +666,13 @@ BENCHMARK(BM_ScriptForLoop)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+BENCHMARK(BM_ScriptLoopBesideMawk)
+    ->ArgNames({"while_if", "n"})
+    ->Args({0, 1000000})
+    ->Args({1, 1000000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 BENCHMARK(BM_ScriptObjectProperty)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ScriptEvents)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ScriptStreamValues)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -3,6 +3,7 @@
 // beside fnmatch(3) with FNM_CASEFOLD over the same texts, upper-cased with the umlauts written out
 // beforehand, in the same run. The search bar's figure includes asking the tree for every cell's
 // text; fnmatch's is the matching alone.
+#include "BesidePeer.h"
 #include "SearchBarClas.h"
 #include "forms/CustomForm.h"
 #include "text/StringUtils.h"
@@ -11,6 +12,7 @@
 #include "tree/VirtualTreeColumns.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 #include <fnmatch.h>
@@ -135,8 +137,31 @@ void BM_FnmatchBacktrackingMask(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()) * kLongRows * kColumns, benchmark::Counter::kIsRate);
 }
 
+// Each case with fnmatch in the same iterations: ratio = fnmatch's time / ours (above 1 ours is
+// faster). Arg 0: the hit in the last cell; 1: the backtracking mask (our walk goes round twice,
+// fnmatch once, as in the two benchmarks above).
+void BM_SearchBarBesideFnmatch(benchmark::State& state) {
+    const bool mask = state.range(0) != 0;
+    SearchBarFixture& f = mask ? longCells() : hitAtEnd();
+    f.options->SetMaskMode(mask ? TSearchOptions::mmNoneSternchen : TSearchOptions::mmLeftRightSternchen);
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool hit = f.search(mask ? QStringLiteral("*a*a*a*b") : QStringLiteral("mueller-treffer"));
+        ours += double(timer.nsecsElapsed());
+        timer.restart();
+        const long first = f.fnmatchFirst(mask ? "*A*A*A*B" : "*MUELLER-TREFFER*");
+        peer += double(timer.nsecsElapsed());
+        if (hit == mask || (first >= 0) == mask)
+            state.SkipWithError("wrong answer");
+    }
+    ReportBesidePeer(state, ours, peer, "fnmatch");
+}
+
 } // namespace
 
+BENCHMARK(BM_SearchBarBesideFnmatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchBarHitAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FnmatchHitAtTheEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchBarBacktrackingMask)->Unit(benchmark::kMillisecond);

@@ -268,6 +268,8 @@ void reportsToViewers(benchmark::State& state) {
         state.counters["ours_cpu_ms"] = ours.CpuMs;
         state.counters["bare_cpu_ms"] = bare.CpuMs;
         state.counters["cpu_ratio"] = ours.CpuMs / bare.CpuMs;
+        // As the other benches print it: the peer's CPU time over ours, above 1 ours is cheaper.
+        state.counters["ratio"] = bare.CpuMs / ours.CpuMs;
         state.counters["ours_delay_ms"] = ours.MeanDelayMs;
         state.counters["bare_delay_ms"] = bare.MeanDelayMs;
         state.counters["delay_ratio"] = ours.MeanDelayMs / bare.MeanDelayMs;

@@ -1,11 +1,13 @@
 // Save and load of 100 000 small objects (ten mixed properties each) in the streamable object
 // format, beside the same data written and read with QDataStream through the same getters and
 // setters. The difference is the cost of the published-property walk.
+#include "BesidePeer.h"
 #include "stream/StreamableClass.h"
 #include "text/AnsiString.h"
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -185,7 +187,24 @@ void BM_QDataStreamLoad(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * ItemCount);
 }
 
+// Both saves in the same iterations: ratio = QDataStream's time / ours (above 1 ours is faster).
+void BM_StreamableSaveBesideQDataStream(benchmark::State& state) {
+    const auto items = makeItems(true);
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(saveStreamable(items).size());
+        ours += double(timer.nsecsElapsed());
+        timer.restart();
+        benchmark::DoNotOptimize(saveDataStream(items).size());
+        peer += double(timer.nsecsElapsed());
+    }
+    ReportBesidePeer(state, ours, peer, "qdatastream");
+}
+
 BENCHMARK(BM_StreamableSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamableSaveBesideQDataStream)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_QDataStreamSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamableLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QDataStreamLoad)->Unit(benchmark::kMillisecond);

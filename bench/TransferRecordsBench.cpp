@@ -1,9 +1,12 @@
 // A patient with 10 000 record entries and 1 000 of each medical kind saved to and loaded from a
-// ".Bin" file, beside a plain QFile write and read of the same bytes; and 10 000 look-ups of
-// participants by network id in a directory of 10 000, beside a QHash of case-folded keys.
+// ".Bin" file, beside a plain QFile write and read of the same bytes; and 10 000 and 100 000
+// look-ups of participants by network id in directories of as many, beside a QHash of case-folded
+// keys, with the growth between the two sizes.
+#include "BesidePeer.h"
 #include "TransferPatient.h"
 #include "connection/KorvantaParticipantsUtils.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
@@ -98,51 +101,79 @@ void BM_QFileReadSameBytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * data.bytes.size());
 }
 
-constexpr int ParticipantCount = 10000;
-
 AnsiString participantID(int i) {
     return AnsiString(QStringLiteral("%1").arg(i * 7919, 32, 16, QLatin1Char('0')).toUpper());
 }
 
-void BM_ParticipantLookUps(benchmark::State& state) {
-    TKorvantaParticipants participants;
-    for (int i = 0; i < ParticipantCount; ++i)
-        participants.Add()->SetKorvantaID(participantID(i));
-    // Every participant once, in lower case, as a caller might spell it.
-    QList<AnsiString> keys;
-    for (int i = 0; i < ParticipantCount; ++i)
-        keys.append(AnsiString(participantID((i * 31) % ParticipantCount).toQString().toLower()));
-    for (auto _ : state) {
+// A directory of Count participants, every one looked up once by its id in lower case (as a caller
+// might spell it), beside a QHash of the case-folded ids asked the same.
+struct Directory {
+    explicit Directory(int Count) {
+        for (int i = 0; i < Count; ++i) {
+            participants.Add()->SetKorvantaID(participantID(i));
+            hash.insert(participantID(i).toQString().toCaseFolded(), i);
+        }
+        for (int i = 0; i < Count; ++i)
+            keys.append(AnsiString(participantID(int((qint64(i) * 31) % Count)).toQString().toLower()));
+    }
+    // Each returns nanoseconds for all keys.
+    double ours() {
+        QElapsedTimer timer;
+        timer.start();
         int found = 0;
-        for (const AnsiString& key : keys)
+        for (const AnsiString& key : std::as_const(keys))
             found += participants.ParticipantOfKorvantaID(key) ? 1 : 0;
         benchmark::DoNotOptimize(found);
+        return double(timer.nsecsElapsed());
     }
-    state.SetItemsProcessed(state.iterations() * ParticipantCount);
+    double peer() {
+        QElapsedTimer timer;
+        timer.start();
+        int found = 0;
+        for (const AnsiString& key : std::as_const(keys))
+            found += hash.contains(key.toQString().toCaseFolded()) ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+        return double(timer.nsecsElapsed());
+    }
+    TKorvantaParticipants participants;
+    QHash<QString, int> hash;
+    QList<AnsiString> keys;
+};
+
+// Both sides in the same iterations; ratio = the hash's time / ours (above 1 ours is faster). The
+// first round builds our index from the filled list.
+void BM_ParticipantLookUps(benchmark::State& state) {
+    Directory directory(int(state.range(0)));
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        ours += directory.ours();
+        peer += directory.peer();
+    }
+    ReportBesidePeer(state, ours, peer, "hash");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_QHashOfCaseFoldedKeys(benchmark::State& state) {
-    QHash<QString, int> index;
-    for (int i = 0; i < ParticipantCount; ++i)
-        index.insert(participantID(i).toQString().toCaseFolded(), i);
-    QList<AnsiString> keys;
-    for (int i = 0; i < ParticipantCount; ++i)
-        keys.append(AnsiString(participantID((i * 31) % ParticipantCount).toQString().toLower()));
+// 10 000 and 100 000 look-ups in directories of as many, filled afresh: linear growth is 10.
+void BM_ParticipantLookUpsGrowth(benchmark::State& state) {
+    double small = 0, large = 0, smallPeer = 0, largePeer = 0;
     for (auto _ : state) {
-        int found = 0;
-        for (const AnsiString& key : keys)
-            found += index.contains(key.toQString().toCaseFolded()) ? 1 : 0;
-        benchmark::DoNotOptimize(found);
+        Directory a(10000);
+        small += a.ours();
+        smallPeer += a.peer();
+        Directory b(100000);
+        large += b.ours();
+        largePeer += b.peer();
     }
-    state.SetItemsProcessed(state.iterations() * ParticipantCount);
+    state.counters["ours_growth"] = small > 0 ? large / small : 0;
+    state.counters["hash_growth"] = smallPeer > 0 ? largePeer / smallPeer : 0;
 }
 
 BENCHMARK(BM_PatientSaveToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QFileWriteSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PatientLoadFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QFileReadSameBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParticipantLookUps)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QHashOfCaseFoldedKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticipantLookUps)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ParticipantLookUpsGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace korvanta::bench

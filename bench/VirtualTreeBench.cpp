@@ -4,6 +4,7 @@
 // heap each row takes. The two cases that are quadratic or very slow in Qt's models (clear after
 // sort, hiding every row of a QTreeWidget) run at 20 000 rows. A window's saved sort set restored
 // after a refill (RestoreTvSubSort) runs beside SortTree with the same sub-sort list.
+#include "BesidePeer.h"
 #include "TvColumnsMenu.h"
 #include "drawing/Canvas.h"
 #include "tree/VTHeader.h"
@@ -11,6 +12,7 @@
 #include "tree/VirtualTreeColumns.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -20,6 +22,8 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+
+#include <cmath>
 
 #include <memory>
 #include <random>
@@ -290,6 +294,55 @@ void SortText_QStandardItemModel(benchmark::State& State) {
     }
 }
 BENCHMARK(SortText_QStandardItemModel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Our text sort and the Qt model's in the same iterations at Arg rows: ratio = the model's time /
+// ours (above 1 ours is faster). The models are left unfreed (see above).
+void SortTextBesideQStandardItemModel(benchmark::State& State) {
+    const int rows = int(State.range(0));
+    double ours = 0, peer = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        OurTree tree(rows);
+        auto model = StandardModel(rows);
+        model->setSortRole(Qt::DisplayRole);
+        State.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        tree.Tree->SortTree(0, vt::TSortDirection::sdAscending);
+        ours += double(timer.nsecsElapsed());
+        timer.restart();
+        model->sort(0);
+        peer += double(timer.nsecsElapsed());
+        benchmark::DoNotOptimize(model.release());
+    }
+    ReportBesidePeer(State, ours, peer, "qt");
+}
+BENCHMARK(SortTextBesideQStandardItemModel)
+    ->Arg(20000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Our text sort at 20 000 and 200 000 rows in one run: n log n gives 12.3 for ten times the rows.
+void SortTextGrowth_Ours(benchmark::State& State) {
+    double small = 0, large = 0;
+    for (auto _ : State) {
+        State.PauseTiming();
+        OurTree a(FewRows);
+        OurTree b(ManyRows);
+        State.ResumeTiming();
+        QElapsedTimer timer;
+        timer.start();
+        a.Tree->SortTree(0, vt::TSortDirection::sdAscending);
+        small += double(timer.nsecsElapsed());
+        timer.restart();
+        b.Tree->SortTree(0, vt::TSortDirection::sdAscending);
+        large += double(timer.nsecsElapsed());
+    }
+    State.counters["growth"] = small > 0 ? large / small : 0;
+    State.counters["nlogn_growth"] = 10.0 * std::log2(double(ManyRows)) / std::log2(double(FewRows));
+}
+BENCHMARK(SortTextGrowth_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void SortText_QTreeWidget(benchmark::State& State) {
     for (auto _ : State) {

@@ -4,6 +4,7 @@
 // the next, so that the first touch of fresh pages (expensive on virtual machines) is not what is
 // measured.
 
+#include "BesidePeer.h"
 #include "xml/XMLLib.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <libxml/xmlsave.h>
 #include <pugixml.hpp>
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,8 +53,7 @@ void count(benchmark::State& state, qsizetype bytes) {
     state.counters["output MB"] = double(bytes) / 1e6;
 }
 
-void BM_KorvantaXMLWriter(benchmark::State& state) {
-    TXMLLib xml;
+void buildKorvanta(TXMLLib& xml) {
     xml.Options().WriteEOL = true;
     xml.SetRoot(std::make_unique<TXMLNode>("korvanta"));
     for (const Record& r : records()) {
@@ -61,6 +62,21 @@ void BM_KorvantaXMLWriter(benchmark::State& state) {
         document->Attributes().SimpleAdd("name", AnsiString(r.name));
         TXMLNode::Create(*document, "data")->Value().SetAsString(AnsiString::fromBytes(r.data));
     }
+}
+
+void buildPugixml(pugi::xml_document& doc) {
+    pugi::xml_node root = doc.append_child("korvanta");
+    for (const Record& r : records()) {
+        pugi::xml_node document = root.append_child("document");
+        document.append_attribute("id") = r.id.constData();
+        document.append_attribute("name") = r.name.toUtf8().constData();
+        document.append_child("data").text() = r.data.constData();
+    }
+}
+
+void BM_KorvantaXMLWriter(benchmark::State& state) {
+    TXMLLib xml;
+    buildKorvanta(xml);
     QByteArray out;
     xml.SaveToString(out); // warm-up: the memory is touched once before timing
     for (auto _ : state) {
@@ -83,13 +99,7 @@ int appendToString(void* context, const char* buffer, int len) {
 
 void BM_PugixmlWriter(benchmark::State& state) {
     pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("korvanta");
-    for (const Record& r : records()) {
-        pugi::xml_node document = root.append_child("document");
-        document.append_attribute("id") = r.id.constData();
-        document.append_attribute("name") = r.name.toUtf8().constData();
-        document.append_child("data").text() = r.data.constData();
-    }
+    buildPugixml(doc);
     StringWriter writer;
     doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
     for (auto _ : state) {
@@ -100,6 +110,38 @@ void BM_PugixmlWriter(benchmark::State& state) {
     count(state, qsizetype(writer.out.size()));
 }
 BENCHMARK(BM_PugixmlWriter)->Unit(benchmark::kMillisecond);
+
+// Ours and pugixml in the same iterations, CPU time of each: ratio = pugixml's time / ours (above 1
+// ours is faster).
+void BM_XMLWriterBesidePugixml(benchmark::State& state) {
+    TXMLLib xml;
+    buildKorvanta(xml);
+    pugi::xml_document doc;
+    buildPugixml(doc);
+    QByteArray out;
+    StringWriter writer;
+    xml.SaveToString(out);
+    doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+    const auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+    };
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        double t = cpu();
+        xml.SaveToString(out);
+        benchmark::DoNotOptimize(out.constData());
+        ours += cpu() - t;
+        t = cpu();
+        writer.out.clear();
+        doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+        benchmark::DoNotOptimize(writer.out.data());
+        peer += cpu() - t;
+    }
+    korvanta::bench::ReportBesidePeer(state, ours, peer, "pugixml");
+}
+BENCHMARK(BM_XMLWriterBesidePugixml)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_Libxml2Writer(benchmark::State& state) {
     xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");

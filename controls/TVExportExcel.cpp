@@ -67,6 +67,13 @@ lxw_color_t TVExportExcelColor(TColor Color) {
 
 // Text a cell can hold: the control characters XML cannot carry are left out.
 QByteArray TVExportExcelText(const QString& Text) {
+    const auto unfit = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u == 0xFFFE || u == 0xFFFF;
+    };
+    // Nearly every cell holds none: it goes to UTF-8 as it is.
+    if (std::none_of(Text.cbegin(), Text.cend(), unfit))
+        return Text.toUtf8();
     QString result;
     result.reserve(Text.size());
     for (QChar c : Text) {
@@ -85,6 +92,9 @@ public:
     explicit TVExportWorkbook(const QString& FileName) : m_TempFolder(QFile::encodeName(QDir::tempPath())) {
         lxw_workbook_options options{};
         options.tmpdir = m_TempFolder.data();
+        // Rows go to the file as they are written (the export writes them in order) with their
+        // texts in the cells: no table of all texts in memory, looked up for every cell.
+        options.constant_memory = LXW_TRUE;
         m_Book = workbook_new_opt(QFile::encodeName(FileName).constData(), &options);
         if (m_Book)
             m_Sheet = workbook_add_worksheet(m_Book, "Export");
@@ -136,9 +146,14 @@ public:
 
 private:
     lxw_format* formatOf(const TVExportCellLook& Look) {
-        for (const auto& [look, format] : m_Formats)
-            if (look == Look)
-                return format;
+        // Cells in a row mostly look like the cell before them in their column's last row.
+        if (m_Last && m_Last->first == Look)
+            return m_Last->second;
+        for (const auto& entry : m_Formats)
+            if (entry.first == Look) {
+                m_Last = &entry;
+                return entry.second;
+            }
         lxw_format* format = workbook_add_format(m_Book);
         if (!Look.NumberFormat.isEmpty())
             format_set_num_format(format, Look.NumberFormat.toUtf8().constData());
@@ -161,6 +176,7 @@ private:
         if (Look.Alignment != LXW_ALIGN_NONE)
             format_set_align(format, uint8_t(Look.Alignment));
         m_Formats.emplace_back(Look, format);
+        m_Last = nullptr;
         return format;
     }
     static void check(lxw_error Error) {
@@ -172,6 +188,7 @@ private:
     lxw_workbook* m_Book = nullptr;
     lxw_worksheet* m_Sheet = nullptr;
     std::vector<std::pair<TVExportCellLook, lxw_format*>> m_Formats;
+    const std::pair<TVExportCellLook, lxw_format*>* m_Last = nullptr;
 };
 
 lxw_format_alignments TVExportExcelAlignment(vcl::TAlignment Alignment) {
@@ -262,6 +279,31 @@ bool TfrmTVExport::ConvertToExcel(const QString& FileName) {
             sheet.ColumnWidth(p, column->Width() / 8);
         }
 
+        // What each position shows, found once instead of for every cell: its column, how its
+        // cells are written as the column's format says, and whether its cells are asked for
+        // their looks.
+        struct TExportColumn {
+            TColumnIndex Index = NoColumn;
+            const TVirtualTreeColumn* Column = nullptr;
+            bool Formatted = false;
+            TColumnFormat Format = TColumnFormat::cfString;
+        };
+        std::vector<TExportColumn> positions;
+        for (int p = 0; p < columns.Count(); ++p) {
+            TExportColumn& position = positions.emplace_back();
+            position.Index = columns.ColumnFromPosition(p);
+            position.Column = columns.Items(position.Index);
+            position.Formatted = position.Index >= 0 && position.Index < ColumnsFormat.size();
+            if (position.Formatted)
+                position.Format = ColumnsFormat[position.Index];
+        }
+        // Without the handlers that change a cell's look, its look is the tree's own and only its
+        // text is read: asking the tree for the whole look of each of a million cells took most of
+        // the export's time.
+        const bool looks = Tv->OnBeforeItemErase || Tv->OnBeforeCellPaint || Tv->OnPaintText ||
+                           Tv->OnGetImageIndex || Tv->OnGetImageIndexEx;
+        TCellAppearance cell;
+
         ProgressManager().Run(this, 0, Tv->TotalCount(), progressCaption);
         int row = 1;
         // Each symbol is drawn once; libxlsxwriter stores equal pictures once.
@@ -273,11 +315,13 @@ bool TfrmTVExport::ConvertToExcel(const QString& FileName) {
             const int level = Tv->GetNodeLevel(node);
             if (onlyFirstLevel && level > 0)
                 continue;
-            for (int p = 0; p < columns.Count(); ++p) {
-                const TColumnIndex c = columns.ColumnFromPosition(p);
-                const TVirtualTreeColumn* column = columns.Items(c);
-                TCellAppearance cell;
-                Tv->GetCellAppearance(node, c, cell, vt::TVSTTextType::ttStatic);
+            for (int p = 0; p < int(positions.size()); ++p) {
+                const TColumnIndex c = positions[size_t(p)].Index;
+                const TVirtualTreeColumn* column = positions[size_t(p)].Column;
+                if (looks)
+                    Tv->GetCellAppearance(node, c, cell, vt::TVSTTextType::ttStatic);
+                else
+                    cell.Text = Tv->Text(node, c, vt::TVSTTextType::ttStatic);
                 QString text = Tv->OnGetText ? cell.Text : QStringLiteral("Not Assigned(TV.OnGetText)!");
                 if (c == mainColumn)
                     text = QString(5 * level, QLatin1Char(' ')) + text;
@@ -318,8 +362,8 @@ bool TfrmTVExport::ConvertToExcel(const QString& FileName) {
                 // The value, and its number format while formatting is on.
                 enum class TKind { Text, Integer, Float, Typed } kind = TKind::Text;
                 QString numberFormat = QStringLiteral("@");
-                if (c >= 0 && c < ColumnsFormat.size()) {
-                    switch (ColumnsFormat[c]) {
+                if (positions[size_t(p)].Formatted) {
+                    switch (positions[size_t(p)].Format) {
                     case TColumnFormat::cfString:
                         break;
                     case TColumnFormat::cfInteger:

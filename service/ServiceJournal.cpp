@@ -35,9 +35,8 @@ QByteArray JournalLine(const TProtocolClass& Entry, bool WithPriority) {
     // must not act on its control characters.
     text = EscapeControlCharacters(text);
     const QString caption = ProtocolTypToString(Entry.ProtocolType) + QStringLiteral(": ");
-    const QString head = WithPriority
-                             ? QStringLiteral("<%1>").arg(JournalPriority(Entry.ProtocolType))
-                             : FromDateTime(Entry.TimeStamp).toString(QStringLiteral("hh:mm:ss.zzz "));
+    const QString head = WithPriority ? QStringLiteral("<%1>").arg(JournalPriority(Entry.ProtocolType))
+                                      : TimeOfDay(Entry.TimeStamp).toString(QStringLiteral("hh:mm:ss.zzz "));
     return (head + caption + text + QLatin1Char('\n')).toUtf8();
 }
 

@@ -65,28 +65,74 @@ TSQLParams karteValues(const TTransferKarteItem* item, bool dayNumbers) {
             StoreNow()};
 }
 
+// The fields readKarteItem reads, in the order it reads them; found once per statement.
+enum TKarteField {
+    kfInc,
+    kfBSNR,
+    kfLANR,
+    kfRemoteBSNR,
+    kfPatientenInc,
+    kfDatum,
+    kfKuerzel,
+    kfText,
+    kfNeueintrag,
+    kfLink,
+    kfImportToAIS,
+    kfLinkImportDatum,
+    kfKorvantaDocumentID,
+    kfKorvantaFormID,
+    kfIsExport,
+    kfUserColor,
+    kfModified,
+};
+const QLatin1StringView KarteFields[] = {
+    QLatin1StringView("Inc"),
+    QLatin1StringView("BSNR"),
+    QLatin1StringView("LANR"),
+    QLatin1StringView("RemoteBSNR"),
+    QLatin1StringView("PatientenInc"),
+    QLatin1StringView("Datum"),
+    QLatin1StringView("Kuerzel"),
+    QLatin1StringView("Text"),
+    QLatin1StringView("Neueintrag"),
+    QLatin1StringView("Link"),
+    QLatin1StringView("ImportToAIS"),
+    QLatin1StringView("LinkImportDatum"),
+    QLatin1StringView("KorvantaDocumentID"),
+    QLatin1StringView("KorvantaFormID"),
+    QLatin1StringView("IsExport"),
+    QLatin1StringView("UserColor"),
+    QLatin1StringView("Modified"),
+};
+
 // Fills the item from the query's row; LANR and RemoteBSNR only when asked (the list readers of
-// the patient leave them out).
+// the patient leave them out). A field the row lacks raises EDatabaseError when it is read, as
+// FieldByName does.
 void readKarteItem(const TSQLiteQuery& q, TTransferKarteItem* item, bool withRemote) {
-    item->SetDBInc(q.FieldByName(QStringLiteral("Inc")).AsInteger());
-    item->SetBSNR(q.FieldByName(QStringLiteral("BSNR")).AsAnsiString());
+    const auto positions = q.FieldPositions(KarteFields);
+    const auto field = [&](TKarteField Field) {
+        const int position = (*positions)[size_t(Field)];
+        return position >= 0 ? q.Fields(position) : q.FieldByName(KarteFields[Field]);
+    };
+    item->SetDBInc(field(kfInc).AsInteger());
+    item->SetBSNR(field(kfBSNR).AsAnsiString());
     if (withRemote) {
-        item->SetLANR(q.FieldByName(QStringLiteral("LANR")).AsAnsiString());
-        item->SetRemoteBSNR(q.FieldByName(QStringLiteral("RemoteBSNR")).AsAnsiString());
+        item->SetLANR(field(kfLANR).AsAnsiString());
+        item->SetRemoteBSNR(field(kfRemoteBSNR).AsAnsiString());
     }
-    item->SetPatientenInc(q.FieldByName(QStringLiteral("PatientenInc")).AsInteger());
-    item->SetDatum(q.FieldByName(QStringLiteral("Datum")).AsFloat());
-    item->SetKuerzel(q.FieldByName(QStringLiteral("Kuerzel")).AsAnsiString());
-    item->SetText(q.FieldByName(QStringLiteral("Text")).AsAnsiString());
-    item->SetNeueintrag(q.FieldByName(QStringLiteral("Neueintrag")).AsInteger() != 0);
-    item->SetLink(q.FieldByName(QStringLiteral("Link")).AsAnsiString());
-    item->SetImportToAIS(q.FieldByName(QStringLiteral("ImportToAIS")).AsInteger() != 0);
-    item->SetImportLinkDatum(q.FieldByName(QStringLiteral("LinkImportDatum")).AsFloat());
-    item->SetKorvantaDocumentID(q.FieldByName(QStringLiteral("KorvantaDocumentID")).AsAnsiString());
-    item->SetKorvantaFormID(q.FieldByName(QStringLiteral("KorvantaFormID")).AsAnsiString());
-    item->SetIsExport(q.FieldByName(QStringLiteral("IsExport")).AsInteger() != 0);
-    item->SetUserColor(q.FieldByName(QStringLiteral("UserColor")).AsInteger());
-    item->SetModified(q.FieldByName(QStringLiteral("Modified")).AsFloat());
+    item->SetPatientenInc(field(kfPatientenInc).AsInteger());
+    item->SetDatum(field(kfDatum).AsFloat());
+    item->SetKuerzel(field(kfKuerzel).AsAnsiString());
+    item->SetText(field(kfText).AsAnsiString());
+    item->SetNeueintrag(field(kfNeueintrag).AsInteger() != 0);
+    item->SetLink(field(kfLink).AsAnsiString());
+    item->SetImportToAIS(field(kfImportToAIS).AsInteger() != 0);
+    item->SetImportLinkDatum(field(kfLinkImportDatum).AsFloat());
+    item->SetKorvantaDocumentID(field(kfKorvantaDocumentID).AsAnsiString());
+    item->SetKorvantaFormID(field(kfKorvantaFormID).AsAnsiString());
+    item->SetIsExport(field(kfIsExport).AsInteger() != 0);
+    item->SetUserColor(field(kfUserColor).AsInteger());
+    item->SetModified(field(kfModified).AsFloat());
 }
 
 // A date bound as the original wrote it into the statement: two decimals, so 23:59:59 becomes the

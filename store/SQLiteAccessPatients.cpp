@@ -53,26 +53,43 @@ TSQLParams patientValues(const TTransferPatient* p) {
 
 // Fills a patient object (transfer or database patient) from the query's row. Every column is
 // read, the address too: an object read and written back must not blank what it did not read.
+// The columns readPatient reads, in its order; their positions are found once per statement.
+const QLatin1StringView PatientFields[] = {
+    QLatin1StringView("Inc"),          QLatin1StringView("KorvantaID"), QLatin1StringView("AISID"),
+    QLatin1StringView("RemoteAISID"),  QLatin1StringView("Anrede"),     QLatin1StringView("Titel"),
+    QLatin1StringView("Vorname"),      QLatin1StringView("Nachname"),   QLatin1StringView("Zusatz"),
+    QLatin1StringView("Geburtsdatum"), QLatin1StringView("Geschlecht"), QLatin1StringView("Strasse"),
+    QLatin1StringView("Plz"),          QLatin1StringView("Ort"),        QLatin1StringView("Land"),
+    QLatin1StringView("Telefon"),      QLatin1StringView("UserColor"),  QLatin1StringView("Modified"),
+};
+
 template <class Patient> void readPatient(const TSQLiteQuery& q, Patient* p) {
-    const auto field = [&q](const char* name) { return q.FieldByName(QLatin1String(name)); };
-    p->SetDBInc(field("Inc").AsInteger());
-    p->SetKorvantaID(field("KorvantaID").AsAnsiString());
-    p->SetAISID(field("AISID").AsAnsiString());
-    p->SetRemoteAISID(field("RemoteAISID").AsAnsiString());
-    p->SetAnrede(field("Anrede").AsAnsiString());
-    p->SetTitel(field("Titel").AsAnsiString());
-    p->SetVorname(field("Vorname").AsAnsiString());
-    p->SetNachname(field("Nachname").AsAnsiString());
-    p->SetZusatz(field("Zusatz").AsAnsiString());
-    p->SetGeburtsdatum(field("Geburtsdatum").AsFloat());
-    p->SetGeschlecht(field("Geschlecht").AsAnsiString());
-    p->SetStrasse(field("Strasse").AsAnsiString());
-    p->SetPlz(field("Plz").AsAnsiString());
-    p->SetOrt(field("Ort").AsAnsiString());
-    p->SetLand(field("Land").AsAnsiString());
-    p->SetTelefon(field("Telefon").AsAnsiString());
-    p->SetUserColor(field("UserColor").AsInteger());
-    p->SetModified(field("Modified").AsFloat());
+    const auto positions = q.FieldPositions(PatientFields);
+    int next = 0;
+    // The next column in PatientFields' order; a missing one raises as FieldByName does.
+    const auto field = [&] {
+        const int index = next++;
+        const int position = (*positions)[size_t(index)];
+        return position >= 0 ? q.Fields(position) : q.FieldByName(PatientFields[index]);
+    };
+    p->SetDBInc(field().AsInteger());
+    p->SetKorvantaID(field().AsAnsiString());
+    p->SetAISID(field().AsAnsiString());
+    p->SetRemoteAISID(field().AsAnsiString());
+    p->SetAnrede(field().AsAnsiString());
+    p->SetTitel(field().AsAnsiString());
+    p->SetVorname(field().AsAnsiString());
+    p->SetNachname(field().AsAnsiString());
+    p->SetZusatz(field().AsAnsiString());
+    p->SetGeburtsdatum(field().AsFloat());
+    p->SetGeschlecht(field().AsAnsiString());
+    p->SetStrasse(field().AsAnsiString());
+    p->SetPlz(field().AsAnsiString());
+    p->SetOrt(field().AsAnsiString());
+    p->SetLand(field().AsAnsiString());
+    p->SetTelefon(field().AsAnsiString());
+    p->SetUserColor(field().AsInteger());
+    p->SetModified(field().AsFloat());
 }
 
 // The stored patient with what Carried brings laid over it: a text only where Carried has one, the

@@ -218,6 +218,15 @@ const TSQLiteStatement::TColumnIndex& TSQLiteStatement::columns() const {
     return *m_columns;
 }
 
+std::shared_ptr<const void> TSQLiteStatement::ColumnsBinding(const void* Key) const {
+    return m_stmt ? columns().Bindings.value(Key) : nullptr;
+}
+
+void TSQLiteStatement::SetColumnsBinding(const void* Key, std::shared_ptr<const void> Binding) const {
+    if (m_stmt)
+        const_cast<TColumnIndex&>(columns()).Bindings.insert(Key, std::move(Binding));
+}
+
 int TSQLiteStatement::FindColumn(const QString& name) const {
     if (!m_stmt)
         return -1;

@@ -71,12 +71,19 @@ public:
     // The same for a name the program spells, without making a QString of it.
     int FindColumn(QLatin1StringView name) const;
 
+    // What a reader worked out from the columns under Key (the object mapping's fields of a
+    // class), kept for the statement's next run: it holds as long as the columns do (until SQLite
+    // prepares the statement anew). Null when nothing is kept under Key.
+    std::shared_ptr<const void> ColumnsBinding(const void* Key) const;
+    void SetColumnsBinding(const void* Key, std::shared_ptr<const void> Binding) const;
+
 private:
     struct TColumnIndex {
         int Reprepared = 0;
         QList<QString> Names;
         QHash<QString, int> Exact;
         QHash<QString, int> Lower;
+        QHash<const void*, std::shared_ptr<const void>> Bindings;
     };
     const TColumnIndex& columns() const;
 

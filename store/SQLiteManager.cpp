@@ -195,6 +195,20 @@ std::vector<BoundProperty> bindFields(const QMetaObject* Class, const TSQLiteQue
     return bound;
 }
 
+// bindFields kept with the query's statement: a collection read runs the same statement for every
+// owner (a patient's insurances, its record entries), and finding each property's field by name
+// every time was an eighth of reading the patients.
+std::shared_ptr<const std::vector<BoundProperty>> boundFields(const QMetaObject* Class,
+                                                              const TSQLiteQuery& query) {
+    const TSQLiteStatement& statement = query.Statement();
+    auto bound = std::static_pointer_cast<const std::vector<BoundProperty>>(statement.ColumnsBinding(Class));
+    if (!bound) {
+        bound = std::make_shared<const std::vector<BoundProperty>>(bindFields(Class, query));
+        statement.SetColumnsBinding(Class, bound);
+    }
+    return bound;
+}
+
 // Fills the object in walk order; a missing field ends the walk with EDatabaseError.
 void fillObject(QObject* obj, const TSQLiteQuery& query, const std::vector<BoundProperty>& bound) {
     for (const BoundProperty& b : bound) {
@@ -616,14 +630,14 @@ bool TSQLiteManager::readCollection(const QString& aSql, const TSQLParams& Param
         progress = count > 1000;
         if (progress)
             ProgressManager().Run(nullptr, 1, count, hint);
-        std::vector<BoundProperty> bound;
+        std::shared_ptr<const std::vector<BoundProperty>> bound;
         int position = 0;
         for (; !query->Eof(); query->Next()) {
             QObject* item = add();
             if (position == 0)
-                bound = bindFields(item->metaObject(), *query);
+                bound = boundFields(item->metaObject(), *query);
             // A row that does not fit its item ends the read: the rest would fail alike.
-            fillObject(item, *query, bound);
+            fillObject(item, *query, *bound);
             if (OnReadCollectionItem)
                 OnReadCollectionItem(this, item);
             ++position;

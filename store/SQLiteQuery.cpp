@@ -148,6 +148,23 @@ int TSQLiteQuery::FindField(QLatin1StringView name) const {
     return m_statement ? m_statement->FindColumn(name) : -1;
 }
 
+std::shared_ptr<const std::vector<int>>
+TSQLiteQuery::FieldPositions(std::span<const QLatin1StringView> Names) const {
+    if (!m_statement)
+        return std::make_shared<const std::vector<int>>(Names.size(), -1);
+    auto positions =
+        std::static_pointer_cast<const std::vector<int>>(m_statement->ColumnsBinding(Names.data()));
+    if (!positions) {
+        std::vector<int> found;
+        found.reserve(Names.size());
+        for (const QLatin1StringView name : Names)
+            found.push_back(FindField(name));
+        positions = std::make_shared<const std::vector<int>>(std::move(found));
+        m_statement->SetColumnsBinding(Names.data(), positions);
+    }
+    return positions;
+}
+
 TSQLiteField TSQLiteQuery::FieldByName(QLatin1StringView name) const {
     const int index = FindField(name);
     if (index < 0)

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace korvanta {
 
@@ -89,6 +91,10 @@ public:
     TSQLiteField FieldByName(const QString& name) const;
     TSQLiteField FieldByName(QLatin1StringView name) const;
     TSQLiteField Fields(int index) const { return TSQLiteField(*this, index); }
+    // The positions of Names (FindField each, -1 for a missing one), found once per statement and
+    // kept with it: a reader that fills an object per row asks for the same names every row. Names
+    // must live as long as the program (its address is the key).
+    std::shared_ptr<const std::vector<int>> FieldPositions(std::span<const QLatin1StringView> Names) const;
 
     // A null statement while the query is closed.
     const TSQLiteStatement& Statement() const;

@@ -170,7 +170,9 @@ QString TLogger::formatLine(const QString& S) const {
         memory += QStringLiteral(", ") +
                   QString::number(SpeicherManager().GlobalAllocCounter.load()).rightJustified(5) +
                   QStringLiteral(" classes");
-    const QString time = Clock().Now().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss-zzz"));
+    const auto [date, clockTime] = Clock().NowLocal();
+    const QString time =
+        QDateTime(date, clockTime, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd hh-mm-ss-zzz"));
     return QString::number(count).rightJustified(5) + QLatin1Char(';') + memory + QLatin1Char(';') + time +
            QLatin1Char(';') + ApplicationName + QLatin1Char(';') + S;
 }

@@ -174,7 +174,7 @@ TProtocolItem& TProtocolItems::Add() {
 TProtocolItem& TProtocolItems::AddItem(TProtocolType type, const QString& text) {
     TProtocolItem& item = Add();
     item.ProtocolType = type;
-    item.TimeStamp = ToDateTime(Clock().Now());
+    item.TimeStamp = NowAsDateTime();
     item.Text = text;
     return item;
 }
@@ -234,7 +234,7 @@ std::unique_ptr<TProtocolClass> TProtocolManager::makeReport(TProtocolType type,
     report->aOwner = owner;
     report->ID = id;
     report->ProtocolType = type;
-    report->TimeStamp = ToDateTime(Clock().Now());
+    report->TimeStamp = NowAsDateTime();
     report->Text = text;
     return report;
 }

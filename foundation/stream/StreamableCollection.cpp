@@ -112,6 +112,7 @@ void TSortableCollection::Delete(int Index) {
     if (Index < 0 || Index >= FItems.size())
         throw EListError::OutOfBounds(Index);
     TStreamableCollectionItem* item = FItems.takeAt(Index);
+    ++FOrderVersion;
     item->FCollection = nullptr;
     delete item;
 }
@@ -122,14 +123,17 @@ void TSortableCollection::InsertItem(TStreamableCollectionItem* Item) {
 
 void TSortableCollection::RemoveItem(TStreamableCollectionItem* Item) {
     FItems.removeOne(Item);
+    ++FOrderVersion;
     Item->OnChange = nullptr;
 }
 
 QList<TStreamableCollectionItem*> TSortableCollection::TakeItems() {
+    ++FOrderVersion;
     return std::exchange(FItems, {});
 }
 
 void TSortableCollection::PutBackItems(QList<TStreamableCollectionItem*> Items) {
+    ++FOrderVersion;
     FItems = std::move(Items);
 }
 
@@ -162,6 +166,7 @@ void TSortableCollection::Sort(const QString& aPropName) {
             return Compare(a, b, PropName);
         });
         FItems = QList<TStreamableCollectionItem*>(sorted.cbegin(), sorted.cend());
+        ++FOrderVersion;
     } catch (const std::exception& e) {
         Report(ptException, QStringLiteral("TSortableCollection.Sort... ") + ExceptionMessage(e));
     }
@@ -433,6 +438,7 @@ void TStreamableCollectionItem::SetIndex(int Value) {
     if (Value < 0 || Value >= FCollection->Count())
         throw EListError::OutOfBounds(Value);
     FCollection->FItems.move(current, Value);
+    ++FCollection->FOrderVersion;
 }
 
 void TStreamableCollectionItem::Assign(const QObject* Source) {

@@ -75,6 +75,10 @@ public:
     // the first item lacks it or it is of a kind that does not compare.
     void Sort(const QString& aPropName);
 
+    // Changes whenever items leave the list or change places; appending leaves it alone. What an
+    // index of the items by position (TCollectionKeyIndex) checks to know it still holds.
+    quint64 OrderVersion() const { return FOrderVersion; }
+
 protected:
     // Called by an item that joins the collection.
     virtual void InsertItem(TStreamableCollectionItem* Item);
@@ -90,6 +94,7 @@ private:
 
     TItemClass FItemClass;
     QList<TStreamableCollectionItem*> FItems;
+    quint64 FOrderVersion = 0;
 };
 
 // A collection with change notification, copying, and the stream and string forms.

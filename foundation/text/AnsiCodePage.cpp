@@ -2,7 +2,6 @@
 
 #include "text/Transliteration.h"
 
-#include <algorithm>
 #include <array>
 
 namespace korvanta {
@@ -70,10 +69,33 @@ QByteArray UnicodeToWindows1252(const QString& text) {
 }
 
 QByteArray Utf8ToWindows1252(QByteArrayView utf8Text) {
-    const auto ascii = [](char c) { return uchar(c) < 0x80; };
-    if (std::all_of(utf8Text.begin(), utf8Text.end(), ascii))
+    // ASCII and the Latin-1 letters (U+00A0 to U+00FF, two bytes beginning with C2 or C3) are the
+    // page's bytes of the same value and are decoded in place, without a text in UTF-16 between:
+    // the store reads every text field this way. Anything else goes the long way.
+    const qsizetype n = utf8Text.size();
+    if (n == 0)
         return utf8Text.toByteArray();
-    return UnicodeToWindows1252(QString::fromUtf8(utf8Text));
+    QByteArray result(n, Qt::Uninitialized);
+    char* out = result.data();
+    const auto* in = reinterpret_cast<const uchar*>(utf8Text.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar c = in[i];
+        if (c < 0x80) {
+            *out++ = char(c);
+            continue;
+        }
+        const uchar next = i + 1 < n ? in[i + 1] : 0;
+        if (c == 0xC2 && next >= 0xA0 && next <= 0xBF) {
+            *out++ = char(next);
+        } else if (c == 0xC3 && next >= 0x80 && next <= 0xBF) {
+            *out++ = char(next + 0x40);
+        } else {
+            return UnicodeToWindows1252(QString::fromUtf8(utf8Text));
+        }
+        ++i;
+    }
+    result.truncate(out - result.constData());
+    return result;
 }
 
 } // namespace korvanta

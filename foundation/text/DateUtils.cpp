@@ -203,13 +203,26 @@ void appendFormat(QString& out, QStringView format, double value, int nesting) {
 } // namespace
 
 double ToDateTime(const QDateTime& value) {
-    const qint64 days = kEpoch.daysTo(value.date());
-    const double fraction = double(value.time().msecsSinceStartOfDay()) / double(kMsPerDay);
+    return ToDateTime(value.date(), value.time());
+}
+
+double ToDateTime(const QDate& date, const QTime& time) {
+    const qint64 days = kEpoch.daysTo(date);
+    const double fraction = double(time.msecsSinceStartOfDay()) / double(kMsPerDay);
     return combine(double(days), fraction);
 }
 
+double NowAsDateTime() {
+    const auto [date, time] = Clock().NowLocal();
+    return ToDateTime(date, time);
+}
+
 QDateTime FromDateTime(double value) {
-    return QDateTime(dateOf(value), QTime::fromMSecsSinceStartOfDay(int(timeOfDayMs(value))));
+    return QDateTime(dateOf(value), TimeOfDay(value));
+}
+
+QTime TimeOfDay(double value) {
+    return QTime::fromMSecsSinceStartOfDay(int(timeOfDayMs(value)));
 }
 
 bool IsValidDateTime(double value) {

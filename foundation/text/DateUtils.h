@@ -16,7 +16,13 @@ namespace korvanta {
 // ---- The date-time double ----
 
 double ToDateTime(const QDateTime& value);
+double ToDateTime(const QDate& date, const QTime& time);
+// The clock's local time now (Clock().NowLocal()).
+double NowAsDateTime();
 QDateTime FromDateTime(double value);
+// The time of day of a value, without the local date-time FromDateTime makes (whose making asks
+// the time zone).
+QTime TimeOfDay(double value);
 
 // Values from 01.01.0001 to 31.12.9999, the range the format can name.
 bool IsValidDateTime(double value);

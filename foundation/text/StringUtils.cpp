@@ -438,11 +438,50 @@ bool MatchesWildcard(const QString& S, const QString& Mask) {
     return m == Mask.size();
 }
 
+// One pass without a text per step: a search folds every cell of a tree.
+void UmlautUpperCaseInto(const QString& S, QString& Out) {
+    const qsizetype n = S.size();
+    const QChar* s = S.constData();
+    // The ASCII start of the text is written in place, the rest appended.
+    Out.resize(n);
+    QChar* out = Out.data();
+    qsizetype i = 0;
+    for (; i < n && s[i].unicode() < 0x80; ++i) {
+        const char16_t c = s[i].unicode();
+        out[i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+    }
+    if (i == n)
+        return;
+    Out.resize(i);
+    for (; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < 0x80) {
+            Out.append(QChar(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c));
+            continue;
+        }
+        if (s[i].isHighSurrogate() && i + 1 < n && s[i + 1].isLowSurrogate()) {
+            const char32_t mapped = QChar::toUpper(QChar::surrogateToUcs4(s[i], s[i + 1]));
+            Out.append(QChar::highSurrogate(mapped));
+            Out.append(QChar::lowSurrogate(mapped));
+            ++i;
+            continue;
+        }
+        const char32_t mapped = QChar::toUpper(char32_t(c));
+        const QChar upper = mapped > 0xFFFF ? s[i] : QChar(char16_t(mapped));
+        if (upper == u'Ä')
+            Out.append(QLatin1String("AE"));
+        else if (upper == u'Ö')
+            Out.append(QLatin1String("OE"));
+        else if (upper == u'Ü')
+            Out.append(QLatin1String("UE"));
+        else
+            Out.append(upper);
+    }
+}
+
 QString UmlautUpperCase(const QString& S) {
-    QString upper = AnsiUpperCase(S);
-    upper.replace(u'Ä', QLatin1String("AE"))
-        .replace(u'Ö', QLatin1String("OE"))
-        .replace(u'Ü', QLatin1String("UE"));
+    QString upper;
+    UmlautUpperCaseInto(S, upper);
     return upper;
 }
 

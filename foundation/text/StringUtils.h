@@ -121,6 +121,8 @@ bool MatchesMaskUmlaut(const QString& S, const QString& Mask);
 // S upper-cased with Ä Ö Ü written as AE OE UE: how MatchesMaskUmlaut compares. Searches over many
 // rows prepare their texts with it once.
 QString UmlautUpperCase(const QString& S);
+// The same into Out, whose memory is used again.
+void UmlautUpperCaseInto(const QString& S, QString& Out);
 
 // "True"/"False" for Shift, Ctrl and Alt, joined by ",". Shift is the bit image of the original's
 // shift-state set: 1 Shift, 2 Alt, 4 Ctrl.

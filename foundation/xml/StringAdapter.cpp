@@ -654,12 +654,25 @@ qsizetype TStringAdapter::sameRun(const AnsiTable& table, const uchar* s, qsizet
             changing[k] = _mm_set1_epi8(table.asciiChanges[size_t(k)]);
         // The sign bit of a byte marks the upper half; a match sets all its bits.
         const __m128i upper = table.upperHalfChanges ? _mm_set1_epi8(char(0x80)) : _mm_setzero_si128();
-        for (; n - i >= 16; i += 16) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const auto hitsAt = [&](qsizetype At) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + At));
             __m128i hits = _mm_and_si128(chunk, upper);
             for (int k = 0; k < count; ++k)
                 hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, changing[k]));
-            if (const int changes = _mm_movemask_epi8(hits))
+            return hits;
+        };
+        // Four blocks a step with one test for all four: values are mostly long runs (Base64).
+        for (; n - i >= 64; i += 64) {
+            const __m128i hits[4] = {hitsAt(i), hitsAt(i + 16), hitsAt(i + 32), hitsAt(i + 48)};
+            if (!_mm_movemask_epi8(
+                    _mm_or_si128(_mm_or_si128(hits[0], hits[1]), _mm_or_si128(hits[2], hits[3]))))
+                continue;
+            for (int b = 0; b < 4; ++b)
+                if (const int changes = _mm_movemask_epi8(hits[b]))
+                    return i + 16 * b + std::countr_zero(unsigned(changes));
+        }
+        for (; n - i >= 16; i += 16) {
+            if (const int changes = _mm_movemask_epi8(hitsAt(i)))
                 return i + std::countr_zero(unsigned(changes));
         }
     }

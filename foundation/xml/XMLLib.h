@@ -272,6 +272,8 @@ public:
     bool IsNull() const { return m_value.isEmpty(); }
     // The flag, or text that needs CDATA.
     bool UseCDATA() const { return m_useCDATA || NeedsCDATA(); }
+    // The flag alone.
+    bool UseCDATAFlag() const { return m_useCDATA; }
     void SetUseCDATA(bool AUseCDATA) { m_useCDATA = AUseCDATA; }
     // The text holds a TAB, a CR LF or an LF CR.
     bool NeedsCDATA() const;

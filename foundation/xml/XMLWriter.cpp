@@ -9,6 +9,12 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korvanta {
 
 using namespace xml_detail;
@@ -36,6 +42,40 @@ void appendAttributes(QByteArray& out, const TXMLAttributeList& attributes, cons
         adapter.AppendEncoded(out, attribute->Value().AsString(), sdtAttributeValue);
         out += '"';
     }
+}
+
+// Whether Text holds a tab or a line feed, the only bytes that make a value need a CDATA section
+// or its line breaks rewritten: one pass over the value (values can be megabytes of Base64)
+// instead of a search for each and one more over the written text.
+bool holdsTabOrLineFeed(const AnsiString& Text) {
+    const char* s = Text.constData();
+    const qsizetype n = Text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const auto hits = [&](qsizetype At) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + At));
+        return _mm_or_si128(_mm_cmpeq_epi8(chunk, tab), _mm_cmpeq_epi8(chunk, lf));
+    };
+    // Four blocks a step, one test for all four.
+    for (; n - i >= 64; i += 64)
+        if (_mm_movemask_epi8(
+                _mm_or_si128(_mm_or_si128(hits(i), hits(i + 16)), _mm_or_si128(hits(i + 32), hits(i + 48)))))
+            return true;
+    for (; n - i >= 16; i += 16)
+        if (_mm_movemask_epi8(hits(i)))
+            return true;
+#endif
+    for (; i < n; ++i)
+        if (s[i] == '\t' || s[i] == '\n')
+            return true;
+    return false;
+}
+
+// Whether a name is empty or blanks only (what TrimA would make empty), without a trimmed copy.
+bool blankName(const AnsiString& Name) {
+    return std::all_of(Name.bytes().cbegin(), Name.bytes().cend(), [](char c) { return uchar(c) <= ' '; });
 }
 
 // Replaces in out, from start on, every before by after.
@@ -244,7 +284,10 @@ private:
         const TXMLValue& value = node.Value();
         const TStringAdapter& adapter = *node.StringAdapter();
         const bool brTags = m_config.WriteAdditionalBRTagOnValueLF;
-        if (value.UseCDATA() && m_config.WriteCDATA && !brTags) {
+        // Without a tab or line feed in the value, no CDATA section is needed (unless asked for)
+        // and the written text holds no line feed: escaping never makes one.
+        const bool breaks = holdsTabOrLineFeed(value.AsString());
+        if ((breaks ? value.UseCDATA() : value.UseCDATAFlag()) && m_config.WriteCDATA && !brTags) {
             m_out += "<![CDATA[";
             const qsizetype content = m_out.size();
             adapter.AppendEncoded(m_out, value.AsString(), sdtCDATA);
@@ -256,7 +299,7 @@ private:
         // section: unescaped "<" or "&" there would break the document.
         const qsizetype start = m_out.size();
         adapter.AppendEncoded(m_out, value.AsString(), sdtNodeValue);
-        if (QByteArrayView(m_out).sliced(start).indexOf('\n') < 0)
+        if (!breaks || QByteArrayView(m_out).sliced(start).indexOf('\n') < 0)
             return;
         replaceFrom(m_out, start, "\r\n", "\n");
         replaceFrom(m_out, start, "\n", brTags ? QByteArray("<br />" + m_eol) : m_eol);
@@ -373,7 +416,7 @@ void TXMLAttributeList::PrepareForWrite() {
             anyDropped = true;
             continue;
         }
-        if (TrimA(attribute.Name()).isEmpty()) {
+        if (blankName(attribute.Name())) {
             compact();
             throw EXMLNodeAttrNameInvalid(
                 QStringLiteral("Attribute name can not be empty! (node %1, attribute number %2)")
@@ -407,7 +450,7 @@ void TXMLNode::finishPrepare() {
             comments.erase(comments.begin() + i);
         }
     }
-    if (TrimA(Name()).isEmpty())
+    if (blankName(Name()))
         throw EXMLNodeNameInvalid(QStringLiteral("Node name can not be empty!"));
 }
 

@@ -66,6 +66,9 @@ void TKorvantaParticipant::SetKorvantaID(const AnsiString& Value) {
         return;
     FKorvantaID = Value;
     FKorvantaIDKey = AnsiUpperCase(Value);
+    if (FKeyIndexed)
+        if (auto* participants = qobject_cast<TKorvantaParticipants*>(Collection()))
+            participants->FIDIndex.Forget();
     Change();
 }
 
@@ -93,12 +96,11 @@ TKorvantaParticipant* TKorvantaParticipants::Items(int Index) const {
 
 int TKorvantaParticipants::IndexOfKorvantaID(const AnsiString& aKorvantaID) const {
     // SameTextA is the comparison of the upper-cased texts.
-    const AnsiString key = AnsiUpperCase(aKorvantaID);
-    for (int i = 0; i < Count(); ++i) {
-        if (Items(i)->FKorvantaIDKey == key)
-            return i;
-    }
-    return -1;
+    return FIDIndex.IndexOf(*this, AnsiUpperCase(aKorvantaID), [](const TStreamableCollectionItem* Item) {
+        const auto* participant = static_cast<const TKorvantaParticipant*>(Item);
+        participant->FKeyIndexed = true;
+        return participant->FKorvantaIDKey;
+    });
 }
 
 TKorvantaParticipant* TKorvantaParticipants::ParticipantOfKorvantaID(const AnsiString& aKorvantaID) const {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "KorvantaAddressUtils.h"
+
 #include "connection/KorvantaNetworkUtils.h"
 #include "connection/LocalBindingsUtils.h"
+#include "stream/CollectionKeyIndex.h"
 #include "stream/IDCollection.h"
 #include "text/AnsiString.h"
 #include "transfer/KorvantaDocUtils.h"
@@ -122,6 +124,8 @@ private:
     // KorvantaID upper-cased once, since the connector looks participants up by id for every
     // document and message.
     AnsiString FKorvantaIDKey;
+    // Whether the list's index by id holds this participant's key.
+    mutable bool FKeyIndexed = false;
     double FCreated = 0;
     AnsiString FBSNR;
     AnsiString FName;
@@ -171,6 +175,12 @@ public:
     // Favorite|Suspended|Active|Blocked|Deleted|KorvantaServerID; records joined by ";". Date-times as
     // the run time's date-time text, Booleans as "True"/"False".
     AnsiString ToStringEx() const;
+
+private:
+    friend class TKorvantaParticipant;
+    // The first position of each upper-cased id: a directory of thousands of participants is
+    // asked for one by id for every document and message.
+    mutable TCollectionKeyIndex FIDIndex;
 };
 
 } // namespace korvanta

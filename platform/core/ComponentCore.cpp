@@ -67,6 +67,8 @@ void ComponentCore::InsertComponent(ComponentCore& Component) {
         Component.FOwner->RemoveComponent(Component);
     FComponents.push_back(&Component);
     Component.FOwner = this;
+    indexName(Component);
+    ++FJoinsGeneration;
 }
 
 void ComponentCore::RemoveComponent(ComponentCore& Component) {
@@ -74,22 +76,39 @@ void ComponentCore::RemoveComponent(ComponentCore& Component) {
     if (found == FComponents.end())
         return;
     FComponents.erase(found);
+    unindexName(Component);
     Component.FOwner = nullptr;
 }
 
 ComponentCore* ComponentCore::FindComponent(QStringView Name) const {
     if (Name.isEmpty())
         return nullptr;
-    for (ComponentCore* component : FComponents)
-        if (Name.compare(component->FName, Qt::CaseInsensitive) == 0)
-            return component;
-    return nullptr;
+    // Names are unique without regard to case among the owned components, and equal without case
+    // exactly when their case-folded forms are equal.
+    return FNameIndex.value(Name.toString().toCaseFolded(), nullptr);
+}
+
+void ComponentCore::indexName(ComponentCore& Component) {
+    if (Component.FName.isEmpty())
+        return;
+    FNameIndex.insert(Component.FName.toCaseFolded(), &Component);
+    ++FNamesGeneration;
+}
+
+void ComponentCore::unindexName(ComponentCore& Component) {
+    if (Component.FName.isEmpty())
+        return;
+    const auto found = FNameIndex.constFind(Component.FName.toCaseFolded());
+    if (found != FNameIndex.cend() && found.value() == &Component)
+        FNameIndex.erase(found);
+    ++FNamesGeneration;
 }
 
 void ComponentCore::DestroyComponents() {
     while (!FComponents.empty()) {
         ComponentCore* component = FComponents.back();
         FComponents.pop_back();
+        unindexName(*component);
         component->FOwner = nullptr;
         component->Destroying();
         delete &component->Self();
@@ -119,7 +138,11 @@ void ComponentCore::SetName(const QString& Name) {
         FOwner->FindComponent(Name))
         throw EComponentError(QStringLiteral("A component named %1 already exists").arg(Name));
     const QString oldName = FName;
+    if (FOwner)
+        FOwner->unindexName(*this);
     FName = Name;
+    if (FOwner)
+        FOwner->indexName(*this);
     FSelf.setObjectName(Name);
     NameChanged(oldName);
 }

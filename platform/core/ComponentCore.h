@@ -3,6 +3,7 @@
 #include "core/VclEnums.h"
 #include "runtime/Exception.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -84,16 +85,30 @@ public:
 
     vcl::TComponentState ComponentState() const { return FComponentState; }
 
+    // What a cache of a window's names or of its components' states checks to know it still
+    // holds. NamesGeneration changes whenever an owned component anywhere takes, changes or drops
+    // a name (joining or leaving its owner with one included); JoinsGeneration whenever a
+    // component made elsewhere joins an owner (InsertComponent).
+    static quint64 NamesGeneration() { return FNamesGeneration; }
+    static quint64 JoinsGeneration() { return FJoinsGeneration; }
+
 protected:
     // After SetName took a new name (controls whose caption follows the name).
     virtual void NameChanged(const QString& OldName) { Q_UNUSED(OldName); }
 
 private:
     bool ownsIndirectly(const ComponentCore& Component) const;
+    void indexName(ComponentCore& Component);
+    void unindexName(ComponentCore& Component);
 
     QObject& FSelf;
     ComponentCore* FOwner = nullptr;
     std::vector<ComponentCore*> FComponents;
+    // The owned components by case-folded name (the named ones): a window of thousands of
+    // controls looks names up for every new one.
+    QHash<QString, ComponentCore*> FNameIndex;
+    static inline quint64 FNamesGeneration = 0;
+    static inline quint64 FJoinsGeneration = 0;
     QString FName;
     int FTag = 0;
     vcl::TComponentState FComponentState;

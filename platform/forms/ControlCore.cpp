@@ -59,6 +59,8 @@ ControlCore::~ControlCore() {
     if (ControlCore* parent = FParent) {
         std::erase(parent->FControls, this);
         std::erase(parent->FTabList, this);
+        if (FAlign != vcl::TAlign::alNone)
+            --parent->FAlignedChildren;
         FParent = nullptr;
         parent->childrenChanged(nullptr);
     }
@@ -85,11 +87,15 @@ void ControlCore::SetParent(ControlCore* Value) {
     if (old) {
         std::erase(old->FControls, this);
         std::erase(old->FTabList, this);
+        if (FAlign != vcl::TAlign::alNone)
+            --old->FAlignedChildren;
     }
     FParent = Value;
     const QRect bounds = GetBounds();
     if (Value) {
         Value->FControls.push_back(this);
+        if (FAlign != vcl::TAlign::alNone)
+            ++Value->FAlignedChildren;
         if (FWindowed)
             Value->FTabList.push_back(this);
         FWidget.setParent(&Value->ClientWidget());
@@ -107,8 +113,11 @@ void ControlCore::SetParent(ControlCore* Value) {
         old->childrenChanged(nullptr);
     }
     if (Value) {
-        Value->applyTabChain();
-        Value->childrenChanged(this);
+        // The control joins at the end of the tab order: its predecessor's pair is the only new
+        // one. Chaining every pair again for each new control made a window quadratic.
+        if (FWindowed)
+            Value->chainLastTab();
+        Value->childJoined(*this);
     }
     ParentChanged(old);
 }
@@ -223,6 +232,8 @@ QPoint ControlCore::ScreenToClient(QPoint Point) const {
 void ControlCore::SetAlign(vcl::TAlign Value) {
     if (Value == FAlign)
         return;
+    if (FParent)
+        FParent->FAlignedChildren += (Value != vcl::TAlign::alNone) - (FAlign != vcl::TAlign::alNone);
     FAlign = Value;
     captureAnchorRules();
     if (FParent)
@@ -289,6 +300,18 @@ void ControlCore::RealignFor(ControlCore* Trigger) {
     FAligning = false;
 }
 
+TAlignItem ControlCore::alignItem(ControlCore& Child, const QRect& Rect, QPoint Offset) {
+    // Rules taken while this control had no size yet are taken again now that it has one.
+    if (Child.FAnchorRules.ParentClientSize.isEmpty() && !Rect.isEmpty())
+        Child.captureAnchorRules();
+    return {Child.FAlign,
+            Child.FAnchors,
+            Child.FVisible,
+            Child.GetBounds(),
+            {Child.FAnchorRules.Bounds.translated(-Offset), Child.FAnchorRules.ParentClientSize},
+            Child.FConstraints};
+}
+
 void ControlCore::AlignControls(ControlCore* Trigger, QRect& Rect) {
     if (FControls.empty())
         return;
@@ -297,27 +320,51 @@ void ControlCore::AlignControls(ControlCore* Trigger, QRect& Rect) {
     items.reserve(FControls.size());
     int trigger = -1;
     for (ControlCore* child : FControls) {
-        // Rules taken while this control had no size yet are taken again now that it has one.
-        if (child->FAnchorRules.ParentClientSize.isEmpty() && !Rect.isEmpty())
-            child->captureAnchorRules();
         if (child == Trigger)
             trigger = int(items.size());
-        items.push_back(
-            {child->FAlign,
-             child->FAnchors,
-             child->FVisible,
-             child->GetBounds(),
-             {child->FAnchorRules.Bounds.translated(-offset), child->FAnchorRules.ParentClientSize},
-             child->FConstraints});
+        items.push_back(alignItem(*child, Rect, offset));
     }
     const TAlignResult result = korvanta::AlignControls(Rect, items, trigger);
-    // A handler of one child may free another: work on a copy and skip the gone.
+    // A handler of one child may free another: work on a copy and skip the gone. Only a child that
+    // moves is searched for: searching for every child made each pass quadratic in the children.
     const std::vector<ControlCore*> children = FControls;
     for (std::size_t i = 0; i < children.size(); ++i)
-        if (std::find(FControls.begin(), FControls.end(), children[i]) != FControls.end() &&
-            result.Bounds[i] != items[i].Bounds)
+        if (result.Bounds[i] != items[i].Bounds &&
+            std::find(FControls.begin(), FControls.end(), children[i]) != FControls.end())
             children[i]->applyBoundsChecked(result.Bounds[i], true);
     Rect = result.Remaining;
+}
+
+// A child without alignment joining children that are all without alignment moves none of them:
+// each follows its own anchor rules, which a pass puts in place once and for all. Only the new
+// child is put where its anchors say, as a pass over all children would put it. Aligning every
+// child for each new one made a window of thousands of controls quadratic. Aligned children share
+// what the others leave, and a pass over them need not leave them where the one before did (an
+// overfull stack): with any of them the whole pass runs as before.
+void ControlCore::childJoined(ControlCore& Child) {
+    if (Child.FAlign != vcl::TAlign::alNone || FAlignedChildren > 0 || PlacesChildrenItself() ||
+        FAlignPending) {
+        childrenChanged(&Child);
+        return;
+    }
+    if (ComponentState().testFlag(vcl::TComponentStateFlag::csDestroying))
+        return;
+    if (FAlignDisabled > 0 || FAligning) {
+        FAlignPending = true;
+    } else {
+        FAligning = true;
+        QRect rect = ClientRect();
+        AdjustClientRect(rect);
+        const TAlignItem item = alignItem(Child, rect, ScrollOffset());
+        const TAlignResult result = korvanta::AlignControls(rect, {item}, 0);
+        if (result.Bounds[0] != item.Bounds)
+            Child.applyBoundsChecked(result.Bounds[0], true);
+        FAligning = false;
+        // A handler of the child's move (OnResize) may ask for a pass of its own.
+        if (FAlignPending)
+            RealignFor(nullptr);
+    }
+    ChildBoundsChanged();
 }
 
 void ControlCore::DisableAlign() {
@@ -506,6 +553,11 @@ void ControlCore::SetTabOrder(int Value) {
 void ControlCore::applyTabChain() {
     for (std::size_t i = 1; i < FTabList.size(); ++i)
         QWidget::setTabOrder(&FTabList[i - 1]->Widget(), &FTabList[i]->Widget());
+}
+
+void ControlCore::chainLastTab() {
+    if (const std::size_t n = FTabList.size(); n >= 2)
+        QWidget::setTabOrder(&FTabList[n - 2]->Widget(), &FTabList[n - 1]->Widget());
 }
 
 void ControlCore::SetTabStop(bool Value) {

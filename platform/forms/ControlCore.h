@@ -288,6 +288,9 @@ protected:
     virtual void WidgetResized() { SizeChanged(); }
     // Another child's tab order, visibility or bounds changed (a scrolling parent's range).
     virtual void ChildBoundsChanged() {}
+    // True for a class whose AlignControls places every child itself (a tool bar's rows): a child
+    // joining it without alignment is then aligned with all the others.
+    virtual bool PlacesChildrenItself() const { return false; }
     // Before the parent changes: raises EInvalidOperation for a parent the control cannot live in
     // (a tab sheet outside a page control). After it changed, with the old one (or null).
     virtual void CheckParent(ControlCore* Value) const { Q_UNUSED(Value); }
@@ -349,7 +352,12 @@ private:
     void applyBoundsChecked(QRect Bounds, bool FromAlign);
     void captureAnchorRules();
     void applyTabChain();
+    // Chains the last two of the tab order, after a control joined at its end.
+    void chainLastTab();
     void childrenChanged(ControlCore* Trigger);
+    void childJoined(ControlCore& Child);
+    // Child as AlignControls sees it, inside Rect of a parent scrolled by Offset.
+    static TAlignItem alignItem(ControlCore& Child, const QRect& Rect, QPoint Offset);
     // Tells every child that a value it may take from its parent changed.
     void notifyChildren(void (ControlCore::*Changed)());
     void applyHint();
@@ -376,6 +384,8 @@ private:
     TAnchorRules FAnchorRules;
     TSizeConstraints* FConstraints;
     bool FAutoSize = false;
+    // Children whose Align is not alNone.
+    int FAlignedChildren = 0;
     int FAlignDisabled = 0;
     bool FAligning = false;
     bool FAlignPending = false;

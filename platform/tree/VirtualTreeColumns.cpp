@@ -158,35 +158,50 @@ QVector<TColumnIndex> TVirtualTreeColumns::GetVisibleColumns() const {
     return visible;
 }
 
+// The visible columns in position order, ties in list order, as ByPosition sorts them; found by
+// one look at each column instead of a sorted copy: the search bar and the exports step through
+// the columns for every cell.
+template <class TBefore>
+TColumnIndex TVirtualTreeColumns::visibleColumnWhere(const TBefore& Before, int FromPosition,
+                                                     int Side) const {
+    std::size_t best = m_Items.size();
+    for (std::size_t i = 0; i < m_Items.size(); ++i) {
+        const TVirtualTreeColumn& column = *m_Items[i];
+        if (!column.Visible() || (Side > 0 && column.m_Position <= FromPosition) ||
+            (Side < 0 && column.m_Position >= FromPosition))
+            continue;
+        if (best == m_Items.size() || Before(column.m_Position, i, m_Items[best]->m_Position, best))
+            best = i;
+    }
+    return best < m_Items.size() ? m_Items[best]->m_Index : InvalidColumn;
+}
+
+namespace {
+// Earlier in ByPosition's order.
+bool columnEarlier(int APosition, std::size_t AIndex, int BPosition, std::size_t BIndex) {
+    return APosition != BPosition ? APosition < BPosition : AIndex < BIndex;
+}
+bool columnLater(int APosition, std::size_t AIndex, int BPosition, std::size_t BIndex) {
+    return columnEarlier(BPosition, BIndex, APosition, AIndex);
+}
+} // namespace
+
 TColumnIndex TVirtualTreeColumns::GetFirstVisibleColumn() const {
-    const auto visible = GetVisibleColumns();
-    return visible.isEmpty() ? InvalidColumn : visible.first();
+    return visibleColumnWhere(columnEarlier, 0, 0);
 }
 
 TColumnIndex TVirtualTreeColumns::GetLastVisibleColumn() const {
-    const auto visible = GetVisibleColumns();
-    return visible.isEmpty() ? InvalidColumn : visible.last();
+    return visibleColumnWhere(columnLater, 0, 0);
 }
 
 TColumnIndex TVirtualTreeColumns::GetNextVisibleColumn(TColumnIndex Column) const {
     const TVirtualTreeColumn* from = Items(Column);
-    if (!from)
-        return InvalidColumn;
-    for (const TVirtualTreeColumn* column : ByPosition())
-        if (column->m_Position > from->m_Position && column->Visible())
-            return column->m_Index;
-    return InvalidColumn;
+    return from ? visibleColumnWhere(columnEarlier, from->m_Position, 1) : InvalidColumn;
 }
 
 TColumnIndex TVirtualTreeColumns::GetPreviousVisibleColumn(TColumnIndex Column) const {
     const TVirtualTreeColumn* from = Items(Column);
-    if (!from)
-        return InvalidColumn;
-    const auto ordered = ByPosition();
-    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it)
-        if ((*it)->m_Position < from->m_Position && (*it)->Visible())
-            return (*it)->m_Index;
-    return InvalidColumn;
+    return from ? visibleColumnWhere(columnLater, from->m_Position, -1) : InvalidColumn;
 }
 
 int TVirtualTreeColumns::TotalWidth() const {

@@ -129,6 +129,10 @@ private:
     void MoveColumn(TVirtualTreeColumn& Column, int Position);
     void OrderPositions();
     std::vector<TVirtualTreeColumn*> ByPosition() const;
+    // The visible column that ByPosition's order puts first by Before (earliest or latest), among
+    // those after (Side 1) or before (Side -1) FromPosition, or all (Side 0).
+    template <class TBefore>
+    TColumnIndex visibleColumnWhere(const TBefore& Before, int FromPosition, int Side) const;
 
     TVTHeader& m_Header;
     std::vector<std::unique_ptr<TVirtualTreeColumn>> m_Items;

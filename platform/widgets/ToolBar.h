@@ -80,6 +80,7 @@ public:
 protected:
     void AlignControls(ControlCore* Trigger, QRect& Rect) override;
     void ChildBoundsChanged() override;
+    bool PlacesChildrenItself() const override { return true; }
     QSize AutoSizeExtent() const override;
     void paintEvent(QPaintEvent* Event) override;
 

@@ -191,6 +191,12 @@ QByteArrayView kennungView(QByteArrayView Line) {
     return size > 3 ? Line.sliced(3, std::min<qsizetype>(4, size - 3)) : QByteArrayView();
 }
 
+// The content of a line: from position 8, at most MaxContentLength bytes.
+QByteArrayView contentView(QByteArrayView Line) {
+    const qsizetype size = Line.size();
+    return size > 7 ? Line.sliced(7, std::min<qsizetype>(MaxContentLength, size - 7)) : QByteArrayView();
+}
+
 // Four bytes compared in place: this runs for every line of a file, and the library's comparison
 // is a call.
 bool isKennung(QByteArrayView Id, const char (&Expected)[5]) {
@@ -250,8 +256,18 @@ struct TBDTDatei::TContentBlocks {
         if (Code != FTabellenCode) {
             FTabelle = &contentTable(Code, Accents);
             FTabellenCode = Code;
+            // The ANSI code page itself changes no byte but, with accents, the apostrophe.
+            FNurApostroph = !translates(Code);
         }
-        translate(content.data(), content.size(), data + id.size(), *FTabelle);
+        if (FNurApostroph) {
+            char* wert = data + id.size();
+            if (!content.isEmpty())
+                std::memcpy(wert, content.data(), size_t(content.size()));
+            if (Accents)
+                std::replace(wert, wert + content.size(), '\'', '\xB4');
+        } else {
+            translate(content.data(), content.size(), data + id.size(), *FTabelle);
+        }
         Starts.emplace_back(start, id.size());
         followSwitch(id, QByteArrayView(data + id.size(), content.size()), Code);
     }
@@ -281,6 +297,27 @@ struct TBDTDatei::TContentBlocks {
             std::memcpy(packed + sizeof(quint32) * count, Bytes.data(), size_t(Used));
         return packed;
     }
+    // The record-by-record reader's record holds its fields' lines packed as PackLines packs them,
+    // in one of two buffers taken in turn: the record before keeps its lines until the next one
+    // replaces it.
+    std::array<std::vector<char>, 2> RecordLines;
+    int RecordLinesTurn = 0;
+    // The lines read since ClearZeilen after the first (the head line) as TBDTFelder::setLines
+    // takes them; valid until the call after next.
+    const char* PackRecordLines() {
+        std::vector<char>& packed = RecordLines[size_t(RecordLinesTurn)];
+        RecordLinesTurn = 1 - RecordLinesTurn;
+        const size_t count = Starts.size() - 1;
+        const qsizetype textStart = count > 0 ? Starts[1].first : Used;
+        const qsizetype textSize = Used - textStart;
+        packed.resize(sizeof(quint32) * count + size_t(textSize));
+        auto* ends = reinterpret_cast<quint32*>(packed.data());
+        for (size_t i = 0; i < count; ++i)
+            ends[i] = quint32((i + 2 < Starts.size() ? Starts[i + 2].first : Used) - textStart);
+        if (textSize > 0)
+            std::memcpy(packed.data() + sizeof(quint32) * count, Bytes.data() + textStart, size_t(textSize));
+        return packed.data();
+    }
     // The record read into Bytes as views, from its head line on.
     std::span<const TBDTZeile> TakeZeilen() {
         Zeilen.resize(Starts.size());
@@ -297,17 +334,15 @@ struct TBDTDatei::TContentBlocks {
         Starts.clear();
     }
 
-    // The content of a line: from position 8, at most MaxContentLength bytes.
-    static QByteArrayView ContentView(QByteArrayView Line) {
-        const qsizetype size = Line.size();
-        return size > 7 ? Line.sliced(7, std::min<qsizetype>(MaxContentLength, size - 7)) : QByteArrayView();
-    }
+    static QByteArrayView ContentView(QByteArrayView Line) { return contentView(Line); }
 
 private:
     // The table AppendZeile translates with, and for which code; the code changes at most with a
     // "9106" field.
     const std::array<char, 256>* FTabelle = &contentTable(ccASCII7, true);
     TCharCode FTabellenCode = ccASCII7;
+    // FTabelle is the identity but for apostrophes (Accents): a copy does its work.
+    bool FNurApostroph = false;
     bool Accents = true;
 
     static void followSwitch(QByteArrayView Id, QByteArrayView Wert, TCharCode& Code) {
@@ -460,7 +495,30 @@ void TBDTFelder::setLines(const char* Packed, int Count) {
     FLineCount = Count;
 }
 
+void TBDTFelder::setFileLines(std::shared_ptr<const void> Owner, const char* Text, const quint32* Ends,
+                              quint32 FirstBegin, int Count) {
+    FLinesOwner = std::move(Owner);
+    FLines = Text;
+    FLineEnds = Ends;
+    FFirstBegin = FirstBegin;
+    FLineCount = Count;
+}
+
+void TBDTFelder::dropLines() {
+    FLines = nullptr;
+    FLineCount = 0;
+    FLineEnds = nullptr;
+    FFirstBegin = 0;
+    FLinesOwner.reset();
+}
+
 TBDTZeile TBDTFelder::packedLine(int Index) const {
+    if (FLineEnds) {
+        // A whole line of the file: its id from position 4, its content from position 8.
+        const quint32 begin = Index == 0 ? FFirstBegin : FLineEnds[Index - 1];
+        const QByteArrayView line(FLines + begin, FLineEnds[Index] - begin);
+        return {kennungView(line), contentView(line)};
+    }
     const auto* ends = reinterpret_cast<const quint32*>(FLines);
     const char* text = FLines + sizeof(quint32) * size_t(FLineCount);
     const quint32 begin = Index == 0 ? 0 : ends[Index - 1];
@@ -513,8 +571,7 @@ void TBDTFelder::makeAll() const {
 
 void TBDTFelder::takeOverLines() {
     makeAll();
-    FLines = nullptr;
-    FLineCount = 0;
+    dropLines();
 }
 
 void TBDTFelder::reserveBlock(size_t Count) const {
@@ -572,8 +629,7 @@ void TBDTFelder::Clear() {
     FItems.clear();
     FSpare.clear();
     FBlocks.clear();
-    FLines = nullptr;
-    FLineCount = 0;
+    dropLines();
     if (hadFields)
         Change();
 }
@@ -592,25 +648,18 @@ void TBDTFelder::append(std::vector<std::pair<AnsiString, AnsiString>>& Read) {
     Read.clear();
 }
 
-void TBDTFelder::refill(std::vector<std::pair<AnsiString, AnsiString>>& Read) {
-    takeOverLines();
-    while (FItems.size() > Read.size()) {
-        TBDTFeld* spare = FItems.back();
-        FItems.pop_back();
-        // Spare fields hold no contents: the blocks of a large record are not kept alive by them.
-        spare->FKennung.clear();
-        spare->FWert.clear();
-        FSpare.push_back(spare);
-    }
-    const size_t held = FItems.size();
-    for (size_t i = 0; i < Read.size(); ++i) {
-        TBDTFeld* feld = i < held ? FItems[i] : newField();
-        feld->FKennung = std::move(Read[i].first);
-        feld->FWert = std::move(Read[i].second);
-        feld->FChanged = false;
-    }
+void TBDTFelder::relines(const char* Packed, int Count) {
+    // The objects of the record before go; their last block stays for the objects made next.
+    FItems.clear();
+    FSpare.clear();
+    if (FBlocks.size() > 1)
+        FBlocks.erase(FBlocks.begin(), FBlocks.end() - 1);
+    if (!FBlocks.empty())
+        FBlocks.back().clear();
+    dropLines();
+    FLines = Packed;
+    FLineCount = Count;
     FChanged = false;
-    Read.clear();
 }
 
 AnsiString TBDTFelder::ValueFromKennung(const AnsiString& aKennung) const {
@@ -805,38 +854,50 @@ void TBDTSaetze::Change() {
 QByteArrayView TBDTLines::Line(int Index) const {
     if (Index < 0 || Index >= Count())
         return {};
-    const qsizetype begin = Index == 0 ? 0 : FEnds[size_t(Index) - 1];
-    return QByteArrayView(FText.constData() + begin, FEnds[size_t(Index)] - begin);
+    const TStorage& storage = *FStorage;
+    const qsizetype begin = Index == 0 ? 0 : storage.Ends[size_t(Index) - 1];
+    return QByteArrayView(storage.Text.constData() + begin, storage.Ends[size_t(Index)] - begin);
+}
+
+TBDTLines::TStorage& TBDTLines::own() {
+    if (FStorage.use_count() > 1) {
+        auto copy = std::make_shared<TStorage>();
+        copy->Text = QByteArray(FStorage->Text.constData(), FStorage->Used);
+        copy->Used = FStorage->Used;
+        copy->Ends = FStorage->Ends;
+        FStorage = std::move(copy);
+    }
+    return *FStorage;
 }
 
 void TBDTLines::Append(QByteArrayView Line) {
-    const qsizetype end = FUsed + Line.size();
+    TStorage& storage = own();
+    const qsizetype end = storage.Used + Line.size();
     if (end > qsizetype(std::numeric_limits<quint32>::max()))
         throw Exception(QStringLiteral("Mehr als 4 GB Zeilen"));
-    if (end > FText.size())
-        Reserve(std::max(end, 2 * FText.size()));
+    if (end > storage.Text.size())
+        Reserve(std::max(end, 2 * storage.Text.size()));
     if (!Line.isEmpty())
-        std::memcpy(FText.data() + FUsed, Line.data(), size_t(Line.size()));
-    FUsed = end;
-    FEnds.push_back(quint32(end));
+        std::memcpy(storage.Text.data() + storage.Used, Line.data(), size_t(Line.size()));
+    storage.Used = end;
+    storage.Ends.push_back(quint32(end));
 }
 
 void TBDTLines::Clear() {
-    FText = QByteArray();
-    FUsed = 0;
-    FEnds = std::vector<quint32>();
+    FStorage = std::make_shared<TStorage>();
 }
 
 void TBDTLines::Reserve(qsizetype Bytes) {
-    if (Bytes <= FText.size())
+    TStorage& storage = own();
+    if (Bytes <= storage.Text.size())
         return;
     QByteArray text(Bytes, Qt::Uninitialized);
     AdviseHugePages(text.data(), Bytes);
-    if (FUsed > 0)
-        std::memcpy(text.data(), FText.constData(), size_t(FUsed));
-    FText = std::move(text);
+    if (storage.Used > 0)
+        std::memcpy(text.data(), storage.Text.constData(), size_t(storage.Used));
+    storage.Text = std::move(text);
     // Most xDT lines are 10 to 20 bytes long.
-    FEnds.reserve(size_t(Bytes / 12));
+    storage.Ends.reserve(size_t(Bytes / 12));
 }
 
 // ---- TBDTDatei ----
@@ -1020,6 +1081,9 @@ TBDTSatz* TBDTDatei::ParseNextBDTSatz() {
     try {
         AnsiString kennung;
         AnsiString wert;
+        // The record's field lines, from the line after its head line on.
+        int first = -1;
+        bool switches = false;
         while (LinesCounter >= 0 && LinesCounter < Lines.Count()) {
             const QByteArrayView line = Lines.Line(LinesCounter++);
             const bool head = isSatzKennung(line);
@@ -1031,14 +1095,28 @@ TBDTSatz* TBDTDatei::ParseNextBDTSatz() {
                 contents.ReadField(line, FCharCode, false, kennung, wert);
                 result = FBDTSaetze.append(std::move(kennung), std::move(wert));
                 FBDTSaetze.Change();
+                first = LinesCounter;
             } else if (result) {
-                contents.AppendZeile(line, FCharCode);
+                switches = switches || isKennung(kennungView(line), "9106");
             } else {
                 contents.ReadField(line, FCharCode, false, kennung, wert);
             }
         }
-        if (result)
-            takeLines(*result);
+        if (result) {
+            const int count = LinesCounter - first;
+            if (count > 0 && !translates(FCharCode) && !switches) {
+                // Contents read as they stand: the record's fields are the lines themselves,
+                // sharing their memory instead of a copy of them.
+                const TBDTLines::TStorage& storage = *Lines.FStorage;
+                result->BDTFelder().setFileLines(Lines.FStorage, storage.Text.constData(),
+                                                 storage.Ends.data() + first,
+                                                 first == 0 ? 0 : storage.Ends[size_t(first) - 1], count);
+            } else {
+                for (int i = first; i < LinesCounter; ++i)
+                    contents.AppendZeile(Lines.Line(i), FCharCode);
+                takeLines(*result);
+            }
+        }
     } catch (const std::exception& e) {
         reportException(QStringLiteral("TBDTDatei.ParseNextBDTSatz... "), e);
     }
@@ -1118,15 +1196,14 @@ TBDTSatz* TBDTDatei::ParseNextBDTSatzDOS() {
     const std::span<const TBDTZeile> zeilen = ParseNextBDTZeilenDOS();
     if (zeilen.empty())
         return nullptr;
-    TTextBlocks& texts = FContents->Texts;
+    TContentBlocks& contents = *FContents;
     TBDTSatz* result = FBDTSaetze.replaceAll(kennungOf(zeilen.front().Kennung),
-                                             AnsiString::fromBytes(texts.Copy(zeilen.front().Wert)));
+                                             AnsiString::fromBytes(contents.Texts.Copy(zeilen.front().Wert)));
     FBDTSaetze.Change();
-    std::vector<std::pair<AnsiString, AnsiString>>& read = FContents->Fields;
-    read.clear();
-    for (const TBDTZeile& zeile : zeilen.subspan(1))
-        read.emplace_back(kennungOf(zeile.Kennung), AnsiString::fromBytes(texts.Copy(zeile.Wert)));
-    result->BDTFelder().refill(read);
+    // The fields keep the record's lines (a record is far below 4 GiB: ParseNextBDTZeilenDOS cuts
+    // it at MaxRecordMemory) and make their objects only when asked for, as the whole-file
+    // readers' records do: most readers only look at the lines.
+    result->BDTFelder().relines(contents.PackRecordLines(), int(zeilen.size() - 1));
     return result;
 }
 

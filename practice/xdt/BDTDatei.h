@@ -220,8 +220,16 @@ private:
     // from the start of the text), then the text, each line its id (up to four bytes: fewer only
     // where the line holds nothing else) and its content. The list must be empty.
     void setLines(const char* Packed, int Count);
-    // The line at Index of the packed lines.
+    // Makes the list Count lines of a file's lines as TBDTLines holds them (whole lines, length
+    // digits included, untranslated): Text is that text, Ends the end of each of the record's
+    // lines from the text's start, FirstBegin where its first line begins. Owner keeps the text
+    // and the ends alive as long as the list holds them. The list must be empty.
+    void setFileLines(std::shared_ptr<const void> Owner, const char* Text, const quint32* Ends,
+                      quint32 FirstBegin, int Count);
+    // The line at Index of the lines the list holds.
     TBDTZeile packedLine(int Index) const;
+    // The list holds no lines any more.
+    void dropLines();
     // The object of the field at Index (made from its line when the list holds lines).
     TBDTFeld* make(int Index) const;
     void makeAll() const;
@@ -231,9 +239,10 @@ private:
     // Appends the fields of a record read from a file (id, content), without change
     // notifications, and empties Read.
     void append(std::vector<std::pair<AnsiString, AnsiString>>& Read);
-    // Makes the list the fields read, unchanged, reusing the field objects it holds, and empties
-    // Read: the record-by-record reader refills its one record instead of building a new one.
-    void refill(std::vector<std::pair<AnsiString, AnsiString>>& Read);
+    // Makes the list the Count lines at Packed (as setLines), unchanged, dropping the field objects
+    // it held but keeping their memory: the record-by-record reader refills its one record instead
+    // of building a new one.
+    void relines(const char* Packed, int Count);
     // A new field at the end of the list.
     TBDTFeld* newField();
     // The field goes to the spare fields, its texts and side-table entry dropped.
@@ -249,9 +258,13 @@ private:
     // one entry per line, null where no object is made yet.
     mutable std::vector<TBDTFeld*> FItems;
     mutable std::vector<std::vector<TBDTFeld>> FBlocks;
-    // The record's lines (see setLines) and their number; none for a list of objects.
+    // The record's lines (see setLines) and their number; none for a list of objects. Lines of a
+    // TBDTLines (setFileLines) have FLineEnds, FLines then being that text.
     const char* FLines = nullptr;
     int FLineCount = 0;
+    const quint32* FLineEnds = nullptr;
+    quint32 FFirstBegin = 0;
+    std::shared_ptr<const void> FLinesOwner;
     // Field objects of the blocks kept for reuse after refill shortened the list, the next one
     // to use last; their texts are empty.
     std::vector<TBDTFeld*> FSpare;
@@ -365,8 +378,8 @@ private:
 // of text: Append raises Exception beyond.
 class TBDTLines {
 public:
-    int Count() const { return int(FEnds.size()); }
-    bool IsEmpty() const { return FEnds.empty(); }
+    int Count() const { return int(FStorage->Ends.size()); }
+    bool IsEmpty() const { return FStorage->Ends.empty(); }
     // Valid until the list changes.
     QByteArrayView Line(int Index) const;
     void Append(QByteArrayView Line);
@@ -375,10 +388,18 @@ public:
     void Reserve(qsizetype Bytes);
 
 private:
-    // The text is the first FUsed bytes.
-    QByteArray FText;
-    qsizetype FUsed = 0;
-    std::vector<quint32> FEnds;
+    friend class TBDTDatei;
+    // The text is the first Used bytes. Records read by ParseNextBDTSatz share the storage (their
+    // fields are its lines, not a copy): a change of the list after that gives it storage of its
+    // own first.
+    struct TStorage {
+        QByteArray Text;
+        qsizetype Used = 0;
+        std::vector<quint32> Ends;
+    };
+    // For a change: storage that no record shares.
+    TStorage& own();
+    std::shared_ptr<TStorage> FStorage = std::make_shared<TStorage>();
 };
 
 // The records of a file in the streamable object format, published as TBDTDatei's BDTSaetze: an

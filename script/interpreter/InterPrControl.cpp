@@ -125,9 +125,14 @@ TVariable* interPrFindStatementVariable(TInterPr& I, const QString& Name) {
 // decides. Up to three terms of one joining word this is the three-term list the language always
 // had; a longer list, or one that mixes the words, goes on by the same rule.
 bool InterPrConditionList(TInterPr& I) {
+    bool kept = false;
+    if (InterPrReplayCondition(I, kept))
+        return kept;
+    const TInterPrPosition start = interPrPosition(I);
     bool decided = false;
     bool andBefore = false;
     bool orBefore = false;
+    bool single = true;
     for (;;) {
         const bool term = InterPrEvalComparison(I);
         if (!decided && !term && andBefore)
@@ -138,8 +143,11 @@ bool InterPrConditionList(TInterPr& I) {
         const bool orFollows = !andFollows && interPrIsKeyword(word, TKeyword::kw_or);
         if (!andFollows && !orFollows) {
             interPrGoTo(I, end);
+            if (single)
+                InterPrKeepCondition(I, start.S, start.Z);
             return decided || term;
         }
+        single = false;
         if (decided)
             continue;
         if (term && (orBefore || orFollows)) {

@@ -679,6 +679,61 @@ QChar InterPrEvalChar(TInterPr& I, bool ExpectEquals) {
     return text.isEmpty() ? QChar() : text.front();
 }
 
+bool InterPrReplayCondition(TInterPr& I, bool& Value) {
+    if (I.Debug || !I.NumberCache)
+        return false;
+    TNumberExpressionCache::ConditionEntry* kept = I.NumberCache->FindCondition(I.T, I.Z, I.S);
+    if (!kept)
+        return false;
+    // The checks of the comparison's kind as interPrComparisonKind replays it.
+    const TNumberExpressionCache::ComparisonEntry& kind = *kept->Kind;
+    if (kind.Generation != TVariableList::Generation || (kind.Global && !InterPrNamesStay(I)) ||
+        !interPrIsPlainType(*kind.Variable) || (!kind.MemberFollows && kind.Variable->Typ != vtZahl))
+        return false;
+    const int S = I.S;
+    const int Z = I.Z;
+    TScriptRuntime& runtime = ScriptRuntime();
+    double left = 0;
+    double right = 0;
+    runtime.LastReadVariable = nullptr;
+    if (interPrReplayNumber(I, runtime, *kept->Left, left)) {
+        runtime.LastReadVariable = nullptr;
+        if (interPrReplayNumber(I, runtime, *kept->Right, right)) {
+            I.S = kept->EndS;
+            I.Z = kept->EndZ;
+            Value = interPrCompare(TInterPrComparison(kept->Operator), left, right);
+            return true;
+        }
+    }
+    I.S = S;
+    I.Z = Z;
+    return false;
+}
+
+void InterPrKeepCondition(TInterPr& I, int S, int Z) {
+    if (I.Debug || !I.NumberCache)
+        return;
+    const int endS = I.S;
+    const int endZ = I.Z;
+    I.S = S;
+    I.Z = Z;
+    InterPrSkipBlanks(I);
+    TNumberExpressionCache& cache = *I.NumberCache;
+    TNumberExpressionCache::ComparisonEntry* kind = cache.FindComparison(I.T, I.Z, I.S);
+    TNumberExpressionCache::Entry* left = kind ? cache.Find(I.T, I.Z, I.S, false) : nullptr;
+    const TNumberExpressionCache::OperatorEntry* op =
+        left ? cache.FindOperator(I.T, left->EndZ, left->EndS) : nullptr;
+    TNumberExpressionCache::Entry* right = nullptr;
+    if (op && op->Operator >= std::uint8_t(TInterPrComparison::Less) &&
+        op->Operator <= std::uint8_t(TInterPrComparison::NotEqual))
+        right = cache.Find(I.T, op->EndZ, op->EndS, false);
+    I.S = endS;
+    I.Z = endZ;
+    if (!right || right->EndS != endS || right->EndZ != endZ)
+        return;
+    cache.StoreCondition(I.T, Z, S, {kind, left, right, op->Operator, endS, endZ});
+}
+
 bool InterPrEvalComparison(TInterPr& I) {
     InterPrSkipBlanks(I);
     const int startS = I.S;

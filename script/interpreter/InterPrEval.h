@@ -42,6 +42,13 @@ QChar InterPrEvalChar(TInterPr& I, bool ExpectEquals);
 // compared (InterRun 58 when nothing does); the operator is the run of "<", "=", ">" after the
 // left side. A missing or unknown operator gives false, a lone Boolean term its own value.
 bool InterPrEvalComparison(TInterPr& I);
+// A condition list of one number comparison evaluated before at the reading position, replayed
+// from what its reading kept: true, with its value in Value and the position behind it, when the
+// kept parts still hold; false, with nothing read, otherwise.
+bool InterPrReplayCondition(TInterPr& I, bool& Value);
+// Keeps the condition list read from (S, Z) to the reading position for InterPrReplayCondition,
+// when it was one number comparison whose sides and operator the evaluators kept.
+void InterPrKeepCondition(TInterPr& I, int S, int Z);
 
 // The argument readers of built-ins and statements; each skips blanks before every character it
 // expects.

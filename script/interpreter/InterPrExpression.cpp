@@ -189,7 +189,14 @@ void TNumberExpressionCache::StoreOperator(const QStringList& Source, int Z, int
     m_operators.Store(Z, S, Read);
 }
 
+void TNumberExpressionCache::StoreCondition(const QStringList& Source, int Z, int S, ConditionEntry Read) {
+    // Kept only beside the entries it points to, which the same source holds.
+    if (sameSource(Source))
+        m_conditions.Store(Z, S, Read);
+}
+
 void TNumberExpressionCache::clear() {
+    m_conditions.Clear();
     m_entries.Clear();
     m_comparisons.Clear();
     m_operators.Clear();

@@ -187,6 +187,21 @@ public:
         return sameSource(Source) ? m_operators.Find(Z, S) : nullptr;
     }
     void StoreOperator(const QStringList& Source, int Z, int S, OperatorEntry Read);
+    // A condition of one number comparison, both sides kept: the entries its reading met, by
+    // address (they keep theirs until the source changes, and with it this entry), the operator
+    // and where the condition ended, no "and" or "or" behind it.
+    struct ConditionEntry {
+        ComparisonEntry* Kind = nullptr;
+        Entry* Left = nullptr;
+        Entry* Right = nullptr;
+        std::uint8_t Operator = 0;
+        int EndS = 0;
+        int EndZ = 0;
+    };
+    ConditionEntry* FindCondition(const QStringList& Source, int Z, int S) {
+        return sameSource(Source) ? m_conditions.Find(Z, S) : nullptr;
+    }
+    void StoreCondition(const QStringList& Source, int Z, int S, ConditionEntry Read);
     // One fold per parenthesis level while an entry is replayed.
     std::vector<TNumericFold>& Levels() { return m_levels; }
 
@@ -207,6 +222,7 @@ private:
     TInterPrPositionMap<Entry> m_entries;
     TInterPrPositionMap<ComparisonEntry> m_comparisons;
     TInterPrPositionMap<OperatorEntry> m_operators;
+    TInterPrPositionMap<ConditionEntry> m_conditions;
     std::vector<TNumericFold> m_levels;
 };
 

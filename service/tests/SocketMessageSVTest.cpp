@@ -9,6 +9,8 @@
 
 #include <QtEndian>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -202,6 +204,29 @@ TEST(SocketMessageSVTest, CrcOfKnownTextsAndItsTable) {
     const QByteArray sample = QByteArray(5000, 'q') + "Praxis";
     EXPECT_EQ(CalcCRC32Ex(QByteArrayView(sample)),
               quint32(crc32(0, reinterpret_cast<const Bytef*>(sample.constData()), uInt(sample.size()))));
+}
+
+// The checksum goes through zlib; it must equal the table's byte-wise loop it replaced, for any
+// length and any start within a buffer: 1 000 random byte runs.
+TEST(SocketMessageSVTest, CrcEqualsTheTableLoopOnRandomBytes) {
+    const auto tableLoop = [](QByteArrayView Bytes) {
+        if (Bytes.isEmpty())
+            return 0u;
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char c : Bytes)
+            crc = CRC32ExTable()[(crc ^ quint8(c)) & 0xFFu] ^ (crc >> 8);
+        return ~crc;
+    };
+    std::mt19937 random(193);
+    QByteArray buffer(70000, Qt::Uninitialized);
+    for (char& c : buffer)
+        c = char(random());
+    for (int i = 0; i < 1000; ++i) {
+        const qsizetype length = i < 100 ? i : qsizetype(random() % (i < 900 ? 4096 : 65536));
+        const qsizetype start = qsizetype(random() % 64);
+        const QByteArrayView bytes(buffer.constData() + start, length);
+        ASSERT_EQ(CalcCRC32Ex(bytes), tableLoop(bytes)) << "length " << length << ", start " << start;
+    }
 }
 
 TEST(SocketMessageSVTest, FindsMessagesByIdWithoutCase) {

@@ -31,6 +31,8 @@ void TTvEx::SetEditorSelect(bool Value) {
         return;
     FEditorSelect = Value;
     if (Value)
+        TUserControlDesign::NoteSelected();
+    if (Value)
         for (QWidget* w = parentWidget(); w; w = w->parentWidget())
             if (auto* control = dynamic_cast<ControlCore*>(w)) {
                 ActivateParentTabSheets(control);
@@ -71,6 +73,8 @@ void TTvEx::mousePressEvent(QMouseEvent* Event) {
     TVirtualStringTree::mousePressEvent(Event);
     if (!FEditMode)
         return;
+    if (!FEditorSelect)
+        TUserControlDesign::NoteSelected();
     FEditorSelect = true;
     const QPoint p = Event->position().toPoint();
     showDesignCursor(HitTestHandles(p.x(), p.y(), FrameRects, FangObject));

@@ -94,6 +94,8 @@ void TUserControlDesign::SetEditorSelect(bool Value) {
             self.setProperty("Style", FListStyle);
     }
     FEditorSelect = Value;
+    if (Value)
+        NoteSelected();
     if (Value && FTraits->ActivatesTabSheets)
         ActivateParentTabSheets(&FControl);
     updateHook();
@@ -105,6 +107,8 @@ void TUserControlDesign::setSelectFlag(bool Value) {
     if (Value == FEditorSelect)
         return;
     FEditorSelect = Value;
+    if (Value)
+        NoteSelected();
     updateHook();
     // Qt draws the frame only in a paint of the control.
     FControl.Widget().update();

@@ -80,6 +80,12 @@ public:
     const TDesignTraits& Traits() const { return *FTraits; }
     ControlCore& DesignControl() const { return FControl; }
 
+    // Changes whenever a designable control anywhere (grids and browsers included) becomes
+    // selected: the factory's memory of what it selected holds while it is unchanged. Every place
+    // that sets a selection flag calls NoteSelected.
+    static quint64 SelectionGeneration() { return FSelectionGeneration; }
+    static void NoteSelected() { ++FSelectionGeneration; }
+
 protected:
     // Moves and resizes of the design go to Control instead of the designed one (a panel that
     // designs the control it covers).
@@ -132,6 +138,7 @@ private:
     QVariant FListStyle;
     // The button whose press began the running move.
     vcl::TMouseButton FMoveButton = vcl::TMouseButton::mbLeft;
+    static inline quint64 FSelectionGeneration = 0;
 };
 
 // A platform control with the design mode of user forms; the class's own header adds Q_OBJECT and

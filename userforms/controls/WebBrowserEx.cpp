@@ -29,8 +29,11 @@ TWebBrowserHelpPanel::TWebBrowserHelpPanel(TWebBrowserEx& WebBrowserEx)
 }
 
 void TWebBrowserHelpPanel::EditorSelectChanged() {
-    if (FWebBrowserEx)
-        FWebBrowserEx->FEditorSelect = EditorSelect();
+    if (!FWebBrowserEx)
+        return;
+    if (EditorSelect() && !FWebBrowserEx->FEditorSelect)
+        NoteSelected();
+    FWebBrowserEx->FEditorSelect = EditorSelect();
 }
 
 TWebBrowserEx::TWebBrowserEx(ComponentCore* Owner) : TWebBrowser(Owner) {}
@@ -87,6 +90,8 @@ void TWebBrowserEx::SetEditorSelect(bool Value) {
     if (Value == FEditorSelect)
         return;
     FEditorSelect = Value;
+    if (Value)
+        TUserControlDesign::NoteSelected();
     if (FWebBrowserHelpPanel)
         FWebBrowserHelpPanel->SetEditorSelect(Value);
 }

@@ -1,6 +1,7 @@
 #include "designer/ControlHandler.h"
 
 #include "controls/ImageEx.h"
+#include "controls/TvEx.h"
 #include "controls/UserControlDesign.h"
 #include "designer/ControlEventHandler.h"
 #include "holders/ListPictureHolderBindings.h"
@@ -23,6 +24,9 @@
 #include "widgets/PageControl.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QSet>
 #include <QWidget>
@@ -158,27 +162,162 @@ QRect controlHandlerBounds(const TControlHandlerKind& Kind, QRect Current, int X
     return r;
 }
 
+// What the factory remembers of the last window it served, so that a designer adding thousands of
+// controls to one window pays per new control and not per control of the window. The memory holds
+// only while nothing but the factory itself named, renamed, freed, moved or selected a component or
+// holder since it was taken (the generations of ComponentCore, TUserBaseObj and TUserControlDesign
+// tell); otherwise the factory looks at the whole window again, as it always did.
+struct TControlHandlerMemory {
+    QPointer<QObject> Form;
+    QPointer<QObject> UserForm;
+
+    // Every name of the window's components and of the form's holders, case-folded, and per
+    // case-folded base text the number below which every name of the base is taken.
+    bool NamesValid = false;
+    quint64 ComponentNames = 0;
+    quint64 HolderNames = 0;
+    QSet<QString> Taken;
+    QHash<QString, int> Next;
+
+    // The controls the factory selected: the only selected components and grids of the window.
+    bool SelectionValid = false;
+    quint64 Selections = 0;
+    quint64 Joins = 0;
+    QList<QPointer<QObject>> Selected;
+
+    void serve(TCustomForm* aForm, TUserForm* aUserForm) {
+        if (Form == aForm && UserForm == aUserForm)
+            return;
+        *this = {};
+        Form = aForm;
+        UserForm = aUserForm;
+    }
+    bool namesHold() const {
+        return NamesValid && ComponentNames == ComponentCore::NamesGeneration() &&
+               HolderNames == TUserBaseObj::NamesGeneration();
+    }
+    bool selectionHolds() const {
+        return SelectionValid && Selections == TUserControlDesign::SelectionGeneration() &&
+               Joins == ComponentCore::JoinsGeneration();
+    }
+};
+
+TControlHandlerMemory& controlHandlerMemory() {
+    static TControlHandlerMemory memory;
+    return memory;
+}
+
 // The base text followed by the lowest number from 1 that neither a component of the window nor a
-// control of the form carries, without regard to case (grids are widgets, not components of the
-// window). The taken names are gathered once: asking the window for every candidate would make a
-// large form's controls cost the cube of their number.
+// holder of the form carries, without regard to case (grids are widgets, not components of the
+// window). The taken names are gathered once and then kept with the memory.
 QString controlHandlerNewName(const TCustomForm& Form, const TUserForm& UserForm, const QString& Base) {
-    QSet<QString> taken;
-    const auto note = [&](const QString& Name) {
-        if (Name.startsWith(Base, Qt::CaseInsensitive))
-            taken.insert(Name.toCaseFolded());
-    };
-    for (int i = 0; i < Form.ComponentCount(); ++i)
-        note(Form.Components(i)->Name());
-    UserForm.UserControls()->ForEach([&](TUserControl& Node) {
-        if (TUserBaseObj* holder = Node.O())
-            note(holder->Name().toQString());
-        return true;
-    });
-    int counter = 1;
-    while (taken.contains((Base + QString::number(counter)).toCaseFolded()))
+    TControlHandlerMemory& memory = controlHandlerMemory();
+    if (!memory.namesHold()) {
+        memory.Taken.clear();
+        memory.Next.clear();
+        for (int i = 0; i < Form.ComponentCount(); ++i)
+            if (const QString name = Form.Components(i)->Name(); !name.isEmpty())
+                memory.Taken.insert(name.toCaseFolded());
+        UserForm.UserControls()->ForEach([&](TUserControl& Node) {
+            if (TUserBaseObj* holder = Node.O())
+                memory.Taken.insert(holder->Name().toQString().toCaseFolded());
+            return true;
+        });
+        memory.NamesValid = true;
+        memory.ComponentNames = ComponentCore::NamesGeneration();
+        memory.HolderNames = TUserBaseObj::NamesGeneration();
+    }
+    const QString base = Base.toCaseFolded();
+    int counter = memory.Next.value(base, 1);
+    while (memory.Taken.contains(base + QString::number(counter)))
         ++counter;
+    memory.Next.insert(base, counter);
     return Base + QString::number(counter);
+}
+
+// After the factory gave the new control and its holder Name: the memory holds on when those two
+// were the only names that changed.
+// A control that had a name gave it free (the memory then goes); an owned control's new name moves
+// the components' generation by one, the holder's the holders' by one.
+void controlHandlerNoteNamed(const QString& Name, bool HadName, bool Owned, quint64 ComponentNamesBefore,
+                             quint64 HolderNamesBefore) {
+    TControlHandlerMemory& memory = controlHandlerMemory();
+    if (!memory.NamesValid)
+        return;
+    memory.NamesValid = !HadName && memory.ComponentNames == ComponentNamesBefore &&
+                        memory.HolderNames == HolderNamesBefore &&
+                        TUserBaseObj::NamesGeneration() == HolderNamesBefore + 1 &&
+                        ComponentCore::NamesGeneration() == ComponentNamesBefore + (Owned ? 1 : 0);
+    if (!memory.NamesValid)
+        return;
+    memory.Taken.insert(Name.toCaseFolded());
+    memory.ComponentNames = ComponentCore::NamesGeneration();
+    memory.HolderNames = TUserBaseObj::NamesGeneration();
+}
+
+// Whether Grid sits right inside the client area of the window or of one of its controls, where
+// the window's walk for grids finds it.
+bool controlHandlerGridOfWindow(const TTvEx& Grid, const ControlCore& Window) {
+    const QWidget* client = Grid.parentWidget();
+    for (const QWidget* w = client; w; w = w->parentWidget()) {
+        const ControlCore* control = AsControl(const_cast<QWidget*>(w));
+        if (!control)
+            continue;
+        if (&control->ClientWidget() != client)
+            return false;
+        for (const ControlCore* c = control; c; c = c->Parent())
+            if (c == &Window)
+                return true;
+        return false;
+    }
+    return false;
+}
+
+// Before a new control: nothing of the window stays selected. Only the controls the factory
+// selected need looking at while the memory holds; otherwise the whole window is walked.
+void controlHandlerDeselect(TControlHandler& Handler, TCustomForm* aForm) {
+    TControlHandlerMemory& memory = controlHandlerMemory();
+    const quint64 before = TUserControlDesign::SelectionGeneration();
+    if (memory.selectionHolds()) {
+        const ComponentCore* window = AsComponent(aForm);
+        for (const QPointer<QObject>& selected : std::as_const(memory.Selected)) {
+            QObject* control = selected.data();
+            if (!control)
+                continue;
+            if (auto* grid = qobject_cast<TTvEx*>(control)) {
+                if (grid->metaObject() == &TTvEx::staticMetaObject &&
+                    controlHandlerGridOfWindow(*grid, *aForm))
+                    grid->SetEditorSelect(false);
+                continue;
+            }
+            const ComponentCore* component = AsComponent(control);
+            if (component && component->Owner() == window &&
+                PropManager().GetPropertyBool(control, QStringLiteral("EditorSelect")))
+                PropManager().SetProperty(control, QStringLiteral("EditorSelect"), AnsiString("False"));
+        }
+    } else {
+        Handler.SetComponentsProperties(aForm, stSelect, false);
+    }
+    memory.Selected.clear();
+    memory.SelectionValid = TUserControlDesign::SelectionGeneration() == before;
+    memory.Selections = TUserControlDesign::SelectionGeneration();
+    memory.Joins = ComponentCore::JoinsGeneration();
+}
+
+// The new control's selection as design mode says; the memory holds on when it was the only
+// control that became selected since the window was deselected.
+void controlHandlerSelect(QObject* Control, bool EditMode) {
+    TControlHandlerMemory& memory = controlHandlerMemory();
+    const bool held = memory.selectionHolds();
+    const quint64 before = TUserControlDesign::SelectionGeneration();
+    PropManager().SetPropertyBool(Control, QStringLiteral("EditorSelect"), EditMode);
+    PropManager().SetPropertyBool(Control, QStringLiteral("EditMode"), EditMode);
+    memory.SelectionValid = held && TUserControlDesign::SelectionGeneration() == before + (EditMode ? 1 : 0);
+    if (!memory.SelectionValid)
+        return;
+    if (EditMode)
+        memory.Selected.append(Control);
+    memory.Selections = TUserControlDesign::SelectionGeneration();
 }
 
 // A new image shows its default file, or an opaque red area of its size when the file is missing.
@@ -245,7 +384,8 @@ TUserBaseObj* TControlHandler::NewControl(TObjType Kind, TCustomForm* aForm, TUs
     if (Kind == otTabSheet && !qobject_cast<TPageControl*>(aParent))
         return nullptr;
 
-    SetComponentsProperties(aForm, stSelect, false);
+    controlHandlerMemory().serve(aForm, UserForm);
+    controlHandlerDeselect(*this, aForm);
 
     // The window is no node: its level is the form's own, found without walking the tree.
     TUserControls* level =
@@ -265,11 +405,15 @@ TUserBaseObj* TControlHandler::NewControl(TObjType Kind, TCustomForm* aForm, TUs
     ControlCore* core = AsControl(made);
     auto* widget = qobject_cast<QWidget*>(made);
     const QString name = controlHandlerNewName(*aForm, *UserForm, holder->DefaultComponentName().toQString());
+    const quint64 componentNames = ComponentCore::NamesGeneration();
+    const quint64 holderNames = TUserBaseObj::NamesGeneration();
+    const bool hadName = !holder->Name().isEmpty() || (core ? !core->Name().isEmpty() : false);
     if (core)
         core->SetName(name);
     else
         made->setObjectName(name);
     holder->SetName(AnsiString(name));
+    controlHandlerNoteNamed(name, hadName, core && core->Owner(), componentNames, holderNames);
 
     switch (kind->Text) {
     case TControlHandlerText::Name:
@@ -338,9 +482,7 @@ TUserBaseObj* TControlHandler::NewControl(TObjType Kind, TCustomForm* aForm, TUs
 
     SetEventPointer(*holder, made, ControlEventHandler, true);
 
-    const bool editMode = UserForm->EditMode();
-    PropManager().SetPropertyBool(made, QStringLiteral("EditorSelect"), editMode);
-    PropManager().SetPropertyBool(made, QStringLiteral("EditMode"), editMode);
+    controlHandlerSelect(made, UserForm->EditMode());
     if (kind->NonVisual)
         core->SetParent(aForm);
     holder->CopyControlToSelf();

@@ -65,7 +65,10 @@ class TMouseComboBox;
 //
 // SetComponentsProperties and SetControlsPopupMenu apply a design state to the components of a
 // window; Set<Kind>EventPointer copies the slots a kind raises into a control (ControlHandler*.cpp).
-// The factory keeps no state. Main thread only.
+// The factory remembers of the last window it served the names it found taken and the control it
+// selected, for as long as nothing else named, renamed, freed, moved or selected a component or
+// holder: adding a control then costs the same in a window of five or of five thousand. Main
+// thread only.
 class TControlHandler {
 public:
     TUserBaseObj* NewLabel(TCustomForm* aForm, TUserForm* UserForm, QObject* aParent,

@@ -46,7 +46,24 @@ TUserBaseObj::TUserBaseObj(TObjType Kind, TUserControl* Owner)
     FContentType->OnChange = [this](QObject* Sender) { OnChanged(Sender); };
 }
 
-TUserBaseObj::~TUserBaseObj() = default;
+TUserBaseObj::~TUserBaseObj() {
+    if (!FName.isEmpty())
+        ++FNamesGeneration;
+}
+
+void TUserBaseObj::storeName(const AnsiString& Value) {
+    if (Value == FName)
+        return;
+    FName = Value;
+    ++FNamesGeneration;
+}
+
+void TUserBaseObj::SetName(const AnsiString& Value) {
+    if (Value == FName)
+        return;
+    storeName(Value);
+    Change();
+}
 
 void TUserBaseObj::CreateAutoFill() {
     if (FAutoFill)

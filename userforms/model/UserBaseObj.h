@@ -138,7 +138,19 @@ class TUserBaseObj : public TStreamableClass {
     Q_PROPERTY(bool WantHistories READ WantHistories WRITE SetWantHistories)
 
     // The component name, unique in the window that shows the control.
-    KORVANTA_STORED_FIELD(AnsiString, Name, {})
+public:
+    AnsiString Name() const { return FName; }
+    void SetName(const AnsiString& Value);
+    // Changes whenever a holder anywhere takes another name or goes: the designer's memory of the
+    // names a form's holders carry holds while it is unchanged.
+    static quint64 NamesGeneration() { return FNamesGeneration; }
+
+private:
+    // Every change of FName goes through here.
+    void storeName(const AnsiString& Value);
+    AnsiString FName;
+    static inline quint64 FNamesGeneration = 0;
+
     KORVANTA_STORED_FIELD(AnsiString, Description, {})
     KORVANTA_STORED_FIELD(double, Created, 0)
     KORVANTA_STORED_FIELD(AnsiString, GUID, {})

@@ -48,9 +48,9 @@ void TUserBaseObjBinding::BaseCopySelfToControl(TUserBaseObj& Holder, QObject* C
     try {
         const QString name = CheckControlName(control, Holder.Name().toQString());
         PropManager().SetPropertyStr(Control, QStringLiteral("Name"), AnsiString(name));
-        Holder.FName = AnsiString(control->Name());
+        Holder.storeName(AnsiString(control->Name()));
     } catch (const std::exception&) {
-        Holder.FName = AnsiString();
+        Holder.storeName(AnsiString());
         control->SetName(QString());
     }
     Holder.FStopOnChange = false;
@@ -66,7 +66,7 @@ void TUserBaseObjBinding::BaseCopyControlToSelf(TUserBaseObj& Holder, QObject* C
     const ControlCore* control = AsControl(Control);
     if (!control)
         return;
-    Holder.FName = AnsiString(control->Name());
+    Holder.storeName(AnsiString(control->Name()));
     BaseCopyPositionToSelf(Holder, control);
     BaseCopyConstraintsToSelf(Holder, control);
     const vcl::TAnchors anchors = control->Anchors();

@@ -1,6 +1,7 @@
 #include "text/AnsiCodePage.h"
 #include "text/AnsiString.h"
 
+#include <QRandomGenerator>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,26 @@ INSTANTIATE_TEST_SUITE_P(Table, AnsiCodePageCases,
                                            CodePageCase{"Cyrillic", 0x0416, -1},
                                            CodePageCase{"Latin1C1Control", 0x0080, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// UTF-8 decodes straight to the page where it can; it must give what the way through UTF-16 gave,
+// for any bytes: 1 000 random runs of ASCII, Latin-1 letters, C1 controls, characters of the page's
+// upper half and outside it, characters beyond the BMP and broken sequences.
+TEST(AnsiCodePage, Utf8DecodesAsThroughUtf16OnRandomBytes) {
+    const QByteArrayList pieces =
+        QByteArray("a|Z| |\x7f|\xc3\xa4|\xc3\x9f|\xc2\xa0|\xc2\xbf|\xc3\xbf|\xc2\x80|"
+                   "\xc2\x9f|\xe2\x82\xac|\xc5\x93|\xe6\x97\xa5|\xf0\x9f\x98\x80|"
+                   "\xc3|\xc2|\x80|\xff|\xc3\x28|\xe2\x82|\xc0\x80|\xed\xa0\x80")
+            .split('|');
+    QRandomGenerator random(193);
+    for (int n = 0; n < 1000; ++n) {
+        QByteArray utf8;
+        const int count = random.bounded(0, n < 900 ? 12 : 200);
+        for (int i = 0; i < count; ++i)
+            utf8 += pieces.at(random.bounded(int(pieces.size())));
+        ASSERT_EQ(Utf8ToWindows1252(utf8), UnicodeToWindows1252(QString::fromUtf8(utf8)))
+            << "case " << n << ": " << utf8.toHex().constData();
+    }
+}
 
 TEST(AnsiString, SourceLiteralsAreUtf8Text) {
     const AnsiString name = "Müller €";

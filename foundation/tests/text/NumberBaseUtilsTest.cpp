@@ -5,6 +5,9 @@
 
 #include <QRandomGenerator>
 
+#include <cstdint>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace korvanta;
@@ -99,6 +102,55 @@ TEST(NumberBaseUtils, HexToDecStrGivesThePlaceValueSumsDigits) {
         for (int i = 0; i < length; ++i)
             text += alphabet.at(random.bounded(int(alphabet.size())));
         ASSERT_EQ(HexToDecStr(text), HexToDecStrByPlaceValues(text)) << text.toStdString();
+    }
+}
+
+// The routine before the seven-digit passes: Horner's rule one digit at a time on limbs of nine
+// decimal digits.
+QString HexToDecStrDigitByDigit(const QString& S) {
+    std::vector<std::uint32_t> limbs;
+    constexpr std::uint64_t limbBase = 1000000000;
+    for (QChar c : S) {
+        const int code = c.unicode();
+        const int value = code >= u'0' && code <= u'9' ? code - 48 : code - 55;
+        std::uint64_t carry = value > 0 ? std::uint64_t(value) : 0;
+        for (std::uint32_t& limb : limbs) {
+            const std::uint64_t v = std::uint64_t(limb) * 16 + carry;
+            limb = std::uint32_t(v % limbBase);
+            carry = v / limbBase;
+        }
+        while (carry > 0) {
+            limbs.push_back(std::uint32_t(carry % limbBase));
+            carry /= limbBase;
+        }
+    }
+    if (limbs.empty())
+        return QStringLiteral("0");
+    QString result = QString::number(limbs.back());
+    for (auto it = limbs.rbegin() + 1; it != limbs.rend(); ++it)
+        result += QStringLiteral("%1").arg(*it, 9, 10, QChar(u'0'));
+    return result;
+}
+
+// 1 000 random texts of up to 3 000 characters: hexadecimal digits mostly, with the characters
+// that count otherwise (lower case, letters beyond F, blanks, the highest code unit), runs of
+// zeros and of "F".
+TEST(NumberBaseUtils, HexToDecStrEqualsTheDigitByDigitRuleOnRandomTexts) {
+    const QString alphabet = QStringLiteral("0123456789ABCDEF0123456789ABCDEFGZaz :@~") + QChar(u'\xFFFF');
+    QRandomGenerator random(193);
+    for (int n = 0; n < 1000; ++n) {
+        QString text;
+        const int length = n < 100 ? n : random.bounded(0, n < 950 ? 200 : 3000);
+        const int mode = random.bounded(4);
+        for (int i = 0; i < length; ++i) {
+            if (mode == 1)
+                text += random.bounded(3) == 0 ? QChar(u'F') : QChar(u'0');
+            else
+                text += alphabet.at(random.bounded(int(alphabet.size())));
+        }
+        if (mode == 2)
+            text = QString(random.bounded(30), u'0') + text;
+        ASSERT_EQ(HexToDecStr(text), HexToDecStrDigitByDigit(text)) << "case " << n;
     }
 }
 

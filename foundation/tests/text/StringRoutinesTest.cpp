@@ -4,6 +4,8 @@
 #include "text/StringUtils.h"
 #include "text/WStrings.h"
 
+#include <QRandomGenerator>
+
 #include <gtest/gtest.h>
 
 using namespace korvanta;
@@ -258,6 +260,33 @@ TEST(MatchesMaskUmlaut, FoldsCaseAndUmlauts) {
     EXPECT_TRUE(MatchesMaskUmlaut(QStringLiteral("anything"), QString()));
     EXPECT_FALSE(MatchesMaskUmlaut(QStringLiteral("Straße"), QStringLiteral("*SSE")));
     EXPECT_TRUE(MatchesMaskUmlaut(QStringLiteral("Straße"), QStringLiteral("*ßE")));
+}
+
+// The search folding goes in one pass into a kept buffer; it must give what upper-casing and then
+// writing out the umlauts gave: 1 000 random texts of ASCII, umlauts in both cases, ß, other
+// letters, characters beyond the BMP and lone surrogates, the buffer used again each time.
+TEST(StringRoutines, UmlautUpperCaseEqualsUpperCaseThenUmlautsOnRandomTexts) {
+    const auto reference = [](const QString& S) {
+        QString upper = AnsiUpperCase(S);
+        upper.replace(u'Ä', QLatin1String("AE"))
+            .replace(u'Ö', QLatin1String("OE"))
+            .replace(u'Ü', QLatin1String("UE"));
+        return upper;
+    };
+    const QStringList pieces = QStringLiteral("a|Z|-|ä|Ä|ö|Ü|ü|ß|é|ÿ|µ|ǆ|ω|ﬀ|AE").split(u'|') +
+                               QStringList{QString::fromUcs4(U"\U00010428"), QString::fromUcs4(U"\U0001F600"),
+                                           QString(QChar(0xD801)), QString(QChar(0xDC28))};
+    QRandomGenerator random(193);
+    QString folded;
+    for (int n = 0; n < 1000; ++n) {
+        QString text;
+        const int count = random.bounded(0, n < 900 ? 16 : 300);
+        for (int i = 0; i < count; ++i)
+            text += pieces.at(random.bounded(int(pieces.size())));
+        UmlautUpperCaseInto(text, folded);
+        ASSERT_EQ(folded, reference(text)) << "case " << n;
+        ASSERT_EQ(UmlautUpperCase(text), reference(text)) << "case " << n;
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 using namespace korvanta;
@@ -505,4 +507,48 @@ TEST(XMLWriter, AMillionAttributes) {
     EXPECT_EQ(attributes.Count(), count / 2);
     EXPECT_TRUE(pruned.startsWith("<r>  <a n1=\"&lt;\" n3=\"&lt;\" "));
     EXPECT_TRUE(attributes.SimpleAdd("n0", "back"));
+}
+
+// The writer looks once per value for a tab or a line feed and, without one, neither asks whether
+// the value needs a CDATA section nor looks for line feeds in what it wrote. Each value must come
+// out as the writer wrote it before: a CDATA section when the flag or the text asks for one, else
+// escaped text with its line breaks in the document's form. 1 000 random values with tabs, CR
+// and LF at every place of a 16-byte block, markup characters and "]]>", under every combination
+// of the CDATA and line-break options.
+TEST(XMLWriter, ValuesComeOutAsBeforeOnRandomTexts) {
+    std::mt19937 random(193);
+    const char pieces[] = "abcdefghijklmnop<&>\"'\t\r\n]]>\xE4\xFC\xDF";
+    for (int n = 0; n < 1000; ++n) {
+        QByteArray text;
+        // An empty value is an empty element, no value at all.
+        const int length = 1 + int(random() % (n < 900 ? 40 : 300));
+        for (int i = 0; i < length; ++i)
+            text += random() % 4 == 0 ? pieces[random() % (sizeof pieces - 1)] : char('a' + random() % 26);
+        Fragment f;
+        f.xml.Options().WriteEOL = random() % 2 == 0;
+        f.xml.Options().WriteStandardEOL = random() % 2 == 0;
+        f.xml.Options().WriteCDATA = random() % 3 != 0;
+        f.xml.Options().WriteAdditionalBRTagOnValueLF = random() % 4 == 0;
+        TXMLValue& value = f.a->Value();
+        value.SetAsString(AnsiString::fromBytes(text));
+        value.SetUseCDATA(random() % 5 == 0);
+
+        // The value as the writer wrote it before, step by step.
+        const TXMLLibConfig& o = f.xml.Options();
+        const TStringAdapter& adapter = *f.a->StringAdapter();
+        const QByteArray eol = !o.WriteEOL ? QByteArray() : QByteArray(o.WriteStandardEOL ? "\n" : "\r\n");
+        QByteArray expected;
+        if (value.UseCDATA() && o.WriteCDATA && !o.WriteAdditionalBRTagOnValueLF) {
+            adapter.AppendEncoded(expected, value.AsString(), sdtCDATA);
+            expected = "<![CDATA[" + expected.replace("]]>", "]]&gt;") + "]]>";
+        } else {
+            adapter.AppendEncoded(expected, value.AsString(), sdtNodeValue);
+            if (expected.contains('\n'))
+                expected.replace("\r\n", "\n")
+                    .replace("\n", o.WriteAdditionalBRTagOnValueLF ? QByteArray("<br />" + eol) : eol);
+        }
+        const QByteArray written = f.text();
+        ASSERT_TRUE(written.contains("<a>" + expected + "</a>"))
+            << "case " << n << ": " << text.toHex().constData() << " gave " << written.constData();
+    }
 }

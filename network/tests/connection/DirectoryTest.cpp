@@ -3,8 +3,11 @@
 #include "connection/KorvantaAdminsUtils.h"
 #include "connection/KorvantaNetworkUtils.h"
 #include "connection/KorvantaParticipantsUtils.h"
+#include "text/StringUtils.h"
 
 #include <QTemporaryDir>
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -403,6 +406,58 @@ TEST(DirectoryParticipants, AListSavedAsAFileLoadsBackEqual) {
     EXPECT_TRUE(bindings->Items(1)->IsPublic());
     EXPECT_EQ(bindings->GetFirstPublicIP(), AnsiString("192.168.1.10"));
     EXPECT_EQ(bindings->GetFirstIP(), AnsiString("192.168.1.10"));
+}
+
+// The id look-up goes by an index; it must answer as the scan in list order did, first match first,
+// whatever happened to the list since: 1 000 random changes among a few ids in mixed case, each
+// followed by look-ups of every id.
+TEST(DirectoryParticipants, IdLookUpsAnswerAsTheScanAfterRandomChanges) {
+    const char* const ids[] = {"abc1", "ABC1", "Abc2", "xyz", "", "äbc1", "ÄBC1", "q"};
+    const auto scan = [](const TKorvantaParticipants& List, const AnsiString& ID) {
+        const AnsiString key = AnsiUpperCase(ID);
+        for (int i = 0; i < List.Count(); ++i)
+            if (AnsiUpperCase(List.Items(i)->KorvantaID()) == key)
+                return i;
+        return -1;
+    };
+    std::mt19937 random(193);
+    const auto pick = [&](int N) { return int(random() % unsigned(N)); };
+    TKorvantaParticipants participants;
+    for (int step = 0; step < 1000; ++step) {
+        const int count = participants.Count();
+        const AnsiString id = AnsiString(QString::fromUtf8(ids[pick(std::size(ids))]));
+        switch (pick(count > 0 ? 7 : 1)) {
+        case 0:
+            participants.Add()->SetKorvantaID(id);
+            break;
+        case 1:
+            participants.Delete(pick(count));
+            break;
+        case 2:
+            participants.Items(pick(count))->SetKorvantaID(id);
+            break;
+        case 3:
+            participants.Items(pick(count))->SetIndex(pick(count));
+            break;
+        case 4:
+            participants.Sort(QStringLiteral("KorvantaID"));
+            break;
+        case 5:
+            delete participants.Items(pick(count));
+            break;
+        default:
+            // An item made with the list joins it at the end.
+            new TKorvantaParticipant(&participants);
+            break;
+        }
+        for (const char* probe : ids) {
+            const AnsiString key = AnsiString(QString::fromUtf8(probe));
+            ASSERT_EQ(participants.IndexOfKorvantaID(key), scan(participants, key))
+                << "step " << step << ", id \"" << probe << "\"";
+        }
+        if (step % 250 == 249)
+            participants.Clear();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 using namespace korvanta;
 
@@ -218,4 +219,58 @@ TEST(Component, PublishesNameAndTag) {
     EXPECT_EQ(AsComponent(&component), &component);
     QObject plain;
     EXPECT_EQ(AsComponent(&plain), nullptr);
+}
+
+// FindComponent answers from an index by case-folded name; it must answer as the scan of the owned
+// components without regard to case did, whatever was named, renamed, moved or freed before:
+// 1 000 random steps, each followed by a look-up of every name in two spellings.
+TEST(ComponentIndex, FindComponentAnswersAsTheScanAfterRandomSteps) {
+    const QStringList names = {QStringLiteral("Edit1"),  QStringLiteral("edit1"), QStringLiteral("Edit2"),
+                               QStringLiteral("Panel1"), QStringLiteral("Öl"),    QStringLiteral("öL"),
+                               QStringLiteral("Straße"), QStringLiteral("x")};
+    const auto scan = [](const ComponentCore& Owner, const QString& Name) -> ComponentCore* {
+        if (Name.isEmpty())
+            return nullptr;
+        for (int i = 0; i < Owner.ComponentCount(); ++i)
+            if (Name.compare(Owner.Components(i)->Name(), Qt::CaseInsensitive) == 0)
+                return Owner.Components(i);
+        return nullptr;
+    };
+    std::mt19937 random(193);
+    const auto pick = [&](int N) { return int(random() % unsigned(N)); };
+    TComponent owner;
+    TComponent other;
+    for (int step = 0; step < 1000; ++step) {
+        const QString name = pick(6) == 0 ? QString() : names.at(pick(int(names.size())));
+        TComponent& from = pick(4) == 0 ? other : owner;
+        const int count = from.ComponentCount();
+        try {
+            switch (count == 0 ? 0 : pick(5)) {
+            case 0:
+                (new TComponent(&from))->SetName(name);
+                break;
+            case 1:
+                from.Components(pick(count))->SetName(name);
+                break;
+            case 2:
+                (&from == &owner ? other : owner).InsertComponent(*from.Components(pick(count)));
+                break;
+            case 3:
+                delete &from.Components(pick(count))->Self();
+                break;
+            default: {
+                ComponentCore* removed = from.Components(pick(count));
+                from.RemoveComponent(*removed);
+                delete &removed->Self();
+                break;
+            }
+            }
+        } catch (const EComponentError&) {
+            // A name taken in the owner is refused; the step changed nothing.
+        }
+        for (const QString& probe : names) {
+            ASSERT_EQ(owner.FindComponent(probe), scan(owner, probe)) << "step " << step;
+            ASSERT_EQ(other.FindComponent(probe.toUpper()), scan(other, probe.toUpper())) << "step " << step;
+        }
+    }
 }

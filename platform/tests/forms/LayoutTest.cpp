@@ -1,4 +1,6 @@
 #include "forms/CustomForm.h"
+#include "widgets/Button.h"
+#include "widgets/CustomEdit.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/ScrollBox.h"
@@ -8,6 +10,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
 
 using namespace korvanta;
 using vcl::TAlign;
@@ -251,4 +256,97 @@ TEST(LabelAutoSize, AnAutoSizedLabelKeepsAWrittenWidthUntilItsTextChanges) {
     EXPECT_EQ(label.Width(), 300);
     label.SetText(QStringLiteral("Kurz"));
     EXPECT_LT(label.Width(), 300);
+}
+
+// A control that joins its parent without alignment is aligned alone, and only its own pair of the
+// tab order is chained; the window must end up as a full pass over every child and a full chain
+// would leave it. Random steps (joins of panels, edits, buttons and labels with anchors and minimum
+// widths, resizes, moves, and in the second half re-alignments and aligned panels) on two windows,
+// the second aligned and chained in full after every join: 1 000 steps, bounds and the focus chain
+// compared after each.
+TEST(LayoutJoin, AJoiningChildLeavesTheWindowAsAFullPassWouldOnRandomSteps) {
+    std::mt19937 random(193);
+    const auto pick = [&](int N) { return int(random() % unsigned(N)); };
+    const TAlign aligns[] = {TAlign::alNone, TAlign::alNone, TAlign::alNone,   TAlign::alNone,
+                             TAlign::alTop,  TAlign::alLeft, TAlign::alBottom, TAlign::alClient};
+    for (const bool withAligned : {false, true}) {
+        TForm windows[2];
+        std::vector<ControlCore*> controls[2];
+        for (TForm& window : windows) {
+            window.SetClientWidth(500);
+            window.SetClientHeight(400);
+        }
+        const auto focusChain = [&](int W) {
+            std::vector<int> order;
+            QWidget* start = &windows[W];
+            for (QWidget* w = start->nextInFocusChain(); w && w != start; w = w->nextInFocusChain())
+                for (size_t i = 0; i < controls[W].size(); ++i)
+                    if (&controls[W][i]->Widget() == w)
+                        order.push_back(int(i));
+            return order;
+        };
+        for (int step = 0; step < 500; ++step) {
+            const int action = controls[0].empty() ? 0 : pick(withAligned ? 6 : 5);
+            const int kind = pick(4);
+            const int parent = controls[0].empty() || pick(3) == 0 ? -1 : pick(int(controls[0].size()));
+            const QRect bounds(pick(300), pick(300), 5 + pick(150), 5 + pick(100));
+            const TAlign align = withAligned ? aligns[pick(std::size(aligns))] : TAlign::alNone;
+            const vcl::TAnchors anchors = pick(3) == 0
+                                              ? vcl::TAnchors(TAnchorKind::akRight | TAnchorKind::akBottom)
+                                              : vcl::TAnchors(TAnchorKind::akLeft | TAnchorKind::akTop);
+            const int target = controls[0].empty() ? 0 : pick(int(controls[0].size()));
+            const int minWidth = pick(4) == 0 ? 40 : 0;
+            for (int w = 0; w < 2; ++w) {
+                TForm& window = windows[w];
+                switch (action) {
+                case 0:
+                case 1: {
+                    ControlCore* control = nullptr;
+                    if (kind == 0)
+                        control = new TEdit(&window);
+                    else if (kind == 1)
+                        control = new TButton(&window);
+                    else if (kind == 2)
+                        control = new TLabel(&window);
+                    else
+                        control = new TPanel(&window);
+                    control->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
+                    control->SetAnchors(anchors);
+                    control->Constraints()->SetMinWidth(minWidth);
+                    if (kind == 3)
+                        control->SetAlign(align);
+                    ControlCore* into =
+                        parent < 0 || !qobject_cast<TPanel*>(&controls[w][size_t(parent)]->Self())
+                            ? &window
+                            : controls[w][size_t(parent)];
+                    control->SetParent(into);
+                    controls[w].push_back(control);
+                    if (w == 1) {
+                        into->Realign();
+                        control->SetTabOrder(control->TabOrder());
+                    }
+                    break;
+                }
+                case 2:
+                    window.SetClientWidth(300 + (step % 7) * 40);
+                    break;
+                case 3:
+                    controls[w][size_t(target)]->SetBounds(bounds.left(), bounds.top(), bounds.width(),
+                                                           bounds.height());
+                    break;
+                case 4:
+                    window.SetClientHeight(250 + (step % 5) * 50);
+                    break;
+                default:
+                    controls[w][size_t(target)]->SetAlign(align);
+                    break;
+                }
+            }
+            for (size_t i = 0; i < controls[0].size(); ++i)
+                ASSERT_EQ(controls[0][i]->BoundsRect(), controls[1][i]->BoundsRect())
+                    << (withAligned ? "with" : "without") << " aligned controls, step " << step
+                    << ", control " << i;
+            ASSERT_EQ(focusChain(0), focusChain(1)) << "step " << step;
+        }
+    }
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 using namespace korvanta;
 using vt::TVTColumnOption;
@@ -315,6 +316,53 @@ TEST_F(VTHeaderTest, HiddenColumnsAreSkippedByWalksAndPoints) {
     for (int i = 0; i < 4; ++i)
         switchOff(i, TVTColumnOption::coVisible);
     EXPECT_EQ(columns.GetFirstVisibleColumn(), InvalidColumn);
+}
+
+// The walks find the first, last, next and previous visible column by one look at each column; they
+// must answer as the visible columns in position order do, also inside an update where stored
+// positions may tie or lie outside: 1 000 random layouts.
+TEST_F(VTHeaderTest, WalksAnswerAsTheVisibleColumnsInPositionOrderOnRandomLayouts) {
+    TVirtualTreeColumns& columns = *header->Columns();
+    std::mt19937 random(193);
+    for (int n = 0; n < 1000; ++n) {
+        columns.Clear();
+        const int count = int(random() % 9);
+        for (int i = 0; i < count; ++i)
+            columns.Add()->SetWidth(40);
+        const bool inUpdate = n % 3 == 0;
+        if (inUpdate)
+            columns.BeginUpdate();
+        for (int i = 0; i < count; ++i) {
+            if (random() % 3 == 0)
+                switchOff(i, TVTColumnOption::coVisible);
+            if (random() % 2 == 0)
+                column(i)->SetPosition(int(random() % 12) - 2);
+        }
+        const QVector<TColumnIndex> visible = columns.GetVisibleColumns();
+        EXPECT_EQ(columns.GetFirstVisibleColumn(), visible.isEmpty() ? InvalidColumn : visible.first())
+            << "case " << n;
+        EXPECT_EQ(columns.GetLastVisibleColumn(), visible.isEmpty() ? InvalidColumn : visible.last())
+            << "case " << n;
+        for (int i = 0; i < count; ++i) {
+            const int position = column(i)->Position();
+            TColumnIndex next = InvalidColumn;
+            for (TColumnIndex c : visible)
+                if (column(c)->Position() > position) {
+                    next = c;
+                    break;
+                }
+            TColumnIndex previous = InvalidColumn;
+            for (auto c = visible.crbegin(); c != visible.crend(); ++c)
+                if (column(*c)->Position() < position) {
+                    previous = *c;
+                    break;
+                }
+            ASSERT_EQ(columns.GetNextVisibleColumn(i), next) << "case " << n << ", column " << i;
+            ASSERT_EQ(columns.GetPreviousVisibleColumn(i), previous) << "case " << n << ", column " << i;
+        }
+        if (inUpdate)
+            columns.EndUpdate();
+    }
 }
 
 // ---- columns come and go ------------------------------------------------------------------------

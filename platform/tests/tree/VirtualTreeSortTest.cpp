@@ -277,6 +277,36 @@ TEST(VirtualTreeSort, ARandomComparatorLeavesEveryListAPermutation) {
     }
 }
 
+// The merge of many runs at a time must give what a stable sort gives: 1 000 lists of random keys
+// with many ties, of a few nodes up to 70 000 (three rounds of the many-run merge), either
+// direction, each against std::stable_sort of the same keys.
+TEST(VirtualTreeSort, SortsAsAStableSortOnRandomLists) {
+    TNamedTree tree;
+    std::mt19937 random(193);
+    for (int n = 0; n < 1000; ++n) {
+        const int count = n < 3 ? 70000 : n < 30 ? int(random() % 5000) : int(random() % 300);
+        const int distinct = 1 + int(random() % (n % 4 == 0 ? 4 : 1000));
+        const bool ascending = random() % 2 == 0;
+        tree.Tree->Clear();
+        std::vector<std::pair<int, int>> expected;
+        tree.Tree->BeginUpdate();
+        for (int i = 0; i < count; ++i) {
+            const int key = int(random() % unsigned(distinct));
+            tree.Add(nullptr, QString(), {0, key, i});
+            expected.emplace_back(key, i);
+        }
+        tree.Tree->EndUpdate();
+        std::stable_sort(expected.begin(), expected.end(), [&](const auto& A, const auto& B) {
+            return ascending ? A.first < B.first : A.first > B.first;
+        });
+        tree.Tree->SortTree(1, ascending ? SortAscending : SortDescending);
+        int i = 0;
+        for (PVirtualNode node = tree.Tree->GetFirst(); node; node = tree.Tree->GetNextSibling(node), ++i)
+            ASSERT_EQ(tree.Row(node)->Keys[2], expected[size_t(i)].second) << "case " << n << ", place " << i;
+        ASSERT_EQ(i, count) << "case " << n;
+    }
+}
+
 // ---- the automatic sort ------------------------------------------------------------------------
 
 TEST(VirtualTreeSort, TenThousandInsertsOutsideAnUpdateSortOnce) {

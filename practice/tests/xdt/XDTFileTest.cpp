@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <random>
+
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -373,6 +375,104 @@ TEST(XDTFile, RecordByRecordReaderKeepsResidentMemoryFlat) {
     EXPECT_EQ(datei.BDTSaetze().Count(), 1);
     // One block of the file and one record; a few MB at most.
     EXPECT_LT(peak - before, qint64(4) << 20);
+}
+
+// A record's fields as its lines (Zeile) and as field objects, both as "id|content", the head line
+// first.
+QList<QByteArray> dumpBothWays(const TBDTSatz& Satz) {
+    QList<QByteArray> lines{Satz.Kennung().bytes() + "|" + Satz.Wert().bytes()};
+    const TBDTFelder& felder = Satz.BDTFelder();
+    for (int i = 0; i < felder.Count(); ++i) {
+        const TBDTZeile zeile = felder.Zeile(i);
+        lines << "  " + zeile.Kennung.toByteArray() + "|" + zeile.Wert.toByteArray();
+    }
+    for (int i = 0; i < felder.Count(); ++i)
+        lines << "  = " + felder.GetItem(i)->Kennung().bytes() + "|" + felder.GetItem(i)->Wert().bytes();
+    return lines;
+}
+
+// The readers keep a record's lines as they read them (the record-by-record reader in a buffer of
+// its own, the lines reader in the file's lines themselves) and make field objects only when asked;
+// they must give what the whole-file reader gives, as lines and as objects, for any file: 1 000
+// random files of records with fields in every character code, switches of the code before and
+// inside records, short, empty and overlong lines, apostrophes and every byte but the line ends.
+TEST(XDTFile, TheReadersAgreeWithTheWholeFileReaderOnRandomFiles) {
+    std::mt19937 random(193);
+    const auto pick = [&](int N) { return int(random() % unsigned(N)); };
+    const TCharCode codes[] = {ccASCII7, ccASCII8, ccISO8859, ccISO8859_15};
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("random.bdt"));
+    for (int n = 0; n < 1000; ++n) {
+        QByteArray bytes;
+        const auto line = [&](const QByteArray& Id, const QByteArray& Content) {
+            bytes += QByteArray::number(9 + Content.size()).rightJustified(3, '0').left(3) + Id + Content;
+            bytes += pick(3) == 0 ? "\n" : "\r\n";
+        };
+        const auto content = [&] {
+            QByteArray text;
+            const int length = pick(20) == 0 ? 4090 + pick(20) : pick(30);
+            for (int i = 0; i < length; ++i) {
+                char c = char(32 + pick(224));
+                if (pick(12) == 0)
+                    c = '\'';
+                text += c;
+            }
+            return text;
+        };
+        if (pick(2) == 0)
+            line("9106", QByteArray::number(1 + pick(4)));
+        for (int records = pick(6); records > 0; --records) {
+            line("8000", pick(2) == 0 ? QByteArray::number(6100 + pick(300)) : QByteArray("besa"));
+            for (int fields = pick(12); fields > 0; --fields) {
+                switch (pick(14)) {
+                case 0:
+                    line("9106", QByteArray::number(1 + pick(4)));
+                    break;
+                case 1:
+                    bytes += QByteArray("01").left(pick(3)) + "\r\n";
+                    break;
+                default:
+                    line(QByteArray::number(3000 + pick(7000)).left(4), content());
+                    break;
+                }
+            }
+        }
+        WriteFileBytes(fileName, bytes);
+        const TCharCode code = codes[pick(4)];
+
+        TBDTDatei whole;
+        ASSERT_TRUE(whole.LoadBDTFile(fileName, false, code));
+        QList<QByteArray> expected;
+        for (const auto& satz : whole.BDTSaetze())
+            expected << dumpBothWays(*satz);
+
+        TBDTDatei lines;
+        ASSERT_TRUE(lines.LoadBDTFileEx(fileName, code));
+        QList<QByteArray> read;
+        while (TBDTSatz* satz = lines.ParseNextBDTSatz())
+            read << dumpBothWays(*satz);
+        ASSERT_EQ(read, expected) << "lines reader, case " << n;
+        // The records keep their lines when the list of lines changes after them.
+        lines.Lines.Append("0133000471");
+        lines.Lines.Clear();
+        QList<QByteArray> kept;
+        for (const auto& satz : lines.BDTSaetze())
+            kept << dumpBothWays(*satz);
+        ASSERT_EQ(kept, expected) << "lines reader after the lines went, case " << n;
+
+        TBDTDatei dos;
+        ASSERT_TRUE(dos.OpenBDTFileDOS(fileName, code));
+        QList<QByteArray> recordByRecord;
+        while (TBDTSatz* satz = dos.ParseNextBDTSatzDOS())
+            recordByRecord << dumpBothWays(*satz);
+        dos.CloseBDTFileDOS();
+        QList<QByteArray> expectedDOS = expected;
+        for (QByteArray& dumped : expectedDOS) {
+            const qsizetype bar = dumped.indexOf('|');
+            dumped = dumped.left(bar + 1) + dumped.mid(bar + 1).replace('\'', '\xB4');
+        }
+        ASSERT_EQ(recordByRecord, expectedDOS) << "record-by-record reader, case " << n;
+    }
 }
 
 } // namespace

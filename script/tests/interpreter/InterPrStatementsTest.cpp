@@ -17,6 +17,7 @@
 #include <QObject>
 
 #include <new>
+#include <random>
 #include <tuple>
 
 using namespace korvanta;
@@ -365,6 +366,80 @@ TEST_F(ScriptStatements, ALoopComputesWhatItsBodyUnrolledComputes) {
         const auto looped =
             outcome(QStringLiteral("for i = 1 to 20\n") + QLatin1String(body) + QStringLiteral("next\n"));
         EXPECT_EQ(looped, outcome(unrolled)) << body;
+    }
+}
+
+// A condition of one number comparison is replayed whole from what its reading kept; it must
+// decide as the reading does: 1 000 random conditions (number and text variables on the left,
+// literals, signs, parentheses, the six operators and runs that are none, a term joined by "and"
+// or "or"), each in a loop of 20 passes beside the same body unrolled, then the looped program
+// run again after its left variable turned into a text, beside a fresh reading of it.
+TEST_F(ScriptStatements, AKeptConditionDecidesAsItsReadingOnRandomConditions) {
+    TVariable* v = AddGlobal(QStringLiteral("v"), vtZahl);
+    TVariable* w = AddGlobal(QStringLiteral("w"), vtZahl);
+    std::mt19937 random(193);
+    const auto pick = [&](int N) { return int(random() % unsigned(N)); };
+    const char* const operators[] = {"<", "<=", "=", ">=", ">", "<>", "=<", ">>", "<<>"};
+    const auto operand = [&]() -> QString {
+        switch (pick(5)) {
+        case 0:
+            return QStringLiteral("i");
+        case 1:
+            return QStringLiteral("r");
+        case 2:
+            return QStringLiteral("(r - i * 0.5)");
+        case 3:
+            return QStringLiteral("-") + QString::number(pick(20));
+        default:
+            return QString::number(pick(40) - 10) + (pick(2) ? QStringLiteral(".5") : QString());
+        }
+    };
+    const auto outcome = [&](const QString& Source) {
+        Global("r").Zahl = 0;
+        Global("n").Zahl = 0;
+        v->Typ = vtZahl;
+        v->Zahl = 3;
+        Ran(Source);
+        return std::make_tuple(Global("r").Zahl, Global("n").Zahl, Global("i").Zahl);
+    };
+    for (int c = 0; c < 1000; ++c) {
+        const QString left = pick(4) == 0 ? QStringLiteral("v") : QStringLiteral("r");
+        QString condition = left + QStringLiteral(" + ") + operand() + QLatin1Char(' ') +
+                            QLatin1String(operators[pick(int(std::size(operators)))]) + QLatin1Char(' ') +
+                            operand();
+        if (pick(8) == 0)
+            condition +=
+                (pick(2) ? QStringLiteral(" and ") : QStringLiteral(" or ")) + QStringLiteral("i > 3");
+        const QString body = QStringLiteral("  if ") + condition +
+                             QStringLiteral("\n    n = n + 1\n  endif\n  r = r + %1\n").arg(pick(7) - 3);
+        QString unrolled;
+        for (int pass = 1; pass <= 20; ++pass)
+            unrolled += QStringLiteral("i = %1\n").arg(pass) + body;
+        const QString looped = QStringLiteral("for i = 1 to 20\n") + body + QStringLiteral("next\n");
+        ASSERT_EQ(outcome(looped), outcome(unrolled)) << qPrintable(condition);
+
+        // An instance run twice, then once more with its left variable a text: the kept comparison
+        // must give way to the texts' comparison, as fresh readings of the three states decide.
+        const QString check = QStringLiteral("if v > w\n  n = n + 1\nendif\n");
+        const double number = pick(5);
+        const QString text = pick(2) ? QStringLiteral("10") : QStringLiteral("3");
+        const auto runStates = [&](bool Fresh) {
+            w->Typ = vtZahl;
+            Global("n").Zahl = 0;
+            auto I = InterPrCreate(check, nullptr);
+            for (int state = 0; state < 3; ++state) {
+                if (Fresh)
+                    I = InterPrCreate(check, nullptr);
+                v->Typ = w->Typ = state < 2 ? vtZahl : vtText;
+                v->Zahl = number;
+                v->Text = text;
+                w->Zahl = 2;
+                w->Text = QStringLiteral("2");
+                InterPrRun(*I);
+            }
+            return Global("n").Zahl;
+        };
+        ASSERT_EQ(runStates(false), runStates(true)) << number << " then '" << qPrintable(text) << "'";
     }
 }
 

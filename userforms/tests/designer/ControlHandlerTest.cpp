@@ -10,6 +10,7 @@
 #include "controls/SpinEditEx.h"
 #include "controls/TabSheetEx.h"
 #include "controls/ToolBarEx.h"
+#include "controls/TvEx.h"
 #include "inputs/BitBtnEx.h"
 #include "inputs/CheckBoxEx.h"
 #include "inputs/EditEx.h"
@@ -21,11 +22,13 @@
 #include "stream/PropManager.h"
 
 #include <QRect>
+#include <QSet>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 
 namespace korvanta::userforms {
 namespace {
@@ -99,6 +102,89 @@ TEST_F(ControlHandlerTest, NameTakesTheLowestFreeNumberWithoutCase) {
     // A grid is no component of the window: the form's tree still keeps its name taken.
     EXPECT_EQ(ControlName(ControlOf(make(otTV, nullptr, 10, 80, 10, 80))), QStringLiteral("Tabelle1"));
     EXPECT_EQ(ControlName(ControlOf(make(otTV, nullptr, 10, 300, 10, 300))), QStringLiteral("Tabelle2"));
+}
+
+// The factory remembers the names it found taken and the control it selected while nothing else
+// changes them; whatever happens between two new controls, each must get the lowest free name as
+// a look at the whole window gives it, and be the only selected control: 1 000 random steps of new
+// controls, renames of controls and holders, controls deleted through the model and made beside
+// the factory, and controls selected from outside.
+TEST_F(ControlHandlerTest, NamesAndSelectionHoldAsAWholeLookOnRandomSteps) {
+    const TObjType kinds[] = {otEdit, otLabel, otButton, otPanel, otTV, otCheckBox};
+    std::mt19937 random(193);
+    const auto pick = [&](int N) { return int(random() % unsigned(N)); };
+    // The old walk: names of the window's components and of the form's holders.
+    const auto lowestFree = [&](const QString& Base) {
+        QSet<QString> taken;
+        for (int i = 0; i < form.ComponentCount(); ++i)
+            taken.insert(form.Components(i)->Name().toCaseFolded());
+        userForm.UserControls()->ForEach([&](TUserControl& Node) {
+            if (Node.O())
+                taken.insert(Node.O()->Name().toQString().toCaseFolded());
+            return true;
+        });
+        int counter = 1;
+        while (taken.contains((Base + QString::number(counter)).toCaseFolded()))
+            ++counter;
+        return Base + QString::number(counter);
+    };
+    const auto holders = [&] {
+        std::vector<TUserBaseObj*> all;
+        userForm.UserControls()->ForEach([&](TUserControl& Node) {
+            if (Node.O() && ControlOf(Node.O()))
+                all.push_back(Node.O());
+            return true;
+        });
+        return all;
+    };
+    for (int step = 0; step < 1000; ++step) {
+        const std::vector<TUserBaseObj*> present = holders();
+        const int action = present.empty() ? 0 : pick(8);
+        if (action <= 2) {
+            const TObjType kind = kinds[pick(std::size(kinds))];
+            TUserControls probe;
+            TUserControl* node = probe.Add();
+            node->SetObjType(kind);
+            const QString expected = lowestFree(node->O()->DefaultComponentName().toQString());
+            TUserBaseObj* holder = make(kind, nullptr, 10 + pick(300), 10 + pick(300), 10, 10);
+            ASSERT_NE(holder, nullptr);
+            ASSERT_EQ(ControlName(ControlOf(holder)), expected) << "step " << step;
+            for (int i = 0; i < form.ComponentCount(); ++i) {
+                QObject* component = &form.Components(i)->Self();
+                if (component->metaObject()->indexOfProperty("EditorSelect") >= 0)
+                    ASSERT_EQ(selected(component), component == ControlOf(holder)) << "step " << step;
+            }
+            for (TUserBaseObj* other : present)
+                if (auto* grid = qobject_cast<TTvEx*>(ControlOf(other)))
+                    ASSERT_FALSE(grid->EditorSelect()) << "step " << step;
+            continue;
+        }
+        TUserBaseObj* target = present[size_t(pick(int(present.size())))];
+        QObject* control = ControlOf(target);
+        const QString name = QStringLiteral("Edit%1").arg(1 + pick(12));
+        switch (action) {
+        case 3:
+            // A rename through the inspector: control and holder.
+            if (ControlCore* core = AsControl(control); core && !form.FindComponent(name)) {
+                core->SetName(name);
+                target->SetName(AnsiString(name));
+            }
+            break;
+        case 4:
+            target->SetName(AnsiString(QStringLiteral("Button%1").arg(1 + pick(12))));
+            break;
+        case 5:
+            SetExControlState(control, stDelete, AnsiString("1"));
+            break;
+        case 6:
+            if (!form.FindComponent(name))
+                (new TEditEx(&form))->SetName(name);
+            break;
+        default:
+            PropManager().SetPropertyBool(control, QStringLiteral("EditorSelect"), true);
+            break;
+        }
+    }
 }
 
 TEST_F(ControlHandlerTest, ClickGivesEachKindItsSize) {
