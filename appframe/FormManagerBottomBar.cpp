@@ -45,9 +45,11 @@ std::vector<TActionEx*> bottomBarFormActions(const TCustomForm& aForm) {
     return actions;
 }
 
-// The image list of the action's list, when it is one the button can take its picture from.
+// The image list of the action's list (the program's without one), when it is one the button can
+// take its picture from.
 TImageList* bottomBarImages(const TActionEx& Action) {
-    return Action.ActionList() ? qobject_cast<TImageList*>(Action.ActionList()->Images()) : nullptr;
+    QObject* images = Action.ActionList() ? Action.ActionList()->Images() : nullptr;
+    return qobject_cast<TImageList*>(images ? images : static_cast<QObject*>(FormManager().ProgramImages.data()));
 }
 
 bool bottomBarAtRightEnd(const TActionEx& Action, const TActionEx* QuickHelp) {
@@ -71,8 +73,8 @@ TPopupMenu& TFormManager::bottomBarMenu(TCustomForm& aForm) {
     menu->SetName(QStringLiteral("PopupMenuBottomBar"));
     // The shared picture list of the actions.
     for (TActionEx* action : bottomBarFormActions(aForm))
-        if (action->ActionList() && action->ActionList()->Images()) {
-            menu->SetImages(action->ActionList()->Images());
+        if (TImageList* images = bottomBarImages(*action)) {
+            menu->SetImages(images);
             break;
         }
     return *menu;

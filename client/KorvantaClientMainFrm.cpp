@@ -544,6 +544,8 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     // The program's picture, as the window shows it.
     if (TPngImageList* list = ApplicationImageList(32); list && ImageIndexKorvantaClient >= 0)
         setWindowIcon(QIcon(QPixmap::fromImage(list->Image(ImageIndexKorvantaClient))));
+    // Every other window of the program (user forms, dialogs) shows it too.
+    QApplication::setWindowIcon(windowIcon());
     AddTrayIcon(this, WM_TRAYICON, windowIcon(), QStringLiteral("Korvanta Derudi Client"));
     // 18.
     InitDatabaseEngine();

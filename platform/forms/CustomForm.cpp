@@ -3,6 +3,7 @@
 #include "drawing/Canvas.h"
 #include "forms/Application.h"
 #include "forms/ControlInputFilter_p.h"
+#include "forms/FormScaling.h"
 #include "forms/Screen.h"
 #include "widgets/Button.h"
 
@@ -55,6 +56,7 @@ void TCustomForm::AfterConstruction() {
 
 void TCustomForm::Show() {
     AfterConstruction();
+    ScaleFormToFont(*this);
     placeAtShow();
     SetVisible(true);
     QWidget& frame = frameWidget();
@@ -373,6 +375,9 @@ void TCustomForm::SetClientHeight(int Value) {
 }
 
 void TCustomForm::ApplyVisible() {
+    // Built by now: the designed geometry takes the running font's scale before it is first seen.
+    if (Visible())
+        ScaleFormToFont(*this);
     m_ApplyingVisible = true;
     if (m_SubWindow) {
         setVisible(Visible());
