@@ -2,7 +2,6 @@
 
 #include "ActionUtils.h"
 #include "forms/CustomForm.h"
-#include "forms/FormScaling.h"
 #include "os/ComputerUtils.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/SafeFileWrite.h"
@@ -57,10 +56,6 @@ TFileRegistry::TFileRegistry(ComponentCore* AOwner, bool Local, bool LoadWindowP
       FUseShortFileNames(UseShortFileNames), FUseIniFileNameWithPath(UseIniFileNameWithPath) {
     if (AOwner)
         FForm = qobject_cast<TCustomForm*>(&AOwner->Self());
-    // What was stored is at the running scale already: the designed geometry is scaled first, so
-    // that it never scales the stored bounds and column widths again.
-    if (FForm)
-        ScaleFormToFont(*FForm);
     if (LoadWindowPos)
         LoadWindow();
 }

@@ -56,7 +56,6 @@ void TCustomForm::AfterConstruction() {
 
 void TCustomForm::Show() {
     AfterConstruction();
-    ScaleFormToFont(*this);
     placeAtShow();
     SetVisible(true);
     QWidget& frame = frameWidget();
@@ -200,8 +199,12 @@ void TCustomForm::showEvent(QShowEvent* Event) {
         ApplyBounds(bounds);
     if (!Event->spontaneous())
         CallHandler("OnShow", OnShow, this);
-    if (!std::exchange(m_FirstShown, true))
+    if (!std::exchange(m_FirstShown, true)) {
         FirstShown();
+        // Built by now (many windows finish their controls and default sizes when first shown):
+        // the designed geometry takes the running font's scale before the window is first painted.
+        ScaleFormToFont(*this);
+    }
 }
 
 void TCustomForm::hideEvent(QHideEvent* Event) {
@@ -375,9 +378,6 @@ void TCustomForm::SetClientHeight(int Value) {
 }
 
 void TCustomForm::ApplyVisible() {
-    // Built by now: the designed geometry takes the running font's scale before it is first seen.
-    if (Visible())
-        ScaleFormToFont(*this);
     m_ApplyingVisible = true;
     if (m_SubWindow) {
         setVisible(Visible());

@@ -25,6 +25,12 @@ constexpr char FormScaledProperty[] = "korvantaScaledToFont";
 
 // The scale set for a form, as QSizeF(X, Y).
 constexpr char FormScaleProperty[] = "korvantaFontScale";
+// Set on a form or list whose size, or column widths, were restored from storage.
+constexpr char StoredSizeProperty[] = "korvantaStoredSize";
+
+bool formSizeStored(const QWidget& Widget) {
+    return Widget.property(StoredSizeProperty).isValid();
+}
 
 double formScaleRatio(double Running, double Designed) {
     return std::max(1.0, std::round(Running / Designed * 100.0) / 100.0);
@@ -54,7 +60,7 @@ void formScaleWidgetLimits(QWidget& Widget, TFormScale Scale) {
 void formScaleList(TBaseVirtualTree& Tree, TFormScale Scale) {
     TVTHeader& header = *Tree.Header();
     TVirtualTreeColumns& columns = *header.Columns();
-    for (int i = 0; i < columns.Count(); ++i) {
+    for (int i = 0; i < columns.Count() && !formSizeStored(Tree); ++i) {
         TVirtualTreeColumn& column = *columns.Items(i);
         column.SetMaxWidth(formScaledLimit(column.MaxWidth(), Scale.X));
         column.SetMinWidth(formScaledLimit(column.MinWidth(), Scale.X));
@@ -99,6 +105,18 @@ void SetFormScale(TCustomForm& Form, TFormScale Scale) {
 void ScaleControls(ControlCore& Root, TFormScale Scale) {
     if (Scale.IsIdentity())
         return;
+    // A form whose stored size came back goes to its designed size first, so that its anchored
+    // controls are where they were designed; the stored size comes back once they are scaled.
+    auto* storedForm = dynamic_cast<TCustomForm*>(&Root);
+    QSize storedClient;
+    if (const QVariant designedSize = storedForm ? storedForm->property(StoredSizeProperty) : QVariant();
+        designedSize.isValid()) {
+        storedClient = QSize(storedForm->ClientWidth(), storedForm->ClientHeight());
+        storedForm->SetClientWidth(designedSize.toSize().width());
+        storedForm->SetClientHeight(designedSize.toSize().height());
+    } else {
+        storedForm = nullptr;
+    }
     std::vector<std::pair<ControlCore*, QRect>> designed;
     formCollect(Root, designed);
     // The lists placed in the controls (plain Qt widgets), with their designed places.
@@ -136,6 +154,10 @@ void ScaleControls(ControlCore& Root, TFormScale Scale) {
     }
     Root.EnableAlign();
     Root.Realign();
+    if (storedForm) {
+        storedForm->SetClientWidth(storedClient.width());
+        storedForm->SetClientHeight(storedClient.height());
+    }
 }
 
 void ScaleFormToFont(TCustomForm& Form) {
@@ -145,6 +167,16 @@ void ScaleFormToFont(TCustomForm& Form) {
     Form.setProperty(FormScaledProperty, true);
     if (const QVariant scale = Form.property(FormScaleProperty); scale.isValid())
         ScaleControls(Form, {scale.toSizeF().width(), scale.toSizeF().height()});
+}
+
+void KeepStoredSize(QWidget& FormOrList) {
+    if (FormOrList.property(StoredSizeProperty).isValid())
+        return;
+    // A form notes the designed inside its controls were placed in; a list only that it was stored.
+    if (auto* form = qobject_cast<TCustomForm*>(&FormOrList))
+        form->setProperty(StoredSizeProperty, QSize(form->ClientWidth(), form->ClientHeight()));
+    else
+        FormOrList.setProperty(StoredSizeProperty, true);
 }
 
 void KeepDesignedPixels(TCustomForm& Form) {

@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+class QWidget;
+
 // The windows' positions and sizes were laid out in pixels for the 8-point dialog face at 96 dpi.
 // Drawn in another face (Liberation Sans, DejaVu Sans) their texts take more room, so each window
 // scales its designed geometry once, when it is built, by how much wider and taller the running
@@ -13,6 +15,7 @@ namespace korvanta {
 
 class ControlCore;
 class TCustomForm;
+
 
 // The designed face's average character width (the 52 letters A-Z, a-z) and character height at
 // 96 dpi: the dialog base units its layouts were measured in.
@@ -36,12 +39,17 @@ void SetFormScale(TCustomForm& Form, TFormScale Scale);
 
 // Scales the form once by the scale set for it: its client size, every control's bounds and
 // constraints inside it, and the column widths and row heights of its lists, whose main (or last)
-// column takes the room the others leave. The form does it when it is first shown, the settings
-// store before it restores what it stored (which is at the running scale already). The first call
-// settles it: nothing without a scale set by then, after KeepDesignedPixels, or a second time.
+// column takes the room the others leave. The form does it when it has first been shown (after
+// FirstShown, where many windows finish their controls, default sizes and stored settings). The
+// first call settles it: nothing without a scale set by then, after KeepDesignedPixels, or a second
+// time.
 void ScaleFormToFont(TCustomForm& Form);
 // The form keeps its pixels as they are (user forms, whose stored bounds are the user's own).
 void KeepDesignedPixels(TCustomForm& Form);
+// A form's size or a list's column widths are about to be restored from what was stored, at the
+// running scale already: the form's scaling leaves them (and scales the rest from the designed
+// size the form has now).
+void KeepStoredSize(QWidget& FormOrList);
 bool FormScaledToFont(const TCustomForm& Form);
 
 // Root and everything inside it by Scale; parents before their children, so anchors and alignment

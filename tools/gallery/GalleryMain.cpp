@@ -4,6 +4,8 @@
 #include "Languages.h"
 #include "drawing/FontConvert.h"
 #include "forms/ControlCore.h"
+#include "forms/CustomForm.h"
+#include "forms/ScrollingWinControl.h"
 #include "runtime/Globals.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
@@ -173,14 +175,21 @@ bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err
             return !laidOut(*W) || W->testAttribute(Qt::WA_TransparentForMouseEvents);
         });
         const QRect inside(QPoint(0, 0), parent->size());
+        // A scroll box's contents reach past it, and come into view as it scrolls.
+        const auto scrolls = [](QWidget* W) {
+            return qobject_cast<korvanta::TScrollingWinControl*>(W) && !qobject_cast<korvanta::TCustomForm*>(W);
+        };
+        const bool scrolled = scrolls(parent) || scrolls(parent->parentWidget());
         for (qsizetype i = 0; i < children.size(); ++i) {
             const QWidget& child = *children[i];
-            if (!inside.contains(child.geometry())) {
+            if (!scrolled && !inside.contains(child.geometry())) {
                 Err << File << ": " << galleryWidgetName(child) << " leaves " << galleryWidgetName(*parent) << "\n";
                 sound = false;
             }
+            // Neighbours that share an edge (a spin button's halves) overlap by a pixel.
             for (qsizetype j = i + 1; j < children.size(); ++j)
-                if (child.geometry().intersects(children[j]->geometry())) {
+                if (const QRect common = child.geometry().intersected(children[j]->geometry());
+                    common.width() > 1 && common.height() > 1) {
                     Err << File << ": " << galleryWidgetName(child) << " overlaps " << galleryWidgetName(*children[j])
                         << " in " << galleryWidgetName(*parent) << "\n";
                     sound = false;

@@ -186,3 +186,21 @@ TEST(FormScaling, AScaleSetAfterTheWindowWasBuiltChangesNothing) {
     EXPECT_EQ(w.form.ClientWidth(), 400);
     EXPECT_EQ(w.panel->BoundsRect(), QRect(10, 20, 200, 100));
 }
+
+TEST(FormScaling, StoredSizesStayAndTheControlsFollowThem) {
+    ScaledWindow w;
+    SetFormScale(w.form, {1.5, 2.0});
+    // What the settings store does before it puts the stored window and column widths back.
+    KeepStoredSize(w.form);
+    w.form.SetClientWidth(500);
+    KeepStoredSize(*w.list);
+    w.list->Header()->Columns()->Items(1)->SetWidth(120);
+    w.form.Show();
+
+    EXPECT_EQ(w.form.ClientWidth(), 500);
+    EXPECT_EQ(w.form.ClientHeight(), 300);
+    EXPECT_EQ(w.panel->BoundsRect(), QRect(15, 40, 300, 200));
+    // Scaled for the designed 600 x 600, then anchored to the stored 500 x 300.
+    EXPECT_EQ(w.rightAnchored->BoundsRect(), QRect(350, 220, 135, 60));
+    EXPECT_EQ(w.list->Header()->Columns()->Items(1)->Width(), 120);
+}
