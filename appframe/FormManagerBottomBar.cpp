@@ -203,6 +203,11 @@ TGroupBox* TFormManager::CreateFormControlCenterGroupBox(
         }
     }
 
+    // The right-end buttons never lie over the others: a window too narrow for its bar widens.
+    if (const int overlap = left - (right + BottomBarButtonGap); overlap > 0 && !leftButtons.empty() &&
+                                                                  !rightButtons.empty())
+        aForm->SetClientWidth(aForm->ClientWidth() + overlap);
+
     if (bar->ControlCount() > 1) {
         const auto byLeft = [](const TBitBtnEx* a, const TBitBtnEx* b) { return a->Left() < b->Left(); };
         std::stable_sort(leftButtons.begin(), leftButtons.end(), byLeft);
