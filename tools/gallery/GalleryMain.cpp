@@ -186,10 +186,17 @@ bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err
                 Err << File << ": " << galleryWidgetName(child) << " leaves " << galleryWidgetName(*parent) << "\n";
                 sound = false;
             }
-            // Neighbours that share an edge (a spin button's halves) overlap by a pixel.
+            // Neighbours that share an edge (a spin button's halves) overlap by a pixel; a shape or
+            // bevel drawn behind a group of controls (it takes no focus, holds nothing and covers
+            // them whole) is their backdrop.
+            const auto backdrop = [](const QWidget& Behind, const QWidget& Front) {
+                return Behind.focusPolicy() == Qt::NoFocus && Behind.findChildren<QWidget*>().isEmpty() &&
+                       Behind.geometry().contains(Front.geometry());
+            };
             for (qsizetype j = i + 1; j < children.size(); ++j)
                 if (const QRect common = child.geometry().intersected(children[j]->geometry());
-                    common.width() > 1 && common.height() > 1) {
+                    common.width() > 1 && common.height() > 1 && !backdrop(child, *children[j]) &&
+                    !backdrop(*children[j], child)) {
                     Err << File << ": " << galleryWidgetName(child) << " overlaps " << galleryWidgetName(*children[j])
                         << " in " << galleryWidgetName(*parent) << "\n";
                     sound = false;
