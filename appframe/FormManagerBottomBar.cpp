@@ -49,7 +49,8 @@ std::vector<TActionEx*> bottomBarFormActions(const TCustomForm& aForm) {
 // take its picture from.
 TImageList* bottomBarImages(const TActionEx& Action) {
     QObject* images = Action.ActionList() ? Action.ActionList()->Images() : nullptr;
-    return qobject_cast<TImageList*>(images ? images : static_cast<QObject*>(FormManager().ProgramImages.data()));
+    return qobject_cast<TImageList*>(images ? images
+                                            : static_cast<QObject*>(FormManager().ProgramImages.data()));
 }
 
 bool bottomBarAtRightEnd(const TActionEx& Action, const TActionEx* QuickHelp) {
@@ -204,8 +205,8 @@ TGroupBox* TFormManager::CreateFormControlCenterGroupBox(
     }
 
     // The right-end buttons never lie over the others: a window too narrow for its bar widens.
-    if (const int overlap = left - (right + BottomBarButtonGap); overlap > 0 && !leftButtons.empty() &&
-                                                                  !rightButtons.empty())
+    if (const int overlap = left - (right + BottomBarButtonGap);
+        overlap > 0 && !leftButtons.empty() && !rightButtons.empty())
         aForm->SetClientWidth(aForm->ClientWidth() + overlap);
 
     if (bar->ControlCount() > 1) {

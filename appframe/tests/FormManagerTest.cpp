@@ -155,8 +155,8 @@ TEST_F(FormManagerBottomBar, AWindowTooNarrowForItsButtonsWidensAndTheyDoNotOver
     TActionEx* add = action(QStringLiteral("Neu"));
     TActionEx* remove = action(QStringLiteral("Löschen"));
     TActionEx* close = action(QStringLiteral("Schließen"));
-    TGroupBox* bar =
-        FormManager().CreateFormControlCenterGroupBox(&form, {add, remove, close}, nullptr, nullptr, nullptr, false);
+    TGroupBox* bar = FormManager().CreateFormControlCenterGroupBox(&form, {add, remove, close}, nullptr,
+                                                                   nullptr, nullptr, false);
     const TBitBtn* removeButton = buttonOf(*bar, remove);
     const TBitBtn* closeButton = buttonOf(*bar, close);
     EXPECT_EQ(form.ClientWidth(), 314);
@@ -171,7 +171,8 @@ TEST_F(FormManagerBottomBar, AnActionListWithoutPicturesTakesTheProgramsList) {
     cancel->SetCaption(QStringLiteral("Abbrechen"));
     cancel->SetImageIndex(2);
     FormManager().ProgramImages = &images;
-    TGroupBox* bar = FormManager().CreateFormControlCenterGroupBox(&form, {cancel}, nullptr, nullptr, nullptr, false);
+    TGroupBox* bar =
+        FormManager().CreateFormControlCenterGroupBox(&form, {cancel}, nullptr, nullptr, nullptr, false);
     FormManager().ProgramImages = nullptr;
     auto* button = qobject_cast<TBitBtnEx*>(buttonOf(*bar, cancel));
     ASSERT_NE(button, nullptr);

@@ -213,7 +213,9 @@ namespace {
 // The contrast ratio of two colours by their relative luminance (1 : 1 up to 21 : 1).
 double menuContrast(const QColor& A, const QColor& B) {
     const auto luminance = [](const QColor& C) {
-        const auto channel = [](double V) { return V <= 0.03928 ? V / 12.92 : std::pow((V + 0.055) / 1.055, 2.4); };
+        const auto channel = [](double V) {
+            return V <= 0.03928 ? V / 12.92 : std::pow((V + 0.055) / 1.055, 2.4);
+        };
         return 0.2126 * channel(C.redF()) + 0.7152 * channel(C.greenF()) + 0.0722 * channel(C.blueF());
     };
     const double a = luminance(A) + 0.05;
@@ -234,8 +236,8 @@ double menuTextContrast(const QImage& Image) {
 } // namespace
 
 TEST_F(MenuManagerTest, ADisabledEntryIsGreyButReadable) {
-    TMenuItemEx* enabled = MenuManager().CreateDefaultPopupMenuItem(&owner, popup, nullptr, QStringLiteral("Löschen"),
-                                                                    {}, 0, true, false, -1);
+    TMenuItemEx* enabled = MenuManager().CreateDefaultPopupMenuItem(
+        &owner, popup, nullptr, QStringLiteral("Löschen"), {}, 0, true, false, -1);
     TMenuItemEx* disabled = MenuManager().CreateDefaultPopupMenuItem(
         &owner, popup, nullptr, QStringLiteral("Löschen"), {}, 0, false, false, -1);
     const double enabledContrast = menuTextContrast(drawnItem(*enabled, QSize(120, 22)));

@@ -50,13 +50,15 @@ void formScaleWidgetLimits(QWidget& Widget, TFormScale Scale) {
     const QSize minimum = Widget.minimumSize();
     const QSize maximum = Widget.maximumSize();
     if (!minimum.isNull())
-        Widget.setMinimumSize(formScaledLimit(minimum.width(), Scale.X), formScaledLimit(minimum.height(), Scale.Y));
+        Widget.setMinimumSize(formScaledLimit(minimum.width(), Scale.X),
+                              formScaledLimit(minimum.height(), Scale.Y));
     if (maximum != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
-        Widget.setMaximumSize(formScaledLimit(maximum.width(), Scale.X), formScaledLimit(maximum.height(), Scale.Y));
+        Widget.setMaximumSize(formScaledLimit(maximum.width(), Scale.X),
+                              formScaledLimit(maximum.height(), Scale.Y));
 }
 
-// Column widths and row heights. The main column (the last without a shown main column) takes the room the others leave and never becomes narrower than designed, so a list without room
-// to spare stays as it was.
+// Column widths and row heights. The main column (the last without a shown main column) takes the room the
+// others leave and never becomes narrower than designed, so a list without room to spare stays as it was.
 void formScaleList(TBaseVirtualTree& Tree, TFormScale Scale) {
     TVTHeader& header = *Tree.Header();
     TVirtualTreeColumns& columns = *header.Columns();
@@ -92,15 +94,15 @@ void formCollect(ControlCore& Control, std::vector<std::pair<ControlCore*, QRect
 TFormScale FontScale(const QFont& Running) {
     const QFontMetricsF metrics(Running);
     const double width =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
-    return {formScaleRatio(width, DesignedAverageCharWidth), formScaleRatio(metrics.height(), DesignedCharHeight)};
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+        52.0;
+    return {formScaleRatio(width, DesignedAverageCharWidth),
+            formScaleRatio(metrics.height(), DesignedCharHeight)};
 }
 
 void SetFormScale(TCustomForm& Form, TFormScale Scale) {
     Form.setProperty(FormScaleProperty, QSizeF(Scale.X, Scale.Y));
 }
-
-
 
 void ScaleControls(ControlCore& Root, TFormScale Scale) {
     if (Scale.IsIdentity())
@@ -124,7 +126,8 @@ void ScaleControls(ControlCore& Root, TFormScale Scale) {
     for (const auto& [control, bounds] : designed)
         for (QWidget* area : {&control->Widget(), &control->ClientWidget()})
             for (auto* tree : area->findChildren<TBaseVirtualTree*>(Qt::FindDirectChildrenOnly))
-                if (std::none_of(lists.begin(), lists.end(), [tree](const auto& l) { return l.first == tree; }))
+                if (std::none_of(lists.begin(), lists.end(),
+                                 [tree](const auto& l) { return l.first == tree; }))
                     lists.emplace_back(tree, tree->geometry());
     Root.DisableAlign();
     for (const auto& [control, bounds] : designed) {

@@ -16,7 +16,6 @@ namespace korvanta {
 class ControlCore;
 class TCustomForm;
 
-
 // The designed face's average character width (the 52 letters A-Z, a-z) and character height at
 // 96 dpi: the dialog base units its layouts were measured in.
 inline constexpr double DesignedAverageCharWidth = 6.0;

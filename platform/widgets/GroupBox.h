@@ -5,8 +5,8 @@
 namespace korvanta {
 
 // A group box (the class library's TGroupBox): an etched frame with the caption in its top edge.
-// Aligned children, and a Qt layout's, sit below the caption and inside the frame. Naming a group box whose caption is
-// its old name names its caption too.
+// Aligned children, and a Qt layout's, sit below the caption and inside the frame. Naming a group box whose
+// caption is its old name names its caption too.
 class TGroupBox : public TCustomControl {
     Q_OBJECT
     KORVANTA_PUBLISH_STANDARD

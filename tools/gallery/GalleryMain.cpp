@@ -177,13 +177,15 @@ bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err
         const QRect inside(QPoint(0, 0), parent->size());
         // A scroll box's contents reach past it, and come into view as it scrolls.
         const auto scrolls = [](QWidget* W) {
-            return qobject_cast<korvanta::TScrollingWinControl*>(W) && !qobject_cast<korvanta::TCustomForm*>(W);
+            return qobject_cast<korvanta::TScrollingWinControl*>(W) &&
+                   !qobject_cast<korvanta::TCustomForm*>(W);
         };
         const bool scrolled = scrolls(parent) || scrolls(parent->parentWidget());
         for (qsizetype i = 0; i < children.size(); ++i) {
             const QWidget& child = *children[i];
             if (!scrolled && !inside.contains(child.geometry())) {
-                Err << File << ": " << galleryWidgetName(child) << " leaves " << galleryWidgetName(*parent) << "\n";
+                Err << File << ": " << galleryWidgetName(child) << " leaves " << galleryWidgetName(*parent)
+                    << "\n";
                 sound = false;
             }
             // Neighbours that share an edge (a spin button's halves) overlap by a pixel; a shape or
@@ -197,8 +199,8 @@ bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err
                 if (const QRect common = child.geometry().intersected(children[j]->geometry());
                     common.width() > 1 && common.height() > 1 && !backdrop(child, *children[j]) &&
                     !backdrop(*children[j], child)) {
-                    Err << File << ": " << galleryWidgetName(child) << " overlaps " << galleryWidgetName(*children[j])
-                        << " in " << galleryWidgetName(*parent) << "\n";
+                    Err << File << ": " << galleryWidgetName(child) << " overlaps "
+                        << galleryWidgetName(*children[j]) << " in " << galleryWidgetName(*parent) << "\n";
                     sound = false;
                 }
         }

@@ -349,7 +349,8 @@ void TfrmChartEditor::createGeneralPage() {
     b.color("ColorPickPanelTitelHintergrundfarbe", "Hintergrundfarbe:", TScope::Chart, "Title.Color", true);
     b.column();
     b.group(" Muster ");
-    b.radio("RadioGroupTitelMuster", " Stil", ChartEditorBrushItems, TScope::Chart, "Title.BrushStyle", {}, 2);
+    b.radio("RadioGroupTitelMuster", " Stil", ChartEditorBrushItems, TScope::Chart, "Title.BrushStyle", {},
+            2);
     b.color("ColorPickPanelTitelMusterfarbe", "Farbe:", TScope::Chart, "Title.BrushColor");
     b.endGroup();
     b.titleFramePen();
