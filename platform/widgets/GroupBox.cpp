@@ -25,8 +25,17 @@ void TGroupBox::ApplyColor() {
 
 void TGroupBox::ApplyFont() {
     TCustomControl::ApplyFont();
+    applyLayoutMargins();
+}
+
+void TGroupBox::SetTextValue(const QString& Value) {
+    TCustomControl::SetTextValue(Value);
+    applyLayoutMargins();
+}
+
+void TGroupBox::applyLayoutMargins() {
     const QRect inner = InnerRect();
-    setContentsMargins(inner.left(), inner.top(), 0, 0);
+    setContentsMargins(inner.left(), Text().isEmpty() ? inner.left() : inner.top(), 0, 0);
 }
 
 int TGroupBox::CaptionHeight() const {

@@ -30,13 +30,16 @@ protected:
     void Paint() override;
     bool CaptionFollowsName() const override { return true; }
     void AdjustClientRect(QRect& Rect) const override;
-    // A Qt layout set on the box starts below the caption too.
+    // A Qt layout set on the box starts below the caption too (inside the frame without one).
     void ApplyFont() override;
+    void SetTextValue(const QString& Value) override;
     void ApplyColor() override;
     // The caption's height in the control's font.
     int CaptionHeight() const;
 
 private:
+    void applyLayoutMargins();
+
     bool m_ParentBackground = true;
 };
 
