@@ -23,8 +23,9 @@ namespace {
 // Set on a form once its geometry is at the running scale (or is to keep its pixels).
 constexpr char FormScaledProperty[] = "korvantaScaledToFont";
 
-// The scale set for a form, as QSizeF(X, Y).
+// The scale set for a form, and the one it took, as QSizeF(X, Y).
 constexpr char FormScaleProperty[] = "korvantaFontScale";
+constexpr char AppliedScaleProperty[] = "korvantaAppliedFontScale";
 // Set on a form or list whose size, or column widths, were restored from storage.
 constexpr char StoredSizeProperty[] = "korvantaStoredSize";
 
@@ -168,8 +169,10 @@ void ScaleFormToFont(TCustomForm& Form) {
         return;
     // Built now, with or without a scale: a scale set later would meet stored bounds.
     Form.setProperty(FormScaledProperty, true);
-    if (const QVariant scale = Form.property(FormScaleProperty); scale.isValid())
+    if (const QVariant scale = Form.property(FormScaleProperty); scale.isValid()) {
+        Form.setProperty(AppliedScaleProperty, scale);
         ScaleControls(Form, {scale.toSizeF().width(), scale.toSizeF().height()});
+    }
 }
 
 void KeepStoredSize(QWidget& FormOrList) {
@@ -184,6 +187,11 @@ void KeepStoredSize(QWidget& FormOrList) {
 
 void KeepDesignedPixels(TCustomForm& Form) {
     Form.setProperty(FormScaledProperty, true);
+}
+
+TFormScale AppliedFormScale(const TCustomForm& Form) {
+    const QVariant scale = Form.property(AppliedScaleProperty);
+    return scale.isValid() ? TFormScale{scale.toSizeF().width(), scale.toSizeF().height()} : TFormScale{};
 }
 
 bool FormScaledToFont(const TCustomForm& Form) {

@@ -50,6 +50,8 @@ void KeepDesignedPixels(TCustomForm& Form);
 // size the form has now).
 void KeepStoredSize(QWidget& FormOrList);
 bool FormScaledToFont(const TCustomForm& Form);
+// The scale the form took (1 x 1 before, without one, or keeping its pixels).
+TFormScale AppliedFormScale(const TCustomForm& Form);
 
 // Root and everything inside it by Scale; parents before their children, so anchors and alignment
 // start from the scaled parent.

@@ -89,6 +89,7 @@ TEST(FormScaling, AWindowScalesItsDesignedGeometryOnceWhenItIsShown) {
     EXPECT_FALSE(FormScaledToFont(w.form));
     w.form.Show();
     ASSERT_TRUE(FormScaledToFont(w.form));
+    EXPECT_EQ(AppliedFormScale(w.form).X, 1.5);
 
     EXPECT_EQ(w.form.ClientWidth(), 600);
     EXPECT_EQ(w.form.ClientHeight(), 600);
@@ -118,6 +119,7 @@ TEST(FormScaling, AUserFormKeepsItsStoredPixels) {
     SetFormScale(w.form, {1.5, 2.0});
     KeepDesignedPixels(w.form);
     w.form.Show();
+    EXPECT_TRUE(AppliedFormScale(w.form).IsIdentity());
     EXPECT_EQ(w.form.ClientWidth(), 400);
     EXPECT_EQ(w.panel->BoundsRect(), QRect(10, 20, 200, 100));
     EXPECT_EQ(w.list->Header()->Columns()->Items(1)->Width(), 100);
