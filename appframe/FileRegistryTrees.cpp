@@ -4,9 +4,12 @@
 #include "Languages.h"
 #include "WordLists.h"
 #include "core/Font.h"
+#include "forms/FormScaling.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
+
+#include <limits>
 
 namespace korvanta {
 
@@ -65,6 +68,10 @@ void TFileRegistry::LoadVirtualStringTree(TVirtualStringTree* Tv, const QVector<
 
     TVirtualTreeColumns& columns = *header.Columns();
     const int count = std::min(int(Columns.size()), columns.Count());
+    // Stored widths are at the running scale already: the window's scaling leaves them.
+    constexpr int notStored = std::numeric_limits<int>::min();
+    if (count > 0 && ReadInteger(fileRegistryColumnKey(name, 0, "Width"), notStored) != notStored)
+        KeepStoredSize(*Tv);
     columns.BeginUpdate();
     for (int i = 0; i < count; ++i) {
         TVirtualTreeColumn& column = *columns.Items(i);

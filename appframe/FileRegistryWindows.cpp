@@ -2,6 +2,7 @@
 
 #include "forms/Application.h"
 #include "forms/CustomForm.h"
+#include "forms/FormScaling.h"
 #include "forms/Screen.h"
 #include "text/BaseUtils.h"
 
@@ -65,6 +66,9 @@ void TFileRegistry::LoadWindow() {
                      ini->ReadInteger(FileRegistryWindowPos, QStringLiteral("Height"), Default));
     };
     FWindowPosExist = ini && ini->ReadBool(FileRegistryWindowPos, QStringLiteral("WindowPosExist"), false);
+    // Stored bounds are at the running scale already: the form's scaling leaves them.
+    if (FWindowPosExist)
+        KeepStoredSize(*FForm);
     if (FWindowPosExist) {
         const int state = ini->ReadInteger(FileRegistryWindowPos, QStringLiteral("WindowState"), 0);
         if (state == 1 || state == 2) {

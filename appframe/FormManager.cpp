@@ -10,6 +10,7 @@
 #include "drawing/FontConvert.h"
 #include "forms/Application.h"
 #include "forms/CustomForm.h"
+#include "forms/FormScaling.h"
 #include "forms/Screen.h"
 #include "runtime/Globals.h"
 #include "runtime/ProtocolManager.h"
@@ -295,6 +296,7 @@ void TFormManager::CreateQuickHelpAction(ComponentCore* Sender, TActionList* Act
 void TFormManager::SetDefaultFormDesign(TCustomForm* aForm) {
     if (!aForm)
         return;
+    ScaleToApplicationFonts(aForm);
     formManagerEachControl(*aForm, "SetDefaultFormDesign", [](QWidget& Widget) {
         const TFontItem* item = formManagerFontFor(Widget);
         // A rich-text edit tells no change for a new font.
@@ -304,6 +306,15 @@ void TFormManager::SetDefaultFormDesign(TCustomForm* aForm) {
         else
             formManagerSetPlainFont(Widget, *item);
     });
+}
+
+void TFormManager::ScaleToApplicationFonts(TCustomForm* aForm) {
+    if (!aForm)
+        return;
+    // The labels' font measures: their texts are the ones that clip.
+    TFont label;
+    ApplicationFonts().FormularLabelControlsFont()->ToFont(&label);
+    SetFormScale(*aForm, FontScale(ToQFont(label)));
 }
 
 void TFormManager::SetControlsBold(TCustomForm* aForm) {

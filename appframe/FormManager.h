@@ -27,6 +27,7 @@ class ControlCore;
 class TActionEx;
 class TActionList;
 class TCustomForm;
+class TCustomImageList;
 class TGroupBox;
 class TPopupMenu;
 
@@ -42,6 +43,9 @@ public:
     // The quick-help action, made once by CreateQuickHelpAction; owned by the window that asked
     // first, null once that window freed it.
     QPointer<TActionEx> actQuickHelp;
+    // The program's picture list, whose indexes the standard actions carry: the bottom bar's buttons
+    // take their pictures from it when their action list has none, so that every dialog shows them.
+    QPointer<TCustomImageList> ProgramImages;
 
     // Left := XOffset + (main window's width - aForm's width) div 2, Top the same with the heights;
     // nothing for a null form or without a main window.
@@ -76,8 +80,13 @@ public:
     // The application fonts on the form's controls: labels, group boxes and check boxes the label
     // font, bitmap buttons the button font, the others the edit font; "HelpWindow", file dialogs
     // and tree views keep theirs. Layer controls in component order, then the plain Qt widgets
-    // inside the form. A failure on one control is reported and the next one goes on.
+    // inside the form. A failure on one control is reported and the next one goes on. The form's
+    // geometry scales to the fonts when it is built (ScaleToApplicationFonts).
     void SetDefaultFormDesign(TCustomForm* aForm);
+    // The form's designed geometry is to scale, when the form is built, by the application fonts'
+    // characters against the designed face's (SetDefaultFormDesign does it too); for windows that
+    // take their fonts elsewhere.
+    void ScaleToApplicationFonts(TCustomForm* aForm);
     // Edits, combo boxes, rich-text edits and date pickers of the form write bold.
     void SetControlsBold(TCustomForm* aForm);
     // Each control as wide as its parent less its Left on both sides, when it starts at most 20

@@ -45,9 +45,12 @@ std::vector<TActionEx*> bottomBarFormActions(const TCustomForm& aForm) {
     return actions;
 }
 
-// The image list of the action's list, when it is one the button can take its picture from.
+// The image list of the action's list (the program's without one), when it is one the button can
+// take its picture from.
 TImageList* bottomBarImages(const TActionEx& Action) {
-    return Action.ActionList() ? qobject_cast<TImageList*>(Action.ActionList()->Images()) : nullptr;
+    QObject* images = Action.ActionList() ? Action.ActionList()->Images() : nullptr;
+    return qobject_cast<TImageList*>(images ? images
+                                            : static_cast<QObject*>(FormManager().ProgramImages.data()));
 }
 
 bool bottomBarAtRightEnd(const TActionEx& Action, const TActionEx* QuickHelp) {
@@ -71,8 +74,8 @@ TPopupMenu& TFormManager::bottomBarMenu(TCustomForm& aForm) {
     menu->SetName(QStringLiteral("PopupMenuBottomBar"));
     // The shared picture list of the actions.
     for (TActionEx* action : bottomBarFormActions(aForm))
-        if (action->ActionList() && action->ActionList()->Images()) {
-            menu->SetImages(action->ActionList()->Images());
+        if (TImageList* images = bottomBarImages(*action)) {
+            menu->SetImages(images);
             break;
         }
     return *menu;
@@ -200,6 +203,11 @@ TGroupBox* TFormManager::CreateFormControlCenterGroupBox(
             button->SetGlyph(&strip);
         }
     }
+
+    // The right-end buttons never lie over the others: a window too narrow for its bar widens.
+    if (const int overlap = left - (right + BottomBarButtonGap);
+        overlap > 0 && !leftButtons.empty() && !rightButtons.empty())
+        aForm->SetClientWidth(aForm->ClientWidth() + overlap);
 
     if (bar->ControlCount() > 1) {
         const auto byLeft = [](const TBitBtnEx* a, const TBitBtnEx* b) { return a->Left() < b->Left(); };

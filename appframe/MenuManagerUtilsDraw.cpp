@@ -130,7 +130,8 @@ void TMenuItemOwnerDrawHelper::OnMenuAdvancedDrawItem(QObject* Sender, TCanvas* 
         if (item->Default())
             style |= vcl::TFontStyle::fsBold;
         font.SetStyle(style);
-        font.SetColor(item->Enabled() ? clBtnText : clBtnFace);
+        // Disabled in grey text, readable on the menu's white (about 5 : 1), not in the face colour.
+        font.SetColor(item->Enabled() ? clBtnText : clGrayText);
         menuDrawText(canvas, text.Rect(), item->Caption(), Qt::AlignLeft);
         if (item->ShortCut() != 0)
             menuDrawText(canvas, text.Rect(), ShortCutToText(item->ShortCut()), Qt::AlignRight);

@@ -550,6 +550,8 @@ void TfrmKorvantaClientMain::FormCreate(QObject*) {
     ApplicationManager().ExcludeApplicationState(asFormCreate);
     // The program's picture, as the window and the tray show it.
     setWindowIcon(ProgramIcon());
+    // Every other window of the program (user forms, dialogs) shows it too.
+    QApplication::setWindowIcon(windowIcon());
     AddTrayIcon(this, WM_TRAYICON, windowIcon(), QStringLiteral("Korvanta Derudi Client"));
     // 18.
     InitDatabaseEngine();

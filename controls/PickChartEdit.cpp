@@ -45,6 +45,8 @@ TfrmPickChartEdit::TfrmPickChartEdit(TfrmPickChart* aPicker) : TForm(aPicker), f
     Panel1 = PlaceControl<TPanel>(*this, *this, "Panel1", QRect(0, 0, 473, 259));
     Panel1->SetAlign(vcl::TAlign::alClient);
     Panel1->SetBevelOuter(vcl::TBevelCut::bvNone);
+    // A holder only: its caption would show through the group boxes.
+    Panel1->SetText(QString());
     const QString format = QStringLiteral(",0.00;-,0.00");
     GroupBoxMinimalwert =
         PlaceControl<TGroupBox>(*this, *Panel1, "GroupBoxMinimalwert", QRect(16, 8, 441, 74));

@@ -1,5 +1,6 @@
 #include "ProgramImageList.h"
 
+#include "FormManager.h"
 #include "drawing/Canvas.h"
 #include "drawing/ColorConvert.h"
 #include "drawing/CustomImageList.h"
@@ -27,6 +28,10 @@ TCustomImageList* ImageList16x16() {
 
 void SetImageList16x16(TCustomImageList* List) {
     programImageList() = List;
+    // The bottom bars of the dialogs whose actions name pictures of it without a list of their own
+    // (the form manager's pointer lets go of a list that goes).
+    if (List)
+        FormManager().ProgramImages = List;
 }
 
 bool DrawProgramPicture(QPainter& Painter, QPoint At, int Index, TColor Background) {

@@ -79,6 +79,8 @@ private:
 } // namespace
 
 TEST_F(FormManagerBottomBar, PlacesCloseAtTheRightEndAndOthersFromTheLeftInTabOrder) {
+    // Wide enough for all six buttons.
+    form.SetClientWidth(900);
     TActionEx* close = action(QStringLiteral("Schließen"));
     TActionEx* open = action(QStringLiteral("Öffnen"));
     TActionEx* plain = action(QStringLiteral("Neu"), -1);
@@ -92,16 +94,16 @@ TEST_F(FormManagerBottomBar, PlacesCloseAtTheRightEndAndOthersFromTheLeftInTabOr
     TGroupBox* bar = FormManager().CreateFormControlCenterGroupBox(
         &form, {close, open, plain, wide, ok, tagged}, tree, nullptr, nullptr, false);
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->BoundsRect(), QRect(12, 349, 576, 41));
+    EXPECT_EQ(bar->BoundsRect(), QRect(12, 349, 876, 41));
     EXPECT_EQ(bar->Anchors(), (vcl::TAnchors{vcl::TAnchorKind::akLeft, vcl::TAnchorKind::akRight,
                                              vcl::TAnchorKind::akBottom}));
-    EXPECT_EQ(tree->BoundsRect(), QRect(12, 12, 576, 329));
+    EXPECT_EQ(tree->BoundsRect(), QRect(12, 12, 876, 329));
 
     // Right end, from the inner edge leftwards with gap 4: close 86 + 8, OK without the extra.
     TBitBtn* closeButton = buttonOf(*bar, close);
     ASSERT_NE(closeButton, nullptr);
     EXPECT_EQ(closeButton->Width(), 94);
-    EXPECT_EQ(closeButton->Left(), 576 - 8 - 94);
+    EXPECT_EQ(closeButton->Left(), 876 - 8 - 94);
     EXPECT_EQ(closeButton->Anchors(), (vcl::TAnchors{vcl::TAnchorKind::akTop, vcl::TAnchorKind::akRight}));
     // The picture comes from the action's list, and as a strip of four cells.
     auto* closeEx = qobject_cast<TBitBtnEx*>(closeButton);
@@ -145,6 +147,37 @@ TEST_F(FormManagerBottomBar, NullEntryLeavesAGapAndARebuildReplacesTheButtons) {
               bar);
     EXPECT_EQ(bar->ControlCount(), 1);
     EXPECT_EQ(buttonOf(*bar, second)->Left(), 8);
+}
+
+TEST_F(FormManagerBottomBar, AWindowTooNarrowForItsButtonsWidensAndTheyDoNotOverlap) {
+    // 8 + 86 + 4 + 86 on the left, 94 + 8 at the right end: 286 of a 276-pixel bar.
+    form.SetClientWidth(300);
+    TActionEx* add = action(QStringLiteral("Neu"));
+    TActionEx* remove = action(QStringLiteral("Löschen"));
+    TActionEx* close = action(QStringLiteral("Schließen"));
+    TGroupBox* bar = FormManager().CreateFormControlCenterGroupBox(&form, {add, remove, close}, nullptr,
+                                                                   nullptr, nullptr, false);
+    const TBitBtn* removeButton = buttonOf(*bar, remove);
+    const TBitBtn* closeButton = buttonOf(*bar, close);
+    EXPECT_EQ(form.ClientWidth(), 314);
+    EXPECT_EQ(closeButton->Left(), removeButton->Left() + removeButton->Width() + 4);
+    EXPECT_EQ(closeButton->Left() + closeButton->Width(), bar->Width() - 8);
+}
+
+TEST_F(FormManagerBottomBar, AnActionListWithoutPicturesTakesTheProgramsList) {
+    TActionList bare(&form);
+    auto* cancel = new TActionEx(&form);
+    cancel->SetActionList(&bare);
+    cancel->SetCaption(QStringLiteral("Abbrechen"));
+    cancel->SetImageIndex(2);
+    FormManager().ProgramImages = &images;
+    TGroupBox* bar =
+        FormManager().CreateFormControlCenterGroupBox(&form, {cancel}, nullptr, nullptr, nullptr, false);
+    FormManager().ProgramImages = nullptr;
+    auto* button = qobject_cast<TBitBtnEx*>(buttonOf(*bar, cancel));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->ImageList(), &images);
+    EXPECT_EQ(button->ImageIndex(), 2);
 }
 
 TEST_F(FormManagerBottomBar, DefaultButtonsResetTheFlagsOfTheOtherActions) {

@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace korvanta;
 
 namespace {
@@ -203,6 +206,44 @@ TEST_F(MenuManagerTest, APictureIsDrawnOnlyForAnIndexInsideTheList) {
         delete item;
     }
     popup->SetImages(nullptr);
+}
+
+namespace {
+
+// The contrast ratio of two colours by their relative luminance (1 : 1 up to 21 : 1).
+double menuContrast(const QColor& A, const QColor& B) {
+    const auto luminance = [](const QColor& C) {
+        const auto channel = [](double V) {
+            return V <= 0.03928 ? V / 12.92 : std::pow((V + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(C.redF()) + 0.7152 * channel(C.greenF()) + 0.0722 * channel(C.blueF());
+    };
+    const double a = luminance(A) + 0.05;
+    const double b = luminance(B) + 0.05;
+    return std::max(a, b) / std::min(a, b);
+}
+
+// The strongest contrast of the caption's pixels against the ground beside them.
+double menuTextContrast(const QImage& Image) {
+    const QColor ground = Image.pixelColor(Image.width() - 3, 2);
+    double strongest = 1.0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 24; x < Image.width() - 2; ++x)
+            strongest = std::max(strongest, menuContrast(Image.pixelColor(x, y), ground));
+    return strongest;
+}
+
+} // namespace
+
+TEST_F(MenuManagerTest, ADisabledEntryIsGreyButReadable) {
+    TMenuItemEx* enabled = MenuManager().CreateDefaultPopupMenuItem(
+        &owner, popup, nullptr, QStringLiteral("Löschen"), {}, 0, true, false, -1);
+    TMenuItemEx* disabled = MenuManager().CreateDefaultPopupMenuItem(
+        &owner, popup, nullptr, QStringLiteral("Löschen"), {}, 0, false, false, -1);
+    const double enabledContrast = menuTextContrast(drawnItem(*enabled, QSize(120, 22)));
+    const double disabledContrast = menuTextContrast(drawnItem(*disabled, QSize(120, 22)));
+    EXPECT_GE(disabledContrast, 3.0);
+    EXPECT_LT(disabledContrast, enabledContrast) << "disabled looks disabled";
 }
 
 TEST_F(MenuManagerTest, OnGetImageListSuppliesTheListInPlaceOfTheMenus) {

@@ -14,12 +14,15 @@
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "text/FormatSettings.h"
+#include "forms/FormScaling.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace korvanta;
 using namespace korvanta::test;
@@ -138,8 +141,9 @@ TEST_F(EditChipCardTest, ANewCardOpensPresetWithoutMarksAndIsStoredOnceTheIKIsEm
     const TModalResult result = runModal(dialog, card, [&] {
         EXPECT_EQ(dialog.Text(), QStringLiteral("Versichertendaten Muster, Max 01.02.1960"));
         EXPECT_EQ(dialog.GroupBoxMain->Text(), QStringLiteral(" Eigenschaften von Versichertendaten "));
-        EXPECT_EQ(dialog.Width(), 430);
-        EXPECT_EQ(dialog.Height(), 529);
+        // The designed size, at the running font's scale.
+        EXPECT_EQ(dialog.Width(), std::lround(430 * AppliedFormScale(dialog).X));
+        EXPECT_EQ(dialog.Height(), std::lround(529 * AppliedFormScale(dialog).Y));
         // The fields' panel leaves the frame's caption uncovered.
         const auto* panel = dialog.GroupBoxMain->findChild<TDynRoundPanel*>();
         ASSERT_NE(panel, nullptr);

@@ -15,12 +15,15 @@
 #include "text/DateUtils.h"
 #include "text/FormatSettings.h"
 #include "widgets/PageControl.h"
+#include "forms/FormScaling.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <sqlite3.h>
 
 using namespace korvanta;
@@ -152,8 +155,9 @@ TEST_F(EditKarteItemTest, AnotherTenantEmptiesTheDoctorAndOffersOnlyItsDoctors) 
     TfrmEditKarteItem dialog;
     dialog.BSNR = QStringLiteral("111");
     runModal(dialog, [&] {
-        EXPECT_EQ(dialog.Width(), 539);
-        EXPECT_EQ(dialog.Height(), 696);
+        // The designed size, at the running font's scale.
+        EXPECT_EQ(dialog.Width(), std::lround(539 * AppliedFormScale(dialog).X));
+        EXPECT_EQ(dialog.Height(), std::lround(696 * AppliedFormScale(dialog).Y));
         EXPECT_EQ(ids(dialog.DynTvIDComboEditUsers), QStringList{QStringLiteral("101")});
         dialog.DynTvIDComboEditMandanten->SetItemIndex(1);
         const TTransferKarteItem& copy = *dialog.tmpTransferKarteItem;

@@ -24,6 +24,7 @@
 #include "tree/VirtualTreeColumns.h"
 #include "widgets/PageControl.h"
 #include "widgets/TabSheet.h"
+#include "forms/FormScaling.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -32,6 +33,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace korvanta;
 using namespace korvanta::test;
@@ -141,8 +144,9 @@ TEST_F(EditPatientTest, TakeIsDisabledUntilTheFirstChangeAndEscWithoutOneClosesA
     TfrmEditPatient dialog;
     const TModalResult result = runModal(dialog, [&] {
         EXPECT_FALSE(dialog.actTake->Enabled());
-        EXPECT_EQ(dialog.Width(), 583);
-        EXPECT_EQ(dialog.Height(), 526);
+        // The designed size, at the running font's scale.
+        EXPECT_EQ(dialog.Width(), std::lround(583 * AppliedFormScale(dialog).X));
+        EXPECT_EQ(dialog.Height(), std::lround(526 * AppliedFormScale(dialog).Y));
         // Esc is the cancel action's shortcut.
         dialog.actCancel->Execute();
     });

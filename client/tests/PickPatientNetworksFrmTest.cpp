@@ -17,12 +17,15 @@
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "tree/VTHeader.h"
+#include "forms/FormScaling.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace korvanta;
 using namespace korvanta::test;
@@ -103,8 +106,9 @@ TEST_F(PickPatientNetworksTest, RowsAreTheKnownMembershipsTickedFromThePatientsR
     const TModalResult result = runModal([&](TfrmPickPatientNetworks& Dialog) {
         EXPECT_EQ(Dialog.Text(), QStringLiteral("Gewünchte Netzwerke des Teilnehmers"));
         EXPECT_EQ(Dialog.GroupBox1->Text(), QStringLiteral(" Gewünchte Netzwerke des Teilnehmers "));
-        EXPECT_EQ(Dialog.Width(), 479);
-        EXPECT_EQ(Dialog.Height(), 380);
+        // The designed size, at the running font's scale.
+        EXPECT_EQ(Dialog.Width(), std::lround(479 * AppliedFormScale(Dialog).X));
+        EXPECT_EQ(Dialog.Height(), std::lround(380 * AppliedFormScale(Dialog).Y));
         TDynVirtualStringTree& tv = *Dialog.TvDynNetworks;
         EXPECT_EQ(tv.Header()->Columns()->Count(), 1);
         EXPECT_EQ(tv.Header()->AutoSizeIndex(), 0);

@@ -470,8 +470,13 @@ void ControlCore::ApplyFont() {
     FWidget.setFont(ToQFont(*FFont));
     QPalette palette = FWidget.palette();
     const QColor text = ToQColor(FFont->Color());
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, text);
+    // The font's colour is the enabled text's; disabled text stays grey, so that it looks disabled.
+    const QColor disabled = ToQColor(clGrayText);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Active, role, text);
+        palette.setColor(QPalette::Inactive, role, text);
+        palette.setColor(QPalette::Disabled, role, disabled);
+    }
     FWidget.setPalette(palette);
 }
 

@@ -3,6 +3,7 @@
 #include "drawing/Canvas.h"
 #include "forms/Application.h"
 #include "forms/ControlInputFilter_p.h"
+#include "forms/FormScaling.h"
 #include "forms/Screen.h"
 #include "widgets/Button.h"
 
@@ -198,8 +199,12 @@ void TCustomForm::showEvent(QShowEvent* Event) {
         ApplyBounds(bounds);
     if (!Event->spontaneous())
         CallHandler("OnShow", OnShow, this);
-    if (!std::exchange(m_FirstShown, true))
+    if (!std::exchange(m_FirstShown, true)) {
         FirstShown();
+        // Built by now (many windows finish their controls and default sizes when first shown):
+        // the designed geometry takes the running font's scale before the window is first painted.
+        ScaleFormToFont(*this);
+    }
 }
 
 void TCustomForm::hideEvent(QHideEvent* Event) {

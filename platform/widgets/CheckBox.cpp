@@ -7,6 +7,12 @@ namespace korvanta {
 TCheckBox::TCheckBox(ComponentCore* Owner) : QCheckBox(), ControlCore(*this, Owner, true) {
     SetBounds(0, 0, 97, 17);
     connect(this, &QCheckBox::stateChanged, this, [this] { CallHandler("OnClick", OnClick, this); });
+    TCheckBox::ApplyColor();
+}
+
+void TCheckBox::ApplyColor() {
+    ControlCore::ApplyColor();
+    setAutoFillBackground(!ParentColor());
 }
 
 TAction* TCheckBox::Action() const {

@@ -54,6 +54,8 @@ protected:
     void SetTextValue(const QString& Value) override { setText(Value); }
     bool CaptionFollowsName() const override { return true; }
     void MouseClick() override {}
+    // With ParentColor the parent's background shows through (a coloured or painted panel).
+    void ApplyColor() override;
 
 private:
     vcl::TAlignment m_Alignment = vcl::TAlignment::taRightJustify;

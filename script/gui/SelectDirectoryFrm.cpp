@@ -148,10 +148,12 @@ TfrmSelectDirectory::TfrmSelectDirectory(ComponentCore* AOwner) : TForm(AOwner) 
     ActionList1 = new TActionList(this);
     ActionList1->SetName(QStringLiteral("ActionList1"));
     ActionList1->SetImages(ScriptHost().ApplicationImageList(16));
-    actTake = ActionManager().CreateTakeAction(
-        this, ActionList1, [this](QObject*) { actTakeExecute(); }, {}, true, -1);
+    // Cancel first: the bottom bar puts the first of its right-end buttons rightmost, so the order
+    // is "Übernehmen", "Abbrechen" as in every other dialog.
     actCancel = ActionManager().CreateCancelAction(
         this, ActionList1, [this](QObject*) { SetModalResult(mrCancel); }, {}, true, -1);
+    actTake = ActionManager().CreateTakeAction(
+        this, ActionList1, [this](QObject*) { actTakeExecute(); }, {}, true, -1);
     // Offered as in the desktop's own picker; creating happens through Take.
     actNewFolder = ActionManager().CreateAction(
         this, ActionList1, StandardActionCaptions().NewCaption, Gw(ApplicationLanguages(), 2659),

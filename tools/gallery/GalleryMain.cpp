@@ -4,6 +4,8 @@
 #include "Languages.h"
 #include "drawing/FontConvert.h"
 #include "forms/ControlCore.h"
+#include "forms/CustomForm.h"
+#include "forms/ScrollingWinControl.h"
 #include "runtime/Globals.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
@@ -11,6 +13,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -146,13 +150,74 @@ bool galleryCheckTexts(QWidget& Widget, const QString& File, QTextStream& Err) {
     return sound;
 }
 
+// Where a widget a user sees lies over a sibling or reaches past its parent, each told: clipped
+// texts and controls drawn over each other. Scrolled contents, the insides of Qt's composite
+// widgets and the windows a scene opens besides itself are their own business.
+bool galleryCheckGeometry(QWidget& Widget, const QString& File, QTextStream& Err) {
+    bool sound = true;
+    const auto ownBusiness = [](const QWidget& Parent) {
+        for (const QWidget* w = &Parent; w; w = w->parentWidget())
+            if (qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QComboBox*>(w) ||
+                qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTabBar*>(w) ||
+                qobject_cast<const QAbstractButton*>(w) || w->inherits("QDateTimeEdit"))
+                return true;
+        return false;
+    };
+    const auto laidOut = [](const QWidget& W) {
+        return W.isVisible() && !W.isWindow() && W.width() > 0 && W.height() > 0;
+    };
+    for (QWidget* parent : galleryVisibleWidgets(Widget)) {
+        if (ownBusiness(*parent) || (parent != &Widget && parent->isWindow()))
+            continue;
+        QList<QWidget*> children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        // Overlays that draw over a control take no room of their own.
+        children.removeIf([&](const QWidget* W) {
+            return !laidOut(*W) || W->testAttribute(Qt::WA_TransparentForMouseEvents);
+        });
+        const QRect inside(QPoint(0, 0), parent->size());
+        // A scroll box's contents reach past it, and come into view as it scrolls.
+        const auto scrolls = [](QWidget* W) {
+            return qobject_cast<korvanta::TScrollingWinControl*>(W) &&
+                   !qobject_cast<korvanta::TCustomForm*>(W);
+        };
+        const bool scrolled = scrolls(parent) || scrolls(parent->parentWidget());
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            const QWidget& child = *children[i];
+            if (!scrolled && !inside.contains(child.geometry())) {
+                Err << File << ": " << galleryWidgetName(child) << " leaves " << galleryWidgetName(*parent)
+                    << "\n";
+                sound = false;
+            }
+            // Neighbours that share an edge (a spin button's halves) overlap by a pixel; a shape or
+            // bevel drawn behind a group of controls (it takes no focus, holds nothing and covers
+            // them whole) is their backdrop.
+            const auto backdrop = [](const QWidget& Behind, const QWidget& Front) {
+                return Behind.focusPolicy() == Qt::NoFocus && Behind.findChildren<QWidget*>().isEmpty() &&
+                       Behind.geometry().contains(Front.geometry());
+            };
+            for (qsizetype j = i + 1; j < children.size(); ++j)
+                if (const QRect common = child.geometry().intersected(children[j]->geometry());
+                    common.width() > 1 && common.height() > 1 && !backdrop(child, *children[j]) &&
+                    !backdrop(*children[j], child)) {
+                    Err << File << ": " << galleryWidgetName(child) << " overlaps "
+                        << galleryWidgetName(*children[j]) << " in " << galleryWidgetName(*parent) << "\n";
+                    sound = false;
+                }
+        }
+    }
+    return sound;
+}
+
 // Writes the picture and reads it back: a file that is empty, not of the widget's size or of one
 // colour fails; with CheckTexts, so does a missing text (galleryCheckTexts).
-bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err, bool CheckTexts) {
+bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err, bool CheckTexts,
+                  bool CheckGeometry = false) {
     QCoreApplication::processEvents();
     if (!galleryCheckFonts(Widget, File, Err))
         return false;
     if (CheckTexts && !galleryCheckTexts(Widget, File, Err))
+        return false;
+    if (CheckGeometry && !galleryCheckGeometry(Widget, File, Err))
         return false;
     if (!galleryPicture(Widget).save(File)) {
         Err << "cannot write " << File << "\n";
@@ -190,6 +255,8 @@ int main(int argc, char** argv) {
     const bool designForm = arguments.removeAll(QStringLiteral("--design")) > 0;
     // --check-texts: a missing word or caption fails the picture too.
     const bool checkTexts = arguments.removeAll(QStringLiteral("--check-texts")) > 0;
+    // --check-geometry: a control over a sibling or past its parent fails the picture too.
+    const bool checkGeometry = arguments.removeAll(QStringLiteral("--check-geometry")) > 0;
     for (const QString& option :
          {QStringLiteral("--grab"), QStringLiteral("--platform"), QStringLiteral("--form")}) {
         const qsizetype at = arguments.indexOf(option);
@@ -293,13 +360,14 @@ int main(int argc, char** argv) {
             continue;
         }
         if (entry.Sizes.empty() &&
-            !galleryWrite(*widget, folder.filePath(entry.Name + QStringLiteral(".png")), err, checkTexts))
+            !galleryWrite(*widget, folder.filePath(entry.Name + QStringLiteral(".png")), err, checkTexts,
+                          checkGeometry))
             result = 1;
         for (const QSize& size : entry.Sizes) {
             widget->resize(size);
             const QString file = folder.filePath(
                 QStringLiteral("%1-%2x%3.png").arg(entry.Name).arg(size.width()).arg(size.height()));
-            if (!galleryWrite(*widget, file, err, checkTexts))
+            if (!galleryWrite(*widget, file, err, checkTexts, checkGeometry))
                 result = 1;
         }
     }

@@ -125,6 +125,8 @@ TfrmChartEditor::TfrmChartEditor(ComponentCore* AOwner) : TForm(AOwner) {
     createSeriesPage();
     createActions();
     createPages();
+    // The editor keeps its own fonts; its designed sizes still follow the application fonts.
+    FormManager().ScaleToApplicationFonts(this);
     OnCloseQuery = [this](QObject*, bool&) { FormCloseQuery(); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) {
         if (Now && isAncestorOf(Now))

@@ -42,6 +42,7 @@ using TScope = TfrmChartEditor::TScope;
 
 namespace {
 
+// Shown in two columns of four: eight rows do not fit a page beside the other groups.
 const QStringList ChartEditorBrushItems = {
     QStringLiteral("gefüllt"),  QStringLiteral("leer"),         QStringLiteral("horizontal"),
     QStringLiteral("vertikal"), QStringLiteral("links/rechts diagonal"), QStringLiteral("rechts/links diagonal"),
@@ -348,7 +349,8 @@ void TfrmChartEditor::createGeneralPage() {
     b.color("ColorPickPanelTitelHintergrundfarbe", "Hintergrundfarbe:", TScope::Chart, "Title.Color", true);
     b.column();
     b.group(" Muster ");
-    b.radio("RadioGroupTitelMuster", " Stil", ChartEditorBrushItems, TScope::Chart, "Title.BrushStyle");
+    b.radio("RadioGroupTitelMuster", " Stil", ChartEditorBrushItems, TScope::Chart, "Title.BrushStyle", {},
+            2);
     b.color("ColorPickPanelTitelMusterfarbe", "Farbe:", TScope::Chart, "Title.BrushColor");
     b.endGroup();
     b.titleFramePen();
@@ -385,7 +387,8 @@ void TfrmChartEditor::createGeneralPage() {
     b.column();
     b.pen(" Rand ", QStringLiteral("ChartWallPen"), TScope::Wall, QStringLiteral("Pen"), true);
     b.group(" Muster ");
-    b.radio("RadioGroupChartWallBrushStyle", " Stil ", ChartEditorBrushItems, TScope::Wall, "BrushStyle");
+    b.radio("RadioGroupChartWallBrushStyle", " Stil ", ChartEditorBrushItems, TScope::Wall, "BrushStyle", {},
+            2);
     b.color("ColorPickPanelChartWallBrushColor", "Farbe:", TScope::Wall, "BrushColor");
     b.endGroup();
 
@@ -571,7 +574,7 @@ void TfrmChartEditor::createSeriesPages() {
     b.check("chkSeriesGestuft", "Gestuft", TScope::Series, "Stairs");
     b.check("chkSeriesInvertedStairs", "Invertiert", TScope::Series, "InvertedStairs");
     b.endGroup();
-    b.radio("RadioGroupSeriesLineBrush", " Stil ", ChartEditorBrushItems, TScope::Series, "LineBrush");
+    b.radio("RadioGroupSeriesLineBrush", " Stil ", ChartEditorBrushItems, TScope::Series, "LineBrush", {}, 2);
 
     TabSheetSeriesBalkenFormat = b.page(pages, "TabSheetSeriesBalkenFormat", "Format");
     TabSheetSeriesBalkenFormat->OnMouseDown = [this](QObject*, vcl::TMouseButton, vcl::TShiftState, int, int) {
@@ -597,7 +600,8 @@ void TfrmChartEditor::createSeriesPages() {
     b.color("ColorPickPanelSeriesBarSeriesColor", "Farbe:", TScope::Series, "SeriesColor");
     b.column();
     b.pen(" Rahmen ", QStringLiteral("SeriesBarPen"), TScope::Series, QStringLiteral("BarPen"), true);
-    b.radio("RadioGroupSeriesBarBrushStyle", " Stil ", ChartEditorBrushItems, TScope::Series, "BarBrushStyle");
+    b.radio("RadioGroupSeriesBarBrushStyle", " Stil ", ChartEditorBrushItems, TScope::Series, "BarBrushStyle",
+            {}, 2);
     b.color("ColorPickPanelSeriesBarBrushColor", "Farbe:", TScope::Series, "BarBrushColor");
 
     TabSheetSeriesShapeFormat = b.page(pages, "TabSheetSeriesShapeFormat", "Format");
@@ -632,7 +636,7 @@ void TfrmChartEditor::createSeriesPages() {
     b.column();
     b.pen(" Rahmen ", QStringLiteral("SeriesShapePen"), TScope::Series, QStringLiteral("ShapePen"), true);
     b.radio("RadioGroupSeriesShapeBrushStyle", " Muster ", ChartEditorBrushItems, TScope::Series,
-            "ShapeBrushStyle");
+            "ShapeBrushStyle", {}, 2);
 
     TabSheetSeriesPunkte = b.page(pages, "TabSheetSeriesPunkte", "Punkte");
     b.check("chkSeriesPointerVisible", "Sichtbar", TScope::Series, "SeriesPointer.Visible");

@@ -76,6 +76,8 @@ TfrmStatusBarPanels::TfrmStatusBarPanels(ComponentCore* AOwner) : TForm(AOwner) 
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     SetClientWidth(StatusBarPanelsWidth);
     SetClientHeight(StatusBarPanelsHeight);
+    // The fonts come when it is first shown; the designed sizes scale as it shows.
+    FormManager().ScaleToApplicationFonts(this);
 
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->SetName(QStringLiteral("PopupMenu1"));

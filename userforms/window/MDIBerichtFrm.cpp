@@ -19,6 +19,7 @@
 #include "core/SizeConstraints.h"
 #include "core/Timer.h"
 #include "drawing/Picture.h"
+#include "forms/FormScaling.h"
 #include "forms/Screen.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/Clock.h"
@@ -71,6 +72,8 @@ TfrmMDIBericht::TfrmMDIBericht(ComponentCore* AOwner, TUserForm* aUserForm, TGet
       TimerInitialisize(mdiBerichtTimer(this, 100)), FBericht(aUserForm),
       FControlEventHandler(std::make_unique<userforms::TControlEventHandler>()) {
     Ignore_WM_MOVE_or_SIZE = true;
+    // A user form's bounds are the ones its author stored.
+    KeepDesignedPixels(*this);
     // The stored flag decides before the window's own look is applied.
     FormManager().CheckStayOnTopModeEx(this, FBericht && FBericht->StayOnTop(), false);
     SetName(QStringLiteral("frmMDIBericht"));

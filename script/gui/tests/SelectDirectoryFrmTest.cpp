@@ -14,7 +14,9 @@
 #include "core/PopupMenu.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
+#include "widgets/BitBtn.h"
 #include "widgets/ComboBox.h"
+#include "widgets/GroupBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -205,6 +207,20 @@ TEST_F(SelectDirectory, ClosingKeepsTreeWidthWindowAndBottomBarForTheNextOpening
     SelectDirectoryDialog(root, QString());
     EXPECT_EQ(width, 260);
     EXPECT_EQ(restored, placed);
+}
+
+TEST_F(SelectDirectory, TheBottomBarReadsTakeThenCancelAsEveryDialog) {
+    int takeLeft = -1;
+    int cancelLeft = -1;
+    WhenModal<TfrmSelectDirectory>([&](TfrmSelectDirectory& Form) {
+        for (int i = 0; i < Form.BottomBar->ControlCount(); ++i)
+            if (auto* button = qobject_cast<TBitBtn*>(&Form.BottomBar->Controls(i)->Widget()))
+                (button->Action() == Form.actTake ? takeLeft : cancelLeft) = button->Left();
+        Form.actCancel->Execute();
+    });
+    SelectDirectoryDialog(root, QString());
+    EXPECT_GE(takeLeft, 0);
+    EXPECT_GT(cancelLeft, takeLeft) << "\"Abbrechen\" at the right end";
 }
 
 TEST_F(SelectDirectory, ThePopupMenuOffersNewFolderThenTakeAndCancel) {

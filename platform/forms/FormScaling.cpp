@@ -1,0 +1,201 @@
+#include "forms/FormScaling.h"
+
+#include "core/SizeConstraints.h"
+#include "forms/ControlCore.h"
+#include "forms/CustomForm.h"
+#include "tree/BaseVirtualTree.h"
+#include "tree/VTHeader.h"
+#include "tree/VirtualTreeColumns.h"
+
+#include <QFontMetricsF>
+#include <QSizeF>
+#include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace korvanta {
+
+namespace {
+
+// Set on a form once its geometry is at the running scale (or is to keep its pixels).
+constexpr char FormScaledProperty[] = "korvantaScaledToFont";
+
+// The scale set for a form, and the one it took, as QSizeF(X, Y).
+constexpr char FormScaleProperty[] = "korvantaFontScale";
+constexpr char AppliedScaleProperty[] = "korvantaAppliedFontScale";
+// Set on a form or list whose size, or column widths, were restored from storage.
+constexpr char StoredSizeProperty[] = "korvantaStoredSize";
+
+bool formSizeStored(const QWidget& Widget) {
+    return Widget.property(StoredSizeProperty).isValid();
+}
+
+double formScaleRatio(double Running, double Designed) {
+    return std::max(1.0, std::round(Running / Designed * 100.0) / 100.0);
+}
+
+// A designed length at the running scale, halves away from zero as MulDiv rounds.
+int formScaled(int Value, double Factor) {
+    return int(std::lround(Value * Factor));
+}
+
+// A size limit; 0 (none) and the largest (none) stay.
+int formScaledLimit(int Value, double Factor) {
+    return Value <= 0 || Value >= QWIDGETSIZE_MAX ? Value : formScaled(Value, Factor);
+}
+
+void formScaleWidgetLimits(QWidget& Widget, TFormScale Scale) {
+    const QSize minimum = Widget.minimumSize();
+    const QSize maximum = Widget.maximumSize();
+    if (!minimum.isNull())
+        Widget.setMinimumSize(formScaledLimit(minimum.width(), Scale.X),
+                              formScaledLimit(minimum.height(), Scale.Y));
+    if (maximum != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
+        Widget.setMaximumSize(formScaledLimit(maximum.width(), Scale.X),
+                              formScaledLimit(maximum.height(), Scale.Y));
+}
+
+// Column widths and row heights. The main column (the last without a shown main column) takes the room the
+// others leave and never becomes narrower than designed, so a list without room to spare stays as it was.
+void formScaleList(TBaseVirtualTree& Tree, TFormScale Scale) {
+    TVTHeader& header = *Tree.Header();
+    TVirtualTreeColumns& columns = *header.Columns();
+    for (int i = 0; i < columns.Count() && !formSizeStored(Tree); ++i) {
+        TVirtualTreeColumn& column = *columns.Items(i);
+        column.SetMaxWidth(formScaledLimit(column.MaxWidth(), Scale.X));
+        column.SetMinWidth(formScaledLimit(column.MinWidth(), Scale.X));
+        column.SetWidth(formScaled(column.Width(), Scale.X));
+    }
+    Tree.SetDefaultNodeHeight(formScaled(Tree.DefaultNodeHeight(), Scale.Y));
+    header.SetHeight(formScaled(header.Height(), Scale.Y));
+    const QVector<TColumnIndex> shown = columns.GetVisibleColumns();
+    if (shown.size() < 2 || header.Options().testFlag(vt::TVTHeaderOption::hoAutoResize))
+        return;
+    TColumnIndex taker = header.MainColumn();
+    if (!shown.contains(taker))
+        taker = columns.GetLastVisibleColumn();
+    TVirtualTreeColumn& column = *columns.Items(taker);
+    column.SetMinWidth(std::max(column.MinWidth(), column.Width()));
+    header.SetAutoSizeIndex(taker);
+    header.SetOptions(header.Options() | vt::TVTHeaderOption::hoAutoResize);
+}
+
+// Root and its controls, parents first, with their designed bounds.
+void formCollect(ControlCore& Control, std::vector<std::pair<ControlCore*, QRect>>& Into) {
+    Into.emplace_back(&Control, QRect(Control.Left(), Control.Top(), Control.Width(), Control.Height()));
+    for (int i = 0; i < Control.ControlCount(); ++i)
+        formCollect(*Control.Controls(i), Into);
+}
+
+} // namespace
+
+TFormScale FontScale(const QFont& Running) {
+    const QFontMetricsF metrics(Running);
+    const double width =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+        52.0;
+    return {formScaleRatio(width, DesignedAverageCharWidth),
+            formScaleRatio(metrics.height(), DesignedCharHeight)};
+}
+
+void SetFormScale(TCustomForm& Form, TFormScale Scale) {
+    Form.setProperty(FormScaleProperty, QSizeF(Scale.X, Scale.Y));
+}
+
+void ScaleControls(ControlCore& Root, TFormScale Scale) {
+    if (Scale.IsIdentity())
+        return;
+    // A form whose stored size came back goes to its designed size first, so that its anchored
+    // controls are where they were designed; the stored size comes back once they are scaled.
+    auto* storedForm = dynamic_cast<TCustomForm*>(&Root);
+    QSize storedClient;
+    if (const QVariant designedSize = storedForm ? storedForm->property(StoredSizeProperty) : QVariant();
+        designedSize.isValid()) {
+        storedClient = QSize(storedForm->ClientWidth(), storedForm->ClientHeight());
+        storedForm->SetClientWidth(designedSize.toSize().width());
+        storedForm->SetClientHeight(designedSize.toSize().height());
+    } else {
+        storedForm = nullptr;
+    }
+    std::vector<std::pair<ControlCore*, QRect>> designed;
+    formCollect(Root, designed);
+    // The lists placed in the controls (plain Qt widgets), with their designed places.
+    std::vector<std::pair<TBaseVirtualTree*, QRect>> lists;
+    for (const auto& [control, bounds] : designed)
+        for (QWidget* area : {&control->Widget(), &control->ClientWidget()})
+            for (auto* tree : area->findChildren<TBaseVirtualTree*>(Qt::FindDirectChildrenOnly))
+                if (std::none_of(lists.begin(), lists.end(),
+                                 [tree](const auto& l) { return l.first == tree; }))
+                    lists.emplace_back(tree, tree->geometry());
+    Root.DisableAlign();
+    for (const auto& [control, bounds] : designed) {
+        TSizeConstraints& limits = *control->Constraints();
+        limits.SetMinWidth(formScaledLimit(limits.MinWidth(), Scale.X));
+        limits.SetMaxWidth(formScaledLimit(limits.MaxWidth(), Scale.X));
+        limits.SetMinHeight(formScaledLimit(limits.MinHeight(), Scale.Y));
+        limits.SetMaxHeight(formScaledLimit(limits.MaxHeight(), Scale.Y));
+        formScaleWidgetLimits(control->Widget(), Scale);
+        if (auto* form = dynamic_cast<TCustomForm*>(control)) {
+            // A form keeps its place; its inside grows.
+            form->setProperty(FormScaledProperty, true);
+            form->SetClientWidth(formScaled(form->ClientWidth(), Scale.X));
+            form->SetClientHeight(formScaled(form->ClientHeight(), Scale.Y));
+            continue;
+        }
+        control->SetBounds(formScaled(bounds.left(), Scale.X), formScaled(bounds.top(), Scale.Y),
+                           formScaled(bounds.width(), Scale.X), formScaled(bounds.height(), Scale.Y));
+    }
+    for (const auto& [tree, bounds] : lists) {
+        formScaleWidgetLimits(*tree, Scale);
+        // A layout places the list itself.
+        if (!tree->parentWidget()->layout())
+            tree->setGeometry(formScaled(bounds.left(), Scale.X), formScaled(bounds.top(), Scale.Y),
+                              formScaled(bounds.width(), Scale.X), formScaled(bounds.height(), Scale.Y));
+        formScaleList(*tree, Scale);
+    }
+    Root.EnableAlign();
+    Root.Realign();
+    if (storedForm) {
+        storedForm->SetClientWidth(storedClient.width());
+        storedForm->SetClientHeight(storedClient.height());
+    }
+}
+
+void ScaleFormToFont(TCustomForm& Form) {
+    if (FormScaledToFont(Form))
+        return;
+    // Built now, with or without a scale: a scale set later would meet stored bounds.
+    Form.setProperty(FormScaledProperty, true);
+    if (const QVariant scale = Form.property(FormScaleProperty); scale.isValid()) {
+        Form.setProperty(AppliedScaleProperty, scale);
+        ScaleControls(Form, {scale.toSizeF().width(), scale.toSizeF().height()});
+    }
+}
+
+void KeepStoredSize(QWidget& FormOrList) {
+    if (FormOrList.property(StoredSizeProperty).isValid())
+        return;
+    // A form notes the designed inside its controls were placed in; a list only that it was stored.
+    if (auto* form = qobject_cast<TCustomForm*>(&FormOrList))
+        form->setProperty(StoredSizeProperty, QSize(form->ClientWidth(), form->ClientHeight()));
+    else
+        FormOrList.setProperty(StoredSizeProperty, true);
+}
+
+void KeepDesignedPixels(TCustomForm& Form) {
+    Form.setProperty(FormScaledProperty, true);
+}
+
+TFormScale AppliedFormScale(const TCustomForm& Form) {
+    const QVariant scale = Form.property(AppliedScaleProperty);
+    return scale.isValid() ? TFormScale{scale.toSizeF().width(), scale.toSizeF().height()} : TFormScale{};
+}
+
+bool FormScaledToFont(const TCustomForm& Form) {
+    return Form.property(FormScaledProperty).toBool();
+}
+
+} // namespace korvanta

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QFont>
+
+class QWidget;
+
+// The windows' positions and sizes were laid out in pixels for the 8-point dialog face at 96 dpi.
+// Drawn in another face (Liberation Sans, DejaVu Sans) their texts take more room, so each window
+// scales its designed geometry once, when it is built, by how much wider and taller the running
+// font's characters are: the form scaling of the class library.
+//
+//   FormManager().SetDefaultFormDesign(this);   // fonts, and the scale for when it is shown
+//   KeepDesignedPixels(*userFormWindow);        // user forms keep their stored pixels
+namespace korvanta {
+
+class ControlCore;
+class TCustomForm;
+
+// The designed face's average character width (the 52 letters A-Z, a-z) and character height at
+// 96 dpi: the dialog base units its layouts were measured in.
+inline constexpr double DesignedAverageCharWidth = 6.0;
+inline constexpr double DesignedCharHeight = 13.0;
+
+struct TFormScale {
+    double X = 1.0;
+    double Y = 1.0;
+    bool IsIdentity() const { return X == 1.0 && Y == 1.0; }
+};
+
+// The running font's average character width and height over the designed face's, each to two
+// decimals and never below 1: the frames and margins of the running style are no smaller than the
+// designed ones, so a smaller face leaves no room to save.
+TFormScale FontScale(const QFont& Running);
+
+// The scale the form is to take when it is built (the form manager sets the application fonts'
+// for the program's windows); a form without one keeps its pixels.
+void SetFormScale(TCustomForm& Form, TFormScale Scale);
+
+// Scales the form once by the scale set for it: its client size, every control's bounds and
+// constraints inside it, and the column widths and row heights of its lists, whose main (or last)
+// column takes the room the others leave. The form does it when it has first been shown (after
+// FirstShown, where many windows finish their controls, default sizes and stored settings). The
+// first call settles it: nothing without a scale set by then, after KeepDesignedPixels, or a second
+// time.
+void ScaleFormToFont(TCustomForm& Form);
+// The form keeps its pixels as they are (user forms, whose stored bounds are the user's own).
+void KeepDesignedPixels(TCustomForm& Form);
+// A form's size or a list's column widths are about to be restored from what was stored, at the
+// running scale already: the form's scaling leaves them (and scales the rest from the designed
+// size the form has now).
+void KeepStoredSize(QWidget& FormOrList);
+bool FormScaledToFont(const TCustomForm& Form);
+// The scale the form took (1 x 1 before, without one, or keeping its pixels).
+TFormScale AppliedFormScale(const TCustomForm& Form);
+
+// Root and everything inside it by Scale; parents before their children, so anchors and alignment
+// start from the scaled parent.
+void ScaleControls(ControlCore& Root, TFormScale Scale);
+
+} // namespace korvanta
