@@ -54,6 +54,9 @@ struct TGalleryEntry {
     QString Name;
     std::function<std::unique_ptr<QWidget>()> Make;
     std::vector<QSize> Sizes = {};
+    // The scene moves by itself (a running clock, an animation): two grabs of it may differ, so
+    // --same-as passes it over.
+    bool Animates = false;
 };
 
 // Each GUI library's scenes, in a file of their own beside this one; main lists these functions.

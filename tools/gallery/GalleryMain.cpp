@@ -20,11 +20,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QProcess>
 #include <QTabBar>
 #include <QTextStream>
 #include <QWidget>
 
 #include <algorithm>
+#include <deque>
+#include <set>
 
 using namespace korvanta::gallery;
 
@@ -172,6 +175,50 @@ bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err, bool C
     return true;
 }
 
+// Whether two pictures are the same pixel for pixel.
+bool galleryPicturesEqual(const QImage& A, const QImage& B) {
+    return A.size() == B.size() &&
+           A.convertToFormat(QImage::Format_ARGB32) == B.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Each scene in a process of its own, Jobs at a time, so that every scene starts from its own
+// fixture state whatever ran before it: the child grabs only that scene (--one-process). Their
+// output is passed on as each ends; the result fails when one child does.
+int galleryGrabIsolated(const QString& Program, const QStringList& Options,
+                        const std::vector<QString>& Names, int Jobs) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    std::deque<QString> waiting(Names.begin(), Names.end());
+    std::vector<std::pair<std::unique_ptr<QProcess>, QString>> running;
+    int result = 0;
+    while (!waiting.empty() || !running.empty()) {
+        while (!waiting.empty() && int(running.size()) < Jobs) {
+            auto process = std::make_unique<QProcess>();
+            process->setProcessChannelMode(QProcess::SeparateChannels);
+            process->start(Program, QStringList(Options) << QStringLiteral("--one-process") << waiting.front());
+            running.emplace_back(std::move(process), waiting.front());
+            waiting.pop_front();
+        }
+        for (auto it = running.begin(); it != running.end();) {
+            QProcess& process = *it->first;
+            if (process.state() != QProcess::NotRunning && !process.waitForFinished(20)) {
+                ++it;
+                continue;
+            }
+            out << QString::fromLocal8Bit(process.readAllStandardOutput());
+            err << QString::fromLocal8Bit(process.readAllStandardError());
+            if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+                err << it->second << ": the scene's process ended with " << process.exitCode() << "\n";
+                result = 1;
+            }
+            out.flush();
+            err.flush();
+            it = running.erase(it);
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 // KorvantaGallery [--grab FOLDER] [--platform NAME] [--form FILE] [NAME ...]: opens every scene (or the named
@@ -179,6 +226,8 @@ bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err, bool C
 // offscreen platform unless --platform or QT_QPA_PLATFORM says otherwise (xcb: a real display,
 // whose fonts the offscreen platform does not show). "KorvantaGallery FOLDER [NAME ...]" grabs as
 // well. --form opens a stored user form in run mode instead of the scenes, with --design in edit mode.
+// A grab runs each scene in a process of its own (two at a time, KORVANTA_GALLERY_JOBS), unless
+// --one-process; --same-as FOLDER fails a picture that differs from FOLDER's of that name.
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -190,8 +239,13 @@ int main(int argc, char** argv) {
     const bool designForm = arguments.removeAll(QStringLiteral("--design")) > 0;
     // --check-texts: a missing word or caption fails the picture too.
     const bool checkTexts = arguments.removeAll(QStringLiteral("--check-texts")) > 0;
+    // --one-process: the scenes one after the other in this process (each in its own otherwise).
+    const bool oneProcess = arguments.removeAll(QStringLiteral("--one-process")) > 0;
+    // --same-as FOLDER: every picture must equal the one of that name in FOLDER (a grab of an
+    // earlier run); scenes that animate are passed over.
+    QString sameAs;
     for (const QString& option :
-         {QStringLiteral("--grab"), QStringLiteral("--platform"), QStringLiteral("--form")}) {
+         {QStringLiteral("--grab"), QStringLiteral("--platform"), QStringLiteral("--form"), QStringLiteral("--same-as")}) {
         const qsizetype at = arguments.indexOf(option);
         if (at < 0)
             continue;
@@ -202,6 +256,7 @@ int main(int argc, char** argv) {
         }
         (option == QLatin1String("--grab")       ? folderName
          : option == QLatin1String("--platform") ? platform
+         : option == QLatin1String("--same-as")  ? sameAs
                                                  : formFile) = arguments.at(at + 1);
         arguments.remove(at, 2);
     }
@@ -244,9 +299,47 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
     else if (grab && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Two scenes of one name would write one picture over the other.
+    {
+        std::set<QString> names;
+        for (const TGalleryEntry& entry : entries)
+            if (!names.insert(entry.Name).second) {
+                QTextStream(stderr) << "two scenes are called " << entry.Name << "\n";
+                return 1;
+            }
+    }
+    if (grab && !oneProcess && formFile.isEmpty()) {
+        QCoreApplication core(argc, argv);
+        std::vector<QString> names;
+        for (const TGalleryEntry& entry : entries)
+            if (arguments.isEmpty() ||
+                std::any_of(arguments.begin(), arguments.end(),
+                            [&](const QString& name) { return matches(name, entry.Name); }))
+                names.push_back(entry.Name);
+        int result = 0;
+        for (const QString& name : arguments)
+            if (name.startsWith(QLatin1Char('-'))) {
+                QTextStream(stderr) << "usage: KorvantaGallery [--grab FOLDER] [--platform NAME] [--one-process] "
+                                       "[--same-as FOLDER] [--check-texts] [NAME ...]\n";
+                return 2;
+            } else if (!known(name)) {
+                QTextStream(stderr) << "no scene " << name << "\n";
+                result = 1;
+            }
+        QStringList options{QStringLiteral("--grab"), folderName};
+        if (checkTexts)
+            options << QStringLiteral("--check-texts");
+        if (!sameAs.isEmpty())
+            options << QStringLiteral("--same-as") << sameAs;
+        const int jobs = std::max(1, qEnvironmentVariableIntValue("KORVANTA_GALLERY_JOBS"));
+        return std::max(result, galleryGrabIsolated(QCoreApplication::applicationFilePath(), options, names,
+                                                    qEnvironmentVariableIsSet("KORVANTA_GALLERY_JOBS") ? jobs : 2));
+    }
     // Qt would take our options for its own ("-platform"): it sees only the program's name.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    // A blinking text cursor would make two grabs of one scene differ.
+    QApplication::setCursorFlashTime(0);
     QTextStream err(stderr);
     korvanta::StartFoundationGlobals();
     // What the client installs (the viewer's menu and action views among it): the scenes show the
@@ -292,14 +385,23 @@ int main(int argc, char** argv) {
             open.push_back(std::move(widget));
             continue;
         }
-        if (entry.Sizes.empty() &&
-            !galleryWrite(*widget, folder.filePath(entry.Name + QStringLiteral(".png")), err, checkTexts))
+        const auto write = [&](const QString& FileName) {
+            const QString file = folder.filePath(FileName);
+            if (!galleryWrite(*widget, file, err, checkTexts))
+                return false;
+            if (sameAs.isEmpty() || entry.Animates)
+                return true;
+            if (!galleryPicturesEqual(QImage(file), QImage(QDir(sameAs).filePath(FileName)))) {
+                err << file << ": differs from " << QDir(sameAs).filePath(FileName) << "\n";
+                return false;
+            }
+            return true;
+        };
+        if (entry.Sizes.empty() && !write(entry.Name + QStringLiteral(".png")))
             result = 1;
         for (const QSize& size : entry.Sizes) {
             widget->resize(size);
-            const QString file = folder.filePath(
-                QStringLiteral("%1-%2x%3.png").arg(entry.Name).arg(size.width()).arg(size.height()));
-            if (!galleryWrite(*widget, file, err, checkTexts))
+            if (!write(QStringLiteral("%1-%2x%3.png").arg(entry.Name).arg(size.width()).arg(size.height())))
                 result = 1;
         }
     }
