@@ -4,6 +4,7 @@
 #include "Languages.h"
 #include "drawing/FontConvert.h"
 #include "forms/ControlCore.h"
+#include "runtime/Clock.h"
 #include "runtime/Globals.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
@@ -15,10 +16,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLockFile>
 #include <QPainter>
 #include <QProcess>
 #include <QTabBar>
@@ -31,7 +35,23 @@
 
 using namespace korvanta::gallery;
 
+QString korvanta::gallery::GallerySceneName;
+
 namespace {
+
+// The scenes' scratch folders lie below this one; a process holds it alone (see main).
+QString galleryScratchRoot() {
+    return QDir::tempPath() + QStringLiteral("/KorvantaGallery/") +
+           (GallerySceneName.isEmpty() ? QStringLiteral("run-%1").arg(QCoreApplication::applicationPid())
+                                       : GallerySceneName);
+}
+
+// The wall clock of a scene stands at one moment, so that the times it shows (protocol lines,
+// "today") give the same picture on every run; ticks and durations run on.
+class TGalleryClock : public korvanta::TClock {
+public:
+    QDateTime Now() const override { return QDateTime(QDate(2024, 3, 6), QTime(10, 15)); }
+};
 
 // The widget's picture, with the windows it opened besides itself painted where they stand.
 QImage galleryPicture(QWidget& Widget) {
@@ -195,6 +215,7 @@ int galleryGrabIsolated(const QString& Program, const QStringList& Options,
         while (!waiting.empty() && int(running.size()) < Jobs) {
             auto process = std::make_unique<QProcess>();
             process->setProcessChannelMode(QProcess::SeparateChannels);
+            process->setProperty("started", QDateTime::currentMSecsSinceEpoch());
             process->start(Program, QStringList(Options) << QStringLiteral("--one-process") << waiting.front());
             running.emplace_back(std::move(process), waiting.front());
             waiting.pop_front();
@@ -202,6 +223,15 @@ int galleryGrabIsolated(const QString& Program, const QStringList& Options,
         for (auto it = running.begin(); it != running.end();) {
             QProcess& process = *it->first;
             if (process.state() != QProcess::NotRunning && !process.waitForFinished(20)) {
+                // A scene that hangs is ended: the others still get their pictures.
+                if (process.property("started").toLongLong() + 120000 < QDateTime::currentMSecsSinceEpoch()) {
+                    err << it->second << ": the scene did not end within two minutes\n";
+                    process.kill();
+                    process.waitForFinished(1000);
+                    result = 1;
+                    it = running.erase(it);
+                    continue;
+                }
                 ++it;
                 continue;
             }
@@ -220,6 +250,19 @@ int galleryGrabIsolated(const QString& Program, const QStringList& Options,
 }
 
 } // namespace
+
+korvanta::gallery::TGalleryDir::TGalleryDir() {
+    static int made = 0;
+    m_Path = galleryScratchRoot() + QStringLiteral("/%1").arg(++made);
+    QDir(m_Path).removeRecursively();
+    if (!QDir().mkpath(m_Path))
+        m_Path.clear();
+}
+
+korvanta::gallery::TGalleryDir::~TGalleryDir() {
+    if (!m_Path.isEmpty())
+        QDir(m_Path).removeRecursively();
+}
 
 // KorvantaGallery [--grab FOLDER] [--platform NAME] [--form FILE] [NAME ...]: opens every scene (or the named
 // ones) as windows, or with --grab writes their pictures as PNG files into FOLDER, painted on Qt's
@@ -331,15 +374,34 @@ int main(int argc, char** argv) {
             options << QStringLiteral("--check-texts");
         if (!sameAs.isEmpty())
             options << QStringLiteral("--same-as") << sameAs;
-        const int jobs = std::max(1, qEnvironmentVariableIntValue("KORVANTA_GALLERY_JOBS"));
-        return std::max(result, galleryGrabIsolated(QCoreApplication::applicationFilePath(), options, names,
-                                                    qEnvironmentVariableIsSet("KORVANTA_GALLERY_JOBS") ? jobs : 2));
+        // On a display the scenes' windows would take the focus from one another: one at a time
+        // there, two at a time offscreen, unless KORVANTA_GALLERY_JOBS says.
+        const bool display = qgetenv("QT_QPA_PLATFORM") != "offscreen";
+        const int jobs = qEnvironmentVariableIsSet("KORVANTA_GALLERY_JOBS")
+                             ? std::max(1, qEnvironmentVariableIntValue("KORVANTA_GALLERY_JOBS"))
+                             : display ? 1
+                                       : 2;
+        return std::max(result,
+                        galleryGrabIsolated(QCoreApplication::applicationFilePath(), options, names, jobs));
     }
     // Qt would take our options for its own ("-platform"): it sees only the program's name.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     // A blinking text cursor would make two grabs of one scene differ.
     QApplication::setCursorFlashTime(0);
+    // One scene alone (a grab's child): its scratch folders get its name, held against another
+    // gallery grabbing the same scene at the same time.
+    if (grab && arguments.size() == 1 && !arguments.first().endsWith(QLatin1Char('*')))
+        GallerySceneName = arguments.first();
+    QDir().mkpath(QDir::tempPath() + QStringLiteral("/KorvantaGallery"));
+    QLockFile scratchLock(galleryScratchRoot() + QStringLiteral(".lock"));
+    scratchLock.setStaleLockTime(0);
+    if (!scratchLock.tryLock(180000)) {
+        QTextStream(stderr) << "cannot lock " << galleryScratchRoot() << "\n";
+        return 1;
+    }
+    static const TGalleryClock galleryClock;
+    const korvanta::ScopedClock clock(galleryClock);
     QTextStream err(stderr);
     korvanta::StartFoundationGlobals();
     // What the client installs (the viewer's menu and action views among it): the scenes show the
@@ -380,6 +442,15 @@ int main(int argc, char** argv) {
         if (!entry.Sizes.empty())
             widget->resize(entry.Sizes.front());
         widget->show();
+        // The scene's window takes the focus before it is pictured, as a window a user opened has
+        // it, so that the picture does not depend on when the activation arrives.
+        if (grab) {
+            widget->activateWindow();
+            QElapsedTimer waited;
+            waited.start();
+            while (!widget->isActiveWindow() && waited.elapsed() < 1000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
         if (!grab) {
             widget->setWindowTitle(entry.Name);
             open.push_back(std::move(widget));
