@@ -57,11 +57,11 @@ void TToolBarManager::CreatePaintBoxBar(ComponentCore* MainForm, ComponentCore* 
                                         TNotifyEvent OnToolBarItemsClick, int aButtonWidth,
                                         bool UnvisibleButtons, int PngImageListSize) {
     const int trace = Logger().EnterMethode(QStringLiteral("TToolBarManager.CreatePaintBoxBar..."));
-    if (FBarPanel) {
-        if (FPaintItems)
-            FPaintItems->Reset();
-        delete FBarPanel.data();
-    }
+    // The list starts over with every bar, also when the old bar went with its window: otherwise
+    // a second main window's buttons would follow the first one's, one bar further right.
+    if (FPaintItems)
+        FPaintItems->Reset();
+    delete FBarPanel.data();
     auto* panel = new TPanel(MainForm);
     FBarPanel = panel;
     ToolBarItems().SetToolBar(panel);

@@ -104,7 +104,7 @@ void TfrmDokumentenVorschau::CreateControls() {
             CellText = dokument->Text().toQString();
             break;
         case VorschauColumnDateiname:
-            CellText = dokument->FileName().toQString();
+            CellText = ShownFileName(dokument->FileName().toQString());
             break;
         default:
             break;
@@ -176,6 +176,14 @@ void TfrmDokumentenVorschau::SetActions() {
         action->SetTmpEnabled(rows);
         action->UpdateEnableState();
     }
+}
+
+QString TfrmDokumentenVorschau::ShownFileName(const QString& FileName) {
+    QString name = FileName;
+    name.replace(u'\\', u'/');
+    if (name.startsWith(u'/') && !name.startsWith(QStringLiteral("//")))
+        name.remove(0, 1);
+    return name;
 }
 
 QString TfrmDokumentenVorschau::DocumentPath(const QString& FileName) {

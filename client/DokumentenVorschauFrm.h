@@ -51,6 +51,9 @@ public:
     // The file of an entry's link in the documents folder (one leading "\" dropped, "\" read as a
     // folder separator); empty for a link that would leave the folder.
     static QString DocumentPath(const QString& FileName);
+    // The link as the list shows it: "/" between folders, the leading separator dropped
+    // ("\\Befunde\\F-17.mfm" reads "Befunde/F-17.mfm").
+    static QString ShownFileName(const QString& FileName);
 
 protected:
     void CreateControls() override;

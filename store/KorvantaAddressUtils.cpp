@@ -3,6 +3,7 @@
 #include "CountriesManager.h"
 #include "ImageManagerUtils.h"
 #include "KorvantaTypeTable.h"
+#include "text/StringUtils.h"
 
 namespace korvanta {
 
@@ -40,7 +41,7 @@ TKorvantaAddresses* TKorvantaAddress::Parent() const {
 }
 
 AnsiString TKorvantaAddress::AddressLine() const {
-    return FStreet + ", " + FZipCode + " " + FCity;
+    return AnsiString(AddressText(FStreet.toQString(), FZipCode.toQString(), FCity.toQString()));
 }
 
 AnsiString TKorvantaAddress::DisplayAddress() const {

@@ -88,7 +88,7 @@ TMandanten* TMandant::Parent() const {
 }
 
 AnsiString TMandant::DisplayAnschrift() const {
-    return FStrasse + ", " + FPlz + " " + FOrt;
+    return AnsiString(AddressText(FStrasse.toQString(), FPlz.toQString(), FOrt.toQString()));
 }
 
 TMandanten::TMandanten(QObject* AOwner) : TIDCollection(TItemClass::Of<TMandant>(), AOwner) {}

@@ -1,6 +1,7 @@
 #include "SQLiteAccess.h"
 
 #include "SQLiteAccess_p.h"
+#include "text/StringUtils.h"
 
 #include <exception>
 
@@ -88,8 +89,8 @@ void TSQLiteAccess::ReadPraxen(const char* Operation,
             record.Inc = query->Fields(0).AsInteger();
             record.Derudiname = query->Fields(1).AsString();
             record.BSNR = query->Fields(2).AsString();
-            record.Anschrift = query->Fields(3).AsString() + QStringLiteral(", ") +
-                               query->Fields(4).AsString() + QLatin1Char(' ') + query->Fields(5).AsString();
+            record.Anschrift = AddressText(query->Fields(3).AsString(), query->Fields(4).AsString(),
+                                           query->Fields(5).AsString());
             record.KorvantaID = query->Fields(6).AsString();
             Row(record);
         }

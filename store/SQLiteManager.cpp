@@ -6,6 +6,7 @@
 #include "runtime/ProtocolManager.h"
 #include "stream/TypeInfo.h"
 
+#include <QRegularExpression>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -25,6 +26,81 @@ void reportSQL(TProtocolType type, const QString& text, bool dbError) {
 void reportException(const QString& method, const QString& message) {
     reportSQL(ptException, QStringLiteral("TSQLiteManager.") + method + QStringLiteral("... ") + message,
               true);
+}
+
+// What a failed statement meant to do, in the user's words: "Patient konnte nicht gespeichert
+// werden" for an insert into or an update of "Patients".
+QString sqlFailureSubject(const QString& aSql) {
+    static const struct {
+        const char* Table;
+        const char* Noun;
+    } Nouns[] = {{"Patients", "Patient"},        {"Insurance", "Versicherung"},
+                 {"Address", "Adresse"},         {"Karte", "Karteieintrag"},
+                 {"Praxen", "Praxis"},           {"InputDocuments", "Empfangenes Dokument"},
+                 {"OutputDocuments", "Gesendetes Dokument"}, {"UserForms", "Formular"},
+                 {"Laborwerte", "Laborwert"},    {"Medikamente", "Medikament"},
+                 {"Diagnosen", "Diagnose"},      {"Ziffern", "Ziffer"}};
+    const QStringList words = aSql.simplified().split(QLatin1Char(' '));
+    const QString verb = words.value(0).toLower();
+    // "Insert into T", "Insert or replace into T", "Update T", "Delete from T".
+    QString table;
+    QString done;
+    if (verb == QLatin1String("insert") || verb == QLatin1String("replace")) {
+        const qsizetype into = words.indexOf(QRegularExpression(QStringLiteral("^into$"),
+                                                                QRegularExpression::CaseInsensitiveOption));
+        table = into >= 0 ? words.value(into + 1) : QString();
+        done = QStringLiteral("gespeichert");
+    } else if (verb == QLatin1String("update")) {
+        table = words.value(1);
+        done = QStringLiteral("gespeichert");
+    } else if (verb == QLatin1String("delete")) {
+        table = words.value(2);
+        done = QStringLiteral("gelöscht");
+    }
+    table = table.section(QLatin1Char('('), 0, 0);
+    table.remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char(';'));
+    if (verb == QLatin1String("select") || verb == QLatin1String("pragma"))
+        return QStringLiteral("Daten konnten nicht gelesen werden");
+    if (done.isEmpty())
+        return QStringLiteral("Datenbankbefehl konnte nicht ausgeführt werden");
+    for (const auto& n : Nouns)
+        if (QString::compare(table, QLatin1String(n.Table), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(n.Noun) + QStringLiteral(" konnte nicht ") + done + QStringLiteral(" werden");
+    return QStringLiteral("Eintrag der Tabelle \"%1\" konnte nicht %2 werden").arg(table, done);
+}
+
+// Why SQLite refused, in German, by its result code; the engine's own English text goes to the trace.
+QString sqlFailureReason(int ExtendedCode) {
+    switch (ExtendedCode) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return QStringLiteral("ein Eintrag mit diesem Schlüssel ist schon gespeichert");
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return QStringLiteral("ein Pflichtfeld ist leer");
+    default:
+        break;
+    }
+    switch (ExtendedCode & 0xFF) {
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("die Daten verletzen eine Regel der Datenbank");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("die Datenbank ist von einem anderen Vorgang gesperrt");
+    case SQLITE_FULL:
+        return QStringLiteral("der Datenträger ist voll");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("die Datenbank ist schreibgeschützt");
+    case SQLITE_IOERR:
+        return QStringLiteral("die Datenbankdatei kann nicht geschrieben werden");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("die Datenbankdatei ist beschädigt");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("die Datenbankdatei kann nicht geöffnet werden");
+    default:
+        return QStringLiteral("der Datenbankbefehl ist fehlerhaft");
+    }
 }
 
 // Traces a method's entry and its exit on every path.
@@ -425,13 +501,23 @@ bool TSQLiteManager::VACUUM() {
     return ExecSql(QStringLiteral("VACUUM;"));
 }
 
+void TSQLiteManager::reportStatementFailure(const QString& Method, const QString& Error, const QString& aSql) const {
+    const int code = m_connection && m_connection->Handle() ? sqlite3_extended_errcode(m_connection->Handle()) : 0;
+    if (Logger().Active())
+        Logger().WriteWithLevel(QStringLiteral("TSQLiteManager.") + Method + QStringLiteral("... ") + Error +
+                                QStringLiteral(" / ") + SQLWithoutValues(aSql));
+    reportSQL(ptException, sqlFailureSubject(aSql) + QStringLiteral(": ") + sqlFailureReason(code), true);
+}
+
 bool TSQLiteManager::ExecSql(const QString& aSql, const TSQLParams& Params) {
     if (aSql.isEmpty() || !m_connection)
         return false;
     QString error;
     int changes = 0;
     if (!m_connection->Exec(aSql, Params, &error, &changes)) {
-        reportException(QStringLiteral("ExecSql"), error + QStringLiteral(" / ") + SQLWithoutValues(aSql));
+        // The protocol says in German what failed and why; the engine's text and the statement
+        // (without its values) are for the trace.
+        reportStatementFailure(QStringLiteral("ExecSql"), error, aSql);
         return false;
     }
     GlobalRowsAffected = changes;
@@ -462,8 +548,7 @@ bool TSQLiteManager::Open(TSQLiteQuery* aFDQuery, const QString& aSql, const TSQ
         return false;
     if (aFDQuery->Open(aSql, Params))
         return true;
-    reportException(QStringLiteral("Open"), aFDQuery->LastError());
-    reportSQL(ptError, SQLWithoutValues(aSql), false);
+    reportStatementFailure(QStringLiteral("Open"), aFDQuery->LastError(), aSql);
     return false;
 }
 

@@ -173,6 +173,10 @@ public:
 private:
     // One open attempt of the stored file.
     bool openConnection(const QString& method, bool readTables);
+    // A statement SQLite refused: the report in German by what it was to do and the engine's
+    // result code ("Patient konnte nicht gespeichert werden: ..."), the engine's text and the
+    // statement without its values only into the trace.
+    void reportStatementFailure(const QString& Method, const QString& Error, const QString& aSql) const;
     bool endTransaction(bool commit);
     bool readCollection(const QString& aSql, const TSQLParams& Params, const std::function<void()>& clear,
                         const std::function<QObject*()>& add,

@@ -11,6 +11,8 @@
 #include "widgets/PaintBox.h"
 #include "widgets/Panel.h"
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -22,13 +24,14 @@ namespace {
 // A painted bar that records what the toolbar manager asks of it; its buttons are plain paint
 // boxes on the panel.
 struct ToolBarFakeEntry : IPaintBoxItem {
-    TPaintBox* Button = nullptr;
+    // Goes with the panel it stands on.
+    QPointer<TPaintBox> Button;
     TNotifyEvent Click;
     TPngImageList* ImageList = nullptr;
     int ImageIndex = 0;
     QString Caption;
     TAction* Action = nullptr;
-    TPaintBox* PaintBoxImage() const override { return Button; }
+    TPaintBox* PaintBoxImage() const override { return Button.data(); }
     void SetOnClickEvent(TNotifyEvent Value) override { Click = std::move(Value); }
 };
 
@@ -58,7 +61,7 @@ struct ToolBarFakeBar : IPaintBoxItems {
     void Reset() override {
         ++Resets;
         for (auto& entry : Entries)
-            delete entry->Button;
+            delete entry->Button.data();
         Entries.clear();
     }
 };
@@ -155,9 +158,9 @@ TEST_F(ToolBarManagerTest, AUserButtonsClickReachesTheHostWithTheButtonAndItsIte
     Build(16);
     ToolBarFakeEntry& entry = *Bar->Entries[1];
     ASSERT_TRUE(entry.Click);
-    entry.Click(entry.Button);
+    entry.Click(entry.Button.data());
     ASSERT_EQ(Clicks.size(), 1u);
-    EXPECT_EQ(Clicks[0], entry.Button);
+    EXPECT_EQ(Clicks[0], entry.Button.data());
     EXPECT_EQ(entry.Button->TagObject(), User);
     EXPECT_EQ(entry.ImageList, &List16);
 }
@@ -185,6 +188,20 @@ TEST_F(ToolBarManagerTest, BuildingTwiceLeavesOnePanelAndAnInvisibleItemItsOldBu
     EXPECT_EQ(Bar->Entries[0]->Caption, QStringLiteral("Eigener Knopf"));
     EXPECT_EQ(Hidden->Button(), &earlier) << "an invisible item keeps the button it had";
     EXPECT_EQ(First->Button(), nullptr) << "its own button went with the old bar, and reads as none";
+}
+
+// A second main window of one process builds its bar after the first window took its bar along:
+// the list starts over and holds only the new bar's buttons, placed from the start.
+TEST_F(ToolBarManagerTest, ABarBuiltAfterTheOldOneWentWithItsWindowStartsOver) {
+    Build(16);
+    const size_t first = Bar->Entries.size();
+    ASSERT_GT(first, 0u);
+    delete ToolBarManager().BarPanel();
+    ASSERT_EQ(ToolBarManager().BarPanel(), nullptr);
+    Build(16);
+    EXPECT_EQ(Bar->Resets, 1);
+    EXPECT_EQ(Bar->Entries.size(), first);
+    EXPECT_EQ(Bar->Panel, ToolBarManager().BarPanel());
 }
 
 TEST_F(ToolBarManagerTest, UnvisibleButtonsAreBuiltHidden) {

@@ -2,6 +2,7 @@
 #include "ImageListIndexes.h"
 #include "ImageListTables.h"
 #include "ImageManagerUtils.h"
+#include "PictureSources.h"
 #include "ProgramImageList.h"
 #include "core/Component.h"
 #include "drawing/Bitmap.h"
@@ -226,6 +227,35 @@ TEST(ShippedImageList, BitmapsOnFuchsiaAreTransparent) {
             EXPECT_EQ(opaque, 0);
         }
     }
+}
+
+// Every picture of every list has its row in the reviewed table, and a picture of the built
+// 16-pixel list is its name's letter tile exactly where that row says "tile".
+TEST(ShippedImageList, IsAnIconWhereverTheTableDoesNotSayTile) {
+    QString error;
+    const auto rows = imagelists::ReadPictureSources(
+        QStringLiteral(KORVANTA_SOURCE_DIR "/client/images/PictureSources.md"), &error);
+    ASSERT_FALSE(rows.isEmpty()) << error.toStdString();
+    for (const TImageListTable& t : ImageListTables())
+        for (const TImageListPicture& picture : t.Pictures)
+            EXPECT_TRUE(rows.contains(QString::fromUtf8(picture.FileName))) << picture.FileName;
+    const TImageListTable& table = ImageListTable16x16();
+    TPngImageList list;
+    list.SetSize(16, 16);
+    ASSERT_TRUE(list.LoadFromFile(table.FolderPath(QStringLiteral(KORVANTA_BUILT_IMAGES)) + QLatin1Char('/') +
+                                  QLatin1String(table.FileName)));
+    ASSERT_EQ(list.Count(), int(table.Pictures.size()));
+    int tiles = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        const QString name = QString::fromUtf8(table.Pictures[size_t(i)].FileName);
+        const QImage shipped = QImage::fromData(list.PngData(i)).convertToFormat(QImage::Format_ARGB32);
+        const QImage tile = imagelists::LetterTile(name, 16).convertToFormat(QImage::Format_ARGB32);
+        const bool saysTile = rows.value(name).Sources.value(0) == QLatin1String("tile");
+        EXPECT_EQ(shipped == tile, saysTile) << name.toStdString();
+        tiles += saysTile ? 1 : 0;
+    }
+    // The program's own marks and the few things no icon set shows.
+    EXPECT_LT(tiles, 20);
 }
 
 } // namespace

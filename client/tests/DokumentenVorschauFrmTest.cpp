@@ -203,6 +203,18 @@ TEST_F(DokumentenVorschauTest, AFormGoesToTheMainWindowAndAFileOpensBeforeTheWin
     EXPECT_TRUE(window.isNull());
 }
 
+// A practice system writes its links with "\\": the list shows them with "/".
+TEST_F(DokumentenVorschauTest, TheFileNameColumnShowsSlashesWithoutTheLeadingSeparator) {
+    entry(11, "Formular", "\\F-17.mfm", "F-11");
+    entry(12, "Labor", "Befunde\\labor.pdf");
+    entry(13, "Röntgen", "\\\\server\\thorax.jpg");
+    show();
+    QStringList shown;
+    for (PVirtualNode node = window->Tv->GetFirst(); node; node = window->Tv->GetNextSibling(node))
+        shown << window->Tv->Text(node, 3);
+    EXPECT_EQ(shown, (QStringList{"F-17.mfm", "Befunde/labor.pdf", "//server/thorax.jpg"}));
+}
+
 TEST_F(DokumentenVorschauTest, OnlyAViewableFileOfTheDocumentsFolderIsOpened) {
     ScopedEnvironmentVariable path("PATH", QFile::encodeName(Path(QStringLiteral("bin"))));
     const QString folder = Path(QStringLiteral("Dokumente"));

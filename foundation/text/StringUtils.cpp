@@ -170,6 +170,13 @@ QString CountWithNoun(qint32 N, const QString& Singular, const QString& Plural) 
     return N == 1 ? QStringLiteral("1 ") + Singular : QString::number(N) + u' ' + Plural;
 }
 
+QString AddressText(const QString& Street, const QString& ZipCode, const QString& City) {
+    const QString place = (ZipCode.trimmed() + QLatin1Char(' ') + City.trimmed()).trimmed();
+    if (Street.trimmed().isEmpty())
+        return place;
+    return place.isEmpty() ? Street.trimmed() : Street.trimmed() + QStringLiteral(", ") + place;
+}
+
 QString ApostropheQuoted(const QString& S) {
     return u'\'' + S + u'\'';
 }

@@ -82,6 +82,9 @@ QString BoolToJaNein(qint32 Value, bool KeepEmpty);
 
 // "1 " + Singular for 1, else N + " " + Plural (0 takes the plural).
 QString CountWithNoun(qint32 N, const QString& Singular, const QString& Plural);
+// "Street, ZipCode City" with the empty parts and their separators left out: an address without
+// street shows "ZipCode City", one without anything shows nothing (not ",").
+QString AddressText(const QString& Street, const QString& ZipCode, const QString& City);
 // S between apostrophes; inner apostrophes are not doubled.
 QString ApostropheQuoted(const QString& S);
 

@@ -17,6 +17,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -145,9 +146,37 @@ void ReportsDrawTextOnly(TReport& Report, const TFontAttrsEx& Font, const QStrin
     NegateRectY(TextRect);
     {
         TReportsUpright upright(*painter);
-        ZoomedDrawText(*painter, Text, -1, TextRect, int(Font.Format()->GetFormat()), Report.ZoomX, Report.ZoomY);
+        const int format = int(Font.Format()->GetFormat());
+        ReportsDrawFitFontHeight(*painter, font, format, Report.ZoomY, TextRect);
+        ZoomedDrawText(*painter, Text, -1, TextRect, format, Report.ZoomX, Report.ZoomY);
     }
     painter->restore();
+}
+
+void ReportsDrawFitFontHeight(const QPainter& Painter, const QFont& Font, int Format, double ZoomY, TRect& TextRect) {
+    // The text is clipped to its box: a box lower than the font's cell cuts the descenders ("13,8"
+    // read "13.8", "g/dl" "a/dl"). The cell is measured at the device's resolution, where the
+    // printer draws it, and taken back to the box's units (0.1 mm before the zoom).
+    const QTransform& t = Painter.worldTransform();
+    const double scale = std::hypot(t.m21(), t.m22()) * (ZoomY > 0 ? ZoomY : 1.0);
+    if (scale <= 0 || Font.pixelSize() <= 0 || !Painter.device())
+        return;
+    QFont device = Font;
+    device.setPixelSize(std::max(1, int(std::lround(Font.pixelSize() * std::hypot(t.m21(), t.m22())))));
+    const QFontMetricsF metrics(device, Painter.device());
+    const int need = int(std::ceil((metrics.ascent() + metrics.descent()) / scale));
+    const int missing = need - (TextRect.Bottom - TextRect.Top);
+    if (missing <= 0)
+        return;
+    // DrawText's flags: single line (0x20) with bottom (8) or vertical centre (4); otherwise top.
+    if ((Format & 0x20) && (Format & 8)) {
+        TextRect.Top -= missing;
+    } else if ((Format & 0x20) && (Format & 4)) {
+        TextRect.Top -= missing / 2;
+        TextRect.Bottom += missing - missing / 2;
+    } else {
+        TextRect.Bottom += missing;
+    }
 }
 
 void ReportsDrawText(TReport& Report, TCustomReportObj* Obj, TFontAttrsEx& Font, AnsiString Text, TRect TextRect,

@@ -104,6 +104,10 @@ inline QRect ReportsDrawCorners(const TRect& Z) {
     return QRect(QPoint(Z.Left, Z.Top), QPoint(Z.Right, Z.Bottom)).normalized();
 }
 
+// TextRect (upright, before the zoom) grown to the height of Font's cell (ascent + descent) where
+// it is lower, as DrawText's Format aligns the text: down from the top, up from the bottom, or
+// evenly about the centre.
+void ReportsDrawFitFontHeight(const QPainter& Painter, const QFont& Font, int Format, double ZoomY, TRect& TextRect);
 // Text in the rectangle (negated) with the font made on the canvas, Font's format and its character
 // spacing, zoomed when ZoomExtra.
 void ReportsDrawTextOnly(TReport& Report, const TFontAttrsEx& Font, const QString& Text, TRect TextRect,

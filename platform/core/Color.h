@@ -78,6 +78,10 @@ constexpr bool IsSystemColor(TColor Color) {
 // and clDefault included, unchanged.
 TColor ColorToRGB(TColor Color);
 
+// The name of a colour of the standard list ("clBtnFace", "clRed", "clNone"), as the inspector
+// shows it; null for a colour the list does not name.
+const char* ColorToIdent(TColor Color);
+
 constexpr std::uint8_t GetRValue(TColor Color) {
     return std::uint8_t(Color);
 }

@@ -46,7 +46,7 @@ QString TfrmEditBDTDiagnosen::CellHint(int Index, TColumnIndex Column) const {
         return hint;
     }
     if (Column == 4)
-        return FormatDateTime(QStringLiteral("dd/mm/yyyy"), diagnose.Datum());
+        return FormatDateTimeOrEmpty(AnsiString("dd/mm/yyyy"), diagnose.Datum());
     return CellText(Index, Column);
 }
 

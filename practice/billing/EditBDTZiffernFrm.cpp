@@ -2,14 +2,16 @@
 
 #include "billing/BDTFrmUtils_p.h"
 #include "billing/BDT_Statistik.h"
+#include "text/DateTimeUtils.h"
 #include "text/DateUtils.h"
 
 namespace korvanta {
 
 namespace {
 
+// A fee number without a date shows an empty cell, not the day zero of the date count.
 QString zifferDatum(const TBDT_Ziffer& Ziffer) {
-    return FormatDateTime(QStringLiteral("dd/mm/yyyy"), Ziffer.Datum());
+    return FormatDateTimeOrEmpty(AnsiString("dd/mm/yyyy"), Ziffer.Datum());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "runtime/Globals.h"
 #include "runtime/ProgressManager.h"
 #include "runtime/ProtocolManager.h"
+#include "text/DateTimeUtils.h"
 #include "text/DateUtils.h"
 #include "text/WMisc.h"
 
@@ -23,8 +24,9 @@ constinit GlobalSlot<TNetzbestandslisten> g_netzbestandslisten;
 constinit GlobalSlot<TNetzbestandslisten> g_netzbestandsDifferenzlisten;
 
 // The "dd/mm/yyyy" of the displays: "/" is the locale's date separator.
+// A missing date (0) shows empty, not as the first day of the date count.
 QString nblDate(double Datum) {
-    return FormatDateTime(QStringLiteral("dd/mm/yyyy"), Datum);
+    return FormatDateTimeOrEmpty(AnsiString("dd/mm/yyyy"), Datum);
 }
 
 bool nblSameText(const AnsiString& A, const AnsiString& B) {

@@ -99,8 +99,13 @@ QString patientText(const TNBL_Patient& Patient, TColumnIndex Column) {
         return Patient.Geschlecht().toQString();
     case 3:
         return Patient.IK_weg().toQString();
-    case 4:
-        return Patient.KVNRs().toQString();
+    case 4: {
+        // The numbers keep their places; the empty places at the end show nothing (",,,,,").
+        QString numbers = Patient.KVNRs().toQString();
+        while (numbers.endsWith(u','))
+            numbers.chop(1);
+        return numbers;
+    }
     case 5:
         return Patient.DisplayBeginn();
     case 6:

@@ -188,16 +188,49 @@ TEST_F(SQLiteManagerTest, FailingStatementWritesAnErrorFileWithoutItsValues) {
     EXPECT_EQ(rows, 0);
     // The count of the last successful statement stays.
     EXPECT_EQ(manager.GlobalRowsAffected, 2);
-    const QString expected = QStringLiteral("TSQLiteManager.ExecSql... no such column: Unbekannt / "
-                                            "Update T set Unbekannt = ? where Wert = ?");
+    // The protocol says in German what failed; the engine's text and the statement are for the trace.
+    const QString expected =
+        QStringLiteral("Eintrag der Tabelle \"T\" konnte nicht gespeichert werden: der Datenbankbefehl ist fehlerhaft");
     EXPECT_EQ(recorder.Texts(ptException), QStringList{expected});
     EXPECT_EQ(recorder.DBErrorFiles(), QStringList{expected});
 
-    // A query reports its failure and then the statement, also masked.
+    // A query reports its failure alike; its statement goes to the trace only.
     auto query = manager.CreateFDQuery();
     EXPECT_FALSE(manager.Open(query.get(), QStringLiteral("Select * from T where Name = 'Müller' and")));
-    EXPECT_EQ(recorder.Texts(ptError), QStringList{QStringLiteral("Select * from T where Name = ? and")});
+    EXPECT_EQ(recorder.Texts(ptException).last(),
+              QStringLiteral("Daten konnten nicht gelesen werden: der Datenbankbefehl ist fehlerhaft"));
+    EXPECT_EQ(recorder.Texts(ptError), QStringList());
     EXPECT_EQ(recorder.DBErrorFiles().size(), 2);
+}
+
+// A refused statement reaches the protocol as a German report naming what failed and why.
+TEST_F(SQLiteManagerTest, ARefusedStatementIsReportedInGermanByWhatFailed) {
+    ASSERT_TRUE(openNew());
+    ASSERT_TRUE(manager.ExecSql(
+        QStringLiteral("Create Table Patients (Inc Integer Primary Key, Name VarChar not null unique)")));
+    ASSERT_TRUE(manager.ExecSql(QStringLiteral("Insert into Patients (Inc, Name) Values (1, 'Berger')")));
+    const struct {
+        const char* sql;
+        const char* report;
+    } cases[] = {
+        {"Insert into Patients (Inc, Name) Values (1, 'Keller')",
+         "Patient konnte nicht gespeichert werden: ein Eintrag mit diesem Schlüssel ist schon gespeichert"},
+        {"insert or replace into Patients (Inc, Name) Values (2, NULL)",
+         "Patient konnte nicht gespeichert werden: ein Pflichtfeld ist leer"},
+        {"Update Patients set Name = 'Berger' where Inc = 3", nullptr},
+        {"Update Patients set Alter = 3", "Patient konnte nicht gespeichert werden: der Datenbankbefehl ist fehlerhaft"},
+        {"Delete from Insurance where Inc = 1",
+         "Versicherung konnte nicht gelöscht werden: der Datenbankbefehl ist fehlerhaft"},
+        {"Create Table Patients (Inc Integer)",
+         "Datenbankbefehl konnte nicht ausgeführt werden: der Datenbankbefehl ist fehlerhaft"},
+    };
+    for (const auto& c : cases) {
+        recorder.Clear();
+        const bool done = manager.ExecSql(QString::fromUtf8(c.sql));
+        EXPECT_EQ(done, c.report == nullptr) << c.sql;
+        EXPECT_EQ(recorder.Texts(ptException),
+                  c.report ? QStringList{QString::fromUtf8(c.report)} : QStringList()) << c.sql;
+    }
 }
 
 TEST_F(SQLiteManagerTest, ParametersMustMatchTheirStatement) {

@@ -65,7 +65,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <tuple>
@@ -369,7 +368,7 @@ std::unique_ptr<QWidget> galleryMandanten() {
 // file is gone.
 std::unique_ptr<QWidget> galleryFindingsPreview() {
     galleryEditPatientLoadOnce();
-    static QTemporaryDir documents;
+    static TGalleryDir documents;
     Options().SetDocumentsFolder(AnsiString(documents.path()));
     QFile pdf(documents.filePath(QStringLiteral("Labor_0305.pdf")));
     if (pdf.open(QIODevice::WriteOnly))
@@ -449,7 +448,7 @@ std::unique_ptr<QWidget> galleryEditKarteItem(bool Extras) {
 
 // A store of four patients, filled once for the scenes that search it.
 void galleryPatientStoreOnce() {
-    static QTemporaryDir dir;
+    static TGalleryDir dir;
     static const bool filled = [] {
         DBEngine().SetDatabasePath(AnsiString(dir.filePath(QStringLiteral("Database"))));
         if (!DBEngine().OpenDatabase())
@@ -512,7 +511,7 @@ QImage galleryScanPage(int Number) {
 // SANE's "test" backend alone, named in a configuration folder of the gallery's own; the previews
 // of scanned pages are written below a data folder of the gallery's own too.
 void gallerySaneTestBackendOnce() {
-    static QTemporaryDir dir;
+    static TGalleryDir dir;
     static const bool prepared = [] {
         // Chromium's sandbox does not start for root, which the grab may run as.
         if (geteuid() == 0)
@@ -736,7 +735,7 @@ std::unique_ptr<QWidget> galleryClientSearchBar() {
 }
 
 QString GalleryProgramFolder(const QString& Name) {
-    static QTemporaryDir tree;
+    static TGalleryDir tree;
     const QString program = tree.filePath(Name);
     QDir().mkpath(program + QStringLiteral("/System/Languages/German"));
     const QString built = GetProgramFolder();

@@ -28,7 +28,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QWidget>
 
 namespace korvanta::gallery {
@@ -42,7 +41,7 @@ QString componentEditorsShipped(const char* Name) {
 
 // A collection of three categories; the last holds a saved image list of three pictures.
 QString componentEditorsCollection() {
-    static QTemporaryDir tree;
+    static TGalleryDir tree;
     static const QString root = [] {
         const QString symbols = tree.filePath(QStringLiteral("Symbols"));
         const struct {

@@ -40,7 +40,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -63,8 +62,11 @@ void formExchangeGalleryCatalog() {
             {"Wirkstoff", "1.3.0.0.0.1", TMedicalDataType::DataKindString},
             {"Letzte Impfung", "1.4.0.0.0.1", TMedicalDataType::DataKindDate},
         };
+        // Fixed ids: a new item's id is random, and the dialogs show it.
+        int id = 0;
         for (const auto& t : types) {
             TMedicalDataType* type = catalog.MedicalDataTypes()->Add();
+            type->SetID(AnsiString::fromQString(QStringLiteral("6A1F00C0DE0000000000000000000%1").arg(++id, 3, 10, QLatin1Char('0'))));
             type->SetName(t.name);
             type->SetObjectID(t.objectID);
             type->SetDataKind(t.kind);
@@ -140,8 +142,8 @@ std::unique_ptr<QWidget> galleryDataTypeCatalog() {
 
 // Three practices in a store of the scene's own, two tenants, and a finding as an RTF letter; the
 // preview is shown as a file listed for the text view.
-QTemporaryDir& formExchangeGalleryFolder() {
-    static QTemporaryDir folder;
+TGalleryDir& formExchangeGalleryFolder() {
+    static TGalleryDir folder;
     static const bool filled = [] {
         // The cancel action's caption and the pictures, as the program loads them at its start.
         GalleryLoadLibraryWords();
@@ -200,7 +202,7 @@ std::unique_ptr<QWidget> formExchangeGallerySettle(std::unique_ptr<TfrmGetKorvan
 }
 
 std::unique_ptr<QWidget> formExchangeGallerySendDocument() {
-    QTemporaryDir& folder = formExchangeGalleryFolder();
+    TGalleryDir& folder = formExchangeGalleryFolder();
     // The dialog fills in what it is given: the scene's objects live as long as the program.
     static TTransferDocument document;
     document.SetDocumentFileName(AnsiString(folder.filePath(QStringLiteral("Befund.rtf"))));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -20,6 +21,26 @@ class TUserForm;
 } // namespace korvanta
 
 namespace korvanta::gallery {
+
+// The scene that runs, for the scene's fixed scratch folder (set by main before each scene).
+extern QString GallerySceneName;
+
+// A scratch folder in place of QTemporaryDir, at a path that is the same on every run of the scene
+// (the scene's folder below the temporary folder, numbered in the order the scene makes them), so
+// that a path on screen gives the same picture each time. Emptied when made, removed with it.
+class TGalleryDir {
+public:
+    TGalleryDir();
+    ~TGalleryDir();
+    TGalleryDir(const TGalleryDir&) = delete;
+    TGalleryDir& operator=(const TGalleryDir&) = delete;
+    bool isValid() const { return !m_Path.isEmpty(); }
+    QString path() const { return m_Path; }
+    QString filePath(const QString& Name) const { return QDir(m_Path).filePath(Name); }
+
+private:
+    QString m_Path;
+};
 
 // A control of the scene's form, owned by the form, inside Parent at Bounds, with Caption unless
 // it is null.
@@ -54,6 +75,9 @@ struct TGalleryEntry {
     QString Name;
     std::function<std::unique_ptr<QWidget>()> Make;
     std::vector<QSize> Sizes = {};
+    // The scene moves by itself (a running clock, an animation): two grabs of it may differ, so
+    // --same-as passes it over.
+    bool Animates = false;
 };
 
 // Each GUI library's scenes, in a file of their own beside this one; main lists these functions.

@@ -6,6 +6,7 @@
 #include "forms/ControlCore.h"
 #include "forms/CustomForm.h"
 #include "forms/ScrollingWinControl.h"
+#include "runtime/Clock.h"
 #include "runtime/Globals.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualStringTree.h"
@@ -19,20 +20,42 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLockFile>
 #include <QPainter>
+#include <QProcess>
 #include <QTabBar>
 #include <QTextStream>
 #include <QWidget>
 
 #include <algorithm>
+#include <deque>
+#include <set>
 
 using namespace korvanta::gallery;
 
+QString korvanta::gallery::GallerySceneName;
+
 namespace {
+
+// The scenes' scratch folders lie below this one; a process holds it alone (see main).
+QString galleryScratchRoot() {
+    return QDir::tempPath() + QStringLiteral("/KorvantaGallery/") +
+           (GallerySceneName.isEmpty() ? QStringLiteral("run-%1").arg(QCoreApplication::applicationPid())
+                                       : GallerySceneName);
+}
+
+// The wall clock of a scene stands at one moment, so that the times it shows (protocol lines,
+// "today") give the same picture on every run; ticks and durations run on.
+class TGalleryClock : public korvanta::TClock {
+public:
+    QDateTime Now() const override { return QDateTime(QDate(2024, 3, 6), QTime(10, 15)); }
+};
 
 // The widget's picture, with the windows it opened besides itself painted where they stand.
 QImage galleryPicture(QWidget& Widget) {
@@ -237,13 +260,82 @@ bool galleryWrite(QWidget& Widget, const QString& File, QTextStream& Err, bool C
     return true;
 }
 
+// Whether two pictures are the same pixel for pixel.
+bool galleryPicturesEqual(const QImage& A, const QImage& B) {
+    return A.size() == B.size() &&
+           A.convertToFormat(QImage::Format_ARGB32) == B.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Each scene in a process of its own, Jobs at a time, so that every scene starts from its own
+// fixture state whatever ran before it: the child grabs only that scene (--one-process). Their
+// output is passed on as each ends; the result fails when one child does.
+int galleryGrabIsolated(const QString& Program, const QStringList& Options,
+                        const std::vector<QString>& Names, int Jobs) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    std::deque<QString> waiting(Names.begin(), Names.end());
+    std::vector<std::pair<std::unique_ptr<QProcess>, QString>> running;
+    int result = 0;
+    while (!waiting.empty() || !running.empty()) {
+        while (!waiting.empty() && int(running.size()) < Jobs) {
+            auto process = std::make_unique<QProcess>();
+            process->setProcessChannelMode(QProcess::SeparateChannels);
+            process->setProperty("started", QDateTime::currentMSecsSinceEpoch());
+            process->start(Program, QStringList(Options) << QStringLiteral("--one-process") << waiting.front());
+            running.emplace_back(std::move(process), waiting.front());
+            waiting.pop_front();
+        }
+        for (auto it = running.begin(); it != running.end();) {
+            QProcess& process = *it->first;
+            if (process.state() != QProcess::NotRunning && !process.waitForFinished(20)) {
+                // A scene that hangs is ended: the others still get their pictures.
+                if (process.property("started").toLongLong() + 120000 < QDateTime::currentMSecsSinceEpoch()) {
+                    err << it->second << ": the scene did not end within two minutes\n";
+                    process.kill();
+                    process.waitForFinished(1000);
+                    result = 1;
+                    it = running.erase(it);
+                    continue;
+                }
+                ++it;
+                continue;
+            }
+            out << QString::fromLocal8Bit(process.readAllStandardOutput());
+            err << QString::fromLocal8Bit(process.readAllStandardError());
+            if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+                err << it->second << ": the scene's process ended with " << process.exitCode() << "\n";
+                result = 1;
+            }
+            out.flush();
+            err.flush();
+            it = running.erase(it);
+        }
+    }
+    return result;
+}
+
 } // namespace
+
+korvanta::gallery::TGalleryDir::TGalleryDir() {
+    static int made = 0;
+    m_Path = galleryScratchRoot() + QStringLiteral("/%1").arg(++made);
+    QDir(m_Path).removeRecursively();
+    if (!QDir().mkpath(m_Path))
+        m_Path.clear();
+}
+
+korvanta::gallery::TGalleryDir::~TGalleryDir() {
+    if (!m_Path.isEmpty())
+        QDir(m_Path).removeRecursively();
+}
 
 // KorvantaGallery [--grab FOLDER] [--platform NAME] [--form FILE] [NAME ...]: opens every scene (or the named
 // ones) as windows, or with --grab writes their pictures as PNG files into FOLDER, painted on Qt's
 // offscreen platform unless --platform or QT_QPA_PLATFORM says otherwise (xcb: a real display,
 // whose fonts the offscreen platform does not show). "KorvantaGallery FOLDER [NAME ...]" grabs as
 // well. --form opens a stored user form in run mode instead of the scenes, with --design in edit mode.
+// A grab runs each scene in a process of its own (two at a time, KORVANTA_GALLERY_JOBS), unless
+// --one-process; --same-as FOLDER fails a picture that differs from FOLDER's of that name.
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -257,8 +349,13 @@ int main(int argc, char** argv) {
     const bool checkTexts = arguments.removeAll(QStringLiteral("--check-texts")) > 0;
     // --check-geometry: a control over a sibling or past its parent fails the picture too.
     const bool checkGeometry = arguments.removeAll(QStringLiteral("--check-geometry")) > 0;
+    // --one-process: the scenes one after the other in this process (each in its own otherwise).
+    const bool oneProcess = arguments.removeAll(QStringLiteral("--one-process")) > 0;
+    // --same-as FOLDER: every picture must equal the one of that name in FOLDER (a grab of an
+    // earlier run); scenes that animate are passed over.
+    QString sameAs;
     for (const QString& option :
-         {QStringLiteral("--grab"), QStringLiteral("--platform"), QStringLiteral("--form")}) {
+         {QStringLiteral("--grab"), QStringLiteral("--platform"), QStringLiteral("--form"), QStringLiteral("--same-as")}) {
         const qsizetype at = arguments.indexOf(option);
         if (at < 0)
             continue;
@@ -269,6 +366,7 @@ int main(int argc, char** argv) {
         }
         (option == QLatin1String("--grab")       ? folderName
          : option == QLatin1String("--platform") ? platform
+         : option == QLatin1String("--same-as")  ? sameAs
                                                  : formFile) = arguments.at(at + 1);
         arguments.remove(at, 2);
     }
@@ -311,9 +409,68 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
     else if (grab && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Two scenes of one name would write one picture over the other.
+    {
+        std::set<QString> names;
+        for (const TGalleryEntry& entry : entries)
+            if (!names.insert(entry.Name).second) {
+                QTextStream(stderr) << "two scenes are called " << entry.Name << "\n";
+                return 1;
+            }
+    }
+    if (grab && !oneProcess && formFile.isEmpty()) {
+        QCoreApplication core(argc, argv);
+        std::vector<QString> names;
+        for (const TGalleryEntry& entry : entries)
+            if (arguments.isEmpty() ||
+                std::any_of(arguments.begin(), arguments.end(),
+                            [&](const QString& name) { return matches(name, entry.Name); }))
+                names.push_back(entry.Name);
+        int result = 0;
+        for (const QString& name : arguments)
+            if (name.startsWith(QLatin1Char('-'))) {
+                QTextStream(stderr) << "usage: KorvantaGallery [--grab FOLDER] [--platform NAME] [--one-process] "
+                                       "[--same-as FOLDER] [--check-texts] [--check-geometry] [NAME ...]\n";
+                return 2;
+            } else if (!known(name)) {
+                QTextStream(stderr) << "no scene " << name << "\n";
+                result = 1;
+            }
+        QStringList options{QStringLiteral("--grab"), folderName};
+        if (checkTexts)
+            options << QStringLiteral("--check-texts");
+        if (checkGeometry)
+            options << QStringLiteral("--check-geometry");
+        if (!sameAs.isEmpty())
+            options << QStringLiteral("--same-as") << sameAs;
+        // On a display the scenes' windows would take the focus from one another: one at a time
+        // there, two at a time offscreen, unless KORVANTA_GALLERY_JOBS says.
+        const bool display = qgetenv("QT_QPA_PLATFORM") != "offscreen";
+        const int jobs = qEnvironmentVariableIsSet("KORVANTA_GALLERY_JOBS")
+                             ? std::max(1, qEnvironmentVariableIntValue("KORVANTA_GALLERY_JOBS"))
+                             : display ? 1
+                                       : 2;
+        return std::max(result,
+                        galleryGrabIsolated(QCoreApplication::applicationFilePath(), options, names, jobs));
+    }
     // Qt would take our options for its own ("-platform"): it sees only the program's name.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    // A blinking text cursor would make two grabs of one scene differ.
+    QApplication::setCursorFlashTime(0);
+    // One scene alone (a grab's child): its scratch folders get its name, held against another
+    // gallery grabbing the same scene at the same time.
+    if (grab && arguments.size() == 1 && !arguments.first().endsWith(QLatin1Char('*')))
+        GallerySceneName = arguments.first();
+    QDir().mkpath(QDir::tempPath() + QStringLiteral("/KorvantaGallery"));
+    QLockFile scratchLock(galleryScratchRoot() + QStringLiteral(".lock"));
+    scratchLock.setStaleLockTime(0);
+    if (!scratchLock.tryLock(180000)) {
+        QTextStream(stderr) << "cannot lock " << galleryScratchRoot() << "\n";
+        return 1;
+    }
+    static const TGalleryClock galleryClock;
+    const korvanta::ScopedClock clock(galleryClock);
     QTextStream err(stderr);
     korvanta::StartFoundationGlobals();
     // What the client installs (the viewer's menu and action views among it): the scenes show the
@@ -354,20 +511,37 @@ int main(int argc, char** argv) {
         if (!entry.Sizes.empty())
             widget->resize(entry.Sizes.front());
         widget->show();
+        // The scene's window takes the focus before it is pictured, as a window a user opened has
+        // it, so that the picture does not depend on when the activation arrives.
+        if (grab) {
+            widget->activateWindow();
+            QElapsedTimer waited;
+            waited.start();
+            while (!widget->isActiveWindow() && waited.elapsed() < 1000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
         if (!grab) {
             widget->setWindowTitle(entry.Name);
             open.push_back(std::move(widget));
             continue;
         }
-        if (entry.Sizes.empty() &&
-            !galleryWrite(*widget, folder.filePath(entry.Name + QStringLiteral(".png")), err, checkTexts,
-                          checkGeometry))
+        const auto write = [&](const QString& FileName) {
+            const QString file = folder.filePath(FileName);
+            if (!galleryWrite(*widget, file, err, checkTexts, checkGeometry))
+                return false;
+            if (sameAs.isEmpty() || entry.Animates)
+                return true;
+            if (!galleryPicturesEqual(QImage(file), QImage(QDir(sameAs).filePath(FileName)))) {
+                err << file << ": differs from " << QDir(sameAs).filePath(FileName) << "\n";
+                return false;
+            }
+            return true;
+        };
+        if (entry.Sizes.empty() && !write(entry.Name + QStringLiteral(".png")))
             result = 1;
         for (const QSize& size : entry.Sizes) {
             widget->resize(size);
-            const QString file = folder.filePath(
-                QStringLiteral("%1-%2x%3.png").arg(entry.Name).arg(size.width()).arg(size.height()));
-            if (!galleryWrite(*widget, file, err, checkTexts, checkGeometry))
+            if (!write(QStringLiteral("%1-%2x%3.png").arg(entry.Name).arg(size.width()).arg(size.height())))
                 result = 1;
         }
     }

@@ -32,7 +32,6 @@
 #include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <cmath>
@@ -789,7 +788,7 @@ std::unique_ptr<QWidget> GalleryFormControlPrint() {
 }
 
 // A picture of the side bar written as PNG: a rounded gradient from Top to Bottom colour.
-QString GallerySidebarPicture(const QTemporaryDir& Dir, const QString& Name, QSize Size, QColor Top,
+QString GallerySidebarPicture(const TGalleryDir& Dir, const QString& Name, QSize Size, QColor Top,
                               QColor Bottom) {
     QImage image(Size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -815,7 +814,7 @@ std::unique_ptr<QWidget> GallerySidebar() {
     form->SetText(QStringLiteral("sidebar"));
     form->SetClientWidth(250);
     form->SetClientHeight(420);
-    QTemporaryDir dir;
+    TGalleryDir dir;
     auto* bar = new TExtendedBar(form.get(), form.get(), 0, 0, 250, 420, {}, 0xBE6F02);
     const QColor navy(0x0B, 0x3D, 0x7A);
     bar->LoadCaptionBitmap(

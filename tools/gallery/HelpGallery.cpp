@@ -7,7 +7,6 @@
 #include "core/Timer.h"
 #include "drawing/ImageList.h"
 
-#include <QTemporaryDir>
 
 namespace korvanta::gallery {
 
@@ -83,7 +82,7 @@ std::unique_ptr<QWidget> galleryHelp() {
             QStringLiteral(KORVANTA_SOURCE_DIR "/appframe/images/16x16/Print.png"), pictures, ImageIndexPrint,
             clFuchsia, -1);
     }
-    static QTemporaryDir folder;
+    static TGalleryDir folder;
     const QString name = folder.filePath(QStringLiteral("HelpFile.Bin"));
     {
         THelpFileClass sample;

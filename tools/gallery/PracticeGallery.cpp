@@ -40,7 +40,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <utility>
 
@@ -77,7 +76,7 @@ QByteArray galleryXdt(std::initializer_list<const char*> Lines) {
 
 // The files of the billing scenes, in a folder that lives as long as the gallery.
 QString galleryFile(const char* Name, const QByteArray& Bytes) {
-    static QTemporaryDir folder;
+    static TGalleryDir folder;
     const QString name = folder.filePath(QLatin1String(Name));
     QFile file(name);
     if (file.open(QIODevice::WriteOnly))
@@ -424,7 +423,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_Folder;
+    TGalleryDir m_Folder;
     TMandanten m_Mandanten;
     QString m_DatabaseFolder;
 };
@@ -475,7 +474,7 @@ std::unique_ptr<QWidget> galleryRosterLists() {
 // its lower right part.
 std::unique_ptr<QWidget> galleryCatalogues() {
     galleryProgramPictures();
-    static QTemporaryDir folder;
+    static TGalleryDir folder;
     static TDiagnoseKatalogItems diagnosen;
     static TZiffernKatalogItems ziffern;
     if (ziffern.Count() == 0) {
@@ -655,8 +654,8 @@ public:
     }
 
 private:
-    static QTemporaryDir& folder() {
-        static QTemporaryDir dir;
+    static TGalleryDir& folder() {
+        static TGalleryDir dir;
         return dir;
     }
     QString m_savedDatabase;

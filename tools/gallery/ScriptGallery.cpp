@@ -22,7 +22,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListView>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 
@@ -36,7 +35,7 @@ std::unique_ptr<QWidget> GalleryDirectoryPicker() {
     GalleryLoadApplicationWords();
     GalleryLoadLibraryWords();
     ActionManager().LocalisizeCaptions();
-    static QTemporaryDir folder;
+    static TGalleryDir folder;
     const QString practice = folder.filePath(QStringLiteral("Praxis"));
     for (const char* sub : {"Befunde/2026", "Briefe", "Export", "Scans"})
         QDir().mkpath(practice + u'/' + QString::fromUtf8(sub));

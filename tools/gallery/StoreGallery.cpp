@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 namespace korvanta::gallery {
 
@@ -20,7 +19,7 @@ namespace {
 
 // A patient store of a few rows in a temporary folder, for the windows of the store.
 TSQLiteAccess& storeGalleryStore() {
-    static QTemporaryDir dir;
+    static TGalleryDir dir;
     static TSQLiteAccess store(dir.filePath(QStringLiteral("Database")), QStringLiteral("KorvantaClient"));
     static const bool filled = [] {
         DatabaseFolder = dir.filePath(QStringLiteral("Database"));

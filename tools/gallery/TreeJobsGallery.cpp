@@ -31,7 +31,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <QHeaderView>
 #include <QMenu>
@@ -46,7 +45,7 @@ namespace {
 void galleryLoadWords(std::unique_ptr<TLanguages>& Target, const QString& List, int Probe) {
     if (Target && Target->Gw(Probe) != QLatin1String("Language-Error"))
         return;
-    static QTemporaryDir folder;
+    static TGalleryDir folder;
     QDir(folder.path()).mkpath(QStringLiteral("German"));
     QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/System/Languages/German/") + List +
                     QStringLiteral(".txt"),
@@ -313,7 +312,7 @@ std::unique_ptr<QWidget> GallerySearchBar() {
 // The background dialog after a picture was opened for a tree: the preview in its scroll box.
 std::unique_ptr<QWidget> GalleryBackgroundPicture() {
     GalleryLoadLibraryWords();
-    static QTemporaryDir folder;
+    static TGalleryDir folder;
     const QString file = folder.filePath(QStringLiteral("Wolken.png"));
     QImage picture(420, 240, QImage::Format_RGB32);
     QLinearGradient sky(0, 0, 0, 240);

@@ -301,7 +301,7 @@ void userFormsGalleryCaption(TForm& Form, int X, int Y, const QString& Text) {
 std::unique_ptr<QWidget> GalleryContainers() {
     auto form = std::make_unique<TForm>();
     TForm& f = *form;
-    f.SetText(QStringLiteral("containers"));
+    f.SetText(QStringLiteral("usercontainers"));
     f.SetClientWidth(720);
     f.SetClientHeight(500);
 
@@ -1212,7 +1212,7 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("charteditor-legend"), GalleryChartEditorLegend},
         {QStringLiteral("charteditor-axes"), GalleryChartEditorAxes},
         {QStringLiteral("components"), GalleryComponents},
-        {QStringLiteral("containers"), GalleryContainers},
+        {QStringLiteral("usercontainers"), GalleryContainers},
         {QStringLiteral("designmode"), GalleryDesignMode},
         {QStringLiteral("documents"), GalleryDocuments},
         {QStringLiteral("factory"), GalleryFactory},

@@ -112,6 +112,13 @@ QString ShownValue(const TPropertyRecord& Data) {
         return Data.Value.isEmpty() ? QString() : QStringLiteral("*****");
     if (Data.Untertyp == utBoolean)
         return {};
+    // A colour of the standard list by its name beside its swatch ("clBtnFace", not "-16777201").
+    if (Data.Untertyp == utColor) {
+        bool number = false;
+        const int colour = Data.Value.toInt(&number);
+        if (const char* name = number ? ColorToIdent(TColor(colour)) : nullptr)
+            return QString::fromLatin1(name);
+    }
     return Data.Value;
 }
 

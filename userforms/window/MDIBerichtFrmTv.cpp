@@ -103,6 +103,9 @@ QString mdiTvShown(TUserColumnFieldType Type, const QString& Text, bool Hint) {
         return Hint ? QString::fromLatin1(StrToBoolean(Text) ? "True" : "False") : QString();
     case uftCombo:
         return QString();
+    case uftBitmap:
+        // The cell shows the picture; its file name only in the hint.
+        return Hint ? Text : QStringLiteral("");
     default:
         return int(Type) >= 10 ? QString() : Text;
     }

@@ -144,6 +144,25 @@ TEST(StringUtils, UmlautsAndSmallTexts) {
     EXPECT_EQ(ShiftStateToStr(2), QStringLiteral("False,False,True"));
 }
 
+// An address leaves out what is missing: no "," for an empty address, no lone separator.
+TEST(StringUtils, AddressTextLeavesOutTheEmptyParts) {
+    const struct {
+        const char* street;
+        const char* zip;
+        const char* city;
+        const char* text;
+    } cases[] = {{"Hafenstraße 3", "24103", "Lübeck", "Hafenstraße 3, 24103 Lübeck"},
+                 {"", "", "", ""},
+                 {"", "24103", "Lübeck", "24103 Lübeck"},
+                 {"Hafenstraße 3", "", "", "Hafenstraße 3"},
+                 {"Hafenstraße 3", "", "Lübeck", "Hafenstraße 3, Lübeck"},
+                 {" ", "24103", "", "24103"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AddressText(QString::fromUtf8(c.street), QString::fromUtf8(c.zip), QString::fromUtf8(c.city)),
+                  QString::fromUtf8(c.text))
+            << c.text;
+}
+
 TEST(StringUtils, YesWords) {
     for (const char* yes : {"vonmiraus", "Ja", "j", "TRUE", "aktiv", "1", "wahr", "jau", "Yes"})
         EXPECT_TRUE(IsJaText(QString::fromUtf8(yes))) << yes;

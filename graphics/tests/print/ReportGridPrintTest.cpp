@@ -150,6 +150,39 @@ TEST_F(ReportGridPrint, ColumnSettingsComeFromTheTreeOnce) {
     EXPECT_EQ(obj->ColProps()->Items(0)->Width(), 55);
 }
 
+// A cell lower than its font's cell keeps the descenders: "g/dl" in the default rows (19 pixels,
+// the text box inside the indent lower than the 3.6 mm font) shows as much ink as in rows twice as
+// high, instead of reading "a/dl" with the tails clipped off.
+TEST_F(ReportGridPrint, ALowRowKeepsTheDescendersOfItsText) {
+    const auto ink = [this](int RowHeight) {
+        MakeTree(1);
+        tree->OnGetText = [](k::TBaseVirtualTree*, PVirtualNode, k::TColumnIndex, k::vt::TVSTTextType,
+                             QString& Text) { Text = QStringLiteral("g/dl"); };
+        obj->SetShowHeader(false);
+        obj->SetShowGutter(false);
+        obj->SetRowHeight(RowHeight);
+        obj->SetLeft(0);
+        obj->SetTop(0);
+        obj->ColProps()->Clear();
+        PrintAllPages();
+        // Dark pixels inside the first cell, away from its frame lines.
+        const QRect cell(report->PrinterBorder()->Rect().Left + 15, 0, 200, image.height());
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            int inRow = 0;
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                inRow += qGray(image.pixel(x, y)) < 110 ? 1 : 0;
+            if (inRow < cell.width() * 3 / 4)
+                dark += inRow;
+        }
+        return dark;
+    };
+    const int tall = ink(40);
+    const int low = ink(19);
+    ASSERT_GT(tall, 50);
+    EXPECT_GE(low, tall * 97 / 100);
+}
+
 TEST_F(ReportGridPrint, MaxGridRowsCountsTheHeader) {
     MakeTree(120);
     obj->SetMaxGridRows(50);

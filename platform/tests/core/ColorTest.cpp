@@ -44,3 +44,13 @@ TEST(ColorValues, RedIsTheLowByte) {
     EXPECT_EQ(GetGValue(0x030201), 2);
     EXPECT_EQ(GetBValue(0x030201), 3);
 }
+
+TEST(ColorToIdent, NamesTheColoursOfTheListAndNoOther) {
+    EXPECT_STREQ(ColorToIdent(clBtnFace), "clBtnFace");
+    EXPECT_STREQ(ColorToIdent(clRed), "clRed");
+    EXPECT_STREQ(ColorToIdent(clSilver), "clSilver");
+    EXPECT_STREQ(ColorToIdent(clNone), "clNone");
+    EXPECT_STREQ(ColorToIdent(clInfoBk), "clInfoBk");
+    EXPECT_EQ(ColorToIdent(RGBToColor(1, 2, 3)), nullptr);
+    EXPECT_EQ(ColorToIdent(TColor(0xFF000019)), nullptr);
+}

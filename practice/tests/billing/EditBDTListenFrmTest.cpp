@@ -58,13 +58,13 @@ protected:
     TBDT_Diagnosen diagnoseListe;
 };
 
-TEST_F(EditBDTListenFrmTest, FeeNumbersShowEveryDateFormattedDiagnosesNoneForNoDate) {
+TEST_F(EditBDTListenFrmTest, AMissingDateShowsEmptyInTheFeeNumbersAndTheDiagnoses) {
     TfrmEditBDTZiffern ziffern;
     ziffern.BDT_Ziffern = &zifferListe;
     show(ziffern);
     EXPECT_EQ(ziffern.Text(), QStringLiteral("Leistungsziffern von Muster, Max 01.02.1960"));
     EXPECT_EQ(TreeRows(*ziffern.Tv),
-              (QStringList{"03230|08.01.2016|111111100|111111101", "03000|30.12.1899|111111100|111111101",
+              (QStringList{"03230|08.01.2016|111111100|111111101", "03000||111111100|111111101",
                            "01234|05.01.2016|111111100|111111101"}));
     EXPECT_EQ(ziffern.Tv->FocusedNode(), ziffern.Tv->GetFirst());
 
@@ -89,8 +89,8 @@ TEST_F(EditBDTListenFrmTest, TheCodesHintAddsTheCatalogueText) {
     PVirtualNode second = diagnosen.Tv->GetNext(first);
     EXPECT_EQ(diagnosen.Tv->HintText(first, 0), QStringLiteral("I10.9\r\nEssentielle Hypertonie"));
     EXPECT_EQ(diagnosen.Tv->HintText(second, 0), QStringLiteral("E11.9"));
-    // The date's hint is always formatted.
-    EXPECT_EQ(diagnosen.Tv->HintText(second, 4), QStringLiteral("30.12.1899"));
+    // A missing date has no hint either.
+    EXPECT_EQ(diagnosen.Tv->HintText(second, 4), QString());
     katalog.Delete(katalog.Count() - 1);
 }
 

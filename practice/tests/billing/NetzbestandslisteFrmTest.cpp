@@ -212,8 +212,9 @@ TEST_F(NetzbestandslisteFrmTest, AListOfDoctorsOfOtherPracticesOnlyShowsNoDoctor
     ASSERT_EQ(rows.size(), 1 + 2 + 10);
     EXPECT_EQ(rows[0], QStringLiteral("Praxis am Markt|10||||||"));
     EXPECT_EQ(rows[1], QStringLiteral("  Dr. Hanna Nord|4||||||unverändert"));
-    EXPECT_TRUE(rows.contains(QStringLiteral("    Schmidt, Eva|01.01.1980|W|108018007|A234567890,,,,,|"
-                                             "30.12.1899||unverändert")));
+    // No trailing empty number places, no date for a missing beginning.
+    EXPECT_TRUE(rows.contains(QStringLiteral("    Schmidt, Eva|01.01.1980|W|108018007|A234567890|"
+                                             "||unverändert")));
     PVirtualNode praxis = window->TvAerzte->GetFirst();
     PVirtualNode nord = window->TvAerzte->GetFirstChild(praxis);
     EXPECT_EQ(window->TvAerzte->HintText(nord, 0), QStringLiteral("123456700-001234567"));
@@ -250,7 +251,7 @@ TEST_F(NetzbestandslisteFrmTest, DifferenceListsShowTheirCountsInCourierAndAnInv
     tv->GetCellAppearance(arztRow(*window, "001234567"), 1, cell);
     EXPECT_EQ(cell.Font.Name(), QStringLiteral("Courier New"));
     EXPECT_EQ(TreeRows(*window->TvAerzte).last(),
-              QStringLiteral("    Zorn, Zoe|08.08.1988|W|108018007|A901234567,,,,,|30.12.1899||Abgang"));
+              QStringLiteral("    Zorn, Zoe|08.08.1988|W|108018007|A901234567|||Abgang"));
 
     // Struck through: one long run of text pixels across the quarter text, which it has only then.
     TNetzbestandsliste* drei = NetzbestandsDifferenzlisten().NetzbestandslisteOfQuartal(liste(1)->Quartal());
@@ -338,7 +339,7 @@ TEST_F(NetzbestandslisteFrmTest, APatientsCellsGoThroughTheSettersAndAnUnreadabl
         {0, "Graf,Anna,von", "Graf", "Anna", "Graf, Anna"},
         {1, "31.02.2020", "Graf", "Anna", "01.01.1980"},
         {1, "02.03.1981", "Graf", "Anna", "02.03.1981"},
-        {5, "kein Datum", "Graf", "Anna", "30.12.1899"},
+        {5, "kein Datum", "Graf", "Anna", ""},
         {5, "01.10.2022", "Graf", "Anna", "01.10.2022"},
         {3, " 103411401 ", "Graf", "Anna", "103411401"},
         {7, "3", "Graf", "Anna", "Abgang"},

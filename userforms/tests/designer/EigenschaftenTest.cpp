@@ -284,6 +284,24 @@ TEST_F(EigenschaftenTest, ImageIndexRowsStartEditingOnDigitsOnly) {
     EXPECT_EQ(tree()->Editor()->text(), QStringLiteral("5"));
 }
 
+// A colour the standard list names shows by that name; any other by its number, as stored.
+TEST_F(EigenschaftenTest, ColourRowsShowTheNameOfAListedColour) {
+    open();
+    fill(nullptr);
+    const struct {
+        TColor colour;
+        const char* shown;
+    } cases[] = {{clBtnFace, "clBtnFace"}, {clRed, "clRed"}, {TColor(0x123456), "1193046"}};
+    for (const auto& c : cases) {
+        PVirtualNode node = userforms::PropertyEditorManager().SetCellProperties(
+            tree(), QStringLiteral("Rahmenfarbe"), QStringLiteral("BorderColor"), QStringLiteral("BorderColor"),
+            QString::number(c.colour), tkInteger, utColor, phiUnknown, 0, nullptr, nullptr, nullptr);
+        EXPECT_EQ(tree()->Text(node, 1), QString::fromLatin1(c.shown));
+        EXPECT_EQ(tree()->GetNodeData<TPropertyRecord>(node)->Value, QString::number(c.colour));
+        tree()->DeleteNode(node);
+    }
+}
+
 TEST_F(EigenschaftenTest, PasswordRowsStayMaskedInCellHintAndEdit) {
     open();
     userForm.SetOpenPassword(QStringLiteral("geheim"));

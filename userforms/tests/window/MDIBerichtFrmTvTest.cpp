@@ -199,6 +199,9 @@ TEST_F(MDIBerichtFrmTvTest, CellsShowAndCompareByTheirType) {
     // Shown by type; the editor on a formula cell shows the formula.
     EXPECT_EQ(shown(node(0), 3), FloatToMoneyStr(false, 1.01).toQString());
     EXPECT_EQ(shown(node(0), 6), QString());
+    // A picture cell shows its picture, not its file's path under it.
+    holder->UserRows()->GetItem(0)->UserCells()->GetItem(7)->SetItem(QStringLiteral("/praxis/Bilder/Thorax.png"));
+    EXPECT_EQ(shown(node(0), 7), QString());
     holder->SetShowCellHint(false);
     QString hint = QStringLiteral("alt");
     vt::TVTTooltipLineBreakStyle style{};
