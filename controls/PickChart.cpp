@@ -10,6 +10,7 @@
 #include "core/PopupMenu.h"
 #include "drawing/Canvas.h"
 #include "drawing/ColorConvert.h"
+#include "forms/FormScaling.h"
 #include "older/MathUtils.h"
 #include "os/ShellManager.h"
 #include "os/VirtualKey.h"
@@ -302,8 +303,13 @@ void TfrmPickChart::readSettings() {
         FMinAxisAutomatic = registry.ReadBool(QStringLiteral("MinAxisAutomatic"), true);
         FMaxAxisAutomatic = registry.ReadBool(QStringLiteral("MaxAxisAutomatic"), true);
         FSeriesColor = registry.ReadInteger(QStringLiteral("SeriesColor"), 14399487);
-        SetWidth(ClampValue(30, 1000, registry.ReadInteger(QStringLiteral("Width"), 300)));
-        SetHeight(ClampValue(30, 700, registry.ReadInteger(QStringLiteral("Height"), 170)));
+        const int width = registry.ReadInteger(QStringLiteral("Width"), -1);
+        const int height = registry.ReadInteger(QStringLiteral("Height"), -1);
+        // A stored size is at the running font's scale already.
+        if (width >= 0 || height >= 0)
+            KeepStoredSize(*this);
+        SetWidth(ClampValue(30, 1000, width >= 0 ? width : 300));
+        SetHeight(ClampValue(30, 700, height >= 0 ? height : 170));
     } catch (const std::exception& e) {
         ShellManager().ShowMessage(ExceptionMessage(e));
     }

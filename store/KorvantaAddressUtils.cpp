@@ -71,11 +71,15 @@ AnsiString TKorvantaAddresses::DisplayLastKorvantaAddress() const {
 }
 
 AnsiString TKorvantaAddresses::DisplayAllHint() const {
+    // An empty address adds no empty line.
     AnsiString text;
     for (int i = 0; i < Count(); ++i) {
-        if (i > 0)
+        const AnsiString line = Items(i)->AddressLine();
+        if (line.isEmpty())
+            continue;
+        if (!text.isEmpty())
             text += "\r\n";
-        text += Items(i)->AddressLine();
+        text += line;
     }
     return text;
 }
@@ -85,8 +89,10 @@ AnsiString TKorvantaAddresses::DisplayFirstHint() const {
         return {};
     const TKorvantaAddress* first = Items(0);
     AnsiString text = first->AddressLine();
-    if (first->Telecoms()->Count() > 0)
-        text += ", " + first->Telecoms()->DisplayFirstHint();
+    if (first->Telecoms()->Count() > 0) {
+        const AnsiString telecom = first->Telecoms()->DisplayFirstHint();
+        text = text.isEmpty() ? telecom : telecom.isEmpty() ? text : text + ", " + telecom;
+    }
     return text;
 }
 

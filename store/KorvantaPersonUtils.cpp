@@ -80,10 +80,11 @@ QString TKorvantaPersons::DisplayHint() const {
     for (int i = 0; i < Count(); ++i) {
         const TKorvantaPerson* person = Items(i);
         QString line = person->GivenName().toQString() + QLatin1Char(' ') + person->FamilyName().toQString();
-        if (person->Addresses()->Count() > 0)
-            line += QStringLiteral(", ") + person->Addresses()->DisplayFirstHint().toQString();
-        if (person->Telecoms()->Count() > 0)
-            line += QStringLiteral(", ") + person->Telecoms()->DisplayFirstHint().toQString();
+        // Empty parts add no separator.
+        for (const QString& part : {person->Addresses()->DisplayFirstHint().toQString(),
+                                    person->Telecoms()->DisplayFirstHint().toQString()})
+            if (!part.isEmpty())
+                line += QStringLiteral(", ") + part;
         lines.append(line);
     }
     return lines.join(QStringLiteral("\r\n"));

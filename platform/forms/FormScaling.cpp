@@ -1,8 +1,10 @@
 #include "forms/FormScaling.h"
 
 #include "core/SizeConstraints.h"
+#include "forms/Application.h"
 #include "forms/ControlCore.h"
 #include "forms/CustomForm.h"
+#include "forms/Screen.h"
 #include "tree/BaseVirtualTree.h"
 #include "tree/VTHeader.h"
 #include "tree/VirtualTreeColumns.h"
@@ -45,6 +47,18 @@ int formScaled(int Value, double Factor) {
 // A size limit; 0 (none) and the largest (none) stay.
 int formScaledLimit(int Value, double Factor) {
     return Value <= 0 || Value >= QWIDGETSIZE_MAX ? Value : formScaled(Value, Factor);
+}
+
+// Bounds centred (to a pixel) on the screen or on the main window.
+bool formCentred(const QRect& Bounds) {
+    std::vector<QRect> areas{QRect(0, 0, Screen().Width(), Screen().Height())};
+    if (const TCustomForm* main = Application().MainForm())
+        areas.push_back(main->BoundsRect());
+    return std::any_of(areas.begin(), areas.end(), [&](const QRect& Area) {
+        return !Area.isEmpty() &&
+               std::abs(Bounds.left() - (Area.left() + (Area.width() - Bounds.width()) / 2)) <= 1 &&
+               std::abs(Bounds.top() - (Area.top() + (Area.height() - Bounds.height()) / 2)) <= 1;
+    });
 }
 
 void formScaleWidgetLimits(QWidget& Widget, TFormScale Scale) {
@@ -139,10 +153,17 @@ void ScaleControls(ControlCore& Root, TFormScale Scale) {
         limits.SetMaxHeight(formScaledLimit(limits.MaxHeight(), Scale.Y));
         formScaleWidgetLimits(control->Widget(), Scale);
         if (auto* form = dynamic_cast<TCustomForm*>(control)) {
-            // A form keeps its place; its inside grows.
+            // A form keeps its place and its inside grows; a window centred on the screen or the
+            // main window at its designed size stays centred at the scaled one.
             form->setProperty(FormScaledProperty, true);
+            const QRect before = form->BoundsRect();
+            const bool centred = form->isWindow() && formCentred(before);
             form->SetClientWidth(formScaled(form->ClientWidth(), Scale.X));
             form->SetClientHeight(formScaled(form->ClientHeight(), Scale.Y));
+            if (centred)
+                form->SetBounds(before.left() - (form->Width() - before.width()) / 2,
+                                before.top() - (form->Height() - before.height()) / 2, form->Width(),
+                                form->Height());
             continue;
         }
         control->SetBounds(formScaled(bounds.left(), Scale.X), formScaled(bounds.top(), Scale.Y),

@@ -12,6 +12,7 @@
 #include "core/ActionList.h"
 #include "core/Keys.h"
 #include "core/PopupMenu.h"
+#include "forms/FormScaling.h"
 #include "interpreter/ScriptHost.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/ShellManager.h"
@@ -33,6 +34,7 @@
 #include <QSortFilterProxyModel>
 #include <QTimer>
 #include <QTreeView>
+#include <cmath>
 
 namespace korvanta {
 
@@ -306,8 +308,10 @@ void TfrmSelectDirectory::FormCloseQuery(bool& CanClose) {
     try {
         TFileRegistry registry(this, true, false, QString(), 6);
         registry.SaveWindow();
-        registry.WriteInteger(QStringLiteral("ShellTreeView1.Width"),
-                              selectDirectoryControl(ShellTreeView1).Width());
+        // In the designed face's pixels: the form scales the width it reads to the running font.
+        registry.WriteInteger(
+            QStringLiteral("ShellTreeView1.Width"),
+            int(std::lround(selectDirectoryControl(ShellTreeView1).Width() / AppliedFormScale(*this).X)));
         registry.WriteBottomBarActions(this);
     } catch (const std::exception& e) {
         ShellManager().ShowMessage(ExceptionMessage(e));

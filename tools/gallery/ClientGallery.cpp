@@ -44,6 +44,7 @@
 #include "older/CustomBox.h"
 #include "older/ExtendedBar.h"
 #include "older/GraficObj.h"
+#include "os/FilesAndFoldersUtils.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProgressManager.h"
@@ -235,7 +236,8 @@ std::unique_ptr<QWidget> galleryEditPatientInvalidDate() {
         std::exchange(ShellManager().OnShowMessage, [&message](const QString& Text) { message = Text; });
     dialog.actTakeExecute();
     ShellManager().OnShowMessage = shown;
-    auto* box = new QMessageBox(QMessageBox::Information, ApplicationTitle, message, QMessageBox::Ok, &dialog);
+    auto* box =
+        new QMessageBox(QMessageBox::Information, ApplicationTitle, message, QMessageBox::Ok, &dialog);
     box->setWindowModality(Qt::NonModal);
     box->show();
     box->move(dialog.frameGeometry().center() - box->rect().center());
@@ -244,8 +246,18 @@ std::unique_ptr<QWidget> galleryEditPatientInvalidDate() {
 
 // Qt's own file dialog, as "Datei öffnen" of the send dialog shows it: in German.
 std::unique_ptr<QWidget> galleryClientFileDialog() {
-    auto dialog = std::make_unique<QFileDialog>(nullptr, QStringLiteral("Datei versenden"),
-                                                GalleryProgramFolder(QStringLiteral("FileDialog")),
+    // A folder of the scene's own whose entries carry fixed times: the dialog shows them.
+    static TGalleryDir folder;
+    const double day = EncodeDate(2024, 3, 5) + 9.5 / 24;
+    QDir(folder.path()).mkdir(QStringLiteral("Befunde"));
+    for (const char* name : {"Laborbefund.pdf", "Überweisung.odt"}) {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QByteArray(2048, 'x'));
+    }
+    for (const QString& name : QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        SetFileTimes(folder.filePath(name), day);
+    auto dialog = std::make_unique<QFileDialog>(nullptr, QStringLiteral("Datei versenden"), folder.path(),
                                                 QStringLiteral("Alle Dateien (*.*)"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFiles);
@@ -571,10 +583,19 @@ std::unique_ptr<QWidget> galleryScanOptions() {
 
 // The main window after its one-shot start, on a data tree of its own beside the build's word lists
 // and pictures, with the protocol shown and a few of its lines.
-std::unique_ptr<QWidget> galleryClientMain() {
+// The client's start on the scene's program folder, once: its folders (the store among them) lie
+// there before anything of the client is asked.
+void galleryClientStart() {
+    static bool started = false;
+    if (std::exchange(started, true))
+        return;
     const QString program = GalleryProgramFolder(QStringLiteral("KorvantaClient"));
     static TClientStartUp startUp;
     startUp.Initialise({program + QStringLiteral("/KorvantaClient")}, program);
+}
+
+std::unique_ptr<QWidget> galleryClientMain() {
+    galleryClientStart();
     LocalOptions().SetShowProtocol(true);
     auto window = std::make_unique<TfrmKorvantaClientMain>();
     window->ExitProcess = [](int) {};
@@ -668,6 +689,7 @@ enum class TGallerySideBar { Folded, Ansicht, ProtocolFilter, Online, Offline };
 std::unique_ptr<QWidget> galleryClientSideBar(TGallerySideBar Kind) {
     // The status scenes show the link as it is: off, or on a listener of the gallery's own.
     static QTcpServer listener;
+    galleryClientStart();
     KorvantaInterface().DoActivate(false);
     if (Kind == TGallerySideBar::Online) {
         if (!listener.isListening())
@@ -789,38 +811,38 @@ std::unique_ptr<QWidget> GalleryClientMainFilled() {
 std::vector<TGalleryEntry> ClientGalleryEntries() {
     std::vector<TGalleryEntry> entries = {
         {QStringLiteral("clientimagelists"), [] { return std::make_unique<GalleryClientImageList>(); }},
-            {QStringLiteral("clientintro"), galleryClientIntro},
-            {QStringLiteral("onlineupdate"), galleryOnlineUpdate},
-            {QStringLiteral("client-edit-patient"), [] { return galleryEditPatient(false); }},
-            {QStringLiteral("client-edit-patient-registration"), [] { return galleryEditPatient(true); }},
-            {QStringLiteral("client-edit-patient-invalid-date"), galleryEditPatientInvalidDate},
-            {QStringLiteral("client-file-dialog"), galleryClientFileDialog},
-            {QStringLiteral("client-edit-chipcard"), galleryEditChipCard},
-            {QStringLiteral("client-pick-networks"), galleryPickNetworks},
-            {QStringLiteral("client-edit-karteitem"), [] { return galleryEditKarteItem(false); }},
-            {QStringLiteral("client-edit-karteitem-extras"), [] { return galleryEditKarteItem(true); }},
-            {QStringLiteral("client-mandanten"), galleryMandanten},
-            {QStringLiteral("client-findings-preview"), galleryFindingsPreview},
-            {QStringLiteral("client-edit-mandant"), galleryEditMandant},
-            {QStringLiteral("client-edit-user"), galleryEditUser},
-            {QStringLiteral("patientreference"), galleryPatientReference},
-            {QStringLiteral("client-scan"), galleryScan},
-            {QStringLiteral("client-scan-options"), galleryScanOptions},
-            {QStringLiteral("clientmain"), galleryClientMain},
-            {QStringLiteral("client-main-view0"), [] { return galleryClientMainView(0); }},
-            {QStringLiteral("client-main-view2"), [] { return galleryClientMainView(2); }},
-            {QStringLiteral("client-record-tree"), galleryClientRecordTree},
-            {QStringLiteral("client-search-bar"), galleryClientSearchBar},
-            {QStringLiteral("client-open-documents"), [] { return galleryClientMainView(2); }},
-            {QStringLiteral("client-sidebar"), [] { return galleryClientSideBar(TGallerySideBar::Folded); }},
-            {QStringLiteral("client-sidebar-ansicht"),
-             [] { return galleryClientSideBar(TGallerySideBar::Ansicht); }},
-            {QStringLiteral("client-protocol-filter"),
-             [] { return galleryClientSideBar(TGallerySideBar::ProtocolFilter); }},
-            {QStringLiteral("client-status-online"),
-             [] { return galleryClientSideBar(TGallerySideBar::Online); }},
-            {QStringLiteral("client-status-offline"),
-             [] { return galleryClientSideBar(TGallerySideBar::Offline); }}};
+        {QStringLiteral("clientintro"), galleryClientIntro},
+        {QStringLiteral("onlineupdate"), galleryOnlineUpdate},
+        {QStringLiteral("client-edit-patient"), [] { return galleryEditPatient(false); }},
+        {QStringLiteral("client-edit-patient-registration"), [] { return galleryEditPatient(true); }},
+        {QStringLiteral("client-edit-patient-invalid-date"), galleryEditPatientInvalidDate},
+        {QStringLiteral("client-file-dialog"), galleryClientFileDialog},
+        {QStringLiteral("client-edit-chipcard"), galleryEditChipCard},
+        {QStringLiteral("client-pick-networks"), galleryPickNetworks},
+        {QStringLiteral("client-edit-karteitem"), [] { return galleryEditKarteItem(false); }},
+        {QStringLiteral("client-edit-karteitem-extras"), [] { return galleryEditKarteItem(true); }},
+        {QStringLiteral("client-mandanten"), galleryMandanten},
+        {QStringLiteral("client-findings-preview"), galleryFindingsPreview},
+        {QStringLiteral("client-edit-mandant"), galleryEditMandant},
+        {QStringLiteral("client-edit-user"), galleryEditUser},
+        {QStringLiteral("patientreference"), galleryPatientReference},
+        {QStringLiteral("client-scan"), galleryScan},
+        {QStringLiteral("client-scan-options"), galleryScanOptions},
+        {QStringLiteral("clientmain"), galleryClientMain},
+        {QStringLiteral("client-main-view0"), [] { return galleryClientMainView(0); }},
+        {QStringLiteral("client-main-view2"), [] { return galleryClientMainView(2); }},
+        {QStringLiteral("client-record-tree"), galleryClientRecordTree},
+        {QStringLiteral("client-search-bar"), galleryClientSearchBar},
+        {QStringLiteral("client-open-documents"), [] { return galleryClientMainView(2); }},
+        {QStringLiteral("client-sidebar"), [] { return galleryClientSideBar(TGallerySideBar::Folded); }},
+        {QStringLiteral("client-sidebar-ansicht"),
+         [] { return galleryClientSideBar(TGallerySideBar::Ansicht); }},
+        {QStringLiteral("client-protocol-filter"),
+         [] { return galleryClientSideBar(TGallerySideBar::ProtocolFilter); }},
+        {QStringLiteral("client-status-online"),
+         [] { return galleryClientSideBar(TGallerySideBar::Online); }},
+        {QStringLiteral("client-status-offline"),
+         [] { return galleryClientSideBar(TGallerySideBar::Offline); }}};
     using namespace OptionTypes;
     static const std::pair<const char*, TOptionType> optionPages[] = {
         {"root", otParent},
@@ -843,8 +865,8 @@ std::vector<TGalleryEntry> ClientGalleryEntries() {
         {"design", otDesign},
     };
     for (const auto& [name, type] : optionPages)
-        entries.push_back(
-            {QStringLiteral("client-options-") + QLatin1String(name), [type] { return galleryOptions(type); }});
+        entries.push_back({QStringLiteral("client-options-") + QLatin1String(name),
+                           [type] { return galleryOptions(type); }});
     return entries;
 }
 

@@ -75,8 +75,9 @@ struct TGalleryEntry {
     QString Name;
     std::function<std::unique_ptr<QWidget>()> Make;
     std::vector<QSize> Sizes = {};
-    // The scene moves by itself (a running clock, an animation): two grabs of it may differ, so
-    // --same-as passes it over.
+    // The scene moves by itself or shows what differs from run to run (an animation, a chart's
+    // random sample values, the machine's own folders): two grabs of it may differ, so --same-as
+    // passes it over.
     bool Animates = false;
 };
 

@@ -191,7 +191,8 @@ private:
 
 // The windows and pictures of the script objects (korvanta_script_gui).
 std::vector<TGalleryEntry> ScriptGalleryEntries() {
-    return {{QStringLiteral("directorypicker"), GalleryDirectoryPicker, {QSize(700, 460)}},
+    // Its tree shows the machine's folders down to the scene's own.
+    return {{QStringLiteral("directorypicker"), GalleryDirectoryPicker, {QSize(700, 460)}, true},
             {QStringLiteral("scriptdialogs"), GalleryScriptDialogs, {QSize(900, 560)}},
             {QStringLiteral("scriptpopup"), [] { return std::make_unique<GalleryScriptPopupWindow>(); }}};
 }

@@ -755,7 +755,8 @@ std::unique_ptr<QWidget> GalleryUserGridRun() {
         field->SetColumnPosition(holder->UserColumnFields()->Count() - 1);
     }
     // A small picture for the picture cell, written where the gallery keeps its files.
-    const QString picture = QDir(GalleryProgramFolder(QStringLiteral("usergridrun"))).filePath(QStringLiteral("Roentgen.png"));
+    const QString picture =
+        QDir(GalleryProgramFolder(QStringLiteral("usergridrun"))).filePath(QStringLiteral("Roentgen.png"));
     QImage image(64, 40, QImage::Format_ARGB32);
     QPainter painter(&image);
     QLinearGradient gradient(0, 0, 64, 40);
@@ -798,7 +799,8 @@ std::unique_ptr<QWidget> GalleryUserGridRun() {
         tv->SetNodeHeight(each, 24);
     window->ToggleGroupColumn(holder, tv, 1);
     for (PVirtualNode each = tv->GetFirst(); each; each = tv->GetNext(each))
-        if (TTvDefaultRecord* record = TUserTVObjBinding::NodeRecord(tv, each); record && record->Row == model->GetItem(1))
+        if (TTvDefaultRecord* record = TUserTVObjBinding::NodeRecord(tv, each);
+            record && record->Row == model->GetItem(1))
             tv->SetNodeHeight(each, 56);
     return window;
 }
@@ -1215,7 +1217,8 @@ std::vector<TGalleryEntry> UserFormsGalleryEntries() {
         {QStringLiteral("usercontainers"), GalleryContainers},
         {QStringLiteral("designmode"), GalleryDesignMode},
         {QStringLiteral("documents"), GalleryDocuments},
-        {QStringLiteral("factory"), GalleryFactory},
+        // Its chart shows the random sample values of design mode.
+        {QStringLiteral("factory"), GalleryFactory, {}, true},
         {QStringLiteral("popupmenueditor"), GalleryPopupMenuEditor},
         {QStringLiteral("propertyrows"), GalleryPropertyRows},
         {QStringLiteral("history"), GalleryHistory},

@@ -14,6 +14,7 @@
 #include "core/MainMenu.h"
 #include "core/MenuItem.h"
 #include "core/Timer.h"
+#include "forms/FormScaling.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Logger.h"
@@ -27,6 +28,7 @@
 #include "ViewerMainFixture.h"
 
 #include <QDir>
+#include <cmath>
 
 #include <QDirIterator>
 #include <QFile>
@@ -71,11 +73,11 @@ TEST_F(ViewerMainWindow, UntilTheStartUpStepTheWindowIsEmptyAndCannotBeClosed) {
     EXPECT_EQ(window->TimerIniApplication->Interval(), 3000);
     EXPECT_FALSE(window->PanelBase->Visible());
     EXPECT_FALSE(window->actOptions->Enabled());
-    // The first window: 713 x 558, centred.
-    EXPECT_EQ(window->Width(), 713);
-    EXPECT_EQ(window->Height(), 558);
+    // The first window: 713 x 558 at the running font's scale, centred.
+    EXPECT_EQ(window->Width(), std::lround(713 * AppliedFormScale(*window).X));
+    EXPECT_EQ(window->Height(), std::lround(558 * AppliedFormScale(*window).Y));
     const QRect screen = window->screen()->availableGeometry();
-    EXPECT_EQ(window->Left(), screen.left() + (screen.width() - 713) / 2);
+    EXPECT_NEAR(window->Left(), screen.left() + (screen.width() - window->Width()) / 2, 1);
 
     window->Close();
     EXPECT_TRUE(window->isVisible());

@@ -1,6 +1,7 @@
 // The viewer main window's protocol lists, properties page, control of the service and taskbar
 // menu, on a program folder of its own with a recording connector and a recording service manager.
 #include "ViewerMainFixture.h"
+#include "forms/FormScaling.h"
 
 #include "ActionUtils.h"
 #include "ClipboardUtils.h"
@@ -29,6 +30,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
+#include <cmath>
 
 namespace korvanta {
 
@@ -280,14 +282,19 @@ TEST_F(ViewerMainLink, ThePropertiesPageShowsWhatTheServiceSent) {
     window->OnGetServiceProperties(nullptr, nullptr);
     EXPECT_EQ(window->DynEditFileVersion->Text(), QStringLiteral("4.2.1"));
 
-    // The fields' places: rows from 14 in steps of 46 (labels above), 8 pixels apart.
-    EXPECT_EQ(QPoint(window->DynEditFileVersion->Left(), window->DynEditFileVersion->Top()), QPoint(20, 30));
-    EXPECT_EQ(window->DynDateEditFileDateTime->Left(), 128);
-    EXPECT_EQ(window->DynEditBinaryPath->Left(), 216);
-    EXPECT_EQ(window->DynEditIPConnections->Top(), 76);
-    EXPECT_EQ(window->DynSpinEditClasses->Left(), 108);
-    EXPECT_EQ(window->DynEditBinaryPath->Left() + window->DynEditBinaryPath->Width(),
-              window->PanelProperties->ClientWidth() - 20);
+    // The fields' places, at the running font's scale: rows from 14 in steps of 46 (labels above),
+    // 8 pixels apart.
+    const TFormScale scale = AppliedFormScale(*window);
+    const auto x = [&](int Designed) { return std::lround(Designed * scale.X); };
+    const auto y = [&](int Designed) { return std::lround(Designed * scale.Y); };
+    EXPECT_EQ(window->DynEditFileVersion->Left(), x(20));
+    EXPECT_EQ(window->DynEditFileVersion->Top(), y(30));
+    EXPECT_EQ(window->DynDateEditFileDateTime->Left(), x(128));
+    EXPECT_EQ(window->DynEditBinaryPath->Left(), x(216));
+    EXPECT_EQ(window->DynEditIPConnections->Top(), y(76));
+    EXPECT_EQ(window->DynSpinEditClasses->Left(), x(108));
+    EXPECT_NEAR(window->DynEditBinaryPath->Left() + window->DynEditBinaryPath->Width(),
+                window->PanelProperties->ClientWidth() - 20 * scale.X, 1.5);
 }
 
 // ---- The control of the service ----

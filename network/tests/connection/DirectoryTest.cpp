@@ -162,8 +162,8 @@ TEST(DirectoryTexts, AddressesAndPersons) {
     EXPECT_EQ(addresses.DisplayString(), AnsiString());
     EXPECT_EQ(addresses.DisplayFirstPhone(), AnsiString());
     TKorvantaAddress* empty = addresses.Add();
-    EXPECT_EQ(empty->DisplayAddress(), AnsiString(",  "));
-    EXPECT_EQ(addresses.DisplayFirstHint(), AnsiString(",  "));
+    EXPECT_EQ(empty->DisplayAddress(), AnsiString());
+    EXPECT_EQ(addresses.DisplayFirstHint(), AnsiString());
     TKorvantaAddress* kiel = addresses.Add();
     kiel->SetStreet(AnsiString("Kaistraße 12"));
     kiel->SetZipCode(AnsiString("24103"));
@@ -175,8 +175,8 @@ TEST(DirectoryTexts, AddressesAndPersons) {
     addTelecom(empty->Telecoms(), TelecomTypePhone, "0431 2", "Empfang");
 
     EXPECT_EQ(addresses.DisplayLastKorvantaAddress(), AnsiString("Kaistraße 12, 24103 Kiel"));
-    EXPECT_EQ(addresses.DisplayAllHint(), AnsiString(",  \r\nKaistraße 12, 24103 Kiel"));
-    EXPECT_EQ(addresses.DisplayFirstHint(), AnsiString(",  , 0431 2 (Phone)"));
+    EXPECT_EQ(addresses.DisplayAllHint(), AnsiString("Kaistraße 12, 24103 Kiel"));
+    EXPECT_EQ(addresses.DisplayFirstHint(), AnsiString("0431 2 (Phone)"));
     EXPECT_EQ(addresses.DisplayAllPhones(), AnsiString("0431 2 (Phone), Empfang\r\n0431 3 (Fax)"));
     EXPECT_EQ(addresses.DisplayFirstPhone(), AnsiString("0431 2"));
     EXPECT_EQ(addresses.DisplayFirstEMail(), AnsiString());
@@ -193,7 +193,7 @@ TEST(DirectoryTexts, AddressesAndPersons) {
     TKorvantaPerson* jonas = persons.Add();
     jonas->SetGivenName(AnsiString("Jonas"));
     EXPECT_EQ(persons.DisplayText(), QStringLiteral("Anna Berger,Jonas "));
-    EXPECT_EQ(persons.DisplayHint(), QStringLiteral("Anna Berger, ,  Kiel, a@b.de (E-Mail)\r\nJonas "));
+    EXPECT_EQ(persons.DisplayHint(), QStringLiteral("Anna Berger, Kiel, a@b.de (E-Mail)\r\nJonas "));
 }
 
 TEST(DirectoryItems, NewItemsAreUnchangedWithTheirDefaults) {

@@ -11,6 +11,7 @@
 #include "core/PopupMenu.h"
 #include "exchange/EditMedicalDataTypeThemeFrm.h"
 #include "exchange/MedicalDataTypeCatalog.h"
+#include "forms/FormScaling.h"
 #include "runtime/ApplicationUtils.h"
 
 #include <QAbstractButton>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace korvanta;
@@ -66,8 +68,8 @@ TEST_F(EditMedicalDataTypeFrmTest, NewDataTypeStartsEmptyMarksBadInputAndIsAdded
     EXPECT_EQ(dialog.Text(), QStringLiteral("Datentyp "));
     EXPECT_EQ(dialog.EditObjectID->Text(), QStringLiteral("0.0.0.0.0.0"));
     EXPECT_FALSE(dialog.actTake->Enabled());
-    EXPECT_EQ(dialog.Width(), 564);
-    EXPECT_EQ(dialog.Height(), 675);
+    EXPECT_EQ(dialog.Width(), std::lround(564 * AppliedFormScale(dialog).X));
+    EXPECT_EQ(dialog.Height(), std::lround(675 * AppliedFormScale(dialog).Y));
     dialog.PopupMenu1->OnPopup(dialog.PopupMenu1);
     ASSERT_EQ(dialog.PopupMenu1->Items()->Count(), 3);
     EXPECT_EQ(dialog.PopupMenu1->Items()->Items(0)->Caption(), QStringLiteral("-"));
@@ -176,8 +178,8 @@ TEST_F(EditMedicalDataTypeFrmTest, ThemeDialogAddsOrRenamesAndKeepsChildThemes) 
         show(dialog);
         EXPECT_EQ(dialog.Text(), QStringLiteral("Thema "));
         EXPECT_FALSE(dialog.actTake->Enabled());
-        EXPECT_EQ(dialog.Width(), 469);
-        EXPECT_EQ(dialog.Height(), 284);
+        EXPECT_EQ(dialog.Width(), std::lround(469 * AppliedFormScale(dialog).X));
+        EXPECT_EQ(dialog.Height(), std::lround(284 * AppliedFormScale(dialog).Y));
         dialog.EditThemeName->SetText(QStringLiteral("Ab"));
         EXPECT_TRUE(marked(dialog.EditThemeName));
         dialog.EditThemeName->SetText(QStringLiteral("Abrechnung "));

@@ -9,11 +9,13 @@
 #include "billing/EditBDTDiagnosenFrm.h"
 #include "billing/EditBDTZiffernFrm.h"
 #include "core/Action.h"
+#include "forms/FormScaling.h"
 #include "text/DateUtils.h"
 #include "tree/VTHeader.h"
 
 #include <QAbstractButton>
 #include <QTest>
+#include <cmath>
 
 using namespace korvanta;
 using namespace korvanta::test;
@@ -75,8 +77,8 @@ TEST_F(EditBDTListenFrmTest, AMissingDateShowsEmptyInTheFeeNumbersAndTheDiagnose
     EXPECT_EQ(TreeRows(*diagnosen.Tv),
               (QStringList{"I10.9|G||ja|06.01.2016", "E11.9|G|||", "J06.9|G|||02.01.2016"}));
     // Without a stored place the window takes its default size.
-    EXPECT_EQ(diagnosen.Width(), 545);
-    EXPECT_EQ(diagnosen.Height(), 281);
+    EXPECT_EQ(diagnosen.Width(), std::lround(545 * AppliedFormScale(diagnosen).X));
+    EXPECT_EQ(diagnosen.Height(), std::lround(281 * AppliedFormScale(diagnosen).Y));
 }
 
 TEST_F(EditBDTListenFrmTest, TheCodesHintAddsTheCatalogueText) {

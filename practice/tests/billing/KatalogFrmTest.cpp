@@ -8,6 +8,7 @@
 #include "billing/Ziffer.h"
 #include "billing/ZiffernKatalogFrm.h"
 #include "core/Timer.h"
+#include "forms/FormScaling.h"
 #include "text/BaseUtils.h"
 #include "text/DateUtils.h"
 #include "tree/VTEdit.h"
@@ -15,6 +16,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTest>
+#include <cmath>
 
 using namespace korvanta;
 using namespace korvanta::test;
@@ -74,8 +76,10 @@ TEST_F(KatalogFrmTest, WithoutAStoredPlaceTheWindowsTakeTheirDefaultSizeAndTheFe
     auto ziffer = open<TfrmZiffernKatalog>(fee);
     for (TfrmKatalog* window :
          {static_cast<TfrmKatalog*>(diagnose.get()), static_cast<TfrmKatalog*>(ziffer.get())}) {
-        EXPECT_EQ(window->Width(), 969) << window->Name().toStdString();
-        EXPECT_EQ(window->Height(), 648) << window->Name().toStdString();
+        EXPECT_EQ(window->Width(), std::lround(969 * AppliedFormScale(*window).X))
+            << window->Name().toStdString();
+        EXPECT_EQ(window->Height(), std::lround(648 * AppliedFormScale(*window).Y))
+            << window->Name().toStdString();
     }
     EXPECT_EQ(ziffer->Tv->Font()->Name(), QStringLiteral("Calibri"));
     EXPECT_EQ(ziffer->Tv->Font()->Size(), 12);

@@ -12,6 +12,7 @@
 #include "TvSearchEdit.h"
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
+#include "forms/FormScaling.h"
 #include "link/BDTAppManager.h"
 #include "menus/ActionLink.h"
 #include "text/DateUtils.h"
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace korvanta;
@@ -157,8 +159,8 @@ TEST_F(GetPatientReferenceFrmTest, SizeAndPlaceComeBackAndStartAtTheirDefault) {
     {
         TfrmGetPatientReference form(nullptr, &document);
         show(form);
-        EXPECT_EQ(form.Width(), 416);
-        EXPECT_EQ(form.Height(), 534);
+        EXPECT_EQ(form.Width(), std::lround(416 * AppliedFormScale(form).X));
+        EXPECT_EQ(form.Height(), std::lround(534 * AppliedFormScale(form).Y));
         form.SetBounds(40, 50, 480, 600);
         form.Close();
     }

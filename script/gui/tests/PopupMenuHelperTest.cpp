@@ -312,6 +312,8 @@ TEST_F(ScriptPopupMenus, PopupShowsTheTreeAndAClickReachesTheProcedure) {
 
     ScriptGlobal("s").Text.clear();
     QTest::mouseClick(view, Qt::LeftButton, {}, view->actionGeometry(entries.at(0)).center());
+    // The entry's click runs once the menu is through with its mouse handling.
+    QCoreApplication::processEvents();
     EXPECT_EQ(ScriptGlobal("s").Text, "|0:Öffnen");
 
     // The popup procedure runs before the menu is built: what it changes shows.

@@ -12,6 +12,7 @@
 #include "core/Keys.h"
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
+#include "forms/FormScaling.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "widgets/BitBtn.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <cmath>
 #include <functional>
 
 using namespace korvanta;
@@ -53,6 +55,10 @@ bool waitFor(const std::function<bool()>& Done) {
 class SelectDirectory : public TScriptTest {
 protected:
     void SetUp() override {
+        // The captions the bottom bar tells its right-end buttons by.
+        savedCaptions = StandardActionCaptions();
+        StandardActionCaptions().CancelCaption = QStringLiteral("Abbrechen");
+        StandardActionCaptions().TakeCaption = QStringLiteral("Übernehmen");
         savedRegistry = RegistryFolder;
         RegistryFolder = dir.filePath(QStringLiteral("Registry"));
         root = dir.filePath(QStringLiteral("Ordner"));
@@ -66,6 +72,7 @@ protected:
         ShellManager().OnShowMessage = nullptr;
         ResetRegistriesList();
         RegistryFolder = savedRegistry;
+        StandardActionCaptions() = savedCaptions;
     }
     QString path(const char* Relative) const { return root + u'/' + QString::fromUtf8(Relative); }
     // The picker's settings file as it reaches the disk.
@@ -80,6 +87,7 @@ protected:
 
     QTemporaryDir dir;
     QString savedRegistry;
+    TStandardActionCaptions savedCaptions;
     QString root;
     QStringList messages;
 };
@@ -188,14 +196,18 @@ TEST_F(SelectDirectory, ClosingKeepsTreeWidthWindowAndBottomBarForTheNextOpening
     for (const char* entry : {"ShellTreeView1.Width=205", "actTake=1", "actCancel=1", "actNewFolder=0"})
         EXPECT_TRUE(first.contains(QLatin1String(entry))) << entry << "\n" << first.toStdString();
 
+    double scale = 1;
     WhenModal<TfrmSelectDirectory>([&](TfrmSelectDirectory& Form) {
         dynamic_cast<ControlCore&>(*Form.ShellTreeView1).SetWidth(260);
         Form.SetBounds(40, 30, 700, 420);
         placed = Form.BoundsRect();
+        scale = AppliedFormScale(Form).X;
         Form.actCancel->Execute();
     });
     SelectDirectoryDialog(root, QString());
-    EXPECT_TRUE(savedSettings().contains(QLatin1String("ShellTreeView1.Width=260")));
+    // The tree's width is kept in the designed face's pixels, so a font change keeps its share.
+    EXPECT_TRUE(
+        savedSettings().contains(QStringLiteral("ShellTreeView1.Width=%1").arg(std::lround(260 / scale))));
 
     int width = 0;
     QRect restored;
@@ -205,7 +217,7 @@ TEST_F(SelectDirectory, ClosingKeepsTreeWidthWindowAndBottomBarForTheNextOpening
         Form.actCancel->Execute();
     });
     SelectDirectoryDialog(root, QString());
-    EXPECT_EQ(width, 260);
+    EXPECT_NEAR(width, 260, 1);
     EXPECT_EQ(restored, placed);
 }
 

@@ -21,6 +21,7 @@
 #include "WordLists.h"
 #include "drawing/Bitmap.h"
 #include "drawing/ImageList.h"
+#include "forms/FormScaling.h"
 #include "forms/Screen.h"
 #include "runtime/ApplicationUtils.h"
 #include "tree/VirtualStringTree.h"
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace korvanta::userforms {
@@ -246,10 +248,11 @@ TEST_F(EditImageListFrmTest, DragsComeOnlyFromThePictureColumnWithOneRow) {
 
 TEST_F(EditImageListFrmTest, ReadOnlyEditsNothingAndTheWindowOpensCentred) {
     TfrmEditImageList& e = open(true);
-    EXPECT_EQ(e.Width(), 450);
-    EXPECT_EQ(e.Height(), 318);
-    EXPECT_EQ(e.Left(), (Screen().Width() - 450) / 2);
-    EXPECT_EQ(e.Top(), (Screen().Height() - 318) / 2);
+    // The designed size at the running font's scale, centred at that size.
+    EXPECT_NEAR(e.Width(), 450 * AppliedFormScale(e).X, 1);
+    EXPECT_NEAR(e.Height(), 318 * AppliedFormScale(e).Y, 1);
+    EXPECT_NEAR(e.Left(), (Screen().Width() - e.Width()) / 2, 1);
+    EXPECT_NEAR(e.Top(), (Screen().Height() - e.Height()) / 2, 1);
     for (TActionEx* action : {e.actNew, e.actDelete, e.actClear})
         EXPECT_FALSE(action->Enabled()) << action->Name().toStdString();
     EXPECT_FALSE(e.SpinEditWidth->Enabled());

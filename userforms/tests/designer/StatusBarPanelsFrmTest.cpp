@@ -12,6 +12,7 @@
 #include "ActionUtils.h"
 #include "WhenModal.h"
 #include "core/Timer.h"
+#include "forms/FormScaling.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/ComboBox.h"
 
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace korvanta::userforms {
@@ -225,8 +227,9 @@ TEST_F(StatusBarPanelsFrmTest, WithoutAStatusBarTheWindowClosesAsSoonAsItShows) 
 
 TEST_F(StatusBarPanelsFrmTest, TheWindowOpensWhereItWasLeft) {
     TfrmStatusBarPanels& first = open(1);
-    EXPECT_EQ(first.Width(), 300);
-    EXPECT_EQ(first.Height(), 400);
+    // The designed size, at the running font's scale.
+    EXPECT_EQ(first.Width(), std::lround(300 * AppliedFormScale(first).X));
+    EXPECT_EQ(first.Height(), std::lround(400 * AppliedFormScale(first).Y));
     first.SetHeight(450);
     first.Close();
     editor.reset();

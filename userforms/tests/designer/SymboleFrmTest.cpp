@@ -13,6 +13,7 @@
 #include "WhenModal.h"
 #include "WordLists.h"
 #include "drawing/ImageList.h"
+#include "forms/FormScaling.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace korvanta::userforms {
@@ -348,8 +350,9 @@ TEST_F(SymboleFrmTest, AddedFilesAreListedOnceAndOtherKindsAreNotCopied) {
 TEST_F(SymboleFrmTest, ThePreviewShowsTheFileAndTheSettingsStay) {
     test::WriteSymbolFile(file(QStringLiteral("Pfeile/gross.png")), test::SymbolPng(Qt::red, 24));
     TfrmSymbole& first = open();
-    EXPECT_EQ(first.Width(), 470);
-    EXPECT_EQ(first.Height(), 643);
+    // The designed size, at the running font's scale.
+    EXPECT_EQ(first.Width(), std::lround(470 * AppliedFormScale(first).X));
+    EXPECT_EQ(first.Height(), std::lround(643 * AppliedFormScale(first).Y));
     openCategory(QStringLiteral("Pfeile"));
     focus(symbol(QStringLiteral("Pfeile"), 0));
     first.UpdatePreview();
