@@ -771,9 +771,10 @@ QString GalleryProgramFolder(const QString& Name) {
 
 // The options dialog on one group, the service's bindings seeded from two addresses.
 std::unique_ptr<QWidget> galleryOptions(OptionTypes::TOptionType Type) {
-    // Words, action captions and the picture lists.
+    // Words, action captions and the picture lists; the folders the client's start sets.
     galleryEditPatientLoadOnce();
     GalleryLoadApplicationWords();
+    galleryClientStart();
     auto dialog = std::make_unique<TfrmOptionen>(nullptr, Type);
     dialog->LocalIPv4Addresses = [] { return QStringList{"127.0.0.1", "10.0.0.5"}; };
     dialog->Show();

@@ -1,3 +1,4 @@
+#include "ActionUtils.h"
 #include "ApplicationFonts.h"
 #include "Gallery.h"
 #include "KorvantaClientStart.h"
@@ -19,8 +20,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -269,8 +270,8 @@ bool galleryPicturesEqual(const QImage& A, const QImage& B) {
 // Each scene in a process of its own, Jobs at a time, so that every scene starts from its own
 // fixture state whatever ran before it: the child grabs only that scene (--one-process). Their
 // output is passed on as each ends; the result fails when one child does.
-int galleryGrabIsolated(const QString& Program, const QStringList& Options,
-                        const std::vector<QString>& Names, int Jobs) {
+int galleryGrabIsolated(const QString& Program, const QStringList& Options, const std::vector<QString>& Names,
+                        int Jobs) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     std::deque<QString> waiting(Names.begin(), Names.end());
@@ -281,7 +282,8 @@ int galleryGrabIsolated(const QString& Program, const QStringList& Options,
             auto process = std::make_unique<QProcess>();
             process->setProcessChannelMode(QProcess::SeparateChannels);
             process->setProperty("started", QDateTime::currentMSecsSinceEpoch());
-            process->start(Program, QStringList(Options) << QStringLiteral("--one-process") << waiting.front());
+            process->start(Program, QStringList(Options)
+                                        << QStringLiteral("--one-process") << waiting.front());
             running.emplace_back(std::move(process), waiting.front());
             waiting.pop_front();
         }
@@ -354,8 +356,8 @@ int main(int argc, char** argv) {
     // --same-as FOLDER: every picture must equal the one of that name in FOLDER (a grab of an
     // earlier run); scenes that animate are passed over.
     QString sameAs;
-    for (const QString& option :
-         {QStringLiteral("--grab"), QStringLiteral("--platform"), QStringLiteral("--form"), QStringLiteral("--same-as")}) {
+    for (const QString& option : {QStringLiteral("--grab"), QStringLiteral("--platform"),
+                                  QStringLiteral("--form"), QStringLiteral("--same-as")}) {
         const qsizetype at = arguments.indexOf(option);
         if (at < 0)
             continue;
@@ -429,8 +431,9 @@ int main(int argc, char** argv) {
         int result = 0;
         for (const QString& name : arguments)
             if (name.startsWith(QLatin1Char('-'))) {
-                QTextStream(stderr) << "usage: KorvantaGallery [--grab FOLDER] [--platform NAME] [--one-process] "
-                                       "[--same-as FOLDER] [--check-texts] [--check-geometry] [NAME ...]\n";
+                QTextStream(stderr)
+                    << "usage: KorvantaGallery [--grab FOLDER] [--platform NAME] [--one-process] "
+                       "[--same-as FOLDER] [--check-texts] [--check-geometry] [NAME ...]\n";
                 return 2;
             } else if (!known(name)) {
                 QTextStream(stderr) << "no scene " << name << "\n";
@@ -448,8 +451,8 @@ int main(int argc, char** argv) {
         const bool display = qgetenv("QT_QPA_PLATFORM") != "offscreen";
         const int jobs = qEnvironmentVariableIsSet("KORVANTA_GALLERY_JOBS")
                              ? std::max(1, qEnvironmentVariableIntValue("KORVANTA_GALLERY_JOBS"))
-                             : display ? 1
-                                       : 2;
+                         : display ? 1
+                                   : 2;
         return std::max(result,
                         galleryGrabIsolated(QCoreApplication::applicationFilePath(), options, names, jobs));
     }
@@ -480,6 +483,11 @@ int main(int argc, char** argv) {
     // The fonts the client starts with, so that the scenes show what a user sees (left alone, the
     // form fonts are all "Times New Roman").
     korvanta::InitialisizeStartFonts();
+    // The word lists and the actions' standard captions, as the programs load them at their start:
+    // a scene shows its words whether it runs alone or after others.
+    GalleryLoadLibraryWords();
+    GalleryLoadApplicationWords();
+    korvanta::ActionManager().LocalisizeCaptions();
     int result = 0;
     for (const QString& name : arguments) {
         if (name.startsWith(QLatin1Char('-'))) {
