@@ -29,6 +29,7 @@
 #include "xdt/BDTDatei.h"
 
 #include "PracticeServerProcess.h"
+#include "SideBarEntry.h"
 #include "Sqlite3Rows.h"
 #include "TestHelpers.h"
 #include "WhenModal.h"
@@ -51,9 +52,6 @@
 namespace korvanta {
 
 namespace {
-
-using graphics::older::TExtendedAction;
-using graphics::older::TExtendedButton;
 
 const AnsiString BergerID = "6F1C2A90B3D84E5FA1C7D2E39B4F5A01";
 const AnsiString KellerID = "0D3E7B14C95A4F2E8B61A7C3D2E9F482";
@@ -233,19 +231,7 @@ protected:
 
     // The side bar's entry of that caption, run as a click on it runs it.
     void sideBar(const QString& Caption) {
-        graphics::older::TExtendedBar* bar = window->ExtendedBar;
-        ASSERT_TRUE(bar);
-        for (int b = 0; b < bar->ExtendedButtons()->Count(); ++b) {
-            TExtendedButton* button = bar->ExtendedButtons()->Items(b);
-            for (int e = 0; e < button->ExtendedActions()->Count(); ++e) {
-                TExtendedAction* entry = button->ExtendedActions()->Items(e);
-                if (entry->Caption()->Text()->Lines().join(u' ') == Caption) {
-                    window->ExtendedBarOnExecute(bar, button, entry);
-                    return;
-                }
-            }
-        }
-        FAIL() << "no side-bar entry " << Caption.toStdString();
+        EXPECT_TRUE(test::RunSideBarEntry(*window, Caption)) << "no side-bar entry " << Caption.toStdString();
     }
     // The patient of that surname selected and loaded, as a click on its row does.
     void selectPatient(const QString& Nachname) {

@@ -16,14 +16,14 @@
 #include "connection/KorvantaInterface.h"
 #include "connection/KorvantaParticipantsUtils.h"
 #include "connection/ParticipantsFrm.h"
+#include "core/PopupMenu.h"
 #include "core/Timer.h"
 #include "exchange/KorvantaForm.h"
 #include "exchange/KorvantaFormManager.h"
 #include "exchange/UserFormsControlPanel.h"
 #include "menus/MenuView.h"
-#include "core/PopupMenu.h"
-#include "older/ExtendedBar.h"
 #include "model/UserControls.h"
+#include "older/ExtendedBar.h"
 #include "os/ShellManager.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/CheckBox.h"
@@ -31,6 +31,7 @@
 
 #include "DynControlsUtils.h"
 #include "PracticeServerProcess.h"
+#include "SideBarEntry.h"
 #include "Sqlite3Rows.h"
 #include "TestHelpers.h"
 #include "WhenModal.h"
@@ -48,9 +49,6 @@
 namespace korvanta {
 
 namespace {
-
-using graphics::older::TExtendedAction;
-using graphics::older::TExtendedButton;
 
 const QString BergerID = QStringLiteral("6F1C2A90B3D84E5FA1C7D2E39B4F5A01");
 const QString KellerID = QStringLiteral("0D3E7B14C95A4F2E8B61A7C3D2E9F482");
@@ -140,7 +138,8 @@ protected:
     // One run of the document timer, with the server's answer to what it asked taken in.
     bool documentTick() {
         const int before = answered("getdocumentlist") + answered("getdocument");
-        fire(window->TimerImportKorvantaDocuments, &TfrmKorvantaClientMain::TimerImportKorvantaDocumentsTimer);
+        fire(window->TimerImportKorvantaDocuments,
+             &TfrmKorvantaClientMain::TimerImportKorvantaDocumentsTimer);
         return test::WaitUntil([&] {
             const TKorvantaConnector* connector = KorvantaInterface().KorvantaConnector();
             return answered("getdocumentlist") + answered("getdocument") > before && connector &&
@@ -152,19 +151,7 @@ protected:
     }
     std::string rowText(const QString& Sql) const { return rows(Sql).join(u'\n').toStdString(); }
     void sideBar(const QString& Caption) {
-        graphics::older::TExtendedBar* bar = window->ExtendedBar;
-        ASSERT_TRUE(bar);
-        for (int b = 0; b < bar->ExtendedButtons()->Count(); ++b) {
-            TExtendedButton* button = bar->ExtendedButtons()->Items(b);
-            for (int e = 0; e < button->ExtendedActions()->Count(); ++e) {
-                TExtendedAction* entry = button->ExtendedActions()->Items(e);
-                if (entry->Caption()->Text()->Lines().join(u' ') == Caption) {
-                    window->ExtendedBarOnExecute(bar, button, entry);
-                    return;
-                }
-            }
-        }
-        FAIL() << "no side-bar entry " << Caption.toStdString();
+        EXPECT_TRUE(test::RunSideBarEntry(*window, Caption)) << "no side-bar entry " << Caption.toStdString();
     }
     void selectPatient(const QString& Nachname) {
         window->FillTvPatienten(false);
@@ -252,7 +239,8 @@ TEST_F(ClientWorkingDay, TheReadmesRoadAFindingTwiceAndTwentyFormsInARow) {
         QStringList caption;
         for (const QString& line : window->ExtendedBar->MainBarCaption()->Text()->Lines())
             caption << line;
-        EXPECT_TRUE(caption.join(u' ').contains(QStringLiteral("Anna Berger"))) << caption.join(u' ').toStdString();
+        EXPECT_TRUE(caption.join(u' ').contains(QStringLiteral("Anna Berger")))
+            << caption.join(u' ').toStdString();
 
         // 2. Two runs of the document timer: the list for this practice, then the sample finding.
         ASSERT_TRUE(documentTick());
@@ -262,7 +250,8 @@ TEST_F(ClientWorkingDay, TheReadmesRoadAFindingTwiceAndTwentyFormsInARow) {
         for (const QByteArray& request : received("getdocumentlist"))
             EXPECT_TRUE(request.contains("<participantid V=\"" + BergerID.toLatin1() + "\""))
                 << request.toStdString();
-        EXPECT_EQ(rowText(QStringLiteral("select DocumentKorvantaID from InputDocuments")), BlutbildID.toStdString());
+        EXPECT_EQ(rowText(QStringLiteral("select DocumentKorvantaID from InputDocuments")),
+                  BlutbildID.toStdString());
 
         // 3. The practice system calls for her: found by her master data, her number noted.
         {
@@ -275,8 +264,8 @@ TEST_F(ClientWorkingDay, TheReadmesRoadAFindingTwiceAndTwentyFormsInARow) {
             satz->BDTFelder().AddEx("3102", "Erika");
             satz->BDTFelder().AddEx("3103", "12081964");
             satz->UpdateSatzlaenge();
-            ASSERT_TRUE(call.SaveBDTFile(Options().GDTImportFolder().toQString() + QStringLiteral("/aufruf.gdt"),
-                                         ccASCII8));
+            ASSERT_TRUE(call.SaveBDTFile(
+                Options().GDTImportFolder().toQString() + QStringLiteral("/aufruf.gdt"), ccASCII8));
         }
         QProcess second;
         second.start(program + QStringLiteral("/KorvantaClient"), {QStringLiteral("aufruf.gdt")});
@@ -312,7 +301,8 @@ TEST_F(ClientWorkingDay, TheReadmesRoadAFindingTwiceAndTwentyFormsInARow) {
         panel.SendPauseMilliseconds = 200;
         for (int send = 0; send < FormSends; ++send) {
             SCOPED_TRACE(send);
-            TKorvantaForm* form = qobject_cast<TKorvantaForm*>(KorvantaFormManager().PatientForms()->Items(0));
+            TKorvantaForm* form =
+                qobject_cast<TKorvantaForm*>(KorvantaFormManager().PatientForms()->Items(0));
             ASSERT_TRUE(form);
             panel.DoSelectForm(panel.TvUserForms, form->KorvantaID());
             panel.LastSelectedTv = panel.TvUserForms;
@@ -339,7 +329,8 @@ TEST_F(ClientWorkingDay, TheReadmesRoadAFindingTwiceAndTwentyFormsInARow) {
                     entry = action;
             ASSERT_TRUE(entry && entry->isEnabled());
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-            ASSERT_TRUE(test::WaitUntil([&] { return form->KorvantaFormTransfers()->Count() > sendings; }, 10000));
+            ASSERT_TRUE(
+                test::WaitUntil([&] { return form->KorvantaFormTransfers()->Count() > sendings; }, 10000));
             ASSERT_TRUE(chosen);
             // The closed menu goes in its deferred deletion.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -351,7 +342,8 @@ TEST_F(ClientWorkingDay, TheReadmesRoadAFindingTwiceAndTwentyFormsInARow) {
                 fire(window->TimerSave, &TfrmKorvantaClientMain::TimerSaveTimer);
                 break;
             case 1:
-                fire(window->TimerImportConfirmations, &TfrmKorvantaClientMain::TimerImportConfirmationsTimer);
+                fire(window->TimerImportConfirmations,
+                     &TfrmKorvantaClientMain::TimerImportConfirmationsTimer);
                 break;
             case 2:
                 fire(window->TimerOnlineUpdate, &TfrmKorvantaClientMain::TimerOnlineUpdateTimer);
@@ -371,7 +363,8 @@ TEST_F(ClientWorkingDay, TheReadmesRoadAFindingTwiceAndTwentyFormsInARow) {
             << answered("senddocument");
         // Each sent form is on the patient's record at once.
         int sentEntries = 0;
-        for (PVirtualNode node = window->TvKarte->GetFirst(); node; node = window->TvKarte->GetNextSibling(node))
+        for (PVirtualNode node = window->TvKarte->GetFirst(); node;
+             node = window->TvKarte->GetNextSibling(node))
             sentEntries += window->TvKarte->Text(node, 3) == QStringLiteral("Formular Befundbogen");
         EXPECT_EQ(sentEntries, FormSends)
             << rowText(QStringLiteral("select PatientenInc||'|'||Kuerzel||'|'||Text from Karte")) << "\n"
