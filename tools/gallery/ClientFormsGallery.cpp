@@ -57,14 +57,17 @@ TKorvantaForm* clientFormsTemplate() {
 
 // Window, placed at Left, Top of Host as a window of it, so that the picture shows it where it stands.
 void clientFormsPlace(QWidget* Window, QWidget& Host, int Left, int Top) {
-    if (!Window)
+    // The events below may close and free the window.
+    const QPointer<QWidget> window(Window);
+    if (!window)
         return;
-    Window->setParent(&Host, Window->windowFlags() | Qt::Window);
-    Window->show();
+    window->setParent(&Host, window->windowFlags() | Qt::Window);
+    window->show();
     // After the show: a tool window places itself when it first shows.
     QCoreApplication::processEvents();
     // A window's place is on the screen, not in its host.
-    Window->move(Host.pos() + QPoint(Left, Top));
+    if (window)
+        window->move(Host.pos() + QPoint(Left, Top));
 }
 
 // The main window with the forms panel; the referral opened from the panel: taken over to Anna
@@ -101,11 +104,13 @@ std::unique_ptr<QWidget> galleryClientForms(bool Design) {
         panel.LastSelectedTv = panel.TvUserForms;
         panel.actOpenForm->Execute();
     }
-    auto* window = qobject_cast<TfrmMDIBericht*>(KorvantaFormHelper().IsOpenUserForm(shown));
+    const QPointer<TfrmMDIBericht> window =
+        qobject_cast<TfrmMDIBericht*>(KorvantaFormHelper().IsOpenUserForm(shown));
     if (!window) {
         QTextStream(stderr) << "the forms panel opened no window for " << shown->Name().toQString() << "\n";
         return nullptr;
     }
+    const QString name = shown->Name().toQString();
     // Started at once instead of 100 ms after its show; design mode follows its start.
     if (const TNotifyEvent& start = window->TimerInitialisize->OnTimer())
         start(window->TimerInitialisize);
@@ -119,6 +124,10 @@ std::unique_ptr<QWidget> galleryClientForms(bool Design) {
     }
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+    if (!window) {
+        QTextStream(stderr) << "the window of " << name << " closed before its picture\n";
+        return nullptr;
+    }
     return widget;
 }
 

@@ -38,6 +38,7 @@
 #include "connection/KorvantaInterface.h"
 #include "connection/KorvantaNetworkUtils.h"
 #include "connection/KorvantaParticipantsUtils.h"
+#include "core/Timer.h"
 #include "drawing/Canvas.h"
 #include "drawing/ImageList.h"
 #include "link/GetPatientReferenceFrm.h"
@@ -669,6 +670,11 @@ void galleryClientMainFill(TfrmKorvantaClientMain& Window) {
     Window.FillTvOffeneDokumente();
     Window.FillTvGesichteteDokumente();
     Window.FillTvVersendeteDokumente();
+    // Selecting the patient started the window's delayed patient change; made now, so that it does
+    // not fire in the middle of a slow scene (closing the forms the scene opened) but is done before
+    // the picture, as a user sees it.
+    if (Window.TimerChangePatient->Enabled())
+        Window.TimerChangePatientTimer(Window.TimerChangePatient);
 }
 
 // The main window at its designed size in one of its views, its lists filled.
