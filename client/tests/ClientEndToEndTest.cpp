@@ -26,8 +26,8 @@
 #include "tree/VirtualStringTree.h"
 #include "tree/VirtualTreeColumns.h"
 #include "widgets/RadioGroup.h"
-#include "xdt/BDTDatei.h"
 
+#include "GdtCallFile.h"
 #include "PracticeServerProcess.h"
 #include "SideBarEntry.h"
 #include "Sqlite3Rows.h"
@@ -281,18 +281,13 @@ TEST_F(ClientEndToEnd, ACallADocumentInAndOutTheSendBufferAndTheShutdown) {
 
         // 1. A call of the practice system: a second start hands its file over and ends once the
         // running client answered; the unknown patient is created new.
-        {
-            TBDTDatei call;
-            TBDTSatz* satz = call.BDTSaetze().AddEx("8000", "6301");
-            satz->BDTFelder().AddEx("8100", "00000");
-            satz->BDTFelder().AddEx("0201", "201234500");
-            satz->BDTFelder().AddEx("3000", "4720");
-            satz->BDTFelder().AddEx("3101", "Schmidt");
-            satz->BDTFelder().AddEx("3102", "Hanna");
-            satz->BDTFelder().AddEx("3103", "07071971");
-            satz->UpdateSatzlaenge();
-            ASSERT_TRUE(call.SaveBDTFile(program + QStringLiteral("/GDTImport/aufruf.gdt"), ccASCII8));
-        }
+        ASSERT_TRUE(test::SaveGdtCall(program + QStringLiteral("/GDTImport/aufruf.gdt"), "6301",
+                                      {{"8100", "00000"},
+                                       {"0201", "201234500"},
+                                       {"3000", "4720"},
+                                       {"3101", "Schmidt"},
+                                       {"3102", "Hanna"},
+                                       {"3103", "07071971"}}));
         bool asked = false;
         test::WhenModal<TfrmGetPatientReference>([&asked](TfrmGetPatientReference& Dialog) {
             asked = true;

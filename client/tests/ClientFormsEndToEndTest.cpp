@@ -46,9 +46,9 @@
 #include "print/Reports.h"
 #include "stream/PropManager.h"
 #include "window/MDIBerichtFrm.h"
-#include "xdt/BDTDatei.h"
 
 #include "ClientScriptTypes.h"
+#include "GdtCallFile.h"
 #include "TestHelpers.h"
 
 #include <QApplication>
@@ -381,17 +381,9 @@ TEST_F(ClientForms, OpenEditAndACallReachTheFormsWindowsThroughTheProgramsStart)
 
         // A call of the practice system names a form: a second start hands it over and the running
         // client opens the patient's form of that name, made from the template.
-        {
-            TBDTDatei call;
-            TBDTSatz* satz = call.BDTSaetze().AddEx("8000", "6302");
-            satz->BDTFelder().AddEx("8100", "00000");
-            satz->BDTFelder().AddEx("0201", "201234500");
-            satz->BDTFelder().AddEx("3000", "4720");
-            satz->BDTFelder().AddEx("3101", "Schmidt");
-            satz->BDTFelder().AddEx("3102", "Hanna");
-            satz->UpdateSatzlaenge();
-            ASSERT_TRUE(call.SaveBDTFile(program + QStringLiteral("/GDTImport/formular.gdt"), ccASCII8));
-        }
+        ASSERT_TRUE(test::SaveGdtCall(
+            program + QStringLiteral("/GDTImport/formular.gdt"), "6302",
+            {{"8100", "00000"}, {"0201", "201234500"}, {"3000", "4720"}, {"3101", "Schmidt"}, {"3102", "Hanna"}}));
         QProcess second;
         second.start(program + QStringLiteral("/KorvantaClient"),
                      {QStringLiteral("OpenOrCreatePatientForm(Verlauf);formular.gdt")});

@@ -27,9 +27,9 @@
 #include "os/ShellManager.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/CheckBox.h"
-#include "xdt/BDTDatei.h"
 
 #include "DynControlsUtils.h"
+#include "GdtCallFile.h"
 #include "PracticeServerProcess.h"
 #include "SideBarEntry.h"
 #include "Sqlite3Rows.h"
@@ -254,19 +254,14 @@ TEST_F(ClientWorkingDay, TheReadmesRoadAFindingTwiceAndTwentyFormsInARow) {
                   BlutbildID.toStdString());
 
         // 3. The practice system calls for her: found by her master data, her number noted.
-        {
-            TBDTDatei call;
-            TBDTSatz* satz = call.BDTSaetze().AddEx("8000", "6301");
-            satz->BDTFelder().AddEx("8100", "00000");
-            satz->BDTFelder().AddEx("0201", "201234500");
-            satz->BDTFelder().AddEx("3000", "815");
-            satz->BDTFelder().AddEx("3101", "Mustermann");
-            satz->BDTFelder().AddEx("3102", "Erika");
-            satz->BDTFelder().AddEx("3103", "12081964");
-            satz->UpdateSatzlaenge();
-            ASSERT_TRUE(call.SaveBDTFile(
-                Options().GDTImportFolder().toQString() + QStringLiteral("/aufruf.gdt"), ccASCII8));
-        }
+        ASSERT_TRUE(test::SaveGdtCall(Options().GDTImportFolder().toQString() + QStringLiteral("/aufruf.gdt"),
+                                      "6301",
+                                      {{"8100", "00000"},
+                                       {"0201", "201234500"},
+                                       {"3000", "815"},
+                                       {"3101", "Mustermann"},
+                                       {"3102", "Erika"},
+                                       {"3103", "12081964"}}));
         QProcess second;
         second.start(program + QStringLiteral("/KorvantaClient"), {QStringLiteral("aufruf.gdt")});
         ASSERT_TRUE(test::WaitUntil([&] { return second.state() == QProcess::NotRunning; }, 30000));
