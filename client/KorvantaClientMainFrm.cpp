@@ -76,6 +76,7 @@
 #include "menus/MenuView.h"
 #include "objects/GraficObjDraw.h"
 #include "older/ExtendedBar.h"
+#include "os/SafeFileWrite.h"
 #include "os/TrayIcon.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
@@ -857,7 +858,7 @@ bool TfrmKorvantaClientMain::SaveChangedValues() {
         const QString file = files.GetZeitsprungFileName(QStringLiteral("MainForm"));
         zeitsprung = {Zeitsprung->Changed,
                       [this, file] {
-                          return QDir().mkpath(QFileInfo(file).path()) && Zeitsprung->SaveToFile(file);
+                          return CreateFolder(QFileInfo(file).path(), false) && Zeitsprung->SaveToFile(file);
                       },
                       file};
     }

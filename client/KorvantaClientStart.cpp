@@ -16,6 +16,7 @@
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
+#include "web/WebBrowser.h"
 #include "web/WebEngineStart.h"
 
 #include <QApplication>
@@ -24,11 +25,14 @@
 namespace korvanta {
 
 void StartKorvantaClient(QApplication& App) {
-    // Before any web view: run as root (a container), the engine starts only without its sandbox.
-    if (PrepareWebEngineSandbox())
+    // Before any web view: run as root (a container), the engine starts only without its sandbox,
+    // and then no page of the network may reach it.
+    PrepareWebEngineSandbox();
+    if (WebViewsLocalOnly())
         ProtocolManager().SendToMainThread(
-            ptInfo, QStringLiteral("Das Programm läuft als root: die Web-Ansicht läuft ohne Sandbox "
-                                   "(QTWEBENGINE_DISABLE_SANDBOX=1)."));
+            ptInfo,
+            QStringLiteral("Das Programm läuft als root: seine Web-Ansichten laufen ohne Sandbox und "
+                           "zeigen nur lokale Inhalte (Dateien und Seiten des Programms), ohne JavaScript."));
     InstallQtGermanTranslations(App);
     if (!ShellManager().OnShowMessage) {
         ShellManager().OnShowMessage = [](const QString& text) {

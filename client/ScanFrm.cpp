@@ -17,6 +17,7 @@
 #include "core/ControlScrollBar.h"
 #include "core/PopupMenu.h"
 #include "link/BDTAppManager.h"
+#include "os/SafeFileWrite.h"
 #include "os/ShellManager.h"
 #include "os/ShellUtils.h"
 #include "runtime/Clock.h"
@@ -255,10 +256,10 @@ QString TfrmScan::TempFolder() {
 
 QString TfrmScan::newPDFFileName() const {
     const QString folder = TempFolder();
-    if (!QDir().mkpath(folder))
+    // Scanned letters of patients: for the user alone.
+    if (!CreateFolder(folder, true))
         throw Exception(QStringLiteral("Der Ordner ") + folder +
                         QStringLiteral(" kann nicht angelegt werden!"));
-    // Scanned letters of patients: for the user alone.
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return folder + QLatin1Char('/') +
            FormatDateTime(QStringLiteral("yyyy-mm-dd_hh-nn-ss"), ToDateTime(Clock().Now())) +

@@ -34,6 +34,7 @@
 #include "menus/MenuView.h"
 #include "os/FilesAndFoldersUtils.h"
 #include "os/ProcessUtils.h"
+#include "os/SafeFileWrite.h"
 #include "os/ShellManager.h"
 #include "os/ShellUtils.h"
 #include "os/TrayIcon.h"
@@ -350,7 +351,7 @@ void TfrmKorvantaDorqServiceViewerMain::FormShow(QObject*) {
         CoolBar->SetColor(clWhite);
         // 3.
         RegistryFolder = registryFolder();
-        QDir().mkpath(RegistryFolder);
+        CreateFolder(RegistryFolder, false);
         viewerTrace(QStringLiteral("Ini-Datei wird geladen..."));
         FileRegistry = new TFileRegistry(this, true, true, QString(), 4);
         if (!FileRegistry->WindowPosExist()) {

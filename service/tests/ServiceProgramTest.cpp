@@ -207,6 +207,43 @@ TEST_F(ServiceProgram, StoresAReceivedDocumentAndSetsItReceivedButLeavesOneWithA
     EXPECT_EQ(stop(), 0);
 }
 
+// The service's data tree after a received document is its user's alone, whatever the umask and
+// whatever the demonstration setup left; a hand's wide rights are narrowed by the next start.
+TEST_F(ServiceProgram, ItsDataTreeIsTheUsersAloneAndWideRightsAreNarrowedAtTheNextStart) {
+    withWordLists();
+    serve(serverDataWithOneDocument());
+    const QStringList shipped{path(QStringLiteral("KorvantaClientService")),
+                              path(QStringLiteral("System/Languages")),
+                              path(QStringLiteral("System/Commands.txt"))};
+    ASSERT_TRUE(start());
+    ASSERT_FALSE(ask(QStringLiteral("fire TimerIniApplication"), QStringLiteral("fired")).isEmpty());
+    ASSERT_TRUE(fetchDocuments(1)) << errors().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return Server->AnsweredCommands().contains("changedocumentstate"); }));
+    ASSERT_FALSE(ask(QStringLiteral("fire TimerActivateSocketServer"), QStringLiteral("fired")).isEmpty());
+    EXPECT_EQ(stop(), 0);
+    EXPECT_EQ(FindOpenToOthers(Program, shipped, false), QStringList());
+    for (const char* made :
+         {"Archive", "Database/KorvantaClient.Fdb", "Protocol", "Registry", "ServiceViewerKey.txt"})
+        EXPECT_TRUE(QFileInfo::exists(path(QLatin1String(made)))) << made;
+
+    for (const char* file : {"Database/Options.Bin", "ServiceViewerKey.txt"})
+        ASSERT_TRUE(QFile::setPermissions(path(QLatin1String(file)), QFile::ReadOwner | QFile::WriteOwner |
+                                                                         QFile::ReadGroup |
+                                                                         QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(path(QStringLiteral("Archive")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadOther | QFile::ExeOther));
+    ASSERT_EQ(FindOpenToOthers(Program, shipped, false).size(), 3);
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(
+        waitForError(QStringLiteral("Die Datenablage war auch für andere Benutzer zugänglich: 1 Ordner "
+                                    "und 2 Dateien (zuerst %1)")
+                         .arg(path(QStringLiteral("Archive")))))
+        << errors().toStdString();
+    EXPECT_EQ(stop(), 0);
+    EXPECT_EQ(FindOpenToOthers(Program, shipped, false), QStringList());
+}
+
 // The practice server dies while its answer with a document is on its way; once it is back the
 // document is fetched again and stored, once.
 TEST_F(ServiceProgram, ADocumentCutOffByTheServersDeathIsFetchedAgainWhenItIsBack) {
