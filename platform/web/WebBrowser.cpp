@@ -168,7 +168,8 @@ QString TWebBrowser::RefusalText(const QString& Address) {
 void TWebBrowser::refuse(const QString& Address) {
     const QString text = RefusalText(Address);
     Report(ptWarning, text);
-    setHtml(QStringLiteral("<html><body><p>%1</p></body></html>").arg(text.toHtmlEscaped()));
+    setHtml(QStringLiteral("<html><body style=\"font-family: sans-serif\"><p>%1</p></body></html>")
+                .arg(text.toHtmlEscaped()));
 }
 
 void TWebBrowser::Navigate(const QString& Address) {

@@ -226,7 +226,7 @@ TEST_F(ServiceProgram, ItsDataTreeIsTheUsersAloneAndWideRightsAreNarrowedAtTheNe
          {"Archive", "Database/KorvantaClient.Fdb", "Protocol", "Registry", "ServiceViewerKey.txt"})
         EXPECT_TRUE(QFileInfo::exists(path(QLatin1String(made)))) << made;
 
-    for (const char* file : {"Database/Options.Bin", "ServiceViewerKey.txt"})
+    for (const char* file : {"Database/Mandanten.Bin", "ServiceViewerKey.txt"})
         ASSERT_TRUE(QFile::setPermissions(path(QLatin1String(file)), QFile::ReadOwner | QFile::WriteOwner |
                                                                          QFile::ReadGroup |
                                                                          QFile::ReadOther));
