@@ -325,7 +325,7 @@ void TChart::Draw(QPainter& Painter, const QRect& Rect) {
         drawWalls(Painter);
     if (FAxisVisible && !FPieOnly) {
         for (const TChartAxis* axis : {FLeftAxis, FRightAxis, FTopAxis, FBottomAxis})
-            drawAxis(Painter, *axis);
+            drawAxis(Painter, *axis, false);
     }
     if (OnBeforeDrawSeries)
         OnBeforeDrawSeries(this);
@@ -351,6 +351,10 @@ void TChart::Draw(QPainter& Painter, const QRect& Rect) {
         series->Draw(Painter, FProjection);
     }
     Painter.restore();
+    if (FAxisVisible && !FPieOnly) {
+        for (const TChartAxis* axis : {FLeftAxis, FRightAxis, FTopAxis, FBottomAxis})
+            drawAxis(Painter, *axis, true);
+    }
     for (const TChartSeries* series : FSeries) {
         if (series->Active())
             series->DrawMarks(Painter);
@@ -511,7 +515,7 @@ void TChart::drawWalls(QPainter& Painter) const {
     Painter.drawPolygon(QPolygonF{at(l, b, 0), at(r, b, 0), at(r, b, depth), at(l, b, depth)});
 }
 
-void TChart::drawAxis(QPainter& Painter, const TChartAxis& Axis) const {
+void TChart::drawAxis(QPainter& Painter, const TChartAxis& Axis, bool Labels) const {
     bool used = false;
     const TChartSeries* labelled = nullptr;
     for (const TChartSeries* series : FSeries) {
@@ -535,19 +539,13 @@ void TChart::drawAxis(QPainter& Painter, const TChartAxis& Axis) const {
     const double line = Axis.Horizontal() ? (Axis.OtherSide() ? plot.top() - shift : plot.bottom() - shift)
                                           : (Axis.OtherSide() ? plot.right() + shift : plot.left() + shift);
     const int direction = Axis.OtherSide() ? -1 : 1; // labels below or left
-    const QFont font = ToQFont(*Axis.LabelsFont());
-    const QFontMetricsF metrics(font);
-    Painter.setFont(font);
     // A point of the axis' plane at the front: along the axis at Position, across it at Across.
     const auto front = [&](double Position, double Across) {
         return Axis.Horizontal() ? view.Map(Position, Across, 0) : view.Map(Across, Position, 0);
     };
 
     // The labels: the points' own texts along a bar series' base, else the values.
-    struct Label {
-        double Position;
-        QString Text;
-    };
+    using Label = TAxisLabel;
     std::vector<Label> labels;
     const bool byText = Axis.LabelStyle() == TAxisLabelStyle::talText ||
                         Axis.LabelStyle() == TAxisLabelStyle::talMark ||
@@ -558,7 +556,7 @@ void TChart::drawAxis(QPainter& Painter, const TChartAxis& Axis) const {
                 continue;
             for (int i = 0; i < series->CategoryCount(); ++i) {
                 QString text = series->CategoryLabel(i);
-                if (OnGetAxisLabel)
+                if (OnGetAxisLabel && Labels)
                     OnGetAxisLabel(const_cast<TChartAxis*>(&Axis), const_cast<TChartSeries*>(series), i, text);
                 labels.push_back({Axis.CalcPosValue(series->CategoryPosition(i)), text});
             }
@@ -568,7 +566,10 @@ void TChart::drawAxis(QPainter& Painter, const TChartAxis& Axis) const {
             labels.push_back({Axis.CalcPosValue(value), Axis.LabelText(value)});
     }
 
-    // Grid on the back wall, ticks at the axis line.
+    // Grid on the back wall, ticks at the axis line; the labels in a pass of their own after the
+    // series, so that a turned box's bars do not cover them.
+    if (Labels)
+        return drawAxisLabels(Painter, Axis, labels, line, direction);
     if (Axis.Grid()->Visible() && !byText) {
         Painter.setPen(Axis.Grid()->ToQPen());
         for (const Label& label : labels) {
@@ -597,8 +598,21 @@ void TChart::drawAxis(QPainter& Painter, const TChartAxis& Axis) const {
                 Painter.drawLine(front(label.Position, line), front(label.Position, line - direction * tick));
         }
     }
+}
+
+void TChart::drawAxisLabels(QPainter& Painter, const TChartAxis& Axis, const std::vector<TAxisLabel>& labels,
+                            double line, int direction) const {
     if (!Axis.Labels())
         return;
+    const QRectF plot = FChartRect;
+    const TChartProjection& view = FProjection;
+    const auto front = [&](double Position, double Across) {
+        return Axis.Horizontal() ? view.Map(Position, Across, 0) : view.Map(Across, Position, 0);
+    };
+    const int tick = Axis.Ticks()->Visible() ? Axis.TickLength() : 0;
+    const QFont font = ToQFont(*Axis.LabelsFont());
+    const QFontMetricsF metrics(font);
+    Painter.setFont(font);
     Painter.setPen(ToQColor(Axis.LabelsFont()->Color()));
     // A label too close to the one drawn before is left out: measured along the axis as the screen
     // shows it, by the labels' extents that way.
@@ -610,7 +624,7 @@ void TChart::drawAxis(QPainter& Painter, const TChartAxis& Axis) const {
     bool anyDrawn = false;
     double lastAt = 0;
     double lastExtent = 0;
-    for (const Label& label : labels) {
+    for (const TAxisLabel& label : labels) {
         const double width = metrics.horizontalAdvance(label.Text);
         const double height = metrics.height();
         // Where the label hangs: below (above) a horizontal axis' ticks, left (right) of a vertical one's.

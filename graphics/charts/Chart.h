@@ -207,7 +207,15 @@ private:
     QStringList legendEntries(std::vector<QColor>* Colors) const;
     void drawLegend(QPainter& Painter) const;
     void drawWalls(QPainter& Painter) const;
-    void drawAxis(QPainter& Painter, const TChartAxis& Axis) const;
+    // An axis label: its place along the axis in pixels and its text.
+    struct TAxisLabel {
+        double Position;
+        QString Text;
+    };
+    // The axis' grid, line and ticks, or (Labels) its labels.
+    void drawAxis(QPainter& Painter, const TChartAxis& Axis, bool Labels) const;
+    void drawAxisLabels(QPainter& Painter, const TChartAxis& Axis, const std::vector<TAxisLabel>& labels,
+                        double line, int direction) const;
     void drawBackImage(QPainter& Painter, const QRect& Rect) const;
     void pan(const QPoint& From, const QPoint& To);
 

@@ -53,15 +53,7 @@ void TChartProjection::SetTurned(const QRectF& Plot, double Depth, int Rotation,
     FScale = 1;
     FFitFrom = {};
     FFitTo = {};
-    QRectF bounds;
-    bool first = true;
-    for (const double x : {Plot.left(), Plot.right()})
-        for (const double y : {Plot.top(), Plot.bottom()})
-            for (const double z : {0.0, FDepth}) {
-                const QPointF p = turn(x, y, z);
-                bounds = first ? QRectF(p, QSizeF(0, 0)) : bounds.united(QRectF(p, QSizeF(0, 0)));
-                first = false;
-            }
+    const QRectF bounds = cornersBounds();
     double scale = 1;
     if (bounds.width() > 0 && bounds.height() > 0)
         scale = std::min(Area.width() / bounds.width(), Area.height() / bounds.height());
@@ -116,10 +108,11 @@ bool TChartProjection::PlaneTransform(double Z, QTransform& Transform) const {
         Transform = QTransform::fromTranslate(shift.x(), shift.y());
         return true;
     }
-    QRectF plot = FPlot;
+    const QRectF& plot = FPlot;
     if (plot.width() <= 0 || plot.height() <= 0)
         return false;
-    return QTransform::quadToQuad(QPolygonF(plot), Map(plot, Z), Transform);
+    const QPolygonF corners{plot.topLeft(), plot.topRight(), plot.bottomRight(), plot.bottomLeft()};
+    return QTransform::quadToQuad(corners, Map(plot, Z), Transform);
 }
 
 QPointF TChartProjection::Unmap(const QPointF& Screen) const {
@@ -133,7 +126,7 @@ QPointF TChartProjection::Unmap(const QPointF& Screen) const {
     return invertible ? back.map(Screen) : Screen;
 }
 
-QRectF TChartProjection::Bounds() const {
+QRectF TChartProjection::cornersBounds(bool Fitted) const {
     double left = std::numeric_limits<double>::max();
     double top = left;
     double right = std::numeric_limits<double>::lowest();
@@ -141,13 +134,17 @@ QRectF TChartProjection::Bounds() const {
     for (const double x : {FPlot.left(), FPlot.right()})
         for (const double y : {FPlot.top(), FPlot.bottom()})
             for (const double z : {0.0, FDepth}) {
-                const QPointF p = Map(x, y, z);
+                const QPointF p = Fitted ? Map(x, y, z) : turn(x, y, z);
                 left = std::min(left, p.x());
                 right = std::max(right, p.x());
                 top = std::min(top, p.y());
                 bottom = std::max(bottom, p.y());
             }
     return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+QRectF TChartProjection::Bounds() const {
+    return cornersBounds(true);
 }
 
 double TChartProjection::Distance(double X, double Y, double Z) const {

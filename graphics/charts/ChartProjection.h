@@ -56,6 +56,8 @@ private:
     enum class Kind { Flat, Oblique, Turned };
     // The turned box's point before fitting: rotated, tilted, in perspective; Z3 its view depth.
     QPointF turn(double X, double Y, double Z, double* Z3 = nullptr) const;
+    // The rectangle around the box's eight corners: on the screen, or turned before the fit.
+    QRectF cornersBounds(bool Fitted = false) const;
 
     Kind FKind = Kind::Flat;
     QRectF FPlot;

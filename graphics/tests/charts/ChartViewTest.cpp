@@ -209,8 +209,10 @@ TEST_F(ChartView, SideAllGivesEveryBarItsSlotAndSelfStackPilesASeriesIntoOneBar)
     chart->SetView3D(false);
     QStringList labels;
     chart->BottomAxis()->LabelsFont()->SetSize(7);
+    // The point labels along the base (the value labels come without a series).
     chart->OnGetAxisLabel = [&labels](TChartAxis*, TChartSeries* Series, int ValueIndex, QString& Text) {
-        labels << QStringLiteral("%1/%2 %3").arg(Series->Title()).arg(ValueIndex).arg(Text);
+        if (Series)
+            labels << QStringLiteral("%1/%2 %3").arg(Series->Title()).arg(ValueIndex).arg(Text);
     };
 
     quarters(TMultiBar::mbSideAll);
