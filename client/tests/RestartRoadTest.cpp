@@ -7,6 +7,7 @@
 #include "PracticeServerProcess.h"
 #include "RestarterStandIns.h"
 #include "UpdateSigner.h"
+#include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"
 #include "runtime/Globals.h"
 #include "text/DateUtils.h"

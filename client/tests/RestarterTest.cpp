@@ -31,6 +31,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(updates + QStringLiteral("/Images")));
+        ASSERT_TRUE(QDir().mkpath(program.Folder + QStringLiteral("/Images")));
         WriteFileBytes(program.Folder + QStringLiteral("/Images/MainImageList16x16.Bin"), "alte Bilder");
         WriteFileBytes(updates + QStringLiteral("/KorvantaClient"), newClient);
         WriteFileBytes(updates + QStringLiteral("/Images/MainImageList16x16.Bin"), "neue Bilder");
@@ -122,7 +123,7 @@ TEST_F(Restarter, WaitsForTheRunningClientToEnd) {
     process.start(program.Restarter, {iniFile});
     ASSERT_TRUE(process.waitForStarted());
     EXPECT_FALSE(process.waitForFinished(1000));
-    EXPECT_TRUE(oldFilesStand());
+    EXPECT_TRUE(oldFilesStand()) << log().toStdString();
     QFile::remove(hold);
     ASSERT_TRUE(client.waitForFinished(5000));
     ASSERT_TRUE(process.waitForFinished(10000));
