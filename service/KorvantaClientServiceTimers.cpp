@@ -121,8 +121,8 @@ void TKorvantaClientServiceModul::TimerRestartTimer(QObject*) {
         // The timer stays on: the check repeats every second until the script is there, said once
         // (a line a second would bury every other report).
         if (!std::exchange(FRestartScriptMissingReported, true))
-            timerReport(ptError, QStringLiteral("TKorvantaClientServiceModul.TimerRestartTimer... ") + script +
-                                     QStringLiteral(" nicht vorhanden!"));
+            timerReport(ptError, QStringLiteral("TKorvantaClientServiceModul.TimerRestartTimer... ") +
+                                     script + QStringLiteral(" nicht vorhanden!"));
         return;
     }
     FRestartScriptMissingReported = false;

@@ -130,7 +130,8 @@ bool TRestarter::MoveUpdate(const TJob& Job, QString& Error) const {
     }
     const QString source = restarterCanonical(Job.SourceFolder);
     if (source.isEmpty() || !QFileInfo(source).isDir()) {
-        Error = QStringLiteral("Das Update-Verzeichnis \"") + Job.SourceFolder + QStringLiteral("\" gibt es nicht.");
+        Error = QStringLiteral("Das Update-Verzeichnis \"") + Job.SourceFolder +
+                QStringLiteral("\" gibt es nicht.");
         return false;
     }
     if (source == target) {
@@ -206,13 +207,13 @@ bool TRestarter::StartProgram(const TJob& Job, QString& Error) const {
 int TRestarter::Run(const QString& IniFileName) {
     // The run's lines, beside the ini file, owner-only as the data tree is.
     QFile logFile(QFileInfo(IniFileName).absolutePath() + QStringLiteral("/Restarter.log"));
-    const bool logging =
-        logFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) &&
-        logFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const bool logging = logFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) &&
+                         logFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const auto outer = OnLog;
     OnLog = [&](const QString& Line) {
-        const QByteArray text = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss ")).toUtf8() +
-                                Line.toUtf8() + '\n';
+        const QByteArray text =
+            QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss ")).toUtf8() +
+            Line.toUtf8() + '\n';
         if (logging) {
             logFile.write(text);
             logFile.flush();
@@ -244,7 +245,8 @@ int TRestarter::Run(const QString& IniFileName) {
         if (MoveUpdate(job, error)) {
             log(QStringLiteral("Das Update ist installiert."));
         } else {
-            log(error + QStringLiteral(" Das Update wird nicht installiert; die bisherigen Dateien bleiben."));
+            log(error +
+                QStringLiteral(" Das Update wird nicht installiert; die bisherigen Dateien bleiben."));
             result = NotMoved;
         }
     }

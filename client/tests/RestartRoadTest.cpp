@@ -63,7 +63,8 @@ TEST_F(RestartRoad, TheRestarterPutsTheStoredUpdateInPlaceOnceTheClientClosedAnd
     QByteArray privateKey;
     updatesigner::MakeKeyPair(publicKey, privateKey);
     test::WriteFileBytes(program + QStringLiteral("/ForeignUpdateKey.pub"), publicKey.toHex() + "\n");
-    restartRoadWrite(serverRoot.filePath(QStringLiteral("KorvantaClient.exe")), newClient, RestartRoadPublished);
+    restartRoadWrite(serverRoot.filePath(QStringLiteral("KorvantaClient.exe")), newClient,
+                     RestartRoadPublished);
     restartRoadWrite(serverRoot.filePath(QStringLiteral("Images/MainImageList16x16.Bin")), "neue Bilder",
                      RestartRoadPublished);
     QString error;
@@ -94,8 +95,8 @@ TEST_F(RestartRoad, TheRestarterPutsTheStoredUpdateInPlaceOnceTheClientClosedAnd
     ASSERT_TRUE(test::WaitUntil([&] { return QFile::exists(iniFile); }, 10000));
     EXPECT_EQ(test::ReadFileBytes(UpdatesFolder + QStringLiteral("/KorvantaClient")), newClient);
     EXPECT_EQ(test::ReadFileBytes(folder.Client), test::TRestarterProgramFolder::ClientBytes());
-    const double restartAt = TMemIniFile(iniFile).ReadDateTime(QStringLiteral("Restart"),
-                                                               QStringLiteral("RestartDateTime"), 0);
+    const double restartAt =
+        TMemIniFile(iniFile).ReadDateTime(QStringLiteral("Restart"), QStringLiteral("RestartDateTime"), 0);
     ASSERT_NE(restartAt, 0);
 
     // The restart timer starts the Restarter; the client closes five seconds later.
@@ -105,7 +106,8 @@ TEST_F(RestartRoad, TheRestarterPutsTheStoredUpdateInPlaceOnceTheClientClosedAnd
     EXPECT_FALSE(window->isVisible());
 
     ASSERT_TRUE(test::WaitUntil([&] { return !folder.Starts().isEmpty(); }, 20000))
-        << test::ReadFileBytes(QFileInfo(iniFile).absolutePath() + QStringLiteral("/Restarter.log")).constData();
+        << test::ReadFileBytes(QFileInfo(iniFile).absolutePath() + QStringLiteral("/Restarter.log"))
+               .constData();
     const auto starts = folder.Starts();
     ASSERT_EQ(starts.size(), 1);
     EXPECT_EQ(starts[0].FileSize, newClient.size());

@@ -1,6 +1,6 @@
 // A stand-in for the client that the restarter starts: each start appends "<pid> <ms since the
-// epoch> <size of its own file>" to "<its own file>.starts"; while "<its own file>.hold" exists it keeps running (at most
-// a minute), so that a test can hold a "running client".
+// epoch> <size of its own file>" to "<its own file>.starts"; while "<its own file>.hold" exists it keeps
+// running (at most a minute), so that a test can hold a "running client".
 #include <chrono>
 #include <filesystem>
 #include <fstream>

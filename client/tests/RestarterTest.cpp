@@ -66,7 +66,9 @@ protected:
             return -1;
         return process.exitCode();
     }
-    QString log() const { return QString::fromUtf8(ReadFileBytes(root.filePath(QStringLiteral("Data/Restarter.log")))); }
+    QString log() const {
+        return QString::fromUtf8(ReadFileBytes(root.filePath(QStringLiteral("Data/Restarter.log"))));
+    }
     QStringList filesLeft() const {
         QStringList files;
         QDirIterator it(updates, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
@@ -77,7 +79,8 @@ protected:
     }
     bool oldFilesStand() const {
         return ReadFileBytes(program.Client) == TRestarterProgramFolder::ClientBytes() &&
-               ReadFileBytes(program.Folder + QStringLiteral("/Images/MainImageList16x16.Bin")) == "alte Bilder";
+               ReadFileBytes(program.Folder + QStringLiteral("/Images/MainImageList16x16.Bin")) ==
+                   "alte Bilder";
     }
 };
 
@@ -88,7 +91,8 @@ TEST_F(Restarter, PutsTheUpdateInPlaceAndStartsTheNewClientAtItsTime) {
     writeIni(at);
     EXPECT_EQ(run(), TRestarter::Done) << process.readAllStandardError().toStdString();
     EXPECT_EQ(ReadFileBytes(program.Client), newClient);
-    EXPECT_EQ(ReadFileBytes(program.Folder + QStringLiteral("/Images/MainImageList16x16.Bin")), "neue Bilder");
+    EXPECT_EQ(ReadFileBytes(program.Folder + QStringLiteral("/Images/MainImageList16x16.Bin")),
+              "neue Bilder");
     EXPECT_TRUE(QFileInfo(program.Client).isExecutable());
     EXPECT_EQ(filesLeft(), QStringList());
     EXPECT_TRUE(QFileInfo(updates).isDir());
@@ -143,7 +147,8 @@ TEST_F(Restarter, AMoveThatFailsLeavesTheOldFilesAndStartsTheOldClient) {
     EXPECT_EQ(ReadFileBytes(program.Client), TRestarterProgramFolder::ClientBytes());
     EXPECT_TRUE(QFileInfo(pictures).isDir());
     // The update still waits, whole.
-    EXPECT_EQ(filesLeft(), (QStringList{QStringLiteral("Images/MainImageList16x16.Bin"), QStringLiteral("KorvantaClient")}));
+    EXPECT_EQ(filesLeft(), (QStringList{QStringLiteral("Images/MainImageList16x16.Bin"),
+                                        QStringLiteral("KorvantaClient")}));
     QStringList strays;
     QDirIterator it(program.Folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
@@ -174,24 +179,45 @@ TEST_F(Restarter, PathsOutsideTheProgramFolderAreRefused) {
          [&](TMemIniFile& Ini) {
              Ini.WriteString(QStringLiteral("Updates"), QStringLiteral("UpdateTargetFolder"), outside);
          },
-         {}, TRestarter::NotMoved, false, true},
+         {},
+         TRestarter::NotMoved,
+         false,
+         true},
         {"a target folder through ..",
          [&](TMemIniFile& Ini) {
              Ini.WriteString(QStringLiteral("Updates"), QStringLiteral("UpdateTargetFolder"),
                              program.Folder + QStringLiteral("/../Elsewhere"));
          },
-         {}, TRestarter::NotMoved, false, true},
-        {"a program outside", [&](TMemIniFile& Ini) {
+         {},
+         TRestarter::NotMoved,
+         false,
+         true},
+        {"a program outside",
+         [&](TMemIniFile& Ini) {
              Ini.WriteString(QStringLiteral("Restart"), QStringLiteral("RestartFileName"),
                              outside + QStringLiteral("/KorvantaClient"));
          },
-         {}, TRestarter::NotStarted, true, false},
-        {"a link in the update", {},
-         [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/etc/hostname"), updates + QStringLiteral("/Images/host"))); },
-         TRestarter::NotMoved, false, true},
+         {},
+         TRestarter::NotStarted,
+         true,
+         false},
+        {"a link in the update",
+         {},
+         [&] {
+             ASSERT_TRUE(
+                 QFile::link(QStringLiteral("/etc/hostname"), updates + QStringLiteral("/Images/host")));
+         },
+         TRestarter::NotMoved,
+         false,
+         true},
         {"no update waiting",
-         [&](TMemIniFile& Ini) { Ini.WriteInteger(QStringLiteral("Updates"), QStringLiteral("UpdateState"), 0); },
-         {}, TRestarter::Done, false, true},
+         [&](TMemIniFile& Ini) {
+             Ini.WriteInteger(QStringLiteral("Updates"), QStringLiteral("UpdateState"), 0);
+         },
+         {},
+         TRestarter::Done,
+         false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

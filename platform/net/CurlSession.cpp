@@ -613,10 +613,14 @@ void TCurlSession::onSocksRemark(const char*, size_t) {
     // "no login" sent the first 2 only.
     tcp_info info{};
     socklen_t length = sizeof info;
-    const bool known = ::getsockopt(m_socksSocket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
-                       length >= socklen_t(offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received);
+    const bool known =
+        ::getsockopt(m_socksSocket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
+        length >= socklen_t(offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received);
     const bool loggedIn = !known || info.tcpi_bytes_received > 2;
-    queue({TEvent::Socks, QString(), {}, loggedIn ? TCurlSocksStep::LoginDone : TCurlSocksStep::LoginNotRequired});
+    queue({TEvent::Socks,
+           QString(),
+           {},
+           loggedIn ? TCurlSocksStep::LoginDone : TCurlSocksStep::LoginNotRequired});
     m_socksPhase = TSocksPhase::Granting;
 }
 

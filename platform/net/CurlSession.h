@@ -182,7 +182,17 @@ private:
     friend class TCurlMulti;
     friend struct TCurlCallbacks;
     struct TEvent {
-        enum TKind { Response, Command, Progress, Connecting, HeaderSent, HeaderLine, DownloadHeld, Trace, Socks };
+        enum TKind {
+            Response,
+            Command,
+            Progress,
+            Connecting,
+            HeaderSent,
+            HeaderLine,
+            DownloadHeld,
+            Trace,
+            Socks
+        };
         TKind Kind;
         QString Text;
         TCurlProgress Counts;

@@ -70,7 +70,8 @@ qint64 TInflatingSink::writeData(const char* data, qint64 size) {
         }
         const qint64 produced = qint64(sizeof out - z.avail_out);
         if (m_maxOutput > 0 && m_output + produced > m_maxOutput) {
-            fail(QStringLiteral("Die Daten sind größer als die %1 Bytes, die im Speicher gehalten werden dürfen.")
+            fail(QStringLiteral(
+                     "Die Daten sind größer als die %1 Bytes, die im Speicher gehalten werden dürfen.")
                      .arg(m_maxOutput),
                  false);
             return -1;

@@ -423,8 +423,9 @@ void THttpCli::sendHop(const QUrl& url) {
     QByteArray preProxy;
     (void)proxyFor(&code, &error, &socks, &proxy, &preProxy);
     session.SetSocks(!socks ? TCurlSocks::None
-                     : SocksLevel.trimmed() == QLatin1String("5") && SocksAuthentication == 1 ? TCurlSocks::Login
-                                                                                             : TCurlSocks::Plain);
+                     : SocksLevel.trimmed() == QLatin1String("5") && SocksAuthentication == 1
+                         ? TCurlSocks::Login
+                         : TCurlSocks::Plain);
     // Only where someone listens: each line would be an event.
     if (OnTrace)
         session.OnTrace = [this](const QString& line) {
@@ -490,27 +491,18 @@ void THttpCli::onConnecting() {
 void THttpCli::onSocksStep(int step) {
     if (!m_busy)
         return;
-    switch (TCurlSocksStep(step)) {
-    case TCurlSocksStep::LoginStart:
-        if (OnSocksAuthState)
-            OnSocksAuthState(0);
-        break;
-    case TCurlSocksStep::LoginDone:
-        if (OnSocksAuthState)
-            OnSocksAuthState(1);
-        break;
-    case TCurlSocksStep::LoginRefused:
-        if (OnSocksAuthState)
-            OnSocksAuthState(2);
-        break;
-    case TCurlSocksStep::LoginNotRequired:
-        if (OnSocksAuthState)
-            OnSocksAuthState(3);
-        break;
-    case TCurlSocksStep::Granted:
+    const auto socksStep = TCurlSocksStep(step);
+    if (socksStep == TCurlSocksStep::Granted) {
         (void)raise(OnSocksConnected);
-        break;
+        return;
     }
+    // The login's states as scripts know them: 0 start, 1 success, 2 failure, 3 not required.
+    const int state = socksStep == TCurlSocksStep::LoginStart     ? 0
+                      : socksStep == TCurlSocksStep::LoginDone    ? 1
+                      : socksStep == TCurlSocksStep::LoginRefused ? 2
+                                                                  : 3;
+    if (OnSocksAuthState)
+        OnSocksAuthState(state);
 }
 
 void THttpCli::onCommand(const QString& line) {

@@ -378,8 +378,8 @@ TEST_F(ServiceProgram, TheShippedRestartScriptEndsTheServiceAndStartsItAgain) {
     ASSERT_TRUE(service.waitForStarted(10000));
     const qint64 first = service.processId();
     const auto said = [&](const char* File, const QString& Text) {
-        return WaitUntil([&] { return ReadFileBytes(Root.filePath(QLatin1String(File))).contains(Text.toUtf8()); },
-                         10000);
+        return WaitUntil(
+            [&] { return ReadFileBytes(Root.filePath(QLatin1String(File))).contains(Text.toUtf8()); }, 10000);
     };
     service.write("timers\n");
     ASSERT_TRUE(said("out.txt", QStringLiteral("timers end")));

@@ -216,7 +216,8 @@ QByteArray ftpClientModeZBytes(int count, quint32 seed) {
 
 // The lines that hold Text.
 qsizetype ftpClientCount(const QList<QByteArray>& Lines, const QByteArray& Text) {
-    return std::count_if(Lines.begin(), Lines.end(), [&](const QByteArray& line) { return line.contains(Text); });
+    return std::count_if(Lines.begin(), Lines.end(),
+                         [&](const QByteArray& line) { return line.contains(Text); });
 }
 
 TEST_F(FtpClient, ModeZCarriesTheFilesDeflatedBothWaysAndStreamModeAfterIt) {

@@ -209,14 +209,16 @@ TEST_F(ScriptHttp, EventsCallTheirProceduresWithTheirArguments) {
           assignments + QStringLiteral("h.url = '%1'\nh.get\n").arg(Url(QStringLiteral("/bytes/10"))));
     const QString host = QStringLiteral("Host: 127.0.0.1:%1").arg(m_http.Port());
     const QString get =
-        QStringLiteral("statechange()|statechange()|statechange()|sessionconnected()|requestheaderbegin()|"
-                       "command(GET /bytes/10 HTTP/1.1)|trace()|command(%1)|trace()|command(Accept: */*)|trace()|"
-                       "command(User-Agent: Mozilla/4.0 (compatible))|trace()|"
-                       "beforeheadersend(GET /bytes/10 HTTP/1.1\r\n%1\r\nAccept: */*\r\n"
-                       "User-Agent: Mozilla/4.0 (compatible)\r\n)|requestheaderend()|statechange()|"
-                       "trace()|trace()|trace()|trace()|trace()|headerbegin()|headerdata()|headerdata()|headerdata()|headerdata()|headerdata()|"
-                       "headerend()|statechange()|docbegin()|docdata(10)|statechange()|docend()|"
-                       "statechange()|requestdone(1,0)|")
+        QStringLiteral(
+            "statechange()|statechange()|statechange()|sessionconnected()|requestheaderbegin()|"
+            "command(GET /bytes/10 HTTP/1.1)|trace()|command(%1)|trace()|command(Accept: */*)|trace()|"
+            "command(User-Agent: Mozilla/4.0 (compatible))|trace()|"
+            "beforeheadersend(GET /bytes/10 HTTP/1.1\r\n%1\r\nAccept: */*\r\n"
+            "User-Agent: Mozilla/4.0 (compatible)\r\n)|requestheaderend()|statechange()|"
+            "trace()|trace()|trace()|trace()|trace()|headerbegin()|headerdata()|headerdata()|headerdata()|"
+            "headerdata()|headerdata()|"
+            "headerend()|statechange()|docbegin()|docdata(10)|statechange()|docend()|"
+            "statechange()|requestdone(1,0)|")
             .arg(host);
     EXPECT_EQ(ScriptGlobal("s").Text, get) << ScriptGlobal("s").Text.toStdString();
     EXPECT_EQ(ScriptGlobal("n").Zahl, double(ObjectRegistry().IdOf(&Client())));
@@ -418,7 +420,8 @@ TEST_F(ScriptHttp, TheSocksStepsAndTheTraceArriveInOrderWithTheirArguments) {
     const QString procedures = QStringLiteral(
         "procedure Trace(sender : integer)\ns = s + 'trace()|'\nendprocedure\n"
         "procedure Connected(sender : integer)\ns = s + 'socksconnected()|'\nendprocedure\n"
-        "procedure Auth(sender : integer; state : integer)\ns = s + 'socksauthstate(' + inttostr(state) + ')|'\n"
+        "procedure Auth(sender : integer; state : integer)\ns = s + 'socksauthstate(' + inttostr(state) + "
+        "')|'\n"
         "endprocedure\n"
         "procedure SocksError(sender : integer; code : integer; text : string)\ns = s + 'sockserror()|'\n"
         "endprocedure\n"
@@ -459,16 +462,17 @@ TEST_F(ScriptHttp, TheSocksStepsAndTheTraceArriveInOrderWithTheirArguments) {
         SCOPED_TRACE(c.Name);
         ScriptGlobal("s").Text.clear();
         const QString settings =
-            QStringLiteral("h.socksserver = '127.0.0.1'\nh.socksport = '%1'\nh.sockslevel = '%2'\n"
-                           "h.socksauthentication = %3\nh.socksusercode = 'korvanta'\nh.sockspassword = '%4'\n"
-                           "h.url = '%5'\nh.getasync\n")
+            QStringLiteral(
+                "h.socksserver = '127.0.0.1'\nh.socksport = '%1'\nh.sockslevel = '%2'\n"
+                "h.socksauthentication = %3\nh.socksusercode = 'korvanta'\nh.sockspassword = '%4'\n"
+                "h.url = '%5'\nh.getasync\n")
                 .arg(c.Proxy->Port())
                 .arg(QLatin1String(c.Level))
                 .arg(c.Authentication)
                 .arg(QLatin1String(c.Password), url);
         Start(procedures, events + settings);
-        ASSERT_TRUE(WaitUntil([&] { return ScriptGlobal("s").Text.contains(QLatin1String("requestdone")); },
-                              10000));
+        ASSERT_TRUE(
+            WaitUntil([&] { return ScriptGlobal("s").Text.contains(QLatin1String("requestdone")); }, 10000));
         EXPECT_EQ(ScriptGlobal("s").Text, c.Events);
     }
     EXPECT_TRUE(guarded.Texts("SOCKS5").contains("LOGIN korvanta refused"));
