@@ -7,6 +7,7 @@
 #include "controls/UserControlsHandlerUtilsGui.h"
 #include "core/PopupMenu.h"
 #include "exchange/KorvantaFormWindows.h"
+#include "forms/Application.h"
 #include "holders/UserFormHolderBindings.h"
 #include "holders/UserWebBrowserObjBinding.h"
 #include "menus/ActionLink.h"
@@ -16,6 +17,7 @@
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
+#include "sound/DesktopSounds.h"
 #include "web/WebBrowser.h"
 #include "web/WebEngineStart.h"
 
@@ -34,6 +36,9 @@ void StartKorvantaClient(QApplication& App) {
             QStringLiteral("Das Programm läuft als root: seine Web-Ansichten laufen ohne Sandbox und "
                            "zeigen nur lokale Inhalte (Dateien und Seiten des Programms), ohne JavaScript."));
     InstallQtGermanTranslations(App);
+    // The main window's hints stay 15 s; the system sounds are the desktop's.
+    Application().SetHintHidePause(ClientHintHidePause);
+    InstallDesktopSounds();
     if (!ShellManager().OnShowMessage) {
         ShellManager().OnShowMessage = [](const QString& text) {
             QMessageBox::information(nullptr, ApplicationTitle, text);
@@ -53,6 +58,8 @@ void StartKorvantaClient(QApplication& App) {
 
 void StopKorvantaClient(QApplication& App) {
     RemoveQtGermanTranslations(App);
+    Application().SetHintHidePause(-1);
+    RemoveDesktopSounds();
     RemoveKorvantaFormWindows();
     RemoveClientRights();
     HolderBindings().Clear();
