@@ -2,9 +2,10 @@
 // program starts it (StartKorvantaClient, RunKorvantaClient) from a program folder laid out like the
 // build's bin/ (ClientEndToEndMain.cpp): the forms panel opens a patient's form in its window with
 // its controls built and its script's display objects made, "Formular bearbeiten" opens a template in
-// design mode with the designer's windows, a practice system's call opens the form it names, and the
-// template designer's arrow keys pass the client's key hook. Nothing here installs a presenter, a
-// binding, a type or a right: what the start installs is told by what the started program answers.
+// design mode with the designer's windows, a practice system's call opens the form it names, the
+// template designer's arrow keys pass the client's key hook, and a form's web browser shows local
+// content only when the program runs as root. Nothing here installs a presenter, a binding, a type
+// or a right: what the start installs is told by what the started program answers.
 #include "KorvantaClientMainFrm.h"
 #include "KorvantaClientStart.h"
 
@@ -20,6 +21,7 @@
 #include "ValidationManager.h"
 #include "WindowManager.h"
 #include "controls/TvEx.h"
+#include "controls/WebBrowserEx.h"
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
 #include "core/Timer.h"
@@ -30,10 +32,10 @@
 #include "exchange/KorvantaFormManager.h"
 #include "exchange/MedicalDataTypeCatalog.h"
 #include "exchange/UserFormsControlPanel.h"
-#include "holders/UserFieldsClas.h"
-#include "holders/UserTVObj.h"
 #include "forms/Application.h"
 #include "forms/CustomForm.h"
+#include "holders/UserFieldsClas.h"
+#include "holders/UserTVObj.h"
 #include "inputs/EditEx.h"
 #include "interpreter/InterPr.h"
 #include "interpreter/Program.h"
@@ -47,12 +49,15 @@
 #include "os/ShellManager.h"
 #include "print/ReportDesigner.h"
 #include "print/Reports.h"
+#include "runtime/ProtocolManager.h"
 #include "sound/DesktopSounds.h"
 #include "stream/PropManager.h"
+#include "web/WebBrowser.h"
 #include "window/MDIBerichtFrm.h"
 
 #include "ClientScriptTypes.h"
 #include "GdtCallFile.h"
+#include "StandInProcess.h"
 #include "TestHelpers.h"
 
 #include <QApplication>
@@ -61,11 +66,14 @@
 #include <QImage>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
 
 #include <gtest/gtest.h>
 
@@ -187,7 +195,8 @@ TKorvantaForm* addDesignTemplate(const QString& Picture) {
     TUserBaseObj* label = addControl(form, otLabel, "Label1", {300, 16, 80, 20});
     PropManager().SetProperty(label, QStringLiteral("Caption"), AnsiString("Aufnahme:"));
     addControl(form, otPageControl, "PageControl1", {16, 60, 200, 120});
-    TUserControl* tab = form->UserControls()->Items(form->UserControls()->Count() - 1)->ChildUserControls()->Add();
+    TUserControl* tab =
+        form->UserControls()->Items(form->UserControls()->Count() - 1)->ChildUserControls()->Add();
     tab->SetObjType(otTabSheet);
     tab->O()->SetName(AnsiString("TabSheet1"));
     auto* grid = static_cast<TUserTVObj*>(addControl(form, otTV, "Tv1", {240, 60, 360, 160}));
@@ -296,7 +305,8 @@ protected:
         focusForm(panel.TvKorvantaForms, Form);
         panel.actEditForm->Execute();
         TfrmMDIBericht* window = windowOf(Form);
-        if (!window || !test::WaitUntil([&] { return Form->EditMode() && holderOf(Form, "Tv1")->GetControl(); }, 3000))
+        if (!window ||
+            !test::WaitUntil([&] { return Form->EditMode() && holderOf(Form, "Tv1")->GetControl(); }, 3000))
             return nullptr;
         window->activateWindow();
         (void)QTest::qWaitForWindowActive(window, 2000);
@@ -389,9 +399,12 @@ TEST_F(ClientForms, OpenEditAndACallReachTheFormsWindowsThroughTheProgramsStart)
 
         // A call of the practice system names a form: a second start hands it over and the running
         // client opens the patient's form of that name, made from the template.
-        ASSERT_TRUE(test::SaveGdtCall(
-            program + QStringLiteral("/GDTImport/formular.gdt"), "6302",
-            {{"8100", "00000"}, {"0201", "201234500"}, {"3000", "4720"}, {"3101", "Schmidt"}, {"3102", "Hanna"}}));
+        ASSERT_TRUE(test::SaveGdtCall(program + QStringLiteral("/GDTImport/formular.gdt"), "6302",
+                                      {{"8100", "00000"},
+                                       {"0201", "201234500"},
+                                       {"3000", "4720"},
+                                       {"3101", "Schmidt"},
+                                       {"3102", "Hanna"}}));
         QProcess second;
         second.start(program + QStringLiteral("/KorvantaClient"),
                      {QStringLiteral("OpenOrCreatePatientForm(Verlauf);formular.gdt")});
@@ -568,8 +581,10 @@ TEST_F(ClientForms, WhatTheStartInstallsIsWhatTheStartedProgramAnswers) {
         EXPECT_EQ(KorvantaFormHelper().Windows, static_cast<IKorvantaFormWindows*>(window));
         EXPECT_TRUE(WindowManager().OnOpenWindow);
     });
-    QFile looked(QDir(soundCache.path()).filePath(
-        QDir(soundCache.path()).entryList({QStringLiteral("event-sound-cache*")}, QDir::Files).value(0)));
+    QFile looked(QDir(soundCache.path())
+                     .filePath(QDir(soundCache.path())
+                                   .entryList({QStringLiteral("event-sound-cache*")}, QDir::Files)
+                                   .value(0)));
     EXPECT_TRUE(looked.open(QIODevice::ReadOnly) && looked.readAll().contains("dialog-warning"))
         << "libcanberra was not asked for the warning sound";
     // The stop takes back what other code would notice.
@@ -612,54 +627,67 @@ TEST_F(ClientForms, TheFormWindowsPopupMenuFollowsItsModeAndControl) {
             QString Menu;               // the whole menu
             QString Begins;             // or how it begins
         } cases[] = {
-            {"run mode on an edit", false,
+            {"run mode on an edit",
+             false,
              [&] { qobject_cast<QWidget*>(edit->GetControl())->setFocus(); },
              // The edit's own commands: nothing typed, selected or copied yet.
-             QStringLiteral("!Rückgängig !Ausschneiden !Kopieren !Einfügen !Löschen - actEditMode* actRefresh - "
-                            "actDocuments - ") +
+             QStringLiteral(
+                 "!Rückgängig !Ausschneiden !Kopieren !Einfügen !Löschen - actEditMode* actRefresh - "
+                 "actDocuments - ") +
                  extras + QStringLiteral(" - actToggleWindowFormStyle actClose"),
              {}},
-            {"run mode on a manual grid with a picture cell", false,
+            {"run mode on a manual grid with a picture cell",
+             false,
              [&] {
                  tv->setFocus();
                  tv->SetFocusedNode(tv->GetFirst());
                  tv->SetSelected(tv->GetFirst(), true);
                  tv->SetFocusedColumn(1);
              },
-             QStringLiteral("actEditMode* - Bild{Bild laden... Bild speichern... Bild kopieren Bild entfernen} "
-                            "Zeilen{actNewTVRow actInsertTVRow actDeleteTVRow} "
-                            "Spalten{actNewTVCol actInsertTVCol actDeleteTVCol} actEditTVCellFormat "
-                            "actEditTVCellFormel actEditControlEigenschaften - ") +
+             QStringLiteral(
+                 "actEditMode* - Bild{Bild laden... Bild speichern... Bild kopieren Bild entfernen} "
+                 "Zeilen{actNewTVRow actInsertTVRow actDeleteTVRow} "
+                 "Spalten{actNewTVCol actInsertTVCol actDeleteTVCol} actEditTVCellFormat "
+                 "actEditTVCellFormel actEditControlEigenschaften - ") +
                  extras + QStringLiteral(" - actRefresh - actDocuments - actToggleWindowFormStyle actClose"),
              {}},
-            {"edit mode with two selected", true,
+            {"edit mode with two selected",
+             true,
              [&] {
                  deselect();
                  designClick(edit);
                  designClick(label, Qt::ControlModifier);
              },
              // The label, marked last, has an auto fill.
-             QStringLiteral("actEditMode* - actAutoFill actF11 actMessageTriggers - actDelete - actStrgA actCopy "
-                            "!actPaste - ") +
+             QStringLiteral(
+                 "actEditMode* - actAutoFill actF11 actMessageTriggers - actDelete - actStrgA actCopy "
+                 "!actPaste - ") +
                  aligning + QStringLiteral(" - Komponenten hinzufügen{} - actShowGutter - ") + extras +
                  QStringLiteral(" - actToggleWindowFormStyle !actClose"),
              {}},
-            {"edit mode on a marked label", true,
+            {"edit mode on a marked label",
+             true,
              [&] {
                  deselect();
                  designClick(label);
              },
-             QStringLiteral("actEditMode* - actAutoFill actF11 actMessageTriggers - actDelete - actStrgA actCopy "
-                            "!actPaste - !") +
-                 QString(aligning).replace(QStringLiteral(" act"), QStringLiteral(" !act")).replace(u'{', QStringLiteral("{!")) + QStringLiteral(" - !Komponenten hinzufügen{} - actShowGutter - ") + extras +
+             QStringLiteral(
+                 "actEditMode* - actAutoFill actF11 actMessageTriggers - actDelete - actStrgA actCopy "
+                 "!actPaste - !") +
+                 QString(aligning)
+                     .replace(QStringLiteral(" act"), QStringLiteral(" !act"))
+                     .replace(u'{', QStringLiteral("{!")) +
+                 QStringLiteral(" - !Komponenten hinzufügen{} - actShowGutter - ") + extras +
                  QStringLiteral(" - actToggleWindowFormStyle !actClose"),
              {}},
-            {"edit mode on a marked page control", true,
+            {"edit mode on a marked page control",
+             true,
              [&] {
                  deselect();
                  designClick(pages);
              },
-             {}, QStringLiteral("actNewTabSheet - actEditMode* - !actAutoFill")},
+             {},
+             QStringLiteral("actNewTabSheet - actEditMode* - !actAutoFill")},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.Name);
@@ -700,7 +728,7 @@ TEST_F(ClientForms, TheSharedKeyRunsOneActionUnderTheGlobalShortcuts) {
         ASSERT_TRUE(KeyboardManager().HookInstalled());
         QStringList opened;
         EventHandler().OnOpenfrmAutoFill = [&opened](QObject*, QObject*, QObject*, QObject*, bool IsCell, int,
-                                                       QString&) {
+                                                     QString&) {
             opened << (IsCell ? QStringLiteral("Formel") : QStringLiteral("Automatisch füllen"));
             return false;
         };
@@ -709,13 +737,15 @@ TEST_F(ClientForms, TheSharedKeyRunsOneActionUnderTheGlobalShortcuts) {
         ASSERT_TRUE(w);
         ASSERT_TRUE(QApplication::activeWindow() == w) << "shortcuts work in the active window";
         const auto press = [] {
-            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+            QWidget* target =
+                QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
             QTest::keyClick(target, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
         };
 
         designClick(holderOf(form, "Edit1"));
         press();
-        EXPECT_EQ(opened, QStringList{QStringLiteral("Automatisch füllen")}) << "edit mode on a control with auto fill";
+        EXPECT_EQ(opened, QStringList{QStringLiteral("Automatisch füllen")})
+            << "edit mode on a control with auto fill";
 
         opened.clear();
         w->DoChangeEditMode();
@@ -729,6 +759,141 @@ TEST_F(ClientForms, TheSharedKeyRunsOneActionUnderTheGlobalShortcuts) {
         EventHandler().OnOpenfrmAutoFill = nullptr;
     });
 }
+
+// The web views as the start sets them up, with the answer to "does the program run as root"
+// given by the test (so both roads run whoever runs the tests): as root, the browser of a
+// practice's form opened from the forms panel refuses a server's address with a page that names
+// it and makes no request, and shows a local page with its scripts off and its server's picture
+// left out; the protocol says so once. As any other user the same form loads the address.
+class ClientFormsWebViews : public ClientForms, public ::testing::WithParamInterface<bool> {
+protected:
+    test::TStandInProcess server;
+    QTemporaryDir pages;
+
+    void SetUp() override {
+        ClientForms::SetUp();
+        // Another user's engine starts with its sandbox, which the test runner cannot give it.
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        WebViewsRunAsRoot = [asRoot = GetParam()] { return asRoot; };
+        // The reports of an earlier start in this process would show in this one's protocol.
+        ResetProtocolManager();
+        server.StartPython(QStringLiteral("http_standin.py"), {QStringLiteral("--root"), pages.path()});
+        KORVANTA_REQUIRE_STANDIN(server);
+    }
+    void TearDown() override { WebViewsRunAsRoot = nullptr; }
+
+    QString serverAddress(const char* Path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(server.Port()).arg(QLatin1String(Path));
+    }
+    int requests() { return int(server.Texts("RECV").size()); }
+
+    // A practice's form with a browser on Address, taken over to a patient and opened from the
+    // forms panel as a user opens it; its browser, null when none showed.
+    TWebBrowserEx* openFormWithBrowser(const QString& Address) {
+        {
+            TDBEngineBracket bracket(DBEngine());
+            TTransferPatient patient;
+            patient.SetAISID(AnsiString("4721"));
+            patient.SetNachname(AnsiString("Vogel"));
+            patient.SetVorname(AnsiString("Lena"));
+            // A second run in this process finds her already there.
+            (void)DBEngine().AddPatient(&patient);
+        }
+        selectPatient(QStringLiteral("Vogel"));
+        TKorvantaForm* form = KorvantaFormManager().KorvantaForms()->Add();
+        form->SetName(AnsiString("Webbefund"));
+        form->SetCaption(QStringLiteral("Webbefund"));
+        form->SetWidth(520);
+        form->SetHeight(360);
+        TUserBaseObj* holder = addControl(form, otWebBrowser, "WebBrowser1", {8, 8, 480, 300});
+        PropManager().SetProperty(holder, QStringLiteral("URL"), AnsiString(Address));
+
+        // "Übernehmen", then "Formular öffnen" on the patient's new copy.
+        TUserFormsControlPanel& panel = UserFormsControlPanel();
+        panel.FillTvKorvantaForms();
+        focusForm(panel.TvKorvantaForms, form);
+        QSet<QObject*> before;
+        for (int i = 0; i < KorvantaFormManager().PatientForms()->Count(); ++i)
+            before << KorvantaFormManager().PatientForms()->Items(i);
+        panel.actTakeToPatient->Execute();
+        TKorvantaForm* copy = nullptr;
+        for (int i = 0; i < KorvantaFormManager().PatientForms()->Count(); ++i)
+            if (!before.contains(KorvantaFormManager().PatientForms()->Items(i)))
+                copy = qobject_cast<TKorvantaForm*>(KorvantaFormManager().PatientForms()->Items(i));
+        if (!copy)
+            return nullptr;
+        focusForm(panel.TvUserForms, copy);
+        panel.actOpenForm->Execute();
+        TWebBrowserEx* browser = nullptr;
+        test::WaitUntil(
+            [&] {
+                TUserBaseObj* opened = holderOf(copy, "WebBrowser1");
+                browser = opened ? qobject_cast<TWebBrowserEx*>(opened->GetControl()) : nullptr;
+                return browser != nullptr;
+            },
+            5000);
+        return browser;
+    }
+    static QString shownText(TWebBrowserEx& Browser) {
+        QString text;
+        bool done = false;
+        Browser.page()->toPlainText([&](const QString& Text) {
+            text = Text;
+            done = true;
+        });
+        QTest::qWaitFor([&] { return done; }, 5000);
+        return text;
+    }
+    int protocolLines(const QString& Part) const {
+        int count = 0;
+        for (const TProtocolItem& item : window->ProtocolReceiver->Lines())
+            count += item.Text.contains(Part);
+        return count;
+    }
+};
+
+TEST_P(ClientFormsWebViews, AsRootAFormsBrowserShowsLocalContentOnly) {
+    const bool asRoot = GetParam();
+    const QString remote = serverAddress("/");
+    const QString local = pages.filePath(QStringLiteral("befund.html"));
+    test::WriteFileBytes(local, "<html><head><title>vorher</title><script>document.title = 'Skript';</script>"
+                                "</head><body><p>Befund lokal</p><img src='" +
+                                    serverAddress("/bild.png").toUtf8() + "'></body></html>");
+    const int exitCode = runClient([&] {
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(protocolLines(QStringLiteral("zeigen nur lokale Inhalte")), asRoot ? 1 : 0);
+
+        TWebBrowserEx* browser = openFormWithBrowser(remote);
+        ASSERT_TRUE(browser) << "the form showed no browser";
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(browser->window()));
+        EXPECT_EQ(browser->LocalContentOnly(), asRoot);
+        if (!asRoot) {
+            EXPECT_TRUE(test::WaitUntil([&] { return requests() > 0; }, 20000))
+                << "the address was not loaded";
+            EXPECT_TRUE(browser->page()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+            return;
+        }
+        const QString refusal = TWebBrowser::RefusalText(remote);
+        EXPECT_TRUE(test::WaitUntil([&] { return shownText(*browser).contains(refusal); }, 20000))
+            << shownText(*browser).toStdString();
+        EXPECT_EQ(protocolLines(refusal), 1);
+
+        // A local page shows, without its script and without the server's picture.
+        browser->SetURL(local);
+        EXPECT_TRUE(test::WaitUntil(
+            [&] { return shownText(*browser).contains(QStringLiteral("Befund lokal")); }, 20000));
+        EXPECT_EQ(browser->page()->title(), QStringLiteral("vorher")) << "the page's script ran";
+        EXPECT_FALSE(browser->page()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+        QTest::qWait(200);
+        EXPECT_EQ(requests(), 0) << server.Texts("RECV").join('\n').toStdString();
+    });
+    EXPECT_EQ(exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Client, ClientFormsWebViews, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& Info) {
+                             return std::string(Info.param ? "AsRoot" : "AsAnotherUser");
+                         });
 
 } // namespace
 
