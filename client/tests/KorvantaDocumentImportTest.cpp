@@ -426,8 +426,9 @@ TEST_F(DocumentImport, AFailedImportLeavesNoFileBehind) {
     }
 }
 
-// A form delivered again replaces the form's file (the one id of that delivery); when the import then
-// fails, the file the practice had is back, byte for byte.
+// An import that replaces a file and then fails puts the file back, byte for byte: a form delivered
+// again whose row is gone while its file stayed (the store writes the file anew), and the
+// received-document row is then refused.
 TEST_F(DocumentImport, AFailedImportPutsBackTheFileItReplaced) {
     TKorvantaForm form;
     form.SetName("Bericht");
@@ -445,13 +446,14 @@ TEST_F(DocumentImport, AFailedImportPutsBackTheFileItReplaced) {
     ASSERT_TRUE(ImportKorvantaDocument(&d, ClientFailurePrefix));
     const QString formFile = UserFormsFolder + d.KorvantaFormID().toQString() + QStringLiteral("UserForm.mfm");
     ASSERT_TRUE(QFile::exists(formFile));
-    // The practice has worked on the form since.
+    // The practice has worked on the file since.
     QByteArray worked = test::ReadFileBytes(formFile);
     worked.append(QByteArray("\x00 ausgefüllt\r\n\xff", 16));
     test::WriteFileBytes(formFile, worked);
     const QStringList importFiles = QDir(Path(QStringLiteral("Import"))).entryList(QDir::Files);
     {
         TDBEngineBracket bracket(DBEngine());
+        ASSERT_TRUE(DBEngine().ExecSql(QStringLiteral("Delete From UserForms")));
         ASSERT_TRUE(DBEngine().ExecSql(QStringLiteral("Create Trigger Refuse Before Update On InputDocuments "
                                                       "Begin Select Raise(Abort, 'gesperrt'); End")));
     }
@@ -459,7 +461,7 @@ TEST_F(DocumentImport, AFailedImportPutsBackTheFileItReplaced) {
     EXPECT_EQ(again.KorvantaFormID(), d.KorvantaFormID());
     EXPECT_EQ(test::ReadFileBytes(formFile), worked);
     EXPECT_EQ(QDir(Path(QStringLiteral("Import"))).entryList(QDir::Files), importFiles);
-    EXPECT_EQ(count("UserForms"), QStringLiteral("1"));
+    EXPECT_EQ(count("UserForms"), QStringLiteral("0"));
 }
 
 // A client and a service on one data tree store the same document at the same moment, each twenty
