@@ -9,7 +9,6 @@
 
 #include "ActionUtils.h"
 #include "FormSenderTrust.h"
-#include "KorvantaClientUtils.h"
 #include "MandantenUtils.h"
 #include "OptionsUtils.h"
 #include "connection/KorvantaConnector.h"
@@ -45,6 +44,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
@@ -52,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <tuple>
 
 namespace korvanta {
 
@@ -180,8 +181,8 @@ QString storedCell(const TUserForm* Form, int Row, int Column) {
     return grid->UserRows()->GetItem(Row)->UserCells()->GetItem(Column)->Item();
 }
 
-// Every message box answered as it shows and its text kept: Yes where one is offered and Answer
-// says so, else the box's default.
+// Every message box answered as it shows and its text kept: a question with Yes while Yes is set,
+// else No; any other box with its default button.
 class TBoxAnswers {
 public:
     QStringList Texts;
@@ -504,7 +505,7 @@ TEST_F(ClientReceivedForms, TextTakenIntoACellComputesAndNeverReachesOutside) {
         {"stored payload", 0, 0, std::nullopt, stored, stored, stored},
         {"typed payload", 1, 0, typedPayload, typedPayload, typedPayload, typedPayload},
         {"text expression", 2, 0, expression, expression, value, value},
-        {"arithmetic", 3, 1, QStringLiteral("6*7"), QStringLiteral("6"), QStringLiteral("42"), QStringLiteral("42")},
+        {"arithmetic", 3, 1, QStringLiteral("6*7"), QStringLiteral("0"), QStringLiteral("42"), QStringLiteral("42")},
     };
     struct FormUnderTest {
         const char* name;
