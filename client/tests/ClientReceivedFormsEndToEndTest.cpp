@@ -133,6 +133,7 @@ void buildFindingsForm(TKorvantaForm& Form, const char* Name, const QString& Sto
         field->SetName(QString::fromLatin1(name));
         field->SetUserColumnFieldType(type);
         field->SetColumnWidht(280);
+        field->SetColumnPosition(grid->UserColumnFields()->Count() - 1);
     }
     for (int r = 0; r < 4; ++r) {
         TUserCells* cells = grid->UserRows()->Add()->UserCells();
