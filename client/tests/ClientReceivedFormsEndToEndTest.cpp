@@ -8,6 +8,7 @@
 #include "KorvantaClientStart.h"
 
 #include "ActionUtils.h"
+#include "DBEngine.h"
 #include "FormSenderTrust.h"
 #include "MandantenUtils.h"
 #include "OptionsUtils.h"
@@ -226,6 +227,14 @@ protected:
 
     void SetUp() override {
         ASSERT_FALSE(root().isEmpty()) << "runs only from the program folder its main lays out";
+        // A program folder as laid out: what runs before left behind (a store, settings, exchange
+        // folders) goes, the store closed first (an open store would live on in a removed file).
+        ResetDBEngine();
+        const QStringList laidOut{QStringLiteral("KorvantaClient"), QStringLiteral("System"),
+                                  QStringLiteral("Images"), QStringLiteral("client_e2e_tests")};
+        for (const QString& entry : QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            if (!laidOut.contains(entry) && !QDir(program + u'/' + entry).removeRecursively())
+                QFile::remove(program + u'/' + entry);
         programEntries = QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         // Two tenants: the default, Anna Berger's practice, and Lena Brandt's, listed first (the
         // client asks the server for the first tenant's documents).
@@ -276,6 +285,7 @@ protected:
     void TearDown() override {
         server.reset();
         // What this run made goes: the next test starts on a program folder without it.
+        ResetDBEngine();
         QDir(program + QStringLiteral("/Database")).removeRecursively();
         for (const QString& entry : QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
             if (!programEntries.contains(entry) && !QDir(program + u'/' + entry).removeRecursively())
@@ -405,7 +415,10 @@ protected:
 
 // F2 on the cell, the editor's text replaced by Typed when given, Enter: as a user edits a cell.
 void editCell(TfrmMDIBericht& Window, int Row, int Column, const std::optional<QString>& Typed) {
-    auto* tv = qobject_cast<TTvEx*>(holderOf(Window.Bericht(), "Tv1")->GetControl());
+    TUserBaseObj* holder = holderOf(Window.Bericht(), "Tv1");
+    ASSERT_TRUE(holder) << "no grid in " << Window.Bericht()->Name().toQString().toStdString() << " with "
+                        << Window.Bericht()->UserControls()->Count() << " controls";
+    auto* tv = qobject_cast<TTvEx*>(holder->GetControl());
     ASSERT_TRUE(tv);
     Window.activateWindow();
     tv->setFocus();
@@ -543,7 +556,7 @@ TEST_F(ClientReceivedForms, TextTakenIntoACellComputesAndNeverReachesOutside) {
             EXPECT_EQ(editText(opened->Bericht()) == ProgramRan, f.expected != &Case::untrusted);
             for (const Case& c : cases) {
                 SCOPED_TRACE(c.name);
-                editCell(*opened, c.row, c.column, c.typed);
+                ASSERT_NO_FATAL_FAILURE(editCell(*opened, c.row, c.column, c.typed));
                 QString expected = c.*(f.expected);
                 if (expected == stored)
                     expected = f.storedPayload;
