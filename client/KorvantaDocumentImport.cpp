@@ -72,8 +72,8 @@ bool documentImportChain(TTransferDocument& Document) {
     }
     ArchivManager().DoArchiveDocumentInGlobalFolder(&Document);
     // The form's scripts do not run here: a form from another practice stays behind the script
-    // core's gate until the user trusts its sender.
-    if (IsKorvantaFormDocument(&Document) && !ReceiveKorvantaForm(&Document, DefaultKorvantaFormOwner()))
+    // core's gate until the tenant it is addressed to trusts its sender.
+    if (IsKorvantaFormDocument(&Document) && !ReceiveKorvantaForm(&Document, KorvantaFormReceiverOwner(Document)))
         return false;
     if (!DBEngine().AddInputDocument(&Document))
         return false;
