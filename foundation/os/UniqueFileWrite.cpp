@@ -1,7 +1,6 @@
 #include "os/UniqueFileWrite.h"
 
 #include "os/PrivateDataTree.h"
-
 #include "os/SafeFileWrite.h"
 
 #include <QFile>
