@@ -2,6 +2,7 @@
 
 #include "BillingWindowOpeners.h"
 #include "ClientRights.h"
+#include "DialogManager.h"
 #include "QtTranslations.h"
 #include "ScriptGuiObjTypes.h"
 #include "controls/UserControlsHandlerUtilsGui.h"
@@ -12,14 +13,16 @@
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
 #include "model/UserBaseObj.h"
+#include "model/UserForm.h"
+#include "model/UserFormPasswordDialog.h"
 #include "objects/GraficObjDraw.h"
 #include "os/ShellManager.h"
+#include "os/X11WindowAutomation.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
 #include "web/WebEngineStart.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 namespace korvanta {
 
@@ -30,11 +33,7 @@ void StartKorvantaClient(QApplication& App) {
             ptInfo, QStringLiteral("Das Programm läuft als root: die Web-Ansicht läuft ohne Sandbox "
                                    "(QTWEBENGINE_DISABLE_SANDBOX=1)."));
     InstallQtGermanTranslations(App);
-    if (!ShellManager().OnShowMessage) {
-        ShellManager().OnShowMessage = [](const QString& text) {
-            QMessageBox::information(nullptr, ApplicationTitle, text);
-        };
-    }
+    InstallShellMessageBoxes();
     InstallMenuViews();
     InstallActionViews();
     RegisterScriptGuiObjTypes();
@@ -45,10 +44,17 @@ void StartKorvantaClient(QApplication& App) {
     InstallBillingWindowOpeners();
     InstallClientRights();
     InstallKorvantaFormWindows();
+    InstallUserFormPasswordDialog();
+    // Without an X display (Wayland alone, offscreen) the first use says once that other programs'
+    // windows cannot be driven here.
+    InstallX11WindowAutomation();
 }
 
 void StopKorvantaClient(QApplication& App) {
     RemoveQtGermanTranslations(App);
+    RemoveShellMessageBoxes();
+    SetWindowAutomation(nullptr);
+    UserFormPasswordPrompt() = nullptr;
     RemoveKorvantaFormWindows();
     RemoveClientRights();
     HolderBindings().Clear();

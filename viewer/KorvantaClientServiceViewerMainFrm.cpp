@@ -3,6 +3,7 @@
 #include "ActionUtils.h"
 #include "ApplicationFonts.h"
 #include "CreateImageLists.h"
+#include "DialogManager.h"
 #include "EventHandlerUtils.h"
 #include "ExtraMenuItemsUtils.h"
 #include "FileRegistry.h"
@@ -15,6 +16,7 @@
 #include "OptionsSVUtils.h"
 #include "PaintBoxItems.h"
 #include "ProgramImageList.h"
+#include "QtTranslations.h"
 #include "RunsManager.h"
 #include "ServiceConnectorUtils.h"
 #include "ServiceViewerAuth.h"
@@ -614,12 +616,18 @@ void StartKorvantaClientServiceViewer(QApplication& App) {
     // action answers its key.
     InstallMenuViews();
     InstallActionViews();
+    // Qt's own buttons and edit menus in German; the program's notes as message boxes, not only in
+    // the journal.
+    InstallQtGermanTranslations(App);
+    InstallShellMessageBoxes();
     App.setApplicationDisplayName(QLatin1String(ViewerWindowCaption));
     // Hiding to the notification area keeps the program; only the window's close ends it.
     App.setQuitOnLastWindowClosed(false);
 }
 
 void StopKorvantaClientServiceViewer(QApplication& App) {
+    RemoveShellMessageBoxes();
+    RemoveQtGermanTranslations(App);
     RemoveActionViews();
     SetPopupMenuPresenter(nullptr);
     App.setQuitOnLastWindowClosed(true);

@@ -242,7 +242,8 @@ void TfrmMDIProgramCenter::FillTv() {
 }
 
 bool TfrmMDIProgramCenter::formUnlocked(TUserForm* Form) {
-    if (!Form || m_UnlockedForms.contains(Form))
+    // A form in design mode had its edit password asked when it went there.
+    if (!Form || Form->EditMode() || m_UnlockedForms.contains(Form))
         return true;
     if (!Form->CheckEditPassword())
         return false;
