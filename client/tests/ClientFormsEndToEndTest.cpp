@@ -816,15 +816,19 @@ TEST_F(ClientForms, AFormsPasswordsAreAskedOnEveryWayToItsWindow) {
 TEST_F(ClientForms, AClickProgramWrittenInTheProgramCentreIsSavedAndRunsOnTheClick) {
     const int exitCode = runClient([&] {
         TKorvantaForm* form = addTemplate("Gruss", QStringLiteral("Guten Tag"));
-        TUserBaseObj* button = addControl(form, otButton, "Button1", {16, 60, 120, 28});
-        PropManager().SetProperty(button, QStringLiteral("Caption"), AnsiString("Grüßen"));
         TUserBaseObj* label = addControl(form, otLabel, "Label1", {16, 100, 120, 20});
-        TfrmMDIBericht* w = editInWindow(form, "Button1");
+        TfrmMDIBericht* w = editInWindow(form, "Label1");
         ASSERT_TRUE(w);
+        // The button comes from the palette, as a designing user places it.
+        TUserBaseObj* button = w->AddNewButton(w, 16, 60, 136, 88);
+        ASSERT_TRUE(button);
+        settle();
         auto* buttonWidget = qobject_cast<QWidget*>(button->GetControl());
         ASSERT_TRUE(buttonWidget);
         TProgram* click = button->property("OnClick").value<TProgram*>();
         ASSERT_TRUE(click);
+        // As stored: nothing changed yet.
+        form->SetChanged(false);
 
         // The double click: its first press marks the button; the window's timer takes it 300 ms
         // later.
@@ -852,6 +856,11 @@ TEST_F(ClientForms, AClickProgramWrittenInTheProgramCentreIsSavedAndRunsOnTheCli
         EXPECT_TRUE(captions.contains(QStringLiteral("    Button1")) && captions.contains(QStringLiteral("      Beim Klick")))
             << captions.join(u'\n').toStdString();
         EXPECT_EQ(centre->PageControl1->ActivePage()->Text(), QStringLiteral("Button1_OnClick"));
+        // Its node shows focused, the form's and the button's nodes open.
+        PVirtualNode focused = centre->Tv->FocusedNode();
+        ASSERT_TRUE(focused);
+        EXPECT_EQ(centre->Tv->GetNodeData<userforms::TProgramNodeData>(focused)->Program, click);
+        EXPECT_TRUE(centre->Tv->FullyVisible(focused));
 
         // Written in the tab's editor, the program takes it a second after the last change.
         userforms::TSynEditControl* editor = centre->ActiveSynEditControl();
@@ -867,9 +876,12 @@ TEST_F(ClientForms, AClickProgramWrittenInTheProgramCentreIsSavedAndRunsOnTheCli
                                     5000))
             << click->Source().toStdString();
 
-        // "Formular speichern": the installed forms' file holds the program.
+        // "Formular speichern", offered for the changed open form: the installed forms' file holds
+        // the program.
         TUserFormsControlPanel& panel = UserFormsControlPanel();
         focusForm(panel.TvKorvantaForms, form);
+        EXPECT_TRUE(form->IsOpen);
+        EXPECT_TRUE(form->Changed()) << "the written program left its form unchanged";
         panel.actSaveForm->Execute();
         {
             TKorvantaFormManager saved;

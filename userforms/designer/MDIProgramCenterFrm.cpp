@@ -322,6 +322,11 @@ void TfrmMDIProgramCenter::OpenNode(QObject* aObj, TProgram* aProgram) {
         openFocusedNode(Tv);
         Tv->ClearSelection();
         Tv->SetSelected(node, true);
+        // The program's node shows, its form's and control's nodes expanded.
+        Tv->ScrollIntoView(node, false);
+        // To the front also from the task bar.
+        if (isMinimized())
+            showNormal();
         raise();
         activateWindow();
         return;
