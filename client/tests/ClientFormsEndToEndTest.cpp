@@ -974,6 +974,25 @@ TEST_F(ClientForms, TheListsLieBesideTheFormsPanelWheneverItShowsOrGoes) {
         EXPECT_TRUE(beside()) << "after \"Formulare aktivieren\": the record tree ends at " << recordRight()
                               << ", the panel begins at "
                               << (panel.SplitterLeft ? panel.SplitterLeft->geometry().left() : -1);
+
+        // A panel dragged wide gives way in a narrow window and comes back in a wide one.
+        ASSERT_TRUE(panel.MainPanel);
+        window->setWindowState(Qt::WindowNoState);
+        window->setGeometry(0, 0, 1600, 900);
+        settle();
+        panel.MainPanel->SetWidth(400);
+        settle();
+        EXPECT_EQ(panel.MainPanel->Width(), 400);
+        for (const auto& [width, panelWidth] : {std::pair{1000, -1}, std::pair{1600, 400}}) {
+            window->setGeometry(0, 0, width, 900);
+            QTest::qWait(50);
+            settle();
+            EXPECT_TRUE(beside()) << "in a window " << width << " wide: the record tree ends at " << recordRight();
+            if (panelWidth > 0)
+                EXPECT_EQ(panel.MainPanel->Width(), panelWidth) << "in a window " << width << " wide";
+            else
+                EXPECT_LT(panel.MainPanel->Width(), 400) << "in a window " << width << " wide";
+        }
     });
 }
 

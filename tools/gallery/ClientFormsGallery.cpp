@@ -9,6 +9,7 @@
 #include "designer/SynEditControl.h"
 #include "designer/UserFormsAppManager.h"
 #include "interpreter/Program.h"
+#include "tree/VirtualStringTree.h"
 #include "exchange/KorvantaForm.h"
 #include "exchange/KorvantaFormManager.h"
 #include "exchange/UserFormsControlPanel.h"
@@ -22,6 +23,7 @@
 #include "core/Timer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTextStream>
 
@@ -88,6 +90,9 @@ std::unique_ptr<QWidget> galleryClientForms(bool Design, bool Centre = false) {
     UserFormsControlPanel().SetWidth(250);
     main.SetClientWidth(1400);
     main.SetClientHeight(760);
+    // The lists take the window's new size first: the panel beside them keeps its width.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     main.UpdateView(true);
     TUserFormsControlPanel& panel = UserFormsControlPanel();
     panel.UpdatePanel(true);
@@ -152,9 +157,18 @@ std::unique_ptr<QWidget> galleryClientForms(bool Design, bool Centre = false) {
             editor->SetText(QStringLiteral("procedure Button1_OnClick\r\n  showmessage('Hallo')\r\nendprocedure"));
             editor->SetCharAndLinePos(23, 2);
         }
-        centre->resize(760, 480);
-        clientFormsPlace(centre, main, 40, 260);
+        clientFormsPlace(centre, main, 20, 290);
+        // After its first show, which gives it its default size; the button's program in sight.
+        centre->resize(720, 450);
+        QCoreApplication::processEvents();
+        if (PVirtualNode focused = centre->Tv->FocusedNode())
+            centre->Tv->ScrollIntoView(focused, true);
     }
+    // The inspector refills a moment after the designer's last change.
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     if (!window) {
