@@ -1,5 +1,8 @@
 #include "StartTable.h"
 
+#include "os/ShellManager.h"
+
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -153,6 +156,14 @@ QStringList UnlistedStartRoutines(const QString& SourceDir, const std::vector<TS
     }
     unlisted.sort();
     return unlisted;
+}
+
+bool QtGermanTextsInstalled() {
+    return QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel");
+}
+
+bool ShellMessagesShown() {
+    return bool(ShellManager().OnShowMessage);
 }
 
 } // namespace korvanta::test

@@ -52,4 +52,9 @@ QStringList CheckStartTable(const std::vector<TStartTableRow>& Rows, TStartColum
 // program sets it, or why none does.
 QStringList UnlistedStartRoutines(const QString& SourceDir, const std::vector<TStartTableRow>& Rows);
 
+// Probes several programs share: Qt's own texts are German; ShellManager's notes go somewhere
+// the user sees them (a handler is set).
+bool QtGermanTextsInstalled();
+bool ShellMessagesShown();
+
 } // namespace korvanta::test

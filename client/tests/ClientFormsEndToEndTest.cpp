@@ -237,6 +237,16 @@ TKorvantaForm* addDesignTemplate(const QString& Picture) {
     return form;
 }
 
+// A patient of the practice system in the store.
+bool addPatient(const char* AISID, const char* Nachname, const char* Vorname) {
+    TDBEngineBracket bracket(DBEngine());
+    TTransferPatient patient;
+    patient.SetAISID(AnsiString(AISID));
+    patient.SetNachname(AnsiString(Nachname));
+    patient.SetVorname(AnsiString(Vorname));
+    return DBEngine().AddPatient(&patient);
+}
+
 TUserBaseObj* holderOf(const TUserForm* Form, const char* Name) {
     TUserControl* node = Form->UserControls()->FullIndexOfName(QLatin1String(Name));
     return node ? node->O() : nullptr;
@@ -356,14 +366,7 @@ TEST_F(ClientForms, OpenEditAndACallReachTheFormsWindowsThroughTheProgramsStart)
 
         // A patient, and a template whose script makes the display's three objects when the form
         // has opened.
-        {
-            TDBEngineBracket bracket(DBEngine());
-            TTransferPatient patient;
-            patient.SetAISID(AnsiString("4720"));
-            patient.SetNachname(AnsiString("Schmidt"));
-            patient.SetVorname(AnsiString("Hanna"));
-            ASSERT_TRUE(DBEngine().AddPatient(&patient));
-        }
+        ASSERT_TRUE(addPatient("4720", "Schmidt", "Hanna"));
         TKorvantaForm* befund = addTemplate("Befund", QStringLiteral("Gespeicherter Befund"));
         addControl(befund, otEdit, "Edit2", {16, 50, 260, 24});
         befund->OnAfterOpenWindow()->SetSource(QStringLiteral(
@@ -461,14 +464,7 @@ TEST_F(ClientForms, AFieldLeftWithAValueItsDataTypeRefusesShowsItsErrorFrame) {
         kalium.SetName("Kalium");
         kalium.SetObjectID("1.2.840.1");
         kalium.SetMinChars(3);
-        {
-            TDBEngineBracket bracket(DBEngine());
-            TTransferPatient patient;
-            patient.SetAISID(AnsiString("4721"));
-            patient.SetNachname(AnsiString("Keller"));
-            patient.SetVorname(AnsiString("Jonas"));
-            ASSERT_TRUE(DBEngine().AddPatient(&patient));
-        }
+        ASSERT_TRUE(addPatient("4721", "Keller", "Jonas"));
         TKorvantaForm* labor = addTemplate("Labor", QStringLiteral("ab"));
         TUserBaseObj* field = labor->UserControls()->FullIndexOfName(QStringLiteral("Edit1"))->O();
         field->ContentType()->SetCatalog(MedicalDataTypeCatalog().CatalogName());
@@ -570,9 +566,8 @@ TEST_F(ClientForms, TheStartTableHoldsInTheStartedClient) {
             const std::map<QString, test::TStartProbe> probes = {
                 {"PrepareWebEngineSandbox",
                  [] { return ::geteuid() != 0 || qgetenv("QTWEBENGINE_DISABLE_SANDBOX") == "1"; }},
-                {"InstallQtGermanTranslations",
-                 [] { return QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel"); }},
-                {"InstallShellMessageBoxes", [] { return bool(ShellManager().OnShowMessage); }},
+                {"InstallQtGermanTranslations", test::QtGermanTextsInstalled},
+                {"InstallShellMessageBoxes", test::ShellMessagesShown},
                 {"InstallMenuViews",
                  [] {
                      TPopupMenu menu;
@@ -726,14 +721,7 @@ void answerPassword(const QString& Typed, QStringList& Asked) {
 // password dialog, refuses the wrong one and opens after the right one.
 TEST_F(ClientForms, AFormsPasswordsAreAskedOnEveryWayToItsWindow) {
     const int exitCode = runClient([&] {
-        {
-            TDBEngineBracket bracket(DBEngine());
-            TTransferPatient patient;
-            patient.SetAISID(AnsiString("4730"));
-            patient.SetNachname(AnsiString("Vogel"));
-            patient.SetVorname(AnsiString("Lena"));
-            ASSERT_TRUE(DBEngine().AddPatient(&patient));
-        }
+        ASSERT_TRUE(addPatient("4730", "Vogel", "Lena"));
         TKorvantaForm* befund = addTemplate("Geheim", QStringLiteral("Vertraulich"));
         befund->SetOpenPassword(QStringLiteral("Sesam"));
         befund->SetEditPassword(QStringLiteral("Stift"));

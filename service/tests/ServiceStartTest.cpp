@@ -48,7 +48,7 @@ TEST_F(ServiceStart, TheStartTableHoldsInTheStartedService) {
     TKorvantaInterface& network = KorvantaInterface();
     // A row the service leaves is asked whether any of its slots is set.
     const std::map<QString, test::TStartProbe> probes = {
-        {"InstallShellMessageBoxes", [] { return bool(ShellManager().OnShowMessage); }},
+        {"InstallShellMessageBoxes", test::ShellMessagesShown},
         // Headless: the core's script types fill, the display's do not.
         {"RegisterScriptGuiObjTypes",
          [] {

@@ -247,9 +247,8 @@ TEST_F(ViewerProgram, TheStartTableHoldsInTheStartedViewer) {
         TEventHandler& hub = EventHandler();
         // A row the viewer leaves is asked whether any of its slots is set.
         const std::map<QString, test::TStartProbe> probes = {
-            {"InstallQtGermanTranslations",
-             [] { return QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel"); }},
-            {"InstallShellMessageBoxes", [] { return bool(ShellManager().OnShowMessage); }},
+            {"InstallQtGermanTranslations", test::QtGermanTextsInstalled},
+            {"InstallShellMessageBoxes", test::ShellMessagesShown},
             {"InstallMenuViews",
              [] {
                  TPopupMenu menu;
