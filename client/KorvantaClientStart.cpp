@@ -8,6 +8,7 @@
 #include "controls/UserControlsHandlerUtilsGui.h"
 #include "core/PopupMenu.h"
 #include "exchange/KorvantaFormWindows.h"
+#include "forms/Application.h"
 #include "holders/UserFormHolderBindings.h"
 #include "holders/UserWebBrowserObjBinding.h"
 #include "menus/ActionLink.h"
@@ -20,6 +21,7 @@
 #include "os/X11WindowAutomation.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
+#include "sound/DesktopSounds.h"
 #include "web/WebEngineStart.h"
 
 #include <QApplication>
@@ -33,6 +35,9 @@ void StartKorvantaClient(QApplication& App) {
             ptInfo, QStringLiteral("Das Programm läuft als root: die Web-Ansicht läuft ohne Sandbox "
                                    "(QTWEBENGINE_DISABLE_SANDBOX=1)."));
     InstallQtGermanTranslations(App);
+    // The main window's hints stay 15 s; the system sounds are the desktop's.
+    Application().SetHintHidePause(ClientHintHidePause);
+    InstallDesktopSounds();
     InstallShellMessageBoxes();
     InstallMenuViews();
     InstallActionViews();
@@ -52,6 +57,8 @@ void StartKorvantaClient(QApplication& App) {
 
 void StopKorvantaClient(QApplication& App) {
     RemoveQtGermanTranslations(App);
+    Application().SetHintHidePause(-1);
+    RemoveDesktopSounds();
     RemoveShellMessageBoxes();
     SetWindowAutomation(nullptr);
     UserFormPasswordPrompt() = nullptr;

@@ -32,6 +32,7 @@
 #include "core/PopupMenu.h"
 #include "core/Timer.h"
 #include "drawing/ImageList.h"
+#include "forms/Application.h"
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
 #include "os/FilesAndFoldersUtils.h"
@@ -39,6 +40,7 @@
 #include "os/ShellManager.h"
 #include "os/ShellUtils.h"
 #include "os/TrayIcon.h"
+#include "sound/DesktopSounds.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"
@@ -616,6 +618,9 @@ void StartKorvantaClientServiceViewer(QApplication& App) {
     // action answers its key.
     InstallMenuViews();
     InstallActionViews();
+    // The main window's hints stay 15 s; the system sounds are the desktop's.
+    Application().SetHintHidePause(ViewerHintHidePause);
+    InstallDesktopSounds();
     // Qt's own buttons and edit menus in German; the program's notes as message boxes, not only in
     // the journal.
     InstallQtGermanTranslations(App);
@@ -626,6 +631,8 @@ void StartKorvantaClientServiceViewer(QApplication& App) {
 }
 
 void StopKorvantaClientServiceViewer(QApplication& App) {
+    Application().SetHintHidePause(-1);
+    RemoveDesktopSounds();
     RemoveShellMessageBoxes();
     RemoveQtGermanTranslations(App);
     RemoveActionViews();

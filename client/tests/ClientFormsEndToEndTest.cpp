@@ -61,9 +61,12 @@
 #include "exchange/UserFormsControlPanel.h"
 #include "holders/UserFieldsClas.h"
 #include "holders/UserTVObj.h"
+#include "forms/Application.h"
 #include "forms/CustomForm.h"
 #include "inputs/EditEx.h"
+#include "interpreter/InterPr.h"
 #include "interpreter/Program.h"
+#include "interpreter/ScriptRuntime.h"
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
 #include "model/ObjType.h"
@@ -73,6 +76,7 @@
 #include "os/ShellManager.h"
 #include "print/ReportDesigner.h"
 #include "print/Reports.h"
+#include "sound/DesktopSounds.h"
 #include "stream/PropManager.h"
 #include "window/MDIBerichtFrm.h"
 
@@ -84,12 +88,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -568,6 +576,9 @@ TEST_F(ClientForms, TheStartTableHoldsInTheStartedClient) {
                  [] { return ::geteuid() != 0 || qgetenv("QTWEBENGINE_DISABLE_SANDBOX") == "1"; }},
                 {"InstallQtGermanTranslations", test::QtGermanTextsInstalled},
                 {"InstallShellMessageBoxes", test::ShellMessagesShown},
+                {"TApplication::SetHintHidePause",
+                 [] { return Application().HintHidePause() == ClientHintHidePause; }},
+                {"InstallDesktopSounds", [] { return DesktopSoundOutput() != nullptr; }},
                 {"InstallMenuViews",
                  [] {
                      TPopupMenu menu;
@@ -693,6 +704,8 @@ TEST_F(ClientForms, TheStartTableHoldsInTheStartedClient) {
         false);
     EXPECT_EQ(failures, QStringList());
     // The stop takes back what other code would notice.
+    EXPECT_EQ(Application().HintHidePause(), -1);
+    EXPECT_FALSE(DesktopSoundOutput());
     EXPECT_FALSE(RightsManager().OnHasRight);
     EXPECT_FALSE(KorvantaFormHelper().OnOpenFormWindow);
     EXPECT_FALSE(HolderBindings().Find(otEdit));
@@ -700,6 +713,45 @@ TEST_F(ClientForms, TheStartTableHoldsInTheStartedClient) {
     EXPECT_FALSE(UserFormPasswordPrompt());
     EXPECT_FALSE(WindowAutomation().Supported());
     EXPECT_FALSE(ShellManager().OnShowMessage);
+}
+
+// The client's hints stay 15 s, and a script's warning sound asks the desktop's sound theme for
+// its event (libcanberra's cache tells which event was looked up).
+TEST_F(ClientForms, HintsStayFifteenSecondsAndAWarningSoundIsTheDesktopsEvent) {
+    // libcanberra keeps the events it looked up in its cache there.
+    QTemporaryDir soundCache;
+    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", soundCache.path().toLocal8Bit());
+    const auto restoreCache = qScopeGuard([&] {
+        if (cacheHome.isNull())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", cacheHome);
+    });
+    runClient([&] {
+        // Hints stay 15 s: a control's tooltip takes the pause when it shows.
+        EXPECT_EQ(Application().HintHidePause(), 15000);
+        QWidget* tipped = nullptr;
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (!child->toolTip().isEmpty() && child->toolTipDuration() < 0) {
+                tipped = child;
+                break;
+            }
+        ASSERT_TRUE(tipped) << "no control of the main window has a hint";
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), tipped->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(tipped, &help);
+        EXPECT_EQ(tipped->toolTipDuration(), 15000);
+        QToolTip::hideText();
+        // A script's warning sound asks the desktop's sound theme for its event.
+        std::unique_ptr<TInterPr> script = InterPrCreate(QStringLiteral("messagebeep(48)\n"), nullptr);
+        ScriptRuntime().ResetRunState();
+        InterPrRun(*script);
+        ScriptRuntime().TryStack.clear();
+    });
+    QFile looked(QDir(soundCache.path()).filePath(
+        QDir(soundCache.path()).entryList({QStringLiteral("event-sound-cache*")}, QDir::Files).value(0)));
+    EXPECT_TRUE(looked.open(QIODevice::ReadOnly) && looked.readAll().contains("dialog-warning"))
+        << "libcanberra was not asked for the warning sound";
 }
 
 // The password dialog's next showing answered as a user does: Typed entered and Return pressed;

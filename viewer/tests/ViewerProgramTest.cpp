@@ -11,10 +11,12 @@
 #include "StartTable.h"
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
+#include "forms/Application.h"
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
 #include "os/ShellManager.h"
 #include "os/TrayIcon.h"
+#include "sound/DesktopSounds.h"
 #include "tree/VirtualStringTree.h"
 #include "widgets/PageControl.h"
 #include "widgets/Panel.h"
@@ -22,11 +24,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <map>
 
@@ -249,6 +254,9 @@ TEST_F(ViewerProgram, TheStartTableHoldsInTheStartedViewer) {
         const std::map<QString, test::TStartProbe> probes = {
             {"InstallQtGermanTranslations", test::QtGermanTextsInstalled},
             {"InstallShellMessageBoxes", test::ShellMessagesShown},
+            {"TApplication::SetHintHidePause",
+             [] { return Application().HintHidePause() == ViewerHintHidePause; }},
+            {"InstallDesktopSounds", [] { return DesktopSoundOutput() != nullptr; }},
             {"InstallMenuViews",
              [] {
                  TPopupMenu menu;
@@ -279,6 +287,29 @@ TEST_F(ViewerProgram, TheStartTableHoldsInTheStartedViewer) {
     EXPECT_EQ(failures, QStringList());
     // The stop takes its message boxes back.
     EXPECT_FALSE(ShellManager().OnShowMessage);
+}
+
+// The window's hints stay 15 s, not Qt's 10; the stop gives the tooltips Qt's own time back.
+TEST_F(ViewerProgram, TheWindowsHintsStayFifteenSeconds) {
+    QPointer<QWidget> tipped;
+    runProgram([&](TfrmKorvantaDorqServiceViewerMain& w) {
+        w.TimerIniApplicationTimer(w.TimerIniApplication);
+        activate(w);
+        for (QWidget* child : w.findChildren<QWidget*>())
+            if (child->isVisible() && !child->toolTip().isEmpty()) {
+                tipped = child;
+                break;
+            }
+        ASSERT_TRUE(tipped) << "no control of the window has a hint";
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), tipped->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(tipped, &help);
+        ASSERT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), tipped->toolTip());
+        QTest::qWait(10500);
+        EXPECT_TRUE(QToolTip::isVisible()) << "the hint went after Qt's own time";
+        QToolTip::hideText();
+    });
+    EXPECT_EQ(Application().HintHidePause(), -1);
 }
 
 } // namespace

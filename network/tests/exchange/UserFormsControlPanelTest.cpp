@@ -500,7 +500,7 @@ TEST_F(UserFormsControlPanelTest, KeyboardMovesFormsAmongFormsAndFoldersAmongFol
     };
     TReportRecorder reports;
     int beeps = 0;
-    SetBeepHandler([&beeps] { ++beeps; });
+    SetBeepHandler([&beeps](int) { ++beeps; });
     const struct {
         const char* node;
         bool up;

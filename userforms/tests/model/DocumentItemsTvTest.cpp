@@ -59,7 +59,7 @@ protected:
         form.resize(700, 300);
         tv = view->CreateTv(&form, QStringLiteral("TvDocuments"), &form, nullptr, QString(), pick);
         tv->setGeometry(0, 0, 700, 300);
-        SetBeepHandler([this] { ++beeps; });
+        SetBeepHandler([this](int) { ++beeps; });
     }
     ~DocumentView() override {
         SetBeepHandler({});
