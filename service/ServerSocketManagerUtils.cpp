@@ -26,6 +26,7 @@
 #include <memory>
 #include <utility>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace korvanta {
@@ -55,13 +56,21 @@ qint64 msToNs(qint64 Ms) {
     return Ms * 1000000;
 }
 
-AnsiString peerAddress(const QTcpSocket& socket) {
-    QHostAddress address = socket.peerAddress();
+AnsiString plainAddress(QHostAddress address) {
     bool isV4 = false;
     const quint32 v4 = address.toIPv4Address(&isV4);
     if (isV4)
         address = QHostAddress(v4);
     return AnsiString(address.toString());
+}
+
+// The peer of an accepted descriptor, before anything is made for it; empty when unknown.
+AnsiString peerAddressOf(qintptr descriptor) {
+    sockaddr_storage peer = {};
+    socklen_t length = sizeof peer;
+    if (::getpeername(int(descriptor), reinterpret_cast<sockaddr*>(&peer), &length) != 0)
+        return AnsiString();
+    return plainAddress(QHostAddress(reinterpret_cast<const sockaddr*>(&peer)));
 }
 
 QSslConfiguration tlsConfiguration() {
@@ -309,6 +318,14 @@ bool TServerSocketManager::makeRoomFor(const AnsiString& Address) {
 }
 
 void TServerSocketManager::acceptClient(qintptr descriptor) {
+    // Peers without proof cost descriptors and buffers: only so many may wait at once, and only a
+    // share of them from one address, so that no crowd of them can keep a viewer out (or take the
+    // descriptors the service needs itself). One turned away costs no more than its descriptor.
+    const AnsiString address = peerAddressOf(descriptor);
+    if (!makeRoomFor(address)) {
+        ::close(int(descriptor));
+        return;
+    }
     auto socket = std::make_unique<QSslSocket>();
     if (!socket->setSocketDescriptor(descriptor)) {
         DoError(-1, AnsiString(QStringLiteral("Fehler bei Accept eines ClientSockets! ") +
@@ -316,20 +333,12 @@ void TServerSocketManager::acceptClient(qintptr descriptor) {
         ::close(int(descriptor));
         return;
     }
-    // Peers without proof cost descriptors and buffers: only so many may wait at once, and only a
-    // share of them from one address, so that no crowd of them can keep a viewer out (or take the
-    // descriptors the service needs itself).
-    const AnsiString address = peerAddress(*socket);
-    if (!makeRoomFor(address)) {
-        socket->abort();
-        return;
-    }
     TTCPClientItem* item = FTCPClientItems->Add();
     // Until the proof the socket itself holds little of what the peer sends.
     socket->setReadBufferSize(kUnprovenReadBufferBytes);
     QSslSocket* raw = socket.release();
     item->SetSocket(raw);
-    item->SetRemoteIP(address);
+    item->SetRemoteIP(address.isEmpty() ? plainAddress(raw->peerAddress()) : address);
     item->SetRemotePort(raw->peerPort());
     item->FAcceptedNs = item->FDrainedNs = Clock().MonotonicNanoseconds();
     item->OnDrained = [this] { scheduleServe(); };
@@ -669,8 +678,11 @@ bool TServerSocketManager::ServeWaitingMessages() {
         return false;
     const int count = FTCPClientItems->Count();
     bool more = false;
-    for (int k = 0; k < count && k < FTCPClientItems->Count(); ++k) {
-        QPointer<TTCPClientItem> item(FTCPClientItems->Items((FServeFrom + k) % count));
+    for (int k = 0; k < count; ++k) {
+        const int index = (FServeFrom + k) % count;
+        if (index >= FTCPClientItems->Count())
+            continue;
+        QPointer<TTCPClientItem> item(FTCPClientItems->Items(index));
         if (!mayDeliver(*item))
             continue;
         TTCPClientItem::Inbound next = std::move(item->FInbound.front());

@@ -20,6 +20,7 @@
 #include <QSslPreSharedKeyAuthenticator>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -96,13 +97,11 @@ QByteArray answerTo(const TSocketMessageSV& Challenge, const QByteArray& Key) {
 
 // A viewer of this test: answers the challenge with the service's key (in TLS with the pre-shared
 // key when asked), then reads every message and keeps the texts of the "Protocol" lines with the
-// time they arrived, and the commands of the other messages. Its socket takes in no more than
-// 64 KB unread, so that a viewer that pauses makes the service's queue for it grow.
+// time they arrived, and the commands of the other messages.
 class TTestViewer {
 public:
     TTestViewer(const QString& Host, int Port, const QByteArray& Key, bool Tls = false) : FKey(Key) {
         FClock.start();
-        FSocket.setReadBufferSize(64 * 1024);
         QObject::connect(&FSocket, &QTcpSocket::readyRead, [this] { read(); });
         QObject::connect(&FSocket, &QTcpSocket::disconnected, [this] { FClosed = true; });
         if (Tls) {
@@ -145,21 +144,9 @@ public:
     void Send(const QByteArray& Bytes) { FSocket.write(Bytes); }
     quint16 LocalPort() const { return FSocket.localPort(); }
     QSslSocket& Socket() { return FSocket; }
-    // Paused, the viewer reads nothing; what came meanwhile is read when it goes on.
-    void SetReading(bool Value) {
-        FReading = Value;
-        if (Value)
-            read();
-    }
-    // Reads at most Max of what has come, also while paused.
-    void ReadSome(qint64 Max) { take(FSocket.read(Max)); }
-
 private:
     void read() {
-        if (FReading)
-            take(FSocket.readAll());
-    }
-    void take(const QByteArray& block) {
+        const QByteArray block = FSocket.readAll();
         FReceived += block.size();
         QList<QByteArray> frames;
         if (!FReader.ReadBlock(block, frames))
@@ -186,7 +173,6 @@ private:
     QElapsedTimer FClock;
     bool FProven = false;
     bool FClosed = false;
-    bool FReading = true;
     qint64 FReceived = 0;
     QStringList FLines;
     std::vector<qint64> FArrivals;
@@ -194,11 +180,12 @@ private:
     std::map<QString, std::pair<qsizetype, int>> FCounts;
 };
 
-// A viewer that answers its challenge and then never reads again, on a socket whose receive
-// buffer is small: whatever the service sends it piles up on the service's side.
-class TStoppedViewer {
+// A viewer on a socket of its own whose receive buffer is small: it answers its challenge and then
+// reads only when told, so that whatever it leaves piles up on the service's side. What it reads
+// it cuts into messages and keeps the "Protocol" lines of.
+class TRawViewer {
 public:
-    TStoppedViewer(int Port, const QByteArray& Key) {
+    TRawViewer(int Port, const QByteArray& Key) {
         FSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const int small = 4096;
         ::setsockopt(FSocket, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
@@ -210,12 +197,11 @@ public:
             return;
         const timeval timeout{10, 0};
         ::setsockopt(FSocket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        TSocketReader reader(SocketTransferModeSizeable);
         QList<QByteArray> frames;
         char buffer[4096];
         while (frames.isEmpty()) {
             const ssize_t count = ::recv(FSocket, buffer, sizeof buffer, 0);
-            if (count <= 0 || !reader.ReadBlock(QByteArrayView(buffer, count), frames))
+            if (count <= 0 || !FReader.ReadBlock(QByteArrayView(buffer, count), frames))
                 return;
         }
         TSocketMessageSV challenge;
@@ -227,18 +213,52 @@ public:
         socklen_t length = sizeof local;
         ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&local), &length);
         FLocalPort = ntohs(local.sin_port);
+        FNotifier = std::make_unique<QSocketNotifier>(FSocket, QSocketNotifier::Read);
+        FNotifier->setEnabled(false);
+        QObject::connect(FNotifier.get(), &QSocketNotifier::activated, [this] { Read(1 << 20); });
     }
-    ~TStoppedViewer() { ::close(FSocket); }
-    TStoppedViewer(const TStoppedViewer&) = delete;
-    TStoppedViewer& operator=(const TStoppedViewer&) = delete;
+    ~TRawViewer() { ::close(FSocket); }
+    TRawViewer(const TRawViewer&) = delete;
+    TRawViewer& operator=(const TRawViewer&) = delete;
 
     bool Answered() const { return FAnswered; }
     quint16 LocalPort() const { return FLocalPort; }
+    // Takes at most Max bytes of what has come, without waiting.
+    void Read(qint64 Max) {
+        QByteArray block(Max, Qt::Uninitialized);
+        const ssize_t count = ::recv(FSocket, block.data(), size_t(block.size()), MSG_DONTWAIT);
+        if (count == 0)
+            FClosed = true;
+        if (count <= 0)
+            return;
+        FReceived += count;
+        QList<QByteArray> frames;
+        (void)FReader.ReadBlock(QByteArrayView(block.constData(), count), frames);
+        for (const QByteArray& frame : std::as_const(frames)) {
+            TSocketMessageSV message;
+            if (TSocketMessageSV::UnWrapMessage(AnsiString::fromBytes(frame), &message) &&
+                message.Command() == AnsiString("Protocol"))
+                FLines << message.Parameter3().toQString();
+        }
+    }
+    // From now on reads whatever comes.
+    void ReadAlong() { FNotifier->setEnabled(true); }
+    int Count(const QString& Beginning) const {
+        return int(std::count_if(FLines.begin(), FLines.end(),
+                                 [&](const QString& line) { return line.startsWith(Beginning); }));
+    }
+    qint64 ReceivedBytes() const { return FReceived; }
+    bool Closed() const { return FClosed; }
 
 private:
     int FSocket = -1;
     bool FAnswered = false;
+    bool FClosed = false;
     quint16 FLocalPort = 0;
+    qint64 FReceived = 0;
+    TSocketReader FReader{SocketTransferModeSizeable};
+    std::unique_ptr<QSocketNotifier> FNotifier;
+    QStringList FLines;
 };
 
 // This thread in a network namespace of its own for the object's life, with loopback up and the
@@ -514,10 +534,11 @@ TEST_F(ServiceUnderLoad, AStoppedViewerIsDroppedAfterTheBoundAndComesBackWhileAS
     const int port = startListening();
     ASSERT_GT(port, 0) << errors().toStdString();
     const qint64 pid = Service->processId();
-    std::unique_ptr<TTestViewer> flooder = viewer(port), slow = viewer(port);
-    ASSERT_TRUE(flooder && slow);
-    auto stopped = std::make_unique<TStoppedViewer>(port, Key);
-    ASSERT_TRUE(stopped->Answered());
+    std::unique_ptr<TTestViewer> flooder = viewer(port);
+    ASSERT_TRUE(flooder);
+    auto stopped = std::make_unique<TRawViewer>(port, Key);
+    TRawViewer slow(port, Key);
+    ASSERT_TRUE(stopped->Answered() && slow.Answered());
     ASSERT_TRUE(WaitUntil([&] { return flooder->Count(QStringLiteral("Viewer angemeldet (")) == 3; }));
     pass(300);
     const QString droppedLine = QStringLiteral("Verbindung 127.0.0.1:") + QString::number(stopped->LocalPort()) +
@@ -527,30 +548,30 @@ TEST_F(ServiceUnderLoad, AStoppedViewerIsDroppedAfterTheBoundAndComesBackWhileAS
     const QString unknown = QStringLiteral("Unbekanntes Command (Langsam-");
     qint64 slowBytesAtDrop = -1;
     const double growth = peakGrowthMiB(pid, [&] {
-        slow->SetReading(false);
+        // The slow one takes 4 KB twice a second.
         QTimer trickle;
-        QObject::connect(&trickle, &QTimer::timeout, [&] { slow->ReadSome(4096); });
+        QObject::connect(&trickle, &QTimer::timeout, [&] { slow.Read(4096); });
         trickle.start(500);
         QByteArray flood;
         for (int i = 0; i < Commands; ++i)
             flood += command(QStringLiteral("Langsam-%1-").arg(i) + QString(900, QLatin1Char('x')));
         flooder->Send(flood);
         ASSERT_TRUE(WaitUntil([&] { return flooder->Count(QStringLiteral("Verbindung 127.0.0.1:")) > 0; }, 60000));
-        slowBytesAtDrop = slow->ReceivedBytes();
+        slowBytesAtDrop = slow.ReceivedBytes();
         trickle.stop();
-        slow->SetReading(true);
+        slow.ReadAlong();
         ASSERT_TRUE(WaitUntil(
-            [&] { return slow->Count(unknown) == Commands && flooder->Count(unknown) == Commands; }, 120000))
-            << slow->Count(unknown) << " and " << flooder->Count(unknown) << " lines";
+            [&] { return slow.Count(unknown) == Commands && flooder->Count(unknown) == Commands; }, 120000))
+            << slow.Count(unknown) << " and " << flooder->Count(unknown) << " lines";
     });
     std::cout << "peak growth " << growth << " MiB; the slow viewer had read " << slowBytesAtDrop
               << " bytes when the stopped one was dropped\n";
     EXPECT_LT(growth, 64.0);
     EXPECT_EQ(count(droppedLine), 1) << errors().right(4000).toStdString();
     EXPECT_EQ(count(QStringLiteral(" wird getrennt")), 1);
-    // The slow viewer had had about what the stopped one had when that one went.
+    // The slow viewer had had about as little as the stopped one when that one went.
     EXPECT_LT(slowBytesAtDrop, 1024 * 1024);
-    EXPECT_FALSE(slow->Closed());
+    EXPECT_FALSE(slow.Closed());
     EXPECT_FALSE(flooder->Closed());
     // The dropped viewer connects again and is let in.
     stopped.reset();
