@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -354,6 +356,56 @@ TEST_F(ServiceProgram, ASecondInstanceSaysSoAndEndsWithOne) {
         << second.Errors.toStdString();
     EXPECT_FALSE(ask(QStringLiteral("timers"), QStringLiteral("timers end")).isEmpty());
     EXPECT_EQ(stop(), 0);
+}
+
+// Whether the process is gone (a zombie counts: nothing of ours may reap it).
+bool serviceProgramEnded(qint64 Pid) {
+    const QByteArray stat = ReadFileBytes(QStringLiteral("/proc/%1/stat").arg(Pid));
+    return stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// Where no systemd runs it, the service hands its restart to the shipped "Restart.sh", which ends
+// this service and starts the program again. Its output goes to files: the new service writes on
+// after the first one, whose pipes would be gone.
+TEST_F(ServiceProgram, TheShippedRestartScriptEndsTheServiceAndStartsItAgain) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANTA_RESTART_SCRIPT), path(QStringLiteral("Restart.sh"))));
+    QProcess service;
+    service.setProcessEnvironment(Environment);
+    service.setWorkingDirectory(Program);
+    service.setStandardOutputFile(Root.filePath(QStringLiteral("out.txt")));
+    service.setStandardErrorFile(Root.filePath(QStringLiteral("err.txt")));
+    service.start(path(QStringLiteral("KorvantaClientService")), {});
+    ASSERT_TRUE(service.waitForStarted(10000));
+    const qint64 first = service.processId();
+    const auto said = [&](const char* File, const QString& Text) {
+        return WaitUntil(
+            [&] { return ReadFileBytes(Root.filePath(QLatin1String(File))).contains(Text.toUtf8()); }, 10000);
+    };
+    service.write("timers\n");
+    ASSERT_TRUE(said("out.txt", QStringLiteral("timers end")));
+    service.write("restart\n");
+    ASSERT_TRUE(service.waitForFinished(20000));
+    EXPECT_EQ(service.exitCode(), 0);
+    EXPECT_TRUE(said("err.txt", QStringLiteral("Restart Client-Service...")));
+
+    // The new service holds the lock; it is this folder's program. It goes with the test.
+    const QString lock = Home.path() + QStringLiteral("/run/KorvantaClientServiceModul.lock");
+    qint64 second = 0;
+    const std::unique_ptr<void, std::function<void(void*)>> stopSecond(&second, [&](void*) {
+        if (second != 0 && second != first && !serviceProgramEnded(second))
+            ::kill(pid_t(second), SIGKILL);
+    });
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            second = ReadFileBytes(lock).split('\n').value(0).toLongLong();
+            return second != 0 && second != first && !serviceProgramEnded(second);
+        },
+        15000));
+    EXPECT_EQ(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(second)),
+              QFileInfo(path(QStringLiteral("KorvantaClientService"))).canonicalFilePath());
+    ::kill(pid_t(second), SIGTERM);
+    EXPECT_TRUE(WaitUntil([&] { return serviceProgramEnded(second); }, 20000));
+    EXPECT_FALSE(ReadFileBytes(Root.filePath(QStringLiteral("err.txt"))).contains("nicht vorhanden"));
 }
 
 // A notification socket of systemd's kind: one datagram per state.
