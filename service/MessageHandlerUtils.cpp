@@ -243,11 +243,10 @@ void TMessageHandler::InterpretMessage(TTCPClientItem* TCPClientItem,
 
 void TMessageHandler::getLogFile(TTCPClientItem* TCPClientItem) {
     const TMessageHandlerLog log = MessageHandlerLog();
-    const AnsiString text = log.Text + kMessageHandlerCRLF + AnsiString("TCP-Liste") + kMessageHandlerCRLF +
-                            GetTCPList() + kMessageHandlerCRLF + kMessageHandlerCRLF + AnsiString("Service-List") +
-                            kMessageHandlerCRLF +
-                            AnsiString(ServicesManager().DisplayServicesList(GetComputerNameCached())) +
-                            kMessageHandlerCRLF;
+    const AnsiString text =
+        log.Text + kMessageHandlerCRLF + AnsiString("TCP-Liste") + kMessageHandlerCRLF + GetTCPList() +
+        kMessageHandlerCRLF + kMessageHandlerCRLF + AnsiString("Service-List") + kMessageHandlerCRLF +
+        AnsiString(ServicesManager().DisplayServicesList(GetComputerNameCached())) + kMessageHandlerCRLF;
     try {
         // A log of any size goes out in pieces as the connection drains; until it leaves it counts
         // as the asker's, so that the asker's next commands wait while much is owed to it.

@@ -302,7 +302,7 @@ bool TServerSocketManager::makeRoomFor(const AnsiString& Address) {
     }
     // One peer cannot take every place, and a place taken by silence goes to the next comer; one
     // that has just begun its proof keeps it (a viewer answers within milliseconds).
-    TTCPClientItem* victim = ofAddress >= MaxUnprovenPerAddress ? oldestOfAddress
+    TTCPClientItem* victim = ofAddress >= MaxUnprovenPerAddress   ? oldestOfAddress
                              : unproven >= MaxUnprovenConnections ? oldest
                                                                   : nullptr;
     if (!victim)

@@ -417,8 +417,8 @@ TEST(ServerSocketManagerTest, AClientAboveItsBoundIsDroppedOnlyWhenItStopsDraini
         ASSERT_GT(slow.item()->QueuedBytes(), TTCPClientItem::MaxQueuedBytes);
     }
     EXPECT_TRUE(f.Receiver.HasReport(dropped));
-    EXPECT_FALSE(f.Receiver.HasReport(QStringLiteral("Verbindung 127.0.0.1:") +
-                                      QString::number(slow.Port())));
+    EXPECT_FALSE(
+        f.Receiver.HasReport(QStringLiteral("Verbindung 127.0.0.1:") + QString::number(slow.Port())));
 }
 
 // Peers without proof: at most four from one address and sixteen in all; a full share or house
@@ -470,7 +470,8 @@ TEST(ServerSocketManagerTest, PeersWithoutProofShareThePlacesByAddressAndTheOlde
     clock.Advance(TServerSocketManager::ProofDeadlineMs);
     f.Server->CheckDeadlines();
     EXPECT_EQ(f.Server->UnprovenCount(), 0);
-    EXPECT_TRUE(WaitUntil([&] { return open(crowd) == 0 && later->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(
+        WaitUntil([&] { return open(crowd) == 0 && later->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(viewer.Proven());
 }
 
@@ -487,8 +488,9 @@ TEST(ServerSocketManagerTest, ProvenClientsAreBoundInNumberAndInWhatTheySend) {
     const quint16 extraPort = extra.Port();
     EXPECT_FALSE(extra.Proven());
     EXPECT_TRUE(WaitUntil([&] { return extra.Socket().state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_TRUE(f.Receiver.HasReport(QStringLiteral("Zu viele angemeldete Viewer (höchstens 256): 127.0.0.1:") +
-                                     QString::number(extraPort) + QStringLiteral(" abgewiesen")));
+    EXPECT_TRUE(
+        f.Receiver.HasReport(QStringLiteral("Zu viele angemeldete Viewer (höchstens 256): 127.0.0.1:") +
+                             QString::number(extraPort) + QStringLiteral(" abgewiesen")));
 
     EXPECT_EQ(f.Server->ProvenCount(), TServerSocketManager::MaxProvenConnections);
 
@@ -497,8 +499,10 @@ TEST(ServerSocketManagerTest, ProvenClientsAreBoundInNumberAndInWhatTheySend) {
     large.SetMessageType(MessageTypeServiceViewerCommand);
     large.SetCommand(AnsiString("Gross"));
     const qsizetype overhead = TSocketMessageSV::WrapMessage(&large).size();
-    large.SetData(AnsiString::fromBytes(QByteArray(TServerSocketManager::MaxViewerMessageBytes - overhead, 'x')));
-    const QByteArray frame = InsertLengthOfString(QByteArrayView(TSocketMessageSV::WrapMessage(&large).bytes()));
+    large.SetData(
+        AnsiString::fromBytes(QByteArray(TServerSocketManager::MaxViewerMessageBytes - overhead, 'x')));
+    const QByteArray frame =
+        InsertLengthOfString(QByteArrayView(TSocketMessageSV::WrapMessage(&large).bytes()));
     ASSERT_EQ(frame.size(), TServerSocketManager::MaxViewerMessageBytes + 8);
     viewers[0]->Socket().write(frame);
     ASSERT_TRUE(WaitUntil([&] { return f.Commands.contains(QStringLiteral("Gross")); }));

@@ -17,10 +17,10 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QSslPreSharedKeyAuthenticator>
 #include <QSslSocket>
 #include <QTcpSocket>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -144,6 +144,7 @@ public:
     void Send(const QByteArray& Bytes) { FSocket.write(Bytes); }
     quint16 LocalPort() const { return FSocket.localPort(); }
     QSslSocket& Socket() { return FSocket; }
+
 private:
     void read() {
         const QByteArray block = FSocket.readAll();
@@ -353,8 +354,7 @@ protected:
 };
 
 // The peak of resident memory while Work runs, above what the service held before, in MiB.
-template <typename F>
-double peakGrowthMiB(qint64 Pid, F&& Work) {
+template <typename F> double peakGrowthMiB(qint64 Pid, F&& Work) {
     const qint64 before = memoryOf(Pid).ResidentKb;
     EXPECT_TRUE(resetPeak(Pid));
     Work();
@@ -379,7 +379,8 @@ TEST_F(ServiceUnderLoad, PeersWithoutProofSendNoMoreThanAnAnswerAndCrowdOutNoVie
         for (int i = 0; i < 50; ++i) {
             auto peer = std::make_unique<QTcpSocket>();
             QTcpSocket* socket = peer.get();
-            QObject::connect(socket, &QTcpSocket::connected, [socket, &megabyte] { socket->write(megabyte); });
+            QObject::connect(socket, &QTcpSocket::connected,
+                             [socket, &megabyte] { socket->write(megabyte); });
             socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
             peers.push_back(std::move(peer));
         }
@@ -507,7 +508,8 @@ TEST_F(ServiceUnderLoad, TenThousandCommandsAtOnceDropNoReaderAndEveryLineArrive
         took.start();
         flooder->Send(flood);
         ASSERT_TRUE(WaitUntil(
-            [&] { return reader->Count(unknown) == Commands && flooder->Count(unknown) == Commands; }, 120000))
+            [&] { return reader->Count(unknown) == Commands && flooder->Count(unknown) == Commands; },
+            120000))
             << reader->Count(unknown) << " and " << flooder->Count(unknown) << " lines";
     });
     std::cout << "10 000 commands: " << took.elapsed() << " ms, peak growth " << growth << " MiB\n";
@@ -518,7 +520,8 @@ TEST_F(ServiceUnderLoad, TenThousandCommandsAtOnceDropNoReaderAndEveryLineArrive
     for (const QString& line : lines) {
         if (!line.startsWith(unknown))
             continue;
-        ASSERT_TRUE(line.startsWith(unknown + QString::number(next++) + QLatin1Char('-'))) << line.toStdString();
+        ASSERT_TRUE(line.startsWith(unknown + QString::number(next++) + QLatin1Char('-')))
+            << line.toStdString();
     }
     EXPECT_EQ(reader->Count(QStringLiteral("Service-Viewer-Command Flut-")), Commands);
     EXPECT_FALSE(reader->Closed());
@@ -541,7 +544,8 @@ TEST_F(ServiceUnderLoad, AStoppedViewerIsDroppedAfterTheBoundAndComesBackWhileAS
     ASSERT_TRUE(stopped->Answered() && slow.Answered());
     ASSERT_TRUE(WaitUntil([&] { return flooder->Count(QStringLiteral("Viewer angemeldet (")) == 3; }));
     pass(300);
-    const QString droppedLine = QStringLiteral("Verbindung 127.0.0.1:") + QString::number(stopped->LocalPort()) +
+    const QString droppedLine = QStringLiteral("Verbindung 127.0.0.1:") +
+                                QString::number(stopped->LocalPort()) +
                                 QStringLiteral(" wird getrennt: die Gegenstelle liest seit 10 s nicht mit");
     // Some 12 MB of lines for each viewer.
     constexpr int Commands = 6000;
@@ -556,7 +560,8 @@ TEST_F(ServiceUnderLoad, AStoppedViewerIsDroppedAfterTheBoundAndComesBackWhileAS
         for (int i = 0; i < Commands; ++i)
             flood += command(QStringLiteral("Langsam-%1-").arg(i) + QString(900, QLatin1Char('x')));
         flooder->Send(flood);
-        ASSERT_TRUE(WaitUntil([&] { return flooder->Count(QStringLiteral("Verbindung 127.0.0.1:")) > 0; }, 60000));
+        ASSERT_TRUE(
+            WaitUntil([&] { return flooder->Count(QStringLiteral("Verbindung 127.0.0.1:")) > 0; }, 60000));
         slowBytesAtDrop = slow.ReceivedBytes();
         trickle.stop();
         slow.ReadAlong();
@@ -613,7 +618,9 @@ TEST_F(ServiceUnderLoad, ProvenViewersAreBoundInWhatTheySendAndInNumber) {
             more();
         }
         ASSERT_TRUE(WaitUntil(
-            [&] { return std::all_of(senders.begin(), senders.end(), [](const auto& s) { return s->Closed(); }); },
+            [&] {
+                return std::all_of(senders.begin(), senders.end(), [](const auto& s) { return s->Closed(); });
+            },
             20000));
     });
     std::cout << "8 senders of 60 MB: peak growth " << growth << " MiB\n";
@@ -627,11 +634,12 @@ TEST_F(ServiceUnderLoad, ProvenViewersAreBoundInWhatTheySendAndInNumber) {
         ASSERT_TRUE(crowd.back()) << i;
     }
     const int cap = TServerSocketManager::MaxProvenConnections;
-    ASSERT_TRUE(
-        WaitUntil([&] { return count(QStringLiteral("Zu viele angemeldete Viewer (höchstens 256): ")) == 300 - cap; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return count(QStringLiteral("Zu viele angemeldete Viewer (höchstens 256): ")) == 300 - cap; }));
     EXPECT_EQ(count(QStringLiteral("Viewer angemeldet (")), 8 + cap);
     EXPECT_TRUE(WaitUntil([&] {
-        return std::count_if(crowd.begin(), crowd.end(), [](const auto& v) { return v->Closed(); }) == 300 - cap;
+        return std::count_if(crowd.begin(), crowd.end(), [](const auto& v) { return v->Closed(); }) ==
+               300 - cap;
     }));
     EXPECT_TRUE(std::none_of(crowd.begin(), crowd.begin() + cap, [](const auto& v) { return v->Closed(); }));
     EXPECT_EQ(stop(), 0);
@@ -667,8 +675,8 @@ TEST_F(ServiceUnderLoad, AFloodOfThreeThousandCommandsASecondLeavesAnotherViewer
         pass(200);
     }
     flood.stop();
-    ASSERT_TRUE(WaitUntil([&] { return other->ArrivalOf(QStringLiteral("Service-Viewer-Command Ping-24")) >= 0; },
-                          20000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return other->ArrivalOf(QStringLiteral("Service-Viewer-Command Ping-24")) >= 0; }, 20000));
     qint64 longest = 0;
     for (int ping = 0; ping < 25; ++ping) {
         const qint64 arrived = other->ArrivalOf(QStringLiteral("Service-Viewer-Command Ping-%1").arg(ping));
@@ -676,12 +684,12 @@ TEST_F(ServiceUnderLoad, AFloodOfThreeThousandCommandsASecondLeavesAnotherViewer
         longest = std::max(longest, arrived - asked[ping]);
     }
     const int told = flooder->Count(QStringLiteral("Service-Viewer-Command Flut-"));
-    std::cout << sent << " commands sent in 5 s, " << told << " told by then; the other viewer's longest wait "
-              << longest << " ms\n";
+    std::cout << sent << " commands sent in 5 s, " << told
+              << " told by then; the other viewer's longest wait " << longest << " ms\n";
     EXPECT_LT(longest, 1000);
     EXPECT_GE(sent, 12000);
-    ASSERT_TRUE(WaitUntil([&] { return other->Count(QStringLiteral("Service-Viewer-Command Flut-")) == sent; },
-                          60000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return other->Count(QStringLiteral("Service-Viewer-Command Flut-")) == sent; }, 60000));
     EXPECT_FALSE(flooder->Closed());
     EXPECT_FALSE(other->Closed());
     EXPECT_EQ(count(QStringLiteral(" wird getrennt")), 0);
@@ -716,8 +724,8 @@ TEST_F(ServiceUnderLoad, FiveThousandLogRequestsWithTracingOnKeepTheServiceSmall
     });
     const int answers = asker->Answers(QStringLiteral("GetLogFile"));
     std::cout << answers << " log answers (" << asker->ReceivedBytes() / (1024 * 1024)
-              << " MiB) in 10 s; peak growth " << growth << " MiB; the other viewer's longest wait " << longest
-              << " ms\n";
+              << " MiB) in 10 s; peak growth " << growth << " MiB; the other viewer's longest wait "
+              << longest << " ms\n";
     EXPECT_GT(answers, 10);
     EXPECT_LT(growth, 64.0);
     EXPECT_LT(longest, 1000);

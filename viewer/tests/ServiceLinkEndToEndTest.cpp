@@ -19,8 +19,8 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
-#include <numeric>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace korvanta {
