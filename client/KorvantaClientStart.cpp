@@ -7,6 +7,7 @@
 #include "controls/UserControlsHandlerUtilsGui.h"
 #include "core/PopupMenu.h"
 #include "exchange/KorvantaFormWindows.h"
+#include "forms/Application.h"
 #include "holders/UserFormHolderBindings.h"
 #include "holders/UserWebBrowserObjBinding.h"
 #include "menus/ActionLink.h"
@@ -16,6 +17,7 @@
 #include "os/ShellManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
+#include "sound/DesktopSounds.h"
 #include "web/WebEngineStart.h"
 
 #include <QApplication>
@@ -30,6 +32,9 @@ void StartKorvantaClient(QApplication& App) {
             ptInfo, QStringLiteral("Das Programm läuft als root: die Web-Ansicht läuft ohne Sandbox "
                                    "(QTWEBENGINE_DISABLE_SANDBOX=1)."));
     InstallQtGermanTranslations(App);
+    // The main window's hints stay 15 s; the system sounds are the desktop's.
+    Application().SetHintHidePause(ClientHintHidePause);
+    InstallDesktopSounds();
     if (!ShellManager().OnShowMessage) {
         ShellManager().OnShowMessage = [](const QString& text) {
             QMessageBox::information(nullptr, ApplicationTitle, text);
@@ -49,6 +54,8 @@ void StartKorvantaClient(QApplication& App) {
 
 void StopKorvantaClient(QApplication& App) {
     RemoveQtGermanTranslations(App);
+    Application().SetHintHidePause(-1);
+    RemoveDesktopSounds();
     RemoveKorvantaFormWindows();
     RemoveClientRights();
     HolderBindings().Clear();

@@ -8,6 +8,8 @@ class QApplication;
 //
 //   web engine             run as root, the web views' sandbox off (said once in the protocol)
 //   Qt's texts             Qt's own dialogs and buttons in German
+//   hints and sounds       hints stay ClientHintHidePause ms; the system sounds play the desktop
+//                          sound theme's events (the bell where it has none)
 //   menus and actions      popup menus shown as Qt menus, a QAction for every action (its key)
 //   script object types    the display's types: ibitmap, iimagelist, ipopupmenu
 //   holder bindings        every kind's on-screen control, the web browser's included
@@ -22,9 +24,12 @@ class QApplication;
 // and the form helper's windows. Safe to call more than once. Main thread.
 namespace korvanta {
 
+// How long the client's hints stay shown.
+inline constexpr int ClientHintHidePause = 15000;
+
 void StartKorvantaClient(QApplication& App);
-// Undoes what StartKorvantaClient installed and later code would notice (Qt's texts, views, types,
-// bindings, rights, form windows), so that tests in one process start from nothing. The web
+// Undoes what StartKorvantaClient installed and later code would notice (Qt's texts, hints, sounds,
+// views, types, bindings, rights, form windows), so that tests in one process start from nothing. The web
 // engine's sandbox stays as the start left it: the engine reads it once per process.
 void StopKorvantaClient(QApplication& App);
 

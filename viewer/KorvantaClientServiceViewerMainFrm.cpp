@@ -30,6 +30,7 @@
 #include "core/PopupMenu.h"
 #include "core/Timer.h"
 #include "drawing/ImageList.h"
+#include "forms/Application.h"
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
 #include "os/FilesAndFoldersUtils.h"
@@ -37,6 +38,7 @@
 #include "os/ShellManager.h"
 #include "os/ShellUtils.h"
 #include "os/TrayIcon.h"
+#include "sound/DesktopSounds.h"
 #include "runtime/ApplicationManager.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/Clock.h"
@@ -614,12 +616,17 @@ void StartKorvantaClientServiceViewer(QApplication& App) {
     // action answers its key.
     InstallMenuViews();
     InstallActionViews();
+    // The main window's hints stay 15 s; the system sounds are the desktop's.
+    Application().SetHintHidePause(ViewerHintHidePause);
+    InstallDesktopSounds();
     App.setApplicationDisplayName(QLatin1String(ViewerWindowCaption));
     // Hiding to the notification area keeps the program; only the window's close ends it.
     App.setQuitOnLastWindowClosed(false);
 }
 
 void StopKorvantaClientServiceViewer(QApplication& App) {
+    Application().SetHintHidePause(-1);
+    RemoveDesktopSounds();
     RemoveActionViews();
     SetPopupMenuPresenter(nullptr);
     App.setQuitOnLastWindowClosed(true);

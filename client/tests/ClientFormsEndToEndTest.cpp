@@ -32,9 +32,12 @@
 #include "exchange/UserFormsControlPanel.h"
 #include "holders/UserFieldsClas.h"
 #include "holders/UserTVObj.h"
+#include "forms/Application.h"
 #include "forms/CustomForm.h"
 #include "inputs/EditEx.h"
+#include "interpreter/InterPr.h"
 #include "interpreter/Program.h"
+#include "interpreter/ScriptRuntime.h"
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
 #include "model/ObjType.h"
@@ -44,6 +47,7 @@
 #include "os/ShellManager.h"
 #include "print/ReportDesigner.h"
 #include "print/Reports.h"
+#include "sound/DesktopSounds.h"
 #include "stream/PropManager.h"
 #include "window/MDIBerichtFrm.h"
 
@@ -53,11 +57,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -504,7 +512,36 @@ TEST_F(ClientForms, TheTemplateDesignersArrowKeysMoveItsSelectedObjectByOneStep)
 }
 
 TEST_F(ClientForms, WhatTheStartInstallsIsWhatTheStartedProgramAnswers) {
+    // libcanberra keeps the events it looked up in its cache there.
+    QTemporaryDir soundCache;
+    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", soundCache.path().toLocal8Bit());
+    const auto restoreCache = qScopeGuard([&] {
+        if (cacheHome.isNull())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", cacheHome);
+    });
     runClient([&] {
+        // Hints stay 15 s: a control's tooltip takes the pause when it shows.
+        EXPECT_EQ(Application().HintHidePause(), 15000);
+        QWidget* tipped = nullptr;
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (!child->toolTip().isEmpty() && child->toolTipDuration() < 0) {
+                tipped = child;
+                break;
+            }
+        ASSERT_TRUE(tipped) << "no control of the main window has a hint";
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), tipped->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(tipped, &help);
+        EXPECT_EQ(tipped->toolTipDuration(), 15000);
+        QToolTip::hideText();
+        // A script's warning sound asks the desktop's sound theme for its event.
+        std::unique_ptr<TInterPr> script = InterPrCreate(QStringLiteral("messagebeep(48)\n"), nullptr);
+        ScriptRuntime().ResetRunState();
+        InterPrRun(*script);
+        ScriptRuntime().TryStack.clear();
+
         // Menus and actions: a popup menu shows, an action has its key.
         TPopupMenu menu;
         menu.Popup(10, 10);
@@ -531,7 +568,13 @@ TEST_F(ClientForms, WhatTheStartInstallsIsWhatTheStartedProgramAnswers) {
         EXPECT_EQ(KorvantaFormHelper().Windows, static_cast<IKorvantaFormWindows*>(window));
         EXPECT_TRUE(WindowManager().OnOpenWindow);
     });
+    QFile looked(QDir(soundCache.path()).filePath(
+        QDir(soundCache.path()).entryList({QStringLiteral("event-sound-cache*")}, QDir::Files).value(0)));
+    EXPECT_TRUE(looked.open(QIODevice::ReadOnly) && looked.readAll().contains("dialog-warning"))
+        << "libcanberra was not asked for the warning sound";
     // The stop takes back what other code would notice.
+    EXPECT_EQ(Application().HintHidePause(), -1);
+    EXPECT_FALSE(DesktopSoundOutput());
     EXPECT_FALSE(RightsManager().OnHasRight);
     EXPECT_FALSE(KorvantaFormHelper().OnOpenFormWindow);
     EXPECT_FALSE(HolderBindings().Find(otEdit));

@@ -8,6 +8,7 @@
 #include "RecordingServiceBackend.h"
 #include "core/MenuItem.h"
 #include "core/PopupMenu.h"
+#include "forms/Application.h"
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
 #include "os/TrayIcon.h"
@@ -18,11 +19,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 namespace korvanta {
 
@@ -228,6 +232,29 @@ TEST_F(ViewerProgram, TheStartInstallsTheMenuAndActionViewsAndTheStopTakesThemBa
     menu.Popup(0, 0);
     EXPECT_FALSE(shownMenu()) << "the stop leaves a presenter behind";
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
+}
+
+// The window's hints stay 15 s, not Qt's 10; the stop gives the tooltips Qt's own time back.
+TEST_F(ViewerProgram, TheWindowsHintsStayFifteenSeconds) {
+    QPointer<QWidget> tipped;
+    runProgram([&](TfrmKorvantaDorqServiceViewerMain& w) {
+        w.TimerIniApplicationTimer(w.TimerIniApplication);
+        activate(w);
+        for (QWidget* child : w.findChildren<QWidget*>())
+            if (child->isVisible() && !child->toolTip().isEmpty()) {
+                tipped = child;
+                break;
+            }
+        ASSERT_TRUE(tipped) << "no control of the window has a hint";
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), tipped->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(tipped, &help);
+        ASSERT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), tipped->toolTip());
+        QTest::qWait(10500);
+        EXPECT_TRUE(QToolTip::isVisible()) << "the hint went after Qt's own time";
+        QToolTip::hideText();
+    });
+    EXPECT_EQ(Application().HintHidePause(), -1);
 }
 
 } // namespace

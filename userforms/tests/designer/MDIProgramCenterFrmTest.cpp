@@ -409,7 +409,7 @@ TEST_F(ProgramCenter, StrgJPutsTheCaretAtTheStartOfTheLineAsked) {
         int Beeps;
     } cases[] = {{"3", 3, 0}, {" 2 ", 2, 0}, {"0", 2, 1}, {"4", 2, 1}, {"zwei", 2, 1}};
     int beeps = 0;
-    SetBeepHandler([&] { ++beeps; });
+    SetBeepHandler([&](int) { ++beeps; });
     for (const auto& c : cases) {
         QString prompt;
         test::WhenModal<QInputDialog>([&](QInputDialog& Dialog) {
