@@ -625,7 +625,9 @@ TEST_F(ServiceUnderLoad, ProvenViewersAreBoundInWhatTheySendAndInNumber) {
     });
     std::cout << "8 senders of 60 MB: peak growth " << growth << " MiB\n";
     EXPECT_LT(growth, 16.0);
-    EXPECT_EQ(count(QStringLiteral("Verbindung getrennt: ungültige Daten (127.0.0.1:")), 8);
+    EXPECT_TRUE(WaitUntil([&] {
+        return count(QStringLiteral("Verbindung getrennt: ungültige Daten (127.0.0.1:")) == 8;
+    })) << count(QStringLiteral("Verbindung getrennt: ungültige Daten (127.0.0.1:"));
 
     // Three hundred more: 256 are let in, the others told so.
     std::vector<std::unique_ptr<TTestViewer>> crowd;
@@ -636,7 +638,8 @@ TEST_F(ServiceUnderLoad, ProvenViewersAreBoundInWhatTheySendAndInNumber) {
     const int cap = TServerSocketManager::MaxProvenConnections;
     ASSERT_TRUE(WaitUntil(
         [&] { return count(QStringLiteral("Zu viele angemeldete Viewer (höchstens 256): ")) == 300 - cap; }));
-    EXPECT_EQ(count(QStringLiteral("Viewer angemeldet (")), 8 + cap);
+    EXPECT_TRUE(WaitUntil([&] { return count(QStringLiteral("Viewer angemeldet (")) == 8 + cap; }))
+        << count(QStringLiteral("Viewer angemeldet ("));
     EXPECT_TRUE(WaitUntil([&] {
         return std::count_if(crowd.begin(), crowd.end(), [](const auto& v) { return v->Closed(); }) ==
                300 - cap;
