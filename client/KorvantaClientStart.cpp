@@ -2,6 +2,7 @@
 
 #include "BillingWindowOpeners.h"
 #include "ClientRights.h"
+#include "DialogManager.h"
 #include "QtTranslations.h"
 #include "ScriptGuiObjTypes.h"
 #include "controls/UserControlsHandlerUtilsGui.h"
@@ -13,15 +14,17 @@
 #include "menus/ActionLink.h"
 #include "menus/MenuView.h"
 #include "model/UserBaseObj.h"
+#include "model/UserForm.h"
+#include "model/UserFormPasswordDialog.h"
 #include "objects/GraficObjDraw.h"
 #include "os/ShellManager.h"
+#include "os/X11WindowAutomation.h"
 #include "runtime/ApplicationUtils.h"
 #include "runtime/ProtocolManager.h"
 #include "sound/DesktopSounds.h"
 #include "web/WebEngineStart.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 namespace korvanta {
 
@@ -35,11 +38,7 @@ void StartKorvantaClient(QApplication& App) {
     // The main window's hints stay 15 s; the system sounds are the desktop's.
     Application().SetHintHidePause(ClientHintHidePause);
     InstallDesktopSounds();
-    if (!ShellManager().OnShowMessage) {
-        ShellManager().OnShowMessage = [](const QString& text) {
-            QMessageBox::information(nullptr, ApplicationTitle, text);
-        };
-    }
+    InstallShellMessageBoxes();
     InstallMenuViews();
     InstallActionViews();
     RegisterScriptGuiObjTypes();
@@ -50,12 +49,19 @@ void StartKorvantaClient(QApplication& App) {
     InstallBillingWindowOpeners();
     InstallClientRights();
     InstallKorvantaFormWindows();
+    InstallUserFormPasswordDialog();
+    // Without an X display (Wayland alone, offscreen) the first use says once that other programs'
+    // windows cannot be driven here.
+    InstallX11WindowAutomation();
 }
 
 void StopKorvantaClient(QApplication& App) {
     RemoveQtGermanTranslations(App);
     Application().SetHintHidePause(-1);
     RemoveDesktopSounds();
+    RemoveShellMessageBoxes();
+    SetWindowAutomation(nullptr);
+    UserFormPasswordPrompt() = nullptr;
     RemoveKorvantaFormWindows();
     RemoveClientRights();
     HolderBindings().Clear();

@@ -186,9 +186,14 @@ void TUserFormsControlPanel::freeControls() {
 
 void TUserFormsControlPanel::UpdatePanel(bool aVisible) {
     freeControls();
-    if (!aVisible || !FParentWindow)
-        return;
+    if (aVisible && FParentWindow)
+        buildControls();
+    // What lies beside the panel takes the room the panel now takes or gave back.
+    if (OnPanelResize)
+        OnPanelResize(MainPanel);
+}
 
+void TUserFormsControlPanel::buildControls() {
     SplitterLeft = new TSplitter(FParentWindow);
     SplitterLeft->SetName(QStringLiteral("SplitterLeft"));
     SplitterLeft->SetParent(FParentWindow);
@@ -200,6 +205,14 @@ void TUserFormsControlPanel::UpdatePanel(bool aVisible) {
 
     MainPanel = new TPanel(FParentWindow);
     MainPanel->SetName(QStringLiteral("MainPanel"));
+    // Before the panel is sized and aligned: its first size reaches the host as every later one.
+    MainPanel->OnResize = [this](QObject*) {
+        SetWidth(MainPanel->Width());
+        if (PageControl)
+            PageControl->SetBounds(14, PageControlTop(), MainPanel->Width() - 29, PageControlHeight());
+        if (OnPanelResize)
+            OnPanelResize(MainPanel);
+    };
     MainPanel->SetParent(FParentWindow);
     MainPanel->SetText(QString());
     MainPanel->SetBevelInner(vcl::TBevelCut::bvNone);
@@ -235,12 +248,6 @@ void TUserFormsControlPanel::UpdatePanel(bool aVisible) {
     TabSheetKorvantaForms->SetText(QStringLiteral("Install. Formulare"));
     TvKorvantaForms = createTv(QStringLiteral("TvKorvantaForms"), TabSheetKorvantaForms);
 
-    MainPanel->OnResize = [this](QObject*) {
-        SetWidth(MainPanel->Width());
-        PageControl->SetBounds(14, PageControlTop(), MainPanel->Width() - 29, PageControlHeight());
-        if (OnPanelResize)
-            OnPanelResize(MainPanel);
-    };
     FillTvUserForms();
     FillTvKorvantaForms();
     for (TVirtualStringTree* tv : {TvUserForms, TvKorvantaForms})
