@@ -331,8 +331,9 @@ TEST_F(ServiceProgram, ADocumentCutOffByTheServersDeathIsFetchedAgainWhenItIsBac
     PracticeServerProcess back(
         {QStringLiteral("--data"), data, QStringLiteral("--port"), QString::number(port)});
     ASSERT_TRUE(back.Started()) << back.StandardError().constData();
-    // The service finds it again on its own.
-    ASSERT_TRUE(WaitUntil([&] { return errors().count(connected) == 2; }, 30000)) << errors().toStdString();
+    // The service finds it again on its own, at its next reconnect tick (every 30 s): one whole
+    // tick and the connect itself.
+    ASSERT_TRUE(WaitUntil([&] { return errors().count(connected) == 2; }, 45000)) << errors().toStdString();
     // Two ticks: the list names the document, the next fetches it.
     ASSERT_TRUE(tick(listed)) << errors().toStdString();
     ASSERT_TRUE(tick(QStringLiteral("Dokumentenstatus wird geändert..."))) << errors().toStdString();
