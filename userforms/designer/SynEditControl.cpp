@@ -90,17 +90,21 @@ void TSynEditControl::CreateEditor(QWidget* aParentControl) {
     }
     SynEdit->SetOptions(eoAutoIndent | eoDragDropEditing | eoDropFiles | eoEnhanceEndKey | eoGroupUndo |
                         eoScrollPastEol | eoShowScrollHint | eoSmartTabDelete | eoSmartTabs | eoTabsToSpaces);
-    if (ProgramModul) {
-        SynEdit->setPlainText(AnsiString(ProgramModul->Source()).toQString());
-        SynEdit->SetModified(false);
-        SynEdit->SetEditorReadOnly(false);
-    }
-    SynGeneralSynEx->setDocument(SynEdit->document());
+    // Fonts and options first: a font change lays out every line of a loaded text again.
     SynEdit->SetHighlighter(SynGeneralSynEx);
     SynEdit->SetFontName(QStringLiteral("Courier New"));
     SynEdit->SetFontSize(12);
     EventHandler().FillSyntaxParser(ParenForm, SynGeneralSynEx);
     SynEditOptions().UpdateSynEdit(SynEdit);
+    if (ProgramModul) {
+        m_LoadedSource = AnsiString(ProgramModul->Source()).toQString();
+        SynEdit->setPlainText(m_LoadedSource);
+        SynEdit->SetModified(false);
+        SynEdit->SetEditorReadOnly(false);
+    }
+    // Joined to the text last, with its keywords and colours set: the text is highlighted once (on
+    // the next turn of the event loop, or at the caller's rehighlight), not once per setting.
+    SynGeneralSynEx->setDocument(SynEdit->document());
 
     connect(SynEdit, &QPlainTextEdit::textChanged, this, [this] { synEditChange(); });
     SynEdit->OnStatusChange = [this](TSynEditView*, TSynStatusChanges Changes) { synEditStatusChange(Changes); };
@@ -123,6 +127,7 @@ void TSynEditControl::CreateEditor(QWidget* aParentControl) {
                 SynEdit->setTextCursor(c);
             });
     m_KnownText = SynEdit->toPlainText();
+    m_LoadedPlain = m_KnownText;
     m_Building = false;
 }
 
@@ -137,8 +142,16 @@ void TSynEditControl::SetSource(const QString& Value) {
 }
 
 void TSynEditControl::SetText(const QString& aText) {
-    if (SynEdit)
-        SynEdit->setPlainText(AnsiString(aText).toQString());
+    if (!SynEdit)
+        return;
+    QString text = AnsiString(aText).toQString();
+    // The program's text again, unchanged since the editor was made with it: loading it once more
+    // would only build and highlight the whole document a second time.
+    const bool loaded = !m_LoadedSource.isNull() && text == m_LoadedSource && SynEdit->toPlainText() == m_LoadedPlain;
+    m_LoadedSource = QString();
+    m_LoadedPlain = QString();
+    if (!loaded)
+        SynEdit->setPlainText(text);
 }
 
 void TSynEditControl::SetCharAndLinePos(int aCharPos, int aLinePos) {
