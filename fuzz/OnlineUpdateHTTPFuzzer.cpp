@@ -116,8 +116,8 @@ private:
         }
         if (Target.startsWith('/') && !Target.startsWith("//") && plain(Target) == Target)
             return Target;
-        const QUrl url = QUrl::fromEncoded(Target);
-        return "http://127.0.0.1:" + QByteArray::number(FOtherPort) + '/' + plain(url.path(QUrl::FullyEncoded).toLatin1());
+        const QByteArray path = plain(QUrl::fromEncoded(Target).path(QUrl::FullyEncoded).toLatin1());
+        return "http://127.0.0.1:" + QByteArray::number(FOtherPort) + (path.startsWith('/') ? path : '/' + path);
     }
 
     void serve(QTcpSocket* Socket, bool Other) {
